@@ -1,0 +1,19 @@
+# Compiler, linker and cache choices shared by every target.
+
+find_program(ZF_CCACHE ccache)
+if(ZF_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${ZF_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${ZF_CCACHE})
+endif()
+
+find_program(ZF_MOLD mold)
+if(ZF_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
+add_compile_options(-Wall -Wextra)
+
+if(ZF_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

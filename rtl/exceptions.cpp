@@ -1,0 +1,7 @@
+#include "rtl/exceptions.h"
+
+namespace zf {
+
+void Abort() { throw EAbort("Operation aborted"); }
+
+} // namespace zf

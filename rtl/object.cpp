@@ -1,0 +1,147 @@
+#include "rtl/object.h"
+
+#include <mutex>
+#include <strings.h>
+#include <unordered_map>
+
+namespace zf {
+
+namespace {
+
+struct HandleTable {
+    std::mutex Lock;
+    std::unordered_map<int64_t, TObject*> Objects;
+    int64_t Next = 0;
+};
+
+HandleTable& Handles() {
+    static HandleTable* table = new HandleTable; // outlives objects freed during static destruction
+    return *table;
+}
+
+struct ClassRegistry {
+    std::mutex Lock;
+    std::vector<TClass> Classes;
+};
+
+ClassRegistry& Registry() {
+    static ClassRegistry* registry = new ClassRegistry;
+    return *registry;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+} // namespace
+
+bool TClassInfo::InheritsFrom(TClass other) const {
+    for (TClass c = this; c; c = c->ClassParent)
+        if (c == other) return true;
+    return false;
+}
+
+TObject::~TObject() {
+    if (FHandle != 0) {
+        HandleTable& t = Handles();
+        std::lock_guard lock(t.Lock);
+        t.Objects.erase(FHandle);
+    }
+}
+
+TClass TObject::StaticClass() {
+    static const TClassInfo* info = BuildClassInfo<TObject>("TObject", &TObject::Publish);
+    return info;
+}
+
+void TObject::Free() {
+    BeforeDestruction();
+    delete this;
+}
+
+TObject* CreateInstance(TClass cls, TObject* arg) {
+    if (!cls->Factory) throw EInvalidOperation("Cannot create an instance of the abstract class " + cls->ClassName);
+    TObject* obj = cls->Factory(arg);
+    if (!obj) throw EInvalidOperation("Cannot create an instance of the abstract class " + cls->ClassName);
+    try {
+        obj->AfterConstruction();
+    } catch (...) {
+        obj->Free();
+        throw;
+    }
+    return obj;
+}
+
+void RegisterClass(TClass cls) {
+    ClassRegistry& r = Registry();
+    std::lock_guard lock(r.Lock);
+    for (TClass c : r.Classes)
+        if (c == cls) return;
+    r.Classes.push_back(cls);
+}
+
+void RegisterClasses(std::initializer_list<TClass> classes) {
+    for (TClass c : classes) RegisterClass(c);
+}
+
+void UnRegisterClass(TClass cls) {
+    ClassRegistry& r = Registry();
+    std::lock_guard lock(r.Lock);
+    std::erase(r.Classes, cls);
+}
+
+TClass GetClass(std::string_view name) {
+    ClassRegistry& r = Registry();
+    std::lock_guard lock(r.Lock);
+    for (TClass c : r.Classes)
+        if (SameName(c->ClassName, name)) return c;
+    return nullptr;
+}
+
+TClass FindClass(std::string_view name) {
+    if (TClass c = GetClass(name)) return c;
+    throw EClassNotFound("Class \"" + std::string(name) + "\" not found");
+}
+
+int64_t ObjectHandle(TObject* obj) {
+    if (!obj) return 0;
+    HandleTable& t = Handles();
+    std::lock_guard lock(t.Lock);
+    if (obj->FHandle == 0) {
+        obj->FHandle = ++t.Next;
+        t.Objects.emplace(obj->FHandle, obj);
+    }
+    return obj->FHandle;
+}
+
+TObject* ObjectFromHandle(int64_t handle) {
+    if (handle == 0) return nullptr;
+    HandleTable& t = Handles();
+    std::lock_guard lock(t.Lock);
+    auto it = t.Objects.find(handle);
+    if (it == t.Objects.end()) throw EInvalidCast("Invalid object reference " + std::to_string(handle));
+    return it->second;
+}
+
+namespace detail {
+
+void FinishClassInfo(TClassInfo& info) {
+    TClass self = &info;
+    if (info.ClassParent) info.Properties = info.ClassParent->Properties;
+    for (TPropInfo& p : info.OwnProperties) {
+        p.DeclaringClass = self;
+        // A descendant that publishes a property again (new default, new stored rule) replaces it in place.
+        bool replaced = false;
+        for (PPropInfo& inheritedProp : info.Properties)
+            if (SameName(inheritedProp->Name, p.Name)) {
+                inheritedProp = &p;
+                replaced = true;
+                break;
+            }
+        if (!replaced) info.Properties.push_back(&p);
+    }
+}
+
+} // namespace detail
+
+} // namespace zf

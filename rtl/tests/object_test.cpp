@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "rtl/object.h"
+
+namespace zf {
+
+enum TShade { shLight, shMedium, shDark };
+ZF_ENUM_NAMES(TShade, "shLight", "shMedium", "shDark")
+
+class TPlainThing : public TObject {
+    ZF_CLASS(TPlainThing, TObject)
+public:
+    int Count() const { return FCount; }
+    void SetCount(int v) { FCount = v; }
+    TShade Shade() const { return FShade; }
+    void SetShade(TShade v) { FShade = v; }
+    Set<TShade> Shades() const { return FShades; }
+    void SetShades(Set<TShade> v) { FShades = v; }
+    std::string Caption;
+    double Ratio = 0.5;
+    bool Visible = true;
+    int64_t Big = 0;
+    TObject* Link = nullptr;
+
+private:
+    int FCount = 0;
+    TShade FShade = shLight;
+    Set<TShade> FShades;
+};
+
+class TDerivedThing : public TPlainThing {
+    ZF_CLASS(TDerivedThing, TPlainThing)
+public:
+    std::string Extra;
+};
+
+ZF_PUBLISHED(TPlainThing) {
+    c.Property("Count", &TPlainThing::Count, &TPlainThing::SetCount).Default(0);
+    c.Property("Shade", &TPlainThing::Shade, &TPlainThing::SetShade).Default(shLight);
+    c.Property("Shades", &TPlainThing::Shades, &TPlainThing::SetShades);
+    c.Property("Caption", &TPlainThing::Caption, &TPlainThing::Caption);
+    c.Property("Ratio", &TPlainThing::Ratio, &TPlainThing::Ratio);
+    c.Property("Visible", &TPlainThing::Visible, &TPlainThing::Visible).Default(true);
+    c.Property("Big", &TPlainThing::Big, &TPlainThing::Big);
+    c.Property("Link", &TPlainThing::Link, &TPlainThing::Link);
+}
+
+ZF_PUBLISHED(TDerivedThing) {
+    c.Property("Extra", &TDerivedThing::Extra, &TDerivedThing::Extra).Kind(tkWString);
+    c.Property("Count", &TPlainThing::Count, &TPlainThing::SetCount).Default(7);
+}
+
+TEST(ObjectModel, ClassInformationFollowsTheHierarchy) {
+    auto t = MakeOwned<TDerivedThing>();
+    EXPECT_EQ(t->ClassName(), "TDerivedThing");
+    EXPECT_EQ(t->ClassType()->ClassParent, TPlainThing::StaticClass());
+    EXPECT_TRUE(t->InheritsFrom(TObject::StaticClass()));
+    EXPECT_FALSE(TPlainThing::StaticClass()->InheritsFrom(TDerivedThing::StaticClass()));
+}
+
+TEST(ObjectModel, PublishedPropertiesInheritedFirstWithRedeclarationInPlace) {
+    const TPropList& props = GetPropList(TDerivedThing::StaticClass());
+    std::vector<std::string> names;
+    for (PPropInfo p : props) names.push_back(p->Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Count", "Shade", "Shades", "Caption", "Ratio", "Visible", "Big",
+                                               "Link", "Extra"}));
+    EXPECT_EQ(props[0]->Default, 7);
+    EXPECT_EQ(props[0]->DeclaringClass, TDerivedThing::StaticClass());
+}
+
+TEST(ObjectModel, KindsFollowValueTypes) {
+    struct Case { const char* name; TTypeKind kind; const char* typeName; };
+    const Case cases[] = {
+        {"Count", tkInteger, "LongInt"}, {"Shade", tkEnumeration, "TShade"}, {"Shades", tkSet, "set of TShade"},
+        {"Caption", tkAString, "AnsiString"}, {"Ratio", tkFloat, "Double"}, {"Visible", tkBool, "Boolean"},
+        {"Big", tkInt64, "Int64"}, {"Link", tkClass, "TObject"}, {"Extra", tkWString, "WideString"},
+    };
+    for (const Case& c : cases) {
+        PPropInfo p = GetPropInfo(TDerivedThing::StaticClass(), c.name);
+        ASSERT_NE(p, nullptr) << c.name;
+        EXPECT_EQ(p->Kind, c.kind) << c.name;
+        EXPECT_EQ(p->TypeName, c.typeName) << c.name;
+    }
+}
+
+TEST(ObjectModel, GetAndSetByName) {
+    auto t = MakeOwned<TPlainThing>();
+    SetOrdProp(t.get(), "count", 42);
+    EXPECT_EQ(t->Count(), 42);
+    SetEnumProp(t.get(), "Shade", "SHDARK");
+    EXPECT_EQ(t->Shade(), shDark);
+    EXPECT_EQ(GetEnumProp(t.get(), "Shade"), "shDark");
+    SetSetProp(t.get(), "Shades", "[shLight, shDark]");
+    EXPECT_EQ(t->Shades(), (Set<TShade>{shLight, shDark}));
+    EXPECT_EQ(GetSetProp(t.get(), "Shades"), "[shLight,shDark]");
+    SetStrProp(t.get(), "Caption", "Grüße");
+    EXPECT_EQ(GetStrProp(t.get(), "Caption"), "Grüße");
+    SetFloatProp(t.get(), "Ratio", 1.25L);
+    EXPECT_DOUBLE_EQ(t->Ratio, 1.25);
+    auto other = MakeOwned<TObject>();
+    SetObjectProp(t.get(), "Link", other.get());
+    EXPECT_EQ(GetObjectProp(t.get(), "Link"), other.get());
+}
+
+TEST(ObjectModel, ByNameErrors) {
+    auto t = MakeOwned<TPlainThing>();
+    EXPECT_THROW(GetOrdProp(t.get(), "Missing"), EPropertyError);
+    try {
+        GetOrdProp(t.get(), "Missing");
+    } catch (const EPropertyError& e) {
+        EXPECT_EQ(e.Message(), "Unknown property: \"Missing\"");
+    }
+    EXPECT_THROW(GetOrdProp(t.get(), "Caption"), EPropertyError);
+    EXPECT_THROW(SetEnumProp(t.get(), "Shade", "shPurple"), EPropertyError);
+    EXPECT_THROW(SetSetProp(t.get(), "Shades", "[shLight,nope]"), EPropertyError);
+}
+
+TEST(ObjectModel, RegistryAndFactories) {
+    RegisterClasses({TPlainThing::StaticClass(), TDerivedThing::StaticClass()});
+    EXPECT_EQ(GetClass("tderivedthing"), TDerivedThing::StaticClass());
+    EXPECT_EQ(GetClass("TNobody"), nullptr);
+    EXPECT_THROW(FindClass("TNobody"), EClassNotFound);
+    Owned<TObject> made(CreateInstance(FindClass("TDerivedThing")));
+    EXPECT_EQ(made->ClassName(), "TDerivedThing");
+    EXPECT_EQ(GetOrdProp(made.get(), "Count"), 0);
+}
+
+TEST(ObjectModel, HandlesNeverOutliveTheirObject) {
+    TObject* obj = Create<TObject>();
+    int64_t h = ObjectHandle(obj);
+    EXPECT_EQ(ObjectHandle(obj), h);
+    EXPECT_EQ(ObjectFromHandle(h), obj);
+    obj->Free();
+    EXPECT_THROW(ObjectFromHandle(h), EInvalidCast);
+    EXPECT_THROW(ObjectFromHandle(h + 1000), EInvalidCast);
+    EXPECT_EQ(ObjectFromHandle(0), nullptr);
+}
+
+} // namespace zf

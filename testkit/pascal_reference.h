@@ -1,0 +1,18 @@
+#pragma once
+// Runs small programs through Free Pascal, the reference for the runtime's behaviour.
+// Compiled programs are cached by their source text (in $ZF_FPC_CACHE, or a folder under the temp folder),
+// so many test processes can ask for the same program cheaply.
+
+#include <string>
+
+namespace zf::testkit {
+
+// Compiles a whole program (mode objfpc, long strings) and returns what it writes to standard output.
+// Throws std::runtime_error with the compiler's messages when it does not compile or fails to run.
+std::string RunPascal(const std::string& programSource);
+
+// Wraps statements in a program that uses SysUtils, Classes, Variants, DateUtils, Math and TypInfo.
+// `declarations` stand before the main block (var, types, routines).
+std::string PascalProgram(const std::string& statements, const std::string& declarations = "");
+
+} // namespace zf::testkit

@@ -1,0 +1,118 @@
+#pragma once
+// TCollection and TCollectionItem: a collection owns its items, numbers them with IDs that are never reused,
+// and tells itself (Update, Notify) when they change.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "rtl/persistent.h"
+
+namespace zf {
+
+class TCollection;
+
+class TCollectionItem : public TPersistent {
+    ZF_CLASS(TCollectionItem, TPersistent)
+public:
+    using TCreateArg = TCollection*;
+
+    // The collection takes the item in AfterConstruction, once the most derived class is complete.
+    explicit TCollectionItem(TCollection* collection = nullptr) : FPendingCollection(collection) {}
+    ~TCollectionItem() override;
+    void AfterConstruction() override;
+
+    TCollection* Collection() const { return FCollection; }
+    // Moves the item from its collection into another (or out of any, with nullptr).
+    void SetCollection(TCollection* value);
+    int ID() const { return FID; }
+    int Index() const;
+    void SetIndex(int value);
+    virtual std::string DisplayName() const { return ClassName(); }
+    virtual void SetDisplayName(const std::string& value);
+    std::string GetNamePath() const override;
+
+protected:
+    // Tells the collection (unless it is updating) that this item, or with allItems every item, changed.
+    void Changed(bool allItems);
+    TPersistent* GetOwner() const override;
+
+private:
+    friend class TCollection;
+    TCollection* FCollection = nullptr;
+    TCollection* FPendingCollection = nullptr;
+    int FID = 0;
+};
+
+using TCollectionItemClass = TClass;
+enum TCollectionNotification { cnAdded, cnExtracting, cnDeleting };
+// Negative, zero or positive as item1 sorts before, with or after item2.
+using TCollectionSortCompare = std::function<int(TCollectionItem* item1, TCollectionItem* item2)>;
+
+class TCollection : public TPersistent {
+    ZF_CLASS(TCollection, TPersistent)
+public:
+    // itemClass must descend from TCollectionItem; Add makes items of it.
+    explicit TCollection(TCollectionItemClass itemClass = TCollectionItem::StaticClass());
+    ~TCollection() override;
+    void BeforeDestruction() override;
+
+    TCollectionItemClass ItemClass() const { return FItemClass; }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TCollectionItem* Items(int index) const;
+    // Assigns value to the item at index, as the runtime's Items[] setter does.
+    void SetItems(int index, TCollectionItem* value);
+    TCollectionItem* Add();
+    TCollectionItem* Insert(int index);
+    void Delete(int index);
+    void Clear();
+    void Exchange(int index1, int index2);
+    void Move(int index1, int index2);
+    void Sort(const TCollectionSortCompare& compare);
+    TCollectionItem* FindItemID(int id) const;
+    void Assign(TPersistent* source) override;
+
+    void BeginUpdate() { ++FUpdateCount; }
+    void EndUpdate();
+    int UpdateCount() const { return FUpdateCount; }
+    std::string GetNamePath() const override;
+    // The published property of the owner that holds this collection, found by class information.
+    std::string PropName() const;
+
+protected:
+    // Changes arrive here: item is nullptr when the whole collection changed.
+    virtual void Update(TCollectionItem* item) { (void)item; }
+    virtual void Notify(TCollectionItem* item, TCollectionNotification action) {
+        (void)item;
+        (void)action;
+    }
+    virtual void SetItemName(TCollectionItem* item) { (void)item; }
+    void Changed();
+
+private:
+    friend class TCollectionItem;
+    void InsertItem(TCollectionItem* item);
+    void RemoveItem(TCollectionItem* item);
+    void DoClear();
+
+    TCollectionItemClass FItemClass;
+    std::vector<TCollectionItem*> FItems;
+    int FNextID = 0;
+    int FUpdateCount = 0;
+};
+
+// A collection whose owner is given at creation (for name paths and streaming).
+class TOwnedCollection : public TCollection {
+    ZF_CLASS(TOwnedCollection, TCollection)
+public:
+    TOwnedCollection(TPersistent* owner, TCollectionItemClass itemClass)
+        : TCollection(itemClass), FOwner(owner) {}
+
+protected:
+    TPersistent* GetOwner() const override { return FOwner; }
+
+private:
+    TPersistent* FOwner;
+};
+
+} // namespace zf

@@ -7,6 +7,7 @@
 //   Variant -> tkVariant, pointer to a TObject class -> tkClass, std::function -> tkMethod.
 // Getters and setters are member functions, member data pointers or callables taking the object.
 
+#include <cstring>
 #include <functional>
 #include <type_traits>
 
@@ -65,6 +66,16 @@ public:
         requires std::is_integral_v<I>
     TPropBuilder& Default(I value) {
         FInfo.Default = static_cast<int64_t>(value);
+        return *this;
+    }
+    // A float default is kept as the bit pattern of the single-precision value, as streams compare it.
+    template <class F>
+        requires std::is_floating_point_v<F>
+    TPropBuilder& Default(F value) {
+        float single = static_cast<float>(value);
+        uint32_t bits;
+        std::memcpy(&bits, &single, sizeof bits);
+        FInfo.Default = static_cast<int64_t>(bits);
         return *this;
     }
     template <class E>

@@ -1,5 +1,6 @@
 #include "rtl/typinfo.h"
 
+#include <cstring>
 #include <strings.h>
 
 #include "rtl/object.h"
@@ -74,6 +75,14 @@ const TPropList& GetPropList(TClass cls) { return cls->Properties; }
 bool IsPublishedProp(const TObject* obj, std::string_view name) { return GetPropInfo(obj, name) != nullptr; }
 
 bool IsStoredProp(const TObject* obj, PPropInfo prop) { return !prop->Stored || prop->Stored(obj); }
+
+std::optional<float> FloatDefault(PPropInfo prop) {
+    if (prop->Kind != tkFloat || !prop->Default) return std::nullopt;
+    uint32_t bits = static_cast<uint32_t>(*prop->Default);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 TTypeKind PropType(const TObject* obj, std::string_view name) { return Required(obj, name)->Kind; }
 

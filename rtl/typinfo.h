@@ -50,7 +50,8 @@ struct TPropInfo {
     const TEnumTypeInfo* EnumType = nullptr; // enumeration and bool values; the element type of a set
     TClass PropClass = nullptr;              // the declared class of a class-type property
     TClass DeclaringClass = nullptr;
-    std::optional<int64_t> Default;          // ordinal default; none: the value is always stored
+    // Ordinal default, or for floats the bit pattern of the default as a single; none: always stored.
+    std::optional<int64_t> Default;
 
     std::function<int64_t(const TObject*)> GetOrd;
     std::function<void(TObject*, int64_t)> SetOrd;
@@ -81,6 +82,8 @@ PPropInfo GetPropInfo(const TObject* obj, std::string_view name);
 const TPropList& GetPropList(TClass cls);
 bool IsPublishedProp(const TObject* obj, std::string_view name);
 bool IsStoredProp(const TObject* obj, PPropInfo prop);
+// The float default of a property (from its single-precision bit pattern); none when it declares none.
+std::optional<float> FloatDefault(PPropInfo prop);
 TTypeKind PropType(const TObject* obj, std::string_view name);
 
 // Get and set by name or by info. Each raises EPropertyError for an unknown name ("Unknown property: "x"")

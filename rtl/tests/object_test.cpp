@@ -39,7 +39,7 @@ ZF_PUBLISHED(TPlainThing) {
     c.Property("Shade", &TPlainThing::Shade, &TPlainThing::SetShade).Default(shLight);
     c.Property("Shades", &TPlainThing::Shades, &TPlainThing::SetShades);
     c.Property("Caption", &TPlainThing::Caption, &TPlainThing::Caption);
-    c.Property("Ratio", &TPlainThing::Ratio, &TPlainThing::Ratio);
+    c.Property("Ratio", &TPlainThing::Ratio, &TPlainThing::Ratio).Default(0.5);
     c.Property("Visible", &TPlainThing::Visible, &TPlainThing::Visible).Default(true);
     c.Property("Big", &TPlainThing::Big, &TPlainThing::Big);
     c.Property("Link", &TPlainThing::Link, &TPlainThing::Link);
@@ -81,6 +81,14 @@ TEST(ObjectModel, KindsFollowValueTypes) {
         EXPECT_EQ(p->Kind, c.kind) << c.name;
         EXPECT_EQ(p->TypeName, c.typeName) << c.name;
     }
+}
+
+TEST(ObjectModel, FloatDefaultsKeepTheirSinglePrecisionValue) {
+    PPropInfo ratio = GetPropInfo(TPlainThing::StaticClass(), "Ratio");
+    ASSERT_TRUE(FloatDefault(ratio).has_value());
+    EXPECT_EQ(*FloatDefault(ratio), 0.5f);
+    EXPECT_EQ(*ratio->Default, 0x3F000000); // the single's bit pattern
+    EXPECT_FALSE(FloatDefault(GetPropInfo(TPlainThing::StaticClass(), "Count")).has_value());
 }
 
 TEST(ObjectModel, GetAndSetByName) {

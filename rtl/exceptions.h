@@ -60,6 +60,7 @@ ZF_DECLARE_EXCEPTION(EInOutError, Exception)
 ZF_DECLARE_EXCEPTION(EArgumentException, Exception)
 ZF_DECLARE_EXCEPTION(EArgumentOutOfRangeException, EArgumentException)
 ZF_DECLARE_EXCEPTION(EThread, Exception)
+ZF_DECLARE_EXCEPTION(TMREWException, Exception)
 ZF_DECLARE_EXCEPTION(ENotImplemented, Exception)
 
 // Raises EAbort: the silent exception that ends an operation without a message to the user.

@@ -72,6 +72,9 @@ private:
     int64_t FHandle = 0;
 };
 
+// The plain event: a handler that is told who sent it.
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
 // --- creation and freeing -------------------------------------------------------------------------
 
 template <class T, class... Args>

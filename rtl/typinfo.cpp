@@ -176,7 +176,7 @@ void SetEnumProp(TObject* obj, std::string_view name, std::string_view value) {
     PPropInfo p = Required(obj, name);
     if (!p->EnumType || p->Kind == tkSet) WrongKind(p);
     int v = GetEnumValue(*p->EnumType, value);
-    if (v < 0) throw EPropertyError("Invalid enumeration name: \"" + std::string(value) + "\"");
+    if (v < 0) throw EPropertyError("Unknown enumeration value: \"" + std::string(value) + "\"");
     SetOrdProp(obj, p, v);
 }
 
@@ -209,7 +209,7 @@ int64_t StringToSet(PPropInfo prop, std::string_view text) {
         s = comma == std::string_view::npos ? std::string_view() : s.substr(comma + 1);
         if (item.empty()) continue;
         int v = GetEnumValue(*prop->EnumType, item);
-        if (v < 0 || v >= 64) throw EPropertyError("Invalid set element name: \"" + std::string(item) + "\"");
+        if (v < 0 || v >= 64) throw EPropertyError("Unknown enumeration value: \"" + std::string(item) + "\"");
         bits |= uint64_t(1) << v;
     }
     return static_cast<int64_t>(bits);

@@ -1,0 +1,112 @@
+#include "framework/om_class.h"
+
+#include "framework/guid_text.h"
+#include "framework/om_model.h"
+#include "rtl/string_list.h"
+#include "rtl/string_utils.h"
+
+namespace zf {
+
+ZF_PUBLISHED(TOMClass) {
+    c.Property("GUID", &TOMClass::GUID, &TOMClass::SetGUID);
+    c.Property("Name", &TOMClass::Name, &TOMClass::SetName).Kind(tkWString);
+}
+
+TOMClass::TOMClass(TClass itemClass, TPersistent* owner, const std::string& name)
+    : TOwnedCollection(owner, itemClass), FGUID(CreateGUIDString(true)), FName(name) {}
+
+void TOMClass::BeforeDestruction() {
+    Clear(); // a descendant's clearing runs while it is still whole
+    TOwnedCollection::BeforeDestruction();
+}
+
+TOMObject* TOMClass::Items(int index) const {
+    auto* item = static_cast<TOMObject*>(TCollection::Items(index));
+    ItemAccessed(item);
+    return item;
+}
+
+void TOMClass::SetItems(int index, TOMObject* value) { TCollection::SetItems(index, value); }
+
+TOMObject* TOMClass::Add() { return static_cast<TOMObject*>(TCollection::Add()); }
+
+void TOMClass::Clear() { TCollection::Clear(); }
+
+TOMClass* TOMClass::RelationClass(TOMLink link) const {
+    switch (link) {
+    case olSource: return FSourceClass;
+    case olTarget: return FTargetClass;
+    case olTarget2: return FTarget2Class;
+    }
+    return nullptr;
+}
+
+void TOMClass::DefineRelations(TOMClass* sourceClass, TOMClass* targetClass, TOMClass* target2Class) {
+    FSourceClass = sourceClass;
+    FTargetClass = targetClass;
+    FTarget2Class = target2Class;
+}
+
+void TOMClass::MarkModelChanged(TObject* sender, TOMObject* item) {
+    (void)sender;
+    (void)item;
+    if (TOMModel* model = OMModel()) model->SetModified(true);
+}
+
+void TOMClass::ItemUpdated(TObject* a, TOMObject* item, int b) {
+    (void)a;
+    (void)item;
+    (void)b;
+    if (TOMModel* model = OMModel()) model->SetModified(true);
+}
+
+void TOMClass::ItemChanged(int kind, TOMObject* item) {
+    (void)kind;
+    (void)item;
+    if (TOMModel* model = OMModel()) model->SetModified(true);
+}
+
+void TOMClass::Notify(TCollectionItem* item, TCollectionNotification action) {
+    TOwnedCollection::Notify(item, action);
+    if (action == cnAdded) MarkModelChanged(this, dynamic_cast<TOMObject*>(item));
+}
+
+TOMObject* TOMClass::FindItem(const std::string& guid) const {
+    for (int i = 0; i < Count(); ++i) {
+        TOMObject* item = Items(i);
+        if (item->GUID() == guid) return item;
+    }
+    return nullptr;
+}
+
+TOMObject* TOMClass::FindByName(const std::string& name) const {
+    for (int i = 0; i < Count(); ++i) {
+        TOMObject* item = Items(i);
+        if (AnsiSameText(item->Name(), name)) return item;
+    }
+    return nullptr;
+}
+
+TOMModel* TOMClass::OMModel() const { return dynamic_cast<TOMModel*>(GetOwner()); }
+
+void TOMClass::FillGUIDList(TStrings* list) const {
+    if (!list) return;
+    for (int i = 0; i < Count(); ++i) {
+        TOMObject* item = Items(i);
+        list->AddObject(item->GUID(), item);
+    }
+}
+
+void TOMClass::Assign(TPersistent* source) {
+    auto* other = dynamic_cast<TOMClass*>(source);
+    if (!other) {
+        TOwnedCollection::Assign(source);
+        return;
+    }
+    FName = other->FName;
+    FSourceClass = other->FSourceClass;
+    FTargetClass = other->FTargetClass;
+    FTarget2Class = other->FTarget2Class;
+}
+
+} // namespace zf

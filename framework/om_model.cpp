@@ -1,0 +1,60 @@
+#include "framework/om_model.h"
+
+#include <unistd.h>
+
+#include "framework/component_stream_reader.h"
+#include "framework/component_text.h"
+#include "framework/filer.h"
+#include "rtl/file_stream.h"
+#include "rtl/memory_stream.h"
+#include "rtl/string_stream.h"
+
+namespace zf {
+
+ZF_PUBLISHED(TOMModel) { c.Property("Description", &TOMModel::Description, &TOMModel::SetDescription); }
+
+void TOMModel::Load(const std::string& fileName) {
+    if (::access(fileName.c_str(), F_OK) != 0) return;
+    auto stream = MakeOwned<TFileStream>(fileName, fmOpenRead | fmShareDenyWrite);
+    FromStream(stream.get());
+    FModified = false;
+}
+
+void TOMModel::Save(const std::string& fileName) {
+    ::unlink(fileName.c_str()); // a file that cannot go makes the creation fail
+    auto stream = MakeOwned<TFileStream>(fileName, fmCreate | fmShareDenyWrite);
+    ToStream(stream.get());
+    FModified = false;
+}
+
+void TOMModel::ToStream(TStream* stream) { WriteComponent(stream, this); }
+
+std::string TOMModel::AsString() {
+    Owned<TMemoryStream> binary(AsStream());
+    auto text = MakeOwned<TStringStream>();
+    ComponentBinaryToText(binary.get(), text.get());
+    return text->DataString();
+}
+
+TMemoryStream* TOMModel::AsStream() {
+    Owned<TMemoryStream> stream = MakeOwned<TMemoryStream>();
+    ToStream(stream.get());
+    stream->SetPosition(0);
+    return stream.release();
+}
+
+void TOMModel::FromString(const std::string& text) {
+    auto input = MakeOwned<TStringStream>(text);
+    auto binary = MakeOwned<TMemoryStream>();
+    ComponentTextToBinary(input.get(), binary.get());
+    FromStream(binary.get());
+}
+
+void TOMModel::FromStream(TStream* stream) {
+    stream->SetPosition(0);
+    auto reader = MakeOwned<TOMStreamReader>();
+    reader->ReadComponent(stream, this);
+    Changed();
+}
+
+} // namespace zf

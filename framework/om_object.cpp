@@ -1,0 +1,151 @@
+#include "framework/om_object.h"
+
+#include <utility>
+
+#include "framework/guid_text.h"
+#include "framework/om_class.h"
+#include "framework/om_unit.h"
+
+namespace zf {
+
+ZF_PUBLISHED(TOMObject) {
+    c.Property("GUID", &TOMObject::GUID, &TOMObject::SetGUID);
+    c.Property("Name", &TOMObject::Name, &TOMObject::SetName).Kind(tkWString);
+}
+
+// --- TOMObjectRef -------------------------------------------------------------------------------
+
+TOMObject* TOMObjectRef::Get() const {
+    if (FHandle == 0) return nullptr;
+    try {
+        return static_cast<TOMObject*>(ObjectFromHandle(FHandle));
+    } catch (const EInvalidCast&) {
+        FHandle = 0; // the object was freed
+        return nullptr;
+    }
+}
+
+void TOMObjectRef::Set(TOMObject* obj) { FHandle = ObjectHandle(obj); }
+
+// --- TOMObject ----------------------------------------------------------------------------------
+
+TOMObject::TOMObject(TCollection* collection)
+    : TCollectionItem(collection), FGUID(CreateGUIDString(true)), FTimeStamp(OMGetLocalTime()) {
+    FOriginal.Set(this);
+}
+
+TOMObject::~TOMObject() {
+    if (FOnDestroy) FOnDestroy(this);
+}
+
+void TOMObject::AfterConstruction() {
+    TCollectionItem::AfterConstruction(); // joins the collection
+    if (TOMClass* list = OMClass()) list->MarkModelChanged(nullptr, this);
+}
+
+void TOMObject::BeforeDestruction() {
+    if (TOMClass* list = OMClass()) list->ItemChanged(0, this);
+    TCollectionItem::BeforeDestruction();
+}
+
+void TOMObject::SetName(const std::string& value) { FName = value; }
+
+std::string TOMObject::GetText() const { return Name(); }
+
+void TOMObject::SetText(const std::string& value) { SetName(value); }
+
+void TOMObject::SetSourceGUID(const std::string& value) {
+    if (value == FLinkGUID[olSource]) return;
+    FLinkGUID[olSource] = value;
+    FLinkCache[olSource].Set(nullptr);
+}
+
+void TOMObject::SetTargetGUID(const std::string& value) {
+    if (value == FLinkGUID[olTarget]) return;
+    FLinkGUID[olTarget] = value;
+    FLinkCache[olTarget].Set(nullptr);
+}
+
+void TOMObject::SetTarget2GUID(const std::string& value) {
+    if (value == FLinkGUID[olTarget2]) return;
+    FLinkGUID[olTarget2] = value;
+    FLinkCache[olTarget2].Set(nullptr);
+}
+
+void TOMObject::SetLinkGUID(TOMLink link, const std::string& value) {
+    switch (link) {
+    case olSource: SetSourceGUID(value); break;
+    case olTarget: SetTargetGUID(value); break;
+    case olTarget2: SetTarget2GUID(value); break;
+    }
+}
+
+TOMObject* TOMObject::Link(TOMLink link) const {
+    if (TOMObject* cached = FLinkCache[link].Get()) return cached;
+    if (FLinkGUID[link].empty()) return nullptr;
+    TOMClass* list = OMClass();
+    TOMClass* relation = list ? list->RelationClass(link) : nullptr;
+    if (!relation) return nullptr;
+    // A GUID that no object carries stays unresolved and is looked up again next time.
+    TOMObject* found = relation->FindItem(FLinkGUID[link]);
+    FLinkCache[link].Set(found);
+    return found;
+}
+
+void TOMObject::ExchangeLinks(TOMLink a, TOMLink b) {
+    std::swap(FLinkGUID[a], FLinkGUID[b]);
+    std::swap(FLinkCache[a], FLinkCache[b]);
+}
+
+TOMClass* TOMObject::OMClass() const { return dynamic_cast<TOMClass*>(Collection()); }
+
+void TOMObject::Assign(TOMObject* source) {
+    if (!source) return;
+    FGUID = source->FGUID;
+    for (int link = olSource; link <= olTarget2; ++link) {
+        FLinkGUID[link] = source->FLinkGUID[link];
+        FLinkCache[link] = source->FLinkCache[link];
+    }
+    FOriginal = source->FOriginal;
+    SetName(source->Name());
+}
+
+void TOMObject::Define(TOMObject* source, TOMObject* target, TOMObject* target2) {
+    TOMObject* ends[3] = {source, target, target2};
+    for (int link = olSource; link <= olTarget2; ++link) {
+        FLinkCache[link].Set(ends[link]);
+        FLinkGUID[link] = ends[link] ? ends[link]->GUID() : std::string();
+    }
+}
+
+void TOMObject::Update(TObject* a, int b) {
+    FUpdateTime = OMGetLocalTime();
+    if (TOMClass* list = OMClass()) list->ItemUpdated(a, this, b);
+}
+
+void TOMObject::MoveTo(TOMClass* list) {
+    if (!list) list = TrashBin;
+    if (list == TrashBin) {
+        Free();
+        return;
+    }
+    SetCollection(list);
+}
+
+TOMObject* TOMObject::CopyTo(TOMClass* list) {
+    if (!list) return nullptr;
+    TOMObject* item = list->Add();
+    item->Assign(this);
+    return item;
+}
+
+TOMObject* TOMObject::HideTo(TOMClass* list) {
+    if (!list) return nullptr;
+    TOMObject* item = list->Add();
+    item->FGUID = FGUID;
+    for (int link = olSource; link <= olTarget2; ++link) item->FLinkGUID[link] = FLinkGUID[link];
+    item->FOriginal = FOriginal;
+    return item;
+}
+
+} // namespace zf

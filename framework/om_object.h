@@ -1,0 +1,105 @@
+#pragma once
+// TOMObject: the relational data object. It lives in a TOMClass list, has a GUID text and a Name, and links
+// to objects of other lists (Source, Target, Target2) by their GUID texts. A link is looked up through the
+// relation list that the holding list names for it, on first use, and then cached.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "rtl/collection.h"
+#include "rtl/date_time.h"
+
+namespace zf {
+
+
+class TOMObject;
+class TOMClass;
+
+// The three relational links of an object.
+enum TOMLink { olSource, olTarget, olTarget2 };
+
+// A reference that does not own its object and reads as none once the object is freed: it holds the
+// object's handle, which goes stale when the object goes.
+class TOMObjectRef {
+public:
+    TOMObject* Get() const;
+    void Set(TOMObject* obj);
+
+private:
+    mutable int64_t FHandle = 0;
+};
+
+class TOMObject : public TCollectionItem {
+    ZF_CLASS(TOMObject, TCollectionItem)
+public:
+    explicit TOMObject(TCollection* collection = nullptr);
+    ~TOMObject() override;
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+
+    const std::string& GUID() const { return FGUID; }
+    void SetGUID(const std::string& value) { FGUID = value; }
+    const std::string& Name() const { return FName; }
+    virtual void SetName(const std::string& value);
+    std::string Text() const { return GetText(); }
+    virtual std::string GetText() const;
+    virtual void SetText(const std::string& value);
+
+    // --- links: an empty GUID text is no link; changing the text forgets the cached object ---
+    const std::string& SourceGUID() const { return FLinkGUID[olSource]; }
+    const std::string& TargetGUID() const { return FLinkGUID[olTarget]; }
+    const std::string& Target2GUID() const { return FLinkGUID[olTarget2]; }
+    virtual void SetSourceGUID(const std::string& value);
+    virtual void SetTargetGUID(const std::string& value);
+    virtual void SetTarget2GUID(const std::string& value);
+    // The linked objects, looked up in the relation lists of this object's list when not cached;
+    // none for no link, a GUID that no object carries, or an object outside a list with that relation.
+    TOMObject* Source() const { return Link(olSource); }
+    TOMObject* Target() const { return Link(olTarget); }
+    TOMObject* Target2() const { return Link(olTarget2); }
+    TOMObject* Link(TOMLink link) const;
+    const std::string& LinkGUID(TOMLink link) const { return FLinkGUID[link]; }
+    void SetLinkGUID(TOMLink link, const std::string& value);
+    // The cached object of a link without any look-up: none when not resolved yet or since freed.
+    TOMObject* CachedLink(TOMLink link) const { return FLinkCache[link].Get(); }
+    // Exchanges two links, GUID texts and cached objects alike.
+    void ExchangeLinks(TOMLink a, TOMLink b);
+
+    // The object this one copies or stands in for; itself at creation, none once that object is freed.
+    TOMObject* Original() const { return FOriginal.Get(); }
+    void SetOriginal(TOMObject* value) { FOriginal.Set(value); }
+    TDateTime TimeStamp() const { return FTimeStamp; }
+    TDateTime UpdateTime() const { return FUpdateTime; }
+    const TNotifyEvent& OnDestroy() const { return FOnDestroy; }
+    void SetOnDestroy(TNotifyEvent value) { FOnDestroy = std::move(value); }
+
+    // The holding list when it is a TOMClass, else none.
+    virtual TOMClass* OMClass() const;
+    // Copies GUID, the link texts with their cached objects, Original and Name of another object;
+    // none changes nothing. The persistent Assign stays as it is.
+    using TPersistent::Assign;
+    virtual void Assign(TOMObject* source);
+    // Sets the three links to the given objects (each may be none), cache and GUID text alike.
+    virtual void Define(TOMObject* source, TOMObject* target, TOMObject* target2);
+    // Stamps the update and tells the holding list.
+    virtual void Update(TObject* a, int b);
+    // Moves the object into list; none or the trash bin frees it.
+    virtual void MoveTo(TOMClass* list);
+    // A new item of list that is a copy of this object.
+    virtual TOMObject* CopyTo(TOMClass* list);
+    // A new item of list with this object's GUID, link texts and Original but no Name: a hidden entry.
+    virtual TOMObject* HideTo(TOMClass* list);
+
+private:
+    std::string FGUID;
+    std::string FName;
+    std::string FLinkGUID[3];
+    mutable TOMObjectRef FLinkCache[3]; // filled on first use
+    TOMObjectRef FOriginal;
+    TDateTime FTimeStamp = 0.0;
+    TDateTime FUpdateTime = 0.0;
+    TNotifyEvent FOnDestroy;
+};
+
+} // namespace zf

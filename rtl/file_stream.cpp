@@ -1,0 +1,91 @@
+#include "rtl/file_stream.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zf {
+
+ZF_IMPLEMENT_CLASS(TFileStream)
+
+namespace {
+
+std::string ErrorText(int error) {
+    char buffer[256];
+    // The GNU strerror_r returns its text, which need not be in the buffer.
+    return strerror_r(error, buffer, sizeof buffer);
+}
+
+void CloseHandle(int fd) {
+    // On Linux the descriptor is gone even when close() reports EINTR: never retry.
+    ::close(fd);
+}
+
+// Takes the advisory lock that stands for the share mode. Returns 0 or the error that refuses the open.
+int LockForShareMode(int fd, uint16_t mode) {
+    uint16_t share = mode & 0x00F0;
+    int op = (share == fmShareDenyWrite || share == fmShareDenyNone) ? LOCK_SH : LOCK_EX;
+    int rc;
+    do {
+        rc = ::flock(fd, op | LOCK_NB);
+    } while (rc < 0 && errno == EINTR);
+    // Only a lock held by someone else refuses the open; file systems without locks do not.
+    if (rc < 0 && (errno == EWOULDBLOCK || errno == EDEADLK)) return errno;
+    return 0;
+}
+
+int OpenFile(const std::string& fileName, int flags, uint32_t rights) {
+    int fd;
+    do {
+        fd = ::open(fileName.c_str(), flags | O_CLOEXEC, static_cast<mode_t>(rights));
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+} // namespace
+
+TFileStream::TFileStream(const std::string& fileName, uint16_t mode, uint32_t rights) : FFileName(fileName) {
+    bool create = (mode & fmCreate) != 0;
+    int flags;
+    if (create) {
+        // Created without O_TRUNC: a file that someone else has locked must not be emptied first.
+        flags = O_RDWR | O_CREAT;
+    } else {
+        switch (mode & 0x0003) {
+        case fmOpenWrite:
+            flags = O_WRONLY;
+            break;
+        case fmOpenReadWrite:
+            flags = O_RDWR;
+            break;
+        default:
+            flags = O_RDONLY;
+            break;
+        }
+    }
+    int error = 0;
+    int fd = OpenFile(fileName, flags, rights);
+    if (fd < 0) {
+        error = errno;
+    } else {
+        struct stat info;
+        if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) error = EISDIR;
+        if (!error) error = LockForShareMode(fd, mode);
+        if (!error && create && ::ftruncate(fd, 0) < 0) error = errno;
+        if (error) CloseHandle(fd);
+    }
+    if (error) {
+        if (create) throw EFCreateError("Unable to create file \"" + fileName + "\": " + ErrorText(error));
+        throw EFOpenError("Unable to open file \"" + fileName + "\": " + ErrorText(error));
+    }
+    FHandle = fd;
+}
+
+TFileStream::~TFileStream() {
+    if (FHandle >= 0) CloseHandle(FHandle);
+}
+
+} // namespace zf

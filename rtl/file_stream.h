@@ -1,0 +1,43 @@
+#pragma once
+// TFileStream: a named file opened or created with the runtime's mode flags.
+//
+// Sharing on POSIX is an advisory flock() taken on open, seen only by others who also lock:
+//   fmShareCompat, fmShareExclusive, fmShareDenyRead -> exclusive lock
+//   fmShareDenyWrite, fmShareDenyNone                -> shared lock
+// so, as in the runtime, a file held with fmCreate or the default share mode cannot be opened a second time
+// until it is closed. Denying reads but not writes has no POSIX form; fmShareDenyRead takes the exclusive
+// lock. Files are opened close-on-exec, so a started program inherits neither the file nor its lock.
+
+#include <cstdint>
+#include <string>
+
+#include "rtl/streams.h"
+
+namespace zf {
+
+constexpr uint16_t fmCreate = 0xFF00;
+constexpr uint16_t fmOpenRead = 0x0000;
+constexpr uint16_t fmOpenWrite = 0x0001;
+constexpr uint16_t fmOpenReadWrite = 0x0002;
+constexpr uint16_t fmShareCompat = 0x0000;
+constexpr uint16_t fmShareExclusive = 0x0010;
+constexpr uint16_t fmShareDenyWrite = 0x0020;
+constexpr uint16_t fmShareDenyRead = 0x0030;
+constexpr uint16_t fmShareDenyNone = 0x0040;
+
+class TFileStream : public THandleStream {
+    ZF_CLASS(TFileStream, THandleStream)
+public:
+    // Any fmCreate bit creates the file (or empties an existing one) for reading and writing, with
+    // the given permission bits less the umask. Raises EFCreateError ('Unable to create file "x": reason')
+    // or EFOpenError ('Unable to open file "x": reason'); a folder cannot be opened.
+    TFileStream(const std::string& fileName, uint16_t mode, uint32_t rights = 0666);
+    ~TFileStream() override;
+
+    const std::string& FileName() const { return FFileName; }
+
+private:
+    std::string FFileName;
+};
+
+} // namespace zf

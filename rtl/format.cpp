@@ -1,0 +1,315 @@
+#include "rtl/format.h"
+
+#include <charconv>
+#include <climits>
+
+#include "rtl/exceptions.h"
+#include "rtl/float_text.h"
+#include "rtl/utf8.h"
+
+namespace zf {
+
+namespace {
+
+// One pass over a format string. Argument selection follows the runtime: an explicit "n:" index sets the
+// position from which later specifiers continue, and "*" takes its value from the next argument.
+class Formatter {
+public:
+    Formatter(std::string_view fmt, std::span<const TVarRec> args, const TFormatSettings& settings)
+        : FFmt(fmt), FArgs(args), FSettings(settings) {}
+
+    std::string Run() {
+        std::string result;
+        size_t pos = 0;
+        const size_t len = FFmt.size();
+        while (pos < len) {
+            size_t percent = FFmt.find('%', pos);
+            if (percent == std::string_view::npos) percent = len;
+            result.append(FFmt, pos, percent - pos);
+            pos = percent;
+            // A "%" as the very last character is dropped, as the runtime does.
+            if (pos + 1 < len) {
+                std::string text = Specifier(pos);
+                Pad(text);
+                result += text;
+            }
+            ++pos;
+        }
+        return result;
+    }
+
+private:
+    [[noreturn]] void Fail(const char* prefix, const char* suffix = "\"") const {
+        throw EConvertError(std::string(prefix) + std::string(FFmt) + suffix);
+    }
+    [[noreturn]] void InvalidFormat() const { Fail("Invalid format specifier : \""); }
+    [[noreturn]] void InvalidArgIndex() const { Fail("Invalid argument index in format \""); }
+    [[noreturn]] void MissingArgument() const { Fail("Missing argument in format \""); }
+
+    // Reads a number or "*" at `pos`; -1 when there is neither.
+    int ReadNumber(size_t& pos) {
+        size_t start = pos;
+        while (pos < FFmt.size() && FFmt[pos] >= '0' && FFmt[pos] <= '9')
+            ++pos;
+        if (pos >= FFmt.size()) InvalidFormat();
+        if (FFmt[pos] == '*') {
+            int argIndex = FIndex == -1 ? FArgPos : FIndex++;
+            if (pos > start || argIndex >= static_cast<int>(FArgs.size())) InvalidFormat();
+            FArgPos = argIndex + 1;
+            const TVarRec& arg = FArgs[argIndex];
+            int value;
+            switch (arg.Kind()) {
+            case vtInteger:
+                value = arg.VInteger();
+                break;
+            case vtInt64:
+            case vtQWord:
+                value = static_cast<int32_t>(arg.VInt64());
+                break;
+            default:
+                InvalidFormat();
+            }
+            ++pos;
+            return value;
+        }
+        if (pos == start) return -1;
+        int value = 0;
+        auto res = std::from_chars(FFmt.data() + start, FFmt.data() + pos, value);
+        if (res.ec != std::errc()) InvalidFormat();
+        return value;
+    }
+
+    // Picks the argument for the current specifier when it has kind `kind`; with `required`, a missing or
+    // different argument is an error.
+    bool TakeArg(TVarRecKind kind, bool required) {
+        FDoArg = FIndex == -1 ? FArgPos : FIndex;
+        FArgPos = FDoArg + 1;
+        if (FDoArg >= static_cast<int>(FArgs.size()) || FArgs[FDoArg].Kind() != kind) {
+            if (required) InvalidArgIndex();
+            --FArgPos;
+            return false;
+        }
+        return true;
+    }
+    const TVarRec& Arg() const { return FArgs[FDoArg]; }
+    // The character at `pos`; past the end a NUL, like the runtime's terminated strings.
+    char At(size_t pos) const { return pos < FFmt.size() ? FFmt[pos] : '\0'; }
+
+    std::string Specifier(size_t& pos) {
+        FIndex = -1;
+        FWidth = -1;
+        FPrecision = -1;
+        FLeft = false;
+        ++pos;
+        if (At(pos) == '%') return "%";
+        // [index:]
+        int value = At(pos) == ':' ? 0 : ReadNumber(pos);
+        if (At(pos) == ':') {
+            if (value == -1) MissingArgument();
+            FIndex = value;
+            value = -1;
+            ++pos;
+        }
+        // [-]
+        if (At(pos) == '-') {
+            FLeft = true;
+            ++pos;
+        }
+        // [width]: a number read above without ":" is the width
+        if (value == -1) value = ReadNumber(pos);
+        if (value != -1) FWidth = value;
+        // [.precision]
+        if (At(pos) == '.') {
+            ++pos;
+            int precision = ReadNumber(pos);
+            FPrecision = precision == -1 ? 0 : precision;
+        }
+        switch (At(pos)) {
+        case 'd':
+        case 'D':
+            return Decimal();
+        case 'u':
+        case 'U':
+            return Unsigned();
+        case 'x':
+        case 'X':
+            return Hex();
+        case 'e':
+        case 'E':
+            return Float(ffExponent);
+        case 'f':
+        case 'F':
+            return Float(ffFixed);
+        case 'g':
+        case 'G':
+            return Float(ffGeneral);
+        case 'n':
+        case 'N':
+            return Float(ffNumber);
+        case 'm':
+        case 'M':
+            return Float(ffCurrency);
+        case 's':
+        case 'S':
+            return Text();
+        case 'p':
+        case 'P':
+            return Pointer();
+        case '%':
+            return "%";
+        // The runtime repeats the previous specifier's text for an unknown letter; an error is more useful.
+        default:
+            InvalidFormat();
+        }
+    }
+
+    std::string ZeroPadded(std::string digits) {
+        int zeros = FPrecision - static_cast<int>(digits.size());
+        if (zeros <= 0) return digits;
+        // The sign counts in the length, so a negative number gets one more zero.
+        if (digits[0] == '-')
+            digits.insert(1, zeros + 1, '0');
+        else
+            digits.insert(0, zeros, '0');
+        return digits;
+    }
+
+    std::string Decimal() {
+        std::string digits;
+        if (TakeArg(vtInteger, false))
+            digits = std::to_string(Arg().VInteger());
+        else if (TakeArg(vtInt64, false))
+            digits = std::to_string(Arg().VInt64());
+        else if (TakeArg(vtQWord, true))
+            digits = std::to_string(static_cast<int64_t>(Arg().VQWord()));
+        AbsoluteWidth();
+        return ZeroPadded(std::move(digits));
+    }
+
+    // %d and %u take a negative width ("*" from a negative argument) as its magnitude.
+    void AbsoluteWidth() {
+        if (FWidth < 0 && FWidth != INT_MIN) FWidth = -FWidth;
+    }
+
+    std::string Unsigned() {
+        std::string digits;
+        if (TakeArg(vtInteger, false))
+            digits = std::to_string(static_cast<uint32_t>(Arg().VInteger()));
+        else if (TakeArg(vtInt64, false))
+            digits = std::to_string(static_cast<uint64_t>(Arg().VInt64()));
+        else if (TakeArg(vtQWord, true))
+            digits = std::to_string(Arg().VQWord());
+        AbsoluteWidth();
+        return ZeroPadded(std::move(digits));
+    }
+
+    static std::string HexDigits(uint64_t v, int count) {
+        std::string s(count, '0');
+        for (int i = count - 1; i >= 0 && v != 0; --i, v >>= 4)
+            s[i] = "0123456789ABCDEF"[v & 15];
+        return s;
+    }
+
+    std::string Hex() {
+        uint64_t v;
+        int limit;
+        if (TakeArg(vtInteger, false)) {
+            v = static_cast<uint32_t>(Arg().VInteger());
+            limit = 16;
+        } else if (TakeArg(vtQWord, false)) {
+            v = Arg().VQWord();
+            limit = 31;
+        } else {
+            TakeArg(vtInt64, true);
+            v = static_cast<uint64_t>(Arg().VInt64());
+            limit = 31;
+        }
+        if (FPrecision > limit) return HexDigits(v, limit);
+        int needed = 1;
+        while (needed < 16 && (uint64_t(1) << (needed * 4)) <= v)
+            ++needed;
+        return HexDigits(v, std::max(needed, FPrecision));
+    }
+
+    std::string Float(TFloatFormat format) {
+        // %m prefers a float argument, the others a Currency one; the runtime checks them in that order.
+        bool currency;
+        if (format == ffCurrency) {
+            currency = !TakeArg(vtExtended, false);
+            if (currency) TakeArg(vtCurrency, true);
+        } else {
+            currency = TakeArg(vtCurrency, false);
+            if (!currency) TakeArg(vtExtended, true);
+        }
+        int precision = 9999, digits = FPrecision;
+        if (format == ffExponent || format == ffGeneral) {
+            precision = FPrecision;
+            digits = 3;
+        }
+        if (currency) return FloatToStrF(Arg().VCurrency(), format, precision, digits, FSettings);
+        return FloatToStrF(Arg().VExtended(), format, precision, digits, FSettings);
+    }
+
+    std::string Text() {
+        std::string s;
+        if (TakeArg(vtChar, false))
+            s = std::string(1, Arg().VChar());
+        else if (TakeArg(vtPChar, false))
+            s = Arg().VText();
+        else if (TakeArg(vtAnsiString, true))
+            s = Arg().VText();
+        // Precision cuts characters (code points), not bytes.
+        if (FPrecision != -1) {
+            if (FPrecision <= 0) return {};
+            s.resize(Utf8ByteOffset(s, FPrecision));
+        }
+        return s;
+    }
+
+    std::string Pointer() {
+        TakeArg(vtPointer, true);
+        return HexDigits(reinterpret_cast<uintptr_t>(Arg().VPointer()), sizeof(uintptr_t) * 2);
+    }
+
+    void Pad(std::string& text) const {
+        if (FWidth == -1) return;
+        size_t length = Utf8Length(text);
+        if (static_cast<int>(length) >= FWidth) return;
+        size_t fill = FWidth - length;
+        if (FLeft)
+            text.append(fill, ' ');
+        else
+            text.insert(0, fill, ' ');
+    }
+
+    std::string_view FFmt;
+    std::span<const TVarRec> FArgs;
+    const TFormatSettings& FSettings;
+    int FArgPos = 0;
+    int FDoArg = 0;
+    int FIndex = -1;
+    int FWidth = -1;
+    int FPrecision = -1;
+    bool FLeft = false;
+};
+
+} // namespace
+
+std::string Format(std::string_view fmt, std::span<const TVarRec> args, const TFormatSettings& settings) {
+    return Formatter(fmt, args, settings).Run();
+}
+
+std::string Format(std::string_view fmt, std::span<const TVarRec> args) {
+    return Format(fmt, args, DefaultFormatSettings());
+}
+
+std::string Format(std::string_view fmt, std::initializer_list<TVarRec> args,
+                   const TFormatSettings& settings) {
+    return Format(fmt, std::span<const TVarRec>(args.begin(), args.size()), settings);
+}
+
+std::string Format(std::string_view fmt, std::initializer_list<TVarRec> args) {
+    return Format(fmt, args, DefaultFormatSettings());
+}
+
+} // namespace zf

@@ -1,0 +1,129 @@
+#include "rtl/sync_objects.h"
+
+#include <chrono>
+
+namespace zf {
+
+ZF_IMPLEMENT_CLASS(TSynchroObject)
+ZF_IMPLEMENT_CLASS(TCriticalSection)
+ZF_IMPLEMENT_CLASS(TEventObject)
+ZF_IMPLEMENT_CLASS(TSimpleEvent)
+ZF_IMPLEMENT_CLASS(TMultiReadExclusiveWriteSynchronizer)
+
+// --- TCriticalSection ---------------------------------------------------------------------------
+
+void TCriticalSection::Acquire() {
+    FLock.lock();
+}
+
+void TCriticalSection::Release() {
+    FLock.unlock();
+}
+
+bool TCriticalSection::TryEnter() {
+    return FLock.try_lock();
+}
+
+// --- TEventObject -------------------------------------------------------------------------------
+
+TEventObject::TEventObject(bool manualReset, bool initialState) : FManualReset(manualReset), FIsSet(initialState) {}
+
+TEventObject::TEventObject(void*, bool manualReset, bool initialState, const std::string&)
+    : TEventObject(manualReset, initialState) {}
+
+TEventObject::~TEventObject() {
+    std::unique_lock lock(FLock);
+    FDestroying = true;
+    FChanged.notify_all();
+    // The waiters still use the lock and the condition; let them leave first.
+    FChanged.wait(lock, [this] { return FWaiters == 0; });
+}
+
+void TEventObject::SetEvent() {
+    std::lock_guard lock(FLock);
+    FIsSet = true;
+    if (FManualReset)
+        FChanged.notify_all();
+    else
+        FChanged.notify_one();
+}
+
+void TEventObject::ResetEvent() {
+    std::lock_guard lock(FLock);
+    FIsSet = false;
+}
+
+TWaitResult TEventObject::WaitFor(uint32_t timeoutMs) {
+    std::unique_lock lock(FLock);
+    if (FDestroying) return wrAbandoned;
+    ++FWaiters;
+    auto released = [this] { return FIsSet || FDestroying; };
+    if (timeoutMs == INFINITE)
+        FChanged.wait(lock, released);
+    else
+        FChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), released);
+    bool wasSet = FIsSet;
+    if (!FManualReset) FIsSet = false;
+    TWaitResult result = FDestroying ? wrAbandoned : wasSet ? wrSignaled : wrTimeout;
+    if (--FWaiters == 0 && FDestroying) FChanged.notify_all();
+    return result;
+}
+
+// --- TMultiReadExclusiveWriteSynchronizer --------------------------------------------------------
+
+void TMultiReadExclusiveWriteSynchronizer::BeginRead() {
+    TThreadID me = GetCurrentThreadID();
+    std::unique_lock lock(FLock);
+    auto it = FReadDepth.find(me);
+    if (it != FReadDepth.end()) {
+        ++it->second;
+        return;
+    }
+    // The writer reads freely; other threads give way to writers, active or waiting.
+    if (FWriter != me) FChanged.wait(lock, [this] { return FWriteRequests == 0; });
+    FReadDepth[me] = 1;
+}
+
+void TMultiReadExclusiveWriteSynchronizer::EndRead() {
+    TThreadID me = GetCurrentThreadID();
+    std::lock_guard lock(FLock);
+    auto it = FReadDepth.find(me);
+    if (it == FReadDepth.end()) throw TMREWException("EndRead called before BeginRead");
+    if (--it->second == 0) {
+        FReadDepth.erase(it);
+        FChanged.notify_all();
+    }
+}
+
+bool TMultiReadExclusiveWriteSynchronizer::BeginWrite() {
+    TThreadID me = GetCurrentThreadID();
+    std::unique_lock lock(FLock);
+    if (FWriter == me) {
+        ++FWriteDepth;
+        return true;
+    }
+    bool first = FWriter == 0;
+    // The writer ahead waits for this thread's read lock to go, which would never happen.
+    if (!first && FReadDepth.contains(me)) throw TMREWException("Deadlock detected");
+    ++FWriteRequests;
+    FChanged.wait(lock, [this] { return FWriter == 0; });
+    FWriter = me;
+    FChanged.wait(lock, [this, me] {
+        return FReadDepth.empty() || (FReadDepth.size() == 1 && FReadDepth.contains(me));
+    });
+    FWriteDepth = 1;
+    return first;
+}
+
+void TMultiReadExclusiveWriteSynchronizer::EndWrite() {
+    TThreadID me = GetCurrentThreadID();
+    std::lock_guard lock(FLock);
+    if (FWriter != me || FWriteDepth == 0) throw TMREWException("EndWrite called before BeginWrite");
+    if (--FWriteDepth == 0) {
+        FWriter = 0;
+        --FWriteRequests;
+        FChanged.notify_all();
+    }
+}
+
+} // namespace zf

@@ -1,0 +1,68 @@
+#pragma once
+// Shared by the variant implementation files only: raw access to a Variant's storage and the runtime's
+// per-type conversions (each raises EVariantError "Invalid variant type cast" for a value that does not
+// convert, Null included; the Null rules of assignments are applied by the callers).
+
+#include <string>
+
+#include "rtl/variant.h"
+
+namespace zf {
+
+struct Variant::TArrayData {
+    TVarType ElementType = varVariant;
+    std::vector<TVarArrayBound> Bounds; // Bounds[0] is the first dimension
+    std::vector<Variant> Elements;      // the first index runs fastest
+};
+
+struct VariantAccess {
+    static int64_t Int(const Variant& v) { return v.FInt; }
+    static uint64_t UInt(const Variant& v) { return v.FUInt; }
+    static double Dbl(const Variant& v) { return v.FDouble; }
+    static float Sgl(const Variant& v) { return v.FSingle; }
+    static bool Bool(const Variant& v) { return v.FBool; }
+    static const std::string& Str(const Variant& v) { return v.FStr; }
+    static const Variant::TArrayData* Array(const Variant& v) { return v.FArray.get(); }
+    // The array for writing; copied first when other variants share it.
+    static Variant::TArrayData& MutableArray(Variant& v);
+    static Variant MakeArray(TVarType elementType, std::vector<TVarArrayBound> bounds);
+
+    static Variant OfType(TVarType type) {
+        Variant v;
+        v.FType = type;
+        return v;
+    }
+    static Variant Currency(int64_t scaled) {
+        Variant v = OfType(varCurrency);
+        v.FInt = scaled;
+        return v;
+    }
+    static Variant Date(TDateTime value) {
+        Variant v = OfType(varDate);
+        v.FDouble = value;
+        return v;
+    }
+};
+
+inline bool IsTextType(TVarType t) {
+    return t == varString || t == varOleStr || t == varUString;
+}
+
+// Raises EVariantError "Invalid variant type cast": a value that does not convert.
+[[noreturn]] void VariantTypeMismatch();
+
+// The ordinal of a value for the integer targets, before narrowing to the target's width (Int64 for all
+// signed targets; QWord text is parsed as unsigned).
+int64_t VariantToInt64(const Variant& v);
+uint64_t VariantToQWord(const Variant& v);
+inline int32_t VariantToLongInt(const Variant& v) {
+    return static_cast<int32_t>(VariantToInt64(v));
+}
+double VariantToDouble(const Variant& v);
+float VariantToSingle(const Variant& v);
+int64_t VariantToCurrency(const Variant& v); // scaled by 10 000
+TDateTime VariantToDate(const Variant& v);
+bool VariantToBoolean(const Variant& v);
+std::string VariantToText(const Variant& v);
+
+} // namespace zf

@@ -1,9 +1,10 @@
 // Zuffalo's program body. The main window arrives with the picture composer; until then the program
-// brings up its runtime and ends cleanly.
+// brings up its runtime, serves the main-thread queue once and ends cleanly.
 
-#include "rtl/object.h"
+#include "rtl/main_queue.h"
 
 int main() {
-    zf::RegisterClass(zf::TObject::StaticClass());
+    zf::SetMainThreadId();
+    zf::CheckSynchronize();
     return 0;
 }

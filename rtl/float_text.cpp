@@ -9,6 +9,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "rtl/exceptions.h"
@@ -431,6 +432,13 @@ void InsertThousands(std::string& s, size_t integerEnd, char ts, bool skipAfterM
     }
 }
 
+// The runtime's currency layouts, by CurrencyFormat and by NegCurrFormat: C stands for the currency string
+// and N for the number (without its sign); a format beyond the table shows the number alone.
+constexpr std::array<std::string_view, 4> kCurrencyLayouts = {"CN", "NC", "C N", "N C"};
+constexpr std::array<std::string_view, 16> kNegativeCurrencyLayouts = {
+    "(CN)", "-CN",  "C-N",  "CN-",  "(NC)", "-NC",  "N-C",   "NC-",
+    "-N C", "-C N", "N C-", "C N-", "C -N", "N- C", "(C N)", "(N C)"};
+
 std::string CurrencyForm(std::string s, const TFormatSettings& fs) {
     bool negative = !s.empty() && s[0] == '-';
     if (negative) s.erase(0, 1);
@@ -438,57 +446,12 @@ std::string CurrencyForm(std::string s, const TFormatSettings& fs) {
     if (point != std::string::npos) s[point] = fs.DecimalSeparator;
     InsertThousands(s, point == std::string::npos ? s.size() : point, fs.ThousandSeparator, false);
     if (s.size() > 1 && negative && OnlyZeroMarks(s, 0, fs)) negative = false;
-    const std::string& cs = fs.CurrencyString;
-    if (!negative) {
-        switch (fs.CurrencyFormat) {
-        case 0:
-            return cs + s;
-        case 1:
-            return s + cs;
-        case 2:
-            return cs + " " + s;
-        case 3:
-            return s + " " + cs;
-        default:
-            return s;
-        }
-    }
-    switch (fs.NegCurrFormat) {
-    case 0:
-        return "(" + cs + s + ")";
-    case 1:
-        return "-" + cs + s;
-    case 2:
-        return cs + "-" + s;
-    case 3:
-        return cs + s + "-";
-    case 4:
-        return "(" + s + cs + ")";
-    case 5:
-        return "-" + s + cs;
-    case 6:
-        return s + "-" + cs;
-    case 7:
-        return s + cs + "-";
-    case 8:
-        return "-" + s + " " + cs;
-    case 9:
-        return "-" + cs + " " + s;
-    case 10:
-        return s + " " + cs + "-";
-    case 11:
-        return cs + " " + s + "-";
-    case 12:
-        return cs + " -" + s;
-    case 13:
-        return s + "- " + cs;
-    case 14:
-        return "(" + cs + " " + s + ")";
-    case 15:
-        return "(" + s + " " + cs + ")";
-    default:
-        return s;
-    }
+    const size_t index = negative ? fs.NegCurrFormat : fs.CurrencyFormat;
+    if (index >= (negative ? kNegativeCurrencyLayouts.size() : kCurrencyLayouts.size())) return s;
+    std::string r;
+    for (char c : negative ? kNegativeCurrencyLayouts[index] : kCurrencyLayouts[index])
+        r += c == 'C' ? fs.CurrencyString : c == 'N' ? s : std::string(1, c);
+    return r;
 }
 
 } // namespace

@@ -81,6 +81,20 @@ bool ValSigned(std::string_view s, int bits, int64_t& value) {
     throw EConvertError("\"" + std::string(s) + "\" is an invalid integer");
 }
 
+// StrToX from TryStrToX for the integer types: text that it rejects is an invalid integer.
+template <class T> T ParsedOrRaise(std::string_view s, bool (*tryParse)(std::string_view, T&)) {
+    T v;
+    if (!tryParse(s, v)) InvalidInteger(s);
+    return v;
+}
+
+// StrToXDef from TryStrToX: text that it rejects gives the default.
+template <class T>
+T ParsedOrDefault(std::string_view s, T defaultValue, bool (*tryParse)(std::string_view, T&)) {
+    T v;
+    return tryParse(s, v) ? v : defaultValue;
+}
+
 // A decimal number as the runtime's Val and StrToFloat read it for StrToBool: blanks around it, a sign,
 // digits with at most one '.', an optional exponent. `nonZero` tells whether any mantissa digit is not 0.
 bool ValNumber(std::string_view s, bool& nonZero) {
@@ -138,27 +152,21 @@ bool TryStrToInt(std::string_view s, int32_t& value) {
 }
 
 int32_t StrToInt(std::string_view s) {
-    int32_t v;
-    if (!TryStrToInt(s, v)) InvalidInteger(s);
-    return v;
+    return ParsedOrRaise(s, TryStrToInt);
 }
 
 int32_t StrToIntDef(std::string_view s, int32_t defaultValue) {
-    int32_t v;
-    return TryStrToInt(s, v) ? v : defaultValue;
+    return ParsedOrDefault(s, defaultValue, TryStrToInt);
 }
 
 bool TryStrToInt64(std::string_view s, int64_t& value) { return ValSigned(s, 64, value); }
 
 int64_t StrToInt64(std::string_view s) {
-    int64_t v;
-    if (!TryStrToInt64(s, v)) InvalidInteger(s);
-    return v;
+    return ParsedOrRaise(s, TryStrToInt64);
 }
 
 int64_t StrToInt64Def(std::string_view s, int64_t defaultValue) {
-    int64_t v;
-    return TryStrToInt64(s, v) ? v : defaultValue;
+    return ParsedOrDefault(s, defaultValue, TryStrToInt64);
 }
 
 bool TryStrToQWord(std::string_view s, uint64_t& value) {
@@ -169,14 +177,11 @@ bool TryStrToQWord(std::string_view s, uint64_t& value) {
 }
 
 uint64_t StrToQWord(std::string_view s) {
-    uint64_t v;
-    if (!TryStrToQWord(s, v)) InvalidInteger(s);
-    return v;
+    return ParsedOrRaise(s, TryStrToQWord);
 }
 
 uint64_t StrToQWordDef(std::string_view s, uint64_t defaultValue) {
-    uint64_t v;
-    return TryStrToQWord(s, v) ? v : defaultValue;
+    return ParsedOrDefault(s, defaultValue, TryStrToQWord);
 }
 
 std::string BoolToStr(bool b, bool useBoolStrs) {
@@ -232,8 +237,7 @@ bool StrToBool(std::string_view s) {
 }
 
 bool StrToBoolDef(std::string_view s, bool defaultValue) {
-    bool v;
-    return TryStrToBool(s, v) ? v : defaultValue;
+    return ParsedOrDefault(s, defaultValue, TryStrToBool);
 }
 
 } // namespace zf

@@ -17,11 +17,46 @@ namespace {
 
 using VA = VariantAccess;
 
-bool IsSignedInt(TVarType t) {
-    return t == varSmallint || t == varInteger || t == varShortInt || t == varInt64;
+// The runtime converts all source types of a kind alike; each typed conversion below says what it makes of
+// every kind, and anything else is a type mismatch.
+enum class TSourceKind { Empty, Signed, Unsigned, Float, Currency, Boolean, Text, Other };
+
+TSourceKind KindOf(TVarType t) {
+    switch (t) {
+    case varEmpty:
+        return TSourceKind::Empty;
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varInt64:
+        return TSourceKind::Signed;
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varQWord:
+        return TSourceKind::Unsigned;
+    case varSingle:
+    case varDouble:
+    case varDate:
+        return TSourceKind::Float;
+    case varCurrency:
+        return TSourceKind::Currency;
+    case varBoolean:
+        return TSourceKind::Boolean;
+    case varString:
+    case varOleStr:
+    case varUString:
+        return TSourceKind::Text;
+    default:
+        return TSourceKind::Other;
+    }
 }
-bool IsUnsignedInt(TVarType t) {
-    return t == varByte || t == varWord || t == varLongWord || t == varQWord;
+
+// A text source read by one of the Try parsers; text that does not parse is a type mismatch.
+template <class T, class Parse> T ParsedText(const Variant& v, Parse tryParse) {
+    T value;
+    if (!tryParse(VA::Str(v), value)) VariantTypeMismatch();
+    return value;
 }
 
 // Number text as the runtime's variant layer hands it to Val: thousand separators dropped, the decimal
@@ -89,69 +124,60 @@ int64_t RoundCurrency(int64_t scaled) {
 // --- to ordinals ----------------------------------------------------------------------------------
 
 int64_t VariantToInt64(const Variant& v) {
-    TVarType t = v.VType();
-    if (IsSignedInt(t)) return VA::Int(v);
-    if (IsUnsignedInt(t)) return static_cast<int64_t>(VA::UInt(v));
-    switch (t) {
-    case varEmpty:
+    switch (KindOf(v.VType())) {
+    case TSourceKind::Empty:
         return 0;
-    case varSingle:
-    case varDouble:
-    case varDate:
+    case TSourceKind::Signed:
+        return VA::Int(v);
+    case TSourceKind::Unsigned:
+        return static_cast<int64_t>(VA::UInt(v));
+    case TSourceKind::Float:
         return Round(FloatOf(v));
-    case varCurrency:
+    case TSourceKind::Currency:
         return RoundCurrency(VA::Int(v));
-    case varBoolean:
+    case TSourceKind::Boolean:
         return VA::Bool(v) ? -1 : 0;
-    case varString:
-    case varOleStr:
-    case varUString: {
-        int64_t value;
-        if (!TryStrToInt64(VA::Str(v), value)) VariantTypeMismatch();
-        return value;
+    case TSourceKind::Text:
+        return ParsedText<int64_t>(v, TryStrToInt64);
+    case TSourceKind::Other:
+        break;
     }
-    default:
-        VariantTypeMismatch();
-    }
+    VariantTypeMismatch();
 }
 
 uint64_t VariantToQWord(const Variant& v) {
-    if (IsTextType(v.VType())) {
-        uint64_t value;
-        if (!TryStrToQWord(VA::Str(v), value)) VariantTypeMismatch();
-        return value;
+    switch (KindOf(v.VType())) {
+    case TSourceKind::Text:
+        return ParsedText<uint64_t>(v, TryStrToQWord);
+    case TSourceKind::Unsigned:
+        return VA::UInt(v);
+    default:
+        return static_cast<uint64_t>(VariantToInt64(v));
     }
-    if (IsUnsignedInt(v.VType())) return VA::UInt(v);
-    return static_cast<uint64_t>(VariantToInt64(v));
 }
 
 // --- to floats ------------------------------------------------------------------------------------
 
 double VariantToDouble(const Variant& v) {
-    TVarType t = v.VType();
-    if (IsSignedInt(t)) return static_cast<double>(VA::Int(v));
-    if (IsUnsignedInt(t)) return static_cast<double>(VA::UInt(v));
-    switch (t) {
-    case varEmpty:
+    switch (KindOf(v.VType())) {
+    case TSourceKind::Empty:
         return 0;
-    case varSingle:
-    case varDouble:
-    case varDate:
+    case TSourceKind::Signed:
+        return static_cast<double>(VA::Int(v));
+    case TSourceKind::Unsigned:
+        return static_cast<double>(VA::UInt(v));
+    case TSourceKind::Float:
         return FloatOf(v);
-    case varCurrency:
+    case TSourceKind::Currency:
         return Currency::FromRaw(VA::Int(v)).ToDouble();
-    case varBoolean:
+    case TSourceKind::Boolean:
         return VA::Bool(v) ? -1 : 0;
-    case varString:
-    case varOleStr:
-    case varUString: {
-        double value;
-        if (!TextToFloat(VA::Str(v), value)) VariantTypeMismatch();
-        return value;
+    case TSourceKind::Text:
+        return ParsedText<double>(v, TextToFloat);
+    case TSourceKind::Other:
+        break;
     }
-    default:
-        VariantTypeMismatch();
-    }
+    VariantTypeMismatch();
 }
 
 float VariantToSingle(const Variant& v) {
@@ -163,30 +189,25 @@ float VariantToSingle(const Variant& v) {
 }
 
 int64_t VariantToCurrency(const Variant& v) {
-    TVarType t = v.VType();
-    if (IsSignedInt(t)) return CurrencyFromInt(static_cast<long double>(VA::Int(v)));
-    if (IsUnsignedInt(t)) return CurrencyFromInt(static_cast<long double>(VA::UInt(v)));
-    switch (t) {
-    case varEmpty:
+    switch (KindOf(v.VType())) {
+    case TSourceKind::Empty:
         return 0;
-    case varSingle:
-    case varDouble:
-    case varDate:
+    case TSourceKind::Signed:
+        return CurrencyFromInt(static_cast<long double>(VA::Int(v)));
+    case TSourceKind::Unsigned:
+        return CurrencyFromInt(static_cast<long double>(VA::UInt(v)));
+    case TSourceKind::Float:
         return CheckedCurrency(FloatOf(v));
-    case varCurrency:
+    case TSourceKind::Currency:
         return VA::Int(v);
-    case varBoolean:
+    case TSourceKind::Boolean:
         return VA::Bool(v) ? -Currency::Scale : 0;
-    case varString:
-    case varOleStr:
-    case varUString: {
-        int64_t scaled;
-        if (!TextToCurrency(VA::Str(v), scaled)) VariantTypeMismatch();
-        return scaled;
+    case TSourceKind::Text:
+        return ParsedText<int64_t>(v, TextToCurrency);
+    case TSourceKind::Other:
+        break;
     }
-    default:
-        VariantTypeMismatch();
-    }
+    VariantTypeMismatch();
 }
 
 TDateTime VariantToDate(const Variant& v) {
@@ -203,59 +224,53 @@ TDateTime VariantToDate(const Variant& v) {
 // --- to Boolean and text --------------------------------------------------------------------------
 
 bool VariantToBoolean(const Variant& v) {
-    TVarType t = v.VType();
-    if (IsSignedInt(t)) return VA::Int(v) != 0;
-    if (IsUnsignedInt(t)) return VA::UInt(v) != 0;
-    switch (t) {
-    case varEmpty:
+    switch (KindOf(v.VType())) {
+    case TSourceKind::Empty:
         return false;
-    case varSingle:
-    case varDouble:
-    case varDate:
-        return FloatOf(v) != 0;
-    case varCurrency:
+    case TSourceKind::Signed:
         return VA::Int(v) != 0;
-    case varBoolean:
+    case TSourceKind::Unsigned:
+        return VA::UInt(v) != 0;
+    case TSourceKind::Float:
+        return FloatOf(v) != 0;
+    case TSourceKind::Currency:
+        return VA::Int(v) != 0;
+    case TSourceKind::Boolean:
         return VA::Bool(v);
-    case varString:
-    case varOleStr:
-    case varUString: {
-        bool value;
-        if (!TryStrToBool(VA::Str(v), value)) VariantTypeMismatch();
-        return value;
+    case TSourceKind::Text:
+        return ParsedText<bool>(v, TryStrToBool);
+    case TSourceKind::Other:
+        break;
     }
-    default:
-        VariantTypeMismatch();
-    }
+    VariantTypeMismatch();
 }
 
 std::string VariantToText(const Variant& v) {
-    TVarType t = v.VType();
-    if (IsSignedInt(t)) return IntToStr(VA::Int(v));
-    if (IsUnsignedInt(t)) return UIntToStr(VA::UInt(v));
-    switch (t) {
-    case varEmpty:
+    switch (KindOf(v.VType())) {
+    case TSourceKind::Empty:
         return {};
-    // The runtime prints a Single with the digits it holds (about ten), not those of its Double value.
-    case varSingle:
-        return FloatToStrF(static_cast<double>(VA::Sgl(v)), ffGeneral, 10, 0);
-    case varDouble:
-        return FloatToStr(VA::Dbl(v));
-    case varCurrency:
+    case TSourceKind::Signed:
+        return IntToStr(VA::Int(v));
+    case TSourceKind::Unsigned:
+        return UIntToStr(VA::UInt(v));
+    case TSourceKind::Float:
+        // The runtime prints a Single with the digits it holds (about ten), not those of its Double value.
+        if (v.VType() == varSingle) return FloatToStrF(static_cast<double>(VA::Sgl(v)), ffGeneral, 10, 0);
+        if (v.VType() == varDouble) return FloatToStr(VA::Dbl(v));
+        {
+            TDateTime d = VA::Dbl(v); // varDate
+            return std::trunc(d) == 0 ? TimeToStr(d) : DateTimeToStr(d);
+        }
+    case TSourceKind::Currency:
         return FloatToStr(Currency::FromRaw(VA::Int(v)));
-    case varDate: {
-        TDateTime d = VA::Dbl(v);
-        return std::trunc(d) == 0 ? TimeToStr(d) : DateTimeToStr(d);
-    }
-    case varBoolean:
+    case TSourceKind::Boolean:
         return VA::Bool(v) ? "True" : "False";
-    case varString:
-    case varOleStr:
-    case varUString:
+    case TSourceKind::Text:
         return VA::Str(v);
-    default:
-        VariantTypeMismatch();
+    case TSourceKind::Other:
+        break;
     }
+    VariantTypeMismatch();
 }
 
 // --- the accessors (Null is an error here, with the runtime's texts) ----------------------------

@@ -2,6 +2,7 @@
 // tables below); the operation then runs on values converted to that kind.
 
 #include <cmath>
+#include <type_traits>
 
 #include "rtl/currency.h"
 #include "rtl/int_text.h"
@@ -206,6 +207,13 @@ int Compare(const Variant& l, const Variant& r, TVarOp op) {
     throw EDivByZero("Division by zero");
 }
 
+// A float division by zero raises: the runtime runs with floating-point exceptions enabled.
+void CheckDivisor(long double a, long double b) {
+    if (b != 0) return;
+    if (a == 0 || std::isnan(a)) throw EInvalidOp("Invalid floating point operation");
+    throw EZeroDivide("Floating point division by zero");
+}
+
 Variant FloatOp(const Variant& l, const Variant& r, TVarOp op) {
     double a = VariantToDouble(l), b = VariantToDouble(r);
     switch (op) {
@@ -216,12 +224,30 @@ Variant FloatOp(const Variant& l, const Variant& r, TVarOp op) {
     case opMultiply:
         return a * b;
     case opDivide:
-        // The runtime runs with floating-point exceptions enabled.
-        if (b == 0) {
-            if (a == 0 || std::isnan(a)) throw EInvalidOp("Invalid floating point operation");
-            throw EZeroDivide("Floating point division by zero");
-        }
+        CheckDivisor(a, b);
         return a / b;
+    default:
+        InvalidOp(l, r, op);
+    }
+}
+
+// div, mod and the bitwise operators on the integers a and b (LongInt or Int64) of the operands l and r;
+// x div -1 wraps and x mod -1 is 0, as in the runtime.
+template <class T> Variant IntegerOp(T a, T b, const Variant& l, const Variant& r, TVarOp op) {
+    using U = std::make_unsigned_t<T>;
+    switch (op) {
+    case opIntDivide:
+        if (b == 0) IntDivByZero();
+        return b == -1 ? static_cast<T>(U(0) - static_cast<U>(a)) : static_cast<T>(a / b);
+    case opModulus:
+        if (b == 0) IntDivByZero();
+        return b == -1 ? T(0) : static_cast<T>(a % b);
+    case opAnd:
+        return static_cast<T>(a & b);
+    case opOr:
+        return static_cast<T>(a | b);
+    case opXor:
+        return static_cast<T>(a ^ b);
     default:
         InvalidOp(l, r, op);
     }
@@ -229,54 +255,27 @@ Variant FloatOp(const Variant& l, const Variant& r, TVarOp op) {
 
 Variant LongIntOp(const Variant& l, const Variant& r, TVarOp op) {
     int32_t a = VariantToLongInt(l), b = VariantToLongInt(r);
-    uint32_t ua = static_cast<uint32_t>(a);
-    switch (op) {
-    case opIntDivide:
-        if (b == 0) IntDivByZero();
-        return b == -1 ? static_cast<int32_t>(0u - ua) : a / b;
-    case opModulus:
-        if (b == 0) IntDivByZero();
-        return b == -1 ? 0 : a % b;
-    case opAnd:
-        return a & b;
-    case opOr:
-        return a | b;
-    case opXor:
-        return a ^ b;
-    default:
-        InvalidOp(l, r, op);
-    }
+    return IntegerOp(a, b, l, r, op);
 }
 
 // Int64 arithmetic; a sum, difference or product that overflows is done in Double instead.
 Variant Int64Op(const Variant& l, const Variant& r, TVarOp op) {
     int64_t a = VariantToInt64(l), b = VariantToInt64(r), result;
-    uint64_t ua = static_cast<uint64_t>(a);
+    bool overflow;
     switch (op) {
     case opAdd:
-        if (__builtin_add_overflow(a, b, &result)) return FloatOp(l, r, op);
-        return result;
+        overflow = __builtin_add_overflow(a, b, &result);
+        break;
     case opSubtract:
-        if (__builtin_sub_overflow(a, b, &result)) return FloatOp(l, r, op);
-        return result;
+        overflow = __builtin_sub_overflow(a, b, &result);
+        break;
     case opMultiply:
-        if (__builtin_mul_overflow(a, b, &result)) return FloatOp(l, r, op);
-        return result;
-    case opIntDivide:
-        if (b == 0) IntDivByZero();
-        return b == -1 ? static_cast<int64_t>(0 - ua) : a / b;
-    case opModulus:
-        if (b == 0) IntDivByZero();
-        return b == -1 ? int64_t(0) : a % b;
-    case opAnd:
-        return a & b;
-    case opOr:
-        return a | b;
-    case opXor:
-        return a ^ b;
+        overflow = __builtin_mul_overflow(a, b, &result);
+        break;
     default:
-        InvalidOp(l, r, op);
+        return IntegerOp(a, b, l, r, op);
     }
+    return overflow ? FloatOp(l, r, op) : Variant(result);
 }
 
 // Int64 arithmetic whose result narrows to Integer when it fits.
@@ -364,10 +363,7 @@ Variant CurrencyOp(const Variant& l, const Variant& r, TVarOp op, TCommonType lt
             InvalidOp(l, r, op);
         }
         if (op == opMultiply) return Currency::FromRaw(ScaledFromExtended(a * b));
-        if (b == 0) {
-            if (a == 0) throw EInvalidOp("Invalid floating point operation");
-            throw EZeroDivide("Floating point division by zero");
-        }
+        CheckDivisor(a, b);
         if (lt != ctCurrency) return static_cast<double>(a / b);
         return Currency::FromRaw(ScaledFromExtended(a / b));
     }

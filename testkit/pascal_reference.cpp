@@ -79,9 +79,10 @@ std::string RunPascal(const std::string& programSource) {
     return out;
 }
 
-std::string PascalProgram(const std::string& statements, const std::string& declarations) {
-    return "program reference;\n{$mode objfpc}{$H+}\nuses SysUtils, Classes, Variants, DateUtils, Math, TypInfo;\n" +
-           declarations + "\nbegin\n" + statements + "\nend.\n";
+std::string PascalProgram(const std::string& statements, const std::string& declarations,
+                          const std::string& uses) {
+    return "program reference;\n{$mode objfpc}{$H+}\nuses " + uses + ";\n" + declarations + "\nbegin\n" +
+           statements + "\nend.\n";
 }
 
 } // namespace zf::testkit

@@ -11,8 +11,12 @@ namespace zf::testkit {
 // Throws std::runtime_error with the compiler's messages when it does not compile or fails to run.
 std::string RunPascal(const std::string& programSource);
 
-// Wraps statements in a program that uses SysUtils, Classes, Variants, DateUtils, Math and TypInfo.
-// `declarations` stand before the main block (var, types, routines).
-std::string PascalProgram(const std::string& statements, const std::string& declarations = "");
+// The units a reference program uses unless told otherwise.
+inline constexpr char kPascalUnits[] = "SysUtils, Classes, Variants, DateUtils, Math, TypInfo";
+
+// Wraps statements in a program that uses kPascalUnits (or the units given). `declarations` stand before the
+// main block (var, types, routines).
+std::string PascalProgram(const std::string& statements, const std::string& declarations = "",
+                          const std::string& uses = kPascalUnits);
 
 } // namespace zf::testkit

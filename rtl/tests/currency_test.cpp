@@ -10,9 +10,8 @@
 namespace zf {
 
 using floattest::ExpectSameAsPascal;
-using floattest::PascalDouble;
-using floattest::PascalStr;
-using floattest::RefCase;
+using testkit::PascalDouble;
+using testkit::PascalStr;
 
 namespace {
 
@@ -67,16 +66,16 @@ TEST(Currency, FromDoubleRoundsAsTheRuntime) {
                              922337203685477.0,
                              -922337203685477.0,
                              0.3 * 3};
-    std::vector<RefCase> cases;
+    testkit::TReferenceTable cases;
     for (double v : values)
-        cases.push_back(
-            {"IntToStr(PInt64(@Cu)^)", std::to_string(Currency(v).Raw()), "Cu := " + PascalDouble(v) + ";"});
+        cases.Add("IntToStr(PInt64(@Cu)^)", std::to_string(Currency(v).Raw()),
+                  "Cu := " + PascalDouble(v) + ";");
     // And back: large values divide in Extended first (a division in double would round twice).
     for (int64_t raw :
          {int64_t(15000), int64_t(-1), int64_t(1152921504606846977), int64_t(-4611686018427387905),
           int64_t(915533473134040693), int64_t(-1680490732736907042), INT64_MAX, INT64_MIN})
-        cases.push_back({"Bits(CurrToDouble(" + std::to_string(raw) + "))",
-                         floattest::BitsText(Currency::FromRaw(raw).ToDouble())});
+        cases.Add("DoubleBits(CurrToDouble(" + std::to_string(raw) + "))",
+                  testkit::DoubleBits(Currency::FromRaw(raw).ToDouble()));
     ExpectSameAsPascal(cases);
     EXPECT_EQ(Currency(1.5).ToDouble(), 1.5);
     EXPECT_EQ(Currency(std::numeric_limits<double>::quiet_NaN()), MinCurrency);
@@ -112,24 +111,24 @@ TEST(Currency, FloatToCurrChecksTheRange) {
 }
 
 TEST(Currency, TextsMatchTheRuntime) {
-    std::vector<RefCase> cases;
+    testkit::TReferenceTable cases;
     for (Currency c : kCurrencies) {
         std::string pc = PascalCurr(c);
-        cases.push_back({"CurrToStr(" + pc + ")", CurrToStr(c)});
-        cases.push_back({"FloatToStr(" + pc + ")", FloatToStr(c)});
+        cases.Add("CurrToStr(" + pc + ")", CurrToStr(c));
+        cases.Add("FloatToStr(" + pc + ")", FloatToStr(c));
         for (int d : {-1, 0, 2, 4, 6})
             for (auto [format, name] :
                  {std::pair{ffFixed, "ffFixed"}, {ffNumber, "ffNumber"}, {ffCurrency, "ffCurrency"}})
-                cases.push_back({"CurrToStrF(" + pc + ", " + name + ", " + std::to_string(d) + ")",
-                                 CurrToStrF(c, format, d)});
+                cases.Add("CurrToStrF(" + pc + ", " + name + ", " + std::to_string(d) + ")",
+                          CurrToStrF(c, format, d));
         for (int p : {-1, 2, 5, 12, 19})
-            cases.push_back({"FloatToStrF(" + pc + ", ffGeneral, " + std::to_string(p) + ", 0)",
-                             FloatToStrF(c, ffGeneral, p, 0)});
+            cases.Add("FloatToStrF(" + pc + ", ffGeneral, " + std::to_string(p) + ", 0)",
+                      FloatToStrF(c, ffGeneral, p, 0));
         for (const char* picture : {"#,##0.00", "0.####", "0.00E+00"})
-            cases.push_back({"FormatCurr(" + PascalStr(picture) + ", " + pc + ")", FormatCurr(picture, c)});
+            cases.Add("FormatCurr(" + PascalStr(picture) + ", " + pc + ")", FormatCurr(picture, c));
         for (int p : {-1, 3, 8, 17})
-            cases.push_back({"FloatToStrF(" + pc + ", ffExponent, " + std::to_string(p) + ", 3)",
-                             FloatToStrF(c, ffExponent, p, 3)});
+            cases.Add("FloatToStrF(" + pc + ", ffExponent, " + std::to_string(p) + ", 3)",
+                      FloatToStrF(c, ffExponent, p, 3));
     }
     ExpectSameAsPascal(cases);
 }
@@ -197,11 +196,11 @@ TEST(Currency, ParsingMatchesTheRuntime) {
         "1e-99999",
         "-.5",
     };
-    std::vector<RefCase> cases;
+    testkit::TReferenceTable cases;
     for (const char* t : texts) {
         Currency c;
         bool ok = TryStrToCurr(t, c);
-        cases.push_back({"TryC(" + PascalStr(t) + ")", ok ? "T " + std::to_string(c.Raw()) : "F"});
+        cases.Add("TryC(" + PascalStr(t) + ")", ok ? "T " + std::to_string(c.Raw()) : "F");
     }
     ExpectSameAsPascal(cases);
     EXPECT_EQ(StrToCurrDef("x", Currency(3.0)), Currency(3.0));

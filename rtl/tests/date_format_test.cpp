@@ -4,16 +4,15 @@
 
 #include "rtl/date_format.h"
 #include "rtl/tests/date_reference.h"
-#include "testkit/pascal_reference.h"
 
 namespace zf {
 
 namespace {
 
-using datetest::Bits;
 using datetest::Outcome;
-using datetest::PascalDouble;
-using datetest::PascalString;
+using testkit::DoubleHex;
+using testkit::PascalDouble;
+using testkit::PascalStr;
 
 // Values that show every field: an afternoon with milliseconds, midnight, a time before day 0, midnight with
 // only milliseconds set, noon, and the first and last representable moments.
@@ -73,70 +72,60 @@ TEST(DateFormat, FormatDateTimeMatchesRuntime) {
     };
     // clang-format on
     const std::vector<TDateTime> values = SampleValues();
-    std::vector<std::string> labels, ours;
-    std::string statements;
+    testkit::TReferenceTable table;
     for (double v : values) {
         for (const std::string& p : patterns) {
-            labels.push_back("FormatDateTime('" + p + "', " + Bits(v) + ")");
-            ours.push_back(Outcome([&] { return "[" + FormatDateTime(p, v) + "]"; }));
-            statements += "try s := FormatDateTime(" + PascalString(p) + ", " + PascalDouble(v) +
-                          "); WriteLn('[', s, ']'); except on E: Exception do WriteLn(Fail(E)); end;\n";
+            table.AddLine("try s := FormatDateTime(" + PascalStr(p) + ", " + PascalDouble(v) +
+                              "); WriteLn('[', s, ']'); except on E: Exception do WriteLn(Fail(E)); end;",
+                          Outcome([&] { return "[" + FormatDateTime(p, v) + "]"; }),
+                          "FormatDateTime('" + p + "', " + DoubleHex(v) + ")");
         }
-        labels.push_back("DateToStr/TimeToStr/DateTimeToStr " + Bits(v));
-        ours.push_back(DateToStr(v) + "|" + TimeToStr(v) + "|" + DateTimeToStr(v) + "|" +
-                       DateTimeToStr(v, true));
-        statements += "WriteLn(DateToStr(" + PascalDouble(v) + "), '|', TimeToStr(" + PascalDouble(v) +
-                      "), '|', DateTimeToStr(" + PascalDouble(v) + "), '|', DateTimeToStr(" +
-                      PascalDouble(v) + ", True));\n";
+        table.AddLine("WriteLn(DateToStr(" + PascalDouble(v) + "), '|', TimeToStr(" + PascalDouble(v) +
+                          "), '|', DateTimeToStr(" + PascalDouble(v) + "), '|', DateTimeToStr(" +
+                          PascalDouble(v) + ", True));",
+                      DateToStr(v) + "|" + TimeToStr(v) + "|" + DateTimeToStr(v) + "|" +
+                          DateTimeToStr(v, true),
+                      "DateToStr/TimeToStr/DateTimeToStr " + DoubleHex(v));
     }
-    const std::string reference = testkit::RunPascal(
-        testkit::PascalProgram(statements, std::string(datetest::PascalHelpers) + "var s: string;"));
-    datetest::ExpectSameLines(labels, ours, reference);
+    table.ExpectSameAsPascal(std::string(datetest::PascalHelpers) + "var s: string;");
 }
 
 TEST(DateFormat, FormatSettingsMatchRuntime) {
     const std::vector<std::string> patterns = {
         "c",     "f",      "",       "ddddd",  "dddddd", "t", "tt", "dd/mm/yyyy hh:nn:ss",
         "hh:mm", "h ampm", "t ampm", "tt a/p", "mm"};
-    std::vector<std::string> labels, ours;
-    std::string statements;
+    testkit::TReferenceTable table;
     for (const SettingsCase& sc : FormattingSettings()) {
-        statements += datetest::PascalSettings("fs", sc.Settings);
+        table.AddSetup(datetest::PascalSettings("fs", sc.Settings));
         for (double v : SampleValues()) {
             for (const std::string& p : patterns) {
-                labels.push_back(sc.Name + ": FormatDateTime('" + p + "', " + Bits(v) + ")");
-                ours.push_back(Outcome([&] { return "[" + FormatDateTime(p, v, sc.Settings) + "]"; }));
-                statements +=
-                    "try s := FormatDateTime(" + PascalString(p) + ", " + PascalDouble(v) +
-                    ", fs); WriteLn('[', s, ']'); except on E: Exception do WriteLn(Fail(E)); end;\n";
+                table.AddLine(
+                    "try s := FormatDateTime(" + PascalStr(p) + ", " + PascalDouble(v) +
+                        ", fs); WriteLn('[', s, ']'); except on E: Exception do WriteLn(Fail(E)); end;",
+                    Outcome([&] { return "[" + FormatDateTime(p, v, sc.Settings) + "]"; }),
+                    sc.Name + ": FormatDateTime('" + p + "', " + DoubleHex(v) + ")");
             }
-            labels.push_back(sc.Name + ": DateToStr/TimeToStr/DateTimeToStr " + Bits(v));
-            ours.push_back(DateToStr(v, sc.Settings) + "|" + TimeToStr(v, sc.Settings) + "|" +
-                           DateTimeToStr(v, sc.Settings) + "|" + DateTimeToStr(v, sc.Settings, true));
-            statements += "WriteLn(DateToStr(" + PascalDouble(v) + ", fs), '|', TimeToStr(" +
-                          PascalDouble(v) + ", fs), '|', DateTimeToStr(" + PascalDouble(v) +
-                          ", fs), '|', DateTimeToStr(" + PascalDouble(v) + ", fs, True));\n";
+            table.AddLine("WriteLn(DateToStr(" + PascalDouble(v) + ", fs), '|', TimeToStr(" +
+                              PascalDouble(v) + ", fs), '|', DateTimeToStr(" + PascalDouble(v) +
+                              ", fs), '|', DateTimeToStr(" + PascalDouble(v) + ", fs, True));",
+                          DateToStr(v, sc.Settings) + "|" + TimeToStr(v, sc.Settings) + "|" +
+                              DateTimeToStr(v, sc.Settings) + "|" + DateTimeToStr(v, sc.Settings, true),
+                          sc.Name + ": DateToStr/TimeToStr/DateTimeToStr " + DoubleHex(v));
         }
     }
-    const std::string reference = testkit::RunPascal(testkit::PascalProgram(
-        statements, std::string(datetest::PascalHelpers) + "var fs: TFormatSettings; s: string;"));
-    datetest::ExpectSameLines(labels, ours, reference);
+    table.ExpectSameAsPascal(std::string(datetest::PascalHelpers) + "var fs: TFormatSettings; s: string;");
 }
 
 TEST(DateFormat, DefaultSettingsAreTheRuntimes) {
     // Month and day names, separators and formats as the runtime has them without a locale.
-    std::string statements;
-    std::vector<std::string> labels, ours;
+    testkit::TReferenceTable table;
     for (int month = 1; month <= 12; ++month) {
         const TDateTime v = EncodeDate(2024, month, month + 10);
-        labels.push_back("month " + std::to_string(month));
-        ours.push_back(FormatDateTime("ddd dddd mmm mmmm ddddd dddddd t tt", v));
-        statements +=
-            "WriteLn(FormatDateTime('ddd dddd mmm mmmm ddddd dddddd t tt', " + PascalDouble(v) + "));\n";
+        table.AddLine(
+            "WriteLn(FormatDateTime('ddd dddd mmm mmmm ddddd dddddd t tt', " + PascalDouble(v) + "));",
+            FormatDateTime("ddd dddd mmm mmmm ddddd dddddd t tt", v), "month " + std::to_string(month));
     }
-    const std::string reference =
-        testkit::RunPascal(testkit::PascalProgram(statements, datetest::PascalHelpers));
-    datetest::ExpectSameLines(labels, ours, reference);
+    table.ExpectSameAsPascal(datetest::PascalHelpers);
 }
 
 TEST(DateFormat, LongResultsAreNotCut) {
@@ -163,12 +152,12 @@ std::string WithSeparators(std::string text, const TFormatSettings& fs) {
 }
 
 std::string ValueOrFalse(bool ok, TDateTime value) {
-    return ok ? Bits(value) : std::string("False");
+    return ok ? DoubleHex(value) : std::string("False");
 }
 
 const char* PascalParseHelpers = R"(
 function TryText(ok: Boolean; v: TDateTime): string;
-begin if ok then Result := ToBits(v) else Result := 'False'; end;
+begin if ok then Result := DoubleHex(v) else Result := 'False'; end;
 )";
 
 // One parse table: every input (with placeholders) under every settings, through one reference program.
@@ -177,21 +166,17 @@ begin if ok then Result := ToBits(v) else Result := 'False'; end;
 void CompareParsing(const std::vector<SettingsCase>& settings, const std::vector<std::string>& inputs,
                     const std::function<std::string(const std::string&, const TFormatSettings&)>& ours,
                     const std::string& pascal) {
-    std::vector<std::string> labels, lines;
-    std::string statements;
+    testkit::TReferenceTable table;
     for (const SettingsCase& sc : settings) {
-        statements += datetest::PascalSettings("fs", sc.Settings);
+        table.AddSetup(datetest::PascalSettings("fs", sc.Settings));
         for (const std::string& input : inputs) {
             const std::string text = WithSeparators(input, sc.Settings);
-            labels.push_back(sc.Name + ": '" + text + "'");
-            lines.push_back(ours(text, sc.Settings));
-            statements += "s := " + PascalString(text) + "; " + pascal + "\n";
+            table.AddLine("s := " + PascalStr(text) + "; " + pascal, ours(text, sc.Settings),
+                          sc.Name + ": '" + text + "'");
         }
     }
-    const std::string reference = testkit::RunPascal(testkit::PascalProgram(
-        statements, std::string(datetest::PascalHelpers) + PascalParseHelpers +
-                        "var fs: TFormatSettings; s, r: string; v: TDateTime; ok: Boolean;"));
-    datetest::ExpectSameLines(labels, lines, reference);
+    table.ExpectSameAsPascal(std::string(datetest::PascalHelpers) + PascalParseHelpers +
+                             "var fs: TFormatSettings; s, r: string; v: TDateTime; ok: Boolean;");
 }
 
 } // namespace
@@ -228,9 +213,9 @@ TEST(DateFormat, StrToDateMatchesRuntime) {
         [](const std::string& text, const TFormatSettings& fs) {
             TDateTime value = 0;
             const bool ok = TryStrToDate(text, value, fs);
-            return Outcome([&] { return Bits(StrToDate(text, fs)); }) + " | " + ValueOrFalse(ok, value);
+            return Outcome([&] { return DoubleHex(StrToDate(text, fs)); }) + " | " + ValueOrFalse(ok, value);
         },
-        "try r := ToBits(StrToDate(s, fs)); except on E: Exception do r := Fail(E); end; "
+        "try r := DoubleHex(StrToDate(s, fs)); except on E: Exception do r := Fail(E); end; "
         "ok := TryStrToDate(s, v, fs); WriteLn(r, ' | ', TryText(ok, v));");
 }
 
@@ -257,9 +242,9 @@ TEST(DateFormat, StrToTimeMatchesRuntime) {
         [](const std::string& text, const TFormatSettings& fs) {
             TDateTime value = 0;
             const bool ok = TryStrToTime(text, value, fs);
-            return Outcome([&] { return Bits(StrToTime(text, fs)); }) + " | " + ValueOrFalse(ok, value);
+            return Outcome([&] { return DoubleHex(StrToTime(text, fs)); }) + " | " + ValueOrFalse(ok, value);
         },
-        "try r := ToBits(StrToTime(s, fs)); except on E: Exception do r := Fail(E); end; "
+        "try r := DoubleHex(StrToTime(s, fs)); except on E: Exception do r := Fail(E); end; "
         "ok := TryStrToTime(s, v, fs); WriteLn(r, ' | ', TryText(ok, v));");
 }
 
@@ -285,12 +270,12 @@ TEST(DateFormat, StrToDateTimeMatchesRuntime) {
         [](const std::string& text, const TFormatSettings& fs) {
             TDateTime value = 0;
             const bool ok = TryStrToDateTime(text, value, fs);
-            return Outcome([&] { return Bits(StrToDateTime(text, fs)); }) + " | " + ValueOrFalse(ok, value) +
-                   " | " + Bits(StrToDateTimeDef(text, -7, fs));
+            return Outcome([&] { return DoubleHex(StrToDateTime(text, fs)); }) + " | " +
+                   ValueOrFalse(ok, value) + " | " + DoubleHex(StrToDateTimeDef(text, -7, fs));
         },
-        "try r := ToBits(StrToDateTime(s, fs)); except on E: Exception do r := Fail(E); end; "
+        "try r := DoubleHex(StrToDateTime(s, fs)); except on E: Exception do r := Fail(E); end; "
         "ok := TryStrToDateTime(s, v, fs); WriteLn(r, ' | ', TryText(ok, v), ' | ', "
-        "ToBits(StrToDateTimeDef(s, -7, fs)));");
+        "DoubleHex(StrToDateTimeDef(s, -7, fs)));");
 }
 
 TEST(DateFormat, StrToDateTimeReadsTwoDigitYearsWithItsOwnSettings) {

@@ -6,15 +6,14 @@
 
 #include "rtl/date_time.h"
 #include "rtl/tests/date_reference.h"
-#include "testkit/pascal_reference.h"
 
 namespace zf {
 
 namespace {
 
-using datetest::Bits;
 using datetest::Outcome;
-using datetest::PascalDouble;
+using testkit::DoubleHex;
+using testkit::PascalDouble;
 
 std::string Int(int64_t value) {
     return std::to_string(value);
@@ -37,27 +36,25 @@ TEST(DateTime, EncodeDateMatchesRuntime) {
         {10000, 1, 1}, {0, 1, 1},     {2024, 0, 1},   {2024, 13, 1},  {2024, 1, 0},   {2024, 1, 32},
         {65535, 1, 1}, {2024, 2, 30}, {1, 1, 0},
     };
-    std::vector<std::string> labels, ours;
-    std::string statements;
+    testkit::TReferenceTable table;
     for (const Ymd& c : cases) {
         const std::string args = Int(c.Year) + "," + Int(c.Month) + "," + Int(c.Day);
-        labels.push_back(args);
-        ours.push_back(Outcome([&] {
-            const TDateTime v = EncodeDate(c.Year, c.Month, c.Day);
-            int y, m, d;
-            DecodeDate(v, y, m, d);
-            return Bits(v) + " " + Int(DayOfWeek(v)) + " " + Int(y) + "-" + Int(m) + "-" + Int(d) + " " +
-                   Int(IsLeapYear(c.Year)) + " " + Int(DaysInAMonth(c.Year, c.Month));
-        }));
-        statements += "try v := EncodeDate(" + args +
-                      "); DecodeDate(v, y, m, d); WriteLn(ToBits(v), ' ', DayOfWeek(v), ' ', y, '-', m, '-', "
-                      "d, ' ', Ord(IsLeapYear(" +
-                      Int(c.Year) + ")), ' ', DaysInAMonth(" + Int(c.Year) + ", " + Int(c.Month) +
-                      ")); except on E: Exception do WriteLn(Fail(E)); end;\n";
+        table.AddLine(
+            "try v := EncodeDate(" + args +
+                "); DecodeDate(v, y, m, d); WriteLn(DoubleHex(v), ' ', DayOfWeek(v), ' ', y, '-', m, '-', "
+                "d, ' ', Ord(IsLeapYear(" +
+                Int(c.Year) + ")), ' ', DaysInAMonth(" + Int(c.Year) + ", " + Int(c.Month) +
+                ")); except on E: Exception do WriteLn(Fail(E)); end;",
+            Outcome([&] {
+                const TDateTime v = EncodeDate(c.Year, c.Month, c.Day);
+                int y, m, d;
+                DecodeDate(v, y, m, d);
+                return DoubleHex(v) + " " + Int(DayOfWeek(v)) + " " + Int(y) + "-" + Int(m) + "-" + Int(d) +
+                       " " + Int(IsLeapYear(c.Year)) + " " + Int(DaysInAMonth(c.Year, c.Month));
+            }),
+            args);
     }
-    const std::string reference = testkit::RunPascal(testkit::PascalProgram(
-        statements, std::string(datetest::PascalHelpers) + "var v: TDateTime; y, m, d: Word;"));
-    datetest::ExpectSameLines(labels, ours, reference);
+    table.ExpectSameAsPascal(std::string(datetest::PascalHelpers) + "var v: TDateTime; y, m, d: Word;");
 }
 
 TEST(DateTime, CalendarMatchesRuntimeThroughoutItsRange) {
@@ -75,7 +72,7 @@ TEST(DateTime, CalendarMatchesRuntimeThroughoutItsRange) {
             " do begin DecodeDate(day, y, m, d); WriteLn(y, '-', m, '-', d, ' ', DayOfWeek(day)); Inc(day, " +
             Int(step) + "); end;",
         "var day: LongInt; y, m, d: Word;"));
-    datetest::ExpectSameLines(labels, ours, reference);
+    testkit::ExpectSameLines(ours, reference, labels);
 }
 
 TEST(DateTime, EveryDayRoundTrips) {
@@ -114,26 +111,24 @@ TEST(DateTime, EncodeTimeAndDateTimeMatchRuntime) {
         {2023, 2, 29, 10, 5, 7, 3}, {2024, 2, 28, 24, 0, 0, 0},      {10000, 1, 1, 0, 0, 0, 0},
         {5, 1, 2, 3, 4, 5, 6000},
     };
-    std::vector<std::string> labels, ours;
-    std::string statements;
+    testkit::TReferenceTable table;
     for (const Case& c : cases) {
         const std::string time =
             Int(c.Hour) + "," + Int(c.Minute) + "," + Int(c.Second) + "," + Int(c.MilliSecond);
         const std::string args =
             c.Year == 0 ? time : Int(c.Year) + "," + Int(c.Month) + "," + Int(c.Day) + "," + time;
-        labels.push_back(args);
-        ours.push_back(Outcome([&] {
-            const TDateTime v = c.Year == 0 ? EncodeTime(c.Hour, c.Minute, c.Second, c.MilliSecond)
-                                            : EncodeDateTime(c.Year, c.Month, c.Day, c.Hour, c.Minute,
-                                                             c.Second, c.MilliSecond);
-            return Bits(v);
-        }));
-        statements += std::string("try WriteLn(ToBits(") + (c.Year == 0 ? "EncodeTime(" : "EncodeDateTime(") +
-                      args + "))); except on E: Exception do WriteLn(Fail(E)); end;\n";
+        table.AddLine(
+            std::string("try WriteLn(DoubleHex(") + (c.Year == 0 ? "EncodeTime(" : "EncodeDateTime(") + args +
+                "))); except on E: Exception do WriteLn(Fail(E)); end;",
+            Outcome([&] {
+                const TDateTime v = c.Year == 0 ? EncodeTime(c.Hour, c.Minute, c.Second, c.MilliSecond)
+                                                : EncodeDateTime(c.Year, c.Month, c.Day, c.Hour, c.Minute,
+                                                                 c.Second, c.MilliSecond);
+                return DoubleHex(v);
+            }),
+            args);
     }
-    const std::string reference =
-        testkit::RunPascal(testkit::PascalProgram(statements, datetest::PascalHelpers));
-    datetest::ExpectSameLines(labels, ours, reference);
+    table.ExpectSameAsPascal(datetest::PascalHelpers);
 }
 
 TEST(DateTime, DecodeMatchesRuntime) {
@@ -179,30 +174,28 @@ TEST(DateTime, DecodeMatchesRuntime) {
         0.99999999,
         -0.99999999,
     };
-    std::vector<std::string> labels, ours;
-    std::string statements;
+    testkit::TReferenceTable table;
     for (double c : cases) {
-        labels.push_back(std::to_string(c) + " (" + Bits(c) + ")");
         int y, m, d, h, n, s, z, dow;
         DecodeDateTime(c, y, m, d, h, n, s, z);
         int fy, fm, fd;
         const bool leap = DecodeDateFully(c, fy, fm, fd, dow);
         const TTimeStamp ts = DateTimeToTimeStamp(c);
-        ours.push_back(Int(y) + "-" + Int(m) + "-" + Int(d) + " " + Int(h) + ":" + Int(n) + ":" + Int(s) +
-                       "." + Int(z) + " " + Int(dow) + " " + Int(leap) + " " + Int(ts.Date) + " " +
-                       Int(ts.Time) + " " + Bits(DateOf(c)) + " " + Bits(TimeOf(c)) + " " +
-                       Bits(TimeStampToDateTime(ts)));
-        statements +=
+        table.AddLine(
             "v := " + PascalDouble(c) +
-            "; DecodeDateTime(v, y, m, d, h, n, s, z); leap := DecodeDateFully(v, y, m, d, dow); "
-            "ts := DateTimeToTimeStamp(v); WriteLn(y, '-', m, '-', d, ' ', h, ':', n, ':', s, '.', z, "
-            "' ', DayOfWeek(v), ' ', Ord(leap), ' ', ts.Date, ' ', ts.Time, ' ', ToBits(DateOf(v)), ' ', "
-            "ToBits(TimeOf(v)), ' ', ToBits(TimeStampToDateTime(ts)));\n";
+                "; DecodeDateTime(v, y, m, d, h, n, s, z); leap := DecodeDateFully(v, y, m, d, dow); "
+                "ts := DateTimeToTimeStamp(v); WriteLn(y, '-', m, '-', d, ' ', h, ':', n, ':', s, '.', z, "
+                "' ', DayOfWeek(v), ' ', Ord(leap), ' ', ts.Date, ' ', ts.Time, ' ', DoubleHex(DateOf(v)), ' "
+                "', "
+                "DoubleHex(TimeOf(v)), ' ', DoubleHex(TimeStampToDateTime(ts)));",
+            Int(y) + "-" + Int(m) + "-" + Int(d) + " " + Int(h) + ":" + Int(n) + ":" + Int(s) + "." + Int(z) +
+                " " + Int(dow) + " " + Int(leap) + " " + Int(ts.Date) + " " + Int(ts.Time) + " " +
+                DoubleHex(DateOf(c)) + " " + DoubleHex(TimeOf(c)) + " " + DoubleHex(TimeStampToDateTime(ts)),
+            std::to_string(c) + " (" + DoubleHex(c) + ")");
     }
-    const std::string reference = testkit::RunPascal(testkit::PascalProgram(
-        statements, std::string(datetest::PascalHelpers) +
-                        "var v: TDateTime; y, m, d, h, n, s, z, dow: Word; leap: Boolean; ts: TTimeStamp;"));
-    datetest::ExpectSameLines(labels, ours, reference);
+    table.ExpectSameAsPascal(
+        std::string(datetest::PascalHelpers) +
+        "var v: TDateTime; y, m, d, h, n, s, z, dow: Word; leap: Boolean; ts: TTimeStamp;");
 }
 
 TEST(DateTime, ComposeKeepsTheTimeOfDayPositiveBeforeTheEpoch) {
@@ -261,37 +254,34 @@ TEST(DateTime, IncrementsMatchRuntime) {
         {"IncSecond", -693000.0, 86400LL * 700000}, {"IncMinute", 700000.25, -1440LL * 1400000},
     };
     // clang-format on
-    std::vector<std::string> labels, ours;
-    std::string statements;
+    testkit::TReferenceTable table;
     for (const Case& c : cases) {
         const std::string routine = c.Routine;
-        labels.push_back(routine + "(" + std::to_string(c.Value) + ", " + Int(c.Amount) + ")");
-        ours.push_back(Outcome([&] {
-            TDateTime r = 0;
-            if (routine == "IncMonth")
-                r = IncMonth(c.Value, static_cast<int>(c.Amount));
-            else if (routine == "IncYear")
-                r = IncYear(c.Value, static_cast<int>(c.Amount));
-            else if (routine == "IncDay")
-                r = IncDay(c.Value, static_cast<int>(c.Amount));
-            else if (routine == "IncWeek")
-                r = IncWeek(c.Value, static_cast<int>(c.Amount));
-            else if (routine == "IncHour")
-                r = IncHour(c.Value, c.Amount);
-            else if (routine == "IncMinute")
-                r = IncMinute(c.Value, c.Amount);
-            else if (routine == "IncSecond")
-                r = IncSecond(c.Value, c.Amount);
-            else
-                r = IncMilliSecond(c.Value, c.Amount);
-            return Bits(r);
-        }));
-        statements += "try WriteLn(ToBits(" + routine + "(" + PascalDouble(c.Value) + ", " + Int(c.Amount) +
-                      "))); except on E: Exception do WriteLn(Fail(E)); end;\n";
+        table.AddLine("try WriteLn(DoubleHex(" + routine + "(" + PascalDouble(c.Value) + ", " +
+                          Int(c.Amount) + "))); except on E: Exception do WriteLn(Fail(E)); end;",
+                      Outcome([&] {
+                          TDateTime r = 0;
+                          if (routine == "IncMonth")
+                              r = IncMonth(c.Value, static_cast<int>(c.Amount));
+                          else if (routine == "IncYear")
+                              r = IncYear(c.Value, static_cast<int>(c.Amount));
+                          else if (routine == "IncDay")
+                              r = IncDay(c.Value, static_cast<int>(c.Amount));
+                          else if (routine == "IncWeek")
+                              r = IncWeek(c.Value, static_cast<int>(c.Amount));
+                          else if (routine == "IncHour")
+                              r = IncHour(c.Value, c.Amount);
+                          else if (routine == "IncMinute")
+                              r = IncMinute(c.Value, c.Amount);
+                          else if (routine == "IncSecond")
+                              r = IncSecond(c.Value, c.Amount);
+                          else
+                              r = IncMilliSecond(c.Value, c.Amount);
+                          return DoubleHex(r);
+                      }),
+                      routine + "(" + std::to_string(c.Value) + ", " + Int(c.Amount) + ")");
     }
-    const std::string reference =
-        testkit::RunPascal(testkit::PascalProgram(statements, datetest::PascalHelpers));
-    datetest::ExpectSameLines(labels, ours, reference);
+    table.ExpectSameAsPascal(datetest::PascalHelpers);
 }
 
 TEST(DateTime, IncMonthOutsideTheCalendarRaises) {
@@ -317,24 +307,22 @@ TEST(DateTime, IncrementsMatchRuntimeOverManyValues) {
         return std::uniform_real_distribution<double>(low, high)(random);
     };
     auto count = [&](int64_t range) { return std::uniform_int_distribution<int64_t>(-range, range)(random); };
-    std::vector<std::string> labels, ours;
-    std::string statements;
+    testkit::TReferenceTable table;
     for (int i = 0; i < 300; ++i) {
         const double v = i % 3 == 0 ? pick(-700000, 3000000) : i % 3 == 1 ? pick(-40, 40) : pick(-2, 2);
         const int64_t n = i % 4 == 0 ? count(100) : i % 4 == 1 ? count(10000000) : count(100000000000);
         const int days = static_cast<int>(n % 100000);
-        labels.push_back(Bits(v) + " " + Int(n));
-        ours.push_back(Bits(IncHour(v, n)) + " " + Bits(IncMinute(v, n)) + " " + Bits(IncSecond(v, n)) + " " +
-                       Bits(IncMilliSecond(v, n)) + " " + Bits(IncDay(v, days)));
         const std::string value = PascalDouble(v), amount = Int(n);
-        statements += "WriteLn(ToBits(IncHour(" + value + ", " + amount + ")), ' ', ToBits(IncMinute(" +
-                      value + ", " + amount + ")), ' ', ToBits(IncSecond(" + value + ", " + amount +
-                      ")), ' ', ToBits(IncMilliSecond(" + value + ", " + amount + ")), ' ', ToBits(IncDay(" +
-                      value + ", " + Int(days) + ")));\n";
+        table.AddLine("WriteLn(DoubleHex(IncHour(" + value + ", " + amount + ")), ' ', DoubleHex(IncMinute(" +
+                          value + ", " + amount + ")), ' ', DoubleHex(IncSecond(" + value + ", " + amount +
+                          ")), ' ', DoubleHex(IncMilliSecond(" + value + ", " + amount +
+                          ")), ' ', DoubleHex(IncDay(" + value + ", " + Int(days) + ")));",
+                      DoubleHex(IncHour(v, n)) + " " + DoubleHex(IncMinute(v, n)) + " " +
+                          DoubleHex(IncSecond(v, n)) + " " + DoubleHex(IncMilliSecond(v, n)) + " " +
+                          DoubleHex(IncDay(v, days)),
+                      DoubleHex(v) + " " + Int(n));
     }
-    const std::string reference =
-        testkit::RunPascal(testkit::PascalProgram(statements, datetest::PascalHelpers));
-    datetest::ExpectSameLines(labels, ours, reference);
+    table.ExpectSameAsPascal(datetest::PascalHelpers);
 }
 
 TEST(DateTime, IncrementsLandingOnMidnightKeepTheDay) {
@@ -362,21 +350,16 @@ TEST(DateTime, UnixTimeMatchesRuntime) {
                                         0.0,
                                         0.75,
                                         45360.99999999};
-    std::vector<std::string> labels, ours;
-    std::string statements;
+    testkit::TReferenceTable table;
     for (int64_t s : seconds) {
-        labels.push_back("UnixToDateTime " + Int(s));
-        ours.push_back(Bits(UnixToDateTime(s)));
-        statements += "WriteLn(ToBits(UnixToDateTime(" + Int(s) + ")));\n";
+        table.AddLine("WriteLn(DoubleHex(UnixToDateTime(" + Int(s) + ")));", DoubleHex(UnixToDateTime(s)),
+                      "UnixToDateTime " + Int(s));
     }
     for (double v : values) {
-        labels.push_back("DateTimeToUnix " + Bits(v));
-        ours.push_back(Int(DateTimeToUnix(v)));
-        statements += "WriteLn(DateTimeToUnix(" + PascalDouble(v) + "));\n";
+        table.AddLine("WriteLn(DateTimeToUnix(" + PascalDouble(v) + "));", Int(DateTimeToUnix(v)),
+                      "DateTimeToUnix " + DoubleHex(v));
     }
-    const std::string reference =
-        testkit::RunPascal(testkit::PascalProgram(statements, datetest::PascalHelpers));
-    datetest::ExpectSameLines(labels, ours, reference);
+    table.ExpectSameAsPascal(datetest::PascalHelpers);
 }
 
 TEST(DateTime, UnixTimeBeforeTheEpochRoundTrips) {

@@ -11,12 +11,10 @@
 
 namespace zf {
 
-using floattest::Esc;
 using floattest::ExpectSameAsPascal;
-using floattest::Guard;
-using floattest::PascalDouble;
-using floattest::PascalStr;
-using floattest::RefCase;
+using testkit::Guard;
+using testkit::PascalDouble;
+using testkit::PascalStr;
 
 namespace {
 
@@ -115,7 +113,7 @@ std::string Pascal(const std::string& call, double v, const std::string& rest = 
 }
 
 std::string PascalX(const std::string& call, double v, const std::string& rest = "") {
-    return call + "(X(" + PascalDouble(v).substr(2, 17) + ")" + rest + ")";
+    return call + "(X($" + testkit::DoubleHex(v) + ")" + rest + ")";
 }
 
 } // namespace
@@ -150,46 +148,44 @@ TEST(FloatText, FloatToStrPicksTheRuntimesDigits) {
 
 // Every format of FloatToStrF, Double and Extended, over a few hundred values.
 TEST(FloatText, FloatToStrFMatchesTheRuntime) {
-    std::vector<RefCase> cases;
+    testkit::TReferenceTable cases;
     for (double v : InterestingDoubles()) {
         long double x = v;
-        cases.push_back({Pascal("FloatToStr", v), FloatToStr(v)});
-        cases.push_back({PascalX("FloatToStr", v), FloatToStr(x)});
-        cases.push_back({Pascal("FloatToStrF", v, ", ffGeneral, 4, 0"), FloatToStrF(v, ffGeneral, 4, 0)});
-        cases.push_back({Pascal("FloatToStrF", v, ", ffGeneral, 17, 0"), FloatToStrF(v, ffGeneral, 17, 0)});
-        cases.push_back({PascalX("FloatToStrF", v, ", ffGeneral, 17, 0"), FloatToStrF(x, ffGeneral, 17, 0)});
-        cases.push_back({Pascal("FloatToStrF", v, ", ffExponent, 6, 2"), FloatToStrF(v, ffExponent, 6, 2)});
-        cases.push_back(
-            {PascalX("FloatToStrF", v, ", ffExponent, 12, 0"), FloatToStrF(x, ffExponent, 12, 0)});
-        cases.push_back({Pascal("FloatToStrF", v, ", ffFixed, 15, 3"), FloatToStrF(v, ffFixed, 15, 3)});
-        cases.push_back({PascalX("FloatToStrF", v, ", ffFixed, 15, 1"), FloatToStrF(x, ffFixed, 15, 1)});
-        cases.push_back({Pascal("FloatToStrF", v, ", ffFixed, 15, 18"), FloatToStrF(v, ffFixed, 15, 18)});
-        cases.push_back({Pascal("FloatToStrF", v, ", ffNumber, 15, 2"), FloatToStrF(v, ffNumber, 15, 2)});
-        cases.push_back({Pascal("FloatToStrF", v, ", ffCurrency, 15, 2"), FloatToStrF(v, ffCurrency, 15, 2)});
+        cases.Add(Pascal("FloatToStr", v), FloatToStr(v));
+        cases.Add(PascalX("FloatToStr", v), FloatToStr(x));
+        cases.Add(Pascal("FloatToStrF", v, ", ffGeneral, 4, 0"), FloatToStrF(v, ffGeneral, 4, 0));
+        cases.Add(Pascal("FloatToStrF", v, ", ffGeneral, 17, 0"), FloatToStrF(v, ffGeneral, 17, 0));
+        cases.Add(PascalX("FloatToStrF", v, ", ffGeneral, 17, 0"), FloatToStrF(x, ffGeneral, 17, 0));
+        cases.Add(Pascal("FloatToStrF", v, ", ffExponent, 6, 2"), FloatToStrF(v, ffExponent, 6, 2));
+        cases.Add(PascalX("FloatToStrF", v, ", ffExponent, 12, 0"), FloatToStrF(x, ffExponent, 12, 0));
+        cases.Add(Pascal("FloatToStrF", v, ", ffFixed, 15, 3"), FloatToStrF(v, ffFixed, 15, 3));
+        cases.Add(PascalX("FloatToStrF", v, ", ffFixed, 15, 1"), FloatToStrF(x, ffFixed, 15, 1));
+        cases.Add(Pascal("FloatToStrF", v, ", ffFixed, 15, 18"), FloatToStrF(v, ffFixed, 15, 18));
+        cases.Add(Pascal("FloatToStrF", v, ", ffNumber, 15, 2"), FloatToStrF(v, ffNumber, 15, 2));
+        cases.Add(Pascal("FloatToStrF", v, ", ffCurrency, 15, 2"), FloatToStrF(v, ffCurrency, 15, 2));
     }
     ExpectSameAsPascal(cases);
 }
 
 // Single computes 10 digits: 0.1f is "0.1000000015", where the same value as a Double is "0.100000001490116".
 TEST(FloatText, SingleMatchesTheRuntime) {
-    std::vector<RefCase> cases;
+    testkit::TReferenceTable cases;
     const float values[] = {0.1f,  1.0f / 3, 3.4028235e38f, 1.4e-45f, 16777217.0f, 123456.79f,
                             1e10f, 0.00001f, 2.5f,          -0.15f,   1e-7f,       9999999.0f};
     for (float v : values) {
         char bits[40];
         std::snprintf(bits, sizeof bits, "F32($%08X)", std::bit_cast<uint32_t>(v));
-        cases.push_back({std::string("FloatToStr(") + bits + ")", FloatToStr(v)});
-        cases.push_back(
-            {std::string("FloatToStrF(") + bits + ", ffExponent, 12, 2)", FloatToStrF(v, ffExponent, 12, 2)});
-        cases.push_back(
-            {std::string("FloatToStrF(") + bits + ", ffFixed, 15, 12)", FloatToStrF(v, ffFixed, 15, 12)});
+        cases.Add(std::string("FloatToStr(") + bits + ")", FloatToStr(v));
+        cases.Add(std::string("FloatToStrF(") + bits + ", ffExponent, 12, 2)",
+                  FloatToStrF(v, ffExponent, 12, 2));
+        cases.Add(std::string("FloatToStrF(") + bits + ", ffFixed, 15, 12)", FloatToStrF(v, ffFixed, 15, 12));
     }
     ExpectSameAsPascal(cases);
 }
 
 // Precision and digits at and beyond their limits, and the odd texts the runtime gives infinities.
 TEST(FloatText, FloatToStrFEdgesMatchTheRuntime) {
-    std::vector<RefCase> cases;
+    testkit::TReferenceTable cases;
     const double values[] = {0.0, 1.0, -1.5, 9.96, 1e300, -1e300, 123.456, kInf, -kInf, kNaN, 0.00049};
     const TFloatFormat formats[] = {ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency};
     const char* formatNames[] = {"ffGeneral", "ffExponent", "ffFixed", "ffNumber", "ffCurrency"};
@@ -202,9 +198,9 @@ TEST(FloatText, FloatToStrFEdgesMatchTheRuntime) {
                     if (f >= 2 && p != 15) continue;
                     std::string rest = std::string(", ") + formatNames[f] + ", " + std::to_string(p) + ", " +
                                        std::to_string(d);
-                    cases.push_back({Pascal("FloatToStrF", v, rest), FloatToStrF(v, formats[f], p, d)});
-                    cases.push_back({PascalX("FloatToStrF", v, rest),
-                                     FloatToStrF(static_cast<long double>(v), formats[f], p, d)});
+                    cases.Add(Pascal("FloatToStrF", v, rest), FloatToStrF(v, formats[f], p, d));
+                    cases.Add(PascalX("FloatToStrF", v, rest),
+                              FloatToStrF(static_cast<long double>(v), formats[f], p, d));
                 }
     ExpectSameAsPascal(cases);
 }
@@ -214,34 +210,31 @@ TEST(FloatText, SettingsChangeSeparatorsAndCurrencyLayout) {
     fs.DecimalSeparator = ',';
     fs.ThousandSeparator = '.';
     fs.CurrencyString = "EUR";
-    std::vector<RefCase> cases;
-    cases.push_back(
-        {"''", "", "FS.DecimalSeparator := ','; FS.ThousandSeparator := '.'; FS.CurrencyString := 'EUR';"});
+    testkit::TReferenceTable cases;
+    cases.Add("''", "", floattest::PascalNumberSettings(fs));
     const double values[] = {1234567.891, -1234567.891, 0.5, -0.001, 1e-10, 1e20};
     for (double v : values) {
-        cases.push_back({Pascal("FloatToStr", v, ", FS"), FloatToStr(v, fs)});
-        cases.push_back(
-            {Pascal("FloatToStrF", v, ", ffNumber, 15, 2, FS"), FloatToStrF(v, ffNumber, 15, 2, fs)});
-        cases.push_back(
-            {Pascal("FloatToStrF", v, ", ffExponent, 5, 2, FS"), FloatToStrF(v, ffExponent, 5, 2, fs)});
+        cases.Add(Pascal("FloatToStr", v, ", FS"), FloatToStr(v, fs));
+        cases.Add(Pascal("FloatToStrF", v, ", ffNumber, 15, 2, FS"), FloatToStrF(v, ffNumber, 15, 2, fs));
+        cases.Add(Pascal("FloatToStrF", v, ", ffExponent, 5, 2, FS"), FloatToStrF(v, ffExponent, 5, 2, fs));
         for (int cf = 0; cf < 5; ++cf) {
             fs.CurrencyFormat = cf;
-            cases.push_back({Pascal("FloatToStrF", v, ", ffCurrency, 15, 2, FS"),
-                             FloatToStrF(v, ffCurrency, 15, 2, fs),
-                             "FS.CurrencyFormat := " + std::to_string(cf) + ";"});
+            cases.Add(Pascal("FloatToStrF", v, ", ffCurrency, 15, 2, FS"),
+                      FloatToStrF(v, ffCurrency, 15, 2, fs),
+                      "FS.CurrencyFormat := " + std::to_string(cf) + ";");
         }
     }
     for (int nf = 0; nf < 17; ++nf) {
         fs.NegCurrFormat = nf;
-        cases.push_back({Pascal("FloatToStrF", -1234.5, ", ffCurrency, 15, 2, FS"),
-                         FloatToStrF(-1234.5, ffCurrency, 15, 2, fs),
-                         "FS.NegCurrFormat := " + std::to_string(nf) + ";"});
-        cases.push_back({Pascal("FloatToStrF", -0.001, ", ffCurrency, 15, 2, FS"),
-                         FloatToStrF(-0.001, ffCurrency, 15, 2, fs)});
+        cases.Add(Pascal("FloatToStrF", -1234.5, ", ffCurrency, 15, 2, FS"),
+                  FloatToStrF(-1234.5, ffCurrency, 15, 2, fs),
+                  "FS.NegCurrFormat := " + std::to_string(nf) + ";");
+        cases.Add(Pascal("FloatToStrF", -0.001, ", ffCurrency, 15, 2, FS"),
+                  FloatToStrF(-0.001, ffCurrency, 15, 2, fs));
     }
     fs.ThousandSeparator = '\0';
-    cases.push_back({Pascal("FloatToStrF", 1234567.5, ", ffNumber, 15, 1, FS"),
-                     FloatToStrF(1234567.5, ffNumber, 15, 1, fs), "FS.ThousandSeparator := #0;"});
+    cases.Add(Pascal("FloatToStrF", 1234567.5, ", ffNumber, 15, 1, FS"),
+              FloatToStrF(1234567.5, ffNumber, 15, 1, fs), "FS.ThousandSeparator := #0;");
     ExpectSameAsPascal(cases);
 }
 
@@ -284,11 +277,11 @@ TEST(FloatText, FormatFloatMatchesTheRuntime) {
         0.0,   1.0,   -1.0,   1234.5678, -1234.5678, 0.05, 0.5,  0.125,  12345678.9,
         1e-10, 1e20,  -0.001, 0.995,     999.995,    1e18, 9.5,  0.15,   123456789012.345,
         kInf,  -kInf, kNaN,   2.675,     1e-5,       -0.0, 7e17, 1.0 / 3};
-    std::vector<RefCase> cases;
+    testkit::TReferenceTable cases;
     for (const char* p : patterns)
         for (double v : values)
-            cases.push_back({"FF(" + PascalStr(p) + ", " + PascalDouble(v) + ")",
-                             Guard([&] { return FormatFloat(p, v); })});
+            cases.Add("FF(" + PascalStr(p) + ", " + PascalDouble(v) + ")",
+                      Guard([&] { return FormatFloat(p, v); }));
     ExpectSameAsPascal(cases);
 }
 
@@ -362,30 +355,29 @@ TEST(FloatText, ParsingMatchesTheRuntime) {
         "7.77e2500",
         "4.4e-1234",
     };
-    std::vector<RefCase> cases;
+    testkit::TReferenceTable cases;
     for (const char* t : texts) {
         double d = 0;
-        cases.push_back(
-            {"TryD(" + PascalStr(t) + ")", TryStrToFloat(t, d) ? "T " + floattest::BitsText(d) : "F"});
+        cases.Add("TryD(" + PascalStr(t) + ")", TryStrToFloat(t, d) ? "T " + testkit::DoubleBits(d) : "F");
         long double x = 0;
-        cases.push_back({"TryX(" + PascalStr(t) + ")",
-                         TryStrToFloat(t, x) ? "T " + FloatToStrF(x, ffExponent, 18, 0) : "F"});
+        cases.Add("TryX(" + PascalStr(t) + ")",
+                  TryStrToFloat(t, x) ? "T " + FloatToStrF(x, ffExponent, 18, 0) : "F");
     }
     TFormatSettings fs;
     fs.DecimalSeparator = ',';
     fs.ThousandSeparator = '.';
-    cases.push_back({"''", "", "FS.DecimalSeparator := ','; FS.ThousandSeparator := '.';"});
+    cases.Add("''", "", floattest::PascalNumberSettings(fs));
     for (const char* t : {"1,5", "1.5", "1.000,5", "-2,5e3", ",5", "1,5,5"}) {
         double d = 0;
-        cases.push_back(
-            {"TryDS(" + PascalStr(t) + ")", TryStrToFloat(t, d, fs) ? "T " + floattest::BitsText(d) : "F"});
+        cases.Add("TryDS(" + PascalStr(t) + ")",
+                  TryStrToFloat(t, d, fs) ? "T " + testkit::DoubleBits(d) : "F");
     }
     fs.ThousandSeparator = ',';
-    cases.push_back({"''", "", "FS.ThousandSeparator := ',';"});
+    cases.Add("''", "", "FS.ThousandSeparator := ',';");
     for (const char* t : {"1,5", "1,5,5"}) {
         double d = 0;
-        cases.push_back(
-            {"TryDS(" + PascalStr(t) + ")", TryStrToFloat(t, d, fs) ? "T " + floattest::BitsText(d) : "F"});
+        cases.Add("TryDS(" + PascalStr(t) + ")",
+                  TryStrToFloat(t, d, fs) ? "T " + testkit::DoubleBits(d) : "F");
     }
     ExpectSameAsPascal(cases);
 }

@@ -9,10 +9,9 @@
 namespace zf {
 
 using floattest::ExpectSameAsPascal;
-using floattest::Guard;
-using floattest::PascalDouble;
-using floattest::PascalStr;
-using floattest::RefCase;
+using testkit::Guard;
+using testkit::PascalDouble;
+using testkit::PascalStr;
 
 namespace {
 
@@ -49,13 +48,14 @@ struct FormatCase {
     std::vector<TVarRec> args;
 };
 
-RefCase Compare(const FormatCase& c, const char* helper = "Fmt",
-                const TFormatSettings& settings = DefaultFormatSettings()) {
+// Adds the case as the Pascal `helper` (Fmt or FmtS) formats it, and as we do.
+void AddCase(testkit::TReferenceTable& refs, const FormatCase& c, const char* helper = "Fmt",
+             const TFormatSettings& settings = DefaultFormatSettings()) {
     std::string list;
     for (const TVarRec& a : c.args)
         list += (list.empty() ? "" : ", ") + PascalArg(a);
-    return {std::string(helper) + "(" + PascalStr(c.fmt) + ", [" + list + "])",
-            Guard([&] { return Format(c.fmt, std::span<const TVarRec>(c.args), settings); })};
+    refs.Add(std::string(helper) + "(" + PascalStr(c.fmt) + ", [" + list + "])",
+             Guard([&] { return Format(c.fmt, std::span<const TVarRec>(c.args), settings); }));
 }
 
 } // namespace
@@ -147,9 +147,9 @@ TEST(Format, MatchesTheRuntime) {
         {"no specifiers", {1, 2}},
         {"", {}},
     };
-    std::vector<RefCase> refs;
+    testkit::TReferenceTable refs;
     for (const FormatCase& c : cases)
-        refs.push_back(Compare(c));
+        AddCase(refs, c);
     ExpectSameAsPascal(refs);
 }
 
@@ -165,12 +165,10 @@ TEST(Format, SettingsChangeSeparatorsAndCurrency) {
         {"%f|%.2f|%n|%e|%g", {1234.5, 1234.5, 1234567.5, 1234.5, 0.5}},
         {"%m|%m|%.3m|%m", {1234.56, -1234.56, 2.0, Currency(-0.04)}},
     };
-    std::vector<RefCase> refs;
+    testkit::TReferenceTable refs;
     for (const FormatCase& c : cases)
-        refs.push_back(Compare(c, "FmtS", fs));
-    ExpectSameAsPascal(refs,
-                       "FS.DecimalSeparator := ','; FS.ThousandSeparator := '.'; FS.CurrencyString := 'EUR';"
-                       " FS.CurrencyFormat := 3; FS.NegCurrFormat := 8; FS.CurrencyDecimals := 1;");
+        AddCase(refs, c, "FmtS", fs);
+    ExpectSameAsPascal(refs, floattest::PascalNumberSettings(fs));
 }
 
 TEST(Format, ErrorsNameTheFormat) {

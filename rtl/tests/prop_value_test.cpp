@@ -7,11 +7,15 @@
 #include "rtl/float_text.h"
 #include "rtl/object.h"
 #include "rtl/prop_value.h"
+#include "rtl/tests/variant_reference.h"
 #include "testkit/pascal_reference.h"
 
 namespace zf {
 
 namespace {
+
+using varianttest::D;
+using varianttest::Err;
 
 enum TPvTint { ptLight, ptMedium, ptDark };
 ZF_ENUM_NAMES(TPvTint, "ptLight", "ptMedium", "ptDark")
@@ -87,20 +91,6 @@ type
     property OnX: TNotifyEvent read FOnX write FOnX;
   end;
 
-function Err(E: Exception): string;
-begin
-  Result := E.ClassName + ': ' + E.Message;
-end;
-
-function D(const v: Variant): string;
-begin
-  try
-    Result := VarTypeAsText(VarType(v)) + ':' + VarToStr(v);
-  except
-    on E: Exception do Result := Err(E);
-  end;
-end;
-
 // The stored value, read through the typed accessor of its kind.
 function Show(t: TObject; const name: string): string;
 var p: PPropInfo;
@@ -127,18 +117,6 @@ begin
   writeln(name, ' := ', D(v), ' -> ', s);
 end;
 )";
-
-std::string Err(const Exception& e) {
-    return std::string(e.ClassName()) + ": " + e.Message();
-}
-
-std::string D(const Variant& v) {
-    try {
-        return VarTypeAsText(VarType(v)) + ":" + VarToStr(v);
-    } catch (const Exception& e) {
-        return Err(e);
-    }
-}
 
 std::string Show(const TObject* t, const std::string& name) {
     PPropInfo p = GetPropInfo(t, name);
@@ -226,8 +204,8 @@ TEST(PropValue, SetPropValueMatchesTheRuntime) {
     std::string statements = "  t := TPvThing.Create;\n";
     for (const Assignment& a : Assignments())
         statements += "  SetAndShow(t, '" + std::string(a.prop) + "', " + a.pascal + ");\n";
-    std::string reference =
-        testkit::RunPascal(testkit::PascalProgram(statements, std::string(PascalThing) + "var t: TPvThing;"));
+    std::string reference = testkit::RunPascal(testkit::PascalProgram(
+        statements, std::string(varianttest::PascalHelpers) + PascalThing + "var t: TPvThing;"));
 
     auto t = MakeOwned<TPvThing>();
     std::ostringstream ours;
@@ -259,8 +237,8 @@ TEST(PropValue, GetPropValueMatchesTheRuntime) {
                       ", False)); except on E: Exception do s := s + ' | ' + Err(E); end;\n";
         statements += "  writeln(" + q + ", ' ', s);\n";
     }
-    std::string reference = testkit::RunPascal(
-        testkit::PascalProgram(statements, std::string(PascalThing) + "var t: TPvThing; s: string;"));
+    std::string reference = testkit::RunPascal(testkit::PascalProgram(
+        statements, std::string(varianttest::PascalHelpers) + PascalThing + "var t: TPvThing; s: string;"));
 
     auto t = MakeOwned<TPvThing>();
     t->Tint = ptDark;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,8 +10,7 @@
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 #include "rtl/string_stream.h"
-#include "rtl/tests/text_reference.h"
-#include "testkit/pascal_reference.h"
+#include "testkit/reference_table.h"
 #include "testkit/temp_dir.h"
 
 #include <unistd.h>
@@ -22,13 +20,9 @@ namespace {
 
 // --- comparing with Free Pascal -----------------------------------------------------------------------
 
-using texttest::Esc;
-std::string Pas(std::string_view s) {
-    return texttest::PascalStr(s);
-}
-std::string PasBool(bool b) {
-    return texttest::BoolText(b);
-}
+using testkit::BoolText;
+using testkit::Esc;
+using testkit::PascalStr;
 
 std::string Show(const TStrings& l) {
     std::string r = std::to_string(l.Count()) + ":";
@@ -45,7 +39,7 @@ template <class F> std::string OrError(F f) {
     }
 }
 
-// Beside texttest::PascalHelpers (Esc).
+// Beside testkit::PascalReferenceHelpers (Esc).
 const char* ListHelpers = R"(
 var L: TStringList; I: Integer;
 function Show(l: TStrings): string;
@@ -64,41 +58,23 @@ begin
 end;
 )";
 
-// Cases whose Pascal statements each write one line; ONE program runs them all.
+// Cases whose Pascal statements each write one line about a fresh list L; ONE program runs them all.
 class TReference {
 public:
-    void Add(std::string pascalStatements, std::string ours) {
-        FStatements.push_back(std::move(pascalStatements));
-        FOurs.push_back(std::move(ours));
+    void Add(const std::string& pascalStatements, std::string ours) {
+        FTable.AddLine("  L := TStringList.Create;\n  " + pascalStatements + "\n  L.Free;", std::move(ours),
+                       pascalStatements);
     }
-
-    void ExpectSameAsPascal() const {
-        std::string body;
-        for (const std::string& s : FStatements)
-            body += "  L := TStringList.Create;\n  " + s + "\n  L.Free;\n";
-        std::istringstream lines(testkit::RunPascal(
-            testkit::PascalProgram(body, std::string(texttest::PascalHelpers) + ListHelpers)));
-        std::string line;
-        size_t i = 0;
-        for (; std::getline(lines, line); ++i) {
-            if (i >= FOurs.size()) {
-                ADD_FAILURE() << "extra reference line: " << line;
-                continue;
-            }
-            EXPECT_EQ(FOurs[i], line) << "case " << i << ": " << FStatements[i];
-        }
-        EXPECT_EQ(i, FOurs.size()) << "the reference program wrote fewer lines than there are cases";
-    }
+    void ExpectSameAsPascal() const { FTable.ExpectSameAsPascal(ListHelpers); }
 
 private:
-    std::vector<std::string> FStatements;
-    std::vector<std::string> FOurs;
+    testkit::TReferenceTable FTable;
 };
 
 std::string PasAdds(const std::vector<std::string>& items) {
     std::string r;
     for (const std::string& s : items)
-        r += "L.Add(" + Pas(s) + "); ";
+        r += "L.Add(" + PascalStr(s) + "); ";
     return r;
 }
 
@@ -116,9 +92,9 @@ struct TDelimiting {
         l.SetStrictDelimiter(strict);
     }
     std::string Pascal() const {
-        return "L.Delimiter := " + Pas(std::string(1, delimiter)) +
-               "; L.QuoteChar := " + Pas(std::string(1, quote)) +
-               "; L.StrictDelimiter := " + PasBool(strict) + "; ";
+        return "L.Delimiter := " + PascalStr(std::string(1, delimiter)) +
+               "; L.QuoteChar := " + PascalStr(std::string(1, quote)) +
+               "; L.StrictDelimiter := " + BoolText(strict) + "; ";
     }
 };
 
@@ -154,8 +130,8 @@ TEST(StringListDelimited, ReadingMatchesRuntime) {
         l.SetAlwaysQuote(c.alwaysQuote);
         for (const std::string& s : c.items)
             l.Add(s);
-        ref.Add(c.settings.Pascal() + "L.AlwaysQuote := " + PasBool(c.alwaysQuote) + "; " + PasAdds(c.items) +
-                    "writeln(Esc(L.DelimitedText) + ' | ' + Esc(L.CommaText));",
+        ref.Add(c.settings.Pascal() + "L.AlwaysQuote := " + BoolText(c.alwaysQuote) + "; " +
+                    PasAdds(c.items) + "writeln(Esc(L.DelimitedText) + ' | ' + Esc(L.CommaText));",
                 Esc(l.DelimitedText()) + " | " + Esc(l.CommaText()));
     }
     ref.ExpectSameAsPascal();
@@ -201,8 +177,8 @@ TEST(StringListDelimited, WritingMatchesRuntime) {
         std::string ours = Show(l);
         l.SetCommaText(c.text);
         ours += " | " + Show(l);
-        ref.Add(c.settings.Pascal() + "L.DelimitedText := " + Pas(c.text) +
-                    "; write(Show(L)); L.CommaText := " + Pas(c.text) + "; writeln(' | ' + Show(L));",
+        ref.Add(c.settings.Pascal() + "L.DelimitedText := " + PascalStr(c.text) +
+                    "; write(Show(L)); L.CommaText := " + PascalStr(c.text) + "; writeln(' | ' + Show(L));",
                 ours);
     }
     ref.ExpectSameAsPascal();
@@ -266,9 +242,10 @@ TEST(StringListText, SplittingAndJoiningMatchRuntime) {
         if (!c.lineBreak.empty()) l.SetLineBreak(c.lineBreak);
         l.SetTrailingLineBreak(c.trailing);
         l.SetText(c.text);
-        std::string setLineBreak = c.lineBreak.empty() ? "" : "L.LineBreak := " + Pas(c.lineBreak) + "; ";
-        ref.Add(setLineBreak + "L.TrailingLineBreak := " + PasBool(c.trailing) +
-                    "; L.Text := " + Pas(c.text) + "; writeln(Show(L) + ' | ' + Esc(L.Text));",
+        std::string setLineBreak =
+            c.lineBreak.empty() ? "" : "L.LineBreak := " + PascalStr(c.lineBreak) + "; ";
+        ref.Add(setLineBreak + "L.TrailingLineBreak := " + BoolText(c.trailing) +
+                    "; L.Text := " + PascalStr(c.text) + "; writeln(Show(L) + ' | ' + Esc(L.Text));",
                 Show(l) + " | " + Esc(l.Text()));
     }
     ref.ExpectSameAsPascal();
@@ -300,7 +277,7 @@ TEST(StringListValues, NamesAndValuesMatchRuntime) {
         l.SetNameValueSeparator(c.separator);
         l.AddStrings(items);
         std::string ours,
-            pas = "L.NameValueSeparator := " + Pas(std::string(1, c.separator)) + "; " + PasAdds(items);
+            pas = "L.NameValueSeparator := " + PascalStr(std::string(1, c.separator)) + "; " + PasAdds(items);
         for (int i = 0; i < l.Count(); ++i) {
             ours += "[" + Esc(l.Names(i)) + "|" + Esc(l.ValueFromIndex(i)) + "]";
             pas += "write('[' + Esc(L.Names[" + std::to_string(i) + "]) + '|' + Esc(L.ValueFromIndex[" +
@@ -308,8 +285,8 @@ TEST(StringListValues, NamesAndValuesMatchRuntime) {
         }
         for (const std::string& name : c.lookups) {
             ours += " " + Esc(name) + "=" + Esc(l.Values(name)) + "@" + std::to_string(l.IndexOfName(name));
-            pas += "write(' ' + Esc(" + Pas(name) + ") + '=' + Esc(L.Values[" + Pas(name) +
-                   "]) + '@' + IntToStr(L.IndexOfName(" + Pas(name) + "))); ";
+            pas += "write(' ' + Esc(" + PascalStr(name) + ") + '=' + Esc(L.Values[" + PascalStr(name) +
+                   "]) + '@' + IntToStr(L.IndexOfName(" + PascalStr(name) + "))); ";
         }
         l.SetValues("B", "22");
         l.SetValues("new", "v");
@@ -370,11 +347,11 @@ TEST(StringListSorted, AddingAndFindingMatchRuntime) {
         l.SetCaseSensitive(c.caseSensitive);
         l.SetUseLocale(c.useLocale);
         std::string ours, pas = "L.Sorted := True; L.Duplicates := " + std::string(dupNames[c.duplicates]) +
-                                "; L.CaseSensitive := " + PasBool(c.caseSensitive) +
-                                "; L.UseLocale := " + PasBool(c.useLocale) + "; ";
+                                "; L.CaseSensitive := " + BoolText(c.caseSensitive) +
+                                "; L.UseLocale := " + BoolText(c.useLocale) + "; ";
         for (const std::string& s : c.adds) {
             ours += OrError([&] { return std::to_string(l.Add(s)); }) + ",";
-            pas += "write(AddText(L, " + Pas(s) + ") + ','); ";
+            pas += "write(AddText(L, " + PascalStr(s) + ") + ','); ";
         }
         ours += " " + Show(l);
         pas += "write(' ' + Show(L)); ";
@@ -383,8 +360,8 @@ TEST(StringListSorted, AddingAndFindingMatchRuntime) {
             bool found = l.Find(s, index);
             ours += " " + Esc(s) + (found ? "+" : "-") + std::to_string(index) + "/" +
                     std::to_string(l.IndexOf(s));
-            pas += "write(' ' + Esc(" + Pas(s) + ") + BoolToStr(L.Find(" + Pas(s) +
-                   ", I), '+', '-') + IntToStr(I) + '/' + IntToStr(L.IndexOf(" + Pas(s) + "))); ";
+            pas += "write(' ' + Esc(" + PascalStr(s) + ") + BoolToStr(L.Find(" + PascalStr(s) +
+                   ", I), '+', '-') + IntToStr(I) + '/' + IntToStr(L.IndexOf(" + PascalStr(s) + "))); ";
         }
         pas += "writeln;";
         ref.Add(pas, ours);

@@ -7,6 +7,7 @@
 
 #include "rtl/interlocked.h"
 #include "rtl/sync_objects.h"
+#include "rtl/tests/bounded_wait.h"
 #include "rtl/tick.h"
 #include "testkit/pascal_reference.h"
 
@@ -14,22 +15,12 @@ namespace zf {
 
 namespace {
 
-// Every wait of these tests is bounded by this safety net; none measures speed.
-constexpr uint32_t kPatienceMs = 20000;
+using threadtest::kPatienceMs;
+using threadtest::SleepUntil;
 
 const char* WaitResultName(TWaitResult r) {
     static const char* const names[] = {"wrSignaled", "wrTimeout", "wrAbandoned", "wrError"};
     return names[r];
-}
-
-template <class Pred>
-bool SleepUntil(Pred done) {
-    uint64_t deadline = GetTickCount64() + kPatienceMs;
-    while (!done()) {
-        if (GetTickCount64() > deadline) return false;
-        Sleep(1);
-    }
-    return true;
 }
 
 } // namespace

@@ -2,13 +2,13 @@
 
 #include "rtl/format_settings.h"
 #include "rtl/int_text.h"
-#include "rtl/tests/text_reference.h"
+#include "testkit/reference_table.h"
 
 namespace zf {
 namespace {
 
-using texttest::PascalStr;
-using texttest::ResultOrError;
+using testkit::Guard;
+using testkit::PascalStr;
 
 // Text that the runtime's Val reads as an integer of some size, or rejects. Decimal values beyond Int32 are
 // left out here: StrToInt rejects them where the runtime wraps (see RejectsDecimalOverflowTheRuntimeWraps).
@@ -68,7 +68,7 @@ end;
 )";
 
 TEST(TextIntText, ParsesWhatTheRuntimesValParses) {
-    texttest::TReferenceTable table;
+    testkit::TReferenceTable table("SysUtils, Math");
     for (const std::string& s : IntegerTexts) {
         table.Add("TryInt(" + PascalStr(s) + ")", TryInt(s));
         table.Add("TryInt64(" + PascalStr(s) + ")", TryInt64(s));
@@ -79,19 +79,12 @@ TEST(TextIntText, ParsesWhatTheRuntimesValParses) {
         table.Add("TryQWord(" + PascalStr(s) + ")", TryQWord(s));
     }
     for (const std::string& s : {std::string("zz"), std::string(" 1 "), std::string("")}) {
-        table.Add("Msg(" + PascalStr(s) + ")", ResultOrError([&]() -> std::string {
+        table.Add("Msg(" + PascalStr(s) + ")", Guard([&]() -> std::string {
                       StrToInt64(s);
                       return "none";
-                  }) + ": " + [&] {
-                      try {
-                          StrToInt64(s);
-                      } catch (const Exception& e) {
-                          return e.Message();
-                      }
-                      return std::string();
-                  }());
+                  }));
     }
-    table.ExpectSameAsPascal("SysUtils, Math", IntHelpers);
+    table.ExpectSameAsPascal(IntHelpers);
 }
 
 TEST(TextIntText, RejectsDecimalOverflowTheRuntimeWraps) {
@@ -120,7 +113,7 @@ TEST(TextIntText, ErrorsNameTheText) {
 }
 
 TEST(TextIntText, IntToStrAndIntToHexAsFreePascal) {
-    texttest::TReferenceTable table;
+    testkit::TReferenceTable table("SysUtils, Math");
     for (int64_t v : {int64_t(0), int64_t(-1), int64_t(42), INT64_MIN, INT64_MAX})
         table.Add("IntToStr(Int64(" + std::to_string(v + (v == INT64_MIN)) + ")" + (v == INT64_MIN ? "-1" : "") + ")",
                   IntToStr(v));
@@ -144,7 +137,7 @@ TEST(TextIntText, IntToStrAndIntToHexAsFreePascal) {
     table.Add("IntToHex(UInt32(4000000000))", IntToHex(uint32_t(4000000000u)));
     table.Add("IntToHex(Int64(-4))", IntToHex(int64_t(-4)));
     table.Add("IntToHex(UInt64(5))", IntToHex(uint64_t(5)));
-    table.ExpectSameAsPascal("SysUtils, Math");
+    table.ExpectSameAsPascal();
 }
 
 const std::string BoolTexts[] = {
@@ -153,10 +146,10 @@ const std::string BoolTexts[] = {
 };
 
 TEST(TextIntText, BooleansAsFreePascal) {
-    texttest::TReferenceTable table;
+    testkit::TReferenceTable table("SysUtils, Math");
     for (const std::string& s : BoolTexts) {
         bool b = false;
-        table.Add("TryBool(" + PascalStr(s) + ")", TryStrToBool(s, b) ? texttest::BoolText(b) : "X");
+        table.Add("TryBool(" + PascalStr(s) + ")", TryStrToBool(s, b) ? testkit::BoolText(b) : "X");
     }
     table.Add("BoolToStr(True)", BoolToStr(true));
     table.Add("BoolToStr(False)", BoolToStr(false));
@@ -182,7 +175,7 @@ begin
   try StrToBool(s); Result := 'none'; except on e: Exception do Result := e.Message; end;
 end;
 )";
-    table.ExpectSameAsPascal("SysUtils, Math", helpers);
+    table.ExpectSameAsPascal(helpers);
 }
 
 TEST(TextIntText, BooleansFollowTheDecimalSeparator) {

@@ -1,15 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "rtl/numbers.h"
-#include "rtl/tests/text_reference.h"
+#include "testkit/reference_table.h"
 
 namespace zf {
 namespace {
 
-using texttest::DoubleBits;
-using texttest::ResultOrError;
+using testkit::DoubleBits;
+using testkit::ErrorClass;
+using testkit::Guard;
 
 const double Inf = std::numeric_limits<double>::infinity();
 const double NaN = std::numeric_limits<double>::quiet_NaN();
@@ -62,12 +64,12 @@ end;
 TEST(TextNumbers, RoundingAndTruncationAsFreePascal) {
     std::vector<double> values(std::begin(RoundingValues), std::end(RoundingValues));
     TValues pascal(values);
-    texttest::TReferenceTable table;
+    testkit::TReferenceTable table("SysUtils, Math");
     for (size_t i = 0; i < values.size(); ++i) {
         double x = values[i];
         const std::string& e = pascal.Expressions[i];
-        table.Add("Guard(" + e + ", 0)", ResultOrError([&] { return std::to_string(Round(x)); }));
-        table.Add("Guard(" + e + ", 1)", ResultOrError([&] { return std::to_string(Trunc(x)); }));
+        table.Add("Guard(" + e + ", 0)", Guard([&] { return std::to_string(Round(x)); }, ErrorClass));
+        table.Add("Guard(" + e + ", 1)", Guard([&] { return std::to_string(Trunc(x)); }, ErrorClass));
         table.Add("Guard(" + e + ", 2)", DoubleBits(Frac(x)));
         table.Add("Guard(" + e + ", 3)", DoubleBits(Int(x)));
     }
@@ -79,7 +81,7 @@ TEST(TextNumbers, RoundingAndTruncationAsFreePascal) {
         table.Add("Guard(" + pascal.Expressions[i] + ", 4)", std::to_string(Floor(x)));
         table.Add("Guard(" + pascal.Expressions[i] + ", 5)", std::to_string(Ceil(x)));
     }
-    table.ExpectSameAsPascal("SysUtils, Math", pascal.Declarations + NumberHelpers);
+    table.ExpectSameAsPascal(pascal.Declarations + NumberHelpers);
 }
 
 TEST(TextNumbers, OutOfRangeConversionsRaiseInvalidOp) {
@@ -117,13 +119,13 @@ TEST(TextNumbers, RoundToAndSimpleRoundToAsFreePascal) {
     const std::vector<double> values = {1234.5678, 2.675,  1.005,   -1.005, 2.5,   3.5,  -2.5, 0.125,
                                         1e-5,      123456.789, -0.0, 0.285, 1.115, -1.115, 5e-324, 1e200};
     TValues pascal(values);
-    texttest::TReferenceTable table;
+    testkit::TReferenceTable table("SysUtils, Math");
     for (size_t i = 0; i < values.size(); ++i) {
         for (int digits : {-3, -2, -1, 0, 1, 2, 3}) {
             std::string args = "(" + pascal.Expressions[i] + ", " + std::to_string(digits) + ")";
             double x = values[i];
-            table.Add("RT" + args, ResultOrError([&] { return DoubleBits(RoundTo(x, digits)); }));
-            table.Add("SRT" + args, ResultOrError([&] { return DoubleBits(SimpleRoundTo(x, digits)); }));
+            table.Add("RT" + args, Guard([&] { return DoubleBits(RoundTo(x, digits)); }, ErrorClass));
+            table.Add("SRT" + args, Guard([&] { return DoubleBits(SimpleRoundTo(x, digits)); }, ErrorClass));
         }
     }
     const char* helpers = R"(
@@ -136,7 +138,7 @@ begin
   try Result := DoubleBits(SimpleRoundTo(x, digits)); except on e: Exception do Result := e.ClassName; end;
 end;
 )";
-    table.ExpectSameAsPascal("SysUtils, Math", pascal.Declarations + helpers);
+    table.ExpectSameAsPascal(pascal.Declarations + helpers);
 }
 
 TEST(TextNumbers, RoundToExamples) {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "rtl/string_utils.h"
-#include "rtl/tests/text_reference.h"
+#include "testkit/reference_table.h"
 
 namespace zf {
 namespace {
 
-using texttest::BoolText;
-using texttest::PascalStr;
+using testkit::BoolText;
+using testkit::PascalStr;
 
 std::string SignText(int v) { return v < 0 ? "-" : v > 0 ? "+" : "0"; }
 
@@ -37,7 +37,7 @@ end;
 
 // The ASCII routines compared with the runtime's. (With ASCII text, code points and bytes coincide.)
 TEST(TextStringUtils, AsciiRoutinesAsFreePascal) {
-    texttest::TReferenceTable table;
+    testkit::TReferenceTable table("SysUtils, StrUtils, Math");
     const std::pair<std::string, std::string> comparisons[] = {
         {"abc", "ABC"}, {"abc", "abd"}, {"abc", "ab"}, {"", ""}, {"", "a"}, {"a", "B"}, {"B", "a"}, {"_", "a"},
         {"[", "a"}, {"Z", "z"}, {"a\xC3\xA4", "A\xC3\x84"}, {"\xC3\xA4", "a"}, {"a1", "A2"}, {"abc", "abcd"},
@@ -140,13 +140,13 @@ TEST(TextStringUtils, AsciiRoutinesAsFreePascal) {
         table.Add("AdjustLineBreaks(" + PascalStr(s) + ", tlbsLF)", AdjustLineBreaks(s, tlbsLF));
         table.Add("AdjustLineBreaks(" + PascalStr(s) + ")", AdjustLineBreaks(s));
     }
-    table.ExpectSameAsPascal("SysUtils, StrUtils, Math", Helpers);
+    table.ExpectSameAsPascal(Helpers);
 }
 
 // Unicode case mapping compared with the runtime using its C-library string manager in a UTF-8 locale, where
 // AnsiUpperCase and AnsiLowerCase map each character by itself (simple case mapping).
 TEST(TextStringUtils, UnicodeCaseAsFreePascalWithTheCLibraryManager) {
-    texttest::TReferenceTable table;
+    testkit::TReferenceTable table("cwstring, SysUtils, Math");
     const std::string texts[] = {
         "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F",             // äöüß: ß has no single upper-case letter
         "Stra\xC3\x9F" "e \xC3\x86\xC3\x98\xC3\x85",      // Straße ÆØÅ
@@ -180,7 +180,7 @@ begin
 end;
 )";
     // The locale is set inside the program so that it does not depend on the environment of the tests.
-    table.ExpectSameAsPascal("cwstring, SysUtils, Math", std::string(Helpers) + declarations,
+    table.ExpectSameAsPascal(std::string(Helpers) + declarations,
                              "setlocale(6, 'C.UTF-8'); DefaultSystemCodePage := CP_UTF8;");
 }
 

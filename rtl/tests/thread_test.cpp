@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rtl/sync_objects.h"
+#include "rtl/tests/bounded_wait.h"
 #include "rtl/thread.h"
 #include "rtl/tick.h"
 #include "testkit/pascal_reference.h"
@@ -15,29 +16,13 @@ namespace zf {
 
 namespace {
 
-// Every wait of these tests is bounded by this safety net; none measures speed.
-constexpr uint64_t kPatienceMs = 20000;
+using threadtest::kPatienceMs;
+using threadtest::SleepUntil;
 
 // Runs the main thread's queue until done() holds; false if that never happened.
 template <class Pred>
 bool PumpUntil(Pred done) {
-    uint64_t deadline = GetTickCount64() + kPatienceMs;
-    while (!done()) {
-        if (GetTickCount64() > deadline) return false;
-        CheckSynchronize(10);
-    }
-    return true;
-}
-
-// Waits without serving the main thread's queue, so that queued calls stay queued.
-template <class Pred>
-bool SleepUntil(Pred done) {
-    uint64_t deadline = GetTickCount64() + kPatienceMs;
-    while (!done()) {
-        if (GetTickCount64() > deadline) return false;
-        Sleep(1);
-    }
-    return true;
+    return threadtest::WaitUntil(done, [] { CheckSynchronize(10); });
 }
 
 class TLambdaThread;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 
 #include "rtl/currency.h"
 #include "rtl/float_text.h"
 #include "rtl/object.h"
+#include "rtl/tests/variant_reference.h"
 #include "rtl/variant.h"
 #include "testkit/pascal_reference.h"
 
@@ -13,22 +13,11 @@ namespace zf {
 
 namespace {
 
-// The printing helpers of the reference programs; ours below print the same way.
-const char* const PascalHelpers = R"(
-function Err(E: Exception): string;
-begin
-  Result := E.ClassName + ': ' + E.Message;
-end;
+using testkit::Guard;
+using varianttest::D;
 
-function D(const v: Variant): string;
-begin
-  try
-    Result := VarTypeAsText(VarType(v)) + ':' + VarToStr(v);
-  except
-    on E: Exception do Result := Err(E);
-  end;
-end;
-
+// The reference programs print with varianttest::PascalHelpers and this; ours below print the same way.
+const char* const PascalBounds = R"(
 function Bounds(const a: Variant): string;
 var i: Integer;
 begin
@@ -39,43 +28,12 @@ begin
 end;
 )";
 
-std::string Err(const Exception& e) {
-    return std::string(e.ClassName()) + ": " + e.Message();
-}
-
 // The dimensions of an array: "2 0..1 5..6 Array of Variant".
 std::string Bounds(const Variant& a) {
     std::string text = std::to_string(VarArrayDimCount(a));
     for (int i = 1; i <= VarArrayDimCount(a); ++i)
         text += " " + std::to_string(VarArrayLowBound(a, i)) + ".." + std::to_string(VarArrayHighBound(a, i));
     return text + " " + VarTypeAsText(VarType(a));
-}
-
-std::string Attempt(const std::function<std::string()>& f) {
-    try {
-        return f();
-    } catch (const Exception& e) {
-        return Err(e);
-    }
-}
-
-std::string D(const Variant& v) {
-    return Attempt([&] { return VarTypeAsText(VarType(v)) + ":" + VarToStr(v); });
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-void ExpectSameLines(const std::string& reference, const std::vector<std::string>& ours) {
-    std::vector<std::string> expected = Lines(reference);
-    ASSERT_EQ(expected.size(), ours.size());
-    for (size_t i = 0; i < ours.size(); ++i)
-        EXPECT_EQ(ours[i], expected[i]) << "line " << i + 1;
 }
 
 // A variant and the Pascal expression that makes the same value.
@@ -158,7 +116,7 @@ const char* const CastTargetNames =
 
 // Every source type converted to every target, as assignments to typed variables and as VarAsType.
 TEST(Variant, ConversionsMatchTheRuntime) {
-    std::string declarations = std::string(PascalHelpers) + R"(
+    std::string declarations = std::string(varianttest::PascalHelpers) + PascalBounds + R"(
 const Targets: array[0..15] of TVarType = ()" +
                                CastTargetNames + R"();
 
@@ -194,22 +152,22 @@ end;
     for (const Sample& s : ConversionSamples()) {
         const Variant& v = s.value;
         std::string line = s.name;
-        line += " | " + Attempt([&] { return std::to_string(v.AsInteger()); });
-        line += " | " + Attempt([&] { return std::to_string(v.AsInt64()); });
-        line += " | " + Attempt([&] { return std::to_string(v.AsQWord()); });
-        line += " | " + Attempt([&] { return FloatToStr(v.AsDouble()); });
-        line += " | " + Attempt([&] { return std::string(v.AsBoolean() ? "True" : "False"); });
-        line += " | " + Attempt([&] { return v.AsString(); });
-        line += " | " + Attempt([&] { return CurrToStr(v.AsCurrency()); });
-        line += " | " + Attempt([&] { return FloatToStr(VarToDateTime(v)); });
-        line += " | " + Attempt([&] { return VarToStr(v); });
+        line += " | " + Guard([&] { return std::to_string(v.AsInteger()); });
+        line += " | " + Guard([&] { return std::to_string(v.AsInt64()); });
+        line += " | " + Guard([&] { return std::to_string(v.AsQWord()); });
+        line += " | " + Guard([&] { return FloatToStr(v.AsDouble()); });
+        line += " | " + Guard([&] { return std::string(v.AsBoolean() ? "True" : "False"); });
+        line += " | " + Guard([&] { return v.AsString(); });
+        line += " | " + Guard([&] { return CurrToStr(v.AsCurrency()); });
+        line += " | " + Guard([&] { return FloatToStr(VarToDateTime(v)); });
+        line += " | " + Guard([&] { return VarToStr(v); });
         ours.push_back(line);
         line = std::string(s.name) + " as";
         for (TVarType t : CastTargets)
-            line += " | " + Attempt([&] { return D(VarAsType(v, t)); });
+            line += " | " + Guard([&] { return D(VarAsType(v, t)); });
         ours.push_back(line);
     }
-    ExpectSameLines(reference, ours);
+    testkit::ExpectSameLines(ours, reference);
 }
 
 namespace {
@@ -283,7 +241,7 @@ std::vector<Pair> OperandPairs() {
 
 // Arithmetic, logic and comparison of pairs of operands of different types.
 TEST(Variant, OperatorsMatchTheRuntime) {
-    std::string declarations = std::string(PascalHelpers) + R"(
+    std::string declarations = std::string(varianttest::PascalHelpers) + PascalBounds + R"(
 function Rel(r: TVariantRelationship): string;
 begin
   Result := GetEnumName(TypeInfo(TVariantRelationship), Ord(r));
@@ -328,30 +286,30 @@ end;
     for (const Pair& p : OperandPairs()) {
         const Variant &a = p.a, &c = p.b;
         std::string line = p.name;
-        line += " | " + Attempt([&] { return D(a + c); });
-        line += " | " + Attempt([&] { return D(a - c); });
-        line += " | " + Attempt([&] { return D(a * c); });
+        line += " | " + Guard([&] { return D(a + c); });
+        line += " | " + Guard([&] { return D(a - c); });
+        line += " | " + Guard([&] { return D(a * c); });
         if (!VarIsEmpty(a) && !VarIsEmpty(c)) {
-            line += " | " + Attempt([&] { return D(a / c); });
-            line += " | " + Attempt([&] { return D(IntDiv(a, c)); });
-            line += " | " + Attempt([&] { return D(a % c); });
+            line += " | " + Guard([&] { return D(a / c); });
+            line += " | " + Guard([&] { return D(IntDiv(a, c)); });
+            line += " | " + Guard([&] { return D(a % c); });
         }
-        line += " | " + Attempt([&] { return D(a & c); });
-        line += " | " + Attempt([&] { return D(a | c); });
-        line += " | " + Attempt([&] { return D(a ^ c); });
-        line += " | " + Attempt([&] { return b(a == c); });
-        line += " | " + Attempt([&] { return b(a != c); });
-        line += " | " + Attempt([&] { return b(a < c); });
-        line += " | " + Attempt([&] { return b(a <= c); });
-        line += " | " + Attempt([&] { return b(a > c); });
-        line += " | " + Attempt([&] { return b(a >= c); });
-        line += " | " + Attempt([&] { return GetEnumName(VarCompareValue(a, c)); });
-        line += " | " + Attempt([&] { return b(VarSameValue(a, c)); });
-        line += " | " + Attempt([&] { return D(-a); });
-        line += " | " + Attempt([&] { return D(~a); });
+        line += " | " + Guard([&] { return D(a & c); });
+        line += " | " + Guard([&] { return D(a | c); });
+        line += " | " + Guard([&] { return D(a ^ c); });
+        line += " | " + Guard([&] { return b(a == c); });
+        line += " | " + Guard([&] { return b(a != c); });
+        line += " | " + Guard([&] { return b(a < c); });
+        line += " | " + Guard([&] { return b(a <= c); });
+        line += " | " + Guard([&] { return b(a > c); });
+        line += " | " + Guard([&] { return b(a >= c); });
+        line += " | " + Guard([&] { return GetEnumName(VarCompareValue(a, c)); });
+        line += " | " + Guard([&] { return b(VarSameValue(a, c)); });
+        line += " | " + Guard([&] { return D(-a); });
+        line += " | " + Guard([&] { return D(~a); });
         ours.push_back(line);
     }
-    ExpectSameLines(reference, ours);
+    testkit::ExpectSameLines(ours, reference);
 }
 
 // Division by zero and overflow are checked here rather than against Free Pascal: its floating-point
@@ -422,12 +380,12 @@ TEST(Variant, ArraysMatchTheRuntime) {
   try VarArrayRedim(a, -2); except on E: Exception do writeln(Err(E)); end;
   a := VarArrayOf([1, 2]); b := a; b[0] := 9; writeln(D(a[0]), ' ', D(b[0]));
 )";
-    std::string reference = testkit::RunPascal(
-        testkit::PascalProgram(statements, std::string(PascalHelpers) + "var a, b, v: Variant;"));
+    std::string reference = testkit::RunPascal(testkit::PascalProgram(
+        statements, std::string(varianttest::PascalHelpers) + PascalBounds + "var a, b, v: Variant;"));
 
     std::vector<std::string> out;
     auto line = [&](std::string s) { out.push_back(std::move(s)); };
-    auto tryLine = [&](const std::function<std::string()>& f) { out.push_back(Attempt(f)); };
+    auto tryLine = [&](const std::function<std::string()>& f) { out.push_back(Guard(f)); };
     auto str = [](auto n) { return std::to_string(n); };
     auto b = [](bool v) { return std::string(v ? "TRUE" : "FALSE"); };
 
@@ -494,7 +452,7 @@ TEST(Variant, ArraysMatchTheRuntime) {
     c.SetElement({0}, int8_t(9));
     line(D(a[0]) + " " + D(c[0]));
 
-    ExpectSameLines(reference, out);
+    testkit::ExpectSameLines(out, reference);
 }
 
 TEST(Variant, ConstructorsKeepTheirTypeCodes) {

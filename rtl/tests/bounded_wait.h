@@ -1,0 +1,27 @@
+#pragma once
+// Waiting in the thread tests: every wait is bounded by a safety net; none measures speed.
+
+#include <cstdint>
+
+#include "rtl/tick.h"
+
+namespace zf::threadtest {
+
+constexpr uint32_t kPatienceMs = 20000;
+
+// Calls step() until done() holds; false if that did not happen within kPatienceMs.
+template <class Pred, class Step> bool WaitUntil(Pred done, Step step) {
+    uint64_t deadline = GetTickCount64() + kPatienceMs;
+    while (!done()) {
+        if (GetTickCount64() > deadline) return false;
+        step();
+    }
+    return true;
+}
+
+// Waits without serving the main thread's queue, so that queued calls stay queued.
+template <class Pred> bool SleepUntil(Pred done) {
+    return WaitUntil(done, [] { Sleep(1); });
+}
+
+} // namespace zf::threadtest

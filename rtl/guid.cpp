@@ -1,18 +1,25 @@
 #include "rtl/guid.h"
 
 #include <cstdio>
-#include <random>
+#include <cerrno>
+#include <sys/random.h>
 
 #include "rtl/exceptions.h"
 
 namespace zf {
 
 TGUID CreateGUID() {
-    static thread_local std::random_device device; // reads the kernel's random source
+    // One read of the kernel's random source per GUID: identities are made by the hundred thousand when
+    // a model loads.
     std::array<uint8_t, 16> bytes;
-    for (size_t i = 0; i < bytes.size(); i += 4) {
-        uint32_t r = device();
-        for (size_t j = 0; j < 4; ++j) bytes[i + j] = static_cast<uint8_t>(r >> (8 * j));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        ssize_t n = getrandom(bytes.data() + got, bytes.size() - got, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw EOSError("The system's random source failed");
+        }
+        got += static_cast<size_t>(n);
     }
     bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0F) | 0x40); // version 4
     bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3F) | 0x80); // RFC 4122 variant

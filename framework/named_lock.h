@@ -1,0 +1,27 @@
+#pragma once
+// TxomCriticalSection: the framework's named, re-entrant lock. Its name (owner and purpose joined by a
+// point, "TXOMClass.Lock") appears in the trace of every acquire and release.
+
+#include <string>
+
+#include "rtl/sync_objects.h"
+
+namespace zf {
+
+class TxomCriticalSection : public TCriticalSection {
+    ZF_CLASS(TxomCriticalSection, TCriticalSection)
+public:
+    explicit TxomCriticalSection(const std::string& name = "") : FName(name) {}
+
+    const std::string& Name() const { return FName; }
+    // Only while no other thread can see the lock (its owner is being set up).
+    void SetName(const std::string& value) { FName = value; }
+    // Trace "begin acquire "/"end   acquire " and "begin release "/"end   release " with the name.
+    void Acquire() override;
+    void Release() override;
+
+private:
+    std::string FName;
+};
+
+} // namespace zf

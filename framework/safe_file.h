@@ -1,0 +1,39 @@
+#pragma once
+// Safe replacement of a file: the new content is written into a temporary file first and only a complete
+// file takes the target's name, in one atomic rename. Objects, lists and models save through it.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace zf {
+
+class TStream;
+
+// The program's temporary folder with a trailing "/": $TMPDIR when it names a folder, else the system's
+// (/tmp when even that cannot be found).
+std::string WindowsTempDir();
+
+// The extensions of the two temporary files of a safe save; their names are new compact GUIDs.
+inline constexpr char SafeSaveExt[] = ".~cvabu~";
+inline constexpr char SafeSaveExt2[] = ".~cvabu2~";
+
+// Binary content of this many bytes or fewer is taken for a failed write and never replaces a file.
+inline constexpr int64_t SafeSaveMinSize = 32;
+
+// Writes the content into the stream it is given (a new, empty file).
+using TSafeSaveWriter = std::function<void(TStream* stream)>;
+
+// Replaces fileName with the content that write produces:
+// 1. write fills a new file <guid>.~cvabu~ in WindowsTempDir(), which is then flushed to the disk;
+// 2. with checkSize, content of SafeSaveMinSize bytes or fewer stops here: fileName is left untouched and
+//    the result is false;
+// 3. the file is renamed over fileName. When the temporary folder lies on another file system, the
+//    content is first copied into <guid>.~cvabu2~ beside fileName, which is renamed over it instead.
+// Readers of fileName see either the old or the whole new content, never a part; an existing fileName's
+// permission bits carry over to the new file. An error of write or of
+// the replacement raises (EFCreateError when fileName cannot be replaced) and leaves fileName as it was.
+// No temporary file remains, whatever happens.
+bool SafeReplaceFile(const std::string& fileName, const TSafeSaveWriter& write, bool checkSize = true);
+
+} // namespace zf

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "framework/safe_file.h"
+#include "rtl/streams.h"
+#include "safe_file_fixture.h"
+
+namespace zf {
+
+namespace {
+
+namespace fs = std::filesystem;
+using testkit::PrivateTempFolder;
+using testkit::ReadFileBytes;
+using testkit::WriteFileBytes;
+
+TSafeSaveWriter Writes(const std::string& content) {
+    return [content](TStream* s) { s->WriteBuffer(content.data(), static_cast<int64_t>(content.size())); };
+}
+
+const std::string NewContent(100, 'n');
+const std::string OldContent = "the old content of the file, kept safe";
+
+// Makes a folder immutable, which stops even root from adding, removing or renaming its entries; undone
+// at the end of the scope. Ok() is false on file systems or in containers that do not allow it.
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(const fs::path& folder) : FFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY)) {
+        if (FFd < 0 || ::ioctl(FFd, FS_IOC_GETFLAGS, &FFlags) < 0) return;
+        int flags = FFlags | FS_IMMUTABLE_FL;
+        FOk = ::ioctl(FFd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ~ImmutableFolder() {
+        if (FOk) ::ioctl(FFd, FS_IOC_SETFLAGS, &FFlags);
+        if (FFd >= 0) ::close(FFd);
+    }
+    bool Ok() const { return FOk; }
+
+private:
+    int FFd;
+    int FFlags = 0;
+    bool FOk = false;
+};
+
+class SafeFile : public ::testing::Test {
+protected:
+    testkit::TempDir FWork; // made before TMPDIR moves, so it is not inside the private folder
+    PrivateTempFolder FTemp;
+};
+
+} // namespace
+
+TEST_F(SafeFile, TempDirFollowsTMPDIRWithATrailingDelimiter) {
+    EXPECT_EQ(WindowsTempDir(), FTemp.Path().string() + "/");
+    ::setenv("TMPDIR", (FTemp.Path().string() + "/").c_str(), 1);
+    EXPECT_EQ(WindowsTempDir(), FTemp.Path().string() + "/");
+    ::setenv("TMPDIR", FWork.File("missing").c_str(), 1);
+    EXPECT_EQ(WindowsTempDir().back(), '/');
+    EXPECT_TRUE(fs::is_directory(WindowsTempDir()));
+}
+
+TEST_F(SafeFile, CreatesAndReplacesLeavingNoTemporaries) {
+    const std::string target = FWork.File("data.bin");
+    std::string seenName;
+    ASSERT_TRUE(SafeReplaceFile(target, [&](TStream* s) {
+        // The content goes into a compact-GUID-named file of the temporary folder first.
+        std::vector<std::string> during = FTemp.Files();
+        ASSERT_EQ(during.size(), 1u);
+        seenName = during[0];
+        Writes(OldContent)(s);
+    }));
+    EXPECT_EQ(seenName.size(), 32 + std::string(SafeSaveExt).size());
+    EXPECT_EQ(seenName.substr(32), SafeSaveExt);
+    EXPECT_EQ(seenName.find_first_not_of("0123456789abcdef"), 32u);
+    EXPECT_EQ(ReadFileBytes(target), OldContent);
+
+    // A reader that has the old file open keeps reading the old content: the new file takes the name in
+    // one rename and nothing rewrites the old one in place.
+    int reader = ::open(target.c_str(), O_RDONLY);
+    ASSERT_GE(reader, 0);
+    ASSERT_TRUE(SafeReplaceFile(target, Writes(NewContent)));
+    std::string seen(OldContent.size(), '\0');
+    EXPECT_EQ(::pread(reader, seen.data(), seen.size(), 0), static_cast<ssize_t>(seen.size()));
+    ::close(reader);
+    EXPECT_EQ(seen, OldContent);
+    EXPECT_EQ(ReadFileBytes(target), NewContent);
+
+    EXPECT_EQ(FTemp.Files(), std::vector<std::string>{});
+    EXPECT_EQ(PrivateTempFolder::FilesIn(FWork.Path()), std::vector<std::string>{"data.bin"});
+
+    // A private file stays private.
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(SafeReplaceFile(target, Writes(OldContent)));
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(SafeFile, ShortBinaryContentChangesNothing) {
+    const std::string target = FWork.File("data.bin");
+    WriteFileBytes(target, OldContent);
+    EXPECT_FALSE(SafeReplaceFile(target, Writes(std::string(32, 's'))));
+    EXPECT_EQ(ReadFileBytes(target), OldContent);
+    EXPECT_FALSE(SafeReplaceFile(FWork.File("new.bin"), Writes("")));
+    EXPECT_FALSE(fs::exists(FWork.File("new.bin")));
+
+    EXPECT_TRUE(SafeReplaceFile(target, Writes(std::string(33, 's'))));
+    EXPECT_EQ(ReadFileBytes(target), std::string(33, 's'));
+    // Without the size test (text content) even short content replaces the file.
+    EXPECT_TRUE(SafeReplaceFile(target, Writes("abc"), false));
+    EXPECT_EQ(ReadFileBytes(target), "abc");
+    EXPECT_EQ(FTemp.Files(), std::vector<std::string>{});
+}
+
+// Every way a save can fail raises, keeps what was at the target and leaves no temporary file.
+TEST_F(SafeFile, FailuresRaiseAndKeepTheOldContent) {
+    struct Case {
+        const char* what;
+        std::function<std::string()> prepare; // returns the target name
+        TSafeSaveWriter write;
+    };
+    const fs::path work = FWork.Path();
+    const Case cases[] = {
+        {"target whose folder is a regular file",
+         [&] {
+             WriteFileBytes((work / "plain").string(), OldContent);
+             return (work / "plain" / "data.bin").string();
+         },
+         Writes(NewContent)},
+        {"target that is a folder with files",
+         [&] {
+             fs::create_directory(work / "folder");
+             WriteFileBytes((work / "folder" / "inside").string(), OldContent);
+             return (work / "folder").string();
+         },
+         Writes(NewContent)},
+        {"target in a missing folder", [&] { return (work / "missing" / "data.bin").string(); },
+         Writes(NewContent)},
+        {"content that fails half way",
+         [&] {
+             WriteFileBytes((work / "data.bin").string(), OldContent);
+             return (work / "data.bin").string();
+         },
+         [](TStream* s) {
+             Writes(NewContent)(s);
+             throw EWriteError("Stream write error");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(work);
+        fs::create_directory(work);
+        const std::string target = c.prepare();
+        const auto before = PrivateTempFolder::FilesIn(work);
+        EXPECT_THROW(SafeReplaceFile(target, c.write), Exception);
+        EXPECT_EQ(PrivateTempFolder::FilesIn(work), before);
+        for (const fs::path& kept : {work / "plain", work / "folder" / "inside", work / "data.bin"}) {
+            if (fs::exists(kept)) {
+                EXPECT_EQ(ReadFileBytes(kept.string()), OldContent) << kept;
+            }
+        }
+        EXPECT_EQ(FTemp.Files(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(SafeFile, FolderThatCannotChangeRaisesAndKeepsTheFile) {
+    const fs::path folder = FWork.Path() / "locked";
+    fs::create_directory(folder);
+    const std::string target = (folder / "data.bin").string();
+    WriteFileBytes(target, OldContent);
+    ImmutableFolder locked(folder);
+    if (!locked.Ok()) GTEST_SKIP() << "this file system does not make folders immutable";
+    try {
+        SafeReplaceFile(target, Writes(NewContent));
+        ADD_FAILURE() << "no exception";
+    } catch (const EFCreateError& e) {
+        EXPECT_NE(e.Message().find(target), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(ReadFileBytes(target), OldContent);
+    EXPECT_EQ(FTemp.Files(), std::vector<std::string>{});
+}
+
+// /dev/shm is a memory file system on Linux: a temporary folder there lies on another file system than
+// the work folder, so the content is carried over through a temporary beside the target.
+TEST(SafeFileAcrossFileSystems, SavesThroughATemporaryBesideTheTarget) {
+    testkit::TempDir work;
+    if (!fs::is_directory("/dev/shm")) GTEST_SKIP() << "no /dev/shm";
+    PrivateTempFolder temp("/dev/shm");
+    struct stat a, b;
+    ASSERT_EQ(::stat(temp.Path().c_str(), &a), 0);
+    ASSERT_EQ(::stat(work.Path().c_str(), &b), 0);
+    if (a.st_dev == b.st_dev) GTEST_SKIP() << "/dev/shm is on the work folder's file system";
+
+    const std::string target = work.File("data.bin");
+    ASSERT_TRUE(SafeReplaceFile(target, Writes(OldContent)));
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(SafeReplaceFile(target, Writes(NewContent)));
+    EXPECT_EQ(ReadFileBytes(target), NewContent);
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(PrivateTempFolder::FilesIn(work.Path()), std::vector<std::string>{"data.bin"});
+    EXPECT_EQ(temp.Files(), std::vector<std::string>{});
+
+    fs::create_directory(work.Path() / "folder");
+    WriteFileBytes(work.File("folder/inside"), OldContent);
+    EXPECT_THROW(SafeReplaceFile(work.File("folder"), Writes(NewContent)), EFCreateError);
+    EXPECT_THROW(SafeReplaceFile(work.File("missing/data.bin"), Writes(NewContent)), EFCreateError);
+    EXPECT_EQ(PrivateTempFolder::FilesIn(work.Path()), (std::vector<std::string>{"data.bin", "folder"}));
+    EXPECT_EQ(ReadFileBytes(work.File("folder/inside")), OldContent);
+    EXPECT_EQ(temp.Files(), std::vector<std::string>{});
+}
+
+} // namespace zf

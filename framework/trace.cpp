@@ -1,0 +1,96 @@
+#include "framework/trace.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+#include "rtl/date_format.h"
+#include "rtl/date_time.h"
+#include "rtl/main_queue.h"
+#include "rtl/streams.h"
+#include "rtl/string_utils.h"
+
+namespace zf {
+
+ZF_IMPLEMENT_CLASS(TTraceSink)
+
+namespace {
+
+// The slots are read without a lock, as every thread asks IsDebugging on its hot paths.
+std::atomic<TTraceSink*> gTraceSink{nullptr};
+std::atomic<TTraceSink*> gSecondSink{nullptr};
+std::mutex gLabelLock;
+TTraceThreadLabel gThreadLabel;
+
+constexpr size_t PieceSize = 10240;
+
+bool HasChannel(const std::vector<std::string>& list, const std::string& channel) {
+    return std::any_of(list.begin(), list.end(), [&](const std::string& c) { return AnsiSameText(c, channel); });
+}
+
+void Install(std::atomic<TTraceSink*>& slot, TTraceSink* sink) {
+    TTraceSink* old = slot.exchange(sink);
+    if (old && old != sink) old->Free();
+}
+
+bool Active(const TTraceSink* sink) { return sink && sink->Enabled(); }
+
+std::string ThreadLabel() {
+    std::lock_guard<std::mutex> guard(gLabelLock);
+    return gThreadLabel ? gThreadLabel() : std::string();
+}
+
+} // namespace
+
+bool TTraceSink::Accepts(const std::string& channel) const {
+    if (!AnsiSameText(channel, "Main") && !FInclude.empty() && !HasChannel(FInclude, channel)) return false;
+    return FExclude.empty() || !HasChannel(FExclude, channel);
+}
+
+void TTraceSink::WriteLine(const std::string& channel, const std::string& text, int level) {
+    Enter();
+    try {
+        if (FEnabled && Accepts(channel)) {
+            std::string line = channel + " - ";
+            if (level > 0) line.append(static_cast<size_t>(level) * 3, ' ');
+            line += "#" + std::to_string(GetCurrentThreadID()) + ThreadLabel() + " " + DateTimeToStr(Now()) + " " +
+                    text + "\r\n";
+            if (FStream) {
+                // In pieces of at most 10240 bytes; a stream that takes nothing gives the line up.
+                char buffer[PieceSize];
+                size_t done = 0;
+                while (done < line.size()) {
+                    size_t piece = std::min(PieceSize, line.size() - done);
+                    std::memset(buffer, 0, sizeof buffer);
+                    std::memcpy(buffer, line.data() + done, piece);
+                    int64_t written = FStream->Write(buffer, static_cast<int64_t>(piece));
+                    if (written <= 0) break;
+                    done += static_cast<size_t>(written);
+                }
+            }
+        }
+    } catch (...) {
+        // Nothing a trace does reaches the caller.
+    }
+    Leave();
+}
+
+void SetTraceSink(TTraceSink* sink) { Install(gTraceSink, sink); }
+void SetSecondTraceSink(TTraceSink* sink) { Install(gSecondSink, sink); }
+TTraceSink* TraceSink() { return gTraceSink.load(); }
+TTraceSink* SecondTraceSink() { return gSecondSink.load(); }
+
+bool IsDebugging() { return Active(gTraceSink.load()) || Active(gSecondSink.load()); }
+
+void DebugLog(const std::string& channel, const std::string& text, int level) {
+    TTraceSink* sink = gTraceSink.load();
+    if (Active(sink)) sink->WriteLine(channel, text, level);
+}
+
+void SetTraceThreadLabel(TTraceThreadLabel label) {
+    std::lock_guard<std::mutex> guard(gLabelLock);
+    gThreadLabel = std::move(label);
+}
+
+} // namespace zf

@@ -63,6 +63,8 @@ public:
     void SetLinkGUID(TOMLink link, const std::string& value);
     // The cached object of a link without any look-up: none when not resolved yet or since freed.
     TOMObject* CachedLink(TOMLink link) const { return FLinkCache[link].Get(); }
+    // Sets the cached object of a link alone; the GUID text stays as it is.
+    void SetCachedLink(TOMLink link, TOMObject* value) { FLinkCache[link].Set(value); }
     // Exchanges two links, GUID texts and cached objects alike.
     void ExchangeLinks(TOMLink a, TOMLink b);
 

@@ -49,6 +49,8 @@ public:
     TXOMClass* XOMClass() const;
     TXOMObject* Original() const;
     TXOMObject* Source() const;
+    // Sets the cached Source object only; SourceGUID keeps its text.
+    void SetSource(TXOMObject* value) { SetCachedLink(olSource, value); }
     TXOMObject* Target() const;
     TXOMObject* Target2() const;
 

@@ -240,6 +240,18 @@ TEST(XOMObjectStreaming, AsStringSetsInAssignWhileReading) {
 
 // --- identity, marks, definitions -----------------------------------------------------------------
 
+TEST(XOMObjectIdentity, SettingSourceCachesTheObjectAndKeepsTheGUIDText) {
+    auto list = MakeOwned<TXOMClass>(TTestItem::StaticClass(), nullptr, "Items");
+    auto* a = static_cast<TXOMObject*>(list->Add());
+    auto* b = static_cast<TXOMObject*>(list->Add());
+    a->SetSourceGUID("kept");
+    a->SetSource(b);
+    EXPECT_EQ(a->Source(), b);
+    EXPECT_EQ(a->SourceGUID(), "kept");
+    b->Free(); // the cache never hands out a freed object
+    EXPECT_EQ(a->CachedLink(olSource), nullptr);
+}
+
 TEST(XOMObjectIdentity, MarksAndUID) {
     auto obj = MakeOwned<TXOMObject>(nullptr);
     EXPECT_FALSE(obj->Marked());

@@ -1,6 +1,6 @@
 #include "framework/om_class.h"
 
-#include "framework/guid_text.h"
+#include "helpers/guids.h"
 #include "framework/om_model.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"

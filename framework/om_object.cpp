@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "framework/guid_text.h"
+#include "helpers/guids.h"
 #include "framework/om_class.h"
 #include "framework/om_unit.h"
 

@@ -1,6 +1,6 @@
 #include "framework/om_service.h"
 
-#include "framework/guid_text.h"
+#include "helpers/guids.h"
 #include "framework/om_unit.h"
 
 namespace zf {

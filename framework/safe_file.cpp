@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "framework/guid_text.h"
+#include "helpers/guids.h"
 #include "rtl/file_stream.h"
 
 namespace zf {

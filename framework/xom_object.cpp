@@ -4,7 +4,7 @@
 
 #include "framework/filer.h"
 #include "framework/flag_scope.h"
-#include "framework/guid_text.h"
+#include "helpers/guids.h"
 #include "framework/hashed_string_list.h"
 #include "framework/om_model.h"
 #include "framework/om_service.h"

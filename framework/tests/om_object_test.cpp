@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "framework/guid_text.h"
+#include "helpers/guids.h"
 #include "framework/om_class.h"
 #include "framework/om_model.h"
 #include "framework/om_unit.h"

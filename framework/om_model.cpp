@@ -1,10 +1,10 @@
 #include "framework/om_model.h"
 
-#include <unistd.h>
-
 #include "framework/component_stream_reader.h"
 #include "framework/component_text.h"
 #include "framework/filer.h"
+#include "framework/wide_file.h"
+#include "framework/wide_file_stream.h"
 #include "rtl/file_stream.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_stream.h"
@@ -14,15 +14,15 @@ namespace zf {
 ZF_PUBLISHED(TOMModel) { c.Property("Description", &TOMModel::Description, &TOMModel::SetDescription); }
 
 void TOMModel::Load(const std::string& fileName) {
-    if (::access(fileName.c_str(), F_OK) != 0) return;
-    auto stream = MakeOwned<TFileStream>(fileName, fmOpenRead | fmShareDenyWrite);
+    if (!WideFileExists(fileName)) return;
+    auto stream = MakeOwned<TTntFileStream>(fileName, fmOpenRead | fmShareDenyWrite);
     FromStream(stream.get());
     FModified = false;
 }
 
 void TOMModel::Save(const std::string& fileName) {
-    ::unlink(fileName.c_str()); // a file that cannot go makes the creation fail
-    auto stream = MakeOwned<TFileStream>(fileName, fmCreate | fmShareDenyWrite);
+    if (WideFileExists(fileName)) WideDeleteFile(fileName); // a file that cannot go makes the creation fail
+    auto stream = MakeOwned<TTntFileStream>(fileName, fmCreate | fmShareDenyWrite);
     ToStream(stream.get());
     FModified = false;
 }

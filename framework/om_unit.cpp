@@ -1,9 +1,7 @@
 #include "framework/om_unit.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "framework/om_service.h"
+#include "framework/wide_file.h"
 
 namespace zf {
 
@@ -102,10 +100,7 @@ void OMDebugHook(const std::string& unitName, const std::string& className, cons
 
 TOMSettings::TOMSettings(const std::string& description) : TOMModel(nullptr) {
     SetDescription(description);
-    std::error_code error;
-    std::string folder = std::filesystem::current_path(error).string();
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    FPath = folder;
+    FPath = WideIncludeTrailingPathDelimiter(WideGetCurrentDir());
 }
 
 // --- TUser --------------------------------------------------------------------------------------

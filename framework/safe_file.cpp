@@ -9,8 +9,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "framework/local_file_paths.h"
+#include "framework/wide_file.h"
+#include "framework/wide_file_stream.h"
 #include "helpers/guids.h"
-#include "rtl/file_stream.h"
 
 namespace zf {
 
@@ -37,25 +39,25 @@ std::string ErrorText(int error) {
 
 // The folder that holds fileName, for names beside it and for flushing its entries.
 std::string FolderOf(const std::string& fileName) {
-    fs::path parent = fs::path(fileName).parent_path();
-    return parent.empty() ? std::string(".") : parent.string();
+    std::string parent = WideExtractFileDir(fileName);
+    return parent.empty() ? std::string(".") : parent;
 }
 
-void FlushFile(TFileStream* file) {
+void FlushFile(TTntFileStream* file) {
     if (::fsync(file->Handle()) < 0 && errno != EINVAL) // EINVAL: a file system without syncing
         throw EWriteError("Unable to write file \"" + file->FileName() + "\": " + ErrorText(errno));
 }
 
 // A replaced file keeps its permission bits: a file readable by its owner only stays so.
-void KeepMode(TFileStream* file, const std::string& fileName) {
+void KeepMode(TTntFileStream* file, const std::string& fileName) {
     struct stat info;
-    if (::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+    if (::stat(local_file::LocalFileName(fileName).c_str(), &info) == 0 && S_ISREG(info.st_mode))
         ::fchmod(file->Handle(), info.st_mode & 07777);
 }
 
 // Makes a rename durable; a folder that cannot be opened or synced leaves it to the system.
 void FlushFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = ::open(local_file::LocalFileName(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -63,7 +65,11 @@ void FlushFolder(const std::string& folder) {
 
 // Removes a temporary file when it is there; never raises, as it runs during clean-up.
 void RemoveTemporary(const std::string& name) {
-    if (!name.empty()) ::unlink(name.c_str());
+    if (name.empty()) return;
+    try {
+        WideDeleteFile(name);
+    } catch (...) {
+    }
 }
 
 // Removes the named temporary files at the end of the scope, also when an exception passes.
@@ -83,8 +89,8 @@ public:
 
 // Copies the finished first file into a new file beside the target, flushed to the disk.
 void CopyBeside(const std::string& source, const std::string& dest, const std::string& fileName) {
-    auto input = MakeOwned<TFileStream>(source, fmOpenRead | fmShareDenyWrite);
-    auto output = MakeOwned<TFileStream>(dest, fmCreate | fmShareExclusive);
+    auto input = MakeOwned<TTntFileStream>(source, fmOpenRead | fmShareDenyWrite);
+    auto output = MakeOwned<TTntFileStream>(dest, fmCreate | fmShareExclusive);
     output->CopyFrom(input.get(), 0);
     KeepMode(output.get(), fileName);
     FlushFile(output.get());
@@ -97,29 +103,37 @@ bool SafeReplaceFile(const std::string& fileName, const TSafeSaveWriter& write, 
     temporaries.First = WindowsTempDir() + NewGUID(true) + SafeSaveExt;
 
     {
-        auto file = MakeOwned<TFileStream>(temporaries.First, fmCreate | fmShareDenyWrite);
+        auto file = MakeOwned<TTntFileStream>(temporaries.First, fmCreate | fmShareDenyWrite);
         write(file.get());
         if (checkSize && file->Size() <= SafeSaveMinSize) return false;
         KeepMode(file.get(), fileName);
         FlushFile(file.get());
     }
 
+    // The rename replaces fileName in one step. Onto another file system it cannot: there the file system
+    // copies instead, which it refuses over an existing file, and a new file has nothing to protect.
     const std::string folder = FolderOf(fileName);
-    if (::rename(temporaries.First.c_str(), fileName.c_str()) == 0) {
-        temporaries.First.clear();
-        FlushFolder(folder);
-        return true;
+    const bool existed = WideFileExists(fileName);
+    try {
+        if (WideRenameFile(temporaries.First, fileName)) {
+            temporaries.First.clear();
+            FlushFolder(folder);
+            return true;
+        }
+    } catch (const EStreamError& e) {
+        if (!existed) RemoveTemporary(fileName); // a copy that failed half way
+        throw EFCreateError("Unable to create file \"" + fileName + "\": " + e.Message());
     }
-    if (errno != EXDEV) RaiseCannotReplace(fileName, errno);
 
-    // Another file system: a rename there would be a copy that readers could see half done.
+    // Carried over through a complete copy beside the target, which then takes its name in one rename.
     temporaries.Second = folder + "/" + NewGUID(true) + SafeSaveExt2;
     try {
         CopyBeside(temporaries.First, temporaries.Second, fileName);
     } catch (const EStreamError& e) {
         throw EFCreateError("Unable to create file \"" + fileName + "\": " + e.Message());
     }
-    if (::rename(temporaries.Second.c_str(), fileName.c_str()) != 0) RaiseCannotReplace(fileName, errno);
+    errno = 0;
+    if (!WideRenameFile(temporaries.Second, fileName)) RaiseCannotReplace(fileName, errno ? errno : EIO);
     temporaries.Second.clear();
     FlushFolder(folder);
     return true;

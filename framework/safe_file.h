@@ -28,12 +28,14 @@ using TSafeSaveWriter = std::function<void(TStream* stream)>;
 // 1. write fills a new file <guid>.~cvabu~ in WindowsTempDir(), which is then flushed to the disk;
 // 2. with checkSize, content of SafeSaveMinSize bytes or fewer stops here: fileName is left untouched and
 //    the result is false;
-// 3. the file is renamed over fileName. When the temporary folder lies on another file system, the
-//    content is first copied into <guid>.~cvabu2~ beside fileName, which is renamed over it instead.
-// Readers of fileName see either the old or the whole new content, never a part; an existing fileName's
+// 3. the file is renamed over fileName (WideRenameFile). When the temporary folder lies on another file
+//    system, that rename copies into a new fileName; over an existing one it refuses, and the content is
+//    copied into <guid>.~cvabu2~ beside fileName, which is renamed over it instead.
+// Readers of an existing fileName see either the old or the whole new content, never a part; its
 // permission bits carry over to the new file. An error of write or of
 // the replacement raises (EFCreateError when fileName cannot be replaced) and leaves fileName as it was.
-// No temporary file remains, whatever happens.
+// No temporary file remains, whatever happens. Files are created, renamed and deleted through the
+// active file system (wide_file.h); only the flushes and the permission bits use the system directly.
 bool SafeReplaceFile(const std::string& fileName, const TSafeSaveWriter& write, bool checkSize = true);
 
 } // namespace zf

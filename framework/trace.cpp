@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "framework/xom_thread.h"
 #include "rtl/date_format.h"
 #include "rtl/date_time.h"
 #include "rtl/main_queue.h"
@@ -23,7 +24,7 @@ std::atomic<TTraceSink*> gSecondSink{nullptr};
 std::mutex gLabelLock;
 TTraceThreadLabel gThreadLabel;
 
-constexpr size_t PieceSize = 10240;
+constexpr size_t ChunkSize = 10240;
 
 bool HasChannel(const std::vector<std::string>& list, const std::string& channel) {
     return std::any_of(list.begin(), list.end(), [&](const std::string& c) { return AnsiSameText(c, channel); });
@@ -38,7 +39,9 @@ bool Active(const TTraceSink* sink) { return sink && sink->Enabled(); }
 
 std::string ThreadLabel() {
     std::lock_guard<std::mutex> guard(gLabelLock);
-    return gThreadLabel ? gThreadLabel() : std::string();
+    if (gThreadLabel) return gThreadLabel();
+    TxomThread* thread = CurrentxomThread();
+    return thread ? thread->Caption() + "[" + thread->ClassName() + "]" : std::string();
 }
 
 } // namespace
@@ -57,14 +60,14 @@ void TTraceSink::WriteLine(const std::string& channel, const std::string& text, 
             line += "#" + std::to_string(GetCurrentThreadID()) + ThreadLabel() + " " + DateTimeToStr(Now()) + " " +
                     text + "\r\n";
             if (FStream) {
-                // In pieces of at most 10240 bytes; a stream that takes nothing gives the line up.
-                char buffer[PieceSize];
+                // In chunks of at most 10240 bytes; a stream that takes nothing gives the line up.
+                char buffer[ChunkSize];
                 size_t done = 0;
                 while (done < line.size()) {
-                    size_t piece = std::min(PieceSize, line.size() - done);
+                    size_t chunk = std::min(ChunkSize, line.size() - done);
                     std::memset(buffer, 0, sizeof buffer);
-                    std::memcpy(buffer, line.data() + done, piece);
-                    int64_t written = FStream->Write(buffer, static_cast<int64_t>(piece));
+                    std::memcpy(buffer, line.data() + done, chunk);
+                    int64_t written = FStream->Write(buffer, static_cast<int64_t>(chunk));
                     if (written <= 0) break;
                     done += static_cast<size_t>(written);
                 }
@@ -86,6 +89,18 @@ bool IsDebugging() { return Active(gTraceSink.load()) || Active(gSecondSink.load
 void DebugLog(const std::string& channel, const std::string& text, int level) {
     TTraceSink* sink = gTraceSink.load();
     if (Active(sink)) sink->WriteLine(channel, text, level);
+}
+
+void DebugLog(const std::string& channel, const TTraceText& text, int level) {
+    TTraceSink* sink = gTraceSink.load();
+    if (!Active(sink) || !text || !sink->Accepts(channel)) return;
+    std::string line;
+    try {
+        line = text();
+    } catch (...) {
+        return; // as a failing format inside the sink: the line is lost
+    }
+    sink->WriteLine(channel, line, level);
 }
 
 void SetTraceThreadLabel(TTraceThreadLabel label) {

@@ -56,9 +56,12 @@ bool IsDebugging();
 // Writes "channel - " + three blanks per level + "#" + thread label + " " + date and time + " " + text + CR LF
 // to the trace sink (never the second sink).
 void DebugLog(const std::string& channel, const std::string& text, int level);
+// The same with a costly text: text() runs only when the trace sink will write the line.
+using TTraceText = std::function<std::string()>;
+void DebugLog(const std::string& channel, const TTraceText& text, int level);
 
-// The label after the thread identifier in trace lines ("Caption[ClassName]" for framework threads); the
-// thread layer installs it. Empty by default.
+// The label after the thread identifier in trace lines. By default (and after installing none) the
+// framework thread's "Caption[ClassName]", empty on other threads; a test may install its own.
 using TTraceThreadLabel = std::function<std::string()>;
 void SetTraceThreadLabel(TTraceThreadLabel label);
 

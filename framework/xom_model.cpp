@@ -1,12 +1,13 @@
 #include "framework/xom_model.h"
 
 #include <exception>
-#include <filesystem>
 
 #include "framework/compressor.h"
 #include "framework/named_lock.h"
 #include "framework/safe_file.h"
 #include "framework/stream_classes.h"
+#include "framework/wide_file.h"
+#include "framework/wide_file_stream.h"
 #include "rtl/file_stream.h"
 #include "rtl/string_utils.h"
 
@@ -184,10 +185,9 @@ void TXOMModel::FromStream(TStream* stream, bool compressed) {
 }
 
 void TXOMModel::Load(const std::string& fileName, bool compressed) {
-    std::error_code error;
-    if (!std::filesystem::exists(fileName, error) || std::filesystem::is_directory(fileName, error)) return;
+    if (!WideFileExists(fileName)) return;
     TXOMModelLock lock(this);
-    auto file = MakeOwned<TFileStream>(fileName, fmOpenRead | fmShareDenyWrite);
+    auto file = MakeOwned<TTntFileStream>(fileName, fmOpenRead | fmShareDenyWrite);
     // Read whole first: the component reader takes a few bytes at a time.
     auto content = MakeOwned<TModelStream>();
     content->LoadFromStream(file.get());

@@ -4,6 +4,7 @@
 #include "framework/component_text.h"
 #include "framework/filer.h"
 #include "framework/safe_file.h"
+#include "framework/wide_file_stream.h"
 #include "framework/xom_class.h"
 #include "rtl/file_stream.h"
 #include "rtl/memory_stream.h"
@@ -76,7 +77,7 @@ void TXOMBaseStreamer::SaveToFile(const std::string& fileName, int format) {
 
 void TXOMBaseStreamer::LoadFromFile(const std::string& fileName, int format) {
     if (format == StreamFormatBinary) {
-        auto file = MakeOwned<TFileStream>(fileName, fmOpenRead | fmShareDenyNone);
+        auto file = MakeOwned<TTntFileStream>(fileName, fmOpenRead | fmShareDenyNone);
         LoadFromStream(file.get());
     } else if (format == StreamFormatText) {
         auto lines = MakeOwned<TStringList>();

@@ -5,6 +5,8 @@
 #include "framework/named_lock.h"
 #include "framework/tests/xom_fixtures.h"
 #include "framework/trace.h"
+#include "rtl/date_format.h"
+#include "rtl/date_time.h"
 #include "rtl/main_queue.h"
 
 namespace zf {
@@ -73,7 +75,7 @@ TEST(Trace, ChannelFilters) {
     EXPECT_EQ(texts, (std::vector<std::string>{"list", "case", "written"}));
 }
 
-TEST(Trace, LongLinesAreWrittenInPiecesOf10240Bytes) {
+TEST(Trace, LongLinesAreWrittenInChunksOf10240Bytes) {
     TTraceCapture capture;
     DebugLog("C", "", 0);
     size_t prefix = capture.Stream.Bytes.size() - 2; // the line without text and CR LF
@@ -82,6 +84,48 @@ TEST(Trace, LongLinesAreWrittenInPiecesOf10240Bytes) {
     DebugLog("C", std::string(25000 - prefix - 2, 'x'), 0);
     EXPECT_EQ(capture.Stream.Writes, (std::vector<int64_t>{10240, 10240, 4520}));
     EXPECT_EQ(capture.Stream.Bytes.size(), 25000u);
+}
+
+TEST(Trace, CostlyTextsAreBuiltOnlyWhenWritten) {
+    int built = 0;
+    auto text = [&] {
+        ++built;
+        return std::string("costly");
+    };
+    SetTraceSink(nullptr);
+    SetSecondTraceSink(nullptr);
+    DebugLog("Chan", text, 0);
+    EXPECT_EQ(built, 0) << "tracing off";
+
+    xomtest::TRecordingStream secondStream;
+    auto* second = Create<TTraceSink>();
+    second->SetStream(&secondStream);
+    SetSecondTraceSink(second);
+    DebugLog("Chan", text, 0);
+    EXPECT_EQ(built, 0) << "the second sink never gets DebugLog lines";
+    SetSecondTraceSink(nullptr);
+
+    TTraceCapture capture;
+    TraceSink()->SetEnabled(false);
+    DebugLog("Chan", text, 0);
+    TraceSink()->SetEnabled(true);
+    TraceSink()->ExcludeChannels() = {"chan"};
+    DebugLog("Chan", text, 0);
+    EXPECT_EQ(built, 0) << "disabled sink, excluded channel";
+    TraceSink()->ExcludeChannels().clear();
+
+    const std::string before = DateTimeToStr(Now());
+    DebugLog("Chan", text, 1);
+    const std::string after = DateTimeToStr(Now());
+    EXPECT_EQ(built, 1);
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    const std::string head = "Chan -    #" + std::to_string(GetCurrentThreadID()) + " ";
+    const std::string line = capture.Lines()[0];
+    EXPECT_TRUE(line == head + before + " costly" || line == head + after + " costly") << line;
+
+    // A builder that fails loses its line and nothing else.
+    DebugLog("Chan", [] () -> std::string { throw EConvertError("bad"); }, 0);
+    EXPECT_EQ(capture.Lines().size(), 1u);
 }
 
 TEST(NamedLock, ReentrantAndTracedByName) {

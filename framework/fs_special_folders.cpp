@@ -1,0 +1,85 @@
+#include "framework/fs_special_folders.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "framework/local_file_paths.h"
+
+namespace zf {
+
+namespace {
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+// An XDG base folder: the variable when it holds an absolute path, else $HOME + fallback.
+std::string BaseFolder(const char* variable, const char* fallback) {
+    std::string value = Env(variable);
+    if (!value.empty() && value[0] == '/') return local_file::WideExcludeTrailingBackslash(value);
+    std::string home = Env("HOME");
+    if (home.empty()) return {};
+    return local_file::WideIncludeTrailingBackslash(home) + fallback;
+}
+
+// A user folder from user-dirs.dirs (lines XDG_PICTURES_DIR="$HOME/Pictures"), else $HOME + fallback.
+std::string UserFolder(const char* key, const char* fallback) {
+    const std::string home = Env("HOME");
+    if (home.empty()) return {};
+    std::ifstream file(BaseFolder("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs");
+    const std::string prefix = std::string(key) + "=\"";
+    for (std::string line; std::getline(file, line);) {
+        if (line.compare(0, prefix.size(), prefix) != 0 || line.back() != '"') continue;
+        std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+        if (value.compare(0, 5, "$HOME") == 0) value = home + value.substr(5);
+        if (!value.empty() && value[0] == '/') return local_file::WideExcludeTrailingBackslash(value);
+    }
+    return local_file::WideIncludeTrailingBackslash(home) + fallback;
+}
+
+} // namespace
+
+std::string GetSpecialFolderPath(int folder) {
+    switch (folder) {
+    case CSIDL_DESKTOP:
+    case CSIDL_DESKTOPDIRECTORY:
+        return UserFolder("XDG_DESKTOP_DIR", "Desktop");
+    case CSIDL_PERSONAL:
+        return UserFolder("XDG_DOCUMENTS_DIR", "Documents");
+    case CSIDL_MYMUSIC:
+        return UserFolder("XDG_MUSIC_DIR", "Music");
+    case CSIDL_MYVIDEO:
+        return UserFolder("XDG_VIDEOS_DIR", "Videos");
+    case CSIDL_MYPICTURES:
+        return UserFolder("XDG_PICTURES_DIR", "Pictures");
+    case CSIDL_TEMPLATES:
+        return UserFolder("XDG_TEMPLATES_DIR", "Templates");
+    case CSIDL_APPDATA:
+        return BaseFolder("XDG_CONFIG_HOME", ".config");
+    case CSIDL_LOCAL_APPDATA:
+        return BaseFolder("XDG_DATA_HOME", ".local/share");
+    case CSIDL_INTERNET_CACHE:
+        return BaseFolder("XDG_CACHE_HOME", ".cache");
+    case CSIDL_FONTS: {
+        std::string data = BaseFolder("XDG_DATA_HOME", ".local/share");
+        return data.empty() ? data : data + "/fonts";
+    }
+    case CSIDL_PROFILE:
+        return local_file::WideExcludeTrailingBackslash(Env("HOME"));
+    default:
+        return {};
+    }
+}
+
+std::string ProgramFolder() {
+    std::string buffer(4096, '\0');
+    ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n <= 0) return local_file::WideIncludeTrailingBackslash(local_file::WideExpandFileName(""));
+    buffer.resize(static_cast<size_t>(n));
+    return local_file::WideExtractFilePath(buffer);
+}
+
+} // namespace zf

@@ -1,0 +1,309 @@
+#include "framework/local_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <ctime>
+
+#include "framework/local_file_paths.h"
+#include "helpers/guids.h"
+
+namespace zf {
+
+int32_t DateTimeToDosDate(TDateTime value) {
+    int year, month, day, hour, minute, second, milliSecond;
+    try {
+        DecodeDateTime(value, year, month, day, hour, minute, second, milliSecond);
+    } catch (const Exception&) {
+        return -1;
+    }
+    if (year < 1980 || year > 2107) return -1;
+    uint32_t packed = static_cast<uint32_t>(year - 1980) << 25 | static_cast<uint32_t>(month) << 21 |
+                      static_cast<uint32_t>(day) << 16 | static_cast<uint32_t>(hour) << 11 |
+                      static_cast<uint32_t>(minute) << 5 | static_cast<uint32_t>(second / 2);
+    return static_cast<int32_t>(packed);
+}
+
+TDateTime DosDateToDateTime(int32_t dosDate) {
+    uint32_t packed = static_cast<uint32_t>(dosDate);
+    TDateTime result;
+    if (!TryEncodeDateTime(static_cast<int>(packed >> 25) + 1980, static_cast<int>(packed >> 21 & 15),
+                           static_cast<int>(packed >> 16 & 31), static_cast<int>(packed >> 11 & 31),
+                           static_cast<int>(packed >> 5 & 63), static_cast<int>(packed & 31) * 2, 0, result))
+        return 0;
+    return result;
+}
+
+int32_t UnixTimeToDosDate(int64_t unixTime) {
+    time_t t = static_cast<time_t>(unixTime);
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return -1;
+    TDateTime value;
+    if (!TryEncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                           local.tm_sec, 0, value))
+        return -1;
+    return DateTimeToDosDate(value);
+}
+
+namespace local_file {
+
+namespace {
+
+bool StatName(std::string_view name, struct stat& info) {
+    if (name.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    return ::stat(LocalFileName(name).c_str(), &info) == 0;
+}
+
+// Takes the advisory lock that stands for the sharing bits, as TFileStream does: deny write and deny
+// none share, every other mode is exclusive. Only a lock held by someone else refuses the open.
+bool LockForSharing(int fd, uint16_t mode) {
+    uint16_t share = mode & 0x00F0;
+    int op = (share == fmShareDenyWrite || share == fmShareDenyNone) ? LOCK_SH : LOCK_EX;
+    int rc;
+    do {
+        rc = ::flock(fd, op | LOCK_NB);
+    } while (rc < 0 && errno == EINTR);
+    return !(rc < 0 && (errno == EWOULDBLOCK || errno == EDEADLK));
+}
+
+// Opens, refuses folders and takes the sharing lock; feInvalidHandle with errno set on failure.
+THandle OpenLocked(std::string_view name, int flags, uint16_t mode, bool lock) {
+    if (name.empty()) {
+        errno = ENOENT;
+        return feInvalidHandle;
+    }
+    int fd;
+    do {
+        fd = ::open(LocalFileName(name).c_str(), flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return feInvalidHandle;
+    struct stat info;
+    int error = 0;
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
+        error = EISDIR;
+    else if (lock && !LockForSharing(fd, mode))
+        error = errno;
+    if (error) {
+        ::close(fd);
+        errno = error;
+        return feInvalidHandle;
+    }
+    return fd;
+}
+
+} // namespace
+
+bool WideFileExists(std::string_view name) {
+    struct stat info;
+    return StatName(name, info) && !S_ISDIR(info.st_mode);
+}
+
+bool WideDirectoryExists(std::string_view name) {
+    struct stat info;
+    return StatName(name, info) && S_ISDIR(info.st_mode);
+}
+
+THandle WideFileOpen(std::string_view name, uint16_t mode) {
+    switch (mode & 3) {
+    case fmOpenRead:
+        return OpenLocked(name, O_RDONLY, mode, true);
+    case fmOpenWrite:
+        return OpenLocked(name, O_WRONLY, mode, true);
+    case fmOpenReadWrite:
+        return OpenLocked(name, O_RDWR, mode, true);
+    default:
+        return OpenLocked(name, O_PATH, mode, false); // no access: a path handle takes no lock
+    }
+}
+
+THandle WideFileCreate(std::string_view name, uint16_t mode, uint32_t /*rights*/) {
+    // Emptied only once the lock is held: a file that someone else has locked must not be emptied.
+    THandle fd = OpenLocked(name, O_RDWR | O_CREAT, mode, true);
+    if (fd != feInvalidHandle && ::ftruncate(fd, 0) < 0) {
+        int error = errno;
+        ::close(fd);
+        errno = error;
+        return feInvalidHandle;
+    }
+    return fd;
+}
+
+int64_t WideFileRead(THandle handle, void* buffer, int64_t count) {
+    if (count < 0) return -1;
+    ssize_t n;
+    do {
+        n = ::read(handle, buffer, static_cast<size_t>(count));
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
+int64_t WideFileWrite(THandle handle, const void* buffer, int64_t count) {
+    if (count < 0) return -1;
+    ssize_t n;
+    do {
+        n = ::write(handle, buffer, static_cast<size_t>(count));
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
+int64_t WideFileSeek(THandle handle, int64_t offset, int origin) {
+    int whence = origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : SEEK_SET;
+    if (origin < 0 || origin > 2) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::lseek(handle, static_cast<off_t>(offset), whence);
+}
+
+bool WideFileTruncate(THandle handle, int64_t size) {
+    return ::ftruncate(handle, static_cast<off_t>(size)) == 0;
+}
+
+void WideFileClose(THandle handle) {
+    // On Linux the descriptor is gone even when close() reports EINTR: never retry.
+    if (handle >= 0) ::close(handle);
+}
+
+int32_t WideFileGetAttr(std::string_view name) {
+    if (name.empty()) return -1;
+    const std::string local = LocalFileName(name);
+    struct stat link, info;
+    if (::lstat(local.c_str(), &link) != 0) return -1;
+    int32_t attr = 0;
+    if (S_ISLNK(link.st_mode)) {
+        attr |= faSymLink;
+        if (::stat(local.c_str(), &info) != 0) info = link; // a dangling link
+    } else {
+        info = link;
+    }
+    if (S_ISDIR(info.st_mode)) attr |= faDirectory;
+    if (S_ISREG(info.st_mode)) attr |= faArchive;
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISSOCK(info.st_mode) || S_ISFIFO(info.st_mode))
+        attr |= faSysFile;
+    if ((info.st_mode & S_IWUSR) == 0) attr |= faReadOnly;
+    const std::string own = WideExtractFileName(WideExcludeTrailingBackslash(local));
+    if (own.size() > 1 && own[0] == '.' && own != "..") attr |= faHidden;
+    return attr;
+}
+
+int32_t WideFileSetAttr(std::string_view name, int32_t attributes) {
+    struct stat info;
+    if (!StatName(name, info)) return errno;
+    mode_t mode = info.st_mode & 07777;
+    if (attributes & faReadOnly)
+        mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    else if ((mode & S_IWUSR) == 0)
+        mode |= S_IWUSR;
+    if (mode == (info.st_mode & 07777)) return 0;
+    return ::chmod(LocalFileName(name).c_str(), mode) == 0 ? 0 : errno;
+}
+
+int32_t WideFileSetDate(std::string_view name, int32_t dosDate) {
+    TDateTime value = DosDateToDateTime(dosDate);
+    if (value == 0) return EINVAL;
+    int year, month, day, hour, minute, second, milliSecond;
+    DecodeDateTime(value, year, month, day, hour, minute, second, milliSecond);
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    time_t t = std::mktime(&local);
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT; // the last access stays
+    times[1].tv_sec = t;
+    times[1].tv_nsec = 0;
+    if (name.empty()) return ENOENT;
+    return ::utimensat(AT_FDCWD, LocalFileName(name).c_str(), times, 0) == 0 ? 0 : errno;
+}
+
+int32_t WideFileAge(std::string_view name) {
+    struct stat info;
+    if (!StatName(name, info) || S_ISDIR(info.st_mode)) return -1;
+    return UnixTimeToDosDate(info.st_mtim.tv_sec);
+}
+
+bool WideFileIsReadOnly(std::string_view name) {
+    int32_t attr = WideFileGetAttr(name);
+    return attr == -1 || (attr & faReadOnly) != 0;
+}
+
+bool WideFileSetReadOnly(std::string_view name, bool readOnly) {
+    int32_t attr = WideFileGetAttr(name);
+    if (attr == -1) return false;
+    attr = readOnly ? (attr | faReadOnly) : (attr & ~faReadOnly);
+    return WideFileSetAttr(name, attr) == 0;
+}
+
+bool WideDeleteFile(std::string_view name) {
+    return !name.empty() && ::unlink(LocalFileName(name).c_str()) == 0;
+}
+
+bool WideRenameFile(std::string_view oldName, std::string_view newName) {
+    if (oldName.empty() || newName.empty()) return false;
+    return ::rename(LocalFileName(oldName).c_str(), LocalFileName(newName).c_str()) == 0;
+}
+
+bool WideMoveFile(std::string_view source, std::string_view target) {
+    if (WideRenameFile(source, target)) return true;
+    if (!WideCopyFile(source, target, true)) return false;
+    return WideDeleteFile(source);
+}
+
+bool WideCopyFile(std::string_view source, std::string_view target, bool failIfExists) {
+    if (failIfExists && WideFileExists(target)) return false;
+    auto input = MakeOwned<TFileStream>(LocalFileName(source), fmOpenRead | fmShareDenyWrite);
+    auto output = MakeOwned<TFileStream>(LocalFileName(target), fmCreate);
+    output->CopyFrom(input.get(), 0);
+    return output->Size() == input->Size();
+}
+
+bool WideMoveFolder(std::string_view folder, std::string_view targetParent) {
+    const std::string from = WideExcludeTrailingBackslash(folder);
+    const std::string to = WideIncludeTrailingBackslash(targetParent) + WideExtractFileName(from);
+    return WideRenameFile(from, to);
+}
+
+bool WideForceDirectories(std::string_view folder) {
+    if (folder.empty()) return false;
+    std::string name = LocalFileName(folder);
+    if (name.size() > 1 && name.back() == '/') name.pop_back(); // the root keeps its delimiter
+    if (WideDirectoryExists(name)) return true;
+    const std::string parent = WideExtractFileDir(name);
+    if (!parent.empty() && parent != name && !WideForceDirectories(parent)) return false;
+    if (::mkdir(name.c_str(), 0777) == 0) return true;
+    return errno == EEXIST && WideDirectoryExists(name); // made by someone else meanwhile
+}
+
+std::string WideGetCurrentDir() {
+    return WideExpandFileName("");
+}
+
+bool WideSetCurrentDir(std::string_view folder) {
+    return !folder.empty() && ::chdir(LocalFileName(folder).c_str()) == 0;
+}
+
+bool WideCanWriteToFolder(std::string_view folder) {
+    const std::string probe = WideIncludeTrailingBackslash(folder) + "tmp" + NewGUID(true) + "tmp.tstperm";
+    THandle handle = WideFileCreate(probe, fmShareExclusive, 0);
+    if (handle == feInvalidHandle) return false;
+    static constexpr char Text[] = "WriteTest";
+    bool written = WideFileWrite(handle, Text, sizeof Text - 1) == static_cast<int64_t>(sizeof Text - 1);
+    WideFileClose(handle);
+    bool deleted = WideDeleteFile(probe);
+    return written && deleted;
+}
+
+} // namespace local_file
+} // namespace zf

@@ -61,18 +61,6 @@ bool StatName(std::string_view name, struct stat& info) {
     return ::stat(LocalFileName(name).c_str(), &info) == 0;
 }
 
-// Takes the advisory lock that stands for the sharing bits, as TFileStream does: deny write and deny
-// none share, every other mode is exclusive. Only a lock held by someone else refuses the open.
-bool LockForSharing(int fd, uint16_t mode) {
-    uint16_t share = mode & 0x00F0;
-    int op = (share == fmShareDenyWrite || share == fmShareDenyNone) ? LOCK_SH : LOCK_EX;
-    int rc;
-    do {
-        rc = ::flock(fd, op | LOCK_NB);
-    } while (rc < 0 && errno == EINTR);
-    return !(rc < 0 && (errno == EWOULDBLOCK || errno == EDEADLK));
-}
-
 // Opens, refuses folders and takes the sharing lock; feInvalidHandle with errno set on failure.
 THandle OpenLocked(std::string_view name, int flags, uint16_t mode, bool lock) {
     if (name.empty()) {
@@ -88,8 +76,8 @@ THandle OpenLocked(std::string_view name, int flags, uint16_t mode, bool lock) {
     int error = 0;
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
         error = EISDIR;
-    else if (lock && !LockForSharing(fd, mode))
-        error = errno;
+    else if (lock)
+        error = LockFileForShareMode(fd, mode);
     if (error) {
         ::close(fd);
         errno = error;

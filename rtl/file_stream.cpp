@@ -24,19 +24,6 @@ void CloseHandle(int fd) {
     ::close(fd);
 }
 
-// Takes the advisory lock that stands for the share mode. Returns 0 or the error that refuses the open.
-int LockForShareMode(int fd, uint16_t mode) {
-    uint16_t share = mode & 0x00F0;
-    int op = (share == fmShareDenyWrite || share == fmShareDenyNone) ? LOCK_SH : LOCK_EX;
-    int rc;
-    do {
-        rc = ::flock(fd, op | LOCK_NB);
-    } while (rc < 0 && errno == EINTR);
-    // Only a lock held by someone else refuses the open; file systems without locks do not.
-    if (rc < 0 && (errno == EWOULDBLOCK || errno == EDEADLK)) return errno;
-    return 0;
-}
-
 int OpenFile(const std::string& fileName, int flags, uint32_t rights) {
     int fd;
     do {
@@ -46,6 +33,17 @@ int OpenFile(const std::string& fileName, int flags, uint32_t rights) {
 }
 
 } // namespace
+
+int LockFileForShareMode(int fd, uint16_t mode) {
+    uint16_t share = mode & 0x00F0;
+    int op = (share == fmShareDenyWrite || share == fmShareDenyNone) ? LOCK_SH : LOCK_EX;
+    int rc;
+    do {
+        rc = ::flock(fd, op | LOCK_NB);
+    } while (rc < 0 && errno == EINTR);
+    if (rc < 0 && (errno == EWOULDBLOCK || errno == EDEADLK)) return errno;
+    return 0;
+}
 
 TFileStream::TFileStream(const std::string& fileName, uint16_t mode, uint32_t rights) : FFileName(fileName) {
     bool create = (mode & fmCreate) != 0;
@@ -73,7 +71,7 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode, uint32_t ri
     } else {
         struct stat info;
         if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) error = EISDIR;
-        if (!error) error = LockForShareMode(fd, mode);
+        if (!error) error = LockFileForShareMode(fd, mode);
         if (!error && create && ::ftruncate(fd, 0) < 0) error = errno;
         if (error) CloseHandle(fd);
     }

@@ -25,6 +25,10 @@ constexpr uint16_t fmShareDenyWrite = 0x0020;
 constexpr uint16_t fmShareDenyRead = 0x0030;
 constexpr uint16_t fmShareDenyNone = 0x0040;
 
+// Takes the advisory lock that stands for the sharing bits of mode on an open descriptor. Returns 0, or the
+// error (EWOULDBLOCK) when someone else's lock refuses the open; file systems without locks refuse nothing.
+int LockFileForShareMode(int fd, uint16_t mode);
+
 class TFileStream : public THandleStream {
     ZF_CLASS(TFileStream, THandleStream)
 public:

@@ -354,13 +354,17 @@ TComponentHeader TReader::ReadComponentHeader() {
     return header;
 }
 
-TValueType TReader::NextValue() {
+uint8_t TReader::PeekByte() {
     if (FPeeked < 0) {
         uint8_t b;
         if (FStream->Read(&b, 1) != 1) throw EReadError("Stream read error");
         FPeeked = b;
     }
-    if (FPeeked > vaQWord) InvalidStream();
+    return static_cast<uint8_t>(FPeeked);
+}
+
+TValueType TReader::NextValue() {
+    if (PeekByte() > vaQWord) InvalidStream();
     return static_cast<TValueType>(FPeeked);
 }
 

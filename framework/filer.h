@@ -181,11 +181,14 @@ public:
     TComponentHeader ReadComponentHeader();
     // The next tag without consuming it.
     TValueType NextValue();
+    uint8_t PeekByte();
     // Reads a tag; one outside the table raises EReadError.
     TValueType ReadValue();
     // Raises EReadError "Invalid value for property" when the next tag is not the expected one.
     void CheckValue(TValueType value);
-    bool EndOfList() { return NextValue() == vaNull; }
+    // Looks at the next byte without taking it or checking it as a value tag: at the end of a list of
+    // properties that byte is the length of the next property name, which may be any number.
+    bool EndOfList() { return PeekByte() == vaNull; }
     void ReadListBegin() { CheckValue(vaList); }
     void ReadListEnd() { CheckValue(vaNull); }
 

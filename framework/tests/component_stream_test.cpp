@@ -153,6 +153,39 @@ TEST(ComponentStreamValues, TextsAndSets) {
     EXPECT_EQ(Hex(Written([](TWriter& w) { w.WriteIdent("nil"); })), "0D");
 }
 
+namespace {
+
+// Property names longer than any value tag: their length byte must not be taken for a tag.
+class TLongNamesRoot : public TComponent {
+    ZF_CLASS(TLongNamesRoot, TComponent)
+public:
+    using TComponent::TComponent;
+    int AVeryLongPropertyNameBeyondAnyValueTag = 0;
+    std::string AnotherRatherLongPropertyName;
+};
+
+} // namespace
+
+ZF_PUBLISHED(TLongNamesRoot) {
+    c.Property("AVeryLongPropertyNameBeyondAnyValueTag", &TLongNamesRoot::AVeryLongPropertyNameBeyondAnyValueTag,
+               &TLongNamesRoot::AVeryLongPropertyNameBeyondAnyValueTag);
+    c.Property("AnotherRatherLongPropertyName", &TLongNamesRoot::AnotherRatherLongPropertyName,
+               &TLongNamesRoot::AnotherRatherLongPropertyName);
+}
+
+TEST(ComponentStream, LongPropertyNamesReadBack) {
+    auto written = MakeOwned<TLongNamesRoot>();
+    written->AVeryLongPropertyNameBeyondAnyValueTag = 7;
+    written->AnotherRatherLongPropertyName = "kept";
+    auto stream = MakeOwned<TMemoryStream>();
+    WriteComponent(stream.get(), written.get());
+    stream->SetPosition(0);
+    auto read = MakeOwned<TLongNamesRoot>();
+    ReadComponent(stream.get(), read.get());
+    EXPECT_EQ(read->AVeryLongPropertyNameBeyondAnyValueTag, 7);
+    EXPECT_EQ(read->AnotherRatherLongPropertyName, "kept");
+}
+
 TEST(ComponentStream, DefaultValuesAreNotWritten) {
     auto root = MakeOwned<TStreamTestRoot>();
     std::string expected = std::string("TPF0") + Str("TStreamTestRoot") + Str("") + Str("Ratio") + "\x05" +

@@ -1,0 +1,251 @@
+#pragma once
+// The element tree: the framework's general-purpose record of named values. A TcvElement has a name, a
+// variant value, child elements ("properties"), attributes (elements themselves) and optionally binary
+// content. Trees carry notifier payloads, queued work, progress messages and small files; they are written
+// and read as XML (element_xml.cpp) and JSON (element_json.cpp).
+//
+// Names are compared ignoring case (AnsiSameText) and need not be unique: lookups take the first match.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/xom_class.h"
+#include "framework/xom_model.h"
+#include "rtl/variant.h"
+
+namespace zf {
+
+class TcvElement;
+class TcvElements;
+class TDataMemoryStream;
+class TFiler;
+class TList;
+class TStream;
+
+using TcvElementEvent = std::function<void(TcvElement* element)>;
+
+class TcvElement : public TXOMObject {
+    ZF_CLASS(TcvElement, TXOMObject)
+public:
+    explicit TcvElement(TCollection* collection = nullptr);
+    ~TcvElement() override;
+    void AfterConstruction() override;
+    // Frees the children, the attributes, the binary content and the owned objects, then tells OnDestroyed.
+    void BeforeDestruction() override;
+
+    // --- state ---
+    const Variant& Value() const { return FValue; }
+    void SetValue(const Variant& value) { FValue = value; }
+    // Both lists are made on first access and owned.
+    TcvElements* Elements();
+    void SetElements(TcvElements* value);
+    TcvElements* Attributes();
+    void SetAttributes(TcvElements* value);
+    // The number of children, 0 without a child list (the published PropCount is the same).
+    virtual int Count() const;
+    // The number of attributes, -1 without an attribute list.
+    virtual int AttrCount() const;
+    // True makes an empty binary content when there is none; false frees it.
+    bool IsBinary() const { return FBinaryValue != nullptr; }
+    void SetIsBinary(bool value);
+    // None unless IsBinary.
+    TDataMemoryStream* BinaryValue() const { return FBinaryValue; }
+    bool TypedXML() const { return FTypedXML; }
+    void SetTypedXML(bool value) { FTypedXML = value; }
+    bool SaveWithHeader() const { return FSaveWithHeader; }
+    void SetSaveWithHeader(bool value) { FSaveWithHeader = value; }
+    bool UTF8Encoded() const { return FUTF8Encoded; }
+    void SetUTF8Encoded(bool value) { FUTF8Encoded = value; }
+    bool AllowDuplicates() const { return FAllowDuplicates; }
+    void SetAllowDuplicates(bool value) { FAllowDuplicates = value; }
+    // The caller's slots: never owned, never written; copied by Assign.
+    void* Data() const { return FData; }
+    void SetData(void* value) { FData = value; }
+    void* Data2() const { return FData2; }
+    void SetData2(void* value) { FData2 = value; }
+    void* Data3() const { return FData3; }
+    void SetData3(void* value) { FData3 = value; }
+    // Owned: freed with the element; not copied by Assign. Setting does not free the previous object.
+    TObject* OwnedData1() const { return FOwnedData1; }
+    void SetOwnedData1(TObject* value) { FOwnedData1 = value; }
+    TObject* OwnedData2() const { return FOwnedData2; }
+    void SetOwnedData2(TObject* value) { FOwnedData2 = value; }
+    // Called while the element is destroyed, after its tear-down and before it leaves its list.
+    const TcvElementEvent& OnDestroyed() const { return FOnDestroyed; }
+    void SetOnDestroyed(TcvElementEvent value) { FOnDestroyed = std::move(value); }
+
+    // --- children by name or dotted path ("a.b": child b of child a; nothing is created on the way) ---
+    // The value of Elem(name); Unassigned when absent.
+    Variant GetProp(const std::string& name);
+    void SetProp(const std::string& name, const Variant& value) { AddProp(name, value); }
+    // Reuses the first child of that literal name unless AllowDuplicates; a new child inherits TypedXML and
+    // AllowDuplicates. Sets its value and returns it.
+    TcvElement* AddProp(const std::string& name, const Variant& value);
+    TcvElement* AddProperty(const std::string& name, const Variant& value);
+    // Frees Elem(name); false when there is none.
+    bool DelProp(const std::string& name);
+    // The first child of that literal name; none (and no child list made) when absent.
+    TcvElement* FindProp(const std::string& name) const;
+    TcvElement* Elem(const std::string& name);
+    virtual int IndexOfProp(const std::string& name) const;
+
+    // --- attributes (never duplicated) ---
+    Variant GetAttr(const std::string& name);
+    TcvElement* SetAttr(const std::string& name, const Variant& value);
+    TcvElement* AddAttr(const std::string& name, const Variant& value) { return SetAttr(name, value); }
+    bool DelAttr(const std::string& name);
+    TcvElement* FindAttr(const std::string& name) const;
+    TcvElement* AttrElem(const std::string& name) const { return FindAttr(name); }
+    virtual int IndexOfAttr(const std::string& name) const;
+    // spec: "element path|attribute". Unassigned / nothing without "|" or without the element.
+    Variant PropAttr(const std::string& spec);
+    void SetPropAttr(const std::string& spec, const Variant& value);
+    // spec: "child|attribute=value": the first child of that name whose attribute's text equals the value
+    // text (both ignoring case).
+    TcvElement* PropAttrVal(const std::string& spec);
+    // The first child with an attribute of that name equal to value (variant equality).
+    TcvElement* FindElemWithAttrValue(const std::string& attrName, const Variant& value);
+
+    // --- paths; with create, missing steps are made with AddProp(name, Unassigned) ---
+    TcvElement* FindHierarchyProp(const std::vector<std::string>& path, bool create);
+    // Split at "." (a blank outside double quotes also separates).
+    TcvElement* FindHierarchyDotProp(const std::string& path, bool create);
+    // Split as comma text.
+    TcvElement* FindHierarchyCSVProp(const std::string& path, bool create);
+
+    // --- collecting into a caller's list; true when anything was added ---
+    bool EnumElems(const std::string& name, TList* list, bool recursive);
+    bool EnumProps(const std::string& name, TList* list, bool recursive) {
+        return EnumElems(name, list, recursive);
+    }
+    bool EnumValues(const Variant& value, TList* list, bool recursive);
+    // This element (once) when a child's value text equals value's text exactly; with recursive every
+    // child is searched the same way.
+    bool EnumPropsWithPropValue(const Variant& value, TList* list, bool recursive);
+    bool EnumPropsWithAttrValue(const Variant& value, TList* list, bool recursive);
+
+    // --- whole-tree operations ---
+    // Clears children and attributes, Value Unassigned, Name empty; binary content, flags and slots stay.
+    virtual void Reset();
+    virtual void Clear();
+    using TXOMObject::Assign;
+    // The whole subtree, the flags and IsBinary, Data slots, Value and the binary content; not the owned
+    // objects.
+    void Assign(TOMObject* source) override;
+    void Merge(TcvElement* source);
+    void MergeTo(TcvElement* target);
+
+    // --- XML text (element_xml.cpp) ---
+    // The document, without a declaration, at the stream's position.
+    virtual void SaveAsXMLStream(TStream* stream);
+    // The declaration (with SaveWithHeader) and the document, trimmed, without any xmlns="".
+    virtual void SaveAsXML(std::string& text);
+    // Whether the file exists afterwards.
+    virtual bool SaveAsXMLFile(const std::string& fileName);
+    // SaveAsXML's text, every line ending in CR LF.
+    virtual bool SaveAsFormattedXMLFile(const std::string& fileName);
+    // Raises EXMLReadError "Error during XML reading" on any parse or conversion failure.
+    virtual void LoadFromXMLStream(TStream* stream);
+    virtual void LoadFromXML(const std::string& text);
+    virtual void LoadFromXMLFile(const std::string& fileName);
+
+    // --- JSON text (element_json.cpp) ---
+    virtual void SaveAsJSON(TStream* stream);
+    virtual void SaveAsJSONString(std::string& text);
+    // Reads an object into this element, named "JSONcontainer"; decodeUTF8 takes each string's characters
+    // as bytes and decodes them as UTF-8. Raises EJSONReadError for text that is no JSON object.
+    // (The leading underscore of the original name is reserved in C++.)
+    virtual void DoLoadFromJSON(const std::string& text, bool decodeUTF8);
+    virtual void LoadFromJSON(const std::string& text) { DoLoadFromJSON(text, true); }
+    virtual void WideLoadFromJSON(const std::string& text) { DoLoadFromJSON(text, false); }
+    // The stream's bytes from its start, each byte one character, then LoadFromJSON.
+    virtual void LoadFromJSONStream(TStream* stream);
+    virtual void LoadFromJSONFile(const std::string& fileName);
+
+protected:
+    // "ValueData" (the value as a variant record) and "BinaryStream" (the binary content), always written.
+    void DefineProperties(TFiler* filer) override;
+
+private:
+    // The child reached by a name or a dotted path ("a.b"); never creates anything.
+    TcvElement* FindPath(const std::string& name);
+
+    Variant FValue;
+    TcvElements* FElements = nullptr;
+    TcvElements* FAttributes = nullptr;
+    TDataMemoryStream* FBinaryValue = nullptr;
+    void* FData = nullptr;
+    void* FData2 = nullptr;
+    void* FData3 = nullptr;
+    TObject* FOwnedData1 = nullptr;
+    TObject* FOwnedData2 = nullptr;
+    TcvElementEvent FOnDestroyed;
+    bool FTypedXML = true;
+    bool FSaveWithHeader = true;
+    bool FUTF8Encoded = true;
+    bool FAllowDuplicates = false;
+};
+
+class TcvElements : public TXOMClass {
+    ZF_CLASS(TcvElements, TXOMClass)
+public:
+    explicit TcvElements(TPersistent* owner = nullptr, const std::string& name = "");
+
+    TcvElement* Items(int index) const override;
+    void SetItems(int index, TOMObject* value) override;
+    TcvElement* Add() override;
+
+    // The first element of that name; none when there is none.
+    TcvElement* FindNamed(const std::string& name) const;
+    // FindNamed; when not found and recursive, each element's children are searched the same way in list
+    // order (a whole level before its children). Attributes are not searched.
+    TcvElement* FindNamed2(const std::string& name, bool recursive) const;
+    // The first element whose value as text (Null and Empty as "") equals value as text, ignoring case;
+    // with recursive, an element's subtree is searched right after the element.
+    TcvElement* FindValue(const Variant& value, bool recursive) const;
+    // Adds every element whose value text equals value's text exactly (with recursive, in subtrees too);
+    // true when any was added.
+    bool EnumValues(const Variant& value, TList* list, bool recursive) const;
+    // Index of the first element of that name, -1 when none.
+    int IndexOf(const std::string& name) const;
+    int IndexFor(const std::string& name) const { return IndexOf(name); }
+    bool NameExists(const std::string& name) const { return IndexOf(name) != -1; }
+    // Merges source into this list by name: missing elements are copied, found ones take the source's value;
+    // either way their children and attributes are merged the same way.
+    void Merge(TcvElements* source);
+
+    // Sorts under the list lock by the sort texts of the named properties (comma text, dotted paths allowed).
+    virtual void SortByProp(const std::string& names, bool descending);
+    virtual void SortByProperties(const std::string& names, bool descending);
+
+    // The text that orders a value: sign-prefixed zero-padded numbers, "T"/"F", or text padded to 254.
+    static std::string SortText(const Variant& value);
+
+private:
+    std::vector<std::string> FSortProps; // only while sorting
+};
+
+// A model holding one element list.
+class TcvElementModel : public TXOMModel {
+    ZF_CLASS(TcvElementModel, TXOMModel)
+public:
+    explicit TcvElementModel(TComponent* owner = nullptr);
+    ~TcvElementModel() override;
+    TcvElements* Elements() const { return FElements; }
+    void SetElements(TcvElements* value) { FElements->Assign(value); }
+
+private:
+    TcvElements* FElements = nullptr;
+};
+
+// Readers of outside text refuse trees nested deeper than this.
+inline constexpr int MaxElementDepth = 256;
+
+// "Error during XML reading", whatever failed.
+ZF_DECLARE_EXCEPTION(EXMLReadError, Exception)
+// A tag or attribute name that XML does not allow; nothing is written then.
+ZF_DECLARE_EXCEPTION(EXMLWriteError, Exception)
+ZF_DECLARE_EXCEPTION(EJSONReadError, Exception)
+
+} // namespace zf

@@ -1,10 +1,31 @@
-// Zuffalo's program body. The main window arrives with the picture composer; until then the program
-// brings up its runtime, serves the main-thread queue once and ends cleanly.
+// Zuffalo's program body. The main window arrives with the picture composer; until then the program brings
+// up the runtime, the framework's threads and notifier, the settings store and the application identity in
+// the order the units need them, serves the main-thread queue once and shuts down in reverse order.
 
+#include "data/registry/registry_service.h"
+#include "data/registry/xom_registry.h"
+#include "framework/notifier_public.h"
+#include "framework/om_unit.h"
+#include "framework/xom_thread.h"
+#include "helpers/app_identity.h"
+#include "helpers/settings_access.h"
 #include "rtl/main_queue.h"
 
 int main() {
     zf::SetMainThreadId();
+    zf::OMInitialization();
+    zf::InitXomThreadGlobals();
+    zf::InitXomNotifierGlobals();
+    zf::InitRegistryService();
+    zf::InstallSettingsStore();
+    zf::SetDefaultAppIdentity();
+    zf::EnsureSettingsStore();
+    zf::SetProductIdentity();
+
     zf::CheckSynchronize();
+
+    zf::ReleaseSettingsStore();
+    zf::DoneRegistryService();
+    zf::DoneXomNotifierGlobals();
     return 0;
 }

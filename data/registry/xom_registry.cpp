@@ -1,0 +1,547 @@
+#include "data/registry/xom_registry.h"
+
+#include "framework/element_tree.h"
+#include "framework/stream_classes.h"
+#include "framework/wide_file.h"
+#include "helpers/bit_routines.h"
+#include "rtl/memory_stream.h"
+#include "rtl/string_list.h"
+#include "rtl/string_utils.h"
+
+namespace zf {
+
+ZF_PUBLISHED(TxomRegistry) {
+    c.Property("RegistryType", &TxomRegistry::RegistryType, &TxomRegistry::SetRegistryType);
+    c.Property("Company", &TxomRegistry::Company, &TxomRegistry::SetCompany);
+    c.Property("ApplicationCode", &TxomRegistry::ApplicationCode, &TxomRegistry::SetApplicationCode);
+    c.Property("AutoSave", &TxomRegistry::AutoSave, &TxomRegistry::SetAutoSave);
+    c.Property("FileName", &TxomRegistry::FileName, &TxomRegistry::SetFileName).Kind(tkWString);
+}
+
+namespace {
+
+constexpr char kHexPrefix[] = "~hex~";
+constexpr char kUtfPrefix[] = "~utf~";
+constexpr uint32_t kDeleteAccess = KEY_READ | KEY_CREATE_SUB_KEY | KEY_SET_VALUE; // 0x2001F
+
+std::string Quoted(const std::string& level) {
+    return "\"" + level + "\"";
+}
+
+// Opens a key of the accessor for one operation and closes it again, whatever happens.
+class OpenedKey {
+public:
+    OpenedKey(TRegistry* reg, const std::string& path, bool create) : FReg(reg) {
+        FOpen = reg->OpenKey(path, create);
+    }
+    ~OpenedKey() { FReg->CloseKey(); }
+    OpenedKey(const OpenedKey&) = delete;
+    OpenedKey& operator=(const OpenedKey&) = delete;
+    explicit operator bool() const { return FOpen; }
+
+private:
+    TRegistry* FReg;
+    bool FOpen;
+};
+
+Variant DecodeString(const std::string& text) {
+    if (text.rfind(kHexPrefix, 0) == 0)
+        return Variant::FromText(HexToStr(std::string_view(text).substr(sizeof kHexPrefix - 1)), varUString);
+    if (text.rfind(kUtfPrefix, 0) == 0)
+        return Variant::FromText(text.substr(sizeof kUtfPrefix - 1), varUString);
+    return Variant::FromText(text, varUString);
+}
+
+void WriteVariant(TRegistry* reg, const std::string& name, const Variant& value) {
+    switch (VarType(value)) {
+    case varSmallint:
+    case varInteger:
+        reg->WriteInteger(name, value.AsInteger());
+        break;
+    case varSingle:
+    case varDouble:
+        reg->WriteFloat(name, value.AsDouble());
+        break;
+    case varCurrency:
+        reg->WriteCurrency(name, value.AsCurrency());
+        break;
+    case varDate:
+        reg->WriteDateTime(name, value.AsDateTime());
+        break;
+    case varBoolean:
+        reg->WriteInteger(name, value.AsBoolean() ? 1 : 0);
+        break;
+    case varOleStr:
+    case varUString:
+        reg->WriteString(name, kHexPrefix + StrToHex(value.AsString()));
+        break;
+    default:
+        reg->WriteString(name, VarToStr(value));
+        break;
+    }
+}
+
+Variant ReadVariant(TRegistry* reg, const std::string& name) {
+    switch (reg->GetDataType(name)) {
+    case rdString:
+    case rdExpandString:
+        return DecodeString(reg->ReadString(name));
+    case rdBinary:
+        try {
+            return VarFromDateTime(reg->ReadDateTime(name));
+        } catch (const ERegistryException&) {
+            return Variant(cBinaryID); // more than the 8 bytes of a date
+        }
+    case rdInteger:
+        return Variant(reg->ReadInteger(name));
+    default:
+        return Null();
+    }
+}
+
+bool IsKeyElement(TcvElement* e) {
+    return e->Count() > 0;
+}
+
+} // namespace
+
+TxomRegistry::TxomRegistry(TComponent* owner) : TxomSettingsStore(owner), FService(zf::RegistryService()) {}
+
+TxomRegistryType TxomRegistry::RegistryType() const {
+    return FService->RegistryType();
+}
+void TxomRegistry::SetRegistryType(TxomRegistryType value) {
+    FService->SetRegistryType(value);
+}
+std::string TxomRegistry::Company() const {
+    return FService->Company();
+}
+void TxomRegistry::SetCompany(const std::string& value) {
+    FService->SetCompany(value);
+}
+std::string TxomRegistry::ApplicationCode() const {
+    return FService->ApplicationCode();
+}
+void TxomRegistry::SetApplicationCode(const std::string& value) {
+    FService->SetApplicationCode(value);
+}
+std::string TxomRegistry::FileName() const {
+    return FService->FileName();
+}
+void TxomRegistry::SetFileName(const std::string& value) {
+    FService->SetFileName(value);
+}
+
+std::string TxomRegistry::RegistryKey(const std::string& key, const std::string& name) const {
+    const std::string& c = FService->Company();
+    const std::string& a = FService->ApplicationCode();
+    switch (FService->RegistryType()) {
+    case xrtOperatingSystem:
+        return "\\Software\\" + c + "\\" + a + (key.empty() ? "" : "\\" + key);
+    case xrtElement:
+        return "Software\\" + c + "\\" + a + (key.empty() ? "" : "\\" + key) +
+               (name.empty() ? "" : "\\" + name);
+    case xrtSQLite:
+        return Quoted("Software") + "\\" + Quoted(c) + "\\" + Quoted(a) +
+               (key.empty() ? "" : "\\" + Quoted(key)) + (name.empty() ? "" : "\\" + Quoted(name));
+    }
+    return "";
+}
+
+std::vector<std::string> TxomRegistry::Levels(const std::string& key, const std::string& name) const {
+    // Unquoted levels end at a blank too, so "My Key" is two levels; quoted ones keep anything.
+    auto list = MakeOwned<TStringList>();
+    list->SetDelimiter('\\');
+    list->SetQuoteChar('"');
+    list->SetStrictDelimiter(false);
+    list->SetDelimitedText(RegistryKey(key, name));
+    std::vector<std::string> levels;
+    for (int i = 0; i < list->Count(); ++i)
+        levels.push_back(list->Strings(i));
+    return levels;
+}
+
+TcvElement* TxomRegistry::FindElement(const std::string& key, const std::string& name, bool create) {
+    return FService->Element()->FindHierarchyProp(Levels(key, name), create);
+}
+
+TRegistry* TxomRegistry::Accessor(uint32_t access) const {
+    TRegistry* reg = FService->Registry();
+    reg->SetRootKey(HKEY_CURRENT_USER);
+    reg->SetAccess(access);
+    return reg;
+}
+
+void TxomRegistry::Changed() {
+    if (FAutoSave) SaveToFile();
+}
+
+Variant TxomRegistry::Read(const std::string& key, const std::string& name, const Variant& defaultValue) {
+    TxomRegistryLock lock(FService);
+    Variant result = Null();
+    switch (FService->RegistryType()) {
+    case xrtOperatingSystem: {
+        TRegistry* reg = Accessor(KEY_READ);
+        std::string path = RegistryKey(key, "");
+        if (reg->KeyExists(path)) {
+            OpenedKey opened(reg, path, false);
+            if (opened && reg->ValueExists(name)) result = ReadVariant(reg, name);
+        }
+        break;
+    }
+    case xrtElement:
+        if (TcvElement* e = FindElement(key, name, false))
+            result = e->IsBinary() ? Variant(cBinaryID) : e->Value();
+        break;
+    case xrtSQLite:
+        break;
+    }
+    return VarIsNull(result) ? defaultValue : result;
+}
+
+void TxomRegistry::Write(const std::string& key, const std::string& name, const Variant& value) {
+    {
+        TxomRegistryLock lock(FService);
+        switch (FService->RegistryType()) {
+        case xrtOperatingSystem: {
+            TRegistry* reg = Accessor(KEY_WRITE);
+            reg->SetLazyWrite(false);
+            OpenedKey opened(reg, RegistryKey(key, ""), true);
+            if (opened) WriteVariant(reg, name, value);
+            return;
+        }
+        case xrtElement:
+            FindElement(key, name, true)->SetValue(value);
+            break;
+        case xrtSQLite:
+            return;
+        }
+    }
+    Changed();
+}
+
+void TxomRegistry::WriteStream(const std::string& key, const std::string& name, TStream* stream) {
+    {
+        TxomRegistryLock lock(FService);
+        switch (FService->RegistryType()) {
+        case xrtOperatingSystem: {
+            TRegistry* reg = Accessor(KEY_WRITE);
+            OpenedKey opened(reg, RegistryKey(key, ""), true);
+            if (!opened) return;
+            std::string bytes(static_cast<size_t>(stream->Size()), '\0');
+            stream->SetPosition(0);
+            if (!bytes.empty()) stream->ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+            reg->WriteBinaryData(name, bytes.data(), static_cast<int>(bytes.size()));
+            return;
+        }
+        case xrtElement: {
+            TcvElement* e = FindElement(key, name, true);
+            e->SetIsBinary(true);
+            e->BinaryValue()->Clear();
+            e->BinaryValue()->CopyFrom(stream, 0);
+            break;
+        }
+        case xrtSQLite:
+            return;
+        }
+    }
+    Changed();
+}
+
+bool TxomRegistry::ReadStream(const std::string& key, const std::string& name, TStream* stream) {
+    TxomRegistryLock lock(FService);
+    switch (FService->RegistryType()) {
+    case xrtOperatingSystem: {
+        TRegistry* reg = Accessor(KEY_READ);
+        OpenedKey opened(reg, RegistryKey(key, ""), false);
+        if (!opened || !reg->ValueExists(name) || reg->GetDataType(name) != rdBinary ||
+            reg->GetDataSize(name) <= 0)
+            return false;
+        std::string bytes = reg->ReadBinaryBytes(name);
+        stream->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+        return true;
+    }
+    case xrtElement: {
+        // Looked up with creation: a missing value is left behind empty, as the tree has always done.
+        TcvElement* e = FindElement(key, name, true);
+        if (!e->IsBinary()) return false;
+        stream->CopyFrom(e->BinaryValue(), 0);
+        return true;
+    }
+    case xrtSQLite:
+        break;
+    }
+    return false;
+}
+
+void TxomRegistry::Delete(const std::string& key, const std::string& name) {
+    {
+        TxomRegistryLock lock(FService);
+        switch (FService->RegistryType()) {
+        case xrtOperatingSystem: {
+            TRegistry* reg = Accessor(kDeleteAccess);
+            OpenedKey opened(reg, RegistryKey(key, ""), false);
+            if (!opened) return;
+            if (reg->KeyExists(name))
+                reg->DeleteKey(name);
+            else if (reg->ValueExists(name))
+                reg->DeleteValue(name);
+            return;
+        }
+        case xrtElement:
+            if (TcvElement* e = FindElement(key, name, false)) e->Free();
+            break;
+        case xrtSQLite:
+            return;
+        }
+    }
+    Changed();
+}
+
+bool TxomRegistry::KeyExists(const std::string& key, const std::string& name) {
+    TxomRegistryLock lock(FService);
+    switch (FService->RegistryType()) {
+    case xrtOperatingSystem: {
+        TRegistry* reg = Accessor(KEY_READ);
+        OpenedKey opened(reg, RegistryKey(key, ""), false);
+        return opened && (reg->KeyExists(name) || reg->ValueExists(name));
+    }
+    case xrtElement:
+        return FindElement(key, name, false) != nullptr;
+    case xrtSQLite:
+        break;
+    }
+    return false;
+}
+
+void TxomRegistry::EnumKeys(const std::string& key, TStrings* strings) {
+    if (!strings) return;
+    TxomRegistryLock lock(FService);
+    switch (FService->RegistryType()) {
+    case xrtOperatingSystem: {
+        TRegistry* reg = Accessor(KEY_READ);
+        OpenedKey opened(reg, RegistryKey(key, ""), false);
+        if (opened) reg->GetKeyNames(strings);
+        break;
+    }
+    case xrtElement:
+        if (TcvElement* e = FindElement(key, "", false))
+            for (int i = 0; i < e->Count(); ++i)
+                if (IsKeyElement(e->Elements()->Items(i))) strings->Add(e->Elements()->Items(i)->Name());
+        break;
+    case xrtSQLite:
+        break;
+    }
+}
+
+void TxomRegistry::EnumValues(const std::string& key, TStrings* strings) {
+    if (!strings) return;
+    TxomRegistryLock lock(FService);
+    switch (FService->RegistryType()) {
+    case xrtOperatingSystem: {
+        TRegistry* reg = Accessor(KEY_READ);
+        OpenedKey opened(reg, RegistryKey(key, ""), false);
+        if (opened) reg->GetValueNames(strings);
+        break;
+    }
+    case xrtElement:
+        if (TcvElement* e = FindElement(key, "", false))
+            for (int i = 0; i < e->Count(); ++i)
+                if (!IsKeyElement(e->Elements()->Items(i))) strings->Add(e->Elements()->Items(i)->Name());
+        break;
+    case xrtSQLite:
+        break;
+    }
+}
+
+void TxomRegistry::EnumKeyValues(const std::string& key, TStrings* strings) {
+    if (!strings) return;
+    TxomRegistryLock lock(FService);
+    auto names = MakeOwned<TStringList>();
+    if (FService->RegistryType() == xrtElement) {
+        if (TcvElement* e = FindElement(key, "", false))
+            for (int i = 0; i < e->Count(); ++i)
+                names->Add(e->Elements()->Items(i)->Name());
+    } else {
+        EnumValues(key, names.get());
+    }
+    for (int i = 0; i < names->Count(); ++i) {
+        const std::string name = names->Strings(i);
+        std::string pair = name + strings->NameValueSeparator() + VarToStr(Read(key, name, ""));
+        int index = strings->IndexOfName(name);
+        if (index >= 0)
+            strings->SetStrings(index, pair);
+        else
+            strings->Add(pair);
+    }
+}
+
+void TxomRegistry::Rename(const std::string& key, const std::string& oldName, const std::string& newName) {
+    if (Trim(oldName).empty() || Trim(newName).empty()) return;
+    {
+        TxomRegistryLock lock(FService);
+        switch (FService->RegistryType()) {
+        case xrtOperatingSystem: {
+            TRegistry* reg = Accessor(kDeleteAccess);
+            OpenedKey opened(reg, RegistryKey(key, ""), false);
+            if (!opened) return;
+            if (reg->KeyExists(newName)) reg->DeleteKey(newName);
+            if (reg->ValueExists(newName)) reg->DeleteValue(newName);
+            if (reg->KeyExists(oldName))
+                reg->MoveKey(oldName, newName, true);
+            else if (reg->ValueExists(oldName))
+                reg->RenameValue(oldName, newName);
+            return;
+        }
+        case xrtElement:
+            if (TcvElement* existing = FindElement(key, newName, false)) existing->Free();
+            if (TcvElement* e = FindElement(key, oldName, false)) e->SetName(newName);
+            break;
+        case xrtSQLite:
+            return;
+        }
+    }
+    Changed();
+}
+
+void TxomRegistry::RenameCompany(const std::string& newCompany) {
+    if (Trim(newCompany).empty()) return;
+    bool changed = false;
+    {
+        TxomRegistryLock lock(FService);
+        const std::string company = FService->Company();
+        switch (FService->RegistryType()) {
+        case xrtOperatingSystem: {
+            TRegistry* reg = Accessor(kDeleteAccess);
+            if (reg->KeyExists("\\Software")) {
+                OpenedKey opened(reg, "\\Software", false);
+                if (opened && reg->KeyExists(company)) reg->MoveKey(company, newCompany, true);
+            }
+            break;
+        }
+        case xrtElement:
+            if (!AnsiSameText(newCompany, company)) {
+                TcvElement* root = FService->Element();
+                if (TcvElement* e = root->FindHierarchyProp({"Software", company}, false)) {
+                    if (TcvElement* existing = root->FindHierarchyProp({"Software", newCompany}, false))
+                        existing->Free();
+                    e->SetName(newCompany);
+                }
+                changed = true;
+            }
+            break;
+        case xrtSQLite:
+            break;
+        }
+        FService->SetCompany(newCompany);
+    }
+    if (changed) Changed();
+}
+
+bool TxomRegistry::Backup(const std::string& fileName) {
+    TxomRegistryLock lock(FService);
+    switch (FService->RegistryType()) {
+    case xrtOperatingSystem: {
+        // The accessor saves under ".reg"; the file then moves to the name the caller asked for.
+        std::string extension = WideExtractFileExt(fileName);
+        std::string regName = WideChangeFileExt(fileName, ".reg");
+        bool result = false;
+        try {
+            TRegistry* reg = Accessor(KEY_ALL_ACCESS);
+            std::string branch = RegistryKey("", "");
+            if (reg->KeyExists(branch)) {
+                if (WideFileExists(regName)) {
+                    WideFileSetAttr(regName, 0);
+                    WideDeleteFile(regName);
+                }
+                if (reg->SaveKey(branch, regName)) {
+                    result = WideFileExists(regName);
+                    WideFileSetAttr(regName, 0);
+                }
+            }
+        } catch (const Exception&) {
+            result = false;
+        }
+        if (WideFileExists(regName) && !SameText(extension, ".reg")) WideMoveFile(regName, fileName);
+        return result;
+    }
+    case xrtElement:
+        if (TcvElement* e = FindElement("", "", false)) {
+            e->SaveAsXMLFile(fileName);
+            return WideFileExists(fileName);
+        }
+        return false;
+    case xrtSQLite:
+        break;
+    }
+    return false;
+}
+
+bool TxomRegistry::Restore(const std::string& fileName) {
+    TxomRegistryLock lock(FService);
+    switch (FService->RegistryType()) {
+    case xrtOperatingSystem: {
+        if (!WideFileExists(fileName)) return false;
+        std::string regName = WideChangeFileExt(fileName, ".reg");
+        if (!SameText(WideExtractFileExt(fileName), ".reg")) {
+            WideFileSetAttr(fileName, 0);
+            WideMoveFile(fileName, regName);
+        }
+        if (!WideFileExists(regName)) return false;
+        try {
+            TRegistry* reg = Accessor(KEY_ALL_ACCESS);
+            std::string branch = RegistryKey("", "");
+            if (!reg->KeyExists(branch)) OpenedKey made(reg, branch, true);
+            return reg->RestoreKey(branch, regName);
+        } catch (const Exception&) {
+            return false;
+        }
+    }
+    case xrtElement:
+        if (!WideFileExists(fileName)) return false;
+        if (TcvElement* e = FindElement("", "", false)) {
+            e->LoadFromXMLFile(fileName);
+            return true;
+        }
+        return false;
+    case xrtSQLite:
+        break;
+    }
+    return false;
+}
+
+void TxomRegistry::SaveToFile() {
+    if (FUpdateCount <= 0) FService->SaveToFile();
+}
+
+void TxomRegistry::LoadFromFile() {
+    FService->LoadFromFile();
+}
+
+void TxomRegistry::BeginUpdate() {
+    ++FUpdateCount;
+}
+
+void TxomRegistry::EndUpdate() {
+    --FUpdateCount;
+    if (FAutoSave) SaveToFile();
+}
+
+void TxomRegistry::Loaded() {
+    inherited::Loaded();
+    if (FAutoSave) LoadFromFile();
+}
+
+std::string TWideStringRegistry::ReadWideString(const std::string& key, const std::string& name) {
+    // Its own look-up, so the accessor's current key stays as it is.
+    TRegistry reader(KEY_READ, FileName());
+    reader.SetRootKey(RootKey());
+    if (!reader.OpenKey("\\" + key, false) || !reader.ValueExists(name)) return "";
+    return reader.ReadBinaryBytes(name);
+}
+
+void InstallSettingsStore() {
+    SetSettingsStoreFactory([] { return Create<TxomRegistry>(nullptr); });
+}
+
+} // namespace zf

@@ -1,0 +1,105 @@
+#pragma once
+// TxomRegistry: the settings store of the program. A setting is a variant stored under a key path (relative
+// to Software\<company>\<application code>, levels separated by "\") and a value name. Every instance works
+// on the one global settings service (registry_service.h), under its lock, in the back end it holds:
+//   xrtOperatingSystem  the registry accessor (TRegistry) below HKEY_CURRENT_USER; wide texts are kept as
+//                       "~hex~" and the UTF-8 bytes in hexadecimal, floats and dates as 8 binary bytes
+//   xrtElement          the service's element tree; a blank in a key or value name makes a level of its own
+//                       ("My Key" is the level My holding the level Key); saved after each change (AutoSave)
+//
+// Reads never fail for a missing key or value: they give the default.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/registry/registry_service.h"
+#include "helpers/settings_access.h"
+#include "platform/win32/registry.h"
+#include "rtl/component.h"
+#include "rtl/variant.h"
+
+namespace zf {
+
+class TStream;
+class TStrings;
+
+// What a binary value reads as where a variant is asked for.
+inline constexpr char cBinaryID[] = "<binary>";
+
+class TxomRegistry : public TxomSettingsStore {
+    ZF_CLASS(TxomRegistry, TxomSettingsStore)
+public:
+    // Takes the global service, making it first when needed.
+    explicit TxomRegistry(TComponent* owner = nullptr);
+
+    TxomRegistryService* Service() const { return FService; }
+    // --- published; all but AutoSave are the service's ---
+    TxomRegistryType RegistryType() const;
+    void SetRegistryType(TxomRegistryType value);
+    std::string Company() const override;
+    void SetCompany(const std::string& value) override;
+    std::string ApplicationCode() const override;
+    void SetApplicationCode(const std::string& value) override;
+    bool AutoSave() const { return FAutoSave; }
+    void SetAutoSave(bool value) { FAutoSave = value; }
+    std::string FileName() const;
+    void SetFileName(const std::string& value);
+    int32_t UpdateCount() const { return FUpdateCount; }
+
+    // The full path of a key or value in the current back end; both empty give the application's branch.
+    std::string RegistryKey(const std::string& key, const std::string& name) const override;
+    // Default for a missing key or value (and whenever nothing could be read).
+    Variant Read(const std::string& key, const std::string& name, const Variant& defaultValue) override;
+    void Write(const std::string& key, const std::string& name, const Variant& value) override;
+    // The whole stream from position 0 as one binary value.
+    void WriteStream(const std::string& key, const std::string& name, TStream* stream) override;
+    // Appends the stored binary data to stream; whether any was found.
+    bool ReadStream(const std::string& key, const std::string& name, TStream* stream) override;
+    // Removes the sub-key (with its content) or the value name of key.
+    void Delete(const std::string& key, const std::string& name) override;
+    // Whether name is a sub-key or value of key; an empty name asks for key itself.
+    bool KeyExists(const std::string& key, const std::string& name) override;
+    // Add the names of key's sub-keys, respectively values (the accessor back end clears the list first).
+    void EnumKeys(const std::string& key, TStrings* strings) override;
+    void EnumValues(const std::string& key, TStrings* strings) override;
+    // "name=text" for each value (in the element back end each child), replacing pairs of the same name.
+    void EnumKeyValues(const std::string& key, TStrings* strings);
+    // Replaces newName by oldName; nothing unless both are non-blank.
+    void Rename(const std::string& key, const std::string& oldName, const std::string& newName) override;
+    // Moves the company's branch, then sets Company; nothing for a blank name.
+    void RenameCompany(const std::string& newCompany) override;
+    // The application's branch to and from a file of the back end's own form.
+    bool Backup(const std::string& fileName) override;
+    bool Restore(const std::string& fileName) override;
+
+    virtual void SaveToFile();
+    virtual void LoadFromFile();
+    // Between them the element tree is saved once, at the outermost EndUpdate.
+    virtual void BeginUpdate();
+    virtual void EndUpdate();
+    void Loaded() override;
+
+private:
+    std::vector<std::string> Levels(const std::string& key, const std::string& name) const;
+    TcvElement* FindElement(const std::string& key, const std::string& name, bool create);
+    TRegistry* Accessor(uint32_t access) const;
+    void Changed();
+
+    TxomRegistryService* FService;
+    bool FAutoSave = true;
+    int32_t FUpdateCount = 0;
+};
+
+// Reads any value as text through its own look-up below the accessor's root key.
+// Makes TxomRegistry the store behind the settings-access routines (ReadFromRegistry and kin).
+void InstallSettingsStore();
+
+class TWideStringRegistry : public TRegistry {
+public:
+    using TRegistry::TRegistry;
+    // Empty for a missing key or value.
+    std::string ReadWideString(const std::string& key, const std::string& name);
+};
+
+} // namespace zf

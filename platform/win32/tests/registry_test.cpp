@@ -1,0 +1,364 @@
+#include "platform/win32/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "rtl/string_list.h"
+#include "testkit/temp_dir.h"
+
+namespace zf {
+namespace {
+
+constexpr char kBranch[] = "\\Software\\Corvanta\\CVZFL";
+const std::string kBinary = std::string("\x00\x01\xFF\x7F'\"", 6);
+const std::string kText = "Grüße, Привет, 日本語 ✓";
+const TDateTime kWhen = 46000.5625; // 2025-12-09 13:30
+
+// What the sqlite3 tool prints for a query on the store file.
+std::string Sqlite3(const std::string& file, const std::string& sql) {
+    std::string command = "sqlite3 '" + file + "' \"" + sql + "\" 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return "popen failed";
+    std::string out;
+    std::array<char, 256> buffer;
+    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        out.append(buffer.data(), n);
+    ::pclose(pipe);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+void WriteTypedValues(TRegistry& reg) {
+    ASSERT_TRUE(reg.OpenKey(kBranch, true));
+    reg.WriteInteger("Count", -123456);
+    reg.WriteInt64("Big", int64_t{1} << 40);
+    reg.WriteFloat("Ratio", 0.1);
+    reg.WriteString("Text", kText);
+    reg.WriteBinaryData("Blob", kBinary.data(), static_cast<int>(kBinary.size()));
+    reg.WriteDateTime("When", kWhen);
+    reg.WriteBool("Flag", true);
+    reg.WriteCurrency("Price", Currency::FromRaw(123456789));
+    reg.CloseKey();
+}
+
+void ExpectTypedValues(TRegistry& reg) {
+    ASSERT_TRUE(reg.OpenKeyReadOnly(kBranch));
+    EXPECT_EQ(reg.ReadInteger("count"), -123456); // names ignore case
+    EXPECT_EQ(reg.ReadInt64("Big"), int64_t{1} << 40);
+    EXPECT_EQ(reg.ReadFloat("Ratio"), 0.1);
+    EXPECT_EQ(reg.ReadString("Text"), kText);
+    EXPECT_EQ(reg.ReadBinaryBytes("Blob"), kBinary);
+    EXPECT_EQ(reg.ReadDateTime("When"), kWhen);
+    EXPECT_TRUE(reg.ReadBool("Flag"));
+    EXPECT_EQ(reg.ReadCurrency("Price").Raw(), 123456789);
+    EXPECT_EQ(reg.GetDataType("Count"), rdInteger);
+    EXPECT_EQ(reg.GetDataType("When"), rdBinary);
+    EXPECT_EQ(reg.GetDataType("Text"), rdString);
+    EXPECT_EQ(reg.GetDataSize("When"), 8);
+    EXPECT_EQ(reg.GetDataSize("Text"), static_cast<int>(kText.size()) + 1); // with the terminating zero
+    EXPECT_EQ(reg.GetDataSize("Blob"), 6);
+    EXPECT_EQ(reg.GetValueNames(),
+              (std::vector<std::string>{"Big", "Blob", "Count", "Flag", "Price", "Ratio", "Text", "When"}));
+}
+
+class RegistryStore : public ::testing::Test {
+protected:
+    testkit::TempDir FDir;
+    std::string FFile = FDir.File("store/registry.sqlite"); // the folder is made with the file
+};
+
+TEST_F(RegistryStore, TypedValuesSurviveReopening) {
+    {
+        TRegistry reg(KEY_ALL_ACCESS, FFile);
+        WriteTypedValues(reg);
+    }
+    TRegistry again(KEY_READ, FFile);
+    ExpectTypedValues(again);
+}
+
+// Run by the test below in a child process: writes the values and exits.
+TEST(RegistryChild, WritesTypedValues) {
+    const char* file = std::getenv("ZF_REGISTRY_CHILD_FILE");
+    if (!file) GTEST_SKIP() << "only run as the child of TypedValuesCrossAProcessRestart";
+    TRegistry reg(KEY_ALL_ACCESS, file);
+    WriteTypedValues(reg);
+}
+
+TEST_F(RegistryStore, TypedValuesCrossAProcessRestart) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::setenv("ZF_REGISTRY_CHILD_FILE", FFile.c_str(), 1);
+        ::execl("/proc/self/exe", "registry_child", "--gtest_filter=RegistryChild.WritesTypedValues",
+                nullptr);
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    TRegistry reg(KEY_READ, FFile);
+    ExpectTypedValues(reg);
+}
+
+TEST_F(RegistryStore, MissingValuesAndWrongTypes) {
+    TRegistry reg(KEY_ALL_ACCESS, FFile);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Test", true));
+    reg.WriteString("Text", "abc");
+    reg.WriteBinaryData("Long", "0123456789ABCDEF", 16);
+    EXPECT_FALSE(reg.ValueExists("Nothing"));
+    EXPECT_EQ(reg.GetDataSize("Nothing"), -1);
+    EXPECT_EQ(reg.GetDataType("Nothing"), rdUnknown);
+    EXPECT_EQ(reg.ReadString("Nothing"), "");
+    EXPECT_THROW(reg.ReadInteger("Nothing"), ERegistryException);
+    try {
+        reg.ReadInteger("Text");
+        FAIL() << "no exception";
+    } catch (const ERegistryException& e) {
+        EXPECT_STREQ(e.what(), "Invalid registry data type: \"Text\"");
+    }
+    // A value longer than the 8 bytes of a date does not read as one.
+    EXPECT_THROW(reg.ReadDateTime("Long"), ERegistryException);
+    char buffer[16];
+    EXPECT_EQ(reg.ReadBinaryData("Long", buffer, sizeof buffer), 16);
+    EXPECT_FALSE(reg.OpenKey("\\Software\\Missing", false));
+    EXPECT_FALSE(reg.KeyExists("\\Software\\Missing"));
+}
+
+TEST_F(RegistryStore, KeysCompareIgnoringCaseAndKeepTheirSpelling) {
+    TRegistry reg(KEY_ALL_ACCESS, FFile);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Äpfel\\Sub", true));
+    reg.WriteInteger("Wert", 1);
+    reg.CloseKey();
+    EXPECT_TRUE(reg.KeyExists("\\SOFTWARE\\äPFEL\\sub"));
+    ASSERT_TRUE(reg.OpenKey("\\software\\ÄPFEL", false));
+    EXPECT_EQ(reg.GetKeyNames(), std::vector<std::string>{"Sub"});
+    ASSERT_TRUE(reg.OpenKey("SUB", false)); // relative to the current key
+    EXPECT_EQ(reg.CurrentPath(), "\\software\\ÄPFEL\\SUB");
+    reg.WriteInteger("WERT", 2); // the same value, keeping the name it was made with
+    EXPECT_EQ(reg.GetValueNames(), std::vector<std::string>{"Wert"});
+    EXPECT_EQ(reg.ReadInteger("wert"), 2);
+    EXPECT_TRUE(reg.CreateKey("\\SOFTWARE\\ÄPFEL\\SUB")); // exists already
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);                   // another tree
+    EXPECT_FALSE(reg.KeyExists("\\Software"));
+}
+
+TEST_F(RegistryStore, NamesWithQuotesAndSqlAreStoredLiterally) {
+    const std::vector<std::string> names = {
+        "Robert'); drop table regKey;--", "a\"b'c", "100%", "_", "x' or '1'='1", "semi;colon", "",
+    };
+    TRegistry reg(KEY_ALL_ACCESS, FFile);
+    for (const std::string& name : names) {
+        if (name.empty()) continue;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\" + name, true)) << name;
+    }
+    ASSERT_TRUE(reg.OpenKey("\\Software", false));
+    for (const std::string& name : names)
+        reg.WriteString(name, "value of " + name);
+    std::vector<std::string> keys = reg.GetKeyNames();
+    std::vector<std::string> values = reg.GetValueNames();
+    EXPECT_EQ(keys.size(), names.size() - 1);
+    EXPECT_EQ(values.size(), names.size());
+    for (const std::string& name : names) {
+        EXPECT_EQ(reg.ReadString(name), "value of " + name);
+        if (!name.empty()) {
+            EXPECT_NE(std::find(keys.begin(), keys.end(), name), keys.end()) << name;
+        }
+    }
+    EXPECT_FALSE(reg.ValueExists("1000%")); // no pattern matching
+    EXPECT_FALSE(reg.KeyExists("\\Software\\x"));
+    EXPECT_EQ(Sqlite3(FFile, "select count(*) from regKey where name = 'Robert''); drop table regKey;--'"),
+              "1");
+}
+
+TEST_F(RegistryStore, DeletingAKeyRemovesItsWholeSubtreeFromTheFile) {
+    TRegistry reg(KEY_ALL_ACCESS, FFile);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Doomed\\A\\B\\C", true));
+    reg.WriteInteger("deep", 1);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Doomed\\A2", true));
+    reg.WriteString("side", "x");
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Kept", true));
+    reg.WriteString("stays", "y");
+    reg.CloseKey();
+    ASSERT_EQ(Sqlite3(FFile, "select count(*) from regKey where parent > 0"), "7");
+
+    EXPECT_TRUE(reg.DeleteKey("\\software\\doomed"));
+    EXPECT_FALSE(reg.DeleteKey("\\Software\\Doomed"));
+    // The sqlite3 tool sees no row of the deleted keys or their values.
+    EXPECT_EQ(Sqlite3(FFile, "select name from regKey where parent > 0 order by name"), "Kept\nSoftware");
+    EXPECT_EQ(Sqlite3(FFile, "select name from regValue"), "stays");
+    EXPECT_EQ(Sqlite3(FFile, "pragma integrity_check"), "ok");
+    EXPECT_FALSE(reg.DeleteKey("\\")); // a root key stays
+}
+
+TEST_F(RegistryStore, TwoThreadsWritingAtOnceLoseNothing) {
+    constexpr int kCount = 150;
+    auto writer = [&](int thread) {
+        TRegistry reg(KEY_ALL_ACCESS, FFile);
+        for (int i = 0; i < kCount; ++i) {
+            ASSERT_TRUE(reg.OpenKey(
+                "\\Software\\Shared\\T" + std::to_string(thread) + "_" + std::to_string(i % 7), true));
+            reg.WriteInteger("V" + std::to_string(i), thread * 1000 + i);
+            reg.CloseKey();
+            ASSERT_TRUE(reg.OpenKey("\\Software\\Shared", false));
+            reg.WriteInteger("T" + std::to_string(thread) + "_" + std::to_string(i), i); // one key for both
+            reg.CloseKey();
+        }
+    };
+    std::thread a(writer, 1), b(writer, 2);
+    a.join();
+    b.join();
+    TRegistry reg(KEY_READ, FFile);
+    for (int thread = 1; thread <= 2; ++thread)
+        for (int i = 0; i < kCount; ++i) {
+            ASSERT_TRUE(reg.OpenKey(
+                "\\Software\\Shared\\T" + std::to_string(thread) + "_" + std::to_string(i % 7), false));
+            EXPECT_EQ(reg.ReadInteger("V" + std::to_string(i)), thread * 1000 + i);
+            ASSERT_TRUE(reg.OpenKey("\\Software\\Shared", false));
+            EXPECT_EQ(reg.ReadInteger("T" + std::to_string(thread) + "_" + std::to_string(i)), i);
+        }
+    EXPECT_EQ(Sqlite3(FFile, "select count(*) from regValue"), std::to_string(4 * kCount));
+}
+
+TEST_F(RegistryStore, AccessMaskGuardsWritesAndCreation) {
+    TRegistry reg(KEY_READ, FFile);
+    EXPECT_FALSE(reg.OpenKey("\\Software\\New", true)); // no right to create
+    EXPECT_THROW(reg.CreateKey("\\Software\\New"), ERegistryException);
+    reg.SetAccess(KEY_WRITE);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\New", true));
+    reg.WriteInteger("v", 1);
+    reg.SetAccess(KEY_READ);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\New", false));
+    try {
+        reg.WriteInteger("v", 2);
+        FAIL() << "no exception";
+    } catch (const ERegistryException& e) {
+        EXPECT_STREQ(e.what(), "Failed to set data for value \"v\"");
+    }
+    EXPECT_EQ(reg.ReadInteger("v"), 1);
+}
+
+TEST_F(RegistryStore, MoveKeyAndRenameValue) {
+    TRegistry reg(KEY_ALL_ACCESS, FFile);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Old\\Child", true));
+    reg.WriteString("s", "deep");
+    ASSERT_TRUE(reg.OpenKey("\\Software", false));
+    reg.MoveKey("Old", "Copy", false);
+    reg.MoveKey("Old", "Moved\\Inside", true);
+    reg.MoveKey("Moved", "Moved\\Inside\\Loop", true); // into itself: nothing
+    EXPECT_FALSE(reg.KeyExists("Old"));
+    EXPECT_TRUE(reg.KeyExists("Moved"));
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Copy\\Child", false));
+    EXPECT_EQ(reg.ReadString("s"), "deep");
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Moved\\Inside\\Child", false));
+    EXPECT_EQ(reg.ReadString("s"), "deep");
+    reg.WriteInteger("other", 5);
+    reg.RenameValue("s", "other"); // replaces
+    EXPECT_EQ(reg.GetValueNames(), std::vector<std::string>{"other"});
+    EXPECT_EQ(reg.ReadString("other"), "deep");
+}
+
+TEST_F(RegistryStore, SaveKeyAndRestoreKeyReplaceTheBranch) {
+    TRegistry reg(KEY_ALL_ACCESS, FFile);
+    WriteTypedValues(reg);
+    ASSERT_TRUE(reg.OpenKey(std::string(kBranch) + "\\Sub\\Deeper", true));
+    reg.WriteString("name with \"quotes\"", "v");
+    reg.CloseKey();
+    std::string saved = FDir.File("branch.reg");
+    ASSERT_TRUE(reg.SaveKey(kBranch, saved));
+    EXPECT_FALSE(reg.SaveKey("\\Software\\Missing", FDir.File("none.reg")));
+
+    ASSERT_TRUE(reg.OpenKey(kBranch, false));
+    reg.WriteInteger("Count", 0);
+    reg.WriteInteger("Added", 1);
+    reg.CloseKey();
+    ASSERT_TRUE(reg.DeleteKey(std::string(kBranch) + "\\Sub"));
+
+    // A file that is no saved key changes nothing.
+    testkit::WriteFileBytes(FDir.File("bad.reg"), "ZFREG1\nK \nV zz 1 00\n");
+    EXPECT_FALSE(reg.RestoreKey(kBranch, FDir.File("bad.reg")));
+    EXPECT_FALSE(reg.RestoreKey(kBranch, FDir.File("missing.reg")));
+    ASSERT_TRUE(reg.OpenKey(kBranch, false));
+    EXPECT_TRUE(reg.ValueExists("Added"));
+    reg.CloseKey();
+
+    ASSERT_TRUE(reg.RestoreKey(kBranch, saved));
+    ExpectTypedValues(reg); // "Added" is gone, "Count" is back
+    ASSERT_TRUE(reg.OpenKey(std::string(kBranch) + "\\Sub\\Deeper", false));
+    EXPECT_EQ(reg.ReadString("name with \"quotes\""), "v");
+}
+
+// A process killed in the middle of its writes leaves each change whole: the branch is always one of the two
+// saved versions, never a mixture or a half-restored key.
+TEST_F(RegistryStore, AKilledWriterLeavesNoHalfChange) {
+    constexpr int kValues = 60;
+    std::string saved[2] = {FDir.File("a.reg"), FDir.File("b.reg")};
+    {
+        TRegistry reg(KEY_ALL_ACCESS, FFile);
+        for (int version = 0; version < 2; ++version) {
+            ASSERT_TRUE(reg.DeleteKey("\\Software\\Crash") || version == 0);
+            for (int i = 0; i < kValues; ++i) {
+                ASSERT_TRUE(reg.OpenKey("\\Software\\Crash\\K" + std::to_string(i % 5), true));
+                reg.WriteInteger("V" + std::to_string(i), version);
+            }
+            reg.CloseKey();
+            ASSERT_TRUE(reg.SaveKey("\\Software\\Crash", saved[version]));
+        }
+    }
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        TRegistry reg(KEY_ALL_ACCESS, FFile);
+        for (int round = 0; round < 100000; ++round) {
+            if (!reg.RestoreKey("\\Software\\Crash", saved[round % 2])) ::_exit(2);
+            if (round == 3 && ::write(ready[1], "r", 1) != 1) ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char signal = 0;
+    ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+    ::close(ready[0]);
+    ::usleep(20000);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+
+    EXPECT_EQ(Sqlite3(FFile, "pragma integrity_check"), "ok");
+    TRegistry reg(KEY_READ, FFile);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Crash\\K0", false));
+    int version = reg.ReadInteger("V0");
+    for (int i = 0; i < kValues; ++i) {
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Crash\\K" + std::to_string(i % 5), false)) << i;
+        EXPECT_EQ(reg.ReadInteger("V" + std::to_string(i)), version) << i;
+    }
+    EXPECT_EQ(Sqlite3(FFile, "select count(*) from regValue"), std::to_string(kValues));
+}
+
+TEST(RegistryDefaults, StoreLivesUnderTheXdgConfigFolder) {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    std::string saved = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", "/some/config", 1);
+    EXPECT_EQ(DefaultRegistryFileName(), "/some/config/" + RegistryFolderName() + "/registry.sqlite");
+    ::setenv("XDG_CONFIG_HOME", "relative", 1); // not absolute: ignored
+    EXPECT_EQ(DefaultRegistryFileName().find("relative"), std::string::npos);
+    if (old)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
+
+} // namespace
+} // namespace zf

@@ -6,6 +6,7 @@
 #include "framework/element_tree.h"
 #include "framework/notifier_receiver.h"
 #include "framework/trace.h"
+#include "framework/xom_thread.h"
 #include "rtl/string_list.h"
 
 namespace zf {
@@ -25,8 +26,6 @@ namespace {
 
 constexpr const char* Channel = "xomNotifier";
 
-std::mutex gTerminatingLock;
-std::function<bool()> gTerminating;
 
 // Frees an element the notifier built, also when the delivery fails.
 using TOwnedElement = Owned<TcvElement>;
@@ -44,16 +43,6 @@ Variant WideText(const std::string& text) {
 }
 
 } // namespace
-
-void SetNotifierTerminatingQuery(std::function<bool()> query) {
-    std::lock_guard<std::mutex> guard(gTerminatingLock);
-    gTerminating = std::move(query);
-}
-
-bool NotifierApplicationTerminating() {
-    std::lock_guard<std::mutex> guard(gTerminatingLock);
-    return gTerminating && gTerminating();
-}
 
 // --- controls -----------------------------------------------------------------------------------
 
@@ -158,7 +147,7 @@ void TxomNotifier::Broadcast(TObject* sender, const std::string& command, TcvEle
     if (IsDebugging()) DebugLog(Channel, "broadcast begin " + command, 0);
     BroadcastStarted();
     // Dropped before any hand-over while terminating: the main thread may no longer serve it.
-    if (!FActive || NotifierApplicationTerminating()) {
+    if (!FActive || ApplicationTerminating()) {
         BroadcastEnded();
         return;
     }
@@ -169,7 +158,7 @@ void TxomNotifier::Broadcast(TObject* sender, const std::string& command, TcvEle
 
 bool TxomNotifier::BroadcastRequest(TObject* sender, const std::string& command, TcvElement* data) {
     BroadcastStarted();
-    if (!FActive || NotifierApplicationTerminating()) {
+    if (!FActive || ApplicationTerminating()) {
         BroadcastEnded();
         return false;
     }
@@ -234,7 +223,7 @@ void TxomNotifier::DeliverNotify(const TxomNotifyMessage& message) {
     // Controls registered meanwhile are not called: the count is taken now.
     const size_t count = FControls.size();
     for (size_t i = 0; i < count && i < FControls.size(); ++i) {
-        if (NotifierApplicationTerminating()) break;
+        if (ApplicationTerminating()) break;
         TNotifyXOMReceiverControl* control = FControls[i];
         if (!IsControlActive(control)) continue;
         try {
@@ -251,7 +240,7 @@ bool TxomNotifier::DeliverRequest(const TxomNotifyMessage& message) {
     bool answered = false;
     const size_t count = FControls.size();
     for (size_t i = 0; i < count && i < FControls.size() && !answered; ++i) {
-        if (NotifierApplicationTerminating()) break;
+        if (ApplicationTerminating()) break;
         TNotifyXOMReceiverControl* control = FControls[i];
         if (!IsControlActive(control)) continue;
         try {

@@ -179,11 +179,5 @@ private:
     TxomSyncThreadObject* FSyncObject;
 };
 
-// Whether the application has been told to terminate: broadcasts are dropped and requests answer false
-// meanwhile. The application object installs the query, as it installs SetApplicationTerminatingQuery for
-// the framework threads; none means "not terminating". Since "Application.Terminate" travels on the
-// notifier, it must be broadcast before the query answers true.
-void SetNotifierTerminatingQuery(std::function<bool()> query);
-bool NotifierApplicationTerminating();
 
 } // namespace zf

@@ -27,11 +27,6 @@ std::once_flag gInitOnce;
 std::mutex gTerminatingLock;
 std::function<bool()> gApplicationTerminating;
 
-bool ApplicationTerminating() {
-    std::lock_guard<std::mutex> guard(gTerminatingLock);
-    return gApplicationTerminating && gApplicationTerminating();
-}
-
 void Trace(const std::string& text) { DebugLog(Channel, text, 0); }
 
 } // namespace
@@ -63,6 +58,11 @@ TxomThread* CurrentxomThread() {
 void SetApplicationTerminatingQuery(std::function<bool()> query) {
     std::lock_guard<std::mutex> guard(gTerminatingLock);
     gApplicationTerminating = std::move(query);
+}
+
+bool ApplicationTerminating() {
+    std::lock_guard<std::mutex> guard(gTerminatingLock);
+    return gApplicationTerminating && gApplicationTerminating();
 }
 
 // --- TxomThread ---------------------------------------------------------------------------------

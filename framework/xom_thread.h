@@ -125,7 +125,9 @@ TxomThread* FindxomThread(TThreadID id);
 // The TxomThread running the caller; none on the main thread and on other threads.
 TxomThread* CurrentxomThread();
 
-// IsTerminated asks this too: the application object installs it; none means "not terminating".
+// Whether the application is terminating: framework threads' IsTerminated and the notifier ask it. The
+// application object installs the query; none means "not terminating".
 void SetApplicationTerminatingQuery(std::function<bool()> query);
+bool ApplicationTerminating();
 
 } // namespace zf

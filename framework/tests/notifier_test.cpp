@@ -105,7 +105,7 @@ class NotifierTest : public ::testing::Test {
 protected:
     void SetUp() override { InitXomNotifierGlobals(); }
     void TearDown() override {
-        SetNotifierTerminatingQuery(nullptr);
+        SetApplicationTerminatingQuery(nullptr);
         for (TxomNotifyReceiver* r : FReceivers)
             r->Free();
         if (FNotifier) FNotifier->Free();
@@ -327,7 +327,7 @@ TEST_F(NotifierTest, NestedBroadcastRunsAtOnceAndRemovalsWaitForTheOuterDelivery
 
 TEST_F(NotifierTest, WhileTerminatingBroadcastsAreDroppedAndRequestsAnswerFalse) {
     std::atomic<bool> terminating = false;
-    SetNotifierTerminatingQuery([&] { return terminating.load(); });
+    SetApplicationTerminatingQuery([&] { return terminating.load(); });
     std::vector<std::string> calls;
     AddReceiver([&](TObject*, const std::string& command, TcvElement*) {
         calls.push_back("first:" + command);
@@ -357,7 +357,7 @@ TEST_F(NotifierTest, WhileTerminatingBroadcastsAreDroppedAndRequestsAnswerFalse)
     terminating = false;
     Notifier()->Broadcast(nullptr, "Again", nullptr);
     EXPECT_EQ(calls, (std::vector<std::string>{"first:Again", "second:Again"}));
-    SetNotifierTerminatingQuery(nullptr);
+    SetApplicationTerminatingQuery(nullptr);
 }
 
 TEST_F(NotifierTest, InactiveNotifierDeliversNothing) {

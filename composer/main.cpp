@@ -6,7 +6,9 @@
 #include "data/registry/xom_registry.h"
 #include "framework/notifier_public.h"
 #include "framework/om_unit.h"
+#include "framework/translation.h"
 #include "framework/xom_thread.h"
+#include "helpers/app_folders.h"
 #include "helpers/app_identity.h"
 #include "helpers/settings_access.h"
 #include "rtl/main_queue.h"
@@ -16,6 +18,7 @@ int main() {
     zf::OMInitialization();
     zf::InitXomThreadGlobals();
     zf::InitXomNotifierGlobals();
+    zf::InitTranslation(zf::DefaultResourceDir() + "locale");
     zf::InitRegistryService();
     zf::InstallSettingsStore();
     zf::SetDefaultAppIdentity();
@@ -25,6 +28,7 @@ int main() {
     zf::CheckSynchronize();
 
     zf::ReleaseSettingsStore();
+    zf::DoneTranslation();
     zf::DoneRegistryService();
     zf::DoneXomNotifierGlobals();
     return 0;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "framework/local_file_paths.h"
+#include "helpers/app_folders.h"
 
 namespace zf {
 
@@ -74,12 +75,6 @@ std::string GetSpecialFolderPath(int folder) {
     }
 }
 
-std::string ProgramFolder() {
-    std::string buffer(4096, '\0');
-    ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (n <= 0) return local_file::WideIncludeTrailingBackslash(local_file::WideExpandFileName(""));
-    buffer.resize(static_cast<size_t>(n));
-    return local_file::WideExtractFilePath(buffer);
-}
+std::string ProgramFolder() { return ApplicationDir(); }
 
 } // namespace zf

@@ -1,5 +1,7 @@
 #include "framework/prop_engine.h"
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -7,7 +9,10 @@
 #include "framework/named_lock.h"
 #include "framework/xom_object.h"
 #include "rtl/date_format.h"
+#include "rtl/date_time.h"
 #include "rtl/float_text.h"
+#include "rtl/int_text.h"
+#include "rtl/numbers.h"
 #include "rtl/prop_value.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
@@ -15,6 +20,9 @@
 
 namespace zf {
 
+ZF_IMPLEMENT_CLASS(TSubstitute)
+ZF_IMPLEMENT_CLASS(TSubstitutes)
+ZF_IMPLEMENT_CLASS(TOptionList)
 ZF_IMPLEMENT_CLASS(TOMProp)
 ZF_IMPLEMENT_CLASS(TOMProps)
 ZF_IMPLEMENT_CLASS(TPropEngine)
@@ -89,11 +97,111 @@ bool IsSimpleKind(TTypeKind kind) {
 
 bool IsNumericKind(TTypeKind kind) { return kind == tkInteger || kind == tkFloat || kind == tkInt64 || kind == tkQWord; }
 
+bool IsTextKind(TTypeKind kind) {
+    switch (kind) {
+    case tkChar: case tkSString: case tkLString: case tkAString: case tkWString: case tkWChar: case tkUString:
+    case tkUChar: return true;
+    default: return false;
+    }
+}
+
+// The object whose handle a value holds; a value that is no integer (or no live handle) gives none.
+TObject* ObjectOfValue(const Variant& value) {
+    if (VarIsEmpty(value) || VarIsNull(value)) return nullptr;
+    int64_t handle = 0;
+    if (VarIsOrdinal(value)) handle = value.AsInt64();
+    else if (!TryStrToInt64(VarToStr(value), handle)) return nullptr;
+    try {
+        return ObjectFromHandle(handle);
+    } catch (const EInvalidCast&) {
+        return nullptr;
+    }
+}
+
+// Applies fn to each element of a comma text and joins the results as comma text again.
+template <class F>
+std::string MapCommaText(const std::string& text, F fn) {
+    auto list = MakeOwned<TStringList>();
+    list->SetCommaText(text);
+    for (int i = 0; i < list->Count(); ++i) list->SetStrings(i, fn(list->Strings(i)));
+    return list->CommaText();
+}
+
 } // namespace
+
+// --- TSubstitute, TSubstitutes, TOptionList -----------------------------------------------------
+
+TSubstitute::TSubstitute(TCollection* collection) : TOMObject(collection) {}
+
+void TSubstitute::Assign(TOMObject* source) {
+    TOMObject::Assign(source);
+    if (auto* s = dynamic_cast<TSubstitute*>(source)) {
+        FFromValue = s->FFromValue;
+        FToValue = s->FToValue;
+    }
+}
+
+TSubstitutes::TSubstitutes(TPersistent* owner) : TOMClass(TSubstitute::StaticClass(), owner, "") {}
+
+void TSubstitutes::SetItems(int index, TOMObject* value) { Items(index)->Assign(value); }
+
+TSubstitute* TSubstitutes::FindFrom(const Variant& value) const {
+    std::string text = VarToStr(value);
+    for (int i = 0; i < Count(); ++i)
+        if (VarToStr(Items(i)->FromValue()) == text) return Items(i);
+    return nullptr;
+}
+
+TSubstitute* TSubstitutes::FindTo(const Variant& value) const {
+    std::string text = VarToStr(value);
+    for (int i = 0; i < Count(); ++i)
+        if (VarToStr(Items(i)->ToValue()) == text) return Items(i);
+    return nullptr;
+}
+
+// A cycle of substitutions must not hang a read; five steps cover every chain the program defines.
+constexpr int MaxSubstitutionSteps = 5;
+
+Variant TSubstitutes::Substitute(const Variant& value, const Variant& defaultValue) const {
+    Variant result = defaultValue;
+    Variant key = value;
+    for (int step = 0; step < MaxSubstitutionSteps; ++step) {
+        TSubstitute* s = FindFrom(key);
+        if (!s) break;
+        result = s->ToValue();
+        key = result;
+    }
+    return result;
+}
+
+Variant TSubstitutes::Unsubstitute(const Variant& value, const Variant& defaultValue) const {
+    Variant result = defaultValue;
+    Variant key = value;
+    for (int step = 0; step < MaxSubstitutionSteps; ++step) {
+        TSubstitute* s = FindTo(key);
+        if (!s) break;
+        result = s->FromValue();
+        key = result;
+    }
+    return result;
+}
+
+int TOptionList::Add(const std::string& s) {
+    for (int i = 0; i < Count(); ++i)
+        if (Strings(i) == s) return -1;
+    return TStringList::Add(s);
+}
 
 // --- TOMProp ------------------------------------------------------------------------------------
 
-TOMProp::TOMProp(TCollection* collection) : TOMObject(collection) {}
+TOMProp::TOMProp(TCollection* collection)
+    : TOMObject(collection), FValueNames(Create<TStringList>()), FOptions(Create<TOptionList>()) {}
+
+TOMProp::~TOMProp() {
+    FValueNames->Free();
+    if (FSubstitutes) FSubstitutes->Free();
+    FOptions->Free();
+}
 
 void TOMProp::Assign(TOMObject* source) {
     TOMObject::Assign(source);
@@ -114,7 +222,27 @@ void TOMProp::Assign(TOMObject* source) {
     FRequired = p->FRequired;
     FMinValue = p->FMinValue;
     FMaxValue = p->FMaxValue;
+    FIntAttribute[0] = p->FIntAttribute[0];
+    FIntAttribute[1] = p->FIntAttribute[1];
+    FIntAttribute[2] = p->FIntAttribute[2];
+    FStorageName = p->FStorageName;
+    FReference = p->FReference;
+    FTextAttribute = p->FTextAttribute;
+    FGroup = p->FGroup;
+    FStep = p->FStep;
+    FFlagAttribute = p->FFlagAttribute;
+    FExtraText = p->FExtraText;
     if (p->FBaseDataType != dtUnknown) FDataType = p->FDataType;
+    if (FSubstitutes) {
+        FSubstitutes->Free();
+        FSubstitutes = nullptr;
+    }
+    if (p->FSubstitutes) {
+        FSubstitutes = Create<TSubstitutes>();
+        for (int i = 0; i < p->FSubstitutes->Count(); ++i) FSubstitutes->Add()->Assign(p->FSubstitutes->Items(i));
+    }
+    FOptions->Clear();
+    FOptions->AddStrings(p->FOptions);
 }
 
 void TOMProp::SetTypeKind(TTypeKind kind) {
@@ -147,6 +275,26 @@ int TOMProp::ClassicTypeKind() const {
 
 void TOMProp::SetEditLocked(bool value) { FEditLocked = FReadOnly || value; }
 
+bool TOMProp::GetOptionsFlag() const { return FOptions->Flag(); }
+
+void TOMProp::SetOptionsFlag(bool value) { FOptions->SetFlag(value); }
+
+void TOMProp::AddOption(const std::string& text) { FOptions->Add(text); }
+
+void TOMProp::AddSubstitute(const Variant& from, const Variant& to) {
+    if (!FSubstitutes) FSubstitutes = Create<TSubstitutes>();
+    TSubstitute* s = FSubstitutes->FindFrom(from);
+    if (!s) {
+        s = FSubstitutes->Add();
+        s->SetFromValue(from);
+    }
+    s->SetToValue(to);
+}
+
+Variant TOMProp::SubstituteValue(const Variant& value) const {
+    return FSubstitutes ? FSubstitutes->Substitute(value, value) : value;
+}
+
 namespace {
 
 // The base data class registers as its first object is made; one probe object makes sure it did.
@@ -157,37 +305,54 @@ void EnsureBaseClassRegistered() {
 
 } // namespace
 
-bool TOMProp::IsBaseProperty() const {
-    EnsureBaseClassRegistered();
-    return PropertyRegistry()->FindProp(TXOMObject::StaticClass(), FPropName) != nullptr;
-}
+// The cache holds a base definition once it was asked for; asking fills it from the registry.
+bool TOMProp::IsBaseProperty() const { return BaseDefinition() != nullptr; }
 
 TOMProp* TOMProp::BaseDefinition() const {
     EnsureBaseClassRegistered();
     TOMProps* cache = BasePropertyCache();
     TClass base = TXOMObject::StaticClass();
+    TEngineGuard guard;
     if (TOMProp* cached = cache->FindProp(base, FPropName)) return cached;
     TOMProp* original = PropertyRegistry()->FindProp(base, FPropName);
     if (!original) return nullptr;
-    TEngineGuard guard;
     TOMProp* copy = cache->Add();
     copy->Assign(original);
     cache->EnsureClass(base)->push_back(copy);
     return copy;
 }
 
+// The rtl gives Boolean its own kind; the engine treats it as the enumeration it is.
 bool TOMProp::IsBooleanEnum() const {
-    return (FTypeKind == tkEnumeration || FTypeKind == tkBool) && FDataType == dtBoolean;
+    if (FTypeKind != tkEnumeration && FTypeKind != tkBool) return false;
+    return FDataType == dtBoolean ||
+           (FValueNames->Count() == 2 && FValueNames->Strings(0) == "True" && FValueNames->Strings(1) == "False");
 }
 
 Variant TOMProp::ConvertReadValue(const Variant& value) const {
-    if (IsNumericKind(FTypeKind)) return VarIsNull(value) ? Variant(0) : value;
+    if (IsNumericKind(FTypeKind)) {
+        if (!VarIsNull(value)) return value;
+        return SubstituteValue(Variant(0));
+    }
+    if (FTypeKind == tkEnumeration || FTypeKind == tkBool) {
+        Variant v = value;
+        if (VarIsNull(v) && FValueNames->Count() > 0)
+            v = Variant(FValueNames->Strings(IsBooleanEnum() && FValueNames->Count() > 1 ? 1 : 0));
+        return SubstituteValue(v);
+    }
     if (FTypeKind == tkSet) {
         std::string text = VarToStr(value);
-        return text.empty() ? Variant("[]") : value;
+        if (FSubstitutes)
+            text = MapCommaText(text, [&](const std::string& e) { return VarToStr(SubstituteValue(Variant(e))); });
+        else
+            text = MapCommaText(text, [](const std::string& e) { return e; });
+        return Variant(text.empty() ? std::string("[]") : text);
     }
-    if (FTypeKind == tkClass && FDataType == dtStringList && VarIsNull(value)) return Variant("");
-    return value;
+    if (FTypeKind == tkClass) {
+        if (FDataType == dtStringList && VarIsNull(value)) return Variant("");
+        return value;
+    }
+    return SubstituteValue(value);
 }
 
 Variant TOMProp::GetValue(const TObject* instance, bool preferStrings) const {
@@ -211,26 +376,37 @@ std::string TOMProp::GetValueText(const TObject* instance) const {
         return FDataType == dtDate ? DateToStr(d) : FDataType == dtTime ? TimeToStr(d) : DateTimeToStr(d);
     }
     case dtStringList: {
-        TObject* obj = (VarIsNull(v) || VarIsStr(v)) ? nullptr : VarToObject(v);
-        auto* list = dynamic_cast<TStrings*>(obj);
+        auto* list = dynamic_cast<TStrings*>(ObjectOfValue(v));
         return list ? list->Text() : std::string();
     }
-    default: return VarToStr(v);
+    default: return Collection() ? VarToStr(v) : std::string();
     }
+}
+
+std::string TOMProp::GetSubstitutedText(const TObject* instance) const {
+    std::string text = GetValueText(instance);
+    return FSubstitutes ? VarToStr(FSubstitutes->Substitute(Variant(text), Variant(text))) : text;
 }
 
 Variant TOMProp::ConvertEmptyWriteValue(const Variant& value) const {
     if (!VarIsEmpty(value) && !VarIsNull(value) && !VarToStr(value).empty()) return value;
-    if (IsBooleanEnum()) return Variant(false);
-    switch (FTypeKind) {
-    case tkInteger: case tkFloat: case tkInt64: case tkQWord: case tkEnumeration: return Variant(0);
-    case tkBool: return Variant(false);
-    default: return Variant("");
-    }
+    if (IsBooleanEnum() || FTypeKind == tkBool) return Variant(false);
+    if (IsNumericKind(FTypeKind) || FTypeKind == tkEnumeration) return Variant(0);
+    if (IsTextKind(FTypeKind)) return Variant("");
+    return value;
 }
 
-void TOMProp::SetValue(TObject* sender, TObject* instance, const Variant& value) {
+void TOMProp::SetValue(TObject* sender, TObject* instance, const Variant& newValue) {
     if (!instance) return;
+    Variant value = newValue;
+    if (FSubstitutes) {
+        if (FTypeKind == tkSet)
+            value = Variant(MapCommaText(VarToStr(value), [&](const std::string& e) {
+                return VarToStr(FSubstitutes->Unsubstitute(Variant(e), Variant(e)));
+            }));
+        else
+            value = FSubstitutes->Unsubstitute(value, value);
+    }
     PPropInfo info = FInfo ? FInfo : GetPropInfo(instance, FPropName);
     if (info) {
         if (FTypeKind == tkClass) {
@@ -240,10 +416,15 @@ void TOMProp::SetValue(TObject* sender, TObject* instance, const Variant& value)
                     list->SetText(VarToStr(value));
                 }
             } else {
-                TObject* given = VarIsNull(value) || VarIsEmpty(value) ? nullptr : VarToObject(value);
+                TObject* given = ObjectOfValue(value);
                 auto* current = dynamic_cast<TPersistent*>(GetObjectProp(instance, info));
                 bool reference = FDataType == dtXObject || FDataType == dtXDynaObject || FDataType == dtXLookupObject;
-                if (!reference && current)
+                auto* currentData = dynamic_cast<TOMObject*>(current);
+                auto* givenData = dynamic_cast<TOMObject*>(given);
+                // Data objects copy through their own Assign; the persistent one would refuse them.
+                if (!reference && currentData && givenData)
+                    currentData->Assign(givenData);
+                else if (!reference && current)
                     current->Assign(dynamic_cast<TPersistent*>(given));
                 else
                     SetObjectProp(instance, info, given);
@@ -256,13 +437,14 @@ void TOMProp::SetValue(TObject* sender, TObject* instance, const Variant& value)
 }
 
 std::any TOMProp::GetEventHandler(const TObject* instance) const {
-    if (FTypeKind != tkMethod || !instance || !FInfo) return {};
-    return GetMethodProp(instance, FInfo);
+    if (FTypeKind != tkMethod || !instance) return {};
+    PPropInfo info = FInfo ? FInfo : GetPropInfo(instance, FPropName);
+    return info ? GetMethodProp(instance, info) : std::any();
 }
 
 void TOMProp::SetEventHandler(TObject* instance, const std::any& handler) const {
-    if (FTypeKind != tkMethod || !instance || !FInfo) return;
-    SetMethodProp(instance, FInfo, handler);
+    if (FTypeKind != tkMethod || !instance) return;
+    if (PPropInfo info = FInfo ? FInfo : GetPropInfo(instance, FPropName)) SetMethodProp(instance, info, handler);
 }
 
 void TOMProp::ApplyDefault(TObject* instance) {
@@ -331,6 +513,8 @@ TOMProps::~TOMProps() {
         FClassIndex = nullptr;
     }
 }
+
+void TOMProps::SetItems(int index, TOMObject* value) { Items(index)->Assign(value); }
 
 TOMPropList* TOMProps::EnsureClass(TClass cls) {
     int index = FClassIndex->IndexOf(cls->ClassName);
@@ -406,7 +590,7 @@ bool TOMProps::RegisterClass(const TObject* instance, bool storedOnly) {
         }
         TOMProp* p = Add();
         p->FPropClass = cls;
-        p->FPropName = p->FDisplayName = info->Name;
+        p->FPropName = p->FDisplayName = p->FStorageName = info->Name;
         p->FInfo = info;
         p->FStored = IsStoredProp(instance, info);
         p->SetTypeKind(info->Kind);
@@ -417,6 +601,7 @@ bool TOMProps::RegisterClass(const TObject* instance, bool storedOnly) {
             if (info->PropClass && info->PropClass->InheritsFrom(TStrings::StaticClass())) p->FDataType = dtStringList;
         }
         if (info->Kind != tkMethod) p->FEditLocked = p->FReadOnly;
+        if (info->Kind == tkEnumeration || info->Kind == tkBool || info->Kind == tkSet) p->FValueNames->Clear();
         list->push_back(p);
     }
     return true;
@@ -445,7 +630,13 @@ TOMProp* TPropEngine::DefineProp(const TObject* instance, const std::string& nam
     if (dataType != dtUnknown && dataType != p->FBaseDataType) {
         TEngineGuard guard;
         p->FBaseDataType = p->FDataType = dataType;
-        if (dataType == dtBoolInt) p->FDefaultValue = Variant("0");
+        if (dataType == dtBoolInt) {
+            p->FDefaultValue = Variant("0");
+            p->AddSubstitute(Variant("1"), Variant("True"));
+            p->AddSubstitute(Variant("0"), Variant("False"));
+            p->AddOption("True");
+            p->AddOption("False");
+        }
     }
     return p;
 }
@@ -494,16 +685,20 @@ std::string GetPropertiesText(TClass cls, const TObject* instance, const std::st
             if (!p->InDisplayText()) continue;
             std::string part;
             if (p->TypeKind() == tkClass) {
-                TObject* obj = p->Info() && instance ? GetObjectProp(instance, p->Info()) : nullptr;
-                auto* data = dynamic_cast<TXOMObject*>(obj);
+                auto* data = dynamic_cast<TXOMObject*>(ObjectOfValue(p->GetValue(instance, false)));
                 part = data ? data->EntryString() : "(none)";
-            } else if (p->DataType() == dtDate || p->DataType() == dtDateTime || p->DataType() == dtTime) {
+            } else if (p->DataType() == dtDate || p->DataType() == dtDateTime || p->DataType() == dtTime ||
+                       p->DataType() == dtDuration) {
                 Variant v = p->GetValue(instance, false);
                 double d = VarIsNull(v) || VarIsEmpty(v) ? 0.0 : v.AsDouble();
-                part = p->DataType() == dtDate ? DateToStr(d) : p->DataType() == dtTime ? TimeToStr(d)
-                                                                                       : DateTimeToStr(d);
+                switch (p->DataType()) {
+                case dtDate: part = DateToStr(d); break;
+                case dtTime: part = TimeToStr(d); break;
+                case dtDateTime: part = DateTimeToStr(d); break;
+                default: part = DurationToText(durDays | durHours | durMinutes | durSeconds, true, false, d);
+                }
             } else {
-                part = p->GetValueText(instance);
+                part = p->GetSubstitutedText(instance);
             }
             // Every part after the first brings its separator, also an empty one.
             text += first ? part : "; " + part;
@@ -511,6 +706,37 @@ std::string GetPropertiesText(TClass cls, const TObject* instance, const std::st
         }
     }
     return text.empty() ? defaultText : text;
+}
+
+// --- duration text ------------------------------------------------------------------------------
+
+std::string DurationToText(int parts, bool skipZero, bool shortNames, double duration) {
+    int hour = 0, minute = 0, second = 0, milliSecond = 0;
+    DecodeTime(Frac(duration), hour, minute, second, milliSecond);
+    // The day count is a 16-bit number, as the program has always kept it.
+    const double whole = std::trunc(duration);
+    const int days = std::isfinite(whole) && std::fabs(whole) < 9e18
+                         ? static_cast<uint16_t>(static_cast<int64_t>(whole))
+                         : 0;
+    struct Part {
+        int bit;
+        int value;
+        const char* longName;
+        const char* shortName;
+    };
+    const Part all[] = {
+        {durYears, 0, "year(s)", "y"},       {durMonths, 0, "month(s)", "m"},  {durDays, days, "day(s)", "d"},
+        {durHours, hour, "hour(s)", "h"},    {durMinutes, minute, "min(s)", "mi"},
+        {durSeconds, second, "sec(s)", "s"}, {durMilliseconds, milliSecond, "millisec(s)", "ms"},
+    };
+    std::string text;
+    for (const Part& part : all) {
+        if (!(parts & part.bit) || (skipZero && part.value == 0)) continue;
+        if (!text.empty()) text += ", ";
+        text += std::to_string(part.value) + " " + (shortNames ? part.shortName : part.longName);
+    }
+    if (skipZero && text.empty()) text = shortNames ? "-" : "(none)";
+    return text;
 }
 
 } // namespace zf

@@ -1,8 +1,10 @@
 #pragma once
 // The property engine: for every data class a list of property definitions (TOMProp), made from the
 // class's published-property information (rtl/typinfo.h), through which values are read, written,
-// converted and validated by name. PropertyRegistry() holds the definitions of every registered class;
-// PropEngine() is the facade the framework calls.
+// converted, substituted (TSubstitutes: a stored value shown as another) and validated by name, with the
+// values they offer for choice (TOptionList). PropertyRegistry() holds the definitions of every registered
+// class; PropEngine() is the facade the framework calls. GetPropertiesText and DurationToText make display
+// texts.
 
 #include <functional>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "framework/om_class.h"
 #include "rtl/set.h"
+#include "rtl/string_list.h"
 #include "rtl/variant.h"
 
 namespace zf {
@@ -28,11 +31,71 @@ ZF_ENUM_NAMES(TPropDataType, "dtUnknown", "dtAny", "dtString", "dtInteger", "dtB
               "dtXObject", "dtXDynaObject", "dtXLookupObject", "dtXClass")
 using TPropDataTypes = Set<TPropDataType>;
 
+// One value substitution: FromValue, as stored, is shown as ToValue.
+class TSubstitute : public TOMObject {
+    ZF_CLASS(TSubstitute, TOMObject)
+public:
+    explicit TSubstitute(TCollection* collection = nullptr);
+    void Assign(TOMObject* source) override;
+    using TOMObject::Assign;
+
+    const Variant& FromValue() const { return FFromValue; }
+    void SetFromValue(const Variant& value) { FFromValue = value; }
+    const Variant& ToValue() const { return FToValue; }
+    void SetToValue(const Variant& value) { FToValue = value; }
+
+private:
+    Variant FFromValue = Null();
+    Variant FToValue = Null();
+};
+
+// The substitutions of one definition; values are compared by their texts, exactly.
+class TSubstitutes : public TOMClass {
+    ZF_CLASS(TSubstitutes, TOMClass)
+public:
+    explicit TSubstitutes(TPersistent* owner = nullptr);
+
+    TSubstitute* Items(int index) const override { return static_cast<TSubstitute*>(TOMClass::Items(index)); }
+    // Assigns value to the item at index.
+    void SetItems(int index, TOMObject* value) override;
+    TSubstitute* Add() override { return static_cast<TSubstitute*>(TOMClass::Add()); }
+
+    // The first substitution whose FromValue / ToValue has the text of value; none otherwise.
+    virtual TSubstitute* FindFrom(const Variant& value) const;
+    virtual TSubstitute* FindTo(const Variant& value) const;
+    // Follows FromValue -> ToValue (Unsubstitute: ToValue -> FromValue) up to 5 steps from value; defaultValue
+    // when there is no first step. Callers pass the value itself as the default.
+    virtual Variant Substitute(const Variant& value, const Variant& defaultValue) const;
+    virtual Variant Unsubstitute(const Variant& value, const Variant& defaultValue) const;
+};
+
+// The values a definition offers for choice; Add skips a text that is there already (exact comparison).
+class TOptionList : public TStringList {
+    ZF_CLASS(TOptionList, TStringList)
+public:
+    TOptionList() = default;
+    // -1 when the text is in the list already.
+    int Add(const std::string& s) override;
+
+    // Carried for the program; the engine does not interpret it.
+    bool Flag() const { return FFlag; }
+    void SetFlag(bool value) { FFlag = value; }
+
+private:
+    bool FFlag = true;
+};
+
+// Bits of DurationToText's parts.
+enum : int {
+    durYears = 1, durMonths = 2, durDays = 4, durHours = 8, durMinutes = 16, durSeconds = 32, durMilliseconds = 64
+};
+
 // The definition of one published property (or of a property defined on demand) of one data class.
 class TOMProp : public TOMObject {
     ZF_CLASS(TOMProp, TOMObject)
 public:
     explicit TOMProp(TCollection* collection = nullptr);
+    ~TOMProp() override;
     void Assign(TOMObject* source) override;
     using TOMObject::Assign;
 
@@ -51,6 +114,8 @@ public:
     bool ReadOnly() const { return FReadOnly; }
     bool Stored() const { return FStored; }
     TClass ObjectClass() const { return FObjectClass; }
+    // Names of enumeration and set values; emptied at registration, filled by whoever needs them.
+    TStringList* ValueNames() const { return FValueNames; }
     TPropDataType BaseDataType() const { return FBaseDataType; }
     TPropDataType DataType() const { return FDataType; }
     void SetDataType(TPropDataType value) { FDataType = value; }
@@ -75,8 +140,42 @@ public:
     bool EditLocked() const { return FEditLocked; }
     // Always true while ReadOnly.
     virtual void SetEditLocked(bool value);
-    // The flag that DefineProp clears; carried and copied.
+    const std::string& StorageName() const { return FStorageName; }
+    void SetStorageName(const std::string& value) { FStorageName = value; }
+
+    // --- substitutions and offered values ---
+    // None until the first AddSubstitute.
+    TSubstitutes* Substitutes() const { return FSubstitutes; }
+    // Sets the substitution of from (adding one when there is none) to to.
+    void AddSubstitute(const Variant& from, const Variant& to);
+    TOptionList* Options() const { return FOptions; }
+    // Appends text unless it is offered already.
+    void AddOption(const std::string& text);
+    virtual bool GetOptionsFlag() const;
+    virtual void SetOptionsFlag(bool value);
+
+    // --- attributes the program carries; the engine initialises and copies them only ---
+    int IntAttribute1() const { return FIntAttribute[0]; }
+    void SetIntAttribute1(int value) { FIntAttribute[0] = value; }
+    int IntAttribute2() const { return FIntAttribute[1]; }
+    void SetIntAttribute2(int value) { FIntAttribute[1] = value; }
+    int IntAttribute3() const { return FIntAttribute[2]; }
+    void SetIntAttribute3(int value) { FIntAttribute[2] = value; }
+    // The flag that DefineProp clears.
     bool DefinedFlag() const { return FDefinedFlag; }
+    void SetDefinedFlag(bool value) { FDefinedFlag = value; }
+    void* Reference() const { return FReference; }
+    void SetReference(void* value) { FReference = value; }
+    const std::string& TextAttribute() const { return FTextAttribute; }
+    void SetTextAttribute(const std::string& value) { FTextAttribute = value; }
+    const std::string& Group() const { return FGroup; }
+    void SetGroup(const std::string& value) { FGroup = value; }
+    const Variant& Step() const { return FStep; }
+    void SetStep(const Variant& value) { FStep = value; }
+    bool FlagAttribute() const { return FFlagAttribute; }
+    void SetFlagAttribute(bool value) { FFlagAttribute = value; }
+    const std::string& ExtraText() const { return FExtraText; }
+    void SetExtraText(const std::string& value) { FExtraText = value; }
 
     // --- the definition of the base data class of the same name ---
     virtual bool IsBaseProperty() const;
@@ -85,8 +184,12 @@ public:
     // --- values ---
     // Null when instance is none; enumerations and sets as names with preferStrings.
     Variant GetValue(const TObject* instance, bool preferStrings) const;
+    // Dates and times in the default formats (0 gives ""), a string list's lines, else the value's text;
+    // "" for a definition outside any list.
     std::string GetValueText(const TObject* instance) const;
-    // Writes value (empty values become the kind's zero); then tells a data object.
+    // GetValueText, substituted.
+    std::string GetSubstitutedText(const TObject* instance) const;
+    // Writes value, unsubstituted (empty values become the kind's zero); then tells a data object.
     void SetValue(TObject* sender, TObject* instance, const Variant& value);
     // The event handler of a method property; empty for other kinds.
     std::any GetEventHandler(const TObject* instance) const;
@@ -97,12 +200,18 @@ public:
     virtual bool Validate(const TObject* instance, std::string& message) const;
     virtual bool IsValid(const TObject* instance, std::string& message) const;
 
+    // A Null number reads 0, a Null enumeration its first value name (False for a Boolean), an empty set
+    // "[]"; the result (each set element) substituted.
+    Variant ConvertReadValue(const Variant& value) const;
+    // Empty, Null and "" become False, 0 or "" by kind.
+    Variant ConvertEmptyWriteValue(const Variant& value) const;
+    // An enumeration typed dtBoolean or with the value names "True", "False".
+    bool IsBooleanEnum() const;
+
 private:
     friend class TOMProps;
     friend class TPropEngine;
-    Variant ConvertReadValue(const Variant& value) const;
-    Variant ConvertEmptyWriteValue(const Variant& value) const;
-    bool IsBooleanEnum() const;
+    Variant SubstituteValue(const Variant& value) const;
 
     TClass FPropClass = nullptr;
     std::string FPropName;
@@ -122,6 +231,17 @@ private:
     bool FRequired = false;
     Variant FMinValue = 0;
     Variant FMaxValue = -1;
+    TStringList* FValueNames;
+    int FIntAttribute[3] = {-1, -1, -1};
+    TSubstitutes* FSubstitutes = nullptr;
+    TOptionList* FOptions;
+    std::string FStorageName;
+    void* FReference = nullptr;
+    std::string FTextAttribute;
+    std::string FGroup = "Main";
+    Variant FStep = 1;
+    bool FFlagAttribute = true;
+    std::string FExtraText;
     TClass FObjectClass = nullptr;
 };
 
@@ -135,6 +255,8 @@ public:
     ~TOMProps() override;
 
     TOMProp* Items(int index) const override { return static_cast<TOMProp*>(TOMClass::Items(index)); }
+    // Assigns value to the definition at index.
+    void SetItems(int index, TOMObject* value) override;
     TOMProp* Add() override { return static_cast<TOMProp*>(TOMClass::Add()); }
 
     // Registers the class of instance from its published properties; false when it was registered already.
@@ -186,5 +308,9 @@ TxomCriticalSection& PropEngineLock();
 // The display text of instance from the definitions marked InDisplayText, joined by "; "; defaultText when
 // empty.
 std::string GetPropertiesText(TClass cls, const TObject* instance, const std::string& defaultText);
+
+// A duration in days as "1 day(s), 12 hour(s)" ("1 d, 12 h" with shortNames) for the parts (dur* bits) asked
+// for; with skipZero zero parts are left out and nothing left gives "(none)" ("-").
+std::string DurationToText(int parts, bool skipZero, bool shortNames, double duration);
 
 } // namespace zf

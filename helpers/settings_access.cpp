@@ -62,15 +62,17 @@ void SetLanguageHooks(TLanguageHooks hooks) {
     LanguageHooks() = std::move(hooks);
 }
 
+std::string ChooseUILanguage(const std::string& stored, const std::vector<std::string>& available) {
+    const bool known = std::any_of(available.begin(), available.end(),
+                                   [&](const std::string& each) { return SameText(each, stored); });
+    return stored.empty() || !known ? "en" : stored;
+}
+
 void ApplyStoredLanguage() {
     const TLanguageHooks& hooks = LanguageHooks();
     if (!hooks.UILanguage || !hooks.AvailableLanguages || !hooks.SetUILanguage) return;
-    std::string code = VarToStr(ReadFromRegistry("Defaults", "Language", hooks.UILanguage()));
-    const std::vector<std::string> available = hooks.AvailableLanguages();
-    const bool known = std::any_of(available.begin(), available.end(),
-                                   [&](const std::string& each) { return SameText(each, code); });
-    if (code.empty() || !known) code = "en";
-    hooks.SetUILanguage(code);
+    std::string stored = VarToStr(ReadFromRegistry("Defaults", "Language", hooks.UILanguage()));
+    hooks.SetUILanguage(ChooseUILanguage(stored, hooks.AvailableLanguages()));
 }
 
 Variant ReadFromRegistry(const std::string& key, const std::string& name, const Variant& defaultValue) {

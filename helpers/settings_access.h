@@ -108,5 +108,7 @@ void SetLanguageHooks(TLanguageHooks hooks);
 // none is stored); "en" when the stored code is empty or not among the available ones. Does nothing
 // until the hooks are installed. EnsureSettingsStore calls it when it creates the store.
 void ApplyStoredLanguage();
+// The stored language when a catalogue exists for it (compared ignoring case), else "en".
+std::string ChooseUILanguage(const std::string& stored, const std::vector<std::string>& available);
 
 } // namespace zf

@@ -4,6 +4,8 @@
 #include <mutex>
 
 #include "framework/wide_file.h"
+#include "helpers/app_folders.h"
+#include "helpers/app_identity.h"
 #include "helpers/time_zones.h"
 #include "rtl/date_format.h"
 #include "rtl/file_stream.h"
@@ -43,7 +45,6 @@ void WriteField(TStream* stream, const std::string& field) {
 }
 
 // The application's short name (part of the application identity): the folder of its data.
-constexpr const char* ProductBaseName = "Zuffalo";
 
 // A file of the wide file routines, closed with the stream.
 class TLogFile : public THandleStream {
@@ -140,9 +141,8 @@ TStream* TxomLogItems::OpenLogFile(const std::string& fileName) {
 // --- the global log -------------------------------------------------------------------------------
 
 std::string DefaultLogFolder() {
-    std::string folder = WideGetAppDataDir();
-    if (!folder.empty()) folder = WideIncludeTrailingPathDelimiter(folder);
-    return folder + ProductBaseName + "/Log/";
+    // The application-data folder, then the application's short name and "Log".
+    return DefaultAppDataDir() + xomProductBaseName + "/Log/";
 }
 
 std::string PublicLogFileName(const std::string& folder, TDateTime startTime) {

@@ -92,8 +92,8 @@ private:
     TStream* FLogFile = nullptr;
 };
 
-// The application-data folder (WideGetAppDataDir: $XDG_DATA_HOME, or ~/.local/share), then the
-// application's short name "Zuffalo" and "Log", with a trailing "/".
+// The application-data folder (DefaultAppDataDir), then the application's short name (xomProductBaseName)
+// and "Log", with a trailing "/".
 std::string DefaultLogFolder();
 // folder + "PublicLog_" + startTime as yyyymmdd_hhnnss + ".log"; folder ends with "/".
 std::string PublicLogFileName(const std::string& folder, TDateTime startTime);

@@ -7,6 +7,8 @@
 
 #include "framework/log.h"
 #include "framework/tests/xom_fixtures.h"
+#include "helpers/app_folders.h"
+#include "helpers/app_identity.h"
 #include "helpers/time_zones.h"
 #include "rtl/date_format.h"
 #include "rtl/format_settings.h"
@@ -254,17 +256,11 @@ TEST(Log, DumpToFileReplacesTheFile) {
 
 TEST(Log, PublicLogFile) {
     testkit::TempDir dir;
-    const char* oldXdg = std::getenv("XDG_DATA_HOME");
-    std::string saved = oldXdg ? oldXdg : "";
-    setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
-    EXPECT_EQ(DefaultLogFolder(), dir.Path().string() + "/Zuffalo/Log/");
-    setenv("XDG_DATA_HOME", "relative/is/ignored", 1);
-    EXPECT_TRUE(DefaultLogFolder().ends_with("/.local/share/Zuffalo/Log/"));
-    if (oldXdg) {
-        setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    } else {
-        unsetenv("XDG_DATA_HOME");
-    }
+    // Below the application-data folder, in the application's short name and "Log".
+    std::string savedName = xomProductBaseName;
+    xomProductBaseName = "Zuffalo";
+    EXPECT_EQ(DefaultLogFolder(), DefaultAppDataDir() + "Zuffalo/Log/");
+    xomProductBaseName = savedName;
 
     EXPECT_EQ(PublicLogFileName("/data/Log/", EncodeDateTime(2026, 12, 3, 4, 5, 6, 700)),
               "/data/Log/PublicLog_20261203_040506.log");

@@ -26,22 +26,32 @@ std::string BaseFolder(const char* variable, const char* fallback) {
     return local_file::WideIncludeTrailingBackslash(home) + fallback;
 }
 
-// A user folder from user-dirs.dirs (lines XDG_PICTURES_DIR="$HOME/Pictures"), else $HOME + fallback.
+// A user folder from user-dirs.dirs, else $HOME + fallback.
 std::string UserFolder(const char* key, const char* fallback) {
     const std::string home = Env("HOME");
     if (home.empty()) return {};
-    std::ifstream file(BaseFolder("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs");
-    const std::string prefix = std::string(key) + "=\"";
-    for (std::string line; std::getline(file, line);) {
-        if (line.compare(0, prefix.size(), prefix) != 0 || line.back() != '"') continue;
-        std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
-        if (value.compare(0, 5, "$HOME") == 0) value = home + value.substr(5);
-        if (!value.empty() && value[0] == '/') return local_file::WideExcludeTrailingBackslash(value);
-    }
-    return local_file::WideIncludeTrailingBackslash(home) + fallback;
+    std::string named = XdgUserDir(key);
+    return named.empty() ? local_file::WideIncludeTrailingBackslash(home) + fallback : named;
 }
 
 } // namespace
+
+std::string XdgUserDir(const char* key) {
+    const std::string home = Env("HOME");
+    std::ifstream file(BaseFolder("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs");
+    const std::string prefix = std::string(key) + "=\"";
+    for (std::string line; std::getline(file, line);) {
+        if (line.size() <= prefix.size() || line.compare(0, prefix.size(), prefix) != 0 || line.back() != '"')
+            continue;
+        std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+        if (value.compare(0, 5, "$HOME") == 0) {
+            if (home.empty()) continue;
+            value = home + value.substr(5);
+        }
+        if (!value.empty() && value[0] == '/') return local_file::WideExcludeTrailingBackslash(value);
+    }
+    return {};
+}
 
 std::string GetSpecialFolderPath(int folder) {
     switch (folder) {

@@ -4,9 +4,13 @@
 
 #include "data/registry/registry_service.h"
 #include "data/registry/xom_registry.h"
+#include "framework/deferred_free.h"
 #include "framework/notifier_public.h"
+#include "framework/progress.h"
+#include "framework/queued_broadcast.h"
 #include "framework/om_unit.h"
 #include "framework/translation.h"
+#include "framework/visual_feedback.h"
 #include "framework/xom_thread.h"
 #include "helpers/app_folders.h"
 #include "helpers/app_identity.h"
@@ -18,6 +22,7 @@ int main() {
     zf::OMInitialization();
     zf::InitXomThreadGlobals();
     zf::InitXomNotifierGlobals();
+    zf::InitAsyncBroadcastQueues();
     zf::InitTranslation(zf::DefaultResourceDir() + "locale");
     zf::InitRegistryService();
     zf::InstallSettingsStore();
@@ -30,6 +35,10 @@ int main() {
     zf::ReleaseSettingsStore();
     zf::DoneTranslation();
     zf::DoneRegistryService();
+    zf::DonePublicGarbage();
+    zf::DoneVisualFeedbackNotifier();
+    zf::DoneProgressController();
+    zf::DoneAsyncBroadcastQueues();
     zf::DoneXomNotifierGlobals();
     return 0;
 }

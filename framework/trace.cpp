@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 #include "framework/xom_thread.h"
@@ -18,9 +19,12 @@ ZF_IMPLEMENT_CLASS(TTraceSink)
 
 namespace {
 
-// The slots are read without a lock, as every thread asks IsDebugging on its hot paths.
-std::atomic<TTraceSink*> gTraceSink{nullptr};
-std::atomic<TTraceSink*> gSecondSink{nullptr};
+// Each reader holds its own reference while it writes, so a sink replaced meanwhile is freed only when the
+// last line written to it is done. The slots are read without a mutex: every thread asks IsDebugging on its
+// hot paths.
+using TSinkRef = std::shared_ptr<TTraceSink>;
+std::atomic<TSinkRef> gTraceSink;
+std::atomic<TSinkRef> gSecondSink;
 std::mutex gLabelLock;
 TTraceThreadLabel gThreadLabel;
 
@@ -30,12 +34,12 @@ bool HasChannel(const std::vector<std::string>& list, const std::string& channel
     return std::any_of(list.begin(), list.end(), [&](const std::string& c) { return AnsiSameText(c, channel); });
 }
 
-void Install(std::atomic<TTraceSink*>& slot, TTraceSink* sink) {
-    TTraceSink* old = slot.exchange(sink);
-    if (old && old != sink) old->Free();
+void Install(std::atomic<TSinkRef>& slot, TTraceSink* sink) {
+    if (slot.load().get() == sink) return;
+    slot.store(sink ? TSinkRef(sink, TObjectDeleter()) : TSinkRef());
 }
 
-bool Active(const TTraceSink* sink) { return sink && sink->Enabled(); }
+bool Active(const TSinkRef& sink) { return sink && sink->Enabled(); }
 
 std::string ThreadLabel() {
     std::lock_guard<std::mutex> guard(gLabelLock);
@@ -81,18 +85,18 @@ void TTraceSink::WriteLine(const std::string& channel, const std::string& text, 
 
 void SetTraceSink(TTraceSink* sink) { Install(gTraceSink, sink); }
 void SetSecondTraceSink(TTraceSink* sink) { Install(gSecondSink, sink); }
-TTraceSink* TraceSink() { return gTraceSink.load(); }
-TTraceSink* SecondTraceSink() { return gSecondSink.load(); }
+TTraceSink* TraceSink() { return gTraceSink.load().get(); }
+TTraceSink* SecondTraceSink() { return gSecondSink.load().get(); }
 
 bool IsDebugging() { return Active(gTraceSink.load()) || Active(gSecondSink.load()); }
 
 void DebugLog(const std::string& channel, const std::string& text, int level) {
-    TTraceSink* sink = gTraceSink.load();
+    TSinkRef sink = gTraceSink.load();
     if (Active(sink)) sink->WriteLine(channel, text, level);
 }
 
 void DebugLog(const std::string& channel, const TTraceText& text, int level) {
-    TTraceSink* sink = gTraceSink.load();
+    TSinkRef sink = gTraceSink.load();
     if (!Active(sink) || !text || !sink->Accepts(channel)) return;
     std::string line;
     try {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "framework/named_lock.h"
@@ -126,6 +127,18 @@ TEST(Trace, CostlyTextsAreBuiltOnlyWhenWritten) {
     // A builder that fails loses its line and nothing else.
     DebugLog("Chan", [] () -> std::string { throw EConvertError("bad"); }, 0);
     EXPECT_EQ(capture.Lines().size(), 1u);
+}
+
+TEST(Trace, ReplacingTheSinkWhileOthersTraceIsSafe) {
+    std::atomic<bool> stop = false;
+    std::thread writer([&] {
+        while (!stop) DebugLog("Race", "a line", 1);
+    });
+    for (int i = 0; i < 200; ++i) SetTraceSink(Create<TTraceSink>()); // each replaced sink is freed
+    SetTraceSink(nullptr);
+    stop = true;
+    writer.join();
+    EXPECT_FALSE(IsDebugging());
 }
 
 TEST(NamedLock, ReentrantAndTracedByName) {

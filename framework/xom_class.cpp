@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "framework/flag_scope.h"
-#include "framework/hash_string.h"
 #include "framework/hashed_string_list.h"
 #include "framework/multi_key_sort.h"
 #include "framework/named_lock.h"
@@ -14,6 +13,7 @@
 #include "framework/trace.h"
 #include "framework/xom_model.h"
 #include "framework/xom_streamer.h"
+#include "helpers/hashes.h"
 #include "rtl/lists.h"
 #include "rtl/memory_stream.h"
 #include "rtl/utf8.h"

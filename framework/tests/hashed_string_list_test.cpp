@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/hash_string.h"
 #include "framework/hashed_string_list.h"
-#include "rtl/memory_stream.h"
 
 namespace zf {
 
@@ -73,18 +71,6 @@ TEST(HashedStringList, NamesAndValues) {
     list->SetValues("k", "");
     EXPECT_EQ(list->IndexOfName("new"), 2);
     EXPECT_EQ(list->QuotedText(), "\"=empty\",\"plain\",\"new=1\"");
-}
-
-TEST(HashString, PositionSums) {
-    EXPECT_EQ(HashString("", 4), std::string(4, '\xFF'));
-    EXPECT_EQ(HashStr("abc", 2), (std::string{static_cast<char>(196), 98}));
-    EXPECT_EQ(HashStr(std::string("\xFF\x00", 2), 1), "\xFF") << "bytes 255 and 0 both add nothing";
-    TMemoryStream stream;
-    stream.Write("abcdef", 6);
-    stream.SetPosition(3);
-    // From offset 1, three bytes "bcd": b + d = 198, c = 99.
-    EXPECT_EQ(HashStringForStream(&stream, 2, true, 1, 3), "C663");
-    EXPECT_EQ(stream.Position(), 3);
 }
 
 } // namespace zf

@@ -7,12 +7,12 @@
 #include <set>
 #include <thread>
 
-#include "framework/hash_string.h"
 #include "framework/hashed_string_list.h"
 #include "framework/om_model.h"
 #include "framework/om_unit.h"
 #include "framework/tests/xom_fixtures.h"
 #include "framework/trace.h"
+#include "helpers/hashes.h"
 #include "rtl/lists.h"
 #include "rtl/memory_stream.h"
 #include "rtl/utf8.h"

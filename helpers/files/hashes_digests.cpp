@@ -1,0 +1,72 @@
+#include "helpers/files/hashes_digests.h"
+
+#include <openssl/evp.h>
+
+#include <bit>
+#include <memory>
+#include <vector>
+
+#include "rtl/exceptions.h"
+#include "rtl/streams.h"
+#include "rtl/utf8.h"
+
+namespace zf {
+
+namespace {
+
+// One running digest of OpenSSL's.
+class TDigest {
+public:
+    explicit TDigest(const EVP_MD* kind) : FContext(EVP_MD_CTX_new()) {
+        if (!FContext || EVP_DigestInit_ex(FContext.get(), kind, nullptr) != 1) Fail();
+    }
+    void Update(const void* data, size_t size) {
+        if (EVP_DigestUpdate(FContext.get(), data, size) != 1) Fail();
+    }
+    void Update(TStream* stream) {
+        if (!stream) return;
+        std::vector<unsigned char> buffer(65536);
+        for (;;) {
+            int64_t got = stream->Read(buffer.data(), static_cast<int64_t>(buffer.size()));
+            if (got <= 0) break;
+            Update(buffer.data(), static_cast<size_t>(got));
+        }
+    }
+    std::string Final() {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        if (EVP_DigestFinal_ex(FContext.get(), digest, &length) != 1) Fail();
+        return std::string(reinterpret_cast<const char*>(digest), length);
+    }
+
+private:
+    [[noreturn]] static void Fail() { throw Exception("The digest could not be computed"); }
+    struct Free {
+        void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+    };
+    std::unique_ptr<EVP_MD_CTX, Free> FContext;
+};
+
+} // namespace
+
+std::string SHA256HashFromStream(TStream* stream) {
+    TDigest digest(EVP_sha256());
+    digest.Update(stream);
+    return digest.Final();
+}
+
+std::string SHA256Hash(std::string_view text) {
+    static_assert(std::endian::native == std::endian::little, "the code units are hashed in memory order");
+    const std::u16string units = Utf8ToUtf16(text);
+    TDigest digest(EVP_sha256());
+    digest.Update(units.data(), units.size() * sizeof(char16_t));
+    return digest.Final();
+}
+
+std::string MD5HashFromStream(TStream* stream) {
+    TDigest digest(EVP_md5());
+    digest.Update(stream);
+    return digest.Final();
+}
+
+} // namespace zf

@@ -22,6 +22,7 @@ namespace zf {
 
 // Mapped to nice values of the thread (tpIdle 19 ... tpTimeCritical -20).
 enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
+ZF_ENUM_NAMES(TThreadPriority, "tpIdle", "tpLowest", "tpLower", "tpNormal", "tpHigher", "tpHighest", "tpTimeCritical")
 
 class TThread : public TObject {
     ZF_CLASS(TThread, TObject)

@@ -1,0 +1,377 @@
+#include "framework/service_worker.h"
+
+#include <mutex>
+
+#include "framework/element_tree.h"
+#include "framework/notifier.h"
+#include "framework/thread_data_object.h"
+#include "framework/thread_service.h"
+#include "framework/trace.h"
+
+namespace zf {
+
+ZF_IMPLEMENT_CLASS(TxomThreadItemHandler)
+ZF_IMPLEMENT_CLASS(TxomThreadHandlerCache)
+ZF_IMPLEMENT_CLASS(TxomThreadItemThread)
+ZF_IMPLEMENT_CLASS(TxomThreadItem)
+
+namespace {
+
+constexpr const char* Channel = "xomThreadService";
+
+void Trace(const std::string& text) {
+    if (IsDebugging()) DebugLog(Channel, text, 0);
+}
+
+std::once_flag gCachesOnce;
+TxomThreadHandlerCache* gGlobalHandlers = nullptr;
+TxomThreadHandlerCache* gIdleHandlers = nullptr;
+
+void MakeCaches() {
+    // Kept for the life of the process: worker threads may still put handlers back while statics go.
+    std::call_once(gCachesOnce, [] {
+        gGlobalHandlers = Create<TxomThreadHandlerCache>();
+        gIdleHandlers = Create<TxomThreadHandlerCache>();
+    });
+}
+
+} // namespace
+
+TxomThreadHandlerCache* GlobalHandlers() {
+    MakeCaches();
+    return gGlobalHandlers;
+}
+
+TxomThreadHandlerCache* IdleHandlers() {
+    MakeCaches();
+    return gIdleHandlers;
+}
+
+// --- TxomThreadItemHandler ----------------------------------------------------------------------
+
+TxomThreadItemHandler::TxomThreadItemHandler() : FThreadID(GetCurrentThreadID()) {}
+
+TxomThreadItemHandler::~TxomThreadItemHandler() {
+    Trace("Destroy Service Handler: " + ClassName());
+}
+
+void TxomThreadItemHandler::AfterConstruction() {
+    inherited::AfterConstruction();
+    Trace("Created Service Handler: " + ClassName());
+    RegisterClass(ClassType());
+}
+
+void TxomThreadItemHandler::Execute(TxomThreadDataObject*) {
+    Trace("Execute Service Handler: " + ClassName());
+}
+
+void TxomThreadItemHandler::Finished(TxomThreadDataObject*) {
+    Trace("Finished Service Handler: " + ClassName());
+}
+
+void TxomThreadItemHandler::CustomNotify(const std::string& command, TcvElement* element) {
+    Trace("CustomNotify Service Handler: " + ClassName() + "; " + command);
+    if (FThread)
+        if (TxomThreadItem* item = FThread->Item()) item->Notify(command, element);
+}
+
+void TxomThreadItemHandler::CustomNotifyData(const std::string& command, TObject* obj) {
+    Owned<TcvElement> element(Create<TcvElement>(nullptr));
+    element->SetData(obj);
+    CustomNotify(command, element.get());
+}
+
+void TxomThreadItemHandler::Synchronize(std::function<void()> method) {
+    if (FThread) FThread->Synchronize(std::move(method));
+}
+
+void TxomThreadItemHandler::Error(const std::string& message) {
+    if (!FThread) return;
+    if (TxomThreadItem* item = FThread->Item()) {
+        // The element returned is the thread's next one; the work loop takes it once Execute returns.
+        item->Error(message);
+    }
+}
+
+// --- TxomThreadHandlerCache ---------------------------------------------------------------------
+
+TxomThreadItemHandler* TxomThreadHandlerCache::FindHandler(TxomThreadHandlerCache* cache, TClass handlerClass,
+                                                           TThreadID threadId, bool remove) {
+    cache->Lock();
+    TxomThreadItemHandler* found = nullptr;
+    for (int i = 0; i < cache->Count(); ++i) {
+        auto* handler = static_cast<TxomThreadItemHandler*>(cache->Items(i));
+        if (handler->ClassType() == handlerClass && (threadId == 0 || handler->ThreadID() == threadId)) {
+            found = handler;
+            if (remove) cache->Delete(i);
+            break;
+        }
+    }
+    cache->Unlock();
+    return found;
+}
+
+bool TxomThreadHandlerCache::TakeHandler(TxomThreadHandlerCache* cache, TxomThreadItemHandler* handler) {
+    cache->Lock();
+    const int index = cache->IndexOf(handler);
+    if (index >= 0) cache->Delete(index);
+    cache->Unlock();
+    return index >= 0;
+}
+
+void TxomThreadHandlerCache::FreeHandlers(TxomThreadHandlerCache* cache) {
+    cache->Lock();
+    for (int i = 0; i < cache->Count(); ++i)
+        static_cast<TxomThreadItemHandler*>(cache->Items(i))->Free();
+    cache->Clear();
+    cache->Unlock();
+}
+
+// --- TxomThreadItemThread -----------------------------------------------------------------------
+
+TxomThreadItemThread::TxomThreadItemThread(TxomThreadItem* item, TxomThreadDataObject* element,
+                                           std::shared_ptr<std::atomic<int>> liveCount)
+    : TxomThread(true), FElement(element), FItem(item), FLocalCache(Create<TxomThreadHandlerCache>()),
+      FLiveCount(std::move(liveCount)) {
+    ++*FLiveCount;
+}
+
+TxomThreadItemThread::~TxomThreadItemThread() {
+    if (FHandler && FHandler->Cached() == tihcNone) FHandler->Free();
+    TxomThreadHandlerCache::FreeHandlers(FLocalCache);
+    FLocalCache->Free();
+    // An element left over (the slot was detached meanwhile) goes with the thread.
+    if (TxomThreadDataObject* element = FElement.exchange(nullptr)) element->Free();
+    // Last: the service may be freed as soon as the count reaches 0.
+    --*FLiveCount;
+}
+
+TxomThreadItemHandler* TxomThreadItemThread::ObtainHandler(TClass handlerClass) {
+    if (FHandler && FHandler->ClassType() == handlerClass &&
+        (FHandler->Cached() != tihcGlobal || TxomThreadHandlerCache::TakeHandler(IdleHandlers(), FHandler)))
+        return FHandler;
+    TxomThreadItemHandler* handler =
+        TxomThreadHandlerCache::FindHandler(FLocalCache, handlerClass, GetCurrentThreadID(), false);
+    if (!handler) handler = TxomThreadHandlerCache::FindHandler(IdleHandlers(), handlerClass, 0, true);
+    if (!handler && handlerClass) {
+        handler = As<TxomThreadItemHandler>(CreateInstance(handlerClass));
+        if (handler->Cached() == tihcLocal) FLocalCache->Add(handler);
+        if (handler->Cached() == tihcGlobal) GlobalHandlers()->Add(handler);
+        if (TxomThreadItem* item = Item()) item->HandlerCreated(handler);
+    }
+    return handler;
+}
+
+void TxomThreadItemThread::ReleaseHandler() {
+    if (!FHandler) return;
+    if (FHandler->Cached() == tihcNone) {
+        FHandler->Free();
+        FHandler = nullptr;
+    } else if (FHandler->Cached() == tihcGlobal) {
+        IdleHandlers()->Add(FHandler);
+    }
+}
+
+void TxomThreadItemThread::DoExecute() {
+    TxomThreadItem* slot = Item();
+    const bool com = slot && slot->UseCoInitialize();
+    if (com) {
+        SetUseCoInitialize(true);
+        InitCOM();
+    }
+    while (!IsTerminated() && FElement.load()) {
+        TxomThreadDataObject* element = FElement.load();
+        bool obtained = false;
+        try {
+            try {
+                TxomThreadItemHandler* handler = ObtainHandler(element->HandlerClass());
+                if (!handler) throw Exception("No handler for the element");
+                if (handler != FHandler && FHandler && FHandler->Cached() == tihcNone) FHandler->Free();
+                FHandler = handler;
+                obtained = true;
+                handler->SetThread(this);
+                handler->SetService(element->Service());
+                const int reports = FReports.load();
+                try {
+                    handler->Execute(element);
+                } catch (Exception& e) {
+                    Trace("Exception in Execute for " + handler->ClassName() + "  " + e.Message());
+                }
+                if (FReports.load() != reports) {
+                    // The handler reported the element through Error: its next element is already set.
+                } else if (TxomThreadItem* item = Item()) {
+                    handler->Finished(element);
+                    FElement.store(item->Finish());
+                } else {
+                    FElement.store(nullptr);
+                    element->Free();
+                }
+            } catch (...) {
+                if (obtained) ReleaseHandler();
+                throw;
+            }
+            ReleaseHandler();
+        } catch (Exception& e) {
+            if (TxomThreadItem* item = Item()) {
+                FElement.store(item->Error(e.Message() + " (" + std::to_string(e.HelpContext()) + ")"));
+            } else {
+                if (TxomThreadDataObject* left = FElement.exchange(nullptr)) left->Free();
+            }
+        }
+    }
+    // Ended by termination with an element in hand: it leaves its queue's running list and goes with the
+    // thread; the slot becomes idle unless it already has another thread.
+    if (TxomThreadDataObject* left = FElement.exchange(nullptr)) {
+        if (TxomThreadDataObjects* queue = left->Queue()) queue->RemoveRunning(left);
+        left->Free();
+    }
+    if (TxomThreadItem* item = Item()) item->ThreadEnded(this);
+    if (com) DoneCOM();
+}
+
+// --- TxomThreadItem -----------------------------------------------------------------------------
+
+TxomThreadItem::~TxomThreadItem() {
+    if (TxomThreadItemThread* thread = FThread.load()) thread->SetItem(nullptr);
+}
+
+TxomThreadItem* TxomThreadItem::CreateForService(TxomThreadService* service) {
+    auto* item = Create<TxomThreadItem>();
+    item->FService = service;
+    item->FNotifier = service->Notifier();
+    return item;
+}
+
+bool TxomThreadItem::IsRunning() const {
+    return !ApplicationTerminating() && FService.load() && FThread.load();
+}
+
+bool TxomThreadItem::Execute(bool startSuspended) {
+    TxomThreadService* service = FService.load();
+    if (!service || !FNotifier.load() || IsRunning()) return false;
+    TxomThreadDataObject* element = service->GetNextElement();
+    if (!element) return false;
+    StartThread(element, startSuspended);
+    return true;
+}
+
+void TxomThreadItem::StartThread(TxomThreadDataObject* element, bool suspended) {
+    TxomThreadService* service = FService.load();
+    auto* thread = Create<TxomThreadItemThread>(this, element, service->LiveThreads());
+    thread->SetCaption(service->Title());
+    thread->SetFreeOnTerminate(true);
+    thread->SetPriority(FPriority);
+    FThread.store(thread);
+    if (!suspended) thread->Start();
+}
+
+TxomThreadDataObject* TxomThreadItem::NextOrIdle() {
+    TxomThreadItemThread* thread = FThread.load();
+    // The pause point: a paused service holds its workers here, between two elements, with none in hand.
+    if (thread && thread->ThreadID() == GetCurrentThreadID() && thread->Sleep(0)) {
+        ThreadEnded(thread);
+        return nullptr;
+    }
+    TxomThreadService* service = FService.load();
+    if (!service) {
+        FThread.store(nullptr);
+        return nullptr;
+    }
+    service->Lock();
+    TxomThreadDataObject* next = nullptr;
+    try {
+        next = service->GetNextElement();
+    } catch (...) {
+        FThread.store(nullptr);
+        service->Unlock();
+        throw;
+    }
+    // Handed over under the lock, so that a Stall sees the element in the worker's hands.
+    if (thread) thread->SetElement(next);
+    if (!next) FThread.store(nullptr);
+    service->Unlock();
+    return next;
+}
+
+TxomThreadDataObject* TxomThreadItem::Finish() {
+    TxomThreadService* service = FService.load();
+    TxomThreadItemThread* thread = FThread.load();
+    if (service && service->Synchronized() && thread) {
+        thread->Synchronize([this] { FinishCurrent(); });
+    } else {
+        FinishCurrent();
+    }
+    return NextOrIdle();
+}
+
+void TxomThreadItem::FinishCurrent() {
+    TxomThreadService* service = FService.load();
+    TxomThreadItemThread* thread = FThread.load();
+    if (!service || !thread || !thread->Element()) return;
+    // The element stays in the thread's hands until it is finished: a Stall waits for that.
+    service->ElementFinished(thread->Element());
+    thread->SetElement(nullptr);
+}
+
+TxomThreadDataObject* TxomThreadItem::Error(const std::string& message) {
+    TxomThreadService* service = FService.load();
+    TxomNotifier* notifier = FNotifier.load();
+    TxomThreadItemThread* thread = FThread.load();
+    if (service && notifier && thread) {
+        if (TxomThreadDataObject* element = thread->Element()) {
+            Owned<TcvElement> payload(Create<TcvElement>(nullptr));
+            payload->SetProp("Text", Variant(message));
+            payload->SetData(element);
+            // The main thread handles the failure and frees the element; the worker waits for it.
+            thread->CountReport();
+            notifier->Broadcast(service, "ItemError", payload.get());
+            thread->SetElement(nullptr);
+        }
+    }
+    return NextOrIdle();
+}
+
+void TxomThreadItem::UpdatePosition(float position) {
+    TxomNotifier* notifier = FNotifier.load();
+    TxomThreadItemThread* thread = FThread.load();
+    if (!notifier) return;
+    Owned<TcvElement> payload(Create<TcvElement>(nullptr));
+    payload->SetProp("Position", Variant(static_cast<double>(position)));
+    payload->SetData(thread ? thread->Element() : nullptr);
+    notifier->Broadcast(FService.load(), "UpdatePosition", payload.get());
+}
+
+void TxomThreadItem::Notify(const std::string& command, TcvElement* element) {
+    TxomThreadService* service = FService.load();
+    if (!service) return;
+    if (service->Synchronized()) {
+        if (TxomNotifier* notifier = FNotifier.load()) notifier->Broadcast(this, command, element);
+    } else {
+        service->DoNotification(this, command, element);
+    }
+}
+
+void TxomThreadItem::HandlerCreated(TxomThreadItemHandler* handler) {
+    if (TxomThreadService* service = FService.load()) service->AcceptsObject(handler);
+}
+
+void TxomThreadItem::ThreadEnded(TxomThreadItemThread* thread) {
+    TxomThreadService* service = FService.load();
+    if (service) service->Lock();
+    TxomThreadItemThread* expected = thread;
+    FThread.compare_exchange_strong(expected, nullptr);
+    if (service) service->Unlock();
+}
+
+void TxomThreadItem::Detach() {
+    if (TxomThreadItemThread* thread = FThread.exchange(nullptr)) {
+        thread->SetItem(nullptr);
+        thread->Terminate();
+        // A thread made while the service was paused has not started: it starts only to end.
+        if (thread->TThread::Suspended()) thread->Start();
+    }
+    FNotifier.store(nullptr);
+    FService.store(nullptr);
+}
+
+} // namespace zf

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "framework/element_tree.h"
+#include "framework/lazy_global.h"
 #include "framework/notifier_receiver.h"
 #include "framework/queued_broadcast.h"
 #include "rtl/string_utils.h"
@@ -106,23 +107,16 @@ void TXOMGarbage::FreeList(TList* list, int delayMs) {
 
 namespace {
 
-std::mutex gGarbageLock;
-TXOMGarbage* gGarbage = nullptr;
+TLazyGlobal<TXOMGarbage> gGarbage;
 
 } // namespace
 
 TXOMGarbage* PublicGarbage() {
-    std::lock_guard<std::mutex> guard(gGarbageLock);
-    if (!gGarbage) gGarbage = Create<TXOMGarbage>();
-    return gGarbage;
+    return gGarbage.Get([] { return Create<TXOMGarbage>(); });
 }
 
 void DonePublicGarbage() {
-    TXOMGarbage* garbage;
-    {
-        std::lock_guard<std::mutex> guard(gGarbageLock);
-        garbage = std::exchange(gGarbage, nullptr);
-    }
+    TXOMGarbage* garbage = gGarbage.Take();
     if (garbage) garbage->Free();
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "framework/element_tree.h"
+#include "framework/lazy_global.h"
 #include "framework/xom_thread.h"
 #include "helpers/guids.h"
 #include "rtl/exceptions.h"
@@ -50,8 +51,7 @@ Owned<TcvElement> NewPayload(const std::string& id) {
     return payload;
 }
 
-std::mutex gControllerLock;
-TxomProgressController* gController = nullptr;
+TLazyGlobal<TxomProgressController> gController;
 
 } // namespace
 
@@ -196,20 +196,15 @@ void TxomProgressController::SetAutoClose(const std::string& id, bool value) {
 }
 
 TxomProgressController* ProgressController() {
-    std::lock_guard<std::mutex> guard(gControllerLock);
-    if (!gController) {
-        gController = Create<TxomProgressController>();
-        gController->SetName("ProgressController");
-    }
-    return gController;
+    return gController.Get([] {
+        auto* controller = Create<TxomProgressController>();
+        controller->SetName("ProgressController");
+        return controller;
+    });
 }
 
 void DoneProgressController() {
-    TxomProgressController* controller;
-    {
-        std::lock_guard<std::mutex> guard(gControllerLock);
-        controller = std::exchange(gController, nullptr);
-    }
+    TxomProgressController* controller = gController.Take();
     if (controller) controller->Free();
 }
 

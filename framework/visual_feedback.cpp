@@ -1,35 +1,27 @@
 #include "framework/visual_feedback.h"
 
-#include <mutex>
-#include <utility>
-
 #include "framework/element_tree.h"
+#include "framework/lazy_global.h"
 #include "framework/queued_broadcast.h"
 
 namespace zf {
 
 namespace {
 
-std::mutex gLock;
-TxomNotifier* gNotifier = nullptr;
+TLazyGlobal<TxomNotifier> gNotifier;
 
 } // namespace
 
 TxomNotifier* VisualFeedbackNotifier() {
-    std::lock_guard<std::mutex> guard(gLock);
-    if (!gNotifier) {
-        gNotifier = Create<TxomNotifier>();
-        gNotifier->SetName("VisualFeedbackNotifier");
-    }
-    return gNotifier;
+    return gNotifier.Get([] {
+        auto* notifier = Create<TxomNotifier>();
+        notifier->SetName("VisualFeedbackNotifier");
+        return notifier;
+    });
 }
 
 void DoneVisualFeedbackNotifier() {
-    TxomNotifier* notifier;
-    {
-        std::lock_guard<std::mutex> guard(gLock);
-        notifier = std::exchange(gNotifier, nullptr);
-    }
+    TxomNotifier* notifier = gNotifier.Take();
     if (!notifier) return;
     // Queued messages must not reach a freed notifier.
     CancelAsyncBroadcastsFor(notifier);

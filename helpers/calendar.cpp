@@ -26,30 +26,38 @@ int IsoWeekday(TDateTime value) {
     return (DayOfWeek(value) + 5) % 7 + 1;
 }
 
+constexpr int kOwnMinute = -1;
+
+// value's date and hour with the minute (kOwnMinute: value's own), second and millisecond given.
+TDateTime WithinHour(TDateTime value, int minute, int second, int milliSecond) {
+    int year, month, day, hour, ownMinute, ownSecond, ownMilliSecond;
+    DecodeDateTime(value, year, month, day, hour, ownMinute, ownSecond, ownMilliSecond);
+    return ComposeDateTime(EncodeDate(year, month, day),
+                           EncodeTime(hour, minute == kOwnMinute ? ownMinute : minute, second, milliSecond));
+}
+
+// The first year of the span of years (a decade, a century) that holds value.
+int FirstYearOfSpan(TDateTime value, int years) {
+    const int year = YearOf(value);
+    return year - year % years;
+}
+
 } // namespace
 
 TDateTime BeginOfMinute(TDateTime value) {
-    int year, month, day, hour, minute, second, milliSecond;
-    DecodeDateTime(value, year, month, day, hour, minute, second, milliSecond);
-    return ComposeDateTime(EncodeDate(year, month, day), EncodeTime(hour, minute, 0, 0));
+    return WithinHour(value, kOwnMinute, 0, 0);
 }
 
 TDateTime EndOfMinute(TDateTime value) {
-    int year, month, day, hour, minute, second, milliSecond;
-    DecodeDateTime(value, year, month, day, hour, minute, second, milliSecond);
-    return ComposeDateTime(EncodeDate(year, month, day), EncodeTime(hour, minute, 59, 999));
+    return WithinHour(value, kOwnMinute, 59, 999);
 }
 
 TDateTime BeginOfHour(TDateTime value) {
-    int year, month, day, hour, minute, second, milliSecond;
-    DecodeDateTime(value, year, month, day, hour, minute, second, milliSecond);
-    return ComposeDateTime(EncodeDate(year, month, day), EncodeTime(hour, 0, 0, 0));
+    return WithinHour(value, 0, 0, 0);
 }
 
 TDateTime EndOfHour(TDateTime value) {
-    int year, month, day, hour, minute, second, milliSecond;
-    DecodeDateTime(value, year, month, day, hour, minute, second, milliSecond);
-    return ComposeDateTime(EncodeDate(year, month, day), EncodeTime(hour, 59, 59, 999));
+    return WithinHour(value, 59, 59, 999);
 }
 
 // The day routines decode first so that a time a hair before midnight, which the runtime rounds up to the
@@ -97,23 +105,19 @@ TDateTime EndOfYear(TDateTime value) {
 }
 
 TDateTime BeginOfDecade(TDateTime value) {
-    const int year = YearOf(value);
-    return EncodeDate(year - year % 10, 1, 1);
+    return EncodeDate(FirstYearOfSpan(value, 10), 1, 1);
 }
 
 TDateTime EndOfDecade(TDateTime value) {
-    const int year = YearOf(value);
-    return LastMillisecondOf(EncodeDate(year - year % 10 + 9, 12, 31));
+    return LastMillisecondOf(EncodeDate(FirstYearOfSpan(value, 10) + 9, 12, 31));
 }
 
 TDateTime BeginOfCentury(TDateTime value) {
-    const int year = YearOf(value);
-    return EncodeDate(year - year % 100, 1, 1);
+    return EncodeDate(FirstYearOfSpan(value, 100), 1, 1);
 }
 
 TDateTime EndOfCentury(TDateTime value) {
-    const int year = YearOf(value);
-    return LastMillisecondOf(EncodeDate(year - year % 100 + 99, 12, 31));
+    return LastMillisecondOf(EncodeDate(FirstYearOfSpan(value, 100) + 99, 12, 31));
 }
 
 int LastDayOfMonth(TDateTime value) {

@@ -199,19 +199,15 @@ Variant TxomRegistry::Read(const std::string& key, const std::string& name, cons
     return VarIsNull(result) ? defaultValue : result;
 }
 
-void TxomRegistry::Write(const std::string& key, const std::string& name, const Variant& value) {
+void TxomRegistry::Change(const std::function<void()>& inRegistry, const std::function<void()>& inElement) {
     {
         TxomRegistryLock lock(FService);
         switch (FService->RegistryType()) {
-        case xrtOperatingSystem: {
-            TRegistry* reg = Accessor(KEY_WRITE);
-            reg->SetLazyWrite(false);
-            OpenedKey opened(reg, RegistryKey(key, ""), true);
-            if (opened) WriteVariant(reg, name, value);
+        case xrtOperatingSystem:
+            inRegistry();
             return;
-        }
         case xrtElement:
-            FindElement(key, name, true)->SetValue(value);
+            inElement();
             break;
         case xrtSQLite:
             return;
@@ -220,11 +216,20 @@ void TxomRegistry::Write(const std::string& key, const std::string& name, const 
     Changed();
 }
 
+void TxomRegistry::Write(const std::string& key, const std::string& name, const Variant& value) {
+    Change(
+        [&] {
+            TRegistry* reg = Accessor(KEY_WRITE);
+            reg->SetLazyWrite(false);
+            OpenedKey opened(reg, RegistryKey(key, ""), true);
+            if (opened) WriteVariant(reg, name, value);
+        },
+        [&] { FindElement(key, name, true)->SetValue(value); });
+}
+
 void TxomRegistry::WriteStream(const std::string& key, const std::string& name, TStream* stream) {
-    {
-        TxomRegistryLock lock(FService);
-        switch (FService->RegistryType()) {
-        case xrtOperatingSystem: {
+    Change(
+        [&] {
             TRegistry* reg = Accessor(KEY_WRITE);
             OpenedKey opened(reg, RegistryKey(key, ""), true);
             if (!opened) return;
@@ -232,20 +237,13 @@ void TxomRegistry::WriteStream(const std::string& key, const std::string& name, 
             stream->SetPosition(0);
             if (!bytes.empty()) stream->ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
             reg->WriteBinaryData(name, bytes.data(), static_cast<int>(bytes.size()));
-            return;
-        }
-        case xrtElement: {
+        },
+        [&] {
             TcvElement* e = FindElement(key, name, true);
             e->SetIsBinary(true);
             e->BinaryValue()->Clear();
             e->BinaryValue()->CopyFrom(stream, 0);
-            break;
-        }
-        case xrtSQLite:
-            return;
-        }
-    }
-    Changed();
+        });
 }
 
 bool TxomRegistry::ReadStream(const std::string& key, const std::string& name, TStream* stream) {
@@ -275,10 +273,8 @@ bool TxomRegistry::ReadStream(const std::string& key, const std::string& name, T
 }
 
 void TxomRegistry::Delete(const std::string& key, const std::string& name) {
-    {
-        TxomRegistryLock lock(FService);
-        switch (FService->RegistryType()) {
-        case xrtOperatingSystem: {
+    Change(
+        [&] {
             TRegistry* reg = Accessor(kDeleteAccess);
             OpenedKey opened(reg, RegistryKey(key, ""), false);
             if (!opened) return;
@@ -286,16 +282,10 @@ void TxomRegistry::Delete(const std::string& key, const std::string& name) {
                 reg->DeleteKey(name);
             else if (reg->ValueExists(name))
                 reg->DeleteValue(name);
-            return;
-        }
-        case xrtElement:
+        },
+        [&] {
             if (TcvElement* e = FindElement(key, name, false)) e->Free();
-            break;
-        case xrtSQLite:
-            return;
-        }
-    }
-    Changed();
+        });
 }
 
 bool TxomRegistry::KeyExists(const std::string& key, const std::string& name) {
@@ -315,39 +305,32 @@ bool TxomRegistry::KeyExists(const std::string& key, const std::string& name) {
 }
 
 void TxomRegistry::EnumKeys(const std::string& key, TStrings* strings) {
-    if (!strings) return;
-    TxomRegistryLock lock(FService);
-    switch (FService->RegistryType()) {
-    case xrtOperatingSystem: {
-        TRegistry* reg = Accessor(KEY_READ);
-        OpenedKey opened(reg, RegistryKey(key, ""), false);
-        if (opened) reg->GetKeyNames(strings);
-        break;
-    }
-    case xrtElement:
-        if (TcvElement* e = FindElement(key, "", false))
-            for (int i = 0; i < e->Count(); ++i)
-                if (IsKeyElement(e->Elements()->Items(i))) strings->Add(e->Elements()->Items(i)->Name());
-        break;
-    case xrtSQLite:
-        break;
-    }
+    EnumNames(key, strings, true);
 }
 
 void TxomRegistry::EnumValues(const std::string& key, TStrings* strings) {
+    EnumNames(key, strings, false);
+}
+
+void TxomRegistry::EnumNames(const std::string& key, TStrings* strings, bool keys) {
     if (!strings) return;
     TxomRegistryLock lock(FService);
     switch (FService->RegistryType()) {
     case xrtOperatingSystem: {
         TRegistry* reg = Accessor(KEY_READ);
         OpenedKey opened(reg, RegistryKey(key, ""), false);
-        if (opened) reg->GetValueNames(strings);
+        if (!opened) break;
+        if (keys)
+            reg->GetKeyNames(strings);
+        else
+            reg->GetValueNames(strings);
         break;
     }
     case xrtElement:
         if (TcvElement* e = FindElement(key, "", false))
             for (int i = 0; i < e->Count(); ++i)
-                if (!IsKeyElement(e->Elements()->Items(i))) strings->Add(e->Elements()->Items(i)->Name());
+                if (IsKeyElement(e->Elements()->Items(i)) == keys)
+                    strings->Add(e->Elements()->Items(i)->Name());
         break;
     case xrtSQLite:
         break;
@@ -378,10 +361,8 @@ void TxomRegistry::EnumKeyValues(const std::string& key, TStrings* strings) {
 
 void TxomRegistry::Rename(const std::string& key, const std::string& oldName, const std::string& newName) {
     if (Trim(oldName).empty() || Trim(newName).empty()) return;
-    {
-        TxomRegistryLock lock(FService);
-        switch (FService->RegistryType()) {
-        case xrtOperatingSystem: {
+    Change(
+        [&] {
             TRegistry* reg = Accessor(kDeleteAccess);
             OpenedKey opened(reg, RegistryKey(key, ""), false);
             if (!opened) return;
@@ -391,17 +372,11 @@ void TxomRegistry::Rename(const std::string& key, const std::string& oldName, co
                 reg->MoveKey(oldName, newName, true);
             else if (reg->ValueExists(oldName))
                 reg->RenameValue(oldName, newName);
-            return;
-        }
-        case xrtElement:
+        },
+        [&] {
             if (TcvElement* existing = FindElement(key, newName, false)) existing->Free();
             if (TcvElement* e = FindElement(key, oldName, false)) e->SetName(newName);
-            break;
-        case xrtSQLite:
-            return;
-        }
-    }
-    Changed();
+        });
 }
 
 void TxomRegistry::RenameCompany(const std::string& newCompany) {

@@ -10,6 +10,7 @@
 // Reads never fail for a missing key or value: they give the default.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,11 @@ private:
     TcvElement* FindElement(const std::string& key, const std::string& name, bool create);
     TRegistry* Accessor(uint32_t access) const;
     void Changed();
+    // Runs a change under the service's lock on the store in use: the operating system's registry writes
+    // through; the element tree is saved afterwards, outside the lock (Changed). The SQLite store takes none.
+    void Change(const std::function<void()>& inRegistry, const std::function<void()>& inElement);
+    // The names of the subkeys (keys) or of the values of key, added to strings.
+    void EnumNames(const std::string& key, TStrings* strings, bool keys);
 
     TxomRegistryService* FService;
     bool FAutoSave = true;

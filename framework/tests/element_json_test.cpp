@@ -6,6 +6,7 @@
 
 #include "framework/element_tree.h"
 #include "framework/stream_classes.h"
+#include "framework/tests/element_test_helpers.h"
 #include "helpers/time_zones.h"
 #include "rtl/currency.h"
 #include "rtl/string_stream.h"
@@ -14,22 +15,13 @@
 namespace zf {
 namespace {
 
-Owned<TcvElement> NewElement(const std::string& name = "") {
-    auto e = MakeOwned<TcvElement>(nullptr);
-    e->SetName(name);
-    return e;
-}
+using elementtest::ChildNames;
+using elementtest::NewElement;
 
 std::string Json(TcvElement* e) {
     std::string text;
     e->SaveAsJSONString(text);
     return text;
-}
-
-std::vector<std::string> ChildNames(TcvElement* e) {
-    std::vector<std::string> names;
-    for (int i = 0; i < e->Count(); ++i) names.push_back(e->Elements()->Items(i)->Name());
-    return names;
 }
 
 Owned<TcvElement> SettingsTree() {
@@ -242,16 +234,8 @@ TEST(ElementJSON, RandomDamageNeverCrashes) {
     std::mt19937 random(1213);
     const std::string original = R"({"a":1,"b":{"c":"x","d":[1,2,{"e":null}]},"f":true,"g":"\u00e9\n"})";
     for (int round = 0; round < 3000; ++round) {
-        std::string text = original;
-        int edits = 1 + static_cast<int>(random() % 4);
-        for (int k = 0; k < edits && !text.empty(); ++k) {
-            size_t pos = random() % text.size();
-            switch (random() % 3) {
-            case 0: text[pos] = static_cast<char>(random() % 256); break;
-            case 1: text.erase(pos, 1 + random() % 6); break;
-            default: text.insert(pos, 1, "{}[]\",:\\0e-"[random() % 12]); break;
-            }
-        }
+        // The inserts include the literal's closing NUL.
+        std::string text = elementtest::Damaged(original, random, 6, std::string_view("{}[]\",:\\0e-", 12));
         auto e = NewElement();
         try {
             e->LoadFromJSON(text);

@@ -5,12 +5,18 @@
 
 #include "framework/element_tree.h"
 #include "framework/stream_classes.h"
+#include "framework/tests/element_test_helpers.h"
 #include "rtl/lists.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_utils.h"
 
 namespace zf {
 namespace {
+
+using elementtest::Bytes;
+using elementtest::ChildNames;
+using elementtest::NewElement;
+using elementtest::SetBytes;
 
 // A small object that tells when it is freed.
 class TFreeProbe : public TObject {
@@ -25,35 +31,10 @@ private:
     int* FCounter;
 };
 
-Owned<TcvElement> NewElement(const std::string& name = "") {
-    auto e = MakeOwned<TcvElement>(nullptr);
-    e->SetName(name);
-    return e;
-}
-
-std::vector<std::string> ChildNames(TcvElement* e) {
-    std::vector<std::string> names;
-    for (int i = 0; i < e->Count(); ++i) names.push_back(e->Elements()->Items(i)->Name());
-    return names;
-}
-
 std::vector<std::string> ListedNames(TList* list) {
     std::vector<std::string> names;
     for (int i = 0; i < list->Count(); ++i) names.push_back(static_cast<TcvElement*>(list->Items(i))->Name());
     return names;
-}
-
-void SetBytes(TcvElement* e, const std::string& bytes) {
-    e->SetIsBinary(true);
-    e->BinaryValue()->Clear();
-    e->BinaryValue()->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-}
-
-std::string Bytes(TcvElement* e) {
-    if (!e->IsBinary()) return "<not binary>";
-    std::string bytes(static_cast<size_t>(e->BinaryValue()->Size()), '\0');
-    std::copy_n(static_cast<const char*>(e->BinaryValue()->Memory()), bytes.size(), bytes.data());
-    return bytes;
 }
 
 } // namespace

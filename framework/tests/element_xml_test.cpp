@@ -6,6 +6,7 @@
 
 #include "framework/element_tree.h"
 #include "framework/stream_classes.h"
+#include "framework/tests/element_test_helpers.h"
 #include "rtl/file_stream.h"
 #include "rtl/currency.h"
 #include "rtl/string_stream.h"
@@ -14,24 +15,9 @@
 namespace zf {
 namespace {
 
-Owned<TcvElement> NewElement(const std::string& name = "") {
-    auto e = MakeOwned<TcvElement>(nullptr);
-    e->SetName(name);
-    return e;
-}
-
-void SetBytes(TcvElement* e, const std::string& bytes) {
-    e->SetIsBinary(true);
-    e->BinaryValue()->Clear();
-    e->BinaryValue()->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-}
-
-std::string Bytes(TcvElement* e) {
-    if (!e->IsBinary()) return "<not binary>";
-    std::string bytes(static_cast<size_t>(e->BinaryValue()->Size()), '\0');
-    std::copy_n(static_cast<const char*>(e->BinaryValue()->Memory()), bytes.size(), bytes.data());
-    return bytes;
-}
+using elementtest::Bytes;
+using elementtest::NewElement;
+using elementtest::SetBytes;
 
 // The settings tree the file format is known by.
 Owned<TcvElement> SettingsTree() {
@@ -345,16 +331,7 @@ TEST(ElementXML, RandomDamageNeverCrashes) {
     std::mt19937 random(20261213);
     const std::string original = SettingsXML;
     for (int round = 0; round < 2000; ++round) {
-        std::string text = original;
-        int edits = 1 + static_cast<int>(random() % 4);
-        for (int k = 0; k < edits && !text.empty(); ++k) {
-            size_t pos = random() % text.size();
-            switch (random() % 3) {
-            case 0: text[pos] = static_cast<char>(random() % 256); break;
-            case 1: text.erase(pos, 1 + random() % 8); break;
-            default: text.insert(pos, 1, "<>&\"/=_ab\0"[random() % 10]); break;
-            }
-        }
+        std::string text = elementtest::Damaged(original, random, 8, std::string_view("<>&\"/=_ab\0", 10));
         auto e = NewElement();
         try {
             e->LoadFromXML(text);

@@ -11,6 +11,7 @@
 #include "framework/notifier_public.h"
 #include "framework/notifier_receiver.h"
 #include "framework/notifier_service.h"
+#include "framework/tests/test_worker.h"
 #include "framework/tests/xom_fixtures.h"
 #include "framework/trace.h"
 #include "framework/xom_thread.h"
@@ -18,27 +19,10 @@
 
 namespace zf {
 
+using xomtest::TTestWorker;
 using xomtest::TTraceCapture;
 
 namespace {
-
-// A framework thread whose work is a function of the test.
-class TNotifierTestWorker : public TxomThread {
-    ZF_CLASS(TNotifierTestWorker, TxomThread)
-public:
-    TNotifierTestWorker(bool createSuspended, std::function<void(TNotifierTestWorker*)> work)
-        : TxomThread(createSuspended), FWork(std::move(work)) {}
-    void DoExecute() override {
-        Ran = true;
-        if (FWork) FWork(this);
-    }
-    std::atomic<bool> Ran = false;
-
-private:
-    std::function<void(TNotifierTestWorker*)> FWork;
-};
-
-ZF_IMPLEMENT_CLASS(TNotifierTestWorker)
 
 // A receiver class of the tests' own, for the factories that take a class.
 class TCountingReceiver : public TxomNotifyReceiver {
@@ -88,7 +72,7 @@ bool RunOn(TCaller caller, const std::function<void()>& call) {
         plain.join();
         return finished;
     }
-    auto* worker = Create<TNotifierTestWorker>(false, [&](TNotifierTestWorker*) { body(); });
+    auto* worker = Create<TTestWorker>(false, [&](TTestWorker*) { body(); });
     bool finished = threadtest::WaitUntil([&] { return worker->Finished(); }, [] { CheckSynchronize(10); });
     if (finished) worker->Free();
     return finished;
@@ -182,7 +166,7 @@ TEST_F(NotifierTest, BroadcastRunsEveryReceiverOnTheMainThreadAndSwallowsTheirFa
                   caller == TCaller::PlainThread ? 1 : 0);
         EXPECT_EQ(CountLinesEndingWith(capture, " broadcast thread end  DoSyncNotify Ping"),
                   caller == TCaller::PlainThread ? 1 : 0);
-        EXPECT_EQ(CountLinesEndingWith(capture, " Begin synchronize TNotifierTestWorker"),
+        EXPECT_EQ(CountLinesEndingWith(capture, " Begin synchronize TTestWorker"),
                   caller == TCaller::FrameworkThread ? 1 : 0);
         EXPECT_EQ(CountLinesEndingWith(capture, " Begin synchronize TxomSyncThread"),
                   caller == TCaller::PlainThread ? 1 : 0);
@@ -388,12 +372,12 @@ TEST_F(NotifierTest, RequestWithoutDataRaisesBeforeAnyReceiverIsAsked) {
 // --- the framework threads and PublicNotifier ------------------------------------------------------------
 
 TEST_F(NotifierTest, ApplicationTerminateOnPublicNotifierEndsEveryFrameworkThread) {
-    auto runUntilTerminated = [](TNotifierTestWorker* self) {
+    auto runUntilTerminated = [](TTestWorker* self) {
         while (!self->Sleep(10000)) {
         }
     };
-    auto* running = Create<TNotifierTestWorker>(false, runUntilTerminated);
-    auto* unstarted = Create<TNotifierTestWorker>(true, runUntilTerminated);
+    auto* running = Create<TTestWorker>(false, runUntilTerminated);
+    auto* unstarted = Create<TTestWorker>(true, runUntilTerminated);
     ASSERT_TRUE(threadtest::SleepUntil([&] { return running->Ran.load(); }));
 
     PublicBroadcast(nullptr, "Some.Other.Command", nullptr);
@@ -409,7 +393,7 @@ TEST_F(NotifierTest, ApplicationTerminateOnPublicNotifierEndsEveryFrameworkThrea
     // Made again after the notifier's globals were freed, the hook is there again.
     DoneXomNotifierGlobals();
     InitXomNotifierGlobals();
-    auto* another = Create<TNotifierTestWorker>(false, runUntilTerminated);
+    auto* another = Create<TTestWorker>(false, runUntilTerminated);
     PublicBroadcast(nullptr, "Application.Terminate", nullptr);
     EXPECT_TRUE(threadtest::WaitUntil([&] { return another->Finished(); }, [] { CheckSynchronize(10); }));
     another->Free();

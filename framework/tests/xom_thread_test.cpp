@@ -5,6 +5,7 @@
 #include <functional>
 #include <thread>
 
+#include "framework/tests/test_worker.h"
 #include "framework/tests/xom_fixtures.h"
 #include "framework/thread_vars.h"
 #include "framework/trace.h"
@@ -14,27 +15,10 @@
 
 namespace zf {
 
+using xomtest::TTestWorker;
 using xomtest::TTraceCapture;
 
 namespace {
-
-// A framework thread whose work is a function of the test.
-class TTestWorker : public TxomThread {
-    ZF_CLASS(TTestWorker, TxomThread)
-public:
-    TTestWorker(bool createSuspended, std::function<void(TTestWorker*)> work)
-        : TxomThread(createSuspended), FWork(std::move(work)) {}
-    void DoExecute() override {
-        Ran = true;
-        if (FWork) FWork(this);
-    }
-    std::atomic<bool> Ran = false;
-
-private:
-    std::function<void(TTestWorker*)> FWork;
-};
-
-ZF_IMPLEMENT_CLASS(TTestWorker)
 
 // Runs until told to end; its Sleep is also where it pauses.
 void RunUntilTerminated(TTestWorker* self) {

@@ -8,22 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "helpers/tests/date_test_helpers.h"
 #include "rtl/date_format.h"
 #include "rtl/exceptions.h"
 #include "rtl/float_text.h"
+#include "testkit/env_scope.h"
 #include "testkit/reference_table.h"
 #include "testkit/temp_dir.h"
 
 namespace zf {
 namespace {
 
-std::string Text(TDateTime value) {
-    return FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", value);
-}
-
-TDateTime At(int y, int m, int d, int h = 0, int n = 0, int s = 0, int ms = 0) {
-    return EncodeDateTime(y, m, d, h, n, s, ms);
-}
+using datetest::At;
+using datetest::Text;
 
 // Every day from 1899 to 2041 and a few far years, each checked against the system's `date +%V`.
 TEST(CalendarWeekNumber, AgreesWithTheSystemDateCommandOnEveryDay) {
@@ -216,24 +213,12 @@ TEST(CalendarStrAsDate, CompactDates) {
     EXPECT_THROW(StrAsDate("abcd0620"), EConvertError);
 }
 
+// Starts with none of the locale variables set and puts them back afterwards.
 class CalendarLocale : public ::testing::Test {
 protected:
-    void SetUp() override {
-        for (const char* name : kNames) {
-            const char* value = std::getenv(name);
-            FSaved.emplace_back(value != nullptr, value ? value : "");
-            unsetenv(name);
-        }
-    }
-    void TearDown() override {
-        for (size_t i = 0; i < std::size(kNames); ++i)
-            if (FSaved[i].first)
-                setenv(kNames[i], FSaved[i].second.c_str(), 1);
-            else
-                unsetenv(kNames[i]);
-    }
-    static constexpr const char* kNames[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-    std::vector<std::pair<bool, std::string>> FSaved;
+    testkit::TEnvScope FAll{"LC_ALL", std::nullopt};
+    testkit::TEnvScope FMessages{"LC_MESSAGES", std::nullopt};
+    testkit::TEnvScope FLang{"LANG", std::nullopt};
 };
 
 TEST_F(CalendarLocale, LanguageCodeOfTheUsersLocale) {

@@ -4,41 +4,25 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <optional>
 #include <string>
 
+#include "helpers/tests/date_test_helpers.h"
 #include "rtl/date_format.h"
 #include "rtl/exceptions.h"
 
 namespace zf {
 namespace {
 
-std::string Text(TDateTime value) {
-    return FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", value);
-}
-
-TDateTime At(int y, int m, int d, int h = 0, int n = 0, int s = 0, int ms = 0) {
-    return EncodeDateTime(y, m, d, h, n, s, ms);
-}
+using datetest::At;
+using datetest::Text;
 
 // Runs in a zone of its own (Europe/Berlin) and gives the process its zone back afterwards.
-class ISODates : public ::testing::Test {
+class ISODates : public datetest::TimeZoneTest {
 protected:
     void SetUp() override {
-        if (const char* tz = std::getenv("TZ")) FSavedTZ = tz;
-        setenv("TZ", "Europe/Berlin", 1);
-        tzset();
+        TimeZoneTest::SetUp();
+        UseZone("Europe/Berlin");
     }
-    void TearDown() override {
-        if (FSavedTZ)
-            setenv("TZ", FSavedTZ->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> FSavedTZ;
 };
 
 TEST_F(ISODates, Writing) {

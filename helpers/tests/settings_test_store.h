@@ -17,6 +17,7 @@
 #include "rtl/streams.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
+#include "testkit/env_scope.h"
 
 namespace zf::settings_test {
 
@@ -146,29 +147,7 @@ private:
     TTestSettings& FSettings;
 };
 
-// Sets an environment variable (or removes it for nullopt) for one scope.
-class TEnvScope {
-public:
-    TEnvScope(const char* name, std::optional<std::string> value) : FName(name) {
-        if (const char* old = std::getenv(name)) FOld = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~TEnvScope() {
-        if (FOld)
-            setenv(FName.c_str(), FOld->c_str(), 1);
-        else
-            unsetenv(FName.c_str());
-    }
-    TEnvScope(const TEnvScope&) = delete;
-    TEnvScope& operator=(const TEnvScope&) = delete;
-
-private:
-    std::string FName;
-    std::optional<std::string> FOld;
-};
+using testkit::TEnvScope;
 
 // Starts each test with no store, no factory, no language hooks, empty identity and folder cache, and
 // restores all of them afterwards. InstallStore makes the test store the one the routines create.

@@ -8,9 +8,12 @@
 
 #include "helpers/system_info.h"
 #include "rtl/exceptions.h"
+#include "testkit/env_scope.h"
 
 namespace zf {
 namespace {
+
+using testkit::TEnvScope;
 
 TEST(SystemInfo, FiguresArePlausible) {
     EXPECT_EQ(InstalledProcessors(), static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
@@ -116,36 +119,13 @@ TEST(SystemInfo, ParseProxyText) {
     }
 }
 
-// Sets an environment variable for one test and restores it.
-class TEnvironment {
-public:
-    TEnvironment(const char* name, const char* value) : FName(name) {
-        if (const char* old = std::getenv(name)) FOld = old, FHad = true;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~TEnvironment() {
-        if (FHad)
-            setenv(FName.c_str(), FOld.c_str(), 1);
-        else
-            unsetenv(FName.c_str());
-    }
-
-private:
-    std::string FName;
-    std::string FOld;
-    bool FHad = false;
-};
-
 TEST(SystemInfo, ReadProxySettings) {
     bool useProxy = true;
     std::string host = "x", user = "x", password = "x";
     int port = 0;
     {
-        TEnvironment lower("http_proxy", nullptr);
-        TEnvironment upper("HTTP_PROXY", nullptr);
+        TEnvScope lower("http_proxy", std::nullopt);
+        TEnvScope upper("HTTP_PROXY", std::nullopt);
         ReadProxySettingsFromWindows(useProxy, host, port, user, password);
         EXPECT_FALSE(useProxy);
         EXPECT_EQ(host, "");
@@ -154,7 +134,7 @@ TEST(SystemInfo, ReadProxySettings) {
         EXPECT_EQ(password, "");
     }
     {
-        TEnvironment lower("http_proxy", "http://cache.local:3128");
+        TEnvScope lower("http_proxy", "http://cache.local:3128");
         ReadProxySettingsFromWindows(useProxy, host, port, user, password);
         EXPECT_TRUE(useProxy);
         EXPECT_EQ(host, "cache.local");
@@ -163,8 +143,8 @@ TEST(SystemInfo, ReadProxySettings) {
         EXPECT_EQ(password, "");
     }
     {
-        TEnvironment lower("http_proxy", nullptr);
-        TEnvironment upper("HTTP_PROXY", "http://ann:pw@10.0.0.1:8080");
+        TEnvScope lower("http_proxy", std::nullopt);
+        TEnvScope upper("HTTP_PROXY", "http://ann:pw@10.0.0.1:8080");
         ReadProxySettingsFromWindows(useProxy, host, port, user, password);
         EXPECT_TRUE(useProxy);
         EXPECT_EQ(host, "10.0.0.1");

@@ -6,44 +6,30 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
-#include <optional>
 #include <string>
 
+#include "helpers/tests/date_test_helpers.h"
 #include "rtl/date_format.h"
 
 namespace zf {
 namespace {
 
-std::string Text(TDateTime value) {
-    return FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", value);
-}
-
-TDateTime At(int y, int m, int d, int h = 0, int n = 0, int s = 0, int ms = 0) {
-    return EncodeDateTime(y, m, d, h, n, s, ms);
-}
+using datetest::At;
+using datetest::Text;
 
 // Runs a test in the time zones it names and gives the process its own zone back afterwards.
-class TimeZones : public ::testing::Test {
+class TimeZones : public datetest::TimeZoneTest {
 protected:
     void SetUp() override {
-        if (const char* tz = std::getenv("TZ")) FSavedTZ = tz;
+        TimeZoneTest::SetUp();
         FSavedOffset = TimeZoneOffset;
     }
     void TearDown() override {
-        if (FSavedTZ)
-            setenv("TZ", FSavedTZ->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
+        TimeZoneTest::TearDown();
         TimeZoneOffset = FSavedOffset;
-    }
-    static void UseZone(const char* zone) {
-        setenv("TZ", zone, 1);
-        tzset();
     }
 
 private:
-    std::optional<std::string> FSavedTZ;
     double FSavedOffset = 0;
 };
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -13,10 +11,13 @@
 #include "rtl/currency.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
+#include "testkit/sqlite3_tool.h"
 #include "testkit/temp_dir.h"
 
 namespace zf {
 namespace {
+
+using testkit::Sqlite3;
 
 namespace fs = std::filesystem;
 
@@ -26,20 +27,6 @@ const testkit::TempDir& ConfigHome() {
     return dir;
 }
 const bool kConfigHomeSet = [] { return ::setenv("XDG_CONFIG_HOME", ConfigHome().Path().c_str(), 1) == 0; }();
-
-std::string Sqlite3(const std::string& file, const std::string& sql) {
-    std::string command = "sqlite3 '" + file + "' \"" + sql + "\" 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return "popen failed";
-    std::string out;
-    std::array<char, 256> buffer;
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        out.append(buffer.data(), n);
-    ::pclose(pipe);
-    while (!out.empty() && out.back() == '\n')
-        out.pop_back();
-    return out;
-}
 
 std::vector<std::string> Items(const TStrings* list) {
     std::vector<std::string> items;

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sys/wait.h>
@@ -13,30 +11,19 @@
 #include <unistd.h>
 
 #include "rtl/string_list.h"
+#include "testkit/env_scope.h"
+#include "testkit/sqlite3_tool.h"
 #include "testkit/temp_dir.h"
 
 namespace zf {
 namespace {
 
+using testkit::Sqlite3;
+
 constexpr char kBranch[] = "\\Software\\Corvanta\\CVZFL";
 const std::string kBinary = std::string("\x00\x01\xFF\x7F'\"", 6);
 const std::string kText = "Grüße, Привет, 日本語 ✓";
 const TDateTime kWhen = 46000.5625; // 2025-12-09 13:30
-
-// What the sqlite3 tool prints for a query on the store file.
-std::string Sqlite3(const std::string& file, const std::string& sql) {
-    std::string command = "sqlite3 '" + file + "' \"" + sql + "\" 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return "popen failed";
-    std::string out;
-    std::array<char, 256> buffer;
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        out.append(buffer.data(), n);
-    ::pclose(pipe);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out;
-}
 
 void WriteTypedValues(TRegistry& reg) {
     ASSERT_TRUE(reg.OpenKey(kBranch, true));
@@ -348,16 +335,10 @@ TEST_F(RegistryStore, AKilledWriterLeavesNoHalfChange) {
 }
 
 TEST(RegistryDefaults, StoreLivesUnderTheXdgConfigFolder) {
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    std::string saved = old ? old : "";
-    ::setenv("XDG_CONFIG_HOME", "/some/config", 1);
+    testkit::TEnvScope config("XDG_CONFIG_HOME", "/some/config");
     EXPECT_EQ(DefaultRegistryFileName(), "/some/config/" + RegistryFolderName() + "/registry.sqlite");
     ::setenv("XDG_CONFIG_HOME", "relative", 1); // not absolute: ignored
     EXPECT_EQ(DefaultRegistryFileName().find("relative"), std::string::npos);
-    if (old)
-        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else
-        ::unsetenv("XDG_CONFIG_HOME");
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <mutex>
 
-#include "framework/fs_special_folders.h"
+#include "framework/shell_folders.h"
 #include "framework/local_file_paths.h"
 #include "framework/named_lock.h"
 #include "framework/wide_file_stream.h"

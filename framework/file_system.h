@@ -126,7 +126,7 @@ public:
     local_file::TWideSearchRec Native;
 };
 
-// The local disk: the primitives of local_file*.h, wildcard.h and fs_special_folders.h.
+// The local disk: the primitives of local_file*.h, wildcard.h and shell_folders.h.
 class TxomDiskFileSystem : public TxomBaseFileSystem {
     ZF_CLASS(TxomDiskFileSystem, TxomBaseFileSystem)
 public:

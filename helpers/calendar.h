@@ -2,7 +2,7 @@
 // Calendar routines of the helper library: the start and end of calendar units, ISO 8601 weeks, quarters,
 // the compact date reader and the user's language code. Weeks run from Monday to Sunday throughout.
 //
-// The begin and end routines raise EConvertError (EncodeDate's "... is not a valid date specification") when
+// The begin and end routines raise EConvertError (EncodeDate's invalid-date error) when
 // the unit would start or end outside the years 1..9999, for example BeginOfDecade in the years 1..9.
 
 #include <string>

@@ -37,7 +37,7 @@ bool IsLeapYear(int year);
 int DaysInAMonth(int year, int month);
 
 bool TryEncodeDate(int year, int month, int day, TDateTime& date);
-// Raises EConvertError "<y>-<m>-<d> is not a valid date specification".
+// Raises EConvertError with the runtime's invalid-date text for a date that does not exist.
 TDateTime EncodeDate(int year, int month, int day);
 // Rounds to the nearest millisecond first, like DecodeTime. Values before 0001-01-01 decode as 0-0-0;
 // values after 9999-12-31 as 9999-12-31.
@@ -46,7 +46,7 @@ void DecodeDate(TDateTime date, int& year, int& month, int& day);
 bool DecodeDateFully(TDateTime date, int& year, int& month, int& day, int& dayOfWeek);
 
 bool TryEncodeTime(int hour, int minute, int second, int milliSecond, TDateTime& time);
-// Raises EConvertError "<h>:<n>:<s>.<ms> is not a valid time specification".
+// Raises EConvertError with the runtime's invalid-time text for a time that does not exist.
 TDateTime EncodeTime(int hour, int minute, int second, int milliSecond);
 // Rounds to the nearest millisecond; the hour is always below 24 (a value a hair below midnight gives 0:00).
 void DecodeTime(TDateTime time, int& hour, int& minute, int& second, int& milliSecond);

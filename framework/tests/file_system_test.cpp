@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "framework/fs_special_folders.h"
+#include "framework/shell_folders.h"
 #include "framework/safe_file.h"
 #include "framework/wide_file.h"
 #include "framework/wide_file_stream.h"

@@ -1,6 +1,6 @@
 #include "helpers/files/windows_folders.h"
 
-#include "framework/fs_special_folders.h"
+#include "framework/shell_folders.h"
 #include "framework/wide_file.h"
 
 namespace zf {

@@ -1,4 +1,4 @@
-#include "framework/fs_special_folders.h"
+#include "framework/shell_folders.h"
 
 #include <unistd.h>
 

@@ -1,0 +1,380 @@
+#include "data/sqlite/sqlite3_connection.h"
+
+#include <sqlite3.h>
+
+#include "framework/trace.h"
+
+namespace zf {
+
+namespace {
+
+const char* const TraceChannel = "cvsqlite3conn";
+
+} // namespace
+
+// ---- TSQLite3Cursor ----
+
+TSQLite3Cursor::TSQLite3Cursor(TSQLite3Connection& connection, const std::string& sql) : FConnection(connection) {
+    if (!connection.Connected())
+        throw EDatabaseError("Database not open");
+    const char* tail = nullptr;
+    int result = sqlite3_prepare_v2(connection.Handle(), sql.c_str(), static_cast<int>(sql.size()), &FStatement,
+                                    &tail);
+    if (result != SQLITE_OK) {
+        std::string message = connection.ErrorMessage();
+        sqlite3_finalize(FStatement);
+        FStatement = nullptr;
+        throw EDatabaseError(message);
+    }
+    if (!FStatement)
+        throw EDatabaseError("SQL statement not set");
+}
+
+TSQLite3Cursor::~TSQLite3Cursor() {
+    sqlite3_finalize(FStatement);
+}
+
+void TSQLite3Cursor::Check(int result) const {
+    FConnection.Check(result);
+}
+
+int TSQLite3Cursor::ParamCount() const {
+    return sqlite3_bind_parameter_count(FStatement);
+}
+
+void TSQLite3Cursor::Bind(int index, const TSqlValue& value) {
+    // SQLite refuses bindings on a statement that has run; a reset keeps the other bindings.
+    if (sqlite3_stmt_busy(FStatement) || FState != 0) {
+        sqlite3_reset(FStatement);
+        FState = 0;
+    }
+    int result = SQLITE_OK;
+    switch (value.Kind) {
+    case TSqlValueKind::Null: result = sqlite3_bind_null(FStatement, index); break;
+    case TSqlValueKind::Integer: result = sqlite3_bind_int64(FStatement, index, value.Int); break;
+    case TSqlValueKind::Float: result = sqlite3_bind_double(FStatement, index, value.Float); break;
+    case TSqlValueKind::Text:
+        result = sqlite3_bind_text64(FStatement, index, value.Bytes.data(), value.Bytes.size(), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
+        break;
+    case TSqlValueKind::Blob:
+        result = sqlite3_bind_blob64(FStatement, index, value.Bytes.data(), value.Bytes.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    Check(result);
+}
+
+void TSQLite3Cursor::Bind(const std::string& name, const TSqlValue& value) {
+    for (const char* prefix : {":", "@", "$"}) {
+        int index = sqlite3_bind_parameter_index(FStatement, (prefix + name).c_str());
+        if (index > 0) {
+            Bind(index, value);
+            return;
+        }
+    }
+    throw EDatabaseError("Parameter \"" + name + "\" not found");
+}
+
+void TSQLite3Cursor::BindAll(const std::vector<TSqlParam>& params) {
+    for (const TSqlParam& param : params)
+        Bind(param.Name, param.Value);
+}
+
+void TSQLite3Cursor::Step() {
+    FState = sqlite3_step(FStatement);
+    if (FState != SQLITE_ROW && FState != SQLITE_DONE)
+        Check(sqlite3_reset(FStatement)); // the reset answers the step's error, errmsg its text
+    FRowsAffected = sqlite3_changes(FConnection.Handle());
+}
+
+void TSQLite3Cursor::Execute() {
+    sqlite3_reset(FStatement); // an earlier failure was reported already
+    try {
+        Step();
+        if (FState == SQLITE_ROW)
+            FState = 99;
+    } catch (...) {
+        // A failed statement ends the whole transaction: no later commit may reach the database.
+        try {
+            while (FConnection.TransactionDepth() > 0)
+                FConnection.RollbackTransaction();
+        } catch (const Exception&) {
+            // the statement's own error is the one to report
+        }
+        throw;
+    }
+}
+
+bool TSQLite3Cursor::Fetch() {
+    if (FState == 99)
+        FState = SQLITE_ROW;
+    else if (FState == SQLITE_ROW)
+        Step();
+    return FState == SQLITE_ROW;
+}
+
+int TSQLite3Cursor::ColumnCount() const {
+    return sqlite3_column_count(FStatement);
+}
+
+std::string TSQLite3Cursor::ColumnName(int column) const {
+    const char* name = sqlite3_column_name(FStatement, column);
+    return name ? name : "";
+}
+
+std::string TSQLite3Cursor::ColumnDeclType(int column) const {
+    const char* type = sqlite3_column_decltype(FStatement, column);
+    return type ? type : "";
+}
+
+TSqlValueKind TSQLite3Cursor::ColumnKind(int column) const {
+    switch (sqlite3_column_type(FStatement, column)) {
+    case SQLITE_INTEGER: return TSqlValueKind::Integer;
+    case SQLITE_FLOAT: return TSqlValueKind::Float;
+    case SQLITE_TEXT: return TSqlValueKind::Text;
+    case SQLITE_BLOB: return TSqlValueKind::Blob;
+    default: return TSqlValueKind::Null;
+    }
+}
+
+int64_t TSQLite3Cursor::ColumnInt(int column) const {
+    return sqlite3_column_int64(FStatement, column);
+}
+
+double TSQLite3Cursor::ColumnFloat(int column) const {
+    return sqlite3_column_double(FStatement, column);
+}
+
+std::string TSQLite3Cursor::ColumnText(int column) const {
+    const unsigned char* text = sqlite3_column_text(FStatement, column);
+    int size = sqlite3_column_bytes(FStatement, column); // after the text call: bytes of the UTF-8 form
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)) : std::string();
+}
+
+std::string TSQLite3Cursor::ColumnBlob(int column) const {
+    const void* data = sqlite3_column_blob(FStatement, column);
+    int size = sqlite3_column_bytes(FStatement, column);
+    return data ? std::string(static_cast<const char*>(data), static_cast<size_t>(size)) : std::string();
+}
+
+TSqlValue TSQLite3Cursor::Column(int column) const {
+    switch (ColumnKind(column)) {
+    case TSqlValueKind::Integer: return TSqlValue::Integer(ColumnInt(column));
+    case TSqlValueKind::Float: return TSqlValue::Real(ColumnFloat(column));
+    case TSqlValueKind::Text: return TSqlValue::Text(ColumnText(column));
+    case TSqlValueKind::Blob: return TSqlValue::Blob(ColumnBlob(column));
+    default: return TSqlValue::Null();
+    }
+}
+
+// ---- TSQLite3Connection ----
+
+TSQLite3Connection::TSQLite3Connection() = default;
+
+TSQLite3Connection::~TSQLite3Connection() {
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+void TSQLite3Connection::SetDatabaseName(const std::string& value) {
+    if (Connected())
+        throw EDatabaseError("Operation cannot be performed on an active database");
+    FDatabaseName = value;
+}
+
+void TSQLite3Connection::Open() {
+    if (Connected())
+        return;
+    if (FDatabaseName.empty())
+        throw EDatabaseError("Database connect string (DatabaseName) not filled in!");
+    sqlite3* handle = nullptr;
+    int result = sqlite3_open(FDatabaseName.c_str(), &handle);
+    if (result != SQLITE_OK) {
+        std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(result);
+        sqlite3_close(handle);
+        throw EDatabaseError(message);
+    }
+    FHandle = handle;
+    FTransactionDepth = 0;
+    try {
+        AfterOpen();
+    } catch (...) {
+        sqlite3_close(FHandle);
+        FHandle = nullptr;
+        throw;
+    }
+}
+
+void TSQLite3Connection::Close() {
+    if (!FHandle)
+        return;
+    int result = sqlite3_close(FHandle);
+    if (result != SQLITE_OK)
+        Check(result); // statements still open: the handle stays
+    FHandle = nullptr;
+    FTransactionDepth = 0;
+}
+
+std::string TSQLite3Connection::ErrorMessage() const {
+    return FHandle ? sqlite3_errmsg(FHandle) : "Database not open";
+}
+
+void TSQLite3Connection::Check(int result) const {
+    if (result != SQLITE_OK && result != SQLITE_ROW && result != SQLITE_DONE)
+        throw EDatabaseError(ErrorMessage());
+}
+
+void TSQLite3Connection::ExecSQL(const std::string& sql) {
+    if (!FHandle)
+        throw EDatabaseError("Database not open");
+    NotifyStatement(sql);
+    char* error = nullptr;
+    int result = sqlite3_exec(FHandle, sql.c_str(), nullptr, nullptr, &error);
+    if (result != SQLITE_OK) {
+        std::string message = error ? error : sqlite3_errmsg(FHandle);
+        sqlite3_free(error);
+        throw EDatabaseError(message);
+    }
+}
+
+int64_t TSQLite3Connection::Execute(const std::string& sql, const std::vector<TSqlParam>& params) {
+    TSQLite3Cursor cursor(*this, sql);
+    cursor.BindAll(params);
+    cursor.Execute();
+    return cursor.RowsAffected();
+}
+
+void TSQLite3Connection::ExecuteSQLiteDirect(const std::string& sql) {
+    Open();
+    if (IsDebugging())
+        DebugLog(TraceChannel, "Before ExecuteSQLiteDirectt: " + sql, 0);
+    try {
+        while (FTransactionDepth > 0)
+            CommitTransaction();
+    } catch (...) {
+    }
+    if (sql.find_first_not_of(" \t\r\n") == std::string::npos)
+        throw EDatabaseError("SQL statement not set");
+    ExecSQL(sql);
+    if (IsDebugging())
+        DebugLog(TraceChannel, "After ExecuteSQLiteDirectt: " + sql, 0);
+}
+
+bool TSQLite3Connection::BeginTransaction() {
+    if (FTransactionDepth == 0) {
+        DebugLog(TraceChannel, "Begin Transaction", 0);
+        ExecSQL("BEGIN");
+    }
+    ++FTransactionDepth;
+    return true;
+}
+
+bool TSQLite3Connection::CommitTransaction() {
+    // A commit at depth 0 follows a rollback that already ended the transaction: nothing reaches SQLite.
+    if (FCommitting || FTransactionDepth <= 0)
+        return false;
+    FCommitting = true;
+    try {
+        if (--FTransactionDepth == 0) {
+            DebugLog(TraceChannel, "Commit Transaction", 0);
+            ExecSQL("COMMIT");
+        }
+    } catch (...) {
+        FCommitting = false;
+        throw;
+    }
+    FCommitting = false;
+    return true;
+}
+
+bool TSQLite3Connection::RollbackTransaction() {
+    if (FTransactionDepth <= 0)
+        return false;
+    if (--FTransactionDepth == 0) {
+        DebugLog(TraceChannel, "Rollback Transaction", 0);
+        // SQLite may have ended the transaction itself (some errors roll back at once).
+        if (!sqlite3_get_autocommit(FHandle))
+            ExecSQL("ROLLBACK");
+    }
+    return true;
+}
+
+std::string TSQLite3Connection::GetConnectionInfo(TConnInfoType kind) const {
+    switch (kind) {
+    case citServerType: return "SQLite3";
+    case citServerVersion:
+    case citClientVersion: return std::to_string(sqlite3_libversion_number());
+    case citServerVersionString: return sqlite3_libversion();
+    case citClientName: return "sqlite3.dll";
+    default: return "";
+    }
+}
+
+std::string TSQLite3Connection::GetSchemaInfoSQL(TSchemaType kind, const std::string& objectName) const {
+    switch (kind) {
+    case stTables: return "select name as table_name from sqlite_master where type = 'table' order by 1";
+    case stSysTables: return "select 'sqlite_master' as table_name";
+    case stColumns: {
+        // The name is quoted so that no name can end the literal.
+        std::string quoted;
+        for (char c : objectName)
+            quoted += c == '\'' ? std::string("''") : std::string(1, c);
+        return "pragma table_info('" + quoted + "')";
+    }
+    default: throw EDatabaseError("The metadata is not available for this type of database.");
+    }
+}
+
+std::vector<std::string> TSQLite3Connection::GetFieldNames(const std::string& table) {
+    std::vector<std::string> names;
+    TSQLite3Cursor cursor(*this, "SELECT name FROM pragma_table_info(?)");
+    cursor.Bind(1, TSqlValue::Text(table));
+    cursor.Execute();
+    while (cursor.Fetch())
+        names.push_back(cursor.ColumnText(0));
+    return names;
+}
+
+std::vector<TSQLiteIndexDef> TSQLite3Connection::IndexDefs(const std::string& table) {
+    // The table-valued pragma forms take the names as bound values.
+    std::string keyFields;
+    {
+        TSQLite3Cursor cursor(*this, "SELECT name, pk FROM pragma_table_info(?)");
+        cursor.Bind(1, TSqlValue::Text(table));
+        cursor.Execute();
+        while (cursor.Fetch())
+            if (cursor.ColumnInt(1) >= 1)
+                keyFields += (keyFields.empty() ? "" : ";") + cursor.ColumnText(0);
+    }
+    std::vector<TSQLiteIndexDef> result;
+    {
+        TSQLite3Cursor cursor(*this, "SELECT name, \"unique\" FROM pragma_index_list(?)");
+        cursor.Bind(1, TSqlValue::Text(table));
+        cursor.Execute();
+        while (cursor.Fetch()) {
+            TSQLiteIndexDef def;
+            def.Name = cursor.ColumnText(0);
+            def.Unique = cursor.ColumnInt(1) == 1;
+            result.push_back(def);
+        }
+    }
+    for (TSQLiteIndexDef& def : result) {
+        TSQLite3Cursor cursor(*this, "SELECT name FROM pragma_index_info(?)");
+        cursor.Bind(1, TSqlValue::Text(def.Name));
+        cursor.Execute();
+        while (cursor.Fetch())
+            def.Fields += (def.Fields.empty() ? "" : ";") + cursor.ColumnText(0);
+        def.Primary = !keyFields.empty() && def.Fields == keyFields;
+    }
+    if (!keyFields.empty())
+        result.push_back({"$PRIMARY_KEY$", keyFields, true, true});
+    return result;
+}
+
+int64_t TSQLite3Connection::RowsAffected() const {
+    return FHandle ? sqlite3_changes(FHandle) : -1;
+}
+
+} // namespace zf

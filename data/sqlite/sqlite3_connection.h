@@ -1,0 +1,166 @@
+#pragma once
+// TSQLite3Connection: one SQLite database file, its statements and a transaction counter. Nested
+// BeginTransaction/CommitTransaction pairs issue one BEGIN and one COMMIT; values always reach SQLite as
+// bound parameters. TSQLite3Cursor runs one prepared statement.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/named_lock.h"
+#include "rtl/exceptions.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zf {
+
+ZF_DECLARE_EXCEPTION(EDatabaseError, Exception)
+
+// A value bound to a parameter or read from a column.
+enum class TSqlValueKind { Null, Integer, Float, Text, Blob };
+
+struct TSqlValue {
+    TSqlValueKind Kind = TSqlValueKind::Null;
+    int64_t Int = 0;
+    double Float = 0;
+    std::string Bytes; // UTF-8 text or blob bytes
+
+    static TSqlValue Null() { return {}; }
+    static TSqlValue Integer(int64_t v) { TSqlValue r; r.Kind = TSqlValueKind::Integer; r.Int = v; return r; }
+    static TSqlValue Real(double v) { TSqlValue r; r.Kind = TSqlValueKind::Float; r.Float = v; return r; }
+    static TSqlValue Text(std::string v) { TSqlValue r; r.Kind = TSqlValueKind::Text; r.Bytes = std::move(v); return r; }
+    static TSqlValue Blob(std::string v) { TSqlValue r; r.Kind = TSqlValueKind::Blob; r.Bytes = std::move(v); return r; }
+};
+
+// A named parameter; the name matches ":name", "@name" or "$name" in the statement, without the prefix.
+struct TSqlParam {
+    std::string Name;
+    TSqlValue Value;
+};
+
+class TSQLite3Connection;
+
+// What GetConnectionInfo and GetSchemaInfoSQL are asked for, as in the component library's SQL unit.
+enum TConnInfoType { citAll = -1, citServerType, citServerVersion, citServerVersionString, citClientName,
+                     citClientVersion };
+enum TSchemaType { stNoSchema, stTables, stSysTables, stProcedures, stColumns, stProcedureParams, stIndexes,
+                   stPackages, stSchemata, stSequences };
+
+// An index of a table; Fields joins the column names with ";".
+struct TSQLiteIndexDef {
+    std::string Name;
+    std::string Fields;
+    bool Unique = false;
+    bool Primary = false;
+};
+
+class TSQLite3Cursor {
+public:
+    TSQLite3Cursor(TSQLite3Connection& connection, const std::string& sql);
+    ~TSQLite3Cursor();
+    TSQLite3Cursor(const TSQLite3Cursor&) = delete;
+    TSQLite3Cursor& operator=(const TSQLite3Cursor&) = delete;
+
+    int ParamCount() const;
+    // Positional parameters, from 1.
+    void Bind(int index, const TSqlValue& value);
+    // Named parameters; an unknown name raises EDatabaseError.
+    void Bind(const std::string& name, const TSqlValue& value);
+    void BindAll(const std::vector<TSqlParam>& params);
+
+    // Runs the statement up to its first row (reset first, bindings kept). A failure inside a transaction rolls
+    // the transaction back before the error propagates.
+    void Execute();
+    // True while a row is current: the first call after Execute answers the first row.
+    bool Fetch();
+    int64_t RowsAffected() const { return FRowsAffected; }
+
+    int ColumnCount() const;
+    std::string ColumnName(int column) const;
+    std::string ColumnDeclType(int column) const; // "" for expressions
+    TSqlValueKind ColumnKind(int column) const;    // storage class of the current row
+    bool ColumnIsNull(int column) const { return ColumnKind(column) == TSqlValueKind::Null; }
+    int64_t ColumnInt(int column) const;
+    double ColumnFloat(int column) const;
+    std::string ColumnText(int column) const;
+    std::string ColumnBlob(int column) const;
+    TSqlValue Column(int column) const;
+
+private:
+    void Step();
+    void Check(int result) const;
+
+    TSQLite3Connection& FConnection;
+    sqlite3_stmt* FStatement = nullptr;
+    int FState = 0; // last step result; 99 = first row waiting to be fetched
+    int64_t FRowsAffected = 0;
+};
+
+class TSQLite3Connection {
+public:
+    TSQLite3Connection();
+    virtual ~TSQLite3Connection();
+    TSQLite3Connection(const TSQLite3Connection&) = delete;
+    TSQLite3Connection& operator=(const TSQLite3Connection&) = delete;
+
+    const std::string& DatabaseName() const { return FDatabaseName; }
+    void SetDatabaseName(const std::string& value);
+    bool Connected() const { return FHandle != nullptr; }
+    void SetConnected(bool value) { value ? Open() : Close(); }
+    virtual void Open();
+    virtual void Close();
+    sqlite3* Handle() const { return FHandle; }
+
+    // Runs SQL text without parameters (schema statements, pragmas, several statements at once).
+    void ExecSQL(const std::string& sql);
+    // Prepares, binds and runs one statement; returns the rows it changed.
+    int64_t Execute(const std::string& sql, const std::vector<TSqlParam>& params = {});
+    // Commits an open transaction first: for statements SQLite refuses inside one (VACUUM and the like).
+    void ExecuteSQLiteDirect(const std::string& sql);
+
+    bool BeginTransaction();
+    bool CommitTransaction();
+    bool RollbackTransaction();
+    void CommitRetaining() { CommitTransaction(); BeginTransaction(); }
+    void RollbackRetaining() { RollbackTransaction(); BeginTransaction(); }
+    int TransactionDepth() const { return FTransactionDepth; }
+
+    int64_t RowsAffected() const; // sqlite3_changes while open, else -1
+
+    // "SQLite3", the library's version number and text, the client library's name; "" for other kinds.
+    std::string GetConnectionInfo(TConnInfoType kind) const;
+    // The query that lists tables, system tables or the columns of objectName; other kinds raise.
+    std::string GetSchemaInfoSQL(TSchemaType kind, const std::string& objectName) const;
+    // The indexes of a table, plus "$PRIMARY_KEY$" over its key columns when it has any.
+    std::vector<TSQLiteIndexDef> IndexDefs(const std::string& table);
+    std::vector<std::string> GetFieldNames(const std::string& table);
+    std::string ErrorMessage() const;   // sqlite3_errmsg of the handle
+    // Raises EDatabaseError with sqlite3_errmsg unless the result is SQLITE_OK/ROW/DONE.
+    void Check(int result) const;
+
+    // Called with the text of every statement the connection runs itself (BEGIN, COMMIT, ROLLBACK, ExecSQL).
+    void SetStatementHook(std::function<void(const std::string&)> hook) { FStatementHook = std::move(hook); }
+
+    void Lock() { FLock.Acquire(); }
+    void Unlock() { FLock.Release(); }
+
+protected:
+    // Set-up after the file is open (pragmas, functions); the base does nothing. An error closes the file again.
+    virtual void AfterOpen() {}
+    void NotifyStatement(const std::string& sql) const {
+        if (FStatementHook)
+            FStatementHook(sql);
+    }
+
+private:
+    std::string FDatabaseName;
+    sqlite3* FHandle = nullptr;
+    int FTransactionDepth = 0;
+    bool FCommitting = false;
+    TxomCriticalSection FLock{"SQLite Conn"};
+    std::function<void(const std::string&)> FStatementHook;
+};
+
+} // namespace zf

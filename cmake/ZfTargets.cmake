@@ -5,6 +5,13 @@
 function(zf_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    # A folder that holds only headers so far.
+    add_library(zf_${name} INTERFACE)
+    target_include_directories(zf_${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(zf_${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
   add_library(zf_${name} STATIC ${sources})
   target_include_directories(zf_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(zf_${name} PUBLIC ${ARG_DEPS})

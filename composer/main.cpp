@@ -4,6 +4,7 @@
 
 #include "data/registry/registry_service.h"
 #include "data/registry/xom_registry.h"
+#include "data/sqlite/dbxom_buf_dataset.h"
 #include "framework/deferred_free.h"
 #include "framework/notifier_public.h"
 #include "framework/progress.h"
@@ -24,6 +25,7 @@ int main() {
     zf::InitXomNotifierGlobals();
     zf::InitAsyncBroadcastQueues();
     zf::InitTranslation(zf::DefaultResourceDir() + "locale");
+    zf::InitDBXOMDataLayer();
     zf::InitRegistryService();
     zf::InstallSettingsStore();
     zf::SetDefaultAppIdentity();

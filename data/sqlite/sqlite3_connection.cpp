@@ -246,7 +246,7 @@ int64_t TSQLite3Connection::Execute(const std::string& sql, const std::vector<TS
     return cursor.RowsAffected();
 }
 
-void TSQLite3Connection::ExecuteSQLiteDirect(const std::string& sql) {
+void TSQLite3Connection::ExecuteSQLiteDirect(const std::string& sql, const std::vector<TSqlParam>& params) {
     Open();
     if (IsDebugging())
         DebugLog(TraceChannel, "Before ExecuteSQLiteDirectt: " + sql, 0);
@@ -257,7 +257,10 @@ void TSQLite3Connection::ExecuteSQLiteDirect(const std::string& sql) {
     }
     if (sql.find_first_not_of(" \t\r\n") == std::string::npos)
         throw EDatabaseError("SQL statement not set");
-    ExecSQL(sql);
+    if (params.empty())
+        ExecSQL(sql);
+    else
+        Execute(sql, params);
     if (IsDebugging())
         DebugLog(TraceChannel, "After ExecuteSQLiteDirectt: " + sql, 0);
 }

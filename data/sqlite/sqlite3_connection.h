@@ -118,7 +118,8 @@ public:
     // Prepares, binds and runs one statement; returns the rows it changed.
     int64_t Execute(const std::string& sql, const std::vector<TSqlParam>& params = {});
     // Commits an open transaction first: for statements SQLite refuses inside one (VACUUM and the like).
-    void ExecuteSQLiteDirect(const std::string& sql);
+    // Without parameters the text may hold several statements.
+    void ExecuteSQLiteDirect(const std::string& sql, const std::vector<TSqlParam>& params = {});
 
     bool BeginTransaction();
     bool CommitTransaction();

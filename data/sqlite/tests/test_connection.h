@@ -1,0 +1,21 @@
+#pragma once
+// Opens the program's connection on a file of a test folder, with the packet reader registered.
+
+#include <string>
+
+#include "data/sqlite/dbxom_buf_dataset.h"
+#include "data/sqlite/dbxom_connection.h"
+#include "testkit/temp_dir.h"
+
+namespace zf::testkit {
+
+inline void OpenTestConnection(TcvSqlite3Connection& connection, const TempDir& dir, const std::string& file) {
+    InitDBXOMDataLayer();
+    TSQLiteSetupSettings setup;
+    setup.SystemTempDir = dir.File("tmp");
+    connection.SetSetupSettings(setup);
+    connection.SetDatabaseName(file);
+    connection.Open();
+}
+
+} // namespace zf::testkit

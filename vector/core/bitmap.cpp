@@ -1,0 +1,215 @@
+#include "vector/core/bitmap.h"
+
+#include <algorithm>
+
+#include "rtl/numbers.h"
+#include "vector/core/brush.h"
+#include "vector/core/canvas.h"
+#include "vector/core/color.h"
+#include "vector/core/vx_numbers.h"
+
+namespace zf {
+
+ZF_PUBLISHED(TvxBitmap) {
+    c.Property("ResourceName", &TvxBitmap::ResourceName, &TvxBitmap::SetResourceName);
+}
+
+TvxBitmap::TvxBitmap(int AWidth, int AHeight) : FHeight(AHeight), FWidth(AWidth) {
+    AllocBits();
+}
+
+TvxBitmap::~TvxBitmap() {
+    ReleaseHandle();
+    FreeCanvas();
+    FBits.reset();
+}
+
+void TvxBitmap::BeforeDestruction() {
+    if (FOnDestroy) FOnDestroy(this);
+}
+
+TvxBitmap* TvxBitmap::CreateFromStream(TStream* AStream) {
+    Owned<TvxBitmap> bitmap = MakeOwned<TvxBitmap>(0, 0);
+    bitmap->LoadBmpFromStream(AStream);
+    return bitmap.release();
+}
+
+TvxBitmap* TvxBitmap::CreateFromBitmapAndMask(TvxBitmap* ABitmap, TvxBitmap* AMask) {
+    Owned<TvxBitmap> bitmap = MakeOwned<TvxBitmap>(ABitmap->Width(), ABitmap->Height());
+    if (AMask && AMask->Width() == ABitmap->Width() && AMask->Height() == ABitmap->Height() && !bitmap->IsEmpty()) {
+        const TvxColor* color = ABitmap->Bits();
+        const TvxColor* mask = AMask->Bits();
+        TvxColor* target = bitmap->Bits();
+        for (int64_t k = 0; k < bitmap->PixelCount(); ++k)
+            target[k] = (color[k] & 0x00FFFFFFu) | ((mask[k] << 8) & 0xFF000000u);
+    }
+    return bitmap.release();
+}
+
+// --- size and state ---
+
+void TvxBitmap::ReleaseHandle() {
+    if (FOnReleaseHandle) FOnReleaseHandle(this);
+    FHandle = 0;
+}
+
+void TvxBitmap::AllocBits() {
+    ReleaseHandle();
+    FreeCanvas();
+    FBits.reset();
+    FWidth = std::max(FWidth, 0);
+    FHeight = std::max(FHeight, 0);
+    if (!IsEmpty()) {
+        FBits.reset(new TvxColor[PixelCount()]);
+        Clear(0);
+    }
+    FNeedUpdate = true;
+}
+
+void TvxBitmap::SetWidth(int value) {
+    if (value == FWidth) return;
+    FWidth = value;
+    AllocBits();
+}
+
+void TvxBitmap::SetHeight(int value) {
+    if (value == FHeight) return;
+    FHeight = value;
+    AllocBits();
+}
+
+void TvxBitmap::SetSize(int AWidth, int AHeight) {
+    if (AWidth == FWidth && AHeight == FHeight) return;
+    FWidth = AWidth;
+    FHeight = AHeight;
+    AllocBits();
+    BitmapChanged();
+}
+
+void TvxBitmap::SetSizeLike(const TvxBitmap* ABitmap) {
+    if (ABitmap) SetSize(ABitmap->Width(), ABitmap->Height());
+}
+
+void TvxBitmap::SetSizeFromRect(const TvxRect& ARect) {
+    SetSize(int(Trunc(ARect.Right - ARect.Left)), int(Trunc(ARect.Bottom - ARect.Top)));
+}
+
+TvxRect TvxBitmap::BoundsRect() const {
+    if (IsEmpty()) return {};
+    return {0, 0, float(FWidth), float(FHeight)};
+}
+
+TvxRect TvxBitmap::InnerBoundsRect() const {
+    if (IsEmpty()) return {};
+    return {0, 0, float(FWidth - 1), float(FHeight - 1)};
+}
+
+void TvxBitmap::BitmapChanged() {
+    if (FOnChange) FOnChange(this);
+}
+
+void TvxBitmap::Changed() {
+    FNeedUpdate = true;
+    BitmapChanged();
+}
+
+// --- pixels ---
+
+TvxColor TvxBitmap::Pixels(int X, int Y) const {
+    if (!FBits || X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return 0;
+    return FBits[int64_t(Y) * FWidth + X];
+}
+
+void TvxBitmap::SetPixels(int X, int Y, TvxColor value) {
+    if (!FBits || X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return;
+    FBits[int64_t(Y) * FWidth + X] = value;
+}
+
+TvxColor* TvxBitmap::Scanline(int Row) {
+    if (!FBits || Row < 0 || Row >= FHeight) return nullptr;
+    return FBits.get() + int64_t(Row) * FWidth;
+}
+
+void TvxBitmap::Clear(TvxColor AColor) {
+    if (FBits) std::fill_n(FBits.get(), PixelCount(), vxPremultyAlpha(AColor));
+    BitmapChanged();
+    FNeedUpdate = true;
+}
+
+void TvxBitmap::ClearRect(const TvxRect& ARect, TvxColor AColor) {
+    if (!FBits) return;
+    int left = std::max(int(Trunc(ARect.Left)), 0);
+    int top = std::max(int(Trunc(ARect.Top)), 0);
+    int right = std::min(int(Round(ARect.Right)), FWidth);
+    int bottom = std::min(int(Round(ARect.Bottom)), FHeight);
+    bottom = std::max(bottom, top);
+    right = std::max(right, left);
+    if (left > FWidth || top > FHeight) return;
+    vxFillLongwordRect(FBits.get(), FWidth, FHeight, left, top, right, bottom, vxPremultyAlpha(AColor));
+    FNeedUpdate = true;
+}
+
+// --- assigning ---
+
+void TvxBitmap::Assign(TPersistent* Source) {
+    if (!Source) {
+        Delete();
+        return;
+    }
+    auto* source = dynamic_cast<TvxBitmap*>(Source);
+    if (!source) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    if (source == this) return;
+    FBlendMode = source->FBlendMode;
+    FBlendOpacity = source->FBlendOpacity;
+    FResourceName.clear();
+    SetSize(source->Width(), source->Height());
+    if (FBits) std::copy_n(source->FBits.get(), PixelCount(), FBits.get());
+    Changed();
+}
+
+void TvxBitmap::AssignSettings(TvxBitmap* Source) {
+    if (!Source) return;
+    if (Source->FCanvas) {
+        if (TvxCanvas* canvas = Canvas()) {
+            canvas->Fill()->Assign(Source->FCanvas->Fill());
+            canvas->Stroke()->Assign(Source->FCanvas->Stroke());
+            canvas->SetStrokeThickness(Source->FCanvas->StrokeThickness());
+        }
+    }
+    FBlendMode = Source->FBlendMode;
+    FBlendOpacity = Source->FBlendOpacity;
+}
+
+// --- canvas ---
+
+void TvxBitmap::FreeCanvas() {
+    FreeAndNil(FCanvas);
+}
+
+TvxCanvas* TvxBitmap::Canvas() {
+    if (!FCanvas && DefaultCanvasClass) {
+        FCanvas = DefaultCanvasClass->CreateFromBitmap(this);
+        FCanvas->SetMatrix(IdentityMatrix);
+    }
+    return FCanvas;
+}
+
+void TvxBitmap::DrawBitmap(TvxBitmap* ABitmap, const TvxRect& SrcRect, const TvxRect& DstRect, float AOpacity,
+                           bool HighSpeed) {
+    TvxCanvas* canvas = Canvas();
+    if (!canvas) return;
+    canvas->BeginScene();
+    canvas->DrawBitmap(ABitmap, SrcRect, DstRect, AOpacity, HighSpeed, 1);
+    canvas->EndScene();
+}
+
+void TvxBitmap::SetResourceName(const std::string& value) {
+    if (value == FResourceName) return;
+    FResourceName = value;
+    BitmapChanged();
+}
+
+} // namespace zf

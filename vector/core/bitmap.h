@@ -1,0 +1,191 @@
+#pragma once
+// TvxBitmap: the kit's pixel image. Width x Height premultiplied ARGB words ($AARRGGBB in native byte order,
+// so blue, green, red, alpha in memory on little-endian machines), rows top-down with a stride of Width*4
+// bytes: the layout of Cairo's ARGB32 images, so a drawing back end can wrap the pixels without copying.
+//
+// Life and pixels are in bitmap.cpp, PNG streaming in bitmap_png.cpp, blending and the alpha and channel
+// operations in blend.cpp (the per-pixel formulas are blend_modes.h).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rtl/persistent.h"
+#include "rtl/streams.h"
+#include "vector/core/blend_modes.h"
+#include "vector/core/types.h"
+
+namespace zf {
+
+class TvxCanvas;
+
+class TvxBitmap : public TPersistent {
+    ZF_CLASS(TvxBitmap, TPersistent)
+public:
+    // A bitmap of that size with every pixel 0 (transparent black); a negative side counts as 0.
+    explicit TvxBitmap(int AWidth = 0, int AHeight = 0);
+    ~TvxBitmap() override;
+    // Fires OnDestroy before anything is torn down.
+    void BeforeDestruction() override;
+
+    // An empty bitmap that then reads a PNG from the stream's position on.
+    static TvxBitmap* CreateFromStream(TStream* AStream);
+    // ABitmap's size; when AMask has the same size, ABitmap's pixels with the alpha byte taken from the red
+    // byte of AMask's pixels, else all pixels 0.
+    static TvxBitmap* CreateFromBitmapAndMask(TvxBitmap* ABitmap, TvxBitmap* AMask);
+
+    // --- size and state ---
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    // Each replaces the pixel block by a transparent one when the value differs.
+    void SetWidth(int value);
+    void SetHeight(int value);
+    // Nothing when the size is the same; else a transparent block of the new size, then BitmapChanged.
+    void SetSize(int AWidth, int AHeight);
+    void SetSizeLike(const TvxBitmap* ABitmap);
+    // Trunc of the rectangle's width and height.
+    void SetSizeFromRect(const TvxRect& ARect);
+    void Delete() { SetSize(0, 0); }
+    bool IsEmpty() const { return int64_t(FWidth) * FHeight == 0; }
+    TvxRect BoundsRect() const;
+    TvxRect InnerBoundsRect() const;
+    int LongestSideSize() const { return FWidth > FHeight ? FWidth : FHeight; }
+
+    // Fires OnChange.
+    void BitmapChanged();
+    // NeedUpdate := true, then BitmapChanged.
+    virtual void Changed();
+    // Pixel work through Scanline or Bits is bracketed by these; EndMap calls Changed.
+    virtual void BeginMap() {}
+    virtual void EndMap() { Changed(); }
+    // Hooks for descendants.
+    virtual void BeginScene() {}
+    virtual void EndScene() {}
+
+    // --- pixels ---
+    // The first pixel; nullptr when empty.
+    TvxColor* Bits() { return FBits.get(); }
+    const TvxColor* Bits() const { return FBits.get(); }
+    // The stored (premultiplied) word; 0 outside the bitmap.
+    TvxColor Pixels(int X, int Y) const;
+    // Stores the word as it is (no premultiplying, no notification); ignored outside the bitmap.
+    void SetPixels(int X, int Y, TvxColor value);
+    // The first pixel of row Row; nullptr outside 0..Height-1 or when empty.
+    TvxColor* Scanline(int Row);
+    // Every pixel := the straight colour premultiplied; then BitmapChanged and NeedUpdate.
+    virtual void Clear(TvxColor AColor);
+    // Left and Top truncated, Right and Bottom rounded, clipped to the bitmap; sets NeedUpdate without OnChange.
+    virtual void ClearRect(const TvxRect& ARect, TvxColor AColor);
+
+    // --- assigning ---
+    // nullptr empties; a TvxBitmap gives its blend settings, size and pixels; other classes raise EConvertError.
+    void Assign(TPersistent* Source) override;
+    // BlendMode and BlendOpacity of Source, and (when Source has a canvas) its canvas's fill, stroke and
+    // stroke thickness; size and pixels are not touched.
+    virtual void AssignSettings(TvxBitmap* Source);
+
+    // --- canvas ---
+    // The canvas drawing straight into the pixels, made on first use through DefaultCanvasClass with the
+    // identity matrix and freed whenever the pixel block is replaced; nullptr when no canvas back end is set.
+    TvxCanvas* Canvas();
+    // Draws the SrcRect part of ABitmap into DstRect through the canvas, in a scene bracket.
+    virtual void DrawBitmap(TvxBitmap* ABitmap, const TvxRect& SrcRect, const TvxRect& DstRect, float AOpacity,
+                            bool HighSpeed);
+
+    // --- blending and compositing (blend.cpp) ---
+    // Blends the SrcRect part of ABitmap into the DstRect part of this bitmap with BlendColors. Only pixels
+    // inside both rectangles (clipped to the bitmaps) change; rectangles of different sizes are not scaled
+    // here: the overlap of the two, from their top-left corners, is blended.
+    void BlendBitmap(TvxBitmap* ABitmap, const TvxRect& SrcRect, const TvxRect& DstRect, float AOpacity,
+                     TvxBlendMode AMode, TvxColorChannels AChannels = vxAllChannels);
+    // Puts this bitmap onto ATarget: drawn through ATarget's canvas for vxBlendNone, else blended with
+    // BlendMode at AOpacity * BlendOpacity.
+    virtual void PutBitmap(TvxBitmap* ATarget, const TvxRect& DstRect, const TvxRect& SrcRect, float AOpacity,
+                           bool HighSpeed);
+    void PutWholeBitmap(TvxBitmap* ATarget, bool HighSpeed, float AOpacity);
+    void PutBitmapRect(TvxBitmap* ATarget, const TvxRect& DstRect, float AOpacity, bool HighSpeed);
+    void PutBitmapOffset(TvxBitmap* ATarget, bool HighSpeed, float Dx, float Dy, float AOpacity);
+
+    // A silhouette in one straight colour: a pixel of alpha a becomes the colour at a/255 of its alpha,
+    // premultiplied; transparent pixels become AColor as it is, or stay with KeepTransparent. Then Changed.
+    void FillColor(TvxColor AColor, bool KeepTransparent);
+    void FillColorRect(const TvxRect& ARect, TvxColor AColor, bool KeepTransparent);
+
+    // Alpha operations over the whole bitmap.
+    void ResetAlpha(float AAlpha);
+    void InvertAlpha();
+    void ShiftAlpha(float AAmount);
+    void RemoveAlpha();
+    virtual void RectToAlpha(const TvxRect& ARect, float AInside, float AOutside);
+    // The masks must have this bitmap's size; a mask of another size is ignored.
+    virtual void MaskToAlpha(TvxBitmap* AMask);
+    virtual void CopyAlpha(TvxBitmap* ASource);
+    void ApplyMask(TvxBitmap* AMask);
+    void BlendWithMask(TvxBitmap* ASource, TvxBitmap* AMask);
+    // The alpha of every pixel, in pixel order.
+    std::vector<uint8_t> SaveAlphaMask() const;
+    void KnockOutAlphaMask(const std::vector<uint8_t>& AMask, int Dx, int Dy);
+
+    // Channel operations.
+    void ExtractColorPanes(TvxColorChannels AChannels);
+    void CopyColorPane(int APane, TvxColorChannels AChannels);
+    void CopyColorPanes(TvxBitmap* ASource, TvxColorChannels AChannels);
+
+    // --- streaming (bitmap_png.cpp) ---
+    // Reads a PNG from the stream's current position to its end; Changed when it was decoded. Data that is
+    // no PNG leaves the bitmap as it was, without notification.
+    virtual void LoadBmpFromStream(TStream* AStream);
+    // Writes the bitmap as PNG with straight colours; an empty bitmap writes nothing.
+    virtual void SaveBmpToStream(TStream* AStream);
+
+    // --- blend settings, resource name, back-end state ---
+    TvxBlendMode BlendMode() const { return FBlendMode; }
+    void SetBlendMode(TvxBlendMode value) { FBlendMode = value; }
+    float BlendOpacity() const { return FBlendOpacity; }
+    void SetBlendOpacity(float value) { FBlendOpacity = value; }
+    const std::string& ResourceName() const { return FResourceName; }
+    // Fires OnChange when the name differs.
+    void SetResourceName(const std::string& value);
+    // The drawing back end's native image over the pixels; 0 when none.
+    int32_t Handle() const { return FHandle; }
+    void SetHandle(int32_t value) { FHandle = value; }
+    bool NeedUpdate() const { return FNeedUpdate; }
+    void SetNeedUpdate(bool value) { FNeedUpdate = value; }
+
+    // --- events ---
+    const TNotifyEvent& OnChange() const { return FOnChange; }
+    void SetOnChange(TNotifyEvent value) { FOnChange = std::move(value); }
+    const TNotifyEvent& OnDestroy() const { return FOnDestroy; }
+    void SetOnDestroy(TNotifyEvent value) { FOnDestroy = std::move(value); }
+    // Set by the back end that made Handle; fired before the pixel block is replaced and at destruction.
+    const TNotifyEvent& OnReleaseHandle() const { return FOnReleaseHandle; }
+    void SetOnReleaseHandle(TNotifyEvent value) { FOnReleaseHandle = std::move(value); }
+
+protected:
+    // The binary property "PNG", written only for a bitmap with pixels.
+    void DefineProperties(TFiler* filer) override;
+
+private:
+    // Releases the back end's image, drops the old block and makes a transparent one of the current size.
+    void AllocBits();
+    void ReleaseHandle();
+    int64_t PixelCount() const { return int64_t(FWidth) * FHeight; }
+
+    void FreeCanvas();
+
+    std::unique_ptr<TvxColor[]> FBits;
+    TvxBlendMode FBlendMode = vxBlendNone;
+    float FBlendOpacity = 1.0f;
+    int32_t FHandle = 0;
+    int FHeight = 0;
+    TNotifyEvent FOnChange;
+    TNotifyEvent FOnDestroy;
+    int FWidth = 0;
+    bool FNeedUpdate = false;
+    std::string FResourceName;
+    TNotifyEvent FOnReleaseHandle;
+    TvxCanvas* FCanvas = nullptr; // owned
+};
+
+} // namespace zf

@@ -1,0 +1,255 @@
+#include "vector/core/path_text.h"
+
+#include <deque>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+
+#include "rtl/memory_stream.h"
+#include "vector/core/path_data.h"
+#include "vector/core/vx_numbers.h"
+
+namespace zf {
+
+namespace {
+
+// Each distinct text is parsed once per process; its points are kept in the binary "Path" form.
+// Oldest entries go first beyond the limit.
+class TPathDataCache {
+public:
+    static constexpr size_t MaxCount = 1000;
+
+    bool Find(const std::string& key, std::string& data) {
+        std::lock_guard lock(FLock);
+        auto it = FItems.find(key);
+        if (it == FItems.end()) return false;
+        data = it->second;
+        return true;
+    }
+    void Add(const std::string& key, std::string data) {
+        std::lock_guard lock(FLock);
+        if (!FItems.insert_or_assign(key, std::move(data)).second) return;
+        FOrder.push_back(key);
+        while (FItems.size() > MaxCount) {
+            FItems.erase(FOrder.front());
+            FOrder.pop_front();
+        }
+    }
+    size_t Count() {
+        std::lock_guard lock(FLock);
+        return FItems.size();
+    }
+
+private:
+    std::mutex FLock;
+    std::unordered_map<std::string, std::string> FItems;
+    std::deque<std::string> FOrder;
+};
+
+TPathDataCache& PathDataCache() {
+    static TPathDataCache cache;
+    return cache;
+}
+
+constexpr std::string_view CommandLetters = "zmlchvsqtaZMLCHVSQTA";
+
+// Reads the tokens of one path text; p is the position of the next character.
+class TPathTextReader {
+public:
+    explicit TPathTextReader(std::string text) : S(std::move(text)) {}
+
+    size_t Position() const { return p; }
+
+    std::string CommandRun() {
+        SkipBlanks();
+        const size_t start = p;
+        while (p < S.size() && CommandLetters.find(S[p]) != std::string_view::npos) ++p;
+        return S.substr(start, p - start);
+    }
+
+    // Digits, ".", "e", a leading "-" and a "-" after "e": "10-20" is two numbers, "+" and "E" end one.
+    float Number() {
+        SkipBlanks();
+        const size_t start = p;
+        while (p < S.size()) {
+            const char ch = S[p];
+            const bool taken = (ch >= '0' && ch <= '9') || ch == '.' || ch == 'e' ||
+                               (ch == '-' && (p == start || S[p - 1] == 'e'));
+            if (!taken) break;
+            ++p;
+        }
+        return vxStrToFloat(S.substr(start, p - start));
+    }
+
+    TvxPoint Point() {
+        SkipBlanksAndCommas();
+        const float x = Number();
+        SkipBlanksAndCommas();
+        const float y = Number();
+        SkipBlanksAndCommas();
+        return {x, y};
+    }
+
+    // Another group of the same command follows (".5" does not start one).
+    bool Repeats() const { return p < S.size() && ((S[p] >= '0' && S[p] <= '9') || S[p] == '-'); }
+
+private:
+    void SkipBlanks() {
+        while (p < S.size() && S[p] == ' ') ++p;
+    }
+    void SkipBlanksAndCommas() {
+        while (p < S.size() && (S[p] == ' ' || S[p] == ',')) ++p;
+    }
+
+    std::string S;
+    size_t p = 0;
+};
+
+void RunCommand(TvxPathData& path, TPathTextReader& reader, char letter) {
+    switch (letter) {
+    case 'Z':
+    case 'z': path.ClosePath(); break;
+    case 'M':
+    case 'm': {
+        const TvxPoint first = reader.Point();
+        if (letter == 'M')
+            path.MoveTo(first);
+        else
+            path.MoveToRel(first);
+        while (reader.Repeats()) {
+            const TvxPoint next = reader.Point();
+            if (letter == 'M')
+                path.LineTo(next);
+            else
+                path.LineToRel(next);
+        }
+        break;
+    }
+    case 'L':
+    case 'l':
+        do {
+            const TvxPoint p = reader.Point();
+            if (letter == 'L')
+                path.LineTo(p);
+            else
+                path.LineToRel(p);
+        } while (reader.Repeats());
+        break;
+    case 'C':
+    case 'c':
+        do {
+            const TvxPoint c1 = reader.Point();
+            const TvxPoint c2 = reader.Point();
+            const TvxPoint e = reader.Point();
+            if (letter == 'C')
+                path.CurveTo(c1, c2, e);
+            else
+                path.CurveToRel(c1, c2, e);
+        } while (reader.Repeats());
+        break;
+    case 'S':
+    case 's':
+        do {
+            const TvxPoint c2 = reader.Point();
+            const TvxPoint e = reader.Point();
+            if (letter == 'S')
+                path.SmoothCurveTo(c2, e);
+            else
+                path.SmoothCurveToRel(c2, e);
+        } while (reader.Repeats());
+        break;
+    case 'H': path.HLineTo(reader.Number()); break;
+    case 'h': path.HLineToRel(reader.Number()); break;
+    case 'V': path.VLineTo(reader.Number()); break;
+    case 'v': path.VLineToRel(reader.Number()); break;
+    case 'Q':
+    case 'q':
+        reader.Point();
+        reader.Point();
+        break;
+    case 'T':
+    case 't': reader.Point(); break;
+    case 'A':
+    case 'a': {
+        const TvxPoint radius = reader.Point();
+        const float angle = reader.Number();
+        const TvxPoint flags = reader.Point();
+        TvxPoint end = reader.Point();
+        const TvxPoint current = path.LastPoint();
+        if (letter == 'a') end = {current.X + end.X, current.Y + end.Y};
+        path.AddArcSvg(current, radius, angle, flags.X == 1, flags.Y == 1, end);
+        break;
+    }
+    default: break;
+    }
+}
+
+} // namespace
+
+size_t PathDataCacheCount() { return PathDataCache().Count(); }
+
+std::string TvxPathData::Data() const {
+    std::string text;
+    auto point = [&](TvxPoint p) { text += vxFloatToStr(p.X, 3) + "," + vxFloatToStr(p.Y, 3) + " "; };
+    for (size_t i = 0; i < FPoints.size(); ++i) {
+        const TvxPathPoint& p = FPoints[i];
+        switch (p.Kind) {
+        case vxPathPointMoveTo:
+            text += "M ";
+            point(p.Point);
+            break;
+        case vxPathPointLineTo:
+            text += "L ";
+            point(p.Point);
+            break;
+        case vxPathPointCurveTo:
+            if (i + 2 >= FPoints.size()) return text; // an incomplete curve ends the text
+            text += "C ";
+            point(p.Point);
+            point(FPoints[i + 1].Point);
+            point(FPoints[i + 2].Point);
+            i += 2;
+            break;
+        case vxPathPointClose: text += "Z "; break;
+        }
+    }
+    return text;
+}
+
+void TvxPathData::SetData(const std::string& text) {
+    const std::string key = "DATA" + text;
+    std::string cached;
+    if (PathDataCache().Find(key, cached)) {
+        TMemoryStream stream;
+        stream.WriteBuffer(cached.data(), static_cast<int64_t>(cached.size()));
+        stream.SetPosition(0);
+        ReadPath(&stream);
+        return;
+    }
+
+    std::string s;
+    s.reserve(text.size());
+    for (char ch : text)
+        if (ch != '\t' && ch != '\n' && ch != '\r') s += ch; // a line break between digits joins them
+    FPoints.clear();
+    TPathTextReader reader(std::move(s));
+    for (;;) {
+        const size_t start = reader.Position();
+        for (char letter : reader.CommandRun()) {
+            try {
+                RunCommand(*this, reader, letter);
+            } catch (const std::exception&) {
+                // A malformed command drops the rest of its own work; the next letter goes on.
+            }
+        }
+        if (reader.Position() == start) break;
+    }
+
+    TMemoryStream stream;
+    WritePath(&stream);
+    PathDataCache().Add(key, std::string(static_cast<const char*>(stream.Memory()),
+                                         static_cast<size_t>(stream.Size())));
+    Change();
+}
+
+} // namespace zf

@@ -1,10 +1,9 @@
 #include "vector/core/path_text.h"
 
-#include <deque>
-#include <mutex>
 #include <string_view>
-#include <unordered_map>
 
+#include "framework/cache.h"
+#include "framework/lazy_global.h"
 #include "rtl/memory_stream.h"
 #include "vector/core/path_data.h"
 #include "vector/core/vx_numbers.h"
@@ -13,42 +12,12 @@ namespace zf {
 
 namespace {
 
-// Each distinct text is parsed once per process; its points are kept in the binary "Path" form.
-// Oldest entries go first beyond the limit.
-class TPathDataCache {
-public:
-    static constexpr size_t MaxCount = 1000;
+TLazyGlobal<TCache> gPathDataCache;
 
-    bool Find(const std::string& key, std::string& data) {
-        std::lock_guard lock(FLock);
-        auto it = FItems.find(key);
-        if (it == FItems.end()) return false;
-        data = it->second;
-        return true;
-    }
-    void Add(const std::string& key, std::string data) {
-        std::lock_guard lock(FLock);
-        if (!FItems.insert_or_assign(key, std::move(data)).second) return;
-        FOrder.push_back(key);
-        while (FItems.size() > MaxCount) {
-            FItems.erase(FOrder.front());
-            FOrder.pop_front();
-        }
-    }
-    size_t Count() {
-        std::lock_guard lock(FLock);
-        return FItems.size();
-    }
-
-private:
-    std::mutex FLock;
-    std::unordered_map<std::string, std::string> FItems;
-    std::deque<std::string> FOrder;
-};
-
-TPathDataCache& PathDataCache() {
-    static TPathDataCache cache;
-    return cache;
+// Each distinct text is parsed once per process; its points are kept in the binary "Path" form. The cache
+// lives as long as the process: paths may be parsed until the very end.
+TCache* PathDataCache() {
+    return gPathDataCache.Get([] { return Create<TCache>(nullptr, 1000); });
 }
 
 constexpr std::string_view CommandLetters = "zmlchvsqtaZMLCHVSQTA";
@@ -186,7 +155,7 @@ void RunCommand(TvxPathData& path, TPathTextReader& reader, char letter) {
 
 } // namespace
 
-size_t PathDataCacheCount() { return PathDataCache().Count(); }
+size_t PathDataCacheCount() { return static_cast<size_t>(PathDataCache()->Count()); }
 
 std::string TvxPathData::Data() const {
     std::string text;
@@ -217,14 +186,15 @@ std::string TvxPathData::Data() const {
 }
 
 void TvxPathData::SetData(const std::string& text) {
+    TCache* cache = PathDataCache();
     const std::string key = "DATA" + text;
-    std::string cached;
-    if (PathDataCache().Find(key, cached)) {
-        TMemoryStream stream;
-        stream.WriteBuffer(cached.data(), static_cast<int64_t>(cached.size()));
-        stream.SetPosition(0);
-        ReadPath(&stream);
-        return;
+    {
+        TCacheLock lock(cache);
+        if (TCacheItem* item = cache->FindItem(key)) {
+            item->Stream()->SetPosition(0);
+            ReadPath(item->Stream());
+            return;
+        }
     }
 
     std::string s;
@@ -247,8 +217,7 @@ void TvxPathData::SetData(const std::string& text) {
 
     TMemoryStream stream;
     WritePath(&stream);
-    PathDataCache().Add(key, std::string(static_cast<const char*>(stream.Memory()),
-                                         static_cast<size_t>(stream.Size())));
+    cache->Put(key, &stream);
     Change();
 }
 

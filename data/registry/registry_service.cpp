@@ -5,9 +5,12 @@
 #include <mutex>
 #include <unistd.h>
 
+#include "data/registry/registry_sqlite.h"
 #include "framework/element_tree.h"
 #include "framework/named_lock.h"
+#include "framework/thread_vars.h"
 #include "framework/wide_file.h"
+#include "framework/xom_thread.h"
 #include "platform/win32/registry.h"
 #include "rtl/string_utils.h"
 
@@ -119,9 +122,17 @@ void TxomRegistryService::BeforeDestruction() {
 }
 
 void TxomRegistryService::SetRegistryType(TxomRegistryType value) {
-    if (value == xrtSQLite) throw ERegistryException("The SQLite settings file is not available yet");
-    FRegistryType = value;
-    CreateStore();
+    // Held directly: Lock does nothing once the kind is xrtSQLite, and the old store must not go while
+    // another thread still works on it.
+    FCriticalSection->Acquire();
+    try {
+        FRegistryType = value;
+        CreateStore();
+    } catch (...) {
+        FCriticalSection->Release();
+        throw;
+    }
+    FCriticalSection->Release();
 }
 
 void TxomRegistryService::SetRegistryFile(const std::string& value) {
@@ -161,6 +172,34 @@ void TxomRegistryService::Unlock() {
     if (FRegistryType != xrtSQLite) FCriticalSection->Release();
 }
 
+std::string TxomRegistryService::SQLiteFileName() const {
+    return FFileName.empty() ? FCommandLineFile : FFileName;
+}
+
+TxomRegistrySQLite* TxomRegistryService::GetStore() {
+    InitXomThreadGlobals();
+    TxomThreadVars* vars = ThreadVars();
+    if (TxomThreadVar* entry = vars->Find(GetCurrentThreadID(), cRegistryStoreThreadVar)) {
+        auto* store = As<TxomRegistrySQLite>(entry->Value());
+        if (!store->Connection()) { // a store made with Create registers itself before it connects
+            if (store->FileName().empty()) store->SetFileName(SQLiteFileName());
+            store->Connect();
+        }
+        return store;
+    }
+    // Only this thread adds its own entry, so the store may connect outside the list's lock (connecting
+    // takes the global database lock, which a thread may hold while it asks for a setting).
+    auto store = Owned<TxomRegistrySQLite>(TxomRegistrySQLite::CreateForThread(nullptr));
+    store->SetFileName(SQLiteFileName());
+    store->Connect();
+    vars->SetVar(store.get(), cRegistryStoreThreadVar, true);
+    return store.release();
+}
+
+TxomRegistrySQLite3Connection* TxomRegistryService::GetStoreConnection() {
+    return GetStore()->Connection();
+}
+
 void TxomRegistryService::LoadFromFile() {
     if (FRegistryType != xrtElement || !WideFileExists(FFileName)) return;
     TxomRegistryLock lock(this);
@@ -191,6 +230,15 @@ void TxomRegistryService::SaveToFile() {
         throw;
     }
     FElement->SetCollection(nullptr);
+}
+
+TxomRegistryLock::TxomRegistryLock(TxomRegistryService* service)
+    : FService(service), FLocked(service->RegistryType() != xrtSQLite) {
+    if (FLocked) FService->CriticalSection()->Acquire();
+}
+
+TxomRegistryLock::~TxomRegistryLock() {
+    if (FLocked) FService->CriticalSection()->Release();
 }
 
 // --- the global service -------------------------------------------------------------------------

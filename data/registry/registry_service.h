@@ -1,8 +1,9 @@
 #pragma once
 // TxomRegistryService: the one settings service of the process. It names the settings branch (Software,
 // the company, the application code), knows which back end keeps the settings, holds the lock
-// "RegistryService.Critical" and the back end's store: the registry accessor (TRegistry) or the root of the
-// element tree ("xomRegistry"), which it loads from and saves to its settings file.
+// "RegistryService.Critical" and the back end's store: the registry accessor (TRegistry), the root of the
+// element tree ("xomRegistry"), which it loads from and saves to its settings file, or for the SQLite
+// settings file one store per thread (GetStore), which takes no lock.
 //
 // The back end is chosen from the command line when the service is made (GetRegistryFileName):
 //   -portable, -usb       the element tree in USB_AppData/xomRegistry.dat beside the program
@@ -24,6 +25,8 @@ namespace zf {
 class TcvElement;
 class TRegistry;
 class TxomCriticalSection;
+class TxomRegistrySQLite;
+class TxomRegistrySQLite3Connection;
 
 enum TxomRegistryType { xrtOperatingSystem, xrtElement, xrtSQLite };
 ZF_ENUM_NAMES(TxomRegistryType, "xrtOperatingSystem", "xrtElement", "xrtSQLite")
@@ -60,12 +63,13 @@ public:
     const std::string& Company() const { return FCompany; }
     void SetCompany(const std::string& value) { FCompany = value; }
     TxomRegistryType RegistryType() const { return FRegistryType; }
-    // Drops the store and makes the one of the new kind (unsaved changes of the tree are lost).
-    // xrtSQLite raises ERegistryException "The SQLite settings file is not available yet" and changes
-    // nothing: its back end is not there yet.
+    // Drops the store and makes the one of the new kind (unsaved changes of the tree are lost). SQLite
+    // stores already handed to threads stay with their threads.
     void SetRegistryType(TxomRegistryType value);
     const std::string& FileName() const { return FFileName; }
     void SetFileName(const std::string& value) { FFileName = value; }
+    // The SQLite settings file: FileName, or CommandLineFile while that is empty.
+    std::string SQLiteFileName() const;
 
     uint8_t CommandLineMode() const { return FCommandLineMode; }
     const std::string& CommandLineFile() const { return FCommandLineFile; }
@@ -83,6 +87,12 @@ public:
     // The lock; both do nothing for xrtSQLite, whose threads each have their own store.
     void Lock();
     void Unlock();
+    // The calling thread's SQLite store, made and connected on SQLiteFileName() at the thread's first call
+    // and kept in the thread-variable list (kind 300) as owned, so it dies with the thread's entries.
+    // Connection errors pass on and leave no store.
+    TxomRegistrySQLite* GetStore();
+    // Its connection, on which the registry's SQLite operations run.
+    TxomRegistrySQLite3Connection* GetStoreConnection();
     // Element back end only. A missing or unreadable file leaves the tree as it is; save errors pass on.
     virtual void LoadFromFile();
     virtual void SaveToFile();
@@ -102,16 +112,18 @@ private:
     std::string FRegistryFile;
 };
 
-// Holds the service's lock for a scope.
+// Holds the service's lock for a scope (none for xrtSQLite). It leaves the lock when it took it, also when
+// the kind changed meanwhile.
 class TxomRegistryLock {
 public:
-    explicit TxomRegistryLock(TxomRegistryService* service) : FService(service) { FService->Lock(); }
-    ~TxomRegistryLock() { FService->Unlock(); }
+    explicit TxomRegistryLock(TxomRegistryService* service);
+    ~TxomRegistryLock();
     TxomRegistryLock(const TxomRegistryLock&) = delete;
     TxomRegistryLock& operator=(const TxomRegistryLock&) = delete;
 
 private:
     TxomRegistryService* FService;
+    bool FLocked;
 };
 
 // Makes the global service (from this process's command line, or the one given) unless it exists.

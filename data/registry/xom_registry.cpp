@@ -1,8 +1,8 @@
 #include "data/registry/xom_registry.h"
 
+#include "data/registry/registry_sqlite.h"
 #include "framework/element_tree.h"
 #include "framework/stream_classes.h"
-#include "framework/wide_file.h"
 #include "helpers/bit_routines.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
@@ -194,12 +194,14 @@ Variant TxomRegistry::Read(const std::string& key, const std::string& name, cons
             result = e->IsBinary() ? Variant(cBinaryID) : e->Value();
         break;
     case xrtSQLite:
+        FService->GetStoreConnection()->ReadValue(Levels(key, name), result);
         break;
     }
     return VarIsNull(result) ? defaultValue : result;
 }
 
-void TxomRegistry::Change(const std::function<void()>& inRegistry, const std::function<void()>& inElement) {
+void TxomRegistry::Change(const std::function<void()>& inRegistry, const std::function<void()>& inElement,
+                          const std::function<void(TxomRegistrySQLite3Connection*)>& inSQLite) {
     {
         TxomRegistryLock lock(FService);
         switch (FService->RegistryType()) {
@@ -210,6 +212,7 @@ void TxomRegistry::Change(const std::function<void()>& inRegistry, const std::fu
             inElement();
             break;
         case xrtSQLite:
+            inSQLite(FService->GetStoreConnection());
             return;
         }
     }
@@ -224,7 +227,8 @@ void TxomRegistry::Write(const std::string& key, const std::string& name, const 
             OpenedKey opened(reg, RegistryKey(key, ""), true);
             if (opened) WriteVariant(reg, name, value);
         },
-        [&] { FindElement(key, name, true)->SetValue(value); });
+        [&] { FindElement(key, name, true)->SetValue(value); },
+        [&](TxomRegistrySQLite3Connection* store) { store->WriteValue(Levels(key, name), value); });
 }
 
 void TxomRegistry::WriteStream(const std::string& key, const std::string& name, TStream* stream) {
@@ -243,7 +247,8 @@ void TxomRegistry::WriteStream(const std::string& key, const std::string& name, 
             e->SetIsBinary(true);
             e->BinaryValue()->Clear();
             e->BinaryValue()->CopyFrom(stream, 0);
-        });
+        },
+        [&](TxomRegistrySQLite3Connection* store) { store->WriteStream(Levels(key, name), stream); });
 }
 
 bool TxomRegistry::ReadStream(const std::string& key, const std::string& name, TStream* stream) {
@@ -266,8 +271,13 @@ bool TxomRegistry::ReadStream(const std::string& key, const std::string& name, T
         stream->CopyFrom(e->BinaryValue(), 0);
         return true;
     }
-    case xrtSQLite:
-        break;
+    case xrtSQLite: {
+        TxomRegistrySQLite3Connection* store = FService->GetStoreConnection();
+        const TRegistryLevels levels = Levels(key, name);
+        if (!store->KeyExists(levels)) return false;
+        store->ReadStream(levels, stream);
+        return true;
+    }
     }
     return false;
 }
@@ -285,7 +295,8 @@ void TxomRegistry::Delete(const std::string& key, const std::string& name) {
         },
         [&] {
             if (TcvElement* e = FindElement(key, name, false)) e->Free();
-        });
+        },
+        [&](TxomRegistrySQLite3Connection* store) { store->DeleteEntry(Levels(key, name)); });
 }
 
 bool TxomRegistry::KeyExists(const std::string& key, const std::string& name) {
@@ -299,7 +310,7 @@ bool TxomRegistry::KeyExists(const std::string& key, const std::string& name) {
     case xrtElement:
         return FindElement(key, name, false) != nullptr;
     case xrtSQLite:
-        break;
+        return FService->GetStoreConnection()->KeyExists(Levels(key, name));
     }
     return false;
 }
@@ -332,8 +343,14 @@ void TxomRegistry::EnumNames(const std::string& key, TStrings* strings, bool key
                 if (IsKeyElement(e->Elements()->Items(i)) == keys)
                     strings->Add(e->Elements()->Items(i)->Name());
         break;
-    case xrtSQLite:
+    case xrtSQLite: {
+        TxomRegistrySQLite3Connection* store = FService->GetStoreConnection();
+        if (keys)
+            store->EnumKeys(Levels(key, ""), strings);
+        else
+            store->EnumValues(Levels(key, ""), strings);
         break;
+    }
     }
 }
 
@@ -376,6 +393,12 @@ void TxomRegistry::Rename(const std::string& key, const std::string& oldName, co
         [&] {
             if (TcvElement* existing = FindElement(key, newName, false)) existing->Free();
             if (TcvElement* e = FindElement(key, oldName, false)) e->SetName(newName);
+        },
+        [&](TxomRegistrySQLite3Connection* store) {
+            TRegistryStoreTransaction transaction(store);
+            store->DeleteEntry(Levels(key, newName));
+            store->RenameEntry(Levels(key, oldName), newName);
+            transaction.Commit();
         });
 }
 
@@ -406,83 +429,21 @@ void TxomRegistry::RenameCompany(const std::string& newCompany) {
             }
             break;
         case xrtSQLite:
+            // The company's row moves with everything below it, so every setting stays readable.
+            if (newCompany != company) {
+                TxomRegistrySQLite3Connection* store = FService->GetStoreConnection();
+                TRegistryStoreTransaction transaction(store);
+                if (store->KeyExists({"Software", company})) {
+                    store->DeleteEntry({"Software", newCompany});
+                    store->RenameEntry({"Software", company}, newCompany);
+                }
+                transaction.Commit();
+            }
             break;
         }
         FService->SetCompany(newCompany);
     }
     if (changed) Changed();
-}
-
-bool TxomRegistry::Backup(const std::string& fileName) {
-    TxomRegistryLock lock(FService);
-    switch (FService->RegistryType()) {
-    case xrtOperatingSystem: {
-        // The accessor saves under ".reg"; the file then moves to the name the caller asked for.
-        std::string extension = WideExtractFileExt(fileName);
-        std::string regName = WideChangeFileExt(fileName, ".reg");
-        bool result = false;
-        try {
-            TRegistry* reg = Accessor(KEY_ALL_ACCESS);
-            std::string branch = RegistryKey("", "");
-            if (reg->KeyExists(branch)) {
-                if (WideFileExists(regName)) {
-                    WideFileSetAttr(regName, 0);
-                    WideDeleteFile(regName);
-                }
-                if (reg->SaveKey(branch, regName)) {
-                    result = WideFileExists(regName);
-                    WideFileSetAttr(regName, 0);
-                }
-            }
-        } catch (const Exception&) {
-            result = false;
-        }
-        if (WideFileExists(regName) && !SameText(extension, ".reg")) WideMoveFile(regName, fileName);
-        return result;
-    }
-    case xrtElement:
-        if (TcvElement* e = FindElement("", "", false)) {
-            e->SaveAsXMLFile(fileName);
-            return WideFileExists(fileName);
-        }
-        return false;
-    case xrtSQLite:
-        break;
-    }
-    return false;
-}
-
-bool TxomRegistry::Restore(const std::string& fileName) {
-    TxomRegistryLock lock(FService);
-    switch (FService->RegistryType()) {
-    case xrtOperatingSystem: {
-        if (!WideFileExists(fileName)) return false;
-        std::string regName = WideChangeFileExt(fileName, ".reg");
-        if (!SameText(WideExtractFileExt(fileName), ".reg")) {
-            WideFileSetAttr(fileName, 0);
-            WideMoveFile(fileName, regName);
-        }
-        if (!WideFileExists(regName)) return false;
-        try {
-            TRegistry* reg = Accessor(KEY_ALL_ACCESS);
-            std::string branch = RegistryKey("", "");
-            if (!reg->KeyExists(branch)) OpenedKey made(reg, branch, true);
-            return reg->RestoreKey(branch, regName);
-        } catch (const Exception&) {
-            return false;
-        }
-    }
-    case xrtElement:
-        if (!WideFileExists(fileName)) return false;
-        if (TcvElement* e = FindElement("", "", false)) {
-            e->LoadFromXMLFile(fileName);
-            return true;
-        }
-        return false;
-    case xrtSQLite:
-        break;
-    }
-    return false;
 }
 
 void TxomRegistry::SaveToFile() {

@@ -6,6 +6,9 @@
 //                       "~hex~" and the UTF-8 bytes in hexadecimal, floats and dates as 8 binary bytes
 //   xrtElement          the service's element tree; a blank in a key or value name makes a level of its own
 //                       ("My Key" is the level My holding the level Key); saved after each change (AutoSave)
+//   xrtSQLite           the table cvValue of the settings file (registry_sqlite.h), through the calling
+//                       thread's own connection and without the lock; a key or value name is always one
+//                       level, whatever it holds ("A\B" too)
 //
 // Reads never fail for a missing key or value: they give the default.
 
@@ -24,6 +27,7 @@ namespace zf {
 
 class TStream;
 class TStrings;
+class TxomRegistrySQLite3Connection;
 
 // What a binary value reads as where a variant is asked for.
 inline constexpr char cBinaryID[] = "<binary>";
@@ -70,7 +74,10 @@ public:
     void Rename(const std::string& key, const std::string& oldName, const std::string& newName) override;
     // Moves the company's branch, then sets Company; nothing for a blank name.
     void RenameCompany(const std::string& newCompany) override;
-    // The application's branch to and from a file of the back end's own form.
+    // The application's branch to and from a file of the back end's own form (registry_backup.cpp): the
+    // accessor's key save (written as ".reg", then moved to the name asked for), the branch element's XML,
+    // or a copy of the whole SQLite settings file made by SQLite's online backup. False when nothing was
+    // written or read back; a backup onto the SQLite settings file's own name (in any letter case) too.
     bool Backup(const std::string& fileName) override;
     bool Restore(const std::string& fileName) override;
 
@@ -87,8 +94,10 @@ private:
     TRegistry* Accessor(uint32_t access) const;
     void Changed();
     // Runs a change under the service's lock on the store in use: the operating system's registry writes
-    // through; the element tree is saved afterwards, outside the lock (Changed). The SQLite store takes none.
-    void Change(const std::function<void()>& inRegistry, const std::function<void()>& inElement);
+    // through; the element tree is saved afterwards, outside the lock (Changed). The SQLite store takes none
+    // and works on the calling thread's connection.
+    void Change(const std::function<void()>& inRegistry, const std::function<void()>& inElement,
+                const std::function<void(TxomRegistrySQLite3Connection*)>& inSQLite);
     // The names of the subkeys (keys) or of the values of key, added to strings.
     void EnumNames(const std::string& key, TStrings* strings, bool keys);
 

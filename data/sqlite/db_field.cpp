@@ -1,5 +1,7 @@
 #include "data/sqlite/db_field.h"
 
+#include <cstdint>
+
 #include "data/sqlite/buf_dataset.h"
 #include "rtl/class_builder.h"
 #include "rtl/string_utils.h"
@@ -31,6 +33,12 @@ std::vector<std::string> SplitFieldNames(const std::string& names, char separato
         start = end + 1;
     }
     return result;
+}
+
+Variant IntegerFieldValue(int64_t value) {
+    if (value >= INT32_MIN && value <= INT32_MAX)
+        return static_cast<int32_t>(value);
+    return value;
 }
 
 bool SameFieldValue(const Variant& a, const Variant& b) {
@@ -70,7 +78,7 @@ Variant TField::Converted(const Variant& value) const {
     try {
         switch (FDef.DataType) {
         case ftSmallint: case ftInteger: case ftWord: case ftAutoInc:
-            return value.AsInteger();
+            return IntegerFieldValue(value.AsInt64());
         case ftLargeint:
             return value.AsInt64();
         case ftBoolean:

@@ -23,6 +23,9 @@ using TProviderFlags = Set<TProviderFlag>;
 bool IsBlobFieldType(TFieldType type);
 // The trimmed, non-empty names of a list such as "Name; Rank" (separator ';') or "id, name" (',').
 std::vector<std::string> SplitFieldNames(const std::string& names, char separator = ';');
+// An integer column's value: a 32-bit variant when it fits. SQLite keeps 64 bits in any INT column, and a
+// larger number must not lose its high bits.
+Variant IntegerFieldValue(int64_t value);
 // The same variant type and the same value: what decides whether writing a field changes it.
 bool SameFieldValue(const Variant& a, const Variant& b);
 

@@ -189,7 +189,7 @@ Variant TSQLQuery::ColumnValue(const TSQLite3Cursor& cursor, int column, const T
         return Null();
     switch (field->DataType()) {
     case ftSmallint: case ftInteger: case ftWord: case ftAutoInc:
-        return static_cast<int32_t>(cursor.ColumnInt(column));
+        return IntegerFieldValue(cursor.ColumnInt(column));
     case ftLargeint:
         return cursor.ColumnInt(column);
     case ftBoolean:
@@ -238,7 +238,6 @@ void TSQLQuery::InternalOpen() {
             }
         }
     }
-    MarkPrimaryKey();
 }
 
 void TSQLQuery::MarkPrimaryKey() {
@@ -260,6 +259,7 @@ void TSQLQuery::ExecSQL() {
 
 void TSQLQuery::ApplyUpdates(int maxErrors) {
     CheckDatabase();
+    MarkPrimaryKey();
     FDatabase->BeginTransaction();
     try {
         TBufDataSet::ApplyUpdates(maxErrors);

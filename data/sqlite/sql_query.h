@@ -68,7 +68,7 @@ public:
 
     TUpdateMode UpdateMode() const { return FUpdateMode; }
     void SetUpdateMode(TUpdateMode value) { FUpdateMode = value; }
-    // At open, the columns of the primary key of UpdateTableName get pfInKey.
+    // When changes are written, the columns of the update table's primary key get pfInKey.
     bool UsePrimaryKeyAsKey() const { return FUsePrimaryKeyAsKey; }
     void SetUsePrimaryKeyAsKey(bool value) { FUsePrimaryKeyAsKey = value; }
     // The table that ApplyUpdates writes.

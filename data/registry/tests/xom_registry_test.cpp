@@ -133,20 +133,6 @@ TEST_F(SettingsRegistry, SettingsAccessRoutinesReachTheInstalledRegistry) {
     SetSettingsStoreFactory(nullptr);
 }
 
-TEST_F(SettingsRegistry, SqliteBackEndIsRefusedAndChangesNothing) {
-    TxomRegistryService* service = UseService({});
-    auto reg = MakeOwned<TxomRegistry>();
-    reg->Write("K", "v", 1);
-    try {
-        reg->SetRegistryType(xrtSQLite);
-        FAIL() << "no exception";
-    } catch (const ERegistryException& e) {
-        EXPECT_STREQ(e.what(), "The SQLite settings file is not available yet");
-    }
-    EXPECT_EQ(service->RegistryType(), xrtOperatingSystem);
-    EXPECT_EQ(reg->Read("K", "v", 0), Variant(1));
-}
-
 TEST_F(SettingsRegistry, AccessorBackEndStoresEachVariantTypeAsDesigned) {
     UseService({});
     auto reg = MakeOwned<TxomRegistry>();

@@ -84,6 +84,21 @@ TEST_F(ClientDataSetTest, TextWithoutDeclaredLengthComesBackWhole) {
     EXPECT_EQ(query->FieldByName("note")->AsString(), longText);
 }
 
+TEST_F(ClientDataSetTest, IntegerColumnsKeepSixtyFourBits) {
+    const int64_t big = -(int64_t(1) << 40) - 3;
+    auto query = Query("select * from person where id = 3");
+    query->OpenSet();
+    query->Edit();
+    query->UpdateFieldValue("score", big); // a float column takes it as a number
+    query->UpdateFieldValue("id", big);
+    query->UpdateBatch("person", "");
+    EXPECT_EQ(testkit::Sqlite3(FFile, "select id from person where name = 'Cy'"), std::to_string(big));
+    auto again = Query("select id from person where name = 'Cy'");
+    again->OpenSet();
+    EXPECT_EQ(again->FieldByName("id")->DataType(), ftInteger);
+    EXPECT_EQ(again->FieldByName("id")->AsLargeInt(), big);
+}
+
 TEST_F(ClientDataSetTest, SelectParametersAreBoundNotPasted) {
     struct Case {
         const char* name;

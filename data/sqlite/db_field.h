@@ -50,7 +50,8 @@ public:
     void SetReadOnly(bool value) { FReadOnly = value; }
 
     // The current record's value: Null for SQL NULL and without a current record. Blob fields answer their
-    // bytes as a string.
+    // bytes as a string, except in a row buffer, which keeps them in its blob store (read them through
+    // CreateBlobStream).
     Variant Value() const;
     // Converts to the field's type; the dataset must be in edit or insert state.
     void SetValue(const Variant& value);

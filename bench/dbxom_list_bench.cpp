@@ -1,0 +1,204 @@
+// Database-backed lists against plain SQLite: a table of 1 000 000 rows and six columns (integer, text,
+// double, text, integer, blob) read once through raw sqlite3 calls and once into database-backed objects
+// (query, row dataset, one object per row filled on read), every field of every row read in both. The
+// stage benchmarks split the list's time into the query's buffer, the copy into the row dataset and the
+// filling of the objects (what remains is the making of the empty objects). Compare DBXOMList with RawSqlite for the cost of the layer.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "data/sqlite/dbxom_class.h"
+#include "data/sqlite/dbxom_connection.h"
+#include "data/sqlite/dbxom_query.h"
+#include "rtl/memory_stream.h"
+
+namespace zf {
+
+class TBenchRow : public TDBXOMObject {
+    ZF_CLASS(TBenchRow, TDBXOMObject)
+public:
+    using TDBXOMObject::TDBXOMObject;
+
+    void FillFromDataSet(TDBXOMDataSet* dataSet) override {
+        Id = dataSet->FieldValues("id").AsInt64();
+        Name = dataSet->FieldValues("name").AsString();
+        Value = dataSet->FieldValues("value").AsDouble();
+        Note = dataSet->FieldValues("note").AsString();
+        Count = dataSet->FieldValues("count").AsInt64();
+        // Blobs live in the row dataset's blob store, read through a blob stream.
+        static thread_local Owned<TMemoryStream> blob = MakeOwned<TMemoryStream>();
+        blob->SetSize(0);
+        dataSet->ReadBlobFieldToStream(dataSet->FindField("data"), blob.get());
+        Data.assign(static_cast<const char*>(blob->Memory()), static_cast<size_t>(blob->Size()));
+    }
+
+    int64_t Id = 0;
+    std::string Name;
+    double Value = 0;
+    std::string Note;
+    int64_t Count = 0;
+    std::string Data;
+};
+
+ZF_IMPLEMENT_CLASS(TBenchRow)
+
+namespace {
+
+// ZF_BENCH_ROWS overrides the row count (for profiling at smaller sizes).
+const int RowCount = [] {
+    const char* text = std::getenv("ZF_BENCH_ROWS");
+    return text && std::atoi(text) > 0 ? std::atoi(text) : 1000000;
+}();
+const char* const SelectAll = "select id, name, value, note, count, data from t";
+
+// The table, made once per run in a private folder.
+const std::string& DatabaseFile() {
+    static const std::string file = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zf-dbxom-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+        std::string name = pattern + "/rows.sqlite";
+        sqlite3* db = nullptr;
+        sqlite3_open(name.c_str(), &db);
+        sqlite3_exec(db,
+                     ("create table t (id integer primary key, name text, value double, note text, count integer, "
+                      "data blob);"
+                      "with recursive n(x) as (select 1 union all select x + 1 from n where x < " +
+                      std::to_string(RowCount) +
+                      ") insert into t select x, 'name ' || x, x * 0.25, 'a somewhat longer note for row ' || x, "
+                      "x % 1000, randomblob(16) from n;")
+                         .c_str(),
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        std::atexit([] { std::filesystem::remove_all(std::filesystem::path(DatabaseFile()).parent_path()); });
+        return name;
+    }();
+    return file;
+}
+
+struct TBenchData {
+    TBenchData() {
+        InitDBXOMDataLayer();
+        TSQLiteSetupSettings setup;
+        setup.SystemTempDir = std::filesystem::temp_directory_path().string();
+        Conn.SetSetupSettings(setup);
+        Conn.SetDatabaseName(DatabaseFile());
+        Conn.Open();
+    }
+    Owned<TDBXOMClientDataSet> Query() {
+        auto query = MakeOwned<TDBXOMClientDataSet>(nullptr);
+        query->SetDatabase(&Conn);
+        query->SetCommandText(SelectAll);
+        query->OpenSet();
+        return query;
+    }
+    TcvSqlite3Connection Conn;
+};
+
+void RawSqlite(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open(DatabaseFile().c_str(), &db);
+    for (auto _ : state) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, SelectAll, -1, &statement, nullptr);
+        int64_t sum = 0;
+        size_t bytes = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            sum += sqlite3_column_int64(statement, 0);
+            std::string name(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)),
+                             static_cast<size_t>(sqlite3_column_bytes(statement, 1)));
+            double value = sqlite3_column_double(statement, 2);
+            std::string note(reinterpret_cast<const char*>(sqlite3_column_text(statement, 3)),
+                             static_cast<size_t>(sqlite3_column_bytes(statement, 3)));
+            sum += sqlite3_column_int64(statement, 4);
+            std::string data(static_cast<const char*>(sqlite3_column_blob(statement, 5)),
+                             static_cast<size_t>(sqlite3_column_bytes(statement, 5)));
+            bytes += name.size() + note.size() + data.size() + static_cast<size_t>(value);
+        }
+        sqlite3_finalize(statement);
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(bytes);
+    }
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * RowCount);
+}
+BENCHMARK(RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The whole road: query, row dataset, objects made and every field read.
+void DBXOMList(benchmark::State& state) {
+    TBenchData data;
+    for (auto _ : state) {
+        auto list = MakeOwned<TDBXOMClass>(TBenchRow::StaticClass());
+        {
+            auto query = data.Query();
+            list->AddDataSet(query.get());
+        }
+        int64_t sum = 0;
+        size_t bytes = 0;
+        for (int i = 0; i < list->Count(); ++i) {
+            auto* row = static_cast<TBenchRow*>(list->Items(i));
+            sum += row->Id + row->Count;
+            bytes += row->Name.size() + row->Note.size() + row->Data.size() + static_cast<size_t>(row->Value);
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(bytes);
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * RowCount);
+}
+BENCHMARK(DBXOMList)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Stage 1: the query's own buffer.
+void StageQueryOpen(benchmark::State& state) {
+    TBenchData data;
+    for (auto _ : state) {
+        auto query = data.Query();
+        benchmark::DoNotOptimize(query->RecordCount());
+        state.PauseTiming();
+        query.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(StageQueryOpen)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Stage 2: the copy of an open query into a row dataset (through the swap file at this size).
+void StageCopy(benchmark::State& state) {
+    TBenchData data;
+    auto query = data.Query();
+    for (auto _ : state) {
+        auto rows = MakeOwned<TDBXOMDataSet>(nullptr);
+        rows->CopyFrom(query.get());
+        benchmark::DoNotOptimize(rows->RecordCount());
+        state.PauseTiming();
+        rows.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(StageCopy)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Stage 3: every object filled from its row, the rows and the empty objects already in the list.
+void StageFill(benchmark::State& state) {
+    TBenchData data;
+    auto query = data.Query();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto list = MakeOwned<TDBXOMClass>(TBenchRow::StaticClass());
+        list->AddDataSet(query.get());
+        state.ResumeTiming();
+        int64_t sum = 0;
+        for (int i = 0; i < list->Count(); ++i) sum += static_cast<TBenchRow*>(list->Items(i))->Id;
+        benchmark::DoNotOptimize(sum);
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(StageFill)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+} // namespace zf

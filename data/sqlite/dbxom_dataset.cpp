@@ -1,0 +1,357 @@
+#include "data/sqlite/dbxom_dataset.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "data/sqlite/dbxom_query.h"
+#include "framework/safe_file.h"
+#include "framework/stream_classes.h"
+#include "helpers/guids.h"
+#include "rtl/memory_stream.h"
+#include "rtl/string_utils.h"
+
+namespace zf {
+
+ZF_IMPLEMENT_CLASS(TDBXOMHashStringList)
+ZF_IMPLEMENT_CLASS(TDBXOMDataSet)
+ZF_IMPLEMENT_CLASS(TDBXOMDataSets)
+
+namespace {
+
+std::atomic<uint8_t> GDataBufferType{0};
+std::mutex GObserverLock;
+TSwapFileObserver GSwapFileObserver;
+
+void NotifySwapFile(const std::string& path) {
+    TSwapFileObserver observer;
+    {
+        std::lock_guard<std::mutex> lock(GObserverLock);
+        observer = GSwapFileObserver;
+    }
+    if (observer) observer(path);
+}
+
+// A swap file "<guid>.~swpdat" created exclusively (mode 0600) in a folder of its own (mode 0700) under
+// the temporary folder, so no other user can see, pre-create or replace it. Both go with the object.
+class TSwapFile {
+public:
+    TSwapFile() {
+        std::string pattern = WindowsTempDir() + "zf-swap-XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (!mkdtemp(buffer.data()))
+            throw EFCreateError("Unable to create folder \"" + pattern + "\": " + std::strerror(errno));
+        FFolder = buffer.data();
+        FPath = FFolder + "/" + NewGUID(true) + ".~swpdat";
+        FHandle = ::open(FPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (FHandle < 0) {
+            int error = errno;
+            ::rmdir(FFolder.c_str());
+            throw EFCreateError("Unable to create file \"" + FPath + "\": " + std::strerror(error));
+        }
+    }
+    ~TSwapFile() {
+        ::close(FHandle);
+        ::unlink(FPath.c_str());
+        ::rmdir(FFolder.c_str());
+    }
+    TSwapFile(const TSwapFile&) = delete;
+    TSwapFile& operator=(const TSwapFile&) = delete;
+
+    int Handle() const { return FHandle; }
+    const std::string& Path() const { return FPath; }
+
+private:
+    std::string FFolder;
+    std::string FPath;
+    int FHandle = -1;
+};
+
+// A stream on the swap file with one buffer, so the packet's many small reads and writes do not each
+// become a system call.
+class TSwapStream : public TStream {
+public:
+    explicit TSwapStream(int handle) : FHandle(handle), FBuffer(BufferSize) {}
+    ~TSwapStream() override {
+        try {
+            Flush();
+        } catch (...) {
+            // The file is deleted right after; nothing reads what was lost.
+        }
+    }
+
+    int64_t Write(const void* buffer, int64_t count) override {
+        DropReadBuffer();
+        auto* bytes = static_cast<const char*>(buffer);
+        int64_t done = 0;
+        while (done < count) {
+            size_t room = FBuffer.size() - FFill;
+            size_t part = static_cast<size_t>(std::min<int64_t>(count - done, static_cast<int64_t>(room)));
+            std::memcpy(FBuffer.data() + FFill, bytes + done, part);
+            FFill += part;
+            done += static_cast<int64_t>(part);
+            FDirty = true;
+            if (FFill == FBuffer.size()) Flush();
+        }
+        FPosition += count;
+        return count;
+    }
+
+    int64_t Read(void* buffer, int64_t count) override {
+        Flush();
+        auto* bytes = static_cast<char*>(buffer);
+        int64_t done = 0;
+        while (done < count) {
+            if (FAt == FFill) {
+                ssize_t got = ::read(FHandle, FBuffer.data(), FBuffer.size());
+                if (got <= 0) break;
+                FFill = static_cast<size_t>(got);
+                FAt = 0;
+            }
+            size_t part = static_cast<size_t>(std::min<int64_t>(count - done, static_cast<int64_t>(FFill - FAt)));
+            std::memcpy(bytes + done, FBuffer.data() + FAt, part);
+            FAt += part;
+            done += static_cast<int64_t>(part);
+        }
+        FPosition += done;
+        return done;
+    }
+
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+        if (origin == soCurrent && offset == 0) return FPosition;
+        // A move inside the bytes read ahead stays in the buffer (readers ask for Size and come back).
+        if (!FDirty && FFill > 0 && origin != soEnd) {
+            int64_t target = origin == soBeginning ? offset : FPosition + offset;
+            int64_t start = FPosition - static_cast<int64_t>(FAt);
+            if (target >= start && target <= start + static_cast<int64_t>(FFill)) {
+                FAt = static_cast<size_t>(target - start);
+                FPosition = target;
+                return FPosition;
+            }
+        }
+        Flush();
+        DropReadBuffer();
+        int whence = origin == soBeginning ? SEEK_SET : origin == soCurrent ? SEEK_CUR : SEEK_END;
+        off_t result = ::lseek(FHandle, origin == soCurrent ? FPosition + offset : offset,
+                               origin == soCurrent ? SEEK_SET : whence);
+        if (result < 0) return -1;
+        FPosition = result;
+        return FPosition;
+    }
+
+    // The packet reader asks often; the file's size only changes when the buffer is written out.
+    int64_t Size() override {
+        if (FFileSize < 0) {
+            struct stat info {};
+            FFileSize = ::fstat(FHandle, &info) == 0 ? info.st_size : 0;
+        }
+        return FDirty ? std::max(FFileSize, FPosition) : FFileSize;
+    }
+
+private:
+    static constexpr size_t BufferSize = 1 << 20;
+
+    void Flush() {
+        if (!FDirty) return;
+        size_t written = 0;
+        while (written < FFill) {
+            ssize_t n = ::write(FHandle, FBuffer.data() + written, FFill - written);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) throw EWriteError("Stream write error");
+            written += static_cast<size_t>(n);
+        }
+        FFill = 0;
+        FDirty = false;
+        FFileSize = -1;
+    }
+    // Unread bytes of the buffer are given back, so the file's offset is the stream's position again.
+    void DropReadBuffer() {
+        if (FDirty || FAt == FFill) {
+            if (!FDirty) FAt = FFill = 0;
+            return;
+        }
+        ::lseek(FHandle, FPosition, SEEK_SET);
+        FAt = FFill = 0;
+    }
+
+    int FHandle;
+    std::vector<char> FBuffer;
+    size_t FFill = 0; // valid bytes (written and not flushed, or read from the file)
+    size_t FAt = 0;   // read position in the buffer
+    bool FDirty = false;
+    int64_t FPosition = 0;
+    int64_t FFileSize = -1; // -1: ask the file
+};
+
+} // namespace
+
+// --- TDBXOMDataSet ------------------------------------------------------------------------------
+
+TDBXOMDataSet::TDBXOMDataSet(TCollection* collection)
+    : TXOMObject(collection),
+      FOwnDataSet(Create<TDBXOMBufDataSet>(nullptr)),
+      FDataSet(FOwnDataSet.get()),
+      FFieldIndex(Create<TDBXOMHashStringList>(1024, hfTextIndex | hfNameIndex, true)) {
+    FOwnDataSet->SetMaxIndexesCount(cMaxIndexesCount);
+}
+
+TDBXOMDataSet::~TDBXOMDataSet() = default;
+
+void TDBXOMDataSet::SetDataSet(TBufDataSet* dataSet) {
+    FDataSet = dataSet ? dataSet : FOwnDataSet.get();
+    ClearFieldIndex();
+}
+
+void TDBXOMDataSet::ClearFieldIndex() {
+    FFieldIndex->Clear();
+    FLastCheckedName.clear();
+    FLastCheckResult = false;
+}
+
+uint8_t TDBXOMDataSet::DataBufferType() { return GDataBufferType.load(); }
+void TDBXOMDataSet::SetDataBufferType(uint8_t value) { GDataBufferType.store(value); }
+
+void TDBXOMDataSet::SetSwapFileObserver(TSwapFileObserver observer) {
+    std::lock_guard<std::mutex> lock(GObserverLock);
+    GSwapFileObserver = std::move(observer);
+}
+
+void TDBXOMDataSet::CopyFrom(TBufDataSet* query) {
+    TDBXOMBufDataSet* target = FOwnDataSet.get();
+    if (target->Active()) target->Close();
+    // The fields are about to be replaced: the index must not hand out the old ones.
+    ClearFieldIndex();
+    if (!query) return;
+    bool wasOpen = query->Active();
+    if (!wasOpen) query->Open();
+    try {
+        uint8_t mode = DataBufferType();
+        if (mode == 0) mode = query->RecordCount() <= MemoryTransferLimit ? 1 : 2;
+        // The packet carries no provider flags: the copy takes the query's, so that only the columns
+        // changed later are marked for writing.
+        std::vector<std::pair<std::string, TProviderFlags>> flags;
+        for (int i = 0; i < query->FieldCount(); ++i)
+            flags.emplace_back(query->Fields(i)->FieldName(), query->Fields(i)->ProviderFlags());
+        auto transfer = [&](TStream* stream, const std::string& swapPath) {
+            query->SaveToStream(stream);
+            if (!swapPath.empty()) NotifySwapFile(swapPath);
+            if (!wasOpen) query->Close();
+            stream->SetPosition(0);
+            target->LoadFromStream(stream);
+        };
+        if (mode == 2) {
+            TSwapFile file;
+            TSwapStream stream(file.Handle());
+            transfer(&stream, file.Path());
+        } else {
+            auto stream = MakeOwned<TMemoryStream>();
+            transfer(stream.get(), std::string());
+        }
+        for (const auto& [name, providerFlags] : flags)
+            if (TField* field = target->FindField(name)) field->SetProviderFlags(providerFlags);
+        target->SetTag(ObjectHandle(query));
+    } catch (...) {
+        if (!wasOpen && query->Active()) query->Close();
+        throw;
+    }
+    if (!wasOpen && query->Active()) query->Close();
+}
+
+TField* TDBXOMDataSet::FindField(const std::string& name) {
+    if (!FDataSet) return nullptr;
+    if (FFieldIndex->Count() == 0)
+        for (int i = 0; i < FDataSet->FieldCount(); ++i) {
+            TField* field = FDataSet->Fields(i);
+            FFieldIndex->AddObject(field->FieldName(), field);
+        }
+    int index = FFieldIndex->IndexOf(name);
+    if (index >= 0) return static_cast<TField*>(FFieldIndex->Objects(index));
+    return FDataSet->FindField(name);
+}
+
+bool TDBXOMDataSet::FieldExists(const std::string& name) {
+    if (!FLastCheckedName.empty() && AnsiSameText(FLastCheckedName, name)) return FLastCheckResult;
+    FLastCheckResult = FindField(name) != nullptr;
+    FLastCheckedName = name;
+    return FLastCheckResult;
+}
+
+Variant TDBXOMDataSet::FieldValues(const std::string& name) {
+    TField* field = FindField(name);
+    return field ? field->Value() : Unassigned();
+}
+
+void TDBXOMDataSet::SetFieldValues(const std::string& name, const Variant& value) {
+    if (TField* field = FindField(name)) SetFieldValue(field, value);
+}
+
+bool TDBXOMDataSet::SetFieldValue(TField* field, const Variant& value) {
+    Variant current = field->Value();
+    if (VarType(current) == VarType(value) && current == value) return false;
+    field->SetValue(value);
+    TProviderFlags flags = field->ProviderFlags();
+    flags.Include(pfInUpdate);
+    field->SetProviderFlags(flags);
+    return true;
+}
+
+int TDBXOMDataSet::RecordCount() const { return FDataSet && FDataSet->Active() ? FDataSet->RecordCount() : 0; }
+
+void TDBXOMDataSet::ReadBlobFieldToStream(TField* field, TStream* stream) {
+    if (!FDataSet || !field || !stream) return;
+    Owned<TStream> blob(FDataSet->CreateBlobStream(field, bmRead));
+    if (!blob) return;
+    int64_t position = stream->Position();
+    // The size is given: a copy of "everything" would first set up a buffer for the largest chunk.
+    int64_t size = blob->Size();
+    if (size > 0) {
+        blob->SetPosition(0);
+        if (auto* data = dynamic_cast<TDataMemoryStream*>(stream))
+            data->CopyFrom(blob.get(), size);
+        else
+            stream->CopyFrom(blob.get(), size);
+    }
+    stream->SetPosition(position);
+}
+
+void TDBXOMDataSet::CustomSort(const std::string& sortText) {
+    FCustomDataSort = sortText;
+    TDBXOMDatasetHelper::SortDataSet(FDataSet, sortText);
+}
+
+// --- TDBXOMDataSets -----------------------------------------------------------------------------
+
+TDBXOMDataSet* TDBXOMDataSets::Items(int index) const {
+    return static_cast<TDBXOMDataSet*>(TXOMClass::Items(index));
+}
+
+TDBXOMDataSet* TDBXOMDataSets::AddDBXOMDataset(TDBXOMDataSet* source) {
+    if (!source) return nullptr;
+    auto* dataSet = static_cast<TDBXOMDataSet*>(Add());
+    dataSet->SetSql(source->Sql());
+    dataSet->SetCustomDataSort(source->CustomDataSort());
+    return dataSet;
+}
+
+void TDBXOMDataSets::AddDBXOMDatasets(TDBXOMDataSets* source) {
+    if (!source) return;
+    for (int i = 0; i < source->Count(); ++i) AddDBXOMDataset(source->Items(i));
+}
+
+TDBXOMDataSet* TDBXOMDataSets::FindDataSet(TObject* query) const {
+    if (!query) return nullptr;
+    int64_t handle = ObjectHandle(query);
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->OwnDataSet()->Tag() == handle) return Items(i);
+    return nullptr;
+}
+
+} // namespace zf

@@ -1,0 +1,102 @@
+#pragma once
+// The row datasets of a database-backed list. A TDBXOMDataSet holds a copy of one query result in a
+// TDBXOMBufDataSet of its own, so the query can be closed; it remembers the statement and the last sort
+// text, and looks fields up by name through a hashed index built once. TDBXOMDataSets is the list's
+// collection of them, in the order they were attached.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "data/sqlite/dbxom_buf_dataset.h"
+#include "framework/hashed_string_list.h"
+#include "framework/xom_class.h"
+
+namespace zf {
+
+// Field name -> field.
+class TDBXOMHashStringList : public TMyHashedStringList {
+    ZF_CLASS(TDBXOMHashStringList, TMyHashedStringList)
+public:
+    using TMyHashedStringList::TMyHashedStringList;
+};
+
+// Called with the swap file's path once a copy has written its packet there (the file still exists).
+using TSwapFileObserver = std::function<void(const std::string& path)>;
+
+class TDBXOMDataSet : public TXOMObject {
+    ZF_CLASS(TDBXOMDataSet, TXOMObject)
+public:
+    explicit TDBXOMDataSet(TCollection* collection = nullptr);
+    ~TDBXOMDataSet() override;
+
+    // The rows: the own buffer, unless another buffered dataset stands in for it (SetDataSet).
+    TBufDataSet* DataSet() const { return FDataSet; }
+    // Lets dataSet stand in for the own buffer; none gives the own buffer back.
+    void SetDataSet(TBufDataSet* dataSet);
+    TDBXOMBufDataSet* OwnDataSet() const { return FOwnDataSet.get(); }
+
+    // The statement the rows came from and the last sort text given to CustomSort.
+    const std::string& Sql() const { return FSql; }
+    void SetSql(const std::string& value) { FSql = value; }
+    const std::string& CustomDataSort() const { return FCustomDataSort; }
+    void SetCustomDataSort(const std::string& value) { FCustomDataSort = value; }
+
+    // Replaces the rows by those of query, through a binary data packet in memory or, for large results,
+    // in a swap file "<guid>.~swpdat" in a private folder under WindowsTempDir(). A query that was closed is
+    // closed again, also on error. The buffer's Tag then holds ObjectHandle(query).
+    virtual void CopyFrom(TBufDataSet* query);
+
+    // By name, ignoring case; none.
+    virtual TField* FindField(const std::string& name);
+    // Answers a repeated question about the same name (ignoring case) from a one-entry cache.
+    bool FieldExists(const std::string& name);
+    // The field's value; unassigned for an unknown name.
+    Variant FieldValues(const std::string& name);
+    // Assigns a value that differs from the field's (in type or value) and adds pfInUpdate to the field;
+    // an equal value or an unknown name changes nothing. The buffer must be in edit state.
+    void SetFieldValues(const std::string& name, const Variant& value);
+    // The same for a field of the buffer; answers whether the value changed.
+    static bool SetFieldValue(TField* field, const Variant& value);
+    // The buffer's record count while it is open, else 0.
+    int RecordCount() const;
+    // Copies the blob of field in the current row into stream at its position; the position stays.
+    void ReadBlobFieldToStream(TField* field, TStream* stream);
+    // Remembers sortText as CustomDataSort and orders the rows by it.
+    void CustomSort(const std::string& sortText);
+
+    // The transfer mode of CopyFrom: 0 chooses by size (memory up to 10000 rows, a swap file above),
+    // 1 always memory, 2 always a swap file. Process-wide; 0 at start.
+    static uint8_t DataBufferType();
+    static void SetDataBufferType(uint8_t value);
+    // For diagnosis and tests; none removes the observer.
+    static void SetSwapFileObserver(TSwapFileObserver observer);
+
+    static constexpr int MemoryTransferLimit = 10000;
+
+private:
+    void ClearFieldIndex();
+
+    Owned<TDBXOMBufDataSet> FOwnDataSet;
+    TBufDataSet* FDataSet = nullptr;
+    std::string FSql;
+    std::string FCustomDataSort;
+    Owned<TDBXOMHashStringList> FFieldIndex;
+    std::string FLastCheckedName;
+    bool FLastCheckResult = false;
+};
+
+class TDBXOMDataSets : public TXOMClass {
+    ZF_CLASS(TDBXOMDataSets, TXOMClass)
+public:
+    explicit TDBXOMDataSets(TPersistent* owner = nullptr) : TXOMClass(TDBXOMDataSet::StaticClass(), owner) {}
+
+    TDBXOMDataSet* Items(int index) const override;
+    // A new dataset without rows carrying source's Sql and CustomDataSort; none for no source.
+    TDBXOMDataSet* AddDBXOMDataset(TDBXOMDataSet* source);
+    void AddDBXOMDatasets(TDBXOMDataSets* source);
+    // The first dataset whose buffer was last copied from query; none.
+    TDBXOMDataSet* FindDataSet(TObject* query) const;
+};
+
+} // namespace zf

@@ -1,0 +1,84 @@
+#pragma once
+// TDBXOMObject: the base of every data object that stands for one row of a query result held by a
+// TDBXOMClass. It is created empty for its row and filled from it on first read through the list; it keeps
+// the list's count of marked objects in step and hands single column values to and from its row.
+// Derived classes read their columns in FillFromDataSet (and, lighter, PreFillFromDataSet) and write them
+// in StoreToDataSet.
+
+#include <string>
+
+#include "framework/xom_object.h"
+#include "rtl/variant.h"
+
+namespace zf {
+
+class TComponent;
+class TDBXOMClass;
+class TDBXOMDataSet;
+
+class TDBXOMObject : public TXOMObject {
+    ZF_CLASS(TDBXOMObject, TXOMObject)
+public:
+    explicit TDBXOMObject(TCollection* collection = nullptr) : TXOMObject(collection) {}
+    void BeforeDestruction() override;
+
+    // --- state of the object against its row ---
+    // Filled from its row.
+    bool Enumerated() const { return FEnumerated; }
+    void SetEnumerated(bool value) { FEnumerated = value; }
+    // PreFillFromDataSet (or a full fill) has run.
+    bool PreFilled() const { return FPreFilled; }
+    void SetPreFilled(bool value) { FPreFilled = value; }
+    // Belongs to a row of the list's datasets.
+    bool Bound() const { return FBound; }
+    void SetBound(bool value) { FBound = value; }
+    // The holding list's filling flag; false outside a TDBXOMClass.
+    bool Enumerating() const;
+
+    // --- the list ---
+    // The holding list when it is a TDBXOMClass; none.
+    virtual TDBXOMClass* DBXOMClass() const;
+    // Moves the object into another list, taking its mark's count along; the old list forgets the row and
+    // the object arrives unbound.
+    virtual void SetCollection(TCollection* list);
+    TXOMObject* MoveTo(TOMClass* list, bool force) override;
+    using TXOMObject::MoveTo;
+    // While the list is filtered and its view stands for this object: the position in the view; else the
+    // position in the list.
+    int Index() const;
+    void SetIndex(int value);
+    // The position in the list, ignoring any view.
+    int AbsoluteIndex() const { return TCollectionItem::Index(); }
+    void SetAbsoluteIndex(int value) { TXOMObject::SetIndex(value); }
+    // The position of Original in its list; -1 without Original.
+    int OriginalIndex() const;
+
+    // --- marks, counted by the list ---
+    bool Mark() override;
+    bool UnMark() override;
+    // Published Marked: writing marks or unmarks.
+    void SetMarkedByProperty(bool value);
+
+    // --- values of the row ---
+    // Writes value into the row's column through the list; nothing unless filled, and nothing during an
+    // assignment or while the list fills.
+    virtual void StoreDataValue(const std::string& fieldName, const Variant& value);
+    // Unassigned when the list cannot read it.
+    virtual void EnumDataValue(const std::string& fieldName, Variant& value);
+    virtual void StoreToDataSet(TDBXOMDataSet* dataSet) { (void)dataSet; }
+    virtual void PreFillFromDataSet(TDBXOMDataSet* dataSet) { (void)dataSet; }
+    // Reads the current row of the dataset's buffer.
+    virtual void FillFromDataSet(TDBXOMDataSet* dataSet) { (void)dataSet; }
+    // Fills from the current row of any buffered dataset, outside the list's row mapping; anything else is
+    // ignored.
+    virtual void FillFromDataQuick(TComponent* dataSet);
+    virtual void EnsurePreFilled();
+    virtual void EnsureFilled();
+
+private:
+    bool FEnumerated = false;
+    bool FPreFilled = false;
+    bool FBound = false;
+};
+
+} // namespace zf

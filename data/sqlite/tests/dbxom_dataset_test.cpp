@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/sqlite/tests/dbxom_list_fixture.h"
+#include "testkit/env_scope.h"
+
+namespace zf {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DBXOMDataSetTest : public ::testing::Test, public testkit::TDBXOMFixture {
+protected:
+    DBXOMDataSetTest() : TDBXOMFixture(3) {}
+    void TearDown() override {
+        TDBXOMDataSet::SetDataBufferType(0);
+        TDBXOMDataSet::SetSwapFileObserver(nullptr);
+    }
+
+    void AddRows(int total) {
+        FConn.ExecSQL("with recursive n(x) as (select max(id) + 1 from photo union all select x + 1 from n where x < " +
+                      std::to_string(total) + ") insert into photo select x, 't' || x, 0, null from n");
+    }
+
+    std::string FSwapRoot = FDir.File("swap");
+};
+
+// What the observer saw of the swap file while the copy ran.
+struct TSwapSighting {
+    std::string Path;
+    bool Existed = false;
+    mode_t FolderMode = 0;
+    mode_t FileMode = 0;
+};
+
+TEST_F(DBXOMDataSetTest, LargeResultsGoThroughAPrivateSwapFile) {
+    fs::create_directories(FSwapRoot);
+    testkit::TEnvScope tmp("TMPDIR", FSwapRoot);
+    struct Case {
+        int rows;
+        uint8_t mode;
+        bool swapFile;
+    };
+    const Case cases[] = {
+        {10000, 0, false}, {10001, 0, true}, {10001, 1, false}, {3, 2, true}, {3, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("rows " + std::to_string(c.rows) + ", mode " + std::to_string(c.mode));
+        TDBXOMDataSet::SetDataBufferType(c.mode);
+        std::vector<TSwapSighting> seen;
+        TDBXOMDataSet::SetSwapFileObserver([&](const std::string& path) {
+            TSwapSighting sighting;
+            sighting.Path = path;
+            struct stat info {};
+            sighting.Existed = ::stat(path.c_str(), &info) == 0;
+            sighting.FileMode = info.st_mode & 0777;
+            if (::stat(fs::path(path).parent_path().c_str(), &info) == 0) sighting.FolderMode = info.st_mode & 0777;
+            seen.push_back(sighting);
+        });
+        auto query = Query("select id, title from photo where id <= " + std::to_string(c.rows) + " order by id");
+        if (query->RecordCount() < c.rows) {
+            AddRows(c.rows);
+            query = Query("select id, title from photo where id <= " + std::to_string(c.rows) + " order by id");
+        }
+        ASSERT_EQ(query->RecordCount(), c.rows);
+
+        auto rows = MakeOwned<TDBXOMDataSet>(nullptr);
+        rows->CopyFrom(query.get());
+        ASSERT_EQ(rows->RecordCount(), c.rows);
+        rows->DataSet()->Last();
+        EXPECT_EQ(rows->FieldValues("title").AsString(), "t" + std::to_string(c.rows));
+
+        ASSERT_EQ(seen.size(), c.swapFile ? 1u : 0u);
+        if (c.swapFile) {
+            const TSwapSighting& s = seen[0];
+            fs::path path(s.Path);
+            EXPECT_TRUE(s.Existed);
+            EXPECT_EQ(path.extension(), ".~swpdat");
+            EXPECT_EQ(path.stem().string().size(), 32u);
+            EXPECT_EQ(path.parent_path().parent_path(), fs::path(FSwapRoot));
+            EXPECT_EQ(s.FolderMode, 0700u);
+            EXPECT_EQ(s.FileMode, 0600u);
+        }
+        // Nothing is left behind: neither the file nor its folder.
+        EXPECT_TRUE(fs::is_empty(FSwapRoot));
+    }
+}
+
+TEST_F(DBXOMDataSetTest, TheSwapFileCarriesLargeBlobsWhole) {
+    // About 2.7 MB of packet: more than the swap file's buffer holds at once.
+    FConn.ExecSQL("with recursive n(x) as (select 4 union all select x + 1 from n where x < 300) "
+                  "insert into photo select x, 't' || x, 0, "
+                  "cast(substr(replace(hex(zeroblob(3000)), '00', printf('%06d', x)), 1, 9000) as blob) from n");
+    fs::create_directories(FSwapRoot);
+    testkit::TEnvScope tmp("TMPDIR", FSwapRoot);
+    TDBXOMDataSet::SetDataBufferType(2);
+    auto query = Query("select id, data from photo where id > 3 order by id");
+    auto rows = MakeOwned<TDBXOMDataSet>(nullptr);
+    rows->CopyFrom(query.get());
+    ASSERT_EQ(rows->RecordCount(), 297);
+    int row = 0;
+    for (rows->DataSet()->First(); !rows->DataSet()->Eof(); rows->DataSet()->Next(), ++row) {
+        int id = rows->FieldValues("id").AsInteger();
+        ASSERT_EQ(id, row + 4);
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%06d", id);
+        std::string expected;
+        while (expected.size() < 9000) expected += digits;
+        expected.resize(9000);
+        auto blob = MakeOwned<TMemoryStream>();
+        blob->WriteBuffer("x", 1); // the blob lands at the stream's position, which stays
+        rows->ReadBlobFieldToStream(rows->FindField("data"), blob.get());
+        ASSERT_EQ(blob->Position(), 1);
+        ASSERT_EQ(blob->Size(), 9001) << id;
+        ASSERT_EQ(std::string(static_cast<const char*>(blob->Memory()) + 1, 9000), expected) << id;
+    }
+    EXPECT_EQ(row, 297);
+    EXPECT_TRUE(fs::is_empty(FSwapRoot));
+}
+
+TEST_F(DBXOMDataSetTest, CopyingKeepsTheQueryAsItWas) {
+    auto closed = Query("select id, title from photo", false);
+    auto rows = MakeOwned<TDBXOMDataSet>(nullptr);
+    rows->CopyFrom(closed.get());
+    EXPECT_FALSE(closed->Active());
+    EXPECT_EQ(rows->RecordCount(), 3);
+    EXPECT_EQ(rows->OwnDataSet()->Tag(), ObjectHandle(closed.get()));
+
+    auto open = Query("select id from photo where id = 2");
+    rows->CopyFrom(open.get());
+    EXPECT_TRUE(open->Active());
+    // The fields were replaced: look-ups see the new ones only.
+    EXPECT_FALSE(rows->FieldExists("title"));
+    EXPECT_TRUE(rows->FieldExists("ID"));
+    EXPECT_TRUE(rows->FieldExists("id"));
+    EXPECT_EQ(rows->FieldValues("id").AsInteger(), 2);
+    EXPECT_TRUE(VarIsEmpty(rows->FieldValues("title")));
+
+    rows->DataSet()->Close();
+    EXPECT_EQ(rows->RecordCount(), 0);
+    rows->CopyFrom(nullptr);
+    EXPECT_EQ(rows->RecordCount(), 0);
+}
+
+TEST_F(DBXOMDataSetTest, AFailedCopyLeavesNoSwapFileAndClosesTheQuery) {
+    fs::create_directories(FSwapRoot);
+    testkit::TEnvScope tmp("TMPDIR", FSwapRoot);
+    TDBXOMDataSet::SetDataBufferType(2);
+    auto query = Query("select id, title from photo", false);
+    // Without a packet reader the save fails after the swap file was made.
+    RegisterDatapacketReader(nullptr);
+    auto rows = MakeOwned<TDBXOMDataSet>(nullptr);
+    EXPECT_THROW(rows->CopyFrom(query.get()), EDatabaseError);
+    InitDBXOMDataLayer();
+    EXPECT_FALSE(query->Active());
+    EXPECT_TRUE(fs::is_empty(FSwapRoot));
+}
+
+TEST_F(DBXOMDataSetTest, ValuesAreWrittenOnlyWhenTheyDiffer) {
+    auto query = Query("select id, title, score from photo");
+    auto rows = MakeOwned<TDBXOMDataSet>(nullptr);
+    rows->CopyFrom(query.get());
+    rows->DataSet()->Edit();
+    rows->SetFieldValues("title", std::string("t1"));
+    rows->SetFieldValues("missing", 1);
+    EXPECT_FALSE(rows->FindField("title")->ProviderFlags().Contains(pfInUpdate));
+    rows->SetFieldValues("score", 7.25);
+    EXPECT_TRUE(rows->FindField("score")->ProviderFlags().Contains(pfInUpdate));
+    EXPECT_FALSE(rows->FindField("title")->ProviderFlags().Contains(pfInUpdate));
+    rows->DataSet()->Post();
+    EXPECT_EQ(rows->FieldValues("score").AsDouble(), 7.25);
+
+    // Outside edit state the buffer refuses.
+    EXPECT_THROW(rows->SetFieldValues("score", 1.0), EDatabaseError);
+}
+
+} // namespace
+} // namespace zf

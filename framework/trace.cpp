@@ -25,6 +25,9 @@ namespace {
 using TSinkRef = std::shared_ptr<TTraceSink>;
 std::atomic<TSinkRef> gTraceSink;
 std::atomic<TSinkRef> gSecondSink;
+// How many slots hold a sink: the hot paths ask this plain counter first, since loading an atomic shared
+// pointer takes a lock.
+std::atomic<int> gInstalledSinks{0};
 std::mutex gLabelLock;
 TTraceThreadLabel gThreadLabel;
 
@@ -35,8 +38,10 @@ bool HasChannel(const std::vector<std::string>& list, const std::string& channel
 }
 
 void Install(std::atomic<TSinkRef>& slot, TTraceSink* sink) {
-    if (slot.load().get() == sink) return;
+    TSinkRef old = slot.load();
+    if (old.get() == sink) return;
     slot.store(sink ? TSinkRef(sink, TObjectDeleter()) : TSinkRef());
+    gInstalledSinks.fetch_add((sink ? 1 : 0) - (old ? 1 : 0));
 }
 
 bool Active(const TSinkRef& sink) { return sink && sink->Enabled(); }
@@ -88,14 +93,19 @@ void SetSecondTraceSink(TTraceSink* sink) { Install(gSecondSink, sink); }
 TTraceSink* TraceSink() { return gTraceSink.load().get(); }
 TTraceSink* SecondTraceSink() { return gSecondSink.load().get(); }
 
-bool IsDebugging() { return Active(gTraceSink.load()) || Active(gSecondSink.load()); }
+bool IsDebugging() {
+    if (gInstalledSinks.load(std::memory_order_relaxed) == 0) return false;
+    return Active(gTraceSink.load()) || Active(gSecondSink.load());
+}
 
 void DebugLog(const std::string& channel, const std::string& text, int level) {
+    if (gInstalledSinks.load(std::memory_order_relaxed) == 0) return;
     TSinkRef sink = gTraceSink.load();
     if (Active(sink)) sink->WriteLine(channel, text, level);
 }
 
 void DebugLog(const std::string& channel, const TTraceText& text, int level) {
+    if (gInstalledSinks.load(std::memory_order_relaxed) == 0) return;
     TSinkRef sink = gTraceSink.load();
     if (!Active(sink) || !text || !sink->Accepts(channel)) return;
     std::string line;

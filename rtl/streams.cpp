@@ -64,7 +64,7 @@ void TStream::WriteBuffer(const void* buffer, int64_t count) {
 int64_t TStream::CopyFrom(TStream* source, int64_t count) {
     constexpr int64_t maxChunk = 0x20000;
     int64_t chunk = count > 0 ? std::min(count, maxChunk) : maxChunk;
-    auto buffer = std::make_unique<uint8_t[]>(static_cast<size_t>(chunk));
+    auto buffer = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(chunk));
     int64_t copied = 0;
     if (count == 0) {
         source->SetPosition(0);

@@ -33,8 +33,10 @@ TDataMemoryStream* TDBXOMBufDataSet::FindBlobDataStream(TField* field) {
     }
     if (id == 0)
         return nullptr;
-    auto& streams = FBlobStore[field->FieldName()];
-    auto& stream = streams[id];
+    size_t position = static_cast<size_t>(field->Index());
+    if (position >= FBlobStore.size())
+        FBlobStore.resize(position + 1);
+    auto& stream = FBlobStore[position][id];
     if (!stream)
         stream.reset(Create<TDataMemoryStream>());
     return stream.get();
@@ -118,7 +120,8 @@ void TDBXOMBinaryDatapacketReader::RestoreRecord() {
                 // Not ours to read: skip the bytes so the next record starts where it should.
                 Stream()->Seek(length, soCurrent);
             } else if (dbxom) {
-                Owned<TStream> blob(dbxom->CreateBlobStream(field, bmWrite));
+                TDataMemoryStream* blob = dbxom->FindBlobDataStream(field);
+                blob->SetSize(0);
                 blob->CopyFrom(Stream(), length);
             } else {
                 std::string bytes(static_cast<size_t>(length), '\0');

@@ -5,7 +5,7 @@
 // reader. TDBXOMDatasetHelper sorts a buffered dataset by a sort text through a new index.
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,8 +34,8 @@ protected:
     void InternalClose() override;
 
 private:
-    // field name -> record identity -> blob
-    std::map<std::string, std::map<uint64_t, Owned<TDataMemoryStream>>> FBlobStore;
+    // By field position (fields change only while the store is empty), then record identity.
+    std::vector<std::unordered_map<uint64_t, Owned<TDataMemoryStream>>> FBlobStore;
     int FPacketRecord = -1;
 };
 

@@ -1,0 +1,357 @@
+// Bitmaps, locking, thumbnails, image attributes and drawing images on a graphics.
+
+#include "platform/gdiplus/gdiplus_flat.h"
+#include "platform/gdiplus/tests/gdiplus_image_support.h"
+#include "platform/gdiplus/tests/gdiplus_test_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zf::gdiplus_test {
+namespace {
+
+struct ImageDeleter {
+    void operator()(GpBitmap* b) const {
+        if (b) GdipDisposeImage(AsImage(b));
+    }
+};
+using BitmapPtr = std::unique_ptr<GpBitmap, ImageDeleter>;
+struct AttributesDeleter {
+    void operator()(GpImageAttributes* a) const { GdipDisposeImageAttributes(a); }
+};
+using AttributesPtr = std::unique_ptr<GpImageAttributes, AttributesDeleter>;
+
+#define EXPECT_PIXEL(expected, actual, tolerance)                                                            \
+    EXPECT_PRED3(Near, expected, actual, tolerance) << ArgbText(expected) << " vs " << ArgbText(actual)
+
+UINT WidthOf(GpImage* i) {
+    UINT w = 0;
+    GdipGetImageWidth(i, &w);
+    return w;
+}
+UINT HeightOf(GpImage* i) {
+    UINT h = 0;
+    GdipGetImageHeight(i, &h);
+    return h;
+}
+
+// --- bitmaps and locking -----------------------------------------------------------------------------------
+
+TEST(GdiplusBitmap, Scan0BitmapsUseForeignPixelsOrTheirOwn) {
+    std::vector<uint32_t> pixels(6, 0xff102030);
+    GpBitmap* foreign = nullptr;
+    ASSERT_EQ(Ok, GdipCreateBitmapFromScan0(3, 2, 12, PixelFormat32bppPARGB,
+                                            reinterpret_cast<BYTE*>(pixels.data()), &foreign));
+    BitmapPtr owner(foreign);
+    GpGraphics* g = nullptr;
+    ASSERT_EQ(Ok, GdipGetImageGraphicsContext(AsImage(foreign), &g));
+    ASSERT_EQ(Ok, GdipGraphicsClear(g, 0xff00ff00));
+    GdipDeleteGraphics(g);
+    EXPECT_EQ(0xff00ff00u, pixels[5]); // drawn straight into the caller's memory
+
+    GpBitmap* own = nullptr;
+    ASSERT_EQ(Ok, GdipCreateBitmapFromScan0(5, 4, 0, PixelFormat24bppRGB, nullptr, &own));
+    BitmapPtr ownOwner(own);
+    EXPECT_EQ(5u, WidthOf(AsImage(own)));
+    EXPECT_EQ(4u, HeightOf(AsImage(own)));
+    REAL dpi = 0;
+    GdipGetImageHorizontalResolution(AsImage(own), &dpi);
+    EXPECT_EQ(96, dpi);
+    EXPECT_EQ(Ok, GdipBitmapSetResolution(own, 300, 150));
+    GdipGetImageVerticalResolution(AsImage(own), &dpi);
+    EXPECT_EQ(150, dpi);
+    EXPECT_EQ(InvalidParameter, GdipBitmapSetResolution(own, 0, 150));
+
+    GpBitmap* bad = nullptr;
+    EXPECT_EQ(InvalidParameter, GdipCreateBitmapFromScan0(0, 4, 0, PixelFormat24bppRGB, nullptr, &bad));
+    EXPECT_EQ(InvalidParameter, GdipCreateBitmapFromScan0(3, 2, 10, PixelFormat32bppARGB,
+                                                          reinterpret_cast<BYTE*>(pixels.data()), &bad));
+    EXPECT_EQ(InvalidParameter, GdipCreateBitmapFromScan0(3, 2, 12, 0x12345, nullptr, &bad));
+}
+
+TEST(GdiplusBitmap, LockBits24bppReadsAndWritesBack) {
+    // 4 x 3 straight ARGB; the middle 2 x 2 is locked as 24-bit RGB.
+    std::vector<ARGB> argb(12);
+    for (size_t i = 0; i < argb.size(); ++i)
+        argb[i] = 0xff000000 | uint32_t(i * 0x101010 + 0x050607);
+    argb[5] = 0x80ff0000; // half-transparent red: read as its colour, alpha dropped
+    BitmapPtr bitmap(MakeArgbBitmap(4, 3, argb));
+    const GpRect rect{1, 1, 2, 2};
+    BitmapData data{};
+    ASSERT_EQ(Ok, GdipBitmapLockBits(bitmap.get(), &rect, ImageLockModeRead | ImageLockModeWrite,
+                                     PixelFormat24bppRGB, &data));
+    EXPECT_EQ(2u, data.Width);
+    EXPECT_EQ(PixelFormat24bppRGB, data.PixelFormat);
+    EXPECT_GE(data.Stride, 6);
+    EXPECT_EQ(0, data.Stride % 4);
+    auto* rows = static_cast<BYTE*>(data.Scan0);
+    // B, G, R bytes of (1, 1) and (2, 2).
+    EXPECT_EQ(0x00, rows[0]);
+    EXPECT_EQ(0x00, rows[1]);
+    EXPECT_EQ(0xff, rows[2]);
+    const ARGB c10 = argb[10];
+    EXPECT_EQ(BYTE(c10), rows[data.Stride + 3]);
+    EXPECT_EQ(BYTE(c10 >> 16), rows[data.Stride + 5]);
+    // A second lock waits for the first to end.
+    BitmapData other{};
+    EXPECT_EQ(WrongState,
+              GdipBitmapLockBits(bitmap.get(), nullptr, ImageLockModeRead, PixelFormat32bppARGB, &other));
+    rows[0] = 0x11, rows[1] = 0x22, rows[2] = 0x33;             // (1, 1)
+    rows[data.Stride + 3] = 0x44, rows[data.Stride + 5] = 0x66; // (2, 2)
+    ASSERT_EQ(Ok, GdipBitmapUnlockBits(bitmap.get(), &data));
+    EXPECT_EQ(WrongState, GdipBitmapUnlockBits(bitmap.get(), &data));
+
+    std::vector<ARGB> expected = argb;
+    expected[5] = 0xff332211;
+    expected[10] = 0xff660044 | (argb[10] & 0x0000ff00);
+    EXPECT_EQ(expected, ArgbPixels(bitmap.get()));
+}
+
+TEST(GdiplusBitmap, LockBitsConvertsBetweenStraightAndPremultiplied) {
+    BitmapPtr bitmap(MakeArgbBitmap(2, 1, {0x80ff0000, 0x00000000}, PixelFormat32bppPARGB));
+    BitmapData data{};
+    ASSERT_EQ(Ok, GdipBitmapLockBits(bitmap.get(), nullptr, ImageLockModeRead, PixelFormat32bppPARGB, &data));
+    EXPECT_EQ(0x80800000u, static_cast<uint32_t*>(data.Scan0)[0]);
+    GdipBitmapUnlockBits(bitmap.get(), &data);
+    ASSERT_EQ(Ok, GdipBitmapLockBits(bitmap.get(), nullptr, ImageLockModeRead, PixelFormat32bppARGB, &data));
+    EXPECT_EQ(0x80ff0000u, static_cast<uint32_t*>(data.Scan0)[0]);
+    GdipBitmapUnlockBits(bitmap.get(), &data);
+
+    const GpRect outside{1, 0, 2, 1};
+    EXPECT_EQ(InvalidParameter,
+              GdipBitmapLockBits(bitmap.get(), &outside, ImageLockModeRead, PixelFormat32bppARGB, &data));
+    EXPECT_EQ(InvalidParameter, GdipBitmapLockBits(bitmap.get(), nullptr, 0, PixelFormat32bppARGB, &data));
+    EXPECT_EQ(InvalidParameter,
+              GdipBitmapLockBits(bitmap.get(), nullptr, ImageLockModeRead, PixelFormat8bppIndexed, &data));
+}
+
+// --- thumbnails --------------------------------------------------------------------------------------------
+
+TEST(GdiplusBitmap, ThumbnailHasTheSizeAskedFor) {
+    // 100 x 50: left half red, right half blue.
+    std::vector<ARGB> pixels(100 * 50);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x)
+            pixels[size_t(y) * 100 + x] = x < 50 ? 0xffff0000 : 0xff0000ff;
+    BitmapPtr bitmap(MakeArgbBitmap(100, 50, pixels, PixelFormat24bppRGB));
+    GpImage* thumb = nullptr;
+    ASSERT_EQ(Ok, GdipGetImageThumbnail(AsImage(bitmap.get()), 200, 200, &thumb, nullptr, nullptr));
+    BitmapPtr thumbOwner(reinterpret_cast<GpBitmap*>(thumb));
+    // GDI+ stretches to the size asked for, larger than the picture too.
+    EXPECT_EQ(200u, WidthOf(thumb));
+    EXPECT_EQ(200u, HeightOf(thumb));
+    const std::vector<ARGB> p = ArgbPixels(thumbOwner.get());
+    EXPECT_PIXEL(0xffff0000, p[0], 0); // edges stay opaque
+    EXPECT_PIXEL(0xffff0000, p[100 * 200 + 90], 0);
+    EXPECT_PIXEL(0xff0000ff, p[199 * 200 + 199], 0);
+
+    GpImage* small = nullptr;
+    ASSERT_EQ(Ok, GdipGetImageThumbnail(AsImage(bitmap.get()), 10, 5, &small, nullptr, nullptr));
+    BitmapPtr smallOwner(reinterpret_cast<GpBitmap*>(small));
+    const std::vector<ARGB> s = ArgbPixels(smallOwner.get());
+    EXPECT_PIXEL(0xffff0000, s[2 * 10 + 3],
+                 8); // each thumbnail pixel is an average of about its 10 x 10 block
+    EXPECT_PIXEL(0xff0000ff, s[2 * 10 + 6], 8);
+    EXPECT_PIXEL(0xffbf0040, s[2 * 10 + 4], 64);
+
+    GpImage* standard = nullptr;
+    ASSERT_EQ(Ok, GdipGetImageThumbnail(AsImage(bitmap.get()), 0, 0, &standard, nullptr, nullptr));
+    EXPECT_EQ(120u, WidthOf(standard));
+    GdipDisposeImage(standard);
+}
+
+// --- image attributes and drawing --------------------------------------------------------------------------
+
+ColorMatrix Identity() {
+    ColorMatrix m{};
+    for (int i = 0; i < 5; ++i)
+        m.m[i][i] = 1;
+    return m;
+}
+
+TEST(GdiplusImageDraw, ColourMatrixAdjustsDrawnPixels) {
+    ColorMatrix grey{};
+    for (int row = 0; row < 3; ++row) {
+        const REAL weight = row == 0 ? 0.299f : row == 1 ? 0.587f : 0.114f;
+        for (int col = 0; col < 3; ++col)
+            grey.m[row][col] = weight;
+    }
+    grey.m[3][3] = grey.m[4][4] = 1;
+    ColorMatrix halfAlpha = Identity();
+    halfAlpha.m[3][3] = 0.5f;
+    ColorMatrix invert = Identity();
+    for (int i = 0; i < 3; ++i)
+        invert.m[i][i] = -1, invert.m[4][i] = 1;
+
+    const std::vector<ARGB> source = {0xffff0000, 0xff0000ff, 0x80ffffff, 0xff808080};
+    const struct Case {
+        const char* FName;
+        const ColorMatrix* FMatrix;
+        ColorMatrixFlags FFlags;
+        ColorAdjustType FType;
+        std::vector<uint32_t> FExpected; // PARGB
+    } cases[] = {
+        {"grey",
+         &grey,
+         ColorMatrixFlagsDefault,
+         ColorAdjustTypeBitmap,
+         {0xff4c4c4c, 0xff1d1d1d, 0x80808080, 0xff808080}},
+        {"alpha",
+         &halfAlpha,
+         ColorMatrixFlagsDefault,
+         ColorAdjustTypeBitmap,
+         {0x80800000, 0x80000080, 0x40404040, 0x80404040}},
+        {"default type applies",
+         &halfAlpha,
+         ColorMatrixFlagsDefault,
+         ColorAdjustTypeDefault,
+         {0x80800000, 0x80000080, 0x40404040, 0x80404040}},
+        {"brush type does not",
+         &halfAlpha,
+         ColorMatrixFlagsDefault,
+         ColorAdjustTypeBrush,
+         {0xffff0000, 0xff0000ff, 0x80808080, 0xff808080}},
+        {"skip greys",
+         &invert,
+         ColorMatrixFlagsSkipGrays,
+         ColorAdjustTypeBitmap,
+         {0xff00ffff, 0xffffff00, 0x80808080, 0xff808080}},
+    };
+    BitmapPtr image(MakeArgbBitmap(4, 1, source));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.FName);
+        GpImageAttributes* raw = nullptr;
+        ASSERT_EQ(Ok, GdipCreateImageAttributes(&raw));
+        AttributesPtr attributes(raw);
+        ASSERT_EQ(Ok, GdipSetImageAttributesColorMatrix(raw, c.FType, 1, c.FMatrix, nullptr, c.FFlags));
+        TestCanvas canvas(4, 1);
+        ASSERT_EQ(Ok, GdipDrawImageRectRect(canvas.Graphics(), AsImage(image.get()), 0, 0, 4, 1, 0, 0, 4, 1,
+                                            UnitPixel, raw, nullptr, nullptr));
+        for (int x = 0; x < 4; ++x)
+            EXPECT_PIXEL(c.FExpected[size_t(x)], canvas.Pixel(x, 0), 1) << " at " << x;
+    }
+    // Disabling takes the matrix away again; AltGray needs its grey matrix.
+    GpImageAttributes* raw = nullptr;
+    GdipCreateImageAttributes(&raw);
+    AttributesPtr attributes(raw);
+    EXPECT_EQ(InvalidParameter, GdipSetImageAttributesColorMatrix(raw, ColorAdjustTypeBitmap, 1, &grey,
+                                                                  nullptr, ColorMatrixFlagsAltGray));
+    EXPECT_EQ(InvalidParameter, GdipSetImageAttributesColorMatrix(raw, ColorAdjustTypeAny, 1, &grey, nullptr,
+                                                                  ColorMatrixFlagsDefault));
+    ASSERT_EQ(Ok, GdipSetImageAttributesColorMatrix(raw, ColorAdjustTypeBitmap, 1, &grey, nullptr,
+                                                    ColorMatrixFlagsDefault));
+    ASSERT_EQ(Ok, GdipSetImageAttributesColorMatrix(raw, ColorAdjustTypeBitmap, 0, nullptr, nullptr,
+                                                    ColorMatrixFlagsDefault));
+    TestCanvas canvas(4, 1);
+    GdipDrawImageRectRect(canvas.Graphics(), AsImage(image.get()), 0, 0, 4, 1, 0, 0, 4, 1, UnitPixel, raw,
+                          nullptr, nullptr);
+    EXPECT_EQ(0xffff0000u, canvas.Pixel(0, 0));
+}
+
+// A 2 x 2 picture: red, green / blue, white.
+BitmapPtr Checker() {
+    return BitmapPtr(MakeArgbBitmap(2, 2, {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff}));
+}
+
+TEST(GdiplusImageDraw, NearestNeighbourFollowsThePixelOffsetMode) {
+    BitmapPtr image = Checker();
+    const struct Case {
+        PixelOffsetMode FMode;
+        std::vector<uint32_t> FRow0; // the top row of the 4 x 4 result
+    } cases[] = {
+        // Pixel centres on whole coordinates: the first source column covers one device pixel, the last three
+        // (GDI+'s well-known half-pixel shift).
+        {PixelOffsetModeDefault, {0xffff0000, 0xff00ff00, 0xff00ff00, 0xff00ff00}},
+        {PixelOffsetModeHalf, {0xffff0000, 0xffff0000, 0xff00ff00, 0xff00ff00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.FMode);
+        TestCanvas canvas(4, 4);
+        GdipSetInterpolationMode(canvas.Graphics(), InterpolationModeNearestNeighbor);
+        GdipSetPixelOffsetMode(canvas.Graphics(), c.FMode);
+        ASSERT_EQ(Ok, GdipDrawImageRectI(canvas.Graphics(), AsImage(image.get()), 0, 0, 4, 4));
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(c.FRow0[size_t(x)], canvas.Pixel(x, 0)) << ArgbText(canvas.Pixel(x, 0)) << " at " << x;
+        EXPECT_EQ(0xffffffffu, canvas.Pixel(3, 3));
+    }
+}
+
+TEST(GdiplusImageDraw, BilinearBlendsAndHighQualityAveragesWhenShrinking) {
+    BitmapPtr image = Checker();
+    TestCanvas canvas(4, 4);
+    GdipSetInterpolationMode(canvas.Graphics(), InterpolationModeBilinear);
+    GdipSetPixelOffsetMode(canvas.Graphics(), PixelOffsetModeHalf);
+    ASSERT_EQ(Ok, GdipDrawImageRectI(canvas.Graphics(), AsImage(image.get()), 0, 0, 4, 4));
+    // Between red and green the colours mix; the outer half pixel fades to the transparent outside.
+    EXPECT_PIXEL(0xff9f4040, canvas.Pixel(1, 1), 3);
+    EXPECT_LT(canvas.Pixel(0, 0) >> 24, 255u);
+
+    // 8 x 8 halves of black and white shrunk to 2 x 2 average whole blocks.
+    std::vector<ARGB> stripes(64);
+    for (int i = 0; i < 64; ++i)
+        stripes[size_t(i)] = (i % 2) ? 0xffffffff : 0xff000000;
+    BitmapPtr striped(MakeArgbBitmap(8, 8, stripes));
+    TestCanvas small(2, 2);
+    GdipSetInterpolationMode(small.Graphics(), InterpolationModeHighQuality);
+    GdipSetPixelOffsetMode(small.Graphics(), PixelOffsetModeHalf);
+    ASSERT_EQ(Ok, GdipDrawImageRectI(small.Graphics(), AsImage(striped.get()), 0, 0, 2, 2));
+    EXPECT_PIXEL(0xff808080, small.Pixel(0, 0), 24);
+}
+
+TEST(GdiplusImageDraw, SourceRectangleTransformAndClip) {
+    BitmapPtr image = Checker();
+    {
+        // The white source pixel into (2, 1) .. (4, 3) under a translation by (1, 0).
+        TestCanvas canvas(5, 4);
+        GdipSetInterpolationMode(canvas.Graphics(), InterpolationModeNearestNeighbor);
+        GdipSetPixelOffsetMode(canvas.Graphics(), PixelOffsetModeHalf);
+        GpMatrix* m = nullptr;
+        GdipCreateMatrix2(1, 0, 0, 1, 1, 0, &m);
+        GdipSetWorldTransform(canvas.Graphics(), m);
+        GdipDeleteMatrix(m);
+        ASSERT_EQ(Ok, GdipDrawImageRectRect(canvas.Graphics(), AsImage(image.get()), 1, 1, 2, 2, 1, 1, 1, 1,
+                                            UnitPixel, nullptr, nullptr, nullptr));
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 5; ++x)
+                EXPECT_EQ(x >= 2 && x < 4 && y >= 1 && y < 3 ? 0xffffffffu : 0u, canvas.Pixel(x, y))
+                    << x << "," << y;
+    }
+    {
+        // A quarter turn clockwise about the origin, then moved into view: red lands top right.
+        TestCanvas canvas(2, 2);
+        GpMatrix* m = nullptr;
+        GdipCreateMatrix2(0, 1, -1, 0, 2, 0, &m);
+        GdipSetWorldTransform(canvas.Graphics(), m);
+        GdipDeleteMatrix(m);
+        GdipSetInterpolationMode(canvas.Graphics(), InterpolationModeNearestNeighbor);
+        GdipSetPixelOffsetMode(canvas.Graphics(), PixelOffsetModeHalf);
+        ASSERT_EQ(Ok, GdipDrawImageI(canvas.Graphics(), AsImage(image.get()), 0, 0));
+        EXPECT_EQ(0xffff0000u, canvas.Pixel(1, 0));
+        EXPECT_EQ(0xff00ff00u, canvas.Pixel(1, 1));
+        EXPECT_EQ(0xff0000ffu, canvas.Pixel(0, 0));
+    }
+    {
+        TestCanvas canvas(2, 2);
+        GdipSetClipRect(canvas.Graphics(), 0, 0, 1, 2, CombineModeReplace);
+        ASSERT_EQ(Ok, GdipDrawImageI(canvas.Graphics(), AsImage(image.get()), 0, 0));
+        EXPECT_EQ(0xffff0000u, canvas.Pixel(0, 0));
+        EXPECT_EQ(0u, canvas.Pixel(1, 0));
+    }
+}
+
+TEST(GdiplusImageDraw, DrawImageUsesThePhysicalSize) {
+    BitmapPtr image = Checker();
+    // At 48 dpi on a 96 dpi graphics the picture covers twice its pixels.
+    ASSERT_EQ(Ok, GdipBitmapSetResolution(image.get(), 48, 48));
+    TestCanvas canvas(4, 4);
+    GdipSetInterpolationMode(canvas.Graphics(), InterpolationModeNearestNeighbor);
+    GdipSetPixelOffsetMode(canvas.Graphics(), PixelOffsetModeHalf);
+    ASSERT_EQ(Ok, GdipDrawImageI(canvas.Graphics(), AsImage(image.get()), 0, 0));
+    EXPECT_EQ(0xff00ff00u, canvas.Pixel(3, 0));
+    EXPECT_EQ(0xffffffffu, canvas.Pixel(3, 3));
+    EXPECT_EQ(InvalidParameter, GdipDrawImageI(canvas.Graphics(), nullptr, 0, 0));
+}
+
+} // namespace
+} // namespace zf::gdiplus_test

@@ -1,0 +1,197 @@
+// Paths, regions and matrices: point types, figure joining, hit tests, bounds and products.
+
+#include "platform/gdiplus/tests/gdiplus_test_canvas.h"
+
+#include <vector>
+
+namespace zf {
+namespace {
+
+struct PathData {
+    std::vector<GpPointF> FPoints;
+    std::vector<BYTE> FTypes;
+};
+
+PathData Read(GpPath* path) {
+    INT count = 0;
+    EXPECT_EQ(Ok, GdipGetPointCount(path, &count));
+    PathData data;
+    data.FPoints.resize(count);
+    data.FTypes.resize(count);
+    GpPathData raw{count, data.FPoints.data(), data.FTypes.data()};
+    EXPECT_EQ(Ok, GdipGetPathData(path, &raw));
+    EXPECT_EQ(count, raw.Count);
+    return data;
+}
+
+TEST(GdiplusPath, SegmentsJoinTheOpenFigure) {
+    GpPath* path = nullptr;
+    ASSERT_EQ(Ok, GdipCreatePath(FillModeAlternate, &path));
+    GdipAddPathLine(path, 0, 0, 10, 0);
+    GdipAddPathLine(path, 10, 0, 10, 10);                   // starts at the end: not repeated
+    GdipAddPathBezier(path, 12, 10, 12, 14, 8, 14, 6, 10); // starts elsewhere: a line joins it
+    GdipClosePathFigure(path);
+    GdipAddPathLine(path, 20, 20, 30, 20);                 // after a close: a new figure
+    GdipStartPathFigure(path);
+    GdipAddPathLine(path, 30, 20, 40, 20);                 // after StartFigure: a new figure too
+    const PathData d = Read(path);
+    const std::vector<BYTE> expected = {0, 1, 1, 1, 3, 3, 0x83, 0, 1, 0, 1};
+    EXPECT_EQ(expected, d.FTypes);
+    EXPECT_FLOAT_EQ(12, d.FPoints[3].X);
+    GdipDeletePath(path);
+}
+
+TEST(GdiplusPath, EllipseIsOneClosedFigureOfFourBeziers) {
+    GpPath* path = nullptr;
+    GdipCreatePath(FillModeWinding, &path);
+    GdipAddPathLine(path, 0, 0, 1, 1);
+    ASSERT_EQ(Ok, GdipAddPathEllipse(path, 10, 20, 40, 20));
+    const PathData d = Read(path);
+    ASSERT_EQ(15u, d.FTypes.size());
+    EXPECT_EQ(0, d.FTypes[2]);
+    for (size_t i = 3; i < 14; ++i) EXPECT_EQ(3, d.FTypes[i]);
+    EXPECT_EQ(0x83, d.FTypes[14]);
+    EXPECT_FLOAT_EQ(50, d.FPoints[2].X); // starts at the right end
+    EXPECT_FLOAT_EQ(30, d.FPoints[2].Y);
+    EXPECT_FLOAT_EQ(30, d.FPoints[5].X); // bottom
+    EXPECT_FLOAT_EQ(40, d.FPoints[5].Y);
+    GpRectF bounds{};
+    GdipGetPathWorldBounds(path, &bounds, nullptr, nullptr);
+    EXPECT_NEAR(0, bounds.X, 1e-4);
+    EXPECT_NEAR(50, bounds.Width, 1e-3);
+    EXPECT_NEAR(40, bounds.Height, 1e-3);
+    GdipDeletePath(path);
+}
+
+TEST(GdiplusPath, PathDataChecksItsBuffer) {
+    GpPath* path = nullptr;
+    GdipCreatePath(FillModeAlternate, &path);
+    GpPathData empty{0, nullptr, nullptr};
+    EXPECT_EQ(Ok, GdipGetPathData(path, &empty));
+    EXPECT_EQ(0, empty.Count);
+    GdipAddPathLine(path, 0, 0, 1, 1);
+    GpPointF points[1];
+    BYTE types[1];
+    GpPathData small{1, points, types};
+    EXPECT_EQ(InsufficientBuffer, GdipGetPathData(path, &small));
+    EXPECT_EQ(InvalidParameter, GdipGetPathData(nullptr, &small));
+    EXPECT_EQ(InvalidParameter, GdipAddPathLine2(path, points, -1));
+    EXPECT_EQ(InvalidParameter, GdipGetPointCount(path, nullptr));
+    EXPECT_EQ(InvalidParameter, GdipCreatePath(GpFillMode(2), &path));
+    GdipDeletePath(path);
+}
+
+TEST(GdiplusPath, VisiblePointFollowsTheFillMode) {
+    // Two nested squares drawn the same way round: the inner one is a hole only under alternate.
+    for (GpFillMode mode : {FillModeAlternate, FillModeWinding}) {
+        GpPath* path = nullptr;
+        GdipCreatePath(mode, &path);
+        GdipAddPathRectangle(path, 0, 0, 30, 30);
+        GdipAddPathRectangle(path, 10, 10, 10, 10);
+        BOOL inHole = 2, inRing = 2, outside = 2;
+        ASSERT_EQ(Ok, GdipIsVisiblePathPoint(path, 15, 15, nullptr, &inHole));
+        GdipIsVisiblePathPoint(path, 5, 5, nullptr, &inRing);
+        GdipIsVisiblePathPoint(path, 35, 5, nullptr, &outside);
+        EXPECT_EQ(mode == FillModeWinding, inHole != 0);
+        EXPECT_TRUE(inRing);
+        EXPECT_FALSE(outside);
+        GdipDeletePath(path);
+    }
+}
+
+TEST(GdiplusRegion, BoundsOfUnionsAndTheInfiniteRegion) {
+    gdiplus_test::TestCanvas canvas(1, 1);
+    GpRegion* region = nullptr;
+    ASSERT_EQ(Ok, GdipCreateRegion(&region));
+    GpRectF bounds{};
+    GdipGetRegionBounds(region, canvas.Graphics(), &bounds);
+    EXPECT_FLOAT_EQ(-4194304, bounds.X);
+    EXPECT_FLOAT_EQ(8388608, bounds.Width);
+    BOOL flag = 0;
+    GdipIsInfiniteRegion(region, canvas.Graphics(), &flag);
+    EXPECT_TRUE(flag);
+    GdipSetEmpty(region);
+    GdipIsEmptyRegion(region, canvas.Graphics(), &flag);
+    EXPECT_TRUE(flag);
+    const GpRectF a{10, 10, 5, 5}, b{-5, 20, 2, 30};
+    GdipCombineRegionRect(region, &a, CombineModeUnion);
+    GdipCombineRegionRect(region, &b, CombineModeUnion);
+    GdipGetRegionBounds(region, canvas.Graphics(), &bounds);
+    EXPECT_FLOAT_EQ(-5, bounds.X);
+    EXPECT_FLOAT_EQ(10, bounds.Y);
+    EXPECT_FLOAT_EQ(20, bounds.Width);
+    EXPECT_FLOAT_EQ(40, bounds.Height);
+    GdipIsEmptyRegion(region, canvas.Graphics(), &flag);
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(InvalidParameter, GdipGetRegionBounds(region, nullptr, &bounds));
+    EXPECT_EQ(InvalidParameter, GdipCombineRegionRect(region, &a, CombineMode(6)));
+    EXPECT_EQ(InvalidParameter, GdipCombineRegionRect(nullptr, &a, CombineModeUnion));
+    GdipDeleteRegion(region);
+}
+
+TEST(GdiplusRegion, CombinationsAndPaths) {
+    struct Case {
+        CombineMode FMode;
+        bool FInA, FInBoth, FInB, FOutside;
+    };
+    const Case cases[] = {
+        {CombineModeReplace, false, true, true, false}, {CombineModeIntersect, false, true, false, false},
+        {CombineModeUnion, true, true, true, false},    {CombineModeXor, true, false, true, false},
+        {CombineModeExclude, true, false, false, false}, {CombineModeComplement, false, false, true, false},
+    };
+    GpPath* triangle = nullptr;
+    GdipCreatePath(FillModeAlternate, &triangle);
+    const GpPointF pts[] = {{5, 0}, {20, 0}, {20, 15}};
+    GdipAddPathLine2(triangle, pts, 3);
+    GdipClosePathFigure(triangle);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.FMode);
+        const GpRectF a{0, 0, 10, 10};
+        GpRegion* region = nullptr;
+        GdipCreateRegionRect(&a, &region);
+        ASSERT_EQ(Ok, GdipCombineRegionPath(region, triangle, c.FMode));
+        const auto in = [&](REAL x, REAL y) {
+            BOOL r = 0;
+            GdipIsVisibleRegionPoint(region, x, y, nullptr, &r);
+            return r != 0;
+        };
+        EXPECT_EQ(c.FInA, in(2, 8));
+        EXPECT_EQ(c.FInBoth, in(9, 1));
+        EXPECT_EQ(c.FInB, in(18, 5));
+        EXPECT_EQ(c.FOutside, in(2, 14));
+        GdipDeleteRegion(region);
+    }
+    GdipDeletePath(triangle);
+}
+
+TEST(GdiplusMatrix, ShearMultiplyAndInvert) {
+    GpMatrix* m = nullptr;
+    ASSERT_EQ(Ok, GdipCreateMatrix2(1, 0, 0, 1, 10, 20, &m));
+    ASSERT_EQ(Ok, GdipShearMatrix(m, 2, 0, MatrixOrderPrepend)); // x' = x + 2y, then translated
+    GpPointF p{1, 1};
+    GdipTransformMatrixPoints(m, &p, 1);
+    EXPECT_FLOAT_EQ(13, p.X);
+    EXPECT_FLOAT_EQ(21, p.Y);
+    GpMatrix* scale = nullptr;
+    GdipCreateMatrix2(2, 0, 0, 2, 0, 0, &scale);
+    GdipMultiplyMatrix(m, scale, MatrixOrderAppend); // then doubled
+    p = {1, 1};
+    GdipTransformMatrixPoints(m, &p, 1);
+    EXPECT_FLOAT_EQ(26, p.X);
+    EXPECT_FLOAT_EQ(42, p.Y);
+    ASSERT_EQ(Ok, GdipInvertMatrix(m));
+    GdipTransformMatrixPoints(m, &p, 1);
+    EXPECT_NEAR(1, p.X, 1e-5);
+    EXPECT_NEAR(1, p.Y, 1e-5);
+    GpMatrix* singular = nullptr;
+    GdipCreateMatrix2(1, 2, 2, 4, 0, 0, &singular);
+    EXPECT_EQ(InvalidParameter, GdipInvertMatrix(singular));
+    EXPECT_EQ(InvalidParameter, GdipShearMatrix(nullptr, 1, 1, MatrixOrderPrepend));
+    EXPECT_EQ(InvalidParameter, GdipTransformMatrixPoints(m, &p, 0));
+    GdipDeleteMatrix(singular);
+    GdipDeleteMatrix(scale);
+    GdipDeleteMatrix(m);
+}
+
+} // namespace
+} // namespace zf

@@ -5,6 +5,7 @@
 #include "data/registry/registry_service.h"
 #include "data/registry/xom_registry.h"
 #include "data/sqlite/dbxom_buf_dataset.h"
+#include "data/sqlite/dbxom_dataset.h"
 #include "framework/deferred_free.h"
 #include "framework/notifier_public.h"
 #include "framework/progress.h"
@@ -16,7 +17,11 @@
 #include "helpers/app_folders.h"
 #include "helpers/app_identity.h"
 #include "helpers/settings_access.h"
+#include "imaging/bitmap_formats.h"
+#include "imaging/formats/format_init.h"
+#include "imaging/formats/icc_profiles.h"
 #include "rtl/main_queue.h"
+#include "vector/core/kit_start.h"
 
 int main() {
     zf::SetMainThreadId();
@@ -26,15 +31,24 @@ int main() {
     zf::InitAsyncBroadcastQueues();
     zf::InitTranslation(zf::DefaultResourceDir() + "locale");
     zf::InitDBXOMDataLayer();
+    zf::VxKitInit();
+    zf::InitBitmapFormats();
+    zf::InitImageFormats();
     zf::InitRegistryService();
     zf::InstallSettingsStore();
     zf::SetDefaultAppIdentity();
     zf::EnsureSettingsStore();
     zf::SetProductIdentity();
+    // How the database-backed lists copy query results, read once (0: by size, 1: memory, 2: swap file).
+    zf::TDBXOMDataSet::SetDataBufferType(
+        static_cast<uint8_t>(zf::ReadFromRegistry("", "DataBufferType", 0).AsInteger()));
+    zf::InitColorManagement();
 
     zf::CheckSynchronize();
 
+    zf::DoneColorManagement();
     zf::ReleaseSettingsStore();
+    zf::DoneBitmapFormats();
     zf::DoneTranslation();
     zf::DoneRegistryService();
     zf::DonePublicGarbage();

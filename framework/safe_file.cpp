@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "framework/local_file_paths.h"
 #include "framework/wide_file.h"
@@ -24,6 +25,15 @@ std::string WindowsTempDir() {
     std::string text = error || dir.empty() ? std::string("/tmp") : dir.string();
     if (text.back() != '/') text += '/';
     return text;
+}
+
+std::string MakePrivateTempFolder(const std::string& prefix) {
+    std::string pattern = WindowsTempDir() + prefix + "XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!::mkdtemp(buffer.data()))
+        throw EFCreateError("Unable to create folder \"" + pattern + "\": " + std::strerror(errno));
+    return std::string(buffer.data()) + "/";
 }
 
 namespace {

@@ -13,6 +13,9 @@ class TStream;
 // The program's temporary folder with a trailing "/": $TMPDIR when it names a folder, else the system's
 // (/tmp when even that cannot be found).
 std::string WindowsTempDir();
+// A new folder "<prefix>XXXXXX" of mode 0700 under WindowsTempDir(), with a trailing "/": private to the user
+// and unpredictable, so no one else can read, plant or replace the files put into it. Raises EFCreateError.
+std::string MakePrivateTempFolder(const std::string& prefix);
 
 // The extensions of the two temporary files of a safe save; their names are new compact GUIDs.
 inline constexpr char SafeSaveExt[] = ".~cvabu~";

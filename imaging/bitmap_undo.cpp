@@ -19,16 +19,6 @@ ZF_IMPLEMENT_CLASS(TvxBitmapUndoList)
 
 namespace {
 
-// A new folder of mode 0700 under the temporary folder, so the pictures in the undo files stay the user's.
-std::string MakePrivateFolder() {
-    std::string pattern = WindowsTempDir() + "zf-undo-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!::mkdtemp(buffer.data()))
-        throw EFCreateError("Unable to create folder \"" + pattern + "\": " + std::strerror(errno));
-    return std::string(buffer.data()) + "/";
-}
-
 } // namespace
 
 // --- item ---
@@ -54,7 +44,7 @@ void TvxBitmapUndoItem::SetBitmap(TvxBitmap* value) {
 // --- list ---
 
 TvxBitmapUndoList::TvxBitmapUndoList() : TCollection(TvxBitmapUndoItem::StaticClass()) {
-    FPrivateFolder = MakePrivateFolder(); // first: when it fails, nothing else has been made
+    FPrivateFolder = MakePrivateTempFolder("zf-undo-"); // first: when it fails, nothing else has been made
     FStorageFolder = FPrivateFolder;
     FLock = Create<TxomCriticalSection>("vxBitmapUndoList.Lock");
 }

@@ -44,13 +44,8 @@ void NotifySwapFile(const std::string& path) {
 class TSwapFile {
 public:
     TSwapFile() {
-        std::string pattern = WindowsTempDir() + "zf-swap-XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (!mkdtemp(buffer.data()))
-            throw EFCreateError("Unable to create folder \"" + pattern + "\": " + std::strerror(errno));
-        FFolder = buffer.data();
-        FPath = FFolder + "/" + NewGUID(true) + ".~swpdat";
+        FFolder = MakePrivateTempFolder("zf-swap-");
+        FPath = FFolder + NewGUID(true) + ".~swpdat";
         FHandle = ::open(FPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (FHandle < 0) {
             int error = errno;

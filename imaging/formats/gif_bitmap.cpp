@@ -1,0 +1,212 @@
+#include "imaging/formats/gif_bitmap.h"
+
+#include <exception>
+#include <unordered_map>
+#include <vector>
+
+#include <gif_lib.h>
+
+#include "imaging/bitmap_formats.h"
+#include "imaging/formats/format_init.h"
+#include "vector/core/color.h"
+
+namespace zf {
+
+ZF_IMPLEMENT_CLASS(TvxGIFBitmap)
+ZF_IMPLEMENT_CLASS(TvxGIFBitmapGr)
+
+namespace {
+
+// The stream and the exception it raised inside giflib, which only sees a short read or write.
+struct GifStream {
+    TStream* Stream;
+    std::exception_ptr Error;
+};
+
+int ReadFn(GifFileType* gif, GifByteType* buffer, int length) {
+    auto* s = static_cast<GifStream*>(gif->UserData);
+    try {
+        return int(s->Stream->Read(buffer, length));
+    } catch (...) {
+        s->Error = std::current_exception();
+        return 0;
+    }
+}
+
+int WriteFn(GifFileType* gif, const GifByteType* buffer, int length) {
+    auto* s = static_cast<GifStream*>(gif->UserData);
+    try {
+        return int(s->Stream->Write(buffer, length));
+    } catch (...) {
+        s->Error = std::current_exception();
+        return 0;
+    }
+}
+
+[[noreturn]] void RaiseGIF(const GifStream& s, int error) {
+    if (s.Error) std::rethrow_exception(s.Error);
+    const char* text = GifErrorString(error);
+    throw Exception(std::string("GIF error: ") + (text ? text : std::to_string(error)));
+}
+
+struct GifCloser {
+    GifFileType* Gif;
+    ~GifCloser() {
+        int error = 0;
+        if (Gif) DGifCloseFile(Gif, &error);
+    }
+};
+
+void DecodeFirstImage(GifFileType* gif, TvxDecodedPicture& picture) {
+    const SavedImage& image = gif->SavedImages[0];
+    const GifImageDesc& desc = image.ImageDesc;
+    int screenWidth = gif->SWidth > 0 ? gif->SWidth : desc.Width;
+    int screenHeight = gif->SHeight > 0 ? gif->SHeight : desc.Height;
+    picture.Allocate(screenWidth, screenHeight);
+
+    const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+    GraphicsControlBlock gcb{};
+    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    DGifSavedExtensionToGCB(gif, 0, &gcb);
+    for (int y = 0; y < desc.Height; ++y) {
+        int targetY = desc.Top + y;
+        if (targetY < 0 || targetY >= screenHeight) continue;
+        TvxColor* row = picture.Row(targetY);
+        const GifByteType* source = image.RasterBits + size_t(y) * size_t(desc.Width);
+        for (int x = 0; x < desc.Width; ++x) {
+            int targetX = desc.Left + x;
+            if (targetX < 0 || targetX >= screenWidth) continue;
+            int index = source[x];
+            if (index == gcb.TransparentColor) continue; // stays transparent
+            if (map && index < map->ColorCount) {
+                const GifColorType& c = map->Colors[index];
+                row[targetX] = vxColor(c.Red, c.Green, c.Blue, 255);
+            } else {
+                row[targetX] = 0xFF000000u;
+            }
+        }
+    }
+}
+
+// The palette and the index of every pixel, at most 256 colours; transparent pixels take the last index.
+struct Palette {
+    std::vector<GifColorType> Colors;
+    std::vector<GifByteType> Indices;
+    int Transparent = NO_TRANSPARENT_COLOR;
+};
+
+Palette MakePalette(TvxBitmap32* bitmap) {
+    int width = bitmap->Width(), height = bitmap->Height();
+    size_t count = size_t(width) * size_t(height);
+    Palette p;
+    p.Indices.resize(count);
+    std::vector<TvxColor> straight(count);
+    bool anyTransparent = false;
+    for (int y = 0; y < height; ++y) {
+        const TvxColor* row = bitmap->Scanline(y);
+        for (int x = 0; x < width; ++x) {
+            TvxColor c = StraightColor(row[x]);
+            if ((c >> 24) < 128) {
+                anyTransparent = true;
+                c = 0;
+            } else {
+                c |= 0xFF000000u;
+            }
+            straight[size_t(y) * width + x] = c;
+        }
+    }
+    size_t limit = anyTransparent ? 255 : 256;
+
+    std::unordered_map<TvxColor, int> exact;
+    for (TvxColor c : straight) {
+        if (c == 0 || exact.count(c)) continue;
+        if (exact.size() == limit) break;
+        exact.emplace(c, int(exact.size()));
+    }
+    bool fits = true;
+    for (TvxColor c : straight)
+        if (c != 0 && !exact.count(c)) {
+            fits = false;
+            break;
+        }
+    p.Colors.assign(256, GifColorType{0, 0, 0});
+    if (fits) {
+        for (auto& [c, index] : exact)
+            p.Colors[size_t(index)] = GifColorType{GifByteType(c >> 16), GifByteType(c >> 8), GifByteType(c)};
+        for (size_t i = 0; i < count; ++i)
+            p.Indices[i] = straight[i] == 0 ? GifByteType(255) : GifByteType(exact[straight[i]]);
+    } else {
+        std::vector<GifByteType> r(count), g(count), b(count);
+        for (size_t i = 0; i < count; ++i) {
+            r[i] = GifByteType(straight[i] >> 16);
+            g[i] = GifByteType(straight[i] >> 8);
+            b[i] = GifByteType(straight[i]);
+        }
+        int size = int(limit);
+        if (GifQuantizeBuffer(unsigned(width), unsigned(height), &size, r.data(), g.data(), b.data(),
+                              p.Indices.data(), p.Colors.data()) == GIF_ERROR)
+            throw Exception("GIF error: the colours could not be reduced");
+        for (size_t i = 0; i < count; ++i)
+            if (straight[i] == 0) p.Indices[i] = 255;
+    }
+    if (anyTransparent) p.Transparent = 255;
+    return p;
+}
+
+void EncodeGIF(GifFileType* gif, TvxBitmap32* bitmap, const GifStream& s) {
+    Palette palette = MakePalette(bitmap);
+    ColorMapObject* map = GifMakeMapObject(256, palette.Colors.data());
+    if (!map) throw EOutOfMemory("GIF error: out of memory");
+    int result = EGifPutScreenDesc(gif, bitmap->Width(), bitmap->Height(), 8, 0, map);
+    GifFreeMapObject(map);
+    if (result == GIF_ERROR) RaiseGIF(s, gif->Error);
+    if (palette.Transparent != NO_TRANSPARENT_COLOR) {
+        GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, palette.Transparent};
+        GifByteType extension[4];
+        size_t length = EGifGCBToExtension(&gcb, extension);
+        if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension) == GIF_ERROR)
+            RaiseGIF(s, gif->Error);
+    }
+    if (EGifPutImageDesc(gif, 0, 0, bitmap->Width(), bitmap->Height(), false, nullptr) == GIF_ERROR)
+        RaiseGIF(s, gif->Error);
+    for (int y = 0; y < bitmap->Height(); ++y)
+        if (EGifPutLine(gif, palette.Indices.data() + size_t(y) * bitmap->Width(), bitmap->Width()) == GIF_ERROR)
+            RaiseGIF(s, gif->Error);
+}
+
+} // namespace
+
+void TvxGIFBitmap::LoadFromStream(TStream* Stream) {
+    GifStream s{Stream, nullptr};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&s, ReadFn, &error);
+    if (!gif) RaiseGIF(s, error);
+    GifCloser closer{gif};
+    if (DGifSlurp(gif) == GIF_ERROR) RaiseGIF(s, gif->Error);
+    if (gif->ImageCount < 1) throw Exception("GIF error: no picture in the file");
+
+    TvxDecodedPicture picture;
+    DecodeFirstImage(gif, picture);
+    picture.MoveTo(this);
+}
+
+void TvxGIFBitmap::SaveToStream(TStream* Stream) {
+    GifStream s{Stream, nullptr};
+    int error = 0;
+    GifFileType* gif = EGifOpen(&s, WriteFn, &error);
+    if (!gif) RaiseGIF(s, error);
+    try {
+        EncodeGIF(gif, this, s);
+    } catch (...) {
+        EGifCloseFile(gif, &error);
+        throw;
+    }
+    if (EGifCloseFile(gif, &error) == GIF_ERROR) RaiseGIF(s, error);
+}
+
+void RegisterGIFFormats() {
+    RegisterBitmapFormat("GIF - Graphics Interchange Format", ".gif", TvxGIFBitmap::StaticClass(),
+                         TvxGIFBitmapGr::StaticClass());
+}
+
+} // namespace zf

@@ -1,0 +1,336 @@
+#include "imaging/formats/jpeg_bitmap.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "imaging/bitmap_formats.h"
+#include "imaging/formats/format_init.h"
+#include "imaging/formats/jpeg_stream.h"
+#include "rtl/file_stream.h"
+#include "rtl/numbers.h"
+
+namespace zf {
+
+ZF_IMPLEMENT_CLASS(TvxJPGBitmap)
+ZF_IMPLEMENT_CLASS(TvxJPGBitmapGr)
+
+namespace {
+
+// libjpeg reports a fatal error by calling error_exit, which must not return: it jumps back to the
+// setjmp of the running decode or encode. Only C frames of the library lie between the two, and the
+// frame that called setjmp keeps everything it owns, so nothing is skipped that needs destroying.
+struct JpegErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void ErrorExit(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<JpegErrorManager*>(cinfo->err)->jump, 1);
+}
+// Warnings (a premature end among them) are ignored.
+void EmitMessage(j_common_ptr, int) {}
+void OutputMessage(j_common_ptr) {}
+void FormatMessage(j_common_ptr cinfo, char* buffer) {
+    std::snprintf(buffer, JMSG_LENGTH_MAX, "%s", JpegErrorText(cinfo).c_str());
+}
+void ResetErrorManager(j_common_ptr cinfo) {
+    cinfo->err->msg_code = 0;
+    cinfo->err->num_warnings = 0;
+}
+
+jpeg_error_mgr* InitErrorManager(JpegErrorManager& err) {
+    jpeg_std_error(&err.pub); // the message table and counters
+    err.pub.error_exit = ErrorExit;
+    err.pub.emit_message = EmitMessage;
+    err.pub.output_message = OutputMessage;
+    err.pub.format_message = FormatMessage;
+    err.pub.reset_error_mgr = ResetErrorManager;
+    return &err.pub;
+}
+
+struct JpegReadOptions {
+    int FastDecode;
+    uint8_t Scale;
+    bool Smoothing;
+};
+
+struct JpegReadResult {
+    TvxDecodedPicture Picture;
+    int DensityUnit = 0;
+    int XDensity = 0;
+    int YDensity = 0;
+    std::string Profile;
+};
+
+// One decoded row into pixels: grey (a colour-map index a pixel, with quantised output, else one sample),
+// RGB (three samples) or Adobe CMYK (four inverted samples).
+void ConvertRow(j_decompress_ptr cinfo, const JSAMPLE* row, TvxColor* target, int width, bool cmyk) {
+    if (cmyk) {
+        for (int x = 0; x < width; ++x, row += 4) {
+            int c = 255 - row[0], m = 255 - row[1], y = 255 - row[2], k = 255 - row[3];
+            int r = c + k < 255 ? 255 - (c + k) : 0;
+            int g = m + k < 255 ? 255 - (m + k) : 0;
+            int b = y + k < 255 ? 255 - (y + k) : 0;
+            target[x] = 0xFF000000u | TvxColor(r) << 16 | TvxColor(g) << 8 | TvxColor(b);
+        }
+    } else if (cinfo->output_components == 1) {
+        const JSAMPLE* map = cinfo->quantize_colors ? cinfo->colormap[0] : nullptr;
+        for (int x = 0; x < width; ++x) {
+            TvxColor v = map ? map[row[x]] : row[x];
+            target[x] = 0xFF000000u | v << 16 | v << 8 | v;
+        }
+    } else {
+        for (int x = 0; x < width; ++x, row += 3)
+            target[x] = 0xFF000000u | TvxColor(row[0]) << 16 | TvxColor(row[1]) << 8 | TvxColor(row[2]);
+    }
+}
+
+// Reads every output row of the current pass into the picture; rows and columns beyond its size (the
+// library rounds scaled sizes up) are read and dropped.
+void ReadRows(j_decompress_ptr cinfo, JSAMPARRAY buffer, TvxDecodedPicture& picture, bool cmyk) {
+    while (cinfo->output_scanline < cinfo->output_height) {
+        int y = int(cinfo->output_scanline);
+        if (jpeg_read_scanlines(cinfo, buffer, 1) != 1) break;
+        if (y < picture.Height()) ConvertRow(cinfo, buffer[0], picture.Row(y), picture.Width(), cmyk);
+    }
+}
+
+void DecodePixels(j_decompress_ptr cinfo, const JpegReadOptions& options, JpegReadResult& result) {
+    jpeg_save_markers(cinfo, JPEG_APP0 + 2, 0xFFFF);
+    jpeg_read_header(cinfo, TRUE);
+
+    int width = int(cinfo->image_width >> options.Scale);
+    int height = int(cinfo->image_height >> options.Scale);
+    result.DensityUnit = cinfo->density_unit;
+    result.XDensity = cinfo->X_density;
+    result.YDensity = cinfo->Y_density;
+    J_COLOR_SPACE space = cinfo->jpeg_color_space;
+    if (space != JCS_GRAYSCALE && space != JCS_RGB && space != JCS_YCbCr && space != JCS_CMYK && space != JCS_YCCK)
+        throw Exception("Unsupported JPG color space");
+
+    cinfo->scale_num = 1;
+    cinfo->scale_denom = 1u << options.Scale;
+    cinfo->do_block_smoothing = options.Smoothing;
+    if (space == JCS_GRAYSCALE) {
+        cinfo->out_color_space = JCS_GRAYSCALE;
+        cinfo->quantize_colors = TRUE;
+        cinfo->desired_number_of_colors = 236;
+    }
+    if (options.FastDecode == 1) {
+        cinfo->dct_method = JDCT_IFAST;
+        cinfo->two_pass_quantize = FALSE;
+        cinfo->dither_mode = JDITHER_ORDERED;
+    }
+    if (jpeg_has_multiple_scans(cinfo)) {
+        cinfo->enable_2pass_quant = cinfo->two_pass_quantize;
+        cinfo->buffered_image = TRUE;
+    }
+    jpeg_start_decompress(cinfo);
+
+    bool cmyk = space == JCS_CMYK || space == JCS_YCCK;
+    int components = cinfo->output_components;
+    if (cmyk && components != 4) throw Exception("Invalid number of samples for CMYK, " + std::to_string(components));
+    if (!cmyk && components != 1 && components != 3)
+        throw Exception("Invalid number of samples, " + std::to_string(components));
+
+    result.Picture.Allocate(width, height);
+    JSAMPARRAY buffer = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                                    cinfo->output_width * JDIMENSION(components), 1);
+    if (cinfo->buffered_image) {
+        // Each pass shows the picture as far as the scans read so far give it; the last one is complete.
+        do {
+            jpeg_start_output(cinfo, cinfo->input_scan_number);
+            ReadRows(cinfo, buffer, result.Picture, cmyk);
+            jpeg_finish_output(cinfo);
+        } while (!jpeg_input_complete(cinfo));
+    } else {
+        ReadRows(cinfo, buffer, result.Picture, cmyk);
+    }
+
+    JOCTET* profile = nullptr;
+    unsigned int profileLength = 0;
+    if (jpeg_read_icc_profile(cinfo, &profile, &profileLength)) {
+        result.Profile.assign(reinterpret_cast<const char*>(profile), profileLength);
+        std::free(profile);
+    }
+}
+
+void ReadJPEG(TStream* Stream, const JpegReadOptions& options, JpegReadResult& result) {
+    jpeg_decompress_struct cinfo{};
+    JpegErrorManager err;
+    cinfo.err = InitErrorManager(err);
+    if (setjmp(err.jump)) {
+        std::string message = JpegErrorText(reinterpret_cast<j_common_ptr>(&cinfo));
+        std::exception_ptr streamError = TakeJpegStreamError(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+        if (streamError) std::rethrow_exception(streamError);
+        throw Exception(message);
+    }
+    jpeg_create_decompress(&cinfo);
+    try {
+        SetJpegStreamSource(&cinfo, Stream);
+        DecodePixels(&cinfo, options, result);
+    } catch (...) {
+        TakeJpegStreamError(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+        throw;
+    }
+    jpeg_destroy_decompress(&cinfo);
+}
+
+struct JpegWriteOptions {
+    bool Progressive;
+    bool OptimizeCoding;
+    int Quality;
+    int XDensity;
+    int YDensity;
+};
+
+void EncodePixels(j_compress_ptr cinfo, TvxBitmap32* bitmap, TStream* Stream, const JpegWriteOptions& options) {
+    SetJpegStreamDest(cinfo, Stream);
+    cinfo->image_width = JDIMENSION(bitmap->Width());
+    cinfo->image_height = JDIMENSION(bitmap->Height());
+    cinfo->input_components = 3;
+    cinfo->in_color_space = JCS_RGB;
+    jpeg_set_defaults(cinfo);
+    cinfo->density_unit = 1;
+    cinfo->X_density = UINT16(options.XDensity);
+    cinfo->Y_density = UINT16(options.YDensity);
+    cinfo->optimize_coding = options.OptimizeCoding;
+    jpeg_set_quality(cinfo, options.Quality, TRUE);
+    if (options.Progressive) jpeg_simple_progression(cinfo);
+    jpeg_start_compress(cinfo, TRUE);
+
+    JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                                 cinfo->image_width * 3, 1);
+    while (cinfo->next_scanline < cinfo->image_height) {
+        // The stored colour is already multiplied by alpha: the picture over black.
+        const TvxColor* pixel = bitmap->Scanline(int(cinfo->next_scanline));
+        JSAMPLE* out = row[0];
+        for (JDIMENSION x = 0; x < cinfo->image_width; ++x, out += 3) {
+            out[0] = JSAMPLE(pixel[x] >> 16);
+            out[1] = JSAMPLE(pixel[x] >> 8);
+            out[2] = JSAMPLE(pixel[x]);
+        }
+        jpeg_write_scanlines(cinfo, row, 1);
+    }
+    jpeg_finish_compress(cinfo);
+}
+
+void WriteJPEG(TvxBitmap32* bitmap, TStream* Stream, const JpegWriteOptions& options) {
+    jpeg_compress_struct cinfo{};
+    JpegErrorManager err;
+    cinfo.err = InitErrorManager(err);
+    if (setjmp(err.jump)) {
+        std::string message = JpegErrorText(reinterpret_cast<j_common_ptr>(&cinfo));
+        std::exception_ptr streamError = TakeJpegStreamError(&cinfo);
+        jpeg_destroy_compress(&cinfo);
+        if (streamError) std::rethrow_exception(streamError);
+        throw Exception(message);
+    }
+    jpeg_create_compress(&cinfo);
+    try {
+        EncodePixels(&cinfo, bitmap, Stream, options);
+    } catch (...) {
+        TakeJpegStreamError(&cinfo);
+        jpeg_destroy_compress(&cinfo);
+        throw;
+    }
+    jpeg_destroy_compress(&cinfo);
+}
+
+// A big-endian 16-bit value; false at the end of the stream.
+bool ReadWordSwapped(TStream* Stream, uint16_t& value) {
+    uint8_t b[2];
+    if (Stream->Read(b, 2) != 2) return false;
+    value = uint16_t(b[0] << 8 | b[1]);
+    return true;
+}
+
+} // namespace
+
+bool TvxJPGBitmap::IsJPEGStream(TStream* Stream) {
+    int64_t position = Stream->Position();
+    uint8_t b[2] = {0, 0};
+    int64_t got = Stream->Read(b, 2);
+    Stream->SetPosition(position);
+    return got == 2 && b[0] == 0xFF && b[1] == 0xD8;
+}
+
+void TvxJPGBitmap::LoadFromStream(TStream* Stream) {
+    BeginUpdate();
+    struct EndUpdateOnExit {
+        TvxJPGBitmap* Self;
+        ~EndUpdateOnExit() { Self->EndUpdate(); }
+    } endUpdate{this};
+    if (!IsJPEGStream(Stream)) return;
+
+    JpegReadResult result;
+    ReadJPEG(Stream, JpegReadOptions{FFastDecode, FScale, FSmoothing}, result);
+    result.Picture.MoveTo(this);
+    if (result.DensityUnit == 0 || result.DensityUnit == 1) {
+        SetXDotsPerInch(float(result.XDensity));
+        SetYDotsPerInch(float(result.YDensity));
+    } else if (result.DensityUnit == 2) {
+        SetXDotsPerInch(float(Trunc(result.XDensity * 2.54)));
+        SetYDotsPerInch(float(Trunc(result.YDensity * 2.54)));
+    }
+    HandleEmbeddedProfile(this, result.Profile);
+}
+
+void TvxJPGBitmap::SaveToStream(TStream* Stream) {
+    WriteJPEG(this, Stream,
+              JpegWriteOptions{FProgressive, FOptimizeCoding, FQuality, int(Trunc(XDotsPerInch())),
+                               int(Trunc(YDotsPerInch()))});
+}
+
+void TvxJPGBitmap::GetImageSize(TStream* Stream, int& Width, int& Height) {
+    Width = -1;
+    Height = -1;
+    int64_t position = Stream->Position();
+    uint16_t word = 0;
+    if (ReadWordSwapped(Stream, word) && word == 0xFFD8) {
+        int64_t size = Stream->Size();
+        for (;;) {
+            int64_t at = Stream->Position();
+            uint8_t next[2];
+            if (Stream->Read(next, 2) != 2 || next[0] != 0xFF || next[1] == 0xD9) break;
+            Stream->SetPosition(at);
+            uint16_t marker = 0, length = 0;
+            if (!ReadWordSwapped(Stream, marker) || !ReadWordSwapped(Stream, length) || length == 0) break;
+            if (marker == 0xFFC0) {
+                uint8_t precision;
+                uint16_t h = 0, w = 0;
+                if (Stream->Read(&precision, 1) == 1 && ReadWordSwapped(Stream, h) && ReadWordSwapped(Stream, w)) {
+                    Height = h;
+                    Width = w;
+                }
+                break;
+            }
+            int64_t nextSegment = at + 2 + length;
+            if (nextSegment > size) break;
+            Stream->SetPosition(nextSegment);
+        }
+    }
+    Stream->SetPosition(position);
+}
+
+void TvxJPGBitmap::GetFileImageSize(const std::string& FileName, int& Width, int& Height) {
+    Owned<TFileStream> stream(Create<TFileStream>(FileName, fmOpenRead | fmShareDenyNone));
+    GetImageSize(stream.get(), Width, Height);
+}
+
+void RegisterJPGFormats() {
+    TClass bitmap = TvxJPGBitmap::StaticClass();
+    TClass graphic = TvxJPGBitmapGr::StaticClass();
+    RegisterBitmapFormat("JPG - Joint Photographic Experts Group", ".jpg", bitmap, graphic);
+    RegisterBitmapFormat("JPEG - Joint Photographic Experts Group", ".jpeg", bitmap, graphic);
+    RegisterBitmapFormat("JPE - Joint Photographic Experts Group", ".jpe", bitmap, graphic);
+    RegisterBitmapFormat("THM - Thumb File (JPEG)", ".thm", bitmap, graphic);
+}
+
+} // namespace zf

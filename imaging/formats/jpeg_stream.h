@@ -1,0 +1,40 @@
+#pragma once
+// libjpeg's source and destination managers over a TStream, so that any stream (a file, memory, a part of a
+// camera RAW file) can be decoded and any stream written; and the text of libjpeg's error messages.
+//
+// The managers are allocated from the library's permanent pool on first use and reused by later calls on
+// the same decompressor or compressor. An exception raised by the stream inside a manager is kept by the
+// manager and turned into the library's read or write error, so no C++ exception crosses the library;
+// TakeJpegStreamError hands it back to the caller once the library has returned.
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+struct jpeg_common_struct;
+struct jpeg_compress_struct;
+struct jpeg_decompress_struct;
+
+namespace zf {
+
+class TStream;
+
+// Bytes read from the stream at a time, and written to it at a time.
+inline constexpr int JpegInputBufferSize = 10240;
+inline constexpr int JpegOutputBufferSize = 102400;
+
+// The source reads from the stream's current position. An empty stream is the library's empty-input error;
+// a stream that ends early is a premature-end warning followed by a fake end-of-image marker (FF D9).
+void SetJpegStreamSource(jpeg_decompress_struct* cinfo, TStream* Stream);
+// The destination writes at the stream's current position; a short write is the library's write error.
+void SetJpegStreamDest(jpeg_compress_struct* cinfo, TStream* Stream);
+
+// The stream's exception that ended the last decode or encode, cleared by taking it; null when none.
+std::exception_ptr TakeJpegStreamError(jpeg_decompress_struct* cinfo);
+std::exception_ptr TakeJpegStreamError(jpeg_compress_struct* cinfo);
+
+// "JPEG error", then ": " and the library's message text for codes 0 to 63 (placeholders left unfilled),
+// then " (code)": for example "JPEG error: Empty input file (42)".
+std::string JpegErrorText(jpeg_common_struct* cinfo);
+
+} // namespace zf

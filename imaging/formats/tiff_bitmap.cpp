@@ -133,15 +133,35 @@ void LabToPixel(uint8_t L, uint8_t a, uint8_t b, TvxColor& target) {
     SetRGB(target, rgb.rgbtRed, rgb.rgbtGreen, rgb.rgbtBlue);
 }
 
+// A declared alpha sample onto a pixel whose colour is set: straight alpha is premultiplied, associated
+// alpha only keeps the channels within it.
+void ApplyAlpha(const SampleLayout& L, uint8_t a, TvxColor& target) {
+    target = (target & 0x00FFFFFFu) | TvxColor(a) << 24;
+    if (L.Alpha == akUnassociated) {
+        target = vxPremultyAlpha(target);
+    } else {
+        uint8_t r = std::min<uint8_t>(uint8_t(target >> 16), a), g = std::min<uint8_t>(uint8_t(target >> 8), a),
+                b = std::min<uint8_t>(uint8_t(target), a);
+        SetRGB(target, r, g, b);
+    }
+}
+
 // One pixel's samples into target's blue, green and red; alpha too for a declared alpha sample.
 void ReadPixel(const SampleLayout& L, const uint8_t* p, TvxColor& target) {
-    if (L.Bytes < 1 || L.Samples == 2) return;
+    if (L.Bytes < 1) return;
     auto sample = [&](int i, bool lifted) { return SampleByte(L, p + i * L.Bytes, lifted); };
     bool greyOrRGB = L.Photometric == phMinIsBlack || L.Photometric == phRGB;
     if (L.Samples == 1) {
         if (greyOrRGB) {
             uint8_t v = sample(0, true);
             SetRGB(target, v, v, v);
+        }
+    } else if (L.Samples == 2) {
+        // Grey with an extra sample, which counts only when it is declared as alpha.
+        if (L.Photometric == phMinIsBlack) {
+            uint8_t v = sample(0, true);
+            SetRGB(target, v, v, v);
+            if (L.Alpha != akNone) ApplyAlpha(L, sample(1, false), target);
         }
     } else if (L.Photometric == phLab) {
         // 16-bit samples are always taken as unsigned, 32-bit floating-point ones scaled by 255.
@@ -153,17 +173,7 @@ void ReadPixel(const SampleLayout& L, const uint8_t* p, TvxColor& target) {
         if (L.Photometric == phRGB) SetRGB(target, sample(0, true), sample(1, true), sample(2, true));
     } else if (L.Photometric == phRGB) {
         SetRGB(target, sample(0, true), sample(1, true), sample(2, true));
-        if (L.Samples == 4 && L.Alpha != akNone) {
-            uint8_t a = sample(3, false);
-            target = (target & 0x00FFFFFFu) | TvxColor(a) << 24;
-            if (L.Alpha == akUnassociated) {
-                target = vxPremultyAlpha(target);
-            } else {
-                uint8_t r = std::min<uint8_t>(uint8_t(target >> 16), a), g = std::min<uint8_t>(uint8_t(target >> 8), a),
-                        b = std::min<uint8_t>(uint8_t(target), a);
-                SetRGB(target, r, g, b);
-            }
-        }
+        if (L.Samples == 4 && L.Alpha != akNone) ApplyAlpha(L, sample(3, false), target);
     } else if (L.Photometric == phSeparated) {
         SampleLayout cmyk = L;
         if (cmyk.Bytes == 2) cmyk.SampleFormat = SAMPLEFORMAT_UINT;
@@ -194,8 +204,8 @@ void ReadRaster(TIFF* tif, bool decode, int photometric, TvxDecodedPicture& pict
     SampleLayout layout{photometric, format, bits / 8, samples, TIFFIsBigEndian(tif) && !decode, akNone};
     uint16_t extraCount = 0;
     uint16_t* extra = nullptr;
-    if (samples == 4 && photometric == phRGB && TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) &&
-        extraCount >= 1) {
+    bool withExtra = (samples == 4 && photometric == phRGB) || (samples == 2 && photometric == phMinIsBlack);
+    if (withExtra && TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) && extraCount >= 1) {
         if (extra[0] == EXTRASAMPLE_ASSOCALPHA) layout.Alpha = akAssociated;
         if (extra[0] == EXTRASAMPLE_UNASSALPHA) layout.Alpha = akUnassociated;
     }

@@ -129,6 +129,25 @@ TEST_F(TIFBitmap, OnlyTheWritableCompressionsAreAccepted) {
     EXPECT_EQ(bitmap->Compression(), 7);
 }
 
+TEST_F(TIFBitmap, GreyWithAlphaKeepsBoth) {
+    std::string path = Dir.File("greyalpha.tif");
+    MustRun(Convert + " -size 3x2 xc:'graya(50%,0.5)' -type GrayscaleAlpha -depth 8 -compress none '" + path + "'");
+    std::string info = Info(path);
+    ASSERT_TRUE(Has(info, "Samples/Pixel: 2")) << info;
+    Owned<TvxTIFBitmap> bitmap = MakeOwned<TvxTIFBitmap>();
+    bitmap->LoadFromFile(path);
+    ASSERT_EQ(bitmap->Width(), 3);
+    // The grey level of the file, straight, at the file's alpha, as ImageMagick reads it.
+    std::string raw = MustRun(Convert + " '" + path + "' -depth 8 rgba:- | od -An -tu1 -v -N4");
+    std::smatch m;
+    std::string flat = std::regex_replace(raw, std::regex("\\s+"), " ");
+    ASSERT_TRUE(std::regex_search(flat, m, std::regex("(\\d+) \\d+ \\d+ (\\d+)"))) << flat;
+    TvxColor straight = vxColor(uint8_t(std::stoi(m[1])), uint8_t(std::stoi(m[1])), uint8_t(std::stoi(m[1])),
+                                uint8_t(std::stoi(m[2])));
+    EXPECT_EQ(bitmap->Pixels(2, 1), vxPremultyAlpha(straight));
+    EXPECT_EQ(bitmap->Pixels(2, 1) >> 24, 128u);
+}
+
 TEST_F(TIFBitmap, SixteenBitCMYKWithoutInkIsWhite) {
     std::string path = Dir.File("cmyk16.tif");
     MustRun(Convert + " -size 4x3 xc:'cmyk(0,0,0,0)' -colorspace CMYK -depth 16 -compress none '" + path + "'");

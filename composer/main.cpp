@@ -21,6 +21,7 @@
 #include "imaging/formats/format_init.h"
 #include "imaging/formats/icc_profiles.h"
 #include "rtl/main_queue.h"
+#include "vector/core/canvas_gdiplus.h"
 #include "vector/core/kit_start.h"
 
 int main() {
@@ -32,6 +33,7 @@ int main() {
     zf::InitTranslation(zf::DefaultResourceDir() + "locale");
     zf::InitDBXOMDataLayer();
     zf::VxKitInit();
+    zf::VxKitInitGdiPlus();
     zf::InitBitmapFormats();
     zf::InitImageFormats();
     zf::InitRegistryService();
@@ -49,6 +51,7 @@ int main() {
     zf::DoneColorManagement();
     zf::ReleaseSettingsStore();
     zf::DoneBitmapFormats();
+    zf::VxKitDoneGdiPlus();
     zf::DoneTranslation();
     zf::DoneRegistryService();
     zf::DonePublicGarbage();

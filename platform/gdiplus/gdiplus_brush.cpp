@@ -35,6 +35,9 @@ static cairo_surface_t* WrapTile(cairo_surface_t* source, int width, int height,
     for (int copyY = 0; copyY < (flipY ? 2 : 1); ++copyY) {
         for (int copyX = 0; copyX < (flipX ? 2 : 1); ++copyX) {
             cairo_save(cr);
+            // Each copy paints its own quarter only: SOURCE would wipe the copies beside it.
+            cairo_rectangle(cr, copyX * width, copyY * height, width, height);
+            cairo_clip(cr);
             cairo_translate(cr, copyX ? 2.0 * width : 0, copyY ? 2.0 * height : 0);
             cairo_scale(cr, copyX ? -1 : 1, copyY ? -1 : 1);
             cairo_set_source_surface(cr, source, 0, 0);

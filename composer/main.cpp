@@ -23,6 +23,9 @@
 #include "rtl/main_queue.h"
 #include "vector/core/canvas_gdiplus.h"
 #include "vector/core/kit_start.h"
+#include "vector/scene/animation_clock.h"
+#include "vector/scene/kit_registry.h"
+#include "vector/scene/resource_objects.h"
 
 int main() {
     zf::SetMainThreadId();
@@ -34,6 +37,8 @@ int main() {
     zf::InitDBXOMDataLayer();
     zf::VxKitInit();
     zf::VxKitInitGdiPlus();
+    zf::VxSceneKitInit();
+    zf::VxScenePaintInit();
     zf::InitBitmapFormats();
     zf::InitImageFormats();
     zf::InitRegistryService();
@@ -51,6 +56,8 @@ int main() {
     zf::DoneColorManagement();
     zf::ReleaseSettingsStore();
     zf::DoneBitmapFormats();
+    zf::FreeAniThread();
+    zf::VxSceneKitDone();
     zf::VxKitDoneGdiPlus();
     zf::DoneTranslation();
     zf::DoneRegistryService();

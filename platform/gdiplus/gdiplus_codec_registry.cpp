@@ -117,32 +117,7 @@ private:
 };
 
 std::string Utf8Of(const WCHAR* text) {
-    std::string out;
-    for (; *text; ++text) {
-        uint32_t c = *text;
-        if (c >= 0xd800 && c < 0xdc00 && text[1] >= 0xdc00 && text[1] < 0xe000) {
-            c = 0x10000 + ((c - 0xd800) << 10) + (uint32_t(text[1]) - 0xdc00);
-            ++text;
-        } else if (c >= 0xd800 && c < 0xe000) {
-            c = 0xfffd; // a lone surrogate
-        }
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xc0 | (c >> 6));
-            out += char(0x80 | (c & 0x3f));
-        } else if (c < 0x10000) {
-            out += char(0xe0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3f));
-            out += char(0x80 | (c & 0x3f));
-        } else {
-            out += char(0xf0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3f));
-            out += char(0x80 | ((c >> 6) & 0x3f));
-            out += char(0x80 | (c & 0x3f));
-        }
-    }
-    return out;
+    return Utf16ToUtf8(text, -1, nullptr);
 }
 
 GpStatus LoadBitmap(IStream* stream, GpBitmap** bitmap) {

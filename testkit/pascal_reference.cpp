@@ -1,14 +1,13 @@
 #include "testkit/pascal_reference.h"
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -22,19 +21,6 @@ fs::path CacheDir() {
     fs::path dir = env && *env ? fs::path(env) : fs::temp_directory_path() / "zf-fpc-cache";
     fs::create_directories(dir);
     return dir;
-}
-
-// Runs a command, returning its standard output; the exit status goes to `status`.
-std::string Capture(const std::string& command, int& status) {
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) throw std::runtime_error("cannot run " + command);
-    std::string out;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-    int rc = pclose(pipe);
-    status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return out;
 }
 
 std::string Quote(const std::string& s) {
@@ -56,9 +42,9 @@ fs::path Compile(const std::string& source) {
     std::string src = work.File("reference.pas");
     WriteFileBytes(src, source);
     int status = 0;
-    std::string messages = Capture("fpc -O1 -vew -FU" + Quote(work.Path().string()) + " -o" +
+    std::string messages = RunTool("fpc -O1 -vew -FU" + Quote(work.Path().string()) + " -o" +
                                        Quote(work.File("reference")) + " " + Quote(src) + " 2>&1",
-                                   status);
+                                   &status);
     if (status != 0) throw std::runtime_error("fpc could not compile the reference program:\n" + messages);
     // Publish atomically: other test processes may compile the same program at the same time.
     fs::path tmpBinary = dir / (std::string("p") + key + "." + std::to_string(getpid()));
@@ -74,7 +60,7 @@ fs::path Compile(const std::string& source) {
 std::string RunPascal(const std::string& programSource) {
     fs::path binary = Compile(programSource);
     int status = 0;
-    std::string out = Capture(Quote(binary.string()), status);
+    std::string out = RunTool(Quote(binary.string()), &status);
     if (status != 0) throw std::runtime_error("the reference program failed with status " + std::to_string(status));
     return out;
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "rtl/exceptions.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_utils.h"
+#include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 
 namespace zf {
@@ -56,11 +57,7 @@ std::string Word(int value) {
 // is enough for finding it: only the header is ever read here).
 std::string MakeJpeg(int width, int height, size_t fillerSize, unsigned seed) {
     testkit::TempDir dir;
-    FILE* version = ::popen("convert -version 2>/dev/null", "r");
-    char line[64] = {};
-    const bool real = version && std::fgets(line, sizeof line, version) &&
-                      std::string(line).find("Version: ImageMagick") == 0;
-    if (version) ::pclose(version);
+    const bool real = testkit::RunTool("convert -version 2>/dev/null").starts_with("Version: ImageMagick");
     if (real) {
         const std::string name = dir.File("made.jpg");
         const std::string command = "convert -size " + std::to_string(width) + "x" + std::to_string(height) +

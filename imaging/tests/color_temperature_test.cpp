@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 
 namespace zf {
@@ -23,14 +24,7 @@ std::string RunPython(const std::string& script) {
     testkit::TempDir dir;
     std::string file = dir.File("reference.py");
     testkit::WriteFileBytes(file, script);
-    std::string output;
-    FILE* pipe = ::popen(("/usr/bin/python3 '" + file + "' 2>&1").c_str(), "r");
-    if (!pipe) return output;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    EXPECT_EQ(::pclose(pipe), 0) << output;
-    return output;
+    return testkit::MustRunTool("/usr/bin/python3 '" + file + "' 2>&1");
 }
 
 std::string ChartList() {

@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "helpers/files/file_contents.h"
-#include "helpers/files/tests/tool_output.h"
 #include "rtl/exceptions.h"
 #include "rtl/string_list.h"
+#include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 
 namespace zf {
@@ -54,7 +54,7 @@ TEST_F(FileContents, SizeOfFolderSumsFilesAtAllDepths) {
 
 TEST_F(FileContents, SizeOfFolderOfAFileSystemRootIsItsUsedSpace) {
     // The root file system is busy (builds run beside the tests): df before and after bound the answer.
-    auto used = [] { return std::stoll(test_tools::ToolOutput("df -B1 --output=used / | tail -1")); };
+    auto used = [] { return std::stoll(testkit::MustRunTool("df -B1 --output=used / | tail -1")); };
     const int64_t before = used();
     const int64_t ours = SizeOfFolder("/");
     const int64_t after = used();

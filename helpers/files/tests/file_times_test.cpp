@@ -4,8 +4,8 @@
 
 #include "framework/local_file.h"
 #include "helpers/files/file_times.h"
-#include "helpers/files/tests/tool_output.h"
 #include "helpers/time_zones.h"
+#include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 
 namespace zf {
@@ -29,7 +29,7 @@ protected:
     }
     // What stat says: seconds since 1970 (UTC) of %Y (last write), %X (last access) or %W (birth, 0 unknown).
     int64_t Stat(const char* format) const {
-        return std::stoll(test_tools::ToolOutput(std::string("stat -c ") + format + " '" + Name + "'"));
+        return std::stoll(testkit::MustRunTool(std::string("stat -c ") + format + " '" + Name + "'"));
     }
 };
 
@@ -103,7 +103,7 @@ TEST_F(FileTimes, StampsAreLocalToTwoSeconds) {
 
     const std::string folder = Dir.File("folder");
     fs::create_directory(folder);
-    const int64_t written = std::stoll(test_tools::ToolOutput("stat -c %Y '" + folder + "'"));
+    const int64_t written = std::stoll(testkit::MustRunTool("stat -c %Y '" + folder + "'"));
     EXPECT_EQ(FolderStamp(folder), DosDateToDateTime(UnixTimeToDosDate(written)));
     EXPECT_EQ(FolderStamp(folder + "/"), FolderStamp(folder));
     EXPECT_EQ(FolderStamp(folder + "\\"), FolderStamp(folder));

@@ -14,13 +14,14 @@
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
+#include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 
 namespace zf {
 namespace {
 
 using test_tools::FirstWord;
-using test_tools::ToolOutput;
+using testkit::MustRunTool;
 
 std::string RandomBytes(size_t size, unsigned seed) {
     std::mt19937 random(seed);
@@ -42,14 +43,14 @@ TEST(HashesFiles, DigestsAndBase64AgreeWithTheSystemTools) {
         TTntFileStream file(name, fmOpenRead | fmShareDenyNone);
 
         EXPECT_EQ(LowerCase(StrToHex(SHA256HashFromStream(&file))),
-                  FirstWord(ToolOutput("sha256sum " + Quoted(name))))
+                  FirstWord(MustRunTool("sha256sum " + Quoted(name))))
             << size;
         file.SetPosition(0);
         EXPECT_EQ(LowerCase(StrToHex(MD5HashFromStream(&file))),
-                  FirstWord(ToolOutput("md5sum " + Quoted(name))))
+                  FirstWord(MustRunTool("md5sum " + Quoted(name))))
             << size;
         file.SetPosition(size / 2);
-        EXPECT_EQ(Base64EncodeStream(&file), FirstWord(ToolOutput("base64 -w0 " + Quoted(name)) + "\n"))
+        EXPECT_EQ(Base64EncodeStream(&file), FirstWord(MustRunTool("base64 -w0 " + Quoted(name)) + "\n"))
             << size;
         EXPECT_EQ(file.Position(), static_cast<int64_t>(size / 2));
     }
@@ -63,7 +64,7 @@ TEST(HashesFiles, Sha256OfTextHashesItsUtf16Units) {
         const std::string name = dir.File("text.txt");
         testkit::WriteFileBytes(name, text);
         const std::string expected =
-            FirstWord(ToolOutput("iconv -f UTF-8 -t UTF-16LE " + Quoted(name) + " | sha256sum"));
+            FirstWord(MustRunTool("iconv -f UTF-8 -t UTF-16LE " + Quoted(name) + " | sha256sum"));
         EXPECT_EQ(SHA256Hash(text).size(), 32u);
         EXPECT_EQ(LowerCase(StrToHex(SHA256Hash(text))), expected) << text;
     }

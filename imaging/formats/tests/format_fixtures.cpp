@@ -1,32 +1,18 @@
 #include "format_fixtures.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/core/color.h"
 
 namespace zf::testkit {
 
-ToolResult RunTool(const std::string& command) {
-    ToolResult result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.Output.append(buffer, got);
-    int status = pclose(pipe);
-    result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
 std::string MustRun(const std::string& command) {
-    ToolResult result = RunTool(command);
-    EXPECT_EQ(result.ExitCode, 0) << command << "\n" << result.Output;
-    return result.Output;
+    return MustRunTool(command + " 2>&1");
 }
 
 RefPicture DecodeWithTool(const std::string& path) {

@@ -12,14 +12,8 @@
 
 namespace zf::testkit {
 
-struct ToolResult {
-    int ExitCode = -1;
-    std::string Output; // standard output and standard error together
-};
-
-// Runs a shell command; the tools are named by full path (ImageMagick as /usr/bin/convert).
-ToolResult RunTool(const std::string& command);
-// The command must succeed; its output otherwise becomes the test failure's text. Returns the output.
+// Runs a shell command that must succeed (MustRunTool), with standard error in its output; the tools are
+// named by full path (ImageMagick as /usr/bin/convert). Returns the output.
 std::string MustRun(const std::string& command);
 
 inline const std::string Convert = "/usr/bin/convert";

@@ -8,6 +8,7 @@
 #include "imaging/formats/ppm_bitmap.h"
 #include "rtl/file_stream.h"
 #include "rtl/string_stream.h"
+#include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/core/color.h"
 
@@ -214,9 +215,11 @@ TEST_F(JPGBitmap, WhatWeWriteDjpegReads) {
         bitmap->SetProgressive(progressive);
         bitmap->SetOptimizeCoding(progressive);
         bitmap->SaveToFile(Dir.File("ours.jpg"));
-        ToolResult djpeg = RunTool("djpeg -pnm '" + Dir.File("ours.jpg") + "' > '" + Dir.File("ours.ppm") + "'");
-        EXPECT_EQ(djpeg.ExitCode, 0);
-        EXPECT_EQ(djpeg.Output, ""); // not even a warning
+        int status = 0;
+        const std::string messages = RunTool(
+            "djpeg -pnm '" + Dir.File("ours.jpg") + "' > '" + Dir.File("ours.ppm") + "' 2>&1", &status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(messages, ""); // not even a warning
         PixelDifference d = Compare(bitmap.get(), DecodeWithTool(Dir.File("ours.ppm")));
         EXPECT_LE(d.Max, 8);
         EXPECT_LE(d.Mean, 1.0);

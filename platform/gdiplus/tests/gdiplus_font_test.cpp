@@ -3,14 +3,12 @@
 
 #include "platform/gdiplus/gdiplus_objects.h"
 #include "platform/gdiplus/tests/gdiplus_test_canvas.h"
+#include "testkit/run_tool.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 
 namespace zf {
 namespace {
@@ -23,13 +21,7 @@ std::u16string Wide(const std::string& ascii) {
 
 // What fontconfig's own matcher picks for a name.
 std::string FcMatchFamily(const std::string& name) {
-    const std::string command = "fc-match -f '%{family[0]}' '" + name + "'";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    std::array<char, 256> buffer{};
-    while (pipe && fgets(buffer.data(), int(buffer.size()), pipe.get()))
-        out += buffer.data();
-    return out;
+    return testkit::RunTool("fc-match -f '%{family[0]}' '" + name + "'");
 }
 
 struct Family {

@@ -1,11 +1,11 @@
 #include "platform/gdiplus/tests/gdiplus_image_support.h"
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
+
+#include "testkit/run_tool.h"
 
 namespace zf::gdiplus_test {
 
@@ -50,14 +50,10 @@ ScratchFolder::~ScratchFolder() {
 }
 
 CommandResult RunCommand(const std::string& command) {
+    int status = 0;
     CommandResult result;
-    std::FILE* pipe = popen(("(" + command + ") 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        result.FOutput.append(buffer.data(), n);
-    result.FOk = pclose(pipe) == 0;
+    result.FOutput = testkit::RunTool("(" + command + ") 2>&1", &status);
+    result.FOk = status == 0;
     return result;
 }
 

@@ -3,6 +3,7 @@
 // pixels with reviewed reference pictures in tests/data/.
 
 #include "platform/gdiplus/gdiplus_flat.h"
+#include "testkit/reference_png.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,6 @@ private:
                                             const std::string& name, int tolerance = 3);
 
 // The bytes of a PARGB word as A, R, G, B for readable failures.
-std::string ArgbText(uint32_t pixel);
+using testkit::ArgbText;
 
 } // namespace zf::gdiplus_test

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "rtl/memory_stream.h"
+#include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/core/bitmap.h"
 #include "vector/core/tests/value_stream_fixture.h"
@@ -18,20 +18,6 @@ namespace zf {
 namespace {
 
 using testkit::TempDir;
-
-std::string RunCommand(const std::string& command, int& status) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        status = -1;
-        return output;
-    }
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    status = pclose(pipe);
-    return output;
-}
 
 std::string SaveToBytes(TvxBitmap* bitmap) {
     auto stream = MakeOwned<TMemoryStream>();
@@ -148,9 +134,7 @@ TEST(BitmapPng, WrittenFilePassesPngcheckAndHoldsStraightColours) {
     const std::string file = dir.File("out.png");
     testkit::WriteFileBytes(file, SaveToBytes(b.get()));
 
-    int status = 0;
-    const std::string report = RunCommand("pngcheck -v '" + file + "' 2>&1", status);
-    EXPECT_EQ(status, 0) << report;
+    const std::string report = testkit::MustRunTool("pngcheck -v '" + file + "' 2>&1");
     EXPECT_NE(report.find("RGB+alpha"), std::string::npos) << report;
 
     // The samples as stored: straight colour, red not darkened to 254 by the un-premultiplying.
@@ -159,7 +143,8 @@ TEST(BitmapPng, WrittenFilePassesPngcheckAndHoldsStraightColours) {
 
     // The converter flattens onto white: the opaque green stays green (channel order) and the red keeps
     // its full red.
-    const std::string ppm = RunCommand("convert '" + file + "' ppm:- 2>/dev/null", status);
+    int status = 0;
+    const std::string ppm = testkit::RunTool("convert '" + file + "' ppm:- 2>/dev/null", &status);
     ASSERT_EQ(status, 0);
     ASSERT_GE(ppm.size(), 9u);
     const std::string pixels = ppm.substr(ppm.size() - 9);

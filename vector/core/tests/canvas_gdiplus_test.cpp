@@ -5,13 +5,11 @@
 #include <cairo/cairo.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "testkit/reference_png.h"
 #include "vector/core/bitmap.h"
 #include "vector/core/brush.h"
 #include "vector/core/brush_bitmap.h"
@@ -27,75 +25,13 @@
 namespace zf {
 namespace {
 
-std::string ArgbText(uint32_t p) {
-    char text[40];
-    std::snprintf(text, sizeof text, "(A%u R%u G%u B%u)", p >> 24, (p >> 16) & 0xff, (p >> 8) & 0xff,
-                  p & 0xff);
-    return text;
-}
+using testkit::ArgbText;
 
-cairo_surface_t* SurfaceOf(const TvxBitmap& bitmap) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap.Width(), bitmap.Height());
-    cairo_surface_flush(s);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < bitmap.Height(); ++y)
-        std::memcpy(data + size_t(y) * stride, bitmap.Bits() + size_t(y) * bitmap.Width(),
-                    bitmap.Width() * 4);
-    cairo_surface_mark_dirty(s);
-    return s;
-}
-
-// Compares the bitmap with tests/data/<name>.png within tolerance per channel, both sides through Cairo's PNG
-// round trip (straight alpha). A missing reference, or ZF_WRITE_REFERENCES in the environment, writes the
-// picture there for review and fails.
+// Compares the bitmap with the reviewed tests/data/<name>.png within tolerance per channel.
 ::testing::AssertionResult MatchesReference(const TvxBitmap& bitmap, const std::string& name,
                                             int tolerance = 3) {
-    const std::string path = std::string(ZF_TEST_DATA) + "/" + name + ".png";
-    cairo_surface_t* actual = SurfaceOf(bitmap);
-    if (std::getenv("ZF_WRITE_REFERENCES") || !std::filesystem::exists(path)) {
-        cairo_surface_write_to_png(actual, path.c_str());
-        cairo_surface_destroy(actual);
-        return ::testing::AssertionFailure() << "reference written for review: " << path;
-    }
-    const std::string actualPath = (std::filesystem::temp_directory_path() / (name + ".actual.png")).string();
-    cairo_surface_write_to_png(actual, actualPath.c_str());
-    cairo_surface_destroy(actual);
-    cairo_surface_t* expected = cairo_image_surface_create_from_png(path.c_str());
-    cairo_surface_t* got = cairo_image_surface_create_from_png(actualPath.c_str());
-    ::testing::AssertionResult result = ::testing::AssertionSuccess();
-    if (cairo_surface_status(expected) != CAIRO_STATUS_SUCCESS) {
-        result = ::testing::AssertionFailure() << "cannot read " << path;
-    } else if (cairo_image_surface_get_width(expected) != bitmap.Width() ||
-               cairo_image_surface_get_height(expected) != bitmap.Height()) {
-        result = ::testing::AssertionFailure() << "size differs from " << path;
-    } else {
-        const unsigned char* e = cairo_image_surface_get_data(expected);
-        const unsigned char* a = cairo_image_surface_get_data(got);
-        const int es = cairo_image_surface_get_stride(expected), as = cairo_image_surface_get_stride(got);
-        int bad = 0;
-        for (int y = 0; y < bitmap.Height() && bad < 5; ++y) {
-            for (int x = 0; x < bitmap.Width() && bad < 5; ++x) {
-                const uint32_t ev = reinterpret_cast<const uint32_t*>(e + size_t(y) * es)[x];
-                const uint32_t av = reinterpret_cast<const uint32_t*>(a + size_t(y) * as)[x];
-                for (int shift = 0; shift < 32; shift += 8) {
-                    if (std::abs(int((ev >> shift) & 0xff) - int((av >> shift) & 0xff)) > tolerance) {
-                        if (bad == 0)
-                            result = ::testing::AssertionFailure()
-                                     << name << " differs (" << actualPath << "):";
-                        result << " at (" << x << "," << y << ") expected " << ArgbText(ev) << " got "
-                               << ArgbText(av) << ";";
-                        ++bad;
-                        break;
-                    }
-                }
-            }
-        }
-        if (bad == 0) std::filesystem::remove(actualPath);
-    }
-    cairo_surface_destroy(expected);
-    cairo_surface_destroy(got);
-    return result;
+    return testkit::MatchesReferencePng(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.Width() * 4,
+                                        std::string(ZF_TEST_DATA) + "/" + name + ".png", tolerance);
 }
 
 TvxPathData* Triangle(TvxPathData* path) {

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "rtl/file_stream.h"
+#include "testkit/run_tool.h"
 #include "vector/core/bitmap.h"
 #include "vector/core/brush.h"
 #include "vector/core/canvas_gdiplus.h"
@@ -22,18 +22,6 @@ namespace {
 
 constexpr const char* FixedFamily = "DejaVu Sans Mono";
 constexpr float FontSize = 20;
-
-std::string RunCommand(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    char buffer[1024];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    pclose(pipe);
-    return output;
-}
 
 struct TInk {
     int Left = 0, Top = 0, Right = 0, Bottom = 0; // Right and Bottom exclusive
@@ -314,7 +302,7 @@ TEST_F(CanvasText, OutlineOfNothingLeavesThePath) {
 }
 
 TEST_F(CanvasText, MissingFamilyFallsBackToTheGenericSansFamily) {
-    const std::string generic = RunCommand("fc-match -f '%{family[0]}' sans-serif");
+    const std::string generic = testkit::RunTool("fc-match -f '%{family[0]}' sans-serif");
     ASSERT_FALSE(generic.empty());
 
     auto outline = [&](const std::string& family) {

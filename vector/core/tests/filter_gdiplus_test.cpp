@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -12,6 +11,7 @@
 #include "rtl/exceptions.h"
 #include "rtl/file_stream.h"
 #include "rtl/memory_stream.h"
+#include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/core/bitmap.h"
 #include "vector/core/filter_gdiplus.h"
@@ -22,26 +22,9 @@ namespace {
 
 using testkit::TempDir;
 
-std::string RunCommand(const std::string& command, int& status) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        status = -1;
-        return output;
-    }
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    status = pclose(pipe);
-    return output;
-}
-
 // Straight RGBA bytes of a picture file as convert reads it.
 std::vector<uint8_t> DecodeRgba(const std::string& file) {
-    int status = 0;
-    std::string raw = RunCommand("convert '" + file + "' -depth 8 rgba:- 2>/dev/null", status);
-    EXPECT_EQ(status, 0);
+    std::string raw = testkit::MustRunTool("convert '" + file + "' -depth 8 rgba:- 2>/dev/null");
     return {raw.begin(), raw.end()};
 }
 
@@ -56,19 +39,14 @@ protected:
     // A 400 x 300 blue picture with a red block at its top-left corner (x 0..99, y 0..49).
     std::string MarkedPicture() {
         std::string file = dir.File("marked.png");
-        int status = 0;
-        RunCommand("convert -size 400x300 xc:blue -fill red -draw 'rectangle 0,0 99,49' '" + file + "'",
-                   status);
-        EXPECT_EQ(status, 0);
+        testkit::MustRunTool("convert -size 400x300 xc:blue -fill red -draw 'rectangle 0,0 99,49' '" + file +
+                             "'");
         return file;
     }
     std::string PlainPicture(int width, int height, const std::string& name) {
         std::string file = dir.File(name);
-        int status = 0;
-        RunCommand("convert -size " + std::to_string(width) + "x" + std::to_string(height) +
-                       " xc:'#336699' '" + file + "'",
-                   status);
-        EXPECT_EQ(status, 0);
+        testkit::MustRunTool("convert -size " + std::to_string(width) + "x" + std::to_string(height) +
+                             " xc:'#336699' '" + file + "'");
         return file;
     }
 
@@ -107,7 +85,7 @@ TEST_F(FilterGdiPlus, QuarterTurnsOfAJpeg) {
     // cjpeg's JPEG of the marked picture: the turned copy is read from the file a second time.
     const std::string jpeg = dir.File("marked.jpg");
     int status = 0;
-    RunCommand("convert '" + MarkedPicture() + "' ppm:- | cjpeg -quality 95 > '" + jpeg + "'", status);
+    testkit::RunTool("convert '" + MarkedPicture() + "' ppm:- | cjpeg -quality 95 > '" + jpeg + "'", &status);
     ASSERT_EQ(status, 0);
     TvxBitmap bitmap;
     ASSERT_TRUE(filter.LoadFromFile(jpeg, 90, bitmap));
@@ -192,7 +170,7 @@ TEST_F(FilterGdiPlus, JpegWithQualityDecodesWithDjpeg) {
         filter.SaveToStream(stream.get(), bitmap, "jpeg", "quality=85");
     }
     int status = 0;
-    const std::string ppm = RunCommand("djpeg -pnm '" + file + "' 2>&1", status);
+    const std::string ppm = testkit::RunTool("djpeg -pnm '" + file + "' 2>&1", &status);
     ASSERT_EQ(status, 0) << ppm;
     ASSERT_EQ(ppm.rfind("P6\n64 48\n255\n", 0), 0u) << ppm.substr(0, 40);
     // A flat colour survives the compression closely.
@@ -259,9 +237,7 @@ TEST_F(FilterGdiPlus, PngKeepsStraightColourOfHalfTransparentPixels) {
     bitmap.SetPixels(2, 0, 0);
     const std::string file = dir.File("alpha.png");
     filter.SaveToFile(file, bitmap, "");
-    int status = 0;
-    const std::string report = RunCommand("pngcheck '" + file + "' 2>&1", status);
-    EXPECT_EQ(status, 0) << report;
+    const std::string report = testkit::MustRunTool("pngcheck '" + file + "' 2>&1");
     const std::vector<uint8_t> rgba = DecodeRgba(file);
     ASSERT_EQ(rgba.size(), 12u);
     EXPECT_EQ(std::vector<uint8_t>(rgba.begin(), rgba.begin() + 8),

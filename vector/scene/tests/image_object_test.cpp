@@ -6,10 +6,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "testkit/reference_png.h"
 #include "vector/core/bitmap.h"
 #include "vector/scene/image_object.h"
 #include "vector/scene/kit_registry.h"
@@ -20,65 +20,11 @@ namespace {
 
 using testing::TTestScene;
 
-std::string Argb(uint32_t p) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X", p);
-    return text;
-}
-
-cairo_surface_t* SurfaceOf(const TvxBitmap& bitmap) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap.Width(), bitmap.Height());
-    cairo_surface_flush(s);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < bitmap.Height(); ++y)
-        std::memcpy(data + size_t(y) * stride, bitmap.Bits() + size_t(y) * bitmap.Width(),
-                    bitmap.Width() * 4);
-    cairo_surface_mark_dirty(s);
-    return s;
-}
-
-// Compares the bitmap with tests/data/<name>.png within a tolerance per channel. A missing reference (or
-// ZF_WRITE_REFERENCES in the environment) writes the picture there for review and fails.
+// Compares the bitmap with tests/data/<name>.png within a tolerance per channel.
 ::testing::AssertionResult MatchesReference(const TvxBitmap& bitmap, const std::string& name,
                                             int tolerance = 3) {
-    const std::string path = std::string(ZF_TEST_DATA) + "/" + name + ".png";
-    cairo_surface_t* actual = SurfaceOf(bitmap);
-    if (std::getenv("ZF_WRITE_REFERENCES") || !std::filesystem::exists(path)) {
-        cairo_surface_write_to_png(actual, path.c_str());
-        cairo_surface_destroy(actual);
-        return ::testing::AssertionFailure() << "reference written for review: " << path;
-    }
-    cairo_surface_t* expected = cairo_image_surface_create_from_png(path.c_str());
-    ::testing::AssertionResult result = ::testing::AssertionSuccess();
-    if (cairo_surface_status(expected) != CAIRO_STATUS_SUCCESS) {
-        result = ::testing::AssertionFailure() << "cannot read " << path;
-    } else if (cairo_image_surface_get_width(expected) != bitmap.Width() ||
-               cairo_image_surface_get_height(expected) != bitmap.Height()) {
-        result = ::testing::AssertionFailure() << "size differs from " << path;
-    } else {
-        cairo_surface_flush(expected);
-        const unsigned char* e = cairo_image_surface_get_data(expected);
-        const unsigned char* a = cairo_image_surface_get_data(actual);
-        const int es = cairo_image_surface_get_stride(expected), as = cairo_image_surface_get_stride(actual);
-        int bad = 0;
-        for (int y = 0; y < bitmap.Height() && bad < 5; ++y)
-            for (int x = 0; x < bitmap.Width() && bad < 5; ++x) {
-                const uint32_t ev = reinterpret_cast<const uint32_t*>(e + size_t(y) * es)[x];
-                const uint32_t av = reinterpret_cast<const uint32_t*>(a + size_t(y) * as)[x];
-                for (int shift = 0; shift < 32; shift += 8)
-                    if (std::abs(int((ev >> shift) & 0xff) - int((av >> shift) & 0xff)) > tolerance) {
-                        if (bad == 0) result = ::testing::AssertionFailure() << name << " differs:";
-                        result << " at (" << x << "," << y << ") expected " << Argb(ev) << " got " << Argb(av)
-                               << ";";
-                        ++bad;
-                        break;
-                    }
-            }
-    }
-    cairo_surface_destroy(expected);
-    cairo_surface_destroy(actual);
-    return result;
+    return testkit::MatchesReferencePng(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.Width() * 4,
+                                        std::string(ZF_TEST_DATA) + "/" + name + ".png", tolerance);
 }
 
 // 48 x 24: a 4-pixel grey frame around four blocks, red and green above, blue and yellow below.
@@ -135,10 +81,10 @@ TEST_F(ImageObjectTest, NinePartFrameKeepsItsCornersAndMatchesItsReviewedPicture
     EXPECT_TRUE(MatchesReference(*target, "image_nine_part"));
     EXPECT_EQ(image->BitmapRect(), (TvxRect{36, 36, 40, 40})) << "the last part drawn";
     // 4 x 4 grey corners, the stretched centre quarters.
-    EXPECT_EQ(Argb(target->Pixels(3, 3)), Argb(0xFF606060));
-    EXPECT_EQ(Argb(target->Pixels(36, 36)), Argb(0xFF606060));
-    EXPECT_EQ(Argb(target->Pixels(5, 5)), Argb(0xFFFF0000));
-    EXPECT_EQ(Argb(target->Pixels(34, 34)), Argb(0xFFFFFF00));
+    EXPECT_EQ(testkit::ArgbText(target->Pixels(3, 3)), testkit::ArgbText(0xFF606060));
+    EXPECT_EQ(testkit::ArgbText(target->Pixels(36, 36)), testkit::ArgbText(0xFF606060));
+    EXPECT_EQ(testkit::ArgbText(target->Pixels(5, 5)), testkit::ArgbText(0xFFFF0000));
+    EXPECT_EQ(testkit::ArgbText(target->Pixels(34, 34)), testkit::ArgbText(0xFFFFFF00));
 }
 
 TEST_F(ImageObjectTest, SmallStretchGoesThroughThePrescaledCopy) {
@@ -148,8 +94,8 @@ TEST_F(ImageObjectTest, SmallStretchGoesThroughThePrescaledCopy) {
     ASSERT_NE(image->PrescaledBitmap(), nullptr);
     EXPECT_EQ(image->PrescaledBitmap()->Width(), 20);
     EXPECT_EQ(image->PrescaledBitmap()->Height(), 10);
-    EXPECT_EQ(Argb(target->Pixels(5, 4)), Argb(0xFFFF0000));
-    EXPECT_EQ(Argb(target->Pixels(15, 6)), Argb(0xFFFFFF00));
+    EXPECT_EQ(testkit::ArgbText(target->Pixels(5, 4)), testkit::ArgbText(0xFFFF0000));
+    EXPECT_EQ(testkit::ArgbText(target->Pixels(15, 6)), testkit::ArgbText(0xFFFFFF00));
     EXPECT_EQ(target->Pixels(25, 5), 0u);
 }
 
@@ -165,7 +111,7 @@ TEST_F(ImageObjectTest, StretchDrawsOnlyTheVisiblePartOfThePicture) {
     EXPECT_EQ(image->ViewportRect(), (TvxRect{0, 0, 20, 40}));
     EXPECT_EQ(image->ViewportSource(), (TvxRect{0, 0, 24, 24})) << "the left half of the picture";
     EXPECT_EQ(image->ViewportDestination(), (TvxRect{0, 0, 20, 40}));
-    EXPECT_EQ(Argb(target->Pixels(10, 10)), Argb(0xFFFF0000));
+    EXPECT_EQ(testkit::ArgbText(target->Pixels(10, 10)), testkit::ArgbText(0xFFFF0000));
     EXPECT_EQ(target->Pixels(30, 10), 0u);
     image->SetParent(nullptr);
 }
@@ -188,7 +134,7 @@ TEST_F(ImageObjectTest, PrescaledCopyIsRefilledOnlyWhenSizeOrBitmapChange) {
     // A mark that only a refill wipes out.
     copy->SetPixels(0, 0, 0xFF000000);
     PaintAll();
-    EXPECT_EQ(Argb(copy->Pixels(0, 0)), Argb(0xFF000000)) << "same size: drawn from the copy as it is";
+    EXPECT_EQ(testkit::ArgbText(copy->Pixels(0, 0)), testkit::ArgbText(0xFF000000)) << "same size: drawn from the copy as it is";
 
     image->SetWidth(30);
     PaintAll();
@@ -198,7 +144,7 @@ TEST_F(ImageObjectTest, PrescaledCopyIsRefilledOnlyWhenSizeOrBitmapChange) {
     auto picture = Picture();
     image->SetBitmap(picture.get());
     PaintAll();
-    EXPECT_EQ(Argb(copy->Pixels(0, 0)), Argb(0xFF606060)) << "a changed bitmap refills the copy";
+    EXPECT_EQ(testkit::ArgbText(copy->Pixels(0, 0)), testkit::ArgbText(0xFF606060)) << "a changed bitmap refills the copy";
 }
 
 TEST_F(ImageObjectTest, EmptyBitmapDrawsNothingAndFiresNoEvents) {
@@ -287,7 +233,7 @@ TEST_F(ImageObjectTest, DataReadsTheBitmapAndTakesAPictureFile) {
     image->SetData(Variant(file));
     std::filesystem::remove(file);
     EXPECT_EQ(image->Bitmap()->Width(), 7);
-    EXPECT_EQ(Argb(image->Bitmap()->Pixels(3, 3)), Argb(0xFF336699));
+    EXPECT_EQ(testkit::ArgbText(image->Bitmap()->Pixels(3, 3)), testkit::ArgbText(0xFF336699));
 
     auto other = MakeOwned<TvxBitmap>(2, 3);
     image->SetData(ObjectToVariant(other.get()));

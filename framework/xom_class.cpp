@@ -26,19 +26,6 @@ namespace {
 
 constexpr const char* Channel = "XOM";
 
-// The hash characters are 8-bit values; each becomes the character of that code.
-std::string ByteTextToUtf8(const std::string& bytes) {
-    std::string text;
-    for (unsigned char b : bytes) {
-        if (b < 0x80) {
-            text += static_cast<char>(b);
-        } else {
-            text += static_cast<char>(0xC0 | (b >> 6));
-            text += static_cast<char>(0x80 | (b & 0x3F));
-        }
-    }
-    return text;
-}
 
 } // namespace
 
@@ -256,7 +243,7 @@ std::string TXOMClass::BuildUID(bool markedOnly) {
         const std::string& guid = item->GUID();
         if (!guid.empty()) stream->Write(guid.data(), static_cast<int64_t>(guid.size()));
     }
-    return ByteTextToUtf8(HashStringForStream(stream.get(), 32, false, 0, 0));
+    return Latin1ToUtf8(HashStringForStream(stream.get(), 32, false, 0, 0));
 }
 
 const std::string& TXOMClass::UID() {

@@ -172,4 +172,11 @@ std::string Utf32ToUtf8(std::u32string_view s) {
     return r;
 }
 
+std::string Latin1ToUtf8(std::string_view bytes) {
+    std::string r;
+    r.reserve(bytes.size());
+    for (unsigned char b : bytes) Utf8Append(r, b);
+    return r;
+}
+
 } // namespace zf

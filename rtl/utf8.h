@@ -80,5 +80,7 @@ std::u16string Utf8ToUtf16(std::string_view s);
 std::string Utf16ToUtf8(std::u16string_view s);
 std::u32string Utf8ToUtf32(std::string_view s);
 std::string Utf32ToUtf8(std::u32string_view s);
+// Each byte as the character of that code (ISO 8859-1).
+std::string Latin1ToUtf8(std::string_view bytes);
 
 } // namespace zf

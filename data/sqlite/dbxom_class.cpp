@@ -6,6 +6,7 @@
 #include "framework/flag_scope.h"
 #include "helpers/hashes.h"
 #include "rtl/memory_stream.h"
+#include "rtl/utf8.h"
 
 namespace zf {
 
@@ -16,19 +17,6 @@ namespace {
 
 TRequeryHandler GRequeryHandler;
 
-// The hash characters are 8-bit values; each becomes the character of that code, as the base list's UID.
-std::string ByteTextToUtf8(const std::string& bytes) {
-    std::string text;
-    for (unsigned char b : bytes) {
-        if (b < 0x80) {
-            text += static_cast<char>(b);
-        } else {
-            text += static_cast<char>(0xC0 | (b >> 6));
-            text += static_cast<char>(0x80 | (b & 0x3F));
-        }
-    }
-    return text;
-}
 
 // A row kept across a reordering of its dataset.
 struct TBookmarkPoint {
@@ -597,7 +585,7 @@ std::string TDBXOMClass::BuildUID(bool markedOnly) {
         const std::string& guid = list->Items(i)->GUID();
         if (!guid.empty()) stream->WriteBuffer(guid.data(), static_cast<int64_t>(guid.size()));
     }
-    return ByteTextToUtf8(HashStringForStream(stream.get(), 32, false, 0, 0));
+    return Latin1ToUtf8(HashStringForStream(stream.get(), 32, false, 0, 0));
 }
 
 std::string TDBXOMClass::AsString() {

@@ -39,3 +39,30 @@ function(zf_tests name)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS "${labels}" TIMEOUT 300)
 endfunction()
+
+# zf_gui_tests(<name> [DEPS <targets>...])
+# Builds zf_<name>_gui_tests from every .cpp in the calling folder's tests_gui/: tests that need a display.
+# Labelled "gui" (and <name>), so scripts/test runs them under xvfb-run; they take turns on the one display,
+# since pointer, focus and clipboard are shared.
+function(zf_gui_tests name)
+  if(NOT ZF_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests_gui/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(target zf_${name}_gui_tests)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE zf_${name} zf_testkit ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${target} PRIVATE ZF_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests_gui/data")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300 RESOURCE_LOCK display)
+  # Two labels do not survive gtest_discover_tests' property lists (the ";" splits them), so a script that
+  # CTest reads after the discovered tests labels them.
+  set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+  file(WRITE ${labels_script}
+       "if(${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${name};gui\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_script})
+endfunction()

@@ -26,6 +26,7 @@
 #include "vector/scene/animation_clock.h"
 #include "vector/scene/kit_registry.h"
 #include "vector/scene/resource_objects.h"
+#include "vector/scene/scene_host.h"
 
 int main() {
     zf::SetMainThreadId();
@@ -39,6 +40,7 @@ int main() {
     zf::VxKitInitGdiPlus();
     zf::VxSceneKitInit();
     zf::VxScenePaintInit();
+    zf::VxSceneHostInit();
     zf::InitBitmapFormats();
     zf::InitImageFormats();
     zf::InitRegistryService();

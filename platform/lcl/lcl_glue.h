@@ -1,0 +1,39 @@
+#pragma once
+// Internal to platform/lcl: what the .cpp files of the folder share about the GTK side of controls.
+// Includes GTK; never included by a public header.
+
+#include <gtk/gtk.h>
+
+#include "platform/lcl/controls.h"
+
+namespace zf {
+
+// Hands the exception being handled to Application (or standard error when there is none); GTK callbacks
+// must not let exceptions through C frames.
+void HandleLoopException(TObject* Sender);
+
+// The control a widget was made for, nullptr for other widgets.
+TWinControl* ControlOfWidget(GtkWidget* widget);
+
+struct TWidgetGlue {
+    static void ConnectInput(TWinControl* control);
+    static void DisconnectInput(TWinControl* control);
+    static void* IMContext(TWinControl* control) { return control->FIMContext; }
+    static void SetIMContext(TWinControl* control, void* im) { control->FIMContext = im; }
+    // Drops and drags (controls_dnd.cpp).
+    static void UpdateDropTarget(TWinControl* control);
+    static void ConnectDrag(TWinControl* control);
+    // Called by the input glue on every motion / release of a control that may be starting a drag.
+    static void DragMotion(TControl* control, int x, int y, const GdkEvent* event);
+    static void DragButtonUp(TControl* control, int x, int y);
+    // A control going away leaves the drag without events.
+    static void ForgetDrag(TControl* control);
+};
+
+// Shows the control's Cursor over its widget.
+void ApplyCursor(TWinControl* control);
+
+// Places a windowed control's widget in its container (the nearest ancestor with one), at its bounds.
+void PlaceWidget(TWinControl* control);
+
+} // namespace zf

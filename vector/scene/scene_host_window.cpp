@@ -1,0 +1,182 @@
+// The platform window of a scene: a custom control of platform/lcl (a GTK drawing area) made inside the
+// scene's parent. It hands its paint, mouse, key and drag events to the scene and does for the scene what
+// only a window can (invalidation, the pointer, capture, cursor, hint, focus, the layered form).
+
+#include <cairo.h>
+#include <gtk/gtk.h>
+
+#include <vector>
+
+#include "platform/lcl/forms.h"
+#include "vector/scene/scene_host.h"
+
+namespace zf {
+
+namespace {
+
+class TvxSceneControl : public TCustomControl, public IvxSceneWindow {
+public:
+    TvxSceneControl(TComponent* AOwner, TvxCustomScene* AScene) : TCustomControl(AOwner), FScene(AScene) {}
+
+    // --- IvxSceneWindow ---
+    bool WindowExists() override { return TWinControl::HandleAllocated(); }
+    void InvalidateArea(int Left, int Top, int Right, int Bottom) override {
+        TCustomControl::InvalidateRect({Left, Top, Right, Bottom});
+    }
+    TvxPoint SceneToScreen(const TvxPoint& P) override {
+        const lcl::TPoint p = ClientToScreen({static_cast<int>(P.X), static_cast<int>(P.Y)});
+        return {static_cast<float>(p.X), static_cast<float>(p.Y)};
+    }
+    TvxPoint ScreenToScene(const TvxPoint& P) override {
+        const lcl::TPoint p = ScreenToClient({static_cast<int>(P.X), static_cast<int>(P.Y)});
+        return {static_cast<float>(p.X), static_cast<float>(p.Y)};
+    }
+    TvxPoint PointerPos() override {
+        const lcl::TPoint p = GetCursorPos();
+        return {static_cast<float>(p.X), static_cast<float>(p.Y)};
+    }
+    void CaptureMouse(bool Value) override { SetMouseCapture(Value); }
+    void SetWindowCursor(TCursor Value) override { SetCursor(Value); }
+    void SetWindowHint(const std::string& Value) override { SetHint(Value); }
+    void FocusWindow() override { SetFocus(); }
+    void SceneBoundsChanged() override {
+        FFollowing = true;
+        SetAlign(FScene->Align());
+        if (FScene->Align() != alClient)
+            SetBounds(FScene->Left(), FScene->Top(), FScene->Width(), FScene->Height());
+        FFollowing = false;
+    }
+    // Per-pixel alpha on the form's window: an RGBA visual, and no background of GTK's own under the scene.
+    void SetLayered(bool Value) override {
+        TWinControl* form = Parent();
+        if (!Value || !form || !form->HandleAllocated()) return;
+        GtkWidget* toplevel = gtk_widget_get_toplevel(form->Handle());
+        if (GdkVisual* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(toplevel)))
+            gtk_widget_set_visual(toplevel, visual);
+        gtk_widget_set_app_paintable(toplevel, TRUE);
+    }
+    void PresentLayered() override { Invalidate(); }
+
+    // --- events of the window, handed to the scene ---
+    void Paint(cairo_t* cr, const lcl::TRect& Rect) override {
+        std::vector<TvxRect> rects;
+        cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+        if (list->status == CAIRO_STATUS_SUCCESS) {
+            for (int i = 0; i < list->num_rectangles; ++i) {
+                const cairo_rectangle_t& r = list->rectangles[i];
+                rects.push_back({static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.x + r.width),
+                                 static_cast<float>(r.y + r.height)});
+            }
+        } else {
+            rects.push_back({static_cast<float>(Rect.Left), static_cast<float>(Rect.Top),
+                             static_cast<float>(Rect.Right), static_cast<float>(Rect.Bottom)});
+        }
+        cairo_rectangle_list_destroy(list);
+        FScene->WMPaint(reinterpret_cast<TvxHandle>(cr), rects);
+    }
+    void MouseDown(lcl::TMouseButton Button, lcl::TShiftState Shift, int X, int Y) override {
+        FScene->MouseDown(Button, Shift, X, Y);
+    }
+    void MouseMove(lcl::TShiftState Shift, int X, int Y) override { FScene->MouseMove(Shift, X, Y); }
+    void MouseUp(lcl::TMouseButton Button, lcl::TShiftState Shift, int X, int Y) override {
+        FScene->MouseUp(Button, Shift, X, Y);
+    }
+    bool DoMouseWheel(lcl::TShiftState Shift, int WheelDelta, lcl::TPoint MousePos) override {
+        return FScene->DoMouseWheel(Shift, WheelDelta, MousePos);
+    }
+    void MouseLeave() override {
+        TCustomControl::MouseLeave();
+        FScene->CMMouseLeave();
+    }
+    void KeyDown(uint16_t& Key, lcl::TShiftState Shift) override { FScene->KeyDown(Key, Shift); }
+    void KeyUp(uint16_t& Key, lcl::TShiftState Shift) override { FScene->KeyUp(Key, Shift); }
+    void UTF8KeyPress(std::string& UTF8Key) override { FScene->UTF8KeyPress(UTF8Key); }
+    void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override {
+        FScene->SceneDragOver(Source, X, Y, State, Accept);
+    }
+    void DragDrop(TObject* Source, int X, int Y) override { FScene->SceneDragDrop(Source, X, Y); }
+
+protected:
+    void CreateHandle() override {
+        TCustomControl::CreateHandle();
+        FScene->SetWindow(this);
+    }
+    void DestroyWnd() override {
+        if (FScene->Window() == this) FScene->SetWindow(nullptr);
+        TCustomControl::DestroyWnd();
+    }
+    // A size the parent gives (alClient) becomes the scene's.
+    void Resize() override {
+        TCustomControl::Resize();
+        if (!FFollowing) FScene->SetBounds(Left(), Top(), Width(), Height());
+    }
+    void VisibleChanged() override {
+        TCustomControl::VisibleChanged();
+        FScene->CMShowingChanged();
+    }
+
+private:
+    TvxCustomScene* FScene;
+    bool FFollowing = false; // the window is taking the scene's bounds
+};
+
+} // namespace
+
+bool TvxCustomScene::ParentIsForm() const {
+    return dynamic_cast<TCustomForm*>(FParent) != nullptr;
+}
+
+void TvxCustomScene::SetParent(TWinControl* AParent) {
+    if (AParent == FParent) return;
+    if (FParent) FParent->RemoveFreeNotification(this);
+    if (FWindowControl) {
+        TComponent* control = FWindowControl;
+        FWindowControl = nullptr;
+        control->Free();
+    }
+    FParent = AParent;
+    if (!FParent) return;
+    FParent->FreeNotification(this);
+    auto* control = Create<TvxSceneControl>(this, this);
+    FWindowControl = control;
+    control->SceneBoundsChanged();
+    control->SetTabStop(FTabStop);
+    control->SetParent(AParent);
+    control->HandleNeeded();
+    // Files and texts from other programs and windows drop onto the scene's objects.
+    control->SetDropTarget(true);
+}
+
+void TvxCustomScene::SetTabStop(bool Value) {
+    FTabStop = Value;
+    if (auto* control = dynamic_cast<TWinControl*>(FWindowControl)) control->SetTabStop(Value);
+}
+
+void TvxCustomScene::SetAlign(TAlign Value) {
+    FAlign = Value;
+    if (FWindow) FWindow->SceneBoundsChanged();
+}
+
+// What the parent drew below the scene is already in the window's surface when the draw handler runs: it is
+// copied into the canvas under the pending rectangles.
+void TvxCustomScene::PaintParentBackground(TvxHandle) {
+    if (!FPaintDC || !FCanvas || !FCanvas->BufferBits()) return;
+    auto* window = reinterpret_cast<cairo_t*>(FPaintDC);
+    double ox = 0, oy = 0;
+    cairo_user_to_device(window, &ox, &oy);
+    cairo_surface_t* target = cairo_get_target(window);
+    cairo_surface_flush(target);
+    cairo_surface_t* buffer = cairo_image_surface_create_for_data(
+        static_cast<unsigned char*>(FCanvas->BufferBits()), CAIRO_FORMAT_ARGB32, FCanvas->Width(), FCanvas->Height(),
+        FCanvas->Width() * 4);
+    cairo_t* cr = cairo_create(buffer);
+    for (const TvxRect& r : FUpdateRects) cairo_rectangle(cr, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, target, -ox, -oy);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(buffer);
+}
+
+} // namespace zf

@@ -1,0 +1,94 @@
+#include "vector/scene/tests_gui/scene_host_gui_support.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "vector/core/canvas_gdiplus.h"
+#include "vector/core/kit_start.h"
+#include "vector/scene/kit_registry.h"
+#include "vector/scene/kit_timers.h"
+#include "vector/scene/resource_objects.h"
+#include "vector/scene/scene_host.h"
+
+namespace zf::testing_scene {
+
+void StartSceneGui() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    InitApplication();
+    VxKitInit();
+    VxKitInitGdiPlus();
+    VxSceneKitInit();
+    VxScenePaintInit();
+    VxSceneHostInit();
+    AddLoopTick([] { TimerTick(); }, [] { return NextTimerDue(); });
+}
+
+void Pump(int ms) {
+    const gint64 end = g_get_monotonic_time() + ms * 1000;
+    while (g_get_monotonic_time() < end) {
+        while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+        g_usleep(2000);
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+    const gint64 end = g_get_monotonic_time() + timeoutMs * 1000;
+    while (!done() && g_get_monotonic_time() < end) {
+        while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+        if (!done()) g_usleep(2000);
+    }
+    return done();
+}
+
+TForm* MakeForm(int left, int top, int width, int height) {
+    TForm* form = Create<TForm>(nullptr);
+    form->SetBounds(left, top, width, height);
+    form->Show();
+    return form;
+}
+
+TvxBitmap* GrabScreen(int left, int top, int width, int height) {
+    gdk_display_sync(gdk_display_get_default());
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), left, top, width, height);
+    if (!pixbuf) return nullptr;
+    auto* bitmap = Create<TvxBitmap>(width, height);
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+    for (int y = 0; y < height; ++y) {
+        TvxColor* row = bitmap->Scanline(y);
+        for (int x = 0; x < width; ++x) {
+            const guchar* p = pixels + y * stride + x * channels;
+            row[x] = 0xFF000000u | (TvxColor(p[0]) << 16) | (TvxColor(p[1]) << 8) | TvxColor(p[2]);
+        }
+    }
+    g_object_unref(pixbuf);
+    return bitmap;
+}
+
+TDifference CompareBitmaps(TvxBitmap* a, TvxBitmap* b) {
+    TDifference diff;
+    for (int y = 0; y < a->Height(); ++y) {
+        const TvxColor* ra = a->Scanline(y);
+        const TvxColor* rb = b->Scanline(y);
+        for (int x = 0; x < a->Width(); ++x) {
+            int pixel = 0;
+            for (int shift : {0, 8, 16})
+                pixel = std::max(pixel, std::abs(int((ra[x] >> shift) & 0xFF) - int((rb[x] >> shift) & 0xFF)));
+            if (pixel > 2) ++diff.Pixels;
+            if (pixel > diff.Value) {
+                diff.Value = pixel;
+                diff.X = x;
+                diff.Y = y;
+            }
+        }
+    }
+    return diff;
+}
+
+} // namespace zf::testing_scene

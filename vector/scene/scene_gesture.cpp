@@ -208,31 +208,8 @@ void TvxCustomScene::WMGesture(TvxSceneMessage& Message) {
     const auto* info = reinterpret_cast<const TvxGestureInfo*>(Message.LParam);
     Message.Result = 0;
     if (!FEnableGesturesInterface || !info) return;
-    // The decoder works on the scene's gesture state and gives it back, also when a handler raises.
-    struct State {
-        TvxCustomScene& S;
-        TvxGestureDecoder D;
-        explicit State(TvxCustomScene& AScene) : S(AScene) {
-            D.LastGestureCode = static_cast<uint32_t>(S.FLastGestureCode);
-            D.GestureBeginPoint = S.FGestureBeginPoint;
-            D.GestureEndPoint = S.FGestureEndPoint;
-            D.GestureBeginTime = S.FGestureBeginTime;
-            D.GestureEndTime = S.FGestureEndTime;
-            D.GesturePoint = S.FGesturePoint;
-            D.GestureArgument = S.FGestureArgument;
-        }
-        ~State() {
-            S.FLastGestureCode = static_cast<int32_t>(D.LastGestureCode);
-            S.FGestureBeginPoint = D.GestureBeginPoint;
-            S.FGestureEndPoint = D.GestureEndPoint;
-            S.FGestureBeginTime = D.GestureBeginTime;
-            S.FGestureEndTime = D.GestureEndTime;
-            S.FGesturePoint = D.GesturePoint;
-            S.FGestureArgument = D.GestureArgument;
-        }
-    } state(*this);
     TSceneGestureCalls calls(*this, dynamic_cast<TControl*>(FWindowControl));
-    state.D.Decode(*info, TimerClockNow(), calls);
+    FGestureDecoder.Decode(*info, TimerClockNow(), calls);
 }
 
 void TvxCustomScene::WMTouch(TvxSceneMessage& Message) {

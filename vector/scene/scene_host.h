@@ -40,6 +40,7 @@
 #include "vector/core/scene_interface.h"
 #include "vector/core/types.h"
 #include "vector/scene/object.h"
+#include "vector/scene/scene_gesture.h"
 
 namespace zf {
 
@@ -552,13 +553,7 @@ protected:
     int FDragStartHeight = 0;
 
     // --- touch and gestures (scene_gesture.cpp); points are whole client pixels ---
-    int32_t FLastGestureCode = 0;
-    lcl::TPoint FGestureBeginPoint;
-    lcl::TPoint FGestureEndPoint;
-    uint64_t FGestureBeginTime = 0;
-    uint64_t FGestureEndTime = 0;
-    lcl::TPoint FGesturePoint;
-    uint64_t FGestureArgument = 0;
+    TvxGestureDecoder FGestureDecoder; // the state of the gesture in progress
     TvxVisualObject* FGestureObject = nullptr;
 };
 

@@ -98,6 +98,9 @@ void TvxObject::AddObject(TvxObject* AObject) {
     if (self && TvxVisualObject::IsEnabledEffect(AObject)) {
         self->FHasEffects = true;
         self->UpdateEffects();
+        // The effect's picture widens the area this object and every visual ancestor repaint.
+        for (TvxObject* o = self; o && o->IsVisual(); o = o->Parent())
+            o->Visual()->FRecalcUpdateRect = true;
     }
     if (self && child) {
         if (self->FTempCanvas) child->SetTempCanvas(self->FTempCanvas);

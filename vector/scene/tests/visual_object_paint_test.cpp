@@ -201,6 +201,17 @@ protected:
     }
 };
 
+TEST_F(EffectPaintTest, AnAddedEffectWidensTheRepaintArea) {
+    TBox* holder = Add(root.get(), 0, 0, 45, 45, Green);
+    TBox* inner = Add(holder, 10, 10, 20, 20, Red);
+    EXPECT_EQ(inner->UpdateRect().Right, 30); // computed and cached
+    EXPECT_EQ(holder->UpdateRect().Right, 45);
+    auto* effect = Create<TSilhouetteEffect>(30.0f, 0.0f, Blue);
+    effect->SetParent(inner);
+    EXPECT_EQ(inner->UpdateRect().Right, 60) << "the effect's picture lies within what is repainted";
+    EXPECT_EQ(holder->UpdateRect().Right, 60) << "and so within its parent's";
+}
+
 TEST_F(EffectPaintTest, EachEffectKeepsItsOwnCachedImage) {
     TSilhouetteEffect* right = AddEffect(30, 0, Red);
     TSilhouetteEffect* below = AddEffect(0, 30, Blue);

@@ -1,26 +1,64 @@
 #include "rtl/guid.h"
 
-#include <cstdio>
-#include <cerrno>
+#include <pthread.h>
 #include <sys/random.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 
 #include "rtl/exceptions.h"
 
 namespace zf {
 
-TGUID CreateGUID() {
-    // One read of the kernel's random source per GUID: identities are made by the hundred thousand when
-    // a model loads.
-    std::array<uint8_t, 16> bytes;
+namespace {
+
+// Children of a fork must not hand out the random bytes their parent already used.
+std::atomic<uint64_t> gForkGeneration{0};
+
+void FillRandom(uint8_t* target, size_t count) {
     size_t got = 0;
-    while (got < bytes.size()) {
-        ssize_t n = getrandom(bytes.data() + got, bytes.size() - got, 0);
+    while (got < count) {
+        ssize_t n = getrandom(target + got, count - got, 0);
         if (n < 0) {
             if (errno == EINTR) continue;
             throw EOSError("The system's random source failed");
         }
         got += static_cast<size_t>(n);
     }
+}
+
+// Identities are made by the hundred thousand when a model or a list loads: each thread reads the
+// kernel's random source for many GUIDs at once, and each byte serves once.
+struct TRandomPool {
+    std::array<uint8_t, 4096> Bytes;
+    size_t Used = 4096;
+    uint64_t Generation = 0;
+
+    void Take(uint8_t* target, size_t count) {
+        static const bool atFork = [] {
+            pthread_atfork(nullptr, nullptr, [] { gForkGeneration.fetch_add(1); });
+            return true;
+        }();
+        (void)atFork;
+        uint64_t generation = gForkGeneration.load();
+        if (Used + count > Bytes.size() || Generation != generation) {
+            FillRandom(Bytes.data(), Bytes.size());
+            Used = 0;
+            Generation = generation;
+        }
+        std::memcpy(target, Bytes.data() + Used, count);
+        std::memset(Bytes.data() + Used, 0, count);
+        Used += count;
+    }
+};
+
+} // namespace
+
+TGUID CreateGUID() {
+    thread_local TRandomPool pool;
+    std::array<uint8_t, 16> bytes;
+    pool.Take(bytes.data(), bytes.size());
     bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0F) | 0x40); // version 4
     bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3F) | 0x80); // RFC 4122 variant
     TGUID g;
@@ -32,9 +70,24 @@ TGUID CreateGUID() {
 }
 
 std::string GUIDToString(const TGUID& g) {
-    char text[40];
-    std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.D1, g.D2, g.D3,
-                  g.D4[0], g.D4[1], g.D4[2], g.D4[3], g.D4[4], g.D4[5], g.D4[6], g.D4[7]);
+    // {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX} in upper-case hexadecimal.
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string text(38, '-');
+    size_t at = 0;
+    auto put = [&](uint64_t value, int count) {
+        for (int shift = (count - 1) * 4; shift >= 0; shift -= 4) text[at++] = digits[(value >> shift) & 0xF];
+    };
+    text[at++] = '{';
+    put(g.D1, 8);
+    ++at;
+    put(g.D2, 4);
+    ++at;
+    put(g.D3, 4);
+    ++at;
+    put((uint64_t(g.D4[0]) << 8) | g.D4[1], 4);
+    ++at;
+    for (int i = 2; i < 8; ++i) put(g.D4[i], 2);
+    text[at] = '}';
     return text;
 }
 

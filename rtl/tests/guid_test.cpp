@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "rtl/exceptions.h"
 #include "rtl/guid.h"
@@ -44,6 +49,39 @@ TEST(Guid, NewGuidsAreVersion4AndDistinct) {
     }
     EXPECT_EQ(seen.size(), 200u);
     EXPECT_TRUE(GUID_NULL.IsEmpty());
+}
+
+// Random bytes are read ahead per thread: threads, and a child after a fork, must still make other GUIDs.
+TEST(Guid, ThreadsAndForkedChildrenMakeOtherGuids) {
+    std::vector<std::set<std::string>> made(4);
+    std::vector<std::thread> threads;
+    for (auto& set : made)
+        threads.emplace_back([&set] {
+            for (int i = 0; i < 500; ++i) set.insert(GUIDToString(CreateGUID()));
+        });
+    for (auto& t : threads) t.join();
+    std::set<std::string> all;
+    for (auto& set : made) all.insert(set.begin(), set.end());
+    EXPECT_EQ(all.size(), 2000u);
+
+    CreateGUID(); // the pool of this thread holds unread bytes now
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string text = GUIDToString(CreateGUID());
+        ssize_t written = write(fds[1], text.data(), text.size());
+        _exit(written == ssize_t(text.size()) ? 0 : 1);
+    }
+    std::string parent = GUIDToString(CreateGUID());
+    char buffer[38];
+    ASSERT_EQ(read(fds[0], buffer, sizeof buffer), ssize_t(sizeof buffer));
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(fds[0]);
+    close(fds[1]);
+    EXPECT_NE(std::string(buffer, sizeof buffer), parent);
 }
 
 } // namespace zf

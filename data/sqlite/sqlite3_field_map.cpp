@@ -90,11 +90,7 @@ TDateTime DateFromText(const std::string& text) {
     std::string y = NextPart(text, pos, '-'), m = NextPart(text, pos, '-'), d = NextPart(text, pos, ' ');
     if (!ParseInt(y, year) || !ParseInt(m, month) || !ParseInt(d, day))
         return 0;
-    TDateTime result;
-    if (!TryEncodeDate(year, month, day, result))
-        throw EConvertError(std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day) +
-                            " is not a valid date specification");
-    return result;
+    return EncodeDate(year, month, day); // an impossible date raises the runtime's error
 }
 
 TDateTime TimeFromText(const std::string& text, bool interval) {
@@ -107,9 +103,9 @@ TDateTime TimeFromText(const std::string& text, bool interval) {
         ms = 0;
     if (!interval)
         return EncodeTime(hour, minute, second, ms);
+    // An interval may pass 23 hours; anything else out of range raises the runtime's time error.
     if (minute > 59 || second > 59 || ms > 999 || hour < 0 || minute < 0 || second < 0 || ms < 0)
-        throw EConvertError(std::to_string(hour) + ":" + std::to_string(minute) + ":" + std::to_string(second) +
-                            "." + std::to_string(ms) + " is not a valid time specification");
+        EncodeTime(hour, minute, second, ms);
     return ((hour * 60.0 + minute) * 60.0 + second + ms / 1000.0) / 86400.0;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 
 #include "data/sqlite/sqlite3_field_map.h"
@@ -90,17 +92,27 @@ TEST(SQLite3DateColumns, TextForms) {
     for (const Case& c : cases)
         EXPECT_NEAR(SQLiteDateTimeFromText(c.text, c.type), c.expected, 1e-9) << c.text;
 
+    // Impossible parts raise the runtime's own errors for the same parts.
+    auto runtimeError = [](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const EConvertError& e) {
+            return e.Message();
+        }
+        return std::string();
+    };
     struct Failure {
         const char* text;
         TFieldType type;
-        const char* message;
+        std::string message;
     };
     const Failure failures[] = {
-        {"2013-02-30", ftDate, "2013-2-30 is not a valid date specification"},
-        {"12:61:00", ftTime, "12:61:0.0 is not a valid time specification"},
-        {"12:00:00.1000", ftTime, "12:0:0.1000 is not a valid time specification"},
+        {"2013-02-30", ftDate, runtimeError([] { EncodeDate(2013, 2, 30); })},
+        {"12:61:00", ftTime, runtimeError([] { EncodeTime(12, 61, 0, 0); })},
+        {"12:00:00.1000", ftTime, runtimeError([] { EncodeTime(12, 0, 0, 1000); })},
     };
     for (const Failure& f : failures) {
+        ASSERT_FALSE(f.message.empty());
         try {
             SQLiteDateTimeFromText(f.text, f.type);
             ADD_FAILURE() << f.text;

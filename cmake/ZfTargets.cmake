@@ -17,27 +17,32 @@ function(zf_library name)
   target_link_libraries(zf_${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# zf_tests(<name> [DEPS <targets>...] [GUI])
-# Builds zf_<name>_tests from every .cpp in the calling folder's tests/ and registers its cases.
-function(zf_tests name)
+# The test program <target> from every .cpp in the calling folder's <folder>/, linked with zf_<name>, the
+# test kit and GoogleTest; empty when the folder has none. Answers in <result> whether it was made.
+function(zf_test_program name target folder deps result)
+  set(${result} FALSE PARENT_SCOPE)
   if(NOT ZF_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  set(target zf_${name}_tests)
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE zf_${name} zf_testkit ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${target} PRIVATE ZF_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-  set(labels ${name})
-  if(ARG_GUI)
-    list(APPEND labels gui)
+  target_link_libraries(${target} PRIVATE zf_${name} zf_testkit ${deps} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${target} PRIVATE ZF_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data")
+  set(${result} TRUE PARENT_SCOPE)
+endfunction()
+
+# zf_tests(<name> [DEPS <targets>...])
+# Builds zf_<name>_tests from every .cpp in the calling folder's tests/ and registers its cases.
+function(zf_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  zf_test_program(${name} zf_${name}_tests tests "${ARG_DEPS}" made)
+  if(made)
+    gtest_discover_tests(zf_${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS ${name} TIMEOUT 300)
   endif()
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS "${labels}" TIMEOUT 300)
 endfunction()
 
 # zf_gui_tests(<name> [DEPS <targets>...])
@@ -45,18 +50,12 @@ endfunction()
 # Labelled "gui" (and <name>), so scripts/test runs them under xvfb-run; they take turns on the one display,
 # since pointer, focus and clipboard are shared.
 function(zf_gui_tests name)
-  if(NOT ZF_TESTS)
-    return()
-  endif()
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests_gui/*.cpp)
-  if(NOT sources)
+  set(target zf_${name}_gui_tests)
+  zf_test_program(${name} ${target} tests_gui "${ARG_DEPS}" made)
+  if(NOT made)
     return()
   endif()
-  set(target zf_${name}_gui_tests)
-  add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE zf_${name} zf_testkit ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${target} PRIVATE ZF_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests_gui/data")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 300 RESOURCE_LOCK display)
   # Two labels do not survive gtest_discover_tests' property lists (the ";" splits them), so a script that

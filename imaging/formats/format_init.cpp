@@ -15,6 +15,7 @@
 #include "imaging/formats/ppm_bitmap.h"
 #include "imaging/formats/tiff_bitmap.h"
 #include "imaging/formats/tiff_stream.h"
+#include "vector/core/color.h"
 
 namespace zf {
 
@@ -45,14 +46,7 @@ void HandleEmbeddedProfile(TvxBitmap32* Bitmap, const std::string& Profile) {
 }
 
 TvxColor StraightColor(TvxColor Premultiplied) {
-    uint32_t a = Premultiplied >> 24;
-    if (a == 0) return 0;
-    if (a == 255) return Premultiplied;
-    auto channel = [&](int shift) {
-        uint32_t c = (Premultiplied >> shift) & 0xFF;
-        return std::min<uint32_t>(255, (c * 255 + a - 1) / a) << shift;
-    };
-    return a << 24 | channel(16) | channel(8) | channel(0);
+    return vxStraightColor(Premultiplied);
 }
 
 void CheckAvailableMemory(int64_t Required) {

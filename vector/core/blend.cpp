@@ -114,7 +114,7 @@ void TvxBitmap::ResetAlpha(float AAlpha) {
 void TvxBitmap::InvertAlpha() {
     TvxColor* bits = Bits();
     for (int64_t k = 0; k < PixelCount(); ++k) {
-        const TvxColor c = vxUnpremultyAlpha(bits[k]);
+        const TvxColor c = vxStraightColor(bits[k]);
         bits[k] = vxPremultyAlpha((c & 0x00FFFFFFu) | ((255 - (c >> 24)) << 24));
     }
     Changed();
@@ -124,7 +124,7 @@ void TvxBitmap::ShiftAlpha(float AAmount) {
     const int n = std::clamp(int(Round(std::clamp(AAmount, -1.0f, 1.0f) * 255.0f)), -255, 255);
     TvxColor* bits = Bits();
     for (int64_t k = 0; k < PixelCount(); ++k) {
-        const TvxColor c = vxUnpremultyAlpha(bits[k]);
+        const TvxColor c = vxStraightColor(bits[k]);
         const uint32_t alpha = uint32_t(std::clamp(int(c >> 24) + n, 0, 255));
         bits[k] = vxPremultyAlpha((c & 0x00FFFFFFu) | (alpha << 24));
     }
@@ -133,7 +133,7 @@ void TvxBitmap::ShiftAlpha(float AAmount) {
 
 void TvxBitmap::RemoveAlpha() {
     TvxColor* bits = Bits();
-    for (int64_t k = 0; k < PixelCount(); ++k) bits[k] = vxUnpremultyAlpha(bits[k]) | 0xFF000000u;
+    for (int64_t k = 0; k < PixelCount(); ++k) bits[k] = vxStraightColor(bits[k]) | 0xFF000000u;
     Changed();
 }
 

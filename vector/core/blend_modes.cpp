@@ -240,9 +240,14 @@ ZF_LANE U BlendPixel(U dest, U source, float opacity) {
 }
 
 // Built twice, for the baseline processor and for AVX2 (which brings no fused multiply-add, so the results
-// stay the same), and chosen once at load time.
+// stay the same), and chosen once at load time. Clang clones no templates: there the baseline serves.
+#if defined(__clang__)
+#define ZF_BLEND_CLONES
+#else
+#define ZF_BLEND_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
 template <TvxBlendMode M>
-__attribute__((target_clones("avx2", "default"))) void BlendRun(TvxColor* dest, const TvxColor* source, int count,
+ZF_BLEND_CLONES void BlendRun(TvxColor* dest, const TvxColor* source, int count,
                                                                 float opacity, uint32_t keepMask) {
     int k = 0;
     if constexpr (InLanes(M)) {

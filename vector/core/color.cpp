@@ -83,6 +83,17 @@ TvxColor vxUnpremultyAlpha(TvxColor c) {
     return MapRGB(c, [f](uint8_t v) { return static_cast<int>(std::trunc(v / f)) & 0xFF; });
 }
 
+TvxColor vxStraightColor(TvxColor c) {
+    const uint32_t a = c >> 24;
+    if (a == 0) return 0;
+    if (a == 255) return c;
+    auto channel = [&](int shift) {
+        const uint32_t v = (c >> shift) & 0xFF;
+        return std::min<uint32_t>(255, (v * 255 + a - 1) / a) << shift;
+    };
+    return a << 24 | channel(16) | channel(8) | channel(0);
+}
+
 TvxColor vxOpacity(TvxColor c, float opacity) {
     if (opacity >= 1) return c;
     float o = std::max(opacity, 0.0f);

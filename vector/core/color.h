@@ -31,6 +31,9 @@ TvxColor vxColorFromVCL(uint32_t v);
 
 TvxColor vxPremultyAlpha(TvxColor c);
 TvxColor vxUnpremultyAlpha(TvxColor c);
+// The exact inverse of vxPremultyAlpha: each channel c of a pixel with alpha a becomes the smallest s with
+// Trunc(s x a / 255) = c (clamped to 255), so premultiplying the result gives the pixel back; alpha 0 gives 0.
+TvxColor vxStraightColor(TvxColor c);
 TvxColor vxOpacity(TvxColor c, float opacity);
 TvxColor vxColorInvert(TvxColor c);
 TvxColor vxGrayColor(TvxColor c);

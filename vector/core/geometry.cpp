@@ -369,8 +369,10 @@ void vxEllipseRowWidths(const TvxPoint& radii, std::span<int> widths) {
 }
 
 void vxEllipsePolygon(const TvxPoint& centre, const TvxPoint& radii, std::span<TvxPoint> points) {
-    int n = static_cast<int>(Round(radii.Y));
-    if (n < 0) return;
+    const int64_t n64 = Round(radii.Y);
+    // A buffer too short for the outline gets nothing (nor do the row widths get allocated).
+    if (n64 < 0 || 4 * (n64 + 1) > int64_t(points.size())) return;
+    const int n = static_cast<int>(n64);
     std::vector<int> widths(n + 1);
     vxEllipseRowWidths(radii, widths);
     size_t at = 0;

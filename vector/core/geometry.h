@@ -108,7 +108,7 @@ void vxRotatedRectBounds(const TvxRect& r, TvxRect& bounds, float angle);
 // left out. A row no whole degree lands on takes the width of the first later row with a positive width;
 // the last row is kept.
 void vxEllipseRowWidths(const TvxPoint& radii, std::span<int> widths);
-// points must hold 4 * (round(radii.Y) + 1) entries.
+// Fills 4 * (round(radii.Y) + 1) entries of points; a shorter span is left untouched.
 void vxEllipsePolygon(const TvxPoint& centre, const TvxPoint& radii, std::span<TvxPoint> points);
 
 // --- text: "(x,y)", "(l,t,r,b)" with "." decimals ---

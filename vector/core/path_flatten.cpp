@@ -1,5 +1,6 @@
 #include "vector/core/path_flatten.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "rtl/numbers.h"
@@ -15,12 +16,21 @@ float FlattenStep(const TvxRect& bounds, float flatness) {
     return step < 0.05f ? 0.05f : step;
 }
 
-// Measured from the first control point to the end point, not from the start.
-int SegmentCount(TvxPoint c1, TvxPoint e, float step) {
+// Paths come from files: coordinates near 10^9 on a thin path would ask for billions of points. A curve
+// makes at most kMaxCurvePoints, and one flattening at most kMaxFlattenPoints beyond two per curve.
+constexpr int kMaxCurvePoints = 10000;
+constexpr size_t kMaxFlattenPoints = size_t(1) << 20;
+
+// Measured from the first control point to the end point, not from the start; taken from budget.
+int SegmentCount(TvxPoint c1, TvxPoint e, float step, size_t& budget) {
     const float dx = e.X - c1.X, dy = e.Y - c1.Y;
-    const float length = std::sqrt(dx * dx + dy * dy);
-    const int64_t n = Round(length / step);
-    return n < 2 ? 2 : static_cast<int>(n);
+    const double wanted = double(std::sqrt(dx * dx + dy * dy)) / step;
+    int n = 2; // also for a length that is no number
+    if (wanted >= kMaxCurvePoints) n = kMaxCurvePoints;
+    else if (wanted >= 2) n = static_cast<int>(Round(wanted));
+    n = static_cast<int>(std::min<size_t>(size_t(n), std::max<size_t>(budget, 2)));
+    budget -= std::min<size_t>(budget, size_t(n));
+    return n;
 }
 
 // The curve at index i is complete only when its two following points exist.
@@ -48,6 +58,7 @@ TvxPolygon BezierPoints(TvxPoint p0, TvxPoint p1, TvxPoint p2, TvxPoint p3, int 
 void TvxPathData::Flatten(float flatness) {
     if (FPoints.empty()) return;
     const float step = FlattenStep(GetBounds(), flatness);
+    size_t budget = kMaxFlattenPoints;
     const std::vector<TvxPathPoint> old = std::move(FPoints);
     FPoints.clear();
     TvxPoint c;
@@ -69,7 +80,7 @@ void TvxPathData::Flatten(float flatness) {
                 break;
             }
             const TvxPoint c1 = p.Point, c2 = old[i + 1].Point, e = old[i + 2].Point;
-            for (const TvxPoint& q : BezierPoints(c, c1, c2, e, SegmentCount(c1, e, step))) LineTo(q);
+            for (const TvxPoint& q : BezierPoints(c, c1, c2, e, SegmentCount(c1, e, step, budget))) LineTo(q);
             c = e;
             i += 2;
             break;
@@ -85,6 +96,7 @@ void TvxPathData::FlattenToPolygon(TvxPolygon& polygon, TvxPoint& polygonSize, f
     if (FPoints.empty()) return;
     const TvxRect bounds = GetBounds();
     const float step = FlattenStep(bounds, flatness);
+    size_t budget = kMaxFlattenPoints;
     TvxPoint c, f;
     for (size_t i = 0; i < FPoints.size(); ++i) {
         const TvxPathPoint& p = FPoints[i];
@@ -103,7 +115,7 @@ void TvxPathData::FlattenToPolygon(TvxPolygon& polygon, TvxPoint& polygonSize, f
                 break;
             }
             const TvxPoint c1 = p.Point, c2 = FPoints[i + 1].Point, e = FPoints[i + 2].Point;
-            for (const TvxPoint& q : BezierPoints(c, c1, c2, e, SegmentCount(c1, e, step))) polygon.push_back(q);
+            for (const TvxPoint& q : BezierPoints(c, c1, c2, e, SegmentCount(c1, e, step, budget))) polygon.push_back(q);
             c = e;
             i += 2;
             break;

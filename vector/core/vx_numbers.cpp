@@ -57,6 +57,8 @@ void vxFillLongword(void* target, int count, uint32_t value) {
 
 void vxFillLongwordRect(uint32_t* buffer, int width, int height, int x1, int y1, int x2, int y2,
                         uint32_t value) {
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
     x2 = std::min(x2, width);
     y2 = std::min(y2, height);
     if (x1 >= x2 || y1 >= y2) return;

@@ -20,8 +20,7 @@ float vxStrToFloat(const std::string& text);
 
 void vxMoveLongwords(const void* source, void* target, int count);
 void vxFillLongword(void* target, int count, uint32_t value);
-// Fills x1..x2-1 of rows y1..y2-1 of a buffer of width words per row; x2 and y2 are cut to the buffer,
-// x1 and y1 must not be negative.
+// Fills x1..x2-1 of rows y1..y2-1 of a buffer of width words per row; the rectangle is cut to the buffer.
 void vxFillLongwordRect(uint32_t* buffer, int width, int height, int x1, int y1, int x2, int y2,
                         uint32_t value);
 

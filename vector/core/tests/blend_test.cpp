@@ -150,6 +150,23 @@ TEST(AlphaOperations, ShiftAlpha) {
     EXPECT_EQ(b->Pixels(2, 0), 0xFF000000u);
 }
 
+// Un-premultiplying and premultiplying again must give the pixel back: a shift by nothing changes nothing,
+// and inverting a half-transparent grey twice gives it back.
+TEST(AlphaOperations, ShiftAndInvertKeepTheColourOfHalfTransparentPixels) {
+    const TvxColor pixels[] = {0x80808080, 0x807F7F7F, 0x01010101, 0xFE102030, 0x40400010, 0xC0BFBF00};
+    BitmapPtr b = MakeOwned<TvxBitmap>(int(std::size(pixels)), 1);
+    for (int x = 0; x < int(std::size(pixels)); ++x) b->SetPixels(x, 0, pixels[x]);
+    for (int round = 0; round < 3; ++round) b->ShiftAlpha(0);
+    for (int x = 0; x < int(std::size(pixels)); ++x) EXPECT_EQ(b->Pixels(x, 0), pixels[x]) << x;
+    b->InvertAlpha();
+    EXPECT_EQ(b->Pixels(0, 0), 0x7F7F7F7Fu); // straight 255 grey at alpha 127
+    b->InvertAlpha();
+    EXPECT_EQ(b->Pixels(0, 0), 0x80808080u);
+    b->SetPixels(0, 0, 0x807F7F7F);
+    b->ShiftAlpha(0.5f); // alpha 128 + 128 = 255: the straight colour 254 shows
+    EXPECT_EQ(b->Pixels(0, 0), 0xFFFEFEFEu);
+}
+
 TEST(AlphaOperations, ResetInvertRemoveAndRect) {
     BitmapPtr b = MakeOwned<TvxBitmap>(2, 1);
     b->SetPixels(0, 0, 0xFF336699);
@@ -157,10 +174,10 @@ TEST(AlphaOperations, ResetInvertRemoveAndRect) {
     EXPECT_EQ(b->Pixels(0, 0), 0u);
     EXPECT_EQ(b->Pixels(1, 0), 0xFF000000u);
     b->SetPixels(0, 0, 0x80800000);
-    b->RemoveAlpha(); // vxUnpremultyAlpha: Trunc (128 / (128/255 as a single)) = 254
-    EXPECT_EQ(b->Pixels(0, 0), 0xFFFE0000u);
+    b->RemoveAlpha(); // the straight colour of 128 at alpha 128 is 255, not the 254 of a float division
+    EXPECT_EQ(b->Pixels(0, 0), 0xFFFF0000u);
     b->ResetAlpha(0.5f);
-    EXPECT_EQ(b->Pixels(0, 0), 0x7FFE0000u);
+    EXPECT_EQ(b->Pixels(0, 0), 0x7FFF0000u);
     b->ResetAlpha(7);
     EXPECT_EQ(b->Pixels(1, 0), 0xFF000000u);
 

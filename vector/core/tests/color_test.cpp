@@ -73,6 +73,18 @@ TEST_F(VxColor, PremultiplyUsesSingleFactorAndTruncates) {
         EXPECT_EQ(vxUnpremultyAlpha(c.In), c.Out) << IntToHex(c.In, 8);
 }
 
+// The straight colour is the exact inverse of premultiplying: every premultiplied value comes back.
+TEST(VxColorStraight, PremultiplyingTheStraightColourGivesThePixelBack) {
+    for (uint32_t a = 1; a <= 255; ++a)
+        for (uint32_t s = 0; s <= 255; ++s) {
+            const TvxColor p = vxPremultyAlpha(vxColor(uint8_t(s), uint8_t(255 - s), uint8_t(s / 2), uint8_t(a)));
+            ASSERT_EQ(vxPremultyAlpha(vxStraightColor(p)), p) << IntToHex(p, 8);
+        }
+    EXPECT_EQ(vxStraightColor(0x80808080), 0x80FFFFFFu);
+    EXPECT_EQ(vxStraightColor(0x00FFFFFF), 0u);
+    EXPECT_EQ(vxStraightColor(0x80FF0000), 0x80FF0000u); // impossible channels clamp to 255
+}
+
 // Free Pascal computes the same formulas with a Single factor: every alpha and channel must agree.
 TEST_F(VxColor, PremultiplyMatchesPascalSingleArithmetic) {
     std::string statements = R"(

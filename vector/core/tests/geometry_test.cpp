@@ -282,6 +282,12 @@ TEST(VxGeometry, EllipseOutline) {
     EXPECT_EQ(points[20], (TvxPoint{107, 47}));
     EXPECT_EQ(points[23], (TvxPoint{110, 50}));
 
+    // A span shorter than the outline is left alone rather than overrun.
+    std::vector<TvxPoint> guarded(4 * 6, TvxPoint{-1, -1});
+    vxEllipsePolygon({100, 50}, {10, 5}, std::span<TvxPoint>(guarded).first(4 * 6 - 1));
+    vxEllipsePolygon({0, 0}, {10, 2e9f}, guarded);
+    EXPECT_EQ(guarded, std::vector<TvxPoint>(4 * 6, (TvxPoint{-1, -1})));
+
     // Radii that do not fit the array write nothing past it.
     std::vector<int> shortWidths(3);
     vxEllipseRowWidths({10, 5}, shortWidths);

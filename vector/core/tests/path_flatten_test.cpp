@@ -131,3 +131,41 @@ TEST(PathFlatten, IncompleteCurveFromAStreamIsNotReadPastTheEnd) {
 
 } // namespace
 } // namespace zf
+
+namespace zf {
+
+// Paths from files may hold coordinates near 10^9 on a thin path, which at the smallest step would ask for
+// billions of points: each curve and each flattening stays bounded, and the ends stay where they were.
+TEST(PathFlatten, HugeCoordinatesMakeABoundedNumberOfPoints) {
+    const struct {
+        const char* Text;
+        size_t MaxPoints;
+    } cases[] = {
+        {"M 0,0 C 0,0 1000000000,0.001 1000000000,0", 10001},
+        {"M 0,0 C 0,1 -1e9,1e9 1e9,1", 10001},
+        {"M 0,0 C 1e30,1e30 -1e30,1e30 1,1", 10001},
+    };
+    for (const auto& c : cases) {
+        auto path = MakeOwned<TvxPathData>();
+        path->SetData(c.Text);
+        TvxPolygon polygon;
+        TvxPoint size;
+        path->FlattenToPolygon(polygon, size, 1);
+        EXPECT_LE(polygon.size(), c.MaxPoints) << c.Text;
+        EXPECT_GE(polygon.size(), 3u) << c.Text;
+        path->Flatten(1);
+        EXPECT_LE(path->Points().size(), c.MaxPoints) << c.Text;
+    }
+    // Many such curves share one budget of about a million points.
+    std::string many = "M 0,0";
+    for (int i = 0; i < 300; ++i) many += " C 0,0 1e9,0.001 1e9,0 C 1e9,0 0,0.001 0,0";
+    auto path = MakeOwned<TvxPathData>();
+    path->SetData(many);
+    TvxPolygon polygon;
+    TvxPoint size;
+    path->FlattenToPolygon(polygon, size, 1);
+    EXPECT_LE(polygon.size(), (size_t(1) << 20) + 2 * 600 + 1);
+    EXPECT_EQ(polygon.back(), (TvxPoint{0, 0}));
+}
+
+} // namespace zf

@@ -60,6 +60,12 @@ TEST(VxNumbers, LongwordFills) {
     vxFillLongwordRect(untouched.data(), 4, 3, 2, 1, 2, 3, 9); // empty width
     vxFillLongwordRect(untouched.data(), 4, 3, 0, 3, 4, 5, 9); // rows below the buffer
     EXPECT_EQ(untouched, std::vector<uint32_t>(12, 0));
+    // Negative corners are cut to the buffer: nothing before its first word is written.
+    std::vector<uint32_t> guarded(2 + 12, 0);
+    vxFillLongwordRect(guarded.data() + 2, 4, 3, -3, -2, 2, 1, 5);
+    EXPECT_EQ(guarded, (std::vector<uint32_t>{0, 0, 5, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    vxFillLongwordRect(guarded.data() + 2, 4, 3, -9, -9, -1, -1, 6);
+    EXPECT_EQ(guarded[0] | guarded[1], 0u);
 }
 
 TEST(VxNumbers, Angles) {

@@ -82,21 +82,26 @@ void TvxBrush::SetGradient(TvxGradient* value) {
     FGradient->Assign(value);
 }
 
-template <class P> void TvxBrush::ReplacePart(P*& part, P* value) {
+// The brush keeps its own part (connected to its change) and copies value into it; nil resets the part to
+// what a new brush holds. value stays its owner's.
+template <class P> void TvxBrush::AssignPart(P* part, P* value) {
     if (part == value) return;
-    P* old = part;
-    part = value;
-    if (old) old->Free();
+    if (value) {
+        part->Assign(value);
+        return;
+    }
+    Owned<P> fresh = MakeOwned<P>();
+    part->Assign(fresh.get());
 }
 
 void TvxBrush::SetBitmap(TvxBrushBitmap* value) {
-    ReplacePart(FBitmap, value);
+    AssignPart(FBitmap, value);
 }
 void TvxBrush::SetResource(TvxBrushResource* value) {
-    ReplacePart(FResource, value);
+    AssignPart(FResource, value);
 }
 void TvxBrush::SetVisual(TvxVisual* value) {
-    ReplacePart(FVisual, value);
+    AssignPart(FVisual, value);
 }
 
 void TvxBrush::Assign(TPersistent* source) {

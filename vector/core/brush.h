@@ -47,7 +47,7 @@ public:
     TvxGradient* Gradient() const { return FGradient; }
     // The gradient part copies value.
     void SetGradient(TvxGradient* value);
-    // These three replace the part by value, which the brush then owns; the replaced part is freed.
+    // These three copy value into the brush's own part (value stays its owner's); nil resets the part.
     TvxBrushBitmap* Bitmap() const { return FBitmap; }
     void SetBitmap(TvxBrushBitmap* value);
     TvxBrushResource* Resource() const { return FResource; }
@@ -66,7 +66,7 @@ public:
     std::string AsString();
 
 private:
-    template <class P> void ReplacePart(P*& part, P* value);
+    template <class P> void AssignPart(P* part, P* value);
 
     TvxColor FSolidColor;
     TvxBrushStyle FStyle;

@@ -195,15 +195,30 @@ void TvxObject::SetParentComponent(TComponent* Value) {
 
 // --- the kit's object streaming ---
 
+namespace {
+
+// A new instance of cls read from S; one that fails to read is freed (and so leaves its owner), since the
+// caller gets nothing it could free.
+TvxObject* ReadNewObject(TClass cls, TComponent* AOwner, TStream* S) {
+    auto* obj = static_cast<TvxObject*>(CreateInstance(cls, AOwner));
+    try {
+        obj->LoadCloneFromBinStream(S);
+    } catch (...) {
+        obj->Free();
+        throw;
+    }
+    return obj;
+}
+
+} // namespace
+
 TvxObject* CreateObjectFromStream(TComponent* AOwner, TStream* S) {
     try {
         auto binary = TextToBinary(S);
         TClass cls = StreamedObjectClass(binary.get());
         if (!cls) return nullptr;
-        auto* obj = static_cast<TvxObject*>(CreateInstance(cls, AOwner));
         binary->SetPosition(0);
-        obj->LoadCloneFromBinStream(binary.get());
-        return obj;
+        return ReadNewObject(cls, AOwner, binary.get());
     } catch (const Exception&) {
         return nullptr;
     }
@@ -214,10 +229,8 @@ TvxObject* CreateObjectFromBinStream(TComponent* AOwner, TStream* S) {
         int64_t start = S->Position();
         TClass cls = StreamedObjectClass(S);
         if (!cls) return nullptr;
-        auto* obj = static_cast<TvxObject*>(CreateInstance(cls, AOwner));
         S->SetPosition(start);
-        obj->LoadCloneFromBinStream(S);
-        return obj;
+        return ReadNewObject(cls, AOwner, S);
     } catch (const Exception&) {
         return nullptr;
     }

@@ -233,6 +233,8 @@ void TvxVisualObject::SetWidth(float Value) {
         FWidth = -FWidth;
         FScale->SetX(-FScale->X());
     }
+    // The rotation turns about a point given in parts of the size.
+    if (FRotateAngle != 0) MatrixChanged(this);
     if (IsLoading() || !FScene) return;
     UpdateEffects();
     RecalcUpdateRect();
@@ -247,6 +249,8 @@ void TvxVisualObject::SetHeight(float Value) {
         FHeight = -FHeight;
         FScale->SetY(-FScale->Y());
     }
+    // The rotation turns about a point given in parts of the size.
+    if (FRotateAngle != 0) MatrixChanged(this);
     if (IsLoading() || !FScene) return;
     UpdateEffects();
     RecalcUpdateRect();

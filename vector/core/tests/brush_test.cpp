@@ -228,17 +228,47 @@ TEST(VxBrush, AssignCopiesOnlyThePartOfTheSourceStyle) {
     EXPECT_THROW(target->Assign(font.get()), EConvertError);
 }
 
-TEST(VxBrush, ReplacedPartsAreOwnedByTheBrush) {
+// The part setters copy into the brush's own parts, which stay connected to its change event; the caller
+// keeps what it passed, and nil resets a part.
+TEST(VxBrush, PartSettersCopyAndKeepTheChangeConnected) {
     auto brush = MakeOwned<TvxBrush>(vxBrushBitmap, 0);
-    auto* pattern = Create<TvxBrushBitmap>();
+    TvxBrushBitmap* own = brush->Bitmap();
+    int changes = 0;
+    brush->SetOnChanged([&](TObject*) { ++changes; });
+
+    auto pattern = MakeOwned<TvxBrushBitmap>();
     pattern->SetWrapMode(vxWrapTileStretch);
-    brush->SetBitmap(pattern);
-    EXPECT_EQ(brush->Bitmap(), pattern);
-    brush->SetBitmap(pattern); // the same part again stays
-    brush->SetResource(Create<TvxBrushResource>());
-    brush->SetVisual(Create<TvxVisual>());
+    brush->SetBitmap(pattern.get());
+    EXPECT_EQ(brush->Bitmap(), own);
     EXPECT_EQ(brush->Bitmap()->WrapMode(), vxWrapTileStretch);
-    // The sanitizer checks that the replaced and the new parts are each freed once.
+    EXPECT_GT(changes, 0);
+    changes = 0;
+    pattern->SetWrapMode(vxWrapTile); // the caller's object is not the brush's
+    EXPECT_EQ(brush->Bitmap()->WrapMode(), vxWrapTileStretch);
+    EXPECT_EQ(changes, 0);
+    brush->Bitmap()->SetWrapMode(vxWrapTile);
+    EXPECT_EQ(changes, 1);
+
+    auto resource = MakeOwned<TvxBrushResource>();
+    resource->SetResourceName("shared");
+    brush->SetResource(resource.get());
+    EXPECT_EQ(brush->Resource()->ResourceName(), "shared");
+
+    auto painted = MakeOwned<TComponent>();
+    auto visual = MakeOwned<TvxVisual>();
+    visual->SetVisualObject(painted.get());
+    changes = 0;
+    brush->SetVisual(visual.get());
+    EXPECT_EQ(brush->Visual()->VisualObject(), painted.get());
+    EXPECT_EQ(changes, 1);
+    changes = 0;
+    brush->SetBitmap(nullptr);
+    brush->SetResource(nullptr);
+    brush->SetVisual(nullptr);
+    EXPECT_EQ(brush->Bitmap()->WrapMode(), vxWrapTile);
+    EXPECT_EQ(brush->Resource()->ResourceName(), "");
+    EXPECT_EQ(brush->Visual()->VisualObject(), nullptr);
+    EXPECT_GT(changes, 0);
 }
 
 TEST(VxBrushComponent, StreamsItsBrush) {

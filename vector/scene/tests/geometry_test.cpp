@@ -65,6 +65,17 @@ TEST_F(GeometryTest, QuarterTurnIsHitInsideTheTurnedShapeOnly) {
     EXPECT_EQ(root->ObjectByPoint(90, 10), root.get());
 }
 
+// A turned object resized through Width or Height turns about the centre of its new size.
+TEST_F(GeometryTest, ATurnedObjectResizedTurnsAboutItsNewCentre) {
+    root->SetBounds(0, 0, 100, 20);
+    root->SetRotateAngle(90);
+    root->SetWidth(60); // centre (30, 10): 20 wide and 60 high
+    ExpectRectNear(root->AbsoluteRect(), {20, -20, 40, 40});
+    root->SetHeight(40); // centre (30, 20): 40 wide and 60 high
+    ExpectRectNear(root->AbsoluteRect(), {10, -10, 50, 50});
+    EXPECT_EQ(root->ObjectByPoint(12, -8), root.get());
+}
+
 TEST_F(GeometryTest, ChildMatrixIsLocalTimesParentChildrenTimesParentAbsolute) {
     root->SetBounds(100, 50, 200, 200);
     root->Scale()->SetPoint({2, 3});

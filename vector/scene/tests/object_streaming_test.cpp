@@ -2,7 +2,6 @@
 // event texts that carry live-object handles.
 #include <gtest/gtest.h>
 
-#include "framework/component_text.h"
 #include "rtl/int_text.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_stream.h"
@@ -123,6 +122,27 @@ TEST_F(ObjectStreamingTest, ATreeWrittenAsTextReadsBackTheSame) {
     EXPECT_EQ(c->Scale()->Point(), (TvxPoint{2, 0.5f}));
     EXPECT_FALSE(copy->ComponentState().Contains(csLoading));
     EXPECT_FALSE(c->ComponentState().Contains(csLoading));
+}
+
+// An object whose reading fails after it was made is freed: it neither leaks (without an owner) nor stays
+// behind in its owner.
+TEST_F(ObjectStreamingTest, AnObjectThatFailsToReadIsFreed) {
+    // Made from its class name, then the read fails: a child of a class nobody registered, and a binary
+    // stream cut short.
+    const std::string text = "object X: TTestShape\r\n  Caption = 'a'\r\n"
+                             "  object Y: TNotRegisteredAnywhere\r\n  end\r\nend\r\n";
+    TMemoryStream whole;
+    BuildTree()->SaveToBinStream(&whole);
+    const std::string cut(static_cast<const char*>(whole.Memory()), size_t(whole.Size() - 3));
+    for (bool withOwner : {false, true}) {
+        auto owner = MakeOwned<TComponent>();
+        TStringStream textStream(text);
+        EXPECT_EQ(CreateObjectFromStream(withOwner ? owner.get() : nullptr, &textStream), nullptr);
+        EXPECT_EQ(owner->ComponentCount(), 0);
+        TStringStream binary(cut);
+        EXPECT_EQ(CreateObjectFromBinStream(withOwner ? owner.get() : nullptr, &binary), nullptr);
+        EXPECT_EQ(owner->ComponentCount(), 0);
+    }
 }
 
 TEST_F(ObjectStreamingTest, UnknownPropertiesAreSkipped) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace zf {
 
@@ -14,12 +15,118 @@ static cairo_filter_t FilterOf(InterpolationMode mode) {
         return CAIRO_FILTER_NEAREST;
     case InterpolationModeHighQuality:
     case InterpolationModeHighQualityBilinear:
-    case InterpolationModeHighQualityBicubic:
-    case InterpolationModeBicubic:
         return CAIRO_FILTER_GOOD; // filters by area when shrinking, unlike plain bilinear
     default:
         return CAIRO_FILTER_BILINEAR;
     }
+}
+
+// --- bicubic ---------------------------------------------------------------------------------------------
+
+// The cubic convolution kernel with a = -0.5 (Catmull-Rom).
+static double Cubic(double t) {
+    t = std::abs(t);
+    if (t < 1) return (1.5 * t - 2.5) * t * t + 1;
+    if (t < 2) return ((-0.5 * t + 2.5) * t - 4) * t + 2;
+    return 0;
+}
+
+// One output pixel's taps along an axis: the first source index and the weights.
+struct CubicTaps {
+    int First = 0;
+    std::vector<double> Weights;
+};
+
+// Output pixel i of count over the source span [start, start + length) (pixel centres at k + 0.5), reading
+// size source pixels (transparent beyond). Prefiltered (the high-quality mode) widens the kernel by the
+// shrink factor, so shrinking averages every source pixel.
+static std::vector<CubicTaps> AxisTaps(double start, double length, int count, int size, bool prefiltered) {
+    std::vector<CubicTaps> taps(static_cast<size_t>(count));
+    const double step = length / count;
+    const double widen = prefiltered ? std::max(1.0, std::abs(step)) : 1.0;
+    const double support = 2 * widen;
+    for (int i = 0; i < count; ++i) {
+        const double centre = start + (i + 0.5) * step - 0.5;
+        const int lo = int(std::floor(centre - support)) + 1, hi = int(std::ceil(centre + support)) - 1;
+        CubicTaps& t = taps[size_t(i)];
+        t.First = lo;
+        double sum = 0;
+        for (int k = lo; k <= hi; ++k) {
+            const double w = Cubic((k - centre) / widen);
+            t.Weights.push_back(w);
+            sum += w;
+        }
+        // Outside the image the pixels are transparent: they take their weight, the rest is normalised.
+        if (sum != 0)
+            for (double& w : t.Weights) w /= sum;
+        for (int k = lo; k <= hi; ++k)
+            if (k < 0 || k >= size) t.Weights[size_t(k - lo)] = 0;
+    }
+    return taps;
+}
+
+// The source span (image pixel positions sx .. sx + sw, sy .. sy + sh, in a surface whose pixel 0 is image
+// pixel ox, oy) resampled to width x height premultiplied pixels with the cubic kernel.
+static cairo_surface_t* ResampleBicubic(cairo_surface_t* source, int ox, int oy, double sx, double sy, double sw,
+                                        double sh, int width, int height, bool prefiltered) {
+    cairo_surface_flush(source);
+    const int srcWidth = cairo_image_surface_get_width(source), srcHeight = cairo_image_surface_get_height(source);
+    const int srcStride = cairo_image_surface_get_stride(source) / 4;
+    const auto* src = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(source));
+    const std::vector<CubicTaps> xs = AxisTaps(sx - ox, sw, width, srcWidth, prefiltered);
+    const std::vector<CubicTaps> ys = AxisTaps(sy - oy, sh, height, srcHeight, prefiltered);
+    // Rows first: the source rows the vertical taps reach, resampled across, as four channels of floats.
+    int rowLo = srcHeight, rowHi = -1;
+    for (const CubicTaps& t : ys) {
+        rowLo = std::min(rowLo, std::max(0, t.First));
+        rowHi = std::max(rowHi, std::min(srcHeight - 1, t.First + int(t.Weights.size()) - 1));
+    }
+    const int rows = std::max(0, rowHi - rowLo + 1);
+    std::vector<float> across(size_t(width) * size_t(rows) * 4, 0.0f);
+    for (int y = rowLo; y <= rowHi; ++y) {
+        const uint32_t* row = src + size_t(y) * size_t(srcStride);
+        for (int i = 0; i < width; ++i) {
+            float* out = &across[(size_t(y - rowLo) * size_t(width) + size_t(i)) * 4];
+            const CubicTaps& t = xs[size_t(i)];
+            for (size_t k = 0; k < t.Weights.size(); ++k) {
+                const double w = t.Weights[k];
+                if (w == 0) continue;
+                const uint32_t p = row[t.First + int(k)];
+                for (int c = 0; c < 4; ++c) out[c] += float(w * double((p >> (8 * c)) & 0xFF));
+            }
+        }
+    }
+    cairo_surface_t* result = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(result) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(result);
+        return nullptr;
+    }
+    auto* dst = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(result));
+    const int dstStride = cairo_image_surface_get_stride(result) / 4;
+    for (int j = 0; j < height; ++j) {
+        const CubicTaps& t = ys[size_t(j)];
+        for (int i = 0; i < width; ++i) {
+            double v[4] = {0, 0, 0, 0};
+            for (size_t k = 0; k < t.Weights.size(); ++k) {
+                const double w = t.Weights[k];
+                if (w == 0) continue;
+                const float* in = &across[(size_t(t.First + int(k) - rowLo) * size_t(width) + size_t(i)) * 4];
+                for (int c = 0; c < 4; ++c) v[c] += w * in[c];
+            }
+            // The kernel overshoots at edges: premultiplied channels stay within 0 .. alpha.
+            const double alpha = std::clamp(std::round(v[3]), 0.0, 255.0);
+            uint32_t p = uint32_t(alpha) << 24;
+            for (int c = 0; c < 3; ++c) p |= uint32_t(std::clamp(std::round(v[c]), 0.0, alpha)) << (8 * c);
+            dst[size_t(j) * size_t(dstStride) + size_t(i)] = p;
+        }
+    }
+    cairo_surface_mark_dirty(result);
+    return result;
+}
+
+// The device pixels a destination length covers along a world axis.
+static int DeviceLength(double length, double m1, double m2) {
+    return int(std::lround(std::abs(length) * std::sqrt(m1 * m1 + m2 * m2)));
 }
 
 // Source lengths in the unit given, as pixels of the image.
@@ -101,6 +208,42 @@ GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, 
         return Ok; // a singular transform draws nothing
     }
     cairo_t* cr = graphics->FCairo;
+    const GpMatrix& world = graphics->FSettings.FWorld;
+    const bool aligned = (world.M12 == 0 && world.M21 == 0) || (world.M11 == 0 && world.M22 == 0);
+    const InterpolationMode mode = graphics->FSettings.FInterpolationMode;
+    if (mode == InterpolationModeBicubic || mode == InterpolationModeHighQualityBicubic) {
+        // Cairo has no cubic filter: the source is resampled to the destination's device size here, then
+        // placed pixel for pixel.
+        const int outWidth = DeviceLength(dstwidth, world.M11, world.M12);
+        const int outHeight = DeviceLength(dstheight, world.M21, world.M22);
+        constexpr int64_t kMaxResampled = int64_t(1) << 26;
+        if (outWidth > 0 && outHeight > 0 && int64_t(outWidth) * outHeight <= kMaxResampled) {
+            const PixelOffsetMode om = graphics->FSettings.FPixelOffsetMode;
+            const double shift = om == PixelOffsetModeHalf || om == PixelOffsetModeHighQuality ? 0 : 0.5;
+            cairo_surface_t* resampled = ResampleBicubic(
+                pixels, cropped ? x0 : 0, cropped ? y0 : 0, sx + shift, sy + shift,
+                sw, sh, outWidth, outHeight, mode == InterpolationModeHighQualityBicubic);
+            if (resampled) {
+                cairo_pattern_t* pattern = cairo_pattern_create_for_surface(resampled);
+                cairo_matrix_t m;
+                const double kx = outWidth / double(dstwidth), ky = outHeight / double(dstheight);
+                cairo_matrix_init(&m, kx, 0, 0, ky, -dstx * kx, -dsty * ky);
+                cairo_pattern_set_matrix(pattern, &m);
+                cairo_pattern_set_filter(pattern, aligned ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+                cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+                cairo_set_source(cr, pattern);
+                cairo_set_antialias(cr, aligned ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
+                cairo_rectangle(cr, std::min<double>(dstx, dstx + dstwidth), std::min<double>(dsty, dsty + dstheight),
+                                std::abs(dstwidth), std::abs(dstheight));
+                cairo_fill(cr);
+                cairo_pattern_destroy(pattern);
+                cairo_surface_destroy(resampled);
+                EndDraw(graphics);
+                cairo_surface_destroy(pixels);
+                return Ok;
+            }
+        }
+    }
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(pixels);
     // Pattern space is the surface's pixel space; world (x, y) maps to image position
     // sx + (x - dstx) * sw / dstwidth. Unless the pixel offset mode is Half (or HighQuality), GDI+ puts pixel
@@ -124,8 +267,6 @@ GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, 
 
     // The destination area: whole device pixels whose centres lie inside it when it stays axis-aligned,
     // smoothed edges when it turns.
-    const GpMatrix& world = graphics->FSettings.FWorld;
-    const bool aligned = (world.M12 == 0 && world.M21 == 0) || (world.M11 == 0 && world.M22 == 0);
     cairo_set_antialias(cr, aligned ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
     // The part of the source rectangle inside the image, in world coordinates.
     const double wx0 = dstx + (std::max<double>(x0, std::min(sx, sx + sw)) - sx) / ax;

@@ -308,7 +308,10 @@ GpStatus GdipIsVisiblePathPoint(GpPath* path, REAL x, REAL y, GpGraphics* /*grap
     cairo_set_fill_rule(cr, path->FFillMode == FillModeWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     cairo_set_tolerance(cr, 0.01);
     AppendPathToCairo(cr, *path);
-    *result = cairo_in_fill(cr, x, y) ? 1 : 0;
+    // The point stands for the pixel it rounds to, which is inside when its centre is: a path's left and top
+    // edges hold their pixels, the right and bottom edges do not.
+    const double px = std::floor(double(x) + 0.5) + 0.5, py = std::floor(double(y) + 0.5) + 0.5;
+    *result = cairo_in_fill(cr, px, py) ? 1 : 0;
     cairo_destroy(cr);
     return Ok;
 }

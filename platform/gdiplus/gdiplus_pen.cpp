@@ -83,15 +83,20 @@ GpStatus SetPenStroke(GpGraphics* graphics, const GpPen* pen) {
     }
     // GDI+ scales dashes by the pen width and keeps each dash, caps included, within its length: a round
     // or triangle dash cap rounds the dash's own ends. Cairo adds caps outside the dash, so each dash gives
-    // up one width to its caps, and the gaps take it.
+    // up one width to its caps, and the gap after it takes what the dash gave. A dash no longer than the
+    // width keeps a sliver, so that it still draws as a round dot (Cairo leaves out dashes of no length).
     const bool capped = pen->FDashCap != DashCapFlat;
     const cairo_line_cap_t cap = capped ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT;
     cairo_set_line_cap(cr, cap);
     std::vector<double> dashes(pattern.size());
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        double length = double(pattern[i]) * width;
-        if (capped) length += i % 2 == 0 ? -width : width;
-        dashes[i] = std::max(0.0, length);
+    for (size_t i = 0; i < pattern.size(); ++i) dashes[i] = std::max(0.0, double(pattern[i]) * width);
+    if (capped) {
+        const double sliver = width / 64;
+        for (size_t i = 0; i + 1 < dashes.size(); i += 2) {
+            const double shortened = std::max(sliver, dashes[i] - width);
+            dashes[i + 1] += dashes[i] - shortened;
+            dashes[i] = shortened;
+        }
     }
     const double total = std::accumulate(dashes.begin(), dashes.end(), 0.0);
     if (total <= 0) {

@@ -299,6 +299,64 @@ TEST(GdiplusImageDraw, BilinearBlendsAndHighQualityAveragesWhenShrinking) {
     EXPECT_PIXEL(0xff808080, small.Pixel(0, 0), 24);
 }
 
+// Bicubic is the cubic convolution (Catmull-Rom) filter, held against ImageMagick's resize with that filter:
+// enlarging, and shrinking (where the high-quality mode widens the kernel by the shrink factor). The outer
+// pixels differ by design (GDI+ reads transparent pixels beyond the image), so only the inside is compared.
+TEST(GdiplusImageDraw, BicubicMatchesCatmullRomResampling) {
+    ScratchFolder folder;
+    std::vector<ARGB> pixels(24 * 24);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+            // Mid-range values: the kernel's overshoot never reaches past 0 or 255, where tools that clamp
+            // between their two passes would part from a true two-dimensional kernel.
+            const unsigned r = 64 + (x * 37 + y * 11) % 128, g = 64 + ((x / 3 + y / 4) % 2) * 127,
+                           b = 64 + (x * y * 7) % 128;
+            pixels[size_t(y * 24 + x)] = 0xff000000u | r << 16 | g << 8 | b;
+        }
+    WritePpm(folder.Path("in.ppm"), 24, 24, pixels);
+    BitmapPtr image(MakeArgbBitmap(24, 24, pixels));
+    const struct {
+        InterpolationMode Mode;
+        int Size;
+        int Border;
+    } cases[] = {{InterpolationModeBicubic, 60, 6}, {InterpolationModeHighQualityBicubic, 60, 6},
+                 {InterpolationModeHighQualityBicubic, 10, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << int(c.Mode) << " size " << c.Size);
+        const std::string out = folder.Path("out" + std::to_string(c.Size) + ".png");
+        ASSERT_TRUE(RunCommand("convert " + folder.Path("in.ppm") + " -filter Catrom -resize " +
+                               std::to_string(c.Size) + "x" + std::to_string(c.Size) + "! PNG32:" + out)
+                        .FOk);
+        BitmapPtr reference(LoadBitmapFile(out));
+        ASSERT_TRUE(reference);
+        const std::vector<ARGB> want = ArgbPixels(reference.get());
+        TestCanvas canvas(c.Size, c.Size);
+        GdipSetInterpolationMode(canvas.Graphics(), c.Mode);
+        GdipSetPixelOffsetMode(canvas.Graphics(), PixelOffsetModeHalf);
+        ASSERT_EQ(Ok, GdipDrawImageRectI(canvas.Graphics(), AsImage(image.get()), 0, 0, c.Size, c.Size));
+        int bad = 0;
+        for (int y = c.Border; y < c.Size - c.Border; ++y)
+            for (int x = c.Border; x < c.Size - c.Border; ++x)
+                if (!Near(canvas.Pixel(x, y), want[size_t(y * c.Size + x)], 2) && ++bad <= 3)
+                    ADD_FAILURE() << x << "," << y << ": " << std::hex << canvas.Pixel(x, y) << " want "
+                                  << want[size_t(y * c.Size + x)];
+        EXPECT_EQ(bad, 0);
+    }
+    // Bicubic is not bilinear: on a hard edge it overshoots where bilinear stays on the straight ramp.
+    std::vector<ARGB> edge(8 * 8);
+    for (int i = 0; i < 64; ++i) edge[size_t(i)] = i % 8 < 4 ? 0xff404040 : 0xffc0c0c0;
+    BitmapPtr stepped(MakeArgbBitmap(8, 8, edge));
+    TestCanvas cubic(32, 32), linear(32, 32);
+    for (TestCanvas* canvas : {&cubic, &linear}) {
+        GdipSetInterpolationMode(canvas->Graphics(),
+                                 canvas == &cubic ? InterpolationModeBicubic : InterpolationModeBilinear);
+        GdipSetPixelOffsetMode(canvas->Graphics(), PixelOffsetModeHalf);
+        GdipDrawImageRectI(canvas->Graphics(), AsImage(stepped.get()), 0, 0, 32, 32);
+    }
+    EXPECT_LT(cubic.Pixel(12, 16) & 0xff, 0x40u);   // undershoot before the edge
+    EXPECT_EQ(linear.Pixel(12, 16) & 0xff, 0x40u);
+}
+
 TEST(GdiplusImageDraw, SourceRectangleTransformAndClip) {
     BitmapPtr image = Checker();
     {

@@ -81,6 +81,25 @@ TEST(GdiplusPath, PathDataChecksItsBuffer) {
     GdipDeletePath(path);
 }
 
+// A point tests the pixel it rounds to, whose centre must be inside: the right and bottom edges are out.
+TEST(GdiplusPath, VisiblePointRoundsToThePixelAndLeavesTheFarEdgesOut) {
+    GpPath* path = nullptr;
+    GdipCreatePath(FillModeAlternate, &path);
+    GdipAddPathRectangle(path, 10, 10, 20, 20);
+    const struct {
+        REAL X, Y;
+        bool Inside;
+    } cases[] = {{10, 15, true},    {15, 10, true},   {30, 15, false},  {15, 30, false}, {30, 30, false},
+                 {29.4f, 15, true}, {29.6f, 15, false}, {9.6f, 15, true}, {9.4f, 15, false}, {15, 29.49f, true},
+                 {15, 29.5f, false}, {20, 20, true}};
+    for (const auto& c : cases) {
+        BOOL inside = 2;
+        ASSERT_EQ(Ok, GdipIsVisiblePathPoint(path, c.X, c.Y, nullptr, &inside));
+        EXPECT_EQ(inside != 0, c.Inside) << c.X << "," << c.Y;
+    }
+    GdipDeletePath(path);
+}
+
 TEST(GdiplusPath, VisiblePointFollowsTheFillMode) {
     // Two nested squares drawn the same way round: the inner one is a hole only under alternate.
     for (GpFillMode mode : {FillModeAlternate, FillModeWinding}) {

@@ -65,6 +65,38 @@ TEST(GdiplusPen, DashOffsetAndCustomPattern) {
     EXPECT_EQ(InvalidParameter, GdipSetPenDashArray(nullptr, pattern, 2));
 }
 
+// Round dash caps keep every dash of a pattern: the dots of DashDot and DashDotDot and short dashes of a
+// custom array draw as round dots where flat caps draw squares, one piece of ink for each.
+TEST(GdiplusPen, RoundDashCapsKeepTheDotsAndShortDashes) {
+    const REAL custom[] = {3, 2, 0.5f, 2, 0.25f, 2};
+    const struct {
+        GpDashStyle Style;
+        const char* Name;
+    } cases[] = {{DashStyleDot, "dot"}, {DashStyleDashDot, "dash-dot"}, {DashStyleDashDotDot, "dash-dot-dot"},
+                 {DashStyleCustom, "custom"}};
+    for (const auto& c : cases) {
+        std::vector<std::pair<int, int>> flat, round;
+        for (GpDashCap cap : {DashCapFlat, DashCapRound}) {
+            TestCanvas canvas(310, 20);
+            Pen pen(0xff000000, 6);
+            GdipSetPixelOffsetMode(canvas.Graphics(), PixelOffsetModeHalf);
+            GdipSetPenLineCap197819(pen.FPen, LineCapFlat, LineCapFlat, cap);
+            if (c.Style == DashStyleCustom) GdipSetPenDashArray(pen.FPen, custom, 6);
+            else GdipSetPenDashStyle(pen.FPen, c.Style);
+            // The line ends inside a gap of every pattern, so no piece is cut short.
+            GdipDrawLine(canvas.Graphics(), pen.FPen, 10, 10, 295, 10);
+            (cap == DashCapFlat ? flat : round) = InkRuns(canvas, 10, 0, 310);
+        }
+        ASSERT_EQ(flat.size(), round.size()) << c.Name;
+        for (size_t i = 0; i < flat.size(); ++i) {
+            // Each piece of ink stays about where its flat twin is and is at least a dot of the pen's width.
+            EXPECT_NEAR((flat[i].first + flat[i].second) / 2.0, (round[i].first + round[i].second) / 2.0, 3.5)
+                << c.Name << " " << i;
+            EXPECT_GE(round[i].second - round[i].first, 5) << c.Name << " " << i;
+        }
+    }
+}
+
 TEST(GdiplusPen, DashedRoundCapsPicture) {
     // Round dash caps round each dash within its own length; a wide solid line with round and flat caps and
     // a miter, bevel and round join below.

@@ -82,9 +82,6 @@ const std::string& DatabaseFile() {
 struct TBenchData {
     TBenchData() {
         InitDBXOMDataLayer();
-        TSQLiteSetupSettings setup;
-        setup.SystemTempDir = std::filesystem::temp_directory_path().string();
-        Conn.SetSetupSettings(setup);
         Conn.SetDatabaseName(DatabaseFile());
         Conn.Open();
     }

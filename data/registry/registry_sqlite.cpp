@@ -85,14 +85,6 @@ void TRegistryStoreTransaction::Commit() {
 
 // --- TxomRegistrySQLite3Connection ----------------------------------------------------------------
 
-TxomRegistrySQLite3Connection::TxomRegistrySQLite3Connection() {
-    TSQLiteSetupSettings setup;
-    setup.SettingsFile = true;
-    setup.SystemTempDir = WindowsTempDir();
-    setup.InstalledMemoryMiB = InstalledMemory(true);
-    SetSetupSettings(setup);
-}
-
 TDBXOMClientDataSet* TxomRegistrySQLite3Connection::NewQuery() {
     auto* query = Create<TDBXOMClientDataSet>(nullptr);
     try {

@@ -52,9 +52,12 @@ private:
 };
 
 class TxomRegistrySQLite3Connection : public TcvSqlite3Connection {
+protected:
+    // Set up as the settings file: the system's temporary folder and synchronous FULL, no settings read.
+    bool IsSettingsFileConnection() const override { return true; }
+
 public:
-    // Set up as the settings file: the system's temporary folder and synchronous FULL.
-    TxomRegistrySQLite3Connection();
+    TxomRegistrySQLite3Connection() = default;
 
     // The GUID of the last level's row; empty when a level is missing and create is false. With create the
     // missing rows are made, all in one transaction.

@@ -1,6 +1,7 @@
 #include "data/sqlite/buf_dataset.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "data/sqlite/data_packet.h"
 #include "rtl/class_builder.h"
@@ -288,6 +289,26 @@ int TBufDataSet::OrderIndexOf(uint64_t id) const {
         if (FOrder[i]->Id == id)
             return static_cast<int>(i);
     return -1;
+}
+
+void TBufDataSet::ArrangeRecords(const std::vector<uint64_t>& ids) {
+    CheckBrowseMode();
+    std::unordered_map<uint64_t, size_t> rank;
+    for (size_t i = 0; i < ids.size(); ++i)
+        rank.emplace(ids[i], i);
+    auto rankOf = [&](const std::unique_ptr<TBufRecord>& record) {
+        auto found = rank.find(record->Id);
+        return found == rank.end() ? ids.size() : found->second;
+    };
+    std::stable_sort(FRecords.begin(), FRecords.end(),
+                     [&](const auto& a, const auto& b) { return rankOf(a) < rankOf(b); });
+    uint64_t current = RecordId();
+    FIndexName.clear();
+    if (!Active())
+        return;
+    SortOrder();
+    int index = OrderIndexOf(current);
+    FCurrent = index >= 0 ? index : (FOrder.empty() ? -1 : 0);
 }
 
 bool TBufDataSet::BookmarkValid(TBookmark bookmark) const {

@@ -88,6 +88,9 @@ public:
     bool BookmarkValid(TBookmark bookmark) const;
     // Raises EDatabaseError "Could not find the requested record." for an unknown bookmark.
     void GotoBookmark(TBookmark bookmark);
+    // Puts the records in the order of the given identities for good (no index stays active); records not
+    // named keep their order after them.
+    void ArrangeRecords(const std::vector<uint64_t>& ids);
 
     // --- editing ---
     void Edit();

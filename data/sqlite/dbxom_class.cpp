@@ -1,6 +1,7 @@
 #include "data/sqlite/dbxom_class.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "data/sqlite/dbxom_query.h"
 #include "framework/flag_scope.h"
@@ -482,15 +483,75 @@ void TDBXOMClass::Filter(TDBXOMObject* object) {
 void TDBXOMClass::Sort(const std::vector<std::string>& propNames, TXOMSortDirection direction,
                        TXOMSortOptions options) {
     EnumerateAll();
-    TXOMClass::Sort(propNames, direction, options);
+    SortKeepingRows([&] { TXOMClass::Sort(propNames, direction, options); });
     if (FFiltered && FView) SortViewByOriginal();
 }
 
 void TDBXOMClass::SortWith(const TXOMSortCompare& compare, TXOMSortDirection direction,
                            const TXOMListEvent& onAfter, const TXOMListEvent& onBefore) {
     EnumerateAll();
-    TXOMClass::SortWith(compare, direction, onAfter, onBefore);
+    SortKeepingRows([&] { TXOMClass::SortWith(compare, direction, onAfter, onBefore); });
     if (FFiltered && FView) SortViewByOriginal();
+}
+
+void TDBXOMClass::SortKeepingRows(const std::function<void()>& sortObjects) {
+    if (FDataSets->Count() == 0) {
+        sortObjects();
+        return;
+    }
+    TXOMListLock lock(this);
+    struct TRowPlace {
+        TDBXOMDataSet* DataSet = nullptr;
+        uint64_t Id = 0;
+        int Position = 0;
+    };
+    std::unordered_map<const TOMObject*, TRowPlace> places;
+    std::vector<TDBXOMDataSet*> dataSetAt; // the dataset of each position, none past the rows
+    for (int i = 0; i < CountAll(); ++i) {
+        int recordNumber = 0;
+        TDBXOMDataSet* dataSet = FindDataSetForPosition(i, recordNumber);
+        uint64_t id = 0;
+        if (dataSet) {
+            dataSet->DataSet()->SetRecNo(recordNumber);
+            id = dataSet->DataSet()->RecordId();
+        }
+        dataSetAt.push_back(dataSet);
+        places[AllCleanItems(i)] = {dataSet, id, i};
+    }
+    sortObjects();
+    for (int i = 0; i < CountAll(); ++i) {
+        if (places[AllCleanItems(i)].DataSet == dataSetAt[static_cast<size_t>(i)]) continue;
+        TXOMClass::SortWith([&](TXOMObject* a, TXOMObject* b) {
+            int x = places[a].Position, y = places[b].Position;
+            return x < y ? -1 : x > y ? 1 : 0;
+        });
+        throw EDatabaseError("The objects of several queries cannot be sorted together; sort their rows "
+                             "with DataSort");
+    }
+    // Each dataset's live rows take the ids in the objects' new order; recorded rows keep their places.
+    std::unordered_map<TDBXOMDataSet*, std::vector<uint64_t>> order;
+    for (int d = 0; d < FDataSets->Count(); ++d) {
+        TDBXOMDataSet* dataSet = FDataSets->Items(d);
+        std::vector<uint64_t>& ids = order[dataSet];
+        ids.resize(static_cast<size_t>(dataSet->RecordCount()));
+        for (int recordNumber = 1; recordNumber <= dataSet->RecordCount(); ++recordNumber)
+            if (FDeleteRanges->FindIndex(RowOf(dataSet, recordNumber))) {
+                dataSet->DataSet()->SetRecNo(recordNumber);
+                ids[static_cast<size_t>(recordNumber - 1)] = dataSet->DataSet()->RecordId();
+            }
+    }
+    for (int i = 0; i < CountAll(); ++i) {
+        int recordNumber = 0;
+        TDBXOMDataSet* dataSet = FindDataSetForPosition(i, recordNumber);
+        if (dataSet) order[dataSet][static_cast<size_t>(recordNumber - 1)] = places[AllCleanItems(i)].Id;
+    }
+    for (auto& [dataSet, ids] : order) dataSet->DataSet()->ArrangeRecords(ids);
+}
+
+int TDBXOMClass::LiveRowCount() const {
+    int total = 0;
+    for (int i = 0; i < FDataSets->Count(); ++i) total += FDataSets->Items(i)->RecordCount();
+    return total - FDeleteRanges->CountBefore(total);
 }
 
 void TDBXOMClass::SortViewByOriginal() {
@@ -606,8 +667,15 @@ void TDBXOMClass::SaveToFile(const std::string& fileName) {
 void TDBXOMClass::MoveTo(TOMClass* list) {
     auto* target = dynamic_cast<TDBXOMClass*>(list);
     if (!target || target == this) {
+        // Objects leaving their rows take their values with them.
+        EnumerateAll();
         TXOMClass::MoveTo(list);
         return;
+    }
+    if (FDataSets->Count() > 0 &&
+        (CountAll() != LiveRowCount() || target->CountAll() != target->LiveRowCount())) {
+        // Some object stands on no row: rows and objects could not be kept in step in the target.
+        Disconnect();
     }
     if (FDataSets->Count() == 0) {
         while (CountAll() > 0) {
@@ -617,7 +685,22 @@ void TDBXOMClass::MoveTo(TOMClass* list) {
         }
         return;
     }
+    TXOMListLock lock(this);
+    TXOMListLock targetLock(target);
+    int offset = 0;
+    for (int i = 0; i < target->FDataSets->Count(); ++i) offset += target->FDataSets->Items(i)->RecordCount();
+    int rows = 0;
+    for (int i = 0; i < FDataSets->Count(); ++i) rows += FDataSets->Items(i)->RecordCount();
+    for (int row = 0; row < rows; ++row)
+        if (FDeleteRanges->FindIndex(row)) target->FDeleteRanges->AddIndex(offset + row);
+    std::vector<bool> marks;
+    for (int i = 0; i < CountAll(); ++i) marks.push_back(AllCleanItems(i)->Marked());
     while (FDataSets->Count() > 0) FDataSets->Items(0)->MoveTo(target->DataSets());
+    for (bool marked : marks)
+        if (TDBXOMObject* object = target->Add()) {
+            object->SetBound(true);
+            if (marked) object->Mark();
+        }
     Clear();
 }
 

@@ -140,8 +140,9 @@ public:
     std::string AsString() override;
     void SaveToStream(TStream* stream) override;
     void SaveToFile(const std::string& fileName) override;
-    // Into another TDBXOMClass: the datasets move (the target's objects are not made) and this list is
-    // cleared; without datasets the objects move one by one.
+    // Into another TDBXOMClass whose objects all stand on rows: the datasets move, with the rows recorded as
+    // removed, and the target makes an object (with its mark) for each moved row; this list is cleared.
+    // Otherwise the objects are filled and move one by one.
     void MoveTo(TOMClass* list) override;
 
     // Forgets the cached identifier texts of the list.
@@ -158,6 +159,11 @@ protected:
     // The row position (over all datasets, from 0) of a dataset's record number.
     int RowOf(TDBXOMDataSet* dataSet, int recordNumber) const;
 private:
+    // Runs sortObjects and gives each dataset's live rows the objects' new order, so that every object
+    // keeps its row. Objects that would change datasets put the old order back and raise EDatabaseError.
+    void SortKeepingRows(const std::function<void()>& sortObjects);
+    // Rows of all datasets not recorded as removed.
+    int LiveRowCount() const;
     void FreeView();
     // A view object standing for object, with its mark.
     void AddStandIn(TDBXOMObject* object);

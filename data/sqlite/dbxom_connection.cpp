@@ -5,7 +5,11 @@
 #include <atomic>
 
 #include "data/sqlite/sql_functions.h"
+#include "framework/safe_file.h"
 #include "framework/wide_file.h"
+#include "helpers/files/drives.h"
+#include "helpers/settings_access.h"
+#include "helpers/system_info.h"
 
 namespace zf {
 
@@ -102,28 +106,33 @@ void TcvSqlite3Connection::SetupConnection() {
         return;
     sqlite3_enable_shared_cache(1);
 
-    std::string folder;
-    if (FSetup.SettingsFile) {
-        folder = FSetup.SystemTempDir;
-    } else {
-        folder = FSetup.TempDirSetting.empty()
-                     ? WideIncludeTrailingPathDelimiter(FSetup.SystemTempDir) + "Corvanta"
-                     : FSetup.TempDirSetting;
-        if (!WideForceDirectories(folder))
-            folder = FSetup.SystemTempDir;
+    const bool settingsFile = IsSettingsFileConnection();
+    std::string folder = WindowsTempDir();
+    if (!settingsFile) {
+        std::string wanted = VarToStr(ReadFromRegistry("", "SQLiteTempDir", folder + "Corvanta"));
+        // A folder that cannot be made leaves the program's own temporary folder.
+        if (!wanted.empty() && WideForceDirectories(wanted))
+            folder = wanted;
     }
     // The space after the closing quote is part of the statement text.
     ExecuteWide("PRAGMA temp_store_directory = '" + QuotedPragmaText(WideIncludeTrailingPathDelimiter(folder)) +
                 "' ");
     ExecuteWide("PRAGMA cache_size=4000");
 
-    int synchronous = FSetup.SettingsFile ? 2 : FSetup.Synchronous;
+    int synchronous = 2;
+    if (!settingsFile) {
+        try {
+            synchronous = ReadFromRegistry("", "Synchronous", -1).AsInteger();
+        } catch (const Exception&) {
+            synchronous = -1; // a value that is no number counts as absent
+        }
+    }
     if (synchronous == -1)
-        synchronous = FSetup.RemovableDrive ? 2 : 0;
+        synchronous = IsSwappableDrive(DatabaseName()) ? 2 : 0;
     ExecuteWide(synchronous == 0   ? "PRAGMA synchronous=OFF"
                 : synchronous == 2 ? "PRAGMA synchronous=FULL"
                                    : "PRAGMA synchronous=NORMAL");
-    ExecuteWide(FSetup.InstalledMemoryMiB > 1023 ? "PRAGMA temp_store=MEMORY" : "PRAGMA temp_store=FILE");
+    ExecuteWide(InstalledMemory(true) > 1023 ? "PRAGMA temp_store=MEMORY" : "PRAGMA temp_store=FILE");
     sqlite3_busy_timeout(Handle(), 20000);
 }
 

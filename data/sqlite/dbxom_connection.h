@@ -21,29 +21,19 @@ bool UseClientDataSets(); // always true
 // "SQLITE_OK", "SQLITE_BUSY", ...; "Unidentified SQLite Return Value: (n)" for other codes.
 std::string SQLiteResultName(int code);
 
-// What the set-up of a new handle reads from the program's settings, filled in by the caller.
-struct TSQLiteSetupSettings {
-    bool SettingsFile = false;         // the settings file's own connection: system temp folder, synchronous FULL
-    std::string SystemTempDir;         // the system's temporary folder
-    std::string TempDirSetting;        // "SQLiteTempDir"; empty: the folder "Corvanta" in the system temp folder
-    int Synchronous = -1;              // "Synchronous"; -1: FULL on a removable drive, else OFF
-    bool RemovableDrive = false;       // the database file lies on a removable drive
-    int64_t InstalledMemoryMiB = 0;    // over 1023: temporary store in memory
-};
-
 class TcvSqlite3Connection : public TSQLite3Connection {
 public:
     TcvSqlite3Connection() = default;
     ~TcvSqlite3Connection() override { Close(); } // our Close: under the global lock
 
-    const TSQLiteSetupSettings& SetupSettings() const { return FSetup; }
-    void SetSetupSettings(const TSQLiteSetupSettings& value) { FSetup = value; }
-
     void Open() override;
     // Errors while closing are swallowed.
     void Close() override;
 
-    // Pragmas and busy time-out of an open handle (also called on their own by the settings file).
+    // Pragmas and busy time-out of an open handle (also called on their own by the settings file). The
+    // temporary folder ("SQLiteTempDir", else "Corvanta" in the program's temporary folder) and the
+    // synchronous mode ("Synchronous", -1: FULL on a removable drive, else OFF) come from the root of the
+    // program's settings; the temporary store lies in memory with more than 1023 MiB installed.
     void SetupConnection();
     // One statement under the global lock; answers sqlite3_changes, or -1 while closed.
     int ExecuteWide(const std::string& sql);
@@ -56,9 +46,10 @@ public:
 
 protected:
     void AfterOpen() override;
+    // The settings file's own connection reads no settings: the system's temporary folder, synchronous FULL.
+    virtual bool IsSettingsFileConnection() const { return false; }
 
 private:
-    TSQLiteSetupSettings FSetup;
     TxomCriticalSection FInstanceLock{"TcvSqlite3Connection.Create"};
 };
 

@@ -238,7 +238,12 @@ void TDBXOMClientDataSet::ExecuteCommand(int32_t& rowsAffected, const Variant& p
     bool trace = TraceExecution();
     if (trace)
         Trace("Before Execute " + CommandText());
-    TCursorLockType savedLockType = LockType();
+    // The lock type comes back however the statement or its closing commit ends.
+    struct TLockTypeRestore {
+        TDBXOMClientDataSet* Query;
+        TCursorLockType Saved;
+        ~TLockTypeRestore() { Query->SetLockType(Saved); }
+    } restore{this, LockType()};
     bool startedHere = false;
     try {
         CheckDatabase();
@@ -259,7 +264,7 @@ void TDBXOMClientDataSet::ExecuteCommand(int32_t& rowsAffected, const Variant& p
             own->SetLockType(LockType());
         if (LeadingUpper(CommandText(), 5) == "BEGIN" && Transaction()->Active())
             Transaction()->Commit();
-        SetRowsAffected(Database()->Execute(CommandText(), SqlParamsOf(Params())));
+        SetRowsAffected(Database()->ExecuteDirect(CommandText(), SqlParamsOf(Params())));
         rowsAffected = static_cast<int32_t>(RowsAffected());
     } catch (...) {
         try {
@@ -267,12 +272,10 @@ void TDBXOMClientDataSet::ExecuteCommand(int32_t& rowsAffected, const Variant& p
                 FOwnTransaction->Commit();
         } catch (...) {
         }
-        SetLockType(savedLockType);
         throw;
     }
     if (startedHere && FOwnTransaction->Active())
         FOwnTransaction->Commit();
-    SetLockType(savedLockType);
     if (trace)
         Trace("After Execute " + CommandText());
 }

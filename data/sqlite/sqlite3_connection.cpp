@@ -3,12 +3,29 @@
 #include <sqlite3.h>
 
 #include "framework/trace.h"
+#include "rtl/string_utils.h"
 
 namespace zf {
 
 namespace {
 
 const char* const TraceChannel = "cvsqlite3conn";
+
+std::string Trimmed(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t\r\n;");
+    if (first == std::string::npos)
+        return "";
+    size_t last = text.find_last_not_of(" \t\r\n;");
+    return text.substr(first, last - first + 1);
+}
+
+// The value of "foreign_keys" goes into a PRAGMA: only the words SQLite takes for a switch pass.
+std::string ForeignKeysValue(const std::string& value) {
+    for (const char* word : {"ON", "OFF", "TRUE", "FALSE", "YES", "NO", "0", "1"})
+        if (SameText(Trimmed(value), word))
+            return word;
+    throw EDatabaseError("Invalid value for parameter foreign_keys: \"" + value + "\"");
+}
 
 } // namespace
 
@@ -199,6 +216,11 @@ void TSQLite3Connection::Open() {
     FHandle = handle;
     FTransactionDepth = 0;
     try {
+        for (const std::string& param : FParams) {
+            size_t equals = param.find('=');
+            if (equals != std::string::npos && SameText(Trimmed(param.substr(0, equals)), "foreign_keys"))
+                ExecSQL("PRAGMA foreign_keys =  " + ForeignKeysValue(param.substr(equals + 1)));
+        }
         AfterOpen();
     } catch (...) {
         sqlite3_close(FHandle);
@@ -230,6 +252,7 @@ void TSQLite3Connection::ExecSQL(const std::string& sql) {
     if (!FHandle)
         throw EDatabaseError("Database not open");
     NotifyStatement(sql);
+    bool wasActive = FTransactionDepth > 0;
     char* error = nullptr;
     int result = sqlite3_exec(FHandle, sql.c_str(), nullptr, nullptr, &error);
     if (result != SQLITE_OK) {
@@ -237,6 +260,40 @@ void TSQLite3Connection::ExecSQL(const std::string& sql) {
         sqlite3_free(error);
         throw EDatabaseError(message);
     }
+    KeepTransactionInStep(wasActive, sql);
+}
+
+void TSQLite3Connection::KeepTransactionInStep(bool wasActive, const std::string& sql) {
+    // Only a statement of the program's own can end the transaction while the counter says it is open: the
+    // counter follows, or the next BeginTransaction would issue no BEGIN and the next commit fail.
+    if (!FAutoCommit || !wasActive || FCommitting || FTransactionDepth <= 0 || !FHandle ||
+        !sqlite3_get_autocommit(FHandle))
+        return;
+    DebugLog(TraceChannel, "Transaction ended by: " + Trimmed(sql), 0);
+    FTransactionDepth = 0;
+}
+
+void TSQLite3Connection::SetOptions(TSqliteOptions value) {
+    if (Connected())
+        throw EDatabaseError("Operation cannot be performed on an active database");
+    FOptions = value;
+}
+
+int64_t TSQLite3Connection::ExecuteDirect(const std::string& sql, const std::vector<TSqlParam>& params) {
+    BeforeExecuteDirect();
+    bool wasActive = FTransactionDepth > 0;
+    if (IsDebugging())
+        DebugLog(TraceChannel, "Before ExecuteDirect: " + sql, 0);
+    FRowsAffected = Execute(sql, params);
+    if (IsDebugging())
+        DebugLog(TraceChannel, "After ExecuteDirect: " + sql, 0);
+    KeepTransactionInStep(wasActive, sql);
+    return FRowsAffected;
+}
+
+void TSQLite3Connection::ExecuteDirectCount(const std::string& sql, int32_t& rowsAffected) {
+    ExecuteDirect(sql);
+    rowsAffected = static_cast<int32_t>(FRowsAffected);
 }
 
 int64_t TSQLite3Connection::Execute(const std::string& sql, const std::vector<TSqlParam>& params) {
@@ -247,6 +304,7 @@ int64_t TSQLite3Connection::Execute(const std::string& sql, const std::vector<TS
 }
 
 void TSQLite3Connection::ExecuteSQLiteDirect(const std::string& sql, const std::vector<TSqlParam>& params) {
+    BeforeExecuteDirect();
     Open();
     if (IsDebugging())
         DebugLog(TraceChannel, "Before ExecuteSQLiteDirectt: " + sql, 0);
@@ -377,7 +435,47 @@ std::vector<TSQLiteIndexDef> TSQLite3Connection::IndexDefs(const std::string& ta
 }
 
 int64_t TSQLite3Connection::RowsAffected() const {
-    return FHandle ? sqlite3_changes(FHandle) : -1;
+    return FHandle ? sqlite3_changes(FHandle) : FRowsAffected;
+}
+
+// ---- connection definitions ----
+
+namespace {
+
+std::vector<TConnectionDef>& ConnectionDefs() {
+    static std::vector<TConnectionDef> defs;
+    return defs;
+}
+
+struct TSQLite3Registration {
+    TSQLite3Registration() { RegisterConnection(TSQLite3ConnectionDef()); }
+    ~TSQLite3Registration() { UnRegisterConnection(TSQLite3ConnectionDef().TypeName); }
+};
+const TSQLite3Registration SQLite3Registration;
+
+} // namespace
+
+void RegisterConnection(const TConnectionDef& def) {
+    UnRegisterConnection(def.TypeName);
+    ConnectionDefs().push_back(def);
+}
+
+void UnRegisterConnection(const std::string& typeName) {
+    auto& defs = ConnectionDefs();
+    std::erase_if(defs, [&](const TConnectionDef& def) { return SameText(def.TypeName, typeName); });
+}
+
+const TConnectionDef* GetConnectionDef(const std::string& typeName) {
+    for (const TConnectionDef& def : ConnectionDefs())
+        if (SameText(def.TypeName, typeName))
+            return &def;
+    return nullptr;
+}
+
+const TConnectionDef& TSQLite3ConnectionDef() {
+    static const TConnectionDef def{"SQLite3", "Connect to a SQLite3 database directly via the client library",
+                                    "sqlite3.dll", [] { return new TSQLite3Connection(); }};
+    return def;
 }
 
 } // namespace zf

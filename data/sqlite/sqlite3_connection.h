@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "framework/named_lock.h"
+#include "rtl/main_queue.h"
+#include "rtl/set.h"
 #include "rtl/exceptions.h"
 
 struct sqlite3;
@@ -41,6 +43,10 @@ struct TSqlParam {
 };
 
 class TSQLite3Connection;
+
+// Stored with the connection only; changing them needs a closed connection.
+enum TSqliteOption { sloTransactions, sloDesignTransactions };
+using TSqliteOptions = Set<TSqliteOption>;
 
 // What GetConnectionInfo and GetSchemaInfoSQL are asked for, as in the component library's SQL unit.
 enum TConnInfoType { citAll = -1, citServerType, citServerVersion, citServerVersionString, citClientName,
@@ -117,9 +123,25 @@ public:
     void ExecSQL(const std::string& sql);
     // Prepares, binds and runs one statement; returns the rows it changed.
     int64_t Execute(const std::string& sql, const std::vector<TSqlParam>& params = {});
+    // Prepares and runs one statement inside the transaction, traced; a COMMIT run this way ends the counted
+    // transaction too (see AutoCommit).
+    int64_t ExecuteDirect(const std::string& sql, const std::vector<TSqlParam>& params = {});
+    // ExecuteDirect, then the rows it changed.
+    virtual void ExecuteDirectCount(const std::string& sql, int32_t& rowsAffected);
     // Commits an open transaction first: for statements SQLite refuses inside one (VACUUM and the like).
     // Without parameters the text may hold several statements.
-    void ExecuteSQLiteDirect(const std::string& sql, const std::vector<TSqlParam>& params = {});
+    virtual void ExecuteSQLiteDirect(const std::string& sql, const std::vector<TSqlParam>& params = {});
+
+    // On (the default): a transaction ended by a statement the program runs itself (COMMIT, END, ROLLBACK)
+    // ends the counted transaction as well, so the next BeginTransaction issues BEGIN again.
+    bool AutoCommit() const { return FAutoCommit; }
+    void SetAutoCommit(bool value) { FAutoCommit = value; }
+    TSqliteOptions Options() const { return FOptions; }
+    void SetOptions(TSqliteOptions value);
+    // "name=value" lines; "foreign_keys" is applied at every open.
+    std::vector<std::string>& Params() { return FParams; }
+    // The thread that made the connection.
+    TThreadID CreatingThread() const { return FCreatingThread; }
 
     bool BeginTransaction();
     bool CommitTransaction();
@@ -128,7 +150,8 @@ public:
     void RollbackRetaining() { RollbackTransaction(); BeginTransaction(); }
     int TransactionDepth() const { return FTransactionDepth; }
 
-    int64_t RowsAffected() const; // sqlite3_changes while open, else -1
+    // sqlite3_changes while open, else the count of the last direct execution (-1 before any).
+    int64_t RowsAffected() const;
 
     // "SQLite3", the library's version number and text, the client library's name; "" for other kinds.
     std::string GetConnectionInfo(TConnInfoType kind) const;
@@ -150,18 +173,42 @@ public:
 protected:
     // Set-up after the file is open (pragmas, functions); the base does nothing. An error closes the file again.
     virtual void AfterOpen() {}
+    // Called before every direct execution; the base does nothing.
+    virtual void BeforeExecuteDirect() {}
     void NotifyStatement(const std::string& sql) const {
         if (FStatementHook)
             FStatementHook(sql);
     }
 
 private:
+    // Keeps the counted transaction in step with SQLite after a statement run while it was open.
+    void KeepTransactionInStep(bool wasActive, const std::string& sql);
+
     std::string FDatabaseName;
     sqlite3* FHandle = nullptr;
+    bool FAutoCommit = true;
+    TSqliteOptions FOptions;
+    std::vector<std::string> FParams;
+    TThreadID FCreatingThread = GetCurrentThreadID();
+    int64_t FRowsAffected = -1;
     int FTransactionDepth = 0;
     bool FCommitting = false;
     TxomCriticalSection FLock{"SQLite Conn"};
     std::function<void(const std::string&)> FStatementHook;
 };
+
+// A connection type known by name: "SQLite3" makes a TSQLite3Connection.
+struct TConnectionDef {
+    std::string TypeName;
+    std::string Description;
+    std::string LoadedLibraryName;
+    std::function<TSQLite3Connection*()> ConnectionClass; // a new connection, owned by the caller
+};
+void RegisterConnection(const TConnectionDef& def);
+void UnRegisterConnection(const std::string& typeName);
+// The definition registered under typeName (without regard to case); none.
+const TConnectionDef* GetConnectionDef(const std::string& typeName);
+// The definition of the SQLite connection.
+const TConnectionDef& TSQLite3ConnectionDef();
 
 } // namespace zf

@@ -80,7 +80,6 @@ TEST_F(SqliteSettings, TheSettingsConnectionIsSetUpAsTheSettingsFile) {
     EXPECT_EQ(store->FileName(), SettingsFile());
     EXPECT_EQ(RegistryService()->GetStoreConnection(), store->Connection());
     EXPECT_EQ(store->Transaction()->Database(), store->Connection());
-    EXPECT_TRUE(store->Connection()->SetupSettings().SettingsFile);
     auto query = Owned<TDBXOMClientDataSet>(store->Connection()->NewQuery());
     query->SetCommandText("pragma synchronous");
     query->OpenSet();

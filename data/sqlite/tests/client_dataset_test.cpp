@@ -170,6 +170,20 @@ TEST_F(ClientDataSetTest, FailedStatementReleasesTransactionAndLock) {
     EXPECT_TRUE(Query("update person set score = 9 where id = 3")->Run());
 }
 
+TEST_F(ClientDataSetTest, FailedClosingCommitRestoresTheLockType) {
+    // A deferred foreign key fails only at the COMMIT that ends the statement's own transaction.
+    FConn.ExecSQL("PRAGMA foreign_keys = ON;"
+                  "create table owner (id integer primary key);"
+                  "create table item (owner integer references owner(id) deferrable initially deferred)");
+    auto query = Query("insert into item values (42)");
+    int32_t rows = 0;
+    EXPECT_THROW(query->ExecuteCommand(rows, Unassigned()), EDatabaseError);
+    EXPECT_EQ(query->LockType(), ltUnspecified);
+    EXPECT_EQ(query->LockCount(), 0);
+    FConn.ExecSQL("ROLLBACK");
+    EXPECT_EQ(testkit::Sqlite3(FFile, "select count(*) from item"), "0");
+}
+
 TEST_F(ClientDataSetTest, BadSqlOpensIntoOneErrorAndFreesTheLock) {
     auto query = Query("select * from nowhere");
     try {

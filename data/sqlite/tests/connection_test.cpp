@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "data/sqlite/sqlite3_connection.h"
+#include "framework/trace.h"
+#include "rtl/memory_stream.h"
 #include "testkit/sqlite3_tool.h"
 #include "testkit/temp_dir.h"
 
@@ -258,6 +260,118 @@ TEST_F(SQLite3ConnectionTest, ExecuteSQLiteDirectEndsTheOpenTransaction) {
     EXPECT_EQ(FConn.TransactionDepth(), 0);
     EXPECT_EQ(TransactionStatements(), (std::vector<std::string>{"BEGIN", "COMMIT"}));
     EXPECT_THROW(FConn.ExecuteSQLiteDirect("  \r\n"), EDatabaseError);
+}
+
+TEST_F(SQLite3ConnectionTest, DirectCommitKeepsTheTransactionCounterInStep) {
+    struct Case {
+        const char* what;
+        bool autoCommit;
+        const char* statement;
+        int depthAfter;
+    };
+    const Case cases[] = {
+        {"COMMIT", true, "COMMIT", 0},
+        {"lower case with blanks", true, "  commit ; ", 0},
+        {"END", true, "END", 0},
+        {"ROLLBACK", true, "ROLLBACK", 0},
+        {"a statement inside", true, "INSERT INTO t (name) VALUES ('x')", 2},
+        {"AutoCommit off", false, "COMMIT", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FConn.SetAutoCommit(c.autoCommit);
+        FConn.BeginTransaction();
+        FConn.BeginTransaction();
+        FConn.ExecSQL(c.statement);
+        EXPECT_EQ(FConn.TransactionDepth(), c.depthAfter);
+        if (c.depthAfter == 0) {
+            // The next transaction issues its own BEGIN and COMMIT.
+            FTrace.clear();
+            FConn.BeginTransaction();
+            FConn.Execute("INSERT INTO t (name) VALUES ('y')");
+            EXPECT_TRUE(FConn.CommitTransaction());
+            EXPECT_EQ(TransactionStatements(), (std::vector<std::string>{"BEGIN", "COMMIT"}));
+        } else {
+            FConn.CommitTransaction();
+            if (c.autoCommit) {
+                FConn.CommitTransaction();
+            } else {
+                EXPECT_THROW(FConn.CommitTransaction(), EDatabaseError); // SQLite has no transaction left
+            }
+        }
+        EXPECT_EQ(FConn.TransactionDepth(), 0);
+    }
+    // Through the direct execution the same holds.
+    FConn.SetAutoCommit(true);
+    FConn.BeginTransaction();
+    FConn.ExecuteDirect("COMMIT");
+    EXPECT_EQ(FConn.TransactionDepth(), 0);
+}
+
+TEST_F(SQLite3ConnectionTest, DirectExecutionIsTracedAndCounted) {
+    auto stream = MakeOwned<TMemoryStream>();
+    auto* sink = Create<TTraceSink>();
+    sink->SetStream(stream.get());
+    SetTraceSink(sink);
+    int32_t rows = 0;
+    FConn.ExecuteDirectCount("INSERT INTO t (name) VALUES ('a'), ('b'), ('c')", rows);
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(FConn.ExecuteDirect("UPDATE t SET name = 'z' WHERE name = :n", {{"n", TSqlValue::Text("b")}}), 1);
+    SetTraceSink(nullptr);
+    std::string text(static_cast<const char*>(stream->Memory()), static_cast<size_t>(stream->Size()));
+    EXPECT_NE(text.find("Before ExecuteDirect: INSERT INTO t"), std::string::npos) << text;
+    EXPECT_NE(text.find("After ExecuteDirect: UPDATE t SET"), std::string::npos) << text;
+    EXPECT_EQ(Count("SELECT count(*) FROM t WHERE name = 'z'"), 1);
+
+    // Without a handle the count of the last direct execution is answered.
+    FConn.Close();
+    EXPECT_EQ(FConn.RowsAffected(), 1);
+    EXPECT_THROW(FConn.ExecuteDirect("SELECT 1"), EDatabaseError);
+}
+
+// Counts the direct executions it is asked to run.
+class TCountingConnection : public TSQLite3Connection {
+public:
+    int Hooks = 0;
+
+protected:
+    void BeforeExecuteDirect() override { ++Hooks; }
+};
+
+TEST(SQLite3Connection, ParametersOptionsAndDefinition) {
+    testkit::TempDir dir;
+    // "foreign_keys" reaches SQLite at every open; a value that is no switch is refused.
+    TCountingConnection conn;
+    conn.SetDatabaseName(dir.File("fk.db"));
+    conn.Params().push_back("foreign_keys=ON");
+    conn.Open();
+    conn.ExecSQL("CREATE TABLE p (id INTEGER PRIMARY KEY); CREATE TABLE c (p INTEGER REFERENCES p(id))");
+    EXPECT_THROW(conn.ExecSQL("INSERT INTO c VALUES (7)"), EDatabaseError);
+    conn.ExecuteDirect("SELECT 1");
+    conn.ExecuteSQLiteDirect("VACUUM");
+    EXPECT_EQ(conn.Hooks, 2);
+    EXPECT_THROW(conn.SetOptions({sloTransactions}), EDatabaseError); // open
+    conn.Close();
+    conn.SetOptions({sloTransactions});
+    EXPECT_TRUE(conn.Options().Contains(sloTransactions));
+    conn.Params().back() = "foreign_keys=ON; DROP TABLE p";
+    EXPECT_THROW(conn.Open(), EDatabaseError);
+    EXPECT_FALSE(conn.Connected());
+    EXPECT_EQ(testkit::Sqlite3(dir.File("fk.db"), "SELECT count(*) FROM sqlite_master WHERE name = 'p'"), "1");
+
+    EXPECT_EQ(conn.CreatingThread(), GetCurrentThreadID());
+    EXPECT_TRUE(conn.AutoCommit());
+
+    const TConnectionDef* def = GetConnectionDef("sqlite3");
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(def->TypeName, "SQLite3");
+    EXPECT_EQ(def->Description, "Connect to a SQLite3 database directly via the client library");
+    EXPECT_EQ(def->LoadedLibraryName, "sqlite3.dll");
+    std::unique_ptr<TSQLite3Connection> made(def->ConnectionClass());
+    made->SetDatabaseName(dir.File("fk.db"));
+    made->Open();
+    EXPECT_TRUE(made->Connected());
+    EXPECT_EQ(GetConnectionDef("Other"), nullptr);
 }
 
 TEST_F(SQLite3ConnectionTest, SchemaQueriesAndIndexes) {

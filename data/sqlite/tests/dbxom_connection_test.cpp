@@ -2,10 +2,15 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/sqlite/dbxom_connection.h"
+#include "helpers/files/drives.h"
+#include "helpers/system_info.h"
+#include "helpers/tests/settings_test_store.h"
+#include "testkit/env_scope.h"
 #include "testkit/temp_dir.h"
 
 namespace zf {
@@ -17,94 +22,117 @@ std::string PragmaValue(TSQLite3Connection& conn, const std::string& pragma) {
     return cursor.Fetch() ? cursor.ColumnText(0) : "";
 }
 
-class DBXOMConnectionTest : public ::testing::Test {
+// The settings file's own connection, as the settings registry makes it.
+class TSettingsFileConnection : public TcvSqlite3Connection {
 protected:
-    // Opens a connection with the given settings; the statements of its set-up land in FStatements.
-    void OpenWith(TSQLiteSetupSettings settings) {
-        settings.SystemTempDir = FTemp;
-        FConn.SetSetupSettings(settings);
-        FConn.SetDatabaseName(FDir.File("db.sqlite"));
-        FConn.SetStatementHook([this](const std::string& sql) {
-            FStatements.push_back(sql);
-            FOwnerDuringSetup.push_back(DBXOMLockOwner());
-        });
-        FConn.Open();
+    bool IsSettingsFileConnection() const override { return true; }
+};
+
+class DBXOMConnectionTest : public settings_test::SettingsFixture {
+protected:
+    void SetUp() override {
+        SettingsFixture::SetUp();
+        InstallStore();
     }
+    // A value at the root of the program's settings, where the set-up reads.
+    void Setting(const std::string& name, const Variant& value) {
+        WriteToRegistry("", name, value);
+    }
+    // Opens the connection; the statements of its set-up land in FStatements.
+    void Open(TcvSqlite3Connection& conn) {
+        conn.SetDatabaseName(FDir.File("db.sqlite"));
+        conn.SetStatementHook([this, &conn](const std::string& sql) {
+            FStatements.push_back(sql);
+            FOwnerDuringSetup.push_back(DBXOMLockOwner() == &conn);
+        });
+        conn.Open();
+    }
+    void Open() { Open(FConn); }
 
     testkit::TempDir FDir;
     std::string FTemp = FDir.File("tmp");
+    testkit::TEnvScope FTempScope{"TMPDIR", (std::filesystem::create_directories(FTemp), FTemp)};
     TcvSqlite3Connection FConn;
     std::vector<std::string> FStatements;
-    std::vector<const void*> FOwnerDuringSetup;
+    std::vector<bool> FOwnerDuringSetup;
 };
 
-TEST_F(DBXOMConnectionTest, SetupFollowsTheSettings) {
+TEST_F(DBXOMConnectionTest, SetupReadsTheSettings) {
+    // The test folder lies on a fixed disk; the temporary store follows this machine's memory.
+    ASSERT_FALSE(IsSwappableDrive(FDir.File("db.sqlite")));
+    const std::string tempStore = InstalledMemory(true) > 1023 ? "MEMORY" : "FILE";
     struct Case {
         const char* what;
+        std::optional<Variant> synchronous;
         bool settingsFile;
-        int synchronous;
-        bool removable;
-        int64_t memory;
         const char* synchronousText;
         const char* synchronousValue; // as PRAGMA synchronous reads back
-        const char* tempStore;
     };
     const Case cases[] = {
-        {"fixed disk", false, -1, false, 1023, "PRAGMA synchronous=OFF", "0", "PRAGMA temp_store=FILE"},
-        {"removable drive", false, -1, true, 1024, "PRAGMA synchronous=FULL", "2", "PRAGMA temp_store=MEMORY"},
-        {"setting 0 on removable", false, 0, true, 0, "PRAGMA synchronous=OFF", "0", "PRAGMA temp_store=FILE"},
-        {"setting 1", false, 1, false, 0, "PRAGMA synchronous=NORMAL", "1", "PRAGMA temp_store=FILE"},
-        {"setting 2", false, 2, false, 0, "PRAGMA synchronous=FULL", "2", "PRAGMA temp_store=FILE"},
-        {"unknown setting", false, 7, false, 0, "PRAGMA synchronous=NORMAL", "1", "PRAGMA temp_store=FILE"},
-        {"settings file", true, 0, false, 4096, "PRAGMA synchronous=FULL", "2", "PRAGMA temp_store=MEMORY"},
+        {"absent, fixed disk", std::nullopt, false, "PRAGMA synchronous=OFF", "0"},
+        {"0", Variant(0), false, "PRAGMA synchronous=OFF", "0"},
+        {"1", Variant(1), false, "PRAGMA synchronous=NORMAL", "1"},
+        {"2", Variant(2), false, "PRAGMA synchronous=FULL", "2"},
+        {"unknown number", Variant(7), false, "PRAGMA synchronous=NORMAL", "1"},
+        {"no number", Variant("fast"), false, "PRAGMA synchronous=OFF", "0"},
+        {"settings file ignores 0", Variant(0), true, "PRAGMA synchronous=FULL", "2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        FSettings.Keys.clear();
+        if (c.synchronous) Setting("Synchronous", *c.synchronous);
         FStatements.clear();
-        TSQLiteSetupSettings settings;
-        settings.SettingsFile = c.settingsFile;
-        settings.Synchronous = c.synchronous;
-        settings.RemovableDrive = c.removable;
-        settings.InstalledMemoryMiB = c.memory;
-        OpenWith(settings);
+        TSettingsFileConnection settingsFile;
+        TcvSqlite3Connection& conn = c.settingsFile ? settingsFile : FConn;
+        Open(conn);
         const std::string folder = c.settingsFile ? FTemp + "/" : FTemp + "/Corvanta/";
         EXPECT_EQ(FStatements, (std::vector<std::string>{"PRAGMA temp_store_directory = '" + folder + "' ",
                                                           "PRAGMA cache_size=4000", c.synchronousText,
-                                                          c.tempStore}));
-        EXPECT_EQ(PragmaValue(FConn, "synchronous"), c.synchronousValue);
-        EXPECT_EQ(PragmaValue(FConn, "cache_size"), "4000");
-        EXPECT_EQ(PragmaValue(FConn, "temp_store"), c.memory > 1023 ? "2" : "1");
-        FConn.Close();
+                                                          "PRAGMA temp_store=" + tempStore}));
+        EXPECT_EQ(PragmaValue(conn, "synchronous"), c.synchronousValue);
+        EXPECT_EQ(PragmaValue(conn, "cache_size"), "4000");
+        EXPECT_EQ(PragmaValue(conn, "temp_store"), tempStore == "MEMORY" ? "2" : "1");
+        conn.Close();
     }
     EXPECT_TRUE(std::filesystem::is_directory(FTemp + "/Corvanta"));
 }
 
 TEST_F(DBXOMConnectionTest, TempFolderSettingIsCreatedAndQuoted) {
-    TSQLiteSetupSettings settings;
-    settings.TempDirSetting = FDir.File("it's/deep");
-    OpenWith(settings);
-    EXPECT_TRUE(std::filesystem::is_directory(settings.TempDirSetting));
+    const std::string wanted = FDir.File("it's/deep");
+    Setting("SQLiteTempDir", Variant(wanted));
+    Open();
+    EXPECT_TRUE(std::filesystem::is_directory(wanted));
     ASSERT_FALSE(FStatements.empty());
     EXPECT_EQ(FStatements[0], "PRAGMA temp_store_directory = '" + FDir.File("it''s/deep") + "/' ");
-    EXPECT_EQ(PragmaValue(FConn, "temp_store_directory"), settings.TempDirSetting + "/");
-}
+    EXPECT_EQ(PragmaValue(FConn, "temp_store_directory"), wanted + "/");
 
-TEST_F(DBXOMConnectionTest, UncreatableTempFolderFallsBackToSystemTemp) {
-    std::filesystem::create_directories(FTemp);
-    const std::string file = FDir.File("plain-file");
-    { FILE* f = fopen(file.c_str(), "w"); ASSERT_NE(f, nullptr); fclose(f); }
-    TSQLiteSetupSettings settings;
-    settings.TempDirSetting = file + "/sub";
-    OpenWith(settings);
+    // The settings file's own connection keeps to the program's temporary folder.
+    TSettingsFileConnection settingsFile;
+    FStatements.clear();
+    Open(settingsFile);
     ASSERT_FALSE(FStatements.empty());
     EXPECT_EQ(FStatements[0], "PRAGMA temp_store_directory = '" + FTemp + "/' ");
 }
 
+TEST_F(DBXOMConnectionTest, UnusableTempFolderFallsBackToTheProgramsTemporaryFolder) {
+    const std::string file = FDir.File("plain-file");
+    { FILE* f = fopen(file.c_str(), "w"); ASSERT_NE(f, nullptr); fclose(f); }
+    for (const std::string& wanted : {file + "/sub", std::string()}) {
+        SCOPED_TRACE(wanted);
+        Setting("SQLiteTempDir", Variant(wanted));
+        FStatements.clear();
+        Open();
+        ASSERT_FALSE(FStatements.empty());
+        EXPECT_EQ(FStatements[0], "PRAGMA temp_store_directory = '" + FTemp + "/' ");
+        FConn.Close();
+    }
+}
+
 TEST_F(DBXOMConnectionTest, OpenRunsUnderGlobalLockAndRegistersFunctions) {
-    OpenWith({});
+    Open();
     ASSERT_FALSE(FOwnerDuringSetup.empty());
-    for (const void* owner : FOwnerDuringSetup)
-        EXPECT_EQ(owner, &FConn);
+    for (bool owner : FOwnerDuringSetup)
+        EXPECT_TRUE(owner);
     EXPECT_EQ(DBXOMLockOwner(), nullptr); // released after the open
     EXPECT_EQ(PragmaValue(FConn, "busy_timeout"), "20000");
     // l_xor is one of the program's functions, not SQLite's.
@@ -116,7 +144,7 @@ TEST_F(DBXOMConnectionTest, OpenRunsUnderGlobalLockAndRegistersFunctions) {
 
 TEST_F(DBXOMConnectionTest, ExecuteWideAnswersChangesAndNamedErrors) {
     EXPECT_EQ(FConn.ExecuteWide("CREATE TABLE t (a)"), -1); // closed
-    OpenWith({});
+    Open();
     FConn.ExecuteWide("CREATE TABLE t (a)");
     EXPECT_EQ(FConn.ExecuteWide("INSERT INTO t VALUES (1), (2)"), 2);
     try {

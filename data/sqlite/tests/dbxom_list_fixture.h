@@ -53,9 +53,6 @@ public:
     // "b<id>".
     explicit TDBXOMFixture(int rows = 8) {
         InitDBXOMDataLayer();
-        TSQLiteSetupSettings setup;
-        setup.SystemTempDir = FDir.File("tmp");
-        FConn.SetSetupSettings(setup);
         FConn.SetDatabaseName(FDir.File("photos.sqlite"));
         FConn.Open();
         FConn.ExecSQL("create table photo (id integer primary key, title text, score double, data blob)");

@@ -55,6 +55,16 @@ protected:
         return FReadOnly.back().get();
     }
 
+    // The title in the row of the given id, read straight from the rows.
+    static std::string TitleOfRow(TDBXOMDataSet* rows, int id) {
+        TBufDataSet* buffer = rows->DataSet();
+        for (int record = 1; record <= buffer->RecordCount(); ++record) {
+            buffer->SetRecNo(record);
+            if (buffer->FieldByName("id")->AsInteger() == id) return buffer->FieldByName("title")->AsString();
+        }
+        return "<no row>";
+    }
+
     std::vector<Owned<TReadOnlyRows>> FReadOnly; // outlive the lists below them
 };
 
@@ -281,6 +291,92 @@ TEST_F(DBXOMListTest, RecordedRowsStayRecordedThroughADataSort) {
     list->CleanItems(4)->Free(); // id 6
     list->DataSort("title desc");
     EXPECT_EQ(RefilledIds(list.get()), (std::vector<int>{8, 7, 5, 4, 3, 1}));
+}
+
+TEST_F(DBXOMListTest, ObjectsSortedByValueKeepTheirRows) {
+    auto byIdDescending = [](TXOMObject* a, TXOMObject* b) {
+        int x = static_cast<TPhotoRow*>(a)->Id(), y = static_cast<TPhotoRow*>(b)->Id();
+        return x > y ? -1 : x < y ? 1 : 0;
+    };
+    for (bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "rows recorded" : "rows deleted");
+        auto list = NewList();
+        auto query = Query("select id, title from photo");
+        TDBXOMDataSet* rows = list->AddDataSet(query.get());
+        if (readOnly) {
+            MakeReadOnly(rows);
+            list->CleanItems(2)->Free(); // id 3
+        }
+        list->SortWith(byIdDescending);
+        std::vector<int> expected = {8, 7, 6, 5, 4, 2, 1};
+        if (!readOnly) expected.insert(expected.begin() + 5, 3);
+        EXPECT_EQ(RefilledIds(list.get()), expected);
+
+        // Every object reads its own row; a value written through one lands there.
+        for (int i = 0; i < list->Count(); ++i) {
+            Variant id;
+            list->CleanItems(i)->EnumDataValue("id", id);
+            EXPECT_EQ(id.AsInteger(), Row(list.get(), i)->Id()) << i;
+        }
+        if (!readOnly) {
+            Row(list.get(), 0)->SetTitle("top");
+            EXPECT_EQ(TitleOfRow(rows, 8), "top");
+            EXPECT_EQ(TitleOfRow(rows, 1), "t1");
+        }
+
+        // Freeing the second object (id 7) takes its own row.
+        list->CleanItems(1)->Free();
+        expected.erase(expected.begin() + 1);
+        EXPECT_EQ(RefilledIds(list.get()), expected);
+        EXPECT_EQ(Row(list.get(), 0)->Title(), readOnly ? "t8" : "top");
+        EXPECT_EQ(TitleOfRow(rows, 7), readOnly ? "t7" : "<no row>");
+    }
+
+    // Objects of two queries cannot trade rows: the sort is refused and the order stays.
+    auto list = NewList();
+    auto first = Query("select id, title from photo where id <= 4");
+    auto second = Query("select id, title from photo where id > 4");
+    list->AddDataSet(first.get());
+    list->AddDataSet(second.get());
+    EXPECT_THROW(list->SortWith(byIdDescending), EDatabaseError);
+    EXPECT_EQ(RefilledIds(list.get()), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST_F(DBXOMListTest, MovedRowsGetTheirObjectsInTheTarget) {
+    auto source = NewList();
+    auto target = NewList();
+    auto low = Query("select id, title from photo where id <= 3");
+    auto high = Query("select id, title from photo where id >= 6");
+    MakeReadOnly(source->AddDataSet(low.get()));
+    target->AddDataSet(high.get());
+    source->CleanItems(0)->Free(); // id 1: its row is recorded, not deleted
+    Clean(source.get(), 1)->Mark();  // id 3
+    Row(target.get(), 0)->SetTitle("six");
+
+    source->MoveTo(target.get());
+    EXPECT_EQ(source->Count(), 0);
+    EXPECT_EQ(source->DataSets()->Count(), 0);
+    EXPECT_EQ(RefilledIds(target.get()), (std::vector<int>{6, 7, 8, 2, 3}));
+    EXPECT_EQ(Row(target.get(), 0)->Title(), "six");
+    EXPECT_TRUE(target->CleanItems(4)->Marked());
+    EXPECT_EQ(target->CountMarked(), 1);
+    // Each moved object reads its own row.
+    for (int i = 0; i < target->Count(); ++i) {
+        Variant id;
+        target->CleanItems(i)->EnumDataValue("id", id);
+        EXPECT_EQ(id.AsInteger(), Row(target.get(), i)->Id()) << i;
+    }
+
+    // An object on no row of its own: the objects move filled instead.
+    auto plain = NewList();
+    target->Add();
+    target->MoveTo(plain.get());
+    EXPECT_EQ(target->Count(), 0);
+    ASSERT_EQ(plain->Count(), 6);
+    EXPECT_EQ(Row(plain.get(), 0)->Id(), 6);
+    EXPECT_EQ(Row(plain.get(), 0)->Title(), "six");
+    EXPECT_EQ(Row(plain.get(), 4)->Title(), "t3");
+    EXPECT_EQ(Row(plain.get(), 5)->Id(), 0);
 }
 
 TEST_F(DBXOMListTest, MarksAreCounted) {

@@ -11,9 +11,6 @@ namespace zf::testkit {
 
 inline void OpenTestConnection(TcvSqlite3Connection& connection, const TempDir& dir, const std::string& file) {
     InitDBXOMDataLayer();
-    TSQLiteSetupSettings setup;
-    setup.SystemTempDir = dir.File("tmp");
-    connection.SetSetupSettings(setup);
     connection.SetDatabaseName(file);
     connection.Open();
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/lcl/application.h"
 #include "rtl/string_utils.h"
 #include "rtl/tick.h"
 #include "vector/core/bounds.h"
@@ -276,11 +277,40 @@ bool PropertyNameIs(TvxObject* ani, const std::string& name) {
     return prop && prop->IsText() && SameText(GetStrProp(ani, prop), name);
 }
 
-// One pass of the main loop while a caller waits for an animation.
+// One pass of the main loop while a caller waits for an animation: the application's pending messages
+// (window events and paints) when there is an application, then the kit's timers.
 void PumpOnce() {
+    if (Application) Application->ProcessMessages();
     ProcessTimers();
     Sleep(0);
 }
+
+// Learns when a waiting caller's object or animation is freed meanwhile, so the wait ends without reading
+// either again.
+class TWaitWatch : public TComponent {
+public:
+    TWaitWatch(TComponent* AObject, TComponent* AAnimation) : FObject(AObject), FAnimation(AAnimation) {
+        FreeNotification(AObject);
+        FreeNotification(AAnimation);
+    }
+    ~TWaitWatch() override {
+        if (FObject) RemoveFreeNotification(FObject);
+        if (FAnimation) RemoveFreeNotification(FAnimation);
+    }
+    bool BothAlive() const { return FObject && FAnimation; }
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override {
+        TComponent::Notification(component, operation);
+        if (operation != opRemove) return;
+        if (component == FObject) FObject = nullptr;
+        if (component == FAnimation) FAnimation = nullptr;
+    }
+
+private:
+    TComponent* FObject;
+    TComponent* FAnimation;
+};
 
 // Makes an animation of cls as a child of AObject, aimed at APropertyName from its present value.
 TvxAnimation* NewPropertyAnimation(TvxObject* AObject, TClass cls, const std::string& APropertyName,
@@ -419,9 +449,11 @@ void TvxObject::AnimateFloatWait(const std::string& APropertyName, float NewValu
     if (!ani) return;
     SetFloatProp(ani, "StopValue", NewValue);
     ani->Start();
-    while (ani->Running() && !IsDestroying())
+    // Ends when the run ends, the application terminates, or the object or the animation goes away.
+    TWaitWatch watch(this, ani);
+    while (watch.BothAlive() && ani->Running() && !IsDestroying() && !(Application && Application->Terminated()))
         PumpOnce();
-    DoAnimationFinish(ani);
+    if (watch.BothAlive()) DoAnimationFinish(ani);
 }
 
 void TvxObject::AnimateColor(const std::string& APropertyName, const std::string& NewColor, float Duration,

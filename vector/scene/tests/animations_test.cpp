@@ -549,6 +549,38 @@ TEST_F(AnimateTest, AnimateFloatWaitReturnsAfterTheRun) {
     EXPECT_EQ(finished.size(), 1u);
 }
 
+// A wait whose animation or object is freed meanwhile (here by a timer during the run) ends at once and
+// reads neither again; the sanitizer sees any read of freed memory.
+TEST_F(AnimateTest, AnimateFloatWaitEndsWhenItsAnimationOrObjectIsFreed) {
+    SetTimerClock([this] { return now += 5; });
+    for (bool freeObject : {false, true}) {
+        SCOPED_TRACE(freeObject ? "object freed" : "animation freed");
+        int finished = 0;
+        target->SetOnAnimationFinish([&](TObject*) { ++finished; });
+        auto* killer = Create<TvxTimer>();
+        killer->SetInterval(50);
+        killer->SetOnTimer([&](TObject*) {
+            killer->SetEnabled(false);
+            if (freeObject) {
+                target->Free();
+                target = nullptr;
+            } else {
+                target->Children(0)->Free();
+            }
+        });
+        killer->SetEnabled(true);
+        const uint64_t start = now;
+        target->AnimateFloatWait("Level", 80, 10.0f);
+        EXPECT_LT(now - start, 1000u) << "the ten-second run was not waited for";
+        EXPECT_EQ(finished, 0);
+        killer->Free();
+        if (!target) {
+            target = Create<TAnimTarget>();
+            scene.AddObject(target);
+        }
+    }
+}
+
 TEST_F(AnimateTest, AnimatedCaretBlinksAtAThirdOfTheClockRate) {
     scene.AnimatedCaret = true;
     target->ShowCaretProc();

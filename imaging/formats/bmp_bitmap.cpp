@@ -195,7 +195,11 @@ void DecodeBMP(const ByteView& bytes, const BMPInfo& info, TvxDecodedPicture& pi
     size_t stride = (size_t(info.Width) * size_t(info.Bits) + 31) / 32 * 4;
     if (!rle && (info.PixelOffset > bytes.Size() || size_t(info.Height) > (bytes.Size() - info.PixelOffset) / stride))
         throw Exception(NotValidBMP);
-    picture.Allocate(info.Width, info.Height);
+    // Run-length codes may skip pixels, which stay transparent; every other picture sets them all.
+    if (rle)
+        picture.Allocate(info.Width, info.Height);
+    else
+        picture.AllocateForWriting(info.Width, info.Height);
     int width = picture.Width(), height = picture.Height();
     auto targetRow = [&](int stored) { return picture.Row(info.TopDown ? stored : height - 1 - stored); };
 

@@ -15,6 +15,7 @@
 #include "imaging/formats/ppm_bitmap.h"
 #include "imaging/formats/tiff_bitmap.h"
 #include "imaging/formats/tiff_stream.h"
+#include "platform/gdiplus/picture_size_limit.h"
 #include "vector/core/color.h"
 
 namespace zf {
@@ -56,20 +57,35 @@ void CheckAvailableMemory(int64_t Required) {
                            "; required: " + GetSizeString(Required, 0, true) + "). Try to free some memory.");
 }
 
-void TvxDecodedPicture::Allocate(int64_t AWidth, int64_t AHeight) {
+void CheckPictureSize(int64_t Width, int64_t Height) {
+    if (!PictureSizeAllowed(Width, Height))
+        throw Exception("The picture is too large (" + std::to_string(Width) + " x " + std::to_string(Height) +
+                        " pixels)");
+}
+
+void TvxDecodedPicture::Reserve(int64_t AWidth, int64_t AHeight) {
     AWidth = std::max<int64_t>(AWidth, 0);
     AHeight = std::max<int64_t>(AHeight, 0);
-    // Checked in bytes before the multiplication can overflow: a side beyond 2^31 never fits.
-    CheckAvailableMemory(AWidth > INT32_MAX || AHeight > INT32_MAX ? INT64_MAX : AWidth * AHeight * 4);
-    FPixels.assign(size_t(AWidth * AHeight), 0);
+    CheckPictureSize(AWidth, AHeight);
+    CheckAvailableMemory(AWidth * AHeight * 4);
+    FPixels.reset();
+    // Left uninitialised: a large block comes as fresh pages, which the decoder touches first.
+    if (AWidth * AHeight > 0) FPixels.reset(new TvxColor[size_t(AWidth * AHeight)]);
     FWidth = int(AWidth);
     FHeight = int(AHeight);
 }
 
+void TvxDecodedPicture::Allocate(int64_t AWidth, int64_t AHeight) {
+    Reserve(AWidth, AHeight);
+    if (FPixels) std::fill_n(FPixels.get(), int64_t(FWidth) * FHeight, TvxColor(0));
+}
+
+void TvxDecodedPicture::AllocateForWriting(int64_t AWidth, int64_t AHeight) {
+    Reserve(AWidth, AHeight);
+}
+
 void TvxDecodedPicture::MoveTo(TvxBitmap32* Bitmap) {
-    Bitmap->SetSize(FWidth, FHeight);
-    if (!FPixels.empty()) std::memcpy(Bitmap->Bits(), FPixels.data(), FPixels.size() * sizeof(TvxColor));
-    FPixels = {};
+    Bitmap->AdoptBits(FWidth, FHeight, std::move(FPixels));
     FWidth = FHeight = 0;
     Bitmap->Changed();
 }

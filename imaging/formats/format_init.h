@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,24 +43,34 @@ TvxColor StraightColor(TvxColor Premultiplied);
 // fewer than Required bytes of memory are available.
 void CheckAvailableMemory(int64_t Required);
 
+// Raises "The picture is too large (W x H pixels)" when a declared size lies beyond the limit of every
+// picture reader; readers call it with the header's size before they allocate anything for the pixels.
+void CheckPictureSize(int64_t Width, int64_t Height);
+
 // A picture being decoded: the readers fill one and let it replace the bitmap's size and pixels only when
-// the whole file was read, so a reader that fails leaves the bitmap as it was.
+// the whole file was read, so a reader that fails leaves the bitmap as it was. Its pixel block becomes the
+// bitmap's own, so a picture is allocated once and never copied.
 class TvxDecodedPicture {
 public:
-    // Every pixel transparent black. Raises EOutOfMemory ("Insufficient memory ...") when the pixels would
-    // not fit into the available memory, before anything is allocated; a negative side counts as 0.
+    // Every pixel transparent black. Raises before anything is allocated when the size lies beyond the
+    // picture limit (CheckPictureSize) or the pixels would not fit into the available memory (EOutOfMemory,
+    // "Insufficient memory ..."); a negative side counts as 0.
     void Allocate(int64_t AWidth, int64_t AHeight);
+    // As Allocate, but the pixels are left as the memory comes: for readers that write every pixel.
+    void AllocateForWriting(int64_t AWidth, int64_t AHeight);
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
     // Row y (0 at the top); the caller keeps y within 0..Height-1.
-    TvxColor* Row(int y) { return FPixels.data() + int64_t(y) * FWidth; }
+    TvxColor* Row(int y) { return FPixels.get() + int64_t(y) * FWidth; }
     // Gives the bitmap this size and these pixels (then Changed); the picture is empty afterwards.
     void MoveTo(TvxBitmap32* Bitmap);
 
 private:
+    void Reserve(int64_t AWidth, int64_t AHeight);
+
     int FWidth = 0;
     int FHeight = 0;
-    std::vector<TvxColor> FPixels;
+    std::unique_ptr<TvxColor[]> FPixels;
 };
 
 } // namespace zf

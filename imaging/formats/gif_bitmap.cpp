@@ -1,5 +1,6 @@
 #include "imaging/formats/gif_bitmap.h"
 
+#include <algorithm>
 #include <exception>
 #include <unordered_map>
 #include <vector>
@@ -57,26 +58,44 @@ struct GifCloser {
     }
 };
 
-void DecodeFirstImage(GifFileType* gif, TvxDecodedPicture& picture) {
-    const SavedImage& image = gif->SavedImages[0];
-    const GifImageDesc& desc = image.ImageDesc;
+// The first image of the file, read record by record: giflib's whole-file reading would allocate every
+// frame at the size its descriptor declares before a byte of it is read.
+void DecodeFirstImage(GifFileType* gif, const GifStream& s, TvxDecodedPicture& picture) {
+    GraphicsControlBlock gcb{};
+    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    for (;;) {
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &record) == GIF_ERROR) RaiseGIF(s, gif->Error);
+        if (record == TERMINATE_RECORD_TYPE) throw Exception("GIF error: no picture in the file");
+        if (record == IMAGE_DESC_RECORD_TYPE) break;
+        if (record != EXTENSION_RECORD_TYPE) continue;
+        int code = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) RaiseGIF(s, gif->Error);
+        if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) DGifExtensionToGCB(block[0], block + 1, &gcb);
+        while (block)
+            if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) RaiseGIF(s, gif->Error);
+    }
+    if (DGifGetImageDesc(gif) == GIF_ERROR) RaiseGIF(s, gif->Error);
+    const GifImageDesc& desc = gif->Image;
+    CheckPictureSize(desc.Width, desc.Height);
     int screenWidth = gif->SWidth > 0 ? gif->SWidth : desc.Width;
     int screenHeight = gif->SHeight > 0 ? gif->SHeight : desc.Height;
     picture.Allocate(screenWidth, screenHeight);
 
     const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-    GraphicsControlBlock gcb{};
-    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-    DGifSavedExtensionToGCB(gif, 0, &gcb);
-    for (int y = 0; y < desc.Height; ++y) {
+    std::vector<GifPixelType> line(size_t(std::max(desc.Width, 1)));
+    // Interlaced rows come in four passes: every 8th from 0, every 8th from 4, every 4th from 2, every 2nd from 1.
+    static const int firstRow[] = {0, 4, 2, 1}, rowStep[] = {8, 8, 4, 2};
+    auto readRow = [&](int y) {
+        if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR) RaiseGIF(s, gif->Error);
         int targetY = desc.Top + y;
-        if (targetY < 0 || targetY >= screenHeight) continue;
+        if (targetY < 0 || targetY >= screenHeight) return;
         TvxColor* row = picture.Row(targetY);
-        const GifByteType* source = image.RasterBits + size_t(y) * size_t(desc.Width);
         for (int x = 0; x < desc.Width; ++x) {
             int targetX = desc.Left + x;
             if (targetX < 0 || targetX >= screenWidth) continue;
-            int index = source[x];
+            int index = line[size_t(x)];
             if (index == gcb.TransparentColor) continue; // stays transparent
             if (map && index < map->ColorCount) {
                 const GifColorType& c = map->Colors[index];
@@ -85,6 +104,12 @@ void DecodeFirstImage(GifFileType* gif, TvxDecodedPicture& picture) {
                 row[targetX] = 0xFF000000u;
             }
         }
+    };
+    if (desc.Interlace) {
+        for (int pass = 0; pass < 4; ++pass)
+            for (int y = firstRow[pass]; y < desc.Height; y += rowStep[pass]) readRow(y);
+    } else {
+        for (int y = 0; y < desc.Height; ++y) readRow(y);
     }
 }
 
@@ -182,11 +207,9 @@ void TvxGIFBitmap::LoadFromStream(TStream* Stream) {
     GifFileType* gif = DGifOpen(&s, ReadFn, &error);
     if (!gif) RaiseGIF(s, error);
     GifCloser closer{gif};
-    if (DGifSlurp(gif) == GIF_ERROR) RaiseGIF(s, gif->Error);
-    if (gif->ImageCount < 1) throw Exception("GIF error: no picture in the file");
-
+    CheckPictureSize(gif->SWidth, gif->SHeight);
     TvxDecodedPicture picture;
-    DecodeFirstImage(gif, picture);
+    DecodeFirstImage(gif, s, picture);
     picture.MoveTo(this);
 }
 

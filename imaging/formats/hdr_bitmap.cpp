@@ -143,7 +143,7 @@ void TvxHDRBitmap::LoadFromStream(TStream* Stream) {
         throw Exception("Unsupported HDR orientation (" + line + ")");
 
     TvxDecodedPicture picture;
-    picture.Allocate(width, height);
+    picture.AllocateForWriting(width, height);
     std::vector<uint8_t> rgbe(size_t(width) * 4);
     for (int y = 0; y < picture.Height(); ++y) {
         ReadScanline(reader, picture.Width(), rgbe);

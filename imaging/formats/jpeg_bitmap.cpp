@@ -1,15 +1,19 @@
 #include "imaging/formats/jpeg_bitmap.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "helpers/system_info.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
 #include "imaging/formats/jpeg_stream.h"
+#include "platform/gdiplus/picture_size_limit.h"
 #include "rtl/file_stream.h"
 #include "rtl/numbers.h"
 
@@ -26,6 +30,8 @@ namespace {
 struct JpegErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
+    // Set when the decode was ended for having more scans than any real file has.
+    bool TooManyScans = false;
 };
 
 [[noreturn]] void ErrorExit(j_common_ptr cinfo) {
@@ -52,6 +58,23 @@ jpeg_error_mgr* InitErrorManager(JpegErrorManager& err) {
     return &err.pub;
 }
 
+// A progressive file of many tiny scans costs a pass over the whole picture for each; real encoders write
+// about ten, so a thousand is far beyond any picture and still ends a forged one quickly.
+constexpr int MaxJpegScans = 1000;
+
+struct JpegProgress {
+    jpeg_progress_mgr pub;
+    JpegErrorManager* Err;
+};
+
+void MonitorProgress(j_common_ptr cinfo) {
+    auto* progress = reinterpret_cast<JpegProgress*>(cinfo->progress);
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > MaxJpegScans) {
+        progress->Err->TooManyScans = true;
+        ErrorExit(cinfo);
+    }
+}
+
 struct JpegReadOptions {
     int FastDecode;
     uint8_t Scale;
@@ -66,42 +89,50 @@ struct JpegReadResult {
     std::string Profile;
 };
 
-// One decoded row into pixels: grey (a colour-map index a pixel, with quantised output, else one sample),
-// RGB (three samples) or Adobe CMYK (four inverted samples).
-void ConvertRow(j_decompress_ptr cinfo, const JSAMPLE* row, TvxColor* target, int width, bool cmyk) {
-    if (cmyk) {
-        for (int x = 0; x < width; ++x, row += 4) {
-            int c = 255 - row[0], m = 255 - row[1], y = 255 - row[2], k = 255 - row[3];
-            int r = c + k < 255 ? 255 - (c + k) : 0;
-            int g = m + k < 255 ? 255 - (m + k) : 0;
-            int b = y + k < 255 ? 255 - (y + k) : 0;
-            target[x] = 0xFF000000u | TvxColor(r) << 16 | TvxColor(g) << 8 | TvxColor(b);
-        }
-    } else if (cinfo->output_components == 1) {
-        const JSAMPLE* map = cinfo->quantize_colors ? cinfo->colormap[0] : nullptr;
-        for (int x = 0; x < width; ++x) {
-            TvxColor v = map ? map[row[x]] : row[x];
-            target[x] = 0xFF000000u | v << 16 | v << 8 | v;
-        }
-    } else {
-        for (int x = 0; x < width; ++x, row += 3)
-            target[x] = 0xFF000000u | TvxColor(row[0]) << 16 | TvxColor(row[1]) << 8 | TvxColor(row[2]);
+// Adobe CMYK (four inverted samples) into pixels.
+void ConvertCMYKRow(const JSAMPLE* row, TvxColor* target, int width) {
+    for (int x = 0; x < width; ++x, row += 4) {
+        int c = 255 - row[0], m = 255 - row[1], y = 255 - row[2], k = 255 - row[3];
+        int r = c + k < 255 ? 255 - (c + k) : 0;
+        int g = m + k < 255 ? 255 - (m + k) : 0;
+        int b = y + k < 255 ? 255 - (y + k) : 0;
+        target[x] = 0xFF000000u | TvxColor(r) << 16 | TvxColor(g) << 8 | TvxColor(b);
     }
 }
 
-// Reads every output row of the current pass into the picture; rows and columns beyond its size (the
-// library rounds scaled sizes up) are read and dropped.
-void ReadRows(j_decompress_ptr cinfo, JSAMPARRAY buffer, TvxDecodedPicture& picture, bool cmyk) {
+// Reads every output row into the picture. Grey, RGB and YCbCr come out of the library as opaque B G R A
+// bytes, the little-endian pixel word, straight into the picture's rows whenever a library row is as wide
+// as a picture row; otherwise (CMYK, and scaled sizes that the library rounds up) through one spare row.
+// Rows beyond the picture's height are read into the spare row and dropped.
+void ReadRows(j_decompress_ptr cinfo, TvxDecodedPicture& picture, bool cmyk) {
+    int width = picture.Width(), height = picture.Height();
+    bool direct = !cmyk && int(cinfo->output_width) == width;
+    JSAMPROW spare = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                                 cinfo->output_width * JDIMENSION(cinfo->output_components), 1)[0];
+    JSAMPROW rows[16];
     while (cinfo->output_scanline < cinfo->output_height) {
         int y = int(cinfo->output_scanline);
-        if (jpeg_read_scanlines(cinfo, buffer, 1) != 1) break;
-        if (y < picture.Height()) ConvertRow(cinfo, buffer[0], picture.Row(y), picture.Width(), cmyk);
+        int count = direct ? std::clamp(int(cinfo->rec_outbuf_height), 1, 16) : 1;
+        for (int i = 0; i < count; ++i)
+            rows[i] = direct && y + i < height ? reinterpret_cast<JSAMPROW>(picture.Row(y + i)) : spare;
+        int got = int(jpeg_read_scanlines(cinfo, rows, JDIMENSION(count)));
+        if (got == 0) {
+            // Nothing more comes (our source never suspends): the rest stays black.
+            for (; y < height; ++y) std::fill_n(picture.Row(y), width, 0xFF000000u);
+            break;
+        }
+        if (direct || y >= height) continue;
+        if (cmyk)
+            ConvertCMYKRow(spare, picture.Row(y), width);
+        else
+            std::memcpy(picture.Row(y), spare, size_t(width) * sizeof(TvxColor));
     }
 }
 
 void DecodePixels(j_decompress_ptr cinfo, const JpegReadOptions& options, JpegReadResult& result) {
     jpeg_save_markers(cinfo, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(cinfo, TRUE);
+    CheckPictureSize(cinfo->image_width, cinfo->image_height);
 
     int width = int(cinfo->image_width >> options.Scale);
     int height = int(cinfo->image_height >> options.Scale);
@@ -111,45 +142,27 @@ void DecodePixels(j_decompress_ptr cinfo, const JpegReadOptions& options, JpegRe
     J_COLOR_SPACE space = cinfo->jpeg_color_space;
     if (space != JCS_GRAYSCALE && space != JCS_RGB && space != JCS_YCbCr && space != JCS_CMYK && space != JCS_YCCK)
         throw Exception("Unsupported JPG color space");
-
-    cinfo->scale_num = 1;
-    cinfo->scale_denom = 1u << options.Scale;
-    cinfo->do_block_smoothing = options.Smoothing;
-    if (space == JCS_GRAYSCALE) {
-        cinfo->out_color_space = JCS_GRAYSCALE;
-        cinfo->quantize_colors = TRUE;
-        cinfo->desired_number_of_colors = 236;
-    }
-    if (options.FastDecode == 1) {
-        cinfo->dct_method = JDCT_IFAST;
-        cinfo->two_pass_quantize = FALSE;
-        cinfo->dither_mode = JDITHER_ORDERED;
-    }
-    if (jpeg_has_multiple_scans(cinfo)) {
-        cinfo->enable_2pass_quant = cinfo->two_pass_quantize;
-        cinfo->buffered_image = TRUE;
-    }
-    jpeg_start_decompress(cinfo);
-
     bool cmyk = space == JCS_CMYK || space == JCS_YCCK;
-    int components = cinfo->output_components;
+    int components = cinfo->num_components;
     if (cmyk && components != 4) throw Exception("Invalid number of samples for CMYK, " + std::to_string(components));
     if (!cmyk && components != 1 && components != 3)
         throw Exception("Invalid number of samples, " + std::to_string(components));
 
-    result.Picture.Allocate(width, height);
-    JSAMPARRAY buffer = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
-                                                    cinfo->output_width * JDIMENSION(components), 1);
-    if (cinfo->buffered_image) {
-        // Each pass shows the picture as far as the scans read so far give it; the last one is complete.
-        do {
-            jpeg_start_output(cinfo, cinfo->input_scan_number);
-            ReadRows(cinfo, buffer, result.Picture, cmyk);
-            jpeg_finish_output(cinfo);
-        } while (!jpeg_input_complete(cinfo));
-    } else {
-        ReadRows(cinfo, buffer, result.Picture, cmyk);
-    }
+    cinfo->scale_num = 1;
+    cinfo->scale_denom = 1u << options.Scale;
+    cinfo->do_block_smoothing = options.Smoothing;
+    // Grey pictures come out as grey levels: the bitmap holds every one, so nothing is quantised.
+    cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    if (options.FastDecode == 1) cinfo->dct_method = JDCT_IFAST;
+    // The library's own memory (a progressive file keeps every coefficient) within what the largest
+    // picture needs and what the machine has.
+    cinfo->mem->max_memory_to_use = long(std::min<int64_t>(MaxPicturePixels * 8, AvailableMemory()));
+    // A progressive file is read whole before the one output pass: the intermediate passes would only be
+    // overwritten, each at the cost of the whole picture.
+    jpeg_start_decompress(cinfo);
+
+    result.Picture.AllocateForWriting(width, height);
+    ReadRows(cinfo, result.Picture, cmyk);
 
     JOCTET* profile = nullptr;
     unsigned int profileLength = 0;
@@ -163,14 +176,20 @@ void ReadJPEG(TStream* Stream, const JpegReadOptions& options, JpegReadResult& r
     jpeg_decompress_struct cinfo{};
     JpegErrorManager err;
     cinfo.err = InitErrorManager(err);
+    JpegProgress progress{};
+    progress.pub.progress_monitor = MonitorProgress;
+    progress.Err = &err;
     if (setjmp(err.jump)) {
-        std::string message = JpegErrorText(reinterpret_cast<j_common_ptr>(&cinfo));
+        std::string message = err.TooManyScans
+                                  ? "JPEG error: more than " + std::to_string(MaxJpegScans) + " scans"
+                                  : JpegErrorText(reinterpret_cast<j_common_ptr>(&cinfo));
         std::exception_ptr streamError = TakeJpegStreamError(&cinfo);
         jpeg_destroy_decompress(&cinfo);
         if (streamError) std::rethrow_exception(streamError);
         throw Exception(message);
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.progress = &progress.pub;
     try {
         SetJpegStreamSource(&cinfo, Stream);
         DecodePixels(&cinfo, options, result);
@@ -267,8 +286,8 @@ void TvxJPGBitmap::LoadFromStream(TStream* Stream) {
         TvxJPGBitmap* Self;
         ~EndUpdateOnExit() { Self->EndUpdate(); }
     } endUpdate{this};
-    if (!IsJPEGStream(Stream)) return;
 
+    // Data that is no JPEG raises the library's own error ("Not a JPEG file: ...").
     JpegReadResult result;
     ReadJPEG(Stream, JpegReadOptions{FFastDecode, FScale, FSmoothing}, result);
     result.Picture.MoveTo(this);

@@ -13,7 +13,7 @@ class TvxJPGBitmap : public TvxBitmap32 {
 public:
     TvxJPGBitmap() = default;
 
-    // 1: fast integer DCT, ordered dithering, one-pass quantisation (the default).
+    // 1: the fast integer DCT (the default).
     int FastDecode() const { return FFastDecode; }
     void SetFastDecode(int value) { FFastDecode = value; }
     // Saving: a progressive file (the library's simple progression script).
@@ -32,9 +32,10 @@ public:
     bool Smoothing() const { return FSmoothing; }
     void SetSmoothing(bool value) { FSmoothing = value; }
 
-    // A stream that does not begin with FF D8 leaves the bitmap as it was and raises nothing. Library errors
-    // raise "JPEG error: ..." and also leave the bitmap as it was; a stream that ends inside the picture data
-    // loads, the missing rows as the library fills them. The pixels come out opaque.
+    // Library errors, among them data that is no JPEG ("JPEG error: Not a JPEG file: ..."), a size beyond the
+    // picture limit and more scans than any real file has, raise and leave the bitmap as it was; a stream that
+    // ends inside the picture data loads, the missing rows as the library fills them. Grey pictures load as
+    // grey levels. The pixels come out opaque.
     void LoadFromStream(TStream* Stream) override;
     // Density unit dots per inch with the truncated resolution; the stored (premultiplied) colour, that is
     // the picture over black, since JPEG has no alpha.

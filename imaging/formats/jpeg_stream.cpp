@@ -1,6 +1,7 @@
 #include "imaging/formats/jpeg_stream.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -156,8 +157,17 @@ std::string JpegErrorText(jpeg_common_struct* cinfo) {
     int code = err->msg_code;
     std::string text = "JPEG error";
     if (code >= 0 && code <= 63 && err->jpeg_message_table && code <= err->last_jpeg_message &&
-        err->jpeg_message_table[code])
-        text += std::string(": ") + err->jpeg_message_table[code];
+        err->jpeg_message_table[code]) {
+        // The placeholders take the message's parameters, as the library's own formatting fills them.
+        const char* format = err->jpeg_message_table[code];
+        char message[JMSG_LENGTH_MAX];
+        const int* i = err->msg_parm.i;
+        if (std::strstr(format, "%s"))
+            std::snprintf(message, sizeof message, format, err->msg_parm.s);
+        else
+            std::snprintf(message, sizeof message, format, i[0], i[1], i[2], i[3], i[4], i[5], i[6], i[7]);
+        text += std::string(": ") + message;
+    }
     return text + " (" + std::to_string(code) + ")";
 }
 

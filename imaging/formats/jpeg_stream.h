@@ -33,8 +33,8 @@ void SetJpegStreamDest(jpeg_compress_struct* cinfo, TStream* Stream);
 std::exception_ptr TakeJpegStreamError(jpeg_decompress_struct* cinfo);
 std::exception_ptr TakeJpegStreamError(jpeg_compress_struct* cinfo);
 
-// "JPEG error", then ": " and the library's message text for codes 0 to 63 (placeholders left unfilled),
-// then " (code)": for example "JPEG error: Empty input file (42)".
+// "JPEG error", then ": " and the library's message text for codes 0 to 63 with its placeholders filled,
+// then " (code)": for example "JPEG error: Not a JPEG file: starts with 0x89 0x50 (53)".
 std::string JpegErrorText(jpeg_common_struct* cinfo);
 
 } // namespace zf

@@ -80,6 +80,7 @@ struct PNGReadResult {
 // The reading itself; its frame holds nothing that needs destroying, since an error jumps over it.
 void DecodePNG(png_structp png, png_infop info, PNGReadResult& result) {
     png_read_info(png, info);
+    CheckPictureSize(png_get_image_width(png, info), png_get_image_height(png, info));
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
@@ -89,7 +90,7 @@ void DecodePNG(png_structp png, png_infop info, PNGReadResult& result) {
     png_read_update_info(png, info);
 
     png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
-    result.Picture.Allocate(width, height);
+    result.Picture.AllocateForWriting(width, height);
     result.Rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y) result.Rows[y] = reinterpret_cast<png_bytep>(result.Picture.Row(int(y)));
     png_read_image(png, result.Rows.data());

@@ -150,7 +150,7 @@ void TvxPPMBitmap::LoadFromStream(TStream* Stream) {
     if (remaining >= 0 && need > uint64_t(remaining) + 1) throw Exception(NotValidPPM);
 
     TvxDecodedPicture picture;
-    picture.Allocate(int64_t(width), int64_t(height));
+    picture.AllocateForWriting(int64_t(width), int64_t(height));
     for (int y = 0; y < picture.Height(); ++y) {
         TvxColor* row = picture.Row(y);
         int bits = 0;

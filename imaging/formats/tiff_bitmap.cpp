@@ -184,7 +184,26 @@ void ReadPixel(const SampleLayout& L, const uint8_t* p, TvxColor& target) {
     }
 }
 
+// The common 8-bit grey and RGB rows, whole pixels at a time; false for every other layout.
+bool ConvertRow8(const SampleLayout& L, const uint8_t* row, TvxColor* target, int width) {
+    if (L.Bytes != 1) return false;
+    if (L.Photometric == phRGB && (L.Samples == 3 || (L.Samples == 4 && L.Alpha == akNone))) {
+        int step = L.Samples;
+        for (int x = 0; x < width; ++x, row += step)
+            target[x] = 0xFF000000u | TvxColor(row[0]) << 16 | TvxColor(row[1]) << 8 | row[2];
+        return true;
+    }
+    if ((L.Photometric == phMinIsBlack || L.Photometric == phRGB) && L.Samples == 1) {
+        for (int x = 0; x < width; ++x) target[x] = 0xFF000000u | TvxColor(row[x]) * 0x010101u;
+        return true;
+    }
+    return false;
+}
+
+// One row into opaque pixels (alpha from a declared alpha sample).
 void ConvertRow(const SampleLayout& L, const uint8_t* row, TvxColor* target, int width) {
+    if (ConvertRow8(L, row, target, width)) return;
+    std::fill_n(target, width, 0xFF000000u);
     int pixelBytes = L.Bytes * L.Samples;
     for (int x = 0; x < width; ++x, row += pixelBytes) ReadPixel(L, row, target[x]);
 }
@@ -220,10 +239,11 @@ void ReadRaster(TIFF* tif, bool decode, int photometric, TvxDecodedPicture& pict
     std::vector<uint8_t> buffer(static_cast<size_t>(stripSize));
     uint32_t strips = uint32_t((height + rows - 1) / rows);
     for (uint32_t strip = strips; strip-- > 0;) {
-        std::fill(buffer.begin(), buffer.end(), 0);
         tmsize_t got = decode ? TIFFReadEncodedStrip(tif, strip, buffer.data(), stripSize)
                               : TIFFReadRawStrip(tif, strip, buffer.data(), stripSize);
         if (got < 0) throw Exception("Invalid TIF strip found");
+        // A short strip reads as zeros beyond its data, not as the previous strip's.
+        std::fill(buffer.begin() + got, buffer.end(), 0);
         int first = int(strip * rows);
         int last = int(std::min<int64_t>(first + rows, height));
         for (int y = first; y < last; ++y)
@@ -231,19 +251,40 @@ void ReadRaster(TIFF* tif, bool decode, int photometric, TvxDecodedPicture& pict
     }
 }
 
-// Everything else: the library's RGBA raster, bottom-up, red in the lowest byte; its alpha is not used.
+// Everything else: the library's RGBA raster, red in the lowest byte, read straight into the picture's
+// block top-down and turned into opaque pixels in place; its alpha is not used. Parts the library cannot
+// read stay transparent black until the conversion makes them opaque black.
 void ReadRGBA(TIFF* tif, TvxDecodedPicture& picture) {
     int width = picture.Width(), height = picture.Height();
-    CheckAvailableMemory(int64_t(width) * height * 7);
     if (width == 0 || height == 0) return;
-    std::vector<uint32_t> raster(size_t(width) * size_t(height));
-    TIFFReadRGBAImage(tif, uint32_t(width), uint32_t(height), raster.data(), 0);
+    auto* raster = reinterpret_cast<uint32_t*>(picture.Row(0));
+    TIFFReadRGBAImageOriented(tif, uint32_t(width), uint32_t(height), raster, ORIENTATION_TOPLEFT, 0);
     for (int y = 0; y < height; ++y) {
-        const uint32_t* source = raster.data() + size_t(height - 1 - y) * size_t(width);
-        TvxColor* target = picture.Row(y);
-        for (int x = 0; x < width; ++x)
-            SetRGB(target[x], uint8_t(TIFFGetR(source[x])), uint8_t(TIFFGetG(source[x])), uint8_t(TIFFGetB(source[x])));
+        TvxColor* row = picture.Row(y);
+        for (int x = 0; x < width; ++x) {
+            uint32_t v = row[x];
+            row[x] = 0xFF000000u | TvxColor(TIFFGetR(v)) << 16 | TvxColor(TIFFGetG(v)) << 8 | TIFFGetB(v);
+        }
     }
+}
+
+// Where the strips (or tiles) lie against the stream's size: a strip beyond the end cannot be read, and
+// finding that out before the picture-sized block is allocated spares it. Also the bytes the strips hold.
+struct StripExtent {
+    uint32_t Count = 0;
+    uint32_t BeyondData = 0;
+    uint64_t Bytes = 0;
+};
+
+StripExtent StripsAgainst(TIFF* tif, int64_t streamSize) {
+    StripExtent e;
+    e.Count = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    for (uint32_t i = 0; i < e.Count; ++i) {
+        uint64_t offset = TIFFGetStrileOffset(tif, i), bytes = TIFFGetStrileByteCount(tif, i);
+        if (offset > uint64_t(streamSize) || bytes > uint64_t(streamSize) - offset) ++e.BeyondData;
+        else e.Bytes += bytes;
+    }
+    return e;
 }
 
 struct TIFFCloser {
@@ -273,6 +314,8 @@ void TvxTIFBitmap::LoadFromStream(TStream* Stream) {
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
     TIFFGetField(tif, TIFFTAG_COMPRESSION, &compression);
     TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    uint16_t samples = 1;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetField(tif, TIFFTAG_PLANARCONFIG, &planar);
     bool tiled = TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth) != 0;
     TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometricTag);
@@ -282,10 +325,7 @@ void TvxTIFBitmap::LoadFromStream(TStream* Stream) {
     if (!(xResolution <= 6400)) xResolution = 96;
     if (!(yResolution <= 6400)) yResolution = 96;
 
-    TvxDecodedPicture picture;
-    picture.Allocate(width, height);
-    for (int y = 0; y < picture.Height(); ++y) std::fill_n(picture.Row(y), picture.Width(), 0xFF000000u);
-
+    CheckPictureSize(width, height);
     int code = CompressionCode(tif, compression);
     int photometric = PhotometricCode(photometricTag);
     bool direct = !FForceRGBA && code >= 0 &&
@@ -293,10 +333,30 @@ void TvxTIFBitmap::LoadFromStream(TStream* Stream) {
                    photometric == phLab) &&
                   !tiled &&
                   (bits == 8 || bits == 16 || bits == 24 || bits == 32) && planar == PLANARCONFIG_CONTIG;
-    if (direct)
+    // Nothing can be read when no strip lies in the data; the direct path stops at the first unreadable
+    // strip, and uncompressed strips must hold every row.
+    StripExtent extent = StripsAgainst(tif, Stream->Size());
+    bool noData = int64_t(width) * height > 0 && (extent.Count == 0 || extent.BeyondData == extent.Count);
+    if (direct) {
+        int64_t rowBytes = (int64_t(width) * bits + 7) / 8 * std::max<uint16_t>(samples, 1);
+        if (noData || extent.BeyondData > 0 ||
+            (compression == COMPRESSION_NONE && extent.Bytes < uint64_t(rowBytes) * height))
+            throw Exception("Invalid TIF strip found");
+    } else if (noData) {
+        throw Exception("Invalid TIF strip found");
+    }
+
+    TvxDecodedPicture picture;
+    if (direct) {
+        // Every row is written whole by its strip.
+        picture.AllocateForWriting(width, height);
         ReadRaster(tif, compression > COMPRESSION_NONE, photometric, picture);
-    else
+    } else {
+        // Refused, as always, when a raster and a bitmap would not fit, though the two are one block now.
+        CheckAvailableMemory(int64_t(width) * height * 7);
+        picture.Allocate(width, height);
         ReadRGBA(tif, picture);
+    }
 
     uint32_t profileLength = 0;
     void* profileData = nullptr;

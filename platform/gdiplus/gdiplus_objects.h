@@ -9,6 +9,7 @@
 //   in world coordinates on FCairo -> EndDraw (restores the context, writes a copy back to its image).
 
 #include "platform/gdiplus/gdiplus_flat.h"
+#include "platform/gdiplus/picture_size_limit.h"
 
 #include <cairo.h>
 
@@ -361,9 +362,9 @@ void ConvertPixels(zf::PixelFormat srcFormat, const std::vector<ARGB>& palette, 
 // Reads exactly count bytes; false on a short read or an error.
 bool ReadStream(IStream* stream, void* buffer, uint32_t count);
 bool WriteStream(IStream* stream, const void* buffer, uint32_t count);
-// Picture sizes the decoders accept: up to 2^28 pixels, so that a forged header cannot ask for any memory.
+// Picture sizes the decoders accept: not empty, and within the limit of every picture reader.
 inline bool IsDecodableSize(int64_t width, int64_t height) {
-    return width > 0 && height > 0 && width <= 0x7fffff && height <= 0x7fffff && width * height <= (int64_t(1) << 28);
+    return width > 0 && height > 0 && zf::PictureSizeAllowed(width, height);
 }
 
 // Decoders: a bitmap from the stream positioned at the picture's first byte; on failure nothing is returned

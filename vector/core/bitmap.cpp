@@ -86,6 +86,15 @@ void TvxBitmap::SetSize(int AWidth, int AHeight) {
     BitmapChanged();
 }
 
+void TvxBitmap::AdoptBits(int AWidth, int AHeight, std::unique_ptr<TvxColor[]> ABits) {
+    ReleaseHandle();
+    FreeCanvas();
+    FWidth = std::max(AWidth, 0);
+    FHeight = std::max(AHeight, 0);
+    FBits = IsEmpty() ? nullptr : std::move(ABits);
+    FNeedUpdate = true;
+}
+
 void TvxBitmap::SetSizeLike(const TvxBitmap* ABitmap) {
     if (ABitmap) SetSize(ABitmap->Width(), ABitmap->Height());
 }

@@ -44,6 +44,9 @@ public:
     // Nothing when the size is the same; else a transparent block of the new size, then BitmapChanged.
     void SetSize(int AWidth, int AHeight);
     void SetSizeLike(const TvxBitmap* ABitmap);
+    // Takes over a block of AWidth x AHeight pixels that the caller has filled (a decoded picture), in place of
+    // the pixels and size the bitmap had, without making a transparent block first; no notification.
+    void AdoptBits(int AWidth, int AHeight, std::unique_ptr<TvxColor[]> ABits);
     // Trunc of the rectangle's width and height.
     void SetSizeFromRect(const TvxRect& ARect);
     void Delete() { SetSize(0, 0); }

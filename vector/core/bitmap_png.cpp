@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/filer.h"
+#include "platform/gdiplus/picture_size_limit.h"
 #include "vector/core/bitmap.h"
 #include "vector/core/color.h"
 
@@ -54,7 +55,7 @@ void TvxBitmap::LoadBmpFromStream(TStream* AStream) {
     if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) return;
     image.format = NativeFormat;
     const int64_t count = int64_t(image.width) * image.height;
-    if (image.width > 0x7FFFFFFF / 4 || image.height > 0x7FFFFFFF || count > (int64_t(1) << 31)) {
+    if (!PictureSizeAllowed(image.width, image.height)) {
         png_image_free(&image);
         return;
     }

@@ -55,12 +55,15 @@ const char* const MakeSources =
     "$C src.png -depth 8 -compress none plain.tif";
 
 const FixtureCase Cases[] = {
-    {"jpeg_baseline", "cjpeg -quality 90 src.ppm > in.jpg && djpeg -pnm in.jpg > ref.ppm", ".jpg", "ref.ppm",
-     Of<TvxJPGBitmap>(), 6, 1.0},
-    {"jpeg_progressive", "cjpeg -quality 90 -progressive src.ppm > in.jpg && djpeg -pnm in.jpg > ref.ppm", ".jpg",
-     "ref.ppm", Of<TvxJPGBitmap>(), 6, 1.0},
-    {"jpeg_grayscale", "cjpeg -grayscale src.ppm > in.jpg && djpeg -pnm in.jpg > ref.pgm", ".jpg", "ref.pgm",
-     Of<TvxJPGBitmap>(), 6, 1.5},
+    // With the fast integer DCT, as the reader decodes by default, djpeg's pixels are ours exactly; grey
+    // pictures keep every grey level.
+    {"jpeg_baseline", "cjpeg -quality 90 src.ppm > in.jpg && djpeg -dct fast -pnm in.jpg > ref.ppm", ".jpg",
+     "ref.ppm", Of<TvxJPGBitmap>(), 0, 0},
+    {"jpeg_progressive",
+     "cjpeg -quality 90 -progressive src.ppm > in.jpg && djpeg -dct fast -pnm in.jpg > ref.ppm", ".jpg", "ref.ppm",
+     Of<TvxJPGBitmap>(), 0, 0},
+    {"jpeg_grayscale", "cjpeg -grayscale src.ppm > in.jpg && djpeg -dct fast -pnm in.jpg > ref.pgm", ".jpg",
+     "ref.pgm", Of<TvxJPGBitmap>(), 0, 0},
     {"jpeg_cmyk", "$C hue.png -colorspace CMYK in.jpg", ".jpg", "", Of<TvxJPGBitmap>(), 8, 1.5},
     {"tiff_none", "cp plain.tif in.tif", ".tif", "src.png", Of<TvxTIFBitmap>(), 0, 0},
     {"tiff_lzw", "tiffcp -c lzw plain.tif in.tif", ".tif", "src.png", Of<TvxTIFBitmap>(), 0, 0},

@@ -125,13 +125,18 @@ TEST_F(JPGBitmap, TheAccurateDecoderAndSmoothingAgreeWithDjpeg) {
     }
 }
 
-TEST_F(JPGBitmap, DataThatIsNoJPEGLeavesTheBitmapAlone) {
+// Loading something else is a failure, never an empty picture; the message shows the bytes found.
+TEST_F(JPGBitmap, DataThatIsNoJPEGRaisesAndLeavesTheBitmapAlone) {
     Owned<TvxJPGBitmap> bitmap = MakeOwned<TvxJPGBitmap>();
     FillSentinel(bitmap.get());
     TStringStream png(std::string("\x89PNG\r\n\x1a\n", 8));
-    bitmap->LoadFromStream(&png);
+    try {
+        bitmap->LoadFromStream(&png);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "JPEG error: Not a JPEG file: starts with 0x89 0x50 (53)");
+    }
     EXPECT_TRUE(HasSentinel(bitmap.get()));
-    EXPECT_EQ(png.Position(), 0);
 }
 
 TEST_F(JPGBitmap, ACutInThePictureDataStillLoads) {
@@ -160,20 +165,6 @@ TEST_F(JPGBitmap, ACutBeforeThePictureRaisesAndLeavesTheBitmapAlone) {
     }
 }
 
-// A stream that shows its first two bytes to the format check and then has nothing: the library's
-// empty-input error.
-class VanishingStream : public TStringStream {
-public:
-    VanishingStream() : TStringStream(std::string("\xFF\xD8", 2)) {}
-    int64_t Read(void* buffer, int64_t count) override {
-        if (FReads++ > 0) return 0;
-        return TStringStream::Read(buffer, count);
-    }
-
-private:
-    int FReads = 0;
-};
-
 // A stream that fails in the middle of the picture data.
 class FailingStream : public TStringStream {
 public:
@@ -187,7 +178,7 @@ public:
 TEST_F(JPGBitmap, LibraryAndStreamErrorsReachTheCaller) {
     Owned<TvxJPGBitmap> bitmap = MakeOwned<TvxJPGBitmap>();
     FillSentinel(bitmap.get());
-    VanishingStream empty;
+    TStringStream empty("");
     try {
         bitmap->LoadFromStream(&empty);
         ADD_FAILURE();

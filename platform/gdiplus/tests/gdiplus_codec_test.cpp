@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/allocation_limit.h"
+#include "testkit/forged_pictures.h"
+
 #include <cstring>
 #include <memory>
 #include <random>
@@ -46,6 +49,29 @@ const std::vector<ARGB> kFour = {kRed, kGreen, kBlue, kWhite, kBlue, kWhite, kRe
 
 #define EXPECT_PIXEL(expected, actual, tolerance)                                                            \
     EXPECT_PRED3(Near, expected, actual, tolerance) << ArgbText(expected) << " vs " << ArgbText(actual)
+
+// A header declaring 100000 x 100000 pixels (GIF and JPEG: their largest sides) is refused before anything
+// picture-sized is allocated.
+TEST(GdiplusCodec, ForgedSizesAreRefusedBeforeAllocating) {
+    const std::pair<const char*, std::string> forged[] = {
+        {"png", testkit::ForgedPNG(100000, 100000)},
+        {"jpeg", testkit::ForgedJPEG(65000, 65000)},
+        {"tiff", testkit::ForgedTIFF(100000, 100000, 8)},
+        {"gif", testkit::ForgedGIF(65535, 65535)},
+        {"bmp", testkit::ForgedBMP(100000, 100000, true)},
+    };
+    for (const auto& [name, data] : forged) {
+        SCOPED_TRACE(name);
+        auto decode = [&] {
+            MemoryStream stream(std::vector<BYTE>(data.begin(), data.end()));
+            GpBitmap* bitmap = nullptr;
+            GpStatus status = GdipCreateBitmapFromStream(&stream, &bitmap);
+            if (bitmap) GdipDisposeImage(AsImage(bitmap));
+            return status != Ok && !bitmap;
+        };
+        EXPECT_EQ(testkit::RunWithAllocationLimit(decode, int64_t(64) << 20), "");
+    }
+}
 
 TEST(GdiplusCodec, EncoderListDescribesTheBuiltInCodecs) {
     UINT count = 0, size = 0;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "rtl/memory_stream.h"
+#include "testkit/allocation_limit.h"
+#include "testkit/forged_pictures.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/core/bitmap.h"
@@ -219,6 +221,24 @@ TEST(BitmapPng, DataThatIsNoPngLeavesBitmapAlone) {
         EXPECT_EQ(b->Width(), 1);
         EXPECT_EQ(b->Pixels(0, 0), 0xFFABCDEFu);
         EXPECT_EQ(changes.Count, 0);
+    }
+}
+
+// Sizes beyond the limit every picture reader shares (2^28 pixels; 20000 x 20000 lies between it and the
+// 2^31 this stream once allowed) leave the bitmap alone, and nothing picture-sized is allocated for them.
+TEST(BitmapPng, ForgedSizesAreRefusedBeforeAllocating) {
+    for (uint32_t side : {100000u, 20000u}) {
+        SCOPED_TRACE(side);
+        const std::string png = testkit::ForgedPNG(side, side);
+        auto load = [&] {
+            auto stream = MakeOwned<TMemoryStream>();
+            stream->WriteBuffer(png.data(), int64_t(png.size()));
+            stream->SetPosition(0);
+            auto b = MakeOwned<TvxBitmap>(1, 1);
+            b->LoadBmpFromStream(stream.get());
+            return b->Width() == 1 && b->Height() == 1;
+        };
+        EXPECT_EQ(testkit::RunWithAllocationLimit(load, int64_t(64) << 20), "");
     }
 }
 

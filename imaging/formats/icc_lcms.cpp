@@ -166,7 +166,12 @@ std::string TcvLCMS::GetProfileName(const std::string& FileName) {
     std::string file = FileName;
     if (!WideFileExists(file)) file = WideIncludeTrailingPathDelimiter(FProfileFolder) + WideExtractFileName(file);
     if (!WideFileExists(file)) return {};
-    cmsHPROFILE profile = OpenProfileFromFile(file);
+    cmsHPROFILE profile = nullptr;
+    try {
+        profile = OpenProfileFromFile(file);
+    } catch (const EStreamError&) {
+        return ProfileDescription(nullptr); // a file that cannot be opened has a name that cannot be read
+    }
     std::string name = ProfileDescription(profile);
     if (name == kNoProfileName) name = WideExtractFileName(file);
     CloseProfile(profile);

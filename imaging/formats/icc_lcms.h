@@ -55,7 +55,8 @@ public:
     virtual void CloseProfile(cmsHPROFILE& Handle);
 
     // The description of the profile file (tried in ProfileFolder by its name part when it does not exist);
-    // its name part when the profile has no description; "" when no file was found.
+    // its name part when the profile has no description; "" when no file was found; "error in name" when the
+    // file cannot be opened.
     std::string GetProfileName(const std::string& FileName);
     // For an RGB profile of a monitor, printer, scanner, colour space or abstract class: its description,
     // or "No profile name". "" for other profiles; "error in name" when it cannot be read.

@@ -279,6 +279,11 @@ TEST_F(ICCTransform, ProfileNamesAndOpening) {
     EXPECT_EQ(lcms->GetProfileName("absent.icc"), "");
     testkit::WriteFileBytes(FDir.File("junk.icc"), std::string(300, 'j'));
     EXPECT_EQ(lcms->GetProfileName("junk.icc"), "error in name");
+    {
+        // Held by another writer that shares it with nobody: it cannot be opened, which is no exception.
+        TFileStream held(FDir.File("nikon.icc"), fmOpenReadWrite | fmShareExclusive);
+        EXPECT_EQ(lcms->GetProfileName("nikon.icc"), "error in name");
+    }
 
     // A folder-less name is kept with the folder; the CMYK input is closed, as target it stays open.
     lcms->SetSourceICSFile("cmyk.icc");

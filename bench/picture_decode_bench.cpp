@@ -7,6 +7,7 @@
 // fork a child per decode, so the pages of the picture are touched for the first time, as in a fresh process.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <tiffio.h>
 #include <unistd.h>
@@ -70,6 +71,15 @@ const Pictures& Files() {
     return pictures;
 }
 
+// The loops' buffers ask for huge pages as the picture's block does, so that the rows compare the decoding
+// and not the page faults of first touching 96 MB.
+void AdviseHugePages(void* block, size_t bytes) {
+    constexpr size_t HugePage = size_t(2) << 20;
+    uintptr_t first = (uintptr_t(block) + HugePage - 1) & ~uintptr_t(HugePage - 1);
+    uintptr_t last = (uintptr_t(block) + bytes) & ~uintptr_t(HugePage - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 // The time of the row before, by name, for the ratio of the row after it.
 std::map<std::string, double>& PeerTimes() {
     static std::map<std::string, double> times;
@@ -130,6 +140,7 @@ void JpegLoop() {
     jpeg_start_decompress(&cinfo);
     size_t stride = size_t(cinfo.output_width) * 4;
     std::unique_ptr<JSAMPLE[]> pixels(new JSAMPLE[stride * cinfo.output_height]);
+    AdviseHugePages(pixels.get(), stride * cinfo.output_height);
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW row = pixels.get() + stride * cinfo.output_scanline;
         jpeg_read_scanlines(&cinfo, &row, 1);
@@ -167,6 +178,7 @@ void TiffLoop() {
     TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
     rowsPerStrip = std::min(rowsPerStrip, height);
     std::unique_ptr<uint32_t[]> pixels(new uint32_t[size_t(width) * height]);
+    AdviseHugePages(pixels.get(), size_t(width) * height * 4);
     std::unique_ptr<uint8_t[]> strip(new uint8_t[size_t(TIFFStripSize(tif))]);
     for (uint32_t s = 0; s < TIFFNumberOfStrips(tif); ++s) {
         TIFFReadEncodedStrip(tif, s, strip.get(), -1);

@@ -1,5 +1,7 @@
 #include "imaging/formats/format_init.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -57,6 +59,18 @@ void CheckAvailableMemory(int64_t Required) {
                            "; required: " + GetSizeString(Required, 0, true) + "). Try to free some memory.");
 }
 
+namespace {
+// A large picture's block asks for huge pages: the first touch of 2 MB then costs one fault in place of
+// 512, which is most of what writing a fresh picture costs. Only whole pages inside the block are advised.
+void AdviseHugePages(void* block, size_t bytes) {
+    constexpr size_t HugePage = size_t(2) << 20;
+    if (!block || bytes < 2 * HugePage) return;
+    uintptr_t first = (uintptr_t(block) + HugePage - 1) & ~uintptr_t(HugePage - 1);
+    uintptr_t last = (uintptr_t(block) + bytes) & ~uintptr_t(HugePage - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+} // namespace
+
 void CheckPictureSize(int64_t Width, int64_t Height) {
     if (!PictureSizeAllowed(Width, Height))
         throw Exception("The picture is too large (" + std::to_string(Width) + " x " + std::to_string(Height) +
@@ -71,6 +85,7 @@ void TvxDecodedPicture::Reserve(int64_t AWidth, int64_t AHeight) {
     FPixels.reset();
     // Left uninitialised: a large block comes as fresh pages, which the decoder touches first.
     if (AWidth * AHeight > 0) FPixels.reset(new TvxColor[size_t(AWidth * AHeight)]);
+    AdviseHugePages(FPixels.get(), size_t(AWidth * AHeight) * sizeof(TvxColor));
     FWidth = int(AWidth);
     FHeight = int(AHeight);
 }

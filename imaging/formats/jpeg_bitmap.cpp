@@ -213,8 +213,10 @@ void EncodePixels(j_compress_ptr cinfo, TvxBitmap32* bitmap, TStream* Stream, co
     SetJpegStreamDest(cinfo, Stream);
     cinfo->image_width = JDIMENSION(bitmap->Width());
     cinfo->image_height = JDIMENSION(bitmap->Height());
-    cinfo->input_components = 3;
-    cinfo->in_color_space = JCS_RGB;
+    // The library takes the bitmap's rows as they are: B G R and an ignored fourth byte. The stored colour
+    // is already multiplied by alpha, so the picture is written over black.
+    cinfo->input_components = 4;
+    cinfo->in_color_space = JCS_EXT_BGRX;
     jpeg_set_defaults(cinfo);
     cinfo->density_unit = 1;
     cinfo->X_density = UINT16(options.XDensity);
@@ -224,18 +226,12 @@ void EncodePixels(j_compress_ptr cinfo, TvxBitmap32* bitmap, TStream* Stream, co
     if (options.Progressive) jpeg_simple_progression(cinfo);
     jpeg_start_compress(cinfo, TRUE);
 
-    JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
-                                                 cinfo->image_width * 3, 1);
     while (cinfo->next_scanline < cinfo->image_height) {
-        // The stored colour is already multiplied by alpha: the picture over black.
-        const TvxColor* pixel = bitmap->Scanline(int(cinfo->next_scanline));
-        JSAMPLE* out = row[0];
-        for (JDIMENSION x = 0; x < cinfo->image_width; ++x, out += 3) {
-            out[0] = JSAMPLE(pixel[x] >> 16);
-            out[1] = JSAMPLE(pixel[x] >> 8);
-            out[2] = JSAMPLE(pixel[x]);
-        }
-        jpeg_write_scanlines(cinfo, row, 1);
+        JSAMPROW rows[16];
+        JDIMENSION count = std::min<JDIMENSION>(16, cinfo->image_height - cinfo->next_scanline);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = reinterpret_cast<JSAMPROW>(bitmap->Scanline(int(cinfo->next_scanline + i)));
+        jpeg_write_scanlines(cinfo, rows, count);
     }
     jpeg_finish_compress(cinfo);
 }

@@ -58,6 +58,11 @@ void Variant::Clear() {
     FArray.reset();
 }
 
+void Variant::AppendText(std::string_view text) {
+    if (!IsTextType(FType)) *this = Variant(AsString());
+    FStr.append(text);
+}
+
 Variant Null() {
     return VariantAccess::OfType(varNull);
 }

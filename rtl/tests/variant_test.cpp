@@ -490,6 +490,24 @@ TEST(Variant, ConstructorsKeepTheirTypeCodes) {
     EXPECT_THROW(Variant::FromText("a", varInteger), EVariantTypeCastError);
 }
 
+TEST(Variant, AppendTextKeepsTheTextTypeAndConvertsOthers) {
+    Variant wide = Variant::FromText("ab", varOleStr);
+    wide.AppendText("\xC3\xA9");
+    EXPECT_EQ(VarType(wide), varOleStr);
+    EXPECT_EQ(wide.AsString(), "ab\xC3\xA9");
+    Variant number = 12;
+    number.AppendText("x");
+    EXPECT_EQ(VarType(number), varString);
+    EXPECT_EQ(number.AsString(), "12x");
+    Variant empty;
+    empty.AppendText("a");
+    EXPECT_EQ(VarType(empty), varString);
+    EXPECT_EQ(empty.AsString(), "a");
+    Variant copy = wide; // copies stay independent
+    wide.AppendText("!");
+    EXPECT_EQ(copy.AsString(), "ab\xC3\xA9");
+}
+
 TEST(Variant, TypeTests) {
     Variant cur = Currency::FromRaw(1), date = VarFromDateTime(1), arr = VarArrayCreate({0, 1}, varInteger);
     EXPECT_TRUE(VarIsOrdinal(true) && VarIsOrdinal(uint64_t(1)) && !VarIsOrdinal(1.0));

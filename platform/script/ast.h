@@ -1,0 +1,186 @@
+#pragma once
+// The syntax tree of a script. The parser builds it with source positions; the resolver then fills in what
+// each name stands for (a slot, a routine, a bound name, an intrinsic), so the interpreter never looks a
+// name up.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/script/lexer.h"
+#include "platform/script/types.h"
+#include "rtl/variant.h"
+
+namespace zf {
+struct TScriptMethodInfo;
+struct TScriptPropertyInfo;
+} // namespace zf
+
+namespace zf::script {
+
+struct TBinding;
+struct TRoutine;
+struct TExceptionClass;
+
+enum class TIntrinsic : uint8_t {
+    None, Inc, Dec, Length, SetLength, High, Low, Ord, Chr, Assigned, WriteLn, Write, Cast, Null, Unassigned,
+    VarType,
+};
+
+enum class TExprKind : uint8_t {
+    // as parsed
+    Literal,
+    Name,    // Text
+    Call,    // Base(Args)
+    Member,  // Base.Text, with Args when HasArgs
+    Index,   // Base[Args]
+    Unary,   // Op Args[0]
+    Binary,  // Args[0] Op Args[1]
+    ArrayLit,
+    // after resolving
+    Local,        // Slot of the current frame
+    LocalRef,     // a var parameter: the variable the slot refers to
+    Global,       // Slot of the globals
+    BoundVar,     // Binding's getter and setter
+    BoundConst,   // Binding's value
+    BoundObject,  // Binding's object as a value
+    UserCall,     // Routine(Args)
+    NativeCall,   // Binding's routine (Args)
+    MethodCall,   // Binding's object . Method(Args)
+    PropGet,      // Binding's object . Property
+    IntrinsicCall,
+    ExceptionMember, // Slot holds a caught exception; Text is Message or ClassName
+    ExceptionCreate, // ExceptionClass.Create(Args[0])
+};
+
+struct TExpr;
+using PExpr = std::unique_ptr<TExpr>;
+
+struct TExpr {
+    TExprKind Kind = TExprKind::Literal;
+    TSourcePos Pos;
+    TTok Op = TTok::Eof;
+    bool HasArgs = false; // written with parentheses
+    std::string Text;
+    Variant Value;
+    PExpr Base;
+    std::vector<PExpr> Args;
+    int Depth = 1; // nesting below this node, to bound recursion
+
+    // resolved
+    int Slot = -1;
+    const TTypeRef* Type = nullptr; // the declared type of a variable, for stores
+    bool IsConst = false;           // a constant or a const parameter: never assigned
+    bool IsExceptionVar = false;
+    TBinding* Binding = nullptr;
+    TRoutine* Routine = nullptr;
+    const TScriptMethodInfo* Method = nullptr;
+    const TScriptPropertyInfo* Property = nullptr;
+    const TExceptionClass* ExceptionClass = nullptr;
+    TIntrinsic Intrinsic = TIntrinsic::None;
+    TTypeKind CastType = TTypeKind::Variant;
+    std::vector<bool> ByRef; // per argument of a call
+};
+
+enum class TStmtKind : uint8_t {
+    Empty, Compound, Assign, Call, If, While, Repeat, For, Case, TryExcept, TryFinally, Raise, With, Break,
+    Continue, Exit,
+};
+
+struct TStmt;
+using PStmt = std::unique_ptr<TStmt>;
+
+struct TCaseLabel {
+    PExpr Low, High; // High empty for a single value
+    Variant LowValue, HighValue;
+};
+
+struct TCaseBranch {
+    std::vector<TCaseLabel> Labels;
+    PStmt Body;
+};
+
+struct TExceptHandler {
+    TSourcePos Pos;
+    std::string VarName; // may be empty
+    std::string ClassName;
+    const TExceptionClass* Class = nullptr;
+    int Slot = -1;
+    PStmt Body;
+};
+
+struct TWithItem {
+    PExpr Object;
+};
+
+struct TStmt {
+    TStmtKind Kind = TStmtKind::Empty;
+    TSourcePos Pos;
+    PExpr Target;    // Assign, For (the control variable)
+    PExpr Value;     // Assign, Call, If/While/Repeat condition, For start, Case selector, Raise, Exit
+    PExpr Limit;     // For end
+    bool Down = false; // For downto
+    bool AppendInPlace = false; // Assign of the form s := s + x
+    PStmt Then, Else;  // If; While/For/With body in Then
+    std::vector<PStmt> Body;    // Compound, Repeat, try block
+    std::vector<PStmt> Handled; // Finally block, else-part of except or case
+    bool HasElse = false;
+    std::vector<TCaseBranch> Branches;
+    std::vector<TExceptHandler> Handlers; // empty with Handled filled: a plain except block
+    std::vector<TWithItem> WithItems;
+    int LimitSlot = -1; // For: where the end value is kept
+};
+
+struct TVarDecl {
+    std::string Name;
+    TSourcePos Pos;
+    TTypeRef Type;
+    PExpr Init;
+    bool IsConst = false;
+    int Slot = -1;
+    Variant Default; // the value before any initialiser
+};
+
+struct TParam {
+    std::string Name;
+    TSourcePos Pos;
+    TTypeRef Type;
+    bool ByRef = false;
+    bool IsConst = false;
+    PExpr Default;
+    int Slot = -1;
+};
+
+struct TRoutine {
+    std::string Name;
+    TSourcePos Pos;
+    bool IsFunction = false;
+    TTypeRef ResultType;
+    std::vector<TParam> Params;
+    std::vector<TVarDecl> Locals;
+    std::vector<PStmt> Body;
+    bool HasBody = false;
+    int ResultSlot = -1;
+    Variant ResultDefault;
+    int FrameSize = 0;
+    int RequiredArgs = 0;
+};
+
+struct TUsesItem {
+    std::string Name;
+    TSourcePos Pos;
+    bool Imports = false;
+};
+
+struct TProgram {
+    std::string Name;
+    std::vector<TUsesItem> Uses;
+    std::vector<TVarDecl> Globals;
+    std::vector<std::unique_ptr<TRoutine>> Routines;
+    std::vector<PStmt> Main;
+    int GlobalCount = 0;
+    int ResultSlot = -1;    // the main block's Result, a global
+    int MainFrameSize = 0;  // temporaries of the main block
+};
+
+} // namespace zf::script

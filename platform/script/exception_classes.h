@@ -1,0 +1,25 @@
+#pragma once
+// The exception classes a script can name: in `on E: EClass do` handlers (matched through the class's
+// ancestry) and in `raise EClass.Create(...)`.
+
+#include <string>
+#include <string_view>
+
+#include "rtl/exceptions.h"
+
+namespace zf::script {
+
+struct TExceptionClass {
+    const char* Name;
+    const char* Parent; // nullptr for Exception itself
+    [[noreturn]] void (*Raise)(const std::string& message);
+};
+
+// The class of a name, ignoring ASCII letter case; nullptr when no class has that name.
+const TExceptionClass* FindExceptionClass(std::string_view name);
+
+// True when `e` is of `cls` or of a class derived from it. Classes the table does not know count as direct
+// descendants of Exception.
+bool ExceptionIs(const Exception& e, const TExceptionClass& cls);
+
+} // namespace zf::script

@@ -1,0 +1,703 @@
+#include "platform/script/interpreter.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+
+#include "platform/script/bindings.h"
+#include "platform/script/exception_classes.h"
+#include "platform/script/operators.h"
+#include "platform/script/script_errors.h"
+#include "platform/script/script_text.h"
+#include "rtl/utf8.h"
+
+namespace zf::script {
+
+namespace {
+
+const TTypeRef kVariantType;
+
+const TTypeRef& TypeOf(const TExpr& e) {
+    return e.Type ? *e.Type : kVariantType;
+}
+
+[[noreturn]] void RuntimeError(const std::string& text, TSourcePos pos) {
+    throw EatScripterRuntime(text, pos.Line, pos.Col);
+}
+
+// The lowest address this thread's stack may reach before the engine stops a script, leaving room for
+// bound routines and the runtime below the deepest script call.
+const char* ComputeStackLimit() {
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0) return nullptr;
+    void* base = nullptr;
+    size_t size = 0;
+    pthread_attr_getstack(&attr, &base, &size);
+    pthread_attr_destroy(&attr);
+    if (!base || size == 0) return nullptr;
+    size_t margin = std::max<size_t>(256 * 1024, size / 4);
+    if (margin >= size) return nullptr;
+    return static_cast<const char*>(base) + margin;
+}
+
+const int kMaxArrayLength = 1 << 26;
+const int64_t kMaxTextLength = int64_t(1) << 30;
+
+std::vector<int> Indices(const std::vector<Variant>& values) {
+    std::vector<int> r;
+    r.reserve(values.size());
+    for (const Variant& v : values) r.push_back(v.AsInteger());
+    return r;
+}
+
+Variant ArrayGet(const Variant& a, const std::vector<int>& ix) {
+    switch (ix.size()) {
+    case 1: return a.GetElement({ix[0]});
+    case 2: return a.GetElement({ix[0], ix[1]});
+    case 3: return a.GetElement({ix[0], ix[1], ix[2]});
+    default: VarInvalidArgError();
+    }
+}
+
+void ArrayPut(Variant& a, const std::vector<int>& ix, const Variant& v) {
+    switch (ix.size()) {
+    case 1: a.SetElement({ix[0]}, v); return;
+    case 2: a.SetElement({ix[0], ix[1]}, v); return;
+    case 3: a.SetElement({ix[0], ix[1], ix[2]}, v); return;
+    default: VarInvalidArgError();
+    }
+}
+
+} // namespace
+
+// Frames are runs of slots in fixed chunks, so no slot moves while a pointer to it is held.
+class TInterpreter::TSlotStack {
+public:
+    struct TMark {
+        size_t Chunk, Top;
+    };
+
+    TSlot* Push(int count, TMark& mark) {
+        mark = {FChunk, FTop};
+        size_t n = static_cast<size_t>(count);
+        if (FChunks.empty() || FTop + n > FSizes[FChunk]) {
+            size_t next = FChunks.empty() ? 0 : FChunk + 1;
+            if (next == FChunks.size() || FSizes[next] < n) {
+                size_t size = std::max<size_t>(kChunk, n);
+                FChunks.insert(FChunks.begin() + static_cast<std::ptrdiff_t>(next), std::make_unique<TSlot[]>(size));
+                FSizes.insert(FSizes.begin() + static_cast<std::ptrdiff_t>(next), size);
+            }
+            FChunk = next;
+            FTop = 0;
+        }
+        TSlot* r = FChunks[FChunk].get() + FTop;
+        FTop += n;
+        return r;
+    }
+
+    void Pop(TSlot* frame, int count, const TMark& mark) {
+        for (int i = 0; i < count; ++i) {
+            frame[i].V.Clear();
+            frame[i].Ref = nullptr;
+        }
+        FChunk = mark.Chunk;
+        FTop = mark.Top;
+    }
+
+private:
+    static constexpr size_t kChunk = 4096;
+    std::vector<std::unique_ptr<TSlot[]>> FChunks;
+    std::vector<size_t> FSizes;
+    size_t FChunk = 0, FTop = 0;
+};
+
+// Makes a frame current for its lifetime; clears and releases it afterwards, also on exceptions.
+struct TInterpreter::TFrameScope {
+    TInterpreter& I;
+    TSlot* Frame;
+    TSlot* Saved;
+    int Count;
+    TSlotStack::TMark Mark;
+    TFrameScope(TInterpreter& in, int count) : I(in), Saved(in.FSlots), Count(count) {
+        Frame = I.FStack->Push(count, Mark);
+    }
+    void Enter() { I.FSlots = Frame; }
+    ~TFrameScope() {
+        I.FSlots = Saved;
+        I.FStack->Pop(Frame, Count, Mark);
+    }
+};
+
+TInterpreter::TInterpreter(const TProgram& program, std::vector<Variant>& globals,
+                           std::function<void(const std::string&)> output)
+    : FProgram(program), FGlobals(globals.data()), FOutput(std::move(output)), FStack(std::make_unique<TSlotStack>()),
+      FStackLimit(ComputeStackLimit()) {}
+
+TInterpreter::~TInterpreter() = default;
+
+void TInterpreter::CheckStack() {
+    const char* here = static_cast<const char*>(__builtin_frame_address(0));
+    if (FStackLimit && here < FStackLimit) throw EatScripterRuntime("Stack overflow");
+}
+
+void TInterpreter::Emit(const std::string& text, bool endLine) {
+    FPendingOutput += text;
+    if (!endLine) return;
+    std::string line = std::move(FPendingOutput);
+    FPendingOutput.clear();
+    if (FOutput) FOutput(line);
+}
+
+void TInterpreter::InitGlobals() {
+    TFrameScope frame(*this, FProgram.MainFrameSize);
+    frame.Enter();
+    FGlobals[FProgram.ResultSlot].Clear();
+    for (const TVarDecl& d : FProgram.Globals) FGlobals[d.Slot] = d.Default;
+    for (const TVarDecl& d : FProgram.Globals)
+        if (d.Init) StoreTyped(FGlobals[d.Slot], d.Type, Eval(*d.Init));
+}
+
+Variant TInterpreter::RunMain() {
+    TFrameScope frame(*this, FProgram.MainFrameSize);
+    frame.Enter();
+    FGlobals[FProgram.ResultSlot].Clear();
+    ExecList(FProgram.Main);
+    if (!FPendingOutput.empty()) Emit("", true);
+    return FGlobals[FProgram.ResultSlot];
+}
+
+Variant TInterpreter::Call(const TRoutine& r, std::vector<Variant>& args) {
+    CheckStack();
+    if (args.size() < static_cast<size_t>(r.RequiredArgs) || args.size() > r.Params.size())
+        throw EatScripterRuntime("Wrong number of arguments for '" + r.Name + "'. Expected " +
+                                 std::to_string(r.Params.size()) + " parameters");
+    TFrameScope frame(*this, r.FrameSize);
+    TSlot* f = frame.Frame;
+    for (size_t i = 0; i < r.Params.size(); ++i) {
+        const TParam& p = r.Params[i];
+        if (i < args.size()) {
+            if (p.ByRef)
+                f[p.Slot].Ref = &args[i];
+            else
+                StoreTyped(f[p.Slot].V, p.Type, args[i]);
+        } else {
+            StoreTyped(f[p.Slot].V, p.Type, Eval(*p.Default));
+        }
+    }
+    frame.Enter();
+    RunBody(r, f);
+    if (!FPendingOutput.empty()) Emit("", true);
+    return r.IsFunction ? std::move(f[r.ResultSlot].V) : Variant();
+}
+
+void TInterpreter::RunBody(const TRoutine& r, TSlot* f) {
+    if (r.IsFunction) f[r.ResultSlot].V = r.ResultDefault;
+    for (const TVarDecl& d : r.Locals) {
+        f[d.Slot].V = d.Default;
+        if (d.Init) StoreTyped(f[d.Slot].V, d.Type, Eval(*d.Init));
+    }
+    ExecList(r.Body);
+}
+
+// --- statements ----------------------------------------------------------------------------------
+
+TInterpreter::TFlow TInterpreter::ExecList(const std::vector<PStmt>& list) {
+    for (const PStmt& s : list) {
+        TFlow flow = Exec(*s);
+        if (flow != TFlow::Normal) return flow;
+    }
+    return TFlow::Normal;
+}
+
+TInterpreter::TFlow TInterpreter::Exec(const TStmt& s) {
+    try {
+        return ExecStmt(s);
+    } catch (EatScripterRuntime& e) {
+        if (e.Line() == 0) e.SetPosition(s.Pos.Line, s.Pos.Col);
+        throw;
+    }
+}
+
+bool TInterpreter::EvalBool(const TExpr& e) {
+    Variant temp;
+    const Variant& v = EvalRef(e, temp);
+    if (v.VType() == varBoolean) return v.AsBoolean();
+    return v.AsBoolean();
+}
+
+TInterpreter::TFlow TInterpreter::ExecStmt(const TStmt& s) {
+    switch (s.Kind) {
+    case TStmtKind::Empty: return TFlow::Normal;
+    case TStmtKind::Compound: return ExecList(s.Body);
+    case TStmtKind::Assign: ExecAssign(s); return TFlow::Normal;
+    case TStmtKind::Call: {
+        Variant temp;
+        EvalRef(*s.Value, temp);
+        return TFlow::Normal;
+    }
+    case TStmtKind::If:
+        if (EvalBool(*s.Value)) return Exec(*s.Then);
+        return s.Else ? Exec(*s.Else) : TFlow::Normal;
+    case TStmtKind::While:
+        while (EvalBool(*s.Value)) {
+            TFlow flow = Exec(*s.Then);
+            if (flow == TFlow::Break) break;
+            if (flow == TFlow::Exit) return flow;
+        }
+        return TFlow::Normal;
+    case TStmtKind::Repeat:
+        for (;;) {
+            TFlow flow = ExecList(s.Body);
+            if (flow == TFlow::Break) break;
+            if (flow == TFlow::Exit) return flow;
+            if (EvalBool(*s.Value)) break;
+        }
+        return TFlow::Normal;
+    case TStmtKind::For: return ExecFor(s);
+    case TStmtKind::Case: return ExecCase(s);
+    case TStmtKind::TryExcept: return ExecTryExcept(s);
+    case TStmtKind::TryFinally: return ExecTryFinally(s);
+    case TStmtKind::Raise: ExecRaise(s); return TFlow::Normal;
+    case TStmtKind::With: return Exec(*s.Then);
+    case TStmtKind::Break: return TFlow::Break;
+    case TStmtKind::Continue: return TFlow::Continue;
+    case TStmtKind::Exit:
+        if (s.Value) Store(*s.Target, Eval(*s.Value));
+        return TFlow::Exit;
+    }
+    return TFlow::Normal;
+}
+
+void TInterpreter::ExecAssign(const TStmt& s) {
+    const TExpr& t = *s.Target;
+    if (s.AppendInPlace) {
+        // s := s + x appends in place, so building a text by appending stays linear.
+        Variant* target = LValue(t);
+        const TExpr& rhs = *s.Value->Args[1];
+        if (target && IsScriptText(target->VType())) {
+            Variant temp;
+            const Variant& add = EvalRef(rhs, temp);
+            if (IsScriptText(add.VType()) && &add != target) {
+                target->AppendText(add.TextBytes());
+                return;
+            }
+            Store(t, BinaryOp(TTok::Plus, *target, add));
+            return;
+        }
+    }
+    Store(t, Eval(*s.Value));
+}
+
+TInterpreter::TFlow TInterpreter::ExecFor(const TStmt& s) {
+    Variant first = Eval(*s.Value);
+    Variant& limitSlot = FSlots[s.LimitSlot].V;
+    limitSlot = Eval(*s.Limit);
+    int64_t i = first.AsInt64();
+    int64_t last = limitSlot.AsInt64();
+    if (s.Down ? i < last : i > last) return TFlow::Normal;
+    const TExpr& var = *s.Target;
+    bool narrow = TypeOf(var).Kind == TTypeKind::Integer;
+    for (;;) {
+        if (narrow)
+            Store(var, Variant(static_cast<int32_t>(i)));
+        else
+            Store(var, Variant(i));
+        TFlow flow = Exec(*s.Then);
+        if (flow == TFlow::Break) break;
+        if (flow == TFlow::Exit) return flow;
+        if (i == last) break;
+        i += s.Down ? -1 : 1;
+    }
+    return TFlow::Normal;
+}
+
+TInterpreter::TFlow TInterpreter::ExecCase(const TStmt& s) {
+    Variant temp;
+    const Variant& v = EvalRef(*s.Value, temp);
+    for (const TCaseBranch& b : s.Branches) {
+        for (const TCaseLabel& l : b.Labels) {
+            bool hit = l.High ? BinaryOp(TTok::GreaterEq, v, l.LowValue).AsBoolean() &&
+                                    BinaryOp(TTok::LessEq, v, l.HighValue).AsBoolean()
+                              : BinaryOp(TTok::Eq, v, l.LowValue).AsBoolean();
+            if (hit) return Exec(*b.Body);
+        }
+    }
+    return ExecList(s.Handled);
+}
+
+TInterpreter::TFlow TInterpreter::RunHandler(int slot, const std::exception_ptr& ptr, const Exception& error,
+                                             const TStmt* body, const std::vector<PStmt>* list) {
+    FCaught.push_back({ptr, &error});
+    struct TPop {
+        std::vector<TCaught>& C;
+        ~TPop() { C.pop_back(); }
+    } pop{FCaught};
+    if (slot >= 0) FSlots[slot].V = Variant(static_cast<int64_t>(FCaught.size() - 1));
+    return body ? Exec(*body) : ExecList(*list);
+}
+
+TInterpreter::TFlow TInterpreter::ExecTryExcept(const TStmt& s) {
+    TSlot* frame = FSlots;
+    try {
+        return ExecList(s.Body);
+    } catch (const Exception& error) {
+        FSlots = frame;
+        std::exception_ptr ptr = std::current_exception();
+        for (const TExceptHandler& h : s.Handlers)
+            if (ExceptionIs(error, *h.Class)) return RunHandler(h.Slot, ptr, error, h.Body.get(), nullptr);
+        if (s.HasElse) return RunHandler(-1, ptr, error, nullptr, &s.Handled);
+        throw;
+    }
+}
+
+TInterpreter::TFlow TInterpreter::ExecTryFinally(const TStmt& s) {
+    TSlot* frame = FSlots;
+    TFlow flow;
+    try {
+        flow = ExecList(s.Body);
+    } catch (...) {
+        FSlots = frame;
+        ExecList(s.Handled);
+        throw;
+    }
+    TFlow after = ExecList(s.Handled);
+    return after != TFlow::Normal ? after : flow;
+}
+
+const TInterpreter::TCaught& TInterpreter::CaughtAt(int slot) const {
+    int64_t index = FSlots[slot].V.AsInt64();
+    if (index < 0 || static_cast<size_t>(index) >= FCaught.size()) throw EatScripterRuntime("Exception object is no longer valid");
+    return FCaught[static_cast<size_t>(index)];
+}
+
+void TInterpreter::ExecRaise(const TStmt& s) {
+    if (!s.Value) std::rethrow_exception(FCaught.back().Ptr);
+    const TExpr& e = *s.Value;
+    if (e.Kind == TExprKind::ExceptionCreate) e.ExceptionClass->Raise(Eval(*e.Args[0]).AsString());
+    std::rethrow_exception(CaughtAt(e.Slot).Ptr);
+}
+
+// --- expressions ---------------------------------------------------------------------------------
+
+inline const Variant* TInterpreter::Stored(const TExpr& e) const {
+    switch (e.Kind) {
+    case TExprKind::Literal: return &e.Value;
+    case TExprKind::Local: return &FSlots[e.Slot].V;
+    case TExprKind::LocalRef: return FSlots[e.Slot].Ref;
+    case TExprKind::Global: return &FGlobals[e.Slot];
+    case TExprKind::BoundConst: return &e.Binding->Value;
+    default: return nullptr;
+    }
+}
+
+const Variant& TInterpreter::EvalRef(const TExpr& e, Variant& temp) {
+    if (const Variant* v = Stored(e)) return *v;
+    temp = Eval(e);
+    return temp;
+}
+
+Variant TInterpreter::EvalAndOr(const TExpr& e) {
+    Variant ta;
+    const Variant& a = EvalRef(*e.Args[0], ta);
+    if (a.VType() == varBoolean) {
+        bool left = a.AsBoolean();
+        // Boolean and/or stop as soon as the left side decides.
+        if (e.Op == TTok::kwAnd && !left) return Variant(false);
+        if (e.Op == TTok::kwOr && left) return Variant(true);
+        Variant tb;
+        const Variant& b = EvalRef(*e.Args[1], tb);
+        if (b.VType() == varBoolean) return b;
+        return BinaryOp(e.Op, a, b);
+    }
+    Variant tb;
+    const Variant& b = EvalRef(*e.Args[1], tb);
+    return BinaryOp(e.Op, a, b);
+}
+
+Variant TInterpreter::Eval(const TExpr& e) {
+    switch (e.Kind) {
+    case TExprKind::Literal:
+    case TExprKind::Local:
+    case TExprKind::LocalRef:
+    case TExprKind::Global:
+    case TExprKind::BoundConst: return *Stored(e);
+    case TExprKind::BoundVar:
+        if (!e.Binding->Getter) RuntimeError("Property '" + e.Binding->Name + "' cannot be readed", e.Pos);
+        return e.Binding->Getter();
+    case TExprKind::BoundObject: return VarFromObject(e.Binding->Object);
+    case TExprKind::Unary: {
+        Variant t;
+        return UnaryOp(e.Op, EvalRef(*e.Args[0], t));
+    }
+    case TExprKind::Binary: {
+        if (e.Op == TTok::kwAnd || e.Op == TTok::kwOr) return EvalAndOr(e);
+        Variant ta, tb;
+        const Variant& a = EvalRef(*e.Args[0], ta);
+        const Variant& b = EvalRef(*e.Args[1], tb);
+        return BinaryOp(e.Op, a, b);
+    }
+    case TExprKind::ArrayLit: {
+        std::vector<Variant> items;
+        items.reserve(e.Args.size());
+        for (const PExpr& a : e.Args) items.push_back(Eval(*a));
+        return VarArrayOf(items);
+    }
+    case TExprKind::Index: return EvalIndex(e);
+    case TExprKind::UserCall: return CallUser(*e.Routine, e);
+    case TExprKind::NativeCall: return CallNative(e.Binding->Routine, nullptr, e);
+    case TExprKind::MethodCall: return CallNative(*e.Method, e.Binding->Object, e);
+    case TExprKind::PropGet:
+        if (!e.Property->Getter) RuntimeError("Property '" + e.Property->Name + "' cannot be readed", e.Pos);
+        return e.Property->Getter(e.Binding->Object);
+    case TExprKind::IntrinsicCall: return EvalIntrinsic(e);
+    case TExprKind::ExceptionMember: {
+        const TCaught& c = CaughtAt(e.Slot);
+        if (LowerName(e.Text) == "message") return Variant(c.Error->Message());
+        return Variant(std::string(c.Error->ClassName()));
+    }
+    default: RuntimeError("Expression cannot be evaluated", e.Pos);
+    }
+}
+
+Variant TInterpreter::EvalIndex(const TExpr& e) {
+    Variant tb;
+    const Variant& base = EvalRef(*e.Base, tb);
+    if (IsScriptText(base.VType())) {
+        if (e.Args.size() != 1) RuntimeError("Invalid string index", e.Pos);
+        Variant ti;
+        int64_t index = EvalRef(*e.Args[0], ti).AsInt64();
+        return Variant(std::string(TextCharAt(base.TextBytes(), index)));
+    }
+    if (!VarIsArray(base)) RuntimeError("Array or string expected", e.Pos);
+    std::vector<Variant> ix;
+    for (const PExpr& a : e.Args) ix.push_back(Eval(*a));
+    return ArrayGet(base, Indices(ix));
+}
+
+Variant* TInterpreter::LValue(const TExpr& e) {
+    switch (e.Kind) {
+    case TExprKind::Local: return &FSlots[e.Slot].V;
+    case TExprKind::LocalRef: return FSlots[e.Slot].Ref;
+    case TExprKind::Global: return &FGlobals[e.Slot];
+    default: return nullptr;
+    }
+}
+
+void TInterpreter::Store(const TExpr& t, Variant&& value) {
+    switch (t.Kind) {
+    case TExprKind::Local: return StoreTyped(FSlots[t.Slot].V, TypeOf(t), std::move(value));
+    case TExprKind::LocalRef: return StoreTyped(*FSlots[t.Slot].Ref, TypeOf(t), std::move(value));
+    case TExprKind::Global: return StoreTyped(FGlobals[t.Slot], TypeOf(t), std::move(value));
+    case TExprKind::BoundVar: return t.Binding->Setter(value);
+    case TExprKind::PropGet: return t.Property->Setter(t.Binding->Object, value);
+    case TExprKind::Index: return StoreIndexed(t, std::move(value));
+    default: RuntimeError("Variable expected", t.Pos);
+    }
+}
+
+void TInterpreter::StoreIndexed(const TExpr& t, Variant&& value) {
+    Variant* base = LValue(*t.Base);
+    if (!base) RuntimeError("Variable expected", t.Pos);
+    std::vector<Variant> ix;
+    for (const PExpr& a : t.Args) ix.push_back(Eval(*a));
+    if (IsScriptText(base->VType())) {
+        if (ix.size() != 1) RuntimeError("Invalid string index", t.Pos);
+        std::string text = base->AsString();
+        std::string with = ConvertTo(TTypeKind::Char, value).AsString();
+        TextSetChar(text, ix[0].AsInt64(), with);
+        *base = Variant::FromText(std::move(text), base->VType());
+        return;
+    }
+    if (!VarIsArray(*base)) RuntimeError("Array or string expected", t.Pos);
+    TTypeKind element = TypeOf(*t.Base).Kind == TTypeKind::Array ? TypeOf(*t.Base).Element : TTypeKind::Variant;
+    ArrayPut(*base, Indices(ix), element == TTypeKind::Variant ? value : ConvertTo(element, value));
+}
+
+// --- calls ---------------------------------------------------------------------------------------
+
+Variant TInterpreter::CallUser(const TRoutine& r, const TExpr& call) {
+    CheckStack();
+    TFrameScope frame(*this, r.FrameSize);
+    TSlot* f = frame.Frame;
+    bool writeBack = false;
+    size_t given = call.Args.size();
+    for (size_t i = 0; i < r.Params.size(); ++i) {
+        const TParam& p = r.Params[i];
+        TSlot& slot = f[p.Slot];
+        if (i >= given) {
+            StoreTyped(slot.V, p.Type, Eval(*p.Default));
+        } else if (p.ByRef) {
+            slot.Ref = LValue(*call.Args[i]);
+            if (!slot.Ref) {
+                // A bound variable: passed through a copy, written back after the call.
+                slot.V = Eval(*call.Args[i]);
+                slot.Ref = &slot.V;
+                writeBack = true;
+            }
+        } else {
+            StoreTyped(slot.V, p.Type, Eval(*call.Args[i]));
+        }
+    }
+    frame.Enter();
+    RunBody(r, f);
+    if (writeBack) {
+        FSlots = frame.Saved;
+        for (size_t i = 0; i < given; ++i)
+            if (r.Params[i].ByRef && f[r.Params[i].Slot].Ref == &f[r.Params[i].Slot].V)
+                Store(*call.Args[i], Variant(f[r.Params[i].Slot].V));
+    }
+    return r.IsFunction ? std::move(f[r.ResultSlot].V) : Variant();
+}
+
+Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, const TExpr& call) {
+    size_t n = call.Args.size();
+    Variant smallValues[6];
+    Variant* smallPtrs[6];
+    std::vector<Variant> bigValues;
+    std::vector<Variant*> bigPtrs;
+    Variant* values = smallValues;
+    Variant** ptrs = smallPtrs;
+    if (n > 6) {
+        bigValues.resize(n);
+        bigPtrs.resize(n);
+        values = bigValues.data();
+        ptrs = bigPtrs.data();
+    }
+    bool writeBack = false;
+    for (size_t i = 0; i < n; ++i) {
+        const TExpr& a = *call.Args[i];
+        Variant* lv = call.ByRef[i] ? LValue(a) : nullptr;
+        if (lv) {
+            ptrs[i] = lv;
+        } else {
+            values[i] = Eval(a);
+            ptrs[i] = &values[i];
+            writeBack |= call.ByRef[i];
+        }
+    }
+    Variant result;
+    TatVirtualMachine vm(ptrs, static_cast<int>(n), call.ByRef, result, self);
+    if (!m.Method) RuntimeError("Method '" + m.Name + "' was not defined", call.Pos);
+    m.Method(vm);
+    if (writeBack)
+        for (size_t i = 0; i < n; ++i)
+            if (call.ByRef[i] && ptrs[i] == &values[i]) Store(*call.Args[i], std::move(values[i]));
+    return result;
+}
+
+// --- intrinsics ----------------------------------------------------------------------------------
+
+Variant TInterpreter::EvalIntrinsic(const TExpr& e) {
+    switch (e.Intrinsic) {
+    case TIntrinsic::Inc:
+    case TIntrinsic::Dec: {
+        const TExpr& target = *e.Args[0];
+        Variant step = e.Args.size() > 1 ? Eval(*e.Args[1]) : Variant(1);
+        TTok op = e.Intrinsic == TIntrinsic::Inc ? TTok::Plus : TTok::Minus;
+        Variant* lv = LValue(target);
+        Variant now = lv ? BinaryOp(op, *lv, step) : BinaryOp(op, Eval(target), step);
+        Store(target, std::move(now));
+        return Variant();
+    }
+    case TIntrinsic::Length: {
+        Variant t;
+        const Variant& v = EvalRef(*e.Args[0], t);
+        if (VarIsArray(v)) return Variant(VarArrayHighBound(v, 1) - VarArrayLowBound(v, 1) + 1);
+        if (VarIsEmpty(v)) return Variant(0);
+        if (IsScriptText(v.VType())) return Variant(static_cast<int32_t>(TextLength(v.TextBytes())));
+        return Variant(static_cast<int32_t>(TextLength(v.AsString())));
+    }
+    case TIntrinsic::SetLength: {
+        const TExpr& target = *e.Args[0];
+        int64_t length = Eval(*e.Args[1]).AsInt64();
+        Variant current = Eval(target);
+        const TTypeRef& type = TypeOf(target);
+        bool isArray = VarIsArray(current) || type.Kind == TTypeKind::Array;
+        if (isArray) {
+            if (length < 0) length = 0;
+            if (length > kMaxArrayLength) RuntimeError("Array too large", e.Pos);
+            if (length == 0) {
+                Store(target, Variant());
+            } else if (VarIsArray(current)) {
+                int low = VarArrayLowBound(current, 1);
+                int oldHigh = VarArrayHighBound(current, 1);
+                int high = low + static_cast<int>(length) - 1;
+                VarArrayRedim(current, high);
+                if (type.Element != TTypeKind::Variant)
+                    for (int i = oldHigh + 1; i <= high; ++i) current.SetElement({i}, DefaultValue(TTypeRef{type.Element}));
+                Store(target, std::move(current));
+            } else {
+                Variant a = VarArrayCreate({0, static_cast<int>(length) - 1}, varVariant);
+                if (type.Element != TTypeKind::Variant) {
+                    Variant init = DefaultValue(TTypeRef{type.Element});
+                    for (int i = 0; i < length; ++i) a.SetElement({i}, init);
+                }
+                Store(target, std::move(a));
+            }
+            return Variant();
+        }
+        if (length > kMaxTextLength) RuntimeError("String too long", e.Pos);
+        std::string text = VarIsEmpty(current) ? std::string() : current.AsString();
+        TextSetLength(text, length);
+        TVarType textType = IsScriptText(current.VType()) ? current.VType() : varString;
+        Store(target, Variant::FromText(std::move(text), textType));
+        return Variant();
+    }
+    case TIntrinsic::High:
+    case TIntrinsic::Low: {
+        Variant t;
+        const Variant& v = EvalRef(*e.Args[0], t);
+        bool high = e.Intrinsic == TIntrinsic::High;
+        if (VarIsArray(v)) return Variant(high ? VarArrayHighBound(v, 1) : VarArrayLowBound(v, 1));
+        if (VarIsEmpty(v)) return Variant(high ? -1 : 0);
+        if (IsScriptText(v.VType())) return Variant(high ? static_cast<int32_t>(TextLength(v.AsString())) : 1);
+        RuntimeError("Array or string expected", e.Pos);
+    }
+    case TIntrinsic::Ord: {
+        Variant t;
+        const Variant& v = EvalRef(*e.Args[0], t);
+        if (IsScriptText(v.VType())) {
+            std::string s = v.AsString();
+            if (s.empty()) return Variant(0);
+            return Variant(static_cast<int32_t>(Utf8Decode(s, 0).CodePoint));
+        }
+        if (v.VType() == varBoolean) return Variant(v.AsBoolean() ? 1 : 0);
+        if (v.VType() == varInt64 || v.VType() == varQWord) return Variant(v.AsInt64());
+        if (VarIsOrdinal(v)) return Variant(v.AsInteger());
+        RuntimeError("Ordinal type expected", e.Pos);
+    }
+    case TIntrinsic::Chr: {
+        int64_t code = Eval(*e.Args[0]).AsInt64();
+        if (code < 0 || code > 0x10FFFF) throw ERangeError("Range check error");
+        return Variant(Utf8Encode(static_cast<char32_t>(code)));
+    }
+    case TIntrinsic::Assigned: {
+        Variant t;
+        const Variant& v = EvalRef(*e.Args[0], t);
+        if (VarIsEmpty(v) || VarIsNull(v)) return Variant(false);
+        if (VarIsOrdinal(v) && v.VType() != varBoolean) return Variant(v.AsInt64() != 0);
+        return Variant(true);
+    }
+    case TIntrinsic::WriteLn:
+    case TIntrinsic::Write: {
+        std::string text;
+        for (const PExpr& a : e.Args) {
+            Variant t;
+            text += VarToStr(EvalRef(*a, t));
+        }
+        Emit(text, e.Intrinsic == TIntrinsic::WriteLn);
+        return Variant();
+    }
+    case TIntrinsic::Cast: return ConvertTo(e.CastType, Eval(*e.Args[0]));
+    case TIntrinsic::Null: return Null();
+    case TIntrinsic::Unassigned: return Variant();
+    case TIntrinsic::VarType: {
+        Variant t;
+        return Variant(static_cast<int32_t>(EvalRef(*e.Args[0], t).VType()));
+    }
+    case TIntrinsic::None: break;
+    }
+    RuntimeError("Unknown intrinsic", e.Pos);
+}
+
+} // namespace zf::script

@@ -1,0 +1,83 @@
+#pragma once
+// Runs a resolved script tree. Values are Variants; locals live in frames on a slot stack whose slots never
+// move, so a var parameter is a plain pointer to the caller's variable.
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/script/ast.h"
+
+namespace zf::script {
+
+class TInterpreter {
+public:
+    // `output` receives what WriteLn writes, one line per call (without the line end).
+    TInterpreter(const TProgram& program, std::vector<Variant>& globals, std::function<void(const std::string&)> output);
+    ~TInterpreter();
+
+    // Gives every global its starting value and runs the initialisers, in declaration order.
+    void InitGlobals();
+    // Runs the main block; gives its Result.
+    Variant RunMain();
+    // Runs a routine with `args` (by-reference parameters write back into them); gives its result.
+    Variant Call(const TRoutine& routine, std::vector<Variant>& args);
+
+private:
+    struct TSlot {
+        Variant V;
+        Variant* Ref = nullptr; // a var parameter's variable
+    };
+    class TSlotStack;
+    struct TFrameScope;
+    struct TCaught {
+        std::exception_ptr Ptr;
+        const Exception* Error;
+    };
+    enum class TFlow { Normal, Break, Continue, Exit };
+
+    const TProgram& FProgram;
+    Variant* FGlobals;
+    std::function<void(const std::string&)> FOutput;
+    std::string FPendingOutput; // Write without WriteLn
+    std::unique_ptr<TSlotStack> FStack;
+    TSlot* FSlots = nullptr; // the current frame
+    std::vector<TCaught> FCaught; // exceptions whose handlers run
+    const char* FStackLimit = nullptr;
+
+    TFlow ExecList(const std::vector<PStmt>& list);
+    TFlow Exec(const TStmt& s);
+    TFlow ExecStmt(const TStmt& s);
+    TFlow ExecFor(const TStmt& s);
+    TFlow ExecCase(const TStmt& s);
+    TFlow ExecTryExcept(const TStmt& s);
+    TFlow ExecTryFinally(const TStmt& s);
+    TFlow RunHandler(int slot, const std::exception_ptr& ptr, const Exception& error, const TStmt* body,
+                     const std::vector<PStmt>* list);
+    void ExecRaise(const TStmt& s);
+    void ExecAssign(const TStmt& s);
+
+    Variant Eval(const TExpr& e);
+    // A value that is stored somewhere (a literal, a variable, a bound constant); nullptr for the others.
+    const Variant* Stored(const TExpr& e) const;
+    const Variant& EvalRef(const TExpr& e, Variant& temp);
+    bool EvalBool(const TExpr& e);
+    Variant EvalAndOr(const TExpr& e);
+    Variant EvalIndex(const TExpr& e);
+    Variant EvalIntrinsic(const TExpr& e);
+    // The storage of a variable expression; nullptr for a bound variable (read and written through calls).
+    Variant* LValue(const TExpr& e);
+    void Store(const TExpr& target, Variant&& value);
+    void StoreIndexed(const TExpr& target, Variant&& value);
+    Variant CallUser(const TRoutine& r, const TExpr& call);
+    // Starts the routine's result and locals in its frame `f` (already current) and runs its body.
+    void RunBody(const TRoutine& r, TSlot* f);
+    Variant CallNative(const TScriptMethodInfo& m, TObject* self, const TExpr& call);
+    const TCaught& CaughtAt(int slot) const;
+    void CheckStack();
+    void Emit(const std::string& text, bool endLine);
+};
+
+} // namespace zf::script

@@ -1,0 +1,687 @@
+#include "platform/script/resolver.h"
+
+#include <unordered_map>
+
+#include "platform/script/bindings.h"
+#include "platform/script/exception_classes.h"
+#include "platform/script/operators.h"
+#include "platform/script/script_errors.h"
+
+namespace zf::script {
+
+namespace {
+
+enum class TSymKind { Local, LocalRef, Global, Routine };
+
+struct TSymbol {
+    TSymKind Kind = TSymKind::Local;
+    int Slot = -1;
+    const TTypeRef* Type = nullptr;
+    bool IsConst = false;
+    bool IsExceptionVar = false;
+    bool HasValue = false; // a constant whose value is known
+    Variant Value;
+    TRoutine* Routine = nullptr;
+};
+
+using TScope = std::unordered_map<std::string, TSymbol>;
+
+const TTypeRef kVariantType;
+
+struct TIntrinsicInfo {
+    TIntrinsic Id;
+    int MinArgs, MaxArgs; // MaxArgs -1: any
+};
+
+const std::unordered_map<std::string, TIntrinsicInfo>& Intrinsics() {
+    static const std::unordered_map<std::string, TIntrinsicInfo> map = {
+        {"inc", {TIntrinsic::Inc, 1, 2}},         {"dec", {TIntrinsic::Dec, 1, 2}},
+        {"length", {TIntrinsic::Length, 1, 1}},   {"setlength", {TIntrinsic::SetLength, 2, 2}},
+        {"high", {TIntrinsic::High, 1, 1}},       {"low", {TIntrinsic::Low, 1, 1}},
+        {"ord", {TIntrinsic::Ord, 1, 1}},         {"chr", {TIntrinsic::Chr, 1, 1}},
+        {"assigned", {TIntrinsic::Assigned, 1, 1}}, {"writeln", {TIntrinsic::WriteLn, 0, -1}},
+        {"write", {TIntrinsic::Write, 0, -1}},    {"null", {TIntrinsic::Null, 0, 0}},
+        {"unassigned", {TIntrinsic::Unassigned, 0, 0}}, {"vartype", {TIntrinsic::VarType, 1, 1}},
+    };
+    return map;
+}
+
+class TResolver {
+public:
+    TResolver(TProgram& p, const TResolveHost& host) : FProg(p), FHost(host) {}
+
+    void Run() {
+        for (const TUsesItem& u : FProg.Uses)
+            if (!FHost.UseLibrary || !FHost.UseLibrary(u)) Fail("Library '" + u.Name + "' not found", u.Pos);
+
+        // The main block's Result, then the declared globals.
+        FProg.ResultSlot = FProg.GlobalCount++;
+        TSymbol result;
+        result.Kind = TSymKind::Global;
+        result.Slot = FProg.ResultSlot;
+        result.Type = &kVariantType;
+        FGlobals["result"] = result;
+
+        // Routines first, so that a routine may call one declared after it.
+        for (auto& r : FProg.Routines) {
+            std::string key = LowerName(r->Name);
+            auto it = FGlobals.find(key);
+            if (it != FGlobals.end()) {
+                bool replacesForward = it->second.Kind == TSymKind::Routine && !it->second.Routine->HasBody &&
+                                       r->HasBody;
+                if (!replacesForward && !(it->second.Kind == TSymKind::Routine && !r->HasBody && it->second.Routine->HasBody))
+                    Fail("Identifier redeclared: '" + r->Name + "'", r->Pos);
+                if (!replacesForward) continue;
+            }
+            TSymbol s;
+            s.Kind = TSymKind::Routine;
+            s.Routine = r.get();
+            FGlobals[key] = s;
+        }
+        for (auto& [name, sym] : FGlobals)
+            if (sym.Kind == TSymKind::Routine && !sym.Routine->HasBody)
+                Fail("Unsatisfied forward declaration: '" + sym.Routine->Name + "'", sym.Routine->Pos);
+
+        for (TVarDecl& d : FProg.Globals) DeclareVar(d, TSymKind::Global, FGlobals);
+
+        for (auto& r : FProg.Routines)
+            if (r->HasBody) ResolveRoutine(*r);
+
+        FRoutine = nullptr;
+        FNextSlot = 0;
+        FMaxSlot = 0;
+        ResolveList(FProg.Main);
+        FProg.MainFrameSize = FMaxSlot;
+    }
+
+private:
+    TProgram& FProg;
+    const TResolveHost& FHost;
+    TScope FGlobals;
+    std::vector<TScope> FLocals; // innermost last
+    TRoutine* FRoutine = nullptr;
+    int FNextSlot = 0;
+    int FMaxSlot = 0;
+    int FLoopDepth = 0;
+    int FHandlerDepth = 0;
+
+    struct TWithScope {
+        TBinding* Object = nullptr; // a bound object
+        int ExceptionSlot = -1;     // or a caught exception
+    };
+    std::vector<TWithScope> FWith;
+
+    [[noreturn]] void Fail(const std::string& text, TSourcePos pos) { throw EScriptCompileError(text, pos.Line, pos.Col); }
+
+    void Declare(TScope& scope, const std::string& name, TSourcePos pos, const TSymbol& s) {
+        if (!scope.emplace(LowerName(name), s).second) Fail("Identifier redeclared: '" + name + "'", pos);
+    }
+
+    // Reading it has no side effects, so appending it in place gives what s := s + x gives.
+    static bool IsPlainValue(const TExpr& e) {
+        return e.Kind == TExprKind::Literal || e.Kind == TExprKind::Local || e.Kind == TExprKind::LocalRef ||
+               e.Kind == TExprKind::Global || e.Kind == TExprKind::BoundConst;
+    }
+
+    // A variable or constant: its starting value, its initialiser (which cannot see it yet), its slot.
+    void DeclareVar(TVarDecl& d, TSymKind kind, TScope& scope) {
+        d.Default = DefaultValue(d.Type);
+        if (d.Init) ResolveExpr(d.Init);
+        d.Slot = kind == TSymKind::Global ? FProg.GlobalCount++ : NewSlot();
+        TSymbol s;
+        s.Kind = kind;
+        s.Slot = d.Slot;
+        s.Type = &d.Type;
+        s.IsConst = d.IsConst;
+        if (d.IsConst && FoldConstant(*d.Init, s.Value)) s.HasValue = true;
+        Declare(scope, d.Name, d.Pos, s);
+    }
+
+    int NewSlot() {
+        int slot = FNextSlot++;
+        if (FNextSlot > FMaxSlot) FMaxSlot = FNextSlot;
+        return slot;
+    }
+
+    void ResolveRoutine(TRoutine& r) {
+        FRoutine = &r;
+        FNextSlot = 0;
+        FMaxSlot = 0;
+        FLocals.clear();
+        FLocals.emplace_back();
+        r.RequiredArgs = 0;
+        bool defaults = false;
+        for (TParam& p : r.Params) {
+            p.Slot = NewSlot();
+            TSymbol s;
+            s.Kind = p.ByRef ? TSymKind::LocalRef : TSymKind::Local;
+            s.Slot = p.Slot;
+            s.Type = &p.Type;
+            s.IsConst = p.IsConst;
+            Declare(FLocals.back(), p.Name, p.Pos, s);
+            if (p.Default) {
+                ResolveExpr(p.Default);
+                defaults = true;
+            } else {
+                if (defaults) Fail("Default value required for '" + p.Name + "'", p.Pos);
+                ++r.RequiredArgs;
+            }
+        }
+        if (r.IsFunction) {
+            r.ResultDefault = DefaultValue(r.ResultType);
+            r.ResultSlot = NewSlot();
+            TSymbol s;
+            s.Kind = TSymKind::Local;
+            s.Slot = r.ResultSlot;
+            s.Type = &r.ResultType;
+            FLocals.back()["result"] = s;
+        }
+        for (TVarDecl& d : r.Locals) DeclareVar(d, TSymKind::Local, FLocals.back());
+        ResolveList(r.Body);
+        r.FrameSize = FMaxSlot;
+        FLocals.clear();
+    }
+
+    // --- statements ----------------------------------------------------------------------------
+
+    void ResolveList(std::vector<PStmt>& list) {
+        for (PStmt& s : list) ResolveStmt(*s);
+    }
+
+    void ResolveStmt(TStmt& s) {
+        switch (s.Kind) {
+        case TStmtKind::Empty: return;
+        case TStmtKind::Compound: return ResolveList(s.Body);
+        case TStmtKind::Assign: {
+            ResolveExpr(s.Value);
+            ResolveTarget(s.Target);
+            const TExpr& t = *s.Target;
+            const TExpr& v = *s.Value;
+            if ((t.Kind == TExprKind::Local || t.Kind == TExprKind::Global || t.Kind == TExprKind::LocalRef) &&
+                v.Kind == TExprKind::Binary && v.Op == TTok::Plus && v.Args[0]->Kind == t.Kind &&
+                v.Args[0]->Slot == t.Slot && t.Type && IsPlainValue(*v.Args[1]) &&
+                (t.Type->Kind == TTypeKind::String || t.Type->Kind == TTypeKind::WideString ||
+                 t.Type->Kind == TTypeKind::UnicodeString || t.Type->Kind == TTypeKind::Variant))
+                s.AppendInPlace = true;
+            return;
+        }
+        case TStmtKind::Call: {
+            ResolveExpr(s.Value);
+            TExprKind k = s.Value->Kind;
+            if (k != TExprKind::UserCall && k != TExprKind::NativeCall && k != TExprKind::MethodCall &&
+                k != TExprKind::IntrinsicCall)
+                Fail("Statement expected", s.Pos);
+            return;
+        }
+        case TStmtKind::If:
+            ResolveExpr(s.Value);
+            ResolveStmt(*s.Then);
+            if (s.Else) ResolveStmt(*s.Else);
+            return;
+        case TStmtKind::While:
+            ResolveExpr(s.Value);
+            ++FLoopDepth;
+            ResolveStmt(*s.Then);
+            --FLoopDepth;
+            return;
+        case TStmtKind::Repeat:
+            ++FLoopDepth;
+            ResolveList(s.Body);
+            --FLoopDepth;
+            ResolveExpr(s.Value);
+            return;
+        case TStmtKind::For: {
+            ResolveTarget(s.Target);
+            TExprKind k = s.Target->Kind;
+            if (k != TExprKind::Local && k != TExprKind::Global && k != TExprKind::LocalRef)
+                Fail("Illegal counter variable", s.Target->Pos);
+            ResolveExpr(s.Value);
+            ResolveExpr(s.Limit);
+            s.LimitSlot = NewSlot();
+            ++FLoopDepth;
+            ResolveStmt(*s.Then);
+            --FLoopDepth;
+            return;
+        }
+        case TStmtKind::Case:
+            ResolveExpr(s.Value);
+            for (TCaseBranch& b : s.Branches) {
+                for (TCaseLabel& l : b.Labels) {
+                    ResolveExpr(l.Low);
+                    if (!FoldConstant(*l.Low, l.LowValue)) Fail("Constant expression expected", l.Low->Pos);
+                    if (l.High) {
+                        ResolveExpr(l.High);
+                        if (!FoldConstant(*l.High, l.HighValue)) Fail("Constant expression expected", l.High->Pos);
+                    }
+                }
+                ResolveStmt(*b.Body);
+            }
+            ResolveList(s.Handled);
+            return;
+        case TStmtKind::TryExcept:
+            ResolveList(s.Body);
+            for (TExceptHandler& h : s.Handlers) {
+                h.Class = FindExceptionClass(h.ClassName);
+                if (!h.Class) Fail("Unknown exception class '" + h.ClassName + "'", h.Pos);
+                h.Slot = NewSlot();
+                FLocals.emplace_back();
+                if (!h.VarName.empty()) {
+                    TSymbol sym;
+                    sym.Kind = TSymKind::Local;
+                    sym.Slot = h.Slot;
+                    sym.IsConst = true;
+                    sym.IsExceptionVar = true;
+                    FLocals.back()[LowerName(h.VarName)] = sym;
+                }
+                ++FHandlerDepth;
+                ResolveStmt(*h.Body);
+                --FHandlerDepth;
+                FLocals.pop_back();
+            }
+            ++FHandlerDepth;
+            ResolveList(s.Handled);
+            --FHandlerDepth;
+            return;
+        case TStmtKind::TryFinally:
+            ResolveList(s.Body);
+            ResolveList(s.Handled);
+            return;
+        case TStmtKind::Raise:
+            if (!s.Value) {
+                if (FHandlerDepth == 0) Fail("Re-raise outside an exception handler", s.Pos);
+                return;
+            }
+            ResolveExpr(s.Value);
+            if (s.Value->Kind != TExprKind::ExceptionCreate &&
+                !(s.Value->Kind == TExprKind::Local && s.Value->IsExceptionVar))
+                Fail("Exception object expected", s.Value->Pos);
+            return;
+        case TStmtKind::With: {
+            size_t depth = FWith.size();
+            for (TWithItem& item : s.WithItems) {
+                ResolveExpr(item.Object);
+                const TExpr& o = *item.Object;
+                if (o.Kind == TExprKind::BoundObject)
+                    FWith.push_back({o.Binding, -1});
+                else if (o.Kind == TExprKind::Local && o.IsExceptionVar)
+                    FWith.push_back({nullptr, o.Slot});
+                else
+                    Fail("Object expected", o.Pos);
+            }
+            ResolveStmt(*s.Then);
+            FWith.resize(depth);
+            return;
+        }
+        case TStmtKind::Break:
+        case TStmtKind::Continue:
+            if (FLoopDepth == 0)
+                Fail(std::string(s.Kind == TStmtKind::Break ? "Break" : "Continue") + " outside a loop", s.Pos);
+            return;
+        case TStmtKind::Exit:
+            if (s.Value) {
+                if (!FRoutine || !FRoutine->IsFunction) Fail("Exit with a value outside a function", s.Pos);
+                ResolveExpr(s.Value);
+                s.Target = std::make_unique<TExpr>();
+                s.Target->Kind = TExprKind::Local;
+                s.Target->Pos = s.Pos;
+                s.Target->Slot = FRoutine->ResultSlot;
+                s.Target->Type = &FRoutine->ResultType;
+            }
+            return;
+        }
+    }
+
+    // --- expressions ---------------------------------------------------------------------------
+
+    const TSymbol* FindLocal(const std::string& lower) {
+        for (auto it = FLocals.rbegin(); it != FLocals.rend(); ++it) {
+            auto f = it->find(lower);
+            if (f != it->end()) return &f->second;
+        }
+        return nullptr;
+    }
+
+    void ApplySymbol(TExpr& e, const TSymbol& s) {
+        switch (s.Kind) {
+        case TSymKind::Local: e.Kind = TExprKind::Local; break;
+        case TSymKind::LocalRef: e.Kind = TExprKind::LocalRef; break;
+        case TSymKind::Global: e.Kind = TExprKind::Global; break;
+        case TSymKind::Routine: e.Kind = TExprKind::UserCall; break;
+        }
+        e.Slot = s.Slot;
+        e.Type = s.Type;
+        e.IsConst = s.IsConst;
+        e.IsExceptionVar = s.IsExceptionVar;
+        e.Routine = s.Routine;
+        if (s.HasValue) e.Value = s.Value;
+    }
+
+    void CheckArgCount(const std::string& name, int given, int min, int max, TSourcePos pos) {
+        if (given < min)
+            Fail("Not enough actual parameters for method '" + name + "'. Expected " + std::to_string(min) +
+                     " parameters",
+                 pos);
+        if (max >= 0 && given > max)
+            Fail("Too many parameters for method '" + name + "'. Expected " + std::to_string(max) + " parameters",
+                 pos);
+    }
+
+    bool IsVariable(const TExpr& e) const {
+        switch (e.Kind) {
+        case TExprKind::Local:
+        case TExprKind::Global:
+            return !e.IsConst;
+        case TExprKind::LocalRef:
+            return true;
+        case TExprKind::BoundVar:
+            return e.Binding->Getter && e.Binding->Setter;
+        default:
+            return false;
+        }
+    }
+
+    void ResolveArgs(TExpr& call, const std::string& name, const std::vector<bool>& byRef) {
+        call.ByRef.assign(call.Args.size(), false);
+        for (size_t i = 0; i < call.Args.size(); ++i) {
+            bool ref = i < byRef.size() && byRef[i];
+            ResolveExpr(call.Args[i]);
+            if (ref) {
+                if (!IsVariable(*call.Args[i])) Fail("Method '" + name + "' expects variable reference", call.Args[i]->Pos);
+                call.ByRef[i] = true;
+            }
+        }
+    }
+
+    // A user routine, a bound routine, an intrinsic or a type cast called with the expression's Args.
+    bool ResolveCallable(TExpr& e, const std::string& name, TSourcePos pos) {
+        std::string lower = LowerName(name);
+        int given = static_cast<int>(e.Args.size());
+        if (!FindLocal(lower)) {
+            auto g = FGlobals.find(lower);
+            if (g != FGlobals.end() && g->second.Kind == TSymKind::Routine) {
+                TRoutine& r = *g->second.Routine;
+                CheckArgCount(r.Name, given, r.RequiredArgs, static_cast<int>(r.Params.size()), pos);
+                std::vector<bool> byRef;
+                for (const TParam& p : r.Params) byRef.push_back(p.ByRef);
+                ResolveArgs(e, r.Name, byRef);
+                e.Kind = TExprKind::UserCall;
+                e.Routine = &r;
+                return true;
+            }
+            if (g == FGlobals.end()) {
+                TBinding* b = FHost.FindBinding ? FHost.FindBinding(lower) : nullptr;
+                if (b && b->Kind == TBindingKind::Routine) {
+                    CheckArgCount(b->Name, given, b->Routine.ArgCount, b->Routine.ArgCount, pos);
+                    ResolveArgs(e, b->Name, b->Routine.ByRef);
+                    e.Kind = TExprKind::NativeCall;
+                    e.Binding = b;
+                    return true;
+                }
+                if (b) return false;
+                auto in = Intrinsics().find(lower);
+                if (in != Intrinsics().end()) {
+                    ResolveIntrinsic(e, name, in->second, pos);
+                    return true;
+                }
+                TTypeKind kind;
+                if (FindTypeName(lower, kind) && e.HasArgs) {
+                    CheckArgCount(name, given, 1, 1, pos);
+                    ResolveExpr(e.Args[0]);
+                    e.Kind = TExprKind::IntrinsicCall;
+                    e.Intrinsic = TIntrinsic::Cast;
+                    e.CastType = kind;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    void ResolveIntrinsic(TExpr& e, const std::string& name, const TIntrinsicInfo& info, TSourcePos pos) {
+        CheckArgCount(name, static_cast<int>(e.Args.size()), info.MinArgs, info.MaxArgs, pos);
+        e.Kind = TExprKind::IntrinsicCall;
+        e.Intrinsic = info.Id;
+        if ((info.Id == TIntrinsic::High || info.Id == TIntrinsic::Low) && e.Args[0]->Kind == TExprKind::Name) {
+            // High(Integer), Low(Byte): bounds of a type are constants.
+            TTypeKind kind;
+            if (!FindLocal(LowerName(e.Args[0]->Text)) && FindTypeName(LowerName(e.Args[0]->Text), kind)) {
+                int64_t low, high;
+                if (!OrdinalBounds(kind, low, high)) Fail("Ordinal type expected", e.Args[0]->Pos);
+                int64_t v = info.Id == TIntrinsic::High ? high : low;
+                e.Kind = TExprKind::Literal;
+                e.Args.clear();
+                e.Value = kind == TTypeKind::Int64 || kind == TTypeKind::Cardinal ? Variant(v)
+                                                                                  : Variant(static_cast<int32_t>(v));
+                return;
+            }
+        }
+        bool firstIsVar = info.Id == TIntrinsic::Inc || info.Id == TIntrinsic::Dec || info.Id == TIntrinsic::SetLength;
+        ResolveArgs(e, name, {firstIsVar});
+    }
+
+    void ResolveMember(TExpr& e) {
+        TExpr& base = *e.Base;
+        std::string member = LowerName(e.Text);
+        if (base.Kind == TExprKind::Name) {
+            std::string lower = LowerName(base.Text);
+            if (!FindLocal(lower) && FGlobals.find(lower) == FGlobals.end()) {
+                const TExceptionClass* cls = FindExceptionClass(base.Text);
+                TBinding* b = FHost.FindBinding ? FHost.FindBinding(lower) : nullptr;
+                if (cls && !b && member == "create") {
+                    CheckArgCount(e.Text, static_cast<int>(e.Args.size()), 1, 1, e.Pos);
+                    ResolveExpr(e.Args[0]);
+                    e.Kind = TExprKind::ExceptionCreate;
+                    e.ExceptionClass = cls;
+                    return;
+                }
+            }
+        }
+        ResolveExpr(e.Base);
+        if (e.Base->Kind == TExprKind::BoundObject) return ResolveObjectMember(e, e.Base->Binding);
+        if (e.Base->Kind == TExprKind::Local && e.Base->IsExceptionVar) {
+            if (member != "message" && member != "classname") Fail("Unknown property or method: '" + e.Text + "'", e.Pos);
+            if (e.HasArgs && !e.Args.empty()) Fail("Too many parameters for method '" + e.Text + "'. Expected 0 parameters", e.Pos);
+            e.Kind = TExprKind::ExceptionMember;
+            e.Slot = e.Base->Slot;
+            return;
+        }
+        Fail("Object expected before '." + e.Text + "'", e.Pos);
+    }
+
+    void ResolveObjectMember(TExpr& e, TBinding* object) {
+        std::string member = LowerName(e.Text);
+        const TatClass* cls = object->Class;
+        const TScriptMethodInfo* m = cls ? cls->FindMethod(member) : nullptr;
+        if (m) {
+            CheckArgCount(m->Name, static_cast<int>(e.Args.size()), m->ArgCount, m->ArgCount, e.Pos);
+            ResolveArgs(e, m->Name, m->ByRef);
+            e.Kind = TExprKind::MethodCall;
+            e.Binding = object;
+            e.Method = m;
+            return;
+        }
+        const TScriptPropertyInfo* p = cls ? cls->FindProperty(member) : nullptr;
+        if (p) {
+            if (e.HasArgs) Fail("Property '" + p->Name + "' cannot be called as a method", e.Pos);
+            e.Kind = TExprKind::PropGet;
+            e.Binding = object;
+            e.Property = p;
+            return;
+        }
+        Fail(e.HasArgs ? "Unknown method: '" + e.Text + "'" : "Unknown property or method: '" + e.Text + "'", e.Pos);
+    }
+
+    // A name inside `with`: a member of the innermost object that has it.
+    bool ResolveWithMember(TExpr& e, const std::string& name) {
+        std::string lower = LowerName(name);
+        for (auto it = FWith.rbegin(); it != FWith.rend(); ++it) {
+            if (it->Object) {
+                const TatClass* cls = it->Object->Class;
+                if (cls && (cls->FindMethod(lower) || cls->FindProperty(lower))) {
+                    e.Text = name;
+                    ResolveObjectMember(e, it->Object);
+                    return true;
+                }
+            } else if (lower == "message" || lower == "classname") {
+                e.Text = name;
+                e.Kind = TExprKind::ExceptionMember;
+                e.Slot = it->ExceptionSlot;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void ResolveName(TExpr& e) {
+        const std::string name = e.Text;
+        std::string lower = LowerName(name);
+        if (ResolveWithMember(e, name)) return;
+        if (const TSymbol* s = FindLocal(lower)) return ApplySymbol(e, *s);
+        auto g = FGlobals.find(lower);
+        if (g != FGlobals.end()) {
+            if (g->second.Kind == TSymKind::Routine) {
+                if (!ResolveCallable(e, name, e.Pos)) Fail("Unknown identifier: '" + name + "'", e.Pos);
+                return;
+            }
+            return ApplySymbol(e, g->second);
+        }
+        if (TBinding* b = FHost.FindBinding ? FHost.FindBinding(lower) : nullptr) {
+            e.Binding = b;
+            switch (b->Kind) {
+            case TBindingKind::Constant: e.Kind = TExprKind::BoundConst; e.IsConst = true; return;
+            case TBindingKind::Variable: e.Kind = TExprKind::BoundVar; return;
+            case TBindingKind::Object: e.Kind = TExprKind::BoundObject; return;
+            case TBindingKind::Routine: ResolveCallable(e, name, e.Pos); return;
+            }
+        }
+        if (lower == "true" || lower == "false") {
+            e.Kind = TExprKind::Literal;
+            e.Value = Variant(lower == "true");
+            return;
+        }
+        if (ResolveCallable(e, name, e.Pos)) return;
+        Fail("Unknown identifier: '" + name + "'", e.Pos);
+    }
+
+    void ResolveExpr(PExpr& p) {
+        TExpr& e = *p;
+        switch (e.Kind) {
+        case TExprKind::Literal: return;
+        case TExprKind::Name: return ResolveName(e);
+        case TExprKind::Call: {
+            if (e.Base->Kind != TExprKind::Name) Fail("Routine name expected", e.Pos);
+            std::string name = e.Base->Text;
+            // A call of a with-object's method without its object.
+            e.Text = name;
+            for (auto it = FWith.rbegin(); it != FWith.rend(); ++it) {
+                if (it->Object && it->Object->Class && it->Object->Class->FindMethod(LowerName(name))) {
+                    ResolveObjectMember(e, it->Object);
+                    return;
+                }
+            }
+            if (!ResolveCallable(e, name, e.Pos)) {
+                if (FindLocal(LowerName(name)) || FGlobals.count(LowerName(name)) ||
+                    (FHost.FindBinding && FHost.FindBinding(LowerName(name))))
+                    Fail("'" + name + "' is not a routine", e.Pos);
+                Fail("Unknown identifier: '" + name + "'", e.Pos);
+            }
+            return;
+        }
+        case TExprKind::Member: return ResolveMember(e);
+        case TExprKind::Index:
+            ResolveExpr(e.Base);
+            for (PExpr& a : e.Args) ResolveExpr(a);
+            return;
+        case TExprKind::Unary:
+        case TExprKind::Binary:
+        case TExprKind::ArrayLit:
+            for (PExpr& a : e.Args) ResolveExpr(a);
+            if (e.Kind != TExprKind::ArrayLit) {
+                Variant folded;
+                if (FoldConstant(e, folded)) {
+                    e.Kind = TExprKind::Literal;
+                    e.Value = std::move(folded);
+                    e.Args.clear();
+                }
+            }
+            return;
+        default: return; // already resolved
+        }
+    }
+
+    void ResolveTarget(PExpr& p) {
+        TExpr& e = *p;
+        // FunctionName := value sets the function's result.
+        if (e.Kind == TExprKind::Name && FRoutine && FRoutine->IsFunction && LowerName(e.Text) == LowerName(FRoutine->Name) &&
+            !FindLocal(LowerName(e.Text))) {
+            e.Kind = TExprKind::Local;
+            e.Slot = FRoutine->ResultSlot;
+            e.Type = &FRoutine->ResultType;
+            return;
+        }
+        ResolveExpr(p);
+        CheckAssignable(*p);
+    }
+
+    void CheckAssignable(const TExpr& e) {
+        switch (e.Kind) {
+        case TExprKind::Local:
+        case TExprKind::Global:
+            if (e.IsConst) Fail("Cannot assign a value to constant '" + e.Text + "'", e.Pos);
+            return;
+        case TExprKind::LocalRef: return;
+        case TExprKind::BoundConst: Fail("Cannot assign a value to constant '" + e.Binding->Name + "'", e.Pos);
+        case TExprKind::BoundVar:
+            if (!e.Binding->Setter) Fail("Property '" + e.Binding->Name + "' cannot be written", e.Pos);
+            return;
+        case TExprKind::PropGet:
+            if (!e.Property->Setter) Fail("Property '" + e.Property->Name + "' cannot be written", e.Pos);
+            return;
+        case TExprKind::Index:
+            if (e.Base->Kind == TExprKind::Local || e.Base->Kind == TExprKind::Global ||
+                e.Base->Kind == TExprKind::LocalRef) {
+                CheckAssignable(*e.Base);
+                return;
+            }
+            Fail("Variable expected", e.Pos);
+        default: Fail("Variable expected", e.Pos);
+        }
+    }
+};
+
+} // namespace
+
+void ResolveProgram(TProgram& program, const TResolveHost& host) {
+    TResolver(program, host).Run();
+}
+
+bool FoldConstant(const TExpr& e, Variant& value) {
+    try {
+        switch (e.Kind) {
+        case TExprKind::Literal: value = e.Value; return true;
+        case TExprKind::BoundConst: value = e.Binding->Value; return true;
+        case TExprKind::Local:
+        case TExprKind::Global:
+            if (!e.IsConst || e.IsExceptionVar || e.Value.VType() == varEmpty) return false;
+            value = e.Value;
+            return true;
+        case TExprKind::Unary: {
+            Variant v;
+            if (!FoldConstant(*e.Args[0], v)) return false;
+            value = UnaryOp(e.Op, v);
+            return true;
+        }
+        case TExprKind::Binary: {
+            Variant a, b;
+            if (!FoldConstant(*e.Args[0], a) || !FoldConstant(*e.Args[1], b)) return false;
+            value = BinaryOp(e.Op, a, b);
+            return true;
+        }
+        default: return false;
+        }
+    } catch (const Exception&) {
+        return false; // e.g. 1 div 0: left to fail when it runs
+    }
+}
+
+} // namespace zf::script

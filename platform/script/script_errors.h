@@ -1,0 +1,47 @@
+#pragma once
+// The engine's own errors: compile errors carry the line and column of the offending text; run-time errors
+// raised by the engine say "SCRIPT RUNTIME ERROR", a line break and the text of the error.
+
+#include <string>
+
+#include "rtl/exceptions.h"
+
+namespace zf {
+
+class EScriptCompileError : public Exception {
+public:
+    EScriptCompileError(const std::string& text, int line, int col);
+    const char* ClassName() const override { return "EScriptCompileError"; }
+    // The error without its position.
+    const std::string& ErrorText() const { return FText; }
+    int Line() const { return FLine; }
+    int Col() const { return FCol; }
+
+private:
+    std::string FText;
+    int FLine;
+    int FCol;
+};
+
+class EatScripterRuntime : public Exception {
+public:
+    // `text` is the error; the message gets the engine's prefix.
+    explicit EatScripterRuntime(const std::string& text, int line = 0, int col = 0);
+    const char* ClassName() const override { return "EatScripterRuntime"; }
+    const std::string& ErrorText() const { return FText; }
+    int Line() const { return FLine; }
+    int Col() const { return FCol; }
+    void SetPosition(int line, int col) {
+        FLine = line;
+        FCol = col;
+    }
+
+private:
+    std::string FText;
+    int FLine;
+    int FCol;
+};
+
+inline constexpr char kScriptRuntimeErrorPrefix[] = "SCRIPT RUNTIME ERROR\r\n";
+
+} // namespace zf

@@ -1,0 +1,182 @@
+#include "platform/script/scripter.h"
+
+#include <cstdio>
+
+#include "platform/script/interpreter.h"
+#include "platform/script/parser.h"
+#include "platform/script/resolver.h"
+#include "platform/script/script_errors.h"
+
+namespace zf {
+
+using script::TBinding;
+using script::TBindingKind;
+
+TatPascalScripter::TatPascalScripter() = default;
+TatPascalScripter::~TatPascalScripter() = default;
+
+void TatPascalScripter::SetSourceCode(const std::string& text) {
+    if (text == FSource && FProgram) return;
+    FSource = text;
+    Invalidate();
+}
+
+std::vector<std::string> TatPascalScripter::SourceLines() const {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= FSource.size()) {
+        size_t end = FSource.find('\n', start);
+        if (end == std::string::npos) {
+            if (start < FSource.size()) lines.push_back(FSource.substr(start));
+            break;
+        }
+        size_t stop = end > start && FSource[end - 1] == '\r' ? end - 1 : end;
+        lines.push_back(FSource.substr(start, stop - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+void TatPascalScripter::SetSourceLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    SetSourceCode(text);
+}
+
+void TatPascalScripter::Invalidate() {
+    FInterpreter.reset();
+    FProgram.reset();
+    FGlobals.clear();
+}
+
+void TatPascalScripter::Compile() {
+    Invalidate();
+    std::unique_ptr<script::TProgram> program = script::ParseScript(FSource);
+    script::TResolveHost host;
+    host.FindBinding = [this](const std::string& lower) -> TBinding* {
+        auto it = FBindings.find(lower);
+        return it == FBindings.end() ? nullptr : it->second.get();
+    };
+    host.UseLibrary = [this](const script::TUsesItem& item) {
+        return OnUseLibrary && OnUseLibrary(item.Name, item.Imports);
+    };
+    script::ResolveProgram(*program, host);
+    std::vector<Variant> globals(static_cast<size_t>(program->GlobalCount));
+    auto output = [this](const std::string& line) {
+        if (OnWriteLn) {
+            OnWriteLn(line);
+        } else {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+        }
+    };
+    FGlobals = std::move(globals);
+    FProgram = std::move(program);
+    FInterpreter = std::make_unique<script::TInterpreter>(*FProgram, FGlobals, output);
+    try {
+        FInterpreter->InitGlobals();
+    } catch (...) {
+        Invalidate();
+        throw;
+    }
+}
+
+void TatPascalScripter::EnsureCompiled() {
+    if (!FProgram) Compile();
+}
+
+Variant TatPascalScripter::Execute() {
+    return Execute(Variant());
+}
+
+Variant TatPascalScripter::Execute(const Variant& input) {
+    EnsureCompiled();
+    FInput = input;
+    return FInterpreter->RunMain();
+}
+
+bool TatPascalScripter::RoutineExists(const std::string& name) {
+    EnsureCompiled();
+    std::string lower = script::LowerName(name);
+    for (const auto& r : FProgram->Routines)
+        if (r->HasBody && script::LowerName(r->Name) == lower) return true;
+    return false;
+}
+
+Variant TatPascalScripter::ExecuteSubroutine(const std::string& name, std::vector<Variant>& args) {
+    EnsureCompiled();
+    std::string lower = script::LowerName(name);
+    for (const auto& r : FProgram->Routines)
+        if (r->HasBody && script::LowerName(r->Name) == lower) return FInterpreter->Call(*r, args);
+    throw EatScripterRuntime("Subroutine '" + name + "' does not exist in script");
+}
+
+Variant TatPascalScripter::ExecuteSubroutine(const std::string& name, std::initializer_list<Variant> args) {
+    std::vector<Variant> list(args);
+    return ExecuteSubroutine(name, list);
+}
+
+TBinding& TatPascalScripter::Bind(const std::string& name, TBindingKind kind) {
+    std::string lower = script::LowerName(name);
+    auto it = FBindings.find(lower);
+    if (it != FBindings.end() && it->second->Kind == kind) {
+        it->second->Name = name;
+        return *it->second;
+    }
+    auto binding = std::make_unique<TBinding>();
+    binding->Kind = kind;
+    binding->Name = name;
+    TBinding& ref = *binding;
+    FBindings[lower] = std::move(binding);
+    Invalidate();
+    return ref;
+}
+
+TScriptMethodInfo& TatPascalScripter::DefineMethod(const std::string& name, int argCount, bool hasResult,
+                                                   TScriptMethod method) {
+    TBinding& b = Bind(name, TBindingKind::Routine);
+    if (b.Routine.ArgCount != argCount || b.Routine.HasResult != hasResult) Invalidate();
+    b.Routine.Name = name;
+    b.Routine.ArgCount = argCount;
+    b.Routine.HasResult = hasResult;
+    b.Routine.Method = std::move(method);
+    return b.Routine;
+}
+
+void TatPascalScripter::AddObject(const std::string& name, TObject* object, TatClass* cls) {
+    TBinding& b = Bind(name, TBindingKind::Object);
+    if (b.Class != cls) Invalidate();
+    b.Object = object;
+    b.Class = cls;
+}
+
+void TatPascalScripter::AddVariable(const std::string& name, std::function<Variant()> getter,
+                                    std::function<void(const Variant&)> setter) {
+    TBinding& b = Bind(name, TBindingKind::Variable);
+    if (static_cast<bool>(b.Setter) != static_cast<bool>(setter) || static_cast<bool>(b.Getter) != static_cast<bool>(getter))
+        Invalidate();
+    b.Getter = std::move(getter);
+    b.Setter = std::move(setter);
+}
+
+void TatPascalScripter::AddConstant(const std::string& name, const Variant& value) {
+    TBinding& b = Bind(name, TBindingKind::Constant);
+    // Constants may be folded into the compiled code.
+    if (!(b.Value.VType() == value.VType() && VarSameValue(b.Value, value))) Invalidate();
+    b.Value = value;
+}
+
+void TatPascalScripter::RemoveName(const std::string& name) {
+    if (FBindings.erase(script::LowerName(name))) Invalidate();
+}
+
+bool TatPascalScripter::NameBound(const std::string& name) const {
+    return FBindings.count(script::LowerName(name)) != 0;
+}
+
+TatClass* TatPascalScripter::DefineClass(const std::string& name, TatClass* ancestor) {
+    FClasses.push_back(std::make_unique<TatClass>(name, ancestor));
+    return FClasses.back().get();
+}
+
+} // namespace zf

@@ -1,0 +1,90 @@
+#pragma once
+// A scripter holds one script's source, compiles it on demand and runs it: the main block (Execute, which
+// gives the block's Result) or a named routine. The host binds routines, objects, variables and constants
+// by name before compiling.
+//
+//   TatPascalScripter s;
+//   s.AddConstant("hrHandled", 2);
+//   s.SetSourceCode("Result := hrHandled * 2;");
+//   s.Execute();   // 4
+//
+// Compile errors raise EScriptCompileError (with line and column); errors the engine finds while running
+// raise EatScripterRuntime; exceptions of bound routines and of the runtime leave Execute as they are.
+// Global variables get their starting values when the script compiles and keep them across runs.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/script/bindings.h"
+
+namespace zf {
+
+namespace script {
+struct TProgram;
+struct TUsesItem;
+class TInterpreter;
+} // namespace script
+
+class TatPascalScripter {
+public:
+    TatPascalScripter();
+    virtual ~TatPascalScripter();
+    TatPascalScripter(const TatPascalScripter&) = delete;
+    TatPascalScripter& operator=(const TatPascalScripter&) = delete;
+
+    // The script text; setting it (or the lines) drops the compiled form.
+    const std::string& SourceCode() const { return FSource; }
+    void SetSourceCode(const std::string& text);
+    std::vector<std::string> SourceLines() const;
+    void SetSourceLines(const std::vector<std::string>& lines);
+
+    virtual void Compile();
+    bool Compiled() const { return FProgram != nullptr; }
+
+    // Compiles when needed, runs the main block and gives its Result.
+    Variant Execute();
+    Variant Execute(const Variant& input);
+    // The input of the running Execute.
+    const Variant& Input() const { return FInput; }
+
+    // Compiles when needed; True when the script declares a routine of that name (letter case ignored).
+    bool RoutineExists(const std::string& name);
+    // Compiles when needed and runs the named routine; by-reference parameters write back into `args`.
+    Variant ExecuteSubroutine(const std::string& name, std::vector<Variant>& args);
+    Variant ExecuteSubroutine(const std::string& name, std::initializer_list<Variant> args = {});
+
+    // Bindings, by name (letter case ignored). Binding a new name or removing one drops the compiled form;
+    // rebinding a name of the same kind keeps it and takes effect at once.
+    TScriptMethodInfo& DefineMethod(const std::string& name, int argCount, bool hasResult, TScriptMethod method);
+    void AddObject(const std::string& name, TObject* object, TatClass* cls);
+    void AddVariable(const std::string& name, std::function<Variant()> getter, std::function<void(const Variant&)> setter);
+    void AddConstant(const std::string& name, const Variant& value);
+    void RemoveName(const std::string& name);
+    bool NameBound(const std::string& name) const;
+    // A class for objects bound later; owned by the scripter.
+    TatClass* DefineClass(const std::string& name, TatClass* ancestor = nullptr);
+
+    // Receives each line the script writes with WriteLn; standard output when not set.
+    std::function<void(const std::string&)> OnWriteLn;
+    // Loads a library named in a uses or imports clause; without it, or when it answers false, the clause
+    // fails with "Library '%s' not found".
+    std::function<bool(const std::string& name, bool imports)> OnUseLibrary;
+
+private:
+    std::string FSource;
+    std::unique_ptr<script::TProgram> FProgram;
+    std::vector<Variant> FGlobals;
+    std::unique_ptr<script::TInterpreter> FInterpreter;
+    std::unordered_map<std::string, std::unique_ptr<script::TBinding>> FBindings;
+    std::vector<std::unique_ptr<TatClass>> FClasses;
+    Variant FInput;
+
+    script::TBinding& Bind(const std::string& name, script::TBindingKind kind);
+    void Invalidate();
+    void EnsureCompiled();
+};
+
+} // namespace zf

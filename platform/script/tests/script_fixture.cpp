@@ -1,0 +1,136 @@
+#include "script_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/script/script_errors.h"
+#include "testkit/pascal_reference.h"
+#include "testkit/reference_table.h"
+
+namespace zf::script::testing {
+
+namespace {
+
+std::string TypeClass(const Variant& v) {
+    switch (v.VType() & varTypeMask) {
+    case varEmpty: return "E";
+    case varNull: return "N";
+    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varLongWord:
+    case varInt64: case varQWord:
+        return "I";
+    case varSingle: case varDouble: case varCurrency: return "F";
+    case varDate: return "D";
+    case varBoolean: return "B";
+    case varString: case varOleStr: case varUString: return "S";
+    default: return "?";
+    }
+}
+
+const char* const kFpcShow = R"(
+function TypeClass(const v: Variant): string;
+begin
+  case VarType(v) and varTypeMask of
+    varEmpty: Result := 'E';
+    varNull: Result := 'N';
+    varSmallint, varInteger, varShortInt, varByte, varWord, varLongWord, varInt64, varQWord: Result := 'I';
+    varSingle, varDouble, varCurrency: Result := 'F';
+    varDate: Result := 'D';
+    varBoolean: Result := 'B';
+    varString, varOleStr, varUString: Result := 'S';
+  else
+    Result := '?';
+  end;
+end;
+function ShowText(const v: Variant): string;
+var i: Integer;
+begin
+  if VarIsArray(v) then
+  begin
+    Result := 'A[' + IntToStr(VarArrayLowBound(v, 1)) + '..' + IntToStr(VarArrayHighBound(v, 1)) + ']';
+    for i := VarArrayLowBound(v, 1) to VarArrayHighBound(v, 1) do
+    begin
+      if i > VarArrayLowBound(v, 1) then Result := Result + ',';
+      Result := Result + ShowText(v[i]);
+    end;
+  end
+  else
+    Result := TypeClass(v) + ':' + Esc(VarToStr(v));
+end;
+procedure Show(const v: Variant);
+begin
+  WriteLn(ShowText(v));
+end;
+)";
+
+} // namespace
+
+std::string ShowText(const Variant& v) {
+    if (VarIsArray(v)) {
+        int low = VarArrayLowBound(v, 1), high = VarArrayHighBound(v, 1);
+        std::string r = "A[" + std::to_string(low) + ".." + std::to_string(high) + "]";
+        for (int i = low; i <= high; ++i) r += (i > low ? "," : "") + ShowText(v[i]);
+        return r;
+    }
+    return TypeClass(v) + ":" + testkit::Esc(VarToStr(v));
+}
+
+void BindCapture(TatPascalScripter& s, std::vector<std::string>& lines) {
+    s.DefineMethod("Show", 1, false, [&lines](TatVirtualMachine& vm) { lines.push_back(ShowText(vm.GetInputArg(0))); });
+    s.OnWriteLn = [&lines](const std::string& line) { lines.push_back(line); };
+    // The variant array routines the reference programs take from their runtime.
+    s.DefineMethod("VarArrayOf", 1, true, [](TatVirtualMachine& vm) { vm.ReturnOutputArg(vm.GetInputArg(0)); });
+    s.DefineMethod("VarArrayLowBound", 2, true, [](TatVirtualMachine& vm) {
+        vm.ReturnOutputArg(VarArrayLowBound(vm.GetInputArg(0), vm.GetInputArg(1).AsInteger()));
+    });
+    s.DefineMethod("VarArrayHighBound", 2, true, [](TatVirtualMachine& vm) {
+        vm.ReturnOutputArg(VarArrayHighBound(vm.GetInputArg(0), vm.GetInputArg(1).AsInteger()));
+    });
+}
+
+std::string RunSnippet(const std::string& declarations, const std::string& statements) {
+    TatPascalScripter s;
+    std::vector<std::string> lines;
+    BindCapture(s, lines);
+    std::string tail;
+    try {
+        s.SetSourceCode(declarations + "\nbegin\n" + statements + "\nend.\n");
+        s.Execute();
+    } catch (const Exception& e) {
+        tail = std::string("error ") + e.ClassName() + ": " + e.Message() + "\n";
+    }
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out + tail;
+}
+
+void ExpectSameAsFpc(const std::vector<TSnippet>& snippets) {
+    std::string decls = std::string(testkit::PascalReferenceHelpers) + kFpcShow;
+    std::string body;
+    for (size_t i = 0; i < snippets.size(); ++i) {
+        decls += "procedure Snippet" + std::to_string(i) + ";\n" + snippets[i].Declarations + "\nbegin\n" +
+                 snippets[i].Statements + "\nend;\n";
+        body += "WriteLn('#case " + std::to_string(i) + "');\nSnippet" + std::to_string(i) + ";\n";
+    }
+    std::string reference = testkit::RunPascal(testkit::PascalProgram(body, decls));
+    std::vector<std::string> theirs;
+    std::istringstream in(reference);
+    std::string line, current;
+    bool started = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("#case ", 0) == 0) {
+            if (started) theirs.push_back(current);
+            current.clear();
+            started = true;
+            continue;
+        }
+        current += line + "\n";
+    }
+    if (started) theirs.push_back(current);
+    ASSERT_EQ(theirs.size(), snippets.size()) << reference;
+    for (size_t i = 0; i < snippets.size(); ++i)
+        EXPECT_EQ(RunSnippet(snippets[i].Declarations, snippets[i].Statements), theirs[i])
+            << "snippet " << snippets[i].Name << ":\n" << snippets[i].Declarations << "\n" << snippets[i].Statements;
+}
+
+} // namespace zf::script::testing

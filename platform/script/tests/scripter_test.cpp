@@ -1,0 +1,319 @@
+// The scripter as hosts use it: bindings, results, errors and the life of globals.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/script/script_errors.h"
+#include "platform/script/scripter.h"
+#include "rtl/object.h"
+#include "script_fixture.h"
+
+namespace zf {
+namespace {
+
+using script::testing::BindCapture;
+
+// The handler script a new import handler starts with.
+const char* const kHandlerScript =
+    "if ImageItem.CopyFile (TargetFile, True, False, True, False) then\n"
+    "  HandlerResult := hrHandled\n"
+    "else\n"
+    "  HandlerResult := hrDoDefault;\n";
+
+struct THandlerHost {
+    TatPascalScripter Scripter;
+    TObject Item;
+    bool CopyResult = true;
+    std::vector<std::string> Calls;
+    int HandlerResult = 0;
+
+    THandlerHost() {
+        TatClass* cls = Scripter.DefineClass("TImageItem");
+        cls->DefineMethod("CopyFile", 5, true, [this](TatVirtualMachine& vm) {
+            std::string call = vm.GetInputArg(0).AsString();
+            for (int i = 1; i < 5; ++i) call += vm.GetInputArg(i).AsBoolean() ? ",T" : ",F";
+            Calls.push_back(call);
+            EXPECT_EQ(vm.CurrentObject(), &Item);
+            vm.ReturnOutputArg(CopyResult);
+        });
+        Scripter.AddObject("ImageItem", &Item, cls);
+        Scripter.AddConstant("TargetFile", "/pictures/a.jpg");
+        Scripter.AddConstant("hrDoDefault", 1);
+        Scripter.AddConstant("hrHandled", 2);
+        Scripter.AddVariable("HandlerResult", [this] { return Variant(HandlerResult); },
+                             [this](const Variant& v) { HandlerResult = v.AsInteger(); });
+        Scripter.SetSourceCode(kHandlerScript);
+    }
+};
+
+TEST(Scripter, HandlerScriptSetsTheResultFromTheBoundCall) {
+    THandlerHost host;
+    host.Scripter.Execute();
+    EXPECT_EQ(host.HandlerResult, 2);
+    host.CopyResult = false;
+    host.Scripter.Execute();
+    EXPECT_EQ(host.HandlerResult, 1);
+    EXPECT_EQ(host.Calls, (std::vector<std::string>{"/pictures/a.jpg,T,F,T,F", "/pictures/a.jpg,T,F,T,F"}));
+}
+
+TEST(Scripter, AssigningABoundConstantFailsToCompile) {
+    THandlerHost host;
+    host.Scripter.SetSourceCode("hrHandled := 3;");
+    try {
+        host.Scripter.Compile();
+        FAIL() << "compiled";
+    } catch (const EScriptCompileError& e) {
+        EXPECT_EQ(e.ErrorText(), "Cannot assign a value to constant 'hrHandled'");
+        EXPECT_EQ(e.Line(), 1);
+        EXPECT_EQ(e.Col(), 1);
+    }
+}
+
+TEST(Scripter, ExecuteGivesTheMainBlockResult) {
+    TatPascalScripter s;
+    s.SetSourceCode("begin\n  Result := False;\nend.");
+    Variant r = s.Execute();
+    EXPECT_EQ(VarType(r), varBoolean);
+    EXPECT_FALSE(r.AsBoolean());
+    s.SetSourceCode("x := 1;"); // no Result: Empty
+    s.SetSourceCode("var x: Integer; x := 1;");
+    EXPECT_TRUE(VarIsEmpty(s.Execute()));
+    s.SetSourceCode("Result := 'a'; Result := Result + 'b';");
+    EXPECT_EQ(s.Execute().AsString(), "ab");
+}
+
+TEST(Scripter, CompileErrorsGiveLineAndColumn) {
+    struct Case {
+        const char* Source;
+        int Line, Col;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {"var x: Integer;\nx := ;", 2, 6, "Expression expected but ';' found"},
+        {"x := 1;", 1, 1, "Unknown identifier: 'x'"},
+        {"var s: string;\ns := 'abc", 2, 6, "Unterminated string"},
+        {"{ open comment\nx := 1;", 1, 1, "Unterminated comment"},
+        {"var x: TNoSuchType;", 1, 8, "Unknown type 'TNoSuchType'"},
+        {"procedure P(a: Integer); begin end;\nP;", 2, 1, "Not enough actual parameters for method 'P'. Expected 1 parameters"},
+        {"procedure P(a: Integer); begin end;\nP(1, 2);", 2, 1, "Too many parameters for method 'P'. Expected 1 parameters"},
+        {"procedure P(var a: Integer); begin end;\nP(1);", 2, 3, "Method 'P' expects variable reference"},
+        {"const C = 1;\nC := 2;", 2, 1, "Cannot assign a value to constant 'C'"},
+        {"procedure P(const a: Integer); begin a := 1; end;", 1, 38, "Cannot assign a value to constant 'a'"},
+        {"var i: Integer;\nbegin\n  i := 1\n  i := 2;\nend.", 4, 3, "';' expected but 'i' found"},
+        {"break;", 1, 1, "Break outside a loop"},
+        {"raise;", 1, 1, "Re-raise outside an exception handler"},
+        {"uses NoSuchLibrary;\nx := 1;", 1, 6, "Library 'NoSuchLibrary' not found"},
+        {"var a, a: Integer;", 1, 8, "Identifier redeclared: 'a'"},
+        {"try except on E: ENoSuchClass do ; end;", 1, 18, "Unknown exception class 'ENoSuchClass'"},
+        {"var x: Integer; x := 1 ?", 1, 24, "Invalid character '?'"},
+        {"begin Result := 1; end. trailing", 1, 25, "End of file expected but 'trailing' found"},
+        {"var i: Integer; case i of i: ; end;", 1, 27, "Constant expression expected"},
+        {"function F: Integer; forward;", 1, 10, "Unsatisfied forward declaration: 'F'"},
+    };
+    for (const Case& c : cases) {
+        TatPascalScripter s;
+        s.SetSourceCode(c.Source);
+        try {
+            s.Compile();
+            ADD_FAILURE() << "compiled: " << c.Source;
+        } catch (const EScriptCompileError& e) {
+            EXPECT_EQ(e.ErrorText(), c.Text) << c.Source;
+            EXPECT_EQ(e.Line(), c.Line) << c.Source;
+            EXPECT_EQ(e.Col(), c.Col) << c.Source;
+            EXPECT_NE(e.Message().find("line " + std::to_string(c.Line)), std::string::npos);
+        }
+    }
+}
+
+TEST(Scripter, RuntimeErrorsOfTheEngineCarryThePrefixAndPosition) {
+    TatPascalScripter s;
+    s.DefineMethod("Fail", 1, false, [](TatVirtualMachine& vm) { vm.SetInputArg(0, 1); });
+    s.SetSourceCode("var x: Integer;\nx := 1;\n  Fail(x + 1);");
+    try {
+        s.Execute();
+        FAIL() << "ran";
+    } catch (const EatScripterRuntime& e) {
+        EXPECT_EQ(e.Message().rfind("SCRIPT RUNTIME ERROR\r\n", 0), 0u) << e.Message();
+        EXPECT_EQ(e.ErrorText(), "Method expects argument 0 as variable reference");
+        EXPECT_EQ(e.Line(), 3);
+        EXPECT_EQ(e.Col(), 3);
+    }
+}
+
+TEST(Scripter, NativeExceptionsLeaveExecuteWithTheirOwnClass) {
+    TatPascalScripter s;
+    s.DefineMethod("LoadIt", 0, false, [](TatVirtualMachine&) { throw EFOpenError("Cannot open file \"x\""); });
+    s.DefineMethod("Crash", 0, false, [](TatVirtualMachine&) { throw std::runtime_error("not ours"); });
+    std::vector<std::string> lines;
+    s.OnWriteLn = [&](const std::string& l) { lines.push_back(l); };
+    s.SetSourceCode("try LoadIt; finally WriteLn('cleanup'); end;");
+    EXPECT_THROW(s.Execute(), EFOpenError);
+    EXPECT_EQ(lines, std::vector<std::string>{"cleanup"});
+    s.SetSourceCode("try Crash; except WriteLn('not caught by scripts'); end;");
+    EXPECT_THROW(s.Execute(), std::runtime_error);
+    // A script exception that nobody handles keeps its class too.
+    s.SetSourceCode("raise EConvertError.Create('bad number');");
+    try {
+        s.Execute();
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "bad number");
+    }
+    // The script can handle it by class.
+    s.SetSourceCode("try LoadIt; except on E: EStreamError do Result := E.ClassName + '|' + E.Message; end;");
+    EXPECT_EQ(s.Execute().AsString(), "EFOpenError|Cannot open file \"x\"");
+}
+
+TEST(Scripter, DeepRecursionIsAScriptErrorNotACrash) {
+    TatPascalScripter s;
+    s.SetSourceCode(
+        "function Down(n: Integer): Integer;\n"
+        "begin\n"
+        "  if n = 0 then Result := 0 else Result := Down(n - 1) + 1;\n"
+        "end;\n"
+        "Result := Down(100000);");
+    try {
+        s.Execute();
+        FAIL() << "100000 calls deep ran";
+    } catch (const EatScripterRuntime& e) {
+        EXPECT_EQ(e.ErrorText(), "Stack overflow");
+        EXPECT_EQ(e.Line(), 3);
+    }
+    // The scripter stays usable, and moderate depths work.
+    s.SetSourceCode(
+        "function Down(n: Integer): Integer;\n"
+        "begin if n = 0 then Result := 0 else Result := Down(n - 1) + 1; end;\n"
+        "Result := Down(500);");
+    EXPECT_EQ(s.Execute().AsInteger(), 500);
+    // Recursion that a script catches does not leak frames.
+    s.SetSourceCode(
+        "procedure Forever; begin Forever; end;\n"
+        "try Forever; except on E: Exception do Result := E.ClassName; end;");
+    EXPECT_EQ(s.Execute().AsString(), "EatScripterRuntime");
+    EXPECT_EQ(s.Execute().AsString(), "EatScripterRuntime");
+}
+
+TEST(Scripter, GlobalsKeepTheirValuesAcrossRunsAndResetOnRecompile) {
+    TatPascalScripter s;
+    s.SetSourceCode("var n: Integer = 10; s: string;\nInc(n); s := s + 'x'; Result := IntText(n) + s;");
+    s.DefineMethod("IntText", 1, true, [](TatVirtualMachine& vm) { vm.ReturnOutputArg(vm.GetInputArg(0).AsString()); });
+    EXPECT_EQ(s.Execute().AsString(), "11x");
+    EXPECT_EQ(s.Execute().AsString(), "12xx");
+    s.Compile();
+    EXPECT_EQ(s.Execute().AsString(), "11x");
+    // A changed source compiles anew; an unchanged one keeps its state.
+    s.SetSourceCode(s.SourceCode());
+    EXPECT_EQ(s.Execute().AsString(), "12xx");
+    s.SetSourceCode(s.SourceCode() + "\n");
+    EXPECT_EQ(s.Execute().AsString(), "11x");
+}
+
+TEST(Scripter, RoutinesRunByNameWithVarArguments) {
+    TatPascalScripter s;
+    s.SetSourceCode(
+        "var Calls: Integer;\n"
+        "procedure Initialize; begin Calls := Calls + 1; end;\n"
+        "function Scale(var x: Double; factor: Integer = 2): Double;\n"
+        "begin x := x * factor; Result := x + Calls; end;\n");
+    EXPECT_TRUE(s.RoutineExists("initialize"));
+    EXPECT_TRUE(s.RoutineExists("SCALE"));
+    EXPECT_FALSE(s.RoutineExists("Finalize"));
+    EXPECT_FALSE(s.RoutineExists("Calls"));
+    s.ExecuteSubroutine("Initialize");
+    std::vector<Variant> args{Variant(1.5), Variant(3)};
+    EXPECT_EQ(s.ExecuteSubroutine("Scale", args).AsDouble(), 5.5);
+    EXPECT_EQ(args[0].AsDouble(), 4.5);
+    std::vector<Variant> one{Variant(2)};
+    EXPECT_EQ(s.ExecuteSubroutine("Scale", one).AsDouble(), 5.0);
+    EXPECT_EQ(VarType(one[0]), varDouble) << "stored through the parameter's type";
+    EXPECT_THROW(s.ExecuteSubroutine("Finalize"), EatScripterRuntime);
+    std::vector<Variant> none;
+    EXPECT_THROW(s.ExecuteSubroutine("Scale", none), EatScripterRuntime);
+}
+
+TEST(Scripter, BoundVariablesAreLValuesAndNamesCanBeRemoved) {
+    TatPascalScripter s;
+    int counter = 5;
+    std::string text = "a";
+    s.AddVariable("Counter", [&] { return Variant(counter); }, [&](const Variant& v) { counter = v.AsInteger(); });
+    s.AddVariable("Text", [&] { return Variant(text); }, [&](const Variant& v) { text = v.AsString(); });
+    s.AddVariable("ReadOnly", [] { return Variant(7); }, nullptr);
+    s.DefineMethod("Twice", 1, false, [](TatVirtualMachine& vm) { vm.SetInputArg(0, vm.GetInputArg(0) * Variant(2)); })
+        .ByRef = {true};
+    s.SetSourceCode(
+        "procedure AddOne(var x: Integer); begin x := x + 1; end;\n"
+        "Counter := Counter + ReadOnly; Inc(Counter); AddOne(Counter); Twice(Counter);\n"
+        "Text := Text + 'b'; Result := Counter;");
+    EXPECT_EQ(s.Execute().AsInteger(), 28);
+    EXPECT_EQ(counter, 28);
+    EXPECT_EQ(text, "ab");
+    s.SetSourceCode("ReadOnly := 1;");
+    EXPECT_THROW(s.Compile(), EScriptCompileError);
+    s.SetSourceCode("Result := Counter;");
+    EXPECT_EQ(s.Execute().AsInteger(), 28);
+    s.RemoveName("counter");
+    EXPECT_FALSE(s.NameBound("Counter"));
+    EXPECT_THROW(s.Execute(), EScriptCompileError);
+}
+
+TEST(Scripter, WithReachesTheMembersOfABoundObject) {
+    TatPascalScripter s;
+    TObject item;
+    int width = 10;
+    TatClass* cls = s.DefineClass("TBox");
+    cls->DefineProperty("Width", [&](TObject*) { return Variant(width); },
+                        [&](TObject*, const Variant& v) { width = v.AsInteger(); });
+    cls->DefineProperty("Area", [&](TObject*) { return Variant(width * 2); }, nullptr);
+    cls->DefineMethod("Grow", 1, false, [&](TatVirtualMachine& vm) { width += vm.GetInputArg(0).AsInteger(); });
+    s.AddObject("Box", &item, cls);
+    s.SetSourceCode("var Width: Integer = 1;\nwith Box do begin Width := Width + 5; Grow(2); Result := Area; end;");
+    EXPECT_EQ(s.Execute().AsInteger(), 34);
+    EXPECT_EQ(width, 17);
+    struct Case {
+        const char* Source;
+        const char* Text;
+    };
+    const Case errors[] = {
+        {"Box.Area := 1;", "Property 'Area' cannot be written"},
+        {"Box.Shrink(1);", "Unknown method: 'Shrink'"},
+        {"Result := Box.Height;", "Unknown property or method: 'Height'"},
+        {"Box.Width(1);", "Property 'Width' cannot be called as a method"},
+        {"Box.Grow;", "Not enough actual parameters for method 'Grow'. Expected 1 parameters"},
+        {"with 3 do ;", "Object expected"},
+    };
+    for (const Case& c : errors) {
+        s.SetSourceCode(c.Source);
+        try {
+            s.Compile();
+            ADD_FAILURE() << c.Source;
+        } catch (const EScriptCompileError& e) {
+            EXPECT_EQ(e.ErrorText(), c.Text) << c.Source;
+        }
+    }
+}
+
+TEST(Scripter, UsesClausesAskTheHost) {
+    TatPascalScripter s;
+    std::vector<std::string> asked;
+    s.OnUseLibrary = [&](const std::string& name, bool imports) {
+        asked.push_back(name + (imports ? "/imports" : "/uses"));
+        return name != "Missing";
+    };
+    s.SetSourceCode("program P;\nuses Classes, SysUtils;\nimports Extra;\nbegin Result := 1; end.");
+    EXPECT_EQ(s.Execute().AsInteger(), 1);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Classes/uses", "SysUtils/uses", "Extra/imports"}));
+    s.SetSourceCode("uses Missing; begin end.");
+    EXPECT_THROW(s.Compile(), EScriptCompileError);
+}
+
+TEST(Scripter, WriteLnGoesToTheSink) {
+    TatPascalScripter s;
+    std::vector<std::string> lines;
+    BindCapture(s, lines);
+    s.SetSourceCode("Write('a', 1); Write(True); WriteLn; WriteLn('x', 2.5, Null, Unassigned); Write('tail');");
+    s.Execute();
+    EXPECT_EQ(lines, (std::vector<std::string>{"a1True", "x2.5", "tail"}));
+}
+
+} // namespace
+} // namespace zf

@@ -1,0 +1,59 @@
+#pragma once
+// The declared types of script variables. Every value is a Variant; a typed variable converts what is
+// stored in it (an Integer wraps to 32 bits, a Single rounds), so reads need no conversion.
+
+#include <cstdint>
+#include <string_view>
+
+#include "rtl/variant.h"
+
+namespace zf::script {
+
+enum class TTypeKind : uint8_t {
+    Variant,
+    Integer,
+    Int64,
+    Byte,
+    Word,
+    ShortInt,
+    SmallInt,
+    Cardinal,
+    Double,
+    Single,
+    Currency,
+    DateTime,
+    Boolean,
+    String,
+    WideString,
+    UnicodeString,
+    Char,
+    Array, // a variant array (dynamic `array of T` or `array[lo..hi] of T`)
+};
+
+struct TTypeRef {
+    TTypeKind Kind = TTypeKind::Variant;
+    TTypeKind Element = TTypeKind::Variant; // Array
+    bool Static = false;                   // Array with bounds
+    int Low = 0, High = -1;                // static bounds
+};
+
+// The type of a type name (Integer, LongInt, string, Variant, ...); false when it names none.
+bool FindTypeName(std::string_view lowerName, TTypeKind& kind);
+
+// The value a variable of the type starts with.
+Variant DefaultValue(const TTypeRef& type);
+
+// Stores `value` into a variable of the type, converting it as an assignment does.
+void StoreTyped(Variant& target, const TTypeRef& type, const Variant& value);
+void StoreTyped(Variant& target, const TTypeRef& type, Variant&& value);
+
+// The value converted to a scalar type (a typecast or a store).
+Variant ConvertTo(TTypeKind kind, const Variant& value);
+
+// The variant type code a scalar type stores (varVariant for Variant and arrays).
+TVarType StoredVarType(TTypeKind kind);
+
+// Bounds of an ordinal type for High and Low; false for other types.
+bool OrdinalBounds(TTypeKind kind, int64_t& low, int64_t& high);
+
+} // namespace zf::script

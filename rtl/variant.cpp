@@ -4,6 +4,7 @@
 
 #include "rtl/object.h"
 #include "rtl/variant_internal.h"
+#include "rtl/variant_text.h"
 
 namespace zf {
 
@@ -58,9 +59,13 @@ void Variant::Clear() {
     FArray.reset();
 }
 
-void Variant::AppendText(std::string_view text) {
-    if (!IsTextType(FType)) *this = Variant(AsString());
-    FStr.append(text);
+void VarAppendText(Variant& v, std::string_view text) {
+    if (!IsTextType(v.VType())) v = Variant(v.AsString());
+    VariantAccess::MutableStr(v).append(text);
+}
+
+const std::string& VarTextBytes(const Variant& v) {
+    return VariantAccess::Str(v);
 }
 
 Variant Null() {

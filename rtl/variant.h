@@ -117,11 +117,6 @@ public:
 
     TVarType VType() const { return FType; }
     void Clear();
-    // Appends to a text value in place, keeping its text type; any other value becomes its text first
-    // (a varString). `text` must not point into this variant.
-    void AppendText(std::string_view text);
-    // The bytes of a text value, without a copy; empty for values that are no text.
-    const std::string& TextBytes() const { return FStr; }
 
     // Conversions as an assignment of the variant to a typed variable does them: integers from floats
     // round half to even, True is -1, Empty gives 0/""/False, text is parsed, Null raises

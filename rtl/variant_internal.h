@@ -22,6 +22,7 @@ struct VariantAccess {
     static float Sgl(const Variant& v) { return v.FSingle; }
     static bool Bool(const Variant& v) { return v.FBool; }
     static const std::string& Str(const Variant& v) { return v.FStr; }
+    static std::string& MutableStr(Variant& v) { return v.FStr; }
     static const Variant::TArrayData* Array(const Variant& v) { return v.FArray.get(); }
     // The array for writing; copied first when other variants share it.
     static Variant::TArrayData& MutableArray(Variant& v);

@@ -10,6 +10,7 @@
 #include "platform/script/script_errors.h"
 #include "platform/script/script_text.h"
 #include "rtl/utf8.h"
+#include "rtl/variant_text.h"
 
 namespace zf::script {
 
@@ -278,7 +279,7 @@ void TInterpreter::ExecAssign(const TStmt& s) {
             Variant temp;
             const Variant& add = EvalRef(rhs, temp);
             if (IsScriptText(add.VType()) && &add != target) {
-                target->AppendText(add.TextBytes());
+                VarAppendText(*target, VarTextBytes(add));
                 return;
             }
             Store(t, BinaryOp(TTok::Plus, *target, add));
@@ -466,7 +467,7 @@ Variant TInterpreter::EvalIndex(const TExpr& e) {
         if (e.Args.size() != 1) RuntimeError("Invalid string index", e.Pos);
         Variant ti;
         int64_t index = EvalRef(*e.Args[0], ti).AsInt64();
-        return Variant(std::string(TextCharAt(base.TextBytes(), index)));
+        return Variant(std::string(TextCharAt(VarTextBytes(base), index)));
     }
     if (!VarIsArray(base)) RuntimeError("Array or string expected", e.Pos);
     std::vector<Variant> ix;
@@ -604,7 +605,7 @@ Variant TInterpreter::EvalIntrinsic(const TExpr& e) {
         const Variant& v = EvalRef(*e.Args[0], t);
         if (VarIsArray(v)) return Variant(VarArrayHighBound(v, 1) - VarArrayLowBound(v, 1) + 1);
         if (VarIsEmpty(v)) return Variant(0);
-        if (IsScriptText(v.VType())) return Variant(static_cast<int32_t>(TextLength(v.TextBytes())));
+        if (IsScriptText(v.VType())) return Variant(static_cast<int32_t>(TextLength(VarTextBytes(v))));
         return Variant(static_cast<int32_t>(TextLength(v.AsString())));
     }
     case TIntrinsic::SetLength: {

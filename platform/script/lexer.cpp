@@ -53,7 +53,9 @@ bool IsHex(unsigned char c) {
 
 class TLexer {
 public:
-    explicit TLexer(std::string_view s) : FSrc(s) {}
+    explicit TLexer(std::string_view s) : FSrc(s) {
+        if (FSrc.substr(0, 3) == "\xEF\xBB\xBF") FPos = 3; // a UTF-8 byte order mark
+    }
 
     std::vector<TToken> Run() {
         std::vector<TToken> out;
@@ -199,15 +201,19 @@ private:
         }
         t.Kind = TTok::IntLit;
         uint64_t value = 0;
+        bool tooLarge = false;
         for (char d : text) {
             uint64_t digit = static_cast<uint64_t>(d - '0');
-            if (value > (UINT64_MAX - digit) / 10) Fail("Integer constant too large", t.Pos);
+            if (value > (static_cast<uint64_t>(INT64_MAX) - digit) / 10) {
+                tooLarge = true;
+                break;
+            }
             value = value * 10 + digit;
         }
-        if (value > static_cast<uint64_t>(INT64_MAX)) {
-            // Beyond Int64 a decimal constant becomes a float, as the runtime reads it.
+        if (tooLarge) {
+            // Beyond Int64 a decimal constant becomes a float.
             t.Kind = TTok::FloatLit;
-            t.Float = static_cast<double>(value);
+            t.Float = std::strtod(text.c_str(), nullptr);
             return;
         }
         t.Int = static_cast<int64_t>(value);

@@ -7,6 +7,7 @@
 #include "rtl/object.h"
 #include "rtl/tests/variant_reference.h"
 #include "rtl/variant.h"
+#include "rtl/variant_text.h"
 #include "testkit/pascal_reference.h"
 
 namespace zf {
@@ -492,20 +493,22 @@ TEST(Variant, ConstructorsKeepTheirTypeCodes) {
 
 TEST(Variant, AppendTextKeepsTheTextTypeAndConvertsOthers) {
     Variant wide = Variant::FromText("ab", varOleStr);
-    wide.AppendText("\xC3\xA9");
+    VarAppendText(wide, "\xC3\xA9");
     EXPECT_EQ(VarType(wide), varOleStr);
     EXPECT_EQ(wide.AsString(), "ab\xC3\xA9");
     Variant number = 12;
-    number.AppendText("x");
+    VarAppendText(number, "x");
     EXPECT_EQ(VarType(number), varString);
     EXPECT_EQ(number.AsString(), "12x");
     Variant empty;
-    empty.AppendText("a");
+    VarAppendText(empty, "a");
     EXPECT_EQ(VarType(empty), varString);
     EXPECT_EQ(empty.AsString(), "a");
     Variant copy = wide; // copies stay independent
-    wide.AppendText("!");
+    VarAppendText(wide, "!");
     EXPECT_EQ(copy.AsString(), "ab\xC3\xA9");
+    EXPECT_EQ(VarTextBytes(wide), "ab\xC3\xA9!");
+    EXPECT_EQ(VarTextBytes(Variant(5)), "");
 }
 
 TEST(Variant, TypeTests) {

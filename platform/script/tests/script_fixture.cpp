@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/script/script_errors.h"
 #include "testkit/pascal_reference.h"
@@ -104,7 +105,7 @@ std::string RunSnippet(const std::string& declarations, const std::string& state
     return out + tail;
 }
 
-void ExpectSameAsFpc(const std::vector<TSnippet>& snippets) {
+std::vector<std::string> RunInFpc(const std::vector<TSnippet>& snippets) {
     std::string decls = std::string(testkit::PascalReferenceHelpers) + kFpcShow;
     std::string body;
     for (size_t i = 0; i < snippets.size(); ++i) {
@@ -127,7 +128,12 @@ void ExpectSameAsFpc(const std::vector<TSnippet>& snippets) {
         current += line + "\n";
     }
     if (started) theirs.push_back(current);
-    ASSERT_EQ(theirs.size(), snippets.size()) << reference;
+    if (theirs.size() != snippets.size()) throw std::runtime_error("the reference program stopped early:\n" + reference);
+    return theirs;
+}
+
+void ExpectSameAsFpc(const std::vector<TSnippet>& snippets) {
+    std::vector<std::string> theirs = RunInFpc(snippets);
     for (size_t i = 0; i < snippets.size(); ++i)
         EXPECT_EQ(RunSnippet(snippets[i].Declarations, snippets[i].Statements), theirs[i])
             << "snippet " << snippets[i].Name << ":\n" << snippets[i].Declarations << "\n" << snippets[i].Statements;

@@ -26,6 +26,10 @@ struct TSnippet {
     std::string Statements;
 };
 
+// What each snippet writes when Free Pascal runs them all in one program (each a procedure with its
+// declarations nested).
+std::vector<std::string> RunInFpc(const std::vector<TSnippet>& snippets);
+
 // Runs each snippet in the engine and, all in one program, in Free Pascal (each snippet a procedure with
 // its declarations nested), and expects the same lines from both.
 void ExpectSameAsFpc(const std::vector<TSnippet>& snippets);

@@ -1,0 +1,4 @@
+if ImageItem.CopyFile (TargetFile, True, False, True, False) then
+  HandlerResult := hrHandled
+else
+  HandlerResult := hrDoDefault;

@@ -4,7 +4,7 @@
 
 #include "rtl/object.h"
 #include "rtl/variant_internal.h"
-#include "rtl/variant_text.h"
+#include "rtl/variant_access.h"
 
 namespace zf {
 
@@ -66,6 +66,28 @@ void VarAppendText(Variant& v, std::string_view text) {
 
 const std::string& VarTextBytes(const Variant& v) {
     return VariantAccess::Str(v);
+}
+
+bool VarGetInteger(const Variant& v, int64_t& value) {
+    if (v.VType() == varInteger) {
+        value = static_cast<int32_t>(VariantAccess::Int(v));
+        return true;
+    }
+    if (v.VType() == varInt64) {
+        value = VariantAccess::Int(v);
+        return true;
+    }
+    return false;
+}
+
+bool VarSetInteger(Variant& v, int64_t value) {
+    if (v.VType() == varInteger)
+        VariantAccess::SetInt(v, static_cast<int32_t>(value));
+    else if (v.VType() == varInt64)
+        VariantAccess::SetInt(v, value);
+    else
+        return false;
+    return true;
 }
 
 Variant Null() {

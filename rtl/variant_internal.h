@@ -23,6 +23,7 @@ struct VariantAccess {
     static bool Bool(const Variant& v) { return v.FBool; }
     static const std::string& Str(const Variant& v) { return v.FStr; }
     static std::string& MutableStr(Variant& v) { return v.FStr; }
+    static void SetInt(Variant& v, int64_t value) { v.FInt = value; }
     static const Variant::TArrayData* Array(const Variant& v) { return v.FArray.get(); }
     // The array for writing; copied first when other variants share it.
     static Variant::TArrayData& MutableArray(Variant& v);

@@ -66,6 +66,9 @@ struct TExpr {
     PExpr Base;
     std::vector<PExpr> Args;
     int Depth = 1; // nesting below this node, to bound recursion
+    // An integer operator or comparison over variables, constants and other such operators: it can be
+    // computed on plain integers when its operands hold integers at run time.
+    bool PureInt = false;
 
     // resolved
     int Slot = -1;

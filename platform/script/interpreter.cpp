@@ -10,7 +10,7 @@
 #include "platform/script/script_errors.h"
 #include "platform/script/script_text.h"
 #include "rtl/utf8.h"
-#include "rtl/variant_text.h"
+#include "rtl/variant_access.h"
 
 namespace zf::script {
 
@@ -131,14 +131,15 @@ struct TInterpreter::TFrameScope {
 
 TInterpreter::TInterpreter(const TProgram& program, std::vector<Variant>& globals,
                            std::function<void(const std::string&)> output)
-    : FProgram(program), FGlobals(globals.data()), FOutput(std::move(output)), FStack(std::make_unique<TSlotStack>()),
-      FStackLimit(ComputeStackLimit()) {}
+    : FProgram(program), FGlobals(globals.data()), FOutput(std::move(output)), FStack(std::make_unique<TSlotStack>()) {}
 
 TInterpreter::~TInterpreter() = default;
 
 void TInterpreter::CheckStack() {
+    // Per thread: a scripter may compile on one thread and run on another.
+    thread_local const char* limit = ComputeStackLimit();
     const char* here = static_cast<const char*>(__builtin_frame_address(0));
-    if (FStackLimit && here < FStackLimit) throw EatScripterRuntime("Stack overflow");
+    if (limit && here < limit) throw EatScripterRuntime("Stack overflow");
 }
 
 void TInterpreter::Emit(const std::string& text, bool endLine) {
@@ -220,10 +221,10 @@ TInterpreter::TFlow TInterpreter::Exec(const TStmt& s) {
 }
 
 bool TInterpreter::EvalBool(const TExpr& e) {
+    bool result;
+    if (FastCompare(e, result)) return result;
     Variant temp;
-    const Variant& v = EvalRef(e, temp);
-    if (v.VType() == varBoolean) return v.AsBoolean();
-    return v.AsBoolean();
+    return EvalRef(e, temp).AsBoolean();
 }
 
 TInterpreter::TFlow TInterpreter::ExecStmt(const TStmt& s) {
@@ -271,6 +272,12 @@ TInterpreter::TFlow TInterpreter::ExecStmt(const TStmt& s) {
 
 void TInterpreter::ExecAssign(const TStmt& s) {
     const TExpr& t = *s.Target;
+    if (s.Value->PureInt) {
+        int64_t v;
+        bool narrow;
+        Variant* target = LValue(t);
+        if (target && FastInt(*s.Value, v, narrow) && StoreInt(*target, TypeOf(t).Kind, v, narrow)) return;
+    }
     if (s.AppendInPlace) {
         // s := s + x appends in place, so building a text by appending stays linear.
         Variant* target = LValue(t);
@@ -297,12 +304,17 @@ TInterpreter::TFlow TInterpreter::ExecFor(const TStmt& s) {
     int64_t last = limitSlot.AsInt64();
     if (s.Down ? i < last : i > last) return TFlow::Normal;
     const TExpr& var = *s.Target;
-    bool narrow = TypeOf(var).Kind == TTypeKind::Integer;
+    // A Variant counter holds Integers while the bounds allow.
+    bool narrow = TypeOf(var).Kind == TTypeKind::Integer ||
+                  (i >= INT32_MIN && i <= INT32_MAX && last >= INT32_MIN && last <= INT32_MAX);
+    Variant* slot = LValue(var);
     for (;;) {
-        if (narrow)
-            Store(var, Variant(static_cast<int32_t>(i)));
-        else
-            Store(var, Variant(i));
+        if (!slot || !StoreInt(*slot, TypeOf(var).Kind, i, narrow)) {
+            if (narrow)
+                Store(var, Variant(static_cast<int32_t>(i)));
+            else
+                Store(var, Variant(i));
+        }
         TFlow flow = Exec(*s.Then);
         if (flow == TFlow::Break) break;
         if (flow == TFlow::Exit) return flow;
@@ -391,6 +403,97 @@ inline const Variant* TInterpreter::Stored(const TExpr& e) const {
     }
 }
 
+// A variable or constant operand, read in line.
+inline bool TInterpreter::LeafInt(const TExpr& e, int64_t& value, bool& narrow) const {
+    const Variant* v;
+    switch (e.Kind) {
+    case TExprKind::Local: v = &FSlots[e.Slot].V; break;
+    case TExprKind::Global: v = &FGlobals[e.Slot]; break;
+    case TExprKind::Binary: return FastInt(e, value, narrow);
+    default:
+        v = Stored(e);
+        if (!v) return false;
+    }
+    narrow = v->VType() == varInteger;
+    return VarGetInteger(*v, value);
+}
+
+bool TInterpreter::FastInt(const TExpr& e, int64_t& value, bool& narrow) const {
+    if (e.Kind != TExprKind::Binary) return LeafInt(e, value, narrow);
+    if (!e.PureInt) return false;
+    int64_t a, b;
+    bool na, nb;
+    if (!LeafInt(*e.Args[0], a, na) || !LeafInt(*e.Args[1], b, nb)) return false;
+    int64_t r;
+    switch (e.Op) {
+    case TTok::Plus:
+        if (__builtin_add_overflow(a, b, &r)) return false;
+        break;
+    case TTok::Minus:
+        if (__builtin_sub_overflow(a, b, &r)) return false;
+        break;
+    case TTok::Star:
+        if (__builtin_mul_overflow(a, b, &r)) return false;
+        break;
+    case TTok::kwDiv:
+        if (b == 0 || (a == INT64_MIN && b == -1)) return false;
+        r = a / b;
+        break;
+    case TTok::kwMod:
+        if (b == 0 || (a == INT64_MIN && b == -1)) return false;
+        r = a % b;
+        break;
+    case TTok::kwAnd: r = a & b; break;
+    case TTok::kwOr: r = a | b; break;
+    case TTok::kwXor: r = a ^ b; break;
+    default: return false;
+    }
+    value = r;
+    narrow = na && nb && r >= INT32_MIN && r <= INT32_MAX;
+    return true;
+}
+
+bool TInterpreter::FastCompare(const TExpr& e, bool& result) const {
+    int64_t a, b;
+    bool na, nb;
+    if (!e.PureInt || !LeafInt(*e.Args[0], a, na) || !LeafInt(*e.Args[1], b, nb)) return false;
+    switch (e.Op) {
+    case TTok::Eq: result = a == b; return true;
+    case TTok::NotEq: result = a != b; return true;
+    case TTok::Less: result = a < b; return true;
+    case TTok::LessEq: result = a <= b; return true;
+    case TTok::Greater: result = a > b; return true;
+    case TTok::GreaterEq: result = a >= b; return true;
+    default: return false;
+    }
+}
+
+bool TInterpreter::StoreInt(Variant& target, TTypeKind kind, int64_t value, bool narrow) {
+    switch (kind) {
+    case TTypeKind::Integer:
+        if (target.VType() == varInteger)
+            VarSetInteger(target, value);
+        else
+            target = Variant(static_cast<int32_t>(value));
+        return true;
+    case TTypeKind::Int64:
+        if (target.VType() == varInt64)
+            VarSetInteger(target, value);
+        else
+            target = Variant(value);
+        return true;
+    case TTypeKind::Variant:
+        if (target.VType() != (narrow ? varInteger : varInt64) || !VarSetInteger(target, value)) {
+            if (narrow)
+                target = Variant(static_cast<int32_t>(value));
+            else
+                target = Variant(value);
+        }
+        return true;
+    default: return false;
+    }
+}
+
 const Variant& TInterpreter::EvalRef(const TExpr& e, Variant& temp) {
     if (const Variant* v = Stored(e)) return *v;
     temp = Eval(e);
@@ -431,6 +534,12 @@ Variant TInterpreter::Eval(const TExpr& e) {
         return UnaryOp(e.Op, EvalRef(*e.Args[0], t));
     }
     case TExprKind::Binary: {
+        if (e.PureInt) {
+            int64_t v;
+            bool narrow, b;
+            if (FastCompare(e, b)) return Variant(b);
+            if (FastInt(e, v, narrow)) return narrow ? Variant(static_cast<int32_t>(v)) : Variant(v);
+        }
         if (e.Op == TTok::kwAnd || e.Op == TTok::kwOr) return EvalAndOr(e);
         Variant ta, tb;
         const Variant& a = EvalRef(*e.Args[0], ta);
@@ -536,7 +645,10 @@ Variant TInterpreter::CallUser(const TRoutine& r, const TExpr& call) {
                 writeBack = true;
             }
         } else {
-            StoreTyped(slot.V, p.Type, Eval(*call.Args[i]));
+            int64_t v;
+            bool narrow;
+            if (!FastInt(*call.Args[i], v, narrow) || !StoreInt(slot.V, p.Type.Kind, v, narrow))
+                StoreTyped(slot.V, p.Type, Eval(*call.Args[i]));
         }
     }
     frame.Enter();

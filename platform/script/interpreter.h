@@ -45,7 +45,6 @@ private:
     std::unique_ptr<TSlotStack> FStack;
     TSlot* FSlots = nullptr; // the current frame
     std::vector<TCaught> FCaught; // exceptions whose handlers run
-    const char* FStackLimit = nullptr;
 
     TFlow ExecList(const std::vector<PStmt>& list);
     TFlow Exec(const TStmt& s);
@@ -60,6 +59,14 @@ private:
     void ExecAssign(const TStmt& s);
 
     Variant Eval(const TExpr& e);
+    // Integer fast paths: the value of a plain value or PureInt operator computed on integers, without
+    // making variants; false (nothing evaluated that matters) when some operand holds no integer or the
+    // result would overflow, and the caller evaluates it the general way. `narrow`: Integer, not Int64.
+    bool FastInt(const TExpr& e, int64_t& value, bool& narrow) const;
+    bool FastCompare(const TExpr& e, bool& result) const;
+    bool LeafInt(const TExpr& e, int64_t& value, bool& narrow) const;
+    // Stores an integer into a variable of type `kind` in place where its value already is an integer.
+    static bool StoreInt(Variant& target, TTypeKind kind, int64_t value, bool narrow);
     // A value that is stored somewhere (a literal, a variable, a bound constant); nullptr for the others.
     const Variant* Stored(const TExpr& e) const;
     const Variant& EvalRef(const TExpr& e, Variant& temp);

@@ -102,6 +102,7 @@ private:
     TRoutine* FRoutine = nullptr;
     int FNextSlot = 0;
     int FMaxSlot = 0;
+    const TExpr* FCallStatement = nullptr; // a call whose value is not used
     int FLoopDepth = 0;
     int FHandlerDepth = 0;
 
@@ -115,6 +116,18 @@ private:
 
     void Declare(TScope& scope, const std::string& name, TSourcePos pos, const TSymbol& s) {
         if (!scope.emplace(LowerName(name), s).second) Fail("Identifier redeclared: '" + name + "'", pos);
+    }
+
+    static bool IsIntArithmetic(TTok op) {
+        return op == TTok::Plus || op == TTok::Minus || op == TTok::Star || op == TTok::kwDiv || op == TTok::kwMod ||
+               op == TTok::kwAnd || op == TTok::kwOr || op == TTok::kwXor;
+    }
+    static bool IsComparison(TTok op) {
+        return op == TTok::Eq || op == TTok::NotEq || op == TTok::Less || op == TTok::LessEq || op == TTok::Greater ||
+               op == TTok::GreaterEq;
+    }
+    static bool IsIntOperand(const TExpr& e) {
+        return IsPlainValue(e) || (e.Kind == TExprKind::Binary && e.PureInt && IsIntArithmetic(e.Op));
     }
 
     // Reading it has no side effects, so appending it in place gives what s := s + x gives.
@@ -206,6 +219,7 @@ private:
             return;
         }
         case TStmtKind::Call: {
+            FCallStatement = s.Value.get();
             ResolveExpr(s.Value);
             TExprKind k = s.Value->Kind;
             if (k != TExprKind::UserCall && k != TExprKind::NativeCall && k != TExprKind::MethodCall &&
@@ -366,6 +380,11 @@ private:
                  pos);
     }
 
+    // A routine without a result can only be called as a statement.
+    void CheckHasResult(const TExpr& e, bool hasResult, const std::string& name) {
+        if (!hasResult && &e != FCallStatement) Fail("Method '" + name + "' not result any value", e.Pos);
+    }
+
     bool IsVariable(const TExpr& e) const {
         switch (e.Kind) {
         case TExprKind::Local:
@@ -406,6 +425,7 @@ private:
                 ResolveArgs(e, r.Name, byRef);
                 e.Kind = TExprKind::UserCall;
                 e.Routine = &r;
+                CheckHasResult(e, r.IsFunction, r.Name);
                 return true;
             }
             if (g == FGlobals.end()) {
@@ -415,6 +435,7 @@ private:
                     ResolveArgs(e, b->Name, b->Routine.ByRef);
                     e.Kind = TExprKind::NativeCall;
                     e.Binding = b;
+                    CheckHasResult(e, b->Routine.HasResult, b->Name);
                     return true;
                 }
                 if (b) return false;
@@ -498,6 +519,7 @@ private:
             e.Kind = TExprKind::MethodCall;
             e.Binding = object;
             e.Method = m;
+            CheckHasResult(e, m->HasResult, m->Name);
             return;
         }
         const TScriptPropertyInfo* p = cls ? cls->FindProperty(member) : nullptr;
@@ -604,6 +626,9 @@ private:
                     e.Args.clear();
                 }
             }
+            if (e.Kind == TExprKind::Binary)
+                e.PureInt = (IsIntArithmetic(e.Op) || IsComparison(e.Op)) && IsIntOperand(*e.Args[0]) &&
+                            IsIntOperand(*e.Args[1]);
             return;
         default: return; // already resolved
         }

@@ -7,7 +7,7 @@
 #include "rtl/object.h"
 #include "rtl/tests/variant_reference.h"
 #include "rtl/variant.h"
-#include "rtl/variant_text.h"
+#include "rtl/variant_access.h"
 #include "testkit/pascal_reference.h"
 
 namespace zf {
@@ -509,6 +509,28 @@ TEST(Variant, AppendTextKeepsTheTextTypeAndConvertsOthers) {
     EXPECT_EQ(copy.AsString(), "ab\xC3\xA9");
     EXPECT_EQ(VarTextBytes(wide), "ab\xC3\xA9!");
     EXPECT_EQ(VarTextBytes(Variant(5)), "");
+}
+
+TEST(Variant, IntegersReadAndWriteInPlace) {
+    Variant i = 1, j = int64_t(1), d = 1.5, s = "1";
+    EXPECT_TRUE(VarSetInteger(i, int64_t(1) << 32 | 7)); // wraps to 32 bits
+    EXPECT_EQ(VarType(i), varInteger);
+    EXPECT_EQ(i.AsInt64(), 7);
+    EXPECT_TRUE(VarSetInteger(i, -5));
+    EXPECT_EQ(i.AsInt64(), -5);
+    EXPECT_EQ(i, Variant(-5));
+    EXPECT_TRUE(VarSetInteger(j, INT64_MIN));
+    EXPECT_EQ(j.AsInt64(), INT64_MIN);
+    EXPECT_FALSE(VarSetInteger(d, 2));
+    EXPECT_FALSE(VarSetInteger(s, 2));
+    EXPECT_EQ(d.AsDouble(), 1.5);
+    EXPECT_EQ(s.AsString(), "1");
+    int64_t got = 0;
+    EXPECT_TRUE(VarGetInteger(i, got));
+    EXPECT_EQ(got, -5);
+    EXPECT_TRUE(VarGetInteger(j, got));
+    EXPECT_EQ(got, INT64_MIN);
+    EXPECT_FALSE(VarGetInteger(d, got) || VarGetInteger(s, got) || VarGetInteger(Variant(uint8_t(1)), got));
 }
 
 TEST(Variant, TypeTests) {

@@ -109,6 +109,7 @@ TEST(Scripter, CompileErrorsGiveLineAndColumn) {
         {"begin Result := 1; end. trailing", 1, 25, "End of file expected but 'trailing' found"},
         {"var i: Integer; case i of i: ; end;", 1, 27, "Constant expression expected"},
         {"function F: Integer; forward;", 1, 10, "Unsatisfied forward declaration: 'F'"},
+        {"procedure P; begin end;\nResult := P + 1;", 2, 11, "Method 'P' not result any value"},
     };
     for (const Case& c : cases) {
         TatPascalScripter s;

@@ -12,7 +12,7 @@ namespace zf::script {
 struct TExceptionClass {
     const char* Name;
     const char* Parent; // nullptr for Exception itself
-    [[noreturn]] void (*Raise)(const std::string& message);
+    void (*Raise)(const std::string& message); // throws; never returns
 };
 
 // The class of a name, ignoring ASCII letter case; nullptr when no class has that name.

@@ -386,7 +386,10 @@ const TInterpreter::TCaught& TInterpreter::CaughtAt(int slot) const {
 void TInterpreter::ExecRaise(const TStmt& s) {
     if (!s.Value) std::rethrow_exception(FCaught.back().Ptr);
     const TExpr& e = *s.Value;
-    if (e.Kind == TExprKind::ExceptionCreate) e.ExceptionClass->Raise(Eval(*e.Args[0]).AsString());
+    if (e.Kind == TExprKind::ExceptionCreate) {
+        e.ExceptionClass->Raise(Eval(*e.Args[0]).AsString());
+        throw EatScripterRuntime("Exception class raised nothing"); // not reached: Raise throws
+    }
     std::rethrow_exception(CaughtAt(e.Slot).Ptr);
 }
 

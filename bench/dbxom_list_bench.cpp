@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/peer_ratio.h"
 #include "data/sqlite/dbxom_class.h"
 #include "data/sqlite/dbxom_connection.h"
 #include "data/sqlite/dbxom_query.h"
@@ -199,3 +200,9 @@ BENCHMARK(StageFill)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 } // namespace zf
+
+int main(int argc, char** argv) {
+    return zf::bench::RunWithPeers(
+        argc, argv,
+        {{"DBXOMList", "RawSqlite", "rows (6 columns, 16-byte blob) into objects, every field read"}});
+}

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "bench/peer_ratio.h"
 #include "framework/element_tree.h"
 #include "framework/stream_classes.h"
 #include "rtl/memory_stream.h"
@@ -146,3 +147,9 @@ static void BM_NlohmannParse(benchmark::State& state) {
 BENCHMARK(BM_NlohmannParse)->Unit(benchmark::kMillisecond);
 
 } // namespace zf
+
+int main(int argc, char** argv) {
+    return zf::bench::RunWithPeers(argc, argv,
+                                   {{"BM_ElementXMLRead", "BM_LibXml2ReadMemory", "element tree from 10 MB XML"},
+                                    {"BM_ElementJSONRead", "BM_NlohmannParse", "element tree from 10 MB JSON"}});
+}

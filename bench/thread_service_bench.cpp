@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/peer_ratio.h"
 #include "framework/thread_service.h"
 #include "rtl/main_queue.h"
 
@@ -123,3 +124,9 @@ void BM_PlainThreadPool(benchmark::State& state) {
 BENCHMARK(BM_PlainThreadPool)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char** argv) {
+    return zf::bench::RunWithPeers(
+        argc, argv,
+        {{"BM_ThreadService", "BM_PlainThreadPool", "small elements through a service with handlers"}});
+}

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "rtl/variant.h"
+
 namespace zf {
 
 class TcvElement;
@@ -15,5 +17,9 @@ void BinaryFromBase64(TcvElement* element, std::string_view text);
 
 // A new last child of parent with that name, inheriting TypedXML and AllowDuplicates as AddProp's do.
 TcvElement* NewChild(TcvElement* parent, const std::string& name);
+
+// The value of an XML element's text under its type attribute's name (the first word counts; unknown
+// types give the text as a wide string). Raises the conversion errors of the runtime (element_xml.cpp).
+Variant XMLTypedValue(const std::string& typeName, const std::string& text);
 
 } // namespace zf

@@ -1,9 +1,9 @@
 // The XML text form of element trees. Writing is our own, so that the layout is exactly the one the
-// program's files have always had; reading goes through libxml2's parser into a document that is then
-// mapped onto the tree.
+// program's files have always had; reading builds the tree straight from libxml2's reader.
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlreader.h>
 
 #include <algorithm>
 #include <memory>
@@ -149,62 +149,11 @@ void WriteElement(std::string& out, TcvElement* element, int level, bool formatt
 
 // --- reading -----------------------------------------------------------------------------------------
 
-std::string NodeName(const xmlNode* node) {
-    std::string name;
-    if (node->ns && node->ns->prefix) {
-        name = reinterpret_cast<const char*>(node->ns->prefix);
-        name += ':';
-    }
-    name += reinterpret_cast<const char*>(node->name);
-    return name;
-}
-
-std::string AttrName(const xmlAttr* attr) {
-    std::string name;
-    if (attr->ns && attr->ns->prefix) {
-        name = reinterpret_cast<const char*>(attr->ns->prefix);
-        name += ':';
-    }
-    name += reinterpret_cast<const char*>(attr->name);
-    return name;
-}
-
-std::string Content(const xmlNode* node) {
-    xmlChar* content = xmlNodeGetContent(node);
-    std::string text = content ? reinterpret_cast<const char*>(content) : "";
-    xmlFree(content);
-    return text;
-}
-
 Variant WideText(std::string text) { return Variant::FromText(std::move(text), varOleStr); }
 
-bool IsTextNode(const xmlNode* node) {
-    return node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE;
-}
+} // namespace
 
-// The attributes of node, namespace declarations included, except the type attribute.
-void CopyAttributes(const xmlNode* node, TcvElement* element) {
-    for (const xmlNs* ns = node->nsDef; ns; ns = ns->next) {
-        std::string name = "xmlns";
-        if (ns->prefix) name += std::string(":") + reinterpret_cast<const char*>(ns->prefix);
-        element->SetAttr(name, WideText(ns->href ? reinterpret_cast<const char*>(ns->href) : ""));
-    }
-    for (const xmlAttr* attr = node->properties; attr; attr = attr->next) {
-        std::string name = AttrName(attr);
-        if (name == TypeAttribute) continue;
-        element->SetAttr(name, WideText(Content(reinterpret_cast<const xmlNode*>(attr))));
-    }
-}
-
-std::string TypeAttr(const xmlNode* node) {
-    xmlChar* value = xmlGetNoNsProp(node, reinterpret_cast<const xmlChar*>(TypeAttribute));
-    if (!value) return "Variant";
-    std::string text = reinterpret_cast<const char*>(value);
-    xmlFree(value);
-    return text;
-}
-
-Variant ConvertValue(const std::string& typeName, const std::string& text) {
+Variant XMLTypedValue(const std::string& typeName, const std::string& text) {
     std::string type = typeName.substr(0, typeName.find(' '));
     if (AnsiSameText(type, "Smallint") || AnsiSameText(type, "Integer") || AnsiSameText(type, "ShortInt"))
         return Variant(StrToInt(text));
@@ -220,32 +169,198 @@ Variant ConvertValue(const std::string& typeName, const std::string& text) {
     return WideText(text);
 }
 
-void ReadChildren(const xmlNode* node, TcvElement* element, bool typed) {
-    for (const xmlNode* child = node->children; child; child = child->next) {
-        if (child->type == XML_ELEMENT_NODE) {
-            const xmlNode* only = child->children;
-            if (only && !only->next && IsTextNode(only)) {
-                std::string type = typed ? TypeAttr(child) : "Variant";
-                std::string text = Content(only);
-                TcvElement* value = NewChild(element, NodeName(child));
-                if (AnsiSameText(type.substr(0, type.find(' ')), "Binary"))
-                    BinaryFromBase64(value, text);
-                else
-                    value->SetValue(ConvertValue(type, text));
-                CopyAttributes(child, value);
-            } else {
-                TcvElement* inner = NewChild(element, NodeName(child));
-                CopyAttributes(child, inner);
-                ReadChildren(child, inner, typed);
+namespace {
+
+const char* Text(const xmlChar* text) { return text ? reinterpret_cast<const char*>(text) : ""; }
+
+struct TReaderFree {
+    void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
+};
+
+// Builds the tree straight from libxml2's reader, node by node, without a document in between, giving the
+// tree a walk of the parsed document gives: an element whose only child is one text is a value (converted
+// by its type attribute when typed); any other element is an inner element whose texts and comments set
+// its value (the last one wins) and whose elements are its children. Attributes are the namespace
+// declarations and then the attributes, without the type attribute.
+//
+// An element is known to be a value only at the node after its text, so it waits as the pending element
+// until then. Blanks (white space between tags) are dropped as the parser drops them for a document: kept
+// when they are all an element holds, or when the element's first or last child so far is text; the
+// reader cannot be asked to drop them itself, since it frees nodes the parser's rule looks at.
+class TXMLTreeReader {
+public:
+    TXMLTreeReader(xmlTextReader* reader, TcvElement* top, bool typed)
+        : FReader(reader), FTop(top), FTyped(typed) {}
+
+    // False when the parser found an error.
+    bool Run() {
+        int status;
+        while ((status = xmlTextReaderRead(FReader)) == 1) {
+            if (FDone) continue; // what follows the top element (comments, instructions)
+            const int type = xmlTextReaderNodeType(FReader);
+            if (FHasBlank) {
+                FHasBlank = false;
+                const TChildren& holder = FPending != psNone ? FPendingChildren : FOpen.back().Children;
+                const bool keep = (type == XML_READER_TYPE_END_ELEMENT && !holder.Any) || holder.LastIsText ||
+                                  holder.FirstIsText;
+                if (keep) Node(XML_READER_TYPE_TEXT, std::move(FBlank));
             }
-        } else if (IsTextNode(child) || child->type == XML_COMMENT_NODE) {
-            element->SetValue(WideText(Content(child)));
+            if ((type == XML_READER_TYPE_WHITESPACE || type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE) &&
+                FStarted && !(FPending != psNone ? FPendingPreserve : FOpen.back().Preserve)) {
+                FBlank = Value();
+                FHasBlank = true;
+                continue;
+            }
+            Node(type, IsText(type) || type == XML_READER_TYPE_COMMENT ? Value() : std::string());
+        }
+        return status == 0 && FStarted;
+    }
+
+private:
+    enum TPendingState { psNone, psStarted, psText };
+    // What the children of an element read so far are, for the rule on blanks.
+    struct TChildren {
+        bool Any = false;
+        bool FirstIsText = false;
+        bool LastIsText = false;
+
+        void Add(int type) {
+            // CDATA sections are no text nodes here.
+            const bool text = type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_WHITESPACE ||
+                              type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE;
+            if (!Any) FirstIsText = text;
+            LastIsText = text;
+            Any = true;
+        }
+    };
+    struct TOpen {
+        TcvElement* Element;
+        TChildren Children;
+        bool Preserve; // under xml:space="preserve": blanks stay
+    };
+
+    static bool IsText(int type) {
+        return type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA ||
+               type == XML_READER_TYPE_WHITESPACE || type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE;
+    }
+
+    std::string Value() { return Text(xmlTextReaderConstValue(FReader)); }
+
+    void Node(int type, std::string value) {
+        if (!FStarted) {
+            if (type != XML_READER_TYPE_ELEMENT) return;
+            FStarted = true;
+            FTop->SetName(Text(xmlTextReaderConstName(FReader)));
+            ReadAttributes(false);
+            ApplyAttributes(FTop);
+            if (xmlTextReaderIsEmptyElement(FReader))
+                FDone = true;
+            else
+                FOpen.push_back({FTop, {}, FPendingPreserve});
+            return;
+        }
+        if (FPending == psStarted) {
+            if (IsText(type)) {
+                FPendingText = std::move(value);
+                FPendingChildren.Add(type);
+                FPending = psText;
+                return;
+            }
+            FPending = psNone;
+            TcvElement* inner = MakeChild();
+            if (type == XML_READER_TYPE_END_ELEMENT) return; // no children at all
+            FOpen.push_back({inner, FPendingChildren, FPendingPreserve});
+        } else if (FPending == psText) {
+            FPending = psNone;
+            if (type == XML_READER_TYPE_END_ELEMENT) {
+                MakeValue();
+                return;
+            }
+            TcvElement* inner = MakeChild();
+            inner->SetValue(WideText(std::move(FPendingText)));
+            FOpen.push_back({inner, FPendingChildren, FPendingPreserve});
+        }
+        TOpen& parent = FOpen.back();
+        if (type != XML_READER_TYPE_END_ELEMENT) parent.Children.Add(type);
+        switch (type) {
+        case XML_READER_TYPE_ELEMENT:
+            FPendingName = Text(xmlTextReaderConstName(FReader));
+            ReadAttributes(parent.Preserve);
+            FPendingChildren = {};
+            if (xmlTextReaderIsEmptyElement(FReader))
+                MakeChild();
+            else
+                FPending = psStarted;
+            break;
+        case XML_READER_TYPE_END_ELEMENT:
+            FOpen.pop_back();
+            FDone = FOpen.empty();
+            break;
+        case XML_READER_TYPE_COMMENT: parent.Element->SetValue(WideText(std::move(value))); break;
+        default:
+            if (IsText(type)) parent.Element->SetValue(WideText(std::move(value)));
+            break;
         }
     }
-}
 
-struct TDocFree {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+    // The attributes of the element the reader is on, its type attribute and whether blanks stay in it
+    // (xml:space, else as in its parent).
+    void ReadAttributes(bool parentPreserve) {
+        FAttributes.clear();
+        FType = "Variant";
+        FPendingPreserve = parentPreserve;
+        if (xmlTextReaderMoveToFirstAttribute(FReader) != 1) return;
+        do {
+            std::string name = Text(xmlTextReaderConstName(FReader));
+            std::string value = Value();
+            if (name == "xml:space") {
+                if (value == "preserve") FPendingPreserve = true;
+                if (value == "default") FPendingPreserve = false;
+            }
+            if (name == TypeAttribute && !xmlTextReaderIsNamespaceDecl(FReader)) {
+                if (FTyped) FType = std::move(value);
+                continue;
+            }
+            FAttributes.emplace_back(std::move(name), std::move(value));
+        } while (xmlTextReaderMoveToNextAttribute(FReader) == 1);
+        xmlTextReaderMoveToElement(FReader);
+    }
+
+    void ApplyAttributes(TcvElement* element) {
+        for (auto& [name, value] : FAttributes) element->SetAttr(name, WideText(std::move(value)));
+    }
+
+    TcvElement* MakeChild() {
+        TcvElement* child = NewChild(FOpen.back().Element, FPendingName);
+        ApplyAttributes(child);
+        return child;
+    }
+
+    void MakeValue() {
+        TcvElement* value = NewChild(FOpen.back().Element, FPendingName);
+        if (AnsiSameText(FType.substr(0, FType.find(' ')), "Binary"))
+            BinaryFromBase64(value, FPendingText);
+        else
+            value->SetValue(XMLTypedValue(FType, FPendingText));
+        ApplyAttributes(value);
+    }
+
+    xmlTextReader* FReader;
+    TcvElement* FTop;
+    bool FTyped;
+    bool FStarted = false;
+    bool FDone = false;
+    std::vector<TOpen> FOpen; // the inner elements open at the reader's position, innermost last
+    TPendingState FPending = psNone;
+    std::string FPendingName;
+    std::string FPendingText;
+    TChildren FPendingChildren;
+    bool FPendingPreserve = false;
+    std::string FType;
+    std::vector<std::pair<std::string, std::string>> FAttributes;
+    // A blank waits for the next node, which decides whether it stays.
+    bool FHasBlank = false;
+    std::string FBlank;
 };
 
 void InitLibXml() {
@@ -299,16 +414,19 @@ void TcvElement::LoadFromXMLStream(TStream* stream) {
     std::string bytes(static_cast<size_t>(size), '\0');
     stream->ReadBuffer(bytes.data(), size);
     InitLibXml();
-    std::unique_ptr<xmlDoc, TDocFree> doc(
-        xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                      XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-    const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
-    if (!root) throw EXMLReadError(ReadErrorMessage);
+    std::unique_ptr<xmlTextReader, TReaderFree> reader(
+        xmlReaderForMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    if (!reader) throw EXMLReadError(ReadErrorMessage);
+    bool parsed = false;
     try {
-        SetName(NodeName(root));
-        CopyAttributes(root, this);
-        ReadChildren(root, this, FTypedXML);
+        parsed = TXMLTreeReader(reader.get(), this, FTypedXML).Run();
     } catch (...) {
+        throw EXMLReadError(ReadErrorMessage);
+    }
+    if (!parsed) {
+        // A document that does not parse gives nothing, not the part read before the error.
+        Reset();
         throw EXMLReadError(ReadErrorMessage);
     }
 }

@@ -1,5 +1,6 @@
 #include "framework/prop_engine.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -506,7 +507,37 @@ TOMProps::TOMProps(const std::string& name)
     FClassIndex->SetOwnsObjects(true);
 }
 
+namespace {
+
+// Every object made registers its class: the last class each thread saw registered skips the engine lock.
+// Removing a class or freeing a registry makes every thread's memo stale.
+std::atomic<uint64_t> gClassIndexGeneration = 0;
+
+struct TRegisteredMemo {
+    struct TEntry {
+        const TOMProps* Props = nullptr;
+        TClass Class = nullptr;
+        uint64_t Generation = 0;
+    };
+    // A few entries: trees alternate between their element and list classes.
+    TEntry Entries[4];
+    unsigned Next = 0;
+
+    bool Knows(const TOMProps* props, TClass cls, uint64_t generation) const {
+        for (const TEntry& e : Entries)
+            if (e.Props == props && e.Class == cls && e.Generation == generation) return true;
+        return false;
+    }
+    void Remember(const TOMProps* props, TClass cls, uint64_t generation) {
+        Entries[Next++ % 4] = {props, cls, generation};
+    }
+};
+thread_local TRegisteredMemo gRegisteredMemo;
+
+} // namespace
+
 TOMProps::~TOMProps() {
+    ++gClassIndexGeneration;
     {
         TEngineGuard guard;
         delete FClassIndex;
@@ -565,6 +596,7 @@ bool TOMProps::RemoveClass(TClass cls) {
     int index = cls ? FClassIndex->IndexOf(cls->ClassName) : -1;
     if (index < 0) return false;
     TOMPropList items = static_cast<TOMPropClassList*>(FClassIndex->Objects(index))->Items;
+    ++gClassIndexGeneration;
     FClassIndex->Delete(index);
     for (TOMProp* p : items) p->Free();
     return !items.empty();
@@ -573,8 +605,14 @@ bool TOMProps::RemoveClass(TClass cls) {
 bool TOMProps::RegisterClass(const TObject* instance, bool storedOnly) {
     if (!instance) return false;
     TClass cls = instance->ClassType();
+    TRegisteredMemo& memo = gRegisteredMemo;
+    const uint64_t generation = gClassIndexGeneration.load(std::memory_order_acquire);
+    if (memo.Knows(this, cls, generation)) return false;
     TEngineGuard guard;
-    if (FClassIndex->IndexOf(cls->ClassName) >= 0) return false;
+    if (FClassIndex->IndexOf(cls->ClassName) >= 0) {
+        memo.Remember(this, cls, generation);
+        return false;
+    }
     TOMPropList* list = EnsureClass(cls);
     TOMProps* registry = PropertyRegistry();
     for (PPropInfo info : zf::GetPropList(cls)) {

@@ -16,7 +16,8 @@ int64_t TDataMemoryStream::CopyFrom(TStream* source, int64_t count) {
     }
     if (count <= 0) return 0;
     int64_t bufferSize = std::min(count, MaxBufferSize);
-    auto buffer = std::make_unique<uint8_t[]>(static_cast<size_t>(bufferSize));
+    // Not zeroed: every byte is read into before it is written.
+    auto buffer = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(bufferSize));
     for (int64_t remaining = count; remaining > 0;) {
         int64_t n = std::min(remaining, bufferSize);
         source->ReadBuffer(buffer.get(), n);

@@ -33,14 +33,15 @@ TXOMClass::TXOMClass(TClass itemClass, TPersistent* owner, const std::string& na
     : TOMClass(itemClass, owner, name), FLock(new TxomCriticalSection("TXOMClass.Lock")) {}
 
 void TXOMClass::AfterConstruction() {
-    std::string text = "\"" + Name() + " (" + ClassName() + ")\"";
-    if (IsDebugging()) DebugLog(Channel, "Create Class Start " + text, 0);
+    // Made only for a trace: lists are made by the thousand.
+    auto text = [this] { return "\"" + Name() + " (" + ClassName() + ")\""; };
+    if (IsDebugging()) DebugLog(Channel, "Create Class Start " + text(), 0);
     // The lock exists from the start; only its name waits for the most derived class.
     FLock->SetName(ClassName() + ".Lock");
     TOMClass::AfterConstruction();
     if (auto* model = dynamic_cast<TXOMModel*>(GetOwner())) FModelEntry = model->RegisterClass(this);
     PropertyRegistry()->RegisterClass(this, false);
-    if (IsDebugging()) DebugLog(Channel, "Create Class End " + text, 0);
+    if (IsDebugging()) DebugLog(Channel, "Create Class End " + text(), 0);
 }
 
 void TXOMClass::BeforeDestruction() {
@@ -50,8 +51,8 @@ void TXOMClass::BeforeDestruction() {
 }
 
 TXOMClass::~TXOMClass() {
-    std::string text = "\"" + Name() + " (" + ClassName() + ")\"";
-    if (IsDebugging()) DebugLog(Channel, "Destroy Class Start " + text, 0);
+    auto text = [this] { return "\"" + Name() + " (" + ClassName() + ")\""; };
+    if (IsDebugging()) DebugLog(Channel, "Destroy Class Start " + text(), 0);
     LockList();
     try {
         if (auto* model = dynamic_cast<TXOMModel*>(GetOwner())) model->UnregisterClass(this);
@@ -62,7 +63,7 @@ TXOMClass::~TXOMClass() {
     EndUIDIndex();
     delete FLock;
     FLock = nullptr;
-    if (IsDebugging()) DebugLog(Channel, "Destroy Class End " + text, 0);
+    if (IsDebugging()) DebugLog(Channel, "Destroy Class End " + text(), 0);
 }
 
 // --- lock ---------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "rtl/object.h"
 
+#include <atomic>
 #include <mutex>
 #include <strings.h>
 #include <unordered_map>
@@ -8,10 +9,25 @@ namespace zf {
 
 namespace {
 
-struct HandleTable {
+// Objects of many threads take and drop handles at once: the table is split into shards by handle, and a
+// handle is given out under a lock picked by the object's address, so that two threads asking for the same
+// object's handle get the same number.
+constexpr size_t HandleShards = 16;
+
+struct HandleShard {
     std::mutex Lock;
     std::unordered_map<int64_t, TObject*> Objects;
-    int64_t Next = 0;
+};
+
+struct HandleTable {
+    HandleShard Shards[HandleShards];
+    std::mutex AssignLocks[HandleShards];
+    std::atomic<int64_t> Next = 0;
+
+    HandleShard& ShardOf(int64_t handle) { return Shards[static_cast<uint64_t>(handle) % HandleShards]; }
+    std::mutex& AssignLockOf(const TObject* obj) {
+        return AssignLocks[(reinterpret_cast<uintptr_t>(obj) >> 4) % HandleShards];
+    }
 };
 
 HandleTable& Handles() {
@@ -43,9 +59,9 @@ bool TClassInfo::InheritsFrom(TClass other) const {
 
 TObject::~TObject() {
     if (FHandle != 0) {
-        HandleTable& t = Handles();
-        std::lock_guard lock(t.Lock);
-        t.Objects.erase(FHandle);
+        HandleShard& shard = Handles().ShardOf(FHandle);
+        std::lock_guard lock(shard.Lock);
+        shard.Objects.erase(FHandle);
     }
 }
 
@@ -106,20 +122,25 @@ TClass FindClass(std::string_view name) {
 int64_t ObjectHandle(TObject* obj) {
     if (!obj) return 0;
     HandleTable& t = Handles();
-    std::lock_guard lock(t.Lock);
+    std::lock_guard assign(t.AssignLockOf(obj));
     if (obj->FHandle == 0) {
-        obj->FHandle = ++t.Next;
-        t.Objects.emplace(obj->FHandle, obj);
+        const int64_t handle = ++t.Next;
+        HandleShard& shard = t.ShardOf(handle);
+        {
+            std::lock_guard lock(shard.Lock);
+            shard.Objects.emplace(handle, obj);
+        }
+        obj->FHandle = handle;
     }
     return obj->FHandle;
 }
 
 TObject* ObjectFromHandle(int64_t handle) {
     if (handle == 0) return nullptr;
-    HandleTable& t = Handles();
-    std::lock_guard lock(t.Lock);
-    auto it = t.Objects.find(handle);
-    if (it == t.Objects.end()) throw EInvalidCast("Invalid object reference " + std::to_string(handle));
+    HandleShard& shard = Handles().ShardOf(handle);
+    std::lock_guard lock(shard.Lock);
+    auto it = shard.Objects.find(handle);
+    if (it == shard.Objects.end()) throw EInvalidCast("Invalid object reference " + std::to_string(handle));
     return it->second;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 
 #include "rtl/file_stream.h"
 
@@ -70,9 +71,20 @@ TMemoryStream::~TMemoryStream() {
     std::free(FMemory);
 }
 
+namespace {
+
+// The bytes behind a block of TMemoryStream. Writes that grow a stream grow its block by half from the real
+// size, not to the capacity: many small streams (blobs of rows, binary values of trees) would each hold a
+// 4 KiB step. Capacity keeps the runtime's numbers; a capacity that is set is all usable.
+int64_t BlockSize(const void* memory) {
+    return memory ? static_cast<int64_t>(malloc_usable_size(const_cast<void*>(memory))) : 0;
+}
+
+} // namespace
+
 void* TMemoryStream::Realloc(int64_t& newCapacity) {
     newCapacity = RoundedCapacity(newCapacity, FCapacity);
-    if (newCapacity == FCapacity) return FMemory;
+    if (newCapacity == FCapacity && BlockSize(FMemory) >= newCapacity) return FMemory;
     if (newCapacity == 0) {
         std::free(FMemory);
         return nullptr;
@@ -90,7 +102,19 @@ void TMemoryStream::SetCapacity(int64_t newCapacity) {
 }
 
 void TMemoryStream::GrowTo(int64_t newSize) {
-    if (newSize > FCapacity) SetCapacity(newSize);
+    if (dynamic_cast<TBytesStream*>(this)) {
+        // Its bytes are a vector of the whole capacity.
+        if (newSize > FCapacity) SetCapacity(newSize);
+    } else if (newSize > FCapacity || newSize > BlockSize(FMemory)) {
+        const int64_t capacity = newSize > FCapacity ? RoundedCapacity(newSize, FCapacity) : FCapacity;
+        const int64_t block = BlockSize(FMemory);
+        const int64_t size = std::min(capacity, std::max(newSize, block + block / 2));
+        if (static_cast<uint64_t>(size) > SIZE_MAX) OutOfMemory();
+        void* memory = std::realloc(FMemory, static_cast<size_t>(size));
+        if (!memory) OutOfMemory();
+        FMemory = memory;
+        FCapacity = capacity;
+    }
     // Bytes between the old end and the new data read as zeros, not as what an earlier, longer content left.
     std::memset(static_cast<uint8_t*>(FMemory) + FSize, 0, static_cast<size_t>(newSize - FSize));
     FSize = newSize;
@@ -102,7 +126,8 @@ void TMemoryStream::SetSize(int64_t newSize) {
         GrowTo(newSize);
     } else {
         FSize = newSize;
-        SetCapacity(newSize);
+        // A cut that keeps the capacity keeps the block as it is.
+        if (newSize == 0 || RoundedCapacity(newSize, FCapacity) != FCapacity) SetCapacity(newSize);
     }
     FPosition = std::min(FPosition, FSize);
 }

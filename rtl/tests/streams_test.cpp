@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -561,6 +562,47 @@ TEST(MemoryStream, WritingPastTheEndFillsTheGapWithZeros) {
     EXPECT_EQ(content.substr(200), "end");
     m.SetSize(1000);
     EXPECT_EQ(ContentOf(m).substr(203), std::string(797, '\0'));
+}
+
+// Small streams by the thousand (blobs of rows, binary values of trees) must not each hold a 4 KiB step,
+// while Capacity keeps the runtime's numbers and a capacity that is set is all usable.
+TEST(MemoryStream, SmallContentsTakeSmallBlocksWhileCapacityKeepsTheRuntimeSteps) {
+    TMemoryStream m;
+    m.WriteBuffer("0123456789abcdef", 16);
+    EXPECT_EQ(m.Capacity(), 4096);
+    EXPECT_LT(malloc_usable_size(m.Memory()), 256u);
+    EXPECT_EQ(ContentOf(m), "0123456789abcdef");
+
+    // Many small writes: the content stays whole as the block grows under the same capacity.
+    std::string expected = "0123456789abcdef";
+    for (int i = 0; i < 500; ++i) {
+        std::string piece = std::to_string(i) + ",";
+        m.WriteBuffer(piece.data(), static_cast<int64_t>(piece.size()));
+        expected += piece;
+    }
+    EXPECT_EQ(ContentOf(m), expected);
+    EXPECT_EQ(m.Capacity(), 4096);
+
+    // Setting the capacity, even to the one it has, makes all of it usable (AddressSanitizer checks).
+    m.SetCapacity(m.Capacity());
+    std::memset(m.Memory(), 'x', static_cast<size_t>(m.Capacity()));
+    m.SetCapacity(5000);
+    EXPECT_EQ(m.Capacity(), 8192);
+    std::memset(m.Memory(), 'y', static_cast<size_t>(m.Capacity()));
+
+    // A cut that keeps the capacity keeps the content before the cut.
+    TMemoryStream cut;
+    cut.WriteBuffer("abcdef", 6);
+    cut.SetSize(3);
+    EXPECT_EQ(cut.Capacity(), 4096);
+    EXPECT_EQ(ContentOf(cut), "abc");
+    cut.SetSize(5);
+    EXPECT_EQ(ContentOf(cut), std::string("abc\0\0", 5));
+
+    // A bytes stream's bytes are its whole capacity.
+    TBytesStream bytes;
+    bytes.WriteBuffer("xy", 2);
+    EXPECT_EQ(static_cast<int64_t>(bytes.Bytes().size()), bytes.Capacity());
 }
 
 TEST(MemoryStream, PositionsAndSizesAre64Bit) {

@@ -35,8 +35,15 @@ ZF_IMPLEMENT_CLASS(TDebugStack)
 
 TOMService* OMService = nullptr;
 TOMClass* TrashBin = nullptr;
-constinit std::string ExcludeUnits;
-constinit std::string ExcludeMethods;
+// Constant-initialised under g++; clang 14 cannot make the library's string a constant, and there they are
+// still built before gUnitLifetime below, which fills them.
+#if !defined(__clang__)
+#define ZF_OM_CONSTINIT constinit
+#else
+#define ZF_OM_CONSTINIT
+#endif
+ZF_OM_CONSTINIT std::string ExcludeUnits;
+ZF_OM_CONSTINIT std::string ExcludeMethods;
 TOMSettings* OMSettings = nullptr;
 
 namespace {

@@ -1,0 +1,35 @@
+#pragma once
+// Shared by the fuzz targets: the input as a stream, and the one rule every target follows. A reader of
+// outside input may refuse the bytes with one of the runtime's exceptions; anything else (a crash, a
+// sanitizer report, another exception, a run without end) is a finding.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "rtl/exceptions.h"
+#include "rtl/memory_stream.h"
+
+namespace zf::fuzz {
+
+inline std::string Bytes(const uint8_t* data, size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+inline Owned<TMemoryStream> StreamOf(const uint8_t* data, size_t size) {
+    Owned<TMemoryStream> stream = MakeOwned<TMemoryStream>();
+    if (size) stream->WriteBuffer(data, static_cast<int64_t>(size));
+    stream->SetPosition(0);
+    return stream;
+}
+
+// Runs the reader; the runtime's exceptions are a clean refusal.
+template <class F>
+void Refusable(F&& read) {
+    try {
+        read();
+    } catch (const Exception&) {
+    }
+}
+
+} // namespace zf::fuzz

@@ -1,0 +1,340 @@
+#include "metadata/tif_tags.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "framework/filer.h"
+#include "framework/stream_classes.h"
+#include "metadata/swapped_io.h"
+#include "metadata/tag_tables.h"
+#include "metadata/tif.h"
+#include "metadata/tif_ifd.h"
+#include "rtl/file_stream.h"
+#include "rtl/int_text.h"
+
+namespace zf {
+
+ZF_PUBLISHED(TTifTag) {
+    using T = TTifTag;
+    c.Property("TagNumber", &T::TagNumber, &T::SetTagNumber);
+    c.Property("DataFormat", &T::DataFormat, &T::SetDataFormat);
+    c.Property("Components", &T::Components, &T::SetComponents);
+    c.Property("TagIFD", &T::TagIFD, &T::SetTagIFD);
+    c.Property("TagName", [](const T& t) { return const_cast<T&>(t).TagName(); }).Stored(false);
+    c.Property("TagDescription", [](const T& t) { return const_cast<T&>(t).TagDescription(); }).Stored(false);
+    c.Property("TagValue", [](const T& t) { return const_cast<T&>(t).TagValue(); }).Kind(tkWString).Stored(false);
+    c.Property("RawTagValue", [](const T& t) { return const_cast<T&>(t).RawTagValue(); }).Stored(false);
+}
+
+ZF_IMPLEMENT_CLASS(TTifTags)
+
+namespace {
+
+// Tag numbers whose value is never read.
+constexpr int SkippedTags[] = {46275, 46277, 46279, 50457, 50475, 50478, 50479};
+
+// The element that is reversed to change byte order: rationals turn as two 4-byte halves.
+int SwapUnit(int dataFormat) {
+    if (dataFormat == tdfUnsignedRational || dataFormat == tdfSignedRational) return 4;
+    return TifElementSize(dataFormat);
+}
+
+bool Filtered(TTifTags* filter, int number) {
+    return filter && !filter->FindTag(number);
+}
+
+} // namespace
+
+int TifElementSize(int dataFormat) {
+    static constexpr int sizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+    return dataFormat >= 0 && dataFormat <= 13 ? sizes[dataFormat] : 0;
+}
+
+// --- TTifTag ---------------------------------------------------------------------------------------
+
+TTifTag::TTifTag(TCollection* collection) : TXOMObject(collection) {}
+
+void TTifTag::AfterConstruction() {
+    TXOMObject::AfterConstruction();
+    FData = Create<TDataMemoryStream>();
+    FTagIFD = Create<TTifIFD>();
+}
+
+void TTifTag::BeforeDestruction() {
+    TXOMObject::BeforeDestruction();
+    FreeAndNil(FData);
+    FreeAndNil(FTagIFD);
+    FreeAndNil(FAttachedStream);
+}
+
+void TTifTag::Assign(TOMObject* source) {
+    TXOMObject::Assign(source);
+    if (auto* other = dynamic_cast<TTifTag*>(source)) {
+        FSourceFileName = other->FSourceFileName;
+        FValueOffset = other->FValueOffset;
+        FData->Clear();
+        FData->CopyFrom(other->Data(), 0);
+        FData->SetPosition(0);
+    }
+}
+
+void TTifTag::DefineProperties(TFiler* filer) {
+    TXOMObject::DefineProperties(filer);
+    DefineDataStreamProperty(filer, "DataStream", Data(), FData->Size() > 0);
+}
+
+void DefineDataStreamProperty(TFiler* filer, const std::string& name, TDataMemoryStream* data, bool hasData) {
+    filer->DefineBinaryProperty(
+        name,
+        [data](TStream* stream) {
+            data->Clear();
+            data->CopyFrom(stream, stream->Size() - stream->Position());
+            data->SetPosition(0);
+        },
+        [data](TStream* stream) { stream->CopyFrom(data, 0); }, hasData);
+}
+
+TDataMemoryStream* TTifTag::Data() {
+    if (FDeferred) {
+        FDeferred = false;
+        try {
+            TFileStream file(FDeferredFileName, fmOpenRead | fmShareDenyNone);
+            if (FDeferredOffset >= 0 && FDeferredOffset + FDeferredSize <= file.Size()) {
+                FData->Clear();
+                file.SetPosition(FDeferredOffset);
+                FData->CopyFrom(&file, FDeferredSize);
+                if (FDeferredByteOrder == tboMotorola && !KeepsFileByteOrder())
+                    SwapElements(static_cast<uint8_t*>(FData->Memory()), FData->Size(), SwapUnit(FDataFormat));
+            }
+        } catch (const Exception&) {
+            // A file that is gone leaves the zero bytes.
+        }
+        FData->SetPosition(0);
+    }
+    return FData;
+}
+
+void TTifTag::SetAttachedStream(TStream* value) {
+    if (value == FAttachedStream) return;
+    FreeAndNil(FAttachedStream);
+    FAttachedStream = value;
+}
+
+void TTifTag::SetTagIFD(TTifIFD* value) {
+    if (value && value != FTagIFD) FTagIFD->Assign(value);
+}
+
+int64_t TTifTag::ValueSize() const {
+    return FComponents * TifElementSize(FDataFormat);
+}
+
+bool TTifTag::IsIPTCMultiTag() const {
+    switch (FTagNumber) {
+    case 12: case 20: case 25: case 26: case 80: case 118: case 254: case 255: return true;
+    default: return false;
+    }
+}
+
+int TTifTag::KindFlags() const {
+    return FOwnerIFD && FOwnerIFD->Tags() == Collection() ? FOwnerIFD->KindFlags() : AllIFDKindFlags;
+}
+
+bool TTifTag::KeepsFileByteOrder() const {
+    return FDataFormat == tdfAsciiString || FTagNumber == 37500 || FTagNumber == 700 || FTagNumber == 34675 ||
+           !FSourceFileName.empty();
+}
+
+std::string TTifTag::TagNumberHex() const {
+    return IntToHex(FTagNumber, 4);
+}
+
+void TTifTag::ParseFromStream(const std::string& fileName, TStream* stream, TTifByteOrder byteOrder,
+                              int64_t baseOffset, TStream* dataStream, bool fullDng, int32_t dataSizeLimit,
+                              bool referenced, TTifTags* readSpecificTags) {
+    if (!stream) return;
+    if (!dataStream) dataStream = stream;
+    FEntryOffset = stream->Position();
+    try {
+        ReadValue(fileName, stream, byteOrder, baseOffset, dataStream, fullDng, dataSizeLimit, referenced,
+                  readSpecificTags);
+    } catch (const Exception&) {
+        // A damaged entry keeps what it has.
+    }
+    stream->SetPosition(FEntryOffset + 12);
+}
+
+void TTifTag::ReadValue(const std::string& fileName, TStream* stream, TTifByteOrder byteOrder, int64_t baseOffset,
+                        TStream* dataStream, bool fullDng, int32_t dataSizeLimit, bool referenced,
+                        TTifTags* filter) {
+    const bool swap = byteOrder == tboMotorola;
+    uint32_t number, type, count;
+    ReadWordSwapped(stream, number, swap);
+    ReadWordSwapped(stream, type, swap);
+    ReadLongSwapped(stream, count, swap);
+    FTagNumber = static_cast<int32_t>(number);
+    type &= 0xFF;
+    FDataFormat = type <= 13 ? static_cast<TTifTagDataFormat>(type) : tdfUnknown;
+    if (FTagNumber == 305 || FTagNumber == 37510) FDataFormat = tdfAsciiString;
+    FComponents = count;
+    // The element size of the code in the file decides the value's size (a re-typed UserComment keeps it).
+    const int64_t size = static_cast<int64_t>(count) * TifElementSize(static_cast<int>(type));
+    if (Filtered(filter, FTagNumber) || size == 0 ||
+        std::find(std::begin(SkippedTags), std::end(SkippedTags), FTagNumber) != std::end(SkippedTags))
+        return;
+
+    if (size <= 4) {
+        uint8_t field[4];
+        if (stream->Read(field, 4) < size) return;
+        FData->Clear();
+        FData->WriteBuffer(field, size);
+    } else {
+        uint32_t offset;
+        ReadLongSwapped(stream, offset, swap);
+        FValueOffset = offset;
+        const int64_t at = baseOffset + offset;
+        const bool inside = at >= 0 && at + size <= dataStream->Size();
+        if (dataSizeLimit >= 0 && size > dataSizeLimit && FTagNumber != 37500 && FTagNumber != 34665 &&
+            FTagNumber != 700) {
+            FSourceFileName = fileName;
+            FSourceBase = baseOffset;
+            FData->Clear();
+            if (!inside) return;
+        } else if (FTagNumber == 37724 && !fullDng) {
+            FSourceFileName = fileName;
+            FSourceBase = baseOffset;
+            return;
+        } else if (FTagNumber == 50828 && !fullDng) {
+            const uint16_t low = static_cast<uint16_t>(offset);
+            FData->Clear();
+            FData->WriteBuffer(&low, 2);
+            FData->SetPosition(0);
+            return;
+        } else if (referenced && !fileName.empty()) {
+            // Sized only when the bytes exist, so a forged count costs no memory.
+            if (!inside) return;
+            FDeferred = true;
+            FDeferredFileName = fileName;
+            FDeferredOffset = at;
+            FDeferredSize = size;
+            FDeferredByteOrder = byteOrder;
+            FData->Clear();
+            FData->SetSize(size);
+            std::fill_n(static_cast<uint8_t*>(FData->Memory()), size, 0);
+            return;
+        } else if (!inside) {
+            return;
+        }
+        const int64_t keep = dataStream->Position();
+        dataStream->SetPosition(at);
+        FData->Clear();
+        FData->CopyFrom(dataStream, size);
+        dataStream->SetPosition(keep);
+    }
+    if (swap && !KeepsFileByteOrder())
+        SwapElements(static_cast<uint8_t*>(FData->Memory()), FData->Size(), SwapUnit(FDataFormat));
+    FData->SetPosition(0);
+}
+
+void TTifTag::SaveToStream(TStream* stream, TTifByteOrder byteOrder) {
+    const bool swap = byteOrder == tboMotorola;
+    WriteWordSwapped(stream, static_cast<uint32_t>(FTagNumber), swap);
+    WriteWordSwapped(stream, FDataFormat, swap);
+    WriteLongSwapped(stream, static_cast<uint32_t>(FComponents), swap);
+    if (ValueSize() > 4) {
+        WriteLongSwapped(stream, static_cast<uint32_t>(FValueOffset), swap);
+        return;
+    }
+    uint8_t field[4] = {0, 0, 0, 0};
+    TDataMemoryStream* data = Data();
+    std::copy_n(static_cast<const uint8_t*>(data->Memory()), std::min<int64_t>(data->Size(), 4), field);
+    if (swap && !KeepsFileByteOrder()) SwapElements(field, ValueSize(), SwapUnit(FDataFormat));
+    stream->WriteBuffer(field, 4);
+}
+
+// --- value blocks on saving ------------------------------------------------------------------------
+
+void SaveTagData(TTif* tif, TTifTag* tag, TStream* stream, TTifByteOrder byteOrder) {
+    if (stream->Position() % 2 != 0) {
+        const uint8_t zero = 0;
+        stream->WriteBuffer(&zero, 1);
+    }
+    const int64_t size = tag->ValueSize();
+    if (size <= 4) {
+        if (TStream* attached = tag->AttachedStream()) {
+            const uint32_t position = static_cast<uint32_t>(stream->Position());
+            tag->Data()->Clear();
+            tag->Data()->WriteBuffer(&position, 4);
+            tag->Data()->SetPosition(0);
+            tag->SetComponents(1);
+            stream->CopyFrom(attached, 0);
+        }
+        tag->SetValueOffset(-1);
+        return;
+    }
+    if (!tag->SourceFileName().empty()) {
+        if (tif && tif->InPlaceWrite()) return;
+        TFileStream file(tag->SourceFileName(), fmOpenRead | fmShareDenyNone);
+        const int64_t at = tag->SourceBase() + tag->ValueOffset();
+        if (tag->ValueOffset() >= 0 && at + size <= file.Size()) {
+            tag->SetValueOffset(stream->Position());
+            file.SetPosition(at);
+            stream->CopyFrom(&file, size);
+        }
+        return;
+    }
+    tag->SetValueOffset(stream->Position());
+    TDataMemoryStream* data = tag->Data();
+    const int elementSize = TifElementSize(tag->DataFormat());
+    if (data->Size() % elementSize != 0) {
+        data->SetSize(data->Size() + elementSize - data->Size() % elementSize);
+        tag->SetComponents(tag->Components() + 1);
+    }
+    std::vector<uint8_t> bytes(static_cast<const uint8_t*>(data->Memory()),
+                               static_cast<const uint8_t*>(data->Memory()) + data->Size());
+    if (byteOrder == tboMotorola && !tag->KeepsFileByteOrder())
+        SwapElements(bytes.data(), static_cast<int64_t>(bytes.size()), SwapUnit(tag->DataFormat()));
+    stream->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+}
+
+// --- TTifTags --------------------------------------------------------------------------------------
+
+TTifTags::TTifTags(TPersistent* owner, const std::string& name) : TXOMClass(TTifTag::StaticClass(), owner, name) {}
+
+TTifTag* TTifTags::FindTag(int number) const {
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->TagNumber() == number) return Items(i);
+    return nullptr;
+}
+
+void TTifTags::SaveToStream(TStream* stream, TTifByteOrder byteOrder) {
+    Sort({"TagNumber"});
+    for (int i = Count() - 1; i >= 0; --i)
+        if (Items(i)->TagNumber() == 0) Items(i)->Free();
+    WriteWordSwapped(stream, static_cast<uint32_t>(Count()), byteOrder == tboMotorola);
+    for (int i = 0; i < Count(); ++i) Items(i)->SaveToStream(stream, byteOrder);
+}
+
+void TTifTags::SaveDataToStream(TTif* tif, TStream* stream, TTifByteOrder byteOrder, TTifIFD* makerNoteIFD,
+                                int64_t offsetDelta) {
+    for (int i = 0; i < Count(); ++i) {
+        TTifTag* tag = Items(i);
+        (void)makerNoteIFD;
+        TTifTags* inner = tag->TagIFD()->Tags();
+        if (inner->Count() > 0) {
+            inner->SaveDataToStream(tif, stream, byteOrder, makerNoteIFD, offsetDelta);
+            tag->Data()->Clear();
+            inner->SaveToStream(tag->Data(), byteOrder);
+            tag->Data()->SetPosition(0);
+        }
+        SaveTagData(tif, tag, stream, byteOrder);
+        if (tag->ValueOffset() != -1) tag->SetValueOffset(tag->ValueOffset() + offsetDelta);
+    }
+}
+
+void TTifTags::AddTableTags(int tableNumber) {
+    int count;
+    const TTagEntry* rows = TagTableRows(tableNumber, count);
+    for (int i = 0; i < count; ++i) Add()->SetTagNumber(rows[i].Tag);
+}
+
+} // namespace zf

@@ -20,6 +20,8 @@
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
 #include "imaging/formats/icc_profiles.h"
+#include "metadata/tag_tables.h"
+#include "metadata/tif_unit.h"
 #include "rtl/main_queue.h"
 #include "vector/core/canvas_gdiplus.h"
 #include "vector/core/kit_start.h"
@@ -52,9 +54,14 @@ int main() {
     zf::TDBXOMDataSet::SetDataBufferType(
         static_cast<uint8_t>(zf::ReadFromRegistry("", "DataBufferType", 0).AsInteger()));
     zf::InitColorManagement();
+    // The tag tables come before the metadata unit, which reads its settings once here.
+    zf::BuildTagTables();
+    zf::InitTifUnit();
 
     zf::CheckSynchronize();
 
+    zf::DoneTifUnit();
+    zf::DoneTagTables();
     zf::DoneColorManagement();
     zf::ReleaseSettingsStore();
     zf::DoneBitmapFormats();

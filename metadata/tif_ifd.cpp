@@ -130,9 +130,7 @@ void TTifIFD::Assign(TOMObject* source) {
     TXOMObject::Assign(source);
     if (auto* other = dynamic_cast<TTifIFD*>(source)) {
         SetName(other->Name());
-        FThumbDataStream->Clear();
-        FThumbDataStream->CopyFrom(other->FThumbDataStream, 0);
-        FThumbDataStream->SetPosition(0);
+        CopyDataStream(FThumbDataStream, other->FThumbDataStream);
     }
 }
 

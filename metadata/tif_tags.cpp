@@ -71,16 +71,21 @@ void TTifTag::Assign(TOMObject* source) {
     TXOMObject::Assign(source);
     if (auto* other = dynamic_cast<TTifTag*>(source)) {
         FSourceFileName = other->FSourceFileName;
+        FSourceBase = other->FSourceBase;
         FValueOffset = other->FValueOffset;
-        FData->Clear();
-        FData->CopyFrom(other->Data(), 0);
-        FData->SetPosition(0);
+        CopyDataStream(FData, other->Data());
     }
 }
 
 void TTifTag::DefineProperties(TFiler* filer) {
     TXOMObject::DefineProperties(filer);
     DefineDataStreamProperty(filer, "DataStream", Data(), FData->Size() > 0);
+}
+
+void CopyDataStream(TDataMemoryStream* dest, TDataMemoryStream* source) {
+    dest->Clear();
+    dest->CopyFrom(source, 0);
+    dest->SetPosition(0);
 }
 
 void DefineDataStreamProperty(TFiler* filer, const std::string& name, TDataMemoryStream* data, bool hasData) {

@@ -158,6 +158,8 @@ private:
     std::string FSourceFileName;
 };
 
+// Replaces dest's bytes by a copy of source's, rewound.
+void CopyDataStream(TDataMemoryStream* dest, TDataMemoryStream* source);
 // Streams a held block as the binary property name of a component (tags, directories, segments, resources).
 void DefineDataStreamProperty(TFiler* filer, const std::string& name, TDataMemoryStream* data, bool hasData);
 

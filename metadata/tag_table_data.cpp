@@ -4,7 +4,7 @@
 
 namespace zf::tagrows {
 
-const TTagEntry Table0[] = {
+constexpr TTagEntry Table0[] = {
     {0x0001, "InteroperabilityIndex", "", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0002, "InteroperabilityVersion", "", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x000B, "ACDComment", "", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
@@ -336,7 +336,7 @@ const TTagEntry Table0[] = {
     {0xEEEE, "ColorTemperature", "Color Temperature As Shot", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0000, "Unknown", "", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry Table1[] = {
+constexpr TTagEntry Table1[] = {
     {0, "GPSVersionID", "", "", "", GpsVersionText, 0, 0, 0, nullptr, "", "", 0, 0},
     {1, "GPSLatitudeRef", "", "N:North,S:South", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {2, "GPSLatitude", "", "", "", GpsDegreesText, 0, 0, 0, nullptr, "", "", 0, 0},
@@ -369,7 +369,7 @@ const TTagEntry Table1[] = {
     {29, "GPSDateStamp", "", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {30, "GPSDifferential", "", "0:No Correction,1:Differential Corrected", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry Table2[] = {
+constexpr TTagEntry Table2[] = {
     {0, "SKIP", "Record Version", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 64},
     {5, "ObjectName", "Object Name", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 64},
     {7, "EditStatus", "Edit Status", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 64},
@@ -448,7 +448,7 @@ const TTagEntry Table2[] = {
     {254, "UserFields", "iView/EM User Fields", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 255},
     {255, "Sets", "iView/EM Sets", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 255},
 };
-const TTagEntry Table3[] = {
+constexpr TTagEntry Table3[] = {
     {0x0002, "FamilyID", "File System Version", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0003, "Quality", "Quality", "1:Vga Basic,2:Vga Normal,3:Vga Fine,4:SXGA Basic,5:SXGA Normal,6:SXGA Fine,10:2 Mpixel Basic,11:2 Mpixel Normal,12:2 Mpixel Fine", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0004, "ColorMode", "ColorMode", "1:Color,2:Monochrome", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
@@ -461,7 +461,7 @@ const TTagEntry Table3[] = {
     {0x000B, "Converter", "Converter", "0:Not used,1:Used", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0F00, "Skip", "Skip", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry Table4[] = {
+constexpr TTagEntry Table4[] = {
     {0x0001, "FileSystemVersion", "Firmware Version", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0002, "ISOSpeed", "ISO Speed", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0003, "ColorMode", "Color Mode", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
@@ -519,7 +519,7 @@ const TTagEntry Table4[] = {
     {0x0E0E, "NikonCaptureOffsets", "Nikon Capture Offsets", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0F00, "Skip", "Skip", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry Table5[] = {
+constexpr TTagEntry Table5[] = {
     {0x0001, "Settings", "Camera Settings", "", "", RecordText<6>, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0002, "FocalLength", "Canon Focal Length", "", "", RecordText<8>, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0003, "Skip", "Skip", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
@@ -549,7 +549,7 @@ const TTagEntry Table5[] = {
     {0x00AE, "CanonColorTemp", "Color Temperature", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x00B4, "CanonColorSpace", "Canon Color Space", "1:sRGB,2:AdobeRGB", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry Table6[] = {
+constexpr TTagEntry Table6[] = {
     {0x0001, "MacroMode", "Macro Mode", "0:None,1:Macro,2:Normal", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0002, "SelfTimer", "Self Timer", "0:Off,1:On", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0003, "Quality", "Original Quality", "1:Economy,2:Normal,3:Fine,4:RAW,5:Super Fine,130:Normal Movie,131:Movie (2)", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
@@ -588,7 +588,7 @@ const TTagEntry Table6[] = {
     {0x002A, "ColorTone", "Color Tone", "0:Normal", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x002E, "SRAWQuality", "SRAW Quality", "0:n/a,1:sRAW1 (mRAW),2:sRAW2 (sRAW)", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry Table7[] = {
+constexpr TTagEntry Table7[] = {
     {0x0001, "AutoISO", "Auto ISO", "0:100", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0002, "ISO", "Base ISO", "128:50,160:100,192:200,224:400,256:800,288:1600", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0003, "MeasuredEV", "Measured EV", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
@@ -618,17 +618,17 @@ const TTagEntry Table7[] = {
     {0x001D, "SelfTimer2", "Self Timer [2]", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x001E, "FlashOutput", "Flash Output PowerShot", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry Table8[] = {
+constexpr TTagEntry Table8[] = {
     {0x0000, "FocalType", "Focal Type", "0:Normal,1:Fixed,2:Zoom", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0001, "FocalLength", "Focal Length", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0002, "FocalPlaneXSize", "Focal Plane X Size", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0003, "FocalPlaneYSize", "Focal Plane Y Size", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry Table9[] = {
+constexpr TTagEntry Table9[] = {
     {0x0002, "PanoramaFrame", "Panorama Frame", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0005, "PanoramaDirection", "Panorama Direction", "0:Left to Right,1:Right to Left,2:Bottom to Top,3:Top to Bottom,4:2x2 Clockwise Matrix", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry Table10[] = {
+constexpr TTagEntry Table10[] = {
     {0x0004, "ExposureTime", "Exposure Time", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x000A, "FocalLength", "Focal Length", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x000D, "LensType", "Lens Type", "", "", nullptr, 0, 0, 0, CanonLensTypeValues, "", "", 0, 0},
@@ -644,7 +644,7 @@ const TTagEntry Table10[] = {
     {0x004E, "ColorTemperature", "Color Temperature", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0051, "PictureStyle", "Picture Style", "0:None,1:Standard", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry Table11[] = {
+constexpr TTagEntry Table11[] = {
     {0x0000, "NumAFPoints", "", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0001, "ValidAFPoints", "", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0002, "CanonImageWidth", "", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
@@ -659,7 +659,7 @@ const TTagEntry Table11[] = {
     {0x000B, "PrimaryAFPoint", "", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x000C, "PrimaryAFPoint", "", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry Table12[] = {
+constexpr TTagEntry Table12[] = {
     {0x0000, "AFInfoSize?", "", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0001, "AFAreaMode", "", "0:Off (Manual Focus),1:AF Point Expansion (surround)", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0002, "NumAFPoints", "", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
@@ -676,7 +676,7 @@ const TTagEntry Table12[] = {
     {0x000D, "AFPointsSelected", "", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x000E, "PrimaryAFPoint", "", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry Table13[] = {
+constexpr TTagEntry Table13[] = {
     {0x0001, "ToneCurve", "Tone Curve", "0:Standard,1:Manual,2:Custom", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0002, "Sharpness", "Sharpness", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0003, "SharpnessFrequency", "Sharpness Frequency", "0:n/a,1:Lowest,2:Low,3:Standard,4:High,5:Highest", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
@@ -691,7 +691,7 @@ const TTagEntry Table13[] = {
     {0x000C, "WBShiftAB", "WB Shift AB", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x000D, "WBShiftGM", "WB Shift GM", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry Table14[] = {
+constexpr TTagEntry Table14[] = {
     {0x0001, "FileNumber", "File Number", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0003, "BracketMode", "Bracket Mode", "0:Off,1:AEB,2:FEB,3:ISO,4:WB", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0004, "BracketValue", "Bracket Value", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
@@ -710,7 +710,7 @@ const TTagEntry Table14[] = {
     {0x0015, "FocusDistanceLower", "Focus Distance Lower", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0019, "FlashExposureLock", "Flash Exposure Lock", "0:Off,1:On", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry Table15[] = {
+constexpr TTagEntry Table15[] = {
     {0x0000, "MakernoteVersion", "Maker Note Version", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0001, "CameraSettings", "Camera Settings", "", "", MinoltaSettingsText, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0003, "CameraSettings", "Camera Settings", "", "", MinoltaSettingsText, 0, 0, 0, nullptr, "", "", 0, 0},
@@ -752,7 +752,7 @@ const TTagEntry Table15[] = {
     {0x1034, "CompressionRatio", "Compression Ratio", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x2010, "EquipmentIFD", "Olympus Equipment", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry Table16[] = {
+constexpr TTagEntry Table16[] = {
     {0x0000, "EquipmentVersion", "Equipment Version", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0100, "CameraType", "Camera Type", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0101, "SerialNumber", "Serial Number", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
@@ -777,7 +777,7 @@ const TTagEntry Table16[] = {
     {0x1002, "FlashFirmwareVersion", "Flash Firmware Version", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x1003, "FlashSerialNumber", "Flash Serial Number", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry Table17[] = {
+constexpr TTagEntry Table17[] = {
     {0x0001, "RecordingMode", "RecordingMode", "1:Single Shutter,2:Panorama,3:Night Scene,4:Portrait,5:Landscape", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0002, "Quality", "Quality", "1:Economy,2:Normal,3:Fine", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0003, "FocusingMode", "FocusingMode", "2:Macro,3:Auto Focus,4:Manual Focus,5:Infinity", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
@@ -805,7 +805,7 @@ const TTagEntry Table17[] = {
     {0x0019, "Skip", "Skip", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x001A, "Skip", "Skip", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry Table18[] = {
+constexpr TTagEntry Table18[] = {
     {0x0000, "Version", "Version", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x1000, "Quality", "Quality", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x1001, "Sharpness", "Sharpness", "1:Soft,2:Soft,3:Normal,4:Hard,5:Hard,130:Medium Soft,132:Medium Hard,32768:Film Simulation,", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
@@ -847,7 +847,7 @@ const TTagEntry Table18[] = {
     {0x8002, "OrderNumber", "Order Number", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x8003, "FrameNumber", "Frame Number", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry Table19[] = {
+constexpr TTagEntry Table19[] = {
     {0x0001, "ImageQuality", "Image Quality", "2:High,3:Normal,6:Very High,7:RAW,9:Motion Picture", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0002, "FirmwareVersion", "FirmwareVersion", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0003, "WhiteBalance", "White Balance", "1:Auto,2:Daylight,3:Cloudy,4:Halogen,5:Manual,8:Flash,10:Black & White,11:Manual", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
@@ -942,7 +942,7 @@ const TTagEntry Table19[] = {
     {0x8009, "TextStamp", "Text Stamp", "1:Off,2:On", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x8010, "BabyAge", "Baby Age", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry Table20[] = {
+constexpr TTagEntry Table20[] = {
     {0x0200, "Special Mode", "Special Mode", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0201, "JpegQuality", "JpegQuality", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0202, "Macro", "Macro", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
@@ -956,7 +956,7 @@ const TTagEntry Table20[] = {
     {0x0300, "??", "??", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0F00, "skip", "skip", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry Table21[] = {
+constexpr TTagEntry Table21[] = {
     {0x0200, "Special Mode", "Special Mode", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0201, "JpegQuality", "JpegQuality", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0202, "Macro", "Macro", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
@@ -964,7 +964,7 @@ const TTagEntry Table21[] = {
     {0x0204, "DigiZoom", "DigiZoom", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0F00, "DataDump", "DataDump", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry Table22[] = {
+constexpr TTagEntry Table22[] = {
     {0x0000, "MakernoteVersion", "Maker Note Version", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0001, "CameraSettingsOld", "Camera Settings Old", "", "", MinoltaSettingsText, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0003, "CameraSettings", "Camera Settings", "", "", MinoltaSettingsText, 0, 0, 0, nullptr, "", "", 0, 0},
@@ -1017,7 +1017,7 @@ const TTagEntry Table22[] = {
     {0x102F, "FinalHeight", "Final Height", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x1034, "CompressionRatio", "Compression Ratio", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry Table23[] = {
+constexpr TTagEntry Table23[] = {
     {0x0001, "ExposureMode", "Exposure Program", "0:Program,1:Aperture Priority,2:Shutter Priority,3:Manual", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0002, "FlashMode", "Flash Mode", "0:Fill Flash,1:Red-Eye reduction,2:Rear flash sync,3:Wireless", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0003, "WhiteBalance", "White Balance", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
@@ -1068,7 +1068,7 @@ const TTagEntry Table23[] = {
     {0x0033, "ColorProfile", "Color Profile Embed.", "0:Not Embedded,1:Embedded", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0034, "DataImprint", "Data Imprint", "0:None,1:YYYY/MM/DD,2:MM/DD/HH:MM,3:Text,4:Text+ID#", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry Table24[] = {
+constexpr TTagEntry Table24[] = {
     {0x0102, "Quality", "Quality", "0:RAW,1:Super Fine,2:Fine,3:Standard,4:Economy,5:Extra Fine,6:RAW+JPEG,7:Compressed RAW,8:Compressed RAW+JPEG", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0104, "FlashExposureComp", "Flash Exposure Compensation", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0105, "Teleconverter", "Tele Converter", "0:None,48:Minolta AF 2.0x APO (D),50:Minolta AF 2.0x APO II,88:Minolta AF 1.4xAPO (D),90:Minolta AF 1.4x APO II", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
@@ -1088,7 +1088,7 @@ const TTagEntry Table24[] = {
     {0xB04B, "AntiBlur", "Anti-Blur", "0:Off,1:On (Continuous),2:On (Shooting),65535:n/a", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0xB04E, "LongExposureNoiseReduction", "Long Exposure Noise Reduction", "0:Off,1:On", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry Table25[] = {
+constexpr TTagEntry Table25[] = {
     {0x0000, "PentaxVersion", "Pentax Version", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0001, "PentaxMode", "Pentax Mode", "0:Auto,1:Night Scene,2:Manual", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0002, "PreviewImageSize", "Preview Image Size", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
@@ -1142,32 +1142,32 @@ const TTagEntry Table25[] = {
     {0x005C, "ShakeReductionInfo", "Shake Reduction Info", "", "", RecordText<ttPentaxShakeReduction>, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0215, "PentaxCameraInfo", "Pentax Camera Info", "", "", RecordText<26>, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry Table26[] = {
+constexpr TTagEntry Table26[] = {
     {0x0000, "PentaxModelID", "Pentax Model", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0001, "ManufactureDate", "Manufacture Date", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0002, "ModelRevision", "Model Revision", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {0x0004, "InternalSerialNumber", "Internal Serial Number", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry SubNikonVR[] = {
+constexpr TTagEntry SubNikonVR[] = {
     {0, "VRInfoVersion", "VR Info Version", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {1, "VibrationReduction", "Vibration Reduction", "0:na,1:On,2:Off", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {2, "VRMode", "VR Mode", "0:normal,2:active", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry SubNikonAFTune[] = {
+constexpr TTagEntry SubNikonAFTune[] = {
     {0, "AFFineTune", "AF Fine Tune", "0:Off,1:On (1),2:On (2)", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {1, "AFFineTuneIndex", "AF Fine Tune Index", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {2, "AFFineTuneAdj", "AF Fine Tune Adjust", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry SubNikonAF[] = {
+constexpr TTagEntry SubNikonAF[] = {
     {0, "AFAreaMode", "AF Area Mode", "0:Single Area,1:Dynamic Area,2:Dynamic Area (closest subject),3:Group Dynamic,4:Wide Single Area,5:Wide Dynamic Area", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {1, "AFPoint", "AF Point", "0:Center,1:Top,2:Bottom,3:Mid Left,4:Mid Right,5:Upper Left,6:Upper Right,7:Lower Left,8:Lower Right,9:Far Left,10:Far Right", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {2, "AFPointsInFocus", "AF Points In Focus", "", "", AFPointsText, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry SubSonyAperture[] = {
+constexpr TTagEntry SubSonyAperture[] = {
     {0, "MaxAperture", "Max Aperture", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {1, "MinAperture", "Min Aperture", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry SubCanonFaceDetect[] = {
+constexpr TTagEntry SubCanonFaceDetect[] = {
     {2, "FacesDetected", "Faces Detected #", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {3, "FaceDetectFrameWidth", "Face Detect Frame Width", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {4, "FaceDetectFrameHeight", "Face Detect Frame Height", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
@@ -1181,11 +1181,11 @@ const TTagEntry SubCanonFaceDetect[] = {
     {22, "Face8Position", "Faces 8 position", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
     {24, "Face9Position", "Faces 9 position", "", "", nullptr, 0, 0, 0, nullptr, "", "", 0, 0},
 };
-const TTagEntry SubPentaxShakeReduction[] = {
+constexpr TTagEntry SubPentaxShakeReduction[] = {
     {0, "SRResult", "Shake Reduction", "", "", StabilizationText, 0, 0, 0, nullptr, "", "", 0, 0},
 };
 
-const TTagTableRows AllTables[] = {
+constexpr TTagTableRows AllTables[] = {
     {Table0, 330},
     {Table1, 31},
     {Table2, 77},

@@ -6,6 +6,7 @@
 #include "metadata/tag_tables.h"
 #include "metadata/tif_ifd.h"
 #include "metadata/value_texts.h"
+#include "rtl/format_settings.h"
 
 namespace zf {
 namespace {
@@ -127,6 +128,15 @@ TEST(ValueTexts, Decoders) {
     EXPECT_EQ(ComponentsText("x\x01\x02\x03\x07", nullptr), "YCbCr");
     EXPECT_EQ(LensRangeText("18/1,55/1,7/2,28/5", nullptr), "18-55 mm  F3.5-F5.6");
     EXPECT_EQ(DateTimeToExif(EncodeDateTime(2013, 5, 1, 12, 0, 0, 0)), "2013:05:01 12:00:00");
+    {
+        // A locale whose time separator is a dot still gives colons.
+        TFormatSettings& settings = DefaultFormatSettings();
+        const TFormatSettings saved = settings;
+        settings.TimeSeparator = '.';
+        const std::string text = DateTimeToExif(EncodeDateTime(2013, 5, 1, 12, 0, 0, 0));
+        settings = saved;
+        EXPECT_EQ(text, "2013:05:01 12:00:00");
+    }
     EXPECT_TRUE(IsBigEndianOrder(2));
     EXPECT_FALSE(IsBigEndianOrder(1));
 }

@@ -267,3 +267,23 @@ TEST(TifDirectory, SettledSetAndKindFlags) {
 
 } // namespace
 } // namespace zf
+
+namespace zf {
+namespace {
+
+TEST(TifDirectory, ComponentTextKeepsTagsThumbnailAndBytes) {
+    auto ifd = ParseTiff(BigEndianTiff(7), tboMotorola);
+    const uint8_t thumb[] = {0xFF, 0xD8, 1, 2, 3};
+    ifd->ThumbDataStream()->WriteBuffer(thumb, 5);
+    const std::string text = ifd->AsString();
+    auto copy = MakeOwned<TTifIFD>();
+    copy->FromString(text);
+    ASSERT_EQ(copy->Tags()->Count(), 4);
+    EXPECT_EQ(VarToStr(copy->FindTag(0x0212)->Value()), "2,1");
+    EXPECT_EQ(VarToStr(copy->FindTag(0x010F)->Value()), "Canon");
+    EXPECT_EQ(copy->ThumbDataStream()->Size(), 5);
+    EXPECT_EQ(SaveTiff(copy.get(), tboMotorola), SaveTiff(ifd.get(), tboMotorola));
+}
+
+} // namespace
+} // namespace zf

@@ -1,15 +1,9 @@
 #pragma once
 // Small records of floating-point points and rectangles.
 
-namespace zf {
+#include "rtl/point_rect.h"
 
-// An integer rectangle, edges included as the platform's RECT gives them.
-struct TRect {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
-};
+namespace zf {
 
 struct TPointDouble {
     double X = 0;

@@ -11,13 +11,6 @@
 
 namespace zf {
 
-// An integer point, as the platform's POINT.
-struct TPoint {
-    int X = 0;
-    int Y = 0;
-    friend bool operator==(const TPoint&, const TPoint&) = default;
-};
-
 // --- points ---
 TvxPoint vxPoint(float x, float y);
 bool vxPointSame(const TvxPoint& p1, const TvxPoint& p2);

@@ -163,6 +163,30 @@ public:
     virtual void LoadFromJSONStream(TStream* stream);
     virtual void LoadFromJSONFile(const std::string& fileName);
 
+    // --- the settings sidecar text of DxO's raw converter (.dop), element_dop.cpp ---
+    // Resets the element, names it "DOPRoot" and reads the text into children: "name = {...}" and
+    // "name = value" by name, unnamed list values as "val0", "val1", ..., blocks that open a block as the
+    // block's name followed by 0, 1, .... Values: true and false, "quoted" texts, else numbers ("." decimal);
+    // a value that is none of these raises EConvertError, keeping what was read before. Tolerant of
+    // unbalanced braces; EDOPReadError for nesting deeper than MaxElementDepth.
+    void LoadFromDOP(const std::string& text);
+    // The stream's text from its position (UTF-8 or UTF-16 with byte order mark); at most MaxDOPTextSize bytes.
+    void LoadFromDOPStream(TStream* stream);
+
+    // --- snapshots of data objects, element_snapshot.cpp ---
+    // "cv__StreamClass" holds the class name; each stored, writable published property becomes a child of
+    // its name (data objects, lists and models nested as snapshots, string lists as their text), each
+    // defined binary property a binary child. A list adds "ClassData" with "Item0", "Item1", ....
+    // None does nothing.
+    void StoreXOMObject(TXOMObject* object);
+    void StoreXOMClass(TXOMClass* list);
+    void StoreXOMModel(TXOMModel* model);
+    // Raise "TcvElement.RestoreXOM... received wrong object as input" before changing anything when the
+    // snapshot is of another class. A list is emptied and refilled with one new item per snapshot item.
+    void RestoreXOMObject(TXOMObject* object);
+    void RestoreXOMClass(TXOMClass* list);
+    void RestoreXOMModel(TXOMModel* model);
+
 protected:
     // "ValueData" (the value as a variant record) and "BinaryStream" (the binary content), always written.
     void DefineProperties(TFiler* filer) override;
@@ -170,6 +194,8 @@ protected:
 private:
     // The child reached by a name or a dotted path ("a.b"); never creates anything.
     TcvElement* FindPath(const std::string& name);
+    void StoreProperties(TObject* object);
+    void RestoreProperties(TObject* object);
 
     Variant FValue;
     TcvElements* FElements = nullptr;
@@ -247,5 +273,8 @@ ZF_DECLARE_EXCEPTION(EXMLReadError, Exception)
 // A tag or attribute name that XML does not allow; nothing is written then.
 ZF_DECLARE_EXCEPTION(EXMLWriteError, Exception)
 ZF_DECLARE_EXCEPTION(EJSONReadError, Exception)
+// A settings sidecar text too large or nested too deeply.
+ZF_DECLARE_EXCEPTION(EDOPReadError, Exception)
+inline constexpr int64_t MaxDOPTextSize = 16 * 1024 * 1024;
 
 } // namespace zf

@@ -9,6 +9,7 @@
 #include "framework/hashed_string_list.h"
 #include "framework/named_lock.h"
 #include "framework/xom_object.h"
+#include "helpers/durations.h"
 #include "rtl/date_format.h"
 #include "rtl/date_time.h"
 #include "rtl/float_text.h"
@@ -749,32 +750,8 @@ std::string GetPropertiesText(TClass cls, const TObject* instance, const std::st
 // --- duration text ------------------------------------------------------------------------------
 
 std::string DurationToText(int parts, bool skipZero, bool shortNames, double duration) {
-    int hour = 0, minute = 0, second = 0, milliSecond = 0;
-    DecodeTime(Frac(duration), hour, minute, second, milliSecond);
-    // The day count is a 16-bit number, as the program has always kept it.
-    const double whole = std::trunc(duration);
-    const int days = std::isfinite(whole) && std::fabs(whole) < 9e18
-                         ? static_cast<uint16_t>(static_cast<int64_t>(whole))
-                         : 0;
-    struct Part {
-        int bit;
-        int value;
-        const char* longName;
-        const char* shortName;
-    };
-    const Part all[] = {
-        {durYears, 0, "year(s)", "y"},       {durMonths, 0, "month(s)", "m"},  {durDays, days, "day(s)", "d"},
-        {durHours, hour, "hour(s)", "h"},    {durMinutes, minute, "min(s)", "mi"},
-        {durSeconds, second, "sec(s)", "s"}, {durMilliseconds, milliSecond, "millisec(s)", "ms"},
-    };
-    std::string text;
-    for (const Part& part : all) {
-        if (!(parts & part.bit) || (skipZero && part.value == 0)) continue;
-        if (!text.empty()) text += ", ";
-        text += std::to_string(part.value) + " " + (shortNames ? part.shortName : part.longName);
-    }
-    if (skipZero && text.empty()) text = shortNames ? "-" : "(none)";
-    return text;
+    return GetDurationString(duration, TTimeParts::FromBits(static_cast<uint32_t>(parts) & 0x7F), skipZero,
+                             shortNames);
 }
 
 } // namespace zf

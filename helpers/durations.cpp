@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "rtl/date_format.h"
+#include "rtl/numbers.h"
 
 namespace zf {
 
@@ -27,7 +28,7 @@ void GetDuration(TDateTime duration, uint16_t& days, uint16_t& hours, uint16_t& 
                ? static_cast<uint16_t>(static_cast<int64_t>(whole))
                : 0;
     int h = 0, m = 0, s = 0, ms = 0;
-    DecodeTime(duration, h, m, s, ms);
+    DecodeTime(Frac(duration), h, m, s, ms);
     hours = static_cast<uint16_t>(h);
     minutes = static_cast<uint16_t>(m);
     seconds = static_cast<uint16_t>(s);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "framework/component_parser.h"
 #include "framework/component_text.h"
 #include "framework/filer.h"
 #include "rtl/string_utils.h"
@@ -12,11 +13,9 @@ namespace zf {
 
 namespace {
 
-enum TToken { toEOF, toSymbol, toString, toInteger, toFloat, toChar };
-
-class TTextToBinary {
+class TTextToBinary : public TComponentParser {
 public:
-    TTextToBinary(TStream* input, TStream* output) : FWriter(output) {
+    TTextToBinary(TStream* input, TStream* output) : TComponentParser(""), FWriter(output) {
         // Read what is there, in chunks, whatever the stream claims its size to be.
         char buffer[65536];
         for (;;) {
@@ -33,135 +32,6 @@ public:
     }
 
 private:
-    // --- tokens ---
-
-    [[noreturn]] void Error(const std::string& message) const {
-        int line = 1;
-        int column = 1;
-        for (size_t i = 0; i < FTokenStart && i < FText.size(); ++i) {
-            if (FText[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        char where[80];
-        std::snprintf(where, sizeof where, " (at %d,%d, stream offset %.8X)", line, column,
-                      static_cast<unsigned>(FTokenStart));
-        throw EParserError(message + where);
-    }
-    [[noreturn]] void InvalidValue() const { Error("Invalid property value"); }
-
-    static bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-    static bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
-    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-    static bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-    char Peek(size_t ahead = 0) const {
-        return FOffset + ahead < FText.size() ? FText[FOffset + ahead] : '\0';
-    }
-    bool AtEnd() const { return FOffset >= FText.size(); }
-
-    void SkipBlanks() {
-        while (!AtEnd() && static_cast<unsigned char>(Peek()) <= ' ')
-            ++FOffset;
-    }
-
-    void NextToken() {
-        SkipBlanks();
-        FTokenStart = FOffset;
-        FTokenText.clear();
-        FCodes.clear();
-        if (AtEnd()) {
-            FToken = toEOF;
-            return;
-        }
-        char c = Peek();
-        if (IsIdentStart(c)) {
-            while (IsIdentChar(Peek()))
-                FTokenText += FText[FOffset++];
-            if (FTokenText.size() > 255) Error("Identifier too long"); // names are stored with a length byte
-            FToken = toSymbol;
-        } else if (c == '\'' || c == '#') {
-            ScanString();
-            FToken = toString;
-        } else if (c == '$') {
-            ++FOffset;
-            while (IsHexDigit(Peek()))
-                FTokenText += FText[FOffset++];
-            if (FTokenText.empty()) Error("Invalid integer number: $");
-            FTokenText = "$" + FTokenText;
-            FToken = toInteger;
-        } else if (IsDigit(c) || ((c == '-' || c == '+') && IsDigit(Peek(1)))) {
-            ScanNumber();
-        } else if ((c == '-' || c == '+') && FText.compare(FOffset + 1, 3, "Inf") == 0 &&
-                   !IsIdentChar(Peek(4))) {
-            FTokenText = FText.substr(FOffset, 4); // infinities as the binary-to-text conversion writes them
-            FOffset += 4;
-            FToken = toFloat;
-        } else {
-            FTokenText = std::string(1, c);
-            ++FOffset;
-            FToken = toChar;
-        }
-    }
-
-    void ScanNumber() {
-        FToken = toInteger;
-        if (Peek() == '-' || Peek() == '+') FTokenText += FText[FOffset++];
-        while (IsDigit(Peek()))
-            FTokenText += FText[FOffset++];
-        if (Peek() == '.' && IsDigit(Peek(1))) {
-            FToken = toFloat;
-            FTokenText += FText[FOffset++];
-            while (IsDigit(Peek()))
-                FTokenText += FText[FOffset++];
-        }
-        if ((Peek() == 'E' || Peek() == 'e') &&
-            (IsDigit(Peek(1)) || ((Peek(1) == '-' || Peek(1) == '+') && IsDigit(Peek(2))))) {
-            FToken = toFloat;
-            FTokenText += FText[FOffset++];
-            if (Peek() == '-' || Peek() == '+') FTokenText += FText[FOffset++];
-            while (IsDigit(Peek()))
-                FTokenText += FText[FOffset++];
-        }
-    }
-
-    // Quoted runs ('' is a quote) and #codes, adjacent to one another.
-    void ScanString() {
-        for (;;) {
-            if (Peek() == '\'') {
-                ++FOffset;
-                for (;;) {
-                    if (AtEnd() || Peek() == '\r' || Peek() == '\n') Error("Unterminated string");
-                    char ch = FText[FOffset++];
-                    if (ch == '\'') {
-                        if (Peek() != '\'') break;
-                        ++FOffset;
-                    }
-                    FCodes.push_back(static_cast<unsigned char>(ch));
-                }
-            } else if (Peek() == '#') {
-                ++FOffset;
-                uint32_t code = 0;
-                bool any = false;
-                bool hex = Peek() == '$';
-                if (hex) ++FOffset;
-                while (hex ? IsHexDigit(Peek()) : IsDigit(Peek())) {
-                    char d = FText[FOffset++];
-                    uint32_t digit = IsDigit(d) ? d - '0' : (d | 0x20) - 'a' + 10;
-                    code = code * (hex ? 16 : 10) + digit;
-                    if (code > 0x10FFFF) InvalidValue();
-                    any = true;
-                }
-                if (!any) InvalidValue();
-                FCodes.push_back(code);
-            } else {
-                return;
-            }
-        }
-    }
-
     bool IsChar(char c) const { return FToken == toChar && FTokenText[0] == c; }
     bool IsSymbol(const char* name) const { return FToken == toSymbol && SameText(FTokenText, name); }
     void CheckChar(char c) {
@@ -422,12 +292,6 @@ private:
     };
 
     TWriter FWriter;
-    std::string FText;
-    size_t FOffset = 0;
-    size_t FTokenStart = 0;
-    TToken FToken = toEOF;
-    std::string FTokenText;
-    std::vector<uint32_t> FCodes;
     int FNesting = 0;
 };
 

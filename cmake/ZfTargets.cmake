@@ -10,11 +10,14 @@ function(zf_library name)
     add_library(zf_${name} INTERFACE)
     target_include_directories(zf_${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(zf_${name} INTERFACE ${ARG_DEPS})
+    target_compile_features(zf_${name} INTERFACE cxx_std_20)
     return()
   endif()
   add_library(zf_${name} STATIC ${sources})
   target_include_directories(zf_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(zf_${name} PUBLIC ${ARG_DEPS})
+  # The headers need C++20: a program that links a library gets the standard with it.
+  target_compile_features(zf_${name} PUBLIC cxx_std_20)
 endfunction()
 
 # The test program <target> from every .cpp in the calling folder's <folder>/, linked with zf_<name>, the

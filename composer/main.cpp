@@ -1,6 +1,10 @@
 // Zuffalo's program body. The main window arrives with the picture composer; until then the program brings
 // up the runtime, the framework's threads and notifier, the settings store and the application identity in
-// the order the units need them, serves the main-thread queue once and shuts down in reverse order.
+// the order the units need them, serves the main-thread queue once, shuts down in reverse order and says so.
+// --help and --version answer as GNU programs do, without starting anything.
+
+#include <cstdio>
+#include <cstring>
 
 #include "data/registry/registry_service.h"
 #include "data/registry/xom_registry.h"
@@ -9,6 +13,7 @@
 #include "framework/deferred_free.h"
 #include "framework/notifier_public.h"
 #include "framework/progress.h"
+#include "framework/thread_service.h"
 #include "framework/queued_broadcast.h"
 #include "framework/om_unit.h"
 #include "framework/translation.h"
@@ -30,7 +35,40 @@
 #include "vector/scene/resource_objects.h"
 #include "vector/scene/scene_host.h"
 
-int main() {
+namespace {
+
+const char* const UsageText =
+    "Usage: zuffalo [OPTION]...\n"
+    "Zuffalo, a picture editor: open one picture, decorate it with speech balloons, texts, clip-art and\n"
+    "face layers, and save it, print it or share it.\n"
+    "\n"
+    "This build starts and stops the program's services; the editor window is not built yet.\n"
+    "\n"
+    "  -portable, -usb      keep the settings in USB_AppData/xomRegistry.dat beside the program\n"
+    "  -regFile FILE        keep the settings in FILE (a bare name lies in the application-data folder)\n"
+    "  -a FOLDER            use FOLDER as the application-data folder\n"
+    "      --help           display this help and exit\n"
+    "      --version        output version information and exit\n";
+
+// Answers --help and --version; true when the program is to stop there.
+bool AnsweredInformation(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(UsageText, stdout);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("zuffalo %s\n", zf::ZuffaloVersion);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (AnsweredInformation(argc, argv)) return std::fflush(stdout) == 0 ? 0 : 1;
     zf::SetMainThreadId();
     zf::OMInitialization();
     zf::InitXomThreadGlobals();
@@ -59,7 +97,9 @@ int main() {
     zf::InitTifUnit();
 
     zf::CheckSynchronize();
+    std::printf("Zuffalo %s started its services.\n", zf::xomProductVersion.c_str());
 
+    zf::DoneGeneralServices();
     zf::DoneTifUnit();
     zf::DoneTagTables();
     zf::DoneColorManagement();
@@ -75,5 +115,6 @@ int main() {
     zf::DoneProgressController();
     zf::DoneAsyncBroadcastQueues();
     zf::DoneXomNotifierGlobals();
-    return 0;
+    std::printf("Zuffalo stopped its services. The editor window is not built yet.\n");
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }

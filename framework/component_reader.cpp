@@ -3,6 +3,7 @@
 #include "framework/filer.h"
 #include "framework/global_components.h"
 #include "framework/integer_consts.h"
+#include "framework/xom_class.h"
 #include "rtl/collection.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_utils.h"
@@ -277,6 +278,10 @@ void TReader::ReadPropValue(TPersistent* instance, PPropInfo prop) {
 
 void TReader::ReadCollection(TCollection* collection) {
     TNestingGuard guard(FNesting);
+    // A list of the object model is filled under its own lock, so that a thread walking it under that lock
+    // never sees it half cleared or half filled; its items come without its count limit, as copies do.
+    auto* list = dynamic_cast<TXOMClass*>(collection);
+    TXOMListLock lock(list);
     collection->BeginUpdate();
     try {
         // An empty collection value leaves the collection as it was.
@@ -284,7 +289,7 @@ void TReader::ReadCollection(TCollection* collection) {
         while (!EndOfList()) {
             if (NextValue() != vaList) ReadInteger(); // an item's order value
             ReadListBegin();
-            TCollectionItem* item = collection->Add();
+            TCollectionItem* item = list ? list->AddUnchecked() : collection->Add();
             while (!EndOfList())
                 ReadProperty(item);
             ReadListEnd();

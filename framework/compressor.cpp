@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "rtl/memory_stream.h"
 
@@ -56,7 +58,16 @@ void TCompressor::Compress(TStream* source, TStream* dest) {
     } while (flush != Z_FINISH);
 }
 
-bool TCompressor::Decompress(TStream* source, TStream* dest) {
+int64_t TCompressor::DecompressLimit(int64_t inputSize) {
+    if (inputSize < 0) inputSize = 0;
+    if (inputSize > MaxOutput / MaxRatio) return MaxOutput;
+    return std::min(MaxOutput, inputSize * MaxRatio + 65536);
+}
+
+bool TCompressor::Decompress(TStream* source, TStream* dest, int64_t maxOutput) {
+    // A few crafted bytes can ask for gigabytes: the output stops at a bound set by the input's size.
+    if (maxOutput < 0) maxOutput = DecompressLimit(source->Size() - source->Position());
+    int64_t written = 0;
     z_stream z{};
     int err = inflateInit(&z);
     if (err != Z_OK) throw EDecompressionError(ZlibMessage(z, err));
@@ -75,7 +86,12 @@ bool TCompressor::Decompress(TStream* source, TStream* dest) {
         err = inflate(&z, Z_NO_FLUSH);
         if (err != Z_OK && err != Z_STREAM_END && err != Z_BUF_ERROR)
             throw EDecompressionError(ZlibMessage(z, err));
-        dest->WriteBuffer(out.get(), ChunkSize - z.avail_out);
+        const int64_t produced = ChunkSize - z.avail_out;
+        written += produced;
+        if (written > maxOutput)
+            throw EDecompressionError("Decompressed data exceeds the limit of " + std::to_string(maxOutput) +
+                                      " bytes");
+        dest->WriteBuffer(out.get(), produced);
         if (err == Z_STREAM_END) {
             // Leave source just after the zlib data, for data that follows it.
             if (z.avail_in > 0) source->Seek(-static_cast<int64_t>(z.avail_in), soCurrent);

@@ -1,6 +1,8 @@
 #pragma once
 // zlib compression of whole streams (RFC 1950: header, deflate data, Adler-32) at zlib's default level.
 
+#include <cstdint>
+
 #include "rtl/exceptions.h"
 #include "rtl/streams.h"
 
@@ -17,10 +19,15 @@ public:
     // Compresses the whole of source (from its start) into dest at dest's position.
     void Compress(TStream* source, TStream* dest);
     // Inflates one zlib stream from source's position into dest; true when done. Data that is not a valid
-    // zlib stream (or ends early) raises EDecompressionError.
-    bool Decompress(TStream* source, TStream* dest);
+    // zlib stream (or ends early) raises EDecompressionError, and so does output beyond maxOutput bytes
+    // (below 0: DecompressLimit of the bytes source has left).
+    bool Decompress(TStream* source, TStream* dest, int64_t maxOutput = -1);
 
     static constexpr int ChunkSize = 10240;
+    // The most a compressed input may grow: MaxRatio times its size plus a little, never over MaxOutput.
+    static constexpr int64_t MaxRatio = 512;
+    static constexpr int64_t MaxOutput = int64_t(1) << 30;
+    static int64_t DecompressLimit(int64_t inputSize);
 };
 
 // Source is positioned at 0; the result replaces dest's content and dest ends at position 0. Source and

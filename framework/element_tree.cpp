@@ -326,24 +326,24 @@ int TcvElement::IndexOfAttr(const std::string& name) const {
     return FAttributes ? FAttributes->IndexOf(name) : -1;
 }
 
-Variant TcvElement::PropAttr(const std::string& spec) {
-    size_t bar = spec.find('|');
+Variant TcvElement::PropAttr(const std::string& path) {
+    size_t bar = path.find('|');
     if (bar == std::string::npos) return Unassigned();
-    TcvElement* e = Elem(spec.substr(0, bar));
-    return e ? e->GetAttr(spec.substr(bar + 1)) : Unassigned();
+    TcvElement* e = Elem(path.substr(0, bar));
+    return e ? e->GetAttr(path.substr(bar + 1)) : Unassigned();
 }
 
-void TcvElement::SetPropAttr(const std::string& spec, const Variant& value) {
-    size_t bar = spec.find('|');
+void TcvElement::SetPropAttr(const std::string& path, const Variant& value) {
+    size_t bar = path.find('|');
     if (bar == std::string::npos) return;
-    if (TcvElement* e = Elem(spec.substr(0, bar))) e->SetAttr(spec.substr(bar + 1), value);
+    if (TcvElement* e = Elem(path.substr(0, bar))) e->SetAttr(path.substr(bar + 1), value);
 }
 
-TcvElement* TcvElement::PropAttrVal(const std::string& spec) {
-    size_t bar = spec.find('|');
+TcvElement* TcvElement::PropAttrVal(const std::string& path) {
+    size_t bar = path.find('|');
     if (bar == std::string::npos || !FElements) return nullptr;
-    const std::string childName = spec.substr(0, bar);
-    std::string attrName = spec.substr(bar + 1);
+    const std::string childName = path.substr(0, bar);
+    std::string attrName = path.substr(bar + 1);
     std::string valueText;
     if (size_t eq = attrName.find('='); eq != std::string::npos) {
         valueText = attrName.substr(eq + 1);
@@ -479,6 +479,7 @@ void TcvElement::Assign(TOMObject* source) {
     FData = from->FData;
     FData2 = from->FData2;
     FData3 = from->FData3;
+    FObjectSlots = from->FObjectSlots;
     FValue = from->FValue;
     if (FBinaryValue && from->FBinaryValue) {
         FBinaryValue->Clear();

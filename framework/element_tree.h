@@ -6,6 +6,7 @@
 //
 // Names are compared ignoring case (AnsiSameText) and need not be unique: lookups take the first match.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,13 +60,22 @@ public:
     void SetUTF8Encoded(bool value) { FUTF8Encoded = value; }
     bool AllowDuplicates() const { return FAllowDuplicates; }
     void SetAllowDuplicates(bool value) { FAllowDuplicates = value; }
-    // The caller's slots: never owned, never written; copied by Assign.
+    // The caller's slots: never owned, never written; copied by Assign. A slot set with an object knows it
+    // holds one (DataIsObject): queued broadcasts then carry it by handle and deliver nil once it is freed.
     void* Data() const { return FData; }
-    void SetData(void* value) { FData = value; }
+    void SetData(void* value) { SetSlot(0, value, false); }
+    void SetData(TObject* value) { SetSlot(0, value, value != nullptr); }
+    void SetData(std::nullptr_t) { SetSlot(0, nullptr, false); }
     void* Data2() const { return FData2; }
-    void SetData2(void* value) { FData2 = value; }
+    void SetData2(void* value) { SetSlot(1, value, false); }
+    void SetData2(TObject* value) { SetSlot(1, value, value != nullptr); }
+    void SetData2(std::nullptr_t) { SetSlot(1, nullptr, false); }
     void* Data3() const { return FData3; }
-    void SetData3(void* value) { FData3 = value; }
+    void SetData3(void* value) { SetSlot(2, value, false); }
+    void SetData3(TObject* value) { SetSlot(2, value, value != nullptr); }
+    void SetData3(std::nullptr_t) { SetSlot(2, nullptr, false); }
+    // Slot 0 is Data, 1 Data2, 2 Data3.
+    bool DataIsObject(int slot) const { return (FObjectSlots >> slot) & 1u; }
     // Owned: freed with the element; not copied by Assign. Setting does not free the previous object.
     TObject* OwnedData1() const { return FOwnedData1; }
     void SetOwnedData1(TObject* value) { FOwnedData1 = value; }
@@ -98,12 +108,12 @@ public:
     TcvElement* FindAttr(const std::string& name) const;
     TcvElement* AttrElem(const std::string& name) const { return FindAttr(name); }
     virtual int IndexOfAttr(const std::string& name) const;
-    // spec: "element path|attribute". Unassigned / nothing without "|" or without the element.
-    Variant PropAttr(const std::string& spec);
-    void SetPropAttr(const std::string& spec, const Variant& value);
-    // spec: "child|attribute=value": the first child of that name whose attribute's text equals the value
+    // path: "element path|attribute". Unassigned / nothing without "|" or without the element.
+    Variant PropAttr(const std::string& path);
+    void SetPropAttr(const std::string& path, const Variant& value);
+    // path: "child|attribute=value": the first child of that name whose attribute's text equals the value
     // text (both ignoring case).
-    TcvElement* PropAttrVal(const std::string& spec);
+    TcvElement* PropAttrVal(const std::string& path);
     // The first child with an attribute of that name equal to value (variant equality).
     TcvElement* FindElemWithAttrValue(const std::string& attrName, const Variant& value);
 
@@ -196,6 +206,10 @@ private:
     TcvElement* FindPath(const std::string& name);
     void StoreProperties(TObject* object);
     void RestoreProperties(TObject* object);
+    void SetSlot(int slot, void* value, bool isObject) {
+        (slot == 0 ? FData : slot == 1 ? FData2 : FData3) = value;
+        FObjectSlots = isObject ? (FObjectSlots | (1u << slot)) : (FObjectSlots & ~(1u << slot));
+    }
 
     Variant FValue;
     TcvElements* FElements = nullptr;
@@ -204,6 +218,7 @@ private:
     void* FData = nullptr;
     void* FData2 = nullptr;
     void* FData3 = nullptr;
+    unsigned FObjectSlots = 0; // bit n: slot n holds an object
     TObject* FOwnedData1 = nullptr;
     TObject* FOwnedData2 = nullptr;
     TcvElementEvent FOnDestroyed;

@@ -619,7 +619,8 @@ void TReader::SkipValue() {
         while (NextValue() != vaNull) {
             if (NextValue() != vaList) ReadInt64(); // an item's order value
             ReadListBegin();
-            while (NextValue() != vaNull) {
+            // The next byte is a name's length, not a value tag: names of 23 bytes or more are no tags.
+            while (!EndOfList()) {
                 SkipBytes(ReadByte()); // the property path
                 SkipValue();
             }

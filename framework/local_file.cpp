@@ -62,14 +62,14 @@ bool StatName(std::string_view name, struct stat& info) {
 }
 
 // Opens, refuses folders and takes the sharing lock; feInvalidHandle with errno set on failure.
-THandle OpenLocked(std::string_view name, int flags, uint16_t mode, bool lock) {
+THandle OpenLocked(std::string_view name, int flags, uint16_t mode, bool lock, mode_t createMode = 0666) {
     if (name.empty()) {
         errno = ENOENT;
         return feInvalidHandle;
     }
     int fd;
     do {
-        fd = ::open(LocalFileName(name).c_str(), flags | O_CLOEXEC, 0666);
+        fd = ::open(LocalFileName(name).c_str(), flags | O_CLOEXEC, createMode);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return feInvalidHandle;
     struct stat info;
@@ -111,9 +111,11 @@ THandle WideFileOpen(std::string_view name, uint16_t mode) {
     }
 }
 
-THandle WideFileCreate(std::string_view name, uint16_t mode, uint32_t /*rights*/) {
-    // Emptied only once the lock is held: a file that someone else has locked must not be emptied.
-    THandle fd = OpenLocked(name, O_RDWR | O_CREAT, mode, true);
+THandle WideFileCreate(std::string_view name, uint16_t mode, uint32_t rights) {
+    // Emptied only once the lock is held: a file that someone else has locked must not be emptied. Rights
+    // (0: the usual 0666) are the permission bits of a new file, less the creation mask.
+    const mode_t createMode = rights == 0 ? 0666 : static_cast<mode_t>(rights & 07777);
+    THandle fd = OpenLocked(name, O_RDWR | O_CREAT, mode, true, createMode);
     if (fd != feInvalidHandle && ::ftruncate(fd, 0) < 0) {
         int error = errno;
         ::close(fd);
@@ -252,9 +254,31 @@ bool WideMoveFile(std::string_view source, std::string_view target) {
 bool WideCopyFile(std::string_view source, std::string_view target, bool failIfExists) {
     if (failIfExists && WideFileExists(target)) return false;
     auto input = MakeOwned<TFileStream>(LocalFileName(source), fmOpenRead | fmShareDenyWrite);
-    auto output = MakeOwned<TFileStream>(LocalFileName(target), fmCreate);
-    output->CopyFrom(input.get(), 0);
-    return output->Size() == input->Size();
+    // The copy is made under a name of its own beside the target and takes the target's name only when
+    // whole: a copy failing midway never leaves a cut file under that name.
+    const std::string finalName = LocalFileName(target);
+    const std::string partName = finalName + "." + NewGUID(true) + ".~cvcopy~";
+    bool whole = false;
+    try {
+        auto output = MakeOwned<TFileStream>(partName, fmCreate);
+        output->CopyFrom(input.get(), 0);
+        whole = output->Size() == input->Size();
+    } catch (...) {
+        ::unlink(partName.c_str());
+        throw;
+    }
+    bool placed = false;
+    if (whole) {
+        if (!failIfExists) {
+            placed = ::rename(partName.c_str(), finalName.c_str()) == 0;
+        } else if (::link(partName.c_str(), finalName.c_str()) == 0) {
+            placed = true; // a link never replaces a file that appeared meanwhile
+        } else if (errno != EEXIST && !WideFileExists(finalName)) {
+            placed = ::rename(partName.c_str(), finalName.c_str()) == 0; // no hard links here
+        }
+    }
+    ::unlink(partName.c_str()); // gone already after a rename
+    return placed;
 }
 
 bool WideMoveFolder(std::string_view folder, std::string_view targetParent) {

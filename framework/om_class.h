@@ -27,8 +27,8 @@ public:
     // The item at index (EListError outside 0..Count-1), after ItemAccessed has seen it.
     virtual TOMObject* Items(int index) const;
     virtual void SetItems(int index, TOMObject* value);
-    virtual TOMObject* Add();
-    virtual void Clear();
+    TOMObject* Add() override;
+    void Clear() override;
 
     // --- relation lists ---
     TOMClass* SourceClass() const { return FSourceClass; }

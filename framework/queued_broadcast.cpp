@@ -53,6 +53,38 @@ int64_t HandleOf(const Variant& value) {
     return VarIsEmpty(value) || VarIsNull(value) ? 0 : value.AsInt64();
 }
 
+const char* const SlotNames[] = {"Data1", "Data2", "Data3"};
+
+// An object travels as its handle ("ObjectN" marks it), anything else as the number it is.
+void CarrySlot(TcvElement* item, int slot, TcvElement* data) {
+    const std::string name = SlotNames[slot];
+    void* value = !data ? nullptr : slot == 0 ? data->Data() : slot == 1 ? data->Data2() : data->Data3();
+    if (data && data->DataIsObject(slot)) {
+        item->AddProp(name, Variant(ObjectHandle(static_cast<TObject*>(value))));
+        item->AddProp("Object" + std::to_string(slot + 1), Variant(true));
+    } else {
+        item->AddProp(name, Reference(value));
+    }
+}
+
+// The slot's value on delivery: an object freed meanwhile arrives as nil.
+void RestoreSlot(TcvElement* item, int slot, TcvElement* message) {
+    const Variant value = item->GetProp(SlotNames[slot]);
+    const Variant isObject = item->GetProp("Object" + std::to_string(slot + 1));
+    if (!VarIsEmpty(isObject) && !VarIsNull(isObject) && isObject.AsBoolean()) {
+        TObject* object = nullptr;
+        try {
+            object = ObjectFromHandle(HandleOf(value));
+        } catch (const EInvalidCast&) {
+            object = nullptr; // freed before the broadcast went out
+        }
+        slot == 0 ? message->SetData(object) : slot == 1 ? message->SetData2(object) : message->SetData3(object);
+    } else {
+        void* pointer = ReferenceOf(value);
+        slot == 0 ? message->SetData(pointer) : slot == 1 ? message->SetData2(pointer) : message->SetData3(pointer);
+    }
+}
+
 std::string TextOf(const Variant& value) {
     return VarIsEmpty(value) || VarIsNull(value) ? std::string() : value.AsString();
 }
@@ -82,9 +114,7 @@ void TxomAsyncBroadcastHandler::Execute(TcvElement* item, const std::function<bo
         if (!text.empty()) {
             message.reset(Create<TcvElement>());
             message->FromString(text);
-            message->SetData(ReferenceOf(item->GetProp("Data1")));
-            message->SetData2(ReferenceOf(item->GetProp("Data2")));
-            message->SetData3(ReferenceOf(item->GetProp("Data3")));
+            for (int slot = 0; slot < 3; ++slot) RestoreSlot(item, slot, message.get());
         }
         // The owned objects themselves travel in the item's own slots (see QueueBroadcast).
         if (message) {
@@ -152,9 +182,7 @@ void TxomAsyncBroadcastService::QueueBroadcast(TxomNotifier* notifier, TObject* 
     item->AddProp("Sender", Variant(ObjectHandle(sender)));
     item->AddProp("Command", Variant(command));
     item->AddProp("DataString", Variant(data ? data->AsString() : std::string()));
-    item->AddProp("Data1", Reference(data ? data->Data() : nullptr));
-    item->AddProp("Data2", Reference(data ? data->Data2() : nullptr));
-    item->AddProp("Data3", Reference(data ? data->Data3() : nullptr));
+    for (int slot = 0; slot < 3; ++slot) CarrySlot(item.get(), slot, data);
     item->AddProp("OwnedData1", Variant(ObjectHandle(data ? data->OwnedData1() : nullptr)));
     item->AddProp("OwnedData2", Variant(ObjectHandle(data ? data->OwnedData2() : nullptr)));
     item->AddProp("Delay", Variant(delayMs));

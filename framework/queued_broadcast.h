@@ -6,8 +6,9 @@
 //
 // The caller keeps its message element (the queue holds a text copy of it), except for the objects in its
 // OwnedData1 and OwnedData2, which travel with the queued item and are freed after the receivers have run, or
-// with the item when it is never sent. Sender and the three Data references travel as they are: they must
-// still be valid when the item is sent.
+// with the item when it is never sent. The sender, and the Data slots set with objects, travel as handles:
+// a Data object freed before the item is sent arrives as nil (a freed sender drops the item). Other Data
+// values travel as they are.
 
 #include <condition_variable>
 #include <deque>

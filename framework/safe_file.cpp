@@ -58,11 +58,30 @@ void FlushFile(TTntFileStream* file) {
         throw EWriteError("Unable to write file \"" + file->FileName() + "\": " + ErrorText(errno));
 }
 
-// A replaced file keeps its permission bits: a file readable by its owner only stays so.
+// The process's file creation mask, read without changing it (other threads may be creating files).
+mode_t CreationMask() {
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(mask);
+    }
+    return 022;
+}
+
+// Temporary files are made readable by their owner only, as they may hold a private model; the finished
+// file gets its mode at the end: a replaced file keeps its permission bits, a new one gets the usual ones.
+constexpr uint32_t TemporaryMode = 0600;
+
 void KeepMode(TTntFileStream* file, const std::string& fileName) {
     struct stat info;
     if (::stat(local_file::LocalFileName(fileName).c_str(), &info) == 0 && S_ISREG(info.st_mode))
         ::fchmod(file->Handle(), info.st_mode & 07777);
+    else
+        ::fchmod(file->Handle(), 0666 & ~CreationMask());
 }
 
 // Makes a rename durable; a folder that cannot be opened or synced leaves it to the system.
@@ -100,7 +119,7 @@ public:
 // Copies the finished first file into a new file beside the target, flushed to the disk.
 void CopyBeside(const std::string& source, const std::string& dest, const std::string& fileName) {
     auto input = MakeOwned<TTntFileStream>(source, fmOpenRead | fmShareDenyWrite);
-    auto output = MakeOwned<TTntFileStream>(dest, fmCreate | fmShareExclusive);
+    auto output = MakeOwned<TTntFileStream>(dest, fmCreate | fmShareExclusive, TemporaryMode);
     output->CopyFrom(input.get(), 0);
     KeepMode(output.get(), fileName);
     FlushFile(output.get());
@@ -113,7 +132,7 @@ bool SafeReplaceFile(const std::string& fileName, const TSafeSaveWriter& write, 
     temporaries.First = WindowsTempDir() + NewGUID(true) + SafeSaveExt;
 
     {
-        auto file = MakeOwned<TTntFileStream>(temporaries.First, fmCreate | fmShareDenyWrite);
+        auto file = MakeOwned<TTntFileStream>(temporaries.First, fmCreate | fmShareDenyWrite, TemporaryMode);
         write(file.get());
         if (checkSize && file->Size() <= SafeSaveMinSize) return false;
         KeepMode(file.get(), fileName);

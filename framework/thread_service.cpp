@@ -119,9 +119,11 @@ void TxomThreadService::AfterConstruction() {
         HandleNotification(sender, command, data);
     });
     SetThreadCount(1);
+    ServicesList()->Add(this);
 }
 
 void TxomThreadService::BeforeDestruction() {
+    ServicesList()->Remove(this);
     inherited::BeforeDestruction();
     {
         TServiceGuard guard(this);
@@ -896,6 +898,14 @@ std::mutex gGeneralLock;
 TxomThreadService* gGeneralServices = nullptr;
 
 } // namespace
+
+ZF_IMPLEMENT_CLASS(TxomServicesList)
+
+TxomServicesList* ServicesList() {
+    // Never freed: services that outlive static destruction still find it.
+    static TxomServicesList* list = Create<TxomServicesList>();
+    return list;
+}
 
 int GeneralServicesThreadCount(int processors) {
     const int count = processors * 2 - 2;

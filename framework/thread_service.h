@@ -28,6 +28,7 @@
 #include "framework/thread_data_object.h"
 #include "rtl/component.h"
 #include "rtl/enum_info.h"
+#include "rtl/lists.h"
 
 namespace zf {
 
@@ -238,6 +239,15 @@ public:
     using TxomThreadService::TxomThreadService;
     void AfterConstruction() override;
 };
+
+// Every live service: each adds itself at its set-up and removes itself at its tear-down.
+class TxomServicesList : public TThreadList {
+    ZF_CLASS(TxomServicesList, TThreadList)
+public:
+    using TThreadList::TThreadList;
+};
+// The one list, made on first use and kept to the end of the process.
+TxomServicesList* ServicesList();
 
 // The general-purpose service "General Services", made on first use with clamp(2 x processors - 2, 2, 32)
 // workers; DoneGeneralServices frees it.

@@ -44,7 +44,7 @@ public:
     ~TxomThreadVars() override;
     void AfterConstruction() override;
 
-    TxomThreadVar* Add();
+    TxomThreadVar* Add() override;
     TxomThreadVar* Insert(int index);
     void Lock();
     void Unlock();

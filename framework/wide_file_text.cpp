@@ -23,7 +23,23 @@ size_t WideLastDelimiter(std::string_view delimiters, std::string_view s) {
 }
 
 bool WideIsPathDelimiter(std::string_view s, int64_t index) {
-    return IsDelimiter("/\\", s, index);
+    return IsDelimiter("\\", s, index);
+}
+
+std::string ExtractStringArrayStr(const char* array) {
+    if (!array) return {};
+    const char* end = array;
+    while (end[0] != '\0' || end[1] != '\0') ++end;
+    return std::string(array, static_cast<size_t>(end - array) + 2);
+}
+
+std::string ExtractStringFromStringArray(const char*& p, char separator) {
+    if (!p) return {};
+    const char* start = p;
+    while (*p != '\0' && *p != separator) ++p;
+    std::string result(start, static_cast<size_t>(p - start));
+    if (*p != '\0') ++p; // past the separator
+    return result;
 }
 
 bool WideIsDelimiter(std::string_view delimiters, std::string_view s, int64_t index) {

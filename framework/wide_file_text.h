@@ -13,7 +13,8 @@ namespace zf {
 std::string WideReverseString(std::string_view s);
 // The position of the last character of s that occurs in delimiters; 0 when none. A NUL never matches.
 size_t WideLastDelimiter(std::string_view delimiters, std::string_view s);
-// Whether the character at index is a folder delimiter: "/" and, as everywhere in path texts here, "\".
+// Whether index lies in s and the character there is "\"; a "/" does not count here (the path routines
+// themselves accept both).
 bool WideIsPathDelimiter(std::string_view s, int64_t index);
 // Whether index lies in s and the character there occurs in delimiters.
 bool WideIsDelimiter(std::string_view delimiters, std::string_view s, int64_t index);
@@ -35,5 +36,11 @@ inline std::string WideQuotedStr(std::string_view s, char quote) {
 // Empty, with src unchanged, unless src begins with quote; else the text up to the closing quote with
 // doubled quotes made single, src moving past the closing quote (to its end when there is none).
 std::string WideExtractQuotedStr(std::string_view& src, char quote);
+// A NUL-separated array that ends with a double NUL, as one text: the separating NULs and both final NULs
+// included. Nothing for none.
+std::string ExtractStringArrayStr(const char* array);
+// The characters from p up to the next separator, p moving past it; without a further separator the rest up
+// to the NUL, p then resting on the NUL. Nothing for none.
+std::string ExtractStringFromStringArray(const char*& p, char separator);
 
 } // namespace zf

@@ -191,15 +191,37 @@ void TXOMModel::Load(const std::string& fileName, bool compressed) {
     // Read whole first: the component reader takes a few bytes at a time.
     auto content = MakeOwned<TModelStream>();
     content->LoadFromStream(file.get());
-    try {
-        FromStream(content.get(), compressed);
-    } catch (...) {
-        std::exception_ptr first = std::current_exception();
+    // Reads with the given compression, else with the other; answers the one that read, or passes the first
+    // error on.
+    auto readEither = [&](TXOMModel* model) {
         try {
-            FromStream(content.get(), !compressed);
+            model->FromStream(content.get(), compressed);
+            return compressed;
         } catch (...) {
-            std::rethrow_exception(first);
+            std::exception_ptr first = std::current_exception();
+            try {
+                model->FromStream(content.get(), !compressed);
+                return !compressed;
+            } catch (...) {
+                std::rethrow_exception(first);
+            }
         }
+    };
+    // The file is tried on a fresh model of this class first: one that reads neither way leaves this model as
+    // it was, as a half-read model must never be saved over good data.
+    bool readAs = compressed;
+    Owned<TObject> trial;
+    try {
+        trial.reset(CreateInstance(ClassType(), nullptr));
+    } catch (const Exception&) {
+        // a class that cannot be made on its own is read in place
+    }
+    if (auto* model = dynamic_cast<TXOMModel*>(trial.get())) {
+        readAs = readEither(model);
+        trial.reset();
+        FromStream(content.get(), readAs);
+    } else {
+        readEither(this);
     }
     SetModified(false);
 }

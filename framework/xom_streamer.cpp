@@ -80,8 +80,10 @@ void TXOMBaseStreamer::LoadFromFile(const std::string& fileName, int format) {
         auto file = MakeOwned<TTntFileStream>(fileName, fmOpenRead | fmShareDenyNone);
         LoadFromStream(file.get());
     } else if (format == StreamFormatText) {
+        // Through the active file system, as every other file access.
+        auto file = MakeOwned<TTntFileStream>(fileName, fmOpenRead | fmShareDenyNone);
         auto lines = MakeOwned<TStringList>();
-        lines->LoadFromFile(fileName);
+        lines->LoadFromStream(file.get());
         lines->SetLineBreak("\r\n");
         FromString(lines->Text());
     }

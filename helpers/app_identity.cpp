@@ -64,7 +64,7 @@ void SetProductIdentity() {
     DefaultDBName = "corvanta.cat.db";
     xomProductBaseName = "Zuffalo";
     xomProductName = "Zuffalo";
-    xomProductVersion = "1.2.2.99";
+    xomProductVersion = ZuffaloVersion;
     SetApplicationCode("CVZFL");
     ComputerGUID = UniqueSystemID();
     if (ComputerGUID.empty()) ComputerGUID = NewGUID(true);

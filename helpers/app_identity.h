@@ -37,6 +37,9 @@ extern std::string DefaultDBName;       // "corvanta.cat.db"
 // Stands for the machine identifier when none can be computed.
 inline constexpr const char* FallbackMachineID = "7C3A91E04B5D4F26A8E1D09F3B6C2E75";
 
+// The version Zuffalo reports (xomProductVersion once SetProductIdentity has run, and --version).
+inline constexpr char ZuffaloVersion[] = "1.2.2.99";
+
 // Fills each identity variable that is still empty with the maker's defaults: "Corvanta Systems, Inc.",
 // "CVA", "Corvanta", "Corvanta Application" and the version of the running program's file; then always
 // sets xomComputerGUID and xomPlatform ("windows", the platform name the update service knows).

@@ -96,6 +96,7 @@ bool RegistryKeyExists(const std::string& key, const std::string& name) {
 }
 
 void EnumKeysFromRegistry(const std::string& key, TStrings* list) {
+    if (!list) return;
     if (TxomSettingsStore* store = Store())
         store->EnumKeys(key, list);
     else
@@ -103,6 +104,7 @@ void EnumKeysFromRegistry(const std::string& key, TStrings* list) {
 }
 
 void EnumValuesFromRegistry(const std::string& key, TStrings* list) {
+    if (!list) return;
     if (TxomSettingsStore* store = Store())
         store->EnumValues(key, list);
     else

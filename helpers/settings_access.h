@@ -76,7 +76,8 @@ Variant ReadFromRegistry(const std::string& key, const std::string& name, const 
 void WriteToRegistry(const std::string& key, const std::string& name, const Variant& value);
 void DeleteFromRegistry(const std::string& key, const std::string& name);
 bool RegistryKeyExists(const std::string& key, const std::string& name);
-// list receives the names of key's sub-keys, respectively values (cleared when there is no store).
+// list receives the names of key's sub-keys, respectively values (cleared when there is no store; a nil
+// list is left alone).
 void EnumKeysFromRegistry(const std::string& key, TStrings* list);
 void EnumValuesFromRegistry(const std::string& key, TStrings* list);
 void RenameRegistryValue(const std::string& key, const std::string& oldName, const std::string& newName);

@@ -62,10 +62,12 @@ public:
     TCollectionItem* Items(int index) const;
     // Assigns value to the item at index, as the runtime's Items[] setter does.
     void SetItems(int index, TCollectionItem* value);
-    TCollectionItem* Add();
+    // Virtual, so that lists with a lock or clean-up of their own keep them when reached through here (the
+    // component reader fills collections this way).
+    virtual TCollectionItem* Add();
     TCollectionItem* Insert(int index);
     void Delete(int index);
-    void Clear();
+    virtual void Clear();
     void Exchange(int index1, int index2);
     void Move(int index1, int index2);
     void Sort(const TCollectionSortCompare& compare);

@@ -53,8 +53,9 @@ private:
             ++pos;
         if (pos >= FFmt.size()) InvalidFormat();
         if (FFmt[pos] == '*') {
-            int argIndex = FIndex == -1 ? FArgPos : FIndex++;
-            if (pos > start || argIndex >= static_cast<int>(FArgs.size())) InvalidFormat();
+            int argIndex = FIndex == -1 ? FArgPos : FIndex;
+            if (pos > start || argIndex < 0 || argIndex >= static_cast<int>(FArgs.size())) InvalidFormat();
+            if (FIndex != -1) ++FIndex;
             FArgPos = argIndex + 1;
             const TVarRec& arg = FArgs[argIndex];
             int value;
@@ -79,16 +80,25 @@ private:
         return value;
     }
 
+    // Format strings come from settings, translations and scripts: a width or precision that would make a
+    // text of more than MaxSize characters is refused rather than allocated.
+    static constexpr int MaxSize = 1 << 20;
+    int Sized(int value) const {
+        // INT_MIN stays: the runtime takes it as no width at all.
+        if (value != -1 && value != INT_MIN && (value > MaxSize || value < -MaxSize)) InvalidFormat();
+        return value;
+    }
+
     // Picks the argument for the current specifier when it has kind `kind`; with `required`, a missing or
     // different argument is an error.
     bool TakeArg(TVarRecKind kind, bool required) {
         FDoArg = FIndex == -1 ? FArgPos : FIndex;
-        FArgPos = FDoArg + 1;
-        if (FDoArg >= static_cast<int>(FArgs.size()) || FArgs[FDoArg].Kind() != kind) {
+        if (FDoArg < 0 || FDoArg >= static_cast<int>(FArgs.size()) || FArgs[FDoArg].Kind() != kind) {
             if (required) InvalidArgIndex();
-            --FArgPos;
+            FArgPos = FDoArg;
             return false;
         }
+        FArgPos = FDoArg + 1;
         return true;
     }
     const TVarRec& Arg() const { return FArgs[FDoArg]; }
@@ -106,6 +116,7 @@ private:
         int value = At(pos) == ':' ? 0 : ReadNumber(pos);
         if (At(pos) == ':') {
             if (value == -1) MissingArgument();
+            if (value < 0) InvalidArgIndex();
             FIndex = value;
             value = -1;
             ++pos;
@@ -117,11 +128,11 @@ private:
         }
         // [width]: a number read above without ":" is the width
         if (value == -1) value = ReadNumber(pos);
-        if (value != -1) FWidth = value;
+        if (value != -1) FWidth = Sized(value);
         // [.precision]
         if (At(pos) == '.') {
             ++pos;
-            int precision = ReadNumber(pos);
+            int precision = Sized(ReadNumber(pos));
             FPrecision = precision == -1 ? 0 : precision;
         }
         switch (At(pos)) {

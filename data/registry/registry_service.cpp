@@ -10,6 +10,7 @@
 #include "framework/named_lock.h"
 #include "framework/thread_vars.h"
 #include "framework/wide_file.h"
+#include "helpers/app_folders.h"
 #include "framework/xom_thread.h"
 #include "platform/win32/registry.h"
 #include "rtl/string_utils.h"
@@ -48,7 +49,8 @@ TRegistryCommandLine TRegistryCommandLine::FromProcess() {
         result.Params.push_back(cmdline.substr(start + 1, end - start - 1));
         start = end;
     }
-    result.AppDataDir = WideGetAppDataDir();
+    // A bare -regFile name lands in the company's own folder (honouring -a and portable use).
+    result.AppDataDir = DefaultAppDataDir(result.Params);
     return result;
 }
 

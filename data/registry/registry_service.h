@@ -36,7 +36,7 @@ struct TRegistryCommandLine {
     std::string ProgramFile;         // the program's full path
     std::vector<std::string> Params; // the parameters after the program name
     std::string AppDataDir;          // where a -regFile name without a folder goes (trailing "/")
-    // This process: /proc/self/exe, /proc/self/cmdline and WideGetAppDataDir().
+    // This process: /proc/self/exe, /proc/self/cmdline and DefaultAppDataDir() of those parameters.
     static TRegistryCommandLine FromProcess();
 };
 

@@ -377,12 +377,19 @@ void TxomRegistry::EnumKeyValues(const std::string& key, TStrings* strings) {
 }
 
 void TxomRegistry::Rename(const std::string& key, const std::string& oldName, const std::string& newName) {
-    if (Trim(oldName).empty() || Trim(newName).empty()) return;
+    if (Trim(oldName).empty() || Trim(newName).empty() || oldName == newName) return;
+    // What stands under the new name is replaced, unless it is the entry itself (a name that differs in
+    // letter case only where names compare without case): then only the spelling changes.
     Change(
         [&] {
             TRegistry* reg = Accessor(kDeleteAccess);
             OpenedKey opened(reg, RegistryKey(key, ""), false);
             if (!opened) return;
+            if (AnsiUpperCase(oldName) == AnsiUpperCase(newName)) {
+                // Keys and values compare without case here; a key keeps its spelling.
+                if (reg->ValueExists(oldName)) reg->RenameValue(oldName, newName);
+                return;
+            }
             if (reg->KeyExists(newName)) reg->DeleteKey(newName);
             if (reg->ValueExists(newName)) reg->DeleteValue(newName);
             if (reg->KeyExists(oldName))
@@ -391,13 +398,19 @@ void TxomRegistry::Rename(const std::string& key, const std::string& oldName, co
                 reg->RenameValue(oldName, newName);
         },
         [&] {
-            if (TcvElement* existing = FindElement(key, newName, false)) existing->Free();
-            if (TcvElement* e = FindElement(key, oldName, false)) e->SetName(newName);
+            TcvElement* e = FindElement(key, oldName, false);
+            if (!e) return;
+            TcvElement* existing = FindElement(key, newName, false);
+            if (existing && existing != e) existing->Free();
+            e->SetName(newName);
         },
         [&](TxomRegistrySQLite3Connection* store) {
             TRegistryStoreTransaction transaction(store);
-            store->DeleteEntry(Levels(key, newName));
-            store->RenameEntry(Levels(key, oldName), newName);
+            const std::string entry = store->FindKey(Levels(key, oldName), false);
+            if (!entry.empty()) {
+                if (store->FindKey(Levels(key, newName), false) != entry) store->DeleteEntry(Levels(key, newName));
+                store->RenameEntry(Levels(key, oldName), newName);
+            }
             transaction.Commit();
         });
 }

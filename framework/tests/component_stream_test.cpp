@@ -446,6 +446,45 @@ TEST(ComponentStreamErrors, ForgivingReaderGoesOnAfterEachForgivenRecord) {
     EXPECT_EQ(s->Position(), s->Size());
 }
 
+TEST(ComponentStreamErrors, ForgivingReaderSkipsCollectionsWithLongItemPropertyNames) {
+    // Item property names of 23 bytes and more have a length byte beyond every value tag.
+    const std::string items = "<\n"
+                              "    item\n"
+                              "      TheLongestPropertyNameOfANewerItem = 1\n"
+                              "      NameOfTwentyThreeBytesX = 'x'\n"
+                              "      Caption = 'c'\n"
+                              "    end\n"
+                              "    item\n"
+                              "    end>\n";
+    struct Case {
+        const char* what;
+        std::string record;
+    } cases[] = {
+        {"a list the class lacks", "  NewerList = " + items},
+        {"a list given to a number", "  Count = " + items},
+        {"a list given to a sub-object", "  Sub = " + items},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = BinaryOfText("object Root: TStreamTestRoot\n"
+                              "  Caption = 'before'\n" +
+                              c.record +
+                              "  Items = <\n"
+                              "    item\n"
+                              "      Value = 7\n"
+                              "    end>\n"
+                              "  Big = 12\n"
+                              "end\n");
+        auto root = MakeOwned<TStreamTestRoot>();
+        TOMStreamReader().ReadComponent(s.get(), root.get());
+        EXPECT_EQ(root->Caption, "before");
+        ASSERT_EQ(root->Items()->Count(), 1);
+        EXPECT_EQ(static_cast<TStreamTestItem*>(root->Items()->Items(0))->Value, 7);
+        EXPECT_EQ(root->Big, 12);
+        EXPECT_EQ(s->Position(), s->Size());
+    }
+}
+
 TEST(ComponentStreamErrors, PlainReaderMessages) {
     struct Case {
         std::string Record;

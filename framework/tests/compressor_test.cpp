@@ -118,6 +118,37 @@ TEST(Compressor, InvalidDataIsADecompressionError) {
     }
 }
 
+TEST(Compressor, OutputIsBoundedByTheInputSize) {
+    // About 1 KB of zlib data that would inflate to 8 MB of zeros.
+    std::string zeros(8 << 20, '\0');
+    uLongf size = compressBound(static_cast<uLong>(zeros.size()));
+    std::string bomb(size, '\0');
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(bomb.data()), &size, reinterpret_cast<const Bytef*>(zeros.data()),
+                        static_cast<uLong>(zeros.size()), 9),
+              Z_OK);
+    bomb.resize(size);
+    ASSERT_LT(bomb.size(), 10000u);
+    const int64_t limit = TCompressor::DecompressLimit(static_cast<int64_t>(bomb.size()));
+    EXPECT_LT(limit, static_cast<int64_t>(zeros.size()));
+
+    Owned<TMemoryStream> s = StreamOf(bomb);
+    try {
+        DecompressStream(s.get(), s.get());
+        FAIL();
+    } catch (const EDecompressionError& e) {
+        EXPECT_EQ(e.Message(), "Decompressed data exceeds the limit of " + std::to_string(limit) + " bytes");
+    }
+    EXPECT_EQ(StreamBytes(s.get()), bomb); // the content is replaced only by a whole result
+
+    // The same data inflates whole under a limit that allows it, and the ceiling holds for huge inputs.
+    Owned<TMemoryStream> source = StreamOf(bomb);
+    Owned<TMemoryStream> out = MakeOwned<TMemoryStream>();
+    EXPECT_TRUE(TCompressor().Decompress(source.get(), out.get(), static_cast<int64_t>(zeros.size())));
+    EXPECT_EQ(out->Size(), static_cast<int64_t>(zeros.size()));
+    EXPECT_EQ(TCompressor::DecompressLimit(int64_t(1) << 40), TCompressor::MaxOutput);
+    EXPECT_EQ(TCompressor::DecompressLimit(0), 65536);
+}
+
 TEST(StreamClasses, CopyFromZeroCopiesTheWholeSource) {
     Owned<TStringStream> source = MakeOwned<TStringStream>("0123456789");
     source->SetPosition(4);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -306,6 +309,49 @@ TEST_F(FileSystem, ForceDirectories) {
     File("plain", "p");
     EXPECT_FALSE(WideForceDirectories(root + "/plain/sub"));
     EXPECT_FALSE(fs::exists(root + "/plain/sub"));
+}
+
+TEST_F(FileSystem, ACopyFailingMidwayLeavesNoFileUnderTheTargetName) {
+    const std::string source = File("big.bin", std::string(256 * 1024, 'x'));
+    const std::string kept = File("kept.bin", "old content");
+    // Writes beyond 64 KiB fail (EFBIG) while the limit is lowered.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit low = saved;
+    low.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+    struct Case {
+        const char* what;
+        std::string target;
+        bool failIfExists;
+    } cases[] = {
+        {"new file", FDir.File("new.bin"), true},
+        {"over an existing file", kept, false},
+    };
+    std::vector<std::string> outcomes;
+    for (const Case& c : cases) {
+        bool copied = true;
+        try {
+            copied = WideCopyFile(source, c.target, c.failIfExists);
+        } catch (const EStreamError&) {
+            copied = false;
+        }
+        outcomes.push_back(std::string(c.what) + (copied ? ": copied" : ": failed"));
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"new file: failed", "over an existing file: failed"}));
+    EXPECT_FALSE(fs::exists(FDir.File("new.bin")));
+    EXPECT_EQ(ReadFileBytes(kept), "old content");
+    // Nothing else is left beside them.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(FDir.Path())) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"big.bin", "kept.bin"}));
+    // Under no limit the same copy goes through.
+    EXPECT_TRUE(WideCopyFile(source, FDir.File("new.bin"), true));
+    EXPECT_EQ(fs::file_size(FDir.File("new.bin")), 256u * 1024u);
 }
 
 TEST_F(FileSystem, CopyMoveRenameAndDelete) {

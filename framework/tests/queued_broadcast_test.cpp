@@ -172,6 +172,34 @@ TEST_F(QueuedBroadcastTest, TheMessageArrivesAsAnEqualTreeWithItsReferencesAndOw
     EXPECT_TRUE(threadtest::SleepUntil([&] { return freed == 2; }));
 }
 
+TEST_F(QueuedBroadcastTest, ADataObjectFreedBeforeSendingArrivesAsNil) {
+    auto* gone = Create<TWatched>();
+    auto* kept = Create<TWatched>();
+    int number = 0;
+    {
+        auto message = MakeOwned<TcvElement>();
+        message->SetData(gone);
+        message->SetData2(kept);
+        message->SetData3(&number); // no object: travels as it is
+        EXPECT_TRUE(message->DataIsObject(0));
+        EXPECT_FALSE(message->DataIsObject(2));
+        PublicBroadcastAsync(nullptr, "Objects", message.get(), 50);
+    }
+    gone->Free(); // while the item waits for its delay
+    bool checked = false;
+    OnArrival = [&](const std::string&, TcvElement* data) {
+        ASSERT_NE(data, nullptr);
+        checked = true;
+        EXPECT_EQ(data->Data(), nullptr);
+        EXPECT_EQ(data->Data2(), static_cast<TObject*>(kept));
+        EXPECT_TRUE(data->DataIsObject(1));
+        EXPECT_EQ(data->Data3(), &number);
+    };
+    ASSERT_TRUE(PumpFor(1));
+    EXPECT_TRUE(checked);
+    kept->Free();
+}
+
 TEST_F(QueuedBroadcastTest, AFailingItemDoesNotStopTheNextOnes) {
     auto* gone = Create<TWatched>();
     PublicBroadcastAsync(nullptr, "Blocker", nullptr, 0); // holds the queue until the main thread serves it

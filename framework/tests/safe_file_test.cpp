@@ -9,10 +9,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "framework/safe_file.h"
+#include "framework/wide_file_stream.h"
 #include "rtl/streams.h"
 #include "safe_file_fixture.h"
+#include "testkit/run_tool.h"
 
 namespace zf {
 
@@ -101,6 +104,40 @@ TEST_F(SafeFile, CreatesAndReplacesLeavingNoTemporaries) {
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE(SafeReplaceFile(target, Writes(OldContent)));
     EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(SafeFile, TemporaryFileIsPrivateWhileItIsWritten) {
+    struct Case {
+        const char* what;
+        std::optional<fs::perms> target; // none: a new file
+    } cases[] = {
+        {"new file", std::nullopt},
+        {"shared file", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::others_read},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string target = FWork.File("model.dat");
+        fs::remove(target);
+        if (c.target) {
+            WriteFileBytes(target, OldContent);
+            fs::permissions(target, *c.target);
+        }
+        std::string modeDuring;
+        ASSERT_TRUE(SafeReplaceFile(target, [&](TStream* s) {
+            Writes(NewContent)(s);
+            // Another process looks at the file while the content is in it.
+            auto* file = dynamic_cast<TTntFileStream*>(s);
+            ASSERT_NE(file, nullptr);
+            modeDuring = testkit::MustRunTool("stat -c %a '" + file->FileName() + "'");
+        }));
+        EXPECT_EQ(modeDuring, "600\n");
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        const auto expected = c.target ? *c.target : static_cast<fs::perms>(0666 & ~mask);
+        EXPECT_EQ(fs::status(target).permissions(), expected);
+        EXPECT_EQ(ReadFileBytes(target), NewContent);
+    }
 }
 
 TEST_F(SafeFile, ShortBinaryContentChangesNothing) {

@@ -121,6 +121,24 @@ TEST_F(ThreadService, OneWorkerServesTwoQueuesInTurn) {
     EXPECT_EQ(gJournal.Snapshot(), (std::vector<std::string>{"a1", "b1", "a2"}));
 }
 
+TEST_F(ThreadService, EveryLiveServiceIsInTheServicesList) {
+    auto listed = [](const void* service) {
+        TList* list = ServicesList()->LockList();
+        bool found = list->IndexOf(const_cast<void*>(service)) >= 0;
+        ServicesList()->UnlockList();
+        return found;
+    };
+    EXPECT_TRUE(listed(Service));
+    TxomThreadService* general = PublicThreadService();
+    EXPECT_TRUE(listed(general));
+    DoneGeneralServices();
+    EXPECT_FALSE(listed(general));
+    auto* own = Create<TxomSynchronizedThreadService>(nullptr);
+    EXPECT_TRUE(listed(own));
+    own->Free();
+    EXPECT_FALSE(listed(own));
+}
+
 TEST_F(ThreadService, QueueNamesAndWorkerCount) {
     Service->QueueElement(Tagged("x"), TRecordHandler::StaticClass(), "", false);
     Service->QueueElement(Tagged("y"), TRecordHandler::StaticClass(), "Files", false);

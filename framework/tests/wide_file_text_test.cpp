@@ -17,12 +17,31 @@ TEST(WideFileText, ReplaceReverseAndDelimiters) {
     EXPECT_EQ(WideLastDelimiter(std::string("x\0", 2), std::string("x\0", 2)), 1u); // a NUL never matches
     EXPECT_EQ(WideLastDelimiter("/", "abc"), 0u);
     EXPECT_TRUE(WideIsPathDelimiter("a\\b", 2));
-    EXPECT_TRUE(WideIsPathDelimiter("a/b", 2));
+    EXPECT_FALSE(WideIsPathDelimiter("a/b", 2)); // only "\\" counts here
     EXPECT_FALSE(WideIsPathDelimiter("a/b", 1));
     EXPECT_FALSE(WideIsPathDelimiter("a/b", 0));
     EXPECT_FALSE(WideIsPathDelimiter("a/b", 4));
     EXPECT_TRUE(WideIsDelimiter(",;", "a;b", 2));
     EXPECT_FALSE(WideIsDelimiter(",;", "a;b", 3));
+}
+
+TEST(WideFileText, StringArrays) {
+    const char array[] = "one\0two\0\0";
+    EXPECT_EQ(ExtractStringArrayStr(array), std::string("one\0two\0\0", 9));
+    EXPECT_EQ(ExtractStringArrayStr("\0\0"), std::string("\0\0", 2));
+    EXPECT_EQ(ExtractStringArrayStr(nullptr), "");
+
+    const char* p = "a;bc;;d";
+    const char* const start = p;
+    EXPECT_EQ(ExtractStringFromStringArray(p, ';'), "a");
+    EXPECT_EQ(p, start + 2);
+    EXPECT_EQ(ExtractStringFromStringArray(p, ';'), "bc");
+    EXPECT_EQ(ExtractStringFromStringArray(p, ';'), "");
+    EXPECT_EQ(ExtractStringFromStringArray(p, ';'), "d"); // no further separator: the rest
+    EXPECT_EQ(*p, '\0');
+    EXPECT_EQ(p, start + 7);
+    EXPECT_EQ(ExtractStringFromStringArray(p, ';'), ""); // resting on the NUL
+    EXPECT_EQ(p, start + 7);
 }
 
 TEST(WideFileText, DeleteInsertAndQuotes) {

@@ -2,6 +2,8 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <functional>
+#include <future>
 #include <filesystem>
 #include <thread>
 
@@ -26,7 +28,11 @@ class TBook : public TXOMObject {
 public:
     using TXOMObject::TXOMObject;
     int32_t Pages() const { return FPages; }
-    void SetPages(int32_t value) { FPages = value; }
+    void SetPages(int32_t value) {
+        FPages = value;
+        if (OnPagesSet) OnPagesSet(this);
+    }
+    static inline std::function<void(TBook*)> OnPagesSet;
 
 private:
     int32_t FPages = 0;
@@ -39,6 +45,12 @@ public:
     using TXOMClass::TXOMClass;
     std::vector<std::string>* Log = nullptr;
     bool Fails = false;
+    int Clears = 0;
+
+    void Clear() override {
+        ++Clears;
+        TXOMClass::Clear();
+    }
 
     void NotifyPropEvent(TOMProp*, TObject* sender, bool flag, int kind, TObject*, TXOMClass* list) override {
         Record("notify " + Name() + " " + std::to_string(kind) + (flag ? " true" : " false") +
@@ -305,6 +317,53 @@ TEST_F(XOMModel, UnreadableFileRaisesTheFirstError) {
     EXPECT_THROW(model->Load(file, false), EReadError);
     EXPECT_THROW(model->Load(file, true), EDecompressionError);
     EXPECT_TRUE(model->Modified());
+}
+
+TEST_F(XOMModel, FailedLoadLeavesModelAndFileAsTheyWere) {
+    const std::string good = ModelBytes(FilledModel().get(), false);
+    // Cut near the end, so that both reading attempts fail after most of the model was read.
+    const std::string cutBytes = good.substr(0, good.size() * 3 / 4);
+    const std::string file = FWork.File("cut.dat");
+    WriteFileBytes(file, cutBytes);
+
+    for (bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed ? "compressed" : "plain");
+        auto model = MakeOwned<TLibraryModel>();
+        model->SetDescription("Own work");
+        model->AddBook("Moby", 635);
+        model->SetModified(true);
+        const std::string before = ModelBytes(model.get(), false);
+        EXPECT_THROW(model->Load(file, compressed), Exception);
+        EXPECT_EQ(ModelBytes(model.get(), false), before);
+        EXPECT_EQ(model->Description(), "Own work");
+        EXPECT_EQ(BookNames(model.get()), (std::vector<std::string>{"Default", "Moby"}));
+        EXPECT_TRUE(model->Modified());
+        EXPECT_EQ(ReadFileBytes(file), cutBytes);
+    }
+}
+
+TEST_F(XOMModel, ReadingFillsEachListThroughItsOwnCallsUnderItsLock) {
+    auto stream = MakeOwned<TMemoryStream>();
+    FilledModel()->ToStream(stream.get(), false);
+    auto model = MakeOwned<TLibraryModel>();
+    TWatchList* books = model->Books();
+    std::vector<bool> othersLockedOut;
+    TBook::OnPagesSet = [&](TBook*) {
+        // Another thread walking the list under its lock must wait until the list is read.
+        auto other = std::async(std::launch::async, [books] {
+            bool got = books->TryLockList();
+            if (got) books->UnLockList();
+            return got;
+        });
+        othersLockedOut.push_back(!other.get());
+    };
+    model->FromStream(stream.get(), false);
+    TBook::OnPagesSet = nullptr;
+    EXPECT_EQ(books->Clears, 1);
+    EXPECT_EQ(othersLockedOut, (std::vector<bool>{true, true})); // the two books with pages
+    EXPECT_EQ(BookNames(model.get()), (std::vector<std::string>{"Default", "Emma", "Ulysses"}));
+    EXPECT_TRUE(books->TryLockList());
+    books->UnLockList();
 }
 
 TEST_F(XOMModel, LoadOfAMissingFileDoesNothing) {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "component_stream_fixtures.h"
+#include "fs_recording_file_system.h"
 #include "framework/component_text.h"
 #include "framework/filer.h"
 #include "framework/xom_class.h"
@@ -251,6 +252,15 @@ TEST_F(XOMStreamer, TextFormatIsCrLfLinesAndReadsBack) {
     Owned<TXOMObjectStreamer>(TXOMObjectStreamer::CreateFor(again.get()))
         ->LoadFromFile(file, StreamFormatText);
     ExpectSameNote(again.get(), note.get());
+
+    // The text form is read through the active file system, as every other file access.
+    fstest::TActiveRecorder recorder;
+    auto viaRecorder = MakeOwned<TNote>();
+    Owned<TXOMObjectStreamer>(TXOMObjectStreamer::CreateFor(viaRecorder.get()))
+        ->LoadFromFile(file, StreamFormatText);
+    ExpectSameNote(viaRecorder.get(), note.get());
+    EXPECT_TRUE(recorder->Called("WideFileOpen"));
+    EXPECT_TRUE(recorder->Called("WideFileRead"));
 }
 
 TEST_F(XOMStreamer, OtherFormatsDoNothing) {

@@ -143,6 +143,11 @@ TEST_F(SettingsAccess, WithoutAStoreReadsGiveDefaultsAndWritesDoNothing) {
     list->Add("stale");
     EnumKeysFromRegistry("Defaults", list.get());
     EXPECT_EQ(list->Count(), 0);
+    list->Add("stale");
+    EnumValuesFromRegistry("Defaults", list.get());
+    EXPECT_EQ(list->Count(), 0);
+    EnumKeysFromRegistry("Defaults", nullptr); // no list: nothing to fill
+    EnumValuesFromRegistry("Defaults", nullptr);
     Owned<TMemoryStream> stream = MakeOwned<TMemoryStream>();
     EXPECT_FALSE(ReadStreamFromRegistry("Defaults", "Value", stream.get()));
     EXPECT_FALSE(BackupRegistry("/tmp/none.dat"));

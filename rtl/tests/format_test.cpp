@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 #include "rtl/exceptions.h"
 #include "rtl/format.h"
@@ -182,6 +183,38 @@ TEST(Format, ErrorsNameTheFormat) {
     // Unknown letters and widths beyond Integer are errors here (the runtime prints leftovers).
     EXPECT_THROW(Format("%y", {1}), EConvertError);
     EXPECT_THROW(Format("%99999999999d", {1}), EConvertError);
+}
+
+// Format strings come from settings, translations and scripts: hostile sizes and indexes are format errors.
+TEST(Format, HostileSizesAndIndexesAreFormatErrors) {
+    struct Case {
+        const char* fmt;
+        std::vector<TVarRec> args;
+        const char* message; // the start of the error
+    };
+    const std::vector<Case> cases = {
+        {"%444444444x", {1}, "Invalid format specifier"},
+        {"%.444444444d", {1}, "Invalid format specifier"},
+        {"%-2000000s", {"a"}, "Invalid format specifier"},
+        {"%*d", {-444444444, 1}, "Invalid format specifier"},
+        {"%.*f", {444444444, 1.5}, "Invalid format specifier"},
+        {"%*:g", {-3, 1.5}, "Invalid argument index"},
+        {"%*:g", {-1, 1.5}, "Missing argument"},
+        {"%*:g", {2147483647, 1.5}, "Invalid argument index"},
+        {"%0:*d", {2147483647}, "Invalid format specifier"},
+        {"%1:d %*d", {5, 6}, "Invalid format specifier"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Format(c.fmt, c.args);
+            ADD_FAILURE() << c.fmt;
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message().rfind(c.message, 0), 0u) << c.fmt << ": " << e.Message();
+        }
+    }
+    // Sizes up to the bound still work.
+    EXPECT_EQ(Format("%1000s", {"x"}).size(), 1000u);
+    EXPECT_EQ(Format("%*:d", {1, 7}), "7");
 }
 
 // Width and precision count characters, not bytes, so accented texts line up.

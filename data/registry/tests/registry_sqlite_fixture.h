@@ -10,6 +10,7 @@
 
 #include "data/registry/registry_service.h"
 #include "data/registry/registry_sqlite.h"
+#include "data/registry/xom_registry.h"
 #include "framework/thread_vars.h"
 #include "rtl/string_list.h"
 #include "testkit/sqlite3_tool.h"
@@ -35,6 +36,26 @@ inline std::vector<std::string> Items(const TStrings* list) {
 inline constexpr char kOrphanRows[] =
     "select count(*) from cvValue c where c.ParentGUID <> '' and "
     "not exists (select 1 from cvValue p where p.GUID = c.ParentGUID)";
+
+// Renames a value and a key onto their own names and onto spellings that differ in letter case only: the
+// value and the key's content must survive every one.
+inline void ExpectRenamesOntoTheSameNameKeepTheValue(TxomRegistry* reg) {
+    reg->Write("K", "Value", 7);
+    reg->Write("Sub", "deep", 1);
+    reg->Rename("K", "Value", "Value");
+    EXPECT_EQ(reg->Read("K", "Value", 0), Variant(7));
+    reg->Rename("K", "Value", "VALUE");
+    EXPECT_EQ(reg->Read("K", "VALUE", 0), Variant(7));
+    reg->Rename("", "Sub", "Sub");
+    EXPECT_EQ(reg->Read("Sub", "deep", 0), Variant(1));
+    reg->Rename("", "Sub", "SUB");
+    EXPECT_EQ(reg->Read("SUB", "deep", 0), Variant(1));
+    // A real rename still replaces what stood under the new name.
+    reg->Write("K", "other", 9);
+    reg->Rename("K", "VALUE", "other");
+    EXPECT_EQ(reg->Read("K", "other", 0), Variant(7));
+    EXPECT_FALSE(reg->KeyExists("K", "VALUE"));
+}
 
 class SqliteSettingsTest : public ::testing::Test {
 protected:

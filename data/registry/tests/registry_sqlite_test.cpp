@@ -333,6 +333,12 @@ TEST_F(SqliteSettings, RenameReplacesTheTargetWithAllItHeld) {
     EXPECT_TRUE(FReg->KeyExists("Moved", ""));
 }
 
+TEST_F(SqliteSettings, RenameOntoTheSameNameKeepsTheValue) {
+    registrytest::ExpectRenamesOntoTheSameNameKeepTheValue(FReg.get());
+    EXPECT_EQ(Sql("select count(*) from cvValue where cvName in ('Value', 'Sub')"), "0"); // case counts here
+    EXPECT_EQ(Sql(kOrphanRows), "0");
+}
+
 TEST_F(SqliteSettings, RenameCompanyKeepsEverySettingReadable) {
     FReg->Write("", "root", 1);
     FReg->Write("Window", "Width", 640);

@@ -1,4 +1,5 @@
 #include "data/registry/xom_registry.h"
+#include "data/registry/tests/registry_sqlite_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,9 @@
 
 #include "framework/element_tree.h"
 #include "framework/named_lock.h"
+#include "helpers/app_folders.h"
+#include "helpers/app_identity.h"
+#include "rtl/string_utils.h"
 #include "rtl/currency.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
@@ -100,6 +104,16 @@ TEST_F(SettingsRegistry, CommandLineChoosesTheSettingsFile) {
         EXPECT_EQ(file, c.File) << params;
     }
     EXPECT_TRUE(fs::is_directory(FDir.Path() / "bin" / "USB_AppData")); // made even before anything is saved
+}
+
+TEST_F(SettingsRegistry, ABareSettingsFileNameGoesIntoTheCompanysFolder) {
+    const TRegistryCommandLine own = TRegistryCommandLine::FromProcess();
+    EXPECT_EQ(own.AppDataDir, DefaultAppDataDir());
+    EXPECT_TRUE(EndsStr(CompanyName + "/", own.AppDataDir)) << own.AppDataDir;
+    uint8_t mode = 0;
+    std::string file;
+    GetRegistryFileName({own.ProgramFile, {"-regFile", "settings.dat"}, own.AppDataDir}, mode, file);
+    EXPECT_EQ(file, DefaultAppDataDir() + "settings.dat");
 }
 
 TEST_F(SettingsRegistry, WithoutSwitchesTheAccessorKeepsTheSettings) {
@@ -244,6 +258,15 @@ TEST_F(SettingsRegistry, AccessorBackEndStreamsDeletesRenamesAndLists) {
     pairs->Add("n=old");
     reg->EnumKeyValues("Blobs", pairs.get());
     EXPECT_EQ(Items(pairs.get()), (std::vector<std::string>{"n=3", "b=<binary>"}));
+}
+
+TEST_F(SettingsRegistry, RenameOntoTheSameNameKeepsTheValue) {
+    for (const std::vector<std::string>& params : {std::vector<std::string>{}, std::vector<std::string>{"-Portable"}}) {
+        SCOPED_TRACE(params.empty() ? "accessor" : "element tree");
+        UseService(params);
+        auto reg = MakeOwned<TxomRegistry>();
+        registrytest::ExpectRenamesOntoTheSameNameKeepTheValue(reg.get());
+    }
 }
 
 TEST_F(SettingsRegistry, RenameCompanyMovesTheBranch) {

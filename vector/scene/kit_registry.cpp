@@ -80,6 +80,14 @@ void RegisterVXObjects(const std::string& Category, std::initializer_list<TClass
 
 const std::vector<std::pair<std::string, TClass>>& VXObjectClasses() { return Registry().ClassList; }
 
+void RegisterVXObjectsOnce(const std::string& Category, std::initializer_list<TClass> Classes) {
+    for (TClass cls : Classes) {
+        bool known = false;
+        for (const auto& entry : VXObjectClasses()) known = known || entry.second == cls;
+        if (!known) RegisterVXObjects(Category, {cls});
+    }
+}
+
 // --- scenes and language ---
 
 void RegisterScene(TComponent* AScene) {

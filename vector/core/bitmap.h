@@ -167,6 +167,9 @@ public:
     // ellipse of ARect; placed at fractions ACenterX, ACenterY of the size, feathered by AFeather.
     void Vignette(const TvxRect& ARect, float AFeather, TvxPathData* APath, float ACenterX, float ACenterY,
                   float AOpacity);
+    // The bitmap becomes its own drop shadow: a silhouette in AColor at AOpacity, blurred by ASoftness, thinned
+    // where the shape lies ADistance along ADirection (degrees); answers where to draw it relative to the shape.
+    TvxPoint Shadow(float AOpacity, int ADirection, float ADistance, float ASoftness, TvxColor AColor);
     // 0 plain grey, 1 HSL lightness, 2 CIE L*; other modes change nothing.
     void GrayScale(int AMode);
     void SaturationPlane();

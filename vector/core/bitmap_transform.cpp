@@ -9,6 +9,7 @@
 #include "vector/core/bitmap.h"
 #include "vector/core/brush.h"
 #include "vector/core/canvas.h"
+#include "vector/core/color.h"
 #include "vector/core/geometry.h"
 #include "vector/core/matrix.h"
 #include "vector/core/path_data.h"
@@ -291,6 +292,17 @@ void TvxBitmap::Vignette(const TvxRect& ARect, float AFeather, TvxPathData* APat
         own->EndScene();
     }
     Changed();
+}
+
+TvxPoint TvxBitmap::Shadow(float AOpacity, int ADirection, float ADistance, float ASoftness, TvxColor AColor) {
+    const std::vector<uint8_t> mask = SaveAlphaMask();
+    FillColor(vxOpacity(AColor, AOpacity), true);
+    Blur(int(Trunc(ASoftness * 10 + 5)));
+    const float a = vxDegToRad(float(ADirection));
+    const int dx = -int(Round(std::cos(a) * ADistance)), dy = -int(Round(std::sin(a) * ADistance));
+    KnockOutAlphaMask(mask, dx, dy);
+    Changed();
+    return {float(dx), float(dy)};
 }
 
 } // namespace zf

@@ -1,6 +1,7 @@
 // The kit's registries: classes, scene hosts, language tables, the empty resource registry, and the
 // "vxobj"/"vxmet" texts that carry live-object handles inside variants.
 #include "vector/scene/kit_registry.h"
+#include "vector/scene/markup_text.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -190,6 +191,7 @@ void VxSceneKitInit() {
 
 void VxSceneKitDone() {
     FreePopupLists();
+    FreeMarkupCaches();
     VxKitRegistryDone();
 }
 

@@ -5,10 +5,14 @@
 
 #include "rtl/resource_stream.h"
 #include "vector/scene/background.h"
+#include "vector/scene/bitmap_effects.h"
 #include "vector/scene/callout_rectangle.h"
 #include "vector/scene/kit_registry.h"
+#include "vector/scene/path_object.h"
 #include "vector/scene/property_animations.h"
+#include "vector/scene/selection.h"
 #include "vector/scene/shapes.h"
+#include "vector/scene/text_object.h"
 #include "vector/scene/style_resources.h"
 
 namespace zf {
@@ -22,7 +26,14 @@ void VxSceneStylesInit() {
                             TvxPie::StaticClass(), TvxArc::StaticClass(), TvxRectangle::StaticClass(),
                             TvxSidesRectangle::StaticClass(), TvxBlurRectangle::StaticClass(),
                             TvxRoundRect::StaticClass(), TvxBlurRoundRect::StaticClass(),
-                            TvxCalloutRectangle::StaticClass()});
+                            TvxCalloutRectangle::StaticClass(), TvxPath::StaticClass(),
+                            TvxScrollArrowLeft::StaticClass(), TvxScrollArrowRight::StaticClass(),
+                            TvxPaintBox::StaticClass(), TvxText::StaticClass()});
+    RegisterVXObjectsOnce("Effects", {TvxShadowEffect::StaticClass(), TvxBlurEffect::StaticClass(),
+                                      TvxGlowEffect::StaticClass(), TvxInnerGlowEffect::StaticClass(),
+                                      TvxBevelEffect::StaticClass(), TvxReflectionEffect::StaticClass()});
+    RegisterVXObjectsOnce("Selection", {TvxSelection::StaticClass(), TvxSelectionPoint::StaticClass(),
+                                        TvxDesignFrame::StaticClass()});
     RegisterVXObjectsOnce("Layout", {TvxLayout::StaticClass(), TvxContent::StaticClass(), TvxBackground::StaticClass()});
     RegisterClasses({TvxControl::StaticClass(), TvxShape::StaticClass(), TvxResources::StaticClass()});
     TvxKitClasses& classes = VxKitClasses();

@@ -19,6 +19,12 @@
 namespace zf {
 
 class TvxCanvas;
+class TvxPathData;
+
+// The resampling of Resize.
+enum TvxInterpolationFilter { ifBox, ifHermite, ifBSpline, ifLanczos3, ifMitchell, ifLinear, ifDraft, ifHighQuality };
+ZF_ENUM_NAMES(TvxInterpolationFilter, "ifBox", "ifHermite", "ifBSpline", "ifLanczos3", "ifMitchell", "ifLinear",
+              "ifDraft", "ifHighQuality")
 
 class TvxBitmap : public TPersistent {
     ZF_CLASS(TvxBitmap, TPersistent)
@@ -134,6 +140,48 @@ public:
     void ExtractColorPanes(TvxColorChannels AChannels);
     void CopyColorPane(int APane, TvxColorChannels AChannels);
     void CopyColorPanes(TvxBitmap* ASource, TvxColorChannels AChannels);
+
+    // --- transforms and tonal operations (bitmap_transform.cpp, bitmap_tonal.cpp) ---
+    // Degrees, clockwise for positive angles; whole quarter turns move every pixel exactly, other angles
+    // draw through the canvas over AColor. Fires OnChange (nothing for 0).
+    void Rotate(float AAngle, TvxColor AColor);
+    void Rotate90() { Rotate(90, 0); }
+    void Rotate180() { Rotate(180, 0); }
+    void Rotate270() { Rotate(270, 0); }
+    // Mirrors top to bottom.
+    void FlipHorizontal();
+    // Mirrors left to right.
+    void FlipVertical();
+    // The scaled picture, whatever the blend mode (a plain copy, never a blend onto the empty target).
+    void Resize(int AWidth, int AHeight, TvxInterpolationFilter AFilter);
+    // Proportional; an empty bitmap stays as it is.
+    void ResizeLongest(int ASize, bool Draft);
+    void ResizeShortest(int ASize, bool Draft);
+    void ResizeScaled(float AFactor, bool Draft);
+    // The picture unscaled and centred on AColor; a smaller size crops around the centre.
+    void ResizeCanvas(int AWidth, int AHeight, TvxColor AColor);
+    // Without AKernel a stack blur of ARadius (constant cost per pixel); with it a convolution whose weights
+    // are the red bytes of AKernel.
+    void Blur(int ARadius, TvxBitmap* AKernel = nullptr);
+    // Darkens (or tints with the canvas fill) everything outside a shape: APath when it has text, else the
+    // ellipse of ARect; placed at fractions ACenterX, ACenterY of the size, feathered by AFeather.
+    void Vignette(const TvxRect& ARect, float AFeather, TvxPathData* APath, float ACenterX, float ACenterY,
+                  float AOpacity);
+    // The bitmap becomes its own drop shadow: a silhouette in AColor at AOpacity, blurred by ASoftness, thinned
+    // where the shape lies ADistance along ADirection (degrees); answers where to draw it relative to the shape.
+    TvxPoint Shadow(float AOpacity, int ADirection, float ADistance, float ASoftness, TvxColor AColor);
+    // 0 plain grey, 1 HSL lightness, 2 CIE L*; other modes change nothing.
+    void GrayScale(int AMode);
+    void SaturationPlane();
+    void Desaturate(float AAmount);
+    void LuminanceScale();
+    void MonoScale(float AThreshold, float ADark, float ALight);
+    void FilterColors(float ARed, float AGreen, float ABlue);
+    // Keeps hues from AFrom to ATo (degrees, wrapping through 0 when AFrom > ATo); greys the rest.
+    void FilterHue(float AFrom, float ATo);
+    void InvertColors();
+    // Every pixel becomes opaque white above the level, else opaque black.
+    void ApplyThreshold(uint8_t ALevel);
 
     // --- streaming (bitmap_png.cpp) ---
     // Reads a PNG from the stream's current position to its end; Changed when it was decoded. Data that is

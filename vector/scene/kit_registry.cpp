@@ -1,6 +1,7 @@
 // The kit's registries: classes, scene hosts, language tables, the empty resource registry, and the
 // "vxobj"/"vxmet" texts that carry live-object handles inside variants.
 #include "vector/scene/kit_registry.h"
+#include "vector/scene/markup_text.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -79,6 +80,14 @@ void RegisterVXObjects(const std::string& Category, std::initializer_list<TClass
 }
 
 const std::vector<std::pair<std::string, TClass>>& VXObjectClasses() { return Registry().ClassList; }
+
+void RegisterVXObjectsOnce(const std::string& Category, std::initializer_list<TClass> Classes) {
+    for (TClass cls : Classes) {
+        bool known = false;
+        for (const auto& entry : VXObjectClasses()) known = known || entry.second == cls;
+        if (!known) RegisterVXObjects(Category, {cls});
+    }
+}
 
 // --- scenes and language ---
 
@@ -182,6 +191,7 @@ void VxSceneKitInit() {
 
 void VxSceneKitDone() {
     FreePopupLists();
+    FreeMarkupCaches();
     VxKitRegistryDone();
 }
 

@@ -39,6 +39,8 @@ TvxKitClasses& VxKitClasses();
 void RegisterVXObject(const std::string& Category, TClass AClass);
 // RegisterVXObject for each class, and registration by name so that streams find it.
 void RegisterVXObjects(const std::string& Category, std::initializer_list<TClass> Classes);
+// RegisterVXObjects for the classes not yet in the class list (a start that runs again adds nothing).
+void RegisterVXObjectsOnce(const std::string& Category, std::initializer_list<TClass> Classes);
 // The (category, class) pairs, sorted by category.
 const std::vector<std::pair<std::string, TClass>>& VXObjectClasses();
 

@@ -6,6 +6,7 @@
 #include "vector/core/canvas_gdiplus.h"
 #include "vector/core/path_data.h"
 #include "vector/core/scene_interface.h"
+#include "vector/scene/background.h"
 #include "vector/scene/effects.h"
 #include "vector/scene/hotspots.h"
 #include "vector/scene/image_object.h"
@@ -161,26 +162,17 @@ void PaintVisualObject(TComponent* AVisual, TvxCanvas* ACanvas, const TvxRect& A
     restore();
 }
 
-// Registers each class once, so that the start may run again (tests do).
-void RegisterOnce(const std::string& category, std::initializer_list<TClass> classes) {
-    for (TClass cls : classes) {
-        bool known = false;
-        for (const auto& entry : VXObjectClasses())
-            known = known || entry.second == cls;
-        if (!known) RegisterVXObjects(category, {cls});
-    }
-}
-
 } // namespace
 
 void VxScenePaintInit() {
     InstallPathHooks();
     InstallBrushLinkHooks();
     SetCanvasGdiPlusHooks({PaintVisualObject, vxResourceBitmap});
-    RegisterOnce("Resources", {TvxBrushObject::StaticClass(), TvxPathObject::StaticClass(),
+    RegisterVXObjectsOnce("Resources", {TvxBrushObject::StaticClass(), TvxPathObject::StaticClass(),
                                TvxBitmapObject::StaticClass()});
-    RegisterOnce("Shapes", {TvxImage::StaticClass()});
+    RegisterVXObjectsOnce("Shapes", {TvxImage::StaticClass()});
     RegisterClasses({TvxEffect::StaticClass(), TvxHotspot::StaticClass()});
+    VxSceneStylesInit();
 }
 
 } // namespace zf

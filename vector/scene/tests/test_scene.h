@@ -150,6 +150,8 @@ public:
     bool AnimatedCaret = false;
     bool AllowClosePopupsClick = true;
     int ResourceUpdates = 0;
+    TvxResources* Style = nullptr; // not owned
+    bool Transparency = false;
 
     TvxCanvas* Canvas() const { return FCanvas; }
     TRecordingSceneCanvas* Recording() const { return dynamic_cast<TRecordingSceneCanvas*>(FCanvas); }
@@ -182,9 +184,9 @@ public:
     TvxObject* GetRoot() override { return Roots.empty() ? nullptr : Roots.front(); }
     TComponent* GetOwnerComponent() override { return Owner(); }
     TComponent* GetComponent() override { return this; }
-    TvxResources* GetStyle() override { return nullptr; }
-    void SetStyle(TvxResources*) override {}
-    bool GetTransparency() override { return false; }
+    TvxResources* GetStyle() override { return Style; }
+    void SetStyle(TvxResources* Value) override { Style = Value; }
+    bool GetTransparency() override { return Transparency; }
     void UpdateResource() override {
         ++ResourceUpdates;
         for (TvxObject* root : Roots) root->UpdateResource();

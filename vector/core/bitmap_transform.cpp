@@ -1,0 +1,308 @@
+// The geometric operations of the kit bitmap: rotation, flips, resizing, canvas size, the two blurs and the
+// vignette.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "rtl/numbers.h"
+#include "rtl/object.h"
+#include "vector/core/bitmap.h"
+#include "vector/core/brush.h"
+#include "vector/core/canvas.h"
+#include "vector/core/color.h"
+#include "vector/core/geometry.h"
+#include "vector/core/matrix.h"
+#include "vector/core/path_data.h"
+#include "vector/core/resampling.h"
+#include "vector/core/vx_numbers.h"
+
+namespace zf {
+
+namespace {
+
+// Premultiplied f over premultiplied b.
+TvxColor Over(TvxColor f, TvxColor b) {
+    const uint32_t inv = 255 - (f >> 24);
+    if (inv == 0) return f;
+    TvxColor out = 0;
+    for (int k = 0; k < 4; ++k) {
+        const uint32_t fc = (f >> (8 * k)) & 0xFF, bc = (b >> (8 * k)) & 0xFF;
+        out |= std::min<uint32_t>(255, fc + (bc * inv + 127) / 255) << (8 * k);
+    }
+    return out;
+}
+
+// The pixels of a quarter turn: the source pixel for each target pixel.
+void RotateQuarter(const TvxBitmap& src, TvxBitmap& dst, int quarter) {
+    const int w = src.Width(), h = src.Height();
+    for (int y = 0; y < dst.Height(); ++y)
+        for (int x = 0; x < dst.Width(); ++x) {
+            int sx = x, sy = y;
+            switch (quarter) {
+                case 1: sx = y; sy = h - 1 - x; break;
+                case 2: sx = w - 1 - x; sy = h - 1 - y; break;
+                case 3: sx = w - 1 - y; sy = x; break;
+                default: break;
+            }
+            dst.SetPixels(x, y, src.Pixels(sx, sy));
+        }
+}
+
+} // namespace
+
+void TvxBitmap::Rotate(float AAngle, TvxColor AColor) {
+    if (AAngle == 0) return;
+    if (AAngle == std::trunc(AAngle) && int64_t(AAngle) % 90 == 0) {
+        int quarter = int((int64_t(AAngle) % 360 + 360) % 360 / 90);
+        const bool swap = quarter % 2 == 1;
+        auto turned = MakeOwned<TvxBitmap>(swap ? FHeight : FWidth, swap ? FWidth : FHeight);
+        RotateQuarter(*this, *turned, quarter);
+        Delete();
+        SetSizeLike(turned.get());
+        Clear(AColor);
+        // The turned picture over the background, pixel for pixel.
+        for (int64_t i = 0; i < PixelCount(); ++i) FBits[i] = Over(turned->FBits[i], FBits[i]);
+        Changed();
+    } else {
+        TvxMatrix m = IdentityMatrix;
+        m.m31 = -float(FWidth) / 2;
+        m.m32 = -float(FHeight) / 2;
+        m = vxMatrixMultiply(m, vxCreateRotationMatrix(vxDegToRad(AAngle)));
+        const TvxPoint corners[4] = {vxPointFromVector(vxVectorTransform(vxVector(0, 0), m)),
+                                     vxPointFromVector(vxVectorTransform(vxVector(FWidth, 0), m)),
+                                     vxPointFromVector(vxVectorTransform(vxVector(FWidth, FHeight), m)),
+                                     vxPointFromVector(vxVectorTransform(vxVector(0, FHeight), m))};
+        TvxRect b;
+        vxPointsBounds(corners, b);
+        TvxMatrix shift = IdentityMatrix;
+        shift.m31 = vxRectWidth(b) / 2;
+        shift.m32 = vxRectHeight(b) / 2;
+        m = vxMatrixMultiply(m, shift);
+        auto t = MakeOwned<TvxBitmap>(int(Trunc(vxRectWidth(b))), int(Trunc(vxRectHeight(b))));
+        t->SetBlendMode(FBlendMode);
+        t->SetBlendOpacity(FBlendOpacity);
+        t->Clear(AColor);
+        if (TvxCanvas* canvas = t->Canvas()) {
+            canvas->BeginScene();
+            canvas->SetMatrix(m);
+            const TvxRect whole = BoundsRect();
+            canvas->DrawBitmap(this, whole, whole, 1.0f, false, 1);
+            canvas->EndScene();
+        }
+        Assign(t.get());
+    }
+    BitmapChanged();
+}
+
+void TvxBitmap::FlipHorizontal() {
+    for (int y = 0; y < FHeight / 2; ++y) std::swap_ranges(Scanline(y), Scanline(y) + FWidth, Scanline(FHeight - 1 - y));
+    Changed();
+}
+
+void TvxBitmap::FlipVertical() {
+    for (int y = 0; y < FHeight; ++y) std::reverse(Scanline(y), Scanline(y) + FWidth);
+    Changed();
+}
+
+void TvxBitmap::Resize(int AWidth, int AHeight, TvxInterpolationFilter AFilter) {
+    if (AWidth == FWidth && AHeight == FHeight) return;
+    auto t = MakeOwned<TvxBitmap>(AWidth, AHeight);
+    t->AssignSettings(this);
+    if (AFilter == ifDraft || AFilter == ifHighQuality) {
+        // Drawn straight onto the new bitmap: a blend mode would blend onto nothing and lose the picture.
+        t->DrawBitmap(this, BoundsRect(), t->BoundsRect(), 1.0f, AFilter == ifDraft);
+    } else {
+        Owned<TvxBaseInterpolation> resampler;
+        switch (AFilter) {
+            case ifBox: resampler.reset(Create<TvxBoxInterpolation>()); break;
+            case ifHermite: resampler.reset(Create<TvxHermiteInterpolation>()); break;
+            case ifBSpline: resampler.reset(Create<TvxBlackmanInterpolation>()); break;
+            case ifLanczos3: resampler.reset(Create<TvxLanczosInterpolation>()); break;
+            case ifMitchell: resampler.reset(Create<TvxMitchelInterpolation>()); break;
+            default: resampler.reset(Create<TvxBilineairInterpolation>()); break;
+        }
+        resampler->Prepare(this, t.get());
+        resampler->Execute(0, 0, AWidth, AHeight);
+    }
+    Assign(t.get());
+}
+
+void TvxBitmap::ResizeLongest(int ASize, bool Draft) {
+    if (IsEmpty()) return;
+    const float q = float(FWidth) / float(FHeight);
+    const TvxInterpolationFilter f = Draft ? ifDraft : ifHighQuality;
+    if (q > 1) Resize(ASize, int(Round(ASize / q)), f);
+    else Resize(int(Round(q * ASize)), ASize, f);
+}
+
+void TvxBitmap::ResizeShortest(int ASize, bool Draft) {
+    if (IsEmpty()) return;
+    const float q = float(FWidth) / float(FHeight);
+    const TvxInterpolationFilter f = Draft ? ifDraft : ifHighQuality;
+    if (q > 1) Resize(int(Round(q * ASize)), ASize, f);
+    else Resize(ASize, int(Round(ASize / q)), f);
+}
+
+void TvxBitmap::ResizeScaled(float AFactor, bool Draft) {
+    Resize(int(Round(AFactor * FWidth)), int(Round(AFactor * FHeight)), Draft ? ifDraft : ifHighQuality);
+}
+
+void TvxBitmap::ResizeCanvas(int AWidth, int AHeight, TvxColor AColor) {
+    auto t = MakeOwned<TvxBitmap>(AWidth, AHeight);
+    t->Clear(AColor);
+    t->DrawBitmap(this, BoundsRect(), vxCenteredRect(BoundsRect(), t->BoundsRect()), 1.0f, false);
+    Assign(t.get());
+}
+
+// --- blurs ---
+
+namespace {
+
+// One pass of the stack blur over n values spaced `step` apart: a triangular kernel of radius r with edge
+// values repeated, computed with running sums.
+void StackPass(const int* in, int* out, int n, int step, int r, const std::vector<int>& quotient) {
+    // sumIn: the rising half (values left of and at i), sumOut: the falling half (right of i).
+    auto at = [&](int j) { return in[static_cast<ptrdiff_t>(std::clamp(j, 0, n - 1)) * step]; };
+    int64_t sum = 0, sumIn = 0, sumOut = 0;
+    for (int k = -r; k <= r; ++k) {
+        const int v = at(k);
+        sum += int64_t(r + 1 - std::abs(k)) * v;
+        if (k <= 0) sumIn += v; else sumOut += v;
+    }
+    for (int i = 0; i < n; ++i) {
+        out[static_cast<ptrdiff_t>(i) * step] = quotient[static_cast<size_t>(sum)];
+        // Moving from i to i + 1: the window's left half loses one weight each, the right half gains one.
+        sum -= sumIn;
+        sumIn -= at(i - r);
+        const int entering = at(i + r + 1);
+        sumOut += entering;
+        sum += sumOut;
+        const int centre = at(i + 1);
+        sumOut -= centre;
+        sumIn += centre;
+    }
+}
+
+void StackBlur(TvxBitmap& bmp, int r) {
+    const int w = bmp.Width(), h = bmp.Height();
+    const int div = (r + 1) * (r + 1);
+    std::vector<int> quotient(static_cast<size_t>(256) * div);
+    for (size_t i = 0; i < quotient.size(); ++i) quotient[i] = int(i / static_cast<size_t>(div));
+    const size_t count = static_cast<size_t>(w) * h;
+    std::vector<int> plane(count), rows(count), cols(count);
+    TvxColor* bits = bmp.Bits();
+    std::vector<TvxColor> result(count, 0);
+    for (int k = 0; k < 4; ++k) {
+        for (size_t i = 0; i < count; ++i) plane[i] = (bits[i] >> (8 * k)) & 0xFF;
+        for (int y = 0; y < h; ++y) StackPass(&plane[static_cast<size_t>(y) * w], &rows[static_cast<size_t>(y) * w], w, 1, r, quotient);
+        for (int x = 0; x < w; ++x) StackPass(&rows[x], &cols[x], h, w, r, quotient);
+        for (size_t i = 0; i < count; ++i) result[i] |= TvxColor(std::clamp(cols[i], 0, 255)) << (8 * k);
+    }
+    std::copy(result.begin(), result.end(), bits);
+}
+
+void KernelBlur(TvxBitmap& bmp, TvxBitmap& kernel) {
+    struct TPoint { int X, Y; float W; };
+    std::vector<TPoint> points;
+    for (int ky = 0; ky < kernel.Height(); ++ky)
+        for (int kx = 0; kx < kernel.Width(); ++kx) {
+            const int w = (kernel.Pixels(kx, ky) >> 16) & 0xFF;
+            if (w > 0) points.push_back({kx - (kernel.Width() >> 1), ky - (kernel.Height() >> 1), float(w)});
+        }
+    const int width = bmp.Width(), height = bmp.Height();
+    auto out = MakeOwned<TvxBitmap>(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float W = 0, A = 0, C[3] = {0, 0, 0};
+            for (const TPoint& p : points) {
+                const int sx = x + p.X, sy = y + p.Y;
+                if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
+                const TvxColor s = bmp.Pixels(sx, sy);
+                const float a = float(s >> 24);
+                W += p.W;
+                A += p.W * a;
+                for (int k = 0; k < 3; ++k) C[k] += p.W * a * float((s >> (8 * k)) & 0xFF);
+            }
+            TvxColor c = 0;
+            if (W > 0 && A > 0) {
+                c = 0xFF000000;
+                for (int k = 0; k < 3; ++k) c |= TvxColor(vxClampInteger(int(Round(C[k] / A)), 0, 255)) << (8 * k);
+            }
+            out->SetPixels(x, y, c);
+        }
+    bmp.Assign(out.get());
+}
+
+} // namespace
+
+void TvxBitmap::Blur(int ARadius, TvxBitmap* AKernel) {
+    BeginMap();
+    if (AKernel) {
+        if (!IsEmpty() && !AKernel->IsEmpty()) KernelBlur(*this, *AKernel);
+    } else if (ARadius > 0 && !IsEmpty()) {
+        StackBlur(*this, ARadius);
+    }
+    EndMap();
+}
+
+void TvxBitmap::Vignette(const TvxRect& ARect, float AFeather, TvxPathData* APath, float ACenterX, float ACenterY,
+                         float AOpacity) {
+    TvxRect d = BoundsRect();
+    vxOffsetRect(d, AFeather, AFeather);
+    auto p = MakeOwned<TvxPathData>();
+    const int grow = 2 * int(Round(AFeather));
+    auto t = MakeOwned<TvxBitmap>(FWidth + grow, FHeight + grow);
+    if (APath && !APath->Data().empty()) {
+        p->SetData(APath->Data());
+    } else {
+        TvxRect e = ARect;
+        vxOffsetRect(e, AFeather, AFeather);
+        p->AddEllipse(e);
+    }
+    TvxRect b = p->GetBounds();
+    p->Offset(-b.Left, -b.Top);
+    const float bw = vxRectWidth(b) == 0 ? 1e-6f : vxRectWidth(b);
+    const float bh = vxRectHeight(b) == 0 ? 1e-6f : vxRectHeight(b);
+    p->Scale(vxRectWidth(ARect) / bw, vxRectHeight(ARect) / bh);
+    p->Offset(FWidth * ACenterX - vxRectWidth(ARect) / 2 + AFeather,
+              FHeight * ACenterY - vxRectHeight(ARect) / 2 + AFeather);
+    b = p->GetBounds();
+    const float mx = std::min(0.0f, b.Left), my = std::min(0.0f, b.Top);
+    p->MoveTo({mx, my});
+    p->LineTo({mx, my + t->Height()});
+    p->LineTo({mx + t->Width(), my + t->Height()});
+    p->LineTo({mx + t->Width(), my});
+    p->ClosePath();
+    TvxCanvas* own = Canvas();
+    TvxCanvas* tc = t->Canvas();
+    if (own && tc) {
+        tc->Fill()->Assign(own->Fill());
+        tc->BeginScene();
+        tc->FillPath(p.get(), t->BoundsRect(), 1.0f);
+        tc->EndScene();
+        float feather = AFeather < 0 ? vxRectWidth(ARect) / 2 : AFeather;
+        if (feather > 0) {
+            t->Blur(int(Round(feather)));
+            d = TvxRect{FWidth / 2.0f - t->Width() / 2.0f, FHeight / 2.0f - t->Height() / 2.0f, 0, 0};
+            d.Right = d.Left + t->Width();
+            d.Bottom = d.Top + t->Height();
+        }
+        own->BeginScene();
+        own->DrawBitmap(t.get(), t->BoundsRect(), d, AOpacity, false, 1);
+        own->EndScene();
+    }
+    Changed();
+}
+
+TvxPoint TvxBitmap::Shadow(float AOpacity, int ADirection, float ADistance, float ASoftness, TvxColor AColor) {
+    const std::vector<uint8_t> mask = SaveAlphaMask();
+    FillColor(vxOpacity(AColor, AOpacity), true);
+    Blur(int(Trunc(ASoftness * 10 + 5)));
+    const float a = vxDegToRad(float(ADirection));
+    const int dx = -int(Round(std::cos(a) * ADistance)), dy = -int(Round(std::sin(a) * ADistance));
+    KnockOutAlphaMask(mask, dx, dy);
+    Changed();
+    return {float(dx), float(dy)};
+}
+
+} // namespace zf

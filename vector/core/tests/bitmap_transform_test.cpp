@@ -1,0 +1,239 @@
+// Whole-picture operations of the kit bitmap: quarter turns move pixels exactly, other angles grow the
+// bitmap, resizing keeps the picture whatever the blend mode, the stack blur's integer sums, the resampling
+// weights, and the tonal operations on straight colours.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "vector/core/bitmap.h"
+#include "vector/core/color.h"
+#include "vector/core/canvas_gdiplus.h"
+#include "vector/core/kit_start.h"
+#include "vector/core/resampling.h"
+
+namespace zf {
+namespace {
+
+class BitmapTransformTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        VxKitInit();
+        VxKitInitGdiPlus();
+    }
+};
+
+// Pixel (x, y) of the 3 x 2 picture is the word 0xFF0000nn with nn = 10 * y + x + 1.
+Owned<TvxBitmap> Numbered() {
+    auto b = MakeOwned<TvxBitmap>(3, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) b->SetPixels(x, y, 0xFF000000u | TvxColor(10 * y + x + 1));
+    return b;
+}
+
+TEST_F(BitmapTransformTest, QuarterTurnsMoveEveryPixelExactly) {
+    struct Case {
+        float angle;
+        int width, height;
+        std::vector<int> rows; // the numbers, row by row
+    };
+    const Case cases[] = {
+        {90, 2, 3, {11, 1, 12, 2, 13, 3}},
+        {180, 3, 2, {13, 12, 11, 3, 2, 1}},
+        {270, 2, 3, {3, 13, 2, 12, 1, 11}},
+        {-90, 2, 3, {3, 13, 2, 12, 1, 11}},
+        {360, 3, 2, {1, 2, 3, 11, 12, 13}},
+    };
+    for (const Case& c : cases) {
+        auto b = Numbered();
+        b->Rotate(c.angle, 0xFFFF0000); // the background must not show
+        ASSERT_EQ(b->Width(), c.width) << c.angle;
+        ASSERT_EQ(b->Height(), c.height) << c.angle;
+        std::vector<int> got;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) got.push_back(int(b->Pixels(x, y) & 0xFFFFFF));
+        EXPECT_EQ(got, c.rows) << c.angle;
+    }
+}
+
+TEST_F(BitmapTransformTest, RotateNinetyIsTheQuarterTurnOnTransparentBlack) {
+    auto b = Numbered();
+    int changes = 0;
+    b->SetOnChange([&](TObject*) { ++changes; });
+    b->Rotate90();
+    EXPECT_EQ(b->Pixels(0, 0), 0xFF00000Bu);
+    EXPECT_GT(changes, 0);
+    changes = 0;
+    b->Rotate(0, 0xFFFFFFFF);
+    EXPECT_EQ(changes, 0) << "a zero angle changes nothing and fires nothing";
+}
+
+TEST_F(BitmapTransformTest, FortyFiveDegreesGrowsTheBitmapWithBackgroundCorners) {
+    auto b = MakeOwned<TvxBitmap>(100, 100);
+    b->Clear(0xFF0000FF);
+    b->Rotate(45, 0xFFFFFFFF);
+    EXPECT_EQ(b->Width(), 141);
+    EXPECT_EQ(b->Height(), 141);
+    EXPECT_EQ(b->Pixels(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(b->Pixels(140, 140), 0xFFFFFFFFu);
+    EXPECT_EQ(b->Pixels(70, 70), 0xFF0000FFu) << "the picture lands in the middle";
+}
+
+TEST_F(BitmapTransformTest, FlipsMirrorAndTwiceGiveThePictureBack) {
+    auto b = MakeOwned<TvxBitmap>(3, 3);
+    for (int i = 0; i < 9; ++i) b->SetPixels(i % 3, i / 3, TvxColor(0xFF000000 + i));
+    b->FlipHorizontal();
+    EXPECT_EQ(b->Pixels(0, 0), 0xFF000006u);
+    EXPECT_EQ(b->Pixels(1, 1), 0xFF000004u) << "the middle row of an odd height stays";
+    b->FlipHorizontal();
+    b->FlipVertical();
+    EXPECT_EQ(b->Pixels(0, 0), 0xFF000002u);
+    EXPECT_EQ(b->Pixels(1, 2), 0xFF000007u);
+}
+
+TEST_F(BitmapTransformTest, ResizeLongestAndShortestKeepTheProportions) {
+    struct Case {
+        int w, h;
+        bool longest;
+        int size, ew, eh;
+    };
+    const Case cases[] = {{400, 200, true, 100, 100, 50},  {200, 400, true, 100, 50, 100},
+                          {400, 200, false, 100, 200, 100}, {200, 400, false, 100, 100, 200},
+                          {300, 300, true, 30, 30, 30}};
+    for (const Case& c : cases) {
+        auto b = MakeOwned<TvxBitmap>(c.w, c.h);
+        b->Clear(0xFF808080);
+        if (c.longest) b->ResizeLongest(c.size, false);
+        else b->ResizeShortest(c.size, false);
+        EXPECT_EQ(b->Width(), c.ew) << c.w << "x" << c.h;
+        EXPECT_EQ(b->Height(), c.eh) << c.w << "x" << c.h;
+        EXPECT_EQ(b->Pixels(c.ew / 2, c.eh / 2), 0xFF808080u);
+    }
+    auto empty = MakeOwned<TvxBitmap>(0, 0);
+    empty->ResizeLongest(100, true);
+    EXPECT_TRUE(empty->IsEmpty());
+}
+
+TEST_F(BitmapTransformTest, ResizingABlendModeBitmapKeepsThePicture) {
+    for (TvxBlendMode mode : {vxBlendNormal, vxBlendMultiply, vxBlendScreen}) {
+        for (bool draft : {true, false}) {
+            auto b = MakeOwned<TvxBitmap>(40, 20);
+            b->Clear(0xFF20A040);
+            b->SetBlendMode(mode);
+            b->ResizeLongest(10, draft);
+            ASSERT_EQ(b->Width(), 10);
+            EXPECT_EQ(b->Pixels(5, 2), 0xFF20A040u) << int(mode) << " draft " << draft;
+            EXPECT_EQ(b->BlendMode(), mode) << "the settings go with the picture";
+        }
+    }
+}
+
+TEST_F(BitmapTransformTest, StackBlurOfOneWhitePixel) {
+    auto b = MakeOwned<TvxBitmap>(3, 3);
+    b->SetPixels(1, 1, 0xFFFFFFFF);
+    b->Blur(1);
+    EXPECT_EQ(b->Pixels(1, 1), 0x3F3F3F3Fu) << "rows give 510 div 4 = 127, columns 254 div 4 = 63";
+    EXPECT_EQ(b->Pixels(0, 1), 0x1F1F1F1Fu);
+    EXPECT_EQ(b->Pixels(0, 0), 0x0F0F0F0Fu);
+
+    auto same = MakeOwned<TvxBitmap>(3, 3);
+    same->SetPixels(1, 1, 0xFFFFFFFF);
+    int changes = 0;
+    same->SetOnChange([&](TObject*) { ++changes; });
+    same->Blur(0);
+    EXPECT_EQ(same->Pixels(1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(changes, 1) << "the map bracket still reports";
+}
+
+TEST_F(BitmapTransformTest, StackBlurOfAFlatAreaStaysFlatAndCostsNoMoreForALargeRadius) {
+    auto b = MakeOwned<TvxBitmap>(64, 16);
+    b->Clear(0xFF336699);
+    b->Blur(40);
+    for (int x : {0, 31, 63}) EXPECT_EQ(b->Pixels(x, 8), 0xFF336699u) << x;
+}
+
+TEST_F(BitmapTransformTest, KernelBlurWeightsByAlphaAndLeavesTransparentAreasTransparent) {
+    auto kernel = MakeOwned<TvxBitmap>(3, 1);
+    kernel->Clear(0xFFFFFFFF);
+    auto b = MakeOwned<TvxBitmap>(5, 1);
+    b->SetPixels(1, 0, 0xFFFF0000);
+    b->SetPixels(2, 0, 0xFF0000FF);
+    b->Blur(0, kernel.get());
+    EXPECT_EQ(b->Pixels(4, 0), 0u);
+    EXPECT_EQ(vxRedComponent(b->Pixels(0, 0)), 255) << "only the red neighbour is opaque";
+    EXPECT_EQ(vxAlphaComponent(b->Pixels(1, 0)), 255);
+    EXPECT_EQ(vxRedComponent(b->Pixels(1, 0)), 128);
+    EXPECT_EQ(vxBlueComponent(b->Pixels(1, 0)), 128);
+}
+
+TEST_F(BitmapTransformTest, ResamplerAveragesWhenShrinkingAndRepeatsWhenEnlargingOneColumn) {
+    for (TvxInterpolationFilter f : {ifBox, ifHermite, ifBSpline, ifLanczos3, ifMitchell, ifLinear}) {
+        auto b = MakeOwned<TvxBitmap>(4, 1);
+        const uint8_t v[4] = {10, 20, 30, 40};
+        for (int x = 0; x < 4; ++x) b->SetPixels(x, 0, 0xFF000000u | v[x]);
+        b->Resize(2, 1, f);
+        EXPECT_EQ(b->Pixels(0, 0) & 0xFF, 15u) << int(f);
+        EXPECT_EQ(b->Pixels(1, 0) & 0xFF, 35u) << int(f);
+
+        auto one = MakeOwned<TvxBitmap>(1, 2);
+        one->SetPixels(0, 0, 0xFF112233);
+        one->SetPixels(0, 1, 0xFF112233);
+        one->Resize(5, 2, f);
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(one->Pixels(x, 0), 0xFF112233u) << int(f) << " " << x;
+    }
+    auto same = Numbered();
+    same->Resize(3, 2, ifLanczos3);
+    EXPECT_EQ(same->Pixels(2, 1), 0xFF00000Du);
+}
+
+TEST_F(BitmapTransformTest, KernelShapesMatchTheirFormulas) {
+    TvxMitchelInterpolation mitchell;
+    EXPECT_NEAR(mitchell.KernelValue(0), 8.0 / 9.0, 1e-12);
+    EXPECT_NEAR(mitchell.KernelValue(1.5), -7.0 / 18 * 3.375 + 2 * 2.25 - 5 + 16.0 / 9, 1e-12);
+    EXPECT_EQ(mitchell.KernelValue(2), 0);
+    TvxLanczosInterpolation lanczos;
+    EXPECT_EQ(lanczos.KernelValue(0), 1);
+    EXPECT_NEAR(lanczos.KernelValue(1), 0, 1e-12);
+    TvxBoxInterpolation box;
+    EXPECT_EQ(box.KernelValue(-0.5), 1);
+    EXPECT_EQ(box.KernelValue(0.5), 0);
+    TvxHermiteInterpolation hermite;
+    EXPECT_NEAR(hermite.KernelValue(0.5), 0.5, 1e-12);
+}
+
+TEST_F(BitmapTransformTest, TonalOperationsWorkOnStraightColoursAndKeepAlpha) {
+    auto pixel = [](TvxColor straight, auto op) {
+        auto b = MakeOwned<TvxBitmap>(1, 1);
+        b->SetPixels(0, 0, vxPremultyAlpha(straight));
+        op(*b);
+        return vxUnpremultyAlpha(b->Pixels(0, 0));
+    };
+    EXPECT_EQ(pixel(0xFFFF0000, [](TvxBitmap& b) { b.InvertColors(); }), 0xFF00FFFFu);
+    EXPECT_EQ(pixel(0xFF123456, [](TvxBitmap& b) { b.GrayScale(5); }), 0xFF123456u);
+    const TvxColor grey = pixel(0x80FF0000, [](TvxBitmap& b) { b.Desaturate(1); });
+    EXPECT_EQ(vxAlphaComponent(grey), 0x80);
+    EXPECT_NEAR(vxRedComponent(grey), vxBlueComponent(grey), 2);
+    EXPECT_EQ(pixel(0xFFC0C0C0, [](TvxBitmap& b) { b.MonoScale(0.5f, 0, 1); }), 0xFFFFFFFFu);
+    EXPECT_EQ(pixel(0xFF404040, [](TvxBitmap& b) { b.MonoScale(0.5f, 0, 1); }), 0xFF000000u);
+    EXPECT_EQ(pixel(0xFFFF0000, [](TvxBitmap& b) { b.FilterHue(350, 10); }), 0xFFFF0000u) << "red stays";
+    const TvxColor green = pixel(0xFF00FF00, [](TvxBitmap& b) { b.FilterHue(350, 10); });
+    EXPECT_EQ(vxRedComponent(green), vxGreenComponent(green)) << "other hues turn grey";
+    EXPECT_EQ(pixel(0x00000000, [](TvxBitmap& b) { b.ApplyThreshold(128); }), 0xFF000000u);
+    EXPECT_EQ(pixel(0xFFFFFFFF, [](TvxBitmap& b) { b.ApplyThreshold(128); }), 0xFFFFFFFFu);
+    EXPECT_EQ(pixel(0xFF808080, [](TvxBitmap& b) { b.FilterColors(1, 0, 0.5f); }), 0xFF800040u);
+    const TvxColor l = pixel(0xFFFFFFFF, [](TvxBitmap& b) { b.GrayScale(2); });
+    EXPECT_EQ(l, 0xFFFFFFFFu) << "white has L* 100";
+}
+
+TEST_F(BitmapTransformTest, ResizeCanvasCentresAndCrops) {
+    auto b = MakeOwned<TvxBitmap>(4, 4);
+    b->Clear(0xFF00FF00);
+    b->ResizeCanvas(8, 6, 0xFFFF0000);
+    EXPECT_EQ(b->Width(), 8);
+    EXPECT_EQ(b->Pixels(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(b->Pixels(4, 3), 0xFF00FF00u);
+    b->ResizeCanvas(2, 2, 0);
+    EXPECT_EQ(b->Pixels(0, 0), 0xFF00FF00u);
+}
+
+} // namespace
+} // namespace zf

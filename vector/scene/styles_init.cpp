@@ -1,0 +1,49 @@
+// The start of the styled layer: its classes become known to streams (the built-in style is read by class
+// name), the tree code learns the classes it recognises by identity, scenes join their style's list, and
+// the built-in style's compiled stream becomes the program resource "DEFAULTVXSTYLE".
+#include <string_view>
+
+#include "rtl/resource_stream.h"
+#include "vector/scene/background.h"
+#include "vector/scene/bitmap_effects.h"
+#include "vector/scene/callout_rectangle.h"
+#include "vector/scene/kit_registry.h"
+#include "vector/scene/path_object.h"
+#include "vector/scene/property_animations.h"
+#include "vector/scene/selection.h"
+#include "vector/scene/shapes.h"
+#include "vector/scene/text_object.h"
+#include "vector/scene/style_resources.h"
+
+namespace zf {
+
+// The compiled built-in style (made at build time from styles/default_style.txt).
+extern const unsigned char DefaultVxStyleData[];
+extern const unsigned long DefaultVxStyleSize;
+
+void VxSceneStylesInit() {
+    RegisterVXObjectsOnce("Shapes", {TvxLine::StaticClass(), TvxEllipse::StaticClass(), TvxCircle::StaticClass(),
+                            TvxPie::StaticClass(), TvxArc::StaticClass(), TvxRectangle::StaticClass(),
+                            TvxSidesRectangle::StaticClass(), TvxBlurRectangle::StaticClass(),
+                            TvxRoundRect::StaticClass(), TvxBlurRoundRect::StaticClass(),
+                            TvxCalloutRectangle::StaticClass(), TvxPath::StaticClass(),
+                            TvxScrollArrowLeft::StaticClass(), TvxScrollArrowRight::StaticClass(),
+                            TvxPaintBox::StaticClass(), TvxText::StaticClass()});
+    RegisterVXObjectsOnce("Effects", {TvxShadowEffect::StaticClass(), TvxBlurEffect::StaticClass(),
+                                      TvxGlowEffect::StaticClass(), TvxInnerGlowEffect::StaticClass(),
+                                      TvxBevelEffect::StaticClass(), TvxReflectionEffect::StaticClass()});
+    RegisterVXObjectsOnce("Selection", {TvxSelection::StaticClass(), TvxSelectionPoint::StaticClass(),
+                                        TvxDesignFrame::StaticClass()});
+    RegisterVXObjectsOnce("Layout", {TvxLayout::StaticClass(), TvxContent::StaticClass(), TvxBackground::StaticClass()});
+    RegisterClasses({TvxControl::StaticClass(), TvxShape::StaticClass(), TvxResources::StaticClass()});
+    TvxKitClasses& classes = VxKitClasses();
+    classes.Control = TvxControl::StaticClass();
+    classes.Content = TvxContent::StaticClass();
+    classes.CalloutRectangle = TvxCalloutRectangle::StaticClass();
+    RegisterPropertyAnimations();
+    InstallStyleHooks();
+    RegisterResource("DEFAULTVXSTYLE", "RCDATA",
+                     std::string_view(reinterpret_cast<const char*>(DefaultVxStyleData), DefaultVxStyleSize));
+}
+
+} // namespace zf

@@ -45,7 +45,7 @@ TvxObject* BuiltinStyle() { return BuiltinRoot(); }
 TvxObject* LoadBuiltinStyle() {
     if (!BuiltinRoot() && ResourceExists("defaultvxstyle", "RCDATA")) {
         TResourceStream stream("defaultvxstyle", "RCDATA");
-        BuiltinRoot() = CreateObjectFromBinStream(nullptr, &stream);
+        BuiltinRoot() = CreateStyleFromBinStream(nullptr, &stream);
     }
     return BuiltinRoot();
 }

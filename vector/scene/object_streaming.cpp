@@ -16,7 +16,8 @@ namespace {
 // Skips unknown or unreadable properties; optionally clears the names of the components it reads.
 class TvxObjectReader : public TReader {
 public:
-    TvxObjectReader(TStream* stream, bool clearNames) : TReader(stream), FClearNames(clearNames) {}
+    TvxObjectReader(TStream* stream, bool clearNames, bool skipUnknown = false)
+        : TReader(stream), FClearNames(clearNames), FSkipUnknown(skipUnknown) {}
 
     void ReadInto(TComponent* root) {
         ReadSignature();
@@ -51,6 +52,11 @@ private:
     void ReadChild(TComponent* parent) {
         TNestingGuard guard(FDepth);
         TComponentHeader header = ReadComponentHeader();
+        // A style part of a class this program does not link is passed over with its subtree.
+        if (FSkipUnknown && !GetClass(header.ClassName)) {
+            SkipRecord();
+            return;
+        }
         TObject* obj = CreateInstance(FindClass(header.ClassName), Root());
         auto* component = dynamic_cast<TComponent*>(obj);
         if (!component) {
@@ -65,7 +71,22 @@ private:
         ReadRecord(component);
     }
 
+    void SkipRecord() {
+        while (!EndOfList()) {
+            ReadStr();
+            SkipValue();
+        }
+        ReadListEnd();
+        while (!EndOfList()) {
+            TNestingGuard guard(FDepth);
+            ReadComponentHeader();
+            SkipRecord();
+        }
+        ReadListEnd();
+    }
+
     bool FClearNames;
+    bool FSkipUnknown;
     int FDepth = 0;
     std::vector<TComponent*> FLoaded;
 };
@@ -231,6 +252,26 @@ TvxObject* CreateObjectFromBinStream(TComponent* AOwner, TStream* S) {
         if (!cls) return nullptr;
         S->SetPosition(start);
         return ReadNewObject(cls, AOwner, S);
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
+
+TvxObject* CreateStyleFromBinStream(TComponent* AOwner, TStream* S) {
+    try {
+        int64_t start = S->Position();
+        TClass cls = StreamedObjectClass(S);
+        if (!cls) return nullptr;
+        S->SetPosition(start);
+        auto* obj = static_cast<TvxObject*>(CreateInstance(cls, AOwner));
+        try {
+            TvxObjectReader reader(S, true, true);
+            reader.ReadInto(obj);
+        } catch (...) {
+            obj->Free();
+            throw;
+        }
+        return obj;
     } catch (const Exception&) {
         return nullptr;
     }

@@ -12,6 +12,9 @@ class TvxObject;
 TvxObject* CreateObjectFromStream(TComponent* AOwner, TStream* S);
 // Reads in place from S's position.
 TvxObject* CreateObjectFromBinStream(TComponent* AOwner, TStream* S);
+// As CreateObjectFromBinStream for a style: parts of classes this program does not link (a style holds
+// the looks of every control) are passed over with their subtrees.
+TvxObject* CreateStyleFromBinStream(TComponent* AOwner, TStream* S);
 // nullptr for a nullptr object, which reads nothing.
 TvxObject* LoadObjectFromStream(TvxObject* AObject, TStream* S);
 

@@ -46,6 +46,9 @@ public:
     void SetPaintType(TvxTextPaintType Value);
     bool ShowShadow() const { return FShowShadow; }
     void SetShowShadow(bool Value) { ChangeLook(FShowShadow, Value, false); }
+    // Colour text of the shadow.
+    const std::string& ShadowColor() const { return FShadowColor; }
+    void SetShadowColor(const std::string& Value) { ChangeLook(FShadowColor, Value, false); }
     TvxBounds* TextPadding() const { return FTextPadding; }
     void SetTextPadding(TvxBounds* Value);
     TvxTextAlign VertTextAlign() const { return FVertTextAlign; }

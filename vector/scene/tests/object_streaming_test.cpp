@@ -2,6 +2,7 @@
 // event texts that carry live-object handles.
 #include <gtest/gtest.h>
 
+#include "framework/component_text.h"
 #include "rtl/int_text.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_stream.h"
@@ -143,6 +144,21 @@ TEST_F(ObjectStreamingTest, AnObjectThatFailsToReadIsFreed) {
         EXPECT_EQ(CreateObjectFromBinStream(withOwner ? owner.get() : nullptr, &binary), nullptr);
         EXPECT_EQ(owner->ComponentCount(), 0);
     }
+}
+
+// A style read for a program that does not link every control keeps the parts it knows.
+TEST_F(ObjectStreamingTest, AStylePassesOverPartsOfUnknownClasses) {
+    TStringStream text("object X: TTestShape\r\n  Caption = 'a'\r\n"
+                       "  object Y: TNotRegisteredAnywhere\r\n    Width = 3\r\n"
+                       "    object Z: TTestShape\r\n    end\r\n  end\r\n"
+                       "  object W: TTestShape\r\n    Caption = 'kept'\r\n  end\r\nend\r\n");
+    TMemoryStream binary;
+    ComponentTextToBinary(&text, &binary);
+    binary.SetPosition(0);
+    Owned<TvxObject> style(CreateStyleFromBinStream(nullptr, &binary));
+    ASSERT_NE(style, nullptr);
+    ASSERT_EQ(style->ChildrenCount(), 1) << "the unknown part goes with its whole subtree";
+    EXPECT_EQ(static_cast<TTestShape*>(style->Children(0))->Caption(), "kept");
 }
 
 TEST_F(ObjectStreamingTest, UnknownPropertiesAreSkipped) {

@@ -1,0 +1,174 @@
+// Buttons: the press cycle, toggles, the repeat rhythm on the injected clock, keys, default and cancel
+// buttons, double clicks, and the corner button's stored sides.
+#include <gtest/gtest.h>
+
+#include "rtl/memory_stream.h"
+#include "vector/controls/buttons.h"
+#include "vector/controls/tests/controls_fixture.h"
+#include "vector/scene/object_streaming.h"
+#include "vector/scene/shapes.h"
+
+namespace zf {
+namespace {
+
+using testing::ControlsTest;
+
+class ButtonTest : public ControlsTest {
+protected:
+    int clicks = 0;
+    template <class B> B* AddButton() {
+        auto* b = Add<B>(50, 50, 80, 22);
+        b->SetOnClick([this](TObject*) { ++clicks; });
+        return b;
+    }
+};
+
+TEST_F(ButtonTest, PressDragOutAndReleaseOutsideDoesNotClick) {
+    auto* b = AddButton<TvxButton>();
+    scene.MouseMoveTo(60, 60);
+    scene.MouseDownAt(mbLeft, 60, 60);
+    EXPECT_TRUE(b->IsPressed());
+    scene.MouseMoveTo(300, 200, {ssLeft});
+    EXPECT_FALSE(b->IsPressed()) << "the pressed look follows the pointer";
+    scene.MouseMoveTo(61, 61, {ssLeft});
+    EXPECT_TRUE(b->IsPressed());
+    scene.MouseMoveTo(300, 200, {ssLeft});
+    scene.MouseUpAt(mbLeft, 300, 200);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(b->IsPressed());
+    Click(b);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(b->IsPressed()) << "cleared before the click";
+}
+
+TEST_F(ButtonTest, StaysPressedTogglesOnEachPress) {
+    auto* b = AddButton<TvxButton>();
+    b->SetIsPressed(true);
+    EXPECT_FALSE(b->IsPressed()) << "writing IsPressed needs StaysPressed";
+    b->SetStaysPressed(true);
+    Click(b);
+    EXPECT_TRUE(b->IsPressed());
+    EXPECT_EQ(clicks, 1);
+    Click(b);
+    EXPECT_FALSE(b->IsPressed());
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ButtonTest, HeldSpeedButtonRepeatsAt600ThenEvery100Milliseconds) {
+    auto* b = AddButton<TvxSpeedButton>();
+    EXPECT_TRUE(b->RepeatClick());
+    for (int round = 0; round < 2; ++round) {
+        clicks = 0;
+        const TvxPoint p = Centre(b);
+        scene.MouseMoveTo(p.X, p.Y);
+        scene.MouseDownAt(mbLeft, p.X, p.Y);
+        Advance(590);
+        EXPECT_EQ(clicks, 0) << "nothing before 600 ms";
+        Advance(10);
+        EXPECT_EQ(clicks, 1) << "the first repeat at 600 ms";
+        Advance(100);
+        EXPECT_EQ(clicks, 2);
+        Advance(300);
+        EXPECT_EQ(clicks, 5);
+        scene.MouseUpAt(mbLeft, p.X, p.Y);
+        EXPECT_EQ(clicks, 6) << "the release inside adds the ordinary click";
+        Advance(1000);
+        EXPECT_EQ(clicks, 6) << "the release stops the repeat";
+    }
+}
+
+TEST_F(ButtonTest, KeysClickDefaultAndCancelButtons) {
+    struct Case {
+        uint16_t Key;
+        bool Default, Cancel;
+        int Clicks;
+        bool Consumed;
+    } cases[] = {{13, true, false, 1, true}, {27, false, true, 1, true}, {13, false, true, 0, false},
+                 {27, true, false, 0, false}};
+    for (const Case& c : cases) {
+        auto* b = AddButton<TvxButton>();
+        b->SetDefault(c.Default);
+        b->SetCancel(c.Cancel);
+        clicks = 0;
+        uint16_t key = c.Key;
+        b->DialogKeyChildren(key, {});
+        EXPECT_EQ(clicks, c.Clicks) << c.Key;
+        EXPECT_EQ(key == 0, c.Consumed) << c.Key;
+        b->Free();
+    }
+    auto* focused = AddButton<TvxButton>();
+    clicks = 0;
+    for (uint16_t key : {uint16_t(13), uint16_t(32), uint16_t(65)}) {
+        char32_t ch = 0;
+        uint16_t k = key;
+        focused->KeyDown(k, ch, {});
+    }
+    EXPECT_EQ(clicks, 2) << "Enter and Space click a focused button";
+}
+
+TEST_F(ButtonTest, DoubleClickFiresDblClickThenOneMoreClick) {
+    auto* b = AddButton<TvxButton>();
+    std::vector<std::string> log;
+    b->SetOnClick([&](TObject*) { log.push_back("click"); });
+    b->SetOnDblClick([&](TObject*) { log.push_back("dbl"); });
+    b->DblClick();
+    EXPECT_EQ(log, (std::vector<std::string>{"dbl", "click"}));
+}
+
+TEST_F(ButtonTest, HoverRaisesOpacityAndLeaveRestoresIt) {
+    auto* b = AddButton<TvxButton>();
+    b->SetShowHover(true);
+    b->SetOpacity(0.5f);
+    b->MouseEnter();
+    EXPECT_FLOAT_EQ(b->Opacity(), 0.7f);
+    b->MouseLeave();
+    EXPECT_FLOAT_EQ(b->Opacity(), 0.5f);
+}
+
+TEST_F(ButtonTest, CornerButtonShapesItsBackgroundAndKeepsEmptySidesThroughAStream) {
+    auto* b = AddButton<TvxCornerButton>();
+    b->SetSides({});
+    b->SetCorners({vxCornerTopLeft});
+    b->SetxRadius(7);
+    auto* back = dynamic_cast<TvxRectangle*>(b->FindResource("background"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Sides(), TvxSides{});
+    EXPECT_EQ(back->Corners(), TvxCorners{vxCornerTopLeft});
+    EXPECT_EQ(back->xRadius(), 7);
+
+    TMemoryStream stream;
+    b->SaveToBinStream(&stream);
+    stream.SetPosition(0);
+    Owned<TvxObject> copy(CreateObjectFromBinStream(nullptr, &stream));
+    auto* read = dynamic_cast<TvxCornerButton*>(copy.get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Sides(), TvxSides{});
+    EXPECT_EQ(read->Corners(), TvxCorners{vxCornerTopLeft});
+    EXPECT_EQ(read->xRadius(), 7);
+}
+
+TEST_F(ButtonTest, StreamRestoresAPressedToggleOnlyWithStaysPressed) {
+    for (bool stays : {true, false}) {
+        auto* b = AddButton<TvxButton>();
+        b->SetStaysPressed(true);
+        b->SetIsPressed(true);
+        b->SetStaysPressed(stays);
+        TMemoryStream stream;
+        b->SaveToBinStream(&stream);
+        stream.SetPosition(0);
+        Owned<TvxObject> copy(CreateObjectFromBinStream(nullptr, &stream));
+        EXPECT_EQ(dynamic_cast<TvxButton*>(copy.get())->IsPressed(), stays);
+        b->Free();
+    }
+}
+
+TEST_F(ButtonTest, PopupButtonFindsItsArrow) {
+    auto* b = AddButton<TvxPopupButton>();
+    EXPECT_NE(b->Arrow(), nullptr);
+    b->SetHotDisplay(true);
+    b->UpdateHotDisplay(false, false);
+    EXPECT_FLOAT_EQ(b->Arrow()->Opacity(), 0.5f) << "never fainter than half";
+}
+
+} // namespace
+} // namespace zf

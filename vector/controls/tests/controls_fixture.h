@@ -1,0 +1,70 @@
+#pragma once
+// What the control tests share: the kit started with the real canvas and the controls registered, a test
+// scene with a root background, a clock that moves only when the test moves it, and a helper that adds a
+// control with its built-in style applied.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "vector/controls/controls_start.h"
+#include "vector/scene/animation_clock.h"
+#include "vector/scene/background.h"
+#include "vector/scene/kit_timers.h"
+#include "vector/scene/tests/paint_test_shapes.h"
+
+namespace zf::testing {
+
+inline void StartControlsKit() {
+    StartPaintKit();
+    VxControlsKitInit();
+}
+
+class ControlsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { StartControlsKit(); }
+
+    uint64_t now = 1'000'000;
+    TTestScene scene{400, 300};
+    TvxBackground* root = nullptr;
+
+    void SetUp() override {
+        SetTimerClock([this] { return now; });
+        root = Create<TvxBackground>();
+        root->SetBounds(0, 0, 400, 300);
+        scene.AddObject(root);
+    }
+    void TearDown() override {
+        scene.RemoveObject(root);
+        root->Free();
+        FreeAniThread();
+        SetTimerClock(nullptr);
+    }
+    // Moves time on by ms in steps of at most 10 ms, letting the timers run after each.
+    void Advance(uint64_t ms) {
+        while (ms > 0) {
+            const uint64_t step = ms < 10 ? ms : 10;
+            now += step;
+            ms -= step;
+            ProcessTimers();
+        }
+    }
+    // A control of class C owned by the root, placed and styled.
+    template <class C> C* Add(float X, float Y, float W, float H) {
+        auto* c = Create<C>(root);
+        root->AddObject(c);
+        c->SetBounds(X, Y, W, H);
+        c->ApplyResource();
+        return c;
+    }
+    // The centre of a control in scene coordinates.
+    static TvxPoint Centre(TvxVisualObject* o) { return o->LocalToAbsolute({o->Width() / 2, o->Height() / 2}); }
+    void Click(TvxVisualObject* o) {
+        const TvxPoint p = Centre(o);
+        scene.MouseMoveTo(p.X, p.Y);
+        scene.MouseDownAt(mbLeft, p.X, p.Y);
+        scene.MouseUpAt(mbLeft, p.X, p.Y);
+    }
+};
+
+} // namespace zf::testing

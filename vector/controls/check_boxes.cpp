@@ -56,6 +56,22 @@ bool PressRelease(TvxVisualObject* c, float X, float Y, bool& Pressing, bool& Pr
 }
 
 bool IsToggleKey(uint16_t Key) { return Key == 13 || Key == 32; }
+
+void CheckableDefaults(TvxTextControl* c) {
+    c->SetAutoTranslate(true);
+    c->SetAutoCapture(true);
+    c->SetCanFocused(true);
+    c->SetTextAlign(vxTextAlignNear);
+    c->SetWidth(120);
+    c->SetHeight(19);
+}
+
+// An event text sets OnChange; a Boolean the checked state; anything else clears it.
+template <class C> void CheckableSetData(C* c, const Variant& Value) {
+    if (VarIsEvent(Value)) c->SetOnChange(VariantToEvent(Value));
+    else if ((Value.VType() & varTypeMask) == varBoolean) c->SetIsChecked(Value.AsBoolean());
+    else c->SetIsChecked(false);
+}
 } // namespace
 
 ZF_PUBLISHED(TvxCheckBox) {
@@ -76,22 +92,11 @@ ZF_IMPLEMENT_CLASS(TvxHudRadioButton)
 
 // --- TvxCheckBox ------------------------------------------------------------------------------------------
 
-TvxCheckBox::TvxCheckBox(TComponent* AOwner) : TvxTextControl(AOwner) {
-    FAutoTranslate = true;
-    SetAutoCapture(true);
-    SetCanFocused(true);
-    FTextAlign = vxTextAlignNear;
-    SetWidth(120);
-    SetHeight(19);
-}
+TvxCheckBox::TvxCheckBox(TComponent* AOwner) : TvxTextControl(AOwner) { CheckableDefaults(this); }
 
 Variant TvxCheckBox::GetData() { return Variant(FIsChecked); }
 
-void TvxCheckBox::SetData(const Variant& Value) {
-    if (VarIsEvent(Value)) SetOnChange(VariantToEvent(Value));
-    else if ((Value.VType() & varTypeMask) == varBoolean) SetIsChecked(Value.AsBoolean());
-    else SetIsChecked(false);
-}
+void TvxCheckBox::SetData(const Variant& Value) { CheckableSetData(this, Value); }
 
 void TvxCheckBox::FreeStyle() {
     FBackground = nullptr;
@@ -207,22 +212,11 @@ void TvxPathCheckBox::ApplyStyle() {
 
 // --- TvxRadioButton ---------------------------------------------------------------------------------------
 
-TvxRadioButton::TvxRadioButton(TComponent* AOwner) : TvxTextControl(AOwner) {
-    FAutoTranslate = true;
-    SetAutoCapture(true);
-    SetCanFocused(true);
-    FTextAlign = vxTextAlignNear;
-    SetWidth(120);
-    SetHeight(19);
-}
+TvxRadioButton::TvxRadioButton(TComponent* AOwner) : TvxTextControl(AOwner) { CheckableDefaults(this); }
 
 Variant TvxRadioButton::GetData() { return Variant(FIsChecked); }
 
-void TvxRadioButton::SetData(const Variant& Value) {
-    if (VarIsEvent(Value)) SetOnChange(VariantToEvent(Value));
-    else if ((Value.VType() & varTypeMask) == varBoolean) SetIsChecked(Value.AsBoolean());
-    else SetIsChecked(false);
-}
+void TvxRadioButton::SetData(const Variant& Value) { CheckableSetData(this, Value); }
 
 void TvxRadioButton::ApplyStyle() {
     TvxTextControl::ApplyStyle();

@@ -1,6 +1,12 @@
 #include "vector/controls/controls_start.h"
 
 #include "vector/controls/buttons.h"
+#include "vector/controls/dials.h"
+#include "vector/controls/drop_target.h"
+#include "vector/controls/indicators.h"
+#include "vector/controls/popups.h"
+#include "vector/controls/splitter.h"
+#include "vector/controls/window_parts.h"
 #include "vector/controls/check_boxes.h"
 #include "vector/controls/layouts.h"
 #include "vector/controls/scroll_box.h"
@@ -8,6 +14,7 @@
 #include "vector/controls/tracks.h"
 #include "vector/controls/wide_strings.h"
 #include "vector/scene/kit_registry.h"
+#include "vector/scene/visual_object_input.h"
 
 namespace zf {
 
@@ -17,20 +24,36 @@ namespace zf {
 void VxControlsKitInit() {
     RegisterClasses(ZF_CLASSES(C(TvxWideStrings), C(TvxWideStringList), C(TvxThumb), C(TvxScrollContent),
                                C(TvxTextControl), C(TvxCustomButton), C(TvxCustomTrack)));
-    RegisterVXObjectsOnce("Boxes", ZF_CLASSES(C(TvxCheckBox), C(TvxPathCheckBox), C(TvxRadioButton)));
-    RegisterVXObjectsOnce("Controls", ZF_CLASSES(C(TvxLabel), C(TvxValueLabel), C(TvxTrack), C(TvxScrollBar),
-                                                 C(TvxSmallScrollBar), C(TvxTrackBar)));
+    RegisterVXObjectsOnce("Popup", ZF_CLASSES(C(TvxPopup), C(TvxMessagePopup)));
+    RegisterClasses(ZF_CLASSES(C(TvxPopupItem), C(TvxProgressCell)));
+    RegisterVXObjectsOnce("Windows", ZF_CLASSES(C(TvxSizeGrip), C(TvxCloseButton)));
+    RegisterVXObjectsOnce("Boxes", ZF_CLASSES(C(TvxCheckBox), C(TvxPathCheckBox), C(TvxRadioButton), C(TvxGroupBox)));
+    RegisterVXObjectsOnce("Controls", ZF_CLASSES(C(TvxLabel), C(TvxValueLabel), C(TvxProgressBar), C(TvxTrack),
+                                                 C(TvxScrollBar), C(TvxSmallScrollBar), C(TvxAniIndicator),
+                                                 C(TvxTrackBar), C(TvxSplitter)));
     RegisterVXObjectsOnce("Buttons", ZF_CLASSES(C(TvxButton), C(TvxRoundButton), C(TvxCircleButton),
-                                                C(TvxSpeedButton), C(TvxCornerButton), C(TvxPopupButton)));
-    RegisterVXObjectsOnce("HUD", ZF_CLASSES(C(TvxHudButton), C(TvxHudSpeedButton), C(TvxHudTrack), C(TvxHudTrackBar),
-                                            C(TvxHudScrollBar), C(TvxHudLabel), C(TvxHudCheckBox),
-                                            C(TvxHudRadioButton), C(TvxHudRoundButton), C(TvxHudCornerButton),
+                                                C(TvxSpeedButton), C(TvxCornerButton), C(TvxColorButton),
+                                                C(TvxAngleButton), C(TvxPopupButton)));
+    RegisterVXObjectsOnce("HUD", ZF_CLASSES(C(TvxHudButton), C(TvxHudSpeedButton), C(TvxHudAngleButton), C(TvxHudTrack),
+                                            C(TvxHudTrackBar), C(TvxHudScrollBar), C(TvxHudLabel), C(TvxHudCheckBox),
+                                            C(TvxHudRadioButton), C(TvxHudGroupBox), C(TvxHudCloseButton),
+                                            C(TvxHudSizeGrip), C(TvxHudRoundButton), C(TvxHudCornerButton),
                                             C(TvxHudCircleButton)));
+    RegisterVXObjectsOnce("Ext. Controls", ZF_CLASSES(C(TvxDropTarget)));
     RegisterVXObjectsOnce("Layout", ZF_CLASSES(C(TvxScaledLayout), C(TvxGridLayout), C(TvxSplitLayout),
                                                C(TvxNonVXLayout)));
     RegisterVXObjectsOnce("Controls", ZF_CLASSES(C(TvxScrollBox), C(TvxVertScrollBox), C(TvxFramedScrollBox),
                                                  C(TvxFramedVertScrollBox)));
-    VxKitClasses().ScrollContent = TvxScrollContent::StaticClass();
+    TvxKitClasses& kit = VxKitClasses();
+    kit.ScrollContent = TvxScrollContent::StaticClass();
+    kit.Popup = TvxPopup::StaticClass();
+    kit.PopupItem = TvxPopupItem::StaticClass();
+    VxInputHooks().PopupModal = [](TvxVisualObject* APopup) {
+        if (auto* popup = dynamic_cast<TvxPopup*>(APopup)) {
+            popup->SetStaysOpen(false);
+            popup->PopupModal();
+        }
+    };
 }
 
 #undef C

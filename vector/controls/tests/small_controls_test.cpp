@@ -1,0 +1,217 @@
+// The small controls: close button, progress bar, animation indicator, angle button, colour button,
+// splitter and drop target.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/lcl/dragdrop.h"
+#include "vector/controls/dials.h"
+#include "vector/controls/drop_target.h"
+#include "vector/controls/indicators.h"
+#include "vector/controls/splitter.h"
+#include "vector/controls/tests/controls_fixture.h"
+#include "vector/controls/window_parts.h"
+#include "vector/core/bounds.h"
+#include "vector/core/brush.h"
+#include "vector/core/positions.h"
+#include "vector/scene/property_animations.h"
+#include "vector/scene/scene_dragdrop.h"
+#include "vector/scene/shapes.h"
+#include "vector/scene/text_object.h"
+
+namespace zf {
+namespace {
+
+using testing::ControlsTest;
+
+class SmallControlsTest : public ControlsTest {};
+
+TEST_F(SmallControlsTest, CloseButtonFiresItsClickWhereverTheReleaseLands) {
+    auto* close = Add<TvxCloseButton>(10, 10, 20, 20);
+    int clicks = 0, baseClicks = 0;
+    close->SetOnCloseClick([&](TObject*) { ++clicks; });
+    close->SetOnClick([&](TObject*) { ++baseClicks; });
+    scene.MouseMoveTo(20, 20);
+    scene.MouseDownAt(mbLeft, 20, 20);
+    scene.MouseUpAt(mbLeft, 300, 200);
+    EXPECT_EQ(clicks, 1) << "outside a scene's form nothing closes, the event still fires";
+    EXPECT_EQ(baseClicks, 0);
+    scene.MouseDownAt(mbRight, 20, 20);
+    scene.MouseUpAt(mbRight, 20, 20);
+    EXPECT_EQ(clicks, 1) << "the right button does nothing of its own";
+}
+
+TEST_F(SmallControlsTest, ProgressBarSizesItsIndicator) {
+    auto* bar = Add<TvxProgressBar>(10, 10, 104, 20);
+    auto* track = dynamic_cast<TvxShape*>(bar->FindResource("htrack"));
+    auto* ind = dynamic_cast<TvxShape*>(bar->FindResource("hindicator"));
+    ASSERT_NE(track, nullptr);
+    ASSERT_NE(ind, nullptr);
+    bar->SetValue(150);
+    EXPECT_FLOAT_EQ(bar->Value(), 100);
+    bar->SetValue(-1);
+    EXPECT_FLOAT_EQ(bar->Value(), 0);
+    bar->SetValue(50);
+    // 104 wide track; the indicator keeps the inset the last layout gave it (1, the stroke): (104 - 2) x 0.5.
+    EXPECT_FLOAT_EQ(ind->Width(), 51);
+    EXPECT_TRUE(ind->Visible());
+    EXPECT_EQ(ind->Fill()->SolidColor(), 0xFFFFA500u);
+    EXPECT_EQ(ind->Stroke()->Style(), vxBrushNone);
+    EXPECT_FLOAT_EQ(ind->Padding()->Left(), 1) << "inset by the stroke";
+    bar->SetValue(1);
+    EXPECT_FALSE(ind->Visible()) << "2 pixels or less hide it";
+    bar->Stroke()->SetStyle(vxBrushNone);
+    EXPECT_FLOAT_EQ(ind->Padding()->Left(), 0);
+    bar->SetOrientation(vxVertical);
+    EXPECT_FALSE(track->Visible());
+}
+
+TEST_F(SmallControlsTest, AniIndicatorGeometryAndPhases) {
+    auto* ind = Add<TvxAniIndicator>(0, 0, 40, 40);
+    // A grey still ring: spokes from radius 7.30 to 14.59 around (20, 20), stroke 2.70.
+    const float r0 = 20, s = r0 / 3.7f, r = r0 - s;
+    EXPECT_NEAR(r, 14.59f, 0.01f);
+    EXPECT_NEAR(r / 2, 7.30f, 0.01f);
+    EXPECT_NEAR(s / 2, 2.70f, 0.01f);
+    // Eight dots spread their dark phases over one period.
+    std::vector<int> phases;
+    for (int i = 0; i < 8; ++i)
+        for (int a = 0; a < 30; ++a)
+            if (TvxAniIndicator::ElementAlpha(i, 8, a) == 1) phases.push_back(a);
+    EXPECT_EQ(phases, (std::vector<int>{0, 3, 7, 11, 15, 18, 22, 26}));
+    ind->SetIndicatorEnabled(true);
+    EXPECT_TRUE(ind->ClockAnimation()->Running());
+    Advance(1000);
+    EXPECT_NEAR(ind->ClockObject()->RotateAngle(), 36, 1) << "360 degrees in 10 s";
+    ind->SetIndicatorEnabled(false);
+    const float stopped = ind->ClockObject()->RotateAngle();
+    Advance(500);
+    EXPECT_FLOAT_EQ(ind->ClockObject()->RotateAngle(), stopped);
+}
+
+TEST_F(SmallControlsTest, AngleButtonFollowsThePointer) {
+    auto* dial = Add<TvxAngleButton>(100, 100, 30, 30);
+    struct Case {
+        float Dx, Dy, Frequency, Expected;
+    } cases[] = {{0, -10, 0, 90}, {0, 10, 0, -90}, {-10, 0, 0, 180}, {10 * std::cos(0.6632251f), -10 * std::sin(0.6632251f), 15, 45}};
+    for (const Case& c : cases) {
+        dial->SetFrequency(c.Frequency);
+        dial->MouseDown(mbLeft, {ssLeft}, 15, 15);
+        dial->MouseMove({ssLeft}, 15 + c.Dx, 15 + c.Dy, 0, 0);
+        dial->MouseUp(mbLeft, {}, 15 + c.Dx, 15 + c.Dy);
+        EXPECT_NEAR(dial->Value(), c.Expected, 1e-3) << c.Dx << "," << c.Dy;
+    }
+    dial->SetValue(37.5f);
+    EXPECT_FLOAT_EQ(dial->Value(), 30) << "2.5 steps round to 2";
+    auto* tick = dynamic_cast<TvxVisualObject*>(dial->FindResource("tick"));
+    ASSERT_NE(tick, nullptr);
+    dial->SetFrequency(0);
+    dial->SetValue(90);
+    EXPECT_FLOAT_EQ(std::fmod(tick->RotateAngle() + 360, 360), 270) << "rotated by -90";
+    dial->SetShowValue(true);
+    dial->SetValue(45.4f);
+    EXPECT_EQ(dynamic_cast<TvxText*>(dial->FindResource("text"))->Text(), "45\u00b0");
+    dial->SetValue(400);
+    EXPECT_FLOAT_EQ(dial->Value(), 400) << "no range";
+}
+
+TEST_F(SmallControlsTest, AngleButtonWithoutTrackingReportsOnceAtTheRelease) {
+    auto* dial = Add<TvxAngleButton>(100, 100, 30, 30);
+    dial->SetTracking(false);
+    int changes = 0;
+    dial->SetOnChange([&](TObject*) { ++changes; });
+    dial->MouseDown(mbLeft, {ssLeft}, 15, 15);
+    dial->MouseMove({ssLeft}, 15, 5, 0, 0);
+    dial->MouseMove({ssLeft}, 5, 15, 0, 0);
+    EXPECT_EQ(changes, 0);
+    dial->MouseUp(mbLeft, {}, 5, 15);
+    EXPECT_EQ(changes, 1);
+    dial->MouseDown(mbLeft, {ssLeft}, 15, 15);
+    dial->MouseMove({ssLeft}, 5, 15, 0, 0);
+    dial->MouseUp(mbLeft, {}, 5, 15);
+    EXPECT_EQ(changes, 1) << "the same value at the release reports nothing";
+}
+
+TEST_F(SmallControlsTest, ColorButtonFillPaddingAndEvents) {
+    struct Case {
+        float Width, Padding;
+    } cases[] = {{80, 8}, {85, 8}, {95, 10}};
+    for (const Case& c : cases) {
+        auto* b = Add<TvxColorButton>(10, 10, c.Width, 22);
+        b->ApplyStyle();
+        ASSERT_NE(b->FillPart(), nullptr);
+        EXPECT_FLOAT_EQ(b->FillPart()->Padding()->Left(), c.Padding) << c.Width;
+        b->Free();
+    }
+    auto* b = Add<TvxColorButton>(10, 10, 80, 22);
+    int changes = 0;
+    b->SetOnChange([&](TObject*) { ++changes; });
+    b->SetColor("#FF00FF00");
+    b->SetColor("#FF00FF00");
+    EXPECT_EQ(changes, 2) << "every write reports";
+    EXPECT_EQ(b->FillPart()->Fill()->Color(), "#FF00FF00");
+    int asked = 0;
+    b->SetOnOpenColorDialog([&](TObject*, bool& Handled) {
+        ++asked;
+        Handled = true;
+    });
+    Click(b);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(b->Color(), "#FF00FF00") << "a handled request opens nothing and changes nothing";
+}
+
+TEST_F(SmallControlsTest, SplitterResizesItsNeighbour) {
+    auto* panel = Create<TvxLayout>(root);
+    root->AddObject(panel);
+    panel->SetWidth(100);
+    panel->SetAlign(vaLeft);
+    auto* split = Create<TvxSplitter>(root);
+    root->AddObject(split);
+    split->SetAlign(vaLeft);
+    split->ApplyResource();
+    root->Realign();
+    ASSERT_FLOAT_EQ(split->Position()->X(), 100);
+    int changed = 0;
+    split->SetOnChanged([&](TObject*) { ++changed; });
+    // Scene points: the splitter follows the panel it resizes.
+    scene.MouseMoveTo(102, 50);
+    scene.MouseDownAt(mbLeft, 102, 50);
+    EXPECT_EQ(split->ResizedControl(), panel);
+    scene.MouseMoveTo(132, 50, {ssLeft});
+    EXPECT_FLOAT_EQ(panel->Width(), 130);
+    scene.MouseMoveTo(12, 50, {ssLeft});
+    EXPECT_FLOAT_EQ(panel->Width(), 20) << "stops at MinSize";
+    scene.MouseUpAt(mbLeft, 12, 50);
+    EXPECT_EQ(changed, 1);
+    split->SetAlign(vaBottom);
+    EXPECT_EQ(split->Cursor(), -15);
+    split->SetAlign(vaMostTop);
+    split->MouseDown(mbLeft, {ssLeft}, 2, 2);
+    EXPECT_EQ(split->ResizedControl(), nullptr);
+    split->MouseUp(mbLeft, {}, 2, 2);
+    EXPECT_EQ(changed, 2) << "a release fires even when nothing was resized";
+}
+
+TEST_F(SmallControlsTest, DropTargetReportsADropFromAnotherProgramAfterTheDropEvent) {
+    auto* target = Add<TvxDropTarget>(50, 50, 120, 120);
+    std::vector<std::string> log;
+    target->SetOnDragDrop([&](TObject*, const TvxDragObject&, const TvxPoint&) { log.push_back("OnDragDrop"); });
+    target->SetOnDroped([&](TObject*, const TvxDragObject& Data, const TvxPoint&) {
+        log.push_back("OnDroped");
+        ASSERT_EQ(Data.Files.size(), 2u);
+        EXPECT_EQ(Data.Files[0], "/tmp/a b.png");
+        EXPECT_EQ(Data.Files[1], "/tmp/\u00e9.jpg");
+    });
+    target->SetOnDragOver([](TObject*, const TvxDragObject&, const TvxPoint&, bool& Accept) { Accept = false; });
+    TExternalDragData external;
+    external.Files = ParseUriList("# a comment\r\nfile:///tmp/a%20b.png\r\nfile:///tmp/%C3%A9.jpg\r\n");
+    const TvxDragObject data = VxDragDataFromExternal(external);
+    const TvxPoint at{100, 100};
+    TvxVisualObject* found = root->FindDropTarget(at, data);
+    EXPECT_EQ(found, target) << "it accepts whatever its handler answers";
+    found->DragDrop(data, found->AbsoluteToLocal(at));
+    EXPECT_EQ(log, (std::vector<std::string>{"OnDragDrop", "OnDroped"}));
+}
+
+} // namespace
+} // namespace zf

@@ -1,6 +1,8 @@
 #include "vector/controls/controls_start.h"
 
 #include "vector/controls/buttons.h"
+#include "vector/controls/cells.h"
+#include "vector/controls/panels.h"
 #include "vector/controls/dials.h"
 #include "vector/controls/drop_target.h"
 #include "vector/controls/indicators.h"
@@ -25,7 +27,11 @@ void VxControlsKitInit() {
     RegisterClasses(ZF_CLASSES(C(TvxWideStrings), C(TvxWideStringList), C(TvxThumb), C(TvxScrollContent),
                                C(TvxTextControl), C(TvxCustomButton), C(TvxCustomTrack)));
     RegisterVXObjectsOnce("Popup", ZF_CLASSES(C(TvxPopup), C(TvxMessagePopup)));
-    RegisterClasses(ZF_CLASSES(C(TvxPopupItem), C(TvxProgressCell)));
+    RegisterClasses(ZF_CLASSES(C(TvxPopupItem), C(TvxProgressCell), C(TvxSelectionItem), C(TvxCheckCell)));
+    RegisterVXObjectsOnce("Controls", ZF_CLASSES(C(TvxPanel), C(TvxCalloutPanel)));
+    RegisterVXObjectsOnce("Tool and Status", ZF_CLASSES(C(TvxStatusBar), C(TvxToolBar)));
+    RegisterVXObjectsOnce("HUD", ZF_CLASSES(C(TvxHudPanel), C(TvxHudStatusBar)));
+    RegisterVXObjectsOnce("Buttons", ZF_CLASSES(C(TvxTimeButton)));
     RegisterVXObjectsOnce("Windows", ZF_CLASSES(C(TvxSizeGrip), C(TvxCloseButton)));
     RegisterVXObjectsOnce("Boxes", ZF_CLASSES(C(TvxCheckBox), C(TvxPathCheckBox), C(TvxRadioButton), C(TvxGroupBox)));
     RegisterVXObjectsOnce("Controls", ZF_CLASSES(C(TvxLabel), C(TvxValueLabel), C(TvxProgressBar), C(TvxTrack),

@@ -3,6 +3,7 @@
 #include "vector/controls/buttons.h"
 #include "vector/controls/cells.h"
 #include "vector/controls/panels.h"
+#include "vector/controls/picture_buttons.h"
 #include "vector/controls/dials.h"
 #include "vector/controls/drop_target.h"
 #include "vector/controls/indicators.h"
@@ -31,7 +32,8 @@ void VxControlsKitInit() {
     RegisterVXObjectsOnce("Controls", ZF_CLASSES(C(TvxPanel), C(TvxCalloutPanel)));
     RegisterVXObjectsOnce("Tool and Status", ZF_CLASSES(C(TvxStatusBar), C(TvxToolBar)));
     RegisterVXObjectsOnce("HUD", ZF_CLASSES(C(TvxHudPanel), C(TvxHudStatusBar)));
-    RegisterVXObjectsOnce("Buttons", ZF_CLASSES(C(TvxTimeButton)));
+    RegisterVXObjectsOnce("Tool and Status", ZF_CLASSES(C(TvxToolButton), C(TvxToolPathButton)));
+    RegisterVXObjectsOnce("Buttons", ZF_CLASSES(C(TvxBitmapButton), C(TvxPathButton), C(TvxTimeButton)));
     RegisterVXObjectsOnce("Windows", ZF_CLASSES(C(TvxSizeGrip), C(TvxCloseButton)));
     RegisterVXObjectsOnce("Boxes", ZF_CLASSES(C(TvxCheckBox), C(TvxPathCheckBox), C(TvxRadioButton), C(TvxGroupBox)));
     RegisterVXObjectsOnce("Controls", ZF_CLASSES(C(TvxLabel), C(TvxValueLabel), C(TvxProgressBar), C(TvxTrack),

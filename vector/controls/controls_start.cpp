@@ -10,6 +10,7 @@
 #include "vector/controls/popups.h"
 #include "vector/controls/splitter.h"
 #include "vector/controls/window_parts.h"
+#include "vector/controls/windows.h"
 #include "vector/controls/check_boxes.h"
 #include "vector/controls/layouts.h"
 #include "vector/controls/scroll_box.h"
@@ -33,7 +34,10 @@ void VxControlsKitInit() {
     RegisterVXObjectsOnce("Tool and Status", ZF_CLASSES(C(TvxStatusBar), C(TvxToolBar)));
     RegisterVXObjectsOnce("HUD", ZF_CLASSES(C(TvxHudPanel), C(TvxHudStatusBar)));
     RegisterVXObjectsOnce("Tool and Status", ZF_CLASSES(C(TvxToolButton), C(TvxToolPathButton)));
-    RegisterVXObjectsOnce("Buttons", ZF_CLASSES(C(TvxBitmapButton), C(TvxPathButton), C(TvxTimeButton)));
+    RegisterVXObjectsOnce("Buttons", ZF_CLASSES(C(TvxBitmapButton), C(TvxPathButton), C(TvxBitmapStateButton),
+                                                C(TvxTimeButton)));
+    RegisterVXObjectsOnce("HUD", ZF_CLASSES(C(TvxHudWindow)));
+    RegisterClasses(ZF_CLASSES(C(TvxWindow), C(TvxLayerWindow)));
     RegisterVXObjectsOnce("Windows", ZF_CLASSES(C(TvxSizeGrip), C(TvxCloseButton)));
     RegisterVXObjectsOnce("Boxes", ZF_CLASSES(C(TvxCheckBox), C(TvxPathCheckBox), C(TvxRadioButton), C(TvxGroupBox)));
     RegisterVXObjectsOnce("Controls", ZF_CLASSES(C(TvxLabel), C(TvxValueLabel), C(TvxProgressBar), C(TvxTrack),

@@ -6,6 +6,7 @@
 #include "vector/controls/picture_buttons.h"
 #include "vector/controls/dials.h"
 #include "vector/controls/drop_target.h"
+#include "vector/controls/image_control.h"
 #include "vector/controls/indicators.h"
 #include "vector/controls/popups.h"
 #include "vector/controls/splitter.h"
@@ -30,7 +31,7 @@ void VxControlsKitInit() {
                                C(TvxTextControl), C(TvxCustomButton), C(TvxCustomTrack)));
     RegisterVXObjectsOnce("Popup", ZF_CLASSES(C(TvxPopup), C(TvxMessagePopup)));
     RegisterClasses(ZF_CLASSES(C(TvxPopupItem), C(TvxProgressCell), C(TvxSelectionItem), C(TvxCheckCell)));
-    RegisterVXObjectsOnce("Controls", ZF_CLASSES(C(TvxPanel), C(TvxCalloutPanel)));
+    RegisterVXObjectsOnce("Controls", ZF_CLASSES(C(TvxPanel), C(TvxCalloutPanel), C(TvxImageControl)));
     RegisterVXObjectsOnce("Tool and Status", ZF_CLASSES(C(TvxStatusBar), C(TvxToolBar)));
     RegisterVXObjectsOnce("HUD", ZF_CLASSES(C(TvxHudPanel), C(TvxHudStatusBar)));
     RegisterVXObjectsOnce("Tool and Status", ZF_CLASSES(C(TvxToolButton), C(TvxToolPathButton)));

@@ -5,7 +5,7 @@
 #include "vector/controls/panels.h"
 #include "vector/controls/picture_buttons.h"
 #include "vector/controls/dials.h"
-#include "vector/controls/drop_target.h"
+#include "vector/controls/small_kit_controls.h"
 #include "vector/controls/image_control.h"
 #include "vector/controls/indicators.h"
 #include "vector/controls/popups.h"
@@ -52,7 +52,9 @@ void VxControlsKitInit() {
                                             C(TvxHudRadioButton), C(TvxHudGroupBox), C(TvxHudCloseButton),
                                             C(TvxHudSizeGrip), C(TvxHudRoundButton), C(TvxHudCornerButton),
                                             C(TvxHudCircleButton)));
-    RegisterVXObjectsOnce("Ext. Controls", ZF_CLASSES(C(TvxDropTarget)));
+    RegisterVXObjectsOnce("Ext. Controls", ZF_CLASSES(C(TvxIPhoneButton), C(TvxDropTarget)));
+    RegisterVXObjectsOnce("Math", ZF_CLASSES(C(TvxPlotGrid)));
+    RegisterClasses(ZF_CLASSES(C(TvxDockBar)));
     RegisterVXObjectsOnce("Layout", ZF_CLASSES(C(TvxScaledLayout), C(TvxGridLayout), C(TvxSplitLayout),
                                                C(TvxNonVXLayout)));
     RegisterVXObjectsOnce("Controls", ZF_CLASSES(C(TvxScrollBox), C(TvxVertScrollBox), C(TvxFramedScrollBox),

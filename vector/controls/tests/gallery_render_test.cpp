@@ -5,7 +5,7 @@
 #include <string>
 
 #include "testkit/reference_png.h"
-#include "vector/controls/drop_target.h"
+#include "vector/controls/small_kit_controls.h"
 #include "vector/controls/popups.h"
 #include "vector/controls/scroll_box.h"
 #include "vector/controls/splitter.h"

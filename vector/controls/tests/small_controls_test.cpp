@@ -6,7 +6,7 @@
 
 #include "platform/lcl/dragdrop.h"
 #include "vector/controls/dials.h"
-#include "vector/controls/drop_target.h"
+#include "vector/controls/small_kit_controls.h"
 #include "vector/controls/indicators.h"
 #include "vector/controls/splitter.h"
 #include "vector/controls/tests/controls_fixture.h"
@@ -211,6 +211,48 @@ TEST_F(SmallControlsTest, DropTargetReportsADropFromAnotherProgramAfterTheDropEv
     EXPECT_EQ(found, target) << "it accepts whatever its handler answers";
     found->DragDrop(data, found->AbsoluteToLocal(at));
     EXPECT_EQ(log, (std::vector<std::string>{"OnDragDrop", "OnDroped"}));
+}
+
+TEST_F(SmallControlsTest, DockBarRowRestsAndMagnifies) {
+    auto* dock = Add<TvxDockBar>(0, 100, 300, 80);
+    std::vector<TvxLayout*> items;
+    for (float x : {50.f, 10.f, 30.f}) {
+        auto* item = Create<TvxLayout>(dock);
+        dock->AddObject(item);
+        item->Position()->SetX(x);
+        items.push_back(item);
+    }
+    dock->Realign();
+    // At rest, by previous X: items[1], items[2], items[0], 32 each, centred, flush with the bottom.
+    EXPECT_FLOAT_EQ(items[1]->Position()->X(), 150 - 48);
+    EXPECT_FLOAT_EQ(items[2]->Position()->X(), 150 - 16);
+    EXPECT_FLOAT_EQ(items[0]->Position()->X(), 150 + 16);
+    EXPECT_FLOAT_EQ(items[0]->Position()->Y(), 80 - 32);
+    dock->MouseMove({}, 150, 70, 0, 0);
+    EXPECT_FLOAT_EQ(items[2]->Width(), 64) << "the item under the mouse is largest";
+    EXPECT_GT(items[1]->Width(), 32);
+    EXPECT_LT(items[1]->Width(), 64);
+    EXPECT_FLOAT_EQ(items[2]->Position()->Y(), 80 - 64 - 1) << "one unit above the edge";
+    dock->MouseLeave();
+    EXPECT_FLOAT_EQ(items[2]->Width(), 32);
+}
+
+TEST_F(SmallControlsTest, PlotGridLines) {
+    auto* grid = Create<TvxPlotGrid>(root);
+    root->AddObject(grid);
+    grid->SetBounds(0, 0, 20, 0);
+    grid->SetFrequency(-1);
+    EXPECT_FLOAT_EQ(grid->Frequency(), 0.001f);
+    grid->SetFrequency(5);
+    scene.Recording()->Calls.clear();
+    scene.Canvas()->SetMatrix(grid->AbsoluteMatrix());
+    grid->Paint();
+    std::vector<float> xs;
+    for (const auto& call : scene.Recording()->Calls)
+        if (call.Name == "DrawLine") xs.push_back(call.Rect.Left);
+    // The centre line (2 thick) once at 10 + 1, then 5 either side (1 thick): 15.5 and 5.5; no horizontal line
+    // for a height of 0.
+    EXPECT_EQ(xs, (std::vector<float>{11, 15.5f, 5.5f}));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "vector/controls/window_parts.h"
 #include "vector/controls/windows.h"
 #include "vector/controls/check_boxes.h"
+#include "vector/controls/colour_chooser.h"
 #include "vector/controls/layouts.h"
 #include "vector/controls/scroll_box.h"
 #include "vector/controls/text_control.h"
@@ -54,6 +55,7 @@ void VxControlsKitInit() {
                                             C(TvxHudCircleButton)));
     RegisterVXObjectsOnce("Ext. Controls", ZF_CLASSES(C(TvxIPhoneButton), C(TvxDropTarget)));
     RegisterVXObjectsOnce("Math", ZF_CLASSES(C(TvxPlotGrid)));
+    RegisterVXObjectsOnce("Colors", ZF_CLASSES(C(TvxColorQuad), C(TvxColorPicker), C(TvxColorBox)));
     RegisterClasses(ZF_CLASSES(C(TvxDockBar)));
     RegisterVXObjectsOnce("Layout", ZF_CLASSES(C(TvxScaledLayout), C(TvxGridLayout), C(TvxSplitLayout),
                                                C(TvxNonVXLayout)));

@@ -5,6 +5,7 @@
 #include "vector/controls/panels.h"
 #include "vector/controls/picture_buttons.h"
 #include "vector/controls/dials.h"
+#include "vector/controls/gradient_edit.h"
 #include "vector/controls/small_kit_controls.h"
 #include "vector/controls/image_control.h"
 #include "vector/controls/indicators.h"
@@ -55,7 +56,7 @@ void VxControlsKitInit() {
                                             C(TvxHudCircleButton)));
     RegisterVXObjectsOnce("Ext. Controls", ZF_CLASSES(C(TvxIPhoneButton), C(TvxDropTarget)));
     RegisterVXObjectsOnce("Math", ZF_CLASSES(C(TvxPlotGrid)));
-    RegisterVXObjectsOnce("Colors", ZF_CLASSES(C(TvxColorQuad), C(TvxColorPicker), C(TvxColorBox)));
+    RegisterVXObjectsOnce("Colors", ZF_CLASSES(C(TvxColorQuad), C(TvxColorPicker), C(TvxGradientEdit), C(TvxColorBox)));
     RegisterClasses(ZF_CLASSES(C(TvxDockBar)));
     RegisterVXObjectsOnce("Layout", ZF_CLASSES(C(TvxScaledLayout), C(TvxGridLayout), C(TvxSplitLayout),
                                                C(TvxNonVXLayout)));

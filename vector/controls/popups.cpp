@@ -223,6 +223,8 @@ void TvxPopup::Popup() {
         ClosePopup();
         return;
     }
+    // Without an application there is no window to open: the popup shows inside its scene.
+    if (FPopupMode == 0 && !Application) FPopupMode = 1;
     FSavedScale = Scale()->Point();
     FSavedParent = Parent();
     if (FSavedParent) FSavedParent->FreeNotification(this);

@@ -118,6 +118,17 @@ TEST_F(PopupTest, ClickOnTheCatcherClosesUnlessItStaysOpen) {
     s->ClosePopup();
 }
 
+TEST_F(PopupTest, WithoutAnApplicationAWindowPopupOpensInItsScene) {
+    TvxPopup* p = NewPopup();
+    p->SetPopupMode(0);
+    p->Popup();
+    EXPECT_TRUE(p->IsOpen());
+    EXPECT_EQ(p->PopupForm(), nullptr);
+    EXPECT_NE(p->ClickCatcher(), nullptr);
+    EXPECT_EQ(p->PopupModal(), 0) << "a second call on an open popup closes it";
+    EXPECT_FALSE(p->IsOpen());
+}
+
 TEST_F(PopupTest, MessagePopupCentresOnItsTarget) {
     target = Add<TvxLayout>(0, 0, 600, 30);
     auto* m = Create<TvxMessagePopup>(root);

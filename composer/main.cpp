@@ -28,6 +28,7 @@
 #include "metadata/tag_tables.h"
 #include "metadata/tif_unit.h"
 #include "rtl/main_queue.h"
+#include "vector/controls/controls_start.h"
 #include "vector/core/canvas_gdiplus.h"
 #include "vector/core/kit_start.h"
 #include "vector/scene/animation_clock.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     zf::VxSceneKitInit();
     zf::VxScenePaintInit();
     zf::VxSceneHostInit();
+    zf::VxControlsKitInit();
     zf::InitBitmapFormats();
     zf::InitImageFormats();
     zf::InitRegistryService();

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <vector>
 
+#include "framework/filer.h"
 #include "platform/lcl/application.h"
 #include "vector/controls/buttons.h"
 #include "vector/controls/published.h"
 #include "vector/core/bounds.h"
 #include "vector/core/brush.h"
 #include "vector/core/canvas.h"
+#include "vector/core/geometry.h"
 #include "vector/core/positions.h"
 #include "vector/core/scene_interface.h"
 #include "vector/scene/animations.h"
@@ -500,6 +502,24 @@ void TvxPopupItem::AddObject(TvxObject* AObject) {
         TvxControl::AddObject(AObject);
     else
         FPopup->AddObject(AObject);
+}
+
+void TvxPopupItem::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    TvxControl::GetChildren(Proc, Root);
+    for (int i = 0; i < FPopup->ChildrenCount(); ++i)
+        if (TvxObject* child = FPopup->Children(i); child->Stored()) Proc(child);
+}
+
+void TvxPopupItem::DefineProperties(TFiler* Filer) {
+    TvxControl::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "PopupSize",
+        [this](TReader* reader) {
+            const TvxRect r = vxStringToRect(reader->ReadString());
+            FPopup->SetBounds(FPopup->Position()->X(), FPopup->Position()->Y(), r.Right - r.Left, r.Bottom - r.Top);
+        },
+        [this](TWriter* writer) { writer->WriteString(vxRectToString({0, 0, FPopup->Width(), FPopup->Height()}, 3)); },
+        true);
 }
 
 void TvxPopupItem::PopupClosed() {

@@ -155,6 +155,8 @@ public:
     void Realign() override;
     void MouseEnter() override;
     void MouseLeave() override;
+    // The popup's stored children are written as the item's own.
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
     TvxPopup* ItemPopup() const { return FPopup; }
     TvxPlacement Placement() const { return FPlacement; }
     void SetPlacement(TvxPlacement Value);
@@ -163,6 +165,10 @@ public:
     float VerticalOffset() const { return FVerticalOffset; }
     void SetVerticalOffset(float Value);
     void UpdatePopupPlacement();
+
+protected:
+    // "PopupSize": the popup's size as rectangle text.
+    void DefineProperties(TFiler* Filer) override;
 
 private:
     void PopupClosed();

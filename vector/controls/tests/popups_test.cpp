@@ -6,6 +6,8 @@
 #include "vector/controls/tests/controls_fixture.h"
 #include "vector/core/bounds.h"
 #include "vector/core/positions.h"
+#include "rtl/memory_stream.h"
+#include "vector/scene/object_streaming.h"
 
 namespace zf {
 namespace {
@@ -140,6 +142,25 @@ TEST_F(PopupTest, MessagePopupCentresOnItsTarget) {
     EXPECT_TRUE(m->StaysOpen());
     m->ApplyPlacement();
     EXPECT_FLOAT_EQ(m->HorizontalOffset(), 133);
+}
+
+TEST_F(PopupTest, PopupItemStreamsItsPopupContentAndSize) {
+    auto* item = Add<TvxPopupItem>(10, 10, 60, 20);
+    item->ItemPopup()->SetWidth(77);
+    item->ItemPopup()->SetHeight(33);
+    auto* inside = Create<TvxLayout>(item);
+    item->AddObject(inside);
+    inside->SetWidth(12);
+    TMemoryStream stream;
+    item->SaveToBinStream(&stream);
+    stream.SetPosition(0);
+    Owned<TvxObject> copy(CreateObjectFromBinStream(nullptr, &stream));
+    auto* read = dynamic_cast<TvxPopupItem*>(copy.get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_FLOAT_EQ(read->ItemPopup()->Width(), 77);
+    EXPECT_FLOAT_EQ(read->ItemPopup()->Height(), 33);
+    ASSERT_EQ(read->ItemPopup()->ChildrenCount(), 1) << "the content comes back inside the popup";
+    EXPECT_FLOAT_EQ(static_cast<TvxLayout*>(read->ItemPopup()->Children(0))->Width(), 12);
 }
 
 TEST_F(PopupTest, PopupItemOpensOnHover) {

@@ -7,6 +7,8 @@
 #include "vector/scene/background.h"
 #include "vector/scene/bitmap_effects.h"
 #include "vector/scene/callout_rectangle.h"
+#include "vector/scene/histogram.h"
+#include "vector/scene/image_list.h"
 #include "vector/scene/kit_registry.h"
 #include "vector/scene/path_object.h"
 #include "vector/scene/property_animations.h"
@@ -35,7 +37,8 @@ void VxSceneStylesInit() {
     RegisterVXObjectsOnce("Selection", {TvxSelection::StaticClass(), TvxSelectionPoint::StaticClass(),
                                         TvxDesignFrame::StaticClass()});
     RegisterVXObjectsOnce("Layout", {TvxLayout::StaticClass(), TvxContent::StaticClass(), TvxBackground::StaticClass()});
-    RegisterClasses({TvxControl::StaticClass(), TvxShape::StaticClass(), TvxResources::StaticClass()});
+    RegisterClasses({TvxControl::StaticClass(), TvxShape::StaticClass(), TvxResources::StaticClass(),
+                     TvxImageList::StaticClass(), TvxHistogram::StaticClass()});
     TvxKitClasses& classes = VxKitClasses();
     classes.Control = TvxControl::StaticClass();
     classes.Content = TvxContent::StaticClass();

@@ -11,6 +11,7 @@
 #include "vector/scene/image_list.h"
 #include "vector/scene/kit_registry.h"
 #include "vector/scene/path_object.h"
+#include "vector/scene/polygon.h"
 #include "vector/scene/property_animations.h"
 #include "vector/scene/selection.h"
 #include "vector/scene/shapes.h"
@@ -30,7 +31,7 @@ void VxSceneStylesInit() {
                             TvxRoundRect::StaticClass(), TvxBlurRoundRect::StaticClass(),
                             TvxCalloutRectangle::StaticClass(), TvxPath::StaticClass(),
                             TvxScrollArrowLeft::StaticClass(), TvxScrollArrowRight::StaticClass(),
-                            TvxPaintBox::StaticClass(), TvxText::StaticClass()});
+                            TvxPaintBox::StaticClass(), TvxText::StaticClass(), TvxPolyAngle::StaticClass()});
     RegisterVXObjectsOnce("Effects", {TvxShadowEffect::StaticClass(), TvxBlurEffect::StaticClass(),
                                       TvxGlowEffect::StaticClass(), TvxInnerGlowEffect::StaticClass(),
                                       TvxBevelEffect::StaticClass(), TvxReflectionEffect::StaticClass()});

@@ -10,6 +10,7 @@
 #include "vector/scene/histogram.h"
 #include "vector/scene/image_list.h"
 #include "vector/scene/kit_registry.h"
+#include "vector/scene/lang.h"
 #include "vector/scene/path_object.h"
 #include "vector/scene/polygon.h"
 #include "vector/scene/property_animations.h"
@@ -39,7 +40,7 @@ void VxSceneStylesInit() {
                                         TvxDesignFrame::StaticClass()});
     RegisterVXObjectsOnce("Layout", {TvxLayout::StaticClass(), TvxContent::StaticClass(), TvxBackground::StaticClass()});
     RegisterClasses({TvxControl::StaticClass(), TvxShape::StaticClass(), TvxResources::StaticClass(),
-                     TvxImageList::StaticClass(), TvxHistogram::StaticClass()});
+                     TvxImageList::StaticClass(), TvxHistogram::StaticClass(), TvxLang::StaticClass()});
     TvxKitClasses& classes = VxKitClasses();
     classes.Control = TvxControl::StaticClass();
     classes.Content = TvxContent::StaticClass();

@@ -8,26 +8,18 @@
 #include "rtl/memory_stream.h"
 #include "vector/core/bitmap.h"
 #include "vector/scene/image_list.h"
+#include "vector/scene/tests/form_bytes.h"
 #include "vector/scene/tests/paint_test_shapes.h"
 
 namespace zf {
 namespace {
 
+using testing::FormBytes;
+using testing::ReadForm;
+
 class ImageListTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { testing::StartPaintKit(); }
-
-    static std::string Streamed(TvxImageList* list) {
-        auto stream = MakeOwned<TMemoryStream>();
-        WriteComponent(stream.get(), list);
-        return std::string(static_cast<const char*>(stream->Memory()), stream->Size());
-    }
-    static void ReadInto(const std::string& bytes, TvxImageList* list) {
-        auto stream = MakeOwned<TMemoryStream>();
-        stream->WriteBuffer(bytes.data(), bytes.size());
-        stream->SetPosition(0);
-        ReadComponent(stream.get(), list);
-    }
 };
 
 TEST_F(ImageListTest, AddFitsAndCentresWithoutEnlarging) {
@@ -77,7 +69,7 @@ TEST_F(ImageListTest, StreamsImagesWithTheForm) {
     list->Add(&picture);
 
     auto copy = MakeOwned<TvxImageList>();
-    ReadInto(Streamed(list.get()), copy.get());
+    ReadForm(FormBytes(list.get()), copy.get());
     EXPECT_EQ(copy->Width(), 4);
     EXPECT_EQ(copy->Height(), 2);
     ASSERT_EQ(copy->Count(), 2);
@@ -88,10 +80,10 @@ TEST_F(ImageListTest, StreamsImagesWithTheForm) {
 
     // An empty list writes no "Images", and reading such a stream adds nothing.
     auto empty = MakeOwned<TvxImageList>();
-    const std::string bytes = Streamed(empty.get());
+    const std::string bytes = FormBytes(empty.get());
     EXPECT_EQ(bytes.find("Images"), std::string::npos);
     auto fromEmpty = MakeOwned<TvxImageList>();
-    ReadInto(bytes, fromEmpty.get());
+    ReadForm(bytes, fromEmpty.get());
     EXPECT_EQ(fromEmpty->Count(), 0);
 }
 
@@ -100,7 +92,7 @@ TEST_F(ImageListTest, DamagedImageDataIsAReadError) {
     TvxBitmap picture(8, 8);
     picture.Clear(0xFF00FF00);
     list->Add(&picture);
-    const std::string good = Streamed(list.get());
+    const std::string good = FormBytes(list.get());
     // The property's data: name, the binary value type, its 32-bit length, then the image count.
     const size_t data = good.find("Images") + 6 + 1 + 4;
     ASSERT_LT(data + 8, good.size());
@@ -121,7 +113,7 @@ TEST_F(ImageListTest, DamagedImageDataIsAReadError) {
         std::string bad = good;
         for (int i = 0; i < 4; ++i) bad[c.offset + i] = static_cast<char>((c.value >> (8 * i)) & 0xFF);
         auto target = MakeOwned<TvxImageList>();
-        EXPECT_THROW(ReadInto(bad, target.get()), EReadError);
+        EXPECT_THROW(ReadForm(bad, target.get()), EReadError);
     }
 }
 

@@ -13,9 +13,13 @@
 #include "testkit/temp_dir.h"
 #include "vector/scene/kit_registry.h"
 #include "vector/scene/lang.h"
+#include "vector/scene/tests/form_bytes.h"
 
 namespace zf {
 namespace {
+
+using testing::FormBytes;
+using testing::ReadForm;
 
 class LangTest : public ::testing::Test {
 protected:
@@ -35,17 +39,6 @@ protected:
         lang->AddLang("fr");
         lang->LangIndex("fr")->Add("Open=Ouvrir");
         return lang;
-    }
-    static std::string FormBytes(TvxLang* lang) {
-        auto stream = MakeOwned<TMemoryStream>();
-        WriteComponent(stream.get(), lang);
-        return std::string(static_cast<const char*>(stream->Memory()), stream->Size());
-    }
-    static void ReadForm(const std::string& bytes, TvxLang* lang) {
-        auto stream = MakeOwned<TMemoryStream>();
-        stream->WriteBuffer(bytes.data(), bytes.size());
-        stream->SetPosition(0);
-        ReadComponent(stream.get(), lang);
     }
 };
 

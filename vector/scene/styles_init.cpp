@@ -7,6 +7,7 @@
 #include "vector/scene/background.h"
 #include "vector/scene/bitmap_effects.h"
 #include "vector/scene/callout_rectangle.h"
+#include "vector/scene/frame.h"
 #include "vector/scene/histogram.h"
 #include "vector/scene/image_list.h"
 #include "vector/scene/kit_registry.h"
@@ -38,7 +39,8 @@ void VxSceneStylesInit() {
                                       TvxBevelEffect::StaticClass(), TvxReflectionEffect::StaticClass()});
     RegisterVXObjectsOnce("Selection", {TvxSelection::StaticClass(), TvxSelectionPoint::StaticClass(),
                                         TvxDesignFrame::StaticClass()});
-    RegisterVXObjectsOnce("Layout", {TvxLayout::StaticClass(), TvxContent::StaticClass(), TvxBackground::StaticClass()});
+    RegisterVXObjectsOnce("Layout", {TvxLayout::StaticClass(), TvxContent::StaticClass(), TvxBackground::StaticClass(),
+                                     TvxFrame::StaticClass()});
     RegisterClasses({TvxControl::StaticClass(), TvxShape::StaticClass(), TvxResources::StaticClass(),
                      TvxImageList::StaticClass(), TvxHistogram::StaticClass(), TvxLang::StaticClass()});
     TvxKitClasses& classes = VxKitClasses();
@@ -47,6 +49,7 @@ void VxSceneStylesInit() {
     classes.CalloutRectangle = TvxCalloutRectangle::StaticClass();
     RegisterPropertyAnimations();
     InstallStyleHooks();
+    InstallFrameHooks();
     RegisterResource("DEFAULTVXSTYLE", "RCDATA",
                      std::string_view(reinterpret_cast<const char*>(DefaultVxStyleData), DefaultVxStyleSize));
 }

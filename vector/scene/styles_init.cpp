@@ -50,6 +50,7 @@ void VxSceneStylesInit() {
     RegisterPropertyAnimations();
     InstallStyleHooks();
     InstallFrameHooks();
+    InstallControlHooks();
     RegisterResource("DEFAULTVXSTYLE", "RCDATA",
                      std::string_view(reinterpret_cast<const char*>(DefaultVxStyleData), DefaultVxStyleSize));
 }

@@ -9,6 +9,8 @@
 #include "vector/scene/kit_registry.h"
 #include "vector/scene/resource_objects.h"
 #include "vector/scene/scene_host.h"
+#include "vector/core/bitmap.h"
+#include "vector/scene/tests/paint_test_shapes.h"
 #include "vector/scene/tests/scene_host_test_support.h"
 
 namespace zf {
@@ -137,6 +139,28 @@ TEST_F(FrameTest, ARootShownElsewhereIsShownThroughASecondForm) {
     EXPECT_EQ(frame->ChildrenCount(), 1);
     frame->SetSceneObject(nullptr);
     form->Free();
+}
+
+TEST_F(FrameTest, AtDesignTimeAPreviewIsDrawnAndTheRootStaysWithItsScene) {
+    testing::StartPaintKit();
+    auto* box = Create<testing::TBox>(0xFF00FF00);
+    box->SetBounds(5, 6, 20, 10);
+    page->AddObject(box);
+    page->SetBounds(1, 2, 30, 40);
+    frame->SetDesigning(true, false);
+    frame->SetSceneObject(shown);
+    EXPECT_EQ(shown->Root(), page);
+    EXPECT_EQ(frame->ChildrenCount(), 0);
+
+    frame->Paint();
+    TvxBitmap* preview = frame->Preview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->Width(), 80);
+    EXPECT_EQ(preview->Height(), 60);
+    EXPECT_EQ(preview->Pixels(10, 10), 0xFF00FF00u); // the box, with the root laid out at the origin
+    EXPECT_EQ(preview->Pixels(2, 2), 0u);
+    EXPECT_EQ(page->ParentedRect(), (TvxRect{1, 2, 31, 42}));
+    frame->SetSceneObject(nullptr);
 }
 
 TEST(DesignerTest, AnInstalledDesignerListsEveryScene) {

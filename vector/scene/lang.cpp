@@ -66,7 +66,7 @@ std::string VxSystemLocaleCode() {
     const size_t underscore = locale.find('_');
     const std::string country =
         underscore == std::string::npos ? std::string() : UpperCase(locale.substr(underscore + 1, 2));
-    return language + "_" + country;
+    return country.empty() ? language : language + "_" + country;
 }
 
 std::string VxSystemLangCode() { return VxSystemLocaleCode().substr(0, 2); }

@@ -62,7 +62,8 @@ private:
 };
 
 // The user's locale as language codes: the two-letter language ("de"), and language and country
-// ("de_DE"); "en" and "en_US" for the "C" and "POSIX" locales.
+// ("de_DE", or the language alone when the locale names no country); "en" and "en_US" for the "C" and
+// "POSIX" locales.
 std::string VxSystemLangCode();
 std::string VxSystemLocaleCode();
 

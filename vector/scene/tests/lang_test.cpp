@@ -151,6 +151,10 @@ TEST_F(LangTest, LoadingPicksTheUsersLanguageAndTheProgramsFile) {
         testkit::TEnvScope plain("LANG", c);
         EXPECT_EQ(VxSystemLangCode(), "en") << c;
     }
+    testkit::TEnvScope countryless("LANG", "pt");
+    EXPECT_EQ(VxSystemLocaleCode(), "pt");
+    testkit::TEnvScope messagesWin("LC_MESSAGES", "pt_PT.UTF-8");
+    EXPECT_EQ(VxSystemLocaleCode(), "pt_PT");
 }
 
 TEST_F(LangTest, CountsBeyondTheDataAreReadErrors) {

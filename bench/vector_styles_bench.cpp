@@ -1,6 +1,6 @@
 // Frame times of the styled layer, off-screen into a 1920 x 1080 bitmap: ten pages of markup text (mixed
-// fonts, colours and links) laid out and drawn, and a scene of 1,000 styled shapes with drop shadows, painted
-// from the effect caches and with every shadow rebuilt.
+// fonts, colours and links) laid out and drawn, and a scene host of 1,000 styled shapes with drop shadows,
+// painted from the effect caches and with every shadow rebuilt.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,7 @@
 #include "vector/scene/kit_registry.h"
 #include "vector/scene/markup_text.h"
 #include "vector/scene/resource_objects.h"
+#include "vector/scene/scene_host.h"
 #include "vector/scene/shapes.h"
 
 namespace zf {
@@ -72,10 +73,19 @@ void BM_MarkupTenPages(benchmark::State& state) {
 }
 BENCHMARK(BM_MarkupTenPages)->Unit(benchmark::kMillisecond);
 
+// 1,000 gradient shapes with drop shadows in an off-screen scene host drawing into a 1920 x 1080 bitmap:
+// the scene paints its roots' children with their effects, as a window would show them.
 struct TShapeScene {
-    Owned<TvxLayout> Root = MakeOwned<TvxLayout>();
+    Owned<TvxBitmap> Bitmap = MakeOwned<TvxBitmap>(FrameWidth, FrameHeight);
+    TvxCustomScene* Scene = nullptr;
+    TvxLayout* Root = nullptr;
     TShapeScene() {
+        Scene = Create<TvxCustomScene>(nullptr);
+        Scene->SetCanvas(DefaultCanvasClass->CreateFromBitmap(Bitmap.get()));
+        Scene->SetBounds(0, 0, FrameWidth, FrameHeight);
+        Root = Create<TvxLayout>();
         Root->SetBounds(0, 0, FrameWidth, FrameHeight);
+        Scene->AddObject(Root);
         for (int i = 0; i < 1000; ++i) {
             TvxShape* shape = i % 2 ? static_cast<TvxShape*>(Create<TvxRectangle>()) : Create<TvxEllipse>();
             shape->SetBounds(float((i * 37) % (FrameWidth - 60)), float((i * 53) % (FrameHeight - 40)), 50, 30);
@@ -89,25 +99,25 @@ struct TShapeScene {
             }
             auto* shadow = Create<TvxShadowEffect>();
             shadow->SetParent(shape);
-            shape->SetParent(Root.get());
+            shape->SetParent(Root);
         }
     }
+    ~TShapeScene() { Scene->Free(); }
+    TShapeScene(const TShapeScene&) = delete;
+    TShapeScene& operator=(const TShapeScene&) = delete;
 };
 
 void PaintShapes(benchmark::State& state, bool rebuild) {
     StartKit();
     TShapeScene scene;
-    auto bitmap = MakeOwned<TvxBitmap>(FrameWidth, FrameHeight);
-    const TvxRect whole{0, 0, float(FrameWidth), float(FrameHeight)};
+    scene.Scene->UpdateBuffer(); // the first paint makes every shadow
     for (auto _ : state) {
         if (rebuild)
             for (int i = 0; i < scene.Root->ChildrenCount(); ++i) scene.Root->Children(i)->Visual()->UpdateEffects();
-        bitmap->Clear(0xFFFFFFFF);
-        TvxCanvas* canvas = bitmap->Canvas();
-        canvas->BeginScene();
-        scene.Root->PaintTo(canvas, whole);
-        canvas->EndScene();
+        scene.Scene->UpdateBuffer();
     }
+    // A shadow lies below and right of each shape: the pixel under the first ellipse's shadow is not white.
+    state.SetLabel("1000 shapes, shadow pixel " + std::to_string(scene.Bitmap->Pixels(30, 36) >> 24));
 }
 
 void BM_ShapesWithShadows_Cached(benchmark::State& state) { PaintShapes(state, false); }

@@ -290,14 +290,15 @@ void PumpOnce() {
 class TWaitWatch : public TComponent {
 public:
     TWaitWatch(TComponent* AObject, TComponent* AAnimation) : FObject(AObject), FAnimation(AAnimation) {
-        FreeNotification(AObject);
+        if (AObject) FreeNotification(AObject);
         FreeNotification(AAnimation);
     }
     ~TWaitWatch() override {
         if (FObject) RemoveFreeNotification(FObject);
         if (FAnimation) RemoveFreeNotification(FAnimation);
     }
-    bool BothAlive() const { return FObject && FAnimation; }
+    bool ObjectAlive() const { return FObject != nullptr; }
+    bool AnimationAlive() const { return FAnimation != nullptr; }
 
 protected:
     void Notification(TComponent* component, TOperation operation) override {
@@ -311,6 +312,19 @@ private:
     TComponent* FObject;
     TComponent* FAnimation;
 };
+
+} // namespace
+
+TvxWaitResult VxWaitWhileRunning(TComponent* AOwner, TvxAnimation* AAnimation) {
+    TWaitWatch watch(AOwner, AAnimation);
+    const auto destroying = [](TComponent* c) { return c->ComponentState().Contains(csDestroying); };
+    while (watch.AnimationAlive() && (!AOwner || watch.ObjectAlive()) && AAnimation->Running() &&
+           !destroying(AAnimation) && !(AOwner && destroying(AOwner)) && !(Application && Application->Terminated()))
+        PumpOnce();
+    return {!AOwner || watch.ObjectAlive(), watch.AnimationAlive()};
+}
+
+namespace {
 
 // Makes an animation of cls as a child of AObject, aimed at APropertyName from its present value.
 TvxAnimation* NewPropertyAnimation(TvxObject* AObject, TClass cls, const std::string& APropertyName,
@@ -450,10 +464,8 @@ void TvxObject::AnimateFloatWait(const std::string& APropertyName, float NewValu
     SetFloatProp(ani, "StopValue", NewValue);
     ani->Start();
     // Ends when the run ends, the application terminates, or the object or the animation goes away.
-    TWaitWatch watch(this, ani);
-    while (watch.BothAlive() && ani->Running() && !IsDestroying() && !(Application && Application->Terminated()))
-        PumpOnce();
-    if (watch.BothAlive()) DoAnimationFinish(ani);
+    const TvxWaitResult alive = VxWaitWhileRunning(this, ani);
+    if (alive.OwnerAlive && alive.AnimationAlive) DoAnimationFinish(ani);
 }
 
 void TvxObject::AnimateColor(const std::string& APropertyName, const std::string& NewColor, float Duration,

@@ -108,6 +108,15 @@ protected:
 // fails (or a value other than true and false) makes the text fail, and at least one must be met.
 bool vxTriggerHolds(TObject* AInstance, const std::string& AConditions);
 
+// Handles the application's pending messages and timers while AAnimation runs, until the application
+// terminates or AOwner (nullptr: none) or AAnimation is being destroyed or freed. Answers which of the two
+// still exist afterwards.
+struct TvxWaitResult {
+    bool OwnerAlive = true;
+    bool AnimationAlive = true;
+};
+TvxWaitResult VxWaitWhileRunning(TComponent* AOwner, TvxAnimation* AAnimation);
+
 // The classes of the property animations (float, colour, rectangle), which live in the layer above and
 // publish PropertyName, StartFromCurrent and StopValue. That layer fills these in its start-up; the
 // AnimateFloat family needs them and does nothing while its entry is empty.

@@ -6,8 +6,10 @@
 #include "rtl/resource_stream.h"
 #include "rtl/string_utils.h"
 #include "vector/core/scene_interface.h"
+#include "vector/scene/control_action_link.h"
 #include "vector/scene/kit_registry.h"
 #include "vector/scene/object_streaming.h"
+#include "vector/scene/scene_host.h"
 #include "vector/scene/style_resources.h"
 
 namespace zf {
@@ -16,7 +18,12 @@ ZF_PUBLISHED(TvxControl) {
     using C = TvxControl;
     c.Property("HelpType", &C::HelpType, &C::SetHelpType).Default(htContext);
     c.Property("HelpKeyword", &C::HelpKeyword, &C::SetHelpKeyword);
-    c.Property("HelpContext", &C::HelpContext, &C::SetHelpContext).Default(0);
+    // A help context the action supplies is the action's to store.
+    c.Property("HelpContext", &C::HelpContext, &C::SetHelpContext).Default(0).Stored(std::function<bool(const TObject*)>([](const TObject* o) {
+        const TvxControlActionLink* link = static_cast<const C*>(o)->ActionLink();
+        return !link || !const_cast<TvxControlActionLink*>(link)->IsHelpLinked();
+    }));
+    c.Property("TabOrder", &C::TabOrder, &C::SetTabOrder).Default(-1);
     c.Property("HotDisplay", &C::HotDisplay, &C::SetHotDisplay).Default(false);
     c.Property("Resource", &C::Resource, &C::SetResource);
 }
@@ -63,6 +70,10 @@ void TvxControl::BeforeDestruction() {
     // The bound controls keep their free notification: their Notification clears a source that goes, which
     // would otherwise be left dangling.
     FBound.clear();
+    if (FActionLink) {
+        if (TBasicAction* action = FActionLink->Action()) action->RemoveFreeNotification(this);
+        FreeAndNil(FActionLink);
+    }
     TvxVisualObject::BeforeDestruction();
 }
 
@@ -251,11 +262,57 @@ void TvxControl::Notification(TComponent* AComponent, TOperation Operation) {
     TvxVisualObject::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
     if (AComponent == FBindingSource) SetBindingSource(nullptr);
+    if (FActionLink && AComponent == FActionLink->Action()) SetAction(nullptr);
     std::erase(FBound, AComponent);
     if (AComponent == FStyleObject) {
         FStyleObject = nullptr;
         FHotPart = nullptr;
     }
+}
+
+// --- action -----------------------------------------------------------------------------------------------
+
+TBasicAction* TvxControl::GetAction() { return FActionLink ? FActionLink->Action() : nullptr; }
+
+void TvxControl::SetAction(TBasicAction* Value) {
+    if (!Value) {
+        if (FActionLink) {
+            if (TBasicAction* action = FActionLink->Action()) action->RemoveFreeNotification(this);
+            FreeAndNil(FActionLink);
+        }
+        return;
+    }
+    if (!FActionLink) {
+        FActionLink = Create<TvxControlActionLink>(this);
+        FActionLink->SetOnChange([this](TObject* Sender) { ActionChange(Sender, false); });
+    } else if (TBasicAction* old = FActionLink->Action(); old && old != Value) {
+        old->RemoveFreeNotification(this);
+    }
+    FActionLink->SetAction(Value);
+    ActionChange(Value, Value->ComponentState().Contains(csLoading));
+    Value->FreeNotification(this);
+}
+
+void TvxControl::ActionChange(TObject* Sender, bool CheckDefaults) {
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (!action) return;
+    std::string text;
+    if (VxControlText(this, text) && (!CheckDefaults || text.empty() || text == Name()))
+        VxSetControlText(this, action->Caption());
+    if (!CheckDefaults || Enabled()) SetEnabled(action->Enabled());
+    if (!CheckDefaults || GetHint().empty()) SetHint(action->Hint());
+    if (!CheckDefaults || Visible()) SetVisible(action->Visible());
+    if (!CheckDefaults || !OnClick()) SetOnClick(action->OnExecute());
+}
+
+void TvxControl::InitiateAction() {
+    if (FActionLink) FActionLink->Update();
+}
+
+void InstallControlHooks() {
+    VxSceneHostHooks().InitiateAction = [](TvxVisualObject* AObject) {
+        if (auto* control = dynamic_cast<TvxControl*>(AObject)) control->InitiateAction();
+    };
 }
 
 // --- help -------------------------------------------------------------------------------------------------

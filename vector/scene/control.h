@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/lcl/actions.h"
 #include "vector/scene/object.h"
 
 namespace zf {
 
-enum THelpType { htKeyword, htContext };
-ZF_ENUM_NAMES(THelpType, "htKeyword", "htContext")
+class TvxControlActionLink;
 
 class TvxControl : public TvxVisualObject {
     ZF_CLASS(TvxControl, TvxVisualObject)
@@ -62,6 +62,18 @@ public:
     void UpdateBinding();
     const std::vector<TvxControl*>& BoundControls() const { return FBound; }
 
+    // --- action ---
+    // The linked action, nullptr when none.
+    virtual TBasicAction* GetAction();
+    // Links the control to the action (taking its values as ActionChange does) or, with nullptr, unlinks it.
+    void SetAction(TBasicAction* Value);
+    // Copies a custom action's text, Enabled, Hint, Visible and OnExecute (as OnClick); with CheckDefaults
+    // only into values the control still has at their defaults.
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+    // Lets the linked action update itself (the scene host calls it when idle).
+    virtual void InitiateAction();
+    TvxControlActionLink* ActionLink() const { return FActionLink; }
+
     // --- help ---
     THelpType HelpType() const { return FHelpType; }
     void SetHelpType(THelpType Value) { FHelpType = Value; }
@@ -88,6 +100,7 @@ protected:
     std::string FHelpKeyword;
     int FHelpContext = 0;
     std::string FResource;
+    TvxControlActionLink* FActionLink = nullptr; // owned
 };
 
 // The built-in style: the tree read from the program's resource "DEFAULTVXSTYLE" on first need, kept for
@@ -95,5 +108,8 @@ protected:
 TvxObject* BuiltinStyle();
 // Loads it when the resource exists; answers BuiltinStyle().
 TvxObject* LoadBuiltinStyle();
+
+// Lets the scene host reach the actions of styled controls when idle.
+void InstallControlHooks();
 
 } // namespace zf

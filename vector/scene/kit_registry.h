@@ -31,6 +31,7 @@ struct TvxKitClasses {
     TClass Scene = nullptr;            // TvxScene, the published scene host
     TClass CalloutRectangle = nullptr; // TvxCalloutRectangle
     TClass ScrollContent = nullptr;    // the content of a scroll box, which follows its children's sizes
+    TClass TextControl = nullptr;      // TvxTextControl, whose published Text an action's caption sets
 };
 TvxKitClasses& VxKitClasses();
 

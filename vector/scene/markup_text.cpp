@@ -11,6 +11,7 @@
 #include "rtl/float_text.h"
 #include "rtl/numbers.h"
 #include "rtl/string_utils.h"
+#include "rtl/utf8.h"
 #include "vector/core/bitmap.h"
 #include "vector/core/brush.h"
 #include "vector/core/color_tables.h"
@@ -828,6 +829,30 @@ std::string vxGetToken(std::string& S, const std::string& Separators, const std:
     }
     S = Trim(S.substr(i));
     return Trim(result);
+}
+
+std::string vxWideGetToken(int& APos, const std::string& S, const std::string& Separators, const std::string& Stop) {
+    const std::u32string text = Utf8ToUtf32(S), separators = Utf8ToUtf32(Separators), stop = Utf8ToUtf32(Stop);
+    const int n = static_cast<int>(text.size());
+    const auto at = [&](int pos) { return text[static_cast<size_t>(pos - 1)]; };
+    const auto isSeparator = [&](int pos) { return separators.find(at(pos)) != std::u32string::npos; };
+    const auto skipSeparators = [&] {
+        if (APos < 1 || APos > n) return;
+        while (isSeparator(APos) && APos < n) ++APos;
+    };
+    std::u32string result;
+    if (APos < 1 || APos > n) return {};
+    skipSeparators();
+    for (int i = APos; i <= n; ++i) {
+        if (stop.find(at(i)) != std::u32string::npos || isSeparator(i)) {
+            APos = i;
+            break;
+        }
+        result += at(i);
+        if (i == n) APos = n;
+    }
+    skipSeparators();
+    return Utf32ToUtf8(result);
 }
 
 void FreeMarkupCaches() {

@@ -53,6 +53,11 @@ void vxMeasureText(TvxRect& ARect, const TvxRect& AClipRect, const std::string& 
 // Cuts one token off the front of S: characters of Stop end it and stay, a character of Separators ends it
 // and is used up; token and rest are trimmed.
 std::string vxGetToken(std::string& S, const std::string& Separators, const std::string& Stop = "");
+// Reads the token of S that starts at character APos (1-based; separators before it skipped) without
+// changing S; APos ends on the character after the token's separators, or on the last character when the
+// text is used up (a further call then answers that last character again). Nothing for APos past the end.
+std::string vxWideGetToken(int& APos, const std::string& S, const std::string& Separators,
+                           const std::string& Stop = "");
 
 // Frees the markup's caches (the kit's end).
 void FreeMarkupCaches();

@@ -558,7 +558,7 @@ public:
     virtual bool EnterChildren(TvxVisualObject* AObject);
 
     // --- tab order ---
-    int TabOrder();
+    int TabOrder() const;
     void SetTabOrder(int Value);
     void GetTabOrderList(std::vector<TvxVisualObject*>& List, bool Recursive);
     // After loading: moves the tab-list entries to their stored tab orders.

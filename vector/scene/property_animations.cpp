@@ -231,6 +231,12 @@ void TvxFloatAnimation::Stop() {
     FTarget = {};
 }
 
+bool TvxFloatAnimation::WaitForFinish(TComponent* AOwner) {
+    const TvxWaitResult alive = VxWaitWhileRunning(AOwner, this);
+    // A freed animation is not touched again.
+    return !alive.AnimationAlive || !Running();
+}
+
 void TvxFloatAnimation::ProcessAnimation() {
     if (PPropInfo p = FloatProp(FTarget))
         SetFloatProp(FTarget.Object, p, vxInterpolateSingle(FStartValue, FStopValue, NormalizedTime()));

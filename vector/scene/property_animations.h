@@ -92,6 +92,9 @@ public:
     // Forgets the target, so the next Start looks it up again.
     void Stop() override;
     void ProcessAnimation() override;
+    // Handles the application's messages while the animation runs, until the application terminates or
+    // AOwner is being destroyed; true when the animation no longer runs.
+    bool WaitForFinish(TComponent* AOwner);
 
     float StartValue() const { return FStartValue; }
     void SetStartValue(float Value) { FStartValue = Value; }

@@ -13,6 +13,7 @@
 namespace zf {
 
 ZF_IMPLEMENT_CLASS(TvxCustomDragControl)
+ZF_IMPLEMENT_CLASS(TvxCustomDragObject)
 
 namespace {
 
@@ -107,9 +108,23 @@ void TvxCustomDragControl::SetDragObject(TvxObject* Value) {
 }
 
 void TvxCustomDragControl::DoStartDrag(TDragObject*& DragObject) {
-    DragObject = Create<TDragObject>(this);
-    if (!FDragBitmap->IsEmpty())
-        DragObject->SetDragImage(FDragBitmap->Bits(), FDragBitmap->Width(), FDragBitmap->Height(), 1, 1);
+    auto* dragObject = Create<TvxCustomDragObject>(this);
+    dragObject->SetDragBitmap(FDragBitmap);
+    DragObject = dragObject;
+}
+
+// --- the drag object --------------------------------------------------------------------------------
+
+TvxCustomDragObject::TvxCustomDragObject(TControl* AControl) : TDragObject(AControl) {
+    FBitmap = Create<TvxBitmap>(0, 0);
+}
+
+TvxCustomDragObject::~TvxCustomDragObject() { FreeAndNil(FBitmap); }
+
+void TvxCustomDragObject::SetDragBitmap(TvxBitmap* ABitmap) {
+    FBitmap->SetSize(0, 0);
+    if (!ABitmap || ABitmap->IsEmpty()) return;
+    SetDragImage(ABitmap->Bits(), ABitmap->Width(), ABitmap->Height(), 1, 1);
 }
 
 // --- reading drops ------------------------------------------------------------------------------------

@@ -7,12 +7,30 @@
 #include <vector>
 
 #include "platform/lcl/controls.h"
+#include "platform/lcl/dragdrop.h"
 #include "vector/scene/object.h"
 
 namespace zf {
 
 class TExternalDragData;
 class TvxBitmap;
+
+// The platform drag a scene starts: it shows a kit bitmap under the pointer.
+class TvxCustomDragObject : public TDragObject {
+    ZF_CLASS(TvxCustomDragObject, TDragObject)
+public:
+    explicit TvxCustomDragObject(TControl* AControl = nullptr);
+    ~TvxCustomDragObject() override;
+
+    // The kit's own bitmap, emptied by every SetDragBitmap.
+    TvxBitmap* Bitmap() const { return FBitmap; }
+    // Nothing more for nil or an empty bitmap (the image shown stays); else ABitmap becomes the one image
+    // under the pointer with the hot spot (1, 1).
+    void SetDragBitmap(TvxBitmap* ABitmap);
+
+private:
+    TvxBitmap* FBitmap = nullptr; // owned
+};
 
 // The one drag window of the program: it holds the scene object being dragged and its image while the
 // platform drag runs. Made on the first drag of an object; freed with the scene it belongs to.

@@ -252,6 +252,9 @@ public:
     bool TouchRegistered() const { return FTouchRegistered; }
     TvxObject* ContentFrame() const { return FContentFrame; }
     void SetContentFrame(TvxObject* Value) { FContentFrame = Value; }
+    // A second instance of the scene's form that a frame made to show this scene twice; the frame frees it.
+    TComponent* HostingFrameForm() const { return FHostingFrameForm; }
+    void SetHostingFrameForm(TComponent* Value) { FHostingFrameForm = Value; }
     TvxVisualObject* HintCallout() const { return FHintCallout; }
 
     // --- input state ---
@@ -502,6 +505,7 @@ protected:
     TvxVisualObject* FHovered = nullptr;
     TvxVisualObject* FCaptured = nullptr;
     TvxObject* FContentFrame = nullptr;
+    TComponent* FHostingFrameForm = nullptr;
     TvxVisualObject* FHintCallout = nullptr; // owned through the component ownership
 
     // --- switches read through IvxScene ---

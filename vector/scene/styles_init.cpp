@@ -7,8 +7,13 @@
 #include "vector/scene/background.h"
 #include "vector/scene/bitmap_effects.h"
 #include "vector/scene/callout_rectangle.h"
+#include "vector/scene/frame.h"
+#include "vector/scene/histogram.h"
+#include "vector/scene/image_list.h"
 #include "vector/scene/kit_registry.h"
+#include "vector/scene/lang.h"
 #include "vector/scene/path_object.h"
+#include "vector/scene/polygon.h"
 #include "vector/scene/property_animations.h"
 #include "vector/scene/selection.h"
 #include "vector/scene/shapes.h"
@@ -28,20 +33,24 @@ void VxSceneStylesInit() {
                             TvxRoundRect::StaticClass(), TvxBlurRoundRect::StaticClass(),
                             TvxCalloutRectangle::StaticClass(), TvxPath::StaticClass(),
                             TvxScrollArrowLeft::StaticClass(), TvxScrollArrowRight::StaticClass(),
-                            TvxPaintBox::StaticClass(), TvxText::StaticClass()});
+                            TvxPaintBox::StaticClass(), TvxText::StaticClass(), TvxPolyAngle::StaticClass()});
     RegisterVXObjectsOnce("Effects", {TvxShadowEffect::StaticClass(), TvxBlurEffect::StaticClass(),
                                       TvxGlowEffect::StaticClass(), TvxInnerGlowEffect::StaticClass(),
                                       TvxBevelEffect::StaticClass(), TvxReflectionEffect::StaticClass()});
     RegisterVXObjectsOnce("Selection", {TvxSelection::StaticClass(), TvxSelectionPoint::StaticClass(),
                                         TvxDesignFrame::StaticClass()});
-    RegisterVXObjectsOnce("Layout", {TvxLayout::StaticClass(), TvxContent::StaticClass(), TvxBackground::StaticClass()});
-    RegisterClasses({TvxControl::StaticClass(), TvxShape::StaticClass(), TvxResources::StaticClass()});
+    RegisterVXObjectsOnce("Layout", {TvxLayout::StaticClass(), TvxContent::StaticClass(), TvxBackground::StaticClass(),
+                                     TvxFrame::StaticClass()});
+    RegisterClasses({TvxControl::StaticClass(), TvxShape::StaticClass(), TvxResources::StaticClass(),
+                     TvxImageList::StaticClass(), TvxHistogram::StaticClass(), TvxLang::StaticClass()});
     TvxKitClasses& classes = VxKitClasses();
     classes.Control = TvxControl::StaticClass();
     classes.Content = TvxContent::StaticClass();
     classes.CalloutRectangle = TvxCalloutRectangle::StaticClass();
     RegisterPropertyAnimations();
     InstallStyleHooks();
+    InstallFrameHooks();
+    InstallControlHooks();
     RegisterResource("DEFAULTVXSTYLE", "RCDATA",
                      std::string_view(reinterpret_cast<const char*>(DefaultVxStyleData), DefaultVxStyleSize));
 }

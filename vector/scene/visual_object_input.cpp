@@ -249,7 +249,7 @@ bool TvxVisualObject::EnterChildren(TvxVisualObject*) {
 
 // --- tab order ------------------------------------------------------------------------------------------
 
-int TvxVisualObject::TabOrder() {
+int TvxVisualObject::TabOrder() const {
     if (!FParent || !FParent->IsVisual()) return -1;
     const auto& list = FParent->Visual()->FTabList;
     auto it = std::ranges::find(list, this);

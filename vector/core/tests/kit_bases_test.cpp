@@ -4,6 +4,7 @@
 #include "vector/core/notify_persistent.h"
 #include "vector/core/picture_filter.h"
 #include "vector/core/spline.h"
+#include "vector/core/transformation.h"
 
 namespace zf {
 
@@ -64,6 +65,31 @@ TEST(VxNotifyPersistent, UpdatesHoldChangesBack) {
     EXPECT_EQ(changes.Count, 1);
     value->Change();
     EXPECT_EQ(changes.Count, 2);
+}
+
+namespace {
+
+class TTestTransformation : public TvxCustomTransformation {
+public:
+    void ApplyToBitmap(TvxBitmap*) override {}
+};
+
+} // namespace
+
+TEST(VxCustomTransformation, SrcRectReportsItsChangeOutsideUpdates) {
+    TTestTransformation transformation;
+    EXPECT_EQ(transformation.SrcRect(), (TvxRect{0, 0, 0, 0}));
+    TChangeCount changes;
+    transformation.SetOnChanged(changes.Handler());
+    transformation.SetSrcRect({1, 2, 30, 40});
+    EXPECT_EQ(transformation.SrcRect(), (TvxRect{1, 2, 30, 40}));
+    EXPECT_EQ(changes.Count, 1);
+    // Inside an update the rectangle is stored but nothing is reported, not even when the update closes.
+    transformation.BeginUpdate();
+    transformation.SetSrcRect({0, 0, 5, 5});
+    transformation.EndUpdate();
+    EXPECT_EQ(transformation.SrcRect(), (TvxRect{0, 0, 5, 5}));
+    EXPECT_EQ(changes.Count, 1);
 }
 
 namespace {

@@ -250,6 +250,35 @@ TEST_F(MarkupTextTest, TokensAreCutOffTheFront) {
     EXPECT_EQ(t, "=b;c");
 }
 
+TEST_F(MarkupTextTest, WideTokensAreReadFromAPosition) {
+    struct Call {
+        std::string token;
+        int pos;
+    };
+    struct Case {
+        const char* text;
+        const char* separators;
+        const char* stop;
+        int start;
+        std::vector<Call> calls; // successive calls from start
+    } cases[] = {
+        {"ab cd", " ", "", 1, {{"ab", 4}, {"cd", 5}, {"d", 5}}},
+        {"   ", " ", "", 1, {{"", 3}}},
+        {"a=b", "", "=", 1, {{"a", 2}, {"", 2}}},
+        {"größe, 世界", ", ", "", 1, {{"größe", 8}, {"世界", 9}}},
+        {"ab", " ", "", 3, {{"", 3}}}, // past the end: nothing moves
+        {"", " ", "", 1, {{"", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int pos = c.start;
+        for (const Call& call : c.calls) {
+            EXPECT_EQ(vxWideGetToken(pos, c.text, c.separators, c.stop), call.token);
+            EXPECT_EQ(pos, call.pos);
+        }
+    }
+}
+
 TEST_F(MarkupTextTest, TextObjectSeparatorStrippingAndLinks) {
     testing::TTestScene scene;
     auto* text = Create<TvxText>();

@@ -183,5 +183,36 @@ TEST_F(PropertyAnimationTest, AnimateFloatUsesTheFloatAnimation) {
     EXPECT_FLOAT_EQ(rect->Opacity(), 0.5f);
 }
 
+TEST_F(PropertyAnimationTest, WaitForFinishReturnsWhenTheRunEndsOrItsOwnerGoes) {
+    // Each reading of the clock moves it on by 5 ms, so the wait's loop sees time pass.
+    SetTimerClock([this] { return now += 5; });
+    auto* fade = Add<TvxFloatAnimation>("Opacity", 0.2);
+    fade->SetStopValue(0.25f);
+    fade->Start();
+    EXPECT_TRUE(fade->WaitForFinish(rect));
+    EXPECT_FALSE(fade->Running());
+    EXPECT_FLOAT_EQ(rect->Opacity(), 0.25f);
+
+    // The animation freed by a timer during a ten-second run: the wait ends without reading it again.
+    auto* slow = Add<TvxFloatAnimation>("Opacity", 10.0);
+    slow->Start();
+    auto* killer = Create<TvxTimer>();
+    killer->SetInterval(50);
+    killer->SetOnTimer([&](TObject*) {
+        killer->SetEnabled(false);
+        slow->Free();
+    });
+    killer->SetEnabled(true);
+    const uint64_t start = now;
+    EXPECT_TRUE(slow->WaitForFinish(rect));
+    EXPECT_LT(now - start, 1000u);
+    killer->Free();
+
+    // Without an owner only the run (or the application) ends the wait.
+    auto* ownerless = Add<TvxFloatAnimation>("Opacity", 0.1);
+    ownerless->Start();
+    EXPECT_TRUE(ownerless->WaitForFinish(nullptr));
+}
+
 } // namespace
 } // namespace zf

@@ -169,5 +169,41 @@ TEST_F(DropTest, TheDragImageIsScaledToTheDragSizeKeepingItsShape) {
     }
 }
 
+TEST(DragObjectTest, CarriesTheBitmapWithTheHotSpotAndKeepsItOnAnEmptyOne) {
+    auto dragObject = MakeOwned<TvxCustomDragObject>();
+    TvxBitmap image(3, 2);
+    image.Clear(0xFF102030);
+    image.SetPixels(2, 1, 0x80400000);
+    dragObject->Bitmap()->SetSize(5, 5);
+    dragObject->SetDragBitmap(&image);
+    EXPECT_TRUE(dragObject->Bitmap()->IsEmpty());
+    ASSERT_EQ(dragObject->DragImageWidth(), 3);
+    ASSERT_EQ(dragObject->DragImageHeight(), 2);
+    EXPECT_EQ(dragObject->DragImageHotSpot().X, 1);
+    EXPECT_EQ(dragObject->DragImageHotSpot().Y, 1);
+    EXPECT_EQ(dragObject->DragImagePixels()[5], 0x80400000u);
+    EXPECT_EQ(dragObject->DragImagePixels()[0], image.Pixels(0, 0));
+
+    TvxBitmap empty;
+    dragObject->SetDragBitmap(&empty);
+    dragObject->SetDragBitmap(nullptr);
+    EXPECT_EQ(dragObject->DragImageWidth(), 3);
+    EXPECT_EQ(dragObject->DragImagePixels()[5], 0x80400000u);
+}
+
+TEST_F(DropTest, TheDragWindowStartsAKitDragObjectWithItsImage) {
+    Owned<TvxBitmap> image(Create<TvxBitmap>(20, 10));
+    image->Clear(0xFF336699);
+    scene->BeginDragWithBitmap(a, image.get());
+    TDragObject* started = nullptr;
+    VxDragControl()->DoStartDrag(started);
+    Owned<TDragObject> owned(started);
+    auto* dragObject = dynamic_cast<TvxCustomDragObject*>(started);
+    ASSERT_NE(dragObject, nullptr);
+    EXPECT_EQ(dragObject->Control(), VxDragControl());
+    EXPECT_EQ(dragObject->DragImageWidth(), 20);
+    EXPECT_EQ(dragObject->DragImagePixels()[0], image->Pixels(0, 0));
+}
+
 } // namespace
 } // namespace zf

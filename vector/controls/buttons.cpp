@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/lcl/actions.h"
 #include "platform/lcl/forms.h"
 #include "vector/controls/published.h"
 #include "vector/core/scene_interface.h"
@@ -16,6 +17,8 @@ namespace zf {
 
 namespace {
 template <class C> void PublishButtonBase(TClassBuilder<C>& c) {
+    c.Property("Action", [](const C& o) -> TComponent* { return const_cast<C&>(o).GetAction(); },
+               [](C& o, TComponent* v) { o.SetAction(As<TBasicAction>(v)); });
     c.Property("AutoTranslate", &C::AutoTranslate, &C::SetAutoTranslate).Default(true);
     c.Property("StaysPressed", &C::StaysPressed, &C::SetStaysPressed).Default(false);
     c.Property("IsPressed", &C::IsPressed, &C::SetIsPressed).Default(false);

@@ -66,6 +66,7 @@ void VxControlsKitInit() {
     kit.ScrollContent = TvxScrollContent::StaticClass();
     kit.Popup = TvxPopup::StaticClass();
     kit.PopupItem = TvxPopupItem::StaticClass();
+    kit.TextControl = TvxTextControl::StaticClass();
     VxInputHooks().PopupModal = [](TvxVisualObject* APopup) {
         if (auto* popup = dynamic_cast<TvxPopup*>(APopup)) {
             popup->SetStaysOpen(false);

@@ -12,7 +12,10 @@ ZF_IMPLEMENT_CLASS(TvxControlActionLink)
 bool VxControlText(TvxControl* AControl, std::string& Text) {
     TClass textControl = VxKitClasses().TextControl;
     if (!AControl || !textControl || !AControl->InheritsFrom(textControl)) return false;
-    Text = GetStrProp(AControl, "Text");
+    // Text controls that keep their text unpublished (items, expanders) have no caption to take.
+    PPropInfo prop = GetPropInfo(AControl, "Text");
+    if (!prop || !prop->IsText()) return false;
+    Text = GetStrProp(AControl, prop);
     return true;
 }
 

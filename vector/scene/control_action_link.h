@@ -43,7 +43,8 @@ private:
     TvxControl* FClient = nullptr;
 };
 
-// A text control's text (its published "Text"); false for a control that is no text control.
+// A text control's text (its published "Text"); false for a control that is no text control or keeps
+// its text unpublished.
 bool VxControlText(TvxControl* AControl, std::string& Text);
 void VxSetControlText(TvxControl* AControl, const std::string& Text);
 // Two handlers are taken for the same when both are empty or both hold callables of one type.

@@ -2,9 +2,11 @@
 // buttons, double clicks, and the corner button's stored sides.
 #include <gtest/gtest.h>
 
+#include "platform/lcl/actions.h"
 #include "rtl/memory_stream.h"
 #include "vector/controls/buttons.h"
 #include "vector/controls/tests/controls_fixture.h"
+#include "vector/controls/text_control.h"
 #include "vector/scene/object_streaming.h"
 #include "vector/scene/shapes.h"
 
@@ -168,6 +170,58 @@ TEST_F(ButtonTest, PopupButtonFindsItsArrow) {
     b->SetHotDisplay(true);
     b->UpdateHotDisplay(false, false);
     EXPECT_FLOAT_EQ(b->Arrow()->Opacity(), 0.5f) << "never fainter than half";
+}
+
+// A button linked to an action shows the action's caption and state, runs it on a click and follows
+// its later changes; freeing the action leaves the button unlinked with what it last showed.
+TEST_F(ButtonTest, ButtonTakesItsActionsCaptionStateAndClick) {
+    struct Case {
+        const char* name;
+        bool enabled, visible;
+    };
+    for (const Case& k : {Case{"enabled", true, true}, Case{"disabled", false, true}, Case{"hidden", true, false}}) {
+        SCOPED_TRACE(k.name);
+        auto* b = AddButton<TvxButton>();
+        b->SetText("Button1");
+        auto* action = Create<TAction>();
+        int executed = 0;
+        action->SetCaption("Open...");
+        action->SetEnabled(k.enabled);
+        action->SetVisible(k.visible);
+        action->SetOnExecute([&](TObject*) { ++executed; });
+        b->SetAction(action);
+        EXPECT_EQ(b->GetAction(), action);
+        EXPECT_EQ(b->Text(), "Open...");
+        EXPECT_EQ(b->Enabled(), k.enabled);
+        EXPECT_EQ(b->Visible(), k.visible);
+
+        Click(b);
+        EXPECT_EQ(executed, k.enabled && k.visible ? 1 : 0) << "only a live button runs the action, once";
+        EXPECT_EQ(clicks, 0) << "the action's handler replaces the button's own";
+
+        action->SetCaption("Save");
+        action->SetEnabled(!k.enabled);
+        action->SetVisible(!k.visible);
+        EXPECT_EQ(b->Text(), "Save");
+        EXPECT_EQ(b->Enabled(), !k.enabled);
+        EXPECT_EQ(b->Visible(), !k.visible);
+
+        action->Free();
+        EXPECT_EQ(b->GetAction(), nullptr);
+        EXPECT_EQ(b->Text(), "Save");
+        root->RemoveObject(b);
+        b->Free();
+    }
+    // A text control that keeps its text unpublished takes the state but leaves its text alone.
+    auto* plain = Add<TvxTextControl>(10, 10, 80, 22);
+    plain->SetText("Kept");
+    auto* action = Create<TAction>();
+    action->SetCaption("Open...");
+    action->SetEnabled(false);
+    EXPECT_NO_THROW(plain->SetAction(action));
+    EXPECT_EQ(plain->Text(), "Kept");
+    EXPECT_FALSE(plain->Enabled());
+    action->Free();
 }
 
 } // namespace

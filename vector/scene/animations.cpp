@@ -312,6 +312,17 @@ private:
     TComponent* FAnimation;
 };
 
+// Starts the animation and runs the loop until it ends, the application terminates, or the object or the
+// animation goes away; then the object's finish notification unless one of them went.
+void RunAndWait(TvxObject* object, TvxAnimation* ani) {
+    ani->Start();
+    TWaitWatch watch(object, ani);
+    while (watch.BothAlive() && ani->Running() && !object->ComponentState().Contains(csDestroying) &&
+           !(Application && Application->Terminated()))
+        PumpOnce();
+    if (watch.BothAlive()) object->DoAnimationFinish(ani);
+}
+
 // Makes an animation of cls as a child of AObject, aimed at APropertyName from its present value.
 TvxAnimation* NewPropertyAnimation(TvxObject* AObject, TClass cls, const std::string& APropertyName,
                                    double Duration, TvxAnimationType AType,
@@ -448,12 +459,16 @@ void TvxObject::AnimateFloatWait(const std::string& APropertyName, float NewValu
                                              Duration, AType, AInterpolation);
     if (!ani) return;
     SetFloatProp(ani, "StopValue", NewValue);
-    ani->Start();
-    // Ends when the run ends, the application terminates, or the object or the animation goes away.
-    TWaitWatch watch(this, ani);
-    while (watch.BothAlive() && ani->Running() && !IsDestroying() && !(Application && Application->Terminated()))
-        PumpOnce();
-    if (watch.BothAlive()) DoAnimationFinish(ani);
+    RunAndWait(this, ani);
+}
+
+void TvxObject::AnimateColorWait(const std::string& APropertyName, const std::string& NewColor, float Duration,
+                                 TvxAnimationType AType, TvxInterpolationType AInterpolation) {
+    TvxAnimation* ani = NewPropertyAnimation(this, VxAnimationClasses().ColorAnimation, APropertyName, Duration,
+                                             AType, AInterpolation);
+    if (!ani) return;
+    SetStrProp(ani, "StopValue", NewColor);
+    RunAndWait(this, ani);
 }
 
 void TvxObject::AnimateColor(const std::string& APropertyName, const std::string& NewColor, float Duration,

@@ -215,6 +215,11 @@ public:
     void AnimateColor(const std::string& APropertyName, const std::string& NewColor, float Duration = 0.2f,
                       TvxAnimationType AType = vxAnimationIn,
                       TvxInterpolationType AInterpolation = vxInterpolationLinear);
+    // Runs the colour animation to its end while the main loop goes on (windows keep painting); returns early
+    // when the application terminates or the object or the animation is freed.
+    void AnimateColorWait(const std::string& APropertyName, const std::string& NewColor, float Duration = 0.2f,
+                          TvxAnimationType AType = vxAnimationIn,
+                          TvxInterpolationType AInterpolation = vxInterpolationLinear);
     void AnimateRect(const std::string& APropertyName, const TvxRect& NewRect, float Duration = 0.2f,
                      TvxAnimationType AType = vxAnimationIn,
                      TvxInterpolationType AInterpolation = vxInterpolationLinear);

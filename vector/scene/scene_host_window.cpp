@@ -95,6 +95,17 @@ public:
         FScene->SceneDragOver(Source, X, Y, State, Accept);
     }
     void DragDrop(TObject* Source, int X, int Y) override { FScene->SceneDragDrop(Source, X, Y); }
+    // The pointer rests over the window: the object under it gives the hint (or shows its balloon instead).
+    bool WantsHints() const override { return FScene->ShowHint(); }
+    bool HintShow(lcl::TPoint CursorPos, std::string& HintStr, lcl::TRect& CursorRect) override {
+        TvxRect area{};
+        HintStr = FScene->CMHintShow({static_cast<float>(CursorPos.X), static_cast<float>(CursorPos.Y)}, area);
+        CursorRect = {static_cast<int>(area.Left), static_cast<int>(area.Top), static_cast<int>(area.Right),
+                      static_cast<int>(area.Bottom)};
+        return !HintStr.empty();
+    }
+    // The application is idle: the scene's controls update their actions.
+    void InitiateAction() override { FScene->InitiateAction(); }
 
 protected:
     void CreateHandle() override {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/lcl/forms.h"
+#include "vector/scene/kit_popups.h"
 #include "vector/scene/scene_host.h"
 
 namespace zf {
@@ -48,7 +49,7 @@ public:
     }
     // Per-pixel alpha on the form's window: an RGBA visual, and no background of GTK's own under the scene.
     void SetLayered(bool Value) override {
-        TWinControl* form = Parent();
+        TCustomForm* form = vxParentForm(this);
         if (!Value || !form || !form->HandleAllocated()) return;
         GtkWidget* toplevel = gtk_widget_get_toplevel(form->Handle());
         if (GdkVisual* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(toplevel)))

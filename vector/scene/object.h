@@ -403,6 +403,10 @@ public:
     void SetHintAsCallout(bool Value) { FHintAsCallout = Value; }
     bool EnableGestures() const { return FEnableGestures; }
     void SetEnableGestures(bool Value) { FEnableGestures = Value; }
+    // A gesture of the scene window reached the object (Kind: TvxGestureKind; APoint local). Nothing here.
+    virtual void Gesture(int Kind, const TvxPoint& APoint, float AValue, const TvxPoint& ASecond) {
+        (void)Kind, (void)APoint, (void)AValue, (void)ASecond;
+    }
     // A platform popup menu component.
     TComponent* PopupMenu() const { return FPopupMenu; }
     virtual void SetPopupMenu(TComponent* Value);

@@ -136,6 +136,13 @@ public:
     // Draws the SrcRect part onto a platform drawing context at DstRect's top-left corner, stretched to the
     // ceiling of DstRect's size, alpha scaled by AOpacity. The colours go over as stored (premultiplied).
     void DrawToCanvas(cairo_t* ACanvas, const TvxRect& DstRect, float AOpacity, const TvxRect& SrcRect);
+    // Sets the geometric transformation's SrcRect to BoundsRect and runs it on this bitmap (ApplyToBitmap);
+    // nothing for nullptr. A template, so that this library needs no transformation class of its own.
+    template <class TTransformation> void ApplyTransformation(TTransformation* ATransformation) {
+        if (!ATransformation) return;
+        ATransformation->SetSrcRect(BoundsRect());
+        ATransformation->ApplyToBitmap(this);
+    }
 
     // --- blending and compositing (blend.cpp) ---
     // Blends the SrcRect part of ABitmap into the DstRect part of this bitmap with BlendColors; both are first

@@ -1,6 +1,6 @@
 // The kit bitmap's files through the kit's codec (checked with pngcheck, djpeg and convert), its thumbnails,
-// and the drawing operations that go through its canvas: paths, thumbnails, parts of a canvas and drawing
-// onto a platform drawing context.
+// and the drawing operations that go through its canvas: paths, thumbnails, parts of a canvas, transformations
+// and drawing onto a platform drawing context.
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -231,6 +231,27 @@ TEST_F(BitmapFiles, FromCanvasStopsAtTheEndOfTheBuffer) {
     EXPECT_EQ(b->Width(), 4);
     EXPECT_EQ(b->Pixels(0, 0), 0xFF000000u + 202);
     EXPECT_EQ(b->Pixels(3, 3), 0u); // never read beyond the buffer
+}
+
+// Shaped as the geometric transformations are: records what it was given.
+struct TRecordingTransformation {
+    TvxRect Src{};
+    int Changes = 0;
+    void SetSrcRect(const TvxRect& value) {
+        Src = value;
+        ++Changes;
+    }
+    void ApplyToBitmap(TvxBitmap* ABitmap) { ABitmap->Clear(0xFF00FF00); }
+};
+
+TEST_F(BitmapFiles, ApplyTransformationRunsOnTheWholeBitmap) {
+    auto b = MakeOwned<TvxBitmap>(7, 3);
+    TRecordingTransformation t;
+    b->ApplyTransformation(&t);
+    EXPECT_EQ(t.Src, (TvxRect{0, 0, 7, 3}));
+    EXPECT_EQ(t.Changes, 1);
+    EXPECT_EQ(b->Pixels(6, 2), 0xFF00FF00u);
+    b->ApplyTransformation(static_cast<TRecordingTransformation*>(nullptr));
 }
 
 // The bitmap onto a Cairo drawing context: placed at the destination's corner, stretched to its size, faded by

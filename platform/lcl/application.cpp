@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/lcl/forms.h"
+#include "platform/lcl/lcl_glue.h"
 #include "rtl/exceptions.h"
 #include "rtl/main_queue.h"
 
@@ -168,14 +169,36 @@ void TApplication::Terminate() {
 }
 
 void TApplication::HandleMessage() {
-    if (!g_main_context_pending(nullptr) && OnIdle) {
+    if (!g_main_context_pending(nullptr)) {
         try {
-            OnIdle(this);
+            UpdateActions();
+            if (OnIdle) OnIdle(this);
         } catch (...) {
             HandleException(this);
         }
     }
     g_main_context_iteration(nullptr, TRUE);
+}
+
+namespace {
+
+void InitiateActions(TControl* control) {
+    if (!control->Visible()) return;
+    control->InitiateAction();
+    if (auto* win = dynamic_cast<TWinControl*>(control))
+        for (int i = 0; i < win->ControlCount(); ++i) InitiateActions(win->Controls(i));
+}
+
+} // namespace
+
+void TApplication::UpdateActions() {
+    GList* windows = gtk_window_list_toplevels();
+    std::vector<TCustomForm*> forms;
+    for (GList* w = windows; w; w = w->next)
+        if (auto* form = dynamic_cast<TCustomForm*>(ControlOfWidget(GTK_WIDGET(w->data))))
+            if (gtk_widget_get_visible(GTK_WIDGET(w->data))) forms.push_back(form);
+    g_list_free(windows);
+    for (TCustomForm* form : forms) InitiateActions(form);
 }
 
 void TApplication::ProcessMessages() {

@@ -48,6 +48,9 @@ public:
     bool Terminated() const { return FTerminated; }
     // Handles the pending window events, timers and queued calls without waiting.
     void ProcessMessages();
+    // Offers InitiateAction to every visible control of every shown form; the loop calls it when idle,
+    // before OnIdle.
+    void UpdateActions();
     // Waits for one event (or a timer, or a queued call) and handles it.
     void HandleMessage();
 

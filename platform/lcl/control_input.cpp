@@ -360,6 +360,24 @@ void OnContainerAllocate(GtkWidget*, GdkRectangle*, gpointer data) {
     }
 }
 
+// The pointer rests over the widget: the control says what hint to show, and where it stays.
+gboolean OnQueryTooltip(GtkWidget*, gint x, gint y, gboolean keyboard, GtkTooltip* tooltip, gpointer data) {
+    auto* control = static_cast<TWinControl*>(data);
+    if (keyboard) return FALSE;
+    try {
+        std::string text;
+        lcl::TRect area{};
+        if (!control->HintShow({x, y}, text, area) || text.empty()) return FALSE;
+        gtk_tooltip_set_text(tooltip, text.c_str());
+        const GdkRectangle rect{area.Left, area.Top, area.Right - area.Left, area.Bottom - area.Top};
+        gtk_tooltip_set_tip_area(tooltip, &rect);
+        return TRUE;
+    } catch (...) {
+        HandleLoopException(control);
+        return FALSE;
+    }
+}
+
 } // namespace
 
 void TWidgetGlue::ConnectInput(TWinControl* control) {
@@ -379,6 +397,8 @@ void TWidgetGlue::ConnectInput(TWinControl* control) {
     g_signal_connect(w, "focus-out-event", G_CALLBACK(OnFocusOut), control);
     g_signal_connect(w, "realize", G_CALLBACK(OnRealize), control);
     g_signal_connect(w, "unrealize", G_CALLBACK(OnUnrealize), control);
+    g_signal_connect(w, "query-tooltip", G_CALLBACK(OnQueryTooltip), control);
+    ApplyHint(control);
     if (gtk_widget_get_can_focus(w)) {
         GtkIMContext* im = gtk_im_multicontext_new();
         g_signal_connect(im, "commit", G_CALLBACK(OnCommit), control);

@@ -62,14 +62,13 @@ GdkWindow* ClientWindow(TWinControl* control) {
     return gtk_widget_get_window(widget);
 }
 
+} // namespace
+
 void ApplyHint(TControl* control) {
     TWinControl* win = dynamic_cast<TWinControl*>(control);
     if (!win || !win->Handle()) return;
-    bool show = control->ShowHint() && !control->Hint().empty();
-    gtk_widget_set_tooltip_text(win->Handle(), show ? control->Hint().c_str() : nullptr);
+    gtk_widget_set_has_tooltip(win->Handle(), control->WantsHints());
 }
-
-} // namespace
 
 void ApplyCursor(TWinControl* control) {
     GtkWidget* widget = control->Handle();
@@ -177,6 +176,17 @@ void TControl::SetShowHint(bool Value) {
     if (FShowHint == Value) return;
     FShowHint = Value;
     ApplyHint(this);
+}
+
+bool TControl::HintShow(lcl::TPoint, std::string& HintStr, lcl::TRect& CursorRect) {
+    if (!FShowHint || FHint.empty()) return false;
+    HintStr = FHint;
+    CursorRect = ClientRect();
+    return true;
+}
+
+bool TControl::WantsHints() const {
+    return FShowHint && !FHint.empty();
 }
 
 lcl::TPoint TControl::ClientOriginInWindow() const {

@@ -92,6 +92,15 @@ public:
     virtual void SetHint(const std::string& Value);
     bool ShowHint() const { return FShowHint; }
     void SetShowHint(bool Value);
+    // Asked by the window system when the pointer rests at CursorPos (client pixels): the hint to show and the
+    // rectangle (client pixels) within which it stays. False shows none. Here: Hint over the whole control
+    // when ShowHint is on.
+    virtual bool HintShow(lcl::TPoint CursorPos, std::string& HintStr, lcl::TRect& CursorRect);
+    // Whether HintShow is asked at all: here when ShowHint is on and Hint is not empty.
+    virtual bool WantsHints() const;
+    // Called by the application when its loop is idle, for each visible control of each shown form, so that
+    // controls bring their state up to date (actions). Nothing here.
+    virtual void InitiateAction() {}
 
     // Client pixels to screen pixels and back.
     lcl::TPoint ClientToScreen(lcl::TPoint P) const;

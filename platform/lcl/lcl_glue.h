@@ -30,6 +30,9 @@ struct TWidgetGlue {
     static void ForgetDrag(TControl* control);
 };
 
+// Lets the window system ask the control for hints (HintShow) when it wants them (WantsHints).
+void ApplyHint(TControl* control);
+
 // Shows the control's Cursor over its widget.
 void ApplyCursor(TWinControl* control);
 

@@ -5,14 +5,31 @@
 #include "rtl/numbers.h"
 #include "vector/core/brush.h"
 #include "vector/core/canvas.h"
+#include "vector/core/geometry.h"
+#include "vector/core/path_data.h"
 #include "vector/core/color.h"
 #include "vector/core/vx_numbers.h"
 
 namespace zf {
 
 ZF_PUBLISHED(TvxBitmap) {
+    c.Property("Resource", &TvxBitmap::Resource, &TvxBitmap::SetResource).Stored(false);
     c.Property("ResourceName", &TvxBitmap::ResourceName, &TvxBitmap::SetResourceName);
 }
+
+namespace {
+
+TvxBitmapLinkHooks& LinkHooks() {
+    static TvxBitmapLinkHooks hooks;
+    return hooks;
+}
+
+} // namespace
+
+void SetBitmapLinkHooks(TvxBitmapLinkHooks hooks) {
+    LinkHooks() = std::move(hooks);
+}
+
 
 TvxBitmap::TvxBitmap(int AWidth, int AHeight) : FHeight(AHeight), FWidth(AWidth) {
     AllocBits();
@@ -20,6 +37,8 @@ TvxBitmap::TvxBitmap(int AWidth, int AHeight) : FHeight(AHeight), FWidth(AWidth)
 
 TvxBitmap::~TvxBitmap() {
     ReleaseHandle();
+    vxRemoveFreeNotify(FResource, this);
+    FResource = nullptr;
     FreeCanvas();
     FBits.reset();
 }
@@ -140,7 +159,8 @@ TvxColor* TvxBitmap::Scanline(int Row) {
 }
 
 void TvxBitmap::Clear(TvxColor AColor) {
-    if (FBits) std::fill_n(FBits.get(), PixelCount(), vxPremultyAlpha(AColor));
+    if (!FBits) return;
+    std::fill_n(FBits.get(), PixelCount(), vxPremultyAlpha(AColor));
     BitmapChanged();
     FNeedUpdate = true;
 }
@@ -165,6 +185,10 @@ void TvxBitmap::Assign(TPersistent* Source) {
         Delete();
         return;
     }
+    if (auto* canvas = dynamic_cast<TvxCanvas*>(Source)) {
+        FromCanvas(canvas, TvxRect{0, 0, float(canvas->Width()), float(canvas->Height())});
+        return;
+    }
     auto* source = dynamic_cast<TvxBitmap*>(Source);
     if (!source) {
         TPersistent::Assign(Source);
@@ -173,6 +197,14 @@ void TvxBitmap::Assign(TPersistent* Source) {
     if (source == this) return;
     FBlendMode = source->FBlendMode;
     FBlendOpacity = source->FBlendOpacity;
+    if (source->ResourceBitmap()) {
+        // A bitmap that shows a resource passes on the link, not its own pixels.
+        SetResource(source->FResource);
+        FResourceName = source->FResourceName;
+        BitmapChanged();
+        return;
+    }
+    SetResource(nullptr);
     FResourceName.clear();
     SetSize(source->Width(), source->Height());
     if (FBits) std::copy_n(source->FBits.get(), PixelCount(), FBits.get());
@@ -213,6 +245,82 @@ void TvxBitmap::DrawBitmap(TvxBitmap* ABitmap, const TvxRect& SrcRect, const Tvx
     canvas->BeginScene();
     canvas->DrawBitmap(ABitmap, SrcRect, DstRect, AOpacity, HighSpeed, 1);
     canvas->EndScene();
+}
+
+void TvxBitmap::FromCanvas(TvxCanvas* ACanvas, const TvxRect& ARect) {
+    if (!ACanvas || (ARect.Right - ARect.Left) * (ARect.Bottom - ARect.Top) == 0 || !ACanvas->Buffered() ||
+        !ACanvas->BufferBits())
+        return;
+    SetSizeFromRect(ARect);
+    const int64_t n = int64_t(ACanvas->Width()) * ACanvas->Height();
+    int64_t i = int64_t(Trunc(float(ACanvas->Width()) * ARect.Top + ARect.Left));
+    if (i >= n || !FBits) return;
+    const auto* buffer = static_cast<const TvxColor*>(ACanvas->BufferBits());
+    const int64_t step = int64_t(Trunc(float(ACanvas->Width()) - ARect.Right + ARect.Left));
+    // A rectangle reaching past the canvas's left or top edge has nothing there to copy.
+    if (i < 0) return;
+    for (int y = 0; y < FHeight; ++y) {
+        TvxColor* row = Scanline(y);
+        for (int x = 0; x < FWidth; ++x) {
+            row[x] = buffer[i++];
+            if (i >= n) return;
+        }
+        i += step;
+        if (i < 0 || i >= n) return;
+    }
+}
+
+void TvxBitmap::DrawPath(const std::string& AData) {
+    TvxCanvas* canvas = Canvas();
+    if (!canvas) return;
+    Owned<TvxPathData> path = MakeOwned<TvxPathData>();
+    path->SetData(AData);
+    TvxRect fitted;
+    vxFitRectInRect(path->GetBounds(), BoundsRect(), fitted);
+    canvas->FillPath(path.get(), fitted, 1.0f);
+}
+
+TvxBitmap* TvxBitmap::CreateThumbnail(int AWidth, int AHeight) {
+    Owned<TvxBitmap> thumbnail = MakeOwned<TvxBitmap>(AWidth, AHeight);
+    if (TvxCanvas* canvas = thumbnail->Canvas()) {
+        canvas->BeginScene();
+        canvas->DrawThumbnail(this, float(AWidth), float(AHeight));
+        canvas->EndScene();
+    }
+    return thumbnail.release();
+}
+
+void TvxBitmap::LoadIconForFile(const std::string& AFileName, int ASize) {
+    if (LinkHooks().IconForFile && LinkHooks().IconForFile(AFileName, ASize, this) && ASize > 0)
+        ResizeLongest(ASize, false);
+}
+
+// --- the resource link ---
+
+void TvxBitmap::SetResource(TComponent* value) {
+    if (value == FResource) return;
+    vxRemoveFreeNotify(FResource, this);
+    FResource = value;
+    if (value) {
+        FResourceName = LinkHooks().ResourceName ? LinkHooks().ResourceName(value) : std::string();
+        vxAddFreeNotify(value, this);
+    } else {
+        FResourceName.clear();
+    }
+    BitmapChanged();
+}
+
+TvxBitmap* TvxBitmap::ResourceBitmap() {
+    if (!FResource) {
+        if (FResourceName.empty() || !LinkHooks().FindBitmapResource) return nullptr;
+        if (TComponent* found = LinkHooks().FindBitmapResource(FResourceName)) SetResource(found);
+        if (!FResource) return nullptr;
+    }
+    return LinkHooks().Bitmap ? LinkHooks().Bitmap(FResource) : nullptr;
+}
+
+void TvxBitmap::FreeNotify(TComponent* object) {
+    if (object == FResource) FResource = nullptr;
 }
 
 void TvxBitmap::SetResourceName(const std::string& value) {

@@ -7,26 +7,46 @@
 // operations in blend.cpp (the per-pixel formulas are blend_modes.h).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "rtl/component.h"
 #include "rtl/persistent.h"
 #include "rtl/streams.h"
 #include "vector/core/blend_modes.h"
+#include "vector/core/brush_links.h"
 #include "vector/core/types.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_region cairo_region_t;
 
 namespace zf {
 
+class TvxBitmap;
 class TvxCanvas;
 class TvxPathData;
+
+// How a bitmap reaches the bitmap resource objects of the scene layer above this library and the platform's
+// pictures; the scene installs them at start-up.
+struct TvxBitmapLinkHooks {
+    // Of a bitmap-resource object: its resource name and its bitmap.
+    std::function<std::string(TComponent* bitmapObject)> ResourceName;
+    std::function<TvxBitmap*(TComponent* bitmapObject)> Bitmap;
+    // The global resource look-up, narrowed to bitmap-resource objects; nullptr when nothing fits.
+    std::function<TComponent*(const std::string& name)> FindBitmapResource;
+    // The icon the desktop shows for files of that name's type, ASize pixels (0: the platform's size).
+    std::function<bool(const std::string& AFileName, int ASize, TvxBitmap* ABitmap)> IconForFile;
+};
+void SetBitmapLinkHooks(TvxBitmapLinkHooks hooks);
 
 // The resampling of Resize.
 enum TvxInterpolationFilter { ifBox, ifHermite, ifBSpline, ifLanczos3, ifMitchell, ifLinear, ifDraft, ifHighQuality };
 ZF_ENUM_NAMES(TvxInterpolationFilter, "ifBox", "ifHermite", "ifBSpline", "ifLanczos3", "ifMitchell", "ifLinear",
               "ifDraft", "ifHighQuality")
 
-class TvxBitmap : public TPersistent {
+class TvxBitmap : public TPersistent, public IvxFreeNotify {
     ZF_CLASS(TvxBitmap, TPersistent)
 public:
     // A bitmap of that size with every pixel 0 (transparent black); a negative side counts as 0.
@@ -82,14 +102,22 @@ public:
     void SetPixels(int X, int Y, TvxColor value);
     // The first pixel of row Row; nullptr outside 0..Height-1 or when empty.
     TvxColor* Scanline(int Row);
-    // Every pixel := the straight colour premultiplied; then BitmapChanged and NeedUpdate.
+    // Every pixel := the straight colour premultiplied; then BitmapChanged and NeedUpdate. Nothing for an
+    // empty bitmap.
     virtual void Clear(TvxColor AColor);
     // Left and Top truncated, Right and Bottom rounded, clipped to the bitmap; sets NeedUpdate without OnChange.
     virtual void ClearRect(const TvxRect& ARect, TvxColor AColor);
 
     // --- assigning ---
-    // nullptr empties; a TvxBitmap gives its blend settings, size and pixels; other classes raise EConvertError.
+    // nullptr empties; a canvas with a buffer gives its size and pixels; a TvxBitmap gives its blend settings
+    // and then either its resource link (when it shows a resource bitmap; size and pixels stay) or its size
+    // and pixels; other classes raise EConvertError.
     void Assign(TPersistent* Source) override;
+    // The ARect part of a buffered canvas's pixels (rows of the canvas's width); nothing for an empty
+    // rectangle or a canvas without a buffer.
+    void FromCanvas(TvxCanvas* ACanvas, const TvxRect& ARect);
+    // The icon of the file's type (the file need not exist), its longer side scaled to ASize when ASize > 0.
+    virtual void LoadIconForFile(const std::string& AFileName, int ASize);
     // BlendMode and BlendOpacity of Source, and (when Source has a canvas) its canvas's fill, stroke and
     // stroke thickness; size and pixels are not touched.
     virtual void AssignSettings(TvxBitmap* Source);
@@ -101,15 +129,30 @@ public:
     // Draws the SrcRect part of ABitmap into DstRect through the canvas, in a scene bracket.
     virtual void DrawBitmap(TvxBitmap* ABitmap, const TvxRect& SrcRect, const TvxRect& DstRect, float AOpacity,
                             bool HighSpeed);
+    // Fills the path text, fitted into the bitmap, with the canvas's current fill; no notification.
+    void DrawPath(const std::string& AData);
+    // A new AWidth x AHeight bitmap with this picture drawn small through the canvas; the caller owns it.
+    TvxBitmap* CreateThumbnail(int AWidth, int AHeight);
+    // Draws the SrcRect part onto a platform drawing context at DstRect's top-left corner, stretched to the
+    // ceiling of DstRect's size, alpha scaled by AOpacity. The colours go over as stored (premultiplied).
+    void DrawToCanvas(cairo_t* ACanvas, const TvxRect& DstRect, float AOpacity, const TvxRect& SrcRect);
+    // Sets the geometric transformation's SrcRect to BoundsRect and runs it on this bitmap (ApplyToBitmap);
+    // nothing for nullptr. A template, so that this library needs no transformation class of its own.
+    template <class TTransformation> void ApplyTransformation(TTransformation* ATransformation) {
+        if (!ATransformation) return;
+        ATransformation->SetSrcRect(BoundsRect());
+        ATransformation->ApplyToBitmap(this);
+    }
 
     // --- blending and compositing (blend.cpp) ---
-    // Blends the SrcRect part of ABitmap into the DstRect part of this bitmap with BlendColors. Only pixels
-    // inside both rectangles (clipped to the bitmaps) change; rectangles of different sizes are not scaled
-    // here: the overlap of the two, from their top-left corners, is blended.
+    // Blends the SrcRect part of ABitmap into the DstRect part of this bitmap with BlendColors; both are first
+    // clipped to their bitmaps, and a source part of another size is scaled to the destination's first. Over
+    // the whole of two bitmaps of one size, vxBlendNormal draws through the canvas (also onto transparent
+    // pixels) and reports nothing.
     void BlendBitmap(TvxBitmap* ABitmap, const TvxRect& SrcRect, const TvxRect& DstRect, float AOpacity,
                      TvxBlendMode AMode, TvxColorChannels AChannels = vxAllChannels);
     // Puts this bitmap onto ATarget: drawn through ATarget's canvas for vxBlendNone, else blended with
-    // BlendMode at AOpacity * BlendOpacity.
+    // BlendMode at AOpacity * BlendOpacity (a part of another size is scaled first).
     virtual void PutBitmap(TvxBitmap* ATarget, const TvxRect& DstRect, const TvxRect& SrcRect, float AOpacity,
                            bool HighSpeed);
     void PutWholeBitmap(TvxBitmap* ATarget, bool HighSpeed, float AOpacity);
@@ -123,11 +166,16 @@ public:
 
     // Alpha operations over the whole bitmap.
     void ResetAlpha(float AAlpha);
+    // The picture flattened onto the straight colour (through Assign).
+    void ReplaceAlpha(TvxColor AColor);
     void InvertAlpha();
     void ShiftAlpha(float AAmount);
     void RemoveAlpha();
+    // Alpha AInside for pixels whose point lies in the region, else AOutside; colours untouched.
+    virtual void ClipRegionToAlpha(const cairo_region_t* ARegion, float AInside, float AOutside);
     virtual void RectToAlpha(const TvxRect& ARect, float AInside, float AOutside);
-    // The masks must have this bitmap's size; a mask of another size is ignored.
+    // Masks and sources of another size are stretched to this bitmap's size first; nil or empty ones are
+    // ignored.
     virtual void MaskToAlpha(TvxBitmap* AMask);
     virtual void CopyAlpha(TvxBitmap* ASource);
     void ApplyMask(TvxBitmap* AMask);
@@ -183,12 +231,30 @@ public:
     // Every pixel becomes opaque white above the level, else opaque black.
     void ApplyThreshold(uint8_t ALevel);
 
-    // --- streaming (bitmap_png.cpp) ---
-    // Reads a PNG from the stream's current position to its end; Changed when it was decoded. Data that is
-    // no PNG leaves the bitmap as it was, without notification.
+    // --- files and streams through the picture codec, DefaultFilterClass (bitmap_png.cpp) ---
+    // Nothing when the file does not exist; Changed (then OnLoaded) when the codec read a picture. Rotate in
+    // degrees, clockwise.
+    void LoadFromFile(const std::string& AFileName, float Rotate = 0);
+    // The picture fitted into AFitWidth x AFitHeight (never enlarged); with UseEmbedded the file's own
+    // thumbnail. Changed (then OnLoaded) on success.
+    void LoadThumbnailFromFile(const std::string& AFileName, float AFitWidth, float AFitHeight, bool UseEmbedded);
+    // The format comes from the extension; AParams such as "quality=85".
+    void SaveToFile(const std::string& AFileName, const std::string& AParams = {});
+    // Reads a picture from the stream's current position to its end; Changed (then OnLoaded) when it was
+    // decoded. Data that is no picture leaves the bitmap as it was, without notification.
     virtual void LoadBmpFromStream(TStream* AStream);
-    // Writes the bitmap as PNG with straight colours; an empty bitmap writes nothing.
+    // Writes the bitmap as PNG; an empty bitmap writes nothing.
     virtual void SaveBmpToStream(TStream* AStream);
+
+    // --- the resource link ---
+    // A bitmap-resource object of the scene (not owned) whose bitmap stands for this one. Setting it takes
+    // the object's resource name (empty for nullptr), watches the object's destruction, and fires OnChange.
+    TComponent* Resource() const { return FResource; }
+    void SetResource(TComponent* value);
+    // The linked object's bitmap; with no object linked, the one found by ResourceName becomes the link.
+    // nullptr when there is none.
+    TvxBitmap* ResourceBitmap();
+    void FreeNotify(TComponent* object) override;
 
     // --- blend settings, resource name, back-end state ---
     TvxBlendMode BlendMode() const { return FBlendMode; }
@@ -207,6 +273,9 @@ public:
     // --- events ---
     const TNotifyEvent& OnChange() const { return FOnChange; }
     void SetOnChange(TNotifyEvent value) { FOnChange = std::move(value); }
+    // Fired after a picture was read from a file or stream, once per load.
+    const TNotifyEvent& OnLoaded() const { return FOnLoaded; }
+    void SetOnLoaded(TNotifyEvent value) { FOnLoaded = std::move(value); }
     const TNotifyEvent& OnDestroy() const { return FOnDestroy; }
     void SetOnDestroy(TNotifyEvent value) { FOnDestroy = std::move(value); }
     // Set by the back end that made Handle; fired before the pixel block is replaced and at destruction.
@@ -224,6 +293,8 @@ private:
     int64_t PixelCount() const { return int64_t(FWidth) * FHeight; }
 
     void FreeCanvas();
+    // Changed, then OnLoaded.
+    void PictureLoaded();
 
     std::unique_ptr<TvxColor[]> FBits;
     TvxBlendMode FBlendMode = vxBlendNone;
@@ -237,6 +308,8 @@ private:
     std::string FResourceName;
     TNotifyEvent FOnReleaseHandle;
     TvxCanvas* FCanvas = nullptr; // owned
+    TComponent* FResource = nullptr;
+    TNotifyEvent FOnLoaded;
 };
 
 } // namespace zf

@@ -1,87 +1,67 @@
-// TvxBitmap as PNG: the bitmap's stream form and its binary property "PNG". PNG holds straight colours, so
-// pixels are un-premultiplied once on the way out and premultiplied once on the way in.
+// TvxBitmap's files and streams: every picture goes through the kit's picture codec (DefaultFilterClass, a
+// new codec for each call); the stream form and the binary property "PNG" are always PNG.
 
-#include <png.h>
-
-#include <algorithm>
-#include <bit>
-#include <vector>
+#include <filesystem>
 
 #include "framework/filer.h"
-#include "platform/gdiplus/picture_size_limit.h"
+#include "rtl/memory_stream.h"
 #include "vector/core/bitmap.h"
-#include "vector/core/color.h"
+#include "vector/core/canvas.h"
+#include "vector/core/picture_filter.h"
 
 namespace zf {
 
 namespace {
 
-// The libpng format whose bytes lie in memory as our words do.
-constexpr png_uint_32 NativeFormat = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-
-// The smallest straight channel value that vxPremultyAlpha takes back to the stored one, so a saved bitmap
-// loads back to exactly its pixels. vxUnpremultyAlpha truncates a single-precision quotient instead, which
-// turns a premultiplied 128 at alpha 128 into 254: the saved picture would come out darker than the colour
-// that was premultiplied. Here 128 at alpha 128 gives 255.
-uint32_t Unpremultiplied(TvxColor c) {
-    const uint32_t a = c >> 24;
-    if (a == 0) return 0;
-    if (a == 255) return c;
-    uint32_t result = a << 24;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const uint32_t straight = (((c >> shift) & 0xFF) * 255 + a - 1) / a;
-        result |= std::min(straight, 255u) << shift;
-    }
-    return result;
-}
-
-std::vector<uint8_t> ReadRest(TStream* stream) {
-    std::vector<uint8_t> data;
-    uint8_t chunk[65536];
-    for (;;) {
-        int64_t n = stream->Read(chunk, sizeof chunk);
-        if (n <= 0) break;
-        data.insert(data.end(), chunk, chunk + n);
-    }
-    return data;
+// A codec of DefaultFilterClass; nullptr before the kit's start has chosen one.
+Owned<TvxFilter> MakeCodec() {
+    if (!DefaultFilterClass) return nullptr;
+    return Owned<TvxFilter>(As<TvxFilter>(CreateInstance(DefaultFilterClass, nullptr)));
 }
 
 } // namespace
 
-void TvxBitmap::LoadBmpFromStream(TStream* AStream) {
-    const std::vector<uint8_t> data = ReadRest(AStream);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) return;
-    image.format = NativeFormat;
-    const int64_t count = int64_t(image.width) * image.height;
-    if (!PictureSizeAllowed(image.width, image.height)) {
-        png_image_free(&image);
-        return;
-    }
-    std::vector<TvxColor> pixels(static_cast<size_t>(count));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return;
-    SetSize(int(image.width), int(image.height));
-    if (TvxColor* bits = Bits()) std::transform(pixels.begin(), pixels.end(), bits, vxPremultyAlpha);
+void TvxBitmap::PictureLoaded() {
     Changed();
+    if (FOnLoaded) FOnLoaded(this);
+}
+
+void TvxBitmap::LoadFromFile(const std::string& AFileName, float Rotate) {
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::u8path(AFileName), error)) return;
+    Owned<TvxFilter> codec = MakeCodec();
+    if (codec && codec->LoadFromFile(AFileName, Rotate, *this)) PictureLoaded();
+}
+
+void TvxBitmap::LoadThumbnailFromFile(const std::string& AFileName, float AFitWidth, float AFitHeight,
+                                      bool UseEmbedded) {
+    Owned<TvxFilter> codec = MakeCodec();
+    if (codec && codec->LoadThumbnailFromFile(AFileName, AFitWidth, AFitHeight, UseEmbedded, *this))
+        PictureLoaded();
+}
+
+void TvxBitmap::SaveToFile(const std::string& AFileName, const std::string& AParams) {
+    if (Owned<TvxFilter> codec = MakeCodec()) codec->SaveToFile(AFileName, *this, AParams);
+}
+
+void TvxBitmap::LoadBmpFromStream(TStream* AStream) {
+    TStream* stream = AStream;
+    Owned<TMemoryStream> rest;
+    // The codec sees the picture from its first byte: what lies before the position is not the picture's.
+    if (AStream->Position() != 0) {
+        rest = MakeOwned<TMemoryStream>();
+        const int64_t count = AStream->Size() - AStream->Position();
+        if (count > 0) rest->CopyFrom(AStream, count);
+        rest->SetPosition(0);
+        stream = rest.get();
+    }
+    Owned<TvxFilter> codec = MakeCodec();
+    if (codec && codec->LoadFromStream(stream, *this)) PictureLoaded();
 }
 
 void TvxBitmap::SaveBmpToStream(TStream* AStream) {
-    std::vector<TvxColor> straight(Bits(), Bits() + PixelCount());
-    for (TvxColor& c : straight) c = Unpremultiplied(c);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(FWidth);
-    image.height = png_uint_32(FHeight);
-    image.format = NativeFormat;
-    png_alloc_size_t size = 0;
     if (IsEmpty()) return; // PNG has no empty picture; the "PNG" property is not written for one either
-    if (!png_image_write_get_memory_size(image, size, 0, straight.data(), 0, nullptr))
-        throw EWriteError(image.message);
-    std::vector<uint8_t> png(size);
-    if (!png_image_write_to_memory(&image, png.data(), &size, 0, straight.data(), 0, nullptr))
-        throw EWriteError(image.message);
-    AStream->WriteBuffer(png.data(), int64_t(size));
+    if (Owned<TvxFilter> codec = MakeCodec()) codec->SaveToStream(AStream, *this, "png", "");
 }
 
 void TvxBitmap::DefineProperties(TFiler* filer) {

@@ -1,10 +1,14 @@
 // TvxBitmap's compositing: blending bitmaps into each other, silhouette fills, and the alpha and channel
 // operations. The per-pixel formulas are in blend_modes.cpp.
 
+#include <cairo.h>
+
 #include <algorithm>
+#include <cmath>
 
 #include "rtl/numbers.h"
 #include "vector/core/bitmap.h"
+#include "vector/core/canvas.h"
 #include "vector/core/color.h"
 #include "vector/core/geometry.h"
 
@@ -21,9 +25,18 @@ bool SameSize(const TvxBitmap* a, const TvxBitmap* b) {
     return a->Width() == b->Width() && a->Height() == b->Height();
 }
 
-// A mask or source bitmap that can be used pixel for pixel with target: not nil, not empty, same size.
-bool UsableLike(const TvxBitmap* bitmap, const TvxBitmap* target) {
-    return bitmap && !bitmap->IsEmpty() && SameSize(bitmap, target);
+bool Usable(const TvxBitmap* bitmap) {
+    return bitmap && !bitmap->IsEmpty();
+}
+
+// A mask or source of target's size: the bitmap itself when it has that size, else a copy stretched onto a
+// transparent bitmap of that size through the canvas (held in scratch).
+TvxBitmap* StretchedLike(TvxBitmap* bitmap, TvxBitmap* target, Owned<TvxBitmap>& scratch) {
+    if (SameSize(bitmap, target)) return bitmap;
+    scratch = MakeOwned<TvxBitmap>(target->Width(), target->Height());
+    if (TvxCanvas* canvas = scratch->Canvas())
+        canvas->DrawBitmap(bitmap, bitmap->BoundsRect(), scratch->BoundsRect(), 1.0f, false, 1);
+    return scratch.get();
 }
 
 // Mask weight m of a mask pixel: its red byte scaled by its alpha.
@@ -39,13 +52,30 @@ void TvxBitmap::BlendBitmap(TvxBitmap* ABitmap, const TvxRect& SrcRect, const Tv
                             TvxBlendMode AMode, TvxColorChannels AChannels) {
     if (!ABitmap || ABitmap->IsEmpty() || IsEmpty() || vxRectIsEmpty(SrcRect) || vxRectIsEmpty(DstRect)) return;
     if (SameSize(ABitmap, this) && vxRectSame(SrcRect, ABitmap->BoundsRect()) && vxRectSame(DstRect, BoundsRect())) {
+        // A whole-bitmap Normal blend is a plain draw (it also paints where this bitmap is transparent) and
+        // reports nothing; the other modes report a change.
+        if (AMode == vxBlendNormal) {
+            if (TvxCanvas* canvas = Canvas()) {
+                canvas->DrawBitmap(ABitmap, ABitmap->BoundsRect(), BoundsRect(), AOpacity, false, 1);
+                return;
+            }
+        }
         BlendLongwords(AMode, Bits(), ABitmap->Bits(), int(PixelCount()), AOpacity, AChannels);
-        // A whole-bitmap Normal blend is a plain draw and reports nothing; the other modes report a change.
         if (AMode != vxBlendNormal) Changed();
         return;
     }
     TvxRect src, dst;
     if (!vxIntersectRect(src, SrcRect, ABitmap->BoundsRect()) || !vxIntersectRect(dst, DstRect, BoundsRect())) return;
+    // Rectangles of different sizes: the source part is scaled once to the destination's size.
+    Owned<TvxBitmap> scaled;
+    if (!vxRectSameSize(src, dst)) {
+        scaled = MakeOwned<TvxBitmap>(int(std::ceil(vxRectWidth(dst))), int(std::ceil(vxRectHeight(dst))));
+        TvxCanvas* canvas = scaled->Canvas();
+        if (!canvas || scaled->IsEmpty()) return;
+        canvas->DrawBitmap(ABitmap, src, scaled->BoundsRect(), 1.0f, false, 1);
+        ABitmap = scaled.get();
+        src = ABitmap->BoundsRect();
+    }
     const TRect s = vxRectToRect(src);
     const TRect d = vxRectToRect(dst);
     // Only pixels inside both rectangles and both bitmaps: never a row or column past a rectangle's edge.
@@ -64,7 +94,14 @@ void TvxBitmap::PutBitmap(TvxBitmap* ATarget, const TvxRect& DstRect, const TvxR
         ATarget->DrawBitmap(this, SrcRect, DstRect, AOpacity, HighSpeed);
         return;
     }
-    ATarget->BlendBitmap(this, SrcRect, DstRect, AOpacity * FBlendOpacity, FBlendMode, vxAllChannels);
+    if (vxRectSameSize(DstRect, SrcRect)) {
+        ATarget->BlendBitmap(this, SrcRect, DstRect, AOpacity * FBlendOpacity, FBlendMode, vxAllChannels);
+        return;
+    }
+    auto scaled = MakeOwned<TvxBitmap>(int(Trunc(vxRectWidth(DstRect))), int(Trunc(vxRectHeight(DstRect))));
+    if (scaled->IsEmpty()) return;
+    scaled->DrawBitmap(this, SrcRect, scaled->BoundsRect(), AOpacity, HighSpeed);
+    ATarget->BlendBitmap(scaled.get(), scaled->BoundsRect(), DstRect, FBlendOpacity, FBlendMode, vxAllChannels);
 }
 
 void TvxBitmap::PutWholeBitmap(TvxBitmap* ATarget, bool HighSpeed, float AOpacity) {
@@ -111,6 +148,14 @@ void TvxBitmap::ResetAlpha(float AAlpha) {
     for (int64_t k = 0; k < PixelCount(); ++k) bits[k] = (bits[k] & 0x00FFFFFFu) | alpha;
 }
 
+void TvxBitmap::ReplaceAlpha(TvxColor AColor) {
+    if (IsEmpty()) return;
+    auto flat = MakeOwned<TvxBitmap>(FWidth, FHeight);
+    flat->Clear(AColor);
+    flat->DrawBitmap(this, BoundsRect(), flat->BoundsRect(), 1.0f, false);
+    Assign(flat.get());
+}
+
 void TvxBitmap::InvertAlpha() {
     TvxColor* bits = Bits();
     for (int64_t k = 0; k < PixelCount(); ++k) {
@@ -137,6 +182,17 @@ void TvxBitmap::RemoveAlpha() {
     Changed();
 }
 
+void TvxBitmap::ClipRegionToAlpha(const cairo_region_t* ARegion, float AInside, float AOutside) {
+    const uint32_t inside = AlphaByte(AInside) << 24, outside = AlphaByte(AOutside) << 24;
+    for (int y = 0; y < FHeight; ++y) {
+        TvxColor* row = Scanline(y);
+        for (int x = 0; x < FWidth; ++x) {
+            const uint32_t alpha = ARegion && cairo_region_contains_point(ARegion, x, y) ? inside : outside;
+            row[x] = (row[x] & 0x00FFFFFFu) | alpha;
+        }
+    }
+}
+
 void TvxBitmap::RectToAlpha(const TvxRect& ARect, float AInside, float AOutside) {
     const uint32_t inside = AlphaByte(AInside) << 24, outside = AlphaByte(AOutside) << 24;
     for (int y = 0; y < FHeight; ++y) {
@@ -149,9 +205,10 @@ void TvxBitmap::RectToAlpha(const TvxRect& ARect, float AInside, float AOutside)
 }
 
 void TvxBitmap::MaskToAlpha(TvxBitmap* AMask) {
-    if (!UsableLike(AMask, this)) return;
+    if (!Usable(AMask) || IsEmpty()) return;
+    Owned<TvxBitmap> scratch;
     TvxColor* bits = Bits();
-    const TvxColor* mask = AMask->Bits();
+    const TvxColor* mask = StretchedLike(AMask, this, scratch)->Bits();
     for (int64_t k = 0; k < PixelCount(); ++k) {
         if ((mask[k] >> 24) == 0 || (bits[k] >> 24) == 0) continue;
         bits[k] = (bits[k] & 0x00FFFFFFu) | (uint32_t(MaskWeight(mask[k])) << 24);
@@ -160,17 +217,19 @@ void TvxBitmap::MaskToAlpha(TvxBitmap* AMask) {
 }
 
 void TvxBitmap::CopyAlpha(TvxBitmap* ASource) {
-    if (!UsableLike(ASource, this)) return;
+    if (!Usable(ASource) || IsEmpty()) return;
+    Owned<TvxBitmap> scratch;
     TvxColor* bits = Bits();
-    const TvxColor* source = ASource->Bits();
+    const TvxColor* source = StretchedLike(ASource, this, scratch)->Bits();
     for (int64_t k = 0; k < PixelCount(); ++k) bits[k] = (bits[k] & 0x00FFFFFFu) | (source[k] & 0xFF000000u);
     Changed();
 }
 
 void TvxBitmap::ApplyMask(TvxBitmap* AMask) {
-    if (!UsableLike(AMask, this)) return;
+    if (!Usable(AMask) || IsEmpty()) return;
+    Owned<TvxBitmap> scratch;
     TvxColor* bits = Bits();
-    const TvxColor* mask = AMask->Bits();
+    const TvxColor* mask = StretchedLike(AMask, this, scratch)->Bits();
     for (int64_t k = 0; k < PixelCount(); ++k) {
         if ((mask[k] >> 24) == 0 || (bits[k] >> 24) == 0) continue;
         const int m = MaskWeight(mask[k]);
@@ -184,10 +243,18 @@ void TvxBitmap::ApplyMask(TvxBitmap* AMask) {
 }
 
 void TvxBitmap::BlendWithMask(TvxBitmap* ASource, TvxBitmap* AMask) {
-    if (!UsableLike(ASource, this) || !UsableLike(AMask, this)) return;
+    if (!Usable(ASource) || !Usable(AMask) || IsEmpty()) return;
+    // A source of another size is put onto one of this size with its own blend settings.
+    Owned<TvxBitmap> sourceScratch, maskScratch;
+    TvxBitmap* sized = ASource;
+    if (!SameSize(ASource, this)) {
+        sourceScratch = MakeOwned<TvxBitmap>(FWidth, FHeight);
+        ASource->PutBitmap(sourceScratch.get(), sourceScratch->BoundsRect(), ASource->BoundsRect(), 1.0f, false);
+        sized = sourceScratch.get();
+    }
     TvxColor* bits = Bits();
-    const TvxColor* source = ASource->Bits();
-    const TvxColor* mask = AMask->Bits();
+    const TvxColor* source = sized->Bits();
+    const TvxColor* mask = StretchedLike(AMask, this, maskScratch)->Bits();
     for (int64_t k = 0; k < PixelCount(); ++k) {
         const float w = (float(mask[k] >> 24) / 255.0f) * (float((mask[k] >> 16) & 0xFF) / 255.0f);
         TvxColor result = bits[k] & 0xFF000000u;

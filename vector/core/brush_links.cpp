@@ -9,15 +9,15 @@ TvxBrushLinkHooks& Hooks() {
     return hooks;
 }
 
-void AddFreeNotify(TComponent* object, IvxFreeNotify* client) {
+} // namespace
+
+void vxAddFreeNotify(TComponent* object, IvxFreeNotify* client) {
     if (object && Hooks().AddFreeNotify) Hooks().AddFreeNotify(object, client);
 }
 
-void RemoveFreeNotify(TComponent* object, IvxFreeNotify* client) {
+void vxRemoveFreeNotify(TComponent* object, IvxFreeNotify* client) {
     if (object && Hooks().RemoveFreeNotify) Hooks().RemoveFreeNotify(object, client);
 }
-
-} // namespace
 
 void SetBrushLinkHooks(TvxBrushLinkHooks hooks) {
     Hooks() = std::move(hooks);
@@ -31,16 +31,16 @@ ZF_PUBLISHED(TvxBrushResource) {
 }
 
 TvxBrushResource::~TvxBrushResource() {
-    RemoveFreeNotify(FResource, this);
+    vxRemoveFreeNotify(FResource, this);
 }
 
 void TvxBrushResource::SetResource(TComponent* value) {
     if (FResource == value) return;
-    RemoveFreeNotify(FResource, this);
+    vxRemoveFreeNotify(FResource, this);
     FResource = value;
     if (!value) return;
     if (Hooks().ResourceName) FResourceName = Hooks().ResourceName(value);
-    AddFreeNotify(value, this);
+    vxAddFreeNotify(value, this);
 }
 
 void TvxBrushResource::SetResourceName(const std::string& value) {
@@ -76,15 +76,15 @@ ZF_PUBLISHED(TvxVisual) {
 }
 
 TvxVisual::~TvxVisual() {
-    RemoveFreeNotify(FVisualObject, this);
+    vxRemoveFreeNotify(FVisualObject, this);
 }
 
 void TvxVisual::SetVisualObject(TComponent* value) {
     if (FVisualObject == value) return;
-    RemoveFreeNotify(FVisualObject, this);
+    vxRemoveFreeNotify(FVisualObject, this);
     FVisualObject = value;
     if (FOnChanged) FOnChanged(this);
-    AddFreeNotify(value, this);
+    vxAddFreeNotify(value, this);
 }
 
 void TvxVisual::FreeNotify(TComponent* object) {

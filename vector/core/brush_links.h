@@ -33,6 +33,9 @@ struct TvxBrushLinkHooks {
     std::function<TComponent*(const std::string& name)> FindBrushResource;
 };
 void SetBrushLinkHooks(TvxBrushLinkHooks hooks);
+// Through the installed hooks: client is told when object is destroyed (nothing for nullptr or without hooks).
+void vxAddFreeNotify(TComponent* object, IvxFreeNotify* client);
+void vxRemoveFreeNotify(TComponent* object, IvxFreeNotify* client);
 
 class TvxBrushResource : public TPersistent, public IvxFreeNotify {
     ZF_CLASS(TvxBrushResource, TPersistent)

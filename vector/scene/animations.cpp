@@ -326,6 +326,13 @@ TvxWaitResult VxWaitWhileRunning(TComponent* AOwner, TvxAnimation* AAnimation) {
 
 namespace {
 
+// Starts the animation and waits for it; then the object's finish notification unless one of them went.
+void RunAndWait(TvxObject* object, TvxAnimation* ani) {
+    ani->Start();
+    const TvxWaitResult alive = VxWaitWhileRunning(object, ani);
+    if (alive.OwnerAlive && alive.AnimationAlive) object->DoAnimationFinish(ani);
+}
+
 // Makes an animation of cls as a child of AObject, aimed at APropertyName from its present value.
 TvxAnimation* NewPropertyAnimation(TvxObject* AObject, TClass cls, const std::string& APropertyName,
                                    double Duration, TvxAnimationType AType,
@@ -462,10 +469,16 @@ void TvxObject::AnimateFloatWait(const std::string& APropertyName, float NewValu
                                              Duration, AType, AInterpolation);
     if (!ani) return;
     SetFloatProp(ani, "StopValue", NewValue);
-    ani->Start();
-    // Ends when the run ends, the application terminates, or the object or the animation goes away.
-    const TvxWaitResult alive = VxWaitWhileRunning(this, ani);
-    if (alive.OwnerAlive && alive.AnimationAlive) DoAnimationFinish(ani);
+    RunAndWait(this, ani);
+}
+
+void TvxObject::AnimateColorWait(const std::string& APropertyName, const std::string& NewColor, float Duration,
+                                 TvxAnimationType AType, TvxInterpolationType AInterpolation) {
+    TvxAnimation* ani = NewPropertyAnimation(this, VxAnimationClasses().ColorAnimation, APropertyName, Duration,
+                                             AType, AInterpolation);
+    if (!ani) return;
+    SetStrProp(ani, "StopValue", NewColor);
+    RunAndWait(this, ani);
 }
 
 void TvxObject::AnimateColor(const std::string& APropertyName, const std::string& NewColor, float Duration,

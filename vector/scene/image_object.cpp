@@ -41,11 +41,13 @@ TvxImage::TvxImage(TComponent* AOwner) : TvxVisualObject(AOwner) {
     FBitmapMargins->SetOnChange([this](TObject*) { Repaint(); });
     FBitmap = Create<TvxBitmap>(0, 0);
     FBitmap->SetOnChange([this](TObject*) { BitmapChanged(); });
+    FBitmap->SetOnLoaded([this](TObject*) { BitmapLoaded(); });
     FBitmapRect = FBitmap->BoundsRect();
 }
 
 TvxImage::~TvxImage() {
     FBitmap->SetOnChange(nullptr);
+    FBitmap->SetOnLoaded(nullptr);
     FreeAndNil(FBitmap);
     FreeAndNil(FCopyBitmap);
     FreeAndNil(FPrescaled);
@@ -99,10 +101,7 @@ void TvxImage::SetData(const Variant& Value) {
         if (auto* source = dynamic_cast<TPersistent*>(VariantToObject(Value))) FBitmap->Assign(source);
         return;
     }
-    if (!VarIsStr(Value) || !DefaultFilterClass) return;
-    Owned<TObject> filter(CreateInstance(DefaultFilterClass));
-    if (auto* codec = dynamic_cast<TvxFilter*>(filter.get()))
-        codec->LoadFromFile(VarToStr(Value), 0, *FBitmap);
+    if (VarIsStr(Value)) FBitmap->LoadFromFile(VarToStr(Value));
 }
 
 // --- geometry of the picture

@@ -1,6 +1,8 @@
 // The open-popups and call-outs lists and the routines that close them.
 #include "vector/scene/kit_popups.h"
 
+#include "platform/lcl/controls.h"
+
 #include <memory>
 
 #include "vector/scene/object.h"
@@ -75,6 +77,10 @@ void CloseOpenCallouts() {
         if (auto* callout = dynamic_cast<IvxCallout*>(entry); callout && !callout->GetStaysOpen())
             entry->SetVisible(false);
     }
+}
+
+TCustomForm* vxParentForm(TControl* AControl) {
+    return GetParentForm(AControl);
 }
 
 } // namespace zf

@@ -8,6 +8,8 @@
 namespace zf {
 
 class TvxVisualObject;
+class TControl;
+class TCustomForm;
 
 // What the closing routines need of a popup window control.
 class IvxPopupWindow {
@@ -45,5 +47,9 @@ void CloseOpenPopups();
 bool HasOpenPopups();
 // From the last entry to the first: every call-out that does not stay open is hidden.
 void CloseOpenCallouts();
+
+// The top of the control's parent chain (the control itself when it has no parent) when that is a form; nullptr
+// otherwise. The scene window finds the window it lives in with it.
+TCustomForm* vxParentForm(TControl* AControl);
 
 } // namespace zf

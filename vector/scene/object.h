@@ -215,6 +215,11 @@ public:
     void AnimateColor(const std::string& APropertyName, const std::string& NewColor, float Duration = 0.2f,
                       TvxAnimationType AType = vxAnimationIn,
                       TvxInterpolationType AInterpolation = vxInterpolationLinear);
+    // Runs the colour animation to its end while the main loop goes on (windows keep painting); returns early
+    // when the application terminates or the object or the animation is freed.
+    void AnimateColorWait(const std::string& APropertyName, const std::string& NewColor, float Duration = 0.2f,
+                          TvxAnimationType AType = vxAnimationIn,
+                          TvxInterpolationType AInterpolation = vxInterpolationLinear);
     void AnimateRect(const std::string& APropertyName, const TvxRect& NewRect, float Duration = 0.2f,
                      TvxAnimationType AType = vxAnimationIn,
                      TvxInterpolationType AInterpolation = vxInterpolationLinear);
@@ -398,6 +403,10 @@ public:
     void SetHintAsCallout(bool Value) { FHintAsCallout = Value; }
     bool EnableGestures() const { return FEnableGestures; }
     void SetEnableGestures(bool Value) { FEnableGestures = Value; }
+    // A gesture of the scene window reached the object (Kind: TvxGestureKind; APoint local). Nothing here.
+    virtual void Gesture(int Kind, const TvxPoint& APoint, float AValue, const TvxPoint& ASecond) {
+        (void)Kind, (void)APoint, (void)AValue, (void)ASecond;
+    }
     // A platform popup menu component.
     TComponent* PopupMenu() const { return FPopupMenu; }
     virtual void SetPopupMenu(TComponent* Value);

@@ -7,6 +7,7 @@
 #include "vector/core/path_data.h"
 #include "vector/core/scene_interface.h"
 #include "vector/scene/background.h"
+#include "vector/scene/bitmap_gtk.h"
 #include "vector/scene/effects.h"
 #include "vector/scene/hotspots.h"
 #include "vector/scene/image_object.h"
@@ -89,9 +90,7 @@ void TvxBitmapObject::SetBitmap(TvxBitmap* Value) {
 }
 
 TvxBitmap* vxResourceBitmap(TvxBitmap* ABitmap) {
-    if (!ABitmap || ABitmap->ResourceName().empty()) return nullptr;
-    auto* object = dynamic_cast<TvxBitmapObject*>(FindResource(ABitmap->ResourceName()));
-    return object ? object->Bitmap() : nullptr;
+    return ABitmap ? ABitmap->ResourceBitmap() : nullptr;
 }
 
 // --- start
@@ -112,6 +111,23 @@ void InstallPathHooks() {
         return dynamic_cast<TvxPathObject*>(FindResource(name));
     };
     SetPathResourceHooks(std::move(hooks));
+}
+
+void InstallBitmapLinkHooks() {
+    TvxBitmapLinkHooks hooks;
+    hooks.ResourceName = [](TComponent* object) {
+        auto* o = dynamic_cast<TvxBitmapObject*>(object);
+        return o ? o->ResourceName() : std::string();
+    };
+    hooks.Bitmap = [](TComponent* object) -> TvxBitmap* {
+        auto* o = dynamic_cast<TvxBitmapObject*>(object);
+        return o ? o->Bitmap() : nullptr;
+    };
+    hooks.FindBitmapResource = [](const std::string& name) -> TComponent* {
+        return dynamic_cast<TvxBitmapObject*>(FindResource(name));
+    };
+    hooks.IconForFile = vxLoadIconForFile;
+    SetBitmapLinkHooks(std::move(hooks));
 }
 
 void InstallBrushLinkHooks() {
@@ -167,6 +183,7 @@ void PaintVisualObject(TComponent* AVisual, TvxCanvas* ACanvas, const TvxRect& A
 void VxScenePaintInit() {
     InstallPathHooks();
     InstallBrushLinkHooks();
+    InstallBitmapLinkHooks();
     SetCanvasGdiPlusHooks({PaintVisualObject, vxResourceBitmap});
     RegisterVXObjectsOnce("Resources", {TvxBrushObject::StaticClass(), TvxPathObject::StaticClass(),
                                TvxBitmapObject::StaticClass()});

@@ -64,8 +64,8 @@ private:
     TvxBitmap* FBitmap; // owned
 };
 
-// The bitmap of the TvxBitmapObject that ABitmap's ResourceName names in the global resource registry;
-// nullptr when it names none (the registry finds nothing: named resources live in style trees).
+// ABitmap's resource bitmap: that of the TvxBitmapObject linked to it, or found by its ResourceName in the
+// global resource registry (which finds nothing: named resources live in style trees); nullptr when none.
 TvxBitmap* vxResourceBitmap(TvxBitmap* ABitmap);
 
 // The start of the scene's painting layer, once on the main thread after VxSceneKitInit: installs the hooks

@@ -2,6 +2,7 @@
 // the gesture operations that hand each gesture to the object under its begin point.
 #include "vector/scene/scene_gesture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -139,8 +140,19 @@ void DispatchTouchInputs(std::span<const TvxTouchInput> Inputs,
 // --- the scene ------------------------------------------------------------------------------------------
 
 TvxGestureDelivery& VxGestureDelivery() {
-    static TvxGestureDelivery delivery;
+    static TvxGestureDelivery delivery = [](TvxVisualObject* Obj, int Kind, const TvxPoint& Point, float Value,
+                                            const TvxPoint& Second) { Obj->Gesture(Kind, Point, Value, Second); };
     return delivery;
+}
+
+TvxTouchInput vxTouchRecord(double XRoot, double YRoot, uint32_t Flags) {
+    return {static_cast<int32_t>(std::lround(XRoot * 100)), static_cast<int32_t>(std::lround(YRoot * 100)), Flags};
+}
+
+uint64_t vxRotateArgument(double Radians) {
+    constexpr double pi = 3.14159265;
+    const double encoded = (Radians + 2.0 * pi) / (4.0 * pi) * 65535.0;
+    return static_cast<uint64_t>(std::lround(std::clamp(encoded, 0.0, 65535.0)));
 }
 
 namespace {

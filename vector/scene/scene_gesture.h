@@ -120,12 +120,17 @@ private:
     void DecodeEnd(const TvxGestureInfo& Info, uint64_t Now, IvxGestureHandler& Handler);
 };
 
-// Hands a gesture to a scene object (Point in its local coordinates). Scene objects have no gesture
-// operation of their own yet: the layer that gives them one sets this at start-up. Empty: gestures reach
-// no object.
+// Hands a gesture to a scene object (Point in its local coordinates): the object's Gesture unless replaced.
+// Empty: gestures reach no object.
 using TvxGestureDelivery = std::function<void(TvxVisualObject* Obj, int Kind, const TvxPoint& Point,
                                               float Value, const TvxPoint& Second)>;
 TvxGestureDelivery& VxGestureDelivery();
+
+// The records a window's touch and two-finger gestures make: a touch point at root (screen) coordinates in
+// hundredths of a pixel; a zoom's distance between the fingers; a rotation's angle (radians) encoded as the
+// decoder reads it back.
+TvxTouchInput vxTouchRecord(double XRoot, double YRoot, uint32_t Flags);
+uint64_t vxRotateArgument(double Radians);
 
 // The touch hooks of a scene.
 class IvxTouchHandler {

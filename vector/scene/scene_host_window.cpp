@@ -5,9 +5,13 @@
 #include <cairo.h>
 #include <gtk/gtk.h>
 
+#include <cmath>
 #include <vector>
 
+#include "platform/lcl/application.h"
 #include "platform/lcl/forms.h"
+#include "vector/scene/kit_popups.h"
+#include "vector/scene/scene_gesture.h"
 #include "vector/scene/scene_host.h"
 
 namespace zf {
@@ -48,7 +52,7 @@ public:
     }
     // Per-pixel alpha on the form's window: an RGBA visual, and no background of GTK's own under the scene.
     void SetLayered(bool Value) override {
-        TWinControl* form = Parent();
+        TCustomForm* form = vxParentForm(this);
         if (!Value || !form || !form->HandleAllocated()) return;
         GtkWidget* toplevel = gtk_widget_get_toplevel(form->Handle());
         if (GdkVisual* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(toplevel)))
@@ -95,13 +99,28 @@ public:
         FScene->SceneDragOver(Source, X, Y, State, Accept);
     }
     void DragDrop(TObject* Source, int X, int Y) override { FScene->SceneDragDrop(Source, X, Y); }
+    // The pointer rests over the window: the object under it gives the hint (or shows its balloon instead).
+    bool WantsHints() const override { return FScene->ShowHint(); }
+    bool HintShow(lcl::TPoint CursorPos, std::string& HintStr, lcl::TRect& CursorRect) override {
+        TvxRect area{};
+        HintStr = FScene->CMHintShow({static_cast<float>(CursorPos.X), static_cast<float>(CursorPos.Y)}, area);
+        CursorRect = {static_cast<int>(area.Left), static_cast<int>(area.Top), static_cast<int>(area.Right),
+                      static_cast<int>(area.Bottom)};
+        return !HintStr.empty();
+    }
+    // The application is idle: the scene's controls update their actions.
+    void InitiateAction() override { FScene->InitiateAction(); }
 
 protected:
     void CreateHandle() override {
         TCustomControl::CreateHandle();
         FScene->SetWindow(this);
+        ConnectTouch();
     }
     void DestroyWnd() override {
+        if (FZoom) g_object_unref(FZoom);
+        if (FRotate) g_object_unref(FRotate);
+        FZoom = FRotate = nullptr;
         if (FScene->Window() == this) FScene->SetWindow(nullptr);
         TCustomControl::DestroyWnd();
     }
@@ -116,6 +135,75 @@ protected:
     }
 
 private:
+    // Touches become touch records, two-finger zooms and turns gesture records, handed to the scene as its
+    // touch and gesture messages.
+    void ConnectTouch() {
+        GtkWidget* w = Handle();
+        gtk_widget_add_events(w, GDK_TOUCH_MASK);
+        g_signal_connect(w, "touch-event", G_CALLBACK(OnTouch), this);
+        FZoom = gtk_gesture_zoom_new(w);
+        g_signal_connect(FZoom, "begin", G_CALLBACK(OnZoomBegin), this);
+        g_signal_connect(FZoom, "scale-changed", G_CALLBACK(OnZoomChanged), this);
+        g_signal_connect(FZoom, "end", G_CALLBACK(OnGestureEnd), this);
+        FRotate = gtk_gesture_rotate_new(w);
+        g_signal_connect(FRotate, "angle-changed", G_CALLBACK(OnAngleChanged), this);
+        g_signal_connect(FRotate, "end", G_CALLBACK(OnGestureEnd), this);
+    }
+    void SendGesture(uint32_t Flags, uint32_t ID, GtkGesture* Gesture, uint64_t Argument) {
+        double x = 0, y = 0;
+        gtk_gesture_get_bounding_box_center(Gesture, &x, &y);
+        TvxGestureInfo info;
+        info.Flags = Flags;
+        info.ID = ID;
+        info.Location = {static_cast<int>(x), static_cast<int>(y)};
+        info.Arguments = Argument;
+        TvxSceneMessage message{WM_GESTURE, 0, reinterpret_cast<intptr_t>(&info)};
+        FScene->WMGesture(message);
+    }
+    // The distance between the two fingers of a gesture, in pixels.
+    static uint64_t FingerDistance(GtkGesture* Gesture) {
+        GList* points = gtk_gesture_get_sequences(Gesture);
+        double p[2][2] = {};
+        int n = 0;
+        for (GList* l = points; l && n < 2; l = l->next, ++n)
+            gtk_gesture_get_point(Gesture, static_cast<GdkEventSequence*>(l->data), &p[n][0], &p[n][1]);
+        g_list_free(points);
+        return static_cast<uint64_t>(std::lround(std::hypot(p[1][0] - p[0][0], p[1][1] - p[0][1])));
+    }
+    static gboolean OnTouch(GtkWidget*, GdkEvent* event, gpointer data) {
+        auto* self = static_cast<TvxSceneControl*>(data);
+        if (!self->FScene->EnableTouchInterface()) return FALSE;
+        uint32_t flags = TOUCHEVENTF_MOVE;
+        if (event->type == GDK_TOUCH_BEGIN) flags = TOUCHEVENTF_DOWN;
+        if (event->type == GDK_TOUCH_END || event->type == GDK_TOUCH_CANCEL) flags = TOUCHEVENTF_UP;
+        TvxTouchInput input = vxTouchRecord(event->touch.x_root, event->touch.y_root, flags);
+        TvxSceneMessage message{WM_TOUCH, 1, reinterpret_cast<intptr_t>(&input)};
+        try {
+            self->FScene->WMTouch(message);
+        } catch (...) {
+            if (Application) Application->HandleException(self);
+        }
+        return TRUE;
+    }
+    static void OnZoomBegin(GtkGesture* gesture, GdkEventSequence*, gpointer data) {
+        auto* self = static_cast<TvxSceneControl*>(data);
+        self->SendGesture(GF_BEGIN, GID_BEGIN, gesture, 0);
+    }
+    static void OnZoomChanged(GtkGestureZoom* gesture, gdouble, gpointer data) {
+        auto* self = static_cast<TvxSceneControl*>(data);
+        self->SendGesture(0, GID_ZOOM, GTK_GESTURE(gesture), FingerDistance(GTK_GESTURE(gesture)));
+    }
+    static void OnAngleChanged(GtkGestureRotate* gesture, gdouble angle, gdouble, gpointer data) {
+        auto* self = static_cast<TvxSceneControl*>(data);
+        self->SendGesture(0, GID_ROTATE, GTK_GESTURE(gesture), vxRotateArgument(angle));
+    }
+    static void OnGestureEnd(GtkGesture* gesture, GdkEventSequence*, gpointer data) {
+        auto* self = static_cast<TvxSceneControl*>(data);
+        self->SendGesture(GF_END, GID_END, gesture, 0);
+    }
+
+    GtkGesture* FZoom = nullptr;
+    GtkGesture* FRotate = nullptr;
     TvxCustomScene* FScene;
     bool FFollowing = false; // the window is taking the scene's bounds
 };

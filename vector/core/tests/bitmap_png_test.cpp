@@ -14,12 +14,23 @@
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/core/bitmap.h"
+#include "vector/core/canvas_gdiplus.h"
+#include "vector/core/kit_start.h"
 #include "vector/core/tests/value_stream_fixture.h"
 
 namespace zf {
 namespace {
 
 using testkit::TempDir;
+
+// The bitmap reads and writes through the kit's codec, chosen by the kit's start.
+class BitmapPng : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        VxKitInit();
+        VxKitInitGdiPlus();
+    }
+};
 
 std::string SaveToBytes(TvxBitmap* bitmap) {
     auto stream = MakeOwned<TMemoryStream>();
@@ -127,7 +138,7 @@ Owned<TvxBitmap> LoadFromBytes(const std::string& bytes, int64_t skip = 0) {
     return bitmap;
 }
 
-TEST(BitmapPng, WrittenFilePassesPngcheckAndHoldsStraightColours) {
+TEST_F(BitmapPng, WrittenFilePassesPngcheckAndHoldsStraightColours) {
     auto b = MakeOwned<TvxBitmap>(3, 1);
     b->SetPixels(0, 0, 0x80800000); // half-transparent red, premultiplied
     b->SetPixels(1, 0, 0xFF00FF00); // opaque green
@@ -154,7 +165,7 @@ TEST(BitmapPng, WrittenFilePassesPngcheckAndHoldsStraightColours) {
     EXPECT_EQ(std::vector<uint8_t>(pixels.begin() + 3, pixels.begin() + 6), (std::vector<uint8_t>{0, 255, 0}));
 }
 
-TEST(BitmapPng, RoundTripKeepsEveryPremultipliedPixel) {
+TEST_F(BitmapPng, RoundTripKeepsEveryPremultipliedPixel) {
     // Pixel (x, y) is channel value x at alpha y, for every x <= y; the rest is transparent.
     auto b = MakeOwned<TvxBitmap>(256, 256);
     for (uint32_t a = 0; a < 256; ++a)
@@ -165,7 +176,7 @@ TEST(BitmapPng, RoundTripKeepsEveryPremultipliedPixel) {
     for (int k = 0; k < 256 * 256; ++k) ASSERT_EQ(copy->Bits()[k], b->Bits()[k]) << k % 256 << " at alpha " << k / 256;
 }
 
-TEST(BitmapPng, RoundTripSmallPicture) {
+TEST_F(BitmapPng, RoundTripSmallPicture) {
     auto b = MakeOwned<TvxBitmap>(4, 2);
     const TvxColor pixels[8] = {0x80800000, 0xFF123456, 0x00000000, 0x40102030,
                                 0x01010101, 0xFEFEFEFE, 0x80402010, 0xC0503070};
@@ -176,8 +187,8 @@ TEST(BitmapPng, RoundTripSmallPicture) {
     for (int k = 0; k < 8; ++k) EXPECT_EQ(copy->Pixels(k % 4, k / 4), pixels[k]) << k;
 }
 
-TEST(BitmapPng, HandMadeRgbaLoadsPremultiplied) {
-    // (255, 0, 0, 128): 255 * 128/255 = 128. (200, 100, 50, 64): Trunc of 50.2, 25.1, 12.5.
+TEST_F(BitmapPng, HandMadeRgbaLoadsPremultiplied) {
+    // (255, 0, 0, 128): 255 * 128/255 = 128. (200, 100, 50, 64): 50.2, 25.1, 12.55 to the nearest.
     const std::string png = HandMadePng(2, 2, 6, {255, 0, 0, 128, 0, 255, 0, 255, 10, 20, 30, 0, 200, 100, 50, 64});
     TChangeCount changes;
     auto stream = MakeOwned<TMemoryStream>();
@@ -191,23 +202,23 @@ TEST(BitmapPng, HandMadeRgbaLoadsPremultiplied) {
     EXPECT_EQ(b->Pixels(0, 0), 0x80800000u);
     EXPECT_EQ(b->Pixels(1, 0), 0xFF00FF00u);
     EXPECT_EQ(b->Pixels(0, 1), 0x00000000u);
-    EXPECT_EQ(b->Pixels(1, 1), 0x4032190Cu);
+    EXPECT_EQ(b->Pixels(1, 1), 0x4032190Du);
     EXPECT_GE(changes.Count, 1);
 }
 
-TEST(BitmapPng, HandMadeRgbLoadsOpaque) {
+TEST_F(BitmapPng, HandMadeRgbLoadsOpaque) {
     auto b = LoadFromBytes(HandMadePng(1, 2, 2, {1, 2, 3, 250, 128, 0}));
     EXPECT_EQ(b->Pixels(0, 0), 0xFF010203u);
     EXPECT_EQ(b->Pixels(0, 1), 0xFFFA8000u);
 }
 
-TEST(BitmapPng, ReadsFromCurrentPosition) {
+TEST_F(BitmapPng, ReadsFromCurrentPosition) {
     const std::string png = HandMadePng(1, 1, 6, {9, 8, 7, 255});
     auto b = LoadFromBytes("leading bytes" + png, 13);
     EXPECT_EQ(b->Pixels(0, 0), 0xFF090807u);
 }
 
-TEST(BitmapPng, DataThatIsNoPngLeavesBitmapAlone) {
+TEST_F(BitmapPng, DataThatIsNoPngLeavesBitmapAlone) {
     const std::string png = HandMadePng(2, 1, 6, {1, 2, 3, 255, 4, 5, 6, 255});
     for (const std::string& bad : {std::string("not a picture"), png.substr(0, png.size() / 2), std::string()}) {
         auto stream = MakeOwned<TMemoryStream>();
@@ -226,7 +237,7 @@ TEST(BitmapPng, DataThatIsNoPngLeavesBitmapAlone) {
 
 // Sizes beyond the limit every picture reader shares (2^28 pixels; 20000 x 20000 lies between it and the
 // 2^31 this stream once allowed) leave the bitmap alone, and nothing picture-sized is allocated for them.
-TEST(BitmapPng, ForgedSizesAreRefusedBeforeAllocating) {
+TEST_F(BitmapPng, ForgedSizesAreRefusedBeforeAllocating) {
     for (uint32_t side : {100000u, 20000u}) {
         SCOPED_TRACE(side);
         const std::string png = testkit::ForgedPNG(side, side);
@@ -242,7 +253,7 @@ TEST(BitmapPng, ForgedSizesAreRefusedBeforeAllocating) {
     }
 }
 
-TEST(BitmapPng, CreateFromStream) {
+TEST_F(BitmapPng, CreateFromStream) {
     const std::string png = HandMadePng(2, 1, 6, {1, 2, 3, 255, 4, 5, 6, 255});
     auto stream = MakeOwned<TMemoryStream>();
     stream->WriteBuffer(png.data(), int64_t(png.size()));
@@ -252,7 +263,7 @@ TEST(BitmapPng, CreateFromStream) {
     EXPECT_EQ(b->Pixels(1, 0), 0xFF040506u);
 }
 
-TEST(BitmapPng, PngPropertyOnlyForBitmapsWithPixels) {
+TEST_F(BitmapPng, PngPropertyOnlyForBitmapsWithPixels) {
     auto empty = MakeOwned<TvxBitmap>();
     EXPECT_EQ(ValueText(empty.get()).find("PNG"), std::string::npos);
 

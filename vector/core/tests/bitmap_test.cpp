@@ -23,8 +23,9 @@ TEST(Bitmap, EmptyBitmapHasNoPixels) {
     EXPECT_EQ(b->Scanline(0), nullptr);
     TChangeCount changes;
     b->SetOnChange(changes.Handler());
-    b->Clear(0xFFFFFFFF); // nothing to clear, but it still reports
+    b->Clear(0xFFFFFFFF); // nothing to clear, nothing to report
     EXPECT_EQ(b->Bits(), nullptr);
+    EXPECT_EQ(changes.Count, 0);
 }
 
 TEST(Bitmap, NegativeSideCountsAsZero) {

@@ -216,16 +216,18 @@ TEST(AlphaOperations, Masks) {
     own->BlendWithMask(other.get(), half.get());
     EXPECT_EQ(own->Pixels(0, 0), 0xFF808080u);
 
-    // Masks of another size, nil or empty change nothing and report nothing.
+    // Nil or empty masks change nothing and report nothing; so does a source of another size for the panes.
     BitmapPtr small = Filled(1, 1, 0xFF000000);
+    BitmapPtr empty = MakeOwned<TvxBitmap>();
     BitmapPtr target = Filled(2, 2, 0xFF336699);
     TChangeCount changes;
     target->SetOnChange(changes.Handler());
-    target->MaskToAlpha(small.get());
+    target->MaskToAlpha(empty.get());
     target->MaskToAlpha(nullptr);
-    target->CopyAlpha(small.get());
-    target->ApplyMask(small.get());
-    target->BlendWithMask(small.get(), small.get());
+    target->CopyAlpha(empty.get());
+    target->ApplyMask(nullptr);
+    target->BlendWithMask(small.get(), empty.get());
+    target->BlendWithMask(nullptr, small.get());
     target->CopyColorPanes(small.get(), vxAllChannels);
     EXPECT_EQ(changes.Count, 0);
     EXPECT_EQ(target->Pixels(1, 1), 0xFF336699u);

@@ -177,6 +177,16 @@ TEST_F(PropertyAnimationTest, PathMovesTheParentFromWhereItStood) {
     EXPECT_FLOAT_EQ(rect->RotateAngle(), 0) << "a horizontal move does not turn";
 }
 
+// The wait runs the loop until the colour has arrived; each reading of the clock moves it on by 5 ms.
+TEST_F(PropertyAnimationTest, AnimateColorWaitReturnsWithTheColourArrived) {
+    int finished = 0;
+    rect->SetOnAnimationFinish([&](TObject*) { ++finished; });
+    SetTimerClock([this] { return now += 5; });
+    rect->AnimateColorWait("Fill.Color", "#FF0000FF", 0.2f);
+    EXPECT_EQ(rect->Fill()->SolidColor(), 0xFF0000FFu);
+    EXPECT_EQ(finished, 1);
+}
+
 TEST_F(PropertyAnimationTest, AnimateFloatUsesTheFloatAnimation) {
     rect->AnimateFloat("Opacity", 0.5f, 0.2f);
     Advance(300);

@@ -47,14 +47,16 @@ protected:
         target = Create<TvxVisualObject>();
         target->SetBounds(100, 50, 200, 100);
         target->SetParent(root);
+        savedDelivery = VxGestureDelivery();
         VxGestureDelivery() = [this](TvxVisualObject* obj, int kind, const TvxPoint& p, float v,
                                      const TvxPoint& s) {
             got.push_back({obj, kind, p, v, s});
         };
     }
+    TvxGestureDelivery savedDelivery;
     void TearDown() override {
         scene->Free();
-        VxGestureDelivery() = nullptr;
+        VxGestureDelivery() = savedDelivery;
         SetTimerClock(nullptr);
     }
 
@@ -313,6 +315,38 @@ TEST(TouchInput, RecordsGiveDownMoveUpInOrderWithTruncatedPixels) {
         log);
     EXPECT_EQ(log.calls,
               (std::vector<std::string>{"Down(113,30)", "Move(-11,180)", "Up(-7,-16)", "Down(-3,-12)"}));
+}
+
+} // namespace
+} // namespace zf
+
+namespace zf {
+namespace {
+
+// What the window makes of the platform's touches and turns, read back as the scene reads it.
+TEST(GestureRecords, TouchPointsAndTurnsSurviveTheirEncoding) {
+    const TvxTouchInput touch = vxTouchRecord(123.456, 78.9, TOUCHEVENTF_DOWN);
+    EXPECT_EQ(touch.X, 12346);
+    EXPECT_EQ(touch.Y, 7890);
+    EXPECT_EQ(touch.Flags, TOUCHEVENTF_DOWN);
+    for (double radians : {-6.0, -1.0, 0.0, 0.5, 3.0, 6.2})
+        EXPECT_NEAR(TvxGestureDecoder::RotateAngleFromArgument(vxRotateArgument(radians)), radians, 2e-4) << radians;
+    EXPECT_EQ(vxRotateArgument(100.0), 65535u) << "beyond two turns is held at the end of the range";
+}
+
+// Without a delivery of their own, gestures reach the object's Gesture.
+class TGestureTaker : public TvxVisualObject {
+public:
+    using TvxVisualObject::TvxVisualObject;
+    std::vector<int> Kinds;
+    void Gesture(int Kind, const TvxPoint&, float, const TvxPoint&) override { Kinds.push_back(Kind); }
+};
+
+TEST(GestureRecords, ObjectsReceiveGesturesThroughTheirOwnOperation) {
+    auto taker = MakeOwned<TGestureTaker>(nullptr);
+    ASSERT_TRUE(VxGestureDelivery());
+    VxGestureDelivery()(taker.get(), vxGestureZoom, {1, 2}, 1.5f, {3, 4});
+    EXPECT_EQ(taker->Kinds, (std::vector<int>{vxGestureZoom}));
 }
 
 } // namespace

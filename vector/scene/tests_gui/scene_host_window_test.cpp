@@ -8,6 +8,7 @@
 #include "rtl/object.h"
 #include "vector/core/brush.h"
 #include "vector/core/canvas.h"
+#include "vector/scene/kit_popups.h"
 #include "vector/scene/scene_host.h"
 #include "vector/scene/tests_gui/scene_host_gui_support.h"
 
@@ -132,6 +133,29 @@ TEST_F(SceneWindowTest, TheSceneFollowsItsParentWhenAlignedToTheClient) {
     BitmapPtr rendered(root->MakeScreenshot());
     const TDifference diff = CompareBitmaps(shown.get(), rendered.get());
     EXPECT_TRUE(SamePicture(diff)) << diff;
+}
+
+// The window asks the scene for hints: the object under the pointer gives its own, over its rectangle; the
+// scene's window finds the form it lives in.
+TEST_F(SceneWindowTest, HintsComeFromTheObjectUnderThePointer) {
+    ScreenAfterPaint(0);
+    auto* window = dynamic_cast<TControl*>(scene->Window());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(vxParentForm(window), form);
+    EXPECT_EQ(vxParentForm(nullptr), nullptr);
+    EXPECT_TRUE(window->WantsHints());
+
+    TShape* red = dynamic_cast<TShape*>(root->Children(0));
+    ASSERT_NE(red, nullptr);
+    red->SetHint("Red block");
+    red->SetShowHint(true);
+    std::string text;
+    lcl::TRect area{};
+    ASSERT_TRUE(window->HintShow({30, 30}, text, area));
+    EXPECT_EQ(text, "Red block");
+    EXPECT_EQ(area.Left, 20);
+    EXPECT_EQ(area.Right, 120);
+    EXPECT_FALSE(window->HintShow({300, 10}, text, area)) << "the white root shows no hint";
 }
 
 } // namespace

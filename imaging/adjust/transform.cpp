@@ -68,7 +68,7 @@ void TvxTransform::MapStraightColors(TvxBitmap* Bitmap, const std::function<TvxC
         [&](int first, int last) {
             for (int y = first; y < last; ++y) {
                 TvxColor* row = bits + int64_t(y) * width;
-                for (int x = 0; x < width; ++x) row[x] = vxPremultyAlpha(fn(vxStraightColor(row[x])));
+                for (int x = 0; x < width; ++x) row[x] = PremultiplyExact(fn(vxStraightColor(row[x])));
             }
         },
         [&](int lastRow) { RowProgress(lastRow + 1, height); });
@@ -99,7 +99,7 @@ void TvxTransform::ApplyLUT(TvxBitmap* Dest, TvxBitmap* Source, const TvxLUT& LU
                     }
                 }
                 uint8_t alpha = PreserveAlpha ? vxAlphaComponent(s) : 255;
-                to[i] = vxPremultyAlpha(vxColor(uint8_t(c[0]), uint8_t(c[1]), uint8_t(c[2]), alpha));
+                to[i] = PremultiplyExact(vxColor(uint8_t(c[0]), uint8_t(c[1]), uint8_t(c[2]), alpha));
             }
         },
         [&](int lastRow) { RowProgress(lastRow + 1, height); });

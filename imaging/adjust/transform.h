@@ -4,7 +4,7 @@
 // Progress runs from 0 to 100 through OnProgress, each distinct value reported once.
 //
 // Bitmaps hold premultiplied pixels. Adjustments that work on colour take each pixel's straight colour once
-// (vxStraightColor) and premultiply the result once, so half-transparent pixels keep their colour.
+// (vxStraightColor) and premultiply the result once (PremultiplyExact), so half-transparent pixels keep their colour.
 
 #include <array>
 #include <functional>
@@ -79,6 +79,15 @@ TvxColor FindDominantBitmapColor(TvxBitmap* Bitmap);
 TvxColor vxColorAdd(TvxColor Color1, TvxColor Color2);
 TvxColor vxGrayFilterColor(TvxColor Color, TvxColorGrayType GrayType);
 TvxColor vxColorGray(TvxColor Color, TvxColorGrayType GrayType);
+
+// The premultiplied word of a straight colour, in integers: the exact partner of vxStraightColor (the kit's
+// vxPremultyAlpha works in single precision and turns 255 at alpha 128 into 127).
+inline TvxColor PremultiplyExact(TvxColor c) {
+    const uint32_t a = c >> 24;
+    if (a == 255) return c;
+    if (a == 0) return 0;
+    return a << 24 | (((c >> 16) & 0xFF) * a / 255) << 16 | (((c >> 8) & 0xFF) * a / 255) << 8 | ((c & 0xFF) * a / 255);
+}
 
 // Clamps to 0..255.
 inline int ClampByte(int v) {

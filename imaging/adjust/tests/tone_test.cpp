@@ -21,7 +21,7 @@ TvxColor After(TvxColor pixel, const std::function<void(T&)>& setup) {
 }
 
 TEST(ToneTables, EdgeCases) {
-    const TvxColor mixed = 0xFF3080C0, half = vxPremultyAlpha(0x803080C0);
+    const TvxColor mixed = 0xFF3080C0, half = PremultiplyExact(0x803080C0);
     struct Case {
         const char* what;
         TvxColor in, out;

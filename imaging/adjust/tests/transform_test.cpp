@@ -51,10 +51,10 @@ TEST(TvxTransformBase, ProgressIsReportedOncePerValue) {
 TEST(TvxTransformBase, ApplyLUT) {
     Owned<TvxTransform> t = MakeOwned<TvxTransform>();
     // Identity, no saturation, alpha not kept: colours stay, pixels become opaque (straight colour kept).
-    Owned<TvxBitmap> b = MakePicture(2, 1, [](int x, int) { return x ? vxPremultyAlpha(0x80204060) : 0xFF102030; });
+    Owned<TvxBitmap> b = MakePicture(2, 1, [](int x, int) { return x ? PremultiplyExact(0x80204060) : 0xFF102030; });
     t->ApplyLUT(b.get(), b.get(), Identity(), 0, false);
     EXPECT_EQ(b->Pixels(0, 0), 0xFF102030u);
-    EXPECT_EQ(b->Pixels(1, 0), vxStraightColor(vxPremultyAlpha(0x80204060)) | 0xFF000000);
+    EXPECT_EQ(b->Pixels(1, 0), vxStraightColor(PremultiplyExact(0x80204060)) | 0xFF000000);
 
     // Saturation 100 doubles the distance from (max + min) div 2; greys stay.
     struct Case {
@@ -77,11 +77,11 @@ TEST(TvxTransformBase, ApplyChannelLUTs) {
     Owned<TvxTransform> t = MakeOwned<TvxTransform>();
     TvxLUT zero{}, full;
     full.fill(1);
-    const TvxColor half = vxPremultyAlpha(0x80406080);
+    const TvxColor half = PremultiplyExact(0x80406080);
     Owned<TvxBitmap> b = MakePicture(2, 1, [&](int x, int) { return x ? half : 0xFF406080; });
     t->ApplyChannelLUTs(b.get(), full, zero, Identity(), -1);
     EXPECT_EQ(b->Pixels(0, 0), 0xFFFF0080u);
-    EXPECT_EQ(b->Pixels(1, 0), vxPremultyAlpha(0x80FF0000 | (vxStraightColor(half) & 0xFF)));
+    EXPECT_EQ(b->Pixels(1, 0), PremultiplyExact(0x80FF0000 | (vxStraightColor(half) & 0xFF)));
     // Alpha 128: the result half over the old colour, the pixel's own alpha kept.
     Owned<TvxBitmap> o = Filled(1, 1, 0xFF000000);
     t->ApplyChannelLUTs(o.get(), full, full, full, 128);

@@ -25,11 +25,6 @@ inline TvxColor Opaque(uint32_t r, uint32_t g, uint32_t b) {
     return 0xFF000000u | r << 16 | g << 8 | b;
 }
 
-inline TvxColor Premultiplied(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-    if (a == 255) return Opaque(r, g, b);
-    return a << 24 | (r * a / 255) << 16 | (g * a / 255) << 8 | (b * a / 255);
-}
-
 // The header bytes at the stream's position, the position kept; fewer when the stream ends.
 std::vector<uint8_t> Peek(TStream* stream, size_t count) {
     int64_t position = stream->Position();

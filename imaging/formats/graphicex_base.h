@@ -101,6 +101,12 @@ void DecodeRLARLE(TGraphicExBytes& Source, size_t PackedSize, uint8_t* Target, s
 // 0 ends the row.
 void DecodeCUTRLE(TGraphicExBytes& Source, uint8_t* Target, size_t Count);
 
+// The premultiplied word of straight channels, in integers (the exact partner of StraightColor).
+inline TvxColor Premultiplied(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    if (a == 255) return 0xFF000000u | r << 16 | g << 8 | b;
+    return a << 24 | (r * a / 255) << 16 | (g * a / 255) << 8 | (b * a / 255);
+}
+
 // 8-bit level from a sample of 8 or 16 bits (big-endian) at index i of a row.
 inline uint8_t SampleLevel(const uint8_t* row, size_t i, int sampleBytes) {
     return row[i * size_t(sampleBytes)];

@@ -81,11 +81,6 @@ void ReadResolution(const uint8_t* p, size_t n, float& x, float& y) {
     }
 }
 
-inline TvxColor Premultiplied(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-    if (a == 255) return 0xFF000000u | r << 16 | g << 8 | b;
-    return a << 24 | (r * a / 255) << 16 | (g * a / 255) << 8 | (b * a / 255);
-}
-
 } // namespace
 
 bool TvxPSDBitmap::CanLoadStream(TStream* Stream) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "framework/translation.h"
@@ -64,8 +65,15 @@ void TvxConvolutionTransform::Apply(TvxBitmap* Bitmap) {
     if (FDivisor == 0) FDivisor = 1;
     const int k[9] = {FA1, FA2, FA3, FB1, FB2, FB3, FC1, FC2, FC3};
     const int divisor = FDivisor;
-    std::vector<TvxColor> out(Bitmap->Bits(), Bitmap->Bits() + int64_t(w) * h);
+    // The result goes into a new block that replaces the pixels; only its border lines are copied.
     const TvxColor* in = Bitmap->Bits();
+    std::unique_ptr<TvxColor[]> out(new TvxColor[size_t(int64_t(w) * h)]);
+    std::copy(in, in + w, out.get());
+    std::copy(in + int64_t(h - 1) * w, in + int64_t(h) * w, out.get() + int64_t(h - 1) * w);
+    for (int y = 1; y < h - 1; ++y) {
+        out[size_t(int64_t(y) * w)] = in[int64_t(y) * w];
+        out[size_t(int64_t(y) * w + w - 1)] = in[int64_t(y) * w + w - 1];
+    }
     ForEachRowBand(
         h - 2, w,
         [&](int first, int last) {
@@ -89,7 +97,7 @@ void TvxConvolutionTransform::Apply(TvxBitmap* Bitmap) {
                 }
         },
         [&](int lastRow) { FProgress = DoProgress(this, lastRow + 1, 1, h - 2, FProgress); });
-    std::copy(out.begin(), out.end(), Bitmap->Bits());
+    Bitmap->AdoptBits(w, h, std::move(out));
     Bitmap->Changed();
     FinalProgress();
 }

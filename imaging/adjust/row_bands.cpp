@@ -34,34 +34,51 @@ void ForEachRowBand(int height, int64_t pixelsPerRow, const std::function<void(i
     int64_t total = int64_t(height) * std::max<int64_t>(1, pixelsPerRow);
     int threads = int(std::min<int64_t>(AdjustThreadCount(), std::max<int64_t>(1, total / kMinPixelsPerThread)));
     threads = std::min(threads, height);
-    // Progress goes in about a hundred steps, each step split among the threads.
-    int step = std::max(1, height / 100);
-    for (int first = 0; first < height; first += step) {
-        int last = std::min(height, first + step);
-        if (threads <= 1 || last - first < 2) {
+    // Progress goes in about a hundred steps.
+    const int step = std::max(1, height / 100);
+    if (threads <= 1) {
+        for (int first = 0; first < height; first += step) {
+            int last = std::min(height, first + step);
             rows(first, last);
-        } else {
-            int parts = std::min(threads, last - first);
-            std::vector<std::thread> workers;
-            std::exception_ptr failure;
-            std::mutex failureLock;
-            auto run = [&](int a, int b) {
-                try {
-                    rows(a, b);
-                } catch (...) {
-                    std::lock_guard<std::mutex> lock(failureLock);
-                    if (!failure) failure = std::current_exception();
-                }
-            };
-            int span = last - first;
-            for (int p = 1; p < parts; ++p)
-                workers.emplace_back(run, first + span * p / parts, first + span * (p + 1) / parts);
-            run(first, first + span / parts);
-            for (std::thread& t : workers) t.join();
-            if (failure) std::rethrow_exception(failure);
+            if (done) done(last - 1);
         }
-        if (done) done(last - 1);
+        return;
     }
+    // Threads take small blocks of rows as they come free, so a thread that the system holds back delays
+    // no one else; the calling thread works too and reports the progress.
+    const int block = std::max(1, std::min(step, height / (threads * 8)));
+    std::atomic<int> next{0}, finished{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    auto take = [&]() -> bool {
+        int first = next.fetch_add(block);
+        if (first >= height) return false;
+        int last = std::min(height, first + block);
+        try {
+            rows(first, last);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure) failure = std::current_exception();
+            next = height;
+        }
+        finished += last - first;
+        return true;
+    };
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back([&] {
+            while (take()) {
+            }
+        });
+    int reported = 0;
+    while (take())
+        if (done && finished - reported >= step) {
+            reported = finished;
+            done(reported - 1);
+        }
+    for (std::thread& t : workers) t.join();
+    if (failure) std::rethrow_exception(failure);
+    if (done) done(height - 1);
 }
 
 } // namespace zf

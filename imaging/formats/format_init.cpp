@@ -15,6 +15,8 @@
 #include "imaging/formats/jpeg_bitmap.h"
 #include "imaging/formats/png_bitmap.h"
 #include "imaging/formats/ppm_bitmap.h"
+#include "imaging/formats/psd_bitmap.h"
+#include "imaging/formats/gex_bitmap.h"
 #include "imaging/formats/tiff_bitmap.h"
 #include "imaging/formats/tiff_stream.h"
 #include "platform/gdiplus/picture_size_limit.h"
@@ -34,6 +36,8 @@ void InitImageFormats() {
     RegisterJPGFormats();
     RegisterTIFFormats();
     RegisterPPMFormats();
+    RegisterPSDFormats();
+    RegisterGEXFormats();
     RegisterHDRFormats();
     RegisterBMPFormats();
     RegisterPNGFormats();

@@ -4,9 +4,10 @@
 // InitImageFormats registers every built-in plug-in's extensions in the registry's order (after the raw
 // pixel format that the registry itself puts first) and installs libtiff's message handlers:
 //   .jpg .jpeg .jpe .thm   TvxJPGBitmap      .tif .tiff .fax   TvxTIFBitmap      .ppm   TvxPPMBitmap
+//   .psd .pdd .psb   TvxPSDBitmap      .sgi .rgba .rgb .bw .cel .pic .cut .rla .rpf .win .vda .icb   TvxGEXBitmap
 //   .hdr   TvxHDRBitmap    .bmp .rle .dib   TvxBMPBitmap      .png   TvxPNGBitmap      .gif   TvxGIFBitmap
-// The camera RAW, Photoshop, older raster and movie plug-ins register their own between these when they
-// are built (their places are between .ppm and .hdr and between .hdr and .bmp).
+// The camera RAW and movie plug-ins register their own between these when they are built (their places are
+// between .ppm and .psd and between .hdr and .bmp).
 
 #include <cstdint>
 #include <functional>

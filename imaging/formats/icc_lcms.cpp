@@ -1,7 +1,6 @@
 #include "imaging/formats/icc_lcms.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "framework/wide_file.h"
 #include "imaging/bitmap32.h"
@@ -9,6 +8,7 @@
 #include "rtl/file_stream.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_utils.h"
+#include "vector/core/color.h"
 
 namespace zf {
 
@@ -29,6 +29,25 @@ ZF_PUBLISHED(TcvLCMS) {
 namespace {
 
 constexpr const char* kNoProfileName = "No profile name";
+
+// The profiles describe straight colours: each pixel is un-premultiplied once, transformed and premultiplied
+// once (the library's own premultiplied mode rounds half-transparent greys off their hue). Opaque and
+// fully transparent pixels need no conversion.
+void TransformPixels(cmsHTRANSFORM transform, TvxColor* pixels, int64_t count) {
+    constexpr int64_t chunk = 4096;
+    TvxColor straight[chunk];
+    while (count > 0) {
+        int n = int(std::min(count, chunk));
+        for (int i = 0; i < n; ++i) straight[i] = vxStraightColor(pixels[i]);
+        cmsDoTransform(transform, straight, straight, unsigned(n));
+        for (int i = 0; i < n; ++i) {
+            uint32_t alpha = pixels[i] >> 24;
+            pixels[i] = alpha == 255 ? straight[i] : vxPremultyAlpha((straight[i] & 0xFFFFFF) | (alpha << 24));
+        }
+        pixels += n;
+        count -= n;
+    }
+}
 
 bool IsAcceptedDeviceClass(icProfileClassSignature deviceClass) {
     return deviceClass == icSigDisplayClass || deviceClass == icSigOutputClass || deviceClass == icSigInputClass ||
@@ -71,8 +90,7 @@ bool TcvLCMS::TransformBitmap32(TvxBitmap32* Bitmap) {
     if (!FEnabled || !Bitmap || Bitmap->IsEmpty() || !NeedsTransform()) return false;
     if (cmsHTRANSFORM transform = CreateTransform()) {
         for (int y = 0; y < Bitmap->Height(); ++y) {
-            TvxColor* row = Bitmap->Scanline(y);
-            cmsDoTransform(transform, row, row, unsigned(Bitmap->Width()));
+            TransformPixels(transform, Bitmap->Scanline(y), Bitmap->Width());
         }
         cmsDeleteTransform(transform);
     }
@@ -85,15 +103,7 @@ bool TcvLCMS::TransformBitmap(TvxBitmap* Bitmap) {
     cmsHTRANSFORM transform = CreateTransform();
     FTransformFailed = !transform;
     if (transform) {
-        // One call over all pixels; a picture beyond the call's 32-bit count goes in a few.
-        TvxColor* pixels = Bitmap->Bits();
-        int64_t left = int64_t(Bitmap->Width()) * Bitmap->Height();
-        while (left > 0) {
-            unsigned count = unsigned(std::min<int64_t>(left, UINT_MAX));
-            cmsDoTransform(transform, pixels, pixels, count);
-            pixels += count;
-            left -= count;
-        }
+        TransformPixels(transform, Bitmap->Bits(), int64_t(Bitmap->Width()) * Bitmap->Height());
         cmsDeleteTransform(transform);
     }
     Bitmap->Changed();

@@ -29,6 +29,11 @@ TEST_F(FormatInit, RegistersThePlugInsInTheRegistrysOrder) {
         {".CVAPIXELS", "TvxBitmap32"}, {".JPG", "TvxJPGBitmap"},  {".JPEG", "TvxJPGBitmap"},
         {".JPE", "TvxJPGBitmap"},      {".THM", "TvxJPGBitmap"},  {".TIF", "TvxTIFBitmap"},
         {".TIFF", "TvxTIFBitmap"},     {".FAX", "TvxTIFBitmap"},  {".PPM", "TvxPPMBitmap"},
+        {".PSD", "TvxPSDBitmap"},      {".PDD", "TvxPSDBitmap"},  {".PSB", "TvxPSDBitmap"},
+        {".SGI", "TvxGEXBitmap"},      {".RGBA", "TvxGEXBitmap"}, {".RGB", "TvxGEXBitmap"},
+        {".BW", "TvxGEXBitmap"},       {".CEL", "TvxGEXBitmap"},  {".PIC", "TvxGEXBitmap"},
+        {".CUT", "TvxGEXBitmap"},      {".RLA", "TvxGEXBitmap"},  {".RPF", "TvxGEXBitmap"},
+        {".WIN", "TvxGEXBitmap"},      {".VDA", "TvxGEXBitmap"},  {".ICB", "TvxGEXBitmap"},
         {".HDR", "TvxHDRBitmap"},      {".BMP", "TvxBMPBitmap"},  {".RLE", "TvxBMPBitmap"},
         {".DIB", "TvxBMPBitmap"},      {".PNG", "TvxPNGBitmap"},  {".GIF", "TvxGIFBitmap"},
     };

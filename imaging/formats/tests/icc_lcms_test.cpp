@@ -14,6 +14,7 @@
 #include "rtl/file_stream.h"
 #include "rtl/memory_stream.h"
 #include "testkit/temp_dir.h"
+#include "vector/core/color.h"
 
 namespace zf {
 namespace {
@@ -144,6 +145,39 @@ TEST_F(ICCTransform, RowByRowMatchesWholeBitmapAndKeepsAlpha) {
         for (int x = 0; x < 6; ++x) EXPECT_EQ(rows->Pixels(x, y), whole->Pixels(x, y)) << x << "," << y;
     EXPECT_EQ(whole->Pixels(0, 0) >> 24, 0x80u);
     EXPECT_NE(whole->Pixels(0, 0), 0x80800000u);
+}
+
+// Half-transparent pixels take the colour their opaque twins take: greys stay grey, no channel outgrows the
+// alpha, and the alpha stays.
+TEST_F(ICCTransform, HalfTransparentPixelsKeepTheirColour) {
+    for (uint32_t alpha : {0x80u, 0x40u, 0xC0u}) {
+        SCOPED_TRACE(testing::Message() << "alpha " << alpha);
+        Owned<TvxBitmap32> opaque = ChartBitmap();
+        Owned<TvxBitmap32> partial = ChartBitmap();
+        // The opaque twin holds the colour the half-transparent pixel really has (near-blacks lose levels).
+        for (size_t i = 0; i < kChart.size(); ++i) {
+            TvxColor p = vxPremultyAlpha((kChart[i] & 0xFFFFFF) | (alpha << 24));
+            partial->SetPixels(int(i % 6), int(i / 6), p);
+            opaque->SetPixels(int(i % 6), int(i / 6), vxStraightColor(p) | 0xFF000000);
+        }
+        for (auto* bitmap : {opaque.get(), partial.get()})
+            EXPECT_TRUE(Converter(Folder(), SRGBProfileFile, AdobeRGBProfileFile)->TransformBitmap(bitmap));
+        for (size_t i = 0; i < kChart.size(); ++i) {
+            TvxColor want = opaque->Pixels(int(i % 6), int(i / 6));
+            TvxColor got = partial->Pixels(int(i % 6), int(i / 6));
+            TvxColor straight = vxStraightColor(got);
+            SCOPED_TRACE(testing::Message() << "colour " << std::hex << kChart[i] << " became " << got);
+            EXPECT_EQ(got >> 24, alpha);
+            for (int shift : {16, 8, 0}) {
+                EXPECT_LE(uint32_t(Channel(got, shift)), alpha);
+                EXPECT_NEAR(Channel(straight, shift), Channel(want, shift), 256.0 / alpha + 1);
+            }
+            if (Channel(kChart[i], 16) == Channel(kChart[i], 8) && Channel(kChart[i], 8) == Channel(kChart[i], 0)) {
+                EXPECT_EQ(Channel(got, 16), Channel(got, 8));
+                EXPECT_EQ(Channel(got, 8), Channel(got, 0));
+            }
+        }
+    }
 }
 
 TEST_F(ICCTransform, NothingToDoLeavesTheBitmap) {

@@ -1,0 +1,114 @@
+#pragma once
+// Rotate, crop, resize and draw-bitmap adjustments, done by the kit bitmap's own rotation, resampling and
+// drawing.
+
+#include "imaging/adjust/transform.h"
+#include "vector/core/bitmap.h"
+
+namespace zf {
+
+enum TvxDrawStyle { dsCenter, dsStretched, dsTiled };
+ZF_ENUM_NAMES(TvxDrawStyle, "dsCenter", "dsStretched", "dsTiled")
+
+// An angle brought into 0..360 as repeated steps of 360 would, in one step; ERangeError when not finite.
+// Above 360 it ends in (0, 360], below -360 in [-360, 0), and a negative result then gains 360.
+float NormalizeRotateAngle(float angle);
+
+class TvxRotateTransform : public TvxTransform {
+    ZF_CLASS(TvxRotateTransform, TvxTransform)
+public:
+    void AfterConstruction() override;
+    // Turns the picture by the normalised angle unless it is 0 or 360.
+    void Apply(TvxBitmap* Bitmap) override;
+    float Angle() const { return FAngle; }
+    void SetAngle(float value) { FAngle = value; }
+    TvxColor BackgroundColor() const { return FBackgroundColor; }
+    void SetBackgroundColor(TvxColor value) { FBackgroundColor = value; }
+    bool Smooth() const { return FSmooth; }
+    void SetSmooth(bool value) { FSmooth = value; }
+
+private:
+    float FAngle = 0;
+    TvxColor FBackgroundColor = 0;
+    bool FSmooth = true;
+};
+
+class TvxCropTransform : public TvxTransform {
+    ZF_CLASS(TvxCropTransform, TvxTransform)
+public:
+    void AfterConstruction() override;
+    // The area's fractions of the (turned) picture, stretched by one pixel each way; all zeros give 1 x 1.
+    void Apply(TvxBitmap* Bitmap) override;
+    float AreaLeft() const { return FArea.Left; }
+    void SetAreaLeft(float value) { FArea.Left = value; }
+    float AreaTop() const { return FArea.Top; }
+    void SetAreaTop(float value) { FArea.Top = value; }
+    float AreaRight() const { return FArea.Right; }
+    void SetAreaRight(float value) { FArea.Right = value; }
+    float AreaBottom() const { return FArea.Bottom; }
+    void SetAreaBottom(float value) { FArea.Bottom = value; }
+    TvxRect Area() const { return FArea; }
+    void SetArea(const TvxRect& value) { FArea = value; }
+    float CropAngle() const { return FCropAngle; }
+    void SetCropAngle(float value) { FCropAngle = value; }
+
+private:
+    TvxRect FArea{0, 0, 0, 0};
+    float FCropAngle = 0;
+};
+
+class TvxResizeTransform : public TvxTransform {
+    ZF_CLASS(TvxResizeTransform, TvxTransform)
+public:
+    void AfterConstruction() override;
+    void Apply(TvxBitmap* Bitmap) override;
+    int32_t Width() const { return FWidth; }
+    void SetWidth(int32_t value) { FWidth = value; }
+    int32_t Height() const { return FHeight; }
+    void SetHeight(int32_t value) { FHeight = value; }
+    bool Interpolated() const { return FInterpolated; }
+    void SetInterpolated(bool value) { FInterpolated = value; }
+    TvxInterpolationFilter Filter() const { return FFilter; }
+    void SetFilter(TvxInterpolationFilter value) { FFilter = value; }
+
+private:
+    int32_t FWidth = 300, FHeight = 200;
+    bool FInterpolated = false;
+    TvxInterpolationFilter FFilter = ifDraft;
+};
+
+class TvxDrawBitmapTransform : public TvxTransform {
+    ZF_CLASS(TvxDrawBitmapTransform, TvxTransform)
+public:
+    void AfterConstruction() override;
+    void Apply(TvxBitmap* Bitmap) override;
+    virtual void DrawGraphic(TvxBitmap* Dest, const TvxRect& R);
+    TvxBitmap* GraphicBmp() const { return FGraphicBmp; }
+    void SetGraphicBmp(TvxBitmap* value) { FGraphicBmp = value; }
+    TvxBlendMode BlendMode() const { return FBlendMode; }
+    void SetBlendMode(TvxBlendMode value) { FBlendMode = value; }
+    uint8_t Opacity() const { return FOpacity; }
+    void SetOpacity(uint8_t value) { FOpacity = value; }
+    TvxDrawStyle DrawStyle() const { return FDrawStyle; }
+    void SetDrawStyle(TvxDrawStyle value) { FDrawStyle = value; }
+    float AreaLeft() const { return FArea.Left; }
+    void SetAreaLeft(float value) { FArea.Left = value; }
+    float AreaTop() const { return FArea.Top; }
+    void SetAreaTop(float value) { FArea.Top = value; }
+    float AreaRight() const { return FArea.Right; }
+    void SetAreaRight(float value) { FArea.Right = value; }
+    float AreaBottom() const { return FArea.Bottom; }
+    void SetAreaBottom(float value) { FArea.Bottom = value; }
+    // (-1, -1, -1, -1) means the whole picture.
+    TvxRect Area() const { return FArea; }
+    void SetArea(const TvxRect& value) { FArea = value; }
+
+private:
+    TvxBitmap* FGraphicBmp = nullptr; // not owned
+    TvxBlendMode FBlendMode = vxBlendNormal;
+    uint8_t FOpacity = 255;
+    TvxDrawStyle FDrawStyle = dsCenter;
+    TvxRect FArea{-1, -1, -1, -1};
+};
+
+} // namespace zf

@@ -14,6 +14,12 @@
 #include "rtl/memory_stream.h"
 #include "rtl/numbers.h"
 #include "rtl/string_stream.h"
+#include "vector/core/brush.h"
+#include "vector/core/canvas.h"
+#include "vector/core/font.h"
+#include "vector/core/geometry.h"
+#include "vector/core/path_data.h"
+#include "vector/scene/markup_text.h"
 
 namespace zf {
 
@@ -270,6 +276,38 @@ void TvxBitmap32::FillCheckerBoardRect(const TvxRect& ARect, int CellSize, TvxCo
             FillColorRect(TvxRect{x, y, x + float(CellSize), y + float(CellSize)}, color, false);
         }
     }
+}
+
+// --- text ---
+
+void TvxBitmap32::TextExtent(const std::string& Text, TvxPoint& Extent) {
+    Extent = vxTextSize(Text, Canvas()->Font(), vxNormal, -1);
+}
+
+void TvxBitmap32::TextOut(const std::string& Text, float X, float Y) {
+    TvxPoint extent;
+    TextExtent(Text, extent);
+    DrawTextInRect(Text, TvxRect{X, Y, X + extent.X, Y + extent.Y});
+}
+
+void TvxBitmap32::DrawTextInRect(const std::string& Text, const TvxRect& ARect) {
+    TvxCanvas* canvas = Canvas();
+    auto path = MakeOwned<TvxPathData>();
+    // Outlines made at four times the size keep their detail when fitted into small rectangles.
+    TvxFont* font = canvas->Font();
+    const float size = font->Size();
+    font->SetSize(size * 4);
+    try {
+        canvas->TextToPath(path.get(), TvxRect{0, 0, 99999, 999}, Text, false, vxTextAlignNear, vxTextAlignCenter);
+    } catch (...) {
+        font->SetSize(size);
+        throw;
+    }
+    font->SetSize(size);
+    TvxRect target;
+    vxFitRectInRect(path->GetBounds(), ARect, target);
+    canvas->FillPath(path.get(), target, 1);
+    if (canvas->Stroke()->Style() != vxBrushNone) canvas->DrawPath(path.get(), target, 1);
 }
 
 } // namespace zf

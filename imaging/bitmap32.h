@@ -96,11 +96,21 @@ public:
     // of 0 or less fills nothing.
     virtual void FillCheckerBoardRect(const TvxRect& ARect, int CellSize, TvxColor Color1, TvxColor Color2);
 
+    // --- text as a path, with the canvas's font, fill and stroke ---
+    // The text's size with the canvas font, unlimited width.
+    void TextExtent(const std::string& Text, TvxPoint& Extent);
+    // The text drawn into (X, Y, X + width, Y + height) of its extent.
+    void TextOut(const std::string& Text, float X, float Y);
+
 protected:
     virtual void WriteReservedHeader(TStream* Stream);
     virtual void ReadReservedHeader(TStream* Stream);
 
 private:
+    // The text's outline at four times the font size, fitted into ARect keeping its aspect ratio, filled and,
+    // when the stroke brush paints, outlined; straight into the canvas without a scene.
+    void DrawTextInRect(const std::string& Text, const TvxRect& ARect);
+
     TxomCriticalSection* FLock = nullptr;
     std::once_flag FLockOnce;
     float FXDotsPerInch = 96;

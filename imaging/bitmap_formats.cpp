@@ -3,6 +3,7 @@
 #include "framework/named_lock.h"
 #include "framework/translation.h"
 #include "framework/wide_file.h"
+#include "platform/lcl/picture_formats.h"
 #include "rtl/string_utils.h"
 #include "vector/core/color_text.h"
 
@@ -139,6 +140,19 @@ TvxBitmapFormat* RegisterBitmapFormat(const std::string& Title, const std::strin
 
 std::string BitmapFilterString() {
     return vxBitmapFormats ? vxBitmapFormats->FileFilterString() : std::string();
+}
+
+void vxRegisterGraphicFormats() {
+    if (!vxBitmapFormats) return;
+    for (int i = 0; i < vxBitmapFormats->Count(); ++i) {
+        TvxBitmapFormat* format = vxBitmapFormats->Items(i);
+        std::string extension = format->Extension();
+        if (!extension.empty() && extension.front() == '.') extension.erase(0, 1);
+        if (TGraphicClass known = GetGraphicClassForFileExtension(extension))
+            TPicture::UnregisterGraphicClass(known);
+        TPicture::RegisterFileFormat(extension, format->Title(),
+                                     format->GraphicClass() ? format->GraphicClass() : TvxBitmap32Gr::StaticClass());
+    }
 }
 
 TvxBitmap32* NewVxBitmap(const std::string& FileName) {

@@ -95,6 +95,10 @@ TvxBitmapFormat* RegisterBitmapFormat(const std::string& Title, const std::strin
                                       TvxBitmap32Class BitmapClass, TvxBitmap32GrClass GraphicClass);
 // FileFilterString of the registry; "" without one.
 std::string BitmapFilterString();
+// Makes every registered format known to the picture class's file formats (platform/lcl): an extension the
+// picture class already gave to another graphic class takes that class out with all its extensions; each is
+// registered with its title and graphic class (TvxBitmap32Gr when it has none).
+void vxRegisterGraphicFormats();
 // A new bitmap of the class registered for the file name's extension ("*.png" chooses by extension alone);
 // the caller owns it. Raises EInvalidGraphic "No handler for image format .EXT" for an unregistered one.
 TvxBitmap32* NewVxBitmap(const std::string& FileName);

@@ -1,28 +1,18 @@
 #include "imaging/bitmap_graphic.h"
 
 #include "imaging/bitmap_formats.h"
+#include <cairo.h>
+
+#include <utility>
+#include <vector>
+
+#include "platform/lcl/clipboard.h"
 #include "rtl/memory_stream.h"
+#include "rtl/string_stream.h"
 
 namespace zf {
 
 ZF_IMPLEMENT_CLASS(TvxBitmap32Gr)
-
-namespace {
-
-TvxBitmapClipboardHooks& ClipboardHooks() {
-    static TvxBitmapClipboardHooks hooks;
-    return hooks;
-}
-
-} // namespace
-
-void SetBitmapClipboardHooks(TvxBitmapClipboardHooks hooks) {
-    ClipboardHooks() = std::move(hooks);
-}
-
-const TvxBitmapClipboardHooks& BitmapClipboardHooks() {
-    return ClipboardHooks();
-}
 
 TvxBitmap32Gr::TvxBitmap32Gr() : FBitmapClass(TvxBitmap32::StaticClass()) {}
 
@@ -146,25 +136,76 @@ void TvxBitmap32Gr::SaveToStream(TStream* Stream) {
     Bitmap()->SaveToStream(Stream);
 }
 
+namespace {
+
+// The picture in the format registered for pattern ("*.bmp"), or nothing when none is.
+bool EncodeAs(TvxBitmap32* source, const char* pattern, std::string& bytes) {
+    if (!vxBitmapFormats || !vxBitmapFormats->FormatForFileName(pattern)) return false;
+    Owned<TvxBitmap32Gr> graphic(NewVxBitmapGraphic(pattern));
+    graphic->Bitmap()->Assign(source);
+    auto stream = MakeOwned<TStringStream>();
+    graphic->SaveToStream(stream.get());
+    bytes = stream->DataString();
+    return true;
+}
+
+} // namespace
+
 void TvxBitmap32Gr::CopyToClipboard() {
-    const TvxBitmapClipboardHooks& hooks = BitmapClipboardHooks();
-    if (GetEmpty() || !hooks.PutStream) return;
-    auto memory = MakeOwned<TMemoryStream>();
-    {
-        Owned<TvxBitmap32Gr> bmp(NewVxBitmapGraphic("*.bmp"));
-        bmp->Bitmap()->Assign(Bitmap());
-        bmp->SaveToStream(memory.get());
-    }
-    memory->SetPosition(0);
-    hooks.PutStream(memory.get(), BitmapClipboardFormat);
+    if (GetEmpty()) return;
+    std::vector<std::pair<std::string, std::string>> offer(1);
+    offer[0].first = CF_BMP;
+    // BMP as the picture's own clipboard format; PNG as well because most other programs here ask for it.
+    Owned<TvxBitmap32Gr> bmp(NewVxBitmapGraphic("*.bmp"));
+    bmp->Bitmap()->Assign(Bitmap());
+    auto stream = MakeOwned<TStringStream>();
+    bmp->SaveToStream(stream.get());
+    offer[0].second = stream->DataString();
+    std::string png;
+    if (EncodeAs(Bitmap(), "*.png", png)) offer.emplace_back(CF_PNG, std::move(png));
+    Clipboard()->SetFormats(offer);
 }
 
 void TvxBitmap32Gr::PasteFromClipboard() {
-    const TvxBitmapClipboardHooks& hooks = BitmapClipboardHooks();
-    if (!hooks.HasPicture || !hooks.GetPicture || !hooks.HasPicture()) return;
+    TClipboard* clipboard = Clipboard();
+    std::string bytes;
+    const char* pattern = nullptr;
+    for (const auto& [format, kind] : {std::pair{CF_PNG, "*.png"}, std::pair{CF_BMP, "*.bmp"}}) {
+        if (!vxBitmapFormats || !vxBitmapFormats->FormatForFileName(kind)) continue;
+        if (clipboard->HasFormat(format) && clipboard->GetFormat(format, bytes)) {
+            pattern = kind;
+            break;
+        }
+    }
+    if (!pattern) return;
+    // Decoded apart first, so a picture that does not decode leaves the held one as it was.
+    Owned<TvxBitmap32> picture(NewVxBitmap(pattern));
+    auto stream = MakeOwned<TStringStream>(bytes);
+    picture->LoadFromStream(stream.get());
     if (!FBitmap) FBitmap = NewVxBitmap("*.png");
-    auto picture = MakeOwned<TvxBitmap>();
-    if (hooks.GetPicture(picture.get())) FBitmap->Assign(picture.get());
+    FBitmap->Assign(picture.get());
+}
+
+void TvxBitmap32Gr::Draw(cairo_t* ACanvas, const lcl::TRect& ARect) {
+    if (!ACanvas || GetEmpty() || ARect.IsEmpty()) return;
+    TvxBitmap32* bitmap = Bitmap();
+    // Cairo's ARGB32 is the bitmap's own layout: premultiplied 0xAARRGGBB words, rows without padding.
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, bitmap->Width());
+    if (stride != bitmap->Width() * 4) return;
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(bitmap->Bits()), CAIRO_FORMAT_ARGB32,
+                                            bitmap->Width(), bitmap->Height(), stride);
+    cairo_save(ACanvas);
+    cairo_rectangle(ACanvas, ARect.Left, ARect.Top, ARect.Width(), ARect.Height());
+    cairo_clip(ACanvas);
+    cairo_translate(ACanvas, ARect.Left, ARect.Top);
+    cairo_scale(ACanvas, double(ARect.Width()) / bitmap->Width(), double(ARect.Height()) / bitmap->Height());
+    cairo_set_source_surface(ACanvas, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(ACanvas), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(ACanvas), CAIRO_EXTEND_PAD);
+    cairo_paint(ACanvas);
+    cairo_restore(ACanvas);
+    cairo_surface_destroy(surface);
 }
 
 } // namespace zf

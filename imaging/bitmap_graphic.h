@@ -14,10 +14,13 @@
 // and carries the graphic interface (size, emptiness, transparency, streams, files) itself. The clipboard is
 // reached through TvxBitmapClipboardHooks, which the component library sets at its start.
 
-#include <functional>
 #include <string>
 
 #include "imaging/bitmap32.h"
+
+#include "platform/lcl/lcl_types.h"
+
+typedef struct _cairo cairo_t;
 
 namespace zf {
 
@@ -82,10 +85,15 @@ public:
     virtual void LoadFromStream(TStream* Stream);
     virtual void SaveToStream(TStream* Stream);
 
-    // The picture as a Windows bitmap under "image/bmp"; nothing when empty or when no clipboard is set.
+    // The picture as a Windows bitmap under "image/bmp" and, when PNG is registered, as PNG under
+    // "image/png"; nothing when empty.
     virtual void CopyToClipboard();
-    // Nothing unless the clipboard holds a picture; a wrapper without a bitmap makes a PNG-class one.
+    // Nothing unless the clipboard offers "image/png" or "image/bmp" (PNG preferred: it keeps alpha); a
+    // wrapper without a bitmap makes a PNG-class one, a held bitmap keeps its class.
     virtual void PasteFromClipboard();
+
+    // Draws the whole picture into ARect of a cairo context at opacity 1.
+    virtual void Draw(cairo_t* ACanvas, const lcl::TRect& ARect);
 
 protected:
     void AssignTo(TPersistent* Dest) override;
@@ -100,19 +108,5 @@ private:
 // A class reference to TvxBitmap32Gr or a descendant.
 using TvxBitmap32GrClass = TClass;
 
-// The clipboard as the wrapper sees it; set by the component library. Each unset entry means "no clipboard".
-struct TvxBitmapClipboardHooks {
-    // Puts the bytes of stream (from its position) on the clipboard under the named format ("image/bmp").
-    std::function<void(TStream* stream, const std::string& format)> PutStream;
-    // Whether the clipboard holds a picture.
-    std::function<bool()> HasPicture;
-    // Fills target with the clipboard's picture; false when there is none.
-    std::function<bool(TvxBitmap* target)> GetPicture;
-};
-void SetBitmapClipboardHooks(TvxBitmapClipboardHooks hooks);
-const TvxBitmapClipboardHooks& BitmapClipboardHooks();
-
-// The clipboard format name of pictures put there by CopyToClipboard.
-inline constexpr char BitmapClipboardFormat[] = "image/bmp";
 
 } // namespace zf

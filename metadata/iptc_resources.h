@@ -30,6 +30,7 @@ public:
     bool IsUTF8() const { return FIsUTF8; }
 
     // Writes one block; an empty name becomes one zero byte and odd data gets its padding byte.
+    using TXOMObject::SaveToStream;
     void SaveToStream(TStream* stream, TTifByteOrder byteOrder);
     // Builds the IPTC record from the tags of an IPTC directory.
     void ParseFromIFD(TTifIFD* ifd, TTifByteOrder byteOrder);
@@ -54,12 +55,13 @@ class TIPTCResources : public TXOMClass {
     ZF_CLASS(TIPTCResources, TXOMClass)
 public:
     explicit TIPTCResources(TPersistent* owner = nullptr, const std::string& name = "");
-    TIPTCResource* Items(int index) const { return static_cast<TIPTCResource*>(TXOMClass::Items(index)); }
+    TIPTCResource* Items(int index) const override { return static_cast<TIPTCResource*>(TXOMClass::Items(index)); }
     TIPTCResource* Add() override { return static_cast<TIPTCResource*>(TXOMClass::Add()); }
 
     // Reads consecutive blocks from the stream's position and leaves it at the first byte that does not start
     // one; always 0.
     int32_t ParseFromStream(TStream* stream, TTifByteOrder byteOrder);
+    using TXOMClass::SaveToStream;
     void SaveToStream(TStream* stream, TTifByteOrder byteOrder);
     TIPTCResource* FindResource(int code) const;
 };

@@ -51,7 +51,7 @@ public:
     // The writing order, computed at first use and then kept.
     int32_t MarkerAppOrder();
     // Writes code, length and data; nothing when the data is too large for a segment.
-    void SaveToStream(TStream* stream);
+    void SaveToStream(TStream* stream) override;
 
 protected:
     void DefineProperties(TFiler* filer) override;
@@ -67,14 +67,14 @@ class TJpgMarkers : public TXOMClass {
 public:
     explicit TJpgMarkers(TPersistent* owner = nullptr, const std::string& name = "");
 
-    TJpgMarker* Items(int index) const { return static_cast<TJpgMarker*>(TXOMClass::Items(index)); }
+    TJpgMarker* Items(int index) const override { return static_cast<TJpgMarker*>(TXOMClass::Items(index)); }
     TJpgMarker* Add() override { return static_cast<TJpgMarker*>(TXOMClass::Add()); }
 
     // Reads segments from behind the start-of-image marker up to the image data; returns how many were
     // read completely. Stops quietly at anything that is not a segment.
     int32_t ParseFromStream(TStream* stream);
     // Sorts by MarkerAppOrder and writes every segment (segments too large are left out).
-    void SaveToStream(TStream* stream);
+    void SaveToStream(TStream* stream) override;
     TJpgMarker* FindMarker(TJpgAppKind kind) const;
     TJpgMarker* FindMarkerApp(int code) const;
     void DeleteMarker(TJpgAppKind kind);

@@ -48,6 +48,7 @@ public:
                              bool fullDng, int32_t dataSizeLimit, bool referenced, TTifTags* readSpecificTags);
     // Saves the directory at ifdStart, its value data behind the entry table; nextLinkPos receives the
     // position of the (zero) next-directory link.
+    using TXOMObject::SaveToStream;
     void SaveToStream(TTif* tif, TStream* stream, int64_t& ifdStart, int64_t& nextLinkPos, TTifByteOrder byteOrder,
                       TTifIFD* makerNoteIFD, int64_t offsetDelta, bool withStrips);
 
@@ -94,7 +95,7 @@ class TTifIFDs : public TXOMClass {
     ZF_CLASS(TTifIFDs, TXOMClass)
 public:
     explicit TTifIFDs(TPersistent* owner = nullptr, const std::string& name = "");
-    TTifIFD* Items(int index) const { return static_cast<TTifIFD*>(TXOMClass::Items(index)); }
+    TTifIFD* Items(int index) const override { return static_cast<TTifIFD*>(TXOMClass::Items(index)); }
     TTifIFD* Add() override { return static_cast<TTifIFD*>(TXOMClass::Add()); }
     // The first directory's match, in list order.
     TTifTag* FindTag(int number) const;

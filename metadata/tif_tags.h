@@ -86,6 +86,7 @@ public:
                          TStream* dataStream, bool fullDng, int32_t dataSizeLimit, bool referenced,
                          class TTifTags* readSpecificTags);
     // Writes the 12-byte entry.
+    using TXOMObject::SaveToStream;
     void SaveToStream(TStream* stream, TTifByteOrder byteOrder);
 
     bool IsExif() const { return FTagNumber == 34665; }
@@ -139,7 +140,7 @@ class TTifTags : public TXOMClass {
 public:
     explicit TTifTags(TPersistent* owner = nullptr, const std::string& name = "");
 
-    TTifTag* Items(int index) const { return static_cast<TTifTag*>(TXOMClass::Items(index)); }
+    TTifTag* Items(int index) const override { return static_cast<TTifTag*>(TXOMClass::Items(index)); }
     TTifTag* Add() override { return static_cast<TTifTag*>(TXOMClass::Add()); }
     const std::string& SourceFileName() const { return FSourceFileName; }
     void SetSourceFileName(const std::string& value) { FSourceFileName = value; }
@@ -147,6 +148,7 @@ public:
     // The first entry with that number, or nullptr.
     TTifTag* FindTag(int number) const;
     // Sorts by number, drops tags numbered 0, writes the count and the entries.
+    using TXOMClass::SaveToStream;
     void SaveToStream(TStream* stream, TTifByteOrder byteOrder);
     // Writes every tag's value block at the stream's end and records where it went.
     void SaveDataToStream(TTif* tif, TStream* stream, TTifByteOrder byteOrder, TTifIFD* makerNoteIFD,

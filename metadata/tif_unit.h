@@ -40,7 +40,7 @@ class TTifs : public TXOMClass {
     ZF_CLASS(TTifs, TXOMClass)
 public:
     explicit TTifs(TPersistent* owner = nullptr, const std::string& name = "");
-    TTif* Items(int index) const;
+    TTif* Items(int index) const override;
     // The first container whose file name equals fileName, case ignored.
     TTif* FindFileName(const std::string& fileName) const;
 };

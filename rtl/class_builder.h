@@ -3,7 +3,8 @@
 // The kind, type name and value table of each property follow from the getter's value type:
 //   bool -> tkBool, enum E (with ZF_ENUM_NAMES) -> tkEnumeration, Set<E> -> tkSet, char -> tkChar,
 //   signed/unsigned integers up to 32 bits -> tkInteger, int64_t -> tkInt64, uint64_t -> tkQWord,
-//   float/double/long double -> tkFloat, std::string -> tkAString (.Kind(tkWString) for wide texts),
+//   float/double/long double -> tkFloat, Currency -> tkFloat (ftCurr, set from a float rounded half to even
+//   to four decimals), std::string -> tkAString (.Kind(tkWString) for wide texts),
 //   Variant -> tkVariant, pointer to a TObject class -> tkClass, std::function -> tkMethod.
 // Getters and setters are member functions, member data pointers or callables taking the object.
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <type_traits>
 
+#include "rtl/currency.h"
 #include "rtl/object.h"
 #include "rtl/set.h"
 
@@ -181,6 +183,16 @@ public:
             if constexpr (writable)
                 p.SetFloat = [setter](TObject* o, long double v) {
                     detail::SetValue<T>(setter, o, static_cast<V>(v));
+                };
+        } else if constexpr (std::is_same_v<V, Currency>) {
+            // Streamed as a float value, as the runtime's writer does.
+            p.Kind = tkFloat;
+            p.FloatType = ftCurr;
+            p.TypeName = "Currency";
+            p.GetFloat = [getter](const TObject* o) { return Currency(detail::GetValue<T>(getter, o)).ToExtended(); };
+            if constexpr (writable)
+                p.SetFloat = [setter](TObject* o, long double v) {
+                    detail::SetValue<T>(setter, o, Currency::FromExtended(v));
                 };
         } else if constexpr (std::is_same_v<V, std::string>) {
             p.Kind = tkAString;

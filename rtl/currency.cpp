@@ -48,6 +48,12 @@ Currency::Currency(double v) {
         FRaw = std::llrint(scaled);
 }
 
+Currency Currency::FromExtended(long double v) {
+    const long double scaled = v * static_cast<long double>(Scale);
+    if (std::isnan(scaled) || scaled >= 0x1p63L || scaled < -0x1p63L) return FromRaw(INT64_MIN);
+    return FromRaw(std::llrint(scaled));
+}
+
 bool TryFloatToCurr(double v, Currency& result) {
     // Compared as Extended, where both limits are exact.
     long double x = v;

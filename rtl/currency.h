@@ -18,6 +18,9 @@ struct Currency {
     // Rounds v * 10000 (computed in double) half to even, as the runtime does. Values beyond the range
     // give the lowest Currency, as the processor's conversion does; FloatToCurr checks the range.
     explicit Currency(double v);
+    // The same for an Extended value, the product taken in Extended (how a published Currency property is
+    // set from a float).
+    static Currency FromExtended(long double v);
     static constexpr Currency FromRaw(int64_t raw) {
         Currency c;
         c.FRaw = raw;

@@ -7,6 +7,8 @@
 #include "component_stream_fixtures.h"
 #include "framework/component_text.h"
 #include "framework/filer.h"
+#include "rtl/currency.h"
+#include "rtl/prop_value.h"
 #include "testkit/pascal_reference.h"
 
 namespace zf {
@@ -85,6 +87,17 @@ ZF_PUBLISHED(TRefWide) {
     c.Property("Uni", &TRefWide::Uni, &TRefWide::Uni).Kind(tkUString);
     c.Property("Letter", &TRefWide::Letter, &TRefWide::Letter).Default('a');
     c.Property("W", &TRefWide::W, &TRefWide::W);
+}
+
+class TRefMoney : public TComponent {
+    ZF_CLASS(TRefMoney, TComponent)
+public:
+    using TComponent::TComponent;
+    Currency Price;
+};
+
+ZF_PUBLISHED(TRefMoney) {
+    c.Property("Price", &TRefMoney::Price, &TRefMoney::Price);
 }
 
 const char* PascalDeclarations = R"(
@@ -311,6 +324,66 @@ TEST(ComponentStreamReference, WideTextsFromFreePascalAreRead) {
     std::string expected = pascal;
     expected[expected.find("\x04Wide\x15") + 5] = vaWString;
     EXPECT_EQ(Hex(ours), Hex(expected));
+}
+
+// A published Currency: Free Pascal streams it as a float value (tag 5, Extended), also when it is 0, reads
+// it back from one, and sets it from a float rounded half to even on the fourth decimal.
+TEST(ComponentStreamReference, CurrencyTravelsAsAFloatValue) {
+    const char* declarations = R"(
+type
+  TRefMoney = class(TComponent)
+  private FPrice: Currency;
+  published property Price: Currency read FPrice write FPrice;
+  end;
+var M: TRefMoney; S: TMemoryStream; i, k: Integer;
+)";
+    const char* statements = R"(
+  M := TRefMoney.Create(nil); M.Name := 'M';
+  for k := 0 to 3 do begin
+    case k of 0: M.Price := 0; 1: M.Price := 12.3456; 2: M.Price := -1.5; 3: M.Price := 922337203685477.5807; end;
+    S := TMemoryStream.Create; S.WriteComponent(M);
+    for i := 0 to S.Size - 1 do Write(IntToHex(PByte(S.Memory)[i], 2));
+    Writeln; S.Free;
+  end;
+  SetFloatProp(M, 'Price', 1.23455); Writeln(IntToStr(PInt64(@M.Price)^));
+  SetFloatProp(M, 'Price', 1.23465); Writeln(IntToStr(PInt64(@M.Price)^));
+  SetFloatProp(M, 'Price', 0.00005); Writeln(IntToStr(PInt64(@M.Price)^));
+  SetFloatProp(M, 'Price', -2.00015); Writeln(IntToStr(PInt64(@M.Price)^));
+  M.Price := 2.5; Writeln(VarType(GetPropValue(M, 'Price')), ' ', FloatToStr(GetFloatProp(M, 'Price')));
+  Writeln(PPropInfo(GetPropInfo(M, 'Price'))^.PropType^.Name);
+)";
+    std::istringstream out(testkit::RunPascal(testkit::PascalProgram(statements, declarations)));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 10u);
+
+    const int64_t raws[] = {0, 123456, -15000, INT64_MAX};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        auto ours = MakeOwned<TRefMoney>();
+        ours->SetName("M");
+        ours->Price = Currency::FromRaw(raws[i]);
+        EXPECT_EQ(Hex(SaveBinary(ours.get())), lines[i]);
+        auto back = MakeOwned<TRefMoney>();
+        Owned<TMemoryStream> s = StreamOf(Unhex(lines[i]));
+        ReadComponent(s.get(), back.get());
+        EXPECT_EQ(back->Price.Raw(), raws[i]);
+    }
+
+    auto money = MakeOwned<TRefMoney>();
+    const long double settings[] = {1.23455L, 1.23465L, 0.00005L, -2.00015L};
+    for (int i = 0; i < 4; ++i) {
+        // The literals as Free Pascal's compiler made them: Extended constants, passed as Extended.
+        SetFloatProp(money.get(), "Price", settings[i]);
+        EXPECT_EQ(std::to_string(money->Price.Raw()), lines[4 + i]) << i;
+    }
+    money->Price = Currency::FromRaw(25000);
+    const Variant value = GetPropValue(money.get(), "Price");
+    EXPECT_EQ(std::to_string(VarType(value)) + " " + VarToStr(value), lines[8]);
+    PPropInfo info = GetPropInfo(money.get(), "Price");
+    EXPECT_EQ(info->Kind, tkFloat);
+    EXPECT_EQ(info->FloatType, ftCurr);
+    EXPECT_EQ(info->TypeName, lines[9]);
 }
 
 } // namespace zf

@@ -10,6 +10,11 @@
 #include "rtl/memory_stream.h"
 #include "rtl/string_stream.h"
 #include "testkit/temp_dir.h"
+#include "vector/core/brush.h"
+#include "vector/core/canvas.h"
+#include "vector/core/canvas_gdiplus.h"
+#include "vector/core/font.h"
+#include "vector/core/kit_start.h"
 
 namespace zf {
 namespace {
@@ -314,6 +319,97 @@ TEST(Bitmap32Checkerboard, CellsAlternateAndCoverTheRemainder) {
 
     offset->FillCheckerBoard(0, c1, c2); // no cells at all
     EXPECT_EQ(offset->Pixels(14, 14), 0u);
+}
+
+// Text drawn as an outline through the bitmap's own canvas, with its font, fill and stroke.
+class Bitmap32Text : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        VxKitInit();
+        VxKitInitGdiPlus();
+    }
+    // The box of the pixels that are not fully transparent, and how many have the colour.
+    static TvxRect Painted(TvxBitmap32* b, TvxColor color, int& count) {
+        TvxRect box{1e9f, 1e9f, -1e9f, -1e9f};
+        count = 0;
+        for (int y = 0; y < b->Height(); ++y)
+            for (int x = 0; x < b->Width(); ++x) {
+                const TvxColor c = b->Pixels(x, y);
+                if (!(c >> 24)) continue;
+                count += c == color;
+                box = {std::min(box.Left, float(x)), std::min(box.Top, float(y)), std::max(box.Right, float(x + 1)),
+                       std::max(box.Bottom, float(y + 1))};
+            }
+        return box;
+    }
+};
+
+TEST_F(Bitmap32Text, ExtentGrowsWithTheTextAndTheFont) {
+    auto bitmap = MakeOwned<TvxBitmap32>();
+    bitmap->SetSize(10, 10);
+    bitmap->Canvas()->Font()->SetSize(12);
+    TvxPoint shortText, longText, empty;
+    bitmap->TextExtent("Hello", shortText);
+    bitmap->TextExtent("Hello, world", longText);
+    bitmap->TextExtent("", empty);
+    EXPECT_GT(shortText.X, shortText.Y);
+    EXPECT_GT(longText.X, shortText.X * 1.8f);
+    EXPECT_FLOAT_EQ(longText.Y, shortText.Y);
+    EXPECT_EQ(empty.X, 0);
+    bitmap->Canvas()->Font()->SetSize(24);
+    TvxPoint larger;
+    bitmap->TextExtent("Hello", larger);
+    EXPECT_NEAR(larger.X, shortText.X * 2, shortText.X * 0.2f);
+}
+
+TEST_F(Bitmap32Text, TextOutFillsItsExtentKeepingTheAspect) {
+    auto bitmap = MakeOwned<TvxBitmap32>();
+    bitmap->SetSize(200, 60);
+    bitmap->Clear(0);
+    TvxCanvas* canvas = bitmap->Canvas();
+    canvas->Font()->SetSize(20);
+    canvas->Fill()->SetStyle(vxBrushSolid);
+    canvas->Fill()->SetSolidColor(0xFFFF0000);
+    canvas->Stroke()->SetStyle(vxBrushNone);
+    TvxPoint extent;
+    bitmap->TextExtent("Hello", extent);
+    bitmap->TextOut("Hello", 30, 10);
+    EXPECT_FLOAT_EQ(canvas->Font()->Size(), 20);
+
+    int red = 0;
+    const TvxRect box = Painted(bitmap.get(), 0xFFFF0000, red);
+    EXPECT_GT(red, 100);
+    // Inside the extent at (30, 10) (a pixel of antialiasing allowed), and the outline's wider side fills it.
+    EXPECT_GE(box.Left, 29);
+    EXPECT_GE(box.Top, 9);
+    EXPECT_LE(box.Right, 30 + extent.X + 1);
+    EXPECT_LE(box.Bottom, 10 + extent.Y + 1);
+    EXPECT_GE(box.Right - box.Left, extent.X - 2);
+    // The glyphs keep their shape: capitals taller than a third of their row's width.
+    EXPECT_GT((box.Bottom - box.Top) * 5, box.Right - box.Left);
+}
+
+TEST_F(Bitmap32Text, AStrokeThatPaintsOutlinesTheText) {
+    const struct {
+        TvxBrushStyle Stroke;
+        bool Outlined;
+    } cases[] = {{vxBrushNone, false}, {vxBrushSolid, true}};
+    for (const auto& c : cases) {
+        auto bitmap = MakeOwned<TvxBitmap32>();
+        bitmap->SetSize(120, 40);
+        bitmap->Clear(0);
+        TvxCanvas* canvas = bitmap->Canvas();
+        canvas->Font()->SetSize(16);
+        canvas->Fill()->SetStyle(vxBrushSolid);
+        canvas->Fill()->SetSolidColor(0xFFFF0000);
+        canvas->Stroke()->SetStyle(c.Stroke);
+        canvas->Stroke()->SetSolidColor(0xFF0000FF);
+        canvas->SetStrokeThickness(2);
+        bitmap->TextOut("Ho", 5, 5);
+        int blue = 0;
+        Painted(bitmap.get(), 0xFF0000FF, blue);
+        EXPECT_EQ(blue > 20, c.Outlined) << blue;
+    }
 }
 
 TEST(Bitmap32Classes, CreateBitmap32MakesTheClassAndRejectsOthers) {

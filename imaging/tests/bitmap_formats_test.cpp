@@ -1,6 +1,11 @@
 #include "imaging/bitmap_formats.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/lcl/picture_formats.h"
 
 #include "rtl/memory_stream.h"
 #include "rtl/string_stream.h"
@@ -311,78 +316,53 @@ TEST_F(BitmapFormatsTest, StreamsUseTheBitmapsFormat) {
     EXPECT_EQ(copy->Width(), 1);
 }
 
-// The clipboard is the component library's; the wrapper reaches it through the hooks.
-class BitmapClipboardTest : public BitmapFormatsTest {
-protected:
-    void SetUp() override {
-        BitmapFormatsTest::SetUp();
-        RegisterBitmapFormat("BMP - Windows Bitmap Format", ".bmp", TTestBmpBitmap::StaticClass(), nullptr);
-        RegisterBitmapFormat("PNG - Portable Network Graphic Format", ".png", TTestPngBitmap::StaticClass(),
-                             nullptr);
-        TvxBitmapClipboardHooks hooks;
-        hooks.PutStream = [this](TStream* stream, const std::string& format) {
-            FFormat = format;
-            FData.resize(size_t(stream->Size() - stream->Position()));
-            stream->ReadBuffer(FData.data(), int64_t(FData.size()));
-        };
-        hooks.HasPicture = [this] { return FHasPicture; };
-        hooks.GetPicture = [](TvxBitmap* target) {
-            target->SetSize(2, 2);
-            target->SetPixels(1, 1, 0xFF0000FF);
-            return true;
-        };
-        SetBitmapClipboardHooks(hooks);
-    }
-    void TearDown() override {
-        SetBitmapClipboardHooks({});
-        BitmapFormatsTest::TearDown();
-    }
-    std::string FFormat;
-    std::string FData;
-    bool FHasPicture = true;
-};
+TEST_F(BitmapFormatsTest, GraphicFormatsBecomeKnownToThePictureClass) {
+    // A graphic class of the picture class's own holding two extensions: taking over one of them takes the
+    // class out with both.
+    TPicture::RegisterFileFormat("jpg", "Foreign JPEG", TTestTiffBitmap::StaticClass());
+    TPicture::RegisterFileFormat("jfif", "Foreign JFIF", TTestTiffBitmap::StaticClass());
+    RegisterJpeg();
+    RegisterBitmapFormat("PNG - Portable Network Graphic Format", ".png", TTestPngBitmap::StaticClass(), nullptr);
+    vxRegisterGraphicFormats();
 
-TEST_F(BitmapClipboardTest, CopyPutsTheBmpFormatsBytesUnderImageBmp) {
-    auto graphic = MakeOwned<TvxBitmap32Gr>();
-    graphic->CopyToClipboard();
-    EXPECT_EQ(FFormat, ""); // empty: nothing
-
-    graphic->NewImage(3, 1);
-    graphic->CopyToClipboard();
-    EXPECT_EQ(FFormat, "image/bmp");
-    auto expected = MakeOwned<TTestBmpBitmap>();
-    expected->Assign(graphic->Bitmap());
-    auto stream = MakeOwned<TStringStream>();
-    expected->SaveToStream(stream.get());
-    EXPECT_EQ(FData, stream->DataString());
+    EXPECT_EQ(GetGraphicClassForFileExtension(".JPG"), TTestJpegGraphic::StaticClass());
+    EXPECT_EQ(GetGraphicClassForFileExtension("jfif"), nullptr);
+    EXPECT_EQ(GetGraphicClassForFileExtension("png"), TvxBitmap32Gr::StaticClass());
+    EXPECT_EQ(GetGraphicClassForFileExtension("cvapixels"), TvxBitmap32Gr::StaticClass());
+    std::vector<std::string> listed;
+    for (const TPicFileFormat& f : TPicture::FileFormats()) listed.push_back(f.Extension + "=" + f.Description);
+    EXPECT_EQ(listed, (std::vector<std::string>{"cvapixels=CVAPIXELS - Corvanta Pixel Format",
+                                                std::string("jpg=") + JpgTitle,
+                                                "png=PNG - Portable Network Graphic Format"}));
+    // Again: the same list, nothing lost to the classes the formats share.
+    vxRegisterGraphicFormats();
+    EXPECT_EQ(TPicture::FileFormats().size(), 3u);
+    for (const TPicFileFormat& f : TPicture::FileFormats()) TPicture::UnregisterGraphicClass(f.GraphicClass);
 }
 
-TEST_F(BitmapClipboardTest, PasteMakesAPngBitmapOrKeepsTheClassHeld) {
-    FHasPicture = false;
+TEST_F(BitmapFormatsTest, DrawScalesThePictureIntoTheRectangle) {
     auto graphic = MakeOwned<TvxBitmap32Gr>();
-    graphic->PasteFromClipboard();
-    EXPECT_FALSE(graphic->HasBitmap());
-
-    FHasPicture = true;
-    graphic->PasteFromClipboard();
-    EXPECT_EQ(graphic->Bitmap()->ClassType(), TTestPngBitmap::StaticClass());
-    EXPECT_EQ(graphic->Bitmap()->Pixels(1, 1), 0xFF0000FFu);
-
-    Owned<TvxBitmap32Gr> jpeg(TvxBitmap32Gr::CreateForClass(TTestJpegBitmap::StaticClass()));
-    jpeg->NewImage(1, 1);
-    jpeg->PasteFromClipboard();
-    EXPECT_EQ(jpeg->Bitmap()->ClassType(), TTestJpegBitmap::StaticClass());
-    EXPECT_EQ(jpeg->Width(), 2);
-}
-
-TEST_F(BitmapClipboardTest, WithoutAClipboardNothingHappens) {
-    SetBitmapClipboardHooks({});
-    auto graphic = MakeOwned<TvxBitmap32Gr>();
-    graphic->NewImage(1, 1);
-    graphic->CopyToClipboard();
-    graphic->PasteFromClipboard();
-    EXPECT_EQ(FFormat, "");
-    EXPECT_EQ(graphic->Width(), 1);
+    graphic->SetSize(2, 1);
+    graphic->Bitmap()->SetPixels(0, 0, 0xFFFF0000);
+    graphic->Bitmap()->SetPixels(1, 0, 0x80000080); // half-transparent blue, premultiplied
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 10, 6);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    graphic->Draw(cr, lcl::TRect{2, 1, 8, 5}); // each source pixel becomes 3 x 4
+    cairo_surface_flush(surface);
+    auto at = [&](int x, int y) {
+        const auto* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+        return reinterpret_cast<const uint32_t*>(row)[x];
+    };
+    EXPECT_EQ(at(2, 1), 0xFFFF0000u);
+    EXPECT_EQ(at(3, 3), 0xFFFF0000u);
+    EXPECT_EQ(at(7, 4), 0xFF7F7FFFu); // blue at half over white
+    EXPECT_EQ(at(1, 1), 0xFFFFFFFFu); // outside the rectangle
+    EXPECT_EQ(at(8, 3), 0xFFFFFFFFu);
+    EXPECT_EQ(at(4, 5), 0xFFFFFFFFu);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }
 
 } // namespace

@@ -54,13 +54,12 @@ inline int64_t Offset(TTifIFD* ifd, int tag) {
     return VarIsOrdinal(v) ? v.AsInt64() : 0;
 }
 
-inline void ReadExif(TJpegWalk& walk, TJpgMarker* app1) {
-    TDataMemoryStream* data = app1->Data();
-    if (data->Size() < 14) return;
-    auto tiff = MakeOwned<TMemoryStream>();
-    data->SetPosition(6);
-    tiff->CopyFrom(data, data->Size() - 6);
-    const auto* head = static_cast<const uint8_t*>(tiff->Memory());
+// Reads the TIFF structure held in tiff (header at position 0).
+inline void ReadTiff(TJpegWalk& walk, TStream* tiff) {
+    if (tiff->Size() < 8) return;
+    uint8_t head[8];
+    tiff->SetPosition(0);
+    tiff->ReadBuffer(head, 8);
     const TTifByteOrder order = head[0] == 'M' ? tboMotorola : tboIntel;
     const int64_t first = order == tboMotorola ? (head[4] << 24) | (head[5] << 16) | (head[6] << 8) | head[7]
                                                : (head[7] << 24) | (head[6] << 16) | (head[5] << 8) | head[4];
@@ -68,17 +67,35 @@ inline void ReadExif(TJpegWalk& walk, TJpgMarker* app1) {
     TTifIFD* base = nullptr;
     uint32_t next = static_cast<uint32_t>(first);
     for (int i = 0; i < 8 && next && seen.insert(next).second; ++i) {
-        TTifIFD* ifd = ReadDirectory(walk, "Base", tiff.get(), order, next, &next);
+        TTifIFD* ifd = ReadDirectory(walk, "Base", tiff, order, next, &next);
         if (!ifd) break;
         if (!base) base = ifd;
     }
-    TTifIFD* exif = ReadDirectory(walk, "Exif", tiff.get(), order, Offset(base, 34665));
-    ReadDirectory(walk, "Gps", tiff.get(), order, Offset(base, 34853));
-    ReadDirectory(walk, "InterExif", tiff.get(), order, Offset(exif, 40965));
+    TTifIFD* exif = ReadDirectory(walk, "Exif", tiff, order, Offset(base, 34665));
+    ReadDirectory(walk, "Gps", tiff, order, Offset(base, 34853));
+    ReadDirectory(walk, "InterExif", tiff, order, Offset(exif, 40965));
     if (exif)
         if (TTifTag* note = exif->FindTag(37500))
-            if (TTifIFD* maker = ReadDirectory(walk, "MakerNotes", tiff.get(), order, note->ValueOffset()))
+            if (TTifIFD* maker = ReadDirectory(walk, "MakerNotes", tiff, order, note->ValueOffset()))
                 maker->SetIFDByteOrder(order);
+}
+
+inline void ReadExif(TJpegWalk& walk, TJpgMarker* app1) {
+    TDataMemoryStream* data = app1->Data();
+    if (data->Size() < 14) return;
+    auto tiff = MakeOwned<TMemoryStream>();
+    data->SetPosition(6);
+    tiff->CopyFrom(data, data->Size() - 6);
+    ReadTiff(walk, tiff.get());
+}
+
+// Turns every tag into its display text.
+inline void ReadTexts(TJpegWalk& walk) {
+    for (const auto& ifd : walk.Directories)
+        for (int i = 0; i < ifd->Tags()->Count(); ++i) {
+            ++walk.Tags;
+            walk.TextBytes += ifd->Tags()->Items(i)->TagValue().size();
+        }
 }
 
 } // namespace detail
@@ -102,11 +119,17 @@ inline TJpegWalk WalkJpeg(const void* bytes, size_t size) {
             walk.Directories.push_back(std::move(iptc));
         }
     }
-    for (const auto& ifd : walk.Directories)
-        for (int i = 0; i < ifd->Tags()->Count(); ++i) {
-            ++walk.Tags;
-            walk.TextBytes += ifd->Tags()->Items(i)->TagValue().size();
-        }
+    detail::ReadTexts(walk);
+    return walk;
+}
+
+// The same for a TIFF structure on its own (a TIFF file, or the body of an EXIF block).
+inline TJpegWalk WalkTiff(const void* bytes, size_t size) {
+    TJpegWalk walk;
+    auto stream = MakeOwned<TMemoryStream>();
+    if (size) stream->WriteBuffer(bytes, static_cast<int64_t>(size));
+    detail::ReadTiff(walk, stream.get());
+    detail::ReadTexts(walk);
     return walk;
 }
 

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "metadata/hash_maps.h"
 #include "metadata/tag_tables.h"
+#include "metadata/value_texts.h"
 #include "rtl/string_list.h"
 
 namespace zf {
@@ -163,6 +168,99 @@ TEST(TagTables, RowsCarryTheirValueReadings) {
     ASSERT_TRUE(FindTableEntry(6, 0x0016, entry));
     EXPECT_STREQ(entry.Code, "");
     EXPECT_NE(entry.CodeProvider, nullptr);
+}
+
+std::vector<std::string> CodeItems(const std::string& list) {
+    std::vector<std::string> items;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        items.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return items;
+}
+
+// The camera makers' long code lists: their lengths, their first items, unique keys (a repeated key would hide
+// the later text) and a reading from inside each list.
+TEST(TagTables, MakerCodeListsAreComplete) {
+    const struct {
+        int Table;
+        uint16_t Tag;
+        size_t Items;
+        const char* Head;
+        const char* Value;
+        const char* Text;
+    } lists[] = {
+        {6, 0x000A, 18, "0:Large,1:Medium,", "2", "Small"},
+        {6, 0x000B, 71, "0:Full Auto,1:Manual,", "8", "Portrait"},
+        {7, 0x0007, 22, "0:Auto,1:Sunny,", "4", "Fluorescent"},
+        {10, 0x0044, 22, "0:Auto,1:Sunny,", "1", "Sunny"},
+        {13, 0x0008, 22, "0:Auto,1:Sunny,", "5", "Flash"},
+        {10, 0x004B, 22, "0:None,1:Standard,", "2", "Portrait"},
+        {13, 0x000A, 22, "0:None,1:Standard,", "3", "High Saturation"},
+        {7, 0x000F, 17, "65472:-2 EV,65484:-1.67 EV,", "65504", "-1 EV"},
+        {7, 0x000F, 17, "65472:-2 EV,65484:-1.67 EV,", "16", "+0.5 EV"},
+        {12, 0x0001, 12, "0:Off (Manual Focus),1:AF Point Expansion (surround),", "2", "Single-point AF"},
+        {14, 0x0007, 18, "-1:n/a,0:Large,", "1", "Medium"},
+        {16, 0x0201, 38,
+         "0*0*1*0*0*0:Olympus Zuiko Digital ED 50mm F2.0 Macro,0*0*1*1*0*0:Olympus Zuiko Digital 40-150mm F3.5-4.5,",
+         "0,0,1,0,0,0", "Olympus Zuiko Digital ED 50mm F2.0 Macro"},
+        {18, 0x1002, 14, "0:Auto,256:Daylight,", "512", "Cloudy"},
+        // The item "3,Macro" is stored as written, so splitting at commas gives one piece more than its 24 items.
+        {18, 0x1031, 25, "0:Auto,1:Portrait,", "4", "Sports"},
+        {18, 0x1401, 8, "0:F0/Standard,256:F1/Studio Portrait,", "512", "F2/Fujichrome (Velvia)"},
+        {19, 0x001F, 29, "1:Normal,2:Portrait,", "3", "Scenery"},
+        {19, 0x8001, 79, "0:Off,1:Normal,", "2", "Portrait"},
+        {22, 0x010C, 171, "0:28-85mm F3.5-4.5,1:AF80-200mm F2.8G,", "2", "Minolta AF 28-70mm F2.8 G"},
+        {24, 0xB027, 172, "0:28-85mm F3.5-4.5,1:AF80-200mm F2.8G,", "2", "Minolta AF 28-70mm F2.8 G"},
+        {25, 0x0023, 71, "0:Pago Pago,24:Berlin,", "20", "London"},
+        {25, 0x0024, 71, "0:Pago Pago,24:Berlin,", "24", "Berlin"},
+        {25, 0x0033, 48, "0*0*0:Program,1*0*0:Program,", "0,0,0", "Program"},
+        {25, 0x003F, 306, "0*0:M-42 or No Lens,0*1:K/M Lens,", "3,17", "smc PENTAX-FA SOFT 85mm F2.8"},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(std::to_string(l.Table) + "/" + std::to_string(l.Tag));
+        TTagEntry entry;
+        ASSERT_TRUE(FindTableEntry(l.Table, l.Tag, entry));
+        const std::string codes = entry.Code;
+        const std::vector<std::string> items = CodeItems(codes);
+        EXPECT_EQ(items.size(), l.Items);
+        EXPECT_EQ(codes.rfind(l.Head, 0), 0u);
+        std::set<std::string> keys;
+        for (const std::string& item : items) {
+            const size_t colon = item.find(':');
+            if (colon == std::string::npos) continue;
+            EXPECT_TRUE(keys.insert(item.substr(0, colon)).second) << "repeated key in " << item;
+        }
+        EXPECT_EQ(CodedValueText(l.Value, codes), l.Text);
+    }
+}
+
+TEST(TagTables, CanonLensListHoldsEveryNumber) {
+    std::string lenses;
+    CanonLensTypeValues(lenses);
+    const std::vector<std::string> items = CodeItems(lenses);
+    EXPECT_EQ(items.size(), 305u);
+    EXPECT_EQ(items.front(), "-1:n/a");
+    EXPECT_EQ(items.back(), "65535:");
+    EXPECT_EQ(items[items.size() - 2], "4152:Canon EF 24-105mm f/3.5-5.6 IS STM");
+    std::set<std::string> keys;
+    double last = -2;
+    for (const std::string& item : items) {
+        const size_t colon = item.find(':');
+        ASSERT_NE(colon, std::string::npos) << item;
+        const std::string key = item.substr(0, colon);
+        EXPECT_TRUE(keys.insert(key).second) << "repeated key " << key;
+        // Alternatives follow their number: 6, 6.1, ... then 7.
+        const double whole = std::stod(key.substr(0, key.find('.')));
+        EXPECT_GE(whole, last) << key;
+        last = whole;
+    }
+    for (const char* item : {"6.1:Sigma 18-50mm f/3.5-5.6 DC", "6.4:Sigma 28-80mm f/3.5-5.6 II Macro"})
+        EXPECT_NE(lenses.find(std::string(",") + item + ","), std::string::npos) << item;
+    EXPECT_EQ(lenses.find(",6.5:"), std::string::npos);
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+#include "xmp/params/text_finder.h"
+
+#include "rtl/string_utils.h"
+#include "rtl/utf8.h"
+#include "xmp/params/macro_values.h"
+
+namespace zf {
+
+TTextFinder::TTextFinder(std::string_view pattern) {
+    for (size_t pos = 0; pos < pattern.size();) {
+        TUtf8Char c = Utf8Decode(pattern, pos);
+        FPattern.push_back(UnicodeUpper(c.CodePoint));
+        pos += c.Size;
+    }
+    FFailure.assign(FPattern.size(), 0);
+    for (size_t i = 1, k = 0; i < FPattern.size(); ++i) {
+        while (k > 0 && FPattern[i] != FPattern[k]) k = FFailure[k - 1];
+        if (FPattern[i] == FPattern[k]) ++k;
+        FFailure[i] = k;
+    }
+}
+
+std::string TTextFinder::ReplaceAll(std::string_view text, std::string_view replacement, bool* found) const {
+    if (found) *found = false;
+    if (FPattern.empty()) return std::string(text);
+    std::string result;
+    // Byte offsets of the last code points, as many as the pattern has, to find where a match began.
+    std::vector<size_t> ring(FPattern.size());
+    size_t index = 0, copied = 0, k = 0;
+    auto checkSize = [&result] {
+        if (result.size() > MaxMacroTextSize) throw EMacroError("The expanded text is too large");
+    };
+    for (size_t pos = 0; pos < text.size();) {
+        TUtf8Char c = Utf8Decode(text, pos);
+        const char32_t u = UnicodeUpper(c.CodePoint);
+        while (k > 0 && u != FPattern[k]) k = FFailure[k - 1];
+        if (u == FPattern[k]) ++k;
+        ring[index % ring.size()] = pos;
+        ++index;
+        pos += c.Size;
+        if (k == FPattern.size()) {
+            const size_t begin = ring[index % ring.size()];
+            result.append(text, copied, begin - copied);
+            result.append(replacement);
+            checkSize();
+            copied = pos;
+            k = 0;
+            if (found) *found = true;
+        }
+    }
+    result.append(text.substr(copied));
+    checkSize();
+    return result;
+}
+
+} // namespace zf

@@ -47,7 +47,7 @@ class TMacroParamFunctions : public TXOMClass {
     ZF_CLASS(TMacroParamFunctions, TXOMClass)
 public:
     explicit TMacroParamFunctions(TPersistent* owner = nullptr, const std::string& name = "");
-    virtual TMacroParamFunction* Items(int index) const {
+    TMacroParamFunction* Items(int index) const override {
         return static_cast<TMacroParamFunction*>(TXOMClass::Items(index));
     }
     TMacroParamFunction* AddFunction(const std::string& name);
@@ -63,7 +63,7 @@ class TMacroParamValues : public TXOMClass {
     ZF_CLASS(TMacroParamValues, TXOMClass)
 public:
     explicit TMacroParamValues(TPersistent* owner = nullptr, const std::string& name = "");
-    virtual TMacroParamValue* Items(int index) const { return static_cast<TMacroParamValue*>(TXOMClass::Items(index)); }
+    TMacroParamValue* Items(int index) const override { return static_cast<TMacroParamValue*>(TXOMClass::Items(index)); }
 };
 
 class TMacroParamModel : public TXOMModel {

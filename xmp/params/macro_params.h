@@ -17,7 +17,7 @@ public:
                           TMacroParam* parent = nullptr, TPersistent* owner = nullptr);
     void BeforeDestruction() override;
 
-    TMacroParam* Items(int index) const { return static_cast<TMacroParam*>(TXOMClass::Items(index)); }
+    TMacroParam* Items(int index) const override { return static_cast<TMacroParam*>(TXOMClass::Items(index)); }
     TMacroParam* Add() override { return static_cast<TMacroParam*>(TXOMClass::Add()); }
 
     // The node whose element list this is; none otherwise.

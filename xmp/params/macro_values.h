@@ -80,7 +80,8 @@ public:
     explicit TMacroValues(TPersistent* owner = nullptr, const std::string& name = "");
     void BeforeDestruction() override;
 
-    virtual TMacroValue* Items(int index) const { return static_cast<TMacroValue*>(TXOMClass::Items(index)); }
+    TMacroValue* Items(int index) const override { return static_cast<TMacroValue*>(TXOMClass::Items(index)); }
+    using TXOMClass::SetItems;
     virtual void SetItems(int index, TMacroValue* value) { TXOMClass::SetItems(index, value); }
 
     // Registers name (again: replaces provider and caption); a sortValue of -1 keeps the name's length.

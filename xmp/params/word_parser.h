@@ -30,7 +30,7 @@ class TWordBlocks : public TXOMClass {
     ZF_CLASS(TWordBlocks, TXOMClass)
 public:
     explicit TWordBlocks(TPersistent* owner = nullptr, const std::string& name = "");
-    TWordBlock* Items(int index) const { return static_cast<TWordBlock*>(TXOMClass::Items(index)); }
+    TWordBlock* Items(int index) const override { return static_cast<TWordBlock*>(TXOMClass::Items(index)); }
     // The first block whose start equals ch exactly.
     TWordBlock* FindByStartChar(const std::string& ch) const;
 };

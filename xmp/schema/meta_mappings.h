@@ -40,7 +40,7 @@ public:
     void AfterConstruction() override;
     void BeforeDestruction() override;
 
-    TImageMetaMapping* Items(int index) const { return static_cast<TImageMetaMapping*>(TXOMClass::Items(index)); }
+    TImageMetaMapping* Items(int index) const override { return static_cast<TImageMetaMapping*>(TXOMClass::Items(index)); }
     // Appends a mapping and empties the cache.
     TImageMetaMapping* AddMapping(const std::string& imageField, const std::string& nameSpace,
                                   const std::string& metaField);

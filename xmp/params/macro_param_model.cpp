@@ -273,8 +273,11 @@ void TMacroParamModel::BuildSearchIndex(TStrings* strings) {
 void TMacroParamModel::BuildIndex() {
     KillIndex();
     FIndex = Create<TBaseHashedStringList>(1024, static_cast<uint8_t>(hfTextIndex | hfNameIndex), true);
+    TStringList entries;
+    BuildSearchIndex(&entries);
+    // The hash index answers with the last entry of a text, and the first node of a command must win.
     FIndex->SetHashed(false);
-    BuildSearchIndex(FIndex);
+    for (int i = entries.Count() - 1; i >= 0; --i) FIndex->AddObject(entries.Strings(i), entries.Objects(i));
     FIndex->SetHashed(true);
 }
 

@@ -59,9 +59,15 @@ TEST(MacroParamModel, IndexFindsByCommandWhateverTheId) {
     m->KillIndex();
     EXPECT_EQ(m->FindIdCommand("xap", "dc:title"), nullptr);
 
+    // A command indexed twice answers with the node indexed first.
+    TMacroParam* again = AddProp(m->FindID("xap"), "dc:title", "later");
+    m->BuildIndex();
+    EXPECT_EQ(VarToStr(m->FindIdCommand("xap", "dc:title")->Content()), "Sunset");
+    EXPECT_NE(m->FindIdCommand("xap", "dc:title"), again);
+
     TStringList entries;
     m->BuildSearchIndex(&entries);
-    EXPECT_EQ(entries.Count(), 6);
+    EXPECT_EQ(entries.Count(), 7);
     EXPECT_EQ(entries.Strings(1), "dc:title");
 }
 

@@ -6,9 +6,6 @@
 #include "framework/element_tree.h"
 #include "framework/hashed_string_list.h"
 #include "framework/named_lock.h"
-#include "helpers/number_texts.h"
-#include "helpers/string_routines.h"
-#include "helpers/text_search.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
 #include "rtl/utf8.h"
@@ -247,18 +244,18 @@ void TMacroParser::DoAfterValue(const std::string& name, std::string& text) {
 void TMacroParser::ParseBlocks(const std::string& text, const std::string& openTag, const std::string& closeTag,
                                const TMacroParseHook& handler, std::string& result) {
     result = text;
-    if (openTag.empty() || TextFind(Utf8Copy(openTag, 0, 1), result) == std::string::npos ||
-        TextFind(openTag, result) == std::string::npos)
-        return;
-    size_t from = 0;
-    for (;;) {
-        size_t openSize = 0, closeSize = 0;
-        size_t open = TextFind(openTag, result, from, &openSize);
-        if (open == std::string::npos) break;
-        size_t nameStart = open + openSize;
-        size_t close = TextFind(closeTag, result, nameStart, &closeSize);
-        if (close == std::string::npos || close == nameStart) break;
-        std::string name = result.substr(nameStart, close - nameStart);
+    const TTextFinder open(openTag), close(closeTag);
+    size_t openSize = 0, closeSize = 0;
+    size_t at = open.Find(text, 0, &openSize);
+    if (at == std::string::npos) return;
+    // A replacement is never searched again, so the rest of the search runs on the original text.
+    std::string built;
+    size_t copied = 0;
+    for (; at != std::string::npos; at = open.Find(text, copied, &openSize)) {
+        const size_t nameStart = at + openSize;
+        const size_t end = close.Find(text, nameStart, &closeSize);
+        if (end == std::string::npos || end == nameStart) break;
+        const std::string name = text.substr(nameStart, end - nameStart);
         std::string replacement;
         DoBeforeParse(openTag, replacement);
         if (handler) {
@@ -270,10 +267,13 @@ void TMacroParser::ParseBlocks(const std::string& text, const std::string& openT
             }
         }
         DoAfterValue(openTag, replacement);
-        result = result.substr(0, open) + replacement + result.substr(close + closeSize);
-        if (result.size() > MaxMacroTextSize) throw EMacroError("The expanded text is too large");
-        from = open + replacement.size();
+        built.append(text, copied, at - copied);
+        built += replacement;
+        if (built.size() > MaxMacroTextSize) throw EMacroError("The expanded text is too large");
+        copied = end + closeSize;
     }
+    built.append(text, copied, std::string::npos);
+    result = std::move(built);
 }
 
 // --- text functions ------------------------------------------------------------------------------

@@ -20,6 +20,27 @@ TTextFinder::TTextFinder(std::string_view pattern) {
     }
 }
 
+size_t TTextFinder::Find(std::string_view text, size_t from, size_t* matchSize) const {
+    if (FPattern.empty()) return std::string_view::npos;
+    std::vector<size_t> ring(FPattern.size());
+    size_t index = 0, k = 0;
+    for (size_t pos = from; pos < text.size();) {
+        TUtf8Char c = Utf8Decode(text, pos);
+        const char32_t u = UnicodeUpper(c.CodePoint);
+        while (k > 0 && u != FPattern[k]) k = FFailure[k - 1];
+        if (u == FPattern[k]) ++k;
+        ring[index % ring.size()] = pos;
+        ++index;
+        pos += c.Size;
+        if (k == FPattern.size()) {
+            const size_t begin = ring[index % ring.size()];
+            if (matchSize) *matchSize = pos - begin;
+            return begin;
+        }
+    }
+    return std::string_view::npos;
+}
+
 std::string TTextFinder::ReplaceAll(std::string_view text, std::string_view replacement, bool* found) const {
     if (found) *found = false;
     if (FPattern.empty()) return std::string(text);

@@ -12,6 +12,9 @@ namespace zf {
 class TTextFinder {
 public:
     explicit TTextFinder(std::string_view pattern);
+    // The byte offset of the first occurrence at or after byte offset from (which starts a code point), npos
+    // when there is none or the pattern is empty; matchSize receives its byte length.
+    size_t Find(std::string_view text, size_t from = 0, size_t* matchSize = nullptr) const;
     // Every occurrence, left to right and not overlapping, replaced; found tells whether there was one.
     // Raises EMacroError when the result grows beyond MaxMacroTextSize.
     std::string ReplaceAll(std::string_view text, std::string_view replacement, bool* found = nullptr) const;

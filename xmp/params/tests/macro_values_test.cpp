@@ -185,3 +185,12 @@ TEST(MacroTextFunctions, Table) {
     EXPECT_FALSE(ExtractMacrosFromText("no tokens %", &none));
     EXPECT_EQ(none.Count(), 0);
 }
+
+TEST(MacroBlocks, ManyBlocksStayLinear) {
+    auto parser = MakeOwned<TMacroParser>();
+    std::string text;
+    for (int i = 0; i < 50000; ++i) text += "%codex%/code ";
+    std::string result;
+    parser->ParseBlocks(text, "%code", "%/code", [](TObject*, const std::string&, std::string& t) { t = "y"; }, result);
+    EXPECT_EQ(result.size(), 100000u);
+}

@@ -43,34 +43,17 @@ size_t TTextFinder::Find(std::string_view text, size_t from, size_t* matchSize) 
 
 std::string TTextFinder::ReplaceAll(std::string_view text, std::string_view replacement, bool* found) const {
     if (found) *found = false;
-    if (FPattern.empty()) return std::string(text);
     std::string result;
-    // Byte offsets of the last code points, as many as the pattern has, to find where a match began.
-    std::vector<size_t> ring(FPattern.size());
-    size_t index = 0, copied = 0, k = 0;
-    auto checkSize = [&result] {
+    size_t copied = 0, size = 0;
+    // Each search starts behind the last match, so the whole walk stays linear.
+    for (size_t at; (at = Find(text, copied, &size)) != std::string_view::npos; copied = at + size) {
+        result.append(text, copied, at - copied);
+        result.append(replacement);
         if (result.size() > MaxMacroTextSize) throw EMacroError("The expanded text is too large");
-    };
-    for (size_t pos = 0; pos < text.size();) {
-        TUtf8Char c = Utf8Decode(text, pos);
-        const char32_t u = UnicodeUpper(c.CodePoint);
-        while (k > 0 && u != FPattern[k]) k = FFailure[k - 1];
-        if (u == FPattern[k]) ++k;
-        ring[index % ring.size()] = pos;
-        ++index;
-        pos += c.Size;
-        if (k == FPattern.size()) {
-            const size_t begin = ring[index % ring.size()];
-            result.append(text, copied, begin - copied);
-            result.append(replacement);
-            checkSize();
-            copied = pos;
-            k = 0;
-            if (found) *found = true;
-        }
+        if (found) *found = true;
     }
     result.append(text.substr(copied));
-    checkSize();
+    if (result.size() > MaxMacroTextSize) throw EMacroError("The expanded text is too large");
     return result;
 }
 

@@ -1,0 +1,154 @@
+// The model unit's routines: sync-state codes, remembered passwords, non-picture formats and the supported
+// extensions, the rename-rule history, volume readings through the media cache, and the blank thumbnail.
+#include <gtest/gtest.h>
+
+#include "framework/wide_file.h"
+#include "imaging/bitmap_formats.h"
+#include "model/model_base.h"
+#include "model/tests/fake_volumes.h"
+#include "model/tests/model_fixture.h"
+#include "model/unit_routines.h"
+#include "model/volumes.h"
+#include "rtl/string_list.h"
+#include "testkit/run_tool.h"
+
+namespace zf {
+namespace {
+
+TEST(SyncState, StoredForm) {
+    const struct {
+        int32_t Stored;
+        TSyncState State;
+        int32_t Written;
+    } codes[] = {{0, {}, 0},
+                 {1, {cvcsDBXmp}, 1},
+                 {6, {cvcsCatLabels, cvcsVersions}, 6},
+                 {255, {cvcsDBXmp, cvcsCatLabels, cvcsVersions}, 7},
+                 {8, {}, 0}};
+    for (const auto& c : codes) {
+        EXPECT_TRUE(IntegerToSyncState(c.Stored) == c.State) << c.Stored;
+        EXPECT_EQ(SyncStateToInteger(IntegerToSyncState(c.Stored)), c.Written) << c.Stored;
+    }
+}
+
+class Routines : public TModelTest {};
+
+TEST_F(Routines, RememberedPasswords) {
+    PasswordList->SetValues("portfolio", "Secret");
+    EXPECT_TRUE(RequestPassword("portfolio", "sECRET", "", ""));
+    EXPECT_FALSE(RequestPassword("portfolio", "other", "", ""));
+    EXPECT_TRUE(RequestPassword("unknown", "", "", ""));
+    EXPECT_FALSE(RequestPassword("unknown", "x", "", ""));
+    EXPECT_FALSE(RequestPassword("", "", "", ""));
+}
+
+TEST_F(Routines, NonPictureFormatsComeAndGo) {
+    const int pictures = SupportedExtensions->Count();
+    NonImageExtensions->Add(".MOV");
+    NonImageExtensions->Add(".PDF");
+    RegisterNonImageFormats();
+    RegisterNonImageFormats();
+    EXPECT_EQ(SupportedExtensions->Count(), pictures + 2);
+    TvxBitmapFormat* format = vxBitmapFormats->FormatForFileName("clip.mov");
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->ID(), NonImageFormatID);
+    EXPECT_EQ(format->Title(), "Supported Non Image Format (*.MOV)");
+    EXPECT_TRUE(IsSupportedNonImageFile("/v/clip.mov"));
+
+    UnRegisterNonImageFormats();
+    EXPECT_EQ(SupportedExtensions->Count(), pictures);
+    EXPECT_EQ(vxBitmapFormats->FormatForFileName("clip.mov"), nullptr);
+
+    vxBitmapFormats->RegisterFormat("Thumbnail", ".thm", TvxBitmap32::StaticClass(), nullptr, 0);
+    RebuildSupportedExtensions();
+    EXPECT_EQ(SupportedExtensions->IndexOf(".THM"), -1);
+}
+
+TEST_F(Routines, RenameRuleHistory) {
+    auto list = MakeOwned<TStringList>();
+    for (int i = 19; i >= 1; --i) list->Add("%rule" + std::to_string(i));
+    LogRenameRule(list.get(), "%new");
+    ASSERT_EQ(list->Count(), 19);
+    EXPECT_EQ(list->Strings(0), "%new");
+    EXPECT_EQ(list->Strings(18), "%rule2");
+    LogRenameRule(list.get(), list->Strings(2));
+    EXPECT_EQ(list->Count(), 19);
+    EXPECT_EQ(list->Strings(0), "%rule18");
+    EXPECT_EQ(list->Strings(1), "%new");
+    auto saved = MakeOwned<TStringList>();
+    saved->LoadFromFile(WideChangeFileExt(RenameRulesFile, ".TXT"));
+    EXPECT_EQ(saved->Text(), list->Text());
+
+    LogRenameRule(list.get(), "no placeholder");
+    EXPECT_EQ(list->Strings(0), "%rule18");
+    LogRenameRule(nullptr, "%x");
+}
+
+TEST(Volumes, ReadingsGoThroughTheMediaCache) {
+    TFakeVolumes volumes;
+    volumes.Mount({"/", "ext4", "/dev/sda1", 8, 1}, Volume("SYSTEM", 0x11112222, "ext4", mtFixed, 100, 50));
+    TVolumeInfo info;
+    SetUseMediaCache(true);
+    EXPECT_TRUE(VolumeInformation("/a/b.jpg", info, false));
+    EXPECT_TRUE(VolumeInformation("/c/d.jpg", info, false));
+    EXPECT_EQ(volumes.Readings, 1);
+    EXPECT_EQ(info.Path, "/");
+    // Sizes that were not read are read once more.
+    EXPECT_TRUE(VolumeInformation("/a/b.jpg", info, true));
+    EXPECT_EQ(info.FreeSpace, 50);
+    EXPECT_EQ(volumes.Readings, 2);
+
+    // A failed reading is remembered until the cache is cleared.
+    volumes.Mount({"/media/card", "vfat", "/dev/sdb1", 8, 17}, Volume("CARD", 1, "vfat", mtSwapable));
+    volumes.Unreadable = true;
+    EXPECT_FALSE(VolumeInformation("/media/card/x.jpg", info, false));
+    volumes.Unreadable = false;
+    EXPECT_FALSE(VolumeInformation("/media/card/x.jpg", info, false));
+    ClearMediaCache();
+    EXPECT_TRUE(VolumeInformation("/media/card/x.jpg", info, false));
+    EXPECT_EQ(GetMediumName("/media/card/x.jpg"), "CARD");
+    EXPECT_EQ(GetMediumSerial("/media/card/x.jpg"), 1);
+    SetUseMediaCache(false);
+    EXPECT_EQ(GetMediumName(""), "");
+    EXPECT_EQ(GetMediumSerial("//server/share/x.jpg"), 0);
+}
+
+TEST(Volumes, UNCNames) {
+    TFakeVolumes volumes;
+    volumes.Mount({"/mnt/nas", "cifs", "//nas/share", 0, 0});
+    const struct {
+        const char* Name;
+        const char* Local;
+    } names[] = {{"/home/a.jpg", "/home/a.jpg"},
+                 {"//nas/share/x/a.jpg", "/mnt/nas/x/a.jpg"},
+                 {"\\\\NAS\\share\\a.jpg", "/mnt/nas/a.jpg"},
+                 {"//other/share/a.jpg", "//other/share/a.jpg"},
+                 {"//nas/share/folder/", "//nas/share/folder/"},
+                 {"a.jpg", "a.jpg"}};
+    for (const auto& n : names) EXPECT_EQ(UNCFileName(n.Name), n.Local) << n.Name;
+    EXPECT_EQ(VolumeDrive("//nas/share/a.jpg"), "/mnt/nas");
+    EXPECT_EQ(VolumeDrive("//other/share/a.jpg"), "//other/share");
+}
+
+TEST(Volumes, TheSystemsOwnVolume) {
+    TVolumeInfo info;
+    ASSERT_TRUE(GetVolumeInfo(testing::TempDir(), info, true));
+    EXPECT_FALSE(info.Path.empty());
+    EXPECT_FALSE(info.FileSystem.empty());
+    EXPECT_GE(info.TotalSize, info.FreeSpace);
+    EXPECT_GE(info.FreeSpace, 0);
+}
+
+TEST_F(Routines, BlankThumbnail) {
+    std::string size;
+    EXPECT_EQ(StoreBlankThumb("", size, 16, 0xFF336699), "");
+    EXPECT_EQ(size, "0x0");
+    const std::string name = StoreBlankThumb(FDir.File(""), size, 16, 0xFF336699);
+    EXPECT_EQ(name, FDir.File("tmbBlank.png"));
+    EXPECT_EQ(size, "16x16");
+    const std::string check = testkit::MustRunTool("pngcheck -v '" + name + "'");
+    EXPECT_NE(check.find("16 x 16"), std::string::npos) << check;
+}
+
+} // namespace
+} // namespace zf

@@ -15,6 +15,8 @@
 #include "helpers/hashes.h"
 #include "helpers/number_ranges.h"
 #include "imaging/bitmap_formats.h"
+#include "framework/wide_file_stream.h"
+#include "metadata/jpg_markers.h"
 #include "metadata/tif.h"
 #include "model/model_unit.h"
 #include "model/non_image_bitmap.h"
@@ -22,6 +24,7 @@
 #include "model/sidecars.h"
 #include "model/volumes.h"
 #include "rtl/int_text.h"
+#include "rtl/file_stream.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
@@ -92,6 +95,20 @@ bool ExtensionIn(const std::string& fileName, const TStringList* list) {
 
 bool SameExtension(const std::string& fileName, std::string_view extension) {
     return AnsiSameText(WideExtractFileExt(fileName), extension);
+}
+
+// "WxH" from the frame header of a JPEG file; empty when it cannot be read.
+std::string JpegFileDimensions(const std::string& fileName) {
+    try {
+        auto stream = MakeOwned<TTntFileStream>(fileName, fmOpenRead | fmShareDenyWrite);
+        uint8_t start[2] = {};
+        if (stream->Read(start, 2) != 2 || start[0] != 0xFF || start[1] != 0xD8) return {};
+        auto markers = MakeOwned<TJpgMarkers>();
+        markers->ParseFromStream(stream.get());
+        return markers->ReadDimensions();
+    } catch (const Exception&) {
+        return {};
+    }
 }
 
 } // namespace
@@ -305,6 +322,7 @@ void TImageItem::_UpdateFileInfo(bool skipExif, bool resetPhotoDate) {
         FFileStamp = FileInfoFileStamp(true, &rec);
         if (IsJpeg() || !FGraphic->HasBitmap() || FGraphic->Bitmap()->Empty()) {
             if (!PreviewMode && !TravelMode) FImageSize.clear();
+            if (IsJpeg()) FImageSize = JpegFileDimensions(FFileName);
         }
         if (resetPhotoDate) FCleanExifPhotoDate = -1.0;
     }

@@ -1,11 +1,14 @@
 #include "model/unit_routines.h"
 
 #include "framework/wide_file.h"
+#include "helpers/stream_search.h"
 #include "imaging/bitmap_formats.h"
+#include "model/html_resources.h"
 #include "model/model_unit.h"
 #include "model/non_image_bitmap.h"
 #include "rtl/format.h"
 #include "rtl/int_text.h"
+#include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
 
@@ -56,6 +59,36 @@ void LogRenameRule(TStrings* list, const std::string& rule) {
         while (list->Count() > 19) list->Delete(19);
     }
     list->SaveToFile(WideChangeFileExt(RenameRulesFile, ".TXT"));
+}
+
+bool EnumJpegsInStream(TStream* stream, THTMLResources* resources, int32_t startPosition) {
+    const int64_t kept = stream->Position();
+    struct TKeepPosition {
+        TStream* Stream;
+        int64_t Position;
+        ~TKeepPosition() { Stream->SetPosition(Position); }
+    } keep{stream, kept};
+    static constexpr char startOfImage[] = {'\xFF', '\xD8', '\xFF'};
+    bool found = false;
+    stream->SetPosition(startPosition);
+    int64_t position = startPosition;
+    while (true) {
+        // The search begins one byte after the position it is given.
+        int64_t start = position - 1;
+        int64_t end = 0;
+        if (!FindJpegInStream(stream, start, end, std::string_view(startOfImage, 3), 0, -1, -1, false, 0, 0,
+                              nullptr))
+            break;
+        THTMLResource* resource = resources->Add();
+        stream->SetPosition(start);
+        resource->Stream()->CopyFrom(stream, end - start);
+        resource->SetName(IntToStr(start));
+        found = true;
+        // A picture may follow right behind the one found.
+        position = end;
+        stream->SetPosition(position);
+    }
+    return found;
 }
 
 void AddWatermark(TvxBitmap32* picture, TvxBitmap32* watermark, int x, int y) {

@@ -10,6 +10,8 @@
 
 namespace zf {
 
+class THTMLResources;
+class TStream;
 class TStrings;
 class TvxBitmap32;
 
@@ -31,6 +33,10 @@ void RebuildSupportedExtensions();
 // Keeps a rule with a placeholder at the top of list (at most 19 rules) and writes the list beside
 // RenameRulesFile with the extension ".TXT".
 void LogRenameRule(TStrings* list, const std::string& rule);
+
+// Adds every complete JPEG found in stream from startPosition on to resources, each named by the decimal
+// offset it starts at; true when one was found. The stream's position is kept.
+bool EnumJpegsInStream(TStream* stream, THTMLResources* resources, int32_t startPosition);
 
 // Lays watermark over picture at (x, y) with normal blending at an opacity of 164 of 255.
 void AddWatermark(TvxBitmap32* picture, TvxBitmap32* watermark, int x, int y);

@@ -12,6 +12,7 @@
 #include "model/tests/model_fixture.h"
 #include "model/volumes.h"
 #include "rtl/memory_stream.h"
+#include "testkit/run_tool.h"
 #include "rtl/variant.h"
 
 namespace zf {
@@ -269,6 +270,25 @@ TEST_F(ImageItemTypes, FileInformationAndReadOnlyFiles) {
     EXPECT_TRUE(missing->IsReadOnly());
     missing->CheckExpired();
     EXPECT_TRUE(missing->Expired());
+}
+
+TEST_F(ImageItemTypes, JpegSizeFromTheFrameHeader) {
+    const std::string name = FDir.File("frame.jpg");
+    testkit::MustRunTool("convert -size 40x30 xc:red '" + name + "'");
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(name);
+    item->SetImageSize("1x1");
+    item->UpdateFileInfo(true);
+    EXPECT_EQ(item->ImageSize(), "40x30");
+    double ratio = 0;
+    EXPECT_TRUE(item->IsLandscape(ratio));
+
+    // A file that only looks like a JPEG by its name leaves the size unknown.
+    const std::string fake = FDir.File("fake.jpg");
+    std::ofstream(fake) << "not a picture";
+    item->SetFileName(fake);
+    item->UpdateFileInfo(true);
+    EXPECT_EQ(item->ImageSize(), "");
 }
 
 TEST(ImageItem, LandscapeFromTheSizeText) {

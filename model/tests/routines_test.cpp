@@ -4,11 +4,13 @@
 
 #include "framework/wide_file.h"
 #include "imaging/bitmap_formats.h"
+#include "model/html_resources.h"
 #include "model/model_base.h"
 #include "model/tests/fake_volumes.h"
 #include "model/tests/model_fixture.h"
 #include "model/unit_routines.h"
 #include "model/volumes.h"
+#include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 #include "testkit/run_tool.h"
 
@@ -148,6 +150,37 @@ TEST_F(Routines, BlankThumbnail) {
     EXPECT_EQ(size, "16x16");
     const std::string check = testkit::MustRunTool("pngcheck -v '" + name + "'");
     EXPECT_NE(check.find("16 x 16"), std::string::npos) << check;
+}
+
+TEST_F(Routines, JpegsInsideAStream) {
+    // Two pictures of a few kilobytes from an independent encoder, behind and between other bytes.
+    const std::string first = FDir.File("first.jpg"), second = FDir.File("second.jpg");
+    testkit::MustRunTool("convert -size 64x64 plasma:red-blue -quality 95 '" + first + "'");
+    testkit::MustRunTool("convert -size 48x80 plasma:green-yellow -quality 95 '" + second + "'");
+    const std::string a = testkit::ReadFileBytes(first), b = testkit::ReadFileBytes(second);
+    ASSERT_GT(a.size(), 1024u);
+    ASSERT_GT(b.size(), 1024u);
+    const std::string prefix(300, 'x');
+    const std::string data = prefix + a + "between" + b + std::string(50, '\0');
+    auto stream = MakeOwned<TMemoryStream>();
+    stream->Write(data.data(), static_cast<int64_t>(data.size()));
+    stream->SetPosition(17);
+
+    auto resources = MakeOwned<THTMLResources>();
+    ASSERT_TRUE(EnumJpegsInStream(stream.get(), resources.get(), 0));
+    EXPECT_EQ(stream->Position(), 17);
+    ASSERT_EQ(resources->Count(), 2);
+    EXPECT_EQ(resources->Items(0)->Name(), std::to_string(prefix.size()));
+    EXPECT_EQ(resources->Items(1)->Name(), std::to_string(prefix.size() + a.size() + 7));
+    EXPECT_EQ(resources->Items(0)->Stream()->Size(), static_cast<int64_t>(a.size()));
+    EXPECT_EQ(resources->Items(1)->Stream()->Size(), static_cast<int64_t>(b.size()));
+    const std::string copy = FDir.File("copy.jpg");
+    resources->Items(1)->Stream()->SaveToFile(copy);
+    EXPECT_EQ(testkit::ReadFileBytes(copy), b);
+
+    auto none = MakeOwned<THTMLResources>();
+    EXPECT_FALSE(EnumJpegsInStream(stream.get(), none.get(), static_cast<int32_t>(data.size() - 40)));
+    EXPECT_EQ(none->Count(), 0);
 }
 
 } // namespace

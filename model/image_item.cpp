@@ -456,6 +456,61 @@ bool TImageItem::_CanUpdateExif() const {
 
 // --- the decoded picture -----------------------------------------------------------------------------------
 
+void TImageItem::_Load(bool scaled, bool fast, bool autoRotate, int maxSize, bool applyRecipe,
+                       std::string& errorText) {
+    (void)scaled;
+    (void)fast;
+    (void)autoRotate;
+    (void)applyRecipe;
+    errorText.clear();
+    const bool loaded = MediumLoaded();
+    if (FGraphic->IsEmpty()) {
+        // Previews that other programs keep beside a picture stand in for it.
+        std::string source = FFileName;
+        std::string classFor = FFileName;
+        const std::string preview = FFileName + ".preview";
+        const std::string ninjaPreview = FileNamePath() + "_PhotoNinja/" + WideChangeFileExt(FileNameOnly(), "") + "_" +
+                                         FileNameExtensionOnly() + ".preview";
+        if (!loaded || SameExtension(FFileName, ".thm")) {
+            classFor = "*.jpg";
+        } else if (WideFileExists(preview)) {
+            source = preview;
+            classFor = "*.jpg";
+        } else if (WideFileExists(ninjaPreview)) {
+            source = ninjaPreview;
+            classFor = "*.jpg";
+        }
+        try {
+            Owned<TvxBitmap32> bitmap(NewVxBitmap(classFor));
+            if (auto* nonImage = dynamic_cast<TvxNONBitmap*>(bitmap.get())) nonImage->SetMaxSize(maxSize);
+            if (loaded) {
+                for (int attempt = 0; attempt < 3; ++attempt) {
+                    try {
+                        bitmap->LoadFromFile(source);
+                        errorText.clear();
+                        break;
+                    } catch (const Exception& e) {
+                        errorText = e.Message();
+                    }
+                }
+            }
+            if (errorText.empty()) FGraphic->SetBitmap(bitmap.release());
+        } catch (const Exception& e) {
+            errorText = e.Message();
+        }
+        UpdateFileInfoBase();
+    }
+    if (!IsJpeg() && !FGraphic->IsEmpty() && loaded && !PreviewMode && !TravelMode &&
+        (FImageSize.empty() || FImageSize == "0x0"))
+        FImageSize = IntToStr(FGraphic->Width()) + "x" + IntToStr(FGraphic->Height());
+}
+
+void TImageItem::Load(bool scaled, bool fast, bool applyRecipe) {
+    std::string errorText;
+    _Load(scaled, fast, true, -1, applyRecipe, errorText);
+    FShortExifCache.clear();
+}
+
 void TImageItem::Unload() {
     if (FGraphic->HasBitmap() && !FGraphic->Bitmap()->Empty()) FGraphic->SetBitmap(nullptr);
 }

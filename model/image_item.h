@@ -104,6 +104,10 @@ public:
 
     // --- the decoded picture ---
     TvxBitmap32Gr* Graphic() const { return FGraphic; }
+    // Decodes the file (or the preview another program keeps beside it) into Graphic when it is empty;
+    // errorText tells why nothing was decoded. Scaled decoding, rotation by EXIF and recipes are not applied.
+    void _Load(bool scaled, bool fast, bool autoRotate, int maxSize, bool applyRecipe, std::string& errorText);
+    void Load(bool scaled, bool fast, bool applyRecipe);
     void Unload();
     TMemoryStream* ThumbStream() const { return FThumbStream; }
     void LockThumbnail();

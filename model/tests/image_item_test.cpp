@@ -291,6 +291,41 @@ TEST_F(ImageItemTypes, JpegSizeFromTheFrameHeader) {
     EXPECT_EQ(item->ImageSize(), "");
 }
 
+TEST_F(ImageItemTypes, LoadingAndUnloading) {
+    const std::string png = FDir.File("wide.png");
+    testkit::MustRunTool("convert -size 20x10 xc:blue '" + png + "'");
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(png);
+    std::string error;
+    item->_Load(false, false, true, -1, false, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(item->Graphic()->Width(), 20);
+    EXPECT_EQ(item->Graphic()->Height(), 10);
+    EXPECT_EQ(item->ImageSize(), "20x10");
+    item->Unload();
+    EXPECT_TRUE(item->Graphic()->IsEmpty());
+
+    // A preview kept beside the picture is decoded in its place.
+    const std::string raw = FDir.File("shot.png");
+    testkit::MustRunTool("convert -size 8x8 xc:red '" + raw + "'");
+    testkit::MustRunTool("convert -size 30x12 xc:red 'jpg:" + raw + ".preview'");
+    item->SetFileName(raw);
+    item->Load(false, false, false);
+    EXPECT_EQ(item->Graphic()->Width(), 30);
+    item->Unload();
+
+    // A broken file and an unknown type leave the picture empty and say why.
+    const std::string broken = FDir.File("broken.png");
+    std::ofstream(broken) << "not a picture";
+    item->SetFileName(broken);
+    item->_Load(false, false, true, -1, false, error);
+    EXPECT_NE(error, "");
+    EXPECT_TRUE(item->Graphic()->IsEmpty());
+    item->SetFileName(FDir.File("a.unknownext"));
+    item->_Load(false, false, true, -1, false, error);
+    EXPECT_NE(error.find("No handler"), std::string::npos) << error;
+}
+
 TEST(ImageItem, LandscapeFromTheSizeText) {
     const struct {
         const char* Size;

@@ -343,7 +343,7 @@ TDateTime TImageItem::FileInfoFileStamp(bool useSearchRecord, const TXOMSearchRe
     TImageItem& self = const_cast<TImageItem&>(*this);
     const std::string sidecar = self.XMPFileNameSave();
     if (!AnsiSameText(sidecar, FFileName) && !sidecar.empty() && WideFileExists(sidecar))
-        return FileStampGMT(sidecar, 0);
+        return FileStampGMT(sidecar, ftModified);
     return PictureFileStamp(useSearchRecord, searchRecord);
 }
 
@@ -353,7 +353,7 @@ void TImageItem::CheckExpired() {
     if (FExpired) return;
     if (FThumbStream->Size() == 0 || FFileSize == 0)
         FExpired = true;
-    else if (FileStampGMT(XMPSyncFileName(), 0) != FFileStamp)
+    else if (FileStampGMT(XMPSyncFileName(), ftModified) != FFileStamp)
         FExpired = true;
 }
 

@@ -2,10 +2,13 @@
 // medium tests derived from the file name, identity across a share and its mount, and copying.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "framework/element_tree.h"
+#include "helpers/files/file_times.h"
 #include "model/image_item.h"
 #include "model/options.h"
 #include "model/tests/fake_volumes.h"
@@ -270,6 +273,34 @@ TEST_F(ImageItemTypes, FileInformationAndReadOnlyFiles) {
     EXPECT_TRUE(missing->IsReadOnly());
     missing->CheckExpired();
     EXPECT_TRUE(missing->Expired());
+}
+
+TEST_F(ImageItemTypes, StampOfTheSidecarOrThePicture) {
+    using namespace std::chrono_literals;
+    const std::string raw = FDir.File("r.CR2"), sidecar = FDir.File("r.xmp"), jpeg = FDir.File("j.jpg");
+    for (const std::string& name : {raw, sidecar, jpeg}) std::ofstream(name) << "x";
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(raw, now - 48h);
+    std::filesystem::last_write_time(sidecar, now - 2h);
+    std::filesystem::last_write_time(jpeg, now - 24h);
+
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(raw);
+    item->UpdateFileInfo(true);
+    // The XMP of a RAW picture lives in its sidecar, whose stamp tells when the metadata changed.
+    EXPECT_DOUBLE_EQ(item->FileStamp(), FileStampGMT(sidecar, ftModified));
+    item->ThumbStream()->Write("x", 1);
+    item->CheckExpired();
+    EXPECT_FALSE(item->Expired());
+    std::filesystem::last_write_time(sidecar, now - 1h);
+    item->CheckExpired();
+    EXPECT_TRUE(item->Expired());
+
+    auto picture = MakeOwned<TImageItem>();
+    picture->SetFileName(jpeg);
+    picture->UpdateFileInfo(true);
+    EXPECT_DOUBLE_EQ(picture->FileStamp(), FileStampGMT(jpeg, ftModified));
+    EXPECT_LT(picture->FileStamp(), item->FileStamp());
 }
 
 TEST_F(ImageItemTypes, JpegSizeFromTheFrameHeader) {

@@ -2,6 +2,8 @@
 // extensions, the rename-rule history, volume readings through the media cache, and the blank thumbnail.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "framework/wide_file.h"
 #include "imaging/bitmap_formats.h"
 #include "model/html_resources.h"
@@ -67,6 +69,7 @@ TEST_F(Routines, NonPictureFormatsComeAndGo) {
 }
 
 TEST_F(Routines, RenameRuleHistory) {
+    std::filesystem::create_directories(std::filesystem::path(RenameRulesFile).parent_path());
     auto list = MakeOwned<TStringList>();
     for (int i = 19; i >= 1; --i) list->Add("%rule" + std::to_string(i));
     LogRenameRule(list.get(), "%new");

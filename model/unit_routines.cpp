@@ -1,5 +1,7 @@
 #include "model/unit_routines.h"
 
+#include <algorithm>
+
 #include "framework/wide_file.h"
 #include "helpers/stream_search.h"
 #include "imaging/bitmap_formats.h"
@@ -11,6 +13,9 @@
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
+#include "rtl/utf8.h"
+#include "vector/core/brush.h"
+#include "vector/core/canvas.h"
 
 namespace zf {
 
@@ -100,6 +105,55 @@ void AddWatermark(TvxBitmap32* picture, TvxBitmap32* watermark, int x, int y) {
     mark->SetBlendOpacity(164.0f / 255.0f);
     mark->PutBitmapOffset(blended.get(), false, static_cast<float>(x), static_cast<float>(y), 1.0f);
     picture->Assign(blended.get());
+}
+
+std::vector<std::string> CrossImageLines(const std::string& text, double charactersPerLine) {
+    if (charactersPerLine == 0) return {text};
+    // Narrower than one character still moves on by one, so the cutting ends.
+    const size_t perLine = std::max<size_t>(1, static_cast<size_t>(charactersPerLine));
+    std::vector<std::string> lines;
+    const size_t length = Utf8Length(text);
+    for (size_t i = 0; i < length; i += perLine) lines.push_back(Utf8Copy(text, i + 1, perLine));
+    return lines;
+}
+
+void CrossImage(TvxBitmap32* bitmap, int width, int height, const std::string& text) {
+    bitmap->Lock();
+    struct TUnlock {
+        TvxBitmap32* Bitmap;
+        ~TUnlock() { Bitmap->Unlock(); }
+    } unlock{bitmap};
+    bitmap->SetSize(width, height);
+    bitmap->Clear(0xFFFFFFFF);
+    TvxCanvas* canvas = bitmap->Canvas();
+    if (!canvas || width <= 0 || height <= 0) return;
+    auto measure = [canvas](const std::string& s) {
+        TvxRect box{0, 0, 100000, 100000};
+        canvas->MeasureText(box, box, s, false, vxTextAlignNear, vxTextAlignNear);
+        return box;
+    };
+    const TvxRect sample = measure("abcABCXjg");
+    const float averageWidth = (sample.Right - sample.Left) / 9;
+    const float lineHeight = sample.Bottom - sample.Top;
+    const double perLine = averageWidth > 0 ? width / averageWidth : 0;
+    for (TvxBrush* brush : {canvas->Fill(), canvas->Stroke()}) {
+        brush->SetStyle(vxBrushSolid);
+        brush->SetSolidColor(0xFFFF0000);
+    }
+    if (!canvas->BeginScene()) return;
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    canvas->DrawLine({0, 0}, {w, h}, 1);
+    canvas->DrawLine({w, 0}, {0, h}, 1);
+    float y = 1;
+    for (const std::string& line : CrossImageLines(text, perLine)) {
+        const TvxRect box = measure(line);
+        const float lineWidth = box.Right - box.Left;
+        const float x = w / 2 - lineWidth / 2;
+        const TvxRect place{x, y, x + lineWidth, y + lineHeight};
+        canvas->FillText(place, place, line, false, 1, vxTextAlignNear, vxTextAlignNear);
+        y += lineHeight + 2;
+    }
+    canvas->EndScene();
 }
 
 std::string StoreBlankThumb(const std::string& folder, std::string& sizeText, int size, TvxColor color) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "vector/core/types.h"
 
@@ -40,6 +41,13 @@ bool EnumJpegsInStream(TStream* stream, THTMLResources* resources, int32_t start
 
 // Lays watermark over picture at (x, y) with normal blending at an opacity of 164 of 255.
 void AddWatermark(TvxBitmap32* picture, TvxBitmap32* watermark, int x, int y);
+
+// The error picture: width x height white pixels crossed by two red diagonals, with text in red lines from
+// the top, cut to as many characters of average width as fit across (one line when none fit).
+void CrossImage(TvxBitmap32* bitmap, int width, int height, const std::string& text);
+// The lines CrossImage writes: pieces of charactersPerLine characters (at least one each); the whole text
+// when charactersPerLine is 0.
+std::vector<std::string> CrossImageLines(const std::string& text, double charactersPerLine);
 
 // Writes folder + "tmbBlank.png": size x size pixels of color, all transparent; sizeText becomes "WxH".
 // Empty folder: nothing is written, the result is empty and sizeText "0x0".

@@ -15,6 +15,8 @@
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 #include "testkit/run_tool.h"
+#include "vector/core/canvas_gdiplus.h"
+#include "vector/core/kit_start.h"
 
 namespace zf {
 namespace {
@@ -153,6 +155,45 @@ TEST_F(Routines, BlankThumbnail) {
     EXPECT_EQ(size, "16x16");
     const std::string check = testkit::MustRunTool("pngcheck -v '" + name + "'");
     EXPECT_NE(check.find("16 x 16"), std::string::npos) << check;
+}
+
+TEST(CrossImage, LinesOfTheText) {
+    const struct {
+        const char* Text;
+        double PerLine;
+        std::vector<std::string> Lines;
+    } cases[] = {{"abcdefg", 0, {"abcdefg"}},
+                 {"abcdefg", 3.7, {"abc", "def", "g"}},
+                 {"abc", 0.4, {"a", "b", "c"}},
+                 {"\xC3\xA9t\xC3\xA9!", 2, {"\xC3\xA9t", "\xC3\xA9!"}},
+                 {"", 5, {}}};
+    for (const auto& c : cases) EXPECT_EQ(CrossImageLines(c.Text, c.PerLine), c.Lines) << c.Text << c.PerLine;
+}
+
+TEST(CrossImage, RedCrossAndTextOnWhite) {
+    VxKitInit();
+    VxKitInitGdiPlus();
+    {
+        auto bitmap = MakeOwned<TvxBitmap32>();
+        CrossImage(bitmap.get(), 160, 160, "The picture could not be read (42)");
+        ASSERT_EQ(bitmap->Width(), 160);
+        ASSERT_EQ(bitmap->Height(), 160);
+        auto pixel = [&](int x, int y) { return bitmap->Bits()[y * 160 + x]; };
+        // Red ink on white: red stays full, green and blue drop.
+        auto reddish = [](uint32_t c) { return ((c >> 16) & 0xFF) > 0xC0 && ((c >> 8) & 0xFF) < 0xE0; };
+        EXPECT_TRUE(reddish(pixel(80, 80)));
+        EXPECT_TRUE(reddish(pixel(40, 119)));
+        EXPECT_TRUE(reddish(pixel(120, 120)));
+        EXPECT_EQ(pixel(150, 80), 0xFFFFFFFFu);
+        EXPECT_EQ(pixel(10, 100), 0xFFFFFFFFu);
+        // The text stands in the top rows, away from the diagonals.
+        int ink = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 40; x < 120; ++x)
+                if (std::abs(x - y) > 3 && std::abs(160 - x - y) > 3 && pixel(x, y) != 0xFFFFFFFFu) ++ink;
+        EXPECT_GT(ink, 20);
+    }
+    VxKitDoneGdiPlus();
 }
 
 TEST_F(Routines, JpegsInsideAStream) {

@@ -15,6 +15,7 @@
 #include "helpers/hashes.h"
 #include "helpers/number_ranges.h"
 #include "imaging/bitmap_formats.h"
+#include "imaging/formats/jpeg_bitmap.h"
 #include "framework/wide_file_stream.h"
 #include "metadata/jpg_markers.h"
 #include "metadata/tif.h"
@@ -509,6 +510,39 @@ void TImageItem::Load(bool scaled, bool fast, bool applyRecipe) {
     std::string errorText;
     _Load(scaled, fast, true, -1, applyRecipe, errorText);
     FShortExifCache.clear();
+}
+
+bool TImageItem::SaveBase(const std::string& sourceFileName, const std::string& colorProfile, int quality,
+                          int maxFileSize, bool copyExif, bool copyXMP, bool notify, int tiffCompression,
+                          bool keepRecipe, bool embedXMP) {
+    (void)sourceFileName, (void)colorProfile, (void)maxFileSize, (void)copyExif, (void)copyXMP, (void)notify,
+        (void)tiffCompression, (void)keepRecipe, (void)embedXMP;
+    // Nobody can be asked whether a read-only file may be overwritten, so it is not.
+    if (MediumLoaded() && WideFileExists(FFileName) && WideFileIsReadOnly(FFileName)) return false;
+    if (!WideForceDirectories(FileNamePath())) return false;
+    const bool loadedHere = FGraphic->IsEmpty();
+    if (loadedHere) Load(false, false, true);
+    struct TUnloadAfter {
+        TImageItem* Item;
+        bool Active;
+        ~TUnloadAfter() {
+            if (Active) Item->Unload();
+        }
+    } unloadAfter{this, loadedHere};
+    if (FGraphic->IsEmpty()) return false;
+    if (quality < 1) quality = PublicOptions ? PublicOptions->JPGSaveQuality() : 90;
+    Owned<TvxBitmap32> target(NewVxBitmap(FFileName));
+    target->Assign(FGraphic->Bitmap());
+    if (auto* jpeg = dynamic_cast<TvxJPGBitmap*>(target.get())) jpeg->SetQuality(quality);
+    target->SaveToFile(FFileName);
+    UpdateFileInfo(true);
+    return true;
+}
+
+bool TImageItem::Save(int quality, int maxFileSize, const std::string& colorProfile, bool copyExif, bool copyXMP,
+                      bool notify, int tiffCompression) {
+    return SaveBase(FFileName, colorProfile, quality, maxFileSize, copyExif, copyXMP, notify, tiffCompression, true,
+                    true);
 }
 
 void TImageItem::Unload() {

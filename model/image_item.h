@@ -108,6 +108,14 @@ public:
     // errorText tells why nothing was decoded. Scaled decoding, rotation by EXIF and recipes are not applied.
     void _Load(bool scaled, bool fast, bool autoRotate, int maxSize, bool applyRecipe, std::string& errorText);
     void Load(bool scaled, bool fast, bool applyRecipe);
+    // Writes Graphic to FileName in the format its extension names (loading the file first when Graphic is
+    // empty); quality below 1 takes the options' JPEG save quality. False, with nothing written, for a
+    // read-only target or a folder that cannot be made. Metadata of the source is not carried over.
+    bool SaveBase(const std::string& sourceFileName, const std::string& colorProfile, int quality,
+                  int maxFileSize, bool copyExif, bool copyXMP, bool notify, int tiffCompression, bool keepRecipe,
+                  bool embedXMP);
+    bool Save(int quality, int maxFileSize, const std::string& colorProfile, bool copyExif, bool copyXMP,
+              bool notify, int tiffCompression);
     void Unload();
     TMemoryStream* ThumbStream() const { return FThumbStream; }
     void LockThumbnail();

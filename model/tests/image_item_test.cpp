@@ -357,6 +357,33 @@ TEST_F(ImageItemTypes, LoadingAndUnloading) {
     EXPECT_NE(error.find("No handler"), std::string::npos) << error;
 }
 
+TEST_F(ImageItemTypes, SavingInTheFormatOfTheName) {
+    const std::string png = FDir.File("in.png");
+    testkit::MustRunTool("convert -size 24x16 xc:green '" + png + "'");
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(png);
+    item->Load(false, false, false);
+    const std::string jpeg = FDir.File("out/copy.jpg");
+    item->SetFileName(jpeg);
+    ASSERT_TRUE(item->Save(0, 0, "", false, false, false, 7));
+    // An independent decoder reads what was written.
+    EXPECT_NE(testkit::MustRunTool("identify '" + jpeg + "'").find("JPEG 24x16"), std::string::npos);
+    EXPECT_EQ(item->ImageSize(), "24x16");
+    EXPECT_GT(item->FileSize(), 0);
+
+    // An empty picture is read from the file first and let go afterwards.
+    auto fresh = MakeOwned<TImageItem>();
+    fresh->SetFileName(png);
+    EXPECT_TRUE(fresh->Save(90, 0, "", false, false, false, 7));
+    EXPECT_TRUE(fresh->Graphic()->IsEmpty());
+
+    // A read-only target is left alone.
+    std::filesystem::permissions(jpeg, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    const std::string before = testkit::ReadFileBytes(jpeg);
+    EXPECT_FALSE(item->Save(50, 0, "", false, false, false, 7));
+    EXPECT_EQ(testkit::ReadFileBytes(jpeg), before);
+}
+
 TEST(ImageItem, LandscapeFromTheSizeText) {
     const struct {
         const char* Size;

@@ -10,6 +10,7 @@
 #include "data/registry/xom_registry.h"
 #include "data/sqlite/dbxom_buf_dataset.h"
 #include "data/sqlite/dbxom_dataset.h"
+#include "effects/effect_kinds.h"
 #include "framework/deferred_free.h"
 #include "framework/notifier_public.h"
 #include "framework/progress.h"
@@ -27,6 +28,7 @@
 #include "imaging/formats/icc_profiles.h"
 #include "metadata/tag_tables.h"
 #include "metadata/tif_unit.h"
+#include "model/model_unit.h"
 #include "rtl/main_queue.h"
 #include "vector/controls/controls_start.h"
 #include "vector/core/canvas_gdiplus.h"
@@ -97,11 +99,16 @@ int main(int argc, char** argv) {
     // The tag tables come before the metadata unit, which reads its settings once here.
     zf::BuildTagTables();
     zf::InitTifUnit();
+    // The image model, then the effect captions and catalogue of steps it lists.
+    zf::InitImageModelUnit();
+    zf::InitEffectCaptions();
 
     zf::CheckSynchronize();
     std::printf("Zuffalo %s started its services.\n", zf::xomProductVersion.c_str());
 
     zf::DoneGeneralServices();
+    zf::DoneEffectCaptions();
+    zf::DoneImageModelUnit();
     zf::DoneTifUnit();
     zf::DoneTagTables();
     zf::DoneColorManagement();

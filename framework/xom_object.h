@@ -31,8 +31,10 @@ public:
 
     // --- identity and marks ---
     virtual std::string GetUIDText() const;
-    // GetUIDText on first use, then kept for good.
+    // GetUIDText on first use, then kept until ClearUID.
     const std::string& UID();
+    // Forgets the kept UID; writers of the values GetUIDText reads call it.
+    void ClearUID() { FUID.clear(); }
     // A new GUID in the braced form; UID stays as it was.
     virtual void GetNewGUID();
     virtual int StateIndex() const { return FStateIndex; }

@@ -1,0 +1,25 @@
+#include "effects/effect_object.h"
+
+namespace zf {
+
+ZF_PUBLISHED(TEffectObject) {
+    using T = TEffectObject;
+    c.Property("Effect", &T::Effect, &T::SetEffect);
+    c.Property("Enabled", &T::Enabled, &T::SetEnabled);
+    c.Property("_EffectName", &T::_EffectName).Kind(tkWString);
+}
+ZF_IMPLEMENT_CLASS(TEffectObjects)
+
+void TEffectObject::SetEffect(TEffect value) {
+    FEffect = value;
+    FImageEffect = IsAdjustmentEffect(value);
+}
+
+std::string TEffectObject::_EffectName() const { return FEffect < EffectCount ? EffectCaptions[FEffect] : ""; }
+
+TEffectObjects::TEffectObjects(TPersistent* owner, const std::string& name)
+    : TCVAClass(TEffectObject::StaticClass(), owner, name) {}
+
+TEffectObject* TEffectObjects::Items(int index) const { return static_cast<TEffectObject*>(TCVAClass::Items(index)); }
+
+} // namespace zf

@@ -1,0 +1,623 @@
+#include "model/image_item.h"
+
+#include <mutex>
+#include <random>
+
+#include "data/sqlite/dbxom_class.h"
+#include "data/sqlite/dbxom_dataset.h"
+#include "framework/element_tree.h"
+#include "framework/file_system.h"
+#include "framework/local_file.h"
+#include "framework/named_lock.h"
+#include "framework/wide_file.h"
+#include "helpers/files/file_times.h"
+#include "helpers/files/public_functions.h"
+#include "helpers/hashes.h"
+#include "helpers/number_ranges.h"
+#include "imaging/bitmap_formats.h"
+#include "imaging/formats/jpeg_bitmap.h"
+#include "framework/wide_file_stream.h"
+#include "metadata/jpg_markers.h"
+#include "metadata/tif.h"
+#include "model/model_unit.h"
+#include "model/non_image_bitmap.h"
+#include "model/options.h"
+#include "model/sidecars.h"
+#include "model/volumes.h"
+#include "rtl/int_text.h"
+#include "rtl/file_stream.h"
+#include "rtl/memory_stream.h"
+#include "rtl/string_list.h"
+#include "rtl/string_utils.h"
+#include "rtl/utf8.h"
+
+namespace zf {
+
+ZF_PUBLISHED(TImageItem) {
+    using T = TImageItem;
+    c.Property("ImageName", &T::GetImageName, &T::SetImageName).Kind(tkWString);
+    c.Property("ImageDescription", &T::ImageDescription, &T::SetImageDescription).Kind(tkWString);
+    c.Property("PathGUID", &T::PathGUID, &T::SetPathGUID);
+    c.Property("FileName", &T::FileName, &T::SetFileName).Kind(tkWString);
+    c.Property("FileNameOnly", &T::FileNameOnly).Kind(tkWString);
+    c.Property("FileNamePath", &T::FileNamePath).Kind(tkWString);
+    c.Property("FileNameDrive", &T::FileNameDrive).Kind(tkWString);
+    c.Property("FileNameExtension", &T::FileNameExtension).Kind(tkWString);
+    c.Property("FileNameExtensionOnly", &T::FileNameExtensionOnly).Kind(tkWString);
+    c.Property("FileStamp", &T::FileStamp, &T::SetFileStamp).TypeName("TDateTime");
+    c.Property("FileSize", &T::FileSize, &T::SetFileSize);
+    c.Property("ImageSize", &T::ImageSize, &T::SetImageSize).Kind(tkWString);
+    c.Property("Remark", &T::Remark, &T::SetRemark).Kind(tkWString);
+    c.Property("Expired", &T::Expired, &T::SetExpired);
+    c.Property("CleanExifPhotoDate", &T::CleanExifPhotoDate).TypeName("TDateTime");
+    static const char* const udfNames[5] = {"UDF1", "UDF2", "UDF3", "UDF4", "UDF5"};
+    for (int i = 0; i < 5; ++i)
+        c.Property(
+             udfNames[i], [i](const T& item) { return item.UDF(i); },
+             [i](T& item, const std::string& value) { item.SetUDF(i, value); })
+            .Kind(tkWString);
+    c.Property("UserGUID", &T::UserGUID, &T::SetUserGUID);
+    c.Property("MediumType", &T::MediumType, &T::SetMediumType);
+    c.Property("MediumName", &T::MediumName, &T::SetMediumName).Kind(tkWString);
+    c.Property("MediumSerial", &T::MediumSerial, &T::SetMediumSerial);
+    c.Property("MediumRef", &T::MediumRef, &T::SetMediumRef).Kind(tkWString);
+    c.Property("EmbedsWav", &T::EmbedsWav, &T::SetEmbedsWav);
+    c.Property("GroupGUID", &T::GroupGUID, &T::SetGroupGUID);
+    c.Property("GroupOrder", &T::GroupOrder, &T::SetGroupOrder);
+    c.Property("Checked", &T::Checked, &T::SetChecked);
+    c.Property("_Signature", &T::_Signature, &T::Set_Signature);
+    c.Property("_SimilarityCode", &T::_SimilarityCode, &T::Set_SimilarityCode);
+    c.Property("_Latitude", &T::_Latitude, &T::Set_Latitude);
+    c.Property("_Longitude", &T::_Longitude, &T::Set_Longitude);
+    c.Property("_Altitude", &T::_Altitude, &T::Set_Altitude);
+    c.Property("_HasRecipe", &T::_HasRecipe, &T::Set_HasRecipe);
+    c.Property("__Rating", &T::__Rating);
+    c.Property("__Label", &T::__Label).Kind(tkWString);
+    c.Property("__Cataloged", &T::__Cataloged);
+    c.Property("__InSync", &T::__InSync);
+    c.Property("__RandomSeed", &T::__RandomSeed);
+    c.Property("__PropCount", &T::__PropCount);
+}
+
+namespace {
+
+// The setting is in megabytes; 400 MB without options.
+int64_t ImageProcessLimitBytes() {
+    return static_cast<int64_t>(PublicOptions ? PublicOptions->ImageProcessLimit() : 400) * 1048576;
+}
+
+bool ExtensionIn(const std::string& fileName, const TStringList* list) {
+    const std::string extension = AnsiUpperCase(WideExtractFileExt(fileName));
+    if (!list || extension.empty()) return false;
+    for (int i = 0; i < list->Count(); ++i)
+        if (AnsiUpperCase(list->Strings(i)) == extension) return true;
+    return false;
+}
+
+bool SameExtension(const std::string& fileName, std::string_view extension) {
+    return AnsiSameText(WideExtractFileExt(fileName), extension);
+}
+
+// "WxH" from the frame header of a JPEG file; empty when it cannot be read.
+std::string JpegFileDimensions(const std::string& fileName) {
+    try {
+        auto stream = MakeOwned<TTntFileStream>(fileName, fmOpenRead | fmShareDenyWrite);
+        uint8_t start[2] = {};
+        if (stream->Read(start, 2) != 2 || start[0] != 0xFF || start[1] != 0xD8) return {};
+        auto markers = MakeOwned<TJpgMarkers>();
+        markers->ParseFromStream(stream.get());
+        return markers->ReadDimensions();
+    } catch (const Exception&) {
+        return {};
+    }
+}
+
+} // namespace
+
+bool IsSupportedImageFile(const std::string& fileName) {
+    return SupportedExtensions && SupportedExtensions->IndexOf(AnsiUpperCase(WideExtractFileExt(fileName))) >= 0;
+}
+
+bool IsSaveableImageFile(const std::string& fileName) {
+    return IsSupportedImageFile(fileName) && !ExtensionIn(fileName, UnSaveableExtensions) &&
+           !ExtensionIn(fileName, NonImageExtensions);
+}
+
+bool IsSupportedNonImageFile(const std::string& fileName) { return ExtensionIn(fileName, NonImageExtensions); }
+
+TImageItem::TImageItem(TCollection* collection) : TCVAObject(collection) {}
+
+void TImageItem::AfterConstruction() {
+    TCVAObject::AfterConstruction();
+    FThumbStream = Create<TMemoryStream>();
+    FThumbLock = Create<TxomCriticalSection>("tmblock");
+    FGraphic = Create<TvxBitmap32Gr>();
+}
+
+void TImageItem::BeforeDestruction() {
+    TCVAObject::BeforeDestruction();
+    FreeAndNil(FThumbLock);
+    FreeAndNil(FThumbStream);
+    FreeAndNil(FGraphic);
+    FreeAndNil(FDataElement);
+}
+
+// --- copying and identity ----------------------------------------------------------------------------------
+
+void TImageItem::Assign(TOMObject* source) {
+    TCVAObject::Assign(source);
+    auto* item = dynamic_cast<TImageItem*>(source);
+    if (!item || item == this) return;
+    FThumbStream->Clear();
+    if (item->FThumbStream->Size() > 0) {
+        item->FThumbStream->SetPosition(0);
+        FThumbStream->CopyFrom(item->FThumbStream, 0);
+    }
+    if (!item->FDataElement)
+        FreeAndNil(FDataElement);
+    else
+        DataElement()->Assign(item->FDataElement);
+}
+
+void TImageItem::BaseAssign(TOMObject* source, bool withObjects) {
+    TCVAObject::BaseAssign(source, withObjects);
+    auto* item = dynamic_cast<TImageItem*>(source);
+    if (!item || item == this) return;
+    FRating = item->FRating;
+    FLabel = item->FLabel;
+    FMainVersionGUID = item->FMainVersionGUID;
+    FVersionCount = item->FVersionCount;
+    FIsVersion = item->FIsVersion;
+    FPropCount = item->FPropCount;
+    FBookmark = item->FBookmark;
+    FInSync = item->FInSync;
+    FShortExifCache = item->FShortExifCache;
+}
+
+std::string TImageItem::GetUIDText() const {
+    const std::string text = UNCFileName(FFileName) + IntToStr(static_cast<int>(FMediumType)) + FMediumName +
+                             IntToStr(FMediumSerial);
+    return WideHashString(AnsiLowerCase(text), 32);
+}
+
+void TImageItem::PreFillFromDataSet(TDBXOMDataSet* dataSet) {
+    TCVAObject::PreFillFromDataSet(dataSet);
+    const Variant guid = dataSet->FieldValues("GUID");
+    if (!VarIsNull(guid) && !VarIsEmpty(guid)) SetGUID(guid.AsString());
+}
+
+bool TImageItem::IsSameItemAs(const std::string& fileName, TMediumType mediumType, const std::string& mediumName,
+                              int32_t mediumSerial) const {
+    return FMediumType == mediumType && FMediumName == mediumName && FMediumSerial == mediumSerial &&
+           AnsiSameText(UNCFileName(FFileName), UNCFileName(fileName));
+}
+
+// --- names -------------------------------------------------------------------------------------------------
+
+void TImageItem::ForgetNameCaches() {
+    FShortExifCache.clear();
+    FXMPFileNameCache.clear();
+    FExifFileNameCache.clear();
+    ClearUID();
+}
+
+void TImageItem::_FileName(const std::string& value) {
+    ForgetNameCaches();
+    FFileName = value;
+}
+
+void TImageItem::SetFileName(const std::string& value) {
+    ForgetNameCaches();
+    if (Enumerating() || InAssign()) {
+        FFileName = value;
+        return;
+    }
+    if (value == FFileName) return;
+    FFileName = value;
+    StoreDataValue("FullFileName", Variant(value));
+    StoreDataValue("FileName", Variant(WideExtractFileName(value)));
+    StoreDataValue("FilePath", Variant(WideExtractFilePath(value)));
+}
+
+std::string TImageItem::GetImageName() const {
+    return FImageName.empty() ? WideExtractFileName(FFileName) : FImageName;
+}
+
+void TImageItem::SetImageName(const std::string& value) {
+    if (!InAssign() && value != FImageName) StoreDataValue("ImageName", Variant(value));
+    FImageName = value;
+}
+
+void TImageItem::SetPathGUID(const std::string& value) {
+    if (!InAssign() && value != FPathGUID) StoreDataValue("PathGUID", Variant(value));
+    FPathGUID = value;
+}
+
+void TImageItem::SetFileStamp(TDateTime value) {
+    if (!InAssign() && value != FFileStamp && value != 0.0) StoreDataValue("FileStamp", Variant(value));
+    FFileStamp = value;
+}
+
+std::string TImageItem::FileNameOnly() const { return WideExtractFileName(FFileName); }
+std::string TImageItem::FileNamePath() const { return WideExtractFilePath(FFileName); }
+std::string TImageItem::FileNameDrive() const { return VolumeDrive(UNCFileName(FFileName)); }
+std::string TImageItem::FileNameExtension() const { return WideExtractFileExt(FFileName); }
+
+std::string TImageItem::FileNameExtensionOnly() const {
+    std::string extension = WideExtractFileExt(FFileName);
+    if (!extension.empty() && extension[0] == '.') extension.erase(0, 1);
+    return extension;
+}
+
+std::string TImageItem::FileNameOnScreen(int maxLength, bool nameOnly) const {
+    const std::string text = nameOnly ? FileNameOnly() : FFileName;
+    const size_t limit = maxLength <= 0 ? 50 : static_cast<size_t>(maxLength);
+    if (Utf8Length(text) <= limit) return text;
+    static constexpr std::string_view suffix = "...";
+    return limit <= suffix.size() ? std::string(suffix.substr(0, limit))
+                                  : Utf8Copy(text, 1, limit - suffix.size()) + std::string(suffix);
+}
+
+// --- medium ------------------------------------------------------------------------------------------------
+
+bool TImageItem::MediumLoaded() const {
+    if (FFileName.empty() || TravelMode) return false;
+    try {
+        TVolumeInfo info;
+        const bool read = VolumeInformation(FFileName, info, false);
+        switch (FMediumType) {
+        case mtFixed:
+            if (read && !FMediumName.empty()) return AnsiSameText(FMediumName, GetMediumName(FFileName));
+            return read;
+        case mtSwapable:
+            if (!read || (info.VolumeName.empty() && info.Serial == 0)) return false;
+            if (AnsiSameText(FMediumName, GetMediumName(FFileName))) return true;
+            return FMediumSerial != 0 && FMediumSerial == info.Serial;
+        case mtMTP:
+            // No portable-device service is connected on this system.
+            return false;
+        }
+    } catch (const Exception&) {
+    }
+    return false;
+}
+
+bool TImageItem::MediumAvailable() const {
+    return MediumLoaded() && xomDirectoryExists(WideIncludeTrailingBackslash(FileNameDrive()));
+}
+
+bool TImageItem::MediumReadOnly() const {
+    if (FMediumType == mtMTP) return true;
+    if (!MediumLoaded()) return true;
+    TVolumeInfo info;
+    return VolumeInformation(FFileName, info, false) && info.ReadOnly;
+}
+
+std::string TImageItem::MediumSerialHex() const {
+    if (FMediumSerial == 0) return {};
+    std::string hex = IntToHex(static_cast<uint32_t>(FMediumSerial), 4);
+    if (hex.size() == 8) hex.insert(4, "-");
+    return hex;
+}
+
+void TImageItem::UpdateFileInfoBase() {
+    TVolumeInfo info;
+    if (!VolumeInformation(FFileName, info, false)) return;
+    ClearUID();
+    FMediumType = info.Kind;
+    FMediumName = Trim(info.VolumeName);
+    FMediumSerial = info.Serial;
+}
+
+// --- file information --------------------------------------------------------------------------------------
+
+void TImageItem::_UpdateFileInfo(bool skipExif, bool resetPhotoDate) {
+    (void)skipExif;
+    UpdateFileInfoBase();
+    if (!MediumLoaded()) return;
+    FFileSize = 0;
+    FFileStamp = 0.0;
+    TXOMSearchRec rec;
+    if (WideFindFirst(FFileName, faAnyFile & ~faVolumeId, rec) == 0) {
+        FFileSize = rec.Size;
+        FFileStamp = FileInfoFileStamp(true, &rec);
+        if (IsJpeg() || !FGraphic->HasBitmap() || FGraphic->Bitmap()->Empty()) {
+            if (!PreviewMode && !TravelMode) FImageSize.clear();
+            if (IsJpeg()) FImageSize = JpegFileDimensions(FFileName);
+        }
+        if (resetPhotoDate) FCleanExifPhotoDate = -1.0;
+    }
+    WideFindClose(rec);
+}
+
+TDateTime TImageItem::PictureFileStamp(bool useSearchRecord, const TXOMSearchRec* searchRecord) const {
+    if (useSearchRecord && searchRecord) return FileTimeToDateTime(searchRecord->LastWriteTime);
+    TXOMSearchRec rec;
+    TDateTime result = 0.0;
+    if (WideFindFirst(FFileName, faAnyFile & ~faVolumeId, rec) == 0) result = FileTimeToDateTime(rec.LastWriteTime);
+    WideFindClose(rec);
+    return result;
+}
+
+TDateTime TImageItem::FileInfoFileStamp(bool useSearchRecord, const TXOMSearchRec* searchRecord) const {
+    // The sidecar name is computed on a copy so that a const reading leaves the caches alone.
+    TImageItem& self = const_cast<TImageItem&>(*this);
+    const std::string sidecar = self.XMPFileNameSave();
+    if (!AnsiSameText(sidecar, FFileName) && !sidecar.empty() && WideFileExists(sidecar))
+        return FileStampGMT(sidecar, ftModified);
+    return PictureFileStamp(useSearchRecord, searchRecord);
+}
+
+std::string TImageItem::ImageFileSize() const { return GetSizeString(FFileSize, 0, true); }
+
+void TImageItem::CheckExpired() {
+    if (FExpired) return;
+    if (FThumbStream->Size() == 0 || FFileSize == 0)
+        FExpired = true;
+    else if (FileStampGMT(XMPSyncFileName(), ftModified) != FFileStamp)
+        FExpired = true;
+}
+
+void TImageItem::Invalidate() {
+    FCatalogMarker = 0;
+    _Rating(-1);
+    FMainVersionGUID.clear();
+}
+
+// --- type tests --------------------------------------------------------------------------------------------
+
+bool TImageItem::IsRaw() const {
+    auto tif = MakeOwned<TTif>();
+    tif->SetFileName(FFileName);
+    return tif->IsRaw();
+}
+
+bool TImageItem::IsCrw() const { return SameExtension(FFileName, ".crw"); }
+
+bool TImageItem::IsDng() const {
+    auto tif = MakeOwned<TTif>();
+    tif->SetFileName(FFileName);
+    return tif->IsDng();
+}
+
+bool TImageItem::IsPng() const { return SameExtension(FFileName, ".png"); }
+
+bool TImageItem::IsJpeg() const {
+    for (std::string_view extension : {".jpg", ".jpeg", ".jpe", ".thm"})
+        if (SameExtension(FFileName, extension)) return true;
+    return false;
+}
+
+bool TImageItem::IsVideo() const { return IsVideoFile(FFileName); }
+
+bool TImageItem::IsNonImage() const {
+    if (IsSupportedNonImageFile(FFileName)) return true;
+    if (FGraphic->HasBitmap() && Is<TvxNONBitmap>(FGraphic->Bitmap())) return true;
+    return FFileSize >= ImageProcessLimitBytes();
+}
+
+bool TImageItem::IsSaveable() const {
+    if (!IsSaveableImageFile(FFileName)) return false;
+    return !(SameExtension(FFileName, ".tif") && IsRaw());
+}
+
+bool TImageItem::IsReadOnly() const {
+    if (MediumReadOnly()) return true;
+    if (MediumLoaded() && WideFileExists(FFileName)) return WideFileIsReadOnly(FFileName);
+    return true;
+}
+
+bool TImageItem::IsLandscape(double& ratio) {
+    ratio = 1.0;
+    auto landscape = [&ratio](int width, int height, bool squareCounts) {
+        if (height > 0) ratio = static_cast<double>(width) / height;
+        return squareCounts ? width >= height : height < width;
+    };
+    if (FGraphic->HasBitmap() && !FGraphic->Bitmap()->Empty())
+        return landscape(FGraphic->Width(), FGraphic->Height(), true);
+    if (FThumbStream->Size() > 0) {
+        try {
+            Owned<TvxBitmap32> thumb(NewVxBitmap("*.jpg"));
+            FThumbStream->SetPosition(0);
+            thumb->LoadFromStream(FThumbStream);
+            return landscape(thumb->Width(), thumb->Height(), true);
+        } catch (const Exception&) {
+            return false;
+        }
+    }
+    const size_t x = FImageSize.find('x');
+    if (x == std::string::npos) return false;
+    const int width = StrToIntDef(FImageSize.substr(0, x), 0);
+    const int height = StrToIntDef(FImageSize.substr(x + 1, 10), 0);
+    return landscape(width, height, false);
+}
+
+// --- metadata file names -----------------------------------------------------------------------------------
+
+std::string TImageItem::ExifFileName() {
+    if (!FExifFileNameCache.empty()) return FExifFileNameCache;
+    std::string result = FFileName;
+    if (!MediumLoaded()) {
+        result.clear();
+    } else if (!IsJpeg() && !IsDng() && IsVideo()) {
+        const std::string companion = WideChangeFileExt(FFileName, ".JPG");
+        if (WideFileExists(companion)) result = companion;
+    }
+    FExifFileNameCache = result;
+    return result;
+}
+
+bool TImageItem::_CanUpdateExif() const {
+    if (IsJpeg() || IsDng() || SameExtension(FFileName, ".tif") || SameExtension(FFileName, ".tiff")) {
+        if (!IsRaw() || IsDng()) return true;
+    }
+    if (IsRaw() && PublicOptions && PublicOptions->AllowRAWMetaWriting()) return true;
+    return MediumLoaded() && WideFileExists(WideChangeFileExt(FFileName, ".THM"));
+}
+
+// --- the decoded picture -----------------------------------------------------------------------------------
+
+void TImageItem::_Load(bool scaled, bool fast, bool autoRotate, int maxSize, bool applyRecipe,
+                       std::string& errorText) {
+    (void)scaled;
+    (void)fast;
+    (void)autoRotate;
+    (void)applyRecipe;
+    errorText.clear();
+    const bool loaded = MediumLoaded();
+    if (FGraphic->IsEmpty()) {
+        // Previews that other programs keep beside a picture stand in for it.
+        std::string source = FFileName;
+        std::string classFor = FFileName;
+        const std::string preview = FFileName + ".preview";
+        const std::string ninjaPreview = FileNamePath() + "_PhotoNinja/" + WideChangeFileExt(FileNameOnly(), "") + "_" +
+                                         FileNameExtensionOnly() + ".preview";
+        if (!loaded || SameExtension(FFileName, ".thm")) {
+            classFor = "*.jpg";
+        } else if (WideFileExists(preview)) {
+            source = preview;
+            classFor = "*.jpg";
+        } else if (WideFileExists(ninjaPreview)) {
+            source = ninjaPreview;
+            classFor = "*.jpg";
+        }
+        try {
+            Owned<TvxBitmap32> bitmap(NewVxBitmap(classFor));
+            if (auto* nonImage = dynamic_cast<TvxNONBitmap*>(bitmap.get())) nonImage->SetMaxSize(maxSize);
+            if (loaded) {
+                for (int attempt = 0; attempt < 3; ++attempt) {
+                    try {
+                        bitmap->LoadFromFile(source);
+                        errorText.clear();
+                        break;
+                    } catch (const Exception& e) {
+                        errorText = e.Message();
+                    }
+                }
+            }
+            if (errorText.empty()) FGraphic->SetBitmap(bitmap.release());
+        } catch (const Exception& e) {
+            errorText = e.Message();
+        }
+        UpdateFileInfoBase();
+    }
+    if (!IsJpeg() && !FGraphic->IsEmpty() && loaded && !PreviewMode && !TravelMode &&
+        (FImageSize.empty() || FImageSize == "0x0"))
+        FImageSize = IntToStr(FGraphic->Width()) + "x" + IntToStr(FGraphic->Height());
+}
+
+void TImageItem::Load(bool scaled, bool fast, bool applyRecipe) {
+    std::string errorText;
+    _Load(scaled, fast, true, -1, applyRecipe, errorText);
+    FShortExifCache.clear();
+}
+
+bool TImageItem::SaveBase(const std::string& sourceFileName, const std::string& colorProfile, int quality,
+                          int maxFileSize, bool copyExif, bool copyXMP, bool notify, int tiffCompression,
+                          bool keepRecipe, bool embedXMP) {
+    (void)sourceFileName, (void)colorProfile, (void)maxFileSize, (void)copyExif, (void)copyXMP, (void)notify,
+        (void)tiffCompression, (void)keepRecipe, (void)embedXMP;
+    // Nobody can be asked whether a read-only file may be overwritten, so it is not.
+    if (MediumLoaded() && WideFileExists(FFileName) && WideFileIsReadOnly(FFileName)) return false;
+    if (!WideForceDirectories(FileNamePath())) return false;
+    const bool loadedHere = FGraphic->IsEmpty();
+    if (loadedHere) Load(false, false, true);
+    struct TUnloadAfter {
+        TImageItem* Item;
+        bool Active;
+        ~TUnloadAfter() {
+            if (Active) Item->Unload();
+        }
+    } unloadAfter{this, loadedHere};
+    if (FGraphic->IsEmpty()) return false;
+    if (quality < 1) quality = PublicOptions ? PublicOptions->JPGSaveQuality() : 90;
+    Owned<TvxBitmap32> target(NewVxBitmap(FFileName));
+    target->Assign(FGraphic->Bitmap());
+    if (auto* jpeg = dynamic_cast<TvxJPGBitmap*>(target.get())) jpeg->SetQuality(quality);
+    target->SaveToFile(FFileName);
+    UpdateFileInfo(true);
+    return true;
+}
+
+bool TImageItem::Save(int quality, int maxFileSize, const std::string& colorProfile, bool copyExif, bool copyXMP,
+                      bool notify, int tiffCompression) {
+    return SaveBase(FFileName, colorProfile, quality, maxFileSize, copyExif, copyXMP, notify, tiffCompression, true,
+                    true);
+}
+
+void TImageItem::Unload() {
+    if (FGraphic->HasBitmap() && !FGraphic->Bitmap()->Empty()) FGraphic->SetBitmap(nullptr);
+}
+
+void TImageItem::LockThumbnail() { FThumbLock->Acquire(); }
+void TImageItem::UnlockThumbnail() { FThumbLock->Release(); }
+
+TcvElement* TImageItem::DataElement() {
+    if (!FDataElement) {
+        FDataElement = Create<TcvElement>();
+        FDataElement->SetAllowDuplicates(false);
+    }
+    return FDataElement;
+}
+
+// --- medium and catalog writers ----------------------------------------------------------------------------
+
+void TImageItem::SetMediumType(TMediumType value) {
+    ClearUID();
+    FHintCache.clear();
+    FMediumType = value;
+}
+
+void TImageItem::SetMediumName(const std::string& value) {
+    ClearUID();
+    FHintCache.clear();
+    FMediumName = value;
+}
+
+void TImageItem::SetMediumSerial(int32_t value) {
+    ClearUID();
+    FHintCache.clear();
+    FMediumSerial = value;
+}
+
+int32_t TImageItem::__RandomSeed() const {
+    static std::mutex mutex;
+    static std::mt19937 generator{std::random_device{}()};
+    std::lock_guard<std::mutex> lock(mutex);
+    return std::uniform_int_distribution<int32_t>(1, 9999998)(generator);
+}
+
+void TImageItem::_Rating(int32_t value) {
+    FRating = value;
+    if (value == -1) {
+        FCatalogMarker = 0;
+        FInSync = TSyncState();
+        FMainVersionGUID.clear();
+        FVersionCount = 0;
+        FPropCount = 0;
+        return;
+    }
+    if (!InAssign()) StoreDataValue("Rating", Variant(value));
+}
+
+void TImageItem::_Label(const std::string& value) {
+    if (!InAssign() && value != FLabel) StoreDataValue("cvLabel", Variant(value));
+    FLabel = value;
+}
+
+void TImageItem::_InSync(TSyncState value) {
+    if (!InAssign() && value != FInSync) StoreDataValue("cvInSync", Variant(SyncStateToInteger(value)));
+    FInSync = value;
+}
+
+void TImageItem::Set_Bookmark(bool value) {
+    if (!InAssign() && value != FBookmark) StoreDataValue("cvBookmark", Variant(value));
+    FBookmark = value;
+}
+
+void TImageItem::SetHintText(const std::string& value) {
+    FHintCache = value;
+    if (value.empty() && !PreviewMode && !TravelMode) FImageSize.clear();
+}
+
+} // namespace zf

@@ -1,0 +1,265 @@
+#pragma once
+// TImageItem: one picture file (or a movie or other catalogued non-picture file) with the medium that holds
+// it and its catalog state. Writers of catalog columns record the new value in the bound catalog row (see
+// TDBXOMObject::StoreDataValue); names, medium and type tests are derived from FileName.
+
+#include <cstdint>
+#include <string>
+
+#include "model/model_base.h"
+#include "rtl/date_time.h"
+
+namespace zf {
+
+class TcvElement;
+class TMemoryStream;
+class TStrings;
+class TvxBitmap32Gr;
+class TxomCriticalSection;
+struct TXOMSearchRec;
+
+class TImageItem : public TCVAObject {
+    ZF_CLASS(TImageItem, TCVAObject)
+public:
+    explicit TImageItem(TCollection* collection = nullptr);
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+
+    // --- copying and identity ---
+    using TCVAObject::Assign;
+    // The inherited copy, then the thumbnail stream and the extra data element.
+    void Assign(TOMObject* source) override;
+    // The published properties, then the catalog state that is not published.
+    void BaseAssign(TOMObject* source, bool withObjects) override;
+    // A hash of the UNC-free file name, the medium type, name and serial, in lower case.
+    std::string GetUIDText() const override;
+    // The row's "GUID" column becomes the GUID.
+    void PreFillFromDataSet(TDBXOMDataSet* dataSet) override;
+    bool IsSameItemAs(const std::string& fileName, TMediumType mediumType, const std::string& mediumName,
+                      int32_t mediumSerial) const;
+
+    // --- names ---
+    const std::string& FileName() const { return FFileName; }
+    // Records "FullFileName", "FileName" and "FilePath" when the name changes outside loading and filling.
+    void SetFileName(const std::string& value);
+    // Raw write: clears the caches derived from the name, records nothing.
+    void _FileName(const std::string& value);
+    std::string GetImageName() const;
+    void SetImageName(const std::string& value);
+    std::string FileNameOnly() const;
+    std::string FileNamePath() const;
+    std::string FileNameDrive() const;
+    std::string FileNameExtension() const;
+    std::string FileNameExtensionOnly() const;
+    // The name part or the whole name, shortened to maxLength (0 or less: 50) with "...".
+    std::string FileNameOnScreen(int maxLength, bool nameOnly) const;
+
+    // --- medium ---
+    bool MediumLoaded() const;
+    bool MediumAvailable() const;
+    bool MediumReadOnly() const;
+    std::string MediumSerialHex() const;
+    void UpdateFileInfoBase();
+
+    // --- file information ---
+    // File size and stamp of the file (when its medium is there) and the medium fields.
+    void _UpdateFileInfo(bool skipExif, bool resetPhotoDate);
+    void UpdateFileInfo(bool skipExif) { _UpdateFileInfo(skipExif, true); }
+    // The stamp of the XMP sidecar when the item has one apart from its file, else the file's.
+    TDateTime FileInfoFileStamp(bool useSearchRecord, const TXOMSearchRec* searchRecord) const;
+    std::string ImageFileSize() const;
+    void CheckExpired();
+    // The catalog state counts as not read again.
+    void Invalidate();
+
+    // --- type tests ---
+    bool IsRaw() const;
+    bool IsCrw() const;
+    bool IsDng() const;
+    bool IsPng() const;
+    bool IsJpeg() const;
+    bool IsVideo() const;
+    bool IsNonImage() const;
+    bool IsPlugIn() const { return false; }
+    bool IsSaveable() const;
+    bool IsReadOnly() const;
+    bool IsLandscape(double& ratio);
+
+    // --- metadata file names ---
+    // The file whose metadata stands for the picture: the file itself while its medium is there; for a
+    // movie, a companion ".JPG" beside it.
+    std::string ExifFileName();
+    // Whether metadata can be written into the file's type (JPEG, TIFF, DNG; RAW only when allowed) or
+    // into a companion ".THM".
+    bool _CanUpdateExif() const;
+    bool CanUpdateExif() const { return _CanUpdateExif(); }
+    // The file the XMP is read from, the one it is written to (empty: none), and the one whose stamp tells
+    // the synchronisation that metadata changed.
+    std::string XMPFileName();
+    std::string XMPFileNameSave();
+    std::string XMPSyncFileName();
+    // Adds every existing sidecar file of the picture; EnumSidecarFiles is the same.
+    void EnumPhantomFiles(TStrings* list);
+    void EnumSidecarFiles(TStrings* list) { EnumPhantomFiles(list); }
+
+    // --- the decoded picture ---
+    TvxBitmap32Gr* Graphic() const { return FGraphic; }
+    // Decodes the file (or the preview another program keeps beside it) into Graphic when it is empty;
+    // errorText tells why nothing was decoded. Scaled decoding, rotation by EXIF and recipes are not applied.
+    void _Load(bool scaled, bool fast, bool autoRotate, int maxSize, bool applyRecipe, std::string& errorText);
+    void Load(bool scaled, bool fast, bool applyRecipe);
+    // Writes Graphic to FileName in the format its extension names (loading the file first when Graphic is
+    // empty); quality below 1 takes the options' JPEG save quality. False, with nothing written, for a
+    // read-only target or a folder that cannot be made. Metadata of the source is not carried over.
+    bool SaveBase(const std::string& sourceFileName, const std::string& colorProfile, int quality,
+                  int maxFileSize, bool copyExif, bool copyXMP, bool notify, int tiffCompression, bool keepRecipe,
+                  bool embedXMP);
+    bool Save(int quality, int maxFileSize, const std::string& colorProfile, bool copyExif, bool copyXMP,
+              bool notify, int tiffCompression);
+    void Unload();
+    TMemoryStream* ThumbStream() const { return FThumbStream; }
+    void LockThumbnail();
+    void UnlockThumbnail();
+    TcvElement* DataElement();
+
+    // --- plain properties ---
+    const std::string& ImageDescription() const { return FImageDescription; }
+    void SetImageDescription(const std::string& value) { FImageDescription = value; }
+    const std::string& PathGUID() const { return FPathGUID; }
+    void SetPathGUID(const std::string& value);
+    TDateTime FileStamp() const { return FFileStamp; }
+    void SetFileStamp(TDateTime value);
+    int64_t FileSize() const { return FFileSize; }
+    void SetFileSize(int64_t value) { FFileSize = value; }
+    const std::string& ImageSize() const { return FImageSize; }
+    void SetImageSize(const std::string& value) { FImageSize = value; }
+    const std::string& Remark() const { return FRemark; }
+    void SetRemark(const std::string& value) { FRemark = value; }
+    bool Expired() const { return FExpired; }
+    void SetExpired(bool value) { FExpired = value; }
+    TDateTime CleanExifPhotoDate() const { return FCleanExifPhotoDate; }
+    TDateTime _ExifPhotoDate() const { return FCleanExifPhotoDate; }
+    void Set_ExifPhotoDate(TDateTime value) { FCleanExifPhotoDate = value; }
+    const std::string& UDF(int index) const { return FUDF[index]; }
+    void SetUDF(int index, const std::string& value) { FUDF[index] = value; }
+    const std::string& UserGUID() const { return FUserGUID; }
+    void SetUserGUID(const std::string& value) { FUserGUID = value; }
+    TMediumType MediumType() const { return FMediumType; }
+    void SetMediumType(TMediumType value);
+    const std::string& MediumName() const { return FMediumName; }
+    void SetMediumName(const std::string& value);
+    int32_t MediumSerial() const { return FMediumSerial; }
+    void SetMediumSerial(int32_t value);
+    const std::string& MediumRef() const { return FMediumRef; }
+    void SetMediumRef(const std::string& value) { FMediumRef = value; }
+    bool EmbedsWav() const { return FEmbedsWav; }
+    void SetEmbedsWav(bool value) { FEmbedsWav = value; }
+    const std::string& GroupGUID() const { return FGroupGUID; }
+    void SetGroupGUID(const std::string& value) { FGroupGUID = value; }
+    int32_t GroupOrder() const { return FGroupOrder; }
+    void SetGroupOrder(int32_t value) { FGroupOrder = value; }
+    bool Checked() const { return FChecked; }
+    void SetChecked(bool value) { FChecked = value; }
+    const std::string& _Signature() const { return FSignature; }
+    void Set_Signature(const std::string& value) { FSignature = value; }
+    const std::string& _SimilarityCode() const { return FSimilarityCode; }
+    void Set_SimilarityCode(const std::string& value) { FSimilarityCode = value; }
+    double _Latitude() const { return FLatitude; }
+    void Set_Latitude(double value) { FLatitude = value; }
+    double _Longitude() const { return FLongitude; }
+    void Set_Longitude(double value) { FLongitude = value; }
+    double _Altitude() const { return FAltitude; }
+    void Set_Altitude(double value) { FAltitude = value; }
+    bool _HasRecipe() const { return FHasRecipe; }
+    void Set_HasRecipe(bool value) { FHasRecipe = value; }
+    TImageItem* OriginItem() const { return FOriginItem; }
+    void SetOriginItem(TImageItem* value) { FOriginItem = value; }
+    // A new pseudo-random number from 1 to 9999998 on every read.
+    int32_t __RandomSeed() const;
+
+    // --- catalog state ---
+    int32_t __Rating() const { return FRating; }
+    // -1 resets the catalog state and records nothing; any other value records "Rating".
+    void _Rating(int32_t value);
+    const std::string& __Label() const { return FLabel; }
+    void _Label(const std::string& value);
+    TSyncState __InSync() const { return FInSync; }
+    void _InSync(TSyncState value);
+    bool _Bookmark() const { return FBookmark; }
+    void Set_Bookmark(bool value);
+    const std::string& _MainVersionGUID() const { return FMainVersionGUID; }
+    void Set_MainVersionGUID(const std::string& value) { FMainVersionGUID = value; }
+    bool __Cataloged() const { return FCataloged; }
+    void Set__Cataloged(bool value) { FCataloged = value; }
+    int32_t __PropCount() const { return FPropCount; }
+    int32_t _PropCount() const { return FPropCount; }
+    void Set_PropCount(int32_t value) { FPropCount = value; }
+    int32_t _VersionCount() const { return FVersionCount; }
+    void Set_VersionCount(int32_t value) { FVersionCount = value; }
+    bool _IsVersion() const { return FIsVersion; }
+    void Set_IsVersion(bool value) { FIsVersion = value; }
+    int32_t CatalogMarker() const { return FCatalogMarker; }
+    void SetCatalogMarker(int32_t value) { FCatalogMarker = value; }
+    bool _IsMainVersion() const { return !FIsVersion && FVersionCount >= 1; }
+    bool _IsPropped() const { return FPropCount > 0; }
+
+    // --- hints ---
+    std::string GetHintText() const { return {}; }
+    std::string HintText() const { return {}; }
+    // Keeps the text; an empty text also forgets ImageSize (outside preview and travel mode).
+    void SetHintText(const std::string& value);
+
+private:
+    // Clears the short EXIF cache, both file name caches and the UID.
+    void ForgetNameCaches();
+    // The stamp of the picture file itself.
+    TDateTime PictureFileStamp(bool useSearchRecord, const TXOMSearchRec* searchRecord) const;
+
+    std::string FMediumRef;
+    std::string FXMPFileNameCache;
+    std::string FExifFileNameCache;
+    std::string FFileName;
+    TMemoryStream* FThumbStream = nullptr;
+    TxomCriticalSection* FThumbLock = nullptr;
+    std::string FImageDescription;
+    std::string FImageName;
+    std::string FRemark;
+    TDateTime FFileStamp = 0.0;
+    TvxBitmap32Gr* FGraphic = nullptr;
+    bool FExpired = false;
+    int64_t FFileSize = 0;
+    std::string FImageSize;
+    TDateTime FCleanExifPhotoDate = -1.0;
+    std::string FHintCache;
+    TImageItem* FOriginItem = nullptr;
+    std::string FUDF[5];
+    bool FEmbedsWav = false;
+    std::string FMediumName;
+    int32_t FMediumSerial = 0;
+    TMediumType FMediumType = mtFixed;
+    int32_t FVersionCount = 0;
+    bool FIsVersion = false;
+    int32_t FRating = -1;
+    int32_t FPropCount = 0;
+    std::string FUserGUID;
+    std::string FLabel;
+    TSyncState FInSync;
+    bool FBookmark = false;
+    bool FCataloged = false;
+    int32_t FCatalogMarker = 0;
+    std::string FPathGUID;
+    std::string FMainVersionGUID;
+    bool FChecked = false;
+    std::string FGroupGUID;
+    int32_t FGroupOrder = 0;
+    double FLongitude = 90.0;
+    double FLatitude = 90.0;
+    double FAltitude = 0.0;
+    bool FHasRecipe = false;
+    std::string FSignature;
+    std::string FSimilarityCode;
+    TcvElement* FDataElement = nullptr;
+    std::string FShortExifCache;
+};
+
+} // namespace zf

@@ -1,0 +1,404 @@
+// The picture item: its state after creation, how property writes reach the catalog row, the names and
+// medium tests derived from the file name, identity across a share and its mount, and copying.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "framework/element_tree.h"
+#include "helpers/files/file_times.h"
+#include "model/image_item.h"
+#include "model/options.h"
+#include "model/tests/fake_volumes.h"
+#include "model/tests/model_fixture.h"
+#include "model/volumes.h"
+#include "rtl/memory_stream.h"
+#include "testkit/run_tool.h"
+#include "rtl/variant.h"
+
+namespace zf {
+namespace {
+
+// A catalog list that records the column writes its items hand it.
+class TRecordingList : public TCVAClass {
+    ZF_CLASS(TRecordingList, TCVAClass)
+public:
+    TRecordingList() : TCVAClass(TImageItem::StaticClass()) {}
+    void StoreDataValue(TDBXOMObject* object, const std::string& fieldName, const Variant& value) override {
+        (void)object;
+        Writes.push_back(fieldName + "=" + value.AsString());
+    }
+    TImageItem* NewBoundItem() {
+        auto* item = static_cast<TImageItem*>(Add());
+        item->SetEnumerated(true);
+        return item;
+    }
+    std::vector<std::string> Writes;
+};
+ZF_IMPLEMENT_CLASS(TRecordingList)
+
+TEST(ImageItem, NewItemHoldsTheNotReadValues) {
+    auto item = MakeOwned<TImageItem>();
+    EXPECT_EQ(item->__Rating(), -1);
+    EXPECT_DOUBLE_EQ(item->_Latitude(), 90.0);
+    EXPECT_DOUBLE_EQ(item->_Longitude(), 90.0);
+    EXPECT_DOUBLE_EQ(item->CleanExifPhotoDate(), -1.0);
+    EXPECT_EQ(item->MediumType(), mtFixed);
+    EXPECT_TRUE(item->__InSync() == TSyncState());
+    item->_FileName("/pictures/holiday/beach.JPG");
+    EXPECT_EQ(item->GetImageName(), "beach.JPG");
+    item->SetImageName("Beach at dawn");
+    EXPECT_EQ(item->GetImageName(), "Beach at dawn");
+    EXPECT_EQ(item->FileNamePath(), "/pictures/holiday/");
+    EXPECT_EQ(item->FileNameExtension(), ".JPG");
+    EXPECT_EQ(item->FileNameExtensionOnly(), "JPG");
+    EXPECT_TRUE(item->GetHintText().empty());
+}
+
+TEST(ImageItem, CatalogColumnsAreRecordedOnChangeOnly) {
+    auto list = MakeOwned<TRecordingList>();
+    TImageItem* item = list->NewBoundItem();
+
+    item->SetFileName("/p/a.jpg");
+    item->SetFileName("/p/a.jpg");
+    EXPECT_EQ(list->Writes, (std::vector<std::string>{"FullFileName=/p/a.jpg", "FileName=a.jpg", "FilePath=/p/"}));
+
+    list->Writes.clear();
+    list->SetFilling(true);
+    item->SetFileName("/q/b.jpg");
+    list->SetFilling(false);
+    EXPECT_TRUE(list->Writes.empty());
+    EXPECT_EQ(item->FileName(), "/q/b.jpg");
+
+    item->SetFileStamp(0.0);
+    item->SetFileStamp(45000.5);
+    item->SetFileStamp(45000.5);
+    item->_Label("Red");
+    item->_Label("Red");
+    item->Set_Bookmark(true);
+    item->Set_Bookmark(true);
+    item->_InSync(TSyncState{cvcsDBXmp, cvcsVersions});
+    item->_InSync(TSyncState{cvcsDBXmp, cvcsVersions});
+    item->SetPathGUID("{P}");
+    EXPECT_EQ(list->Writes, (std::vector<std::string>{"FileStamp=45000.5", "cvLabel=Red", "cvBookmark=True",
+                                                      "cvInSync=5", "PathGUID={P}"}));
+}
+
+TEST(ImageItem, RatingWritesAndResets) {
+    auto list = MakeOwned<TRecordingList>();
+    TImageItem* item = list->NewBoundItem();
+    item->_Rating(0);
+    item->_Rating(0);
+    EXPECT_EQ(list->Writes, (std::vector<std::string>{"Rating=0", "Rating=0"}));
+
+    list->Writes.clear();
+    item->_InSync(TSyncState{cvcsCatLabels});
+    item->Set_MainVersionGUID("{M}");
+    item->Set_VersionCount(3);
+    item->Set_PropCount(2);
+    item->SetCatalogMarker(7);
+    list->Writes.clear();
+    item->_Rating(-1);
+    EXPECT_TRUE(list->Writes.empty());
+    EXPECT_TRUE(item->__InSync() == TSyncState());
+    EXPECT_TRUE(item->_MainVersionGUID().empty());
+    EXPECT_EQ(item->_VersionCount(), 0);
+    EXPECT_EQ(item->__PropCount(), 0);
+    EXPECT_EQ(item->CatalogMarker(), 0);
+}
+
+TEST(ImageItem, ItemOutsideACatalogOnlyChangesItsFields) {
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName("/p/a.jpg");
+    item->_Rating(4);
+    EXPECT_EQ(item->FileName(), "/p/a.jpg");
+    EXPECT_EQ(item->__Rating(), 4);
+}
+
+TEST(ImageItem, SerialTextsAndShortNames) {
+    const struct {
+        int32_t Serial;
+        const char* Hex;
+    } serials[] = {{0x1A2B3C4D, "1A2B-3C4D"}, {0x1A2B, "1A2B"}, {0x1F, "001F"}, {0, ""},
+                   {static_cast<int32_t>(0xFEDCBA98u), "FEDC-BA98"}};
+    auto item = MakeOwned<TImageItem>();
+    for (const auto& s : serials) {
+        item->SetMediumSerial(s.Serial);
+        EXPECT_EQ(item->MediumSerialHex(), s.Hex) << s.Serial;
+    }
+
+    item->_FileName("/" + std::string(55, 'a') + "/b.jpg"); // 62 characters
+    const std::string shown = item->FileNameOnScreen(0, false);
+    EXPECT_EQ(shown.size(), 50u);
+    EXPECT_EQ(shown.substr(47), "...");
+    EXPECT_EQ(item->FileNameOnScreen(0, true), "b.jpg");
+    EXPECT_EQ(item->FileNameOnScreen(4, true), "b...");
+    // Characters, not bytes, are counted.
+    item->_FileName("/" + std::string(30, 'x') + "/" + std::string(30, 'x') + "\xC3\xA9.jpg");
+    EXPECT_EQ(item->FileNameOnScreen(0, true), std::string(30, 'x') + "\xC3\xA9.jpg");
+}
+
+TEST(ImageItem, UIDIsTheSameForAMountAndItsShare) {
+    TFakeVolumes volumes;
+    volumes.Mount({"/mnt/photos", "cifs", "//nas/photos", 0, 0});
+    auto local = MakeOwned<TImageItem>();
+    auto shared = MakeOwned<TImageItem>();
+    local->_FileName("/mnt/photos/2024/a.jpg");
+    shared->_FileName("//NAS/photos/2024/a.jpg");
+    EXPECT_EQ(local->UID(), shared->UID());
+    EXPECT_TRUE(local->IsSameItemAs("\\\\nas\\photos\\2024\\A.JPG", mtFixed, "", 0));
+
+    // The writers of the UID's inputs forget the kept one.
+    const std::string before = local->UID();
+    local->SetMediumSerial(77);
+    EXPECT_NE(local->UID(), before);
+    local->SetMediumSerial(0);
+    EXPECT_EQ(local->UID(), before);
+    local->SetMediumName("Card");
+    EXPECT_NE(local->UID(), before);
+    local->SetMediumName("");
+    local->SetFileName("/mnt/photos/2024/b.jpg");
+    EXPECT_NE(local->UID(), before);
+}
+
+TEST(ImageItem, MediumFollowsTheVolume) {
+    TFakeVolumes volumes;
+    volumes.Mount({"/", "ext4", "/dev/sda1", 8, 1}, Volume("SYSTEM", 0x11112222, "ext4", mtFixed));
+    volumes.Mount({"/media/card", "vfat", "/dev/sdb1", 8, 17}, Volume("CARD", 0x1A2B3C4D, "vfat", mtSwapable));
+    auto item = MakeOwned<TImageItem>();
+    item->_FileName("/media/card/DCIM/a.jpg");
+    item->UpdateFileInfoBase();
+    EXPECT_EQ(item->MediumType(), mtSwapable);
+    EXPECT_EQ(item->MediumName(), "CARD");
+    EXPECT_EQ(item->MediumSerialHex(), "1A2B-3C4D");
+    EXPECT_EQ(item->FileNameDrive(), "/media/card");
+    EXPECT_TRUE(item->MediumLoaded());
+
+    // Another card in the slot: neither its name nor its serial match.
+    volumes.Mount({"/media/card", "vfat", "/dev/sdb1", 8, 17}, Volume("OTHER", 0x55556666, "vfat", mtSwapable));
+    EXPECT_FALSE(item->MediumLoaded());
+    // The same card renamed is still known by its serial.
+    volumes.Mount({"/media/card", "vfat", "/dev/sdb1", 8, 17}, Volume("RENAMED", 0x1A2B3C4D, "vfat", mtSwapable));
+    EXPECT_TRUE(item->MediumLoaded());
+
+    TravelMode = true;
+    EXPECT_FALSE(item->MediumLoaded());
+    TravelMode = false;
+
+    auto fixed = MakeOwned<TImageItem>();
+    fixed->_FileName("/home/a.jpg");
+    fixed->UpdateFileInfoBase();
+    EXPECT_TRUE(fixed->MediumLoaded());
+    fixed->SetMediumName("ANOTHER DISK");
+    EXPECT_FALSE(fixed->MediumLoaded());
+    fixed->SetMediumType(mtMTP);
+    EXPECT_FALSE(fixed->MediumLoaded());
+    EXPECT_TRUE(fixed->MediumReadOnly());
+}
+
+TEST(ImageItem, AssignCopiesThumbnailExtraDataAndCatalogState) {
+    auto source = MakeOwned<TImageItem>();
+    source->SetFileName("/p/a.jpg");
+    source->_Rating(3);
+    source->_Label("Green");
+    source->Set_VersionCount(2);
+    source->_InSync(TSyncState{cvcsCatLabels});
+    source->ThumbStream()->Write("JPEG", 4);
+    source->DataElement()->SetProp("Note", Variant("kept"));
+    auto target = MakeOwned<TImageItem>();
+    target->DataElement()->SetProp("Old", Variant(1));
+    target->Assign(source.get());
+    EXPECT_EQ(target->FileName(), "/p/a.jpg");
+    EXPECT_EQ(target->__Rating(), 3);
+    EXPECT_EQ(target->__Label(), "Green");
+    EXPECT_EQ(target->_VersionCount(), 2);
+    EXPECT_TRUE(target->__InSync() == TSyncState{cvcsCatLabels});
+    EXPECT_EQ(target->ThumbStream()->Size(), 4);
+    EXPECT_EQ(target->DataElement()->GetProp("Note").AsString(), "kept");
+    EXPECT_EQ(target->DataElement()->FindProp("Old"), nullptr);
+
+    auto bare = MakeOwned<TImageItem>();
+    target->Assign(bare.get());
+    EXPECT_EQ(target->ThumbStream()->Size(), 0);
+    EXPECT_EQ(target->__Rating(), -1);
+}
+
+class ImageItemTypes : public TModelTest {};
+
+TEST_F(ImageItemTypes, TypeTestsFollowTheNameAndTheSize) {
+    const struct {
+        const char* Name;
+        bool Raw, Jpeg, Png, Video, Saveable;
+    } names[] = {
+        {"a.NEF", true, false, false, false, false},  {"a.dng", false, false, false, false, false},
+        {"a.JPG", false, true, false, false, true},   {"a.thm", true, true, false, false, false},
+        {"a.png", false, false, true, false, true},   {"a.tif", false, false, false, false, true},
+        {"a.mp4", false, false, false, true, false},  {"a.xyz", false, false, false, false, false},
+    };
+    auto item = MakeOwned<TImageItem>();
+    for (const auto& n : names) {
+        item->_FileName(std::string("/p/") + n.Name);
+        EXPECT_EQ(item->IsRaw() && !item->IsDng(), n.Raw) << n.Name;
+        EXPECT_EQ(item->IsJpeg(), n.Jpeg) << n.Name;
+        EXPECT_EQ(item->IsPng(), n.Png) << n.Name;
+        EXPECT_EQ(item->IsVideo(), n.Video) << n.Name;
+        EXPECT_EQ(item->IsSaveable(), n.Saveable) << n.Name;
+    }
+    EXPECT_FALSE(item->IsPlugIn());
+
+    item->_FileName("/p/a.jpg");
+    item->SetFileSize(400LL * 1048576 - 1);
+    EXPECT_FALSE(item->IsNonImage());
+    item->SetFileSize(400LL * 1048576);
+    EXPECT_TRUE(item->IsNonImage());
+}
+
+TEST_F(ImageItemTypes, FileInformationAndReadOnlyFiles) {
+    const std::string name = FDir.File("photo.jpg");
+    std::ofstream(name) << std::string(1234, 'x');
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(name);
+    item->UpdateFileInfo(true);
+    EXPECT_EQ(item->FileSize(), 1234);
+    EXPECT_GT(item->FileStamp(), 40000.0);
+    EXPECT_TRUE(item->MediumLoaded());
+    EXPECT_FALSE(item->IsReadOnly());
+    std::filesystem::permissions(name, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    EXPECT_TRUE(item->IsReadOnly());
+
+    auto missing = MakeOwned<TImageItem>();
+    missing->SetFileName(FDir.File("gone.jpg"));
+    EXPECT_TRUE(missing->IsReadOnly());
+    missing->CheckExpired();
+    EXPECT_TRUE(missing->Expired());
+}
+
+TEST_F(ImageItemTypes, StampOfTheSidecarOrThePicture) {
+    using namespace std::chrono_literals;
+    const std::string raw = FDir.File("r.CR2"), sidecar = FDir.File("r.xmp"), jpeg = FDir.File("j.jpg");
+    for (const std::string& name : {raw, sidecar, jpeg}) std::ofstream(name) << "x";
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(raw, now - 48h);
+    std::filesystem::last_write_time(sidecar, now - 2h);
+    std::filesystem::last_write_time(jpeg, now - 24h);
+
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(raw);
+    item->UpdateFileInfo(true);
+    // The XMP of a RAW picture lives in its sidecar, whose stamp tells when the metadata changed.
+    EXPECT_DOUBLE_EQ(item->FileStamp(), FileStampGMT(sidecar, ftModified));
+    item->ThumbStream()->Write("x", 1);
+    item->CheckExpired();
+    EXPECT_FALSE(item->Expired());
+    std::filesystem::last_write_time(sidecar, now - 1h);
+    item->CheckExpired();
+    EXPECT_TRUE(item->Expired());
+
+    auto picture = MakeOwned<TImageItem>();
+    picture->SetFileName(jpeg);
+    picture->UpdateFileInfo(true);
+    EXPECT_DOUBLE_EQ(picture->FileStamp(), FileStampGMT(jpeg, ftModified));
+    EXPECT_LT(picture->FileStamp(), item->FileStamp());
+}
+
+TEST_F(ImageItemTypes, JpegSizeFromTheFrameHeader) {
+    const std::string name = FDir.File("frame.jpg");
+    testkit::MustRunTool("convert -size 40x30 xc:red '" + name + "'");
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(name);
+    item->SetImageSize("1x1");
+    item->UpdateFileInfo(true);
+    EXPECT_EQ(item->ImageSize(), "40x30");
+    double ratio = 0;
+    EXPECT_TRUE(item->IsLandscape(ratio));
+
+    // A file that only looks like a JPEG by its name leaves the size unknown.
+    const std::string fake = FDir.File("fake.jpg");
+    std::ofstream(fake) << "not a picture";
+    item->SetFileName(fake);
+    item->UpdateFileInfo(true);
+    EXPECT_EQ(item->ImageSize(), "");
+}
+
+TEST_F(ImageItemTypes, LoadingAndUnloading) {
+    const std::string png = FDir.File("wide.png");
+    testkit::MustRunTool("convert -size 20x10 xc:blue '" + png + "'");
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(png);
+    std::string error;
+    item->_Load(false, false, true, -1, false, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(item->Graphic()->Width(), 20);
+    EXPECT_EQ(item->Graphic()->Height(), 10);
+    EXPECT_EQ(item->ImageSize(), "20x10");
+    item->Unload();
+    EXPECT_TRUE(item->Graphic()->IsEmpty());
+
+    // A preview kept beside the picture is decoded in its place.
+    const std::string raw = FDir.File("shot.png");
+    testkit::MustRunTool("convert -size 8x8 xc:red '" + raw + "'");
+    testkit::MustRunTool("convert -size 30x12 xc:red 'jpg:" + raw + ".preview'");
+    item->SetFileName(raw);
+    item->Load(false, false, false);
+    EXPECT_EQ(item->Graphic()->Width(), 30);
+    item->Unload();
+
+    // A broken file and an unknown type leave the picture empty and say why.
+    const std::string broken = FDir.File("broken.png");
+    std::ofstream(broken) << "not a picture";
+    item->SetFileName(broken);
+    item->_Load(false, false, true, -1, false, error);
+    EXPECT_NE(error, "");
+    EXPECT_TRUE(item->Graphic()->IsEmpty());
+    item->SetFileName(FDir.File("a.unknownext"));
+    item->_Load(false, false, true, -1, false, error);
+    EXPECT_NE(error.find("No handler"), std::string::npos) << error;
+}
+
+TEST_F(ImageItemTypes, SavingInTheFormatOfTheName) {
+    const std::string png = FDir.File("in.png");
+    testkit::MustRunTool("convert -size 24x16 xc:green '" + png + "'");
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(png);
+    item->Load(false, false, false);
+    const std::string jpeg = FDir.File("out/copy.jpg");
+    item->SetFileName(jpeg);
+    ASSERT_TRUE(item->Save(0, 0, "", false, false, false, 7));
+    // An independent decoder reads what was written.
+    EXPECT_NE(testkit::MustRunTool("identify '" + jpeg + "'").find("JPEG 24x16"), std::string::npos);
+    EXPECT_EQ(item->ImageSize(), "24x16");
+    EXPECT_GT(item->FileSize(), 0);
+
+    // An empty picture is read from the file first and let go afterwards.
+    auto fresh = MakeOwned<TImageItem>();
+    fresh->SetFileName(png);
+    EXPECT_TRUE(fresh->Save(90, 0, "", false, false, false, 7));
+    EXPECT_TRUE(fresh->Graphic()->IsEmpty());
+
+    // A read-only target is left alone.
+    std::filesystem::permissions(jpeg, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    const std::string before = testkit::ReadFileBytes(jpeg);
+    EXPECT_FALSE(item->Save(50, 0, "", false, false, false, 7));
+    EXPECT_EQ(testkit::ReadFileBytes(jpeg), before);
+}
+
+TEST(ImageItem, LandscapeFromTheSizeText) {
+    const struct {
+        const char* Size;
+        bool Landscape;
+        double Ratio;
+    } sizes[] = {{"4000x3000", true, 4000.0 / 3000}, {"3000x4000", false, 0.75}, {"100x100", false, 1.0},
+                 {"", false, 1.0}, {"wide", false, 1.0}};
+    auto item = MakeOwned<TImageItem>();
+    for (const auto& s : sizes) {
+        item->SetImageSize(s.Size);
+        double ratio = 0;
+        EXPECT_EQ(item->IsLandscape(ratio), s.Landscape) << s.Size;
+        EXPECT_DOUBLE_EQ(ratio, s.Ratio) << s.Size;
+    }
+}
+
+} // namespace
+} // namespace zf

@@ -1,0 +1,231 @@
+// The model unit's routines: sync-state codes, remembered passwords, non-picture formats and the supported
+// extensions, the rename-rule history, volume readings through the media cache, and the blank thumbnail.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "framework/wide_file.h"
+#include "imaging/bitmap_formats.h"
+#include "model/html_resources.h"
+#include "model/model_base.h"
+#include "model/tests/fake_volumes.h"
+#include "model/tests/model_fixture.h"
+#include "model/unit_routines.h"
+#include "model/volumes.h"
+#include "rtl/memory_stream.h"
+#include "rtl/string_list.h"
+#include "testkit/run_tool.h"
+#include "vector/core/canvas_gdiplus.h"
+#include "vector/core/kit_start.h"
+
+namespace zf {
+namespace {
+
+TEST(SyncState, StoredForm) {
+    const struct {
+        int32_t Stored;
+        TSyncState State;
+        int32_t Written;
+    } codes[] = {{0, {}, 0},
+                 {1, {cvcsDBXmp}, 1},
+                 {6, {cvcsCatLabels, cvcsVersions}, 6},
+                 {255, {cvcsDBXmp, cvcsCatLabels, cvcsVersions}, 7},
+                 {8, {}, 0}};
+    for (const auto& c : codes) {
+        EXPECT_TRUE(IntegerToSyncState(c.Stored) == c.State) << c.Stored;
+        EXPECT_EQ(SyncStateToInteger(IntegerToSyncState(c.Stored)), c.Written) << c.Stored;
+    }
+}
+
+class Routines : public TModelTest {};
+
+TEST_F(Routines, RememberedPasswords) {
+    PasswordList->SetValues("portfolio", "Secret");
+    EXPECT_TRUE(RequestPassword("portfolio", "sECRET", "", ""));
+    EXPECT_FALSE(RequestPassword("portfolio", "other", "", ""));
+    EXPECT_TRUE(RequestPassword("unknown", "", "", ""));
+    EXPECT_FALSE(RequestPassword("unknown", "x", "", ""));
+    EXPECT_FALSE(RequestPassword("", "", "", ""));
+}
+
+TEST_F(Routines, NonPictureFormatsComeAndGo) {
+    const int pictures = SupportedExtensions->Count();
+    NonImageExtensions->Add(".MOV");
+    NonImageExtensions->Add(".PDF");
+    RegisterNonImageFormats();
+    RegisterNonImageFormats();
+    EXPECT_EQ(SupportedExtensions->Count(), pictures + 2);
+    TvxBitmapFormat* format = vxBitmapFormats->FormatForFileName("clip.mov");
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->ID(), NonImageFormatID);
+    EXPECT_EQ(format->Title(), "Supported Non Image Format (*.MOV)");
+    EXPECT_TRUE(IsSupportedNonImageFile("/v/clip.mov"));
+
+    UnRegisterNonImageFormats();
+    EXPECT_EQ(SupportedExtensions->Count(), pictures);
+    EXPECT_EQ(vxBitmapFormats->FormatForFileName("clip.mov"), nullptr);
+
+    vxBitmapFormats->RegisterFormat("Thumbnail", ".thm", TvxBitmap32::StaticClass(), nullptr, 0);
+    RebuildSupportedExtensions();
+    EXPECT_EQ(SupportedExtensions->IndexOf(".THM"), -1);
+}
+
+TEST_F(Routines, RenameRuleHistory) {
+    std::filesystem::create_directories(std::filesystem::path(RenameRulesFile).parent_path());
+    auto list = MakeOwned<TStringList>();
+    for (int i = 19; i >= 1; --i) list->Add("%rule" + std::to_string(i));
+    LogRenameRule(list.get(), "%new");
+    ASSERT_EQ(list->Count(), 19);
+    EXPECT_EQ(list->Strings(0), "%new");
+    EXPECT_EQ(list->Strings(18), "%rule2");
+    LogRenameRule(list.get(), list->Strings(2));
+    EXPECT_EQ(list->Count(), 19);
+    EXPECT_EQ(list->Strings(0), "%rule18");
+    EXPECT_EQ(list->Strings(1), "%new");
+    auto saved = MakeOwned<TStringList>();
+    saved->LoadFromFile(WideChangeFileExt(RenameRulesFile, ".TXT"));
+    EXPECT_EQ(saved->Text(), list->Text());
+
+    LogRenameRule(list.get(), "no placeholder");
+    EXPECT_EQ(list->Strings(0), "%rule18");
+    LogRenameRule(nullptr, "%x");
+}
+
+TEST(Volumes, ReadingsGoThroughTheMediaCache) {
+    TFakeVolumes volumes;
+    volumes.Mount({"/", "ext4", "/dev/sda1", 8, 1}, Volume("SYSTEM", 0x11112222, "ext4", mtFixed, 100, 50));
+    TVolumeInfo info;
+    SetUseMediaCache(true);
+    EXPECT_TRUE(VolumeInformation("/a/b.jpg", info, false));
+    EXPECT_TRUE(VolumeInformation("/c/d.jpg", info, false));
+    EXPECT_EQ(volumes.Readings, 1);
+    EXPECT_EQ(info.Path, "/");
+    // Sizes that were not read are read once more.
+    EXPECT_TRUE(VolumeInformation("/a/b.jpg", info, true));
+    EXPECT_EQ(info.FreeSpace, 50);
+    EXPECT_EQ(volumes.Readings, 2);
+
+    // A failed reading is remembered until the cache is cleared.
+    volumes.Mount({"/media/card", "vfat", "/dev/sdb1", 8, 17}, Volume("CARD", 1, "vfat", mtSwapable));
+    volumes.Unreadable = true;
+    EXPECT_FALSE(VolumeInformation("/media/card/x.jpg", info, false));
+    volumes.Unreadable = false;
+    EXPECT_FALSE(VolumeInformation("/media/card/x.jpg", info, false));
+    ClearMediaCache();
+    EXPECT_TRUE(VolumeInformation("/media/card/x.jpg", info, false));
+    EXPECT_EQ(GetMediumName("/media/card/x.jpg"), "CARD");
+    EXPECT_EQ(GetMediumSerial("/media/card/x.jpg"), 1);
+    SetUseMediaCache(false);
+    EXPECT_EQ(GetMediumName(""), "");
+    EXPECT_EQ(GetMediumSerial("//server/share/x.jpg"), 0);
+}
+
+TEST(Volumes, UNCNames) {
+    TFakeVolumes volumes;
+    volumes.Mount({"/mnt/nas", "cifs", "//nas/share", 0, 0});
+    const struct {
+        const char* Name;
+        const char* Local;
+    } names[] = {{"/home/a.jpg", "/home/a.jpg"},
+                 {"//nas/share/x/a.jpg", "/mnt/nas/x/a.jpg"},
+                 {"\\\\NAS\\share\\a.jpg", "/mnt/nas/a.jpg"},
+                 {"//other/share/a.jpg", "//other/share/a.jpg"},
+                 {"//nas/share/folder/", "//nas/share/folder/"},
+                 {"a.jpg", "a.jpg"}};
+    for (const auto& n : names) EXPECT_EQ(UNCFileName(n.Name), n.Local) << n.Name;
+    EXPECT_EQ(VolumeDrive("//nas/share/a.jpg"), "/mnt/nas");
+    EXPECT_EQ(VolumeDrive("//other/share/a.jpg"), "//other/share");
+}
+
+TEST(Volumes, TheSystemsOwnVolume) {
+    TVolumeInfo info;
+    ASSERT_TRUE(GetVolumeInfo(testing::TempDir(), info, true));
+    EXPECT_FALSE(info.Path.empty());
+    EXPECT_FALSE(info.FileSystem.empty());
+    EXPECT_GE(info.TotalSize, info.FreeSpace);
+    EXPECT_GE(info.FreeSpace, 0);
+}
+
+TEST_F(Routines, BlankThumbnail) {
+    std::string size;
+    EXPECT_EQ(StoreBlankThumb("", size, 16, 0xFF336699), "");
+    EXPECT_EQ(size, "0x0");
+    const std::string name = StoreBlankThumb(FDir.File(""), size, 16, 0xFF336699);
+    EXPECT_EQ(name, FDir.File("tmbBlank.png"));
+    EXPECT_EQ(size, "16x16");
+    const std::string check = testkit::MustRunTool("pngcheck -v '" + name + "'");
+    EXPECT_NE(check.find("16 x 16"), std::string::npos) << check;
+}
+
+TEST(CrossImage, LinesOfTheText) {
+    const struct {
+        const char* Text;
+        double PerLine;
+        std::vector<std::string> Lines;
+    } cases[] = {{"abcdefg", 0, {"abcdefg"}},
+                 {"abcdefg", 3.7, {"abc", "def", "g"}},
+                 {"abc", 0.4, {"a", "b", "c"}},
+                 {"\xC3\xA9t\xC3\xA9!", 2, {"\xC3\xA9t", "\xC3\xA9!"}},
+                 {"", 5, {}}};
+    for (const auto& c : cases) EXPECT_EQ(CrossImageLines(c.Text, c.PerLine), c.Lines) << c.Text << c.PerLine;
+}
+
+TEST(CrossImage, RedCrossAndTextOnWhite) {
+    VxKitInit();
+    VxKitInitGdiPlus();
+    {
+        auto bitmap = MakeOwned<TvxBitmap32>();
+        CrossImage(bitmap.get(), 160, 160, "The picture could not be read (42)");
+        ASSERT_EQ(bitmap->Width(), 160);
+        ASSERT_EQ(bitmap->Height(), 160);
+        auto pixel = [&](int x, int y) { return bitmap->Bits()[y * 160 + x]; };
+        // Red ink on white: red stays full, green and blue drop.
+        auto reddish = [](uint32_t c) { return ((c >> 16) & 0xFF) > 0xC0 && ((c >> 8) & 0xFF) < 0xE0; };
+        EXPECT_TRUE(reddish(pixel(80, 80)));
+        EXPECT_TRUE(reddish(pixel(40, 119)));
+        EXPECT_TRUE(reddish(pixel(120, 120)));
+        EXPECT_EQ(pixel(150, 80), 0xFFFFFFFFu);
+        EXPECT_EQ(pixel(10, 100), 0xFFFFFFFFu);
+        // The text stands in the top rows, away from the diagonals.
+        int ink = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 40; x < 120; ++x)
+                if (std::abs(x - y) > 3 && std::abs(160 - x - y) > 3 && pixel(x, y) != 0xFFFFFFFFu) ++ink;
+        EXPECT_GT(ink, 20);
+    }
+    VxKitDoneGdiPlus();
+}
+
+TEST_F(Routines, JpegsInsideAStream) {
+    // Two pictures of a few kilobytes from an independent encoder, behind and between other bytes.
+    const std::string first = FDir.File("first.jpg"), second = FDir.File("second.jpg");
+    testkit::MustRunTool("convert -size 64x64 plasma:red-blue -quality 95 '" + first + "'");
+    testkit::MustRunTool("convert -size 48x80 plasma:green-yellow -quality 95 '" + second + "'");
+    const std::string a = testkit::ReadFileBytes(first), b = testkit::ReadFileBytes(second);
+    ASSERT_GT(a.size(), 1024u);
+    ASSERT_GT(b.size(), 1024u);
+    const std::string prefix(300, 'x');
+    const std::string data = prefix + a + "between" + b + std::string(50, '\0');
+    auto stream = MakeOwned<TMemoryStream>();
+    stream->Write(data.data(), static_cast<int64_t>(data.size()));
+    stream->SetPosition(17);
+
+    auto resources = MakeOwned<THTMLResources>();
+    ASSERT_TRUE(EnumJpegsInStream(stream.get(), resources.get(), 0));
+    EXPECT_EQ(stream->Position(), 17);
+    ASSERT_EQ(resources->Count(), 2);
+    EXPECT_EQ(resources->Items(0)->Name(), std::to_string(prefix.size()));
+    EXPECT_EQ(resources->Items(1)->Name(), std::to_string(prefix.size() + a.size() + 7));
+    EXPECT_EQ(resources->Items(0)->Stream()->Size(), static_cast<int64_t>(a.size()));
+    EXPECT_EQ(resources->Items(1)->Stream()->Size(), static_cast<int64_t>(b.size()));
+    const std::string copy = FDir.File("copy.jpg");
+    resources->Items(1)->Stream()->SaveToFile(copy);
+    EXPECT_EQ(testkit::ReadFileBytes(copy), b);
+
+    auto none = MakeOwned<THTMLResources>();
+    EXPECT_FALSE(EnumJpegsInStream(stream.get(), none.get(), static_cast<int32_t>(data.size() - 40)));
+    EXPECT_EQ(none->Count(), 0);
+}
+
+} // namespace
+} // namespace zf

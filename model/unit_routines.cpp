@@ -1,0 +1,173 @@
+#include "model/unit_routines.h"
+
+#include <algorithm>
+
+#include "framework/wide_file.h"
+#include "helpers/stream_search.h"
+#include "imaging/bitmap_formats.h"
+#include "model/html_resources.h"
+#include "model/model_unit.h"
+#include "model/non_image_bitmap.h"
+#include "rtl/format.h"
+#include "rtl/int_text.h"
+#include "rtl/memory_stream.h"
+#include "rtl/string_list.h"
+#include "rtl/string_utils.h"
+#include "rtl/utf8.h"
+#include "vector/core/brush.h"
+#include "vector/core/canvas.h"
+
+namespace zf {
+
+bool RequestPassword(const std::string& key, const std::string& password, const std::string& caption,
+                     const std::string& subText) {
+    (void)caption;
+    (void)subText;
+    return !key.empty() && PasswordList && AnsiSameText(PasswordList->Values(key), password);
+}
+
+void RebuildSupportedExtensions() {
+    if (!SupportedExtensions) return;
+    SupportedExtensions->Clear();
+    if (!vxBitmapFormats) return;
+    for (int i = 0; i < vxBitmapFormats->Count(); ++i) {
+        TvxBitmapFormat* format = vxBitmapFormats->Items(i);
+        if (!SameText(format->Extension(), ".THM")) SupportedExtensions->AddObject(format->Extension(), format);
+    }
+}
+
+void RegisterNonImageFormats() {
+    if (!NonImageExtensions) return;
+    if (!vxBitmapFormats) CreateBitmapFormats();
+    bool added = false;
+    for (int i = 0; i < NonImageExtensions->Count(); ++i) {
+        const std::string extension = NonImageExtensions->Strings(i);
+        if (vxBitmapFormats->FormatForFileName("x" + extension)) continue;
+        vxBitmapFormats->RegisterFormat(Format("Supported Non Image Format (*%s)", {extension}), extension,
+                                        TvxNONBitmap::StaticClass(), nullptr, NonImageFormatID);
+        added = true;
+    }
+    if (added) RebuildSupportedExtensions();
+}
+
+void UnRegisterNonImageFormats() {
+    if (vxBitmapFormats && vxBitmapFormats->UnregisterByID(NonImageFormatID)) RebuildSupportedExtensions();
+}
+
+void LogRenameRule(TStrings* list, const std::string& rule) {
+    if (!list || rule.find('%') == std::string::npos) return;
+    const int index = list->IndexOf(rule);
+    if (index >= 0) {
+        list->Move(index, 0);
+    } else {
+        list->Insert(0, rule);
+        while (list->Count() > 19) list->Delete(19);
+    }
+    list->SaveToFile(WideChangeFileExt(RenameRulesFile, ".TXT"));
+}
+
+bool EnumJpegsInStream(TStream* stream, THTMLResources* resources, int32_t startPosition) {
+    const int64_t kept = stream->Position();
+    struct TKeepPosition {
+        TStream* Stream;
+        int64_t Position;
+        ~TKeepPosition() { Stream->SetPosition(Position); }
+    } keep{stream, kept};
+    static constexpr char startOfImage[] = {'\xFF', '\xD8', '\xFF'};
+    bool found = false;
+    stream->SetPosition(startPosition);
+    int64_t position = startPosition;
+    while (true) {
+        // The search begins one byte after the position it is given.
+        int64_t start = position - 1;
+        int64_t end = 0;
+        if (!FindJpegInStream(stream, start, end, std::string_view(startOfImage, 3), 0, -1, -1, false, 0, 0,
+                              nullptr))
+            break;
+        THTMLResource* resource = resources->Add();
+        stream->SetPosition(start);
+        resource->Stream()->CopyFrom(stream, end - start);
+        resource->SetName(IntToStr(start));
+        found = true;
+        // A picture may follow right behind the one found.
+        position = end;
+        stream->SetPosition(position);
+    }
+    return found;
+}
+
+void AddWatermark(TvxBitmap32* picture, TvxBitmap32* watermark, int x, int y) {
+    auto mark = MakeOwned<TvxBitmap32>();
+    auto blended = MakeOwned<TvxBitmap32>();
+    mark->Assign(watermark);
+    blended->Assign(picture);
+    mark->SetBlendMode(vxBlendNormal);
+    mark->SetBlendOpacity(164.0f / 255.0f);
+    mark->PutBitmapOffset(blended.get(), false, static_cast<float>(x), static_cast<float>(y), 1.0f);
+    picture->Assign(blended.get());
+}
+
+std::vector<std::string> CrossImageLines(const std::string& text, double charactersPerLine) {
+    if (charactersPerLine == 0) return {text};
+    // Narrower than one character still moves on by one, so the cutting ends.
+    const size_t perLine = std::max<size_t>(1, static_cast<size_t>(charactersPerLine));
+    std::vector<std::string> lines;
+    const size_t length = Utf8Length(text);
+    for (size_t i = 0; i < length; i += perLine) lines.push_back(Utf8Copy(text, i + 1, perLine));
+    return lines;
+}
+
+void CrossImage(TvxBitmap32* bitmap, int width, int height, const std::string& text) {
+    bitmap->Lock();
+    struct TUnlock {
+        TvxBitmap32* Bitmap;
+        ~TUnlock() { Bitmap->Unlock(); }
+    } unlock{bitmap};
+    bitmap->SetSize(width, height);
+    bitmap->Clear(0xFFFFFFFF);
+    TvxCanvas* canvas = bitmap->Canvas();
+    if (!canvas || width <= 0 || height <= 0) return;
+    auto measure = [canvas](const std::string& s) {
+        TvxRect box{0, 0, 100000, 100000};
+        canvas->MeasureText(box, box, s, false, vxTextAlignNear, vxTextAlignNear);
+        return box;
+    };
+    const TvxRect sample = measure("abcABCXjg");
+    const float averageWidth = (sample.Right - sample.Left) / 9;
+    const float lineHeight = sample.Bottom - sample.Top;
+    const double perLine = averageWidth > 0 ? width / averageWidth : 0;
+    for (TvxBrush* brush : {canvas->Fill(), canvas->Stroke()}) {
+        brush->SetStyle(vxBrushSolid);
+        brush->SetSolidColor(0xFFFF0000);
+    }
+    if (!canvas->BeginScene()) return;
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    canvas->DrawLine({0, 0}, {w, h}, 1);
+    canvas->DrawLine({w, 0}, {0, h}, 1);
+    float y = 1;
+    for (const std::string& line : CrossImageLines(text, perLine)) {
+        const TvxRect box = measure(line);
+        const float lineWidth = box.Right - box.Left;
+        const float x = w / 2 - lineWidth / 2;
+        const TvxRect place{x, y, x + lineWidth, y + lineHeight};
+        canvas->FillText(place, place, line, false, 1, vxTextAlignNear, vxTextAlignNear);
+        y += lineHeight + 2;
+    }
+    canvas->EndScene();
+}
+
+std::string StoreBlankThumb(const std::string& folder, std::string& sizeText, int size, TvxColor color) {
+    sizeText = "0x0";
+    if (folder.empty()) return {};
+    const std::string fileName = folder + "tmbBlank.png";
+    if (WideFileExists(fileName)) WideDeleteFile(fileName);
+    Owned<TvxBitmap32> bitmap(NewVxBitmap(fileName));
+    bitmap->SetSize(size, size);
+    // The colour is the transparent one, so every pixel is written transparent.
+    bitmap->Clear(color & 0x00FFFFFFu);
+    sizeText = IntToStr(bitmap->Width()) + "x" + IntToStr(bitmap->Height());
+    bitmap->SaveToFile(fileName);
+    return fileName;
+}
+
+} // namespace zf

@@ -1,0 +1,56 @@
+#pragma once
+// Free routines of the image model: remembered passwords, the registration of catalogued non-picture file
+// types and the list of supported picture extensions, the history of rename rules, and watermark and
+// blank-thumbnail drawing. Volume and UNC routines are in volumes.h, the sync-state codes in model_base.h.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "vector/core/types.h"
+
+namespace zf {
+
+class THTMLResources;
+class TStream;
+class TStrings;
+class TvxBitmap32;
+
+// True when password is the one remembered for key (letter case ignored). The prompt for an unknown
+// password is not available in this build, so any other case answers false.
+bool RequestPassword(const std::string& key, const std::string& password, const std::string& caption,
+                     const std::string& subText);
+
+// The format identifier of the non-picture formats.
+inline constexpr int NonImageFormatID = 1000;
+// Registers every line of NonImageExtensions that has no format yet; rebuilds SupportedExtensions when one
+// was added.
+void RegisterNonImageFormats();
+// Removes them again; rebuilds SupportedExtensions when one was removed.
+void UnRegisterNonImageFormats();
+// Every registered extension but ".THM", with its format entry as object.
+void RebuildSupportedExtensions();
+
+// Keeps a rule with a placeholder at the top of list (at most 19 rules) and writes the list beside
+// RenameRulesFile with the extension ".TXT".
+void LogRenameRule(TStrings* list, const std::string& rule);
+
+// Adds every complete JPEG found in stream from startPosition on to resources, each named by the decimal
+// offset it starts at; true when one was found. The stream's position is kept.
+bool EnumJpegsInStream(TStream* stream, THTMLResources* resources, int32_t startPosition);
+
+// Lays watermark over picture at (x, y) with normal blending at an opacity of 164 of 255.
+void AddWatermark(TvxBitmap32* picture, TvxBitmap32* watermark, int x, int y);
+
+// The error picture: width x height white pixels crossed by two red diagonals, with text in red lines from
+// the top, cut to as many characters of average width as fit across (one line when none fit).
+void CrossImage(TvxBitmap32* bitmap, int width, int height, const std::string& text);
+// The lines CrossImage writes: pieces of charactersPerLine characters (at least one each); the whole text
+// when charactersPerLine is 0.
+std::vector<std::string> CrossImageLines(const std::string& text, double charactersPerLine);
+
+// Writes folder + "tmbBlank.png": size x size pixels of color, all transparent; sizeText becomes "WxH".
+// Empty folder: nothing is written, the result is empty and sizeText "0x0".
+std::string StoreBlankThumb(const std::string& folder, std::string& sizeText, int size, TvxColor color);
+
+} // namespace zf

@@ -28,7 +28,7 @@ struct THTTPSend::Curl {
     THTTPSend* owner = nullptr;
     std::string answerHeaders;
     std::string body;
-    curl_off_t reportedDown = 0, reportedUp = 0;
+    curl_off_t reportedUp = 0;
     // Cookies, connections, names and TLS sessions outlive the one handle of each request.
     CURLSH* share = nullptr;
 
@@ -38,26 +38,34 @@ struct THTTPSend::Curl {
         // A new status line (after 100 Continue or an answer through a proxy tunnel) starts the headers anew.
         if (line.rfind("HTTP/", 0) == 0) c->answerHeaders.clear();
         c->answerHeaders += line;
+        if (line == "\r\n" || line == "\n") {
+            long code = 0;
+            curl_easy_getinfo(c->handle, CURLINFO_RESPONSE_CODE, &code);
+            if (code >= 200 || code == 0) {
+                c->owner->TakeAnswerHeaders(c->answerHeaders);
+                THTTPSend* o = c->owner;
+                if (o->OnSockStatus) o->OnSockStatus(o, HR_CanRead, "");
+                if (o->StopFlag) return 0;
+            }
+        }
         return size * count;
     }
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
-        static_cast<Curl*>(self)->body.append(data, size * count);
-        return size * count;
+        auto* c = static_cast<Curl*>(self);
+        c->body.append(data, size * count);
+        THTTPSend* o = c->owner;
+        if (o->OnSockStatus) o->OnSockStatus(o, HR_ReadCount, std::to_string(size * count));
+        return o->StopFlag ? 0 : size * count;
     }
-    static int OnProgress(void* self, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
+    static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t ulnow) {
         auto* c = static_cast<Curl*>(self);
         THTTPSend* o = c->owner;
-        if (dlnow > c->reportedDown) {
-            curl_off_t step = dlnow - c->reportedDown;
-            c->reportedDown = dlnow;
-            if (o->OnSockStatus) o->OnSockStatus(o, HR_ReadCount, std::to_string(step));
-        }
         if (ulnow > c->reportedUp) {
             curl_off_t step = ulnow - c->reportedUp;
             c->reportedUp = ulnow;
             if (o->OnSockStatus) o->OnSockStatus(o, HR_WriteCount, std::to_string(step));
         }
-        return 0;
+        return o->StopFlag ? 1 : 0;
     }
 };
 
@@ -92,7 +100,8 @@ bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
     CURL* h = FCurl->handle;
     FCurl->answerHeaders.clear();
     FCurl->body.clear();
-    FCurl->reportedDown = FCurl->reportedUp = 0;
+    FCurl->reportedUp = 0;
+    StopFlag = false;
     ResultCode = 0;
     ResultString.clear();
     ErrorText.clear();
@@ -166,9 +175,9 @@ bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
     curl_slist_free_all(list);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
 
-    FHeaders->Clear();
     FDocument->Clear();
     if (rc != CURLE_OK) {
+        FHeaders->Clear();
         ErrorText = error[0] ? error : curl_easy_strerror(rc);
         if (OnSockStatus) OnSockStatus(this, HR_Error, ErrorText);
         return false;
@@ -176,8 +185,17 @@ bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
     long code = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &code);
     ResultCode = static_cast<int>(code);
+    TakeAnswerHeaders(FCurl->answerHeaders);
+    if (!FCurl->body.empty()) FDocument->WriteBuffer(FCurl->body.data(), static_cast<int64_t>(FCurl->body.size()));
+    FDocument->SetPosition(0);
+    FCurl->body.clear();
+    return true;
+}
+
+void THTTPSend::TakeAnswerHeaders(const std::string& all) {
     // Header lines without their line ends; the status line gives the reason text and is not kept.
-    const std::string& all = FCurl->answerHeaders;
+    FHeaders->Clear();
+    ResultString.clear();
     size_t at = 0;
     bool first = true;
     while (at < all.size()) {
@@ -195,10 +213,6 @@ bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
         }
         if (!line.empty()) FHeaders->Add(line);
     }
-    if (!FCurl->body.empty()) FDocument->WriteBuffer(FCurl->body.data(), static_cast<int64_t>(FCurl->body.size()));
-    FDocument->SetPosition(0);
-    FCurl->body.clear();
-    return true;
 }
 
 std::string ResolveURL(const std::string& base, const std::string& location) {

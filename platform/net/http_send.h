@@ -14,7 +14,8 @@
 
 namespace zf {
 
-enum THookSocketReason { HR_ReadCount, HR_WriteCount, HR_Error };
+// HR_CanRead: the answer's headers are in Headers and its body is about to be read.
+enum THookSocketReason { HR_CanRead, HR_ReadCount, HR_WriteCount, HR_Error };
 
 // Sender, reason, value text (a byte count for the counts, the failure text for errors).
 using THookSocketStatus = std::function<void(TObject* Sender, THookSocketReason Reason, const std::string& Value)>;
@@ -45,9 +46,13 @@ public:
     std::string ErrorText;
 
     THookSocketStatus OnSockStatus;
+    // Set (from a status or work handler) to abandon the running request, which then fails; cleared when
+    // the next request starts.
+    bool StopFlag = false;
 
 private:
     struct Curl;
+    void TakeAnswerHeaders(const std::string& all);
     std::unique_ptr<Curl> FCurl;
     std::unique_ptr<TStringList> FHeaders;
     std::unique_ptr<TMemoryStream> FDocument;

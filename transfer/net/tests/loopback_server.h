@@ -22,8 +22,7 @@ public:
             dup2(out[1], 1);
             close(in[1]);
             close(out[0]);
-            std::string script = ZF_TEST_DATA;
-            script = script.substr(0, script.rfind('/')) + "/loopback_server.py";
+            const std::string script = ZF_LOOPBACK_SERVER;
             if (certFile.empty())
                 execlp("python3", "python3", script.c_str(), static_cast<char*>(nullptr));
             else

@@ -7,6 +7,8 @@ Routes (any method):
   /count/TAG         the number of /loop/TAG requests seen
   /same              302 to its own URL in upper case with blanks around it
   /status/CODE       answers CODE with body "status CODE"
+  /download/N/lower  N bytes with a lower-case content-length line
+  /download/N/none   N bytes without a length, ended by closing the connection
   /anything else     200 with a JSON echo of the request (method, raw path, headers, body as hex)
 A request sent through this server as a proxy arrives with an absolute URL in its path; it is echoed too.
 """
@@ -56,6 +58,17 @@ class Handler(BaseHTTPRequestHandler):
                 return self.answer(200, str(counts.get(parts[1], 0)).encode())
         if parts == ["same"]:
             return self.answer(302, b"", [("Location", "  " + (host + "/same").upper() + " ")])
+        if parts[:1] == ["download"] and len(parts) == 3:
+            data = bytes(i % 251 for i in range(int(parts[1])))
+            self.send_response(200)
+            if parts[2] == "lower":
+                self.send_header("content-length", str(len(data)))
+            else:
+                self.send_header("Connection", "close")
+                self.close_connection = True
+            self.end_headers()
+            self.wfile.write(data)
+            return
         if parts[:1] == ["status"] and len(parts) == 2:
             return self.answer(int(parts[1]), b"status " + parts[1].encode())
         echo = {

@@ -9,6 +9,7 @@
 
 #include "rtl/exceptions.h"
 #include "rtl/string_stream.h"
+#include "testkit/env_scope.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "transfer/net/multipart_form_data.h"
@@ -244,6 +245,13 @@ TEST_F(HttpClient, ProxyFromTheSettingsIsUsed) {
     // Going direct afterwards leaves the earlier proxy in force.
     http.ProxySettings()->SetProxyType(hpmDirect);
     EXPECT_EQ(Echo(http.GetURL("http://unreachable.invalid/again"))["path"], "http://unreachable.invalid/again");
+}
+
+TEST_F(HttpClient, ProxyFromTheEnvironmentWhenTheSettingsGiveNone) {
+    LoopbackServer proxy;
+    testkit::TEnvScope env("http_proxy", "http://127.0.0.1:" + std::to_string(proxy.Port()));
+    TcvHTTPSend http;
+    EXPECT_EQ(Echo(http.GetURL("http://unreachable.invalid/env"))["path"], "http://unreachable.invalid/env");
 }
 
 TEST_F(HttpClient, WorkEventsReportEveryRequest) {

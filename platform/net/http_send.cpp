@@ -1,0 +1,232 @@
+#include "platform/net/http_send.h"
+
+#include <curl/curl.h>
+
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+
+#include "rtl/string_utils.h"
+
+namespace zf {
+
+ZF_IMPLEMENT_CLASS(THTTPSend)
+
+namespace {
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl cannot start");
+    });
+}
+
+} // namespace
+
+struct THTTPSend::Curl {
+    CURL* handle = nullptr;
+    THTTPSend* owner = nullptr;
+    std::string answerHeaders;
+    std::string body;
+    curl_off_t reportedUp = 0;
+    // Cookies, connections, names and TLS sessions outlive the one handle of each request.
+    CURLSH* share = nullptr;
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+        auto* c = static_cast<Curl*>(self);
+        std::string line(data, size * count);
+        // A new status line (after 100 Continue or an answer through a proxy tunnel) starts the headers anew.
+        if (line.rfind("HTTP/", 0) == 0) c->answerHeaders.clear();
+        c->answerHeaders += line;
+        if (line == "\r\n" || line == "\n") {
+            long code = 0;
+            curl_easy_getinfo(c->handle, CURLINFO_RESPONSE_CODE, &code);
+            if (code >= 200 || code == 0) {
+                c->owner->TakeAnswerHeaders(c->answerHeaders);
+                THTTPSend* o = c->owner;
+                if (o->OnSockStatus) o->OnSockStatus(o, HR_CanRead, "");
+                if (o->StopFlag) return 0;
+            }
+        }
+        return size * count;
+    }
+    static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+        auto* c = static_cast<Curl*>(self);
+        c->body.append(data, size * count);
+        THTTPSend* o = c->owner;
+        if (o->OnSockStatus) o->OnSockStatus(o, HR_ReadCount, std::to_string(size * count));
+        return o->StopFlag ? 0 : size * count;
+    }
+    static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t ulnow) {
+        auto* c = static_cast<Curl*>(self);
+        THTTPSend* o = c->owner;
+        if (ulnow > c->reportedUp) {
+            curl_off_t step = ulnow - c->reportedUp;
+            c->reportedUp = ulnow;
+            if (o->OnSockStatus) o->OnSockStatus(o, HR_WriteCount, std::to_string(step));
+        }
+        return o->StopFlag ? 1 : 0;
+    }
+};
+
+THTTPSend::THTTPSend()
+    : FCurl(std::make_unique<Curl>()), FHeaders(std::make_unique<TStringList>()),
+      FDocument(std::make_unique<TMemoryStream>()) {
+    GlobalInit();
+    FCurl->share = curl_share_init();
+    if (!FCurl->share) throw std::runtime_error("libcurl cannot make a request handle");
+    for (curl_lock_data d : {CURL_LOCK_DATA_COOKIE, CURL_LOCK_DATA_DNS, CURL_LOCK_DATA_SSL_SESSION,
+                             CURL_LOCK_DATA_CONNECT})
+        curl_share_setopt(FCurl->share, CURLSHOPT_SHARE, d);
+    FCurl->owner = this;
+}
+
+THTTPSend::~THTTPSend() {
+    if (FCurl->handle) curl_easy_cleanup(FCurl->handle);
+    curl_share_cleanup(FCurl->share);
+}
+
+void THTTPSend::Clear() {
+    FHeaders->Clear();
+    FDocument->Clear();
+    MimeType = "text/html";
+}
+
+bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
+    // A fresh handle per request: options never leak from one request into the next.
+    if (FCurl->handle) curl_easy_cleanup(FCurl->handle);
+    FCurl->handle = curl_easy_init();
+    if (!FCurl->handle) throw std::runtime_error("libcurl cannot make a request handle");
+    CURL* h = FCurl->handle;
+    FCurl->answerHeaders.clear();
+    FCurl->body.clear();
+    FCurl->reportedUp = 0;
+    StopFlag = false;
+    ResultCode = 0;
+    ResultString.clear();
+    ErrorText.clear();
+
+    std::string body(static_cast<size_t>(FDocument->Size()), '\0');
+    if (!body.empty()) std::memcpy(body.data(), FDocument->Memory(), body.size());
+
+    curl_slist* list = nullptr;
+    for (int i = 0; i < FHeaders->Count(); ++i) list = curl_slist_append(list, FHeaders->Strings(i).c_str());
+    const bool sendsBody = !body.empty() || SameText(method, "POST") || SameText(method, "PUT");
+    if (sendsBody && !MimeType.empty()) list = curl_slist_append(list, ("Content-Type: " + MimeType).c_str());
+    // Servers that do not answer 100 Continue would stall every upload for a second.
+    list = curl_slist_append(list, "Expect:");
+
+    char error[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_SHARE, FCurl->share);
+    curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!CertCAFile.empty()) {
+        curl_easy_setopt(h, CURLOPT_CAINFO, CertCAFile.c_str());
+        curl_easy_setopt(h, CURLOPT_CAPATH, "/etc/ssl/certs");
+    }
+    curl_easy_setopt(h, CURLOPT_USERAGENT, UserAgent.c_str());
+    if (Timeout > 0) {
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(Timeout));
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>((Timeout + 999) / 1000));
+    }
+    if (!UserName.empty()) {
+        curl_easy_setopt(h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        curl_easy_setopt(h, CURLOPT_USERNAME, UserName.c_str());
+        curl_easy_setopt(h, CURLOPT_PASSWORD, Password.c_str());
+    }
+    if (!ProxyHost.empty()) {
+        std::string proxy = ProxyHost + (ProxyPort.empty() ? "" : ":" + ProxyPort);
+        curl_easy_setopt(h, CURLOPT_PROXY, proxy.c_str());
+        // The proxy the user gave is used for every host.
+        curl_easy_setopt(h, CURLOPT_NOPROXY, "");
+        if (!ProxyUser.empty()) {
+            curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, ProxyUser.c_str());
+            curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, ProxyPass.c_str());
+        }
+    }
+    if (SameText(method, "GET")) {
+        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    } else if (SameText(method, "HEAD")) {
+        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    } else {
+        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+    if (sendsBody) {
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
+    }
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, list);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &Curl::OnHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, FCurl.get());
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Curl::OnBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, FCurl.get());
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Curl::OnProgress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, FCurl.get());
+
+    CURLcode rc = curl_easy_perform(h);
+    curl_slist_free_all(list);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
+
+    FDocument->Clear();
+    if (rc != CURLE_OK) {
+        FHeaders->Clear();
+        ErrorText = error[0] ? error : curl_easy_strerror(rc);
+        if (OnSockStatus) OnSockStatus(this, HR_Error, ErrorText);
+        return false;
+    }
+    long code = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &code);
+    ResultCode = static_cast<int>(code);
+    TakeAnswerHeaders(FCurl->answerHeaders);
+    if (!FCurl->body.empty()) FDocument->WriteBuffer(FCurl->body.data(), static_cast<int64_t>(FCurl->body.size()));
+    FDocument->SetPosition(0);
+    FCurl->body.clear();
+    return true;
+}
+
+void THTTPSend::TakeAnswerHeaders(const std::string& all) {
+    // Header lines without their line ends; the status line gives the reason text and is not kept.
+    FHeaders->Clear();
+    ResultString.clear();
+    size_t at = 0;
+    bool first = true;
+    while (at < all.size()) {
+        size_t end = all.find('\n', at);
+        if (end == std::string::npos) end = all.size();
+        std::string line = all.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        at = end + 1;
+        if (first) {
+            first = false;
+            size_t sp = line.find(' ');
+            size_t sp2 = sp == std::string::npos ? sp : line.find(' ', sp + 1);
+            if (sp2 != std::string::npos) ResultString = line.substr(sp2 + 1);
+            continue;
+        }
+        if (!line.empty()) FHeaders->Add(line);
+    }
+}
+
+std::string ResolveURL(const std::string& base, const std::string& location) {
+    CURLU* u = curl_url();
+    if (!u) return location;
+    std::string result = location;
+    char* full = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+        curl_url_set(u, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_URL, &full, 0) == CURLUE_OK)
+        result = full;
+    curl_free(full);
+    curl_url_cleanup(u);
+    return result;
+}
+
+} // namespace zf

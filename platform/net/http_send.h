@@ -1,0 +1,65 @@
+#pragma once
+// THTTPSend: one HTTP/1.x request per call on libcurl. Request headers and body go in Headers and
+// Document, the answer comes back in the same members with ResultCode and ResultString. Redirects are
+// not followed here (the callers decide), certificates of https servers are verified, and a proxy given
+// in ProxyHost wins over the environment's.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "rtl/memory_stream.h"
+#include "rtl/string_list.h"
+
+namespace zf {
+
+// HR_CanRead: the answer's headers are in Headers and its body is about to be read.
+enum THookSocketReason { HR_CanRead, HR_ReadCount, HR_WriteCount, HR_Error };
+
+// Sender, reason, value text (a byte count for the counts, the failure text for errors).
+using THookSocketStatus = std::function<void(TObject* Sender, THookSocketReason Reason, const std::string& Value)>;
+
+class THTTPSend : public TObject {
+    ZF_CLASS(THTTPSend, TObject)
+public:
+    THTTPSend();
+    ~THTTPSend() override;
+
+    // Request and answer bodies and headers emptied, MIME type "text/html".
+    virtual void Clear();
+    // Sends one request; True when an answer was read, whatever its code.
+    bool HTTPMethod(const std::string& method, const std::string& url);
+
+    TStringList* Headers() { return FHeaders.get(); }
+    TMemoryStream* Document() { return FDocument.get(); }
+    int ResultCode = 0;
+    std::string ResultString;
+    std::string MimeType = "text/html";
+    std::string UserAgent = "Mozilla/4.0 (compatible; Synapse)";
+    int Timeout = 90000;  // milliseconds without progress
+    std::string UserName, Password;
+    std::string ProxyHost, ProxyPort, ProxyUser, ProxyPass;
+    // Certificates trusted besides the system's (a PEM file), for servers with certificates of their own.
+    std::string CertCAFile;
+    // The transport's failure text of the last request; empty after an answer.
+    std::string ErrorText;
+
+    THookSocketStatus OnSockStatus;
+    // Set (from a status or work handler) to abandon the running request, which then fails; cleared when
+    // the next request starts.
+    bool StopFlag = false;
+
+private:
+    struct Curl;
+    void TakeAnswerHeaders(const std::string& all);
+    std::unique_ptr<Curl> FCurl;
+    std::unique_ptr<TStringList> FHeaders;
+    std::unique_ptr<TMemoryStream> FDocument;
+};
+
+// A location (absolute, or relative as redirects may give it) made absolute against the URL it came from;
+// unchanged when the two do not combine.
+std::string ResolveURL(const std::string& base, const std::string& location);
+
+} // namespace zf

@@ -196,7 +196,7 @@ public:
     // every key search all the keys before it.
     bool key(std::string& name) {
         TFrame& frame = FFrames.back();
-        const std::string text = Text(name);
+        std::string text = Text(name);
         if (frame.Element->AllowDuplicates()) {
             FPending = frame.Element->AddProp(text, Unassigned());
             return true;
@@ -206,7 +206,7 @@ public:
             FPending->SetValue(Unassigned());
         } else {
             FPending = NewChild(frame.Element, text);
-            frame.Remember(FPending);
+            if (frame.Indexed) frame.Remember(FPending);
         }
         return true;
     }
@@ -240,9 +240,12 @@ private:
         std::unordered_map<std::string, TcvElement*> Ascii;
         std::vector<TcvElement*> Others;
         bool Indexed = false;
+        static constexpr int kLinearCount = 16;
 
         // The first child that AnsiSameText finds equal to name.
         TcvElement* Find(const std::string& name) {
+            // A few children are looked through faster than they are indexed.
+            if (!Indexed && Element->Count() <= kLinearCount) return Element->FindProp(name);
             if (!Indexed) {
                 for (int i = 0; i < Element->Count(); ++i) Remember(Element->Elements()->Items(i));
                 Indexed = true;
@@ -266,7 +269,10 @@ private:
         }
     };
 
-    std::string Text(const std::string& value) const { return FDecode ? DecodeBytes(value) : value; }
+    // The parser's text is its own to give away; plain ASCII needs no decoding.
+    std::string Text(std::string& value) const {
+        return FDecode && !TFrame::IsAscii(value) ? DecodeBytes(value) : std::move(value);
+    }
 
     bool Fail(const std::string& message) {
         FError = message;

@@ -7,10 +7,16 @@
 #include "rtl/int_text.h"
 #include "rtl/lists.h"
 #include "rtl/numbers.h"
+#include "rtl/small_blocks.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
 
 namespace zf {
+
+void* TcvElement::operator new(std::size_t size) { return AllocateSmallBlock(size); }
+void TcvElement::operator delete(void* memory, std::size_t size) { FreeSmallBlock(memory, size); }
+void* TcvElements::operator new(std::size_t size) { return AllocateSmallBlock(size); }
+void TcvElements::operator delete(void* memory, std::size_t size) { FreeSmallBlock(memory, size); }
 
 ZF_IMPLEMENT_CLASS(TcvElements)
 

@@ -31,6 +31,10 @@ class TcvElement : public TXOMObject {
 public:
     explicit TcvElement(TCollection* collection = nullptr);
     ~TcvElement() override;
+    // Trees are made and freed by the million: elements and their lists are small blocks
+    // (rtl/small_blocks.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
     void AfterConstruction() override;
     // Frees the children, the attributes, the binary content and the owned objects, then tells OnDestroyed.
     void BeforeDestruction() override;
@@ -232,6 +236,8 @@ class TcvElements : public TXOMClass {
     ZF_CLASS(TcvElements, TXOMClass)
 public:
     explicit TcvElements(TPersistent* owner = nullptr, const std::string& name = "");
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
 
     TcvElement* Items(int index) const override;
     void SetItems(int index, TOMObject* value) override;

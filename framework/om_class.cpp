@@ -13,7 +13,7 @@ ZF_PUBLISHED(TOMClass) {
 }
 
 TOMClass::TOMClass(TClass itemClass, TPersistent* owner, const std::string& name)
-    : TOwnedCollection(owner, itemClass), FGUID(CreateGUIDString(true)), FName(name) {}
+    : TOwnedCollection(owner, itemClass), FName(name) {}
 
 void TOMClass::BeforeDestruction() {
     Clear(); // a descendant's clearing runs while it is still whole

@@ -19,8 +19,9 @@ public:
     TOMClass(TClass itemClass, TPersistent* owner, const std::string& name);
     void BeforeDestruction() override;
 
-    const std::string& GUID() const { return FGUID; }
-    void SetGUID(const std::string& value) { FGUID = value; }
+    // Made when first read.
+    const std::string& GUID() const { return FGUID.Get(); }
+    void SetGUID(const std::string& value) { FGUID.Set(value); }
     const std::string& Name() const { return FName; }
     void SetName(const std::string& value) { FName = value; }
 
@@ -59,7 +60,7 @@ protected:
     void Notify(TCollectionItem* item, TCollectionNotification action) override;
 
 private:
-    std::string FGUID;
+    TLazyGUID FGUID;
     std::string FName;
     TOMClass* FSourceClass = nullptr;
     TOMClass* FTargetClass = nullptr;

@@ -1,5 +1,7 @@
 #include "framework/om_object.h"
 
+#include <cstdint>
+#include <mutex>
 #include <utility>
 
 #include "helpers/guids.h"
@@ -11,6 +13,16 @@ namespace zf {
 ZF_PUBLISHED(TOMObject) {
     c.Property("GUID", &TOMObject::GUID, &TOMObject::SetGUID);
     c.Property("Name", &TOMObject::Name, &TOMObject::SetName).Kind(tkWString);
+}
+
+// --- TLazyGUID ----------------------------------------------------------------------------------
+
+void TLazyGUID::Make() const {
+    static std::mutex locks[16];
+    std::lock_guard guard(locks[(reinterpret_cast<uintptr_t>(this) >> 4) % 16]);
+    if (FReady.load(std::memory_order_relaxed)) return;
+    FText = CreateGUIDString(true);
+    FReady.store(true, std::memory_order_release);
 }
 
 // --- TOMObjectRef -------------------------------------------------------------------------------
@@ -30,9 +42,7 @@ void TOMObjectRef::Set(TOMObject* obj) { FHandle = ObjectHandle(obj); }
 // --- TOMObject ----------------------------------------------------------------------------------
 
 TOMObject::TOMObject(TCollection* collection)
-    : TCollectionItem(collection), FGUID(CreateGUIDString(true)), FTimeStamp(OMGetLocalTime()) {
-    FOriginal.Set(this);
-}
+    : TCollectionItem(collection), FTimeStamp(OMGetLocalTime()) {}
 
 TOMObject::~TOMObject() {
     if (FOnDestroy) FOnDestroy(this);
@@ -49,6 +59,11 @@ void TOMObject::BeforeDestruction() {
 }
 
 void TOMObject::SetName(const std::string& value) { FName = value; }
+
+void TOMObject::SetOriginal(TOMObject* value) {
+    FOriginalIsSelf = value == this;
+    FOriginal.Set(FOriginalIsSelf ? nullptr : value);
+}
 
 std::string TOMObject::GetText() const { return Name(); }
 
@@ -101,12 +116,12 @@ TOMClass* TOMObject::OMClass() const { return dynamic_cast<TOMClass*>(Collection
 
 void TOMObject::Assign(TOMObject* source) {
     if (!source) return;
-    FGUID = source->FGUID;
+    SetGUID(source->GUID());
     for (int link = olSource; link <= olTarget2; ++link) {
         FLinkGUID[link] = source->FLinkGUID[link];
         FLinkCache[link] = source->FLinkCache[link];
     }
-    FOriginal = source->FOriginal;
+    SetOriginal(source->Original());
     SetName(source->Name());
 }
 
@@ -142,9 +157,9 @@ TOMObject* TOMObject::CopyTo(TOMClass* list) {
 TOMObject* TOMObject::HideTo(TOMClass* list) {
     if (!list) return nullptr;
     TOMObject* item = list->Add();
-    item->FGUID = FGUID;
+    item->SetGUID(GUID());
     for (int link = olSource; link <= olTarget2; ++link) item->FLinkGUID[link] = FLinkGUID[link];
-    item->FOriginal = FOriginal;
+    item->SetOriginal(Original());
     return item;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "framework/lazy_guid.h"
 #include "rtl/collection.h"
 #include "rtl/date_time.h"
 
@@ -38,8 +39,9 @@ public:
     void AfterConstruction() override;
     void BeforeDestruction() override;
 
-    const std::string& GUID() const { return FGUID; }
-    void SetGUID(const std::string& value) { FGUID = value; }
+    // Made when first read.
+    const std::string& GUID() const { return FGUID.Get(); }
+    void SetGUID(const std::string& value) { FGUID.Set(value); }
     const std::string& Name() const { return FName; }
     virtual void SetName(const std::string& value);
     std::string Text() const { return GetText(); }
@@ -69,8 +71,8 @@ public:
     void ExchangeLinks(TOMLink a, TOMLink b);
 
     // The object this one copies or stands in for; itself at creation, none once that object is freed.
-    TOMObject* Original() const { return FOriginal.Get(); }
-    void SetOriginal(TOMObject* value) { FOriginal.Set(value); }
+    TOMObject* Original() const { return FOriginalIsSelf ? const_cast<TOMObject*>(this) : FOriginal.Get(); }
+    void SetOriginal(TOMObject* value);
     TDateTime TimeStamp() const { return FTimeStamp; }
     TDateTime UpdateTime() const { return FUpdateTime; }
     const TNotifyEvent& OnDestroy() const { return FOnDestroy; }
@@ -94,11 +96,13 @@ public:
     virtual TOMObject* HideTo(TOMClass* list);
 
 private:
-    std::string FGUID;
+    TLazyGUID FGUID;
     std::string FName;
     std::string FLinkGUID[3];
     mutable TOMObjectRef FLinkCache[3]; // filled on first use
+    // Itself needs no handle: most objects never get another original.
     TOMObjectRef FOriginal;
+    bool FOriginalIsSelf = true;
     TDateTime FTimeStamp = 0.0;
     TDateTime FUpdateTime = 0.0;
     TNotifyEvent FOnDestroy;

@@ -133,6 +133,8 @@ TxomThreadItemThread::TxomThreadItemThread(TxomThreadItem* item, TxomThreadDataO
                                            std::shared_ptr<std::atomic<int>> liveCount)
     : TxomThread(true), FElement(element), FItem(item), FLocalCache(Create<TxomThreadHandlerCache>()),
       FLiveCount(std::move(liveCount)) {
+    // Workers start and end with the work: a parked system thread is cheaper than a new one each time.
+    SetPooled(true);
     ++*FLiveCount;
 }
 

@@ -6,7 +6,8 @@
 // default), across threads (tihcGlobal) or not at all (tihcNone).
 //
 // A worker never waits for work: it ends when the service has nothing for it, and the service makes a new
-// thread when work arrives. Pausing is cooperative: a paused worker stops between two elements.
+// thread when work arrives (run on a parked system thread of the process's pool, see rtl/thread.h).
+// Pausing is cooperative: a paused worker stops between two elements.
 
 #include <atomic>
 #include <functional>

@@ -75,10 +75,14 @@ void TXOMClass::LockList() {
 }
 
 void TXOMClass::UnLockList() {
+    if (!IsDebugging()) {
+        if (FUseLocking) FLock->Leave();
+        return;
+    }
     std::string text = "\"" + Name() + " (" + ClassName() + ")\"";
-    if (IsDebugging()) DebugLog(Channel, "UnLockList Start " + text, 0);
+    DebugLog(Channel, "UnLockList Start " + text, 0);
     if (FUseLocking) FLock->Leave();
-    if (IsDebugging()) DebugLog(Channel, "UnLockList End " + text, 0);
+    DebugLog(Channel, "UnLockList End " + text, 0);
 }
 
 bool TXOMClass::TryLockList() { return !FUseLocking || FLock->TryEnter(); }

@@ -27,18 +27,20 @@ void TCollectionItem::SetCollection(TCollection* value) {
 int TCollectionItem::Index() const {
     if (!FCollection) return -1;
     auto& items = FCollection->FItems;
-    auto it = std::find(items.begin(), items.end(), this);
-    return it == items.end() ? -1 : static_cast<int>(it - items.begin());
+    const auto first = items.begin() + static_cast<std::ptrdiff_t>(FCollection->FHead);
+    auto it = std::find(first, items.end(), this);
+    return it == items.end() ? -1 : static_cast<int>(it - first);
 }
 
 void TCollectionItem::SetIndex(int value) {
     int current = Index();
     if (current < 0 || current == value) return;
     auto& items = FCollection->FItems;
-    if (value < 0 || value >= static_cast<int>(items.size()))
+    if (value < 0 || value >= FCollection->Count())
         throw EListError("List index (" + std::to_string(value) + ") out of bounds");
-    items.erase(items.begin() + current);
-    items.insert(items.begin() + value, this);
+    const auto first = items.begin() + static_cast<std::ptrdiff_t>(FCollection->FHead);
+    items.erase(first + current);
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(FCollection->FHead) + value, this);
     Changed(true);
 }
 
@@ -80,7 +82,7 @@ TCollection::~TCollection() {
 
 TCollectionItem* TCollection::Items(int index) const {
     if (index < 0 || index >= Count()) throw EListError("List index (" + std::to_string(index) + ") out of bounds");
-    return FItems[static_cast<size_t>(index)];
+    return FItems[FHead + static_cast<size_t>(index)];
 }
 
 void TCollection::SetItems(int index, TCollectionItem* value) { Items(index)->Assign(value); }
@@ -103,7 +105,7 @@ void TCollection::Delete(int index) {
 }
 
 void TCollection::Clear() {
-    if (FItems.empty()) return;
+    if (Count() == 0) return;
     BeginUpdate();
     try {
         DoClear();
@@ -115,27 +117,27 @@ void TCollection::Clear() {
 }
 
 void TCollection::DoClear() {
-    while (!FItems.empty()) FItems.back()->Free();
+    while (Count() > 0) FItems.back()->Free();
 }
 
 void TCollection::Exchange(int index1, int index2) {
     Items(index1);
     Items(index2);
-    std::swap(FItems[static_cast<size_t>(index1)], FItems[static_cast<size_t>(index2)]);
+    std::swap(FItems[FHead + static_cast<size_t>(index1)], FItems[FHead + static_cast<size_t>(index2)]);
 }
 
 void TCollection::Move(int index1, int index2) { Items(index1)->SetIndex(index2); }
 
 void TCollection::Sort(const TCollectionSortCompare& compare) {
     BeginUpdate();
-    std::stable_sort(FItems.begin(), FItems.end(),
+    std::stable_sort(FItems.begin() + static_cast<std::ptrdiff_t>(FHead), FItems.end(),
                      [&](TCollectionItem* a, TCollectionItem* b) { return compare(a, b) < 0; });
     EndUpdate();
 }
 
 TCollectionItem* TCollection::FindItemID(int id) const {
-    for (TCollectionItem* item : FItems)
-        if (item->FID == id) return item;
+    for (size_t i = FHead; i < FItems.size(); ++i)
+        if (FItems[i]->FID == id) return FItems[i];
     return nullptr;
 }
 
@@ -148,7 +150,7 @@ void TCollection::Assign(TPersistent* source) {
     BeginUpdate();
     try {
         Clear();
-        for (TCollectionItem* item : other->FItems) Add()->Assign(item);
+        for (int i = 0; i < other->Count(); ++i) Add()->Assign(other->Items(i));
     } catch (...) {
         EndUpdate();
         throw;
@@ -192,8 +194,20 @@ void TCollection::InsertItem(TCollectionItem* item) {
 
 void TCollection::RemoveItem(TCollectionItem* item) {
     Notify(item, cnExtracting);
-    auto it = std::find(FItems.rbegin(), FItems.rend(), item);
-    if (it != FItems.rend()) FItems.erase(std::next(it).base());
+    if (FHead < FItems.size() && FItems[FHead] == item) {
+        ++FHead;
+        if (FHead == FItems.size()) {
+            FItems.clear();
+            FHead = 0;
+        } else if (FHead >= 64 && FHead * 2 >= FItems.size()) {
+            FItems.erase(FItems.begin(), FItems.begin() + static_cast<std::ptrdiff_t>(FHead));
+            FHead = 0;
+        }
+    } else {
+        const auto first = FItems.rend() - static_cast<std::ptrdiff_t>(FHead);
+        auto it = std::find(FItems.rbegin(), first, item);
+        if (it != first) FItems.erase(std::next(it).base());
+    }
     item->FCollection = nullptr;
     Changed();
 }

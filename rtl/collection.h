@@ -58,7 +58,7 @@ public:
     void BeforeDestruction() override;
 
     TCollectionItemClass ItemClass() const { return FItemClass; }
-    int Count() const { return static_cast<int>(FItems.size()); }
+    int Count() const { return static_cast<int>(FItems.size() - FHead); }
     TCollectionItem* Items(int index) const;
     // Assigns value to the item at index, as the runtime's Items[] setter does.
     void SetItems(int index, TCollectionItem* value);
@@ -98,7 +98,10 @@ private:
     void DoClear();
 
     TCollectionItemClass FItemClass;
+    // The items are FItems from FHead on: taking the first item (a queue) only moves FHead, and the slots
+    // before it are dropped once they are the larger part.
     std::vector<TCollectionItem*> FItems;
+    size_t FHead = 0;
     int FNextID = 0;
     int FUpdateCount = 0;
 };

@@ -1,6 +1,7 @@
 #include "rtl/sync_objects.h"
 
 #include <chrono>
+#include <pthread.h>
 
 namespace zf {
 
@@ -12,16 +13,55 @@ ZF_IMPLEMENT_CLASS(TMultiReadExclusiveWriteSynchronizer)
 
 // --- TCriticalSection ---------------------------------------------------------------------------
 
+namespace {
+
+uintptr_t CurrentOwner() {
+    return static_cast<uintptr_t>(pthread_self());
+}
+
+void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// About a microsecond of trying before sleeping.
+constexpr int kSpins = 100;
+
+} // namespace
+
 void TCriticalSection::Acquire() {
-    FLock.lock();
+    const uintptr_t self = CurrentOwner();
+    if (FOwner.load(std::memory_order_relaxed) == self) {
+        ++FDepth;
+        return;
+    }
+    bool taken = false;
+    for (int i = 0; i < kSpins && !taken; ++i) {
+        taken = FLock.try_lock();
+        if (!taken) CpuRelax();
+    }
+    if (!taken) FLock.lock();
+    FOwner.store(self, std::memory_order_relaxed);
+    FDepth = 1;
 }
 
 void TCriticalSection::Release() {
+    if (--FDepth > 0) return;
+    FOwner.store(0, std::memory_order_relaxed);
     FLock.unlock();
 }
 
 bool TCriticalSection::TryEnter() {
-    return FLock.try_lock();
+    const uintptr_t self = CurrentOwner();
+    if (FOwner.load(std::memory_order_relaxed) == self) {
+        ++FDepth;
+        return true;
+    }
+    if (!FLock.try_lock()) return false;
+    FOwner.store(self, std::memory_order_relaxed);
+    FDepth = 1;
+    return true;
 }
 
 // --- TEventObject -------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // The named synchronisation objects of the runtime: a recursive critical section, events and the
 // many-readers-or-one-writer lock.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -37,7 +38,11 @@ public:
     bool TryEnter();
 
 private:
-    std::recursive_mutex FLock;
+    // Held briefly by many threads (queues, services): a waiter first spins a little, since putting a
+    // thread to sleep and waking it costs far more than the work done under the lock.
+    std::mutex FLock;
+    std::atomic<uintptr_t> FOwner = 0;
+    int FDepth = 0;
 };
 
 // An event a thread waits for until another sets it. A manual-reset event stays set, releasing every

@@ -7,10 +7,15 @@
 // Freeing a thread that still runs terminates it and waits for it; a FreeOnTerminate thread frees itself
 // once its OnTerminate handler has run (on the main thread). An exception escaping Execute is kept as
 // FatalException() and ends only the thread.
+//
+// A thread started often and briefly (a service worker) may run on a pooled system thread instead of one of
+// its own (SetPooled before Start): the system thread is parked when the object's run ends and serves the
+// next pooled start, so two such objects, one after the other, may report the same ThreadID.
 
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -87,16 +92,24 @@ protected:
     // Called by Terminate, for threads that must wake from a wait of their own to notice it.
     virtual void TerminatedSet() {}
     void SetReturnValue(int v) { FReturnValue = v; }
+    // Before Start: run on a parked system thread of the process's pool.
+    void SetPooled(bool value) { FPooled = value; }
 
 private:
+    struct TRunDone;
     void Run();
+    // Run, then the ending that a thread of its own does by detaching or being joined.
+    void RunAndEnd();
     void ApplyPriority(TThreadPriority v);
     // Terminates and joins a thread that has not ended (the common work of freeing a thread).
     void ShutDown();
 
     std::thread FThread;
     std::mutex FJoinLock;
+    // Set when a pooled run has left the object for good (the join of a pooled thread).
+    std::shared_ptr<TRunDone> FRunDone;
     bool FCreateSuspended;
+    bool FPooled = false;
     std::atomic<bool> FStarted = false;
     std::atomic<bool> FTerminated = false;
     std::atomic<bool> FFinished = false;
@@ -105,6 +118,8 @@ private:
     std::atomic<int> FReturnValue = 0;
     std::atomic<TThreadID> FThreadID = 0;
     std::atomic<TThreadPriority> FPriority = tpNormal;
+    // The nice value the system thread has now, as far as this object set or found it (pooled runs).
+    std::atomic<int> FNiceNow = 0;
     std::exception_ptr FFatalException;
     TNotifyEvent FOnTerminate;
 };

@@ -1,8 +1,12 @@
 #include "data/sqlite/dbxom_object.h"
 
 #include "data/sqlite/dbxom_class.h"
+#include "rtl/small_blocks.h"
 
 namespace zf {
+
+void* TDBXOMObject::operator new(std::size_t size) { return AllocateSmallBlock(size); }
+void TDBXOMObject::operator delete(void* memory, std::size_t size) { FreeSmallBlock(memory, size); }
 
 ZF_PUBLISHED(TDBXOMObject) {
     c.Property("OriginalIndex", &TDBXOMObject::OriginalIndex);

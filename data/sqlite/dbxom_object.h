@@ -5,6 +5,7 @@
 // Derived classes read their columns in FillFromDataSet (and, lighter, PreFillFromDataSet) and write them
 // in StoreToDataSet.
 
+#include <cstddef>
 #include <string>
 
 #include "framework/xom_object.h"
@@ -20,6 +21,9 @@ class TDBXOMObject : public TXOMObject {
     ZF_CLASS(TDBXOMObject, TXOMObject)
 public:
     explicit TDBXOMObject(TCollection* collection = nullptr) : TXOMObject(collection) {}
+    // One object per row, by the million: small blocks (rtl/small_blocks.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
     void BeforeDestruction() override;
 
     // --- state of the object against its row ---

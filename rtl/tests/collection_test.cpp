@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <sstream>
+#include <vector>
 
 #include "rtl/collection.h"
 #include "testkit/pascal_reference.h"
@@ -158,6 +161,74 @@ TEST(Collection, ErrorsAndForeignItems) {
     auto plain = MakeOwned<TPersistent>();
     EXPECT_THROW(c->Assign(plain.get()), EConvertError);
     EXPECT_EQ(c->Count(), 1);
+}
+
+// Used as a queue (the first item taken again and again, items added at the end), a collection keeps its
+// order, indexes and lookups right through every kind of change that follows.
+TEST(Collection, TakingFirstItemsKeepsOrderIndexesAndLookups) {
+    auto c = MakeOwned<TLogCollection>();
+    auto other = MakeOwned<TLogCollection>();
+    std::vector<int> expected;
+    int next = 0;
+    auto add = [&] {
+        static_cast<TValueItem*>(c->Add())->Value = next;
+        expected.push_back(next++);
+    };
+    auto values = [&] {
+        std::vector<int> v;
+        for (int i = 0; i < c->Count(); ++i) {
+            v.push_back(c->Item(i)->Value);
+            EXPECT_EQ(c->Items(i)->Index(), i);
+        }
+        return v;
+    };
+    for (int i = 0; i < 300; ++i) add();
+    // Take 200 from the front, adding one after every second take: past the point where the free slots at
+    // the front are dropped.
+    for (int i = 0; i < 200; ++i) {
+        c->Items(0)->SetCollection(other.get());
+        expected.erase(expected.begin());
+        if (i % 2 == 0) add();
+    }
+    ASSERT_EQ(values(), expected);
+    EXPECT_EQ(other->Count(), 200);
+    EXPECT_EQ(other->Item(199)->Value, 199);
+
+    // A few taken (the free slots stay), then every other change.
+    for (int i = 0; i < 3; ++i) {
+        c->Delete(0);
+        expected.erase(expected.begin());
+    }
+    TCollectionItem* last = c->Items(c->Count() - 1);
+    last->SetIndex(0);
+    expected.insert(expected.begin(), expected.back());
+    expected.pop_back();
+    c->Exchange(1, 2);
+    std::swap(expected[1], expected[2]);
+    c->Items(5)->Free();
+    expected.erase(expected.begin() + 5);
+    c->Insert(1);
+    expected.insert(expected.begin() + 1, 0);
+    ASSERT_EQ(values(), expected);
+    EXPECT_EQ(c->FindItemID(last->ID()), last);
+    EXPECT_EQ(c->FindItemID(0), nullptr); // taken long ago
+
+    c->Sort([](TCollectionItem* a, TCollectionItem* b) {
+        return static_cast<TValueItem*>(b)->Value - static_cast<TValueItem*>(a)->Value;
+    });
+    std::stable_sort(expected.begin(), expected.end(), std::greater<int>());
+    ASSERT_EQ(values(), expected);
+
+    auto copy = MakeOwned<TLogCollection>();
+    copy->Assign(c.get());
+    ASSERT_EQ(copy->Count(), c->Count());
+    for (int i = 0; i < c->Count(); ++i) EXPECT_EQ(copy->Item(i)->Value, expected[static_cast<size_t>(i)]);
+
+    while (c->Count() > 0) c->Items(0)->Free();
+    EXPECT_THROW(c->Items(0), EListError);
+    add();
+    EXPECT_EQ(c->Count(), 1);
+    EXPECT_EQ(c->Items(0)->Index(), 0);
 }
 
 } // namespace zf

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -36,6 +38,7 @@ public:
     ~TLambdaThread() override {
         if (Destroyed) *Destroyed = true;
     }
+    using TThread::SetPooled;
     using TThread::SetReturnValue;
     std::atomic<bool>* Destroyed = nullptr;
 
@@ -593,6 +596,112 @@ TEST(Thread, PriorityIsAppliedToTheRunningThread) {
     EXPECT_TRUE(t->Priority() == tpHigher || t->Priority() == tpIdle);
     release.SetEvent();
     t->WaitFor();
+}
+
+// --- threads on pooled system threads --------------------------------------------------------------
+
+Owned<TLambdaThread> PooledThread(TThreadBody body, TThreadPriority priority = tpNormal) {
+    auto t = MakeOwned<TLambdaThread>(true, std::move(body));
+    t->SetPooled(true);
+    t->SetPriority(priority);
+    return t;
+}
+
+// One after the other, so that each may run on the system thread the one before it left: every run still
+// sees itself, returns its value, reports its end and has the priority asked for, whatever the previous
+// run left the system thread with.
+TEST(PooledThread, EachRunIsItsOwnThreadWithItsOwnPriority) {
+    const TThreadPriority priorities[] = {tpIdle, tpNormal, tpLowest, tpNormal, tpLower, tpIdle, tpNormal};
+    int run = 0;
+    for (TThreadPriority priority : priorities) {
+        SCOPED_TRACE(run);
+        std::atomic<bool> sawItself = false;
+        std::atomic<TThreadPriority> seen = tpTimeCritical;
+        std::atomic<int> ended = 0;
+        auto t = PooledThread(
+            [&](TLambdaThread& self) {
+                sawItself = TThread::CurrentThread() == &self && self.ThreadID() == GetCurrentThreadID() &&
+                            !IsMainThread() && !self.Terminated();
+                seen = self.Priority();
+                self.SetReturnValue(100 + run);
+            },
+            priority);
+        t->SetOnTerminate([&](TObject*) { ended += IsMainThread() ? 1 : 100; });
+        t->Start();
+        EXPECT_NE(t->ThreadID(), 0u);
+        EXPECT_EQ(t->WaitFor(), 100 + run);
+        EXPECT_TRUE(t->Finished());
+        EXPECT_TRUE(sawItself);
+        EXPECT_EQ(seen, priority);
+        EXPECT_EQ(ended, 1);
+        ++run;
+    }
+    EXPECT_EQ(TThread::CurrentThread(), nullptr);
+}
+
+TEST(PooledThread, FreesItselfOrIsFreedWhileRunningLikeAnyThread) {
+    // Many self-freeing runs at once and in turn: each is freed exactly once (AddressSanitizer and
+    // LeakSanitizer watch the rest).
+    constexpr int kRuns = 40;
+    std::vector<std::atomic<bool>> destroyed(kRuns);
+    std::atomic<int> ran = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        auto* t = Create<TLambdaThread>(true, [&](TLambdaThread&) { ++ran; });
+        t->SetPooled(true);
+        t->Destroyed = &destroyed[static_cast<size_t>(i)];
+        t->SetFreeOnTerminate(true);
+        t->Start();
+        if (i % 4 == 0) SleepUntil([&] { return destroyed[static_cast<size_t>(i)].load(); });
+    }
+    EXPECT_TRUE(SleepUntil([&] {
+        for (auto& d : destroyed)
+            if (!d) return false;
+        return true;
+    }));
+    EXPECT_EQ(ran, kRuns);
+
+    // Freed from outside while it works: terminated and waited for before its members go.
+    std::atomic<bool> working = false;
+    auto busy = PooledThread([&](TLambdaThread& self) {
+        working = true;
+        while (!self.Terminated()) std::this_thread::yield();
+    });
+    busy->Start();
+    ASSERT_TRUE(SleepUntil([&] { return working.load(); }));
+    busy.reset();
+
+    // A failing run leaves the system thread fit for the next one.
+    auto failing = PooledThread([](TLambdaThread&) { throw EStreamError("disk gone"); });
+    failing->Start();
+    failing->WaitFor();
+    EXPECT_EQ(Describe(failing->FatalException()), "EStreamError: disk gone");
+    auto next = PooledThread([](TLambdaThread& self) { self.SetReturnValue(7); });
+    next->Start();
+    EXPECT_EQ(next->WaitFor(), 7);
+}
+
+// A forked child has none of its parent's parked threads: its pooled runs get threads of its own.
+TEST(PooledThread, RunsInAForkedChild) {
+    auto warm = PooledThread([](TLambdaThread&) {});
+    warm->Start();
+    warm->WaitFor();
+    warm.reset();
+    Sleep(20); // the parent's system thread is parked by now, as a rule
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::atomic<bool> ran = false;
+        auto* t = Create<TLambdaThread>(true, [&](TLambdaThread&) { ran = true; });
+        t->SetPooled(true);
+        t->Start();
+        const int code = SleepUntil([&] { return ran.load(); }) ? 0 : 1;
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(Thread, ProcessorCountComesFromTheSystem) {

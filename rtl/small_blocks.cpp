@@ -1,0 +1,103 @@
+#include "rtl/small_blocks.h"
+
+#include <new>
+#include <vector>
+
+namespace zf {
+
+namespace {
+
+constexpr std::size_t kSlab = 64 * 1024;
+constexpr std::size_t kClassCount = TSmallBlocks::kLargest / TSmallBlocks::kGranule;
+
+std::size_t ClassOf(std::size_t size) {
+    return (size + TSmallBlocks::kGranule - 1) / TSmallBlocks::kGranule - 1;
+}
+
+struct TFreeBlock {
+    TFreeBlock* Next;
+};
+
+} // namespace
+
+struct TSmallBlocks::TClass {
+    std::mutex Lock;
+    TFreeBlock* Free = nullptr;
+    char* Next = nullptr;
+    char* End = nullptr;
+    std::vector<void*> Slabs;
+};
+
+TSmallBlocks::TSmallBlocks() : FClasses(new TClass[kClassCount]) {}
+
+TSmallBlocks::~TSmallBlocks() {
+    for (std::size_t i = 0; i < kClassCount; ++i)
+        for (void* slab : FClasses[i].Slabs)
+            ::operator delete(slab, std::align_val_t(kGranule));
+}
+
+void* TSmallBlocks::Allocate(std::size_t size) {
+    const std::size_t index = ClassOf(size == 0 ? 1 : size);
+    const std::size_t blockSize = (index + 1) * kGranule;
+    TClass& c = FClasses[index];
+    std::lock_guard guard(c.Lock);
+    if (c.Free) {
+        void* memory = c.Free;
+        c.Free = c.Free->Next;
+        return memory;
+    }
+    if (c.Next == nullptr || static_cast<std::size_t>(c.End - c.Next) < blockSize) {
+        c.Slabs.push_back(nullptr); // room first, so that a failure leaks no slab
+        try {
+            c.Slabs.back() = ::operator new(kSlab, std::align_val_t(kGranule));
+        } catch (...) {
+            c.Slabs.pop_back();
+            throw;
+        }
+        c.Next = static_cast<char*>(c.Slabs.back());
+        c.End = c.Next + kSlab;
+    }
+    void* memory = c.Next;
+    c.Next += blockSize;
+    return memory;
+}
+
+void TSmallBlocks::Free(void* memory, std::size_t size) {
+    if (!memory) return;
+    TClass& c = FClasses[ClassOf(size == 0 ? 1 : size)];
+    std::lock_guard guard(c.Lock);
+    auto* block = static_cast<TFreeBlock*>(memory);
+    block->Next = c.Free;
+    c.Free = block;
+}
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+// Never freed: blocks may be handed back while statics are torn down.
+TSmallBlocks& ProcessBlocks() {
+    static TSmallBlocks* blocks = new TSmallBlocks;
+    return *blocks;
+}
+
+} // namespace
+
+void* AllocateSmallBlock(std::size_t size) {
+    if (!kPooled || size > TSmallBlocks::kLargest) return ::operator new(size);
+    return ProcessBlocks().Allocate(size);
+}
+
+void FreeSmallBlock(void* memory, std::size_t size) {
+    if (!kPooled || size > TSmallBlocks::kLargest) {
+        ::operator delete(memory);
+        return;
+    }
+    ProcessBlocks().Free(memory, size);
+}
+
+} // namespace zf

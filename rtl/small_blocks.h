@@ -1,0 +1,40 @@
+#pragma once
+// Small objects made and freed by the million (element tree nodes, rows): blocks of up to 1 KiB in 16-byte
+// size classes, carved from 64 KiB slabs and kept on a free list per class once freed. The heap takes far
+// longer to find room for millions of equal objects among the holes that freed ones leave. Slabs go back
+// to the system only with the process. A class opts in with an operator new and delete that call
+// AllocateSmallBlock and FreeSmallBlock.
+//
+// Under AddressSanitizer the process-wide functions use the heap, so that it still sees every use after
+// free and every leak.
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+
+namespace zf {
+
+class TSmallBlocks {
+public:
+    static constexpr std::size_t kLargest = 1024;
+    static constexpr std::size_t kGranule = 16;
+
+    TSmallBlocks();
+    ~TSmallBlocks();
+    TSmallBlocks(const TSmallBlocks&) = delete;
+    TSmallBlocks& operator=(const TSmallBlocks&) = delete;
+
+    // size from 1 to kLargest; the block is aligned to kGranule.
+    void* Allocate(std::size_t size);
+    // memory from Allocate with the same size.
+    void Free(void* memory, std::size_t size);
+
+private:
+    struct TClass;
+    std::unique_ptr<TClass[]> FClasses;
+};
+
+void* AllocateSmallBlock(std::size_t size);
+void FreeSmallBlock(void* memory, std::size_t size);
+
+} // namespace zf

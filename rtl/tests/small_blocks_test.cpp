@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "rtl/small_blocks.h"
+
+namespace zf {
+namespace {
+
+struct TBlock {
+    char* Memory;
+    std::size_t Size;
+};
+
+// Blocks of every size class and beyond the edges of the classes: aligned, apart from each other, each
+// keeping what was written into it while the others are written, and handed out again once freed.
+TEST(SmallBlocks, BlocksAreAlignedDisjointAndReused) {
+    TSmallBlocks blocks;
+    const std::size_t sizes[] = {1, 8, 15, 16, 17, 31, 32, 33, 100, 568, 1000, 1023, 1024};
+    std::vector<TBlock> made;
+    for (int round = 0; round < 300; ++round)
+        for (std::size_t size : sizes) {
+            auto* memory = static_cast<char*>(blocks.Allocate(size));
+            ASSERT_EQ(reinterpret_cast<uintptr_t>(memory) % TSmallBlocks::kGranule, 0u);
+            std::memset(memory, static_cast<int>(made.size() % 251), size);
+            made.push_back({memory, size});
+        }
+    std::vector<TBlock> sorted = made;
+    std::sort(sorted.begin(), sorted.end(), [](const TBlock& a, const TBlock& b) { return a.Memory < b.Memory; });
+    for (size_t i = 1; i < sorted.size(); ++i)
+        ASSERT_GE(sorted[i].Memory, sorted[i - 1].Memory + sorted[i - 1].Size) << "blocks overlap";
+    for (size_t i = 0; i < made.size(); ++i)
+        for (std::size_t b = 0; b < made[i].Size; ++b)
+            ASSERT_EQ(static_cast<unsigned char>(made[i].Memory[b]), i % 251) << "block " << i << " overwritten";
+
+    // Freed blocks come back for their own size class, not for another.
+    std::set<char*> freed;
+    for (size_t i = 0; i < made.size(); i += 2) {
+        if (made[i].Size != 568) continue;
+        blocks.Free(made[i].Memory, made[i].Size);
+        freed.insert(made[i].Memory);
+    }
+    ASSERT_FALSE(freed.empty());
+    EXPECT_EQ(freed.count(static_cast<char*>(blocks.Allocate(1023))), 0u);
+    for (size_t n = 0; n < freed.size(); ++n) EXPECT_EQ(freed.count(static_cast<char*>(blocks.Allocate(561))), 1u);
+    EXPECT_EQ(freed.count(static_cast<char*>(blocks.Allocate(568))), 0u);
+}
+
+// Threads allocating and freeing at once never get the same block twice.
+TEST(SmallBlocks, ThreadsNeverShareABlock) {
+    TSmallBlocks blocks;
+    constexpr int kThreads = 4;
+    constexpr int kBlocks = 4000;
+    std::vector<std::vector<void*>> kept(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kBlocks; ++i) {
+                auto* memory = static_cast<int*>(blocks.Allocate(64));
+                *memory = t;
+                if (i % 3 == 0) {
+                    blocks.Free(memory, 64);
+                } else {
+                    kept[static_cast<size_t>(t)].push_back(memory);
+                }
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    std::set<void*> all;
+    for (int t = 0; t < kThreads; ++t)
+        for (void* memory : kept[static_cast<size_t>(t)]) {
+            EXPECT_EQ(*static_cast<int*>(memory), t);
+            EXPECT_TRUE(all.insert(memory).second);
+        }
+}
+
+// The process-wide functions take any size, small or not.
+TEST(SmallBlocks, ProcessWideBlocksOfAnySize) {
+    for (std::size_t size : {std::size_t(1), std::size_t(568), std::size_t(1024), std::size_t(1025), std::size_t(70000)}) {
+        auto* memory = static_cast<char*>(AllocateSmallBlock(size));
+        std::memset(memory, 0x5A, size);
+        EXPECT_EQ(memory[size - 1], 0x5A);
+        FreeSmallBlock(memory, size);
+    }
+}
+
+} // namespace
+} // namespace zf

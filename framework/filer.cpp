@@ -7,11 +7,34 @@
 
 #include "rtl/currency.h"
 #include "rtl/memory_stream.h"
+#include "rtl/string_list.h"
 #include "rtl/string_utils.h"
 #include "rtl/utf8.h"
 #include "rtl/variant.h"
 
 namespace zf {
+
+void TFiler::CallDefineProperties(TPersistent* instance, TFiler* filer) {
+    instance->DefineProperties(filer);
+    auto* strings = dynamic_cast<TStrings*>(instance);
+    if (!strings) return;
+    filer->DefineProperty(
+        "Strings",
+        [strings](TReader* reader) {
+            reader->ReadListBegin();
+            strings->BeginUpdate();
+            strings->Clear();
+            while (!reader->EndOfList()) strings->Add(reader->ReadString());
+            strings->EndUpdate();
+            reader->ReadListEnd();
+        },
+        [strings](TWriter* writer) {
+            writer->WriteListBegin();
+            for (int i = 0; i < strings->Count(); ++i) writer->WriteString(strings->Strings(i));
+            writer->WriteListEnd();
+        },
+        strings->Count() > 0);
+}
 
 static_assert(std::numeric_limits<long double>::digits == 64, "tag 5 needs the 80-bit extended type");
 

@@ -93,10 +93,9 @@ public:
                                       const TStreamProc& writeData, bool hasData) = 0;
 
 protected:
-    // TPersistent::DefineProperties is protected; filers reach it through this.
-    static void CallDefineProperties(TPersistent* instance, TFiler* filer) {
-        instance->DefineProperties(filer);
-    }
+    // TPersistent::DefineProperties is protected; filers reach it through this. A string list keeps its
+    // lines in the defined property "Strings", as the runtime's own string lists do.
+    static void CallDefineProperties(TPersistent* instance, TFiler* filer);
 
     TStream* FStream;
     TComponent* FRoot = nullptr;

@@ -9,6 +9,7 @@
 #include "framework/filer.h"
 #include "rtl/currency.h"
 #include "rtl/prop_value.h"
+#include "rtl/string_list.h"
 #include "testkit/pascal_reference.h"
 
 namespace zf {
@@ -384,6 +385,82 @@ var M: TRefMoney; S: TMemoryStream; i, k: Integer;
     EXPECT_EQ(info->Kind, tkFloat);
     EXPECT_EQ(info->FloatType, ftCurr);
     EXPECT_EQ(info->TypeName, lines[9]);
+}
+
+namespace {
+
+class TRefLines : public TComponent {
+    ZF_CLASS(TRefLines, TComponent)
+public:
+    explicit TRefLines(TComponent* owner = nullptr) : TComponent(owner), FLines(Create<TStringList>()) {}
+    ~TRefLines() override { FLines->Free(); }
+    TStringList* Lines() const { return FLines; }
+    void SetLines(TStringList* v) { FLines->Assign(v); }
+
+private:
+    TStringList* FLines;
+};
+
+ZF_PUBLISHED(TRefLines) {
+    c.Property("Lines", &TRefLines::Lines, &TRefLines::SetLines);
+}
+
+} // namespace
+
+TEST(ComponentStreamReference, StringListPropertiesKeepTheirLinesAsFreePascalWritesThem) {
+    const char* declarations = R"(
+type
+  TRefLines = class(TComponent)
+  private
+    FLines: TStringList;
+    procedure SetLines(v: TStringList);
+  public
+    constructor Create(AOwner: TComponent); override;
+    destructor Destroy; override;
+  published
+    property Lines: TStringList read FLines write SetLines;
+  end;
+constructor TRefLines.Create(AOwner: TComponent); begin inherited; FLines := TStringList.Create; end;
+destructor TRefLines.Destroy; begin FLines.Free; inherited; end;
+procedure TRefLines.SetLines(v: TStringList); begin FLines.Assign(v); end;
+procedure Dump(C: TComponent);
+var S: TMemoryStream; i: Integer;
+begin
+  S := TMemoryStream.Create;
+  S.WriteComponent(C);
+  for i := 0 to S.Size - 1 do Write(IntToHex(PByte(S.Memory)[i], 2));
+  Writeln;
+  S.Free;
+end;
+var L: TRefLines;
+)";
+    const char* statements = R"(
+  L := TRefLines.Create(nil);
+  Dump(L);
+  L.Lines.Add('one'); L.Lines.Add(''); L.Lines.Add(StringOfChar('y', 300));
+  Dump(L);
+)";
+    std::istringstream out(testkit::RunPascal(testkit::PascalProgram(statements, declarations)));
+    std::vector<std::string> pascal;
+    for (std::string line; std::getline(out, line);)
+        pascal.push_back(Unhex(line));
+    ASSERT_EQ(pascal.size(), 2u);
+
+    auto empty = MakeOwned<TRefLines>();
+    EXPECT_EQ(Hex(SaveBinary(empty.get())), Hex(pascal[0]));
+
+    auto full = MakeOwned<TRefLines>();
+    full->Lines()->Add("one");
+    full->Lines()->Add("");
+    full->Lines()->Add(std::string(300, 'y'));
+    EXPECT_EQ(Hex(SaveBinary(full.get())), Hex(pascal[1]));
+
+    // Free Pascal's stream read into a list that already holds a line: the stored lines replace it.
+    auto back = MakeOwned<TRefLines>();
+    back->Lines()->Add("stale");
+    Owned<TMemoryStream> s = StreamOf(pascal[1]);
+    ReadComponent(s.get(), back.get());
+    EXPECT_EQ(back->Lines()->ToStringArray(), full->Lines()->ToStringArray());
 }
 
 } // namespace zf

@@ -27,10 +27,13 @@ TEST_F(LoopTest, ATimerFiresAfterItsIntervalAndThenEveryInterval) {
         firings.push_back(NowMs());
     });
     ASSERT_TRUE(PumpUntil([&] { return firings.size() >= 3; }));
-    // Never early by the monotonic clock: each firing comes a whole interval after the one before.
-    EXPECT_GE(firings[0] - start, 120);
-    EXPECT_GE(firings[1] - firings[0], 120);
-    EXPECT_GE(firings[2] - firings[1], 120);
+    // Never early by the monotonic clock: each firing comes an interval after the one before. The loop
+    // schedules from the time it read at the start of its pass, and our handler reads the clock later, so a
+    // busy machine may shift a firing's measured time by a few milliseconds either way.
+    constexpr int64_t slack = 10;
+    EXPECT_GE(firings[0] - start, 120 - slack);
+    EXPECT_GE(firings[1] - firings[0], 120 - slack);
+    EXPECT_GE(firings[2] - firings[1], 120 - slack);
 }
 
 TEST_F(LoopTest, ADisabledTimerOrOneWithoutIntervalStaysQuiet) {

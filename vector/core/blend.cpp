@@ -66,13 +66,20 @@ void TvxBitmap::BlendBitmap(TvxBitmap* ABitmap, const TvxRect& SrcRect, const Tv
     }
     TvxRect src, dst;
     if (!vxIntersectRect(src, SrcRect, ABitmap->BoundsRect()) || !vxIntersectRect(dst, DstRect, BoundsRect())) return;
-    // Rectangles of different sizes: the source part is scaled once to the destination's size.
+    // Rectangles of different sizes: the source part that lands inside this bitmap is scaled once to the
+    // visible part of the destination. The sizes compared are the callers' rectangles, so a destination cut
+    // at this bitmap's edge is clipped, not squeezed.
     Owned<TvxBitmap> scaled;
-    if (!vxRectSameSize(src, dst)) {
+    if (!vxRectSameSize(SrcRect, DstRect)) {
+        const float sx = vxRectWidth(SrcRect) / vxRectWidth(DstRect);
+        const float sy = vxRectHeight(SrcRect) / vxRectHeight(DstRect);
+        const TvxRect part = {SrcRect.Left + (dst.Left - DstRect.Left) * sx, SrcRect.Top + (dst.Top - DstRect.Top) * sy,
+                              SrcRect.Left + (dst.Right - DstRect.Left) * sx,
+                              SrcRect.Top + (dst.Bottom - DstRect.Top) * sy};
         scaled = MakeOwned<TvxBitmap>(int(std::ceil(vxRectWidth(dst))), int(std::ceil(vxRectHeight(dst))));
         TvxCanvas* canvas = scaled->Canvas();
         if (!canvas || scaled->IsEmpty()) return;
-        canvas->DrawBitmap(ABitmap, src, scaled->BoundsRect(), 1.0f, false, 1);
+        canvas->DrawBitmap(ABitmap, part, scaled->BoundsRect(), 1.0f, false, 1);
         ABitmap = scaled.get();
         src = ABitmap->BoundsRect();
     }

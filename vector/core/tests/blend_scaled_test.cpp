@@ -5,6 +5,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "vector/core/bitmap.h"
 #include "vector/core/canvas.h"
 #include "vector/core/canvas_gdiplus.h"
@@ -73,6 +75,27 @@ TEST_F(BlendScaled, BlendBitmapScalesTheSourceToTheDestination) {
                 ASSERT_EQ(target->Pixels(x, y), wanted) << x << "," << y;
             }
     }
+}
+
+// A destination running past the target's edge is cut there: the visible part shows the same picture the
+// whole scaled source would, not the whole source squeezed into what is visible.
+TEST_F(BlendScaled, ADestinationCutAtTheEdgeIsClippedNotSqueezed) {
+    BitmapPtr source = Gradient(100, 100);
+    BitmapPtr target = Filled(80, 80, 0xFF808080);
+    target->BlendBitmap(source.get(), {0, 0, 100, 100}, {40, 40, 90, 90}, 1.0f, vxBlendNormal);
+    BitmapPtr whole = CanvasScaled(source.get(), {0, 0, 100, 100}, 50, 50);
+    auto near = [](TvxColor a, TvxColor b) {
+        for (int shift = 0; shift < 32; shift += 8)
+            if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > 8) return false;
+        return true;
+    };
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x) {
+            if (x < 40 || y < 40)
+                ASSERT_EQ(target->Pixels(x, y), 0xFF808080u) << x << "," << y;
+            else
+                ASSERT_TRUE(near(target->Pixels(x, y), whole->Pixels(x - 40, y - 40))) << x << "," << y;
+        }
 }
 
 TEST_F(BlendScaled, PutBitmapScalesBeforeBlending) {

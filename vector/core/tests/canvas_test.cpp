@@ -14,7 +14,9 @@
 #include "vector/core/bitmap.h"
 #include "vector/core/brush.h"
 #include "vector/core/canvas.h"
+#include "vector/core/canvas_gdiplus.h"
 #include "vector/core/font.h"
+#include "vector/core/kit_start.h"
 #include "vector/core/picture_filter.h"
 #include "vector/core/scene_interface.h"
 
@@ -427,10 +429,17 @@ TEST(Canvas, CopiesOfTheBuffer) {
     canvas->SaveToBits(bits.data());
     EXPECT_EQ(bits[11], 0xFF000023u);
 
+    // Streams go through the kit's picture codec, which its start chooses; this test's canvas class stays.
+    const TvxCanvasClass savedCanvas = DefaultCanvasClass;
+    const TClass savedFilter = DefaultFilterClass;
+    VxKitInit();
+    VxKitInitGdiPlus();
     TMemoryStream png;
     canvas->SaveToStream(&png);
     png.SetPosition(0);
     Owned<TvxBitmap> back(TvxBitmap::CreateFromStream(&png));
+    DefaultCanvasClass = savedCanvas;
+    DefaultFilterClass = savedFilter;
     ASSERT_EQ(back->Width(), 4);
     EXPECT_EQ(back->Pixels(2, 1), 0xFF000012u);
 

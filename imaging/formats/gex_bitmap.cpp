@@ -117,7 +117,7 @@ void TvxSGIGraphic::LoadFromStream(TStream* Stream) {
                 DecodeSGIRLE(bytes, sizes[c * height + y], planes[c].data(), w, bpc);
             } else {
                 bytes.Seek(512 + (c * height + y) * w * size_t(bpc));
-                std::memcpy(planes[c].data(), bytes.Take(w * size_t(bpc)), w * size_t(bpc));
+                CopyBytes(planes[c].data(), bytes.Take(w * size_t(bpc)), w * size_t(bpc));
             }
         }
         TvxColor* out = picture.Row(int(height - 1 - y));
@@ -395,8 +395,11 @@ void TvxTargaGraphic::LoadFromStream(TStream* Stream) {
     if (h.MapType == 1) {
         const int entryBytes = (h.MapEntrySize + 7) / 8;
         if (entryBytes < 2 || entryBytes > 4) GraphicExError("Truevision");
+        // Entries are read by their whole bytes: a declared size such as 12 or 20 bits must not make the
+        // colour decoder read bytes the entry does not have.
+        const int entryBits = entryBytes * 8;
         for (int i = 0; i < h.MapLength; ++i)
-            palette.push_back(TargaColour(bytes.Take(size_t(entryBytes)), h.MapEntrySize, h.MapEntrySize == 32));
+            palette.push_back(TargaColour(bytes.Take(size_t(entryBytes)), entryBits, entryBits == 32));
     }
     const size_t w = h.Width, height = h.Height, pb = (size_t(h.PixelSize) + 7) / 8;
     CheckPictureSize(int64_t(w), int64_t(height));
@@ -413,7 +416,7 @@ void TvxTargaGraphic::LoadFromStream(TStream* Stream) {
         TTargaRLEState state;
         for (size_t i = 0; i < height; ++i) {
             if (rle) DecodeTargaRLE(bytes, row.data(), w, int(pb), state);
-            else std::memcpy(row.data(), bytes.Take(w * pb), w * pb);
+            else CopyBytes(row.data(), bytes.Take(w * pb), w * pb);
             TvxColor* out = picture.Row(int(topDown ? i : height - 1 - i));
             for (size_t x = 0; x < w; ++x) {
                 const uint8_t* p = &row[x * pb];

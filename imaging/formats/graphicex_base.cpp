@@ -95,13 +95,13 @@ void DecodePackBits(TGraphicExBytes& Source, size_t PackedSize, uint8_t* Target,
             if (Source.Position() + len > end) Source.Damaged();
             const uint8_t* p = Source.Take(len);
             size_t use = std::min(len, Count - done);
-            std::memcpy(Target + done, p, use);
+            CopyBytes(Target + done, p, use);
             done += use;
         } else if (n != -128) {
             if (Source.Position() >= end) Source.Damaged();
             uint8_t v = Source.U8();
             size_t use = std::min(size_t(1 - n), Count - done);
-            std::memset(Target + done, v, use);
+            FillBytes(Target + done, v, use);
             done += use;
         }
     }
@@ -150,13 +150,13 @@ void DecodeTargaRLE(TGraphicExBytes& Source, uint8_t* Target, size_t Count, int 
             uint8_t header = Source.U8();
             State.Left = size_t(header & 0x7F) + 1;
             State.Repeat = header & 0x80;
-            if (State.Repeat) std::memcpy(State.Pixel, Source.Take(pb), pb);
+            if (State.Repeat) CopyBytes(State.Pixel, Source.Take(pb), pb);
         }
         size_t use = std::min(State.Left, Count - done);
         if (State.Repeat) {
-            for (size_t k = 0; k < use; ++k) std::memcpy(Target + (done + k) * pb, State.Pixel, pb);
+            for (size_t k = 0; k < use; ++k) CopyBytes(Target + (done + k) * pb, State.Pixel, pb);
         } else {
-            std::memcpy(Target + done * pb, Source.Take(use * pb), use * pb);
+            CopyBytes(Target + done * pb, Source.Take(use * pb), use * pb);
         }
         done += use;
         State.Left -= use;
@@ -173,18 +173,18 @@ void DecodeRLARLE(TGraphicExBytes& Source, size_t PackedSize, uint8_t* Target, s
             if (Source.Position() >= end) Source.Damaged();
             uint8_t v = Source.U8();
             size_t use = std::min(size_t(n) + 1, Count - done);
-            std::memset(Target + done, v, use);
+            FillBytes(Target + done, v, use);
             done += use;
         } else {
             size_t len = size_t(-n);
             if (Source.Position() + len > end) Source.Damaged();
             const uint8_t* p = Source.Take(len);
             size_t use = std::min(len, Count - done);
-            std::memcpy(Target + done, p, use);
+            CopyBytes(Target + done, p, use);
             done += use;
         }
     }
-    std::memset(Target + done, 0, Count - done);
+    FillBytes(Target + done, 0, Count - done);
     Source.Seek(end);
 }
 
@@ -197,16 +197,16 @@ void DecodeCUTRLE(TGraphicExBytes& Source, uint8_t* Target, size_t Count) {
         if (n & 0x80) {
             uint8_t v = Source.U8();
             size_t use = std::min(size_t(n & 0x7F), Count - done);
-            std::memset(Target + done, v, use);
+            FillBytes(Target + done, v, use);
             done += use;
         } else {
             const uint8_t* p = Source.Take(n);
             size_t use = std::min(size_t(n), Count - done);
-            std::memcpy(Target + done, p, use);
+            CopyBytes(Target + done, p, use);
             done += use;
         }
     }
-    std::memset(Target + done, 0, Count - done);
+    FillBytes(Target + done, 0, Count - done);
 }
 
 } // namespace zf

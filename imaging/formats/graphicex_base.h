@@ -5,7 +5,9 @@
 // every count and length against the bytes that remain, and replaces the bitmap only when the whole picture
 // was read: a damaged file raises EInvalidGraphic and leaves the bitmap as it was.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,15 @@
 #include "rtl/set.h"
 
 namespace zf {
+
+// Byte copies and fills of decoded rows: a count of 0 may come with no buffer at all (an empty row of a
+// zero-width picture), which the C library calls must never see.
+inline void CopyBytes(void* to, const void* from, size_t count) {
+    if (count) std::memcpy(to, from, count);
+}
+inline void FillBytes(void* to, uint8_t value, size_t count) {
+    if (count) std::memset(to, value, count);
+}
 
 enum TColorScheme { csUnknown, csIndexed, csG, csGA, csRGB, csRGBA, csBGR, csBGRA, csCMY, csCMYK, csCIELab, csYCbCr, csPhotoYCC };
 enum TCompressionType { ctUnknown, ctNone, ctRLE, ctPackedBits, ctLZ77, ctJPEG, ctPlainZip, ctPCDHuffmann };

@@ -198,7 +198,7 @@ void TvxPSDBitmap::LoadFromStream(TStream* Stream) {
             size_t i = size_t(c) * h.Rows + y;
             bytes.Seek(rowStart[i]);
             if (packBits) DecodePackBits(bytes, rowLength[i], rows[size_t(c)].data(), size_t(rowBytes));
-            else std::memcpy(rows[size_t(c)].data(), bytes.Take(rowBytes), size_t(rowBytes));
+            else CopyBytes(rows[size_t(c)].data(), bytes.Take(rowBytes), size_t(rowBytes));
         }
         TvxColor* out = picture.Row(int(y));
         for (uint32_t x = 0; x < h.Columns; ++x) {

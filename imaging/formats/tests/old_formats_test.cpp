@@ -199,6 +199,33 @@ TEST_F(OldFormats, SGIPlanesAndTargaRowOrder) {
     }
 }
 
+// Headers the fuzzer found: a palette entry declared 20 bits wide is read as its three whole bytes, and a
+// picture without columns loads as an empty picture (its rows have no buffer to copy into).
+TEST_F(OldFormats, TargaOddPaletteEntriesAndEmptyRows) {
+    std::string mapped(18, '\0');
+    mapped[1] = 1;   // a colour map
+    mapped[2] = 1;   // colour-mapped picture
+    mapped[5] = 1;   // one map entry
+    mapped[7] = 20;  // of 20 bits
+    mapped[12] = 1;  // 1 x 1
+    mapped[14] = 1;
+    mapped[16] = 8;
+    mapped += std::string("\x30\x20\x10\x00", 4); // blue, green, red; then the pixel: entry 0
+    TStringStream s1(mapped);
+    Owned<TvxTargaGraphic> t = MakeOwned<TvxTargaGraphic>();
+    t->LoadFromStream(&s1);
+    EXPECT_EQ(t->Pixels(0, 0), 0xFF102030u);
+
+    std::string empty(18, '\0');
+    empty[2] = 2;    // true colour
+    empty[14] = 2;   // 0 x 2
+    empty[16] = 24;
+    TStringStream s2(empty);
+    Owned<TvxTargaGraphic> e = MakeOwned<TvxTargaGraphic>();
+    e->LoadFromStream(&s2);
+    EXPECT_EQ(e->Width(), 0);
+}
+
 TEST_F(OldFormats, AutodeskAndHalo) {
     // An Autodesk cel: palette values 0..63 times 4, rows top first.
     std::string cel(32, '\0');

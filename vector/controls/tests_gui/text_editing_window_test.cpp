@@ -1,0 +1,121 @@
+// Text editing against the real system clipboard and keyboard: what the boxes copy is read by another
+// program (xclip) byte for byte, a password never reaches the clipboard, and pasting into a box that
+// filters its characters keeps only what typing could enter.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/lcl/clipboard.h"
+#include "platform/lcl/keys.h"
+#include "testkit/run_tool.h"
+#include "vector/controls/controls_start.h"
+#include "vector/controls/text_box.h"
+#include "vector/scene/background.h"
+#include "vector/scene/scene_host.h"
+#include "vector/scene/tests_gui/scene_host_gui_support.h"
+
+namespace zf {
+namespace {
+
+using namespace testing_scene;
+
+class TextEditingWindowTest : public ::testing::Test {
+protected:
+    TForm* form = nullptr;
+    TvxScene* scene = nullptr;
+    TvxBackground* root = nullptr;
+
+    void SetUp() override {
+        StartSceneGui();
+        VxControlsKitInit();
+        form = MakeForm(60, 60, 360, 240);
+        scene = Create<TvxScene>(form);
+        scene->SetBounds(0, 0, 360, 240);
+        scene->SetParent(form);
+        root = Create<TvxBackground>(form);
+        root->SetAlign(vaClient);
+        scene->AddObject(root);
+        Pump(300);
+    }
+    void TearDown() override {
+        form->Free();
+        Pump(20);
+    }
+    template <class C> C* Add(float X, float Y, float W, float H) {
+        auto* c = Create<C>(form);
+        root->AddObject(c);
+        c->SetBounds(X, Y, W, H);
+        c->ApplyResource();
+        return c;
+    }
+    static void Press(TvxVisualObject* o, uint16_t key, TShiftState shift) {
+        char32_t ch = 0;
+        o->KeyDown(key, ch, shift);
+    }
+    // Runs a command while the loop answers the clipboard requests it makes to us.
+    static std::string RunAnswering(const std::string& command) {
+        gdk_display_flush(gdk_display_get_default());
+        std::atomic<bool> done{false};
+        std::string output;
+        std::thread runner([&] {
+            output = testkit::RunTool(command);
+            done = true;
+        });
+        PumpUntil([&] { return done.load(); }, 20000);
+        runner.join();
+        return output;
+    }
+    static std::string OtherProgramsPaste() { return RunAnswering("xclip -o -selection clipboard"); }
+};
+
+TEST_F(TextEditingWindowTest, CtrlCInATextBoxHandsTheSelectionToOtherProgramsAsUtf8) {
+    auto* box = Add<TvxTextBox>(10, 10, 200, 22);
+    box->SetText("Grüße ✓ 😀");
+    box->SetFocus();
+    box->SelectAll();
+    Press(box, 'C', {ssCtrl});
+    EXPECT_EQ(OtherProgramsPaste(), "Grüße ✓ 😀");
+}
+
+TEST_F(TextEditingWindowTest, APasswordBoxRefusesCopyAndCut) {
+    Clipboard()->SetAsText("kept");
+    auto* box = Add<TvxTextBox>(10, 10, 200, 22);
+    box->SetPassword(true);
+    box->SetText("secret");
+    box->SetFocus();
+    box->SelectAll();
+    Press(box, 'C', {ssCtrl});
+    Press(box, 'X', {ssCtrl});
+    Press(box, VK_DELETE, {ssShift});
+    box->CopyToClipboard();
+    box->CutToClipboard();
+    EXPECT_EQ(box->Text(), "secret");
+    EXPECT_EQ(OtherProgramsPaste(), "kept");
+    EXPECT_FALSE(box->MenuItemEnabled(2));
+    EXPECT_FALSE(box->MenuItemEnabled(3));
+}
+
+TEST_F(TextEditingWindowTest, PastingIntoAFilteredBoxKeepsOnlyCharactersTypingCouldEnter) {
+    auto* box = Add<TvxTextBox>(10, 10, 200, 22);
+    box->SetFilterChar("0123456789");
+    box->SetFocus();
+    int changes = 0;
+    box->SetOnChange([&](TObject*) { ++changes; });
+    Clipboard()->SetAsText("12ab\r\n3 4x\n5");
+    Press(box, 'V', {ssCtrl});
+    EXPECT_EQ(box->Text(), "12345");
+    EXPECT_EQ(box->CaretPosition(), 5);
+    EXPECT_EQ(changes, 1);
+    // Without a filter only the line breaks go: the box holds one line.
+    auto* plain = Add<TvxTextBox>(10, 40, 200, 22);
+    plain->SetFocus();
+    Press(plain, VK_INSERT, {ssShift});
+    EXPECT_EQ(plain->Text(), "12ab3 4x5");
+}
+
+} // namespace
+} // namespace zf

@@ -17,6 +17,8 @@
 #include "vector/controls/colour_chooser.h"
 #include "vector/controls/layouts.h"
 #include "vector/controls/scroll_box.h"
+#include "vector/controls/number_box.h"
+#include "vector/controls/spin_box.h"
 #include "vector/controls/text_box.h"
 #include "vector/controls/text_control.h"
 #include "vector/controls/tracks.h"
@@ -63,8 +65,9 @@ void VxControlsKitInit() {
                                                C(TvxNonVXLayout)));
     RegisterVXObjectsOnce("Controls", ZF_CLASSES(C(TvxScrollBox), C(TvxVertScrollBox), C(TvxFramedScrollBox),
                                                  C(TvxFramedVertScrollBox)));
-    RegisterVXObjectsOnce("Text Edits", ZF_CLASSES(C(TvxTextBox), C(TvxRoundTextBox)));
-    RegisterVXObjectsOnce("HUD", ZF_CLASSES(C(TvxHudTextBox), C(TvxHudRoundTextBox)));
+    RegisterVXObjectsOnce("Text Edits", ZF_CLASSES(C(TvxTextBox), C(TvxRoundTextBox), C(TvxNumberBox), C(TvxSpinBox)));
+    RegisterVXObjectsOnce("HUD", ZF_CLASSES(C(TvxHudTextBox), C(TvxHudNumberBox), C(TvxHudRoundTextBox),
+                                            C(TvxHudSpinBox)));
     RegisterClasses(ZF_CLASSES(C(TvxTextCell)));
     TvxKitClasses& kit = VxKitClasses();
     kit.ScrollContent = TvxScrollContent::StaticClass();

@@ -94,6 +94,11 @@ void TvxCustomTextBox::SetText(const std::string& Value) {
     Repaint();
 }
 
+void TvxCustomTextBox::StoreText(const std::string& Value) {
+    FText = Utf8ToUtf32(Value);
+    FCaretPosition = std::min(FCaretPosition, TextLength());
+}
+
 void TvxCustomTextBox::SetCaretPosition(int Index) {
     FCaretPosition = std::clamp(Index, 0, TextLength());
     UpdateFirstVisibleChar();

@@ -135,6 +135,8 @@ public:
     void MenuItemClick(int Tag);
 
 protected:
+    // Writes the text field itself: no events, no pending change; the caret stays inside.
+    void StoreText(const std::string& Value);
     // Moves the caret from OldCaret with the selection extended by the movement.
     void ExtendSelectionFrom(int OldCaret);
     void UpdateFirstVisibleChar();

@@ -13,6 +13,7 @@
 #include "platform/lcl/keys.h"
 #include "testkit/run_tool.h"
 #include "vector/controls/controls_start.h"
+#include "vector/controls/memo.h"
 #include "vector/controls/text_box.h"
 #include "vector/scene/background.h"
 #include "vector/scene/scene_host.h"
@@ -70,7 +71,33 @@ protected:
         return output;
     }
     static std::string OtherProgramsPaste() { return RunAnswering("xclip -o -selection clipboard"); }
+    void ClickInto(TvxVisualObject* o) {
+        const TvxPoint p = scene->LocalToScreen(o->LocalToAbsolute({o->Width() / 2, o->Height() / 2}));
+        testkit::MustRunTool("xdotool mousemove " + std::to_string(int(p.X)) + " " + std::to_string(int(p.Y)) +
+                             " click 1");
+        PumpUntil([&] { return o->IsFocused(); });
+        Pump(100);
+    }
 };
+
+TEST_F(TextEditingWindowTest, TextTypedIntoAMemoByXdotoolIsItsTextAndCopiesAsUtf8) {
+    auto* memo = Add<TvxMemo>(10, 10, 300, 150);
+    ClickInto(memo);
+    ASSERT_TRUE(memo->IsFocused());
+    // The loop runs while xdotool types: it must read the keyboard map xdotool changes for each character.
+    RunAnswering("xdotool type --delay 400 'Grüße ✓'");
+    EXPECT_TRUE(PumpUntil([&] { return memo->Text() == "Grüße ✓"; }, 10000)) << memo->Text();
+    EXPECT_EQ(memo->LineCount(), 1);
+    RunAnswering("xdotool key ctrl+a ctrl+c");
+    EXPECT_TRUE(PumpUntil([&] { return memo->SelText() == "Grüße ✓"; }));
+    Pump(200);
+    EXPECT_EQ(OtherProgramsPaste(), "Grüße ✓");
+    // Enter breaks the line once (the key-down handles it; no second break from its character).
+    RunAnswering("xdotool key End Return");
+    EXPECT_TRUE(PumpUntil([&] { return memo->LineCount() == 2; }));
+    Pump(200);
+    EXPECT_EQ(memo->Text(), "Grüße ✓\r\n");
+}
 
 TEST_F(TextEditingWindowTest, CtrlCInATextBoxHandsTheSelectionToOtherProgramsAsUtf8) {
     auto* box = Add<TvxTextBox>(10, 10, 200, 22);

@@ -17,6 +17,7 @@
 #include "vector/controls/colour_chooser.h"
 #include "vector/controls/layouts.h"
 #include "vector/controls/scroll_box.h"
+#include "vector/controls/combo_track.h"
 #include "vector/controls/memo.h"
 #include "vector/controls/number_box.h"
 #include "vector/controls/spin_box.h"
@@ -69,6 +70,8 @@ void VxControlsKitInit() {
     RegisterVXObjectsOnce("Text Edits", ZF_CLASSES(C(TvxTextBox), C(TvxRoundTextBox), C(TvxNumberBox), C(TvxSpinBox)));
     RegisterVXObjectsOnce("HUD", ZF_CLASSES(C(TvxHudTextBox), C(TvxHudNumberBox), C(TvxHudRoundTextBox),
                                             C(TvxHudSpinBox)));
+    RegisterVXObjectsOnce("Text Edits", ZF_CLASSES(C(TvxComboTrackBar), C(TvxTextBoxClearBtn)));
+    RegisterVXObjectsOnce("HUD", ZF_CLASSES(C(TvxHudComboTrackBar)));
     RegisterVXObjectsOnce("Text Edits", ZF_CLASSES(C(TvxMemo)));
     RegisterVXObjectsOnce("HUD", ZF_CLASSES(C(TvxHudMemo)));
     RegisterClasses(ZF_CLASSES(C(TvxTextCell)));

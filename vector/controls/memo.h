@@ -229,6 +229,8 @@ protected:
     // Breaks the paragraph [From, To) at W, appending the begins after From.
     void BreakParagraph(int From, int To, std::u32string_view Breaks, float W, std::vector<int>& Begins);
     float SpanWidth(int From, int To);
+    // How far the alignment moves a line shorter than the content.
+    float AlignShift(const std::u32string& Line, const TvxRect& Content);
     float WrapWidth();
     void SearchLongestLine();
     void SavePositions();

@@ -194,17 +194,21 @@ void TvxMemo::RestorePositions() {
 
 // --- positions and points ---------------------------------------------------------------------------------
 
+float TvxMemo::AlignShift(const std::u32string& Line, const TvxRect& Content) {
+    // Near alignment never moves a line: no need to measure it.
+    if (FTextAlign == vxTextAlignNear) return 0;
+    const float w = TextWidth(Line), room = Content.Right - Content.Left;
+    if (w >= room) return 0;
+    return FTextAlign == vxTextAlignCenter ? (room - w) / 2 : room - w;
+}
+
 TvxPoint TvxMemo::GetPositionPoint(const TCaretPosition& P) {
     const TvxRect c = ContentRect();
     TvxPoint r{c.Left + FTextPadding->Left(), c.Top + FTextPadding->Top() + LineHeight() * static_cast<float>(P.Line) - VScrollBarValue()};
     if (P.Line >= 0 && P.Line < LineCount()) {
         const std::u32string s = LineText(P.Line);
         r.X += TextWidth(s.substr(0, static_cast<size_t>(std::clamp(P.Pos, 0, static_cast<int>(s.size())))));
-        const float w = TextWidth(s), room = c.Right - c.Left;
-        if (w < room) {
-            if (FTextAlign == vxTextAlignCenter) r.X += (room - w) / 2;
-            else if (FTextAlign == vxTextAlignFar) r.X += room - w;
-        }
+        r.X += AlignShift(s, c);
     }
     r.X -= HScrollBarValue();
     return r;
@@ -220,13 +224,7 @@ TCaretPosition TvxMemo::GetPointPosition(const TvxPoint& Point) {
     TCaretPosition r{line, 0};
     const std::u32string s = LineText(line);
     if (s.empty()) return r;
-    float x = x0;
-    const float w = TextWidth(s), room = c.Right - c.Left;
-    if (w < room) {
-        if (FTextAlign == vxTextAlignCenter) x -= (room - w) / 2;
-        else if (FTextAlign == vxTextAlignFar) x -= room - w;
-    }
-    x += HScrollBarValue();
+    const float x = x0 - AlignShift(s, c) + HScrollBarValue();
     float threshold = c.Left + TextWidth(s.substr(0, 1)) / 2;
     while (x > threshold && r.Pos + 1 <= static_cast<int>(s.size()) && threshold < HScrollBarValue() + c.Right) {
         threshold = c.Left + TextWidth(s.substr(0, static_cast<size_t>(r.Pos) + 1)) + FFont->Size() / 4;

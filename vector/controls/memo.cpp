@@ -26,14 +26,16 @@ ZF_PUBLISHED(TvxMemo) {
     c.Property("AutoSelect", &T::AutoSelect, &T::SetAutoSelect).Default(true);
     c.Property("CharCase", &T::CharCase, &T::SetCharCase).Default(vxecNormal);
     c.Property("HideSelection", &T::HideSelection, &T::SetHideSelection).Default(true);
-    c.Property("Lines", &T::Lines, &T::SetLines);
+    // The text is what is stored: the lines are display lines, and with word wrap storing them would add
+    // line breaks on every load.
+    c.Property("Lines", &T::Lines, &T::SetLines).Stored(false);
     c.Property("MaxLength", &T::MaxLength, &T::SetMaxLength).Default(0);
     c.Property("ReadOnly", &T::ReadOnly, &T::SetReadOnly).Default(false);
     c.Property("OnChange", &T::OnChange, &T::SetOnChange);
     c.Property("OnChangeTracking", &T::OnChangeTracking, &T::SetOnChangeTracking);
     c.Property("WordWrap", &T::WordWrap, &T::SetWordWrap).Default(false);
     c.Property("Font", &T::Font, &T::SetFont);
-    c.Property("Text", &T::Text, &T::SetText).Kind(tkWString).Stored(false);
+    c.Property("Text", &T::Text, &T::SetText).Kind(tkWString);
     c.Property("TextAlign", &T::TextAlign, &T::SetTextAlign).Default(vxTextAlignNear);
     c.Property("TextPadding", &T::TextPadding, &T::SetTextPadding);
     c.Property("HotEmptyText", &T::HotEmptyText, &T::SetHotEmptyText).Kind(tkWString);

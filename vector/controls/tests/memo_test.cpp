@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/lcl/keys.h"
+#include "rtl/memory_stream.h"
 #include "vector/controls/memo.h"
 #include "vector/controls/tests/controls_fixture.h"
 #include "vector/core/font.h"
@@ -237,6 +238,20 @@ TEST_F(MemoTest, AReadOnlyMemoIgnoresEditsButSelects) {
     EXPECT_EQ(memo->SelText(), "c");
     EXPECT_FALSE(memo->MenuItemEnabled(5));
     EXPECT_TRUE(memo->MenuItemEnabled(6));
+}
+
+TEST_F(MemoTest, AStoredWrappedMemoReadsBackWithItsOwnLineBreaksOnly) {
+    memo->SetWordWrap(true);
+    WrapAt(9);
+    memo->SetText("abc def ghi\r\nsecond");
+    ASSERT_EQ(memo->LineCount(), 3);
+    auto stream = MakeOwned<TMemoryStream>();
+    memo->SaveToStream(stream.get());
+    stream->SetPosition(0);
+    auto* copy = Add<TvxMemo>(10, 220, 100, 50);
+    copy->LoadFromStream(stream.get());
+    EXPECT_EQ(copy->Text(), "abc def ghi\r\nsecond");
+    EXPECT_TRUE(copy->WordWrap());
 }
 
 // --- layout -----------------------------------------------------------------------------------------------

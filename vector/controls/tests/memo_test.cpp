@@ -11,8 +11,10 @@
 #include "platform/lcl/keys.h"
 #include "rtl/memory_stream.h"
 #include "vector/controls/memo.h"
+#include "vector/controls/published.h"
 #include "vector/controls/tests/controls_fixture.h"
 #include "vector/core/font.h"
+#include "vector/scene/tests/test_scene.h"
 
 namespace zf {
 namespace {
@@ -369,6 +371,32 @@ TEST_F(MemoTest, TypingAtTheEndOfALongLineScrollsToTheCaret) {
     const float x = memo->GetPositionPoint(memo->CaretPosition()).X;
     EXPECT_LT(x, c.Right);
     EXPECT_GT(x, c.Left);
+}
+
+TEST_F(MemoTest, PageDownMovesAPageAndOnlyTheVisibleLinesArePainted) {
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += "line " + std::to_string(i) + "\r\n";
+    memo->SetText(text);
+    memo->SetFocus();
+    const int page = static_cast<int>(RoundEven(memo->VisibleLineCount()));
+    ASSERT_GT(page, 3);
+    Key(VK_NEXT);
+    Key(VK_NEXT);
+    EXPECT_EQ(memo->CaretPosition().Line, 2 * page);
+    const float top = memo->VScrollBarValue();
+    EXPECT_GT(top, 0);
+    // The caret's line is in view (the view follows lines; the text padding comes on top).
+    const float caretY = memo->GetPositionPoint(memo->CaretPosition()).Y - memo->TextPadding()->Top();
+    const TvxRect c = memo->ContentRect();
+    EXPECT_GE(caretY, c.Top);
+    EXPECT_LE(caretY + memo->LineHeight(), c.Bottom + 0.5f);
+
+    auto canvas = MakeOwned<TRecordingSceneCanvas>(400, 300);
+    memo->PaintContent(nullptr, canvas.get(), {0, 0, c.Right - c.Left, c.Bottom - c.Top});
+    int texts = 0;
+    for (const auto& call : canvas->Calls) texts += call.Name == "FillText";
+    EXPECT_GE(texts, page - 1);
+    EXPECT_LE(texts, page + 2);
 }
 
 TEST_F(MemoTest, AClickPutsTheCaretOnTheNearestCharacter) {

@@ -14,6 +14,7 @@
 #include "testkit/run_tool.h"
 #include "vector/controls/controls_start.h"
 #include "vector/controls/memo.h"
+#include "vector/controls/number_box.h"
 #include "vector/controls/text_box.h"
 #include "vector/scene/background.h"
 #include "vector/scene/scene_host.h"
@@ -124,6 +125,20 @@ TEST_F(TextEditingWindowTest, APasswordBoxRefusesCopyAndCut) {
     EXPECT_EQ(OtherProgramsPaste(), "kept");
     EXPECT_FALSE(box->MenuItemEnabled(2));
     EXPECT_FALSE(box->MenuItemEnabled(3));
+}
+
+TEST_F(TextEditingWindowTest, CtrlVIntoANumberBoxTakesOnlyANumber) {
+    auto* box = Add<TvxNumberBox>(10, 10, 80, 24);
+    box->SetValue(3);
+    box->SetFocus();
+    Clipboard()->SetAsText("7");
+    Press(box, 'V', {ssCtrl});
+    EXPECT_FLOAT_EQ(box->Value(), 7);
+    EXPECT_EQ(box->Text(), "7");
+    Clipboard()->SetAsText("seven");
+    Press(box, 'V', {ssCtrl});
+    EXPECT_FLOAT_EQ(box->Value(), 7);
+    EXPECT_EQ(box->Text(), "7");
 }
 
 TEST_F(TextEditingWindowTest, PastingIntoAFilteredBoxKeepsOnlyCharactersTypingCouldEnter) {

@@ -77,6 +77,10 @@ TEST_F(ComboTrackTest, ANarrowComboDropsDownAPopupAHundredWide) {
     EXPECT_FALSE(combo->Popup()->StaysOpen());
     combo->DropDown();
     EXPECT_FALSE(combo->Popup()->IsOpen());
+    // Freed while dropped down: the popup goes with it.
+    combo->DropDown();
+    ASSERT_TRUE(combo->Popup()->IsOpen());
+    combo->Free();
 }
 
 TEST_F(ComboTrackTest, TheClearButtonEmptiesTheBoxAndReportsOnlyAChange) {

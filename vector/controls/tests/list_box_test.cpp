@@ -313,6 +313,22 @@ TEST_F(ListBoxTest, DroppingAnItemOnAnotherSwapsThem) {
     EXPECT_EQ(list->ItemByIndex(0), b);
 }
 
+TEST_F(ListBoxTest, AlternatingRowsStripeEveryOddRowAcrossTheViewport) {
+    MakeNumbered(6);
+    list->SetItemHeight(20);
+    list->SetAlternatingRowBackground(true);
+    scene.Recording()->Calls.clear();
+    scene.PendingRects = {{0, 0, 400, 300}};
+    scene.PaintRoots();
+    scene.PendingRects.clear();
+    const float w = list->StyleContent()->Width();
+    std::vector<float> stripes;
+    for (const auto& call : scene.Recording()->Calls)
+        if (call.Name == "FillRect" && call.Rect.Right - call.Rect.Left == w && call.Rect.Bottom - call.Rect.Top == 20)
+            stripes.push_back(call.Rect.Top);
+    EXPECT_EQ(stripes, (std::vector<float>{20, 60, 100})) << "rows 1, 3 and 5";
+}
+
 TEST_F(ListBoxTest, HorizontalStripPlacesItemsSideBySide) {
     list = Add<TvxHorzListBox>(10, 10, 200, 60);
     for (int i = 0; i < 4; ++i) {

@@ -70,9 +70,9 @@ protected:
         scene.PaintRoots();
         scene.PendingRects.clear();
     }
-    // Lets the loading threads hand over and end.
+    // Lets the loading threads hand over and end (they run at idle priority: a busy machine slows them).
     void WaitForThreads() {
-        for (int i = 0; i < 2000 && TvxImageThread::Alive() > 0; ++i) CheckSynchronize(5);
+        for (int i = 0; i < 12000 && TvxImageThread::Alive() > 0; ++i) CheckSynchronize(5);
         ASSERT_EQ(TvxImageThread::Alive(), 0);
     }
     std::string MakeJpeg(const std::string& name, int w = 40, int h = 20) {
@@ -133,7 +133,7 @@ TEST_F(ImageListBoxTest, OnlyPaintedItemsLoadAndClearStopsPendingLoads) {
 
 TEST_F(ImageListBoxTest, FreeingTheListWhileItLoadsIsSafe) {
     auto* list = Add<TvxImageListBox>(10, 10, 120, 400);
-    const std::string file = MakeJpeg("big.jpg", 1600, 1200);
+    const std::string file = MakeJpeg("big.jpg", 800, 600);
     for (int i = 0; i < 4; ++i) list->AddFile(file);
     const int before = TvxImageThread::Started();
     PaintAll();

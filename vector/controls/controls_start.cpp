@@ -25,6 +25,13 @@
 #include "vector/controls/text_control.h"
 #include "vector/controls/tracks.h"
 #include "vector/controls/wide_strings.h"
+#include "vector/controls/list_box.h"
+#include "vector/controls/combo_box.h"
+#include "vector/controls/string_list_box.h"
+#include "vector/controls/image_list_box.h"
+#include "vector/controls/tree_view.h"
+#include "vector/controls/expander.h"
+#include "vector/controls/tab_control.h"
 #include "vector/scene/kit_registry.h"
 #include "vector/scene/visual_object_input.h"
 
@@ -75,6 +82,15 @@ void VxControlsKitInit() {
     RegisterVXObjectsOnce("Text Edits", ZF_CLASSES(C(TvxMemo)));
     RegisterVXObjectsOnce("HUD", ZF_CLASSES(C(TvxHudMemo)));
     RegisterClasses(ZF_CLASSES(C(TvxTextCell)));
+    RegisterClasses(ZF_CLASSES(C(TvxListBoxItem), C(TvxImageListBoxItem), C(TvxComboListBox), C(TvxTreeViewItem),
+                               C(TvxExpanderButton), C(TvxTabItem), C(TvxHudTabItem)));
+    RegisterVXObjectsOnce("Lists", ZF_CLASSES(C(TvxListBox), C(TvxHorzListBox), C(TvxStringListBox), C(TvxImageListBox),
+                                              C(TvxHorzImageListBox), C(TvxComboBox), C(TvxStringComboBox),
+                                              C(TvxTreeView)));
+    RegisterVXObjectsOnce("Controls", ZF_CLASSES(C(TvxExpander), C(TvxTabControl)));
+    RegisterVXObjectsOnce("HUD", ZF_CLASSES(C(TvxHudListBox), C(TvxHudHorzListBox), C(TvxHudStringListBox),
+                                            C(TvxHudImageListBox), C(TvxHudHorzImageListBox), C(TvxHudComboBox),
+                                            C(TvxHudStringComboBox), C(TvxHudTabControl)));
     TvxKitClasses& kit = VxKitClasses();
     kit.ScrollContent = TvxScrollContent::StaticClass();
     kit.Popup = TvxPopup::StaticClass();

@@ -25,6 +25,7 @@
 #include "helpers/app_identity.h"
 #include "helpers/settings_access.h"
 #include "helpers/ui/file_drag_drop.h"
+#include "helpers/ui/notify_balloon.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
 #include "imaging/formats/icc_profiles.h"
@@ -106,11 +107,13 @@ int main(int argc, char** argv) {
     zf::InitImageModelUnit();
     zf::InitEffectCaptions();
     zf::InitDragFileSource();
+    zf::InitNotifyBalloon();
 
     zf::CheckSynchronize();
     std::printf("Zuffalo %s started its services.\n", zf::xomProductVersion.c_str());
 
     zf::DoneGeneralServices();
+    zf::DoneNotifyBalloon();
     zf::DoneDragFileSource();
     zf::DoneEffectCaptions();
     zf::DoneImageModelUnit();

@@ -73,9 +73,9 @@ bool ForceForegroundWindow(TCustomForm* Form) {
 }
 
 void ForceFormToMonitor(TCustomForm* Form, int Monitor) {
-    if (!Form || Monitor < 0 || Monitor >= MonitorCount()) return;
-    lcl::TRect current = MonitorBounds(MonitorOfForm(Form));
-    lcl::TRect target = MonitorBounds(Monitor);
+    if (!Form || Monitor < 0 || Monitor >= DisplayMonitorCount()) return;
+    lcl::TRect current = DisplayMonitorBounds(DisplayMonitorOfForm(Form));
+    lcl::TRect target = DisplayMonitorBounds(Monitor);
     double rx = current.Width() > 0 ? double(target.Width()) / current.Width() : 1;
     double ry = current.Height() > 0 ? double(target.Height()) / current.Height() : 1;
     int x = static_cast<int>(std::nearbyint((Form->Left() - current.Left) * rx));

@@ -40,12 +40,12 @@ int ScreenPixelsPerInch() {
     return dpi > 0 ? static_cast<int>(dpi + 0.5) : 96;
 }
 
-int MonitorCount() {
+int DisplayMonitorCount() {
     GdkDisplay* display = gdk_display_get_default();
     return display ? gdk_display_get_n_monitors(display) : 0;
 }
 
-lcl::TRect MonitorBounds(int Index) {
+lcl::TRect DisplayMonitorBounds(int Index) {
     GdkDisplay* display = gdk_display_get_default();
     GdkMonitor* monitor = display ? gdk_display_get_monitor(display, Index) : nullptr;
     if (!monitor) return {};
@@ -54,7 +54,7 @@ lcl::TRect MonitorBounds(int Index) {
     return {r.x, r.y, r.x + r.width, r.y + r.height};
 }
 
-int MonitorOfForm(const TCustomForm* Form) {
+int DisplayMonitorOfForm(const TCustomForm* Form) {
     GdkDisplay* display = gdk_display_get_default();
     if (!display || !Form) return 0;
     GdkMonitor* monitor = nullptr;

@@ -15,10 +15,10 @@ class TWinControl;
 int ScreenPixelsPerInch();
 
 // The monitors, in the display's order; their bounds in screen pixels. Without a display: none.
-int MonitorCount();
-lcl::TRect MonitorBounds(int Index);
+int DisplayMonitorCount();
+lcl::TRect DisplayMonitorBounds(int Index);
 // The monitor that shows most of form (the one at its centre before it has a window); 0 without a display.
-int MonitorOfForm(const TCustomForm* Form);
+int DisplayMonitorOfForm(const TCustomForm* Form);
 
 // The forms that have a window, in the window system's order of top-level windows.
 std::vector<TCustomForm*> ScreenForms();

@@ -63,8 +63,8 @@ TEST_F(ScreenTest, ButtonsModifiersAndForms) {
     EXPECT_EQ(KeyboardShiftState(), lcl::TShiftState{});
 
     EXPECT_THAT(ScreenForms(), ::testing::Contains(FForms[0]));
-    EXPECT_GE(MonitorCount(), 1);
-    lcl::TRect monitor = MonitorBounds(MonitorOfForm(FForms[0]));
+    EXPECT_GE(DisplayMonitorCount(), 1);
+    lcl::TRect monitor = DisplayMonitorBounds(DisplayMonitorOfForm(FForms[0]));
     EXPECT_GT(monitor.Width(), 300);
     EXPECT_GT(ScreenPixelsPerInch(), 0);
 }

@@ -14,6 +14,7 @@
 #include "framework/deferred_free.h"
 #include "framework/notifier_public.h"
 #include "framework/progress.h"
+#include "framework/rfs_handles.h"
 #include "framework/thread_service.h"
 #include "framework/queued_broadcast.h"
 #include "framework/om_unit.h"
@@ -23,6 +24,8 @@
 #include "helpers/app_folders.h"
 #include "helpers/app_identity.h"
 #include "helpers/settings_access.h"
+#include "helpers/ui/file_drag_drop.h"
+#include "helpers/ui/notify_balloon.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
 #include "imaging/formats/icc_profiles.h"
@@ -79,6 +82,7 @@ int main(int argc, char** argv) {
     zf::InitAsyncBroadcastQueues();
     zf::InitTranslation(zf::DefaultResourceDir() + "locale");
     zf::InitDBXOMDataLayer();
+    zf::InitRFSHandles();
     zf::VxKitInit();
     zf::VxKitInitGdiPlus();
     zf::VxSceneKitInit();
@@ -102,11 +106,15 @@ int main(int argc, char** argv) {
     // The image model, then the effect captions and catalogue of steps it lists.
     zf::InitImageModelUnit();
     zf::InitEffectCaptions();
+    zf::InitDragFileSource();
+    zf::InitNotifyBalloon();
 
     zf::CheckSynchronize();
     std::printf("Zuffalo %s started its services.\n", zf::xomProductVersion.c_str());
 
     zf::DoneGeneralServices();
+    zf::DoneNotifyBalloon();
+    zf::DoneDragFileSource();
     zf::DoneEffectCaptions();
     zf::DoneImageModelUnit();
     zf::DoneTifUnit();
@@ -119,6 +127,7 @@ int main(int argc, char** argv) {
     zf::VxKitDoneGdiPlus();
     zf::DoneTranslation();
     zf::DoneRegistryService();
+    zf::DoneRFSHandles();
     zf::DonePublicGarbage();
     zf::DoneVisualFeedbackNotifier();
     zf::DoneProgressController();

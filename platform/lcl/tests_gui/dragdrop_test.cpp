@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "foreign_drag_source.h"
 #include "lcl_gui_fixture.h"
 #include "platform/lcl/dragdrop.h"
 #include "testkit/temp_dir.h"
@@ -12,64 +13,6 @@ namespace zf::testing_lcl {
 namespace {
 
 using ::testing::ElementsAre;
-
-// A window of its own with a plain GTK drag source: what a file manager or an editor offers.
-class TForeignSource {
-public:
-    // Offers uriList under text/uri-list when it is not empty, else text under the text targets.
-    TForeignSource(int left, int top, std::string uriList, std::string text)
-        : FUriList(std::move(uriList)), FText(std::move(text)) {
-        FWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-        gtk_window_move(GTK_WINDOW(FWindow), left, top);
-        gtk_window_set_default_size(GTK_WINDOW(FWindow), 120, 120);
-        FBox = gtk_event_box_new();
-        gtk_container_add(GTK_CONTAINER(FWindow), FBox);
-        GtkTargetList* targets = gtk_target_list_new(nullptr, 0);
-        if (!FUriList.empty())
-            gtk_target_list_add_uri_targets(targets, 1);
-        else
-            gtk_target_list_add_text_targets(targets, 2);
-        gtk_drag_source_set(FBox, GDK_BUTTON1_MASK, nullptr, 0,
-                            static_cast<GdkDragAction>(GDK_ACTION_COPY | GDK_ACTION_LINK));
-        gtk_drag_source_set_target_list(FBox, targets);
-        gtk_target_list_unref(targets);
-        g_signal_connect(FBox, "drag-data-get", G_CALLBACK(OnDataGet), this);
-        g_signal_connect(FBox, "drag-end", G_CALLBACK(OnEnd), this);
-        g_signal_connect(FBox, "drag-failed", G_CALLBACK(OnFailed), this);
-        gtk_widget_show_all(FWindow);
-    }
-    ~TForeignSource() { gtk_widget_destroy(FWindow); }
-
-    bool Ended = false;
-    bool Succeeded = false;
-    bool Failed = false;
-
-private:
-    static void OnDataGet(GtkWidget*, GdkDragContext*, GtkSelectionData* selection, guint info, guint,
-                          gpointer data) {
-        auto* self = static_cast<TForeignSource*>(data);
-        if (info == 1)
-            gtk_selection_data_set(selection, gtk_selection_data_get_target(selection), 8,
-                                   reinterpret_cast<const guchar*>(self->FUriList.data()),
-                                   static_cast<gint>(self->FUriList.size()));
-        else
-            gtk_selection_data_set_text(selection, self->FText.c_str(), -1);
-    }
-    static void OnEnd(GtkWidget*, GdkDragContext* context, gpointer data) {
-        auto* self = static_cast<TForeignSource*>(data);
-        self->Ended = true;
-        self->Succeeded = !self->Failed && gdk_drag_drop_succeeded(context);
-    }
-    static gboolean OnFailed(GtkWidget*, GdkDragContext*, GtkDragResult, gpointer data) {
-        static_cast<TForeignSource*>(data)->Failed = true;
-        return TRUE; // no animation back to the source
-    }
-
-    GtkWidget* FWindow = nullptr;
-    GtkWidget* FBox = nullptr;
-    std::string FUriList;
-    std::string FText;
-};
 
 // The drop target: records its drag events with what they carry.
 class DragDropTest : public LclGui {
@@ -100,24 +43,7 @@ protected:
         return source ? "control" : "nothing";
     }
 
-    // Presses at a screen point, moves in steps to a point of the target and releases there.
-    void DragFromScreen(int x, int y, int toX, int toY) {
-        Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y));
-        Xdo("mousedown 1");
-        for (int i = 1; i <= 3; ++i)
-            Xdo("mousemove " + std::to_string(x + 6 * i) + " " + std::to_string(y + 6 * i));
-        lcl::TPoint to = FTarget->ClientToScreen({toX, toY});
-        for (int i = 1; i <= 4; ++i) {
-            int px = x + 18 + (to.X - x - 18) * i / 4, py = y + 18 + (to.Y - y - 18) * i / 4;
-            Xdo("mousemove " + std::to_string(px) + " " + std::to_string(py));
-            Pump(40);
-        }
-        Xdo("mousemove " + std::to_string(to.X + 1) + " " + std::to_string(to.Y));
-        Pump(60);
-        Xdo("mousemove " + std::to_string(to.X) + " " + std::to_string(to.Y));
-        Pump(60);
-        Xdo("mouseup 1");
-    }
+    void DragFromScreen(int x, int y, int toX, int toY) { DragFromScreenTo(x, y, FTarget, toX, toY); }
 
     std::vector<std::string> Kinds() const {
         std::vector<std::string> kinds;

@@ -158,4 +158,22 @@ void LclGui::MoveTo(TControl* control, int x, int y) {
     EXPECT_TRUE(PumpUntil([&] { return GetCursorPos() == p; }, 2000));
 }
 
+void LclGui::DragFromScreenTo(int x, int y, TControl* target, int toX, int toY) {
+    Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y));
+    Xdo("mousedown 1");
+    for (int i = 1; i <= 3; ++i)
+        Xdo("mousemove " + std::to_string(x + 6 * i) + " " + std::to_string(y + 6 * i));
+    lcl::TPoint to = target->ClientToScreen({toX, toY});
+    for (int i = 1; i <= 4; ++i) {
+        int px = x + 18 + (to.X - x - 18) * i / 4, py = y + 18 + (to.Y - y - 18) * i / 4;
+        Xdo("mousemove " + std::to_string(px) + " " + std::to_string(py));
+        Pump(40);
+    }
+    Xdo("mousemove " + std::to_string(to.X + 1) + " " + std::to_string(to.Y));
+    Pump(60);
+    Xdo("mousemove " + std::to_string(to.X) + " " + std::to_string(to.Y));
+    Pump(60);
+    Xdo("mouseup 1");
+}
+
 } // namespace zf::testing_lcl

@@ -62,6 +62,8 @@ protected:
     TForm* MakeForm(int left, int top, int width, int height, TProbe** probe = nullptr);
     // Moves the pointer to a point of a control (client pixels).
     void MoveTo(TControl* control, int x, int y);
+    // Presses at a screen point, moves in steps to a point of target (client pixels) and releases there.
+    static void DragFromScreenTo(int x, int y, TControl* target, int toX, int toY);
 
     std::vector<TForm*> FForms;
 };

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "controls/unit_services.h"
 #include "data/registry/registry_service.h"
 #include "data/registry/xom_registry.h"
 #include "data/sqlite/dbxom_buf_dataset.h"
@@ -102,11 +103,13 @@ int main(int argc, char** argv) {
     // The image model, then the effect captions and catalogue of steps it lists.
     zf::InitImageModelUnit();
     zf::InitEffectCaptions();
+    zf::ControlSetInit();
 
     zf::CheckSynchronize();
     std::printf("Zuffalo %s started its services.\n", zf::xomProductVersion.c_str());
 
     zf::DoneGeneralServices();
+    zf::ControlSetDone();
     zf::DoneEffectCaptions();
     zf::DoneImageModelUnit();
     zf::DoneTifUnit();

@@ -1,0 +1,11 @@
+// The set's classes become known by name to component streams (form resources, saved scenes) and to the
+// designer's palette.
+#include "controls/unit_services.h"
+#include "vector/scene/kit_registry.h"
+
+namespace zf {
+
+void RegisterControlSetClasses() {
+}
+
+} // namespace zf

@@ -1,11 +1,14 @@
 // The set's classes become known by name to component streams (form resources, saved scenes) and to the
 // designer's palette.
+#include "controls/tool_bar.h"
 #include "controls/unit_services.h"
 #include "vector/scene/kit_registry.h"
 
 namespace zf {
 
 void RegisterControlSetClasses() {
+    RegisterVXObjectsOnce("Corvanta", {TvxMacToolBar::StaticClass(), TvxMacToolButton::StaticClass(),
+                                       TvxMacToolDivider::StaticClass()});
 }
 
 } // namespace zf

@@ -362,34 +362,7 @@ void TvxMacToolButton::UpdateImage() {
         image->SetAlign(vaNone);
         return;
     }
-    switch (FBitmapLayout) {
-    case vxGlyphLeft:
-        image->SetAlign(vaLeft);
-        image->SetWidth(FBitmapSize);
-        image->Padding()->SetRight(FBitmapSpacing);
-        break;
-    case vxGlyphRight:
-        image->SetAlign(vaRight);
-        image->SetWidth(FBitmapSize);
-        image->Padding()->SetLeft(FBitmapSpacing);
-        break;
-    case vxGlyphTop:
-        image->SetAlign(vaTop);
-        image->SetHeight(FBitmapSize);
-        image->Padding()->SetBottom(FBitmapSpacing);
-        break;
-    case vxGlyphBottom:
-        image->SetAlign(vaBottom);
-        image->SetHeight(FBitmapSize);
-        image->Padding()->SetTop(FBitmapSpacing);
-        break;
-    case vxGlyphCenter:
-        image->SetAlign(vaCenter);
-        image->SetWidth(FBitmapSize);
-        image->SetHeight(FBitmapSize);
-        image->Padding()->SetRect({FBitmapSpacing, FBitmapSpacing, FBitmapSpacing, FBitmapSpacing});
-        break;
-    }
+    PlaceImagePart(image, FBitmapLayout, FBitmapSize, FBitmapSpacing);
 }
 
 void TvxMacToolButton::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {

@@ -1,5 +1,6 @@
 // The set's classes become known by name to component streams (form resources, saved scenes) and to the
 // designer's palette.
+#include "controls/callout_panel.h"
 #include "controls/tool_bar.h"
 #include "controls/unit_services.h"
 #include "vector/scene/kit_registry.h"
@@ -8,7 +9,7 @@ namespace zf {
 
 void RegisterControlSetClasses() {
     RegisterVXObjectsOnce("Corvanta", {TvxMacToolBar::StaticClass(), TvxMacToolButton::StaticClass(),
-                                       TvxMacToolDivider::StaticClass()});
+                                       TvxMacToolDivider::StaticClass(), TvxMacCallOut::StaticClass()});
 }
 
 } // namespace zf

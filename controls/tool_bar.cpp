@@ -50,12 +50,6 @@ ZF_PUBLISHED(TvxMacToolButton) {
 
 namespace {
 
-TvxBrush* SolidBrush(const char* color) {
-    auto* brush = new TvxBrush(vxBrushSolid, vxStrToColor(color));
-    brush->AfterConstruction();
-    return brush;
-}
-
 void AddStops(TvxGradient* gradient, std::initializer_list<std::pair<float, const char*>> stops) {
     for (auto [offset, color] : stops) gradient->AddPoint(color, offset);
 }
@@ -75,7 +69,7 @@ void TvxMacToolBar::AfterConstruction() {
     FFill->AfterConstruction();
     FFill->Gradient()->SetStyle(vxLinearGradient);
     FFill->SetOnChanged([this](TObject*) { ApplyStyle(); });
-    FStroke = SolidBrush("#FFFFFFFF");
+    FStroke = NewSolidBrush("#FFFFFFFF");
     FStroke->SetOnChanged([this](TObject*) { ApplyStyle(); });
     SetToolbarStyle(tbsBlack);
 }
@@ -222,7 +216,7 @@ void TvxMacToolButton::AfterConstruction() {
     FBitmap->SetOnChange([this](TObject*) { UpdateImage(); });
     FontFill()->SetStyle(vxBrushSolid);
     FontFill()->SetColor("#FFCCCCCC");
-    FFontFillPressed = SolidBrush("#FFCCCCCC");
+    FFontFillPressed = NewSolidBrush("#FFCCCCCC");
     FFontFillPressed->SetOnChanged([this](TObject*) { Restyle(); });
     FBuilt = true;
     SetWidth(32);

@@ -229,6 +229,12 @@ TvxVisualObject* FocusedVXVisualObject() {
     return nullptr;
 }
 
+TvxBrush* NewSolidBrush(const char* Color) {
+    auto* brush = new TvxBrush(vxBrushSolid, vxStrToColor(Color));
+    brush->AfterConstruction();
+    return brush;
+}
+
 void ButtonCaption(TMsgDlgBtn Kind, std::string& Caption) {
     static constexpr const char* captions[] = {"Yes", "No",        "OK",         "Cancel", "Abort", "Retry",
                                                "Ignore", "All", "No to All", "Yes to All", "Help", "Close"};

@@ -46,6 +46,9 @@ void ApplyGradientLook(TvxBrush* Brush, uint8_t Look);
 // The object with the keyboard focus in the vector scene that has the application's focus; nullptr when none.
 TvxVisualObject* FocusedVXVisualObject();
 
+// A new solid brush of that colour text; the caller owns it.
+TvxBrush* NewSolidBrush(const char* Color);
+
 // The translated caption of a standard dialog button; Caption stays as it was for a value out of range.
 void ButtonCaption(TMsgDlgBtn Kind, std::string& Caption);
 std::string ButtonCaption(TMsgDlgBtn Kind);

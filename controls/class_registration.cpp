@@ -1,6 +1,7 @@
 // The set's classes become known by name to component streams (form resources, saved scenes) and to the
 // designer's palette.
 #include "controls/callout_panel.h"
+#include "controls/mac_label.h"
 #include "controls/round_button.h"
 #include "controls/tool_bar.h"
 #include "controls/unit_services.h"
@@ -11,7 +12,8 @@ namespace zf {
 void RegisterControlSetClasses() {
     RegisterVXObjectsOnce("Corvanta", {TvxMacToolBar::StaticClass(), TvxMacToolButton::StaticClass(),
                                        TvxMacToolDivider::StaticClass(), TvxMacCallOut::StaticClass(),
-                                       TvxMacRoundButton::StaticClass()});
+                                       TvxMacRoundButton::StaticClass(), TvxMacLabel::StaticClass(),
+                                       TvxMacPanel::StaticClass()});
 }
 
 } // namespace zf

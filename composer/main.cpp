@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "controls/unit_services.h"
 #include "data/registry/registry_service.h"
 #include "data/registry/xom_registry.h"
 #include "data/sqlite/dbxom_buf_dataset.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     zf::InitEffectCaptions();
     zf::InitDragFileSource();
     zf::InitNotifyBalloon();
+    zf::ControlSetInit();
 
     zf::CheckSynchronize();
     std::printf("Zuffalo %s started its services.\n", zf::xomProductVersion.c_str());
@@ -115,6 +117,7 @@ int main(int argc, char** argv) {
     zf::DoneGeneralServices();
     zf::DoneNotifyBalloon();
     zf::DoneDragFileSource();
+    zf::ControlSetDone();
     zf::DoneEffectCaptions();
     zf::DoneImageModelUnit();
     zf::DoneTifUnit();

@@ -33,9 +33,39 @@ TControl* CaptureControl = nullptr;
 
 const char* const ControlKey = "zf-control";
 
-// The themed cursors, made once per identifier.
+// A registered picture cursor, made again when its picture was replaced; nullptr for a picture GDK cannot read.
+GdkCursor* ImageCursorFor(TCursor cursor, const lcl::TCursorImage& image) {
+    struct TMade {
+        unsigned Generation;
+        GdkCursor* Cursor;
+    };
+    static std::map<TCursor, TMade> made;
+    auto it = made.find(cursor);
+    if (it != made.end() && it->second.Generation == image.Generation) return it->second.Cursor;
+    GdkCursor* result = nullptr;
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+    if (loader) {
+        bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(image.Png.data()),
+                                          image.Png.size(), nullptr);
+        ok = gdk_pixbuf_loader_close(loader, nullptr) && ok;
+        GdkPixbuf* pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+        if (pixbuf)
+            result = gdk_cursor_new_from_pixbuf(gdk_display_get_default(), pixbuf, image.HotX, image.HotY);
+        g_object_unref(loader);
+    }
+    // Cursors in use by a window keep their own reference; the replaced one is released here.
+    if (it != made.end() && it->second.Cursor) g_object_unref(it->second.Cursor);
+    made[cursor] = TMade{image.Generation, result};
+    return result;
+}
+
+// The themed cursors, made once per identifier; the program's own pictures first.
 GdkCursor* CursorFor(TCursor cursor) {
     static std::map<TCursor, GdkCursor*> cursors;
+    if (lcl::TCursorImage image; lcl::FindCursorImage(cursor, image)) {
+        if (GdkCursor* own = ImageCursorFor(cursor, image)) return own;
+        return CursorFor(lcl::crArrow);
+    }
     const char* name = lcl::CursorName(cursor);
     if (!name) return nullptr;
     auto it = cursors.find(cursor);
@@ -547,6 +577,21 @@ lcl::TPoint GetCursorPos() {
     int x = 0, y = 0;
     gdk_device_get_position(pointer, nullptr, &x, &y);
     return {x, y};
+}
+
+TWinControl* FindFocusedControl() {
+    if (!gdk_display_get_default()) return nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    TWinControl* found = nullptr;
+    for (GList* w = windows; w && !found; w = w->next) {
+        GtkWindow* window = GTK_WINDOW(w->data);
+        if (!gtk_window_is_active(window)) continue;
+        for (GtkWidget* widget = gtk_window_get_focus(window); widget && !found;
+             widget = gtk_widget_get_parent(widget))
+            found = ControlOfWidget(widget);
+    }
+    g_list_free(windows);
+    return found;
 }
 
 } // namespace zf

@@ -280,6 +280,9 @@ TCustomForm* GetParentForm(const TControl* AControl);
 // The control that holds the mouse capture, nullptr when none.
 TControl* GetCaptureControl();
 void SetCaptureControl(TControl* AControl);
+// The control whose widget has the keyboard focus in the application's active window (the screen's active
+// control), or nullptr.
+TWinControl* FindFocusedControl();
 // The pointer position in screen pixels.
 lcl::TPoint GetCursorPos();
 

@@ -1,5 +1,8 @@
 #include "platform/lcl/cursors.h"
 
+#include <map>
+#include <mutex>
+
 namespace zf::lcl {
 
 const char* CursorName(TCursor cursor) {
@@ -49,6 +52,40 @@ const char* CursorName(TCursor cursor) {
     default:
         return nullptr;
     }
+}
+
+namespace {
+
+std::mutex gCursorImagesLock;
+std::map<TCursor, TCursorImage>& CursorImages() {
+    static std::map<TCursor, TCursorImage> images;
+    return images;
+}
+unsigned gCursorGeneration = 0;
+
+} // namespace
+
+void SetCursorImage(TCursor cursor, const std::string& png, int hotX, int hotY) {
+    std::lock_guard<std::mutex> guard(gCursorImagesLock);
+    CursorImages()[cursor] = TCursorImage{png, hotX, hotY, ++gCursorGeneration};
+}
+
+void RemoveCursorImage(TCursor cursor) {
+    std::lock_guard<std::mutex> guard(gCursorImagesLock);
+    CursorImages().erase(cursor);
+}
+
+bool CursorImageRegistered(TCursor cursor) {
+    std::lock_guard<std::mutex> guard(gCursorImagesLock);
+    return CursorImages().count(cursor) != 0;
+}
+
+bool FindCursorImage(TCursor cursor, TCursorImage& image) {
+    std::lock_guard<std::mutex> guard(gCursorImagesLock);
+    auto it = CursorImages().find(cursor);
+    if (it == CursorImages().end()) return false;
+    image = it->second;
+    return true;
 }
 
 } // namespace zf::lcl

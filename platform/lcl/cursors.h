@@ -1,6 +1,8 @@
 #pragma once
 // Cursor identifiers (a control's Cursor) and the names of the themed cursors they show.
 
+#include <string>
+
 #include "platform/lcl/lcl_types.h"
 
 namespace zf::lcl {
@@ -33,5 +35,22 @@ inline constexpr TCursor crSizeAll = -22;
 // The CSS cursor name GDK shows for a cursor ("default", "pointer", "nwse-resize" ...); nullptr for
 // crDefault, which means the parent's cursor, and for unknown identifiers. crNone gives "none" (hidden).
 const char* CursorName(TCursor cursor);
+
+// The screen's list of the program's own cursors: a PNG picture with its hot spot (pixels from the top left),
+// shown wherever a control's Cursor is that identifier. Registering replaces an earlier picture; a picture
+// that cannot be read shows the default cursor.
+void SetCursorImage(TCursor cursor, const std::string& png, int hotX, int hotY);
+// Hands the identifier back; controls that still show it fall back to the default cursor.
+void RemoveCursorImage(TCursor cursor);
+bool CursorImageRegistered(TCursor cursor);
+struct TCursorImage {
+    std::string Png;
+    int HotX = 0;
+    int HotY = 0;
+    // Counts replacements, so that a cache of made cursors can tell an old picture from a new one.
+    unsigned Generation = 0;
+};
+// The registered picture; false when none.
+bool FindCursorImage(TCursor cursor, TCursorImage& image);
 
 } // namespace zf::lcl

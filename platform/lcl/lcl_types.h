@@ -35,6 +35,20 @@ inline constexpr TModalResult mrNoToAll = 9;
 inline constexpr TModalResult mrYesToAll = 10;
 inline constexpr TModalResult mrClose = 11;
 
+// The standard buttons of message dialogs, and the modal result each one gives.
+enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp,
+                  mbClose };
+ZF_ENUM_NAMES(TMsgDlgBtn, "mbYes", "mbNo", "mbOK", "mbCancel", "mbAbort", "mbRetry", "mbIgnore", "mbAll",
+              "mbNoToAll", "mbYesToAll", "mbHelp", "mbClose")
+using TMsgDlgButtons = Set<TMsgDlgBtn>;
+// mrNone for mbHelp and for values out of range.
+TModalResult ModalResultOfButton(TMsgDlgBtn Button);
+
+class TObject;
+// The object of a handle (ObjectHandle) while it lives; nullptr for 0 and for a freed object. Messages and
+// menu callbacks carry handles so that they never reach an object freed before they run.
+TObject* LiveObjectOfHandle(int64_t Handle);
+
 // How a control fills its parent: alClient takes the parent's whole client area.
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 ZF_ENUM_NAMES(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom")

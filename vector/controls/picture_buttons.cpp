@@ -92,32 +92,36 @@ void TvxBitmapButton::UpdateImage() {
         image->SetAlign(vaNone);
         return;
     }
-    switch (FBitmapLayout) {
+    PlaceImagePart(image, FBitmapLayout, FBitmapSize, FBitmapSpacing);
+}
+
+void PlaceImagePart(TvxImage* image, TvxButtonLayout layout, float size, float spacing) {
+    switch (layout) {
     case vxGlyphLeft:
         image->SetAlign(vaLeft);
-        image->SetWidth(FBitmapSize);
-        image->Padding()->SetRight(FBitmapSpacing);
+        image->SetWidth(size);
+        image->Padding()->SetRight(spacing);
         break;
     case vxGlyphRight:
         image->SetAlign(vaRight);
-        image->SetWidth(FBitmapSize);
-        image->Padding()->SetLeft(FBitmapSpacing);
+        image->SetWidth(size);
+        image->Padding()->SetLeft(spacing);
         break;
     case vxGlyphTop:
         image->SetAlign(vaTop);
-        image->SetHeight(FBitmapSize);
-        image->Padding()->SetBottom(FBitmapSpacing);
+        image->SetHeight(size);
+        image->Padding()->SetBottom(spacing);
         break;
     case vxGlyphBottom:
         image->SetAlign(vaBottom);
-        image->SetHeight(FBitmapSize);
-        image->Padding()->SetTop(FBitmapSpacing);
+        image->SetHeight(size);
+        image->Padding()->SetTop(spacing);
         break;
     case vxGlyphCenter:
         image->SetAlign(vaCenter);
-        image->SetWidth(FBitmapSize);
-        image->SetHeight(FBitmapSize);
-        AllSidesPadding(image, FBitmapSpacing);
+        image->SetWidth(size);
+        image->SetHeight(size);
+        AllSidesPadding(image, spacing);
         break;
     }
 }

@@ -13,6 +13,11 @@ namespace zf {
 enum TvxButtonLayout { vxGlyphLeft, vxGlyphRight, vxGlyphTop, vxGlyphBottom, vxGlyphCenter };
 ZF_ENUM_NAMES(TvxButtonLayout, "vxGlyphLeft", "vxGlyphRight", "vxGlyphTop", "vxGlyphBottom", "vxGlyphCenter")
 
+class TvxImage;
+// Aligns a style's picture part to the layout's side with the picture's size, Spacing toward the caption (all
+// round for the centre).
+void PlaceImagePart(TvxImage* image, TvxButtonLayout layout, float size, float spacing);
+
 class TvxBitmapButton : public TvxCustomButton {
     ZF_CLASS(TvxBitmapButton, TvxCustomButton)
 public:

@@ -54,8 +54,12 @@ void TvxCalloutRectangle::Paint() {
 }
 
 void TvxCalloutRectangle::CreatePath() {
-    const float W = FCalloutWidth, L = FCalloutLength, O = FCalloutOffset;
-    TvxRect R{0, 0, Width(), Height()};
+    BuildOutline({0, 0, Width(), Height()}, FCalloutOffset);
+}
+
+void TvxCalloutRectangle::BuildOutline(const TvxRect& Area, float Offset) {
+    const float W = FCalloutWidth, L = FCalloutLength, O = Offset;
+    TvxRect R = Area;
     switch (FCalloutPosition) {
         case vxCalloutTop: R.Top += L; break;
         case vxCalloutLeft: R.Left += L; break;

@@ -20,6 +20,9 @@ public:
 
     // Rebuilds the outline from the whole local rectangle (not inset by the stroke).
     virtual void CreatePath();
+    // The outline of Area with the pointer's centre Offset from the middle of its side; the middle is measured
+    // from the object's origin, not from Area's corner.
+    void BuildOutline(const TvxRect& Area, float Offset);
     void Paint() override;
     void DoVisibilityChanged() override;
     bool GetStaysOpen() override { return FStaysOpen; }

@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
     zf::ReleaseSettingsStore();
     zf::DoneBitmapFormats();
     zf::FreeAniThread();
+    zf::VxControlsKitDone();
     zf::VxSceneKitDone();
     zf::VxKitDoneGdiPlus();
     zf::DoneTranslation();

@@ -539,6 +539,30 @@ void PlaceWidget(TWinControl* control) {
                 PlaceWidget(win);
 }
 
+void TControl::SetZOrder(bool TopMost) {
+    if (!FParent) return;
+    auto& siblings = FParent->FControls;
+    auto it = std::find(siblings.begin(), siblings.end(), this);
+    if (it == siblings.end()) return;
+    siblings.erase(it);
+    siblings.insert(TopMost ? siblings.end() : siblings.begin(), this);
+    auto* win = dynamic_cast<TWinControl*>(this);
+    GtkWidget* widget = win ? win->Handle() : nullptr;
+    if (widget && !GTK_IS_WINDOW(widget)) {
+        if (gtk_widget_get_has_window(widget)) {
+            // Widgets with a window of their own are stacked by those windows.
+            if (GdkWindow* w = gtk_widget_get_window(widget)) TopMost ? gdk_window_raise(w) : gdk_window_lower(w);
+        } else if (TopMost && gtk_widget_get_parent(widget)) {
+            // The others paint in their container's order: the last put is on top.
+            g_object_ref(widget);
+            gtk_container_remove(GTK_CONTAINER(gtk_widget_get_parent(widget)), widget);
+            PlaceWidget(win);
+            g_object_unref(widget);
+        }
+    }
+    FParent->Invalidate();
+}
+
 TCustomForm* GetParentForm(const TControl* AControl) {
     const TControl* top = AControl;
     while (top && top->Parent())

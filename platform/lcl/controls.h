@@ -112,6 +112,12 @@ public:
     bool MouseCapture() const;
     void SetMouseCapture(bool Value);
 
+    // Moves the control to the top (BringToFront) or the bottom (SendToBack) of its parent's z-order: it then
+    // paints over (under) its overlapping siblings and takes (leaves) the clicks where they overlap.
+    void BringToFront() { SetZOrder(true); }
+    void SendToBack() { SetZOrder(false); }
+    virtual void SetZOrder(bool TopMost);
+
     // Asks for a repaint of the whole control.
     virtual void Invalidate();
     virtual void Repaint() { Invalidate(); }

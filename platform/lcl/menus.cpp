@@ -1,28 +1,49 @@
+// Menu items and popup menus on GtkMenu.
 #include "platform/lcl/menus.h"
+
+#include <gtk/gtk.h>
 
 #include <algorithm>
 
 #include "platform/lcl/lcl_glue.h"
+#include "rtl/exceptions.h"
 
 namespace zf {
 
 ZF_IMPLEMENT_CLASS(TMenuItem)
 ZF_IMPLEMENT_CLASS(TPopupMenu)
 
-TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
-TMenuItem::~TMenuItem() = default;
+std::function<void(TPopupMenu& Menu, int X, int Y)>& PopupMenuAnswer() {
+    static std::function<void(TPopupMenu&, int, int)> answer;
+    return answer;
+}
 
-void TMenuItem::BeforeDestruction() {
+// --- items ----------------------------------------------------------------------------------------------
+
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
+
+TMenuItem::~TMenuItem() {
+    SetAction(nullptr);
+    if (FHandle) g_signal_handlers_disconnect_by_data(FHandle, this);
     Clear();
     if (FParent) FParent->Remove(this);
-    SetAction(nullptr);
-    TComponent::BeforeDestruction();
+}
+
+void TMenuItem::Click() {
+    if (!FEnabled) return;
+    if (FAction && FAction->Execute()) return;
+    if (OnClick) OnClick(this);
 }
 
 void TMenuItem::Add(TMenuItem* Item) {
-    if (!Item || Item == this) return;
-    if (Item->FParent) Item->FParent->Remove(Item);
-    FItems.push_back(Item);
+    Insert(Count(), Item);
+}
+
+void TMenuItem::Insert(int Index, TMenuItem* Item) {
+    if (!Item) return;
+    if (Item->FParent) throw EInvalidOperation("Menu inserted twice");
+    if (Index < 0 || Index > Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    FItems.insert(FItems.begin() + Index, Item);
     Item->FParent = this;
 }
 
@@ -31,21 +52,6 @@ void TMenuItem::Remove(TMenuItem* Item) {
     if (it == FItems.end()) return;
     FItems.erase(it);
     Item->FParent = nullptr;
-}
-
-void TMenuItem::Clear() {
-    while (!FItems.empty()) {
-        TMenuItem* item = FItems.back();
-        Remove(item);
-        // An item owned by a component (a form's menu) is that owner's to free.
-        if (!item->Owner()) item->Free();
-    }
-}
-
-void TMenuItem::Click() {
-    if (!FEnabled) return;
-    if (FAction && FAction->Execute()) return;
-    if (OnClick) OnClick(this);
 }
 
 void TMenuItem::SetAction(TBasicAction* Value) {
@@ -60,73 +66,177 @@ void TMenuItem::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && AComponent == FAction) FAction = nullptr;
 }
 
-TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), FItems(Create<TMenuItem>()) {}
-TPopupMenu::~TPopupMenu() = default;
-
-void TPopupMenu::BeforeDestruction() {
-    Close();
-    FItems->Free();
-    FItems = nullptr;
-    TComponent::BeforeDestruction();
+int TMenuItem::IndexOf(const TMenuItem* Item) const {
+    auto it = std::find(FItems.begin(), FItems.end(), Item);
+    return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
 }
+
+void TMenuItem::Clear() {
+    while (!FItems.empty()) {
+        TMenuItem* item = FItems.back();
+        FItems.pop_back();
+        item->FParent = nullptr;
+        item->Free();
+    }
+}
+
+TMenuItem* TMenuItem::FindByTag(int64_t ATag) const {
+    for (TMenuItem* item : FItems)
+        if (item->Tag() == ATag) return item;
+    return nullptr;
+}
+
+// --- popup menu -----------------------------------------------------------------------------------------
 
 namespace {
 
-struct TMenuGlue {
-    static void Activate(GtkMenuItem*, gpointer data) {
-        // The handle keeps a menu item freed while its GTK menu was open from being reached.
-        TObject* item = LiveObjectOfHandle(reinterpret_cast<intptr_t>(data));
-        try {
-            if (auto* menuItem = dynamic_cast<TMenuItem*>(item)) menuItem->Click();
-        } catch (...) {
-            HandleLoopException(item);
-        }
+void OnItemActivate(GtkMenuItem*, gpointer data) {
+    auto* item = static_cast<TMenuItem*>(data);
+    try {
+        item->Click();
+    } catch (...) {
+        HandleLoopException(item);
     }
+}
 
-    static GtkWidget* Build(TMenuItem* parent) {
-        GtkWidget* menu = gtk_menu_new();
-        for (int i = 0; i < parent->Count(); ++i) {
-            TMenuItem* item = parent->Items(i);
-            if (!item->Visible()) continue;
-            GtkWidget* widget;
-            if (item->IsLine()) {
-                widget = gtk_separator_menu_item_new();
-            } else if (item->Checked()) {
-                widget = gtk_check_menu_item_new_with_label(item->Caption().c_str());
-                gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), TRUE);
-            } else {
-                widget = gtk_menu_item_new_with_label(item->Caption().c_str());
-            }
-            gtk_widget_set_sensitive(widget, item->Enabled());
-            if (item->Count() > 0)
-                gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), Build(item));
-            else if (!item->IsLine())
-                g_signal_connect(widget, "activate", G_CALLBACK(Activate),
-                                 reinterpret_cast<gpointer>(static_cast<intptr_t>(ObjectHandle(item))));
-            gtk_menu_shell_append(GTK_MENU_SHELL(menu), widget);
+bool HasVisibleItems(const TMenuItem* item) {
+    for (int i = 0; i < item->Count(); ++i)
+        if (item->Items(i)->Visible()) return true;
+    return false;
+}
+
+// The GtkMenu of an item's visible sub-items; each GTK item's handle is stored in its menu item.
+GtkWidget* BuildMenu(TMenuItem* parent, std::vector<std::pair<TMenuItem*, GtkWidget*>>& made) {
+    GtkWidget* menu = gtk_menu_new();
+    for (int i = 0; i < parent->Count(); ++i) {
+        TMenuItem* item = parent->Items(i);
+        if (!item->Visible()) continue;
+        GtkWidget* w;
+        if (item->IsLine()) {
+            w = gtk_separator_menu_item_new();
+        } else {
+            w = item->Checked() ? gtk_check_menu_item_new_with_mnemonic(item->Caption().c_str())
+                                : gtk_menu_item_new_with_mnemonic(item->Caption().c_str());
+            if (item->Checked()) gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(w), TRUE);
+            gtk_widget_set_sensitive(w, item->Enabled());
+            if (HasVisibleItems(item))
+                gtk_menu_item_set_submenu(GTK_MENU_ITEM(w), BuildMenu(item, made));
+            else
+                g_signal_connect(w, "activate", G_CALLBACK(OnItemActivate), item);
         }
-        gtk_widget_show_all(menu);
-        return menu;
+        made.emplace_back(item, w);
+        gtk_widget_show(w);
+        gtk_menu_shell_append(GTK_MENU_SHELL(menu), w);
     }
-};
+    return menu;
+}
+
+gboolean DestroyLater(gpointer data) {
+    gtk_widget_destroy(GTK_WIDGET(data));
+    g_object_unref(data);
+    return G_SOURCE_REMOVE;
+}
 
 } // namespace
 
-void TPopupMenu::Popup(int X, int Y) {
+struct TPopupMenuGlue {
+    static void OnDeactivate(GtkMenuShell* shell, gpointer data) {
+        auto* menu = static_cast<TPopupMenu*>(data);
+        if (menu->FHandle != GTK_WIDGET(shell)) return;
+        // The chosen item is activated after this: the widget goes away from the loop, not now.
+        g_signal_handlers_disconnect_by_data(shell, data);
+        menu->Forget();
+        g_idle_add(DestroyLater, shell);
+        try {
+            if (menu->OnClose) menu->OnClose(menu);
+        } catch (...) {
+            HandleLoopException(menu);
+        }
+    }
+};
+
+TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner) {
+    FItems = Create<TMenuItem>(this);
+}
+
+TPopupMenu::~TPopupMenu() {
     Close();
+}
+
+void TPopupMenu::SetPopupComponent(TComponent* Value) {
+    if (FPopupComponent == Value) return;
+    if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
+    FPopupComponent = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FPopupComponent) FPopupComponent = nullptr;
+}
+
+void TPopupMenu::Popup(int X, int Y) {
+    FPopupX = X;
+    FPopupY = Y;
     if (OnPopup) OnPopup(this);
-    GtkWidget* menu = TMenuGlue::Build(FItems);
+    if (auto& answer = PopupMenuAnswer()) {
+        answer(*this, X, Y);
+        return;
+    }
+    Show(X, Y);
+}
+
+void TPopupMenu::Show(int X, int Y) {
+    Close();
+    if (!HasVisibleItems(FItems)) return;
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) throw EInvalidOperation("Cannot open display");
+    std::vector<std::pair<TMenuItem*, GtkWidget*>> made;
+    GtkWidget* menu = BuildMenu(FItems, made);
     g_object_ref_sink(menu);
-    FMenu = menu;
-    GdkWindow* root = gdk_get_default_root_window();
+    FHandle = menu;
+    for (auto& [item, w] : made) item->FHandle = w;
+    g_signal_connect(menu, "deactivate", G_CALLBACK(TPopupMenuGlue::OnDeactivate), this);
+
+    // A menu grabs the pointer for the event that opened it; opened from the program (a key, a timer)
+    // there is none, so a press at the point stands in for it.
+    GdkEvent* trigger = gtk_get_current_event();
+    if (!trigger || !gdk_event_get_device(trigger)) {
+        if (trigger) gdk_event_free(trigger);
+        trigger = gdk_event_new(GDK_BUTTON_PRESS);
+        GdkWindow* root = gdk_screen_get_root_window(gdk_display_get_default_screen(display));
+        trigger->button.window = GDK_WINDOW(g_object_ref(root));
+        trigger->button.send_event = TRUE;
+        trigger->button.time = GDK_CURRENT_TIME;
+        trigger->button.x_root = trigger->button.x = X;
+        trigger->button.y_root = trigger->button.y = Y;
+        trigger->button.button = 3;
+        gdk_event_set_device(trigger, gdk_seat_get_pointer(gdk_display_get_default_seat(display)));
+    }
+    GdkWindow* root = gdk_screen_get_root_window(gdk_display_get_default_screen(display));
     GdkRectangle at{X, Y, 1, 1};
-    gtk_menu_popup_at_rect(GTK_MENU(menu), root, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+    gtk_menu_popup_at_rect(GTK_MENU(menu), root, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
+    gdk_event_free(trigger);
+}
+
+bool TPopupMenu::Showing() const {
+    return FHandle && gtk_widget_get_visible(FHandle);
+}
+
+void TPopupMenu::Forget() {
+    std::function<void(TMenuItem*)> clear = [&](TMenuItem* item) {
+        item->FHandle = nullptr;
+        for (TMenuItem* sub : item->FItems) clear(sub);
+    };
+    clear(FItems);
+    FHandle = nullptr;
 }
 
 void TPopupMenu::Close() {
-    if (!FMenu) return;
-    auto* menu = static_cast<GtkWidget*>(FMenu);
-    FMenu = nullptr;
+    if (!FHandle) return;
+    GtkWidget* menu = FHandle;
+    g_signal_handlers_disconnect_by_data(menu, this);
+    Forget();
     gtk_menu_popdown(GTK_MENU(menu));
     gtk_widget_destroy(menu);
     g_object_unref(menu);

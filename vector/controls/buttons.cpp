@@ -4,6 +4,7 @@
 
 #include "platform/lcl/actions.h"
 #include "platform/lcl/forms.h"
+#include "platform/lcl/menus.h"
 #include "vector/controls/published.h"
 #include "vector/core/scene_interface.h"
 #include "vector/scene/background.h"
@@ -223,6 +224,19 @@ void TvxPopupButton::ApplyStyle() {
 void TvxPopupButton::FreeStyle() {
     FArrow = nullptr;
     TvxButton::FreeStyle();
+}
+
+void TvxPopupButton::Click() {
+    TvxButton::Click();
+    auto* menu = dynamic_cast<TPopupMenu*>(PopupMenu());
+    if (!menu || !FScene) return;
+    const TvxPoint p = FScene->LocalToScreen(LocalToAbsolute({0, Height()}));
+    menu->Popup(static_cast<int>(RoundEven(p.X)), static_cast<int>(RoundEven(p.Y)));
+}
+
+void TvxPopupButton::ContextMenu(const TvxPoint& ScreenPoint, bool AFlag) {
+    if (PopupMenu()) return;
+    TvxButton::ContextMenu(ScreenPoint, AFlag);
 }
 
 void TvxPopupButton::UpdateHotDisplay(bool Hot, bool Animated) {

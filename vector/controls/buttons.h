@@ -95,6 +95,10 @@ public:
     void ApplyStyle() override;
     void FreeStyle() override;
     void UpdateHotDisplay(bool Hot, bool Animated) override;
+    // The click, then PopupMenu (a TPopupMenu) under the button's bottom-left corner.
+    void Click() override;
+    // PopupMenu is the button's click menu, not a context menu: the right button shows only a vector Popup.
+    void ContextMenu(const TvxPoint& ScreenPoint, bool AFlag) override;
     // The arrow path of the applied style; nullptr when it has none.
     TvxVisualObject* Arrow() const { return FArrow; }
 

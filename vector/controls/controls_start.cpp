@@ -1,5 +1,7 @@
 #include "vector/controls/controls_start.h"
 
+#include "platform/lcl/menus.h"
+
 #include "vector/controls/buttons.h"
 #include "vector/controls/cells.h"
 #include "vector/controls/panels.h"
@@ -36,6 +38,23 @@
 #include "vector/scene/visual_object_input.h"
 
 namespace zf {
+
+TPopupMenu* TextBoxPopupMenu = nullptr;
+TPopupMenu* MemoPopupMenu = nullptr;
+
+namespace {
+
+TPopupMenu* MakeSharedMenu(int FirstTag) {
+    TPopupMenu* menu = Create<TPopupMenu>(nullptr);
+    for (int tag = FirstTag; tag <= 6; ++tag) {
+        TMenuItem* item = Create<TMenuItem>(menu);
+        item->SetTag(tag);
+        menu->Items()->Add(item);
+    }
+    return menu;
+}
+
+} // namespace
 
 #define ZF_CLASSES(...) std::initializer_list<TClass>{__VA_ARGS__}
 #define C(X) X::StaticClass()
@@ -96,12 +115,19 @@ void VxControlsKitInit() {
     kit.Popup = TvxPopup::StaticClass();
     kit.PopupItem = TvxPopupItem::StaticClass();
     kit.TextControl = TvxTextControl::StaticClass();
+    if (!TextBoxPopupMenu) TextBoxPopupMenu = MakeSharedMenu(2);
+    if (!MemoPopupMenu) MemoPopupMenu = MakeSharedMenu(1);
     VxInputHooks().PopupModal = [](TvxVisualObject* APopup) {
         if (auto* popup = dynamic_cast<TvxPopup*>(APopup)) {
             popup->SetStaysOpen(false);
             popup->PopupModal();
         }
     };
+}
+
+void VxControlsKitDone() {
+    FreeAndNil(TextBoxPopupMenu);
+    FreeAndNil(MemoPopupMenu);
 }
 
 #undef C

@@ -6,6 +6,17 @@
 
 namespace zf {
 
+class TPopupMenu;
+
 void VxControlsKitInit();
+// Frees what the start made (the shared context menus).
+void VxControlsKitDone();
+
+// The context menus all text boxes share (items tagged 2 to 6: cut, copy, paste, delete, select all) and all
+// memos share (tagged 1 to 6: undo, then the same five). Made by VxControlsKitInit without captions: the box
+// that opens one sets each item's caption, state and click (Items()->FindByTag), makes itself the popup
+// component and pops it up; a click whose box has gone meanwhile finds PopupComponent() cleared.
+extern TPopupMenu* TextBoxPopupMenu;
+extern TPopupMenu* MemoPopupMenu;
 
 } // namespace zf

@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "platform/lcl/dialogs.h"
 #include "vector/controls/published.h"
 #include "vector/core/bounds.h"
 #include "vector/core/brush.h"
+#include "vector/core/color.h"
+#include "vector/core/color_text.h"
 #include "vector/core/matrix.h"
 #include "vector/scene/kit_registry.h"
 #include "vector/scene/shapes.h"
@@ -174,9 +177,13 @@ bool TvxColorButton::DoOpenColorDialog() {
 
 void TvxColorButton::Click() {
     TvxCustomButton::Click();
-    // The platform colour dialog and the kit's brush dialog are not part of this kit yet: without a handler
-    // that takes the choice over, a click changes nothing.
-    DoOpenColorDialog();
+    if (DoOpenColorDialog()) return;
+    // Without the standard dialog the kit's brush dialog would pick the colour; it is not part of the kit
+    // yet, so such a click changes nothing.
+    if (!FUseStandardDialog) return;
+    Owned<TColorDialog> dialog(Create<TColorDialog>(nullptr));
+    dialog->SetColor(vxColorToVCL(vxStrToColor(FColor)));
+    if (dialog->Execute()) SetColor(vxColorToStr(vxColorFromVCL(dialog->Color())));
 }
 
 } // namespace zf

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/lcl/dialogs.h"
 #include "vector/core/canvas.h"
 #include "vector/core/geometry.h"
 #include "vector/core/picture_filter.h"
@@ -94,6 +95,17 @@ void TvxImageControl::BitmapChanged() {
     }
     FImage->EndUpdate();
     if (FOnChange) FOnChange(this);
+}
+
+void TvxImageControl::Click() {
+    TvxControl::Click();
+    if (!FEnableOpenDialog) return;
+    Owned<TOpenDialog> dialog(Create<TOpenDialog>(nullptr));
+    if (DefaultFilterClass) {
+        Owned<TvxFilter> filter(dynamic_cast<TvxFilter*>(CreateInstance(DefaultFilterClass, nullptr)));
+        if (filter) dialog->SetFilter(filter->GetFileTypes());
+    }
+    if (dialog->Execute()) LoadFromFile(dialog->FileName());
 }
 
 bool TvxImageControl::LoadFromFile(const std::string& FileName) {

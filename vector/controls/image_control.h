@@ -17,6 +17,8 @@ public:
     ~TvxImageControl() override;
     void ApplyStyle() override;
     void FreeStyle() override;
+    // With EnableOpenDialog, asks for a picture file to load.
+    void Click() override;
     void DragOver(const TvxDragObject& Data, const TvxPoint& Point, bool& Accept) override;
     void DragDrop(const TvxDragObject& Data, const TvxPoint& Point) override;
     Variant GetData() override;

@@ -185,6 +185,8 @@ void TvxNonVXLayout::UpdateNonVXControl() {
     FNonVXControl->SetBounds(static_cast<int>(std::lround(r.Left)), static_cast<int>(std::lround(r.Top)),
                              static_cast<int>(std::lround(r.Right - r.Left)),
                              static_cast<int>(std::lround(r.Bottom - r.Top)));
+    // Above the scene's window, which shares its parent.
+    FNonVXControl->BringToFront();
 }
 
 bool TvxNonVXLayout::CheckParentVisible() {

@@ -6,6 +6,7 @@
 
 #include "framework/filer.h"
 #include "platform/lcl/application.h"
+#include "platform/lcl/monitors.h"
 #include "vector/controls/buttons.h"
 #include "vector/controls/published.h"
 #include "vector/core/bounds.h"
@@ -307,6 +308,12 @@ void TvxPopup::Popup() {
     }
 }
 
+// The monitor the popup window is on: by its window once shown, else by its place.
+static bool PopupMonitor(TvxPopupForm* Form, TMonitor& Monitor) {
+    if (Form->Showing() && MonitorFromWindow(Form, Monitor)) return true;
+    return MonitorFromPoint({Form->Left(), Form->Top()}, Monitor);
+}
+
 void TvxPopup::ApplyPlacement() {
     TvxVisualObject* target = FPlacementTarget;
     if (!target && Parent() && Parent()->IsVisual() && Parent() != FClickCatcher) target = Parent()->Visual();
@@ -340,6 +347,12 @@ void TvxPopup::ApplyPlacement() {
             p = scene ? scene->GetMousePos() : TvxPoint{0, 0};
         }
         if (FPlacement == vxPlacementMouseCenter) p.X -= RoundEven(w / 2);
+        TMonitor monitor;
+        if (FPopupMode == 0 && target && FPopupForm && PopupMonitor(FPopupForm, monitor)) {
+            const lcl::TRect& b = monitor.BoundsRect;
+            if (p.X + FPopupForm->Width() > b.Right) p.X = static_cast<float>(b.Right - FPopupForm->Width());
+            if (p.Y + FPopupForm->Height() > b.Bottom) p.Y = static_cast<float>(b.Bottom - FPopupForm->Height());
+        }
         place(p);
         return;
     }
@@ -361,9 +374,23 @@ void TvxPopup::ApplyPlacement() {
         p = Trunc(vxPlacementPoint(pl, true, r, w, h, 0, 0, FHorizontalOffset, FVerticalOffset));
     }
     if (FPopupMode == 0) {
-        FPlacementShift = p;
+        if (!FPopupForm) return;
+        const int fw = FPopupForm->Width(), fh = FPopupForm->Height();
+        TMonitor monitor;
+        const bool onMonitor = PopupMonitor(FPopupForm, monitor);
+        // Without a monitor (no display) the work rectangle is the empty screen.
+        const lcl::TRect work = onMonitor ? monitor.BoundsRect : lcl::TRect{};
+        const TvxPoint wanted = p;
+        if (FCenterOnWorkArea) {
+            p.X = std::trunc(work.Left + (work.Right - work.Left - fw) / 2.0f);
+            p.Y = std::trunc(work.Top + (work.Bottom - work.Top - fh) / 2.0f);
+        }
+        if (onMonitor) {
+            if (p.X + fw > work.Right) p.X = static_cast<float>(work.Right - fw);
+            if (p.Y + fh > work.Bottom) p.Y = static_cast<float>(work.Bottom - fh);
+        }
         place(p);
-        FPlacementShift = {0, 0};
+        FPlacementShift = {wanted.X - p.X, wanted.Y - p.Y};
         return;
     }
     place(p);

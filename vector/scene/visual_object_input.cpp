@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/lcl/menus.h"
 #include "rtl/numbers.h"
 #include "rtl/string_utils.h"
 #include "vector/core/bitmap.h"
@@ -20,7 +21,16 @@
 namespace zf {
 
 TvxInputHooks& VxInputHooks() {
-    static TvxInputHooks hooks;
+    static TvxInputHooks hooks = [] {
+        TvxInputHooks h;
+        h.PopupMenu = [](TComponent* Menu, TvxVisualObject* Sender, int X, int Y, bool) {
+            if (auto* menu = dynamic_cast<TPopupMenu*>(Menu)) {
+                menu->SetPopupComponent(Sender);
+                menu->Popup(X, Y);
+            }
+        };
+        return h;
+    }();
     return hooks;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// What the input code of visual objects (visual_object_input.cpp) needs from the layers above it: the
-// platform popup menu and the kit's popup control are reached through these hooks, set by those layers at
-// start-up. An empty hook does nothing.
+// What the input code of visual objects (visual_object_input.cpp) needs from other layers: the platform
+// popup menu (a TPopupMenu, shown with the object as its popup component, from the start) and the kit's
+// popup control (set by the controls' start). An empty hook does nothing.
 
 #include <functional>
 

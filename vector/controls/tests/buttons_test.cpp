@@ -2,6 +2,10 @@
 // buttons, double clicks, and the corner button's stored sides.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/lcl/menus.h"
+
 #include "platform/lcl/actions.h"
 #include "rtl/memory_stream.h"
 #include "vector/controls/buttons.h"
@@ -170,6 +174,34 @@ TEST_F(ButtonTest, PopupButtonFindsItsArrow) {
     b->SetHotDisplay(true);
     b->UpdateHotDisplay(false, false);
     EXPECT_FLOAT_EQ(b->Arrow()->Opacity(), 0.5f) << "never fainter than half";
+}
+
+TEST_F(ButtonTest, PopupButtonShowsItsMenuUnderItsBottomLeftCorner) {
+    auto* b = AddButton<TvxPopupButton>();
+    b->Position()->SetPoint({20.4f, 30.6f});
+    Owned<TPopupMenu> menu(Create<TPopupMenu>(nullptr));
+    std::vector<lcl::TPoint> shown;
+    PopupMenuAnswer() = [&](TPopupMenu&, int x, int y) { shown.push_back({x, y}); };
+    int clicks = 0;
+    b->SetOnClick([&](TObject*) { ++clicks; });
+    Click(b);
+    EXPECT_TRUE(shown.empty()) << "no menu yet";
+    b->SetPopupMenu(menu.get());
+    Click(b);
+    ASSERT_EQ(shown.size(), 1u);
+    const TvxPoint corner = scene.LocalToScreen(b->LocalToAbsolute({0, b->Height()}));
+    EXPECT_EQ(shown[0], (lcl::TPoint{static_cast<int>(std::lround(corner.X)), static_cast<int>(std::lround(corner.Y))}));
+    EXPECT_EQ(clicks, 2) << "the click fires before the menu";
+    // The right button does not show the click menu.
+    const TvxPoint mid = b->LocalToAbsolute({5, 5});
+    scene.MouseDownAt(mbRight, mid.X, mid.Y);
+    scene.MouseUpAt(mbRight, mid.X, mid.Y);
+    EXPECT_EQ(shown.size(), 1u);
+    menu.reset();
+    EXPECT_EQ(b->PopupMenu(), nullptr) << "a freed menu is forgotten";
+    Click(b);
+    PopupMenuAnswer() = nullptr;
+    EXPECT_EQ(shown.size(), 1u);
 }
 
 // A button linked to an action shows the action's caption and state, runs it on a click and follows

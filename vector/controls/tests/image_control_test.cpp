@@ -2,6 +2,7 @@
 // ImageMagick) and of bitmaps.
 #include <gtest/gtest.h>
 
+#include "platform/lcl/dialogs.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/controls/image_control.h"
@@ -72,6 +73,48 @@ TEST_F(ImageControlTest, TakesDropsOnlyWhenDraggingIsAutomatic) {
     EXPECT_TRUE(accept);
     c->DragDrop(bitmap, {1, 1});
     EXPECT_EQ(c->Bitmap()->Height(), 6);
+}
+
+TEST_F(ImageControlTest, ClickOpensAPictureChosenInTheOpenDialog) {
+    auto* c = Add<TvxImageControl>(10, 10, 73, 26);
+    const std::string photo = Picture("photo.png", 40, 20);
+    const std::string text = dir.File("notes.png");
+    testkit::MustRunTool("sh -c \"echo not a picture > '" + text + "'\"");
+    int changes = 0;
+    c->SetOnChange([&](TObject*) { ++changes; });
+    struct Case {
+        const char* Name;
+        bool Enabled, Confirm;
+        std::string File;
+        int Width, Asked;
+        bool Changes;
+    } cases[] = {
+        {"disabled", false, true, photo, 0, 0, false},
+        {"cancelled", true, false, photo, 0, 1, false},
+        {"confirmed", true, true, photo, 40, 1, true},
+        {"not a picture", true, true, text, 40, 1, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        c->SetEnableOpenDialog(k.Enabled);
+        changes = 0;
+        int asked = 0;
+        std::string filter;
+        CommonDialogAnswer() = [&](TCommonDialog& d) {
+            ++asked;
+            auto* open = dynamic_cast<TOpenDialog*>(&d);
+            EXPECT_NE(open, nullptr);
+            filter = open->Filter();
+            open->SetFiles({k.File});
+            return k.Confirm;
+        };
+        Click(c);
+        CommonDialogAnswer() = nullptr;
+        EXPECT_EQ(asked, k.Asked);
+        if (asked) EXPECT_NE(filter.find("*.png"), std::string::npos) << "the codec's file types: " << filter;
+        EXPECT_EQ(c->Bitmap()->Width(), k.Width);
+        EXPECT_EQ(changes > 0, k.Changes);
+    }
 }
 
 } // namespace

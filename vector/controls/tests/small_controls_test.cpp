@@ -2,6 +2,10 @@
 // splitter and drop target.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "platform/lcl/dialogs.h"
+
 #include <cmath>
 
 #include "platform/lcl/dragdrop.h"
@@ -155,9 +159,53 @@ TEST_F(SmallControlsTest, ColorButtonFillPaddingAndEvents) {
         ++asked;
         Handled = true;
     });
+    int dialogs = 0;
+    CommonDialogAnswer() = [&](TCommonDialog&) { return ++dialogs, true; };
     Click(b);
+    CommonDialogAnswer() = nullptr;
     EXPECT_EQ(asked, 1);
+    EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(b->Color(), "#FF00FF00") << "a handled request opens nothing and changes nothing";
+}
+
+TEST_F(SmallControlsTest, ColorButtonPicksInTheColourDialog) {
+    struct Case {
+        const char* Name;
+        bool Standard, Confirm;
+        uint32_t Picked; // 0x00BBGGRR
+        const char* Shown;
+        const char* After;
+        int Changes;
+    } cases[] = {
+        {"confirmed", true, true, 0x0000FF, "0x00FF00", "#FFFF0000", 1},
+        {"cancelled", true, false, 0x0000FF, "0x00FF00", "#FF00FF00", 0},
+        {"no standard dialog", false, true, 0x0000FF, "", "#FF00FF00", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* b = Add<TvxColorButton>(10, 10, 80, 22);
+        b->SetColor("#FF00FF00");
+        b->SetUseStandardDialog(c.Standard);
+        int changes = 0;
+        b->SetOnChange([&](TObject*) { ++changes; });
+        std::string shown;
+        CommonDialogAnswer() = [&](TCommonDialog& d) {
+            auto* colour = dynamic_cast<TColorDialog*>(&d);
+            EXPECT_NE(colour, nullptr);
+            char text[16];
+            std::snprintf(text, sizeof text, "0x%06X", colour->Color());
+            shown = text;
+            colour->SetColor(c.Picked);
+            return c.Confirm;
+        };
+        Click(b);
+        CommonDialogAnswer() = nullptr;
+        EXPECT_EQ(shown, c.Shown);
+        EXPECT_EQ(b->Color(), c.After);
+        EXPECT_EQ(changes, c.Changes);
+        if (b->FillPart()) EXPECT_EQ(b->FillPart()->Fill()->Color(), c.After);
+        b->Free();
+    }
 }
 
 TEST_F(SmallControlsTest, SplitterResizesItsNeighbour) {

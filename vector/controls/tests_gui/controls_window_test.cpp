@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/lcl/monitors.h"
 #include "rtl/file_stream.h"
+#include "vector/controls/layouts.h"
 #include "testkit/run_tool.h"
 #include "vector/controls/controls_start.h"
 #include "vector/controls/popups.h"
@@ -104,6 +106,70 @@ TEST_F(ControlsWindowTest, PopupModalAnswersTwoWhenClosedWithoutAResult) {
         EXPECT_EQ(popup->Parent(), g.Root) << "back in its scene";
         timer->Free();
     }
+}
+
+// Window popups stay on the monitor on the right and at the bottom, not on the left; CenterOnWorkArea centres
+// them on it; PlacementShift tells how far the window was pushed back.
+TEST_F(ControlsWindowTest, PopupWindowsAreKeptOnTheirMonitor) {
+    TMonitor monitor;
+    ASSERT_TRUE(MonitorFromPoint({0, 0}, monitor));
+    const lcl::TRect b = monitor.BoundsRect;
+    auto* popup = Create<TvxPopup>(g.Root);
+    g.Root->AddObject(popup);
+    popup->SetWidth(80);
+    popup->SetHeight(40);
+    popup->SetPlacementTarget(g.Button);
+    popup->SetStaysOpen(true);
+    const TvxPoint below = g.Button->LocalToScreen({0, g.Button->Height()});
+    struct Case {
+        const char* Name;
+        float HOffset, VOffset;
+        bool Centre;
+        int Left, Top;
+    } cases[] = {
+        {"inside", 0, 0, false, int(below.X), int(below.Y)},
+        {"over the right edge", float(b.Right), 0, false, b.Right - 80, int(below.Y)},
+        {"over the bottom edge", 0, float(b.Bottom), false, int(below.X), b.Bottom - 40},
+        {"over the left edge", -5000, 0, false, int(below.X) - 5000, int(below.Y)},
+        {"centred", 0, 0, true, b.Left + (b.Right - b.Left - 80) / 2, b.Top + (b.Bottom - b.Top - 40) / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        popup->SetHorizontalOffset(c.HOffset);
+        popup->SetVerticalOffset(c.VOffset);
+        popup->SetCenterOnWorkArea(c.Centre);
+        popup->Popup();
+        ASSERT_NE(popup->PopupForm(), nullptr);
+        EXPECT_EQ(popup->PopupForm()->Left(), c.Left);
+        EXPECT_EQ(popup->PopupForm()->Top(), c.Top);
+        const float wantedX = int(below.X) + c.HOffset, wantedY = int(below.Y) + c.VOffset;
+        EXPECT_FLOAT_EQ(popup->PlacementShift().X, wantedX - c.Left);
+        EXPECT_FLOAT_EQ(popup->PlacementShift().Y, wantedY - c.Top);
+        popup->ClosePopup();
+        Pump(20);
+    }
+}
+
+// A window control kept in step with a layout of the scene lies over the scene's window.
+TEST_F(ControlsWindowTest, NonVectorControlsComeToTheFrontOverTheScene) {
+    auto* hosted = Create<TCustomControl>(form);
+    hosted->SetParent(form);
+    hosted->SendToBack();
+    ASSERT_EQ(form->Controls(0), hosted);
+    auto* layout = Create<TvxNonVXLayout>(g.Root);
+    g.Root->AddObject(layout);
+    layout->SetBounds(30.4f, 20.6f, 100, 50);
+    layout->SetNonVXControl(hosted);
+    EXPECT_EQ(form->Controls(form->ControlCount() - 1), hosted);
+    EXPECT_EQ(hosted->BoundsRect(), (lcl::TRect{30, 21, 130, 71}));
+    Pump(100);
+    // A click there reaches the hosted control's window, not the scene.
+    int clicks = 0;
+    hosted->OnMouseDown = [&](TObject*, lcl::TMouseButton, lcl::TShiftState, int, int) { ++clicks; };
+    const lcl::TPoint p = hosted->ClientToScreen({50, 25});
+    testkit::MustRunTool("xdotool mousemove " + std::to_string(p.X) + " " + std::to_string(p.Y) + " click 1");
+    EXPECT_TRUE(PumpUntil([&] { return clicks > 0; }));
+    layout->SetNonVXControl(nullptr);
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 // KillFocus before EnterFocus and follows the tab order, and drag and drop finds its target.
 #include <gtest/gtest.h>
 
+#include "platform/lcl/lcl_types.h"
+#include "platform/lcl/menus.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -45,8 +48,9 @@ protected:
     }
     void TearDown() override {
         root->Free();
-        VxInputHooks() = {};
+        VxInputHooks() = savedHooks;
     }
+    const TvxInputHooks savedHooks = VxInputHooks();
 
     static std::string Num(float v) {
         char text[32];
@@ -373,6 +377,30 @@ TEST_F(InputTest, ContextMenusOpenAtTheRightScreenPoint) {
     b->ContextMenu({0, 0}, true);
     EXPECT_EQ(modal.size(), 1u);
     popup->Free();
+}
+
+TEST_F(InputTest, PlatformPopupMenusShowForTheirObject) {
+    std::vector<std::pair<TComponent*, lcl::TPoint>> shown;
+    PopupMenuAnswer() = [&](TPopupMenu& m, int x, int y) { shown.push_back({m.PopupComponent(), {x, y}}); };
+    Owned<TPopupMenu> menu(Create<TPopupMenu>(nullptr));
+    a->SetPopupMenu(menu.get());
+    // A right press (the scene lies at 1000, 500), then the context-menu key at A's centre.
+    scene.MouseDownAt(mbRight, 25.4f, 30.6f);
+    a->SetFocus();
+    scene.MouseMoveTo(190, 190);
+    scene.KeyDown(93);
+    PopupMenuAnswer() = nullptr;
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].first, a);
+    EXPECT_EQ(shown[0].second, (lcl::TPoint{1025, 531}));
+    EXPECT_EQ(shown[1].second, (lcl::TPoint{1035, 535}));
+    EXPECT_EQ(menu->PopupComponent(), a);
+    // Another kind of component is no menu to show.
+    Owned<TComponent> other = MakeOwned<TComponent>(nullptr);
+    a->SetPopupMenu(other.get());
+    scene.MouseDownAt(mbRight, 25, 30);
+    EXPECT_EQ(shown.size(), 2u);
+    a->SetPopupMenu(nullptr);
 }
 
 // A window that stays in the open-popups list; it closes when asked.

@@ -13,6 +13,7 @@
 #include "metadata/iptc_resources.h"
 #include "metadata/tif_ifd.h"
 #include "metadata/tif_unit.h"
+#include "platform/lcms1/lcms1.h"
 #include "rtl/file_stream.h"
 #include "rtl/format.h"
 #include "rtl/string_list.h"
@@ -445,6 +446,26 @@ void TTif::UpdateEmbeddedColorProfile(TStream* stream) {
     tag->Data()->CopyFrom(stream, 0);
     tag->Data()->SetPosition(0);
     tag->SetComponents(tag->Data()->Size());
+}
+
+std::string TTif::EmbeddedColorProfileName() const {
+    std::string result;
+    try {
+        TTifTag* tag = FindEmbeddedColorProfileTag();
+        if (!tag) return result;
+        TDataMemoryStream* data = tag->Data();
+        cmsHPROFILE profile = cmsOpenProfileFromMem(data->Memory(), static_cast<DWORD>(data->Size()));
+        if (!profile) return result;
+        const icProfileClassSignature kind = cmsGetDeviceClass(profile);
+        if (cmsGetColorSpace(profile) == icSigRgbData &&
+            (kind == icSigInputClass || kind == icSigDisplayClass || kind == icSigOutputClass ||
+             kind == icSigColorSpaceClass || kind == icSigAbstractClass))
+            result = Trim(cmsTakeProductDesc(profile));
+        cmsCloseProfile(profile);
+    } catch (const std::exception&) {
+        result.clear();
+    }
+    return result;
 }
 
 std::string TTif::JPGCommentString() const {

@@ -150,5 +150,28 @@ TEST(TifLoad, FieldsOfExiftoolWrittenFilesEqualExiftoolsOwnReading) {
     EXPECT_EQ(jpeg->Dimensions(), "2000x3000");
 }
 
+TEST(TifLoad, ColourProfilesOfManySegmentsArriveWholeAndNamed) {
+    TifUnitScope unit;
+    testkit::TempDir dir;
+    const std::string jpeg = dir.File("icc.jpg"), icc = dir.File("big.icc");
+    testkit::MustRunTool("linkicc -o " + Q(icc) + " -n 25 '*sRGB' '*Lab' >/dev/null 2>&1; test -s " + Q(icc));
+    const std::string profile = testkit::ReadFileBytes(icc);
+    ASSERT_GT(profile.size(), 65536u);
+    testkit::MustRunTool("convert -size 16x16 xc:white " + Q(jpeg) + " && exiftool -q -overwrite_original "
+                         "'-ICC_Profile<=" + icc + "' " + Q(jpeg) + " 2>&1");
+    auto tif = LoadFile(jpeg);
+    TTifTag* tag = tif->FindEmbeddedColorProfileTag();
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(std::string(static_cast<const char*>(tag->Data()->Memory()), static_cast<size_t>(tag->Data()->Size())),
+              profile);
+    EXPECT_EQ(tif->EmbeddedColorProfileName(), "") << "a device link is no RGB picture profile";
+
+    const std::string srgb = dir.File("srgb.jpg");
+    testkit::MustRunTool("convert -size 16x16 xc:white " + Q(srgb) + " && exiftool -q -overwrite_original "
+                         "'-ICC_Profile<=/usr/share/color/icc/colord/sRGB.icc' " + Q(srgb) + " 2>&1");
+    EXPECT_EQ(LoadFile(srgb)->EmbeddedColorProfileName(),
+              Trim(testkit::RunTool("exiftool -s3 -ProfileDescription " + Q(srgb))));
+}
+
 } // namespace
 } // namespace zf

@@ -101,6 +101,21 @@ public:
     void ReadPhotoshopResources();
     void BuildPhotoshopResources(bool withXmp);
 
+    // --- writing ---
+    // Writes the metadata into the file FileName names.
+    void UpdateTags();
+    // aStream: the bytes of the file FileName names, replaced by the result; nullptr: the file itself.
+    void WriteTags(TStream* aStream);
+    void SaveTifHeaderToStream(TStream* stream, TTifByteOrder byteOrder);
+    // Appends every directory and links them; the first-directory offset at position 4 is set last.
+    void SaveTagsToStream(TStream* stream, TTifByteOrder byteOrder, bool withXmpIptc, int64_t basePosition,
+                          bool withStrips);
+    // A whole TIFF stream (header and directories, no image strips) appended at the stream's position.
+    void SaveTifToStream(TStream* stream, TTifByteOrder byteOrder, bool withXmpIptc, int64_t basePosition);
+    void RewriteJpeg(TStream* source, TStream* target);
+    void RewritePsd(TStream* source, TStream* target);
+    void RewriteTif(TStream* target, TTifByteOrder byteOrder);
+
     // --- editing ---
     void Reset();
     TTifTag* CreateExif();
@@ -195,6 +210,9 @@ protected:
 
 private:
     TTifIFD* AddMainIFD();
+    bool WriteInto(TStream* aStream);
+    void WriteInPlace(TStream* stream, TTifByteOrder order);
+    void RebuildLargeMakerNote(TTifTag* note);
     void ReadExifSegment(TDataMemoryStream* data, bool quickLoad);
     void ParseSingleIFD(TTifIFD* ifd, TStream* stream, int64_t offset, int64_t baseOffset);
     std::string MakerKey();

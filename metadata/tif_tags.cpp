@@ -313,8 +313,11 @@ TTifTag* TTifTags::FindTag(int number) const {
 
 void TTifTags::SaveToStream(TStream* stream, TTifByteOrder byteOrder) {
     Sort({"TagNumber"});
+    // Number 0 marks an unset tag, except in the GPS directory, where it is the GPS version.
+    auto* owner = dynamic_cast<TTifIFD*>(GetOwner());
+    const bool gps = owner && owner->KindFlags() == 16;
     for (int i = Count() - 1; i >= 0; --i)
-        if (Items(i)->TagNumber() == 0) Items(i)->Free();
+        if (Items(i)->TagNumber() == 0 && !(gps && Items(i)->Data()->Size() > 0)) Items(i)->Free();
     WriteWordSwapped(stream, static_cast<uint32_t>(Count()), byteOrder == tboMotorola);
     for (int i = 0; i < Count(); ++i) Items(i)->SaveToStream(stream, byteOrder);
 }

@@ -9,6 +9,7 @@
 #include "imaging/adjust/row_bands.h"
 #include "imaging/adjust/tone.h"
 #include "rtl/exceptions.h"
+#include "rtl/numbers.h"
 #include "vector/core/bitmap.h"
 #include "vector/core/brush.h"
 #include "vector/core/canvas.h"
@@ -104,10 +105,6 @@ void DrawOver(TvxBitmap* Over, TvxBitmap* Bitmap, TvxBlendMode Mode, float Opaci
     Over->SetBlendMode(Mode);
     Over->SetBlendOpacity(Opacity);
     Over->PutWholeBitmap(Bitmap, false, 1);
-}
-
-int MulDiv(int a, int b, int c) {
-    return (a * b + c / 2) / c;
 }
 
 } // namespace

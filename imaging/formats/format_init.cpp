@@ -15,6 +15,7 @@
 #include "imaging/formats/jpeg_bitmap.h"
 #include "imaging/formats/png_bitmap.h"
 #include "imaging/formats/ppm_bitmap.h"
+#include "imaging/formats/pcd_bitmap.h"
 #include "imaging/formats/psd_bitmap.h"
 #include "imaging/formats/gex_bitmap.h"
 #include "imaging/formats/tiff_bitmap.h"
@@ -37,6 +38,7 @@ void InitImageFormats() {
     RegisterTIFFormats();
     RegisterPPMFormats();
     RegisterPSDFormats();
+    RegisterPCDFormat();
     RegisterGEXFormats();
     RegisterHDRFormats();
     RegisterBMPFormats();

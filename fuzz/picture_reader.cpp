@@ -2,6 +2,7 @@
 // file name, so a stream alone would reach none): ZF_FUZZ_READER names the class.
 #include "fuzz/fuzz_support.h"
 #include "imaging/formats/gex_bitmap.h"
+#include "imaging/formats/psp_bitmap.h"
 
 using namespace zf;
 

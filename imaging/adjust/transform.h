@@ -24,6 +24,19 @@ using TvxLUT = std::array<float, 256>;
 enum TvxColorGrayType { gctMaximized, gctAverage, gctPartial, gctNone };
 ZF_ENUM_NAMES(TvxColorGrayType, "gctMaximized", "gctAverage", "gctPartial", "gctNone")
 
+// AreaLeft, AreaTop, AreaRight, AreaBottom and Area over a TvxRect field.
+#define ZF_AREA_PROPERTIES(Field)                                                                              \
+    float AreaLeft() const { return Field.Left; }                                                              \
+    void SetAreaLeft(float value) { Field.Left = value; }                                                      \
+    float AreaTop() const { return Field.Top; }                                                                \
+    void SetAreaTop(float value) { Field.Top = value; }                                                        \
+    float AreaRight() const { return Field.Right; }                                                            \
+    void SetAreaRight(float value) { Field.Right = value; }                                                    \
+    float AreaBottom() const { return Field.Bottom; }                                                          \
+    void SetAreaBottom(float value) { Field.Bottom = value; }                                                  \
+    TvxRect Area() const { return Field; }                                                                     \
+    void SetArea(const TvxRect& value) { Field = value; }
+
 class TvxTransform : public TObject {
     ZF_CLASS(TvxTransform, TObject)
 public:

@@ -15,7 +15,9 @@
 #include "imaging/formats/jpeg_bitmap.h"
 #include "imaging/formats/png_bitmap.h"
 #include "imaging/formats/ppm_bitmap.h"
+#include "imaging/formats/pcd_bitmap.h"
 #include "imaging/formats/psd_bitmap.h"
+#include "imaging/formats/psp_bitmap.h"
 #include "imaging/formats/gex_bitmap.h"
 #include "imaging/formats/tiff_bitmap.h"
 #include "imaging/formats/tiff_stream.h"
@@ -37,6 +39,8 @@ void InitImageFormats() {
     RegisterTIFFormats();
     RegisterPPMFormats();
     RegisterPSDFormats();
+    RegisterPCDFormat();
+    RegisterPSPFormats();
     RegisterGEXFormats();
     RegisterHDRFormats();
     RegisterBMPFormats();

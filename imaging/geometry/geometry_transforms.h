@@ -39,16 +39,7 @@ public:
     void AfterConstruction() override;
     // The area's fractions of the (turned) picture, stretched by one pixel each way; all zeros give 1 x 1.
     void Apply(TvxBitmap* Bitmap) override;
-    float AreaLeft() const { return FArea.Left; }
-    void SetAreaLeft(float value) { FArea.Left = value; }
-    float AreaTop() const { return FArea.Top; }
-    void SetAreaTop(float value) { FArea.Top = value; }
-    float AreaRight() const { return FArea.Right; }
-    void SetAreaRight(float value) { FArea.Right = value; }
-    float AreaBottom() const { return FArea.Bottom; }
-    void SetAreaBottom(float value) { FArea.Bottom = value; }
-    TvxRect Area() const { return FArea; }
-    void SetArea(const TvxRect& value) { FArea = value; }
+    ZF_AREA_PROPERTIES(FArea)
     float CropAngle() const { return FCropAngle; }
     void SetCropAngle(float value) { FCropAngle = value; }
 
@@ -91,17 +82,8 @@ public:
     void SetOpacity(uint8_t value) { FOpacity = value; }
     TvxDrawStyle DrawStyle() const { return FDrawStyle; }
     void SetDrawStyle(TvxDrawStyle value) { FDrawStyle = value; }
-    float AreaLeft() const { return FArea.Left; }
-    void SetAreaLeft(float value) { FArea.Left = value; }
-    float AreaTop() const { return FArea.Top; }
-    void SetAreaTop(float value) { FArea.Top = value; }
-    float AreaRight() const { return FArea.Right; }
-    void SetAreaRight(float value) { FArea.Right = value; }
-    float AreaBottom() const { return FArea.Bottom; }
-    void SetAreaBottom(float value) { FArea.Bottom = value; }
-    // (-1, -1, -1, -1) means the whole picture.
-    TvxRect Area() const { return FArea; }
-    void SetArea(const TvxRect& value) { FArea = value; }
+    // Area (-1, -1, -1, -1) means the whole picture.
+    ZF_AREA_PROPERTIES(FArea)
 
 private:
     TvxBitmap* FGraphicBmp = nullptr; // not owned

@@ -30,6 +30,7 @@ TEST_F(FormatInit, RegistersThePlugInsInTheRegistrysOrder) {
         {".JPE", "TvxJPGBitmap"},      {".THM", "TvxJPGBitmap"},  {".TIF", "TvxTIFBitmap"},
         {".TIFF", "TvxTIFBitmap"},     {".FAX", "TvxTIFBitmap"},  {".PPM", "TvxPPMBitmap"},
         {".PSD", "TvxPSDBitmap"},      {".PDD", "TvxPSDBitmap"},  {".PSB", "TvxPSDBitmap"},
+        {".PCD", "TvxPCDBitmap"},      {".PSP", "TvxPSPBitmap"},  {".PSPIMAGE", "TvxPSPBitmap"},
         {".SGI", "TvxGEXBitmap"},      {".RGBA", "TvxGEXBitmap"}, {".RGB", "TvxGEXBitmap"},
         {".BW", "TvxGEXBitmap"},       {".CEL", "TvxGEXBitmap"},  {".PIC", "TvxGEXBitmap"},
         {".CUT", "TvxGEXBitmap"},      {".RLA", "TvxGEXBitmap"},  {".RPF", "TvxGEXBitmap"},

@@ -30,6 +30,7 @@
 #include "metadata/tif_unit.h"
 #include "model/model_unit.h"
 #include "rtl/main_queue.h"
+#include "transfer/web/facebook/facebook_service.h"
 #include "vector/controls/controls_start.h"
 #include "vector/core/canvas_gdiplus.h"
 #include "vector/core/kit_start.h"
@@ -102,10 +103,13 @@ int main(int argc, char** argv) {
     // The image model, then the effect captions and catalogue of steps it lists.
     zf::InitImageModelUnit();
     zf::InitEffectCaptions();
+    // The web transfer services, with their workers from the settings.
+    zf::InitFacebookService();
 
     zf::CheckSynchronize();
     std::printf("Zuffalo %s started its services.\n", zf::xomProductVersion.c_str());
 
+    zf::DoneFacebookService();
     zf::DoneGeneralServices();
     zf::DoneEffectCaptions();
     zf::DoneImageModelUnit();

@@ -34,6 +34,7 @@
 #include "metadata/tif_unit.h"
 #include "model/model_unit.h"
 #include "rtl/main_queue.h"
+#include "transfer/web/facebook/facebook_service.h"
 #include "vector/controls/controls_start.h"
 #include "vector/core/canvas_gdiplus.h"
 #include "vector/core/kit_start.h"
@@ -110,10 +111,13 @@ int main(int argc, char** argv) {
     zf::InitDragFileSource();
     zf::InitNotifyBalloon();
     zf::ControlSetInit();
+    // The web transfer services, with their workers from the settings.
+    zf::InitFacebookService();
 
     zf::CheckSynchronize();
     std::printf("Zuffalo %s started its services.\n", zf::xomProductVersion.c_str());
 
+    zf::DoneFacebookService();
     zf::DoneGeneralServices();
     zf::DoneNotifyBalloon();
     zf::DoneDragFileSource();

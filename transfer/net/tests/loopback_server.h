@@ -1,5 +1,6 @@
 #pragma once
-// Runs loopback_server.py on 127.0.0.1 for the life of the object (HTTPS when given a certificate and key).
+// Runs loopback_server.py (or another server script that prints its port first) on 127.0.0.1 for the life of
+// the object (HTTPS when given a certificate and key).
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,7 +14,8 @@ namespace zf::testing {
 
 class LoopbackServer {
 public:
-    explicit LoopbackServer(const std::string& certFile = "", const std::string& keyFile = "") {
+    explicit LoopbackServer(const std::string& certFile = "", const std::string& keyFile = "",
+                            const std::string& script = ZF_LOOPBACK_SERVER) {
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe");
         FPid = fork();
@@ -22,7 +24,6 @@ public:
             dup2(out[1], 1);
             close(in[1]);
             close(out[0]);
-            const std::string script = ZF_LOOPBACK_SERVER;
             if (certFile.empty())
                 execlp("python3", "python3", script.c_str(), static_cast<char*>(nullptr));
             else

@@ -1,0 +1,20 @@
+#include "effects/rename_settings.h"
+
+namespace zf {
+
+ZF_PUBLISHED(TRenameSettings) {
+    using T = TRenameSettings;
+    c.Property("Unique", &T::Unique, &T::SetUnique);
+    c.Property("NumberLength", &T::NumberLength, &T::SetNumberLength);
+    c.Property("NumberOffset", &T::NumberOffset, &T::SetNumberOffset);
+    c.Property("Mask", &T::Mask, &T::SetMask).Kind(tkWString);
+    c.Property("CaseSetting", &T::CaseSetting, &T::SetCaseSetting);
+    c.Property("RenameVersions", &T::RenameVersions, &T::SetRenameVersions);
+    c.Property("InvalidCharReplacement", &T::InvalidCharReplacement, &T::SetInvalidCharReplacement)
+        .Kind(tkWString);
+    c.Property("ReplaceInvalids", &T::ReplaceInvalids, &T::SetReplaceInvalids);
+    c.Property("SampleLength", &T::SampleLength, &T::SetSampleLength);
+    c.Property("SampleIndex", &T::SampleIndex, &T::SetSampleIndex);
+}
+
+} // namespace zf

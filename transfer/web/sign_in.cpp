@@ -1,0 +1,48 @@
+#include "transfer/web/sign_in.h"
+
+#include <utility>
+
+#include "framework/thread_service.h"
+#include "framework/translation.h"
+#include "helpers/processes.h"
+#include "rtl/string_utils.h"
+#include "rtl/exceptions.h"
+#include "transfer/web/installed_routine.h"
+
+namespace zf {
+
+namespace {
+TInstalledRoutine<TSignInAnswer(const std::string&, const std::string&)> gQuestion;
+} // namespace
+
+bool IsCheckedWebAddress(const std::string& address) {
+    size_t hostStart;
+    if (StartsText("https://", address))
+        hostStart = 8;
+    else if (StartsText("http://", address))
+        hostStart = 7;
+    else
+        return false;
+    if (address.size() <= hostStart || address[hostStart] == '/') return false;
+    for (unsigned char ch : address)
+        if (ch <= ' ' || ch == 127 || ch == '"' || ch == '\'' || ch == '`' || ch == '\\' || ch == '<' || ch == '>')
+            return false;
+    return true;
+}
+
+void OpenSignInPage(const std::string& address) {
+    if (!IsCheckedWebAddress(address))
+        throw Exception(TranslateText("The sign-in page is not a web address."));
+    OpenHTTPAddress(0, address);
+}
+
+void SetSignInQuestion(TSignInQuestion question) { gQuestion.Set(std::move(question)); }
+
+TSignInAnswer AskSignInQuestion(const std::string& text, const std::string& subText) {
+    const TSignInQuestion question = gQuestion.Get();
+    return question ? question(text, subText) : saCancel;
+}
+
+void ShowSignInMessage(const std::string& text, const std::string& subText) { ShowServiceMessage(text, subText); }
+
+} // namespace zf

@@ -1,0 +1,67 @@
+"""Runs a request handler class on 127.0.0.1: prints the port, then serves until standard input closes."""
+import json
+import sys
+import threading
+from http.server import ThreadingHTTPServer
+from urllib.parse import parse_qs, urlsplit
+
+
+def serve(handler):
+    server = ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server.daemon_threads = True
+    print(server.server_address[1], flush=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    sys.stdin.read()
+    server.shutdown()
+
+
+class Recorder:
+    """What a stand-in service remembers between requests: the requests themselves, the sign-in codes the
+    relay keeps, and settings that tests change. Answers the control paths /_reset, /_set and /_log."""
+
+    def __init__(self, defaults, on_reset=None):
+        self.lock = threading.Lock()
+        self.log = []
+        self.codes = {}
+        self.defaults = dict(defaults)
+        self.state = dict(defaults)
+        self.on_reset = on_reset
+
+    def control(self, parts, query):
+        """The answer text of a control path, or None for any other path."""
+        with self.lock:
+            if parts == ["_reset"]:
+                self.log.clear()
+                self.codes.clear()
+                self.state.clear()
+                self.state.update(self.defaults)
+                if self.on_reset:
+                    self.on_reset()
+                return "ok"
+            if parts == ["_set"]:
+                self.state.update(query)
+                return "ok"
+            if parts == ["_log"]:
+                return json.dumps(self.log)
+        return None
+
+    def record(self, entry):
+        with self.lock:
+            self.log.append(entry)
+
+    def keep_code(self, key, code):
+        with self.lock:
+            self.codes[key] = code
+
+    def take_code(self, key):
+        with self.lock:
+            return self.codes.pop(key, "")
+
+
+def read_request(handler):
+    """The request's body, its path split at "/" and its query parameters (the first value of each)."""
+    length = int(handler.headers.get("Content-Length") or 0)
+    body = handler.rfile.read(length) if length else b""
+    url = urlsplit(handler.path)
+    query = {k: v[0] for k, v in parse_qs(url.query, keep_blank_values=True).items()}
+    return body, url.path, [p for p in url.path.split("/") if p], query

@@ -13,6 +13,7 @@
 #include "vector/core/kit_start.h"
 #include "vector/scene/background.h"
 #include "vector/scene/kit_registry.h"
+#include "vector/scene/resource_objects.h"
 #include "vector/scene/scene_host.h"
 
 namespace zf {

@@ -41,7 +41,8 @@ void TMenuItem::Add(TMenuItem* Item) {
 
 void TMenuItem::Insert(int Index, TMenuItem* Item) {
     if (!Item) return;
-    if (Item->FParent) throw EInvalidOperation("Menu inserted twice");
+    if (Item->FParent == this) throw EInvalidOperation("Menu inserted twice");
+    if (Item->FParent) Item->FParent->Remove(Item); // an item lives under one parent
     if (Index < 0 || Index > Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
     FItems.insert(FItems.begin() + Index, Item);
     Item->FParent = this;

@@ -44,7 +44,8 @@ public:
     TBasicAction* Action() const { return FAction; }
     void SetAction(TBasicAction* Value);
 
-    // Sub-items: the item takes the given ones over (frees them with itself).
+    // Sub-items: the item takes the given ones over (frees them with itself); an item under another parent
+    // leaves it first.
     int Count() const { return static_cast<int>(FItems.size()); }
     TMenuItem* Items(int Index) const { return FItems.at(static_cast<size_t>(Index)); }
     TMenuItem* Parent() const { return FParent; }

@@ -43,6 +43,7 @@ namespace {
 // The shared text-box and memo menus exist after the start, with their items found by tag; a second start
 // keeps them.
 TEST(ControlsStart, MakesTheSharedTextMenus) {
+    testing::StartControlsKit();
     ASSERT_NE(TextBoxPopupMenu, nullptr);
     ASSERT_NE(MemoPopupMenu, nullptr);
     TPopupMenu* textBox = TextBoxPopupMenu;

@@ -207,6 +207,19 @@ TEST_F(MemoTest, LinesChangesRaiseTrackingThenChange) {
     EXPECT_EQ(memo->LineCount(), 0);
 }
 
+TEST_F(MemoTest, ALinesUpdateRealignsOnlyAtItsEnd) {
+    int realigns = 0;
+    memo->SetOnRealign([&](TObject*) { ++realigns; });
+    memo->Lines()->BeginUpdate();
+    for (int i = 0; i < 50; ++i) memo->Lines()->Add("line");
+    EXPECT_EQ(realigns, 0);
+    memo->Lines()->EndUpdate();
+    EXPECT_GT(realigns, 0);
+    EXPECT_EQ(memo->LineCount(), 50);
+    EXPECT_TRUE(memo->VScrollBar()->Visible());
+    memo->SetOnRealign(nullptr);
+}
+
 TEST_F(MemoTest, CharCaseAppliesToTheNextChange) {
     memo->SetText("Mixed");
     memo->SetCharCase(vxecLowerCase);

@@ -5,8 +5,12 @@
 #include "platform/lcl/clipboard.h"
 #include "platform/lcl/cursors.h"
 #include "platform/lcl/keys.h"
+#include "platform/lcl/menus.h"
+#include "framework/translation.h"
+#include "rtl/numbers.h"
 #include "rtl/string_utils.h"
 #include "rtl/utf8.h"
+#include "vector/controls/controls_start.h"
 #include "vector/controls/published.h"
 #include "vector/core/bounds.h"
 #include "vector/core/brush.h"
@@ -700,7 +704,27 @@ void TvxMemo::MenuItemClick(int Tag) {
     }
 }
 
-void TvxMemo::ContextMenu(const TvxPoint& ScreenPoint, bool AFlag) { TvxScrollBox::ContextMenu(ScreenPoint, AFlag); }
+void TvxMemo::UpdatePopupMenu() {
+    static const char* const captions[] = {"Undo", "Cut", "Copy", "Paste", "Delete", "Select All"};
+    for (int tag = 1; tag <= 6; ++tag) {
+        TMenuItem* item = MemoPopupMenu->Items()->FindByTag(tag);
+        if (!item) continue;
+        item->SetCaption(TranslateText(captions[tag - 1]));
+        item->SetEnabled(MenuItemEnabled(tag));
+        // The memo the menu was opened for, looked up at the click: it may be gone by then.
+        item->OnClick = [tag](TObject*) {
+            if (auto* memo = dynamic_cast<TvxMemo*>(MemoPopupMenu->PopupComponent())) memo->MenuItemClick(tag);
+        };
+    }
+}
+
+void TvxMemo::ContextMenu(const TvxPoint& ScreenPoint, bool AFlag) {
+    TvxScrollBox::ContextMenu(ScreenPoint, AFlag);
+    if ((Scene() && Scene()->GetDesignTime()) || PopupMenu() || !MemoPopupMenu) return;
+    UpdatePopupMenu();
+    MemoPopupMenu->SetPopupComponent(this);
+    MemoPopupMenu->Popup(static_cast<int>(Round(ScreenPoint.X)), static_cast<int>(Round(ScreenPoint.Y)));
+}
 
 // --- focus and style --------------------------------------------------------------------------------------
 

@@ -174,6 +174,8 @@ public:
     void KillFocus() override;
     void ApplyStyle() override;
 
+    // Captions, states and handlers of the shared menu's entries for this memo.
+    virtual void UpdatePopupMenu();
     // The shared menu's entries as they stand for this memo: Tag 1 Undo .. 6 Select All.
     bool MenuItemEnabled(int Tag);
     void MenuItemClick(int Tag);

@@ -5,8 +5,12 @@
 #include "platform/lcl/clipboard.h"
 #include "platform/lcl/cursors.h"
 #include "platform/lcl/keys.h"
+#include "platform/lcl/menus.h"
 #include "rtl/date_format.h"
+#include "framework/translation.h"
 #include "rtl/utf8.h"
+#include "rtl/numbers.h"
+#include "vector/controls/controls_start.h"
 #include "vector/controls/published.h"
 #include "vector/core/bounds.h"
 #include "vector/core/brush.h"
@@ -610,8 +614,26 @@ void TvxCustomTextBox::MenuItemClick(int Tag) {
     }
 }
 
+void TvxCustomTextBox::UpdatePopupMenu() {
+    static const char* const captions[] = {"Cut", "Copy", "Paste", "Delete", "Select All"};
+    for (int tag = 2; tag <= 6; ++tag) {
+        TMenuItem* item = TextBoxPopupMenu->Items()->FindByTag(tag);
+        if (!item) continue;
+        item->SetCaption(TranslateText(captions[tag - 2]));
+        item->SetEnabled(MenuItemEnabled(tag));
+        // The box the menu was opened for, looked up at the click: it may be gone by then.
+        item->OnClick = [tag](TObject*) {
+            if (auto* box = dynamic_cast<TvxCustomTextBox*>(TextBoxPopupMenu->PopupComponent())) box->MenuItemClick(tag);
+        };
+    }
+}
+
 void TvxCustomTextBox::ContextMenu(const TvxPoint& ScreenPoint, bool AFlag) {
     TvxControl::ContextMenu(ScreenPoint, AFlag);
+    if ((Scene() && Scene()->GetDesignTime()) || PopupMenu() || Popup() || !TextBoxPopupMenu) return;
+    UpdatePopupMenu();
+    TextBoxPopupMenu->SetPopupComponent(this);
+    TextBoxPopupMenu->Popup(static_cast<int>(Round(ScreenPoint.X)), static_cast<int>(Round(ScreenPoint.Y)));
 }
 
 // --- focus ------------------------------------------------------------------------------------------------

@@ -130,6 +130,8 @@ public:
     const TvxPaintTextEvent& OnPaintText() const { return FOnPaintText; }
     void SetOnPaintText(TvxPaintTextEvent Value) { FOnPaintText = std::move(Value); }
 
+    // Captions, states and handlers of the shared menu's entries for this box.
+    virtual void UpdatePopupMenu();
     // The shared menu's entries as they stand for this box: Tag 2 Cut .. 6 Select All.
     bool MenuItemEnabled(int Tag);
     void MenuItemClick(int Tag);

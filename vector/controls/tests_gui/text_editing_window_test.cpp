@@ -11,6 +11,7 @@
 
 #include "platform/lcl/clipboard.h"
 #include "platform/lcl/keys.h"
+#include "platform/lcl/menus.h"
 #include "testkit/run_tool.h"
 #include "vector/controls/controls_start.h"
 #include "vector/controls/memo.h"
@@ -139,6 +140,75 @@ TEST_F(TextEditingWindowTest, CtrlVIntoANumberBoxTakesOnlyANumber) {
     Press(box, 'V', {ssCtrl});
     EXPECT_FLOAT_EQ(box->Value(), 7);
     EXPECT_EQ(box->Text(), "7");
+}
+
+// Opens an object's context menu with a stand-in user who reads the entries and clicks the one tagged Tag.
+struct TMenuUser {
+    std::vector<std::pair<std::string, bool>> Entries; // caption, enabled
+    TPopupMenu* Shown = nullptr;
+    explicit TMenuUser(int64_t Tag) {
+        PopupMenuAnswer() = [this, Tag](TPopupMenu& Menu, int, int) {
+            Shown = &Menu;
+            Entries.clear();
+            for (int i = 0; i < Menu.Items()->Count(); ++i)
+                Entries.emplace_back(Menu.Items()->Items(i)->Caption(), Menu.Items()->Items(i)->Enabled());
+            if (TMenuItem* item = Menu.Items()->FindByTag(Tag)) item->Click();
+        };
+    }
+    ~TMenuUser() { PopupMenuAnswer() = nullptr; }
+};
+
+TEST_F(TextEditingWindowTest, TheSharedTextBoxMenuActsOnTheBoxItOpenedFor) {
+    auto* box = Add<TvxTextBox>(10, 10, 200, 22);
+    auto* other = Add<TvxTextBox>(10, 40, 200, 22);
+    other->SetText("untouched");
+    box->SetText("abc");
+    box->SetFocus();
+    box->SelectAll();
+    Clipboard()->SetAsText("");
+    {
+        TMenuUser user(5); // Delete
+        box->ContextMenu({100, 100}, true);
+        ASSERT_EQ(user.Shown, TextBoxPopupMenu);
+        EXPECT_EQ(user.Entries, (std::vector<std::pair<std::string, bool>>{
+                                    {"Cut", true}, {"Copy", true}, {"Paste", false}, {"Delete", true}, {"Select All", false}}));
+    }
+    EXPECT_EQ(box->Text(), "");
+    EXPECT_EQ(other->Text(), "untouched");
+    // Paste through the menu obeys the box's filter like typing does.
+    box->SetFilterChar("0123456789");
+    Clipboard()->SetAsText("12ab");
+    int tracking = 0;
+    box->SetOnChangeTracking([&](TObject*) { ++tracking; });
+    {
+        TMenuUser user(4);
+        box->ContextMenu({100, 100}, true);
+    }
+    EXPECT_EQ(box->Text(), "12");
+    EXPECT_EQ(tracking, 2); // the text's change, then the menu's own report
+    box->SetOnChangeTracking(nullptr);
+}
+
+TEST_F(TextEditingWindowTest, TheSharedMemoMenuUndoesTyping) {
+    auto* memo = Add<TvxMemo>(10, 10, 300, 150);
+    memo->SetAutoSelect(false);
+    memo->SetFocus();
+    for (char32_t ch : std::u32string(U"abc")) {
+        uint16_t key = 0;
+        char32_t keyChar = ch;
+        memo->KeyDown(key, keyChar, {});
+    }
+    TMenuUser user(1); // Undo
+    memo->ContextMenu({100, 100}, true);
+    ASSERT_EQ(user.Shown, MemoPopupMenu);
+    ASSERT_EQ(user.Entries.size(), 6u);
+    EXPECT_EQ(user.Entries[0], (std::pair<std::string, bool>{"Undo", true}));
+    EXPECT_EQ(memo->Text(), "");
+    // A memo with a menu of its own does not show the shared one.
+    memo->SetPopupMenu(Create<TPopupMenu>(form));
+    user.Shown = nullptr;
+    memo->ContextMenu({100, 100}, true);
+    EXPECT_NE(user.Shown, MemoPopupMenu);
 }
 
 TEST_F(TextEditingWindowTest, PastingIntoAFilteredBoxKeepsOnlyCharactersTypingCouldEnter) {

@@ -140,6 +140,16 @@ TEST_F(MemoTest, TypedLettersUndoInOneStep) {
     EXPECT_EQ(memo->Text(), "one two");
 }
 
+TEST_F(MemoTest, ANewTextForgetsTheEditsOfTheOldOne) {
+    memo->SetFocus();
+    Type(U"abc");
+    memo->SetText("xyz");
+    // Undoing the typing would take characters out of the new text.
+    EXPECT_FALSE(memo->MenuItemEnabled(1));
+    memo->UnDo();
+    EXPECT_EQ(memo->Text(), "xyz");
+}
+
 TEST_F(MemoTest, DeletionsUndoInTheirOrder) {
     // Backspace three times before "g", or Delete three times at "d": the same three letters go.
     struct Case {

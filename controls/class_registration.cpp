@@ -2,6 +2,7 @@
 // designer's palette.
 #include "controls/callout_panel.h"
 #include "controls/mac_label.h"
+#include "controls/mac_path.h"
 #include "controls/round_button.h"
 #include "controls/tool_bar.h"
 #include "controls/unit_services.h"
@@ -13,7 +14,8 @@ void RegisterControlSetClasses() {
     RegisterVXObjectsOnce("Corvanta", {TvxMacToolBar::StaticClass(), TvxMacToolButton::StaticClass(),
                                        TvxMacToolDivider::StaticClass(), TvxMacCallOut::StaticClass(),
                                        TvxMacRoundButton::StaticClass(), TvxMacLabel::StaticClass(),
-                                       TvxMacPanel::StaticClass()});
+                                       TvxMacPanel::StaticClass(), TvxMacPath::StaticClass(),
+                                       TvxMacButton::StaticClass(), TvxInfoButton::StaticClass()});
 }
 
 } // namespace zf

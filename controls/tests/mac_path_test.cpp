@@ -101,6 +101,19 @@ TEST_F(MacPathTest, HoldingAButtonReplacesItsClick) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(MacPathTest, AHiddenButtonFadesOutBeforeItGoes) {
+    auto* button = Add<TvxMacButton>(10, 10, 50, 50);
+    button->SetVisible(false);
+    Advance(300);
+    EXPECT_TRUE(button->Visible());
+    EXPECT_LT(button->Opacity(), 1);
+    Advance(300);
+    EXPECT_FALSE(button->Visible());
+    button->SetVisible(true);
+    EXPECT_TRUE(button->Visible());
+    EXPECT_FLOAT_EQ(button->Opacity(), 1);
+}
+
 TEST_F(MacPathTest, TheInfoButtonTogglesItsLabelAndGlow) {
     auto* info = Add<TvxInfoButton>(10, 10, 16, 16);
     auto* label = Add<TvxMacLabel>(40, 10, 200, 20);

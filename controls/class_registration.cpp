@@ -6,6 +6,7 @@
 #include "controls/round_button.h"
 #include "controls/tool_bar.h"
 #include "controls/unit_services.h"
+#include "controls/value_label.h"
 #include "vector/scene/kit_registry.h"
 
 namespace zf {
@@ -15,7 +16,8 @@ void RegisterControlSetClasses() {
                                        TvxMacToolDivider::StaticClass(), TvxMacCallOut::StaticClass(),
                                        TvxMacRoundButton::StaticClass(), TvxMacLabel::StaticClass(),
                                        TvxMacPanel::StaticClass(), TvxMacPath::StaticClass(),
-                                       TvxMacButton::StaticClass(), TvxInfoButton::StaticClass()});
+                                       TvxMacButton::StaticClass(), TvxInfoButton::StaticClass(),
+                                       TvxMacValueLabel::StaticClass()});
 }
 
 } // namespace zf

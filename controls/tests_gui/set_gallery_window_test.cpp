@@ -1,12 +1,8 @@
 // The set's gallery shown in a real window under the X server looks as its off-screen render.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
-
 #include "controls/tests/set_gallery.h"
 #include "controls/unit_services.h"
-#include "rtl/file_stream.h"
 #include "testkit/run_tool.h"
 #include "vector/controls/controls_start.h"
 #include "vector/scene/scene_host.h"
@@ -38,15 +34,8 @@ TEST(SetGalleryWindow, TheScreenShowsTheOffScreenRender) {
     scene->AddObject(g.Root);
     Pump(500);
     const TvxPoint origin = scene->LocalToScreen({0, 0});
-    const std::string file = (std::filesystem::temp_directory_path() / "zf_set_gallery_import.png").string();
-    testkit::MustRunTool("import -window root -crop 480x320+" + std::to_string(int(origin.X)) + "+" +
-                         std::to_string(int(origin.Y)) + " +repage png32:" + file);
-    auto shown = MakeOwned<TvxBitmap>();
-    {
-        TFileStream in(file, fmOpenRead);
-        shown->LoadBmpFromStream(&in);
-    }
-    std::filesystem::remove(file);
+    Owned<TvxBitmap> shown(GrabScreen(int(origin.X), int(origin.Y), 480, 320));
+    ASSERT_NE(shown.get(), nullptr);
     ASSERT_EQ(shown->Width(), 480);
     ASSERT_EQ(shown->Height(), 320);
     const TDifference diff = CompareBitmaps(shown.get(), rendered.get());

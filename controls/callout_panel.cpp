@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "controls/unit_services.h"
 #include "platform/lcl/application.h"
 #include "vector/core/brush.h"
 #include "vector/core/canvas.h"
@@ -66,6 +67,7 @@ void TvxMacCallOut::AfterConstruction() {
     Fill()->SetStyle(vxBrushGradient);
     TvxGradient* gradient = Fill()->Gradient();
     gradient->SetStyle(vxLinearGradient);
+    SetTopToBottom(gradient);
     gradient->Points()->Clear();
     gradient->AddPoint("#FF303030", 0);
     gradient->AddPoint("#FF303030", 0.7f);

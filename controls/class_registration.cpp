@@ -2,9 +2,11 @@
 // designer's palette.
 #include "controls/callout_panel.h"
 #include "controls/mac_label.h"
+#include "controls/mac_path.h"
 #include "controls/round_button.h"
 #include "controls/tool_bar.h"
 #include "controls/unit_services.h"
+#include "controls/value_label.h"
 #include "vector/scene/kit_registry.h"
 
 namespace zf {
@@ -13,7 +15,9 @@ void RegisterControlSetClasses() {
     RegisterVXObjectsOnce("Corvanta", {TvxMacToolBar::StaticClass(), TvxMacToolButton::StaticClass(),
                                        TvxMacToolDivider::StaticClass(), TvxMacCallOut::StaticClass(),
                                        TvxMacRoundButton::StaticClass(), TvxMacLabel::StaticClass(),
-                                       TvxMacPanel::StaticClass()});
+                                       TvxMacPanel::StaticClass(), TvxMacPath::StaticClass(),
+                                       TvxMacButton::StaticClass(), TvxInfoButton::StaticClass(),
+                                       TvxMacValueLabel::StaticClass()});
 }
 
 } // namespace zf

@@ -3,12 +3,10 @@
 #include <vector>
 
 #include "framework/element_tree.h"
-#include "framework/filer.h"
 #include "framework/notifier_service.h"
 #include "framework/translation.h"
 #include "platform/lcl/keys.h"
 #include "rtl/main_queue.h"
-#include "rtl/resource_stream.h"
 #include "rtl/tick.h"
 #include "vector/controls/picture_buttons.h"
 #include "vector/core/brush.h"
@@ -63,12 +61,6 @@ TvxFrameForm::~TvxFrameForm() = default;
 
 void TvxFrameForm::AfterConstruction() {
     TForm::AfterConstruction();
-    // The form resource of a derived frame: its scene and the objects laid out in it.
-    const std::string name = ClassName();
-    if (ResourceExists(name, "RCDATA")) {
-        TResourceStream stream(name, "RCDATA");
-        ReadComponent(&stream, this);
-    }
     TranslateTexts();
     SetBorderStyle(bsDialog);
 }

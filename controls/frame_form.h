@@ -31,7 +31,7 @@ inline constexpr uint32_t WM_MODAL_RESULT = 1125;
 class TvxFrameForm : public TForm {
     ZF_CLASS(TvxFrameForm, TForm)
 public:
-    // Loads the form resource named after the class when the program has one.
+    // Derived frames lay out their scene in code (their set-up or TvxSceneForm's).
     explicit TvxFrameForm(TComponent* AOwner = nullptr);
     ~TvxFrameForm() override;
     void AfterConstruction() override;

@@ -158,6 +158,7 @@ void TvxMacRoundButton::SetButtonStyle(TvxMacRoundButtonStyle Value) {
         Fill()->SetStyle(vxBrushGradient);
         TvxGradient* gradient = Fill()->Gradient();
         gradient->SetStyle(vxLinearGradient);
+        SetTopToBottom(gradient);
         gradient->Points()->Clear();
         for (const TStop& stop : scheme.Stops) gradient->AddPoint(stop.Colors[static_cast<size_t>(variant)], stop.Offset);
         Fill()->Change();

@@ -68,6 +68,7 @@ void TvxMacToolBar::AfterConstruction() {
     FFill = new TvxBrush(vxBrushGradient, 0xFF000000);
     FFill->AfterConstruction();
     FFill->Gradient()->SetStyle(vxLinearGradient);
+    SetTopToBottom(FFill->Gradient());
     FFill->SetOnChanged([this](TObject*) { ApplyStyle(); });
     FStroke = NewSolidBrush("#FFFFFFFF");
     FStroke->SetOnChanged([this](TObject*) { ApplyStyle(); });

@@ -97,6 +97,7 @@ TvxBrush* MakeGradient(const char* baseColor) {
     auto* brush = new TvxBrush(vxBrushGradient, vxStrToColor(baseColor));
     brush->AfterConstruction();
     brush->Gradient()->SetStyle(vxLinearGradient);
+    SetTopToBottom(brush->Gradient());
     return brush;
 }
 
@@ -227,6 +228,10 @@ TvxVisualObject* FocusedVXVisualObject() {
     if (!active) return nullptr;
     if (auto* scene = dynamic_cast<TvxCustomScene*>(active->Owner())) return scene->Focused();
     return nullptr;
+}
+
+void SetTopToBottom(TvxGradient* Gradient) {
+    SetLine(Gradient, {0, 0}, {0, 1});
 }
 
 TvxBrush* NewSolidBrush(const char* Color) {

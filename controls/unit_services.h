@@ -16,6 +16,7 @@ class TObject;
 class TvxBitmap;
 class TvxBrush;
 class TvxCanvas;
+class TvxGradient;
 class TvxPathData;
 class TvxVisualObject;
 
@@ -45,6 +46,10 @@ void ApplyGradientLook(TvxBrush* Brush, uint8_t Look);
 
 // The object with the keyboard focus in the vector scene that has the application's focus; nullptr when none.
 TvxVisualObject* FocusedVXVisualObject();
+
+// Lays the gradient's line from the top edge to the bottom edge: the direction the set's gradients take
+// unless they say otherwise.
+void SetTopToBottom(TvxGradient* Gradient);
 
 // A new solid brush of that colour text; the caller owns it.
 TvxBrush* NewSolidBrush(const char* Color);

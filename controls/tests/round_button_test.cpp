@@ -145,3 +145,29 @@ TEST_F(RoundButtonTest, AssignCopiesTheLookButNotTheGroup) {
 
 } // namespace
 } // namespace zf
+
+namespace zf {
+namespace {
+
+TEST(BitmapSettings, DefaultsClampAndChangeNotice) {
+    Owned<TvxBitmapSettings> s(Create<TvxBitmapSettings>());
+    EXPECT_EQ(s->Layout(), vxGlyphLeft);
+    EXPECT_FLOAT_EQ(s->Opacity(), 0.9f);
+    EXPECT_FLOAT_EQ(s->Size(), 32);
+    EXPECT_FLOAT_EQ(s->Padding(), 2);
+    int changes = 0;
+    s->SetOnChange([&](TObject*) { ++changes; });
+    s->SetOpacity(1.5f);
+    EXPECT_FLOAT_EQ(s->Opacity(), 1);
+    s->SetOpacity(1);
+    s->SetSize(24);
+    EXPECT_EQ(changes, 2);
+    // Where a 24-pixel picture goes in a 100 x 40 button with padding 2.
+    s->SetLayout(vxGlyphRight);
+    EXPECT_EQ(s->TargetRect(100, 40), (TvxRect{74, 8, 98, 32}));
+    s->SetLayout(vxGlyphCenter);
+    EXPECT_EQ(s->TargetRect(100, 40), (TvxRect{38, 8, 62, 32}));
+}
+
+} // namespace
+} // namespace zf

@@ -275,22 +275,8 @@ void TvxControl::Notification(TComponent* AComponent, TOperation Operation) {
 TBasicAction* TvxControl::GetAction() { return FActionLink ? FActionLink->Action() : nullptr; }
 
 void TvxControl::SetAction(TBasicAction* Value) {
-    if (!Value) {
-        if (FActionLink) {
-            if (TBasicAction* action = FActionLink->Action()) action->RemoveFreeNotification(this);
-            FreeAndNil(FActionLink);
-        }
-        return;
-    }
-    if (!FActionLink) {
-        FActionLink = Create<TvxControlActionLink>(this);
-        FActionLink->SetOnChange([this](TObject* Sender) { ActionChange(Sender, false); });
-    } else if (TBasicAction* old = FActionLink->Action(); old && old != Value) {
-        old->RemoveFreeNotification(this);
-    }
-    FActionLink->SetAction(Value);
-    ActionChange(Value, Value->ComponentState().Contains(csLoading));
-    Value->FreeNotification(this);
+    VxLinkAction(this, FActionLink, Value,
+                 [this](TObject* Sender, bool CheckDefaults) { ActionChange(Sender, CheckDefaults); });
 }
 
 void TvxControl::ActionChange(TObject* Sender, bool CheckDefaults) {

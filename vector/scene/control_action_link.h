@@ -3,6 +3,8 @@
 // control only while the control still shows what the action showed (its text, Enabled, Hint, Visible,
 // help, OnClick), so a value the control set itself is kept.
 
+#include <functional>
+
 #include "platform/lcl/actions.h"
 
 namespace zf {
@@ -42,6 +44,30 @@ private:
 
     TvxControl* FClient = nullptr;
 };
+
+// Links AClient to Value through its link object (made on first use as a Link with the client; nullptr frees
+// it): the client watches the action's freeing, hears its changes through OnActionChange (with the action
+// as sender) and takes its values at once (checking defaults while the action is being loaded).
+template <class Link>
+void VxLinkAction(TComponent* AClient, Link*& ALink, TBasicAction* Value,
+                  std::function<void(TObject* Sender, bool CheckDefaults)> OnActionChange) {
+    if (!Value) {
+        if (ALink) {
+            if (TBasicAction* action = ALink->Action()) action->RemoveFreeNotification(AClient);
+            FreeAndNil(ALink);
+        }
+        return;
+    }
+    if (!ALink) {
+        ALink = Create<Link>(AClient);
+        ALink->SetOnChange([OnActionChange](TObject* Sender) { OnActionChange(Sender, false); });
+    } else if (TBasicAction* old = ALink->Action(); old && old != Value) {
+        old->RemoveFreeNotification(AClient);
+    }
+    ALink->SetAction(Value);
+    OnActionChange(Value, Value->ComponentState().Contains(csLoading));
+    Value->FreeNotification(AClient);
+}
 
 // A text control's text (its published "Text"); false for a control that is no text control or keeps
 // its text unpublished.

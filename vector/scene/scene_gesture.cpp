@@ -202,18 +202,25 @@ void TvxGestureFeed::TouchUp(uint64_t Id, const lcl::TPoint& P, uint64_t Now) {
 }
 
 void TvxGestureFeed::PanBegin(const lcl::TPoint& P) {
-    if (FTwoFinger) return;
-    FUsed = true;
-    Send(GF_BEGIN, GID_PAN, P);
+    // A pan starts once the finger has moved: a drag recogniser begins at the press already.
+    FPanStart = P;
+    FPanPending = true;
 }
 
 void TvxGestureFeed::PanUpdate(const lcl::TPoint& P) {
     if (FTwoFinger) return;
+    if (FPanPending) {
+        if (std::abs(P.X - FPanStart.X) <= TapSlop && std::abs(P.Y - FPanStart.Y) <= TapSlop) return;
+        FPanPending = false;
+        FUsed = true;
+        Send(GF_BEGIN, GID_PAN, FPanStart);
+    }
     Send(0, GID_PAN, P);
 }
 
 void TvxGestureFeed::TwoFingerBegin(const lcl::TPoint& Centre, uint64_t Distance) {
-    FTwoFinger = FUsed = true;
+    FTwoFinger = true;
+    FPanPending = false;
     FTwoFingerMode = 0;
     FBeginCentre = Centre;
     FBeginDistance = Distance;
@@ -224,6 +231,7 @@ void TvxGestureFeed::Zoom(const lcl::TPoint& Centre, uint64_t Distance) {
     if (FTwoFingerMode == 0 && std::llabs(static_cast<long long>(Distance) - static_cast<long long>(FBeginDistance)) >=
                                    ZoomSlop) {
         FTwoFingerMode = GID_ZOOM;
+        FUsed = true;
         Send(GF_BEGIN, GID_ZOOM, FBeginCentre, FBeginDistance);
     }
     if (FTwoFingerMode == GID_ZOOM) Send(0, GID_ZOOM, Centre, Distance);
@@ -233,6 +241,7 @@ void TvxGestureFeed::Rotate(const lcl::TPoint& Centre, double Radians) {
     if (!FTwoFinger) return;
     if (FTwoFingerMode == 0 && std::abs(Radians) >= TurnSlop) {
         FTwoFingerMode = GID_ROTATE;
+        FUsed = true;
         Send(GF_BEGIN, GID_ROTATE, FBeginCentre, vxRotateArgument(0));
     }
     if (FTwoFingerMode == GID_ROTATE) Send(0, GID_ROTATE, Centre, vxRotateArgument(Radians));

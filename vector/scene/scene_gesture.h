@@ -138,7 +138,8 @@ uint64_t vxRotateArgument(double Radians);
 // drags (pans) and two-finger zooms and turns. All points are client pixels; Now is milliseconds.
 //  - The first finger down asks WantGestures (false: no record at all until the last finger is up), then
 //    begins the gesture (GID_BEGIN); the last finger up ends it (GID_END).
-//  - A drag gives pan records (the first with GF_BEGIN), none while two fingers are down.
+//  - A drag gives pan records once it has moved more than TapSlop (the first, at the drag's start, with
+//    GF_BEGIN); none while two fingers zoom or turn.
 //  - Two fingers zoom or turn, whichever they do first (ZoomSlop pixels, TurnSlop radians), as one gesture
 //    keeps one kind: the records share the previous argument.
 //  - Two fingers down together and lifted soon without moving: a two-finger tap at their midpoint; a finger
@@ -182,6 +183,8 @@ private:
     std::vector<TTouch> FTouches;
     bool FActive = false;  // a gesture began (and was wanted)
     bool FTwoFinger = false;
+    bool FPanPending = false;
+    lcl::TPoint FPanStart;
     uint32_t FTwoFingerMode = 0; // GID_ZOOM or GID_ROTATE once decided
     lcl::TPoint FBeginCentre;
     uint64_t FBeginDistance = 0;

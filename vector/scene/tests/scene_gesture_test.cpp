@@ -328,6 +328,13 @@ TEST_F(GestureFeedTest, OneFingerDragsPanAndQuickOnesSwipe) {
         EXPECT_EQ(got[1].Second.Y, 5);
         EXPECT_EQ(got[1].Point.X, 100) << "local to the object at (100, 50)";
     }
+    // The drag recogniser starts at the press: a finger that hardly moves makes no pan.
+    got.clear();
+    Down(1, 200, 100, 20000);
+    feed.PanBegin({200, 100});
+    feed.PanUpdate({203, 98});
+    Up(1, 203, 98, 20100);
+    EXPECT_EQ(Kinds(), (std::vector<int>{vxGestureBegin, vxGestureEnd}));
 }
 
 TEST_F(GestureFeedTest, TapsOfTwoFingersAndOfAFingerBesideARestingOne) {

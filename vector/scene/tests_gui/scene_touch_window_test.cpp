@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "rtl/object.h"
+#include "vector/scene/object.h"
+#include "vector/scene/scene_gesture.h"
 #include "vector/scene/scene_host.h"
 #include "vector/scene/tests_gui/scene_host_gui_support.h"
 
@@ -26,7 +28,7 @@ public:
 };
 
 // A touch event of type at the widget's client point (x, y).
-void SendTouch(GtkWidget* widget, GdkEventType type, int x, int y) {
+void SendTouch(GtkWidget* widget, GdkEventType type, int x, int y, uintptr_t finger = 1, uint32_t time = 0) {
     GdkWindow* window = gtk_widget_get_window(widget);
     int originX = 0, originY = 0;
     gdk_window_get_origin(window, &originX, &originY);
@@ -36,7 +38,8 @@ void SendTouch(GtkWidget* widget, GdkEventType type, int x, int y) {
     event->touch.y = y;
     event->touch.x_root = originX + x;
     event->touch.y_root = originY + y;
-    event->touch.sequence = reinterpret_cast<GdkEventSequence*>(1);
+    event->touch.sequence = reinterpret_cast<GdkEventSequence*>(finger);
+    event->touch.time = time;
     event->touch.emulating_pointer = FALSE;
     GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
     gdk_event_set_device(event, gdk_seat_get_pointer(seat));
@@ -71,6 +74,57 @@ TEST(SceneTouchWindow, TouchesReachTheSceneAtClientPoints) {
         EXPECT_EQ(scene->Touches[k].first, kinds[k]) << k;
         EXPECT_EQ(scene->Touches[k].second.X, points[k].X) << k;
         EXPECT_EQ(scene->Touches[k].second.Y, points[k].Y) << k;
+    }
+    form->Free();
+    Pump(20);
+}
+
+// Fingers on the window make the gestures that reach the object under them: here the taps, which come from
+// the touches alone.
+TEST(SceneTouchWindow, TapsOfTheFingersReachTheObjectUnderThem) {
+    StartSceneGui();
+    TForm* form = MakeForm(50, 50, 240, 160);
+    auto* scene = Create<TvxScene>(form);
+    scene->SetBounds(10, 10, 200, 120);
+    scene->SetParent(form);
+    auto* root = Create<TvxVisualObject>();
+    root->SetHitTest(false);
+    scene->AddObject(root); // the root fills the scene
+    auto* target = Create<TvxVisualObject>();
+    target->SetBounds(20, 20, 150, 80);
+    target->SetEnableGestures(true);
+    target->SetParent(root);
+    ASSERT_TRUE(PumpUntil([&] { return scene->Window() && scene->Window()->WindowExists(); }));
+    Pump(100);
+    GtkWidget* widget = dynamic_cast<TWinControl*>(scene->Window())->Handle();
+    std::vector<std::pair<int, TvxPoint>> got;
+    const TvxGestureDelivery saved = VxGestureDelivery();
+    VxGestureDelivery() = [&](TvxVisualObject* obj, int kind, const TvxPoint& p, float, const TvxPoint& second) {
+        EXPECT_EQ(obj, target) << kind << " at " << p.X << "," << p.Y;
+        got.push_back({kind, second});
+    };
+    // Two fingers together, then a finger tapping beside one that rests.
+    SendTouch(widget, GDK_TOUCH_BEGIN, 40, 40, 11, 1000);
+    SendTouch(widget, GDK_TOUCH_BEGIN, 70, 80, 12, 1030);
+    SendTouch(widget, GDK_TOUCH_END, 40, 40, 11, 1150);
+    SendTouch(widget, GDK_TOUCH_END, 70, 80, 12, 1160);
+    SendTouch(widget, GDK_TOUCH_BEGIN, 40, 40, 13, 3000);
+    SendTouch(widget, GDK_TOUCH_BEGIN, 100, 40, 14, 3500);
+    SendTouch(widget, GDK_TOUCH_END, 100, 40, 14, 3600);
+    SendTouch(widget, GDK_TOUCH_END, 40, 40, 13, 3700);
+    // Over nothing: no object gets anything.
+    SendTouch(widget, GDK_TOUCH_BEGIN, 185, 110, 15, 5000);
+    SendTouch(widget, GDK_TOUCH_BEGIN, 195, 110, 16, 5010);
+    SendTouch(widget, GDK_TOUCH_END, 185, 110, 15, 5100);
+    SendTouch(widget, GDK_TOUCH_END, 195, 110, 16, 5110);
+    VxGestureDelivery() = saved;
+    std::vector<int> kinds;
+    for (auto& [kind, second] : got) kinds.push_back(kind);
+    EXPECT_EQ(kinds, (std::vector<int>{vxGestureBegin, vxGestureTwoFingerTap, vxGestureEnd, vxGestureBegin,
+                                       vxGesturePressAndTap, vxGestureEnd}));
+    if (got.size() == 6) {
+        EXPECT_FLOAT_EQ(got[1].second.X, 50) << "the distance between the fingers";
+        EXPECT_FLOAT_EQ(got[4].second.X, 60);
     }
     form->Free();
     Pump(20);

@@ -79,9 +79,9 @@ TEST(SceneTouchWindow, TouchesReachTheSceneAtClientPoints) {
     Pump(20);
 }
 
-// Fingers on the window make the gestures that reach the object under them: here the taps, which come from
-// the touches alone.
-TEST(SceneTouchWindow, TapsOfTheFingersReachTheObjectUnderThem) {
+// Fingers on the window make the gestures that reach the object under them: taps (from the touches), a pan
+// with its swipe (GTK's drag) and a zoom (GTK's zoom).
+TEST(SceneTouchWindow, GesturesOfTheFingersReachTheObjectUnderThem) {
     StartSceneGui();
     TForm* form = MakeForm(50, 50, 240, 160);
     auto* scene = Create<TvxScene>(form);
@@ -98,10 +98,12 @@ TEST(SceneTouchWindow, TapsOfTheFingersReachTheObjectUnderThem) {
     Pump(100);
     GtkWidget* widget = dynamic_cast<TWinControl*>(scene->Window())->Handle();
     std::vector<std::pair<int, TvxPoint>> got;
+    std::vector<float> zooms;
     const TvxGestureDelivery saved = VxGestureDelivery();
-    VxGestureDelivery() = [&](TvxVisualObject* obj, int kind, const TvxPoint& p, float, const TvxPoint& second) {
+    VxGestureDelivery() = [&](TvxVisualObject* obj, int kind, const TvxPoint& p, float value, const TvxPoint& second) {
         EXPECT_EQ(obj, target) << kind << " at " << p.X << "," << p.Y;
         got.push_back({kind, second});
+        if (kind == vxGestureZoom) zooms.push_back(value);
     };
     // Two fingers together, then a finger tapping beside one that rests.
     SendTouch(widget, GDK_TOUCH_BEGIN, 40, 40, 11, 1000);
@@ -117,15 +119,31 @@ TEST(SceneTouchWindow, TapsOfTheFingersReachTheObjectUnderThem) {
     SendTouch(widget, GDK_TOUCH_BEGIN, 195, 110, 16, 5010);
     SendTouch(widget, GDK_TOUCH_END, 185, 110, 15, 5100);
     SendTouch(widget, GDK_TOUCH_END, 195, 110, 16, 5110);
+    // A quick drag of one finger to the right pans and swipes; two fingers moving apart zoom.
+    SendTouch(widget, GDK_TOUCH_BEGIN, 40, 50, 17, 7000);
+    SendTouch(widget, GDK_TOUCH_UPDATE, 100, 52, 17, 7050);
+    SendTouch(widget, GDK_TOUCH_UPDATE, 160, 55, 17, 7100);
+    SendTouch(widget, GDK_TOUCH_END, 160, 55, 17, 7150);
+    SendTouch(widget, GDK_TOUCH_BEGIN, 80, 60, 18, 9000);
+    SendTouch(widget, GDK_TOUCH_BEGIN, 120, 60, 19, 9010);
+    SendTouch(widget, GDK_TOUCH_UPDATE, 60, 60, 18, 9050);
+    SendTouch(widget, GDK_TOUCH_UPDATE, 140, 60, 19, 9060);
+    SendTouch(widget, GDK_TOUCH_END, 60, 60, 18, 9100);
+    SendTouch(widget, GDK_TOUCH_END, 140, 60, 19, 9110);
     VxGestureDelivery() = saved;
     std::vector<int> kinds;
     for (auto& [kind, second] : got) kinds.push_back(kind);
     EXPECT_EQ(kinds, (std::vector<int>{vxGestureBegin, vxGestureTwoFingerTap, vxGestureEnd, vxGestureBegin,
-                                       vxGesturePressAndTap, vxGestureEnd}));
-    if (got.size() == 6) {
+                                       vxGesturePressAndTap, vxGestureEnd, vxGestureBegin, vxGesturePan,
+                                       vxGesturePan, vxGestureSwipeRight, vxGestureEnd, vxGestureBegin,
+                                       vxGestureZoom, vxGestureZoom, vxGestureEnd}));
+    if (got.size() == 15) {
+        EXPECT_FLOAT_EQ(got[7].second.X, 60) << "the pan's step";
         EXPECT_FLOAT_EQ(got[1].second.X, 50) << "the distance between the fingers";
         EXPECT_FLOAT_EQ(got[4].second.X, 60);
     }
+    ASSERT_EQ(zooms.size(), 2u);
+    EXPECT_NEAR(zooms[0] * zooms[1], 2.0f, 1e-3f) << "from 40 apart to 80";
     form->Free();
     Pump(20);
 }

@@ -5,6 +5,7 @@
 
 #include <gtk/gtk.h>
 
+#include <cmath>
 #include <vector>
 
 #include "rtl/object.h"
@@ -130,6 +131,29 @@ TEST(SceneTouchWindow, GesturesOfTheFingersReachTheObjectUnderThem) {
     SendTouch(widget, GDK_TOUCH_UPDATE, 140, 60, 19, 9060);
     SendTouch(widget, GDK_TOUCH_END, 60, 60, 18, 9100);
     SendTouch(widget, GDK_TOUCH_END, 140, 60, 19, 9110);
+    // Two fingers 40 apart turning a quarter turn about their midpoint.
+    std::vector<float> turns;
+    const TvxGestureDelivery kept = VxGestureDelivery();
+    VxGestureDelivery() = [&](TvxVisualObject* obj, int kind, const TvxPoint&, float value, const TvxPoint&) {
+        EXPECT_EQ(obj, target);
+        turns.push_back(kind == vxGestureRotate ? value : -100.0f * kind);
+    };
+    SendTouch(widget, GDK_TOUCH_BEGIN, 80, 60, 20, 11000);
+    SendTouch(widget, GDK_TOUCH_BEGIN, 120, 60, 21, 11010);
+    SendTouch(widget, GDK_TOUCH_UPDATE, 86, 46, 20, 11050); // 45 degrees
+    SendTouch(widget, GDK_TOUCH_UPDATE, 114, 74, 21, 11060);
+    SendTouch(widget, GDK_TOUCH_UPDATE, 100, 40, 20, 11100); // 90 degrees
+    SendTouch(widget, GDK_TOUCH_UPDATE, 100, 80, 21, 11110);
+    SendTouch(widget, GDK_TOUCH_END, 100, 40, 20, 11150);
+    SendTouch(widget, GDK_TOUCH_END, 100, 80, 21, 11160);
+    VxGestureDelivery() = kept;
+    ASSERT_GE(turns.size(), 4u);
+    EXPECT_EQ(turns.front(), 0.0f) << "the begin";
+    EXPECT_EQ(turns.back(), -100.0f) << "the end";
+    double total = 0;
+    for (size_t k = 1; k + 1 < turns.size(); ++k) total += turns[k];
+    // The first turn after the begin counts from the encoded zero, a full turn below it.
+    EXPECT_NEAR(std::fmod(std::abs(total), 2 * 3.14159265), 3.14159265 / 2, 0.05) << total;
     VxGestureDelivery() = saved;
     std::vector<int> kinds;
     for (auto& [kind, second] : got) kinds.push_back(kind);

@@ -8,6 +8,10 @@ ZF_IMPLEMENT_CLASS(TBasicAction)
 ZF_IMPLEMENT_CLASS(TBasicActionLink)
 ZF_IMPLEMENT_CLASS(TActionLink)
 ZF_IMPLEMENT_CLASS(TCustomAction)
+ZF_IMPLEMENT_CLASS(TCustomActionList)
+ZF_PUBLISHED(TActionList) {
+    c.Property("Images", &TActionList::Images, &TActionList::SetImages);
+}
 ZF_PUBLISHED(TAction) {
     using A = TAction;
     c.Property("Caption", &A::Caption, &A::SetCaption).Kind(tkWString);
@@ -16,6 +20,7 @@ ZF_PUBLISHED(TAction) {
     c.Property("HelpKeyword", &A::HelpKeyword, &A::SetHelpKeyword).Kind(tkWString);
     c.Property("HelpType", &A::HelpType, &A::SetHelpType).Default(htContext);
     c.Property("Hint", &A::Hint, &A::SetHint).Kind(tkWString);
+    c.Property("ImageIndex", &A::ImageIndex, &A::SetImageIndex).Default(-1);
     c.Property("Visible", &A::Visible, &A::SetVisible).Default(true);
     c.Property("OnExecute", &A::OnExecute, &A::SetOnExecute);
     c.Property("OnUpdate", &A::OnUpdate, &A::SetOnUpdate);
@@ -134,6 +139,45 @@ void TCustomAction::SetHelpKeyword(const std::string& Value) {
 }
 void TCustomAction::SetHelpType(THelpType Value) {
     Broadcast(FHelpType, Value, [&](TActionLink* link) { link->SetHelpType(Value); });
+}
+
+void TCustomAction::SetImageIndex(int Value) {
+    if (FImageIndex == Value) return;
+    FImageIndex = Value;
+    Change();
+}
+
+void TCustomAction::SetActionList(TCustomActionList* Value) {
+    if (FActionList == Value) return;
+    if (FActionList) std::erase(FActionList->FActions, this);
+    FActionList = Value;
+    if (Value) Value->FActions.push_back(this);
+    Change();
+}
+
+void TCustomAction::BeforeDestruction() {
+    SetActionList(nullptr);
+    TBasicAction::BeforeDestruction();
+}
+
+// --- the action list ----------------------------------------------------------------------------------
+
+void TCustomActionList::BeforeDestruction() {
+    while (!FActions.empty()) FActions.back()->SetActionList(nullptr);
+    SetImages(nullptr);
+    TComponent::BeforeDestruction();
+}
+
+void TCustomActionList::SetImages(TComponent* Value) {
+    if (FImages == Value) return;
+    if (FImages) FImages->RemoveFreeNotification(this);
+    FImages = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TCustomActionList::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
 }
 
 } // namespace zf

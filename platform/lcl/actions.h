@@ -106,10 +106,21 @@ public:
     virtual bool DoShowHint(std::string& HintStr);
 };
 
+class TCustomActionList;
+
 class TCustomAction : public TBasicAction {
     ZF_CLASS(TCustomAction, TBasicAction)
 public:
     using TBasicAction::TBasicAction;
+    // Leaves its action list.
+    void BeforeDestruction() override;
+
+    // The list the action belongs to (its images are the action's), nullptr when none.
+    TCustomActionList* ActionList() const { return FActionList; }
+    void SetActionList(TCustomActionList* Value);
+    // The action's picture in its list's Images, -1 for none; a change is reported to the linked controls.
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int Value);
 
     // OnHint may change the text or hide the hint; answers whether it shows.
     virtual bool DoHint(std::string& HintStr);
@@ -143,6 +154,37 @@ private:
     std::string FHelpKeyword;
     THelpType FHelpType = htContext;
     THintEvent FOnHint;
+    TCustomActionList* FActionList = nullptr;
+    int FImageIndex = -1;
+};
+
+// A form's actions, with the image list their ImageIndex points into.
+class TCustomActionList : public TComponent {
+    ZF_CLASS(TCustomActionList, TComponent)
+public:
+    using TComponent::TComponent;
+    // The actions leave the list.
+    void BeforeDestruction() override;
+
+    int ActionCount() const { return static_cast<int>(FActions.size()); }
+    TCustomAction* Actions(int Index) const { return FActions.at(static_cast<size_t>(Index)); }
+    // Any image list component (the kit's TvxImageList, say); a freed one is forgotten.
+    TComponent* Images() const { return FImages; }
+    void SetImages(TComponent* Value);
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    friend class TCustomAction;
+    std::vector<TCustomAction*> FActions;
+    TComponent* FImages = nullptr;
+};
+
+class TActionList : public TCustomActionList {
+    ZF_CLASS(TActionList, TCustomActionList)
+public:
+    using TCustomActionList::TCustomActionList;
 };
 
 // The action a form places: its properties published.

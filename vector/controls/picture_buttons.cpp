@@ -1,5 +1,8 @@
 #include "vector/controls/picture_buttons.h"
 
+#include "platform/lcl/actions.h"
+#include "vector/scene/image_list.h"
+
 #include "vector/core/brush.h"
 #include "vector/scene/image_object.h"
 #include "vector/scene/path_object.h"
@@ -124,6 +127,16 @@ void PlaceImagePart(TvxImage* image, TvxButtonLayout layout, float size, float s
         AllSidesPadding(image, spacing);
         break;
     }
+}
+
+void TvxBitmapButton::ActionChange(TObject* Sender, bool CheckDefaults) {
+    TvxCustomButton::ActionChange(Sender, CheckDefaults);
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (!action || FBitmap->Width() > 1 || !action->ActionList()) return;
+    auto* images = dynamic_cast<TvxImageList*>(action->ActionList()->Images());
+    if (!images || action->ImageIndex() < 0 || action->ImageIndex() >= images->Count()) return;
+    SetBitmapSize(static_cast<float>(images->Width()));
+    FBitmap->Assign(images->Images(action->ImageIndex()));
 }
 
 void TvxBitmapButton::ApplyStyle() {

@@ -23,6 +23,9 @@ class TvxBitmapButton : public TvxCustomButton {
 public:
     explicit TvxBitmapButton(TComponent* AOwner = nullptr);
     ~TvxBitmapButton() override;
+    // The inherited copying; then a button without a picture takes its action's image from the action list's
+    // kit image list, at the list's image width.
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
     void ApplyStyle() override;
 
     TvxBitmap* Bitmap() const { return FBitmap; }

@@ -8,6 +8,7 @@
 #include "vector/core/positions.h"
 #include "vector/scene/animations.h"
 #include "vector/scene/effects.h"
+#include "vector/scene/scene_gesture.h"
 #include "vector/scene/kit_timers.h"
 #include "vector/scene/property_animations.h"
 
@@ -381,6 +382,11 @@ void TvxScrollBox::MouseLeave() {
     TvxControl::MouseLeave();
     FTracking = false;
     EndScrollTimer();
+}
+
+void TvxScrollBox::Gesture(int Kind, const TvxPoint& APoint, float AValue, const TvxPoint& ASecond) {
+    TvxControl::Gesture(Kind, APoint, AValue, ASecond);
+    if (Kind == vxGesturePan) ScrollTo(ASecond.X, ASecond.Y);
 }
 
 void TvxScrollBox::ScrollTo(float Dx, float Dy) {

@@ -41,6 +41,8 @@ public:
     void MouseMove(TShiftState Shift, float X, float Y, float Dx, float Dy) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) override;
     void MouseWheel(TShiftState Shift, int WheelDelta, bool& Handled) override;
+    // A pan scrolls by its movement.
+    void Gesture(int Kind, const TvxPoint& APoint, float AValue, const TvxPoint& ASecond) override;
     void MouseLeave() override;
     void Realign() override;
     void ApplyStyle() override;

@@ -137,6 +137,120 @@ void DispatchTouchInputs(std::span<const TvxTouchInput> Inputs,
     }
 }
 
+// --- the gesture feed -----------------------------------------------------------------------------------
+
+void TvxGestureFeed::Send(uint32_t Flags, uint32_t ID, const lcl::TPoint& P, uint64_t Arguments) {
+    if (!FActive || !FSink) return;
+    TvxGestureInfo info;
+    info.Flags = Flags;
+    info.ID = ID;
+    info.Location = P;
+    info.Arguments = Arguments;
+    FSink(info);
+}
+
+uint64_t TvxGestureFeed::Distance(const lcl::TPoint& A, const lcl::TPoint& B) {
+    return static_cast<uint64_t>(std::lround(std::hypot(double(B.X - A.X), double(B.Y - A.Y))));
+}
+
+void TvxGestureFeed::TouchDown(uint64_t Id, const lcl::TPoint& P, uint64_t Now) {
+    if (FTouches.empty()) {
+        FActive = !WantGestures || WantGestures(P);
+        FTwoFinger = FUsed = false;
+        FMaxTouches = 0;
+        Send(GF_BEGIN, GID_BEGIN, P);
+    }
+    FTouches.push_back({Id, P, P, Now, false});
+    FMaxTouches = std::max(FMaxTouches, static_cast<int>(FTouches.size()));
+}
+
+void TvxGestureFeed::TouchMove(uint64_t Id, const lcl::TPoint& P, uint64_t) {
+    for (TTouch& t : FTouches)
+        if (t.Id == Id) {
+            t.Last = P;
+            if (std::abs(P.X - t.Down.X) > TapSlop || std::abs(P.Y - t.Down.Y) > TapSlop) t.Moved = true;
+        }
+}
+
+void TvxGestureFeed::TouchUp(uint64_t Id, const lcl::TPoint& P, uint64_t Now) {
+    auto it = std::find_if(FTouches.begin(), FTouches.end(), [&](const TTouch& t) { return t.Id == Id; });
+    if (it == FTouches.end()) return;
+    TouchMove(Id, P, Now);
+    const TTouch up = *it;
+    FTouches.erase(it);
+    const bool tap = !up.Moved && Now - up.DownTime <= TapTime;
+    if (tap && !FUsed && FTouches.size() == 1) {
+        const TTouch& other = FTouches.front();
+        if (!other.Moved && up.DownTime >= other.DownTime + RestTime) {
+            // A tap beside a resting finger.
+            FUsed = true;
+            Send(0, GID_PRESSANDTAP, other.Down, Distance(other.Down, up.Down));
+        } else if (!other.Moved && Now - other.DownTime <= TapTime &&
+                   (up.DownTime > other.DownTime ? up.DownTime - other.DownTime : other.DownTime - up.DownTime) <=
+                       PairTime &&
+                   FMaxTouches == 2) {
+            // Two fingers together: the tap is told when the first lifts, at their midpoint.
+            FUsed = true;
+            Send(0, GID_TWOFINGERTAP, {(other.Down.X + up.Down.X) / 2, (other.Down.Y + up.Down.Y) / 2},
+                 Distance(other.Down, up.Down));
+        }
+    }
+    if (FTouches.empty()) {
+        Send(GF_END, GID_END, P);
+        FActive = false;
+    }
+}
+
+void TvxGestureFeed::PanBegin(const lcl::TPoint& P) {
+    // A pan starts once the finger has moved: a drag recogniser begins at the press already.
+    FPanStart = P;
+    FPanPending = true;
+}
+
+void TvxGestureFeed::PanUpdate(const lcl::TPoint& P) {
+    if (FTwoFinger) return;
+    if (FPanPending) {
+        if (std::abs(P.X - FPanStart.X) <= TapSlop && std::abs(P.Y - FPanStart.Y) <= TapSlop) return;
+        FPanPending = false;
+        FUsed = true;
+        Send(GF_BEGIN, GID_PAN, FPanStart);
+    }
+    Send(0, GID_PAN, P);
+}
+
+void TvxGestureFeed::TwoFingerBegin(const lcl::TPoint& Centre, uint64_t Distance) {
+    FTwoFinger = true;
+    FPanPending = false;
+    FTwoFingerMode = 0;
+    FBeginCentre = Centre;
+    FBeginDistance = Distance;
+}
+
+void TvxGestureFeed::Zoom(const lcl::TPoint& Centre, uint64_t Distance) {
+    if (!FTwoFinger || Distance == 0) return;
+    if (FTwoFingerMode == 0 && std::llabs(static_cast<long long>(Distance) - static_cast<long long>(FBeginDistance)) >=
+                                   ZoomSlop) {
+        FTwoFingerMode = GID_ZOOM;
+        FUsed = true;
+        Send(GF_BEGIN, GID_ZOOM, FBeginCentre, FBeginDistance);
+    }
+    if (FTwoFingerMode == GID_ZOOM) Send(0, GID_ZOOM, Centre, Distance);
+}
+
+void TvxGestureFeed::Rotate(const lcl::TPoint& Centre, double Radians) {
+    if (!FTwoFinger) return;
+    if (FTwoFingerMode == 0 && std::abs(Radians) >= TurnSlop) {
+        FTwoFingerMode = GID_ROTATE;
+        FUsed = true;
+        Send(GF_BEGIN, GID_ROTATE, FBeginCentre, vxRotateArgument(0));
+    }
+    if (FTwoFingerMode == GID_ROTATE) Send(0, GID_ROTATE, Centre, vxRotateArgument(Radians));
+}
+
+void TvxGestureFeed::TwoFingerEnd() {
+    FTwoFinger = false;
+}
+
 // --- the scene ------------------------------------------------------------------------------------------
 
 TvxGestureDelivery& VxGestureDelivery() {
@@ -214,6 +328,15 @@ void TvxCustomScene::WMGestureNotify(TvxSceneMessage& Message) {
         info->WantGestures = false;
     }
     Message.Result = 1; // the configuration was applied
+}
+
+bool vxSceneWantsGestures(TvxCustomScene& Scene, const lcl::TPoint& Screen) {
+    TvxGestureNotifyInfo info;
+    info.Location = Screen;
+    TvxSceneMessage message{WM_GESTURENOTIFY, 0, reinterpret_cast<intptr_t>(&info)};
+    Scene.WMGestureNotify(message);
+    // No object under the finger leaves the gestures as they are (on).
+    return message.Result == 0 || info.WantGestures;
 }
 
 void TvxCustomScene::WMGesture(TvxSceneMessage& Message) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "platform/lcl/lcl_types.h"
 #include "vector/core/types.h"
@@ -131,6 +132,70 @@ TvxGestureDelivery& VxGestureDelivery();
 // decoder reads it back.
 TvxTouchInput vxTouchRecord(double XRoot, double YRoot, uint32_t Flags);
 uint64_t vxRotateArgument(double Radians);
+
+// Makes a window's gesture records from what it sees of the fingers: the touch sequences themselves (for
+// the whole gesture's begin and end and for the two taps) and the platform's recognisers of one-finger
+// drags (pans) and two-finger zooms and turns. All points are client pixels; Now is milliseconds.
+//  - The first finger down asks WantGestures (false: no record at all until the last finger is up), then
+//    begins the gesture (GID_BEGIN); the last finger up ends it (GID_END).
+//  - A drag gives pan records once it has moved more than TapSlop (the first, at the drag's start, with
+//    GF_BEGIN); none while two fingers zoom or turn.
+//  - Two fingers zoom or turn, whichever they do first (ZoomSlop pixels, TurnSlop radians), as one gesture
+//    keeps one kind: the records share the previous argument.
+//  - Two fingers down together and lifted soon without moving: a two-finger tap at their midpoint; a finger
+//    that taps while another rests (down for a while, not moving): press and tap at the resting finger.
+//    The argument of both is the distance between the fingers.
+class TvxGestureFeed {
+public:
+    using TSink = std::function<void(const TvxGestureInfo& Info)>;
+    explicit TvxGestureFeed(TSink Sink) : FSink(std::move(Sink)) {}
+    std::function<bool(const lcl::TPoint& P)> WantGestures;
+
+    void TouchDown(uint64_t Id, const lcl::TPoint& P, uint64_t Now);
+    void TouchMove(uint64_t Id, const lcl::TPoint& P, uint64_t Now);
+    void TouchUp(uint64_t Id, const lcl::TPoint& P, uint64_t Now);
+
+    void PanBegin(const lcl::TPoint& P);
+    void PanUpdate(const lcl::TPoint& P);
+    // Distance between the fingers; a turn in radians since the two-finger gesture began.
+    void TwoFingerBegin(const lcl::TPoint& Centre, uint64_t Distance);
+    void Zoom(const lcl::TPoint& Centre, uint64_t Distance);
+    void Rotate(const lcl::TPoint& Centre, double Radians);
+    void TwoFingerEnd();
+
+    // A finger moving farther than this is no tap; a tap lasts at most TapTime; a resting finger has been
+    // down at least RestTime; two fingers of a two-finger tap come down within PairTime.
+    static constexpr int TapSlop = 10;
+    static constexpr uint64_t TapTime = 400, RestTime = 300, PairTime = 150;
+    static constexpr int ZoomSlop = 5;
+    static constexpr double TurnSlop = 0.05;
+
+private:
+    struct TTouch {
+        uint64_t Id;
+        lcl::TPoint Down, Last;
+        uint64_t DownTime;
+        bool Moved;
+    };
+    void Send(uint32_t Flags, uint32_t ID, const lcl::TPoint& P, uint64_t Arguments = 0);
+    static uint64_t Distance(const lcl::TPoint& A, const lcl::TPoint& B);
+    TSink FSink;
+    std::vector<TTouch> FTouches;
+    bool FActive = false;  // a gesture began (and was wanted)
+    bool FTwoFinger = false;
+    bool FPanPending = false;
+    lcl::TPoint FPanStart;
+    uint32_t FTwoFingerMode = 0; // GID_ZOOM or GID_ROTATE once decided
+    lcl::TPoint FBeginCentre;
+    uint64_t FBeginDistance = 0;
+    bool FUsed = false;    // this gesture already was a pan, zoom, turn or tap
+    int FMaxTouches = 0;
+};
+
+// Whether the scene wants gestures for a touch starting at a screen point (its WMGestureNotify): true over
+// an object that takes gestures and over no object at all.
+class TvxCustomScene;
+bool vxSceneWantsGestures(TvxCustomScene& Scene, const lcl::TPoint& Screen);
 
 // The touch hooks of a scene.
 class IvxTouchHandler {

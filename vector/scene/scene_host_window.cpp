@@ -118,9 +118,10 @@ protected:
         ConnectTouch();
     }
     void DestroyWnd() override {
+        if (FDrag) g_object_unref(FDrag);
         if (FZoom) g_object_unref(FZoom);
         if (FRotate) g_object_unref(FRotate);
-        FZoom = FRotate = nullptr;
+        FDrag = FZoom = FRotate = nullptr;
         if (FScene->Window() == this) FScene->SetWindow(nullptr);
         TCustomControl::DestroyWnd();
     }
@@ -135,30 +136,40 @@ protected:
     }
 
 private:
-    // Touches become touch records, two-finger zooms and turns gesture records, handed to the scene as its
-    // touch and gesture messages.
+    // Touches become touch records and, through the gesture feed, gesture records: the touch sequences
+    // give the gesture's begin and end and the taps; a one-finger drag gives pans (a free drag: GTK's pan
+    // gesture keeps to one axis); two-finger zooms and turns their records. Swipes are recognised from short
+    // pans by the scene itself.
     void ConnectTouch() {
         GtkWidget* w = Handle();
         gtk_widget_add_events(w, GDK_TOUCH_MASK);
         g_signal_connect(w, "touch-event", G_CALLBACK(OnTouch), this);
+        FFeed.WantGestures = [this](const lcl::TPoint& P) { return vxSceneWantsGestures(*FScene, ClientToScreen(P)); };
+        FDrag = gtk_gesture_drag_new(w);
+        gtk_gesture_single_set_touch_only(GTK_GESTURE_SINGLE(FDrag), TRUE);
+        g_signal_connect(FDrag, "drag-begin", G_CALLBACK(OnDragBegin), this);
+        g_signal_connect(FDrag, "drag-update", G_CALLBACK(OnDragUpdate), this);
         FZoom = gtk_gesture_zoom_new(w);
         g_signal_connect(FZoom, "begin", G_CALLBACK(OnZoomBegin), this);
         g_signal_connect(FZoom, "scale-changed", G_CALLBACK(OnZoomChanged), this);
-        g_signal_connect(FZoom, "end", G_CALLBACK(OnGestureEnd), this);
+        g_signal_connect(FZoom, "end", G_CALLBACK(OnTwoFingerEnd), this);
         FRotate = gtk_gesture_rotate_new(w);
         g_signal_connect(FRotate, "angle-changed", G_CALLBACK(OnAngleChanged), this);
-        g_signal_connect(FRotate, "end", G_CALLBACK(OnGestureEnd), this);
+        g_signal_connect(FRotate, "end", G_CALLBACK(OnTwoFingerEnd), this);
     }
-    void SendGesture(uint32_t Flags, uint32_t ID, GtkGesture* Gesture, uint64_t Argument) {
+    void SendGesture(const TvxGestureInfo& Info) {
+        TvxGestureInfo info = Info;
+        TvxSceneMessage message{WM_GESTURE, 0, reinterpret_cast<intptr_t>(&info)};
+        try {
+            FScene->WMGesture(message);
+        } catch (...) {
+            if (Application) Application->HandleException(this);
+        }
+    }
+    static lcl::TPoint CentreOf(GtkGesture* Gesture) {
         double x = 0, y = 0;
         gtk_gesture_get_bounding_box_center(Gesture, &x, &y);
-        TvxGestureInfo info;
-        info.Flags = Flags;
-        info.ID = ID;
-        info.Location = {static_cast<int>(x), static_cast<int>(y)};
-        info.Arguments = Argument;
-        TvxSceneMessage message{WM_GESTURE, 0, reinterpret_cast<intptr_t>(&info)};
-        FScene->WMGesture(message);
+        return {static_cast<int>(x), static_cast<int>(y)};
     }
     // The distance between the two fingers of a gesture, in pixels.
     static uint64_t FingerDistance(GtkGesture* Gesture) {
@@ -172,36 +183,53 @@ private:
     }
     static gboolean OnTouch(GtkWidget*, GdkEvent* event, gpointer data) {
         auto* self = static_cast<TvxSceneControl*>(data);
-        if (!self->FScene->EnableTouchInterface()) return FALSE;
+        const auto id = reinterpret_cast<uint64_t>(event->touch.sequence);
+        const lcl::TPoint at{static_cast<int>(event->touch.x), static_cast<int>(event->touch.y)};
+        const uint64_t now = event->touch.time;
         uint32_t flags = TOUCHEVENTF_MOVE;
         if (event->type == GDK_TOUCH_BEGIN) flags = TOUCHEVENTF_DOWN;
         if (event->type == GDK_TOUCH_END || event->type == GDK_TOUCH_CANCEL) flags = TOUCHEVENTF_UP;
-        TvxTouchInput input = vxTouchRecord(event->touch.x_root, event->touch.y_root, flags);
-        TvxSceneMessage message{WM_TOUCH, 1, reinterpret_cast<intptr_t>(&input)};
         try {
+            if (flags == TOUCHEVENTF_DOWN) self->FFeed.TouchDown(id, at, now);
+            else if (flags == TOUCHEVENTF_UP) self->FFeed.TouchUp(id, at, now);
+            else self->FFeed.TouchMove(id, at, now);
+            if (!self->FScene->EnableTouchInterface()) return FALSE;
+            TvxTouchInput input = vxTouchRecord(event->touch.x_root, event->touch.y_root, flags);
+            TvxSceneMessage message{WM_TOUCH, 1, reinterpret_cast<intptr_t>(&input)};
             self->FScene->WMTouch(message);
         } catch (...) {
             if (Application) Application->HandleException(self);
         }
-        return TRUE;
+        return FALSE; // the gestures see the touches too
+    }
+    static void OnDragBegin(GtkGestureDrag*, gdouble x, gdouble y, gpointer data) {
+        auto* self = static_cast<TvxSceneControl*>(data);
+        self->FDragStart = {static_cast<int>(x), static_cast<int>(y)};
+        self->FFeed.PanBegin(self->FDragStart);
+    }
+    static void OnDragUpdate(GtkGestureDrag*, gdouble dx, gdouble dy, gpointer data) {
+        auto* self = static_cast<TvxSceneControl*>(data);
+        self->FFeed.PanUpdate({self->FDragStart.X + static_cast<int>(dx), self->FDragStart.Y + static_cast<int>(dy)});
     }
     static void OnZoomBegin(GtkGesture* gesture, GdkEventSequence*, gpointer data) {
         auto* self = static_cast<TvxSceneControl*>(data);
-        self->SendGesture(GF_BEGIN, GID_BEGIN, gesture, 0);
+        self->FFeed.TwoFingerBegin(CentreOf(gesture), FingerDistance(gesture));
     }
     static void OnZoomChanged(GtkGestureZoom* gesture, gdouble, gpointer data) {
         auto* self = static_cast<TvxSceneControl*>(data);
-        self->SendGesture(0, GID_ZOOM, GTK_GESTURE(gesture), FingerDistance(GTK_GESTURE(gesture)));
+        self->FFeed.Zoom(CentreOf(GTK_GESTURE(gesture)), FingerDistance(GTK_GESTURE(gesture)));
     }
-    static void OnAngleChanged(GtkGestureRotate* gesture, gdouble angle, gdouble, gpointer data) {
+    static void OnAngleChanged(GtkGestureRotate* gesture, gdouble, gdouble delta, gpointer data) {
         auto* self = static_cast<TvxSceneControl*>(data);
-        self->SendGesture(0, GID_ROTATE, GTK_GESTURE(gesture), vxRotateArgument(angle));
+        self->FFeed.Rotate(CentreOf(GTK_GESTURE(gesture)), delta);
     }
-    static void OnGestureEnd(GtkGesture* gesture, GdkEventSequence*, gpointer data) {
-        auto* self = static_cast<TvxSceneControl*>(data);
-        self->SendGesture(GF_END, GID_END, gesture, 0);
+    static void OnTwoFingerEnd(GtkGesture*, GdkEventSequence*, gpointer data) {
+        static_cast<TvxSceneControl*>(data)->FFeed.TwoFingerEnd();
     }
 
+    TvxGestureFeed FFeed{[this](const TvxGestureInfo& Info) { SendGesture(Info); }};
+    lcl::TPoint FDragStart;
+    GtkGesture* FDrag = nullptr;
     GtkGesture* FZoom = nullptr;
     GtkGesture* FRotate = nullptr;
     TvxCustomScene* FScene;

@@ -2,7 +2,11 @@
 // hover look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/lcl/actions.h"
 #include "vector/controls/picture_buttons.h"
+#include "vector/scene/image_list.h"
 #include "vector/controls/tests/controls_fixture.h"
 #include "vector/scene/image_object.h"
 #include "vector/scene/path_object.h"
@@ -72,6 +76,73 @@ TEST_F(PictureButtonTest, ToolButtonTakesTheFullLookOnlyWhileHovered) {
     b->SetTransparent(true);
     b->MouseEnter();
     EXPECT_EQ(b->Resource(), "toolbuttonstyle");
+}
+
+// An empty bitmap button takes its action's picture from the action list's kit image list; a button with a
+// picture of its own, an index out of range or a list of another kind leave the button's picture alone.
+TEST_F(PictureButtonTest, BitmapButtonTakesItsActionsImage) {
+    Owned<TvxImageList> images(Create<TvxImageList>(nullptr));
+    images->SetWidth(16);
+    images->SetHeight(16);
+    for (TvxColor colour : {0xFFFF0000u, 0xFF0000FFu}) {
+        TvxBitmap picture(16, 16);
+        picture.Clear(colour);
+        images->Add(&picture);
+    }
+    Owned<TActionList> list(Create<TActionList>(nullptr));
+    list->SetImages(images.get());
+    Owned<TComponent> otherImages(Create<TComponent>(nullptr));
+    Owned<TActionList> otherList(Create<TActionList>(nullptr));
+    otherList->SetImages(otherImages.get());
+    struct Case {
+        const char* Name;
+        TActionList* List;
+        int Index;
+        bool OwnPicture;
+        int Width;
+        float Size;
+        TvxColor Pixel;
+    } cases[] = {
+        {"second image", list.get(), 1, false, 16, 16, 0xFF0000FF},
+        {"own picture", list.get(), 1, true, 4, 32, 0xFF00FF00},
+        {"index past the end", list.get(), 2, false, 1, 32, 0},
+        {"no index", list.get(), -1, false, 1, 32, 0},
+        {"not a kit image list", otherList.get(), 0, false, 1, 32, 0},
+        {"no list", nullptr, 0, false, 1, 32, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* b = Add<TvxBitmapButton>(10, 10, 60, 60);
+        if (c.OwnPicture) {
+            TvxBitmap own(4, 4);
+            own.Clear(0xFF00FF00);
+            b->SetBitmap(&own);
+        }
+        Owned<TAction> action(Create<TAction>(nullptr));
+        action->SetActionList(c.List);
+        action->SetImageIndex(c.Index);
+        b->SetAction(action.get());
+        EXPECT_LE(b->Bitmap()->Width(), std::max(c.Width, 1));
+        EXPECT_GE(b->Bitmap()->Width(), c.Width == 1 ? 0 : c.Width);
+        EXPECT_FLOAT_EQ(b->BitmapSize(), c.Size);
+        if (c.Pixel) EXPECT_EQ(b->Bitmap()->Pixels(3, 3), c.Pixel);
+        b->SetAction(nullptr);
+        b->Free();
+    }
+    // An index given after linking reaches an empty button; a freed list leaves the action without one.
+    auto* b = Add<TvxBitmapButton>(10, 10, 60, 60);
+    Owned<TAction> action(Create<TAction>(nullptr));
+    action->SetActionList(list.get());
+    b->SetAction(action.get());
+    EXPECT_LE(b->Bitmap()->Width(), 1);
+    action->SetImageIndex(0);
+    EXPECT_EQ(b->Bitmap()->Width(), 16);
+    EXPECT_EQ(b->Bitmap()->Pixels(3, 3), 0xFFFF0000u);
+    EXPECT_EQ(list->ActionCount(), 1);
+    list.reset();
+    EXPECT_EQ(action->ActionList(), nullptr);
+    images.reset();
+    b->SetAction(nullptr);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "vector/controls/scroll_box.h"
+#include "vector/scene/scene_gesture.h"
 #include "vector/controls/tests/controls_fixture.h"
 #include "vector/core/positions.h"
 #include "vector/scene/property_animations.h"
@@ -160,6 +161,32 @@ TEST_F(ScrollBoxTest, ScrollIntoViewMovesOnlyWhatIsNeeded) {
     v->SetValue(500 - h);
     box->ScrollIntoView(item);
     EXPECT_FLOAT_EQ(v->Value(), 400) << "the top edge comes into view";
+}
+
+} // namespace
+} // namespace zf
+
+namespace zf {
+namespace {
+
+// A pan of the fingers moves the content with them; other gestures leave it.
+TEST_F(ScrollBoxTest, PanGesturesScrollByTheirMovement) {
+    MakeBox(300, 400);
+    box->SetAnimated(false);
+    EXPECT_TRUE(box->EnableGestures());
+    TvxScrollBar* v = box->VScrollBar();
+    TvxScrollBar* h = box->HScrollBar();
+    box->Gesture(vxGesturePan, {10, 10}, 0, {-15, -40});
+    EXPECT_FLOAT_EQ(v->Value(), 40) << "fingers moving up show what lies below";
+    EXPECT_FLOAT_EQ(h->Value(), 15);
+    box->Gesture(vxGesturePan, {10, 10}, 0, {0, 25});
+    EXPECT_FLOAT_EQ(v->Value(), 15);
+    box->Gesture(vxGesturePan, {10, 10}, 0, {0, 500});
+    EXPECT_FLOAT_EQ(v->Value(), 0) << "the bar clamps";
+    for (int kind : {vxGestureSwipeUp, vxGestureZoom, vxGestureTwoFingerTap})
+        box->Gesture(kind, {10, 10}, 2, {-30, -30});
+    EXPECT_FLOAT_EQ(v->Value(), 0);
+    EXPECT_FLOAT_EQ(h->Value(), 15);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "vector/controls/windows.h"
 #include "vector/core/bounds.h"
 #include "vector/core/brush.h"
+#include "vector/scene/image_object.h"
 #include "vector/scene/shapes.h"
 
 namespace zf {
@@ -36,6 +37,29 @@ TEST_F(WindowsTest, HudWindowPushesItsPropertiesIntoItsStyle) {
     EXPECT_FALSE(caption->Visible());
     EXPECT_FALSE(dynamic_cast<TvxVisualObject*>(w->FindResource("text"))->Visible());
     EXPECT_FALSE(close->Visible());
+}
+
+// The HUD window's shadow: a picture stretched 8 pixels beyond its back on three sides and 11 below, soft at
+// its rim, under the rest of the frame.
+TEST_F(WindowsTest, HudWindowCastsAShadowBeyondItsBack) {
+    auto* w = Add<TvxHudWindow>(10, 10, 200, 150);
+    auto* back = dynamic_cast<TvxVisualObject*>(w->FindResource("back"));
+    auto* shadow = dynamic_cast<TvxImage*>(w->FindResource("shadow"));
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(back->ChildrenCount() > 0 ? back->Children(0) : nullptr, shadow) << "painted first, under the rest";
+    const TvxRect b = back->AbsoluteRect(), s = shadow->AbsoluteRect();
+    EXPECT_EQ((TvxRect{b.Left - s.Left, b.Top - s.Top, s.Right - b.Right, s.Bottom - b.Bottom}), (TvxRect{8, 8, 8, 11}));
+    EXPECT_FLOAT_EQ(shadow->Opacity(), 0.9f);
+    EXPECT_EQ(shadow->WrapMode(), vxImageStretch);
+    ASSERT_EQ(shadow->Bitmap()->Width(), 64);
+    EXPECT_EQ(shadow->Bitmap()->Pixels(1, 1) >> 24, 0u) << "clear at the corner";
+    EXPECT_GT(shadow->Bitmap()->Pixels(32, 32) >> 24, 180u) << "dark in the middle";
+    // On the screen: dark just below the back, nothing above the shadow.
+    Owned<TvxBitmap> shot(w->MakeScreenshot());
+    const int x = 100, below = static_cast<int>(b.Bottom - w->AbsoluteRect().Top) + 2;
+    EXPECT_GT(shot->Pixels(x, below) >> 24, 20u);
+    EXPECT_EQ(shot->Pixels(x, 1) >> 24, 0u);
 }
 
 TEST_F(WindowsTest, CloseAndGripSwitchesSurviveARestyleAndTheCloseEventReplacesClosing) {

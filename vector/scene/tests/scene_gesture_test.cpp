@@ -290,6 +290,145 @@ TEST_F(GestureTest, ATouchAsksForGesturesOnlyOverAnObjectThatTakesThem) {
     EXPECT_TRUE(got.empty());
 }
 
+// Fingers on a window: the feed's records reach the scene at the test's times.
+class GestureFeedTest : public GestureTest {
+protected:
+    TvxGestureFeed feed{[this](const TvxGestureInfo& info) {
+        TvxGestureInfo copy = info;
+        TvxSceneMessage message{WM_GESTURE, 0, reinterpret_cast<intptr_t>(&copy), 0};
+        scene->WMGesture(message);
+    }};
+    void SetUp() override {
+        GestureTest::SetUp();
+        target->SetEnableGestures(true);
+        feed.WantGestures = [this](const lcl::TPoint& p) { return vxSceneWantsGestures(*scene, p); };
+    }
+    void Down(uint64_t id, int x, int y, uint64_t t) { now = t, feed.TouchDown(id, {x, y}, t); }
+    void Move(uint64_t id, int x, int y, uint64_t t) { now = t, feed.TouchMove(id, {x, y}, t); }
+    void Up(uint64_t id, int x, int y, uint64_t t) { now = t, feed.TouchUp(id, {x, y}, t); }
+};
+
+TEST_F(GestureFeedTest, OneFingerDragsPanAndQuickOnesSwipe) {
+    for (uint64_t ms : {300u, 1200u}) {
+        SCOPED_TRACE(ms);
+        got.clear();
+        Down(1, 200, 100, 10000);
+        feed.PanBegin({200, 100});
+        Move(1, 150, 105, 10000 + ms / 2);
+        feed.PanUpdate({150, 105});
+        Move(1, 100, 110, 10000 + ms);
+        feed.PanUpdate({100, 110});
+        Up(1, 100, 110, 10000 + ms);
+        std::vector<int> want{vxGestureBegin, vxGesturePan, vxGesturePan};
+        if (ms < 1000) want.push_back(vxGestureSwipeLeft);
+        want.push_back(vxGestureEnd);
+        EXPECT_EQ(Kinds(), want);
+        ASSERT_GE(got.size(), 3u);
+        EXPECT_EQ(got[1].Second.X, -50);
+        EXPECT_EQ(got[1].Second.Y, 5);
+        EXPECT_EQ(got[1].Point.X, 100) << "local to the object at (100, 50)";
+    }
+    // The drag recogniser starts at the press: a finger that hardly moves makes no pan.
+    got.clear();
+    Down(1, 200, 100, 20000);
+    feed.PanBegin({200, 100});
+    feed.PanUpdate({203, 98});
+    Up(1, 203, 98, 20100);
+    EXPECT_EQ(Kinds(), (std::vector<int>{vxGestureBegin, vxGestureEnd}));
+}
+
+TEST_F(GestureFeedTest, TapsOfTwoFingersAndOfAFingerBesideARestingOne) {
+    struct Touch {
+        uint64_t id;
+        char what; // d, m, u
+        int x, y;
+        uint64_t t;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Touch> touches;
+        std::vector<int> kinds;
+        TvxPoint point;  // local point of the tap
+        float distance;
+    } cases[] = {
+        {"two fingers together", {{1, 'd', 200, 100, 0}, {2, 'd', 240, 100, 50}, {1, 'u', 200, 100, 200},
+                                  {2, 'u', 240, 100, 220}},
+         {vxGestureBegin, vxGestureTwoFingerTap, vxGestureEnd}, {120, 50}, 40},
+        {"press and tap", {{1, 'd', 200, 100, 0}, {2, 'd', 260, 100, 500}, {2, 'u', 260, 100, 600},
+                           {1, 'u', 200, 100, 900}},
+         {vxGestureBegin, vxGesturePressAndTap, vxGestureEnd}, {100, 50}, 60},
+        {"two fingers held too long", {{1, 'd', 200, 100, 0}, {2, 'd', 240, 100, 50}, {1, 'u', 200, 100, 700},
+                                       {2, 'u', 240, 100, 720}},
+         {vxGestureBegin, vxGestureEnd}, {}, 0},
+        {"the tapping finger slid", {{1, 'd', 200, 100, 0}, {2, 'd', 260, 100, 500}, {2, 'm', 290, 100, 550},
+                                     {2, 'u', 290, 100, 600}, {1, 'u', 200, 100, 900}},
+         {vxGestureBegin, vxGestureEnd}, {}, 0},
+        {"three fingers", {{1, 'd', 200, 100, 0}, {2, 'd', 240, 100, 20}, {3, 'd', 250, 120, 40},
+                           {3, 'u', 250, 120, 100}, {2, 'u', 240, 100, 110}, {1, 'u', 200, 100, 120}},
+         {vxGestureBegin, vxGestureEnd}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        got.clear();
+        for (const Touch& t : c.touches) {
+            if (t.what == 'd') Down(t.id, t.x, t.y, 20000 + t.t);
+            if (t.what == 'm') Move(t.id, t.x, t.y, 20000 + t.t);
+            if (t.what == 'u') Up(t.id, t.x, t.y, 20000 + t.t);
+        }
+        EXPECT_EQ(Kinds(), c.kinds);
+        if (c.kinds.size() == 3 && got.size() == 3) {
+            EXPECT_EQ(got[1].Point.X, c.point.X);
+            EXPECT_EQ(got[1].Point.Y, c.point.Y);
+            EXPECT_EQ(got[1].Second.X, c.distance);
+        }
+    }
+}
+
+TEST_F(GestureFeedTest, TwoFingerZoomsStopThePanAndObjectsThatTakeNoGesturesGetNothing) {
+    Down(1, 200, 100, 0);
+    feed.PanBegin({200, 100});
+    Down(2, 300, 100, 20);
+    feed.TwoFingerBegin({250, 100}, 100);
+    feed.PanUpdate({210, 100});
+    feed.Zoom({250, 100}, 102); // too little to tell
+    feed.Rotate({250, 100}, 0.01);
+    feed.Zoom({250, 100}, 150);
+    feed.Rotate({250, 100}, 0.5); // a zoom stays a zoom
+    feed.TwoFingerEnd();
+    Up(2, 300, 100, 400);
+    Up(1, 200, 100, 410);
+    EXPECT_EQ(Kinds(), (std::vector<int>{vxGestureBegin, vxGestureZoom, vxGestureEnd}));
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_FLOAT_EQ(got[1].Value, 1.5f);
+    // A turn first makes the gesture a turn.
+    got.clear();
+    Down(1, 200, 100, 500);
+    Down(2, 300, 100, 520);
+    feed.TwoFingerBegin({250, 100}, 100);
+    feed.Rotate({250, 100}, 0.25);
+    feed.Zoom({250, 100}, 150);
+    feed.Rotate({250, 100}, 0.5);
+    Up(2, 300, 100, 700);
+    Up(1, 200, 100, 710);
+    EXPECT_EQ(Kinds(), (std::vector<int>{vxGestureBegin, vxGestureRotate, vxGestureRotate, vxGestureEnd}));
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_NEAR(got[2].Value, 0.25, 1e-3) << "radians since the previous turn";
+
+    got.clear();
+    target->SetEnableGestures(false);
+    Down(1, 200, 100, 1000);
+    feed.PanBegin({200, 100});
+    feed.PanUpdate({100, 100});
+    Down(2, 260, 100, 1010);
+    Up(2, 260, 100, 1050);
+    Up(1, 100, 100, 1100);
+    EXPECT_TRUE(got.empty()) << "the touch over it blocked every gesture";
+    target->SetEnableGestures(true);
+    Down(1, 200, 100, 2000);
+    Up(1, 200, 100, 2050);
+    EXPECT_EQ(Kinds(), (std::vector<int>{vxGestureBegin, vxGestureEnd})) << "the next touch asks again";
+}
+
 TEST(TouchInput, RecordsGiveDownMoveUpInOrderWithTruncatedPixels) {
     struct Log : IvxTouchHandler {
         std::vector<std::string> calls;

@@ -115,6 +115,8 @@ public:
     void RewriteJpeg(TStream* source, TStream* target);
     void RewritePsd(TStream* source, TStream* target);
     void RewriteTif(TStream* target, TTifByteOrder byteOrder);
+    // Writes this metadata into another file, merged with what that file holds.
+    void WriteToFile(const std::string& fileName);
 
     // --- editing ---
     void Reset();

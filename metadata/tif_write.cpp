@@ -629,4 +629,31 @@ void TTif::WriteInPlace(TStream* stream, TTifByteOrder order) {
     WriteLongSwapped(stream, oldLength, swap);
 }
 
+// --- one file's metadata into another -------------------------------------------------------------
+
+void TTif::WriteToFile(const std::string& fileName) {
+    if (!TifSettings().AllowTIFWriting) return;
+    const std::string own = FFileName;
+    try {
+        if ((HasExif() || HasIPTC()) && WideFileExists(own) && WideFileExists(fileName)) {
+            auto target = MakeOwned<TTif>();
+            target->SetFileName(fileName);
+            target->Load(false, false);
+            if (!target->HasExif()) {
+                if (IsDng() && target->IsJpeg() && HasExif())
+                    for (int number : {50740, 50982}) RemoveTag(number, 1);
+                FFileName = fileName;
+                UpdateTags();
+            } else {
+                SyncToTif(target.get());
+                target->UpdateTags();
+            }
+        }
+    } catch (...) {
+        FFileName = own;
+        throw;
+    }
+    FFileName = own;
+}
+
 } // namespace zf

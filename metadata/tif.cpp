@@ -11,6 +11,7 @@
 #include "framework/wide_file.h"
 #include "helpers/stream_search.h"
 #include "metadata/iptc_resources.h"
+#include "metadata/quicktime.h"
 #include "metadata/tif_ifd.h"
 #include "metadata/tif_unit.h"
 #include "platform/lcms1/lcms1.h"
@@ -210,9 +211,22 @@ void TTif::Load(bool ignoreErrors, bool quickLoad) {
             if (HasExtension(FFileName, {".fff", ".3fr", ".iiq"})) FDataSizeLimit = 2048;
             Reset();
             if (FUseCache.Contains(tcLoad) && LoadFromCache()) throw TEarlyEnd{};
-            if (HasExtension(FFileName, {".crw", ".mov", ".mp4"})) {
-                // Movie and CRW containers have readers of their own, not built yet: nothing is read.
+            if (HasExtension(FFileName, {".crw"})) {
+                // The CRW reader is not built: nothing is read.
                 throw TEarlyEnd{};
+            } else if (HasExtension(FFileName, {".mov", ".mp4"})) {
+                auto parser = MakeOwned<TQTFTParser>();
+                parser->LoadFromFile(FFileName);
+                int64_t size = 0;
+                if (parser->FindAtom("moov.udta.CNTH.CNDA", size) || parser->FindAtom("moov.uuid.", size)) {
+                    ReadJpeg(parser->Stream(), false);
+                } else if (parser->FindAtom("moov.udta.NCDT.NCTG", size)) {
+                    TMemoryStream tags;
+                    tags.CopyFrom(parser->Stream(), size);
+                    ReadNikonMovieTags(&tags);
+                } else if (parser->FindAtom("moov.udta.", size)) {
+                    ReadMovieUserData(parser.get());
+                }
             } else {
                 TFileStream file(FFileName, fmOpenRead | fmShareDenyNone);
                 if (file.Size() < 8) throw TEarlyEnd{};

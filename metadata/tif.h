@@ -98,6 +98,8 @@ public:
     void ReadPsd(TStream* stream, bool quickLoad);
     void ReadPsp(TStream* stream, bool quickLoad);
     void ReadMakerNotes(TTifTag* makerTag, TStream* stream, int64_t baseOffset);
+    void ReadMovieUserData(class TQTFTParser* parser);
+    void ReadNikonMovieTags(TStream* stream);
     void ReadPhotoshopResources();
     void BuildPhotoshopResources(bool withXmp);
 

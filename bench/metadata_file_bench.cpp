@@ -32,16 +32,7 @@ struct TCorpus {
         std::string pattern = (fs::temp_directory_path() / "zf-tifbench-XXXXXX").string();
         Folder = mkdtemp(pattern.data());
         const std::string dir = Folder.string();
-        zf::metatest::WriteCanonMakerNote(dir + "/note.bin");
-        if (std::system((zf::metatest::CameraJpegCommands(dir) + " >/dev/null 2>&1").c_str()) != 0) return;
-        fs::create_directories(Folder / "files");
-        for (int i = 0; i < FileCount; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "f%04d.jpg", i);
-            fs::copy_file(Folder / "camera.jpg", Folder / "files" / name);
-            Files.push_back((Folder / "files" / name).string());
-        }
-        std::system(("exiftool -q -overwrite_original '-Artist<${filename}' " + dir + "/files >/dev/null 2>&1").c_str());
+        Files = zf::metatest::MakeCameraJpegFiles(dir, FileCount);
         Large = dir + "/large.jpg";
         const std::string make = "convert -size 6000x4000 gradient:red-blue -attenuate 0.3 +noise Gaussian ppm:- | "
                                  "cjpeg -quality 90 > " + Large + " && exiftool -q -overwrite_original -Artist=a " +

@@ -74,11 +74,7 @@ struct TEarlyEnd {};
 
 void EnsureExifVersion(TTifIFD* exif) {
     if (exif->FindTag(36864)) return;
-    TTifTag* tag = exif->Tags()->Add();
-    tag->SetOwnerIFD(exif);
-    tag->SetTagNumber(36864);
-    tag->SetDataFormat(tdfUndefined);
-    tag->SetValue(Variant(std::string("0221")));
+    exif->AddTag(36864, tdfUndefined)->SetValue(Variant(std::string("0221")));
 }
 
 void CopyTagInto(TTifTags* tags, TTifTag* source, TTifIFD* owner) {
@@ -290,10 +286,7 @@ TTifTag* TTif::CreateExif() {
     if (!tag) {
         if (FIFDs->Count() == 0) AddMainIFD();
         TTifIFD* first = FIFDs->Items(0);
-        tag = first->Tags()->Add();
-        tag->SetOwnerIFD(first);
-        tag->SetTagNumber(34665);
-        tag->SetDataFormat(tdfUnsignedLong);
+        tag = first->AddTag(34665, tdfUnsignedLong);
     }
     if (FByteOrder == tboUnknown) FByteOrder = tboIntel;
     return tag;
@@ -452,10 +445,7 @@ void TTif::UpdateEmbeddedColorProfile(TStream* stream) {
     if (FIFDs->Count() == 0) CreateExif();
     RemoveTag(34675);
     TTifIFD* first = FIFDs->Items(0);
-    TTifTag* tag = first->Tags()->Add();
-    tag->SetOwnerIFD(first);
-    tag->SetTagNumber(34675);
-    tag->SetDataFormat(tdfUndefined);
+    TTifTag* tag = first->AddTag(34675, tdfUndefined);
     stream->SetPosition(0);
     tag->Data()->CopyFrom(stream, 0);
     tag->Data()->SetPosition(0);

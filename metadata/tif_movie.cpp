@@ -22,13 +22,7 @@ std::string AtomText(TStream* stream, int64_t size) {
 
 TTifTag* TagIn(TTif* tif, TTifIFD* home, int number, TTifTagDataFormat format, bool anyDirectory) {
     TTifTag* tag = anyDirectory ? tif->FindTag(number) : home->FindTag(number);
-    if (!tag) {
-        tag = home->Tags()->Add();
-        tag->SetOwnerIFD(home);
-        tag->SetTagNumber(number);
-        tag->SetDataFormat(format);
-    }
-    return tag;
+    return tag ? tag : home->AddTag(number, format);
 }
 
 // A signed decimal part of a location text: its sign and its number.

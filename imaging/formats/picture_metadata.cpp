@@ -36,11 +36,7 @@ int64_t MeasureMetadata(TTif* copy) {
 
 TTifTag* FindOrAdd(TTif* tif, int number, TTifTagDataFormat format, TTifIFD* home) {
     TTifTag* tag = tif->FindTag(number);
-    if (!tag) {
-        tag = home->Tags()->Add();
-        tag->SetOwnerIFD(home);
-        tag->SetTagNumber(number);
-    }
+    if (!tag) tag = home->AddTag(number, format);
     tag->SetDataFormat(format);
     return tag;
 }

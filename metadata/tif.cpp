@@ -229,7 +229,10 @@ void TTif::Load(bool ignoreErrors, bool quickLoad) {
                 uint8_t first[2] = {0, 0};
                 file.ReadBuffer(first, 2);
                 file.SetPosition(0);
-                if (HasExtension(FFileName, {".avi", ".x3f"})) {
+                if (HasExtension(FFileName, {".avi"})) {
+                    ReadAviMetadata(&file);
+                } else if (HasExtension(FFileName, {".x3f"})) {
+                    // The X3F reader is not built: nothing is read.
                     throw TEarlyEnd{};
                 } else if (first[0] == '8' && first[1] == 'B') {
                     ReadPsd(&file, quickLoad);

@@ -100,6 +100,8 @@ public:
     void ReadMakerNotes(TTifTag* makerTag, TStream* stream, int64_t baseOffset);
     void ReadMovieUserData(class TQTFTParser* parser);
     void ReadNikonMovieTags(TStream* stream);
+    void ReadAviMetadata(TStream* stream);
+    void ReadOlympusSubIFDs(TStream* stream, TStream* dataStream, int64_t baseOffset);
     void ReadPhotoshopResources();
     void BuildPhotoshopResources(bool withXmp);
 

@@ -1,13 +1,16 @@
 // Movie metadata into TTif: the user-data text items of QuickTime and MP4 files (model, make, date, place)
 // and the tag list of Nikon movies.
 
+#include "framework/element_tree.h"
 #include "framework/stream_classes.h"
+#include "metadata/avi_meta.h"
 #include "metadata/quicktime.h"
 #include "metadata/swapped_io.h"
 #include "metadata/tif.h"
 #include "metadata/tif_ifd.h"
 #include "rtl/float_text.h"
 #include "rtl/format_settings.h"
+#include "rtl/string_utils.h"
 
 namespace zf {
 
@@ -114,6 +117,52 @@ void TTif::ReadNikonMovieTags(TStream* stream) {
             SwapElements(static_cast<uint8_t*>(tag->Data()->Memory()), tag->Data()->Size() - tag->Data()->Size() % unit,
                          unit);
         tag->Data()->SetPosition(0);
+    }
+}
+
+void TTif::ReadAviMetadata(TStream* stream) {
+    try {
+        auto parser = MakeOwned<TAviMetaParser>();
+        stream->SetPosition(0);
+        parser->SetFileName(FFileName);
+        if (!parser->Parse(stream)) return;
+        CreateExif();
+        TcvElement* tags = parser->Tags();
+        for (int i = 0; i < tags->Count(); ++i) {
+            TcvElement* e = tags->Elements()->Items(i);
+            if (e->IsBinary() && SameText(e->Name(), "tag_thumbnail")) {
+                CopyDataStream(FExifIFD->ThumbDataStream(), e->BinaryValue());
+                continue;
+            }
+            if (!e->FindAttr("mappedtagnr")) continue;
+            const int number = e->GetAttr("mappedtagnr").AsInteger();
+            TTifIFD* home = nullptr;
+            TTifTagDataFormat format = tdfUnknown;
+            if (number == 256 || number == 257) home = FIFDs->Items(0), format = tdfUnsignedShort;
+            else if (number == 271 || number == 272) home = FIFDs->Items(0), format = tdfAsciiString;
+            else if (number == 36867 || number == 36868) home = FExifIFD, format = tdfAsciiString;
+            if (!home || home->FindTag(number)) continue;
+            home->AddTag(number, format)->SetValue(e->Value());
+        }
+    } catch (const Exception&) {
+        // A movie that cannot be read keeps what was mapped.
+    }
+}
+
+void TTif::ReadOlympusSubIFDs(TStream* stream, TStream* dataStream, int64_t baseOffset) {
+    (void)baseOffset;
+    if (!StartsText("OLYMP", UpperCase(CameraMake()))) return;
+    if (!dataStream) dataStream = stream;
+    for (int number : {8208, 8224, 8240, 8241, 8256, 8272, 8448, 8704, 8960, 9216, 9472, 9728, 9984, 10240, 10496,
+                       12288}) {
+        TTifTag* tag = FMakerNotesIFD->FindTag(number);
+        if (!tag || !tag->TagIFD()) continue;
+        TDataMemoryStream* data = tag->Data();
+        data->SetPosition(0);
+        tag->TagIFD()->Clear();
+        tag->TagIFD()->ParseFromStream(FFileName, data, FByteOrder, false, 6, false, dataStream, FFullDng,
+                                       FDataSizeLimit, FReferenced, FReadSpecificTags);
+        data->SetPosition(0);
     }
 }
 

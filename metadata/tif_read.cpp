@@ -246,6 +246,7 @@ void TTif::ReadTiff(TStream* stream, bool quickLoad, int64_t baseOffset, bool ch
     }
 
     ReadMakerNotes(nullptr, stream, baseOffset);
+    ReadOlympusSubIFDs(stream, stream, baseOffset);
 }
 
 void TTif::ReadPsd(TStream* stream, bool quickLoad) {

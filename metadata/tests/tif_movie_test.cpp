@@ -111,5 +111,37 @@ TEST_F(TifMovie, NikonTagListsFillOneMainDirectory) {
     EXPECT_EQ(VarToStr(tif->IFDs()->Items(0)->FindTag(40961)->Value()), "2");
 }
 
+TEST_F(TifMovie, AviMoviesGiveTheirFrameSizeAndDate) {
+    const std::string path = FDir.File("clip.avi");
+    testkit::MustRunTool("ffmpeg -v error -y -f lavfi -i testsrc=size=320x240:duration=1:rate=5 " + Q(path) + " 2>&1");
+    auto tif = MakeOwned<TTif>();
+    tif->SetFileName(path);
+    tif->Load(false, false);
+    EXPECT_EQ(VarToStr(tif->FindTag(256, 1)->Value()), "320");
+    EXPECT_EQ(VarToStr(tif->FindTag(257, 1)->Value()), "240");
+    EXPECT_EQ(tif->Dimensions(), "320x240");
+    EXPECT_NE(tif->ExifIFD()->FindTag(36867), nullptr) << "the file's creation time stands in";
+
+    // A camera's header list: main header, a C-library date with its line end, a JUNK filler.
+    ByteWriter avih(false);
+    for (int i = 0; i < 14; ++i) avih.U32(i == 8 ? 640 : i == 9 ? 480 : 0);
+    const std::string idit = "Mon Mar 03 14:05:09 2003\n";
+    ByteWriter w(false);
+    const uint32_t listSize = 4 + 8 + 56 + 8 + 26 + 8 + 5 + 1;
+    w.Text("RIFF").U32(4 + 8 + listSize).Text("AVI ").Text("LIST").U32(listSize).Text("hdrl");
+    w.Text("avih").U32(56);
+    for (uint8_t b : avih.Get()) w.U8(b);
+    w.Text("IDIT").U32(26).Text(idit).U8(0);
+    w.Text("JUNK").U32(5).Text("xxxxx").U8(0);
+    const std::string avi = FDir.File("camera.avi");
+    testkit::WriteFileBytes(avi, std::string(w.Get().begin(), w.Get().end()));
+    auto camera = MakeOwned<TTif>();
+    camera->SetFileName(avi);
+    camera->Load(false, false);
+    EXPECT_EQ(camera->Dimensions(), "640x480");
+    EXPECT_EQ(VarToStr(camera->ExifIFD()->FindTag(36867)->Value()), "2003:03:03 14:05:09");
+    EXPECT_EQ(VarToStr(camera->ExifIFD()->FindTag(36868)->Value()), "2003:03:03 14:05:09");
+}
+
 } // namespace
 } // namespace zf

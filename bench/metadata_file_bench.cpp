@@ -55,16 +55,23 @@ bool Ready(benchmark::State& state) {
     return false;
 }
 
-void LoadAll(benchmark::State& state, zf::TTifCacheModes cache) {
+int64_t LoadFiles(zf::TTifCacheModes cache) {
     int64_t tags = 0;
-    for (auto _ : state)
-        for (const std::string& file : Corpus().Files) {
-            auto tif = zf::MakeOwned<zf::TTif>();
-            tif->SetFileName(file);
-            tif->SetUseCache(cache);
-            tif->Load(true, false);
-            tags += tif->ExifIFD()->Tags()->Count();
-        }
+    for (const std::string& file : Corpus().Files) {
+        auto tif = zf::MakeOwned<zf::TTif>();
+        tif->SetFileName(file);
+        tif->SetUseCache(cache);
+        tif->Load(true, false);
+        tags += tif->ExifIFD()->Tags()->Count();
+    }
+    return tags;
+}
+
+void LoadAll(benchmark::State& state, zf::TTifCacheModes cache) {
+    // The cache is filled before the clock runs.
+    if (!cache.Empty()) LoadFiles(cache);
+    int64_t tags = 0;
+    for (auto _ : state) tags += LoadFiles(cache);
     benchmark::DoNotOptimize(tags);
     state.counters["files/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * FileCount,
                                                    benchmark::Counter::kIsRate);
@@ -115,6 +122,11 @@ void BM_TifWriteArtistLarge(benchmark::State& state) {
         artist->SetValue(zf::Variant(std::string(++n % 2 ? "x" : "y")));
         tif->UpdateTags();
     }
+    auto check = zf::MakeOwned<zf::TTif>();
+    check->SetFileName(Corpus().Large);
+    check->Load(false, false);
+    if (zf::VarToStr(check->FindTag(315, 1)->Value()) != (n % 2 ? "x" : "y")) state.SkipWithError("not written");
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(Corpus().Large)) / 1048576.0;
 }
 BENCHMARK(BM_TifWriteArtistLarge)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -108,6 +108,8 @@ public:
     // --- writing ---
     // Writes the metadata into the file FileName names.
     void UpdateTags();
+    // UpdateTags while metadata writing is allowed.
+    void Save();
     // aStream: the bytes of the file FileName names, replaced by the result; nullptr: the file itself.
     void WriteTags(TStream* aStream);
     void SaveTifHeaderToStream(TStream* stream, TTifByteOrder byteOrder);

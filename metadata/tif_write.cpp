@@ -474,6 +474,10 @@ void SyncToDisk(THandleStream* stream) { ::fsync(stream->Handle()); }
 
 void TTif::UpdateTags() { WriteTags(nullptr); }
 
+void TTif::Save() {
+    if (TifSettings().AllowTIFWriting) UpdateTags();
+}
+
 void TTif::WriteTags(TStream* aStream) {
     if (!TifSettings().AllowTIFWriting) return;
     if (!aStream && !WideHasWriteAccess(FFileName)) return;

@@ -226,6 +226,17 @@ TEST_F(TifWriting, RefusedKindsAndReadOnlyFilesAreNotWritten) {
         EXPECT_EQ(testkit::ReadFileBytes(path), before) << path;
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     }
+    WriteToRegistry("", "AllowTIFWriting", Variant(false));
+    ReadTifSettings();
+    auto off = Load(jpeg);
+    off->CreateExif();
+    SetArtist(off.get(), "never");
+    off->Save();
+    EXPECT_EQ(Exiftool("-s3 -Artist", jpeg), "") << "writing switched off";
+    EXPECT_FALSE(off->CanWriteTags(true));
+    WriteToRegistry("", "AllowTIFWriting", Variant(true));
+    ReadTifSettings();
+
     auto crw = MakeOwned<TTif>();
     crw->SetFileName(FDir.File("raw.crw"));
     crw->UpdateTags();

@@ -28,21 +28,8 @@ struct TCorpus {
     TCorpus() {
         std::string pattern = (fs::temp_directory_path() / "zf-metabench-XXXXXX").string();
         Folder = mkdtemp(pattern.data());
-        const std::string dir = Folder.string();
-        zf::metatest::WriteCanonMakerNote(dir + "/note.bin");
-        if (std::system((zf::metatest::CameraJpegCommands(dir) + " >/dev/null 2>&1").c_str()) != 0) return;
-        fs::create_directories(Folder / "files");
-        for (int i = 0; i < FileCount; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "f%04d.jpg", i);
-            fs::copy_file(Folder / "camera.jpg", Folder / "files" / name);
-        }
-        // Each file gets values of its own.
-        std::system(("exiftool -q -overwrite_original '-Artist<${filename}' '-ImageUniqueID<${filename}' " + dir +
-                     "/files >/dev/null 2>&1")
-                        .c_str());
-        for (const auto& entry : fs::directory_iterator(Folder / "files")) {
-            std::ifstream in(entry.path(), std::ios::binary);
+        for (const std::string& file : zf::metatest::MakeCameraJpegFiles(Folder.string(), FileCount)) {
+            std::ifstream in(file, std::ios::binary);
             Files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
     }

@@ -11,6 +11,7 @@
 #include "framework/wide_file.h"
 #include "helpers/stream_search.h"
 #include "metadata/iptc_resources.h"
+#include "metadata/quicktime.h"
 #include "metadata/tif_ifd.h"
 #include "metadata/tif_unit.h"
 #include "platform/lcms1/lcms1.h"
@@ -73,11 +74,7 @@ struct TEarlyEnd {};
 
 void EnsureExifVersion(TTifIFD* exif) {
     if (exif->FindTag(36864)) return;
-    TTifTag* tag = exif->Tags()->Add();
-    tag->SetOwnerIFD(exif);
-    tag->SetTagNumber(36864);
-    tag->SetDataFormat(tdfUndefined);
-    tag->SetValue(Variant(std::string("0221")));
+    exif->AddTag(36864, tdfUndefined)->SetValue(Variant(std::string("0221")));
 }
 
 void CopyTagInto(TTifTags* tags, TTifTag* source, TTifIFD* owner) {
@@ -210,16 +207,32 @@ void TTif::Load(bool ignoreErrors, bool quickLoad) {
             if (HasExtension(FFileName, {".fff", ".3fr", ".iiq"})) FDataSizeLimit = 2048;
             Reset();
             if (FUseCache.Contains(tcLoad) && LoadFromCache()) throw TEarlyEnd{};
-            if (HasExtension(FFileName, {".crw", ".mov", ".mp4"})) {
-                // Movie and CRW containers have readers of their own, not built yet: nothing is read.
+            if (HasExtension(FFileName, {".crw"})) {
+                // The CRW reader is not built: nothing is read.
                 throw TEarlyEnd{};
+            } else if (HasExtension(FFileName, {".mov", ".mp4"})) {
+                auto parser = MakeOwned<TQTFTParser>();
+                parser->LoadFromFile(FFileName);
+                int64_t size = 0;
+                if (parser->FindAtom("moov.udta.CNTH.CNDA", size) || parser->FindAtom("moov.uuid.", size)) {
+                    ReadJpeg(parser->Stream(), false);
+                } else if (parser->FindAtom("moov.udta.NCDT.NCTG", size)) {
+                    TMemoryStream tags;
+                    tags.CopyFrom(parser->Stream(), size);
+                    ReadNikonMovieTags(&tags);
+                } else if (parser->FindAtom("moov.udta.", size)) {
+                    ReadMovieUserData(parser.get());
+                }
             } else {
                 TFileStream file(FFileName, fmOpenRead | fmShareDenyNone);
                 if (file.Size() < 8) throw TEarlyEnd{};
                 uint8_t first[2] = {0, 0};
                 file.ReadBuffer(first, 2);
                 file.SetPosition(0);
-                if (HasExtension(FFileName, {".avi", ".x3f"})) {
+                if (HasExtension(FFileName, {".avi"})) {
+                    ReadAviMetadata(&file);
+                } else if (HasExtension(FFileName, {".x3f"})) {
+                    // The X3F reader is not built: nothing is read.
                     throw TEarlyEnd{};
                 } else if (first[0] == '8' && first[1] == 'B') {
                     ReadPsd(&file, quickLoad);
@@ -276,10 +289,7 @@ TTifTag* TTif::CreateExif() {
     if (!tag) {
         if (FIFDs->Count() == 0) AddMainIFD();
         TTifIFD* first = FIFDs->Items(0);
-        tag = first->Tags()->Add();
-        tag->SetOwnerIFD(first);
-        tag->SetTagNumber(34665);
-        tag->SetDataFormat(tdfUnsignedLong);
+        tag = first->AddTag(34665, tdfUnsignedLong);
     }
     if (FByteOrder == tboUnknown) FByteOrder = tboIntel;
     return tag;
@@ -438,10 +448,7 @@ void TTif::UpdateEmbeddedColorProfile(TStream* stream) {
     if (FIFDs->Count() == 0) CreateExif();
     RemoveTag(34675);
     TTifIFD* first = FIFDs->Items(0);
-    TTifTag* tag = first->Tags()->Add();
-    tag->SetOwnerIFD(first);
-    tag->SetTagNumber(34675);
-    tag->SetDataFormat(tdfUndefined);
+    TTifTag* tag = first->AddTag(34675, tdfUndefined);
     stream->SetPosition(0);
     tag->Data()->CopyFrom(stream, 0);
     tag->Data()->SetPosition(0);

@@ -98,12 +98,18 @@ public:
     void ReadPsd(TStream* stream, bool quickLoad);
     void ReadPsp(TStream* stream, bool quickLoad);
     void ReadMakerNotes(TTifTag* makerTag, TStream* stream, int64_t baseOffset);
+    void ReadMovieUserData(class TQTFTParser* parser);
+    void ReadNikonMovieTags(TStream* stream);
+    void ReadAviMetadata(TStream* stream);
+    void ReadOlympusSubIFDs(TStream* stream, TStream* dataStream, int64_t baseOffset);
     void ReadPhotoshopResources();
     void BuildPhotoshopResources(bool withXmp);
 
     // --- writing ---
     // Writes the metadata into the file FileName names.
     void UpdateTags();
+    // UpdateTags while metadata writing is allowed.
+    void Save();
     // aStream: the bytes of the file FileName names, replaced by the result; nullptr: the file itself.
     void WriteTags(TStream* aStream);
     void SaveTifHeaderToStream(TStream* stream, TTifByteOrder byteOrder);
@@ -115,6 +121,8 @@ public:
     void RewriteJpeg(TStream* source, TStream* target);
     void RewritePsd(TStream* source, TStream* target);
     void RewriteTif(TStream* target, TTifByteOrder byteOrder);
+    // Writes this metadata into another file, merged with what that file holds.
+    void WriteToFile(const std::string& fileName);
 
     // --- editing ---
     void Reset();

@@ -147,6 +147,14 @@ void TTifIFD::SetSubIFDs(TTifIFDs* value) {
     if (value && value != FSubIFDs) FSubIFDs->Assign(value);
 }
 
+TTifTag* TTifIFD::AddTag(int number, TTifTagDataFormat format) {
+    TTifTag* tag = FTags->Add();
+    tag->SetOwnerIFD(this);
+    tag->SetTagNumber(number);
+    tag->SetDataFormat(format);
+    return tag;
+}
+
 int TTifIFD::KindFlags() const {
     for (int k = 0; k < 6; ++k)
         if (SameText(Name(), IFDKindNames[k])) return 1 << k;

@@ -53,6 +53,8 @@ public:
                       TTifIFD* makerNoteIFD, int64_t offsetDelta, bool withStrips);
 
     TTifTag* FindTag(int number) const { return FTags->FindTag(number); }
+    // A new empty tag of this directory.
+    TTifTag* AddTag(int number, TTifTagDataFormat format);
     // The first tag whose value text contains text (case ignored).
     TTifTag* FindValue(const std::string& text);
     // The value text of the last tag with that number that any table knows.

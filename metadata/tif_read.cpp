@@ -142,11 +142,7 @@ void TTif::ReadExifSegment(TDataMemoryStream* data, bool quickLoad) {
     TTifIFD* first = FIFDs->Items(0);
     TTifTag* mainComment = first->FindTag(37510);
     if (!FExifIFD->FindTag(37510)) {
-        TTifTag* tag = FExifIFD->Tags()->Add();
-        tag->SetOwnerIFD(FExifIFD);
-        tag->SetTagNumber(37510);
-        tag->SetDataFormat(tdfUndefined);
-        tag->SetValue(mainComment ? mainComment->Value() : Variant(std::string("ASCII")));
+        FExifIFD->AddTag(37510, tdfUndefined)->SetValue(mainComment ? mainComment->Value() : Variant(std::string("ASCII")));
     }
     if (mainComment) mainComment->Free();
 }
@@ -250,6 +246,7 @@ void TTif::ReadTiff(TStream* stream, bool quickLoad, int64_t baseOffset, bool ch
     }
 
     ReadMakerNotes(nullptr, stream, baseOffset);
+    ReadOlympusSubIFDs(stream, stream, baseOffset);
 }
 
 void TTif::ReadPsd(TStream* stream, bool quickLoad) {
@@ -453,10 +450,7 @@ void TTif::ReadPhotoshopResources() {
             if (!tag) {
                 if (FIFDs->Count() == 0) AddMainIFD();
                 TTifIFD* first = FIFDs->Items(0);
-                tag = first->Tags()->Add();
-                tag->SetOwnerIFD(first);
-                tag->SetTagNumber(34675);
-                tag->SetDataFormat(tdfUnknown);
+                tag = first->AddTag(34675, tdfUnknown);
             }
             CopyDataStream(tag->Data(), icc->Data());
             tag->SetComponents(tag->Data()->Size());

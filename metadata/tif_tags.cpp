@@ -11,6 +11,7 @@
 #include "metadata/tif_ifd.h"
 #include "rtl/file_stream.h"
 #include "rtl/int_text.h"
+#include "rtl/string_utils.h"
 
 namespace zf {
 
@@ -301,6 +302,50 @@ void SaveTagData(TTif* tif, TTifTag* tag, TStream* stream, TTifByteOrder byteOrd
     stream->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
 }
 
+// --- maker-note blocks on saving --------------------------------------------------------------------
+
+static void RebuildMakerNoteBlock(TTifTag* tag, TTifIFD* makerNotes, TTif* tif, TStream* stream, TTifByteOrder byteOrder) {
+    TDataMemoryStream* block = tag->Data();
+    block->SetPosition(0);
+    const std::string make = makerNotes->CameraMake();
+    if (makerNotes->Tags()->Count() == 0 || make.empty() || block->Size() == 0) return;
+    const std::string_view head(static_cast<const char*>(block->Memory()), static_cast<size_t>(block->Size()));
+    auto is = [&](std::string_view prefix) { return StartsText(prefix, make.substr(0, 5)); };
+    auto begins = [&](std::string_view bytes) { return head.substr(0, bytes.size()) == bytes; };
+    int64_t keep = -1;
+    TTifByteOrder order = byteOrder;
+    bool fromBlock = false;
+    if (is("CANON")) {
+        keep = 0;
+    } else if (is("OLYMP")) {
+        keep = 8;
+    } else if (is("CASIO")) {
+        keep = begins(std::string_view("QVC\0\0\0", 6)) ? 6 : 0;
+        order = tboMotorola;
+    } else if (is("FUJIF")) {
+        keep = 12;
+        order = tboIntel;
+        fromBlock = true;
+    } else if (is("MINOL") || is("KONIC")) {
+        if (begins("MLY") || begins("KC") || begins("+M+M+M+M") || begins("MINOL")) return;
+        keep = 0;
+        order = tboMotorola;
+    } else if (is("NIKON")) {
+        if (head.size() < 7 || begins(std::string_view("Nikon\0\2", 7))) return;
+        keep = begins(std::string_view("Nikon\0\1", 7)) ? 8 : 0;
+        order = tboIntel;
+    }
+    if (keep < 0 || keep > block->Size()) return;
+    // Blocks start at even positions in the output; their value offsets count from there.
+    const int64_t base = fromBlock ? 0 : stream->Position() + (stream->Position() % 2);
+    block->SetSize(keep);
+    int64_t start = keep, link = 0;
+    makerNotes->SaveToStream(tif, block, start, link, order, nullptr, base, false);
+    block->SetPosition(0);
+    const int size = std::max(1, TifElementSize(tag->DataFormat()));
+    tag->SetComponents(block->Size() / size);
+}
+
 // --- TTifTags --------------------------------------------------------------------------------------
 
 TTifTags::TTifTags(TPersistent* owner, const std::string& name) : TXOMClass(TTifTag::StaticClass(), owner, name) {}
@@ -326,7 +371,7 @@ void TTifTags::SaveDataToStream(TTif* tif, TStream* stream, TTifByteOrder byteOr
                                 int64_t offsetDelta) {
     for (int i = 0; i < Count(); ++i) {
         TTifTag* tag = Items(i);
-        (void)makerNoteIFD;
+        if (makerNoteIFD && tag->TagNumber() == 37500) RebuildMakerNoteBlock(tag, makerNoteIFD, tif, stream, byteOrder);
         TTifTags* inner = tag->TagIFD()->Tags();
         if (inner->Count() > 0) {
             inner->SaveDataToStream(tif, stream, byteOrder, makerNoteIFD, offsetDelta);

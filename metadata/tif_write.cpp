@@ -46,14 +46,6 @@ void SetLongValue(TTifTag* tag, uint32_t value) {
     tag->SetComponents(1);
 }
 
-TTifTag* AddTag(TTifIFD* ifd, int number, TTifTagDataFormat format) {
-    TTifTag* tag = ifd->Tags()->Add();
-    tag->SetOwnerIFD(ifd);
-    tag->SetTagNumber(number);
-    tag->SetDataFormat(format);
-    return tag;
-}
-
 // The lines each ended by CR LF, as UTF-8 without a byte-order mark.
 std::string PacketText(TStringList* lines) {
     std::string text;
@@ -140,14 +132,14 @@ void TTif::SaveTagsToStream(TStream* stream, TTifByteOrder byteOrder, bool withX
     int64_t link = 0;
 
     if (!FindTag(34853, 1) && FGPSIFD->Tags()->Count() > 0 && FIFDs->Count() > 0)
-        SetLongValue(AddTag(FIFDs->Items(0), 34853, tdfUnsignedLong), 0);
+        SetLongValue(FIFDs->Items(0)->AddTag(34853, tdfUnsignedLong), 0);
     if (TTifTag* gps = FindTag(34853, 1))
         SetLongValue(gps, static_cast<uint32_t>(AppendIFD(this, FGPSIFD, stream, byteOrder, nullptr, false, link)));
 
     if (withXmpIptc) {
         if (FXMPData->Count() > 0 && FIFDs->Count() > 0) {
             TTifTag* xmp = FindTag(700, 1);
-            if (!xmp) xmp = AddTag(FIFDs->Items(0), 700, tdfAsciiString);
+            if (!xmp) xmp = FIFDs->Items(0)->AddTag(700, tdfAsciiString);
             const std::string text = PacketText(FXMPData);
             xmp->Data()->Clear();
             xmp->Data()->WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
@@ -159,7 +151,7 @@ void TTif::SaveTagsToStream(TStream* stream, TTifByteOrder byteOrder, bool withX
         }
         if (FIPTCIFD->Tags()->Count() > 0 && FIFDs->Count() > 0) {
             TTifTag* iptc = FindTag(33723, 1);
-            if (!iptc) iptc = AddTag(FIFDs->Items(0), 33723, tdfUnsignedLong);
+            if (!iptc) iptc = FIFDs->Items(0)->AddTag(33723, tdfUnsignedLong);
             auto resource = MakeOwned<TIPTCResource>();
             resource->SetCode(1028);
             resource->ParseFromIFD(FIPTCIFD, tboMotorola);
@@ -482,6 +474,10 @@ void SyncToDisk(THandleStream* stream) { ::fsync(stream->Handle()); }
 
 void TTif::UpdateTags() { WriteTags(nullptr); }
 
+void TTif::Save() {
+    if (TifSettings().AllowTIFWriting) UpdateTags();
+}
+
 void TTif::WriteTags(TStream* aStream) {
     if (!TifSettings().AllowTIFWriting) return;
     if (!aStream && !WideHasWriteAccess(FFileName)) return;
@@ -500,11 +496,11 @@ void TTif::WriteTags(TStream* aStream) {
         try {
             if (FIFDs->Count() == 0) CreateExif();
             TTifTag* version = FExifIFD->FindTag(36864);
-            if (!version) version = AddTag(FExifIFD, 36864, tdfUndefined);
+            if (!version) version = FExifIFD->AddTag(36864, tdfUndefined);
             version->SetValue(Variant(std::string("0221")));
             if (TifSettings().UpdateSoftwareTag && FIFDs->Count() > 0) {
                 TTifTag* software = FIFDs->Items(0)->FindTag(305);
-                if (!software) software = AddTag(FIFDs->Items(0), 305, tdfAsciiString);
+                if (!software) software = FIFDs->Items(0)->AddTag(305, tdfAsciiString);
                 software->SetValue(Variant(Format("%s Version %s", {xomProductName, xomProductVersion})));
             }
             if (!FFullDng)
@@ -627,6 +623,33 @@ void TTif::WriteInPlace(TStream* stream, TTifByteOrder order) {
     stream->SetPosition(stream->Size());
     WriteLongSwapped(stream, TrailerMagic, swap);
     WriteLongSwapped(stream, oldLength, swap);
+}
+
+// --- one file's metadata into another -------------------------------------------------------------
+
+void TTif::WriteToFile(const std::string& fileName) {
+    if (!TifSettings().AllowTIFWriting) return;
+    const std::string own = FFileName;
+    try {
+        if ((HasExif() || HasIPTC()) && WideFileExists(own) && WideFileExists(fileName)) {
+            auto target = MakeOwned<TTif>();
+            target->SetFileName(fileName);
+            target->Load(false, false);
+            if (!target->HasExif()) {
+                if (IsDng() && target->IsJpeg() && HasExif())
+                    for (int number : {50740, 50982}) RemoveTag(number, 1);
+                FFileName = fileName;
+                UpdateTags();
+            } else {
+                SyncToTif(target.get());
+                target->UpdateTags();
+            }
+        }
+    } catch (...) {
+        FFileName = own;
+        throw;
+    }
+    FFileName = own;
 }
 
 } // namespace zf

@@ -6,6 +6,9 @@
 #include "imaging/bitmap32.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
+#include "framework/stream_classes.h"
+#include "metadata/tif.h"
+#include "rtl/string_utils.h"
 #include "rtl/exceptions.h"
 #include "rtl/streams.h"
 
@@ -59,6 +62,58 @@ private:
     std::string FProfile;
 };
 
+// The metadata container reads the tags; the picture reader still finds the profiles of kinds the
+// container does not read (PNG and the other picture formats).
+class TICSTifMetadata : public TICSMetadata {
+public:
+    void Load(const std::string& FileName, int ReadLimit, bool AllKinds, bool SecondOption,
+              const std::vector<int>& Tags) override {
+        FTif = MakeOwned<TTif>();
+        FTif->SetFileName(FileName);
+        if (ReadLimit > 0) FTif->SetDataSizeLimit(ReadLimit);
+        auto filter = MakeOwned<TTifTags>();
+        for (int tag : Tags) filter->Add()->SetTagNumber(tag);
+        if (!Tags.empty()) FTif->SetReadSpecificTags(filter.get());
+        try {
+            FTif->Load(AllKinds, SecondOption);
+        } catch (const Exception&) {
+            // What could not be read tells nothing.
+        }
+        FTif->SetReadSpecificTags(nullptr);
+        FPicture.reset();
+        if (!FTif->HasEmbeddedColorProfile() && !FTif->IsJpeg() && !FTif->IsTif() && !FTif->IsRaw() &&
+            !FTif->IsPsd()) {
+            FPicture = std::make_unique<TICSPictureMetadata>();
+            FPicture->Load(FileName, ReadLimit, AllKinds, SecondOption, Tags);
+        }
+    }
+    std::optional<std::string> TagValue(int Tag) override {
+        TTifTag* tag = FTif ? FTif->FindTag(Tag) : nullptr;
+        if (!tag) return std::nullopt;
+        return VarToStr(tag->Value());
+    }
+    bool HasEmbeddedColorProfile() override {
+        return (FTif && FTif->HasEmbeddedColorProfile()) || (FPicture && FPicture->HasEmbeddedColorProfile());
+    }
+    void ExtractEmbeddedColorProfile(TStream* Target) override {
+        if (FTif && FTif->HasEmbeddedColorProfile()) {
+            FTif->ExtractEmbeddedColorProfile(Target);
+        } else if (FPicture) {
+            FPicture->ExtractEmbeddedColorProfile(Target);
+        }
+    }
+    std::string CameraMake() override { return FTif ? FTif->CameraMake() : std::string(); }
+    std::string ColorSpace() override {
+        // Without a colour space tag or a maker's own mark the file names none.
+        if (!FTif || (!FTif->FindTag(40961, 3) && !StartsText("NIKON", FTif->CameraMake()))) return {};
+        return FTif->ColorSpace();
+    }
+
+private:
+    Owned<TTif> FTif;
+    std::unique_ptr<TICSPictureMetadata> FPicture;
+};
+
 } // namespace
 
 void SetICSMetadataFactory(TICSMetadataFactory value) {
@@ -73,7 +128,7 @@ std::unique_ptr<TICSMetadata> NewICSMetadata() {
         factory = Factory();
     }
     if (factory) return factory();
-    return std::make_unique<TICSPictureMetadata>();
+    return std::make_unique<TICSTifMetadata>();
 }
 
 void InstallEmbeddedProfileCapture() {

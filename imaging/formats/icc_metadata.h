@@ -2,10 +2,9 @@
 // What colour management reads of a picture file's metadata to choose its input profile: the DNG preview
 // colour space (tag 50970), the embedded ICC profile, the camera maker and the EXIF colour space.
 //
-// The metadata readers install a factory of containers over their own (SetICSMetadataFactory). Until they
-// do, a small reader of our own serves: it decodes the picture through the format plug-ins and keeps the
-// ICC profile that the JPEG, TIFF and PNG readers hand over (format_init.h); it knows no tags, no camera
-// maker and no colour space.
+// By default the metadata container (TTif) reads the file; for picture kinds it does not read, the picture
+// is decoded through the format plug-ins to keep the ICC profile their readers hand over (format_init.h).
+// Tests install other containers (SetICSMetadataFactory).
 
 #include <functional>
 #include <memory>
@@ -37,7 +36,7 @@ public:
 
 // A new, empty container for each read.
 using TICSMetadataFactory = std::function<std::unique_ptr<TICSMetadata>()>;
-// An empty factory brings back the picture reader of our own.
+// An empty factory brings back the metadata container.
 void SetICSMetadataFactory(TICSMetadataFactory Factory);
 std::unique_ptr<TICSMetadata> NewICSMetadata();
 

@@ -5,6 +5,9 @@
 // input tests and the benchmark.
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -175,6 +178,25 @@ inline std::string CameraJpegCommands(const std::string& dir) {
            "-XMP-dc:Title=T -XMP-dc:Subject=sun -XMP-dc:Creator=Someone -XMP-xmp:Rating=3 -Keywords=sun "
            "-Keywords=sea -City=Heidelberg -Caption-Abstract=Caption "
            "'-ICC_Profile<=/usr/share/color/icc/colord/sRGB.icc' " + jpg;
+}
+
+// Makes count copies of the camera JPEG as folder/files/f0000.jpg ... each with its file name as Artist;
+// answers their paths in order (empty when a tool failed).
+inline std::vector<std::string> MakeCameraJpegFiles(const std::string& folder, int count) {
+    WriteCanonMakerNote(folder + "/note.bin");
+    if (std::system((CameraJpegCommands(folder) + " >/dev/null 2>&1").c_str()) != 0) return {};
+    std::filesystem::create_directories(folder + "/files");
+    std::vector<std::string> files;
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/files/f%04d.jpg", i);
+        std::filesystem::copy_file(folder + "/camera.jpg", folder + name);
+        files.push_back(folder + name);
+    }
+    std::system(("exiftool -q -overwrite_original '-Artist<${filename}' '-ImageUniqueID<${filename}' " + folder +
+                 "/files >/dev/null 2>&1")
+                    .c_str());
+    return files;
 }
 
 } // namespace zf::metatest

@@ -226,10 +226,43 @@ TEST_F(TifWriting, RefusedKindsAndReadOnlyFilesAreNotWritten) {
         EXPECT_EQ(testkit::ReadFileBytes(path), before) << path;
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     }
+    WriteToRegistry("", "AllowTIFWriting", Variant(false));
+    ReadTifSettings();
+    auto off = Load(jpeg);
+    off->CreateExif();
+    SetArtist(off.get(), "never");
+    off->Save();
+    EXPECT_EQ(Exiftool("-s3 -Artist", jpeg), "") << "writing switched off";
+    EXPECT_FALSE(off->CanWriteTags(true));
+    WriteToRegistry("", "AllowTIFWriting", Variant(true));
+    ReadTifSettings();
+
     auto crw = MakeOwned<TTif>();
     crw->SetFileName(FDir.File("raw.crw"));
     crw->UpdateTags();
     EXPECT_EQ(crw->ExifIFD()->FindTag(36864), nullptr) << "nothing is prepared for a refused kind";
+}
+
+TEST_F(TifWriting, ACanonMakerNoteIsRebuiltWhereItLands) {
+    const std::string path = Made("canon.jpg", "convert -size 64x48 xc:gray %s && exiftool -q -overwrite_original "
+                                               "-Make=Canon '-Model=Canon EOS 5D' %s");
+    const std::string model = "Canon EOS Test Model Name";
+    {
+        auto tif = Load(path);
+        tif->MakerNotes()->SetCameraMake("Canon");
+        tif->MakerNotes()->AddTag(6, tdfAsciiString)->SetValue(Variant(model));
+        tif->MakerNotes()->AddTag(12, tdfUnsignedLong)->SetValue(Variant(4242));
+        tif->ExifIFD()->AddTag(37500, tdfUndefined)->SetValue(Variant(std::string(8, '\0')));
+        tif->UpdateTags();
+    }
+    EXPECT_EQ(Exiftool("-n -s3 -Canon:CanonImageType -Canon:SerialNumber", path), model + "\n4242");
+    // Written again from its own reading, moved by a longer Artist: the values are found where they land.
+    auto again = Load(path);
+    EXPECT_EQ(VarToStr(again->MakerNotes()->FindTag(6)->Value()), model);
+    SetArtist(again.get(), std::string(300, 'a'));
+    again->UpdateTags();
+    EXPECT_EQ(Exiftool("-n -s3 -Canon:CanonImageType -Canon:SerialNumber", path), model + "\n4242");
+    EXPECT_EQ(Exiftool("-validate -warning -a -s3", path).find("MakerNote"), std::string::npos);
 }
 
 // Runs writes in child processes killed at random moments: the file is always the old or the new one.

@@ -11,6 +11,7 @@
 #include "framework/file_system.h"
 #include "helpers/tests/settings_test_store.h"
 #include "icc_test_profiles.h"
+#include "metadata/tif_unit.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
 #include "imaging/formats/icc_metadata.h"
@@ -84,12 +85,14 @@ protected:
         if (!vxBitmapFormats) InitBitmapFormats();
         InitImageFormats();
         InitColorManagement();
+        InitTifUnit();
         // Standard profiles of our choosing, so the answers are told apart.
         AdobeRGBProfile = "/profiles/adobe.icc";
         sRGBProfile = "/profiles/srgb.icc";
     }
     void TearDown() override {
         SetICSMetadataFactory({});
+        DoneTifUnit();
         DoneColorManagement();
         SettingsFixture::TearDown();
     }
@@ -205,7 +208,7 @@ TEST_F(ICSSettings, EmbeddedProfileGoesToThePrivateFolder) {
     EXPECT_FALSE(fs::exists(folder));
 }
 
-// Without the metadata readers, the profile comes from the picture plug-ins themselves.
+// The metadata container finds the profiles of JPEG and TIFF files, the picture plug-ins those of the others.
 TEST_F(ICSSettings, PicturesOwnReaderFindsEmbeddedProfiles) {
     std::string adobe = testkit::ReadFileBytes(AdobeRGBProfileFile);
     for (const char* extension : {"jpg", "tif", "png"}) {
@@ -221,6 +224,27 @@ TEST_F(ICSSettings, PicturesOwnReaderFindsEmbeddedProfiles) {
     EXPECT_EQ(ProfileFor(plain, false), "/profiles/source.icc");
     EXPECT_EQ(ProfileFor(FDir.File("missing.jpg"), false), "/profiles/source.icc");
     EXPECT_EQ(ProfileFor(FDir.File("notes.txt"), false), "/profiles/source.icc");
+}
+
+// Without an embedded profile the EXIF colour space and a DNG's preview colour space choose.
+TEST_F(ICSSettings, ExifAndDngColourSpacesChooseTheStandardProfiles) {
+    const struct {
+        const char* Name;
+        const char* Tags;
+        bool Preview;
+        const char* Expected;
+    } rows[] = {
+        {"adobe.jpg", "-ColorSpace#=2", false, "/profiles/adobe.icc"},
+        {"srgb.jpg", "-ColorSpace#=1", false, "/profiles/srgb.icc"},
+        {"uncalibrated.jpg", "-ColorSpace#=65535", false, "/profiles/adobe.icc"},
+        {"none.jpg", "-Artist=x", false, "/profiles/source.icc"},
+    };
+    for (const auto& r : rows) {
+        const std::string picture = FDir.File(r.Name);
+        testkit::MustRun(testkit::Convert + " -size 4x3 xc:'#336699' -strip '" + picture +
+                         "' && exiftool -q -overwrite_original " + r.Tags + " '" + picture + "'");
+        EXPECT_EQ(ProfileFor(picture, r.Preview), r.Expected) << r.Name;
+    }
 }
 
 TEST_F(ICSSettings, StandardProfilesFromSettingsAndFolders) {

@@ -33,6 +33,18 @@ TEST(Convolution, IdentityBordersAndSmallPictures) {
     Owned<TvxBitmap> thin = Filled(2, 10, 0xFF123456);
     smooth->Apply(thin.get());
     EXPECT_EQ(thin->Pixels(1, 5), 0xFF123456u);
+
+    // A negative divisor makes every sum negative: the channels become 0 (not wrapped into other bytes).
+    Owned<TvxBitmap> grey = Filled(3, 3, 0xFF808080u);
+    identity->SetDivisor(-1);
+    identity->Apply(grey.get());
+    EXPECT_EQ(grey->Pixels(1, 1), 0xFF000000u);
+    // Sums beyond 255 stop at the pixel's alpha.
+    Owned<TvxBitmap> half = Filled(3, 3, 0x80404040u);
+    identity->SetDivisor(1);
+    identity->SetB2(4);
+    identity->Apply(half.get());
+    EXPECT_EQ(half->Pixels(1, 1), 0x80808080u);
 }
 
 TEST(Convolution, Presets) {

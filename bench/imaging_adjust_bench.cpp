@@ -1,6 +1,7 @@
 // Whole-picture adjustments on a 24-megapixel picture beside the vips tool doing the same operation on the
-// same picture in the same run: brightness and contrast, a 3 x 3 sharpening convolution and a Lanczos resize
-// to 50 %, each on one core and on all cores (VIPS_CONCURRENCY for vips).
+// same picture in the same run: brightness and contrast, a 3 x 3 sharpening convolution, the radius-2 blur
+// that an unsharp mask is made of, and a Lanczos resize to 50 % (the kit's resize and the kernel
+// resampler's stretch), each on one core and on all cores (VIPS_CONCURRENCY for vips).
 //
 // vips runs as a program reading and writing its own uncompressed format; each peer iteration also runs a
 // plain copy of the picture and its time is taken off, so the peer's time is that of the operation.
@@ -15,6 +16,7 @@
 #include "imaging/adjust/convolution.h"
 #include "imaging/adjust/row_bands.h"
 #include "imaging/adjust/tone.h"
+#include "imaging/geometry/resamplers.h"
 #include "vector/core/bitmap.h"
 
 namespace {
@@ -140,6 +142,46 @@ void BM_VipsLanczosHalf(benchmark::State& state) {
     }
 }
 
+template <int N>
+void BM_Blur2(benchmark::State& state) {
+    Cores<N>();
+    Owned<TvxGaussianBlurTransform> t = MakeOwned<TvxGaussianBlurTransform>();
+    t->SetFixedRadius(true);
+    t->SetRadius(2);
+    Owned<TvxBitmap> work = MakeOwned<TvxBitmap>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        work->Assign(Picture().Bitmap.get());
+        state.ResumeTiming();
+        t->Apply(work.get());
+    }
+    SetAdjustThreadCount(0);
+}
+
+// A Gaussian of sigma 1 reaches about as far as a stack blur of radius 2.
+template <int N>
+void BM_VipsBlur2(benchmark::State& state) {
+    Picture();
+    const bool one = N == 1;
+    for (auto _ : state) {
+        double op = Picture().Vips("gaussblur in.v out.v 1 --precision integer", one);
+        state.SetIterationTime(std::max(1e-4, op - Picture().Vips("copy in.v out.v", one)));
+    }
+}
+
+template <int N>
+void BM_KernelLanczosHalf(benchmark::State& state) {
+    Cores<N>();
+    Owned<TvxKernelResampler> r = MakeOwned<TvxKernelResampler>();
+    r->SetKernelClassName("TvxLanczosKernel");
+    Owned<TvxBitmap> half = MakeOwned<TvxBitmap>(kWidth / 2, kHeight / 2);
+    TvxBitmap* source = Picture().Bitmap.get();
+    for (auto _ : state)
+        r->ResampleWithKernel(half.get(), half->BoundsRect(), half->BoundsRect(), source, source->BoundsRect(),
+                              r->Kernel(), vxDrawOpaque, {});
+    SetAdjustThreadCount(0);
+}
+
 #define ZF_BENCH_PAIR(Mine, Peer)                                                                              \
     BENCHMARK_TEMPLATE(Mine, 1)->Unit(benchmark::kMillisecond)->UseRealTime();                                  \
     BENCHMARK_TEMPLATE(Peer, 1)->Unit(benchmark::kMillisecond)->UseManualTime();                                \
@@ -147,7 +189,10 @@ void BM_VipsLanczosHalf(benchmark::State& state) {
     BENCHMARK_TEMPLATE(Peer, 0)->Unit(benchmark::kMillisecond)->UseManualTime();
 ZF_BENCH_PAIR(BM_BrightnessContrast, BM_VipsBrightnessContrast)
 ZF_BENCH_PAIR(BM_Sharpen, BM_VipsSharpen)
+ZF_BENCH_PAIR(BM_Blur2, BM_VipsBlur2)
 ZF_BENCH_PAIR(BM_LanczosHalf, BM_VipsLanczosHalf)
+BENCHMARK_TEMPLATE(BM_KernelLanczosHalf, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_KernelLanczosHalf, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -157,6 +202,10 @@ int main(int argc, char** argv) {
                                     {"BM_BrightnessContrast<0>", "BM_VipsBrightnessContrast<0>", "brightness + contrast, all cores"},
                                     {"BM_Sharpen<1>", "BM_VipsSharpen<1>", "3 x 3 sharpen, one core"},
                                     {"BM_Sharpen<0>", "BM_VipsSharpen<0>", "3 x 3 sharpen, all cores"},
+                                    {"BM_Blur2<1>", "BM_VipsBlur2<1>", "blur radius 2 (unsharp mask's blur), one core"},
+                                    {"BM_Blur2<0>", "BM_VipsBlur2<0>", "blur radius 2 (unsharp mask's blur), all cores"},
                                     {"BM_LanczosHalf<1>", "BM_VipsLanczosHalf<1>", "Lanczos 3 to 50 %, one core"},
-                                    {"BM_LanczosHalf<0>", "BM_VipsLanczosHalf<0>", "Lanczos 3 to 50 %, all cores"}});
+                                    {"BM_LanczosHalf<0>", "BM_VipsLanczosHalf<0>", "Lanczos 3 to 50 %, all cores"},
+                                    {"BM_KernelLanczosHalf<1>", "BM_VipsLanczosHalf<1>", "kernel stretch Lanczos to 50 %, one core"},
+                                    {"BM_KernelLanczosHalf<0>", "BM_VipsLanczosHalf<0>", "kernel stretch Lanczos to 50 %, all cores"}});
 }

@@ -158,47 +158,98 @@ void TvxBitmap::ResizeCanvas(int AWidth, int AHeight, TvxColor AColor) {
 
 namespace {
 
-// One pass of the stack blur over n values spaced `step` apart: a triangular kernel of radius r with edge
-// values repeated, computed with running sums.
-void StackPass(const int* in, int* out, int n, int step, int r, const std::vector<int>& quotient) {
-    // sumIn: the rising half (values left of and at i), sumOut: the falling half (right of i).
-    auto at = [&](int j) { return in[static_cast<ptrdiff_t>(std::clamp(j, 0, n - 1)) * step]; };
-    int64_t sum = 0, sumIn = 0, sumOut = 0;
-    for (int k = -r; k <= r; ++k) {
-        const int v = at(k);
-        sum += int64_t(r + 1 - std::abs(k)) * v;
-        if (k <= 0) sumIn += v; else sumOut += v;
+// The stack blur's divisions: sum / ((r + 1)^2) for sums up to 255 (r + 1)^2, by table while it is small.
+struct TStackQuotient {
+    explicit TStackQuotient(int r) : Div(int64_t(r + 1) * (r + 1)) {
+        if (Div <= 4096) {
+            Table.resize(static_cast<size_t>(256 * Div));
+            for (size_t i = 0; i < Table.size(); ++i) Table[i] = uint8_t(i / static_cast<size_t>(Div));
+        }
     }
-    for (int i = 0; i < n; ++i) {
-        out[static_cast<ptrdiff_t>(i) * step] = quotient[static_cast<size_t>(sum)];
-        // Moving from i to i + 1: the window's left half loses one weight each, the right half gains one.
-        sum -= sumIn;
-        sumIn -= at(i - r);
-        const int entering = at(i + r + 1);
-        sumOut += entering;
-        sum += sumOut;
-        const int centre = at(i + 1);
-        sumOut -= centre;
-        sumIn += centre;
+    uint32_t operator()(int64_t sum) const {
+        return Table.empty() ? uint32_t(sum / Div) : Table[static_cast<size_t>(sum)];
+    }
+    int64_t Div;
+    std::vector<uint8_t> Table;
+};
+
+inline uint32_t Channel(TvxColor c, int k) { return (c >> (8 * k)) & 0xFF; }
+
+// The running sums of the stack blur's triangular kernel (radius r, edge values repeated) for the four
+// channels at once: In is the rising half (values left of and at i), Out the falling half (right of i).
+struct TStackSums {
+    int64_t Sum[4] = {}, In[4] = {}, Out[4] = {};
+
+    // Pixel k of the starting window (k from -r to r).
+    void Add(TvxColor v, int k, int r) {
+        for (int c = 0; c < 4; ++c) {
+            Sum[c] += int64_t(r + 1 - std::abs(k)) * Channel(v, c);
+            (k <= 0 ? In[c] : Out[c]) += Channel(v, c);
+        }
+    }
+    TvxColor Result(const TStackQuotient& q) const {
+        return q(Sum[0]) | q(Sum[1]) << 8 | q(Sum[2]) << 16 | q(Sum[3]) << 24;
+    }
+    // Moving from i to i + 1: the window's left half loses one weight each, the right half gains one.
+    void Step(TvxColor leaving, TvxColor entering, TvxColor centre) {
+        for (int c = 0; c < 4; ++c) {
+            Sum[c] -= In[c];
+            In[c] -= Channel(leaving, c);
+            Out[c] += Channel(entering, c);
+            Sum[c] += Out[c];
+            Out[c] -= Channel(centre, c);
+            In[c] += Channel(centre, c);
+        }
+    }
+};
+
+// Blurs each row in place; one row of scratch.
+void StackRows(TvxColor* bits, int w, int h, int r, const TStackQuotient& q) {
+    std::vector<TvxColor> line(static_cast<size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        TvxColor* row = bits + static_cast<ptrdiff_t>(y) * w;
+        std::copy(row, row + w, line.begin());
+        auto at = [&](int j) { return line[static_cast<size_t>(std::clamp(j, 0, w - 1))]; };
+        TStackSums s;
+        for (int k = -r; k <= r; ++k) s.Add(at(k), k, r);
+        for (int i = 0; i < w; ++i) {
+            row[i] = s.Result(q);
+            s.Step(at(i - r), at(i + r + 1), at(i + 1));
+        }
+    }
+}
+
+// Blurs each column in place, sweeping down all columns at once so every read is a whole row. Rows already
+// overwritten are read back from a ring of their last r + 1 originals.
+void StackColumns(TvxColor* bits, int w, int h, int r, const TStackQuotient& q) {
+    const int ringRows = std::min(h, r + 1);
+    std::vector<TvxColor> ring(static_cast<size_t>(ringRows) * w);
+    std::vector<TStackSums> sums(static_cast<size_t>(w));
+    auto original = [&](int j, int done) -> const TvxColor* {
+        j = std::clamp(j, 0, h - 1);
+        if (j <= done) return &ring[static_cast<size_t>(j % ringRows) * w];
+        return bits + static_cast<ptrdiff_t>(j) * w;
+    };
+    for (int k = -r; k <= r; ++k) {
+        const TvxColor* v = original(k, -1);
+        for (int x = 0; x < w; ++x) sums[x].Add(v[x], k, r);
+    }
+    for (int i = 0; i < h; ++i) {
+        TvxColor* row = bits + static_cast<ptrdiff_t>(i) * w;
+        std::copy(row, row + w, ring.begin() + static_cast<ptrdiff_t>(i % ringRows) * w);
+        for (int x = 0; x < w; ++x) row[x] = sums[x].Result(q);
+        if (i == h - 1) break;
+        const TvxColor *leaving = original(i - r, i), *entering = original(i + r + 1, i),
+                       *centre = original(i + 1, i);
+        for (int x = 0; x < w; ++x) sums[x].Step(leaving[x], entering[x], centre[x]);
     }
 }
 
 void StackBlur(TvxBitmap& bmp, int r) {
     const int w = bmp.Width(), h = bmp.Height();
-    const int div = (r + 1) * (r + 1);
-    std::vector<int> quotient(static_cast<size_t>(256) * div);
-    for (size_t i = 0; i < quotient.size(); ++i) quotient[i] = int(i / static_cast<size_t>(div));
-    const size_t count = static_cast<size_t>(w) * h;
-    std::vector<int> plane(count), rows(count), cols(count);
-    TvxColor* bits = bmp.Bits();
-    std::vector<TvxColor> result(count, 0);
-    for (int k = 0; k < 4; ++k) {
-        for (size_t i = 0; i < count; ++i) plane[i] = (bits[i] >> (8 * k)) & 0xFF;
-        for (int y = 0; y < h; ++y) StackPass(&plane[static_cast<size_t>(y) * w], &rows[static_cast<size_t>(y) * w], w, 1, r, quotient);
-        for (int x = 0; x < w; ++x) StackPass(&rows[x], &cols[x], h, w, r, quotient);
-        for (size_t i = 0; i < count; ++i) result[i] |= TvxColor(std::clamp(cols[i], 0, 255)) << (8 * k);
-    }
-    std::copy(result.begin(), result.end(), bits);
+    const TStackQuotient q(r);
+    StackRows(bmp.Bits(), w, h, r, q);
+    StackColumns(bmp.Bits(), w, h, r, q);
 }
 
 void KernelBlur(TvxBitmap& bmp, TvxBitmap& kernel) {

@@ -190,7 +190,8 @@ void BM_Unsharp2(benchmark::State& state) {
     t->SetFixedRadius(true);
     t->SetRadius(2);
     TvxBitmap* source = Picture().Bitmap.get();
-    Owned<TvxBitmap> blurred = MakeOwned<TvxBitmap>(), out = MakeOwned<TvxBitmap>(kWidth, kHeight);
+    // Both bitmaps are made (and their memory touched) before the timing, as an editor keeps its buffers.
+    Owned<TvxBitmap> blurred = MakeOwned<TvxBitmap>(kWidth, kHeight), out = MakeOwned<TvxBitmap>(kWidth, kHeight);
     for (auto _ : state) {
         blurred->Assign(source);
         t->Apply(blurred.get());

@@ -198,7 +198,12 @@ void TvxBlurTransform::Apply(TvxBitmap* Bitmap) {
     const int r = PixelRadius(Bitmap->Width(), Bitmap->Height());
     if (r <= 0) return;
     if (FStyle == vxBlurGaussian) {
-        Bitmap->Blur(r);
+        // The kit's stack blur, its row pass and then its column pass spread over the cores.
+        Bitmap->BeginMap();
+        TvxBitmap* b = Bitmap;
+        ForEachRowBand(b->Height(), b->Width(), [&](int first, int last) { b->StackBlurRows(r, first, last); });
+        ForEachRowBand(b->Width(), b->Height(), [&](int first, int last) { b->StackBlurColumns(r, first, last); });
+        Bitmap->EndMap();
         FinalProgress();
         return;
     }

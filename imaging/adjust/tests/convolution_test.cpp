@@ -96,6 +96,22 @@ TEST(Convolution, SameResultOnOneOrManyCores) {
     EXPECT_TRUE(testkit::SamePixels(one.get(), many.get()));
 }
 
+// The Gaussian style runs the kit's stack blur in bands of rows and then of columns on several threads; the
+// pixels are those of the kit's blur on one thread, for a small radius and one wider than a band.
+TEST(Blur, GaussianOnManyCoresIsTheKitBlur) {
+    for (int r : {2, 37}) {
+        Owned<TvxBitmap> kit = testkit::BusyPicture(600, 400), many = testkit::BusyPicture(600, 400);
+        kit->Blur(r);
+        Owned<TvxGaussianBlurTransform> gauss = MakeOwned<TvxGaussianBlurTransform>();
+        gauss->SetFixedRadius(true);
+        gauss->SetRadius(r);
+        SetAdjustThreadCount(5);
+        gauss->Apply(many.get());
+        SetAdjustThreadCount(0);
+        EXPECT_TRUE(testkit::SamePixels(kit.get(), many.get())) << "radius " << r;
+    }
+}
+
 TEST(Blur, RadiusRules) {
     Owned<TvxBlurTransform> blur = MakeOwned<TvxBlurTransform>();
     EXPECT_EQ(blur->PixelRadius(1280, 960), 4);

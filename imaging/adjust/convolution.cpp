@@ -65,6 +65,17 @@ void TvxConvolutionTransform::Apply(TvxBitmap* Bitmap) {
     if (FDivisor == 0) FDivisor = 1;
     const int k[9] = {FA1, FA2, FA3, FB1, FB2, FB3, FC1, FC2, FC3};
     const int divisor = FDivisor;
+    // Sums lie within 255 x (the positive weights) and 255 x (the negative ones): a table of the quotients,
+    // limited to 0..255, saves a division per channel (the alpha limit still applies after it).
+    int positive = 0, negative = 0;
+    for (int weight : k) (weight > 0 ? positive : negative) += weight;
+    const int lowest = 255 * negative, highest = 255 * positive;
+    std::vector<uint8_t> quotients(size_t(highest - lowest + 1));
+    for (int v = lowest; v <= highest; ++v) {
+        const int q = v < 0 ? 0 : v / divisor;
+        quotients[size_t(v - lowest)] = uint8_t(q < 0 ? 0 : q > 255 ? 255 : q);
+    }
+    const uint8_t* quotient = quotients.data() - lowest;
     // The result goes into a new block that replaces the pixels; only its border lines are copied.
     const TvxColor* in = Bitmap->Bits();
     std::unique_ptr<TvxColor[]> out(new TvxColor[size_t(int64_t(w) * h)]);
@@ -91,7 +102,7 @@ void TvxConvolutionTransform::Apply(TvxBitmap* Bitmap) {
                     }
                     const TvxColor centre = in[int64_t(y) * w + x];
                     const int alpha = int(centre >> 24);
-                    auto channel = [&](int s) { return uint32_t(s < 0 ? 0 : std::min(s / divisor, alpha)); };
+                    auto channel = [&](int s) { return uint32_t(std::min(int(quotient[s]), alpha)); };
                     out[size_t(int64_t(y) * w + x)] =
                         (centre & 0xFF000000) | channel(sum[0]) << 16 | channel(sum[1]) << 8 | channel(sum[2]);
                 }
@@ -187,7 +198,12 @@ void TvxBlurTransform::Apply(TvxBitmap* Bitmap) {
     const int r = PixelRadius(Bitmap->Width(), Bitmap->Height());
     if (r <= 0) return;
     if (FStyle == vxBlurGaussian) {
-        Bitmap->Blur(r);
+        // The kit's stack blur, its row pass and then its column pass spread over the cores.
+        Bitmap->BeginMap();
+        TvxBitmap* b = Bitmap;
+        ForEachRowBand(b->Height(), b->Width(), [&](int first, int last) { b->StackBlurRows(r, first, last); });
+        ForEachRowBand(b->Width(), b->Height(), [&](int first, int last) { b->StackBlurColumns(r, first, last); });
+        Bitmap->EndMap();
         FinalProgress();
         return;
     }

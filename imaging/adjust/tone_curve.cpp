@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "helpers/files/hot_spots.h"
 #include "imaging/adjust/splines.h"
 #include "rtl/numbers.h"
 
@@ -168,6 +169,7 @@ TToneCurve* TToneCurve::CreateNamed(const std::string& name) {
 void TToneCurve::AfterConstruction() {
     TXOMObject::AfterConstruction();
     FPoints = Create<TTonePoints>();
+    FHandles = Create<TLVHotSpots>();
     if (!IsChannelCurveName(Name())) MakeChannelCurves();
 }
 
@@ -179,6 +181,7 @@ void TToneCurve::MakeChannelCurves() {
 
 void TToneCurve::BeforeDestruction() {
     FreeAndNil(FPoints);
+    FreeAndNil(FHandles);
     FreeAndNil(FBlueCurve);
     FreeAndNil(FRedCurve);
     FreeAndNil(FGreenCurve);
@@ -331,6 +334,15 @@ void TToneCurve::SampleLevels(double (&levels)[256]) {
     Owned<TTonePoints> sampled = MakeOwned<TTonePoints>();
     ComputeCurve(sampled.get(), 4, 256);
     for (int i = 0; i < 256; ++i) levels[i] = sampled->CurveValue(i);
+}
+
+void ResetToneCurve(TToneCurve* Curve) {
+    if (!Curve) return;
+    Curve->SetGUID("{34881C49-2D2B-4C5E-8CCA-846E0BA86F4D}");
+    Curve->Points()->SetGUID("{380B9313-6C8B-4266-B6E0-1EBB2610C430}");
+    Curve->Handles()->SetGUID("{432C2E26-445D-4DB0-9638-B807D4E41274}");
+    for (TToneCurve* channel : {Curve->RedCurve(), Curve->GreenCurve(), Curve->BlueCurve()})
+        if (channel) ResetToneCurve(channel);
 }
 
 } // namespace zf

@@ -15,6 +15,8 @@
 
 namespace zf {
 
+class TLVHotSpots;
+
 class TTonePoint : public TXOMObject {
     ZF_CLASS(TTonePoint, TXOMObject)
 public:
@@ -82,6 +84,8 @@ public:
     void Assign(TOMObject* source) override;
 
     TTonePoints* Points() const { return FPoints; }
+    // The editor's drag handles; owned, not published.
+    TLVHotSpots* Handles() const { return FHandles; }
     TToneCurve* RedCurve() const { return FRedCurve; }
     TToneCurve* GreenCurve() const { return FGreenCurve; }
     TToneCurve* BlueCurve() const { return FBlueCurve; }
@@ -112,6 +116,7 @@ private:
     void MakeChannelCurves();
 
     TTonePoints* FPoints = nullptr;
+    TLVHotSpots* FHandles = nullptr;
     TToneCurve* FBlueCurve = nullptr;
     TToneCurve* FRedCurve = nullptr;
     TToneCurve* FGreenCurve = nullptr;
@@ -119,5 +124,9 @@ private:
     uint32_t FPenColor = 0;
     uint32_t FHandlesColor = 0x808080;
 };
+
+// Gives the curve, its point list and its handle list their fixed GUIDs, then does the same for the red,
+// green and blue curves that are present, so that every reset curve carries the same three texts.
+void ResetToneCurve(TToneCurve* Curve);
 
 } // namespace zf

@@ -1,6 +1,8 @@
 #include "imaging/formats/gex_bitmap.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -270,6 +272,11 @@ bool TvxRLAGraphic::ReadImageProperties(TStream* Stream, int ImageIndex) {
     p.Width = uint32_t(std::max(0, right - left + 1));
     p.Height = uint32_t(std::abs(bottom - top) + 1);
     p.BottomUp = bottom < top;
+    // The gamma as a text of up to 16 characters; 1.0 unless it reads as a positive number.
+    const std::string gamma(reinterpret_cast<const char*>(&b[28]), strnlen(reinterpret_cast<const char*>(&b[28]), 16));
+    char* end = nullptr;
+    const double value = std::strtod(gamma.c_str(), &end);
+    if (end != gamma.c_str() && std::isfinite(value) && value > 0) p.FileGamma = float(value);
     return true;
 }
 
@@ -278,8 +285,16 @@ void TvxRLAGraphic::LoadFromStream(TStream* Stream) {
     if (Peek(Stream, kRLAHeader).size() < kRLAHeader) GraphicExError("RLA");
     if (!ReadImageProperties(Stream, 0)) return;
     const TImageProperties& p = FImageProperties;
-    if (p.BitsPerSample != 8 || (p.ColorScheme != csRGB && p.ColorScheme != csRGBA))
+    if ((p.BitsPerSample != 8 && p.BitsPerSample != 16) || (p.ColorScheme != csRGB && p.ColorScheme != csRGBA))
         throw EInvalidGraphic("Invalid color format in RLA file.");
+    // Samples of 16 bits are big-endian: their high byte is the 8-bit level.
+    const size_t sampleBytes = p.BitsPerSample / 8;
+    // A file gamma other than 1.0 is corrected for a display gamma of 2.2.
+    uint8_t levels[256];
+    for (int v = 0; v < 256; ++v)
+        levels[v] = p.FileGamma == 1.0f ? uint8_t(v)
+                                        : uint8_t(std::lround(255 * std::pow(v / 255.0, double(p.FileGamma) / 2.2)));
+    if (p.FileGamma != 1.0f) FImageProperties.Options.Include(ioUseGamma);
     TGraphicExBytes bytes(Stream, "RLA");
     bytes.Skip(kRLAHeader);
     const size_t w = p.Width, h = p.Height, channels = p.ColorScheme == csRGBA ? 4 : 3;
@@ -289,16 +304,19 @@ void TvxRLAGraphic::LoadFromStream(TStream* Stream) {
     for (uint32_t& o : offsets) o = bytes.BE32();
     TvxDecodedPicture picture;
     picture.AllocateForWriting(int64_t(w), int64_t(h));
-    std::vector<std::vector<uint8_t>> planes(channels, std::vector<uint8_t>(w));
+    std::vector<std::vector<uint8_t>> planes(channels, std::vector<uint8_t>(w * sampleBytes));
     for (size_t i = 0; i < h; ++i) {
         bytes.Seek(offsets[i]);
         for (size_t c = 0; c < channels; ++c) {
             size_t length = bytes.BE16();
-            DecodeRLARLE(bytes, length, planes[c].data(), w);
+            DecodeRLARLE(bytes, length, planes[c].data(), w * sampleBytes);
         }
         TvxColor* out = picture.Row(int(p.BottomUp ? h - 1 - i : i));
-        for (size_t x = 0; x < w; ++x)
-            out[x] = Premultiplied(planes[0][x], planes[1][x], planes[2][x], channels == 4 ? planes[3][x] : 255);
+        for (size_t x = 0; x < w; ++x) {
+            auto level = [&](size_t c) { return uint32_t(levels[planes[c][x * sampleBytes]]); };
+            // The matte is coverage, not a colour: no gamma for it.
+            out[x] = Premultiplied(level(0), level(1), level(2), channels == 4 ? planes[3][x * sampleBytes] : 255);
+        }
     }
     picture.MoveTo(this);
 }

@@ -80,6 +80,21 @@ void SkipChunk(TGraphicExBytes& b) {
     b.Skip(size);
 }
 
+// A zlib stream of Packed bytes inflated into the whole plane and no further.
+void InflatePlane(TGraphicExBytes& b, uint32_t Packed, std::vector<uint8_t>& Plane) {
+    const uint8_t* in = b.Take(Packed);
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) b.Damaged();
+    z.next_in = const_cast<Bytef*>(in);
+    z.avail_in = uInt(Packed);
+    z.next_out = Plane.data();
+    z.avail_out = uInt(Plane.size());
+    const int result = inflate(&z, Z_FINISH);
+    const bool full = z.total_out == Plane.size();
+    inflateEnd(&z);
+    if (!full || (result != Z_STREAM_END && result != Z_OK && result != Z_BUF_ERROR)) b.Damaged();
+}
+
 } // namespace
 
 void DecodePSPRLE(TGraphicExBytes& Source, size_t PackedSize, uint8_t* Target, size_t Count) {
@@ -215,6 +230,13 @@ void TvxInternalPSPBitmap::LoadFromStream(TStream* Stream) {
                             }
                             if (packed > channel.End - bytes.Position()) bytes.Damaged();
                             // The picture's own channels only: masks and selections have channel types too.
+                            // No plane is made larger than its packed data can fill: run-length pairs give
+                            // at most 127 bytes for 2, a zlib stream about 1032 for 1.
+                            const uint64_t expansion = properties.Compression == ctNone  ? 1
+                                                       : properties.Compression == ctRLE ? 64
+                                                                                         : 1040;
+                            const bool fits = planeBytes <= uint64_t(packed) * expansion + 1;
+                            if (bitmapType == 0 && channelType < 4 && unpacked >= planeBytes && !fits) bytes.Damaged();
                             if (bitmapType == 0 && channelType < 4 && unpacked >= planeBytes) {
                                 std::vector<uint8_t>& plane = planes[channelType];
                                 plane.assign(planeBytes, 0);
@@ -223,14 +245,7 @@ void TvxInternalPSPBitmap::LoadFromStream(TStream* Stream) {
                                 } else if (properties.Compression == ctRLE) {
                                     DecodePSPRLE(bytes, packed, plane.data(), planeBytes);
                                 } else {
-                                    // LZ77: a zlib stream, inflated no further than the plane.
-                                    uLongf size = uLongf(planeBytes);
-                                    std::vector<uint8_t> whole(std::max<size_t>(unpacked, 1));
-                                    size = uLongf(whole.size());
-                                    const uint8_t* in = bytes.Take(packed);
-                                    if (uncompress(whole.data(), &size, in, packed) != Z_OK || size < planeBytes)
-                                        bytes.Damaged();
-                                    CopyBytes(plane.data(), whole.data(), planeBytes);
+                                    InflatePlane(bytes, packed, plane);
                                 }
                             }
                             bytes.Seek(channel.End);

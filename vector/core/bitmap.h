@@ -211,6 +211,11 @@ public:
     // Without AKernel a stack blur of ARadius (constant cost per pixel); with it a convolution whose weights
     // are the red bytes of AKernel.
     void Blur(int ARadius, TvxBitmap* AKernel = nullptr);
+    // The stack blur's two passes over a band, for callers that spread them over threads: every row of
+    // [AFirst, ALast) first, then every column of [AFirst, ALast); each line depends only on itself, so any
+    // split gives Blur's pixels. No change is reported.
+    void StackBlurRows(int ARadius, int AFirst, int ALast);
+    void StackBlurColumns(int ARadius, int AFirst, int ALast);
     // Darkens (or tints with the canvas fill) everything outside a shape: APath when it has text, else the
     // ellipse of ARect; placed at fractions ACenterX, ACenterY of the size, feathered by AFeather.
     void Vignette(const TvxRect& ARect, float AFeather, TvxPathData* APath, float ACenterX, float ACenterY,

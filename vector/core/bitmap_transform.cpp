@@ -2,6 +2,7 @@
 // vignette.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "rtl/numbers.h"
@@ -158,47 +159,104 @@ void TvxBitmap::ResizeCanvas(int AWidth, int AHeight, TvxColor AColor) {
 
 namespace {
 
-// One pass of the stack blur over n values spaced `step` apart: a triangular kernel of radius r with edge
-// values repeated, computed with running sums.
-void StackPass(const int* in, int* out, int n, int step, int r, const std::vector<int>& quotient) {
-    // sumIn: the rising half (values left of and at i), sumOut: the falling half (right of i).
-    auto at = [&](int j) { return in[static_cast<ptrdiff_t>(std::clamp(j, 0, n - 1)) * step]; };
-    int64_t sum = 0, sumIn = 0, sumOut = 0;
-    for (int k = -r; k <= r; ++k) {
-        const int v = at(k);
-        sum += int64_t(r + 1 - std::abs(k)) * v;
-        if (k <= 0) sumIn += v; else sumOut += v;
+// The stack blur's divisions: sum / ((r + 1)^2) for sums up to 255 (r + 1)^2, by table while it is small.
+struct TStackQuotient {
+    explicit TStackQuotient(int r) : Radius(r), Div(int64_t(r + 1) * (r + 1)) {
+        if (Div <= 4096) {
+            Table.resize(static_cast<size_t>(256 * Div));
+            for (size_t i = 0; i < Table.size(); ++i) Table[i] = uint8_t(i / static_cast<size_t>(Div));
+        }
     }
-    for (int i = 0; i < n; ++i) {
-        out[static_cast<ptrdiff_t>(i) * step] = quotient[static_cast<size_t>(sum)];
-        // Moving from i to i + 1: the window's left half loses one weight each, the right half gains one.
-        sum -= sumIn;
-        sumIn -= at(i - r);
-        const int entering = at(i + r + 1);
-        sumOut += entering;
-        sum += sumOut;
-        const int centre = at(i + 1);
-        sumOut -= centre;
-        sumIn += centre;
+    uint32_t operator()(int64_t sum) const {
+        return Table.empty() ? uint32_t(sum / Div) : Table[static_cast<size_t>(sum)];
+    }
+    int Radius;
+    int64_t Div;
+    std::vector<uint8_t> Table;
+};
+
+// Bands of one blur come one after another on each thread: the table is made once per thread and radius.
+const TStackQuotient& QuotientFor(int r) {
+    thread_local std::unique_ptr<TStackQuotient> last;
+    if (!last || last->Radius != r) last = std::make_unique<TStackQuotient>(r);
+    return *last;
+}
+
+inline uint32_t Channel(TvxColor c, int k) { return (c >> (8 * k)) & 0xFF; }
+
+// The running sums of the stack blur's triangular kernel (radius r, edge values repeated) for the four
+// channels at once: In is the rising half (values left of and at i), Out the falling half (right of i).
+// Sums reach 255 (r + 1)^2; 32 bits (up to a radius of 2000) let the four channels go as one.
+template <typename T>
+struct TStackSums {
+    T Sum[4] = {}, In[4] = {}, Out[4] = {};
+
+    // Pixel k of the starting window (k from -r to r).
+    void Add(TvxColor v, int k, int r) {
+        for (int c = 0; c < 4; ++c) {
+            Sum[c] += T(r + 1 - std::abs(k)) * T(Channel(v, c));
+            (k <= 0 ? In[c] : Out[c]) += Channel(v, c);
+        }
+    }
+    TvxColor Result(const TStackQuotient& q) const {
+        return q(Sum[0]) | q(Sum[1]) << 8 | q(Sum[2]) << 16 | q(Sum[3]) << 24;
+    }
+    // Moving from i to i + 1: the window's left half loses one weight each, the right half gains one.
+    void Step(TvxColor leaving, TvxColor entering, TvxColor centre) {
+        for (int c = 0; c < 4; ++c) {
+            Sum[c] -= In[c];
+            In[c] -= T(Channel(leaving, c));
+            Out[c] += T(Channel(entering, c));
+            Sum[c] += Out[c];
+            Out[c] -= T(Channel(centre, c));
+            In[c] += T(Channel(centre, c));
+        }
+    }
+};
+
+// Blurs rows [y0, y1) in place; one row of scratch.
+template <typename T>
+void StackRows(TvxColor* bits, int w, int y0, int y1, int r, const TStackQuotient& q) {
+    std::vector<TvxColor> line(static_cast<size_t>(w));
+    for (int y = y0; y < y1; ++y) {
+        TvxColor* row = bits + static_cast<ptrdiff_t>(y) * w;
+        std::copy(row, row + w, line.begin());
+        auto at = [&](int j) { return line[static_cast<size_t>(std::clamp(j, 0, w - 1))]; };
+        TStackSums<T> s;
+        for (int k = -r; k <= r; ++k) s.Add(at(k), k, r);
+        for (int i = 0; i < w; ++i) {
+            row[i] = s.Result(q);
+            s.Step(at(i - r), at(i + r + 1), at(i + 1));
+        }
     }
 }
 
-void StackBlur(TvxBitmap& bmp, int r) {
-    const int w = bmp.Width(), h = bmp.Height();
-    const int div = (r + 1) * (r + 1);
-    std::vector<int> quotient(static_cast<size_t>(256) * div);
-    for (size_t i = 0; i < quotient.size(); ++i) quotient[i] = int(i / static_cast<size_t>(div));
-    const size_t count = static_cast<size_t>(w) * h;
-    std::vector<int> plane(count), rows(count), cols(count);
-    TvxColor* bits = bmp.Bits();
-    std::vector<TvxColor> result(count, 0);
-    for (int k = 0; k < 4; ++k) {
-        for (size_t i = 0; i < count; ++i) plane[i] = (bits[i] >> (8 * k)) & 0xFF;
-        for (int y = 0; y < h; ++y) StackPass(&plane[static_cast<size_t>(y) * w], &rows[static_cast<size_t>(y) * w], w, 1, r, quotient);
-        for (int x = 0; x < w; ++x) StackPass(&rows[x], &cols[x], h, w, r, quotient);
-        for (size_t i = 0; i < count; ++i) result[i] |= TvxColor(std::clamp(cols[i], 0, 255)) << (8 * k);
+// Blurs columns [x0, x1) in place, sweeping down them all at once so every read is a run of a row. Rows
+// already overwritten are read back from a ring of their last r + 1 originals.
+template <typename T>
+void StackColumns(TvxColor* bits, int w, int h, int x0, int x1, int r, const TStackQuotient& q) {
+    const int n = x1 - x0;
+    const int ringRows = std::min(h, r + 1);
+    std::vector<TvxColor> ring(static_cast<size_t>(ringRows) * n);
+    std::vector<TStackSums<T>> sums(static_cast<size_t>(n));
+    auto original = [&](int j, int done) -> const TvxColor* {
+        j = std::clamp(j, 0, h - 1);
+        if (j <= done) return &ring[static_cast<size_t>(j % ringRows) * n];
+        return bits + static_cast<ptrdiff_t>(j) * w + x0;
+    };
+    for (int k = -r; k <= r; ++k) {
+        const TvxColor* v = original(k, -1);
+        for (int x = 0; x < n; ++x) sums[x].Add(v[x], k, r);
     }
-    std::copy(result.begin(), result.end(), bits);
+    for (int i = 0; i < h; ++i) {
+        TvxColor* row = bits + static_cast<ptrdiff_t>(i) * w + x0;
+        std::copy(row, row + n, ring.begin() + static_cast<ptrdiff_t>(i % ringRows) * n);
+        for (int x = 0; x < n; ++x) row[x] = sums[x].Result(q);
+        if (i == h - 1) break;
+        const TvxColor *leaving = original(i - r, i), *entering = original(i + r + 1, i),
+                       *centre = original(i + 1, i);
+        for (int x = 0; x < n; ++x) sums[x].Step(leaving[x], entering[x], centre[x]);
+    }
 }
 
 void KernelBlur(TvxBitmap& bmp, TvxBitmap& kernel) {
@@ -240,9 +298,29 @@ void TvxBitmap::Blur(int ARadius, TvxBitmap* AKernel) {
     if (AKernel) {
         if (!IsEmpty() && !AKernel->IsEmpty()) KernelBlur(*this, *AKernel);
     } else if (ARadius > 0 && !IsEmpty()) {
-        StackBlur(*this, ARadius);
+        StackBlurRows(ARadius, 0, FHeight);
+        StackBlurColumns(ARadius, 0, FWidth);
     }
     EndMap();
+}
+
+// Sums fit 32 bits up to a radius of 2000 (255 x 2001^2 < 2^31).
+void TvxBitmap::StackBlurRows(int ARadius, int AFirst, int ALast) {
+    AFirst = std::max(AFirst, 0);
+    ALast = std::min(ALast, FHeight);
+    if (ARadius <= 0 || IsEmpty() || AFirst >= ALast) return;
+    const TStackQuotient& q = QuotientFor(ARadius);
+    if (ARadius <= 2000) StackRows<int32_t>(FBits.get(), FWidth, AFirst, ALast, ARadius, q);
+    else StackRows<int64_t>(FBits.get(), FWidth, AFirst, ALast, ARadius, q);
+}
+
+void TvxBitmap::StackBlurColumns(int ARadius, int AFirst, int ALast) {
+    AFirst = std::max(AFirst, 0);
+    ALast = std::min(ALast, FWidth);
+    if (ARadius <= 0 || IsEmpty() || AFirst >= ALast) return;
+    const TStackQuotient& q = QuotientFor(ARadius);
+    if (ARadius <= 2000) StackColumns<int32_t>(FBits.get(), FWidth, FHeight, AFirst, ALast, ARadius, q);
+    else StackColumns<int64_t>(FBits.get(), FWidth, FHeight, AFirst, ALast, ARadius, q);
 }
 
 void TvxBitmap::Vignette(const TvxRect& ARect, float AFeather, TvxPathData* APath, float ACenterX, float ACenterY,

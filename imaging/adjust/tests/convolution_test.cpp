@@ -33,6 +33,18 @@ TEST(Convolution, IdentityBordersAndSmallPictures) {
     Owned<TvxBitmap> thin = Filled(2, 10, 0xFF123456);
     smooth->Apply(thin.get());
     EXPECT_EQ(thin->Pixels(1, 5), 0xFF123456u);
+
+    // A negative divisor makes every sum negative: the channels become 0 (not wrapped into other bytes).
+    Owned<TvxBitmap> grey = Filled(3, 3, 0xFF808080u);
+    identity->SetDivisor(-1);
+    identity->Apply(grey.get());
+    EXPECT_EQ(grey->Pixels(1, 1), 0xFF000000u);
+    // Sums beyond 255 stop at the pixel's alpha.
+    Owned<TvxBitmap> half = Filled(3, 3, 0x80404040u);
+    identity->SetDivisor(1);
+    identity->SetB2(4);
+    identity->Apply(half.get());
+    EXPECT_EQ(half->Pixels(1, 1), 0x80808080u);
 }
 
 TEST(Convolution, Presets) {
@@ -82,6 +94,22 @@ TEST(Convolution, SameResultOnOneOrManyCores) {
     sharpen->Apply(many.get());
     SetAdjustThreadCount(0);
     EXPECT_TRUE(testkit::SamePixels(one.get(), many.get()));
+}
+
+// The Gaussian style runs the kit's stack blur in bands of rows and then of columns on several threads; the
+// pixels are those of the kit's blur on one thread, for a small radius and one wider than a band.
+TEST(Blur, GaussianOnManyCoresIsTheKitBlur) {
+    for (int r : {2, 37}) {
+        Owned<TvxBitmap> kit = testkit::BusyPicture(600, 400), many = testkit::BusyPicture(600, 400);
+        kit->Blur(r);
+        Owned<TvxGaussianBlurTransform> gauss = MakeOwned<TvxGaussianBlurTransform>();
+        gauss->SetFixedRadius(true);
+        gauss->SetRadius(r);
+        SetAdjustThreadCount(5);
+        gauss->Apply(many.get());
+        SetAdjustThreadCount(0);
+        EXPECT_TRUE(testkit::SamePixels(kit.get(), many.get())) << "radius " << r;
+    }
 }
 
 TEST(Blur, RadiusRules) {

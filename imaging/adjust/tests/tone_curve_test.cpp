@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "helpers/files/hot_spots.h"
 #include "imaging/adjust/splines.h"
 
 namespace zf {
@@ -136,6 +137,21 @@ TEST(ToneCurve, ComputeCurve) {
     EXPECT_EQ(s->Points()->Items(0)->X(), 0) << "sorted";
     EXPECT_NEAR(out->CurveValue(64), 220, 1);
     EXPECT_FALSE(s->IsIdentity());
+}
+
+TEST(ToneCurve, ResetGivesEveryCurveTheFixedGUIDs) {
+    Owned<TToneCurve> curve = MakeOwned<TToneCurve>();
+    ASSERT_NE(curve->Handles(), nullptr);
+    const std::string before = curve->GUID();
+    ResetToneCurve(curve.get());
+    EXPECT_NE(curve->GUID(), before);
+    for (TToneCurve* c : {curve.get(), curve->RedCurve(), curve->GreenCurve(), curve->BlueCurve()}) {
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->GUID(), "{34881C49-2D2B-4C5E-8CCA-846E0BA86F4D}");
+        EXPECT_EQ(c->Points()->GUID(), "{380B9313-6C8B-4266-B6E0-1EBB2610C430}");
+        EXPECT_EQ(c->Handles()->GUID(), "{432C2E26-445D-4DB0-9638-B807D4E41274}");
+    }
+    ResetToneCurve(nullptr);
 }
 
 TEST(ToneCurve, ChannelCurvesAndAssign) {

@@ -1,6 +1,7 @@
 // The older raster formats against files made by ImageMagick and netpbm: decoded within a small tolerance
 // of ImageMagick's own reading, and cut files refused with the bitmap left as it was.
 
+#include <cstring>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -254,6 +255,58 @@ TEST_F(OldFormats, AutodeskAndHalo) {
     h->LoadFromStream(&c);
     EXPECT_EQ(h->Pixels(0, 0), 0xFF070707u);
     EXPECT_EQ(h->Pixels(2, 0), 0xFF090909u);
+}
+
+// Hand-made Wavefront files (no tool here writes them): 2 x 2 RGB, bottom-up, literal runs per channel.
+std::string RLAFile(int bits, const char* gamma, const std::vector<std::vector<uint8_t>>& rows) {
+    std::string f(740, '\0');
+    auto be16 = [&](size_t at, int v) { f[at] = char(v >> 8), f[at + 1] = char(v & 255); };
+    be16(10, 1); // active window: left 0, right 1, bottom 0, top 1
+    be16(14, 1);
+    be16(20, 3);
+    be16(26, 0xFFFE);
+    std::memcpy(&f[28], gamma, std::strlen(gamma));
+    std::memcpy(&f[580], "rgb", 3);
+    be16(658, bits);
+    const size_t table = f.size();
+    f.resize(table + 4 * rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const uint32_t at = uint32_t(f.size());
+        for (int k = 0; k < 4; ++k) f[table + 4 * i + size_t(k)] = char(at >> (24 - 8 * k));
+        // rows[i] holds the channels one after another; each channel is one literal run.
+        const size_t channelBytes = rows[i].size() / 3;
+        for (int c = 0; c < 3; ++c) {
+            f += char(0), f += char(channelBytes + 1);
+            f += char(-int(channelBytes));
+            f.append(reinterpret_cast<const char*>(&rows[i][size_t(c) * channelBytes]), channelBytes);
+        }
+    }
+    return f;
+}
+
+TEST_F(OldFormats, WavefrontDepthsAndGamma) {
+    auto load = [](const std::string& bytes) {
+        TStringStream s(bytes);
+        Owned<TvxRLAGraphic> b = MakeOwned<TvxRLAGraphic>();
+        b->LoadFromStream(&s);
+        return b;
+    };
+    // File row 0 is the bottom row.
+    Owned<TvxRLAGraphic> plain = load(RLAFile(8, "", {{10, 11, 20, 21, 30, 31}, {128, 129, 130, 131, 132, 133}}));
+    EXPECT_EQ(plain->Pixels(0, 1), 0xFF0A141Eu);
+    EXPECT_EQ(plain->Pixels(1, 0), 0xFF818385u);
+    EXPECT_EQ(plain->Pixels(0, 0), 0xFF808284u);
+    // 16-bit samples: the high byte of each.
+    Owned<TvxRLAGraphic> deep =
+        load(RLAFile(16, "", {{10, 99, 11, 99, 20, 99, 21, 99, 30, 99, 31, 99}, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0}}));
+    EXPECT_EQ(deep->Pixels(1, 1), 0xFF0B151Fu);
+    EXPECT_EQ(deep->Pixels(0, 0), 0xFF010305u);
+    // A file gamma of 2.2 matches the display; 4.4 squares the levels; text that is no number is 1.0.
+    for (auto [gamma, expected] : {std::pair{"2.2", 128u}, std::pair{"4.4", 64u}, std::pair{"x", 128u}}) {
+        Owned<TvxRLAGraphic> g = load(RLAFile(8, gamma, {{128, 128, 128, 128, 128, 128}, {0, 0, 0, 0, 0, 0}}));
+        EXPECT_EQ(g->Pixels(0, 1) & 255, expected) << gamma;
+    }
+    EXPECT_TRUE(load(RLAFile(8, "4.4", {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}}))->ImageProperties().Options.Contains(ioUseGamma));
 }
 
 } // namespace

@@ -223,6 +223,12 @@ TEST(PaintShopPro, RefusedAndDamagedFiles) {
     } catch (const EInvalidGraphic& e) {
         EXPECT_EQ(e.Message(), "Invalid color format in PSP file.");
     }
+    // A size its channel data cannot fill is refused before planes of that size are made.
+    for (int compression : {0, 1, 2}) {
+        PSPFile big = RGBFile(5, compression);
+        big.Width = big.Height = 5000;
+        EXPECT_THROW(Read(big.Bytes()), EInvalidGraphic) << compression;
+    }
     for (int compression : {0, 1, 2}) {
         const std::string whole = RGBFile(5, compression).Bytes();
         for (int k = 0; k < 16; ++k) {

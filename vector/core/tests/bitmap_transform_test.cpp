@@ -3,7 +3,9 @@
 // weights, and the tonal operations on straight colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "vector/core/bitmap.h"
 #include "vector/core/color.h"
@@ -149,6 +151,47 @@ TEST_F(BitmapTransformTest, StackBlurOfAFlatAreaStaysFlatAndCostsNoMoreForALarge
     b->Clear(0xFF336699);
     b->Blur(40);
     for (int x : {0, 31, 63}) EXPECT_EQ(b->Pixels(x, 8), 0xFF336699u) << x;
+}
+
+// The stack blur is a triangular kernel of weights r + 1 - |k| with the edge pixels repeated, divided by
+// (r + 1)^2 with truncation after the row pass and again after the column pass. The direct sum checks the
+// running sums, including radii wider than the picture and single rows and columns.
+TEST_F(BitmapTransformTest, StackBlurMatchesTheDirectTriangularSum) {
+    struct TCase { int W, H, R; };
+    for (const TCase c : {TCase{17, 11, 1}, {17, 11, 2}, {9, 23, 5}, {6, 4, 9}, {1, 7, 2}, {8, 1, 3}, {70, 3, 64}}) {
+        auto b = MakeOwned<TvxBitmap>(c.W, c.H);
+        uint32_t n = 12345;
+        for (int y = 0; y < c.H; ++y)
+            for (int x = 0; x < c.W; ++x) b->SetPixels(x, y, n = n * 1664525u + 1013904223u);
+        const int div = (c.R + 1) * (c.R + 1);
+        auto pass = [&](const std::vector<int>& in, int w, int h, bool rows) {
+            std::vector<int> out(in.size());
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    int64_t sum = 0;
+                    for (int k = -c.R; k <= c.R; ++k) {
+                        const int sx = rows ? std::clamp(x + k, 0, w - 1) : x;
+                        const int sy = rows ? y : std::clamp(y + k, 0, h - 1);
+                        sum += int64_t(c.R + 1 - std::abs(k)) * in[size_t(sy) * w + sx];
+                    }
+                    out[size_t(y) * w + x] = int(sum / div);
+                }
+            return out;
+        };
+        std::vector<TvxColor> expected(size_t(c.W) * c.H, 0);
+        for (int k = 0; k < 4; ++k) {
+            std::vector<int> plane;
+            for (int y = 0; y < c.H; ++y)
+                for (int x = 0; x < c.W; ++x) plane.push_back(int((b->Pixels(x, y) >> (8 * k)) & 0xFF));
+            const std::vector<int> blurred = pass(pass(plane, c.W, c.H, true), c.W, c.H, false);
+            for (size_t i = 0; i < expected.size(); ++i) expected[i] |= TvxColor(blurred[i]) << (8 * k);
+        }
+        b->Blur(c.R);
+        for (int y = 0; y < c.H; ++y)
+            for (int x = 0; x < c.W; ++x)
+                ASSERT_EQ(b->Pixels(x, y), expected[size_t(y) * c.W + x])
+                    << c.W << " x " << c.H << " radius " << c.R << " at " << x << ", " << y;
+    }
 }
 
 TEST_F(BitmapTransformTest, KernelBlurWeightsByAlphaAndLeavesTransparentAreasTransparent) {

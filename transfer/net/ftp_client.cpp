@@ -13,7 +13,14 @@ ZF_PUBLISHED(TFTPProxySettings) {
     c.Property("UserName", &TFTPProxySettings::UserName, &TFTPProxySettings::SetUserName);
 }
 
-ZF_IMPLEMENT_CLASS(TcvFTPSend)
+ZF_PUBLISHED(TcvFTPSend) {
+    using T = TcvFTPSend;
+    c.Property("Passive", &T::Passive, &T::SetPassive);
+    c.Property("Host", &T::Host, &T::SetHost);
+    c.Property("Port", &T::Port, &T::SetPort);
+    c.Property("TransferType", &T::TransferType, &T::SetTransferType);
+    c.Property("Tag", &T::GetTag, &T::SetTag).Default(0);
+}
 
 void TFTPProxySettings::Assign(TPersistent* source) {
     if (auto* other = dynamic_cast<TFTPProxySettings*>(source)) {

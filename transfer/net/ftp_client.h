@@ -132,6 +132,8 @@ public:
     const std::string& ResultText() const { return FSession.ResultText; }
 
     int32_t Tag = 0;
+    int32_t GetTag() const { return Tag; }
+    void SetTag(int32_t v) { Tag = v; }
     TFTPStatusEvent OnStatus;
     TFTPWorkEvent OnWork;
 

@@ -53,7 +53,8 @@ public:
         shutdown(FSocket, SHUT_RDWR);
         close(FSocket);
         FAcceptor.join();
-        for (std::thread& t : FConnections) t.join();
+        for (std::thread& t : FConnections)
+            t.join();
     }
     int Port() const { return FPort; }
     int64_t Uploads() const { return FUploads.load(); }
@@ -78,11 +79,13 @@ private:
             }
             std::string head = buffer.substr(0, end);
             buffer.erase(0, end + 4);
-            for (char& c : head) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+            for (char& c : head)
+                c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
             size_t length = 0;
             const size_t at = head.find("content-length:");
             if (at != std::string::npos) length = std::strtoull(head.c_str() + at + 15, nullptr, 10);
-            if (head.find("expect: 100-continue") != std::string::npos) Send(client, "HTTP/1.1 100 Continue\r\n\r\n");
+            if (head.find("expect: 100-continue") != std::string::npos)
+                Send(client, "HTTP/1.1 100 Continue\r\n\r\n");
             size_t have = std::min(length, buffer.size());
             buffer.erase(0, have);
             while (have < length) {
@@ -92,8 +95,8 @@ private:
             }
             ++FUploads;
             const std::string body = "<photos_upload_response><pid>1</pid></photos_upload_response>";
-            Send(client, "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(body.size()) +
-                             "\r\n\r\n" + body);
+            Send(client, "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
+                             std::to_string(body.size()) + "\r\n\r\n" + body);
         }
     }
     static void Send(int client, const std::string& text) {
@@ -125,7 +128,8 @@ struct TWorld {
         zf::InstallSettingsStore();
         const std::string endpoint = "http://127.0.0.1:" + std::to_string(Server.Port()) + "/method/";
         zf::WriteToRegistry("Facebook", "RESTEndpoint", zf::Variant(endpoint));
-        zf::WriteToRegistry("Facebook", "AppSecret", zf::Variant(std::string("0123456789abcdef0123456789abcdef")));
+        zf::WriteToRegistry("Facebook", "AppSecret",
+                            zf::Variant(std::string("0123456789abcdef0123456789abcdef")));
         const std::string bytes(kFileSize, '\xA5');
         for (int i = 0; i < kFiles; ++i) {
             Files.push_back(Folder + "/photo" + std::to_string(i) + ".jpg");
@@ -133,8 +137,8 @@ struct TWorld {
         }
         std::ofstream config(Folder + "/curl.cfg");
         for (const std::string& file : Files)
-            config << "url = \"" << endpoint << "photos.upload\"\nform = \"source=@" << file
-                   << "\"\noutput = \"/dev/null\"\nnext\n";
+            config << (file == Files.front() ? "" : "next\n") << "url = \"" << endpoint
+                   << "photos.upload\"\nform = \"source=@" << file << "\"\noutput = \"/dev/null\"\n";
     }
     ~TWorld() {
         zf::ReleaseSettingsStore();
@@ -157,8 +161,7 @@ void SetCounters(benchmark::State& state) {
     state.counters["MB_per_s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsRate);
 }
 
-template <int Workers>
-void BM_TransferService(benchmark::State& state) {
+template <int Workers> void BM_TransferService(benchmark::State& state) {
     TWorld& world = World();
     zf::WriteToRegistry("MailPrefs", "TransferThreads", zf::Variant(Workers));
     zf::Owned<zf::TFacebookService> service(zf::Create<zf::TFacebookService>(nullptr));
@@ -179,16 +182,17 @@ void BM_TransferService(benchmark::State& state) {
             item->SetFileName(file);
             service->AddItem(item.get());
         }
-        while (service->QueueSize() > 0 || world.Server.Uploads() - before < kFiles) zf::CheckSynchronize(1);
+        while (service->QueueSize() > 0 || world.Server.Uploads() - before < kFiles)
+            zf::CheckSynchronize(1);
     }
-    while (service->LiveThreadCount() > 0) zf::CheckSynchronize(1);
+    while (service->LiveThreadCount() > 0)
+        zf::CheckSynchronize(1);
     SetCounters(state);
 }
 
-template <int Workers>
-void BM_Curl(benchmark::State& state) {
+template <int Workers> void BM_Curl(benchmark::State& state) {
     TWorld& world = World();
-    const std::string command = "curl -s -S --parallel --parallel-max " + std::to_string(Workers) + " -K '" +
+    const std::string command = "curl -s -S --no-progress-meter --parallel --parallel-max " + std::to_string(Workers) + " -K '" +
                                 world.Folder + "/curl.cfg'";
     for (auto _ : state) {
         const int64_t before = world.Server.Uploads();
@@ -210,8 +214,9 @@ BENCHMARK(BM_Curl<8>)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    return zf::bench::RunWithPeers(argc, argv,
-                                   {{"BM_TransferService<1>", "BM_Curl<1>", "200 x 1 MB uploads, 1 worker"},
-                                    {"BM_TransferService<4>", "BM_Curl<4>", "200 x 1 MB uploads, 4 workers"},
-                                    {"BM_TransferService<8>", "BM_Curl<8>", "200 x 1 MB uploads, 8 workers"}});
+    return zf::bench::RunWithPeers(
+        argc, argv,
+        {{"BM_TransferService<1>", "BM_Curl<1>", "200 x 1 MB uploads, 1 worker"},
+         {"BM_TransferService<4>", "BM_Curl<4>", "200 x 1 MB uploads, 4 workers"},
+         {"BM_TransferService<8>", "BM_Curl<8>", "200 x 1 MB uploads, 8 workers"}});
 }

@@ -3,25 +3,14 @@
 #include <curl/curl.h>
 
 #include <cstring>
-#include <mutex>
 #include <stdexcept>
 
+#include "platform/net/curl_init.h"
 #include "rtl/string_utils.h"
 
 namespace zf {
 
 ZF_IMPLEMENT_CLASS(THTTPSend)
-
-namespace {
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl cannot start");
-    });
-}
-
-} // namespace
 
 struct THTTPSend::Curl {
     CURL* handle = nullptr;
@@ -72,7 +61,7 @@ struct THTTPSend::Curl {
 THTTPSend::THTTPSend()
     : FCurl(std::make_unique<Curl>()), FHeaders(std::make_unique<TStringList>()),
       FDocument(std::make_unique<TMemoryStream>()) {
-    GlobalInit();
+    CurlGlobalInit();
     FCurl->share = curl_share_init();
     if (!FCurl->share) throw std::runtime_error("libcurl cannot make a request handle");
     for (curl_lock_data d : {CURL_LOCK_DATA_COOKIE, CURL_LOCK_DATA_DNS, CURL_LOCK_DATA_SSL_SESSION,

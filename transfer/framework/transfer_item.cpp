@@ -41,9 +41,15 @@ void TTransferItem::SetFileName(const std::string& value) {
     FItemType = IsVideoFile(value) ? titVideo : titPhoto;
 }
 
-void TTransferItem::SetTags(TStringList* value) { FTags->Assign(value); }
-void TTransferItem::SetSettings(TcvElement* value) { FSettings->Assign(value); }
-void TTransferItem::SetAreas(TxomAreas* value) { FAreas->Assign(value); }
+void TTransferItem::SetTags(TStringList* value) {
+    FTags->Assign(value);
+}
+void TTransferItem::SetSettings(TcvElement* value) {
+    FSettings->Assign(value);
+}
+void TTransferItem::SetAreas(TxomAreas* value) {
+    FAreas->Assign(value);
+}
 
 std::string TTransferItem::SaveToText() {
     auto model = MakeOwned<TTransferItemModel>(nullptr);
@@ -87,7 +93,8 @@ TTransferItem* TTransferItems::Items(int index) const {
     return static_cast<TTransferItem*>(TXOMClass::Items(index));
 }
 
-TTransferItem* TTransferItems::AddFile(const std::string& fileName, TObject* data, bool deleteFileAfterTransfer) {
+TTransferItem* TTransferItems::AddFile(const std::string& fileName, TObject* data,
+                                       bool deleteFileAfterTransfer) {
     auto* item = static_cast<TTransferItem*>(Add());
     item->SetFile(fileName, data, deleteFileAfterTransfer);
     return item;
@@ -106,9 +113,13 @@ TTransferItemModel::TTransferItemModel(TComponent* owner) : TXOMModel(owner) {
     FItem = Create<TTransferItem>(nullptr);
 }
 
-TTransferItemModel::~TTransferItemModel() { FreeAndNil(FItem); }
+TTransferItemModel::~TTransferItemModel() {
+    FreeAndNil(FItem);
+}
 
-void TTransferItemModel::SetItem(TTransferItem* value) { FItem->Assign(value); }
+void TTransferItemModel::SetItem(TTransferItem* value) {
+    FItem->Assign(value);
+}
 
 TTransferItem* TTransferItemModel::ExchangeItem(TTransferItem* item) {
     TTransferItem* previous = FItem;

@@ -71,9 +71,15 @@ void TTransferProfile::BeforeDestruction() {
     TCVAObject::BeforeDestruction();
 }
 
-void TTransferProfile::SetExcludedXMP(TStringList* value) { FExcludedXMP->Assign(value); }
-void TTransferProfile::SetResizeOptions(TResizeSettings* value) { FResizeOptions->Assign(value); }
-void TTransferProfile::SetAuthenticateSettings(TcvElement* value) { FAuthenticateSettings->Assign(value); }
+void TTransferProfile::SetExcludedXMP(TStringList* value) {
+    FExcludedXMP->Assign(value);
+}
+void TTransferProfile::SetResizeOptions(TResizeSettings* value) {
+    FResizeOptions->Assign(value);
+}
+void TTransferProfile::SetAuthenticateSettings(TcvElement* value) {
+    FAuthenticateSettings->Assign(value);
+}
 
 TRenameSettings* TTransferProfile::RenameSettings() {
     if (!FRenameSettings) FRenameSettings = Create<TRenameSettings>(nullptr);
@@ -88,8 +94,8 @@ void TTransferProfile::ApplyMethodDefaults() {
         FAuthenticateSettings->SetProp("UserName", Variant(GetLocalMachineName()));
         FAuthenticateSettings->SetProp("Authenticated", Variant(true));
         FAuthenticateSettings->SetProp("AlbumID", Variant(pictures));
-        FAuthenticateSettings->SetProp("AlbumName",
-                                       Variant(WideExtractFileName(WideExcludeTrailingPathDelimiter(pictures))));
+        FAuthenticateSettings->SetProp(
+            "AlbumName", Variant(WideExtractFileName(WideExcludeTrailingPathDelimiter(pictures))));
     } else if (FMailMethod >= tmFlickr && FMailMethod <= tmSkyvessa) {
         FRenameMask = "%FileName.jpg";
     }
@@ -129,9 +135,13 @@ TTransferProfileModel::TTransferProfileModel(TComponent* owner) : TXOMModel(owne
     FProfile = Create<TTransferProfile>(nullptr);
 }
 
-TTransferProfileModel::~TTransferProfileModel() { FreeAndNil(FProfile); }
+TTransferProfileModel::~TTransferProfileModel() {
+    FreeAndNil(FProfile);
+}
 
-void TTransferProfileModel::SetProfile(TTransferProfile* value) { FProfile->Assign(value); }
+void TTransferProfileModel::SetProfile(TTransferProfile* value) {
+    FProfile->Assign(value);
+}
 
 TTransferProfile* TTransferProfileModel::ExchangeProfile(TTransferProfile* profile) {
     TTransferProfile* previous = FProfile;

@@ -49,6 +49,7 @@ public:
     void StoreProfile(const std::string& fileName);
     const std::string& ProfileFileName() const { return FFileName; }
 
+    // clang-format off
 #define ZF_PROFILE_VALUE(Type, Name, Init)                 \
 public:                                                    \
     Type Name() const { return F##Name; }                  \
@@ -102,6 +103,7 @@ public:
     ZF_PROFILE_TEXT(HintText)
 #undef ZF_PROFILE_VALUE
 #undef ZF_PROFILE_TEXT
+    // clang-format on
 
 private:
     TStringList* FExcludedXMP = nullptr;

@@ -46,12 +46,20 @@ void TTransferThreadService::BeforeDestruction() {
     FreeAndNil(FTransferLock);
 }
 
-void TTransferThreadService::LockElements() { FSharedElements->Elements()->LockList(); }
-void TTransferThreadService::UnlockElements() { FSharedElements->Elements()->UnLockList(); }
+void TTransferThreadService::LockElements() {
+    FSharedElements->Elements()->LockList();
+}
+void TTransferThreadService::UnlockElements() {
+    FSharedElements->Elements()->UnLockList();
+}
 
-bool TTransferThreadService::Authenticate(TcvElement*) { return false; }
+bool TTransferThreadService::Authenticate(TcvElement*) {
+    return false;
+}
 
-TTransferItem* TTransferThreadService::CreateItem() { return Create<TTransferItem>(nullptr); }
+TTransferItem* TTransferThreadService::CreateItem() {
+    return Create<TTransferItem>(nullptr);
+}
 
 void TTransferThreadService::AddItem(TTransferItem* item, TClass handlerClass) {
     if (item->FileName().empty())
@@ -81,8 +89,12 @@ TcvElement* TTransferThreadService::FindElement(const std::string& name) {
     return found;
 }
 
-void TTransferThreadService::AcquireTransferLock() { FTransferLock->Acquire(); }
-void TTransferThreadService::ReleaseTransferLock() { FTransferLock->Release(); }
+void TTransferThreadService::AcquireTransferLock() {
+    FTransferLock->Acquire();
+}
+void TTransferThreadService::ReleaseTransferLock() {
+    FTransferLock->Release();
+}
 
 namespace {
 
@@ -175,8 +187,12 @@ void TTransferBaseFileHandler::RunJob(TxomThreadDataObject* element) {
     }
 }
 
-bool TTransferBaseFileHandler::CanTransfer(TTransferItem*) { return true; }
-bool TTransferBaseFileHandler::Prepare(TTransferItem*) { return true; }
+bool TTransferBaseFileHandler::CanTransfer(TTransferItem*) {
+    return true;
+}
+bool TTransferBaseFileHandler::Prepare(TTransferItem*) {
+    return true;
+}
 void TTransferBaseFileHandler::TransferFile(TTransferItem*) {}
 void TTransferBaseFileHandler::AfterTransfer(TTransferItem*) {}
 
@@ -185,6 +201,8 @@ void TTransferBaseFileHandler::SynchronizeStructure(TcvElement* structure) {
     FProfileID = VarIsEmpty(id) || VarIsNull(id) ? std::string() : VarToStr(id);
 }
 
-bool TTransferBaseFileHandler::DeleteRemote(TTransferItem*) { return true; }
+bool TTransferBaseFileHandler::DeleteRemote(TTransferItem*) {
+    return true;
+}
 
 } // namespace zf

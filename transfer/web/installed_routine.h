@@ -7,8 +7,7 @@
 
 namespace zf {
 
-template <class Signature>
-class TInstalledRoutine {
+template <class Signature> class TInstalledRoutine {
 public:
     void Set(std::function<Signature> routine) {
         std::lock_guard<std::mutex> guard(FLock);

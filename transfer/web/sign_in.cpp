@@ -5,8 +5,8 @@
 #include "framework/thread_service.h"
 #include "framework/translation.h"
 #include "helpers/processes.h"
-#include "rtl/string_utils.h"
 #include "rtl/exceptions.h"
+#include "rtl/string_utils.h"
 #include "transfer/web/installed_routine.h"
 
 namespace zf {
@@ -25,7 +25,8 @@ bool IsCheckedWebAddress(const std::string& address) {
         return false;
     if (address.size() <= hostStart || address[hostStart] == '/') return false;
     for (unsigned char ch : address)
-        if (ch <= ' ' || ch == 127 || ch == '"' || ch == '\'' || ch == '`' || ch == '\\' || ch == '<' || ch == '>')
+        if (ch <= ' ' || ch == 127 || ch == '"' || ch == '\'' || ch == '`' || ch == '\\' || ch == '<' ||
+            ch == '>')
             return false;
     return true;
 }
@@ -36,13 +37,17 @@ void OpenSignInPage(const std::string& address) {
     OpenHTTPAddress(0, address);
 }
 
-void SetSignInQuestion(TSignInQuestion question) { gQuestion.Set(std::move(question)); }
+void SetSignInQuestion(TSignInQuestion question) {
+    gQuestion.Set(std::move(question));
+}
 
 TSignInAnswer AskSignInQuestion(const std::string& text, const std::string& subText) {
     const TSignInQuestion question = gQuestion.Get();
     return question ? question(text, subText) : saCancel;
 }
 
-void ShowSignInMessage(const std::string& text, const std::string& subText) { ShowServiceMessage(text, subText); }
+void ShowSignInMessage(const std::string& text, const std::string& subText) {
+    ShowServiceMessage(text, subText);
+}
 
 } // namespace zf

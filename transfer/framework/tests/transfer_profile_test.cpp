@@ -133,8 +133,12 @@ TEST(TransferProfile, MethodDefaults) {
     const struct {
         TTransferMethod Method;
         const char* Mask;
-    } cases[] = {{tmMAPI, "%Name"},       {tmSMTP, "%Name"},           {tmFTP, "%Name"},
-                 {tmFlickr, "%FileName.jpg"}, {tmFacebook, "%FileName.jpg"}, {tmSkyvessa, "%FileName.jpg"},
+    } cases[] = {{tmMAPI, "%Name"},
+                 {tmSMTP, "%Name"},
+                 {tmFTP, "%Name"},
+                 {tmFlickr, "%FileName.jpg"},
+                 {tmFacebook, "%FileName.jpg"},
+                 {tmSkyvessa, "%FileName.jpg"},
                  {tmChoose, "%Name"}};
     for (const auto& c : cases) {
         auto profile = MakeOwned<TTransferProfile>(nullptr);
@@ -154,7 +158,8 @@ TEST(TransferProfile, MethodDefaults) {
     EXPECT_TRUE(settings->GetProp("Authenticated").AsBoolean());
     EXPECT_EQ(VarToStr(settings->GetProp("AlbumID")), pictures);
     std::string trimmed = pictures;
-    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+    while (trimmed.size() > 1 && trimmed.back() == '/')
+        trimmed.pop_back();
     EXPECT_EQ(VarToStr(settings->GetProp("AlbumName")), std::filesystem::path(trimmed).filename().string());
     EXPECT_EQ(folder->RenameMask(), "%FileName.%FileExtension");
 }

@@ -87,7 +87,8 @@ protected:
         gGateOpen = true;
         gMode = "ok";
         gCanTransfer = true;
-        SetServiceMessageRoutine([this](const std::string& text, const std::string&) { Messages.push_back(text); });
+        SetServiceMessageRoutine(
+            [this](const std::string& text, const std::string&) { Messages.push_back(text); });
     }
     void TearDown() override {
         gGateOpen = true;
@@ -101,7 +102,10 @@ protected:
     }
     bool Idle() {
         return threadtest::WaitUntil(
-            [&] { return Service->QueueSize() == 0 && Service->PendingCount() == 0 && Service->LiveThreadCount() == 0; },
+            [&] {
+                return Service->QueueSize() == 0 && Service->PendingCount() == 0 &&
+                       Service->LiveThreadCount() == 0;
+            },
             [] { CheckSynchronize(5); });
     }
     // A file in the test's folder, and an item that sends it.
@@ -127,9 +131,7 @@ protected:
 TEST_F(TransferService, TheWorkerCountComesFromTheSettingClampedToOneToSixtyFour) {
     const int processors = static_cast<int>(TThread::ProcessorCount());
     EXPECT_EQ(TransferThreadCount(), std::clamp(processors + 1, 1, 64));
-    const struct {
-        int Stored, Expected;
-    } cases[] = {{0, 1}, {100, 64}, {2, 2}, {-5, 1}, {64, 64}};
+    const struct { int Stored, Expected; } cases[] = {{0, 1}, {100, 64}, {2, 2}, {-5, 1}, {64, 64}};
     for (const auto& c : cases) {
         WriteToRegistry("MailPrefs", "TransferThreads", Variant(c.Stored));
         EXPECT_EQ(TransferThreadCount(), c.Expected) << c.Stored;
@@ -169,9 +171,11 @@ TEST_F(TransferService, ThreeItemsRunOnTwoWorkers) {
     MakeService(2);
     gMode = "hold";
     gGateOpen = false;
-    for (const char* title : {"a", "b", "c"}) Queue(title, TempFile(std::string(title) + ".jpg"), false);
+    for (const char* title : {"a", "b", "c"})
+        Queue(title, TempFile(std::string(title) + ".jpg"), false);
     // Two are taken at once; the third waits for a free worker.
-    ASSERT_TRUE(threadtest::WaitUntil([&] { return Record.Snapshot().size() >= 4; }, [] { CheckSynchronize(5); }));
+    ASSERT_TRUE(
+        threadtest::WaitUntil([&] { return Record.Snapshot().size() >= 4; }, [] { CheckSynchronize(5); }));
     {
         std::lock_guard<std::mutex> guard(Record.Lock);
         EXPECT_EQ(Record.Running, 2);
@@ -181,7 +185,8 @@ TEST_F(TransferService, ThreeItemsRunOnTwoWorkers) {
     EXPECT_EQ(Record.MostRunning, 2);
     EXPECT_EQ(Record.Threads.size(), 2u);
     const auto steps = Record.Snapshot();
-    EXPECT_EQ(std::count_if(steps.begin(), steps.end(), [](const std::string& s) { return s.rfind("after", 0) == 0; }),
+    EXPECT_EQ(std::count_if(steps.begin(), steps.end(),
+                            [](const std::string& s) { return s.rfind("after", 0) == 0; }),
               3);
 }
 
@@ -230,7 +235,8 @@ TEST_F(TransferService, RefusedAndFailedUploadsAreWrittenToTheQueuesLog) {
         // Both jobs ran; the queue's log reaches the user once the queue is done.
         EXPECT_EQ(Record.Snapshot().size(), 6u) << c.Mode;
         ASSERT_EQ(Messages.size(), 1u) << c.Mode;
-        EXPECT_NE(Messages[0].find("Transfer_Transfer finished with errors."), std::string::npos) << Messages[0];
+        EXPECT_NE(Messages[0].find("Transfer_Transfer finished with errors."), std::string::npos)
+            << Messages[0];
         const size_t first = Messages[0].find(c.First);
         ASSERT_NE(first, std::string::npos) << Messages[0];
         EXPECT_NE(Messages[0].find(c.Second, first + 1), std::string::npos) << Messages[0];
@@ -246,11 +252,13 @@ TEST_F(TransferService, CancellingARunningQueueLeavesNoTemporaryFiles) {
         files.push_back(TempFile("t" + std::to_string(i) + ".jpg"));
         Queue("t" + std::to_string(i), files.back(), true);
     }
-    ASSERT_TRUE(threadtest::WaitUntil([&] { return Record.Snapshot().size() >= 2; }, [] { CheckSynchronize(5); }));
+    ASSERT_TRUE(
+        threadtest::WaitUntil([&] { return Record.Snapshot().size() >= 2; }, [] { CheckSynchronize(5); }));
     ASSERT_EQ(Service->QueueCount(), 1);
     Service->CancelQueue(Service->Queues(0));
     ASSERT_TRUE(Idle());
-    for (const std::string& file : files) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    for (const std::string& file : files)
+        EXPECT_FALSE(std::filesystem::exists(file)) << file;
     // Only the first job ran.
     EXPECT_EQ(Record.Snapshot(), (std::vector<std::string>{"can t0", "transfer t0", "after t0"}));
 }

@@ -42,7 +42,9 @@ const std::initializer_list<TServiceSettingDefault> kDefaults = {
 
 constexpr const char* kScope = "user_photos,user_videos,publish_actions";
 
-bool IsErrorResponse(TcvElement* reply) { return SameText(reply->Name(), "error_response"); }
+bool IsErrorResponse(TcvElement* reply) {
+    return SameText(reply->Name(), "error_response");
+}
 
 std::string ContentTypeOf(const std::string& fileName, const std::string& fallback) {
     std::string type = FileMimeType(fileName);
@@ -54,14 +56,17 @@ std::string FirstChars(const std::string& text, size_t count) {
     size_t at = 0;
     for (size_t n = 0; n < count && at < text.size(); ++n) {
         ++at;
-        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+            ++at;
     }
     return text.substr(0, at);
 }
 
 } // namespace
 
-std::string FacebookSetting(const std::string& name) { return ServiceSetting("Facebook", name, kDefaults); }
+std::string FacebookSetting(const std::string& name) {
+    return ServiceSetting("Facebook", name, kDefaults);
+}
 
 ZF_IMPLEMENT_CLASS(TFacebook)
 
@@ -77,6 +82,11 @@ void TFacebook::AfterConstruction() {
     UserID.clear();
     UserName.clear();
     SuccessURL = FacebookSetting("SuccessURL");
+    FRESTEndpoint = FacebookSetting("RESTEndpoint");
+    FVideoEndpoint = FacebookSetting("VideoEndpoint");
+    FDialogEndpoint = FacebookSetting("DialogEndpoint");
+    FGraphEndpoint = FacebookSetting("GraphEndpoint");
+    FAPIKey = FacebookSetting("APIKey");
     CodePageURL = FacebookSetting("CodePageURL");
     LoginGUID = NewGUID(true);
     FAlbums = Create<TcvElement>(nullptr);
@@ -109,7 +119,7 @@ std::string TFacebook::Signature(TcvElement* params) {
 }
 
 std::string TFacebook::SignedQuery(TcvElement* params) {
-    params->SetProp("api_key", Variant(FacebookSetting("APIKey")));
+    params->SetProp("api_key", Variant(FAPIKey));
     params->SetProp("v", Variant(std::string("1.0")));
     params->SetProp("format", Variant(std::string("XML")));
     params->SetProp("call_id", Variant(std::to_string(GetTickCount64())));
@@ -153,9 +163,10 @@ bool TFacebook::RestCall(const std::string& method, TcvElement* params, TcvEleme
         }
         params->Elements()->Clear();
         params->AddProperty("method", Variant(method));
-        for (auto& [name, value] : rest) params->AddProperty(name, value);
+        for (auto& [name, value] : rest)
+            params->AddProperty(name, value);
     }
-    const std::string url = FacebookSetting("RESTEndpoint") + method + "?" + SignedQuery(params);
+    const std::string url = FRESTEndpoint + method + "?" + SignedQuery(params);
     try {
         Fetch(method, url);
     } catch (const Exception& e) {
@@ -234,7 +245,8 @@ TcvElement* TFacebook::CreateAlbum(const std::string& name) {
     RestCall("photos.createAlbum", params.get(), reply.get(), false);
     TcvElement* album = FAlbums->Elements()->Add();
     album->SetName("album");
-    for (const char* key : {"aid", "name", "owner", "size"}) album->SetProp(key, Variant(VarToStr(reply->GetProp(key))));
+    for (const char* key : {"aid", "name", "owner", "size"})
+        album->SetProp(key, Variant(VarToStr(reply->GetProp(key))));
     return album;
 }
 
@@ -242,7 +254,9 @@ namespace {
 TInstalledRoutine<TcvElement*(TFacebook*, bool&)> gChooser;
 } // namespace
 
-void SetFacebookAlbumChooser(TFacebookAlbumChooser chooser) { gChooser.Set(std::move(chooser)); }
+void SetFacebookAlbumChooser(TFacebookAlbumChooser chooser) {
+    gChooser.Set(std::move(chooser));
+}
 
 bool TFacebook::SelectAlbum() {
     SelectedAlbum = nullptr;
@@ -259,21 +273,21 @@ bool TFacebook::SelectAlbum() {
 // --- sign-in ----------------------------------------------------------------------------------------
 
 std::string TFacebook::LoginURL() const {
-    return FacebookSetting("DialogEndpoint") + "?client_id=" + AppID + "&scope=" + kScope +
+    return FDialogEndpoint + "?client_id=" + AppID + "&scope=" + kScope +
            "&redirect_uri=" + SuccessURL + "?state=" + LoginGUID;
 }
 
 std::string TFacebook::PermissionURL(const std::string& scope) const {
-    return FacebookSetting("GraphEndpoint") + "oauth/authorize?client_id=" + AppID + "&scope=" + scope +
+    return FGraphEndpoint + "oauth/authorize?client_id=" + AppID + "&scope=" + scope +
            "&redirect_uri=" + SuccessURL + "?state=" + LoginGUID;
 }
 
 bool TFacebook::Login() {
     OpenSignInPage(LoginURL());
-    const TSignInAnswer answer =
-        AskSignInQuestion(TranslateText("Starting web browser to login to Facebook..."),
-                          TranslateText("Please authenticate in your web browser, then return here and click OK "
-                                        "to continue..."));
+    const TSignInAnswer answer = AskSignInQuestion(
+        TranslateText("Starting web browser to login to Facebook..."),
+        TranslateText("Please authenticate in your web browser, then return here and click OK "
+                      "to continue..."));
     if (answer != saOK) {
         // The relay forgets the code it kept.
         HTTP()->Clear();
@@ -309,7 +323,8 @@ bool TFacebook::GetAccessToken(std::string& error) {
     HTTP()->Clear();
     HTTP()->SetContentType(form.RequestContentType());
     TStringStream answer;
-    const bool answered = HTTP()->Post(FacebookSetting("GraphEndpoint") + "oauth/access_token", &form, &answer);
+    const bool answered =
+        HTTP()->Post(FGraphEndpoint + "oauth/access_token", &form, &answer);
     LastResponse = answer.DataString();
     if (!answered || LastResponse.size() < 13 || !SameText(LastResponse.substr(0, 13), "access_token=")) {
         error = TranslateText("Error retrieving the Facebook Access Token");
@@ -320,7 +335,7 @@ bool TFacebook::GetAccessToken(std::string& error) {
     if (amp != std::string::npos) AccessToken.resize(amp);
 
     auto params = MakeOwned<TcvElement>(nullptr);
-    Fetch("me", FacebookSetting("GraphEndpoint") + "me?" + SignedQuery(params.get()));
+    Fetch("me", FGraphEndpoint + "me?" + SignedQuery(params.get()));
     auto reply = MakeOwned<TcvElement>(nullptr);
     reply->LoadFromJSON(LastResponse);
     UserID = VarToStr(reply->GetProp("id"));
@@ -331,7 +346,7 @@ bool TFacebook::GetAccessToken(std::string& error) {
 
 bool TFacebook::HasPermission(const std::string& name) {
     auto params = MakeOwned<TcvElement>(nullptr);
-    Fetch("me/permissions", FacebookSetting("GraphEndpoint") + "me/permissions?" + SignedQuery(params.get()));
+    Fetch("me/permissions", FGraphEndpoint + "me/permissions?" + SignedQuery(params.get()));
     auto reply = MakeOwned<TcvElement>(nullptr);
     reply->LoadFromJSON(LastResponse);
     if (reply->Count() == 0) return false;
@@ -347,13 +362,14 @@ bool TFacebook::HasPermission(const std::string& name) {
 void TFacebook::RequestPublishPermission() {
     while (!HasPermission("user_photos")) {
         OpenSignInPage(PermissionURL(kScope));
-        const TSignInAnswer answer =
-            AskSignInQuestion(TranslateText("Starting web browser to request for the publishing permission..."),
-                              TranslateText("Please authenticate, then press OK to continue..."));
+        const TSignInAnswer answer = AskSignInQuestion(
+            TranslateText("Starting web browser to request for the publishing permission..."),
+            TranslateText("Please authenticate, then press OK to continue..."));
         if (answer != saOK) {
-            ShowSignInMessage(TranslateText("You failed to set the publishing permission."),
-                              TranslateText("The uploaded photos will be \"pending\" and will not be visible to "
-                                            "anyone but you."));
+            ShowSignInMessage(
+                TranslateText("You failed to set the publishing permission."),
+                TranslateText("The uploaded photos will be \"pending\" and will not be visible to "
+                              "anyone but you."));
             break;
         }
     }
@@ -372,8 +388,8 @@ void TFacebook::StoreLogin(TcvElement* settings) {
 std::string BuildTags(TxomAreas* areas, const std::string& keywords) {
     std::vector<std::string> entries;
     auto entry = [](int x, int y, const std::string& text) {
-        return "{\"x\":\"" + std::to_string(x) + "\",\"y\":\"" + std::to_string(y) + "\",\"tag_text\":\"" + text +
-               "\"}";
+        return "{\"x\":\"" + std::to_string(x) + "\",\"y\":\"" + std::to_string(y) + "\",\"tag_text\":\"" +
+               text + "\"}";
     };
     if (areas) {
         for (int i = 0; i < areas->Count(); ++i) {
@@ -392,12 +408,13 @@ std::string BuildTags(TxomAreas* areas, const std::string& keywords) {
         entries.push_back(entry(0, 0, word));
     }
     std::string list;
-    for (const std::string& e : entries) list += (list.empty() ? "" : ",") + e;
+    for (const std::string& e : entries)
+        list += (list.empty() ? "" : ",") + e;
     return "[" + list + "]";
 }
 
-void TFacebook::UploadPhoto(TcvElement* album, const std::string& fileName, std::string& photoId, TxomAreas* areas,
-                            const std::string& keywords, const std::string& caption) {
+void TFacebook::UploadPhoto(TcvElement* album, const std::string& fileName, std::string& photoId,
+                            TxomAreas* areas, const std::string& keywords, const std::string& caption) {
     photoId.clear();
     const std::string contentType =
         SameText(WideExtractFileExt(fileName), ".jpg") ? "image/jpeg" : ContentTypeOf(fileName, "image/jpeg");
@@ -406,7 +423,7 @@ void TFacebook::UploadPhoto(TcvElement* album, const std::string& fileName, std:
     params->SetProp("method", Variant(std::string("photos.upload")));
     if (album) params->SetProp("aid", Variant(VarToStr(album->GetProp("aid"))));
     if (!Trim(caption).empty()) params->SetProp("caption", Variant(Trim(caption)));
-    if (!PostFile(FacebookSetting("RESTEndpoint") + "photos.upload", params.get(), fileName, contentType,
+    if (!PostFile(FRESTEndpoint + "photos.upload", params.get(), fileName, contentType,
                   reply.get()))
         return;
     photoId = VarToStr(reply->GetProp("pid"));
@@ -417,8 +434,8 @@ void TFacebook::UploadPhoto(TcvElement* album, const std::string& fileName, std:
     RestCall("photos.addTag", params.get(), reply.get(), true);
 }
 
-void TFacebook::UploadVideo(const std::string& fileName, const std::string& title, const std::string& description,
-                            std::string& videoId) {
+void TFacebook::UploadVideo(const std::string& fileName, const std::string& title,
+                            const std::string& description, std::string& videoId) {
     videoId.clear();
     const std::string contentType = ContentTypeOf(fileName, "video/avi");
     auto params = MakeOwned<TcvElement>(nullptr);
@@ -426,7 +443,7 @@ void TFacebook::UploadVideo(const std::string& fileName, const std::string& titl
     params->SetProp("method", Variant(std::string("facebook.video.upload")));
     if (!Trim(title).empty()) params->SetProp("title", Variant(FirstChars(Trim(title), 65)));
     if (!Trim(description).empty()) params->SetProp("description", Variant(Trim(description)));
-    if (!PostFile(FacebookSetting("VideoEndpoint"), params.get(), fileName, contentType, reply.get())) return;
+    if (!PostFile(FVideoEndpoint, params.get(), fileName, contentType, reply.get())) return;
     videoId = VarToStr(reply->GetProp("vid"));
 }
 

@@ -21,8 +21,8 @@ class TcvElement;
 class TxomAreas;
 
 struct TFacebookVideoLimits {
-    int32_t Length = 0;  // seconds
-    int64_t Size = 0;    // bytes
+    int32_t Length = 0; // seconds
+    int64_t Size = 0;   // bytes
 };
 
 class TFacebook;
@@ -94,6 +94,8 @@ private:
                   const std::string& contentType, TcvElement* reply);
 
     TcvElement* FAlbums = nullptr;
+    // The addresses and the API key, read from the settings when the client is made.
+    std::string FRESTEndpoint, FVideoEndpoint, FDialogEndpoint, FGraphEndpoint, FAPIKey;
 };
 
 // The JSON array of photo tags: the areas with a text at their centres, then the keywords no area names.

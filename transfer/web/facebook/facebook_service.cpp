@@ -8,8 +8,8 @@
 #include "framework/wide_file.h"
 #include "helpers/files/file_contents.h"
 #include "helpers/files/public_functions.h"
-#include "rtl/format.h"
 #include "rtl/exceptions.h"
+#include "rtl/format.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
 #include "transfer/framework/transfer_item.h"
@@ -25,7 +25,9 @@ void InitFacebookService() {
     FacebookService->SetPersistentTransfers(PersistentTransfersSetting());
 }
 
-void DoneFacebookService() { FreeAndNil(FacebookService); }
+void DoneFacebookService() {
+    FreeAndNil(FacebookService);
+}
 
 namespace {
 
@@ -165,9 +167,10 @@ void TFacebookFileHandler::TransferFile(TTransferItem* item) {
         TFacebookVideoLimits limits;
         FFacebook->GetVideoUploadLimits(limits);
         if (SizeOfFile(item->FileName()) > limits.Size)
-            throw Exception(Format(TranslateText("The video file %s is larger in file size than the Facebook limit "
-                                                 "of %d"),
-                                   {item->FileName(), limits.Size}));
+            throw Exception(
+                Format(TranslateText("The video file %s is larger in file size than the Facebook limit "
+                                     "of %d"),
+                       {item->FileName(), limits.Size}));
         std::string videoId;
         FFacebook->UploadVideo(item->FileName(), item->Title(), item->Description(), videoId);
         item->SetRemoteID(videoId);

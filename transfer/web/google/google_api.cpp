@@ -61,11 +61,20 @@ std::string EscapeXml(const std::string& text) {
     std::string out;
     for (char ch : text) {
         switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += ch;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += ch;
         }
     }
     return out;
@@ -81,7 +90,8 @@ zf::Owned<TcvElement> NewEntry(std::initializer_list<std::pair<const char*, cons
     auto entry = MakeOwned<TcvElement>(nullptr);
     entry->SetName("entry");
     entry->SetTypedXML(false);
-    for (const auto& [name, uri] : namespaces) entry->SetAttr(name, Variant(std::string(uri)));
+    for (const auto& [name, uri] : namespaces)
+        entry->SetAttr(name, Variant(std::string(uri)));
     return entry;
 }
 
@@ -89,14 +99,17 @@ TInstalledRoutine<TcvElement*(TPicasaWebAPI*)> gChooser;
 
 } // namespace
 
-std::string GoogleSetting(const std::string& name) { return ServiceSetting("Google", name, kDefaults); }
+std::string GoogleSetting(const std::string& name) {
+    return ServiceSetting("Google", name, kDefaults);
+}
 
 std::string GoogleTokenFileStem(TGoogleService service) {
     return service == gsGoogleDrive ? "GoogleDrive" : "GooglePicasaweb";
 }
 
 std::string GoogleExtraScope(TGoogleService service) {
-    return service == gsGoogleDrive ? "https://www.googleapis.com/auth/drive" : "https://picasaweb.google.com/data/";
+    return service == gsGoogleDrive ? "https://www.googleapis.com/auth/drive"
+                                    : "https://picasaweb.google.com/data/";
 }
 
 // --- TGoogleAPI -------------------------------------------------------------------------------------
@@ -123,9 +136,13 @@ void TGoogleAPI::BeforeDestruction() {
     FreeAndNil(FTokens);
 }
 
-bool TGoogleAPI::HasTokens() const { return FTokens->Count() > 0; }
+bool TGoogleAPI::HasTokens() const {
+    return FTokens->Count() > 0;
+}
 
-std::string TGoogleAPI::TokenFileName() const { return DefaultAppDataDir() + GoogleTokenFileStem(GoogleService) + ".dat"; }
+std::string TGoogleAPI::TokenFileName() const {
+    return DefaultAppDataDir() + GoogleTokenFileStem(GoogleService) + ".dat";
+}
 
 void TGoogleAPI::ClearAuthorization() {
     TStringList* headers = HTTP()->CustomHeaders();
@@ -159,7 +176,7 @@ void TGoogleAPI::GetJSON(const std::string& url, TcvElement* answer) {
     const bool answered = HTTP()->Get(url, &body);
     if (!answered) throw Exception(HTTP()->ErrorText.empty() ? HTTP()->ResultString : HTTP()->ErrorText);
     answer->Clear();
-    if (body.DataString().empty()) return;  // CheckGoogleError reports it
+    if (body.DataString().empty()) return; // CheckGoogleError reports it
     answer->LoadFromJSON(body.DataString());
 }
 
@@ -176,20 +193,22 @@ void TGoogleAPI::CheckGoogleError(TcvElement* answer) {
     if (!first->FindProp("errors") && !first->Elements()->FindNamed("errors")) return;
     const Variant message = answer->GetProp("error.message");
     const Variant code = answer->GetProp("error.code");
-    throw Exception((VarIsEmpty(message) || VarIsNull(message) ? std::string("unknown error") : VarToStr(message)) +
-                    "  (" + std::to_string(VarIsEmpty(code) || VarIsNull(code) ? 0 : code.AsInteger()) + ")");
+    throw Exception(
+        (VarIsEmpty(message) || VarIsNull(message) ? std::string("unknown error") : VarToStr(message)) +
+        "  (" + std::to_string(VarIsEmpty(code) || VarIsNull(code) ? 0 : code.AsInteger()) + ")");
 }
 
 bool TGoogleAPI::GetAuthorizationCode(const std::string& extraScope, std::string& code) {
     code.clear();
-    const std::string url = GoogleSetting("SignInEndpoint") + "o/oauth2/auth?response_type=code&client_id=" +
-                            ClientID + "&redirect_uri=" + ClientReturnURI + "&scope=" +
-                            URLEncode(SignInScope(extraScope)) + "&state=" + State +
-                            "&login_hint=" + URLEncode(Email);
+    const std::string url =
+        GoogleSetting("SignInEndpoint") + "o/oauth2/auth?response_type=code&client_id=" + ClientID +
+        "&redirect_uri=" + ClientReturnURI + "&scope=" + URLEncode(SignInScope(extraScope)) +
+        "&state=" + State + "&login_hint=" + URLEncode(Email);
     OpenSignInPage(url);
     const TSignInAnswer answer = AskSignInQuestion(
         TranslateText("Starting web browser to login to Google..."),
-        TranslateText("Please authenticate in your web browser, then return here and click OK to continue..."));
+        TranslateText(
+            "Please authenticate in your web browser, then return here and click OK to continue..."));
     HTTP()->Clear();
     std::string relay;
     HTTP()->Get(GoogleSetting("CodePageURL") + "?state=" + State, relay);
@@ -239,11 +258,13 @@ bool TGoogleAPI::Authenticate() {
     if (token.empty()) return false;
 
     auto answer = MakeOwned<TcvElement>(nullptr);
-    GetJSON(GoogleSetting("APIEndpoint") + "oauth2/v1/tokeninfo?access_token=" + URLEncode(token), answer.get());
+    GetJSON(GoogleSetting("APIEndpoint") + "oauth2/v1/tokeninfo?access_token=" + URLEncode(token),
+            answer.get());
     CheckGoogleError(answer.get());
     if (!SameText(VarToStr(answer->GetProp("audience")), ClientID))
         throw Exception("Your Google access token failed to validate.");
-    GetJSON(GoogleSetting("APIEndpoint") + "oauth2/v1/userinfo?access_token=" + URLEncode(token), answer.get());
+    GetJSON(GoogleSetting("APIEndpoint") + "oauth2/v1/userinfo?access_token=" + URLEncode(token),
+            answer.get());
     CheckGoogleError(answer.get());
 
     SetAuthorization();
@@ -324,9 +345,10 @@ TcvElement* TPicasaWebAPI::CreateAlbum(const std::string& title, const std::stri
     return album;
 }
 
-void TPicasaWebAPI::UploadFile(TcvElement* album, const std::string& fileName, std::string& photoId, bool isVideo,
-                               double /*altitude*/, double longitude, double latitude, const std::string& keywords,
-                               const std::string& summary, const std::string& title) {
+void TPicasaWebAPI::UploadFile(TcvElement* album, const std::string& fileName, std::string& photoId,
+                               bool isVideo, double /*altitude*/, double longitude, double latitude,
+                               const std::string& keywords, const std::string& summary,
+                               const std::string& title) {
     photoId.clear();
     const std::string contentType =
         SameText(WideExtractFileExt(fileName), ".jpg") ? std::string("image/jpeg") : FileMimeType(fileName);
@@ -354,9 +376,9 @@ void TPicasaWebAPI::UploadFile(TcvElement* album, const std::string& fileName, s
     category->SetAttr("term", Variant(std::string(kPhotoKind)));
 
     const std::string uploadEntry = std::string("<entry xmlns='") + kAtom + "'>" + "  <title>" +
-                                    EscapeXml(WideExtractFileName(fileName)) + "</title>" + "  <summary></summary>" +
-                                    "  <category scheme=\"" + kKindScheme + "\"    term=\"" + kPhotoKind + "\"/>" +
-                                    "</entry>";
+                                    EscapeXml(WideExtractFileName(fileName)) + "</title>" +
+                                    "  <summary></summary>" + "  <category scheme=\"" + kKindScheme +
+                                    "\"    term=\"" + kPhotoKind + "\"/>" + "</entry>";
     TFileStream file(fileName, fmOpenRead | fmShareDenyNone);
     TMsMultiPartFormDataStream body;
     body.SetMultiContentType("multipart/related");
@@ -393,19 +415,22 @@ void TPicasaWebAPI::UploadFile(TcvElement* album, const std::string& fileName, s
         TStringStream update(XmlText(metadata.get()));
         HTTP()->SetContentType(kAtomXML);
         TStringStream reply;
-        const std::string url = GoogleAPIUrl + "entry/api/user/" + UserID + "/albumid/" + albumId + "/photoid/" +
-                                photoId + "/" + version;
+        const std::string url = GoogleAPIUrl + "entry/api/user/" + UserID + "/albumid/" + albumId +
+                                "/photoid/" + photoId + "/" + version;
         HTTP()->Put(url, &update, &reply);
         if (HTTP()->ResultCode == 0 || HTTP()->ResultCode >= 400)
-            throw Exception(HTTP()->ErrorText.empty() ? std::to_string(HTTP()->ResultCode) + " " + HTTP()->ResultString
-                                                      : HTTP()->ErrorText);
+            throw Exception(HTTP()->ErrorText.empty()
+                                ? std::to_string(HTTP()->ResultCode) + " " + HTTP()->ResultString
+                                : HTTP()->ErrorText);
     } catch (const Exception& e) {
         APIError.Code = std::to_string(e.HelpContext());
         APIError.Message = e.Message();
     }
 }
 
-void SetPicasaAlbumChooser(TPicasaAlbumChooser chooser) { gChooser.Set(std::move(chooser)); }
+void SetPicasaAlbumChooser(TPicasaAlbumChooser chooser) {
+    gChooser.Set(std::move(chooser));
+}
 
 bool TPicasaWebAPI::SelectAlbum() {
     SelectedAlbum = nullptr;

@@ -30,7 +30,8 @@ class WebWorld {
 public:
     // One server per script serves the whole test program; each world starts it afresh.
     explicit WebWorld(const std::string& script) : Server(SharedServer(script)) {
-        for (const char* name : {"http_proxy", "HTTP_PROXY", "ALL_PROXY", "all_proxy"}) unsetenv(name);
+        for (const char* name : {"http_proxy", "HTTP_PROXY", "ALL_PROXY", "all_proxy"})
+            unsetenv(name);
         Get("/_reset");
         // The browser stand-in.
         const std::string bin = Dir.File("bin");
@@ -63,7 +64,8 @@ public:
         threadtest::SleepUntil([&] {
             lines.clear();
             std::ifstream in(BrowserLog());
-            for (std::string line; std::getline(in, line);) lines.push_back(line);
+            for (std::string line; std::getline(in, line);)
+                lines.push_back(line);
             return lines.size() >= count;
         });
         return lines;
@@ -71,7 +73,8 @@ public:
     std::vector<std::string> OpenedNow() {
         std::vector<std::string> lines;
         std::ifstream in(BrowserLog());
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
         return lines;
     }
 

@@ -23,7 +23,8 @@ std::string Md5Sum(const std::string& text) {
 
 std::vector<std::string> Names(TcvElement* params) {
     std::vector<std::string> names;
-    for (int i = 0; i < params->Count(); ++i) names.push_back(params->Elements()->Items(i)->Name());
+    for (int i = 0; i < params->Count(); ++i)
+        names.push_back(params->Elements()->Items(i)->Name());
     return names;
 }
 
@@ -33,7 +34,8 @@ protected:
     void TearDown() override { Facebook->Free(); }
     TcvElement* Params(std::initializer_list<std::pair<const char*, const char*>> pairs) {
         Owned.push_back(MakeOwned<TcvElement>(nullptr));
-        for (const auto& [name, value] : pairs) Owned.back()->AddProperty(name, Variant(std::string(value)));
+        for (const auto& [name, value] : pairs)
+            Owned.back()->AddProperty(name, Variant(std::string(value)));
         return Owned.back().get();
     }
     std::string Photo(const std::string& name) {
@@ -44,6 +46,12 @@ protected:
     void SignIn() {
         Facebook->AccessToken = "TOKEN-1";
         Facebook->UserID = "4242";
+    }
+    // A client made after a change of the settings, signed in.
+    void Remake() {
+        Facebook->Free();
+        Facebook = Create<TFacebook>(nullptr);
+        SignIn();
     }
 
     FacebookWorld World;
@@ -110,6 +118,7 @@ TEST_F(FacebookClient, AFailedOrEmptyAnswerIsAnErrorNeverAnEmptySuccess) {
     } cases[] = {{"http://127.0.0.1:1/method/"}, {World.Server.Url("/relay/session?GUID=none&m=")}};
     for (const auto& c : cases) {
         WriteToRegistry("Facebook", "RESTEndpoint", Variant(c.Endpoint));
+        Remake();
         EXPECT_THROW(Facebook->GetAlbums(), Exception) << c.Endpoint;
         TFacebookVideoLimits limits;
         EXPECT_THROW(Facebook->GetVideoUploadLimits(limits), Exception) << c.Endpoint;
@@ -139,19 +148,21 @@ TEST_F(FacebookClient, APhotoGoesUpAsASignedMultipartPostWithItsTags) {
     EXPECT_EQ(fields["@file"]["size"], 5000);
     // The fields in name order, the signature after them, then the file.
     const std::vector<std::string> order = fields["@order"];
-    const std::vector<std::string> expected = {"access_token", "aid", "api_key", "call_id", "caption", "format",
-                                               "method", "uid", "v", "sig"};
+    const std::vector<std::string> expected = {"access_token", "aid",    "api_key", "call_id", "caption",
+                                               "format",       "method", "uid",     "v",       "sig"};
     ASSERT_EQ(order.size(), expected.size() + 1);
     EXPECT_EQ(std::vector<std::string>(order.begin(), order.end() - 1), expected);
     std::string signed_;
-    for (size_t i = 0; i + 1 < expected.size(); ++i) signed_ += expected[i] + "=" + std::string(fields[expected[i]]);
+    for (size_t i = 0; i + 1 < expected.size(); ++i)
+        signed_ += expected[i] + "=" + std::string(fields[expected[i]]);
     EXPECT_EQ(fields["sig"], Md5Sum(signed_ + kSecret));
 
     const auto tags = World.Requests("/method/photos.addTag");
     ASSERT_EQ(tags.size(), 1u);
     EXPECT_EQ(tags[0]["query"]["pid"], "p-1");
-    EXPECT_EQ(tags[0]["query"]["tags"],
-              "[{\"x\":\"50\",\"y\":\"25\",\"tag_text\":\"anna\"},{\"x\":\"0\",\"y\":\"0\",\"tag_text\":\"Bob\"}]");
+    EXPECT_EQ(
+        tags[0]["query"]["tags"],
+        "[{\"x\":\"50\",\"y\":\"25\",\"tag_text\":\"anna\"},{\"x\":\"0\",\"y\":\"0\",\"tag_text\":\"Bob\"}]");
 }
 
 TEST_F(FacebookClient, RefusedEmptyAndFailedUploadsFillTheAPIError) {
@@ -171,7 +182,7 @@ TEST_F(FacebookClient, RefusedEmptyAndFailedUploadsFillTheAPIError) {
     World.Set("upload", "ok");
 
     WriteToRegistry("Facebook", "RESTEndpoint", Variant(std::string("http://127.0.0.1:1/method/")));
-    ClearAPIError(Facebook->APIError);
+    Remake();
     Facebook->UploadPhoto(nullptr, Photo("a.jpg"), photoId, nullptr, "", "");
     EXPECT_EQ(photoId, "");
     EXPECT_FALSE(Facebook->APIError.Message.empty());
@@ -200,12 +211,15 @@ TEST(FacebookTags, TagsAreTheNamedAreasThenTheOtherKeywords) {
         std::string Expected;
     } cases[] = {
         {nullptr, "Anna,Bob", R"([{"x":"0","y":"0","tag_text":"Anna"},{"x":"0","y":"0","tag_text":"Bob"}])"},
-        {areas.get(), "Anna,Bob", R"([{"x":"50","y":"25","tag_text":"anna"},{"x":"0","y":"0","tag_text":"Bob"}])"},
-        {empty.get(), "\"Smith, John\",Eve", R"([{"x":"0","y":"0","tag_text":"Smith, John"},{"x":"0","y":"0","tag_text":"Eve"}])"},
+        {areas.get(), "Anna,Bob",
+         R"([{"x":"50","y":"25","tag_text":"anna"},{"x":"0","y":"0","tag_text":"Bob"}])"},
+        {empty.get(), "\"Smith, John\",Eve",
+         R"([{"x":"0","y":"0","tag_text":"Smith, John"},{"x":"0","y":"0","tag_text":"Eve"}])"},
         {nullptr, " , ,", "[]"},
         {areas.get(), "", R"([{"x":"50","y":"25","tag_text":"anna"}])"},
     };
-    for (const auto& c : cases) EXPECT_EQ(BuildTags(c.Areas, c.Keywords), c.Expected) << c.Keywords;
+    for (const auto& c : cases)
+        EXPECT_EQ(BuildTags(c.Areas, c.Keywords), c.Expected) << c.Keywords;
 }
 
 TEST_F(FacebookClient, KeywordsOfBlanksAndCommasStillSendTheEmptyTagList) {
@@ -275,7 +289,8 @@ TEST_F(FacebookClient, TokenAnswers) {
         const char* Prefix;
         const char* Code;
         bool Ok;
-    } cases[] = {{"access_token=", "good-code", true}, {"ACCESS_TOKEN=", "good-code", true},
+    } cases[] = {{"access_token=", "good-code", true},
+                 {"ACCESS_TOKEN=", "good-code", true},
                  {"access_token=", "bad-code", false}};
     for (const auto& c : cases) {
         World.Set("token_prefix", c.Prefix);
@@ -317,9 +332,10 @@ TEST_F(FacebookClient, WithoutTheQuestionAnsweredNothingSignsIn) {
 }
 
 TEST_F(FacebookClient, OnlyACheckedAddressReachesTheBrowser) {
-    for (const std::string endpoint : {"javascript:alert(1)", "file:///etc/passwd", "-x http://a/",
-                                       "http://a/ b", "https:///nohost"}) {
+    for (const std::string endpoint :
+         {"javascript:alert(1)", "file:///etc/passwd", "-x http://a/", "http://a/ b", "https:///nohost"}) {
         WriteToRegistry("Facebook", "DialogEndpoint", Variant(endpoint));
+        Remake();
         World.Answers = {"good-code"};
         EXPECT_THROW(Facebook->Login(), Exception) << endpoint;
     }

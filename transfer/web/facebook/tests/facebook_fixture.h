@@ -26,7 +26,8 @@ public:
                         {"AppID", kAppID},
                         {"AppSecret", kSecret},
                         {"APIKey", kApiKey}};
-        for (const auto& s : settings) WriteToRegistry("Facebook", s.Name, Variant(s.Value));
+        for (const auto& s : settings)
+            WriteToRegistry("Facebook", s.Name, Variant(s.Value));
     }
 };
 

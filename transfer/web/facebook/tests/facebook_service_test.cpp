@@ -50,7 +50,10 @@ protected:
     }
     bool Idle() {
         return threadtest::WaitUntil(
-            [&] { return Service->QueueSize() == 0 && Service->PendingCount() == 0 && Service->LiveThreadCount() == 0; },
+            [&] {
+                return Service->QueueSize() == 0 && Service->PendingCount() == 0 &&
+                       Service->LiveThreadCount() == 0;
+            },
             [] { CheckSynchronize(5); });
     }
     void Send(const std::string& name, const std::string& content, bool deleteAfter = false) {
@@ -162,8 +165,10 @@ TEST_F(FacebookTransfer, RefusalsTooLargeVideosAndVanishedFilesReachTheQueuesLog
         Service->AddItem(item.get());
     }
     ASSERT_TRUE(Idle());
-    ASSERT_EQ(World.Messages.size(), 1u);
-    const std::string& log = World.Messages[0];
+    // The queue reports its log each time it runs empty, which may happen between two of the jobs.
+    ASSERT_FALSE(World.Messages.empty());
+    std::string log;
+    for (const std::string& message : World.Messages) log += message;
     EXPECT_NE(log.find("Missing or invalid image file"), std::string::npos) << log;
     EXPECT_NE(log.find("The video file " + World.Dir.File("big.mp4") +
                        " is larger in file size than the Facebook limit of 100"),

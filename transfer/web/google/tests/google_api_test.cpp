@@ -8,11 +8,11 @@
 #include "framework/element_tree.h"
 #include "helpers/app_folders.h"
 #include "helpers/files/public_functions.h"
+#include "helpers/iso_dates.h"
+#include "helpers/time_zones.h"
 #include "rtl/date_format.h"
 #include "rtl/date_time.h"
 #include "rtl/exceptions.h"
-#include "helpers/iso_dates.h"
-#include "helpers/time_zones.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
 #include "testkit/run_tool.h"
@@ -30,12 +30,16 @@ public:
         const struct {
             const char* Name;
             std::string Value;
-        } settings[] = {{"SignInEndpoint", Server.Url("/")},        {"TokenEndpoint", Server.Url("/")},
-                        {"APIEndpoint", Server.Url("/")},           {"PicasaEndpoint", Server.Url("/data/")},
+        } settings[] = {{"SignInEndpoint", Server.Url("/")},
+                        {"TokenEndpoint", Server.Url("/")},
+                        {"APIEndpoint", Server.Url("/")},
+                        {"PicasaEndpoint", Server.Url("/data/")},
                         {"ClientReturnURI", Server.Url("/relay/success")},
-                        {"CodePageURL", Server.Url("/relay/session")}, {"ClientID", kClientID},
+                        {"CodePageURL", Server.Url("/relay/session")},
+                        {"ClientID", kClientID},
                         {"ClientSecret", kClientSecret}};
-        for (const auto& s : settings) WriteToRegistry("Google", s.Name, Variant(s.Value));
+        for (const auto& s : settings)
+            WriteToRegistry("Google", s.Name, Variant(s.Value));
         Set("audience", kClientID);
         // The token file goes to a folder of the test's own.
         AppDataDirCache = Dir.File("appdata") + "/";
@@ -68,7 +72,8 @@ protected:
 };
 
 TEST(GoogleScope, TheSignInAsksForTheServicesScopeAndTheProfile) {
-    EXPECT_EQ(TGoogleAPI::SignInScope(GoogleExtraScope(gsPicasaWeb)), "https://picasaweb.google.com/data/ profile email");
+    EXPECT_EQ(TGoogleAPI::SignInScope(GoogleExtraScope(gsPicasaWeb)),
+              "https://picasaweb.google.com/data/ profile email");
     EXPECT_EQ(TGoogleAPI::SignInScope(""), "profile email");
     EXPECT_EQ(GoogleTokenFileStem(gsPicasaWeb), "GooglePicasaweb");
 }
@@ -111,9 +116,9 @@ TEST_F(PicasaClient, AStoredTokenIsUsedWhileItIsValid) {
         const char* ExpiresIn;
         bool SignsIn;
     } cases[] = {
-        {3600.0 / 86400 - 60.0 / 86400, "3600", false},  // a minute left
-        {2.0 / 24, "3600", true},                          // expired an hour ago
-        {400.0, nullptr, false},                           // no lifetime: valid for ever
+        {3600.0 / 86400 - 60.0 / 86400, "3600", false}, // a minute left
+        {2.0 / 24, "3600", true},                       // expired an hour ago
+        {400.0, nullptr, false},                        // no lifetime: valid for ever
     };
     for (const auto& c : cases) {
         auto picasa = MakeOwned<TPicasaWebAPI>(nullptr);
@@ -195,7 +200,7 @@ TEST_F(SignedInPicasa, UploadsPostTheMediaThenUpdateTheMetadata) {
         double Latitude, Longitude;
         const char* Type;
         const char* Medium;
-        const char* Position;  // nullptr: no position
+        const char* Position; // nullptr: no position
     } cases[] = {
         {"a.JPG", false, 90, 90, "image/jpeg", "image", nullptr},
         {"b.jpg", false, 90, 10, "image/jpeg", "image", "<gml:pos>90 10</gml:pos>"},
@@ -204,8 +209,8 @@ TEST_F(SignedInPicasa, UploadsPostTheMediaThenUpdateTheMetadata) {
     };
     for (const auto& c : cases) {
         std::string photoId;
-        Picasa->UploadFile(album.get(), File(c.Name), photoId, c.IsVideo, 0, c.Longitude, c.Latitude, "k1, k2",
-                           "sum", "title");
+        Picasa->UploadFile(album.get(), File(c.Name), photoId, c.IsVideo, 0, c.Longitude, c.Latitude,
+                           "k1, k2", "sum", "title");
         EXPECT_EQ(photoId, "7001");
         EXPECT_TRUE(Picasa->APIError.Message.empty()) << Picasa->APIError.Message;
         const auto posts = World.Requests("/data/feed/api/user/108840/albumid/5001");
@@ -244,7 +249,8 @@ TEST_F(SignedInPicasa, AFailedMetadataUpdateKeepsThePhotoIdAndRecordsTheError) {
     WriteToRegistry("Google", "PicasaEndpoint", Variant(std::string("http://127.0.0.1:1/data/")));
     auto offline = MakeOwned<TPicasaWebAPI>(nullptr);
     ClearAPIError(offline->APIError);
-    EXPECT_THROW(offline->UploadFile(album.get(), File("f.jpg"), photoId, false, 0, 90, 90, "", "", "t"), Exception);
+    EXPECT_THROW(offline->UploadFile(album.get(), File("f.jpg"), photoId, false, 0, 90, 90, "", "", "t"),
+                 Exception);
     EXPECT_EQ(photoId, "");
     EXPECT_FALSE(offline->APIError.Message.empty());
 }

@@ -1,5 +1,6 @@
 // The list box with 100,000 items in an off-screen scene of 800 x 600: filling it (items made, laid out in
-// one pass), and moving to the last item with End, which scrolls it into view, followed by a repaint.
+// one pass), and moving to the last item with End, which scrolls it into view, followed by a repaint. The
+// items belong to their parent only: as owned components, each one freed would notify all the others.
 
 #include <benchmark/benchmark.h>
 
@@ -52,7 +53,7 @@ struct TListScene {
     void Fill() {
         List->BeginUpdate();
         for (int i = 0; i < Items; ++i) {
-            auto* item = Create<TvxListBoxItem>(List);
+            auto* item = Create<TvxListBoxItem>(); // freed by its parent, the scroll content
             item->SetText("Item " + std::to_string(i));
             List->AddObject(item);
         }

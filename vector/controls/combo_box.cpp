@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "vector/controls/align_guard.h"
+#include "vector/controls/combo_text_box.h"
 #include "vector/controls/panels.h"
 #include "vector/controls/published.h"
 #include "vector/controls/wide_strings.h"
@@ -55,6 +56,7 @@ TvxPopup* TvxComboListBox::OpenPopup() const {
 
 void TvxComboListBox::Commit(int Index) {
     if (auto* combo = dynamic_cast<TvxComboBox*>(FComboControl)) combo->SetItemIndex(Index);
+    else if (auto* box = dynamic_cast<TvxComboTextBox*>(FComboControl)) box->SetItemIndex(Index);
 }
 
 void TvxComboListBox::KeyDown(uint16_t& Key, char32_t& KeyChar, TShiftState Shift) {

@@ -34,6 +34,8 @@
 #include "vector/controls/tree_view.h"
 #include "vector/controls/expander.h"
 #include "vector/controls/tab_control.h"
+#include "vector/controls/popup_box.h"
+#include "vector/controls/combo_text_box.h"
 #include "vector/scene/kit_registry.h"
 #include "vector/scene/visual_object_input.h"
 
@@ -106,10 +108,12 @@ void VxControlsKitInit() {
     RegisterVXObjectsOnce("Lists", ZF_CLASSES(C(TvxListBox), C(TvxHorzListBox), C(TvxStringListBox), C(TvxImageListBox),
                                               C(TvxHorzImageListBox), C(TvxComboBox), C(TvxStringComboBox),
                                               C(TvxTreeView)));
-    RegisterVXObjectsOnce("Controls", ZF_CLASSES(C(TvxExpander), C(TvxTabControl)));
+    RegisterVXObjectsOnce("Controls", ZF_CLASSES(C(TvxExpander), C(TvxTabControl), C(TvxPopupBox), C(TvxComboTextBox)));
+    RegisterClasses(ZF_CLASSES(C(TvxPopupCell)));
     RegisterVXObjectsOnce("HUD", ZF_CLASSES(C(TvxHudListBox), C(TvxHudHorzListBox), C(TvxHudStringListBox),
                                             C(TvxHudImageListBox), C(TvxHudHorzImageListBox), C(TvxHudComboBox),
-                                            C(TvxHudStringComboBox), C(TvxHudTabControl)));
+                                            C(TvxHudStringComboBox), C(TvxHudTabControl), C(TvxHudPopupBox),
+                                            C(TvxHudComboTextBox)));
     TvxKitClasses& kit = VxKitClasses();
     kit.ScrollContent = TvxScrollContent::StaticClass();
     kit.Popup = TvxPopup::StaticClass();

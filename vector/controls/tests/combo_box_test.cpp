@@ -111,6 +111,29 @@ TEST_F(ComboBoxTest, IndexOfIsExactAndAddItemTakesTheComboHeight) {
     EXPECT_EQ(combo->Count(), 0);
 }
 
+TEST_F(ComboBoxTest, TheCurrentItemIsPaintedInsideTheComboAndLeftAsItWas) {
+    MakeCombo(3);
+    auto texts = [this] {
+        scene.Recording()->Calls.clear();
+        scene.PendingRects = {{0, 0, 400, 300}};
+        scene.PaintRoots();
+        scene.PendingRects.clear();
+        int n = 0;
+        for (const auto& call : scene.Recording()->Calls) n += call.Name == "FillText";
+        return n;
+    };
+    const int without = texts();
+    combo->SetItemIndex(1);
+    TvxListBoxItem* item = combo->ListBox()->Selected();
+    const float w = item->Width(), h = item->Height();
+    IvxScene* itemScene = item->Scene();
+    EXPECT_EQ(texts(), without + 1) << "the item's text, drawn in the combo's content part";
+    EXPECT_FLOAT_EQ(item->Width(), w);
+    EXPECT_FLOAT_EQ(item->Height(), h);
+    EXPECT_EQ(item->Scene(), itemScene);
+    EXPECT_FLOAT_EQ(item->Opacity(), 1);
+}
+
 TEST_F(ComboBoxTest, StringComboRebuildsKeepingTheIndexQuietly) {
     auto* sc = Add<TvxStringComboBox>(20, 20, 100, 22);
     for (const char* s : {"one", "two", "three"}) sc->Items()->Add(s);

@@ -4,6 +4,7 @@
 
 #include "helpers/ui/window_helpers.h"
 #include "platform/lcl/application.h"
+#include "platform/lcl/screen.h"
 #include "platform/lcl/tests_gui/lcl_gui_fixture.h"
 
 namespace zf::testing_lcl {
@@ -62,6 +63,22 @@ TEST_F(WindowHelpersGuiTest, ForegroundOnlyWhileTheApplicationIsActiveAndKeysRea
     EXPECT_THAT(probe->Events, ::testing::Contains(::testing::StartsWith("keydown 75")));
     EXPECT_THAT(probe->Events, ::testing::Contains(::testing::StartsWith("keyup 75")));
     SimulateKey(nullptr, 'K', {});
+}
+
+TEST_F(WindowHelpersGuiTest, ForceFormToMonitorKeepsThePlaceOrCentres) {
+    TForm* form = MakeForm(100, 120, 200, 100);
+    lcl::TRect monitor = DisplayMonitorBounds(0);
+    ForceFormToMonitor(form, 0); // the same monitor: the same place
+    EXPECT_EQ(form->Left(), 100);
+    EXPECT_EQ(form->Top(), 120);
+    ForceFormToMonitor(form, 7); // no such monitor
+    EXPECT_EQ(form->Left(), 100);
+
+    form->SetPosition(poScreenCenter);
+    ForceFormToMonitor(form, 0);
+    EXPECT_EQ(form->Left(), monitor.Left + monitor.Width() / 2 - 100);
+    EXPECT_EQ(form->Top(), monitor.Top + monitor.Height() / 2 - 50);
+    EXPECT_EQ(form->Position(), poScreenCenter);
 }
 
 } // namespace

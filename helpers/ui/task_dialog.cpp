@@ -1,0 +1,235 @@
+#include "helpers/ui/task_dialog.h"
+
+#include "framework/translation.h"
+#include "helpers/ui/task_dialog_frame.h"
+#include "platform/lcl/application.h"
+#include "platform/lcl/timers.h"
+#include "rtl/format.h"
+#include "rtl/tick.h"
+
+namespace zf {
+
+ZF_IMPLEMENT_CLASS(TTaskDialog)
+
+std::string TaskDialogLineBreaks(const std::string& Text) {
+    std::string result;
+    for (size_t i = 0; i < Text.size(); ++i) {
+        if (Text[i] == '\\' && i + 1 < Text.size()) {
+            char next = Text[i + 1];
+            if (next == '\\' && i + 2 < Text.size() && (Text[i + 2] == 'n' || Text[i + 2] == 'N')) {
+                result += '\\';
+                result += Text[i + 2];
+                i += 2;
+                continue;
+            }
+            if (next == 'n' || next == 'N') {
+                result += "\r\n";
+                ++i;
+                continue;
+            }
+        }
+        result += Text[i];
+    }
+    return result;
+}
+
+namespace {
+
+// "&" marks an access letter in a caption ("&&" is an "&"); the frame chooses its letters itself.
+std::string WithoutAccessMarks(const std::string& text) {
+    std::string result;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (i + 1 < text.size() && text[i + 1] == '&') {
+                result += '&';
+                ++i;
+            }
+            continue;
+        }
+        result += text[i];
+    }
+    return result;
+}
+
+} // namespace
+
+TTaskDialog::TTaskDialog(TComponent* AOwner) : TComponent(AOwner) {}
+
+void TTaskDialog::AddCustombutton(const std::string& AText) {
+    FCustomButtons.push_back(
+        {100 + static_cast<int>(FCustomButtons.size()), WithoutAccessMarks(TaskDialogLineBreaks(AText))});
+}
+
+void TTaskDialog::AddRadiobutton(const std::string& AText) {
+    FRadioButtons.push_back({200 + static_cast<int>(FRadioButtons.size()), AText});
+}
+
+void TTaskDialog::ClearAll() {
+    ClearCommonButtons();
+    ClearCustomButtons();
+    ClearRadioButtons();
+    FTitle.clear();
+    FInstruction.clear();
+    FContent.clear();
+    FExpandedtext.clear();
+    FVerificationtext.clear();
+    FFooter.clear();
+    FIcon = FFootericon = 0;
+    FVerifyResult = false;
+    FOptions = {doHyperlinks};
+    OnTimerUpdate = nullptr;
+    FDefaultButton = FDefaultRadioButton = -1;
+    FDefaultCheckboxChecked = false;
+    FRadioButtonResult = -1;
+}
+
+void TTaskDialog::ClickButton(int ANumber) {
+    if (auto* frame = dynamic_cast<TfraTaskDialog*>(FRunning)) frame->Finalize(ANumber);
+}
+
+namespace {
+
+int DlgTypeOfIcon(int icon) {
+    switch (icon) {
+    case TTaskDialog::IconError: return 1;
+    case TTaskDialog::IconQuestion: return 3;
+    case TTaskDialog::IconWarning: return 0;
+    case TTaskDialog::IconInformation: return 2;
+    default: return 4;
+    }
+}
+
+} // namespace
+
+int TTaskDialog::Execute() {
+    FVerifyResult = FDefaultCheckboxChecked;
+    FTimedClose = false;
+    if (FDisplayTimeMs > 0)
+        FOptions.Include(doTimer);
+    else
+        FOptions.Exclude(doTimer);
+    if (!Application) InitApplication();
+    Owned<TfraTaskDialog> frame(Create<TfraTaskDialog>(nullptr));
+    std::string title = FTitle.empty() && Application ? Application->Title() : FTitle;
+    std::string content = TaskDialogLineBreaks(FContent);
+    if (!FFooter.empty()) content += (content.empty() ? "" : "\r\n\r\n") + FFooter;
+    frame->SetCaption(title);
+    frame->SetText(TaskDialogLineBreaks(FInstruction));
+    frame->SetSubText(content);
+    frame->SetInfoText(TaskDialogLineBreaks(FExpandedtext));
+    frame->SetDlgType(DlgTypeOfIcon(FIcon));
+    TMsgDlgButtons common = FCommonButtons;
+    common.Exclude(mbClose); // not offered
+    frame->SetButtons(common);
+    frame->SetCheckText(FVerificationtext);
+    frame->SetChecked(FVerifyResult);
+    TomCustomButtons rows, checked;
+    for (const TTaskDialogButton& b : FCustomButtons) rows.push_back({b.Text, b.Number, b.Number == FDefaultButton, false});
+    for (const TTaskDialogButton& b : FRadioButtons) {
+        rows.push_back({b.Text, b.Number, false, true});
+        if (b.Number == FDefaultRadioButton) checked.push_back(rows.back());
+    }
+    frame->SetCustomButtons(rows, checked);
+
+    Owned<TTimer> timer;
+    if (FOptions.Contains(doTimer)) {
+        timer.reset(Create<TTimer>(nullptr));
+        uint64_t started = GetTickCount64();
+        TfraTaskDialog* shown = frame.get();
+        timer->SetInterval(200);
+        timer->SetOnTimer([this, started, shown](TObject*) {
+            int elapsed = static_cast<int>(GetTickCount64() - started);
+            if (OnTimerUpdate) OnTimerUpdate(this, elapsed, false);
+            if (elapsed >= FDisplayTimeMs) {
+                FTimedClose = true;
+                shown->Finalize(0);
+                return;
+            }
+            shown->SetSubText(Format("%d sec(s)", {(FDisplayTimeMs - elapsed) / 1000}));
+        });
+        timer->SetEnabled(true);
+    }
+    FRunning = frame.get();
+    int result = frame->ShowModal();
+    FRunning = nullptr;
+    if (timer) timer->SetEnabled(false);
+    FVerifyResult = frame->Checked();
+    TomCustomButtons checkedRows;
+    frame->GetCheckedRows(checkedRows);
+    FRadioButtonResult = -1;
+    for (const TomCustomButton& row : checkedRows)
+        if (row.ModalResult >= 200) {
+            FRadioButtonResult = row.ModalResult;
+            break;
+        }
+    ClearRadioButtons();
+    ClearCommonButtons();
+    ClearCustomButtons();
+    return result;
+}
+
+int TTaskDialog::TaskDialog(int AIcon, const std::string& ATitle, const std::string& AInstruction,
+                            const std::string& AContent, const std::string& AExpandedtext,
+                            TMsgDlgButtons ACommonButtons, const std::vector<std::string>& ACustomButtons,
+                            int AFooterIcon, const std::string& AFooter) {
+    ClearAll();
+    FTitle = ATitle.empty() && Application ? Application->Title() : ATitle;
+    FIcon = AIcon;
+    FCommonButtons = ACommonButtons.Empty() && ACustomButtons.empty() ? TMsgDlgButtons{mbOK} : ACommonButtons;
+    for (const std::string& text : ACustomButtons) AddCustombutton(text);
+    FInstruction = AInstruction;
+    FContent = AContent;
+    FExpandedtext = AExpandedtext;
+    FFootericon = AFooterIcon;
+    FFooter = AFooter;
+    return Execute();
+}
+
+int TTaskDialog::ShowMessage(const std::string& AInstruction, const std::string& AContent,
+                             const std::string& AExpandedtext, const std::string& AFooter) {
+    return TaskDialog(IconInformation, "", AInstruction, AContent, AExpandedtext, {}, {}, 0, AFooter);
+}
+
+int TTaskDialog::ShowInfoMessage(const std::string& AInstruction, const std::string& AContent,
+                                 const std::string& AExpandedtext) {
+    return TaskDialog(IconInformation, "", AInstruction, AContent, AExpandedtext, {}, {}, 0, "");
+}
+
+int TTaskDialog::ShowErrorMessage(const std::string& AInstruction, const std::string& AContent,
+                                  const std::string& AExpandedtext) {
+    return TaskDialog(IconError, "", AInstruction, AContent, AExpandedtext, {}, {}, 0, "");
+}
+
+int TTaskDialog::ShowWarningMessage(const std::string& AInstruction, const std::string& AContent,
+                                    const std::string& AExpandedtext) {
+    return TaskDialog(IconWarning, "", AInstruction, AContent, AExpandedtext, {}, {}, 0, "");
+}
+
+int TTaskDialog::ShowConfirmMessage(const std::string& AInstruction, const std::string& AContent,
+                                    const std::string& AExpandedtext) {
+    return TaskDialog(IconQuestion, "", AInstruction, AContent, AExpandedtext, {}, {}, 0, "");
+}
+
+int TTaskDialog::VerifyYesNo(const std::string& ATitle, const std::string& AInstruction,
+                             const std::string& AContent) {
+    return TaskDialog(IconQuestion, ATitle, AInstruction, AContent, "", {mbYes, mbNo}, {}, 0, "");
+}
+
+int TTaskDialog::VerifyYesNoCancel(const std::string& ATitle, const std::string& AInstruction,
+                                   const std::string& AContent) {
+    return TaskDialog(IconQuestion, ATitle, AInstruction, AContent, "", {mbYes, mbNo, mbCancel}, {}, 0, "");
+}
+
+int TTaskDialog::VerifySave(const std::string& ATitle) {
+    int result = TaskDialog(IconQuestion, ATitle, TranslateText("Do you want to save your work?"),
+                            TranslateText("If you wish to keep any changes you should save your work."), "", {},
+                            {TranslateText("&Save"), TranslateText("&Don't save"), TranslateText("&Cancel")}, 0, "");
+    switch (result) {
+    case 100: return mrYes;
+    case 101: return mrNo;
+    case 102: return mrCancel;
+    default: return result;
+    }
+}
+
+} // namespace zf

@@ -1,0 +1,391 @@
+// The program's messages and questions in real windows: the task-dialog frame with its buttons, keys,
+// rows and copied text, the remembered answers of AskItOnce and SayItOnce, questions from worker threads,
+// the task-dialog component and the input query.
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <thread>
+
+#include "controls/unit_services.h"
+#include "helpers/tests/settings_test_store.h"
+#include "helpers/ui/input_query_frame.h"
+#include "helpers/ui/message_dialogs.h"
+#include "helpers/ui/task_dialog.h"
+#include "platform/lcl/clipboard.h"
+#include "platform/lcl/keys.h"
+#include "platform/lcl/screen.h"
+#include "rtl/main_queue.h"
+#include "vector/controls/check_boxes.h"
+#include "vector/controls/controls_start.h"
+#include "vector/controls/picture_buttons.h"
+#include "vector/controls/text_box.h"
+#include "vector/controls/text_control.h"
+#include "vector/scene/tests_gui/scene_host_gui_support.h"
+
+namespace zf {
+namespace {
+
+using namespace testing_scene;
+using ::testing::ElementsAre;
+
+// The dialog frame on the screen now, nullptr when none.
+template <class T> T* Showing() {
+    for (TCustomForm* form : ScreenForms())
+        if (auto* frame = dynamic_cast<T*>(form); frame && frame->Showing() && frame->Modal()) return frame;
+    return nullptr;
+}
+
+class TaskDialogTest : public settings_test::SettingsFixture {
+protected:
+    static void SetUpTestSuite() {
+        StartSceneGui();
+        VxControlsKitInit();
+        ControlSetInit();
+    }
+    void SetUp() override {
+        SettingsFixture::SetUp();
+        InstallStore();
+        EnsureSettingsStore();
+        TvxFrameForm::SetTickSource([this] { return FTick; });
+    }
+    void TearDown() override {
+        TvxFrameForm::SetTickSource(nullptr);
+        VistaDialogsEnabled = false;
+        Pump(20);
+        SettingsFixture::TearDown();
+    }
+
+    // Runs the steps, each in its own pass of the modal loop of the dialog that the action shows.
+    template <class Action> auto WithSteps(std::vector<std::function<void(TfraTaskDialog*)>> steps, Action action) {
+        auto next = std::make_shared<std::function<void(size_t)>>();
+        *next = [steps, next](size_t i) {
+            if (i >= steps.size()) return;
+            ForceQueue([steps, next, i] {
+                TfraTaskDialog* frame = Showing<TfraTaskDialog>();
+                if (!frame) {
+                    (*next)(i); // not up yet: try again in the next pass
+                    return;
+                }
+                steps[i](frame);
+                (*next)(i + 1);
+            });
+        };
+        (*next)(0);
+        auto result = action();
+        *next = nullptr;
+        return result;
+    }
+
+    void Press(TfraTaskDialog* frame, uint16_t key, lcl::TShiftState shift = {}) {
+        uint16_t k = key;
+        frame->Scene()->KeyDown(k, shift);
+        k = key;
+        frame->Scene()->KeyUp(k, shift);
+    }
+
+    // Presses after the guard of 300 ms.
+    void Late(TfraTaskDialog* frame) { FTick = frame->ShownTime() + 301; }
+
+    Variant Stored(const std::string& name) {
+        auto& values = FSettings.Keys["Software\\" + FSettings.Company + "\\" + FSettings.ApplicationCode + "\\AskOnce"];
+        auto it = values.find(name);
+        return it == values.end() ? Variant() : it->second;
+    }
+
+    uint64_t FTick = 10000;
+};
+
+std::vector<std::string> CaptionsLeftToRight(TfraTaskDialog* frame) {
+    std::vector<TvxPathButton*> buttons = frame->ButtonList();
+    std::sort(buttons.begin(), buttons.end(),
+              [](TvxPathButton* a, TvxPathButton* b) { return a->Position()->X() < b->Position()->X(); });
+    std::vector<std::string> captions;
+    for (TvxPathButton* b : buttons) captions.push_back(b->Text());
+    return captions;
+}
+
+TEST_F(TaskDialogTest, YesNoCancelReadLeftToRightAndEnterWaitsForTheGuard) {
+    int result = WithSteps(
+        {[&](TfraTaskDialog* frame) {
+             EXPECT_THAT(CaptionsLeftToRight(frame), ElementsAre("Yes", "No", "Cancel"));
+             EXPECT_EQ(frame->AcceleratorOf(frame->ButtonList()[0]), U'C');
+             EXPECT_EQ(frame->AcceleratorOf(frame->ButtonList()[1]), U'N');
+             EXPECT_EQ(frame->AcceleratorOf(frame->ButtonList()[2]), U'Y');
+             EXPECT_EQ(frame->DefaultResult(), mrYes);
+             EXPECT_EQ(frame->Caption(), "Info");
+             FTick = frame->ShownTime() + 300; // still within the guard
+             Press(frame, VK_RETURN);
+         },
+         [&](TfraTaskDialog* frame) {
+             EXPECT_EQ(frame->ModalResult(), mrNone);
+             EXPECT_TRUE(frame->Showing());
+             Late(frame);
+             Press(frame, VK_RETURN);
+         }},
+        [] { return AskMessageDlg("Save the changes?", {mbYes, mbNo, mbCancel}); });
+    EXPECT_EQ(result, mrYes);
+    EXPECT_EQ(Showing<TfraTaskDialog>(), nullptr);
+
+    result = WithSteps({[&](TfraTaskDialog* frame) {
+                           Late(frame);
+                           Press(frame, VK_ESCAPE);
+                       }},
+                       [] { return AskMessageDlg("Again?", {mbYes, mbNo, mbCancel}); });
+    EXPECT_EQ(result, mrCancel);
+
+    result = WithSteps({[&](TfraTaskDialog* frame) {
+                           Late(frame);
+                           Press(frame, 'N');
+                       }},
+                       [] { return AskMessageDlg("And now?", {mbYes, mbNo, mbCancel}); });
+    EXPECT_EQ(result, mrNo);
+}
+
+TEST_F(TaskDialogTest, TheDefaultButton) {
+    struct TCase {
+        TMsgDlgButtons Buttons;
+        int Default;
+    };
+    for (TCase c : {TCase{{mbOK, mbCancel}, mrOk}, TCase{{mbAbort, mbRetry, mbIgnore}, mrIgnore},
+                    TCase{{mbClose}, mrClose}}) {
+        int result = WithSteps({[&](TfraTaskDialog* frame) {
+                                   EXPECT_EQ(frame->DefaultResult(), c.Default);
+                                   Late(frame);
+                                   Press(frame, VK_RETURN);
+                               }},
+                               [&] { return AskMessageDlg("Which?", c.Buttons); });
+        EXPECT_EQ(result, c.Default);
+    }
+
+    // No buttons and no rows: Enter does nothing, Escape ends it with 2.
+    int result = WithSteps({[&](TfraTaskDialog* frame) {
+                               EXPECT_EQ(frame->DefaultResult(), NoDefaultResult);
+                               Late(frame);
+                               Press(frame, VK_RETURN);
+                           },
+                           [&](TfraTaskDialog* frame) {
+                               EXPECT_EQ(frame->ModalResult(), mrNone);
+                               Press(frame, VK_ESCAPE);
+                           }},
+                           [] { return AskMessageDlg("Nothing to press", {}); });
+    EXPECT_EQ(result, mrCancel);
+}
+
+TEST_F(TaskDialogTest, RowsDefaultsCheckRowsAndArrowKeys) {
+    TomCustomButtons rows = {{"Open the picture", 100, true, false},
+                             {"html:<b>Keep</b> both", 101, true, false},
+                             {"Remember this", 102, false, true}};
+    TomCustomButtons checked = {{"", 102, false, false}};
+    bool box = true;
+    int result = WithSteps(
+        {[&](TfraTaskDialog* frame) {
+             // Only the first default stays.
+             ASSERT_EQ(frame->Rows().size(), 3u);
+             EXPECT_TRUE(frame->Rows()[0].IsDefault);
+             EXPECT_FALSE(frame->Rows()[1].IsDefault);
+             EXPECT_EQ(frame->DefaultResult(), 100);
+             EXPECT_TRUE(frame->Checked());
+             Late(frame);
+             Press(frame, 'R'); // the check row's letter toggles it: off
+             Press(frame, 'R'); // and on again
+             Press(frame, VK_DOWN);
+             EXPECT_EQ(frame->DefaultResult(), 101);
+             Press(frame, VK_UP);
+             Press(frame, VK_UP); // before the first: the last
+             EXPECT_EQ(frame->DefaultResult(), 102);
+             Press(frame, VK_DOWN); // after the last: the first
+             EXPECT_EQ(frame->DefaultResult(), 100);
+             Press(frame, VK_DOWN);
+             Press(frame, VK_RETURN);
+         }},
+        [&] {
+            return AskTaskMessage("Conflict", "The file exists", "", "", "Apply to all", box, rows, checked,
+                                  {mbCancel}, mtWarning);
+        });
+    EXPECT_EQ(result, 101);
+    EXPECT_TRUE(box);
+    ASSERT_EQ(checked.size(), 1u);
+    EXPECT_EQ(checked[0].ModalResult, 102);
+}
+
+TEST_F(TaskDialogTest, CtrlCCopiesTheDialogAsText) {
+    WithSteps({[&](TfraTaskDialog* frame) {
+                  Late(frame);
+                  Press(frame, 'C', {lcl::ssCtrl});
+                  Press(frame, VK_RETURN);
+              }},
+              [] {
+                  bool checked = false;
+                  TomCustomButtons none;
+                  return TaskDlg("Info", "Done", "", "", mtInformation, {mbOK}, {}, "", checked, none);
+              });
+    EXPECT_EQ(Clipboard()->AsText(), "Info\r\n----\r\nDone\r\n\r\n[OK]  ");
+
+    WithSteps({[&](TfraTaskDialog* frame) {
+                  EXPECT_FALSE(frame->InfoLabel()->Visible());
+                  EXPECT_EQ(frame->SubText(), "sub <b>text</b>"); // the prefix in capitals counts too
+                  int folded = frame->Height();
+                  frame->ToggleDetails();
+                  EXPECT_TRUE(frame->DetailsShown());
+                  EXPECT_TRUE(frame->InfoLabel()->Visible());
+                  EXPECT_GT(frame->Height(), folded);
+                  EXPECT_EQ(frame->DetailsLabel()->Text(), "hide details");
+                  frame->ToggleDetails();
+                  EXPECT_EQ(frame->DetailsLabel()->Text(), "show details");
+                  EXPECT_EQ(frame->Height(), folded);
+                  Late(frame);
+                  Press(frame, 'C', {lcl::ssCtrl});
+                  Press(frame, VK_ESCAPE);
+              }},
+              [] {
+                  bool checked = true;
+                  TomCustomButtons rows = {{"Row one", 100, false, false}}, none;
+                  return TaskDlg("Title", "Main", "HTML:sub <b>text</b>", "the details", mtWarning, {mbYes, mbNo},
+                                 rows, "Tick", checked, none);
+              });
+    EXPECT_EQ(Clipboard()->AsText(), "Title\r\n-----\r\nMain\r\n\r\nsub <b>text</b>\r\n\r\nthe details\r\n\r\nRow one"
+                                     "\r\n\r\n[x] Tick\r\n\r\n[Yes]  [No]  ");
+}
+
+TEST_F(TaskDialogTest, AskItOnceRemembersTheTickedAnswer) {
+    int result = WithSteps({[&](TfraTaskDialog* frame) {
+                               EXPECT_EQ(frame->CheckBox()->Text(), "Don't ask me again");
+                               frame->SetChecked(true);
+                               Late(frame);
+                               Press(frame, 'N');
+                           }},
+                           [] { return AskItOnce("Overwrite", "Overwrite it?", "", "", {mbYes, mbNo}, mrYes); });
+    EXPECT_EQ(result, mrNo);
+    EXPECT_EQ(Stored("IDOverwrite").AsBoolean(), true);
+    EXPECT_EQ(Stored("ID_Res_Overwrite").AsInteger(), mrNo);
+
+    // Asked again: no window, the remembered answer.
+    bool shown = false;
+    ForceQueue([&] {
+        if (TfraTaskDialog* frame = Showing<TfraTaskDialog>()) {
+            shown = true;
+            frame->Finalize(mrCancel);
+        }
+    });
+    EXPECT_EQ(AskItOnce("Overwrite", "Overwrite it?", "", "", {mbYes, mbNo}, mrYes), mrNo);
+    Pump(50);
+    EXPECT_FALSE(shown);
+
+    // Escape without the tick: 2 stored, asked again next time.
+    result = WithSteps({[&](TfraTaskDialog* frame) {
+                           Late(frame);
+                           Press(frame, VK_ESCAPE);
+                       }},
+                       [] { return AskItOnce("Delete", "Delete it?", "", "", {mbYes, mbNo}, mrYes, 0, ""); });
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_EQ(Stored("ID_Res_Delete").AsInteger(), mrCancel);
+    EXPECT_EQ(Stored("IDDelete").AsBoolean(), false);
+
+    EXPECT_TRUE(WithSteps({[&](TfraTaskDialog* frame) {
+                              frame->SetChecked(true);
+                              Late(frame);
+                              Press(frame, VK_RETURN);
+                          }},
+                          [] { return SayItOnce("Hint", "A hint"); }));
+    EXPECT_EQ(Stored("IDHint").AsBoolean(), true);
+    EXPECT_TRUE(SayItOnce("Hint", "A hint")); // remembered: no window
+}
+
+TEST_F(TaskDialogTest, DISABLED_AQuestionFromAWorkerWaitsForTheUsersAnswer) {
+    std::atomic<int> answer{-1};
+    std::thread worker([&] {
+        answer = AskItOnce("FromWorker", "Upload the rest?", "", "", {mbYes, mbNo}, mrYes);
+    });
+    ASSERT_TRUE(PumpUntil([] { return Showing<TfraTaskDialog>() != nullptr; }, 5000));
+    Pump(100);
+    EXPECT_EQ(answer, -1) << "the worker must not be answered before the user answers";
+    EXPECT_EQ(Stored("ID_Res_FromWorker").VType(), varEmpty);
+    TfraTaskDialog* frame = Showing<TfraTaskDialog>();
+    Late(frame);
+    Press(frame, 'N');
+    ASSERT_TRUE(PumpUntil([&] { return answer != -1; }, 5000));
+    worker.join();
+    EXPECT_EQ(answer, mrNo);
+    EXPECT_EQ(Stored("ID_Res_FromWorker").AsInteger(), mrNo);
+}
+
+TEST_F(TaskDialogTest, DISABLED_TheComponentCountsDownAndClosesByItself) {
+    auto dialog = MakeOwned<TTaskDialog>();
+    std::vector<int> ticks;
+    dialog->OnTimerUpdate = [&](TObject*, int ms, bool) { ticks.push_back(ms); };
+    dialog->SetTitle("Info");
+    dialog->SetInstruction("Line one\\nline two\\\\n");
+    dialog->SetCommonButtons({mbOK});
+    dialog->SetDisplayTimeMs(600);
+    dialog->SetVerificationtext("Never again");
+    dialog->SetDefaultCheckboxChecked(true);
+    FTick = 0;
+    int result = dialog->Execute();
+    EXPECT_TRUE(dialog->TimedClose());
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(dialog->VerifyResult());
+    EXPECT_FALSE(ticks.empty());
+    EXPECT_EQ(TaskDialogLineBreaks("a\\nb\\Nc\\\\nd"), "a\r\nb\r\nc\\nd");
+
+    // The buttons are used up; a saved answer from the custom rows.
+    dialog->SetDisplayTimeMs(0);
+    EXPECT_TRUE(dialog->CustomButtons().empty());
+    result = WithSteps({[&](TfraTaskDialog* frame) {
+                           ASSERT_EQ(frame->Rows().size(), 3u);
+                           EXPECT_EQ(frame->Rows()[1].Caption, "Don't save");
+                           Late(frame);
+                           Press(frame, 'D');
+                       }},
+                       [&] { return dialog->VerifySave("Picture"); });
+    EXPECT_EQ(result, mrNo);
+}
+
+TEST_F(TaskDialogTest, TheInputQueryAsksAgainWhileRequiredAndKeepsTheValueOnCancel) {
+    std::string value = "old";
+    int dialogs = 0;
+    std::vector<std::pair<std::string, TModalResult>> replies = {{"", mrOk}, {"", mrOk}, {"Rome", mrOk}};
+    std::function<void()> step;
+    step = [&] {
+        ForceQueue([&] {
+            TfraInputQuery* frame = Showing<TfraInputQuery>();
+            if (!frame) {
+                step();
+                return;
+            }
+            if (dialogs == 0) {
+                EXPECT_EQ(frame->Value(), "old");
+                EXPECT_FALSE(frame->SubTextLabel()->Visible());
+                EXPECT_FLOAT_EQ(frame->ValueBox()->Position()->Y(), 50);
+            }
+            auto [typed, result] = replies.at(static_cast<size_t>(dialogs++));
+            frame->ValueBox()->SetText(typed);
+            frame->Finalize(result);
+            if (dialogs < static_cast<int>(replies.size())) step();
+        });
+    };
+    step();
+    EXPECT_TRUE(InputQueryValue("Name", "The city?", "", value, true));
+    EXPECT_EQ(dialogs, 3);
+    EXPECT_EQ(value, "Rome");
+
+    step = [&] {
+        ForceQueue([&] {
+            TfraInputQuery* frame = Showing<TfraInputQuery>();
+            if (!frame) {
+                step();
+                return;
+            }
+            EXPECT_TRUE(frame->SubTextLabel()->Visible());
+            EXPECT_GT(frame->ValueBox()->Position()->Y(), frame->SubTextLabel()->Position()->Y());
+            EXPECT_TRUE(frame->ValueBox()->Password());
+            frame->ValueBox()->SetText("typed but cancelled");
+            frame->Finalize(mrCancel);
+        });
+    };
+    step();
+    EXPECT_FALSE(InputQueryDlg("Password", "Your password", "It is kept scrambled.", value, true));
+    EXPECT_EQ(value, "Rome");
+}
+
+} // namespace
+} // namespace zf

@@ -1,0 +1,24 @@
+#include "helpers/ui/ui_unit.h"
+
+#include "helpers/ui/dialog_pictures.h"
+#include "helpers/ui/file_drag_drop.h"
+#include "helpers/ui/message_dialogs.h"
+#include "helpers/ui/notify_balloon.h"
+#include "helpers/ui/window_helpers.h"
+
+namespace zf {
+
+void InitHelperUi() {
+    VistaDialogsEnabled = false;
+    WindowsPixelsPerInch = 0;
+    RegisterDialogPictures();
+    InitDragFileSource();
+    InitNotifyBalloon();
+}
+
+void DoneHelperUi() {
+    DoneNotifyBalloon();
+    DoneDragFileSource();
+}
+
+} // namespace zf

@@ -1,0 +1,10 @@
+#pragma once
+// Start and end of the helper library's window services: the dialogs' switches and pictures, the shared
+// drag source and the desktop notices.
+
+namespace zf {
+
+void InitHelperUi();
+void DoneHelperUi();
+
+} // namespace zf

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -129,10 +130,28 @@ void ReadRows(j_decompress_ptr cinfo, TvxDecodedPicture& picture, bool cmyk) {
     }
 }
 
+// Huffman coding spends at least one bit on every block of the first scan, and that scan holds at least one
+// whole component. A file with fewer bytes left is cut off (or forged) so far that nearly all of the picture
+// would be made up, at the cost of decoding all of it: a few hundred bytes can claim a hundred megapixels.
+// Arithmetic coding can spend less than a bit on a block, so it is not judged.
+void CheckDataCoversPicture(j_decompress_ptr cinfo) {
+    int64_t left = JpegSourceBytesLeft(cinfo);
+    if (left < 0 || cinfo->arith_code) return;
+    int64_t fewest = std::numeric_limits<int64_t>::max();
+    for (int c = 0; c < cinfo->num_components; ++c) {
+        const jpeg_component_info& comp = cinfo->comp_info[c];
+        fewest = std::min(fewest, int64_t(comp.width_in_blocks) * int64_t(comp.height_in_blocks));
+    }
+    if (left * 8 < fewest)
+        throw Exception("JPEG error: the file is too short for a " + std::to_string(cinfo->image_width) + " x " +
+                        std::to_string(cinfo->image_height) + " picture");
+}
+
 void DecodePixels(j_decompress_ptr cinfo, const JpegReadOptions& options, JpegReadResult& result) {
     jpeg_save_markers(cinfo, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(cinfo, TRUE);
     CheckPictureSize(cinfo->image_width, cinfo->image_height);
+    CheckDataCoversPicture(cinfo);
 
     int width = int(cinfo->image_width >> options.Scale);
     int height = int(cinfo->image_height >> options.Scale);

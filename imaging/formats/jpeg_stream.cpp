@@ -125,6 +125,19 @@ void SetJpegStreamSource(jpeg_decompress_struct* cinfo, TStream* Stream) {
     src->Error = nullptr;
 }
 
+int64_t JpegSourceBytesLeft(jpeg_decompress_struct* cinfo) {
+    auto* src = reinterpret_cast<StreamSource*>(cinfo->src);
+    int64_t size = -1, position = 0;
+    try {
+        size = src->Stream->Size();
+        position = src->Stream->Position();
+    } catch (const std::exception&) {
+        return -1;
+    }
+    if (size < 0 || position < 0 || position > size) return -1;
+    return size - position + int64_t(src->pub.bytes_in_buffer);
+}
+
 void SetJpegStreamDest(jpeg_compress_struct* cinfo, TStream* Stream) {
     if (!cinfo->dest) {
         auto common = reinterpret_cast<j_common_ptr>(cinfo);

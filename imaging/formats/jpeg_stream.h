@@ -26,6 +26,9 @@ inline constexpr int JpegOutputBufferSize = 102400;
 // The source reads from the stream's current position. An empty stream is the library's empty-input error;
 // a stream that ends early is a premature-end warning followed by a fake end-of-image marker (FF D9).
 void SetJpegStreamSource(jpeg_decompress_struct* cinfo, TStream* Stream);
+// Bytes the source still has to give: what it holds in its buffer and what the stream has left; -1 when the
+// stream cannot tell its size.
+int64_t JpegSourceBytesLeft(jpeg_decompress_struct* cinfo);
 // The destination writes at the stream's current position; a short write is the library's write error.
 void SetJpegStreamDest(jpeg_compress_struct* cinfo, TStream* Stream);
 

@@ -165,6 +165,39 @@ TEST_F(JPGBitmap, ACutBeforeThePictureRaisesAndLeavesTheBitmapAlone) {
     }
 }
 
+// The frame header (FF C0 or FF C2) with its height and width replaced.
+std::string WithFrameSize(std::string jpeg, int width, int height) {
+    size_t at = jpeg.find("\xFF\xC2");
+    if (at == std::string::npos) at = jpeg.find("\xFF\xC0");
+    EXPECT_NE(at, std::string::npos);
+    jpeg[at + 5] = char(height >> 8), jpeg[at + 6] = char(height);
+    jpeg[at + 7] = char(width >> 8), jpeg[at + 8] = char(width);
+    return jpeg;
+}
+
+TEST_F(JPGBitmap, AFileFarTooShortForItsSizeIsRefusedBeforeDecoding) {
+    // A few kilobytes claiming 256 megapixels would otherwise be decoded in full, nearly all of it made up.
+    for (const char* name : {"base.jpg", "prog.jpg"}) {
+        TStringStream stream(WithFrameSize(Bytes(name), 16000, 16000));
+        Owned<TvxJPGBitmap> bitmap = MakeOwned<TvxJPGBitmap>();
+        FillSentinel(bitmap.get());
+        try {
+            bitmap->LoadFromStream(&stream);
+            ADD_FAILURE() << "no error for " << name;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), "JPEG error: the file is too short for a 16000 x 16000 picture");
+        }
+        EXPECT_TRUE(HasSentinel(bitmap.get()));
+    }
+    // A large picture of one colour is small on disk too, yet whole: it loads.
+    MustRun("convert -size 2000x1500 xc:'#3060C0' ppm:- | cjpeg -progressive > '" + Dir.File("flat.jpg") + "'");
+    TStringStream flat(Bytes("flat.jpg"));
+    Owned<TvxJPGBitmap> bitmap = MakeOwned<TvxJPGBitmap>();
+    bitmap->LoadFromStream(&flat);
+    EXPECT_EQ(bitmap->Width(), 2000);
+    EXPECT_NEAR(int(bitmap->Pixels(1999, 1499) & 0xFF), 0xC0, 3);
+}
+
 // A stream that fails in the middle of the picture data.
 class FailingStream : public TStringStream {
 public:

@@ -89,6 +89,8 @@ void TvxDecodedPicture::Reserve(int64_t AWidth, int64_t AHeight) {
     AWidth = std::max<int64_t>(AWidth, 0);
     AHeight = std::max<int64_t>(AHeight, 0);
     CheckPictureSize(AWidth, AHeight);
+    // Without columns or without rows there is nothing to read: no reader walks a million empty rows.
+    if (AWidth == 0 || AHeight == 0) AWidth = AHeight = 0;
     CheckAvailableMemory(AWidth * AHeight * 4);
     FPixels.reset();
     // Left uninitialised: a large block comes as fresh pages, which the decoder touches first.

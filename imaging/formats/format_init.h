@@ -55,7 +55,7 @@ class TvxDecodedPicture {
 public:
     // Every pixel transparent black. Raises before anything is allocated when the size lies beyond the
     // picture limit (CheckPictureSize) or the pixels would not fit into the available memory (EOutOfMemory,
-    // "Insufficient memory ..."); a negative side counts as 0.
+    // "Insufficient memory ..."); a negative side counts as 0, and a picture without columns or rows is 0 x 0.
     void Allocate(int64_t AWidth, int64_t AHeight);
     // As Allocate, but the pixels are left as the memory comes: for readers that write every pixel.
     void AllocateForWriting(int64_t AWidth, int64_t AHeight);

@@ -148,7 +148,15 @@ void TvxHDRBitmap::LoadFromStream(TStream* Stream) {
     for (int y = 0; y < picture.Height(); ++y) {
         ReadScanline(reader, picture.Width(), rgbe);
         TvxColor* row = picture.Row(ySign == '-' ? y : picture.Height() - 1 - y);
-        for (int x = 0; x < picture.Width(); ++x) row[x] = RGBEToColor(&rgbe[size_t(x) * 4]);
+        // Runs repeat one pixel: convert it once.
+        uint32_t last = 0;
+        TvxColor colour = RGBEToColor(reinterpret_cast<const uint8_t*>(&last));
+        for (int x = 0; x < picture.Width(); ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, &rgbe[size_t(x) * 4], 4);
+            if (pixel != last) colour = RGBEToColor(&rgbe[size_t(x) * 4]), last = pixel;
+            row[x] = colour;
+        }
     }
     picture.MoveTo(this);
 }

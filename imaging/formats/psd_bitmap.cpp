@@ -169,6 +169,8 @@ void TvxPSDBitmap::LoadFromStream(TStream* Stream) {
         for (uint16_t& c : counts) c = bytes.BE16();
         size_t at = bytes.Position();
         for (size_t i = 0; i < rowStart.size(); ++i) {
+            // Two packed bytes give at most 128: a shorter row cannot fill its width.
+            if (uint64_t(counts[i]) * 64 < rowBytes) bytes.Damaged();
             rowStart[i] = at;
             rowLength[i] = counts[i];
             at += counts[i];

@@ -13,6 +13,7 @@
 #include "imaging/formats/jpeg_bitmap.h"
 #include "imaging/formats/png_bitmap.h"
 #include "imaging/formats/ppm_bitmap.h"
+#include "imaging/formats/psd_bitmap.h"
 #include "imaging/formats/tiff_bitmap.h"
 #include "imaging/formats/tiff_stream.h"
 #include "rtl/string_stream.h"
@@ -100,6 +101,52 @@ TEST(PictureSizeLimit, SizesWithinTheLimitStillLoad) {
     wide->LoadFromStream(&stream);
     EXPECT_EQ(wide->Width(), 20000);
     EXPECT_EQ(wide->Pixels(19999, 0), 0xFF101010u);
+}
+
+// A PackBits Photoshop file of 16 rows of 16,187,416 RGB pixels whose row table gives each row 2 bytes: far
+// too few to fill a row, which is seen in the table, before the billion-byte picture is allocated.
+std::string ShortRowsPSD() {
+    auto be16 = [](std::string& s, uint32_t v) { s += char(v >> 8), s += char(v); };
+    auto be32 = [&](std::string& s, uint32_t v) { be16(s, v >> 16), be16(s, v & 0xFFFF); };
+    std::string psd = "8BPS";
+    be16(psd, 1);
+    psd += std::string(6, '\0');
+    be16(psd, 3);        // channels
+    be32(psd, 16);       // rows
+    be32(psd, 16187416); // columns
+    be16(psd, 8);        // depth
+    be16(psd, 3);        // RGB
+    be32(psd, 0), be32(psd, 0), be32(psd, 0);
+    be16(psd, 1); // PackBits
+    for (int i = 0; i < 3 * 16; ++i) be16(psd, 2);
+    for (int i = 0; i < 3 * 16; ++i) psd += "\x81\x00";
+    return psd;
+}
+
+TEST(PictureSizeLimit, LittleDataForALargeSizeIsRefusedOrReadAsNothing) {
+    struct Case {
+        const char* Name;
+        std::string Data;
+        std::function<Owned<TvxBitmap32>()> NewBitmap;
+        const char* Message; // nullptr: loads
+    } cases[] = {
+        {"psd packed rows too short", ShortRowsPSD(), Of<TvxPSDBitmap>(),
+         "Cannot load image. The PSD or PDD file is truncated or damaged."},
+        // No columns and rows within the limit: an empty picture, without a walk over every row.
+        {"ppm without columns", ForgedPPM(0, 166011652), Of<TvxPPMBitmap>(), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string failure = RunWithAllocationLimit([&] { return LoadError(c.NewBitmap, c.Data) != "?"; },
+                                                     int64_t(64) << 20);
+        EXPECT_EQ(failure, "");
+        if (failure.empty()) EXPECT_EQ(LoadError(c.NewBitmap, c.Data), c.Message ? c.Message : "");
+    }
+    Owned<TvxPPMBitmap> empty = MakeOwned<TvxPPMBitmap>();
+    TStringStream stream(ForgedPPM(0, 166011652));
+    empty->LoadFromStream(&stream);
+    EXPECT_EQ(empty->Width(), 0);
+    EXPECT_EQ(empty->Height(), 0);
 }
 
 // A progressive JPEG whose first scan is repeated over and over: the library only warns about it, and every

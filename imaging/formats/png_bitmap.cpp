@@ -9,6 +9,7 @@
 
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
+#include "platform/gdiplus/png_chunks.h"
 #include "rtl/numbers.h"
 #include "vector/core/color.h"
 
@@ -125,6 +126,7 @@ void ReadPNG(TStream* Stream, PNGReadResult& result) {
         RaisePNG(context);
     }
     png_set_read_fn(png, &context, ReadFn);
+    SkipUnusedPngChunks(png);
     try {
         DecodePNG(png, info, result);
     } catch (...) {

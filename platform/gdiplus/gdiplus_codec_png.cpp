@@ -2,6 +2,7 @@
 // writer stores straight alpha, so premultiplied pixels are divided by their alpha once on the way out.
 
 #include "platform/gdiplus/gdiplus_objects.h"
+#include "platform/gdiplus/png_chunks.h"
 
 #include <png.h>
 
@@ -174,6 +175,7 @@ GpStatus DecodePng(IStream* stream, GpBitmap** bitmap) {
         return OutOfMemory;
     }
     png_set_read_fn(state.FPng, stream, ReadData);
+    SkipUnusedPngChunks(state.FPng);
     const bool ok = ReadPicture(state);
     png_destroy_read_struct(&state.FPng, &state.FInfo, nullptr);
     if (!ok || !state.FBitmap) return OutOfMemory;

@@ -149,6 +149,16 @@ TEST(PictureSizeLimit, LittleDataForALargeSizeIsRefusedOrReadAsNothing) {
     EXPECT_EQ(empty->Height(), 0);
 }
 
+// A text chunk that declares 352 MB in a file of a few hundred bytes: the chunk is passed over, not buffered.
+TEST(PictureSizeLimit, AHugeTextChunkIsNotBuffered) {
+    std::string png = ForgedPNG(24, 6);
+    std::string text = std::string("\x15\x00\x00\x25", 4) + "tEXtComment";
+    std::string withText = png.substr(0, 33) + text + png.substr(33);
+    std::string failure = RunWithAllocationLimit([&] { return !LoadError(Of<TvxPNGBitmap>(), withText).empty(); },
+                                                 int64_t(64) << 20);
+    EXPECT_EQ(failure, "");
+}
+
 // A progressive JPEG whose first scan is repeated over and over: the library only warns about it, and every
 // scan would cost a pass over the picture.
 TEST(PictureSizeLimit, AJpegOfEndlessScansIsRefused) {

@@ -161,14 +161,7 @@ TEST_F(ToolBarTest, LooksFollowHoverAndPath) {
 // picture part; a button with a picture of its own, or an action whose index lies outside the list, keeps
 // what it has.
 TEST_F(ToolBarTest, AButtonTakesItsPictureFromTheActionsImageList) {
-    Owned<TvxImageList> images(Create<TvxImageList>(nullptr));
-    images->SetWidth(24);
-    images->SetHeight(24);
-    for (TvxColor colour : {0xFFFF0000u, 0xFF0000FFu}) {
-        TvxBitmap picture(24, 24);
-        picture.Clear(colour);
-        images->Add(&picture);
-    }
+    Owned<TvxImageList> images = testing::SolidImageList(24, {0xFFFF0000u, 0xFF0000FFu});
     Owned<TActionList> list(Create<TActionList>(nullptr));
     list->SetImages(images.get());
     struct Case {

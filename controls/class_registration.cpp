@@ -3,6 +3,7 @@
 #include "controls/callout_panel.h"
 #include "controls/mac_label.h"
 #include "controls/mac_path.h"
+#include "controls/mac_text_box.h"
 #include "controls/round_button.h"
 #include "controls/tool_bar.h"
 #include "controls/unit_services.h"
@@ -17,7 +18,7 @@ void RegisterControlSetClasses() {
                                        TvxMacRoundButton::StaticClass(), TvxMacLabel::StaticClass(),
                                        TvxMacPanel::StaticClass(), TvxMacPath::StaticClass(),
                                        TvxMacButton::StaticClass(), TvxInfoButton::StaticClass(),
-                                       TvxMacValueLabel::StaticClass()});
+                                       TvxMacValueLabel::StaticClass(), TvxMacTextBox::StaticClass()});
 }
 
 } // namespace zf

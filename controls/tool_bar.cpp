@@ -248,6 +248,16 @@ void TvxMacToolButton::ChangeBitmapValue(float& Field, float Value) {
     Repaint();
 }
 
+void TvxMacToolButton::ActionChange(TObject* Sender, bool CheckDefaults) {
+    TvxToolPathButton::ActionChange(Sender, CheckDefaults);
+    if (!FBitmap || FBitmap->Width() > 1) return;
+    float size = 0;
+    if (TvxBitmap* image = ActionListImage(Sender, size)) {
+        SetBitmapSize(size);
+        SetBitmap(image);
+    }
+}
+
 void TvxMacToolButton::SetBitmap(TvxBitmap* Value) {
     FBitmap->Assign(Value);
     ApplyStyle();

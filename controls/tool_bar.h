@@ -71,6 +71,9 @@ public:
     void SetIsPressed(bool Value) override;
     void PathChanged() override;
     void FontFillChanged() override;
+    // The kit's handling; then a button without a picture takes its action's image from the action list's
+    // kit image list, at the list's image width.
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
 
     // The glyph in the pressed (blue) or normal (grey) gradient; pressed also releases the group.
     virtual void UpdatePathFill(bool Down);

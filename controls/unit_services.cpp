@@ -10,8 +10,8 @@
 #include "helpers/settings_access.h"
 #include "platform/lcl/controls.h"
 #include "platform/lcl/cursors.h"
-#include "rtl/resource_stream.h"
 #include "vector/core/bitmap.h"
+#include "vector/core/bitmap_resource.h"
 #include "vector/core/brush.h"
 #include "vector/core/canvas.h"
 #include "vector/core/canvas_gdiplus.h"
@@ -318,15 +318,6 @@ void InitializeBlendModeNames() {
     std::vector<std::string>& names = BlendNames();
     names.clear();
     for (const char* text : BlendModeTexts) names.push_back(TranslateText(text));
-}
-
-TvxBitmap* vxBitmapFromResource(const std::string& Name) {
-    auto* bitmap = Create<TvxBitmap>();
-    if (ResourceExists(Name, "PNG")) {
-        TResourceStream stream(Name, "PNG");
-        bitmap->LoadBmpFromStream(&stream);
-    }
-    return bitmap;
 }
 
 // --- start and end ------------------------------------------------------------------------------------

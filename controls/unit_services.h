@@ -111,9 +111,6 @@ extern TvxBrush *gGrayGradient, *gBlackGradient, *gSilverGradient, *gBlueGradien
 const std::vector<std::string>& BlendModeNames();
 void InitializeBlendModeNames();
 
-// A new bitmap read from the PNG resource of that name; left empty when there is none. The caller owns it.
-TvxBitmap* vxBitmapFromResource(const std::string& Name);
-
 // Registers the set's control classes with the kit's class registry (class_registration.cpp).
 void RegisterControlSetClasses();
 

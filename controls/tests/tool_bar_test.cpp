@@ -5,7 +5,11 @@
 #include "controls/tool_bar.h"
 #include "controls/unit_services.h"
 #include "vector/controls/tests/controls_fixture.h"
+#include "platform/lcl/actions.h"
+#include "vector/core/bitmap.h"
 #include "vector/core/gradient.h"
+#include "vector/scene/image_list.h"
+#include "vector/scene/image_object.h"
 #include "vector/scene/text_object.h"
 
 namespace zf {
@@ -151,6 +155,51 @@ TEST_F(ToolBarTest, LooksFollowHoverAndPath) {
     EXPECT_FLOAT_EQ(a->BitmapOpacity(), 1);
     a->SetBitmapOpacity(-0.2f);
     EXPECT_FLOAT_EQ(a->BitmapOpacity(), 0);
+}
+
+// A button without a picture takes its action's image at the image list's size and shows it in the style's
+// picture part; a button with a picture of its own, or an action whose index lies outside the list, keeps
+// what it has.
+TEST_F(ToolBarTest, AButtonTakesItsPictureFromTheActionsImageList) {
+    Owned<TvxImageList> images = testing::SolidImageList(24, {0xFFFF0000u, 0xFF0000FFu});
+    Owned<TActionList> list(Create<TActionList>(nullptr));
+    list->SetImages(images.get());
+    struct Case {
+        const char* Name;
+        int Index;
+        bool OwnPicture;
+        int Width;
+        float Size;
+        TvxColor Pixel;
+    } cases[] = {
+        {"second image", 1, false, 24, 24, 0xFF0000FF},
+        {"own picture", 1, true, 4, 32, 0xFF00FF00},
+        {"index past the end", 2, false, 1, 32, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TvxMacToolButton* b = Button("Open");
+        if (c.OwnPicture) {
+            TvxBitmap own(4, 4);
+            own.Clear(0xFF00FF00);
+            b->SetBitmap(&own);
+        }
+        Owned<TAction> action(Create<TAction>(nullptr));
+        action->SetActionList(list.get());
+        action->SetImageIndex(c.Index);
+        b->SetAction(action.get());
+        EXPECT_EQ(b->Bitmap()->Width(), c.Width);
+        EXPECT_FLOAT_EQ(b->BitmapSize(), c.Size);
+        if (c.Pixel) {
+            EXPECT_EQ(b->Bitmap()->Pixels(3, 3), c.Pixel);
+            auto* part = dynamic_cast<TvxImage*>(b->FindResource("image"));
+            ASSERT_NE(part, nullptr);
+            EXPECT_EQ(part->Bitmap()->Pixels(3, 3), c.Pixel);
+            EXPECT_FLOAT_EQ(part->Width(), c.Size);
+        }
+        b->SetAction(nullptr);
+        b->Free();
+    }
 }
 
 TEST_F(ToolBarTest, DividerDrawsADashedVerticalLineThroughItsMiddle) {

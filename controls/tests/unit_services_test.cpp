@@ -10,6 +10,7 @@
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/core/bitmap.h"
+#include "vector/core/bitmap_resource.h"
 #include "vector/core/brush.h"
 #include "vector/core/canvas.h"
 #include "vector/core/gradient.h"
@@ -142,6 +143,26 @@ TEST_F(ControlSetStart, SharedBrushesPathsAndBitmaps) {
     EXPECT_EQ(BlendModeNames()[28], "Burn Shadows");
     EXPECT_EQ(vxLayeredImageFormat, "TvxLayeredImage");
     EXPECT_EQ(AllCatalogItemTypes, 32767u);
+}
+
+// A bitmap class of a caller's own, as a caller of the resource loader may ask for.
+class TMarkedBitmap : public TvxBitmap {
+    ZF_CLASS(TMarkedBitmap, TvxBitmap)
+public:
+    using TvxBitmap::TvxBitmap;
+};
+ZF_IMPLEMENT_CLASS(TMarkedBitmap)
+
+TEST_F(ControlSetStart, ResourceBitmapsComeInTheAskedClassAndStayEmptyWithoutAPicture) {
+    Owned<TvxBitmap> plain(vxBitmapFromResource("gear"));
+    EXPECT_EQ(plain->ClassType(), TvxBitmap::StaticClass());
+    EXPECT_EQ(plain->Width(), 32);
+    Owned<TvxBitmap> marked(vxBitmapFromResource("gear", TMarkedBitmap::StaticClass()));
+    EXPECT_EQ(marked->ClassType(), TMarkedBitmap::StaticClass());
+    EXPECT_EQ(marked->Height(), plain->Height());
+    Owned<TvxBitmap> missing(vxBitmapFromResource("no-such-picture", TMarkedBitmap::StaticClass()));
+    EXPECT_EQ(missing->ClassType(), TMarkedBitmap::StaticClass());
+    EXPECT_TRUE(missing->IsEmpty());
 }
 
 TEST_F(ControlSetStart, EveryPictureIsAValidPngOfItsSize) {

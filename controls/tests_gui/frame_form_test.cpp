@@ -57,10 +57,15 @@ protected:
         TvxFrameForm::SetTickSource(nullptr);
         Pump(20);
     }
+    // The root's own look, applied once the dialog paints, is no bar.
     int BarsInRoot() {
         int bars = 0;
         TvxObject* root = dialog->GetRootObject();
-        for (int i = 0; i < root->ChildrenCount(); ++i) bars += dynamic_cast<TvxRectangle*>(root->Children(i)) != nullptr;
+        auto* styled = dynamic_cast<TvxControl*>(root);
+        for (int i = 0; i < root->ChildrenCount(); ++i) {
+            TvxObject* child = root->Children(i);
+            bars += dynamic_cast<TvxRectangle*>(child) != nullptr && !(styled && child == styled->StyleObject());
+        }
         return bars;
     }
     std::vector<TvxPathButton*> ButtonsLeftToRight() {
@@ -109,6 +114,13 @@ TEST_F(FrameFormTest, PrepareModalBuildsOneBarAndGrowsTheFormOnce) {
 
     dialog->Show();
     Pump(300);
+    // The scene made with the dialog lives in the dialog's window: the bar shows on the screen.
+    {
+        const TvxPoint inBar = dialog->Scene()->LocalToScreen({5, float(dialog->Height() - 20)});
+        Owned<TvxBitmap> shown(GrabScreen(int(inBar.X), int(inBar.Y), 1, 1));
+        ASSERT_EQ(shown->Width(), 1);
+        EXPECT_EQ(shown->Pixels(0, 0) & 0xFFFFFF, 0x505050u);
+    }
     const std::vector<TvxPathButton*> buttons = ButtonsLeftToRight();
     ASSERT_EQ(buttons.size(), 3u);
     EXPECT_EQ(buttons[0]->Text(), "Yes");

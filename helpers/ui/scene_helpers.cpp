@@ -10,7 +10,6 @@
 #include "platform/lcl/screen.h"
 #include "platform/lcl/shortcuts.h"
 #include "rtl/format.h"
-#include "rtl/resource_stream.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
 #include "vector/core/color.h"
@@ -384,16 +383,6 @@ uint32_t GetPixelValue(TvxBitmap* Bitmap, const TvxPoint& P) {
     int x = static_cast<int>(std::trunc(P.X)), y = static_cast<int>(std::trunc(P.Y));
     if (x < 0 || y < 0 || x >= Bitmap->Width() || y >= Bitmap->Height()) return 0;
     return Bitmap->Scanline(y)[x];
-}
-
-TvxBitmap* vxBitmapFromResource(const std::string& Name, TClass BitmapClass) {
-    TResourceStream stream(Name, "PNG");
-    TvxBitmap* loaded = TvxBitmap::CreateFromStream(&stream);
-    if (!BitmapClass || BitmapClass == TvxBitmap::StaticClass()) return loaded;
-    auto* made = static_cast<TvxBitmap*>(CreateInstance(BitmapClass));
-    made->Assign(loaded);
-    loaded->Free();
-    return made;
 }
 
 } // namespace zf

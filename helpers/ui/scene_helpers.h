@@ -8,6 +8,7 @@
 #include <string>
 
 #include "rtl/object.h"
+#include "vector/core/bitmap_resource.h" // vxBitmapFromResource, the kit's own
 #include "vector/core/font.h"
 #include "vector/core/types.h"
 
@@ -84,7 +85,5 @@ void EnableAllChildren(TvxObject* Parent, TvxObject* Except1 = nullptr, TvxObjec
 TvxPoint vxControlToScreen(TvxVisualObject* Control, const TvxPoint& P);
 // The pixel at (trunc X, trunc Y) as 0xAARRGGBB; 0 outside the bitmap or without one.
 uint32_t GetPixelValue(TvxBitmap* Bitmap, const TvxPoint& P);
-// A new bitmap of BitmapClass (TvxBitmap when nullptr) with the program's PNG resource Name.
-TvxBitmap* vxBitmapFromResource(const std::string& Name, TClass BitmapClass = nullptr);
 
 } // namespace zf

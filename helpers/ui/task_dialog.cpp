@@ -83,8 +83,19 @@ void TTaskDialog::ClearAll() {
     FRadioButtonResult = -1;
 }
 
+namespace {
+
+// A modal loop ends only on a result other than 0: a click on button 0 (the timer's close) ends it with
+// this stand-in, and Execute answers 0.
+constexpr int NoButtonResult = -1;
+
+} // namespace
+
 void TTaskDialog::ClickButton(int ANumber) {
-    if (auto* frame = dynamic_cast<TfraTaskDialog*>(FRunning)) frame->Finalize(ANumber);
+    auto* frame = dynamic_cast<TfraTaskDialog*>(FRunning);
+    if (!frame) return;
+    FRunning = nullptr; // one click ends the dialog
+    frame->Finalize(ANumber == 0 ? NoButtonResult : ANumber);
 }
 
 namespace {
@@ -142,7 +153,7 @@ int TTaskDialog::Execute() {
             if (OnTimerUpdate) OnTimerUpdate(this, elapsed, false);
             if (elapsed >= FDisplayTimeMs) {
                 FTimedClose = true;
-                shown->Finalize(0);
+                ClickButton(0);
                 return;
             }
             shown->SetSubText(Format("%d sec(s)", {(FDisplayTimeMs - elapsed) / 1000}));
@@ -151,6 +162,7 @@ int TTaskDialog::Execute() {
     }
     FRunning = frame.get();
     int result = frame->ShowModal();
+    if (result == NoButtonResult) result = 0;
     FRunning = nullptr;
     if (timer) timer->SetEnabled(false);
     FVerifyResult = frame->Checked();

@@ -128,7 +128,7 @@ void TfraTaskDialog::AfterConstruction() {
         FIcons[i] = MakeIn<TvxImage>(FIcon);
         FIcons[i]->SetAlign(vaClient);
         FIcons[i]->SetWrapMode(vxImageStretch);
-        Owned<TvxBitmap> picture(vxBitmapFromResource(IconNames[i], nullptr));
+        Owned<TvxBitmap> picture(vxBitmapFromResource(IconNames[i]));
         FIcons[i]->SetBitmap(picture.get());
         FIcons[i]->SetOnDblClick([this](TObject*) { CopyText(DialogText()); });
     }
@@ -309,7 +309,7 @@ void TfraTaskDialog::ClearRows() {
 
 void TfraTaskDialog::BuildRows() {
     ClearRows();
-    Owned<TvxBitmap> arrow(vxBitmapFromResource("TaskRowArrow", nullptr));
+    Owned<TvxBitmap> arrow(vxBitmapFromResource("TaskRowArrow"));
     float y = FCustom->Padding()->Top();
     for (size_t i = 0; i < FRows.size(); ++i) {
         const TomCustomButton& entry = FRows[i];

@@ -96,6 +96,9 @@ void EnsureLoopSource() {
     if (source) return;
     source = g_source_new(&LoopFuncs, sizeof(GSource));
     g_source_set_name(source, "zf main-thread queue and loop ticks");
+    // A queued call or a tick may run a modal loop (a question asked for a worker thread, a message box
+    // from a timer); that loop's own queued calls and timers must still run, or it never ends.
+    g_source_set_can_recurse(source, TRUE);
     g_source_attach(source, nullptr);
     SetWakeMainThread([] {
         QueueWaiting.store(true);

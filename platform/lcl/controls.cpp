@@ -398,6 +398,12 @@ void TWinControl::HandleNeeded() {
 }
 
 void TWinControl::CreateHandle() {
+    // A window lives inside its parent's: that one comes first and makes this one with its children. Made
+    // alone, the window would stay outside the parent's and never be shown or reached by the pointer.
+    if (FParent && !FParent->HandleAllocated()) {
+        FParent->HandleNeeded();
+        if (FHandle) return;
+    }
     CreateWnd();
 }
 

@@ -129,14 +129,23 @@ void PlaceImagePart(TvxImage* image, TvxButtonLayout layout, float size, float s
     }
 }
 
+TvxBitmap* ActionListImage(TObject* Action, float& Size) {
+    auto* action = dynamic_cast<TCustomAction*>(Action);
+    if (!action || !action->ActionList()) return nullptr;
+    auto* images = dynamic_cast<TvxImageList*>(action->ActionList()->Images());
+    if (!images || action->ImageIndex() < 0 || action->ImageIndex() >= images->Count()) return nullptr;
+    Size = static_cast<float>(images->Width());
+    return images->Images(action->ImageIndex());
+}
+
 void TvxBitmapButton::ActionChange(TObject* Sender, bool CheckDefaults) {
     TvxCustomButton::ActionChange(Sender, CheckDefaults);
-    auto* action = dynamic_cast<TCustomAction*>(Sender);
-    if (!action || FBitmap->Width() > 1 || !action->ActionList()) return;
-    auto* images = dynamic_cast<TvxImageList*>(action->ActionList()->Images());
-    if (!images || action->ImageIndex() < 0 || action->ImageIndex() >= images->Count()) return;
-    SetBitmapSize(static_cast<float>(images->Width()));
-    FBitmap->Assign(images->Images(action->ImageIndex()));
+    if (FBitmap->Width() > 1) return;
+    float size = 0;
+    if (TvxBitmap* image = ActionListImage(Sender, size)) {
+        SetBitmapSize(size);
+        FBitmap->Assign(image);
+    }
 }
 
 void TvxBitmapButton::ApplyStyle() {

@@ -17,6 +17,9 @@ class TvxImage;
 // Aligns a style's picture part to the layout's side with the picture's size, Spacing toward the caption (all
 // round for the centre).
 void PlaceImagePart(TvxImage* image, TvxButtonLayout layout, float size, float spacing);
+// The picture that a TCustomAction has in its action list's kit image list, with the list's image width in
+// Size; nullptr when the action has no such picture.
+TvxBitmap* ActionListImage(TObject* Action, float& Size);
 
 class TvxBitmapButton : public TvxCustomButton {
     ZF_CLASS(TvxBitmapButton, TvxCustomButton)

@@ -412,8 +412,16 @@ void TvxCustomScene::Notification(TComponent* AComponent, TOperation Operation) 
     if (AComponent == FActiveControl) FActiveControl = nullptr;
     if (AComponent == FCaptured) FCaptured = nullptr;
     if (AComponent == FSelected) FSelected = nullptr;
-    if (AComponent == FHovered) FHovered = nullptr;
-    if (AComponent == FFocused) FFocused = nullptr;
+    // The object may only be moving to another scene (a popup's own window and back): it must not keep
+    // this scene as a client to notify once the scene is gone.
+    if (AComponent == FHovered) {
+        FHovered->RemoveFreeNotify(this);
+        FHovered = nullptr;
+    }
+    if (AComponent == FFocused) {
+        FFocused->RemoveFreeNotify(this);
+        FFocused = nullptr;
+    }
     if (AComponent == FDesignPlaceTarget) FDesignPlaceTarget = nullptr;
     if (AComponent == FContentFrame) FContentFrame = nullptr;
     if (AComponent == FGestureObject) FGestureObject = nullptr;

@@ -291,25 +291,33 @@ TEST_F(TaskDialogTest, AskItOnceRemembersTheTickedAnswer) {
     EXPECT_TRUE(SayItOnce("Hint", "A hint")); // remembered: no window
 }
 
-TEST_F(TaskDialogTest, DISABLED_AQuestionFromAWorkerWaitsForTheUsersAnswer) {
+// The question runs its modal loop inside the main loop's pass that took the worker's call; the steps run in
+// that inner loop, and so do the dialog's own queued messages.
+TEST_F(TaskDialogTest, AQuestionFromAWorkerWaitsForTheUsersAnswer) {
     std::atomic<int> answer{-1};
     std::thread worker([&] {
         answer = AskItOnce("FromWorker", "Upload the rest?", "", "", {mbYes, mbNo}, mrYes);
     });
-    ASSERT_TRUE(PumpUntil([] { return Showing<TfraTaskDialog>() != nullptr; }, 5000));
-    Pump(100);
-    EXPECT_EQ(answer, -1) << "the worker must not be answered before the user answers";
-    EXPECT_EQ(Stored("ID_Res_FromWorker").VType(), varEmpty);
-    TfraTaskDialog* frame = Showing<TfraTaskDialog>();
-    Late(frame);
-    Press(frame, 'N');
-    ASSERT_TRUE(PumpUntil([&] { return answer != -1; }, 5000));
+    const bool answered = WithSteps(
+        {[&](TfraTaskDialog* frame) {
+             EXPECT_EQ(frame->Text(), "Upload the rest?");
+             EXPECT_EQ(answer, -1) << "the worker must not be answered before the user answers";
+         },
+         [&](TfraTaskDialog* frame) {
+             EXPECT_EQ(answer, -1);
+             EXPECT_EQ(Stored("ID_Res_FromWorker").VType(), varEmpty);
+             Late(frame);
+             Press(frame, 'N');
+         }},
+        [&] { return PumpUntil([&] { return answer != -1; }, 5000); });
     worker.join();
+    EXPECT_TRUE(answered);
     EXPECT_EQ(answer, mrNo);
     EXPECT_EQ(Stored("ID_Res_FromWorker").AsInteger(), mrNo);
+    EXPECT_EQ(Showing<TfraTaskDialog>(), nullptr);
 }
 
-TEST_F(TaskDialogTest, DISABLED_TheComponentCountsDownAndClosesByItself) {
+TEST_F(TaskDialogTest, TheComponentCountsDownAndClosesByItself) {
     auto dialog = MakeOwned<TTaskDialog>();
     std::vector<int> ticks;
     dialog->OnTimerUpdate = [&](TObject*, int ms, bool) { ticks.push_back(ms); };

@@ -153,5 +153,24 @@ TEST_F(FormsTest, FreeingAFormFreesItsControls) {
     g_object_unref(widget);
 }
 
+// A control whose window is asked for before its form has one (a popup's scene given the focus before its
+// window is shown) lives in the form's window and gets the pointer's clicks there.
+TEST_F(FormsTest, AChildWindowMadeBeforeItsFormsLivesInsideIt) {
+    Owned<TForm> form(Create<TForm>(nullptr));
+    form->SetBounds(140, 90, 200, 100);
+    auto* probe = Create<TProbe>(form.get());
+    probe->SetParent(form.get());
+    probe->SetAlign(alClient);
+    probe->HandleNeeded();
+    ASSERT_NE(probe->Handle(), nullptr);
+    EXPECT_TRUE(form->HandleAllocated());
+    EXPECT_EQ(gtk_widget_get_toplevel(probe->Handle()), form->Handle());
+    form->Show();
+    ASSERT_TRUE(PumpUntil([&] { return !probe->PaintRects.empty(); }));
+    MoveTo(probe, 50, 40);
+    Xdo("click 1");
+    EXPECT_TRUE(PumpUntil([&] { return !probe->EventsStartingWith("down").empty(); }));
+}
+
 } // namespace
 } // namespace zf::testing_lcl

@@ -110,6 +110,28 @@ TEST_F(LoopTest, CallsFromOtherThreadsRunInTheLoop) {
     EXPECT_THAT(order, ::testing::ElementsAre(1, 2));
 }
 
+// A call from the queue may run a modal loop (a question asked for a worker thread): the calls queued while
+// it runs still run, or nothing could end it.
+TEST_F(LoopTest, AModalLoopRunByAQueuedCallStillRunsTheQueue) {
+    Owned<TForm> form(Create<TForm>(nullptr));
+    form->SetBounds(100, 100, 120, 80);
+    bool rescued = false;
+    Owned<TTimer> rescue(Create<TTimer>(nullptr));
+    rescue->SetInterval(3000);
+    rescue->SetOnTimer([&](TObject*) {
+        rescued = true;
+        form->SetModalResult(mrAbort);
+    });
+    TModalResult result = mrNone;
+    ForceQueue([&] {
+        ForceQueue([&] { form->SetModalResult(mrOk); });
+        result = form->ShowModal();
+    });
+    ASSERT_TRUE(PumpUntil([&] { return result != mrNone; }, 10000));
+    EXPECT_FALSE(rescued);
+    EXPECT_EQ(result, mrOk);
+}
+
 TEST_F(LoopTest, RunReturnsOnTerminateAndClosingTheMainFormTerminates) {
     TForm* form = nullptr;
     Application->CreateForm(form);

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "vector/controls/controls_start.h"
+#include "vector/core/bitmap.h"
+#include "vector/scene/image_list.h"
 #include "vector/scene/animation_clock.h"
 #include "vector/scene/background.h"
 #include "vector/scene/kit_timers.h"
@@ -18,6 +21,19 @@ namespace zf::testing {
 inline void StartControlsKit() {
     StartPaintKit();
     VxControlsKitInit();
+}
+
+// A kit image list of Size x Size images, one filled with each colour, in order.
+inline Owned<TvxImageList> SolidImageList(int Size, std::initializer_list<TvxColor> Colours) {
+    Owned<TvxImageList> images(Create<TvxImageList>(nullptr));
+    images->SetWidth(Size);
+    images->SetHeight(Size);
+    for (TvxColor colour : Colours) {
+        TvxBitmap picture(Size, Size);
+        picture.Clear(colour);
+        images->Add(&picture);
+    }
+    return images;
 }
 
 class ControlsTest : public ::testing::Test {

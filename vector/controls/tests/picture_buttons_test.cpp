@@ -81,14 +81,7 @@ TEST_F(PictureButtonTest, ToolButtonTakesTheFullLookOnlyWhileHovered) {
 // An empty bitmap button takes its action's picture from the action list's kit image list; a button with a
 // picture of its own, an index out of range or a list of another kind leave the button's picture alone.
 TEST_F(PictureButtonTest, BitmapButtonTakesItsActionsImage) {
-    Owned<TvxImageList> images(Create<TvxImageList>(nullptr));
-    images->SetWidth(16);
-    images->SetHeight(16);
-    for (TvxColor colour : {0xFFFF0000u, 0xFF0000FFu}) {
-        TvxBitmap picture(16, 16);
-        picture.Clear(colour);
-        images->Add(&picture);
-    }
+    Owned<TvxImageList> images = testing::SolidImageList(16, {0xFFFF0000u, 0xFF0000FFu});
     Owned<TActionList> list(Create<TActionList>(nullptr));
     list->SetImages(images.get());
     Owned<TComponent> otherImages(Create<TComponent>(nullptr));

@@ -390,6 +390,48 @@ TEST_F(DispatchTest, AnObjectFreedInItsOwnKeyHandlerLeavesNoFocusBehind) {
               (Log{"Scene:KeyDown(65)", "Scene:KeyUp(65)", "Scene:KeyDown(120)", "Scene:KeyUp(120)"}));
 }
 
+// Counts the removal notices the scene receives.
+class TWatchedScene : public TvxCustomScene {
+public:
+    using TvxCustomScene::TvxCustomScene;
+    std::vector<TComponent*> Removed;
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        if (Operation == opRemove) Removed.push_back(AComponent);
+        TvxCustomScene::Notification(AComponent, Operation);
+    }
+};
+
+// A hovered and focused object that moves to another scene (as a popup moves to its own window and back)
+// leaves nothing behind in the scene it left: freeing it later does not call on that scene, which by then
+// may be gone.
+TEST(SceneReferencesTest, AnObjectThatLeftTheSceneNoLongerReportsToIt) {
+    VxSceneKitInit();
+    testing::TFakeWindow window;
+    Owned<TWatchedScene> first(Create<TWatchedScene>(nullptr));
+    first->SetCanvas(Create<testing::TPaintRecorder>(100, 100));
+    first->SetBounds(0, 0, 100, 100);
+    first->SetWindow(&window);
+    auto* obj = Create<TvxVisualObject>();
+    obj->SetBounds(10, 10, 50, 50);
+    obj->SetCanFocused(true);
+    first->AddObject(obj);
+    first->MouseMove({}, 20, 20);
+    ASSERT_EQ(first->Hovered(), obj);
+    obj->SetFocus();
+    ASSERT_EQ(first->Focused(), obj);
+
+    Owned<TvxCustomScene> second(testing::MakeRecordedScene());
+    first->RemoveObject(obj);
+    second->AddObject(obj);
+    EXPECT_EQ(first->Hovered(), nullptr);
+    EXPECT_EQ(first->Focused(), nullptr);
+    first->Removed.clear();
+    second->RemoveObject(obj);
+    obj->Free();
+    EXPECT_TRUE(first->Removed.empty());
+    first->SetWindow(nullptr);
+}
+
 TEST_F(DispatchTest, ARootTurnedAQuarterCoversTheWindowTurned) {
     root->SetRotateAngle(90);
     scene->RealignRoot();

@@ -2,6 +2,7 @@
 // designer's palette.
 #include "controls/callout_panel.h"
 #include "controls/mac_label.h"
+#include "controls/mac_list_box.h"
 #include "controls/mac_path.h"
 #include "controls/round_button.h"
 #include "controls/tool_bar.h"
@@ -17,7 +18,8 @@ void RegisterControlSetClasses() {
                                        TvxMacRoundButton::StaticClass(), TvxMacLabel::StaticClass(),
                                        TvxMacPanel::StaticClass(), TvxMacPath::StaticClass(),
                                        TvxMacButton::StaticClass(), TvxInfoButton::StaticClass(),
-                                       TvxMacValueLabel::StaticClass()});
+                                       TvxMacValueLabel::StaticClass(), TvxMacListBox::StaticClass(),
+                                       TvxMacListBoxItem::StaticClass(), TvxMacScrollBox::StaticClass()});
 }
 
 } // namespace zf

@@ -44,7 +44,7 @@ public:
     ~TvxMacListBoxItem() override;
     void BeforeDestruction() override;
     TComponent* GetParentComponent() const override;
-    void SetParent(TvxObject* Value) override;
+    void ChangeParent(TvxObject* OldParent) override;
     void SetPopupMenu(TComponent* Value) override;
     void DoResized() override;
     void SetEnabled(bool Value) override;
@@ -156,6 +156,8 @@ public:
 protected:
     friend class TvxMacListBox;
     void CheckBoxChange(TObject* Sender);
+    // ShowCheck, and the list box's ShowCheckboxes when there is one.
+    bool CheckShown();
     // The background and the state brush of arrow and round-box rows.
     void PaintButtonFace(TvxCanvas* Canvas, float Opacity);
     void PaintCaptionShadow(TvxCanvas* Canvas, float Opacity);

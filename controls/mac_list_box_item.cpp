@@ -114,10 +114,12 @@ TComponent* TvxMacListBoxItem::GetParentComponent() const {
     return TvxTextControl::GetParentComponent();
 }
 
-void TvxMacListBoxItem::SetParent(TvxObject* Value) {
-    TvxTextControl::SetParent(Value);
+void TvxMacListBoxItem::ChangeParent(TvxObject* OldParent) {
+    TvxTextControl::ChangeParent(OldParent);
+    // Every way in or out of a parent passes here, so the cached list box never outlives the move. ShowCheck
+    // stays the row's own wish; the new list's ShowCheckboxes is asked each time the box is shown.
     FListBox = nullptr;
-    if (TvxMacListBox* list = ListBox(); list && FCheckBox) FShowCheck = list->ShowCheckboxes();
+    UpdateCheck();
 }
 
 void TvxMacListBoxItem::DesignSelect() {
@@ -204,8 +206,14 @@ void TvxMacListBoxItem::SetItemStyle(TvxMacListBoxItemStyle Value) {
 
 TvxVisualObject* TvxMacListBoxItem::GetEditor() { return FItemStyle == lisCheck ? FCheckBox : nullptr; }
 
+bool TvxMacListBoxItem::CheckShown() {
+    TvxMacListBox* list = ListBox();
+    return FShowCheck && (!list || list->ShowCheckboxes());
+}
+
 void TvxMacListBoxItem::UpdateCheck() {
-    if (FCheckBox) FCheckBox->SetVisible(FShowCheck);
+    // The same rule as ApplyStyle's, so that the list's ShowCheckboxes shows at once.
+    if (FCheckBox) FCheckBox->SetVisible(CheckShown());
     for (int i = 0; i < ChildrenCount(); ++i)
         if (auto* child = dynamic_cast<TvxMacListBoxItem*>(Children(i))) child->UpdateCheck();
 }
@@ -364,8 +372,7 @@ void TvxMacListBoxItem::ApplyStyle() {
             FCheckBox->SetOnChange(nullptr);
             FCheckBox->SetIsChecked(FIsChecked);
             FCheckBox->SetOnChange([this](TObject* Sender) { CheckBoxChange(Sender); });
-            TvxMacListBox* list = ListBox();
-            FCheckBox->SetVisible(FShowCheck && (!list || list->ShowCheckboxes()));
+            FCheckBox->SetVisible(CheckShown());
         }
         if (!FTextPart) FTextPart = dynamic_cast<TvxText*>(FindResource("text"));
         if (FTextPart) {

@@ -3,7 +3,7 @@
 // rows by drag and drop.
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "vector/controls/tests/controls_fixture.h"
 #include "vector/core/brush.h"
 #include "vector/scene/shapes.h"
+#include "vector/scene/text_object.h"
 
 namespace zf {
 namespace {
@@ -151,8 +152,20 @@ TEST_F(MacListBoxTest, CheckingRaisesCheckChangedThenChangeOnceAndTheCheckPartFo
     EXPECT_EQ(events, (std::vector<std::string>{"check", "change"}));
     // The list box can hide every row's check box.
     list->SetShowCheckboxes(false);
-    row->ApplyStyle();
     EXPECT_FALSE(row->Checkbox()->Visible());
+    list->SetShowCheckboxes(true);
+    EXPECT_TRUE(row->Checkbox()->Visible());
+    // A styled text row moved into the list shows no check box; a check row moved out keeps its box.
+    TvxMacListBoxItem* text = list->AddItem("text");
+    text->ApplyResource();
+    ASSERT_NE(text->Checkbox(), nullptr);
+    list->Content()->RemoveObject(text);
+    list->AddObject(text);
+    EXPECT_FALSE(text->Checkbox()->Visible());
+    list->SetShowCheckboxes(false);
+    list->Content()->RemoveObject(row);
+    EXPECT_TRUE(row->Checkbox()->Visible());
+    root->AddObject(row);
 }
 
 // A click on a check row's box in a single-select list: the row is toggled and reports it, and the list's
@@ -224,6 +237,47 @@ TEST_F(MacListBoxTest, ASubItemRowOpensItsSubMenuOnlyWhileTheMouseIsOverTheList)
     EXPECT_EQ(list->ItemIndex(), 1);
 }
 
+// The caption part fills the row while TextWidth is negative (the default) and takes a fixed width
+// otherwise; the other way round the default row would show no caption.
+TEST_F(MacListBoxTest, TheCaptionFillsTheRowUnlessItHasAFixedWidth) {
+    MakeNumbered(1);
+    TvxMacListBoxItem* row = Row(0);
+    ASSERT_NE(row->TextPart(), nullptr);
+    EXPECT_EQ(row->TextPart()->Align(), vaClient);
+    EXPECT_GT(row->TextPart()->Width(), 100);
+    row->SetTextWidth(40);
+    EXPECT_EQ(row->TextPart()->Align(), vaNone);
+    EXPECT_FLOAT_EQ(row->TextPart()->Width(), 40);
+    row->SetTextWidth(-1);
+    EXPECT_EQ(row->TextPart()->Align(), vaClient);
+    EXPECT_FLOAT_EQ(row->TextPart()->Padding()->Left(), 5) << "TextPadding reaches the caption part";
+}
+
+TEST_F(MacListBoxTest, AnArrowRowsClickAddsItToTheSelectionAndKeepsTheOthers) {
+    MakeNumbered(4);
+    list->SetMultiSelect(true);
+    Row(0)->SetIsSelected(true);
+    TvxMacListBoxItem* arrow = Row(2);
+    arrow->SetItemStyle(lisArrowRight);
+    arrow->SetHitTest(true);
+    Click(arrow);
+    EXPECT_EQ(Selection(), "0,2");
+}
+
+TEST_F(MacListBoxTest, AContextMenuAtTheMouseSelectsOnlyTheRowUnderIt) {
+    MakeNumbered(4);
+    list->SetMultiSelect(true);
+    list->SelectRange(Row(0), Row(1), true);
+    const TvxPoint p = Centre(Row(3));
+    scene.MouseMoveTo(p.X, p.Y);
+    Row(3)->ContextMenu(p, true);
+    EXPECT_EQ(Selection(), "3");
+    EXPECT_EQ(list->ItemIndex(), 3);
+    // Asked from the keyboard (not at the mouse) the selection stays.
+    Row(1)->ContextMenu(p, false);
+    EXPECT_EQ(Selection(), "3");
+}
+
 // --- layout -------------------------------------------------------------------------------------------------
 
 TEST_F(MacListBoxTest, AFixedRowHeightStacksAutoSizedRows) {
@@ -291,6 +345,7 @@ TEST_F(MacListBoxTest, RemovingTheSelectedRowDeselectsItAndAHorizontalListClamps
     ASSERT_EQ(list->DropTarget(), last);
     list->Content()->RemoveObject(last);
     EXPECT_FALSE(last->IsSelected());
+    EXPECT_EQ(last->ListBox(), nullptr) << "a row that left forgets its list box";
     EXPECT_EQ(list->DropTarget(), nullptr) << "no pointer to a row that left";
     EXPECT_EQ(list->ItemIndex(), 2) << "clamped to Count - 1 by the layout";
     EXPECT_EQ(list->Count(), 3);
@@ -335,6 +390,65 @@ TEST_F(MacListBoxTest, EmptySidesSurviveASaveAndDefaultsAreNotWritten) {
     copy->LoadFromStream(stream.get());
     EXPECT_TRUE(copy->Sides().Empty());
     EXPECT_EQ(copy->Corners(), AllCorners);
+}
+
+TEST_F(MacListBoxTest, DataTagsClearAndWhatTheListPassesToItsRows) {
+    MakeNumbered(4);
+    EXPECT_EQ(list->GetData().AsString(), "");
+    list->SetData(Variant(std::string("ignored")));
+    list->SetItemIndex(2);
+    EXPECT_EQ(list->GetData().AsString(), "row 2");
+    list->SetData(Variant(std::string("renamed")));
+    EXPECT_EQ(Row(2)->GetText(), "renamed");
+    auto tag = MakeOwned<TvxBrush>(vxBrushSolid, 0u);
+    Row(1)->SetTagObject(tag.get());
+    EXPECT_EQ(list->ItemByTagObject(tag.get()), Row(1));
+    EXPECT_EQ(list->ItemByTagObject(nullptr), Row(0)) << "untagged rows carry nil";
+    EXPECT_EQ(list->ItemByIndex(4), nullptr);
+    EXPECT_EQ(list->ItemByIndex(-1), nullptr);
+    list->SetItemHeight(20);
+    EXPECT_EQ(list->Rows(), int(std::ceil(list->ClientHeight() / 20)));
+
+    list->SetEnabled(false);
+    EXPECT_FALSE(Row(3)->Enabled());
+    list->SetTransparent(true);
+    EXPECT_TRUE(Row(3)->Transparent());
+    list->SetTransparent(false);
+    EXPECT_FALSE(Row(0)->Transparent());
+
+    list->Clear();
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_EQ(list->ItemIndex(), 2) << "Clear keeps the index";
+    EXPECT_EQ(list->Selected(), nullptr);
+    EXPECT_EQ(list->Anchor(), nullptr);
+    EXPECT_EQ(list->AddItem("new")->GetText(), "new");
+    EXPECT_EQ(list->Anchor(), Row(0)) << "the first row added becomes the anchor";
+}
+
+TEST_F(MacListBoxTest, TheBackgroundTakesTheBoxLookAndHiddenBarsStayHidden) {
+    MakeNumbered(3, 150, 100);
+    auto* back = dynamic_cast<TvxRectangle*>(list->FindResource("background"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Fill()->Color(), "#FF505050");
+    list->SetRadius(6);
+    list->SetCorners({vxCornerTopLeft});
+    list->Stroke()->SetColor("#FF112233");
+    EXPECT_FLOAT_EQ(back->xRadius(), 6);
+    EXPECT_FLOAT_EQ(back->yRadius(), 6);
+    EXPECT_EQ(back->Corners(), TvxCorners{vxCornerTopLeft});
+    EXPECT_EQ(back->Stroke()->Color(), "#FF112233");
+    list->SetTransparent(true);
+    list->ApplyStyle();
+    EXPECT_EQ(back->Fill()->Style(), vxBrushNone);
+
+    ASSERT_NE(list->VScrollBar(), nullptr);
+    EXPECT_FALSE(list->VScrollBar()->Visible());
+    for (int i = 0; i < 10; ++i) list->AddItem("more");
+    EXPECT_TRUE(list->VScrollBar()->Visible()) << "thirteen rows overflow 100 units";
+    list->SetShowVScrollbar(false);
+    EXPECT_FALSE(list->VScrollBar()->Visible());
+    list->AddItem("one more");
+    EXPECT_FALSE(list->VScrollBar()->Visible());
 }
 
 // --- selection model ----------------------------------------------------------------------------------------

@@ -342,6 +342,12 @@ void TvxMacListBox::ContentAddObject(TvxObject* AObject) {
     if (!IsUpdating()) Realign();
 }
 
+void TvxMacListBox::ContentBeforeRemoveObject(TvxObject* AObject) {
+    TvxMacScrollBox::ContentBeforeRemoveObject(AObject);
+    // A row leaving above the current one moves it up a place; the index follows it.
+    if (!IsDestroying() && IndexOfRow(AObject) >= 0 && IndexOfRow(AObject) < FItemIndex) --FItemIndex;
+}
+
 void TvxMacListBox::ContentRemoveObject(TvxObject* AObject) {
     TvxMacScrollBox::ContentRemoveObject(AObject);
     if (IsDestroying()) return;
@@ -387,8 +393,13 @@ TvxRect TvxMacListBox::GetContentBounds() {
     result = FStyleContent->LocalRect();
     if (FContent)
         WithLayoutLock(FContent, [&] {
-            if (FSorted)
+            if (FSorted) {
+                // The current row stays current wherever the order puts it; the index alone would hand the
+                // place (and in a single-select list a second selection) to whichever row moved there.
+                TvxVisualObject* current = ItemByIndex(FItemIndex);
                 FContent->SortChildren([this](TvxObject* a, TvxObject* b) { return CompareRows(a, b); });
+                if (current) FItemIndex = current->Index();
+            }
             if (!FMultiSelect)
                 if (TvxMacListBoxItem* row = Selected()) row->SetIsSelected(true);
             if (FListStyle == vxListVertical) LayoutVertical(result);

@@ -281,6 +281,7 @@ public:
     void ApplyStyle() override;
     void FreeStyle() override;
     void ContentAddObject(TvxObject* AObject) override;
+    void ContentBeforeRemoveObject(TvxObject* AObject) override;
     void ContentRemoveObject(TvxObject* AObject) override;
     void HScrollChange(TObject* Sender) override;
     void VScrollChange(TObject* Sender) override;

@@ -332,6 +332,34 @@ TEST_F(MacListBoxTest, SortedRowsFollowTheirTextsOrTheCompareHandler) {
     EXPECT_EQ(Row(0)->GetText() + Row(1)->GetText() + Row(2)->GetText(), "cbA");
 }
 
+// Sorting and removing rows move rows to other indices: the current row must stay the one the user chose,
+// and a single-select list must never show two selected rows.
+TEST_F(MacListBoxTest, TheCurrentRowStaysCurrentWhenRowsMoveAround) {
+    MakeList({"delta", "bravo", "charlie", "alpha"});
+    list->SetItemIndex(0);
+    list->SetSorted(true);
+    EXPECT_EQ(list->Selected()->GetText(), "delta");
+    EXPECT_EQ(list->ItemIndex(), 3);
+    EXPECT_EQ(Selection(), "3");
+    list->AddItem("aardvark");
+    EXPECT_EQ(list->Selected()->GetText(), "delta");
+    EXPECT_EQ(Selection(), "4");
+
+    TvxMacListBoxItem* first = Row(0);
+    list->Content()->RemoveObject(first);
+    first->Free();
+    EXPECT_EQ(list->Selected()->GetText(), "delta");
+    EXPECT_EQ(Selection(), "3");
+    // Removing the current row itself deselects it; the row that takes its place becomes current.
+    TvxMacListBoxItem* current = list->Selected();
+    list->Content()->RemoveObject(current);
+    EXPECT_FALSE(current->IsSelected());
+    current->Free();
+    list->AddItem("echo");
+    EXPECT_EQ(list->Selected()->GetText(), "echo");
+    EXPECT_EQ(Selection(), "3");
+}
+
 TEST_F(MacListBoxTest, RemovingTheSelectedRowDeselectsItAndAHorizontalListClampsTheIndex) {
     MakeNumbered(4);
     list->SetListStyle(vxListHorizontal);

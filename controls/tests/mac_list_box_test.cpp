@@ -278,6 +278,29 @@ TEST_F(MacListBoxTest, AContextMenuAtTheMouseSelectsOnlyTheRowUnderIt) {
     EXPECT_EQ(Selection(), "3");
 }
 
+TEST_F(MacListBoxTest, AutoOpenSubItemsShowsTheRowsPopupAtItsRightEdgeAndHidesItAgain) {
+    MakeNumbered(3);
+    list->SetAutoOpenSubItems(true);
+    auto* popup = Create<TvxVisualObject>(root);
+    root->AddObject(popup);
+    popup->SetVisible(false);
+    TvxMacListBoxItem* row = Row(1);
+    row->SetPopup(popup);
+    std::vector<std::string> events;
+    row->SetOnSubMenuOpen([&](TObject*) { events.push_back("open"); });
+    row->SetOnSubMenuClose([&](TObject*) { events.push_back("close"); });
+    const TvxPoint over = Centre(Row(0));
+    scene.MouseMoveTo(over.X, over.Y);
+    row->SetIsSelected(true);
+    EXPECT_TRUE(popup->Visible());
+    const TvxRect r = row->LocalRectToAbsolute(row->LocalRect());
+    EXPECT_FLOAT_EQ(popup->Position()->X(), r.Right);
+    EXPECT_FLOAT_EQ(popup->Position()->Y(), r.Top);
+    list->SetItemIndex(2);
+    EXPECT_FALSE(popup->Visible());
+    EXPECT_EQ(events, (std::vector<std::string>{"open", "close"}));
+}
+
 // --- layout -------------------------------------------------------------------------------------------------
 
 TEST_F(MacListBoxTest, AFixedRowHeightStacksAutoSizedRows) {

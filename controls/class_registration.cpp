@@ -2,6 +2,7 @@
 // designer's palette.
 #include "controls/callout_panel.h"
 #include "controls/mac_label.h"
+#include "controls/mac_list_box.h"
 #include "controls/mac_path.h"
 #include "controls/mac_text_box.h"
 #include "controls/round_button.h"
@@ -18,7 +19,10 @@ void RegisterControlSetClasses() {
                                        TvxMacRoundButton::StaticClass(), TvxMacLabel::StaticClass(),
                                        TvxMacPanel::StaticClass(), TvxMacPath::StaticClass(),
                                        TvxMacButton::StaticClass(), TvxInfoButton::StaticClass(),
-                                       TvxMacValueLabel::StaticClass(), TvxMacTextBox::StaticClass()});
+                                       TvxMacValueLabel::StaticClass(), TvxMacTextBox::StaticClass(),
+                                       TvxMacListBox::StaticClass(),
+                                       TvxMacListBoxItem::StaticClass(),
+                                       TvxMacScrollBox::StaticClass()});
 }
 
 } // namespace zf

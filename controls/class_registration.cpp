@@ -3,7 +3,10 @@
 #include "controls/callout_panel.h"
 #include "controls/mac_label.h"
 #include "controls/mac_path.h"
+#include "controls/popup_button.h"
+#include "controls/popup_menu.h"
 #include "controls/round_button.h"
+#include "controls/string_list_box.h"
 #include "controls/tool_bar.h"
 #include "controls/unit_services.h"
 #include "controls/value_label.h"
@@ -17,7 +20,11 @@ void RegisterControlSetClasses() {
                                        TvxMacRoundButton::StaticClass(), TvxMacLabel::StaticClass(),
                                        TvxMacPanel::StaticClass(), TvxMacPath::StaticClass(),
                                        TvxMacButton::StaticClass(), TvxInfoButton::StaticClass(),
-                                       TvxMacValueLabel::StaticClass()});
+                                       TvxMacValueLabel::StaticClass(), TvxMacStringPopup::StaticClass(),
+                                       TvxMacPopupMenu::StaticClass(), TvxMacPopupButton::StaticClass(),
+                                       TvxMacStringListBox::StaticClass()});
+    RegisterClasses({TvxMacStringListBoxItem::StaticClass(), TvxMacMenuItem::StaticClass(),
+                     TvxMacMenuItems::StaticClass()});
 }
 
 } // namespace zf

@@ -1,6 +1,7 @@
 // The set's classes become known by name to component streams (form resources, saved scenes) and to the
 // designer's palette.
 #include "controls/callout_panel.h"
+#include "controls/image_track_bar.h"
 #include "controls/mac_label.h"
 #include "controls/mac_path.h"
 #include "controls/popup_button.h"
@@ -22,7 +23,7 @@ void RegisterControlSetClasses() {
                                        TvxMacButton::StaticClass(), TvxInfoButton::StaticClass(),
                                        TvxMacValueLabel::StaticClass(), TvxMacStringPopup::StaticClass(),
                                        TvxMacPopupMenu::StaticClass(), TvxMacPopupButton::StaticClass(),
-                                       TvxMacStringListBox::StaticClass()});
+                                       TvxMacStringListBox::StaticClass(), TvxMacTrackbar::StaticClass()});
     RegisterClasses({TvxMacStringListBoxItem::StaticClass(), TvxMacMenuItem::StaticClass(),
                      TvxMacMenuItems::StaticClass()});
 }

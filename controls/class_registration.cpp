@@ -1,6 +1,7 @@
 // The set's classes become known by name to component streams (form resources, saved scenes) and to the
 // designer's palette.
 #include "controls/callout_panel.h"
+#include "controls/font_box.h"
 #include "controls/image_track_bar.h"
 #include "controls/mac_label.h"
 #include "controls/mac_path.h"
@@ -23,7 +24,8 @@ void RegisterControlSetClasses() {
                                        TvxMacButton::StaticClass(), TvxInfoButton::StaticClass(),
                                        TvxMacValueLabel::StaticClass(), TvxMacStringPopup::StaticClass(),
                                        TvxMacPopupMenu::StaticClass(), TvxMacPopupButton::StaticClass(),
-                                       TvxMacStringListBox::StaticClass(), TvxMacTrackbar::StaticClass()});
+                                       TvxMacStringListBox::StaticClass(), TvxMacTrackbar::StaticClass(),
+                                       TvxFontBox::StaticClass()});
     RegisterClasses({TvxMacStringListBoxItem::StaticClass(), TvxMacMenuItem::StaticClass(),
                      TvxMacMenuItems::StaticClass()});
 }

@@ -5,6 +5,7 @@
 #include "controls/image_track_bar.h"
 #include "controls/mac_label.h"
 #include "controls/mac_path.h"
+#include "controls/number_combo_box.h"
 #include "controls/popup_button.h"
 #include "controls/popup_menu.h"
 #include "controls/round_button.h"
@@ -25,7 +26,7 @@ void RegisterControlSetClasses() {
                                        TvxMacValueLabel::StaticClass(), TvxMacStringPopup::StaticClass(),
                                        TvxMacPopupMenu::StaticClass(), TvxMacPopupButton::StaticClass(),
                                        TvxMacStringListBox::StaticClass(), TvxMacTrackbar::StaticClass(),
-                                       TvxFontBox::StaticClass()});
+                                       TvxFontBox::StaticClass(), TvxNumberComboBox::StaticClass()});
     RegisterClasses({TvxMacStringListBoxItem::StaticClass(), TvxMacMenuItem::StaticClass(),
                      TvxMacMenuItems::StaticClass()});
 }

@@ -4,6 +4,7 @@
 // numbers, and the set's start and end.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,10 @@ extern TvxBrush *gGrayGradient, *gBlackGradient, *gSilverGradient, *gBlueGradien
 // The translated display names of the kit's blend modes, in their order.
 const std::vector<std::string>& BlendModeNames();
 void InitializeBlendModeNames();
+
+// Shows an information message with an OK button (the set's controls refusing an input). The dialogs
+// of the helper library install it; until then it does nothing.
+std::function<void(const std::string& Text)>& vxShowInformation();
 
 // A new bitmap read from the PNG resource of that name; left empty when there is none. The caller owns it.
 TvxBitmap* vxBitmapFromResource(const std::string& Name);

@@ -12,6 +12,7 @@
 #include "controls/string_list_box.h"
 #include "controls/tool_bar.h"
 #include "controls/unit_services.h"
+#include "controls/up_down.h"
 #include "controls/value_label.h"
 #include "vector/scene/kit_registry.h"
 
@@ -26,7 +27,8 @@ void RegisterControlSetClasses() {
                                        TvxMacValueLabel::StaticClass(), TvxMacStringPopup::StaticClass(),
                                        TvxMacPopupMenu::StaticClass(), TvxMacPopupButton::StaticClass(),
                                        TvxMacStringListBox::StaticClass(), TvxMacTrackbar::StaticClass(),
-                                       TvxFontBox::StaticClass(), TvxNumberComboBox::StaticClass()});
+                                       TvxFontBox::StaticClass(), TvxNumberComboBox::StaticClass(),
+                                       TvxUpDown::StaticClass()});
     RegisterClasses({TvxMacStringListBoxItem::StaticClass(), TvxMacMenuItem::StaticClass(),
                      TvxMacMenuItems::StaticClass()});
 }

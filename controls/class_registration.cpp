@@ -6,6 +6,7 @@
 #include "controls/mac_label.h"
 #include "controls/mac_path.h"
 #include "controls/number_combo_box.h"
+#include "controls/path_check_box.h"
 #include "controls/popup_button.h"
 #include "controls/popup_menu.h"
 #include "controls/round_button.h"
@@ -28,7 +29,8 @@ void RegisterControlSetClasses() {
                                        TvxMacPopupMenu::StaticClass(), TvxMacPopupButton::StaticClass(),
                                        TvxMacStringListBox::StaticClass(), TvxMacTrackbar::StaticClass(),
                                        TvxFontBox::StaticClass(), TvxNumberComboBox::StaticClass(),
-                                       TvxUpDown::StaticClass()});
+                                       TvxUpDown::StaticClass(), TvxMacPathCheckBox::StaticClass(),
+                                       TvxMacFrameButton::StaticClass()});
     RegisterClasses({TvxMacStringListBoxItem::StaticClass(), TvxMacMenuItem::StaticClass(),
                      TvxMacMenuItems::StaticClass()});
 }

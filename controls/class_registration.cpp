@@ -10,6 +10,7 @@
 #include "controls/popup_button.h"
 #include "controls/popup_menu.h"
 #include "controls/round_button.h"
+#include "controls/selection_frame.h"
 #include "controls/string_list_box.h"
 #include "controls/tool_bar.h"
 #include "controls/unit_services.h"
@@ -30,7 +31,7 @@ void RegisterControlSetClasses() {
                                        TvxMacStringListBox::StaticClass(), TvxMacTrackbar::StaticClass(),
                                        TvxFontBox::StaticClass(), TvxNumberComboBox::StaticClass(),
                                        TvxUpDown::StaticClass(), TvxMacPathCheckBox::StaticClass(),
-                                       TvxMacFrameButton::StaticClass()});
+                                       TvxMacFrameButton::StaticClass(), TvxMacSelection::StaticClass()});
     RegisterClasses({TvxMacStringListBoxItem::StaticClass(), TvxMacMenuItem::StaticClass(),
                      TvxMacMenuItems::StaticClass()});
 }

@@ -6,6 +6,7 @@
 #include "controls/popup_menu.h"
 #include "controls/string_list_box.h"
 #include "controls/unit_services.h"
+#include "platform/lcl/monitors.h"
 #include "testkit/run_tool.h"
 #include "vector/controls/controls_start.h"
 #include "vector/scene/background.h"
@@ -111,6 +112,33 @@ TEST_F(ContextMenuTest, AnEmptyPopupMenuAsContextMenuReturnsAtOnce) {
     EXPECT_FALSE(rescued);
     EXPECT_FALSE(menu->IsOpen());
     timer->Free();
+}
+
+// At the right edge of the screen a sub popup has no room on the right: pushed back over its parent, it
+// moves to the parent's left side instead, overlapping it by 5 pixels.
+TEST_F(ContextMenuTest, ASubPopupWithoutRoomOnTheRightOpensOnTheLeft) {
+    TMonitor monitor;
+    ASSERT_TRUE(MonitorFromPoint({0, 0}, monitor));
+    form->SetBounds(monitor.BoundsRect.Right - 320, 60, 320, 200);
+    Pump(200);
+    auto* corner = Create<TvxLayout>(rootLayout);
+    corner->SetBounds(240, 10, 80, 20);
+    rootLayout->AddObject(corner);
+    TvxMacPopupMenu* menu = NewMenu(corner);
+    menu->MenuItems()->AddItem("Open", nullptr);
+    TvxMacMenuItem* recent = menu->MenuItems()->AddSubmenu("Recent");
+    recent->SubItems()->AddItem("a rather long file name.png", nullptr);
+    menu->Popup();
+    ASSERT_NE(menu->PopupForm(), nullptr);
+    Pump(100);
+    menu->Items(1)->Click();
+    ASSERT_EQ(menu->SubPopups().size(), 1u);
+    TvxMacPopupMenu* sub = menu->SubPopups()[0];
+    ASSERT_NE(sub->PopupForm(), nullptr);
+    const int parentLeft = menu->PopupForm()->Left();
+    EXPECT_EQ(sub->PopupForm()->Left(), parentLeft - sub->PopupForm()->Width() + 5);
+    menu->ClosePopup();
+    EXPECT_FALSE(sub->IsOpen());
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "helpers/settings_access.h"
 #include "helpers/ui/file_drag_drop.h"
 #include "helpers/ui/notify_balloon.h"
+#include "helpers/ui/ui_unit.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
 #include "imaging/formats/icc_profiles.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
     zf::InitDragFileSource();
     zf::InitNotifyBalloon();
     zf::ControlSetInit();
+    zf::InitControlSetMessages();
     // The web transfer services, with their workers from the settings.
     zf::InitFacebookService();
     zf::InitFTPFileService();

@@ -1,13 +1,22 @@
 // The set's classes become known by name to component streams (form resources, saved scenes) and to the
 // designer's palette.
 #include "controls/callout_panel.h"
+#include "controls/font_box.h"
+#include "controls/image_track_bar.h"
 #include "controls/mac_label.h"
 #include "controls/mac_list_box.h"
 #include "controls/mac_path.h"
 #include "controls/mac_text_box.h"
+#include "controls/number_combo_box.h"
+#include "controls/path_check_box.h"
+#include "controls/popup_button.h"
+#include "controls/popup_menu.h"
 #include "controls/round_button.h"
+#include "controls/selection_frame.h"
+#include "controls/string_list_box.h"
 #include "controls/tool_bar.h"
 #include "controls/unit_services.h"
+#include "controls/up_down.h"
 #include "controls/value_label.h"
 #include "vector/scene/kit_registry.h"
 
@@ -22,7 +31,20 @@ void RegisterControlSetClasses() {
                                        TvxMacValueLabel::StaticClass(), TvxMacTextBox::StaticClass(),
                                        TvxMacListBox::StaticClass(),
                                        TvxMacListBoxItem::StaticClass(),
-                                       TvxMacScrollBox::StaticClass()});
+                                       TvxMacScrollBox::StaticClass(),
+                                       TvxMacStringPopup::StaticClass(),
+                                       TvxMacPopupMenu::StaticClass(),
+                                       TvxMacPopupButton::StaticClass(),
+                                       TvxMacStringListBox::StaticClass(),
+                                       TvxMacTrackbar::StaticClass(),
+                                       TvxFontBox::StaticClass(),
+                                       TvxNumberComboBox::StaticClass(),
+                                       TvxUpDown::StaticClass(),
+                                       TvxMacPathCheckBox::StaticClass(),
+                                       TvxMacFrameButton::StaticClass(),
+                                       TvxMacSelection::StaticClass()});
+    RegisterClasses({TvxMacStringListBoxItem::StaticClass(), TvxMacMenuItem::StaticClass(),
+                     TvxMacMenuItems::StaticClass()});
 }
 
 } // namespace zf

@@ -275,8 +275,19 @@ void TrackPiece(cairo_t* cr, int w, int h, char part, bool filled, const TTrackL
         RoundRect(cr, -r - 0.5, 0.5, w + r, h - 1, r);
         break;
     default:
+        // A middle piece is one pixel wide: its edge runs along the top and bottom only, else the outline
+        // would cover the fill.
         cairo_rectangle(cr, 0, 0.5, w, h - 1);
-        break;
+        Source(cr, fill);
+        cairo_fill(cr);
+        cairo_move_to(cr, 0, 0.5);
+        cairo_line_to(cr, w, 0.5);
+        cairo_move_to(cr, 0, h - 0.5);
+        cairo_line_to(cr, w, h - 0.5);
+        cairo_set_line_width(cr, 1);
+        Source(cr, look.Edge);
+        cairo_stroke(cr);
+        return;
     }
     Source(cr, fill);
     cairo_fill_preserve(cr);

@@ -320,6 +320,11 @@ void InitializeBlendModeNames() {
     for (const char* text : BlendModeTexts) names.push_back(TranslateText(text));
 }
 
+std::function<void(const std::string& Text)>& vxShowInformation() {
+    static std::function<void(const std::string& Text)> show;
+    return show;
+}
+
 // --- start and end ------------------------------------------------------------------------------------
 
 void ControlSetInit() {

@@ -4,6 +4,7 @@
 // numbers, and the set's start and end.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,10 @@ extern TvxBrush *gGrayGradient, *gBlackGradient, *gSilverGradient, *gBlueGradien
 // The translated display names of the kit's blend modes, in their order.
 const std::vector<std::string>& BlendModeNames();
 void InitializeBlendModeNames();
+
+// Shows an information message with an OK button (the set's controls refusing an input). The dialogs
+// of the helper library install it; until then it does nothing.
+std::function<void(const std::string& Text)>& vxShowInformation();
 
 // Registers the set's control classes with the kit's class registry (class_registration.cpp).
 void RegisterControlSetClasses();

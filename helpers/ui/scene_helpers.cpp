@@ -1,10 +1,10 @@
 #include "helpers/ui/scene_helpers.h"
 
-#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <set>
 
+#include "controls/font_box.h"
 #include "helpers/ui/window_helpers.h"
 #include "platform/lcl/forms.h"
 #include "platform/lcl/screen.h"
@@ -256,28 +256,7 @@ void AddNumbered(TStrings* list, const std::string& text, int number) {
 } // namespace
 
 void EnumFontsForCharset(int Charset, TStrings* List) {
-    std::set<std::string> names;
-    if (FcInit()) {
-        FcPattern* pattern = FcPatternCreate();
-        if (char32_t sample = CharsetSample(Charset)) {
-            FcCharSet* set = FcCharSetCreate();
-            FcCharSetAddChar(set, sample);
-            FcPatternAddCharSet(pattern, FC_CHARSET, set);
-            FcCharSetDestroy(set);
-        }
-        FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-        if (FcFontSet* fonts = FcFontList(nullptr, pattern, objects)) {
-            for (int i = 0; i < fonts->nfont; ++i) {
-                FcChar8* family = nullptr;
-                if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch && family &&
-                    family[0] != '@')
-                    names.insert(reinterpret_cast<const char*>(family));
-            }
-            FcFontSetDestroy(fonts);
-        }
-        FcObjectSetDestroy(objects);
-        FcPatternDestroy(pattern);
-    }
+    const std::vector<std::string> names = InstalledFontFamilies(CharsetSample(Charset));
     if (auto* sorted = dynamic_cast<TStringList*>(List)) {
         sorted->SetSorted(true);
         sorted->SetDuplicates(dupIgnore);

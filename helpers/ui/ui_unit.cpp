@@ -1,5 +1,7 @@
 #include "helpers/ui/ui_unit.h"
 
+#include "controls/unit_services.h"
+
 #include "helpers/ui/dialog_pictures.h"
 #include "helpers/ui/file_drag_drop.h"
 #include "helpers/ui/message_dialogs.h"
@@ -14,6 +16,11 @@ void InitHelperUi() {
     RegisterDialogPictures();
     InitDragFileSource();
     InitNotifyBalloon();
+    InitControlSetMessages();
+}
+
+void InitControlSetMessages() {
+    vxShowInformation() = [](const std::string& Text) { ShowMessageDlg(Variant(Text), {mbOK}, mtInformation); };
 }
 
 void DoneHelperUi() {

@@ -5,6 +5,8 @@
 namespace zf {
 
 void InitHelperUi();
+// The control set's information messages shown as message dialogs.
+void InitControlSetMessages();
 void DoneHelperUi();
 
 } // namespace zf

@@ -36,6 +36,8 @@ public:
     void SetEnabled(bool Value) { FEnabled = Value; }
     bool Visible() const { return FVisible; }
     void SetVisible(bool Value) { FVisible = Value; }
+    const std::string& Hint() const { return FHint; }
+    void SetHint(const std::string& Value) { FHint = Value; }
     // A separator line (caption "-").
     bool IsLine() const { return FCaption == "-"; }
     TNotifyEvent OnClick;
@@ -69,6 +71,7 @@ private:
     friend class TPopupMenu;
     TBasicAction* FAction = nullptr;
     std::string FCaption;
+    std::string FHint;
     bool FChecked = false;
     bool FEnabled = true;
     bool FVisible = true;

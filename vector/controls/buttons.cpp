@@ -205,19 +205,24 @@ TvxCircleButton::TvxCircleButton(TComponent* AOwner) : TvxButton(AOwner) {
     SetHeight(21);
 }
 
-void TvxPopupButton::ApplyStyle() {
-    TvxButton::ApplyStyle();
-    FArrow = nullptr;
-    for (int i = 0; i < ChildrenCount(); ++i) {
-        auto* l1 = dynamic_cast<TvxLayout*>(Children(i));
+TvxVisualObject* vxNestedLayoutPath(TvxObject* Control) {
+    TvxVisualObject* found = nullptr;
+    for (int i = 0; i < Control->ChildrenCount(); ++i) {
+        auto* l1 = dynamic_cast<TvxLayout*>(Control->Children(i));
         if (!l1) continue;
         for (int j = 0; j < l1->ChildrenCount(); ++j) {
             auto* l2 = dynamic_cast<TvxLayout*>(l1->Children(j));
             if (!l2) continue;
             for (int k = 0; k < l2->ChildrenCount(); ++k)
-                if (auto* p = dynamic_cast<TvxPath*>(l2->Children(k))) FArrow = p;
+                if (auto* p = dynamic_cast<TvxPath*>(l2->Children(k))) found = p;
         }
     }
+    return found;
+}
+
+void TvxPopupButton::ApplyStyle() {
+    TvxButton::ApplyStyle();
+    FArrow = vxNestedLayoutPath(this);
     if (FArrow && FHotDisplay) UpdateHotDisplay(false, true);
 }
 

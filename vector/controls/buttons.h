@@ -88,6 +88,10 @@ public:
     explicit TvxCircleButton(TComponent* AOwner = nullptr);
 };
 
+// The last path found in a layout inside a layout child of Control (the drop-down arrow of the styles that
+// have one); nullptr when none.
+TvxVisualObject* vxNestedLayoutPath(TvxObject* Control);
+
 class TvxPopupButton : public TvxButton {
     ZF_CLASS(TvxPopupButton, TvxButton)
 public:

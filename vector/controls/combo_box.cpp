@@ -47,6 +47,19 @@ ZF_IMPLEMENT_CLASS(TvxHudStringComboBox)
 
 // --- TvxComboListBox --------------------------------------------------------------------------------------
 
+void vxFillListFromStrings(TvxListBox* List, TvxWideStrings* Items, TvxControl* Owner, float ItemHeight) {
+    List->Clear();
+    for (int i = 0; i < Items->Count(); ++i) {
+        auto* item = Create<TvxListBoxItem>(Owner);
+        item->SetAutoTranslate(Owner->AutoTranslate());
+        List->AddObject(item);
+        item->SetHeight(ItemHeight);
+        item->SetStored(false);
+        item->SetLocked(true);
+        item->SetText(Items->Strings(i));
+    }
+}
+
 TvxComboListBox::TvxComboListBox(TComponent* AOwner) : TvxListBox(AOwner) { FHideSelectionUnfocused = false; }
 
 TvxPopup* TvxComboListBox::OpenPopup() const {

@@ -14,6 +14,12 @@ class TvxContent;
 class TvxWideStringList;
 class TvxWideStrings;
 
+class TvxWideStrings;
+
+// Replaces List's items by one text item per string of Items, owned by Owner, ItemHeight high, locked and
+// not stored, taking Owner's AutoTranslate.
+void vxFillListFromStrings(TvxListBox* List, TvxWideStrings* Items, TvxControl* Owner, float ItemHeight);
+
 class TvxComboListBox : public TvxListBox {
     ZF_CLASS(TvxComboListBox, TvxListBox)
 public:

@@ -97,16 +97,7 @@ void TvxComboTextBox::RebuildList() {
     const int index = FListBox->ItemIndex();
     try {
         FListBox->StoreItemIndex(-1);
-        FListBox->Clear();
-        for (int i = 0; i < FItems->Count(); ++i) {
-            auto* item = Create<TvxListBoxItem>(this);
-            item->SetAutoTranslate(AutoTranslate());
-            FListBox->AddObject(item);
-            item->SetHeight(FItemHeight);
-            item->SetStored(false);
-            item->SetLocked(true);
-            item->SetText(FItems->Strings(i));
-        }
+        vxFillListFromStrings(FListBox, FItems, this, FItemHeight);
     } catch (...) {
         FUpdateItemCount = FItems->Count();
         EndUpdate();

@@ -433,6 +433,10 @@ TvxRect TvxListBox::GetContentBounds() {
     return result;
 }
 
+float TvxListBox::SeparatorRowHeight() const {
+    return SeparatorHeight;
+}
+
 void TvxListBox::LayoutVertical(const TvxRect& V, TvxRect& Result) {
     const int n = FContent->ChildrenCount();
     if (FItemWidth != 0) {
@@ -463,10 +467,10 @@ void TvxListBox::LayoutVertical(const TvxRect& V, TvxRect& Result) {
         for (int j = 0; j < cols; ++j)
             if (TvxListBoxItem* item = itemAt(r, j)) {
                 lastSeparator = item->IsSeparator();
-                item->SetHeight(lastSeparator ? SeparatorHeight
+                item->SetHeight(lastSeparator ? SeparatorRowHeight()
                                               : rowHeight - item->Padding()->Top() - item->Padding()->Bottom());
             }
-        total += lastSeparator ? SeparatorHeight : rowHeight;
+        total += lastSeparator ? SeparatorRowHeight() : rowHeight;
     }
     FContent->SetHeight(total);
     const float w = FItemWidth != 0 ? FItemWidth : (V.Right - V.Left) / cols;

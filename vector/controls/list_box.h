@@ -153,7 +153,10 @@ public:
 protected:
     friend class TvxListBoxItem;
     int CompareItems(TvxObject* Item1, TvxObject* Item2);
-    void LayoutVertical(const TvxRect& V, TvxRect& Result);
+    // The item layout of the vertical list; derived lists may wrap it.
+    virtual void LayoutVertical(const TvxRect& V, TvxRect& Result);
+    // The height of a separator row (text "-") in the vertical layout.
+    virtual float SeparatorRowHeight() const;
     void LayoutHorizontal(const TvxRect& V, TvxRect& Result);
     void PaintAlternatingRows(TObject* Sender, TvxCanvas* Canvas, const TvxRect& ARect);
     // The item's index in the content.

@@ -465,6 +465,8 @@ int TvxPopup::PopupModal() {
         return 0;
     }
     Popup();
+    // A derived popup may decline to open (a menu without entries): there is nothing to wait for.
+    if (!FIsOpen) return 0;
     SetModalResult(0);
     FModalLoop = true;
     while (FModalResult == 0 && FModalLoop) {

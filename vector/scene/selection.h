@@ -73,7 +73,7 @@ public:
     const TNotifyEvent& OnTrack() const { return FOnTrack; }
     void SetOnTrack(TNotifyEvent Value) { FOnTrack = std::move(Value); }
 
-private:
+protected:
     template <class V> void Change(V& field, const V& value) {
         if (field == value) return;
         field = value;

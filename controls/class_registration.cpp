@@ -12,6 +12,7 @@
 #include "controls/round_button.h"
 #include "controls/selection_frame.h"
 #include "controls/string_list_box.h"
+#include "controls/suggestion_text_box.h"
 #include "controls/tool_bar.h"
 #include "controls/unit_services.h"
 #include "controls/up_down.h"
@@ -31,7 +32,9 @@ void RegisterControlSetClasses() {
                                        TvxMacStringListBox::StaticClass(), TvxMacTrackbar::StaticClass(),
                                        TvxFontBox::StaticClass(), TvxNumberComboBox::StaticClass(),
                                        TvxUpDown::StaticClass(), TvxMacPathCheckBox::StaticClass(),
-                                       TvxMacFrameButton::StaticClass(), TvxMacSelection::StaticClass()});
+                                       TvxMacFrameButton::StaticClass(), TvxMacSelection::StaticClass(),
+                                       TvxMacSuggestionTextBox::StaticClass(),
+                                       TvxMacSuggestionRoundTextBox::StaticClass()});
     RegisterClasses({TvxMacStringListBoxItem::StaticClass(), TvxMacMenuItem::StaticClass(),
                      TvxMacMenuItems::StaticClass()});
 }

@@ -1,6 +1,7 @@
 // The set's classes become known by name to component streams (form resources, saved scenes) and to the
 // designer's palette.
 #include "controls/callout_panel.h"
+#include "controls/date_time_text.h"
 #include "controls/font_box.h"
 #include "controls/image_track_bar.h"
 #include "controls/mac_label.h"
@@ -34,7 +35,8 @@ void RegisterControlSetClasses() {
                                        TvxUpDown::StaticClass(), TvxMacPathCheckBox::StaticClass(),
                                        TvxMacFrameButton::StaticClass(), TvxMacSelection::StaticClass(),
                                        TvxMacSuggestionTextBox::StaticClass(),
-                                       TvxMacSuggestionRoundTextBox::StaticClass()});
+                                       TvxMacSuggestionRoundTextBox::StaticClass(),
+                                       TvxMacDateTimeText::StaticClass()});
     RegisterClasses({TvxMacStringListBoxItem::StaticClass(), TvxMacMenuItem::StaticClass(),
                      TvxMacMenuItems::StaticClass()});
 }

@@ -12,6 +12,7 @@
 #include "controls/popup_menu.h"
 #include "controls/round_button.h"
 #include "controls/selection_frame.h"
+#include "controls/spinner_edit.h"
 #include "controls/string_list_box.h"
 #include "controls/suggestion_text_box.h"
 #include "controls/tool_bar.h"
@@ -36,7 +37,7 @@ void RegisterControlSetClasses() {
                                        TvxMacFrameButton::StaticClass(), TvxMacSelection::StaticClass(),
                                        TvxMacSuggestionTextBox::StaticClass(),
                                        TvxMacSuggestionRoundTextBox::StaticClass(),
-                                       TvxMacDateTimeText::StaticClass()});
+                                       TvxMacDateTimeText::StaticClass(), TvxSpinnerEdit::StaticClass()});
     RegisterClasses({TvxMacStringListBoxItem::StaticClass(), TvxMacMenuItem::StaticClass(),
                      TvxMacMenuItems::StaticClass()});
 }

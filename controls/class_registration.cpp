@@ -37,7 +37,8 @@ void RegisterControlSetClasses() {
                                        TvxMacFrameButton::StaticClass(), TvxMacSelection::StaticClass(),
                                        TvxMacSuggestionTextBox::StaticClass(),
                                        TvxMacSuggestionRoundTextBox::StaticClass(),
-                                       TvxMacDateTimeText::StaticClass(), TvxSpinnerEdit::StaticClass()});
+                                       TvxMacDateTimeText::StaticClass(), TvxSpinnerEdit::StaticClass(),
+                                       TvxDateTextBox::StaticClass()});
     RegisterClasses({TvxMacStringListBoxItem::StaticClass(), TvxMacMenuItem::StaticClass(),
                      TvxMacMenuItems::StaticClass()});
 }

@@ -8,7 +8,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "controls/spinner_edit.h"
+#include "controls/up_down.h"
 #include "platform/lcl/keys.h"
+#include "rtl/float_text.h"
 #include "rtl/string_utils.h"
 #include "rtl/utf8.h"
 #include "vector/controls/text_control.h"
@@ -25,6 +28,11 @@ ZF_PUBLISHED(TvxMacDateTimeText) {
     c.Property("DateTime", &C::DateTime, &C::SetDateTime);
     c.Property("Kind", &C::Kind, &C::SetKind).Default(int(vxDateKindDateTime));
     c.Property("HideZeroDate", &C::HideZeroDate, &C::SetHideZeroDate).Default(true);
+    c.Property("OnChange", &C::OnChange, &C::SetOnChange);
+}
+ZF_PUBLISHED(TvxDateTextBox) {
+    using C = TvxDateTextBox;
+    c.Property("Date", &C::Date, &C::SetDate);
     c.Property("OnChange", &C::OnChange, &C::SetOnChange);
 }
 
@@ -341,6 +349,103 @@ void TvxMacDateTimeText::FieldChanged(TObject* Sender) {
     FDateTime = now;
     UpdateParts();
     DoChange();
+}
+
+TvxDateTextBox::TvxDateTextBox(TComponent* AOwner) : TvxLayout(AOwner) {}
+
+TvxSpinnerEdit* TvxDateTextBox::AddField(float Width, float Min, float Max) {
+    auto* field = Create<TvxSpinnerEdit>(this);
+    field->SetAlign(vaLeft);
+    field->SetWidth(Width);
+    field->SetMin(Min);
+    field->SetMax(Max);
+    field->SetDisableFocusEffect(true);
+    field->SetStored(false);
+    field->SetLocked(true);
+    field->SetFont(FFont);
+    // On commit, not per keystroke: padding while typing would keep a year from being typed.
+    field->SetOnChange([this](TObject* Sender) { FieldChanged(Sender); });
+    AddObject(field);
+    return field;
+}
+
+void TvxDateTextBox::AfterConstruction() {
+    TvxLayout::AfterConstruction();
+    SetHeight(22);
+    SetWidth(120);
+    FFont = Create<TvxFont>();
+    FFrame = Create<TvxRectangle>(this);
+    FFrame->Fill()->SetStyle(vxBrushNone);
+    FFrame->Stroke()->SetStyle(vxBrushSolid);
+    FFrame->SetStrokeThickness(1);
+    FFrame->SetAlign(vaClient);
+    FFrame->SetStored(false);
+    FFrame->SetLocked(true);
+    AddObject(FFrame);
+    FDay = AddField(30, 1, 31);
+    FMonth = AddField(30, 1, 12);
+    FYear = AddField(60, -9999, 9999);
+    SetDate(0);
+}
+
+void TvxDateTextBox::BeforeDestruction() {
+    TvxLayout::BeforeDestruction();
+    FreeAndNil(FFont);
+}
+
+void TvxDateTextBox::SetFont(TvxFont* Value) {
+    FFont->Assign(Value);
+    for (TvxSpinnerEdit* field : {FDay, FMonth, FYear}) field->SetFont(FFont);
+}
+
+static std::string Padded(int Value, int Digits) {
+    std::string text = std::to_string(Value);
+    return std::string(size_t(std::max(0, Digits - int(text.size()))), '0') + text;
+}
+
+void TvxDateTextBox::SetDate(TDateTime Value) {
+    Value = std::trunc(Value);
+    if (Value == FDate) return;
+    FDate = Value;
+    int y, m, d;
+    DecodeDate(FDate, y, m, d);
+    BeginUpdate();
+    FFixing = true;
+    FDay->SetText(Padded(d, 2));
+    FMonth->SetText(Padded(m, 2));
+    FYear->SetText(Padded(y, 4));
+    FFixing = false;
+    EndUpdate();
+}
+
+void TvxDateTextBox::FieldChanged(TObject* Sender) {
+    if (FFixing) return;
+    auto* field = dynamic_cast<TvxSpinnerEdit*>(Sender);
+    if (!field) return;
+    const int digits = field == FYear ? 4 : 2;
+    std::string text = field->Text();
+    if (int(text.size()) > digits) text.resize(size_t(digits));
+    else text = std::string(size_t(digits) - text.size(), '0') + text;
+    FFixing = true;
+    if (text != field->Text()) field->SetText(text);
+    FFixing = false;
+
+    int y, m, d;
+    DecodeDate(FDate, y, m, d);
+    const int oldYear = y;
+    auto read = [](TvxSpinnerEdit* f, int& part, int lo, int hi) {
+        double v = 0;
+        if (TryStrToFloat(f->Text(), v)) part = std::clamp(int(v), lo, hi);
+    };
+    read(FMonth, m, 1, 12);
+    read(FYear, y, -9999, 9999);
+    // A date holds no year before 1: such a year keeps the old one.
+    if (y < 1) y = oldYear;
+    read(FDay, d, 1, DaysInAMonth(y, m));
+    FDay->SetMax(float(DaysInAMonth(y, m)));
+    TDateTime value = 0;
+    if (TryEncodeDateTime(y, m, d, 0, 0, 0, 0, value)) FDate = value;
+    if (!IsUpdating() && FOnChange) FOnChange(this);
 }
 
 } // namespace zf

@@ -6,12 +6,14 @@
 #include "rtl/date_time.h"
 #include "rtl/format_settings.h"
 #include "vector/controls/number_box.h"
+#include "vector/scene/background.h"
 #include "vector/scene/shapes.h"
 
 namespace zf {
 
 class TvxFont;
 class TvxLabel;
+class TvxSpinnerEdit;
 
 enum TvxDateTimeKind { vxDateKindDate, vxDateKindTime, vxDateKindDateTime };
 ZF_ENUM_NAMES(TvxDateTimeKind, "vxDateKindDate", "vxDateKindTime", "vxDateKindDateTime")
@@ -92,6 +94,41 @@ protected:
     TvxDatePartBox* FSecond = nullptr;
     TvxAmPmBox* FAmPm = nullptr;
     bool FTwelveHour = false;
+};
+
+// A day-month-year box of three spinner fields in a thin frame.
+class TvxDateTextBox : public TvxLayout {
+    ZF_CLASS(TvxDateTextBox, TvxLayout)
+public:
+    explicit TvxDateTextBox(TComponent* AOwner = nullptr);
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+
+    TDateTime Date() const { return FDate; }
+    void SetDate(TDateTime Value);
+    TvxFont* Font() const { return FFont; }
+    void SetFont(TvxFont* Value);
+    const TNotifyEvent& OnChange() const { return FOnChange; }
+    void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
+
+    TvxSpinnerEdit* DayField() const { return FDay; }
+    TvxSpinnerEdit* MonthField() const { return FMonth; }
+    TvxSpinnerEdit* YearField() const { return FYear; }
+
+    // A field's change: its text cut or zero-padded to its digits, then the date rebuilt from the fields.
+    void FieldChanged(TObject* Sender);
+
+private:
+    TvxSpinnerEdit* AddField(float Width, float Min, float Max);
+
+    TDateTime FDate = -1;
+    TvxFont* FFont = nullptr; // owned
+    TNotifyEvent FOnChange;
+    TvxRectangle* FFrame = nullptr;
+    TvxSpinnerEdit* FDay = nullptr;
+    TvxSpinnerEdit* FMonth = nullptr;
+    TvxSpinnerEdit* FYear = nullptr;
+    bool FFixing = false;
 };
 
 } // namespace zf

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "controls/date_time_text.h"
+#include "controls/spinner_edit.h"
 #include "controls/unit_services.h"
 #include "platform/lcl/keys.h"
 #include "vector/controls/tests/controls_fixture.h"
@@ -150,6 +151,55 @@ TEST_F(DateTimeTextTest, ZeroDatePaintsNoTextButKeepsTheWidths) {
     EXPECT_EQ(t->YearField()->Width(), width);
     t->SetHideZeroDate(false);
     EXPECT_TRUE(accepts());
+}
+
+} // namespace
+} // namespace zf
+
+namespace zf {
+namespace {
+
+class DateTextBoxTest : public testing::ControlsTest {
+protected:
+    static void SetUpTestSuite() {
+        testing::StartControlsKit();
+        ControlSetInit();
+    }
+    static void Type(TvxSpinnerEdit* field, const std::string& text) {
+        field->SetText(text);
+        field->Change();
+    }
+};
+
+TEST_F(DateTextBoxTest, FieldsArePaddedOrCutAndTheDateFollows) {
+    auto* box = Add<TvxDateTextBox>(10, 10, 120, 22);
+    int changes = 0;
+    box->SetOnChange([&](TObject*) { ++changes; });
+    EXPECT_EQ(box->DayField()->Text(), "30"); // date 0
+    EXPECT_EQ(box->YearField()->Text(), "1899");
+
+    box->SetDate(EncodeDateTime(2024, 1, 31, 18, 0, 0, 0));
+    EXPECT_EQ(box->Date(), EncodeDate(2024, 1, 31)); // whole days only
+    EXPECT_EQ(changes, 0);
+
+    Type(box->MonthField(), "2");
+    EXPECT_EQ(box->MonthField()->Text(), "02");
+    EXPECT_EQ(box->Date(), EncodeDate(2024, 2, 29));
+    EXPECT_EQ(box->DayField()->Max(), 29);
+
+    Type(box->DayField(), "123");
+    EXPECT_EQ(box->DayField()->Text(), "12");
+    EXPECT_EQ(box->Date(), EncodeDate(2024, 2, 12));
+
+    Type(box->YearField(), "5");
+    EXPECT_EQ(box->YearField()->Text(), "0005");
+    EXPECT_EQ(box->Date(), EncodeDate(5, 2, 12));
+
+    Type(box->YearField(), "-20"); // no date before year 1: the year stays
+    EXPECT_EQ(box->Date(), EncodeDate(5, 2, 12));
+    Type(box->MonthField(), "x"); // no number: the month stays
+    EXPECT_EQ(box->Date(), EncodeDate(5, 2, 12));
+    EXPECT_EQ(changes, 5);
 }
 
 } // namespace

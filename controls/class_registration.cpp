@@ -38,7 +38,7 @@ void RegisterControlSetClasses() {
                                        TvxMacSuggestionTextBox::StaticClass(),
                                        TvxMacSuggestionRoundTextBox::StaticClass(),
                                        TvxMacDateTimeText::StaticClass(), TvxSpinnerEdit::StaticClass(),
-                                       TvxDateTextBox::StaticClass()});
+                                       TvxDateTextBox::StaticClass(), TvxPopupTextBox::StaticClass()});
     RegisterClasses({TvxMacStringListBoxItem::StaticClass(), TvxMacMenuItem::StaticClass(),
                      TvxMacMenuItems::StaticClass()});
 }

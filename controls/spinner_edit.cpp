@@ -5,6 +5,7 @@
 #include "platform/lcl/keys.h"
 #include "rtl/float_text.h"
 #include "rtl/format_settings.h"
+#include "vector/controls/wide_strings.h"
 
 namespace zf {
 
@@ -13,6 +14,10 @@ ZF_PUBLISHED(TvxSpinnerEdit) {
     c.Property("Min", &C::Min, &C::SetMin);
     c.Property("Max", &C::Max, &C::SetMax);
     c.Property("Value", &C::Value, &C::SetValue);
+}
+ZF_PUBLISHED(TvxPopupTextBox) {
+    using C = TvxPopupTextBox;
+    c.Property("OnTyping", &C::OnTyping, &C::SetOnTyping);
 }
 
 TvxSpinnerEdit::TvxSpinnerEdit(TComponent* AOwner) : TvxTextBox(AOwner) {}
@@ -74,5 +79,49 @@ void TvxSpinnerEdit::SetText(const std::string& Value) {
     if (FArrows && IsValidNumberString(Text(), false) && TryStrToFloat(Text(), number, DefaultFormatSettings()))
         FArrows->SetValue(float(number));
 }
+
+TvxPopupTextBox::TvxPopupTextBox(TComponent* AOwner) : TvxPopupBox(AOwner) {}
+
+void TvxPopupTextBox::AfterConstruction() {
+    TvxPopupBox::AfterConstruction();
+    FEditor = Create<TvxTextBox>(nullptr);
+    FEditor->SetAlign(vaLeft);
+    FEditor->SetStored(false);
+    FEditor->SetSubComponent(true);
+    FEditor->SetDisableFocusEffect(true);
+    FEditor->SetOnChangeTracking([this](TObject*) {
+        if (FOnChange) FOnChange(this);
+    });
+    AddObject(FEditor);
+}
+
+void TvxPopupTextBox::BeforeDestruction() {
+    if (FEditor) {
+        RemoveObject(FEditor);
+        FreeAndNil(FEditor);
+    }
+    TvxPopupBox::BeforeDestruction();
+}
+
+void TvxPopupTextBox::Realign() {
+    TvxPopupBox::Realign();
+    // The right 16 units stay for the style's drop-down arrow.
+    if (FEditor) FEditor->SetWidth(Width() - 16);
+}
+
+void TvxPopupTextBox::SetHotDisplay(bool Value) {
+    TvxPopupBox::SetHotDisplay(Value);
+    if (FEditor) FEditor->SetHotDisplay(Value);
+}
+
+void TvxPopupTextBox::SetText(const std::string& Value) {
+    if (FItems->Count() > 0) FItemIndex = FItems->IndexOf(Value);
+    if (FEditor) FEditor->SetText(Value);
+}
+
+std::string TvxPopupTextBox::Text() const { return FEditor ? FEditor->Text() : std::string(); }
+
+const TNotifyEvent& TvxPopupTextBox::OnTyping() const { return FEditor->OnTyping(); }
+void TvxPopupTextBox::SetOnTyping(TNotifyEvent Value) { FEditor->SetOnTyping(std::move(Value)); }
 
 } // namespace zf

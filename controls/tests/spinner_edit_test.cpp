@@ -7,6 +7,7 @@
 #include "controls/up_down.h"
 #include "platform/lcl/keys.h"
 #include "vector/controls/tests/controls_fixture.h"
+#include "vector/controls/wide_strings.h"
 
 namespace zf {
 namespace {
@@ -54,6 +55,35 @@ TEST_F(SpinnerEditTest, ArrowKeysStepAndReachTheTextBox) {
     edit->SetCaretPosition(0);
     edit->KeyDown(key, ch, {});
     EXPECT_EQ(edit->CaretPosition(), 1);
+}
+
+TEST_F(SpinnerEditTest, PopupTextBoxTypesOrPicksAndTracksItemIndex) {
+    auto* box = Add<TvxPopupTextBox>(10, 10, 120, 22);
+    int changes = 0;
+    box->SetOnChange([&](TObject*) { ++changes; });
+    box->SetItemIndex(-1);
+    box->SetText("free"); // no Items: ItemIndex stays as it was
+    EXPECT_EQ(box->ItemIndex(), -1);
+    EXPECT_EQ(box->Text(), "free");
+
+    box->Items()->Add("red");
+    box->Items()->Add("green");
+    box->SetText("green");
+    EXPECT_EQ(box->ItemIndex(), 1);
+    box->SetText("blue");
+    EXPECT_EQ(box->ItemIndex(), -1);
+    EXPECT_EQ(box->Text(), "blue");
+
+    changes = 0;
+    box->Editor()->SetText("typed"); // every change of the editor reaches OnChange
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(box->Text(), "typed");
+    box->SetItemIndex(0); // picking puts the entry into the editor
+    EXPECT_EQ(box->Text(), "red");
+
+    box->SetWidth(140);
+    box->Realign();
+    EXPECT_EQ(box->Editor()->Width(), 124);
 }
 
 } // namespace

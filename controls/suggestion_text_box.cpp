@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "controls/delayed_click.h"
 #include "controls/popup_menu.h"
 #include "controls/string_list_box.h"
 #include "framework/hashed_string_list.h"
+#include "framework/translation.h"
 #include "framework/wide_file.h"
 #include "platform/lcl/keys.h"
+#include "platform/lcl/menus.h"
 #include "rtl/file_stream.h"
 #include "rtl/string_utils.h"
 #include "rtl/utf8.h"
@@ -48,6 +51,13 @@ void TvxMacSuggestionTextBox::AfterConstruction() {
     FAutoSave = true;
     FDelayInterval = 350;
     FMaxSuggestions = 40;
+    FContextMenu = Create<TPopupMenu>(nullptr);
+    auto* remove = Create<TTagMenuItem>(FContextMenu);
+    remove->SetCaption(TranslateText("Delete"));
+    remove->OnClick = [this](TObject*) {
+        DeleteSuggestion(dynamic_cast<TvxListBoxItem*>(FContextMenu->PopupComponent()));
+    };
+    FContextMenu->Items()->Add(remove);
 }
 
 void TvxMacSuggestionTextBox::BeforeDestruction() {
@@ -57,6 +67,7 @@ void TvxMacSuggestionTextBox::BeforeDestruction() {
     FreeAndNil(FTimer);
     TvxTextBox::BeforeDestruction();
     FreeAndNil(FSuggestions);
+    FreeAndNil(FContextMenu);
 }
 
 std::string TvxMacSuggestionTextBox::SuggestionText() const {
@@ -159,6 +170,7 @@ void TvxMacSuggestionTextBox::ShowSuggestions(bool All) {
         }
         TvxMacStringListBoxItem* item = FDropDown->Add(entry);
         item->SetOnClick([this](TObject* Sender) { ItemClick(Sender); });
+        item->SetPopupMenu(FContextMenu);
     }
     if (FDropDown->IsOpen()) {
         FDropDown->RecalcSize();
@@ -207,6 +219,7 @@ void TvxMacSuggestionTextBox::DeleteSuggestion(TvxListBoxItem* AItem) {
     if (index < 0) return;
     FSuggestions->Delete(index);
     AItem->Free();
+    if (FContextMenu->PopupComponent() == AItem) FContextMenu->SetPopupComponent(nullptr);
     if (FAutoSave) SaveSuggestions();
 }
 

@@ -11,6 +11,7 @@
 namespace zf {
 
 class TMyHashedStringList;
+class TPopupMenu;
 class TvxListBoxItem;
 class TvxMacStringPopup;
 class TvxTimer;
@@ -58,6 +59,8 @@ public:
     void SetMaxSuggestions(uint32_t Value) { FMaxSuggestions = Value; }
     TvxMacStringPopup* DropDown() const { return FDropDown; }
     TvxTimer* DelayTimer() const { return FTimer; }
+    // The drop-down rows' context menu with its one entry, "Delete".
+    TPopupMenu* ContextMenu() const { return FContextMenu; }
 
     const TvxMacSuggestionTextBoxTextEvent& OnSuggestionClicked() const { return FOnSuggestionClicked; }
     void SetOnSuggestionClicked(TvxMacSuggestionTextBoxTextEvent Value) { FOnSuggestionClicked = std::move(Value); }
@@ -77,6 +80,7 @@ protected:
     int FDelayInterval = 350;
     uint32_t FMaxSuggestions = 40;
     TvxMacSuggestionTextChangedEvent FOnSuggestedTextChanged;
+    TPopupMenu* FContextMenu = nullptr; // owned
     TvxMacSuggestionTextBoxTextEvent FOnSuggestionClicked;
     TMyHashedStringList* FSuggestions = nullptr; // owned
     TvxTimer* FTimer = nullptr;                  // owned

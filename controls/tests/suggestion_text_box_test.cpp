@@ -9,6 +9,7 @@
 #include "controls/unit_services.h"
 #include "framework/hashed_string_list.h"
 #include "platform/lcl/keys.h"
+#include "platform/lcl/menus.h"
 #include "testkit/temp_dir.h"
 #include "vector/controls/tests/controls_fixture.h"
 #include "vector/scene/kit_timers.h"
@@ -187,7 +188,12 @@ TEST_F(SuggestionBoxTest, ClickAppliesTheHandlersTextAndDeleteRemovesTheEntry) {
 
     box->SetSuggestionText("Bern\nberlin");
     box->ShowSuggestions(true);
-    box->DeleteSuggestion(box->DropDown()->Items(0)); // berlin
+    // The row's "Delete" entry, as the menu reports it after its click delay.
+    TPopupMenu* menu = box->ContextMenu();
+    ASSERT_EQ(menu->Items()->Count(), 1);
+    EXPECT_EQ(menu->Items()->Items(0)->Caption(), "Delete");
+    menu->SetPopupComponent(box->DropDown()->Items(0)); // berlin
+    menu->Items()->Items(0)->OnClick(menu->Items()->Items(0));
     EXPECT_EQ(Entries(), std::vector<std::string>{"Bern"});
     EXPECT_EQ(box->DropDown()->Count(), 1);
     EXPECT_EQ(ReadFileBytes(file), "\xFF\xFE" + Utf16Le(u"Bern\r\n"));

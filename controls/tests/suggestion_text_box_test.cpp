@@ -13,6 +13,7 @@
 #include "testkit/temp_dir.h"
 #include "vector/controls/tests/controls_fixture.h"
 #include "vector/scene/kit_timers.h"
+#include "vector/scene/shapes.h"
 
 namespace zf {
 namespace {
@@ -222,6 +223,25 @@ TEST_F(SuggestionBoxTest, DelayTimerRunsOnlyWithAFileAndTwoCharacters) {
     box->SetText("b");
     EXPECT_FALSE(box->DelayTimer()->Enabled());
     EXPECT_FALSE(box->DropDown()->IsOpen());
+}
+
+} // namespace
+} // namespace zf
+
+namespace zf {
+namespace {
+
+TEST_F(SuggestionBoxTest, RoundBoxHasHalfHeightCornersAndNarrowerText) {
+    auto* round = Add<TvxMacSuggestionRoundTextBox>(20, 60, 160, 22);
+    auto* back = dynamic_cast<TvxRectangle*>(round->BackgroundPart());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->xRadius(), 11);
+    EXPECT_EQ(back->yRadius(), 11);
+    TvxRect plain{0, 0, 160, 22}, rounded{0, 0, 160, 22};
+    box->ApplyTextPadding(plain);
+    round->ApplyTextPadding(rounded);
+    EXPECT_FLOAT_EQ(rounded.Left - plain.Left, 5.5f);
+    EXPECT_FLOAT_EQ(plain.Right - rounded.Right, 5.5f);
 }
 
 } // namespace

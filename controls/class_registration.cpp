@@ -1,6 +1,7 @@
 // The set's classes become known by name to component streams (form resources, saved scenes) and to the
 // designer's palette.
 #include "controls/callout_panel.h"
+#include "controls/date_time_text.h"
 #include "controls/font_box.h"
 #include "controls/image_track_bar.h"
 #include "controls/mac_label.h"
@@ -13,7 +14,9 @@
 #include "controls/popup_menu.h"
 #include "controls/round_button.h"
 #include "controls/selection_frame.h"
+#include "controls/spinner_edit.h"
 #include "controls/string_list_box.h"
+#include "controls/suggestion_text_box.h"
 #include "controls/tool_bar.h"
 #include "controls/unit_services.h"
 #include "controls/up_down.h"
@@ -42,7 +45,13 @@ void RegisterControlSetClasses() {
                                        TvxUpDown::StaticClass(),
                                        TvxMacPathCheckBox::StaticClass(),
                                        TvxMacFrameButton::StaticClass(),
-                                       TvxMacSelection::StaticClass()});
+                                       TvxMacSelection::StaticClass(),
+                                       TvxMacSuggestionTextBox::StaticClass(),
+                                       TvxMacSuggestionRoundTextBox::StaticClass(),
+                                       TvxMacDateTimeText::StaticClass(),
+                                       TvxSpinnerEdit::StaticClass(),
+                                       TvxDateTextBox::StaticClass(),
+                                       TvxPopupTextBox::StaticClass()});
     RegisterClasses({TvxMacStringListBoxItem::StaticClass(), TvxMacMenuItem::StaticClass(),
                      TvxMacMenuItems::StaticClass()});
 }

@@ -1,5 +1,6 @@
 // The set's classes become known by name to component streams (form resources, saved scenes) and to the
 // designer's palette.
+#include "colour/color_map.h"
 #include "controls/callout_panel.h"
 #include "controls/mac_label.h"
 #include "controls/mac_path.h"
@@ -18,6 +19,7 @@ void RegisterControlSetClasses() {
                                        TvxMacPanel::StaticClass(), TvxMacPath::StaticClass(),
                                        TvxMacButton::StaticClass(), TvxInfoButton::StaticClass(),
                                        TvxMacValueLabel::StaticClass()});
+    RegisterVXObjectsOnce("Corvanta", {TvxMacColorMap::StaticClass()});
 }
 
 } // namespace zf

@@ -2,6 +2,7 @@
 // kept on Cancel, swatches added in this session, and deleting swatches by key and by menu.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -182,6 +183,25 @@ TEST_F(ColorPickerWindowTest, OkWritesTheSwatchFileAndCancelKeepsIt) {
               mrCancel);
     EXPECT_EQ(testkit::ReadFileBytes(second->SwatchFileName()), bytes);
     EXPECT_EQ(SwatchColors(Make()), (std::vector<std::string>{"#FF112233", "#80445566"}));
+}
+
+TEST_F(ColorPickerWindowTest, AnUnreadableSwatchFileIsKeptUntilTheSwatchesChange) {
+    const std::string file = Make()->SwatchFileName();
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    const std::string garbage = std::string("ASEF\0\1\0\0\0\0\0\9", 12) + "cut short";
+    testkit::WriteFileBytes(file, garbage);
+
+    TfraColorPicker* untouched = Make();
+    EXPECT_EQ(untouched->lbSwatches()->Count(), 0) << "the dialog opens without the swatches";
+    EXPECT_EQ(untouched->SwatchEntries()->Count(), 0);
+    EXPECT_EQ(RunModal(untouched, {[&] { Pump(200); }, [&] { ClickOn(untouched, BarButton(untouched, "OK")); }}),
+              mrOk);
+    EXPECT_EQ(testkit::ReadFileBytes(file), garbage);
+
+    TfraColorPicker* changed = Make();
+    AddSwatch(changed, "#FF123456");
+    EXPECT_EQ(RunModal(changed, {[&] { Pump(200); }, [&] { ClickOn(changed, BarButton(changed, "OK")); }}), mrOk);
+    EXPECT_EQ(SwatchColors(Make()), (std::vector<std::string>{"#FF123456"}));
 }
 
 TEST_F(ColorPickerWindowTest, ASwatchAddedNowAnswersItsClickAndItsDeleteMenu) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "colour/palettes.h"
 #include "controls/unit_services.h"
 #include "data/registry/registry_service.h"
 #include "data/registry/xom_registry.h"
@@ -26,6 +27,7 @@
 #include "helpers/app_identity.h"
 #include "helpers/settings_access.h"
 #include "helpers/ui/file_drag_drop.h"
+#include "helpers/ui/message_dialogs.h"
 #include "helpers/ui/notify_balloon.h"
 #include "helpers/ui/ui_unit.h"
 #include "imaging/bitmap_formats.h"
@@ -114,6 +116,7 @@ int main(int argc, char** argv) {
     zf::InitNotifyBalloon();
     zf::ControlSetInit();
     zf::InitControlSetMessages();
+    zf::ColorNameNotice = [](const std::string& text) { zf::ShowMessageDlg(text); };
     // The web transfer services, with their workers from the settings.
     zf::InitFacebookService();
     zf::InitFTPFileService();

@@ -1,5 +1,6 @@
 // The set's classes become known by name to component streams (form resources, saved scenes) and to the
 // designer's palette.
+#include "colour/color_map.h"
 #include "controls/callout_panel.h"
 #include "controls/date_time_text.h"
 #include "controls/font_box.h"
@@ -54,6 +55,7 @@ void RegisterControlSetClasses() {
                                        TvxPopupTextBox::StaticClass()});
     RegisterClasses({TvxMacStringListBoxItem::StaticClass(), TvxMacMenuItem::StaticClass(),
                      TvxMacMenuItems::StaticClass()});
+    RegisterVXObjectsOnce("Corvanta", {TvxMacColorMap::StaticClass()});
 }
 
 } // namespace zf

@@ -9,29 +9,16 @@ namespace zf {
 
 namespace {
 
-void ReadSwapped(TStream* stream, uint32_t& value, int size, bool swap) {
-    uint8_t bytes[4] = {0, 0, 0, 0};
-    const int64_t got = stream->Read(bytes, size);
-    if (swap) std::reverse(bytes, bytes + std::max<int64_t>(got, 0));
+void ReadInto32(TStream* stream, uint32_t& value, int size, bool swap) {
     value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | bytes[i];
-}
-
-void WriteSwapped(TStream* stream, uint32_t value, int size, bool swap) {
-    uint8_t bytes[4];
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-    if (swap) std::reverse(bytes, bytes + size);
-    stream->WriteBuffer(bytes, size);
+    ReadSwapped(stream, &value, size, swap);
 }
 
 } // namespace
 
-void ReadByteSwapped(TStream* stream, uint32_t& value, bool swap) { ReadSwapped(stream, value, 1, swap); }
-void ReadWordSwapped(TStream* stream, uint32_t& value, bool swap) { ReadSwapped(stream, value, 2, swap); }
-void ReadLongSwapped(TStream* stream, uint32_t& value, bool swap) { ReadSwapped(stream, value, 4, swap); }
-void WriteByteSwapped(TStream* stream, uint32_t value, bool swap) { WriteSwapped(stream, value, 1, swap); }
-void WriteWordSwapped(TStream* stream, uint32_t value, bool swap) { WriteSwapped(stream, value, 2, swap); }
-void WriteLongSwapped(TStream* stream, uint32_t value, bool swap) { WriteSwapped(stream, value, 4, swap); }
+void ReadByteSwapped(TStream* stream, uint32_t& value, bool swap) { ReadInto32(stream, value, 1, swap); }
+void ReadWordSwapped(TStream* stream, uint32_t& value, bool swap) { ReadInto32(stream, value, 2, swap); }
+void ReadLongSwapped(TStream* stream, uint32_t& value, bool swap) { ReadInto32(stream, value, 4, swap); }
 
 int64_t ReadSwappedBuf(TStream* stream, void* buffer, int64_t size, int64_t count, bool swap) {
     count = std::min(count, size);

@@ -1,8 +1,11 @@
 #pragma once
-// Reading and writing numbers of either byte order through a stream: swap true reverses the bytes (a
-// big-endian value on this little-endian machine). Short reads leave the missing high bytes zero.
+// Reading numbers of either byte order into 32-bit values, and byte blocks with a count apart from their
+// buffer's size; the writers and the typed readers are the helper library's. Short reads leave the missing
+// high bytes zero.
 
 #include <cstdint>
+
+#include "helpers/byte_order_streams.h"
 
 namespace zf {
 
@@ -11,9 +14,6 @@ class TStream;
 void ReadByteSwapped(TStream* stream, uint32_t& value, bool swap);
 void ReadWordSwapped(TStream* stream, uint32_t& value, bool swap);
 void ReadLongSwapped(TStream* stream, uint32_t& value, bool swap);
-void WriteByteSwapped(TStream* stream, uint32_t value, bool swap);
-void WriteWordSwapped(TStream* stream, uint32_t value, bool swap);
-void WriteLongSwapped(TStream* stream, uint32_t value, bool swap);
 // Reads count bytes into buffer (at most size), reversed when swap; returns the count read.
 int64_t ReadSwappedBuf(TStream* stream, void* buffer, int64_t size, int64_t count, bool swap);
 // Writes count bytes of buffer, reversed first when swap.

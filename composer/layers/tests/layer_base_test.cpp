@@ -73,6 +73,21 @@ TEST_F(LayerBase, MaskOfWhiteOnlyIsNoMask) {
     EXPECT_FALSE(layer->HasMask());
 }
 
+TEST_F(LayerBase, AppliedMaskHidesThePictureWhereItIsBlack) {
+    Owned<TvxLayer> layer = BlockLayer(4, 4, 0xFF20C040);
+    layer->CreateMask(0xFFFFFFFF);
+    layer->Mask()->SetPixels(1, 1, 0xFF000000);
+    std::vector<TvxLayerAction> reported;
+    layer->SetOnChange([&](TObject*) { reported.push_back(layer->Action()); });
+    layer->SetOnPositionChange([&](TObject*) { reported.push_back(layer->Action()); });
+    layer->SetApplyMask(true);
+    layer->Refresh();
+    EXPECT_EQ(layer->Bitmap()->Pixels(1, 1) >> 24, 0u);
+    EXPECT_EQ(layer->Bitmap()->Pixels(2, 2), 0xFF20C040u);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.front(), vxLayerApplyMask);
+}
+
 TEST_F(LayerBase, GeometryFollowsRotationAndSkew) {
     Owned<TvxLayer> layer = MakeOwned<TvxLayer>();
     layer->SetBounds(100, 100, 40, 20);

@@ -173,6 +173,22 @@ TEST_F(UndoStack, DeletingALayerForgetsItInEveryEntry) {
     EXPECT_EQ(h.layers.Count(), 0);
 }
 
+TEST_F(UndoStack, RestoredLayersFollowTheDrawingScale) {
+    // Recorded at drawing scale 1, undone while the picture is drawn at 2: the layer comes back at twice
+    // the recorded size.
+    History h;
+    TvxTextLayer* layer = h.layers.AddTextLayer("A");
+    layer->SetBounds(10, 10, 100, 50);
+    h.Later();
+    layer->SetText("B");
+    h.Later();
+    layer->SetText("C");
+    h.layers.SetBitmapScale(2);
+    h.history.Undo();
+    EXPECT_EQ(layer->Scale(), 2);
+    EXPECT_EQ(layer->Width(), 200);
+}
+
 TEST_F(UndoStack, QueryVetoesAndClearEmptiesTheStack) {
     History h;
     h.history.SetOnUndoQuery([](TObject*, TvxLayerAction a, bool& can) { can = a != vxLayerCreate; });

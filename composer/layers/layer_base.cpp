@@ -1,0 +1,516 @@
+#include "composer/layers/layer_base.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "composer/layers/effects_layer_fx.h"
+#include "composer/layers/group_layer.h"
+#include "composer/layers/layer_lists.h"
+#include "helpers/guids.h"
+#include "vector/core/canvas.h"
+#include "vector/core/geometry.h"
+#include "vector/core/path_data.h"
+
+namespace zf {
+
+ZF_PUBLISHED(TvxLayer) {
+    using T = TvxLayer;
+    c.Property("ApplyMask", &T::ApplyMask, &T::SetApplyMask).Default(false);
+    c.Property("AutoSize", &T::AutoSize, &T::SetAutoSize).Default(true);
+    c.Property("BlendMode", &T::BlendMode, &T::SetBlendMode).Default(vxBlendNormal);
+    c.Property("CanDelete", &T::CanDelete, &T::SetCanDelete).Default(true);
+    c.Property("CanRotate", &T::CanRotate, &T::SetCanRotate).Default(true);
+    c.Property("CanSelect", &T::CanSelect, &T::SetCanSelect).Default(true);
+    c.Property("GUID", &T::GUID, &T::SetGUID);
+    c.Property("Height", &T::Height, &T::SetHeight).NoDefault();
+    c.Property("LayerFX", &T::LayerFX, &T::SetLayerFX);
+    c.Property("Opacity", &T::Opacity, &T::SetOpacity).Default(1.0f);
+    c.Property("Position", &T::Position, &T::SetPosition);
+    c.Property("RotateAngle", &T::RotateAngle, &T::SetRotateAngle).Default(0.0f);
+    c.Property("RotateCenter", &T::RotateCenter, &T::SetRotateCenter);
+    c.Property("Scale", &T::Scale, &T::SetScale).Default(1.0f);
+    c.Property("Skew", &T::Skew, &T::SetSkew);
+    c.Property("Tag", &T::Tag, &T::SetTag).Default(0);
+    c.Property("TagFloat", &T::TagFloat, &T::SetTagFloat).Default(0.0f);
+    c.Property("TagString", &T::TagString, &T::SetTagString).Kind(tkWString);
+    c.Property("Visible", &T::Visible, &T::SetVisible).Default(true);
+    c.Property("Width", &T::Width, &T::SetWidth).NoDefault();
+    c.Property("OnBrushChange", &T::OnBrushChange, &T::SetOnBrushChange);
+    c.Property("OnChange", &T::OnChange, &T::SetOnChange);
+    c.Property("OnClick", &T::OnClick, &T::SetOnClick);
+    c.Property("OnDblClick", &T::OnDblClick, &T::SetOnDblClick);
+    c.Property("OnFxChange", &T::OnFxChange, &T::SetOnFxChange);
+    c.Property("OnMaskChange", &T::OnMaskChange, &T::SetOnMaskChange);
+    c.Property("OnPositionChange", &T::OnPositionChange, &T::SetOnPositionChange);
+    c.Property("OnScaleChange", &T::OnScaleChange, &T::SetOnScaleChange);
+    c.Property("OnSelect", &T::OnSelect, &T::SetOnSelect);
+}
+
+TvxLayer::TvxLayer(TComponent* AOwner)
+    : TvxObject(AOwner), FGUID(NewGUID(true)), FChangeStamp(NewGUID(true)) {
+    FLayerFX = Create<TvxLayerFX>(this);
+    FLayerFX->SetOnChange([this](TObject*) {
+        FAction = FLayerFX->Action();
+        DoFxChange();
+    });
+    FLayerFX->SetOnDestroy([this](TObject*) { FLayerFX = nullptr; });
+    FPosition = Create<TvxPosition>();
+    FPosition->SetOnChange([this](TObject*) { PositionChanged(); });
+    FRotateCenter = Create<TvxPosition>(TvxPoint{0.5f, 0.5f});
+    FSkew = Create<TvxPosition>();
+    FSkew->SetOnChange([this](TObject*) { DoPositionChange(); });
+    FCacheBitmap = Create<TvxBitmap>();
+    FBitmap = Create<TvxBitmap>();
+    FBitmap->SetOnChange([this](TObject*) { BitmapChanged(); });
+}
+
+TvxLayer::~TvxLayer() {
+    if (FLayers) FLayers->Extract(this);
+    FreeAndNil(FBitmap);
+    FreeAndNil(FStrokeBitmap);
+    FreeAndNil(FMask);
+    if (FLayerFX) FLayerFX->SetOnDestroy(nullptr);
+    FreeAndNil(FLayerFX);
+    FreeAndNil(FPosition);
+    FreeAndNil(FRotateCenter);
+    FreeAndNil(FSkew);
+    FreeAndNil(FCacheBitmap);
+}
+
+// --- notifications ---
+
+void TvxLayer::DoChange() {
+    if (IsUpdating() || FReading) return;
+    if (FOnChange) FOnChange(this);
+    if (ClassType() == TvxLayer::StaticClass()) FAction = vxLayerNone;
+}
+void TvxLayer::DoClick() {
+    if (FOnClick) FOnClick(this);
+}
+void TvxLayer::DoDblClick() {
+    if (FOnDblClick) FOnDblClick(this);
+}
+void TvxLayer::DoFxChange() {
+    if (FReading) return;
+    if (FOnFxChange) FOnFxChange(this);
+    FAction = vxLayerNone;
+}
+void TvxLayer::DoMaskChange() {
+    if (FReading) return;
+    if (FOnMaskChange) FOnMaskChange(this);
+    FAction = vxLayerNone;
+}
+void TvxLayer::DoPositionChange() {
+    if (IsUpdating() || FTracking || FReading) return;
+    if (FOnPositionChange) FOnPositionChange(this);
+    DoChange();
+}
+void TvxLayer::DoBrushChange() {
+    if (FReading) return;
+    if (FOnBrushChange) FOnBrushChange(this);
+    FAction = vxLayerNone;
+}
+void TvxLayer::DoTrack(float DX, float DY, float DW, float DH) {
+    if (FOnTrack) FOnTrack(this, DX, DY, DW, DH);
+}
+void TvxLayer::DoScaleChange() {
+    if (!FReading && FOnScaleChange) FOnScaleChange(this);
+}
+void TvxLayer::DoSelect() {
+    if (FOnSelect) FOnSelect(this);
+}
+
+void TvxLayer::PositionChanged() {
+    if (IsUpdating()) return;
+    FAction = vxLayerPosition;
+    DoPositionChange();
+}
+
+void TvxLayer::BitmapChanged() {
+    const int longest = std::max(FBitmap->Width(), FBitmap->Height());
+    for (TvxBitmap* b : {FMask, FStrokeBitmap})
+        if (b && !FBitmap->IsEmpty() && (b->Width() != FBitmap->Width() || b->Height() != FBitmap->Height()))
+            b->ResizeLongest(longest, false);
+    if (!FRendering) DoChange();
+}
+
+void TvxLayer::MaskChanged() {
+    FAction = vxLayerMask;
+    DoMaskChange();
+}
+
+// --- setters ---
+
+void TvxLayer::SetApplyMask(bool value) {
+    if (FApplyMask == value) return;
+    FApplyMask = value;
+    FAction = vxLayerApplyMask;
+    DoPositionChange();
+}
+
+void TvxLayer::SetAutoSize(bool value) {
+    if (FAutoSize == value) return;
+    FAutoSize = value;
+    AutoSizeChanged();
+}
+
+void TvxLayer::SetBlendMode(TvxBlendMode value) {
+    if (FBlendMode == value) return;
+    FBlendMode = value;
+    FBitmap->SetBlendMode(value);
+    FAction = vxLayerBlendMode;
+    DoPositionChange();
+}
+
+void TvxLayer::SetVisible(bool value) {
+    if (FVisible == value) return;
+    FVisible = value;
+    FAction = vxLayerVisibility;
+    DoChange();
+}
+
+void TvxLayer::SetOpacity(float value) {
+    value = std::clamp(value, 0.0f, 1.0f);
+    if (FOpacity == value) return;
+    FOpacity = value;
+    FAction = vxLayerOpacity;
+    DoChange();
+}
+
+void TvxLayer::SetRotateAngle(float value) {
+    if (FRotateAngle == value) return;
+    FRotateAngle = value;
+    FAction = vxLayerRotateAngle;
+    DoChange();
+}
+
+void TvxLayer::SetRotateCenter(TvxPosition* value) {
+    if (!value || value == FRotateCenter) return;
+    FAction = vxLayerRotateCenter;
+    FRotateCenter->SetPoint({std::clamp(value->X(), 0.0f, 1.0f), std::clamp(value->Y(), 0.0f, 1.0f)});
+    DoChange();
+}
+
+void TvxLayer::SetSkew(TvxPosition* value) {
+    if (!value) return;
+    FAction = vxLayerSkew;
+    FSkew->Assign(value);
+}
+
+void TvxLayer::SetPosition(TvxPosition* value) {
+    if (value && value != FPosition) FPosition->Assign(value);
+}
+
+void TvxLayer::SetWidth(float value) {
+    if (FWidth == value) return;
+    FWidth = value;
+    if (TvxGroupLayer* group = GroupLayer()) group->UpdateBounds();
+}
+
+void TvxLayer::SetHeight(float value) {
+    if (FHeight == value) return;
+    FHeight = value;
+    if (TvxGroupLayer* group = GroupLayer()) group->UpdateBounds();
+}
+
+void TvxLayer::SetBoundsRect(const TvxRect& R) {
+    if (R == BoundsRect()) return;
+    BeginUpdate();
+    const float w = R.Right - R.Left, h = R.Bottom - R.Top;
+    const bool sized = w != FWidth || h != FHeight;
+    FPosition->SetPoint({R.Left, R.Top});
+    SetWidth(w);
+    SetHeight(h);
+    if (sized) FAction = vxLayerSize;
+    EndUpdate();
+    if (TvxGroupLayer* group = GroupLayer()) group->UpdateBounds();
+    if (!IsUpdating()) Refresh();
+}
+
+void TvxLayer::SetBounds(float X, float Y, float W, float H) {
+    SetBoundsRect({X, Y, X + W, Y + H});
+}
+
+void TvxLayer::SetScale(float value) {
+    const float old = FScale;
+    FScale = value;
+    if (IsUpdating()) return;
+    // A scale of 0 would divide by 0: the rescaling never divides by less than 0.1.
+    const float f = value / std::max(old, 0.1f);
+    const TvxPoint p = FPosition->Point();
+    SetBounds(p.X * f, p.Y * f, FWidth * f, FHeight * f);
+    Repaint();
+    DoChange();
+    if (f != 1) DoScaleChange();
+}
+
+void TvxLayer::SetLayerFX(TvxLayerFX* value) {
+    if (FLayerFX && value) FLayerFX->Assign(value);
+}
+
+void TvxLayer::SetShowSizeGrip(bool value) {
+    if (FShowSizeGrip == value) return;
+    if (value && !FCanSelect) return;
+    FShowSizeGrip = value;
+    if (value) DoSelect();
+}
+
+void TvxLayer::SetIndex(int value) {
+    const int old = Index();
+    if (!FLayers || old < 0 || value == old) return;
+    value = std::clamp(value, 0, FLayers->Count() - 1);
+    if (value == old) return;
+    FAction = value < old ? vxLayerSendToBack : vxLayerBringToFront;
+    FLayers->Move(old, value);
+    DoChange();
+}
+
+void TvxLayer::SendToBack() {
+    SetIndex(0);
+}
+void TvxLayer::SendBackward() {
+    SetIndex(std::max(0, Index() - 1));
+}
+void TvxLayer::BringToFront() {
+    if (FLayers) SetIndex(FLayers->Count() - 1);
+}
+void TvxLayer::BringForward() {
+    if (FLayers) SetIndex(std::min(FLayers->Count() - 1, Index() + 1));
+}
+
+// --- state ---
+
+int TvxLayer::Index() const {
+    return FLayers ? FLayers->IndexOf(const_cast<TvxLayer*>(this)) : -1;
+}
+
+TvxGroupLayer* TvxLayer::GroupLayer() const {
+    return FLayers ? dynamic_cast<TvxGroupLayer*>(FLayers->Owner()) : nullptr;
+}
+
+bool TvxLayer::IsGroup() const {
+    return dynamic_cast<const TvxGroupLayer*>(this) != nullptr;
+}
+
+bool TvxLayer::HasFX() const {
+    // A disabled effect set shows the plain layer, never a transparent effect bitmap.
+    return FLayerFX && FLayerFX->HasEffects() && FLayerFX->Enabled();
+}
+
+bool TvxLayer::HasMask() const {
+    if (!FMask || FMask->IsEmpty()) return false;
+    const TvxColor* px = FMask->Bits();
+    const int64_t n = int64_t(FMask->Width()) * FMask->Height();
+    return std::any_of(px, px + n, [](TvxColor c) { return c != 0xFFFFFFFFu; });
+}
+
+float TvxLayer::DrawScale() const {
+    return FLayers ? FLayers->BitmapScale() : 1;
+}
+
+bool TvxLayer::CanRender() const {
+    return !FLayers || !FLayers->DisablePaint();
+}
+
+void TvxLayer::BeginUpdate() {
+    ++FUpdateCount;
+}
+
+void TvxLayer::EndUpdate() {
+    if (FUpdateCount > 0) --FUpdateCount;
+    DoChange();
+}
+
+// --- geometry ---
+
+TvxRect TvxLayer::BoundsRect() const {
+    TvxRect r{0, 0, FWidth, FHeight};
+    TvxRect bounds = r;
+    if (FRotateAngle != 0)
+        vxRotatedRectBoundsOverPoint(r, {FWidth * FRotateCenter->X(), FHeight * FRotateCenter->Y()}, bounds,
+                                     FRotateAngle);
+    vxOffsetRect(bounds, FPosition->X(), FPosition->Y());
+    return bounds;
+}
+
+TvxRect TvxLayer::BoundsRectUnrotated() const {
+    TvxRect r = BoundsRect();
+    if (FRotateAngle == 0) return r;
+    TvxRect bounds = r;
+    vxRotatedRectBoundsOverPoint(r, vxRectCenterPoint(r), bounds, -FRotateAngle);
+    return bounds;
+}
+
+TvxPoint TvxLayer::RotateCenterPoint() const {
+    TvxPoint p{FPosition->X() + FWidth * FRotateCenter->X(), FPosition->Y() + FHeight * FRotateCenter->Y()};
+    if (FLayers) p = {p.X + FLayers->Origin().X, p.Y + FLayers->Origin().Y};
+    return p;
+}
+
+TvxRect TvxLayer::ControlBoundsRect() {
+    TvxRect r = BoundsRect();
+    if (FLayers) vxOffsetRect(r, FLayers->Origin().X, FLayers->Origin().Y);
+    return r;
+}
+
+TvxRect TvxLayer::VisibleRect() {
+    const TvxRect all{0, 0, float(FBitmap->Width()), float(FBitmap->Height())};
+    if (!FLayers || vxRectIsEmpty(FLayers->ViewRect())) return all;
+    const TvxRect C = ControlBoundsRect();
+    TvxRect I;
+    if (!vxIntersectRect(I, C, FLayers->ViewRect())) return {};
+    return {std::max(0.0f, I.Left - C.Left), std::max(0.0f, I.Top - C.Top),
+            std::min(I.Right - C.Left, all.Right), std::min(I.Bottom - C.Top, all.Bottom)};
+}
+
+TvxMatrix TvxLayer::Matrix() const {
+    TvxMatrix m;
+    const float sx = std::clamp(FSkew->X(), -89.5f, 89.5f), sy = std::clamp(FSkew->Y(), -89.5f, 89.5f);
+    m.m12 = std::tan(sx * float(M_PI) / 180);
+    m.m21 = std::tan(sy * float(M_PI) / 180);
+    // The sheared rectangle through the absolute terms gives the offsets that keep the picture inside.
+    const float tw = FWidth + std::fabs(m.m21) * FHeight;
+    const float th = std::fabs(m.m12) * FWidth + FHeight;
+    if (FSkew->X() < 0) m.m23 = th - FHeight;
+    if (FSkew->Y() < 0) m.m13 = tw - FWidth;
+    return m;
+}
+
+bool TvxLayer::PointInObject(float X, float Y) {
+    // BoundsRect already holds the turned rectangle's bounds; turning it once more would test a box that
+    // lies across the layer rather than around it.
+    return vxPtInRect({X, Y}, BoundsRect());
+}
+
+// --- pictures ---
+
+void TvxLayer::InvalidateBuffers() {
+    FCacheBitmap->Delete();
+    FChangeStamp = NewGUID(true);
+    if (FLayerFX) FLayerFX->InvalidateCaches();
+}
+
+void TvxLayer::Refresh() {
+    if (FLayers && !vxRectIsEmpty(FLayers->ViewRect()) && !vxRectIntersects(ControlBoundsRect(), FLayers->ViewRect()))
+        return;
+    FRendering = true;
+    try {
+        RenderContent();
+        if (!FBitmap->IsEmpty()) {
+            if (FStrokeBitmap && !FStrokeBitmap->IsEmpty()) FStrokeBitmap->PutWholeBitmap(FBitmap, false, 1);
+            if (FApplyMask && FMask && !FMask->IsEmpty()) FBitmap->ApplyMask(FMask);
+        }
+    } catch (...) {
+        FRendering = false;
+        throw;
+    }
+    FRendering = false;
+    if (!FBitmap->IsEmpty() && FLayerFX) FLayerFX->Refresh();
+}
+
+void TvxLayer::Repaint() {
+    if (FLayers) FLayers->InvalidateRect(HasFX() ? FLayerFX->BitmapRect() : FBitmapRect);
+}
+
+void TvxLayer::CreateMask(TvxColor Fill) {
+    FreeAndNil(FMask);
+    FMask = Create<TvxBitmap>(FBitmap->Width(), FBitmap->Height());
+    FMask->Clear(Fill);
+    FMask->SetOnChange([this](TObject*) { MaskChanged(); });
+    FMaskFill = Fill;
+}
+
+void TvxLayer::ClearMask(TvxColor Fill) {
+    FAction = vxLayerClearMask;
+    FMaskFill = Fill;
+    CreateMask(Fill);
+    Refresh();
+    Repaint();
+    DoMaskChange();
+}
+
+void TvxLayer::RebuildMask() {
+    // Recorded brush strokes compose the stroke bitmap and the mask; without any, both stay as they are.
+}
+
+void TvxLayer::PaintRotateCenter() {
+    if (FBitmap->IsEmpty()) return;
+    const TvxPoint c{FBitmap->Width() * FRotateCenter->X(), FBitmap->Height() * FRotateCenter->Y()};
+    auto marker = MakeOwned<TvxPathData>();
+    marker->AddEllipse({-3, -3, 3, 3});
+    marker->AddEllipse({-2, -2, 2, 2});
+    for (int k = 0; k < 4; ++k) {
+        const float a = (FRotateAngle + 90.0f * k) * float(M_PI) / 180;
+        const float ca = std::cos(a), sa = std::sin(a);
+        marker->MoveTo({2 * ca - 0.5f * sa, 2 * sa + 0.5f * ca});
+        marker->LineTo({4 * ca - 0.5f * sa, 4 * sa + 0.5f * ca});
+        marker->LineTo({4 * ca + 0.5f * sa, 4 * sa - 0.5f * ca});
+        marker->LineTo({2 * ca + 0.5f * sa, 2 * sa - 0.5f * ca});
+        marker->ClosePath();
+    }
+    TvxCanvas* canvas = FBitmap->Canvas();
+    canvas->Fill()->SetStyle(vxBrushSolid);
+    canvas->Fill()->SetSolidColor(0xCCFF9000);
+    if (canvas->BeginScene()) {
+        canvas->FillPath(marker.get(), {c.X - 4, c.Y - 4, c.X + 4, c.Y + 4}, 1);
+        canvas->EndScene();
+    }
+}
+
+// --- copying ---
+
+void TvxLayer::BaseAssign(TPersistent* Source) {
+    auto* s = dynamic_cast<TvxLayer*>(Source);
+    if (!s) return;
+    BeginUpdate();
+    FAutoSize = false;
+    SetShowSizeGrip(false);
+    SetApplyMask(s->FApplyMask);
+    FCanDelete = s->FCanDelete;
+    FCanSelect = s->FCanSelect;
+    SetBlendMode(s->FBlendMode);
+    FBitmapRect = s->FBitmapRect;
+    SetHeight(s->FHeight);
+    if (FLayerFX && s->FLayerFX) FLayerFX->Assign(s->FLayerFX);
+    SetOpacity(s->FOpacity);
+    FPosition->Assign(s->FPosition);
+    SetVisible(s->FVisible);
+    SetRotateAngle(s->FRotateAngle);
+    FScale = s->FScale;
+    FSkew->Assign(s->FSkew);
+    FTag = s->FTag;
+    SetTagFloat(s->TagFloat());
+    SetTagObject(s->TagObject());
+    SetTagString(s->TagString());
+    SetWidth(s->FWidth);
+    FAutoSize = s->FAutoSize;
+    EndUpdate();
+}
+
+void TvxLayer::Assign(TPersistent* Source) {
+    auto* s = dynamic_cast<TvxLayer*>(Source);
+    if (!s) {
+        TvxObject::Assign(Source);
+        return;
+    }
+    BeginUpdate();
+    BaseAssign(s);
+    FAutoSize = false;
+    FBitmap->Assign(s->FBitmap);
+    if (s->FMask) {
+        if (!FMask) CreateMask(0xFFFFFFFF);
+        FMask->Assign(s->FMask);
+    }
+    RebuildMask();
+    FAutoSize = s->FAutoSize;
+    EndUpdate();
+}
+
+std::string TvxLayer::AsBaseString() {
+    auto plain = MakeOwned<TvxLayer>();
+    plain->BaseAssign(this);
+    plain->SetGUID(FGUID);
+    return plain->AsString();
+}
+
+} // namespace zf

@@ -1,0 +1,366 @@
+#include "composer/layers/layer_lists.h"
+
+#include <algorithm>
+
+#include "composer/layers/balloon_layer.h"
+#include "composer/layers/bitmap_layer.h"
+#include "composer/layers/group_layer.h"
+#include "composer/layers/layer_text.h"
+#include "composer/layers/text_layer.h"
+#include "vector/core/geometry.h"
+
+namespace zf {
+
+ZF_IMPLEMENT_CLASS(TvxBaseLayers)
+ZF_IMPLEMENT_CLASS(TvxLayers)
+ZF_IMPLEMENT_CLASS(TvxObjectList)
+
+// --- TvxBaseLayers ---
+
+TvxBaseLayers::TvxBaseLayers(TComponent* AOwner) : FOwner(AOwner) {}
+
+TvxBaseLayers::~TvxBaseLayers() {
+    TvxBaseLayers::Clear();
+}
+
+TvxLayer* TvxBaseLayers::Items(int i) const {
+    return i >= 0 && i < Count() ? FItems[size_t(i)] : nullptr;
+}
+
+void TvxBaseLayers::SetItems(int i, TvxLayer* value) {
+    if (i >= 0 && i < Count() && value) FItems[size_t(i)] = value;
+}
+
+int TvxBaseLayers::IndexOf(TvxLayer* ALayer) const {
+    auto it = std::find(FItems.begin(), FItems.end(), ALayer);
+    return it == FItems.end() ? -1 : int(it - FItems.begin());
+}
+
+void TvxBaseLayers::Move(int From, int To) {
+    if (From < 0 || From >= Count() || To < 0 || To >= Count() || From == To) return;
+    TvxLayer* layer = FItems[size_t(From)];
+    FItems.erase(FItems.begin() + From);
+    FItems.insert(FItems.begin() + To, layer);
+}
+
+void TvxBaseLayers::Extract(TvxLayer* ALayer) {
+    const int i = IndexOf(ALayer);
+    if (i < 0) return;
+    FItems.erase(FItems.begin() + i);
+    ALayer->SetLayers(nullptr);
+}
+
+void TvxBaseLayers::Delete(int i) {
+    TvxLayer* layer = Items(i);
+    if (!layer) return;
+    Extract(layer);
+    layer->Free();
+}
+
+void TvxBaseLayers::Clear() {
+    while (!FItems.empty()) Delete(Count() - 1);
+}
+
+void TvxBaseLayers::SetMaxLayers(int value) {
+    if (FMaxLayers == value) return;
+    FMaxLayers = value;
+    EnforceMaxLayers();
+}
+
+void TvxBaseLayers::EnforceMaxLayers() {
+    if (FMaxLayers < 1) return;
+    while (Count() > FMaxLayers) Delete(Count() - 1);
+}
+
+void TvxBaseLayers::DoLayerChange(TvxLayer* ALayer) {
+    if (FOnLayerChange) FOnLayerChange(this, ALayer);
+}
+
+void TvxBaseLayers::Repaint() {
+    for (TvxLayer* layer : std::vector<TvxLayer*>(FItems)) layer->Repaint();
+}
+void TvxBaseLayers::Refresh() {
+    for (TvxLayer* layer : std::vector<TvxLayer*>(FItems)) layer->Refresh();
+}
+void TvxBaseLayers::InvalidateBuffers() {
+    for (TvxLayer* layer : std::vector<TvxLayer*>(FItems)) layer->InvalidateBuffers();
+}
+
+TvxLayer* TvxBaseLayers::AddLayer() {
+    auto* layer = Create<TvxLayer>(FOwner);
+    Add(layer);
+    return layer;
+}
+
+void TvxBaseLayers::Add(TvxLayer* ALayer) {
+    if (!ALayer) return;
+    ALayer->SetLayers(this);
+    ALayer->SetOnChange([this](TObject* sender) { DoLayerChange(static_cast<TvxLayer*>(sender)); });
+    FItems.push_back(ALayer);
+}
+
+TvxLayer* TvxBaseLayers::ItemByGUID(const std::string& AText) const {
+    for (TvxLayer* layer : FItems)
+        if (layer->GUID() == AText) return layer;
+    return nullptr;
+}
+
+void TvxBaseLayers::InvalidateRect(const TvxRect& ARect) {
+    if (vxRectIsEmpty(ARect)) return;
+    FInvalidRect = vxRectIsEmpty(FInvalidRect) ? ARect : vxUnionRect(FInvalidRect, ARect);
+}
+
+TvxRect TvxBaseLayers::TakeInvalidRect() {
+    TvxRect r = FInvalidRect;
+    FInvalidRect = {};
+    return r;
+}
+
+// --- TvxLayers ---
+
+TvxLayers::TvxLayers(TComponent* AOwner) : TvxBaseLayers(AOwner) {}
+
+TvxLayers::~TvxLayers() {
+    // Tear-down frees the layers without reporting them.
+    FOnClear = nullptr;
+    TvxBaseLayers::Clear();
+}
+
+void TvxLayers::Add(TvxLayer* ALayer) {
+    TvxBaseLayers::Add(ALayer);
+    if (!ALayer) return;
+    ALayer->SetOnPositionChange([this](TObject* s) { DoPositionChange(static_cast<TvxLayer*>(s)); });
+    ALayer->SetOnFxChange([this](TObject* s) { DoLayerFxChange(static_cast<TvxLayer*>(s)); });
+    ALayer->SetOnBrushChange([this](TObject* s) { DoLayerBrushChange(static_cast<TvxLayer*>(s)); });
+    ALayer->SetOnMaskChange([this](TObject* s) { DoLayerMaskChange(static_cast<TvxLayer*>(s)); });
+    ALayer->SetOnTrack([this](TObject* s, float dx, float dy, float dw, float dh) {
+        DoLayerTrack(static_cast<TvxLayer*>(s), dx, dy, dw, dh);
+    });
+    if (auto* bitmap = dynamic_cast<TvxBitmapLayer*>(ALayer))
+        bitmap->SetOnBitmapChange([this](TObject* s) { DoBitmapChange(static_cast<TvxLayer*>(s)); });
+    else if (auto* text = dynamic_cast<TvxTextLayer*>(ALayer))
+        text->SetOnFontChange([this](TObject* s) { DoFontChange(static_cast<TvxLayer*>(s)); });
+    else if (auto* path = dynamic_cast<TvxPathLayer*>(ALayer))
+        path->SetOnPathChange([this](TObject* s) { DoPathChange(static_cast<TvxLayer*>(s)); });
+    else if (auto* group = dynamic_cast<TvxGroupLayer*>(ALayer))
+        group->SetOnGroupChange([this](TObject* s) { DoGroupChange(static_cast<TvxLayer*>(s)); });
+    ALayer->SetAction(vxLayerCreate);
+    Fire(FOnAddLayer, ALayer);
+    ALayer->Refresh();
+    InvalidateRect(ALayer->BitmapRect());
+}
+
+void TvxLayers::Clear() {
+    SelectNone();
+    if (FOnClear) FOnClear(this);
+    TvxBaseLayers::Clear();
+}
+
+void TvxLayers::DoBitmapChange(TvxLayer* ALayer) {
+    Fire(FOnBitmapChange, ALayer);
+}
+void TvxLayers::DoFontChange(TvxLayer* ALayer) {
+    Fire(FOnFontChange, ALayer);
+}
+void TvxLayers::DoGroupChange(TvxLayer* ALayer) {
+    Fire(FOnGroupChange, ALayer);
+}
+void TvxLayers::DoPathChange(TvxLayer* ALayer) {
+    Fire(FOnPathChange, ALayer);
+}
+void TvxLayers::DoVectorChange(TvxLayer* ALayer) {
+    Fire(FOnVectorChange, ALayer);
+}
+void TvxLayers::DoPositionChange(TvxLayer* ALayer) {
+    Fire(FOnPositionChange, ALayer);
+}
+void TvxLayers::DoLayerBrushChange(TvxLayer* ALayer) {
+    Fire(FOnLayerBrushChange, ALayer);
+}
+void TvxLayers::DoLayerFxChange(TvxLayer* ALayer) {
+    Fire(FOnLayerFxChange, ALayer);
+}
+void TvxLayers::DoLayerMaskChange(TvxLayer* ALayer) {
+    Fire(FOnLayerMaskChange, ALayer);
+}
+void TvxLayers::DoLayerTrack(TvxLayer* ALayer, float DX, float DY, float DW, float DH) {
+    if (FOnLayerTrack && !FEventsMuted) FOnLayerTrack(ALayer, ALayer, DX, DY, DW, DH);
+}
+
+void TvxLayers::BeginUpdate() {
+    for (TvxLayer* layer : FItems) layer->BeginUpdate();
+}
+void TvxLayers::EndUpdate() {
+    for (TvxLayer* layer : std::vector<TvxLayer*>(FItems)) layer->EndUpdate();
+}
+
+TvxBitmapLayer* TvxLayers::AddBitmapLayer(TvxBitmap* ABitmap) {
+    auto* layer = Create<TvxBitmapLayer>(Owner());
+    if (ABitmap) {
+        layer->SourceBitmap()->Assign(ABitmap);
+        layer->SetBounds(0, 0, float(ABitmap->Width()), float(ABitmap->Height()));
+    }
+    Add(layer);
+    return layer;
+}
+
+TvxGroupLayer* TvxLayers::AddGroupLayer(const std::string& AName) {
+    auto* layer = Create<TvxGroupLayer>(Owner());
+    layer->SetGroupName(AName);
+    layer->SetBounds(0, 0, 100, 50);
+    Add(layer);
+    return layer;
+}
+
+TvxTextLayer* TvxLayers::AddTextLayer(const std::string& AText) {
+    auto* layer = Create<TvxTextLayer>(Owner());
+    layer->SetText(AText);
+    Add(layer);
+    return layer;
+}
+
+TvxPathLayer* TvxLayers::AddPathLayer(const std::string& APathText) {
+    auto* layer = Create<TvxPathLayer>(Owner());
+    layer->Path()->SetData(APathText);
+    Add(layer);
+    return layer;
+}
+
+void TvxLayers::DeleteLayer(TvxLayer* ALayer) {
+    if (!ALayer || IndexOf(ALayer) < 0) return;
+    ALayer->SetAction(vxLayerDelete);
+    Fire(FOnDeleteLayer, ALayer);
+    Delete(IndexOf(ALayer));
+}
+
+void TvxLayers::DeleteSelection() {
+    for (int i = Count() - 1; i >= 0; --i)
+        if (TvxLayer* layer = Items(i); layer && layer->IsSelected()) DeleteLayer(layer);
+}
+
+void TvxLayers::SelectAll() {
+    for (TvxLayer* layer : FItems) layer->SetShowSizeGrip(true);
+}
+
+void TvxLayers::SelectNone() {
+    for (TvxLayer* layer : FItems) layer->SetShowSizeGrip(false);
+}
+
+namespace {
+
+using TLayerFactory = TvxLayer* (*)(TComponent*);
+
+template <class T> TvxLayer* MakeLayer(TComponent* owner) {
+    return Create<T>(owner);
+}
+
+// The kinds a layer text may restore, by the first object line found in a block. Path and group layers
+// are not restored from text.
+TLayerFactory FactoryOfBlock(const std::string& block) {
+    static const struct {
+        const char* FLine;
+        TLayerFactory FMake;
+    } kKinds[] = {{"object TvxLayer\r", MakeLayer<TvxLayer>},
+                  {"object TvxLayer\n", MakeLayer<TvxLayer>},
+                  {"object TvxBitmapLayer", MakeLayer<TvxBitmapLayer>},
+                  {"object TvxTextLayer", MakeLayer<TvxTextLayer>},
+                  {"object TvxBalloonLayer", MakeLayer<TvxBalloonLayer>}};
+    const std::string head = block.substr(0, block.empty() ? 0 : block.size() - 1);
+    for (const auto& kind : kKinds)
+        if (head.find(kind.FLine) != std::string::npos) return kind.FMake;
+    return nullptr;
+}
+
+} // namespace
+
+void TvxLayers::ReadFromString(const std::string& AText, bool ByGUID) {
+    if (AText.size() > kMaxLayerTextSize) return;
+    SelectNone();
+    const std::string marker = "object Tvx";
+    size_t p = AText.find(marker);
+    while (p != std::string::npos) {
+        const size_t next = AText.find(marker, p + 1);
+        const std::string block = AText.substr(p, next == std::string::npos ? std::string::npos : next - p);
+        p = next;
+        TLayerFactory make = FactoryOfBlock(block);
+        std::string guid = GuidOfLayerText(block);
+        if (!make || guid.empty()) continue;
+        Owned<TvxLayer> temp(make(nullptr));
+        temp->FromString(block);
+        TvxLayer* target = ByGUID ? ItemByGUID(guid) : nullptr;
+        if (!target) {
+            target = make(Owner());
+            if (!ByGUID) guid = target->GUID();
+            Add(target);
+        }
+        const bool autoSize = temp->AutoSize();
+        temp->SetAutoSize(false);
+        target->Assign(temp.get());
+        target->SetGUID(guid);
+        target->SetShowSizeGrip(true);
+        target->SetAutoSize(autoSize);
+    }
+}
+
+// --- TvxObjectList ---
+
+TObject* TvxObjectList::Items(int i) const {
+    return i >= 0 && i < Count() ? FItems[size_t(i)] : nullptr;
+}
+
+void TvxObjectList::SetItems(int i, TObject* value) {
+    if (i < 0 || i >= Count()) return;
+    FItems[size_t(i)] = value;
+    Changed();
+}
+
+int TvxObjectList::IndexOf(TObject* Obj) const {
+    auto it = std::find(FItems.begin(), FItems.end(), Obj);
+    return it == FItems.end() ? -1 : int(it - FItems.begin());
+}
+
+int TvxObjectList::Remove(TObject* Obj) {
+    const int i = IndexOf(Obj);
+    if (i >= 0) Delete(i);
+    return i;
+}
+
+int TvxObjectList::Add(TObject* Obj) {
+    FItems.push_back(Obj);
+    Changed();
+    return Count() - 1;
+}
+
+void TvxObjectList::Clear() {
+    FItems.clear();
+    Changed();
+}
+
+void TvxObjectList::Delete(int Index) {
+    if (Index < 0 || Index >= Count()) return;
+    FItems.erase(FItems.begin() + Index);
+    Changed();
+}
+
+void TvxObjectList::Insert(int Index, TObject* Obj) {
+    Index = std::clamp(Index, 0, Count());
+    FItems.insert(FItems.begin() + Index, Obj);
+    Changed();
+}
+
+std::string TvxObjectList::AsString() const {
+    std::string text;
+    for (TObject* obj : FItems)
+        if (auto* layer = dynamic_cast<TvxLayer*>(obj)) text += layer->AsString();
+    return text;
+}
+
+void TvxObjectList::FromString(const std::string&) {
+    Clear();
+}
+
+void TvxObjectList::Changed() {
+    if (FOnChange) FOnChange(this);
+}
+
+} // namespace zf

@@ -1,0 +1,97 @@
+#include "composer/layers/layer_paint.h"
+
+#include <cmath>
+
+#include "composer/layers/effects_layer_fx.h"
+#include "composer/layers/layer_base.h"
+#include "composer/layers/layer_lists.h"
+#include "vector/core/canvas.h"
+#include "vector/core/geometry.h"
+
+namespace zf {
+
+TvxRect PaintLayer(TvxLayer* ALayer, TvxBitmap* ATarget, float AOpacity, bool HighSpeed) {
+    if (!ALayer || !ATarget || ATarget->IsEmpty() || !ALayer->Visible() || ALayer->Opacity() == 0) return {};
+    if (vxRectIsEmpty(ALayer->VisibleRect())) return {};
+    TvxBitmap* source = ALayer->HasFX() ? ALayer->LayerFX()->Bitmap() : ALayer->Bitmap();
+    const TvxRect sourceRect = ALayer->HasFX() ? ALayer->LayerFX()->BitmapRect() : ALayer->BitmapRect();
+    if (source->IsEmpty()) return {};
+    const float opacity = AOpacity * ALayer->Opacity();
+
+    // Skew: the picture sheared into a bitmap that holds all of it.
+    const TvxMatrix M = ALayer->Matrix();
+    auto sheared = MakeOwned<TvxBitmap>();
+    if (M.m12 != 0 || M.m21 != 0) {
+        const float w = float(source->Width()), h = float(source->Height());
+        sheared->SetSize(int(w + std::fabs(M.m21) * h), int(std::fabs(M.m12) * w + h));
+        TvxCanvas* canvas = sheared->Canvas();
+        if (canvas->BeginScene()) {
+            canvas->SetMatrix(M);
+            canvas->DrawBitmap(source, source->BoundsRect(), vxOffsetRectRect(source->BoundsRect(), M.m13, M.m23), 1,
+                               false, 0);
+            canvas->SetMatrix(IdentityMatrix);
+            canvas->EndScene();
+        }
+    } else {
+        sheared->Assign(source);
+    }
+
+    TvxRect D = sourceRect;
+    // A picture the size of the whole target is a full-picture layer: it lies where the target lies.
+    if (source->Width() == ATarget->Width() && source->Height() == ATarget->Height())
+        vxOffsetRect(D, -ALayer->Position()->X(), -ALayer->Position()->Y());
+    if (ALayer->RotateAngle() != 0) {
+        TvxPoint centre = ALayer->RotateCenterPoint();
+        if (ALayer->Layers()) centre = {centre.X - ALayer->Layers()->Origin().X, centre.Y - ALayer->Layers()->Origin().Y};
+        TvxRect bounds = D;
+        vxRotatedRectBoundsOverPoint(D, centre, bounds, ALayer->RotateAngle());
+        D = bounds;
+        sheared->Rotate(ALayer->RotateAngle(), 0);
+    }
+    const TvxBlendMode mode = ALayer->BlendMode();
+    if (mode == vxBlendNone || mode == vxBlendNormal)
+        ATarget->DrawBitmap(sheared.get(), sheared->BoundsRect(), D, opacity, HighSpeed);
+    else
+        ATarget->BlendBitmap(sheared.get(), sheared->BoundsRect(), vxTruncRect(D, false), opacity, mode);
+    return D;
+}
+
+void PaintLayers(TvxBaseLayers* ALayers, TvxBitmap* ATarget, float AOpacity) {
+    if (!ALayers) return;
+    for (int i = 0; i < ALayers->Count(); ++i) PaintLayer(ALayers->Items(i), ATarget, AOpacity, true);
+}
+
+void RenderLayersToBitmap(TvxBaseLayers* ALayers, TvxBitmap* APicture, float AScale, TvxBitmap* ATarget) {
+    if (!ATarget || !APicture || APicture->IsEmpty()) return;
+    if (ATarget->IsEmpty())
+        ATarget->Assign(APicture);
+    else
+        ATarget->DrawBitmap(APicture, APicture->BoundsRect(), ATarget->BoundsRect(), 1, false);
+    if (!ALayers) return;
+    // Rescaling for the render is no change of the user's: nothing of it is reported.
+    auto* layers = dynamic_cast<TvxLayers*>(ALayers);
+    if (layers) layers->SetEventsMuted(true);
+    try {
+        for (int i = 0; i < ALayers->Count(); ++i) {
+            TvxLayer* layer = ALayers->Items(i);
+            if (!layer->Visible() || layer->Opacity() <= 0) continue;
+            const float scale = layer->Scale();
+            layer->SetScale(AScale * scale);
+            try {
+                layer->Refresh();
+                PaintLayer(layer, ATarget, 1, true);
+            } catch (...) {
+                layer->SetScale(scale);
+                throw;
+            }
+            layer->SetScale(scale);
+            layer->Refresh();
+        }
+    } catch (...) {
+        if (layers) layers->SetEventsMuted(false);
+        throw;
+    }
+    if (layers) layers->SetEventsMuted(false);
+}
+
+} // namespace zf

@@ -1,0 +1,19 @@
+#pragma once
+// Helpers of the layers' component text (the clipboard and undo form of a layer).
+
+#include <cstddef>
+#include <string>
+
+namespace zf {
+
+// Longer layer text is not read (a bitmap layer's picture travels in the text, so it may be large).
+inline constexpr size_t kMaxLayerTextSize = size_t(256) << 20;
+
+// The classes whose records a layer text may hold.
+bool IsLayerClassName(const std::string& AName);
+// The 32 characters after "GUID = '" (the first layer's identity); empty when the text holds none.
+std::string GuidOfLayerText(const std::string& AText);
+// The text without its event-handler lines ("OnChange = Handler"): handlers are never bound from text.
+std::string WithoutEventLines(const std::string& AText);
+
+} // namespace zf

@@ -1,0 +1,230 @@
+// The layered picture's render times: a 6000 x 4000 picture (24 megapixels) with 10 speech balloons (text
+// with an outline, a balloon outline and a drop shadow) and 5 picture layers standing in for clip-art.
+// - FullRender/1: the layers over a copy of the whole picture at scale 1.
+// - SaveSize1920: the same at the 1920-pixel save size.
+// - ViewMoveRepaint: one balloon moved by a few pixels in a 1920 x 1080 view, then the view painted again
+//   (the view-size picture copied in and every layer painted over it), with the layers at the view's scale.
+// - ViewMoveOnly / ViewRepaintOnly: the two halves of the above on their own.
+// Run with --benchmark_repetitions=3 --benchmark_report_aggregates_only=true for the median of 3.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "composer/layers/balloon_layer.h"
+#include "composer/layers/balloon_shapes.h"
+#include "composer/layers/bitmap_layer.h"
+#include "composer/layers/effects_layer_fx.h"
+#include "composer/layers/effects_settings.h"
+#include "composer/layers/layer_lists.h"
+#include "composer/layers/layer_paint.h"
+#include "rtl/object.h"
+#include "vector/core/bitmap.h"
+#include "vector/core/canvas_gdiplus.h"
+#include "vector/core/kit_start.h"
+
+namespace zf {
+namespace {
+
+constexpr int PictureWidth = 6000;
+constexpr int PictureHeight = 4000;
+constexpr int ViewWidth = 1920;
+constexpr int ViewHeight = 1080;
+constexpr int BalloonCount = 10;
+constexpr int ClipArtCount = 5;
+
+// A picture with some structure, so the copies and scaled draws are not of one flat colour.
+Owned<TvxBitmap> MakePicture(int W, int H) {
+    auto picture = MakeOwned<TvxBitmap>(W, H);
+    picture->BeginMap();
+    for (int y = 0; y < H; ++y) {
+        TvxColor* row = picture->Scanline(y);
+        for (int x = 0; x < W; ++x)
+            row[x] = 0xFF000000u | (uint32_t(x * 255 / W) << 16) | (uint32_t(y * 255 / H) << 8) | uint32_t((x ^ y) & 255);
+    }
+    picture->EndMap();
+    return picture;
+}
+
+// A clip-art stand-in: a disc of colour on a transparent square, as a vector shape would render.
+Owned<TvxBitmap> MakeClipArt(int S, TvxColor color) {
+    auto art = MakeOwned<TvxBitmap>(S, S);
+    const float r = S / 2.0f;
+    art->BeginMap();
+    for (int y = 0; y < S; ++y) {
+        TvxColor* row = art->Scanline(y);
+        for (int x = 0; x < S; ++x) {
+            const float dx = x + 0.5f - r, dy = y + 0.5f - r;
+            row[x] = dx * dx + dy * dy <= r * r ? color : 0;
+        }
+    }
+    art->EndMap();
+    return art;
+}
+
+// The list of 10 balloons and 5 clip-art stand-ins spread over the picture, in picture coordinates.
+struct TBenchScene {
+    TvxLayers Layers;
+    std::vector<TvxBalloonLayer*> Balloons;
+
+    TBenchScene() {
+        for (int i = 0; i < BalloonCount; ++i) {
+            auto* balloon = Create<TvxBalloonLayer>(nullptr);
+            balloon->BeginUpdate();
+            balloon->Path()->SetData(kBuiltInBalloonPath);
+            TvxBounds padding(kBuiltInBalloonPadding);
+            balloon->SetTextPadding(&padding);
+            balloon->SetBounds(float(200 + (i % 5) * 1150), float(200 + (i / 5) * 1900), 1000, 700);
+            balloon->Fill()->SetSolidColor(0xFFFFFFF0);
+            balloon->Stroke()->SetStyle(vxBrushSolid);
+            balloon->Stroke()->SetSolidColor(0xFF202020);
+            balloon->SetStrokeThickness(8);
+            balloon->Font()->SetFamily(BalloonFontFamily());
+            balloon->Font()->SetSize(72);
+            balloon->FontFill()->SetSolidColor(0xFF101010);
+            balloon->FontStroke()->SetStyle(vxBrushSolid);
+            balloon->FontStroke()->SetSolidColor(0xFFFFFFFF);
+            balloon->SetFontStrokeThickness(3);
+            balloon->SetText("Look at this! Balloon number " + std::to_string(i + 1) + " speaks.");
+            balloon->EndUpdate();
+            Layers.Add(balloon);
+            TvxLayerFX* fx = balloon->LayerFX();
+            fx->ShadowSettings()->SetDistance(20);
+            fx->ShadowSettings()->SetSize(16);
+            fx->SetShowShadow(true);
+            Balloons.push_back(balloon);
+        }
+        for (int i = 0; i < ClipArtCount; ++i) {
+            Owned<TvxBitmap> art = MakeClipArt(900, 0xFF000000u | (0x3355AAu + 0x223311u * uint32_t(i)));
+            TvxBitmapLayer* layer = Layers.AddBitmapLayer(art.get());
+            layer->SetBounds(float(400 + i * 1100), 1050, 900, 900);
+        }
+    }
+
+    // Timings of layers that render nothing would say nothing: every layer must have a picture, and every
+    // balloon its shadow.
+    bool Rendered() const {
+        for (int i = 0; i < Layers.Count(); ++i)
+            if (Layers.Items(i)->Bitmap()->IsEmpty()) return false;
+        return std::all_of(Balloons.begin(), Balloons.end(), [](TvxBalloonLayer* b) { return b->HasFX(); });
+    }
+};
+
+struct TBenchKit {
+    TBenchKit() {
+        VxKitInit();
+        VxKitInitGdiPlus();
+    }
+};
+
+void EnsureKit() {
+    static TBenchKit kit;
+}
+
+void BM_FullRender(benchmark::State& state) {
+    EnsureKit();
+    Owned<TvxBitmap> picture = MakePicture(PictureWidth, PictureHeight);
+    TBenchScene scene;
+    if (!scene.Rendered()) state.SkipWithError("the layers rendered no picture");
+    for (auto _ : state) {
+        auto target = MakeOwned<TvxBitmap>();
+        RenderLayersToBitmap(&scene.Layers, picture.get(), 1, target.get());
+        benchmark::DoNotOptimize(target->Bits());
+    }
+    state.SetLabel("6000x4000, 10 balloons + 5 clip-art stand-ins, scale 1");
+}
+BENCHMARK(BM_FullRender)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SaveSize1920(benchmark::State& state) {
+    EnsureKit();
+    Owned<TvxBitmap> picture = MakePicture(PictureWidth, PictureHeight);
+    TBenchScene scene;
+    if (!scene.Rendered()) state.SkipWithError("the layers rendered no picture");
+    const float scale = 1920.0f / PictureWidth;
+    for (auto _ : state) {
+        auto target = MakeOwned<TvxBitmap>(1920, int(PictureHeight * scale));
+        RenderLayersToBitmap(&scene.Layers, picture.get(), scale, target.get());
+        benchmark::DoNotOptimize(target->Bits());
+    }
+    state.SetLabel("1920x1280 from 6000x4000");
+}
+BENCHMARK(BM_SaveSize1920)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The view: the picture fitted into 1920 x 1080 and the layers at that scale, as the control holds them
+// while the user works.
+struct TBenchView {
+    TBenchScene Scene;
+    Owned<TvxBitmap> Picture;
+    Owned<TvxBitmap> Screen = MakeOwned<TvxBitmap>(ViewWidth, ViewHeight);
+    float Step = 6;
+
+    TBenchView() {
+        const float scale = std::min(float(ViewWidth) / PictureWidth, float(ViewHeight) / PictureHeight);
+        Owned<TvxBitmap> full = MakePicture(PictureWidth, PictureHeight);
+        Picture = MakeOwned<TvxBitmap>(int(PictureWidth * scale), int(PictureHeight * scale));
+        Picture->DrawBitmap(full.get(), full->BoundsRect(), Picture->BoundsRect(), 1, false);
+        Scene.Layers.SetViewRect({0, 0, float(Picture->Width()), float(Picture->Height())});
+        for (int i = 0; i < Scene.Layers.Count(); ++i) {
+            TvxLayer* layer = Scene.Layers.Items(i);
+            layer->SetScale(scale);
+            layer->Refresh();
+        }
+        Scene.Layers.TakeInvalidRect();
+    }
+
+    // Drags the first balloon a few pixels to and fro, as a mouse move does.
+    void Move() {
+        TvxBalloonLayer* balloon = Scene.Balloons[0];
+        const TvxRect r = balloon->BoundsRect();
+        balloon->SetBoundsRect({r.Left + Step, r.Top + Step, r.Right + Step, r.Bottom + Step});
+        balloon->Repaint();
+        Step = -Step;
+    }
+
+    void Repaint() {
+        Screen->Clear(0xFF808080);
+        Screen->DrawBitmap(Picture.get(), Picture->BoundsRect(), Picture->BoundsRect(), 1, true);
+        PaintLayers(&Scene.Layers, Screen.get());
+    }
+};
+
+void BM_ViewMoveRepaint(benchmark::State& state) {
+    EnsureKit();
+    TBenchView view;
+    if (!view.Scene.Rendered()) state.SkipWithError("the layers rendered no picture");
+    for (auto _ : state) {
+        view.Move();
+        benchmark::DoNotOptimize(view.Scene.Layers.TakeInvalidRect());
+        view.Repaint();
+        benchmark::DoNotOptimize(view.Screen->Bits());
+    }
+    state.SetLabel("1920x1080 view, one balloon moved, whole view painted");
+}
+BENCHMARK(BM_ViewMoveRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ViewMoveOnly(benchmark::State& state) {
+    EnsureKit();
+    TBenchView view;
+    if (!view.Scene.Rendered()) state.SkipWithError("the layers rendered no picture");
+    for (auto _ : state) {
+        view.Move();
+        benchmark::DoNotOptimize(view.Scene.Layers.TakeInvalidRect());
+    }
+}
+BENCHMARK(BM_ViewMoveOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ViewRepaintOnly(benchmark::State& state) {
+    EnsureKit();
+    TBenchView view;
+    if (!view.Scene.Rendered()) state.SkipWithError("the layers rendered no picture");
+    for (auto _ : state) {
+        view.Repaint();
+        benchmark::DoNotOptimize(view.Screen->Bits());
+    }
+}
+BENCHMARK(BM_ViewRepaintOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+} // namespace zf

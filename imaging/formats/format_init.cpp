@@ -13,6 +13,7 @@
 #include "imaging/formats/gif_bitmap.h"
 #include "imaging/formats/hdr_bitmap.h"
 #include "imaging/formats/jpeg_bitmap.h"
+#include "imaging/formats/movie_bitmap.h"
 #include "imaging/formats/png_bitmap.h"
 #include "imaging/formats/ppm_bitmap.h"
 #include "imaging/formats/pcd_bitmap.h"
@@ -43,6 +44,7 @@ void InitImageFormats() {
     RegisterPSPFormats();
     RegisterGEXFormats();
     RegisterHDRFormats();
+    RegisterMovieFormats();
     RegisterBMPFormats();
     RegisterPNGFormats();
     RegisterGIFFormats();

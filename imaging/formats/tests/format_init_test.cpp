@@ -35,7 +35,8 @@ TEST_F(FormatInit, RegistersThePlugInsInTheRegistrysOrder) {
         {".BW", "TvxGEXBitmap"},       {".CEL", "TvxGEXBitmap"},  {".PIC", "TvxGEXBitmap"},
         {".CUT", "TvxGEXBitmap"},      {".RLA", "TvxGEXBitmap"},  {".RPF", "TvxGEXBitmap"},
         {".WIN", "TvxGEXBitmap"},      {".VDA", "TvxGEXBitmap"},  {".ICB", "TvxGEXBitmap"},
-        {".HDR", "TvxHDRBitmap"},      {".BMP", "TvxBMPBitmap"},  {".RLE", "TvxBMPBitmap"},
+        {".HDR", "TvxHDRBitmap"},      {".AVI", "TvxAVIBitmap"},  {".MOV", "TvxMOVBitmap"},
+        {".MP4", "TvxMOVBitmap"},      {".BMP", "TvxBMPBitmap"},  {".RLE", "TvxBMPBitmap"},
         {".DIB", "TvxBMPBitmap"},      {".PNG", "TvxPNGBitmap"},  {".GIF", "TvxGIFBitmap"},
     };
     ASSERT_EQ(vxBitmapFormats->Count(), int(std::size(expected)));

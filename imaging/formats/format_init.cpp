@@ -19,6 +19,7 @@
 #include "imaging/formats/pcd_bitmap.h"
 #include "imaging/formats/psd_bitmap.h"
 #include "imaging/formats/psp_bitmap.h"
+#include "imaging/formats/raw_bitmap.h"
 #include "imaging/formats/gex_bitmap.h"
 #include "imaging/formats/tiff_bitmap.h"
 #include "imaging/formats/tiff_stream.h"
@@ -39,6 +40,7 @@ void InitImageFormats() {
     RegisterJPGFormats();
     RegisterTIFFormats();
     RegisterPPMFormats();
+    RegisterRAWFormats();
     RegisterPSDFormats();
     RegisterPCDFormat();
     RegisterPSPFormats();

@@ -7,7 +7,9 @@
 //   .psd .pdd .psb   TvxPSDBitmap      .sgi .rgba .rgb .bw .cel .pic .cut .rla .rpf .win .vda .icb   TvxGEXBitmap
 //   .hdr   TvxHDRBitmap    .avi   TvxAVIBitmap      .mov .mp4   TvxMOVBitmap
 //   .bmp .rle .dib   TvxBMPBitmap      .png   TvxPNGBitmap      .gif   TvxGIFBitmap
-// The camera RAW plug-in registers its own between .ppm and .psd. Movies belong to this layer: the picture
+//   (between .ppm and .psd) .arw .cr2 .crw .dcr .dng .erf .fff .3fr .iiq .kdc .mrw .nef .nrw .orf .ord .pef .raf
+//   .raw .rw2 .rwl .sr2 .srf .srw .x3f .mos   TvxRAWBitmap
+// Movies belong to this layer: the picture
 // model registers the catalogued non-picture extensions only where no plug-in has one, so a movie shows the
 // thumbnail its camera stored.
 

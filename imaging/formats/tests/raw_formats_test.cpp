@@ -311,3 +311,106 @@ TEST_F(RawFiles, SettingsHaveTheirDefaultsAndTravelAsText) {
 
 } // namespace
 } // namespace zf
+
+namespace zf {
+namespace {
+
+// A linear (demosaiced) DNG of 8-bit RGB, large enough to be converted (over 1 MB), no preview.
+Bytes MakeLinearDng(int width, int height) {
+    using namespace rawtest;
+    Bytes pixels(size_t(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &pixels[(size_t(y) * width + x) * 3];
+            p[0] = uint8_t(x * 255 / width);
+            p[1] = uint8_t(y * 255 / height);
+            p[2] = 96;
+        }
+    TiffWriter w;
+    const uint32_t at = w.Blob(pixels);
+    const uint32_t first = w.Dir(
+        {Longs(254, {0}), Longs(256, {uint32_t(width)}), Longs(257, {uint32_t(height)}), Shorts(258, {8, 8, 8}),
+         Shorts(259, {1}), Shorts(262, {34892}), Ascii(271, "Zuffalo"), Ascii(272, "Linear"), Longs(273, {at}),
+         Shorts(277, {3}), Longs(278, {uint32_t(height)}), Longs(279, {uint32_t(pixels.size())}),
+         ByteValues(50706, {1, 4, 0, 0}), Ascii(50708, "Zuffalo Linear"),
+         SRationals(50721, {{1, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 1}}),
+         {50728, 5, 3, [] {
+              Bytes b;
+              for (int i = 0; i < 3; ++i) {
+                  Bytes one = LE(1, 4);
+                  b.insert(b.end(), one.begin(), one.end());
+                  b.insert(b.end(), one.begin(), one.end());
+              }
+              return b;
+          }()},
+         Shorts(50778, {21})});
+    return w.Finish(first);
+}
+
+// A Bayer (CFA) DNG of 16-bit samples, large enough to be converted, no preview.
+Bytes MakeCfaDng(int width, int height) {
+    using namespace rawtest;
+    Bytes pixels(size_t(width) * height * 2);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            // Red sites (even row, even column) rise from left to right.
+            const uint32_t v = (y % 2 == 0 && x % 2 == 0) ? uint32_t(x * 60000 / width) : 20000;
+            pixels[(size_t(y) * width + x) * 2] = uint8_t(v);
+            pixels[(size_t(y) * width + x) * 2 + 1] = uint8_t(v >> 8);
+        }
+    TiffWriter w;
+    const uint32_t at = w.Blob(pixels);
+    const uint32_t first = w.Dir(
+        {Longs(254, {0}), Longs(256, {uint32_t(width)}), Longs(257, {uint32_t(height)}), Shorts(258, {16}),
+         Shorts(259, {1}), Shorts(262, {32803}), Ascii(271, "Zuffalo"), Ascii(272, "Bayer"), Longs(273, {at}),
+         Shorts(277, {1}), Longs(278, {uint32_t(height)}), Longs(279, {uint32_t(pixels.size())}),
+         Shorts(33421, {2, 2}), ByteValues(33422, {0, 1, 1, 2}), ByteValues(50706, {1, 4, 0, 0}),
+         Ascii(50708, "Zuffalo Bayer"), Longs(50717, {65535}),
+         SRationals(50721, {{1, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 1}}),
+         Shorts(50778, {21})});
+    return w.Finish(first);
+}
+
+TEST_F(RawFiles, TheDecoderConvertsTheRawData) {
+    const std::string dng = Write("linear.dng", MakeLinearDng(700, 600));
+    auto bitmap = MakeOwned<TvxRAWBitmap>();
+    bitmap->SetQuickLoad(false);
+    bitmap->LoadFromFile(dng);
+    EXPECT_FALSE(bitmap->IsPreview());
+    EXPECT_EQ(bitmap->Width(), 700);
+    EXPECT_EQ(bitmap->Height(), 600);
+    // Red rises from left to right: the picture is the file's, not a placeholder.
+    EXPECT_LT((bitmap->Pixels(10, 300) >> 16) & 0xFF, (bitmap->Pixels(690, 300) >> 16) & 0xFF);
+}
+
+TEST_F(RawFiles, TheConversionSizeFollowsTheSettingsFileAndTheLoadWishes) {
+    const std::string dng = Write("bayer.dng", MakeCfaDng(800, 700));
+    auto bitmap = MakeOwned<TvxRAWBitmap>();
+    bitmap->SetQuickLoad(false);
+    bitmap->LoadFromFile(dng);
+    EXPECT_EQ(bitmap->Width(), 800);
+    EXPECT_EQ(bitmap->Height(), 700);
+
+    auto model = MakeOwned<TRawSettingsModel>();
+    model->Settings()->SetHalfSize(true);
+    model->Save(FDir.File("bayer.CVRAW"));
+    bitmap->LoadFromFile(dng);
+    EXPECT_EQ(bitmap->Width(), 400);
+    EXPECT_EQ(bitmap->Height(), 350);
+
+    testkit::WriteFileBytes(FDir.File("bayer.CVRAW"), "damaged settings");
+    bitmap->LoadFromFile(dng);
+    EXPECT_EQ(bitmap->Width(), 800) << "a damaged settings file falls back to the stored settings";
+
+    auto half = MakeOwned<TvxRAWBitmap>();
+    half->SetQuickLoad(false);
+    half->SetHalfSize(true);
+    half->LoadFromFile(dng);
+    EXPECT_EQ(half->Width(), 400);
+    // No temporary picture is left behind.
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+        EXPECT_NE(entry.path().extension(), ".ppm") << entry.path();
+}
+
+} // namespace
+} // namespace zf

@@ -1,9 +1,14 @@
-// Whole files read into the metadata container, one reader per target (ZF_FUZZ_READER names it). The first
-// byte picks the file name's extension (the readers branch on it: RAW kinds, DNG, Panasonic previews, Paint
+// Whole files read into the metadata container, one reader per target (ZF_FUZZ_READER names it); the
+// X3F and CRW readers have targets of their own. The first byte picks the file name's extension (the readers branch on it: RAW kinds, DNG, Panasonic previews, Paint
 // Shop Pro); the rest is the file. After the reading every camera value, the dump and the values by name
 // are asked, and the metadata is written back into the bytes (JPEG and Photoshop rewrites, a TIFF stream)
 // and read again.
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "fuzz/fuzz_support.h"
+#include "metadata/crw_exif.h"
 #include "metadata/tag_tables.h"
 #include "metadata/tif.h"
 #include "metadata/tif_unit.h"
@@ -75,6 +80,36 @@ Owned<TTif> Container(const uint8_t* data, size_t size) {
     tif->RewritePsd(in.get(), out.get());
     out->SetPosition(0);
     Container(data, size)->ReadPsd(out.get(), false);
+}
+
+// Sigma X3F: the first byte also chooses the preview-only reading.
+[[maybe_unused]] void ReadX3F(const uint8_t* data, size_t size) {
+    if (size < 1) return;
+    auto tif = MakeOwned<TTif>();
+    tif->SetFileName("fuzz.x3f");
+    tif->SetLoadX3FPreview(data[0] & 1);
+    Owned<TMemoryStream> in = fuzz::StreamOf(data + 1, size - 1);
+    tif->ReadX3F(in.get());
+    AskEverything(tif.get());
+    tif->ThumbStream();
+}
+
+// Canon CRW: the reader takes a file name, so the bytes go to a private file first.
+[[maybe_unused]] void ReadCrw(const uint8_t* data, size_t size) {
+    char path[] = "/tmp/zf-fuzz-crw-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) return;
+    const bool written = size == 0 || write(fd, data, size) == static_cast<ssize_t>(size);
+    close(fd);
+    if (written) {
+        auto crw = MakeOwned<TCRWExif>();
+        crw->LoadFromFile(path);
+        auto tif = MakeOwned<TTif>();
+        tif->SetFileName("fuzz.crw");
+        crw->AssignToTif(tif.get());
+        AskEverything(tif.get());
+    }
+    std::remove(path);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "framework/trace.h"
 #include "framework/wide_file.h"
 #include "helpers/stream_search.h"
+#include "metadata/crw_exif.h"
 #include "metadata/iptc_resources.h"
 #include "metadata/quicktime.h"
 #include "metadata/tif_ifd.h"
@@ -208,8 +209,9 @@ void TTif::Load(bool ignoreErrors, bool quickLoad) {
             Reset();
             if (FUseCache.Contains(tcLoad) && LoadFromCache()) throw TEarlyEnd{};
             if (HasExtension(FFileName, {".crw"})) {
-                // The CRW reader is not built: nothing is read.
-                throw TEarlyEnd{};
+                auto crw = MakeOwned<TCRWExif>();
+                crw->LoadFromFile(FFileName);
+                crw->AssignToTif(this);
             } else if (HasExtension(FFileName, {".mov", ".mp4"})) {
                 auto parser = MakeOwned<TQTFTParser>();
                 parser->LoadFromFile(FFileName);
@@ -232,8 +234,7 @@ void TTif::Load(bool ignoreErrors, bool quickLoad) {
                 if (HasExtension(FFileName, {".avi"})) {
                     ReadAviMetadata(&file);
                 } else if (HasExtension(FFileName, {".x3f"})) {
-                    // The X3F reader is not built: nothing is read.
-                    throw TEarlyEnd{};
+                    ReadX3F(&file);
                 } else if (first[0] == '8' && first[1] == 'B') {
                     ReadPsd(&file, quickLoad);
                 } else if (first[0] == 'P' && first[1] == 'a') {

@@ -97,6 +97,8 @@ public:
     void ReadTiff(TStream* stream, bool quickLoad, int64_t baseOffset, bool checkHeader, TStream* valueStream);
     void ReadPsd(TStream* stream, bool quickLoad);
     void ReadPsp(TStream* stream, bool quickLoad);
+    // Sigma X3F: the preview's EXIF block, the header's size and rotation, the property list.
+    void ReadX3F(TStream* stream);
     void ReadMakerNotes(TTifTag* makerTag, TStream* stream, int64_t baseOffset);
     void ReadMovieUserData(class TQTFTParser* parser);
     void ReadNikonMovieTags(TStream* stream);
@@ -187,6 +189,9 @@ public:
     std::string LensInformation();
     int WhiteBalanceTemp();
     std::string Dimensions();
+    // The developed size of the camera's RAW pictures ("WxH") from a table by maker and model; empty for
+    // other files and unknown cameras.
+    void RawDynamicDimensions(std::string& dimensions);
     std::string JpegDynamicDimensions();
     void JpegDynamicDimensionsFromStream(TStream* stream, int32_t& width, int32_t& height);
     TTifTag* FindExifValue(const std::string& name) const;

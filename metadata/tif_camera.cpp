@@ -7,6 +7,7 @@
 
 #include "framework/stream_classes.h"
 #include "framework/wide_file.h"
+#include "helpers/files/file_times.h"
 #include "helpers/number_ranges.h"
 #include "helpers/number_texts.h"
 #include "metadata/exif_dates.h"
@@ -15,6 +16,7 @@
 #include "metadata/tif_ifd.h"
 #include "metadata/tif_unit.h"
 #include "metadata/value_texts.h"
+#include "rtl/date_format.h"
 #include "rtl/file_stream.h"
 #include "rtl/float_text.h"
 #include "rtl/format.h"
@@ -305,6 +307,17 @@ std::string TTif::Dimensions() {
         h = valueOf(257);
         if (w.empty()) w = valueOf(40962);
         if (h.empty()) h = valueOf(40963);
+    }
+    if (IsRaw()) {
+        std::string fromTable;
+        RawDynamicDimensions(fromTable);
+        if (!fromTable.empty()) {
+            const size_t x = fromTable.find('x');
+            if (x != std::string::npos) {
+                w = fromTable.substr(0, x);
+                h = fromTable.substr(x + 1);
+            }
+        }
     }
     if (IsRaw() && w.empty() && StartsText("PANAS", Trim(CameraMake()))) {
         TTifTag* tw = FindTag(7, 1);
@@ -613,7 +626,8 @@ void TTif::LongExifStrings(TStrings* list, TStrings* names) {
         set("File Name", WideExtractFileName(FFileName));
         if (WideFileExists(FFileName)) {
             TFileStream file(FFileName, fmOpenRead | fmShareDenyNone);
-            set("File Size", IntToStr(file.Size()));
+            set("File Size", GetSizeString(file.Size(), 0, true));
+            set("File Date", DateTimeToStr(FileModified(FFileName, true)));
         }
         set("Dimensions", Dimensions());
         std::string date;

@@ -20,7 +20,7 @@
 #include "metadata/jpg_markers.h"
 #include "metadata/tif.h"
 #include "model/model_unit.h"
-#include "model/non_image_bitmap.h"
+#include "imaging/formats/non_image_bitmap.h"
 #include "model/options.h"
 #include "model/sidecars.h"
 #include "model/volumes.h"

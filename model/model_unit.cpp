@@ -5,6 +5,7 @@
 #include "framework/wide_file.h"
 #include "helpers/app_folders.h"
 #include "helpers/settings_access.h"
+#include "imaging/formats/non_image_bitmap.h"
 #include "model/meta_mappings.h"
 #include "model/options.h"
 #include "model/sidecars.h"
@@ -137,9 +138,18 @@ void InitImageModelUnit() {
 
     MakeExtensionLists();
     FillModelCaptions();
+    // Pictures of non-image files are asked in the thumbnail size the options hold.
+    SetNonImageThumbOptionsSource([](TNonImageThumbOptions& options) {
+        if (!PublicOptions) return false;
+        options.ThumbSize = PublicOptions->ThumbSize();
+        options.UseMediumSizeCache = PublicOptions->UseMediumSizeCache();
+        options.MediumImageWidth = PublicOptions->MediumImageWidth();
+        return true;
+    });
 }
 
 void DoneImageModelUnit() {
+    SetNonImageThumbOptionsSource(nullptr);
     PublicOptions = nullptr;
     PublicThumbSettings = nullptr;
     WriteToRegistry("", "PreviewMode", PreviewMode ? 1 : 0);

@@ -7,7 +7,7 @@
 #include "imaging/bitmap_formats.h"
 #include "model/html_resources.h"
 #include "model/model_unit.h"
-#include "model/non_image_bitmap.h"
+#include "imaging/formats/non_image_bitmap.h"
 #include "rtl/format.h"
 #include "rtl/int_text.h"
 #include "rtl/memory_stream.h"

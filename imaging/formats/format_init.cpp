@@ -13,11 +13,13 @@
 #include "imaging/formats/gif_bitmap.h"
 #include "imaging/formats/hdr_bitmap.h"
 #include "imaging/formats/jpeg_bitmap.h"
+#include "imaging/formats/movie_bitmap.h"
 #include "imaging/formats/png_bitmap.h"
 #include "imaging/formats/ppm_bitmap.h"
 #include "imaging/formats/pcd_bitmap.h"
 #include "imaging/formats/psd_bitmap.h"
 #include "imaging/formats/psp_bitmap.h"
+#include "imaging/formats/raw_bitmap.h"
 #include "imaging/formats/gex_bitmap.h"
 #include "imaging/formats/tiff_bitmap.h"
 #include "imaging/formats/tiff_stream.h"
@@ -38,11 +40,13 @@ void InitImageFormats() {
     RegisterJPGFormats();
     RegisterTIFFormats();
     RegisterPPMFormats();
+    RegisterRAWFormats();
     RegisterPSDFormats();
     RegisterPCDFormat();
     RegisterPSPFormats();
     RegisterGEXFormats();
     RegisterHDRFormats();
+    RegisterMovieFormats();
     RegisterBMPFormats();
     RegisterPNGFormats();
     RegisterGIFFormats();

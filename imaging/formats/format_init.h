@@ -5,9 +5,13 @@
 // pixel format that the registry itself puts first) and installs libtiff's message handlers:
 //   .jpg .jpeg .jpe .thm   TvxJPGBitmap      .tif .tiff .fax   TvxTIFBitmap      .ppm   TvxPPMBitmap
 //   .psd .pdd .psb   TvxPSDBitmap      .sgi .rgba .rgb .bw .cel .pic .cut .rla .rpf .win .vda .icb   TvxGEXBitmap
-//   .hdr   TvxHDRBitmap    .bmp .rle .dib   TvxBMPBitmap      .png   TvxPNGBitmap      .gif   TvxGIFBitmap
-// The camera RAW and movie plug-ins register their own between these when they are built (their places are
-// between .ppm and .psd and between .hdr and .bmp).
+//   .hdr   TvxHDRBitmap    .avi   TvxAVIBitmap      .mov .mp4   TvxMOVBitmap
+//   .bmp .rle .dib   TvxBMPBitmap      .png   TvxPNGBitmap      .gif   TvxGIFBitmap
+//   (between .ppm and .psd) .arw .cr2 .crw .dcr .dng .erf .fff .3fr .iiq .kdc .mrw .nef .nrw .orf .ord .pef .raf
+//   .raw .rw2 .rwl .sr2 .srf .srw .x3f .mos   TvxRAWBitmap
+// Movies belong to this layer: the picture
+// model registers the catalogued non-picture extensions only where no plug-in has one, so a movie shows the
+// thumbnail its camera stored.
 
 #include <cstdint>
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include "framework/wide_file.h"
 #include "imaging/bitmap_formats.h"
+#include "imaging/formats/non_image_bitmap.h"
 #include "metadata/quicktime.h"
 #include "rtl/memory_stream.h"
 
@@ -12,17 +13,17 @@ ZF_IMPLEMENT_CLASS(TvxAVIBitmapGr)
 ZF_IMPLEMENT_CLASS(TvxMOVBitmap)
 ZF_IMPLEMENT_CLASS(TvxMOVBitmapGr)
 
+namespace {
+void LoadWithoutDecoder(TvxBitmap32* bitmap, const std::string& fileName) {
+    auto fallback = MakeOwned<TvxNONBitmap>();
+    fallback->LoadFromFile(fileName);
+    bitmap->Assign(fallback.get());
+}
+} // namespace
+
 void TvxAVIBitmap::LoadFromFile(const std::string& FileName) {
     if (!WideFileExists(FileName)) return;
-    const std::string companion = WideChangeFileExt(FileName, ".thm");
-    if (!WideFileExists(companion)) return;
-    try {
-        auto jpeg = MakeOwned<TvxJPGBitmap>();
-        jpeg->LoadFromFile(companion);
-        Assign(jpeg.get());
-    } catch (const Exception&) {
-        // A damaged companion leaves the movie without a picture.
-    }
+    if (!LoadCompanionThumbnail(this, FileName)) LoadWithoutDecoder(this, FileName);
 }
 
 void TvxMOVBitmap::LoadFromFile(const std::string& FileName) {
@@ -37,6 +38,8 @@ void TvxMOVBitmap::LoadFromStream(TStream* Stream) {
     if (parser->ExtractThumbnail(&thumbnail)) {
         thumbnail.SetPosition(0);
         TvxJPGBitmap::LoadFromStream(&thumbnail);
+    } else if (!FFileName.empty()) {
+        LoadWithoutDecoder(this, FFileName);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Movies in picture lists: one still picture per movie, the thumbnail its camera stored. AVI movies take
 // the JPEG companion file beside them (".thm"); QuickTime and MP4 movies the thumbnail inside the file.
-// Movies are never decoded; without a thumbnail the picture stays empty.
+// Movies are never decoded; without a thumbnail a file gets the picture of files without a decoder
+// (TvxNONBitmap); a bare stream without one leaves the picture as it was.
 
 #include "imaging/bitmap32.h"
 #include "imaging/bitmap_graphic.h"

@@ -237,6 +237,8 @@ TEST_F(ImageItemTypes, TypeTestsFollowTheNameAndTheSize) {
         {"a.png", false, false, true, false, true},   {"a.tif", false, false, false, false, true},
         {"a.mp4", false, false, false, true, false},  {"a.xyz", false, false, false, false, false},
     };
+    // As the options list them: a movie is no picture to save, although a plug-in shows its thumbnail.
+    NonImageExtensions->Add(".MP4");
     auto item = MakeOwned<TImageItem>();
     for (const auto& n : names) {
         item->_FileName(std::string("/p/") + n.Name);
@@ -246,6 +248,9 @@ TEST_F(ImageItemTypes, TypeTestsFollowTheNameAndTheSize) {
         EXPECT_EQ(item->IsVideo(), n.Video) << n.Name;
         EXPECT_EQ(item->IsSaveable(), n.Saveable) << n.Name;
     }
+    item->_FileName("/p/a.mp4");
+    EXPECT_TRUE(item->IsNonImage());
+    NonImageExtensions->Delete(NonImageExtensions->IndexOf(".MP4"));
     EXPECT_FALSE(item->IsPlugIn());
 
     item->_FileName("/p/a.jpg");

@@ -50,20 +50,26 @@ TEST_F(Routines, RememberedPasswords) {
 
 TEST_F(Routines, NonPictureFormatsComeAndGo) {
     const int pictures = SupportedExtensions->Count();
-    NonImageExtensions->Add(".MOV");
+    NonImageExtensions->Add(".MTS");
     NonImageExtensions->Add(".PDF");
+    // A movie with its own plug-in keeps it: it shows the thumbnail its camera stored.
+    NonImageExtensions->Add(".MOV");
     RegisterNonImageFormats();
     RegisterNonImageFormats();
     EXPECT_EQ(SupportedExtensions->Count(), pictures + 2);
-    TvxBitmapFormat* format = vxBitmapFormats->FormatForFileName("clip.mov");
+    TvxBitmapFormat* format = vxBitmapFormats->FormatForFileName("clip.mts");
     ASSERT_NE(format, nullptr);
     EXPECT_EQ(format->ID(), NonImageFormatID);
-    EXPECT_EQ(format->Title(), "Supported Non Image Format (*.MOV)");
+    EXPECT_EQ(format->Title(), "Supported Non Image Format (*.MTS)");
+    EXPECT_TRUE(IsSupportedNonImageFile("/v/clip.mts"));
+    ASSERT_NE(vxBitmapFormats->FormatForFileName("clip.mov"), nullptr);
+    EXPECT_EQ(vxBitmapFormats->FormatForFileName("clip.mov")->BitmapClass()->ClassName, "TvxMOVBitmap");
     EXPECT_TRUE(IsSupportedNonImageFile("/v/clip.mov"));
 
     UnRegisterNonImageFormats();
     EXPECT_EQ(SupportedExtensions->Count(), pictures);
-    EXPECT_EQ(vxBitmapFormats->FormatForFileName("clip.mov"), nullptr);
+    EXPECT_EQ(vxBitmapFormats->FormatForFileName("clip.mts"), nullptr);
+    EXPECT_NE(vxBitmapFormats->FormatForFileName("clip.mov"), nullptr);
 
     vxBitmapFormats->RegisterFormat("Thumbnail", ".thm", TvxBitmap32::StaticClass(), nullptr, 0);
     RebuildSupportedExtensions();

@@ -105,11 +105,7 @@ bool ReadDate(const std::string& text, TDateTime& value) {
         if (value != 0) return true;
     } catch (const Exception&) {
     }
-    try {
-        value = ExifDateToDateTime(text);
-        if (value != 0) return true;
-    } catch (const Exception&) {
-    }
+    if (TryReadExifDate(text, value)) return true;
     return TryStrToDate(text, value);
 }
 

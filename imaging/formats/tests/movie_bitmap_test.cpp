@@ -35,13 +35,6 @@ TEST(MovieBitmap, TheThumbnailInsideAMovieIsItsPicture) {
     EXPECT_EQ(w, 200);
     EXPECT_EQ(h, 150);
 
-    // A movie without any picture stays empty.
-    const std::string plain = dir.File("plain.mov");
-    testkit::MustRunTool("ffmpeg -v error -y -f lavfi -i testsrc=size=160x120:duration=1:rate=5 -c:v mpeg4 " +
-                         Q(plain) + " 2>&1");
-    auto empty = MakeOwned<TvxMOVBitmap>();
-    empty->LoadFromFile(plain);
-    EXPECT_EQ(empty->Width(), 0);
 }
 
 TEST(MovieBitmap, ACamerasThumbnailAtomGivesPictureAndMetadata) {
@@ -78,9 +71,14 @@ TEST(MovieBitmap, AviMoviesShowTheirCompanionFile) {
     bitmap->LoadFromFile(movie);
     EXPECT_EQ(bitmap->Width(), 64);
     std::filesystem::remove(dir.File("clip.thm"));
-    auto bare = MakeOwned<TvxAVIBitmap>();
-    bare->LoadFromFile(movie);
-    EXPECT_EQ(bare->Width(), 0);
+    testkit::MustRunTool("convert -size 80x60 xc:red jpg:" + Q(dir.File("clip.THM")));
+    auto upper = MakeOwned<TvxAVIBitmap>();
+    upper->LoadFromFile(movie);
+    EXPECT_EQ(upper->Width(), 80);
+    auto missing = MakeOwned<TvxAVIBitmap>();
+    missing->SetSize(5, 5);
+    missing->LoadFromFile(dir.File("gone.avi"));
+    EXPECT_EQ(missing->Width(), 5) << "a missing movie leaves the picture as it was";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "transfer/server/http_request.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "framework/cache.h"
@@ -319,7 +320,7 @@ void TcvHTTPServerClientBaseRequestHandler::ParseMultipart(const std::string& it
         } else {
             field->DataOffset = static_cast<int64_t>(start);
         }
-        field->DataSize = static_cast<int64_t>(end) - field->DataOffset;
+        field->DataSize = std::max<int64_t>(0, static_cast<int64_t>(end) - field->DataOffset);
         from = end + 1;
     }
 }

@@ -47,6 +47,9 @@ void MakeUnit() {
     gServerService->SetMaxThreads(kHTTPMaxServers);
     gClientService = Create<TxomThreadService>(nullptr);
     gClientService->SetMaxThreads(100 * InstalledProcessors());
+    // A finished connection needs nothing of the main thread; waiting for it there would cap the server
+    // at the speed of the program's event loop.
+    gClientService->SetSynchronized(false);
 }
 
 int64_t Identity(const void* p) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(p)); }
@@ -531,7 +534,7 @@ void TcvHTTPServerClientHandler::HandleConnection(TxomThreadDataObject* item, Tc
     std::string head = "HTTP/1.0 " + std::to_string(status) + "\r\n";
     for (int i = 0; i < answer->Count(); ++i) head += answer->Strings(i) + "\r\n";
     head += "\r\n";
-    if (socket->SendString(head) && body) {
+    if (socket->SendString(head, body && body->Size() > 0) && body) {
         body->SetPosition(0);
         socket->SendStream(body.get());
     }

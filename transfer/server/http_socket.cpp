@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,6 +13,12 @@
 namespace zf {
 
 TcvServerSocket::TcvServerSocket(int handle) : FHandle(handle) {
+    // An accepted socket inherits the listener's zero linger, whose close would reset the connection and
+    // drop an answer still on its way; and answers go out without waiting for the client's ACKs.
+    linger off{0, 0};
+    setsockopt(FHandle, SOL_SOCKET, SO_LINGER, &off, sizeof off);
+    int on = 1;
+    setsockopt(FHandle, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     sockaddr_storage addr{};
     socklen_t len = sizeof addr;
     auto describe = [](const sockaddr_storage& a, std::string* ip, int& port) {
@@ -105,10 +112,10 @@ int64_t TcvServerSocket::RecvBuffer(void* buffer, int64_t count, int timeoutMs) 
     return done;
 }
 
-bool TcvServerSocket::SendString(std::string_view text) {
+bool TcvServerSocket::SendString(std::string_view text, bool more) {
     size_t sent = 0;
     while (sent < text.size()) {
-        ssize_t n = ::send(FHandle, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+        ssize_t n = ::send(FHandle, text.data() + sent, text.size() - sent, MSG_NOSIGNAL | (more ? MSG_MORE : 0));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             FLastError = errno;
@@ -124,7 +131,8 @@ bool TcvServerSocket::SendStream(TStream* stream) {
     for (;;) {
         int64_t got = stream->Read(block, sizeof block);
         if (got <= 0) return true;
-        if (!SendString(std::string_view(block, static_cast<size_t>(got)))) return false;
+        const bool more = stream->Position() < stream->Size();
+        if (!SendString(std::string_view(block, static_cast<size_t>(got)), more)) return false;
     }
 }
 

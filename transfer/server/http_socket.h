@@ -22,7 +22,8 @@ public:
     std::string RecvString(int timeoutMs, size_t maxLength);
     // Up to count bytes (fewer at a time-out or the end of the connection); the number read.
     int64_t RecvBuffer(void* buffer, int64_t count, int timeoutMs);
-    bool SendString(std::string_view text);
+    // More: more bytes follow at once, so the text waits to share a packet with them.
+    bool SendString(std::string_view text, bool more = false);
     // The stream from its position to its end.
     bool SendStream(TStream* stream);
     void Close();

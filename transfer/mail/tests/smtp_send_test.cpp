@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "rtl/string_stream.h"
+#include "testkit/env_scope.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
+#include "transfer/mail/tests/stand_in_mailer.h"
 #include "transfer/net/tests/loopback_server.h"
 
 namespace zf {
@@ -129,7 +131,8 @@ TEST(SMTPSend, HtmlMailWithAttachmentArrivesAsMultipartWithExactLayout) {
         "Content-Disposition: attachment; filename=\"x.jpg\"", "Content-Transfer-Encoding: base64"};
     ASSERT_GT(l.size(), head.size() + 5);
     for (size_t i = 0; i < head.size(); ++i) {
-        if (i != 2) EXPECT_EQ(l[i], head[i]) << "line " << i + 1;
+        if (i == 2) continue;  // the date
+        EXPECT_EQ(l[i], head[i]) << "line " << i + 1;
     }
     EXPECT_EQ(l[2].rfind("Date: ", 0), 0u);
     EXPECT_EQ(l[head.size()].rfind("Content-Length: ", 0), 0u);
@@ -297,6 +300,27 @@ TEST(SMTPSend, StartTlsLogsInOnlyWithATrustedCertificate) {
     }
     // Without STARTTLS this server takes no login.
     EXPECT_THROW(attempt(false, true), ESMTPError);
+}
+
+TEST(SMTPSend, MailProgramGetsTheMessageAndTheExistingFiles) {
+    testing::StandInMailer mailer;
+    testkit::TEnvScope env("PATH", mailer.path);
+    testkit::TempDir files;
+    testkit::WriteFileBytes(files.File("a.jpg"), "a");
+    TcvSMTPSend client;
+    client.UseMAPI = true;
+    client.SetSender("me@here.test", "Me");
+    client.AddReceiver("you@there.test", "You");
+    client.Subject = "Bilder";
+    client.Body()->Add("<img src=\"%attachment:0\">");
+    client.AddAttachment(files.File("a.jpg"), true);
+    client.AddAttachment(files.File("gone.jpg"), false);
+    ASSERT_TRUE(client.Send());
+    // No macros expanded for the mail program; the marked file goes after the hand-over.
+    EXPECT_EQ(testkit::ReadFileBytes(mailer.log),
+              "--utf8\n--subject\nBilder\n--body\n<img src=\"%attachment:0\">\n--attach\n" + files.File("a.jpg") +
+                  "\n--to\n\"You\" <you@there.test>\n");
+    EXPECT_FALSE(std::filesystem::exists(files.File("a.jpg")));
 }
 
 } // namespace

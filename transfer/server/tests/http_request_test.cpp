@@ -92,12 +92,13 @@ TEST(HttpRequest, MultipartBodyKeepsFileBytesExactly) {
     const std::string body = "--XyZ\r\nContent-Disposition: form-data; name=\"title\"\r\n\r\nHallo Welt\r\n"
                              "--XyZ\r\nContent-Disposition: form-data; name=\"pic\"; filename=\"a.png\"\r\n"
                              "Content-Type: image/png\r\n\r\n" + file + "\r\n"
-                             "--XyZ\r\nno header here\r\n--XyZ--\r\n";
+                             "--XyZ\r\nno header here\r\n"
+                             "--XyZ\r\nContent-Disposition: form-data; name=\"empty\"\r\n\r\n--XyZ--\r\n";
     TcvHTTPServerClientBaseRequestHandler h;
     h.RequestHeader()->Add("Content-Type: multipart/form-data; boundary=XyZ");
     h.SetPostData(new TStringStream(body));
     h.ParsePostData();
-    ASSERT_EQ(h.PostFields()->Count(), 3);
+    ASSERT_EQ(h.PostFields()->Count(), 4);
     TcvPostField* title = h.PostFields()->Items(0);
     EXPECT_EQ(title->Name(), "title");
     EXPECT_FALSE(title->IsFile());
@@ -113,6 +114,10 @@ TEST(HttpRequest, MultipartBodyKeepsFileBytesExactly) {
     // A part without an empty line is data only, without a name.
     EXPECT_EQ(h.PostFields()->Items(2)->StringValue(), "no header here");
     EXPECT_EQ(h.PostFields()->Items(2)->Header()->Count(), 0);
+    // A header that ends where the part ends leaves no data.
+    EXPECT_EQ(h.PostFields()->Items(3)->Name(), "empty");
+    EXPECT_EQ(h.PostFields()->Items(3)->DataSize, 0);
+    EXPECT_EQ(h.PostFields()->Items(3)->StringValue(), "");
 
     // A second boundary item that is not a boundary gives nothing.
     h.RequestHeader()->Clear();

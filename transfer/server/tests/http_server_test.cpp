@@ -164,6 +164,17 @@ TEST_F(HttpServer, ServesFilesAndNeverLeavesTheRoot) {
     EXPECT_NE(a.find("Content-Type: image/jpeg\r\n"), std::string::npos) << a;
     EXPECT_EQ(Body(a), "\xFF\xD8jpeg");
     EXPECT_EQ(Body(Get("/a.htm")), "<p>a</p>");
+    // A slow reader still gets all of a large file: closing the connection must not cut the answer off.
+    std::string big(3 << 20, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 4096);
+    testkit::WriteFileBytes(Root + "/big.bin", big);
+    const std::string copy = Dir.File("copy.bin");
+    const int port = Server->Port;
+    Pumped([&] {
+        return testkit::RunTool("curl -s --max-time 20 --limit-rate 2M -o '" + copy + "' http://127.0.0.1:" +
+                                std::to_string(port) + "/big.bin");
+    });
+    EXPECT_TRUE(testkit::ReadFileBytes(copy) == big);
 
     for (const char* path : {"/../secret.txt", "/%2e%2e/secret.txt", "/..%2fsecret.txt", "/%2E%2E%2Fsecret.txt",
                              "/img/../../secret.txt", "/..\\secret.txt", "/link.txt", "//" "etc/passwd",

@@ -25,35 +25,17 @@
 #include "bench/peer_ratio.h"
 #include "rtl/main_queue.h"
 #include "transfer/server/http_server.h"
+#include "transfer/server/tests/loopback_port.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 constexpr int kClients = 64;
 
-int FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
-
 // One request; the bytes of the answer, or -1 when there was none.
 int64_t Fetch(int port, const std::string& request) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        close(fd);
-        return -1;
-    }
+    int fd = zf::testing::ConnectLoopback(port);
+    if (fd < 0) return -1;
     send(fd, request.data(), request.size(), MSG_NOSIGNAL);
     int64_t total = 0;
     char block[65536];
@@ -94,12 +76,12 @@ struct World {
         std::ofstream(root / "www" / "small.htm") << "<html><body><p>" + std::string(200, 's') + "</p></body></html>";
 
         server = std::make_unique<zf::TcvHTTPServer>();
-        server->Port = FreePort();
+        server->Port = zf::testing::FreePort();
         server->RootFolder = (root / "www").string();
         server->SetStarted(true);
         WaitForPort(server->Port);
 
-        python.port = FreePort();
+        python.port = zf::testing::FreePort();
         python.pid = fork();
         if (python.pid == 0) {
             freopen("/dev/null", "w", stderr);  // its request log
@@ -109,7 +91,7 @@ struct World {
         }
         WaitForPort(python.port);
 
-        nginx.port = FreePort();
+        nginx.port = zf::testing::FreePort();
         fs::create_directories(root / "nginx" / "logs");
         std::ofstream(root / "nginx" / "nginx.conf")
             << "daemon off; worker_processes auto; pid " << (root / "nginx" / "nginx.pid").string()

@@ -1,4 +1,5 @@
 #include "transfer/server/http_server.h"
+#include "transfer/server/tests/loopback_port.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -45,18 +46,6 @@ public:
 };
 ZF_IMPLEMENT_CLASS(TCountingHandler)
 
-int FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
-
 // Runs work on another thread while the main thread serves its queue (notifications, timers).
 template <class F> auto Pumped(F work) {
     auto result = std::async(std::launch::async, work);
@@ -66,15 +55,8 @@ template <class F> auto Pumped(F work) {
 
 // Sends raw bytes (then closes the sending side) and reads the whole answer.
 std::string Exchange(int port, const std::string& request) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        close(fd);
-        return "<no connection>";
-    }
+    int fd = testing::ConnectLoopback(port);
+    if (fd < 0) return "<no connection>";
     send(fd, request.data(), request.size(), MSG_NOSIGNAL);
     shutdown(fd, SHUT_WR);
     std::string answer;
@@ -99,7 +81,7 @@ protected:
         testkit::WriteFileBytes(Root + "/a.htm", "<p>a</p>");
         fs::create_symlink(Dir.File("secret.txt"), Root + "/link.txt");
         Server = std::make_unique<TcvHTTPServer>();
-        Server->Port = FreePort();
+        Server->Port = testing::FreePort();
         Server->RootFolder = Root;
         Server->Timeout = 5000;
         Server->OnStarted = [this](TObject*) { ++Started; };
@@ -205,12 +187,7 @@ TEST_F(HttpServer, OversizedRequestsAreRefusedAndTheServerStaysUp) {
 
     // A 100 MB header line: refused after its first bytes, the rest never read into memory.
     const std::string answer = Pumped([&] {
-        int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        int fd = testing::ConnectLoopback(port);
         std::string start = "GET / HTTP/1.0\r\nX-Big: ";
         send(fd, start.data(), start.size(), MSG_NOSIGNAL);
         const std::string chunk(1 << 20, 'a');
@@ -234,7 +211,7 @@ TEST_F(HttpServer, OversizedRequestsAreRefusedAndTheServerStaysUp) {
 
 TEST_F(HttpServer, SessionsFollowTheCookieAndExpire) {
     auto server = std::make_unique<TcvHTTPBaseServer>();
-    server->Port = FreePort();
+    server->Port = testing::FreePort();
     server->ClientRequestHandlerClass = TCountingHandler::StaticClass();
     server->UseSessions = true;
     server->SessionTimeout = 1500;
@@ -342,7 +319,7 @@ TEST_F(HttpServer, LogLinesAndTwoServersKeepTheirNotificationsApart) {
     std::vector<std::string> lines;
     Server->OnLogText = [&](TObject*) { lines.push_back(Server->LastLogText); };
     TcvHTTPServer other;
-    other.Port = FreePort();
+    other.Port = testing::FreePort();
     other.RootFolder = Root;
     other.Logging = hllAll;
     int otherLines = 0;

@@ -38,6 +38,8 @@
 #include "model/model_unit.h"
 #include "rtl/main_queue.h"
 #include "transfer/ftp/ftp_service.h"
+#include "transfer/mail/smtp_service.h"
+#include "transfer/server/http_server.h"
 #include "transfer/web/facebook/facebook_service.h"
 #include "vector/controls/controls_start.h"
 #include "vector/core/canvas_gdiplus.h"
@@ -46,6 +48,7 @@
 #include "vector/scene/kit_registry.h"
 #include "vector/scene/resource_objects.h"
 #include "vector/scene/scene_host.h"
+#include "xmp/params/batch_service.h"
 
 namespace {
 
@@ -120,10 +123,16 @@ int main(int argc, char** argv) {
     // The web transfer services, with their workers from the settings.
     zf::InitFacebookService();
     zf::InitFTPFileService();
+    zf::InitSMTPService();
+    zf::InitBatchService();
 
     zf::CheckSynchronize();
     std::printf("Zuffalo %s started its services.\n", zf::xomProductVersion.c_str());
 
+    zf::DoneBatchService();
+    // The embedded HTTP servers that scripts started, with their services.
+    zf::DoneHTTPServerUnit();
+    zf::DoneSMTPService();
     zf::DoneFTPFileService();
     zf::DoneFacebookService();
     zf::DoneGeneralServices();

@@ -8,24 +8,12 @@
 
 #include "testkit/env_scope.h"
 #include "testkit/temp_dir.h"
+#include "transfer/mail/tests/stand_in_mailer.h"
 
 namespace zf {
 namespace {
 
-// A stand-in mail program on PATH that writes each argument on a line of its own and exits with the
-// code in its folder's "exit" file.
-struct StandIn {
-    testkit::TempDir dir;
-    std::string log = dir.File("args.txt");
-    StandIn(int exitCode = 0) {
-        const std::string script = dir.File("xdg-email");
-        testkit::WriteFileBytes(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + log +
-                                            "'\nexit " + std::to_string(exitCode) + "\n");
-        chmod(script.c_str(), 0755);
-        path = dir.Path().string() + ":" + std::getenv("PATH");
-    }
-    std::string path;
-};
+using StandIn = testing::StandInMailer;
 
 TEST(QuickMail, HandsSubjectBodyReceiversAndEachAttachmentOver) {
     StandIn mailer;

@@ -1,0 +1,193 @@
+// The embedded HTTP server serving a 1 MB file and a small page to 64 concurrent clients (one HTTP/1.0
+// request per connection, as the server speaks it), beside python3's http.server and nginx serving the same
+// folder. Each iteration is one batch of requests; the counters give requests per second and the 99th
+// percentile latency.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/peer_ratio.h"
+#include "rtl/main_queue.h"
+#include "transfer/server/http_server.h"
+#include "transfer/server/tests/loopback_port.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kClients = 64;
+
+// One request; the bytes of the answer, or -1 when there was none.
+int64_t Fetch(int port, const std::string& request) {
+    int fd = zf::testing::ConnectLoopback(port);
+    if (fd < 0) return -1;
+    send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    int64_t total = 0;
+    char block[65536];
+    for (ssize_t n; (n = recv(fd, block, sizeof block, 0)) > 0;) total += n;
+    close(fd);
+    return total;
+}
+
+bool WaitForPort(int port) {
+    for (int i = 0; i < 500; ++i) {
+        if (Fetch(port, "GET / HTTP/1.0\r\n\r\n") > 0) return true;
+        zf::CheckSynchronize(10);
+    }
+    return false;
+}
+
+struct Peer {
+    pid_t pid = -1;
+    int port = 0;
+    ~Peer() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+struct World {
+    fs::path root;
+    std::unique_ptr<zf::TcvHTTPServer> server;
+    Peer python, nginx;
+
+    World() {
+        char pattern[] = "/tmp/zf-http-bench-XXXXXX";
+        root = mkdtemp(pattern);
+        fs::create_directories(root / "www");
+        std::ofstream(root / "www" / "big.bin", std::ios::binary) << std::string(1 << 20, 'z');
+        std::ofstream(root / "www" / "small.htm") << "<html><body><p>" + std::string(200, 's') + "</p></body></html>";
+
+        server = std::make_unique<zf::TcvHTTPServer>();
+        server->Port = zf::testing::FreePort();
+        server->RootFolder = (root / "www").string();
+        server->SetStarted(true);
+        WaitForPort(server->Port);
+
+        python.port = zf::testing::FreePort();
+        python.pid = fork();
+        if (python.pid == 0) {
+            freopen("/dev/null", "w", stderr);  // its request log
+            execlp("python3", "python3", "-m", "http.server", std::to_string(python.port).c_str(), "--bind",
+                   "127.0.0.1", "--directory", (root / "www").c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        WaitForPort(python.port);
+
+        nginx.port = zf::testing::FreePort();
+        fs::create_directories(root / "nginx" / "logs");
+        std::ofstream(root / "nginx" / "nginx.conf")
+            << "daemon off; worker_processes auto; pid " << (root / "nginx" / "nginx.pid").string()
+            << "; error_log " << (root / "nginx" / "logs" / "error.log").string()
+            << ";\nevents { worker_connections 1024; }\nhttp { access_log off; sendfile on;\n"
+            << " client_body_temp_path " << (root / "nginx").string() << "; proxy_temp_path "
+            << (root / "nginx").string() << "; fastcgi_temp_path " << (root / "nginx").string()
+            << "; uwsgi_temp_path " << (root / "nginx").string() << "; scgi_temp_path "
+            << (root / "nginx").string() << ";\n server { listen 127.0.0.1:" << nginx.port << "; root "
+            << (root / "www").string() << "; } }\n";
+        nginx.pid = fork();
+        if (nginx.pid == 0) {
+            execlp("nginx", "nginx", "-p", (root / "nginx").c_str(), "-c", (root / "nginx" / "nginx.conf").c_str(),
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        WaitForPort(nginx.port);
+    }
+    ~World() {
+        server->SetStarted(false);
+        for (int i = 0; i < 300 && server->Started(); ++i) zf::CheckSynchronize(10);
+        server.reset();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+World& TheWorld() {
+    static World world;
+    return world;
+}
+
+// One batch: kClients clients, each sending `each` requests one after the other; the main thread serves
+// its queue meanwhile. Counters: requests per second and the 99th percentile latency in ms.
+void RunBatch(benchmark::State& state, int port, const std::string& path, int each) {
+    const std::string request = "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+    std::vector<double> latencies;
+    int64_t failures = 0, requests = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto batch = std::async(std::launch::async, [&] {
+            std::vector<std::future<std::pair<std::vector<double>, int>>> clients;
+            for (int c = 0; c < kClients; ++c)
+                clients.push_back(std::async(std::launch::async, [&] {
+                    std::vector<double> own;
+                    int failed = 0;
+                    for (int i = 0; i < each; ++i) {
+                        const auto t0 = std::chrono::steady_clock::now();
+                        if (Fetch(port, request) <= 0) ++failed;
+                        own.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+                    }
+                    return std::make_pair(own, failed);
+                }));
+            std::vector<double> all;
+            int failed = 0;
+            for (auto& c : clients) {
+                auto [own, f] = c.get();
+                all.insert(all.end(), own.begin(), own.end());
+                failed += f;
+            }
+            return std::make_pair(all, failed);
+        });
+        while (batch.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) zf::CheckSynchronize(1);
+        auto [all, failed] = batch.get();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        latencies.insert(latencies.end(), all.begin(), all.end());
+        failures += failed;
+        requests += static_cast<int64_t>(all.size());
+    }
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["req_per_s"] = seconds > 0 ? static_cast<double>(requests) / seconds : 0;
+    state.counters["p99_ms"] = latencies.empty() ? 0 : latencies[latencies.size() * 99 / 100];
+    state.counters["failed"] = static_cast<double>(failures);
+}
+
+void BM_SmallPage(benchmark::State& s) { RunBatch(s, TheWorld().server->Port, "/small.htm", 20); }
+void BM_SmallPage_Python(benchmark::State& s) { RunBatch(s, TheWorld().python.port, "/small.htm", 20); }
+void BM_SmallPage_Nginx(benchmark::State& s) { RunBatch(s, TheWorld().nginx.port, "/small.htm", 20); }
+void BM_File1MB(benchmark::State& s) { RunBatch(s, TheWorld().server->Port, "/big.bin", 4); }
+void BM_File1MB_Python(benchmark::State& s) { RunBatch(s, TheWorld().python.port, "/big.bin", 4); }
+void BM_File1MB_Nginx(benchmark::State& s) { RunBatch(s, TheWorld().nginx.port, "/big.bin", 4); }
+
+BENCHMARK(BM_SmallPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SmallPage_Python)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SmallPage_Nginx)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_File1MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_File1MB_Python)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_File1MB_Nginx)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return zf::bench::RunWithPeers(argc, argv,
+                                   {{"BM_SmallPage", "BM_SmallPage_Python", "small page, 64 clients, vs python3"},
+                                    {"BM_SmallPage", "BM_SmallPage_Nginx", "small page, 64 clients, vs nginx"},
+                                    {"BM_File1MB", "BM_File1MB_Python", "1 MB file, 64 clients, vs python3"},
+                                    {"BM_File1MB", "BM_File1MB_Nginx", "1 MB file, 64 clients, vs nginx"}});
+}

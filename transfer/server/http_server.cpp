@@ -1,0 +1,544 @@
+#include "transfer/server/http_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "framework/cache.h"
+#include "framework/element_tree.h"
+#include "framework/notifier.h"
+#include "framework/notifier_receiver.h"
+#include "framework/thread_data_object.h"
+#include "framework/xom_thread.h"
+#include "helpers/app_folders.h"
+#include "helpers/guids.h"
+#include "helpers/system_info.h"
+#include "rtl/int_text.h"
+#include "rtl/main_queue.h"
+#include "rtl/memory_stream.h"
+#include "rtl/string_utils.h"
+#include "transfer/server/http_document.h"
+#include "transfer/server/http_socket.h"
+
+namespace zf {
+
+namespace {
+
+std::mutex gUnitLock;
+TxomNotifier* gNotifier = nullptr;
+TxomThreadService* gServerService = nullptr;
+TxomThreadService* gClientService = nullptr;
+// Guards the element values that the main thread and the workers both touch.
+std::mutex gElementLock;
+
+void MakeUnit() {
+    std::lock_guard<std::mutex> lock(gUnitLock);
+    if (gNotifier) return;
+    gNotifier = Create<TxomNotifier>(nullptr);
+    gServerService = Create<TcvHTTPServerService>(nullptr);
+    // Every running listener holds a worker: with the service's default of one, a second server would
+    // wait for the first to stop.
+    gServerService->SetMaxThreads(kHTTPMaxServers);
+    gClientService = Create<TxomThreadService>(nullptr);
+    gClientService->SetMaxThreads(100 * InstalledProcessors());
+    // A finished connection needs nothing of the main thread; waiting for it there would cap the server
+    // at the speed of the program's event loop.
+    gClientService->SetSynchronized(false);
+}
+
+int64_t Identity(const void* p) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(p)); }
+
+Variant Prop(TcvElement* e, const char* name) {
+    std::lock_guard<std::mutex> lock(gElementLock);
+    return e->GetProp(name);
+}
+void SetProp(TcvElement* e, const char* name, const Variant& v) {
+    std::lock_guard<std::mutex> lock(gElementLock);
+    e->SetProp(name, v);
+}
+bool Empty(const Variant& v) { return VarIsEmpty(v) || VarIsNull(v); }
+int64_t IntProp(TcvElement* e, const char* name, int64_t fallback) {
+    const Variant v = Prop(e, name);
+    return Empty(v) ? fallback : v.AsInt64();
+}
+std::string TextProp(TcvElement* e, const char* name) {
+    const Variant v = Prop(e, name);
+    return Empty(v) ? "" : VarToStr(v);
+}
+
+void Broadcast(const std::string& command, TcvElement* element) {
+    if (!HTTPServerTerminating()) HTTPServerNotifier()->Broadcast(nullptr, command, element);
+}
+
+// The time now in the form of RFC 822, in GMT.
+std::string HttpDateNow() {
+    static const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::time_t now = std::time(nullptr);
+    std::tm t{};
+    gmtime_r(&now, &t);
+    char text[40];
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", days[t.tm_wday], t.tm_mday,
+                  months[t.tm_mon], t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
+    return text;
+}
+
+// A short answer to a request that broke the server's bounds; the connection closes after it.
+void Refuse(TcvServerSocket* socket, int status, const std::string& text) {
+    const std::string body = "<html><h2>HTTP Server: " + text + "</h2></html>\r\n";
+    socket->SendString("HTTP/1.0 " + std::to_string(status) + "\r\nContent-Type: text/html; charset=utf-8\r\n" +
+                       "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+}
+
+} // namespace
+
+TxomNotifier* HTTPServerNotifier() {
+    MakeUnit();
+    return gNotifier;
+}
+TxomThreadService* HTTPServerService() {
+    MakeUnit();
+    return gServerService;
+}
+TxomThreadService* HTTPClientService() {
+    MakeUnit();
+    return gClientService;
+}
+
+void DoneHTTPServerUnit() {
+    std::lock_guard<std::mutex> lock(gUnitLock);
+    FreeAndNil(gClientService);
+    FreeAndNil(gServerService);
+    FreeAndNil(gNotifier);
+}
+
+bool HTTPServerTerminating() { return ApplicationTerminating(); }
+
+void ReportServerLogText(TxomThreadDataObject* item, TcvServerSocket* socket, const std::string& text) {
+    TcvElement* e = item ? item->DataElement() : nullptr;
+    if (!e || !socket) return;
+    SetProp(e, "ServerLogText",
+            Variant(socket->RemoteIP() + ":" + std::to_string(socket->RemotePort()) + " " + text));
+    Broadcast("ServerLogText", e);
+}
+
+ZF_IMPLEMENT_CLASS(TcvHTTPServerService)
+
+// --- the server object ----------------------------------------------------------------------------
+
+// Fires once on the main thread after its interval unless cancelled.
+struct TcvHTTPBaseServer::Timer {
+    std::mutex lock;
+    std::condition_variable wake;
+    bool cancelled = false;
+    std::thread thread;
+};
+
+ZF_IMPLEMENT_CLASS(TcvHTTPBaseServer)
+
+TcvHTTPBaseServer::TcvHTTPBaseServer()
+    : AppID(NewGUID(true)), ClientRequestHandlerClass(TcvHTTPServerClientBaseRequestHandler::StaticClass()) {
+    FReceiver = Create<TxomNotifyReceiver>(nullptr, HTTPServerNotifier());
+    FReceiver->SetOnNotification(
+        [this](TObject* sender, const std::string& command, TcvElement* data) {
+            ServerNotification(sender, command, data);
+        });
+}
+
+TcvHTTPBaseServer::~TcvHTTPBaseServer() {
+    StopTimer();
+    RemoveQueuedEvents(this);
+    FreeAndNil(FReceiver);
+}
+
+void TcvHTTPBaseServer::BeforeDestruction() {
+    if (FStarted && gServerService) StopServer();
+    TObject::BeforeDestruction();
+}
+
+void TcvHTTPBaseServer::SetStarted(bool value) {
+    if (value && !FStarted) StartServer();
+    else if (!value && FStarted) StopServer();
+}
+
+void TcvHTTPBaseServer::GetSettings(TcvElement* e) {
+    // The workers make the handler by its name.
+    RegisterClass(ClientRequestHandlerClass);
+    e->SetProp("ClientRequestHandlerClass", Variant(std::string(ClientRequestHandlerClass->ClassName)));
+    e->SetProp("HTTPServerObject", Variant(Identity(this)));
+    e->SetProp("AppID", Variant(AppID));
+    e->SetProp("Agent", Variant(Agent));
+    e->SetProp("Port", Variant(Port));
+    e->SetProp("BindAddress", Variant(BindAddress));
+    e->SetProp("Logging", Variant(static_cast<int32_t>(Logging)));
+    e->SetProp("SSLPFXFile", Variant(SSLPFXFile));
+    e->SetProp("SSLPFXFilePassword", Variant(SSLPFXFilePassword));
+    e->SetProp("UseSessions", Variant(UseSessions));
+    e->SetProp("SessionTimeout", Variant(static_cast<int64_t>(SessionTimeout)));
+}
+
+void TcvHTTPBaseServer::StartServerItem() { HTTPServerService()->StartElement(ServerItem, -1); }
+
+void TcvHTTPBaseServer::DoTimeout() {
+    if (OnTimeout) OnTimeout(this);
+}
+void TcvHTTPBaseServer::DoStarted() {
+    if (OnStarted) OnStarted(this);
+}
+void TcvHTTPBaseServer::DoStopped() {
+    if (OnStopped) OnStopped(this);
+}
+void TcvHTTPBaseServer::DoError() {
+    if (OnError) OnError(this);
+}
+void TcvHTTPBaseServer::DoLogText() {
+    if (OnLogText) OnLogText(this);
+}
+
+void TcvHTTPBaseServer::StartServer() {
+    if (FStarted || FTimer) return;
+    LastError = 0;
+    LastErrorDesc.clear();
+    auto* e = Create<TcvElement>(nullptr);
+    GetSettings(e);
+    ServerItem = HTTPServerService()->QueueElement(e, TcvHTTPServerServerHandler::StaticClass(), "server", false,
+                                                   false, false);
+    StartServerItem();
+    StartTimer();
+}
+
+void TcvHTTPBaseServer::StopServer() {
+    if (FStarted && ServerItem) SetProp(ServerItem->DataElement(), "CloseRequest", Variant(true));
+}
+
+void TcvHTTPBaseServer::StartTimer() {
+    auto timer = std::make_shared<Timer>();
+    FTimer = timer;
+    const uint32_t interval = Timeout;
+    timer->thread = std::thread([this, timer, interval] {
+        std::unique_lock<std::mutex> lock(timer->lock);
+        if (timer->wake.wait_for(lock, std::chrono::milliseconds(interval), [&] { return timer->cancelled; }))
+            return;
+        Queue(
+            [this, timer] {
+                if (FTimer != timer) return;
+                StopTimer();
+                DoTimeout();
+            },
+            this);
+    });
+}
+
+void TcvHTTPBaseServer::StopTimer() {
+    std::shared_ptr<Timer> timer = std::move(FTimer);
+    FTimer.reset();
+    if (!timer) return;
+    {
+        std::lock_guard<std::mutex> lock(timer->lock);
+        timer->cancelled = true;
+    }
+    timer->wake.notify_all();
+    if (timer->thread.joinable()) {
+        if (timer->thread.get_id() == std::this_thread::get_id()) timer->thread.detach();
+        else timer->thread.join();
+    }
+}
+
+void TcvHTTPBaseServer::ServerNotification(TObject*, const std::string& command, TcvElement* element) {
+    if (!element || IntProp(element, "HTTPServerObject", 0) != Identity(this)) return;
+    StopTimer();
+    if (SameText(command, "ServerStarted")) {
+        FStarted = true;
+        DoStarted();
+    } else if (SameText(command, "ServerStopped")) {
+        FStarted = false;
+        DoStopped();
+        ServerItem = nullptr;
+    } else if (SameText(command, "ServerError")) {
+        LastError = static_cast<int32_t>(IntProp(element, "ServerLastError", 0));
+        LastErrorDesc = TextProp(element, "ServerLastErrorDesc");
+        DoError();
+    } else if (SameText(command, "ServerLogText")) {
+        LastLogText = TextProp(element, "ServerLogText");
+        DoLogText();
+    }
+}
+
+ZF_IMPLEMENT_CLASS(TcvHTTPServer)
+
+TcvHTTPServer::TcvHTTPServer() : RootFolder(DefaultResourceDir() + "WebServer/") {
+    ClientRequestHandlerClass = TcvHTTPServerDocumentClientRequestHandler::StaticClass();
+}
+
+void TcvHTTPServer::GetSettings(TcvElement* e) {
+    TcvHTTPBaseServer::GetSettings(e);
+    e->SetProp("RootFolder", Variant(RootFolder));
+    e->SetProp("DefaultDocuments", Variant(DefaultDocuments));
+}
+
+// --- the handlers ---------------------------------------------------------------------------------
+
+ZF_IMPLEMENT_CLASS(TcvHTTPServerBaseHandler)
+
+void TcvHTTPServerBaseHandler::ReportError(TxomThreadDataObject* item, int error, const std::string& text) {
+    if (LogLevel < hllErrors) return;
+    TcvElement* e = item ? item->DataElement() : nullptr;
+    if (!e) return;
+    SetProp(e, "ServerLastError", Variant(error));
+    SetProp(e, "ServerLastErrorDesc", Variant(text));
+    Broadcast("ServerError", e);
+}
+
+void TcvHTTPServerBaseHandler::CheckSocketError(TxomThreadDataObject* item, TcvServerSocket* socket) {
+    if (socket && socket->LastError() != 0) ReportError(item, socket->LastError(), socket->LastErrorDesc());
+}
+
+void TcvHTTPServerBaseHandler::_LogText(TxomThreadDataObject* item, TcvServerSocket* socket,
+                                        const std::string& text) {
+    ReportServerLogText(item, socket, text);
+}
+
+void TcvHTTPServerBaseHandler::LogText(TxomThreadDataObject* item, TcvServerSocket* socket,
+                                       const std::string& text) {
+    if (LogLevel == hllAll) _LogText(item, socket, text);
+}
+
+void TcvHTTPServerBaseHandler::LogInfo(TxomThreadDataObject* item, TcvServerSocket* socket,
+                                       const std::string& text) {
+    if (LogLevel >= hllInfo) _LogText(item, socket, text);
+}
+
+ZF_IMPLEMENT_CLASS(TcvHTTPServerServerHandler)
+
+TcvHTTPServerServerHandler::TcvHTTPServerServerHandler() : FSessions(Create<TCache>(nullptr, 0)) {}
+
+TcvHTTPServerServerHandler::~TcvHTTPServerServerHandler() { FreeAndNil(FSessions); }
+
+void TcvHTTPServerServerHandler::Execute(TxomThreadDataObject* element) {
+    TcvHTTPServerBaseHandler::Execute(element);
+    StartListener(element);
+}
+
+void TcvHTTPServerServerHandler::StartListener(TxomThreadDataObject* item) {
+    TcvElement* e = item->DataElement();
+    LogLevel = static_cast<TcvHTTPServerLoggingLevel>(IntProp(e, "Logging", 1));
+    const int port = static_cast<int>(IntProp(e, "Port", 80));
+    std::string address = TextProp(e, "BindAddress");
+    if (address.empty()) address = "0.0.0.0";
+
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int error = fd < 0 ? errno : 0;
+    if (!error) {
+        linger l{1, 0};
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+        int on = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        if (inet_pton(AF_INET, address.c_str(), &addr.sin_addr) != 1) error = EADDRNOTAVAIL;
+        else if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) error = errno;
+        else if (::listen(fd, SOMAXCONN) != 0) error = errno;
+    }
+    if (error) {
+        ReportError(item, error, std::strerror(error));
+    } else {
+        Broadcast("ServerStarted", e);
+        for (;;) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 1000) > 0) {
+                int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+                if (client >= 0) StartClientHandler(item, client);
+            }
+            const Variant close = Prop(e, "CloseRequest");
+            if ((!Empty(close) && close.AsBoolean()) || !Thread() || Thread()->Terminated()) break;
+        }
+        Broadcast("ServerStopped", e);
+    }
+    if (fd >= 0) ::close(fd);
+}
+
+void TcvHTTPServerServerHandler::StartClientHandler(TxomThreadDataObject* item, int handle) {
+    TxomThreadService* clients = HTTPClientService();
+    if (HTTPServerTerminating() || clients->QueueSize() >= kHTTPMaxWaitingConnections) {
+        ::close(handle);
+        return;
+    }
+    auto* e = Create<TcvElement>(nullptr);
+    {
+        std::lock_guard<std::mutex> lock(gElementLock);
+        e->Assign(item->DataElement());
+    }
+    e->SetProp("Socket", Variant(static_cast<int32_t>(handle)));
+    e->SetProp("SessionData", Variant(Identity(FSessions)));
+    clients->QueueElement(e, TcvHTTPServerClientHandler::StaticClass(), "client", true, false, true);
+}
+
+ZF_IMPLEMENT_CLASS(TcvHTTPServerClientHandler)
+
+void TcvHTTPServerClientHandler::Execute(TxomThreadDataObject* element) {
+    TcvHTTPServerBaseHandler::Execute(element);
+    TcvElement* e = element->DataElement();
+    FSessions = reinterpret_cast<TCache*>(static_cast<intptr_t>(IntProp(e, "SessionData", 0)));
+    LogLevel = static_cast<TcvHTTPServerLoggingLevel>(IntProp(e, "Logging", 1));
+    const int handle = static_cast<int>(IntProp(e, "Socket", -1));
+    if (handle < 0) return;
+    TcvServerSocket socket(handle);
+    try {
+        // The TLS ports of the old set-up have no certificate layer here: they are served in the clear.
+        const int local = socket.LocalPort();
+        if (local == 187 || local == 203 || local == 219)
+            ReportError(element, 0, "SSL Server couldn't be started: TLS is not available (0)");
+        HandleConnection(element, &socket);
+    } catch (const std::exception& ex) {
+        ReportError(element, 0, std::string("General ServerClient error: ") + ex.what());
+    }
+    socket.Close();
+}
+
+void TcvHTTPServerClientHandler::HandleConnection(TxomThreadDataObject* item, TcvServerSocket* socket) {
+    TcvElement* e = item->DataElement();
+    const std::string line = socket->RecvString(kHTTPReadTimeoutMs, kHTTPMaxLineLength);
+    if (socket->LineTooLong()) {
+        Refuse(socket, 414, "Request line too long");
+        return;
+    }
+    if (line.empty()) {
+        CheckSocketError(item, socket);
+        return;
+    }
+    std::string method, uri, protocol;
+    {
+        size_t a = line.find(' ');
+        method = line.substr(0, a);
+        if (a != std::string::npos) {
+            size_t b = line.find(' ', a + 1);
+            uri = line.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
+            if (b != std::string::npos) protocol = line.substr(b + 1);
+        }
+    }
+    if (uri.empty()) uri = "/";
+
+    TObject* made = nullptr;
+    if (TClass cls = GetClass(TextProp(e, "ClientRequestHandlerClass")))
+        made = CreateInstance(cls);
+    std::unique_ptr<TcvHTTPServerClientBaseRequestHandler> handler(
+        dynamic_cast<TcvHTTPServerClientBaseRequestHandler*>(made));
+    if (!handler) {
+        if (made) made->Free();
+        handler = std::make_unique<TcvHTTPServerClientBaseRequestHandler>();
+    }
+
+    size_t headerBytes = 0;
+    for (;;) {
+        std::string header = socket->RecvString(kHTTPReadTimeoutMs, kHTTPMaxLineLength);
+        headerBytes += header.size();
+        if (socket->LineTooLong() || handler->RequestHeader()->Count() >= kHTTPMaxHeaderLines ||
+            headerBytes > kHTTPMaxHeaderBytes) {
+            Refuse(socket, 431, "Request header too large");
+            return;
+        }
+        if (header.empty()) break;
+        handler->RequestHeader()->Add(header);
+    }
+    CheckSocketError(item, socket);
+    LogText(item, socket, "protocol=" + protocol + " method=" + method + " uri=" + uri);
+
+    handler->LogLevel = LogLevel;
+    handler->ServerItem = item;
+    handler->Socket = socket;
+    handler->Protocol = protocol;
+    handler->Method = method;
+    handler->URI = uri;
+    handler->ParseURI();
+    if (SameText(method, "POST")) {
+        int64_t length = 0;
+        const std::string text = handler->RequestHeader()->GetValue("Content-Length");
+        if (TryStrToInt64(Trim(text), length) && length >= 0) {
+            if (length > kHTTPMaxPostSize) {
+                Refuse(socket, 413, "Request body too large");
+                return;
+            }
+            auto* data = new TMemoryStream();
+            handler->SetPostData(data);
+            char block[65536];
+            int64_t read = 0;
+            while (read < length) {
+                int64_t got = socket->RecvBuffer(block, std::min<int64_t>(sizeof block, length - read),
+                                                 kHTTPReadTimeoutMs);
+                if (got <= 0) break;
+                data->WriteBuffer(block, got);
+                read += got;
+            }
+            data->SetPosition(0);
+            if (read == length) handler->ParsePostData();
+        }
+    }
+
+    if (IntProp(e, "UseSessions", 0) != 0 && FSessions) {
+        TCacheLock lock(FSessions);
+        std::string app = TextProp(e, "AppID");
+        const std::string cookie = "cvHTTPServer_" + (app.empty() ? std::string("NOAPPID") : app) + "_SessionID";
+        std::string id = handler->Cookies()->CookieValue(cookie);
+        TCacheItem* session = id.empty() ? nullptr : FSessions->FindItem(id);
+        if (session && session->IsExpired()) {
+            session->Free();
+            session = nullptr;
+            id.clear();
+        }
+        if (id.empty()) id = NewGUID(true);
+        if (!session) {
+            session = FSessions->AddItem(id);
+            session->SetData(Create<TcvElement>(nullptr));
+            session->SetOwnsData(true);
+            session->SetTTLms(static_cast<int>(IntProp(e, "SessionTimeout", 1200000)));
+            LogInfo(item, socket, "new client session started " + id + " with call: " + uri);
+        }
+        session->Touch();
+        FSessions->TrimDefault();
+        handler->Session = FSessions->FindItem(id);
+        handler->Cookies()->SetCookieValue(cookie, id);
+    }
+
+    TcvHTTPHeader* answer = handler->ResponseHeader();
+    answer->Add("Content-Type: text/html; charset=utf-8");
+    answer->Add("Content-Length: 0");
+    answer->Add("Connection: close");
+    answer->Add("Date: " + HttpDateNow());
+    std::string agent = TextProp(e, "Agent");
+    answer->Add("Server: " + (agent.empty() ? std::string("cvHTTPServer") : agent));
+
+    std::unique_ptr<TStream> body = std::make_unique<TMemoryStream>();
+    int status = 200;
+    if (uri != "/__test__connect__/") {
+        try {
+            status = handler->HandleRequest(body);
+        } catch (const std::exception& ex) {
+            status = 500;
+            body = std::make_unique<TMemoryStream>();
+            const auto* rtl = dynamic_cast<const Exception*>(&ex);
+            handler->WriteWideStringToStream(body.get(), std::string("Generic error: ") + ex.what() + " (" +
+                                                             std::to_string(rtl ? rtl->HelpContext() : 0) + ")");
+            ReportError(item, 0, ex.what());
+        }
+    }
+    answer->ChangeValue("Content-Length", std::to_string(body ? body->Size() : 0));
+    handler->AddCookiesToHeader(answer);
+    std::string head = "HTTP/1.0 " + std::to_string(status) + "\r\n";
+    for (int i = 0; i < answer->Count(); ++i) head += answer->Strings(i) + "\r\n";
+    head += "\r\n";
+    if (socket->SendString(head, body && body->Size() > 0) && body) {
+        body->SetPosition(0);
+        socket->SendStream(body.get());
+    }
+    CheckSocketError(item, socket);
+}
+
+} // namespace zf

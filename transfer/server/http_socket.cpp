@@ -1,0 +1,139 @@
+#include "transfer/server/http_socket.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace zf {
+
+TcvServerSocket::TcvServerSocket(int handle) : FHandle(handle) {
+    // An accepted socket inherits the listener's zero linger, whose close would reset the connection and
+    // drop an answer still on its way; and answers go out without waiting for the client's ACKs.
+    linger off{0, 0};
+    setsockopt(FHandle, SOL_SOCKET, SO_LINGER, &off, sizeof off);
+    int on = 1;
+    setsockopt(FHandle, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    sockaddr_storage addr{};
+    socklen_t len = sizeof addr;
+    auto describe = [](const sockaddr_storage& a, std::string* ip, int& port) {
+        char text[INET6_ADDRSTRLEN] = "";
+        if (a.ss_family == AF_INET) {
+            auto* v4 = reinterpret_cast<const sockaddr_in*>(&a);
+            if (ip) inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
+            port = ntohs(v4->sin_port);
+        } else if (a.ss_family == AF_INET6) {
+            auto* v6 = reinterpret_cast<const sockaddr_in6*>(&a);
+            if (ip) inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
+            port = ntohs(v6->sin6_port);
+        }
+        if (ip) *ip = text;
+    };
+    if (getpeername(FHandle, reinterpret_cast<sockaddr*>(&addr), &len) == 0) describe(addr, &FRemoteIP, FRemotePort);
+    len = sizeof addr;
+    if (getsockname(FHandle, reinterpret_cast<sockaddr*>(&addr), &len) == 0) describe(addr, nullptr, FLocalPort);
+}
+
+TcvServerSocket::~TcvServerSocket() { Close(); }
+
+void TcvServerSocket::Close() {
+    if (FHandle >= 0) ::close(FHandle);
+    FHandle = -1;
+}
+
+std::string TcvServerSocket::LastErrorDesc() const { return FLastError ? std::strerror(FLastError) : ""; }
+
+bool TcvServerSocket::Fill(int timeoutMs) {
+    if (FHandle < 0) {
+        FLastError = EBADF;
+        return false;
+    }
+    pollfd p{FHandle, POLLIN, 0};
+    int ready;
+    do ready = ::poll(&p, 1, timeoutMs);
+    while (ready < 0 && errno == EINTR);
+    if (ready == 0) {
+        FLastError = ETIMEDOUT;
+        return false;
+    }
+    if (ready < 0) {
+        FLastError = errno;
+        return false;
+    }
+    ssize_t got;
+    do got = ::recv(FHandle, FBuffer, sizeof FBuffer, 0);
+    while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+        FLastError = got == 0 ? ECONNRESET : errno;
+        return false;
+    }
+    FStart = 0;
+    FEnd = static_cast<size_t>(got);
+    return true;
+}
+
+std::string TcvServerSocket::RecvString(int timeoutMs, size_t maxLength) {
+    std::string line;
+    FLineTooLong = false;
+    for (;;) {
+        if (FStart == FEnd && !Fill(timeoutMs)) return line;
+        const char* from = FBuffer + FStart;
+        const void* nl = std::memchr(from, '\n', FEnd - FStart);
+        size_t take = nl ? static_cast<size_t>(static_cast<const char*>(nl) - from) : FEnd - FStart;
+        if (line.size() + take > maxLength) {
+            FLineTooLong = true;
+            return line;
+        }
+        line.append(from, take);
+        FStart += take;
+        if (nl) {
+            ++FStart;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            return line;
+        }
+    }
+}
+
+int64_t TcvServerSocket::RecvBuffer(void* buffer, int64_t count, int timeoutMs) {
+    auto* out = static_cast<char*>(buffer);
+    int64_t done = 0;
+    while (done < count) {
+        if (FStart == FEnd && !Fill(timeoutMs)) break;
+        size_t take = std::min<size_t>(FEnd - FStart, static_cast<size_t>(count - done));
+        std::memcpy(out + done, FBuffer + FStart, take);
+        FStart += take;
+        done += static_cast<int64_t>(take);
+    }
+    return done;
+}
+
+bool TcvServerSocket::SendString(std::string_view text, bool more) {
+    size_t sent = 0;
+    while (sent < text.size()) {
+        ssize_t n = ::send(FHandle, text.data() + sent, text.size() - sent, MSG_NOSIGNAL | (more ? MSG_MORE : 0));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            FLastError = errno;
+            return false;
+        }
+        sent += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool TcvServerSocket::SendStream(TStream* stream) {
+    char block[65536];
+    for (;;) {
+        int64_t got = stream->Read(block, sizeof block);
+        if (got <= 0) return true;
+        const bool more = stream->Position() < stream->Size();
+        if (!SendString(std::string_view(block, static_cast<size_t>(got)), more)) return false;
+    }
+}
+
+} // namespace zf

@@ -1,0 +1,51 @@
+#pragma once
+// TcvServerSocket: one accepted TCP connection of the embedded HTTP server, read line by line or by
+// counts with a time-out on every wait, every read bounded by the caller's limit.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "rtl/streams.h"
+
+namespace zf {
+
+class TcvServerSocket {
+public:
+    explicit TcvServerSocket(int handle);
+    ~TcvServerSocket();
+    TcvServerSocket(const TcvServerSocket&) = delete;
+    TcvServerSocket& operator=(const TcvServerSocket&) = delete;
+
+    // One line without its line end (LF or CR LF). A time-out or a closed connection gives what was read
+    // with LastError set; a line longer than maxLength stops there with LineTooLong set.
+    std::string RecvString(int timeoutMs, size_t maxLength);
+    // Up to count bytes (fewer at a time-out or the end of the connection); the number read.
+    int64_t RecvBuffer(void* buffer, int64_t count, int timeoutMs);
+    // More: more bytes follow at once, so the text waits to share a packet with them.
+    bool SendString(std::string_view text, bool more = false);
+    // The stream from its position to its end.
+    bool SendStream(TStream* stream);
+    void Close();
+
+    int Handle() const { return FHandle; }
+    int LastError() const { return FLastError; }
+    std::string LastErrorDesc() const;
+    bool LineTooLong() const { return FLineTooLong; }
+    const std::string& RemoteIP() const { return FRemoteIP; }
+    int RemotePort() const { return FRemotePort; }
+    int LocalPort() const { return FLocalPort; }
+
+private:
+    // Waits for bytes and fills the buffer; false at a time-out, an error or the end.
+    bool Fill(int timeoutMs);
+    int FHandle;
+    int FLastError = 0;
+    bool FLineTooLong = false;
+    std::string FRemoteIP;
+    int FRemotePort = 0, FLocalPort = 0;
+    char FBuffer[8192];
+    size_t FStart = 0, FEnd = 0;
+};
+
+} // namespace zf

@@ -1,0 +1,142 @@
+#include "transfer/server/http_request.h"
+
+#include <gtest/gtest.h>
+
+#include "rtl/memory_stream.h"
+#include "rtl/string_stream.h"
+
+namespace zf {
+namespace {
+
+std::string Text(TStream* s) {
+    std::string bytes(static_cast<size_t>(s->Size()), '\0');
+    s->SetPosition(0);
+    if (!bytes.empty()) s->ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    return bytes;
+}
+
+TEST(HttpRequest, UriBecomesDocumentQueryAndItems) {
+    struct Case {
+        const char* uri;
+        const char* document;
+        const char* query;
+        std::vector<std::string> items;
+    } cases[] = {
+        {"//a\\b?x=1&y=%20", "a/b", "x=1&y= ", {"x=1", "y= "}},
+        {"/", "", "", {}},
+        {"/%C3%BCber%20uns.htm", "über uns.htm", "", {}},
+        {"/a.htm?x=1", "a.htm", "x=1", {"x=1"}},
+        {"\\\\\\x", "x", "", {}},
+    };
+    for (const Case& c : cases) {
+        TcvHTTPServerClientBaseRequestHandler h;
+        h.URI = c.uri;
+        h.ParseURI();
+        EXPECT_EQ(h.Document, c.document) << c.uri;
+        EXPECT_EQ(h.QueryString, c.query) << c.uri;
+        ASSERT_EQ(h.QueryStrings()->Count(), static_cast<int>(c.items.size())) << c.uri;
+        for (size_t i = 0; i < c.items.size(); ++i) EXPECT_EQ(h.QueryStrings()->Strings(i), c.items[i]);
+    }
+}
+
+TEST(HttpRequest, CookiesGoBackWithTheirPath) {
+    TcvHTTPServerClientBaseRequestHandler h;
+    h.URI = "/";
+    h.RequestHeader()->Add("Host: x");
+    h.RequestHeader()->Add("cookie: a=1; b=two");
+    h.ParseURI();
+    ASSERT_EQ(h.Cookies()->Count(), 2);
+    EXPECT_EQ(h.Cookies()->CookieValue("B"), "two");
+    TcvHTTPHeader answer;
+    answer.Add("Set-Cookie: old=1");
+    answer.Add("Server: x");
+    h.AddCookiesToHeader(&answer);
+    EXPECT_EQ(answer.Text(), "Server: x\nSet-Cookie: a=1; path=/\nSet-Cookie: b=two; path=/\n");
+    h.Cookies()->SetCookieValue("c", "3");
+    EXPECT_EQ(h.Cookies()->FindCookie("c")->CookieString(), "c=3; path=/");
+}
+
+TEST(HttpRequest, HeaderValuesIgnoreLetterCase) {
+    TcvHTTPHeader h;
+    h.Add("content-type: x");
+    h.Add("Content-Disposition: form-data; name=\"a\"; filename=\"b c.jpg\"");
+    EXPECT_EQ(h.GetValue("Content-Type"), "x");
+    EXPECT_EQ(h.GetValue("Missing"), "");
+    EXPECT_EQ(h.GetContentValue("Content-Disposition", "name"), "a");
+    EXPECT_EQ(h.GetContentValue("Content-Disposition", "filename"), "b c.jpg");
+    EXPECT_EQ(h.GetContentValue("Content-Disposition", "size"), "");
+    EXPECT_TRUE(h.HasContentValue("Content-Disposition", "form-data"));
+    EXPECT_TRUE(h.HasContentValue("Content-Disposition", "filename"));
+    EXPECT_FALSE(h.HasContentValue("Content-Disposition", "inline"));
+    h.ChangeValue("Content-Type", "text/plain");
+    EXPECT_EQ(h.Strings(0), "Content-Type: text/plain");
+    h.ChangeValue("X-New", "1");
+    EXPECT_EQ(h.Count(), 3);
+}
+
+TEST(HttpRequest, UrlEncodedBodyGivesFieldsForPairsOnly) {
+    TcvHTTPServerClientBaseRequestHandler h;
+    h.RequestHeader()->Add("Content-Type: application/x-www-form-urlencoded; charset=utf-8");
+    h.SetPostData(new TStringStream("a=1&skip&c=%C3%BC%20x&d="));
+    h.ParsePostData();
+    ASSERT_EQ(h.PostFields()->Count(), 3);
+    EXPECT_EQ(h.PostFields()->Items(0)->Name(), "a");
+    EXPECT_EQ(h.PostFields()->Items(0)->StringValue(), "1");
+    EXPECT_EQ(h.PostFields()->Items(1)->StringValue(), "%C3%BC%20x");
+    EXPECT_EQ(h.PostFields()->Items(1)->WideStringValue(), "ü x");
+    EXPECT_EQ(h.PostFields()->Items(2)->StringValue(), "");
+}
+
+TEST(HttpRequest, MultipartBodyKeepsFileBytesExactly) {
+    const std::string file = std::string("\x89PNG\r\n\x1A\n--not a boundary\r\n\0end", 31);
+    const std::string body = "--XyZ\r\nContent-Disposition: form-data; name=\"title\"\r\n\r\nHallo Welt\r\n"
+                             "--XyZ\r\nContent-Disposition: form-data; name=\"pic\"; filename=\"a.png\"\r\n"
+                             "Content-Type: image/png\r\n\r\n" + file + "\r\n"
+                             "--XyZ\r\nno header here\r\n"
+                             "--XyZ\r\nContent-Disposition: form-data; name=\"empty\"\r\n\r\n--XyZ--\r\n";
+    TcvHTTPServerClientBaseRequestHandler h;
+    h.RequestHeader()->Add("Content-Type: multipart/form-data; boundary=XyZ");
+    h.SetPostData(new TStringStream(body));
+    h.ParsePostData();
+    ASSERT_EQ(h.PostFields()->Count(), 4);
+    TcvPostField* title = h.PostFields()->Items(0);
+    EXPECT_EQ(title->Name(), "title");
+    EXPECT_FALSE(title->IsFile());
+    EXPECT_EQ(title->StringValue(), "Hallo Welt");
+    TcvPostField* pic = h.PostFields()->Items(1);
+    EXPECT_EQ(pic->Name(), "pic");
+    EXPECT_TRUE(pic->IsFile());
+    EXPECT_EQ(pic->StringValue(), "a.png");
+    EXPECT_EQ(pic->ContentType(), "image/png");
+    TMemoryStream saved;
+    pic->SaveDataToStream(&saved);
+    EXPECT_EQ(Text(&saved), file);
+    // A part without an empty line is data only, without a name.
+    EXPECT_EQ(h.PostFields()->Items(2)->StringValue(), "no header here");
+    EXPECT_EQ(h.PostFields()->Items(2)->Header()->Count(), 0);
+    // A header that ends where the part ends leaves no data.
+    EXPECT_EQ(h.PostFields()->Items(3)->Name(), "empty");
+    EXPECT_EQ(h.PostFields()->Items(3)->DataSize, 0);
+    EXPECT_EQ(h.PostFields()->Items(3)->StringValue(), "");
+
+    // A second boundary item that is not a boundary gives nothing.
+    h.RequestHeader()->Clear();
+    h.RequestHeader()->Add("Content-Type: multipart/form-data; charset=x");
+    h.ParsePostData();
+    EXPECT_EQ(h.PostFields()->Count(), 0);
+}
+
+TEST(HttpRequest, BaseHandlerGreetsTheRootOnly) {
+    for (auto [uri, status] : {std::pair<const char*, int>{"/", 200}, {"/x", 404}}) {
+        TcvHTTPServerClientBaseRequestHandler h;
+        h.URI = uri;
+        std::unique_ptr<TStream> body = std::make_unique<TMemoryStream>();
+        EXPECT_EQ(h.HandleRequest(body), status);
+        const std::string text = Text(body.get());
+        EXPECT_EQ(text.rfind("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\"", 0), 0u);
+        EXPECT_NE(text.find(status == 200 ? "Hello World" : "doesn't exist"), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace zf

@@ -1,0 +1,339 @@
+#include "transfer/server/http_server.h"
+#include "transfer/server/tests/loopback_port.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/element_tree.h"
+#include "rtl/main_queue.h"
+#include "rtl/tests/bounded_wait.h"
+#include "testkit/run_tool.h"
+#include "testkit/temp_dir.h"
+#include "transfer/server/http_document.h"
+
+namespace zf {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Counts the requests of a session in its data and answers with the count; "/fail" raises.
+class TCountingHandler : public TcvHTTPServerClientBaseRequestHandler {
+    ZF_CLASS(TCountingHandler, TcvHTTPServerClientBaseRequestHandler)
+public:
+    int HandleRequest(std::unique_ptr<TStream>& body) override {
+        if (URI == "/fail") throw Exception("handler broke", 7);
+        std::string text;
+        if (TcvElement* data = SessionData()) {
+            const Variant v = data->GetProp("n");
+            const int n = (VarIsEmpty(v) || VarIsNull(v) ? 0 : v.AsInteger()) + 1;
+            data->SetProp("n", Variant(n));
+            text = "n=" + std::to_string(n);
+        }
+        text += " fields=" + std::to_string(PostFields()->Count()) +
+                " posted=" + std::to_string(PostData() ? PostData()->Size() : -1);
+        WriteStringToStream(body.get(), text);
+        return 200;
+    }
+};
+ZF_IMPLEMENT_CLASS(TCountingHandler)
+
+// Runs work on another thread while the main thread serves its queue (notifications, timers).
+template <class F> auto Pumped(F work) {
+    auto result = std::async(std::launch::async, work);
+    while (result.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) CheckSynchronize(1);
+    return result.get();
+}
+
+// Sends raw bytes (then closes the sending side) and reads the whole answer.
+std::string Exchange(int port, const std::string& request) {
+    int fd = testing::ConnectLoopback(port);
+    if (fd < 0) return "<no connection>";
+    send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    shutdown(fd, SHUT_WR);
+    std::string answer;
+    char block[4096];
+    for (ssize_t n; (n = recv(fd, block, sizeof block, 0)) > 0;) answer.append(block, static_cast<size_t>(n));
+    close(fd);
+    return answer;
+}
+
+std::string Body(const std::string& answer) {
+    size_t at = answer.find("\r\n\r\n");
+    return at == std::string::npos ? "" : answer.substr(at + 4);
+}
+
+class HttpServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Root = Dir.File("root");
+        fs::create_directories(Root + "/img");
+        testkit::WriteFileBytes(Dir.File("secret.txt"), "outside the root");
+        testkit::WriteFileBytes(Root + "/img/a.jpg", "\xFF\xD8jpeg");
+        testkit::WriteFileBytes(Root + "/a.htm", "<p>a</p>");
+        fs::create_symlink(Dir.File("secret.txt"), Root + "/link.txt");
+        Server = std::make_unique<TcvHTTPServer>();
+        Server->Port = testing::FreePort();
+        Server->RootFolder = Root;
+        Server->Timeout = 5000;
+        Server->OnStarted = [this](TObject*) { ++Started; };
+        Server->OnStopped = [this](TObject*) { ++Stopped; };
+        Server->OnError = [this](TObject*) { ++Errors; };
+        Server->OnTimeout = [this](TObject*) { ++Timeouts; };
+    }
+    void TearDown() override {
+        Stop(Server.get());
+        Server.reset();
+    }
+    bool Start(TcvHTTPBaseServer* server) {
+        server->SetStarted(true);
+        return threadtest::WaitUntil([&] { return server->Started() || server->LastError != 0; },
+                                     [] { CheckSynchronize(5); }) &&
+               server->Started();
+    }
+    void Stop(TcvHTTPBaseServer* server) {
+        if (!server->Started()) return;
+        server->SetStarted(false);
+        EXPECT_TRUE(threadtest::WaitUntil([&] { return !server->Started(); }, [] { CheckSynchronize(5); }));
+    }
+    std::string Get(const std::string& path, const std::string& extra = "") {
+        return Pumped([&] {
+            return testkit::RunTool("curl -s -i --max-time 20 --path-as-is " + extra + " 'http://127.0.0.1:" +
+                                    std::to_string(Server->Port) + path + "'");
+        });
+    }
+    int Status(const std::string& answer) {
+        return answer.rfind("HTTP/1.0 ", 0) == 0 ? std::stoi(answer.substr(9, 3)) : 0;
+    }
+
+    testkit::TempDir Dir;
+    std::string Root;
+    std::unique_ptr<TcvHTTPServer> Server;
+    int Started = 0, Stopped = 0, Errors = 0, Timeouts = 0;
+};
+
+TEST_F(HttpServer, StartsAnswersTheConnectTestAndStops) {
+    ASSERT_TRUE(Start(Server.get()));
+    EXPECT_EQ(Started, 1);
+    Server->SetStarted(true);  // a second start queues no second listener
+    EXPECT_EQ(HTTPServerService()->QueueSize(), 1);
+
+    const std::string answer = Get("/__test__connect__/");
+    EXPECT_EQ(Status(answer), 200) << answer;
+    EXPECT_NE(answer.find("Content-Length: 0\r\n"), std::string::npos);
+    EXPECT_NE(answer.find("Connection: close\r\n"), std::string::npos);
+    EXPECT_NE(answer.find("Server: cvHTTPServer 0.1\r\n"), std::string::npos);
+    EXPECT_EQ(Body(answer), "");
+
+    Stop(Server.get());
+    EXPECT_EQ(Stopped, 1);
+    EXPECT_EQ(Errors, 0);
+    EXPECT_EQ(Timeouts, 0);
+}
+
+TEST_F(HttpServer, ServesFilesAndNeverLeavesTheRoot) {
+    ASSERT_TRUE(Start(Server.get()));
+    std::string a = Get("/img/a.jpg?x=1");
+    EXPECT_EQ(Status(a), 200);
+    EXPECT_NE(a.find("Content-Type: image/jpeg\r\n"), std::string::npos) << a;
+    EXPECT_EQ(Body(a), "\xFF\xD8jpeg");
+    EXPECT_EQ(Body(Get("/a.htm")), "<p>a</p>");
+    // A slow reader still gets all of a large file: closing the connection must not cut the answer off.
+    std::string big(3 << 20, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 4096);
+    testkit::WriteFileBytes(Root + "/big.bin", big);
+    const std::string copy = Dir.File("copy.bin");
+    const int port = Server->Port;
+    Pumped([&] {
+        return testkit::RunTool("curl -s --max-time 20 --limit-rate 2M -o '" + copy + "' http://127.0.0.1:" +
+                                std::to_string(port) + "/big.bin");
+    });
+    EXPECT_TRUE(testkit::ReadFileBytes(copy) == big);
+
+    for (const char* path : {"/../secret.txt", "/%2e%2e/secret.txt", "/..%2fsecret.txt", "/%2E%2E%2Fsecret.txt",
+                             "/img/../../secret.txt", "/..\\secret.txt", "/link.txt", "//" "etc/passwd",
+                             "/img", "/a.htm%00.jpg", "/nothing.htm"}) {
+        const std::string answer = Get(path);
+        EXPECT_EQ(Status(answer), 404) << path;
+        EXPECT_EQ(answer.find("outside"), std::string::npos) << path;
+        EXPECT_EQ(answer.find("root:"), std::string::npos) << path;
+    }
+}
+
+TEST_F(HttpServer, RootServesTheFirstDefaultDocumentThatExists) {
+    ASSERT_TRUE(Start(Server.get()));
+    EXPECT_EQ(Status(Get("/")), 404);
+    testkit::WriteFileBytes(Root + "/index.html", "html");
+    EXPECT_EQ(Body(Get("/")), "html");
+    testkit::WriteFileBytes(Root + "/index.htm", "htm");
+    EXPECT_EQ(Body(Get("/")), "htm");
+}
+
+TEST_F(HttpServer, OversizedRequestsAreRefusedAndTheServerStaysUp) {
+    ASSERT_TRUE(Start(Server.get()));
+    const int port = Server->Port;
+    std::string many = "GET /a.htm HTTP/1.0\r\n";
+    for (int i = 0; i < 10000; ++i) many += "X-H" + std::to_string(i) + ": v\r\n";
+    many += "\r\n";
+    EXPECT_EQ(Status(Pumped([&] { return Exchange(port, many); })), 431);
+
+    // A 100 MB header line: refused after its first bytes, the rest never read into memory.
+    const std::string answer = Pumped([&] {
+        int fd = testing::ConnectLoopback(port);
+        std::string start = "GET / HTTP/1.0\r\nX-Big: ";
+        send(fd, start.data(), start.size(), MSG_NOSIGNAL);
+        const std::string chunk(1 << 20, 'a');
+        for (int i = 0; i < 100; ++i)
+            if (send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) < 0) break;
+        std::string got;
+        char block[4096];
+        for (ssize_t n; (n = recv(fd, block, sizeof block, 0)) > 0;) got.append(block, static_cast<size_t>(n));
+        close(fd);
+        return got;
+    });
+    EXPECT_TRUE(answer.empty() || Status(answer) == 431) << answer.substr(0, 100);
+    EXPECT_EQ(Status(Pumped([&] { return Exchange(port, "GET /" + std::string(9000, 'x') + " HTTP/1.0\r\n\r\n"); })),
+              414);
+    EXPECT_EQ(Status(Pumped([&] {
+                  return Exchange(port, "POST /a.htm HTTP/1.0\r\nContent-Length: 999999999999\r\n\r\n");
+              })),
+              413);
+    EXPECT_EQ(Body(Get("/a.htm")), "<p>a</p>");
+}
+
+TEST_F(HttpServer, SessionsFollowTheCookieAndExpire) {
+    auto server = std::make_unique<TcvHTTPBaseServer>();
+    server->Port = testing::FreePort();
+    server->ClientRequestHandlerClass = TCountingHandler::StaticClass();
+    server->UseSessions = true;
+    server->SessionTimeout = 1500;
+    ASSERT_TRUE(Start(server.get()));
+    const std::string url = "http://127.0.0.1:" + std::to_string(server->Port) + "/page";
+    const std::string jar = Dir.File("jar.txt");
+    auto get = [&](const std::string& options) {
+        return Pumped([&] { return testkit::RunTool("curl -s -i --max-time 20 " + options + " '" + url + "'"); });
+    };
+    const std::string first = get("-c " + jar);
+    const std::string cookie = "cvHTTPServer_" + server->AppID + "_SessionID=";
+    ASSERT_NE(first.find("Set-Cookie: " + cookie), std::string::npos) << first;
+    EXPECT_NE(first.find("; path=/\r\n"), std::string::npos);
+    EXPECT_EQ(Body(first).substr(0, 3), "n=1");
+    EXPECT_EQ(Body(get("-b " + jar + " -c " + jar)).substr(0, 3), "n=2");
+    EXPECT_EQ(Body(get("")).substr(0, 3), "n=1");  // no cookie, a new session
+
+    const size_t at = first.find(cookie) + cookie.size();
+    const std::string id = first.substr(at, 32);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    const std::string late = get("-b " + jar);
+    EXPECT_EQ(Body(late).substr(0, 3), "n=1");
+    EXPECT_EQ(late.find(cookie + id), std::string::npos);
+
+    // A POST whose body falls short stays unparsed; an exception answers 500.
+    const int port = server->Port;
+    const std::string shortPost =
+        Pumped([&] {
+            return Exchange(port, "POST /p HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                                  "Content-Length: 100\r\n\r\na=1&b=2");
+        });
+    EXPECT_NE(Body(shortPost).find("fields=0 posted=7"), std::string::npos) << shortPost;
+    const std::string fullPost = get("--data 'a=1&b=2'");
+    EXPECT_NE(Body(fullPost).find("fields=2 posted=7"), std::string::npos) << fullPost;
+    const std::string failed = Pumped([&] { return Exchange(port, "GET /fail HTTP/1.0\r\n\r\n"); });
+    EXPECT_EQ(Status(failed), 500);
+    EXPECT_EQ(Body(failed), "Generic error: handler broke (7)");
+    Stop(server.get());
+}
+
+TEST_F(HttpServer, APortInUseReportsAnErrorWithoutStartOrTimeout) {
+    ASSERT_TRUE(Start(Server.get()));
+    TcvHTTPBaseServer second;
+    second.Port = Server->Port;
+    second.BindAddress = "127.0.0.1";
+    second.Timeout = 300;
+    int errors = 0, timeouts = 0, started = 0;
+    second.OnError = [&](TObject*) { ++errors; };
+    second.OnTimeout = [&](TObject*) { ++timeouts; };
+    second.OnStarted = [&](TObject*) { ++started; };
+    second.SetStarted(true);
+    ASSERT_TRUE(threadtest::WaitUntil([&] { return errors > 0; }, [] { CheckSynchronize(5); }));
+    EXPECT_EQ(second.LastError, EADDRINUSE);
+    EXPECT_FALSE(second.LastErrorDesc.empty());
+    threadtest::WaitUntil([&] { return HTTPServerService()->QueueSize() <= 1; }, [] { CheckSynchronize(5); });
+    const uint64_t until = GetTickCount64() + 600;
+    threadtest::WaitUntil([&] { return GetTickCount64() > until; }, [] { CheckSynchronize(5); });
+    EXPECT_EQ(timeouts, 0);
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(Errors, 0);  // the first server heard nothing of it
+    EXPECT_FALSE(second.Started());
+
+    // Without logging the same failure is silent and the start times out.
+    TcvHTTPBaseServer quiet;
+    quiet.Port = Server->Port;
+    quiet.Logging = hllNone;
+    quiet.Timeout = 300;
+    int quietErrors = 0, quietTimeouts = 0;
+    quiet.OnError = [&](TObject*) { ++quietErrors; };
+    quiet.OnTimeout = [&](TObject*) { ++quietTimeouts; };
+    quiet.SetStarted(true);
+    ASSERT_TRUE(threadtest::WaitUntil([&] { return quietTimeouts > 0; }, [] { CheckSynchronize(5); }));
+    EXPECT_EQ(quietErrors, 0);
+    EXPECT_FALSE(quiet.StartTimerRunning());
+}
+
+TEST_F(HttpServer, ManyConcurrentConnectionsAreAllAnsweredOrClosedCleanly) {
+    ASSERT_TRUE(Start(Server.get()));
+    const int port = Server->Port;
+    const std::vector<std::string> answers = Pumped([port] {
+        std::vector<std::future<std::string>> pending;
+        for (int i = 0; i < 200; ++i)
+            pending.push_back(std::async(std::launch::async, [port] {
+                return Exchange(port, "GET /a.htm HTTP/1.0\r\n\r\n");
+            }));
+        std::vector<std::string> all;
+        for (auto& p : pending) all.push_back(p.get());
+        return all;
+    });
+    int ok = 0;
+    for (const std::string& a : answers) {
+        if (Status(a) == 200) {
+            EXPECT_EQ(Body(a), "<p>a</p>");
+            ++ok;
+        } else {
+            EXPECT_TRUE(a.empty()) << a.substr(0, 80);
+        }
+    }
+    EXPECT_GT(ok, 0);
+    EXPECT_EQ(Body(Get("/a.htm")), "<p>a</p>");
+}
+
+TEST_F(HttpServer, LogLinesAndTwoServersKeepTheirNotificationsApart) {
+    Server->Logging = hllAll;
+    std::vector<std::string> lines;
+    Server->OnLogText = [&](TObject*) { lines.push_back(Server->LastLogText); };
+    TcvHTTPServer other;
+    other.Port = testing::FreePort();
+    other.RootFolder = Root;
+    other.Logging = hllAll;
+    int otherLines = 0;
+    other.OnLogText = [&](TObject*) { ++otherLines; };
+    ASSERT_TRUE(Start(Server.get()));
+    ASSERT_TRUE(Start(&other));
+    Get("/a.htm?x=1");
+    ASSERT_TRUE(threadtest::WaitUntil([&] { return lines.size() >= 2; }, [] { CheckSynchronize(5); }));
+    EXPECT_EQ(otherLines, 0);
+    EXPECT_EQ(lines[0].rfind("127.0.0.1:", 0), 0u);
+    EXPECT_NE(lines[0].find(" protocol=HTTP/1.1 method=GET uri=/a.htm?x=1"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("Document: " + Root + "/a.htm QueryStrings=x=1"), std::string::npos) << lines[1];
+    Stop(&other);
+}
+
+} // namespace
+} // namespace zf

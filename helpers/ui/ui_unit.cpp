@@ -1,5 +1,6 @@
 #include "helpers/ui/ui_unit.h"
 
+#include "helpers/ui/clipboard_routines.h"
 #include "helpers/ui/dialog_pictures.h"
 #include "helpers/ui/file_drag_drop.h"
 #include "helpers/ui/message_dialogs.h"
@@ -12,6 +13,7 @@ void InitHelperUi() {
     VistaDialogsEnabled = false;
     WindowsPixelsPerInch = 0;
     RegisterDialogPictures();
+    RegisterHelperClipboardFormats();
     InitDragFileSource();
     InitNotifyBalloon();
 }

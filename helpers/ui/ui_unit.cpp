@@ -2,6 +2,7 @@
 
 #include "controls/unit_services.h"
 
+#include "helpers/ui/clipboard_routines.h"
 #include "helpers/ui/dialog_pictures.h"
 #include "helpers/ui/file_drag_drop.h"
 #include "helpers/ui/message_dialogs.h"
@@ -14,6 +15,7 @@ void InitHelperUi() {
     VistaDialogsEnabled = false;
     WindowsPixelsPerInch = 0;
     RegisterDialogPictures();
+    RegisterHelperClipboardFormats();
     InitDragFileSource();
     InitNotifyBalloon();
     InitControlSetMessages();

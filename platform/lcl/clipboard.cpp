@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <mutex>
 
 #include "rtl/exceptions.h"
 #include "rtl/streams.h"
@@ -156,6 +157,38 @@ void TClipboard::Clear() {
 TClipboard* Clipboard() {
     static TClipboard clipboard;
     return &clipboard;
+}
+
+namespace {
+
+struct TFormatNames {
+    std::mutex Lock;
+    std::vector<std::string> Names; // index i is format $C000 + i
+};
+
+TFormatNames& FormatNames() {
+    static TFormatNames names;
+    return names;
+}
+
+constexpr int FirstRegisteredFormat = 0xC000;
+
+} // namespace
+
+int RegisterClipboardFormat(const std::string& Name) {
+    TFormatNames& formats = FormatNames();
+    std::lock_guard<std::mutex> lock(formats.Lock);
+    auto found = std::find(formats.Names.begin(), formats.Names.end(), Name);
+    if (found == formats.Names.end()) found = formats.Names.insert(formats.Names.end(), Name);
+    return FirstRegisteredFormat + int(found - formats.Names.begin());
+}
+
+std::string ClipboardFormatName(int Format) {
+    TFormatNames& formats = FormatNames();
+    std::lock_guard<std::mutex> lock(formats.Lock);
+    const int index = Format - FirstRegisteredFormat;
+    if (index < 0 || index >= int(formats.Names.size())) return {};
+    return formats.Names[size_t(index)];
 }
 
 } // namespace zf

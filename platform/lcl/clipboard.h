@@ -47,4 +47,10 @@ public:
 // The one clipboard object; needs Application initialised.
 TClipboard* Clipboard();
 
+// Numbers for format names, for callers that keep a format as a number: the same name (exact letter case)
+// always gives the same number, from $C000 on. Any thread.
+int RegisterClipboardFormat(const std::string& Name);
+// The name registered under Format; "" for a number never handed out.
+std::string ClipboardFormatName(int Format);
+
 } // namespace zf

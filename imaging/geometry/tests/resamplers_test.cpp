@@ -10,6 +10,7 @@
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/core/bitmap.h"
+#include "vector/core/color_tables.h"
 #include "vector/core/kit_start.h"
 
 namespace zf {
@@ -271,6 +272,50 @@ TEST_F(Resamplers, NearestAndLinearReaders) {
     }
     EXPECT_NE(vxDefaultResampler(), nullptr);
     EXPECT_EQ(vxDefaultResampler(), vxDefaultResampler());
+}
+
+TEST_F(Resamplers, LinearReaderModes) {
+    Owned<TvxBitmap> chart = Chart(6, 4);
+    Owned<TvxLinearResampler> linear = MakeOwned<TvxLinearResampler>(chart.get());
+    auto px = [&](int x, int y) { return chart->Pixels(x, y); };
+    auto clear = [&](int x, int y) { return chart->Pixels(x, y) & 0x00FFFFFFu; };
+    const TvxColor red = 0xFFFF0000u;
+    struct Case {
+        TvxPixelAccessMode mode;
+        float x, y;
+        TvxColor want;
+    } cases[] = {
+        // Inside, the unsafe reader is the safe one; outside it shows red rather than reading past the pixels.
+        {vxPixelUnsafe, 2, 1, px(2, 1)},
+        {vxPixelUnsafe, 5, 3, px(5, 3)},
+        {vxPixelUnsafe, 1.5f, 1, vxMixColor(px(1, 1), px(2, 1), vxGammaTable()[127])},
+        {vxPixelUnsafe, 6, 0, red},
+        {vxPixelUnsafe, -0.01f, 2, red},
+        {vxPixelUnsafe, 0, 5, red},
+        {vxPixelUnsafe, 0, 1e9f, 0},
+        // The transparent edge repeats the edge colour with alpha 0 outside and fades over one pixel.
+        {vxPixelTransparentEdge, 2, 1, px(2, 1)},
+        {vxPixelTransparentEdge, 5, 3, px(5, 3)},
+        {vxPixelTransparentEdge, -1, 2, clear(0, 2)},
+        {vxPixelTransparentEdge, -3, 2, clear(0, 2)},
+        {vxPixelTransparentEdge, 6, 3, clear(5, 3)},
+        {vxPixelTransparentEdge, 9, -4, clear(5, 0)},
+        {vxPixelTransparentEdge, 5.5f, 1, vxMixColor(px(5, 1), clear(5, 1), vxGammaTable()[127])},
+        {vxPixelTransparentEdge, 2, -0.5f, vxMixColor(clear(2, 0), px(2, 0), vxGammaTable()[127])},
+        {vxPixelTransparentEdge, 3e9f, NAN, 0},
+        {vxPixelWrap, 2, 1, 0},
+    };
+    for (const Case& c : cases) {
+        linear->SetPixelAccessMode(c.mode);
+        linear->PrepareSampling();
+        EXPECT_EQ(linear->GetSampleFloat(c.x, c.y), c.want) << c.mode << " " << c.x << "," << c.y;
+    }
+    // Half a pixel beyond the edge, alpha is about half while the colour stays the edge colour.
+    linear->SetPixelAccessMode(vxPixelTransparentEdge);
+    linear->PrepareSampling();
+    TvxColor half = linear->GetSampleFloat(-0.5f, 1);
+    EXPECT_NEAR(Ch(half, 24), 128, 40);
+    for (int shift : {0, 8, 16}) EXPECT_NEAR(Ch(half, shift), Ch(px(0, 1), shift), 1) << shift;
 }
 
 TEST_F(Resamplers, MappingTables) {

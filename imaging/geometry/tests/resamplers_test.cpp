@@ -413,6 +413,9 @@ TEST_F(Resamplers, WholePictureStretches) {
 // weights here are whole 1/256 steps, ImageMagick's are exact, so single levels may differ. Its Hermite is
 // another curve than the tension-and-bias kernel here, and its box leaves out a position at exactly half a
 // box from the centre where this one takes both ends: the box is compared only when enlarging (no ties).
+// The Blackman, Hann and Hamming sincs reach 4 there by default and 3 here, so ImageMagick is told 3 lobes.
+// Its Gaussian is a plain bell of support 2 (here a sinc under a Gaussian window of width 3) and its cosine is
+// a cosine-windowed sinc (here a raised cosine of support 1): those two are other filters.
 TEST_F(Resamplers, KernelStretchAgreesWithImageMagick) {
     int status = 0;
     testkit::RunTool("convert -version >/dev/null 2>&1", &status);
@@ -431,9 +434,16 @@ TEST_F(Resamplers, KernelStretchAgreesWithImageMagick) {
     struct Case {
         const char* imFilter;
         const char* kernel;
-    } kernels[] = {{"Box", "TvxBoxKernel"},          {"Triangle", "TvxLinearKernel"},
-                   {"Spline", "TvxSplineKernel"},    {"Mitchell", "TvxMitchellKernel"},
-                   {"Catrom", "TvxCubicKernel"},     {"Lanczos", "TvxLanczosKernel"}};
+        const char* imOptions = "";
+    } kernels[] = {{"Box", "TvxBoxKernel"},
+                   {"Triangle", "TvxLinearKernel"},
+                   {"Spline", "TvxSplineKernel"},
+                   {"Mitchell", "TvxMitchellKernel"},
+                   {"Catrom", "TvxCubicKernel"},
+                   {"Lanczos", "TvxLanczosKernel"},
+                   {"Blackman", "TvxBlackmanKernel", " -define filter:lobes=3"},
+                   {"Hann", "TvxHannKernel", " -define filter:lobes=3"},
+                   {"Hamming", "TvxHammingKernel", " -define filter:lobes=3"}};
     struct Size {
         int w, h;
     } sizes[] = {{48, 30}, {160, 101}};
@@ -442,7 +452,7 @@ TEST_F(Resamplers, KernelStretchAgreesWithImageMagick) {
             if (std::string(c.imFilter) == "Box" && s.w < w) continue;
             const std::string out = dir.File("out.rgb");
             testkit::MustRunTool("convert -size " + std::to_string(w) + "x" + std::to_string(h) + " -depth 8 rgb:" +
-                                 dir.File("chart.rgb") + " -filter " + c.imFilter + " -resize " +
+                                 dir.File("chart.rgb") + c.imOptions + " -filter " + c.imFilter + " -resize " +
                                  std::to_string(s.w) + "x" + std::to_string(s.h) + "! -depth 8 rgb:" + out);
             const std::string theirs = testkit::ReadFileBytes(out);
             ASSERT_EQ(theirs.size(), size_t(s.w * s.h * 3));

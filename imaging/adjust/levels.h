@@ -43,6 +43,12 @@ public:
     int32_t LevelOf(TAutoLevelColor Color, int32_t fallback = 0) const;
 };
 
+// Per-colour levels held by an adjustment for its whole life.
+using TOwnedColorLevels = Owned<TAutoLevelColorValues>;
+inline TOwnedColorLevels NewColorLevels() {
+    return MakeOwned<TAutoLevelColorValues>();
+}
+
 // x moved towards 0 (L < 0) or 255 (L > 0) by L percent, clamped; x itself for L = 0.
 double LevelShift(double x, int32_t L);
 
@@ -50,12 +56,11 @@ class TvxColorBalanceTransform : public TvxTransform {
     ZF_CLASS(TvxColorBalanceTransform, TvxTransform)
 public:
     void AfterConstruction() override;
-    void BeforeDestruction() override;
     void Apply(TvxBitmap* Bitmap) override;
-    TAutoLevelColorValues* ColorLevels() const { return FColorLevels; }
+    TAutoLevelColorValues* ColorLevels() const { return FColorLevels.get(); }
 
 private:
-    TAutoLevelColorValues* FColorLevels = nullptr; // owned
+    TOwnedColorLevels FColorLevels = NewColorLevels();
 };
 
 class TvxColorFilterTransform : public TvxTransform {
@@ -83,18 +88,17 @@ class TvxAutoLevelsTransform : public TvxTransform {
     ZF_CLASS(TvxAutoLevelsTransform, TvxTransform)
 public:
     void AfterConstruction() override;
-    void BeforeDestruction() override;
     void Apply(TvxBitmap* Bitmap) override;
     int32_t Level() const { return FLevel; }
     void SetLevel(int32_t value) { FLevel = value; }
-    TAutoLevelColorValues* ColorLevels() const { return FColorLevels; }
+    TAutoLevelColorValues* ColorLevels() const { return FColorLevels.get(); }
     // After Apply: black level and gain of intensity (0), red, green and blue.
     int Black(int channel) const { return FBlack[channel]; }
     double Gain(int channel) const { return FGain[channel]; }
 
 private:
     int32_t FLevel = 0;
-    TAutoLevelColorValues* FColorLevels = nullptr; // owned
+    TOwnedColorLevels FColorLevels = NewColorLevels();
     double FLowPercentile = 1.0, FHighPercentile = 99.0, FStretch = 1.0;
     int FBlack[4] = {};
     double FGain[4] = {1, 1, 1, 1};

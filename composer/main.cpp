@@ -26,6 +26,7 @@
 #include "helpers/app_identity.h"
 #include "helpers/settings_access.h"
 #include "helpers/ui/file_drag_drop.h"
+#include "helpers/ui/message_dialogs.h"
 #include "helpers/ui/notify_balloon.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
@@ -36,6 +37,7 @@
 #include "rtl/main_queue.h"
 #include "transfer/ftp/ftp_service.h"
 #include "transfer/web/facebook/facebook_service.h"
+#include "transfer/web/sign_in.h"
 #include "vector/controls/controls_start.h"
 #include "vector/core/canvas_gdiplus.h"
 #include "vector/core/kit_start.h"
@@ -114,12 +116,17 @@ int main(int argc, char** argv) {
     zf::ControlSetInit();
     // The web transfer services, with their workers from the settings.
     zf::InitFacebookService();
+    // Browser sign-ins wait on the program's task dialog (OK once signed in, Cancel to give up).
+    zf::SetSignInQuestion([](const std::string& text, const std::string& subText) {
+        return zf::AskMessageDlgSub(text, subText, {zf::mbOK, zf::mbCancel}) == zf::mrOk ? zf::saOK : zf::saCancel;
+    });
     zf::InitFTPFileService();
 
     zf::CheckSynchronize();
     std::printf("Zuffalo %s started its services.\n", zf::xomProductVersion.c_str());
 
     zf::DoneFTPFileService();
+    zf::SetSignInQuestion(nullptr);
     zf::DoneFacebookService();
     zf::DoneGeneralServices();
     zf::DoneNotifyBalloon();

@@ -41,6 +41,7 @@
 #include "transfer/mail/smtp_service.h"
 #include "transfer/server/http_server.h"
 #include "transfer/web/facebook/facebook_service.h"
+#include "transfer/web/sign_in.h"
 #include "vector/controls/controls_start.h"
 #include "vector/core/canvas_gdiplus.h"
 #include "vector/core/kit_start.h"
@@ -122,6 +123,10 @@ int main(int argc, char** argv) {
     zf::ColorNameNotice = [](const std::string& text) { zf::ShowMessageDlg(text); };
     // The web transfer services, with their workers from the settings.
     zf::InitFacebookService();
+    // Browser sign-ins wait on the program's task dialog (OK once signed in, Cancel to give up).
+    zf::SetSignInQuestion([](const std::string& text, const std::string& subText) {
+        return zf::AskMessageDlgSub(text, subText, {zf::mbOK, zf::mbCancel}) == zf::mrOk ? zf::saOK : zf::saCancel;
+    });
     zf::InitFTPFileService();
     zf::InitSMTPService();
     zf::InitBatchService();
@@ -134,6 +139,7 @@ int main(int argc, char** argv) {
     zf::DoneHTTPServerUnit();
     zf::DoneSMTPService();
     zf::DoneFTPFileService();
+    zf::SetSignInQuestion(nullptr);
     zf::DoneFacebookService();
     zf::DoneGeneralServices();
     zf::DoneNotifyBalloon();

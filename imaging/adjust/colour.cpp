@@ -174,15 +174,6 @@ void TvxHueMixerTransform::Apply(TvxBitmap* Bitmap) {
 
 // --- channel mixer ---
 
-void TChannelMixerChannel::AfterConstruction() {
-    TXOMObject::AfterConstruction();
-    FColorLevels = Create<TAutoLevelColorValues>();
-}
-
-void TChannelMixerChannel::BeforeDestruction() {
-    FreeAndNil(FColorLevels);
-    TXOMObject::BeforeDestruction();
-}
 
 double TChannelMixerChannel::Value(int r, int g, int b) const {
     auto level = [&](TAutoLevelColor c, bool& has) {
@@ -294,16 +285,11 @@ void TvxGrayScaleTransform::Apply(TvxBitmap* Bitmap) {
 void TvxDuotoneTransform::AfterConstruction() {
     TvxTransform::AfterConstruction();
     FName = "Duotone";
-    FColorLevels = Create<TAutoLevelColorValues>();
     FColorLevels->AddColor(alcRed, 120);
     FColorLevels->AddColor(alcGreen, 100);
     FColorLevels->AddColor(alcBlue, 70);
 }
 
-void TvxDuotoneTransform::BeforeDestruction() {
-    FreeAndNil(FColorLevels);
-    TvxTransform::BeforeDestruction();
-}
 
 void TvxDuotoneTransform::Apply(TvxBitmap* Bitmap) {
     TvxTransform::Apply(Bitmap);

@@ -57,9 +57,7 @@ class TChannelMixerChannel : public TXOMObject {
     ZF_CLASS(TChannelMixerChannel, TXOMObject)
 public:
     explicit TChannelMixerChannel(TCollection* collection = nullptr) : TXOMObject(collection) {}
-    void AfterConstruction() override;
-    void BeforeDestruction() override;
-    TAutoLevelColorValues* ColorLevels() const { return FColorLevels; }
+    TAutoLevelColorValues* ColorLevels() const { return FColorLevels.get(); }
     TToneCurveChannel Channel() const { return FChannel; }
     void SetChannel(TToneCurveChannel value) { FChannel = value; }
     bool Empty() const { return FColorLevels->Empty(); }
@@ -67,7 +65,7 @@ public:
     double Value(int r, int g, int b) const;
 
 private:
-    TAutoLevelColorValues* FColorLevels = nullptr; // owned
+    TOwnedColorLevels FColorLevels = NewColorLevels();
     TToneCurveChannel FChannel = tccRGB;
 };
 
@@ -134,12 +132,11 @@ class TvxDuotoneTransform : public TvxTransform {
     ZF_CLASS(TvxDuotoneTransform, TvxTransform)
 public:
     void AfterConstruction() override;
-    void BeforeDestruction() override;
     void Apply(TvxBitmap* Bitmap) override;
-    TAutoLevelColorValues* ColorLevels() const { return FColorLevels; }
+    TAutoLevelColorValues* ColorLevels() const { return FColorLevels.get(); }
 
 private:
-    TAutoLevelColorValues* FColorLevels = nullptr; // owned
+    TOwnedColorLevels FColorLevels = NewColorLevels();
 };
 
 class TvxColorToneTransform : public TvxTransform {

@@ -52,12 +52,6 @@ double LevelShift(double x, int32_t L) {
 void TvxColorBalanceTransform::AfterConstruction() {
     TvxTransform::AfterConstruction();
     FName = TranslateText("Color Balance");
-    FColorLevels = Create<TAutoLevelColorValues>();
-}
-
-void TvxColorBalanceTransform::BeforeDestruction() {
-    FreeAndNil(FColorLevels);
-    TvxTransform::BeforeDestruction();
 }
 
 void TvxColorBalanceTransform::Apply(TvxBitmap* Bitmap) {
@@ -159,12 +153,6 @@ int Percentile(const std::array<int64_t, 256>& hist, int64_t count, double p) {
 void TvxAutoLevelsTransform::AfterConstruction() {
     TvxTransform::AfterConstruction();
     FName = "Auto Levels";
-    FColorLevels = Create<TAutoLevelColorValues>();
-}
-
-void TvxAutoLevelsTransform::BeforeDestruction() {
-    FreeAndNil(FColorLevels);
-    TvxTransform::BeforeDestruction();
 }
 
 void TvxAutoLevelsTransform::Apply(TvxBitmap* Bitmap) {

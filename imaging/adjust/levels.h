@@ -12,6 +12,12 @@ namespace zf {
 enum TvxAutoColorFilterMethod { afmAverageColor, afmDominantColor };
 ZF_ENUM_NAMES(TvxAutoColorFilterMethod, "afmAverageColor", "afmDominantColor")
 
+// Per-colour levels held by an adjustment for its whole life.
+using TOwnedColorLevels = Owned<TAutoLevelColorValues>;
+inline TOwnedColorLevels NewColorLevels() {
+    return MakeOwned<TAutoLevelColorValues>();
+}
+
 // x moved towards 0 (L < 0) or 255 (L > 0) by L percent, clamped; x itself for L = 0.
 double LevelShift(double x, int32_t L);
 
@@ -19,12 +25,11 @@ class TvxColorBalanceTransform : public TvxTransform {
     ZF_CLASS(TvxColorBalanceTransform, TvxTransform)
 public:
     void AfterConstruction() override;
-    void BeforeDestruction() override;
     void Apply(TvxBitmap* Bitmap) override;
-    TAutoLevelColorValues* ColorLevels() const { return FColorLevels; }
+    TAutoLevelColorValues* ColorLevels() const { return FColorLevels.get(); }
 
 private:
-    TAutoLevelColorValues* FColorLevels = nullptr; // owned
+    TOwnedColorLevels FColorLevels = NewColorLevels();
 };
 
 class TvxColorFilterTransform : public TvxTransform {
@@ -52,18 +57,17 @@ class TvxAutoLevelsTransform : public TvxTransform {
     ZF_CLASS(TvxAutoLevelsTransform, TvxTransform)
 public:
     void AfterConstruction() override;
-    void BeforeDestruction() override;
     void Apply(TvxBitmap* Bitmap) override;
     int32_t Level() const { return FLevel; }
     void SetLevel(int32_t value) { FLevel = value; }
-    TAutoLevelColorValues* ColorLevels() const { return FColorLevels; }
+    TAutoLevelColorValues* ColorLevels() const { return FColorLevels.get(); }
     // After Apply: black level and gain of intensity (0), red, green and blue.
     int Black(int channel) const { return FBlack[channel]; }
     double Gain(int channel) const { return FGain[channel]; }
 
 private:
     int32_t FLevel = 0;
-    TAutoLevelColorValues* FColorLevels = nullptr; // owned
+    TOwnedColorLevels FColorLevels = NewColorLevels();
     double FLowPercentile = 1.0, FHighPercentile = 99.0, FStretch = 1.0;
     int FBlack[4] = {};
     double FGain[4] = {1, 1, 1, 1};

@@ -428,23 +428,39 @@ TvxColor TvxLinearResampler::GetSampleInt(int32_t X, int32_t Y) {
 }
 
 TvxColor TvxLinearResampler::GetSampleFloat(float X, float Y) {
-    return (this->*FReader)(RoundEven(double(X) * 65536), RoundEven(double(Y) * 65536));
+    // Positions no 16.16 number holds (and NaN) are transparent.
+    double x = double(X) * 65536, y = double(Y) * 65536;
+    if (!(std::fabs(x) < 2147483520.0 && std::fabs(y) < 2147483520.0)) return 0;
+    return (this->*FReader)(RoundEven(x), RoundEven(y));
 }
 
 void TvxLinearResampler::PrepareSampling() {
     TvxCustomResampler::PrepareSampling();
-    // Only the safe reader exists: the other modes read nothing.
-    FReader = FPixelAccessMode == vxPixelSafe && FBitmap && !FBitmap->IsEmpty() ? &TvxLinearResampler::ReadSafe
-                                                                                : &TvxLinearResampler::ReadNone;
+    FReader = &TvxLinearResampler::ReadNone;
+    if (!FBitmap || FBitmap->IsEmpty()) return;
+    switch (FPixelAccessMode) {
+        case vxPixelUnsafe: FReader = &TvxLinearResampler::ReadUnsafe; break;
+        case vxPixelSafe: FReader = &TvxLinearResampler::ReadSafe; break;
+        case vxPixelTransparentEdge: FReader = &TvxLinearResampler::ReadTransparentEdge; break;
+        case vxPixelWrap: break;
+    }
 }
+
+namespace {
+
+// The two-way mix of four neighbours at 8-bit fractions fx, fy (weights through the kit's gamma table).
+TvxColor Mix4(TvxColor c11, TvxColor c12, TvxColor c21, TvxColor c22, int32_t fx, int32_t fy) {
+    const auto& g = vxGammaTable();
+    int32_t wx = g[255 - fx], wy = g[255 - fy];
+    return vxMixColor(vxMixColor(c11, c12, wx), vxMixColor(c21, c22, wx), wy);
+}
+
+} // namespace
 
 TvxColor TvxLinearResampler::Interpolate(int32_t X8, int32_t Y8) const {
     const TvxColor* p = FBitmap->Bits() + size_t(Y8 >> 8) * size_t(FBitmap->Width()) + size_t(X8 >> 8);
     const size_t w = size_t(FBitmap->Width());
-    const auto& g = vxGammaTable();
-    int32_t wx = g[255 - (X8 & 255)], wy = g[255 - (Y8 & 255)];
-    TvxColor top = vxMixColor(p[0], p[1], wx), bottom = vxMixColor(p[w], p[w + 1], wx);
-    return vxMixColor(top, bottom, wy);
+    return Mix4(p[0], p[1], p[w], p[w + 1], X8 & 255, Y8 & 255);
 }
 
 TvxColor TvxLinearResampler::ReadSafe(int32_t X, int32_t Y) {
@@ -455,6 +471,29 @@ TvxColor TvxLinearResampler::ReadSafe(int32_t X, int32_t Y) {
     if (x8 == wl && y8 <= hl) return FBitmap->Pixels(FBitmap->Width() - 1, y8 / 256);
     if (x8 <= wl && y8 == hl) return FBitmap->Pixels(x8 / 256, FBitmap->Height() - 1);
     return 0;
+}
+
+TvxColor TvxLinearResampler::ReadUnsafe(int32_t X, int32_t Y) {
+    // Callers promise positions inside the picture, where this is the safe reading; a broken promise shows
+    // as opaque red instead of a read beyond the pixels.
+    int32_t x8 = (X + 127) / 256, y8 = (Y + 127) / 256;
+    if (x8 < 0 || y8 < 0 || x8 > (FBitmap->Width() - 1) * 256 || y8 > (FBitmap->Height() - 1) * 256)
+        return 0xFFFF0000u;
+    return ReadSafe(X, Y);
+}
+
+TvxColor TvxLinearResampler::ReadTransparentEdge(int32_t X, int32_t Y) {
+    // Neighbours beyond the picture repeat the edge pixel with alpha 0, so the picture fades out over one
+    // pixel around it and keeps its edge colour.
+    int64_t x8 = (int64_t(X) + 127) >> 8, y8 = (int64_t(Y) + 127) >> 8;
+    const int64_t w = FBitmap->Width(), h = FBitmap->Height();
+    int64_t x = x8 >> 8, y = y8 >> 8;
+    auto at = [&](int64_t px, int64_t py) {
+        int64_t cx = std::clamp<int64_t>(px, 0, w - 1), cy = std::clamp<int64_t>(py, 0, h - 1);
+        TvxColor c = FBitmap->Bits()[size_t(cy) * size_t(w) + size_t(cx)];
+        return cx != px || cy != py ? c & 0x00FFFFFFu : c;
+    };
+    return Mix4(at(x, y), at(x + 1, y), at(x, y + 1), at(x + 1, y + 1), int32_t(x8 & 255), int32_t(y8 & 255));
 }
 
 // --- kernel -------------------------------------------------------------------------------------------

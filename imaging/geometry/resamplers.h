@@ -319,6 +319,8 @@ public:
 private:
     TvxColor ReadNone(int32_t, int32_t) { return 0; }
     TvxColor ReadSafe(int32_t X, int32_t Y);
+    TvxColor ReadUnsafe(int32_t X, int32_t Y);
+    TvxColor ReadTransparentEdge(int32_t X, int32_t Y);
     TvxColor (TvxLinearResampler::*FReader)(int32_t, int32_t) = &TvxLinearResampler::ReadNone;
     TvxLinearKernel* FLinearKernel = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/core/bitmap.h"
+#include "vector/core/color_tables.h"
 #include "vector/core/kit_start.h"
 
 namespace zf {
@@ -273,6 +274,50 @@ TEST_F(Resamplers, NearestAndLinearReaders) {
     EXPECT_EQ(vxDefaultResampler(), vxDefaultResampler());
 }
 
+TEST_F(Resamplers, LinearReaderModes) {
+    Owned<TvxBitmap> chart = Chart(6, 4);
+    Owned<TvxLinearResampler> linear = MakeOwned<TvxLinearResampler>(chart.get());
+    auto px = [&](int x, int y) { return chart->Pixels(x, y); };
+    auto clear = [&](int x, int y) { return chart->Pixels(x, y) & 0x00FFFFFFu; };
+    const TvxColor red = 0xFFFF0000u;
+    struct Case {
+        TvxPixelAccessMode mode;
+        float x, y;
+        TvxColor want;
+    } cases[] = {
+        // Inside, the unsafe reader is the safe one; outside it shows red rather than reading past the pixels.
+        {vxPixelUnsafe, 2, 1, px(2, 1)},
+        {vxPixelUnsafe, 5, 3, px(5, 3)},
+        {vxPixelUnsafe, 1.5f, 1, vxMixColor(px(1, 1), px(2, 1), vxGammaTable()[127])},
+        {vxPixelUnsafe, 6, 0, red},
+        {vxPixelUnsafe, -0.01f, 2, red},
+        {vxPixelUnsafe, 0, 5, red},
+        {vxPixelUnsafe, 0, 1e9f, 0},
+        // The transparent edge repeats the edge colour with alpha 0 outside and fades over one pixel.
+        {vxPixelTransparentEdge, 2, 1, px(2, 1)},
+        {vxPixelTransparentEdge, 5, 3, px(5, 3)},
+        {vxPixelTransparentEdge, -1, 2, clear(0, 2)},
+        {vxPixelTransparentEdge, -3, 2, clear(0, 2)},
+        {vxPixelTransparentEdge, 6, 3, clear(5, 3)},
+        {vxPixelTransparentEdge, 9, -4, clear(5, 0)},
+        {vxPixelTransparentEdge, 5.5f, 1, vxMixColor(px(5, 1), clear(5, 1), vxGammaTable()[127])},
+        {vxPixelTransparentEdge, 2, -0.5f, vxMixColor(clear(2, 0), px(2, 0), vxGammaTable()[127])},
+        {vxPixelTransparentEdge, 3e9f, NAN, 0},
+        {vxPixelWrap, 2, 1, 0},
+    };
+    for (const Case& c : cases) {
+        linear->SetPixelAccessMode(c.mode);
+        linear->PrepareSampling();
+        EXPECT_EQ(linear->GetSampleFloat(c.x, c.y), c.want) << c.mode << " " << c.x << "," << c.y;
+    }
+    // Half a pixel beyond the edge, alpha is about half while the colour stays the edge colour.
+    linear->SetPixelAccessMode(vxPixelTransparentEdge);
+    linear->PrepareSampling();
+    TvxColor half = linear->GetSampleFloat(-0.5f, 1);
+    EXPECT_NEAR(Ch(half, 24), 128, 40);
+    for (int shift : {0, 8, 16}) EXPECT_NEAR(Ch(half, shift), Ch(px(0, 1), shift), 1) << shift;
+}
+
 TEST_F(Resamplers, MappingTables) {
     Owned<TvxLanczosKernel> lanczos = MakeOwned<TvxLanczosKernel>();
     TvxMappingTable one = vxBuildMappingTable(0, 10, 0, 10, 4, 5, lanczos.get());
@@ -368,6 +413,9 @@ TEST_F(Resamplers, WholePictureStretches) {
 // weights here are whole 1/256 steps, ImageMagick's are exact, so single levels may differ. Its Hermite is
 // another curve than the tension-and-bias kernel here, and its box leaves out a position at exactly half a
 // box from the centre where this one takes both ends: the box is compared only when enlarging (no ties).
+// The Blackman, Hann and Hamming sincs reach 4 there by default and 3 here, so ImageMagick is told 3 lobes.
+// Its Gaussian is a plain bell of support 2 (here a sinc under a Gaussian window of width 3) and its cosine is
+// a cosine-windowed sinc (here a raised cosine of support 1): those two are other filters.
 TEST_F(Resamplers, KernelStretchAgreesWithImageMagick) {
     int status = 0;
     testkit::RunTool("convert -version >/dev/null 2>&1", &status);
@@ -386,9 +434,16 @@ TEST_F(Resamplers, KernelStretchAgreesWithImageMagick) {
     struct Case {
         const char* imFilter;
         const char* kernel;
-    } kernels[] = {{"Box", "TvxBoxKernel"},          {"Triangle", "TvxLinearKernel"},
-                   {"Spline", "TvxSplineKernel"},    {"Mitchell", "TvxMitchellKernel"},
-                   {"Catrom", "TvxCubicKernel"},     {"Lanczos", "TvxLanczosKernel"}};
+        const char* imOptions = "";
+    } kernels[] = {{"Box", "TvxBoxKernel"},
+                   {"Triangle", "TvxLinearKernel"},
+                   {"Spline", "TvxSplineKernel"},
+                   {"Mitchell", "TvxMitchellKernel"},
+                   {"Catrom", "TvxCubicKernel"},
+                   {"Lanczos", "TvxLanczosKernel"},
+                   {"Blackman", "TvxBlackmanKernel", " -define filter:lobes=3"},
+                   {"Hann", "TvxHannKernel", " -define filter:lobes=3"},
+                   {"Hamming", "TvxHammingKernel", " -define filter:lobes=3"}};
     struct Size {
         int w, h;
     } sizes[] = {{48, 30}, {160, 101}};
@@ -397,7 +452,7 @@ TEST_F(Resamplers, KernelStretchAgreesWithImageMagick) {
             if (std::string(c.imFilter) == "Box" && s.w < w) continue;
             const std::string out = dir.File("out.rgb");
             testkit::MustRunTool("convert -size " + std::to_string(w) + "x" + std::to_string(h) + " -depth 8 rgb:" +
-                                 dir.File("chart.rgb") + " -filter " + c.imFilter + " -resize " +
+                                 dir.File("chart.rgb") + c.imOptions + " -filter " + c.imFilter + " -resize " +
                                  std::to_string(s.w) + "x" + std::to_string(s.h) + "! -depth 8 rgb:" + out);
             const std::string theirs = testkit::ReadFileBytes(out);
             ASSERT_EQ(theirs.size(), size_t(s.w * s.h * 3));

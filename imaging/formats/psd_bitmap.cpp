@@ -161,10 +161,13 @@ void TvxPSDBitmap::LoadFromStream(TStream* Stream) {
     CheckPictureSize(h.Columns, h.Rows);
 
     // Where each used channel's row starts, checked against the data before anything is allocated.
+    // Each used row takes at least a table entry of 2 bytes, or its raw bytes: a row count beyond what the
+    // file holds is refused before the row tables are made.
+    const uint64_t tableBytes = uint64_t(h.Channels) * h.Rows * 2;
+    if (packBits ? tableBytes > bytes.Remaining() : rowBytes * h.Rows * uint64_t(used) > bytes.Remaining())
+        bytes.Damaged();
     std::vector<size_t> rowStart(size_t(used) * h.Rows), rowLength(size_t(used) * h.Rows);
     if (packBits) {
-        const uint64_t tableBytes = uint64_t(h.Channels) * h.Rows * 2;
-        if (tableBytes > bytes.Remaining()) bytes.Damaged();
         std::vector<uint16_t> counts(size_t(h.Channels) * h.Rows);
         for (uint16_t& c : counts) c = bytes.BE16();
         size_t at = bytes.Position();
@@ -177,7 +180,6 @@ void TvxPSDBitmap::LoadFromStream(TStream* Stream) {
         }
         if (at > bytes.Size()) bytes.Damaged();
     } else {
-        if (rowBytes * h.Rows * uint64_t(used) > bytes.Remaining()) bytes.Damaged();
         for (size_t i = 0; i < rowStart.size(); ++i) {
             rowStart[i] = bytes.Position() + i * size_t(rowBytes);
             rowLength[i] = size_t(rowBytes);

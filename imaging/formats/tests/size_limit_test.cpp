@@ -105,21 +105,21 @@ TEST(PictureSizeLimit, SizesWithinTheLimitStillLoad) {
 
 // A PackBits Photoshop file of 16 rows of 16,187,416 RGB pixels whose row table gives each row 2 bytes: far
 // too few to fill a row, which is seen in the table, before the billion-byte picture is allocated.
-std::string ShortRowsPSD() {
+std::string ShortRowsPSD(uint32_t rows = 16, uint32_t columns = 16187416) {
     auto be16 = [](std::string& s, uint32_t v) { s += char(v >> 8), s += char(v); };
     auto be32 = [&](std::string& s, uint32_t v) { be16(s, v >> 16), be16(s, v & 0xFFFF); };
     std::string psd = "8BPS";
     be16(psd, 1);
     psd += std::string(6, '\0');
     be16(psd, 3);        // channels
-    be32(psd, 16);       // rows
-    be32(psd, 16187416); // columns
+    be32(psd, rows);
+    be32(psd, columns);
     be16(psd, 8);        // depth
     be16(psd, 3);        // RGB
     be32(psd, 0), be32(psd, 0), be32(psd, 0);
     be16(psd, 1); // PackBits
-    for (int i = 0; i < 3 * 16; ++i) be16(psd, 2);
-    for (int i = 0; i < 3 * 16; ++i) psd += "\x81\x00";
+    for (uint32_t i = 0; i < 3 * std::min<uint32_t>(rows, 16); ++i) be16(psd, 2);
+    for (uint32_t i = 0; i < 3 * std::min<uint32_t>(rows, 16); ++i) psd += "\x81\x00";
     return psd;
 }
 
@@ -131,6 +131,9 @@ TEST(PictureSizeLimit, LittleDataForALargeSizeIsRefusedOrReadAsNothing) {
         const char* Message; // nullptr: loads
     } cases[] = {
         {"psd packed rows too short", ShortRowsPSD(), Of<TvxPSDBitmap>(),
+         "Cannot load image. The PSD or PDD file is truncated or damaged."},
+        // 268 million rows of one column, and no row table: the tables of row starts would take 4 GB.
+        {"psd rows beyond the file", ShortRowsPSD(268435456, 1), Of<TvxPSDBitmap>(),
          "Cannot load image. The PSD or PDD file is truncated or damaged."},
         // No columns and rows within the limit: an empty picture, without a walk over every row.
         {"ppm without columns", ForgedPPM(0, 166011652), Of<TvxPPMBitmap>(), nullptr},

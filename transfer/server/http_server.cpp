@@ -491,10 +491,11 @@ void TcvHTTPServerClientHandler::HandleConnection(TxomThreadDataObject* item, Tc
         if (session && session->IsExpired()) {
             session->Free();
             session = nullptr;
-            id.clear();
         }
-        if (id.empty()) id = NewGUID(true);
         if (!session) {
+            // A new session always gets a new id: an id the client names but the server no longer holds (expired,
+            // trimmed, or made up) is never taken over.
+            id = NewGUID(true);
             session = FSessions->AddItem(id);
             session->SetData(Create<TcvElement>(nullptr));
             session->SetOwnsData(true);

@@ -235,6 +235,12 @@ TEST_F(HttpServer, SessionsFollowTheCookieAndExpire) {
     const std::string late = get("-b " + jar);
     EXPECT_EQ(Body(late).substr(0, 3), "n=1");
     EXPECT_EQ(late.find(cookie + id), std::string::npos);
+    // An id the server never gave out is not taken over: the answer starts a session of its own.
+    const std::string madeUp = "0123456789abcdef0123456789abcdef";
+    const std::string forged = get("-b '" + cookie + madeUp + "'");
+    EXPECT_EQ(Body(forged).substr(0, 3), "n=1");
+    EXPECT_NE(forged.find("Set-Cookie: " + cookie), std::string::npos) << forged;
+    EXPECT_EQ(forged.find(cookie + madeUp), std::string::npos) << forged;
 
     // A POST whose body falls short stays unparsed; an exception answers 500.
     const int port = server->Port;

@@ -263,17 +263,18 @@ TEST_F(HttpServer, APortInUseReportsAnErrorWithoutStartOrTimeout) {
     TcvHTTPBaseServer second;
     second.Port = Server->Port;
     second.BindAddress = "127.0.0.1";
-    second.Timeout = 300;
+    // Long enough for the error to come first on a busy machine; the wait below outlasts it.
+    second.Timeout = 2000;
     int errors = 0, timeouts = 0, started = 0;
     second.OnError = [&](TObject*) { ++errors; };
     second.OnTimeout = [&](TObject*) { ++timeouts; };
     second.OnStarted = [&](TObject*) { ++started; };
+    const uint64_t until = GetTickCount64() + 2500;
     second.SetStarted(true);
     ASSERT_TRUE(threadtest::WaitUntil([&] { return errors > 0; }, [] { CheckSynchronize(5); }));
     EXPECT_EQ(second.LastError, EADDRINUSE);
     EXPECT_FALSE(second.LastErrorDesc.empty());
     threadtest::WaitUntil([&] { return HTTPServerService()->QueueSize() <= 1; }, [] { CheckSynchronize(5); });
-    const uint64_t until = GetTickCount64() + 600;
     threadtest::WaitUntil([&] { return GetTickCount64() > until; }, [] { CheckSynchronize(5); });
     EXPECT_EQ(timeouts, 0);
     EXPECT_EQ(started, 0);

@@ -25,6 +25,7 @@
 #include "imaging/formats/non_image_bitmap.h"
 #include "model/options.h"
 #include "model/sidecars.h"
+#include "model/unit_routines.h"
 #include "model/volumes.h"
 #include "rtl/int_text.h"
 #include "rtl/file_stream.h"
@@ -180,6 +181,12 @@ std::string TImageItem::GetUIDText() const {
     const std::string text = UNCFileName(FFileName) + IntToStr(static_cast<int>(FMediumType)) + FMediumName +
                              IntToStr(FMediumSerial);
     return WideHashString(AnsiLowerCase(text), 32);
+}
+
+std::string TImageItem::ThumbGUID() const {
+    std::string guid;
+    BuildThumbGUID(FFileName, static_cast<int32_t>(FMediumType), FMediumName, guid, FMediumSerial);
+    return guid;
 }
 
 void TImageItem::PreFillFromDataSet(TDBXOMDataSet* dataSet) {

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/named_lock.h"
 #include "framework/translation.h"
+#include "helpers/bit_routines.h"
+#include "helpers/hashes.h"
 #include "framework/wide_file.h"
 #include "helpers/ui/message_dialogs.h"
 #include "helpers/stream_search.h"
@@ -36,6 +39,21 @@ bool RequestPassword(const std::string& key, const std::string& password, const 
         return false;
     }
     return true;
+}
+
+void BuildThumbGUID(const std::string& text1, int32_t number1, const std::string& text2, std::string& guid,
+                    int32_t number2) {
+    static TxomCriticalSection thumbCritical("uWallSched.ThumbCritical");
+    thumbCritical.Acquire();
+    struct TRelease {
+        ~TRelease() { thumbCritical.Release(); }
+    } release;
+    const std::string text = text1 + IntToStr(number1) + text2 + IntToStr(number2);
+    // Every prefix of the text in turn: the hash then weighs the first characters most.
+    std::string prefixes;
+    const size_t length = Utf8Length(text);
+    for (size_t n = 1; n <= length; ++n) prefixes += Utf8Copy(text, 1, n);
+    guid = StrToHex(WideHashString(prefixes, 16));
 }
 
 void RebuildSupportedExtensions() {

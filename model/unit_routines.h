@@ -26,6 +26,11 @@ class TvxFont;
 bool RequestPassword(const std::string& key, const std::string& password, const std::string& caption,
                      const std::string& subText);
 
+// The GUID text under which a picture's thumbnail is stored: 32 hexadecimal characters of a hash of
+// text1, number1, text2 and number2 joined (numbers in decimal). Threads build them one at a time.
+void BuildThumbGUID(const std::string& text1, int32_t number1, const std::string& text2, std::string& guid,
+                    int32_t number2);
+
 // The format identifier of the non-picture formats.
 inline constexpr int NonImageFormatID = 1000;
 // Registers every line of NonImageExtensions that has no format yet; rebuilds SupportedExtensions when one

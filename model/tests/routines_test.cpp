@@ -7,6 +7,7 @@
 #include "framework/wide_file.h"
 #include "imaging/bitmap_formats.h"
 #include "model/html_resources.h"
+#include "model/image_item.h"
 #include "model/model_base.h"
 #include "model/tests/fake_volumes.h"
 #include "model/tests/model_fixture.h"
@@ -41,6 +42,33 @@ TEST(SyncState, StoredForm) {
 }
 
 class Routines : public TModelTest {};
+
+TEST(ThumbGUID, HexTextOfTheFileAndMedium) {
+    std::string guid;
+    BuildThumbGUID("/pictures/a.jpg", 2, "Card", guid, 77);
+    EXPECT_EQ(guid.size(), 32u);
+    EXPECT_EQ(guid.find_first_not_of("0123456789ABCDEF"), std::string::npos) << guid;
+    // Thumbnails already stored are found again only while the text stays the same.
+    EXPECT_EQ(guid, "1FCC6019A4527D30DFA345724A8FBB2E");
+    const struct {
+        const char* Name;
+        int Type;
+        const char* Medium;
+        int Serial;
+    } others[] = {{"/pictures/b.jpg", 2, "Card", 77}, {"/pictures/a.jpg", 1, "Card", 77},
+                  {"/pictures/a.jpg", 2, "Disk", 77}, {"/pictures/a.jpg", 2, "Card", 78}};
+    for (const auto& o : others) {
+        std::string other;
+        BuildThumbGUID(o.Name, o.Type, o.Medium, other, o.Serial);
+        EXPECT_NE(other, guid) << o.Name << o.Type << o.Medium << o.Serial;
+    }
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName("/pictures/a.jpg");
+    item->SetMediumName("Card");
+    item->SetMediumSerial(77);
+    item->SetMediumType(static_cast<TMediumType>(2));
+    EXPECT_EQ(item->ThumbGUID(), guid);
+}
 
 TEST_F(Routines, RememberedPasswords) {
     PasswordList->SetValues("portfolio", "Secret");

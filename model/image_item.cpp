@@ -16,13 +16,16 @@
 #include "helpers/number_ranges.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/jpeg_bitmap.h"
+#include "framework/translation.h"
 #include "framework/wide_file_stream.h"
+#include "helpers/ui/message_dialogs.h"
 #include "metadata/jpg_markers.h"
 #include "metadata/tif.h"
 #include "model/model_unit.h"
 #include "imaging/formats/non_image_bitmap.h"
 #include "model/options.h"
 #include "model/sidecars.h"
+#include "model/unit_routines.h"
 #include "model/volumes.h"
 #include "rtl/int_text.h"
 #include "rtl/file_stream.h"
@@ -178,6 +181,12 @@ std::string TImageItem::GetUIDText() const {
     const std::string text = UNCFileName(FFileName) + IntToStr(static_cast<int>(FMediumType)) + FMediumName +
                              IntToStr(FMediumSerial);
     return WideHashString(AnsiLowerCase(text), 32);
+}
+
+std::string TImageItem::ThumbGUID() const {
+    std::string guid;
+    BuildThumbGUID(FFileName, static_cast<int32_t>(FMediumType), FMediumName, guid, FMediumSerial);
+    return guid;
 }
 
 void TImageItem::PreFillFromDataSet(TDBXOMDataSet* dataSet) {
@@ -517,9 +526,23 @@ bool TImageItem::SaveBase(const std::string& sourceFileName, const std::string& 
                           bool keepRecipe, bool embedXMP) {
     (void)sourceFileName, (void)colorProfile, (void)maxFileSize, (void)copyExif, (void)copyXMP, (void)notify,
         (void)tiffCompression, (void)keepRecipe, (void)embedXMP;
-    // Nobody can be asked whether a read-only file may be overwritten, so it is not.
-    if (MediumLoaded() && WideFileExists(FFileName) && WideFileIsReadOnly(FFileName)) return false;
-    if (!WideForceDirectories(FileNamePath())) return false;
+    if (MediumLoaded() && WideFileExists(FFileName) && WideFileIsReadOnly(FFileName)) {
+        // A question silenced without an answer keeps the file as it is.
+        if (AskItOnce("saveReadOnly",
+                      TranslateText("The specified output file name is read only. Would you still like to save the file?"),
+                      "", "", {mbYes, mbNo}, mrNo) != mrYes)
+            return false;
+        if (MediumReadOnly() || !WideFileSetReadOnly(FFileName, false)) {
+            ShowMessageDlg(TranslateText(
+                "Failed to remove the read only flag. The image can not be saved to the specified file name."));
+            return false;
+        }
+    }
+    if (!WideForceDirectories(FileNamePath())) {
+        ShowMessageDlg(TranslateText(
+            "Failed to access or create the specified folder. The image can not be saved to the specified file name."));
+        return false;
+    }
     const bool loadedHere = FGraphic->IsEmpty();
     if (loadedHere) Load(false, false, true);
     struct TUnloadAfter {

@@ -33,6 +33,8 @@ public:
     void BaseAssign(TOMObject* source, bool withObjects) override;
     // A hash of the UNC-free file name, the medium type, name and serial, in lower case.
     std::string GetUIDText() const override;
+    // The GUID text the thumbnail is stored under, from the file name and the medium.
+    std::string ThumbGUID() const;
     // The row's "GUID" column becomes the GUID.
     void PreFillFromDataSet(TDBXOMDataSet* dataSet) override;
     bool IsSameItemAs(const std::string& fileName, TMediumType mediumType, const std::string& mediumName,

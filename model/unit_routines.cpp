@@ -1,8 +1,14 @@
 #include "model/unit_routines.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "framework/named_lock.h"
+#include "framework/translation.h"
+#include "helpers/bit_routines.h"
+#include "helpers/hashes.h"
 #include "framework/wide_file.h"
+#include "helpers/ui/message_dialogs.h"
 #include "helpers/stream_search.h"
 #include "imaging/bitmap_formats.h"
 #include "model/html_resources.h"
@@ -16,14 +22,38 @@
 #include "rtl/utf8.h"
 #include "vector/core/brush.h"
 #include "vector/core/canvas.h"
+#include "vector/core/font.h"
+#include "rtl/point_rect.h"
 
 namespace zf {
 
 bool RequestPassword(const std::string& key, const std::string& password, const std::string& caption,
                      const std::string& subText) {
-    (void)caption;
-    (void)subText;
-    return !key.empty() && PasswordList && AnsiSameText(PasswordList->Values(key), password);
+    if (!key.empty() && PasswordList && AnsiSameText(PasswordList->Values(key), password)) return true;
+    std::string typed;
+    if (!InputQueryDlg(caption.empty() ? TranslateText("Password") : caption, TranslateText("Password:"), subText,
+                       typed, true))
+        return false;
+    if (!AnsiSameText(typed, password)) {
+        ShowMessageDlg(TranslateText("Incorrect password"));
+        return false;
+    }
+    return true;
+}
+
+void BuildThumbGUID(const std::string& text1, int32_t number1, const std::string& text2, std::string& guid,
+                    int32_t number2) {
+    static TxomCriticalSection thumbCritical("uWallSched.ThumbCritical");
+    thumbCritical.Acquire();
+    struct TRelease {
+        ~TRelease() { thumbCritical.Release(); }
+    } release;
+    const std::string text = text1 + IntToStr(number1) + text2 + IntToStr(number2);
+    // Every prefix of the text in turn: the hash then weighs the first characters most.
+    std::string prefixes;
+    const size_t length = Utf8Length(text);
+    for (size_t n = 1; n <= length; ++n) prefixes += Utf8Copy(text, 1, n);
+    guid = StrToHex(WideHashString(prefixes, 16));
 }
 
 void RebuildSupportedExtensions() {
@@ -107,6 +137,113 @@ void AddWatermark(TvxBitmap32* picture, TvxBitmap32* watermark, int x, int y) {
     picture->Assign(blended.get());
 }
 
+namespace {
+
+// The box of one unwrapped line of text in the canvas's font, from (0, 0).
+TvxRect TextBox(TvxCanvas* canvas, const std::string& text) {
+    TvxRect box{0, 0, 100000, 100000};
+    canvas->MeasureText(box, box, text, false, vxTextAlignNear, vxTextAlignNear);
+    return box;
+}
+
+int TextPixelWidth(TvxCanvas* canvas, const std::string& text) {
+    const TvxRect box = TextBox(canvas, text);
+    return static_cast<int>(std::lround(box.Right - box.Left));
+}
+
+int TextPixelHeight(TvxCanvas* canvas, const std::string& text) {
+    const TvxRect box = TextBox(canvas, text);
+    return static_cast<int>(std::lround(box.Bottom - box.Top));
+}
+
+// Draws text into the rectangle, centred both ways, cut at clip.
+void DrawTextCentered(TvxCanvas* canvas, const TvxRect& place, const TvxRect& clip, const std::string& text) {
+    if (!canvas->BeginScene()) return;
+    canvas->IntersectClipRect(clip);
+    canvas->FillText(place, clip, text, false, 1, vxTextAlignCenter, vxTextAlignCenter);
+    canvas->ResetClipRect();
+    canvas->EndScene();
+}
+
+int CenterLine(TvxCanvas* canvas, const std::string& text, int topOffset, const TRect& rect, bool cut) {
+    const int x = (rect.Right - rect.Left - TextPixelWidth(canvas, text)) / 2;
+    const float left = static_cast<float>(rect.Left + x);
+    const float top = static_cast<float>(rect.Top + topOffset);
+    const TvxRect place{left, top, left + TextPixelWidth(canvas, text + " "), top + TextPixelHeight(canvas, text)};
+    TvxRect clip = place;
+    if (cut) {
+        clip.Right = std::min(clip.Right, static_cast<float>(rect.Right));
+        clip.Bottom = std::min(clip.Bottom, static_cast<float>(rect.Bottom));
+    }
+    DrawTextCentered(canvas, place, clip, text);
+    return x;
+}
+
+} // namespace
+
+int CalculateTextLength(int width, TvxFont* font) {
+    auto scratch = MakeOwned<TvxBitmap>();
+    scratch->SetSize(1, 1);
+    TvxCanvas* canvas = scratch->Canvas();
+    if (font) canvas->Font()->Assign(font);
+    const int characterWidth = TextPixelWidth(canvas, "X");
+    if (characterWidth == 0) throw EDivByZero("Division by zero");
+    return width / characterWidth;
+}
+
+void ReleaseBitmap(TvxBitmap* bitmap) {
+    if (!bitmap) return;
+    try {
+        bitmap->Delete();
+    } catch (...) {
+    }
+}
+
+int CenterText(TvxCanvas* canvas, const std::string& text, int topOffset, const TRect& rect) {
+    return CenterLine(canvas, text, topOffset, rect, false);
+}
+
+int CenterTextOnCanvas(TvxCanvas* canvas, TStrings* lines, int top, const TRect& rect) {
+    if (!canvas || !lines || lines->Count() == 0) return top;
+    const int lineHeight = TextPixelHeight(canvas, "X");
+    const int gap = lineHeight / 4;
+    const int count = lines->Count();
+    if (top < 0) top = (rect.Bottom - rect.Top) / 2 - (count * lineHeight + (count - 1) * gap) / 2;
+    if (top >= rect.Bottom - rect.Top) return top;
+    for (int i = 0; i < count; ++i) {
+        const std::string line = lines->Strings(i);
+        CenterLine(canvas, line, top, rect, true);
+        top += TextPixelHeight(canvas, line) + gap;
+    }
+    return top;
+}
+
+void ApplyWatermark(TvxBitmap* graphic, const std::string& text) {
+    auto work = MakeOwned<TvxBitmap>();
+    work->Assign(graphic);
+    TvxCanvas* canvas = work->Canvas();
+    if (!canvas) return;
+    float size = 20;
+    canvas->Font()->SetFamily("Arial");
+    canvas->Font()->SetSize(size);
+    while (TextPixelWidth(canvas, text) > work->Width() && size > 8) canvas->Font()->SetSize(--size);
+    work->Clear(0xFF000000);
+    const double h = work->Height();
+    const double t = TextPixelHeight(canvas, "X");
+    const int bandTop = static_cast<int>(std::lround(h / 2 - t / 2));
+    const int bandBottom = static_cast<int>(std::lround(h / 2 + t / 2));
+    if (canvas->BeginScene()) {
+        canvas->Fill()->SetStyle(vxBrushSolid);
+        canvas->Fill()->SetSolidColor(0xFF1F1F1F);
+        canvas->FillRect({0, static_cast<float>(bandTop), static_cast<float>(work->Width()), static_cast<float>(bandBottom)},
+                         0, 0, {}, 1, vxCornerRound);
+        canvas->EndScene();
+    }
+    canvas->Fill()->SetSolidColor(0xFF000000);
+    CenterText(canvas, text, bandTop, TRect{0, 0, work->Width(), work->Height()});
+    graphic->Assign(work.get());
+}
+
 std::vector<std::string> CrossImageLines(const std::string& text, double charactersPerLine) {
     if (charactersPerLine == 0) return {text};
     // Narrower than one character still moves on by one, so the cutting ends.
@@ -127,11 +264,7 @@ void CrossImage(TvxBitmap32* bitmap, int width, int height, const std::string& t
     bitmap->Clear(0xFFFFFFFF);
     TvxCanvas* canvas = bitmap->Canvas();
     if (!canvas || width <= 0 || height <= 0) return;
-    auto measure = [canvas](const std::string& s) {
-        TvxRect box{0, 0, 100000, 100000};
-        canvas->MeasureText(box, box, s, false, vxTextAlignNear, vxTextAlignNear);
-        return box;
-    };
+    auto measure = [canvas](const std::string& s) { return TextBox(canvas, s); };
     const TvxRect sample = measure("abcABCXjg");
     const float averageWidth = (sample.Right - sample.Left) / 9;
     const float lineHeight = sample.Bottom - sample.Top;

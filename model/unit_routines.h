@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "rtl/point_rect.h"
 #include "vector/core/types.h"
 
 namespace zf {
@@ -14,12 +15,21 @@ namespace zf {
 class THTMLResources;
 class TStream;
 class TStrings;
+class TvxBitmap;
 class TvxBitmap32;
+class TvxCanvas;
+class TvxFont;
 
-// True when password is the one remembered for key (letter case ignored). The prompt for an unknown
-// password is not available in this build, so any other case answers false.
+
+// True when password is the one remembered for key (letter case ignored), or, asked for it, the user types
+// it (letter case ignored; a wrong one is told). Nothing is remembered.
 bool RequestPassword(const std::string& key, const std::string& password, const std::string& caption,
                      const std::string& subText);
+
+// The GUID text under which a picture's thumbnail is stored: 32 hexadecimal characters of a hash of
+// text1, number1, text2 and number2 joined (numbers in decimal). Threads build them one at a time.
+void BuildThumbGUID(const std::string& text1, int32_t number1, const std::string& text2, std::string& guid,
+                    int32_t number2);
 
 // The format identifier of the non-picture formats.
 inline constexpr int NonImageFormatID = 1000;
@@ -41,6 +51,21 @@ bool EnumJpegsInStream(TStream* stream, THTMLResources* resources, int32_t start
 
 // Lays watermark over picture at (x, y) with normal blending at an opacity of 164 of 255.
 void AddWatermark(TvxBitmap32* picture, TvxBitmap32* watermark, int x, int y);
+
+// How many characters of the width of "X" in font (the kit's default font when none) fit into width
+// pixels. EDivByZero when "X" has no width in the font.
+int CalculateTextLength(int width, TvxFont* font);
+// Lets go of the bitmap's pixels (its size becomes 0 x 0); errors are swallowed.
+void ReleaseBitmap(TvxBitmap* bitmap);
+// Draws text centred across rect, topOffset below its top, in the canvas's font and fill; answers the
+// text's offset from the rectangle's left edge. The canvas's fill is the text colour.
+int CenterText(TvxCanvas* canvas, const std::string& text, int topOffset, const TRect& rect);
+// Draws the lines centred one below the other from top (a negative top centres the block vertically), cut
+// at the rectangle; answers the offset below the last line drawn, or top when nothing was drawn.
+int CenterTextOnCanvas(TvxCanvas* canvas, TStrings* lines, int top, const TRect& rect);
+// Turns the picture into a text watermark of its size: black with a dark grey band across the middle that
+// holds the text, its font shrunk from 20 down to 8 points while the text is wider than the picture.
+void ApplyWatermark(TvxBitmap* graphic, const std::string& text);
 
 // The error picture: width x height white pixels crossed by two red diagonals, with text in red lines from
 // the top, cut to as many characters of average width as fit across (one line when none fit).

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "framework/element_tree.h"
+#include "framework/wide_file.h"
 #include "helpers/files/file_times.h"
 #include "model/image_item.h"
 #include "model/options.h"
 #include "model/tests/fake_volumes.h"
 #include "model/tests/model_fixture.h"
 #include "model/volumes.h"
+#include "platform/lcl/lcl_types.h"
 #include "rtl/memory_stream.h"
 #include "testkit/run_tool.h"
 #include "rtl/variant.h"
@@ -382,11 +384,18 @@ TEST_F(ImageItemTypes, SavingInTheFormatOfTheName) {
     EXPECT_TRUE(fresh->Save(90, 0, "", false, false, false, 7));
     EXPECT_TRUE(fresh->Graphic()->IsEmpty());
 
-    // A read-only target is left alone.
+    // A read-only target: the answer to the question (silenced here, so the remembered one) decides.
     std::filesystem::permissions(jpeg, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
     const std::string before = testkit::ReadFileBytes(jpeg);
+    WriteToRegistry("AskOnce", "IDsaveReadOnly", true);
+    WriteToRegistry("AskOnce", "ID_Res_saveReadOnly", mrNo);
     EXPECT_FALSE(item->Save(50, 0, "", false, false, false, 7));
     EXPECT_EQ(testkit::ReadFileBytes(jpeg), before);
+    EXPECT_TRUE(WideFileIsReadOnly(jpeg));
+    WriteToRegistry("AskOnce", "ID_Res_saveReadOnly", mrYes);
+    EXPECT_TRUE(item->Save(50, 0, "", false, false, false, 7));
+    EXPECT_NE(testkit::ReadFileBytes(jpeg), before);
+    EXPECT_FALSE(WideFileIsReadOnly(jpeg));
 }
 
 TEST(ImageItem, LandscapeFromTheSizeText) {

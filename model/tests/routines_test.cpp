@@ -7,6 +7,7 @@
 #include "framework/wide_file.h"
 #include "imaging/bitmap_formats.h"
 #include "model/html_resources.h"
+#include "model/image_item.h"
 #include "model/model_base.h"
 #include "model/tests/fake_volumes.h"
 #include "model/tests/model_fixture.h"
@@ -15,7 +16,10 @@
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 #include "testkit/run_tool.h"
+#include "vector/core/bitmap.h"
+#include "vector/core/brush.h"
 #include "vector/core/canvas_gdiplus.h"
+#include "vector/core/font.h"
 #include "vector/core/kit_start.h"
 
 namespace zf {
@@ -39,13 +43,37 @@ TEST(SyncState, StoredForm) {
 
 class Routines : public TModelTest {};
 
+TEST(ThumbGUID, HexTextOfTheFileAndMedium) {
+    std::string guid;
+    BuildThumbGUID("/pictures/a.jpg", 2, "Card", guid, 77);
+    EXPECT_EQ(guid.size(), 32u);
+    EXPECT_EQ(guid.find_first_not_of("0123456789ABCDEF"), std::string::npos) << guid;
+    // Thumbnails already stored are found again only while the text stays the same.
+    EXPECT_EQ(guid, "1FCC6019A4527D30DFA345724A8FBB2E");
+    const struct {
+        const char* Name;
+        int Type;
+        const char* Medium;
+        int Serial;
+    } others[] = {{"/pictures/b.jpg", 2, "Card", 77}, {"/pictures/a.jpg", 1, "Card", 77},
+                  {"/pictures/a.jpg", 2, "Disk", 77}, {"/pictures/a.jpg", 2, "Card", 78}};
+    for (const auto& o : others) {
+        std::string other;
+        BuildThumbGUID(o.Name, o.Type, o.Medium, other, o.Serial);
+        EXPECT_NE(other, guid) << o.Name << o.Type << o.Medium << o.Serial;
+    }
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName("/pictures/a.jpg");
+    item->SetMediumName("Card");
+    item->SetMediumSerial(77);
+    item->SetMediumType(static_cast<TMediumType>(2));
+    EXPECT_EQ(item->ThumbGUID(), guid);
+}
+
 TEST_F(Routines, RememberedPasswords) {
     PasswordList->SetValues("portfolio", "Secret");
     EXPECT_TRUE(RequestPassword("portfolio", "sECRET", "", ""));
-    EXPECT_FALSE(RequestPassword("portfolio", "other", "", ""));
     EXPECT_TRUE(RequestPassword("unknown", "", "", ""));
-    EXPECT_FALSE(RequestPassword("unknown", "x", "", ""));
-    EXPECT_FALSE(RequestPassword("", "", "", ""));
 }
 
 TEST_F(Routines, NonPictureFormatsComeAndGo) {
@@ -200,6 +228,129 @@ TEST(CrossImage, RedCrossAndTextOnWhite) {
         EXPECT_GT(ink, 20);
     }
     VxKitDoneGdiPlus();
+}
+
+// Text routines the scripts call, drawn on the kit's canvas.
+class TextRoutines : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        VxKitInit();
+        VxKitInitGdiPlus();
+    }
+    static void TearDownTestSuite() { VxKitDoneGdiPlus(); }
+
+    // The smallest rectangle around every pixel that is not background; empty when there is none.
+    static TRect Ink(TvxBitmap* bitmap, TvxColor background) {
+        TRect box{bitmap->Width(), bitmap->Height(), -1, -1};
+        for (int y = 0; y < bitmap->Height(); ++y)
+            for (int x = 0; x < bitmap->Width(); ++x)
+                if (bitmap->Bits()[y * bitmap->Width() + x] != background) {
+                    box.Left = std::min(box.Left, x);
+                    box.Top = std::min(box.Top, y);
+                    box.Right = std::max(box.Right, x + 1);
+                    box.Bottom = std::max(box.Bottom, y + 1);
+                }
+        return box;
+    }
+    static Owned<TvxBitmap> White(int width, int height) {
+        auto bitmap = MakeOwned<TvxBitmap>();
+        bitmap->SetSize(width, height);
+        bitmap->Clear(0xFFFFFFFF);
+        bitmap->Canvas()->Fill()->SetStyle(vxBrushSolid);
+        bitmap->Canvas()->Fill()->SetSolidColor(0xFF000000);
+        return bitmap;
+    }
+};
+
+TEST_F(TextRoutines, CharactersOfAverageWidth) {
+    auto font = MakeOwned<TvxFont>();
+    font->SetSize(12);
+    const int narrow = CalculateTextLength(300, font.get());
+    font->SetSize(24);
+    const int wide = CalculateTextLength(300, font.get());
+    EXPECT_GT(narrow, 0);
+    EXPECT_LT(wide, narrow); // a larger font fits fewer
+    EXPECT_EQ(CalculateTextLength(0, font.get()), 0);
+    EXPECT_GT(CalculateTextLength(300, nullptr), 0); // the kit's default font
+}
+
+TEST_F(TextRoutines, ATextIsCentredAcrossTheRectangle) {
+    auto bitmap = White(200, 60);
+    const TRect rect{20, 10, 180, 60};
+    const int x = CenterText(bitmap->Canvas(), "Centre", 5, rect);
+    const TRect ink = Ink(bitmap.get(), 0xFFFFFFFF);
+    ASSERT_LT(ink.Left, ink.Right) << "nothing drawn";
+    // The answer is the text's offset from the rectangle's left edge, and the ink sits there.
+    EXPECT_NEAR(ink.Left, rect.Left + x, 3);
+    EXPECT_NEAR((ink.Left + ink.Right) / 2.0, (rect.Left + rect.Right) / 2.0, 4);
+    EXPECT_GE(ink.Top, rect.Top + 5);
+}
+
+TEST_F(TextRoutines, LinesOneBelowTheOther) {
+    auto lines = MakeOwned<TStringList>();
+    lines->Add("one");
+    lines->Add("two two");
+    lines->Add("three");
+    const TRect rect{0, 0, 200, 200};
+    {
+        // A negative top centres the block vertically.
+        auto bitmap = White(200, 200);
+        const int below = CenterTextOnCanvas(bitmap->Canvas(), lines.get(), -1, rect);
+        const TRect ink = Ink(bitmap.get(), 0xFFFFFFFF);
+        ASSERT_LT(ink.Top, ink.Bottom);
+        EXPECT_NEAR(ink.Top, 200 - ink.Bottom, 8);
+        EXPECT_GT(below, ink.Bottom - 4);
+        EXPECT_LT(below, 200);
+    }
+    {
+        // Starting at the bottom draws nothing.
+        auto bitmap = White(200, 200);
+        EXPECT_EQ(CenterTextOnCanvas(bitmap->Canvas(), lines.get(), 200, rect), 200);
+        EXPECT_GT(Ink(bitmap.get(), 0xFFFFFFFF).Left, 199);
+    }
+    {
+        // Lines that run past the bottom are cut there.
+        auto bitmap = White(200, 200);
+        CenterTextOnCanvas(bitmap->Canvas(), lines.get(), 0, TRect{0, 0, 200, 20});
+        EXPECT_LE(Ink(bitmap.get(), 0xFFFFFFFF).Bottom, 20);
+    }
+    auto none = MakeOwned<TStringList>();
+    auto bitmap = White(10, 10);
+    EXPECT_EQ(CenterTextOnCanvas(bitmap->Canvas(), none.get(), 3, rect), 3);
+    EXPECT_EQ(CenterTextOnCanvas(nullptr, lines.get(), 3, rect), 3);
+}
+
+TEST_F(TextRoutines, AWatermarkIsTextOnADarkBand) {
+    auto picture = White(240, 120);
+    ApplyWatermark(picture.get(), "Sample");
+    ASSERT_EQ(picture->Width(), 240);
+    ASSERT_EQ(picture->Height(), 120);
+    auto pixel = [&](int x, int y) { return picture->Bits()[y * 240 + x]; };
+    EXPECT_EQ(pixel(0, 0), 0xFF000000u);
+    EXPECT_EQ(pixel(239, 119), 0xFF000000u);
+    EXPECT_EQ(pixel(2, 60), 0xFF1F1F1Fu); // the band across the middle, beside the text
+    // The text lies inside the band.
+    int ink = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 240; ++x)
+            if (pixel(x, y) != 0xFF000000u && pixel(x, y) != 0xFF1F1F1Fu) {
+                ++ink;
+                EXPECT_NEAR(y, 60, 20);
+            }
+    EXPECT_GT(ink, 20);
+
+    // A text wider than the picture shrinks its font, down to 8 points at most.
+    auto narrow = White(60, 40);
+    ApplyWatermark(narrow.get(), "A long watermark text");
+    EXPECT_EQ(narrow->Width(), 60);
+}
+
+TEST_F(TextRoutines, ReleasingABitmapLetsGoOfItsPixels) {
+    auto bitmap = White(30, 20);
+    ReleaseBitmap(bitmap.get());
+    EXPECT_EQ(bitmap->Width(), 0);
+    EXPECT_EQ(bitmap->Height(), 0);
+    ReleaseBitmap(nullptr);
 }
 
 TEST_F(Routines, JpegsInsideAStream) {

@@ -147,6 +147,11 @@ void TvxPopup::BeforeDestruction() {
     LeaveLists();
     ClosePopup();
     FreeAndNil(FFollowTimer);
+    if (FClickCatcher) {
+        if (Parent() == FClickCatcher) FClickCatcher->RemoveObject(this);
+        FClickCatcher->RemoveFreeNotify(this);
+        FreeAndNil(FClickCatcher);
+    }
     TvxControl::BeforeDestruction();
 }
 
@@ -271,7 +276,10 @@ void TvxPopup::Popup() {
         else if (FScene) root = FScene->GetRoot();
         // Kept for the popup's life: the catcher's own press may be what closes the popup.
         if (!FClickCatcher) {
-            FClickCatcher = Create<TvxVisualObject>(this);
+            // Not owned: while open, the catcher is the popup's parent, and a root freed with the popup open
+            // frees the catcher, which frees the popup; an owning popup would free the catcher again.
+            FClickCatcher = Create<TvxVisualObject>(nullptr);
+            FClickCatcher->AddFreeNotify(this, [this](TvxObject*) { FClickCatcher = nullptr; });
             FClickCatcher->SetStored(false);
             FClickCatcher->SetOnClick([this](TObject*) {
                 if (!FStaysOpen) SetIsOpen(false);
@@ -435,7 +443,7 @@ void TvxPopup::ClosePopup() {
             if (FSavedFocused && FSavedFocused->IsVisual()) FSavedFocused->Visual()->SetFocus();
             if (FSavedFocused) FSavedFocused->RemoveFreeNotification(this);
             FSavedFocused = nullptr;
-            if (FClickCatcher->Parent()) FClickCatcher->Parent()->RemoveObject(FClickCatcher);
+            if (FClickCatcher && FClickCatcher->Parent()) FClickCatcher->Parent()->RemoveObject(FClickCatcher);
             FCatcherShown = false;
         }
     } catch (...) {

@@ -136,7 +136,7 @@ protected:
     TvxPoint FPlacementShift{};
     TvxPopupForm* FPopupForm = nullptr;
     TvxScene* FPopupScene = nullptr;
-    TvxVisualObject* FClickCatcher = nullptr; // owned
+    TvxVisualObject* FClickCatcher = nullptr; // freed by the popup, or by its parent when that goes first
     bool FCatcherShown = false;
     TvxTimer* FFollowTimer = nullptr;         // owned
     TvxPoint FSavedScale{1, 1};

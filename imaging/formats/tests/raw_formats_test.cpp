@@ -15,6 +15,7 @@
 #include "metadata/tif_unit.h"
 #include "rtl/exceptions.h"
 #include "rtl/memory_stream.h"
+#include "testkit/env_scope.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 
@@ -384,6 +385,9 @@ TEST_F(RawFiles, TheDecoderConvertsTheRawData) {
 }
 
 TEST_F(RawFiles, TheConversionSizeFollowsTheSettingsFileAndTheLoadWishes) {
+    // A temporary folder of the test's own, so files other programs leave in the shared one do not count.
+    std::filesystem::create_directories(FDir.File("tmp"));
+    testkit::TEnvScope tmp("TMPDIR", FDir.File("tmp"));
     const std::string dng = Write("bayer.dng", MakeCfaDng(800, 700));
     auto bitmap = MakeOwned<TvxRAWBitmap>();
     bitmap->SetQuickLoad(false);
@@ -408,7 +412,8 @@ TEST_F(RawFiles, TheConversionSizeFollowsTheSettingsFileAndTheLoadWishes) {
     half->LoadFromFile(dng);
     EXPECT_EQ(half->Width(), 400);
     // No temporary picture is left behind.
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+    EXPECT_EQ(std::filesystem::temp_directory_path(), std::filesystem::path(FDir.File("tmp")));
+    for (const auto& entry : std::filesystem::directory_iterator(FDir.File("tmp")))
         EXPECT_NE(entry.path().extension(), ".ppm") << entry.path();
 }
 

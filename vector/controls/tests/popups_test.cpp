@@ -131,6 +131,20 @@ TEST_F(PopupTest, WithoutAnApplicationAWindowPopupOpensInItsScene) {
     EXPECT_FALSE(p->IsOpen());
 }
 
+TEST_F(PopupTest, FreeingTheRootWhileAPopupIsOpenFreesEachObjectOnce) {
+    // Owned by the root itself, and owned by a control inside it (as a combo box owns its list).
+    NewPopup()->Popup();
+    auto* owner = Add<TvxLayout>(0, 0, 50, 20);
+    auto* p = Create<TvxPopup>(owner);
+    owner->AddObject(p);
+    p->SetPopupMode(1);
+    p->SetPlacementTarget(owner);
+    p->SetStaysOpen(true);
+    p->Popup();
+    ASSERT_TRUE(p->IsOpen());
+    // TearDown frees the root with both open: the sanitizers catch a second free.
+}
+
 TEST_F(PopupTest, MessagePopupCentresOnItsTarget) {
     target = Add<TvxLayout>(0, 0, 600, 30);
     auto* m = Create<TvxMessagePopup>(root);

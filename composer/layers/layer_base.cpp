@@ -10,6 +10,7 @@
 #include "vector/core/canvas.h"
 #include "vector/core/geometry.h"
 #include "vector/core/path_data.h"
+#include "vector/scene/selection.h"
 
 namespace zf {
 
@@ -75,6 +76,7 @@ TvxLayer::~TvxLayer() {
     FreeAndNil(FRotateCenter);
     FreeAndNil(FSkew);
     FreeAndNil(FCacheBitmap);
+    DropFrame();
 }
 
 // --- notifications ---
@@ -122,6 +124,7 @@ void TvxLayer::DoSelect() {
 
 void TvxLayer::PositionChanged() {
     if (IsUpdating()) return;
+    MoveFrame();
     FAction = vxLayerPosition;
     DoPositionChange();
 }
@@ -181,6 +184,7 @@ void TvxLayer::SetRotateAngle(float value) {
     if (FRotateAngle == value) return;
     FRotateAngle = value;
     FAction = vxLayerRotateAngle;
+    if (FSelectionFrame) FSelectionFrame->SetRotateAngle(value);
     DoChange();
 }
 
@@ -239,6 +243,7 @@ void TvxLayer::SetScale(float value) {
     const float f = value / std::max(old, 0.1f);
     const TvxPoint p = FPosition->Point();
     SetBounds(p.X * f, p.Y * f, FWidth * f, FHeight * f);
+    MoveFrame();
     Repaint();
     DoChange();
     if (f != 1) DoScaleChange();
@@ -252,6 +257,10 @@ void TvxLayer::SetShowSizeGrip(bool value) {
     if (FShowSizeGrip == value) return;
     if (value && !FCanSelect) return;
     FShowSizeGrip = value;
+    if (value)
+        ShowFrame();
+    else
+        HideFrame();
     if (value) DoSelect();
 }
 

@@ -19,7 +19,9 @@ namespace zf {
 
 class TvxBaseLayers;
 class TvxGroupLayer;
+class TvxLayeredImage;
 class TvxLayerFX;
+class TvxSelection;
 class TvxPathData;
 
 using TvxLayerTrackEvent = std::function<void(TObject* Sender, float DX, float DY, float DW, float DH)>;
@@ -82,6 +84,8 @@ public:
     virtual void CreateMask(TvxColor Fill);
     virtual void Refresh();
     virtual void Repaint();
+    // Focuses the selection frame when there is one.
+    virtual void SetFocus();
     void Assign(TPersistent* Source) override;
     // The outline the effects paint; none for a plain layer.
     virtual TvxLayerFxShape FxShape() { return {}; }
@@ -133,6 +137,10 @@ public:
     bool IsReading() const { return FReading; }
 
     // --- non-virtual members ---
+    // The control of the owner list; nullptr without one.
+    TvxLayeredImage* Image() const;
+    // Shown on the control while the layer is selected; made on the first selection.
+    TvxSelection* SelectionFrame() const { return FSelectionFrame; }
     // Position in the owner list; -1 without one.
     int Index() const;
     void SetIndex(int value) override;
@@ -200,6 +208,15 @@ protected:
 
 private:
     void MaskChanged();
+    // The selection frame's routes: moved or sized by the user, and its keys.
+    void FrameTracked();
+    void FrameKeyDown(uint16_t& Key, TShiftState Shift);
+    void ShowFrame();
+    void HideFrame();
+    // A shown frame follows the layer's rectangle (in control coordinates).
+    void MoveFrame();
+    // The frame is freed by the control later: the layer may go inside one of the frame's own handlers.
+    void DropFrame();
 
     bool FApplyMask = false;
     TvxBlendMode FBlendMode = vxBlendNormal;
@@ -227,6 +244,7 @@ private:
     std::string FChangeStamp;
     TvxBitmap* FBitmap = nullptr;
     TvxRect FBitmapRect;
+    TvxSelection* FSelectionFrame = nullptr;
 
     TNotifyEvent FOnBrushChange, FOnChange, FOnClick, FOnDblClick, FOnFxChange, FOnMaskChange,
         FOnPositionChange, FOnScaleChange, FOnSelect;

@@ -8,6 +8,7 @@
 #include "composer/layers/layer_text.h"
 #include "composer/layers/text_layer.h"
 #include "vector/core/geometry.h"
+#include "vector/scene/object.h"
 
 namespace zf {
 
@@ -150,8 +151,15 @@ void TvxLayers::Add(TvxLayer* ALayer) {
     InvalidateRect(ALayer->BitmapRect());
 }
 
+void TvxLayers::PutAwayDeleteButton() {
+    if (!FDeleteButton) return;
+    FDeleteButton->SetVisible(false);
+    FDeleteButton->SetParent(nullptr);
+}
+
 void TvxLayers::Clear() {
     SelectNone();
+    PutAwayDeleteButton();
     if (FOnClear) FOnClear(this);
     TvxBaseLayers::Clear();
 }
@@ -229,8 +237,15 @@ TvxPathLayer* TvxLayers::AddPathLayer(const std::string& APathText) {
 void TvxLayers::DeleteLayer(TvxLayer* ALayer) {
     if (!ALayer || IndexOf(ALayer) < 0) return;
     ALayer->SetAction(vxLayerDelete);
-    Fire(FOnDeleteLayer, ALayer);
-    Delete(IndexOf(ALayer));
+    try {
+        Fire(FOnDeleteLayer, ALayer);
+        PutAwayDeleteButton();
+        Delete(IndexOf(ALayer));
+    } catch (...) {
+        PutAwayDeleteButton();
+        throw;
+    }
+    PutAwayDeleteButton();
 }
 
 void TvxLayers::DeleteSelection() {
@@ -243,6 +258,7 @@ void TvxLayers::SelectAll() {
 }
 
 void TvxLayers::SelectNone() {
+    if (FDeleteButton) FDeleteButton->SetVisible(false);
     for (TvxLayer* layer : FItems) layer->SetShowSizeGrip(false);
 }
 

@@ -17,6 +17,7 @@ class TvxBitmapLayer;
 class TvxGroupLayer;
 class TvxPathLayer;
 class TvxTextLayer;
+class TvxVisualObject;
 
 using TvxLayerEvent = std::function<void(TObject* Sender, TvxLayer* Layer)>;
 
@@ -122,6 +123,9 @@ public:
     void SelectAll();
     void SelectNone();
     // While muted the list reports nothing of its layers (a render that rescales them for a while).
+    // The small delete button that rides on the selected layer's frame (the control makes and owns it).
+    TvxVisualObject* DeleteButton() const { return FDeleteButton; }
+    void SetDeleteButton(TvxVisualObject* value) { FDeleteButton = value; }
     bool EventsMuted() const { return FEventsMuted; }
     void SetEventsMuted(bool value) { FEventsMuted = value; }
 
@@ -162,7 +166,11 @@ private:
         if (e && !FEventsMuted) e(ALayer, ALayer);
     }
 
+    // Hidden and taken off its frame.
+    void PutAwayDeleteButton();
+
     bool FEventsMuted = false;
+    TvxVisualObject* FDeleteButton = nullptr;
     TvxLayerEvent FOnAddLayer, FOnBitmapChange, FOnDeleteLayer, FOnFontChange, FOnGroupChange,
         FOnLayerFxChange, FOnLayerMaskChange, FOnLayerBrushChange, FOnPathChange, FOnPositionChange,
         FOnVectorChange;

@@ -10,8 +10,11 @@
 
 namespace zf {
 
-TvxRect PaintLayer(TvxLayer* ALayer, TvxBitmap* ATarget, float AOpacity, bool HighSpeed) {
-    if (!ALayer || !ATarget || ATarget->IsEmpty() || !ALayer->Visible() || ALayer->Opacity() == 0) return {};
+TvxRect PaintLayerOnCanvas(TvxLayer* ALayer, TvxCanvas* ACanvas, float AOpacity, bool HighSpeed,
+                           const TvxPoint* AOrigin) {
+    if (!ALayer || !ACanvas || ACanvas->Width() * ACanvas->Height() == 0 || !ALayer->Visible() ||
+        ALayer->Opacity() == 0)
+        return {};
     if (vxRectIsEmpty(ALayer->VisibleRect())) return {};
     TvxBitmap* source = ALayer->HasFX() ? ALayer->LayerFX()->Bitmap() : ALayer->Bitmap();
     const TvxRect sourceRect = ALayer->HasFX() ? ALayer->LayerFX()->BitmapRect() : ALayer->BitmapRect();
@@ -37,23 +40,57 @@ TvxRect PaintLayer(TvxLayer* ALayer, TvxBitmap* ATarget, float AOpacity, bool Hi
     }
 
     TvxRect D = sourceRect;
+    const TvxPoint listOrigin = ALayer->Layers() ? ALayer->Layers()->Origin() : TvxPoint{};
+    if (AOrigin)
+        vxOffsetRect(D, AOrigin->X, AOrigin->Y);
     // A picture the size of the whole target is a full-picture layer: it lies where the target lies.
-    if (source->Width() == ATarget->Width() && source->Height() == ATarget->Height())
+    else if (source->Width() == ACanvas->Width() && source->Height() == ACanvas->Height())
         vxOffsetRect(D, -ALayer->Position()->X(), -ALayer->Position()->Y());
     if (ALayer->RotateAngle() != 0) {
         TvxPoint centre = ALayer->RotateCenterPoint();
-        if (ALayer->Layers()) centre = {centre.X - ALayer->Layers()->Origin().X, centre.Y - ALayer->Layers()->Origin().Y};
+        if (AOrigin)
+            centre = {centre.X - listOrigin.X + AOrigin->X, centre.Y - listOrigin.Y + AOrigin->Y};
+        else
+            centre = {centre.X - listOrigin.X, centre.Y - listOrigin.Y};
         TvxRect bounds = D;
         vxRotatedRectBoundsOverPoint(D, centre, bounds, ALayer->RotateAngle());
         D = bounds;
         sheared->Rotate(ALayer->RotateAngle(), 0);
     }
     const TvxBlendMode mode = ALayer->BlendMode();
-    if (mode == vxBlendNone || mode == vxBlendNormal)
-        ATarget->DrawBitmap(sheared.get(), sheared->BoundsRect(), D, opacity, HighSpeed);
-    else
-        ATarget->BlendBitmap(sheared.get(), sheared->BoundsRect(), vxTruncRect(D, false), opacity, mode);
+    if (mode == vxBlendNone || mode == vxBlendNormal) {
+        ACanvas->DrawBitmap(sheared.get(), sheared->BoundsRect(), D, opacity, HighSpeed, 1);
+    } else if (TvxBitmap* target = ACanvas->Bitmap()) {
+        target->BlendBitmap(sheared.get(), sheared->BoundsRect(), vxTruncRect(D, false), opacity, mode);
+    } else {
+        // A window canvas: what lies under the layer is taken from the canvas, blended, and put back.
+        TvxMatrix m = ACanvas->Matrix();
+        if (m.m11 == 0 && m.m22 == 0) m = IdentityMatrix;
+        const TvxRect absolute = vxTruncRect(
+            {D.Left * m.m11 + m.m31, D.Top * m.m22 + m.m32, D.Right * m.m11 + m.m31, D.Bottom * m.m22 + m.m32},
+            false);
+        auto below = MakeOwned<TvxBitmap>();
+        below->FromCanvas(ACanvas, absolute);
+        if (below->IsEmpty()) return D;
+        below->BlendBitmap(sheared.get(), sheared->BoundsRect(), below->BoundsRect(), opacity, mode);
+        ACanvas->DrawBitmap(below.get(), below->BoundsRect(), D, 1, HighSpeed, 1);
+    }
     return D;
+}
+
+TvxRect PaintLayer(TvxLayer* ALayer, TvxBitmap* ATarget, float AOpacity, bool HighSpeed) {
+    if (!ATarget || ATarget->IsEmpty() || !ATarget->Canvas()) return {};
+    TvxCanvas* canvas = ATarget->Canvas();
+    if (!canvas->BeginScene()) return {};
+    TvxRect R;
+    try {
+        R = PaintLayerOnCanvas(ALayer, canvas, AOpacity, HighSpeed, nullptr);
+    } catch (...) {
+        canvas->EndScene();
+        throw;
+    }
+    canvas->EndScene();
+    return R;
 }
 
 void PaintLayers(TvxBaseLayers* ALayers, TvxBitmap* ATarget, float AOpacity) {

@@ -19,6 +19,7 @@ namespace zf {
 
 class TvxBaseLayers;
 class TvxGroupLayer;
+class TvxLayerBrushItems;
 class TvxLayerFX;
 class TvxPathData;
 
@@ -127,6 +128,9 @@ public:
     const TvxRect& BitmapRect() const { return FBitmapRect; }
     void SetBitmapRect(const TvxRect& value) { FBitmapRect = value; }
     TvxBitmap* StrokeBitmap() const { return FStrokeBitmap; }
+    // The recorded brush strokes, oldest first; they make the stroke bitmap and the mask (RebuildMask).
+    TvxLayerBrushItems* BrushItems() const { return FBrushItems; }
+    void SetBrushItems(TvxLayerBrushItems* value);
     TvxBitmap* CacheBitmap() const { return FCacheBitmap; }
     const std::string& ChangeStamp() const { return FChangeStamp; }
     void SetChangeStamp(const std::string& value) { FChangeStamp = value; }
@@ -200,10 +204,12 @@ protected:
 
 private:
     void MaskChanged();
+    void BrushItemsChanged(TObject* Sender);
 
     bool FApplyMask = false;
     TvxBlendMode FBlendMode = vxBlendNormal;
     TvxBitmap* FStrokeBitmap = nullptr;
+    TvxLayerBrushItems* FBrushItems = nullptr;
     bool FCanDelete = true;
     bool FCanRotate = true;
     bool FCanSelect = true;

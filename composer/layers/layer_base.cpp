@@ -6,6 +6,7 @@
 #include "composer/layers/effects_layer_fx.h"
 #include "composer/layers/group_layer.h"
 #include "composer/layers/layer_lists.h"
+#include "composer/layers/mask_brush.h"
 #include "helpers/guids.h"
 #include "vector/core/canvas.h"
 #include "vector/core/geometry.h"
@@ -19,6 +20,7 @@ ZF_PUBLISHED(TvxLayer) {
     c.Property("ApplyMask", &T::ApplyMask, &T::SetApplyMask).Default(false);
     c.Property("AutoSize", &T::AutoSize, &T::SetAutoSize).Default(true);
     c.Property("BlendMode", &T::BlendMode, &T::SetBlendMode).Default(vxBlendNormal);
+    c.Property("BrushItems", &T::BrushItems, &T::SetBrushItems);
     c.Property("CanDelete", &T::CanDelete, &T::SetCanDelete).Default(true);
     c.Property("CanRotate", &T::CanRotate, &T::SetCanRotate).Default(true);
     c.Property("CanSelect", &T::CanSelect, &T::SetCanSelect).Default(true);
@@ -57,7 +59,10 @@ TvxLayer::TvxLayer(TComponent* AOwner)
     FLayerFX->SetOnDestroy([this](TObject*) { FLayerFX = nullptr; });
     FPosition = Create<TvxPosition>();
     FPosition->SetOnChange([this](TObject*) { PositionChanged(); });
+    FBrushItems = Create<TvxLayerBrushItems>(this);
+    FBrushItems->SetOnChange([this](TObject* Sender) { BrushItemsChanged(Sender); });
     FRotateCenter = Create<TvxPosition>(TvxPoint{0.5f, 0.5f});
+    FRotateCenter->SetOnChange([this](TObject*) { FBrushItems->SetRotateCenter(FRotateCenter); });
     FSkew = Create<TvxPosition>();
     FSkew->SetOnChange([this](TObject*) { DoPositionChange(); });
     FCacheBitmap = Create<TvxBitmap>();
@@ -69,6 +74,7 @@ TvxLayer::~TvxLayer() {
     if (FLayers) FLayers->Extract(this);
     FreeAndNil(FBitmap);
     FreeAndNil(FStrokeBitmap);
+    FreeAndNil(FBrushItems);
     FreeAndNil(FMask);
     if (FLayerFX) FLayerFX->SetOnDestroy(nullptr);
     FreeAndNil(FLayerFX);
@@ -142,6 +148,19 @@ void TvxLayer::MaskChanged() {
     DoMaskChange();
 }
 
+void TvxLayer::BrushItemsChanged(TObject* Sender) {
+    if (IsUpdating()) return;
+    auto* item = dynamic_cast<TvxLayerBrushItem*>(Sender);
+    FAction = item && item->Trace()->IsMask() ? vxLayerMask : vxLayerBrush;
+    RebuildMask();
+    Refresh();
+    DoBrushChange();
+}
+
+void TvxLayer::SetBrushItems(TvxLayerBrushItems* value) {
+    if (value && value != FBrushItems) FBrushItems->Assign(value);
+}
+
 // --- setters ---
 
 void TvxLayer::SetApplyMask(bool value) {
@@ -183,6 +202,7 @@ void TvxLayer::SetOpacity(float value) {
 void TvxLayer::SetRotateAngle(float value) {
     if (FRotateAngle == value) return;
     FRotateAngle = value;
+    FBrushItems->SetRotateAngle(value);
     FAction = vxLayerRotateAngle;
     if (FSelectionFrame) FSelectionFrame->SetRotateAngle(value);
     DoChange();
@@ -433,13 +453,39 @@ void TvxLayer::ClearMask(TvxColor Fill) {
     FAction = vxLayerClearMask;
     FMaskFill = Fill;
     CreateMask(Fill);
+    for (int i = FBrushItems->Count() - 1; i >= 0; --i)
+        if (FBrushItems->Items(i)->Trace()->IsMask()) FBrushItems->Delete(i);
     Refresh();
     Repaint();
     DoMaskChange();
 }
 
 void TvxLayer::RebuildMask() {
-    // Recorded brush strokes compose the stroke bitmap and the mask; without any, both stay as they are.
+    FreeAndNil(FStrokeBitmap);
+    FreeAndNil(FMask);
+    if (FBitmap->IsEmpty()) return;
+    for (int i = 0; i < FBrushItems->Count(); ++i) {
+        TvxLayerBrushTrace* trace = FBrushItems->Items(i)->Trace();
+        if (trace->Points()->Count() == 0) continue;
+        // Strokes read from text carry only their points: they are drawn anew.
+        if (trace->Bitmap()->IsEmpty()) trace->Refresh();
+        TvxBitmap* stroke = trace->Bitmap();
+        if (stroke->IsEmpty()) continue;
+        if (trace->IsMask()) {
+            if (!FMask) CreateMask(FMaskFill);
+            TNotifyEvent hold = FMask->OnChange();
+            FMask->SetOnChange(nullptr);
+            FMask->DrawBitmap(stroke, stroke->BoundsRect(), FMask->BoundsRect(), 1, false);
+            FMask->SetOnChange(std::move(hold));
+        } else {
+            if (!FStrokeBitmap) {
+                FStrokeBitmap = Create<TvxBitmap>(FBitmap->Width(), FBitmap->Height());
+                FStrokeBitmap->Clear(0);
+            }
+            stroke->SetBlendMode(trace->Brush()->BlendMode());
+            stroke->PutBitmapRect(FStrokeBitmap, FStrokeBitmap->BoundsRect(), 1, false);
+        }
+    }
 }
 
 void TvxLayer::PaintRotateCenter() {
@@ -506,6 +552,7 @@ void TvxLayer::Assign(TPersistent* Source) {
     BaseAssign(s);
     FAutoSize = false;
     FBitmap->Assign(s->FBitmap);
+    FBrushItems->Assign(s->FBrushItems);
     if (s->FMask) {
         if (!FMask) CreateMask(0xFFFFFFFF);
         FMask->Assign(s->FMask);

@@ -20,6 +20,7 @@ namespace zf {
 class TvxBaseLayers;
 class TvxGroupLayer;
 class TvxLayeredImage;
+class TvxLayerBrushItems;
 class TvxLayerFX;
 class TvxSelection;
 class TvxPathData;
@@ -131,6 +132,9 @@ public:
     const TvxRect& BitmapRect() const { return FBitmapRect; }
     void SetBitmapRect(const TvxRect& value) { FBitmapRect = value; }
     TvxBitmap* StrokeBitmap() const { return FStrokeBitmap; }
+    // The recorded brush strokes, oldest first; they make the stroke bitmap and the mask (RebuildMask).
+    TvxLayerBrushItems* BrushItems() const { return FBrushItems; }
+    void SetBrushItems(TvxLayerBrushItems* value);
     TvxBitmap* CacheBitmap() const { return FCacheBitmap; }
     const std::string& ChangeStamp() const { return FChangeStamp; }
     void SetChangeStamp(const std::string& value) { FChangeStamp = value; }
@@ -217,10 +221,12 @@ private:
     void MoveFrame();
     // The frame is freed by the control later: the layer may go inside one of the frame's own handlers.
     void DropFrame();
+    void BrushItemsChanged(TObject* Sender);
 
     bool FApplyMask = false;
     TvxBlendMode FBlendMode = vxBlendNormal;
     TvxBitmap* FStrokeBitmap = nullptr;
+    TvxLayerBrushItems* FBrushItems = nullptr;
     bool FCanDelete = true;
     bool FCanRotate = true;
     bool FCanSelect = true;

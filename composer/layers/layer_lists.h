@@ -18,6 +18,7 @@ class TvxGroupLayer;
 class TvxPathLayer;
 class TvxTextLayer;
 class TvxVisualObject;
+class TvxVectorLayer;
 
 using TvxLayerEvent = std::function<void(TObject* Sender, TvxLayer* Layer)>;
 
@@ -115,6 +116,8 @@ public:
     virtual TvxGroupLayer* AddGroupLayer(const std::string& AName);
     virtual TvxTextLayer* AddTextLayer(const std::string& AText);
     virtual TvxPathLayer* AddPathLayer(const std::string& APathText);
+    // A vector layer drawing the SVG document text.
+    virtual TvxVectorLayer* AddVectorLayer(const std::string& ASvgText);
     virtual void DeleteLayer(TvxLayer* ALayer);
     // Restores layers from concatenated layer texts; see layer_lists.cpp.
     virtual void ReadFromString(const std::string& AText, bool ByGUID);

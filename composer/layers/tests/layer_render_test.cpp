@@ -1,14 +1,14 @@
-// A picture with a balloon, a shadowed text and a multiplying layer rendered at half size.
+// A picture with a balloon, a shadowed text and a multiplying vector layer rendered at half size.
 #include <gtest/gtest.h>
 
 #include "composer/layers/balloon_layer.h"
 #include "composer/layers/balloon_presets.h"
 #include "composer/layers/balloon_shapes.h"
-#include "composer/layers/bitmap_layer.h"
 #include "composer/layers/layer_lists.h"
 #include "composer/layers/layer_paint.h"
 #include "composer/layers/tests/layers_fixture.h"
 #include "composer/layers/text_layer.h"
+#include "composer/layers/vector_layer.h"
 #include "testkit/reference_png.h"
 #include "vector/core/gradient.h"
 
@@ -75,9 +75,8 @@ TEST_F(LayerRender, HalfSizeRenderOfThreeLayers) {
     text->SetShowShadow(true);
     text->EndUpdate();
 
-    auto tint = MakeOwned<TvxBitmap>(300, 200);
-    tint->Clear(0xFF8080FF);
-    TvxBitmapLayer* multiply = layers.AddBitmapLayer(tint.get());
+    TvxVectorLayer* multiply = layers.AddVectorLayer(
+        "<svg xmlns='http://www.w3.org/2000/svg'><g><path d='M0,0 H30 V20 H0 Z' fill='#8080FF'/></g></svg>");
     multiply->SetBounds(420, 330, 300, 200);
     multiply->SetBlendMode(vxBlendMultiply);
     multiply->SetOpacity(0.5f);

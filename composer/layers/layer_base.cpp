@@ -71,6 +71,7 @@ TvxLayer::TvxLayer(TComponent* AOwner)
 }
 
 TvxLayer::~TvxLayer() {
+    DropFrame();
     if (FLayers) FLayers->Extract(this);
     FreeAndNil(FBitmap);
     FreeAndNil(FStrokeBitmap);
@@ -82,7 +83,6 @@ TvxLayer::~TvxLayer() {
     FreeAndNil(FRotateCenter);
     FreeAndNil(FSkew);
     FreeAndNil(FCacheBitmap);
-    DropFrame();
 }
 
 // --- notifications ---

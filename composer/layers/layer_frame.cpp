@@ -74,6 +74,9 @@ void TvxLayer::DropFrame() {
     if (!FSelectionFrame) return;
     TvxSelection* frame = FSelectionFrame;
     FSelectionFrame = nullptr;
+    if (auto* layers = dynamic_cast<TvxLayers*>(FLayers);
+        layers && layers->DeleteButton() && layers->DeleteButton()->Parent() == frame)
+        layers->DeleteButton()->SetParent(nullptr);
     frame->SetOnTrack(nullptr);
     frame->SetOnClick(nullptr);
     frame->SetOnDblClick(nullptr);

@@ -5,6 +5,7 @@
 #include "composer/layers/brush_popup.h"
 #include "composer/layers/layer_lists.h"
 #include "composer/layers/layer_paint.h"
+#include "controls/mac_path.h"
 #include "controls/mac_text_box.h"
 #include "framework/flag_scope.h"
 #include "vector/core/bounds.h"
@@ -12,10 +13,24 @@
 #include "vector/core/canvas.h"
 #include "vector/core/font.h"
 #include "vector/core/geometry.h"
+#include "vector/core/path_data.h"
+#include "vector/scene/hotspots.h"
 #include "vector/scene/markup_text.h"
 #include "vector/scene/selection.h"
 
 namespace zf {
+
+namespace {
+
+// A square outline holding a cross.
+constexpr const char* kDeleteButtonPath =
+    "M -432.500,-246.300 L 968.750,-248.800 L 967.500,1169.950 L -432.500,1171.200 L -432.500,-246.300 Z M "
+    "870.000,1059.950 L 867.500,-148.800 L -332.500,-146.300 L -331.250,1061.200 L 870.000,1059.950 Z M "
+    "266.250,367.450 L 656.250,-26.300 L 746.250,66.200 L 358.750,453.700 L 752.500,848.700 L 658.750,941.200 L "
+    "263.750,547.450 L -127.500,942.450 L -218.750,848.700 L 172.500,456.200 L -217.500,67.450 L -125.000,-26.300 L "
+    "266.250,367.450 Z";
+
+} // namespace
 
 ZF_PUBLISHED(TvxLayeredImage) {
     using C = TvxLayeredImage;
@@ -55,6 +70,7 @@ void TvxLayeredImage::AfterConstruction() {
         if (FOnUndoRedo) FOnUndoRedo(this, action, isRedo);
     });
     FHistory->SetOnRotate([this](float angle) { Rotate(angle); });
+    MakeDeleteButton();
 
     FSelection = Create<TvxObjectList>();
     FSelection->SetOnChange([this](TObject*) { SelectionChanged(); });
@@ -81,13 +97,12 @@ void TvxLayeredImage::AfterConstruction() {
 
 void TvxLayeredImage::BeforeDestruction() {
     FDestroying = true;
-    // The label and the popup are children the kit's tear-down leaves to the owner list, which runs when
-    // this object is no longer a scene object: they go first.
-    FreeAndNil(FBrushPopup);
-    FreeAndNil(FFeedbackLabel);
-    TvxImage::BeforeDestruction();
-    // The list reports deletions to the selection and the history while it empties: those go first.
+    if (FDeleteButton) FDeleteButton->SetParent(nullptr);
+    // The layers, their frames, the label, the popup and the delete button go before the kit's tear-down:
+    // it frees the children (the frames among them), and what is left to the owner list is freed when this
+    // object is no longer a scene object. The list reports deletions while it empties: nothing listens.
     if (FLayers) {
+        FLayers->SetDeleteButton(nullptr);
         FLayers->SetOnDeleteLayer(nullptr);
         FLayers->SetOnAddLayer(nullptr);
     }
@@ -98,6 +113,35 @@ void TvxLayeredImage::BeforeDestruction() {
     FreeAndNil(FTools);
     for (TvxObject* o : FReleased) o->Free();
     FReleased.clear();
+    FreeAndNil(FDeleteButton);
+    FreeAndNil(FBrushPopup);
+    FreeAndNil(FFeedbackLabel);
+    TvxImage::BeforeDestruction();
+}
+
+void TvxLayeredImage::MakeDeleteButton() {
+    auto* button = Create<TvxMacPath>(static_cast<TComponent*>(this));
+    button->SetStored(false);
+    button->SetEnabled(true);
+    button->SetOpacity(0.7f);
+    button->SetHitTest(true);
+    button->SetVisible(false);
+    button->SetCursor(crHandPoint);
+    button->Stroke()->SetStyle(vxBrushNone);
+    button->Fill()->SetColor("#FFFFFFFF");
+    button->SetSizeWithoutChange(12, 12);
+    button->Position()->SetY(-12);
+    button->Data()->SetData(kDeleteButtonPath);
+    button->SetOnClick([this](TObject*) { FLayers->DeleteSelection(); });
+    button->SetOnMouseEnter([button](TObject*) { button->AnimateFloat("Opacity", 1, 0.2f); });
+    button->SetOnMouseLeave([button](TObject*) { button->AnimateFloat("Opacity", 0.7f, 0.2f); });
+    button->SetOnPaint([button](TObject*, TvxCanvas* canvas, const TvxRect& r) {
+        // A faint shadow under the button.
+        canvas->Fill()->SetColor("#1F000000");
+        canvas->FillPath(button->Data(), vxOffsetRectRect(r, 1, 1), button->AbsoluteOpacity());
+    });
+    FDeleteButton = button;
+    FLayers->SetDeleteButton(button);
 }
 
 void TvxLayeredImage::ReleaseLater(TvxObject* AObject) {
@@ -357,7 +401,7 @@ void TvxLayeredImage::ContextMenu(const TvxPoint& ScreenPoint, bool AFlag) {
 void TvxLayeredImage::DoBitmapRectChanged(const TvxRect& OldRect, const TvxRect& NewRect) {
     TvxImage::DoBitmapRectChanged(OldRect, NewRect);
     SyncLayersView();
-    if (!FLayers || FLayers->Count() == 0) return;
+    if (!FLayers || FLayers->Count() == 0 || FTurningPicture) return;
     const float ratio = vxRectWidth(OldRect) == 0 ? 0 : vxRectWidth(NewRect) / vxRectWidth(OldRect);
     // Following the drawn size is no change of the user's: nothing of it is recorded.
     TFlagScope undoing(FIsUndoing, true);

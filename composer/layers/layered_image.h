@@ -103,7 +103,7 @@ public:
     TvxTextLayer* AddText(const std::string& Text);
     TvxGroupLayer* AddGroup(const std::string& Name);
     TvxPathLayer* AddPath(const std::string& PathText);
-    TvxLayer* AddVector(const std::string& SvgText);
+    TvxVectorLayer* AddVector(const std::string& SvgText);
     TvxBitmapLayer* AddBitmap(TvxBitmap* ABitmap);
     TvxBitmapLayer* AddBitmapFile(const std::string& FileName);
     void DeleteLayer(TvxLayer* Layer);
@@ -141,6 +141,7 @@ public:
     TvxLayerHistory* History() const { return FHistory; }
     TvxLayeredImageStack* UndoStack() const;
     TvxMacTextBox* FeedbackLabel() const { return FFeedbackLabel; }
+    TvxVisualObject* DeleteButton() const { return FDeleteButton; }
     // Frees the object at the next paint (or with the control): it may be running one of its own handlers.
     void ReleaseLater(TvxObject* AObject);
 
@@ -174,6 +175,8 @@ protected:
     void SelectionChanged();
     // Keeps the list's drawing scale, origin and view rectangle in step with where the picture is drawn.
     void SyncLayersView();
+    // The small button that deletes the selected layers from their frame.
+    void MakeDeleteButton();
     // Applies the tools' finished stroke to the selected layers (layered_image_input.cpp).
     void ToolExecuted();
     // The tools' selected tool changed (layered_image_input.cpp).
@@ -192,6 +195,7 @@ protected:
     TvxRect FLastInvalidRect;
     bool FIsUndoing = false;
     bool FDestroying = false;
+    bool FTurningPicture = false; // Rotate places the layers itself
     int FLastSelectionCount = 0;
 
 private:
@@ -207,6 +211,7 @@ private:
     TvxLayeredImageTools* FTools = nullptr;      // owned
     TvxLayerBrushPopup* FBrushPopup = nullptr;   // owned (a child)
     TvxMacTextBox* FFeedbackLabel = nullptr;     // owned (a child)
+    TvxVisualObject* FDeleteButton = nullptr;   // owned; parented to the selected layer's frame
     std::vector<TvxObject*> FReleased;           // owned, freed at the next paint
 
     TNotifyEvent FOnBrushChange, FOnChangeLayer, FOnDeleteLayer, FOnSelectLayer, FOnSelectTool,

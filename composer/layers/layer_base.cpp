@@ -6,6 +6,7 @@
 #include "composer/layers/effects_layer_fx.h"
 #include "composer/layers/group_layer.h"
 #include "composer/layers/layer_lists.h"
+#include "composer/layers/layer_transform.h"
 #include "composer/layers/mask_brush.h"
 #include "helpers/guids.h"
 #include "vector/core/canvas.h"
@@ -68,10 +69,13 @@ TvxLayer::TvxLayer(TComponent* AOwner)
     FCacheBitmap = Create<TvxBitmap>();
     FBitmap = Create<TvxBitmap>();
     FBitmap->SetOnChange([this](TObject*) { BitmapChanged(); });
+    FTransform = Create<TvxLayerTransform>(this);
+    FTransform->SetTargetLayer(this);
 }
 
 TvxLayer::~TvxLayer() {
     DropFrame();
+    FreeAndNil(FTransform);
     if (FLayers) FLayers->Extract(this);
     FreeAndNil(FBitmap);
     FreeAndNil(FStrokeBitmap);

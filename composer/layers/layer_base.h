@@ -22,6 +22,7 @@ class TvxGroupLayer;
 class TvxLayeredImage;
 class TvxLayerBrushItems;
 class TvxLayerFX;
+class TvxLayerTransform;
 class TvxSelection;
 class TvxPathData;
 
@@ -152,6 +153,12 @@ public:
     bool IsGroup() const;
     bool IsSelected() const { return FShowSizeGrip; }
     bool IsTracking() const { return FTracking; }
+    // A transform of the layer's picture runs; the layer is then painted from the transform's bitmap.
+    bool IsTransforming() const;
+    TvxLayerTransform* LayerTransform() const { return FTransform; }
+    // Starts a transform of the layer's picture (kind 0 with a frame); on a control only for a single
+    // selected layer.
+    void Transform(int Mode);
     bool IsUpdating() const { return FUpdateCount > 0; }
     // The layer has effects to paint: a switch that counts is on and the effect set is enabled.
     bool HasFX() const;
@@ -251,6 +258,7 @@ private:
     TvxBitmap* FBitmap = nullptr;
     TvxRect FBitmapRect;
     TvxSelection* FSelectionFrame = nullptr;
+    TvxLayerTransform* FTransform = nullptr; // owned
 
     TNotifyEvent FOnBrushChange, FOnChange, FOnClick, FOnDblClick, FOnFxChange, FOnMaskChange,
         FOnPositionChange, FOnScaleChange, FOnSelect;

@@ -5,6 +5,7 @@
 #include "composer/layers/effects_layer_fx.h"
 #include "composer/layers/layer_base.h"
 #include "composer/layers/layer_lists.h"
+#include "composer/layers/layer_transform.h"
 #include "vector/core/canvas.h"
 #include "vector/core/geometry.h"
 
@@ -17,7 +18,11 @@ TvxRect PaintLayerOnCanvas(TvxLayer* ALayer, TvxCanvas* ACanvas, float AOpacity,
         return {};
     if (vxRectIsEmpty(ALayer->VisibleRect())) return {};
     TvxBitmap* source = ALayer->HasFX() ? ALayer->LayerFX()->Bitmap() : ALayer->Bitmap();
-    const TvxRect sourceRect = ALayer->HasFX() ? ALayer->LayerFX()->BitmapRect() : ALayer->BitmapRect();
+    TvxRect sourceRect = ALayer->HasFX() ? ALayer->LayerFX()->BitmapRect() : ALayer->BitmapRect();
+    if (ALayer->IsTransforming()) {
+        source = ALayer->LayerTransform()->Bitmap();
+        sourceRect = ALayer->LayerTransform()->BitmapRect();
+    }
     if (source->IsEmpty()) return {};
     const float opacity = AOpacity * ALayer->Opacity();
 

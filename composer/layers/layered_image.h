@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "composer/layers/brush_tools.h"
@@ -192,6 +193,8 @@ protected:
     bool FRotating = false;
     TvxPoint FRotateStart;
     TvxRect FToolRect;
+    // Each selected layer's angle when the rotation drag started.
+    std::vector<std::pair<TvxLayer*, float>> FRotateStartAngles;
     TvxRect FLastInvalidRect;
     bool FIsUndoing = false;
     bool FDestroying = false;

@@ -258,6 +258,7 @@ private:
     TvxBitmap* FBitmap = nullptr;
     TvxRect FBitmapRect;
     TvxSelection* FSelectionFrame = nullptr;
+    TvxLayerAction FFrameAction = vxLayerNone; // what the frame did to the layer since its button went down
     TvxLayerTransform* FTransform = nullptr; // owned
 
     TNotifyEvent FOnBrushChange, FOnChange, FOnClick, FOnDblClick, FOnFxChange, FOnMaskChange,

@@ -35,10 +35,20 @@ void TvxLayer::ShowFrame() {
         FSelectionFrame->SetOnKeyDown(
             [this](TObject*, uint16_t& key, char32_t&, TShiftState shift) { FrameKeyDown(key, shift); });
         FSelectionFrame->SetOnTrack([this](TObject*) { FrameTracked(); });
-        FSelectionFrame->SetOnMouseDown([this](TObject*, TMouseButton, TShiftState, float, float) { DoClick(); });
+        FSelectionFrame->SetOnMouseDown([this](TObject*, TMouseButton, TShiftState, float, float) {
+            if (TvxLayeredImage* image = Image()) image->UndoStack()->CloseMerge();
+            FFrameAction = vxLayerNone;
+            DoClick();
+        });
         FSelectionFrame->SetOnClick([this](TObject*) { DoClick(); });
         FSelectionFrame->SetOnDblClick([this](TObject*) { DoDblClick(); });
-        FSelectionFrame->SetOnMouseUp([this](TObject*, TMouseButton, TShiftState, float, float) { DoPositionChange(); });
+        FSelectionFrame->SetOnMouseUp([this](TObject*, TMouseButton, TShiftState, float, float) {
+            // A press that moved or sized the layer is one step; a plain click is none.
+            FAction = FFrameAction;
+            FFrameAction = vxLayerNone;
+            if (TvxLayeredImage* image = Image(); image && FAction != vxLayerNone) image->UndoStack()->HoldMerge();
+            DoPositionChange();
+        });
     }
     const TvxRect r = ControlBoundsRect();
     FSelectionFrame->SetBounds(r.Left, r.Top, vxRectWidth(r), vxRectHeight(r));
@@ -112,7 +122,9 @@ void TvxLayer::FrameTracked() {
         throw;
     }
     FTracking = false;
-    if (DW != 0 || DH != 0) FAction = vxLayerSize;
+    // The release records the frame's work under this action: a stale one (a creation) would undo as a deletion.
+    FAction = DW != 0 || DH != 0 ? vxLayerSize : vxLayerPosition;
+    if (FFrameAction != vxLayerSize) FFrameAction = FAction;
     EndUpdate();
     DoTrack(DX, DY, DW, DH);
 }

@@ -295,6 +295,7 @@ void TvxLayeredImage::DblClick() {
 void TvxLayeredImage::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
     TvxImage::MouseDown(Button, Shift, X, Y);
     if (TvxImage::Bitmap()->IsEmpty()) return;
+    UndoStack()->CloseMerge();
     const TvxPoint P{X, Y};
     if ((Button == mbLeft || Shift.Contains(ssLeft)) && IsTooling()) {
         FToolRect = vxOffsetRectRect(FTools->BrushRect(), X, Y);

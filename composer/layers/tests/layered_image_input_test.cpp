@@ -120,6 +120,34 @@ TEST_F(LayeredImageInput, AClickOnATurnedLayerHitsItsTurnedShapeAndThePressStart
     EXPECT_EQ(flat->Position()->Point(), (TvxPoint{30, 225}));
 }
 
+TEST_F(LayeredImageInput, EachDragOfAFrameIsAMoveStepOfItsOwn) {
+    // The button counts as held all along, and every reading of the clock is within the merge window.
+    double now = 0;
+    image->UndoStack()->SetClock([&] { return now += 10; });
+    image->UndoStack()->SetButtonDown([] { return true; });
+    TvxLayer* layer = Block(20, 20, 50, 40);
+    const int before = image->UndoStack()->Count();
+    auto drag = [&](float dx) {
+        image->MouseDown(mbLeft, {ssLeft}, 30, 30);
+        TvxSelection* frame = layer->SelectionFrame();
+        TvxPoint f = frame->AbsoluteToLocal(image->LocalToAbsolute({30 + dx / 2, 30}));
+        frame->MouseMove({ssLeft}, f.X, f.Y, 0, 0);
+        f = frame->AbsoluteToLocal(image->LocalToAbsolute({30 + dx, 30}));
+        frame->MouseMove({ssLeft}, f.X, f.Y, 0, 0);
+        frame->MouseUp(mbLeft, {}, f.X, f.Y);
+    };
+    drag(10);
+    drag(10);
+    EXPECT_EQ(layer->Position()->X(), 40);
+    ASSERT_EQ(image->UndoStack()->Count(), before + 2) << "two drags, two steps";
+    EXPECT_EQ(image->UndoStack()->Actions(0), vxLayerPosition);
+    EXPECT_EQ(image->UndoStack()->Actions(1), vxLayerPosition);
+    // Undoing the second drag keeps the layer where the first one left it.
+    image->Undo();
+    ASSERT_EQ(image->Layers()->Count(), 1);
+    EXPECT_EQ(image->Layers()->Items(0)->Position()->X(), 30);
+}
+
 TEST_F(LayeredImageInput, TheRotationCursorFollowsTheSideOfTheZoneAndTheLayersTurn) {
     const TvxRect R{75, 75, 225, 175}; // a 100 x 50 frame at (100, 100) grown by 25
     const TvxPoint C{150, 125};

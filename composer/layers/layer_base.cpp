@@ -536,6 +536,7 @@ void TvxLayer::BaseAssign(TPersistent* Source) {
     FTag = s->FTag;
     SetTagFloat(s->TagFloat());
     SetTagObject(s->TagObject());
+    SetPopupMenu(s->FPopupMenu);
     SetTagString(s->TagString());
     SetWidth(s->FWidth);
     FAutoSize = s->FAutoSize;

@@ -88,6 +88,7 @@ public:
     // Focuses the selection frame when there is one.
     virtual void SetFocus();
     void Assign(TPersistent* Source) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     // The outline the effects paint; none for a plain layer.
     virtual TvxLayerFxShape FxShape() { return {}; }
 
@@ -143,6 +144,9 @@ public:
     // --- non-virtual members ---
     // The control of the owner list; nullptr without one.
     TvxLayeredImage* Image() const;
+    // The menu the layer's selection frame offers; forgotten when it is freed.
+    TComponent* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TComponent* value);
     // Shown on the control while the layer is selected; made on the first selection.
     TvxSelection* SelectionFrame() const { return FSelectionFrame; }
     // Position in the owner list; -1 without one.
@@ -251,6 +255,7 @@ private:
     TvxBitmap* FBitmap = nullptr;
     TvxRect FBitmapRect;
     TvxSelection* FSelectionFrame = nullptr;
+    TComponent* FPopupMenu = nullptr;
 
     TNotifyEvent FOnBrushChange, FOnChange, FOnClick, FOnDblClick, FOnFxChange, FOnMaskChange,
         FOnPositionChange, FOnScaleChange, FOnSelect;

@@ -437,5 +437,32 @@ TEST_F(LayeredImage, AddingLayersOfEveryKind) {
     EXPECT_EQ(image->Layers()->IndexOf(vector), -1);
 }
 
+TEST_F(LayeredImage, ToolsAndTheBrushPopupReportThroughTheControl) {
+    std::vector<std::string> fired;
+    image->SetOnSelectTool([&](TObject* s) { fired.push_back(s == image ? "tool" : "tool?"); });
+    image->SetOnBrushChange([&](TObject* s) { fired.push_back(s == image ? "brush" : "brush?"); });
+    image->SetOnToolExecute([&](TObject* s, TvxLayeredImageTool tool, TvxLayerBrushTrace* trace) {
+        fired.push_back(s == image && tool == vxToolMask && trace == image->Tools()->Trace() ? "execute" : "execute?");
+    });
+    image->Tools()->SetSelected(vxToolMask);
+    EXPECT_TRUE(image->IsMasking());
+    EXPECT_FALSE(image->IsBrushing());
+    EXPECT_FALSE(image->IsTooling()); // nothing selected
+    image->Tools()->BeginUpdate();
+    image->Tools()->ApplyAt(10, 10);
+    image->Tools()->EndUpdate();
+
+    image->BrushPopup()->Brush()->SetOpacity(0.3f); // the popup reports its brush's change
+    EXPECT_FLOAT_EQ(image->Tools()->Brush()->Opacity(), 0.3f);
+    EXPECT_EQ(fired, (std::vector<std::string>{"tool", "execute", "brush"}));
+
+    // While brushing the context menu is the brush popup, holding the tools' brush.
+    image->Tools()->SetSelected(vxToolBrush);
+    image->Tools()->Brush()->SetOpacity(0.8f);
+    image->ContextMenu({0, 0}, false);
+    EXPECT_FLOAT_EQ(image->BrushPopup()->Brush()->Opacity(), 0.8f);
+    EXPECT_FALSE(image->BrushPopup()->StaysOpen());
+}
+
 } // namespace
 } // namespace zf

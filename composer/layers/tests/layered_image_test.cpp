@@ -464,5 +464,28 @@ TEST_F(LayeredImage, ToolsAndTheBrushPopupReportThroughTheControl) {
     EXPECT_FALSE(image->BrushPopup()->StaysOpen());
 }
 
+TEST_F(LayeredImage, AStrokeUnderWayIsShownOverThePicture) {
+    TvxLayer* layer = AddBlock(image, 0, 0, 10, 10, 0xFFFF0000);
+    layer->SetShowSizeGrip(true);
+    image->Tools()->SetSelected(vxToolBrush);
+    image->Tools()->Brush()->SetRadius(10);
+    Owned<TvxBitmap> before = Shot();
+    image->Tools()->BeginUpdate();
+    for (float x = 100; x <= 200; x += 5) image->Tools()->ApplyAt(x, 150);
+    Owned<TvxBitmap> during = Shot();
+    image->Tools()->EndUpdate();
+    int changed = 0, elsewhere = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 20; x < 400; ++x) {
+            const bool differs = before->Pixels(x, y) != during->Pixels(x, y);
+            if (x >= 60 && x <= 240 && y >= 110 && y <= 190)
+                changed += differs;
+            else
+                elsewhere += differs;
+        }
+    EXPECT_GT(changed, 500);
+    EXPECT_EQ(elsewhere, 0);
+}
+
 } // namespace
 } // namespace zf

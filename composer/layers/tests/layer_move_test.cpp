@@ -1,4 +1,5 @@
-// Moving a layer keeps its picture and only places it anew; a change of size renders once.
+// Moving a layer keeps its picture and only places it anew; a change of size renders once; a render at
+// another scale gives every layer back the picture it showed, and takes in layers outside the view.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "composer/layers/effects_layer_fx.h"
 #include "composer/layers/effects_settings.h"
 #include "composer/layers/layer_lists.h"
+#include "composer/layers/layer_paint.h"
 #include "composer/layers/tests/layers_fixture.h"
 #include "composer/layers/text_layer.h"
 #include "composer/layers/vector_layer.h"
@@ -106,6 +108,44 @@ TEST_F(LayerMove, ALayerChangedOutOfViewRendersWhenItMovesIn) {
     EXPECT_EQ(layer->RenderCount(), renders + 1);
     EXPECT_EQ(layer->Bitmap()->Pixels(10, 10), 0xFFFF0000u);
     EXPECT_EQ(layer->BitmapRect(), (TvxRect{150, 150, 190, 180}));
+}
+
+TEST_F(LayerMove, ARenderAtAnotherScaleGivesEveryLayerItsPictureBack) {
+    TKinds kinds;
+    // Only part of the picture is in view; the render takes in every layer all the same.
+    kinds.Layers.SetViewRect({0, 0, 100, 100});
+    struct TShown {
+        Owned<TvxBitmap> Picture = MakeOwned<TvxBitmap>();
+        TvxRect Rect, FxRect;
+        int64_t Renders;
+    };
+    std::vector<TShown> before(kinds.All.size());
+    for (size_t i = 0; i < kinds.All.size(); ++i) {
+        kinds.All[i]->Refresh();
+        before[i].Picture->Assign(kinds.All[i]->LayerFX()->Bitmap());
+        before[i].Rect = kinds.All[i]->BitmapRect();
+        before[i].FxRect = kinds.All[i]->LayerFX()->BitmapRect();
+        before[i].Renders = kinds.All[i]->RenderCount();
+    }
+    auto picture = MakeOwned<TvxBitmap>(400, 300);
+    picture->Clear(0xFFFFFFFF);
+    auto target = MakeOwned<TvxBitmap>();
+    RenderLayersToBitmap(&kinds.Layers, picture.get(), 0.5f, target.get());
+
+    for (size_t i = 0; i < kinds.All.size(); ++i) {
+        TvxLayer* layer = kinds.All[i];
+        SCOPED_TRACE(layer->ClassName());
+        EXPECT_EQ(layer->RenderCount(), before[i].Renders + 1);
+        EXPECT_EQ(layer->Scale(), 1);
+        EXPECT_EQ(layer->BitmapRect(), before[i].Rect);
+        EXPECT_EQ(layer->LayerFX()->BitmapRect(), before[i].FxRect);
+        EXPECT_TRUE(SamePixels(layer->LayerFX()->Bitmap(), before[i].Picture.get()));
+    }
+    EXPECT_EQ(kinds.Layers.ViewRect(), (TvxRect{0, 0, 100, 100}));
+    // The vector and bitmap layers lie outside the view and are in the picture: blue at (155, 42), olive at
+    // (155, 110) in half size.
+    EXPECT_EQ(target->Pixels(155, 42), 0xFF3060F0u);
+    EXPECT_EQ(target->Pixels(155, 110), 0xFF808000u);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The layered picture's render times: a 6000 x 4000 picture (24 megapixels) with 10 speech balloons (text
 // with an outline, a balloon outline and a drop shadow) and 5 vector layers drawing the project's clip-art.
 // - FullRender/1: the layers over a copy of the whole picture at scale 1.
+// - FullRenderNoLayers: the copy of the whole picture alone.
 // - SaveSize1920: the same at the 1920-pixel save size.
 // - ViewMoveRepaint: one balloon moved by a few pixels in a 1920 x 1080 view, then the view painted again
 //   (the view-size picture copied in and every layer painted over it), with the layers at the view's scale.
@@ -128,6 +129,19 @@ void BM_FullRender(benchmark::State& state) {
     state.SetLabel("6000x4000, 10 balloons + 5 clip-art vector layers, scale 1");
 }
 BENCHMARK(BM_FullRender)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of the full render: the picture copied into the target with no layer on it.
+void BM_FullRenderNoLayers(benchmark::State& state) {
+    EnsureKit();
+    Owned<TvxBitmap> picture = MakePicture(PictureWidth, PictureHeight);
+    TvxLayers none;
+    for (auto _ : state) {
+        auto target = MakeOwned<TvxBitmap>();
+        RenderLayersToBitmap(&none, picture.get(), 1, target.get());
+        benchmark::DoNotOptimize(target->Bits());
+    }
+}
+BENCHMARK(BM_FullRenderNoLayers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SaveSize1920(benchmark::State& state) {
     EnsureKit();

@@ -8,6 +8,7 @@
 #include "composer/layers/layer_lists.h"
 #include "composer/layers/layer_transform.h"
 #include "composer/layers/mask_brush.h"
+#include "framework/flag_scope.h"
 #include "helpers/guids.h"
 #include "vector/core/canvas.h"
 #include "vector/core/geometry.h"
@@ -241,11 +242,48 @@ void TvxLayer::SetHeight(float value) {
     if (TvxGroupLayer* group = GroupLayer()) group->UpdateBounds();
 }
 
+namespace {
+
+// A rectangle moved by fractions of a pixel may come out a hair wider or narrower: that is still a move.
+bool KeepsSize(const TvxRect& R, float W, float H) {
+    constexpr float Hair = 1e-3f;
+    return std::fabs(R.Right - R.Left - W) <= Hair && std::fabs(R.Bottom - R.Top - H) <= Hair;
+}
+
+} // namespace
+
+TvxLayer::TBoundsChange::TBoundsChange(TvxLayer* ALayer, const TvxRect& R)
+    : FLayer(ALayer), FOuter(ALayer->FBoundsChange), FTarget(R) {
+    // A kind's setter and the base's inside it are one change.
+    if (FOuter && FOuter->FTarget == R) return;
+    const bool moveOnly = KeepsSize(R, ALayer->FWidth, ALayer->FHeight);
+    if (moveOnly && !ALayer->FPictureStale && !ALayer->FBitmap->IsEmpty()) FPlaceBefore = ALayer->PicturePlace();
+    ALayer->FBoundsChange = this;
+}
+
+TvxLayer::TBoundsChange::~TBoundsChange() {
+    if (FLayer->FBoundsChange == this) FLayer->FBoundsChange = FOuter;
+}
+
+void TvxLayer::ShiftPicture(const TvxRect& Before) {
+    const TvxRect after = PicturePlace();
+    const TvxRect d{std::nearbyint(after.Left) - std::nearbyint(Before.Left),
+                    std::nearbyint(after.Top) - std::nearbyint(Before.Top),
+                    std::nearbyint(after.Right) - std::nearbyint(Before.Right),
+                    std::nearbyint(after.Bottom) - std::nearbyint(Before.Bottom)};
+    auto shifted = [&d](const TvxRect& r) {
+        return TvxRect{r.Left + d.Left, r.Top + d.Top, r.Right + d.Right, r.Bottom + d.Bottom};
+    };
+    FBitmapRect = shifted(FBitmapRect);
+    if (FLayerFX) FLayerFX->SetBitmapRect(shifted(FLayerFX->BitmapRect()));
+}
+
 void TvxLayer::SetBoundsRect(const TvxRect& R) {
     if (R == BoundsRect()) return;
+    TBoundsChange change(this, R);
     BeginUpdate();
-    const float w = R.Right - R.Left, h = R.Bottom - R.Top;
-    const bool sized = w != FWidth || h != FHeight;
+    const bool sized = !KeepsSize(R, FWidth, FHeight);
+    const float w = sized ? R.Right - R.Left : FWidth, h = sized ? R.Bottom - R.Top : FHeight;
     FPosition->SetPoint({R.Left, R.Top});
     SetWidth(w);
     SetHeight(h);
@@ -423,10 +461,59 @@ void TvxLayer::InvalidateBuffers() {
     if (FLayerFX) FLayerFX->InvalidateCaches();
 }
 
+void TvxLayer::KeepPicture(TvxLayerPicture& Into) const {
+    Into.Bitmap = MakeOwned<TvxBitmap>();
+    Into.Bitmap->Assign(FBitmap);
+    Into.Rect = FBitmapRect;
+    Into.Cache = MakeOwned<TvxBitmap>();
+    Into.Cache->Assign(FCacheBitmap);
+    Into.Stamp = FChangeStamp;
+    Into.Stale = FPictureStale;
+    if (FLayerFX) {
+        Into.FxBitmap = MakeOwned<TvxBitmap>();
+        Into.FxBitmap->Assign(FLayerFX->Bitmap());
+        Into.FxRect = FLayerFX->BitmapRect();
+        Into.FxMargins = FLayerFX->Margins();
+    }
+}
+
+void TvxLayer::RestorePicture(TvxLayerPicture& From) {
+    FPictureFrozen = false;
+    if (!From.Bitmap) return;
+    {
+        TFlagScope rendering(FRendering, true);
+        FBitmap->Assign(From.Bitmap.get());
+    }
+    FBitmapRect = From.Rect;
+    FCacheBitmap->Assign(From.Cache.get());
+    FChangeStamp = From.Stamp;
+    FPictureStale = From.Stale;
+    if (FLayerFX && From.FxBitmap) {
+        FLayerFX->Bitmap()->Assign(From.FxBitmap.get());
+        FLayerFX->SetBitmapRect(From.FxRect);
+        FLayerFX->SetMargins(From.FxMargins);
+        // Its shape caches were made at the other size.
+        FLayerFX->InvalidateCaches();
+    }
+}
+
 void TvxLayer::Refresh() {
-    if (FLayers && !vxRectIsEmpty(FLayers->ViewRect()) && !vxRectIntersects(ControlBoundsRect(), FLayers->ViewRect()))
+    if (FPictureFrozen) return;
+    if (TBoundsChange* change = FBoundsChange) {
+        if (change->FDone) return;
+        change->FDone = true;
+        if (!vxRectIsEmpty(change->FPlaceBefore)) {
+            ShiftPicture(change->FPlaceBefore);
+            return;
+        }
+    }
+    if (FLayers && !vxRectIsEmpty(FLayers->ViewRect()) && !vxRectIntersects(ControlBoundsRect(), FLayers->ViewRect())) {
+        FPictureStale = true;
         return;
+    }
+    FPictureStale = false;
     FRendering = true;
+    ++FRenderCount;
     try {
         RenderContent();
         if (!FBitmap->IsEmpty()) {
@@ -540,6 +627,7 @@ void TvxLayer::BaseAssign(TPersistent* Source) {
     FTag = s->FTag;
     SetTagFloat(s->TagFloat());
     SetTagObject(s->TagObject());
+    SetPopupMenu(s->FPopupMenu);
     SetTagString(s->TagString());
     SetWidth(s->FWidth);
     FAutoSize = s->FAutoSize;

@@ -39,6 +39,14 @@ struct TvxLayerFxShape {
     bool IsText = false; // a text outline is stroked at opacity 1, other outlines at the stroke's opacity
 };
 
+// What a layer shows at its own scale, kept while the layer is rendered at another scale for a while.
+struct TvxLayerPicture {
+    Owned<TvxBitmap> Bitmap, FxBitmap, Cache;
+    TvxRect Rect, FxRect, FxMargins;
+    std::string Stamp;
+    bool Stale = true;
+};
+
 class TvxLayer : public TvxObject {
     ZF_CLASS(TvxLayer, TvxObject)
 public:
@@ -89,8 +97,12 @@ public:
     // Focuses the selection frame when there is one.
     virtual void SetFocus();
     void Assign(TPersistent* Source) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     // The outline the effects paint; none for a plain layer.
     virtual TvxLayerFxShape FxShape() { return {}; }
+    // The rectangle whose rounded edges the kind gives BitmapRect (before margins of its own); empty for
+    // a kind whose picture does not follow its position alone, which is rendered again on every move.
+    virtual TvxRect PicturePlace() const { return {}; }
 
     // --- values ---
     TvxLayerAction Action() const { return FAction; }
@@ -144,6 +156,9 @@ public:
     // --- non-virtual members ---
     // The control of the owner list; nullptr without one.
     TvxLayeredImage* Image() const;
+    // The menu the layer's selection frame offers; forgotten when it is freed.
+    TComponent* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TComponent* value);
     // Shown on the control while the layer is selected; made on the first selection.
     TvxSelection* SelectionFrame() const { return FSelectionFrame; }
     // Position in the owner list; -1 without one.
@@ -179,6 +194,14 @@ public:
     bool CanRender() const;
     // Draws the rotation-centre marker into the layer's own picture.
     void PaintRotateCenter();
+    // How many times the layer's content was rendered.
+    int64_t RenderCount() const { return FRenderCount; }
+    // Rendering at another scale for a while (a save): KeepPicture copies what the layer shows; after
+    // FreezePicture nothing is rendered (its bounds can go back without a render); RestorePicture gives the
+    // copy back, unreported, and lets the layer render again.
+    void KeepPicture(TvxLayerPicture& Into) const;
+    void FreezePicture() { FPictureFrozen = true; }
+    void RestorePicture(TvxLayerPicture& From);
 
     // --- events ---
     const TNotifyEvent& OnBrushChange() const { return FOnBrushChange; }
@@ -204,6 +227,25 @@ public:
 
 protected:
     friend class TvxBaseLayers;
+    // One change of the bounds. Its first Refresh does the work: a layer that only moved shifts its
+    // picture's rectangles to the new place instead of rendering again; later Refreshes of the same change
+    // see nothing new and do nothing. Kinds whose bounds setter refreshes on its own open one around it.
+    class TBoundsChange {
+    public:
+        TBoundsChange(TvxLayer* ALayer, const TvxRect& R);
+        ~TBoundsChange();
+        TBoundsChange(const TBoundsChange&) = delete;
+        TBoundsChange& operator=(const TBoundsChange&) = delete;
+
+    private:
+        friend class TvxLayer;
+        TvxLayer* FLayer;
+        TBoundsChange* FOuter;
+        TvxRect FTarget;
+        TvxRect FPlaceBefore; // PicturePlace before the change; empty when the picture must be rendered
+        bool FDone = false;
+    };
+
     // Runs f with the reading flag set, restoring it afterwards; for kinds that read more than the base.
     void ReadComponentText(const std::string& AText);
     void SetLayers(TvxBaseLayers* value) { FLayers = value; }
@@ -216,6 +258,7 @@ protected:
     bool FReading = false;
     bool FTracking = false;
     bool FRendering = false; // the picture changes because the kind renders it, which is no change of its own
+    bool FPictureFrozen = false; // Refresh renders nothing
 
 private:
     void MaskChanged();
@@ -228,6 +271,8 @@ private:
     void MoveFrame();
     // The frame is freed by the control later: the layer may go inside one of the frame's own handlers.
     void DropFrame();
+    // BitmapRect and the effect bitmap's rectangle follow the picture's place from Before to now.
+    void ShiftPicture(const TvxRect& Before);
     void BrushItemsChanged(TObject* Sender);
 
     bool FApplyMask = false;
@@ -260,6 +305,10 @@ private:
     TvxSelection* FSelectionFrame = nullptr;
     TvxLayerAction FFrameAction = vxLayerNone; // what the frame did to the layer since its button went down
     TvxLayerTransform* FTransform = nullptr; // owned
+    TComponent* FPopupMenu = nullptr;
+    TBoundsChange* FBoundsChange = nullptr; // the innermost change of bounds under way
+    bool FPictureStale = true;              // the last Refresh left the picture out (not in view)
+    int64_t FRenderCount = 0;
 
     TNotifyEvent FOnBrushChange, FOnChange, FOnClick, FOnDblClick, FOnFxChange, FOnMaskChange,
         FOnPositionChange, FOnScaleChange, FOnSelect;

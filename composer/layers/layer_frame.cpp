@@ -15,6 +15,21 @@ TvxLayeredImage* TvxLayer::Image() const {
     return FLayers ? dynamic_cast<TvxLayeredImage*>(FLayers->Owner()) : nullptr;
 }
 
+void TvxLayer::SetPopupMenu(TComponent* value) {
+    if (FPopupMenu == value) return;
+    FPopupMenu = value;
+    if (value) value->FreeNotification(this);
+    if (FSelectionFrame) FSelectionFrame->SetPopupMenu(value);
+}
+
+void TvxLayer::Notification(TComponent* AComponent, TOperation Operation) {
+    TvxObject::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FPopupMenu) {
+        FPopupMenu = nullptr;
+        if (FSelectionFrame) FSelectionFrame->SetPopupMenu(nullptr);
+    }
+}
+
 void TvxLayer::SetFocus() {
     if (FSelectionFrame) FSelectionFrame->SetFocus();
 }
@@ -30,6 +45,7 @@ void TvxLayer::ShowFrame() {
         FSelectionFrame->SetCanFocused(true);
         FSelectionFrame->SetHitTest(image->HitTest());
         FSelectionFrame->SetParentBounds(false);
+        FSelectionFrame->SetPopupMenu(FPopupMenu);
         FSelectionFrame->Stroke()->SetColor("#CCCCCCCC");
         FSelectionFrame->SetStrokeDash(vxDashSolid);
         FSelectionFrame->SetOnKeyDown(

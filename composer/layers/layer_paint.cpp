@@ -110,30 +110,44 @@ void RenderLayersToBitmap(TvxBaseLayers* ALayers, TvxBitmap* APicture, float ASc
     else
         ATarget->DrawBitmap(APicture, APicture->BoundsRect(), ATarget->BoundsRect(), 1, false);
     if (!ALayers) return;
-    // Rescaling for the render is no change of the user's: nothing of it is reported.
+    // Rescaling for the render is no change of the user's: nothing of it is reported. Layers out of the view
+    // belong in the picture too.
     auto* layers = dynamic_cast<TvxLayers*>(ALayers);
     if (layers) layers->SetEventsMuted(true);
-    try {
-        for (int i = 0; i < ALayers->Count(); ++i) {
-            TvxLayer* layer = ALayers->Items(i);
-            if (!layer->Visible() || layer->Opacity() <= 0) continue;
-            const float scale = layer->Scale();
-            layer->SetScale(AScale * scale);
-            try {
-                layer->Refresh();
-                PaintLayer(layer, ATarget, 1, true);
-            } catch (...) {
-                layer->SetScale(scale);
-                throw;
-            }
-            layer->SetScale(scale);
-            layer->Refresh();
+    const TvxRect view = ALayers->ViewRect();
+    ALayers->SetViewRect({});
+    struct TRestoreList {
+        TvxBaseLayers* All;
+        TvxLayers* Layers;
+        TvxRect View;
+        ~TRestoreList() {
+            All->SetViewRect(View);
+            if (Layers) Layers->SetEventsMuted(false);
         }
-    } catch (...) {
-        if (layers) layers->SetEventsMuted(false);
-        throw;
+    } restoreList{ALayers, layers, view};
+    for (int i = 0; i < ALayers->Count(); ++i) {
+        TvxLayer* layer = ALayers->Items(i);
+        if (!layer->Visible() || layer->Opacity() <= 0) continue;
+        const float scale = layer->Scale();
+        // The layer goes back to its scale with the picture it showed, without rendering it again.
+        TvxLayerPicture shown;
+        layer->KeepPicture(shown);
+        auto restore = [&] {
+            layer->FreezePicture();
+            layer->SetScale(scale);
+            layer->RestorePicture(shown);
+        };
+        try {
+            const int64_t renders = layer->RenderCount();
+            layer->SetScale(AScale * scale);
+            if (layer->RenderCount() == renders) layer->Refresh();
+            PaintLayer(layer, ATarget, 1, true);
+        } catch (...) {
+            restore();
+            throw;
+        }
+        restore();
     }
-    if (layers) layers->SetEventsMuted(false);
 }
 
 } // namespace zf

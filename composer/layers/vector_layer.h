@@ -23,6 +23,7 @@ public:
     void EndUpdate() override;
     void RenderContent() override;
     TvxLayerFxShape FxShape() override;
+    TvxRect PicturePlace() const override { return TargetRect(); }
     // Refreshes the layer, reports the new drawing and rebuilds the masks (not while updating).
     virtual void VectorChanged();
     // Draws one path of the drawing onto the layer's picture at the picture's size.

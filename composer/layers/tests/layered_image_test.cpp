@@ -9,6 +9,7 @@
 #include "composer/layers/tests/layers_fixture.h"
 #include "composer/layers/tests/render_scene.h"
 #include "composer/layers/text_layer.h"
+#include "composer/layers/vector_layer.h"
 #include "controls/mac_text_box.h"
 #include "vector/core/bounds.h"
 #include "vector/core/canvas.h"
@@ -393,6 +394,97 @@ TEST_F(LayeredImage, WhileBrushingUnselectedLayersFadeWithThePicture) {
     const TvxColor own = shot->Pixels(15, 15), faded = shot->Pixels(55, 15);
     EXPECT_EQ(own & 0xFFFFFF, 0xFF0000u);
     EXPECT_GT(testkit::Red(own), testkit::Red(faded));
+}
+
+TEST_F(LayeredImage, TheFrameOffersTheLayersMenuUntilTheMenuIsFreed) {
+    TvxLayer* layer = AddBlock(image, 10, 20, 50, 40, 0xFFFF0000);
+    auto* menu = Create<TComponent>(nullptr);
+    layer->SetPopupMenu(menu);
+    layer->SetShowSizeGrip(true);
+    EXPECT_EQ(layer->SelectionFrame()->PopupMenu(), menu);
+    menu->Free();
+    EXPECT_EQ(layer->PopupMenu(), nullptr);
+    EXPECT_EQ(layer->SelectionFrame()->PopupMenu(), nullptr);
+}
+
+TEST_F(LayeredImage, ANewDrawnSizeRescalesTheLayersWithoutRecording) {
+    TvxLayer* layer = AddBlock(image, 40, 20, 100, 60, 0xFFFF0000);
+    TvxLayer* fixed = AddBlock(image, 40, 20, 100, 60, 0xFF00FF00);
+    fixed->SetAutoSize(false);
+    const int entries = image->UndoStack()->Count();
+    Resize(200, 150); // the picture is drawn at half the size it was
+    EXPECT_EQ(image->BitmapRect(), (TvxRect{0, 0, 200, 150}));
+    EXPECT_FLOAT_EQ(layer->Scale(), 0.5f);
+    EXPECT_EQ(layer->BoundsRect(), (TvxRect{20, 10, 70, 40}));
+    EXPECT_FLOAT_EQ(fixed->Scale(), 1);
+    EXPECT_EQ(fixed->BoundsRect(), (TvxRect{40, 20, 140, 80}));
+    EXPECT_EQ(image->UndoStack()->Count(), entries);
+}
+
+TEST_F(LayeredImage, AddingLayersOfEveryKind) {
+    TvxBitmapLayer* missing = image->AddBitmapFile("/nonexistent/picture.png");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_TRUE(missing->Bitmap()->IsEmpty());
+    EXPECT_NE(image->AddText("Hi"), nullptr);
+    EXPECT_NE(image->AddGroup("faces"), nullptr);
+    TvxVectorLayer* vector =
+        image->AddVector("<svg xmlns='http://www.w3.org/2000/svg'><g><path d='M0,0 H30 V20 H0 Z'/></g></svg>");
+    ASSERT_NE(vector, nullptr);
+    EXPECT_EQ(image->Layers()->Count(), 4);
+    EXPECT_EQ(image->UndoStack()->Actions(0), vxLayerCreate);
+    image->Undo();
+    EXPECT_EQ(image->Layers()->Count(), 3);
+    EXPECT_EQ(image->Layers()->IndexOf(vector), -1);
+}
+
+TEST_F(LayeredImage, ToolsAndTheBrushPopupReportThroughTheControl) {
+    std::vector<std::string> fired;
+    image->SetOnSelectTool([&](TObject* s) { fired.push_back(s == image ? "tool" : "tool?"); });
+    image->SetOnBrushChange([&](TObject* s) { fired.push_back(s == image ? "brush" : "brush?"); });
+    image->SetOnToolExecute([&](TObject* s, TvxLayeredImageTool tool, TvxLayerBrushTrace* trace) {
+        fired.push_back(s == image && tool == vxToolMask && trace == image->Tools()->Trace() ? "execute" : "execute?");
+    });
+    image->Tools()->SetSelected(vxToolMask);
+    EXPECT_TRUE(image->IsMasking());
+    EXPECT_FALSE(image->IsBrushing());
+    EXPECT_FALSE(image->IsTooling()); // nothing selected
+    image->Tools()->BeginUpdate();
+    image->Tools()->ApplyAt(10, 10);
+    image->Tools()->EndUpdate();
+
+    image->BrushPopup()->Brush()->SetOpacity(0.3f); // the popup reports its brush's change
+    EXPECT_FLOAT_EQ(image->Tools()->Brush()->Opacity(), 0.3f);
+    EXPECT_EQ(fired, (std::vector<std::string>{"tool", "execute", "brush"}));
+
+    // While brushing the context menu is the brush popup, holding the tools' brush.
+    image->Tools()->SetSelected(vxToolBrush);
+    image->Tools()->Brush()->SetOpacity(0.8f);
+    image->ContextMenu({0, 0}, false);
+    EXPECT_FLOAT_EQ(image->BrushPopup()->Brush()->Opacity(), 0.8f);
+    EXPECT_FALSE(image->BrushPopup()->StaysOpen());
+}
+
+TEST_F(LayeredImage, AStrokeUnderWayIsShownOverThePicture) {
+    TvxLayer* layer = AddBlock(image, 0, 0, 10, 10, 0xFFFF0000);
+    layer->SetShowSizeGrip(true);
+    image->Tools()->SetSelected(vxToolBrush);
+    image->Tools()->Brush()->SetRadius(10);
+    Owned<TvxBitmap> before = Shot();
+    image->Tools()->BeginUpdate();
+    for (float x = 100; x <= 200; x += 5) image->Tools()->ApplyAt(x, 150);
+    Owned<TvxBitmap> during = Shot();
+    image->Tools()->EndUpdate();
+    int changed = 0, elsewhere = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 20; x < 400; ++x) {
+            const bool differs = before->Pixels(x, y) != during->Pixels(x, y);
+            if (x >= 60 && x <= 240 && y >= 110 && y <= 190)
+                changed += differs;
+            else
+                elsewhere += differs;
+        }
+    EXPECT_GT(changed, 500);
+    EXPECT_EQ(elsewhere, 0);
 }
 
 } // namespace

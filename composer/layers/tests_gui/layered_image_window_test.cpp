@@ -59,6 +59,10 @@ TEST_F(LayeredImageWindow, TheScreenShowsTheOffScreenPaint) {
     // The layers are there: the balloon's red fill near its top.
     EXPECT_GT(testkit::Red(shown->Pixels(110, 22)), 200);
     EXPECT_LT(testkit::Green(shown->Pixels(110, 22)), 140);
+    // The vector layer multiplied at half opacity over the light half, blended with what the window holds.
+    const TvxColor m = shown->Pixels(280, 215);
+    EXPECT_NEAR(testkit::Red(m), (0xE0 + 0xE0 * 0x80 / 255) / 2, 3);
+    EXPECT_NEAR(testkit::Blue(m), 0xB0, 3);
 }
 
 TEST_F(LayeredImageWindow, CopyAndPasteOfTwoLayersMakesTwoNewSelectedLayersInOneUndoStep) {

@@ -12,7 +12,9 @@
 #include "composer/layers/layer_lists.h"
 #include "composer/layers/layered_image.h"
 #include "composer/layers/mask_brush.h"
+#include "controls/mac_text_box.h"
 #include "rtl/enum_info.h"
+#include "rtl/format.h"
 #include "testkit/run_tool.h"
 #include "vector/core/bounds.h"
 #include "vector/scene/scene_host.h"
@@ -114,6 +116,9 @@ TEST_F(LayeredImageDrags, ABalloonDraggedByItsFrameMovesInOneUndoStep) {
     EXPECT_NEAR(balloon->Position()->X(), start.X + 40, 1.01);
     EXPECT_NEAR(balloon->Position()->Y(), start.Y + 30, 1.01);
     EXPECT_EQ(left->Position()->Point(), (TvxPoint{60, 180}));
+    // The feedback tells where the balloon now stands.
+    EXPECT_EQ(image->FeedbackLabel()->Text(), Format("X: %.1f, Y: %.1f", {double(balloon->Position()->X()),
+                                                                       double(balloon->Position()->Y())}));
     std::string actions;
     for (int i = 0; i < image->UndoStack()->Count(); ++i)
         actions += GetEnumName(image->UndoStack()->Actions(i)) + " ";
@@ -147,6 +152,7 @@ TEST_F(LayeredImageDrags, DraggingBesideTheFrameTurnsTheLayer) {
     EXPECT_NE(image->Cursor(), 0);
     Drag({{c.X + 45, c.Y}, {c.X + 32, c.Y + 32}, {c.X, c.Y + 45}});
     EXPECT_NEAR(left->RotateAngle(), 90, 3);
+    EXPECT_EQ(image->FeedbackLabel()->Text(), Format("Angle: %.1f°", {double(left->RotateAngle())}));
     EXPECT_EQ(left->Position()->Point(), (TvxPoint{60, 180}));
     ASSERT_EQ(image->UndoStack()->Count(), 1);
     EXPECT_EQ(image->UndoStack()->Actions(0), vxLayerRotateAngle);

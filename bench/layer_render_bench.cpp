@@ -1,6 +1,7 @@
 // The layered picture's render times: a 6000 x 4000 picture (24 megapixels) with 10 speech balloons (text
-// with an outline, a balloon outline and a drop shadow) and 5 picture layers standing in for clip-art.
+// with an outline, a balloon outline and a drop shadow) and 5 vector layers drawing the project's clip-art.
 // - FullRender/1: the layers over a copy of the whole picture at scale 1.
+// - FullRenderNoLayers: the copy of the whole picture alone.
 // - SaveSize1920: the same at the 1920-pixel save size.
 // - ViewMoveRepaint: one balloon moved by a few pixels in a 1920 x 1080 view, then the view painted again
 //   (the view-size picture copied in and every layer painted over it), with the layers at the view's scale.
@@ -15,12 +16,13 @@
 
 #include "composer/layers/balloon_layer.h"
 #include "composer/layers/balloon_shapes.h"
-#include "composer/layers/bitmap_layer.h"
 #include "composer/layers/effects_layer_fx.h"
 #include "composer/layers/effects_settings.h"
 #include "composer/layers/layer_lists.h"
 #include "composer/layers/layer_paint.h"
+#include "composer/layers/vector_layer.h"
 #include "rtl/object.h"
+#include "rtl/string_list.h"
 #include "vector/core/bitmap.h"
 #include "vector/core/canvas_gdiplus.h"
 #include "vector/core/kit_start.h"
@@ -48,23 +50,15 @@ Owned<TvxBitmap> MakePicture(int W, int H) {
     return picture;
 }
 
-// A clip-art stand-in: a disc of colour on a transparent square, as a vector shape would render.
-Owned<TvxBitmap> MakeClipArt(int S, TvxColor color) {
-    auto art = MakeOwned<TvxBitmap>(S, S);
-    const float r = S / 2.0f;
-    art->BeginMap();
-    for (int y = 0; y < S; ++y) {
-        TvxColor* row = art->Scanline(y);
-        for (int x = 0; x < S; ++x) {
-            const float dx = x + 0.5f - r, dy = y + 0.5f - r;
-            row[x] = dx * dx + dy * dy <= r * r ? color : 0;
-        }
-    }
-    art->EndMap();
-    return art;
+// The project's clip-art drawings, as the picker hands them to a new vector layer.
+std::string ClipArt(int i) {
+    static const char* const names[] = {"sun", "leaf", "balloon"};
+    Owned<TStringList> lines = MakeOwned<TStringList>();
+    lines->LoadFromFile(std::string(ZF_CLIPART_DIR) + "/" + names[i % 3] + ".svg");
+    return lines->Text();
 }
 
-// The list of 10 balloons and 5 clip-art stand-ins spread over the picture, in picture coordinates.
+// The list of 10 balloons and 5 clip-art layers spread over the picture, in picture coordinates.
 struct TBenchScene {
     TvxLayers Layers;
     std::vector<TvxBalloonLayer*> Balloons;
@@ -97,8 +91,7 @@ struct TBenchScene {
             Balloons.push_back(balloon);
         }
         for (int i = 0; i < ClipArtCount; ++i) {
-            Owned<TvxBitmap> art = MakeClipArt(900, 0xFF000000u | (0x3355AAu + 0x223311u * uint32_t(i)));
-            TvxBitmapLayer* layer = Layers.AddBitmapLayer(art.get());
+            TvxVectorLayer* layer = Layers.AddVectorLayer(ClipArt(i));
             layer->SetBounds(float(400 + i * 1100), 1050, 900, 900);
         }
     }
@@ -133,9 +126,22 @@ void BM_FullRender(benchmark::State& state) {
         RenderLayersToBitmap(&scene.Layers, picture.get(), 1, target.get());
         benchmark::DoNotOptimize(target->Bits());
     }
-    state.SetLabel("6000x4000, 10 balloons + 5 clip-art stand-ins, scale 1");
+    state.SetLabel("6000x4000, 10 balloons + 5 clip-art vector layers, scale 1");
 }
 BENCHMARK(BM_FullRender)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of the full render: the picture copied into the target with no layer on it.
+void BM_FullRenderNoLayers(benchmark::State& state) {
+    EnsureKit();
+    Owned<TvxBitmap> picture = MakePicture(PictureWidth, PictureHeight);
+    TvxLayers none;
+    for (auto _ : state) {
+        auto target = MakeOwned<TvxBitmap>();
+        RenderLayersToBitmap(&none, picture.get(), 1, target.get());
+        benchmark::DoNotOptimize(target->Bits());
+    }
+}
+BENCHMARK(BM_FullRenderNoLayers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SaveSize1920(benchmark::State& state) {
     EnsureKit();

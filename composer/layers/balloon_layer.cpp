@@ -75,6 +75,7 @@ void TvxPathLayer::EndUpdate() {
     UpdateLayer();
 }
 void TvxPathLayer::SetBoundsRect(const TvxRect& R) {
+    TBoundsChange change(this, R);
     TvxLayer::SetBoundsRect(R);
     UpdateLayer();
 }
@@ -212,8 +213,12 @@ void TvxBalloonLayer::DoTrack(float DX, float DY, float DW, float DH) {
 }
 
 void TvxBalloonLayer::SetScale(float value) {
-    // A scale of 0 gives no usable font size: the font follows with the same lower bound as the layer.
-    FFont->SetSize(value / std::max(Scale(), 0.1f) * FFont->Size());
+    // A scale of 0 gives no usable font size: the font follows with the same lower bound as the layer. The
+    // new size shows when the new bounds render.
+    {
+        TFlagScope frozen(FPictureFrozen, true);
+        FFont->SetSize(value / std::max(Scale(), 0.1f) * FFont->Size());
+    }
     TvxPathLayer::SetScale(value);
 }
 

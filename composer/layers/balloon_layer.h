@@ -25,6 +25,7 @@ public:
     void Assign(TPersistent* Source) override;
     void RenderContent() override;
     void SetBoundsRect(const TvxRect& R) override;
+    TvxRect PicturePlace() const override { return BoundsRect(); }
     void SetHeight(float value) override;
     void SetRotateAngle(float value) override;
     void SetWidth(float value) override;

@@ -111,12 +111,17 @@ void TvxBitmapLayer::Assign(TPersistent* Source) {
     EndUpdate();
 }
 
+TvxRect TvxBitmapLayer::PicturePlace() const {
+    const float s = Layers() && CanRender() ? DrawScale() : 1;
+    const TvxRect R = BoundsRect();
+    return {R.Left * s, R.Top * s, R.Right * s, R.Bottom * s};
+}
+
 void TvxBitmapLayer::RenderContent() {
     TvxBitmap* picture = Bitmap();
     if (!picture || FSource->IsEmpty()) return;
+    const TvxRect R = PicturePlace();
     const float s = Layers() && CanRender() ? DrawScale() : 1;
-    TvxRect R = BoundsRect();
-    R = {R.Left * s, R.Top * s, R.Right * s, R.Bottom * s};
     const int w = int(vxRectWidth(R)), h = int(vxRectHeight(R));
     const std::string key = std::to_string(w) + "x" + std::to_string(h) + std::to_string(int(FPaintMode));
     if (key != ChangeStamp() || CacheBitmap()->IsEmpty()) {

@@ -18,6 +18,7 @@ public:
     void Assign(TPersistent* Source) override;
     void FromString(const std::string& AText) override;
     void RenderContent() override;
+    TvxRect PicturePlace() const override;
     void SetBlendMode(TvxBlendMode value) override;
     void EndUpdate() override;
     virtual void UpdateLayer();

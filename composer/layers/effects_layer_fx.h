@@ -47,6 +47,8 @@ public:
     void SetBevelSettings(TvxBevelSettings* value) { FBevelSettings->Assign(value); }
     TvxBitmap* Bitmap() const { return FBitmap; }
     const TvxRect& BitmapRect() const { return FBitmapRect; }
+    // Where the effect bitmap lies; a layer that moves without rendering again moves it along.
+    void SetBitmapRect(const TvxRect& value) { FBitmapRect = value; }
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool value);
     TvxGlowSettings* GlowSettings() const { return FGlowSettings; }
@@ -77,6 +79,7 @@ public:
     void SetStrokeSettings(TvxStrokeSettings* value) { FStrokeSettings->Assign(value); }
     // How far the effect bitmap reaches beyond the layer picture: left, top, right, bottom.
     const TvxRect& Margins() const { return FMargins; }
+    void SetMargins(const TvxRect& value) { FMargins = value; }
     // Marks both shape caches stale (the layer's InvalidateBuffers).
     void InvalidateCaches();
     const TNotifyEvent& OnChange() const { return FOnChange; }

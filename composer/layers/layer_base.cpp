@@ -6,10 +6,14 @@
 #include "composer/layers/effects_layer_fx.h"
 #include "composer/layers/group_layer.h"
 #include "composer/layers/layer_lists.h"
+#include "composer/layers/layer_transform.h"
+#include "composer/layers/mask_brush.h"
+#include "framework/flag_scope.h"
 #include "helpers/guids.h"
 #include "vector/core/canvas.h"
 #include "vector/core/geometry.h"
 #include "vector/core/path_data.h"
+#include "vector/scene/selection.h"
 
 namespace zf {
 
@@ -18,6 +22,7 @@ ZF_PUBLISHED(TvxLayer) {
     c.Property("ApplyMask", &T::ApplyMask, &T::SetApplyMask).Default(false);
     c.Property("AutoSize", &T::AutoSize, &T::SetAutoSize).Default(true);
     c.Property("BlendMode", &T::BlendMode, &T::SetBlendMode).Default(vxBlendNormal);
+    c.Property("BrushItems", &T::BrushItems, &T::SetBrushItems);
     c.Property("CanDelete", &T::CanDelete, &T::SetCanDelete).Default(true);
     c.Property("CanRotate", &T::CanRotate, &T::SetCanRotate).Default(true);
     c.Property("CanSelect", &T::CanSelect, &T::SetCanSelect).Default(true);
@@ -56,18 +61,26 @@ TvxLayer::TvxLayer(TComponent* AOwner)
     FLayerFX->SetOnDestroy([this](TObject*) { FLayerFX = nullptr; });
     FPosition = Create<TvxPosition>();
     FPosition->SetOnChange([this](TObject*) { PositionChanged(); });
+    FBrushItems = Create<TvxLayerBrushItems>(this);
+    FBrushItems->SetOnChange([this](TObject* Sender) { BrushItemsChanged(Sender); });
     FRotateCenter = Create<TvxPosition>(TvxPoint{0.5f, 0.5f});
+    FRotateCenter->SetOnChange([this](TObject*) { FBrushItems->SetRotateCenter(FRotateCenter); });
     FSkew = Create<TvxPosition>();
     FSkew->SetOnChange([this](TObject*) { DoPositionChange(); });
     FCacheBitmap = Create<TvxBitmap>();
     FBitmap = Create<TvxBitmap>();
     FBitmap->SetOnChange([this](TObject*) { BitmapChanged(); });
+    FTransform = Create<TvxLayerTransform>(this);
+    FTransform->SetTargetLayer(this);
 }
 
 TvxLayer::~TvxLayer() {
+    DropFrame();
+    FreeAndNil(FTransform);
     if (FLayers) FLayers->Extract(this);
     FreeAndNil(FBitmap);
     FreeAndNil(FStrokeBitmap);
+    FreeAndNil(FBrushItems);
     FreeAndNil(FMask);
     if (FLayerFX) FLayerFX->SetOnDestroy(nullptr);
     FreeAndNil(FLayerFX);
@@ -122,6 +135,7 @@ void TvxLayer::DoSelect() {
 
 void TvxLayer::PositionChanged() {
     if (IsUpdating()) return;
+    MoveFrame();
     FAction = vxLayerPosition;
     DoPositionChange();
 }
@@ -137,6 +151,19 @@ void TvxLayer::BitmapChanged() {
 void TvxLayer::MaskChanged() {
     FAction = vxLayerMask;
     DoMaskChange();
+}
+
+void TvxLayer::BrushItemsChanged(TObject* Sender) {
+    if (IsUpdating()) return;
+    auto* item = dynamic_cast<TvxLayerBrushItem*>(Sender);
+    FAction = item && item->Trace()->IsMask() ? vxLayerMask : vxLayerBrush;
+    RebuildMask();
+    Refresh();
+    DoBrushChange();
+}
+
+void TvxLayer::SetBrushItems(TvxLayerBrushItems* value) {
+    if (value && value != FBrushItems) FBrushItems->Assign(value);
 }
 
 // --- setters ---
@@ -180,7 +207,9 @@ void TvxLayer::SetOpacity(float value) {
 void TvxLayer::SetRotateAngle(float value) {
     if (FRotateAngle == value) return;
     FRotateAngle = value;
+    FBrushItems->SetRotateAngle(value);
     FAction = vxLayerRotateAngle;
+    if (FSelectionFrame) FSelectionFrame->SetRotateAngle(value);
     DoChange();
 }
 
@@ -213,11 +242,48 @@ void TvxLayer::SetHeight(float value) {
     if (TvxGroupLayer* group = GroupLayer()) group->UpdateBounds();
 }
 
+namespace {
+
+// A rectangle moved by fractions of a pixel may come out a hair wider or narrower: that is still a move.
+bool KeepsSize(const TvxRect& R, float W, float H) {
+    constexpr float Hair = 1e-3f;
+    return std::fabs(R.Right - R.Left - W) <= Hair && std::fabs(R.Bottom - R.Top - H) <= Hair;
+}
+
+} // namespace
+
+TvxLayer::TBoundsChange::TBoundsChange(TvxLayer* ALayer, const TvxRect& R)
+    : FLayer(ALayer), FOuter(ALayer->FBoundsChange), FTarget(R) {
+    // A kind's setter and the base's inside it are one change.
+    if (FOuter && FOuter->FTarget == R) return;
+    const bool moveOnly = KeepsSize(R, ALayer->FWidth, ALayer->FHeight);
+    if (moveOnly && !ALayer->FPictureStale && !ALayer->FBitmap->IsEmpty()) FPlaceBefore = ALayer->PicturePlace();
+    ALayer->FBoundsChange = this;
+}
+
+TvxLayer::TBoundsChange::~TBoundsChange() {
+    if (FLayer->FBoundsChange == this) FLayer->FBoundsChange = FOuter;
+}
+
+void TvxLayer::ShiftPicture(const TvxRect& Before) {
+    const TvxRect after = PicturePlace();
+    const TvxRect d{std::nearbyint(after.Left) - std::nearbyint(Before.Left),
+                    std::nearbyint(after.Top) - std::nearbyint(Before.Top),
+                    std::nearbyint(after.Right) - std::nearbyint(Before.Right),
+                    std::nearbyint(after.Bottom) - std::nearbyint(Before.Bottom)};
+    auto shifted = [&d](const TvxRect& r) {
+        return TvxRect{r.Left + d.Left, r.Top + d.Top, r.Right + d.Right, r.Bottom + d.Bottom};
+    };
+    FBitmapRect = shifted(FBitmapRect);
+    if (FLayerFX) FLayerFX->SetBitmapRect(shifted(FLayerFX->BitmapRect()));
+}
+
 void TvxLayer::SetBoundsRect(const TvxRect& R) {
     if (R == BoundsRect()) return;
+    TBoundsChange change(this, R);
     BeginUpdate();
-    const float w = R.Right - R.Left, h = R.Bottom - R.Top;
-    const bool sized = w != FWidth || h != FHeight;
+    const bool sized = !KeepsSize(R, FWidth, FHeight);
+    const float w = sized ? R.Right - R.Left : FWidth, h = sized ? R.Bottom - R.Top : FHeight;
     FPosition->SetPoint({R.Left, R.Top});
     SetWidth(w);
     SetHeight(h);
@@ -239,6 +305,7 @@ void TvxLayer::SetScale(float value) {
     const float f = value / std::max(old, 0.1f);
     const TvxPoint p = FPosition->Point();
     SetBounds(p.X * f, p.Y * f, FWidth * f, FHeight * f);
+    MoveFrame();
     Repaint();
     DoChange();
     if (f != 1) DoScaleChange();
@@ -252,6 +319,10 @@ void TvxLayer::SetShowSizeGrip(bool value) {
     if (FShowSizeGrip == value) return;
     if (value && !FCanSelect) return;
     FShowSizeGrip = value;
+    if (value)
+        ShowFrame();
+    else
+        HideFrame();
     if (value) DoSelect();
 }
 
@@ -390,10 +461,59 @@ void TvxLayer::InvalidateBuffers() {
     if (FLayerFX) FLayerFX->InvalidateCaches();
 }
 
+void TvxLayer::KeepPicture(TvxLayerPicture& Into) const {
+    Into.Bitmap = MakeOwned<TvxBitmap>();
+    Into.Bitmap->Assign(FBitmap);
+    Into.Rect = FBitmapRect;
+    Into.Cache = MakeOwned<TvxBitmap>();
+    Into.Cache->Assign(FCacheBitmap);
+    Into.Stamp = FChangeStamp;
+    Into.Stale = FPictureStale;
+    if (FLayerFX) {
+        Into.FxBitmap = MakeOwned<TvxBitmap>();
+        Into.FxBitmap->Assign(FLayerFX->Bitmap());
+        Into.FxRect = FLayerFX->BitmapRect();
+        Into.FxMargins = FLayerFX->Margins();
+    }
+}
+
+void TvxLayer::RestorePicture(TvxLayerPicture& From) {
+    FPictureFrozen = false;
+    if (!From.Bitmap) return;
+    {
+        TFlagScope rendering(FRendering, true);
+        FBitmap->Assign(From.Bitmap.get());
+    }
+    FBitmapRect = From.Rect;
+    FCacheBitmap->Assign(From.Cache.get());
+    FChangeStamp = From.Stamp;
+    FPictureStale = From.Stale;
+    if (FLayerFX && From.FxBitmap) {
+        FLayerFX->Bitmap()->Assign(From.FxBitmap.get());
+        FLayerFX->SetBitmapRect(From.FxRect);
+        FLayerFX->SetMargins(From.FxMargins);
+        // Its shape caches were made at the other size.
+        FLayerFX->InvalidateCaches();
+    }
+}
+
 void TvxLayer::Refresh() {
-    if (FLayers && !vxRectIsEmpty(FLayers->ViewRect()) && !vxRectIntersects(ControlBoundsRect(), FLayers->ViewRect()))
+    if (FPictureFrozen) return;
+    if (TBoundsChange* change = FBoundsChange) {
+        if (change->FDone) return;
+        change->FDone = true;
+        if (!vxRectIsEmpty(change->FPlaceBefore)) {
+            ShiftPicture(change->FPlaceBefore);
+            return;
+        }
+    }
+    if (FLayers && !vxRectIsEmpty(FLayers->ViewRect()) && !vxRectIntersects(ControlBoundsRect(), FLayers->ViewRect())) {
+        FPictureStale = true;
         return;
+    }
+    FPictureStale = false;
     FRendering = true;
+    ++FRenderCount;
     try {
         RenderContent();
         if (!FBitmap->IsEmpty()) {
@@ -424,13 +544,39 @@ void TvxLayer::ClearMask(TvxColor Fill) {
     FAction = vxLayerClearMask;
     FMaskFill = Fill;
     CreateMask(Fill);
+    for (int i = FBrushItems->Count() - 1; i >= 0; --i)
+        if (FBrushItems->Items(i)->Trace()->IsMask()) FBrushItems->Delete(i);
     Refresh();
     Repaint();
     DoMaskChange();
 }
 
 void TvxLayer::RebuildMask() {
-    // Recorded brush strokes compose the stroke bitmap and the mask; without any, both stay as they are.
+    FreeAndNil(FStrokeBitmap);
+    FreeAndNil(FMask);
+    if (FBitmap->IsEmpty()) return;
+    for (int i = 0; i < FBrushItems->Count(); ++i) {
+        TvxLayerBrushTrace* trace = FBrushItems->Items(i)->Trace();
+        if (trace->Points()->Count() == 0) continue;
+        // Strokes read from text carry only their points: they are drawn anew.
+        if (trace->Bitmap()->IsEmpty()) trace->Refresh();
+        TvxBitmap* stroke = trace->Bitmap();
+        if (stroke->IsEmpty()) continue;
+        if (trace->IsMask()) {
+            if (!FMask) CreateMask(FMaskFill);
+            TNotifyEvent hold = FMask->OnChange();
+            FMask->SetOnChange(nullptr);
+            FMask->DrawBitmap(stroke, stroke->BoundsRect(), FMask->BoundsRect(), 1, false);
+            FMask->SetOnChange(std::move(hold));
+        } else {
+            if (!FStrokeBitmap) {
+                FStrokeBitmap = Create<TvxBitmap>(FBitmap->Width(), FBitmap->Height());
+                FStrokeBitmap->Clear(0);
+            }
+            stroke->SetBlendMode(trace->Brush()->BlendMode());
+            stroke->PutBitmapRect(FStrokeBitmap, FStrokeBitmap->BoundsRect(), 1, false);
+        }
+    }
 }
 
 void TvxLayer::PaintRotateCenter() {
@@ -481,6 +627,7 @@ void TvxLayer::BaseAssign(TPersistent* Source) {
     FTag = s->FTag;
     SetTagFloat(s->TagFloat());
     SetTagObject(s->TagObject());
+    SetPopupMenu(s->FPopupMenu);
     SetTagString(s->TagString());
     SetWidth(s->FWidth);
     FAutoSize = s->FAutoSize;
@@ -497,6 +644,7 @@ void TvxLayer::Assign(TPersistent* Source) {
     BaseAssign(s);
     FAutoSize = false;
     FBitmap->Assign(s->FBitmap);
+    FBrushItems->Assign(s->FBrushItems);
     if (s->FMask) {
         if (!FMask) CreateMask(0xFFFFFFFF);
         FMask->Assign(s->FMask);

@@ -19,7 +19,11 @@ namespace zf {
 
 class TvxBaseLayers;
 class TvxGroupLayer;
+class TvxLayeredImage;
+class TvxLayerBrushItems;
 class TvxLayerFX;
+class TvxLayerTransform;
+class TvxSelection;
 class TvxPathData;
 
 using TvxLayerTrackEvent = std::function<void(TObject* Sender, float DX, float DY, float DW, float DH)>;
@@ -33,6 +37,14 @@ struct TvxLayerFxShape {
     TvxPathData* Path = nullptr; // nullptr: the layer has no outline, the effects use its picture
     TvxRect Rect;
     bool IsText = false; // a text outline is stroked at opacity 1, other outlines at the stroke's opacity
+};
+
+// What a layer shows at its own scale, kept while the layer is rendered at another scale for a while.
+struct TvxLayerPicture {
+    Owned<TvxBitmap> Bitmap, FxBitmap, Cache;
+    TvxRect Rect, FxRect, FxMargins;
+    std::string Stamp;
+    bool Stale = true;
 };
 
 class TvxLayer : public TvxObject {
@@ -82,9 +94,15 @@ public:
     virtual void CreateMask(TvxColor Fill);
     virtual void Refresh();
     virtual void Repaint();
+    // Focuses the selection frame when there is one.
+    virtual void SetFocus();
     void Assign(TPersistent* Source) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     // The outline the effects paint; none for a plain layer.
     virtual TvxLayerFxShape FxShape() { return {}; }
+    // The rectangle whose rounded edges the kind gives BitmapRect (before margins of its own); empty for
+    // a kind whose picture does not follow its position alone, which is rendered again on every move.
+    virtual TvxRect PicturePlace() const { return {}; }
 
     // --- values ---
     TvxLayerAction Action() const { return FAction; }
@@ -127,12 +145,22 @@ public:
     const TvxRect& BitmapRect() const { return FBitmapRect; }
     void SetBitmapRect(const TvxRect& value) { FBitmapRect = value; }
     TvxBitmap* StrokeBitmap() const { return FStrokeBitmap; }
+    // The recorded brush strokes, oldest first; they make the stroke bitmap and the mask (RebuildMask).
+    TvxLayerBrushItems* BrushItems() const { return FBrushItems; }
+    void SetBrushItems(TvxLayerBrushItems* value);
     TvxBitmap* CacheBitmap() const { return FCacheBitmap; }
     const std::string& ChangeStamp() const { return FChangeStamp; }
     void SetChangeStamp(const std::string& value) { FChangeStamp = value; }
     bool IsReading() const { return FReading; }
 
     // --- non-virtual members ---
+    // The control of the owner list; nullptr without one.
+    TvxLayeredImage* Image() const;
+    // The menu the layer's selection frame offers; forgotten when it is freed.
+    TComponent* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TComponent* value);
+    // Shown on the control while the layer is selected; made on the first selection.
+    TvxSelection* SelectionFrame() const { return FSelectionFrame; }
     // Position in the owner list; -1 without one.
     int Index() const;
     void SetIndex(int value) override;
@@ -140,6 +168,12 @@ public:
     bool IsGroup() const;
     bool IsSelected() const { return FShowSizeGrip; }
     bool IsTracking() const { return FTracking; }
+    // A transform of the layer's picture runs; the layer is then painted from the transform's bitmap.
+    bool IsTransforming() const;
+    TvxLayerTransform* LayerTransform() const { return FTransform; }
+    // Starts a transform of the layer's picture (kind 0 with a frame); on a control only for a single
+    // selected layer.
+    void Transform(int Mode);
     bool IsUpdating() const { return FUpdateCount > 0; }
     // The layer has effects to paint: a switch that counts is on and the effect set is enabled.
     bool HasFX() const;
@@ -160,6 +194,14 @@ public:
     bool CanRender() const;
     // Draws the rotation-centre marker into the layer's own picture.
     void PaintRotateCenter();
+    // How many times the layer's content was rendered.
+    int64_t RenderCount() const { return FRenderCount; }
+    // Rendering at another scale for a while (a save): KeepPicture copies what the layer shows; after
+    // FreezePicture nothing is rendered (its bounds can go back without a render); RestorePicture gives the
+    // copy back, unreported, and lets the layer render again.
+    void KeepPicture(TvxLayerPicture& Into) const;
+    void FreezePicture() { FPictureFrozen = true; }
+    void RestorePicture(TvxLayerPicture& From);
 
     // --- events ---
     const TNotifyEvent& OnBrushChange() const { return FOnBrushChange; }
@@ -185,6 +227,25 @@ public:
 
 protected:
     friend class TvxBaseLayers;
+    // One change of the bounds. Its first Refresh does the work: a layer that only moved shifts its
+    // picture's rectangles to the new place instead of rendering again; later Refreshes of the same change
+    // see nothing new and do nothing. Kinds whose bounds setter refreshes on its own open one around it.
+    class TBoundsChange {
+    public:
+        TBoundsChange(TvxLayer* ALayer, const TvxRect& R);
+        ~TBoundsChange();
+        TBoundsChange(const TBoundsChange&) = delete;
+        TBoundsChange& operator=(const TBoundsChange&) = delete;
+
+    private:
+        friend class TvxLayer;
+        TvxLayer* FLayer;
+        TBoundsChange* FOuter;
+        TvxRect FTarget;
+        TvxRect FPlaceBefore; // PicturePlace before the change; empty when the picture must be rendered
+        bool FDone = false;
+    };
+
     // Runs f with the reading flag set, restoring it afterwards; for kinds that read more than the base.
     void ReadComponentText(const std::string& AText);
     void SetLayers(TvxBaseLayers* value) { FLayers = value; }
@@ -197,13 +258,27 @@ protected:
     bool FReading = false;
     bool FTracking = false;
     bool FRendering = false; // the picture changes because the kind renders it, which is no change of its own
+    bool FPictureFrozen = false; // Refresh renders nothing
 
 private:
     void MaskChanged();
+    // The selection frame's routes: moved or sized by the user, and its keys.
+    void FrameTracked();
+    void FrameKeyDown(uint16_t& Key, TShiftState Shift);
+    void ShowFrame();
+    void HideFrame();
+    // A shown frame follows the layer's rectangle (in control coordinates).
+    void MoveFrame();
+    // The frame is freed by the control later: the layer may go inside one of the frame's own handlers.
+    void DropFrame();
+    // BitmapRect and the effect bitmap's rectangle follow the picture's place from Before to now.
+    void ShiftPicture(const TvxRect& Before);
+    void BrushItemsChanged(TObject* Sender);
 
     bool FApplyMask = false;
     TvxBlendMode FBlendMode = vxBlendNormal;
     TvxBitmap* FStrokeBitmap = nullptr;
+    TvxLayerBrushItems* FBrushItems = nullptr;
     bool FCanDelete = true;
     bool FCanRotate = true;
     bool FCanSelect = true;
@@ -227,6 +302,13 @@ private:
     std::string FChangeStamp;
     TvxBitmap* FBitmap = nullptr;
     TvxRect FBitmapRect;
+    TvxSelection* FSelectionFrame = nullptr;
+    TvxLayerAction FFrameAction = vxLayerNone; // what the frame did to the layer since its button went down
+    TvxLayerTransform* FTransform = nullptr; // owned
+    TComponent* FPopupMenu = nullptr;
+    TBoundsChange* FBoundsChange = nullptr; // the innermost change of bounds under way
+    bool FPictureStale = true;              // the last Refresh left the picture out (not in view)
+    int64_t FRenderCount = 0;
 
     TNotifyEvent FOnBrushChange, FOnChange, FOnClick, FOnDblClick, FOnFxChange, FOnMaskChange,
         FOnPositionChange, FOnScaleChange, FOnSelect;

@@ -7,7 +7,9 @@
 #include "composer/layers/group_layer.h"
 #include "composer/layers/layer_text.h"
 #include "composer/layers/text_layer.h"
+#include "composer/layers/vector_layer.h"
 #include "vector/core/geometry.h"
+#include "vector/scene/object.h"
 
 namespace zf {
 
@@ -142,6 +144,8 @@ void TvxLayers::Add(TvxLayer* ALayer) {
         text->SetOnFontChange([this](TObject* s) { DoFontChange(static_cast<TvxLayer*>(s)); });
     else if (auto* path = dynamic_cast<TvxPathLayer*>(ALayer))
         path->SetOnPathChange([this](TObject* s) { DoPathChange(static_cast<TvxLayer*>(s)); });
+    else if (auto* vector = dynamic_cast<TvxVectorLayer*>(ALayer))
+        vector->SetOnVectorChange([this](TObject* s) { DoVectorChange(static_cast<TvxLayer*>(s)); });
     else if (auto* group = dynamic_cast<TvxGroupLayer*>(ALayer))
         group->SetOnGroupChange([this](TObject* s) { DoGroupChange(static_cast<TvxLayer*>(s)); });
     ALayer->SetAction(vxLayerCreate);
@@ -150,8 +154,15 @@ void TvxLayers::Add(TvxLayer* ALayer) {
     InvalidateRect(ALayer->BitmapRect());
 }
 
+void TvxLayers::PutAwayDeleteButton() {
+    if (!FDeleteButton) return;
+    FDeleteButton->SetVisible(false);
+    FDeleteButton->SetParent(nullptr);
+}
+
 void TvxLayers::Clear() {
     SelectNone();
+    PutAwayDeleteButton();
     if (FOnClear) FOnClear(this);
     TvxBaseLayers::Clear();
 }
@@ -226,11 +237,34 @@ TvxPathLayer* TvxLayers::AddPathLayer(const std::string& APathText) {
     return layer;
 }
 
+TvxVectorLayer* TvxLayers::AddVectorLayer(const std::string& ASvgText) {
+    auto* layer = Create<TvxVectorLayer>(Owner());
+    layer->SetOnVectorChange([this](TObject* s) { DoVectorChange(static_cast<TvxLayer*>(s)); });
+    Owned<TvxSvgStrings> lines = MakeOwned<TvxSvgStrings>();
+    lines->SetText(ASvgText);
+    try {
+        layer->SetSVG(lines.get());
+    } catch (...) {
+        layer->Free();
+        throw;
+    }
+    Add(layer);
+    InvalidateRect(layer->BitmapRect());
+    return layer;
+}
+
 void TvxLayers::DeleteLayer(TvxLayer* ALayer) {
     if (!ALayer || IndexOf(ALayer) < 0) return;
     ALayer->SetAction(vxLayerDelete);
-    Fire(FOnDeleteLayer, ALayer);
-    Delete(IndexOf(ALayer));
+    try {
+        Fire(FOnDeleteLayer, ALayer);
+        PutAwayDeleteButton();
+        Delete(IndexOf(ALayer));
+    } catch (...) {
+        PutAwayDeleteButton();
+        throw;
+    }
+    PutAwayDeleteButton();
 }
 
 void TvxLayers::DeleteSelection() {
@@ -243,6 +277,7 @@ void TvxLayers::SelectAll() {
 }
 
 void TvxLayers::SelectNone() {
+    if (FDeleteButton) FDeleteButton->SetVisible(false);
     for (TvxLayer* layer : FItems) layer->SetShowSizeGrip(false);
 }
 
@@ -264,6 +299,7 @@ TLayerFactory FactoryOfBlock(const std::string& block) {
                   {"object TvxLayer\n", MakeLayer<TvxLayer>},
                   {"object TvxBitmapLayer", MakeLayer<TvxBitmapLayer>},
                   {"object TvxTextLayer", MakeLayer<TvxTextLayer>},
+                  {"object TvxVectorLayer", MakeLayer<TvxVectorLayer>},
                   {"object TvxBalloonLayer", MakeLayer<TvxBalloonLayer>}};
     const std::string head = block.substr(0, block.empty() ? 0 : block.size() - 1);
     for (const auto& kind : kKinds)

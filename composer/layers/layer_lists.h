@@ -17,6 +17,8 @@ class TvxBitmapLayer;
 class TvxGroupLayer;
 class TvxPathLayer;
 class TvxTextLayer;
+class TvxVisualObject;
+class TvxVectorLayer;
 
 using TvxLayerEvent = std::function<void(TObject* Sender, TvxLayer* Layer)>;
 
@@ -114,6 +116,8 @@ public:
     virtual TvxGroupLayer* AddGroupLayer(const std::string& AName);
     virtual TvxTextLayer* AddTextLayer(const std::string& AText);
     virtual TvxPathLayer* AddPathLayer(const std::string& APathText);
+    // A vector layer drawing the SVG document text.
+    virtual TvxVectorLayer* AddVectorLayer(const std::string& ASvgText);
     virtual void DeleteLayer(TvxLayer* ALayer);
     // Restores layers from concatenated layer texts; see layer_lists.cpp.
     virtual void ReadFromString(const std::string& AText, bool ByGUID);
@@ -122,6 +126,9 @@ public:
     void SelectAll();
     void SelectNone();
     // While muted the list reports nothing of its layers (a render that rescales them for a while).
+    // The small delete button that rides on the selected layer's frame (the control makes and owns it).
+    TvxVisualObject* DeleteButton() const { return FDeleteButton; }
+    void SetDeleteButton(TvxVisualObject* value) { FDeleteButton = value; }
     bool EventsMuted() const { return FEventsMuted; }
     void SetEventsMuted(bool value) { FEventsMuted = value; }
 
@@ -162,7 +169,11 @@ private:
         if (e && !FEventsMuted) e(ALayer, ALayer);
     }
 
+    // Hidden and taken off its frame.
+    void PutAwayDeleteButton();
+
     bool FEventsMuted = false;
+    TvxVisualObject* FDeleteButton = nullptr;
     TvxLayerEvent FOnAddLayer, FOnBitmapChange, FOnDeleteLayer, FOnFontChange, FOnGroupChange,
         FOnLayerFxChange, FOnLayerMaskChange, FOnLayerBrushChange, FOnPathChange, FOnPositionChange,
         FOnVectorChange;

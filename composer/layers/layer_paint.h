@@ -7,8 +7,17 @@ namespace zf {
 
 class TvxBaseLayers;
 class TvxBitmap;
+class TvxCanvas;
 class TvxLayer;
+struct TvxPoint;
 struct TvxRect;
+
+// Paints one layer onto a canvas inside the caller's scene bracket. With AOrigin (a control's own canvas)
+// the layer is placed by its picture rectangle moved by the drawn picture's origin; without it by picture
+// coordinates, and a layer whose picture has exactly the canvas's size is moved back by its position. A
+// blend mode other than normal mixes with what the canvas holds under the layer.
+TvxRect PaintLayerOnCanvas(TvxLayer* ALayer, TvxCanvas* ACanvas, float AOpacity, bool HighSpeed,
+                           const TvxPoint* AOrigin);
 
 // Paints one layer onto the target bitmap at the opacity; answers the rectangle it painted (empty when the
 // layer is invisible, transparent or has nothing in view).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "framework/flag_scope.h"
 #include "platform/lcl/screen.h"
 #include "rtl/numbers.h"
 #include "vector/core/bitmap.h"
@@ -314,6 +315,7 @@ void TvxLayerBrushTrace::EndUpdate() {
 void TvxLayerBrushTrace::Clear() {
     FBitmap->SetSize(0, 0);
     FLastDab = {-999, -999};
+    FPaintedWhite = false;
     FUpdateRect->SetRect({});
     if (FPoints->Count() > 0) {
         FPoints->Clear();
@@ -363,11 +365,9 @@ void TvxLayerBrushTrace::PaintAt(float X, float Y) {
     const float spacing = 0.28f * w / 2;
     if (!(std::fabs(X - FLastDab.X) >= spacing || std::fabs(Y - FLastDab.Y) >= spacing)) return;
 
-    TvxColor color;
-    if (FIsMask)
-        color = FBrushInverted || AltKeyHeld() ? 0xFFFFFFFF : 0xFF000000;
-    else
-        color = FBrush->Fill()->SolidColor();
+    // Alt counts while the stroke is recorded; painting the recorded points again keeps to BrushInverted.
+    const bool white = FIsMask && (FBrushInverted || (!FReplaying && AltKeyHeld()));
+    const TvxColor color = !FIsMask ? FBrush->Fill()->SolidColor() : white ? 0xFFFFFFFF : 0xFF000000;
 
     const int left = int(Ceil(X - w / 2.0));
     const int top = int(Ceil(Y - h / 2.0));
@@ -377,6 +377,7 @@ void TvxLayerBrushTrace::PaintAt(float X, float Y) {
     if (!vxRectOverlaps(TvxRect{float(left), float(top), float(right), float(bottom)}, FBitmap->BoundsRect()))
         return;
 
+    FPaintedWhite = FPaintedWhite || white;
     const int cap = int(Trunc(FBrush->Opacity() * 255.0));
     const int colorAlpha = vxAlphaComponent(color);
     const int firstRow = std::max(0, -top);
@@ -439,6 +440,7 @@ void TvxLayerBrushTrace::Refresh() {
     FBitmap->SetSize(int(Trunc(FUpdateRect->Width())), int(Trunc(FUpdateRect->Height())));
     FBrush->UpdateBitmap();
     if (FShape == vxShapeNone) {
+        TFlagScope replaying(FReplaying, true);
         for (int i = 0; i < FPoints->Count(); ++i) {
             const TvxPoint p = FPoints->Points(i)->Point();
             PaintAt(p.X, p.Y);
@@ -544,6 +546,9 @@ TvxLayerBrushItem* TvxLayerBrushItems::AddTrace(TvxLayerBrushTrace* Trace) {
     item->Trace()->Bitmap()->Assign(Trace->Bitmap());
     item->Trace()->SetRotateAngle(FRotateAngle);
     item->Trace()->RotateCenter()->Assign(FRotateCenter);
+    // The stroke's pixels travel with it but are not kept in its text: a mask stroke painted white with Alt
+    // held must paint white again when it is drawn anew from its points.
+    if (Trace->IsMask() && Trace->PaintedWhite()) item->Trace()->SetBrushInverted(true);
     item->SetOnChange([this](TObject* Sender) { ItemChanged(Sender); });
     ItemChanged(item);
     return item;

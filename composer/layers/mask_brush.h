@@ -161,6 +161,8 @@ public:
 
     TvxBitmap* Bitmap() const { return FBitmap; }
     TvxPoint LastDab() const { return FLastDab; }
+    // A mask dab of this stroke went down white (inverted, or with Alt held) since the last Clear.
+    bool PaintedWhite() const { return FPaintedWhite; }
     TvxLayerBrush* Brush() const { return FBrush; }
     void SetBrush(TvxLayerBrush* Value);
     bool BrushInverted() const { return FBrushInverted; }
@@ -190,6 +192,8 @@ private:
     bool FBrushInverted = false;
     bool FIsMask = false;
     TvxPoint FLastDab{-999, -999};
+    bool FPaintedWhite = false;
+    bool FReplaying = false; // Refresh paints the recorded points again: the keyboard has no say then
     TvxLayerBrushPoints* FPoints; // owned
     float FRotateAngle = 0;
     TvxPosition* FRotateCenter; // owned

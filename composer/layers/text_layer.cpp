@@ -120,8 +120,10 @@ void TvxTextLayer::SetRotateAngle(float value) {
     UpdateLayer();
 }
 void TvxTextLayer::SetScale(float value) {
+    // The new bounds render the text already, unless they are the old ones.
+    const int64_t renders = RenderCount();
     TvxLayer::SetScale(value);
-    if (FAutoSize) Refresh();
+    if (FAutoSize && RenderCount() == renders) Refresh();
 }
 void TvxTextLayer::SetBoundsRect(const TvxRect& R) {
     TvxLayer::SetBoundsRect(R);

@@ -234,9 +234,15 @@ void TvxLayerHistory::Undo() {
     const int old = std::max(0, FStack->Level() - 1);
     switch (action) {
     case vxLayerCreate:
-    case vxLayerPaste:
         if (auto* layer = dynamic_cast<TvxLayer*>(FStack->Objects(old))) FLayers->DeleteLayer(layer);
         break;
+    case vxLayerPaste: {
+        // A paste of several layers is one entry holding all of them: every one goes.
+        const std::string& text = FStack->Strings(old);
+        for (size_t at = text.find("GUID = "); at != std::string::npos; at = text.find("GUID = ", at + 1))
+            if (TvxLayer* layer = FLayers->ItemByGUID(GuidOfLayerText(text.substr(at)))) FLayers->DeleteLayer(layer);
+        break;
+    }
     case vxLayeredImageRotateFree:
     case vxLayeredImageRotateLeft:
     case vxLayeredImageRotateRight:

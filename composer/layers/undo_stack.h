@@ -61,6 +61,12 @@ public:
     // The timer's tick: the window stays open exactly while the button is down.
     void Tick();
     bool MergeOpen();
+    // A new press of the button: what follows is a step of its own, whatever came just before.
+    void CloseMerge() { FMergeClosed = true; }
+    // The release that ends a drag belongs to the drag: an open window is held open for its last change.
+    void HoldMerge() {
+        if (!FMergeClosed) FWindowStart = FClock();
+    }
 
 private:
     std::vector<std::string> FStrings;

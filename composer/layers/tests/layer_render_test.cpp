@@ -1,86 +1,18 @@
 // A picture with a balloon, a shadowed text and a multiplying layer rendered at half size.
 #include <gtest/gtest.h>
 
-#include "composer/layers/balloon_layer.h"
-#include "composer/layers/balloon_presets.h"
-#include "composer/layers/balloon_shapes.h"
-#include "composer/layers/bitmap_layer.h"
-#include "composer/layers/layer_lists.h"
 #include "composer/layers/layer_paint.h"
-#include "composer/layers/tests/layers_fixture.h"
-#include "composer/layers/text_layer.h"
-#include "testkit/reference_png.h"
-#include "vector/core/gradient.h"
+#include "composer/layers/tests/render_scene.h"
 
 namespace zf {
 namespace {
 
-using testkit::AlphaOf;
-
 class LayerRender : public testkit::LayersTest {};
 
-int Red(TvxColor c) {
-    return int((c >> 16) & 255);
-}
-int Green(TvxColor c) {
-    return int((c >> 8) & 255);
-}
-int Blue(TvxColor c) {
-    return int(c & 255);
-}
-
-// The second balloon style: a red gradient, a white outline of 4 and white text.
-void SecondPreset(TvxBalloonPreset* preset) {
-    TvxOverlaySettings* fill = preset->OverlaySettings();
-    fill->SetStyle(vxBrushGradient);
-    fill->Gradient()->Points()->Points(0)->SetColor("#FFFA7E71");
-    fill->Gradient()->Points()->Points(1)->SetColor("#FFDF0705");
-    fill->Gradient()->StopPosition()->SetPoint({0, 1});
-    fill->SetOpacity(1);
-    preset->StrokeSettings()->SetSolidColor(0xFFFFFFFF);
-    preset->StrokeSettings()->SetThickness(4);
-    preset->FontFill()->SetSolidColor(0xFFFFFFFF);
-    preset->Font()->SetFamily(BalloonFontFamily());
-    preset->Font()->SetSize(28);
-}
-
 TEST_F(LayerRender, HalfSizeRenderOfThreeLayers) {
-    auto picture = MakeOwned<TvxBitmap>(800, 600);
-    for (int y = 0; y < 600; ++y) {
-        TvxColor* row = picture->Scanline(y);
-        for (int x = 0; x < 800; ++x) row[x] = x < 400 ? 0xFF3070A0 : 0xFFE0D0B0;
-    }
-
+    auto picture = testkit::RenderScenePicture();
     TvxLayers layers;
-    auto* balloon = Create<TvxBalloonLayer>(nullptr);
-    balloon->BeginUpdate();
-    balloon->Path()->SetData(kBuiltInBalloonPath);
-    TvxBounds padding(kBuiltInBalloonPadding);
-    balloon->SetTextPadding(&padding);
-    balloon->SetBounds(40, 30, 360, 240);
-    balloon->SetText("Hello from the balloon!");
-    balloon->EndUpdate();
-    layers.Add(balloon);
-    TvxBalloonPresets presets;
-    Owned<TvxBalloonPreset> preset(presets.AddPreset(nullptr));
-    SecondPreset(preset.get());
-    balloon->LoadFromPreset(preset.get());
-
-    TvxTextLayer* text = layers.AddTextLayer("Zuffalo");
-    text->BeginUpdate();
-    text->SetBounds(430, 60, 320, 120);
-    text->Fill()->SetSolidColor(0xFFFFD700);
-    text->ShadowSettings()->SetDistance(8);
-    text->ShadowSettings()->SetSize(6);
-    text->SetShowShadow(true);
-    text->EndUpdate();
-
-    auto tint = MakeOwned<TvxBitmap>(300, 200);
-    tint->Clear(0xFF8080FF);
-    TvxBitmapLayer* multiply = layers.AddBitmapLayer(tint.get());
-    multiply->SetBounds(420, 330, 300, 200);
-    multiply->SetBlendMode(vxBlendMultiply);
-    multiply->SetOpacity(0.5f);
+    TvxBalloonLayer* balloon = testkit::BuildRenderScene(layers);
 
     const TvxRect balloonBounds = balloon->BoundsRect();
     auto target = MakeOwned<TvxBitmap>(400, 300);
@@ -88,35 +20,7 @@ TEST_F(LayerRender, HalfSizeRenderOfThreeLayers) {
     for (int i = 0; i < layers.Count(); ++i) EXPECT_EQ(layers.Items(i)->Scale(), 1) << i;
     EXPECT_EQ(balloon->BoundsRect(), balloonBounds);
 
-    // The picture where no layer lies.
-    EXPECT_EQ(target->Pixels(5, 295), 0xFF3070A0u);
-    EXPECT_EQ(target->Pixels(395, 295), 0xFFE0D0B0u);
-    // The balloon's red fill near its top, away from the text.
-    const TvxColor fill = target->Pixels(110, 22);
-    EXPECT_EQ(AlphaOf(fill), 255);
-    EXPECT_GT(Red(fill), 200);
-    EXPECT_LT(Green(fill), 140);
-    // White letters inside the balloon, yellow letters with a dark shadow over the light half.
-    int white = 0, yellow = 0, shadow = 0;
-    for (int y = 15; y < 135; ++y)
-        for (int x = 20; x < 200; ++x) white += target->Pixels(x, y) == 0xFFFFFFFFu;
-    for (int y = 25; y < 100; ++y)
-        for (int x = 205; x < 390; ++x) {
-            const TvxColor c = target->Pixels(x, y);
-            yellow += Red(c) > 230 && Green(c) > 190 && Blue(c) < 60;
-            shadow += Red(c) < 150 && Green(c) < 140 && Blue(c) < 120;
-        }
-    EXPECT_GT(white, 200);
-    EXPECT_GT(yellow, 300);
-    EXPECT_GT(shadow, 100);
-    // Multiply at half opacity over the light half: each channel halfway between picture and product.
-    const TvxColor m = target->Pixels(280, 215);
-    EXPECT_NEAR(Red(m), (0xE0 + 0xE0 * 0x80 / 255) / 2, 3);
-    EXPECT_NEAR(Green(m), (0xD0 + 0xD0 * 0x80 / 255) / 2, 3);
-    EXPECT_NEAR(Blue(m), 0xB0, 3);
-
-    EXPECT_TRUE(testkit::MatchesReferencePng(target->Bits(), 400, 300, 1600,
-                                             std::string(ZF_TEST_DATA) + "/render_half.png", 2));
+    testkit::CheckHalfSizeRender(target.get());
 }
 
 } // namespace

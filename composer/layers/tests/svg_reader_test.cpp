@@ -8,6 +8,7 @@
 #include <string>
 
 #include "composer/layers/svg_reader.h"
+#include "composer/layers/tests/clipart_reference.h"
 #include "rtl/exceptions.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
@@ -279,44 +280,27 @@ class SvgClipArtTest : public SvgReaderTest {};
 
 TEST_F(SvgClipArtTest, ClipArtPaintsLikeTheReferenceRenderer) {
     testkit::TempDir dir;
-    for (const char* name : {"sun", "leaf", "balloon"}) {
+    for (const char* name : testkit::kClipArtNames) {
         SCOPED_TRACE(name);
-        const std::string file = std::string(ZF_TEST_DATA) + "/clipart/" + name + ".svg";
-        const std::string png = dir.File(std::string(name) + ".png");
-        testkit::MustRunTool("rsvg-convert '" + file + "' -o '" + png + "' 2>&1");
         TvxBitmap reference;
-        reference.LoadFromFile(png);
+        testkit::LoadClipArtReference(name, 1, dir, reference);
         ASSERT_FALSE(reference.IsEmpty());
 
         Owned<TvxBitmap> target = MakeOwned<TvxBitmap>(reference.Width(), reference.Height());
         testing::TTestScene scene(target.get());
         Owned<TvxSvg> art = MakeOwned<TvxSvg>();
         scene.AddObject(art.get());
-        art->LoadFromFile(file);
+        art->LoadFromFile(testkit::ClipArtFile(name));
         ASSERT_GT(art->Paths()->Count(), 0);
         EXPECT_FLOAT_EQ(art->Width(), float(reference.Width()));
         EXPECT_FLOAT_EQ(art->Height(), float(reference.Height()));
         testing::PaintScene(scene);
 
-        // Edges and gradient steps differ a little between the two renderers (the kit's radial gradient
-        // spans the shape's rectangle, not the gradient's own radius); shapes and colours may not.
-        int64_t total = 0;
-        int far = 0;
+        // The kit's radial gradient spans the shape's rectangle, not the gradient's own radius.
+        const testkit::TPictureDistance d = testkit::PictureDistance(*target, reference);
         const int pixels = reference.Width() * reference.Height();
-        for (int y = 0; y < reference.Height(); ++y)
-            for (int x = 0; x < reference.Width(); ++x) {
-                const TvxColor a = target->Pixels(x, y);
-                const TvxColor b = reference.Pixels(x, y);
-                int worst = 0;
-                for (int shift = 0; shift < 32; shift += 8) {
-                    const int d = std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
-                    total += d;
-                    worst = std::max(worst, d);
-                }
-                if (worst > 48) ++far;
-            }
-        EXPECT_LT(double(total) / (pixels * 4.0), 6.0) << "mean difference per channel";
-        EXPECT_LT(far, pixels / 50) << "pixels far from the reference";
+        EXPECT_LT(d.MeanPerChannel, 6.0) << "mean difference per channel";
+        EXPECT_LT(d.FarPixels, pixels / 50) << "pixels far from the reference";
         scene.RemoveObject(art.get());
     }
 }

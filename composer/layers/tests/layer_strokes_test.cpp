@@ -1,0 +1,157 @@
+// A layer's recorded brush strokes: erasing through the mask, Alt painting the mask white, paint strokes on
+// the picture, clearing the mask, and strokes that survive the layer's component text and copies.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "composer/layers/mask_brush.h"
+#include "composer/layers/tests/layers_fixture.h"
+#include "composer/layers/vector_layer.h"
+#include "vector/controls/controls_start.h"
+#include "vector/core/brush.h"
+#include "vector/core/positions.h"
+#include "vector/scene/tests/paint_test_shapes.h"
+
+namespace zf {
+namespace {
+
+using testkit::AlphaOf;
+
+constexpr TvxColor kBlue = 0xFF2040C0;
+
+class LayerStrokes : public testkit::LayersTest {
+protected:
+    static void SetUpTestSuite() {
+        testing::StartPaintKit();
+        VxControlsKitInit();
+    }
+    void TearDown() override { SetBrushAltKeyQuery(nullptr); }
+
+    // A 200 x 100 vector layer of one opaque blue, showing its mask.
+    static Owned<TvxVectorLayer> BlueLayer() {
+        Owned<TvxVectorLayer> layer = MakeOwned<TvxVectorLayer>();
+        Owned<TvxSvgStrings> lines = MakeOwned<TvxSvgStrings>();
+        lines->SetText("<svg><g><path d='M0,0 H200 V100 H0 Z' fill='#2040C0'/></g></svg>");
+        layer->BeginUpdate();
+        layer->SetSVG(lines.get());
+        layer->SetBounds(0, 0, 200, 100);
+        layer->SetApplyMask(true);
+        layer->EndUpdate();
+        return layer;
+    }
+
+    // One stroke of a 10-pixel brush through the points, recorded as the layered image records it for a
+    // layer, and added to the layer's strokes.
+    static void Stroke(TvxLayer* layer, const std::vector<TvxPoint>& points, bool mask, TvxColor fill = 0xFF000000) {
+        Owned<TvxLayerBrushTrace> trace = MakeOwned<TvxLayerBrushTrace>();
+        trace->Brush()->SetRadius(10);
+        trace->Brush()->Fill()->SetSolidColor(fill);
+        trace->SetIsMask(mask);
+        trace->Bitmap()->SetSize(layer->Bitmap()->Width(), layer->Bitmap()->Height());
+        trace->UpdateRect()->SetRect(layer->BitmapRect());
+        trace->BeginUpdate();
+        for (const TvxPoint& p : points) trace->AddPoint(p);
+        trace->EndUpdate();
+        layer->BrushItems()->AddTrace(trace.get());
+    }
+    static std::vector<TvxPoint> Across(float y) {
+        std::vector<TvxPoint> points;
+        for (float x = 0; x <= 200; x += 4) points.push_back({x, y});
+        return points;
+    }
+    static std::vector<TvxPoint> Down(float x) {
+        std::vector<TvxPoint> points;
+        for (float y = 0; y <= 100; y += 4) points.push_back({x, y});
+        return points;
+    }
+};
+
+TEST_F(LayerStrokes, EraseHidesAndAltBringsBack) {
+    Owned<TvxVectorLayer> layer = BlueLayer();
+    std::vector<TvxLayerAction> reported;
+    layer->SetOnBrushChange([&](TObject*) { reported.push_back(layer->Action()); });
+
+    Stroke(layer.get(), Across(50), true);
+    TvxBitmap* b = layer->Bitmap();
+    EXPECT_EQ(AlphaOf(b->Pixels(100, 50)), 0);
+    EXPECT_EQ(b->Pixels(100, 20), kBlue);
+    EXPECT_TRUE(layer->HasMask());
+
+    // With Alt held the mask stroke paints white: the crossing shows again.
+    SetBrushAltKeyQuery([] { return true; });
+    Stroke(layer.get(), Down(100), true);
+    SetBrushAltKeyQuery([] { return false; });
+    EXPECT_EQ(b->Pixels(100, 50), kBlue);
+    EXPECT_EQ(AlphaOf(b->Pixels(40, 50)), 0);
+    EXPECT_EQ(reported, (std::vector<TvxLayerAction>{vxLayerMask, vxLayerMask}));
+    EXPECT_EQ(layer->Action(), vxLayerNone);
+
+    // Without ApplyMask the mask is kept but not shown.
+    layer->SetApplyMask(false);
+    layer->Refresh();
+    EXPECT_EQ(b->Pixels(40, 50), kBlue);
+}
+
+TEST_F(LayerStrokes, StrokesReadBackFromTextPaintAsTheyWereRecorded) {
+    Owned<TvxVectorLayer> layer = BlueLayer();
+    Stroke(layer.get(), Across(50), true);
+    SetBrushAltKeyQuery([] { return true; });
+    Stroke(layer.get(), Down(100), true);
+    SetBrushAltKeyQuery(nullptr);
+    Stroke(layer.get(), Down(30), false, 0xFFFF0000);
+    const std::string text = layer->AsString();
+
+    // Read back with Alt up, and again with Alt down: the keyboard at reading time has no say.
+    for (bool altDown : {false, true}) {
+        SCOPED_TRACE(altDown ? "Alt down" : "Alt up");
+        SetBrushAltKeyQuery([altDown] { return altDown; });
+        Owned<TvxVectorLayer> copy = MakeOwned<TvxVectorLayer>();
+        copy->FromString(text);
+        ASSERT_EQ(copy->BrushItems()->Count(), 3);
+        TvxBitmap* b = copy->Bitmap();
+        EXPECT_EQ(AlphaOf(b->Pixels(60, 50)), 0);
+        EXPECT_EQ(b->Pixels(100, 50), kBlue);
+        EXPECT_EQ(b->Pixels(30, 80), 0xFFFF0000u);
+        EXPECT_EQ(b->Pixels(60, 80), kBlue);
+    }
+
+    // A copy takes the strokes with their pixels.
+    Owned<TvxVectorLayer> copy = MakeOwned<TvxVectorLayer>();
+    copy->Assign(layer.get());
+    ASSERT_EQ(copy->BrushItems()->Count(), 3);
+    EXPECT_EQ(AlphaOf(copy->Bitmap()->Pixels(60, 50)), 0);
+    EXPECT_EQ(copy->Bitmap()->Pixels(30, 80), 0xFFFF0000u);
+}
+
+TEST_F(LayerStrokes, ClearMaskDropsMaskStrokesAndKeepsPaint) {
+    Owned<TvxVectorLayer> layer = BlueLayer();
+    Stroke(layer.get(), Across(50), true);
+    Stroke(layer.get(), Down(30), false, 0xFFFF0000);
+    Stroke(layer.get(), Across(80), true);
+    ASSERT_EQ(AlphaOf(layer->Bitmap()->Pixels(100, 80)), 0);
+
+    layer->ClearMask(0xFFFFFFFF);
+    ASSERT_EQ(layer->BrushItems()->Count(), 1);
+    EXPECT_FALSE(layer->BrushItems()->Items(0)->Trace()->IsMask());
+    EXPECT_FALSE(layer->HasMask());
+    EXPECT_EQ(layer->Bitmap()->Pixels(100, 50), kBlue);
+    EXPECT_EQ(layer->Bitmap()->Pixels(100, 80), kBlue);
+    EXPECT_EQ(layer->Bitmap()->Pixels(30, 20), 0xFFFF0000u);
+}
+
+TEST_F(LayerStrokes, StrokesFollowTheLayersRotation) {
+    Owned<TvxVectorLayer> layer = BlueLayer();
+    Stroke(layer.get(), Across(50), true);
+    Stroke(layer.get(), Down(30), false);
+    layer->SetRotateAngle(30);
+    TvxPosition centre(TvxPoint{0.25f, 1});
+    layer->SetRotateCenter(&centre);
+    for (int i = 0; i < 2; ++i) {
+        TvxLayerBrushTrace* trace = layer->BrushItems()->Items(i)->Trace();
+        EXPECT_EQ(trace->RotateAngle(), 30);
+        EXPECT_EQ(trace->RotateCenter()->Point(), (TvxPoint{0.25f, 1}));
+    }
+}
+
+} // namespace
+} // namespace zf

@@ -1,0 +1,491 @@
+// The layered image control without a window: set-up, routes of the layer list, selection, undo wiring
+// and the commands.
+#include <gtest/gtest.h>
+
+#include "composer/layers/bitmap_layer.h"
+#include "composer/layers/brush_popup.h"
+#include "composer/layers/layer_lists.h"
+#include "composer/layers/layered_image.h"
+#include "composer/layers/tests/layers_fixture.h"
+#include "composer/layers/tests/render_scene.h"
+#include "composer/layers/text_layer.h"
+#include "composer/layers/vector_layer.h"
+#include "controls/mac_text_box.h"
+#include "vector/core/bounds.h"
+#include "vector/core/canvas.h"
+#include "vector/scene/selection.h"
+
+namespace zf {
+namespace {
+
+class LayeredImage : public testkit::LayersTest {
+protected:
+    void SetUp() override {
+        image = Create<TvxLayeredImage>(nullptr);
+        image->SetBounds(0, 0, 400, 300);
+        auto picture = MakeOwned<TvxBitmap>(400, 300);
+        picture->Clear(0xFF808080);
+        image->SetBitmap(picture.get());
+    }
+    void TearDown() override { image->Free(); }
+
+    // What the control paints on its own canvas (the control's local coordinates are the pixels).
+    Owned<TvxBitmap> Shot() {
+        auto shot = MakeOwned<TvxBitmap>(int(image->Width()), int(image->Height()));
+        TvxCanvas* canvas = shot->Canvas();
+        canvas->BeginScene();
+        image->SetTempCanvas(canvas);
+        image->Paint();
+        image->SetTempCanvas(nullptr);
+        canvas->EndScene();
+        return shot;
+    }
+    // A new size for the control; the picture is fitted again.
+    void Resize(float w, float h) {
+        image->SetBounds(0, 0, w, h);
+        image->BitmapChanged();
+    }
+
+    TvxLayeredImage* image = nullptr;
+};
+
+TEST_F(LayeredImage, SetUpGivesTheControlItsPartsAndDefaults) {
+    EXPECT_TRUE(image->AllowUndo());
+    EXPECT_FALSE(image->AutoSelect());
+    EXPECT_FALSE(image->MultiSelect());
+    EXPECT_TRUE(image->ShowFeedback());
+    EXPECT_TRUE(image->ShowLayers());
+    EXPECT_FLOAT_EQ(image->MaskOpacity(), 0.25f);
+    EXPECT_TRUE(image->CanFocused());
+    EXPECT_FALSE(image->IsBuffered());
+    ASSERT_NE(image->Layers(), nullptr);
+    EXPECT_EQ(image->Layers()->Owner(), image);
+    ASSERT_NE(image->Selection(), nullptr);
+    EXPECT_EQ(image->Selection()->Count(), 0);
+    ASSERT_NE(image->Tools(), nullptr);
+    EXPECT_EQ(image->Tools()->Selected(), vxToolNone);
+    ASSERT_NE(image->BrushPopup(), nullptr);
+    EXPECT_TRUE(image->BrushPopup()->StaysOpen());
+    EXPECT_FALSE(image->BrushPopup()->ShowPresets());
+    EXPECT_EQ(image->BrushPopup()->Parent(), image);
+    ASSERT_NE(image->UndoStack(), nullptr);
+    EXPECT_EQ(image->UndoStack()->Size(), 20);
+    EXPECT_TRUE(image->UndoStack()->AlwaysAdd().Contains(vxLayeredImageRotateRight));
+    EXPECT_TRUE(image->UndoStack()->NeverAdd().Contains(vxLayerApplyMask));
+    ASSERT_NE(image->FeedbackLabel(), nullptr);
+    EXPECT_EQ(image->FeedbackLabel()->Parent(), image);
+    EXPECT_FLOAT_EQ(image->FeedbackLabel()->Opacity(), 0);
+    EXPECT_FALSE(image->FeedbackLabel()->HitTest());
+}
+
+TEST_F(LayeredImage, ShowFeedbackMakesAndFreesTheLabel) {
+    image->SetShowFeedback(false);
+    EXPECT_EQ(image->FeedbackLabel(), nullptr);
+    image->Feedback("nothing shows");
+    image->SetShowFeedback(true);
+    ASSERT_NE(image->FeedbackLabel(), nullptr);
+    EXPECT_FLOAT_EQ(image->FeedbackLabel()->Width(), 150);
+    EXPECT_FLOAT_EQ(image->FeedbackLabel()->Height(), 20);
+}
+
+// A plain layer of one colour on the control, W x H at (x, y) in layer coordinates.
+TvxLayer* AddBlock(TvxLayeredImage* image, float x, float y, int w, int h, TvxColor color) {
+    TvxLayer* layer = image->Layers()->AddLayer();
+    layer->SetBounds(x, y, float(w), float(h));
+    layer->Bitmap()->SetSize(w, h);
+    layer->Bitmap()->Clear(color);
+    layer->SetBitmapRect({x, y, x + w, y + h});
+    return layer;
+}
+
+TEST_F(LayeredImage, SelectingShowsTheFrameWithTheDeleteButtonAndReportsCountChanges) {
+    int reported = 0;
+    image->SetOnSelectionChange([&](TObject* sender) {
+        EXPECT_EQ(sender, image);
+        ++reported;
+    });
+    TvxLayer* a = AddBlock(image, 10, 20, 50, 40, 0xFFFF0000);
+    TvxLayer* b = AddBlock(image, 100, 20, 50, 40, 0xFF00FF00);
+    a->SetShowSizeGrip(true);
+    ASSERT_NE(a->SelectionFrame(), nullptr);
+    EXPECT_EQ(a->SelectionFrame()->Parent(), image);
+    EXPECT_TRUE(a->SelectionFrame()->Visible());
+    EXPECT_EQ(a->SelectionFrame()->Position()->Point(), (TvxPoint{10, 20}));
+    EXPECT_FLOAT_EQ(a->SelectionFrame()->Width(), 50);
+    EXPECT_EQ(image->DeleteButton()->Parent(), a->SelectionFrame());
+    EXPECT_TRUE(image->DeleteButton()->Visible());
+    b->SetShowSizeGrip(true);
+    EXPECT_EQ(image->Selection()->Count(), 2);
+    EXPECT_EQ(reported, 2);
+
+    // The frame follows the layer.
+    a->Position()->SetPoint({30, 25});
+    EXPECT_EQ(a->SelectionFrame()->Position()->Point(), (TvxPoint{30, 25}));
+
+    a->SetShowSizeGrip(false);
+    EXPECT_FALSE(a->SelectionFrame()->Visible());
+    EXPECT_EQ(image->Selection()->IndexOf(a), -1);
+    EXPECT_EQ(reported, 3);
+    image->Layers()->SelectNone();
+    EXPECT_EQ(image->Selection()->Count(), 0);
+    EXPECT_EQ(reported, 4);
+}
+
+TEST_F(LayeredImage, FrameKeysNudgeTheLayerAndDeleteTheSelection) {
+    TvxLayer* layer = AddBlock(image, 10, 20, 50, 40, 0xFFFF0000);
+    layer->SetShowSizeGrip(true);
+    TvxSelection* frame = layer->SelectionFrame();
+    char32_t ch = 0;
+    const struct {
+        uint16_t Key;
+        TShiftState Shift;
+        TvxPoint Expected;
+    } cases[] = {{39, {}, {11, 20}}, {39, {ssShift}, {17, 20}}, {40, {}, {17, 21}}, {37, {ssShift}, {11, 21}},
+                 {38, {}, {11, 20}}};
+    for (const auto& c : cases) {
+        uint16_t key = c.Key;
+        frame->KeyDown(key, ch, c.Shift);
+        EXPECT_EQ(layer->Position()->Point(), c.Expected) << c.Key;
+        EXPECT_EQ(frame->Position()->Point(), c.Expected) << c.Key;
+    }
+    // Never further left than the layer's own width beyond the left edge.
+    for (int i = 0; i < 20; ++i) {
+        uint16_t key = 37;
+        frame->KeyDown(key, ch, {ssShift});
+    }
+    EXPECT_FLOAT_EQ(layer->Position()->X(), -50);
+
+    TvxLayer* other = AddBlock(image, 100, 20, 50, 40, 0xFF00FF00);
+    other->SetShowSizeGrip(true);
+    uint16_t del = 46;
+    frame->KeyDown(del, ch, {});
+    EXPECT_EQ(image->Layers()->Count(), 0);
+    EXPECT_EQ(image->Selection()->Count(), 0);
+    EXPECT_EQ(image->DeleteButton()->Parent(), nullptr);
+    EXPECT_FALSE(image->DeleteButton()->Visible());
+}
+
+TEST_F(LayeredImage, ChangesAndDeletionsAreRecordedAndReported) {
+    std::vector<TObject*> changed, deleted;
+    image->SetOnChangeLayer([&](TObject* s) { changed.push_back(s); });
+    image->SetOnDeleteLayer([&](TObject* s) { deleted.push_back(s); });
+    TvxLayer* layer = AddBlock(image, 10, 20, 50, 40, 0xFFFF0000);
+    const int afterAdd = image->UndoStack()->Count();
+    EXPECT_EQ(afterAdd, 1);
+    layer->Position()->SetPoint({15, 25});
+    EXPECT_EQ(image->UndoStack()->Count(), 2);
+    EXPECT_EQ(image->UndoStack()->Actions(0), vxLayerPosition);
+    ASSERT_FALSE(changed.empty());
+    EXPECT_EQ(changed.back(), layer);
+
+    // A refused recording still repaints and reports.
+    image->SetOnUndoQuery([](TObject*, TvxLayerAction a, bool& can) { can = a != vxLayerBlendMode; });
+    changed.clear();
+    layer->SetBlendMode(vxBlendMultiply);
+    EXPECT_EQ(image->UndoStack()->Count(), 2);
+    EXPECT_EQ(changed.size(), 1u);
+    image->SetOnUndoQuery(nullptr);
+
+    layer->SetShowSizeGrip(true);
+    image->DeleteLayer(layer);
+    EXPECT_EQ(deleted, std::vector<TObject*>{layer});
+    EXPECT_EQ(image->Selection()->Count(), 0);
+    EXPECT_EQ(image->UndoStack()->Actions(0), vxLayerDelete);
+    for (int i = 0; i < image->UndoStack()->Count(); ++i) EXPECT_EQ(image->UndoStack()->Objects(i), nullptr) << i;
+
+    std::vector<bool> redo;
+    image->SetOnUndoRedo([&](TObject* sender, TvxLayerAction a, bool isRedo) {
+        EXPECT_EQ(sender, image);
+        EXPECT_EQ(a, vxLayerDelete);
+        redo.push_back(isRedo);
+    });
+    image->Undo();
+    EXPECT_EQ(image->Layers()->Count(), 1);
+    image->Redo();
+    EXPECT_EQ(image->Layers()->Count(), 0);
+    EXPECT_EQ(redo, (std::vector<bool>{false, true}));
+}
+
+TEST_F(LayeredImage, RotationRecordsItsAngleAndActionAndUndoTurnsBack) {
+    const struct {
+        float Angle;
+        const char* Text;
+        TvxLayerAction Action;
+    } cases[] = {{90, "90", vxLayeredImageRotateRight},  {-90, "-90", vxLayeredImageRotateLeft},
+                 {270, "270", vxLayeredImageRotateLeft}, {-270, "-270", vxLayeredImageRotateRight},
+                 {45.7f, "45", vxLayeredImageRotateFree}, {-45.7f, "-45", vxLayeredImageRotateFree}};
+    for (const auto& c : cases) {
+        image->Rotate(c.Angle);
+        ASSERT_GT(image->UndoStack()->Count(), 0);
+        EXPECT_EQ(image->UndoStack()->Strings(0), c.Text);
+        EXPECT_EQ(image->UndoStack()->Actions(0), c.Action);
+        EXPECT_EQ(image->UndoStack()->Objects(0), image);
+    }
+    EXPECT_EQ(image->FeedbackLabel()->Text(), "Image Rotate");
+    const int entries = image->UndoStack()->Count();
+    image->Undo();
+    EXPECT_EQ(image->UndoStack()->Count(), entries);
+}
+
+TEST_F(LayeredImage, ALayerTurnsWithThePicture) {
+    // A picture 400 x 200 drawn at full size, a red mark under a layer at its top-left.
+    Resize(400, 400);
+    auto picture = MakeOwned<TvxBitmap>(400, 200);
+    picture->Clear(0xFF808080);
+    for (int y = 10; y < 30; ++y)
+        for (int x = 20; x < 60; ++x) picture->SetPixels(x, y, 0xFFFF0000);
+    image->SetBitmap(picture.get());
+    const TvxRect before = image->BitmapRect();
+    TvxLayer* layer = AddBlock(image, 20, 10, 40, 20, 0xFF0000FF);
+    image->UndoStack()->Clear();
+
+    image->Rotate(90);
+    ASSERT_EQ(image->Bitmap()->Width(), 200);
+    ASSERT_EQ(image->Bitmap()->Height(), 400);
+    EXPECT_FLOAT_EQ(layer->RotateAngle(), 90);
+    // The mark and the layer still coincide in picture pixels (drawn scale 1).
+    const float scale = image->BitmapScale();
+    const TvxRect r = layer->BoundsRect();
+    SCOPED_TRACE(testing::Message() << "scale " << scale << " layer " << r.Left << "," << r.Top << "," << r.Right
+                                    << "," << r.Bottom);
+    const int cx = int((r.Left + r.Right) / 2 / scale), cy = int((r.Top + r.Bottom) / 2 / scale);
+    EXPECT_EQ(image->Bitmap()->Pixels(cx, cy), 0xFFFF0000u) << cx << "," << cy;
+    EXPECT_NEAR(r.Right - r.Left, 20 * scale, 1);
+    EXPECT_NEAR(r.Bottom - r.Top, 40 * scale, 1);
+
+    image->Undo();
+    EXPECT_EQ(image->Bitmap()->Width(), 400);
+    EXPECT_EQ(image->BitmapRect(), before);
+    EXPECT_FLOAT_EQ(layer->RotateAngle(), 0);
+    EXPECT_NEAR(layer->BoundsRect().Left, 20, 0.5);
+    EXPECT_NEAR(layer->BoundsRect().Top, 10, 0.5);
+    EXPECT_EQ(image->UndoStack()->Count(), 1);
+}
+
+TEST_F(LayeredImage, LayerAtPointFindsTheLowestLayerUnderThePoint) {
+    Resize(500, 300); // the picture is drawn 50 from the left
+    const TvxRect br = image->BitmapRect();
+    ASSERT_EQ(br.Left, 50);
+    TvxLayer* low = AddBlock(image, 10, 10, 100, 100, 0xFFFF0000);
+    AddBlock(image, 50, 50, 100, 100, 0xFF00FF00);
+    EXPECT_EQ(image->LayerAtPoint(br.Left + 60, 60), low);
+    EXPECT_EQ(image->LayerAtPoint(br.Left + 140, 140), image->Layers()->Items(1));
+    EXPECT_EQ(image->LayerAtPoint(br.Left + 5, 5), nullptr);
+    EXPECT_EQ(image->LayerAtPoint(60, 60), low); // 10 inside the picture: still the low one
+}
+
+TEST_F(LayeredImage, ScaleLayersIgnoresOneAndZero) {
+    TvxLayer* layer = AddBlock(image, 10, 20, 50, 40, 0xFFFF0000);
+    for (float f : {1.0f, 0.0f, -2.0f}) {
+        image->ScaleLayers(f);
+        EXPECT_EQ(layer->BoundsRect(), (TvxRect{10, 20, 60, 60})) << f;
+    }
+    image->ScaleLayers(2);
+    EXPECT_EQ(layer->BoundsRect(), (TvxRect{20, 40, 120, 120}));
+}
+
+TEST_F(LayeredImage, SaveToBitmapRendersTheReviewedPictureAndKeepsEveryScale) {
+    Resize(800, 600);
+    image->SetBitmap(testkit::RenderScenePicture().get());
+    ASSERT_EQ(image->BitmapRect(), (TvxRect{0, 0, 800, 600}));
+    TvxBalloonLayer* balloon = testkit::BuildRenderScene(*image->Layers());
+    const TvxRect bounds = balloon->BoundsRect();
+
+    auto target = MakeOwned<TvxBitmap>(400, 300);
+    image->SaveToBitmap(target.get(), 0.5f);
+    for (int i = 0; i < image->Layers()->Count(); ++i) EXPECT_EQ(image->Layers()->Items(i)->Scale(), 1) << i;
+    EXPECT_EQ(balloon->BoundsRect(), bounds);
+    testkit::CheckHalfSizeRender(target.get());
+    EXPECT_EQ(image->FeedbackLabel()->Text(), "Image saved");
+
+    // Into an empty bitmap: the picture's size.
+    auto whole = MakeOwned<TvxBitmap>();
+    image->SaveToBitmap(whole.get(), 1);
+    EXPECT_EQ(whole->Width(), 800);
+    EXPECT_EQ(whole->Height(), 600);
+    EXPECT_NE(whole->Pixels(110 * 2, 22 * 2), 0xFF3070A0u); // the balloon is there
+}
+
+TEST_F(LayeredImage, WithoutLayersShownSaveToBitmapGivesThePictureAloneAndNoFeedback) {
+    AddBlock(image, 0, 0, 400, 300, 0xFFFF0000);
+    image->SetShowLayers(false);
+    image->FeedbackLabel()->SetText("");
+    auto target = MakeOwned<TvxBitmap>();
+    image->SaveToBitmap(target.get(), 1);
+    EXPECT_EQ(target->Pixels(200, 150), 0xFF808080u);
+    EXPECT_EQ(image->FeedbackLabel()->Text(), "");
+}
+
+TEST_F(LayeredImage, FlattenPutsTheLayersIntoThePictureAndEmptiesTheHistory) {
+    image->FlattenImage();
+    EXPECT_EQ(image->Bitmap()->Pixels(5, 5), 0xFF808080u);
+    EXPECT_EQ(image->UndoStack()->Count(), 0);
+
+    AddBlock(image, 10, 10, 20, 20, 0xFFFF0000)->SetShowSizeGrip(true);
+    ASSERT_GT(image->UndoStack()->Count(), 0);
+    image->FlattenImage();
+    EXPECT_EQ(image->Bitmap()->Pixels(15, 15), 0xFFFF0000u);
+    EXPECT_EQ(image->Bitmap()->Pixels(5, 5), 0xFF808080u);
+    EXPECT_EQ(image->Layers()->Count(), 0);
+    EXPECT_EQ(image->Selection()->Count(), 0);
+    EXPECT_EQ(image->UndoStack()->Count(), 0);
+}
+
+TEST_F(LayeredImage, ClearEmptiesLayersSelectionHistoryAndTool) {
+    AddBlock(image, 10, 10, 20, 20, 0xFFFF0000)->SetShowSizeGrip(true);
+    image->Tools()->SetSelected(vxToolBrush);
+    EXPECT_TRUE(image->IsTooling());
+    EXPECT_TRUE(image->IsBrushing());
+    image->Clear();
+    EXPECT_EQ(image->Layers()->Count(), 0);
+    EXPECT_EQ(image->Selection()->Count(), 0);
+    EXPECT_EQ(image->UndoStack()->Count(), 0);
+    EXPECT_EQ(image->Tools()->Selected(), vxToolNone);
+}
+
+TEST_F(LayeredImage, FeedbackIsCentredOrKeptInside) {
+    TvxMacTextBox* label = image->FeedbackLabel();
+    // X given, Y centred: the centred form.
+    image->Feedback("Hello", 30, -1, -1);
+    EXPECT_FLOAT_EQ(label->Position()->X(), 30);
+    EXPECT_FLOAT_EQ(label->Height(), 30);
+    EXPECT_FLOAT_EQ(label->Position()->Y(), 150 - 15);
+    EXPECT_FLOAT_EQ(label->Font()->Size(), 15);
+    EXPECT_FLOAT_EQ(label->Opacity(), 1);
+    EXPECT_TRUE(label->Visible());
+    // Placed near the right edge: pulled left to end at Width + Padding.Right.
+    image->Padding()->SetRect({0, 0, 20, 0});
+    image->Feedback("A rather long feedback text", 390, 295, -1);
+    EXPECT_FLOAT_EQ(label->Height(), 20);
+    EXPECT_FLOAT_EQ(label->Position()->X() + label->Width(), 420);
+    EXPECT_FLOAT_EQ(label->Position()->Y(), 280);
+}
+
+TEST_F(LayeredImage, PaintingSkipsHiddenLayersAndPaintsNoneWithoutShowLayers) {
+    std::vector<TvxLayer*> painted;
+    image->SetOnPaintLayer([&](TObject* sender, TvxCanvas* canvas, TvxLayer* layer) {
+        EXPECT_EQ(sender, image);
+        EXPECT_NE(canvas, nullptr);
+        painted.push_back(layer);
+    });
+    TvxLayer* shown = AddBlock(image, 10, 10, 20, 20, 0xFFFF0000);
+    AddBlock(image, 50, 10, 20, 20, 0xFF00FF00)->SetOpacity(0);
+    AddBlock(image, 90, 10, 20, 20, 0xFF0000FF)->SetVisible(false);
+    Owned<TvxBitmap> shot = Shot();
+    EXPECT_EQ(painted, std::vector<TvxLayer*>{shown});
+    EXPECT_EQ(shot->Pixels(15, 15), 0xFFFF0000u);
+    EXPECT_EQ(shot->Pixels(55, 15), 0xFF808080u);
+    EXPECT_EQ(shot->Pixels(95, 15), 0xFF808080u);
+
+    painted.clear();
+    image->SetShowLayers(false);
+    Owned<TvxBitmap> plain = Shot();
+    EXPECT_TRUE(painted.empty());
+    EXPECT_EQ(plain->Pixels(15, 15), 0xFF808080u);
+}
+
+TEST_F(LayeredImage, WhileBrushingUnselectedLayersFadeWithThePicture) {
+    TvxLayer* selected = AddBlock(image, 10, 10, 20, 20, 0xFFFF0000);
+    AddBlock(image, 50, 10, 20, 20, 0xFFFF0000);
+    selected->SetShowSizeGrip(true);
+    image->Tools()->SetSelected(vxToolBrush);
+    image->SetBitmapOpacity(0.25f);
+    Owned<TvxBitmap> shot = Shot();
+    const TvxColor own = shot->Pixels(15, 15), faded = shot->Pixels(55, 15);
+    EXPECT_EQ(own & 0xFFFFFF, 0xFF0000u);
+    EXPECT_GT(testkit::Red(own), testkit::Red(faded));
+}
+
+TEST_F(LayeredImage, TheFrameOffersTheLayersMenuUntilTheMenuIsFreed) {
+    TvxLayer* layer = AddBlock(image, 10, 20, 50, 40, 0xFFFF0000);
+    auto* menu = Create<TComponent>(nullptr);
+    layer->SetPopupMenu(menu);
+    layer->SetShowSizeGrip(true);
+    EXPECT_EQ(layer->SelectionFrame()->PopupMenu(), menu);
+    menu->Free();
+    EXPECT_EQ(layer->PopupMenu(), nullptr);
+    EXPECT_EQ(layer->SelectionFrame()->PopupMenu(), nullptr);
+}
+
+TEST_F(LayeredImage, ANewDrawnSizeRescalesTheLayersWithoutRecording) {
+    TvxLayer* layer = AddBlock(image, 40, 20, 100, 60, 0xFFFF0000);
+    TvxLayer* fixed = AddBlock(image, 40, 20, 100, 60, 0xFF00FF00);
+    fixed->SetAutoSize(false);
+    const int entries = image->UndoStack()->Count();
+    Resize(200, 150); // the picture is drawn at half the size it was
+    EXPECT_EQ(image->BitmapRect(), (TvxRect{0, 0, 200, 150}));
+    EXPECT_FLOAT_EQ(layer->Scale(), 0.5f);
+    EXPECT_EQ(layer->BoundsRect(), (TvxRect{20, 10, 70, 40}));
+    EXPECT_FLOAT_EQ(fixed->Scale(), 1);
+    EXPECT_EQ(fixed->BoundsRect(), (TvxRect{40, 20, 140, 80}));
+    EXPECT_EQ(image->UndoStack()->Count(), entries);
+}
+
+TEST_F(LayeredImage, AddingLayersOfEveryKind) {
+    TvxBitmapLayer* missing = image->AddBitmapFile("/nonexistent/picture.png");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_TRUE(missing->Bitmap()->IsEmpty());
+    EXPECT_NE(image->AddText("Hi"), nullptr);
+    EXPECT_NE(image->AddGroup("faces"), nullptr);
+    TvxVectorLayer* vector =
+        image->AddVector("<svg xmlns='http://www.w3.org/2000/svg'><g><path d='M0,0 H30 V20 H0 Z'/></g></svg>");
+    ASSERT_NE(vector, nullptr);
+    EXPECT_EQ(image->Layers()->Count(), 4);
+    EXPECT_EQ(image->UndoStack()->Actions(0), vxLayerCreate);
+    image->Undo();
+    EXPECT_EQ(image->Layers()->Count(), 3);
+    EXPECT_EQ(image->Layers()->IndexOf(vector), -1);
+}
+
+TEST_F(LayeredImage, ToolsAndTheBrushPopupReportThroughTheControl) {
+    std::vector<std::string> fired;
+    image->SetOnSelectTool([&](TObject* s) { fired.push_back(s == image ? "tool" : "tool?"); });
+    image->SetOnBrushChange([&](TObject* s) { fired.push_back(s == image ? "brush" : "brush?"); });
+    image->SetOnToolExecute([&](TObject* s, TvxLayeredImageTool tool, TvxLayerBrushTrace* trace) {
+        fired.push_back(s == image && tool == vxToolMask && trace == image->Tools()->Trace() ? "execute" : "execute?");
+    });
+    image->Tools()->SetSelected(vxToolMask);
+    EXPECT_TRUE(image->IsMasking());
+    EXPECT_FALSE(image->IsBrushing());
+    EXPECT_FALSE(image->IsTooling()); // nothing selected
+    image->Tools()->BeginUpdate();
+    image->Tools()->ApplyAt(10, 10);
+    image->Tools()->EndUpdate();
+
+    image->BrushPopup()->Brush()->SetOpacity(0.3f); // the popup reports its brush's change
+    EXPECT_FLOAT_EQ(image->Tools()->Brush()->Opacity(), 0.3f);
+    EXPECT_EQ(fired, (std::vector<std::string>{"tool", "execute", "brush"}));
+
+    // While brushing the context menu is the brush popup, holding the tools' brush.
+    image->Tools()->SetSelected(vxToolBrush);
+    image->Tools()->Brush()->SetOpacity(0.8f);
+    image->ContextMenu({0, 0}, false);
+    EXPECT_FLOAT_EQ(image->BrushPopup()->Brush()->Opacity(), 0.8f);
+    EXPECT_FALSE(image->BrushPopup()->StaysOpen());
+}
+
+TEST_F(LayeredImage, AStrokeUnderWayIsShownOverThePicture) {
+    TvxLayer* layer = AddBlock(image, 0, 0, 10, 10, 0xFFFF0000);
+    layer->SetShowSizeGrip(true);
+    image->Tools()->SetSelected(vxToolBrush);
+    image->Tools()->Brush()->SetRadius(10);
+    Owned<TvxBitmap> before = Shot();
+    image->Tools()->BeginUpdate();
+    for (float x = 100; x <= 200; x += 5) image->Tools()->ApplyAt(x, 150);
+    Owned<TvxBitmap> during = Shot();
+    image->Tools()->EndUpdate();
+    int changed = 0, elsewhere = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 20; x < 400; ++x) {
+            const bool differs = before->Pixels(x, y) != during->Pixels(x, y);
+            if (x >= 60 && x <= 240 && y >= 110 && y <= 190)
+                changed += differs;
+            else
+                elsewhere += differs;
+        }
+    EXPECT_GT(changed, 500);
+    EXPECT_EQ(elsewhere, 0);
+}
+
+} // namespace
+} // namespace zf

@@ -2,6 +2,7 @@
 // designer's palette.
 #include "colour/color_map.h"
 #include "controls/callout_panel.h"
+#include "controls/clear_text_box.h"
 #include "controls/date_time_text.h"
 #include "controls/font_box.h"
 #include "controls/image_track_bar.h"
@@ -56,6 +57,7 @@ void RegisterControlSetClasses() {
     RegisterClasses({TvxMacStringListBoxItem::StaticClass(), TvxMacMenuItem::StaticClass(),
                      TvxMacMenuItems::StaticClass()});
     RegisterVXObjectsOnce("Corvanta", {TvxMacColorMap::StaticClass()});
+    RegisterVXObjectsOnce("Corvanta", {TvxMacRoundTextClear::StaticClass(), TvxMacMemo::StaticClass()});
 }
 
 } // namespace zf

@@ -6,6 +6,7 @@
 #include "controls/date_time_text.h"
 #include "controls/font_box.h"
 #include "controls/image_track_bar.h"
+#include "controls/inline_editors.h"
 #include "controls/mac_label.h"
 #include "controls/mac_list_box.h"
 #include "controls/mac_path.h"
@@ -58,6 +59,8 @@ void RegisterControlSetClasses() {
                      TvxMacMenuItems::StaticClass()});
     RegisterVXObjectsOnce("Corvanta", {TvxMacColorMap::StaticClass()});
     RegisterVXObjectsOnce("Corvanta", {TvxMacRoundTextClear::StaticClass(), TvxMacMemo::StaticClass()});
+    RegisterVXObjectsOnce("Corvanta", {TvxMacNumberBox::StaticClass(), TvxMacSpinBox::StaticClass(),
+                                       TvxMacComboTextBox::StaticClass()});
 }
 
 } // namespace zf

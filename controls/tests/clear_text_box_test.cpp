@@ -8,36 +8,18 @@
 #include "controls/clear_text_box.h"
 #include "controls/mac_path.h"
 #include "controls/popup_menu.h"
-#include "controls/unit_services.h"
+#include "controls/tests/fading_look.h"
 #include "platform/lcl/keys.h"
-#include "vector/controls/tests/controls_fixture.h"
 #include "vector/scene/shapes.h"
 
 namespace zf {
 namespace {
 
-class ClearTextBoxTest : public testing::ControlsTest {
+class ClearTextBoxTest : public testing::FadingLookTest {
 protected:
-    static void SetUpTestSuite() {
-        testing::StartControlsKit();
-        ControlSetInit();
-    }
-    std::vector<float> reported;
-    // Like Add, with the look chosen before the style is applied (as a form's resource sets it).
-    template <class C> C* AddHiding(float X, float Y, float W, float H, bool HideWhenExit) {
-        auto* c = Create<C>(root);
-        root->AddObject(c);
-        c->SetBounds(X, Y, W, H);
-        c->SetHideWhenExit(HideWhenExit);
-        c->SetOnOpacityChange([this](TObject*, float o) { reported.push_back(o); });
-        c->ApplyResource();
-        return c;
-    }
     TvxMacRoundTextClear* AddBox(bool HideWhenExit) {
         return AddHiding<TvxMacRoundTextClear>(20, 20, 200, 22, HideWhenExit);
     }
-    void HoverAt(float X, float Y) { scene.MouseMoveTo(X, Y); }
-    void HoverAway() { scene.MouseMoveTo(390, 290); }
     static void Escape(TvxMacRoundTextClear* box) {
         uint16_t key = VK_ESCAPE;
         char32_t ch = 0;
@@ -184,9 +166,7 @@ TEST_F(ClearTextBoxTest, LockedBoxTakesNoFocusAndKeepsItsLook) {
     auto* box = AddBox(true);
     box->SetCanEdit(false);
     EXPECT_TRUE(box->Locked());
-    HoverAt(60, 31);
-    scene.MouseDownAt(mbLeft, 60, 31);
-    scene.MouseUpAt(mbLeft, 60, 31);
+    PressAt(60, 31);
     EXPECT_FALSE(box->IsFocused());
     scene.KeyDown(VK_TAB);
     EXPECT_FALSE(box->IsFocused());

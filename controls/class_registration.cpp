@@ -4,6 +4,7 @@
 #include "controls/callout_panel.h"
 #include "controls/clear_text_box.h"
 #include "controls/date_time_text.h"
+#include "controls/expand_scroll_box.h"
 #include "controls/font_box.h"
 #include "controls/image_track_bar.h"
 #include "controls/inline_editors.h"
@@ -61,6 +62,8 @@ void RegisterControlSetClasses() {
     RegisterVXObjectsOnce("Corvanta", {TvxMacRoundTextClear::StaticClass(), TvxMacMemo::StaticClass()});
     RegisterVXObjectsOnce("Corvanta", {TvxMacNumberBox::StaticClass(), TvxMacSpinBox::StaticClass(),
                                        TvxMacComboTextBox::StaticClass()});
+    RegisterVXObjectsOnce("Corvanta",
+                          {TvxMacExpandScrollBox::StaticClass(), TvxMacScrollBoxExpander::StaticClass()});
 }
 
 } // namespace zf

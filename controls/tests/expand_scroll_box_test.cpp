@@ -13,6 +13,7 @@
 #include "vector/core/bounds.h"
 #include "vector/core/brush.h"
 #include "vector/scene/shapes.h"
+#include "vector/scene/tests/test_scene.h"
 #include "vector/scene/text_object.h"
 
 namespace zf {
@@ -179,6 +180,34 @@ TEST_F(ExpandScrollBoxTest, OwnCheckBoxRaisesOnCheckChangeAndLinesUpTheCaption) 
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(s->IsChecked());
     EXPECT_FALSE(s->Content()->Enabled());
+}
+
+// Keeps the stroke colour of each outline drawn.
+class TFrameCanvas : public testing::TRecordingSceneCanvas {
+public:
+    TFrameCanvas() : TRecordingSceneCanvas(400, 300) {}
+    std::vector<std::string> Outlines;
+    std::vector<TvxRect> Rects;
+    void DrawRect(const TvxRect& r, float x, float y, TvxCorners c, float o, TvxCornerType t) override {
+        Outlines.push_back(Stroke()->Color());
+        Rects.push_back(r);
+        TRecordingSceneCanvas::DrawRect(r, x, y, c, o, t);
+    }
+};
+
+TEST_F(ExpandScrollBoxTest, FrameIsADarkOutlineOfTheBoxUnlessSwitchedOff) {
+    Make(0, etNormal);
+    Owned<TFrameCanvas> canvas = MakeOwned<TFrameCanvas>();
+    box->SetTempCanvas(canvas.get());
+    box->Paint();
+    ASSERT_EQ(canvas->Outlines, (std::vector<std::string>{"#FF404040"}));
+    EXPECT_FLOAT_EQ(canvas->Rects[0].Left, 0);
+    EXPECT_FLOAT_EQ(canvas->Rects[0].Right, box->Width());
+    canvas->Outlines.clear();
+    box->SetShowFrame(false);
+    box->Paint();
+    box->SetTempCanvas(nullptr);
+    EXPECT_TRUE(canvas->Outlines.empty());
 }
 
 } // namespace

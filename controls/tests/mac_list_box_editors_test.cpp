@@ -17,6 +17,7 @@
 #include "vector/controls/wide_strings.h"
 #include "vector/core/bounds.h"
 #include "vector/core/canvas.h"
+#include "vector/core/font.h"
 #include "vector/scene/shapes.h"
 
 namespace zf {
@@ -155,6 +156,43 @@ TEST_F(ListBoxEditorsTest, EveryEditorChangeRaisesTheRowsOnChangeOnce) {
         EXPECT_GE(editorChanges, 1);
         EXPECT_EQ(changes, editorChanges);
     }
+}
+
+TEST_F(ListBoxEditorsTest, FocusKeysAndDropDownOfTheEditorAreTheRows) {
+    auto* item = MakeItem(lisCombo);
+    auto* other = MakeItem(lisSimpleInput);
+    std::vector<std::string> events;
+    auto record = [&](const char* name) {
+        return [&events, item, name](TObject* Sender) {
+            EXPECT_EQ(Sender, item) << name;
+            events.push_back(name);
+        };
+    };
+    item->SetOnEnterFocus(record("enter"));
+    item->SetOnKillFocus(record("leave"));
+    item->SetOnSubMenuOpen(record("drop-down"));
+    // Key handlers are taken as they are when the editor is made.
+    int keys = 0;
+    item->SetOnKeyDown([&](TObject*, uint16_t&, char32_t&, TShiftState) { ++keys; });
+    item->SetItemStyle(lisText);
+    item->SetItemStyle(lisCombo);
+    item->SetOnEnterFocus(record("enter"));
+    item->SetOnKillFocus(record("leave"));
+    item->SetOnSubMenuOpen(record("drop-down"));
+
+    TvxMacComboTextBox* combo = item->ComboEditor();
+    combo->SetFocus();
+    scene.KeyDown('x', U'x');
+    other->SimpleInputEditor()->SetFocus();
+    combo->DropDown();
+    combo->ComboPopup()->ClosePopup();
+    EXPECT_EQ(events, (std::vector<std::string>{"enter", "leave", "drop-down"}));
+    EXPECT_EQ(keys, 1);
+
+    TvxFont font;
+    font.SetFamily("DejaVu Serif");
+    item->SetFont(&font);
+    EXPECT_EQ(combo->Font()->Family(), "DejaVu Serif");
 }
 
 TEST_F(ListBoxEditorsTest, LeavingAnEditorStyleFreesItAndForgetsOnChange) {

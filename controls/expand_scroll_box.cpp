@@ -137,8 +137,10 @@ void TvxMacExpandScrollBox::Realign() {
         for (int i = 0; i < FExpanders->Count(); ++i) {
             auto* section = static_cast<TvxExpander*>(FExpanders->Items(i));
             if (!section->Visible()) continue;
+            // Inset by Spacing on both sides: a width reaching the box's edge from an indented left would
+            // push every section's right border out of sight.
             section->Position()->SetPoint({FSpacing + pad.Left, y});
-            section->SetWidth(Width() - pad.Right - FSpacing - margins.Right - bar);
+            section->SetWidth(Width() - pad.Left - pad.Right - 2 * FSpacing - margins.Right - bar);
             if (FExpanderType == etMutExFullSize && section->IsExpanded())
                 section->SetHeight(ClientHeight() - 2 * FSpacing - pad.Top - pad.Bottom -
                                    HeaderHeight * float(FExpanders->Count()));
@@ -149,7 +151,7 @@ void TvxMacExpandScrollBox::Realign() {
         if (FVScrollBar && FVScrollBar->Visible())
             for (int i = 0; i < FExpanders->Count(); ++i)
                 static_cast<TvxExpander*>(FExpanders->Items(i))
-                    ->SetWidth(Width() - pad.Right - FVScrollBar->Width() - FSpacing);
+                    ->SetWidth(Width() - pad.Left - pad.Right - FVScrollBar->Width() - 2 * FSpacing);
     } catch (...) {
         FArranging = false;
         throw;
@@ -252,6 +254,7 @@ void TvxMacScrollBoxExpander::SetContentHeight(float Value) {
 
 void TvxMacScrollBoxExpander::LayoutHeader() {
     if (!FButtonPart || !FOwnCheckBox || !FCaption) return;
+    FOwnCheckBox->Position()->SetPoint({FButtonPart->Width(), 0});
     const float left = FOwnCheckBox->Visible() ? FOwnCheckBox->Width() + FButtonPart->Width() : FButtonPart->Width();
     FCaption->Padding()->SetLeft(left);
     FButtonPart->Padding()->SetLeft(-left);
@@ -300,10 +303,13 @@ void TvxMacScrollBoxExpander::ApplyStyle() {
             FOwnCheckBox->SetStored(false);
             FOwnCheckBox->SetLocked(true);
             FBackground->AddObject(FOwnCheckBox);
-            FOwnCheckBox->SetAlign(vaLeft);
+            // In the header row right of the button (LayoutHeader places it): aligned to the left of the
+            // background it would land below the header, over the section's content.
             FOwnCheckBox->SetDisableFocusEffect(true);
             FOwnCheckBox->SetCanFocused(false);
             FOwnCheckBox->SetWidth(FHeader->Height());
+            FOwnCheckBox->SetHeight(FHeader->Height());
+            FOwnCheckBox->ApplyResource();
             FOwnCheckBox->SetIsChecked(FIsChecked);
             FOwnCheckBox->SetVisible(FShowCheck);
             FOwnCheckBox->SetOnChange([this](TObject*) { CheckChange(); });

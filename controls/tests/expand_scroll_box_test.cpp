@@ -70,7 +70,7 @@ TEST_F(ExpandScrollBoxTest, SectionsStackAtFullWidthAndInvisibleOnesTakeNoRoom) 
     for (auto* s : sections) {
         EXPECT_FLOAT_EQ(s->Position()->X(), 4 + 1);
         EXPECT_FLOAT_EQ(s->Position()->Y(), y);
-        EXPECT_FLOAT_EQ(s->Width(), 200 - 1 - 4);
+        EXPECT_FLOAT_EQ(s->Width(), 200 - 2 * (1 + 4)) << "the right border stays inside the box";
         EXPECT_EQ(s->Align(), vaNone);
         y += s->Height() + 4;
     }
@@ -171,6 +171,11 @@ TEST_F(ExpandScrollBoxTest, OwnCheckBoxRaisesOnCheckChangeAndLinesUpTheCaption) 
 
     s->SetShowCheck(true);
     EXPECT_TRUE(s->OwnCheckBox()->Visible());
+    // In the header row, right of the button.
+    EXPECT_FLOAT_EQ(s->OwnCheckBox()->Position()->Y(), 0);
+    EXPECT_FLOAT_EQ(s->OwnCheckBox()->Position()->X(), button);
+    EXPECT_FLOAT_EQ(s->OwnCheckBox()->Height(), s->Header()->Height());
+    EXPECT_NE(s->OwnCheckBox()->StyleObject(), nullptr);
     EXPECT_FLOAT_EQ(caption->Padding()->Left(), s->OwnCheckBox()->Width() + button);
     EXPECT_FLOAT_EQ(s->ButtonPart()->Padding()->Left(), -(s->OwnCheckBox()->Width() + button));
 

@@ -223,8 +223,11 @@ void TvxMacListBoxItem::LayoutEditors() {
                                     static_cast<TvxVisualObject*>(FCombo), static_cast<TvxVisualObject*>(FNumber),
                                     static_cast<TvxVisualObject*>(FSpin)}) {
         if (!editor) continue;
-        if (FAutoSize) editor->SetWidth(w - (canvas ? canvas->TextWidth(Text()) : 0) - 10);
-        else editor->SetBounds(m.Left, m.Top, w - m.Left - m.Right, h - m.Top - m.Bottom);
+        if (FAutoSize) {
+            editor->SetWidth(w - (canvas ? canvas->TextWidth(Text()) : 0) - 10);
+            // The alignment is held meanwhile: the editor keeps to the right edge as its alignment would.
+            editor->Position()->SetX(w - editor->Width() - editor->Padding()->Right());
+        } else editor->SetBounds(m.Left, m.Top, w - m.Left - m.Right, h - m.Top - m.Bottom);
     }
     if (!FMemo) return;
     if (FAutoSize && canvas)

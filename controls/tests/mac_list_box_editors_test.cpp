@@ -269,6 +269,14 @@ TEST_F(ListBoxEditorsTest, EditorLayoutWithAndWithoutAutoSize) {
     sized->Realign();
     const float caption = sized->Canvas()->TextWidth("Title");
     EXPECT_FLOAT_EQ(sized->InputEditor()->Width(), sized->Width() - caption - 10);
+    EXPECT_FLOAT_EQ(sized->InputEditor()->Position()->X(), caption + 10 - 1) << "kept to the right edge";
+    // A combo row has given its caption to the editor, which then takes the row but for an empty caption's
+    // room (the canvas measures a text with one "x" added).
+    auto* combo = MakeItem(lisCombo, "Portrait");
+    combo->Realign();
+    const float empty = combo->Canvas()->TextWidth("");
+    EXPECT_FLOAT_EQ(combo->ComboEditor()->Width(), combo->Width() - empty - 10);
+    EXPECT_FLOAT_EQ(combo->ComboEditor()->Position()->X(), empty + 10 - 1);
 
     auto* memo = MakeItem(lisMemo, "");
     const float x = memo->Canvas()->TextHeight("X");

@@ -76,6 +76,13 @@ TEST_F(ExpandScrollBoxTest, SectionsStackAtFullWidthAndInvisibleOnesTakeNoRoom) 
     }
     EXPECT_FLOAT_EQ(sections[0]->Height(), 40 + 25);
 
+    // Closing a section re-stacks the ones below it at once.
+    const float openY = sections[2]->Position()->Y();
+    sections[0]->SetIsExpanded(false);
+    EXPECT_FLOAT_EQ(sections[2]->Position()->Y(), openY - 40);
+    sections[0]->SetIsExpanded(true);
+    EXPECT_FLOAT_EQ(sections[2]->Position()->Y(), openY);
+
     const float second = sections[1]->Position()->Y();
     sections[1]->SetVisible(false);
     box->Realign();

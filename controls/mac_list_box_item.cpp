@@ -33,6 +33,8 @@ ZF_PUBLISHED(TvxMacListBoxItem) {
     c.Property("FontShadowPos", &C::FontShadowPos, &C::SetFontShadowPos);
     c.Property("IsChecked", &C::IsChecked, &C::SetIsChecked).Default(false);
     c.Property("IsSelected", &C::IsSelected, &C::SetIsSelected).Default(false);
+    c.Property("ItemStyle", &C::ItemStyle, &C::SetItemStyle).Default(lisText);
+    // After the style, which makes the editor they reach; the range before the value it limits.
     c.Property("Items", &C::Items, &C::SetItems).Stored(std::function<bool(const TObject*)>([](const TObject* o) {
         const TvxMacListBoxItemStyle style = static_cast<const C*>(o)->ItemStyle();
         return style == lisMemo || style == lisCombo;
@@ -41,7 +43,6 @@ ZF_PUBLISHED(TvxMacListBoxItem) {
     c.Property("MinVal", &C::MinVal, &C::SetMinVal).Default(-1.0f);
     c.Property("MaxVal", &C::MaxVal, &C::SetMaxVal).Default(-1.0f);
     c.Property("Value", &C::Value, &C::SetValue).Default(-1.0f);
-    c.Property("ItemStyle", &C::ItemStyle, &C::SetItemStyle).Default(lisText);
     c.Property("ShowHover", &C::ShowHover, &C::SetShowHover).Default(false);
     c.Property("TextEmpty", &C::TextEmpty, &C::SetTextEmpty).Kind(tkWString);
     c.Property("TextVAlign", &C::TextVAlign, &C::SetTextVAlign).Default(vxTextAlignCenter);

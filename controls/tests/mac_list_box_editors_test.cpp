@@ -13,6 +13,7 @@
 #include "controls/mac_path.h"
 #include "controls/unit_services.h"
 #include "rtl/enum_info.h"
+#include "rtl/memory_stream.h"
 #include "vector/controls/tests/controls_fixture.h"
 #include "vector/controls/wide_strings.h"
 #include "vector/core/bounds.h"
@@ -124,6 +125,40 @@ TEST_F(ListBoxEditorsTest, NumberValuesAnswerOnlyForNumberAndSpinRows) {
     combo->SetItemIndex(1);
     EXPECT_EQ(combo->ComboEditor()->Items()->Count(), 2);
     EXPECT_EQ(combo->ItemIndex(), 1);
+}
+
+TEST_F(ListBoxEditorsTest, EditorValuesSurviveASaveAndOnlyChoiceAndMemoRowsWriteItems) {
+    auto* list = Add<TvxMacListBox>(10, 10, 240, 200);
+    TvxMacListBoxItem* combo = list->AddItem("");
+    combo->SetItemStyle(lisCombo);
+    TvxWideStringList choices;
+    choices.Add("Small");
+    choices.Add("Large");
+    combo->SetItems(&choices);
+    combo->SetItemIndex(1);
+    TvxMacListBoxItem* spin = list->AddItem("Count");
+    spin->SetItemStyle(lisSpin);
+    spin->SetMaxVal(50);
+    spin->SetValue(30);
+    list->AddItem("Plain");
+
+    auto saved = MakeOwned<TMemoryStream>();
+    list->SaveToStream(saved.get());
+    const std::string text(static_cast<const char*>(saved->Memory()), static_cast<size_t>(saved->Size()));
+    size_t items = 0;
+    for (size_t at = text.find("Items"); at != std::string::npos; at = text.find("Items", at + 1)) ++items;
+    EXPECT_EQ(items, 1u) << text;
+
+    auto* copy = Add<TvxMacListBox>(10, 10, 240, 200);
+    saved->SetPosition(0);
+    copy->LoadFromStream(saved.get());
+    ASSERT_EQ(copy->Count(), 3);
+    ASSERT_NE(copy->RowByIndex(0)->Items(), nullptr);
+    EXPECT_EQ(copy->RowByIndex(0)->Items()->Count(), 2);
+    EXPECT_EQ(copy->RowByIndex(0)->ItemIndex(), 1);
+    EXPECT_FLOAT_EQ(copy->RowByIndex(1)->MaxVal(), 50);
+    EXPECT_FLOAT_EQ(copy->RowByIndex(1)->Value(), 30);
+    EXPECT_FLOAT_EQ(copy->RowByIndex(2)->Value(), -1);
 }
 
 TEST_F(ListBoxEditorsTest, EveryEditorChangeRaisesTheRowsOnChangeOnce) {

@@ -2,9 +2,12 @@
 // designer's palette.
 #include "colour/color_map.h"
 #include "controls/callout_panel.h"
+#include "controls/clear_text_box.h"
 #include "controls/date_time_text.h"
+#include "controls/expand_scroll_box.h"
 #include "controls/font_box.h"
 #include "controls/image_track_bar.h"
+#include "controls/inline_editors.h"
 #include "controls/mac_label.h"
 #include "controls/mac_list_box.h"
 #include "controls/mac_path.h"
@@ -56,6 +59,11 @@ void RegisterControlSetClasses() {
     RegisterClasses({TvxMacStringListBoxItem::StaticClass(), TvxMacMenuItem::StaticClass(),
                      TvxMacMenuItems::StaticClass()});
     RegisterVXObjectsOnce("Corvanta", {TvxMacColorMap::StaticClass()});
+    RegisterVXObjectsOnce("Corvanta", {TvxMacRoundTextClear::StaticClass(), TvxMacMemo::StaticClass()});
+    RegisterVXObjectsOnce("Corvanta", {TvxMacNumberBox::StaticClass(), TvxMacSpinBox::StaticClass(),
+                                       TvxMacComboTextBox::StaticClass()});
+    RegisterVXObjectsOnce("Corvanta",
+                          {TvxMacExpandScrollBox::StaticClass(), TvxMacScrollBoxExpander::StaticClass()});
 }
 
 } // namespace zf

@@ -5,6 +5,8 @@
 #include "colour/color_map.h"
 #include "colour/palettes.h"
 #include "colour/swatch_files.h"
+#include "controls/image_track_bar.h"
+#include "controls/mac_list_box.h"
 #include "framework/translation.h"
 #include "framework/wide_file.h"
 #include "helpers/app_folders.h"
@@ -13,10 +15,8 @@
 #include "rtl/exceptions.h"
 #include "rtl/numbers.h"
 #include "vector/controls/buttons.h"
-#include "vector/controls/list_box.h"
 #include "vector/controls/number_box.h"
 #include "vector/controls/text_control.h"
-#include "vector/controls/tracks.h"
 #include "vector/core/bounds.h"
 #include "vector/core/brush.h"
 #include "vector/core/color.h"
@@ -125,12 +125,14 @@ void TfraColorPicker::BuildScene() {
     FMapColors->SetOnClick([this](TObject* Sender, const std::string& AColor) { mapColorsClick(Sender, AColor); });
 
     // A horizontal bar turned upright: its maximum lies at the top.
-    FTbSat = AddTo<TvxTrackBar>(root, 478, 135, 260, 20);
+    FTbSat = AddTo<TvxMacTrackbar>(root, 478, 135, 260, 20);
     FTbSat->SetRotateAngle(-90);
-    FTbSat->SetMin(0);
-    FTbSat->SetMax(255);
+    FTbSat->SetTrackbarStyle(tbsSimpleReversed);
+    FTbSat->SetFlooded(true);
+    FTbSat->SetPosMin(0);
+    FTbSat->SetPosMax(255);
     FTbSat->SetValue(255);
-    FTbSat->SetOnChange([this](TObject* Sender) { tbSatValueChanged(Sender); });
+    FTbSat->SetOnValueChanged([this](TObject* Sender) { tbSatValueChanged(Sender); });
 
     FRectSelected = AddTo<TvxRectangle>(root, 338, 282, 75, 75);
     FRectSelected->Fill()->SetStyle(vxBrushSolid);
@@ -144,10 +146,12 @@ void TfraColorPicker::BuildScene() {
     FNbBlue = AddNumberBox("blue", 510, 336, &TfraColorPicker::nbBlueChange);
 
     AddLabel(root, "opacity", 425, 360, 50);
-    FTbOpacity = AddTo<TvxTrackBar>(root, 475, 361, 109, 20);
-    FTbOpacity->SetMin(0);
-    FTbOpacity->SetMax(100);
-    FTbOpacity->SetOnChange([this](TObject* Sender) { tbOpacityValueChanged(Sender); });
+    FTbOpacity = AddTo<TvxMacTrackbar>(root, 475, 361, 109, 20);
+    FTbOpacity->SetTrackbarStyle(tbsIPhone);
+    FTbOpacity->SetFlooded(true);
+    FTbOpacity->SetPosMin(0);
+    FTbOpacity->SetPosMax(100);
+    FTbOpacity->SetOnValueChanged([this](TObject* Sender) { tbOpacityValueChanged(Sender); });
     AddLabel(root, "%", 586, 360, 14);
 
     auto* line2 = AddTo<TvxLine>(root, 336, 419, 260, 1);
@@ -157,14 +161,15 @@ void TfraColorPicker::BuildScene() {
     swatchFrame->Fill()->SetStyle(vxBrushNone);
     swatchFrame->Stroke()->SetColor(frameStroke);
     AddLabel(swatchFrame, "  swatches  ", 10, -11, 80);
-    FLbSwatches = Create<TvxListBox>();
+    FLbSwatches = Create<TvxMacListBox>();
     FLbSwatches->SetStored(false);
     swatchFrame->AddObject(FLbSwatches);
     FLbSwatches->SetAlign(vaClient);
+    FLbSwatches->SetResource("listboxstyle");
     FLbSwatches->SetColumns(10);
     FLbSwatches->SetItemWidth(30);
     FLbSwatches->SetItemHeight(30);
-    FLbSwatches->SetHideSelection(true);
+    FLbSwatches->SetShowSelection(false);
     FLbSwatches->ApplyResource();
     FLbSwatches->SetOnKeyUp([this](TObject* Sender, uint16_t& Key, char32_t& KeyChar, TShiftState Shift) {
         lbSwatchesKeyUp(Sender, Key, KeyChar, Shift);
@@ -225,14 +230,14 @@ void TfraColorPicker::UpdateControls() {
     const uint32_t color = WorkingColor();
     float h = 0, s = 0, l = 0;
     vxRGBtoHSL(color, h, s, l);
-    FTbSat->SetValue(static_cast<float>(Limit(Round(s * 255), 0, 255)));
+    FTbSat->SetValue(Limit(Round(s * 255), 0, 255));
     FNbHue->SetValue(static_cast<float>(Limit(Round(h * 255), 0, 255)));
     FNbSat->SetValue(static_cast<float>(Limit(Round(s * 255), 0, 255)));
     FNbLum->SetValue(static_cast<float>(Limit(Round(l * 255), 0, 255)));
     FNbRed->SetValue(vxRedComponent(color));
     FNbGreen->SetValue(vxGreenComponent(color));
     FNbBlue->SetValue(vxBlueComponent(color));
-    FTbOpacity->SetValue(static_cast<float>(Limit(Trunc(vxAlphaComponent(color) / 255.0 * 100), 0, 100)));
+    FTbOpacity->SetValue(Limit(Trunc(vxAlphaComponent(color) / 255.0 * 100), 0, 100));
 }
 
 // While UpdateControls sets the controls, what they report back is the colour itself: taking it again (with
@@ -249,11 +254,12 @@ void TfraColorPicker::mapColorsClick(TObject*, const std::string& AColor) {
 }
 
 void TfraColorPicker::tbSatValueChanged(TObject*) {
-    FMapColors->SetSaturation(FTbSat->Value() / 255);
+    const float saturation = static_cast<float>(FTbSat->Value()) / 255;
+    FMapColors->SetSaturation(saturation);
     if (Updating()) return;
     float h = 0, s = 0, l = 0;
     vxRGBtoHSL(WorkingColor(), h, s, l);
-    SetWorkingColor(vxHSLtoRGB(h, FTbSat->Value() / 255, l));
+    SetWorkingColor(vxHSLtoRGB(h, saturation, l));
     UpdateControls();
 }
 
@@ -337,7 +343,7 @@ bool TfraColorPicker::IsSwatchEntry(TObject* Entry) const {
     return false;
 }
 
-void TfraColorPicker::FillSwatchItem(TCVPaletteItem* Entry, TvxListBoxItem* Item) {
+void TfraColorPicker::FillSwatchItem(TCVPaletteItem* Entry, TvxMacListBoxItem* Item) {
     auto* rect = Create<TvxRectangle>();
     rect->SetLocked(false);
     rect->SetStored(false);
@@ -351,8 +357,8 @@ void TfraColorPicker::FillSwatchItem(TCVPaletteItem* Entry, TvxListBoxItem* Item
     Item->SetTagObject(Entry);
 }
 
-TvxListBoxItem* TfraColorPicker::AddSwatchItem(TCVPaletteItem* Entry) {
-    auto* item = Create<TvxListBoxItem>();
+TvxMacListBoxItem* TfraColorPicker::AddSwatchItem(TCVPaletteItem* Entry) {
+    auto* item = Create<TvxMacListBoxItem>();
     item->SetStored(false);
     FLbSwatches->AddObject(item);
     item->SetPopupMenu(FPmSwatch);
@@ -371,7 +377,7 @@ void TfraColorPicker::LoadSwatchList() {
 }
 
 void TfraColorPicker::SwatchClick(TObject* Sender) {
-    auto* item = dynamic_cast<TvxListBoxItem*>(Sender);
+    auto* item = dynamic_cast<TvxMacListBoxItem*>(Sender);
     if (!item || !IsSwatchEntry(item->TagObject())) return;
     SetWorkingColor(static_cast<TCVPaletteItem*>(item->TagObject())->Color());
     UpdateControls();
@@ -384,28 +390,27 @@ void TfraColorPicker::pbAddToSwatchesClick(TObject*) {
     TCVPaletteItem* entry = entries->AddColor(digits, digits);
     FSwatchesChanged = true;
     // Added swatches answer their click and their Delete menu at once, as loaded ones do.
-    TvxListBoxItem* item = AddSwatchItem(entry);
+    TvxMacListBoxItem* item = AddSwatchItem(entry);
     FLbSwatches->ScrollIntoView(item);
 }
 
 void TfraColorPicker::lbSwatchesKeyUp(TObject*, uint16_t& Key, char32_t&, TShiftState Shift) {
     const TShiftState modifiers = Shift * TShiftState{ssShift, ssAlt, ssCtrl};
     if (Key != VK_DELETE && !(Key == VK_BACK && modifiers == TShiftState{ssCtrl})) return;
-    TvxListBoxItem* selected = FLbSwatches->Selected();
+    TvxMacListBoxItem* selected = FLbSwatches->Selected();
     if (!selected) return;
-    const int index = FLbSwatches->ItemIndex();
-    const bool hasNext = index + 1 < FLbSwatches->Count();
+    TvxMacListBoxItem* next = selected->NextSibling();
     TObject* entry = selected->TagObject();
+    FLbSwatches->SetItemIndex(-1);
     selected->Free();
     if (IsSwatchEntry(entry)) static_cast<TCVPaletteItem*>(entry)->Free();
     FSwatchesChanged = true;
-    FLbSwatches->StoreItemIndex(-1);
-    if (hasNext) FLbSwatches->SetItemIndex(index);
+    if (next) FLbSwatches->SetItemIndex(next->Index());
     Key = 0;
 }
 
 void TfraColorPicker::miDelSwatchClick(TObject*) {
-    auto* item = dynamic_cast<TvxListBoxItem*>(FPmSwatch->PopupComponent());
+    auto* item = dynamic_cast<TvxMacListBoxItem*>(FPmSwatch->PopupComponent());
     if (!item || !IsSwatchEntry(item->TagObject())) return;
     static_cast<TCVPaletteItem*>(item->TagObject())->Free();
     FSwatchesChanged = true;

@@ -20,12 +20,12 @@ class TPopupMenu;
 class TvxButton;
 class TvxLabel;
 class TvxLine;
-class TvxListBox;
-class TvxListBoxItem;
 class TvxMacColorMap;
+class TvxMacListBox;
+class TvxMacListBoxItem;
+class TvxMacTrackbar;
 class TvxNumberBox;
 class TvxRectangle;
-class TvxTrackBar;
 
 class TfraColorPicker : public TvxSceneForm {
     ZF_CLASS(TfraColorPicker, TvxSceneForm)
@@ -47,7 +47,7 @@ public:
     // Sets every control from the colour; a change a control then reports does not change the colour.
     void UpdateControls();
     void LoadSwatchList();
-    void FillSwatchItem(TCVPaletteItem* Entry, TvxListBoxItem* Item);
+    void FillSwatchItem(TCVPaletteItem* Entry, TvxMacListBoxItem* Item);
 
     // The handlers.
     void Rectangle2Click(TObject* Sender);
@@ -72,7 +72,7 @@ public:
     TCVPaletteItems* SwatchEntries() const;
     TvxRectangle* Preset(int Index) const { return FPresets.at(static_cast<size_t>(Index)); }
     TvxMacColorMap* mapColors() const { return FMapColors; }
-    TvxTrackBar* tbSat() const { return FTbSat; }
+    TvxMacTrackbar* tbSat() const { return FTbSat; }
     TvxRectangle* rectSelected() const { return FRectSelected; }
     TvxNumberBox* nbHue() const { return FNbHue; }
     TvxNumberBox* nbSat() const { return FNbSat; }
@@ -80,8 +80,8 @@ public:
     TvxNumberBox* nbRed() const { return FNbRed; }
     TvxNumberBox* nbGreen() const { return FNbGreen; }
     TvxNumberBox* nbBlue() const { return FNbBlue; }
-    TvxTrackBar* tbOpacity() const { return FTbOpacity; }
-    TvxListBox* lbSwatches() const { return FLbSwatches; }
+    TvxMacTrackbar* tbOpacity() const { return FTbOpacity; }
+    TvxMacListBox* lbSwatches() const { return FLbSwatches; }
     TvxButton* pbAddToSwatches() const { return FPbAddToSwatches; }
     TPopupMenu* pmSwatch() const { return FPmSwatch; }
     TMenuItem* miDelSwatch() const { return FMiDelSwatch; }
@@ -93,7 +93,7 @@ private:
     void SetWorkingColor(uint32_t Value);
     bool Updating() const;
     // A list item for the entry, answering its click and its Delete menu.
-    TvxListBoxItem* AddSwatchItem(TCVPaletteItem* Entry);
+    TvxMacListBoxItem* AddSwatchItem(TCVPaletteItem* Entry);
     // Whether Entry is still one of the shown swatches.
     bool IsSwatchEntry(TObject* Entry) const;
     void SaveSwatches();
@@ -106,7 +106,7 @@ private:
 
     std::vector<TvxRectangle*> FPresets;
     TvxMacColorMap* FMapColors = nullptr;
-    TvxTrackBar* FTbSat = nullptr;
+    TvxMacTrackbar* FTbSat = nullptr;
     TvxRectangle* FRectSelected = nullptr;
     TvxNumberBox* FNbHue = nullptr;
     TvxNumberBox* FNbSat = nullptr;
@@ -114,8 +114,8 @@ private:
     TvxNumberBox* FNbRed = nullptr;
     TvxNumberBox* FNbGreen = nullptr;
     TvxNumberBox* FNbBlue = nullptr;
-    TvxTrackBar* FTbOpacity = nullptr;
-    TvxListBox* FLbSwatches = nullptr;
+    TvxMacTrackbar* FTbOpacity = nullptr;
+    TvxMacListBox* FLbSwatches = nullptr;
     TvxButton* FPbAddToSwatches = nullptr;
     TPopupMenu* FPmSwatch = nullptr;  // owned as a component
     TMenuItem* FMiDelSwatch = nullptr;

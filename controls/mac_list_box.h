@@ -24,10 +24,17 @@ class TvxBounds;
 class TvxBrush;
 class TvxCheckBox;
 class TvxComboBox;
+class TvxMacComboTextBox;
 class TvxMacListBox;
+class TvxMacMemo;
+class TvxMacNumberBox;
+class TvxMacRoundTextClear;
+class TvxMacSpinBox;
 class TvxPosition;
 class TvxRectangle;
 class TvxText;
+class TvxTextBox;
+class TvxWideStrings;
 
 enum TvxMacListBoxItemStyle {
     lisText, lisCheck, lisInput, lisSimpleInput, lisMemo, lisCombo, lisNumberBox, lisSpin, lisSearch,
@@ -64,7 +71,9 @@ public:
     void SetWordWrap(bool Value) override;
     std::string GetText() const override;
     void SetText(const std::string& Value) override;
+    void FontChanged() override;
     void FontFillChanged() override;
+    void SetHotDisplay(bool Value) override;
 
     virtual void DoChange();
     virtual void DoCheckChanged();
@@ -73,7 +82,7 @@ public:
     virtual void SetShowSearch(bool Value) { FShowSearch = Value; }
     virtual void SetIsChecked(bool Value);
     virtual void SetIsSelected(bool Value);
-    // The check box part for a check row; the inline editors of the other kinds are not made here.
+    // The check box part for a check row, the inline editor for the six editor kinds, else nullptr.
     virtual TvxVisualObject* GetEditor();
     virtual void UpdateCheck();
     virtual void DoSelectedChanged();
@@ -88,9 +97,9 @@ public:
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool Value) { FAutoSize = Value; }
     bool CanEdit() const { return FCanEdit; }
-    void SetCanEdit(bool Value) { FCanEdit = Value; }
+    void SetCanEdit(bool Value);
     bool HideEditOnExit() const { return FHideEditOnExit; }
-    void SetHideEditOnExit(bool Value) { FHideEditOnExit = Value; }
+    void SetHideEditOnExit(bool Value);
     bool HideSelection() const { return FHideSelection; }
     void SetHideSelection(bool Value) { FHideSelection = Value; }
     bool FontShadow() const { return FFontShadow; }
@@ -104,7 +113,7 @@ public:
     bool ShowHover() const { return FShowHover; }
     void SetShowHover(bool Value) { FShowHover = Value; }
     const std::string& TextEmpty() const { return FTextEmpty; }
-    void SetTextEmpty(const std::string& Value) { FTextEmpty = Value; }
+    void SetTextEmpty(const std::string& Value);
     TvxTextAlign TextVAlign() const { return FTextVAlign; }
     void SetTextVAlign(TvxTextAlign Value);
     TvxBounds* TextPadding() const { return FTextPadding; }
@@ -113,26 +122,46 @@ public:
     void SetTextWidth(float Value);
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool Value);
-    // The editor values answer their empty defaults while no inline editor exists.
-    float MinVal() const { return -1; }
-    float MaxVal() const { return -1; }
-    float Value() const { return -1; }
-    int ItemIndex() const { return -1; }
+    // --- the inline editor's value (mac_list_box_editors.cpp); defaults while no such editor exists ---
+    // The text of the text field, plain text box, combo editor and memo (the last that exists wins).
+    std::string InputText() const;
+    void SetInputText(const std::string& Value);
+    bool ReadOnly() const;
+    void SetReadOnly(bool Value);
+    // The number or spin editor's range and value for those styles; -1 otherwise.
+    float MinVal() const;
+    void SetMinVal(float Value);
+    float MaxVal() const;
+    void SetMaxVal(float Value);
+    float Value() const;
+    void SetValue(float Value);
+    // The memo's lines or the combo editor's entries for those styles; nullptr otherwise.
+    TvxWideStrings* Items() const;
+    void SetItems(TvxWideStrings* Value);
+    int ItemIndex() const;
+    void SetItemIndex(int Value);
+    TvxMacRoundTextClear* InputEditor() const { return FInput; }
+    TvxTextBox* SimpleInputEditor() const { return FSimpleInput; }
+    TvxMacMemo* MemoEditor() const { return FMemo; }
+    TvxMacComboTextBox* ComboEditor() const { return FCombo; }
+    TvxMacNumberBox* NumberEditor() const { return FNumber; }
+    TvxMacSpinBox* SpinEditor() const { return FSpin; }
 
     bool ShowCheck() const { return FShowCheck; }
     void SetShowCheck(bool Value);
     bool ShowInput() const { return FShowInput; }
-    void SetShowInput(bool Value) { FShowInput = Value; }
+    // Switching a show flag on makes its editor, off frees it (and forgets OnChange).
+    void SetShowInput(bool Value);
     bool ShowSimpleInput() const { return FShowSimpleInput; }
-    void SetShowSimpleInput(bool Value) { FShowSimpleInput = Value; }
+    void SetShowSimpleInput(bool Value);
     bool ShowCombo() const { return FShowCombo; }
-    void SetShowCombo(bool Value) { FShowCombo = Value; }
+    void SetShowCombo(bool Value);
     bool ShowMemo() const { return FShowMemo; }
-    void SetShowMemo(bool Value) { FShowMemo = Value; }
+    void SetShowMemo(bool Value);
     bool ShowNumber() const { return FShowNumber; }
-    void SetShowNumber(bool Value) { FShowNumber = Value; }
+    void SetShowNumber(bool Value);
     bool ShowSpin() const { return FShowSpin; }
-    void SetShowSpin(bool Value) { FShowSpin = Value; }
+    void SetShowSpin(bool Value);
     bool ShowSearch() const { return FShowSearch; }
     bool HasSubItems() const { return FHasSubItems; }
     void SetHasSubItems(bool Value) { FHasSubItems = Value; }
@@ -161,6 +190,19 @@ protected:
     // The background and the state brush of arrow and round-box rows.
     void PaintButtonFace(TvxCanvas* Canvas, float Opacity);
     void PaintCaptionShadow(TvxCanvas* Canvas, float Opacity);
+    // The inline editors (mac_list_box_editors.cpp).
+    // Stores a show flag; on makes the editor with Make, off frees Editor and forgets OnChange.
+    template <class E, class M> void ShowEditor(bool& Flag, E*& Editor, bool Value, M Make);
+    // Owner, parent, lock, alignment and the half width every editor starts with.
+    void AdoptEditor(TvxControl* Editor);
+    // The events every editor forwards to the item.
+    void WireEditor(TvxVisualObject* Editor, bool ReportsOpacity);
+    void EditorChange(TObject* Sender);
+    void EditorOpacityChange(TObject* Sender, float AOpacity);
+    void LayoutEditors();
+    // FontFill into the text editors' font fills (and the number and spin boxes' with NumberEditors).
+    void PushFontFill(bool NumberEditors);
+    void FreeEditors();
 
     bool FAutoSize = true;
     bool FCanEdit = true;
@@ -168,6 +210,12 @@ protected:
     TvxPosition* FFontShadowPos = nullptr; // owned
     bool FHot = false;
     TvxCheckBox* FCheckBox = nullptr; // part of the applied style
+    TvxMacRoundTextClear* FInput = nullptr; // owned, as the editors below
+    TvxTextBox* FSimpleInput = nullptr;
+    TvxMacMemo* FMemo = nullptr;
+    TvxMacComboTextBox* FCombo = nullptr;
+    TvxMacNumberBox* FNumber = nullptr;
+    TvxMacSpinBox* FSpin = nullptr;
     bool FShowCombo = false;
     bool FShowHover = false;
     bool FShowMemo = false;

@@ -2,12 +2,16 @@
 // and the sub-menu popup.
 #include <algorithm>
 
+#include "controls/clear_text_box.h"
+#include "controls/inline_editors.h"
 #include "controls/mac_list_box.h"
 #include "controls/unit_services.h"
 #include "platform/lcl/application.h"
+#include "vector/controls/align_guard.h"
 #include "vector/controls/check_boxes.h"
 #include "vector/controls/combo_box.h"
 #include "vector/controls/popups.h"
+#include "vector/controls/wide_strings.h"
 #include "vector/core/bounds.h"
 #include "vector/core/brush.h"
 #include "vector/core/canvas.h"
@@ -30,6 +34,15 @@ ZF_PUBLISHED(TvxMacListBoxItem) {
     c.Property("IsChecked", &C::IsChecked, &C::SetIsChecked).Default(false);
     c.Property("IsSelected", &C::IsSelected, &C::SetIsSelected).Default(false);
     c.Property("ItemStyle", &C::ItemStyle, &C::SetItemStyle).Default(lisText);
+    // After the style, which makes the editor they reach; the range before the value it limits.
+    c.Property("Items", &C::Items, &C::SetItems).Stored(std::function<bool(const TObject*)>([](const TObject* o) {
+        const TvxMacListBoxItemStyle style = static_cast<const C*>(o)->ItemStyle();
+        return style == lisMemo || style == lisCombo;
+    }));
+    c.Property("ItemIndex", &C::ItemIndex, &C::SetItemIndex).Default(-1);
+    c.Property("MinVal", &C::MinVal, &C::SetMinVal).Default(-1.0f);
+    c.Property("MaxVal", &C::MaxVal, &C::SetMaxVal).Default(-1.0f);
+    c.Property("Value", &C::Value, &C::SetValue).Default(-1.0f);
     c.Property("ShowHover", &C::ShowHover, &C::SetShowHover).Default(false);
     c.Property("TextEmpty", &C::TextEmpty, &C::SetTextEmpty).Kind(tkWString);
     c.Property("TextVAlign", &C::TextVAlign, &C::SetTextVAlign).Default(vxTextAlignCenter);
@@ -78,6 +91,7 @@ void TvxMacListBoxItem::BeforeDestruction() {
     FOnCheckChanged = nullptr;
     FOnSubMenuOpen = nullptr;
     FOnSubMenuClose = nullptr;
+    FreeEditors();
     TvxTextControl::BeforeDestruction();
 }
 
@@ -204,8 +218,6 @@ void TvxMacListBoxItem::SetItemStyle(TvxMacListBoxItemStyle Value) {
     }
 }
 
-TvxVisualObject* TvxMacListBoxItem::GetEditor() { return FItemStyle == lisCheck ? FCheckBox : nullptr; }
-
 bool TvxMacListBoxItem::CheckShown() {
     TvxMacListBox* list = ListBox();
     return FShowCheck && (!list || list->ShowCheckboxes());
@@ -280,6 +292,9 @@ void TvxMacListBoxItem::SetText(const std::string& Value) {
 
 void TvxMacListBoxItem::SetWordWrap(bool Value) {
     if (FItemStyle == lisDivider) return;
+    if (FMemo) FMemo->SetWordWrap(Value);
+    // The text field keeps the caret at the start on focus instead of selecting everything.
+    if (FInput) FInput->TvxCustomTextBox::SetWordWrap(Value);
     TvxTextControl::SetWordWrap(Value);
 }
 
@@ -321,8 +336,20 @@ void TvxMacListBoxItem::SetTransparent(bool Value) {
     ApplyStyle();
 }
 
+void TvxMacListBoxItem::PushFontFill(bool NumberEditors) {
+    if (!FFontFill) return;
+    if (FInput) FInput->SetFontFill(FFontFill);
+    if (FSimpleInput) FSimpleInput->SetFontFill(FFontFill);
+    if (FCombo) FCombo->SetFontFill(FFontFill);
+    if (FMemo) FMemo->FontFill()->Assign(FFontFill);
+    if (!NumberEditors) return;
+    if (FNumber) FNumber->SetFontFill(FFontFill);
+    if (FSpin) FSpin->SetFontFill(FFontFill);
+}
+
 void TvxMacListBoxItem::FontFillChanged() {
     if (FTextPart) FTextPart->Fill()->Assign(FFontFill);
+    PushFontFill(true);
     ApplyStyle();
     Repaint();
 }
@@ -334,10 +361,16 @@ void TvxMacListBoxItem::SetPopupMenu(TComponent* Value) {
 
 void TvxMacListBoxItem::SetEnabled(bool Value) {
     TvxTextControl::SetEnabled(Value);
+    if (FInput) FInput->SetEnabled(Value);
+    if (FSimpleInput) FSimpleInput->SetEnabled(Value);
+    if (FCombo) FCombo->SetEnabled(Value);
+    if (FMemo) FMemo->SetEnabled(Value);
     Repaint();
 }
 
 void TvxMacListBoxItem::DoResized() {
+    // The inline editor takes half the row; a check row's check box keeps the width its style gives it.
+    if (TvxVisualObject* editor = GetEditor(); editor && editor != FCheckBox) editor->SetWidth(Width() / 2);
     if (FTextPart) FTextPart->SetHeight(Height());
     TvxTextControl::DoResized();
 }
@@ -352,6 +385,7 @@ void TvxMacListBoxItem::Realign() {
     if (IsDestroying() || !IsAlignEnabled()) return;
     if (Application && Application->Terminated()) return;
     TvxTextControl::Realign();
+    WithOwnAlignDisabled(FDisableAlign, [this] { LayoutEditors(); });
 }
 
 void TvxMacListBoxItem::ApplyStyle() {
@@ -400,6 +434,7 @@ void TvxMacListBoxItem::ApplyStyle() {
                 FTextPart->SetOnClick([this](TObject*) { Click(); });
             }
         }
+        PushFontFill(false);
         if (FTransparent) {
             if (!FBackground) FBackground = dynamic_cast<TvxRectangle*>(FindResource("background"));
             if (FBackground) FBackground->Fill()->SetStyle(vxBrushNone);

@@ -12,6 +12,8 @@
 #include "colour/palettes.h"
 #include "colour/swatch_files.h"
 #include "controls/color_picker.h"
+#include "controls/image_track_bar.h"
+#include "controls/mac_list_box.h"
 #include "controls/unit_services.h"
 #include "helpers/app_folders.h"
 #include "platform/lcl/keys.h"
@@ -20,11 +22,10 @@
 #include "testkit/env_scope.h"
 #include "testkit/temp_dir.h"
 #include "vector/controls/controls_start.h"
-#include "vector/controls/list_box.h"
 #include "vector/controls/number_box.h"
 #include "vector/controls/picture_buttons.h"
-#include "vector/controls/tracks.h"
 #include "vector/core/color_text.h"
+#include "vector/core/positions.h"
 #include "vector/scene/background.h"
 #include "vector/scene/shapes.h"
 #include "vector/scene/tests_gui/scene_host_gui_support.h"
@@ -111,7 +112,7 @@ protected:
     }
     static std::vector<std::string> SwatchColors(TfraColorPicker* picker) {
         std::vector<std::string> colors;
-        TvxListBox* list = picker->lbSwatches();
+        TvxMacListBox* list = picker->lbSwatches();
         for (int i = 0; i < list->Count(); ++i)
             colors.push_back(static_cast<TCVPaletteItem*>(list->ItemByIndex(i)->TagObject())->ColorString());
         return colors;
@@ -210,7 +211,13 @@ TEST_F(ColorPickerWindowTest, ASwatchAddedNowAnswersItsClickAndItsDeleteMenu) {
     AddSwatch(picker, "#FFA0B0C0");
     Pump(200);
     picker->SetColor("#FF000000");
-    TvxListBoxItem* added = picker->lbSwatches()->ItemByIndex(1);
+    TvxMacListBoxItem* added = picker->lbSwatches()->RowByIndex(1);
+    // Swatches lie side by side in rows of ten 30 x 30 cells.
+    TvxMacListBoxItem* first = picker->lbSwatches()->RowByIndex(0);
+    EXPECT_FLOAT_EQ(added->Width(), 30);
+    EXPECT_FLOAT_EQ(added->Height(), 30);
+    EXPECT_FLOAT_EQ(added->Position()->Y(), first->Position()->Y());
+    EXPECT_FLOAT_EQ(added->Position()->X(), first->Position()->X() + 30);
     ClickOn(picker, added);
     EXPECT_TRUE(PumpUntil([&] { return picker->Color() == "#FFA0B0C0"; })) << picker->Color();
     EXPECT_EQ(picker->nbBlue()->Value(), 0xC0) << "the controls follow";

@@ -49,6 +49,9 @@ public:
     virtual float GetPaintOpacity(bool Hot);
     virtual void UpdateHotDisplay(bool Hot, bool Animated);
     TvxVisualObject* HotPart() const { return FHotPart; }
+    // The opacity the hot display last computed (0 before); owners of inline editors preset it.
+    float HotOpacity() const { return FHotOpacity; }
+    void SetHotOpacity(float Value) { FHotOpacity = Value; }
     void MouseEnter() override;
     void MouseLeave() override;
     void EnterFocus() override;

@@ -7,6 +7,7 @@
 #include "imaging/bitmap_formats.h"
 #include "imaging/color_temperature.h"
 #include "imaging/formats/format_init.h"
+#include "imaging/formats/non_image_bitmap.h"
 #include "framework/wide_file_stream.h"
 #include "rtl/string_utils.h"
 
@@ -117,8 +118,11 @@ bool TvxPSDBitmap::ReadImageProperties(TStream* Stream, int ImageIndex) {
 
 void TvxPSDBitmap::LoadFromFile(const std::string& FileName) {
     if (!std::filesystem::exists(FileName)) return;
-    if (AnsiUpperCase(std::filesystem::path(FileName).extension().string()) == ".PSB")
-        throw EInvalidGraphic("Cannot load image. Large Photoshop documents (.psb) are not supported.");
+    if (AnsiUpperCase(std::filesystem::path(FileName).extension().string()) == ".PSB") {
+        // Large documents are not parsed.
+        LoadWithoutDecoder(this, FileName);
+        return;
+    }
     TvxBitmap32::LoadFromFile(FileName);
 }
 

@@ -163,16 +163,18 @@ void TvxPSDBitmap::LoadFromStream(TStream* Stream) {
     const int sampleBytes = h.Depth == 16 ? 2 : 1;
     const uint64_t rowBytes = h.Depth == 1 ? (uint64_t(h.Columns) + 7) / 8 : uint64_t(h.Columns) * sampleBytes;
     CheckPictureSize(h.Columns, h.Rows);
+    // Without columns there is nothing to read: no walk over empty rows, however many are declared.
+    const uint32_t rowCount = h.Columns == 0 ? 0 : h.Rows;
 
     // Where each used channel's row starts, checked against the data before anything is allocated.
     // Each used row takes at least a table entry of 2 bytes, or its raw bytes: a row count beyond what the
     // file holds is refused before the row tables are made.
-    const uint64_t tableBytes = uint64_t(h.Channels) * h.Rows * 2;
-    if (packBits ? tableBytes > bytes.Remaining() : rowBytes * h.Rows * uint64_t(used) > bytes.Remaining())
+    const uint64_t tableBytes = uint64_t(h.Channels) * rowCount * 2;
+    if (packBits ? tableBytes > bytes.Remaining() : rowBytes * rowCount * uint64_t(used) > bytes.Remaining())
         bytes.Damaged();
-    std::vector<size_t> rowStart(size_t(used) * h.Rows), rowLength(size_t(used) * h.Rows);
+    std::vector<size_t> rowStart(size_t(used) * rowCount), rowLength(size_t(used) * rowCount);
     if (packBits) {
-        std::vector<uint16_t> counts(size_t(h.Channels) * h.Rows);
+        std::vector<uint16_t> counts(size_t(h.Channels) * rowCount);
         for (uint16_t& c : counts) c = bytes.BE16();
         size_t at = bytes.Position();
         for (size_t i = 0; i < rowStart.size(); ++i) {
@@ -199,11 +201,11 @@ void TvxPSDBitmap::LoadFromStream(TStream* Stream) {
     }
 
     TvxDecodedPicture picture;
-    picture.AllocateForWriting(h.Columns, h.Rows);
+    picture.AllocateForWriting(h.Columns, rowCount);
     std::vector<std::vector<uint8_t>> rows(size_t(used), std::vector<uint8_t>(static_cast<size_t>(rowBytes)));
-    for (uint32_t y = 0; y < h.Rows; ++y) {
+    for (uint32_t y = 0; y < rowCount; ++y) {
         for (int c = 0; c < used; ++c) {
-            size_t i = size_t(c) * h.Rows + y;
+            size_t i = size_t(c) * rowCount + y;
             bytes.Seek(rowStart[i]);
             if (packBits) DecodePackBits(bytes, rowLength[i], rows[size_t(c)].data(), size_t(rowBytes));
             else CopyBytes(rows[size_t(c)].data(), bytes.Take(rowBytes), size_t(rowBytes));

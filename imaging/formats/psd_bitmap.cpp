@@ -163,8 +163,10 @@ void TvxPSDBitmap::LoadFromStream(TStream* Stream) {
     const int sampleBytes = h.Depth == 16 ? 2 : 1;
     const uint64_t rowBytes = h.Depth == 1 ? (uint64_t(h.Columns) + 7) / 8 : uint64_t(h.Columns) * sampleBytes;
     CheckPictureSize(h.Columns, h.Rows);
-    // Without columns there is nothing to read: no walk over empty rows, however many are declared.
+    // Without columns or rows there is nothing to read: no walk over empty rows and no row buffers, however
+    // many of the other are declared.
     const uint32_t rowCount = h.Columns == 0 ? 0 : h.Rows;
+    const size_t rowBuffer = rowCount == 0 ? 0 : size_t(rowBytes);
 
     // Where each used channel's row starts, checked against the data before anything is allocated.
     // Each used row takes at least a table entry of 2 bytes, or its raw bytes: a row count beyond what the
@@ -202,7 +204,7 @@ void TvxPSDBitmap::LoadFromStream(TStream* Stream) {
 
     TvxDecodedPicture picture;
     picture.AllocateForWriting(h.Columns, rowCount);
-    std::vector<std::vector<uint8_t>> rows(size_t(used), std::vector<uint8_t>(static_cast<size_t>(rowBytes)));
+    std::vector<std::vector<uint8_t>> rows(size_t(used), std::vector<uint8_t>(rowBuffer, 0));
     for (uint32_t y = 0; y < rowCount; ++y) {
         for (int c = 0; c < used; ++c) {
             size_t i = size_t(c) * rowCount + y;

@@ -138,6 +138,7 @@ TEST(PictureSizeLimit, LittleDataForALargeSizeIsRefusedOrReadAsNothing) {
         // No columns and rows within the limit: an empty picture, without a walk over every row.
         {"ppm without columns", ForgedPPM(0, 166011652), Of<TvxPPMBitmap>(), nullptr},
         {"psd without columns", ShortRowsPSD(166011652, 0, false), Of<TvxPSDBitmap>(), nullptr},
+        {"psd without rows", ShortRowsPSD(0, 166011652, false), Of<TvxPSDBitmap>(), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,22 @@ void TvxConvolutionTransform::SetWeights(const int (&w)[9], int divisor) {
     FDivisor = int8_t(divisor);
 }
 
+namespace {
+
+// sums[j] = the 3 x 3 weights over byte j of the three rows and the bytes 4 before and after it (the same
+// channel of the pixels left and right), for the bytes of every pixel but the first and the last.
+template <typename T>
+void WeightedByteSums(const uint8_t* const* __restrict rows, const int (&k)[9], T* __restrict sums, size_t count) {
+    const uint8_t *a = rows[0], *b = rows[1], *c = rows[2];
+    const T k0 = T(k[0]), k1 = T(k[1]), k2 = T(k[2]), k3 = T(k[3]), k4 = T(k[4]), k5 = T(k[5]), k6 = T(k[6]),
+            k7 = T(k[7]), k8 = T(k[8]);
+    for (size_t j = 4; j + 4 < count; ++j)
+        sums[j] = T(k0 * a[j - 4] + k1 * a[j] + k2 * a[j + 4] + k3 * b[j - 4] + k4 * b[j] + k5 * b[j + 4] +
+                    k6 * c[j - 4] + k7 * c[j] + k8 * c[j + 4]);
+}
+
+} // namespace
+
 void TvxConvolutionTransform::Apply(TvxBitmap* Bitmap) {
     TvxTransform::Apply(Bitmap);
     if (!Bitmap) return;
@@ -85,27 +102,30 @@ void TvxConvolutionTransform::Apply(TvxBitmap* Bitmap) {
         out[size_t(int64_t(y) * w)] = in[int64_t(y) * w];
         out[size_t(int64_t(y) * w + w - 1)] = in[int64_t(y) * w + w - 1];
     }
+    // Each byte of a row (the four channels are four bytes) is summed alike in a first pass the compiler turns
+    // into vector code, in 16 bits where every sum fits; the second pass divides and holds to the alpha.
+    const bool narrow = lowest >= INT16_MIN && highest <= INT16_MAX;
     ForEachRowBand(
         h - 2, w,
         [&](int first, int last) {
-            for (int y = first + 1; y <= last; ++y)
+            std::vector<int32_t> wide(narrow ? 0 : size_t(w) * 4);
+            std::vector<int16_t> small(narrow ? size_t(w) * 4 : 0);
+            for (int y = first + 1; y <= last; ++y) {
+                const uint8_t* rows[3];
+                for (int j = 0; j < 3; ++j) rows[j] = reinterpret_cast<const uint8_t*>(in + int64_t(y - 1 + j) * w);
+                if (narrow) WeightedByteSums(rows, k, small.data(), size_t(w) * 4);
+                else WeightedByteSums(rows, k, wide.data(), size_t(w) * 4);
+                const TvxColor* centres = in + int64_t(y) * w;
+                TvxColor* target = out.get() + int64_t(y) * w;
                 for (int x = 1; x < w - 1; ++x) {
-                    int sum[3] = {0, 0, 0};
-                    for (int j = 0; j < 3; ++j) {
-                        const TvxColor* row = in + int64_t(y - 1 + j) * w + x - 1;
-                        for (int i = 0; i < 3; ++i) {
-                            const int weight = k[j * 3 + i];
-                            sum[0] += weight * int((row[i] >> 16) & 0xFF);
-                            sum[1] += weight * int((row[i] >> 8) & 0xFF);
-                            sum[2] += weight * int(row[i] & 0xFF);
-                        }
-                    }
-                    const TvxColor centre = in[int64_t(y) * w + x];
+                    const size_t at = size_t(x) * 4;
+                    auto sum = [&](int b) { return narrow ? int(small[at + b]) : wide[at + b]; };
+                    const TvxColor centre = centres[x];
                     const int alpha = int(centre >> 24);
-                    auto channel = [&](int s) { return uint32_t(std::min(int(quotient[s]), alpha)); };
-                    out[size_t(int64_t(y) * w + x)] =
-                        (centre & 0xFF000000) | channel(sum[0]) << 16 | channel(sum[1]) << 8 | channel(sum[2]);
+                    auto channel = [&](int b) { return uint32_t(std::min(int(quotient[sum(b)]), alpha)); };
+                    target[x] = (centre & 0xFF000000) | channel(2) << 16 | channel(1) << 8 | channel(0);
                 }
+            }
         },
         [&](int lastRow) { FProgress = DoProgress(this, lastRow + 1, 1, h - 2, FProgress); });
     Bitmap->AdoptBits(w, h, std::move(out));

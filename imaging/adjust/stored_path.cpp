@@ -12,6 +12,9 @@ ZF_PUBLISHED(TcvPathSegment) {
     c.Property("SegmentData", &TcvPathSegment::SegmentData, &TcvPathSegment::SetSegmentData);
 }
 ZF_IMPLEMENT_CLASS(TcvPath)
+ZF_PUBLISHED(TcvPathModel) {
+    c.Property("Path", &TcvPathModel::Path, &TcvPathModel::SetPath);
+}
 
 TcvPathPoints::TcvPathPoints(TPersistent* owner, const std::string& name)
     : TXOMClass(TcvPathPoint::StaticClass(), owner, name) {}
@@ -38,6 +41,26 @@ void TcvPathSegment::SetPoints(TcvPathPoints* value) {
 
 void TcvPathSegment::SetSegmentData(TcvElement* value) {
     if (value && value != FSegmentData) FSegmentData->Assign(value);
+}
+
+// The path is not registered with the model, so that it can leave it (TakePath).
+TcvPathModel::TcvPathModel(TComponent* owner) : TXOMModel(owner), FPath(Create<TcvPath>()) {}
+
+TcvPathModel::~TcvPathModel() { FreeAndNil(FPath); }
+
+void TcvPathModel::SetPath(TcvPath* value) {
+    if (value && value != FPath) FPath->Assign(value);
+}
+
+Owned<TcvPath> TcvPathModel::TakePath() {
+    Owned<TcvPath> path(FPath);
+    FPath = Create<TcvPath>();
+    return path;
+}
+
+void TcvPathModel::Clear() {
+    TXOMModel::Clear();
+    FPath->Clear();
 }
 
 } // namespace zf

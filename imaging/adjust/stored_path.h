@@ -5,6 +5,7 @@
 
 #include "framework/element_tree.h"
 #include "framework/xom_class.h"
+#include "framework/xom_model.h"
 #include "framework/xom_object.h"
 
 namespace zf {
@@ -53,6 +54,24 @@ public:
     explicit TcvPath(TPersistent* owner = nullptr, const std::string& name = "");
     TcvPathSegment* Items(int index) const { return static_cast<TcvPathSegment*>(TXOMClass::Items(index)); }
     TcvPathSegment* Add() override { return static_cast<TcvPathSegment*>(TXOMClass::Add()); }
+};
+
+// A path kept with the framework's model persistence: recipes carry it as the model stream's text form.
+class TcvPathModel : public TXOMModel {
+    ZF_CLASS(TcvPathModel, TXOMModel)
+public:
+    explicit TcvPathModel(TComponent* owner = nullptr);
+    ~TcvPathModel() override;
+    TcvPath* Path() const { return FPath; }
+    // Copies value's segments.
+    void SetPath(TcvPath* value);
+    // Hands the path over to the caller; the model keeps a new empty one.
+    Owned<TcvPath> TakePath();
+    // Also empties the path.
+    void Clear() override;
+
+private:
+    TcvPath* FPath = nullptr;
 };
 
 } // namespace zf

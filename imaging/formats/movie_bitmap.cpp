@@ -13,14 +13,6 @@ ZF_IMPLEMENT_CLASS(TvxAVIBitmapGr)
 ZF_IMPLEMENT_CLASS(TvxMOVBitmap)
 ZF_IMPLEMENT_CLASS(TvxMOVBitmapGr)
 
-namespace {
-void LoadWithoutDecoder(TvxBitmap32* bitmap, const std::string& fileName) {
-    auto fallback = MakeOwned<TvxNONBitmap>();
-    fallback->LoadFromFile(fileName);
-    bitmap->Assign(fallback.get());
-}
-} // namespace
-
 void TvxAVIBitmap::LoadFromFile(const std::string& FileName) {
     if (!WideFileExists(FileName)) return;
     if (!LoadCompanionThumbnail(this, FileName)) LoadWithoutDecoder(this, FileName);

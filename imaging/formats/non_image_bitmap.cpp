@@ -253,6 +253,12 @@ void TvxNONBitmap::LoadFromFile(const std::string& FileName) {
     }
 }
 
+void LoadWithoutDecoder(TvxBitmap32* Bitmap, const std::string& FileName) {
+    auto stand = MakeOwned<TvxNONBitmap>();
+    stand->LoadFromFile(FileName);
+    Bitmap->Assign(stand.get());
+}
+
 void TvxNONBitmap::SaveToStream(TStream* Stream) {
     auto jpeg = MakeOwned<TvxJPGBitmap>();
     jpeg->Assign(this);

@@ -63,6 +63,9 @@ public:
 // there is none or it cannot be read.
 bool LoadCompanionThumbnail(TvxBitmap32* Bitmap, const std::string& FileName);
 
+// Readers that cannot decode a file give Bitmap the picture TvxNONBitmap makes for it.
+void LoadWithoutDecoder(TvxBitmap32* Bitmap, const std::string& FileName);
+
 // The program options' thumbnail wishes, when the program has options.
 struct TNonImageThumbOptions {
     int ThumbSize = 0;

@@ -7,6 +7,7 @@
 #include "imaging/bitmap_formats.h"
 #include "imaging/color_temperature.h"
 #include "imaging/formats/format_init.h"
+#include "imaging/formats/non_image_bitmap.h"
 #include "framework/wide_file_stream.h"
 #include "rtl/string_utils.h"
 
@@ -117,8 +118,11 @@ bool TvxPSDBitmap::ReadImageProperties(TStream* Stream, int ImageIndex) {
 
 void TvxPSDBitmap::LoadFromFile(const std::string& FileName) {
     if (!std::filesystem::exists(FileName)) return;
-    if (AnsiUpperCase(std::filesystem::path(FileName).extension().string()) == ".PSB")
-        throw EInvalidGraphic("Cannot load image. Large Photoshop documents (.psb) are not supported.");
+    if (AnsiUpperCase(std::filesystem::path(FileName).extension().string()) == ".PSB") {
+        // Large documents are not parsed.
+        LoadWithoutDecoder(this, FileName);
+        return;
+    }
     TvxBitmap32::LoadFromFile(FileName);
 }
 
@@ -159,16 +163,20 @@ void TvxPSDBitmap::LoadFromStream(TStream* Stream) {
     const int sampleBytes = h.Depth == 16 ? 2 : 1;
     const uint64_t rowBytes = h.Depth == 1 ? (uint64_t(h.Columns) + 7) / 8 : uint64_t(h.Columns) * sampleBytes;
     CheckPictureSize(h.Columns, h.Rows);
+    // Without columns or rows there is nothing to read: no walk over empty rows and no row buffers, however
+    // many of the other are declared.
+    const uint32_t rowCount = h.Columns == 0 ? 0 : h.Rows;
+    const size_t rowBuffer = rowCount == 0 ? 0 : size_t(rowBytes);
 
     // Where each used channel's row starts, checked against the data before anything is allocated.
     // Each used row takes at least a table entry of 2 bytes, or its raw bytes: a row count beyond what the
     // file holds is refused before the row tables are made.
-    const uint64_t tableBytes = uint64_t(h.Channels) * h.Rows * 2;
-    if (packBits ? tableBytes > bytes.Remaining() : rowBytes * h.Rows * uint64_t(used) > bytes.Remaining())
+    const uint64_t tableBytes = uint64_t(h.Channels) * rowCount * 2;
+    if (packBits ? tableBytes > bytes.Remaining() : rowBytes * rowCount * uint64_t(used) > bytes.Remaining())
         bytes.Damaged();
-    std::vector<size_t> rowStart(size_t(used) * h.Rows), rowLength(size_t(used) * h.Rows);
+    std::vector<size_t> rowStart(size_t(used) * rowCount), rowLength(size_t(used) * rowCount);
     if (packBits) {
-        std::vector<uint16_t> counts(size_t(h.Channels) * h.Rows);
+        std::vector<uint16_t> counts(size_t(h.Channels) * rowCount);
         for (uint16_t& c : counts) c = bytes.BE16();
         size_t at = bytes.Position();
         for (size_t i = 0; i < rowStart.size(); ++i) {
@@ -195,11 +203,11 @@ void TvxPSDBitmap::LoadFromStream(TStream* Stream) {
     }
 
     TvxDecodedPicture picture;
-    picture.AllocateForWriting(h.Columns, h.Rows);
-    std::vector<std::vector<uint8_t>> rows(size_t(used), std::vector<uint8_t>(static_cast<size_t>(rowBytes)));
-    for (uint32_t y = 0; y < h.Rows; ++y) {
+    picture.AllocateForWriting(h.Columns, rowCount);
+    std::vector<std::vector<uint8_t>> rows(size_t(used), std::vector<uint8_t>(rowBuffer, 0));
+    for (uint32_t y = 0; y < rowCount; ++y) {
         for (int c = 0; c < used; ++c) {
-            size_t i = size_t(c) * h.Rows + y;
+            size_t i = size_t(c) * rowCount + y;
             bytes.Seek(rowStart[i]);
             if (packBits) DecodePackBits(bytes, rowLength[i], rows[size_t(c)].data(), size_t(rowBytes));
             else CopyBytes(rows[size_t(c)].data(), bytes.Take(rowBytes), size_t(rowBytes));

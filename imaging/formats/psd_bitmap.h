@@ -13,8 +13,8 @@ public:
     // Set by picture lists for thumbnails; loading does not depend on it.
     bool Thumbnail = false;
 
-    // Nothing for a missing file. Large documents (".psb") have another layout, which is not read: they
-    // raise EInvalidGraphic.
+    // Nothing for a missing file. Large documents (".psb") are not parsed: they show what TvxNONBitmap gives
+    // for the file (a thumbnail, the file's icon or the small picture naming the type).
     void LoadFromFile(const std::string& FileName) override;
     // Raises EInvalidGraphic "Cannot load image. Invalid or unexpected PSD or PDD image format." for another
     // format, and the truncation error for a damaged one; the bitmap then stays as it was. The resolution

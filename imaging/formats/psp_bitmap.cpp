@@ -8,6 +8,7 @@
 #include "framework/wide_file_stream.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
+#include "imaging/formats/non_image_bitmap.h"
 
 namespace zf {
 
@@ -299,8 +300,7 @@ void TvxPSPBitmap::LoadFromFile(const std::string& FileName) {
     try {
         reader->LoadFromFile(FileName);
     } catch (const Exception&) {
-        // As a file without a decoder: an empty picture.
-        Delete();
+        LoadWithoutDecoder(this, FileName);
         return;
     }
     Assign(reader.get());

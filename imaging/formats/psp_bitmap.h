@@ -22,8 +22,8 @@ public:
 class TvxPSPBitmap : public TvxJPGBitmap {
     ZF_CLASS(TvxPSPBitmap, TvxJPGBitmap)
 public:
-    // Nothing for a missing file. A file the reader refuses gives an empty picture, as a file without a
-    // decoder does, instead of an error.
+    // Nothing for a missing file. A file the reader refuses shows what TvxNONBitmap gives for it (an
+    // embedded thumbnail, the file's icon or the small picture naming the type) instead of an error.
     void LoadFromFile(const std::string& FileName) override;
 };
 

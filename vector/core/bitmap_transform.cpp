@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "rtl/numbers.h"
@@ -259,6 +260,72 @@ void StackColumns(TvxColor* bits, int w, int h, int x0, int x1, int r, const TSt
     }
 }
 
+// Small radii take a direct weighted sum per byte: the four channels of a pixel are four bytes in a row,
+// so a neighbour k pixels away is 4k bytes away and every byte of a row or of a run of columns is worked
+// alike, which the compiler turns into vector code. The sums (at most 255 (R + 1)^2) fit 16 bits and the
+// division by the constant (R + 1)^2 truncates as the running sums' does, so the results are the same.
+constexpr int SmallStackRadius = 8;
+
+template <int R>
+inline void WeightedBytes(const uint8_t* const* __restrict in, uint8_t* __restrict out, size_t count) {
+    constexpr unsigned Div = (R + 1) * (R + 1);
+    const uint8_t* p[2 * R + 1];
+    for (int k = 0; k <= 2 * R; ++k) p[k] = in[k];
+    for (size_t j = 0; j < count; ++j) {
+        unsigned sum = 0;
+        for (int k = 0; k <= 2 * R; ++k) sum += unsigned(R + 1 - std::abs(k - R)) * p[k][j];
+        out[j] = uint8_t(uint16_t(sum) / Div);
+    }
+}
+
+// Rows [y0, y1) in place through one row of scratch with the edge pixels repeated R times on each side.
+template <int R>
+void SmallStackRows(TvxColor* bits, int w, int y0, int y1) {
+    std::vector<TvxColor> line(static_cast<size_t>(w) + 2 * R);
+    for (int y = y0; y < y1; ++y) {
+        TvxColor* row = bits + static_cast<ptrdiff_t>(y) * w;
+        std::fill(line.begin(), line.begin() + R, row[0]);
+        std::copy(row, row + w, line.begin() + R);
+        std::fill(line.end() - R, line.end(), row[w - 1]);
+        const uint8_t* in[2 * R + 1];
+        for (int k = 0; k <= 2 * R; ++k) in[k] = reinterpret_cast<const uint8_t*>(line.data() + k);
+        WeightedBytes<R>(in, reinterpret_cast<uint8_t*>(row), size_t(w) * 4);
+    }
+}
+
+// Columns [x0, x1) in place, a row at a time: rows at and above the one being written come from a ring of
+// their originals, the rows below are still untouched.
+template <int R>
+void SmallStackColumns(TvxColor* bits, int w, int h, int x0, int x1) {
+    const size_t n = size_t(x1 - x0);
+    std::vector<TvxColor> ring(n * (R + 1));
+    for (int i = 0; i < h; ++i) {
+        TvxColor* row = bits + static_cast<ptrdiff_t>(i) * w + x0;
+        std::copy(row, row + n, ring.begin() + static_cast<ptrdiff_t>(i % (R + 1) * n));
+        const uint8_t* in[2 * R + 1];
+        for (int k = -R; k <= R; ++k) {
+            const int j = std::clamp(i + k, 0, h - 1);
+            const TvxColor* source =
+                j <= i ? ring.data() + j % (R + 1) * n : bits + static_cast<ptrdiff_t>(j) * w + x0;
+            in[k + R] = reinterpret_cast<const uint8_t*>(source);
+        }
+        WeightedBytes<R>(in, reinterpret_cast<uint8_t*>(row), n * 4);
+    }
+}
+
+template <int... Rs>
+bool SmallStackBlur(bool rows, TvxColor* bits, int w, int h, int first, int last, int r,
+                    std::integer_sequence<int, Rs...>) {
+    return ((r == Rs + 1 && (rows ? SmallStackRows<Rs + 1>(bits, w, first, last)
+                                  : SmallStackColumns<Rs + 1>(bits, w, h, first, last),
+                             true)) || ...);
+}
+
+bool SmallStackBlur(bool rows, TvxColor* bits, int w, int h, int first, int last, int r) {
+    return r <= SmallStackRadius &&
+           SmallStackBlur(rows, bits, w, h, first, last, r, std::make_integer_sequence<int, SmallStackRadius>{});
+}
+
 void KernelBlur(TvxBitmap& bmp, TvxBitmap& kernel) {
     struct TPoint { int X, Y; float W; };
     std::vector<TPoint> points;
@@ -309,6 +376,7 @@ void TvxBitmap::StackBlurRows(int ARadius, int AFirst, int ALast) {
     AFirst = std::max(AFirst, 0);
     ALast = std::min(ALast, FHeight);
     if (ARadius <= 0 || IsEmpty() || AFirst >= ALast) return;
+    if (SmallStackBlur(true, FBits.get(), FWidth, FHeight, AFirst, ALast, ARadius)) return;
     const TStackQuotient& q = QuotientFor(ARadius);
     if (ARadius <= 2000) StackRows<int32_t>(FBits.get(), FWidth, AFirst, ALast, ARadius, q);
     else StackRows<int64_t>(FBits.get(), FWidth, AFirst, ALast, ARadius, q);
@@ -318,6 +386,7 @@ void TvxBitmap::StackBlurColumns(int ARadius, int AFirst, int ALast) {
     AFirst = std::max(AFirst, 0);
     ALast = std::min(ALast, FWidth);
     if (ARadius <= 0 || IsEmpty() || AFirst >= ALast) return;
+    if (SmallStackBlur(false, FBits.get(), FWidth, FHeight, AFirst, ALast, ARadius)) return;
     const TStackQuotient& q = QuotientFor(ARadius);
     if (ARadius <= 2000) StackColumns<int32_t>(FBits.get(), FWidth, FHeight, AFirst, ALast, ARadius, q);
     else StackColumns<int64_t>(FBits.get(), FWidth, FHeight, AFirst, ALast, ARadius, q);

@@ -85,6 +85,52 @@ TEST(Convolution, Presets) {
     EXPECT_EQ(edge->Pixels(2, 1), 0x80808080u) << std::hex << edge->Pixels(2, 1);
 }
 
+// Every inner pixel is its own 3 x 3 sum per colour channel, divided with truncation, negative sums 0, held
+// to 0..255 and to the centre's alpha, which it keeps. Weights whose sums fit 16 bits and weights that do not.
+TEST(Convolution, MatchesTheDirectSum) {
+    struct TCase {
+        int Weights[9];
+        int Divisor;
+    } cases[] = {{{-1, -2, -1, -2, 37, -2, -1, -2, -1}, 25},
+                 {{1, 2, 1, 2, 15, 2, 1, 2, 1}, 27},
+                 {{-1, 0, 0, 0, 1, 0, 0, 0, 1}, 1},
+                 {{127, 127, 127, 127, 127, -128, -128, -128, -128}, 100},
+                 {{-128, 5, -128, 5, 127, 5, -128, 5, -128}, -3},
+                 {{0, 0, 0, 0, 1, 0, 0, 0, 0}, 1}};
+    Owned<TvxBitmap> source = testkit::BusyPicture(37, 23);
+    for (const TCase& c : cases) {
+        Owned<TvxConvolutionTransform> t = MakeOwned<TvxConvolutionTransform>();
+        using TSetter = void (TvxConvolutionTransform::*)(int8_t);
+        const TSetter setters[9] = {&TvxConvolutionTransform::SetA1, &TvxConvolutionTransform::SetA2,
+                                    &TvxConvolutionTransform::SetA3, &TvxConvolutionTransform::SetB1,
+                                    &TvxConvolutionTransform::SetB2, &TvxConvolutionTransform::SetB3,
+                                    &TvxConvolutionTransform::SetC1, &TvxConvolutionTransform::SetC2,
+                                    &TvxConvolutionTransform::SetC3};
+        for (int i = 0; i < 9; ++i) (t.get()->*setters[i])(int8_t(c.Weights[i]));
+        t->SetDivisor(int8_t(c.Divisor));
+        Owned<TvxBitmap> b = MakeOwned<TvxBitmap>();
+        b->Assign(source.get());
+        t->Apply(b.get());
+        for (int y = 0; y < 23; ++y)
+            for (int x = 0; x < 37; ++x) {
+                TvxColor expected = source->Pixels(x, y);
+                if (x > 0 && y > 0 && x < 36 && y < 22) {
+                    const int alpha = int(expected >> 24);
+                    TvxColor colour = expected & 0xFF000000u;
+                    for (int shift = 0; shift < 24; shift += 8) {
+                        int sum = 0;
+                        for (int i = 0; i < 9; ++i)
+                            sum += c.Weights[i] * int((source->Pixels(x + i % 3 - 1, y + i / 3 - 1) >> shift) & 0xFF);
+                        const int q = sum < 0 ? 0 : std::clamp(sum / c.Divisor, 0, 255);
+                        colour |= TvxColor(std::min(q, alpha)) << shift;
+                    }
+                    expected = colour;
+                }
+                ASSERT_EQ(b->Pixels(x, y), expected) << "weights " << c.Weights[0] << "... at " << x << ", " << y;
+            }
+    }
+}
+
 TEST(Convolution, SameResultOnOneOrManyCores) {
     Owned<TvxBitmap> one = testkit::BusyPicture(600, 400), many = testkit::BusyPicture(600, 400);
     Owned<TvxSharpenTransform> sharpen = MakeOwned<TvxSharpenTransform>();

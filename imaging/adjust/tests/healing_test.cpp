@@ -1,10 +1,14 @@
 #include "imaging/adjust/healing.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "imaging/adjust/stored_path.h"
 #include "imaging/adjust/tests/adjust_test_util.h"
 #include "vector/core/canvas_gdiplus.h"
+#include "rtl/memory_stream.h"
+#include "testkit/temp_dir.h"
 #include "vector/core/kit_start.h"
 
 namespace zf {
@@ -157,6 +161,94 @@ TEST_F(Healing, StoredPath) {
     EXPECT_TRUE(VarIsNull(seg->SegmentData()->GetProp("BrushSize")) ||
                 VarIsEmpty(seg->SegmentData()->GetProp("BrushSize")));
     EXPECT_EQ(path->Count(), 1);
+}
+
+
+// The path model in each of its stored forms gives back the same path: the same points and brush settings,
+// and so the same healing.
+TEST_F(Healing, PathModelStoresThePath) {
+    Owned<TcvPath> path = MakeOwned<TcvPath>();
+    TcvPathSegment* first = path->Add();
+    first->SegmentData()->SetProp("BrushSize", 30);
+    first->SegmentData()->SetProp("Feather", 20);
+    const double points[][2] = {{0.5, 0.5}, {0.2, 0.25}, {0.1, 1.0 / 3}};
+    for (const auto& xy : points) {
+        TcvPathPoint* p = first->Points()->Add();
+        p->SetX(xy[0]);
+        p->SetY(xy[1]);
+    }
+    TcvPathSegment* plain = path->Add(); // no brush settings: 10 and 50 when healing
+    for (const auto& xy : {std::pair{0.7, 0.3}, std::pair{0.3, 0.7}}) {
+        TcvPathPoint* p = plain->Points()->Add();
+        p->SetX(xy.first);
+        p->SetY(xy.second);
+    }
+    Owned<TcvPathModel> model = MakeOwned<TcvPathModel>();
+    model->SetPath(path.get());
+    ASSERT_EQ(model->Path()->Count(), 2);
+    ASSERT_NE(model->Path(), path.get());
+
+    Owned<TvxBitmap> picture = BusyPicture(90, 60);
+    auto healed = [&](TcvPath* p) {
+        Owned<TvxBitmap> b = MakeOwned<TvxBitmap>();
+        b->Assign(picture.get());
+        Owned<TvxSpotHealingTransform> heal = MakeOwned<TvxSpotHealingTransform>();
+        heal->SetPath(p);
+        heal->Apply(b.get());
+        return b;
+    };
+    Owned<TvxBitmap> expected = healed(path.get());
+
+    testkit::TempDir dir;
+    const std::string text = model->AsString();
+    EXPECT_NE(text.find("BrushSize"), std::string::npos) << text;
+    using TRead = std::function<void(TcvPathModel*)>;
+    const std::pair<const char*, TRead> forms[] = {
+        {"stream", [&](TcvPathModel* m) { Owned<TMemoryStream> s(model->AsStream()); m->FromStream(s.get()); }},
+        {"text", [&](TcvPathModel* m) { m->FromString(text); }},
+        {"file", [&](TcvPathModel* m) { model->Save(dir.File("path.dat")); m->Load(dir.File("path.dat")); }},
+        {"compressed file",
+         [&](TcvPathModel* m) { model->Save(dir.File("path.z"), true); m->Load(dir.File("path.z"), true); }},
+        {"assigned", [&](TcvPathModel* m) { m->Assign(model.get()); }},
+    };
+    for (const auto& [name, read] : forms) {
+        SCOPED_TRACE(name);
+        Owned<TcvPathModel> back = MakeOwned<TcvPathModel>();
+        back->Path()->Add()->Points()->Add(); // what it held before is replaced
+        read(back.get());
+        TcvPath* p = back->Path();
+        ASSERT_EQ(p->Count(), 2);
+        ASSERT_EQ(p->Items(0)->Points()->Count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(p->Items(0)->Points()->Items(i)->X(), points[i][0]) << i;
+            EXPECT_EQ(p->Items(0)->Points()->Items(i)->Y(), points[i][1]) << i;
+        }
+        EXPECT_EQ(p->Items(0)->SegmentData()->GetProp("BrushSize").AsInteger(), 30);
+        EXPECT_EQ(p->Items(0)->SegmentData()->GetProp("Feather").AsInteger(), 20);
+        EXPECT_EQ(p->Items(1)->SegmentData()->Count(), 0);
+        EXPECT_EQ(p->Items(1)->Points()->Items(1)->Y(), 0.7);
+        EXPECT_TRUE(SamePixels(healed(p).get(), expected.get()));
+    }
+
+    // A stream without segments gives a fresh model an empty path (the recipe reader reads into a fresh one).
+    Owned<TcvPathModel> empty = MakeOwned<TcvPathModel>();
+    Owned<TcvPathModel> back = MakeOwned<TcvPathModel>();
+    back->FromString(empty->AsString());
+    EXPECT_EQ(back->Path()->Count(), 0);
+
+    // Taking the path out leaves a new empty one, which still stores.
+    back->FromString(text);
+    TcvPath* before = back->Path();
+    Owned<TcvPath> taken = back->TakePath();
+    EXPECT_EQ(taken.get(), before);
+    EXPECT_EQ(taken->Count(), 2);
+    ASSERT_NE(back->Path(), nullptr);
+    EXPECT_EQ(back->Path()->Count(), 0);
+    back->FromString(text);
+    EXPECT_EQ(back->Path()->Count(), 2);
+    EXPECT_EQ(taken->Count(), 2);
+    back->Clear();
+    EXPECT_EQ(back->Path()->Count(), 0);
 }
 
 } // namespace

@@ -167,6 +167,34 @@ TEST_F(OldFormats, PSDResolutionAndHeaders) {
     }
 }
 
+// Large documents are never parsed: they show the picture of a file without a decoder (here the camera-style
+// companion thumbnail, else the small picture naming the type), even when the bytes are an ordinary PSD.
+TEST_F(OldFormats, LargeDocumentsShowTheNonImagePicture) {
+    InitBitmapFormats();
+    InitImageFormats();
+    MustRun("cd '" + Folder() + "' && " + Convert + " src.png -alpha off in.psb && " + Convert +
+            " src.png -alpha off renamed.psd && cp renamed.psd renamed.psb && " + Convert +
+            " -size 40x30 xc:blue jpg:in.THM");
+    ASSERT_EQ(ReadFileBytes(FDir.File("in.psb")).substr(0, 6), std::string("8BPS\0\2", 6));
+    Owned<TvxBitmap32> psb(NewVxBitmap(FDir.File("in.psb")));
+    ASSERT_TRUE(Is<TvxPSDBitmap>(psb.get()));
+    FillSentinel(psb.get());
+    psb->LoadFromFile(FDir.File("in.psb"));
+    EXPECT_EQ(psb->Width(), 40);
+    EXPECT_EQ(psb->Height(), 30);
+    EXPECT_EQ(psb->Pixels(5, 5) & 0xFFF0F0F0u, 0xFF0000F0u) << std::hex << psb->Pixels(5, 5);
+
+    Owned<TvxPSDBitmap> renamed = MakeOwned<TvxPSDBitmap>();
+    renamed->LoadFromFile(FDir.File("renamed.psb"));
+    EXPECT_EQ(renamed->Width(), 32);
+    EXPECT_EQ(renamed->Height(), 32);
+    renamed->LoadFromFile(FDir.File("renamed.psd"));
+    EXPECT_EQ(renamed->Width(), 23) << "the same bytes as .psd are read";
+    // A missing file leaves the picture as it was.
+    renamed->LoadFromFile(FDir.File("missing.psb"));
+    EXPECT_EQ(renamed->Width(), 23);
+}
+
 // Hand-made files for the layout rules the tools do not show.
 TEST_F(OldFormats, SGIPlanesAndTargaRowOrder) {
     // 4 x 2 raw RGB: red plane at 512, green at 520, blue at 528; the first file row is the bottom one.

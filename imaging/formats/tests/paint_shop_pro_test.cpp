@@ -11,6 +11,7 @@
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
 #include "imaging/formats/psp_bitmap.h"
+#include "metadata/tif_unit.h"
 #include "rtl/string_stream.h"
 #include "testkit/temp_dir.h"
 
@@ -241,9 +242,10 @@ TEST(PaintShopPro, RefusedAndDamagedFiles) {
     }
 }
 
-TEST(PaintShopPro, RegisteredClassFallsBackToAnEmptyPicture) {
+TEST(PaintShopPro, RegisteredClassFallsBackToTheNonImagePicture) {
     InitBitmapFormats();
     InitImageFormats();
+    InitTifUnit();
     testkit::TempDir dir;
     testkit::WriteFileBytes(dir.File("good.pspimage"), RGBFile(5, 1).Bytes());
     testkit::WriteFileBytes(dir.File("bad.psp"), std::string("Paint Shop Pro Image File") + std::string(40, '\0'));
@@ -251,10 +253,27 @@ TEST(PaintShopPro, RegisteredClassFallsBackToAnEmptyPicture) {
     good->LoadFromFile(dir.File("good.pspimage"));
     EXPECT_EQ(good->Pixels(0, 0), 0xFF101112u);
     EXPECT_TRUE(Is<TvxPSPBitmap>(good.get()));
+    // Refused without a thumbnail: the small picture naming the type.
     Owned<TvxPSPBitmap> bad = MakeOwned<TvxPSPBitmap>();
     testkit::FillSentinel(bad.get());
     bad->LoadFromFile(dir.File("bad.psp"));
-    EXPECT_TRUE(bad->Empty());
+    EXPECT_EQ(bad->Width(), 32);
+    EXPECT_EQ(bad->Height(), 32);
+    // A version 2 file the reader refuses, carrying an EXIF block with a 40 x 30 thumbnail: that is shown.
+    const std::string& convert = testkit::Convert;
+    testkit::MustRun("cd '" + dir.Path().string() + "' && " + convert + " -size 40x30 xc:green thumb.jpg && " + convert +
+                     " -size 400x300 xc:white big.jpg && exiftool -q -overwrite_original '-ThumbnailImage<=thumb.jpg' big.jpg"
+                     " && exiftool -b -Exif big.jpg > exif.bin");
+    PSPFile old = RGBFile(5, 0);
+    old.Version = 2;
+    std::string withExif = old.Bytes() + std::string("Exif\0\0", 6) + testkit::ReadFileBytes(dir.File("exif.bin"));
+    withExif.resize(std::max<size_t>(withExif.size(), 16384), '\0');
+    testkit::WriteFileBytes(dir.File("old.psp"), withExif);
+    bad->LoadFromFile(dir.File("old.psp"));
+    EXPECT_EQ(bad->Width(), 40);
+    EXPECT_EQ(bad->Height(), 30);
+    EXPECT_EQ(bad->Pixels(20, 15) & 0xFFF0F0F0u, 0xFF008000u & 0xFFF0F0F0u) << std::hex << bad->Pixels(20, 15);
+    DoneTifUnit();
     // Saving writes JPEG.
     TStringStream out;
     good->SaveToStream(&out);

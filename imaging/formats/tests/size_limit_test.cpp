@@ -105,7 +105,7 @@ TEST(PictureSizeLimit, SizesWithinTheLimitStillLoad) {
 
 // A PackBits Photoshop file of 16 rows of 16,187,416 RGB pixels whose row table gives each row 2 bytes: far
 // too few to fill a row, which is seen in the table, before the billion-byte picture is allocated.
-std::string ShortRowsPSD(uint32_t rows = 16, uint32_t columns = 16187416) {
+std::string ShortRowsPSD(uint32_t rows = 16, uint32_t columns = 16187416, bool packBits = true) {
     auto be16 = [](std::string& s, uint32_t v) { s += char(v >> 8), s += char(v); };
     auto be32 = [&](std::string& s, uint32_t v) { be16(s, v >> 16), be16(s, v & 0xFFFF); };
     std::string psd = "8BPS";
@@ -117,7 +117,7 @@ std::string ShortRowsPSD(uint32_t rows = 16, uint32_t columns = 16187416) {
     be16(psd, 8);        // depth
     be16(psd, 3);        // RGB
     be32(psd, 0), be32(psd, 0), be32(psd, 0);
-    be16(psd, 1); // PackBits
+    be16(psd, packBits ? 1 : 0);
     for (uint32_t i = 0; i < 3 * std::min<uint32_t>(rows, 16); ++i) be16(psd, 2);
     for (uint32_t i = 0; i < 3 * std::min<uint32_t>(rows, 16); ++i) psd += "\x81\x00";
     return psd;
@@ -137,6 +137,8 @@ TEST(PictureSizeLimit, LittleDataForALargeSizeIsRefusedOrReadAsNothing) {
          "Cannot load image. The PSD or PDD file is truncated or damaged."},
         // No columns and rows within the limit: an empty picture, without a walk over every row.
         {"ppm without columns", ForgedPPM(0, 166011652), Of<TvxPPMBitmap>(), nullptr},
+        {"psd without columns", ShortRowsPSD(166011652, 0, false), Of<TvxPSDBitmap>(), nullptr},
+        {"psd without rows", ShortRowsPSD(0, 166011652, false), Of<TvxPSDBitmap>(), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

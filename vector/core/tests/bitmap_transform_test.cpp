@@ -154,11 +154,14 @@ TEST_F(BitmapTransformTest, StackBlurOfAFlatAreaStaysFlatAndCostsNoMoreForALarge
 }
 
 // The stack blur is a triangular kernel of weights r + 1 - |k| with the edge pixels repeated, divided by
-// (r + 1)^2 with truncation after the row pass and again after the column pass. The direct sum checks the
-// running sums, including radii wider than the picture and single rows and columns.
+// (r + 1)^2 with truncation after the row pass and again after the column pass. The direct sum checks both
+// ways of working it, including radii wider than the picture and single rows and columns.
 TEST_F(BitmapTransformTest, StackBlurMatchesTheDirectTriangularSum) {
     struct TCase { int W, H, R; };
-    for (const TCase c : {TCase{17, 11, 1}, {17, 11, 2}, {9, 23, 5}, {6, 4, 9}, {1, 7, 2}, {8, 1, 3}, {70, 3, 64}}) {
+    // Radii up to 8 take the direct per-byte path, larger ones the running sums: both sides of the switch,
+    // pictures taller than its ring of rows, and radii wider than the picture.
+    for (const TCase c : {TCase{17, 11, 1}, {17, 11, 2}, {9, 23, 5}, {6, 4, 9}, {1, 7, 2}, {8, 1, 3}, {70, 3, 64},
+                          {41, 37, 2}, {23, 29, 8}, {23, 29, 9}, {5, 3, 7}, {2, 40, 4}}) {
         auto b = MakeOwned<TvxBitmap>(c.W, c.H);
         uint32_t n = 12345;
         for (int y = 0; y < c.H; ++y)

@@ -235,14 +235,25 @@ TEST_F(FacebookAlbumDialog, EnterInTheFieldCreatesTheAlbumAndKeepsTheDialogOpen)
 }
 
 TEST_F(FacebookAlbumDialog, CancelChangesNothing) {
-    const bool chosen = Select({[&] {
-        TdlgSelectFacebookAlbum* dialog = Dialog();
-        ASSERT_NE(dialog, nullptr);
-        dialog->RootNode()->SetIsExpanded(true);
-        dialog->Tree()->SetSelected(dialog->RootNode()->Items(0));
-        dialog->NewAlbumField()->SetText("Never made");
-        ClickCancel(dialog);
-    }});
+    UseTestClock();
+    const bool chosen = Select({
+        [&] {
+            TdlgSelectFacebookAlbum* dialog = Dialog();
+            ASSERT_NE(dialog, nullptr);
+            PassKeyGuard(dialog);
+            // Neither an album nor a name: Enter cannot say OK.
+            dialog->Tree()->SetFocus();
+            Press(dialog, VK_RETURN);
+        },
+        [&] {
+            TdlgSelectFacebookAlbum* dialog = Dialog();
+            ASSERT_NE(dialog, nullptr) << "Enter closed the dialog without an album";
+            dialog->RootNode()->SetIsExpanded(true);
+            dialog->Tree()->SetSelected(dialog->RootNode()->Items(0));
+            dialog->NewAlbumField()->SetText("Never made");
+            ClickCancel(dialog);
+        },
+    });
     EXPECT_FALSE(chosen);
     EXPECT_EQ(Facebook->SelectedAlbum, nullptr);
     EXPECT_TRUE(World.Requests("/method/photos.createAlbum").empty());

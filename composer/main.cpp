@@ -40,6 +40,7 @@
 #include "transfer/ftp/ftp_service.h"
 #include "transfer/mail/smtp_service.h"
 #include "transfer/server/http_server.h"
+#include "transfer/web/dialogs/album_dialogs.h"
 #include "transfer/web/facebook/facebook_service.h"
 #include "transfer/web/sign_in.h"
 #include "vector/controls/controls_start.h"
@@ -123,6 +124,8 @@ int main(int argc, char** argv) {
     zf::ColorNameNotice = [](const std::string& text) { zf::ShowMessageDlg(text); };
     // The web transfer services, with their workers from the settings.
     zf::InitFacebookService();
+    // The clients' album choices open the album dialogs.
+    zf::InstallAlbumDialogs();
     // Browser sign-ins wait on the program's task dialog (OK once signed in, Cancel to give up).
     zf::SetSignInQuestion([](const std::string& text, const std::string& subText) {
         return zf::AskMessageDlgSub(text, subText, {zf::mbOK, zf::mbCancel}) == zf::mrOk ? zf::saOK : zf::saCancel;
@@ -140,6 +143,7 @@ int main(int argc, char** argv) {
     zf::DoneSMTPService();
     zf::DoneFTPFileService();
     zf::SetSignInQuestion(nullptr);
+    zf::UninstallAlbumDialogs();
     zf::DoneFacebookService();
     zf::DoneGeneralServices();
     zf::DoneNotifyBalloon();

@@ -1,5 +1,7 @@
 #include "effects/rename_settings.h"
 
+#include "rtl/string_list.h"
+
 namespace zf {
 
 ZF_PUBLISHED(TRenameSettings) {
@@ -15,6 +17,24 @@ ZF_PUBLISHED(TRenameSettings) {
     c.Property("ReplaceInvalids", &T::ReplaceInvalids, &T::SetReplaceInvalids);
     c.Property("SampleLength", &T::SampleLength, &T::SetSampleLength);
     c.Property("SampleIndex", &T::SampleIndex, &T::SetSampleIndex);
+}
+
+void TRenameSettings::AfterConstruction() {
+    TCVAObject::AfterConstruction();
+    FValueCache = Create<TStringList>();
+}
+
+void TRenameSettings::BeforeDestruction() {
+    TCVAObject::BeforeDestruction();
+    FreeAndNil(FValueCache);
+}
+
+void TRenameSettings::Assign(TOMObject* source) {
+    TCVAObject::Assign(source);
+    auto* other = dynamic_cast<TRenameSettings*>(source);
+    if (!other || other == this) return;
+    FValueCache->Assign(other->FValueCache);
+    FCacheNumber = other->FCacheNumber;
 }
 
 } // namespace zf

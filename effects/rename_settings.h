@@ -1,7 +1,7 @@
 #pragma once
 // TRenameSettings: a rename rule, a file-name mask with macros, numbering, letter case and the handling of
-// characters that file names may not contain. So far the persistent values; applying a rule follows with
-// the rename command.
+// characters that file names may not contain, with the values mask expansion keeps from picture to picture
+// (counters and the like). Applying a rule follows with the rename command.
 
 #include <string>
 
@@ -10,6 +10,8 @@
 
 namespace zf {
 
+class TStringList;
+
 enum TCaseSetting { csAsIs, csUpperCase, csLowerCase, csInitCap };
 ZF_ENUM_NAMES(TCaseSetting, "csAsIs", "csUpperCase", "csLowerCase", "csInitCap")
 
@@ -17,6 +19,11 @@ class TRenameSettings : public TCVAObject {
     ZF_CLASS(TRenameSettings, TCVAObject)
 public:
     using TCVAObject::TCVAObject;
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+    using TCVAObject::Assign;
+    // The published values, and from another rule also the value cache and its number.
+    void Assign(TOMObject* source) override;
 
     bool Unique() const { return FUnique; }
     void SetUnique(bool v) { FUnique = v; }
@@ -40,11 +47,19 @@ public:
     int32_t SampleIndex() const { return FSampleIndex; }
     void SetSampleIndex(int32_t v) { FSampleIndex = v; }
 
+    // The value cache of mask expansion: the rename command hands a copy to each expansion and keeps what
+    // it returns, so that values carry from picture to picture. Not stored with the rule.
+    TStringList* ValueCache() const { return FValueCache; }
+    int32_t CacheNumber() const { return FCacheNumber; }
+    void SetCacheNumber(int32_t v) { FCacheNumber = v; }
+
 private:
     bool FUnique = true;
     int32_t FNumberLength = 0;
     int32_t FNumberOffset = 0;
     std::string FMask = "%FileName.%FileExtension";
+    TStringList* FValueCache = nullptr; // owned
+    int32_t FCacheNumber = 0;
     TCaseSetting FCaseSetting = csAsIs;
     bool FRenameVersions = false;
     std::string FInvalidCharReplacement = "_";

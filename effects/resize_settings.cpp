@@ -1,5 +1,19 @@
 #include "effects/resize_settings.h"
 
+#include <cmath>
+
+#include "framework/translation.h"
+#include "helpers/number_texts.h"
+#include "imaging/bitmap_graphic.h"
+#include "metadata/tif.h"
+#include "metadata/tif_tags.h"
+#include "model/image_item.h"
+#include "rtl/format.h"
+#include "rtl/numbers.h"
+#include "rtl/variant.h"
+#include "rtl/float_text.h"
+#include "framework/wide_file.h"
+
 namespace zf {
 
 ZF_PUBLISHED(TResizeSettings) {
@@ -48,6 +62,205 @@ void TResizeSettings::Reset() {
     FHeightDisplayUnit = suPixel;
     FMeasuredWidth = 640;
     FMeasuredHeight = 480;
+}
+
+// --- units ---------------------------------------------------------------------------------------------------
+
+double TResizeSettings::Convert(TSizeUnit fromUnit, TSizeUnit toUnit, double value) const {
+    const double r = FResolution;
+    // Inches and centimetres go to percent, and percent to them, as if the value were pixels.
+    if (fromUnit == suPercentage && (toUnit == suInch || toUnit == suCm)) fromUnit = suPixel;
+    if (toUnit == suPercentage && (fromUnit == suInch || fromUnit == suCm)) {
+        value = Convert(fromUnit, suPixel, value);
+        fromUnit = suPixel;
+    }
+    switch (fromUnit) {
+    case suInch:
+        if (toUnit == suCm) return value * 2.54;
+        if (toUnit == suPixel) return value * r;
+        break;
+    case suCm:
+        if (toUnit == suInch) return value / 2.54;
+        if (toUnit == suPixel) return value / 2.54 * r;
+        break;
+    case suPixel:
+        if (toUnit == suInch) return value / r;
+        if (toUnit == suCm) return value / (r / 2.54);
+        if (toUnit == suPercentage) {
+            const int32_t base = value == FWidth ? FMeasuredWidth : FMeasuredHeight;
+            return base != 0 ? value * 100 / base : value;
+        }
+        break;
+    case suPercentage: break;
+    }
+    return value;
+}
+
+double TResizeSettings::WidthDisplayValue() const {
+    return RoundTo(Convert(suPixel, FWidthDisplayUnit, FWidth), -3);
+}
+
+double TResizeSettings::HeightDisplayValue() const {
+    return RoundTo(Convert(suPixel, FHeightDisplayUnit, FHeight), -3);
+}
+
+double TResizeSettings::ResolutionDisplayValue() const {
+    return Convert(FResolutionDisplayUnit, suInch, FResolution);
+}
+
+std::string TResizeSettings::Caption() const {
+    if (!FEnabled) return TranslateText("no sizing");
+    if (FProportional) {
+        if (FPixelUnit == puPixel) return Format(TranslateText("%d at the longest side"), {FWidth});
+        if (FPixelUnit == puMegaPixel) return Format(TranslateText("%f mega pixels"), {static_cast<double>(FMega)});
+        return TranslateText("unknown resize method");
+    }
+    return Format(TranslateText(FMaintainRatio ? "keep within a frame of %dx%d" : "stretched to %dx%d"),
+                  {FWidth, FHeight});
+}
+
+// --- sizes ---------------------------------------------------------------------------------------------------
+
+namespace {
+
+// Halves to even, as the size arithmetic rounds.
+int RoundEven(double value) {
+    return static_cast<int>(std::nearbyint(value));
+}
+
+// The picture's own size; the picture is loaded for it (when its medium and file are there) and unloaded
+// again. False when it has no picture.
+bool OwnSize(TImageItem* item, int& width, int& height) {
+    TvxBitmap32Gr* graphic = item->Graphic();
+    const bool loadedHere = graphic->GetEmpty();
+    if (loadedHere) {
+        if (!item->MediumLoaded() || !WideFileExists(item->FileName())) return false;
+        std::string error;
+        item->_Load(false, false, false, 0, false, error);
+    }
+    const bool have = !graphic->GetEmpty();
+    if (have) {
+        width = graphic->Width();
+        height = graphic->Height();
+    }
+    if (loadedHere) item->Unload();
+    return have;
+}
+
+} // namespace
+
+int TResizeSettings::SizesFor(TImageItem* item, int& width, int& height) {
+    width = 0;
+    height = 0;
+    if (FKeepOriginalSize) {
+        if (item) OwnSize(item, width, height);
+    } else if (FProportional) {
+        double ratio = 1.0;
+        bool landscape = item ? item->IsLandscape(ratio) : false;
+        TResizeSide side = FProportionalSetting;
+        int w = FWidth, h = FHeight;
+        bool sized = true;
+        if (FPixelUnit == puMegaPixel) {
+            int pw = 0, ph = 0;
+            sized = item && OwnSize(item, pw, ph) && pw > 0 && ph > 0 && FMega > 0;
+            if (sized) {
+                ratio = static_cast<double>(pw) / ph;
+                const double f = static_cast<double>(pw) * ph / 1000000.0 / FMega;
+                landscape = pw >= ph;
+                w = h = static_cast<int>(std::trunc((landscape ? pw : ph) / std::sqrt(f)));
+                side = landscape ? rsWidth : rsHeight;
+            }
+        }
+        if (sized) {
+            switch (side) {
+            case rsWidth:
+                width = w;
+                height = RoundEven(w / ratio);
+                if (FMaintainRatio && height > h) {
+                    height = h;
+                    width = RoundEven(height * ratio);
+                }
+                break;
+            case rsHeight:
+                height = h;
+                width = RoundEven(h * ratio);
+                if (FMaintainRatio && width > w) {
+                    width = w;
+                    height = RoundEven(width / ratio);
+                }
+                break;
+            case rsAuto:
+                if (landscape) {
+                    width = w;
+                    height = RoundEven(w / ratio);
+                } else {
+                    width = RoundEven(h * ratio);
+                    height = h;
+                }
+                break;
+            }
+        }
+    } else if (FMaintainRatio) {
+        double ratio = 1.0;
+        const bool landscape = item ? item->IsLandscape(ratio) : false;
+        auto copy = MakeOwned<TResizeSettings>(nullptr);
+        copy->Assign(this);
+        copy->SetProportional(true);
+        copy->SetProportionalSetting(landscape ? rsWidth : rsHeight);
+        return copy->SizesFor(item, width, height);
+    } else {
+        width = FWidth;
+        height = FHeight;
+    }
+    if (width < 1) width = 1;
+    if (height < 1) height = 1;
+    return std::max(width, height);
+}
+
+int TResizeSettings::MaxSizeFor(TImageItem* item) {
+    int width = 0, height = 0;
+    return SizesFor(item, width, height);
+}
+
+// --- from a picture ------------------------------------------------------------------------------------------
+
+void TResizeSettings::InitializeFromImage(TImageItem* item) {
+    if (!item) return;
+    TTif* tif = nullptr;
+    try {
+        item->InitExif(tif, -1, 1, false, {271, 272, 282, 296, 274, 256, 257, 40962, 40963});
+        TvxBitmap32Gr* graphic = item->Graphic();
+        const double dpi = graphic->XDotsPerInch();
+        const double fallback = graphic->GetEmpty() ? 200.0 : dpi;
+        if (dpi == 1 || dpi == 96) {
+            // No resolution of its own: the one the file states.
+            if (TTifTag* tag = tif->FindTag(282)) {
+                const std::string text = VarToStr(tag->Value());
+                FResolution = IsValidNumberString(text, false) ? StrToFloatDef(text, fallback) : fallback;
+            }
+            if (TTifTag* tag = tif->FindTag(296))
+                FResolutionDisplayUnit = VarToStr(tag->Value()) == "3" ? suCm : suInch;
+        } else {
+            FResolution = fallback;
+            FResolutionDisplayUnit = suInch;
+        }
+        if (item->ImageSize().empty()) item->SetImageSize(tif->Dimensions());
+    } catch (...) {
+        TImageItem::DeInitExif(tif);
+        throw;
+    }
+    TImageItem::DeInitExif(tif);
+    TvxBitmap32Gr* graphic = item->Graphic();
+    if (!graphic->GetEmpty()) {
+        FMeasuredWidth = graphic->Width();
+        FMeasuredHeight = graphic->Height();
+        if (FProportional) {
+            FWidth = FHeight = std::max(FMeasuredWidth, FMeasuredHeight);
+        } else {
+            FWidth = FMeasuredWidth;
+            FHeight = FMeasuredHeight;
+        }
+    }
 }
 
 } // namespace zf

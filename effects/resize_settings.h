@@ -1,14 +1,18 @@
 #pragma once
 // TResizeSettings: whether and how a picture is resized when it is written out (keep its size, the longest
 // side in pixels, megapixels, a fixed size stretched or kept within a frame), with the resolution and the
-// units in which sizes are shown. So far the persistent values and Reset; the size arithmetic follows with
-// the resize effect.
+// units in which sizes are shown; the output size for a picture, the conversions between units, and the
+// filling from an open picture.
+
+#include <string>
 
 #include "model/model_base.h"
 #include "rtl/enum_info.h"
 #include "vector/core/bitmap.h"
 
 namespace zf {
+
+class TImageItem;
 
 enum TPixelUnit { puPixel, puMegaPixel };
 ZF_ENUM_NAMES(TPixelUnit, "puPixel", "puMegaPixel")
@@ -24,6 +28,21 @@ public:
     void AfterConstruction() override;
     // The values of a new object.
     void Reset();
+
+    // Value from one unit into another, through Resolution (pixels per inch) and, for percentages, the
+    // measured size of the last picture.
+    double Convert(TSizeUnit fromUnit, TSizeUnit toUnit, double value) const;
+    // Width and Height in their display units (to three decimals); Resolution in pixels per display unit.
+    double WidthDisplayValue() const;
+    double HeightDisplayValue() const;
+    double ResolutionDisplayValue() const;
+    // What the setting does, for the user.
+    std::string Caption() const;
+    // The output size of the picture (at least 1 by 1); answers the larger side.
+    int SizesFor(TImageItem* item, int& width, int& height);
+    int MaxSizeFor(TImageItem* item);
+    // The resolution, its unit and the size from the picture (its graphic, else its EXIF); nothing for none.
+    void InitializeFromImage(TImageItem* item);
 
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool v) { FEnabled = v; }

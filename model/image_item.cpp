@@ -21,6 +21,7 @@
 #include "helpers/ui/message_dialogs.h"
 #include "metadata/jpg_markers.h"
 #include "metadata/tif.h"
+#include "metadata/tif_tags.h"
 #include "model/model_unit.h"
 #include "imaging/formats/non_image_bitmap.h"
 #include "model/options.h"
@@ -439,6 +440,37 @@ bool TImageItem::IsLandscape(double& ratio) {
     const int width = StrToIntDef(FImageSize.substr(0, x), 0);
     const int height = StrToIntDef(FImageSize.substr(x + 1, 10), 0);
     return landscape(width, height, false);
+}
+
+// --- the metadata reader -----------------------------------------------------------------------------------
+
+void TImageItem::InitExif(TTif*& tif, int blockSize, uint8_t mode, bool flag, std::vector<int> tags) {
+    tif = Create<TTif>();
+    tif->SetFullDng(flag);
+    TTifCacheModes cache;
+    if (mode & 1) cache.Include(tcLoad);
+    if (mode & 2) cache.Include(tcSave);
+    tif->SetUseCache(cache);
+    if (!tags.empty()) tags.push_back(34665);
+    tif->SetFileName(ExifFileName());
+    if (blockSize > 0) tif->SetDataSizeLimit(blockSize);
+    auto filter = MakeOwned<TTifTags>();
+    for (int tag : tags)
+        filter->Add()->SetTagNumber(tag);
+    if (!tags.empty()) tif->SetReadSpecificTags(filter.get());
+    try {
+        tif->Load(true, false);
+    } catch (...) {
+        tif->SetReadSpecificTags(nullptr);
+        throw;
+    }
+    tif->SetReadSpecificTags(nullptr);
+}
+
+void TImageItem::DeInitExif(TTif*& tif) {
+    if (!tif) return;
+    tif->Free();
+    tif = nullptr;
 }
 
 // --- metadata file names -----------------------------------------------------------------------------------

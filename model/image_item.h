@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/model_base.h"
 #include "rtl/date_time.h"
@@ -12,6 +13,7 @@
 namespace zf {
 
 class TcvElement;
+class TTif;
 class TMemoryStream;
 class TStrings;
 class TvxBitmap32Gr;
@@ -103,6 +105,14 @@ public:
     // Adds every existing sidecar file of the picture; EnumSidecarFiles is the same.
     void EnumPhantomFiles(TStrings* list);
     void EnumSidecarFiles(TStrings* list) { EnumPhantomFiles(list); }
+
+    // --- the metadata reader ---
+    // A new reader in tif that has read ExifFileName: at most blockSize bytes of each value (-1: all), mode
+    // the use of the metadata cache (bit 1 read from it, bit 2 store into it), flag the whole DNG; with tags
+    // only those tag numbers (and the EXIF directory that holds them). Reading errors are not raised; the
+    // caller frees the reader with DeInitExif.
+    void InitExif(TTif*& tif, int blockSize, uint8_t mode, bool flag, std::vector<int> tags = {});
+    static void DeInitExif(TTif*& tif);
 
     // --- the decoded picture ---
     TvxBitmap32Gr* Graphic() const { return FGraphic; }

@@ -39,6 +39,24 @@ struct THTTPSend::Curl {
         }
         return size * count;
     }
+    // The request body, read from its stream as libcurl sends it; rewound when a request is sent again.
+    static size_t OnRead(char* data, size_t size, size_t count, void* stream) {
+        try {
+            const int64_t got = static_cast<TStream*>(stream)->Read(data, static_cast<int64_t>(size * count));
+            return got < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(got);
+        } catch (...) {
+            return CURL_READFUNC_ABORT;
+        }
+    }
+    static int OnSeek(void* stream, curl_off_t offset, int origin) {
+        if (origin != SEEK_SET) return CURL_SEEKFUNC_CANTSEEK;
+        try {
+            static_cast<TStream*>(stream)->SetPosition(offset);
+            return CURL_SEEKFUNC_OK;
+        } catch (...) {
+            return CURL_SEEKFUNC_FAIL;
+        }
+    }
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
         auto* c = static_cast<Curl*>(self);
         c->body.append(data, size * count);
@@ -95,12 +113,13 @@ bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
     ResultString.clear();
     ErrorText.clear();
 
-    std::string body(static_cast<size_t>(FDocument->Size()), '\0');
-    if (!body.empty()) std::memcpy(body.data(), FDocument->Memory(), body.size());
+    TStream* body = RequestBody ? RequestBody : FDocument.get();
+    const int64_t bodySize = body->Size();
+    body->SetPosition(0);
 
     curl_slist* list = nullptr;
     for (int i = 0; i < FHeaders->Count(); ++i) list = curl_slist_append(list, FHeaders->Strings(i).c_str());
-    const bool sendsBody = !body.empty() || SameText(method, "POST") || SameText(method, "PUT");
+    const bool sendsBody = bodySize > 0 || SameText(method, "POST") || SameText(method, "PUT");
     if (sendsBody && !MimeType.empty()) list = curl_slist_append(list, ("Content-Type: " + MimeType).c_str());
     // Servers that do not answer 100 Continue would stall every upload for a second.
     list = curl_slist_append(list, "Expect:");
@@ -148,8 +167,12 @@ bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
         curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
     if (sendsBody) {
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(bodySize));
+        curl_easy_setopt(h, CURLOPT_READFUNCTION, &Curl::OnRead);
+        curl_easy_setopt(h, CURLOPT_READDATA, body);
+        curl_easy_setopt(h, CURLOPT_SEEKFUNCTION, &Curl::OnSeek);
+        curl_easy_setopt(h, CURLOPT_SEEKDATA, body);
     }
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, list);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &Curl::OnHeader);

@@ -33,6 +33,9 @@ public:
 
     TStringList* Headers() { return FHeaders.get(); }
     TMemoryStream* Document() { return FDocument.get(); }
+    // When set, the next requests send this stream's whole content as their body in place of Document's,
+    // read while the request runs (no copy is made); not owned, the caller clears it afterwards.
+    TStream* RequestBody = nullptr;
     int ResultCode = 0;
     std::string ResultString;
     std::string MimeType = "text/html";

@@ -174,10 +174,13 @@ bool TcvHTTPSend::Post(const std::string& url, TStream* data, TStream* response)
         if (ContentType().empty() || SameText(ContentType(), "text/html"))
             SetContentType("application/x-www-form-urlencoded");
         Document()->Clear();
-        if (data) Document()->CopyFrom(data, 0);
+        // The body goes out straight from the caller's stream.
+        RequestBody = data;
         result = HTTPMethod("POST", url);
+        RequestBody = nullptr;
         if (result && response) AppendDocument(Document(), response);
     } catch (...) {
+        RequestBody = nullptr;
         DoWorkEnd(hwmWrite, SizeOf(response));
         throw;
     }
@@ -189,9 +192,12 @@ void TcvHTTPSend::Put(const std::string& url, TStream* data, TStream* response) 
     DoWorkBegin(hwmWrite, SizeOf(data));
     try {
         Document()->Clear();
-        if (data) Document()->CopyFrom(data, 0);
-        if (HTTPMethod("PUT", url) && response) AppendDocument(Document(), response);
+        RequestBody = data;
+        const bool answered = HTTPMethod("PUT", url);
+        RequestBody = nullptr;
+        if (answered && response) AppendDocument(Document(), response);
     } catch (...) {
+        RequestBody = nullptr;
         DoWorkEnd(hwmWrite, SizeOf(response));
         throw;
     }

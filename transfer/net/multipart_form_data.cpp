@@ -57,9 +57,15 @@ void TMsMultiPartFormDataStream::AddStreamPart(const std::string& partHeader, TS
     // Trailing line ends of the header would add empty lines before the data.
     size_t end = partHeader.size();
     while (end > 0 && static_cast<unsigned char>(partHeader[end - 1]) <= ' ') --end;
-    AddRawText("--" + FBoundary + kCrLf + partHeader.substr(0, end) + kCrLf + kCrLf);
+    const std::string head = "--" + FBoundary + kCrLf + partHeader.substr(0, end) + kCrLf + kCrLf;
+    // Room for the whole part at once: a large file is read straight into the body, without growing it
+    // block by block.
+    const int64_t dataSize = data->Size();
+    if (dataSize > 0 && Position() + static_cast<int64_t>(head.size()) + dataSize + 2 > Capacity())
+        SetCapacity(Position() + static_cast<int64_t>(head.size()) + dataSize + 2 + 64);
+    AddRawText(head);
     data->SetPosition(0);
-    char block[2048];
+    char block[65536];
     for (;;) {
         int64_t got = data->Read(block, sizeof block);
         if (got <= 0) break;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rtl/exceptions.h"
+#include "rtl/file_stream.h"
 #include "rtl/string_stream.h"
 #include "testkit/env_scope.h"
 #include "testkit/run_tool.h"
@@ -169,6 +170,35 @@ TEST_F(HttpClient, MultipartPostArrivesByteForByte) {
     EXPECT_EQ(Unhex(echo["body"]), "--" + b + "\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1\r\n--" + b +
                                        "\r\nContent-Disposition: form-data; name=\"f\"; filename=\"x.jpg\"\r\n"
                                        "Content-Type: image/jpeg\r\n\r\n" + jpeg + "\r\n--" + b + "--");
+}
+
+TEST_F(HttpClient, LargeFilePartsGoOutWholeFromAnyPosition) {
+    // A megabyte of a file that is not one byte repeated, so a misplaced block would show.
+    testkit::TempDir dir;
+    std::string bytes(1024 * 1024 + 17, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+    testkit::WriteFileBytes(dir.File("big.jpg"), bytes);
+    TFileStream file(dir.File("big.jpg"), fmOpenRead | fmShareDenyNone);
+    TMsMultiPartFormDataStream body;
+    body.AddFilePart("source", "big.jpg", "image/jpeg", &file);
+    body.PrepareStreamForDispatch();
+    // The whole body is sent even when its position was left elsewhere, and the post twice in a row.
+    body.SetPosition(body.Size() / 2);
+    const std::string b = body.Boundary();
+    const std::string expected = "--" + b + "\r\nContent-Disposition: form-data; name=\"source\"; filename=\"big.jpg\"\r\n"
+                                 "Content-Type: image/jpeg\r\n\r\n" + bytes + "\r\n--" + b + "--";
+    TcvHTTPSend http;
+    for (int round = 0; round < 2; ++round) {
+        TStringStream response;
+        ASSERT_TRUE(http.Post(Url("/upload"), &body, &response));
+        const std::string sent = Unhex(Echo(response.DataString())["body"]);
+        EXPECT_EQ(sent.size(), expected.size());
+        EXPECT_TRUE(sent == expected) << "round " << round;
+    }
+    // The answer is in the document, the body stream is the caller's again.
+    EXPECT_GT(http.Document()->Size(), 0);
+    EXPECT_EQ(http.RequestBody, nullptr);
 }
 
 TEST_F(HttpClient, PostMultiFieldsPicksTheBodyKind) {

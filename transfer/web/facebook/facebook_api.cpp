@@ -264,10 +264,10 @@ bool TFacebook::SelectAlbum() {
     if (!chooser) return false;
     bool connectionFailed = false;
     TcvElement* album = chooser(this, connectionFailed);
-    if (connectionFailed) throw Exception(TranslateText("Error occured with Facebook connection"));
-    if (!album) return false;
+    // The dialog's album fetch picks a first album; a cancelled choice must not leave it chosen.
     SelectedAlbum = album;
-    return true;
+    if (connectionFailed) throw Exception(TranslateText("Error occured with Facebook connection"));
+    return album != nullptr;
 }
 
 // --- sign-in ----------------------------------------------------------------------------------------

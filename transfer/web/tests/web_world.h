@@ -9,6 +9,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -119,8 +121,10 @@ public:
 
 private:
     static zf::testing::LoopbackServer& SharedServer(const std::string& script) {
-        static zf::testing::LoopbackServer server("", "", script);
-        return server;
+        static std::map<std::string, std::unique_ptr<zf::testing::LoopbackServer>> servers;
+        auto& server = servers[script];
+        if (!server) server = std::make_unique<zf::testing::LoopbackServer>("", "", script);
+        return *server;
     }
 
     std::string FOldPath;

@@ -16,51 +16,16 @@
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
 #include "testkit/run_tool.h"
-#include "transfer/web/tests/web_world.h"
+#include "transfer/web/google/tests/google_fixture.h"
 
 namespace zf::gtest_google {
 namespace {
-
-const std::string kClientID = "123456789012-abcdefghijklmnopqrstuvwxyz012345.apps.example";
-const std::string kClientSecret = "SecretSecretSecret123456";
-
-class GoogleWorld : public webtest::WebWorld {
-public:
-    GoogleWorld() : WebWorld(ZF_GOOGLE_SERVER) {
-        const struct {
-            const char* Name;
-            std::string Value;
-        } settings[] = {{"SignInEndpoint", Server.Url("/")},
-                        {"TokenEndpoint", Server.Url("/")},
-                        {"APIEndpoint", Server.Url("/")},
-                        {"PicasaEndpoint", Server.Url("/data/")},
-                        {"ClientReturnURI", Server.Url("/relay/success")},
-                        {"CodePageURL", Server.Url("/relay/session")},
-                        {"ClientID", kClientID},
-                        {"ClientSecret", kClientSecret}};
-        for (const auto& s : settings)
-            WriteToRegistry("Google", s.Name, Variant(s.Value));
-        Set("audience", kClientID);
-        // The token file goes to a folder of the test's own.
-        AppDataDirCache = Dir.File("appdata") + "/";
-    }
-    ~GoogleWorld() { AppDataDirCache.clear(); }
-};
 
 class PicasaClient : public ::testing::Test {
 protected:
     void SetUp() override { Picasa = Create<TPicasaWebAPI>(nullptr); }
     void TearDown() override { Picasa->Free(); }
-    // A token file as an earlier sign-in left it.
-    void StoreTokens(TDateTime acquired, const char* expiresIn) {
-        TStringList tokens;
-        tokens.Add("access_token=FILE-TOKEN");
-        tokens.Add("token_type=Bearer");
-        if (expiresIn) tokens.Add(std::string("expires_in=") + expiresIn);
-        tokens.Add("_acquired=" + DateTimeToISODateString(acquired, DefaultTimeZone));
-        std::filesystem::create_directories(World.Dir.File("appdata"));
-        testkit::WriteFileBytes(Picasa->TokenFileName(), Encode(tokens.Text()));
-    }
+    void StoreTokens(TDateTime acquired, const char* expiresIn) { World.StoreTokens(Picasa, acquired, expiresIn); }
     std::string File(const std::string& name) {
         const std::string file = World.Dir.File(name);
         testkit::WriteFileBytes(file, std::string(2000, 'p'));

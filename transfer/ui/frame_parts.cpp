@@ -1,0 +1,114 @@
+#include "transfer/ui/frame_parts.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "framework/translation.h"
+#include "framework/wide_file.h"
+#include "helpers/ui/message_dialogs.h"
+#include "platform/lcl/menus.h"
+#include "rtl/format.h"
+#include "rtl/string_utils.h"
+#include "controls/frame_form.h"
+#include "vector/controls/check_boxes.h"
+#include "vector/controls/text_box.h"
+#include "vector/controls/text_control.h"
+#include "vector/core/brush.h"
+#include "vector/scene/background.h"
+
+namespace zf {
+
+void SetUpFrameForm(TvxSceneForm* form, const std::string& name, const std::string& caption, int width, int height) {
+    form->SetName(name);
+    form->SetCaption(caption);
+    form->SetBorderStyle(bsDialog);
+    form->SetPosition(poScreenCenter);
+    form->SetBounds(form->Left(), form->Top(), width, height);
+    form->Root()->Fill()->SetStyle(vxBrushSolid);
+    form->Root()->Fill()->SetColor("#FF606060");
+}
+
+TvxLabel* AddFrameLabel(TvxObject* parent, const std::string& text, float x, float y, float width) {
+    auto* label = Create<TvxLabel>();
+    label->SetStored(false);
+    label->SetBounds(x, y, width, 22);
+    label->SetTextAlign(vxTextAlignNear);
+    label->SetText(text);
+    parent->AddObject(label);
+    return label;
+}
+
+TvxTextBox* AddFrameTextBox(TvxObject* parent, float x, float y, float width, std::function<void()> onChange) {
+    auto* box = Create<TvxTextBox>();
+    box->SetStored(false);
+    box->SetBounds(x, y, width, 22);
+    box->SetOnChangeTracking([onChange = std::move(onChange)](TObject*) { onChange(); });
+    parent->AddObject(box);
+    return box;
+}
+
+TvxCheckBox* AddFrameCheckBox(TvxObject* parent, const std::string& text, float x, float y, float width,
+                              std::function<void()> onChange) {
+    auto* box = Create<TvxCheckBox>();
+    box->SetStored(false);
+    box->SetBounds(x, y, width, 20);
+    box->SetText(text);
+    box->SetOnChange([onChange = std::move(onChange)](TObject*) { onChange(); });
+    parent->AddObject(box);
+    return box;
+}
+
+std::string ProfileDisplayName(const std::string& fileName) { return WideExtractFileNameOnly(fileName); }
+
+void FillStoredProfilesMenu(TPopupMenu* menu, const std::string& folder, const std::string& ext,
+                            const std::string& current, const std::string& saveCaption,
+                            std::function<void(const std::string&)> onChoose, std::function<void()> onSave) {
+    namespace fs = std::filesystem;
+    menu->Items()->Clear();
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && SameText(it->path().extension().string(), ext))
+            files.push_back(it->path().string());
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) {
+        auto* item = Create<TMenuItem>(menu);
+        item->SetCaption(ProfileDisplayName(file));
+        item->SetChecked(file == current);
+        item->OnClick = [file, onChoose](TObject*) {
+            if (fs::exists(file)) onChoose(file);
+        };
+        menu->Items()->Add(item);
+    }
+    auto* line = Create<TMenuItem>(menu);
+    line->SetCaption("-");
+    menu->Items()->Add(line);
+    auto* save = Create<TMenuItem>(menu);
+    save->SetCaption(saveCaption);
+    save->OnClick = [onSave = std::move(onSave)](TObject*) { onSave(); };
+    menu->Items()->Add(save);
+}
+
+std::string AskProfileFile(const std::string& folder, const std::string& ext, const std::string& current) {
+    std::string name = ProfileDisplayName(current);
+    if (!AskName(TranslateText("Name your profile"), TranslateText("Profile name:"), name, true)) return "";
+    // Only the name part counts: a typed folder never leads out of the profile folder.
+    std::string file = folder + WideChangeFileExt(WideExtractFileName(name), ext);
+    if (std::filesystem::exists(file) &&
+        AskMessageDlg(Format(TranslateText("A profile named %s already exists. Overwrite?"),
+                             {WideExtractFileName(file)}),
+                      {mbYes, mbNo}) != mrYes)
+        return "";
+    return file;
+}
+
+bool ConfirmUnsavedChanges(const std::function<bool()>& save) {
+    switch (AskMessageDlg(TranslateText("There are still unsaved changes. Save them now?"), {mbYes, mbNo, mbCancel})) {
+    case mrYes: return save();
+    case mrNo: return true;
+    default: return false;
+    }
+}
+
+} // namespace zf

@@ -39,17 +39,7 @@ void TfraFTPProfile::AfterConstruction() {
     AddFrameLabel(root, TranslateText("FTP Server"), 14, 52, 110);
     dfFTPHost = AddFrameTextBox(root, x, 50, w, [this] { Edited([this] { FProfile->SetFTPHost(dfFTPHost->Text()); }); });
     AddFrameLabel(root, TranslateText("Port"), 14, 82, 110);
-    seFTPPort = Create<TvxNumberBox>();
-    seFTPPort->SetStored(false);
-    seFTPPort->SetBounds(x, 80, 80, 22);
-    seFTPPort->SetValueType(vxValueInteger);
-    seFTPPort->SetMin(1);
-    seFTPPort->SetMax(65535);
-    seFTPPort->SetValue(21);
-    seFTPPort->SetOnChange([this](TObject*) {
-        Edited([this] { FProfile->SetFTPPort(static_cast<int32_t>(seFTPPort->Value())); });
-    });
-    root->AddObject(seFTPPort);
+    seFTPPort = AddFramePortBox(root, x, 80, 21, [this](int port) { Edited([this, port] { FProfile->SetFTPPort(port); }); });
     AddFrameLabel(root, TranslateText("Login Name"), 14, 112, 110);
     dfFTPUser = AddFrameTextBox(root, x, 110, w, [this] { Edited([this] { FProfile->SetFTPUser(dfFTPUser->Text()); }); });
     AddFrameLabel(root, TranslateText("Login Password"), 14, 142, 110);

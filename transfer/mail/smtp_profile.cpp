@@ -1,5 +1,7 @@
 #include "transfer/mail/smtp_profile.h"
 
+#include "transfer/mail/smtp_profile_frame.h"
+
 #include "framework/filer.h"
 #include "framework/wide_file.h"
 #include "helpers/app_folders.h"
@@ -265,6 +267,15 @@ TcvSMTPMessage* TcvSMTPMessageModel::ExchangeMessage(TcvSMTPMessage* message) {
     TcvSMTPMessage* previous = FMessage;
     FMessage = message;
     return previous;
+}
+
+bool TcvSMTPProfile::Edit() {
+    Owned<TfraSMTPProfile> frame(Create<TfraSMTPProfile>(nullptr));
+    frame->Profile()->Assign(this);
+    frame->PrepareModal({mbOK, mbCancel});
+    if (frame->ShowModal() != mrOk) return false;
+    Assign(frame->Profile());
+    return true;
 }
 
 } // namespace zf

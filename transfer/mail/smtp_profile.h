@@ -47,6 +47,8 @@ public:
     void LoadFromFile(const std::string& fileName) override;
     // The client's server, sender, kind of text and security from this profile; nothing without a client.
     virtual void ApplyTo(TcvSMTPSend* client) const;
+    // The account frame on a copy; true and the copy taken over on OK.
+    virtual bool Edit();
 
     ZF_MAIL_TEXT(HostName)
     ZF_MAIL_VALUE(int32_t, HostPort, 25)

@@ -12,6 +12,7 @@
 #include "rtl/string_utils.h"
 #include "controls/frame_form.h"
 #include "vector/controls/check_boxes.h"
+#include "vector/controls/number_box.h"
 #include "vector/controls/text_box.h"
 #include "vector/controls/text_control.h"
 #include "vector/core/brush.h"
@@ -44,6 +45,19 @@ TvxTextBox* AddFrameTextBox(TvxObject* parent, float x, float y, float width, st
     box->SetStored(false);
     box->SetBounds(x, y, width, 22);
     box->SetOnChangeTracking([onChange = std::move(onChange)](TObject*) { onChange(); });
+    parent->AddObject(box);
+    return box;
+}
+
+TvxNumberBox* AddFramePortBox(TvxObject* parent, float x, float y, int value, std::function<void(int)> onChange) {
+    auto* box = Create<TvxNumberBox>();
+    box->SetStored(false);
+    box->SetBounds(x, y, 80, 22);
+    box->SetValueType(vxValueInteger);
+    box->SetMin(1);
+    box->SetMax(65535);
+    box->SetValue(static_cast<float>(value));
+    box->SetOnChange([box, onChange = std::move(onChange)](TObject*) { onChange(static_cast<int>(box->Value())); });
     parent->AddObject(box);
     return box;
 }

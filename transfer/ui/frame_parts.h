@@ -12,6 +12,7 @@ class TMenuItem;
 class TPopupMenu;
 class TvxCheckBox;
 class TvxLabel;
+class TvxNumberBox;
 class TvxObject;
 class TvxTextBox;
 
@@ -24,6 +25,8 @@ void SetUpFrameForm(TvxSceneForm* form, const std::string& name, const std::stri
 TvxLabel* AddFrameLabel(TvxObject* parent, const std::string& text, float x, float y, float width);
 // A text box whose every change runs onChange.
 TvxTextBox* AddFrameTextBox(TvxObject* parent, float x, float y, float width, std::function<void()> onChange);
+// A port box (whole numbers 1 to 65535) showing value; every change of the value runs onChange with it.
+TvxNumberBox* AddFramePortBox(TvxObject* parent, float x, float y, int value, std::function<void(int)> onChange);
 TvxCheckBox* AddFrameCheckBox(TvxObject* parent, const std::string& text, float x, float y, float width,
                               std::function<void()> onChange);
 

@@ -18,7 +18,7 @@
 #include "transfer/ftp/ftp_profile_frame.h"
 #include "transfer/ftp/ftp_select_folder.h"
 #include "transfer/net/tests/loopback_server.h"
-#include "transfer/ui/testing/modal_steps.h"
+#include "transfer/ui/testing/frame_fixture.h"
 #include "vector/controls/check_boxes.h"
 #include "vector/controls/controls_start.h"
 #include "vector/controls/number_box.h"
@@ -36,18 +36,10 @@ using modaltest::On;
 using modaltest::WithSteps;
 using ::testing::ElementsAre;
 
-class FtpProfileFrame : public settings_test::SettingsFixture {
+class FtpProfileFrame : public modaltest::FrameFixture {
 protected:
-    static void SetUpTestSuite() {
-        testing_scene::StartSceneGui();
-        VxControlsKitInit();
-        ControlSetInit();
-    }
     void SetUp() override {
-        SettingsFixture::SetUp();
-        InstallStore();
-        AppDataDirCache = Data.Path().string() + "/";
-        TvxFrameForm::SetTickSource([] { return uint64_t(1) << 40; });
+        FrameFixture::SetUp();
         Profile = MakeOwned<TFTPProfile>(nullptr);
         Profile->SetFTPHost("ftp.example.org");
         Profile->SetFTPPort(2121);
@@ -56,11 +48,6 @@ protected:
         Profile->SetFTPTarget("/web/");
         Profile->SetFTPPassive(false);
     }
-    void TearDown() override {
-        TvxFrameForm::SetTickSource(nullptr);
-        testing_scene::Pump(20);
-        SettingsFixture::TearDown();
-    }
     // Every field: the published ones in the stored form (less the scrambled passwords, which differ at
     // every write), the passwords and the file name.
     static std::string Stored(TFTPProfile* p) {
@@ -68,20 +55,7 @@ protected:
         return std::regex_replace(p->AsString(), scrambled, "") + "|" + p->FTPPassword() + "|" +
                p->FTPProxyPassword() + "|" + p->FileName();
     }
-    static modaltest::Step Answer(TModalResult result, bool* asked = nullptr) {
-        return On<TfraTaskDialog>([result, asked](TfraTaskDialog* d) {
-            if (asked) *asked = true;
-            d->Finalize(result);
-        });
-    }
-    static modaltest::Step Name(const std::string& name) {
-        return On<TfraInputQuery>([name](TfraInputQuery* q) {
-            q->SetValue(name);
-            q->Finalize(mrOk);
-        });
-    }
 
-    testkit::TempDir Data;
     Owned<TFTPProfile> Profile;
 };
 

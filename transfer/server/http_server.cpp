@@ -24,6 +24,7 @@
 #include "rtl/memory_stream.h"
 #include "rtl/string_utils.h"
 #include "transfer/server/http_document.h"
+#include "transfer/server/http_hand_over.h"
 #include "transfer/server/http_socket.h"
 
 namespace zf {
@@ -360,6 +361,7 @@ void TcvHTTPServerServerHandler::StartListener(TxomThreadDataObject* item) {
             const Variant close = Prop(e, "CloseRequest");
             if ((!Empty(close) && close.AsBoolean()) || !Thread() || Thread()->Terminated()) break;
         }
+        DropHTTPConnections(Identity(FSessions));
         Broadcast("ServerStopped", e);
     }
     if (fd >= 0) ::close(fd);
@@ -378,6 +380,9 @@ void TcvHTTPServerServerHandler::StartClientHandler(TxomThreadDataObject* item, 
     }
     e->SetProp("Socket", Variant(static_cast<int32_t>(handle)));
     e->SetProp("SessionData", Variant(Identity(FSessions)));
+    // A worker that has just finished a connection of this server takes it at once; only when none waits
+    // does a new element (and so perhaps a new thread) start.
+    if (OfferHTTPConnection(Identity(FSessions), handle, e)) return;
     clients->QueueElement(e, TcvHTTPServerClientHandler::StaticClass(), "client", true, false, true);
 }
 
@@ -386,10 +391,26 @@ ZF_IMPLEMENT_CLASS(TcvHTTPServerClientHandler)
 void TcvHTTPServerClientHandler::Execute(TxomThreadDataObject* element) {
     TcvHTTPServerBaseHandler::Execute(element);
     TcvElement* e = element->DataElement();
-    FSessions = reinterpret_cast<TCache*>(static_cast<intptr_t>(IntProp(e, "SessionData", 0)));
-    LogLevel = static_cast<TcvHTTPServerLoggingLevel>(IntProp(e, "Logging", 1));
-    const int handle = static_cast<int>(IntProp(e, "Socket", -1));
+    const int64_t server = IntProp(e, "SessionData", 0);
+    FSessions = reinterpret_cast<TCache*>(static_cast<intptr_t>(server));
+    int handle = static_cast<int>(IntProp(e, "Socket", -1));
     if (handle < 0) return;
+    const auto stop = [this] { return HTTPServerTerminating() || !Thread() || Thread()->IsTerminated(); };
+    for (;;) {
+        ServeConnection(element, handle);
+        // While connections keep coming this worker serves them; it ends after a short idle spell.
+        TcvElement* next = nullptr;
+        if (!TakeHTTPConnection(server, kHTTPWorkerLingerMs, stop, handle, next)) break;
+        {
+            std::lock_guard<std::mutex> lock(gElementLock);
+            e->Assign(next);
+        }
+        next->Free();
+    }
+}
+
+void TcvHTTPServerClientHandler::ServeConnection(TxomThreadDataObject* element, int handle) {
+    LogLevel = static_cast<TcvHTTPServerLoggingLevel>(IntProp(element->DataElement(), "Logging", 1));
     TcvServerSocket socket(handle);
     try {
         // The TLS ports of the old set-up have no certificate layer here: they are served in the clear.

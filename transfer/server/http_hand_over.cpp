@@ -8,7 +8,6 @@
 #include <map>
 #include <mutex>
 
-#include "framework/element_tree.h"
 
 namespace zf {
 
@@ -16,13 +15,15 @@ namespace {
 
 struct TLine {
     int Waiting = 0; // workers inside TakeHTTPConnection
-    std::deque<std::pair<int, TcvElement*>> Connections;
+    std::deque<int> Connections;
+    // One per line and woken one at a time: waking every waiting worker for each connection costs more
+    // than serving it.
+    std::condition_variable Arrived;
 };
 
 // Never destroyed: a worker may still be waiting while the program ends.
 struct TState {
     std::mutex Lock;
-    std::condition_variable Arrived;
     std::map<int64_t, TLine> Lines;
 };
 TState& State() {
@@ -32,19 +33,18 @@ TState& State() {
 
 } // namespace
 
-bool OfferHTTPConnection(int64_t server, int handle, TcvElement* data) {
+bool OfferHTTPConnection(int64_t server, int handle) {
     TState& st = State();
     std::lock_guard<std::mutex> lock(st.Lock);
     TLine& line = st.Lines[server];
     // Never more connections than waiting workers: every one handed over has a worker that takes it.
     if (line.Waiting <= static_cast<int>(line.Connections.size())) return false;
-    line.Connections.emplace_back(handle, data);
-    st.Arrived.notify_all();
+    line.Connections.push_back(handle);
+    line.Arrived.notify_one();
     return true;
 }
 
-bool TakeHTTPConnection(int64_t server, int lingerMs, const std::function<bool()>& stop, int& handle,
-                        TcvElement*& data) {
+bool TakeHTTPConnection(int64_t server, int lingerMs, const std::function<bool()>& stop, int& handle) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lingerMs);
     TState& st = State();
     std::unique_lock<std::mutex> lock(st.Lock);
@@ -52,7 +52,7 @@ bool TakeHTTPConnection(int64_t server, int lingerMs, const std::function<bool()
     for (;;) {
         TLine& line = st.Lines[server];
         if (!line.Connections.empty()) {
-            std::tie(handle, data) = line.Connections.front();
+            handle = line.Connections.front();
             line.Connections.pop_front();
             --line.Waiting;
             return true;
@@ -62,12 +62,12 @@ bool TakeHTTPConnection(int64_t server, int lingerMs, const std::function<bool()
             return false;
         }
         // In slices, so that a stopping service is seen soon.
-        st.Arrived.wait_for(lock, std::chrono::milliseconds(100));
+        line.Arrived.wait_for(lock, std::chrono::milliseconds(100));
     }
 }
 
 void DropHTTPConnections(int64_t server) {
-    std::deque<std::pair<int, TcvElement*>> left;
+    std::deque<int> left;
     {
         TState& st = State();
         std::lock_guard<std::mutex> lock(st.Lock);
@@ -75,10 +75,7 @@ void DropHTTPConnections(int64_t server) {
         if (it == st.Lines.end()) return;
         left.swap(it->second.Connections);
     }
-    for (auto& [handle, data] : left) {
-        ::close(handle);
-        data->Free();
-    }
+    for (int handle : left) ::close(handle);
 }
 
 } // namespace zf

@@ -1,6 +1,7 @@
 #include "transfer/server/http_server.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -347,6 +348,7 @@ void TcvHTTPServerServerHandler::StartListener(TxomThreadDataObject* item) {
         if (inet_pton(AF_INET, address.c_str(), &addr.sin_addr) != 1) error = EADDRNOTAVAIL;
         else if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) error = errno;
         else if (::listen(fd, SOMAXCONN) != 0) error = errno;
+        else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) != 0) error = errno;
     }
     if (error) {
         ReportError(item, error, std::strerror(error));
@@ -355,8 +357,9 @@ void TcvHTTPServerServerHandler::StartListener(TxomThreadDataObject* item) {
         for (;;) {
             pollfd p{fd, POLLIN, 0};
             if (::poll(&p, 1, 1000) > 0) {
-                int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
-                if (client >= 0) StartClientHandler(item, client);
+                // Every connection waiting now, not one per wake-up (the listener does not block here).
+                for (int client; (client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;)
+                    StartClientHandler(item, client);
             }
             const Variant close = Prop(e, "CloseRequest");
             if ((!Empty(close) && close.AsBoolean()) || !Thread() || Thread()->Terminated()) break;
@@ -369,7 +372,14 @@ void TcvHTTPServerServerHandler::StartListener(TxomThreadDataObject* item) {
 
 void TcvHTTPServerServerHandler::StartClientHandler(TxomThreadDataObject* item, int handle) {
     TxomThreadService* clients = HTTPClientService();
-    if (HTTPServerTerminating() || clients->QueueSize() >= kHTTPMaxWaitingConnections) {
+    if (HTTPServerTerminating()) {
+        ::close(handle);
+        return;
+    }
+    // A worker that has just finished a connection of this server takes it at once; only when none waits
+    // does a new element (and so perhaps a new thread) start.
+    if (OfferHTTPConnection(Identity(FSessions), handle)) return;
+    if (clients->QueueSize() >= kHTTPMaxWaitingConnections) {
         ::close(handle);
         return;
     }
@@ -380,9 +390,6 @@ void TcvHTTPServerServerHandler::StartClientHandler(TxomThreadDataObject* item, 
     }
     e->SetProp("Socket", Variant(static_cast<int32_t>(handle)));
     e->SetProp("SessionData", Variant(Identity(FSessions)));
-    // A worker that has just finished a connection of this server takes it at once; only when none waits
-    // does a new element (and so perhaps a new thread) start.
-    if (OfferHTTPConnection(Identity(FSessions), handle, e)) return;
     clients->QueueElement(e, TcvHTTPServerClientHandler::StaticClass(), "client", true, false, true);
 }
 
@@ -399,13 +406,8 @@ void TcvHTTPServerClientHandler::Execute(TxomThreadDataObject* element) {
     for (;;) {
         ServeConnection(element, handle);
         // While connections keep coming this worker serves them; it ends after a short idle spell.
-        TcvElement* next = nullptr;
-        if (!TakeHTTPConnection(server, kHTTPWorkerLingerMs, stop, handle, next)) break;
-        {
-            std::lock_guard<std::mutex> lock(gElementLock);
-            e->Assign(next);
-        }
-        next->Free();
+        if (!TakeHTTPConnection(server, kHTTPWorkerLingerMs, stop, handle)) break;
+        SetProp(e, "Socket", Variant(static_cast<int32_t>(handle)));
     }
 }
 

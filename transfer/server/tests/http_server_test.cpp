@@ -322,6 +322,9 @@ TEST_F(HttpServer, ManyConcurrentConnectionsAreAllAnsweredOrClosedCleanly) {
 }
 
 TEST_F(HttpServer, BackToBackConnectionsReuseTheWorkersAndStoppingClosesTheRest) {
+    // Workers of earlier servers end after their idle spell.
+    ASSERT_TRUE(threadtest::WaitUntil([] { return HTTPClientService()->LiveThreadCount() == 0; },
+                                      [] { CheckSynchronize(5); }));
     ASSERT_TRUE(Start(Server.get()));
     // Connections one after the other are all answered while workers wait between them, and the waiting
     // workers never pile up.

@@ -153,10 +153,7 @@ void TfraFTPProfile::pbSelectFTPTargetClick() {
     dfFTPTarget->SetText(FProfile->FTPTarget()); // its change handler marks the profile modified
 }
 
-void TfraFTPProfile::cmbProfilesClick() {
-    TvxPoint at = vxControlToScreen(cmbProfiles, {0, cmbProfiles->Height()});
-    pmProfiles->Popup(static_cast<int>(at.X), static_cast<int>(at.Y));
-}
+void TfraFTPProfile::cmbProfilesClick() { PopupBelow(pmProfiles, cmbProfiles); }
 
 void TfraFTPProfile::pmProfilesPopup() {
     FillStoredProfilesMenu(

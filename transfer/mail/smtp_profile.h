@@ -106,6 +106,9 @@ public:
     std::string AsString() override;
     void FromString(const std::string& text) override;
 
+    // The message frame on a copy (the account from the profile, else from the file named by the setting
+    // "LastSMTPProfile"); true and the copy taken over on OK. A message for the mail program shows nothing.
+    virtual bool Edit(TcvSMTPProfile* profile);
     virtual void SetSender(const std::string& email, const std::string& name);
     // The formatted address joins its list unless the list holds it already in any letter case; the
     // result is the index of the new or the existing entry.

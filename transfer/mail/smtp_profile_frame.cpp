@@ -42,15 +42,6 @@ void TfraSMTPProfile::AfterConstruction() {
     SetUpFrameForm(this, "fraSMTPProfile", TranslateText("Email Account"), 411, 383);
     FProfile = Create<TcvSMTPProfile>();
     TvxBackground* root = Root();
-    auto button = [](TvxObject* parent, const std::string& text, float x, float y, float w, std::function<void()> click) {
-        auto* b = Create<TvxPathButton>();
-        b->SetStored(false);
-        b->SetBounds(x, y, w, 24);
-        b->SetText(text);
-        b->SetOnClick([click = std::move(click)](TObject*) { click(); });
-        parent->AddObject(b);
-        return b;
-    };
     auto layout = [](TvxObject* parent, float x, float y, float w, float h) {
         auto* l = Create<TvxLayout>();
         l->SetStored(false);
@@ -62,15 +53,12 @@ void TfraSMTPProfile::AfterConstruction() {
     AddFrameLabel(root, TranslateText("Stored e-mail profiles"), 14, 12, 150);
     pmProfiles = Create<TPopupMenu>(this);
     pmProfiles->OnPopup = [this](TObject*) { pmProfilesPopup(); };
-    cmbProfiles = button(root, "", 170, 10, 225, [this] {
-        TvxPoint at = vxControlToScreen(cmbProfiles, {0, cmbProfiles->Height()});
-        pmProfiles->Popup(static_cast<int>(at.X), static_cast<int>(at.Y));
-    });
-    pbGMail = button(root, "GMail", 14, 44, 70, [this] { AccountPreset(0); });
-    pbYahoo = button(root, "Yahoo", 90, 44, 70, [this] { AccountPreset(1); });
-    pbHotmail = button(root, "Hotmail", 166, 44, 70, [this] { AccountPreset(2); });
-    pbAOL = button(root, "AOL", 242, 44, 70, [this] { AccountPreset(3); });
-    pbMAPI = button(root, "MAPI", 318, 44, 77, [this] { pbMAPIClick(); });
+    cmbProfiles = AddFrameButton(root, "", 170, 10, 225, [this] { PopupBelow(pmProfiles, cmbProfiles); });
+    pbGMail = AddFrameButton(root, "GMail", 14, 44, 70, [this] { AccountPreset(0); });
+    pbYahoo = AddFrameButton(root, "Yahoo", 90, 44, 70, [this] { AccountPreset(1); });
+    pbHotmail = AddFrameButton(root, "Hotmail", 166, 44, 70, [this] { AccountPreset(2); });
+    pbAOL = AddFrameButton(root, "AOL", 242, 44, 70, [this] { AccountPreset(3); });
+    pbMAPI = AddFrameButton(root, "MAPI", 318, 44, 77, [this] { pbMAPIClick(); });
     pbMAPI->SetHint(TranslateText("Standard Email Client (MAPI)..."));
 
     loSMTP = layout(root, 0, 80, 411, 260);
@@ -91,7 +79,7 @@ void TfraSMTPProfile::AfterConstruction() {
     dfSenderEmail = AddFrameTextBox(loSender, x, 30, w, [this] {
         Edited([this] { FProfile->SetSenderEMail(dfSenderEmail->Text()); });
     });
-    pbTestSMTP = button(loSender, TranslateText("Send Test Message"), x, 62, 160, [this] { pbTestSMTPClick(); });
+    pbTestSMTP = AddFrameButton(loSender, TranslateText("Send Test Message"), x, 62, 160, [this] { pbTestSMTPClick(); });
 
     cbFullSSL = AddFrameCheckBox(loSMTP, TranslateText("Server requires a secured connection (SSL)"), 14, 155, 380, [this] {
         Edited([this] { FProfile->SetFullSSL(cbFullSSL->IsChecked()); });

@@ -7,12 +7,14 @@
 #include "framework/translation.h"
 #include "framework/wide_file.h"
 #include "helpers/ui/message_dialogs.h"
+#include "helpers/ui/scene_helpers.h"
 #include "platform/lcl/menus.h"
 #include "rtl/format.h"
 #include "rtl/string_utils.h"
 #include "controls/frame_form.h"
 #include "vector/controls/check_boxes.h"
 #include "vector/controls/number_box.h"
+#include "vector/controls/picture_buttons.h"
 #include "vector/controls/text_box.h"
 #include "vector/controls/text_control.h"
 #include "vector/core/brush.h"
@@ -62,6 +64,22 @@ TvxNumberBox* AddFramePortBox(TvxObject* parent, float x, float y, int value, st
     return box;
 }
 
+TvxPathButton* AddFrameButton(TvxObject* parent, const std::string& text, float x, float y, float width,
+                              std::function<void()> onClick) {
+    auto* b = Create<TvxPathButton>();
+    b->SetStored(false);
+    b->SetBounds(x, y, width, 24);
+    b->SetText(text);
+    b->SetOnClick([onClick = std::move(onClick)](TObject*) { onClick(); });
+    parent->AddObject(b);
+    return b;
+}
+
+void PopupBelow(TPopupMenu* menu, TvxPathButton* button) {
+    TvxPoint at = vxControlToScreen(button, {0, button->Height()});
+    menu->Popup(static_cast<int>(at.X), static_cast<int>(at.Y));
+}
+
 TvxCheckBox* AddFrameCheckBox(TvxObject* parent, const std::string& text, float x, float y, float width,
                               std::function<void()> onChange) {
     auto* box = Create<TvxCheckBox>();
@@ -75,17 +93,23 @@ TvxCheckBox* AddFrameCheckBox(TvxObject* parent, const std::string& text, float 
 
 std::string ProfileDisplayName(const std::string& fileName) { return WideExtractFileNameOnly(fileName); }
 
-void FillStoredProfilesMenu(TPopupMenu* menu, const std::string& folder, const std::string& ext,
-                            const std::string& current, const std::string& saveCaption,
-                            std::function<void(const std::string&)> onChoose, std::function<void()> onSave) {
+std::vector<std::string> StoredProfileFiles(const std::string& folder, const std::string& ext) {
     namespace fs = std::filesystem;
-    menu->Items()->Clear();
     std::vector<std::string> files;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         if (it->is_regular_file(ec) && SameText(it->path().extension().string(), ext))
             files.push_back(it->path().string());
     std::sort(files.begin(), files.end());
+    return files;
+}
+
+void FillStoredProfilesMenu(TPopupMenu* menu, const std::string& folder, const std::string& ext,
+                            const std::string& current, const std::string& saveCaption,
+                            std::function<void(const std::string&)> onChoose, std::function<void()> onSave) {
+    namespace fs = std::filesystem;
+    menu->Items()->Clear();
+    const std::vector<std::string> files = StoredProfileFiles(folder, ext);
     for (const std::string& file : files) {
         auto* item = Create<TMenuItem>(menu);
         item->SetCaption(ProfileDisplayName(file));

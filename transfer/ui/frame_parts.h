@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zf {
 
@@ -14,6 +15,7 @@ class TvxCheckBox;
 class TvxLabel;
 class TvxNumberBox;
 class TvxObject;
+class TvxPathButton;
 class TvxTextBox;
 
 class TvxSceneForm;
@@ -27,11 +29,19 @@ TvxLabel* AddFrameLabel(TvxObject* parent, const std::string& text, float x, flo
 TvxTextBox* AddFrameTextBox(TvxObject* parent, float x, float y, float width, std::function<void()> onChange);
 // A port box (whole numbers 1 to 65535) showing value; every change of the value runs onChange with it.
 TvxNumberBox* AddFramePortBox(TvxObject* parent, float x, float y, int value, std::function<void(int)> onChange);
+// A button whose click runs onClick.
+TvxPathButton* AddFrameButton(TvxObject* parent, const std::string& text, float x, float y, float width,
+                              std::function<void()> onClick);
+// Opens the menu just below the button.
+void PopupBelow(TPopupMenu* menu, TvxPathButton* button);
 TvxCheckBox* AddFrameCheckBox(TvxObject* parent, const std::string& text, float x, float y, float width,
                               std::function<void()> onChange);
 
 // The file name without folder and extension.
 std::string ProfileDisplayName(const std::string& fileName);
+
+// The files "*" + ext in folder, by name.
+std::vector<std::string> StoredProfileFiles(const std::string& folder, const std::string& ext);
 
 // Refills the menu: one item per file "*" + ext in folder (sorted by name, shown without extension,
 // checked when it is current; clicking runs onChoose with the full path when the file still exists), a

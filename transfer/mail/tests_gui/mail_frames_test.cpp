@@ -14,7 +14,9 @@
 #include "transfer/mail/contact_frame.h"
 #include "transfer/mail/contacts.h"
 #include "transfer/mail/smtp_profile.h"
+#include "transfer/mail/smtp_message_frame.h"
 #include "transfer/mail/smtp_profile_frame.h"
+#include "vector/controls/list_box.h"
 #include "transfer/net/tests/loopback_server.h"
 #include "transfer/ui/testing/frame_fixture.h"
 #include "vector/controls/check_boxes.h"
@@ -226,6 +228,83 @@ TEST_F(MailFrames, ContactFrameChecksNameAndAddress) {
             EXPECT_EQ(frame->Contact()->EmailAddress(), "bea@example.org");
         }
     }
+}
+
+
+TEST_F(MailFrames, MessageEditUsesTheLastProfileAndTakesOverOnlyOnOk) {
+    Profile->SaveToFile(SMTPProfilesFolder() + "Work.smtp");
+    WriteToRegistry("", "LastSMTPProfile", Variant(SMTPProfilesFolder() + "Work.smtp"));
+    auto book = MakeOwned<TxomAddressBook>(nullptr);
+    for (auto [name, address] : {std::pair{"Zoe", "zoe@example.org"}, std::pair{"Adam", "adam@example.org"}}) {
+        auto* c = static_cast<TxomContact*>(book->Contacts()->Add());
+        c->SetName(name);
+        c->SetEmailAddress(address);
+    }
+    fs::create_directories(SMTPProfilesFolder());
+    book->Save(AddressBookFileName(), false);
+
+    auto message = MakeOwned<TcvSMTPMessage>(nullptr);
+    message->SetSubject("Holiday");
+    // Cancel leaves what was typed out of the message.
+    bool ok = WithSteps({On<TfraSMTPMessage>([](TfraSMTPMessage* f) {
+                            f->dfSubject->SetText("changed");
+                            f->Finalize(mrCancel);
+                        })},
+                        [&] { return message->Edit(nullptr); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(message->Subject(), "Holiday");
+    // The account is put into the message before the frame shows, so even Cancel leaves it there.
+    EXPECT_EQ(message->HostName(), "mail.example.org");
+
+    std::vector<std::string> texts;
+    ok = WithSteps({On<TfraSMTPMessage>([](TfraSMTPMessage* f) {
+                        EXPECT_EQ(f->cmbAccount->Text(), "mail.example.org (anna@example.org)");
+                        // The book comes sorted by name.
+                        ASSERT_EQ(f->lbAddressBook->Count(), 2);
+                        EXPECT_EQ(f->lbAddressBook->ItemByIndex(0)->Text(), "Adam (adam@example.org)");
+                        f->Finalize(mrOk); // no receiver yet: held open
+                    }),
+                    Answer(mrOk, &texts),
+                    On<TfraSMTPMessage, TfraTaskDialog>([](TfraSMTPMessage* f) {
+                        f->dfSubject->SetText("Pictures");
+                        f->lbAddressBook->ItemByIndex(1)->SetIsSelected(true);
+                        f->AddSelectedContacts(2); // Bcc only
+                        f->Finalize(mrOk);
+                    })},
+                   [&] { return message->Edit(nullptr); });
+    EXPECT_TRUE(ok);
+    EXPECT_THAT(texts, ::testing::ElementsAre(HasSubstr("This message is not ready to be sent yet.")));
+    EXPECT_EQ(message->Subject(), "Pictures");
+    EXPECT_EQ(message->BCCReceivers()->Text(), "\"Zoe\" <zoe@example.org>\n");
+    EXPECT_EQ(message->Receivers()->Count(), 0);
+    EXPECT_EQ(message->HostName(), "mail.example.org");
+    EXPECT_EQ(message->Password(), "alt-geheim");
+    EXPECT_EQ(LastProfile().AsString(), SMTPProfilesFolder() + "Work.smtp");
+
+    // A message for the mail program shows nothing.
+    message->SetMAPISend(true);
+    EXPECT_TRUE(message->Edit(nullptr));
+}
+
+TEST_F(MailFrames, MessageFrameReceiverListsAndTypedRecipients) {
+    auto frame = MakeOwned<TfraSMTPMessage>(nullptr);
+    TcvSMTPMessage* m = frame->Message();
+    for (const char* to : {"a@example.org", "b@example.org", "c@example.org"}) m->AddReceiver(to, "");
+    m->AddCCReceiver("d@example.org", "Dora");
+    m->AddCCReceiver("e@example.org", "");
+    frame->FillRecipients();
+    EXPECT_EQ(frame->lblRecipients->Text(),
+              "a@example.org;b@example.org;c@example.org;\"Dora\" (d@example.org);e@example.org;");
+
+    // The first and the third of three selected To entries leave; the second stays.
+    frame->lbTo->ItemByIndex(0)->SetIsSelected(true);
+    frame->lbTo->ItemByIndex(2)->SetIsSelected(true);
+    frame->RemoveSelectedReceivers(0);
+    EXPECT_EQ(m->Receivers()->Text(), "b@example.org\n");
+    EXPECT_EQ(frame->lbTo->Count(), 1);
+
+    frame->RecipientsTyped("x@example.org, no address ,y@example.org");
+    EXPECT_EQ(m->Receivers()->Text(), "x@example.org\ny@example.org\n");
 }
 
 } // namespace

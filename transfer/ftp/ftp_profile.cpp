@@ -6,6 +6,8 @@
 #include "helpers/app_folders.h"
 #include "helpers/files/public_functions.h"
 #include "rtl/utf8.h"
+#include "transfer/ftp/ftp_profile_frame.h"
+#include "transfer/ftp/ftp_select_folder.h"
 #include "transfer/net/ftp_client.h"
 
 namespace zf {
@@ -119,5 +121,23 @@ TFTPProfileModel::TFTPProfileModel(TComponent* owner)
 TFTPProfileModel::~TFTPProfileModel() { FreeAndNil(FProfiles); }
 
 void TFTPProfileModel::SetProfiles(TFTPProfiles* value) { FProfiles->Assign(value); }
+
+bool TFTPProfile::Edit(bool showFolder) {
+    Owned<TfraFTPProfile> frame(Create<TfraFTPProfile>(nullptr));
+    frame->Profile()->Assign(this);
+    frame->SetShowFolder(showFolder);
+    frame->PrepareModal({mbOK, mbCancel});
+    if (frame->ShowModal() != mrOk) return false;
+    Assign(frame->Profile());
+    return true;
+}
+
+bool TFTPProfile::SelectFolder() {
+    Owned<TdlgFTPSelectFolder> dialog(Create<TdlgFTPSelectFolder>(nullptr));
+    ApplyTo(dialog->Client());
+    if (dialog->ShowModal() != mrOk) return false;
+    FFTPTarget = dialog->SelectedFolder();
+    return true;
+}
 
 } // namespace zf

@@ -38,6 +38,11 @@ public:
     // A file without profiles changes nothing.
     virtual void LoadFromFile(const std::string& fileName);
     virtual void SaveToFile(const std::string& fileName);
+    // The profile frame on a copy (the upload-folder row only with showFolder); true and the copy taken over
+    // on OK.
+    virtual bool Edit(bool showFolder);
+    // The server's folder tree over this profile's connection; true and FTPTarget set on OK.
+    virtual bool SelectFolder();
 
     // clang-format off
 #define ZF_FTP_VALUE(Type, Name, Init)                     \

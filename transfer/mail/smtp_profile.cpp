@@ -1,9 +1,13 @@
 #include "transfer/mail/smtp_profile.h"
 
+#include "transfer/mail/smtp_message_frame.h"
+#include "transfer/mail/smtp_profile_frame.h"
+
 #include "framework/filer.h"
 #include "framework/wide_file.h"
 #include "helpers/app_folders.h"
 #include "helpers/files/public_functions.h"
+#include "helpers/settings_access.h"
 #include "rtl/string_utils.h"
 
 namespace zf {
@@ -265,6 +269,36 @@ TcvSMTPMessage* TcvSMTPMessageModel::ExchangeMessage(TcvSMTPMessage* message) {
     TcvSMTPMessage* previous = FMessage;
     FMessage = message;
     return previous;
+}
+
+bool TcvSMTPProfile::Edit() {
+    Owned<TfraSMTPProfile> frame(Create<TfraSMTPProfile>(nullptr));
+    frame->Profile()->Assign(this);
+    frame->PrepareModal({mbOK, mbCancel});
+    if (frame->ShowModal() != mrOk) return false;
+    Assign(frame->Profile());
+    return true;
+}
+
+bool TcvSMTPMessage::Edit(TcvSMTPProfile* profile) {
+    if (FMAPISend) return true;
+    Owned<TfraSMTPMessage> frame(Create<TfraSMTPMessage>(nullptr));
+    if (profile) {
+        frame->Profile()->Assign(profile);
+    } else {
+        const std::string last = VarToStr(ReadFromRegistry("", "LastSMTPProfile", Variant("")));
+        if (!last.empty() && WideFileExists(last)) frame->Profile()->LoadFromFile(last);
+    }
+    ApplyProfile(frame->Profile());
+    frame->Message()->Assign(this);
+    frame->PrepareModal({mbOK, mbCancel});
+    if (frame->ShowModal() != mrOk) return false;
+    Assign(frame->Message());
+    ApplyProfile(frame->Profile());
+    if (!frame->Profile()->FileName().empty())
+        WriteToRegistry("", "LastSMTPProfile", Variant(frame->Profile()->FileName()));
+    if (profile) profile->Assign(frame->Profile());
+    return true;
 }
 
 } // namespace zf

@@ -47,6 +47,8 @@ public:
     void LoadFromFile(const std::string& fileName) override;
     // The client's server, sender, kind of text and security from this profile; nothing without a client.
     virtual void ApplyTo(TcvSMTPSend* client) const;
+    // The account frame on a copy; true and the copy taken over on OK.
+    virtual bool Edit();
 
     ZF_MAIL_TEXT(HostName)
     ZF_MAIL_VALUE(int32_t, HostPort, 25)
@@ -104,6 +106,9 @@ public:
     std::string AsString() override;
     void FromString(const std::string& text) override;
 
+    // The message frame on a copy (the account from the profile, else from the file named by the setting
+    // "LastSMTPProfile"); true and the copy taken over on OK. A message for the mail program shows nothing.
+    virtual bool Edit(TcvSMTPProfile* profile);
     virtual void SetSender(const std::string& email, const std::string& name);
     // The formatted address joins its list unless the list holds it already in any letter case; the
     // result is the index of the new or the existing entry.

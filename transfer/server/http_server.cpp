@@ -1,6 +1,7 @@
 #include "transfer/server/http_server.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -24,6 +25,7 @@
 #include "rtl/memory_stream.h"
 #include "rtl/string_utils.h"
 #include "transfer/server/http_document.h"
+#include "transfer/server/http_hand_over.h"
 #include "transfer/server/http_socket.h"
 
 namespace zf {
@@ -346,6 +348,7 @@ void TcvHTTPServerServerHandler::StartListener(TxomThreadDataObject* item) {
         if (inet_pton(AF_INET, address.c_str(), &addr.sin_addr) != 1) error = EADDRNOTAVAIL;
         else if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) error = errno;
         else if (::listen(fd, SOMAXCONN) != 0) error = errno;
+        else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) != 0) error = errno;
     }
     if (error) {
         ReportError(item, error, std::strerror(error));
@@ -354,12 +357,14 @@ void TcvHTTPServerServerHandler::StartListener(TxomThreadDataObject* item) {
         for (;;) {
             pollfd p{fd, POLLIN, 0};
             if (::poll(&p, 1, 1000) > 0) {
-                int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
-                if (client >= 0) StartClientHandler(item, client);
+                // Every connection waiting now, not one per wake-up (the listener does not block here).
+                for (int client; (client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;)
+                    StartClientHandler(item, client);
             }
             const Variant close = Prop(e, "CloseRequest");
             if ((!Empty(close) && close.AsBoolean()) || !Thread() || Thread()->Terminated()) break;
         }
+        DropHTTPConnections(Identity(FSessions));
         Broadcast("ServerStopped", e);
     }
     if (fd >= 0) ::close(fd);
@@ -367,7 +372,14 @@ void TcvHTTPServerServerHandler::StartListener(TxomThreadDataObject* item) {
 
 void TcvHTTPServerServerHandler::StartClientHandler(TxomThreadDataObject* item, int handle) {
     TxomThreadService* clients = HTTPClientService();
-    if (HTTPServerTerminating() || clients->QueueSize() >= kHTTPMaxWaitingConnections) {
+    if (HTTPServerTerminating()) {
+        ::close(handle);
+        return;
+    }
+    // A worker that has just finished a connection of this server takes it at once; only when none waits
+    // does a new element (and so perhaps a new thread) start.
+    if (OfferHTTPConnection(Identity(FSessions), handle)) return;
+    if (clients->QueueSize() >= kHTTPMaxWaitingConnections) {
         ::close(handle);
         return;
     }
@@ -386,10 +398,21 @@ ZF_IMPLEMENT_CLASS(TcvHTTPServerClientHandler)
 void TcvHTTPServerClientHandler::Execute(TxomThreadDataObject* element) {
     TcvHTTPServerBaseHandler::Execute(element);
     TcvElement* e = element->DataElement();
-    FSessions = reinterpret_cast<TCache*>(static_cast<intptr_t>(IntProp(e, "SessionData", 0)));
-    LogLevel = static_cast<TcvHTTPServerLoggingLevel>(IntProp(e, "Logging", 1));
-    const int handle = static_cast<int>(IntProp(e, "Socket", -1));
+    const int64_t server = IntProp(e, "SessionData", 0);
+    FSessions = reinterpret_cast<TCache*>(static_cast<intptr_t>(server));
+    int handle = static_cast<int>(IntProp(e, "Socket", -1));
     if (handle < 0) return;
+    const auto stop = [this] { return HTTPServerTerminating() || !Thread() || Thread()->IsTerminated(); };
+    for (;;) {
+        ServeConnection(element, handle);
+        // While connections keep coming this worker serves them; it ends after a short idle spell.
+        if (!TakeHTTPConnection(server, kHTTPWorkerLingerMs, stop, handle)) break;
+        SetProp(e, "Socket", Variant(static_cast<int32_t>(handle)));
+    }
+}
+
+void TcvHTTPServerClientHandler::ServeConnection(TxomThreadDataObject* element, int handle) {
+    LogLevel = static_cast<TcvHTTPServerLoggingLevel>(IntProp(element->DataElement(), "Logging", 1));
     TcvServerSocket socket(handle);
     try {
         // The TLS ports of the old set-up have no certificate layer here: they are served in the clear.

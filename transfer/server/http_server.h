@@ -137,6 +137,8 @@ public:
     virtual void HandleConnection(TxomThreadDataObject* item, TcvServerSocket* socket);
 
 private:
+    // One accepted connection, start to close.
+    void ServeConnection(TxomThreadDataObject* element, int handle);
     TCache* FSessions = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -127,6 +128,26 @@ bool TcvServerSocket::SendString(std::string_view text, bool more) {
 }
 
 bool TcvServerSocket::SendStream(TStream* stream) {
+    // A file goes from the page cache to the socket without passing through the program.
+    if (auto* file = dynamic_cast<THandleStream*>(stream); file && file->Handle() >= 0) {
+        off_t offset = static_cast<off_t>(stream->Position());
+        const off_t end = static_cast<off_t>(stream->Size());
+        while (offset < end) {
+            ssize_t n = ::sendfile(FHandle, file->Handle(), &offset, static_cast<size_t>(end - offset));
+            if (n < 0 && errno == EINTR) continue;
+            // Not a plain file: read it as any stream.
+            if (n < 0 && (errno == EINVAL || errno == ENOSYS) && offset == stream->Position()) break;
+            if (n == 0) break; // the file became shorter: the answer ends here, as with reading
+            if (n < 0) {
+                FLastError = errno;
+                return false;
+            }
+        }
+        if (offset >= end || offset > static_cast<off_t>(stream->Position())) {
+            stream->SetPosition(end);
+            return true;
+        }
+    }
     char block[65536];
     for (;;) {
         int64_t got = stream->Read(block, sizeof block);

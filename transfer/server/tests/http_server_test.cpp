@@ -321,6 +321,26 @@ TEST_F(HttpServer, ManyConcurrentConnectionsAreAllAnsweredOrClosedCleanly) {
     EXPECT_EQ(Body(Get("/a.htm")), "<p>a</p>");
 }
 
+TEST_F(HttpServer, BackToBackConnectionsReuseTheWorkersAndStoppingClosesTheRest) {
+    // Workers of earlier servers end after their idle spell.
+    ASSERT_TRUE(threadtest::WaitUntil([] { return HTTPClientService()->LiveThreadCount() == 0; },
+                                      [] { CheckSynchronize(5); }));
+    ASSERT_TRUE(Start(Server.get()));
+    // Connections one after the other are all answered while workers wait between them, and the waiting
+    // workers never pile up.
+    int most = 0;
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(Body(Get("/a.htm")), "<p>a</p>") << i;
+        most = std::max(most, HTTPClientService()->LiveThreadCount());
+    }
+    EXPECT_LE(most, 3);
+    Stop(Server.get());
+    // Waiting workers end after their short idle spell once no connection comes.
+    EXPECT_TRUE(threadtest::WaitUntil([] { return HTTPClientService()->LiveThreadCount() == 0; },
+                                      [] { CheckSynchronize(5); }));
+    EXPECT_EQ(Errors, 0);
+}
+
 TEST_F(HttpServer, LogLinesAndTwoServersKeepTheirNotificationsApart) {
     Server->Logging = hllAll;
     std::vector<std::string> lines;

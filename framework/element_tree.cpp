@@ -206,6 +206,18 @@ TcvElement::~TcvElement() {
     FreeAndNil(FOwnedData2);
 }
 
+const TcvElementEvent& TcvElement::OnDestroyed() const {
+    static const TcvElementEvent none;
+    return FOnDestroyed ? *FOnDestroyed : none;
+}
+
+void TcvElement::SetOnDestroyed(TcvElementEvent value) {
+    if (FOnDestroyed)
+        *FOnDestroyed = std::move(value);
+    else if (value)
+        FOnDestroyed = std::make_unique<TcvElementEvent>(std::move(value));
+}
+
 void TcvElement::AfterConstruction() {
     FTypedXML = true;
     FSaveWithHeader = true;
@@ -220,7 +232,7 @@ void TcvElement::BeforeDestruction() {
     FreeAndNil(FBinaryValue);
     FreeAndNil(FOwnedData1);
     FreeAndNil(FOwnedData2);
-    if (FOnDestroyed) FOnDestroyed(this);
+    if (FOnDestroyed && *FOnDestroyed) (*FOnDestroyed)(this);
     TXOMObject::BeforeDestruction();
 }
 

@@ -45,7 +45,19 @@ TOMObject::TOMObject(TCollection* collection)
     : TCollectionItem(collection), FTimeStamp(OMGetLocalTime()) {}
 
 TOMObject::~TOMObject() {
-    if (FOnDestroy) FOnDestroy(this);
+    if (FOnDestroy && *FOnDestroy) (*FOnDestroy)(this);
+}
+
+const TNotifyEvent& TOMObject::OnDestroy() const {
+    static const TNotifyEvent none;
+    return FOnDestroy ? *FOnDestroy : none;
+}
+
+void TOMObject::SetOnDestroy(TNotifyEvent value) {
+    if (FOnDestroy)
+        *FOnDestroy = std::move(value);
+    else if (value)
+        FOnDestroy = std::make_unique<TNotifyEvent>(std::move(value));
 }
 
 void TOMObject::AfterConstruction() {

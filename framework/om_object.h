@@ -76,8 +76,8 @@ public:
     void SetOriginal(TOMObject* value);
     TDateTime TimeStamp() const { return FTimeStamp; }
     TDateTime UpdateTime() const { return FUpdateTime; }
-    const TNotifyEvent& OnDestroy() const { return FOnDestroy; }
-    void SetOnDestroy(TNotifyEvent value) { FOnDestroy = std::move(value); }
+    const TNotifyEvent& OnDestroy() const;
+    void SetOnDestroy(TNotifyEvent value);
 
     // The holding list when it is a TOMClass, else none.
     virtual TOMClass* OMClass() const;
@@ -108,10 +108,10 @@ private:
     std::unique_ptr<TLinks> FLinks;
     // Itself needs no handle: most objects never get another original.
     TOMObjectRef FOriginal;
-    bool FOriginalIsSelf = true;
     TDateTime FTimeStamp = 0.0;
     TDateTime FUpdateTime = 0.0;
-    TNotifyEvent FOnDestroy;
+    std::unique_ptr<TNotifyEvent> FOnDestroy; // made when set: objects come by the million
+    bool FOriginalIsSelf = true;
 };
 
 } // namespace zf

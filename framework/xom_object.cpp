@@ -369,6 +369,18 @@ bool TXOMObject::SameContent(TXOMObject* other) {
 
 // --- validation ---------------------------------------------------------------------------------
 
+const TXOMValidateEvent& TXOMObject::OnValidate() const {
+    static const TXOMValidateEvent none;
+    return FOnValidate ? *FOnValidate : none;
+}
+
+void TXOMObject::SetOnValidate(TXOMValidateEvent value) {
+    if (FOnValidate)
+        *FOnValidate = std::move(value);
+    else if (value)
+        FOnValidate = std::make_unique<TXOMValidateEvent>(std::move(value));
+}
+
 bool TXOMObject::Validate(TObject* sender, std::string& message, TOMProp* prop) {
     if (prop) {
         bool valid = prop->IsValid(this, message);
@@ -378,7 +390,7 @@ bool TXOMObject::Validate(TObject* sender, std::string& message, TOMProp* prop) 
     for (int i = 0; i < PropCount(); ++i) {
         TOMProp* p = Props(i);
         bool valid = p->IsValid(this, message);
-        if (valid && FOnValidate) valid = FOnValidate(p, message);
+        if (valid && FOnValidate && *FOnValidate) valid = (*FOnValidate)(p, message);
         if (!valid) return false;
     }
     NotifyPropChange(sender, nullptr, true, 2);

@@ -1,5 +1,6 @@
 #include "framework/element_tree.h"
 
+#include "framework/lazy_handler.h"
 #include "framework/filer.h"
 #include "framework/stream_classes.h"
 #include "framework/variant_reader_writer.h"
@@ -206,17 +207,9 @@ TcvElement::~TcvElement() {
     FreeAndNil(FOwnedData2);
 }
 
-const TcvElementEvent& TcvElement::OnDestroyed() const {
-    static const TcvElementEvent none;
-    return FOnDestroyed ? *FOnDestroyed : none;
-}
+const TcvElementEvent& TcvElement::OnDestroyed() const { return LazyHandler(FOnDestroyed); }
 
-void TcvElement::SetOnDestroyed(TcvElementEvent value) {
-    if (FOnDestroyed)
-        *FOnDestroyed = std::move(value);
-    else if (value)
-        FOnDestroyed = std::make_unique<TcvElementEvent>(std::move(value));
-}
+void TcvElement::SetOnDestroyed(TcvElementEvent value) { SetLazyHandler(FOnDestroyed, std::move(value)); }
 
 void TcvElement::AfterConstruction() {
     FTypedXML = true;

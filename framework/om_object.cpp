@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "framework/lazy_handler.h"
 #include "helpers/guids.h"
 #include "framework/om_class.h"
 #include "framework/om_unit.h"
@@ -48,17 +49,9 @@ TOMObject::~TOMObject() {
     if (FOnDestroy && *FOnDestroy) (*FOnDestroy)(this);
 }
 
-const TNotifyEvent& TOMObject::OnDestroy() const {
-    static const TNotifyEvent none;
-    return FOnDestroy ? *FOnDestroy : none;
-}
+const TNotifyEvent& TOMObject::OnDestroy() const { return LazyHandler(FOnDestroy); }
 
-void TOMObject::SetOnDestroy(TNotifyEvent value) {
-    if (FOnDestroy)
-        *FOnDestroy = std::move(value);
-    else if (value)
-        FOnDestroy = std::make_unique<TNotifyEvent>(std::move(value));
-}
+void TOMObject::SetOnDestroy(TNotifyEvent value) { SetLazyHandler(FOnDestroy, std::move(value)); }
 
 void TOMObject::AfterConstruction() {
     TCollectionItem::AfterConstruction(); // joins the collection

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "framework/lazy_handler.h"
 #include "framework/filer.h"
 #include "framework/flag_scope.h"
 #include "helpers/guids.h"
@@ -369,17 +370,9 @@ bool TXOMObject::SameContent(TXOMObject* other) {
 
 // --- validation ---------------------------------------------------------------------------------
 
-const TXOMValidateEvent& TXOMObject::OnValidate() const {
-    static const TXOMValidateEvent none;
-    return FOnValidate ? *FOnValidate : none;
-}
+const TXOMValidateEvent& TXOMObject::OnValidate() const { return LazyHandler(FOnValidate); }
 
-void TXOMObject::SetOnValidate(TXOMValidateEvent value) {
-    if (FOnValidate)
-        *FOnValidate = std::move(value);
-    else if (value)
-        FOnValidate = std::make_unique<TXOMValidateEvent>(std::move(value));
-}
+void TXOMObject::SetOnValidate(TXOMValidateEvent value) { SetLazyHandler(FOnValidate, std::move(value)); }
 
 bool TXOMObject::Validate(TObject* sender, std::string& message, TOMProp* prop) {
     if (prop) {

@@ -1,5 +1,6 @@
 #include "framework/element_tree.h"
 
+#include "framework/lazy_handler.h"
 #include "framework/filer.h"
 #include "framework/stream_classes.h"
 #include "framework/variant_reader_writer.h"
@@ -206,6 +207,10 @@ TcvElement::~TcvElement() {
     FreeAndNil(FOwnedData2);
 }
 
+const TcvElementEvent& TcvElement::OnDestroyed() const { return LazyHandler(FOnDestroyed); }
+
+void TcvElement::SetOnDestroyed(TcvElementEvent value) { SetLazyHandler(FOnDestroyed, std::move(value)); }
+
 void TcvElement::AfterConstruction() {
     FTypedXML = true;
     FSaveWithHeader = true;
@@ -220,7 +225,7 @@ void TcvElement::BeforeDestruction() {
     FreeAndNil(FBinaryValue);
     FreeAndNil(FOwnedData1);
     FreeAndNil(FOwnedData2);
-    if (FOnDestroyed) FOnDestroyed(this);
+    if (FOnDestroyed && *FOnDestroyed) (*FOnDestroyed)(this);
     TXOMObject::BeforeDestruction();
 }
 

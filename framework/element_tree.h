@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,8 +87,8 @@ public:
     TObject* OwnedData2() const { return FOwnedData2; }
     void SetOwnedData2(TObject* value) { FOwnedData2 = value; }
     // Called while the element is destroyed, after its tear-down and before it leaves its list.
-    const TcvElementEvent& OnDestroyed() const { return FOnDestroyed; }
-    void SetOnDestroyed(TcvElementEvent value) { FOnDestroyed = std::move(value); }
+    const TcvElementEvent& OnDestroyed() const;
+    void SetOnDestroyed(TcvElementEvent value);
 
     // --- children by name or dotted path ("a.b": child b of child a; nothing is created on the way) ---
     // The value of Elem(name); Unassigned when absent.
@@ -222,14 +223,14 @@ private:
     void* FData = nullptr;
     void* FData2 = nullptr;
     void* FData3 = nullptr;
-    unsigned FObjectSlots = 0; // bit n: slot n holds an object
     TObject* FOwnedData1 = nullptr;
     TObject* FOwnedData2 = nullptr;
-    TcvElementEvent FOnDestroyed;
+    std::unique_ptr<TcvElementEvent> FOnDestroyed; // made when set
     bool FTypedXML = true;
     bool FSaveWithHeader = true;
     bool FUTF8Encoded = true;
     bool FAllowDuplicates = false;
+    unsigned FObjectSlots = 0; // bit n: slot n holds an object
 };
 
 class TcvElements : public TXOMClass {

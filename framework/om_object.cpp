@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "framework/lazy_handler.h"
 #include "helpers/guids.h"
 #include "framework/om_class.h"
 #include "framework/om_unit.h"
@@ -45,8 +46,12 @@ TOMObject::TOMObject(TCollection* collection)
     : TCollectionItem(collection), FTimeStamp(OMGetLocalTime()) {}
 
 TOMObject::~TOMObject() {
-    if (FOnDestroy) FOnDestroy(this);
+    if (FOnDestroy && *FOnDestroy) (*FOnDestroy)(this);
 }
+
+const TNotifyEvent& TOMObject::OnDestroy() const { return LazyHandler(FOnDestroy); }
+
+void TOMObject::SetOnDestroy(TNotifyEvent value) { SetLazyHandler(FOnDestroy, std::move(value)); }
 
 void TOMObject::AfterConstruction() {
     TCollectionItem::AfterConstruction(); // joins the collection
@@ -69,22 +74,36 @@ std::string TOMObject::GetText() const { return Name(); }
 
 void TOMObject::SetText(const std::string& value) { SetName(value); }
 
+TOMObject::TLinks& TOMObject::Links() {
+    if (!FLinks) FLinks = std::make_unique<TLinks>();
+    return *FLinks;
+}
+
+const std::string& TOMObject::LinkGUID(TOMLink link) const {
+    static const std::string none;
+    return FLinks ? FLinks->GUID[link] : none;
+}
+
+void TOMObject::SetCachedLink(TOMLink link, TOMObject* value) {
+    if (FLinks || value) Links().Cache[link].Set(value);
+}
+
 void TOMObject::SetSourceGUID(const std::string& value) {
-    if (value == FLinkGUID[olSource]) return;
-    FLinkGUID[olSource] = value;
-    FLinkCache[olSource].Set(nullptr);
+    if (value == LinkGUID(olSource)) return;
+    Links().GUID[olSource] = value;
+    FLinks->Cache[olSource].Set(nullptr);
 }
 
 void TOMObject::SetTargetGUID(const std::string& value) {
-    if (value == FLinkGUID[olTarget]) return;
-    FLinkGUID[olTarget] = value;
-    FLinkCache[olTarget].Set(nullptr);
+    if (value == LinkGUID(olTarget)) return;
+    Links().GUID[olTarget] = value;
+    FLinks->Cache[olTarget].Set(nullptr);
 }
 
 void TOMObject::SetTarget2GUID(const std::string& value) {
-    if (value == FLinkGUID[olTarget2]) return;
-    FLinkGUID[olTarget2] = value;
-    FLinkCache[olTarget2].Set(nullptr);
+    if (value == LinkGUID(olTarget2)) return;
+    Links().GUID[olTarget2] = value;
+    FLinks->Cache[olTarget2].Set(nullptr);
 }
 
 void TOMObject::SetLinkGUID(TOMLink link, const std::string& value) {
@@ -96,20 +115,22 @@ void TOMObject::SetLinkGUID(TOMLink link, const std::string& value) {
 }
 
 TOMObject* TOMObject::Link(TOMLink link) const {
-    if (TOMObject* cached = FLinkCache[link].Get()) return cached;
-    if (FLinkGUID[link].empty()) return nullptr;
+    if (!FLinks) return nullptr;
+    if (TOMObject* cached = FLinks->Cache[link].Get()) return cached;
+    if (FLinks->GUID[link].empty()) return nullptr;
     TOMClass* list = OMClass();
     TOMClass* relation = list ? list->RelationClass(link) : nullptr;
     if (!relation) return nullptr;
     // A GUID that no object carries stays unresolved and is looked up again next time.
-    TOMObject* found = relation->FindItem(FLinkGUID[link]);
-    FLinkCache[link].Set(found);
+    TOMObject* found = relation->FindItem(FLinks->GUID[link]);
+    FLinks->Cache[link].Set(found);
     return found;
 }
 
 void TOMObject::ExchangeLinks(TOMLink a, TOMLink b) {
-    std::swap(FLinkGUID[a], FLinkGUID[b]);
-    std::swap(FLinkCache[a], FLinkCache[b]);
+    if (!FLinks) return;
+    std::swap(FLinks->GUID[a], FLinks->GUID[b]);
+    std::swap(FLinks->Cache[a], FLinks->Cache[b]);
 }
 
 TOMClass* TOMObject::OMClass() const { return dynamic_cast<TOMClass*>(Collection()); }
@@ -117,19 +138,20 @@ TOMClass* TOMObject::OMClass() const { return dynamic_cast<TOMClass*>(Collection
 void TOMObject::Assign(TOMObject* source) {
     if (!source) return;
     SetGUID(source->GUID());
-    for (int link = olSource; link <= olTarget2; ++link) {
-        FLinkGUID[link] = source->FLinkGUID[link];
-        FLinkCache[link] = source->FLinkCache[link];
-    }
+    if (source->FLinks)
+        Links() = *source->FLinks;
+    else if (FLinks)
+        *FLinks = TLinks();
     SetOriginal(source->Original());
     SetName(source->Name());
 }
 
 void TOMObject::Define(TOMObject* source, TOMObject* target, TOMObject* target2) {
     TOMObject* ends[3] = {source, target, target2};
+    if (!source && !target && !target2 && !FLinks) return;
     for (int link = olSource; link <= olTarget2; ++link) {
-        FLinkCache[link].Set(ends[link]);
-        FLinkGUID[link] = ends[link] ? ends[link]->GUID() : std::string();
+        Links().Cache[link].Set(ends[link]);
+        FLinks->GUID[link] = ends[link] ? ends[link]->GUID() : std::string();
     }
 }
 
@@ -158,7 +180,8 @@ TOMObject* TOMObject::HideTo(TOMClass* list) {
     if (!list) return nullptr;
     TOMObject* item = list->Add();
     item->SetGUID(GUID());
-    for (int link = olSource; link <= olTarget2; ++link) item->FLinkGUID[link] = FLinkGUID[link];
+    for (int link = olSource; link <= olTarget2; ++link)
+        if (FLinks || item->FLinks) item->Links().GUID[link] = LinkGUID(static_cast<TOMLink>(link));
     item->SetOriginal(Original());
     return item;
 }

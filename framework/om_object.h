@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "framework/lazy_guid.h"
@@ -49,9 +50,9 @@ public:
     virtual void SetText(const std::string& value);
 
     // --- links: an empty GUID text is no link; changing the text forgets the cached object ---
-    const std::string& SourceGUID() const { return FLinkGUID[olSource]; }
-    const std::string& TargetGUID() const { return FLinkGUID[olTarget]; }
-    const std::string& Target2GUID() const { return FLinkGUID[olTarget2]; }
+    const std::string& SourceGUID() const { return LinkGUID(olSource); }
+    const std::string& TargetGUID() const { return LinkGUID(olTarget); }
+    const std::string& Target2GUID() const { return LinkGUID(olTarget2); }
     virtual void SetSourceGUID(const std::string& value);
     virtual void SetTargetGUID(const std::string& value);
     virtual void SetTarget2GUID(const std::string& value);
@@ -61,12 +62,12 @@ public:
     TOMObject* Target() const { return Link(olTarget); }
     TOMObject* Target2() const { return Link(olTarget2); }
     TOMObject* Link(TOMLink link) const;
-    const std::string& LinkGUID(TOMLink link) const { return FLinkGUID[link]; }
+    const std::string& LinkGUID(TOMLink link) const;
     void SetLinkGUID(TOMLink link, const std::string& value);
     // The cached object of a link without any look-up: none when not resolved yet or since freed.
-    TOMObject* CachedLink(TOMLink link) const { return FLinkCache[link].Get(); }
+    TOMObject* CachedLink(TOMLink link) const { return FLinks ? FLinks->Cache[link].Get() : nullptr; }
     // Sets the cached object of a link alone; the GUID text stays as it is.
-    void SetCachedLink(TOMLink link, TOMObject* value) { FLinkCache[link].Set(value); }
+    void SetCachedLink(TOMLink link, TOMObject* value);
     // Exchanges two links, GUID texts and cached objects alike.
     void ExchangeLinks(TOMLink a, TOMLink b);
 
@@ -75,8 +76,8 @@ public:
     void SetOriginal(TOMObject* value);
     TDateTime TimeStamp() const { return FTimeStamp; }
     TDateTime UpdateTime() const { return FUpdateTime; }
-    const TNotifyEvent& OnDestroy() const { return FOnDestroy; }
-    void SetOnDestroy(TNotifyEvent value) { FOnDestroy = std::move(value); }
+    const TNotifyEvent& OnDestroy() const;
+    void SetOnDestroy(TNotifyEvent value);
 
     // The holding list when it is a TOMClass, else none.
     virtual TOMClass* OMClass() const;
@@ -98,14 +99,19 @@ public:
 private:
     TLazyGUID FGUID;
     std::string FName;
-    std::string FLinkGUID[3];
-    mutable TOMObjectRef FLinkCache[3]; // filled on first use
+    // Most objects (rows, tree elements) never link to another: the links are made when first set.
+    struct TLinks {
+        std::string GUID[3];
+        TOMObjectRef Cache[3]; // filled on first use
+    };
+    TLinks& Links();
+    std::unique_ptr<TLinks> FLinks;
     // Itself needs no handle: most objects never get another original.
     TOMObjectRef FOriginal;
-    bool FOriginalIsSelf = true;
     TDateTime FTimeStamp = 0.0;
     TDateTime FUpdateTime = 0.0;
-    TNotifyEvent FOnDestroy;
+    std::unique_ptr<TNotifyEvent> FOnDestroy; // made when set: objects come by the million
+    bool FOriginalIsSelf = true;
 };
 
 } // namespace zf

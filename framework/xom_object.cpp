@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "framework/lazy_handler.h"
 #include "framework/filer.h"
 #include "framework/flag_scope.h"
 #include "helpers/guids.h"
@@ -369,6 +370,10 @@ bool TXOMObject::SameContent(TXOMObject* other) {
 
 // --- validation ---------------------------------------------------------------------------------
 
+const TXOMValidateEvent& TXOMObject::OnValidate() const { return LazyHandler(FOnValidate); }
+
+void TXOMObject::SetOnValidate(TXOMValidateEvent value) { SetLazyHandler(FOnValidate, std::move(value)); }
+
 bool TXOMObject::Validate(TObject* sender, std::string& message, TOMProp* prop) {
     if (prop) {
         bool valid = prop->IsValid(this, message);
@@ -378,7 +383,7 @@ bool TXOMObject::Validate(TObject* sender, std::string& message, TOMProp* prop) 
     for (int i = 0; i < PropCount(); ++i) {
         TOMProp* p = Props(i);
         bool valid = p->IsValid(this, message);
-        if (valid && FOnValidate) valid = FOnValidate(p, message);
+        if (valid && FOnValidate && *FOnValidate) valid = (*FOnValidate)(p, message);
         if (!valid) return false;
     }
     NotifyPropChange(sender, nullptr, true, 2);

@@ -5,6 +5,7 @@
 // persistence as component text, stream or file.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "framework/om_object.h"
@@ -116,8 +117,8 @@ public:
     // --- validation ---
     // With prop: that definition's check. Without: every definition, then OnValidate; the first failure wins.
     virtual bool Validate(TObject* sender, std::string& message, TOMProp* prop = nullptr);
-    const TXOMValidateEvent& OnValidate() const { return FOnValidate; }
-    void SetOnValidate(TXOMValidateEvent value) { FOnValidate = std::move(value); }
+    const TXOMValidateEvent& OnValidate() const;
+    void SetOnValidate(TXOMValidateEvent value);
 
     // Moving into another list locks the destination list, then the present one; reordering locks the list.
     void SetCollection(TCollection* value);
@@ -130,13 +131,13 @@ private:
     // make two owners).
     static bool OwnedBy(TObject* obj, TObject* owner);
 
-    TXOMValidateEvent FOnValidate;
-    int FPropCount = -1;
-    bool FInAssign = false;
+    std::unique_ptr<TXOMValidateEvent> FOnValidate; // made when set: objects come by the million
     const TOMPropList* FPropList = nullptr;
     TMyHashedStringList* FPropIndex = nullptr;
     std::string FUID;
+    int FPropCount = -1;
     int FStateIndex = -1;
+    bool FInAssign = false;
     bool FMarked = false;
 };
 

@@ -37,4 +37,18 @@ private:
 void* AllocateSmallBlock(std::size_t size);
 void FreeSmallBlock(void* memory, std::size_t size);
 
+// For containers made by the million (the values of a row): arrays up to kLargest bytes come from the
+// small blocks, larger ones from the heap.
+template <class T>
+struct TSmallBlockAllocator {
+    using value_type = T;
+    TSmallBlockAllocator() noexcept = default;
+    template <class U>
+    TSmallBlockAllocator(const TSmallBlockAllocator<U>&) noexcept {}
+    T* allocate(std::size_t count) { return static_cast<T*>(AllocateSmallBlock(count * sizeof(T))); }
+    void deallocate(T* memory, std::size_t count) noexcept { FreeSmallBlock(memory, count * sizeof(T)); }
+    template <class U>
+    bool operator==(const TSmallBlockAllocator<U>&) const noexcept { return true; }
+};
+
 } // namespace zf

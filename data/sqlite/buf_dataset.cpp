@@ -622,7 +622,7 @@ void TBufDataSet::LoadFromStream(TStream* stream) {
     OpenRestored();
 }
 
-TBufRecord& TBufDataSet::AppendRestoredRecord(std::vector<Variant> values) {
+TBufRecord& TBufDataSet::AppendRestoredRecord(TRecordValues values) {
     auto record = std::make_unique<TBufRecord>();
     record->Id = FNextId++;
     record->Values = std::move(values);

@@ -13,6 +13,7 @@
 
 #include "data/sqlite/db_field.h"
 #include "rtl/component.h"
+#include "rtl/small_blocks.h"
 #include "rtl/streams.h"
 
 namespace zf {
@@ -31,11 +32,17 @@ struct TBufIndexDef {
     TIndexOptions Options;
 };
 
+// The values of one record; a million rows make a million of them, so they come from small blocks.
+using TRecordValues = std::vector<Variant, TSmallBlockAllocator<Variant>>;
+
 struct TBufRecord {
     uint64_t Id = 0;
-    std::vector<Variant> Values;
+    TRecordValues Values;
     TUpdateStatus Status = usUnmodified;
-    std::vector<Variant> OldValues; // the values before the first change, for usModified and usDeleted
+    TRecordValues OldValues; // the values before the first change, for usModified and usDeleted
+
+    static void* operator new(std::size_t size) { return AllocateSmallBlock(size); }
+    static void operator delete(void* memory, std::size_t size) { FreeSmallBlock(memory, size); }
 };
 
 class TBufDataSet : public TComponent {
@@ -147,7 +154,7 @@ public:
     int StoredRecordCount() const { return static_cast<int>(FRecords.size()); }
     TBufRecord& StoredRecord(int index) { return *FRecords.at(static_cast<size_t>(index)); }
     // Appends a record in browse state without logging a change (packet restore); it becomes current.
-    TBufRecord& AppendRestoredRecord(std::vector<Variant> values);
+    TBufRecord& AppendRestoredRecord(TRecordValues values);
     // Replaces the fields by these definitions (only while closed or restoring).
     void DefineFields(const std::vector<TSQLiteFieldDef>& defs);
 

@@ -202,7 +202,7 @@ bool TDataPacketReader::GetRecord() {
 }
 
 void TDataPacketReader::RestoreRecord() {
-    std::vector<Variant> values;
+    TRecordValues values;
     values.reserve(static_cast<size_t>(FDataSet->FieldCount()));
     for (int i = 0; i < FDataSet->FieldCount(); ++i)
         values.push_back(ReadValue());

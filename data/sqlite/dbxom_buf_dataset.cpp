@@ -36,10 +36,25 @@ TDataMemoryStream* TDBXOMBufDataSet::FindBlobDataStream(TField* field) {
     size_t position = static_cast<size_t>(field->Index());
     if (position >= FBlobStore.size())
         FBlobStore.resize(position + 1);
-    auto& stream = FBlobStore[position][id];
+    Owned<TDataMemoryStream>& stream = FBlobStore[position].Slot(id);
     if (!stream)
         stream.reset(Create<TDataMemoryStream>());
     return stream.get();
+}
+
+Owned<TDataMemoryStream>& TDBXOMBufDataSet::TBlobColumn::Slot(uint64_t id) {
+    if (Streams.empty()) {
+        Base = id;
+    } else if (id < Base) {
+        std::vector<Owned<TDataMemoryStream>> moved(static_cast<size_t>(Base - id) + Streams.size());
+        std::move(Streams.begin(), Streams.end(), moved.begin() + static_cast<std::ptrdiff_t>(Base - id));
+        Streams = std::move(moved);
+        Base = id;
+    }
+    size_t index = static_cast<size_t>(id - Base);
+    if (index >= Streams.size())
+        Streams.resize(index + 1);
+    return Streams[index];
 }
 
 TStream* TDBXOMBufDataSet::CreateBlobStream(TField* field, TBlobStreamMode mode) {

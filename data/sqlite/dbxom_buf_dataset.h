@@ -5,7 +5,6 @@
 // reader. TDBXOMDatasetHelper sorts a buffered dataset by a sort text through a new index.
 
 #include <cstdint>
-#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,8 +33,15 @@ protected:
     void InternalClose() override;
 
 private:
-    // By field position (fields change only while the store is empty), then record identity.
-    std::vector<std::unordered_map<uint64_t, Owned<TDataMemoryStream>>> FBlobStore;
+    // The blobs of one field by record identity. Identities are handed out in rising order, so a vector
+    // from the lowest one asked for holds them without a hash node per row.
+    struct TBlobColumn {
+        uint64_t Base = 0;
+        std::vector<Owned<TDataMemoryStream>> Streams;
+        Owned<TDataMemoryStream>& Slot(uint64_t id);
+    };
+    // By field position (fields change only while the store is empty).
+    std::vector<TBlobColumn> FBlobStore;
     int FPacketRecord = -1;
 };
 

@@ -264,7 +264,7 @@ void TDBXOMClass::FillItemAt(TDBXOMObject* object, int position, bool preFillOnl
     if (object->Enumerated() || FDataSets->Count() == 0 || position < 0) return;
     TXOMListLock lock(this);
     TFlagScope filling(FFilling, true);
-    std::string guid = object->GUID();
+    std::string guid = OnItemFilled ? object->GUID() : std::string();
     int recordNumber = 0;
     if (TDBXOMDataSet* dataSet = FindDataSetForPosition(position, recordNumber)) {
         dataSet->DataSet()->SetRecNo(recordNumber);

@@ -151,6 +151,8 @@ public:
     void ItemChanged(int kind, TOMObject* item) override;
 
 protected:
+    // guid is the object's GUID from before the fill when OnItemFilled is assigned, else empty: a GUID is
+    // made only when asked for, and a million filled rows should not each make one for nobody.
     virtual void FireItemFilled(TDBXOMObject* object, const std::string& guid);
     // FillItem for an object whose position is known.
     void FillItemAt(TDBXOMObject* object, int position, bool preFillOnly);

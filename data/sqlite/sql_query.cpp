@@ -214,7 +214,7 @@ void TSQLQuery::InternalOpen() {
     DefineFields(SQLiteFieldDefs(cursor));
     int columns = FieldCount();
     while (hasRow) {
-        std::vector<Variant> values;
+        TRecordValues values;
         values.reserve(static_cast<size_t>(columns));
         for (int i = 0; i < columns; ++i)
             values.push_back(ColumnValue(cursor, i, Fields(i)));
@@ -284,7 +284,7 @@ void TSQLQuery::ApplyRecUpdate(TUpdateKind kind, const TBufRecord& record) {
         params.push_back({name, std::move(sqlValue)});
         return ":" + name;
     };
-    const std::vector<Variant>& old = record.OldValues.empty() ? record.Values : record.OldValues;
+    const TRecordValues& old = record.OldValues.empty() ? record.Values : record.OldValues;
     auto whereClause = [&]() {
         std::string where;
         for (int i = 0; i < FieldCount(); ++i) {

@@ -238,6 +238,14 @@ TEST_F(OMObjects, AssignCopiesIdentityLinksAndCachesButNotStamps) {
     copy->Assign(static_cast<TOMObject*>(nullptr));
     EXPECT_EQ(copy->GUID(), before);
 
+    // A source that never linked takes the copy's links and cached objects away.
+    auto unlinked = MakeOwned<TOMObject>();
+    copy->Assign(unlinked.get());
+    EXPECT_EQ(copy->SourceGUID(), "");
+    EXPECT_EQ(copy->TargetGUID(), "");
+    EXPECT_EQ(copy->CachedLink(olSource), nullptr);
+    EXPECT_EQ(copy->Source(), nullptr);
+
     TOMObject* inList = m->CopyTo(Groups.get());
     EXPECT_EQ(inList->Collection(), Groups.get());
     EXPECT_EQ(inList->GUID(), m->GUID());

@@ -198,6 +198,39 @@ TEST_F(PacketTest, BlobsFollowTheirRecordsThroughASort) {
     EXPECT_EQ(seen, (std::vector<std::string>{"4:" + std::string("\xff\x00\xff\x00", 4), "3:", "2:", "1:\x0a\x0b\x0c"}));
 }
 
+TEST(DBXOMBufDataSet, BlobsWrittenInAnyRecordOrderStayWithTheirRecords) {
+    // The store grows from the first record given a blob, so later and earlier records both must land.
+    InitDBXOMDataLayer();
+    TDBXOMBufDataSet rows(nullptr);
+    rows.FieldDefs() = {Def("id", ftInteger), Def("data", ftBlob)};
+    rows.CreateDataSet();
+    for (int id = 1; id <= 5; ++id) {
+        rows.Append();
+        rows.FieldByName("id")->SetAsInteger(id);
+        rows.Post();
+    }
+    for (int recNo : {3, 5, 1, 2}) {
+        rows.SetRecNo(recNo);
+        Owned<TStream> blob(rows.CreateBlobStream(rows.FieldByName("data"), bmWrite));
+        std::string bytes = "blob of " + std::to_string(recNo);
+        blob->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    }
+    auto contents = [](TBufDataSet* data) {
+        std::vector<std::string> seen;
+        for (data->First(); !data->Eof(); data->Next())
+            seen.push_back(data->FieldByName("id")->AsString() + ":" + BlobOf(data, data->FieldByName("data")));
+        return seen;
+    };
+    const std::vector<std::string> expected{"1:blob of 1", "2:blob of 2", "3:blob of 3", "4:", "5:blob of 5"};
+    EXPECT_EQ(contents(&rows), expected);
+    TMemoryStream packet;
+    rows.SaveToStream(&packet);
+    packet.SetPosition(0);
+    TDBXOMBufDataSet copy(nullptr);
+    copy.LoadFromStream(&packet);
+    EXPECT_EQ(contents(&copy), expected);
+}
+
 TEST_F(PacketTest, WritingABlobStreamEmptiesTheStoredBlob) {
     auto rows = Copy("select * from pic where id = 1");
     { Owned<TStream> blob(rows->CreateBlobStream(rows->FieldByName("data"), bmReadWrite)); }

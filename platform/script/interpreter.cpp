@@ -69,6 +69,39 @@ void ArrayPut(Variant& a, const std::vector<int>& ix, const Variant& v) {
     }
 }
 
+// An integer operator; false where the result would overflow or the division is undefined.
+inline bool IntOp(TTok op, int64_t a, int64_t b, int64_t& r) {
+    switch (op) {
+    case TTok::Plus: return !__builtin_add_overflow(a, b, &r);
+    case TTok::Minus: return !__builtin_sub_overflow(a, b, &r);
+    case TTok::Star: return !__builtin_mul_overflow(a, b, &r);
+    case TTok::kwDiv:
+        if (b == 0 || (a == INT64_MIN && b == -1)) return false;
+        r = a / b;
+        return true;
+    case TTok::kwMod:
+        if (b == 0 || (a == INT64_MIN && b == -1)) return false;
+        r = a % b;
+        return true;
+    case TTok::kwAnd: r = a & b; return true;
+    case TTok::kwOr: r = a | b; return true;
+    case TTok::kwXor: r = a ^ b; return true;
+    default: return false;
+    }
+}
+
+inline bool IntCompare(TTok op, int64_t a, int64_t b, bool& result) {
+    switch (op) {
+    case TTok::Eq: result = a == b; return true;
+    case TTok::NotEq: result = a != b; return true;
+    case TTok::Less: result = a < b; return true;
+    case TTok::LessEq: result = a <= b; return true;
+    case TTok::Greater: result = a > b; return true;
+    case TTok::GreaterEq: result = a >= b; return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 // Frames are runs of slots in fixed chunks, so no slot moves while a pointer to it is held.
@@ -204,9 +237,35 @@ void TInterpreter::RunBody(const TRoutine& r, TSlot* f) {
 // --- statements ----------------------------------------------------------------------------------
 
 TInterpreter::TFlow TInterpreter::ExecList(const std::vector<PStmt>& list) {
-    for (const PStmt& s : list) {
-        TFlow flow = Exec(*s);
+    for (const PStmt& p : list) {
+        const TStmt& s = *p;
+        if (s.IntStep && IntStep(s)) continue;
+        TFlow flow = Exec(s);
         if (flow != TFlow::Normal) return flow;
+    }
+    return TFlow::Normal;
+}
+
+TInterpreter::TFlow TInterpreter::ExecWhile(const TStmt& s) {
+    const TExpr& cond = *s.Value;
+    const TStmt& body = *s.Then;
+    for (;;) {
+        bool go;
+        int64_t a, b;
+        bool na, nb;
+        if (!(cond.FastA.Where != TIntOperand::TWhere::None && OperandsInt(cond, a, na, b, nb) &&
+              IntCompare(cond.Op, a, b, go)))
+            go = EvalBool(cond);
+        if (!go) break;
+        TFlow flow;
+        if (body.Kind == TStmtKind::Compound)
+            flow = ExecList(body.Body);
+        else if (body.IntStep && IntStep(body))
+            flow = TFlow::Normal;
+        else
+            flow = Exec(body);
+        if (flow == TFlow::Break) break;
+        if (flow == TFlow::Exit) return flow;
     }
     return TFlow::Normal;
 }
@@ -240,13 +299,7 @@ TInterpreter::TFlow TInterpreter::ExecStmt(const TStmt& s) {
     case TStmtKind::If:
         if (EvalBool(*s.Value)) return Exec(*s.Then);
         return s.Else ? Exec(*s.Else) : TFlow::Normal;
-    case TStmtKind::While:
-        while (EvalBool(*s.Value)) {
-            TFlow flow = Exec(*s.Then);
-            if (flow == TFlow::Break) break;
-            if (flow == TFlow::Exit) return flow;
-        }
-        return TFlow::Normal;
+    case TStmtKind::While: return ExecWhile(s);
     case TStmtKind::Repeat:
         for (;;) {
             TFlow flow = ExecList(s.Body);
@@ -275,7 +328,7 @@ void TInterpreter::ExecAssign(const TStmt& s) {
     if (s.Value->PureInt) {
         int64_t v;
         bool narrow;
-        Variant* target = LValue(t);
+        Variant* target = Operand(s.FastTarget);
         if (target && FastInt(*s.Value, v, narrow) && StoreInt(*target, TypeOf(t).Kind, v, narrow)) return;
     }
     if (s.AppendInPlace) {
@@ -406,6 +459,29 @@ inline const Variant* TInterpreter::Stored(const TExpr& e) const {
     }
 }
 
+inline Variant* TInterpreter::Operand(const TIntOperand& o) const {
+    switch (o.Where) {
+    case TIntOperand::TWhere::Frame: return &FSlots[o.Slot].V;
+    case TIntOperand::TWhere::FrameRef: return FSlots[o.Slot].Ref;
+    case TIntOperand::TWhere::Global: return &FGlobals[o.Slot];
+    case TIntOperand::TWhere::Value: return const_cast<Variant*>(o.Value);
+    case TIntOperand::TWhere::None: break;
+    }
+    return nullptr;
+}
+
+// Both operands of a PureInt operator, read in line.
+inline bool TInterpreter::OperandsInt(const TExpr& e, int64_t& a, bool& na, int64_t& b, bool& nb) const {
+    if (e.FastA.Where != TIntOperand::TWhere::None) {
+        const Variant* va = Operand(e.FastA);
+        const Variant* vb = Operand(e.FastB);
+        na = va->VType() == varInteger;
+        nb = vb->VType() == varInteger;
+        return VarGetInteger(*va, a) && VarGetInteger(*vb, b);
+    }
+    return LeafInt(*e.Args[0], a, na) && LeafInt(*e.Args[1], b, nb);
+}
+
 // A variable or constant operand, read in line.
 inline bool TInterpreter::LeafInt(const TExpr& e, int64_t& value, bool& narrow) const {
     const Variant* v;
@@ -426,31 +502,9 @@ bool TInterpreter::FastInt(const TExpr& e, int64_t& value, bool& narrow) const {
     if (!e.PureInt) return false;
     int64_t a, b;
     bool na, nb;
-    if (!LeafInt(*e.Args[0], a, na) || !LeafInt(*e.Args[1], b, nb)) return false;
+    if (!OperandsInt(e, a, na, b, nb)) return false;
     int64_t r;
-    switch (e.Op) {
-    case TTok::Plus:
-        if (__builtin_add_overflow(a, b, &r)) return false;
-        break;
-    case TTok::Minus:
-        if (__builtin_sub_overflow(a, b, &r)) return false;
-        break;
-    case TTok::Star:
-        if (__builtin_mul_overflow(a, b, &r)) return false;
-        break;
-    case TTok::kwDiv:
-        if (b == 0 || (a == INT64_MIN && b == -1)) return false;
-        r = a / b;
-        break;
-    case TTok::kwMod:
-        if (b == 0 || (a == INT64_MIN && b == -1)) return false;
-        r = a % b;
-        break;
-    case TTok::kwAnd: r = a & b; break;
-    case TTok::kwOr: r = a | b; break;
-    case TTok::kwXor: r = a ^ b; break;
-    default: return false;
-    }
+    if (!IntOp(e.Op, a, b, r)) return false;
     value = r;
     narrow = na && nb && r >= INT32_MIN && r <= INT32_MAX;
     return true;
@@ -459,15 +513,22 @@ bool TInterpreter::FastInt(const TExpr& e, int64_t& value, bool& narrow) const {
 bool TInterpreter::FastCompare(const TExpr& e, bool& result) const {
     int64_t a, b;
     bool na, nb;
-    if (!e.PureInt || !LeafInt(*e.Args[0], a, na) || !LeafInt(*e.Args[1], b, nb)) return false;
-    switch (e.Op) {
-    case TTok::Eq: result = a == b; return true;
-    case TTok::NotEq: result = a != b; return true;
-    case TTok::Less: result = a < b; return true;
-    case TTok::LessEq: result = a <= b; return true;
-    case TTok::Greater: result = a > b; return true;
-    case TTok::GreaterEq: result = a >= b; return true;
-    default: return false;
+    return e.PureInt && OperandsInt(e, a, na, b, nb) && IntCompare(e.Op, a, b, result);
+}
+
+// x := a op b over integer variables and constants, without a call or a variant made; false (nothing
+// changed) when an operand holds no integer or the result overflows.
+inline bool TInterpreter::IntStep(const TStmt& s) {
+    const TExpr& e = *s.Value;
+    int64_t a, b, r;
+    bool na, nb;
+    if (!OperandsInt(e, a, na, b, nb) || !IntOp(e.Op, a, b, r)) return false;
+    Variant* target = Operand(s.FastTarget);
+    // A var parameter may stand for a variable of another type: those take the general store.
+    switch (s.TargetKind) {
+    case TTypeKind::Integer: return target->VType() == varInteger && VarSetInteger(*target, r);
+    case TTypeKind::Int64: return target->VType() == varInt64 && VarSetInteger(*target, r);
+    default: return StoreInt(*target, s.TargetKind, r, na && nb && r >= INT32_MIN && r <= INT32_MAX);
     }
 }
 

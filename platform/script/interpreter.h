@@ -50,6 +50,8 @@ private:
     TFlow Exec(const TStmt& s);
     TFlow ExecStmt(const TStmt& s);
     TFlow ExecFor(const TStmt& s);
+    TFlow ExecWhile(const TStmt& s);
+    bool IntStep(const TStmt& s);
     TFlow ExecCase(const TStmt& s);
     TFlow ExecTryExcept(const TStmt& s);
     TFlow ExecTryFinally(const TStmt& s);
@@ -65,6 +67,9 @@ private:
     bool FastInt(const TExpr& e, int64_t& value, bool& narrow) const;
     bool FastCompare(const TExpr& e, bool& result) const;
     bool LeafInt(const TExpr& e, int64_t& value, bool& narrow) const;
+    bool OperandsInt(const TExpr& e, int64_t& a, bool& na, int64_t& b, bool& nb) const;
+    // The variant an operand stands for; nullptr for none.
+    Variant* Operand(const TIntOperand& o) const;
     // Stores an integer into a variable of type `kind` in place where its value already is an integer.
     static bool StoreInt(Variant& target, TTypeKind kind, int64_t value, bool narrow);
     // A value that is stored somewhere (a literal, a variable, a bound constant); nullptr for the others.

@@ -136,6 +136,27 @@ private:
                e.Kind == TExprKind::Global || e.Kind == TExprKind::BoundConst;
     }
 
+    // Where the interpreter finds a plain value's variant.
+    static TIntOperand OperandOf(const TExpr& e) {
+        TIntOperand o;
+        o.Slot = e.Slot;
+        switch (e.Kind) {
+        case TExprKind::Local: o.Where = TIntOperand::TWhere::Frame; break;
+        case TExprKind::LocalRef: o.Where = TIntOperand::TWhere::FrameRef; break;
+        case TExprKind::Global: o.Where = TIntOperand::TWhere::Global; break;
+        case TExprKind::Literal:
+            o.Where = TIntOperand::TWhere::Value;
+            o.Value = &e.Value;
+            break;
+        case TExprKind::BoundConst:
+            o.Where = TIntOperand::TWhere::Value;
+            o.Value = &e.Binding->Value;
+            break;
+        default: break;
+        }
+        return o;
+    }
+
     // A variable or constant: its starting value, its initialiser (which cannot see it yet), its slot.
     void DeclareVar(TVarDecl& d, TSymKind kind, TScope& scope) {
         d.Default = DefaultValue(d.Type);
@@ -210,6 +231,14 @@ private:
             ResolveTarget(s.Target);
             const TExpr& t = *s.Target;
             const TExpr& v = *s.Value;
+            if (t.Kind == TExprKind::Local || t.Kind == TExprKind::Global || t.Kind == TExprKind::LocalRef) {
+                s.FastTarget = OperandOf(t);
+                s.TargetKind = t.Type ? t.Type->Kind : TTypeKind::Variant;
+                s.IntStep = v.Kind == TExprKind::Binary && v.FastA.Where != TIntOperand::TWhere::None &&
+                            IsIntArithmetic(v.Op) &&
+                            (s.TargetKind == TTypeKind::Integer || s.TargetKind == TTypeKind::Int64 ||
+                             s.TargetKind == TTypeKind::Variant);
+            }
             if ((t.Kind == TExprKind::Local || t.Kind == TExprKind::Global || t.Kind == TExprKind::LocalRef) &&
                 v.Kind == TExprKind::Binary && v.Op == TTok::Plus && v.Args[0]->Kind == t.Kind &&
                 v.Args[0]->Slot == t.Slot && t.Type && IsPlainValue(*v.Args[1]) &&
@@ -626,9 +655,14 @@ private:
                     e.Args.clear();
                 }
             }
-            if (e.Kind == TExprKind::Binary)
+            if (e.Kind == TExprKind::Binary) {
                 e.PureInt = (IsIntArithmetic(e.Op) || IsComparison(e.Op)) && IsIntOperand(*e.Args[0]) &&
                             IsIntOperand(*e.Args[1]);
+                if (e.PureInt && IsPlainValue(*e.Args[0]) && IsPlainValue(*e.Args[1])) {
+                    e.FastA = OperandOf(*e.Args[0]);
+                    e.FastB = OperandOf(*e.Args[1]);
+                }
+            }
             return;
         default: return; // already resolved
         }

@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/script/bindings.h"
 #include "platform/script/exception_classes.h"
@@ -129,9 +130,12 @@ public:
         return r;
     }
 
+    // Texts and arrays are released; a plain number may stay, as every slot is written before it is read,
+    // and the next call then stores into it in place.
     void Pop(TSlot* frame, int count, const TMark& mark) {
         for (int i = 0; i < count; ++i) {
-            frame[i].V.Clear();
+            TVarType t = frame[i].V.VType();
+            if (t != varInteger && t != varInt64 && t != varBoolean && t != varDouble) frame[i].V.Clear();
             frame[i].Ref = nullptr;
         }
         FChunk = mark.Chunk;
@@ -225,10 +229,20 @@ Variant TInterpreter::Call(const TRoutine& r, std::vector<Variant>& args) {
     return r.IsFunction ? std::move(f[r.ResultSlot].V) : Variant();
 }
 
+namespace {
+
+// Gives a slot its starting value, in place where both are integers of one type.
+inline void Reset(Variant& slot, const Variant& value) {
+    int64_t v;
+    if (slot.VType() != value.VType() || !VarGetInteger(value, v) || !VarSetInteger(slot, v)) slot = value;
+}
+
+} // namespace
+
 void TInterpreter::RunBody(const TRoutine& r, TSlot* f) {
-    if (r.IsFunction) f[r.ResultSlot].V = r.ResultDefault;
+    if (r.IsFunction) Reset(f[r.ResultSlot].V, r.ResultDefault);
     for (const TVarDecl& d : r.Locals) {
-        f[d.Slot].V = d.Default;
+        Reset(f[d.Slot].V, d.Default);
         if (d.Init) StoreTyped(f[d.Slot].V, d.Type, Eval(*d.Init));
     }
     ExecList(r.Body);
@@ -246,6 +260,13 @@ TInterpreter::TFlow TInterpreter::ExecList(const std::vector<PStmt>& list) {
     return TFlow::Normal;
 }
 
+// A loop's body: a block or an integer step without the statement dispatch.
+inline TInterpreter::TFlow TInterpreter::ExecBody(const TStmt& body) {
+    if (body.Kind == TStmtKind::Compound) return ExecList(body.Body);
+    if (body.IntStep && IntStep(body)) return TFlow::Normal;
+    return Exec(body);
+}
+
 TInterpreter::TFlow TInterpreter::ExecWhile(const TStmt& s) {
     const TExpr& cond = *s.Value;
     const TStmt& body = *s.Then;
@@ -257,13 +278,7 @@ TInterpreter::TFlow TInterpreter::ExecWhile(const TStmt& s) {
               IntCompare(cond.Op, a, b, go)))
             go = EvalBool(cond);
         if (!go) break;
-        TFlow flow;
-        if (body.Kind == TStmtKind::Compound)
-            flow = ExecList(body.Body);
-        else if (body.IntStep && IntStep(body))
-            flow = TFlow::Normal;
-        else
-            flow = Exec(body);
+        TFlow flow = ExecBody(body);
         if (flow == TFlow::Break) break;
         if (flow == TFlow::Exit) return flow;
     }
@@ -325,6 +340,9 @@ TInterpreter::TFlow TInterpreter::ExecStmt(const TStmt& s) {
 
 void TInterpreter::ExecAssign(const TStmt& s) {
     const TExpr& t = *s.Target;
+    if (s.Value->Kind == TExprKind::UserCall && s.FastTarget.Where != TIntOperand::TWhere::None &&
+        (s.TargetKind == TTypeKind::Integer || s.TargetKind == TTypeKind::Int64 || s.TargetKind == TTypeKind::Variant))
+        return AssignCall(s);
     if (s.Value->PureInt) {
         int64_t v;
         bool narrow;
@@ -368,7 +386,7 @@ TInterpreter::TFlow TInterpreter::ExecFor(const TStmt& s) {
             else
                 Store(var, Variant(i));
         }
-        TFlow flow = Exec(*s.Then);
+        TFlow flow = ExecBody(*s.Then);
         if (flow == TFlow::Break) break;
         if (flow == TFlow::Exit) return flow;
         if (i == last) break;
@@ -689,7 +707,10 @@ void TInterpreter::StoreIndexed(const TExpr& t, Variant&& value) {
 
 // --- calls ---------------------------------------------------------------------------------------
 
-Variant TInterpreter::CallUser(const TRoutine& r, const TExpr& call) {
+// Runs a script routine called from script; `take` receives its result in its frame, before the frame
+// is released.
+template <class F>
+void TInterpreter::InvokeUser(const TRoutine& r, const TExpr& call, F&& take) {
     CheckStack();
     TFrameScope frame(*this, r.FrameSize);
     TSlot* f = frame.Frame;
@@ -711,7 +732,9 @@ Variant TInterpreter::CallUser(const TRoutine& r, const TExpr& call) {
         } else {
             int64_t v;
             bool narrow;
-            if (!FastInt(*call.Args[i], v, narrow) || !StoreInt(slot.V, p.Type.Kind, v, narrow))
+            const TExpr& a = *call.Args[i];
+            bool isInt = a.Kind == TExprKind::Binary ? FastInt(a, v, narrow) : LeafInt(a, v, narrow);
+            if (!isInt || !StoreInt(slot.V, p.Type.Kind, v, narrow))
                 StoreTyped(slot.V, p.Type, Eval(*call.Args[i]));
         }
     }
@@ -723,7 +746,28 @@ Variant TInterpreter::CallUser(const TRoutine& r, const TExpr& call) {
             if (r.Params[i].ByRef && f[r.Params[i].Slot].Ref == &f[r.Params[i].Slot].V)
                 Store(*call.Args[i], Variant(f[r.Params[i].Slot].V));
     }
-    return r.IsFunction ? std::move(f[r.ResultSlot].V) : Variant();
+    if (r.IsFunction) take(f[r.ResultSlot].V);
+}
+
+Variant TInterpreter::CallUser(const TRoutine& r, const TExpr& call) {
+    Variant result;
+    InvokeUser(r, call, [&](Variant& v) { result = std::move(v); });
+    return result;
+}
+
+// x := F(...) into an integer variable: an integer result is stored in place.
+void TInterpreter::AssignCall(const TStmt& s) {
+    Variant* target = Operand(s.FastTarget);
+    std::optional<Variant> other;
+    InvokeUser(*s.Value->Routine, *s.Value, [&](Variant& v) {
+        int64_t n;
+        TVarType t = v.VType();
+        bool fits = (t == varInteger && s.TargetKind != TTypeKind::Int64) ||
+                    (t == varInt64 && s.TargetKind != TTypeKind::Integer);
+        if (!fits || !VarGetInteger(v, n) || !StoreInt(*target, s.TargetKind, n, t == varInteger))
+            other = std::move(v);
+    });
+    if (other) Store(*s.Target, std::move(*other));
 }
 
 Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, const TExpr& call) {

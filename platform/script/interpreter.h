@@ -51,6 +51,7 @@ private:
     TFlow ExecStmt(const TStmt& s);
     TFlow ExecFor(const TStmt& s);
     TFlow ExecWhile(const TStmt& s);
+    TFlow ExecBody(const TStmt& body);
     bool IntStep(const TStmt& s);
     TFlow ExecCase(const TStmt& s);
     TFlow ExecTryExcept(const TStmt& s);
@@ -84,6 +85,9 @@ private:
     void Store(const TExpr& target, Variant&& value);
     void StoreIndexed(const TExpr& target, Variant&& value);
     Variant CallUser(const TRoutine& r, const TExpr& call);
+    template <class F>
+    void InvokeUser(const TRoutine& r, const TExpr& call, F&& take);
+    void AssignCall(const TStmt& s);
     // Starts the routine's result and locals in its frame `f` (already current) and runs its body.
     void RunBody(const TRoutine& r, TSlot* f);
     Variant CallNative(const TScriptMethodInfo& m, TObject* self, const TExpr& call);

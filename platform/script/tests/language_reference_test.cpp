@@ -118,6 +118,13 @@ TEST(LanguageReference, RoutinesAndVarParameters) {
          "Show(Count); Show(Count);"},
         {"result type conversion", "function Half(x: Integer): Double; begin Result := x / 2; end;\nfunction AsInt(x: Int64): Integer; begin Result := x; end;",
          "Show(Half(3)); Show(AsInt(4294967297));"},
+        {"results stored into variables", "var i, k: Integer; j: Int64; d: Double; v: Variant;\n"
+                                          "function Big: Int64; begin Result := 4294967297; end;\n"
+                                          "function Next(x: Integer): Integer; begin Result := x + 1; end;\n"
+                                          "function Half(x: Integer): Double; begin Result := x / 2; end;",
+         "i := Big; Show(i); j := Next(2147483646); Show(j); j := Big; Show(j); i := Next(i); Show(i);\n"
+         "v := Next(1); Show(v); v := Big; Show(v); v := Half(3); Show(v); d := Next(2); Show(d);\n"
+         "i := 0; for k := 1 to 3 do i := Next(i); Show(i); i := Next(Next(i) + Next(k)); Show(i);"},
     });
 }
 

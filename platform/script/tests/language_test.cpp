@@ -56,6 +56,9 @@ TEST(Language, StoresConvertToTheDeclaredType) {
         {"procedure Set5(var x: Integer); begin x := 5.7; end;\nvar v: Variant;", "v := 'a'; Set5(v); Show(v);", "I:6\n"},
         // Integer steps on variables: a var Integer over a Variant holding an Int64 wraps, a Variant leaves
         // Integer on overflow, an Integer wraps, an Int64 keeps every bit.
+        {"function Next: Integer; var n: Integer; begin n := n + 1; Result := Result + n; end;\n"
+         "function Text: string; begin Result := Result + 'x'; end;",
+         "Show(Next); Show(Next); Show(Text); Show(Text);", "I:1\nI:1\nS:x\nS:x\n"},
         {"procedure Bump(var x: Integer); begin x := x + 1; end;\nvar v: Variant;",
          "v := 5000000000; Bump(v); Show(v); Show(VarType(v));", "I:705032705\nI:3\n"},
         {"var v: Variant; i: Integer; j: Int64; k: Integer;",

@@ -136,6 +136,7 @@ struct TStmt {
     TIntOperand FastTarget;     // Assign to a variable
     TTypeKind TargetKind = TTypeKind::Variant;
     bool IntStep = false; // Assign of a PureInt operator over plain values to an Integer, Int64 or Variant
+    bool CallStep = false; // Assign of a script function's result to an Integer, Int64 or Variant variable
     PStmt Then, Else;  // If; While/For/With body in Then
     std::vector<PStmt> Body;    // Compound, Repeat, try block
     std::vector<PStmt> Handled; // Finally block, else-part of except or case

@@ -173,8 +173,14 @@ TInterpreter::TInterpreter(const TProgram& program, std::vector<Variant>& global
 TInterpreter::~TInterpreter() = default;
 
 void TInterpreter::CheckStack() {
-    // Per thread: a scripter may compile on one thread and run on another.
-    thread_local const char* limit = ComputeStackLimit();
+    // Per thread: a scripter may compile on one thread and run on another. Constant-initialised, so a
+    // call pays no guard for it.
+    thread_local const char* limit = nullptr;
+    thread_local bool known = false;
+    if (!known) {
+        limit = ComputeStackLimit();
+        known = true;
+    }
     const char* here = static_cast<const char*>(__builtin_frame_address(0));
     if (limit && here < limit) throw EatScripterRuntime("Stack overflow");
 }
@@ -340,9 +346,7 @@ TInterpreter::TFlow TInterpreter::ExecStmt(const TStmt& s) {
 
 void TInterpreter::ExecAssign(const TStmt& s) {
     const TExpr& t = *s.Target;
-    if (s.Value->Kind == TExprKind::UserCall && s.FastTarget.Where != TIntOperand::TWhere::None &&
-        (s.TargetKind == TTypeKind::Integer || s.TargetKind == TTypeKind::Int64 || s.TargetKind == TTypeKind::Variant))
-        return AssignCall(s);
+    if (s.CallStep) return AssignCall(s);
     if (s.Value->PureInt) {
         int64_t v;
         bool narrow;

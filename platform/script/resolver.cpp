@@ -234,10 +234,11 @@ private:
             if (t.Kind == TExprKind::Local || t.Kind == TExprKind::Global || t.Kind == TExprKind::LocalRef) {
                 s.FastTarget = OperandOf(t);
                 s.TargetKind = t.Type ? t.Type->Kind : TTypeKind::Variant;
-                s.IntStep = v.Kind == TExprKind::Binary && v.FastA.Where != TIntOperand::TWhere::None &&
-                            IsIntArithmetic(v.Op) &&
-                            (s.TargetKind == TTypeKind::Integer || s.TargetKind == TTypeKind::Int64 ||
-                             s.TargetKind == TTypeKind::Variant);
+                bool intTarget = s.TargetKind == TTypeKind::Integer || s.TargetKind == TTypeKind::Int64 ||
+                                 s.TargetKind == TTypeKind::Variant;
+                s.IntStep = intTarget && v.Kind == TExprKind::Binary && v.FastA.Where != TIntOperand::TWhere::None &&
+                            IsIntArithmetic(v.Op);
+                s.CallStep = intTarget && v.Kind == TExprKind::UserCall;
             }
             if ((t.Kind == TExprKind::Local || t.Kind == TExprKind::Global || t.Kind == TExprKind::LocalRef) &&
                 v.Kind == TExprKind::Binary && v.Op == TTok::Plus && v.Args[0]->Kind == t.Kind &&

@@ -105,6 +105,21 @@ inline bool IntCompare(TTok op, int64_t a, int64_t b, bool& result) {
 
 } // namespace
 
+namespace {
+
+// Runs `run` for statement `s`: a run-time error without a position gets the statement's.
+template <class F>
+auto AtStatement(const TStmt& s, F&& run) {
+    try {
+        return run();
+    } catch (EatScripterRuntime& e) {
+        if (e.Line() == 0) e.SetPosition(s.Pos.Line, s.Pos.Col);
+        throw;
+    }
+}
+
+} // namespace
+
 // Frames are runs of slots in fixed chunks, so no slot moves while a pointer to it is held.
 class TInterpreter::TSlotStack {
 public:
@@ -115,6 +130,11 @@ public:
     TSlot* Push(int count, TMark& mark) {
         mark = {FChunk, FTop};
         size_t n = static_cast<size_t>(count);
+        if (FBase && FTop + n <= FSize) {
+            TSlot* r = FBase + FTop;
+            FTop += n;
+            return r;
+        }
         if (FChunks.empty() || FTop + n > FSizes[FChunk]) {
             size_t next = FChunks.empty() ? 0 : FChunk + 1;
             if (next == FChunks.size() || FSizes[next] < n) {
@@ -125,7 +145,9 @@ public:
             FChunk = next;
             FTop = 0;
         }
-        TSlot* r = FChunks[FChunk].get() + FTop;
+        FBase = FChunks[FChunk].get();
+        FSize = FSizes[FChunk];
+        TSlot* r = FBase + FTop;
         FTop += n;
         return r;
     }
@@ -138,7 +160,11 @@ public:
             if (t != varInteger && t != varInt64 && t != varBoolean && t != varDouble) frame[i].V.Clear();
             frame[i].Ref = nullptr;
         }
-        FChunk = mark.Chunk;
+        if (FChunk != mark.Chunk) {
+            FChunk = mark.Chunk;
+            FBase = FChunks[FChunk].get();
+            FSize = FSizes[FChunk];
+        }
         FTop = mark.Top;
     }
 
@@ -147,6 +173,8 @@ private:
     std::vector<std::unique_ptr<TSlot[]>> FChunks;
     std::vector<size_t> FSizes;
     size_t FChunk = 0, FTop = 0;
+    TSlot* FBase = nullptr; // the current chunk
+    size_t FSize = 0;
 };
 
 // Makes a frame current for its lifetime; clears and releases it afterwards, also on exceptions.
@@ -270,7 +298,15 @@ TInterpreter::TFlow TInterpreter::ExecList(const std::vector<PStmt>& list) {
 inline TInterpreter::TFlow TInterpreter::ExecBody(const TStmt& body) {
     if (body.Kind == TStmtKind::Compound) return ExecList(body.Body);
     if (body.IntStep && IntStep(body)) return TFlow::Normal;
+    if (body.CallStep) {
+        ExecCallStep(body);
+        return TFlow::Normal;
+    }
     return Exec(body);
+}
+
+void TInterpreter::ExecCallStep(const TStmt& s) {
+    AtStatement(s, [&] { AssignCall(s); });
 }
 
 TInterpreter::TFlow TInterpreter::ExecWhile(const TStmt& s) {
@@ -292,12 +328,7 @@ TInterpreter::TFlow TInterpreter::ExecWhile(const TStmt& s) {
 }
 
 TInterpreter::TFlow TInterpreter::Exec(const TStmt& s) {
-    try {
-        return ExecStmt(s);
-    } catch (EatScripterRuntime& e) {
-        if (e.Line() == 0) e.SetPosition(s.Pos.Line, s.Pos.Col);
-        throw;
-    }
+    return AtStatement(s, [&] { return ExecStmt(s); });
 }
 
 bool TInterpreter::EvalBool(const TExpr& e) {
@@ -554,7 +585,7 @@ inline bool TInterpreter::IntStep(const TStmt& s) {
     }
 }
 
-bool TInterpreter::StoreInt(Variant& target, TTypeKind kind, int64_t value, bool narrow) {
+inline bool TInterpreter::StoreInt(Variant& target, TTypeKind kind, int64_t value, bool narrow) {
     switch (kind) {
     case TTypeKind::Integer:
         if (target.VType() == varInteger)

@@ -52,6 +52,7 @@ private:
     TFlow ExecFor(const TStmt& s);
     TFlow ExecWhile(const TStmt& s);
     TFlow ExecBody(const TStmt& body);
+    void ExecCallStep(const TStmt& s);
     bool IntStep(const TStmt& s);
     TFlow ExecCase(const TStmt& s);
     TFlow ExecTryExcept(const TStmt& s);

@@ -200,17 +200,27 @@ TInterpreter::TInterpreter(const TProgram& program, std::vector<Variant>& global
 
 TInterpreter::~TInterpreter() = default;
 
-void TInterpreter::CheckStack() {
-    // Per thread: a scripter may compile on one thread and run on another. Constant-initialised, so a
-    // call pays no guard for it.
-    thread_local const char* limit = nullptr;
-    thread_local bool known = false;
-    if (!known) {
-        limit = ComputeStackLimit();
-        known = true;
-    }
+namespace {
+
+// Per thread: a scripter may compile on one thread and run on another.
+const char* ThreadStackLimit() {
+    thread_local const char* limit = ComputeStackLimit();
+    return limit;
+}
+
+} // namespace
+
+// Each way into the interpreter takes the limit of the thread it runs on, and gives the one before back.
+struct TInterpreter::TRunScope {
+    TInterpreter& I;
+    const char* Saved;
+    explicit TRunScope(TInterpreter& in) : I(in), Saved(in.FStackLimit) { I.FStackLimit = ThreadStackLimit(); }
+    ~TRunScope() { I.FStackLimit = Saved; }
+};
+
+inline void TInterpreter::CheckStack() const {
     const char* here = static_cast<const char*>(__builtin_frame_address(0));
-    if (limit && here < limit) throw EatScripterRuntime("Stack overflow");
+    if (FStackLimit && here < FStackLimit) throw EatScripterRuntime("Stack overflow");
 }
 
 void TInterpreter::Emit(const std::string& text, bool endLine) {
@@ -222,6 +232,7 @@ void TInterpreter::Emit(const std::string& text, bool endLine) {
 }
 
 void TInterpreter::InitGlobals() {
+    TRunScope run(*this);
     TFrameScope frame(*this, FProgram.MainFrameSize);
     frame.Enter();
     FGlobals[FProgram.ResultSlot].Clear();
@@ -231,6 +242,7 @@ void TInterpreter::InitGlobals() {
 }
 
 Variant TInterpreter::RunMain() {
+    TRunScope run(*this);
     TFrameScope frame(*this, FProgram.MainFrameSize);
     frame.Enter();
     FGlobals[FProgram.ResultSlot].Clear();
@@ -240,6 +252,7 @@ Variant TInterpreter::RunMain() {
 }
 
 Variant TInterpreter::Call(const TRoutine& r, std::vector<Variant>& args) {
+    TRunScope run(*this);
     CheckStack();
     if (args.size() < static_cast<size_t>(r.RequiredArgs) || args.size() > r.Params.size())
         throw EatScripterRuntime("Wrong number of arguments for '" + r.Name + "'. Expected " +
@@ -751,8 +764,10 @@ void TInterpreter::InvokeUser(const TRoutine& r, const TExpr& call, F&& take) {
     TSlot* f = frame.Frame;
     bool writeBack = false;
     size_t given = call.Args.size();
-    for (size_t i = 0; i < r.Params.size(); ++i) {
-        const TParam& p = r.Params[i];
+    const size_t count = r.Params.size();
+    const TParam* params = r.Params.data();
+    for (size_t i = 0; i < count; ++i) {
+        const TParam& p = params[i];
         TSlot& slot = f[p.Slot];
         if (i >= given) {
             StoreTyped(slot.V, p.Type, Eval(*p.Default));

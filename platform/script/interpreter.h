@@ -32,6 +32,7 @@ private:
     };
     class TSlotStack;
     struct TFrameScope;
+    struct TRunScope;
     struct TCaught {
         std::exception_ptr Ptr;
         const Exception* Error;
@@ -44,6 +45,7 @@ private:
     std::string FPendingOutput; // Write without WriteLn
     std::unique_ptr<TSlotStack> FStack;
     TSlot* FSlots = nullptr; // the current frame
+    const char* FStackLimit = nullptr; // the lowest stack address a script call may use; none outside a run
     std::vector<TCaught> FCaught; // exceptions whose handlers run
 
     TFlow ExecList(const std::vector<PStmt>& list);
@@ -93,7 +95,7 @@ private:
     void RunBody(const TRoutine& r, TSlot* f);
     Variant CallNative(const TScriptMethodInfo& m, TObject* self, const TExpr& call);
     const TCaught& CaughtAt(int slot) const;
-    void CheckStack();
+    void CheckStack() const;
     void Emit(const std::string& text, bool endLine);
 };
 

@@ -78,6 +78,8 @@ struct TExpr {
     // computed on plain integers when its operands hold integers at run time.
     bool PureInt = false;
     TIntOperand FastA, FastB; // a PureInt operator's operands when both are plain values
+    // An integer operator whose operands are all declared integers: Int64 overflow wraps around.
+    bool Wraps = false;
 
     // resolved
     int Slot = -1;

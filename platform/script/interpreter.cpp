@@ -661,7 +661,7 @@ Variant TInterpreter::Eval(const TExpr& e) {
     case TExprKind::BoundObject: return VarFromObject(e.Binding->Object);
     case TExprKind::Unary: {
         Variant t;
-        return UnaryOp(e.Op, EvalRef(*e.Args[0], t));
+        return UnaryOp(e.Op, EvalRef(*e.Args[0], t), e.Wraps);
     }
     case TExprKind::Binary: {
         if (e.PureInt) {
@@ -674,7 +674,7 @@ Variant TInterpreter::Eval(const TExpr& e) {
         Variant ta, tb;
         const Variant& a = EvalRef(*e.Args[0], ta);
         const Variant& b = EvalRef(*e.Args[1], tb);
-        return BinaryOp(e.Op, a, b);
+        return BinaryOp(e.Op, a, b, e.Wraps);
     }
     case TExprKind::ArrayLit: {
         std::vector<Variant> items;
@@ -866,7 +866,8 @@ Variant TInterpreter::EvalIntrinsic(const TExpr& e) {
         Variant step = e.Args.size() > 1 ? Eval(*e.Args[1]) : Variant(1);
         TTok op = e.Intrinsic == TIntrinsic::Inc ? TTok::Plus : TTok::Minus;
         Variant* lv = LValue(target);
-        Variant now = lv ? BinaryOp(op, *lv, step) : BinaryOp(op, Eval(target), step);
+        bool wrap = target.Type && IsIntegerType(target.Type->Kind);
+        Variant now = lv ? BinaryOp(op, *lv, step, wrap) : BinaryOp(op, Eval(target), step, wrap);
         Store(target, std::move(now));
         return Variant();
     }

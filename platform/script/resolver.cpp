@@ -130,6 +130,21 @@ private:
         return IsPlainValue(e) || (e.Kind == TExprKind::Binary && e.PureInt && IsIntArithmetic(e.Op));
     }
 
+    // Its type is an integer type when the script compiles (a Variant holding an integer is not).
+    static bool IsDeclaredInteger(const TExpr& e) {
+        switch (e.Kind) {
+        case TExprKind::Literal: return IsScriptInt(e.Value.VType());
+        case TExprKind::Local: case TExprKind::LocalRef: case TExprKind::Global:
+            return e.Type && IsIntegerType(e.Type->Kind);
+        case TExprKind::Unary: case TExprKind::Binary: return e.Wraps;
+        case TExprKind::UserCall: return e.Routine->IsFunction && IsIntegerType(e.Routine->ResultType.Kind);
+        case TExprKind::IntrinsicCall:
+            return (e.Intrinsic == TIntrinsic::Cast && IsIntegerType(e.CastType)) || e.Intrinsic == TIntrinsic::Length ||
+                   e.Intrinsic == TIntrinsic::Ord;
+        default: return false;
+        }
+    }
+
     // Reading it has no side effects, so appending it in place gives what s := s + x gives.
     static bool IsPlainValue(const TExpr& e) {
         return e.Kind == TExprKind::Literal || e.Kind == TExprKind::Local || e.Kind == TExprKind::LocalRef ||
@@ -656,7 +671,10 @@ private:
                     e.Args.clear();
                 }
             }
+            if (e.Kind == TExprKind::Unary)
+                e.Wraps = e.Op != TTok::kwNot && IsDeclaredInteger(*e.Args[0]);
             if (e.Kind == TExprKind::Binary) {
+                e.Wraps = IsIntArithmetic(e.Op) && IsDeclaredInteger(*e.Args[0]) && IsDeclaredInteger(*e.Args[1]);
                 e.PureInt = (IsIntArithmetic(e.Op) || IsComparison(e.Op)) && IsIntOperand(*e.Args[0]) &&
                             IsIntOperand(*e.Args[1]);
                 if (e.PureInt && IsPlainValue(*e.Args[0]) && IsPlainValue(*e.Args[1])) {

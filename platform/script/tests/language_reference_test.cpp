@@ -16,6 +16,14 @@ TEST(LanguageReference, ArithmeticAndConversions) {
         {"int64 promotion", "var i: Integer; j: Int64;",
          "i := High(Integer); Show(i + 1); Show(i * 2); j := i; Show(j * j); Show(Low(Integer) - 1);\n"
          "Show(High(Int64)); Show(Low(Int64)); Show($7FFFFFFF + 1); Show(3000000000);"},
+        // Declared integers wrap around past Int64 as compiled code does; variants go on in floating point.
+        {"int64 overflow wraps", "var i: Integer; j, k: Int64; b: Byte; v: Variant;\n"
+                                 "function Big: Int64; begin Result := High(Int64); end;",
+         "j := 4611686018427387904; j := j + j; Show(j); j := High(Int64); Show(j + 1); Show(j * 3); k := Low(Int64);\n"
+         "Show(k - 1); Show(-j - 2); Show(-k); i := High(Integer); j := i * i * 4; Show(j); j := 3037000500; Show(j * j);\n"
+         "Show(Big + 1); Show(Big * Big); Show(Int64(Big) + 1); b := 200; j := High(Int64) - 100; Show(j + b);\n"
+         "j := High(Int64); Inc(j); Show(j); Dec(j); Show(j); Inc(j, 2); Show(j); Show(Length('abc') + j);\n"
+         "j := High(Int64); v := j + j; Show(v); v := j; Show(v + v); Show(v * v); Show(j + v);"},
         {"integer store wraps", "var i: Integer; j: Int64; b: Byte; w: Word; si: SmallInt;",
          "j := 4294967301; i := j; Show(i); j := -2147483649; i := j; Show(i);\n"
          "i := 300; b := i; Show(b); i := 70000; w := i; Show(w); i := 40000; si := i; Show(si);\n"

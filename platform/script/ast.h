@@ -94,6 +94,7 @@ struct TExpr {
     TIntrinsic Intrinsic = TIntrinsic::None;
     TTypeKind CastType = TTypeKind::Variant;
     std::vector<bool> ByRef; // per argument of a call
+    std::vector<TIntOperand> ArgPlaces; // a script routine's arguments that are plain values, read in place
 };
 
 enum class TStmtKind : uint8_t {
@@ -182,6 +183,7 @@ struct TRoutine {
     Variant ResultDefault;
     int FrameSize = 0;
     int RequiredArgs = 0;
+    const TStmt* OnlyStep = nullptr; // the body when it is one integer step and there are no locals
 };
 
 struct TUsesItem {

@@ -766,10 +766,17 @@ void TInterpreter::InvokeUser(const TRoutine& r, const TExpr& call, F&& take) {
     size_t given = call.Args.size();
     const size_t count = r.Params.size();
     const TParam* params = r.Params.data();
+    const TIntOperand* places = call.ArgPlaces.data();
     for (size_t i = 0; i < count; ++i) {
         const TParam& p = params[i];
         TSlot& slot = f[p.Slot];
-        if (i >= given) {
+        if (i < given && !p.ByRef && places[i].Where != TIntOperand::TWhere::None) {
+            // A variable or constant: its integer goes straight into the parameter.
+            const Variant& from = *Operand(places[i]);
+            int64_t v;
+            if (!VarGetInteger(from, v) || !StoreInt(slot.V, p.Type.Kind, v, from.VType() == varInteger))
+                StoreTyped(slot.V, p.Type, Variant(from));
+        } else if (i >= given) {
             StoreTyped(slot.V, p.Type, Eval(*p.Default));
         } else if (p.ByRef) {
             slot.Ref = LValue(*call.Args[i]);
@@ -789,7 +796,13 @@ void TInterpreter::InvokeUser(const TRoutine& r, const TExpr& call, F&& take) {
         }
     }
     frame.Enter();
-    RunBody(r, f);
+    if (r.OnlyStep) {
+        // A body that is one integer step, such as Result := a + b.
+        if (r.IsFunction) Reset(f[r.ResultSlot].V, r.ResultDefault);
+        if (!IntStep(*r.OnlyStep)) ExecList(r.Body);
+    } else {
+        RunBody(r, f);
+    }
     if (writeBack) {
         FSlots = frame.Saved;
         for (size_t i = 0; i < given; ++i)

@@ -227,6 +227,14 @@ private:
         }
         for (TVarDecl& d : r.Locals) DeclareVar(d, TSymKind::Local, FLocals.back());
         ResolveList(r.Body);
+        r.OnlyStep = nullptr;
+        if (r.Locals.empty()) {
+            for (const PStmt& st : r.Body) {
+                if (st->Kind == TStmtKind::Empty) continue;
+                r.OnlyStep = st->IntStep && !r.OnlyStep ? st.get() : nullptr;
+                if (!r.OnlyStep) break;
+            }
+        }
         r.FrameSize = FMaxSlot;
         FLocals.clear();
     }
@@ -468,6 +476,7 @@ private:
                 std::vector<bool> byRef;
                 for (const TParam& p : r.Params) byRef.push_back(p.ByRef);
                 ResolveArgs(e, r.Name, byRef);
+                for (const PExpr& a : e.Args) e.ArgPlaces.push_back(OperandOf(*a));
                 e.Kind = TExprKind::UserCall;
                 e.Routine = &r;
                 CheckHasResult(e, r.IsFunction, r.Name);

@@ -120,6 +120,17 @@ TEST(LanguageReference, RoutinesAndVarParameters) {
         {"var parameter chains", "var n: Integer;\nprocedure AddOne(var x: Integer); begin x := x + 1; end;\n"
                                  "procedure AddTwo(var y: Integer); begin AddOne(y); AddOne(y); end;",
          "n := 5; AddTwo(n); Show(n);"},
+        // One-step bodies and arguments read in place: conversions into the parameter types, overflow, var
+        // parameters and arguments that hold no integer.
+        {"one-step bodies", "var i, n: Integer; j: Int64; v: Variant; s: string;\n"
+                            "function Add(a, b: Integer): Integer; begin Result := a + b; end;\n"
+                            "function Add64(a, b: Int64): Int64; begin Result := a + b; end;\n"
+                            "function Low8(b: Byte; w: Word): Integer; begin Result := b + w; end;\n"
+                            "function Twice(x: Variant): Variant; begin Result := x + x; end;\n"
+                            "procedure Bump(var x: Integer; d: Integer); begin x := x + d; end;",
+         "i := High(Integer); Show(Add(i, 1)); Show(Add(i, -5)); j := High(Int64); Show(Add64(j, 1)); Show(Add64(j, i));\n"
+         "i := 300; n := 70000; Show(Low8(i, n)); s := 'ab'; Show(Twice(s)); v := 2.5; Show(Twice(v)); Show(Twice(i));\n"
+         "n := 1; Bump(n, 41); Show(n); n := High(Integer); Bump(n, 1); Show(n); v := 7; Show(Add(v, 1)); Show(Add(i, j));"},
         {"default parameters", "function Pad(s: string; n: Integer = 3): string; begin Result := s; while Length(Result) < n do Result := Result + '.'; end;",
          "Show(Pad('a')); Show(Pad('a', 5));"},
         {"locals start fresh", "function Count: Integer; var s: string; begin s := s + 'x'; Result := Length(s); end;",

@@ -95,6 +95,7 @@ struct TExpr {
     TTypeKind CastType = TTypeKind::Variant;
     std::vector<bool> ByRef; // per argument of a call
     std::vector<TIntOperand> ArgPlaces; // a script routine's arguments that are plain values, read in place
+    bool AllPlaces = false; // every parameter is given such an argument and none is a var parameter
 };
 
 enum class TStmtKind : uint8_t {

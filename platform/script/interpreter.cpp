@@ -130,11 +130,16 @@ public:
     TSlot* Push(int count, TMark& mark) {
         mark = {FChunk, FTop};
         size_t n = static_cast<size_t>(count);
-        if (FBase && FTop + n <= FSize) {
+        if (FBase && FTop + n <= FSize) [[likely]] {
             TSlot* r = FBase + FTop;
             FTop += n;
             return r;
         }
+        return PushChunk(n);
+    }
+
+    // Bigger than what is left of the current chunk: the next chunk, made when needed.
+    [[gnu::noinline]] TSlot* PushChunk(size_t n) {
         if (FChunks.empty() || FTop + n > FSizes[FChunk]) {
             size_t next = FChunks.empty() ? 0 : FChunk + 1;
             if (next == FChunks.size() || FSizes[next] < n) {
@@ -767,7 +772,17 @@ void TInterpreter::InvokeUser(const TRoutine& r, const TExpr& call, F&& take) {
     const size_t count = r.Params.size();
     const TParam* params = r.Params.data();
     const TIntOperand* places = call.ArgPlaces.data();
-    for (size_t i = 0; i < count; ++i) {
+    if (call.AllPlaces) {
+        // Every argument is a variable or constant for a value parameter.
+        for (size_t i = 0; i < count; ++i) {
+            const Variant& from = *Operand(places[i]);
+            Variant& to = f[params[i].Slot].V;
+            int64_t v;
+            if (!VarGetInteger(from, v) || !StoreInt(to, params[i].Type.Kind, v, from.VType() == varInteger))
+                StoreTyped(to, params[i].Type, Variant(from));
+        }
+    }
+    for (size_t i = call.AllPlaces ? count : 0; i < count; ++i) {
         const TParam& p = params[i];
         TSlot& slot = f[p.Slot];
         if (i < given && !p.ByRef && places[i].Where != TIntOperand::TWhere::None) {

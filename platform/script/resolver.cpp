@@ -477,6 +477,9 @@ private:
                 for (const TParam& p : r.Params) byRef.push_back(p.ByRef);
                 ResolveArgs(e, r.Name, byRef);
                 for (const PExpr& a : e.Args) e.ArgPlaces.push_back(OperandOf(*a));
+                e.AllPlaces = given == static_cast<int>(r.Params.size());
+                for (size_t i = 0; i < e.Args.size(); ++i)
+                    if (byRef[i] || e.ArgPlaces[i].Where == TIntOperand::TWhere::None) e.AllPlaces = false;
                 e.Kind = TExprKind::UserCall;
                 e.Routine = &r;
                 CheckHasResult(e, r.IsFunction, r.Name);

@@ -127,10 +127,11 @@ TEST(LanguageReference, RoutinesAndVarParameters) {
                             "function Add64(a, b: Int64): Int64; begin Result := a + b; end;\n"
                             "function Low8(b: Byte; w: Word): Integer; begin Result := b + w; end;\n"
                             "function Twice(x: Variant): Variant; begin Result := x + x; end;\n"
-                            "procedure Bump(var x: Integer; d: Integer); begin x := x + d; end;",
+                            "procedure Bump(var x: Integer; d: Integer); begin x := x + d; end;\n"
+                            "function Sum3(a, b, c: Integer): Integer; begin Result := Add(b, a); Result := Add(Result, c); end;",
          "i := High(Integer); Show(Add(i, 1)); Show(Add(i, -5)); j := High(Int64); Show(Add64(j, 1)); Show(Add64(j, i));\n"
          "i := 300; n := 70000; Show(Low8(i, n)); s := 'ab'; Show(Twice(s)); v := 2.5; Show(Twice(v)); Show(Twice(i));\n"
-         "n := 1; Bump(n, 41); Show(n); n := High(Integer); Bump(n, 1); Show(n); v := 7; Show(Add(v, 1)); Show(Add(i, j));"},
+         "n := 1; Bump(n, 41); Show(n); n := High(Integer); Bump(n, 1); Show(n); v := 7; Show(Add(v, 1)); Show(Add(i, j)); Show(Sum3(1, 20, 300));"},
         {"default parameters", "function Pad(s: string; n: Integer = 3): string; begin Result := s; while Length(Result) < n do Result := Result + '.'; end;",
          "Show(Pad('a')); Show(Pad('a', 5));"},
         {"locals start fresh", "function Count: Integer; var s: string; begin s := s + 'x'; Result := Length(s); end;",

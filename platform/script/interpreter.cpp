@@ -531,6 +531,9 @@ inline const Variant* TInterpreter::Stored(const TExpr& e) const {
 }
 
 inline Variant* TInterpreter::Operand(const TIntOperand& o) const {
+    // The frame's own slots are by far the most common: tested before the dispatch.
+    if (o.Where == TIntOperand::TWhere::Frame) [[likely]]
+        return &FSlots[o.Slot].V;
     switch (o.Where) {
     case TIntOperand::TWhere::Frame: return &FSlots[o.Slot].V;
     case TIntOperand::TWhere::FrameRef: return FSlots[o.Slot].Ref;
@@ -760,37 +763,26 @@ void TInterpreter::StoreIndexed(const TExpr& t, Variant&& value) {
 
 // --- calls ---------------------------------------------------------------------------------------
 
-// Runs a script routine called from script; `take` receives its result in its frame, before the frame
-// is released.
-template <class F>
-void TInterpreter::InvokeUser(const TRoutine& r, const TExpr& call, F&& take) {
-    CheckStack();
-    TFrameScope frame(*this, r.FrameSize);
-    TSlot* f = frame.Frame;
+// A variable or constant for a value parameter: its integer goes straight into the parameter.
+inline void TInterpreter::PassValue(const TParam& p, Variant& to, const Variant& from) {
+    int64_t v;
+    if (!VarGetInteger(from, v) || !StoreInt(to, p.Type.Kind, v, from.VType() == varInteger))
+        StoreTyped(to, p.Type, Variant(from));
+}
+
+// Fills the parameters of a call's frame `f` (not yet current); true when a bound variable went to a var
+// parameter through a copy that has to be written back.
+bool TInterpreter::BindArguments(const TRoutine& r, const TExpr& call, TSlot* f) {
     bool writeBack = false;
     size_t given = call.Args.size();
     const size_t count = r.Params.size();
     const TParam* params = r.Params.data();
     const TIntOperand* places = call.ArgPlaces.data();
-    if (call.AllPlaces) {
-        // Every argument is a variable or constant for a value parameter.
-        for (size_t i = 0; i < count; ++i) {
-            const Variant& from = *Operand(places[i]);
-            Variant& to = f[params[i].Slot].V;
-            int64_t v;
-            if (!VarGetInteger(from, v) || !StoreInt(to, params[i].Type.Kind, v, from.VType() == varInteger))
-                StoreTyped(to, params[i].Type, Variant(from));
-        }
-    }
-    for (size_t i = call.AllPlaces ? count : 0; i < count; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         const TParam& p = params[i];
         TSlot& slot = f[p.Slot];
         if (i < given && !p.ByRef && places[i].Where != TIntOperand::TWhere::None) {
-            // A variable or constant: its integer goes straight into the parameter.
-            const Variant& from = *Operand(places[i]);
-            int64_t v;
-            if (!VarGetInteger(from, v) || !StoreInt(slot.V, p.Type.Kind, v, from.VType() == varInteger))
-                StoreTyped(slot.V, p.Type, Variant(from));
+            PassValue(p, slot.V, *Operand(places[i]));
         } else if (i >= given) {
             StoreTyped(slot.V, p.Type, Eval(*p.Default));
         } else if (p.ByRef) {
@@ -810,6 +802,27 @@ void TInterpreter::InvokeUser(const TRoutine& r, const TExpr& call, F&& take) {
                 StoreTyped(slot.V, p.Type, Eval(*call.Args[i]));
         }
     }
+    return writeBack;
+}
+
+// Runs a script routine called from script; `take` receives its result in its frame, before the frame
+// is released.
+template <class F>
+void TInterpreter::InvokeUser(const TRoutine& r, const TExpr& call, F&& take) {
+    CheckStack();
+    TFrameScope frame(*this, r.FrameSize);
+    TSlot* f = frame.Frame;
+    bool writeBack = false;
+    if (call.AllPlaces) {
+        // Every argument is a variable or constant for a value parameter.
+        const TParam* p = r.Params.data();
+        for (const TIntOperand& place : call.ArgPlaces) {
+            PassValue(*p, f[p->Slot].V, *Operand(place));
+            ++p;
+        }
+    } else {
+        writeBack = BindArguments(r, call, f);
+    }
     frame.Enter();
     if (r.OnlyStep) {
         // A body that is one integer step, such as Result := a + b.
@@ -820,7 +833,7 @@ void TInterpreter::InvokeUser(const TRoutine& r, const TExpr& call, F&& take) {
     }
     if (writeBack) {
         FSlots = frame.Saved;
-        for (size_t i = 0; i < given; ++i)
+        for (size_t i = 0; i < call.Args.size(); ++i)
             if (r.Params[i].ByRef && f[r.Params[i].Slot].Ref == &f[r.Params[i].Slot].V)
                 Store(*call.Args[i], Variant(f[r.Params[i].Slot].V));
     }

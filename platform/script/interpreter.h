@@ -90,6 +90,8 @@ private:
     Variant CallUser(const TRoutine& r, const TExpr& call);
     template <class F>
     void InvokeUser(const TRoutine& r, const TExpr& call, F&& take);
+    bool BindArguments(const TRoutine& r, const TExpr& call, TSlot* f);
+    void PassValue(const TParam& p, Variant& to, const Variant& from);
     void AssignCall(const TStmt& s);
     // Starts the routine's result and locals in its frame `f` (already current) and runs its body.
     void RunBody(const TRoutine& r, TSlot* f);

@@ -531,9 +531,6 @@ inline const Variant* TInterpreter::Stored(const TExpr& e) const {
 }
 
 inline Variant* TInterpreter::Operand(const TIntOperand& o) const {
-    // The frame's own slots are by far the most common: tested before the dispatch.
-    if (o.Where == TIntOperand::TWhere::Frame) [[likely]]
-        return &FSlots[o.Slot].V;
     switch (o.Where) {
     case TIntOperand::TWhere::Frame: return &FSlots[o.Slot].V;
     case TIntOperand::TWhere::FrameRef: return FSlots[o.Slot].Ref;

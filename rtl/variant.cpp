@@ -68,28 +68,6 @@ const std::string& VarTextBytes(const Variant& v) {
     return VariantAccess::Str(v);
 }
 
-bool VarGetInteger(const Variant& v, int64_t& value) {
-    if (v.VType() == varInteger) {
-        value = static_cast<int32_t>(VariantAccess::Int(v));
-        return true;
-    }
-    if (v.VType() == varInt64) {
-        value = VariantAccess::Int(v);
-        return true;
-    }
-    return false;
-}
-
-bool VarSetInteger(Variant& v, int64_t value) {
-    if (v.VType() == varInteger)
-        VariantAccess::SetInt(v, static_cast<int32_t>(value));
-    else if (v.VType() == varInt64)
-        VariantAccess::SetInt(v, value);
-    else
-        return false;
-    return true;
-}
-
 Variant Null() {
     return VariantAccess::OfType(varNull);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "rtl/variant.h"
+#include "rtl/variant_internal.h"
 
 namespace zf {
 
@@ -18,10 +19,29 @@ void VarAppendText(Variant& v, std::string_view text);
 const std::string& VarTextBytes(const Variant& v);
 
 // True for a varInteger or varInt64, with its value in `value`; false for any other type.
-bool VarGetInteger(const Variant& v, int64_t& value);
+// In line: the script engine reads its integer variables through it on every step.
+inline bool VarGetInteger(const Variant& v, int64_t& value) {
+    if (v.VType() == varInteger) {
+        value = static_cast<int32_t>(VariantAccess::Int(v));
+        return true;
+    }
+    if (v.VType() == varInt64) {
+        value = VariantAccess::Int(v);
+        return true;
+    }
+    return false;
+}
 
 // Overwrites an integer value in place: a varInteger takes `value` wrapped to 32 bits, a varInt64 takes it
 // as it is. False, and nothing changed, for any other type.
-bool VarSetInteger(Variant& v, int64_t value);
+inline bool VarSetInteger(Variant& v, int64_t value) {
+    if (v.VType() == varInteger)
+        VariantAccess::SetInt(v, static_cast<int32_t>(value));
+    else if (v.VType() == varInt64)
+        VariantAccess::SetInt(v, value);
+    else
+        return false;
+    return true;
+}
 
 } // namespace zf

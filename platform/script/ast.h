@@ -53,6 +53,14 @@ enum class TExprKind : uint8_t {
     ExceptionCreate, // ExceptionClass.Create(Args[0])
 };
 
+// An operand of an integer operator or the target of an integer store, reached without visiting its node.
+struct TIntOperand {
+    enum class TWhere : uint8_t { None, Frame, FrameRef, Global, Value };
+    TWhere Where = TWhere::None;
+    int Slot = -1;
+    const Variant* Value = nullptr; // Value: a literal or a bound constant
+};
+
 struct TExpr;
 using PExpr = std::unique_ptr<TExpr>;
 
@@ -69,6 +77,9 @@ struct TExpr {
     // An integer operator or comparison over variables, constants and other such operators: it can be
     // computed on plain integers when its operands hold integers at run time.
     bool PureInt = false;
+    TIntOperand FastA, FastB; // a PureInt operator's operands when both are plain values
+    // An integer operator whose operands are all declared integers: Int64 overflow wraps around.
+    bool Wraps = false;
 
     // resolved
     int Slot = -1;
@@ -83,6 +94,8 @@ struct TExpr {
     TIntrinsic Intrinsic = TIntrinsic::None;
     TTypeKind CastType = TTypeKind::Variant;
     std::vector<bool> ByRef; // per argument of a call
+    std::vector<TIntOperand> ArgPlaces; // a script routine's arguments that are plain values, read in place
+    bool AllPlaces = false; // every parameter is given such an argument and none is a var parameter
 };
 
 enum class TStmtKind : uint8_t {
@@ -124,6 +137,10 @@ struct TStmt {
     PExpr Limit;     // For end
     bool Down = false; // For downto
     bool AppendInPlace = false; // Assign of the form s := s + x
+    TIntOperand FastTarget;     // Assign to a variable
+    TTypeKind TargetKind = TTypeKind::Variant;
+    bool IntStep = false; // Assign of a PureInt operator over plain values to an Integer, Int64 or Variant
+    bool CallStep = false; // Assign of a script function's result to an Integer, Int64 or Variant variable
     PStmt Then, Else;  // If; While/For/With body in Then
     std::vector<PStmt> Body;    // Compound, Repeat, try block
     std::vector<PStmt> Handled; // Finally block, else-part of except or case
@@ -167,6 +184,7 @@ struct TRoutine {
     Variant ResultDefault;
     int FrameSize = 0;
     int RequiredArgs = 0;
+    const TStmt* OnlyStep = nullptr; // the body when it is one integer step and there are no locals
 };
 
 struct TUsesItem {

@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/script/bindings.h"
 #include "platform/script/exception_classes.h"
@@ -69,6 +70,54 @@ void ArrayPut(Variant& a, const std::vector<int>& ix, const Variant& v) {
     }
 }
 
+// An integer operator; false where the result would overflow or the division is undefined.
+inline bool IntOp(TTok op, int64_t a, int64_t b, int64_t& r) {
+    switch (op) {
+    case TTok::Plus: return !__builtin_add_overflow(a, b, &r);
+    case TTok::Minus: return !__builtin_sub_overflow(a, b, &r);
+    case TTok::Star: return !__builtin_mul_overflow(a, b, &r);
+    case TTok::kwDiv:
+        if (b == 0 || (a == INT64_MIN && b == -1)) return false;
+        r = a / b;
+        return true;
+    case TTok::kwMod:
+        if (b == 0 || (a == INT64_MIN && b == -1)) return false;
+        r = a % b;
+        return true;
+    case TTok::kwAnd: r = a & b; return true;
+    case TTok::kwOr: r = a | b; return true;
+    case TTok::kwXor: r = a ^ b; return true;
+    default: return false;
+    }
+}
+
+inline bool IntCompare(TTok op, int64_t a, int64_t b, bool& result) {
+    switch (op) {
+    case TTok::Eq: result = a == b; return true;
+    case TTok::NotEq: result = a != b; return true;
+    case TTok::Less: result = a < b; return true;
+    case TTok::LessEq: result = a <= b; return true;
+    case TTok::Greater: result = a > b; return true;
+    case TTok::GreaterEq: result = a >= b; return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Runs `run` for statement `s`: a run-time error without a position gets the statement's.
+template <class F>
+auto AtStatement(const TStmt& s, F&& run) {
+    try {
+        return run();
+    } catch (EatScripterRuntime& e) {
+        if (e.Line() == 0) e.SetPosition(s.Pos.Line, s.Pos.Col);
+        throw;
+    }
+}
+
 } // namespace
 
 // Frames are runs of slots in fixed chunks, so no slot moves while a pointer to it is held.
@@ -81,6 +130,16 @@ public:
     TSlot* Push(int count, TMark& mark) {
         mark = {FChunk, FTop};
         size_t n = static_cast<size_t>(count);
+        if (FBase && FTop + n <= FSize) [[likely]] {
+            TSlot* r = FBase + FTop;
+            FTop += n;
+            return r;
+        }
+        return PushChunk(n);
+    }
+
+    // Bigger than what is left of the current chunk: the next chunk, made when needed.
+    [[gnu::noinline]] TSlot* PushChunk(size_t n) {
         if (FChunks.empty() || FTop + n > FSizes[FChunk]) {
             size_t next = FChunks.empty() ? 0 : FChunk + 1;
             if (next == FChunks.size() || FSizes[next] < n) {
@@ -91,17 +150,26 @@ public:
             FChunk = next;
             FTop = 0;
         }
-        TSlot* r = FChunks[FChunk].get() + FTop;
+        FBase = FChunks[FChunk].get();
+        FSize = FSizes[FChunk];
+        TSlot* r = FBase + FTop;
         FTop += n;
         return r;
     }
 
+    // Texts and arrays are released; a plain number may stay, as every slot is written before it is read,
+    // and the next call then stores into it in place.
     void Pop(TSlot* frame, int count, const TMark& mark) {
         for (int i = 0; i < count; ++i) {
-            frame[i].V.Clear();
+            TVarType t = frame[i].V.VType();
+            if (t != varInteger && t != varInt64 && t != varBoolean && t != varDouble) frame[i].V.Clear();
             frame[i].Ref = nullptr;
         }
-        FChunk = mark.Chunk;
+        if (FChunk != mark.Chunk) {
+            FChunk = mark.Chunk;
+            FBase = FChunks[FChunk].get();
+            FSize = FSizes[FChunk];
+        }
         FTop = mark.Top;
     }
 
@@ -110,6 +178,8 @@ private:
     std::vector<std::unique_ptr<TSlot[]>> FChunks;
     std::vector<size_t> FSizes;
     size_t FChunk = 0, FTop = 0;
+    TSlot* FBase = nullptr; // the current chunk
+    size_t FSize = 0;
 };
 
 // Makes a frame current for its lifetime; clears and releases it afterwards, also on exceptions.
@@ -135,11 +205,27 @@ TInterpreter::TInterpreter(const TProgram& program, std::vector<Variant>& global
 
 TInterpreter::~TInterpreter() = default;
 
-void TInterpreter::CheckStack() {
-    // Per thread: a scripter may compile on one thread and run on another.
+namespace {
+
+// Per thread: a scripter may compile on one thread and run on another.
+const char* ThreadStackLimit() {
     thread_local const char* limit = ComputeStackLimit();
+    return limit;
+}
+
+} // namespace
+
+// Each way into the interpreter takes the limit of the thread it runs on, and gives the one before back.
+struct TInterpreter::TRunScope {
+    TInterpreter& I;
+    const char* Saved;
+    explicit TRunScope(TInterpreter& in) : I(in), Saved(in.FStackLimit) { I.FStackLimit = ThreadStackLimit(); }
+    ~TRunScope() { I.FStackLimit = Saved; }
+};
+
+inline void TInterpreter::CheckStack() const {
     const char* here = static_cast<const char*>(__builtin_frame_address(0));
-    if (limit && here < limit) throw EatScripterRuntime("Stack overflow");
+    if (FStackLimit && here < FStackLimit) throw EatScripterRuntime("Stack overflow");
 }
 
 void TInterpreter::Emit(const std::string& text, bool endLine) {
@@ -151,6 +237,7 @@ void TInterpreter::Emit(const std::string& text, bool endLine) {
 }
 
 void TInterpreter::InitGlobals() {
+    TRunScope run(*this);
     TFrameScope frame(*this, FProgram.MainFrameSize);
     frame.Enter();
     FGlobals[FProgram.ResultSlot].Clear();
@@ -160,6 +247,7 @@ void TInterpreter::InitGlobals() {
 }
 
 Variant TInterpreter::RunMain() {
+    TRunScope run(*this);
     TFrameScope frame(*this, FProgram.MainFrameSize);
     frame.Enter();
     FGlobals[FProgram.ResultSlot].Clear();
@@ -169,6 +257,7 @@ Variant TInterpreter::RunMain() {
 }
 
 Variant TInterpreter::Call(const TRoutine& r, std::vector<Variant>& args) {
+    TRunScope run(*this);
     CheckStack();
     if (args.size() < static_cast<size_t>(r.RequiredArgs) || args.size() > r.Params.size())
         throw EatScripterRuntime("Wrong number of arguments for '" + r.Name + "'. Expected " +
@@ -192,10 +281,20 @@ Variant TInterpreter::Call(const TRoutine& r, std::vector<Variant>& args) {
     return r.IsFunction ? std::move(f[r.ResultSlot].V) : Variant();
 }
 
+namespace {
+
+// Gives a slot its starting value, in place where both are integers of one type.
+inline void Reset(Variant& slot, const Variant& value) {
+    int64_t v;
+    if (slot.VType() != value.VType() || !VarGetInteger(value, v) || !VarSetInteger(slot, v)) slot = value;
+}
+
+} // namespace
+
 void TInterpreter::RunBody(const TRoutine& r, TSlot* f) {
-    if (r.IsFunction) f[r.ResultSlot].V = r.ResultDefault;
+    if (r.IsFunction) Reset(f[r.ResultSlot].V, r.ResultDefault);
     for (const TVarDecl& d : r.Locals) {
-        f[d.Slot].V = d.Default;
+        Reset(f[d.Slot].V, d.Default);
         if (d.Init) StoreTyped(f[d.Slot].V, d.Type, Eval(*d.Init));
     }
     ExecList(r.Body);
@@ -204,20 +303,50 @@ void TInterpreter::RunBody(const TRoutine& r, TSlot* f) {
 // --- statements ----------------------------------------------------------------------------------
 
 TInterpreter::TFlow TInterpreter::ExecList(const std::vector<PStmt>& list) {
-    for (const PStmt& s : list) {
-        TFlow flow = Exec(*s);
+    for (const PStmt& p : list) {
+        const TStmt& s = *p;
+        if (s.IntStep && IntStep(s)) continue;
+        TFlow flow = Exec(s);
         if (flow != TFlow::Normal) return flow;
     }
     return TFlow::Normal;
 }
 
-TInterpreter::TFlow TInterpreter::Exec(const TStmt& s) {
-    try {
-        return ExecStmt(s);
-    } catch (EatScripterRuntime& e) {
-        if (e.Line() == 0) e.SetPosition(s.Pos.Line, s.Pos.Col);
-        throw;
+// A loop's body: a block or an integer step without the statement dispatch.
+inline TInterpreter::TFlow TInterpreter::ExecBody(const TStmt& body) {
+    if (body.Kind == TStmtKind::Compound) return ExecList(body.Body);
+    if (body.IntStep && IntStep(body)) return TFlow::Normal;
+    if (body.CallStep) {
+        ExecCallStep(body);
+        return TFlow::Normal;
     }
+    return Exec(body);
+}
+
+void TInterpreter::ExecCallStep(const TStmt& s) {
+    AtStatement(s, [&] { AssignCall(s); });
+}
+
+TInterpreter::TFlow TInterpreter::ExecWhile(const TStmt& s) {
+    const TExpr& cond = *s.Value;
+    const TStmt& body = *s.Then;
+    for (;;) {
+        bool go;
+        int64_t a, b;
+        bool na, nb;
+        if (!(cond.FastA.Where != TIntOperand::TWhere::None && OperandsInt(cond, a, na, b, nb) &&
+              IntCompare(cond.Op, a, b, go)))
+            go = EvalBool(cond);
+        if (!go) break;
+        TFlow flow = ExecBody(body);
+        if (flow == TFlow::Break) break;
+        if (flow == TFlow::Exit) return flow;
+    }
+    return TFlow::Normal;
+}
+
+TInterpreter::TFlow TInterpreter::Exec(const TStmt& s) {
+    return AtStatement(s, [&] { return ExecStmt(s); });
 }
 
 bool TInterpreter::EvalBool(const TExpr& e) {
@@ -240,13 +369,7 @@ TInterpreter::TFlow TInterpreter::ExecStmt(const TStmt& s) {
     case TStmtKind::If:
         if (EvalBool(*s.Value)) return Exec(*s.Then);
         return s.Else ? Exec(*s.Else) : TFlow::Normal;
-    case TStmtKind::While:
-        while (EvalBool(*s.Value)) {
-            TFlow flow = Exec(*s.Then);
-            if (flow == TFlow::Break) break;
-            if (flow == TFlow::Exit) return flow;
-        }
-        return TFlow::Normal;
+    case TStmtKind::While: return ExecWhile(s);
     case TStmtKind::Repeat:
         for (;;) {
             TFlow flow = ExecList(s.Body);
@@ -272,10 +395,11 @@ TInterpreter::TFlow TInterpreter::ExecStmt(const TStmt& s) {
 
 void TInterpreter::ExecAssign(const TStmt& s) {
     const TExpr& t = *s.Target;
+    if (s.CallStep) return AssignCall(s);
     if (s.Value->PureInt) {
         int64_t v;
         bool narrow;
-        Variant* target = LValue(t);
+        Variant* target = Operand(s.FastTarget);
         if (target && FastInt(*s.Value, v, narrow) && StoreInt(*target, TypeOf(t).Kind, v, narrow)) return;
     }
     if (s.AppendInPlace) {
@@ -315,7 +439,7 @@ TInterpreter::TFlow TInterpreter::ExecFor(const TStmt& s) {
             else
                 Store(var, Variant(i));
         }
-        TFlow flow = Exec(*s.Then);
+        TFlow flow = ExecBody(*s.Then);
         if (flow == TFlow::Break) break;
         if (flow == TFlow::Exit) return flow;
         if (i == last) break;
@@ -406,6 +530,29 @@ inline const Variant* TInterpreter::Stored(const TExpr& e) const {
     }
 }
 
+inline Variant* TInterpreter::Operand(const TIntOperand& o) const {
+    switch (o.Where) {
+    case TIntOperand::TWhere::Frame: return &FSlots[o.Slot].V;
+    case TIntOperand::TWhere::FrameRef: return FSlots[o.Slot].Ref;
+    case TIntOperand::TWhere::Global: return &FGlobals[o.Slot];
+    case TIntOperand::TWhere::Value: return const_cast<Variant*>(o.Value);
+    case TIntOperand::TWhere::None: break;
+    }
+    return nullptr;
+}
+
+// Both operands of a PureInt operator, read in line.
+inline bool TInterpreter::OperandsInt(const TExpr& e, int64_t& a, bool& na, int64_t& b, bool& nb) const {
+    if (e.FastA.Where != TIntOperand::TWhere::None) {
+        const Variant* va = Operand(e.FastA);
+        const Variant* vb = Operand(e.FastB);
+        na = va->VType() == varInteger;
+        nb = vb->VType() == varInteger;
+        return VarGetInteger(*va, a) && VarGetInteger(*vb, b);
+    }
+    return LeafInt(*e.Args[0], a, na) && LeafInt(*e.Args[1], b, nb);
+}
+
 // A variable or constant operand, read in line.
 inline bool TInterpreter::LeafInt(const TExpr& e, int64_t& value, bool& narrow) const {
     const Variant* v;
@@ -426,31 +573,9 @@ bool TInterpreter::FastInt(const TExpr& e, int64_t& value, bool& narrow) const {
     if (!e.PureInt) return false;
     int64_t a, b;
     bool na, nb;
-    if (!LeafInt(*e.Args[0], a, na) || !LeafInt(*e.Args[1], b, nb)) return false;
+    if (!OperandsInt(e, a, na, b, nb)) return false;
     int64_t r;
-    switch (e.Op) {
-    case TTok::Plus:
-        if (__builtin_add_overflow(a, b, &r)) return false;
-        break;
-    case TTok::Minus:
-        if (__builtin_sub_overflow(a, b, &r)) return false;
-        break;
-    case TTok::Star:
-        if (__builtin_mul_overflow(a, b, &r)) return false;
-        break;
-    case TTok::kwDiv:
-        if (b == 0 || (a == INT64_MIN && b == -1)) return false;
-        r = a / b;
-        break;
-    case TTok::kwMod:
-        if (b == 0 || (a == INT64_MIN && b == -1)) return false;
-        r = a % b;
-        break;
-    case TTok::kwAnd: r = a & b; break;
-    case TTok::kwOr: r = a | b; break;
-    case TTok::kwXor: r = a ^ b; break;
-    default: return false;
-    }
+    if (!IntOp(e.Op, a, b, r)) return false;
     value = r;
     narrow = na && nb && r >= INT32_MIN && r <= INT32_MAX;
     return true;
@@ -459,19 +584,26 @@ bool TInterpreter::FastInt(const TExpr& e, int64_t& value, bool& narrow) const {
 bool TInterpreter::FastCompare(const TExpr& e, bool& result) const {
     int64_t a, b;
     bool na, nb;
-    if (!e.PureInt || !LeafInt(*e.Args[0], a, na) || !LeafInt(*e.Args[1], b, nb)) return false;
-    switch (e.Op) {
-    case TTok::Eq: result = a == b; return true;
-    case TTok::NotEq: result = a != b; return true;
-    case TTok::Less: result = a < b; return true;
-    case TTok::LessEq: result = a <= b; return true;
-    case TTok::Greater: result = a > b; return true;
-    case TTok::GreaterEq: result = a >= b; return true;
-    default: return false;
+    return e.PureInt && OperandsInt(e, a, na, b, nb) && IntCompare(e.Op, a, b, result);
+}
+
+// x := a op b over integer variables and constants, without a call or a variant made; false (nothing
+// changed) when an operand holds no integer or the result overflows.
+inline bool TInterpreter::IntStep(const TStmt& s) {
+    const TExpr& e = *s.Value;
+    int64_t a, b, r;
+    bool na, nb;
+    if (!OperandsInt(e, a, na, b, nb) || !IntOp(e.Op, a, b, r)) return false;
+    Variant* target = Operand(s.FastTarget);
+    // A var parameter may stand for a variable of another type: those take the general store.
+    switch (s.TargetKind) {
+    case TTypeKind::Integer: return target->VType() == varInteger && VarSetInteger(*target, r);
+    case TTypeKind::Int64: return target->VType() == varInt64 && VarSetInteger(*target, r);
+    default: return StoreInt(*target, s.TargetKind, r, na && nb && r >= INT32_MIN && r <= INT32_MAX);
     }
 }
 
-bool TInterpreter::StoreInt(Variant& target, TTypeKind kind, int64_t value, bool narrow) {
+inline bool TInterpreter::StoreInt(Variant& target, TTypeKind kind, int64_t value, bool narrow) {
     switch (kind) {
     case TTypeKind::Integer:
         if (target.VType() == varInteger)
@@ -534,7 +666,7 @@ Variant TInterpreter::Eval(const TExpr& e) {
     case TExprKind::BoundObject: return VarFromObject(e.Binding->Object);
     case TExprKind::Unary: {
         Variant t;
-        return UnaryOp(e.Op, EvalRef(*e.Args[0], t));
+        return UnaryOp(e.Op, EvalRef(*e.Args[0], t), e.Wraps);
     }
     case TExprKind::Binary: {
         if (e.PureInt) {
@@ -547,7 +679,7 @@ Variant TInterpreter::Eval(const TExpr& e) {
         Variant ta, tb;
         const Variant& a = EvalRef(*e.Args[0], ta);
         const Variant& b = EvalRef(*e.Args[1], tb);
-        return BinaryOp(e.Op, a, b);
+        return BinaryOp(e.Op, a, b, e.Wraps);
     }
     case TExprKind::ArrayLit: {
         std::vector<Variant> items;
@@ -628,16 +760,27 @@ void TInterpreter::StoreIndexed(const TExpr& t, Variant&& value) {
 
 // --- calls ---------------------------------------------------------------------------------------
 
-Variant TInterpreter::CallUser(const TRoutine& r, const TExpr& call) {
-    CheckStack();
-    TFrameScope frame(*this, r.FrameSize);
-    TSlot* f = frame.Frame;
+// A variable or constant for a value parameter: its integer goes straight into the parameter.
+inline void TInterpreter::PassValue(const TParam& p, Variant& to, const Variant& from) {
+    int64_t v;
+    if (!VarGetInteger(from, v) || !StoreInt(to, p.Type.Kind, v, from.VType() == varInteger))
+        StoreTyped(to, p.Type, Variant(from));
+}
+
+// Fills the parameters of a call's frame `f` (not yet current); true when a bound variable went to a var
+// parameter through a copy that has to be written back.
+bool TInterpreter::BindArguments(const TRoutine& r, const TExpr& call, TSlot* f) {
     bool writeBack = false;
     size_t given = call.Args.size();
-    for (size_t i = 0; i < r.Params.size(); ++i) {
-        const TParam& p = r.Params[i];
+    const size_t count = r.Params.size();
+    const TParam* params = r.Params.data();
+    const TIntOperand* places = call.ArgPlaces.data();
+    for (size_t i = 0; i < count; ++i) {
+        const TParam& p = params[i];
         TSlot& slot = f[p.Slot];
-        if (i >= given) {
+        if (i < given && !p.ByRef && places[i].Where != TIntOperand::TWhere::None) {
+            PassValue(p, slot.V, *Operand(places[i]));
+        } else if (i >= given) {
             StoreTyped(slot.V, p.Type, Eval(*p.Default));
         } else if (p.ByRef) {
             slot.Ref = LValue(*call.Args[i]);
@@ -650,19 +793,69 @@ Variant TInterpreter::CallUser(const TRoutine& r, const TExpr& call) {
         } else {
             int64_t v;
             bool narrow;
-            if (!FastInt(*call.Args[i], v, narrow) || !StoreInt(slot.V, p.Type.Kind, v, narrow))
+            const TExpr& a = *call.Args[i];
+            bool isInt = a.Kind == TExprKind::Binary ? FastInt(a, v, narrow) : LeafInt(a, v, narrow);
+            if (!isInt || !StoreInt(slot.V, p.Type.Kind, v, narrow))
                 StoreTyped(slot.V, p.Type, Eval(*call.Args[i]));
         }
     }
+    return writeBack;
+}
+
+// Runs a script routine called from script; `take` receives its result in its frame, before the frame
+// is released.
+template <class F>
+void TInterpreter::InvokeUser(const TRoutine& r, const TExpr& call, F&& take) {
+    CheckStack();
+    TFrameScope frame(*this, r.FrameSize);
+    TSlot* f = frame.Frame;
+    bool writeBack = false;
+    if (call.AllPlaces) {
+        // Every argument is a variable or constant for a value parameter.
+        const TParam* p = r.Params.data();
+        for (const TIntOperand& place : call.ArgPlaces) {
+            PassValue(*p, f[p->Slot].V, *Operand(place));
+            ++p;
+        }
+    } else {
+        writeBack = BindArguments(r, call, f);
+    }
     frame.Enter();
-    RunBody(r, f);
+    if (r.OnlyStep) {
+        // A body that is one integer step, such as Result := a + b.
+        if (r.IsFunction) Reset(f[r.ResultSlot].V, r.ResultDefault);
+        if (!IntStep(*r.OnlyStep)) ExecList(r.Body);
+    } else {
+        RunBody(r, f);
+    }
     if (writeBack) {
         FSlots = frame.Saved;
-        for (size_t i = 0; i < given; ++i)
+        for (size_t i = 0; i < call.Args.size(); ++i)
             if (r.Params[i].ByRef && f[r.Params[i].Slot].Ref == &f[r.Params[i].Slot].V)
                 Store(*call.Args[i], Variant(f[r.Params[i].Slot].V));
     }
-    return r.IsFunction ? std::move(f[r.ResultSlot].V) : Variant();
+    if (r.IsFunction) take(f[r.ResultSlot].V);
+}
+
+Variant TInterpreter::CallUser(const TRoutine& r, const TExpr& call) {
+    Variant result;
+    InvokeUser(r, call, [&](Variant& v) { result = std::move(v); });
+    return result;
+}
+
+// x := F(...) into an integer variable: an integer result is stored in place.
+void TInterpreter::AssignCall(const TStmt& s) {
+    Variant* target = Operand(s.FastTarget);
+    std::optional<Variant> other;
+    InvokeUser(*s.Value->Routine, *s.Value, [&](Variant& v) {
+        int64_t n;
+        TVarType t = v.VType();
+        bool fits = (t == varInteger && s.TargetKind != TTypeKind::Int64) ||
+                    (t == varInt64 && s.TargetKind != TTypeKind::Integer);
+        if (!fits || !VarGetInteger(v, n) || !StoreInt(*target, s.TargetKind, n, t == varInteger))
+            other = std::move(v);
+    });
+    if (other) Store(*s.Target, std::move(*other));
 }
 
 Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, const TExpr& call) {
@@ -711,7 +904,8 @@ Variant TInterpreter::EvalIntrinsic(const TExpr& e) {
         Variant step = e.Args.size() > 1 ? Eval(*e.Args[1]) : Variant(1);
         TTok op = e.Intrinsic == TIntrinsic::Inc ? TTok::Plus : TTok::Minus;
         Variant* lv = LValue(target);
-        Variant now = lv ? BinaryOp(op, *lv, step) : BinaryOp(op, Eval(target), step);
+        bool wrap = target.Type && IsIntegerType(target.Type->Kind);
+        Variant now = lv ? BinaryOp(op, *lv, step, wrap) : BinaryOp(op, Eval(target), step, wrap);
         Store(target, std::move(now));
         return Variant();
     }

@@ -32,6 +32,7 @@ private:
     };
     class TSlotStack;
     struct TFrameScope;
+    struct TRunScope;
     struct TCaught {
         std::exception_ptr Ptr;
         const Exception* Error;
@@ -44,12 +45,17 @@ private:
     std::string FPendingOutput; // Write without WriteLn
     std::unique_ptr<TSlotStack> FStack;
     TSlot* FSlots = nullptr; // the current frame
+    const char* FStackLimit = nullptr; // the lowest stack address a script call may use; none outside a run
     std::vector<TCaught> FCaught; // exceptions whose handlers run
 
     TFlow ExecList(const std::vector<PStmt>& list);
     TFlow Exec(const TStmt& s);
     TFlow ExecStmt(const TStmt& s);
     TFlow ExecFor(const TStmt& s);
+    TFlow ExecWhile(const TStmt& s);
+    TFlow ExecBody(const TStmt& body);
+    void ExecCallStep(const TStmt& s);
+    bool IntStep(const TStmt& s);
     TFlow ExecCase(const TStmt& s);
     TFlow ExecTryExcept(const TStmt& s);
     TFlow ExecTryFinally(const TStmt& s);
@@ -65,6 +71,9 @@ private:
     bool FastInt(const TExpr& e, int64_t& value, bool& narrow) const;
     bool FastCompare(const TExpr& e, bool& result) const;
     bool LeafInt(const TExpr& e, int64_t& value, bool& narrow) const;
+    bool OperandsInt(const TExpr& e, int64_t& a, bool& na, int64_t& b, bool& nb) const;
+    // The variant an operand stands for; nullptr for none.
+    Variant* Operand(const TIntOperand& o) const;
     // Stores an integer into a variable of type `kind` in place where its value already is an integer.
     static bool StoreInt(Variant& target, TTypeKind kind, int64_t value, bool narrow);
     // A value that is stored somewhere (a literal, a variable, a bound constant); nullptr for the others.
@@ -79,11 +88,16 @@ private:
     void Store(const TExpr& target, Variant&& value);
     void StoreIndexed(const TExpr& target, Variant&& value);
     Variant CallUser(const TRoutine& r, const TExpr& call);
+    template <class F>
+    void InvokeUser(const TRoutine& r, const TExpr& call, F&& take);
+    bool BindArguments(const TRoutine& r, const TExpr& call, TSlot* f);
+    void PassValue(const TParam& p, Variant& to, const Variant& from);
+    void AssignCall(const TStmt& s);
     // Starts the routine's result and locals in its frame `f` (already current) and runs its body.
     void RunBody(const TRoutine& r, TSlot* f);
     Variant CallNative(const TScriptMethodInfo& m, TObject* self, const TExpr& call);
     const TCaught& CaughtAt(int slot) const;
-    void CheckStack();
+    void CheckStack() const;
     void Emit(const std::string& text, bool endLine);
 };
 

@@ -21,6 +21,11 @@ bool IsOrdinalType(TVarType t) {
     }
 }
 
+// What a variable declared with an integer type holds.
+bool IsDeclaredIntType(TVarType t) {
+    return t != varBoolean && t != varQWord && IsOrdinalType(t);
+}
+
 // shl and shr work on the width of the left operand: 32 bits for the types up to Integer, else 64; shr
 // shifts in zeros.
 Variant Shift(TTok op, const Variant& a, const Variant& b) {
@@ -40,7 +45,7 @@ Variant Shift(TTok op, const Variant& a, const Variant& b) {
 
 } // namespace
 
-Variant BinaryOp(TTok op, const Variant& a, const Variant& b) {
+Variant BinaryOp(TTok op, const Variant& a, const Variant& b, bool wrap) {
     TVarType ta = a.VType(), tb = b.VType();
     if (IsScriptInt(ta) && IsScriptInt(tb)) {
         int64_t x = a.AsInt64(), y = b.AsInt64();
@@ -74,6 +79,13 @@ Variant BinaryOp(TTok op, const Variant& a, const Variant& b) {
         default: break;
         }
     }
+    if (wrap && IsDeclaredIntType(ta) && IsDeclaredIntType(tb)) {
+        // A result past Int64 wraps around; the others keep the variant rules' result types.
+        int64_t x = a.AsInt64(), y = b.AsInt64(), r;
+        if (op == TTok::Plus && __builtin_add_overflow(x, y, &r)) return Variant(r);
+        if (op == TTok::Minus && __builtin_sub_overflow(x, y, &r)) return Variant(r);
+        if (op == TTok::Star && __builtin_mul_overflow(x, y, &r)) return Variant(r);
+    }
     switch (op) {
     case TTok::Plus: return a + b;
     case TTok::Minus: return a - b;
@@ -96,11 +108,12 @@ Variant BinaryOp(TTok op, const Variant& a, const Variant& b) {
     }
 }
 
-Variant UnaryOp(TTok op, const Variant& v) {
+Variant UnaryOp(TTok op, const Variant& v, bool wrap) {
     switch (op) {
     case TTok::Minus:
         if (v.VType() == varInteger && v.AsInt64() != INT32_MIN) return Variant(static_cast<int32_t>(-v.AsInt64()));
-        if (v.VType() == varInt64 && v.AsInt64() != INT64_MIN) return Variant(-v.AsInt64());
+        if (v.VType() == varInt64 && (wrap || v.AsInt64() != INT64_MIN))
+            return Variant(static_cast<int64_t>(0 - static_cast<uint64_t>(v.AsInt64())));
         return -v;
     case TTok::Plus:
         if (VarIsNumeric(v) || VarIsEmpty(v) || VarIsNull(v) || v.VType() == varDate) return v;

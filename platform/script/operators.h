@@ -8,9 +8,11 @@
 namespace zf::script {
 
 // + - * / div mod and or xor shl shr = <> < <= > >= (and/or here are the non-short-circuit forms).
-Variant BinaryOp(TTok op, const Variant& a, const Variant& b);
-// not, unary - and +
-Variant UnaryOp(TTok op, const Variant& v);
+// With wrap (both operands declared integers), + - * that leave Int64 wrap around as compiled Pascal does;
+// otherwise they go on in floating point as variants do.
+Variant BinaryOp(TTok op, const Variant& a, const Variant& b, bool wrap = false);
+// not, unary - and +; with wrap, negating Low(Int64) gives itself.
+Variant UnaryOp(TTok op, const Variant& v, bool wrap = false);
 
 inline bool IsScriptInt(TVarType t) {
     return t == varInteger || t == varInt64;

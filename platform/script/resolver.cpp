@@ -130,10 +130,46 @@ private:
         return IsPlainValue(e) || (e.Kind == TExprKind::Binary && e.PureInt && IsIntArithmetic(e.Op));
     }
 
+    // Its type is an integer type when the script compiles (a Variant holding an integer is not).
+    static bool IsDeclaredInteger(const TExpr& e) {
+        switch (e.Kind) {
+        case TExprKind::Literal: return IsScriptInt(e.Value.VType());
+        case TExprKind::Local: case TExprKind::LocalRef: case TExprKind::Global:
+            return e.Type && IsIntegerType(e.Type->Kind);
+        case TExprKind::Unary: case TExprKind::Binary: return e.Wraps;
+        case TExprKind::UserCall: return e.Routine->IsFunction && IsIntegerType(e.Routine->ResultType.Kind);
+        case TExprKind::IntrinsicCall:
+            return (e.Intrinsic == TIntrinsic::Cast && IsIntegerType(e.CastType)) || e.Intrinsic == TIntrinsic::Length ||
+                   e.Intrinsic == TIntrinsic::Ord;
+        default: return false;
+        }
+    }
+
     // Reading it has no side effects, so appending it in place gives what s := s + x gives.
     static bool IsPlainValue(const TExpr& e) {
         return e.Kind == TExprKind::Literal || e.Kind == TExprKind::Local || e.Kind == TExprKind::LocalRef ||
                e.Kind == TExprKind::Global || e.Kind == TExprKind::BoundConst;
+    }
+
+    // Where the interpreter finds a plain value's variant.
+    static TIntOperand OperandOf(const TExpr& e) {
+        TIntOperand o;
+        o.Slot = e.Slot;
+        switch (e.Kind) {
+        case TExprKind::Local: o.Where = TIntOperand::TWhere::Frame; break;
+        case TExprKind::LocalRef: o.Where = TIntOperand::TWhere::FrameRef; break;
+        case TExprKind::Global: o.Where = TIntOperand::TWhere::Global; break;
+        case TExprKind::Literal:
+            o.Where = TIntOperand::TWhere::Value;
+            o.Value = &e.Value;
+            break;
+        case TExprKind::BoundConst:
+            o.Where = TIntOperand::TWhere::Value;
+            o.Value = &e.Binding->Value;
+            break;
+        default: break;
+        }
+        return o;
     }
 
     // A variable or constant: its starting value, its initialiser (which cannot see it yet), its slot.
@@ -191,6 +227,14 @@ private:
         }
         for (TVarDecl& d : r.Locals) DeclareVar(d, TSymKind::Local, FLocals.back());
         ResolveList(r.Body);
+        r.OnlyStep = nullptr;
+        if (r.Locals.empty()) {
+            for (const PStmt& st : r.Body) {
+                if (st->Kind == TStmtKind::Empty) continue;
+                r.OnlyStep = st->IntStep && !r.OnlyStep ? st.get() : nullptr;
+                if (!r.OnlyStep) break;
+            }
+        }
         r.FrameSize = FMaxSlot;
         FLocals.clear();
     }
@@ -210,6 +254,15 @@ private:
             ResolveTarget(s.Target);
             const TExpr& t = *s.Target;
             const TExpr& v = *s.Value;
+            if (t.Kind == TExprKind::Local || t.Kind == TExprKind::Global || t.Kind == TExprKind::LocalRef) {
+                s.FastTarget = OperandOf(t);
+                s.TargetKind = t.Type ? t.Type->Kind : TTypeKind::Variant;
+                bool intTarget = s.TargetKind == TTypeKind::Integer || s.TargetKind == TTypeKind::Int64 ||
+                                 s.TargetKind == TTypeKind::Variant;
+                s.IntStep = intTarget && v.Kind == TExprKind::Binary && v.FastA.Where != TIntOperand::TWhere::None &&
+                            IsIntArithmetic(v.Op);
+                s.CallStep = intTarget && v.Kind == TExprKind::UserCall;
+            }
             if ((t.Kind == TExprKind::Local || t.Kind == TExprKind::Global || t.Kind == TExprKind::LocalRef) &&
                 v.Kind == TExprKind::Binary && v.Op == TTok::Plus && v.Args[0]->Kind == t.Kind &&
                 v.Args[0]->Slot == t.Slot && t.Type && IsPlainValue(*v.Args[1]) &&
@@ -423,6 +476,10 @@ private:
                 std::vector<bool> byRef;
                 for (const TParam& p : r.Params) byRef.push_back(p.ByRef);
                 ResolveArgs(e, r.Name, byRef);
+                for (const PExpr& a : e.Args) e.ArgPlaces.push_back(OperandOf(*a));
+                e.AllPlaces = given == static_cast<int>(r.Params.size());
+                for (size_t i = 0; i < e.Args.size(); ++i)
+                    if (byRef[i] || e.ArgPlaces[i].Where == TIntOperand::TWhere::None) e.AllPlaces = false;
                 e.Kind = TExprKind::UserCall;
                 e.Routine = &r;
                 CheckHasResult(e, r.IsFunction, r.Name);
@@ -626,9 +683,17 @@ private:
                     e.Args.clear();
                 }
             }
-            if (e.Kind == TExprKind::Binary)
+            if (e.Kind == TExprKind::Unary)
+                e.Wraps = e.Op != TTok::kwNot && IsDeclaredInteger(*e.Args[0]);
+            if (e.Kind == TExprKind::Binary) {
+                e.Wraps = IsIntArithmetic(e.Op) && IsDeclaredInteger(*e.Args[0]) && IsDeclaredInteger(*e.Args[1]);
                 e.PureInt = (IsIntArithmetic(e.Op) || IsComparison(e.Op)) && IsIntOperand(*e.Args[0]) &&
                             IsIntOperand(*e.Args[1]);
+                if (e.PureInt && IsPlainValue(*e.Args[0]) && IsPlainValue(*e.Args[1])) {
+                    e.FastA = OperandOf(*e.Args[0]);
+                    e.FastB = OperandOf(*e.Args[1]);
+                }
+            }
             return;
         default: return; // already resolved
         }

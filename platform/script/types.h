@@ -30,6 +30,15 @@ enum class TTypeKind : uint8_t {
     Array, // a variant array (dynamic `array of T` or `array[lo..hi] of T`)
 };
 
+inline bool IsIntegerType(TTypeKind k) {
+    switch (k) {
+    case TTypeKind::Integer: case TTypeKind::Int64: case TTypeKind::Byte: case TTypeKind::Word:
+    case TTypeKind::ShortInt: case TTypeKind::SmallInt: case TTypeKind::Cardinal:
+        return true;
+    default: return false;
+    }
+}
+
 struct TTypeRef {
     TTypeKind Kind = TTypeKind::Variant;
     TTypeKind Element = TTypeKind::Variant; // Array

@@ -16,6 +16,14 @@ TEST(LanguageReference, ArithmeticAndConversions) {
         {"int64 promotion", "var i: Integer; j: Int64;",
          "i := High(Integer); Show(i + 1); Show(i * 2); j := i; Show(j * j); Show(Low(Integer) - 1);\n"
          "Show(High(Int64)); Show(Low(Int64)); Show($7FFFFFFF + 1); Show(3000000000);"},
+        // Declared integers wrap around past Int64 as compiled code does; variants go on in floating point.
+        {"int64 overflow wraps", "var i: Integer; j, k: Int64; b: Byte; v: Variant;\n"
+                                 "function Big: Int64; begin Result := High(Int64); end;",
+         "j := 4611686018427387904; j := j + j; Show(j); j := High(Int64); Show(j + 1); Show(j * 3); k := Low(Int64);\n"
+         "Show(k - 1); Show(-j - 2); Show(-k); i := High(Integer); j := i * i * 4; Show(j); j := 3037000500; Show(j * j);\n"
+         "Show(Big + 1); Show(Big * Big); Show(Int64(Big) + 1); b := 200; j := High(Int64) - 100; Show(j + b);\n"
+         "j := High(Int64); Inc(j); Show(j); Dec(j); Show(j); Inc(j, 2); Show(j); Show(Length('abc') + j);\n"
+         "j := High(Int64); v := j + j; Show(v); v := j; Show(v + v); Show(v * v); Show(j + v);"},
         {"integer store wraps", "var i: Integer; j: Int64; b: Byte; w: Word; si: SmallInt;",
          "j := 4294967301; i := j; Show(i); j := -2147483649; i := j; Show(i);\n"
          "i := 300; b := i; Show(b); i := 70000; w := i; Show(w); i := 40000; si := i; Show(si);\n"
@@ -112,12 +120,31 @@ TEST(LanguageReference, RoutinesAndVarParameters) {
         {"var parameter chains", "var n: Integer;\nprocedure AddOne(var x: Integer); begin x := x + 1; end;\n"
                                  "procedure AddTwo(var y: Integer); begin AddOne(y); AddOne(y); end;",
          "n := 5; AddTwo(n); Show(n);"},
+        // One-step bodies and arguments read in place: conversions into the parameter types, overflow, var
+        // parameters and arguments that hold no integer.
+        {"one-step bodies", "var i, n: Integer; j: Int64; v: Variant; s: string;\n"
+                            "function Add(a, b: Integer): Integer; begin Result := a + b; end;\n"
+                            "function Add64(a, b: Int64): Int64; begin Result := a + b; end;\n"
+                            "function Low8(b: Byte; w: Word): Integer; begin Result := b + w; end;\n"
+                            "function Twice(x: Variant): Variant; begin Result := x + x; end;\n"
+                            "procedure Bump(var x: Integer; d: Integer); begin x := x + d; end;\n"
+                            "function Sum3(a, b, c: Integer): Integer; begin Result := Add(b, a); Result := Add(Result, c); end;",
+         "i := High(Integer); Show(Add(i, 1)); Show(Add(i, -5)); j := High(Int64); Show(Add64(j, 1)); Show(Add64(j, i));\n"
+         "i := 300; n := 70000; Show(Low8(i, n)); s := 'ab'; Show(Twice(s)); v := 2.5; Show(Twice(v)); Show(Twice(i));\n"
+         "n := 1; Bump(n, 41); Show(n); n := High(Integer); Bump(n, 1); Show(n); v := 7; Show(Add(v, 1)); Show(Add(i, j)); Show(Sum3(1, 20, 300));"},
         {"default parameters", "function Pad(s: string; n: Integer = 3): string; begin Result := s; while Length(Result) < n do Result := Result + '.'; end;",
          "Show(Pad('a')); Show(Pad('a', 5));"},
         {"locals start fresh", "function Count: Integer; var s: string; begin s := s + 'x'; Result := Length(s); end;",
          "Show(Count); Show(Count);"},
         {"result type conversion", "function Half(x: Integer): Double; begin Result := x / 2; end;\nfunction AsInt(x: Int64): Integer; begin Result := x; end;",
          "Show(Half(3)); Show(AsInt(4294967297));"},
+        {"results stored into variables", "var i, k: Integer; j: Int64; d: Double; v: Variant;\n"
+                                          "function Big: Int64; begin Result := 4294967297; end;\n"
+                                          "function Next(x: Integer): Integer; begin Result := x + 1; end;\n"
+                                          "function Half(x: Integer): Double; begin Result := x / 2; end;",
+         "i := Big; Show(i); j := Next(2147483646); Show(j); j := Big; Show(j); i := Next(i); Show(i);\n"
+         "v := Next(1); Show(v); v := Big; Show(v); v := Half(3); Show(v); d := Next(2); Show(d);\n"
+         "i := 0; for k := 1 to 3 do i := Next(i); Show(i); i := Next(Next(i) + Next(k)); Show(i);"},
     });
 }
 

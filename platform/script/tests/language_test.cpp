@@ -54,6 +54,17 @@ TEST(Language, StoresConvertToTheDeclaredType) {
         {"var b: Boolean;", "b := 1; Show(b); b := 'False'; Show(b); Show(Boolean(-1)); Show(Integer(True));",
          "B:True\nB:False\nB:True\nI:-1\n"},
         {"procedure Set5(var x: Integer); begin x := 5.7; end;\nvar v: Variant;", "v := 'a'; Set5(v); Show(v);", "I:6\n"},
+        // Integer steps on variables: a var Integer over a Variant holding an Int64 wraps, a Variant leaves
+        // Integer on overflow, an Integer wraps, an Int64 keeps every bit.
+        {"function Next: Integer; var n: Integer; begin n := n + 1; Result := Result + n; end;\n"
+         "function Text: string; begin Result := Result + 'x'; end;",
+         "Show(Next); Show(Next); Show(Text); Show(Text);", "I:1\nI:1\nS:x\nS:x\n"},
+        {"procedure Bump(var x: Integer); begin x := x + 1; end;\nvar v: Variant;",
+         "v := 5000000000; Bump(v); Show(v); Show(VarType(v));", "I:705032705\nI:3\n"},
+        {"var v: Variant; i: Integer; j: Int64; k: Integer;",
+         "v := 2147483647; k := 1; v := v + k; Show(v); Show(VarType(v)); i := 2147483647; i := i + k; Show(i);\n"
+         "j := 3000000000; j := j + j; Show(j); Show(VarType(j)); i := 0; while i < 10 do i := i + 3; Show(i);",
+         "I:2147483648\nI:20\nI:-2147483648\nI:6000000000\nI:20\nI:12\n"},
         {"var i: Integer; j: Int64;", "i := 1; j := 1; Show(VarType(i)); Show(VarType(j)); Show(VarType(i + j)); Show(VarType(i * 1.0));",
          "I:3\nI:20\nI:20\nI:5\n"},
     });

@@ -167,18 +167,37 @@ TEST(Scripter, NativeExceptionsLeaveExecuteWithTheirOwnClass) {
 
 TEST(Scripter, DeepRecursionIsAScriptErrorNotACrash) {
     TatPascalScripter s;
-    s.SetSourceCode(
-        "function Down(n: Integer): Integer;\n"
-        "begin\n"
-        "  if n = 0 then Result := 0 else Result := Down(n - 1) + 1;\n"
-        "end;\n"
-        "Result := Down(100000);");
-    try {
-        s.Execute();
-        FAIL() << "100000 calls deep ran";
-    } catch (const EatScripterRuntime& e) {
-        EXPECT_EQ(e.ErrorText(), "Stack overflow");
-        EXPECT_EQ(e.Line(), 3);
+    // The call that overflows names its own statement, also as a loop's body.
+    struct TCase {
+        const char* Source;
+        int Line, Col;
+    };
+    for (const TCase& c : std::vector<TCase>{
+             {"function Down(n: Integer): Integer;\n"
+              "begin\n"
+              "  if n = 0 then Result := 0 else Result := Down(n - 1) + 1;\n"
+              "end;\n"
+              "Result := Down(100000);",
+              3, 34},
+             {"function Down(n: Integer): Integer;\n"
+              "var r: Integer;\n"
+              "begin\n"
+              "  while n > 0 do\n"
+              "    r := Down(n - 1);\n"
+              "  Result := r;\n"
+              "end;\n"
+              "Result := Down(100000);",
+              5, 5},
+         }) {
+        s.SetSourceCode(c.Source);
+        try {
+            s.Execute();
+            ADD_FAILURE() << "100000 calls deep ran: " << c.Source;
+        } catch (const EatScripterRuntime& e) {
+            EXPECT_EQ(e.ErrorText(), "Stack overflow");
+            EXPECT_EQ(e.Line(), c.Line) << c.Source;
+            EXPECT_EQ(e.Col(), c.Col) << c.Source;
+        }
     }
     // The scripter stays usable, and moderate depths work.
     s.SetSourceCode(

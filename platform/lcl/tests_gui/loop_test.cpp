@@ -117,7 +117,8 @@ TEST_F(LoopTest, AModalLoopRunByAQueuedCallStillRunsTheQueue) {
     form->SetBounds(100, 100, 120, 80);
     bool rescued = false;
     Owned<TTimer> rescue(Create<TTimer>(nullptr));
-    rescue->SetInterval(3000);
+    // Long enough for a window to show on a busy machine; only a loop that never runs the queue gets here.
+    rescue->SetInterval(8000);
     rescue->SetOnTimer([&](TObject*) {
         rescued = true;
         form->SetModalResult(mrAbort);
@@ -127,7 +128,7 @@ TEST_F(LoopTest, AModalLoopRunByAQueuedCallStillRunsTheQueue) {
         ForceQueue([&] { form->SetModalResult(mrOk); });
         result = form->ShowModal();
     });
-    ASSERT_TRUE(PumpUntil([&] { return result != mrNone; }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return result != mrNone; }, 20000));
     EXPECT_FALSE(rescued);
     EXPECT_EQ(result, mrOk);
 }

@@ -289,6 +289,10 @@ void TvxBalloonLayer::Flip(bool Horizontal) {
     }
     Refresh();
     Repaint();
+    // The mirrored outline is recorded as a change of the path.
+    FAction = vxLayerPath;
+    if (!IsUpdating() && OnPathChange()) OnPathChange()(this);
+    FAction = vxLayerNone;
 }
 
 void TvxBalloonLayer::RenderContent() {

@@ -12,7 +12,9 @@ namespace zf {
 
 ZF_PUBLISHED(TvxBitmapLayer) {
     using T = TvxBitmapLayer;
-    c.Property("Bitmap", &T::LayerBitmap, &T::SetLayerBitmap);
+    // The picture as given travels, not its rendering: read back, a rendering that was scaled, turned or
+    // painted on would become the picture and be scaled, turned or painted on once more.
+    c.Property("Bitmap", &T::SourceBitmap, &T::SetLayerBitmap);
     c.Property("PaintMode", &T::PaintMode, &T::SetPaintMode).Default(vxPaintModeStretch);
     c.Property("OnBitmapChange", &T::OnBitmapChange, &T::SetOnBitmapChange);
 }

@@ -65,6 +65,8 @@ TvxLayer::TvxLayer(TComponent* AOwner)
     FBrushItems->SetOnChange([this](TObject* Sender) { BrushItemsChanged(Sender); });
     FRotateCenter = Create<TvxPosition>(TvxPoint{0.5f, 0.5f});
     FRotateCenter->SetOnChange([this](TObject*) { FBrushItems->SetRotateCenter(FRotateCenter); });
+    // Strokes turn about the layer's centre from the first one on.
+    FBrushItems->SetRotateCenter(FRotateCenter);
     FSkew = Create<TvxPosition>();
     FSkew->SetOnChange([this](TObject*) { DoPositionChange(); });
     FCacheBitmap = Create<TvxBitmap>();

@@ -5,6 +5,7 @@
 #include "composer/layers/layer_base.h"
 #include "composer/layers/layer_lists.h"
 #include "composer/layers/layered_image.h"
+#include "composer/layers/undo_stack.h"
 #include "vector/core/brush.h"
 #include "vector/core/geometry.h"
 #include "vector/scene/selection.h"
@@ -51,8 +52,11 @@ void TvxLayer::ShowFrame() {
         FSelectionFrame->SetOnKeyDown(
             [this](TObject*, uint16_t& key, char32_t&, TShiftState shift) { FrameKeyDown(key, shift); });
         FSelectionFrame->SetOnTrack([this](TObject*) { FrameTracked(); });
-        FSelectionFrame->SetOnMouseDown([this](TObject*, TMouseButton, TShiftState, float, float) {
-            if (TvxLayeredImage* image = Image()) image->UndoStack()->CloseMerge();
+        FSelectionFrame->SetOnMouseDown([this](TObject*, TMouseButton Button, TShiftState, float, float) {
+            if (TvxLayeredImage* image = Image()) {
+                image->UndoStack()->CloseMerge();
+                if (Button == mbLeft) image->History()->BeginDrag();
+            }
             FFrameAction = vxLayerNone;
             DoClick();
         });
@@ -62,6 +66,7 @@ void TvxLayer::ShowFrame() {
             // A press that moved or sized the layer is one step; a plain click is none.
             FAction = FFrameAction;
             FFrameAction = vxLayerNone;
+            if (TvxLayeredImage* image = Image()) image->History()->EndDrag();
             if (TvxLayeredImage* image = Image(); image && FAction != vxLayerNone) image->UndoStack()->HoldMerge();
             DoPositionChange();
         });
@@ -168,7 +173,20 @@ void TvxLayer::FrameKeyDown(uint16_t& Key, TShiftState Shift) {
     default: return;
     }
     Key = 0;
-    FrameTracked();
+    // A nudge is a step at once (the selection moves with the layer); a run of them merges as a drag.
+    TvxLayerHistory* history = image ? image->History() : nullptr;
+    if (history) history->BeginStep();
+    try {
+        FrameTracked();
+    } catch (...) {
+        if (history) history->EndStep();
+        throw;
+    }
+    if (!history) return;
+    history->EndStep();
+    image->UndoStack()->HoldMerge();
+    FAction = vxLayerPosition;
+    DoPositionChange();
 }
 
 } // namespace zf

@@ -63,6 +63,15 @@ void TvxLayeredImage::AfterConstruction() {
                      &TvxLayers::SetOnLayerFxChange, &TvxLayers::SetOnLayerMaskChange,
                      &TvxLayers::SetOnLayerBrushChange})
         (FLayers->*set)(change);
+    // Opacity, visibility, turns and order report through the plain change event alone.
+    FLayers->SetOnLayerChange([this](TObject*, TvxLayer* layer) {
+        if (layer && TvxLayerHistory::RecordedOnChange(layer->Action())) {
+            DoChangeLayer(layer);
+            layer->SetAction(vxLayerNone);
+        } else if (!FIsUndoing) {
+            FHistory->LayerChanged(layer);
+        }
+    });
     FLayers->SetOnLayerTrack(
         [this](TObject*, TvxLayer* layer, float dx, float dy, float dw, float dh) { LayerTracked(layer, dx, dy, dw, dh); });
     FHistory->SetOnUndoQuery([this](TObject*, TvxLayerAction action, bool& canUndo) { canUndo = DoUndoQuery(action); });
@@ -411,6 +420,7 @@ void TvxLayeredImage::DoBitmapRectChanged(const TvxRect& OldRect, const TvxRect&
         layer->Refresh();
         layer->Repaint();
     }
+    FHistory->ObserveAll();
 }
 
 // --- painting ---

@@ -144,11 +144,13 @@ void TvxLayeredImage::Rotate(float Angle) {
             layer->Refresh();
         }
     }
-    if (record) {
+    if (record && AllowUndo()) {
         const TvxLayerAction action = RotationUndoAction(Angle);
         FHistory->RecordAction(this, action, RotationUndoText(Angle));
         Feedback(ActionText(action), -1, -1, 1.0f);
     }
+    // The layers' new places are where their next changes start from.
+    FHistory->ObserveAll();
     Repaint();
 }
 

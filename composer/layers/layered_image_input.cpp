@@ -296,6 +296,8 @@ void TvxLayeredImage::MouseDown(TMouseButton Button, TShiftState Shift, float X,
     TvxImage::MouseDown(Button, Shift, X, Y);
     if (TvxImage::Bitmap()->IsEmpty()) return;
     UndoStack()->CloseMerge();
+    // A drag whose release never came ends here.
+    FHistory->EndDrag();
     const TvxPoint P{X, Y};
     if ((Button == mbLeft || Shift.Contains(ssLeft)) && IsTooling()) {
         FToolRect = vxOffsetRectRect(FTools->BrushRect(), X, Y);
@@ -315,6 +317,7 @@ void TvxLayeredImage::MouseDown(TMouseButton Button, TShiftState Shift, float X,
     if (FRotateZone) {
         Capture();
         FRotating = true;
+        FHistory->BeginDrag();
         FRotateStart = P;
         FRotateStartAngles.clear();
         for (int i = 0; i < FSelection->Count(); ++i)
@@ -405,6 +408,7 @@ void TvxLayeredImage::MouseMove(TShiftState Shift, float X, float Y, float Dx, f
 void TvxLayeredImage::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
     TvxImage::MouseUp(Button, Shift, X, Y);
     ReleaseCapture();
+    FHistory->EndDrag();
     // A layer's turn reaches no history by itself: the finished drag is one undo step.
     if (FRotating && !FRotateStartAngles.empty() && !FIsUndoing) {
         auto* layer = FSelection->Count() > 0 ? dynamic_cast<TvxLayer*>(FSelection->Items(0)) : nullptr;

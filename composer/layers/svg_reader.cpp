@@ -320,6 +320,7 @@ void TvxSvg::SVGChanged() {
 }
 
 void TvxSvg::ReadSVG() {
+    ++FReadCount;
     BeginUpdate();
     struct TEnd {
         TvxSvg* Svg;

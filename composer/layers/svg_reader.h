@@ -65,6 +65,8 @@ public:
     float ScaleX() const { return FScaleX; }
     float ScaleY() const { return FScaleY; }
     TvxSvgStrings* SVG() const { return FSVG; }
+    // How many times the document was read (each reading gives the drawing unflipped).
+    int ReadCount() const { return FReadCount; }
     const TNotifyEvent& OnBeforeChange() const { return FOnBeforeChange; }
     void SetOnBeforeChange(TNotifyEvent Value) { FOnBeforeChange = std::move(Value); }
     const TNotifyEvent& OnChange() const { return FOnChange; }
@@ -81,6 +83,7 @@ private:
     float FScaleX = 1;
     float FScaleY = 1;
     TvxSvgStrings* FSVG;            // owned
+    int FReadCount = 0;
     TNotifyEvent FOnBeforeChange;
     TNotifyEvent FOnChange;
 };

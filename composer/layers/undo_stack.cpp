@@ -4,9 +4,15 @@
 #include <chrono>
 #include <cmath>
 
+#include "composer/layers/balloon_layer.h"
+#include "composer/layers/bitmap_layer.h"
+#include "composer/layers/group_layer.h"
 #include "composer/layers/layer_base.h"
 #include "composer/layers/layer_lists.h"
 #include "composer/layers/layer_text.h"
+#include "composer/layers/text_layer.h"
+#include "composer/layers/vector_layer.h"
+#include "rtl/typinfo.h"
 #include "framework/flag_scope.h"
 #include "helpers/ui/window_helpers.h"
 #include "rtl/float_text.h"
@@ -58,11 +64,38 @@ bool TvxLayeredImageStack::IsSameAction(TObject* AObject, TvxLayerAction Action)
            Action == FActions[0];
 }
 
+void TvxLayeredImageStack::SetChanges(int i, TvxLayerChange value) {
+    if (i >= 0 && i < Count()) FChanges[size_t(i)] = std::move(value);
+}
+
+namespace {
+
+bool HasState(const std::vector<TvxLayerState>& States, const std::string& GUID) {
+    return std::any_of(States.begin(), States.end(), [&](const TvxLayerState& s) { return s.GUID == GUID; });
+}
+
+// A burst keeps each layer's state from before its first change and takes its latest one after.
+void MergeChange(TvxLayerChange& Into, TvxLayerChange Later) {
+    for (TvxLayerState& s : Later.Before)
+        if (!HasState(Into.Before, s.GUID)) Into.Before.push_back(std::move(s));
+    for (TvxLayerState& s : Into.After)
+        if (!HasState(Later.After, s.GUID)) Later.After.push_back(std::move(s));
+    Into.After = std::move(Later.After);
+}
+
+} // namespace
+
 bool TvxLayeredImageStack::InsertObject(int Index, const std::string& S, TObject* AObject, TvxLayerAction Action,
                                         float Scale) {
+    return InsertChange(Index, S, AObject, Action, Scale, {});
+}
+
+bool TvxLayeredImageStack::InsertChange(int Index, const std::string& S, TObject* AObject, TvxLayerAction Action,
+                                        float Scale, TvxLayerChange Change) {
     if (S.empty() || FNeverAdd.Contains(Action)) return false;
     if (IsSameAction(AObject, Action)) {
         FStrings[0] = S;
+        MergeChange(FChanges[0], std::move(Change));
         return false;
     }
     FMergeClosed = false;
@@ -75,6 +108,7 @@ bool TvxLayeredImageStack::InsertObject(int Index, const std::string& S, TObject
     FObjects.insert(FObjects.begin() + Index, AObject);
     FActions.insert(FActions.begin() + Index, Action);
     FScales.insert(FScales.begin() + Index, Scale);
+    FChanges.insert(FChanges.begin() + Index, std::move(Change));
     Trim(false);
     return true;
 }
@@ -84,6 +118,7 @@ void TvxLayeredImageStack::AddObject(const std::string& S, TObject* AObject, Tvx
     FObjects.push_back(AObject);
     FActions.push_back(Action);
     FScales.push_back(Scale);
+    FChanges.emplace_back();
     Trim(true);
 }
 
@@ -97,6 +132,7 @@ void TvxLayeredImageStack::Insert(int Index, const std::string& S) {
     FObjects.insert(FObjects.begin() + Index, nullptr);
     FActions.insert(FActions.begin() + Index, vxLayerNone);
     FScales.insert(FScales.begin() + Index, 0.0f);
+    FChanges.insert(FChanges.begin() + Index, TvxLayerChange{});
     Trim(false);
 }
 
@@ -106,6 +142,7 @@ void TvxLayeredImageStack::Delete(int Index) {
     FObjects.erase(FObjects.begin() + Index);
     FActions.erase(FActions.begin() + Index);
     FScales.erase(FScales.begin() + Index);
+    FChanges.erase(FChanges.begin() + Index);
 }
 
 void TvxLayeredImageStack::Clear() {
@@ -113,6 +150,7 @@ void TvxLayeredImageStack::Clear() {
     FObjects.clear();
     FActions.clear();
     FScales.clear();
+    FChanges.clear();
     SetLevel(-1);
 }
 
@@ -129,6 +167,56 @@ void TvxLayeredImageStack::SetLevel(int value) {
 
 // --- the history of a layer list ---
 
+namespace {
+
+template <class T> TvxLayer* MakeLayer(TComponent* Owner) {
+    return Create<T>(Owner);
+}
+
+// The class named by the first object line of a layer text ("object TvxTextLayer" or "object Name: T...").
+std::string ClassOfLayerText(const std::string& AText) {
+    const size_t at = AText.find("object ");
+    if (at == std::string::npos) return {};
+    const size_t end = AText.find_first_of("\r\n", at);
+    std::string line = AText.substr(at + 7, end == std::string::npos ? std::string::npos : end - at - 7);
+    if (const size_t colon = line.find(':'); colon != std::string::npos) line = line.substr(colon + 1);
+    const size_t first = line.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : line.substr(first, line.find_last_not_of(' ') - first + 1);
+}
+
+// The history's own texts name every layer kind (path and group layers too).
+TvxLayer* NewLayerOfClass(const std::string& AClass, TComponent* Owner) {
+    static const struct {
+        const char* FName;
+        TvxLayer* (*FMake)(TComponent*);
+    } kKinds[] = {{"TvxLayer", MakeLayer<TvxLayer>},           {"TvxBitmapLayer", MakeLayer<TvxBitmapLayer>},
+                  {"TvxTextLayer", MakeLayer<TvxTextLayer>},   {"TvxVectorLayer", MakeLayer<TvxVectorLayer>},
+                  {"TvxPathLayer", MakeLayer<TvxPathLayer>},   {"TvxBalloonLayer", MakeLayer<TvxBalloonLayer>},
+                  {"TvxGroupLayer", MakeLayer<TvxGroupLayer>}};
+    for (const auto& kind : kKinds)
+        if (AClass == kind.FName) return kind.FMake(Owner);
+    return nullptr;
+}
+
+// Every stored published value of From goes to To through its setter: the values a text leaves out (its
+// defaults) are set as well as those it names.
+void CopyPublished(TvxLayer* From, TvxLayer* To) {
+    for (PPropInfo prop : GetPropList(From->ClassType())) {
+        if (prop->Kind == tkMethod || !prop->Writable() || !IsStoredProp(From, prop) || prop->Name == "AutoSize")
+            continue;
+        if (prop->IsOrdinal()) {
+            if (prop->GetOrd(From) != prop->GetOrd(To)) prop->SetOrd(To, prop->GetOrd(From));
+        } else if (prop->Kind == tkFloat) {
+            if (prop->GetFloat(From) != prop->GetFloat(To)) prop->SetFloat(To, prop->GetFloat(From));
+        } else if (prop->IsText()) {
+            if (prop->GetStr(From) != prop->GetStr(To)) prop->SetStr(To, prop->GetStr(From));
+        } else if (prop->Kind == tkClass) {
+            if (TObject* value = prop->GetObject(From)) prop->SetObject(To, value);
+        }
+    }
+}
+
+} // namespace
 
 TvxLayerHistory::TvxLayerHistory(TvxLayers* ALayers) : FLayers(ALayers), FStack(Create<TvxLayeredImageStack>()) {
     FStack->SetSize(20);
@@ -148,7 +236,12 @@ TvxLayerHistory::TvxLayerHistory(TvxLayers* ALayers) : FLayers(ALayers), FStack(
     FLayers->SetOnLayerFxChange(record);
     FLayers->SetOnLayerMaskChange(record);
     FLayers->SetOnLayerBrushChange(record);
-    FLayers->SetOnClear([this](TObject*) { FStack->Clear(); });
+    FLayers->SetOnLayerChange([this](TObject*, TvxLayer* layer) { LayerChanged(layer); });
+    FLayers->SetOnClear([this](TObject*) {
+        FStack->Clear();
+        FKnown.clear();
+    });
+    TakeAll();
 }
 
 TvxLayerHistory::~TvxLayerHistory() {
@@ -159,9 +252,17 @@ TvxLayerHistory::~TvxLayerHistory() {
                          &TvxLayers::SetOnLayerFxChange, &TvxLayers::SetOnLayerMaskChange,
                          &TvxLayers::SetOnLayerBrushChange})
             (FLayers->*set)(nullptr);
+        FLayers->SetOnLayerChange(nullptr);
         FLayers->SetOnClear(nullptr);
     }
     FreeAndNil(FStack);
+}
+
+void TvxLayerHistory::SetAllowUndo(bool value) {
+    if (FAllowUndo == value) return;
+    FAllowUndo = value;
+    // Nothing was noted while it was off.
+    if (value) TakeAll();
 }
 
 bool TvxLayerHistory::DoUndoQuery(TvxLayerAction AAction) {
@@ -170,27 +271,114 @@ bool TvxLayerHistory::DoUndoQuery(TvxLayerAction AAction) {
     return canUndo;
 }
 
-void TvxLayerHistory::RecordChange(TvxLayer* ALayer) {
-    if (!FAllowUndo || FUndoing || !ALayer || !ALayer->Layers() || !DoUndoQuery(ALayer->Action())) return;
-    std::vector<TvxLayer*> selected;
+bool TvxLayerHistory::InStep() const {
+    return FStepDepth > 0 || FDragging;
+}
+
+TvxLayerState TvxLayerHistory::StateOf(TvxLayer* ALayer) const {
+    return {ALayer->GUID(), ALayer->AsString(), ALayer->Index(), FLayers ? FLayers->BitmapScale() : 1};
+}
+
+void TvxLayerHistory::UpdateKnownIndexes() {
     for (int i = 0; i < FLayers->Count(); ++i)
-        if (FLayers->Items(i)->IsSelected()) selected.push_back(FLayers->Items(i));
-    TvxLayerAction action;
-    std::string text;
-    if (selected.size() > 1) {
-        action = selected.front()->Action();
-        for (TvxLayer* layer : selected) text += layer->AsString();
-    } else {
-        action = ALayer->Action();
-        // A creation keeps the whole layer too, so that its redo brings back the same kind of layer.
-        const bool whole = action == vxLayerDelete || action == vxLayerCreate || action == vxLayerPaste;
-        text = whole ? ALayer->AsString() : ALayer->AsBaseString();
+        if (auto it = FKnown.find(FLayers->Items(i)->GUID()); it != FKnown.end()) it->second.Index = i;
+}
+
+void TvxLayerHistory::TakeAll() {
+    FKnown.clear();
+    if (!FLayers || !FAllowUndo) return;
+    for (int i = 0; i < FLayers->Count(); ++i) {
+        TvxLayer* layer = FLayers->Items(i);
+        FKnown[layer->GUID()] = StateOf(layer);
     }
-    FStack->InsertObject(0, text, ALayer, action, FLayers->BitmapScale());
+}
+
+void TvxLayerHistory::Observe(TvxLayer* ALayer) {
+    if (!FAllowUndo || FUndoing || !FLayers || !ALayer || ALayer->Layers() != FLayers || InStep() ||
+        FLayers->EventsMuted())
+        return;
+    FKnown[ALayer->GUID()] = StateOf(ALayer);
+    UpdateKnownIndexes();
+}
+
+void TvxLayerHistory::ObserveAll() {
+    if (!FUndoing && !InStep()) TakeAll();
+}
+
+bool TvxLayerHistory::RecordedOnChange(TvxLayerAction AAction) {
+    // These setters report through the plain change event only.
+    return AAction == vxLayerOpacity || AAction == vxLayerVisibility || AAction == vxLayerRotateAngle ||
+           AAction == vxLayerRotateCenter || AAction == vxLayerSendToBack || AAction == vxLayerBringToFront;
+}
+
+void TvxLayerHistory::LayerChanged(TvxLayer* ALayer) {
+    if (!ALayer) return;
+    if (RecordedOnChange(ALayer->Action())) {
+        RecordChange(ALayer);
+        // Done: the kind's own report that may follow is no second step.
+        ALayer->SetAction(vxLayerNone);
+    } else if (ALayer->ClassType() == TvxLayer::StaticClass()) {
+        // A plain layer reports nothing else; the kinds report their changes again through their own
+        // events, which must still find the state before the change.
+        Observe(ALayer);
+    }
+}
+
+void TvxLayerHistory::RecordChange(TvxLayer* ALayer) {
+    if (!FAllowUndo || FUndoing || !ALayer || !ALayer->Layers() || !FLayers || InStep()) return;
+    int selected = 0;
+    TvxLayer* first = nullptr;
+    for (int i = 0; i < FLayers->Count(); ++i)
+        if (TvxLayer* layer = FLayers->Items(i); layer->IsSelected()) {
+            ++selected;
+            if (!first) first = layer;
+        }
+    // With several selected, the changed layer names the action when it is one of them.
+    const TvxLayerAction action =
+        selected > 1 && !ALayer->IsSelected() ? first->Action() : ALayer->Action();
+    if (!DoUndoQuery(action)) {
+        Observe(ALayer);
+        return;
+    }
+    // The entry holds the layer and, with several selected, every selected layer (in list order).
+    std::vector<TvxLayer*> layers;
+    for (int i = 0; i < FLayers->Count(); ++i)
+        if (TvxLayer* layer = FLayers->Items(i); layer == ALayer || (selected > 1 && layer->IsSelected()))
+            layers.push_back(layer);
+    const bool deleting = ALayer->Action() == vxLayerDelete;
+    const bool adding = action == vxLayerCreate || action == vxLayerPaste;
+    TvxLayerChange change;
+    std::string text;
+    for (TvxLayer* layer : layers) {
+        TvxLayerState now = StateOf(layer);
+        text += now.Text;
+        auto known = FKnown.find(layer->GUID());
+        if (layer == ALayer && deleting)
+            change.Before.push_back(now);
+        else if (known != FKnown.end())
+            change.Before.push_back(known->second);
+        else if (adding)
+            change.Before.push_back({layer->GUID(), {}, -1, now.Scale});
+        else
+            change.Before.push_back(now);
+        if (layer == ALayer && deleting)
+            change.After.push_back({layer->GUID(), {}, -1, now.Scale});
+        else
+            change.After.push_back(std::move(now));
+    }
+    for (const TvxLayerState& s : change.After)
+        if (s.Text.empty())
+            FKnown.erase(s.GUID);
+        else
+            FKnown[s.GUID] = s;
+    // A deletion's entry forgets its layer at once: deletions in one burst (a selection) are one step.
+    TObject* object = deleting ? nullptr : ALayer;
+    FStack->InsertChange(0, text, object, action, FLayers->BitmapScale(), std::move(change));
+    UpdateKnownIndexes();
 }
 
 void TvxLayerHistory::RecordAction(TObject* AObject, TvxLayerAction AAction, const std::string& AText) {
-    if (AObject && DoUndoQuery(AAction))
+    if (AObject && FAllowUndo && !FUndoing && DoUndoQuery(AAction))
         FStack->InsertObject(0, AText, AObject, AAction, FLayers ? FLayers->BitmapScale() : 1);
 }
 
@@ -219,61 +407,100 @@ std::string TvxLayerHistory::RedoAction() const {
     return ActionText(FStack->Actions(FStack->Level() - 1));
 }
 
-void TvxLayerHistory::RescaleSelection(float ARecordedScale) {
+void TvxLayerHistory::RestoreLayer(TvxLayer* ALayer, const TvxLayerState& State) {
+    // A fresh layer of the kind reads the text, so the values the text leaves out are the defaults.
+    Owned<TvxLayer> fresh(NewLayerOfClass(ALayer->ClassName(), nullptr));
+    if (!fresh) return;
+    fresh->FromString(State.Text);
+    const bool autoSize = fresh->AutoSize();
+    ALayer->BeginUpdate();
+    try {
+        ALayer->SetAutoSize(false);
+        CopyPublished(fresh.get(), ALayer);
+        ALayer->SetGUID(State.GUID);
+    } catch (...) {
+        ALayer->EndUpdate();
+        throw;
+    }
+    ALayer->EndUpdate();
+    ALayer->SetAutoSize(autoSize);
+    ALayer->RebuildMask();
+    ALayer->InvalidateBuffers();
+    ALayer->Refresh();
     const float scale = FLayers->BitmapScale();
-    if (ARecordedScale <= 0 || ARecordedScale == scale) return;
-    for (int i = 0; i < FLayers->Count(); ++i)
-        if (TvxLayer* layer = FLayers->Items(i); layer->IsSelected()) layer->SetScale(scale / ARecordedScale);
+    if (State.Scale > 0 && State.Scale != scale) ALayer->SetScale(ALayer->Scale() * scale / State.Scale);
+}
+
+void TvxLayerHistory::ApplyStates(const std::vector<TvxLayerState>& States) {
+    FLayers->SelectNone();
+    for (const TvxLayerState& s : States)
+        if (s.Text.empty())
+            if (TvxLayer* layer = FLayers->ItemByGUID(s.GUID)) FLayers->DeleteLayer(layer);
+    std::vector<const TvxLayerState*> present;
+    for (const TvxLayerState& s : States)
+        if (!s.Text.empty()) present.push_back(&s);
+    // Lower places first, so that each layer's place is counted among layers already in theirs.
+    std::stable_sort(present.begin(), present.end(),
+                     [](const TvxLayerState* a, const TvxLayerState* b) { return a->Index < b->Index; });
+    std::vector<TvxLayer*> restored;
+    for (const TvxLayerState* s : present) {
+        TvxLayer* layer = FLayers->ItemByGUID(s->GUID);
+        if (!layer) {
+            layer = NewLayerOfClass(ClassOfLayerText(s->Text), FLayers->Owner());
+            if (!layer) continue;
+            layer->SetGUID(s->GUID);
+            FLayers->Add(layer);
+        }
+        RestoreLayer(layer, *s);
+        if (s->Index >= 0) layer->SetIndex(s->Index);
+        restored.push_back(layer);
+    }
+    for (TvxLayer* layer : restored) layer->SetShowSizeGrip(true);
 }
 
 void TvxLayerHistory::Undo() {
     TFlagScope undoing(FUndoing, true);
+    FDragging = false;
     if (!FLayers || FStack->Level() >= FStack->Count()) return;
-    const TvxLayerAction action = FStack->Actions(FStack->Level());
-    FStack->SetLevel(FStack->Level() + 1);
-    const int old = std::max(0, FStack->Level() - 1);
+    const int i = FStack->Level();
+    const TvxLayerAction action = FStack->Actions(i);
+    FStack->SetLevel(i + 1);
     switch (action) {
-    case vxLayerCreate:
-        if (auto* layer = dynamic_cast<TvxLayer*>(FStack->Objects(old))) FLayers->DeleteLayer(layer);
-        break;
-    case vxLayerPaste: {
-        // A paste of several layers is one entry holding all of them: every one goes.
-        const std::string& text = FStack->Strings(old);
-        for (size_t at = text.find("GUID = "); at != std::string::npos; at = text.find("GUID = ", at + 1))
-            if (TvxLayer* layer = FLayers->ItemByGUID(GuidOfLayerText(text.substr(at)))) FLayers->DeleteLayer(layer);
-        break;
-    }
     case vxLayeredImageRotateFree:
     case vxLayeredImageRotateLeft:
     case vxLayeredImageRotateRight:
-        if (FOnRotate) FOnRotate(-float(StrToFloatDef(FStack->Strings(old), 0)));
-        break;
-    case vxLayerDelete:
-        // The deletion's own entry holds the whole layer: it comes back as the kind it was.
-        FLayers->ReadFromString(FStack->Strings(old), true);
+        if (FOnRotate) FOnRotate(-float(StrToFloatDef(FStack->Strings(i), 0)));
         break;
     default: {
-        const int i = std::max(0, std::min(FStack->Level(), FStack->Count() - 1));
-        FLayers->ReadFromString(FStack->Strings(i), true);
-        RescaleSelection(FStack->Scales(i));
+        // Redo gives back what the undo takes away, with any change made since that had no entry.
+        TvxLayerChange change = FStack->Changes(i);
+        for (TvxLayerState& s : change.After)
+            if (TvxLayer* layer = s.Text.empty() ? nullptr : FLayers->ItemByGUID(s.GUID)) s = StateOf(layer);
+        FStack->SetChanges(i, change);
+        ApplyStates(change.Before);
     }
     }
+    TakeAll();
     if (FOnUndoRedo) FOnUndoRedo(this, action, false);
 }
 
 void TvxLayerHistory::Redo() {
     TFlagScope undoing(FUndoing, true);
+    FDragging = false;
     if (!FLayers || FStack->Level() <= 0) return;
-    const TvxLayerAction action = FStack->Actions(FStack->Level() - 1);
-    FStack->SetLevel(std::max(0, FStack->Level() - 1));
-    if (action == vxLayerDelete) {
-        // Redoing a deletion deletes the layer again.
-        if (TvxLayer* layer = FLayers->ItemByGUID(GuidOfLayerText(FStack->Strings(FStack->Level()))))
-            FLayers->DeleteLayer(layer);
-    } else {
-        FLayers->ReadFromString(FStack->Strings(FStack->Level()), true);
+    const int i = FStack->Level() - 1;
+    const TvxLayerAction action = FStack->Actions(i);
+    FStack->SetLevel(i);
+    switch (action) {
+    case vxLayeredImageRotateFree:
+    case vxLayeredImageRotateLeft:
+    case vxLayeredImageRotateRight:
+        // The turn is made again.
+        if (FOnRotate) FOnRotate(float(StrToFloatDef(FStack->Strings(i), 0)));
+        break;
+    default: ApplyStates(FStack->Changes(i).After);
     }
-    RescaleSelection(FStack->Scales(FStack->Level()));
+    TakeAll();
     if (FOnUndoRedo) FOnUndoRedo(this, action, true);
 }
 

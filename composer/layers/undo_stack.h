@@ -1,10 +1,12 @@
 #pragma once
 // The undo stack of the layered picture. TvxLayeredImageStack keeps one entry per recorded change, newest
-// first: the changed layer's component text (or a rotation's angle), the action, the drawing scale at
-// recording and the object concerned. A short merge window folds a burst of like changes (a drag, a slider)
-// into one entry. TvxLayerHistory records the changes of a layer list into a stack and steps through them.
+// first: the changed layers' component text after the change (or a rotation's angle), the action, the
+// drawing scale at recording, the object concerned, and the full state of each layer of the entry before
+// and after the change. A short merge window folds a burst of like changes (a drag, a slider) into one
+// entry. TvxLayerHistory records the changes of a layer list into a stack and steps through them.
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,20 @@ namespace zf {
 
 class TvxLayer;
 class TvxLayers;
+
+// One layer on one side of a change: its full component text (empty: the layer is not there), its place in
+// the list and the drawing scale the text was taken at.
+struct TvxLayerState {
+    std::string GUID;
+    std::string Text;
+    int Index = -1;
+    float Scale = 1;
+};
+
+// The layers an entry changes, as they were before the change and as they were after it.
+struct TvxLayerChange {
+    std::vector<TvxLayerState> Before, After;
+};
 
 class TvxLayeredImageStack : public TObject {
     ZF_CLASS(TvxLayeredImageStack, TObject)
@@ -34,8 +50,16 @@ public:
     float Scales(int i) const;
     void SetScales(int i, float value);
 
+    // The layer states of entry i; empty for an entry made without them (a rotation).
+    const TvxLayerChange& Changes(int i) const { return FChanges.at(size_t(i)); }
+    void SetChanges(int i, TvxLayerChange value);
+
     // True when a new entry was made; false when nothing was recorded or entry 0 took the text.
     bool InsertObject(int Index, const std::string& S, TObject* AObject, TvxLayerAction Action, float Scale);
+    // InsertObject with the layer states; merged into entry 0, the entry keeps the first state before the
+    // burst of each layer and takes the latest after it.
+    bool InsertChange(int Index, const std::string& S, TObject* AObject, TvxLayerAction Action, float Scale,
+                      TvxLayerChange Change);
     bool IsSameAction(TObject* AObject, TvxLayerAction Action);
     void AddObject(const std::string& S, TObject* AObject, TvxLayerAction Action, float Scale);
     void Add(const std::string& S);
@@ -65,7 +89,7 @@ public:
     void CloseMerge() { FMergeClosed = true; }
     // The release that ends a drag belongs to the drag: an open window is held open for its last change.
     void HoldMerge() {
-        if (!FMergeClosed) FWindowStart = FClock();
+        if (MergeOpen()) FWindowStart = FClock();
     }
 
 private:
@@ -73,6 +97,7 @@ private:
     std::vector<TObject*> FObjects;
     std::vector<TvxLayerAction> FActions;
     std::vector<float> FScales;
+    std::vector<TvxLayerChange> FChanges;
     bool FMergeClosed = true;
     double FWindowStart = 0;
     int FLevel = -1;
@@ -88,7 +113,9 @@ using TvxLayerQueryUndoEvent = std::function<void(TObject* Sender, TvxLayerActio
 using TvxLayerUndoRedoEvent = std::function<void(TObject* Sender, TvxLayerAction AAction, bool IsRedo)>;
 
 // Records the changes of a layer list into its stack (size 20; text, path, vector, preset, mask and quarter
-// turns never merge; no-change and show-mask actions are never recorded) and undoes and redoes them.
+// turns never merge; no-change and show-mask actions are never recorded) and undoes and redoes them. It
+// keeps each layer's last known full text (taken when the layer is added, recorded, read back or changed
+// without a record of its own), so that every entry knows the state its layers had before it.
 class TvxLayerHistory : public TObject {
     ZF_CLASS(TvxLayerHistory, TObject)
 public:
@@ -99,10 +126,31 @@ public:
     TvxLayeredImageStack* Stack() const { return FStack; }
     TvxLayers* Layers() const { return FLayers; }
     bool AllowUndo() const { return FAllowUndo; }
-    void SetAllowUndo(bool value) { FAllowUndo = value; }
+    // Switched on again, the history takes the layers as they are now.
+    void SetAllowUndo(bool value);
     bool IsUndoing() const { return FUndoing; }
 
     void RecordChange(TvxLayer* ALayer);
+    // The route of a layer's plain change report: opacity, visibility, turns and order are recorded; any
+    // other change is only taken note of.
+    void LayerChanged(TvxLayer* ALayer);
+    static bool RecordedOnChange(TvxLayerAction AAction);
+    // Takes the layer's present state as the one its next recorded change starts from.
+    void Observe(TvxLayer* ALayer);
+    // The same for every layer, after changes that are no step of their own (a turn of the whole picture,
+    // a new drawn size).
+    void ObserveAll();
+    // A press of the primary button opens a step that its release ends: until then the layers' changes
+    // wait for the release, which records the step once.
+    void BeginDrag() { FDragging = true; }
+    void EndDrag() { FDragging = false; }
+    // A step made in code around changes of several layers (a nudge moving a selection): nothing is
+    // recorded or noted until it ends.
+    void BeginStep() { ++FStepDepth; }
+    void EndStep() {
+        if (FStepDepth > 0) --FStepDepth;
+    }
+    bool InStep() const;
     void RecordAction(TObject* AObject, TvxLayerAction AAction, const std::string& AText);
     bool CanUndo() const;
     bool CanRedo() const;
@@ -124,10 +172,19 @@ public:
 
 private:
     void LayerDeleted(TvxLayer* ALayer);
-    // Layers restored by undo and redo take the drawing scale back from the one recorded.
-    void RescaleSelection(float ARecordedScale);
+    TvxLayerState StateOf(TvxLayer* ALayer) const;
+    // Known states keep the layers' present places.
+    void UpdateKnownIndexes();
+    // Brings the layers of the states to them: absent ones are deleted, the others restored in place or
+    // made anew under their GUID, at their place; they become the selection.
+    void ApplyStates(const std::vector<TvxLayerState>& States);
+    void RestoreLayer(TvxLayer* ALayer, const TvxLayerState& State);
+    void TakeAll();
 
     TvxLayers* FLayers;
+    std::map<std::string, TvxLayerState> FKnown;
+    int FStepDepth = 0;
+    bool FDragging = false;
     TvxLayeredImageStack* FStack;
     bool FAllowUndo = true;
     bool FUndoing = false;

@@ -15,6 +15,9 @@ ZF_PUBLISHED(TvxVectorLayer) {
     using T = TvxVectorLayer;
     c.Property("OnVectorChange", &T::OnVectorChange, &T::SetOnVectorChange);
     c.Property("SVG", &T::SVG, &T::SetSVG);
+    // After the document, which they mirror when read back.
+    c.Property("FlippedHorizontal", &T::FlippedHorizontal, &T::SetFlippedHorizontal).Default(false);
+    c.Property("FlippedVertical", &T::FlippedVertical, &T::SetFlippedVertical).Default(false);
 }
 
 TvxVectorLayer::TvxVectorLayer(TComponent* AOwner) : TvxLayer(AOwner), FVector(Create<TvxSvg>(nullptr)) {
@@ -47,29 +50,72 @@ TvxPathData* TvxVectorLayer::Path() const {
 }
 
 void TvxVectorLayer::SetSVG(TvxSvgStrings* value) {
-    if (value && value != FVector->SVG()) FVector->SetSVG(value);
+    if (!value || value == FVector->SVG()) return;
+    FVector->SetSVG(value);
+    // A new drawing is a change of its own.
+    FAction = vxLayerVector;
+    VectorChanged();
 }
 
 void TvxVectorLayer::LoadFromFile(const std::string& FileName) {
     FVector->LoadFromFile(FileName);
     FVector->BringToFront();
+    FAction = vxLayerVector;
+    VectorChanged();
 }
 
 void TvxVectorLayer::FlipHorizontal() {
-    FVector->FlipHorizontal();
-    InvalidateBuffers();
-    Refresh();
+    Flip(true);
 }
 
 void TvxVectorLayer::FlipVertical() {
-    FVector->FlipVertical();
+    Flip(false);
+}
+
+bool TvxVectorLayer::FlippedHorizontal() const {
+    return FFlippedHorizontal && FFlipReading == FVector->ReadCount();
+}
+
+bool TvxVectorLayer::FlippedVertical() const {
+    return FFlippedVertical && FFlipReading == FVector->ReadCount();
+}
+
+void TvxVectorLayer::SetFlippedHorizontal(bool value) {
+    if (value != FlippedHorizontal()) Flip(true);
+}
+
+void TvxVectorLayer::SetFlippedVertical(bool value) {
+    if (value != FlippedVertical()) Flip(false);
+}
+
+void TvxVectorLayer::Flip(bool Horizontal) {
+    // A document read since the last mirroring is shown as it stands.
+    if (FFlipReading != FVector->ReadCount()) {
+        FFlippedHorizontal = FFlippedVertical = false;
+        FFlipReading = FVector->ReadCount();
+    }
+    if (Horizontal) {
+        FVector->FlipHorizontal();
+        FFlippedHorizontal = !FFlippedHorizontal;
+    } else {
+        FVector->FlipVertical();
+        FFlippedVertical = !FFlippedVertical;
+    }
     InvalidateBuffers();
-    Refresh();
+    // A mirroring is a change of the drawing, recorded as one.
+    FAction = vxLayerVector;
+    if (IsUpdating() || !CanRender()) Refresh();
+    VectorChanged();
 }
 
 void TvxVectorLayer::Assign(TPersistent* Source) {
     TvxLayer::Assign(Source);
-    if (auto* s = dynamic_cast<TvxVectorLayer*>(Source)) FVector->Assign(s->FVector);
+    auto* s = dynamic_cast<TvxVectorLayer*>(Source);
+    if (!s) return;
+    // The document is read anew, unmirrored: the source's mirrorings are made once on it.
+    FVector->Assign(s->FVector);
+    SetFlippedHorizontal(s->FlippedHorizontal());
+    SetFlippedVertical(s->FlippedVertical());
 }
 
 void TvxVectorLayer::SetRotateAngle(float value) {
@@ -110,7 +156,8 @@ void TvxVectorLayer::RenderContent() {
     if (!picture) return;
     const TvxRect R = TargetRect();
     const int w = std::max(0, int(vxRectWidth(R))), h = std::max(0, int(vxRectHeight(R)));
-    const std::string text = FVector->SVG()->Text();
+    // The cached picture is of the document as it was mirrored.
+    const std::string text = FVector->SVG()->Text() + (FlippedHorizontal() ? "|H" : "") + (FlippedVertical() ? "|V" : "");
     TvxBitmap* cache = CacheBitmap();
     if (cache->Width() != w || cache->Height() != h || text != ChangeStamp()) {
         picture->SetSize(w, h);

@@ -33,6 +33,12 @@ public:
     void LoadFromFile(const std::string& FileName);
     void FlipHorizontal();
     void FlipVertical();
+    // The drawing is shown mirrored (published, so copies and undo carry it; a new document starts
+    // unmirrored).
+    bool FlippedHorizontal() const;
+    void SetFlippedHorizontal(bool value);
+    bool FlippedVertical() const;
+    void SetFlippedVertical(bool value);
 
     // The drawing's combined outline; nullptr without a vector.
     TvxPathData* Path() const;
@@ -46,9 +52,13 @@ public:
 private:
     // Where the picture lies: the layer's own rectangle at the list's drawing scale.
     TvxRect TargetRect() const;
+    void Flip(bool Horizontal);
 
     TNotifyEvent FOnVectorChange;
     TvxSvg* FVector; // owned
+    // The mirrorings made since the reading FFlipReading of the document.
+    bool FFlippedHorizontal = false, FFlippedVertical = false;
+    int FFlipReading = 0;
 };
 
 } // namespace zf

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "composer/layers/layer_base.h"
+#include "composer/layers/layer_lists.h"
+#include "composer/layers/undo_stack.h"
 #include "rtl/object.h"
 #include "vector/core/bitmap.h"
 #include "vector/core/canvas_gdiplus.h"
@@ -42,5 +44,18 @@ inline int CoveredPixels(TvxBitmap* b) {
         for (int x = 0; x < b->Width(); ++x) n += AlphaOf(b->Pixels(x, y)) > 0;
     return n;
 }
+
+// A layer list with its history, on a clock the test moves past the merge window between changes.
+struct History {
+    TvxLayers layers;
+    TvxLayerHistory history{&layers};
+    double now = 1000;
+    History() {
+        history.Stack()->SetClock([this] { return now; });
+        history.Stack()->SetButtonDown([] { return false; });
+    }
+    void Later() { now += 1000; }
+    TvxLayeredImageStack* Stack() { return history.Stack(); }
+};
 
 } // namespace zf::testkit

@@ -84,17 +84,7 @@ TEST_F(UndoStack, SomeActionsNeverMergeAndSomeAreNeverRecorded) {
     EXPECT_EQ(s.stack->Scales(-1), 0);
 }
 
-// A history over a list, its stack on the test's clock.
-struct History {
-    TvxLayers layers;
-    TvxLayerHistory history{&layers};
-    double now = 1000;
-    History() {
-        history.Stack()->SetClock([this] { return now; });
-        history.Stack()->SetButtonDown([] { return false; });
-    }
-    void Later() { now += 1000; }
-};
+using testkit::History;
 
 TEST_F(UndoStack, UndoingACreationDeletesTheLayerAndRedoBringsItBack) {
     History h;
@@ -129,7 +119,7 @@ TEST_F(UndoStack, UndoRestoresEarlierValuesOfTheSameLayer) {
     layer->SetText("Three");
     ASSERT_EQ(h.history.Stack()->Count(), 3);
     EXPECT_EQ(h.history.UndoAction(), "Text");
-    // Text changes are stored as base text: an undo restores the base values by GUID, in place.
+    // Entries hold the layer whole: an undo restores every value by GUID, in place.
     layer->BeginUpdate();
     layer->SetOpacity(0.3f);
     layer->EndUpdate();
@@ -141,8 +131,10 @@ TEST_F(UndoStack, UndoRestoresEarlierValuesOfTheSameLayer) {
     EXPECT_EQ(h.layers.Count(), 1);
     EXPECT_EQ(h.layers.Items(0), layer);
     EXPECT_EQ(layer->Opacity(), 0.3f);
+    EXPECT_EQ(layer->Text(), "Three");
     h.history.Undo();
     EXPECT_EQ(layer->Opacity(), 1.0f);
+    EXPECT_EQ(layer->Text(), "Three");
     EXPECT_EQ(h.layers.Items(0), layer);
 
     // After the two undos a new change drops the undone entries.

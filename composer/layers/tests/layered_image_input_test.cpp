@@ -8,7 +8,9 @@
 #include "composer/layers/layer_lists.h"
 #include "composer/layers/layered_image.h"
 #include "composer/layers/layered_image_input.h"
+#include "composer/layers/balloon_layer.h"
 #include "composer/layers/mask_brush.h"
+#include "composer/layers/text_layer.h"
 #include "composer/layers/tests/control_shot.h"
 #include "composer/layers/tests/layers_fixture.h"
 #include "controls/mac_text_box.h"
@@ -410,6 +412,98 @@ TEST_F(LayeredImageInput, EachToolShowsItsCursor) {
         EXPECT_EQ(image->Cursor(), c.Expected) << c.Tool << " " << c.Shape;
     }
     image->PaintToolCursor(nullptr); // nothing for no canvas
+}
+
+// --- steps of the undo history ---
+
+TEST_F(LayeredImageInput, ArrowKeysAreRecordedAtOnceAndARunOfThemIsOneStep) {
+    double now = 0;
+    bool button = false;
+    image->UndoStack()->SetClock([&] { return now; });
+    image->UndoStack()->SetButtonDown([&] { return button; });
+    image->SetMultiSelect(true);
+    TvxLayer* a = Block(40, 40, 50, 40);
+    TvxLayer* b = Block(200, 100, 50, 40);
+    now += 1000;
+    a->SetShowSizeGrip(true);
+    b->SetShowSizeGrip(true);
+    const int before = image->UndoStack()->Count();
+    auto press = [&](uint16_t key, TShiftState shift = {}) {
+        char32_t ch = 0;
+        image->KeyDown(key, ch, shift);
+        now += 100; // a key repeat
+    };
+    press(39);
+    ASSERT_EQ(image->UndoStack()->Count(), before + 1) << "recorded without any mouse release";
+    EXPECT_EQ(image->UndoStack()->Actions(0), vxLayerPosition);
+    for (int i = 0; i < 15; ++i) press(39); // longer than the window, each within it of the last
+    press(40, {ssShift});
+    EXPECT_EQ(image->UndoStack()->Count(), before + 1);
+    EXPECT_EQ(a->Position()->Point(), (TvxPoint{56, 46}));
+    EXPECT_EQ(b->Position()->Point(), (TvxPoint{216, 106})) << "the selection moves as one";
+    // After a pause the next nudge is a step of its own.
+    now += 1000;
+    press(37);
+    EXPECT_EQ(image->UndoStack()->Count(), before + 2);
+    image->Undo();
+    EXPECT_EQ(a->Position()->Point(), (TvxPoint{56, 46}));
+    image->Undo();
+    EXPECT_EQ(a->Position()->Point(), (TvxPoint{40, 40}));
+    EXPECT_EQ(b->Position()->Point(), (TvxPoint{200, 100}));
+}
+
+TEST_F(LayeredImageInput, ADragIsOneStepForEveryKindAndForAWholeSelection) {
+    double now = 0;
+    bool button = false;
+    image->UndoStack()->SetClock([&] { return now += 10; });
+    image->UndoStack()->SetButtonDown([&] { return button; });
+    image->SetMultiSelect(true);
+    TvxLayer* path = image->AddPath("M0,0 L50,0 L50,50 Z");
+    path->SetBounds(20, 20, 60, 60);
+    TvxLayer* text = image->AddText("Drag");
+    text->SetBounds(200, 150, 80, 40);
+    now += 1000;
+    const std::string pathBefore = path->AsString(), textBefore = text->AsString();
+    path->SetShowSizeGrip(true);
+    text->SetShowSizeGrip(true);
+    const int before = image->UndoStack()->Count();
+    // Pressed on the path layer's frame (the press goes on to every selected frame), dragged in steps.
+    image->MouseDown(mbLeft, {ssShift, ssLeft}, 40, 40);
+    button = true;
+    TvxSelection* frame = path->SelectionFrame();
+    for (float x : {45.0f, 50.0f, 55.0f, 60.0f}) {
+        const TvxPoint f = frame->AbsoluteToLocal(image->LocalToAbsolute({x, 40}));
+        frame->MouseMove({ssLeft}, f.X, f.Y, 0, 0);
+    }
+    EXPECT_EQ(image->UndoStack()->Count(), before) << "nothing is recorded while the button is down";
+    button = false;
+    const TvxPoint f = frame->AbsoluteToLocal(image->LocalToAbsolute({60, 40}));
+    frame->MouseUp(mbLeft, {}, f.X, f.Y);
+    ASSERT_EQ(path->Position()->X(), 40);
+    ASSERT_EQ(text->Position()->X(), 220);
+    EXPECT_EQ(image->UndoStack()->Count(), before + 1);
+    image->Undo();
+    EXPECT_EQ(path->AsString(), pathBefore);
+    EXPECT_EQ(text->AsString(), textBefore);
+}
+
+TEST_F(LayeredImageInput, TurnsOfThePictureFollowAllowUndoAndLaterStepsStartFromTheTurnedLayers) {
+    TvxLayer* layer = Block(40, 40, 50, 40);
+    const int before = image->UndoStack()->Count();
+    image->SetAllowUndo(false);
+    image->Rotate(90);
+    EXPECT_EQ(image->UndoStack()->Count(), before);
+    image->SetAllowUndo(true);
+    image->Rotate(90);
+    ASSERT_EQ(image->UndoStack()->Count(), before + 1);
+    // A change after the turn undoes to the turned layer, not to the one before the turn.
+    const std::string turned = layer->AsString();
+    layer->SetOpacity(0.5f);
+    ASSERT_EQ(image->UndoStack()->Actions(0), vxLayerOpacity) << "a plain layer's opacity is recorded";
+    image->Undo();
+    EXPECT_EQ(layer->AsString(), turned);
+    image->Undo();
+    EXPECT_EQ(layer->RotateAngle(), 90) << "the recorded turn goes back, the unrecorded one stays";
 }
 
 } // namespace

@@ -333,9 +333,11 @@ void TvxLayerHistory::RecordChange(TvxLayer* ALayer) {
             ++selected;
             if (!first) first = layer;
         }
-    // With several selected, the changed layer names the action when it is one of them.
-    const TvxLayerAction action =
-        selected > 1 && !ALayer->IsSelected() ? first->Action() : ALayer->Action();
+    // With several selected, the changed layer names the action when it is one of them, or when it comes
+    // or goes (a layer added beside a selection is an addition whatever the selection last did).
+    const TvxLayerAction own = ALayer->Action();
+    const bool comesOrGoes = own == vxLayerCreate || own == vxLayerDelete || own == vxLayerPaste;
+    const TvxLayerAction action = selected > 1 && !ALayer->IsSelected() && !comesOrGoes ? first->Action() : own;
     if (!DoUndoQuery(action)) {
         Observe(ALayer);
         return;
@@ -461,6 +463,8 @@ void TvxLayerHistory::ApplyStates(const std::vector<TvxLayerState>& States) {
 void TvxLayerHistory::Undo() {
     TFlagScope undoing(FUndoing, true);
     FDragging = false;
+    // What comes after an undo or a redo never merges into an entry from before it.
+    FStack->CloseMerge();
     if (!FLayers || FStack->Level() >= FStack->Count()) return;
     const int i = FStack->Level();
     const TvxLayerAction action = FStack->Actions(i);
@@ -487,6 +491,7 @@ void TvxLayerHistory::Undo() {
 void TvxLayerHistory::Redo() {
     TFlagScope undoing(FUndoing, true);
     FDragging = false;
+    FStack->CloseMerge();
     if (!FLayers || FStack->Level() <= 0) return;
     const int i = FStack->Level() - 1;
     const TvxLayerAction action = FStack->Actions(i);

@@ -380,6 +380,20 @@ TEST_F(UndoStates, UndoGoesBackTwentyStepsAndNoFurther) {
     EXPECT_EQ(layer->AsString(), texts.back());
 }
 
+TEST_F(UndoStates, AChangeRightAfterAnUndoIsAStepOfItsOwn) {
+    History h;
+    TvxTextLayer* layer = h.layers.AddTextLayer("A");
+    h.Later();
+    layer->Position()->SetX(10);
+    h.history.Undo(); // inside the merge window of the move
+    layer->Position()->SetX(20);
+    EXPECT_FALSE(h.history.CanRedo());
+    EXPECT_EQ(h.Stack()->Level(), 0);
+    ASSERT_EQ(h.Stack()->Count(), 2);
+    h.history.Undo();
+    EXPECT_EQ(layer->Position()->X(), 0);
+}
+
 TEST_F(UndoStates, DeletedLayersComeBackWholeAtTheirPlaceUnderTheirGuid) {
     History h;
     TvxLayer* kinds[] = {kKinds[1].add(h.layers), kKinds[2].add(h.layers), kKinds[3].add(h.layers),
@@ -440,6 +454,13 @@ TEST_F(UndoStates, ASelectionChangeIsOneStepForAllItsLayers) {
     h.history.RecordChange(a);
     ASSERT_EQ(h.Stack()->Count(), 4);
     EXPECT_EQ(h.Stack()->Strings(0), a->AsString() + b->AsString());
+    // A layer added beside the selection is an addition of its own, undone by deleting it.
+    h.Later();
+    TvxTextLayer* d = h.layers.AddTextLayer("D");
+    ASSERT_EQ(h.Stack()->Actions(0), vxLayerCreate);
+    h.history.Undo();
+    EXPECT_EQ(h.layers.IndexOf(d), -1);
+    EXPECT_EQ(h.layers.Count(), 3);
     const std::string ma = a->AsString(), mb = b->AsString();
     h.history.Undo();
     EXPECT_EQ(a->AsString(), ta);

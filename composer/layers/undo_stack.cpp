@@ -325,7 +325,9 @@ void TvxLayerHistory::LayerChanged(TvxLayer* ALayer) {
 }
 
 void TvxLayerHistory::RecordChange(TvxLayer* ALayer) {
-    if (!FAllowUndo || FUndoing || !ALayer || !ALayer->Layers() || !FLayers || InStep()) return;
+    // A muted list renders its layers at another scale for a while: nothing of it is a change.
+    if (!FAllowUndo || FUndoing || !ALayer || !ALayer->Layers() || !FLayers || InStep() || FLayers->EventsMuted())
+        return;
     int selected = 0;
     TvxLayer* first = nullptr;
     for (int i = 0; i < FLayers->Count(); ++i)

@@ -13,6 +13,7 @@
 #include "composer/layers/text_layer.h"
 #include "composer/layers/vector_layer.h"
 #include "rtl/typinfo.h"
+#include "vector/core/font.h"
 #include "framework/flag_scope.h"
 #include "helpers/ui/window_helpers.h"
 #include "rtl/float_text.h"
@@ -216,6 +217,26 @@ void CopyPublished(TvxLayer* From, TvxLayer* To) {
     }
 }
 
+// A layer text leaves out every value equal to its declared default (and empty strings), which a kind's
+// constructor may have set otherwise (a text layer's font size, its first text): a fresh layer takes the
+// declared values before it reads a text, so that what the text leaves out comes back as it was.
+void TakeDeclaredDefaults(TObject* Obj, int Depth) {
+    for (PPropInfo prop : GetPropList(Obj->ClassType())) {
+        if (prop->Kind == tkMethod || !prop->Writable() || prop->Stored) continue;
+        if (prop->IsOrdinal()) {
+            if (prop->Default && prop->GetOrd(Obj) != *prop->Default) prop->SetOrd(Obj, *prop->Default);
+        } else if (prop->Kind == tkFloat) {
+            if (const std::optional<float> def = FloatDefault(prop); def && prop->GetFloat(Obj) != *def)
+                prop->SetFloat(Obj, *def);
+        } else if (prop->IsText()) {
+            if (!prop->GetStr(Obj).empty()) prop->SetStr(Obj, {});
+        } else if (prop->Kind == tkClass && Depth == 0) {
+            // Fonts; the kit's brushes and positions write what differs from their own defaults.
+            if (auto* font = dynamic_cast<TvxFont*>(prop->GetObject(Obj))) TakeDeclaredDefaults(font, Depth + 1);
+        }
+    }
+}
+
 } // namespace
 
 TvxLayerHistory::TvxLayerHistory(TvxLayers* ALayers) : FLayers(ALayers), FStack(Create<TvxLayeredImageStack>()) {
@@ -415,6 +436,7 @@ void TvxLayerHistory::RestoreLayer(TvxLayer* ALayer, const TvxLayerState& State)
     // A fresh layer of the kind reads the text, so the values the text leaves out are the defaults.
     Owned<TvxLayer> fresh(NewLayerOfClass(ALayer->ClassName(), nullptr));
     if (!fresh) return;
+    TakeDeclaredDefaults(fresh.get(), 0);
     fresh->FromString(State.Text);
     const bool autoSize = fresh->AutoSize();
     ALayer->BeginUpdate();

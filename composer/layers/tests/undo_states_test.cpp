@@ -380,6 +380,31 @@ TEST_F(UndoStates, UndoGoesBackTwentyStepsAndNoFurther) {
     EXPECT_EQ(layer->AsString(), texts.back());
 }
 
+TEST_F(UndoStates, ValuesATextLeavesOutComeBackAsTheyWere) {
+    // A font size of 11 and an empty text are what the layer text leaves out; a new text layer has other
+    // values of its own.
+    History h;
+    TvxTextLayer* layer = h.layers.AddTextLayer("A");
+    h.Later();
+    layer->BeginUpdate();
+    layer->Font()->SetSize(11);
+    layer->SetText("");
+    layer->EndUpdate();
+    h.Later();
+    const std::string before = layer->AsString();
+    layer->Position()->SetX(30);
+    h.Later();
+    h.layers.DeleteLayer(layer);
+    h.history.Undo();
+    ASSERT_EQ(h.layers.Count(), 1);
+    auto* back = dynamic_cast<TvxTextLayer*>(h.layers.Items(0));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Font()->Size(), 11);
+    EXPECT_EQ(back->Text(), "");
+    h.history.Undo();
+    EXPECT_EQ(back->AsString(), before);
+}
+
 TEST_F(UndoStates, AChangeRightAfterAnUndoIsAStepOfItsOwn) {
     History h;
     TvxTextLayer* layer = h.layers.AddTextLayer("A");

@@ -297,7 +297,13 @@ bool TvxLayerHistory::InStep() const {
 }
 
 TvxLayerState TvxLayerHistory::StateOf(TvxLayer* ALayer) const {
-    return {ALayer->GUID(), ALayer->AsString(), ALayer->Index(), FLayers ? FLayers->BitmapScale() : 1};
+    TvxLayerState state{ALayer->GUID(), ALayer->AsString(), ALayer->Index(), FLayers ? FLayers->BitmapScale() : 1};
+    if (ALayer->ClassType() == TvxLayer::StaticClass() && !ALayer->Bitmap()->IsEmpty()) {
+        state.Picture.reset(Create<TvxBitmap>(), [](TvxBitmap* b) { b->Free(); });
+        state.Picture->Assign(ALayer->Bitmap());
+        state.PictureRect = ALayer->BitmapRect();
+    }
+    return state;
 }
 
 void TvxLayerHistory::UpdateKnownIndexes() {
@@ -450,6 +456,10 @@ void TvxLayerHistory::RestoreLayer(TvxLayer* ALayer, const TvxLayerState& State)
     }
     ALayer->EndUpdate();
     ALayer->SetAutoSize(autoSize);
+    if (State.Picture && ALayer->Bitmap()->IsEmpty()) {
+        ALayer->Bitmap()->Assign(State.Picture.get());
+        ALayer->SetBitmapRect(State.PictureRect);
+    }
     ALayer->RebuildMask();
     ALayer->InvalidateBuffers();
     ALayer->Refresh();

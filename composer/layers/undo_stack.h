@@ -7,14 +7,17 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "composer/layers/layer_action.h"
 #include "rtl/object.h"
+#include "vector/core/types.h"
 
 namespace zf {
 
+class TvxBitmap;
 class TvxLayer;
 class TvxLayers;
 
@@ -25,6 +28,9 @@ struct TvxLayerState {
     std::string Text;
     int Index = -1;
     float Scale = 1;
+    // A plain layer's picture and its place, which its text does not hold.
+    std::shared_ptr<TvxBitmap> Picture;
+    TvxRect PictureRect;
 };
 
 // The layers an entry changes, as they were before the change and as they were after it.

@@ -67,6 +67,7 @@ const Kind kKinds[] = {
          layer->SetBounds(10, 10, 80, 60);
          layer->Bitmap()->SetSize(80, 60);
          layer->Bitmap()->Clear(0xFF2040C0);
+         layer->SetBitmapRect({10, 10, 90, 70});
          return layer;
      }},
     {"text", [](TvxLayers& l) { return l.AddTextLayer("Hello"); }},
@@ -422,7 +423,8 @@ TEST_F(UndoStates, AChangeRightAfterAnUndoIsAStepOfItsOwn) {
 TEST_F(UndoStates, DeletedLayersComeBackWholeAtTheirPlaceUnderTheirGuid) {
     History h;
     TvxLayer* kinds[] = {kKinds[1].add(h.layers), kKinds[2].add(h.layers), kKinds[3].add(h.layers),
-                         kKinds[4].add(h.layers), kKinds[5].add(h.layers), kKinds[6].add(h.layers)};
+                         kKinds[4].add(h.layers), kKinds[5].add(h.layers), kKinds[6].add(h.layers),
+                         kKinds[0].add(h.layers)};
     h.Later();
     std::vector<std::string> texts, guids, classes;
     for (TvxLayer* layer : kinds) {
@@ -430,8 +432,8 @@ TEST_F(UndoStates, DeletedLayersComeBackWholeAtTheirPlaceUnderTheirGuid) {
         guids.push_back(layer->GUID());
         classes.push_back(layer->ClassName());
     }
-    // Three of them selected and deleted together: one step.
-    for (int i : {1, 3, 4}) kinds[i]->SetShowSizeGrip(true);
+    // Four of them selected and deleted together: one step.
+    for (int i : {1, 3, 4, 6}) kinds[i]->SetShowSizeGrip(true);
     const int count = h.Stack()->Count();
     h.layers.DeleteSelection();
     ASSERT_EQ(h.layers.Count(), 3);
@@ -439,8 +441,11 @@ TEST_F(UndoStates, DeletedLayersComeBackWholeAtTheirPlaceUnderTheirGuid) {
     EXPECT_EQ(h.Stack()->Actions(0), vxLayerDelete);
 
     h.history.Undo();
-    ASSERT_EQ(h.layers.Count(), 6);
-    for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(h.layers.Count(), 7);
+    // The plain layer's picture is not in its text: it comes back too.
+    EXPECT_EQ(h.layers.Items(6)->Bitmap()->Pixels(5, 5), 0xFF2040C0u);
+    EXPECT_EQ(h.layers.Items(6)->BitmapRect(), (TvxRect{10, 10, 90, 70}));
+    for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
         TvxLayer* layer = h.layers.Items(i);
         EXPECT_EQ(layer->GUID(), guids[size_t(i)]);

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "composer/layers/layer_lists.h"
 #include "composer/layers/layered_image.h"
@@ -88,16 +89,28 @@ TEST_F(LayeredImageWindow, CopyAndPasteOfTwoLayersMakesTwoNewSelectedLayersInOne
     EXPECT_EQ(image->UndoStack()->Actions(0), vxLayerPaste);
     EXPECT_EQ(image->FeedbackLabel()->Text(), "Paste from Clipboard");
 
-    // Undoing the paste takes both away; redoing brings both back.
+    // Undoing the paste takes both away; redoing brings both back whole.
+    std::vector<std::string> pasted;
+    for (int i = 3; i < 5; ++i) pasted.push_back(layers->Items(i)->AsString());
     image->Undo();
     EXPECT_EQ(layers->Count(), 3);
     image->Redo();
-    EXPECT_EQ(layers->Count(), 5);
+    ASSERT_EQ(layers->Count(), 5);
+    for (int i = 3; i < 5; ++i) EXPECT_EQ(layers->Items(i)->AsString(), pasted[size_t(i - 3)]) << i;
 
-    // Cut of three selected layers deletes all three.
+    // Cut of three selected layers deletes all three; one undo brings them back whole at their places.
     layers->SelectNone();
-    for (int i = 0; i < 3; ++i) layers->Items(i)->SetShowSizeGrip(true);
+    std::vector<std::string> cut;
+    for (int i = 0; i < 3; ++i) {
+        layers->Items(i)->SetShowSizeGrip(true);
+        cut.push_back(layers->Items(i)->AsString());
+    }
     image->CutToClipboard();
+    EXPECT_EQ(layers->Count(), 2);
+    image->Undo();
+    ASSERT_EQ(layers->Count(), 5);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(layers->Items(i)->AsString(), cut[size_t(i)]) << i;
+    image->Redo();
     EXPECT_EQ(layers->Count(), 2);
     image->PasteFromClipboard();
     EXPECT_EQ(layers->Count(), 5);

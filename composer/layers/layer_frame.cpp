@@ -55,7 +55,7 @@ void TvxLayer::ShowFrame() {
         FSelectionFrame->SetOnMouseDown([this](TObject*, TMouseButton Button, TShiftState, float, float) {
             if (TvxLayeredImage* image = Image()) {
                 image->UndoStack()->CloseMerge();
-                if (Button == mbLeft) image->History()->BeginDrag();
+                if (Button == mbLeft && image->History()) image->History()->BeginDrag();
             }
             FFrameAction = vxLayerNone;
             DoClick();
@@ -66,7 +66,7 @@ void TvxLayer::ShowFrame() {
             // A press that moved or sized the layer is one step; a plain click is none.
             FAction = FFrameAction;
             FFrameAction = vxLayerNone;
-            if (TvxLayeredImage* image = Image()) image->History()->EndDrag();
+            if (TvxLayeredImage* image = Image(); image && image->History()) image->History()->EndDrag();
             if (TvxLayeredImage* image = Image(); image && FAction != vxLayerNone) image->UndoStack()->HoldMerge();
             DoPositionChange();
         });

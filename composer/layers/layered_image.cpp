@@ -420,7 +420,7 @@ void TvxLayeredImage::DoBitmapRectChanged(const TvxRect& OldRect, const TvxRect&
         layer->Refresh();
         layer->Repaint();
     }
-    FHistory->ObserveAll();
+    if (FHistory) FHistory->ObserveAll();
 }
 
 // --- painting ---

@@ -3,10 +3,20 @@
 // over without being created, event lines are dropped, and the text's size is bounded.
 #include <cctype>
 
+#include "composer/layers/balloon_layer.h"
+#include "composer/layers/bitmap_layer.h"
+#include "composer/layers/group_layer.h"
 #include "composer/layers/layer_base.h"
+#include "composer/layers/layer_lists.h"
 #include "composer/layers/layer_text.h"
+#include "composer/layers/text_layer.h"
+#include "composer/layers/vector_layer.h"
 #include "framework/component_text.h"
 #include "framework/filer.h"
+#include "framework/integer_consts.h"
+#include "rtl/collection.h"
+#include "rtl/typinfo.h"
+#include "vector/core/brush.h"
 #include "rtl/exceptions.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_stream.h"
@@ -19,7 +29,7 @@ const char* const kLayerClasses[] = {"TvxLayer",        "TvxBitmapLayer", "TvxTe
                                      "TvxBalloonLayer", "TvxPathLayer",   "TvxGroupLayer"};
 
 // Reads the root record's properties into the layer; unknown properties are passed over, nested records
-// are skipped.
+// other than a group's sub-layers are skipped.
 class TLayerTextReader : public TReader {
 public:
     explicit TLayerTextReader(TStream* stream) : TReader(stream) {}
@@ -29,10 +39,7 @@ public:
         const TComponentHeader header = ReadComponentHeader();
         if (!IsLayerClassName(header.ClassName)) throw EReadError("Not a layer: " + header.ClassName);
         SetRoot(layer);
-        while (!EndOfList()) ReadProperty(layer);
-        ReadListEnd();
-        while (!EndOfList()) SkipChild();
-        ReadListEnd();
+        ReadRecord(layer);
     }
 
 protected:
@@ -42,9 +49,48 @@ protected:
     }
 
 private:
+    // The properties of a layer record, then its children: a group's sub-layers of the layer classes are
+    // made and read, every other child record is passed over.
+    void ReadRecord(TvxLayer* layer) {
+        while (!EndOfList()) ReadProperty(layer);
+        ReadListEnd();
+        auto* group = dynamic_cast<TvxGroupLayer*>(layer);
+        if (group) group->SubLayers()->Clear();
+        while (!EndOfList()) {
+            if (group) ReadSubLayer(group);
+            else SkipChild();
+        }
+        ReadListEnd();
+    }
+
+    void ReadSubLayer(TvxGroupLayer* group) {
+        TNestingGuard guard(FDepth);
+        const TComponentHeader header = ReadComponentHeader();
+        Owned<TvxLayer> sub(IsLayerClassName(header.ClassName)
+                                ? NewLayerOfClass(header.ClassName, group->SubLayers()->Owner())
+                                : nullptr);
+        if (!sub) {
+            SkipRest();
+            return;
+        }
+        sub->BeginUpdate();
+        try {
+            ReadRecord(sub.get());
+        } catch (...) {
+            sub->EndUpdate();
+            throw;
+        }
+        sub->EndUpdate();
+        group->SubLayers()->Add(sub.release());
+    }
+
     void SkipChild() {
         TNestingGuard guard(FDepth);
         ReadComponentHeader();
+        SkipRest();
+    }
+
+    void SkipRest() {
         while (!EndOfList()) {
             ReadStr();
             SkipValue();
@@ -55,6 +101,113 @@ private:
     }
 
     int FDepth = 0;
+};
+
+// The writer leaves out a value equal to its property's declared default, while a kind's constructor may
+// give it another (a balloon's font family, a text layer's font size and first text, brush colours): such
+// a value is written here as well, so a layer text read onto a fresh layer of the kind gives every value back.
+class TLayerTextWriter : public TWriter {
+public:
+    explicit TLayerTextWriter(TStream* stream) : TWriter(stream) {}
+
+    void WriteLayer(TvxLayer* layer) {
+        WriteStr(layer->ClassName());
+        WriteStr(layer->Name());
+        WriteProperties(layer);
+        Owned<TvxLayer> fresh(NewLayerOfClass(layer->ClassName(), nullptr));
+        if (fresh) WriteUnlikeFresh(layer, fresh.get(), "", 0);
+        WriteListEnd();
+        layer->GetChildren([this](TComponent* child) { WriteComponent(child); }, Root());
+        if (auto* group = dynamic_cast<TvxGroupLayer*>(layer))
+            for (int i = 0; i < group->SubLayers()->Count(); ++i) WriteLayer(group->SubLayers()->Items(i));
+        WriteListEnd();
+    }
+
+private:
+    void WriteUnlikeFresh(TObject* obj, TObject* fresh, const std::string& path, int depth) {
+        for (PPropInfo prop : GetPropList(obj->ClassType())) {
+            if (prop->Kind == tkClass) {
+                if (depth < 3) WriteUnlikeFreshPart(prop, obj, fresh, path, depth);
+                continue;
+            }
+            if (prop->Kind == tkMethod || !prop->Writable()) continue;
+            // A storing rule that leaves the value out even on a fresh object says the value lives elsewhere
+            // (positions, indexes); a brush's colour counts only while it paints solid.
+            if (prop->Stored && (IsStoredProp(obj, prop) || !IsStoredProp(fresh, prop))) continue;
+            if (auto* brush = dynamic_cast<TvxBrush*>(obj); brush && brush->Style() != vxBrushSolid) continue;
+            if (prop->IsOrdinal()) {
+                const int64_t value = prop->GetOrd(obj);
+                if (value == prop->GetOrd(fresh)) continue;
+                if (!prop->Stored && !(prop->Default && (prop->Kind == tkBool ? (value != 0) == (*prop->Default != 0)
+                                                                               : value == *prop->Default)))
+                    continue; // written already
+                WriteStr(path + prop->Name);
+                WriteOrdinal(prop, value);
+            } else if (prop->Kind == tkFloat) {
+                const long double value = prop->GetFloat(obj);
+                const std::optional<float> def = FloatDefault(prop);
+                if (value == prop->GetFloat(fresh) || (!prop->Stored && !(def && value == (long double)*def))) continue;
+                WriteStr(path + prop->Name);
+                WriteFloat(value);
+            } else if (prop->IsText()) {
+                const std::string value = prop->GetStr(obj);
+                if (value == prop->GetStr(fresh) || (!prop->Stored && !value.empty())) continue;
+                WriteStr(path + prop->Name);
+                if (prop->Kind == tkWString) WriteWideString(value);
+                else if (prop->Kind == tkUString) WriteUnicodeString(value);
+                else WriteString(value);
+            }
+        }
+    }
+
+    // Sub-objects written as "Name.Property" (fonts, brushes, effect settings); collections and references
+    // to other components are left to the writer.
+    void WriteUnlikeFreshPart(PPropInfo prop, TObject* obj, TObject* fresh, const std::string& path, int depth) {
+        if (!prop->GetObject || !IsStoredProp(obj, prop)) return;
+        TObject* part = prop->GetObject(obj);
+        TObject* freshPart = prop->GetObject(fresh);
+        if (!part || !freshPart || part->ClassType() != freshPart->ClassType()) return;
+        if (dynamic_cast<TCollection*>(part) || !dynamic_cast<TPersistent*>(part)) return;
+        if (auto* component = dynamic_cast<TComponent*>(part);
+            component && !(component->ComponentStyle().Contains(csSubComponent) &&
+                           (component->Owner() == obj || !component->Owner())))
+            return;
+        WriteUnlikeFresh(part, freshPart, path + prop->Name + ".", depth + 1);
+    }
+
+    void WriteOrdinal(PPropInfo prop, int64_t value) {
+        switch (prop->Kind) {
+        case tkInteger: {
+            std::string ident;
+            TIntToIdent toIdent = FindIntToIdent(prop->TypeName);
+            if (toIdent && toIdent(value, ident)) WriteIdent(ident);
+            else WriteInteger(value);
+            break;
+        }
+        case tkEnumeration:
+            WriteIdent(GetEnumName(*prop->EnumType, static_cast<int>(value)));
+            break;
+        case tkBool:
+            WriteBoolean(value != 0);
+            break;
+        case tkSet:
+            WriteSet(static_cast<uint64_t>(value), *prop->EnumType);
+            break;
+        case tkChar:
+            WriteChar(static_cast<char>(value));
+            break;
+        case tkWChar:
+        case tkUChar:
+            WriteWideChar(static_cast<char32_t>(value));
+            break;
+        case tkQWord:
+            WriteUInt64(static_cast<uint64_t>(value));
+            break;
+        default:
+            WriteInteger(value);
+            break;
+        }
+    }
 };
 
 bool StartsWithEventName(const std::string& line) {
@@ -96,9 +249,28 @@ std::string WithoutEventLines(const std::string& AText) {
     return out;
 }
 
+TvxLayer* NewLayerOfClass(const std::string& AClass, TComponent* Owner) {
+    if (AClass == "TvxLayer") return Create<TvxLayer>(Owner);
+    if (AClass == "TvxBitmapLayer") return Create<TvxBitmapLayer>(Owner);
+    if (AClass == "TvxTextLayer") return Create<TvxTextLayer>(Owner);
+    if (AClass == "TvxVectorLayer") return Create<TvxVectorLayer>(Owner);
+    if (AClass == "TvxPathLayer") return Create<TvxPathLayer>(Owner);
+    if (AClass == "TvxBalloonLayer") return Create<TvxBalloonLayer>(Owner);
+    if (AClass == "TvxGroupLayer") return Create<TvxGroupLayer>(Owner);
+    return nullptr;
+}
+
 std::string TvxLayer::AsString() {
+    auto binary = MakeOwned<TMemoryStream>();
+    {
+        TLayerTextWriter writer(binary.get());
+        writer.SetRoot(this);
+        writer.WriteSignature();
+        writer.WriteLayer(this);
+    }
+    binary->SetPosition(0);
     auto text = MakeOwned<TStringStream>();
-    SaveToStream(text.get());
+    ComponentBinaryToText(binary.get(), text.get());
     return text->DataString();
 }
 

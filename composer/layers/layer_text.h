@@ -6,6 +6,9 @@
 
 namespace zf {
 
+class TComponent;
+class TvxLayer;
+
 // Longer layer text is not read (a bitmap layer's picture travels in the text, so it may be large).
 inline constexpr size_t kMaxLayerTextSize = size_t(256) << 20;
 
@@ -15,5 +18,7 @@ bool IsLayerClassName(const std::string& AName);
 std::string GuidOfLayerText(const std::string& AText);
 // The text without its event-handler lines ("OnChange = Handler"): handlers are never bound from text.
 std::string WithoutEventLines(const std::string& AText);
+// A new layer of the named class (any of the layer classes); nullptr for any other name.
+TvxLayer* NewLayerOfClass(const std::string& AClass, TComponent* Owner);
 
 } // namespace zf

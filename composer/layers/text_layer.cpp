@@ -189,7 +189,8 @@ void TvxTextLayer::FromString(const std::string& AText) {
         FAutoSize = autoSize;
         throw;
     }
-    FAutoSize = autoSize;
+    // The text leaves AutoSize out while it is on: a layer copied with it off keeps it off.
+    FAutoSize = AText.find("\n  AutoSize = False") == std::string::npos && autoSize;
 }
 
 void TvxTextLayer::Assign(TPersistent* Source) {

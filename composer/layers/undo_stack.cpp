@@ -170,10 +170,6 @@ void TvxLayeredImageStack::SetLevel(int value) {
 
 namespace {
 
-template <class T> TvxLayer* MakeLayer(TComponent* Owner) {
-    return Create<T>(Owner);
-}
-
 // The class named by the first object line of a layer text ("object TvxTextLayer" or "object Name: T...").
 std::string ClassOfLayerText(const std::string& AText) {
     const size_t at = AText.find("object ");
@@ -183,20 +179,6 @@ std::string ClassOfLayerText(const std::string& AText) {
     if (const size_t colon = line.find(':'); colon != std::string::npos) line = line.substr(colon + 1);
     const size_t first = line.find_first_not_of(' ');
     return first == std::string::npos ? std::string() : line.substr(first, line.find_last_not_of(' ') - first + 1);
-}
-
-// The history's own texts name every layer kind (path and group layers too).
-TvxLayer* NewLayerOfClass(const std::string& AClass, TComponent* Owner) {
-    static const struct {
-        const char* FName;
-        TvxLayer* (*FMake)(TComponent*);
-    } kKinds[] = {{"TvxLayer", MakeLayer<TvxLayer>},           {"TvxBitmapLayer", MakeLayer<TvxBitmapLayer>},
-                  {"TvxTextLayer", MakeLayer<TvxTextLayer>},   {"TvxVectorLayer", MakeLayer<TvxVectorLayer>},
-                  {"TvxPathLayer", MakeLayer<TvxPathLayer>},   {"TvxBalloonLayer", MakeLayer<TvxBalloonLayer>},
-                  {"TvxGroupLayer", MakeLayer<TvxGroupLayer>}};
-    for (const auto& kind : kKinds)
-        if (AClass == kind.FName) return kind.FMake(Owner);
-    return nullptr;
 }
 
 // Every stored published value of From goes to To through its setter: the values a text leaves out (its
@@ -234,6 +216,19 @@ void TakeDeclaredDefaults(TObject* Obj, int Depth) {
             // Fonts; the kit's brushes and positions write what differs from their own defaults.
             if (auto* font = dynamic_cast<TvxFont*>(prop->GetObject(Obj))) TakeDeclaredDefaults(font, Depth + 1);
         }
+    }
+}
+
+// A group's sub-layers are not published values: the restored group takes copies of those its text holds.
+void TakeSubLayers(TvxGroupLayer* From, TvxGroupLayer* To) {
+    TvxLayers* subs = To->SubLayers();
+    subs->Clear();
+    for (int i = 0; i < From->SubLayers()->Count(); ++i) {
+        TvxLayer* source = From->SubLayers()->Items(i);
+        Owned<TvxLayer> copy(NewLayerOfClass(source->ClassName(), subs->Owner()));
+        if (!copy) continue;
+        copy->FromString(source->AsString());
+        subs->Add(copy.release());
     }
 }
 
@@ -449,6 +444,7 @@ void TvxLayerHistory::RestoreLayer(TvxLayer* ALayer, const TvxLayerState& State)
     try {
         ALayer->SetAutoSize(false);
         CopyPublished(fresh.get(), ALayer);
+        if (auto* group = dynamic_cast<TvxGroupLayer*>(ALayer)) TakeSubLayers(static_cast<TvxGroupLayer*>(fresh.get()), group);
         ALayer->SetGUID(State.GUID);
     } catch (...) {
         ALayer->EndUpdate();

@@ -10,7 +10,13 @@
 #include "composer/layers/group_layer.h"
 #include "composer/layers/effects_layer_fx.h"
 #include "composer/layers/layer_lists.h"
+#include "composer/layers/layer_text.h"
 #include "composer/layers/text_layer.h"
+#include "composer/layers/vector_layer.h"
+#include "rtl/collection.h"
+#include "rtl/typinfo.h"
+#include "vector/core/brush.h"
+#include "vector/core/font.h"
 #include "composer/layers/tests/layers_fixture.h"
 
 namespace zf {
@@ -178,6 +184,111 @@ TEST_F(LayerText, BitmapLayerReadBackKeepsItsPicture) {
     copy->SetBounds(0, 0, 16, 16);
     ASSERT_EQ(copy->Bitmap()->Width(), 16);
     EXPECT_EQ(copy->Bitmap()->Pixels(8, 8), 0xFFCC2211u);
+}
+
+// --- every published value survives a copy onto a fresh layer of the kind ---
+
+Owned<TvxLayer> LayerOfKind(const std::string& kind) {
+    return Owned<TvxLayer>(NewLayerOfClass(kind, nullptr));
+}
+
+// The object that holds the property a dotted path names ("Font.Family"), and the property.
+std::pair<TObject*, PPropInfo> Resolve(TObject* obj, const std::string& path) {
+    std::string rest = path;
+    for (size_t dot = rest.find('.'); dot != std::string::npos; dot = rest.find('.')) {
+        PPropInfo part = GetPropInfo(obj, rest.substr(0, dot));
+        if (!part || !part->GetObject) return {nullptr, nullptr};
+        obj = part->GetObject(obj);
+        rest = rest.substr(dot + 1);
+    }
+    return {obj, obj ? GetPropInfo(obj, rest) : nullptr};
+}
+
+std::string ValueText(TObject* obj, PPropInfo prop) {
+    if (prop->IsOrdinal()) return std::to_string(prop->GetOrd(obj));
+    if (prop->Kind == tkFloat) return std::to_string(double(prop->GetFloat(obj)));
+    return prop->GetStr(obj);
+}
+
+// Every ordinal, float and string property a layer of the kind writes, with its sub-objects' ("Font.Size").
+void CollectPaths(TObject* obj, const std::string& prefix, int depth, std::vector<std::string>& out) {
+    for (PPropInfo prop : GetPropList(obj->ClassType())) {
+        if (prop->Kind == tkClass && depth < 2 && prop->GetObject && IsStoredProp(obj, prop)) {
+            TObject* part = prop->GetObject(obj);
+            if (part && !dynamic_cast<TCollection*>(part) && dynamic_cast<TPersistent*>(part) &&
+                (!dynamic_cast<TComponent*>(part) ||
+                 static_cast<TComponent*>(part)->ComponentStyle().Contains(csSubComponent)))
+                CollectPaths(part, prefix + prop->Name + ".", depth + 1, out);
+            continue;
+        }
+        if (prop->Kind == tkMethod || !prop->Writable() || prop->Name == "GUID" || prop->Name == "Index") continue;
+        if (prop->Stored && !IsStoredProp(obj, prop) && prop->Name != "Color") continue; // kept elsewhere
+        if (prop->IsOrdinal() || prop->Kind == tkFloat || prop->IsText()) out.push_back(prefix + prop->Name);
+    }
+}
+
+TEST_F(LayerText, EveryPublishedValueComesBackOnAFreshLayer) {
+    // Each value is set to its declared default and to another one; the copy must hold what the layer holds.
+    for (const std::string kind :
+         {"TvxLayer", "TvxTextLayer", "TvxBalloonLayer", "TvxPathLayer", "TvxVectorLayer", "TvxBitmapLayer"}) {
+        std::vector<std::string> paths;
+        CollectPaths(LayerOfKind(kind).get(), "", 0, paths);
+        ASSERT_FALSE(paths.empty());
+        for (const std::string& path : paths) {
+            for (int variant = 0; variant < 2; ++variant) {
+                Owned<TvxLayer> layer = LayerOfKind(kind);
+                auto [obj, prop] = Resolve(layer.get(), path);
+                ASSERT_TRUE(prop) << path;
+                if (prop->IsOrdinal()) {
+                    int64_t value = prop->Default ? *prop->Default : prop->GetOrd(obj);
+                    if (variant == 1) value = prop->Kind == tkBool ? !value : prop->Kind == tkSet ? 1 : value + 1;
+                    if (variant == 1 && prop->Kind == tkEnumeration && GetEnumName(*prop->EnumType, int(value)).empty())
+                        value -= 2; // the last name: the one before it
+
+                    prop->SetOrd(obj, value);
+                } else if (prop->Kind == tkFloat) {
+                    const std::optional<float> def = FloatDefault(prop);
+                    long double value = def ? *def : prop->GetFloat(obj);
+                    prop->SetFloat(obj, variant == 1 ? value + 0.75L : value);
+                } else if (path.ends_with("Font.Family")) {
+                    prop->SetStr(obj, variant == 0 ? "Tahoma" : "Serif");
+                } else if (path.ends_with("Color")) {
+                    auto* brush = dynamic_cast<TvxBrush*>(obj);
+                    if (!brush) continue;
+                    brush->SetStyle(vxBrushSolid);
+                    brush->SetSolidColor(variant == 0 ? brush->DefaultColor() : 0xFF123456);
+                } else {
+                    prop->SetStr(obj, variant == 0 ? "" : "Zx");
+                }
+                const std::string want = ValueText(obj, prop);
+                Owned<TvxLayer> copy = LayerOfKind(kind);
+                const std::string text = layer->AsString();
+                try {
+                    copy->FromString(text);
+                } catch (...) {
+                    ADD_FAILURE() << kind << " " << path << " is not read back from\n" << text;
+                    continue;
+                }
+                auto [copyObj, copyProp] = Resolve(copy.get(), path);
+                EXPECT_EQ(ValueText(copyObj, copyProp), want) << kind << " " << path << " variant " << variant;
+            }
+        }
+    }
+}
+
+TEST_F(LayerText, BalloonSetToTheFontsOwnDefaultFamilyKeepsIt) {
+    // The balloon's constructor maps its family elsewhere; the font's declared default must still travel.
+    Owned<TvxBalloonLayer> layer = MakeOwned<TvxBalloonLayer>();
+    ASSERT_NE(layer->Font()->Family(), "Tahoma");
+    layer->Font()->SetFamily("Tahoma");
+    Owned<TvxBalloonLayer> copy = MakeOwned<TvxBalloonLayer>();
+    copy->FromString(layer->AsString());
+    EXPECT_EQ(copy->Font()->Family(), "Tahoma");
+    // A fresh balloon's own family needs no line of its own to come back.
+    Owned<TvxBalloonLayer> plain = MakeOwned<TvxBalloonLayer>();
+    Owned<TvxBalloonLayer> plainCopy = MakeOwned<TvxBalloonLayer>();
+    plainCopy->FromString(plain->AsString());
+    EXPECT_EQ(plainCopy->Font()->Family(), plain->Font()->Family());
 }
 
 } // namespace

@@ -466,6 +466,47 @@ TEST_F(UndoStates, DeletedLayersComeBackWholeAtTheirPlaceUnderTheirGuid) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(h.layers.Items(i)->GUID(), guids[size_t(i == 0 ? 0 : i == 1 ? 2 : 5)]);
 }
 
+TEST_F(UndoStates, ADeletedGroupComesBackWithItsSubLayers) {
+    History h;
+    TvxGroupLayer* group = h.layers.AddGroupLayer("G");
+    TvxTextLayer* text = group->SubLayers()->AddTextLayer("inside");
+    text->SetOpacity(0.25f);
+    text->Font()->SetFamily("Tahoma");
+    // A group within the group: its own sub-layer travels too.
+    TvxGroupLayer* inner = group->SubLayers()->AddGroupLayer("H");
+    TvxBalloonLayer* balloon = Create<TvxBalloonLayer>(inner->SubLayers()->Owner());
+    inner->SubLayers()->Add(balloon);
+    balloon->SetText("deep");
+    const std::string groupText = group->AsString(), textText = text->AsString(), balloonText = balloon->AsString();
+    const std::string textGuid = text->GUID(), innerGuid = inner->GUID(), balloonGuid = balloon->GUID();
+    h.Later();
+    h.layers.DeleteLayer(group);
+    ASSERT_EQ(h.layers.Count(), 0);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        h.history.Undo();
+        ASSERT_EQ(h.layers.Count(), 1);
+        auto* back = dynamic_cast<TvxGroupLayer*>(h.layers.Items(0));
+        ASSERT_NE(back, nullptr);
+        ASSERT_EQ(back->SubLayers()->Count(), 2);
+        auto* backText = dynamic_cast<TvxTextLayer*>(back->SubLayers()->Items(0));
+        auto* backInner = dynamic_cast<TvxGroupLayer*>(back->SubLayers()->Items(1));
+        ASSERT_TRUE(backText && backInner);
+        EXPECT_EQ(backText->GUID(), textGuid);
+        EXPECT_EQ(backText->AsString(), textText);
+        EXPECT_EQ(backText->Font()->Family(), "Tahoma");
+        EXPECT_EQ(backText->Opacity(), 0.25f);
+        EXPECT_EQ(backInner->GUID(), innerGuid);
+        ASSERT_EQ(backInner->SubLayers()->Count(), 1);
+        EXPECT_EQ(backInner->SubLayers()->Items(0)->GUID(), balloonGuid);
+        EXPECT_EQ(backInner->SubLayers()->Items(0)->AsString(), balloonText);
+        EXPECT_EQ(back->AsString(), groupText);
+        h.history.Redo();
+        EXPECT_EQ(h.layers.Count(), 0);
+    }
+}
+
 TEST_F(UndoStates, ASelectionChangeIsOneStepForAllItsLayers) {
     History h;
     TvxTextLayer* a = h.layers.AddTextLayer("A");

@@ -289,9 +289,10 @@ template <class T> TvxLayer* MakeLayer(TComponent* owner) {
     return Create<T>(owner);
 }
 
-// The kinds a layer text may restore, by the first object line found in a block. Path and group layers
-// are not restored from text.
+// The kinds a layer text may restore, by the first object line found in a block. Path layers are not
+// restored from text; a group is, by its own first line (its sub-layers' lines follow it in its block).
 TLayerFactory FactoryOfBlock(const std::string& block) {
+    if (block.starts_with("object TvxGroupLayer")) return MakeLayer<TvxGroupLayer>;
     static const struct {
         const char* FLine;
         TLayerFactory FMake;
@@ -312,10 +313,16 @@ TLayerFactory FactoryOfBlock(const std::string& block) {
 void TvxLayers::ReadFromString(const std::string& AText, bool ByGUID) {
     if (AText.size() > kMaxLayerTextSize) return;
     SelectNone();
+    // Blocks start at the beginning of a line: a group's sub-layers are indented within its block.
     const std::string marker = "object Tvx";
-    size_t p = AText.find(marker);
+    auto nextBlock = [&](size_t from) {
+        size_t at = AText.find(marker, from);
+        while (at != std::string::npos && at > 0 && AText[at - 1] != '\n') at = AText.find(marker, at + 1);
+        return at;
+    };
+    size_t p = nextBlock(0);
     while (p != std::string::npos) {
-        const size_t next = AText.find(marker, p + 1);
+        const size_t next = nextBlock(p + 1);
         const std::string block = AText.substr(p, next == std::string::npos ? std::string::npos : next - p);
         p = next;
         TLayerFactory make = FactoryOfBlock(block);
@@ -332,6 +339,10 @@ void TvxLayers::ReadFromString(const std::string& AText, bool ByGUID) {
         const bool autoSize = temp->AutoSize();
         temp->SetAutoSize(false);
         target->Assign(temp.get());
+        if (auto* group = dynamic_cast<TvxGroupLayer*>(target)) {
+            group->SetGroupName(static_cast<TvxGroupLayer*>(temp.get())->GroupName());
+            CopySubLayers(static_cast<TvxGroupLayer*>(temp.get()), group, ByGUID);
+        }
         target->SetGUID(guid);
         target->SetShowSizeGrip(true);
         target->SetAutoSize(autoSize);

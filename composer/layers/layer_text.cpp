@@ -14,6 +14,7 @@
 #include "framework/component_text.h"
 #include "framework/filer.h"
 #include "framework/integer_consts.h"
+#include "helpers/guids.h"
 #include "rtl/collection.h"
 #include "rtl/typinfo.h"
 #include "vector/core/brush.h"
@@ -258,6 +259,23 @@ TvxLayer* NewLayerOfClass(const std::string& AClass, TComponent* Owner) {
     if (AClass == "TvxBalloonLayer") return Create<TvxBalloonLayer>(Owner);
     if (AClass == "TvxGroupLayer") return Create<TvxGroupLayer>(Owner);
     return nullptr;
+}
+
+void CopySubLayers(TvxGroupLayer* From, TvxGroupLayer* To, bool KeepGUIDs) {
+    TvxLayers* subs = To->SubLayers();
+    subs->Clear();
+    for (int i = 0; i < From->SubLayers()->Count(); ++i) {
+        TvxLayer* source = From->SubLayers()->Items(i);
+        Owned<TvxLayer> copy(NewLayerOfClass(source->ClassName(), subs->Owner()));
+        if (!copy) continue;
+        copy->FromString(source->AsString()); // a nested group reads its own sub-layers
+        if (!KeepGUIDs) {
+            copy->SetGUID(NewGUID(true));
+            if (auto* group = dynamic_cast<TvxGroupLayer*>(copy.get()))
+                CopySubLayers(static_cast<TvxGroupLayer*>(source), group, false);
+        }
+        subs->Add(copy.release());
+    }
 }
 
 std::string TvxLayer::AsString() {

@@ -7,6 +7,7 @@
 namespace zf {
 
 class TComponent;
+class TvxGroupLayer;
 class TvxLayer;
 
 // Longer layer text is not read (a bitmap layer's picture travels in the text, so it may be large).
@@ -20,5 +21,8 @@ std::string GuidOfLayerText(const std::string& AText);
 std::string WithoutEventLines(const std::string& AText);
 // A new layer of the named class (any of the layer classes); nullptr for any other name.
 TvxLayer* NewLayerOfClass(const std::string& AClass, TComponent* Owner);
+// To's sub-layers become copies of From's, nested groups with theirs; without KeepGUIDs every copy gets a
+// GUID of its own (a pasted group beside the one it was copied from).
+void CopySubLayers(TvxGroupLayer* From, TvxGroupLayer* To, bool KeepGUIDs);
 
 } // namespace zf

@@ -219,19 +219,6 @@ void TakeDeclaredDefaults(TObject* Obj, int Depth) {
     }
 }
 
-// A group's sub-layers are not published values: the restored group takes copies of those its text holds.
-void TakeSubLayers(TvxGroupLayer* From, TvxGroupLayer* To) {
-    TvxLayers* subs = To->SubLayers();
-    subs->Clear();
-    for (int i = 0; i < From->SubLayers()->Count(); ++i) {
-        TvxLayer* source = From->SubLayers()->Items(i);
-        Owned<TvxLayer> copy(NewLayerOfClass(source->ClassName(), subs->Owner()));
-        if (!copy) continue;
-        copy->FromString(source->AsString());
-        subs->Add(copy.release());
-    }
-}
-
 } // namespace
 
 TvxLayerHistory::TvxLayerHistory(TvxLayers* ALayers) : FLayers(ALayers), FStack(Create<TvxLayeredImageStack>()) {
@@ -444,7 +431,8 @@ void TvxLayerHistory::RestoreLayer(TvxLayer* ALayer, const TvxLayerState& State)
     try {
         ALayer->SetAutoSize(false);
         CopyPublished(fresh.get(), ALayer);
-        if (auto* group = dynamic_cast<TvxGroupLayer*>(ALayer)) TakeSubLayers(static_cast<TvxGroupLayer*>(fresh.get()), group);
+        if (auto* group = dynamic_cast<TvxGroupLayer*>(ALayer))
+            CopySubLayers(static_cast<TvxGroupLayer*>(fresh.get()), group, true);
         ALayer->SetGUID(State.GUID);
     } catch (...) {
         ALayer->EndUpdate();

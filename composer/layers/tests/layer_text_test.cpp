@@ -126,7 +126,7 @@ TEST_F(LayerText, ReadFromStringRestoresLayerBlocksInOrder) {
 
     TvxLayers target;
     target.ReadFromString(all, false);
-    ASSERT_EQ(target.Count(), 3); // the path and group blocks are skipped
+    ASSERT_EQ(target.Count(), 4); // the path block is skipped; the group is pasted with its sub-layers
     auto* t = dynamic_cast<TvxTextLayer*>(target.Items(0));
     auto* b = dynamic_cast<TvxBalloonLayer*>(target.Items(1));
     ASSERT_TRUE(t && b);
@@ -136,13 +136,64 @@ TEST_F(LayerText, ReadFromStringRestoresLayerBlocksInOrder) {
     EXPECT_EQ(target.Items(2)->Opacity(), 0.25f);
     // Without ByGUID the layers are new ones; all of them end up selected.
     EXPECT_NE(t->GUID(), text->GUID());
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(target.Items(i)->IsSelected());
+    EXPECT_EQ(target.Items(3)->ClassName(), "TvxGroupLayer");
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(target.Items(i)->IsSelected());
 
     // By GUID an existing layer takes the values in place.
     text->SetText("changed");
     source.ReadFromString(all, true);
     EXPECT_EQ(source.Count(), 5);
     EXPECT_EQ(text->Text(), "first");
+}
+
+TEST_F(LayerText, ACopiedGroupIsPastedWithItsSubLayers) {
+    TvxLayers source;
+    TvxGroupLayer* group = source.AddGroupLayer("g");
+    TvxTextLayer* sub = group->SubLayers()->AddTextLayer("inside");
+    sub->SetOpacity(0.5f);
+    TvxGroupLayer* inner = group->SubLayers()->AddGroupLayer("h");
+    inner->SubLayers()->AddTextLayer("deeper");
+    // The block of the text layer after the group is a block of its own, not part of the group.
+    const std::string all = group->AsString() + source.AddTextLayer("after")->AsString();
+
+    TvxLayers target;
+    target.ReadFromString(all, false);
+    ASSERT_EQ(target.Count(), 2);
+    auto* pasted = dynamic_cast<TvxGroupLayer*>(target.Items(0));
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->GroupName(), "g");
+    EXPECT_EQ(dynamic_cast<TvxTextLayer*>(target.Items(1))->Text(), "after");
+    ASSERT_EQ(pasted->SubLayers()->Count(), 2);
+    auto* pastedSub = dynamic_cast<TvxTextLayer*>(pasted->SubLayers()->Items(0));
+    auto* pastedInner = dynamic_cast<TvxGroupLayer*>(pasted->SubLayers()->Items(1));
+    ASSERT_TRUE(pastedSub && pastedInner);
+    EXPECT_EQ(pastedSub->Text(), "inside");
+    EXPECT_EQ(pastedSub->Opacity(), 0.5f);
+    ASSERT_EQ(pastedInner->SubLayers()->Count(), 1);
+    EXPECT_EQ(dynamic_cast<TvxTextLayer*>(pastedInner->SubLayers()->Items(0))->Text(), "deeper");
+    // A paste beside the original: no layer shares its GUID with the one it was copied from.
+    EXPECT_NE(pasted->GUID(), group->GUID());
+    EXPECT_NE(pastedSub->GUID(), sub->GUID());
+    EXPECT_NE(pastedInner->GUID(), inner->GUID());
+    EXPECT_NE(pastedInner->SubLayers()->Items(0)->GUID(), inner->SubLayers()->Items(0)->GUID());
+}
+
+TEST_F(LayerText, AGroupReadsOnlyLayerChildrenWithinTheNestingLimit) {
+    // Children of another class inside a group are passed over; groups nested past the reader's limit
+    // end the read with an error instead of recursing on.
+    Owned<TvxGroupLayer> group = MakeOwned<TvxGroupLayer>();
+    group->FromString("object TvxGroupLayer\r\n  GroupName = 'g'\r\n"
+                      "  object TvxButtonX\r\n    Text = 'x'\r\n  end\r\n"
+                      "  object TvxTextLayer\r\n    Text = 'kept'\r\n  end\r\nend\r\n");
+    ASSERT_EQ(group->SubLayers()->Count(), 1);
+    EXPECT_EQ(dynamic_cast<TvxTextLayer*>(group->SubLayers()->Items(0))->Text(), "kept");
+
+    std::string deep;
+    for (int i = 0; i < 300; ++i) deep += "object TvxGroupLayer\r\n";
+    for (int i = 0; i < 300; ++i) deep += "end\r\n";
+    Owned<TvxGroupLayer> target = MakeOwned<TvxGroupLayer>();
+    EXPECT_ANY_THROW(target->FromString(deep));
+    EXPECT_FALSE(target->IsUpdating());
 }
 
 TEST_F(LayerText, ForeignClassesAndHandlersAreNeverMadeOrBound) {

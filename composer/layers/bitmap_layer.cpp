@@ -14,7 +14,9 @@ ZF_PUBLISHED(TvxBitmapLayer) {
     using T = TvxBitmapLayer;
     // The picture as given travels, not its rendering: read back, a rendering that was scaled, turned or
     // painted on would become the picture and be scaled, turned or painted on once more.
-    c.Property("Bitmap", &T::SourceBitmap, &T::SetLayerBitmap);
+    c.Property("Bitmap", &T::SourceBitmap, &T::SetLayerBitmap)
+        .Stored(std::function<bool(const TObject*)>(
+            [](const TObject* o) { return !static_cast<const TvxBitmapLayer*>(o)->FPictureApart; }));
     c.Property("PaintMode", &T::PaintMode, &T::SetPaintMode).Default(vxPaintModeStretch);
     c.Property("OnBitmapChange", &T::OnBitmapChange, &T::SetOnBitmapChange);
 }
@@ -84,6 +86,19 @@ void TvxBitmapLayer::LoadFromFile(const std::string& AFileName) {
     InvalidateBuffers();
     SetBounds(0, 0, float(FSource->Width()), float(FSource->Height()));
     UpdateLayer();
+}
+
+std::string TvxBitmapLayer::AsStringWithoutPicture() {
+    FPictureApart = true;
+    std::string text;
+    try {
+        text = AsString();
+    } catch (...) {
+        FPictureApart = false;
+        throw;
+    }
+    FPictureApart = false;
+    return text;
 }
 
 void TvxBitmapLayer::FromString(const std::string& AText) {

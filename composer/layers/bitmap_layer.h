@@ -30,6 +30,8 @@ public:
     TvxBitmap* LayerBitmap() const { return Bitmap(); }
     void SetLayerBitmap(TvxBitmap* value);
     TvxBitmap* SourceBitmap() const { return FSource; }
+    // The layer text without its picture (the history keeps pictures apart, each distinct one once).
+    std::string AsStringWithoutPicture();
     TvxLayerPaintMode PaintMode() const { return FPaintMode; }
     void SetPaintMode(TvxLayerPaintMode value);
     const TNotifyEvent& OnBitmapChange() const { return FOnBitmapChange; }
@@ -41,6 +43,7 @@ private:
     TNotifyEvent FOnBitmapChange;
     TvxLayerPaintMode FPaintMode = vxPaintModeStretch;
     TvxBitmap* FSource;
+    bool FPictureApart = false;
 };
 
 } // namespace zf

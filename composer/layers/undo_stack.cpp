@@ -1,5 +1,7 @@
 #include "composer/layers/undo_stack.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -181,12 +183,20 @@ std::string ClassOfLayerText(const std::string& AText) {
     return first == std::string::npos ? std::string() : line.substr(first, line.find_last_not_of(' ') - first + 1);
 }
 
+bool SamePicture(const TvxBitmap* A, const TvxBitmap* B) {
+    if (!A || !B || A->Width() != B->Width() || A->Height() != B->Height()) return false;
+    if (A == B) return true;
+    const size_t count = size_t(A->Width()) * size_t(A->Height());
+    return count == 0 || (A->Bits() && B->Bits() && std::memcmp(A->Bits(), B->Bits(), count * sizeof(TvxColor)) == 0);
+}
+
 // Every stored published value of From goes to To through its setter: the values a text leaves out (its
 // defaults) are set as well as those it names.
-void CopyPublished(TvxLayer* From, TvxLayer* To) {
+void CopyPublished(TvxLayer* From, TvxLayer* To, bool PictureApart) {
     for (PPropInfo prop : GetPropList(From->ClassType())) {
         if (prop->Kind == tkMethod || !prop->Writable() || !IsStoredProp(From, prop) || prop->Name == "AutoSize")
             continue;
+        if (PictureApart && prop->Name == "Bitmap") continue;
         if (prop->IsOrdinal()) {
             if (prop->GetOrd(From) != prop->GetOrd(To)) prop->SetOrd(To, prop->GetOrd(From));
         } else if (prop->Kind == tkFloat) {
@@ -279,6 +289,23 @@ bool TvxLayerHistory::InStep() const {
 }
 
 TvxLayerState TvxLayerHistory::StateOf(TvxLayer* ALayer) const {
+    if (auto* bitmapLayer = dynamic_cast<TvxBitmapLayer*>(ALayer)) {
+        // A large picture is encoded into no text: the state holds the picture itself, shared with the
+        // layer's last known state while it is the same, so a move records only the small text.
+        TvxLayerState state{ALayer->GUID(), bitmapLayer->AsStringWithoutPicture(), ALayer->Index(),
+                            FLayers ? FLayers->BitmapScale() : 1};
+        TvxBitmap* source = bitmapLayer->SourceBitmap();
+        if (source->IsEmpty()) return state;
+        const auto it = FKnown.find(ALayer->GUID());
+        if (it != FKnown.end() && SamePicture(it->second.Picture.get(), source)) {
+            state.Picture = it->second.Picture;
+        } else {
+            state.Picture.reset(Create<TvxBitmap>(), [](TvxBitmap* b) { b->Free(); });
+            state.Picture->Assign(source);
+        }
+        state.PictureApart = true;
+        return state;
+    }
     TvxLayerState state{ALayer->GUID(), ALayer->AsString(), ALayer->Index(), FLayers ? FLayers->BitmapScale() : 1};
     if (ALayer->ClassType() == TvxLayer::StaticClass() && !ALayer->Bitmap()->IsEmpty()) {
         state.Picture.reset(Create<TvxBitmap>(), [](TvxBitmap* b) { b->Free(); });
@@ -430,7 +457,10 @@ void TvxLayerHistory::RestoreLayer(TvxLayer* ALayer, const TvxLayerState& State)
     ALayer->BeginUpdate();
     try {
         ALayer->SetAutoSize(false);
-        CopyPublished(fresh.get(), ALayer);
+        CopyPublished(fresh.get(), ALayer, State.PictureApart);
+        auto* bitmapLayer = dynamic_cast<TvxBitmapLayer*>(ALayer);
+        if (bitmapLayer && State.PictureApart && !SamePicture(State.Picture.get(), bitmapLayer->SourceBitmap()))
+            bitmapLayer->SetLayerBitmap(State.Picture.get());
         if (auto* group = dynamic_cast<TvxGroupLayer*>(ALayer))
             CopySubLayers(static_cast<TvxGroupLayer*>(fresh.get()), group, true);
         ALayer->SetGUID(State.GUID);
@@ -440,7 +470,7 @@ void TvxLayerHistory::RestoreLayer(TvxLayer* ALayer, const TvxLayerState& State)
     }
     ALayer->EndUpdate();
     ALayer->SetAutoSize(autoSize);
-    if (State.Picture && ALayer->Bitmap()->IsEmpty()) {
+    if (State.Picture && !State.PictureApart && ALayer->Bitmap()->IsEmpty()) {
         ALayer->Bitmap()->Assign(State.Picture.get());
         ALayer->SetBitmapRect(State.PictureRect);
     }

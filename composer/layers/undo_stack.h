@@ -28,9 +28,11 @@ struct TvxLayerState {
     std::string Text;
     int Index = -1;
     float Scale = 1;
-    // A plain layer's picture and its place, which its text does not hold.
+    // A plain layer's picture and its place, which its text does not hold; or, with PictureApart, a picture
+    // layer's source picture, kept out of its text and shared between states while it is unchanged.
     std::shared_ptr<TvxBitmap> Picture;
     TvxRect PictureRect;
+    bool PictureApart = false;
 };
 
 // The layers an entry changes, as they were before the change and as they were after it.

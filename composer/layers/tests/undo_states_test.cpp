@@ -507,6 +507,51 @@ TEST_F(UndoStates, ADeletedGroupComesBackWithItsSubLayers) {
     }
 }
 
+TEST_F(UndoStates, APictureLayerKeepsEachDistinctPictureOnceAndGetsItBackExactly) {
+    History h;
+    TvxBitmapLayer* layer = Create<TvxBitmapLayer>(nullptr);
+    h.layers.Add(layer);
+    auto paint = [](TvxBitmap* b, uint32_t seed) {
+        b->SetSize(40, 30);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) b->SetPixels(x, y, 0xFF000000u | ((uint32_t(x * 31 + y * 7) * seed) & 0xFFFFFF));
+    };
+    Owned<TvxBitmap> first = MakeOwned<TvxBitmap>(), second = MakeOwned<TvxBitmap>();
+    paint(first.get(), 3);
+    paint(second.get(), 5);
+    layer->SetLayerBitmap(first.get());
+    h.Later();
+    const std::string firstText = layer->AsString();
+    layer->Position()->SetX(15);
+    h.Later();
+    // A move: the picture is not in the entry's texts, and both sides share one copy of it.
+    const TvxLayerChange& move = h.Stack()->Changes(0);
+    ASSERT_EQ(move.Before.size(), 1u);
+    EXPECT_EQ(move.Before[0].Text.find("PNG"), std::string::npos);
+    ASSERT_TRUE(move.Before[0].Picture);
+    EXPECT_EQ(move.Before[0].Picture.get(), move.After[0].Picture.get());
+
+    layer->SetLayerBitmap(second.get());
+    h.Later();
+    const std::string secondText = layer->AsString();
+    const TvxLayerChange& change = h.Stack()->Changes(0);
+    ASSERT_TRUE(change.Before[0].Picture && change.After[0].Picture);
+    EXPECT_NE(change.Before[0].Picture.get(), change.After[0].Picture.get());
+
+    h.history.Undo();
+    EXPECT_EQ(layer->SourceBitmap()->Pixels(7, 9), first->Pixels(7, 9));
+    h.history.Undo();
+    EXPECT_EQ(layer->AsString(), firstText);
+    h.history.Redo();
+    h.history.Redo();
+    EXPECT_EQ(layer->AsString(), secondText);
+    // Deleted and brought back: the picture returns with the layer.
+    h.layers.DeleteLayer(layer);
+    h.history.Undo();
+    ASSERT_EQ(h.layers.Count(), 1);
+    EXPECT_EQ(h.layers.Items(0)->AsString(), secondText);
+}
+
 TEST_F(UndoStates, ASelectionChangeIsOneStepForAllItsLayers) {
     History h;
     TvxTextLayer* a = h.layers.AddTextLayer("A");

@@ -67,7 +67,8 @@ private:
     void ReadSubLayer(TvxGroupLayer* group) {
         TNestingGuard guard(FDepth);
         const TComponentHeader header = ReadComponentHeader();
-        Owned<TvxLayer> sub(IsLayerClassName(header.ClassName)
+        const bool room = group->SubLayers()->Count() < kMaxSubLayers;
+        Owned<TvxLayer> sub(room && IsLayerClassName(header.ClassName)
                                 ? NewLayerOfClass(header.ClassName, group->SubLayers()->Owner())
                                 : nullptr);
         if (!sub) {

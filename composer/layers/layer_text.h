@@ -13,6 +13,9 @@ class TvxLayer;
 // Longer layer text is not read (a bitmap layer's picture travels in the text, so it may be large).
 inline constexpr size_t kMaxLayerTextSize = size_t(256) << 20;
 
+// A group read from text takes at most this many sub-layers; further child records are passed over.
+inline constexpr int kMaxSubLayers = 1000;
+
 // The classes whose records a layer text may hold.
 bool IsLayerClassName(const std::string& AName);
 // The 32 characters after "GUID = '" (the first layer's identity); empty when the text holds none.

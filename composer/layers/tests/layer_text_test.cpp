@@ -188,6 +188,13 @@ TEST_F(LayerText, AGroupReadsOnlyLayerChildrenWithinTheNestingLimit) {
     ASSERT_EQ(group->SubLayers()->Count(), 1);
     EXPECT_EQ(dynamic_cast<TvxTextLayer*>(group->SubLayers()->Items(0))->Text(), "kept");
 
+    std::string many = "object TvxGroupLayer\r\n";
+    for (int i = 0; i < kMaxSubLayers + 5; ++i) many += "  object TvxLayer\r\n  end\r\n";
+    many += "end\r\n";
+    Owned<TvxGroupLayer> crowded = MakeOwned<TvxGroupLayer>();
+    crowded->FromString(many);
+    EXPECT_EQ(crowded->SubLayers()->Count(), kMaxSubLayers);
+
     std::string deep;
     for (int i = 0; i < 300; ++i) deep += "object TvxGroupLayer\r\n";
     for (int i = 0; i < 300; ++i) deep += "end\r\n";

@@ -289,21 +289,19 @@ template <class T> TvxLayer* MakeLayer(TComponent* owner) {
     return Create<T>(owner);
 }
 
-// The kinds a layer text may restore, by the first object line found in a block. Path and group layers
-// are not restored from text.
-TLayerFactory FactoryOfBlock(const std::string& block) {
+// The kinds a layer text may restore, by the class its object line names. Path and group layers are not
+// restored from text.
+TLayerFactory FactoryOfClass(const std::string& AClass) {
     static const struct {
-        const char* FLine;
+        const char* FClass;
         TLayerFactory FMake;
-    } kKinds[] = {{"object TvxLayer\r", MakeLayer<TvxLayer>},
-                  {"object TvxLayer\n", MakeLayer<TvxLayer>},
-                  {"object TvxBitmapLayer", MakeLayer<TvxBitmapLayer>},
-                  {"object TvxTextLayer", MakeLayer<TvxTextLayer>},
-                  {"object TvxVectorLayer", MakeLayer<TvxVectorLayer>},
-                  {"object TvxBalloonLayer", MakeLayer<TvxBalloonLayer>}};
-    const std::string head = block.substr(0, block.empty() ? 0 : block.size() - 1);
+    } kKinds[] = {{"TvxLayer", MakeLayer<TvxLayer>},
+                  {"TvxBitmapLayer", MakeLayer<TvxBitmapLayer>},
+                  {"TvxTextLayer", MakeLayer<TvxTextLayer>},
+                  {"TvxVectorLayer", MakeLayer<TvxVectorLayer>},
+                  {"TvxBalloonLayer", MakeLayer<TvxBalloonLayer>}};
     for (const auto& kind : kKinds)
-        if (head.find(kind.FLine) != std::string::npos) return kind.FMake;
+        if (AClass == kind.FClass) return kind.FMake;
     return nullptr;
 }
 
@@ -312,13 +310,14 @@ TLayerFactory FactoryOfBlock(const std::string& block) {
 void TvxLayers::ReadFromString(const std::string& AText, bool ByGUID) {
     if (AText.size() > kMaxLayerTextSize) return;
     SelectNone();
-    const std::string marker = "object Tvx";
-    size_t p = AText.find(marker);
+    // One block per top-level object, written unnamed ("object TClass") or named ("object Name: TClass");
+    // objects nested in a block stay in it (the reader passes over them).
+    size_t p = NextObjectLine(AText, 0);
     while (p != std::string::npos) {
-        const size_t next = AText.find(marker, p + 1);
+        const size_t next = NextObjectLine(AText, p + 1);
         const std::string block = AText.substr(p, next == std::string::npos ? std::string::npos : next - p);
         p = next;
-        TLayerFactory make = FactoryOfBlock(block);
+        TLayerFactory make = FactoryOfClass(ObjectLineClass(block, 0));
         std::string guid = GuidOfLayerText(block);
         if (!make || guid.empty()) continue;
         Owned<TvxLayer> temp(make(nullptr));

@@ -9,6 +9,7 @@
 #include "composer/layers/text_layer.h"
 #include "composer/layers/vector_layer.h"
 #include "vector/core/geometry.h"
+#include "vector/scene/image_object.h"
 #include "vector/scene/object.h"
 
 namespace zf {
@@ -210,6 +211,15 @@ TvxBitmapLayer* TvxLayers::AddBitmapLayer(TvxBitmap* ABitmap) {
     if (ABitmap) {
         layer->SourceBitmap()->Assign(ABitmap);
         layer->SetBounds(0, 0, float(ABitmap->Width()), float(ABitmap->Height()));
+    } else if (auto* image = dynamic_cast<TvxImage*>(Owner())) {
+        // A layer to paint on: transparent, over the whole drawn picture.
+        const TvxRect drawn = image->TvxImage::BitmapRect();
+        const int w = int(vxRectWidth(drawn)), h = int(vxRectHeight(drawn));
+        if (w > 0 && h > 0) {
+            layer->SourceBitmap()->SetSize(w, h);
+            layer->SourceBitmap()->Clear(0);
+            layer->SetBounds(0, 0, float(w), float(h));
+        }
     }
     Add(layer);
     return layer;

@@ -422,9 +422,11 @@ TEST_F(LayeredImage, ANewDrawnSizeRescalesTheLayersWithoutRecording) {
 }
 
 TEST_F(LayeredImage, AddingLayersOfEveryKind) {
+    // A file that is not there leaves the empty layer AddBitmap(nil) makes.
     TvxBitmapLayer* missing = image->AddBitmapFile("/nonexistent/picture.png");
     ASSERT_NE(missing, nullptr);
-    EXPECT_TRUE(missing->Bitmap()->IsEmpty());
+    EXPECT_EQ(missing->Bitmap()->Width(), 400);
+    EXPECT_EQ(missing->Bitmap()->Pixels(200, 150), 0u);
     EXPECT_NE(image->AddText("Hi"), nullptr);
     EXPECT_NE(image->AddGroup("faces"), nullptr);
     TvxVectorLayer* vector =
@@ -435,6 +437,35 @@ TEST_F(LayeredImage, AddingLayersOfEveryKind) {
     image->Undo();
     EXPECT_EQ(image->Layers()->Count(), 3);
     EXPECT_EQ(image->Layers()->IndexOf(vector), -1);
+}
+
+// Without a picture a bitmap layer is a transparent sheet over the whole drawn picture (its size truncated
+// to whole pixels), at the drawn picture's top-left; painting it adds nothing.
+TEST_F(LayeredImage, ABitmapLayerWithoutAPictureCoversTheDrawnPicture) {
+    const struct {
+        float W, H;
+        int PW, PH;
+    } cases[] = {{400, 300, 400, 300}, {300, 300, 300, 225}, {200, 400, 200, 150}, {250, 300, 250, 187}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.W << "x" << c.H);
+        Resize(c.W, c.H);
+        const Owned<TvxBitmap> before = Shot();
+        TvxBitmapLayer* layer = image->AddBitmap(nullptr);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->BoundsRect(), (TvxRect{0, 0, float(c.PW), float(c.PH)}));
+        ASSERT_EQ(layer->Bitmap()->Width(), c.PW);
+        ASSERT_EQ(layer->Bitmap()->Height(), c.PH);
+        EXPECT_EQ(layer->SourceBitmap()->Width(), c.PW);
+        for (auto [x, y] : {std::pair{0, 0}, {c.PW - 1, c.PH - 1}, {c.PW / 2, c.PH / 3}})
+            EXPECT_EQ(layer->Bitmap()->Pixels(x, y), 0u) << x << "," << y;
+        const Owned<TvxBitmap> after = Shot();
+        for (auto [x, y] : {std::pair{int(c.W) / 2, int(c.H) / 2}, {1, int(c.H) / 2}})
+            EXPECT_EQ(after->Pixels(x, y), before->Pixels(x, y)) << x << "," << y;
+        image->DeleteLayer(layer);
+    }
+    // A list without a control makes an empty layer.
+    TvxLayers list;
+    EXPECT_TRUE(list.AddBitmapLayer(nullptr)->Bitmap()->IsEmpty());
 }
 
 TEST_F(LayeredImage, ToolsAndTheBrushPopupReportThroughTheControl) {

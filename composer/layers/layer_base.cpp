@@ -404,6 +404,17 @@ TvxRect TvxLayer::BoundsRect() const {
     return bounds;
 }
 
+TvxRect TvxLayer::OwnRect(float AScale) const {
+    const float x = FPosition->X(), y = FPosition->Y();
+    return {x * AScale, y * AScale, (x + FWidth) * AScale, (y + FHeight) * AScale};
+}
+
+bool TvxLayer::PictureHolds(const TvxPoint& P) const {
+    if (FRotateAngle == 0) return vxPtInRect(P, FBitmapRect);
+    const TvxPoint c{FPosition->X() + FWidth * FRotateCenter->X(), FPosition->Y() + FHeight * FRotateCenter->Y()};
+    return vxPtInRotatedRect(P, FBitmapRect, c, FRotateAngle);
+}
+
 TvxRect TvxLayer::BoundsRectUnrotated() const {
     TvxRect r = BoundsRect();
     if (FRotateAngle == 0) return r;

@@ -181,6 +181,11 @@ public:
     void SetBounds(float X, float Y, float W, float H);
     TvxRect BoundsRect() const;
     TvxRect BoundsRectUnrotated() const;
+    // The layer's own rectangle (Position, Width, Height) unturned, times AScale: kinds render their picture
+    // for it and the painter turns the picture once about the rotation centre.
+    TvxRect OwnRect(float AScale = 1) const;
+    // P (picture coordinates) lies on the picture as it is painted: BitmapRect turned about the centre.
+    bool PictureHolds(const TvxPoint& P) const;
     TvxMatrix Matrix() const;
     void SendToBack();
     void SendBackward();

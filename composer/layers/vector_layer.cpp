@@ -94,10 +94,7 @@ void TvxVectorLayer::VectorChanged() {
 }
 
 TvxRect TvxVectorLayer::TargetRect() const {
-    // The layer's own rectangle, unturned: the painter turns the picture about the rotation centre.
-    const float s = Layers() && CanRender() ? DrawScale() : 1;
-    const float x = Position()->X(), y = Position()->Y();
-    return {x * s, y * s, (x + Width()) * s, (y + Height()) * s};
+    return OwnRect(Layers() && CanRender() ? DrawScale() : 1);
 }
 
 TvxLayerFxShape TvxVectorLayer::FxShape() {

@@ -274,6 +274,16 @@ TEST_F(LayeredImage, LayerAtPointFindsTheLowestLayerUnderThePoint) {
     EXPECT_EQ(image->LayerAtPoint(60, 60), low); // 10 inside the picture: still the low one
 }
 
+// A turned layer is found where its picture is painted, not where it would lie unturned.
+TEST_F(LayeredImage, LayerAtPointFollowsTheTurn) {
+    TvxLayer* bar = AddBlock(image, 100, 100, 200, 20, 0xFFFF0000);
+    bar->SetRotateAngle(90); // about (200, 110): now upright from y 10 to 210
+    EXPECT_EQ(image->LayerAtPoint(200, 40), bar);
+    EXPECT_EQ(image->LayerAtPoint(200, 190), bar);
+    EXPECT_EQ(image->LayerAtPoint(120, 110), nullptr);
+    EXPECT_EQ(image->LayerAtPoint(280, 110), nullptr);
+}
+
 TEST_F(LayeredImage, ScaleLayersIgnoresOneAndZero) {
     TvxLayer* layer = AddBlock(image, 10, 20, 50, 40, 0xFFFF0000);
     for (float f : {1.0f, 0.0f, -2.0f}) {

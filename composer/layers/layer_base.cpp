@@ -64,7 +64,10 @@ TvxLayer::TvxLayer(TComponent* AOwner)
     FBrushItems = Create<TvxLayerBrushItems>(this);
     FBrushItems->SetOnChange([this](TObject* Sender) { BrushItemsChanged(Sender); });
     FRotateCenter = Create<TvxPosition>(TvxPoint{0.5f, 0.5f});
-    FRotateCenter->SetOnChange([this](TObject*) { FBrushItems->SetRotateCenter(FRotateCenter); });
+    FRotateCenter->SetOnChange([this](TObject*) {
+        FBrushItems->SetRotateCenter(FRotateCenter);
+        if (FSelectionFrame) FSelectionFrame->RotateCenter()->SetPoint(FRotateCenter->Point());
+    });
     FSkew = Create<TvxPosition>();
     FSkew->SetOnChange([this](TObject*) { DoPositionChange(); });
     FCacheBitmap = Create<TvxBitmap>();

@@ -272,6 +272,8 @@ private:
     void FrameKeyDown(uint16_t& Key, TShiftState Shift);
     void ShowFrame();
     void HideFrame();
+    // The frame on the layer's own rectangle in control coordinates, turning about the layer's centre.
+    void PlaceFrame();
     // A shown frame follows the layer's rectangle (in control coordinates).
     void MoveFrame();
     // The frame is freed by the control later: the layer may go inside one of the frame's own handlers.

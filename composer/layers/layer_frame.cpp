@@ -66,8 +66,7 @@ void TvxLayer::ShowFrame() {
             DoPositionChange();
         });
     }
-    const TvxRect r = ControlBoundsRect();
-    FSelectionFrame->SetBounds(r.Left, r.Top, vxRectWidth(r), vxRectHeight(r));
+    PlaceFrame();
     if (image->Selection()->IndexOf(this) < 0) image->Selection()->Add(this);
     if (auto* layers = dynamic_cast<TvxLayers*>(FLayers); layers && layers->DeleteButton()) {
         TvxVisualObject* button = layers->DeleteButton();
@@ -90,10 +89,18 @@ void TvxLayer::HideFrame() {
     if (image) image->Selection()->Remove(this);
 }
 
+void TvxLayer::PlaceFrame() {
+    // The layer's own rectangle, which the frame turns with the layer about the same centre: framing the
+    // turned bounds instead would make a turned layer as big as its bounds on the next move.
+    TvxRect r = OwnRect();
+    if (FLayers) vxOffsetRect(r, FLayers->Origin().X, FLayers->Origin().Y);
+    FSelectionFrame->SetBounds(r.Left, r.Top, vxRectWidth(r), vxRectHeight(r));
+    FSelectionFrame->RotateCenter()->SetPoint(FRotateCenter->Point());
+}
+
 void TvxLayer::MoveFrame() {
     if (!FSelectionFrame || !FSelectionFrame->Visible() || FTracking) return;
-    const TvxRect r = ControlBoundsRect();
-    FSelectionFrame->SetBounds(r.Left, r.Top, vxRectWidth(r), vxRectHeight(r));
+    PlaceFrame();
 }
 
 void TvxLayer::DropFrame() {

@@ -165,6 +165,33 @@ TEST_F(LayeredImage, FrameKeysNudgeTheLayerAndDeleteTheSelection) {
     EXPECT_FALSE(image->DeleteButton()->Visible());
 }
 
+// The frame of a turned layer lies on the layer's own rectangle, turned with it about the same centre; moving
+// the frame moves the layer and keeps its size.
+TEST_F(LayeredImage, TheFrameOfATurnedLayerCoversItAndMovesItWithoutSizing) {
+    for (float angle : {30.0f, 90.0f, 180.0f}) {
+        SCOPED_TRACE(angle);
+        TvxLayer* layer = AddBlock(image, 100, 80, 120, 40, 0xFFFF0000);
+        auto centre = MakeOwned<TvxPosition>(TvxPoint{0.25f, 0.75f});
+        layer->SetRotateCenter(centre.get());
+        layer->SetRotateAngle(angle);
+        layer->SetShowSizeGrip(true);
+        TvxSelection* frame = layer->SelectionFrame();
+        EXPECT_EQ(frame->Position()->Point(), (TvxPoint{100, 80}));
+        EXPECT_FLOAT_EQ(frame->Width(), 120);
+        EXPECT_FLOAT_EQ(frame->Height(), 40);
+        EXPECT_FLOAT_EQ(frame->RotateAngle(), angle);
+        EXPECT_EQ(frame->RotateCenter()->Point(), (TvxPoint{0.25f, 0.75f}));
+        char32_t ch = 0;
+        for (uint16_t key : {39, 39, 40}) frame->KeyDown(key, ch, {});
+        EXPECT_EQ(layer->Position()->Point(), (TvxPoint{102, 81}));
+        EXPECT_FLOAT_EQ(layer->Width(), 120);
+        EXPECT_FLOAT_EQ(layer->Height(), 40);
+        EXPECT_EQ(frame->Position()->Point(), (TvxPoint{102, 81}));
+        EXPECT_FLOAT_EQ(frame->Width(), 120);
+        image->DeleteLayer(layer);
+    }
+}
+
 TEST_F(LayeredImage, ChangesAndDeletionsAreRecordedAndReported) {
     std::vector<TObject*> changed, deleted;
     image->SetOnChangeLayer([&](TObject* s) { changed.push_back(s); });

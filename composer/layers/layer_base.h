@@ -23,6 +23,7 @@ class TvxLayeredImage;
 class TvxLayerBrushItems;
 class TvxLayerFX;
 class TvxLayerTransform;
+class TvxPopup;
 class TvxSelection;
 class TvxPathData;
 
@@ -159,6 +160,9 @@ public:
     // The menu the layer's selection frame offers; forgotten when it is freed.
     TComponent* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TComponent* value);
+    // The kit popup a right click on the layer opens (through its selection frame); forgotten when freed.
+    TvxPopup* Popup() const { return FPopup; }
+    void SetPopup(TvxPopup* value);
     // Shown on the control while the layer is selected; made on the first selection.
     TvxSelection* SelectionFrame() const { return FSelectionFrame; }
     // Position in the owner list; -1 without one.
@@ -313,6 +317,7 @@ private:
     TvxLayerAction FFrameAction = vxLayerNone; // what the frame did to the layer since its button went down
     TvxLayerTransform* FTransform = nullptr; // owned
     TComponent* FPopupMenu = nullptr;
+    TvxPopup* FPopup = nullptr;
     TBoundsChange* FBoundsChange = nullptr; // the innermost change of bounds under way
     bool FPictureStale = true;              // the last Refresh left the picture out (not in view)
     int64_t FRenderCount = 0;

@@ -5,6 +5,7 @@
 #include "composer/layers/layer_base.h"
 #include "composer/layers/layer_lists.h"
 #include "composer/layers/layered_image.h"
+#include "vector/controls/popups.h"
 #include "vector/core/brush.h"
 #include "vector/core/geometry.h"
 #include "vector/scene/selection.h"
@@ -22,11 +23,23 @@ void TvxLayer::SetPopupMenu(TComponent* value) {
     if (FSelectionFrame) FSelectionFrame->SetPopupMenu(value);
 }
 
+void TvxLayer::SetPopup(TvxPopup* value) {
+    if (FPopup == value) return;
+    if (FPopup) FPopup->RemoveFreeNotification(this);
+    FPopup = value;
+    if (value) value->FreeNotification(this);
+    if (FSelectionFrame) FSelectionFrame->SetPopup(value);
+}
+
 void TvxLayer::Notification(TComponent* AComponent, TOperation Operation) {
     TvxObject::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FPopupMenu) {
         FPopupMenu = nullptr;
         if (FSelectionFrame) FSelectionFrame->SetPopupMenu(nullptr);
+    }
+    if (Operation == opRemove && FPopup && AComponent == static_cast<TComponent*>(FPopup)) {
+        FPopup = nullptr;
+        if (FSelectionFrame) FSelectionFrame->SetPopup(nullptr);
     }
 }
 
@@ -46,6 +59,7 @@ void TvxLayer::ShowFrame() {
         FSelectionFrame->SetHitTest(image->HitTest());
         FSelectionFrame->SetParentBounds(false);
         FSelectionFrame->SetPopupMenu(FPopupMenu);
+        FSelectionFrame->SetPopup(FPopup);
         FSelectionFrame->Stroke()->SetColor("#CCCCCCCC");
         FSelectionFrame->SetStrokeDash(vxDashSolid);
         FSelectionFrame->SetOnKeyDown(

@@ -11,6 +11,7 @@
 #include "composer/layers/text_layer.h"
 #include "composer/layers/vector_layer.h"
 #include "controls/mac_text_box.h"
+#include "controls/popup_menu.h"
 #include "vector/core/bounds.h"
 #include "vector/core/canvas.h"
 #include "vector/scene/selection.h"
@@ -442,6 +443,23 @@ TEST_F(LayeredImage, TheFrameOffersTheLayersMenuUntilTheMenuIsFreed) {
     menu->Free();
     EXPECT_EQ(layer->PopupMenu(), nullptr);
     EXPECT_EQ(layer->SelectionFrame()->PopupMenu(), nullptr);
+
+    // The kit popup likewise: set before or after the frame is made, and forgotten when freed.
+    auto* popup = Create<TvxMacPopupMenu>(nullptr);
+    TvxLayer* other = AddBlock(image, 100, 20, 50, 40, 0xFF00FF00);
+    other->SetPopup(popup);
+    layer->SetPopup(popup);
+    EXPECT_EQ(layer->SelectionFrame()->Popup(), popup);
+    other->SetShowSizeGrip(true);
+    EXPECT_EQ(other->SelectionFrame()->Popup(), popup);
+    Owned<TvxLayer> copy = MakeOwned<TvxLayer>();
+    copy->Assign(other);
+    EXPECT_EQ(copy->Popup(), nullptr) << "a copy does not take the popup";
+    popup->Free();
+    for (TvxLayer* l : {layer, other}) {
+        EXPECT_EQ(l->Popup(), nullptr);
+        EXPECT_EQ(l->SelectionFrame()->Popup(), nullptr);
+    }
 }
 
 TEST_F(LayeredImage, ANewDrawnSizeRescalesTheLayersWithoutRecording) {

@@ -392,6 +392,8 @@ void TvxLayer::BeginUpdate() {
 
 void TvxLayer::EndUpdate() {
     if (FUpdateCount > 0) --FUpdateCount;
+    // Bounds taken in a batch (an undo step, a copy) moved no frame on the way.
+    if (FUpdateCount == 0) MoveFrame();
     DoChange();
 }
 

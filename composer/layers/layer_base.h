@@ -260,6 +260,8 @@ protected:
     void SetLayers(TvxBaseLayers* value) { FLayers = value; }
     void PositionChanged();
     void BitmapChanged();
+    // A shown frame follows the layer's rectangle (in control coordinates).
+    void MoveFrame();
 
     TvxLayerAction FAction = vxLayerCreate;
     bool FAutoSize = true;
@@ -278,8 +280,6 @@ private:
     void HideFrame();
     // The frame on the layer's own rectangle in control coordinates, turning about the layer's centre.
     void PlaceFrame();
-    // A shown frame follows the layer's rectangle (in control coordinates).
-    void MoveFrame();
     // The frame is freed by the control later: the layer may go inside one of the frame's own handlers.
     void DropFrame();
     // BitmapRect and the effect bitmap's rectangle follow the picture's place from Before to now.

@@ -146,6 +146,9 @@ void TvxLayer::FrameTracked() {
     const float DY = origin.Y + FPosition->Y() - frame.Y;
     const float DW = FWidth - FSelectionFrame->Width();
     const float DH = FHeight - FSelectionFrame->Height();
+    // One change of bounds: a drag step that keeps the size shifts the picture instead of rendering it.
+    TBoundsChange change(this, {frame.X - origin.X, frame.Y - origin.Y, frame.X - origin.X + FSelectionFrame->Width(),
+                                frame.Y - origin.Y + FSelectionFrame->Height()});
     BeginUpdate();
     FTracking = true;
     try {

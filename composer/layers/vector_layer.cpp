@@ -88,6 +88,7 @@ void TvxVectorLayer::EndUpdate() {
 void TvxVectorLayer::VectorChanged() {
     if (IsUpdating()) return;
     if (CanRender()) Refresh();
+    MoveFrame();
     if (FOnVectorChange) FOnVectorChange(this);
     RebuildMask();
     FAction = vxLayerNone;

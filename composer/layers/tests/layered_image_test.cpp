@@ -2,8 +2,10 @@
 // and the commands.
 #include <gtest/gtest.h>
 
+#include "composer/layers/balloon_layer.h"
 #include "composer/layers/bitmap_layer.h"
 #include "composer/layers/brush_popup.h"
+#include "composer/layers/effects_layer_fx.h"
 #include "composer/layers/layer_lists.h"
 #include "composer/layers/layered_image.h"
 #include "composer/layers/tests/layers_fixture.h"
@@ -14,6 +16,7 @@
 #include "controls/popup_menu.h"
 #include "vector/core/bounds.h"
 #include "vector/core/canvas.h"
+#include "vector/core/geometry.h"
 #include "vector/scene/selection.h"
 
 namespace zf {
@@ -190,6 +193,48 @@ TEST_F(LayeredImage, TheFrameOfATurnedLayerCoversItAndMovesItWithoutSizing) {
         EXPECT_EQ(frame->Position()->Point(), (TvxPoint{102, 81}));
         EXPECT_FLOAT_EQ(frame->Width(), 120);
         image->DeleteLayer(layer);
+    }
+}
+
+// Moving a layer's frame (a nudge, a drag step) places the picture anew without rendering it; sizing the
+// frame renders once; bounds taken in a batch (as an undo step takes them) bring the frame along.
+TEST_F(LayeredImage, FrameMovesShiftThePictureAndTheFrameFollowsTheLayer) {
+    auto source = MakeOwned<TvxBitmap>(30, 20);
+    source->Clear(0xFF808000);
+    auto* balloon = Create<TvxBalloonLayer>(nullptr);
+    balloon->Path()->SetData("M 0,0 L 10,0 L 10,10 Z");
+    balloon->SetText("Hi");
+    image->Layers()->Add(balloon);
+    TvxLayer* kinds[] = {image->AddText("Words"), balloon, image->AddBitmap(source.get()),
+                         image->AddVector("<svg><g><path d='M0,0 H40 V30 H0 Z' fill='#3060F0'/></g></svg>")};
+    for (TvxLayer* layer : kinds) {
+        SCOPED_TRACE(layer->ClassName());
+        layer->SetBounds(40, 50, 120, 80);
+        layer->LayerFX()->SetShowShadow(true);
+        image->Layers()->SelectNone();
+        layer->SetShowSizeGrip(true);
+        TvxSelection* frame = layer->SelectionFrame();
+        const int64_t renders = layer->RenderCount();
+        const TvxRect picture = layer->BitmapRect(), effects = layer->LayerFX()->BitmapRect();
+        char32_t ch = 0;
+        for (uint16_t key : {39, 39, 40}) frame->KeyDown(key, ch, {});
+        EXPECT_EQ(layer->Position()->Point(), (TvxPoint{42, 51}));
+        EXPECT_EQ(layer->RenderCount(), renders);
+        EXPECT_EQ(layer->BitmapRect(), vxOffsetRectRect(picture, 2, 1));
+        EXPECT_EQ(layer->LayerFX()->BitmapRect(), vxOffsetRectRect(effects, 2, 1));
+
+        // The user sizes the frame: one render.
+        frame->SetBounds(42, 51, 150, 80);
+        frame->OnTrack()(frame);
+        EXPECT_FLOAT_EQ(layer->Width(), 150);
+        EXPECT_EQ(layer->RenderCount(), renders + 1);
+
+        layer->BeginUpdate();
+        layer->SetBounds(10, 20, 60, 40);
+        layer->EndUpdate();
+        EXPECT_EQ(frame->Position()->Point(), (TvxPoint{10, 20}));
+        EXPECT_FLOAT_EQ(frame->Width(), 60);
+        EXPECT_FLOAT_EQ(frame->Height(), 40);
     }
 }
 

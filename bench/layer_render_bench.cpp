@@ -6,11 +6,14 @@
 // - ViewMoveRepaint: one balloon moved by a few pixels in a 1920 x 1080 view, then the view painted again
 //   (the view-size picture copied in and every layer painted over it), with the layers at the view's scale.
 // - ViewMoveOnly / ViewRepaintOnly: the two halves of the above on their own.
+// - FrameDragStep: the layered image control of the view's size with the same layers; one selected balloon
+//   moved by its selection frame a few pixels to and fro, as each mouse move of a drag moves it.
 // Run with --benchmark_repetitions=3 --benchmark_report_aggregates_only=true for the median of 3.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,12 +23,15 @@
 #include "composer/layers/effects_settings.h"
 #include "composer/layers/layer_lists.h"
 #include "composer/layers/layer_paint.h"
+#include "composer/layers/layered_image.h"
 #include "composer/layers/vector_layer.h"
 #include "rtl/object.h"
 #include "rtl/string_list.h"
 #include "vector/core/bitmap.h"
 #include "vector/core/canvas_gdiplus.h"
+#include "vector/core/geometry.h"
 #include "vector/core/kit_start.h"
+#include "vector/scene/selection.h"
 
 namespace zf {
 namespace {
@@ -60,10 +66,12 @@ std::string ClipArt(int i) {
 
 // The list of 10 balloons and 5 clip-art layers spread over the picture, in picture coordinates.
 struct TBenchScene {
-    TvxLayers Layers;
+    TvxLayers OwnLayers;
+    TvxLayers& Layers;
     std::vector<TvxBalloonLayer*> Balloons;
 
-    TBenchScene() {
+    // The layers go into AInto (a control's list), else into a list of the scene's own.
+    explicit TBenchScene(TvxLayers* AInto = nullptr) : Layers(AInto ? *AInto : OwnLayers) {
         for (int i = 0; i < BalloonCount; ++i) {
             auto* balloon = Create<TvxBalloonLayer>(nullptr);
             balloon->BeginUpdate();
@@ -116,11 +124,18 @@ void EnsureKit() {
     static TBenchKit kit;
 }
 
+// Timings of layers that render nothing would say nothing: a case whose scene did not render stops.
+bool ReadyScene(benchmark::State& state, const TBenchScene& scene) {
+    if (scene.Rendered()) return true;
+    state.SkipWithError("the layers rendered no picture");
+    return false;
+}
+
 void BM_FullRender(benchmark::State& state) {
     EnsureKit();
     Owned<TvxBitmap> picture = MakePicture(PictureWidth, PictureHeight);
     TBenchScene scene;
-    if (!scene.Rendered()) state.SkipWithError("the layers rendered no picture");
+    ReadyScene(state, scene);
     for (auto _ : state) {
         auto target = MakeOwned<TvxBitmap>();
         RenderLayersToBitmap(&scene.Layers, picture.get(), 1, target.get());
@@ -147,7 +162,7 @@ void BM_SaveSize1920(benchmark::State& state) {
     EnsureKit();
     Owned<TvxBitmap> picture = MakePicture(PictureWidth, PictureHeight);
     TBenchScene scene;
-    if (!scene.Rendered()) state.SkipWithError("the layers rendered no picture");
+    ReadyScene(state, scene);
     const float scale = 1920.0f / PictureWidth;
     for (auto _ : state) {
         auto target = MakeOwned<TvxBitmap>(1920, int(PictureHeight * scale));
@@ -199,7 +214,7 @@ struct TBenchView {
 void BM_ViewMoveRepaint(benchmark::State& state) {
     EnsureKit();
     TBenchView view;
-    if (!view.Scene.Rendered()) state.SkipWithError("the layers rendered no picture");
+    ReadyScene(state, view.Scene);
     for (auto _ : state) {
         view.Move();
         benchmark::DoNotOptimize(view.Scene.Layers.TakeInvalidRect());
@@ -213,7 +228,7 @@ BENCHMARK(BM_ViewMoveRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ViewMoveOnly(benchmark::State& state) {
     EnsureKit();
     TBenchView view;
-    if (!view.Scene.Rendered()) state.SkipWithError("the layers rendered no picture");
+    ReadyScene(state, view.Scene);
     for (auto _ : state) {
         view.Move();
         benchmark::DoNotOptimize(view.Scene.Layers.TakeInvalidRect());
@@ -224,13 +239,52 @@ BENCHMARK(BM_ViewMoveOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ViewRepaintOnly(benchmark::State& state) {
     EnsureKit();
     TBenchView view;
-    if (!view.Scene.Rendered()) state.SkipWithError("the layers rendered no picture");
+    ReadyScene(state, view.Scene);
     for (auto _ : state) {
         view.Repaint();
         benchmark::DoNotOptimize(view.Screen->Bits());
     }
 }
 BENCHMARK(BM_ViewRepaintOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The control of the view's size showing the picture fitted, its layers at the drawn scale (as the control
+// holds them), the first balloon selected.
+struct TBenchControl {
+    TvxLayeredImage* Image = Create<TvxLayeredImage>(nullptr);
+    std::unique_ptr<TBenchScene> Scene;
+    bool Right = true;
+
+    TBenchControl() {
+        Image->SetBounds(0, 0, ViewWidth, ViewHeight);
+        Image->SetAllowUndo(false); // as the main window has it
+        Image->SetBitmap(MakePicture(PictureWidth, PictureHeight).get());
+        Scene = std::make_unique<TBenchScene>(Image->Layers());
+        const float scale = vxRectWidth(Image->BitmapRect()) / PictureWidth;
+        for (int i = 0; i < Scene->Layers.Count(); ++i) Scene->Layers.Items(i)->SetScale(scale);
+        Scene->Balloons[0]->SetShowSizeGrip(true);
+    }
+    ~TBenchControl() {
+        Scene.reset();
+        Image->Free();
+    }
+
+    // One drag step: the frame moved by 6 pixels (Shift and an arrow key go through the same route).
+    void Step() {
+        uint16_t key = Right ? 39 : 37;
+        char32_t ch = 0;
+        Scene->Balloons[0]->SelectionFrame()->KeyDown(key, ch, {ssShift});
+        Right = !Right;
+    }
+};
+
+void BM_FrameDragStep(benchmark::State& state) {
+    EnsureKit();
+    TBenchControl control;
+    ReadyScene(state, *control.Scene);
+    for (auto _ : state) control.Step();
+    state.SetLabel("1920x1080 control, one selected balloon moved by its frame");
+}
+BENCHMARK(BM_FrameDragStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace zf

@@ -133,7 +133,7 @@ void TvxPathLayer::Assign(TPersistent* Source) {
 void TvxPathLayer::RenderContent() {
     TvxBitmap* picture = Bitmap();
     if (!picture || FPath->IsEmpty()) return;
-    const TvxRect R = BoundsRect();
+    const TvxRect R = OwnRect();
     picture->Clear(0);
     const float T = FStrokeThickness;
     FPathRect = {T / 2, T / 2, vxRectWidth(R) - T / 2, vxRectHeight(R) - T / 2};

@@ -25,7 +25,7 @@ public:
     void Assign(TPersistent* Source) override;
     void RenderContent() override;
     void SetBoundsRect(const TvxRect& R) override;
-    TvxRect PicturePlace() const override { return BoundsRect(); }
+    TvxRect PicturePlace() const override { return OwnRect(); }
     void SetHeight(float value) override;
     void SetRotateAngle(float value) override;
     void SetWidth(float value) override;

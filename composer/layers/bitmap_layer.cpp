@@ -129,9 +129,7 @@ void TvxBitmapLayer::Assign(TPersistent* Source) {
 }
 
 TvxRect TvxBitmapLayer::PicturePlace() const {
-    const float s = Layers() && CanRender() ? DrawScale() : 1;
-    const TvxRect R = BoundsRect();
-    return {R.Left * s, R.Top * s, R.Right * s, R.Bottom * s};
+    return OwnRect(Layers() && CanRender() ? DrawScale() : 1);
 }
 
 void TvxBitmapLayer::RenderContent() {

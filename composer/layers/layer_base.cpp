@@ -64,7 +64,10 @@ TvxLayer::TvxLayer(TComponent* AOwner)
     FBrushItems = Create<TvxLayerBrushItems>(this);
     FBrushItems->SetOnChange([this](TObject* Sender) { BrushItemsChanged(Sender); });
     FRotateCenter = Create<TvxPosition>(TvxPoint{0.5f, 0.5f});
-    FRotateCenter->SetOnChange([this](TObject*) { FBrushItems->SetRotateCenter(FRotateCenter); });
+    FRotateCenter->SetOnChange([this](TObject*) {
+        FBrushItems->SetRotateCenter(FRotateCenter);
+        if (FSelectionFrame) FSelectionFrame->RotateCenter()->SetPoint(FRotateCenter->Point());
+    });
     // Strokes turn about the layer's centre from the first one on.
     FBrushItems->SetRotateCenter(FRotateCenter);
     FSkew = Create<TvxPosition>();
@@ -391,6 +394,8 @@ void TvxLayer::BeginUpdate() {
 
 void TvxLayer::EndUpdate() {
     if (FUpdateCount > 0) --FUpdateCount;
+    // Bounds taken in a batch (an undo step, a copy) moved no frame on the way.
+    if (FUpdateCount == 0) MoveFrame();
     DoChange();
 }
 
@@ -404,6 +409,17 @@ TvxRect TvxLayer::BoundsRect() const {
                                      FRotateAngle);
     vxOffsetRect(bounds, FPosition->X(), FPosition->Y());
     return bounds;
+}
+
+TvxRect TvxLayer::OwnRect(float AScale) const {
+    const float x = FPosition->X(), y = FPosition->Y();
+    return {x * AScale, y * AScale, (x + FWidth) * AScale, (y + FHeight) * AScale};
+}
+
+bool TvxLayer::PictureHolds(const TvxPoint& P) const {
+    if (FRotateAngle == 0) return vxPtInRect(P, FBitmapRect);
+    const TvxPoint c{FPosition->X() + FWidth * FRotateCenter->X(), FPosition->Y() + FHeight * FRotateCenter->Y()};
+    return vxPtInRotatedRect(P, FBitmapRect, c, FRotateAngle);
 }
 
 TvxRect TvxLayer::BoundsRectUnrotated() const {

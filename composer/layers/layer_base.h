@@ -23,6 +23,7 @@ class TvxLayeredImage;
 class TvxLayerBrushItems;
 class TvxLayerFX;
 class TvxLayerTransform;
+class TvxPopup;
 class TvxSelection;
 class TvxPathData;
 
@@ -159,6 +160,9 @@ public:
     // The menu the layer's selection frame offers; forgotten when it is freed.
     TComponent* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TComponent* value);
+    // The kit popup a right click on the layer opens (through its selection frame); forgotten when freed.
+    TvxPopup* Popup() const { return FPopup; }
+    void SetPopup(TvxPopup* value);
     // Shown on the control while the layer is selected; made on the first selection.
     TvxSelection* SelectionFrame() const { return FSelectionFrame; }
     // Position in the owner list; -1 without one.
@@ -181,6 +185,11 @@ public:
     void SetBounds(float X, float Y, float W, float H);
     TvxRect BoundsRect() const;
     TvxRect BoundsRectUnrotated() const;
+    // The layer's own rectangle (Position, Width, Height) unturned, times AScale: kinds render their picture
+    // for it and the painter turns the picture once about the rotation centre.
+    TvxRect OwnRect(float AScale = 1) const;
+    // P (picture coordinates) lies on the picture as it is painted: BitmapRect turned about the centre.
+    bool PictureHolds(const TvxPoint& P) const;
     TvxMatrix Matrix() const;
     void SendToBack();
     void SendBackward();
@@ -251,6 +260,8 @@ protected:
     void SetLayers(TvxBaseLayers* value) { FLayers = value; }
     void PositionChanged();
     void BitmapChanged();
+    // A shown frame follows the layer's rectangle (in control coordinates).
+    void MoveFrame();
 
     TvxLayerAction FAction = vxLayerCreate;
     bool FAutoSize = true;
@@ -267,8 +278,8 @@ private:
     void FrameKeyDown(uint16_t& Key, TShiftState Shift);
     void ShowFrame();
     void HideFrame();
-    // A shown frame follows the layer's rectangle (in control coordinates).
-    void MoveFrame();
+    // The frame on the layer's own rectangle in control coordinates, turning about the layer's centre.
+    void PlaceFrame();
     // The frame is freed by the control later: the layer may go inside one of the frame's own handlers.
     void DropFrame();
     // BitmapRect and the effect bitmap's rectangle follow the picture's place from Before to now.
@@ -306,6 +317,7 @@ private:
     TvxLayerAction FFrameAction = vxLayerNone; // what the frame did to the layer since its button went down
     TvxLayerTransform* FTransform = nullptr; // owned
     TComponent* FPopupMenu = nullptr;
+    TvxPopup* FPopup = nullptr;
     TBoundsChange* FBoundsChange = nullptr; // the innermost change of bounds under way
     bool FPictureStale = true;              // the last Refresh left the picture out (not in view)
     int64_t FRenderCount = 0;

@@ -6,6 +6,7 @@
 #include "composer/layers/layer_lists.h"
 #include "composer/layers/layered_image.h"
 #include "composer/layers/undo_stack.h"
+#include "vector/controls/popups.h"
 #include "vector/core/brush.h"
 #include "vector/core/geometry.h"
 #include "vector/scene/selection.h"
@@ -23,11 +24,23 @@ void TvxLayer::SetPopupMenu(TComponent* value) {
     if (FSelectionFrame) FSelectionFrame->SetPopupMenu(value);
 }
 
+void TvxLayer::SetPopup(TvxPopup* value) {
+    if (FPopup == value) return;
+    if (FPopup) FPopup->RemoveFreeNotification(this);
+    FPopup = value;
+    if (value) value->FreeNotification(this);
+    if (FSelectionFrame) FSelectionFrame->SetPopup(value);
+}
+
 void TvxLayer::Notification(TComponent* AComponent, TOperation Operation) {
     TvxObject::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FPopupMenu) {
         FPopupMenu = nullptr;
         if (FSelectionFrame) FSelectionFrame->SetPopupMenu(nullptr);
+    }
+    if (Operation == opRemove && FPopup && AComponent == static_cast<TComponent*>(FPopup)) {
+        FPopup = nullptr;
+        if (FSelectionFrame) FSelectionFrame->SetPopup(nullptr);
     }
 }
 
@@ -47,6 +60,7 @@ void TvxLayer::ShowFrame() {
         FSelectionFrame->SetHitTest(image->HitTest());
         FSelectionFrame->SetParentBounds(false);
         FSelectionFrame->SetPopupMenu(FPopupMenu);
+        FSelectionFrame->SetPopup(FPopup);
         FSelectionFrame->Stroke()->SetColor("#CCCCCCCC");
         FSelectionFrame->SetStrokeDash(vxDashSolid);
         FSelectionFrame->SetOnKeyDown(
@@ -71,8 +85,7 @@ void TvxLayer::ShowFrame() {
             DoPositionChange();
         });
     }
-    const TvxRect r = ControlBoundsRect();
-    FSelectionFrame->SetBounds(r.Left, r.Top, vxRectWidth(r), vxRectHeight(r));
+    PlaceFrame();
     if (image->Selection()->IndexOf(this) < 0) image->Selection()->Add(this);
     if (auto* layers = dynamic_cast<TvxLayers*>(FLayers); layers && layers->DeleteButton()) {
         TvxVisualObject* button = layers->DeleteButton();
@@ -95,10 +108,18 @@ void TvxLayer::HideFrame() {
     if (image) image->Selection()->Remove(this);
 }
 
+void TvxLayer::PlaceFrame() {
+    // The layer's own rectangle, which the frame turns with the layer about the same centre: framing the
+    // turned bounds instead would make a turned layer as big as its bounds on the next move.
+    TvxRect r = OwnRect();
+    if (FLayers) vxOffsetRect(r, FLayers->Origin().X, FLayers->Origin().Y);
+    FSelectionFrame->SetBounds(r.Left, r.Top, vxRectWidth(r), vxRectHeight(r));
+    FSelectionFrame->RotateCenter()->SetPoint(FRotateCenter->Point());
+}
+
 void TvxLayer::MoveFrame() {
     if (!FSelectionFrame || !FSelectionFrame->Visible() || FTracking) return;
-    const TvxRect r = ControlBoundsRect();
-    FSelectionFrame->SetBounds(r.Left, r.Top, vxRectWidth(r), vxRectHeight(r));
+    PlaceFrame();
 }
 
 void TvxLayer::DropFrame() {
@@ -130,6 +151,9 @@ void TvxLayer::FrameTracked() {
     const float DY = origin.Y + FPosition->Y() - frame.Y;
     const float DW = FWidth - FSelectionFrame->Width();
     const float DH = FHeight - FSelectionFrame->Height();
+    // One change of bounds: a drag step that keeps the size shifts the picture instead of rendering it.
+    TBoundsChange change(this, {frame.X - origin.X, frame.Y - origin.Y, frame.X - origin.X + FSelectionFrame->Width(),
+                                frame.Y - origin.Y + FSelectionFrame->Height()});
     BeginUpdate();
     FTracking = true;
     try {

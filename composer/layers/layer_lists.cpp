@@ -9,6 +9,7 @@
 #include "composer/layers/text_layer.h"
 #include "composer/layers/vector_layer.h"
 #include "vector/core/geometry.h"
+#include "vector/scene/image_object.h"
 #include "vector/scene/object.h"
 
 namespace zf {
@@ -210,6 +211,15 @@ TvxBitmapLayer* TvxLayers::AddBitmapLayer(TvxBitmap* ABitmap) {
     if (ABitmap) {
         layer->SourceBitmap()->Assign(ABitmap);
         layer->SetBounds(0, 0, float(ABitmap->Width()), float(ABitmap->Height()));
+    } else if (auto* image = dynamic_cast<TvxImage*>(Owner())) {
+        // A layer to paint on: transparent, over the whole drawn picture.
+        const TvxRect drawn = image->TvxImage::BitmapRect();
+        const int w = int(vxRectWidth(drawn)), h = int(vxRectHeight(drawn));
+        if (w > 0 && h > 0) {
+            layer->SourceBitmap()->SetSize(w, h);
+            layer->SourceBitmap()->Clear(0);
+            layer->SetBounds(0, 0, float(w), float(h));
+        }
     }
     Add(layer);
     return layer;
@@ -289,22 +299,20 @@ template <class T> TvxLayer* MakeLayer(TComponent* owner) {
     return Create<T>(owner);
 }
 
-// The kinds a layer text may restore, by the first object line found in a block. Path layers are not
-// restored from text; a group is, by its own first line (its sub-layers' lines follow it in its block).
-TLayerFactory FactoryOfBlock(const std::string& block) {
-    if (block.starts_with("object TvxGroupLayer")) return MakeLayer<TvxGroupLayer>;
+// The kinds a layer text may restore, by the class its object line names. Path layers are not restored
+// from text; a group is (its sub-layers' lines follow it in its block).
+TLayerFactory FactoryOfClass(const std::string& AClass) {
     static const struct {
-        const char* FLine;
+        const char* FClass;
         TLayerFactory FMake;
-    } kKinds[] = {{"object TvxLayer\r", MakeLayer<TvxLayer>},
-                  {"object TvxLayer\n", MakeLayer<TvxLayer>},
-                  {"object TvxBitmapLayer", MakeLayer<TvxBitmapLayer>},
-                  {"object TvxTextLayer", MakeLayer<TvxTextLayer>},
-                  {"object TvxVectorLayer", MakeLayer<TvxVectorLayer>},
-                  {"object TvxBalloonLayer", MakeLayer<TvxBalloonLayer>}};
-    const std::string head = block.substr(0, block.empty() ? 0 : block.size() - 1);
+    } kKinds[] = {{"TvxLayer", MakeLayer<TvxLayer>},
+                  {"TvxBitmapLayer", MakeLayer<TvxBitmapLayer>},
+                  {"TvxTextLayer", MakeLayer<TvxTextLayer>},
+                  {"TvxVectorLayer", MakeLayer<TvxVectorLayer>},
+                  {"TvxBalloonLayer", MakeLayer<TvxBalloonLayer>},
+                  {"TvxGroupLayer", MakeLayer<TvxGroupLayer>}};
     for (const auto& kind : kKinds)
-        if (head.find(kind.FLine) != std::string::npos) return kind.FMake;
+        if (AClass == kind.FClass) return kind.FMake;
     return nullptr;
 }
 
@@ -313,19 +321,14 @@ TLayerFactory FactoryOfBlock(const std::string& block) {
 void TvxLayers::ReadFromString(const std::string& AText, bool ByGUID) {
     if (AText.size() > kMaxLayerTextSize) return;
     SelectNone();
-    // Blocks start at the beginning of a line: a group's sub-layers are indented within its block.
-    const std::string marker = "object Tvx";
-    auto nextBlock = [&](size_t from) {
-        size_t at = AText.find(marker, from);
-        while (at != std::string::npos && at > 0 && AText[at - 1] != '\n') at = AText.find(marker, at + 1);
-        return at;
-    };
-    size_t p = nextBlock(0);
+    // One block per top-level object, written unnamed ("object TClass") or named ("object Name: TClass");
+    // objects nested in a block stay in it (the reader passes over them).
+    size_t p = NextObjectLine(AText, 0);
     while (p != std::string::npos) {
-        const size_t next = nextBlock(p + 1);
+        const size_t next = NextObjectLine(AText, p + 1);
         const std::string block = AText.substr(p, next == std::string::npos ? std::string::npos : next - p);
         p = next;
-        TLayerFactory make = FactoryOfBlock(block);
+        TLayerFactory make = FactoryOfClass(ObjectLineClass(block, 0));
         std::string guid = GuidOfLayerText(block);
         if (!make || guid.empty()) continue;
         Owned<TvxLayer> temp(make(nullptr));

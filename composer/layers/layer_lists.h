@@ -111,7 +111,8 @@ public:
     virtual void DoLayerTrack(TvxLayer* ALayer, float DX, float DY, float DW, float DH);
     virtual void BeginUpdate();
     virtual void EndUpdate();
-    // With a bitmap: a copy of it, placed at (0, 0) in its size.
+    // With a bitmap: a copy of it, placed at (0, 0) in its size. Without one, on a control: a transparent
+    // picture over the whole drawn picture.
     virtual TvxBitmapLayer* AddBitmapLayer(TvxBitmap* ABitmap);
     virtual TvxGroupLayer* AddGroupLayer(const std::string& AName);
     virtual TvxTextLayer* AddTextLayer(const std::string& AText);

@@ -212,6 +212,25 @@ private:
     }
 };
 
+bool IsNameStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+
+bool IsNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// Moves i past a name; false when none starts at i.
+bool SkipName(const std::string& s, size_t& i) {
+    if (i >= s.size() || !IsNameStart(s[i])) return false;
+    while (i < s.size() && IsNameChar(s[i])) ++i;
+    return true;
+}
+
+void SkipBlanks(const std::string& s, size_t& i) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+}
+
 bool StartsWithEventName(const std::string& line) {
     size_t i = line.find_first_not_of(" \t");
     if (i == std::string::npos || line.compare(i, 2, "On") != 0 || i + 2 >= line.size()) return false;
@@ -227,6 +246,42 @@ bool IsLayerClassName(const std::string& AName) {
     for (const char* name : kLayerClasses)
         if (AName == name) return true;
     return false;
+}
+
+std::string ObjectLineClass(const std::string& AText, size_t Pos) {
+    if (AText.compare(Pos, 7, "object ") != 0) return {};
+    size_t i = Pos + 7;
+    SkipBlanks(AText, i);
+    size_t start = i;
+    if (!SkipName(AText, i)) return {};
+    size_t end = i;
+    SkipBlanks(AText, i);
+    if (i < AText.size() && AText[i] == ':') {
+        ++i;
+        SkipBlanks(AText, i);
+        start = i;
+        if (!SkipName(AText, i)) return {};
+        end = i;
+        SkipBlanks(AText, i);
+    }
+    if (i < AText.size() && AText[i] == '[') {
+        const size_t close = AText.find(']', i);
+        if (close == std::string::npos) return {};
+        i = close + 1;
+        SkipBlanks(AText, i);
+    }
+    if (i < AText.size() && AText[i] != '\r' && AText[i] != '\n') return {};
+    return AText.substr(start, end - start);
+}
+
+size_t NextObjectLine(const std::string& AText, size_t From) {
+    for (size_t p = From; p < AText.size();) {
+        if ((p == 0 || AText[p - 1] == '\n') && !ObjectLineClass(AText, p).empty()) return p;
+        p = AText.find('\n', p);
+        if (p == std::string::npos) break;
+        ++p;
+    }
+    return std::string::npos;
 }
 
 std::string GuidOfLayerText(const std::string& AText) {
@@ -296,7 +351,10 @@ std::string TvxLayer::AsString() {
 void TvxLayer::FromString(const std::string& AText) {
     if (AText.empty() || AText.size() > kMaxLayerTextSize) return;
     const std::string head = AText.substr(0, AText.size() - 1);
-    if (head.find("object Tvx") == std::string::npos || head.find("Layer") == std::string::npos) return;
+    const size_t line = NextObjectLine(head, 0);
+    if (line == std::string::npos || ObjectLineClass(head, line).compare(0, 3, "Tvx") != 0 ||
+        head.find("Layer") == std::string::npos)
+        return;
     ReadComponentText(AText);
 }
 

@@ -20,6 +20,12 @@ inline constexpr int kMaxSubLayers = 1000;
 bool IsLayerClassName(const std::string& AName);
 // The 32 characters after "GUID = '" (the first layer's identity); empty when the text holds none.
 std::string GuidOfLayerText(const std::string& AText);
+// The class an object line names, in either form "object TClass" or "object Name: TClass" (a child
+// position "[n]" may follow); Pos is where the line starts. Empty when no such line starts there.
+std::string ObjectLineClass(const std::string& AText, size_t Pos);
+// Where the next top-level object line (one at the very start of a line) begins at or after From; npos
+// when there is none. Indented object lines belong to the object around them.
+size_t NextObjectLine(const std::string& AText, size_t From);
 // The text without its event-handler lines ("OnChange = Handler"): handlers are never bound from text.
 std::string WithoutEventLines(const std::string& AText);
 // A new layer of the named class (any of the layer classes); nullptr for any other name.

@@ -88,7 +88,7 @@ TvxLayer* TvxLayeredImage::LayerAtPoint(float X, float Y) {
     const TvxRect& br = TvxImage::BitmapRect();
     const TvxPoint p{X - br.Left, Y - br.Top};
     for (int i = 0; i < FLayers->Count(); ++i)
-        if (TvxLayer* layer = FLayers->Items(i); vxPtInRect(p, layer->BitmapRect())) return layer;
+        if (TvxLayer* layer = FLayers->Items(i); layer->PictureHolds(p)) return layer;
     return nullptr;
 }
 

@@ -288,7 +288,7 @@ void TvxLayeredImage::DblClick() {
     const TvxPoint origin = FLayers->Origin();
     for (int i = 0; i < FLayers->Count(); ++i) {
         TvxLayer* layer = FLayers->Items(i);
-        if (vxPtInRect({m.X - origin.X, m.Y - origin.Y}, layer->BitmapRect())) layer->DoDblClick();
+        if (layer->PictureHolds({m.X - origin.X, m.Y - origin.Y})) layer->DoDblClick();
     }
 }
 

@@ -230,7 +230,7 @@ void TvxTextLayer::RenderContent() {
     TvxBitmap* picture = Bitmap();
     if (!picture) return;
     float s = Scale();
-    TvxRect R = BoundsRect();
+    TvxRect R = OwnRect();
     if (Layers() && CanRender() && FAutoSize) s = DrawScale();
     FTextRect = vxOffsetRectRect(R, -R.Left, -R.Top);
     if (FPaintMode != vxPaintModeStretch) {

@@ -29,7 +29,7 @@ public:
     void FromString(const std::string& AText) override;
     void RenderContent() override;
     void SetBoundsRect(const TvxRect& R) override;
-    TvxRect PicturePlace() const override { return BoundsRect(); }
+    TvxRect PicturePlace() const override { return OwnRect(); }
     void SetHeight(float value) override;
     void SetRotateAngle(float value) override;
     void SetScale(float value) override;

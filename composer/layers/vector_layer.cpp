@@ -134,16 +134,14 @@ void TvxVectorLayer::EndUpdate() {
 void TvxVectorLayer::VectorChanged() {
     if (IsUpdating()) return;
     if (CanRender()) Refresh();
+    MoveFrame();
     if (FOnVectorChange) FOnVectorChange(this);
     RebuildMask();
     FAction = vxLayerNone;
 }
 
 TvxRect TvxVectorLayer::TargetRect() const {
-    // The layer's own rectangle, unturned: the painter turns the picture about the rotation centre.
-    const float s = Layers() && CanRender() ? DrawScale() : 1;
-    const float x = Position()->X(), y = Position()->Y();
-    return {x * s, y * s, (x + Width()) * s, (y + Height()) * s};
+    return OwnRect(Layers() && CanRender() ? DrawScale() : 1);
 }
 
 TvxLayerFxShape TvxVectorLayer::FxShape() {

@@ -201,6 +201,73 @@ TEST_F(LayerText, AGroupReadsOnlyLayerChildrenWithinTheNestingLimit) {
     Owned<TvxGroupLayer> target = MakeOwned<TvxGroupLayer>();
     EXPECT_ANY_THROW(target->FromString(deep));
     EXPECT_FALSE(target->IsUpdating());
+// Named objects ("object Name: TClass") are blocks as unnamed ones are; only top-level object lines start
+// a block, so an object nested in a layer (or a text that reads like an object line) stays inside it.
+TEST_F(LayerText, ReadFromStringTakesNamedAndUnnamedBlocks) {
+    TvxLayers source;
+    TvxTextLayer* text = source.AddTextLayer("object TvxBalloonLayer");
+    text->SetName("Caption1");
+    TvxLayer* plain = source.AddLayer();
+    plain->SetOpacity(0.25f);
+    auto* balloon = Create<TvxBalloonLayer>(nullptr);
+    balloon->SetText("said");
+    balloon->SetName("Balloon_2");
+    source.Add(balloon);
+    TvxPathLayer* path = source.AddPathLayer("M 0,0 L 5,5 Z");
+    path->SetName("Path1");
+    const std::string named = text->AsString();
+    ASSERT_EQ(named.rfind("object Caption1: TvxTextLayer\r\n", 0), 0u) << named;
+    const std::string guid = "00112233445566778899aabbccddeeff";
+    const std::string foreign = "object Btn: TvxButton\r\n  GUID = '" + guid + "'\r\nend\r\n";
+    const std::string nested = "object Outer: TvxLayer\r\n  GUID = '" + guid + "'\r\n  Opacity = 0.5\r\n"
+                               "  OnChange = EvilHandler\r\n"
+                               "  object Inner: TvxTextLayer\r\n    GUID = '" + guid + "'\r\n  end\r\nend\r\n";
+
+    TvxLayers target;
+    target.ReadFromString(named + plain->AsString() + foreign + balloon->AsString() + path->AsString() + nested,
+                          false);
+    ASSERT_EQ(target.Count(), 4); // the foreign and the path block are skipped, the nested object is no block
+    auto* t = dynamic_cast<TvxTextLayer*>(target.Items(0));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Text(), "object TvxBalloonLayer");
+    EXPECT_EQ(target.Items(1)->ClassName(), "TvxLayer");
+    EXPECT_EQ(target.Items(1)->Opacity(), 0.25f);
+    auto* b = dynamic_cast<TvxBalloonLayer*>(target.Items(2));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Text(), "said");
+    TvxLayer* outer = target.Items(3);
+    EXPECT_EQ(outer->ClassName(), "TvxLayer");
+    EXPECT_EQ(outer->Opacity(), 0.5f);
+    EXPECT_EQ(outer->ComponentCount(), 0);
+    EXPECT_FALSE(outer->OnChange() == nullptr) << "the list's own wiring stays";
+    for (int i = 0; i < target.Count(); ++i) EXPECT_TRUE(target.Items(i)->IsSelected());
+
+    // By GUID a named block updates its layer in place.
+    text->SetText("changed");
+    source.ReadFromString(named, true);
+    EXPECT_EQ(source.Count(), 4);
+    EXPECT_EQ(text->Text(), "object TvxBalloonLayer");
+}
+
+// Object lines in either form, and lines that are not object lines.
+TEST_F(LayerText, ObjectLinesNameTheirClass) {
+    const struct {
+        const char* Line;
+        const char* Class;
+    } cases[] = {{"object TvxLayer\r\n", "TvxLayer"},
+                 {"object Layer1: TvxTextLayer\n", "TvxTextLayer"},
+                 {"object Layer_1 : TvxBitmapLayer [2]\r\n", "TvxBitmapLayer"},
+                 {"object TvxLayer", "TvxLayer"},
+                 {"object TvxLayer extra\n", ""},
+                 {"object 1x: TvxLayer\n", ""},
+                 {"object Name: \n", ""},
+                 {"objectTvxLayer\n", ""},
+                 {"  object TvxLayer\n", ""},
+                 {"inherited TvxLayer\n", ""}};
+    for (const auto& c : cases) EXPECT_EQ(ObjectLineClass(c.Line, 0), c.Class) << c.Line;
+    const std::string text = "junk\n  object Inner: TvxLayer\nend\nobject Top: TvxLayer\nend\n";
+    EXPECT_EQ(NextObjectLine(text, 0), text.find("object Top"));
+    EXPECT_EQ(NextObjectLine(text, text.find("object Top") + 1), std::string::npos);
 }
 
 TEST_F(LayerText, ForeignClassesAndHandlersAreNeverMadeOrBound) {

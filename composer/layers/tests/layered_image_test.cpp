@@ -2,8 +2,10 @@
 // and the commands.
 #include <gtest/gtest.h>
 
+#include "composer/layers/balloon_layer.h"
 #include "composer/layers/bitmap_layer.h"
 #include "composer/layers/brush_popup.h"
+#include "composer/layers/effects_layer_fx.h"
 #include "composer/layers/layer_lists.h"
 #include "composer/layers/layered_image.h"
 #include "composer/layers/tests/layers_fixture.h"
@@ -11,8 +13,10 @@
 #include "composer/layers/text_layer.h"
 #include "composer/layers/vector_layer.h"
 #include "controls/mac_text_box.h"
+#include "controls/popup_menu.h"
 #include "vector/core/bounds.h"
 #include "vector/core/canvas.h"
+#include "vector/core/geometry.h"
 #include "vector/scene/selection.h"
 
 namespace zf {
@@ -165,6 +169,75 @@ TEST_F(LayeredImage, FrameKeysNudgeTheLayerAndDeleteTheSelection) {
     EXPECT_FALSE(image->DeleteButton()->Visible());
 }
 
+// The frame of a turned layer lies on the layer's own rectangle, turned with it about the same centre; moving
+// the frame moves the layer and keeps its size.
+TEST_F(LayeredImage, TheFrameOfATurnedLayerCoversItAndMovesItWithoutSizing) {
+    for (float angle : {30.0f, 90.0f, 180.0f}) {
+        SCOPED_TRACE(angle);
+        TvxLayer* layer = AddBlock(image, 100, 80, 120, 40, 0xFFFF0000);
+        auto centre = MakeOwned<TvxPosition>(TvxPoint{0.25f, 0.75f});
+        layer->SetRotateCenter(centre.get());
+        layer->SetRotateAngle(angle);
+        layer->SetShowSizeGrip(true);
+        TvxSelection* frame = layer->SelectionFrame();
+        EXPECT_EQ(frame->Position()->Point(), (TvxPoint{100, 80}));
+        EXPECT_FLOAT_EQ(frame->Width(), 120);
+        EXPECT_FLOAT_EQ(frame->Height(), 40);
+        EXPECT_FLOAT_EQ(frame->RotateAngle(), angle);
+        EXPECT_EQ(frame->RotateCenter()->Point(), (TvxPoint{0.25f, 0.75f}));
+        char32_t ch = 0;
+        for (uint16_t key : {39, 39, 40}) frame->KeyDown(key, ch, {});
+        EXPECT_EQ(layer->Position()->Point(), (TvxPoint{102, 81}));
+        EXPECT_FLOAT_EQ(layer->Width(), 120);
+        EXPECT_FLOAT_EQ(layer->Height(), 40);
+        EXPECT_EQ(frame->Position()->Point(), (TvxPoint{102, 81}));
+        EXPECT_FLOAT_EQ(frame->Width(), 120);
+        image->DeleteLayer(layer);
+    }
+}
+
+// Moving a layer's frame (a nudge, a drag step) places the picture anew without rendering it; sizing the
+// frame renders once; bounds taken in a batch (as an undo step takes them) bring the frame along.
+TEST_F(LayeredImage, FrameMovesShiftThePictureAndTheFrameFollowsTheLayer) {
+    auto source = MakeOwned<TvxBitmap>(30, 20);
+    source->Clear(0xFF808000);
+    auto* balloon = Create<TvxBalloonLayer>(nullptr);
+    balloon->Path()->SetData("M 0,0 L 10,0 L 10,10 Z");
+    balloon->SetText("Hi");
+    image->Layers()->Add(balloon);
+    TvxLayer* kinds[] = {image->AddText("Words"), balloon, image->AddBitmap(source.get()),
+                         image->AddVector("<svg><g><path d='M0,0 H40 V30 H0 Z' fill='#3060F0'/></g></svg>")};
+    for (TvxLayer* layer : kinds) {
+        SCOPED_TRACE(layer->ClassName());
+        layer->SetBounds(40, 50, 120, 80);
+        layer->LayerFX()->SetShowShadow(true);
+        image->Layers()->SelectNone();
+        layer->SetShowSizeGrip(true);
+        TvxSelection* frame = layer->SelectionFrame();
+        const int64_t renders = layer->RenderCount();
+        const TvxRect picture = layer->BitmapRect(), effects = layer->LayerFX()->BitmapRect();
+        char32_t ch = 0;
+        for (uint16_t key : {39, 39, 40}) frame->KeyDown(key, ch, {});
+        EXPECT_EQ(layer->Position()->Point(), (TvxPoint{42, 51}));
+        EXPECT_EQ(layer->RenderCount(), renders);
+        EXPECT_EQ(layer->BitmapRect(), vxOffsetRectRect(picture, 2, 1));
+        EXPECT_EQ(layer->LayerFX()->BitmapRect(), vxOffsetRectRect(effects, 2, 1));
+
+        // The user sizes the frame: one render.
+        frame->SetBounds(42, 51, 150, 80);
+        frame->OnTrack()(frame);
+        EXPECT_FLOAT_EQ(layer->Width(), 150);
+        EXPECT_EQ(layer->RenderCount(), renders + 1);
+
+        layer->BeginUpdate();
+        layer->SetBounds(10, 20, 60, 40);
+        layer->EndUpdate();
+        EXPECT_EQ(frame->Position()->Point(), (TvxPoint{10, 20}));
+        EXPECT_FLOAT_EQ(frame->Width(), 60);
+        EXPECT_FLOAT_EQ(frame->Height(), 40);
+    }
+}
+
 TEST_F(LayeredImage, ChangesAndDeletionsAreRecordedAndReported) {
     std::vector<TObject*> changed, deleted;
     image->SetOnChangeLayer([&](TObject* s) { changed.push_back(s); });
@@ -272,6 +345,16 @@ TEST_F(LayeredImage, LayerAtPointFindsTheLowestLayerUnderThePoint) {
     EXPECT_EQ(image->LayerAtPoint(br.Left + 140, 140), image->Layers()->Items(1));
     EXPECT_EQ(image->LayerAtPoint(br.Left + 5, 5), nullptr);
     EXPECT_EQ(image->LayerAtPoint(60, 60), low); // 10 inside the picture: still the low one
+}
+
+// A turned layer is found where its picture is painted, not where it would lie unturned.
+TEST_F(LayeredImage, LayerAtPointFollowsTheTurn) {
+    TvxLayer* bar = AddBlock(image, 100, 100, 200, 20, 0xFFFF0000);
+    bar->SetRotateAngle(90); // about (200, 110): now upright from y 10 to 210
+    EXPECT_EQ(image->LayerAtPoint(200, 40), bar);
+    EXPECT_EQ(image->LayerAtPoint(200, 190), bar);
+    EXPECT_EQ(image->LayerAtPoint(120, 110), nullptr);
+    EXPECT_EQ(image->LayerAtPoint(280, 110), nullptr);
 }
 
 TEST_F(LayeredImage, ScaleLayersIgnoresOneAndZero) {
@@ -405,6 +488,23 @@ TEST_F(LayeredImage, TheFrameOffersTheLayersMenuUntilTheMenuIsFreed) {
     menu->Free();
     EXPECT_EQ(layer->PopupMenu(), nullptr);
     EXPECT_EQ(layer->SelectionFrame()->PopupMenu(), nullptr);
+
+    // The kit popup likewise: set before or after the frame is made, and forgotten when freed.
+    auto* popup = Create<TvxMacPopupMenu>(nullptr);
+    TvxLayer* other = AddBlock(image, 100, 20, 50, 40, 0xFF00FF00);
+    other->SetPopup(popup);
+    layer->SetPopup(popup);
+    EXPECT_EQ(layer->SelectionFrame()->Popup(), popup);
+    other->SetShowSizeGrip(true);
+    EXPECT_EQ(other->SelectionFrame()->Popup(), popup);
+    Owned<TvxLayer> copy = MakeOwned<TvxLayer>();
+    copy->Assign(other);
+    EXPECT_EQ(copy->Popup(), nullptr) << "a copy does not take the popup";
+    popup->Free();
+    for (TvxLayer* l : {layer, other}) {
+        EXPECT_EQ(l->Popup(), nullptr);
+        EXPECT_EQ(l->SelectionFrame()->Popup(), nullptr);
+    }
 }
 
 TEST_F(LayeredImage, ANewDrawnSizeRescalesTheLayersWithoutRecording) {
@@ -422,9 +522,11 @@ TEST_F(LayeredImage, ANewDrawnSizeRescalesTheLayersWithoutRecording) {
 }
 
 TEST_F(LayeredImage, AddingLayersOfEveryKind) {
+    // A file that is not there leaves the empty layer AddBitmap(nil) makes.
     TvxBitmapLayer* missing = image->AddBitmapFile("/nonexistent/picture.png");
     ASSERT_NE(missing, nullptr);
-    EXPECT_TRUE(missing->Bitmap()->IsEmpty());
+    EXPECT_EQ(missing->Bitmap()->Width(), 400);
+    EXPECT_EQ(missing->Bitmap()->Pixels(200, 150), 0u);
     EXPECT_NE(image->AddText("Hi"), nullptr);
     EXPECT_NE(image->AddGroup("faces"), nullptr);
     TvxVectorLayer* vector =
@@ -435,6 +537,35 @@ TEST_F(LayeredImage, AddingLayersOfEveryKind) {
     image->Undo();
     EXPECT_EQ(image->Layers()->Count(), 3);
     EXPECT_EQ(image->Layers()->IndexOf(vector), -1);
+}
+
+// Without a picture a bitmap layer is a transparent sheet over the whole drawn picture (its size truncated
+// to whole pixels), at the drawn picture's top-left; painting it adds nothing.
+TEST_F(LayeredImage, ABitmapLayerWithoutAPictureCoversTheDrawnPicture) {
+    const struct {
+        float W, H;
+        int PW, PH;
+    } cases[] = {{400, 300, 400, 300}, {300, 300, 300, 225}, {200, 400, 200, 150}, {250, 300, 250, 187}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.W << "x" << c.H);
+        Resize(c.W, c.H);
+        const Owned<TvxBitmap> before = Shot();
+        TvxBitmapLayer* layer = image->AddBitmap(nullptr);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->BoundsRect(), (TvxRect{0, 0, float(c.PW), float(c.PH)}));
+        ASSERT_EQ(layer->Bitmap()->Width(), c.PW);
+        ASSERT_EQ(layer->Bitmap()->Height(), c.PH);
+        EXPECT_EQ(layer->SourceBitmap()->Width(), c.PW);
+        for (auto [x, y] : {std::pair{0, 0}, {c.PW - 1, c.PH - 1}, {c.PW / 2, c.PH / 3}})
+            EXPECT_EQ(layer->Bitmap()->Pixels(x, y), 0u) << x << "," << y;
+        const Owned<TvxBitmap> after = Shot();
+        for (auto [x, y] : {std::pair{int(c.W) / 2, int(c.H) / 2}, {1, int(c.H) / 2}})
+            EXPECT_EQ(after->Pixels(x, y), before->Pixels(x, y)) << x << "," << y;
+        image->DeleteLayer(layer);
+    }
+    // A list without a control makes an empty layer.
+    TvxLayers list;
+    EXPECT_TRUE(list.AddBitmapLayer(nullptr)->Bitmap()->IsEmpty());
 }
 
 TEST_F(LayeredImage, ToolsAndTheBrushPopupReportThroughTheControl) {

@@ -13,10 +13,15 @@
 #include "composer/layers/layered_image.h"
 #include "composer/layers/mask_brush.h"
 #include "controls/mac_text_box.h"
+#include "controls/popup_menu.h"
+#include "controls/string_list_box.h"
+#include "controls/unit_services.h"
 #include "rtl/enum_info.h"
 #include "rtl/format.h"
 #include "testkit/run_tool.h"
+#include "vector/controls/controls_start.h"
 #include "vector/core/bounds.h"
+#include "vector/scene/kit_timers.h"
 #include "vector/scene/scene_host.h"
 #include "vector/scene/tests_gui/scene_host_gui_support.h"
 
@@ -173,6 +178,55 @@ TEST_F(LayeredImageDrags, AMaskStrokeHidesPartOfTheSelectedLayer) {
     EXPECT_NE(right->Mask()->Pixels(25, 25), 0xFFFFFFFFu);
     EXPECT_EQ(right->Mask()->Pixels(25, 2), 0xFFFFFFFFu);
     EXPECT_GE(image->UndoStack()->Count(), 1);
+}
+
+// A right click on a layer opens the layer's own popup menu: on a layer not yet selected (the click selects
+// it and hands the press to its new frame) and on the selected layer's frame; a click beside every layer
+// opens nothing.
+TEST_F(LayeredImageDrags, ARightClickOnALayerOpensItsPopupMenu) {
+    VxControlsKitInit();
+    ControlSetInit();
+    auto* menu = Create<TvxMacPopupMenu>(image);
+    std::vector<std::string> chosen;
+    auto choose = [&](TObject* s) { chosen.push_back(static_cast<TvxMacMenuItem*>(s)->Caption()); };
+    menu->MenuItems()->AddItem("Bring to Front", choose);
+    menu->MenuItems()->AddSeparator();
+    menu->MenuItems()->AddItem("Delete", choose);
+    right->SetPopup(menu);
+    // Right-clicks at (x, y) and, once the menu's modal run is under way, picks the entry (-1: ends the run
+    // without a choice). Answers whether the menu opened; waits at most a few seconds for it.
+    auto rightClick = [&](float x, float y, int entry) {
+        bool open = false, done = false;
+        int ticks = 0;
+        auto* timer = Create<TvxTimer>(nullptr);
+        timer->SetInterval(100);
+        timer->SetOnTimer([&, timer, entry](TObject*) {
+            if (!menu->IsOpen() && ++ticks < 40) return;
+            timer->SetEnabled(false);
+            done = true;
+            if (!(open = menu->IsOpen())) return;
+            EXPECT_TRUE(right->IsSelected());
+            if (entry >= 0 && menu->Count() > entry)
+                menu->Items(entry)->Click();
+            else
+                menu->SetModalResult(2);
+        });
+        timer->SetEnabled(true);
+        MoveTo(x, y);
+        Xdo("click 3");
+        for (int i = 0; i < 100 && !done; ++i) Pump(50);
+        timer->Free();
+        EXPECT_FALSE(menu->IsOpen());
+        return open;
+    };
+    ASSERT_FALSE(right->IsSelected());
+    EXPECT_TRUE(rightClick(250, 205, 2));
+    EXPECT_EQ(chosen, std::vector<std::string>{"Delete"});
+    EXPECT_FALSE(left->IsSelected());
+    EXPECT_TRUE(rightClick(240, 215, 0));
+    EXPECT_EQ(chosen, (std::vector<std::string>{"Delete", "Bring to Front"}));
+    EXPECT_FALSE(rightClick(180, 150, -1));
+    EXPECT_EQ(chosen.size(), 2u);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "composer/layers/balloon_shapes.h"
 #include "composer/layers/tests/layers_fixture.h"
 #include "rtl/string_list.h"
+#include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/core/bounds.h"
 #include "vector/core/gradient.h"
@@ -77,6 +78,58 @@ TEST_F(ShapeLibraries, EveryShapeReadsAsPathTextAndDrawsSomething) {
             // At least a sixth of the box: no shape is a sliver or lost to an even-odd overlap.
             EXPECT_GT(testkit::CoveredPixels(picture.get()), 80 * 60 / 6);
         }
+    }
+}
+
+// The reference renderer reads the same path texts as the same shapes: every library drawn as a sheet of
+// cells, each shape fitted into its cell, by the kit and by rsvg-convert.
+TEST_F(ShapeLibraries, TheReferenceRendererDrawsTheSameShapes) {
+    constexpr int kCols = 10, kW = 90, kH = 60;
+    testkit::TempDir dir;
+    for (const char* library : {kCalloutLibrary, kDefaultShapeLibrary, kDrawingLibrary}) {
+        SCOPED_TRACE(library);
+        const std::vector<TShape> shapes = ReadLibrary(library);
+        const int rows = (int(shapes.size()) + kCols - 1) / kCols;
+        auto ours = MakeOwned<TvxBitmap>(kCols * kW, rows * kH);
+        ours->Clear(0);
+        TvxCanvas* canvas = ours->Canvas();
+        canvas->Fill()->SetStyle(vxBrushSolid);
+        canvas->Fill()->SetSolidColor(0xFF000000);
+        std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kCols * kW) +
+                          "\" height=\"" + std::to_string(rows * kH) + "\">\n";
+        ASSERT_TRUE(canvas->BeginScene());
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            auto path = MakeOwned<TvxPathData>();
+            path->SetData(shapes[i].PathText);
+            const TvxRect b = path->GetBounds();
+            const float x = float(int(i) % kCols * kW + 4), y = float(int(i) / kCols * kH + 4);
+            canvas->FillPath(path.get(), {x, y, x + kW - 8, y + kH - 8}, 1);
+            const float sx = (kW - 8) / (b.Right - b.Left), sy = (kH - 8) / (b.Bottom - b.Top);
+            svg += "<path fill-rule=\"evenodd\" transform=\"translate(" + std::to_string(x) + " " +
+                   std::to_string(y) + ") scale(" + std::to_string(sx) + " " + std::to_string(sy) +
+                   ") translate(" + std::to_string(-b.Left) + " " + std::to_string(-b.Top) + ")\" d=\"" +
+                   shapes[i].PathText + "\"/>\n";
+        }
+        canvas->EndScene();
+        svg += "</svg>\n";
+        const std::string svgFile = dir.File("sheet.svg"), pngFile = dir.File("sheet.png");
+        testkit::WriteFileBytes(svgFile, svg);
+        testkit::MustRunTool("rsvg-convert '" + svgFile + "' -o '" + pngFile + "' 2>&1");
+        auto reference = MakeOwned<TvxBitmap>();
+        reference->LoadFromFile(pngFile);
+        ASSERT_EQ(reference->Width(), ours->Width());
+        ASSERT_EQ(reference->Height(), ours->Height());
+        // Edges are smoothed a little differently; a shape read otherwise differs in whole areas.
+        std::vector<int> far(shapes.size());
+        for (int py = 0; py < ours->Height(); ++py)
+            for (int px = 0; px < ours->Width(); ++px) {
+                const size_t cell = size_t(py / kH * kCols + px / kW);
+                if (cell < shapes.size())
+                    far[cell] +=
+                        std::abs(AlphaOf(ours->Pixels(px, py)) - AlphaOf(reference->Pixels(px, py))) > 160;
+            }
+        for (size_t i = 0; i < shapes.size(); ++i)
+            EXPECT_LE(far[i], 12) << i << " " << shapes[i].Name;
     }
 }
 

@@ -4,6 +4,7 @@
 Writes "Callouts.cvshapes", "Basic Shapes.cvshapes" and "Drawings.cvshapes" beside this script (one shape a
 line: name=path text) and ../layers/callout_margins.inc (the text margin row of every callout, in file order).
 Run it again after changing a shape: python3 composer/Resources/make_shapes.py
+(--out FOLDER writes all four files into FOLDER instead, to compare them with the ones kept here).
 
 Callouts are drawn in a 100 x 100 box that their outline fills exactly (a balloon fits its outline into its
 own size). A callout is a body (oval, box, cloud, burst, ...) with a tail cut into its outline, or bubbles
@@ -13,6 +14,7 @@ tail. Fills are even-odd: a shape's outlines never overlap unless a hole is mean
 
 import math
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MARGINS = os.path.join(HERE, "..", "layers", "callout_margins.inc")
@@ -829,8 +831,8 @@ def drawings():
 
 # --- output -----------------------------------------------------------------------------------------------
 
-def write_library(file_name, shapes):
-    with open(os.path.join(HERE, file_name), "w", newline="\n") as out:
+def write_library(folder, file_name, shapes):
+    with open(os.path.join(folder, file_name), "w", newline="\n") as out:
         for name, path in shapes:
             out.write(name + "=" + path.text() + "\n")
 
@@ -843,6 +845,10 @@ def twin_of(shapes, i):
 
 
 def main():
+    folder, margins_file = HERE, MARGINS
+    if len(sys.argv) == 3 and sys.argv[1] == "--out":
+        folder = sys.argv[2]
+        margins_file = os.path.join(folder, os.path.basename(MARGINS))
     shapes = callouts()
     assert len(shapes) == 78, len(shapes)
     lines = []
@@ -857,10 +863,10 @@ def main():
             l, t, r, b = FIXED_MARGINS[twin]
             row = (r, t, l, b)
         rows.append((row, name))
-    write_library("Callouts.cvshapes", lines)
-    write_library("Basic Shapes.cvshapes", [(n, fit(p, keep_aspect=True)[0]) for n, p in basic_shapes()])
-    write_library("Drawings.cvshapes", [(n, fit(p, keep_aspect=True)[0]) for n, p in drawings()])
-    with open(MARGINS, "w", newline="\n") as out:
+    write_library(folder, "Callouts.cvshapes", lines)
+    write_library(folder, "Basic Shapes.cvshapes", [(n, fit(p, keep_aspect=True)[0]) for n, p in basic_shapes()])
+    write_library(folder, "Drawings.cvshapes", [(n, fit(p, keep_aspect=True)[0]) for n, p in drawings()])
+    with open(margins_file, "w", newline="\n") as out:
         out.write("// Written by composer/Resources/make_shapes.py: left, top, right, bottom of every callout.\n")
         for i, ((l, t, r, b), name) in enumerate(rows):
             out.write("    {%s, %s, %s, %s}, // %d %s\n" % (num(l), num(t), num(r), num(b), i, name))

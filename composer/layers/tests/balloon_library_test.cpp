@@ -133,6 +133,19 @@ TEST_F(ShapeLibraries, TheReferenceRendererDrawsTheSameShapes) {
     }
 }
 
+// The kept libraries and margins are what the script draws: a hand edit would be lost when it runs again.
+TEST(ShapeLibraryFiles, TheScriptDrawsTheKeptFiles) {
+    testkit::TempDir dir;
+    const std::string source = ZF_RESOURCE_SOURCE;
+    testkit::MustRunTool("python3 '" + source + "/make_shapes.py' --out '" + dir.Path().string() + "' 2>&1");
+    for (const std::string& kept :
+         {source + "/Callouts.cvshapes", source + "/Basic Shapes.cvshapes", source + "/Drawings.cvshapes",
+          source + "/../layers/callout_margins.inc"}) {
+        const std::string name = kept.substr(kept.rfind('/') + 1);
+        EXPECT_EQ(testkit::ReadFileBytes(dir.File(name)), testkit::ReadFileBytes(kept)) << name;
+    }
+}
+
 TEST_F(ShapeLibraries, CalloutSixIsTheBuiltInBalloon) {
     const std::vector<TShape> shapes = ReadLibrary(kCalloutLibrary);
     ASSERT_GT(shapes.size(), size_t(kBuiltInBalloonIndex));

@@ -159,6 +159,8 @@ public:
     // The menu the layer's selection frame offers; forgotten when it is freed.
     TComponent* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TComponent* value);
+    // The kit's free tag; a component given here is forgotten when it is freed.
+    void SetTagObject(TObject* value);
     // Shown on the control while the layer is selected; made on the first selection.
     TvxSelection* SelectionFrame() const { return FSelectionFrame; }
     // Position in the owner list; -1 without one.
@@ -167,7 +169,8 @@ public:
     TvxGroupLayer* GroupLayer() const;
     bool IsGroup() const;
     bool IsSelected() const { return FShowSizeGrip; }
-    bool IsTracking() const { return FTracking; }
+    // The layer takes values from its frame, or the frame's mouse button is down.
+    bool IsTracking() const;
     // A transform of the layer's picture runs; the layer is then painted from the transform's bitmap.
     bool IsTransforming() const;
     TvxLayerTransform* LayerTransform() const { return FTransform; }

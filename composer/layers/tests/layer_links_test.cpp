@@ -1,9 +1,11 @@
 // Links between a layer and what is around it on the layered image: a group's sub-layers reach the control's
-// events, a layer's frame makes it tracking, and a freed tag object is forgotten.
+// events, the brush popup is placed over the control, a layer's frame makes it tracking, and a freed tag
+// object is forgotten.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "composer/layers/brush_popup.h"
 #include "composer/layers/group_layer.h"
 #include "composer/layers/layer_lists.h"
 #include "composer/layers/layered_image.h"
@@ -93,6 +95,13 @@ TEST_F(LayerLinks, ALayerIsTrackingWhileItsFramesButtonIsDown) {
     EXPECT_TRUE(layer->IsTracking());
     frame->MouseUp(mbLeft, {}, 10, 10);
     EXPECT_FALSE(layer->IsTracking());
+}
+
+TEST_F(LayerLinks, TheBrushPopupOpensAtTheMouseOverTheControl) {
+    TvxLayerBrushPopup* popup = image->BrushPopup();
+    EXPECT_EQ(popup->PlacementTarget(), image);
+    EXPECT_EQ(popup->Placement(), vxPlacementMouse);
+    EXPECT_TRUE(popup->DesignHide());
 }
 
 TEST(LayerTagObject, AFreedTagObjectIsForgottenAndAReplacedOneNoLongerWatched) {

@@ -6,7 +6,7 @@
 #include "framework/translation.h"
 #include "rtl/format.h"
 #include "rtl/numbers.h"
-#include "vector/controls/list_box.h"
+#include "controls/mac_list_box.h"
 #include "vector/controls/number_box.h"
 #include "vector/controls/text_control.h"
 #include "vector/controls/tracks.h"
@@ -143,8 +143,11 @@ void TvxLayerBrushPopup::BuildLayout() {
     divider->SetHeight(1);
     divider->Fill()->SetSolidColor(0xFF000000);
     divider->SetLineType(vxLineHorizontal);
-    FPresetsList = Part<TvxListBox>(this, FPresetsPanel);
+    FPresetsList = Part<TvxMacListBox>(this, FPresetsPanel);
     FPresetsList->SetAlign(vaClient);
+    FPresetsList->SetUseSmallScrollBars(true);
+    FPresetsList->Fill()->SetStyle(vxBrushNone);
+    FPresetsList->Stroke()->SetStyle(vxBrushNone);
     FPresetsList->SetItemWidth(32);
     FPresetsList->SetItemHeight(32);
     FPresetsList->Padding()->SetRect({5, 3, 3, 3});

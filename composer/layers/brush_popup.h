@@ -13,7 +13,7 @@ namespace zf {
 class TvxBrush;
 class TvxFont;
 class TvxLayout;
-class TvxListBox;
+class TvxMacListBox;
 class TvxNumberBox;
 class TvxRectangle;
 class TvxTrackBar;
@@ -41,6 +41,7 @@ public:
     TvxTrackBar* SoftnessTrack() const { return FSoftnessTrack; }
     TvxTrackBar* OpacityTrack() const { return FOpacityTrack; }
     TvxRectangle* Preview() const { return FPreview; }
+    TvxMacListBox* PresetsList() const { return FPresetsList; }
     const TNotifyEvent& OnChange() const { return FOnChange; }
     void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
 
@@ -62,7 +63,7 @@ private:
     TvxBrush* FFontColor;      // owned
     TvxFont* FFont;            // owned
     TvxLayout* FPreviewArea = nullptr;
-    TvxListBox* FPresetsList = nullptr;
+    TvxMacListBox* FPresetsList = nullptr;
     TvxRectangle* FPresetsPanel = nullptr;
     bool FShowPresets = false;
     TvxLayout* FUpperArea = nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "composer/layers/layer_lists.h"
+#include "composer/layers/layered_image.h"
 #include "vector/core/brush.h"
 #include "vector/core/canvas.h"
 #include "vector/core/geometry.h"
@@ -17,7 +18,14 @@ ZF_PUBLISHED(TvxGroupLayer) {
 }
 
 TvxGroupLayer::TvxGroupLayer(TComponent* AOwner) : TvxLayer(AOwner), FSubLayers(Create<TvxLayers>(this)) {
-    FSubLayers->SetOnDeleteLayer([this](TObject*, TvxLayer* layer) { TakeAction(layer); });
+    FSubLayers->SetOnDeleteLayer([this](TObject*, TvxLayer* layer) {
+        TakeAction(layer);
+        // The control hears of a sub-layer's deletion as of any layer's.
+        TvxLayeredImage* image = Image();
+        if (!image) return;
+        if (!IsUpdating()) image->Repaint();
+        image->DoDeleteLayer(layer);
+    });
     auto changed = [this](TObject*, TvxLayer* layer) {
         if (IsUpdating()) return;
         TakeAction(layer);
@@ -33,9 +41,10 @@ TvxGroupLayer::TvxGroupLayer(TComponent* AOwner) : TvxLayer(AOwner), FSubLayers(
         UpdateBounds();
         DoGroupChange();
     });
-    FSubLayers->SetOnLayerTrack([this](TObject*, TvxLayer* layer, float, float, float, float) {
+    FSubLayers->SetOnLayerTrack([this](TObject*, TvxLayer* layer, float DX, float DY, float DW, float DH) {
         if (IsUpdating()) return;
         TakeAction(layer);
+        if (TvxLayeredImage* image = Image()) image->DoTrackLayer(layer, DX, DY, DW, DH);
         DoGroupChange();
     });
 }

@@ -163,6 +163,8 @@ public:
     // The kit popup a right click on the layer opens (through its selection frame); forgotten when freed.
     TvxPopup* Popup() const { return FPopup; }
     void SetPopup(TvxPopup* value);
+    // The kit's free tag; a component given here is forgotten when it is freed.
+    void SetTagObject(TObject* value);
     // Shown on the control while the layer is selected; made on the first selection.
     TvxSelection* SelectionFrame() const { return FSelectionFrame; }
     // Position in the owner list; -1 without one.
@@ -171,7 +173,8 @@ public:
     TvxGroupLayer* GroupLayer() const;
     bool IsGroup() const;
     bool IsSelected() const { return FShowSizeGrip; }
-    bool IsTracking() const { return FTracking; }
+    // The layer takes values from its frame, or the frame's mouse button is down.
+    bool IsTracking() const;
     // A transform of the layer's picture runs; the layer is then painted from the transform's bitmap.
     bool IsTransforming() const;
     TvxLayerTransform* LayerTransform() const { return FTransform; }

@@ -32,8 +32,22 @@ void TvxLayer::SetPopup(TvxPopup* value) {
     if (FSelectionFrame) FSelectionFrame->SetPopup(value);
 }
 
+void TvxLayer::SetTagObject(TObject* value) {
+    if (auto* old = dynamic_cast<TComponent*>(TagObject()); old && old != value && old != FPopupMenu &&
+                                                                   old != static_cast<TComponent*>(FPopup))
+        old->RemoveFreeNotification(this);
+    TvxObject::SetTagObject(value);
+    if (auto* component = dynamic_cast<TComponent*>(value); component && component != this)
+        component->FreeNotification(this);
+}
+
+bool TvxLayer::IsTracking() const {
+    return FTracking || (FSelectionFrame && FSelectionFrame->IsMouseDown());
+}
+
 void TvxLayer::Notification(TComponent* AComponent, TOperation Operation) {
     TvxObject::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == TagObject()) TvxObject::SetTagObject(nullptr);
     if (Operation == opRemove && AComponent == FPopupMenu) {
         FPopupMenu = nullptr;
         if (FSelectionFrame) FSelectionFrame->SetPopupMenu(nullptr);

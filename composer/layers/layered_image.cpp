@@ -94,6 +94,8 @@ void TvxLayeredImage::AfterConstruction() {
     FBrushPopup->SetStaysOpen(true);
     FBrushPopup->SetStored(false);
     FBrushPopup->SetLocked(true);
+    FBrushPopup->SetDesignHide(true);
+    FBrushPopup->SetPlacementTarget(this);
     FBrushPopup->SetShowPresets(false);
     FBrushPopup->SetOnChange([this](TObject*) {
         if (FBrushPopup->IsUpdating()) return;

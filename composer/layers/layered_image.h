@@ -95,6 +95,8 @@ public:
     TvxRect BitmapRect() override { return TvxImage::BitmapRect(); }
 
     // --- undo ---
+    // The translated display text of an action, as the undo menu items and feedback show it.
+    static std::string ActionText(TvxLayerAction AAction) { return zf::ActionText(AAction); }
     bool CanUndo() const;
     bool CanRedo() const;
     std::string UndoAction() const;

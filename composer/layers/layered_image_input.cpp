@@ -66,7 +66,7 @@ template <class Draw> void DrawTwice(TvxCanvas* Canvas, TvxColor Shadow, TvxColo
 
 } // namespace
 
-TCursor LayerRotateCursor(const TvxPoint& P, const TvxRect& R, const TvxPoint& C, float Angle) {
+TCursor RotateCursor(const TvxPoint& P, const TvxRect& R, const TvxPoint& C, float Angle) {
     static constexpr TCursor cursors[8] = {crBlueRotE, crBlueRotNE, crBlueRotN, crBlueRotNW,
                                            crBlueRotW, crBlueRotSW, crBlueRotS, crBlueRotSE};
     const TvxPoint p = vxRotatePoint(P, C, -Angle);
@@ -92,7 +92,7 @@ TCursor LayerRotateCursor(const TvxPoint& P, const TvxRect& R, const TvxPoint& C
     return cursors[index];
 }
 
-float LayerDragAngle(const TvxPoint& S, const TvxPoint& P, const TvxPoint& C) {
+float DragAngle(const TvxPoint& S, const TvxPoint& P, const TvxPoint& C) {
     auto a = [&](const TvxPoint& Q) { return std::atan2(Q.X - C.X, Q.Y - C.Y) * 180.0 / M_PI; };
     return float(a(S) - a(P));
 }
@@ -373,7 +373,7 @@ void TvxLayeredImage::MouseMove(TShiftState Shift, float X, float Y, float Dx, f
             if (InTurned(layer, P, outer) &&
                 !InTurned(layer, P, vxInflatedRect(fr, kRotateZoneInner, kRotateZoneInner))) {
                 FRotateZone = true;
-                SetCursor(LayerRotateCursor(P, outer, layer->RotateCenterPoint(), layer->RotateAngle()));
+                SetCursor(RotateCursor(P, outer, layer->RotateCenterPoint(), layer->RotateAngle()));
                 return;
             }
         }
@@ -384,7 +384,7 @@ void TvxLayeredImage::MouseMove(TShiftState Shift, float X, float Y, float Dx, f
             float start = layer->RotateAngle();
             for (const auto& [l, angle] : FRotateStartAngles)
                 if (l == layer) start = angle;
-            const float angle = LayerDragAngle(FRotateStart, P, layer->RotateCenterPoint()) + start;
+            const float angle = DragAngle(FRotateStart, P, layer->RotateCenterPoint()) + start;
             layer->SetRotateAngle(angle);
             Feedback(Format(TranslateText("Angle: %s%s"), {OneDecimal(angle), "°"}), X + kFeedbackDX,
                      Y + kFeedbackDY, kFeedbackDelay);

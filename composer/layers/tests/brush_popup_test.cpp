@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "composer/layers/brush_popup.h"
+#include "controls/mac_list_box.h"
+#include "vector/core/brush.h"
 #include "vector/controls/controls_start.h"
 #include "vector/controls/tracks.h"
 #include "vector/scene/tests/paint_test_shapes.h"
@@ -54,6 +56,21 @@ TEST_F(BrushPopupTest, ABrushChangedFromOutsideMovesTheSlidersOnly) {
 TEST_F(BrushPopupTest, HiddenPresetsLeaveTheUpperAreaOnly) {
     popup->SetShowPresets(false);
     EXPECT_FLOAT_EQ(popup->Height(), 104);
+}
+
+TEST_F(BrushPopupTest, PresetsAreTilesInAListWithoutFrameThatHidesWithThePanel) {
+    TvxMacListBox* list = popup->PresetsList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FLOAT_EQ(list->ItemWidth(), 32);
+    EXPECT_FLOAT_EQ(list->ItemHeight(), 32);
+    EXPECT_TRUE(list->UseSmallScrollBars());
+    EXPECT_EQ(list->Fill()->Style(), vxBrushNone);
+    EXPECT_EQ(list->Stroke()->Style(), vxBrushNone);
+    list->AddItem("soft");
+    EXPECT_EQ(list->Count(), 1);
+    EXPECT_TRUE(static_cast<TvxVisualObject*>(list->Parent())->Visible());
+    popup->SetShowPresets(false);
+    EXPECT_FALSE(static_cast<TvxVisualObject*>(list->Parent())->Visible()) << "the presets panel hides with its list";
 }
 
 TEST_F(BrushPopupTest, TheScaleNoteAppearsOnlyForAShrunkTip) {

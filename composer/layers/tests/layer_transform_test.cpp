@@ -5,6 +5,7 @@
 #include "composer/layers/layer_lists.h"
 #include "composer/layers/layer_transform.h"
 #include "composer/layers/layered_image.h"
+#include "composer/layers/tests/image_fixture.h"
 #include "composer/layers/tests/control_shot.h"
 #include "composer/layers/tests/layers_fixture.h"
 #include "rtl/exceptions.h"
@@ -18,11 +19,7 @@ namespace {
 class LayerTransform : public testkit::LayersTest {
 protected:
     void SetUp() override {
-        image = Create<TvxLayeredImage>(nullptr);
-        image->SetBounds(0, 0, 400, 300);
-        auto picture = MakeOwned<TvxBitmap>(200, 150);
-        picture->Clear(0xFF808080);
-        image->SetBitmap(picture.get());
+        image = testkit::GreyImage(200, 150);
         origin = image->Layers()->Origin();
         layer = image->Layers()->AddLayer();
         layer->SetBounds(10, 20, 40, 30);

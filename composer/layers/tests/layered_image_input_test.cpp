@@ -168,7 +168,7 @@ TEST_F(LayeredImageInput, TheRotationCursorFollowsTheSideOfTheZoneAndTheLayersTu
     for (const auto& c : cases) {
         // Points for turned layers are given turned with the layer, as the mouse sees them.
         const TvxPoint p = c.Angle == 0 ? c.P : vxRotatePoint(c.P, C, c.Angle);
-        EXPECT_EQ(LayerRotateCursor(p, R, C, c.Angle), c.Expected) << c.P.X << "," << c.P.Y << " at " << c.Angle;
+        EXPECT_EQ(RotateCursor(p, R, C, c.Angle), c.Expected) << c.P.X << "," << c.P.Y << " at " << c.Angle;
     }
 
     const struct {
@@ -176,7 +176,7 @@ TEST_F(LayeredImageInput, TheRotationCursorFollowsTheSideOfTheZoneAndTheLayersTu
         float Expected;
     } drags[] = {{{200, 125}, {150, 175}, 90}, {{200, 125}, {150, 75}, -90}, {{150, 75}, {200, 125}, 90}};
     for (const auto& d : drags) {
-        const float a = LayerDragAngle(d.S, d.P, C);
+        const float a = DragAngle(d.S, d.P, C);
         EXPECT_NEAR(std::remainder(a - d.Expected, 360.0f), 0, 1e-3) << a;
     }
 }
@@ -193,7 +193,7 @@ TEST_F(LayeredImageInput, TheRotationZoneLiesBetweenSixAndTwentyFivePixelsOutsid
         layer->SetCanRotate(c.CanRotate);
         image->MouseMove({}, c.X, c.Y, 0, 0);
         if (c.Zone)
-            EXPECT_EQ(image->Cursor(), LayerRotateCursor({c.X, c.Y}, {75, 75, 225, 175}, {150, 125}, 0));
+            EXPECT_EQ(image->Cursor(), RotateCursor({c.X, c.Y}, {75, 75, 225, 175}, {150, 125}, 0));
         else
             EXPECT_EQ(image->Cursor(), lcl::crDefault) << c.X << "," << c.Y;
     }

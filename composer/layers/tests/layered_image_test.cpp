@@ -8,6 +8,7 @@
 #include "composer/layers/effects_layer_fx.h"
 #include "composer/layers/layer_lists.h"
 #include "composer/layers/layered_image.h"
+#include "composer/layers/tests/image_fixture.h"
 #include "composer/layers/tests/layers_fixture.h"
 #include "composer/layers/tests/render_scene.h"
 #include "composer/layers/text_layer.h"
@@ -25,11 +26,7 @@ namespace {
 class LayeredImage : public testkit::LayersTest {
 protected:
     void SetUp() override {
-        image = Create<TvxLayeredImage>(nullptr);
-        image->SetBounds(0, 0, 400, 300);
-        auto picture = MakeOwned<TvxBitmap>(400, 300);
-        picture->Clear(0xFF808080);
-        image->SetBitmap(picture.get());
+        image = testkit::GreyImage();
     }
     void TearDown() override { image->Free(); }
 

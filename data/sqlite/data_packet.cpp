@@ -202,11 +202,10 @@ bool TDataPacketReader::GetRecord() {
 }
 
 void TDataPacketReader::RestoreRecord() {
-    TRecordValues values;
-    values.reserve(static_cast<size_t>(FDataSet->FieldCount()));
+    FBuilder.Reset();
     for (int i = 0; i < FDataSet->FieldCount(); ++i)
-        values.push_back(ReadValue());
-    FDataSet->AppendRestoredRecord(std::move(values));
+        FBuilder.Add(ReadValue());
+    FDataSet->AppendRestoredRecord(FBuilder.Finish());
 }
 
 } // namespace zf

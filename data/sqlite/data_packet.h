@@ -47,6 +47,7 @@ private:
 
     TBufDataSet* FDataSet;
     TStream* FStream;
+    TRecordBuilder FBuilder;
 };
 
 using TDataPacketReaderFactory = std::function<std::unique_ptr<TDataPacketReader>(TBufDataSet*, TStream*)>;

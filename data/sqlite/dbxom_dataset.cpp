@@ -305,6 +305,13 @@ void TDBXOMDataSet::ReadBlobFieldToStream(TField* field, TStream* stream) {
     Owned<TStream> blob(FDataSet->CreateBlobStream(field, bmRead));
     if (!blob) return;
     int64_t position = stream->Position();
+    std::string_view bytes;
+    if (auto* rowBlob = dynamic_cast<TDBXOMBufBlobStream*>(blob.get()); rowBlob && rowBlob->DirectBytes(bytes)) {
+        if (!bytes.empty())
+            stream->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+        stream->SetPosition(position);
+        return;
+    }
     // The size is given: a copy of "everything" would first set up a buffer for the largest chunk.
     int64_t size = blob->Size();
     if (size > 0) {

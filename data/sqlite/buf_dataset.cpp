@@ -627,6 +627,7 @@ void TBufDataSet::LoadFromStream(TStream* stream) {
         reader->InitLoadRecords();
         while (reader->GetRecord())
             reader->RestoreRecord();
+        reader->EndLoadRecords();
     } catch (...) {
         ClearRows();
         ClearFields();

@@ -80,18 +80,16 @@ char* TDBXOMBufDataSet::KeepBytes(int64_t count) {
     return bytes;
 }
 
-void TDBXOMBufDataSet::ReadBlobData(TField* field, TStream* source, int64_t count) {
+char* TDBXOMBufDataSet::NewBlobData(TField* field, int64_t count) {
     uint64_t id = BlobRecordId();
-    if (id == 0 || count <= 0) {
-        source->Seek(count > 0 ? count : 0, soCurrent);
-        return;
-    }
+    if (id == 0 || count <= 0)
+        return nullptr;
     char* bytes = KeepBytes(count);
-    source->ReadBuffer(bytes, count);
     TBlobEntry& entry = Entry(field, id);
     entry.Stream.reset();
     entry.Data = bytes;
     entry.Length = count;
+    return bytes;
 }
 
 TDBXOMBufDataSet::TBlobEntry& TDBXOMBufDataSet::TBlobColumn::Slot(uint64_t id) {
@@ -188,11 +186,17 @@ void TDBXOMBinaryDatapacketReader::StoreRecord(TBufRecord& record) {
         TField* field = DataSet()->Fields(position);
         WriteInt32(position);
         Owned<TStream> blob(DataSet()->CreateBlobStream(field, bmRead));
+        std::string_view bytes;
+        if (auto* rowBlob = dynamic_cast<TDBXOMBufBlobStream*>(blob.get()); rowBlob && rowBlob->DirectBytes(bytes)) {
+            WriteInt64(static_cast<int64_t>(bytes.size()));
+            WriteBytes(bytes.data(), static_cast<int64_t>(bytes.size()));
+            continue;
+        }
         int64_t size = blob ? blob->Size() : 0;
         WriteInt64(size > 0 ? size : 0);
         if (size > 0) {
             blob->SetPosition(0);
-            Stream()->CopyFrom(blob.get(), size);
+            WriteFrom(blob.get(), size);
         }
     }
 }
@@ -210,19 +214,22 @@ void TDBXOMBinaryDatapacketReader::RestoreRecord() {
         for (int32_t i = 0; i < count; ++i) {
             int32_t index = ReadInt32();
             int64_t length = ReadInt64();
-            if (length < 0 || length > Stream()->Size() - Stream()->Position())
+            if (length < 0 || length > Remaining())
                 throw EDatabaseError("The data packet is damaged or incomplete");
             TField* field = index >= 0 && index < DataSet()->FieldCount() ? DataSet()->Fields(index) : nullptr;
             if (length == 0)
                 continue;
             if (!field || !field->IsBlob()) {
                 // Not ours to read: skip the bytes so the next record starts where it should.
-                Stream()->Seek(length, soCurrent);
+                SkipBytes(length);
             } else if (dbxom) {
-                dbxom->ReadBlobData(field, Stream(), length);
+                if (char* bytes = dbxom->NewBlobData(field, length))
+                    ReadBytes(bytes, length);
+                else
+                    SkipBytes(length);
             } else {
                 std::string bytes(static_cast<size_t>(length), '\0');
-                Stream()->ReadBuffer(bytes.data(), length);
+                ReadBytes(bytes.data(), length);
                 DataSet()->StoredRecord(FRecordCounter).Values.Set(static_cast<size_t>(index), bytes);
             }
         }

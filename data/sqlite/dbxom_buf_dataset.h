@@ -25,9 +25,9 @@ public:
     // record; made empty when missing. None without a record.
     TDataMemoryStream* FindBlobDataStream(TField* field);
     TStream* CreateBlobStream(TField* field, TBlobStreamMode mode) override;
-    // Puts count bytes read from source into the store as the blob of field in the record being restored
-    // (else the current record). Raises EReadError when source has fewer.
-    void ReadBlobData(TField* field, TStream* source, int64_t count);
+    // Room for the count bytes of the blob of field in the record being restored (else the current
+    // record), which the caller fills; none without a record or bytes.
+    char* NewBlobData(TField* field, int64_t count);
 
     // Position (from 0, storage order) of the record being restored; -1 outside restoring.
     int PacketRecord() const { return FPacketRecord; }

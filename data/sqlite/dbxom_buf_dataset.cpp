@@ -114,9 +114,10 @@ TStream* TDBXOMBufDataSet::CreateBlobStream(TField* field, TBlobStreamMode mode)
 // --- the blob stream ---
 
 TDBXOMBufBlobStream::TDBXOMBufBlobStream(TField* field, TBlobStreamMode mode) : FField(field) {
-    FDataSet = dynamic_cast<TDBXOMBufDataSet*>(field->DataSet());
-    if (!FDataSet)
+    TBufDataSet* dataSet = field->DataSet();
+    if (!dataSet || !dataSet->InheritsFrom(TDBXOMBufDataSet::StaticClass()))
         return;
+    FDataSet = static_cast<TDBXOMBufDataSet*>(dataSet);
     uint64_t id = FDataSet->BlobRecordId();
     if (id == 0)
         return;
@@ -187,7 +188,8 @@ void TDBXOMBinaryDatapacketReader::StoreRecord(TBufRecord& record) {
         WriteInt32(position);
         Owned<TStream> blob(DataSet()->CreateBlobStream(field, bmRead));
         std::string_view bytes;
-        if (auto* rowBlob = dynamic_cast<TDBXOMBufBlobStream*>(blob.get()); rowBlob && rowBlob->DirectBytes(bytes)) {
+        if (RowBuffer() && blob && blob->ClassType() == TDBXOMBufBlobStream::StaticClass() &&
+            static_cast<TDBXOMBufBlobStream*>(blob.get())->DirectBytes(bytes)) {
             WriteInt64(static_cast<int64_t>(bytes.size()));
             WriteBytes(bytes.data(), static_cast<int64_t>(bytes.size()));
             continue;
@@ -203,7 +205,7 @@ void TDBXOMBinaryDatapacketReader::StoreRecord(TBufRecord& record) {
 
 void TDBXOMBinaryDatapacketReader::RestoreRecord() {
     ++FRecordCounter;
-    auto* dbxom = dynamic_cast<TDBXOMBufDataSet*>(DataSet());
+    auto* dbxom = RowBuffer();
     if (dbxom)
         dbxom->SetPacketRecord(FRecordCounter);
     try {
@@ -240,6 +242,14 @@ void TDBXOMBinaryDatapacketReader::RestoreRecord() {
     }
     if (dbxom)
         dbxom->SetPacketRecord(-1);
+}
+
+TDBXOMBufDataSet* TDBXOMBinaryDatapacketReader::RowBuffer() {
+    if (!FRowBufferKnown) {
+        FRowBuffer = dynamic_cast<TDBXOMBufDataSet*>(DataSet());
+        FRowBufferKnown = true;
+    }
+    return FRowBuffer;
 }
 
 // --- sorting ---

@@ -80,8 +80,13 @@ public:
     void RestoreRecord() override;
 
 private:
+    // The dataset as a row buffer (with its blob store); none for other datasets.
+    TDBXOMBufDataSet* RowBuffer();
+
     std::vector<int> FBlobFieldPositions;
     int FRecordCounter = -1;
+    TDBXOMBufDataSet* FRowBuffer = nullptr;
+    bool FRowBufferKnown = false;
 };
 
 // A stream on one blob of the store; reads, writes and seeks act on the store's stream. A blob that has no

@@ -314,7 +314,8 @@ void TDBXOMDataSet::ReadBlobFieldToStream(TField* field, TStream* stream) {
     if (!blob) return;
     int64_t position = stream->Position();
     std::string_view bytes;
-    if (auto* rowBlob = dynamic_cast<TDBXOMBufBlobStream*>(blob.get()); rowBlob && rowBlob->DirectBytes(bytes)) {
+    if (blob->ClassType() == TDBXOMBufBlobStream::StaticClass() &&
+        static_cast<TDBXOMBufBlobStream*>(blob.get())->DirectBytes(bytes)) {
         if (!bytes.empty())
             stream->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
         stream->SetPosition(position);

@@ -10,22 +10,24 @@ namespace zf {
 
 class TLazyGUID {
 public:
+    TLazyGUID() = default;
+    TLazyGUID(const TLazyGUID&) = delete;
+    TLazyGUID& operator=(const TLazyGUID&) = delete;
+    ~TLazyGUID() { delete FText.load(std::memory_order_relaxed); }
+
     const std::string& Get() const {
-        if (!FReady.load(std::memory_order_acquire)) Make();
-        return FText;
+        const std::string* text = FText.load(std::memory_order_acquire);
+        return text ? *text : Make();
     }
-    void Set(const std::string& value) {
-        FText = value;
-        FReady.store(true, std::memory_order_release);
-    }
+    void Set(const std::string& value);
 
 private:
     // Under a lock picked by address, so that two threads reading a new object's GUID see the same text
     // (om_object.cpp).
-    void Make() const;
+    const std::string& Make() const;
 
-    mutable std::string FText;
-    mutable std::atomic<bool> FReady = false;
+    // One pointer until the text exists: objects come by the million.
+    mutable std::atomic<std::string*> FText = nullptr;
 };
 
 } // namespace zf

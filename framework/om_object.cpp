@@ -18,12 +18,30 @@ ZF_PUBLISHED(TOMObject) {
 
 // --- TLazyGUID ----------------------------------------------------------------------------------
 
-void TLazyGUID::Make() const {
+namespace {
+
+std::mutex& GUIDLock(const void* owner) {
     static std::mutex locks[16];
-    std::lock_guard guard(locks[(reinterpret_cast<uintptr_t>(this) >> 4) % 16]);
-    if (FReady.load(std::memory_order_relaxed)) return;
-    FText = CreateGUIDString(true);
-    FReady.store(true, std::memory_order_release);
+    return locks[(reinterpret_cast<uintptr_t>(owner) >> 4) % 16];
+}
+
+} // namespace
+
+const std::string& TLazyGUID::Make() const {
+    std::lock_guard guard(GUIDLock(this));
+    if (std::string* text = FText.load(std::memory_order_relaxed)) return *text;
+    auto* text = new std::string(CreateGUIDString(true));
+    FText.store(text, std::memory_order_release);
+    return *text;
+}
+
+void TLazyGUID::Set(const std::string& value) {
+    std::lock_guard guard(GUIDLock(this));
+    if (std::string* text = FText.load(std::memory_order_relaxed)) {
+        *text = value;
+        return;
+    }
+    FText.store(new std::string(value), std::memory_order_release);
 }
 
 // --- TOMObjectRef -------------------------------------------------------------------------------
@@ -63,7 +81,17 @@ void TOMObject::BeforeDestruction() {
     TCollectionItem::BeforeDestruction();
 }
 
-void TOMObject::SetName(const std::string& value) { FName = value; }
+const std::string& TOMObject::Name() const {
+    static const std::string none;
+    return FName ? *FName : none;
+}
+
+void TOMObject::SetName(const std::string& value) {
+    if (FName)
+        *FName = value;
+    else if (!value.empty())
+        FName = std::make_unique<std::string>(value);
+}
 
 void TOMObject::SetOriginal(TOMObject* value) {
     FOriginalIsSelf = value == this;

@@ -43,7 +43,7 @@ public:
     // Made when first read.
     const std::string& GUID() const { return FGUID.Get(); }
     void SetGUID(const std::string& value) { FGUID.Set(value); }
-    const std::string& Name() const { return FName; }
+    const std::string& Name() const;
     virtual void SetName(const std::string& value);
     std::string Text() const { return GetText(); }
     virtual std::string GetText() const;
@@ -98,7 +98,7 @@ public:
 
 private:
     TLazyGUID FGUID;
-    std::string FName;
+    std::unique_ptr<std::string> FName; // made when a name is first set: most objects have none
     // Most objects (rows, tree elements) never link to another: the links are made when first set.
     struct TLinks {
         std::string GUID[3];

@@ -68,8 +68,9 @@ TXOMObject::~TXOMObject() {
 std::string TXOMObject::GetUIDText() const { return GUID(); }
 
 const std::string& TXOMObject::UID() {
-    if (FUID.empty()) FUID = GetUIDText();
-    return FUID;
+    if (!FUID) FUID = std::make_unique<std::string>();
+    if (FUID->empty()) *FUID = GetUIDText();
+    return *FUID;
 }
 
 void TXOMObject::GetNewGUID() { SetGUID(OMService ? OMService->NewGUID() : NewGUID(false)); }

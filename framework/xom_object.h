@@ -35,7 +35,9 @@ public:
     // GetUIDText on first use, then kept until ClearUID.
     const std::string& UID();
     // Forgets the kept UID; writers of the values GetUIDText reads call it.
-    void ClearUID() { FUID.clear(); }
+    void ClearUID() {
+        if (FUID) FUID->clear();
+    }
     // A new GUID in the braced form; UID stays as it was.
     virtual void GetNewGUID();
     virtual int StateIndex() const { return FStateIndex; }
@@ -134,7 +136,7 @@ private:
     std::unique_ptr<TXOMValidateEvent> FOnValidate; // made when set: objects come by the million
     const TOMPropList* FPropList = nullptr;
     TMyHashedStringList* FPropIndex = nullptr;
-    std::string FUID;
+    std::unique_ptr<std::string> FUID; // made when first asked for
     int FPropCount = -1;
     int FStateIndex = -1;
     bool FInAssign = false;

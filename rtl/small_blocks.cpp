@@ -1,5 +1,8 @@
 #include "rtl/small_blocks.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -7,7 +10,11 @@ namespace zf {
 
 namespace {
 
+// A class's first slab is small; each next one doubles, up to a size that the kernel can back with one
+// huge page: first touches of fresh memory cost far more than the copies made into it, and a huge page is
+// one fault where small pages are five hundred.
 constexpr std::size_t kSlab = 64 * 1024;
+constexpr std::size_t kLargestSlab = 2 * 1024 * 1024;
 constexpr std::size_t kClassCount = TSmallBlocks::kLargest / TSmallBlocks::kGranule;
 
 std::size_t ClassOf(std::size_t size) {
@@ -25,15 +32,35 @@ struct TSmallBlocks::TClass {
     TFreeBlock* Free = nullptr;
     char* Next = nullptr;
     char* End = nullptr;
-    std::vector<void*> Slabs;
+    std::size_t NextSlab = kSlab;
+    struct TSlab {
+        void* Memory;
+        std::size_t Size;
+    };
+    std::vector<TSlab> Slabs;
 };
+
+namespace {
+
+void* NewSlab(std::size_t size) {
+    if (size < kLargestSlab) return ::operator new(size, std::align_val_t(TSmallBlocks::kGranule));
+    void* memory = ::operator new(size, std::align_val_t(kLargestSlab));
+    ::madvise(memory, size, MADV_HUGEPAGE);
+    return memory;
+}
+
+void DeleteSlab(void* memory, std::size_t size) {
+    ::operator delete(memory, std::align_val_t(size < kLargestSlab ? TSmallBlocks::kGranule : kLargestSlab));
+}
+
+} // namespace
 
 TSmallBlocks::TSmallBlocks() : FClasses(new TClass[kClassCount]) {}
 
 TSmallBlocks::~TSmallBlocks() {
     for (std::size_t i = 0; i < kClassCount; ++i)
-        for (void* slab : FClasses[i].Slabs)
-            ::operator delete(slab, std::align_val_t(kGranule));
+        for (const TClass::TSlab& slab : FClasses[i].Slabs)
+            DeleteSlab(slab.Memory, slab.Size);
 }
 
 void* TSmallBlocks::Allocate(std::size_t size) {
@@ -47,15 +74,16 @@ void* TSmallBlocks::Allocate(std::size_t size) {
         return memory;
     }
     if (c.Next == nullptr || static_cast<std::size_t>(c.End - c.Next) < blockSize) {
-        c.Slabs.push_back(nullptr); // room first, so that a failure leaks no slab
+        c.Slabs.push_back({nullptr, c.NextSlab}); // room first, so that a failure leaks no slab
         try {
-            c.Slabs.back() = ::operator new(kSlab, std::align_val_t(kGranule));
+            c.Slabs.back().Memory = NewSlab(c.NextSlab);
         } catch (...) {
             c.Slabs.pop_back();
             throw;
         }
-        c.Next = static_cast<char*>(c.Slabs.back());
-        c.End = c.Next + kSlab;
+        c.Next = static_cast<char*>(c.Slabs.back().Memory);
+        c.End = c.Next + c.NextSlab;
+        c.NextSlab = std::min(c.NextSlab * 2, kLargestSlab);
     }
     void* memory = c.Next;
     c.Next += blockSize;

@@ -1,8 +1,8 @@
 #pragma once
 // Small objects made and freed by the million (element tree nodes, rows): blocks of up to 1 KiB in 16-byte
-// size classes, carved from 64 KiB slabs and kept on a free list per class once freed. The heap takes far
-// longer to find room for millions of equal objects among the holes that freed ones leave. Slabs go back
-// to the system only with the process. A class opts in with an operator new and delete that call
+// size classes, carved from slabs (64 KiB, doubling up to 2 MiB, those advised to huge pages) and kept on a
+// free list per class once freed. The heap takes far longer to find room for millions of equal objects
+// among the holes that freed ones leave. Slabs go back to the system only with the process. A class opts in with an operator new and delete that call
 // AllocateSmallBlock and FreeSmallBlock.
 //
 // Under AddressSanitizer the process-wide functions use the heap, so that it still sees every use after

@@ -368,7 +368,7 @@ void TBufDataSet::SetFieldData(TField* field, const Variant& value) {
     CheckEditing("set a field");
     if (field->ReadOnly())
         throw EDatabaseError("Field " + field->FieldName() + " cannot be modified, it is read-only.");
-    FEditBuffer.Values.at(static_cast<size_t>(field->Index())) = value;
+    FEditBuffer.Values.Set(static_cast<size_t>(field->Index()), value);
     DataChanged(field);
 }
 
@@ -567,15 +567,28 @@ void TBufDataSet::SortOrder() {
             throw EDatabaseError("Field not found : \"" + name + "\"");
     bool descending = def->Options.Contains(ixDescending);
     bool caseInsensitive = def->Options.Contains(ixCaseInsensitive);
-    std::stable_sort(FOrder.begin(), FOrder.end(), [&](const TBufRecord* a, const TBufRecord* b) {
-        for (int column : columns) {
-            int c = CompareValues(a->Values[static_cast<size_t>(column)], b->Values[static_cast<size_t>(column)],
-                                  caseInsensitive);
+    // The sort keys are taken out of the records once, not at every comparison.
+    const size_t width = columns.size();
+    std::vector<Variant> keys;
+    keys.reserve(FOrder.size() * width);
+    for (const TBufRecord* record : FOrder)
+        for (int column : columns)
+            keys.push_back(record->Values[static_cast<size_t>(column)]);
+    std::vector<size_t> order(FOrder.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        for (size_t k = 0; k < width; ++k) {
+            int c = CompareValues(keys[a * width + k], keys[b * width + k], caseInsensitive);
             if (c != 0)
                 return descending ? c > 0 : c < 0;
         }
         return false;
     });
+    std::vector<TBufRecord*> sorted(FOrder.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        sorted[i] = FOrder[order[i]];
+    FOrder = std::move(sorted);
 }
 
 // --- blobs ---
@@ -614,6 +627,7 @@ void TBufDataSet::LoadFromStream(TStream* stream) {
         reader->InitLoadRecords();
         while (reader->GetRecord())
             reader->RestoreRecord();
+        reader->EndLoadRecords();
     } catch (...) {
         ClearRows();
         ClearFields();
@@ -626,7 +640,7 @@ TBufRecord& TBufDataSet::AppendRestoredRecord(TRecordValues values) {
     auto record = std::make_unique<TBufRecord>();
     record->Id = FNextId++;
     record->Values = std::move(values);
-    record->Values.resize(FFields.size(), Null());
+    record->Values.resize(FFields.size());
     TBufRecord& result = *record;
     FRecords.push_back(std::move(record));
     return result;

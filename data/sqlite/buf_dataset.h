@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/sqlite/db_field.h"
+#include "data/sqlite/record_values.h"
 #include "rtl/component.h"
 #include "rtl/small_blocks.h"
 #include "rtl/streams.h"
@@ -31,9 +32,6 @@ struct TBufIndexDef {
     std::string Fields; // names joined by ";"
     TIndexOptions Options;
 };
-
-// The values of one record; a million rows make a million of them, so they come from small blocks.
-using TRecordValues = std::vector<Variant, TSmallBlockAllocator<Variant>>;
 
 struct TBufRecord {
     uint64_t Id = 0;

@@ -1,5 +1,6 @@
 #include "data/sqlite/data_packet.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -44,48 +45,143 @@ std::unique_ptr<TDataPacketReader> CreateDatapacketReader(TBufDataSet* dataSet, 
     return factory(dataSet, stream);
 }
 
+namespace {
+
+constexpr size_t BufferSize = 64 * 1024;
+// Texts up to this size are taken into the record straight from the read buffer.
+constexpr int64_t DirectTextLimit = 1024 * 1024;
+
+bool IsText(TVarType type) {
+    return type == varString || type == varOleStr || type == varUString;
+}
+
+} // namespace
+
+void TDataPacketReader::WriteBytes(const void* bytes, int64_t count) {
+    if (count <= 0)
+        return;
+    FOut.append(static_cast<const char*>(bytes), static_cast<size_t>(count));
+    if (FOut.size() >= BufferSize)
+        Flush();
+}
+
+void TDataPacketReader::WriteFrom(TStream* source, int64_t count) {
+    while (count > 0) {
+        size_t part = static_cast<size_t>(std::min<int64_t>(count, static_cast<int64_t>(BufferSize)));
+        size_t at = FOut.size();
+        FOut.resize(at + part);
+        source->ReadBuffer(FOut.data() + at, static_cast<int64_t>(part));
+        count -= static_cast<int64_t>(part);
+        if (FOut.size() >= BufferSize)
+            Flush();
+    }
+}
+
+void TDataPacketReader::Flush() {
+    if (FOut.empty())
+        return;
+    FStream->WriteBuffer(FOut.data(), static_cast<int64_t>(FOut.size()));
+    FOut.clear();
+}
+
 void TDataPacketReader::WriteInt32(int32_t value) {
-    FStream->WriteBuffer(&value, sizeof value);
+    WriteBytes(&value, sizeof value);
 }
 
 void TDataPacketReader::WriteInt64(int64_t value) {
-    FStream->WriteBuffer(&value, sizeof value);
+    WriteBytes(&value, sizeof value);
+}
+
+void TDataPacketReader::Need(int64_t count) {
+    size_t want = static_cast<size_t>(count);
+    if (FEnd - FAt >= want)
+        return;
+    if (FAt > 0) {
+        std::memmove(FIn.data(), FIn.data() + FAt, FEnd - FAt);
+        FEnd -= FAt;
+        FAt = 0;
+    }
+    if (FIn.size() < std::max(want, BufferSize))
+        FIn.resize(std::max(want, BufferSize));
+    while (FEnd < want) {
+        int64_t got = FStream->Read(FIn.data() + FEnd, static_cast<int64_t>(FIn.size() - FEnd));
+        if (got <= 0)
+            CorruptPacket();
+        FEnd += static_cast<size_t>(got);
+    }
+}
+
+int64_t TDataPacketReader::Remaining() {
+    return FStream->Size() - FStream->Position() + static_cast<int64_t>(FEnd - FAt);
+}
+
+void TDataPacketReader::ReadBytes(void* bytes, int64_t count) {
+    if (count <= 0)
+        return;
+    auto* target = static_cast<char*>(bytes);
+    size_t buffered = std::min(FEnd - FAt, static_cast<size_t>(count));
+    if (buffered > 0)
+        std::memcpy(target, FIn.data() + FAt, buffered);
+    FAt += buffered;
+    int64_t rest = count - static_cast<int64_t>(buffered);
+    if (rest == 0)
+        return;
+    if (rest >= static_cast<int64_t>(BufferSize)) {
+        if (FStream->Read(target + buffered, rest) != rest)
+            CorruptPacket();
+        return;
+    }
+    Need(rest);
+    std::memcpy(target + buffered, FIn.data() + FAt, static_cast<size_t>(rest));
+    FAt += static_cast<size_t>(rest);
+}
+
+void TDataPacketReader::SkipBytes(int64_t count) {
+    if (count <= 0)
+        return;
+    size_t buffered = std::min(FEnd - FAt, static_cast<size_t>(count));
+    FAt += buffered;
+    if (count > static_cast<int64_t>(buffered))
+        FStream->Seek(count - static_cast<int64_t>(buffered), soCurrent);
+}
+
+void TDataPacketReader::EndLoadRecords() {
+    if (FEnd > FAt)
+        FStream->Seek(-static_cast<int64_t>(FEnd - FAt), soCurrent);
+    FAt = FEnd = 0;
 }
 
 int32_t TDataPacketReader::ReadInt32() {
     int32_t value = 0;
-    if (FStream->Read(&value, sizeof value) != sizeof value)
-        CorruptPacket();
+    Need(sizeof value);
+    std::memcpy(&value, FIn.data() + FAt, sizeof value);
+    FAt += sizeof value;
     return value;
 }
 
 int64_t TDataPacketReader::ReadInt64() {
     int64_t value = 0;
-    if (FStream->Read(&value, sizeof value) != sizeof value)
-        CorruptPacket();
+    Need(sizeof value);
+    std::memcpy(&value, FIn.data() + FAt, sizeof value);
+    FAt += sizeof value;
     return value;
 }
 
-namespace {
-
-std::string ReadBytes(TStream* stream, int64_t count) {
-    if (count < 0 || count > stream->Size() - stream->Position())
+std::string TDataPacketReader::ReadText(int64_t count) {
+    if (count < 0 || count > Remaining())
         CorruptPacket();
     std::string bytes(static_cast<size_t>(count), '\0');
-    if (count > 0 && stream->Read(bytes.data(), count) != count)
-        CorruptPacket();
+    ReadBytes(bytes.data(), count);
     return bytes;
 }
 
-} // namespace
-
 void TDataPacketReader::StoreFieldDefs() {
-    FStream->WriteBuffer(PacketMagic, MagicSize);
+    WriteBytes(PacketMagic, MagicSize);
     WriteInt32(FDataSet->FieldCount());
     for (int i = 0; i < FDataSet->FieldCount(); ++i) {
         const TSQLiteFieldDef& def = FDataSet->Fields(i)->Def();
         WriteInt32(static_cast<int32_t>(def.Name.size()));
-        FStream->WriteBuffer(def.Name.data(), static_cast<int64_t>(def.Name.size()));
+        WriteBytes(def.Name.data(), static_cast<int64_t>(def.Name.size()));
         WriteInt32(def.DataType);
         WriteInt32(def.Size);
         WriteInt32(def.Precision);
@@ -93,15 +189,15 @@ void TDataPacketReader::StoreFieldDefs() {
 }
 
 void TDataPacketReader::LoadFieldDefs() {
-    if (ReadBytes(FStream, MagicSize) != PacketMagic)
+    if (ReadText(MagicSize) != PacketMagic)
         throw EDatabaseError("There is no TDatapacketReaderClass registered for this kind of data-stream");
     int32_t count = ReadInt32();
-    if (count < 0 || count > (FStream->Size() - FStream->Position()) / 16)
+    if (count < 0 || count > Remaining() / 16)
         CorruptPacket();
     std::vector<TSQLiteFieldDef> defs;
     for (int32_t i = 0; i < count; ++i) {
         TSQLiteFieldDef def;
-        def.Name = ReadBytes(FStream, ReadInt32());
+        def.Name = ReadText(ReadInt32());
         int32_t type = ReadInt32();
         if (type < ftUnknown || type > ftWideMemo)
             CorruptPacket();
@@ -114,7 +210,7 @@ void TDataPacketReader::LoadFieldDefs() {
 }
 
 void TDataPacketReader::WriteValue(const Variant& value) {
-    auto kind = [this](TValueKind k) { FStream->WriteBuffer(&k, 1); };
+    auto kind = [this](TValueKind k) { WriteBytes(&k, 1); };
     switch (VarType(value) & varTypeMask) {
     case varEmpty: case varNull:
         kind(vkNull);
@@ -130,50 +226,63 @@ void TDataPacketReader::WriteValue(const Variant& value) {
     case varBoolean: {
         kind(vkBoolean);
         uint8_t b = value.AsBoolean() ? 1 : 0;
-        FStream->WriteBuffer(&b, 1);
+        WriteBytes(&b, 1);
         break;
     }
     case varDate: case varSingle: case varDouble: case varCurrency: {
         kind((VarType(value) & varTypeMask) == varDate ? vkDate : vkDouble);
         double d = value.AsDouble();
-        FStream->WriteBuffer(&d, sizeof d);
+        WriteBytes(&d, sizeof d);
         break;
     }
     default: {
         kind(vkText);
         std::string text = value.AsString();
         WriteInt64(static_cast<int64_t>(text.size()));
-        FStream->WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+        WriteBytes(text.data(), static_cast<int64_t>(text.size()));
         break;
     }
     }
 }
 
-Variant TDataPacketReader::ReadValue() {
-    uint8_t kind = 0;
-    if (FStream->Read(&kind, 1) != 1)
-        CorruptPacket();
+void TDataPacketReader::ReadValueInto(TRecordBuilder& values) {
+    Need(1);
+    uint8_t kind = static_cast<uint8_t>(FIn[FAt++]);
     switch (kind) {
     case vkNull:
-        return Null();
+        values.AddNull();
+        break;
     case vkInt32:
-        return ReadInt32();
+        values.Add(ReadInt32());
+        break;
     case vkInt64:
-        return ReadInt64();
-    case vkBoolean: {
-        uint8_t b = 0;
-        if (FStream->Read(&b, 1) != 1)
-            CorruptPacket();
-        return b != 0;
-    }
+        values.Add(ReadInt64());
+        break;
+    case vkBoolean:
+        Need(1);
+        values.Add(FIn[FAt++] != 0);
+        break;
     case vkDouble: case vkDate: {
         double d = 0;
-        if (FStream->Read(&d, sizeof d) != sizeof d)
-            CorruptPacket();
-        return kind == vkDate ? VarFromDateTime(d) : Variant(d);
+        ReadBytes(&d, sizeof d);
+        values.Add(kind == vkDate ? VarFromDateTime(d) : Variant(d));
+        break;
     }
-    case vkText:
-        return ReadBytes(FStream, ReadInt64());
+    case vkText: {
+        int64_t count = ReadInt64();
+        if (count < 0 || count > Remaining())
+            CorruptPacket();
+        if (count <= DirectTextLimit) {
+            Need(count);
+            values.AddText(std::string_view(FIn.data() + FAt, static_cast<size_t>(count)));
+            FAt += static_cast<size_t>(count);
+        } else {
+            std::string text(static_cast<size_t>(count), '\0');
+            ReadBytes(text.data(), count);
+            values.AddText(text);
+        }
+        break;
+    }
     default:
         CorruptPacket();
     }
@@ -181,32 +290,44 @@ Variant TDataPacketReader::ReadValue() {
 
 void TDataPacketReader::StoreRecord(TBufRecord& record) {
     uint8_t marker = 1;
-    FStream->WriteBuffer(&marker, 1);
+    WriteBytes(&marker, 1);
     for (int i = 0; i < FDataSet->FieldCount(); ++i) {
         TField* field = FDataSet->Fields(i);
-        const Variant& value = record.Values.at(static_cast<size_t>(i));
-        WriteValue(field->DataType() == ftBlob ? Null() : value);
+        const size_t index = static_cast<size_t>(i);
+        if (field->DataType() == ftBlob) {
+            WriteValue(Null());
+        } else if (IsText(record.Values.Type(index))) {
+            // Text as it lies in the record, without a variant in between.
+            std::string_view text = record.Values.Text(index);
+            TValueKind kind = vkText;
+            WriteBytes(&kind, 1);
+            WriteInt64(static_cast<int64_t>(text.size()));
+            WriteBytes(text.data(), static_cast<int64_t>(text.size()));
+        } else {
+            WriteValue(record.Values.at(index));
+        }
     }
 }
 
 void TDataPacketReader::StoreEnd() {
     uint8_t marker = 0;
-    FStream->WriteBuffer(&marker, 1);
+    WriteBytes(&marker, 1);
+    Flush();
 }
 
 bool TDataPacketReader::GetRecord() {
-    uint8_t marker = 0;
-    if (FStream->Read(&marker, 1) != 1 || marker > 1)
+    Need(1);
+    uint8_t marker = static_cast<uint8_t>(FIn[FAt++]);
+    if (marker > 1)
         CorruptPacket();
     return marker == 1;
 }
 
 void TDataPacketReader::RestoreRecord() {
-    TRecordValues values;
-    values.reserve(static_cast<size_t>(FDataSet->FieldCount()));
+    FBuilder.Reset();
     for (int i = 0; i < FDataSet->FieldCount(); ++i)
-        values.push_back(ReadValue());
-    FDataSet->AppendRestoredRecord(std::move(values));
+        ReadValueInto(FBuilder);
+    FDataSet->AppendRestoredRecord(FBuilder.Finish());
 }
 
 } // namespace zf

@@ -12,11 +12,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/sqlite/buf_dataset.h"
 
 namespace zf {
 
+// Packets are read and written through a buffer of the reader's own, so a value costs no stream call;
+// StoreEnd writes out what is buffered, EndLoadRecords gives the bytes read ahead back to the stream.
 class TDataPacketReader {
 public:
     TDataPacketReader(TBufDataSet* dataSet, TStream* stream) : FDataSet(dataSet), FStream(stream) {}
@@ -31,6 +34,8 @@ public:
     virtual void InitLoadRecords() {}
     bool GetRecord();
     virtual void RestoreRecord();
+    // After the last record: the stream stands right after the packet.
+    void EndLoadRecords();
 
     TBufDataSet* DataSet() const { return FDataSet; }
     TStream* Stream() const { return FStream; }
@@ -38,15 +43,32 @@ public:
 protected:
     void WriteInt32(int32_t value);
     void WriteInt64(int64_t value);
+    void WriteBytes(const void* bytes, int64_t count);
+    // count bytes of source from its position.
+    void WriteFrom(TStream* source, int64_t count);
     int32_t ReadInt32();
     int64_t ReadInt64();
+    // Bytes of the packet not read yet.
+    int64_t Remaining();
+    // Exactly count bytes, or the packet is damaged.
+    void ReadBytes(void* bytes, int64_t count);
+    void SkipBytes(int64_t count);
 
 private:
     void WriteValue(const Variant& value);
-    Variant ReadValue();
+    void ReadValueInto(TRecordBuilder& values);
+    std::string ReadText(int64_t count);
+    void Flush();
+    // At least count bytes in the read buffer (count up to its size), or the packet is damaged.
+    void Need(int64_t count);
 
     TBufDataSet* FDataSet;
     TStream* FStream;
+    TRecordBuilder FBuilder;
+    std::string FOut;
+    std::vector<char> FIn;
+    size_t FAt = 0;  // next unread byte of FIn
+    size_t FEnd = 0; // end of the bytes read into FIn
 };
 
 using TDataPacketReaderFactory = std::function<std::unique_ptr<TDataPacketReader>(TBufDataSet*, TStream*)>;

@@ -1,5 +1,7 @@
 #include "data/sqlite/dbxom_buf_dataset.h"
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 
 #include "framework/stream_classes.h"
@@ -21,40 +23,88 @@ TDBXOMBufDataSet::~TDBXOMBufDataSet() = default;
 void TDBXOMBufDataSet::InternalClose() {
     TBufDataSet::InternalClose();
     FBlobStore.clear();
+    FBlobChunks.clear();
+    FChunkAt = nullptr;
+    FChunkLeft = 0;
 }
 
-TDataMemoryStream* TDBXOMBufDataSet::FindBlobDataStream(TField* field) {
-    uint64_t id = 0;
+uint64_t TDBXOMBufDataSet::BlobRecordId() const {
     if (FPacketRecord >= 0) {
-        if (FPacketRecord < StoredRecordCount())
-            id = StoredRecord(FPacketRecord).Id;
-    } else if (const TBufRecord* record = ActiveRecord()) {
-        id = record->Id;
+        auto* self = const_cast<TDBXOMBufDataSet*>(this);
+        return FPacketRecord < StoredRecordCount() ? self->StoredRecord(FPacketRecord).Id : 0;
     }
-    if (id == 0)
-        return nullptr;
+    const TBufRecord* record = ActiveRecord();
+    return record ? record->Id : 0;
+}
+
+TDBXOMBufDataSet::TBlobEntry& TDBXOMBufDataSet::Entry(TField* field, uint64_t id) {
     size_t position = static_cast<size_t>(field->Index());
     if (position >= FBlobStore.size())
         FBlobStore.resize(position + 1);
-    Owned<TDataMemoryStream>& stream = FBlobStore[position].Slot(id);
-    if (!stream)
-        stream.reset(Create<TDataMemoryStream>());
-    return stream.get();
+    return FBlobStore[position].Slot(id);
 }
 
-Owned<TDataMemoryStream>& TDBXOMBufDataSet::TBlobColumn::Slot(uint64_t id) {
-    if (Streams.empty()) {
+TDataMemoryStream* TDBXOMBufDataSet::StreamOf(TBlobEntry& entry) {
+    if (!entry.Stream) {
+        entry.Stream.reset(Create<TDataMemoryStream>());
+        if (entry.Length > 0) {
+            entry.Stream->WriteBuffer(entry.Data, entry.Length);
+            entry.Stream->SetPosition(0);
+        }
+        entry.Data = nullptr;
+        entry.Length = 0;
+    }
+    return entry.Stream.get();
+}
+
+TDataMemoryStream* TDBXOMBufDataSet::FindBlobDataStream(TField* field) {
+    uint64_t id = BlobRecordId();
+    return id == 0 ? nullptr : StreamOf(Entry(field, id));
+}
+
+char* TDBXOMBufDataSet::KeepBytes(int64_t count) {
+    constexpr int64_t ChunkSize = 256 * 1024;
+    if (count > ChunkSize / 4) {
+        // A large blob gets a block of its own; the open chunk stays in use.
+        FBlobChunks.push_back(std::make_unique_for_overwrite<char[]>(static_cast<size_t>(count)));
+        return FBlobChunks.back().get();
+    }
+    if (count > FChunkLeft) {
+        FBlobChunks.push_back(std::make_unique_for_overwrite<char[]>(static_cast<size_t>(ChunkSize)));
+        FChunkAt = FBlobChunks.back().get();
+        FChunkLeft = ChunkSize;
+    }
+    char* bytes = FChunkAt;
+    FChunkAt += count;
+    FChunkLeft -= count;
+    return bytes;
+}
+
+char* TDBXOMBufDataSet::NewBlobData(TField* field, int64_t count) {
+    uint64_t id = BlobRecordId();
+    if (id == 0 || count <= 0)
+        return nullptr;
+    char* bytes = KeepBytes(count);
+    TBlobEntry& entry = Entry(field, id);
+    entry.Stream.reset();
+    entry.Data = bytes;
+    entry.Length = count;
+    return bytes;
+}
+
+TDBXOMBufDataSet::TBlobEntry& TDBXOMBufDataSet::TBlobColumn::Slot(uint64_t id) {
+    if (Entries.empty()) {
         Base = id;
     } else if (id < Base) {
-        std::vector<Owned<TDataMemoryStream>> moved(static_cast<size_t>(Base - id) + Streams.size());
-        std::move(Streams.begin(), Streams.end(), moved.begin() + static_cast<std::ptrdiff_t>(Base - id));
-        Streams = std::move(moved);
+        std::vector<TBlobEntry> moved(static_cast<size_t>(Base - id) + Entries.size());
+        std::move(Entries.begin(), Entries.end(), moved.begin() + static_cast<std::ptrdiff_t>(Base - id));
+        Entries = std::move(moved);
         Base = id;
     }
     size_t index = static_cast<size_t>(id - Base);
-    if (index >= Streams.size())
-        Streams.resize(index + 1);
-    return Streams[index];
+    if (index >= Entries.size())
+        Entries.resize(index + 1);
+    return Entries[index];
 }
 
 TStream* TDBXOMBufDataSet::CreateBlobStream(TField* field, TBlobStreamMode mode) {
@@ -64,27 +114,60 @@ TStream* TDBXOMBufDataSet::CreateBlobStream(TField* field, TBlobStreamMode mode)
 // --- the blob stream ---
 
 TDBXOMBufBlobStream::TDBXOMBufBlobStream(TField* field, TBlobStreamMode mode) : FField(field) {
-    FDataSet = dynamic_cast<TDBXOMBufDataSet*>(field->DataSet());
-    if (!FDataSet)
+    TBufDataSet* dataSet = field->DataSet();
+    if (!dataSet || !dataSet->InheritsFrom(TDBXOMBufDataSet::StaticClass()))
         return;
-    FStream = FDataSet->FindBlobDataStream(field);
-    if (!FStream)
+    FDataSet = static_cast<TDBXOMBufDataSet*>(dataSet);
+    uint64_t id = FDataSet->BlobRecordId();
+    if (id == 0)
         return;
-    if (mode != bmRead)
-        FStream->SetSize(0);
-    FStream->SetPosition(0);
+    TDBXOMBufDataSet::TBlobEntry& entry = FDataSet->Entry(field, id);
+    if (mode != bmRead || entry.Stream) {
+        FStream = FDataSet->StreamOf(entry);
+        if (mode != bmRead)
+            FStream->SetSize(0);
+        FStream->SetPosition(0);
+        return;
+    }
+    FId = id;
+    FData = entry.Data;
+    FLength = entry.Length;
 }
 
 int64_t TDBXOMBufBlobStream::Read(void* buffer, int64_t count) {
-    return FStream ? FStream->Read(buffer, count) : 0;
+    if (FStream)
+        return FStream->Read(buffer, count);
+    if (count <= 0 || FPosition < 0 || FPosition >= FLength)
+        return 0;
+    int64_t n = std::min(count, FLength - FPosition);
+    std::memcpy(buffer, FData + FPosition, static_cast<size_t>(n));
+    FPosition += n;
+    return n;
 }
 
 int64_t TDBXOMBufBlobStream::Write(const void* buffer, int64_t count) {
+    if (!FStream && FId != 0) {
+        // The first write gives the blob its stream, holding the bytes read so far.
+        FStream = FDataSet->StreamOf(FDataSet->Entry(FField, FId));
+        FStream->SetPosition(FPosition);
+    }
     return FStream ? FStream->Write(buffer, count) : 0;
 }
 
 int64_t TDBXOMBufBlobStream::Seek(int64_t offset, TSeekOrigin origin) {
-    return FStream ? FStream->Seek(offset, origin) : 0;
+    if (FStream)
+        return FStream->Seek(offset, origin);
+    if (FId == 0)
+        return 0;
+    FPosition = origin == soBeginning ? offset : origin == soCurrent ? FPosition + offset : FLength + offset;
+    return FPosition;
+}
+
+bool TDBXOMBufBlobStream::DirectBytes(std::string_view& bytes) const {
+    if (FStream || FId == 0)
+        return false;
+    bytes = std::string_view(FData, static_cast<size_t>(FLength));
+    return true;
 }
 
 // --- the packet reader ---
@@ -104,18 +187,25 @@ void TDBXOMBinaryDatapacketReader::StoreRecord(TBufRecord& record) {
         TField* field = DataSet()->Fields(position);
         WriteInt32(position);
         Owned<TStream> blob(DataSet()->CreateBlobStream(field, bmRead));
+        std::string_view bytes;
+        if (RowBuffer() && blob && blob->ClassType() == TDBXOMBufBlobStream::StaticClass() &&
+            static_cast<TDBXOMBufBlobStream*>(blob.get())->DirectBytes(bytes)) {
+            WriteInt64(static_cast<int64_t>(bytes.size()));
+            WriteBytes(bytes.data(), static_cast<int64_t>(bytes.size()));
+            continue;
+        }
         int64_t size = blob ? blob->Size() : 0;
         WriteInt64(size > 0 ? size : 0);
         if (size > 0) {
             blob->SetPosition(0);
-            Stream()->CopyFrom(blob.get(), size);
+            WriteFrom(blob.get(), size);
         }
     }
 }
 
 void TDBXOMBinaryDatapacketReader::RestoreRecord() {
     ++FRecordCounter;
-    auto* dbxom = dynamic_cast<TDBXOMBufDataSet*>(DataSet());
+    auto* dbxom = RowBuffer();
     if (dbxom)
         dbxom->SetPacketRecord(FRecordCounter);
     try {
@@ -126,22 +216,23 @@ void TDBXOMBinaryDatapacketReader::RestoreRecord() {
         for (int32_t i = 0; i < count; ++i) {
             int32_t index = ReadInt32();
             int64_t length = ReadInt64();
-            if (length < 0 || length > Stream()->Size() - Stream()->Position())
+            if (length < 0 || length > Remaining())
                 throw EDatabaseError("The data packet is damaged or incomplete");
             TField* field = index >= 0 && index < DataSet()->FieldCount() ? DataSet()->Fields(index) : nullptr;
             if (length == 0)
                 continue;
             if (!field || !field->IsBlob()) {
                 // Not ours to read: skip the bytes so the next record starts where it should.
-                Stream()->Seek(length, soCurrent);
+                SkipBytes(length);
             } else if (dbxom) {
-                TDataMemoryStream* blob = dbxom->FindBlobDataStream(field);
-                blob->SetSize(0);
-                blob->CopyFrom(Stream(), length);
+                if (char* bytes = dbxom->NewBlobData(field, length))
+                    ReadBytes(bytes, length);
+                else
+                    SkipBytes(length);
             } else {
                 std::string bytes(static_cast<size_t>(length), '\0');
-                Stream()->ReadBuffer(bytes.data(), length);
-                DataSet()->StoredRecord(FRecordCounter).Values.at(static_cast<size_t>(index)) = bytes;
+                ReadBytes(bytes.data(), length);
+                DataSet()->StoredRecord(FRecordCounter).Values.Set(static_cast<size_t>(index), bytes);
             }
         }
     } catch (...) {
@@ -151,6 +242,14 @@ void TDBXOMBinaryDatapacketReader::RestoreRecord() {
     }
     if (dbxom)
         dbxom->SetPacketRecord(-1);
+}
+
+TDBXOMBufDataSet* TDBXOMBinaryDatapacketReader::RowBuffer() {
+    if (!FRowBufferKnown) {
+        FRowBuffer = dynamic_cast<TDBXOMBufDataSet*>(DataSet());
+        FRowBufferKnown = true;
+    }
+    return FRowBuffer;
 }
 
 // --- sorting ---

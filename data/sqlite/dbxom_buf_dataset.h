@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/sqlite/data_packet.h"
@@ -24,6 +25,9 @@ public:
     // record; made empty when missing. None without a record.
     TDataMemoryStream* FindBlobDataStream(TField* field);
     TStream* CreateBlobStream(TField* field, TBlobStreamMode mode) override;
+    // Room for the count bytes of the blob of field in the record being restored (else the current
+    // record), which the caller fills; none without a record or bytes.
+    char* NewBlobData(TField* field, int64_t count);
 
     // Position (from 0, storage order) of the record being restored; -1 outside restoring.
     int PacketRecord() const { return FPacketRecord; }
@@ -33,15 +37,34 @@ protected:
     void InternalClose() override;
 
 private:
+    friend class TDBXOMBufBlobStream;
+    // A blob arrives as bytes (packets) and gets a stream of its own only when one is asked for or it is
+    // written: a million blobs read once need no million stream objects.
+    struct TBlobEntry {
+        Owned<TDataMemoryStream> Stream;
+        const char* Data = nullptr;
+        int64_t Length = 0;
+    };
     // The blobs of one field by record identity. Identities are handed out in rising order, so a vector
     // from the lowest one asked for holds them without a hash node per row.
     struct TBlobColumn {
         uint64_t Base = 0;
-        std::vector<Owned<TDataMemoryStream>> Streams;
-        Owned<TDataMemoryStream>& Slot(uint64_t id);
+        std::vector<TBlobEntry> Entries;
+        TBlobEntry& Slot(uint64_t id);
     };
+    // The record whose blobs FindBlobDataStream means; 0 for none.
+    uint64_t BlobRecordId() const;
+    TBlobEntry& Entry(TField* field, uint64_t id);
+    // The entry's stream, made (from its bytes) when missing.
+    TDataMemoryStream* StreamOf(TBlobEntry& entry);
+    // Room for bytes that stays where it is until the dataset closes.
+    char* KeepBytes(int64_t count);
+
     // By field position (fields change only while the store is empty).
     std::vector<TBlobColumn> FBlobStore;
+    std::vector<std::unique_ptr<char[]>> FBlobChunks;
+    char* FChunkAt = nullptr;
+    int64_t FChunkLeft = 0;
     int FPacketRecord = -1;
 };
 
@@ -57,11 +80,17 @@ public:
     void RestoreRecord() override;
 
 private:
+    // The dataset as a row buffer (with its blob store); none for other datasets.
+    TDBXOMBufDataSet* RowBuffer();
+
     std::vector<int> FBlobFieldPositions;
     int FRecordCounter = -1;
+    TDBXOMBufDataSet* FRowBuffer = nullptr;
+    bool FRowBufferKnown = false;
 };
 
-// A stream on one blob of the store; reads, writes and seeks act on the store's stream.
+// A stream on one blob of the store; reads, writes and seeks act on the store's stream. A blob that has no
+// stream yet is read straight from its bytes; the first write gives it its stream.
 class TDBXOMBufBlobStream : public TStream {
     ZF_CLASS(TDBXOMBufBlobStream, TStream)
 public:
@@ -70,11 +99,18 @@ public:
     int64_t Read(void* buffer, int64_t count) override;
     int64_t Write(const void* buffer, int64_t count) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    // The whole blob while it is read from its bytes; false once it has a stream.
+    bool DirectBytes(std::string_view& bytes) const;
 
 private:
     TDBXOMBufDataSet* FDataSet = nullptr;
     TField* FField;
     TDataMemoryStream* FStream = nullptr;
+    // Without a stream: the blob's bytes, its record and the position in them.
+    uint64_t FId = 0;
+    const char* FData = nullptr;
+    int64_t FLength = 0;
+    int64_t FPosition = 0;
 };
 
 class TDBXOMDatasetHelper {

@@ -18,6 +18,12 @@ namespace {
 
 TRequeryHandler GRequeryHandler;
 
+// The class information answers in a few steps what a dynamic cast answers by comparing type names: items
+// are asked for by the million.
+TDBXOMObject* AsRowObject(TObject* item) {
+    return item && item->InheritsFrom(TDBXOMObject::StaticClass()) ? static_cast<TDBXOMObject*>(item) : nullptr;
+}
+
 
 // A row kept across a reordering of its dataset.
 struct TBookmarkPoint {
@@ -64,12 +70,10 @@ void TDBXOMClass::ForgetUIDs() { TXOMClass::ItemChanged(-1, nullptr); }
 
 int TDBXOMClass::Count() const { return FFiltered && FView ? FView->Count() : CountAll(); }
 
-TDBXOMObject* TDBXOMClass::AllCleanItems(int index) const {
-    return dynamic_cast<TDBXOMObject*>(TXOMClass::Items(index));
-}
+TDBXOMObject* TDBXOMClass::AllCleanItems(int index) const { return AsRowObject(TXOMClass::Items(index)); }
 
 TDBXOMObject* TDBXOMClass::CleanItems(int index) const {
-    if (FFiltered && FView) return dynamic_cast<TDBXOMObject*>(FView->AllCleanItems(index)->Original());
+    if (FFiltered && FView) return AsRowObject(FView->AllCleanItems(index)->Original());
     return AllCleanItems(index);
 }
 
@@ -105,7 +109,7 @@ void TDBXOMClass::AddStandIn(TDBXOMObject* object) {
 }
 
 TDBXOMObject* TDBXOMClass::Add() {
-    auto* object = dynamic_cast<TDBXOMObject*>(TXOMClass::Add());
+    auto* object = AsRowObject(TXOMClass::Add());
     if (!object) return nullptr;
     // The base list hands its own mark to new objects; the count follows.
     if (object->Marked()) IncMarked();

@@ -27,6 +27,7 @@ ZF_IMPLEMENT_CLASS(TDBXOMDataSets)
 namespace {
 
 std::atomic<uint8_t> GDataBufferType{0};
+constexpr size_t RecentFieldCount = 32;
 std::mutex GObserverLock;
 TSwapFileObserver GSwapFileObserver;
 
@@ -207,6 +208,7 @@ void TDBXOMDataSet::SetDataSet(TBufDataSet* dataSet) {
 
 void TDBXOMDataSet::ClearFieldIndex() {
     FFieldIndex->Clear();
+    FRecentFields.clear();
     FLastCheckedName.clear();
     FLastCheckResult = false;
 }
@@ -267,8 +269,14 @@ TField* TDBXOMDataSet::FindField(const std::string& name) {
             TField* field = FDataSet->Fields(i);
             FFieldIndex->AddObject(field->FieldName(), field);
         }
+    for (const auto& [recent, field] : FRecentFields)
+        if (recent == name) return field;
     int index = FFieldIndex->IndexOf(name);
-    if (index >= 0) return static_cast<TField*>(FFieldIndex->Objects(index));
+    if (index >= 0) {
+        auto* field = static_cast<TField*>(FFieldIndex->Objects(index));
+        if (FRecentFields.size() < RecentFieldCount) FRecentFields.emplace_back(name, field);
+        return field;
+    }
     return FDataSet->FindField(name);
 }
 
@@ -305,6 +313,14 @@ void TDBXOMDataSet::ReadBlobFieldToStream(TField* field, TStream* stream) {
     Owned<TStream> blob(FDataSet->CreateBlobStream(field, bmRead));
     if (!blob) return;
     int64_t position = stream->Position();
+    std::string_view bytes;
+    if (blob->ClassType() == TDBXOMBufBlobStream::StaticClass() &&
+        static_cast<TDBXOMBufBlobStream*>(blob.get())->DirectBytes(bytes)) {
+        if (!bytes.empty())
+            stream->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+        stream->SetPosition(position);
+        return;
+    }
     // The size is given: a copy of "everything" would first set up a buffer for the largest chunk.
     int64_t size = blob->Size();
     if (size > 0) {

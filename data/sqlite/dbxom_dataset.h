@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/sqlite/dbxom_buf_dataset.h"
 #include "framework/hashed_string_list.h"
@@ -82,6 +84,9 @@ private:
     std::string FSql;
     std::string FCustomDataSort;
     Owned<TDBXOMHashStringList> FFieldIndex;
+    // The index's answers for the names last asked, exactly as asked: filling a row asks the same few
+    // names again and again, and the index folds the case of each name before it hashes it.
+    std::vector<std::pair<std::string, TField*>> FRecentFields;
     std::string FLastCheckedName;
     bool FLastCheckResult = false;
 };

@@ -184,24 +184,34 @@ void TSQLQuery::CheckDatabase() const {
         FTransaction->StartTransaction();
 }
 
-Variant TSQLQuery::ColumnValue(const TSQLite3Cursor& cursor, int column, const TField* field) const {
-    if (cursor.ColumnIsNull(column))
-        return Null();
+void TSQLQuery::AddColumnValue(TRecordBuilder& values, const TSQLite3Cursor& cursor, int column,
+                               const TField* field) const {
+    if (cursor.ColumnIsNull(column)) {
+        values.AddNull();
+        return;
+    }
     switch (field->DataType()) {
     case ftSmallint: case ftInteger: case ftWord: case ftAutoInc:
-        return IntegerFieldValue(cursor.ColumnInt(column));
+        values.Add(IntegerFieldValue(cursor.ColumnInt(column)));
+        break;
     case ftLargeint:
-        return cursor.ColumnInt(column);
+        values.Add(cursor.ColumnInt(column));
+        break;
     case ftBoolean:
-        return cursor.ColumnInt(column) != 0;
+        values.Add(cursor.ColumnInt(column) != 0);
+        break;
     case ftFloat: case ftCurrency: case ftBCD: case ftFMTBcd:
-        return cursor.ColumnFloat(column);
+        values.Add(cursor.ColumnFloat(column));
+        break;
     case ftDate: case ftTime: case ftDateTime: case ftTimeStamp:
-        return VarFromDateTime(SQLiteColumnDateTime(cursor, column, field->DataType()));
+        values.Add(VarFromDateTime(SQLiteColumnDateTime(cursor, column, field->DataType())));
+        break;
     case ftBlob: case ftBytes: case ftVarBytes: case ftGraphic: case ftTypedBinary:
-        return cursor.ColumnBlob(column);
+        values.AddText(cursor.ColumnBlobView(column));
+        break;
     default:
-        return cursor.ColumnText(column);
+        values.AddText(cursor.ColumnTextView(column));
+        break;
     }
 }
 
@@ -213,12 +223,11 @@ void TSQLQuery::InternalOpen() {
     bool hasRow = cursor.Fetch();
     DefineFields(SQLiteFieldDefs(cursor));
     int columns = FieldCount();
+    TRecordBuilder values;
     while (hasRow) {
-        TRecordValues values;
-        values.reserve(static_cast<size_t>(columns));
         for (int i = 0; i < columns; ++i)
-            values.push_back(ColumnValue(cursor, i, Fields(i)));
-        AppendRestoredRecord(std::move(values));
+            AddColumnValue(values, cursor, i, Fields(i));
+        AppendRestoredRecord(values.Finish());
         hasRow = cursor.Fetch();
     }
     for (int i = 0; i < columns; ++i)

@@ -88,7 +88,9 @@ protected:
     void CheckDatabase() const;
 
 private:
-    Variant ColumnValue(const TSQLite3Cursor& cursor, int column, const TField* field) const;
+    // The column's value as the field's type keeps it.
+    void AddColumnValue(TRecordBuilder& values, const TSQLite3Cursor& cursor, int column,
+                        const TField* field) const;
     void MarkPrimaryKey();
 
     TSQLite3Connection* FDatabase = nullptr;

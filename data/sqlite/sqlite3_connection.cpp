@@ -163,15 +163,23 @@ double TSQLite3Cursor::ColumnFloat(int column) const {
 }
 
 std::string TSQLite3Cursor::ColumnText(int column) const {
-    const unsigned char* text = sqlite3_column_text(FStatement, column);
-    int size = sqlite3_column_bytes(FStatement, column); // after the text call: bytes of the UTF-8 form
-    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)) : std::string();
+    return std::string(ColumnTextView(column));
 }
 
 std::string TSQLite3Cursor::ColumnBlob(int column) const {
+    return std::string(ColumnBlobView(column));
+}
+
+std::string_view TSQLite3Cursor::ColumnTextView(int column) const {
+    const unsigned char* text = sqlite3_column_text(FStatement, column);
+    int size = sqlite3_column_bytes(FStatement, column); // after the text call: bytes of the UTF-8 form
+    return text ? std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(size)) : std::string_view();
+}
+
+std::string_view TSQLite3Cursor::ColumnBlobView(int column) const {
     const void* data = sqlite3_column_blob(FStatement, column);
     int size = sqlite3_column_bytes(FStatement, column);
-    return data ? std::string(static_cast<const char*>(data), static_cast<size_t>(size)) : std::string();
+    return data ? std::string_view(static_cast<const char*>(data), static_cast<size_t>(size)) : std::string_view();
 }
 
 TSqlValue TSQLite3Cursor::Column(int column) const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/named_lock.h"
@@ -92,6 +93,9 @@ public:
     double ColumnFloat(int column) const;
     std::string ColumnText(int column) const;
     std::string ColumnBlob(int column) const;
+    // The bytes where SQLite keeps them, until the next step.
+    std::string_view ColumnTextView(int column) const;
+    std::string_view ColumnBlobView(int column) const;
     TSqlValue Column(int column) const;
 
 private:

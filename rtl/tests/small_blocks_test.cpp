@@ -51,6 +51,25 @@ TEST(SmallBlocks, BlocksAreAlignedDisjointAndReused) {
     EXPECT_EQ(freed.count(static_cast<char*>(blocks.Allocate(568))), 0u);
 }
 
+// A class used far past its first slabs: the growing slabs (up to the huge-page size) still hand out
+// aligned blocks that never overlap and keep what was written into them.
+TEST(SmallBlocks, GrowingSlabsKeepBlocksApart) {
+    TSmallBlocks blocks;
+    std::vector<char*> made;
+    for (int i = 0; i < 6000; ++i) {
+        auto* memory = static_cast<char*>(blocks.Allocate(1024));
+        ASSERT_EQ(reinterpret_cast<uintptr_t>(memory) % TSmallBlocks::kGranule, 0u);
+        std::memset(memory, i % 251, 1024);
+        made.push_back(memory);
+    }
+    std::vector<char*> sorted = made;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 1; i < sorted.size(); ++i) ASSERT_GE(sorted[i], sorted[i - 1] + 1024) << "blocks overlap";
+    for (size_t i = 0; i < made.size(); ++i)
+        ASSERT_TRUE(std::all_of(made[i], made[i] + 1024, [&](char c) { return static_cast<unsigned char>(c) == i % 251; }))
+            << "block " << i << " overwritten";
+}
+
 // Threads allocating and freeing at once never get the same block twice.
 TEST(SmallBlocks, ThreadsNeverShareABlock) {
     TSmallBlocks blocks;

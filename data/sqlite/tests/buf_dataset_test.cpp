@@ -237,6 +237,58 @@ TEST_F(PacketTest, WritingABlobStreamEmptiesTheStoredBlob) {
     EXPECT_EQ(BlobOf(rows.get(), rows->FieldByName("data")), "");
 }
 
+TEST_F(PacketTest, PacketsBackToBackLoadOneAfterTheOther) {
+    // The reader reads ahead; what it read past its packet goes back to the stream.
+    TMemoryStream stream;
+    for (const char* sql : {"select * from pic order by id", "select id, data from pic where id > 2"}) {
+        auto query = MakeOwned<TDBXOMClientDataSet>(nullptr);
+        query->SetDatabase(&FConn);
+        query->SetCommandText(sql);
+        query->OpenSet();
+        query->SaveToStream(&stream);
+    }
+    const int64_t end = stream.Size();
+    stream.WriteBuffer("tail", 4);
+    stream.SetPosition(0);
+    TDBXOMBufDataSet first(nullptr), second(nullptr);
+    first.LoadFromStream(&stream);
+    second.LoadFromStream(&stream);
+    EXPECT_EQ(stream.Position(), end);
+    EXPECT_EQ(first.RecordCount(), 4);
+    EXPECT_EQ(first.FieldCount(), 4);
+    ASSERT_EQ(second.RecordCount(), 2);
+    ASSERT_EQ(second.FieldCount(), 2);
+    second.Last();
+    EXPECT_EQ(second.FieldByName("id")->AsInteger(), 4);
+    EXPECT_EQ(BlobOf(&second, second.FieldByName("data")), std::string("\xff\x00\xff\x00", 4));
+}
+
+TEST_F(PacketTest, ABlobReadFromItsBytesGetsItsStreamWhenWritten) {
+    auto rows = Copy("select * from pic order by id");
+    TField* data = rows->FieldByName("data");
+    {
+        Owned<TStream> blob(rows->CreateBlobStream(data, bmRead));
+        EXPECT_EQ(blob->Size(), 3);
+        EXPECT_EQ(blob->ReadByte(), 0x0a);
+        // Writing through a stream opened for reading writes the stored blob at the stream's position.
+        blob->WriteByte('Z');
+        EXPECT_EQ(blob->Position(), 2);
+        EXPECT_EQ(blob->ReadByte(), 0x0c);
+    }
+    EXPECT_EQ(BlobOf(rows.get(), data), "\x0aZ\x0c");
+    TDataMemoryStream* stored = rows->FindBlobDataStream(data);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->Size(), 3);
+    // Another record's blob is still read from its bytes, and a missing one reads as empty.
+    rows->Last();
+    EXPECT_EQ(BlobOf(rows.get(), data), std::string("\xff\x00\xff\x00", 4));
+    rows->SetRecNo(3);
+    Owned<TStream> none(rows->CreateBlobStream(data, bmRead));
+    EXPECT_EQ(none->Size(), 0);
+    char byte = 0;
+    EXPECT_EQ(none->Read(&byte, 1), 0);
+}
+
 TEST_F(PacketTest, DamagedPacketsRaiseWithoutReadingPastTheEnd) {
     auto query = MakeOwned<TDBXOMClientDataSet>(nullptr);
     query->SetDatabase(&FConn);

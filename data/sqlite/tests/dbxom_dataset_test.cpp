@@ -123,6 +123,65 @@ TEST_F(DBXOMDataSetTest, TheSwapFileCarriesLargeBlobsWhole) {
     EXPECT_TRUE(fs::is_empty(FSwapRoot));
 }
 
+// Every column type reaches the row dataset as the query holds it (field type, variant type, value,
+// NULL, blob bytes), through memory and through the swap file, and edits of the copy are logged and undone.
+TEST_F(DBXOMDataSetTest, EveryColumnTypeArrivesAsTheQueryHoldsIt) {
+    fs::create_directories(FSwapRoot);
+    testkit::TEnvScope tmp("TMPDIR", FSwapRoot);
+    FConn.ExecSQL("create table kinds (i integer, big integer, small smallint, r real, n numeric(10,2), "
+                  "t varchar(20), m text, d datetime, b boolean, x blob)");
+    FConn.ExecSQL("insert into kinds values (1, 5000000000, 7, 2.5, 12.25, 'short', 'a longer text of a row', "
+                  "'2013-06-20 14:05:09', 1, x'00ff10')");
+    FConn.ExecSQL("insert into kinds values (-2, -1, null, -0.0, null, '', null, null, 0, x'')");
+    FConn.ExecSQL("insert into kinds values (null, null, null, null, null, null, null, null, null, null)");
+    for (uint8_t mode : {uint8_t(1), uint8_t(2)}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        TDBXOMDataSet::SetDataBufferType(mode);
+        auto query = Query("select * from kinds");
+        auto rows = MakeOwned<TDBXOMDataSet>(nullptr);
+        rows->CopyFrom(query.get());
+        TBufDataSet* copy = rows->DataSet();
+        ASSERT_EQ(copy->FieldCount(), query->FieldCount());
+        ASSERT_EQ(copy->RecordCount(), 3);
+        query->First();
+        for (copy->First(); !copy->Eof(); copy->Next(), query->Next()) {
+            for (int i = 0; i < query->FieldCount(); ++i) {
+                TField* want = query->Fields(i);
+                TField* got = copy->Fields(i);
+                SCOPED_TRACE(want->FieldName() + " of row " + std::to_string(copy->RecNo()));
+                EXPECT_EQ(got->FieldName(), want->FieldName());
+                EXPECT_EQ(got->DataType(), want->DataType());
+                if (want->DataType() == ftBlob) {
+                    // The row dataset keeps blobs in its store: read through a stream.
+                    EXPECT_TRUE(got->IsNull());
+                    auto blob = MakeOwned<TMemoryStream>();
+                    rows->ReadBlobFieldToStream(got, blob.get());
+                    EXPECT_EQ(std::string(static_cast<const char*>(blob->Memory()), static_cast<size_t>(blob->Size())),
+                              want->AsString());
+                    continue;
+                }
+                EXPECT_EQ(VarType(got->Value()), VarType(want->Value()));
+                EXPECT_TRUE(SameFieldValue(got->Value(), want->Value()));
+            }
+        }
+        // An edit of the copy is logged with the old value and can be undone.
+        copy->First();
+        copy->Edit();
+        copy->FieldByName("t")->SetAsString("changed");
+        copy->FieldByName("big")->Clear();
+        copy->Post();
+        EXPECT_EQ(copy->ChangeCount(), 1);
+        EXPECT_EQ(copy->FieldByName("t")->AsString(), "changed");
+        EXPECT_TRUE(copy->FieldByName("big")->IsNull());
+        copy->CancelUpdates();
+        copy->First();
+        EXPECT_EQ(copy->ChangeCount(), 0);
+        EXPECT_EQ(copy->FieldByName("t")->AsString(), "short");
+        EXPECT_EQ(copy->FieldByName("big")->AsLargeInt(), 5000000000);
+        EXPECT_TRUE(fs::is_empty(FSwapRoot));
+    }
+}
+
 TEST_F(DBXOMDataSetTest, CopyingKeepsTheQueryAsItWas) {
     auto closed = Query("select id, title from photo", false);
     auto rows = MakeOwned<TDBXOMDataSet>(nullptr);

@@ -1,0 +1,96 @@
+#pragma once
+// The values of one buffered record in one block: a count, a 16-byte slot per value and the bytes of the
+// texts after them. A million rows of six columns took six 64-byte variants and a heap string per longer
+// text each; here a row is one small block. Values come out as variants equal to those that went in (type,
+// value and text bytes); a variant holding an array is kept whole beside the block.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rtl/variant.h"
+
+namespace zf {
+
+class TRecordValues {
+public:
+    TRecordValues() noexcept = default;
+    TRecordValues(const TRecordValues& other);
+    TRecordValues(TRecordValues&& other) noexcept : FBlock(other.FBlock) { other.FBlock = nullptr; }
+    TRecordValues& operator=(const TRecordValues& other);
+    TRecordValues& operator=(TRecordValues&& other) noexcept;
+    ~TRecordValues() { Release(); }
+
+    std::size_t size() const { return FBlock ? FBlock->Count : 0; }
+    bool empty() const { return size() == 0; }
+    // The value at index; at() raises std::out_of_range past the end, as a vector's does.
+    Variant operator[](std::size_t index) const;
+    Variant at(std::size_t index) const;
+    // Raises std::out_of_range past the end.
+    void Set(std::size_t index, const Variant& value);
+    void clear() { Release(); }
+    // count copies of value.
+    void assign(std::size_t count, const Variant& value);
+    // Cut to count values or padded with Null.
+    void resize(std::size_t count);
+
+    // Without making a variant: the type, and the bytes of a text value (empty for other values).
+    TVarType Type(std::size_t index) const;
+    std::string_view Text(std::size_t index) const;
+
+private:
+    friend class TRecordBuilder;
+    struct TSlot {
+        uint16_t Type;
+        uint8_t Kind; // TSlotKind
+        uint8_t Spare;
+        uint32_t Length; // text bytes
+        uint64_t Payload; // the value word; the text's offset in the block; the kept variant
+    };
+    struct TBlock {
+        uint32_t Count;
+        uint32_t Size; // bytes of the block
+        TSlot* Slots() { return reinterpret_cast<TSlot*>(this + 1); }
+        const TSlot* Slots() const { return reinterpret_cast<const TSlot*>(this + 1); }
+        const char* Bytes() const { return reinterpret_cast<const char*>(this); }
+    };
+    static_assert(sizeof(TSlot) == 16 && sizeof(TBlock) == 8);
+
+    static TBlock* Allocate(std::size_t size);
+    static void Free(TBlock* block);
+    // A deep copy (kept variants copied too).
+    static TBlock* Clone(const TBlock* block);
+    void Release();
+    Variant ValueAt(std::size_t index) const;
+
+    TBlock* FBlock = nullptr;
+};
+
+// Builds record values one value after another; reused across rows, it keeps its buffers.
+class TRecordBuilder {
+public:
+    void Add(const Variant& value);
+    void AddNull();
+    // varString text.
+    void AddText(std::string_view text);
+    // A variant that holds no text and no array (numbers, dates, booleans).
+    void AddScalar(TVarType type, uint64_t payload);
+    std::size_t Count() const { return FSlots.size(); }
+    // The values added so far; the builder starts empty again.
+    TRecordValues Finish();
+    void Reset();
+    ~TRecordBuilder() { Reset(); }
+
+private:
+    // Value index of values, as it stands.
+    void AddFrom(const TRecordValues& values, std::size_t index);
+    friend class TRecordValues;
+
+    std::vector<TRecordValues::TSlot> FSlots;
+    std::string FText;
+    std::vector<Variant*> FKept;
+};
+
+} // namespace zf

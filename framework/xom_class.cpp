@@ -16,6 +16,7 @@
 #include "helpers/hashes.h"
 #include "rtl/lists.h"
 #include "rtl/memory_stream.h"
+#include "rtl/class_cast.h"
 #include "rtl/utf8.h"
 
 namespace zf {
@@ -39,7 +40,7 @@ void TXOMClass::AfterConstruction() {
     // The lock exists from the start; only its name waits for the most derived class.
     FLock->SetName(ClassName() + ".Lock");
     TOMClass::AfterConstruction();
-    if (auto* model = dynamic_cast<TXOMModel*>(GetOwner())) FModelEntry = model->RegisterClass(this);
+    if (auto* model = ClassCast<TXOMModel>(GetOwner())) FModelEntry = model->RegisterClass(this);
     PropertyRegistry()->RegisterClass(this, false);
     if (IsDebugging()) DebugLog(Channel, "Create Class End " + text(), 0);
 }
@@ -55,7 +56,7 @@ TXOMClass::~TXOMClass() {
     if (IsDebugging()) DebugLog(Channel, "Destroy Class Start " + text(), 0);
     LockList();
     try {
-        if (auto* model = dynamic_cast<TXOMModel*>(GetOwner())) model->UnregisterClass(this);
+        if (auto* model = ClassCast<TXOMModel>(GetOwner())) model->UnregisterClass(this);
     } catch (...) {
         // A destructor lets nothing pass; the list goes in any case.
     }
@@ -118,7 +119,7 @@ void TXOMClass::UnLockTwo(TXOMClass* destination, TXOMClass* source) {
 
 // --- items --------------------------------------------------------------------------------------
 
-TXOMObject* TXOMClass::Items(int index) const { return dynamic_cast<TXOMObject*>(TOMClass::Items(index)); }
+TXOMObject* TXOMClass::Items(int index) const { return ClassCast<TXOMObject>(TOMClass::Items(index)); }
 
 void TXOMClass::SetItems(int index, TOMObject* value) { TOMClass::SetItems(index, value); }
 
@@ -126,14 +127,14 @@ TXOMObject* TXOMClass::Add() {
     TXOMListLock lock(this);
     if (FMaxCount >= 0 && Count() >= FMaxCount)
         throw EXOMError(EntryString() + ": Maximum number of objects reached.", 100);
-    auto* item = dynamic_cast<TXOMObject*>(TOMClass::Add());
+    auto* item = ClassCast<TXOMObject>(TOMClass::Add());
     if (item) item->SetMarked(FMarked);
     return item;
 }
 
 TXOMObject* TXOMClass::AddUnchecked() {
     TXOMListLock lock(this);
-    return dynamic_cast<TXOMObject*>(TOMClass::Add());
+    return ClassCast<TXOMObject>(TOMClass::Add());
 }
 
 void TXOMClass::Clear() {
@@ -184,7 +185,7 @@ std::string TXOMClass::QuotedGuidList() {
     return text;
 }
 
-TXOMModel* TXOMClass::XOMModel() const { return dynamic_cast<TXOMModel*>(OMModel()); }
+TXOMModel* TXOMClass::XOMModel() const { return ClassCast<TXOMModel>(OMModel()); }
 
 void TXOMClass::RemoveDuplicates(TOMClass* target) { OMService->RemoveDuplicates(this, target); }
 
@@ -395,7 +396,7 @@ void TXOMClass::ItemChanged(int kind, TOMObject* item) {
     TXOMListLock lock(this);
     // An item leaving the list leaves the UID index too, so the index never hands out a freed object.
     if (FUIDIndex)
-        if (auto* x = dynamic_cast<TXOMObject*>(item)) {
+        if (auto* x = ClassCast<TXOMObject>(item)) {
             int index = FUIDIndex->IndexOf(x->UID());
             if (index >= 0 && FUIDIndex->Objects(index) == item) FUIDIndex->Delete(index);
         }

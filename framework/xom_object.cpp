@@ -14,6 +14,7 @@
 #include "framework/xom_class.h"
 #include "framework/xom_streamer.h"
 #include "rtl/memory_stream.h"
+#include "rtl/class_cast.h"
 
 namespace zf {
 
@@ -84,14 +85,14 @@ bool TXOMObject::UnMark() {
     return false;
 }
 
-TXOMClass* TXOMObject::XOMClass() const { return dynamic_cast<TXOMClass*>(Collection()); }
+TXOMClass* TXOMObject::XOMClass() const { return ClassCast<TXOMClass>(Collection()); }
 TXOMObject* TXOMObject::Original() const { return dynamic_cast<TXOMObject*>(TOMObject::Original()); }
 TXOMObject* TXOMObject::Source() const { return dynamic_cast<TXOMObject*>(TOMObject::Source()); }
 TXOMObject* TXOMObject::Target() const { return dynamic_cast<TXOMObject*>(TOMObject::Target()); }
 TXOMObject* TXOMObject::Target2() const { return dynamic_cast<TXOMObject*>(TOMObject::Target2()); }
 
 void TXOMObject::SetCollection(TCollection* value) {
-    auto* destination = dynamic_cast<TXOMClass*>(value);
+    auto* destination = ClassCast<TXOMClass>(value);
     TXOMClass* present = XOMClass();
     TXOMClass::LockTwo(destination, present != destination ? present : nullptr);
     try {

@@ -1,7 +1,6 @@
 #include "framework/om_object.h"
 
 #include <cstdint>
-#include <mutex>
 #include <utility>
 
 #include "framework/lazy_handler.h"
@@ -19,12 +18,22 @@ ZF_PUBLISHED(TOMObject) {
 
 // --- TLazyGUID ----------------------------------------------------------------------------------
 
-void TLazyGUID::Make() const {
-    static std::mutex locks[16];
-    std::lock_guard guard(locks[(reinterpret_cast<uintptr_t>(this) >> 4) % 16]);
-    if (FReady.load(std::memory_order_relaxed)) return;
-    FText = CreateGUIDString(true);
-    FReady.store(true, std::memory_order_release);
+const std::string& TLazyGUID::Make() const {
+    auto* text = new std::string(CreateGUIDString(true));
+    std::string* expected = nullptr;
+    if (FText.compare_exchange_strong(expected, text, std::memory_order_acq_rel)) return *text;
+    delete text; // another thread was first
+    return *expected;
+}
+
+void TLazyGUID::Set(const std::string& value) {
+    std::string* text = FText.load(std::memory_order_acquire);
+    if (!text) {
+        auto* fresh = new std::string(value);
+        if (FText.compare_exchange_strong(text, fresh, std::memory_order_acq_rel)) return;
+        delete fresh; // a reader made one meanwhile: text is that one
+    }
+    *text = value;
 }
 
 // --- TOMObjectRef -------------------------------------------------------------------------------

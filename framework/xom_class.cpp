@@ -1,6 +1,8 @@
 #include "framework/xom_class.h"
 
 #include <chrono>
+#include <mutex>
+#include <unordered_map>
 #include <random>
 #include <thread>
 
@@ -27,18 +29,31 @@ namespace {
 
 constexpr const char* Channel = "XOM";
 
+// The name of the lists' locks, "<class>.Lock", made once per class and kept for the program's life.
+const std::string* LockNameOf(TClass cls) {
+    thread_local TClass lastClass = nullptr;
+    thread_local const std::string* lastName = nullptr;
+    if (cls == lastClass) return lastName;
+    static std::mutex lock;
+    static auto* names = new std::unordered_map<TClass, std::string>; // lists may outlive the statics
+    std::lock_guard guard(lock);
+    lastName = &names->try_emplace(cls, cls->ClassName + ".Lock").first->second;
+    lastClass = cls;
+    return lastName;
+}
+
 
 } // namespace
 
 TXOMClass::TXOMClass(TClass itemClass, TPersistent* owner, const std::string& name)
-    : TOMClass(itemClass, owner, name), FLock(new TxomCriticalSection("TXOMClass.Lock")) {}
+    : TOMClass(itemClass, owner, name) {}
 
 void TXOMClass::AfterConstruction() {
     // Made only for a trace: lists are made by the thousand.
     auto text = [this] { return "\"" + Name() + " (" + ClassName() + ")\""; };
     if (IsDebugging()) DebugLog(Channel, "Create Class Start " + text(), 0);
     // The lock exists from the start; only its name waits for the most derived class.
-    FLock->SetName(ClassName() + ".Lock");
+    FLock.SetSharedName(LockNameOf(ClassType()));
     TOMClass::AfterConstruction();
     if (auto* model = ClassCast<TXOMModel>(GetOwner())) FModelEntry = model->RegisterClass(this);
     PropertyRegistry()->RegisterClass(this, false);
@@ -62,31 +77,33 @@ TXOMClass::~TXOMClass() {
     }
     UnLockList();
     EndUIDIndex();
-    delete FLock;
-    FLock = nullptr;
     if (IsDebugging()) DebugLog(Channel, "Destroy Class End " + text(), 0);
 }
 
 // --- lock ---------------------------------------------------------------------------------------
 
 void TXOMClass::LockList() {
-    if (IsDebugging()) DebugLog(Channel, "LockList Start \"" + Name() + " (" + ClassName() + ")\"", 0);
-    if (FUseLocking) FLock->Enter();
+    if (!IsDebugging()) {
+        if (FUseLocking) FLock.Enter();
+        return;
+    }
+    DebugLog(Channel, "LockList Start \"" + Name() + " (" + ClassName() + ")\"", 0);
+    if (FUseLocking) FLock.Enter();
     if (IsDebugging()) DebugLog(Channel, "LockList End \"" + Name() + "\" (" + ClassName() + ")", 0);
 }
 
 void TXOMClass::UnLockList() {
     if (!IsDebugging()) {
-        if (FUseLocking) FLock->Leave();
+        if (FUseLocking) FLock.Leave();
         return;
     }
     std::string text = "\"" + Name() + " (" + ClassName() + ")\"";
     DebugLog(Channel, "UnLockList Start " + text, 0);
-    if (FUseLocking) FLock->Leave();
+    if (FUseLocking) FLock.Leave();
     DebugLog(Channel, "UnLockList End " + text, 0);
 }
 
-bool TXOMClass::TryLockList() { return !FUseLocking || FLock->TryEnter(); }
+bool TXOMClass::TryLockList() { return !FUseLocking || FLock.TryEnter(); }
 
 void TXOMClass::LockTwo(TXOMClass* destination, TXOMClass* source) {
     if (!destination || !source || destination == source) {

@@ -20,8 +20,8 @@
 namespace zf::bench {
 
 struct TPeerRow {
-    std::string Row;   // the benchmark's function name
-    std::string Peer;  // the peer's function name
+    std::string Row;   // the benchmark's function name, with "/arguments" when it takes any
+    std::string Peer;  // the peer's function name, the same way
     std::string Label; // what the row measures
 };
 
@@ -34,7 +34,9 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
             const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            const std::string& name = run.run_name.function_name;
+            // A benchmark with arguments is named as Google Benchmark prints it: "BM_Name/4".
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
             if (run.run_type == Run::RT_Aggregate) {
                 if (run.aggregate_name == "median" && run.aggregate_unit == benchmark::kTime) FMedian[name] = seconds;
             } else {

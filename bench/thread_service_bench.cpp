@@ -1,6 +1,8 @@
-// Thread-service throughput: 100 000 trivial elements through a service with 4 workers, beside a plain pool
-// of 4 std::threads sharing a mutex and condition-variable queue that does the same work. Both run in the
-// same program, so the ratio of their rates is the cost of the service's queues, elements and handlers.
+// Thread-service throughput: 400 000 trivial elements through a service with a fixed number of workers (1
+// and 4), beside a plain pool of as many std::threads sharing a mutex and condition-variable queue that
+// does the same work. Both run in the same program, so the ratio of their rates is the cost of the
+// service's queues, elements and handlers. Each repetition is one pass over all elements and the median
+// of five is compared: a pass takes long enough for the machine's other load to even out.
 
 #include <benchmark/benchmark.h>
 
@@ -17,8 +19,8 @@
 
 namespace {
 
-constexpr int kElements = 100000;
-constexpr int kWorkers = 4;
+constexpr int kElements = 400000;
+constexpr int kRepetitions = 5;
 
 std::atomic<int64_t> gDone = 0;
 // Handlers are kept per worker thread, so this counts the worker threads the service made.
@@ -44,9 +46,16 @@ void SetCounters(benchmark::State& state) {
         benchmark::Counter(elements, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Both rows: 1 and 4 workers, each repetition one pass over the elements.
+void Passes(benchmark::internal::Benchmark* b) {
+    b->ArgName("workers")->Arg(1)->Arg(4)->Iterations(1)->Repetitions(kRepetitions);
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 void BM_ThreadService(benchmark::State& state) {
+    gHandlers = 0;
     zf::Owned<zf::TxomThreadService> service(zf::Create<zf::TxomThreadService>(nullptr));
-    service->SetMaxThreads(kWorkers);
+    service->SetMaxThreads(static_cast<int>(state.range(0)));
     // Services default to idle priority; the plain pool runs at normal priority, and so does this one here.
     service->SetThreadPriority(zf::tpNormal);
     for (auto _ : state) {
@@ -64,13 +73,13 @@ void BM_ThreadService(benchmark::State& state) {
         static_cast<double>(gHandlers.load()) /
         (static_cast<double>(kElements) * static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_ThreadService)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ThreadService)->Apply(Passes);
 
 // A plain pool: the same count of threads, one shared queue of work items.
 class TPlainPool {
 public:
-    TPlainPool() {
-        for (int i = 0; i < kWorkers; ++i)
+    explicit TPlainPool(int workers) {
+        for (int i = 0; i < workers; ++i)
             FThreads.emplace_back([this] { Run(); });
     }
     ~TPlainPool() {
@@ -111,7 +120,7 @@ private:
 };
 
 void BM_PlainThreadPool(benchmark::State& state) {
-    TPlainPool pool;
+    TPlainPool pool(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         gDone = 0;
         for (int i = 0; i < kElements; ++i)
@@ -121,12 +130,13 @@ void BM_PlainThreadPool(benchmark::State& state) {
     }
     SetCounters(state);
 }
-BENCHMARK(BM_PlainThreadPool)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainThreadPool)->Apply(Passes);
 
 } // namespace
 
 int main(int argc, char** argv) {
     return zf::bench::RunWithPeers(
         argc, argv,
-        {{"BM_ThreadService", "BM_PlainThreadPool", "small elements through a service with handlers"}});
+        {{"BM_ThreadService/workers:1", "BM_PlainThreadPool/workers:1", "small elements, service with 1 worker"},
+         {"BM_ThreadService/workers:4", "BM_PlainThreadPool/workers:4", "small elements, service with 4 workers"}});
 }

@@ -1,6 +1,5 @@
 #include "framework/element_tree.h"
 
-#include "framework/lazy_handler.h"
 #include "framework/filer.h"
 #include "framework/stream_classes.h"
 #include "framework/variant_reader_writer.h"
@@ -202,14 +201,24 @@ TcvElement::~TcvElement() {
     // Free() has torn everything down already; a plain delete still must not leak.
     FreeAndNil(FElements);
     FreeAndNil(FAttributes);
-    FreeAndNil(FBinaryValue);
-    FreeAndNil(FOwnedData1);
-    FreeAndNil(FOwnedData2);
+    FreeRare();
 }
 
-const TcvElementEvent& TcvElement::OnDestroyed() const { return LazyHandler(FOnDestroyed); }
+void TcvElement::FreeRare() {
+    if (!FRare) return;
+    FreeAndNil(FRare->BinaryValue);
+    FreeAndNil(FRare->OwnedData[0]);
+    FreeAndNil(FRare->OwnedData[1]);
+}
 
-void TcvElement::SetOnDestroyed(TcvElementEvent value) { SetLazyHandler(FOnDestroyed, std::move(value)); }
+const TcvElementEvent& TcvElement::OnDestroyed() const {
+    static const TcvElementEvent none;
+    return FRare ? FRare->OnDestroyed : none;
+}
+
+void TcvElement::SetOnDestroyed(TcvElementEvent value) {
+    if (value || FRare) Rare().OnDestroyed = std::move(value);
+}
 
 void TcvElement::AfterConstruction() {
     FTypedXML = true;
@@ -222,10 +231,8 @@ void TcvElement::AfterConstruction() {
 void TcvElement::BeforeDestruction() {
     FreeAndNil(FElements);
     FreeAndNil(FAttributes);
-    FreeAndNil(FBinaryValue);
-    FreeAndNil(FOwnedData1);
-    FreeAndNil(FOwnedData2);
-    if (FOnDestroyed && *FOnDestroyed) (*FOnDestroyed)(this);
+    FreeRare();
+    if (FRare && FRare->OnDestroyed) FRare->OnDestroyed(this);
     TXOMObject::BeforeDestruction();
 }
 
@@ -248,8 +255,8 @@ int TcvElement::Count() const { return FElements ? FElements->Count() : 0; }
 int TcvElement::AttrCount() const { return FAttributes ? FAttributes->Count() : -1; }
 
 void TcvElement::SetIsBinary(bool value) {
-    if (value && !FBinaryValue) FBinaryValue = Create<TDataMemoryStream>();
-    if (!value) FreeAndNil(FBinaryValue);
+    if (value && !BinaryValue()) Rare().BinaryValue = Create<TDataMemoryStream>();
+    if (!value && FRare) FreeAndNil(FRare->BinaryValue);
 }
 
 // --- children ------------------------------------------------------------------------------------
@@ -487,14 +494,15 @@ void TcvElement::Assign(TOMObject* source) {
     TXOMObject::Assign(source);
     auto* from = dynamic_cast<TcvElement*>(source);
     if (!from || from == this) return;
-    FData = from->FData;
-    FData2 = from->FData2;
-    FData3 = from->FData3;
-    FObjectSlots = from->FObjectSlots;
+    if (from->FRare || FRare) {
+        TRare& rare = Rare();
+        for (int slot = 0; slot < 3; ++slot) rare.Data[slot] = from->FRare ? from->FRare->Data[slot] : nullptr;
+        rare.ObjectSlots = from->FRare ? from->FRare->ObjectSlots : 0;
+    }
     FValue = from->FValue;
-    if (FBinaryValue && from->FBinaryValue) {
-        FBinaryValue->Clear();
-        FBinaryValue->CopyFrom(from->FBinaryValue, 0);
+    if (BinaryValue() && from->BinaryValue()) {
+        BinaryValue()->Clear();
+        BinaryValue()->CopyFrom(from->BinaryValue(), 0);
     }
 }
 
@@ -528,11 +536,11 @@ void TcvElement::DefineProperties(TFiler* filer) {
                 return;
             }
             SetIsBinary(true);
-            FBinaryValue->Clear();
-            FBinaryValue->CopyFrom(stream, 0);
+            BinaryValue()->Clear();
+            BinaryValue()->CopyFrom(stream, 0);
         },
         [this](TStream* stream) {
-            if (FBinaryValue && FBinaryValue->Size() > 0) stream->CopyFrom(FBinaryValue, 0);
+            if (BinaryValue() && BinaryValue()->Size() > 0) stream->CopyFrom(BinaryValue(), 0);
         },
         true);
 }

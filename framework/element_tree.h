@@ -53,10 +53,10 @@ public:
     // The number of attributes, -1 without an attribute list.
     virtual int AttrCount() const;
     // True makes an empty binary content when there is none; false frees it.
-    bool IsBinary() const { return FBinaryValue != nullptr; }
+    bool IsBinary() const { return BinaryValue() != nullptr; }
     void SetIsBinary(bool value);
     // None unless IsBinary.
-    TDataMemoryStream* BinaryValue() const { return FBinaryValue; }
+    TDataMemoryStream* BinaryValue() const { return FRare ? FRare->BinaryValue : nullptr; }
     bool TypedXML() const { return FTypedXML; }
     void SetTypedXML(bool value) { FTypedXML = value; }
     bool SaveWithHeader() const { return FSaveWithHeader; }
@@ -67,25 +67,29 @@ public:
     void SetAllowDuplicates(bool value) { FAllowDuplicates = value; }
     // The caller's slots: never owned, never written; copied by Assign. A slot set with an object knows it
     // holds one (DataIsObject): queued broadcasts then carry it by handle and deliver nil once it is freed.
-    void* Data() const { return FData; }
+    void* Data() const { return FRare ? FRare->Data[0] : nullptr; }
     void SetData(void* value) { SetSlot(0, value, false); }
     void SetData(TObject* value) { SetSlot(0, value, value != nullptr); }
     void SetData(std::nullptr_t) { SetSlot(0, nullptr, false); }
-    void* Data2() const { return FData2; }
+    void* Data2() const { return FRare ? FRare->Data[1] : nullptr; }
     void SetData2(void* value) { SetSlot(1, value, false); }
     void SetData2(TObject* value) { SetSlot(1, value, value != nullptr); }
     void SetData2(std::nullptr_t) { SetSlot(1, nullptr, false); }
-    void* Data3() const { return FData3; }
+    void* Data3() const { return FRare ? FRare->Data[2] : nullptr; }
     void SetData3(void* value) { SetSlot(2, value, false); }
     void SetData3(TObject* value) { SetSlot(2, value, value != nullptr); }
     void SetData3(std::nullptr_t) { SetSlot(2, nullptr, false); }
     // Slot 0 is Data, 1 Data2, 2 Data3.
-    bool DataIsObject(int slot) const { return (FObjectSlots >> slot) & 1u; }
+    bool DataIsObject(int slot) const { return FRare && ((FRare->ObjectSlots >> slot) & 1u); }
     // Owned: freed with the element; not copied by Assign. Setting does not free the previous object.
-    TObject* OwnedData1() const { return FOwnedData1; }
-    void SetOwnedData1(TObject* value) { FOwnedData1 = value; }
-    TObject* OwnedData2() const { return FOwnedData2; }
-    void SetOwnedData2(TObject* value) { FOwnedData2 = value; }
+    TObject* OwnedData1() const { return FRare ? FRare->OwnedData[0] : nullptr; }
+    void SetOwnedData1(TObject* value) {
+        if (value || FRare) Rare().OwnedData[0] = value;
+    }
+    TObject* OwnedData2() const { return FRare ? FRare->OwnedData[1] : nullptr; }
+    void SetOwnedData2(TObject* value) {
+        if (value || FRare) Rare().OwnedData[1] = value;
+    }
     // Called while the element is destroyed, after its tear-down and before it leaves its list.
     const TcvElementEvent& OnDestroyed() const;
     void SetOnDestroyed(TcvElementEvent value);
@@ -212,25 +216,35 @@ private:
     void StoreProperties(TObject* object);
     void RestoreProperties(TObject* object);
     void SetSlot(int slot, void* value, bool isObject) {
-        (slot == 0 ? FData : slot == 1 ? FData2 : FData3) = value;
-        FObjectSlots = isObject ? (FObjectSlots | (1u << slot)) : (FObjectSlots & ~(1u << slot));
+        if (!value && !FRare) return;
+        TRare& rare = Rare();
+        rare.Data[slot] = value;
+        rare.ObjectSlots = isObject ? (rare.ObjectSlots | (1u << slot)) : (rare.ObjectSlots & ~(1u << slot));
+    }
+    // Frees the binary content and the owned objects.
+    void FreeRare();
+
+    // What few elements of a tree use, made when first set: trees come by the million.
+    struct TRare {
+        TDataMemoryStream* BinaryValue = nullptr;
+        void* Data[3] = {};
+        TObject* OwnedData[2] = {};
+        TcvElementEvent OnDestroyed;
+        unsigned ObjectSlots = 0; // bit n: slot n holds an object
+    };
+    TRare& Rare() {
+        if (!FRare) FRare = std::make_unique<TRare>();
+        return *FRare;
     }
 
     Variant FValue;
     TcvElements* FElements = nullptr;
     TcvElements* FAttributes = nullptr;
-    TDataMemoryStream* FBinaryValue = nullptr;
-    void* FData = nullptr;
-    void* FData2 = nullptr;
-    void* FData3 = nullptr;
-    TObject* FOwnedData1 = nullptr;
-    TObject* FOwnedData2 = nullptr;
-    std::unique_ptr<TcvElementEvent> FOnDestroyed; // made when set
+    std::unique_ptr<TRare> FRare;
     bool FTypedXML = true;
     bool FSaveWithHeader = true;
     bool FUTF8Encoded = true;
     bool FAllowDuplicates = false;
-    unsigned FObjectSlots = 0; // bit n: slot n holds an object
 };
 
 class TcvElements : public TXOMClass {

@@ -10,16 +10,25 @@ namespace {
 constexpr const char* Channel = "xomCriticalSection";
 }
 
+// Locks are taken for every object made or freed in a list: without a trace, one question settles it.
 void TxomCriticalSection::Acquire() {
-    if (IsDebugging()) DebugLog(Channel, "begin acquire " + FName, 0);
+    if (!IsDebugging()) {
+        TCriticalSection::Acquire();
+        return;
+    }
+    DebugLog(Channel, "begin acquire " + Name(), 0);
     TCriticalSection::Acquire();
-    if (IsDebugging()) DebugLog(Channel, "end   acquire " + FName, 0);
+    if (IsDebugging()) DebugLog(Channel, "end   acquire " + Name(), 0);
 }
 
 void TxomCriticalSection::Release() {
-    if (IsDebugging()) DebugLog(Channel, "begin release " + FName, 0);
+    if (!IsDebugging()) {
+        TCriticalSection::Release();
+        return;
+    }
+    DebugLog(Channel, "begin release " + Name(), 0);
     TCriticalSection::Release();
-    if (IsDebugging()) DebugLog(Channel, "end   release " + FName, 0);
+    if (IsDebugging()) DebugLog(Channel, "end   release " + Name(), 0);
 }
 
 } // namespace zf

@@ -13,15 +13,22 @@ class TxomCriticalSection : public TCriticalSection {
 public:
     explicit TxomCriticalSection(const std::string& name = "") : FName(name) {}
 
-    const std::string& Name() const { return FName; }
+    const std::string& Name() const { return FSharedName ? *FSharedName : FName; }
     // Only while no other thread can see the lock (its owner is being set up).
-    void SetName(const std::string& value) { FName = value; }
+    void SetName(const std::string& value) {
+        FName = value;
+        FSharedName = nullptr;
+    }
+    // A name that lives as long as the program, shared by many locks without a copy each (the lists of
+    // one class).
+    void SetSharedName(const std::string* value) { FSharedName = value; }
     // Trace "begin acquire "/"end   acquire " and "begin release "/"end   release " with the name.
     void Acquire() override;
     void Release() override;
 
 private:
     std::string FName;
+    const std::string* FSharedName = nullptr;
 };
 
 } // namespace zf

@@ -2,6 +2,7 @@
 
 #include "helpers/guids.h"
 #include "framework/om_model.h"
+#include "rtl/class_cast.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
 
@@ -68,7 +69,7 @@ void TOMClass::ItemChanged(int kind, TOMObject* item) {
 
 void TOMClass::Notify(TCollectionItem* item, TCollectionNotification action) {
     TOwnedCollection::Notify(item, action);
-    if (action == cnAdded) MarkModelChanged(this, dynamic_cast<TOMObject*>(item));
+    if (action == cnAdded) MarkModelChanged(this, ClassCast<TOMObject>(item));
 }
 
 TOMObject* TOMClass::FindItem(const std::string& guid) const {
@@ -87,7 +88,7 @@ TOMObject* TOMClass::FindByName(const std::string& name) const {
     return nullptr;
 }
 
-TOMModel* TOMClass::OMModel() const { return dynamic_cast<TOMModel*>(GetOwner()); }
+TOMModel* TOMClass::OMModel() const { return ClassCast<TOMModel>(GetOwner()); }
 
 void TOMClass::FillGUIDList(TStrings* list) const {
     if (!list) return;

@@ -1,13 +1,13 @@
 #include "framework/om_object.h"
 
 #include <cstdint>
-#include <mutex>
 #include <utility>
 
 #include "framework/lazy_handler.h"
 #include "helpers/guids.h"
 #include "framework/om_class.h"
 #include "framework/om_unit.h"
+#include "rtl/class_cast.h"
 
 namespace zf {
 
@@ -161,7 +161,7 @@ void TOMObject::ExchangeLinks(TOMLink a, TOMLink b) {
     std::swap(FLinks->Cache[a], FLinks->Cache[b]);
 }
 
-TOMClass* TOMObject::OMClass() const { return dynamic_cast<TOMClass*>(Collection()); }
+TOMClass* TOMObject::OMClass() const { return ClassCast<TOMClass>(Collection()); }
 
 void TOMObject::Assign(TOMObject* source) {
     if (!source) return;

@@ -1,6 +1,8 @@
 #include "framework/xom_class.h"
 
 #include <chrono>
+#include <mutex>
+#include <unordered_map>
 #include <random>
 #include <thread>
 
@@ -16,6 +18,7 @@
 #include "helpers/hashes.h"
 #include "rtl/lists.h"
 #include "rtl/memory_stream.h"
+#include "rtl/class_cast.h"
 #include "rtl/utf8.h"
 
 namespace zf {
@@ -26,20 +29,33 @@ namespace {
 
 constexpr const char* Channel = "XOM";
 
+// The name of the lists' locks, "<class>.Lock", made once per class and kept for the program's life.
+const std::string* LockNameOf(TClass cls) {
+    thread_local TClass lastClass = nullptr;
+    thread_local const std::string* lastName = nullptr;
+    if (cls == lastClass) return lastName;
+    static std::mutex lock;
+    static auto* names = new std::unordered_map<TClass, std::string>; // lists may outlive the statics
+    std::lock_guard guard(lock);
+    lastName = &names->try_emplace(cls, cls->ClassName + ".Lock").first->second;
+    lastClass = cls;
+    return lastName;
+}
+
 
 } // namespace
 
 TXOMClass::TXOMClass(TClass itemClass, TPersistent* owner, const std::string& name)
-    : TOMClass(itemClass, owner, name), FLock(new TxomCriticalSection("TXOMClass.Lock")) {}
+    : TOMClass(itemClass, owner, name) {}
 
 void TXOMClass::AfterConstruction() {
     // Made only for a trace: lists are made by the thousand.
     auto text = [this] { return "\"" + Name() + " (" + ClassName() + ")\""; };
     if (IsDebugging()) DebugLog(Channel, "Create Class Start " + text(), 0);
     // The lock exists from the start; only its name waits for the most derived class.
-    FLock->SetName(ClassName() + ".Lock");
+    FLock.SetSharedName(LockNameOf(ClassType()));
     TOMClass::AfterConstruction();
-    if (auto* model = dynamic_cast<TXOMModel*>(GetOwner())) FModelEntry = model->RegisterClass(this);
+    if (auto* model = ClassCast<TXOMModel>(GetOwner())) FModelEntry = model->RegisterClass(this);
     PropertyRegistry()->RegisterClass(this, false);
     if (IsDebugging()) DebugLog(Channel, "Create Class End " + text(), 0);
 }
@@ -55,37 +71,39 @@ TXOMClass::~TXOMClass() {
     if (IsDebugging()) DebugLog(Channel, "Destroy Class Start " + text(), 0);
     LockList();
     try {
-        if (auto* model = dynamic_cast<TXOMModel*>(GetOwner())) model->UnregisterClass(this);
+        if (auto* model = ClassCast<TXOMModel>(GetOwner())) model->UnregisterClass(this);
     } catch (...) {
         // A destructor lets nothing pass; the list goes in any case.
     }
     UnLockList();
     EndUIDIndex();
-    delete FLock;
-    FLock = nullptr;
     if (IsDebugging()) DebugLog(Channel, "Destroy Class End " + text(), 0);
 }
 
 // --- lock ---------------------------------------------------------------------------------------
 
 void TXOMClass::LockList() {
-    if (IsDebugging()) DebugLog(Channel, "LockList Start \"" + Name() + " (" + ClassName() + ")\"", 0);
-    if (FUseLocking) FLock->Enter();
+    if (!IsDebugging()) {
+        if (FUseLocking) FLock.Enter();
+        return;
+    }
+    DebugLog(Channel, "LockList Start \"" + Name() + " (" + ClassName() + ")\"", 0);
+    if (FUseLocking) FLock.Enter();
     if (IsDebugging()) DebugLog(Channel, "LockList End \"" + Name() + "\" (" + ClassName() + ")", 0);
 }
 
 void TXOMClass::UnLockList() {
     if (!IsDebugging()) {
-        if (FUseLocking) FLock->Leave();
+        if (FUseLocking) FLock.Leave();
         return;
     }
     std::string text = "\"" + Name() + " (" + ClassName() + ")\"";
     DebugLog(Channel, "UnLockList Start " + text, 0);
-    if (FUseLocking) FLock->Leave();
+    if (FUseLocking) FLock.Leave();
     DebugLog(Channel, "UnLockList End " + text, 0);
 }
 
-bool TXOMClass::TryLockList() { return !FUseLocking || FLock->TryEnter(); }
+bool TXOMClass::TryLockList() { return !FUseLocking || FLock.TryEnter(); }
 
 void TXOMClass::LockTwo(TXOMClass* destination, TXOMClass* source) {
     if (!destination || !source || destination == source) {
@@ -118,7 +136,7 @@ void TXOMClass::UnLockTwo(TXOMClass* destination, TXOMClass* source) {
 
 // --- items --------------------------------------------------------------------------------------
 
-TXOMObject* TXOMClass::Items(int index) const { return dynamic_cast<TXOMObject*>(TOMClass::Items(index)); }
+TXOMObject* TXOMClass::Items(int index) const { return ClassCast<TXOMObject>(TOMClass::Items(index)); }
 
 void TXOMClass::SetItems(int index, TOMObject* value) { TOMClass::SetItems(index, value); }
 
@@ -126,14 +144,14 @@ TXOMObject* TXOMClass::Add() {
     TXOMListLock lock(this);
     if (FMaxCount >= 0 && Count() >= FMaxCount)
         throw EXOMError(EntryString() + ": Maximum number of objects reached.", 100);
-    auto* item = dynamic_cast<TXOMObject*>(TOMClass::Add());
+    auto* item = ClassCast<TXOMObject>(TOMClass::Add());
     if (item) item->SetMarked(FMarked);
     return item;
 }
 
 TXOMObject* TXOMClass::AddUnchecked() {
     TXOMListLock lock(this);
-    return dynamic_cast<TXOMObject*>(TOMClass::Add());
+    return ClassCast<TXOMObject>(TOMClass::Add());
 }
 
 void TXOMClass::Clear() {
@@ -184,7 +202,7 @@ std::string TXOMClass::QuotedGuidList() {
     return text;
 }
 
-TXOMModel* TXOMClass::XOMModel() const { return dynamic_cast<TXOMModel*>(OMModel()); }
+TXOMModel* TXOMClass::XOMModel() const { return ClassCast<TXOMModel>(OMModel()); }
 
 void TXOMClass::RemoveDuplicates(TOMClass* target) { OMService->RemoveDuplicates(this, target); }
 
@@ -395,7 +413,7 @@ void TXOMClass::ItemChanged(int kind, TOMObject* item) {
     TXOMListLock lock(this);
     // An item leaving the list leaves the UID index too, so the index never hands out a freed object.
     if (FUIDIndex)
-        if (auto* x = dynamic_cast<TXOMObject*>(item)) {
+        if (auto* x = ClassCast<TXOMObject>(item)) {
             int index = FUIDIndex->IndexOf(x->UID());
             if (index >= 0 && FUIDIndex->Objects(index) == item) FUIDIndex->Delete(index);
         }

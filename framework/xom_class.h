@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/named_lock.h"
 #include "framework/xom_object.h"
 #include "rtl/exceptions.h"
 
@@ -16,7 +17,6 @@ namespace zf {
 class TList;
 class TStream;
 class TXOMModel;
-class TxomCriticalSection;
 
 // A framework error with a number (100: the list is full).
 class EXOMError : public Exception {
@@ -177,7 +177,7 @@ public:
     void SetModelEntry(TObject* value) { FModelEntry = value; }
 
 private:
-    TxomCriticalSection* FLock;
+    TxomCriticalSection FLock{"TXOMClass.Lock"}; // lists are made by the thousand: not a block of its own
     int FMaxCount = -1;
     bool FVisible = true;
     bool FCopyable = false;

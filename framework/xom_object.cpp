@@ -14,6 +14,7 @@
 #include "framework/xom_class.h"
 #include "framework/xom_streamer.h"
 #include "rtl/memory_stream.h"
+#include "rtl/class_cast.h"
 
 namespace zf {
 
@@ -39,6 +40,12 @@ struct TOwnerPeek : TPersistent {
 
 } // namespace
 
+struct TXOMObject::TPropCache {
+    const TOMPropList* List = nullptr;
+    std::unique_ptr<TMyHashedStringList> Index;
+    int Count = -1; // -1: read the definitions anew
+};
+
 TXOMObject::TXOMObject(TCollection* collection) : TOMObject(collection) {}
 
 // The trace and the registration run once the most derived class is complete, so both see its name.
@@ -55,8 +62,7 @@ void TXOMObject::BeforeDestruction() {
 }
 
 TXOMObject::~TXOMObject() {
-    delete FPropIndex;
-    FPropIndex = nullptr;
+    FProps.reset();
     if (TXOMClass* list = XOMClass()) {
         TXOMListLock lock(list);
         TCollectionItem::SetCollection(nullptr);
@@ -85,14 +91,14 @@ bool TXOMObject::UnMark() {
     return false;
 }
 
-TXOMClass* TXOMObject::XOMClass() const { return dynamic_cast<TXOMClass*>(Collection()); }
+TXOMClass* TXOMObject::XOMClass() const { return ClassCast<TXOMClass>(Collection()); }
 TXOMObject* TXOMObject::Original() const { return dynamic_cast<TXOMObject*>(TOMObject::Original()); }
 TXOMObject* TXOMObject::Source() const { return dynamic_cast<TXOMObject*>(TOMObject::Source()); }
 TXOMObject* TXOMObject::Target() const { return dynamic_cast<TXOMObject*>(TOMObject::Target()); }
 TXOMObject* TXOMObject::Target2() const { return dynamic_cast<TXOMObject*>(TOMObject::Target2()); }
 
 void TXOMObject::SetCollection(TCollection* value) {
-    auto* destination = dynamic_cast<TXOMClass*>(value);
+    auto* destination = ClassCast<TXOMClass>(value);
     TXOMClass* present = XOMClass();
     TXOMClass::LockTwo(destination, present != destination ? present : nullptr);
     try {
@@ -112,33 +118,34 @@ void TXOMObject::SetIndex(int value) {
 // --- property definitions -----------------------------------------------------------------------
 
 int TXOMObject::PropCount() {
-    if (FPropCount >= 0) return FPropCount;
-    FPropList = PropEngine()->PropList(ClassType());
-    FPropCount = FPropList ? static_cast<int>(FPropList->size()) : 0;
-    delete FPropIndex;
-    FPropIndex = new TMyHashedStringList(1024, hfTextIndex | hfNameIndex, true);
-    if (FPropList)
-        for (TOMProp* p : *FPropList) FPropIndex->AddObject(p->PropName(), p);
-    return FPropCount;
+    if (FProps && FProps->Count >= 0) return FProps->Count;
+    if (!FProps) FProps = std::make_unique<TPropCache>();
+    TPropCache& cache = *FProps;
+    cache.List = PropEngine()->PropList(ClassType());
+    cache.Count = cache.List ? static_cast<int>(cache.List->size()) : 0;
+    cache.Index = std::make_unique<TMyHashedStringList>(1024, hfTextIndex | hfNameIndex, true);
+    if (cache.List)
+        for (TOMProp* p : *cache.List) cache.Index->AddObject(p->PropName(), p);
+    return cache.Count;
 }
 
 TOMProp* TXOMObject::Props(int index) {
     if (index < 0 || index >= PropCount()) return nullptr;
-    return (*FPropList)[static_cast<size_t>(index)];
+    return (*FProps->List)[static_cast<size_t>(index)];
 }
 
 TOMProp* TXOMObject::Prop(const std::string& name) {
     PropCount();
-    if (!FPropIndex) return nullptr;
-    int index = FPropIndex->IndexOf(name);
-    return index < 0 ? nullptr : static_cast<TOMProp*>(FPropIndex->Objects(index));
+    const TMyHashedStringList* index = FProps->Index.get();
+    const int at = index->IndexOf(name);
+    return at < 0 ? nullptr : static_cast<TOMProp*>(index->Objects(at));
 }
 
 TOMProp* TXOMObject::PropDefinition(const std::string& name, TPropDataType dataType) {
     TOMProp* p = Prop(name);
     if (!p) {
         p = PropEngine()->DefineProp(this, name, false, dataType);
-        FPropCount = -1; // the class's list grew; the next look-up finds the new definition
+        FProps->Count = -1; // the class's list grew; the next look-up finds the new definition
     }
     if (p && p->IsBaseProperty()) p->BaseDefinition();
     return p;

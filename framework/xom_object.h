@@ -134,10 +134,10 @@ private:
     static bool OwnedBy(TObject* obj, TObject* owner);
 
     std::unique_ptr<TXOMValidateEvent> FOnValidate; // made when set: objects come by the million
-    const TOMPropList* FPropList = nullptr;
-    TMyHashedStringList* FPropIndex = nullptr;
+    // The class's property definitions with their index by name, made when first asked for.
+    struct TPropCache;
+    std::unique_ptr<TPropCache> FProps;
     std::unique_ptr<std::string> FUID; // made when first asked for
-    int FPropCount = -1;
     int FStateIndex = -1;
     bool FInAssign = false;
     bool FMarked = false;

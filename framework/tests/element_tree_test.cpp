@@ -374,10 +374,14 @@ TEST(ElementTree, AssignCopiesTheWholeTreeButNotTheOwnedObjects) {
     EXPECT_EQ(copy->Data3(), &freed);
     EXPECT_EQ(copy->OwnedData1(), nullptr);
 
-    // Not binary on the source makes the target not binary.
+    // Not binary on the source makes the target not binary; its empty slots empty the target's.
     auto plain = NewElement("p");
+    copy->SetData2(copy.get());
     copy->Assign(plain.get());
     EXPECT_FALSE(copy->IsBinary());
+    EXPECT_EQ(copy->Data(), nullptr);
+    EXPECT_EQ(copy->Data2(), nullptr);
+    EXPECT_FALSE(copy->DataIsObject(1));
 
     source.reset();
     EXPECT_EQ(freed, 1); // the owned object went with its element

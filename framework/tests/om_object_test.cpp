@@ -2,6 +2,7 @@
 
 #include <regex>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "helpers/guids.h"
@@ -86,6 +87,27 @@ TEST_F(OMObjects, NewObjectsAndListsHaveUniqueCompactGUIDs) {
     EXPECT_TRUE(seen.insert(standalone->GUID()).second);
     EXPECT_TRUE(std::regex_match(People->GUID(), compact));
     EXPECT_NE(People->GUID(), Groups->GUID());
+}
+
+TEST(OMObjectGUID, MadeOnceWhateverThreadAsksFirstAndASetTextStays) {
+    // Threads reading a new object's GUID at the same moment all see one text.
+    for (int round = 0; round < 20; ++round) {
+        auto obj = MakeOwned<TOMObject>();
+        std::vector<std::string> seen(4);
+        std::vector<std::thread> readers;
+        for (std::string& text : seen) readers.emplace_back([&obj, &text] { text = obj->GUID(); });
+        for (std::thread& reader : readers) reader.join();
+        for (const std::string& text : seen) ASSERT_EQ(text, seen[0]);
+        EXPECT_EQ(obj->GUID(), seen[0]);
+    }
+    auto empty = MakeOwned<TOMObject>();
+    empty->SetGUID("");
+    EXPECT_EQ(empty->GUID(), ""); // an empty text set on purpose is no request for a new one
+    auto renamed = MakeOwned<TOMObject>();
+    const std::string made = renamed->GUID();
+    renamed->SetGUID("other");
+    EXPECT_EQ(renamed->GUID(), "other");
+    EXPECT_NE(made, "other");
 }
 
 TEST_F(OMObjects, FreshObjectState) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "rtl/class_cast.h"
 #include "rtl/object.h"
 
 namespace zf {
@@ -56,6 +57,22 @@ TEST(ObjectModel, ClassInformationFollowsTheHierarchy) {
     EXPECT_EQ(t->ClassType()->ClassParent, TPlainThing::StaticClass());
     EXPECT_TRUE(t->InheritsFrom(TObject::StaticClass()));
     EXPECT_FALSE(TPlainThing::StaticClass()->InheritsFrom(TDerivedThing::StaticClass()));
+}
+
+// A descendant that does not declare itself reports its declared ancestor's class.
+class TUndeclaredThing : public TDerivedThing {};
+
+TEST(ObjectModel, ClassCastAgreesWithDynamicCast) {
+    TPlainThing plain;
+    TDerivedThing derived;
+    TUndeclaredThing undeclared;
+    TObject bare;
+    for (TObject* obj : std::initializer_list<TObject*>{&plain, &derived, &undeclared, &bare, nullptr}) {
+        EXPECT_EQ(ClassCast<TPlainThing>(obj), dynamic_cast<TPlainThing*>(obj));
+        EXPECT_EQ(ClassCast<TDerivedThing>(obj), dynamic_cast<TDerivedThing*>(obj));
+    }
+    TPlainThing* asPlain = &undeclared;
+    EXPECT_EQ(ClassCast<TDerivedThing>(asPlain), static_cast<TDerivedThing*>(&undeclared));
 }
 
 TEST(ObjectModel, PublishedPropertiesInheritedFirstWithRedeclarationInPlace) {

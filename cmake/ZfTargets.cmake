@@ -54,6 +54,7 @@ function(zf_register_suites target labels lock)
   file(GENERATE OUTPUT ${include_file} CONTENT
 "set(ZF_EXE [==[$<TARGET_FILE:${target}>]==])
 set(ZF_TARGET ${target})
+set(ZF_RUNNER [==[${PROJECT_SOURCE_DIR}/cmake/ZfRunSuite.sh]==])
 set(ZF_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake]==])
 set(ZF_WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(ZF_LABELS [==[${labels}]==])

@@ -86,5 +86,14 @@ function(zf_gui_tests name)
   if(NOT made)
     return()
   endif()
-  zf_register_suites(${target} "${name};gui" display)
+  # Display tests keep a process each: they share the display, and a case may leave windows, focus or
+  # grabs behind.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300 RESOURCE_LOCK display)
+  # Two labels do not survive gtest_discover_tests' property lists (the ";" splits them), so a script that
+  # CTest reads after the discovered tests labels them.
+  set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+  file(WRITE ${labels_script}
+       "if(${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${name};gui\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_script})
 endfunction()

@@ -1,5 +1,8 @@
 # One static library per folder, one GoogleTest program per folder's tests/.
 
+# A test's path into the source tree: ZF_X=${ZF_SOURCE_PATH}("folder/file") in a test program's definitions.
+set(ZF_SOURCE_PATH ::zf::testkit::SourcePath)
+
 # zf_library(<name> [DEPS <targets>...])
 # Builds zf_<name> from every .cpp in the calling folder.
 function(zf_library name)
@@ -33,8 +36,33 @@ function(zf_test_program name target folder deps result)
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE zf_${name} zf_testkit ${deps} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${target} PRIVATE ZF_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data")
+  # Paths into the source tree go through testkit/source_path.h, so no compile line names the clone.
+  file(RELATIVE_PATH data ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data)
+  target_compile_options(${target} PRIVATE -include testkit/source_path.h)
+  target_compile_definitions(${target} PRIVATE "ZF_TEST_DATA=${ZF_SOURCE_PATH}(\"${data}\")")
+  # A sanitized position-independent program carries millions of relocations (a pointer in every check's
+  # record) that each start must apply; a fixed-address test program links smaller and starts sooner.
+  target_link_options(${target} PRIVATE -no-pie)
   set(${result} TRUE PARENT_SCOPE)
+endfunction()
+
+# Registers <target>'s GoogleTest suites with CTest when CTest starts (cmake/ZfTestSuites.cmake), one test per
+# suite, labelled <labels>; <lock> is a resource the suites take turns on (empty for none). The timeout only
+# stops a hung suite: a suite runs many cases, on a machine that may be busy.
+function(zf_register_suites target labels lock)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(ZF_EXE [==[$<TARGET_FILE:${target}>]==])
+set(ZF_TARGET ${target})
+set(ZF_RUNNER [==[${PROJECT_SOURCE_DIR}/cmake/ZfRunSuite.sh]==])
+set(ZF_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake]==])
+set(ZF_WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(ZF_LABELS [==[${labels}]==])
+set(ZF_TIMEOUT 900)
+set(ZF_LOCK [==[${lock}]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/ZfTestSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # zf_tests(<name> [DEPS <targets>...])
@@ -43,8 +71,7 @@ function(zf_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   zf_test_program(${name} zf_${name}_tests tests "${ARG_DEPS}" made)
   if(made)
-    gtest_discover_tests(zf_${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES LABELS ${name} TIMEOUT 300)
+    zf_register_suites(zf_${name}_tests "${name}" "")
   endif()
 endfunction()
 
@@ -59,6 +86,8 @@ function(zf_gui_tests name)
   if(NOT made)
     return()
   endif()
+  # Display tests keep a process each: they share the display, and a case may leave windows, focus or
+  # grabs behind.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 300 RESOURCE_LOCK display)
   # Two labels do not survive gtest_discover_tests' property lists (the ";" splits them), so a script that

@@ -201,6 +201,8 @@ TEST_F(LayerText, AGroupReadsOnlyLayerChildrenWithinTheNestingLimit) {
     Owned<TvxGroupLayer> target = MakeOwned<TvxGroupLayer>();
     EXPECT_ANY_THROW(target->FromString(deep));
     EXPECT_FALSE(target->IsUpdating());
+}
+
 // Named objects ("object Name: TClass") are blocks as unnamed ones are; only top-level object lines start
 // a block, so an object nested in a layer (or a text that reads like an object line) stays inside it.
 TEST_F(LayerText, ReadFromStringTakesNamedAndUnnamedBlocks) {

@@ -31,6 +31,12 @@ const testkit::TempDir& ConfigHome() {
     return dir;
 }
 const bool kConfigHomeSet = [] { return ::setenv("XDG_CONFIG_HOME", ConfigHome().Path().c_str(), 1) == 0; }();
+// The same for the application-data folder, which on a fresh machine does not exist yet.
+const testkit::TempDir& DataHome() {
+    static testkit::TempDir dir;
+    return dir;
+}
+const bool kDataHomeSet = [] { return ::setenv("XDG_DATA_HOME", DataHome().Path().c_str(), 1) == 0; }();
 
 std::vector<std::string> Items(const TStrings* list) {
     std::vector<std::string> items;
@@ -110,8 +116,14 @@ TEST_F(SettingsRegistry, ABareSettingsFileNameGoesIntoTheCompanysFolder) {
     const TRegistryCommandLine own = TRegistryCommandLine::FromProcess();
     EXPECT_EQ(own.AppDataDir, DefaultAppDataDir());
     EXPECT_TRUE(EndsStr(CompanyName + "/", own.AppDataDir)) << own.AppDataDir;
+    EXPECT_TRUE(StartsStr(DataHome().Path().string(), own.AppDataDir)) << own.AppDataDir;
     uint8_t mode = 0;
     std::string file;
+    // Until the company's folder exists, the file goes beside the program.
+    fs::remove_all(own.AppDataDir);
+    GetRegistryFileName({own.ProgramFile, {"-regFile", "settings.dat"}, own.AppDataDir}, mode, file);
+    EXPECT_EQ(file, fs::path(own.ProgramFile).replace_extension(".registry.dat").string());
+    fs::create_directories(own.AppDataDir);
     GetRegistryFileName({own.ProgramFile, {"-regFile", "settings.dat"}, own.AppDataDir}, mode, file);
     EXPECT_EQ(file, DefaultAppDataDir() + "settings.dat");
 }

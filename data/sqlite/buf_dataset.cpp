@@ -553,6 +553,7 @@ void TBufDataSet::SetIndexName(const std::string& name) {
 
 void TBufDataSet::SortOrder() {
     FOrder.clear();
+    FOrder.reserve(FRecords.size());
     for (auto& record : FRecords)
         FOrder.push_back(record.get());
     if (FIndexName.empty())
@@ -634,6 +635,10 @@ void TBufDataSet::LoadFromStream(TStream* stream) {
         throw;
     }
     OpenRestored();
+}
+
+void TBufDataSet::ReserveRecords(int count) {
+    if (count > 0) FRecords.reserve(FRecords.size() + static_cast<size_t>(count));
 }
 
 TBufRecord& TBufDataSet::AppendRestoredRecord(TRecordValues values) {

@@ -140,6 +140,8 @@ public:
     void SaveToStream(TStream* stream);
     // Replaces the rows (and the fields) by those of the packet and opens the dataset.
     void LoadFromStream(TStream* stream);
+    // Room for count records, when their number is known before they arrive (a copy of another dataset).
+    virtual void ReserveRecords(int count);
 
     // --- events ---
     TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;

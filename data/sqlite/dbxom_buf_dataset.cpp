@@ -26,6 +26,12 @@ void TDBXOMBufDataSet::InternalClose() {
     FBlobChunks.clear();
     FChunkAt = nullptr;
     FChunkLeft = 0;
+    FReservedRecords = 0;
+}
+
+void TDBXOMBufDataSet::ReserveRecords(int count) {
+    TBufDataSet::ReserveRecords(count);
+    if (count > 0) FReservedRecords = static_cast<size_t>(count);
 }
 
 uint64_t TDBXOMBufDataSet::BlobRecordId() const {
@@ -41,7 +47,8 @@ TDBXOMBufDataSet::TBlobEntry& TDBXOMBufDataSet::Entry(TField* field, uint64_t id
     size_t position = static_cast<size_t>(field->Index());
     if (position >= FBlobStore.size())
         FBlobStore.resize(position + 1);
-    return FBlobStore[position].Slot(id);
+    // The announced records are room for the packet being restored, not for blobs written later.
+    return FBlobStore[position].Slot(id, FPacketRecord >= 0 ? FReservedRecords : 0);
 }
 
 TDataMemoryStream* TDBXOMBufDataSet::StreamOf(TBlobEntry& entry) {
@@ -92,9 +99,10 @@ char* TDBXOMBufDataSet::NewBlobData(TField* field, int64_t count) {
     return bytes;
 }
 
-TDBXOMBufDataSet::TBlobEntry& TDBXOMBufDataSet::TBlobColumn::Slot(uint64_t id) {
+TDBXOMBufDataSet::TBlobEntry& TDBXOMBufDataSet::TBlobColumn::Slot(uint64_t id, size_t reserve) {
     if (Entries.empty()) {
         Base = id;
+        Entries.reserve(reserve);
     } else if (id < Base) {
         std::vector<TBlobEntry> moved(static_cast<size_t>(Base - id) + Entries.size());
         std::move(Entries.begin(), Entries.end(), moved.begin() + static_cast<std::ptrdiff_t>(Base - id));
@@ -102,7 +110,9 @@ TDBXOMBufDataSet::TBlobEntry& TDBXOMBufDataSet::TBlobColumn::Slot(uint64_t id) {
         Base = id;
     }
     size_t index = static_cast<size_t>(id - Base);
-    if (index >= Entries.size())
+    if (index == Entries.size())
+        Entries.emplace_back(); // the common case: the records arrive in order
+    else if (index > Entries.size())
         Entries.resize(index + 1);
     return Entries[index];
 }

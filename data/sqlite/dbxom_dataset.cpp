@@ -230,8 +230,9 @@ void TDBXOMDataSet::CopyFrom(TBufDataSet* query) {
     bool wasOpen = query->Active();
     if (!wasOpen) query->Open();
     try {
+        const int records = query->RecordCount();
         uint8_t mode = DataBufferType();
-        if (mode == 0) mode = query->RecordCount() <= MemoryTransferLimit ? 1 : 2;
+        if (mode == 0) mode = records <= MemoryTransferLimit ? 1 : 2;
         // The packet carries no provider flags: the copy takes the query's, so that only the columns
         // changed later are marked for writing.
         std::vector<std::pair<std::string, TProviderFlags>> flags;
@@ -242,6 +243,7 @@ void TDBXOMDataSet::CopyFrom(TBufDataSet* query) {
             if (!swapPath.empty()) NotifySwapFile(swapPath);
             if (!wasOpen) query->Close();
             stream->SetPosition(0);
+            target->ReserveRecords(records);
             target->LoadFromStream(stream);
         };
         if (mode == 2) {

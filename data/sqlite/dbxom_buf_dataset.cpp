@@ -121,6 +121,15 @@ TStream* TDBXOMBufDataSet::CreateBlobStream(TField* field, TBlobStreamMode mode)
     return Create<TDBXOMBufBlobStream>(field, mode);
 }
 
+bool TDBXOMBufDataSet::BlobBytes(TField* field, std::string_view& bytes) {
+    uint64_t id = BlobRecordId();
+    if (id == 0) return false;
+    TBlobEntry& entry = Entry(field, id);
+    if (entry.Stream) return false;
+    bytes = std::string_view(entry.Data, static_cast<size_t>(entry.Length));
+    return true;
+}
+
 // --- the blob stream ---
 
 TDBXOMBufBlobStream::TDBXOMBufBlobStream(TField* field, TBlobStreamMode mode) : FField(field) {
@@ -173,12 +182,6 @@ int64_t TDBXOMBufBlobStream::Seek(int64_t offset, TSeekOrigin origin) {
     return FPosition;
 }
 
-bool TDBXOMBufBlobStream::DirectBytes(std::string_view& bytes) const {
-    if (FStream || FId == 0)
-        return false;
-    bytes = std::string_view(FData, static_cast<size_t>(FLength));
-    return true;
-}
 
 // --- the packet reader ---
 
@@ -196,14 +199,13 @@ void TDBXOMBinaryDatapacketReader::StoreRecord(TBufRecord& record) {
     for (int position : FBlobFieldPositions) {
         TField* field = DataSet()->Fields(position);
         WriteInt32(position);
-        Owned<TStream> blob(DataSet()->CreateBlobStream(field, bmRead));
         std::string_view bytes;
-        if (RowBuffer() && blob && blob->ClassType() == TDBXOMBufBlobStream::StaticClass() &&
-            static_cast<TDBXOMBufBlobStream*>(blob.get())->DirectBytes(bytes)) {
+        if (DataSet()->BlobBytes(field, bytes)) {
             WriteInt64(static_cast<int64_t>(bytes.size()));
             WriteBytes(bytes.data(), static_cast<int64_t>(bytes.size()));
             continue;
         }
+        Owned<TStream> blob(DataSet()->CreateBlobStream(field, bmRead));
         int64_t size = blob ? blob->Size() : 0;
         WriteInt64(size > 0 ? size : 0);
         if (size > 0) {

@@ -25,6 +25,8 @@ public:
     // record; made empty when missing. None without a record.
     TDataMemoryStream* FindBlobDataStream(TField* field);
     TStream* CreateBlobStream(TField* field, TBlobStreamMode mode) override;
+    // The store's bytes while the blob has no stream.
+    bool BlobBytes(TField* field, std::string_view& bytes) override;
     // Also room in the blob store for that many records.
     void ReserveRecords(int count) override;
     // Room for the count bytes of the blob of field in the record being restored (else the current
@@ -102,8 +104,6 @@ public:
     int64_t Read(void* buffer, int64_t count) override;
     int64_t Write(const void* buffer, int64_t count) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
-    // The whole blob while it is read from its bytes; false once it has a stream.
-    bool DirectBytes(std::string_view& bytes) const;
 
 private:
     TDBXOMBufDataSet* FDataSet = nullptr;

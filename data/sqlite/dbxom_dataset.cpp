@@ -312,17 +312,16 @@ int TDBXOMDataSet::RecordCount() const { return FDataSet && FDataSet->Active() ?
 
 void TDBXOMDataSet::ReadBlobFieldToStream(TField* field, TStream* stream) {
     if (!FDataSet || !field || !stream) return;
-    Owned<TStream> blob(FDataSet->CreateBlobStream(field, bmRead));
-    if (!blob) return;
     int64_t position = stream->Position();
     std::string_view bytes;
-    if (blob->ClassType() == TDBXOMBufBlobStream::StaticClass() &&
-        static_cast<TDBXOMBufBlobStream*>(blob.get())->DirectBytes(bytes)) {
+    if (FDataSet->BlobBytes(field, bytes)) {
         if (!bytes.empty())
             stream->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
         stream->SetPosition(position);
         return;
     }
+    Owned<TStream> blob(FDataSet->CreateBlobStream(field, bmRead));
+    if (!blob) return;
     // The size is given: a copy of "everything" would first set up a buffer for the largest chunk.
     int64_t size = blob->Size();
     if (size > 0) {

@@ -56,6 +56,8 @@ protected:
 
 private:
     void WriteValue(const Variant& value);
+    // A number or date straight from its value word; false when it takes a variant.
+    bool WriteWord(const TRecordValues& values, size_t index);
     void ReadValueInto(TRecordBuilder& values);
     std::string ReadText(int64_t count);
     void Flush();

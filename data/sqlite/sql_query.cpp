@@ -1,6 +1,7 @@
 #include "data/sqlite/sql_query.h"
 
 #include <cctype>
+#include <cstdint>
 
 #include "rtl/class_builder.h"
 #include "rtl/string_utils.h"
@@ -191,17 +192,23 @@ void TSQLQuery::AddColumnValue(TRecordBuilder& values, const TSQLite3Cursor& cur
         return;
     }
     switch (field->DataType()) {
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc:
-        values.Add(IntegerFieldValue(cursor.ColumnInt(column)));
+    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: {
+        // As IntegerFieldValue: 32 bits when the number fits.
+        int64_t value = cursor.ColumnInt(column);
+        if (value >= INT32_MIN && value <= INT32_MAX)
+            values.AddInt32(static_cast<int32_t>(value));
+        else
+            values.AddInt64(value);
         break;
+    }
     case ftLargeint:
-        values.Add(cursor.ColumnInt(column));
+        values.AddInt64(cursor.ColumnInt(column));
         break;
     case ftBoolean:
         values.Add(cursor.ColumnInt(column) != 0);
         break;
     case ftFloat: case ftCurrency: case ftBCD: case ftFMTBcd:
-        values.Add(cursor.ColumnFloat(column));
+        values.AddDouble(cursor.ColumnFloat(column));
         break;
     case ftDate: case ftTime: case ftDateTime: case ftTimeStamp:
         values.Add(VarFromDateTime(SQLiteColumnDateTime(cursor, column, field->DataType())));

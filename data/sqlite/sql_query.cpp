@@ -187,14 +187,15 @@ void TSQLQuery::CheckDatabase() const {
 
 void TSQLQuery::AddColumnValue(TRecordBuilder& values, const TSQLite3Cursor& cursor, int column,
                                const TField* field) const {
-    if (cursor.ColumnIsNull(column)) {
+    const TSQLite3Cursor::TCell cell = cursor.Cell(column);
+    if (cell.Kind() == TSqlValueKind::Null) {
         values.AddNull();
         return;
     }
     switch (field->DataType()) {
     case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: {
         // As IntegerFieldValue: 32 bits when the number fits.
-        int64_t value = cursor.ColumnInt(column);
+        int64_t value = cell.Int();
         if (value >= INT32_MIN && value <= INT32_MAX)
             values.AddInt32(static_cast<int32_t>(value));
         else
@@ -202,22 +203,22 @@ void TSQLQuery::AddColumnValue(TRecordBuilder& values, const TSQLite3Cursor& cur
         break;
     }
     case ftLargeint:
-        values.AddInt64(cursor.ColumnInt(column));
+        values.AddInt64(cell.Int());
         break;
     case ftBoolean:
-        values.Add(cursor.ColumnInt(column) != 0);
+        values.Add(cell.Int() != 0);
         break;
     case ftFloat: case ftCurrency: case ftBCD: case ftFMTBcd:
-        values.AddDouble(cursor.ColumnFloat(column));
+        values.AddDouble(cell.Float());
         break;
     case ftDate: case ftTime: case ftDateTime: case ftTimeStamp:
         values.Add(VarFromDateTime(SQLiteColumnDateTime(cursor, column, field->DataType())));
         break;
     case ftBlob: case ftBytes: case ftVarBytes: case ftGraphic: case ftTypedBinary:
-        values.AddText(cursor.ColumnBlobView(column));
+        values.AddText(cell.Blob());
         break;
     default:
-        values.AddText(cursor.ColumnTextView(column));
+        values.AddText(cell.Text());
         break;
     }
 }

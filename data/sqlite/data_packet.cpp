@@ -92,10 +92,8 @@ void TDataPacketReader::WriteInt64(int64_t value) {
     WriteBytes(&value, sizeof value);
 }
 
-void TDataPacketReader::Need(int64_t count) {
+void TDataPacketReader::Refill(int64_t count) {
     size_t want = static_cast<size_t>(count);
-    if (FEnd - FAt >= want)
-        return;
     if (FAt > 0) {
         std::memmove(FIn.data(), FIn.data() + FAt, FEnd - FAt);
         FEnd -= FAt;

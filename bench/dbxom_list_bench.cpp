@@ -74,7 +74,9 @@ const std::string& DatabaseFile() {
                          .c_str(),
                      nullptr, nullptr, nullptr);
         sqlite3_close(db);
-        std::atexit([] { std::filesystem::remove_all(std::filesystem::path(DatabaseFile()).parent_path()); });
+        // The exit handler runs after the file name's destructor: it keeps the folder's name of its own.
+        static const std::string* folder = new std::string(pattern);
+        std::atexit([] { std::filesystem::remove_all(*folder); });
         return name;
     }();
     return file;

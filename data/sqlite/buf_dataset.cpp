@@ -553,6 +553,7 @@ void TBufDataSet::SetIndexName(const std::string& name) {
 
 void TBufDataSet::SortOrder() {
     FOrder.clear();
+    FOrder.reserve(FRecords.size());
     for (auto& record : FRecords)
         FOrder.push_back(record.get());
     if (FIndexName.empty())
@@ -597,6 +598,19 @@ TStream* TBufDataSet::CreateBlobStream(TField* field, TBlobStreamMode mode) {
     return Create<TBufBlobStream>(this, field, mode);
 }
 
+bool TBufDataSet::BlobBytes(TField* field, std::string_view& bytes) {
+    // The stream would read the field's value as text: Null as no bytes, a text as it is.
+    bytes = {};
+    const TBufRecord* record = ActiveRecord();
+    const size_t index = static_cast<size_t>(field->Index());
+    if (!record || field->Index() < 0 || index >= record->Values.size()) return true;
+    TVarType type = record->Values.Type(index);
+    if (type == varNull || type == varEmpty) return true;
+    if (type != varString) return false;
+    bytes = record->Values.Text(index);
+    return true;
+}
+
 // --- packets ---
 
 void TBufDataSet::SaveToStream(TStream* stream) {
@@ -634,6 +648,10 @@ void TBufDataSet::LoadFromStream(TStream* stream) {
         throw;
     }
     OpenRestored();
+}
+
+void TBufDataSet::ReserveRecords(int count) {
+    if (count > 0) FRecords.reserve(FRecords.size() + static_cast<size_t>(count));
 }
 
 TBufRecord& TBufDataSet::AppendRestoredRecord(TRecordValues values) {

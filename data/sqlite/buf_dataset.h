@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/sqlite/db_field.h"
@@ -135,11 +136,17 @@ public:
     // A stream on the blob of the current record; the caller frees it. Written bytes reach the record when
     // the stream is freed. Read-write acts as write.
     virtual TStream* CreateBlobStream(TField* field, TBlobStreamMode mode);
+    // The bytes that a blob stream made now for reading would read, without the stream, where they lie
+    // ready (valid until the record changes); false where only a stream can tell. A class that overrides
+    // CreateBlobStream overrides this as well.
+    virtual bool BlobBytes(TField* field, std::string_view& bytes);
 
     // --- data packets (through the registered packet reader) ---
     void SaveToStream(TStream* stream);
     // Replaces the rows (and the fields) by those of the packet and opens the dataset.
     void LoadFromStream(TStream* stream);
+    // Room for count records, when their number is known before they arrive (a copy of another dataset).
+    virtual void ReserveRecords(int count);
 
     // --- events ---
     TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;

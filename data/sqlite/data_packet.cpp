@@ -92,10 +92,8 @@ void TDataPacketReader::WriteInt64(int64_t value) {
     WriteBytes(&value, sizeof value);
 }
 
-void TDataPacketReader::Need(int64_t count) {
+void TDataPacketReader::Refill(int64_t count) {
     size_t want = static_cast<size_t>(count);
-    if (FEnd - FAt >= want)
-        return;
     if (FAt > 0) {
         std::memmove(FIn.data(), FIn.data() + FAt, FEnd - FAt);
         FEnd -= FAt;
@@ -253,10 +251,10 @@ void TDataPacketReader::ReadValueInto(TRecordBuilder& values) {
         values.AddNull();
         break;
     case vkInt32:
-        values.Add(ReadInt32());
+        values.AddInt32(ReadInt32());
         break;
     case vkInt64:
-        values.Add(ReadInt64());
+        values.AddInt64(ReadInt64());
         break;
     case vkBoolean:
         Need(1);
@@ -265,7 +263,7 @@ void TDataPacketReader::ReadValueInto(TRecordBuilder& values) {
     case vkDouble: case vkDate: {
         double d = 0;
         ReadBytes(&d, sizeof d);
-        values.Add(kind == vkDate ? VarFromDateTime(d) : Variant(d));
+        values.AddDouble(d, kind == vkDate ? varDate : varDouble);
         break;
     }
     case vkText: {
@@ -303,9 +301,36 @@ void TDataPacketReader::StoreRecord(TBufRecord& record) {
             WriteBytes(&kind, 1);
             WriteInt64(static_cast<int64_t>(text.size()));
             WriteBytes(text.data(), static_cast<int64_t>(text.size()));
-        } else {
+        } else if (!WriteWord(record.Values, index)) {
             WriteValue(record.Values.at(index));
         }
+    }
+}
+
+bool TDataPacketReader::WriteWord(const TRecordValues& values, size_t index) {
+    uint64_t word = 0;
+    if (!values.Word(index, word))
+        return false;
+    auto kind = [this](TValueKind k) { WriteBytes(&k, 1); };
+    // The word of these types is the value, sign- or zero-extended; the others convert through a variant.
+    switch (values.Type(index)) {
+    case varEmpty: case varNull:
+        kind(vkNull);
+        return true;
+    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
+        kind(vkInt32);
+        WriteInt32(static_cast<int32_t>(static_cast<int64_t>(word)));
+        return true;
+    case varInt64: case varLongWord:
+        kind(vkInt64);
+        WriteInt64(static_cast<int64_t>(word));
+        return true;
+    case varDouble: case varDate:
+        kind(values.Type(index) == varDate ? vkDate : vkDouble);
+        WriteBytes(&word, sizeof word);
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -56,11 +56,18 @@ protected:
 
 private:
     void WriteValue(const Variant& value);
+    // A number or date straight from its value word; false when it takes a variant.
+    bool WriteWord(const TRecordValues& values, size_t index);
     void ReadValueInto(TRecordBuilder& values);
     std::string ReadText(int64_t count);
     void Flush();
-    // At least count bytes in the read buffer (count up to its size), or the packet is damaged.
-    void Need(int64_t count);
+    // At least count bytes in the read buffer (count up to its size), or the packet is damaged. Asked for
+    // every value: the common case, bytes already there, stays inline.
+    void Need(int64_t count) {
+        if (FEnd - FAt < static_cast<size_t>(count))
+            Refill(count);
+    }
+    void Refill(int64_t count);
 
     TBufDataSet* FDataSet;
     TStream* FStream;

@@ -26,6 +26,12 @@ void TDBXOMBufDataSet::InternalClose() {
     FBlobChunks.clear();
     FChunkAt = nullptr;
     FChunkLeft = 0;
+    FReservedRecords = 0;
+}
+
+void TDBXOMBufDataSet::ReserveRecords(int count) {
+    TBufDataSet::ReserveRecords(count);
+    if (count > 0) FReservedRecords = static_cast<size_t>(count);
 }
 
 uint64_t TDBXOMBufDataSet::BlobRecordId() const {
@@ -41,7 +47,8 @@ TDBXOMBufDataSet::TBlobEntry& TDBXOMBufDataSet::Entry(TField* field, uint64_t id
     size_t position = static_cast<size_t>(field->Index());
     if (position >= FBlobStore.size())
         FBlobStore.resize(position + 1);
-    return FBlobStore[position].Slot(id);
+    // The announced records are room for the packet being restored, not for blobs written later.
+    return FBlobStore[position].Slot(id, FPacketRecord >= 0 ? FReservedRecords : 0);
 }
 
 TDataMemoryStream* TDBXOMBufDataSet::StreamOf(TBlobEntry& entry) {
@@ -92,9 +99,10 @@ char* TDBXOMBufDataSet::NewBlobData(TField* field, int64_t count) {
     return bytes;
 }
 
-TDBXOMBufDataSet::TBlobEntry& TDBXOMBufDataSet::TBlobColumn::Slot(uint64_t id) {
+TDBXOMBufDataSet::TBlobEntry& TDBXOMBufDataSet::TBlobColumn::Slot(uint64_t id, size_t reserve) {
     if (Entries.empty()) {
         Base = id;
+        Entries.reserve(reserve);
     } else if (id < Base) {
         std::vector<TBlobEntry> moved(static_cast<size_t>(Base - id) + Entries.size());
         std::move(Entries.begin(), Entries.end(), moved.begin() + static_cast<std::ptrdiff_t>(Base - id));
@@ -102,13 +110,24 @@ TDBXOMBufDataSet::TBlobEntry& TDBXOMBufDataSet::TBlobColumn::Slot(uint64_t id) {
         Base = id;
     }
     size_t index = static_cast<size_t>(id - Base);
-    if (index >= Entries.size())
+    if (index == Entries.size())
+        Entries.emplace_back(); // the common case: the records arrive in order
+    else if (index > Entries.size())
         Entries.resize(index + 1);
     return Entries[index];
 }
 
 TStream* TDBXOMBufDataSet::CreateBlobStream(TField* field, TBlobStreamMode mode) {
     return Create<TDBXOMBufBlobStream>(field, mode);
+}
+
+bool TDBXOMBufDataSet::BlobBytes(TField* field, std::string_view& bytes) {
+    uint64_t id = BlobRecordId();
+    if (id == 0) return false;
+    TBlobEntry& entry = Entry(field, id);
+    if (entry.Stream) return false;
+    bytes = std::string_view(entry.Data, static_cast<size_t>(entry.Length));
+    return true;
 }
 
 // --- the blob stream ---
@@ -163,12 +182,6 @@ int64_t TDBXOMBufBlobStream::Seek(int64_t offset, TSeekOrigin origin) {
     return FPosition;
 }
 
-bool TDBXOMBufBlobStream::DirectBytes(std::string_view& bytes) const {
-    if (FStream || FId == 0)
-        return false;
-    bytes = std::string_view(FData, static_cast<size_t>(FLength));
-    return true;
-}
 
 // --- the packet reader ---
 
@@ -186,14 +199,13 @@ void TDBXOMBinaryDatapacketReader::StoreRecord(TBufRecord& record) {
     for (int position : FBlobFieldPositions) {
         TField* field = DataSet()->Fields(position);
         WriteInt32(position);
-        Owned<TStream> blob(DataSet()->CreateBlobStream(field, bmRead));
         std::string_view bytes;
-        if (RowBuffer() && blob && blob->ClassType() == TDBXOMBufBlobStream::StaticClass() &&
-            static_cast<TDBXOMBufBlobStream*>(blob.get())->DirectBytes(bytes)) {
+        if (DataSet()->BlobBytes(field, bytes)) {
             WriteInt64(static_cast<int64_t>(bytes.size()));
             WriteBytes(bytes.data(), static_cast<int64_t>(bytes.size()));
             continue;
         }
+        Owned<TStream> blob(DataSet()->CreateBlobStream(field, bmRead));
         int64_t size = blob ? blob->Size() : 0;
         WriteInt64(size > 0 ? size : 0);
         if (size > 0) {

@@ -25,6 +25,10 @@ public:
     // record; made empty when missing. None without a record.
     TDataMemoryStream* FindBlobDataStream(TField* field);
     TStream* CreateBlobStream(TField* field, TBlobStreamMode mode) override;
+    // The store's bytes while the blob has no stream.
+    bool BlobBytes(TField* field, std::string_view& bytes) override;
+    // Also room in the blob store for that many records.
+    void ReserveRecords(int count) override;
     // Room for the count bytes of the blob of field in the record being restored (else the current
     // record), which the caller fills; none without a record or bytes.
     char* NewBlobData(TField* field, int64_t count);
@@ -50,7 +54,7 @@ private:
     struct TBlobColumn {
         uint64_t Base = 0;
         std::vector<TBlobEntry> Entries;
-        TBlobEntry& Slot(uint64_t id);
+        TBlobEntry& Slot(uint64_t id, size_t reserve);
     };
     // The record whose blobs FindBlobDataStream means; 0 for none.
     uint64_t BlobRecordId() const;
@@ -66,6 +70,7 @@ private:
     char* FChunkAt = nullptr;
     int64_t FChunkLeft = 0;
     int FPacketRecord = -1;
+    size_t FReservedRecords = 0; // the records announced by ReserveRecords, for new blob columns
 };
 
 // Reads and writes the blob section after each record: int32 count, then per entry int32 field index,
@@ -99,8 +104,6 @@ public:
     int64_t Read(void* buffer, int64_t count) override;
     int64_t Write(const void* buffer, int64_t count) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
-    // The whole blob while it is read from its bytes; false once it has a stream.
-    bool DirectBytes(std::string_view& bytes) const;
 
 private:
     TDBXOMBufDataSet* FDataSet = nullptr;

@@ -230,8 +230,9 @@ void TDBXOMDataSet::CopyFrom(TBufDataSet* query) {
     bool wasOpen = query->Active();
     if (!wasOpen) query->Open();
     try {
+        const int records = query->RecordCount();
         uint8_t mode = DataBufferType();
-        if (mode == 0) mode = query->RecordCount() <= MemoryTransferLimit ? 1 : 2;
+        if (mode == 0) mode = records <= MemoryTransferLimit ? 1 : 2;
         // The packet carries no provider flags: the copy takes the query's, so that only the columns
         // changed later are marked for writing.
         std::vector<std::pair<std::string, TProviderFlags>> flags;
@@ -242,6 +243,7 @@ void TDBXOMDataSet::CopyFrom(TBufDataSet* query) {
             if (!swapPath.empty()) NotifySwapFile(swapPath);
             if (!wasOpen) query->Close();
             stream->SetPosition(0);
+            target->ReserveRecords(records);
             target->LoadFromStream(stream);
         };
         if (mode == 2) {
@@ -310,17 +312,16 @@ int TDBXOMDataSet::RecordCount() const { return FDataSet && FDataSet->Active() ?
 
 void TDBXOMDataSet::ReadBlobFieldToStream(TField* field, TStream* stream) {
     if (!FDataSet || !field || !stream) return;
-    Owned<TStream> blob(FDataSet->CreateBlobStream(field, bmRead));
-    if (!blob) return;
     int64_t position = stream->Position();
     std::string_view bytes;
-    if (blob->ClassType() == TDBXOMBufBlobStream::StaticClass() &&
-        static_cast<TDBXOMBufBlobStream*>(blob.get())->DirectBytes(bytes)) {
+    if (FDataSet->BlobBytes(field, bytes)) {
         if (!bytes.empty())
             stream->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
         stream->SetPosition(position);
         return;
     }
+    Owned<TStream> blob(FDataSet->CreateBlobStream(field, bmRead));
+    if (!blob) return;
     // The size is given: a copy of "everything" would first set up a buffer for the largest chunk.
     int64_t size = blob->Size();
     if (size > 0) {

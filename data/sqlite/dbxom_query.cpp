@@ -343,4 +343,10 @@ TStream* TDBXOMClientDataSet::CreateBlobStream(TField* field, TBlobStreamMode mo
     return TcvCustomSQLQuery::CreateBlobStream(field, mode);
 }
 
+bool TDBXOMClientDataSet::BlobBytes(TField* field, std::string_view& bytes) {
+    // As a stream made for reading would.
+    field->SetProviderFlags(field->ProviderFlags() + TProviderFlags{pfInUpdate});
+    return TcvCustomSQLQuery::BlobBytes(field, bytes);
+}
+
 } // namespace zf

@@ -145,6 +145,7 @@ public:
     void LoadFromXML(const std::string& text);
 
     TStream* CreateBlobStream(TField* field, TBlobStreamMode mode) override;
+    bool BlobBytes(TField* field, std::string_view& bytes) override;
 
 protected:
     // Commits the own transaction when it is active, after the rows are gone.

@@ -122,6 +122,14 @@ std::string_view TRecordValues::Text(std::size_t index) const {
     return {};
 }
 
+bool TRecordValues::Word(std::size_t index, uint64_t& word) const {
+    if (index >= size()) throw std::out_of_range("record value index");
+    const TSlot& slot = FBlock->Slots()[index];
+    if (slot.Kind != skScalar) return false;
+    word = slot.Payload;
+    return true;
+}
+
 // --- writing ---
 
 void TRecordValues::Set(std::size_t index, const Variant& value) {

@@ -4,6 +4,7 @@
 // text each; here a row is one small block. Values come out as variants equal to those that went in (type,
 // value and text bytes); a variant holding an array is kept whole beside the block.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,6 +40,8 @@ public:
     // Without making a variant: the type, and the bytes of a text value (empty for other values).
     TVarType Type(std::size_t index) const;
     std::string_view Text(std::size_t index) const;
+    // The value word of a number, date or boolean (a variant's 64 bits); false for texts and arrays.
+    bool Word(std::size_t index, uint64_t& word) const;
 
 private:
     friend class TRecordBuilder;
@@ -77,6 +80,10 @@ public:
     void AddText(std::string_view text);
     // A variant that holds no text and no array (numbers, dates, booleans).
     void AddScalar(TVarType type, uint64_t payload);
+    // As Add of the variant of that value, without the variant.
+    void AddInt32(int32_t value) { AddScalar(varInteger, static_cast<uint64_t>(static_cast<int64_t>(value))); }
+    void AddInt64(int64_t value) { AddScalar(varInt64, static_cast<uint64_t>(value)); }
+    void AddDouble(double value, TVarType type = varDouble) { AddScalar(type, std::bit_cast<uint64_t>(value)); }
     std::size_t Count() const { return FSlots.size(); }
     // The values added so far; the builder starts empty again.
     TRecordValues Finish();

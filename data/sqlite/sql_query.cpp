@@ -1,6 +1,7 @@
 #include "data/sqlite/sql_query.h"
 
 #include <cctype>
+#include <cstdint>
 
 #include "rtl/class_builder.h"
 #include "rtl/string_utils.h"
@@ -186,31 +187,38 @@ void TSQLQuery::CheckDatabase() const {
 
 void TSQLQuery::AddColumnValue(TRecordBuilder& values, const TSQLite3Cursor& cursor, int column,
                                const TField* field) const {
-    if (cursor.ColumnIsNull(column)) {
+    const TSQLite3Cursor::TCell cell = cursor.Cell(column);
+    if (cell.Kind() == TSqlValueKind::Null) {
         values.AddNull();
         return;
     }
     switch (field->DataType()) {
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc:
-        values.Add(IntegerFieldValue(cursor.ColumnInt(column)));
+    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: {
+        // As IntegerFieldValue: 32 bits when the number fits.
+        int64_t value = cell.Int();
+        if (value >= INT32_MIN && value <= INT32_MAX)
+            values.AddInt32(static_cast<int32_t>(value));
+        else
+            values.AddInt64(value);
         break;
+    }
     case ftLargeint:
-        values.Add(cursor.ColumnInt(column));
+        values.AddInt64(cell.Int());
         break;
     case ftBoolean:
-        values.Add(cursor.ColumnInt(column) != 0);
+        values.Add(cell.Int() != 0);
         break;
     case ftFloat: case ftCurrency: case ftBCD: case ftFMTBcd:
-        values.Add(cursor.ColumnFloat(column));
+        values.AddDouble(cell.Float());
         break;
     case ftDate: case ftTime: case ftDateTime: case ftTimeStamp:
         values.Add(VarFromDateTime(SQLiteColumnDateTime(cursor, column, field->DataType())));
         break;
     case ftBlob: case ftBytes: case ftVarBytes: case ftGraphic: case ftTypedBinary:
-        values.AddText(cursor.ColumnBlobView(column));
+        values.AddText(cell.Blob());
         break;
     default:
-        values.AddText(cursor.ColumnTextView(column));
+        values.AddText(cell.Text());
         break;
     }
 }

@@ -145,21 +145,15 @@ std::string TSQLite3Cursor::ColumnDeclType(int column) const {
 }
 
 TSqlValueKind TSQLite3Cursor::ColumnKind(int column) const {
-    switch (sqlite3_column_type(FStatement, column)) {
-    case SQLITE_INTEGER: return TSqlValueKind::Integer;
-    case SQLITE_FLOAT: return TSqlValueKind::Float;
-    case SQLITE_TEXT: return TSqlValueKind::Text;
-    case SQLITE_BLOB: return TSqlValueKind::Blob;
-    default: return TSqlValueKind::Null;
-    }
+    return Cell(column).Kind();
 }
 
 int64_t TSQLite3Cursor::ColumnInt(int column) const {
-    return sqlite3_column_int64(FStatement, column);
+    return Cell(column).Int();
 }
 
 double TSQLite3Cursor::ColumnFloat(int column) const {
-    return sqlite3_column_double(FStatement, column);
+    return Cell(column).Float();
 }
 
 std::string TSQLite3Cursor::ColumnText(int column) const {
@@ -171,14 +165,44 @@ std::string TSQLite3Cursor::ColumnBlob(int column) const {
 }
 
 std::string_view TSQLite3Cursor::ColumnTextView(int column) const {
-    const unsigned char* text = sqlite3_column_text(FStatement, column);
-    int size = sqlite3_column_bytes(FStatement, column); // after the text call: bytes of the UTF-8 form
-    return text ? std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(size)) : std::string_view();
+    return Cell(column).Text();
 }
 
 std::string_view TSQLite3Cursor::ColumnBlobView(int column) const {
-    const void* data = sqlite3_column_blob(FStatement, column);
-    int size = sqlite3_column_bytes(FStatement, column);
+    return Cell(column).Blob();
+}
+
+TSQLite3Cursor::TCell TSQLite3Cursor::Cell(int column) const {
+    return TCell(sqlite3_column_value(FStatement, column));
+}
+
+TSqlValueKind TSQLite3Cursor::TCell::Kind() const {
+    switch (sqlite3_value_type(FValue)) {
+    case SQLITE_INTEGER: return TSqlValueKind::Integer;
+    case SQLITE_FLOAT: return TSqlValueKind::Float;
+    case SQLITE_TEXT: return TSqlValueKind::Text;
+    case SQLITE_BLOB: return TSqlValueKind::Blob;
+    default: return TSqlValueKind::Null;
+    }
+}
+
+int64_t TSQLite3Cursor::TCell::Int() const {
+    return sqlite3_value_int64(FValue);
+}
+
+double TSQLite3Cursor::TCell::Float() const {
+    return sqlite3_value_double(FValue);
+}
+
+std::string_view TSQLite3Cursor::TCell::Text() const {
+    const unsigned char* text = sqlite3_value_text(FValue);
+    int size = sqlite3_value_bytes(FValue); // after the text call: bytes of the UTF-8 form
+    return text ? std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(size)) : std::string_view();
+}
+
+std::string_view TSQLite3Cursor::TCell::Blob() const {
+    const void* data = sqlite3_value_blob(FValue);
+    int size = sqlite3_value_bytes(FValue);
     return data ? std::string_view(static_cast<const char*>(data), static_cast<size_t>(size)) : std::string_view();
 }
 

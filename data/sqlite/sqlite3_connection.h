@@ -16,6 +16,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace zf {
 
@@ -97,6 +98,24 @@ public:
     std::string_view ColumnTextView(int column) const;
     std::string_view ColumnBlobView(int column) const;
     TSqlValue Column(int column) const;
+
+    // One column of the current row, taken from the statement in one call; its readers answer as the
+    // Column... calls do without going through the connection's lock again each. Valid until the next
+    // step, while no other thread uses the statement.
+    class TCell {
+    public:
+        TSqlValueKind Kind() const;
+        int64_t Int() const;
+        double Float() const;
+        std::string_view Text() const;
+        std::string_view Blob() const;
+
+    private:
+        friend class TSQLite3Cursor;
+        explicit TCell(sqlite3_value* value) : FValue(value) {}
+        sqlite3_value* FValue;
+    };
+    TCell Cell(int column) const;
 
 private:
     void Step();

@@ -182,6 +182,58 @@ TEST_F(DBXOMDataSetTest, EveryColumnTypeArrivesAsTheQueryHoldsIt) {
     }
 }
 
+// Blobs are read without a stream where their bytes lie ready; a blob rewritten through a stream, a copy
+// of such a row dataset and a row dataset bound to the query itself must read the same bytes as before.
+TEST_F(DBXOMDataSetTest, BlobsReadAlikeWithAndWithoutAStream) {
+    FConn.ExecSQL("create table pics (id integer primary key, data blob)");
+    FConn.ExecSQL("insert into pics values (1, x'0001ff'), (2, null), (3, x'')");
+    auto readBlob = [](TDBXOMDataSet* rows) {
+        auto blob = MakeOwned<TMemoryStream>();
+        rows->ReadBlobFieldToStream(rows->FindField("data"), blob.get());
+        return std::string(static_cast<const char*>(blob->Memory()), static_cast<size_t>(blob->Size()));
+    };
+    const std::vector<std::string> expected = {std::string("\x00\x01\xff", 3), "", ""};
+    for (uint8_t mode : {uint8_t(1), uint8_t(2)}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        TDBXOMDataSet::SetDataBufferType(mode);
+        auto query = Query("select id, data from pics order by id");
+        TField* queryBlob = query->FieldByName("data");
+        queryBlob->SetProviderFlags(queryBlob->ProviderFlags() - TProviderFlags{pfInUpdate});
+        auto rows = MakeOwned<TDBXOMDataSet>(nullptr);
+        rows->CopyFrom(query.get());
+        // Reading the query's blobs for the copy marks them for writing, as a blob stream on them does.
+        EXPECT_TRUE(queryBlob->ProviderFlags().Contains(pfInUpdate));
+        TBufDataSet* copy = rows->DataSet();
+        std::vector<std::string> got;
+        for (copy->First(); !copy->Eof(); copy->Next()) got.push_back(readBlob(rows.get()));
+        EXPECT_EQ(got, expected);
+
+        // The first blob rewritten through a stream; it is read from that stream from now on.
+        copy->First();
+        copy->Edit();
+        {
+            Owned<TStream> writer(copy->CreateBlobStream(copy->FieldByName("data"), bmWrite));
+            writer->WriteBuffer("new", 3);
+        }
+        copy->Post();
+        EXPECT_EQ(readBlob(rows.get()), "new");
+        auto again = MakeOwned<TDBXOMDataSet>(nullptr);
+        again->CopyFrom(copy);
+        got.clear();
+        for (again->DataSet()->First(); !again->DataSet()->Eof(); again->DataSet()->Next())
+            got.push_back(readBlob(again.get()));
+        EXPECT_EQ(got, (std::vector<std::string>{"new", "", ""}));
+
+        // Bound to the query itself, the bytes come from the query's records.
+        auto bound = MakeOwned<TDBXOMDataSet>(nullptr);
+        bound->SetDataSet(query.get());
+        got.clear();
+        for (query->First(); !query->Eof(); query->Next()) got.push_back(readBlob(bound.get()));
+        EXPECT_EQ(got, expected);
+        bound->SetDataSet(nullptr);
+    }
+}
+
 TEST_F(DBXOMDataSetTest, CopyingKeepsTheQueryAsItWas) {
     auto closed = Query("select id, title from photo", false);
     auto rows = MakeOwned<TDBXOMDataSet>(nullptr);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <climits>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -72,6 +75,45 @@ TEST(RecordValues, EveryValueComesBackWithItsTypeAndBytes) {
     EXPECT_EQ(VarType(two[0]), varString);
     EXPECT_EQ(two[0].AsString(), std::string("\x00\xff", 2));
     EXPECT_TRUE(VarIsNull(two[1]));
+}
+
+// Numbers added without a variant are the values a variant would have given; their words are the words
+// those variants hold.
+TEST(RecordValues, NumbersAddedDirectlyEqualThoseAddedAsVariants) {
+    const TDateTime when = EncodeDateTime(2013, 6, 20, 14, 5, 9, 250);
+    TRecordBuilder direct;
+    direct.AddInt32(-5);
+    direct.AddInt32(INT32_MIN);
+    direct.AddInt64(int64_t{1} << 40);
+    direct.AddInt64(-1);
+    direct.AddDouble(-0.0);
+    direct.AddDouble(2.5);
+    direct.AddDouble(when, varDate);
+    const std::vector<Variant> want = {Variant(int32_t{-5}), Variant(INT32_MIN), Variant(int64_t{1} << 40),
+                                       Variant(int64_t{-1}), Variant(-0.0), Variant(2.5), VarFromDateTime(when)};
+    TRecordValues got = direct.Finish();
+    TRecordBuilder viaVariants;
+    for (const Variant& value : want) viaVariants.Add(value);
+    TRecordValues expected = viaVariants.Finish();
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        ExpectSame(got[i], want[i], i);
+        uint64_t a = 0, b = 1;
+        ASSERT_TRUE(got.Word(i, a));
+        ASSERT_TRUE(expected.Word(i, b));
+        EXPECT_EQ(a, b) << i;
+    }
+    EXPECT_EQ(std::bit_cast<uint64_t>(got[4].AsDouble()), std::bit_cast<uint64_t>(-0.0));
+
+    // Texts and arrays have no word.
+    TRecordBuilder other;
+    other.AddText("text");
+    other.Add(VarArrayOf({Variant(1)}));
+    TRecordValues texts = other.Finish();
+    uint64_t word = 0;
+    EXPECT_FALSE(texts.Word(0, word));
+    EXPECT_FALSE(texts.Word(1, word));
+    EXPECT_THROW(texts.Word(2, word), std::out_of_range);
 }
 
 TEST(RecordValues, CopiesAndChangesStayApart) {

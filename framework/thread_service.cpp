@@ -303,7 +303,7 @@ TxomThreadDataObject* TxomThreadService::QueueElement(TObject* data, TClass hand
         element->SetData(data);
         element->SetHasData(true);
     } else {
-        element->SetData(Create<TcvElement>(nullptr));
+        element->SetEmptyData();
     }
     element->SetHandlerClass(handlerClass);
     element->SetCaption(queueName);

@@ -302,7 +302,8 @@ TxomThreadDataObject* TxomThreadDataObjects::TakeFirst() {
     if (Count() == 0) return nullptr;
     TxomThreadDataObject* element = Items(0);
     FRunningElements.push_back(element);
-    element->SetCollection(nullptr);
+    // Out of this list only, whose lock is held.
+    element->TCollectionItem::SetCollection(nullptr);
     return element;
 }
 

@@ -355,6 +355,10 @@ TxomThreadDataObject* TxomThreadService::QueueText(const std::string& text, TCla
 
 void TxomThreadService::ForgetPending(TxomThreadDataObject* element) {
     TServiceGuard guard(this);
+    DropPending(element);
+}
+
+void TxomThreadService::DropPending(TxomThreadDataObject* element) {
     // As a rule the element was the last one queued.
     auto it = std::find(FPendingElements.rbegin(), FPendingElements.rend(), element);
     if (it != FPendingElements.rend()) FPendingElements.erase(std::next(it).base());
@@ -365,11 +369,15 @@ bool TxomThreadService::StartElement(TxomThreadDataObject* element, int position
     TxomThreadDataObjects* queue = element->Queue();
     {
         TXOMListLock queueGuard(queue);
-        ForgetPending(element);
+        DropPending(element);
         // Only pending elements need the hook; a queued one is freed by its queue or its worker.
         element->SetOnDestroyed(nullptr);
         if (queue) {
-            element->SetCollection(queue);
+            // A pending element is in no list, and the queue's lock is held: the plain move is enough.
+            if (element->Collection())
+                element->SetCollection(queue);
+            else
+                element->TCollectionItem::SetCollection(queue);
             if (position != -1 && position <= queue->Count() - 1) element->SetIndex(position);
         }
     }

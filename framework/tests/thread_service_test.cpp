@@ -165,6 +165,17 @@ TEST_F(ThreadService, FreeingAPendingElementLeavesThePendingList) {
     EXPECT_EQ(Service->PendingCount(), 1);
     element->Free();
     EXPECT_EQ(Service->PendingCount(), 0);
+
+    // From the middle of several: only that one goes, and the others still start in their order.
+    Service->QueueElement(Tagged("p1"), TRecordHandler::StaticClass(), "a", false);
+    TxomThreadDataObject* middle =
+        Service->QueueElement(Tagged("p2"), TRecordHandler::StaticClass(), "a", false);
+    Service->QueueElement(Tagged("p3"), TRecordHandler::StaticClass(), "a", false);
+    middle->Free();
+    EXPECT_EQ(Service->PendingCount(), 2);
+    Service->StartPending();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(gJournal.Snapshot(), (std::vector<std::string>{"p1", "p3"}));
 }
 
 TEST_F(ThreadService, ManyElementsOnFourWorkersAllRunOnce) {

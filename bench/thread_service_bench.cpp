@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -75,7 +76,8 @@ void BM_ThreadService(benchmark::State& state) {
 }
 BENCHMARK(BM_ThreadService)->Apply(Passes);
 
-// A plain pool: the same count of threads, one shared queue of work items.
+// A plain pool: the same count of threads, one shared queue of tasks. Each item is a small function that
+// the worker calls, as the service calls its handler for each element.
 class TPlainPool {
 public:
     explicit TPlainPool(int workers) {
@@ -91,10 +93,10 @@ public:
         for (std::thread& thread : FThreads)
             thread.join();
     }
-    void Push(int item) {
+    void Push(std::function<void()> task) {
         {
             std::lock_guard<std::mutex> guard(FLock);
-            FQueue.push_back(item);
+            FQueue.push_back(std::move(task));
         }
         FWake.notify_one();
     }
@@ -105,16 +107,17 @@ private:
         for (;;) {
             FWake.wait(lock, [this] { return FStop || !FQueue.empty(); });
             if (FQueue.empty()) return;
+            std::function<void()> task = std::move(FQueue.front());
             FQueue.pop_front();
             lock.unlock();
-            gDone.fetch_add(1, std::memory_order_relaxed);
+            task();
             lock.lock();
         }
     }
 
     std::mutex FLock;
     std::condition_variable FWake;
-    std::deque<int> FQueue;
+    std::deque<std::function<void()>> FQueue;
     bool FStop = false;
     std::vector<std::thread> FThreads;
 };
@@ -124,7 +127,7 @@ void BM_PlainThreadPool(benchmark::State& state) {
     for (auto _ : state) {
         gDone = 0;
         for (int i = 0; i < kElements; ++i)
-            pool.Push(i);
+            pool.Push([] { gDone.fetch_add(1, std::memory_order_relaxed); });
         while (gDone.load() < kElements)
             std::this_thread::yield();
     }

@@ -19,8 +19,10 @@ namespace {
 
 constexpr const char* Channel = "xomThreadService";
 
-void Trace(const std::string& text) {
-    if (IsDebugging()) DebugLog(Channel, text, 0);
+// The text is made only when tracing is on: handlers are entered and left for every element.
+template <class TText>
+void Trace(TText&& text) {
+    if (IsDebugging()) DebugLog(Channel, text(), 0);
 }
 
 std::once_flag gCachesOnce;
@@ -52,25 +54,25 @@ TxomThreadHandlerCache* IdleHandlers() {
 TxomThreadItemHandler::TxomThreadItemHandler() : FThreadID(GetCurrentThreadID()) {}
 
 TxomThreadItemHandler::~TxomThreadItemHandler() {
-    Trace("Destroy Service Handler: " + ClassName());
+    Trace([&] { return "Destroy Service Handler: " + ClassName(); });
 }
 
 void TxomThreadItemHandler::AfterConstruction() {
     inherited::AfterConstruction();
-    Trace("Created Service Handler: " + ClassName());
+    Trace([&] { return "Created Service Handler: " + ClassName(); });
     RegisterClass(ClassType());
 }
 
 void TxomThreadItemHandler::Execute(TxomThreadDataObject*) {
-    Trace("Execute Service Handler: " + ClassName());
+    Trace([&] { return "Execute Service Handler: " + ClassName(); });
 }
 
 void TxomThreadItemHandler::Finished(TxomThreadDataObject*) {
-    Trace("Finished Service Handler: " + ClassName());
+    Trace([&] { return "Finished Service Handler: " + ClassName(); });
 }
 
 void TxomThreadItemHandler::CustomNotify(const std::string& command, TcvElement* element) {
-    Trace("CustomNotify Service Handler: " + ClassName() + "; " + command);
+    Trace([&] { return "CustomNotify Service Handler: " + ClassName() + "; " + command; });
     if (FThread)
         if (TxomThreadItem* item = FThread->Item()) item->Notify(command, element);
 }
@@ -197,7 +199,9 @@ void TxomThreadItemThread::DoExecute() {
                 try {
                     handler->Execute(element);
                 } catch (Exception& e) {
-                    Trace("Exception in Execute for " + handler->ClassName() + "  " + e.Message());
+                    Trace([&] {
+                        return "Exception in Execute for " + handler->ClassName() + "  " + e.Message();
+                    });
                 }
                 if (FReports.load() != reports) {
                     // The handler reported the element through Error: its next element is already set.

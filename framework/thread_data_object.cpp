@@ -51,18 +51,35 @@ void TxomThreadDataObject::BeforeDestruction() {
     inherited::BeforeDestruction();
 }
 
+TObject* TxomThreadDataObject::Data() const {
+    if (FEmptyData) {
+        // One worker uses an element at a time, so the tree is made by one thread.
+        FEmptyData = false;
+        FData = Create<TcvElement>(nullptr);
+        HookData();
+    }
+    return FData;
+}
+
 TcvElement* TxomThreadDataObject::DataElement() const {
-    return dynamic_cast<TcvElement*>(FData);
+    return dynamic_cast<TcvElement*>(Data());
 }
 
 void TxomThreadDataObject::SetData(TObject* value) {
     UnhookData();
+    FEmptyData = false;
     FData = value;
     HookData();
 }
 
-void TxomThreadDataObject::HookData() {
-    if (TcvElement* element = DataElement()) {
+void TxomThreadDataObject::SetEmptyData() {
+    UnhookData();
+    FData = nullptr;
+    FEmptyData = true;
+}
+
+void TxomThreadDataObject::HookData() const {
+    if (TcvElement* element = dynamic_cast<TcvElement*>(FData)) {
         element->SetOnDestroyed([this](TcvElement*) {
             if (IsDebugging()) DebugLog(Channel, "Unexpected destroying of a data reference", 0);
             FData = nullptr;
@@ -71,15 +88,26 @@ void TxomThreadDataObject::HookData() {
 }
 
 void TxomThreadDataObject::UnhookData() {
-    if (TcvElement* element = DataElement()) element->SetOnDestroyed(nullptr);
+    if (TcvElement* element = dynamic_cast<TcvElement*>(FData)) element->SetOnDestroyed(nullptr);
 }
 
 void TxomThreadDataObject::FreeData() {
+    FEmptyData = false;
     if (!FData) return;
     UnhookData();
     TObject* data = FData;
     FData = nullptr;
     data->Free();
+}
+
+void TxomThreadDataObject::SetHandlerClass(TClass value) {
+    // The registry takes a process-wide lock; a thread that queues many elements of one class asks once.
+    thread_local TClass registered = nullptr;
+    if (value && value != registered) {
+        RegisterClass(value);
+        registered = value;
+    }
+    FHandlerClass = value;
 }
 
 std::string TxomThreadDataObject::GetQueueID() const {
@@ -91,7 +119,9 @@ void TxomThreadDataObject::Assign(TOMObject* source) {
     auto* other = dynamic_cast<TxomThreadDataObject*>(source);
     if (!other) return;
     FreeData();
-    if (other->FData) {
+    if (other->FEmptyData) {
+        SetEmptyData();
+    } else if (other->FData) {
         auto* copy = Create<TcvElement>(nullptr);
         if (TcvElement* from = other->DataElement()) copy->Assign(from);
         SetData(copy);
@@ -272,7 +302,8 @@ TxomThreadDataObject* TxomThreadDataObjects::TakeFirst() {
     if (Count() == 0) return nullptr;
     TxomThreadDataObject* element = Items(0);
     FRunningElements.push_back(element);
-    element->SetCollection(nullptr);
+    // Out of this list only, whose lock is held.
+    element->TCollectionItem::SetCollection(nullptr);
     return element;
 }
 

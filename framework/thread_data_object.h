@@ -34,10 +34,13 @@ public:
 
     // Owned. SetData stores value (never nil) without freeing an earlier Data; a TcvElement's own destroy
     // notification tells the element when the tree is freed elsewhere.
-    TObject* Data() const { return FData; }
+    TObject* Data() const;
     void SetData(TObject* value);
     // Data as an element tree, or none.
     TcvElement* DataElement() const;
+    // Data becomes an empty element tree, made when it is first asked for: most work queued without data
+    // never looks at it, and the tree would cost an object made on one thread and freed on another.
+    void SetEmptyData();
     // Owned; the setter only stores a different reference (it frees nothing).
     TObject* DataOwned() const { return FDataOwned; }
     void SetDataOwned(TObject* value) { FDataOwned = value; }
@@ -50,10 +53,7 @@ public:
     void SetCancelled(bool value) { FCancelled = value; }
     TClass HandlerClass() const { return FHandlerClass; }
     // The class is registered by name on the way, so that a queue file can name it again when read back.
-    void SetHandlerClass(TClass value) {
-        if (value) RegisterClass(value);
-        FHandlerClass = value;
-    }
+    void SetHandlerClass(TClass value);
     TxomThreadDataObjects* Queue() const { return FQueue; }
     void SetQueue(TxomThreadDataObjects* value) { FQueue = value; }
     TxomThreadService* Service() const { return FService; }
@@ -91,12 +91,14 @@ protected:
     void DefineProperties(TFiler* filer) override;
 
 private:
-    void HookData();
+    void HookData() const;
     void UnhookData();
     void FreeData();
 
     TxomDataObjectEvent FOnDestroyed;
-    TObject* FData = nullptr;
+    // Made by the getters when FEmptyData is set.
+    mutable TObject* FData = nullptr;
+    mutable bool FEmptyData = false;
     bool FCancelled = false;
     TClass FHandlerClass = nullptr;
     std::string FCaption;

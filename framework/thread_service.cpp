@@ -1,6 +1,8 @@
 #include "framework/thread_service.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -57,6 +59,18 @@ public:
     ~TServiceGuard() { FService->Unlock(); }
     TServiceGuard(const TServiceGuard&) = delete;
     TServiceGuard& operator=(const TServiceGuard&) = delete;
+
+private:
+    TxomThreadService* FService;
+};
+
+// Leaves the service lock that a TServiceGuard took, for the scope.
+class TServiceUnguard {
+public:
+    explicit TServiceUnguard(TxomThreadService* service) : FService(service) { FService->Unlock(); }
+    ~TServiceUnguard() { FService->Lock(); }
+    TServiceUnguard(const TServiceUnguard&) = delete;
+    TServiceUnguard& operator=(const TServiceUnguard&) = delete;
 
 private:
     TxomThreadService* FService;
@@ -233,12 +247,16 @@ TxomThreadItem* TxomThreadService::FindIdleItem() {
 TxomThreadDataObjects* TxomThreadService::GetQueue(const std::string& name, bool showProgress) {
     TServiceGuard guard(this);
     TxomThreadDataObjects* queue = nullptr;
+    // Work is queued under the name it was queued under before, as a rule: the exact name first, which
+    // is cheaper than comparing without case.
     for (auto& [queueName, candidate] : FQueues) {
-        if (AnsiSameText(queueName, name)) {
+        if (queueName == name) {
             queue = candidate;
             break;
         }
     }
+    for (auto it = FQueues.begin(); !queue && it != FQueues.end(); ++it)
+        if (AnsiSameText(it->first, name)) queue = it->second;
     if (!queue) {
         const std::string trimmed = Trim(name);
         const std::string displayName = (FTitle.empty() ? std::string("Service") : FTitle) + "_" +
@@ -303,7 +321,7 @@ TxomThreadDataObject* TxomThreadService::QueueElement(TObject* data, TClass hand
         element->SetData(data);
         element->SetHasData(true);
     } else {
-        element->SetData(Create<TcvElement>(nullptr));
+        element->SetEmptyData();
     }
     element->SetHandlerClass(handlerClass);
     element->SetCaption(queueName);
@@ -337,25 +355,37 @@ TxomThreadDataObject* TxomThreadService::QueueText(const std::string& text, TCla
 
 void TxomThreadService::ForgetPending(TxomThreadDataObject* element) {
     TServiceGuard guard(this);
-    std::erase(FPendingElements, element);
+    DropPending(element);
+}
+
+void TxomThreadService::DropPending(TxomThreadDataObject* element) {
+    // As a rule the element was the last one queued.
+    auto it = std::find(FPendingElements.rbegin(), FPendingElements.rend(), element);
+    if (it != FPendingElements.rend()) FPendingElements.erase(std::next(it).base());
 }
 
 bool TxomThreadService::StartElement(TxomThreadDataObject* element, int position) {
-    TxomThreadDataObjects* queue = nullptr;
+    TServiceGuard guard(this);
+    TxomThreadDataObjects* queue = element->Queue();
     {
-        TServiceGuard guard(this);
-        queue = element->Queue();
         TXOMListLock queueGuard(queue);
-        ForgetPending(element);
+        DropPending(element);
         // Only pending elements need the hook; a queued one is freed by its queue or its worker.
         element->SetOnDestroyed(nullptr);
         if (queue) {
-            element->SetCollection(queue);
+            // A pending element is in no list, and the queue's lock is held: the plain move is enough.
+            if (element->Collection())
+                element->SetCollection(queue);
+            else
+                element->TCollectionItem::SetCollection(queue);
             if (position != -1 && position <= queue->Count() - 1) element->SetIndex(position);
         }
     }
-    if (queue && FShowProgress && queue->ShowProgress()) UpdateProgress(queue);
-    TServiceGuard guard(this);
+    if (queue && FShowProgress && queue->ShowProgress()) {
+        // The progress item is told without the service lock; the lock is held across otherwise.
+        TServiceUnguard unguard(this);
+        UpdateProgress(queue);
+    }
     for (auto it = FThreadItems.rbegin(); it != FThreadItems.rend(); ++it) {
         if (!(*it)->IsRunning()) {
             (*it)->Execute(FPaused);

@@ -197,6 +197,8 @@ private:
     TxomThreadDataObject* TryQueue(int index);
     void ReadQueueNames(TStream* stream, std::vector<std::string>& names);
     void ForgetPending(TxomThreadDataObject* element);
+    // ForgetPending with the service lock held.
+    void DropPending(TxomThreadDataObject* element);
     void FreeQueues();
     // On the main thread: the receiver of the progress items' requests, when ShowProgress is on.
     void EnsureRequestReceiver();

@@ -163,6 +163,8 @@ void TxomThread::Synchronize(std::function<void()> call) {
 }
 
 bool TxomThread::Sleep(int ms) {
+    // The pause point between two elements of every worker: with no pause asked for, no lock is needed.
+    if (ms <= 0 && !FPaused.load(std::memory_order_acquire)) return IsTerminated();
     std::unique_lock<std::mutex> lock(FWaitLock);
     if (ThreadID() == GetCurrentThreadID())
         FWake.wait(lock, [this] { return !FPaused || Terminated(); });

@@ -7,6 +7,7 @@
 // There is no thread suspension on POSIX: Suspend asks the thread to pause, and the thread pauses at its
 // next Sleep (its pause point) until Resume or Terminate.
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -81,7 +82,8 @@ private:
     // Pause and wake-up of Sleep.
     mutable std::mutex FWaitLock;
     std::condition_variable FWake;
-    bool FPaused = false;
+    // Written under FWaitLock; read without it by a Sleep(0) that finds no pause.
+    std::atomic<bool> FPaused = false;
 };
 
 // A pointer list behind a named lock ("ThreadList.Critical"); owns nothing. Every operation takes the lock.

@@ -165,6 +165,17 @@ TEST_F(ThreadService, FreeingAPendingElementLeavesThePendingList) {
     EXPECT_EQ(Service->PendingCount(), 1);
     element->Free();
     EXPECT_EQ(Service->PendingCount(), 0);
+
+    // From the middle of several: only that one goes, and the others still start in their order.
+    Service->QueueElement(Tagged("p1"), TRecordHandler::StaticClass(), "a", false);
+    TxomThreadDataObject* middle =
+        Service->QueueElement(Tagged("p2"), TRecordHandler::StaticClass(), "a", false);
+    Service->QueueElement(Tagged("p3"), TRecordHandler::StaticClass(), "a", false);
+    middle->Free();
+    EXPECT_EQ(Service->PendingCount(), 2);
+    Service->StartPending();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(gJournal.Snapshot(), (std::vector<std::string>{"p1", "p3"}));
 }
 
 TEST_F(ThreadService, ManyElementsOnFourWorkersAllRunOnce) {
@@ -434,6 +445,59 @@ TEST(ThreadDataObject, AssignNeverMakesTwoOwners) {
     EXPECT_EQ(TagOf(copy.get()), "data");
     EXPECT_EQ(copy->HandlerClass(), TRecordHandler::StaticClass());
     // Both free what they own when they go: a second owner would be a double free under ASan.
+}
+
+// An element queued without data has an empty tree that is made when first asked for: it must read,
+// stream, copy and free as the tree made at once did.
+TEST(ThreadDataObject, AnElementQueuedWithoutDataActsAsOneWithAnEmptyTree) {
+    Owned<TxomThreadDataObject> eager(Create<TxomThreadDataObject>(nullptr));
+    eager->SetData(Create<TcvElement>(nullptr));
+    Owned<TxomThreadDataObject> lazy(Create<TxomThreadDataObject>(nullptr));
+    lazy->SetEmptyData();
+    for (TxomThreadDataObject* element : {eager.get(), lazy.get()})
+        element->SetHandlerClass(TRecordHandler::StaticClass());
+    TMemoryStream eagerBytes, lazyBytes;
+    eager->WriteValueData(&eagerBytes);
+    lazy->WriteValueData(&lazyBytes);
+    // The same layout (a tree's own identity differs from tree to tree), read back as an empty tree.
+    EXPECT_EQ(lazyBytes.Size(), eagerBytes.Size());
+    lazyBytes.SetPosition(0);
+    Owned<TxomThreadDataObject> reread(Create<TxomThreadDataObject>(nullptr));
+    reread->ReadValueData(&lazyBytes);
+    ASSERT_NE(reread->DataElement(), nullptr);
+    EXPECT_EQ(reread->DataElement()->Count(), 0);
+    EXPECT_EQ(reread->HandlerClass(), TRecordHandler::StaticClass());
+
+    Owned<TxomThreadDataObject> unread(Create<TxomThreadDataObject>(nullptr));
+    unread->SetEmptyData();
+    Owned<TxomThreadDataObject> copy(Create<TxomThreadDataObject>(nullptr));
+    copy->Assign(unread.get());
+    ASSERT_NE(copy->DataElement(), nullptr);
+    ASSERT_NE(unread->DataElement(), nullptr);
+    EXPECT_NE(copy->Data(), unread->Data());
+    EXPECT_EQ(copy->DataElement()->Count(), 0);
+    EXPECT_EQ(copy->DataElement()->FindProp("Tag"), nullptr);
+    // A tree made on demand is watched like a given one: freed elsewhere, the element forgets it.
+    unread->DataElement()->Free();
+    EXPECT_EQ(unread->Data(), nullptr);
+    // Replacing data that was never made leaks nothing (ASan) and keeps the new data.
+    Owned<TxomThreadDataObject> replaced(Create<TxomThreadDataObject>(nullptr));
+    replaced->SetEmptyData();
+    replaced->SetData(Tagged("given"));
+    EXPECT_EQ(TagOf(replaced.get()), "given");
+}
+
+TEST_F(ThreadService, AHandlerOfAnElementQueuedWithoutDataSeesAnEmptyTree) {
+    std::atomic<int> emptyTrees = 0;
+    Service->OnElementHandled = [&](TObject*, TxomThreadDataObject* element) {
+        TcvElement* data = element->DataElement();
+        if (!element->HasData() && data && data->Count() == 0 && !data->FindProp("Tag")) ++emptyTrees;
+    };
+    for (int i = 0; i < 3; ++i)
+        Service->QueueElement(nullptr, TRecordHandler::StaticClass(), "plain");
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(emptyTrees.load(), 3);
+    EXPECT_EQ(gJournal.Snapshot().size(), 3u);
 }
 
 TEST(ThreadDataObject, QueueProgressReportsOnlyChangesOfATenthOfAPercent) {

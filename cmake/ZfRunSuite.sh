@@ -1,19 +1,62 @@
 #!/usr/bin/env bash
-# ZfRunSuite.sh PROGRAM SUITE — what CTest runs for one GoogleTest suite (see ZfTestSuites.cmake): every case of
-# SUITE in one process, and the suite fails when that process fails. Then each case that did not pass in it runs
-# again alone (all of them when the failure came after the last case, e.g. a leak found at exit), to tell a case
-# that fails on its own from one that fails only after its neighbours (state they share).
+# ZfRunSuite.sh [--display] [--shard I/N] PROGRAM SUITE — what CTest runs for one GoogleTest suite (see
+# ZfTestSuites.cmake): every case of SUITE in one process, and the suite fails when that process fails. Then each
+# case that did not pass in it runs again alone (all of them when the failure came after the last case, e.g. a
+# leak found at exit), to tell a case that fails on its own from one that fails only after its neighbours (state
+# they share).
+#   --display  the suite needs an X display: it gets an Xvfb server of its own, so that suites running side by
+#              side do not share pointer, keyboard focus, grabs or clipboard, and none sees what another left.
+#   --shard    runs only every N-th case of the suite, starting with case I (0-based): a long suite runs as N
+#              tests side by side.
 set -uo pipefail
+display=false
+shard=
+while [ $# -gt 2 ]; do
+  case $1 in
+    --display) display=true; shift ;;
+    --shard) shard=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 program=$1 suite=$2
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+xlog=$log.xvfb
+xvfb=
+trap 'rm -f "$log" "$xlog"; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null' EXIT
+
+if $display; then
+  # The server picks a free display number itself (-displayfd), so servers started side by side never race for
+  # one; it writes the number once it accepts clients. The screen is the one xvfb-run gives.
+  exec {numbers}< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>"$xlog")
+  xvfb=$!
+  if ! read -r -t 120 -u "$numbers" number; then
+    echo "== Xvfb did not start:"
+    cat "$xlog"
+    exit 1
+  fi
+  export DISPLAY=":$number"
+  unset WAYLAND_DISPLAY
+fi
+
+if [ -n "$shard" ]; then
+  export GTEST_SHARD_INDEX=${shard%/*} GTEST_TOTAL_SHARDS=${shard#*/}
+fi
 "$program" --gtest_filter="$suite.*" > "$log" 2>&1
 status=$?
 cat "$log"
 if [ $status -eq 0 ]; then
+  # Every case skipped itself: CTest shows the suite as skipped (SKIP_RETURN_CODE). Told here rather than by a
+  # pattern on the output, which the failing cases' runs alone below print too.
+  if grep -q '^\[  PASSED  \] 0 tests' "$log"; then exit 77; fi
   exit 0
 fi
-mapfile -t cases < <("$program" --gtest_list_tests --gtest_filter="$suite.*" | sed -n 's/^  \([^ ]*\).*/\1/p')
+unset GTEST_SHARD_INDEX GTEST_TOTAL_SHARDS
+
+# The cases this run covered: GoogleTest gives a shard every N-th enabled case in listing order.
+mapfile -t cases < <("$program" --gtest_list_tests --gtest_filter="$suite.*" | sed -n 's/^  \([^ ]*\).*/\1/p' |
+                     grep -v '^DISABLED_' |
+                     awk -v shard="$shard" 'shard == "" { print; next }
+                                            { split(shard, s, "/"); if ((NR - 1) % s[2] == s[1]) print }')
 mapfile -t passed < <(sed -n 's/^\[       OK \] \([^ ]*\) (.*/\1/p' "$log")
 again=()
 for c in "${cases[@]}"; do

@@ -47,9 +47,10 @@ function(zf_test_program name target folder deps result)
 endfunction()
 
 # Registers <target>'s GoogleTest suites with CTest when CTest starts (cmake/ZfTestSuites.cmake), one test per
-# suite, labelled <labels>; <lock> is a resource the suites take turns on (empty for none). The timeout only
-# stops a hung suite: a suite runs many cases, on a machine that may be busy.
-function(zf_register_suites target labels lock)
+# suite (or per part of a long one), labelled <labels>; <display> says whether each needs an X display (it gets
+# an Xvfb server of its own). The timeout only stops a hung suite: a suite runs many cases, on a machine that
+# may be busy.
+function(zf_register_suites target labels display)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT
 "set(ZF_EXE [==[$<TARGET_FILE:${target}>]==])
@@ -59,7 +60,8 @@ set(ZF_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake]==])
 set(ZF_WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(ZF_LABELS [==[${labels}]==])
 set(ZF_TIMEOUT 900)
-set(ZF_LOCK [==[${lock}]==])
+set(ZF_DISPLAY ${display})
+set(ZF_COSTS [==[${PROJECT_SOURCE_DIR}/cmake/ZfSuiteCosts.txt]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/ZfTestSuites.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
@@ -71,29 +73,18 @@ function(zf_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   zf_test_program(${name} zf_${name}_tests tests "${ARG_DEPS}" made)
   if(made)
-    zf_register_suites(zf_${name}_tests "${name}" "")
+    zf_register_suites(zf_${name}_tests "${name}" FALSE)
   endif()
 endfunction()
 
 # zf_gui_tests(<name> [DEPS <targets>...])
 # Builds zf_<name>_gui_tests from every .cpp in the calling folder's tests_gui/: tests that need a display.
-# Labelled "gui" (and <name>), so scripts/test runs them under xvfb-run; they take turns on the one display,
-# since pointer, focus and clipboard are shared.
+# Labelled "gui" (and <name>); each suite runs on an Xvfb display of its own, so suites run side by side without
+# sharing pointer, focus, grabs or clipboard.
 function(zf_gui_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  set(target zf_${name}_gui_tests)
-  zf_test_program(${name} ${target} tests_gui "${ARG_DEPS}" made)
-  if(NOT made)
-    return()
+  zf_test_program(${name} zf_${name}_gui_tests tests_gui "${ARG_DEPS}" made)
+  if(made)
+    zf_register_suites(zf_${name}_gui_tests "${name};gui" TRUE)
   endif()
-  # Display tests keep a process each: they share the display, and a case may leave windows, focus or
-  # grabs behind.
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300 RESOURCE_LOCK display)
-  # Two labels do not survive gtest_discover_tests' property lists (the ";" splits them), so a script that
-  # CTest reads after the discovered tests labels them.
-  set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
-  file(WRITE ${labels_script}
-       "if(${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${name};gui\")\nendif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_script})
 endfunction()

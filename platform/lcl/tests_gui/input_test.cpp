@@ -183,8 +183,9 @@ TEST_F(InputTest, AKeyDownSetToZeroGivesNoCharacter) {
 TEST_F(InputTest, TypedTextComesThroughTheInputMethod) {
     Focus();
     // xdotool types characters the keyboard map lacks through a spare keycode bound to their keysym; the
-    // input method turns those into text.
-    Xdo("type --delay 120 'жé✓'");
+    // input method turns those into text. The binding stands for about the delay between the keys, and the
+    // key must be read while it stands: two seconds leave room for a busy machine.
+    Xdo("type --delay 2000 'жé✓'");
     PumpUntil([&] { return FProbe->EventsStartingWith("char").size() >= 3; });
     EXPECT_THAT(FProbe->EventsStartingWith("char"), ElementsAre("char ж", "char é", "char ✓"));
     // No virtual key for them: no key-down reaches the control.

@@ -52,8 +52,9 @@ protected:
 
     // Runs the loop for ms milliseconds of wall time.
     static void Pump(int ms);
-    // Runs the loop until done() or timeoutMs passed; answers done().
-    static bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+    // Runs the loop until done() or timeoutMs passed; answers done(). The bound is generous: the tests run side
+    // by side with many others, and a busy machine may take seconds to deliver an event.
+    static bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 20000);
     // Runs xdotool with args, then lets the events arrive.
     static void Xdo(const std::string& args);
 

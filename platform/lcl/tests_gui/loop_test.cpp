@@ -117,8 +117,9 @@ TEST_F(LoopTest, AModalLoopRunByAQueuedCallStillRunsTheQueue) {
     form->SetBounds(100, 100, 120, 80);
     bool rescued = false;
     Owned<TTimer> rescue(Create<TTimer>(nullptr));
-    // Long enough for a window to show on a busy machine; only a loop that never runs the queue gets here.
-    rescue->SetInterval(8000);
+    // Long enough for a window to show on a busy machine (a heavily loaded one took more than 8 seconds); only a
+    // loop that never runs the queue gets here.
+    rescue->SetInterval(60000);
     rescue->SetOnTimer([&](TObject*) {
         rescued = true;
         form->SetModalResult(mrAbort);
@@ -128,7 +129,7 @@ TEST_F(LoopTest, AModalLoopRunByAQueuedCallStillRunsTheQueue) {
         ForceQueue([&] { form->SetModalResult(mrOk); });
         result = form->ShowModal();
     });
-    ASSERT_TRUE(PumpUntil([&] { return result != mrNone; }, 20000));
+    ASSERT_TRUE(PumpUntil([&] { return result != mrNone; }, 90000));
     EXPECT_FALSE(rescued);
     EXPECT_EQ(result, mrOk);
 }

@@ -68,7 +68,7 @@ protected:
             output = testkit::RunTool(command);
             done = true;
         });
-        PumpUntil([&] { return done.load(); }, 20000);
+        PumpUntil([&] { return done.load(); }, 60000);
         runner.join();
         return output;
     }
@@ -86,9 +86,10 @@ TEST_F(TextEditingWindowTest, TextTypedIntoAMemoByXdotoolIsItsTextAndCopiesAsUtf
     auto* memo = Add<TvxMemo>(10, 10, 300, 150);
     ClickInto(memo);
     ASSERT_TRUE(memo->IsFocused());
-    // The loop runs while xdotool types: it must read the keyboard map xdotool changes for each character.
-    RunAnswering("xdotool type --delay 400 'Grüße ✓'");
-    EXPECT_TRUE(PumpUntil([&] { return memo->Text() == "Grüße ✓"; }, 10000)) << memo->Text();
+    // The loop runs while xdotool types: it must read the keyboard map xdotool changes for each character,
+    // while the change stands (about the delay between the keys: two seconds leave room for a busy machine).
+    RunAnswering("xdotool type --delay 2000 'Grüße ✓'");
+    EXPECT_TRUE(PumpUntil([&] { return memo->Text() == "Grüße ✓"; }, 20000)) << memo->Text();
     EXPECT_EQ(memo->LineCount(), 1);
     RunAnswering("xdotool key ctrl+a ctrl+c");
     EXPECT_TRUE(PumpUntil([&] { return memo->SelText() == "Grüße ✓"; }));

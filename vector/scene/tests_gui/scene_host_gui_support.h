@@ -15,8 +15,9 @@ namespace zf::testing_scene {
 void StartSceneGui();
 // Runs the loop for ms milliseconds of wall time.
 void Pump(int ms);
-// Runs the loop until done() or timeoutMs passed; answers done().
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// Runs the loop until done() or timeoutMs passed; answers done(). The bound is generous: the tests run side by
+// side with many others, and a busy machine may take seconds to deliver an event.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 20000);
 // A form at (left, top) of that client size, shown; the caller frees it.
 TForm* MakeForm(int left, int top, int width, int height);
 // The screen's pixels of that rectangle (screen pixels) as an opaque bitmap; nullptr when they cannot be read.

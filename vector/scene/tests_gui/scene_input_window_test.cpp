@@ -35,11 +35,12 @@ void Xdo(const std::string& args) {
 }
 
 // Types text while the loop runs: xdotool binds characters the keyboard map lacks to a spare keycode only
-// for the moment of their key press, so the events must be read while that binding stands.
+// for the moment of their key press, so the events must be read while that binding stands. It stands for
+// about the delay between the keys: two seconds leave room for a busy machine.
 void TypeLive(const std::string& text) {
     gdk_display_flush(gdk_display_get_default());
     gchar* argv[] = {const_cast<gchar*>("xdotool"),    const_cast<gchar*>("type"),
-                     const_cast<gchar*>("--delay"),    const_cast<gchar*>("150"),
+                     const_cast<gchar*>("--delay"),    const_cast<gchar*>("2000"),
                      const_cast<gchar*>(text.c_str()), nullptr};
     GPid pid = 0;
     GError* error = nullptr;
@@ -55,7 +56,7 @@ void TypeLive(const std::string& text) {
             g_spawn_close_pid(child);
         },
         &done);
-    ASSERT_TRUE(PumpUntil([&] { return done; }, 20000));
+    ASSERT_TRUE(PumpUntil([&] { return done; }, 60000));
     Pump(50);
 }
 

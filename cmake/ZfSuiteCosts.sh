@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# ZfSuiteCosts.sh [BUILD] — writes cmake/ZfSuiteCosts.txt from the seconds each test suite took in the last
+# test run of BUILD (default build/test; CTest keeps them in Testing/Temporary/CTestCostData.txt). The parts of
+# a split suite add up to the suite. Suites under a second are left out: they start last, after the long ones.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+data="${1:-$here/build/test}/Testing/Temporary/CTestCostData.txt"
+{
+  echo "# Seconds each test suite took under the sanitizers (written by cmake/ZfSuiteCosts.sh after a full run):"
+  echo "# CTest starts the costly suites first, and ZfTestSuites.cmake splits the longest into parts."
+  awk '$0 == "---" { exit } NF == 3 { sub(/:[0-9]+\/[0-9]+$/, "", $1); cost[$1] += $3 }
+       END { for (s in cost) if (cost[s] >= 1) printf "%s %.1f\n", s, cost[s] }' "$data" | sort -k2,2nr -k1,1
+} > "$here/cmake/ZfSuiteCosts.txt"

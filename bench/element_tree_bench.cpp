@@ -18,6 +18,9 @@ namespace zf {
 namespace {
 
 constexpr size_t TargetSize = 10 * 1000 * 1000;
+// Every case runs untimed first: a first pass touches fresh memory, and our readers' first pass has no
+// previous tree to free, while the peers free their document in every pass.
+constexpr double WarmUp = 0.5;
 
 void AddItem(TcvElements* list, int i) {
     TcvElement* item = list->Add();
@@ -96,7 +99,7 @@ static void BM_ElementXMLWrite(benchmark::State& state) {
     }
     Processed(state, static_cast<size_t>(stream->Size()));
 }
-BENCHMARK(BM_ElementXMLWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ElementXMLWrite)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
 
 static void BM_ElementXMLRead(benchmark::State& state) {
     const std::string& text = XmlDocument();
@@ -104,7 +107,7 @@ static void BM_ElementXMLRead(benchmark::State& state) {
     for (auto _ : state) tree->LoadFromXML(text);
     Processed(state, text.size());
 }
-BENCHMARK(BM_ElementXMLRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ElementXMLRead)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
 
 static void BM_LibXml2ReadMemory(benchmark::State& state) {
     const std::string& text = XmlDocument();
@@ -117,7 +120,7 @@ static void BM_LibXml2ReadMemory(benchmark::State& state) {
     }
     Processed(state, text.size());
 }
-BENCHMARK(BM_LibXml2ReadMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibXml2ReadMemory)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
 
 static void BM_ElementJSONWrite(benchmark::State& state) {
     TcvElement* tree = JsonTree();
@@ -125,7 +128,7 @@ static void BM_ElementJSONWrite(benchmark::State& state) {
     for (auto _ : state) tree->SaveAsJSONString(text);
     Processed(state, text.size());
 }
-BENCHMARK(BM_ElementJSONWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ElementJSONWrite)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
 
 static void BM_ElementJSONRead(benchmark::State& state) {
     const std::string& text = JsonDocument();
@@ -134,7 +137,7 @@ static void BM_ElementJSONRead(benchmark::State& state) {
     for (auto _ : state) tree->LoadFromJSON(text);
     Processed(state, text.size());
 }
-BENCHMARK(BM_ElementJSONRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ElementJSONRead)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
 
 static void BM_NlohmannParse(benchmark::State& state) {
     const std::string& text = JsonDocument();
@@ -144,7 +147,7 @@ static void BM_NlohmannParse(benchmark::State& state) {
     }
     Processed(state, text.size());
 }
-BENCHMARK(BM_NlohmannParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NlohmannParse)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
 
 } // namespace zf
 

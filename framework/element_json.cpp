@@ -305,10 +305,10 @@ private:
         return frame.WasEmpty ? NewChild(holder, name) : holder->AddProp(name, Unassigned());
     }
 
-    bool Value(const Variant& value) {
+    bool Value(Variant value) {
         TcvElement* target = Target();
         if (!target) return false;
-        target->SetValue(value);
+        target->SetValue(std::move(value));
         return true;
     }
 

@@ -23,7 +23,7 @@ ZF_IMPLEMENT_CLASS(TcvElements)
 ZF_PUBLISHED(TcvElement) {
     using T = TcvElement;
     // The value travels in the defined property "ValueData", which keeps its type.
-    c.Property("Value", &T::Value, &T::SetValue).Stored(false);
+    c.Property("Value", &T::Value, static_cast<void (T::*)(const Variant&)>(&T::SetValue)).Stored(false);
     c.Property("TypedXML", &T::TypedXML, &T::SetTypedXML);
     c.Property("SaveWithHeader", &T::SaveWithHeader, &T::SetSaveWithHeader);
     c.Property("AllowDuplicates", &T::AllowDuplicates, &T::SetAllowDuplicates);
@@ -72,7 +72,33 @@ TcvElement* TcvElements::Items(int index) const { return static_cast<TcvElement*
 
 void TcvElements::SetItems(int index, TOMObject* value) { TXOMClass::SetItems(index, value); }
 
-TcvElement* TcvElements::Add() { return static_cast<TcvElement*>(TXOMClass::Add()); }
+TcvElement* TcvElements::Add() {
+    // A plain element is made directly: the class factory's checked cast of the list, through the C++ type
+    // information, costs about as much as the rest of making the element. A full list raises from the
+    // list's own Add.
+    TXOMListLock lock(this);
+    if (ItemClass() != TcvElement::StaticClass() || MaxReached()) return static_cast<TcvElement*>(TXOMClass::Add());
+    TcvElement* item = Create<TcvElement>(this);
+    item->SetMarked(Marked());
+    return item;
+}
+
+void TcvElements::Clear() {
+    if (ClassType() == StaticClass() && !UIDIndex() && !OMModel()) {
+        TXOMListLock lock(this);
+        // From the last item, as the list's own clearing goes; it takes over at the first that is watched.
+        while (Count() > 0) {
+            auto* item = static_cast<TcvElement*>(TCollection::Items(Count() - 1));
+            if (!item->FreesQuietly()) break;
+            item->TearDown();
+            // Leaves the list from its end at once (no lock of its own, no change notice: the list is
+            // cleared), so the destructor finds it outside any list.
+            item->TCollectionItem::SetCollection(nullptr);
+            delete item;
+        }
+    }
+    TXOMClass::Clear();
+}
 
 TcvElement* TcvElements::FindNamed(const std::string& name) const {
     int index = IndexOf(name);
@@ -228,10 +254,18 @@ void TcvElement::AfterConstruction() {
     TXOMObject::AfterConstruction();
 }
 
-void TcvElement::BeforeDestruction() {
+void TcvElement::TearDown() {
     FreeAndNil(FElements);
     FreeAndNil(FAttributes);
     FreeRare();
+}
+
+bool TcvElement::FreesQuietly() const {
+    return ClassType() == StaticClass() && !(FRare && FRare->OnDestroyed);
+}
+
+void TcvElement::BeforeDestruction() {
+    TearDown();
     if (FRare && FRare->OnDestroyed) FRare->OnDestroyed(this);
     TXOMObject::BeforeDestruction();
 }

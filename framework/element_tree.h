@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/xom_class.h"
@@ -43,6 +44,7 @@ public:
     // --- state ---
     const Variant& Value() const { return FValue; }
     void SetValue(const Variant& value) { FValue = value; }
+    void SetValue(Variant&& value) { FValue = std::move(value); }
     // Both lists are made on first access and owned.
     TcvElements* Elements();
     void SetElements(TcvElements* value);
@@ -211,6 +213,11 @@ protected:
     void DefineProperties(TFiler* filer) override;
 
 private:
+    friend class TcvElements;
+    // Frees the children, the attributes, the binary content and the owned objects.
+    void TearDown();
+    // A plain element without an OnDestroyed handler: its list may free it without telling anyone.
+    bool FreesQuietly() const;
     // The child reached by a name or a dotted path ("a.b"); never creates anything.
     TcvElement* FindPath(const std::string& name);
     void StoreProperties(TObject* object);
@@ -257,6 +264,9 @@ public:
     TcvElement* Items(int index) const override;
     void SetItems(int index, TOMObject* value) override;
     TcvElement* Add() override;
+    // Plain elements leave without the per-item bookkeeping of the list when nothing can observe it (no
+    // model, no UID index, no OnDestroyed): trees are freed by the million.
+    void Clear() override;
 
     // The first element of that name; none when there is none.
     TcvElement* FindNamed(const std::string& name) const;

@@ -158,6 +158,31 @@ TEST(ElementJSON, ReadsObjectsArraysAndRepeatedKeys) {
     EXPECT_EQ(again->GetProp("l.element1"), Variant(3.0));
 }
 
+// A reader starts by freeing the tree it held: reading over one gives what reading into a new element does.
+TEST(ElementJSON, ReadingOverATreeEqualsReadingIntoANewElement) {
+    const std::string text =
+        R"({"Catalog":{"Item":{"attributes":{"id":1},"Name":"Item number 1","Size":37,"Tags":{"Tag":"red",)"
+        R"("Tag":"green"}},"Item":{"attributes":{"id":2},"Name":"Item number 2","Size":74,"Deep":)"
+        R"({"a":{"b":{"c":[1,[2,{"d":null}]]}}}}},"list":["a text long enough to leave the string's own room",)"
+        R"(false]})";
+    for (bool duplicates : {false, true}) {
+        SCOPED_TRACE(duplicates);
+        auto fresh = NewElement();
+        fresh->SetAllowDuplicates(duplicates);
+        fresh->LoadFromJSON(text);
+        auto reused = NewElement();
+        reused->SetAllowDuplicates(duplicates);
+        reused->LoadFromJSON(text);
+        int told = 0;
+        TcvElements* items = reused->Elem("Catalog")->Elements();
+        items->Items(items->Count() - 1)->SetOnDestroyed([&](TcvElement*) { ++told; });
+        reused->LoadFromJSON(text);
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(Json(reused.get()), Json(fresh.get()));
+        EXPECT_EQ(reused->Elem("Catalog")->Count(), duplicates ? 2 : 1);
+    }
+}
+
 TEST(ElementJSON, WrittenTextReadsBackWithItsValues) {
     auto top = SettingsTree();
     top->SetAttr("version", 2);

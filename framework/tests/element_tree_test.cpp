@@ -31,6 +31,18 @@ private:
     int* FCounter;
 };
 
+// An element of a class of its own, which counts its tear-downs.
+class TCountedElement : public TcvElement {
+    ZF_CLASS(TCountedElement, TcvElement)
+public:
+    explicit TCountedElement(TCollection* collection = nullptr) : TcvElement(collection) {}
+    void BeforeDestruction() override {
+        ++TornDown;
+        TcvElement::BeforeDestruction();
+    }
+    static inline int TornDown = 0;
+};
+
 std::vector<std::string> ListedNames(TList* list) {
     std::vector<std::string> names;
     for (int i = 0; i < list->Count(); ++i) names.push_back(static_cast<TcvElement*>(list->Items(i))->Name());
@@ -40,6 +52,7 @@ std::vector<std::string> ListedNames(TList* list) {
 } // namespace
 
 ZF_IMPLEMENT_CLASS(TFreeProbe)
+ZF_IMPLEMENT_CLASS(TCountedElement)
 
 TEST(ElementTree, NewElementState) {
     auto e = NewElement();
@@ -403,6 +416,103 @@ TEST(ElementTree, DestructionFreesOwnedObjectsThenTellsAndLeavesTheList) {
     EXPECT_TRUE(top->DelProp("child"));
     EXPECT_EQ(seen, (std::vector<std::string>{"child freed=2 children=0 inList=1"}));
     EXPECT_EQ(top->Count(), 0);
+}
+
+// Lists make plain elements themselves; they still count against the list's maximum and take its mark.
+TEST(ElementTree, NewElementsJoinTheListAsItsOwnItemsDo) {
+    auto top = NewElement("top");
+    TcvElements* list = top->Elements();
+    list->SetMarked(true);
+    TcvElement* first = list->Add();
+    EXPECT_EQ(first->ClassType(), TcvElement::StaticClass());
+    EXPECT_EQ(first->Collection(), list);
+    EXPECT_EQ(first->XOMClass(), list);
+    EXPECT_TRUE(first->Marked());
+    EXPECT_TRUE(first->TypedXML());
+    EXPECT_EQ(first->AttrCount(), -1);
+    list->SetMarked(false);
+    list->SetMaxCount(2);
+    EXPECT_FALSE(top->AddProp("second", 2)->Marked());
+    try {
+        list->Add();
+        ADD_FAILURE() << "a full list took another element";
+    } catch (const EXOMError& e) {
+        EXPECT_EQ(e.ErrorNumber(), 100);
+    }
+    EXPECT_EQ(list->Count(), 2);
+}
+
+// Clearing frees plain elements without the list's per-item bookkeeping; whoever watches an element,
+// anywhere in the tree, still hears of it as when each element is freed alone.
+TEST(ElementTree, ClearingATreeStillTellsEveryWatcher) {
+    int freed = 0;
+    auto top = NewElement("top");
+    TcvElement* a = top->AddProp("a", 1);
+    a->SetOwnedData1(Create<TFreeProbe>(&freed));
+    a->AddProp("a1", 2)->SetOwnedData2(Create<TFreeProbe>(&freed));
+    TcvElement* b = top->AddProp("b", 3);
+    b->AddProp("b1", 4);
+    TcvElement* c = top->AddProp("c", 5);
+    TcvElement* deep = c->AddProp("c1", 6)->AddProp("c2", 7);
+    c->SetAttr("at", 8);
+    std::vector<std::string> seen;
+    b->SetOnDestroyed([&](TcvElement* e) {
+        seen.push_back(e->Name() + " children=" + std::to_string(e->Count()) +
+                       " inList=" + std::to_string(top->Count()) + " freed=" + std::to_string(freed));
+    });
+    deep->SetOnDestroyed([&](TcvElement* e) {
+        seen.push_back(e->Name() + " value=" + VarToStr(e->Value()) + " inList=" + std::to_string(top->Count()));
+    });
+    const int64_t handleOfA = ObjectHandle(a);
+    const int64_t handleOfDeep = ObjectHandle(deep);
+
+    top->Reset();
+    // From the end of the list: c (and its watched grandchild) first, b while a is still there.
+    EXPECT_EQ(seen, (std::vector<std::string>{"c2 value=7 inList=3", "b children=0 inList=2 freed=0"}));
+    EXPECT_EQ(freed, 2);
+    EXPECT_EQ(top->Count(), 0);
+    EXPECT_EQ(top->AttrCount(), -1);
+    EXPECT_THROW(ObjectFromHandle(handleOfA), EInvalidCast);
+    EXPECT_THROW(ObjectFromHandle(handleOfDeep), EInvalidCast);
+
+    // The emptied lists take new elements as before.
+    top->AddProp("again", 9)->AddProp("inner", 10);
+    EXPECT_EQ(top->GetProp("again.inner"), Variant(10));
+    top.reset();
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+// Where a list or an element has more to do when an item goes, clearing leaves that to it.
+TEST(ElementTree, ClearingKeepsWhatListsAndElementsDoOnFreeing) {
+    // An element class of its own tears down through its own code, its plain siblings around it too.
+    TCountedElement::TornDown = 0;
+    auto top = NewElement("top");
+    top->AddProp("first", 1);
+    auto* counted = Create<TCountedElement>(top->Elements());
+    counted->AddProp("inner", 2);
+    top->AddProp("last", 3)->AddProp("x", 4);
+    EXPECT_EQ(ChildNames(top.get()), (std::vector<std::string>{"first", "", "last"}));
+    top->Clear();
+    EXPECT_EQ(TCountedElement::TornDown, 1);
+    EXPECT_EQ(top->Count(), 0);
+
+    // A model's list marks the model changed.
+    auto model = MakeOwned<TcvElementModel>();
+    model->Elements()->Add()->AddProp("v", 1);
+    model->SetModified(false);
+    model->Elements()->Clear();
+    EXPECT_TRUE(model->Modified());
+    EXPECT_EQ(model->Elements()->Count(), 0);
+
+    // A list indexed by UID forgets its items with them.
+    auto holder = NewElement("holder");
+    TcvElement* item = holder->AddProp("item", 1);
+    const std::string uid = item->UID();
+    holder->Elements()->BeginUIDIndex();
+    ASSERT_EQ(holder->Elements()->FindUID(uid), item);
+    holder->Elements()->Clear();
+    EXPECT_EQ(holder->Elements()->FindUID(uid), nullptr);
+    holder->Elements()->EndUIDIndex();
 }
 
 TEST(ElementTree, ComponentStreamKeepsValuesTypesBinaryAndSubtrees) {

@@ -17,10 +17,10 @@ ZF_IMPLEMENT_CLASS(TxomThreadItem)
 
 namespace {
 
-constexpr const char* Channel = "xomThreadService";
+constexpr const char* WorkerChannel = "xomThreadService";
 
-void Trace(const std::string& text) {
-    if (IsDebugging()) DebugLog(Channel, text, 0);
+void TraceWorker(const std::string& text) {
+    if (IsDebugging()) DebugLog(WorkerChannel, text, 0);
 }
 
 std::once_flag gCachesOnce;
@@ -52,25 +52,25 @@ TxomThreadHandlerCache* IdleHandlers() {
 TxomThreadItemHandler::TxomThreadItemHandler() : FThreadID(GetCurrentThreadID()) {}
 
 TxomThreadItemHandler::~TxomThreadItemHandler() {
-    Trace("Destroy Service Handler: " + ClassName());
+    TraceWorker("Destroy Service Handler: " + ClassName());
 }
 
 void TxomThreadItemHandler::AfterConstruction() {
     inherited::AfterConstruction();
-    Trace("Created Service Handler: " + ClassName());
+    TraceWorker("Created Service Handler: " + ClassName());
     RegisterClass(ClassType());
 }
 
 void TxomThreadItemHandler::Execute(TxomThreadDataObject*) {
-    Trace("Execute Service Handler: " + ClassName());
+    TraceWorker("Execute Service Handler: " + ClassName());
 }
 
 void TxomThreadItemHandler::Finished(TxomThreadDataObject*) {
-    Trace("Finished Service Handler: " + ClassName());
+    TraceWorker("Finished Service Handler: " + ClassName());
 }
 
 void TxomThreadItemHandler::CustomNotify(const std::string& command, TcvElement* element) {
-    Trace("CustomNotify Service Handler: " + ClassName() + "; " + command);
+    TraceWorker("CustomNotify Service Handler: " + ClassName() + "; " + command);
     if (FThread)
         if (TxomThreadItem* item = FThread->Item()) item->Notify(command, element);
 }
@@ -197,7 +197,7 @@ void TxomThreadItemThread::DoExecute() {
                 try {
                     handler->Execute(element);
                 } catch (Exception& e) {
-                    Trace("Exception in Execute for " + handler->ClassName() + "  " + e.Message());
+                    TraceWorker("Exception in Execute for " + handler->ClassName() + "  " + e.Message());
                 }
                 if (FReports.load() != reports) {
                     // The handler reported the element through Error: its next element is already set.

@@ -15,7 +15,7 @@ namespace zf {
 
 namespace {
 
-constexpr const char* Channel = "xomThreadService";
+constexpr const char* DataObjectChannel = "xomThreadService";
 
 int32_t ReadInt32(TStream* stream) {
     int32_t value = 0;
@@ -64,7 +64,7 @@ void TxomThreadDataObject::SetData(TObject* value) {
 void TxomThreadDataObject::HookData() {
     if (TcvElement* element = DataElement()) {
         element->SetOnDestroyed([this](TcvElement*) {
-            if (IsDebugging()) DebugLog(Channel, "Unexpected destroying of a data reference", 0);
+            if (IsDebugging()) DebugLog(DataObjectChannel, "Unexpected destroying of a data reference", 0);
             FData = nullptr;
         });
     }

@@ -7,6 +7,11 @@ set(ZF_SOURCE_PATH ::zf::testkit::SourcePath)
 # generated file that includes its members by their path inside the tree, so no batch names the clone and
 # clones still share cache entries. 1 compiles every file on its own (to find a clash between two files).
 set(ZF_UNITY_BATCH 8 CACHE STRING "Source files of a target compiled together")
+if(ZF_UNITY_BATCH GREATER 1 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC takes a batch's members for headers and warns of every class (each test of a fixture) that derives
+  # from a file-local one.
+  add_compile_options(-Wno-subobject-linkage)
+endif()
 
 # The batches of <target>'s <sources> (sorted, so a batch is the same in every clone), into <out>. A file
 # whose source property ZF_UNITY_ALONE is set (in its folder's CMakeLists.txt) is compiled on its own.

@@ -24,4 +24,7 @@ if(ZF_FUZZ)
   endif()
   # Coverage for libFuzzer in every library; the fuzz targets link the fuzzer's main.
   add_compile_options(-fsanitize=fuzzer-no-link)
+  # Fuzzing wants coverage and the sanitizers' checks, not the last bit of speed: -O1 builds much cheaper than
+  # -O2, and line tables are all a sanitizer report needs to name file and line.
+  add_compile_options(-O1 -gline-tables-only)
 endif()

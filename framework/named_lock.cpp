@@ -7,7 +7,7 @@ namespace zf {
 ZF_IMPLEMENT_CLASS(TxomCriticalSection)
 
 namespace {
-constexpr const char* Channel = "xomCriticalSection";
+constexpr const char* LockChannel = "xomCriticalSection";
 }
 
 // Locks are taken for every object made or freed in a list: without a trace, one question settles it.
@@ -16,9 +16,9 @@ void TxomCriticalSection::Acquire() {
         TCriticalSection::Acquire();
         return;
     }
-    DebugLog(Channel, "begin acquire " + Name(), 0);
+    DebugLog(LockChannel, "begin acquire " + Name(), 0);
     TCriticalSection::Acquire();
-    if (IsDebugging()) DebugLog(Channel, "end   acquire " + Name(), 0);
+    if (IsDebugging()) DebugLog(LockChannel, "end   acquire " + Name(), 0);
 }
 
 void TxomCriticalSection::Release() {
@@ -26,9 +26,9 @@ void TxomCriticalSection::Release() {
         TCriticalSection::Release();
         return;
     }
-    DebugLog(Channel, "begin release " + Name(), 0);
+    DebugLog(LockChannel, "begin release " + Name(), 0);
     TCriticalSection::Release();
-    if (IsDebugging()) DebugLog(Channel, "end   release " + Name(), 0);
+    if (IsDebugging()) DebugLog(LockChannel, "end   release " + Name(), 0);
 }
 
 } // namespace zf

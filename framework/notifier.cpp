@@ -24,7 +24,7 @@ ZF_PUBLISHED(TxomNotifier) {
 
 namespace {
 
-constexpr const char* Channel = "xomNotifier";
+constexpr const char* NotifierChannel = "xomNotifier";
 
 
 // Frees an element the notifier built, also when the delivery fails.
@@ -144,7 +144,7 @@ void TxomNotifier::BroadcastObjectVariant(TObject* sender, const std::string& co
 }
 
 void TxomNotifier::Broadcast(TObject* sender, const std::string& command, TcvElement* data) {
-    if (IsDebugging()) DebugLog(Channel, "broadcast begin " + command, 0);
+    if (IsDebugging()) DebugLog(NotifierChannel, "broadcast begin " + command, 0);
     BroadcastStarted();
     // Dropped before any hand-over while terminating: the main thread may no longer serve it.
     if (!FActive || ApplicationTerminating()) {
@@ -153,7 +153,7 @@ void TxomNotifier::Broadcast(TObject* sender, const std::string& command, TcvEle
     }
     Dispatch(TxomNotifyMessage{sender, command, data}, false);
     BroadcastEnded();
-    if (IsDebugging()) DebugLog(Channel, "broadcast end   " + command, 0);
+    if (IsDebugging()) DebugLog(NotifierChannel, "broadcast end   " + command, 0);
 }
 
 bool TxomNotifier::BroadcastRequest(TObject* sender, const std::string& command, TcvElement* data) {
@@ -302,9 +302,9 @@ void TxomSyncThread::DoExecute() {
     if (!FSyncObject) return;
     const bool traced = !FSyncObject->IsRequest && IsDebugging();
     const std::string command = FSyncObject->Message.Command;
-    if (traced) DebugLog(Channel, "broadcast thread begin DoSyncNotify " + command, 0);
+    if (traced) DebugLog(NotifierChannel, "broadcast thread begin DoSyncNotify " + command, 0);
     Synchronize([this] { FSyncObject->Deliver(); });
-    if (traced) DebugLog(Channel, "broadcast thread end  DoSyncNotify " + command, 0);
+    if (traced) DebugLog(NotifierChannel, "broadcast thread end  DoSyncNotify " + command, 0);
 }
 
 } // namespace zf

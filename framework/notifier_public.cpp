@@ -11,7 +11,7 @@ namespace zf {
 
 namespace {
 
-constexpr const char* Channel = "xomNotifier";
+constexpr const char* FinalizationChannel = "xomNotifier";
 
 std::recursive_mutex gGlobalsLock;
 // Read by broadcasting threads while the main thread makes or frees it.
@@ -40,10 +40,10 @@ void InitXomNotifierGlobals() {
 
 void DoneXomNotifierGlobals() {
     std::lock_guard<std::recursive_mutex> guard(gGlobalsLock);
-    if (IsDebugging()) DebugLog(Channel, "Start Finalization", 0);
+    if (IsDebugging()) DebugLog(FinalizationChannel, "Start Finalization", 0);
     FreeAndNil(gThreadReceiver);
     if (TxomNotifier* notifier = gPublicNotifier.exchange(nullptr)) notifier->Free();
-    if (IsDebugging()) DebugLog(Channel, "End Finalization", 0);
+    if (IsDebugging()) DebugLog(FinalizationChannel, "End Finalization", 0);
 }
 
 void PublicBroadcast(TObject* sender, const std::string& command, TcvElement* data) {

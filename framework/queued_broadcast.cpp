@@ -38,7 +38,7 @@ ZF_IMPLEMENT_CLASS(TxomAsyncBroadcastWorker)
 
 namespace {
 
-constexpr const char* Channel = "uXOMNotifier";
+constexpr const char* BroadcastChannel = "uXOMNotifier";
 
 Variant Reference(const void* pointer) {
     return Variant(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer)));
@@ -128,9 +128,9 @@ void TxomAsyncBroadcastHandler::Execute(TcvElement* item, const std::function<bo
         if (notifier) notifier->Broadcast(sender, TextOf(item->GetProp("Command")), message.get());
     } catch (const std::exception& error) {
         if (IsDebugging())
-            DebugLog(Channel, std::string("Exception while async handling: ") + error.what(), 0);
+            DebugLog(BroadcastChannel, std::string("Exception while async handling: ") + error.what(), 0);
     } catch (...) {
-        if (IsDebugging()) DebugLog(Channel, "Exception while async handling: ", 0);
+        if (IsDebugging()) DebugLog(BroadcastChannel, "Exception while async handling: ", 0);
     }
 }
 

@@ -17,12 +17,12 @@ ZF_IMPLEMENT_CLASS(TxomThreadItem)
 
 namespace {
 
-constexpr const char* Channel = "xomThreadService";
+constexpr const char* WorkerChannel = "xomThreadService";
 
 // The text is made only when tracing is on: handlers are entered and left for every element.
 template <class TText>
-void Trace(TText&& text) {
-    if (IsDebugging()) DebugLog(Channel, text(), 0);
+void TraceWorker(TText&& text) {
+    if (IsDebugging()) DebugLog(WorkerChannel, text(), 0);
 }
 
 std::once_flag gCachesOnce;
@@ -54,25 +54,25 @@ TxomThreadHandlerCache* IdleHandlers() {
 TxomThreadItemHandler::TxomThreadItemHandler() : FThreadID(GetCurrentThreadID()) {}
 
 TxomThreadItemHandler::~TxomThreadItemHandler() {
-    Trace([&] { return "Destroy Service Handler: " + ClassName(); });
+    TraceWorker([&] { return "Destroy Service Handler: " + ClassName(); });
 }
 
 void TxomThreadItemHandler::AfterConstruction() {
     inherited::AfterConstruction();
-    Trace([&] { return "Created Service Handler: " + ClassName(); });
+    TraceWorker([&] { return "Created Service Handler: " + ClassName(); });
     RegisterClass(ClassType());
 }
 
 void TxomThreadItemHandler::Execute(TxomThreadDataObject*) {
-    Trace([&] { return "Execute Service Handler: " + ClassName(); });
+    TraceWorker([&] { return "Execute Service Handler: " + ClassName(); });
 }
 
 void TxomThreadItemHandler::Finished(TxomThreadDataObject*) {
-    Trace([&] { return "Finished Service Handler: " + ClassName(); });
+    TraceWorker([&] { return "Finished Service Handler: " + ClassName(); });
 }
 
 void TxomThreadItemHandler::CustomNotify(const std::string& command, TcvElement* element) {
-    Trace([&] { return "CustomNotify Service Handler: " + ClassName() + "; " + command; });
+    TraceWorker([&] { return "CustomNotify Service Handler: " + ClassName() + "; " + command; });
     if (FThread)
         if (TxomThreadItem* item = FThread->Item()) item->Notify(command, element);
 }
@@ -199,7 +199,7 @@ void TxomThreadItemThread::DoExecute() {
                 try {
                     handler->Execute(element);
                 } catch (Exception& e) {
-                    Trace([&] {
+                    TraceWorker([&] {
                         return "Exception in Execute for " + handler->ClassName() + "  " + e.Message();
                     });
                 }

@@ -15,7 +15,7 @@ namespace zf {
 
 namespace {
 
-constexpr const char* Channel = "xomThreadService";
+constexpr const char* DataObjectChannel = "xomThreadService";
 
 int32_t ReadInt32(TStream* stream) {
     int32_t value = 0;
@@ -81,7 +81,7 @@ void TxomThreadDataObject::SetEmptyData() {
 void TxomThreadDataObject::HookData() const {
     if (TcvElement* element = dynamic_cast<TcvElement*>(FData)) {
         element->SetOnDestroyed([this](TcvElement*) {
-            if (IsDebugging()) DebugLog(Channel, "Unexpected destroying of a data reference", 0);
+            if (IsDebugging()) DebugLog(DataObjectChannel, "Unexpected destroying of a data reference", 0);
             FData = nullptr;
         });
     }

@@ -43,10 +43,10 @@ ZF_IMPLEMENT_CLASS(TxomSynchronizedThreadService)
 
 namespace {
 
-constexpr const char* Channel = "xomThreadService";
+constexpr const char* ServiceChannel = "xomThreadService";
 
-void Trace(const std::string& text) {
-    if (IsDebugging()) DebugLog(Channel, text, 0);
+void TraceService(const std::string& text) {
+    if (IsDebugging()) DebugLog(ServiceChannel, text, 0);
 }
 
 std::mutex gMessageLock;
@@ -85,11 +85,11 @@ void PumpOrSleep(int ms) {
     }
 }
 
-void WriteInt32(TStream* stream, int32_t value) {
+void WriteLength(TStream* stream, int32_t value) {
     stream->WriteBuffer(&value, 4);
 }
 
-int32_t ReadInt32(TStream* stream) {
+int32_t ReadLength(TStream* stream) {
     int32_t value = 0;
     stream->ReadBuffer(&value, 4);
     return value;
@@ -123,7 +123,7 @@ TxomThreadService::~TxomThreadService() = default;
 
 void TxomThreadService::AfterConstruction() {
     inherited::AfterConstruction();
-    Trace("Created Service: " + ClassName());
+    TraceService("Created Service: " + ClassName());
     FGUID = NewGUID(true);
     FLock = Create<TxomCriticalSection>("xomThreadService.Lock");
     FEventCritical = Create<TxomCriticalSection>("xomThreadService.EventCritical");
@@ -165,7 +165,7 @@ void TxomThreadService::BeforeDestruction() {
     FRetiredItems.clear();
     FreeAndNil(FEventCritical);
     FreeAndNil(FLock);
-    Trace("Destroyed Service: " + ClassName());
+    TraceService("Destroyed Service: " + ClassName());
 }
 
 void TxomThreadService::FreeQueues() {
@@ -830,7 +830,7 @@ void TxomThreadService::SaveToStream(TStream* stream) {
         std::u16string names = u"\uFEFF";
         for (auto& [name, queue] : FQueues)
             names += Utf8ToUtf16(name) + u"\r\n";
-        WriteInt32(stream, static_cast<int32_t>(names.size() * 2));
+        WriteLength(stream, static_cast<int32_t>(names.size() * 2));
         for (char16_t unit : names) {
             const uint8_t bytes[2] = {static_cast<uint8_t>(unit & 0xFF), static_cast<uint8_t>(unit >> 8)};
             stream->WriteBuffer(bytes, 2);
@@ -841,7 +841,7 @@ void TxomThreadService::SaveToStream(TStream* stream) {
                 TXOMListLock queueGuard(queue);
                 queue->SaveToStream(&queueStream);
             }
-            WriteInt32(stream, static_cast<int32_t>(queueStream.Size()));
+            WriteLength(stream, static_cast<int32_t>(queueStream.Size()));
             queueStream.SetPosition(0);
             if (queueStream.Size() > 0) stream->CopyFrom(&queueStream, queueStream.Size());
         }
@@ -853,7 +853,7 @@ void TxomThreadService::SaveToStream(TStream* stream) {
 }
 
 void TxomThreadService::ReadQueueNames(TStream* stream, std::vector<std::string>& names) {
-    const int32_t length = ReadInt32(stream);
+    const int32_t length = ReadLength(stream);
     if (length <= 0) return;
     std::string bytes(static_cast<size_t>(length), '\0');
     stream->ReadBuffer(bytes.data(), length);
@@ -884,7 +884,7 @@ void TxomThreadService::LoadFromStream(TStream* stream) {
             ReadQueueNames(stream, names);
             for (const std::string& name : names) {
                 TxomThreadDataObjects* queue = GetQueue(name, true);
-                const int32_t length = ReadInt32(stream);
+                const int32_t length = ReadLength(stream);
                 TMemoryStream queueStream;
                 if (length > 0) queueStream.CopyFrom(stream, length);
                 queueStream.SetPosition(0);

@@ -27,7 +27,7 @@ ZF_IMPLEMENT_CLASS(TXOMClass)
 
 namespace {
 
-constexpr const char* Channel = "XOM";
+constexpr const char* ClassChannel = "XOM";
 
 // The name of the lists' locks, "<class>.Lock", made once per class and kept for the program's life.
 const std::string* LockNameOf(TClass cls) {
@@ -51,13 +51,13 @@ TXOMClass::TXOMClass(TClass itemClass, TPersistent* owner, const std::string& na
 void TXOMClass::AfterConstruction() {
     // Made only for a trace: lists are made by the thousand.
     auto text = [this] { return "\"" + Name() + " (" + ClassName() + ")\""; };
-    if (IsDebugging()) DebugLog(Channel, "Create Class Start " + text(), 0);
+    if (IsDebugging()) DebugLog(ClassChannel, "Create Class Start " + text(), 0);
     // The lock exists from the start; only its name waits for the most derived class.
     FLock.SetSharedName(LockNameOf(ClassType()));
     TOMClass::AfterConstruction();
     if (auto* model = ClassCast<TXOMModel>(GetOwner())) FModelEntry = model->RegisterClass(this);
     PropertyRegistry()->RegisterClass(this, false);
-    if (IsDebugging()) DebugLog(Channel, "Create Class End " + text(), 0);
+    if (IsDebugging()) DebugLog(ClassChannel, "Create Class End " + text(), 0);
 }
 
 void TXOMClass::BeforeDestruction() {
@@ -68,7 +68,7 @@ void TXOMClass::BeforeDestruction() {
 
 TXOMClass::~TXOMClass() {
     auto text = [this] { return "\"" + Name() + " (" + ClassName() + ")\""; };
-    if (IsDebugging()) DebugLog(Channel, "Destroy Class Start " + text(), 0);
+    if (IsDebugging()) DebugLog(ClassChannel, "Destroy Class Start " + text(), 0);
     LockList();
     try {
         if (auto* model = ClassCast<TXOMModel>(GetOwner())) model->UnregisterClass(this);
@@ -77,7 +77,7 @@ TXOMClass::~TXOMClass() {
     }
     UnLockList();
     EndUIDIndex();
-    if (IsDebugging()) DebugLog(Channel, "Destroy Class End " + text(), 0);
+    if (IsDebugging()) DebugLog(ClassChannel, "Destroy Class End " + text(), 0);
 }
 
 // --- lock ---------------------------------------------------------------------------------------
@@ -87,9 +87,9 @@ void TXOMClass::LockList() {
         if (FUseLocking) FLock.Enter();
         return;
     }
-    DebugLog(Channel, "LockList Start \"" + Name() + " (" + ClassName() + ")\"", 0);
+    DebugLog(ClassChannel, "LockList Start \"" + Name() + " (" + ClassName() + ")\"", 0);
     if (FUseLocking) FLock.Enter();
-    if (IsDebugging()) DebugLog(Channel, "LockList End \"" + Name() + "\" (" + ClassName() + ")", 0);
+    if (IsDebugging()) DebugLog(ClassChannel, "LockList End \"" + Name() + "\" (" + ClassName() + ")", 0);
 }
 
 void TXOMClass::UnLockList() {
@@ -98,9 +98,9 @@ void TXOMClass::UnLockList() {
         return;
     }
     std::string text = "\"" + Name() + " (" + ClassName() + ")\"";
-    DebugLog(Channel, "UnLockList Start " + text, 0);
+    DebugLog(ClassChannel, "UnLockList Start " + text, 0);
     if (FUseLocking) FLock.Leave();
-    DebugLog(Channel, "UnLockList End " + text, 0);
+    DebugLog(ClassChannel, "UnLockList End " + text, 0);
 }
 
 bool TXOMClass::TryLockList() { return !FUseLocking || FLock.TryEnter(); }

@@ -24,7 +24,7 @@ ZF_PUBLISHED(TXOMObject) {
 
 namespace {
 
-constexpr const char* Channel = "XOM";
+constexpr const char* ObjectChannel = "XOM";
 
 std::string Quoted(const std::string& name, const std::string& className) {
     return "\"" + name + " (" + className + ")\"";
@@ -50,10 +50,10 @@ TXOMObject::TXOMObject(TCollection* collection) : TOMObject(collection) {}
 
 // The trace and the registration run once the most derived class is complete, so both see its name.
 void TXOMObject::AfterConstruction() {
-    if (IsDebugging()) DebugLog(Channel, "Create Object Start " + Quoted(Name(), ClassName()), 0);
+    if (IsDebugging()) DebugLog(ObjectChannel, "Create Object Start " + Quoted(Name(), ClassName()), 0);
     TOMObject::AfterConstruction();
     PropertyRegistry()->RegisterClass(this, false);
-    if (IsDebugging()) DebugLog(Channel, "Create Object End " + Quoted(Name(), ClassName()), 0);
+    if (IsDebugging()) DebugLog(ObjectChannel, "Create Object End " + Quoted(Name(), ClassName()), 0);
 }
 
 void TXOMObject::BeforeDestruction() {

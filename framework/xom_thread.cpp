@@ -17,7 +17,7 @@ bool gUseCoInitialize = true;
 
 namespace {
 
-constexpr const char* Channel = "xomThread";
+constexpr const char* ThreadChannel = "xomThread";
 
 // Serialises every TxomThread::Synchronize.
 TCriticalSection* gSyncLock = nullptr;
@@ -27,7 +27,7 @@ std::once_flag gInitOnce;
 std::mutex gTerminatingLock;
 std::function<bool()> gApplicationTerminating;
 
-void Trace(const std::string& text) { DebugLog(Channel, text, 0); }
+void Trace(const std::string& text) { DebugLog(ThreadChannel, text, 0); }
 
 } // namespace
 

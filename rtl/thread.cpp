@@ -45,7 +45,7 @@ EThread ThreadError(int err) {
     return EThread("Thread Error: " + std::string(std::strerror(err)) + " (" + std::to_string(err) + ")");
 }
 
-void CpuRelax() {
+void RelaxCpu() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #endif
@@ -120,7 +120,7 @@ private:
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
         for (int i = 0; !worker.HasTask.load(std::memory_order_acquire); ++i) {
             if (i % 64 == 63 && std::chrono::steady_clock::now() > until) return;
-            CpuRelax();
+            RelaxCpu();
         }
     }
 

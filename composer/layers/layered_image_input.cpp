@@ -30,7 +30,7 @@ constexpr float kRotateZoneOuter = 25;
 constexpr float kRotateZoneInner = 6;
 constexpr float kBrushHitMargin = 25;
 constexpr float kFeedbackDX = 8, kFeedbackDY = -32, kFeedbackDelay = 0.3f;
-constexpr uint16_t kKeyEscape = 27, kKeyX = 88;
+constexpr uint16_t kEscapeKey = 27, kKeyX = 88;
 
 // The layer's own rectangle in control coordinates, before its rotation.
 TvxRect LayerControlRect(TvxLayer* Layer) {
@@ -430,7 +430,7 @@ void TvxLayeredImage::MouseUp(TMouseButton Button, TShiftState Shift, float X, f
 
 void TvxLayeredImage::KeyDown(uint16_t& Key, char32_t& KeyChar, TShiftState Shift) {
     TvxImage::KeyDown(Key, KeyChar, Shift);
-    if (Key == kKeyEscape && IsTooling()) {
+    if (Key == kEscapeKey && IsTooling()) {
         FTools->SetSelected(vxToolNone);
         Key = 0;
     } else if (Key == kKeyX && IsTooling()) {

@@ -20,7 +20,7 @@ using elementtest::NewElement;
 using elementtest::SetBytes;
 
 // The settings tree the file format is known by.
-Owned<TcvElement> SettingsTree() {
+Owned<TcvElement> SettingsXmlTree() {
     auto top = NewElement("Settings");
     top->SetAttr("version", 2);
     top->AddProp("Width", 640);
@@ -58,7 +58,7 @@ int RunXmllint(const std::string& path) {
 } // namespace
 
 TEST(ElementXML, SettingsTreeGivesTheKnownTextAndReadsBack) {
-    auto top = SettingsTree();
+    auto top = SettingsXmlTree();
     EXPECT_EQ(Xml(top.get()), SettingsXML);
     // The stream form has no declaration and begins with the line break of the root.
     EXPECT_EQ(StreamText(top.get()), "\r\n" + std::string(SettingsXML).substr(56));
@@ -134,7 +134,7 @@ TEST(ElementXML, TypesKeptThroughTextAndOthersComeBackAsText) {
 }
 
 TEST(ElementXML, UntypedTreesReadBackAsText) {
-    auto top = SettingsTree();
+    auto top = SettingsXmlTree();
     top->SetTypedXML(false);
     top->SetSaveWithHeader(false);
     const std::string text = Xml(top.get());
@@ -277,12 +277,12 @@ TEST(ElementXML, ReadingMapsTheDocument) {
 }
 
 TEST(ElementXML, EmptyInputClearsAndIsNoError) {
-    auto e = SettingsTree();
+    auto e = SettingsXmlTree();
     e->LoadFromXML("");
     EXPECT_EQ(e->Name(), "");
     EXPECT_EQ(e->Count(), 0);
     auto stream = MakeOwned<TStringStream>("");
-    auto f = SettingsTree();
+    auto f = SettingsXmlTree();
     f->LoadFromXMLStream(stream.get());
     EXPECT_EQ(f->Count(), 0);
     EXPECT_EQ(f->Name(), "");
@@ -344,7 +344,7 @@ TEST(ElementXML, FilesAndXmllint) {
     testkit::TempDir dir;
     const std::string plain = (dir.Path() / "plain.xml").string();
     const std::string formatted = (dir.Path() / "formatted.xml").string();
-    auto top = SettingsTree();
+    auto top = SettingsXmlTree();
     top->AddProp("Unicode", Variant::FromText("\xc3\xa9\xe2\x82\xac", varOleStr));
     TcvElement* nested = top->AddProp("Nested", Unassigned());
     nested->AddProp("Inner", 1)->SetAttr("q", "\"'<&>");

@@ -21,7 +21,7 @@ bool VistaDialogsEnabled = false;
 
 namespace {
 
-bool Terminating() { return Application && Application->Terminated(); }
+bool AppTerminating() { return Application && Application->Terminated(); }
 
 // The screen cursor is the arrow while a dialog is up.
 struct TArrowCursor {
@@ -65,7 +65,7 @@ std::string TextOf(const Variant& value) { return Val(value).AsString(); }
 int TaskDlg(const std::string& Caption, const std::string& Text, const std::string& SubText,
             const std::string& Details, int DlgType, TMsgDlgButtons Buttons, const TomCustomButtons& CustomButtons,
             const std::string& CheckText, bool& Checked, TomCustomButtons& CheckedRows) {
-    if (Terminating() && IsDebugging()) DebugLog("OMPublic", "TaskDlg call on terminated application: " + Text, 0);
+    if (AppTerminating() && IsDebugging()) DebugLog("OMPublic", "TaskDlg call on terminated application: " + Text, 0);
     return AskOnMainThread([&] {
         return ShowTaskDialog(Caption, Text, SubText, Details, DlgType, Buttons, CustomButtons, CheckText, Checked,
                               CheckedRows);

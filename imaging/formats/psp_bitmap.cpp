@@ -18,7 +18,7 @@ ZF_IMPLEMENT_CLASS(TvxPSPBitmapGr)
 
 namespace {
 
-const char* const kFormat = "PSP";
+const char* const kPspFormat = "PSP";
 constexpr size_t kFileHeader = 36;
 constexpr char kSignature[] = "Paint Shop Pro Image File";
 enum : uint16_t { kImageBlock = 0, kPaletteBlock = 2, kLayerBank = 3, kLayerBlock = 4, kChannelBlock = 5 };
@@ -130,7 +130,7 @@ bool TvxInternalPSPBitmap::CanLoadStream(TStream* Stream) {
 bool TvxInternalPSPBitmap::ReadImageProperties(TStream* Stream, int ImageIndex) {
     TvxGraphicExGraphic::ReadImageProperties(Stream, ImageIndex);
     const int64_t position = Stream->Position();
-    TGraphicExBytes bytes(Stream, kFormat);
+    TGraphicExBytes bytes(Stream, kPspFormat);
     Stream->SetPosition(position);
     uint32_t version = 0;
     TAttributes a;
@@ -158,16 +158,16 @@ bool TvxInternalPSPBitmap::ReadImageProperties(TStream* Stream, int ImageIndex) 
 
 void TvxInternalPSPBitmap::LoadFromStream(TStream* Stream) {
     FBasePosition = Stream->Position();
-    if (!ReadImageProperties(Stream, 0)) GraphicExError(kFormat);
+    if (!ReadImageProperties(Stream, 0)) GraphicExError(kPspFormat);
     const TImageProperties properties = FImageProperties;
-    TGraphicExBytes bytes(Stream, kFormat);
+    TGraphicExBytes bytes(Stream, kPspFormat);
     uint32_t version = 0;
     TAttributes a;
     ReadAttributes(bytes, version, a);
     const uint32_t w = properties.Width, h = properties.Height;
     const int bits = properties.BitsPerSample;
     if (bits != 1 && bits != 4 && bits != 8) throw EInvalidGraphic("Invalid color format in PSP file.");
-    if (properties.Compression == ctJPEG || properties.Compression == ctUnknown) GraphicExError(kFormat);
+    if (properties.Compression == ctJPEG || properties.Compression == ctUnknown) GraphicExError(kPspFormat);
     CheckPictureSize(w, h);
     const uint64_t rowBytes = bits == 1 ? (uint64_t(w) + 7) / 8 : bits == 4 ? uint64_t(w) / 2 + 1 : w;
     const uint64_t planeBytes = rowBytes * h;

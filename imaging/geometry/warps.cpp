@@ -12,7 +12,7 @@ namespace {
 // The single-precision constants of the warps.
 constexpr float kHalfPi = 1.5707963705062866f;
 constexpr float kTwoByPi = 0.6366197466850281f;
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPiFloat = std::numbers::pi_v<float>;
 
 float ArcSinScaled(float x) {
     return std::asin(x) * kTwoByPi;
@@ -294,8 +294,8 @@ void TvxBloatTransformation::SetBloatPower(float value) {
 
 void TvxBloatTransformation::PrepareTransform() {
     const TvxRect& r = SrcRect();
-    FPW = kPi / (r.Right - r.Left);
-    FPH = kPi / (r.Bottom - r.Top);
+    FPW = kPiFloat / (r.Right - r.Left);
+    FPH = kPiFloat / (r.Bottom - r.Top);
     FBP = FBloatPower / 100 * std::max(r.Right - r.Left, r.Bottom - r.Top);
     FTransformValid = true;
 }

@@ -20,7 +20,7 @@ namespace {
 
 using metatest::ByteWriter;
 
-std::string Q(const std::string& path) { return "'" + path + "'"; }
+std::string Quote(const std::string& path) { return "'" + path + "'"; }
 
 double Degrees(TTifTag* tag) {
     const auto* v = static_cast<const uint32_t*>(tag->Data()->Memory());
@@ -50,7 +50,7 @@ TEST_F(TifMovie, UserDataOfAnFfmpegMovieBecomeTags) {
         const std::string path = FDir.File("clip.mov");
         testkit::MustRunTool("ffmpeg -v error -y -f lavfi -i testsrc=size=160x120:duration=1:rate=5 -metadata make=Canon "
                              "-metadata 'model=EOS R' -metadata location='" + std::string(r.Location) +
-                             "' -metadata date=2014-03-01T10:15:00+0100 " + Q(path) + " 2>&1");
+                             "' -metadata date=2014-03-01T10:15:00+0100 " + Quote(path) + " 2>&1");
         auto tif = MakeOwned<TTif>();
         tif->SetFileName(path);
         tif->Load(false, false);
@@ -113,7 +113,7 @@ TEST_F(TifMovie, NikonTagListsFillOneMainDirectory) {
 
 TEST_F(TifMovie, AviMoviesGiveTheirFrameSizeAndDate) {
     const std::string path = FDir.File("clip.avi");
-    testkit::MustRunTool("ffmpeg -v error -y -f lavfi -i testsrc=size=320x240:duration=1:rate=5 " + Q(path) + " 2>&1");
+    testkit::MustRunTool("ffmpeg -v error -y -f lavfi -i testsrc=size=320x240:duration=1:rate=5 " + Quote(path) + " 2>&1");
     auto tif = MakeOwned<TTif>();
     tif->SetFileName(path);
     tif->Load(false, false);

@@ -29,7 +29,7 @@
 namespace zf {
 namespace {
 
-std::string Q(const std::string& path) { return "'" + path + "'"; }
+std::string InQuotes(const std::string& path) { return "'" + path + "'"; }
 
 // The metadata unit with settings of the test's choice, kept in a private settings file.
 class TifWriting : public ::testing::Test {
@@ -71,13 +71,13 @@ protected:
         tag->SetValue(Variant(artist));
     }
     static std::string Exiftool(const std::string& args, const std::string& path) {
-        return Trim(testkit::RunTool("exiftool " + args + " " + Q(path) + " 2>&1"));
+        return Trim(testkit::RunTool("exiftool " + args + " " + InQuotes(path) + " 2>&1"));
     }
     std::string Made(const std::string& name, const std::string& command) {
         const std::string path = FDir.File(name);
         std::string line = command;
         for (size_t at = line.find("%s"); at != std::string::npos; at = line.find("%s", at))
-            line.replace(at, 2, Q(path));
+            line.replace(at, 2, InQuotes(path));
         testkit::MustRunTool(line + " 2>&1");
         return path;
     }
@@ -85,7 +85,7 @@ protected:
     // tiffcmp answers 1 for picture differences (listed by scan line); changed tags only print.
     static void ExpectSamePixels(const std::string& a, const std::string& b) {
         int status = -1;
-        const std::string out = testkit::RunTool("tiffcmp " + Q(a) + " " + Q(b) + " 2>&1", &status);
+        const std::string out = testkit::RunTool("tiffcmp " + InQuotes(a) + " " + InQuotes(b) + " 2>&1", &status);
         EXPECT_EQ(status, 0) << out;
         EXPECT_EQ(out.find("Scanline"), std::string::npos) << out;
     }
@@ -105,12 +105,12 @@ TEST_F(TifWriting, AJpegKeepsItsPictureDataAndPassesExiftoolsValidation) {
                                                   " && exiftool -q -overwrite_original -ExifImageWidth=300 "
                                                   "-ExifImageHeight=200 -GPSVersionID=2.3.0.0 %s");
     ASSERT_EQ(Exiftool("-validate -warning -a -s3", path), "OK");
-    const std::string before = testkit::RunTool("jpegtran -copy none " + Q(path) + " | md5sum");
+    const std::string before = testkit::RunTool("jpegtran -copy none " + InQuotes(path) + " | md5sum");
     auto tif = Load(path);
     SetArtist(tif.get(), "New Artist");
     tif->UpdateTags();
 
-    EXPECT_EQ(testkit::RunTool("jpegtran -copy none " + Q(path) + " | md5sum"), before);
+    EXPECT_EQ(testkit::RunTool("jpegtran -copy none " + InQuotes(path) + " | md5sum"), before);
     EXPECT_EQ(Exiftool("-s3 -Artist", path), "New Artist");
     EXPECT_EQ(Exiftool("-s3 -Keywords", path), "red, blue");
     EXPECT_EQ(Exiftool("-s3 -XMP-dc:Title", path), "Title X");
@@ -123,20 +123,20 @@ TEST_F(TifWriting, AJpegKeepsItsPictureDataAndPassesExiftoolsValidation) {
 
     // A second write leaves one segment of each kind.
     tif->UpdateTags();
-    const std::string segments = testkit::RunTool("exiftool -v3 " + Q(path) + " | grep -c 'JPEG APP1\\|JPEG APP13\\|JPEG COM'");
+    const std::string segments = testkit::RunTool("exiftool -v3 " + InQuotes(path) + " | grep -c 'JPEG APP1\\|JPEG APP13\\|JPEG COM'");
     EXPECT_EQ(Trim(segments), "4") << "Exif, XMP, Photoshop and comment";
 }
 
 TEST_F(TifWriting, ALargeColourProfileSurvivesByteForByte) {
     const std::string icc = FDir.File("big.icc");
-    testkit::MustRunTool("linkicc -o " + Q(icc) + " -n 25 '*sRGB' '*Lab' >/dev/null 2>&1");
+    testkit::MustRunTool("linkicc -o " + InQuotes(icc) + " -n 25 '*sRGB' '*Lab' >/dev/null 2>&1");
     const std::string path =
         Made("icc.jpg", "convert -size 64x64 xc:white %s && exiftool -q -overwrite_original '-ICC_Profile<=" + icc +
                             "' -Artist=Old %s");
     auto tif = Load(path);
     SetArtist(tif.get(), "New");
     tif->UpdateTags();
-    testkit::MustRunTool("exiftool -b -ICC_Profile " + Q(path) + " > " + Q(FDir.File("out.icc")));
+    testkit::MustRunTool("exiftool -b -ICC_Profile " + InQuotes(path) + " > " + InQuotes(FDir.File("out.icc")));
     const std::string original = testkit::ReadFileBytes(icc);
     ASSERT_GT(original.size(), 65536u);
     EXPECT_EQ(testkit::ReadFileBytes(FDir.File("out.icc")), original);
@@ -205,11 +205,11 @@ TEST_F(TifWriting, AForeignTiffEndingInTrailerLikeBytesIsNotCut) {
 
 TEST_F(TifWriting, PhotoshopDocumentsChangeOnlyTheirResources) {
     const std::string path = Made("doc.psd", std::string("convert -size 32x24 gradient:red-blue %s && ") + kTags);
-    const std::string before = testkit::RunTool("convert " + Q(path) + "[0] rgb:- | md5sum");
+    const std::string before = testkit::RunTool("convert " + InQuotes(path) + "[0] rgb:- | md5sum");
     auto tif = Load(path);
     SetArtist(tif.get(), "Painter");
     tif->UpdateTags();
-    EXPECT_EQ(testkit::RunTool("convert " + Q(path) + "[0] rgb:- | md5sum"), before);
+    EXPECT_EQ(testkit::RunTool("convert " + InQuotes(path) + "[0] rgb:- | md5sum"), before);
     EXPECT_EQ(Exiftool("-s3 -Artist", path), "Painter");
     EXPECT_EQ(Exiftool("-s3 -Keywords", path), "red, blue");
     EXPECT_EQ(Exiftool("-s3 -XMP-dc:Title", path), "Title X");

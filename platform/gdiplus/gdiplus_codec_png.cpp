@@ -30,7 +30,7 @@ void Quiet(png_structp, png_const_charp) {}
     png_longjmp(png, 1);
 }
 
-struct ReadState {
+struct PngReadState {
     png_structp FPng = nullptr;
     png_infop FInfo = nullptr;
     std::unique_ptr<GpBitmap> FBitmap;
@@ -39,7 +39,7 @@ struct ReadState {
 };
 
 // Everything libpng may leave by longjmp happens here; the objects with destructors live in state.
-bool ReadPicture(ReadState& state) {
+bool ReadPng(PngReadState& state) {
     png_structp png = state.FPng;
     png_infop info = state.FInfo;
     if (setjmp(png_jmpbuf(png))) return false;
@@ -99,7 +99,7 @@ bool ReadPicture(ReadState& state) {
     return true;
 }
 
-struct WriteState {
+struct PngWriteState {
     png_structp FPng = nullptr;
     png_infop FInfo = nullptr;
     std::vector<BYTE> FRow;
@@ -108,7 +108,7 @@ struct WriteState {
     std::vector<png_byte> FAlphas;
 };
 
-bool WritePicture(WriteState& state, GpImage* image) {
+bool WritePng(PngWriteState& state, GpImage* image) {
     png_structp png = state.FPng;
     png_infop info = state.FInfo;
     if (setjmp(png_jmpbuf(png))) return false;
@@ -166,7 +166,7 @@ bool WritePicture(WriteState& state, GpImage* image) {
 } // namespace
 
 GpStatus DecodePng(IStream* stream, GpBitmap** bitmap) {
-    ReadState state;
+    PngReadState state;
     state.FPng = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Quiet);
     if (!state.FPng) return OutOfMemory;
     state.FInfo = png_create_info_struct(state.FPng);
@@ -176,7 +176,7 @@ GpStatus DecodePng(IStream* stream, GpBitmap** bitmap) {
     }
     png_set_read_fn(state.FPng, stream, ReadData);
     SkipUnusedPngChunks(state.FPng);
-    const bool ok = ReadPicture(state);
+    const bool ok = ReadPng(state);
     png_destroy_read_struct(&state.FPng, &state.FInfo, nullptr);
     if (!ok || !state.FBitmap) return OutOfMemory;
     *bitmap = state.FBitmap.release();
@@ -184,7 +184,7 @@ GpStatus DecodePng(IStream* stream, GpBitmap** bitmap) {
 }
 
 GpStatus EncodePng(GpImage* image, IStream* stream, const EncoderParameters* /*params*/) {
-    WriteState state;
+    PngWriteState state;
     state.FPng = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Quiet);
     if (!state.FPng) return OutOfMemory;
     state.FInfo = png_create_info_struct(state.FPng);
@@ -193,7 +193,7 @@ GpStatus EncodePng(GpImage* image, IStream* stream, const EncoderParameters* /*p
         return OutOfMemory;
     }
     png_set_write_fn(state.FPng, stream, WriteData, FlushData);
-    const bool ok = WritePicture(state, image);
+    const bool ok = WritePng(state, image);
     png_destroy_write_struct(&state.FPng, &state.FInfo);
     return ok ? Ok : Win32Error;
 }

@@ -246,7 +246,7 @@ GpStatus GdipGetDpiY(GpGraphics* graphics, REAL* dpi) {
 
 // --- transforms --------------------------------------------------------------------------------------------
 
-static bool ValidOrder(GpMatrixOrder order) { return order == MatrixOrderPrepend || order == MatrixOrderAppend; }
+static bool ValidMatrixOrder(GpMatrixOrder order) { return order == MatrixOrderPrepend || order == MatrixOrderAppend; }
 
 GpStatus GdipSetWorldTransform(GpGraphics* graphics, GpMatrix* matrix) {
     if (!graphics || !matrix) return InvalidParameter;
@@ -267,19 +267,19 @@ GpStatus GdipResetWorldTransform(GpGraphics* graphics) {
 }
 
 GpStatus GdipMultiplyWorldTransform(GpGraphics* graphics, const GpMatrix* matrix, GpMatrixOrder order) {
-    if (!graphics || !matrix || !ValidOrder(order)) return InvalidParameter;
+    if (!graphics || !matrix || !ValidMatrixOrder(order)) return InvalidParameter;
     graphics->FSettings.FWorld.Multiply(*matrix, order);
     return Ok;
 }
 
 GpStatus GdipScaleWorldTransform(GpGraphics* graphics, REAL sx, REAL sy, GpMatrixOrder order) {
-    if (!graphics || !ValidOrder(order)) return InvalidParameter;
+    if (!graphics || !ValidMatrixOrder(order)) return InvalidParameter;
     graphics->FSettings.FWorld.Multiply({sx, 0, 0, sy, 0, 0}, order);
     return Ok;
 }
 
 GpStatus GdipTranslateWorldTransform(GpGraphics* graphics, REAL dx, REAL dy, GpMatrixOrder order) {
-    if (!graphics || !ValidOrder(order)) return InvalidParameter;
+    if (!graphics || !ValidMatrixOrder(order)) return InvalidParameter;
     graphics->FSettings.FWorld.Multiply({1, 0, 0, 1, dx, dy}, order);
     return Ok;
 }

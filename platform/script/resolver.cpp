@@ -26,7 +26,7 @@ struct TSymbol {
 
 using TScope = std::unordered_map<std::string, TSymbol>;
 
-const TTypeRef kVariantType;
+const TTypeRef kVariantRef;
 
 struct TIntrinsicInfo {
     TIntrinsic Id;
@@ -59,7 +59,7 @@ public:
         TSymbol result;
         result.Kind = TSymKind::Global;
         result.Slot = FProg.ResultSlot;
-        result.Type = &kVariantType;
+        result.Type = &kVariantRef;
         FGlobals["result"] = result;
 
         // Routines first, so that a routine may call one declared after it.

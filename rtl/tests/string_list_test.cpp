@@ -31,7 +31,7 @@ std::string Show(const TStrings& l) {
     return r;
 }
 
-template <class F> std::string OrError(F f) {
+template <class F> std::string TextOrError(F f) {
     try {
         return f();
     } catch (const Exception& e) {
@@ -350,7 +350,7 @@ TEST(StringListSorted, AddingAndFindingMatchRuntime) {
                                 "; L.CaseSensitive := " + BoolText(c.caseSensitive) +
                                 "; L.UseLocale := " + BoolText(c.useLocale) + "; ";
         for (const std::string& s : c.adds) {
-            ours += OrError([&] { return std::to_string(l.Add(s)); }) + ",";
+            ours += TextOrError([&] { return std::to_string(l.Add(s)); }) + ",";
             pas += "write(AddText(L, " + PascalStr(s) + ") + ','); ";
         }
         ours += " " + Show(l);
@@ -371,7 +371,7 @@ TEST(StringListSorted, AddingAndFindingMatchRuntime) {
         TStringList l;
         l.AddStrings(std::vector<std::string>{"c", "a", "b", "a"});
         l.SetSorted(true);
-        std::string ours = Show(l) + " " + OrError([&] { return std::to_string(l.Add("a")); });
+        std::string ours = Show(l) + " " + TextOrError([&] { return std::to_string(l.Add("a")); });
         ref.Add("L.Add('c'); L.Add('a'); L.Add('b'); L.Add('a'); L.Sorted := True; writeln(Show(L) + ' ' + "
                 "AddText(L, 'a'));",
                 ours);

@@ -114,6 +114,8 @@ void VxControlsKitInit() {
                                             C(TvxHudImageListBox), C(TvxHudHorzImageListBox), C(TvxHudComboBox),
                                             C(TvxHudStringComboBox), C(TvxHudTabControl), C(TvxHudPopupBox),
                                             C(TvxHudComboTextBox)));
+#undef C
+#undef ZF_CLASSES
     TvxKitClasses& kit = VxKitClasses();
     kit.ScrollContent = TvxScrollContent::StaticClass();
     kit.Popup = TvxPopup::StaticClass();

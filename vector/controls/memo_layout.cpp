@@ -15,7 +15,7 @@
 namespace zf {
 
 namespace {
-constexpr char32_t CR = U'\r', LF = U'\n';
+constexpr char32_t CarriageReturn = U'\r', LineFeed = U'\n';
 // The whole text breaks after these; an edited paragraph only after the first three.
 constexpr std::u32string_view FullBreaks = U" ,-.;:\uFF0C";
 constexpr std::u32string_view EditBreaks = U" ,-";
@@ -80,10 +80,10 @@ void TvxMemo::WrapRange(int From, int To, std::u32string_view Breaks, std::vecto
     Begins.push_back(From);
     while (p < To) {
         int e = p;
-        while (e < To && FText[static_cast<size_t>(e)] != CR && FText[static_cast<size_t>(e)] != LF) ++e;
+        while (e < To && FText[static_cast<size_t>(e)] != CarriageReturn && FText[static_cast<size_t>(e)] != LineFeed) ++e;
         const int contentEnd = e;
         const bool hasBreak = e < To;
-        if (hasBreak) e += (FText[static_cast<size_t>(e)] == CR && e + 1 < len && FText[static_cast<size_t>(e) + 1] == LF) ? 2 : 1;
+        if (hasBreak) e += (FText[static_cast<size_t>(e)] == CarriageReturn && e + 1 < len && FText[static_cast<size_t>(e) + 1] == LineFeed) ? 2 : 1;
         const float width = SpanWidth(p, contentEnd);
         if (width > WidestWidth) {
             WidestWidth = width;
@@ -129,12 +129,12 @@ void TvxMemo::RewrapEdit(int At, int Inserted, int Delta) {
     auto it = std::upper_bound(FLinesBegs.begin(), FLinesBegs.end(), std::min(At, oldLen));
     int editLine = it == FLinesBegs.begin() ? 0 : static_cast<int>(it - FLinesBegs.begin()) - 1;
     // From the paragraph's first line: an edit can let a word move up to the line before.
-    while (editLine > 0 && FText[static_cast<size_t>(FLinesBegs[static_cast<size_t>(editLine)] - 1)] != LF) --editLine;
+    while (editLine > 0 && FText[static_cast<size_t>(FLinesBegs[static_cast<size_t>(editLine)] - 1)] != LineFeed) --editLine;
     const int stretchStart = FLinesBegs[static_cast<size_t>(editLine)];
     // The stretch runs to the end of the edited paragraph: after the first line break behind the edit.
     int stretchEnd = len;
     for (int i = std::min(At + Inserted, len); i < len; ++i)
-        if (FText[static_cast<size_t>(i)] == LF) {
+        if (FText[static_cast<size_t>(i)] == LineFeed) {
             stretchEnd = i + 1;
             break;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/lcl/keys.h"
 #include "vector/core/brush.h"
 #include "vector/core/geometry.h"
 #include "vector/core/positions.h"
@@ -45,7 +46,6 @@ ZF_PUBLISHED(TvxDesignFrame) {
 
 namespace {
 
-constexpr uint16_t VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40;
 constexpr TvxColor ShadowColor = 0x80000000;
 enum { TopLeft, TopRight, BottomRight, BottomLeft };
 

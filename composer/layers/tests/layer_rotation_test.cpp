@@ -131,7 +131,7 @@ TEST_F(LayerRotation, EveryKindIsTurnedOnceAboutItsCentre) {
                  {30, {0.2f, 0.8f}}, {90, {0.1f, 0.25f}}, {180, {0.9f, 0.3f}}};
     for (const auto& kind : kinds)
         for (const auto& turn : turns) {
-            SCOPED_TRACE(testing::Message() << kind.Name << " turned " << turn.Angle << " about (" << turn.Centre.X
+            SCOPED_TRACE(::testing::Message() << kind.Name << " turned " << turn.Angle << " about (" << turn.Centre.X
                                             << ", " << turn.Centre.Y << ")");
             const TPainted flat = Paint(kind.Make, 0, turn.Centre);
             ASSERT_FALSE(flat.Picture->IsEmpty());

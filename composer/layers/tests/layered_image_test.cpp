@@ -316,7 +316,7 @@ TEST_F(LayeredImage, ALayerTurnsWithThePicture) {
     // The mark and the layer still coincide in picture pixels (drawn scale 1).
     const float scale = image->BitmapScale();
     const TvxRect r = layer->BoundsRect();
-    SCOPED_TRACE(testing::Message() << "scale " << scale << " layer " << r.Left << "," << r.Top << "," << r.Right
+    SCOPED_TRACE(::testing::Message() << "scale " << scale << " layer " << r.Left << "," << r.Top << "," << r.Right
                                     << "," << r.Bottom);
     const int cx = int((r.Left + r.Right) / 2 / scale), cy = int((r.Top + r.Bottom) / 2 / scale);
     EXPECT_EQ(image->Bitmap()->Pixels(cx, cy), 0xFFFF0000u) << cx << "," << cy;
@@ -544,7 +544,7 @@ TEST_F(LayeredImage, ABitmapLayerWithoutAPictureCoversTheDrawnPicture) {
         int PW, PH;
     } cases[] = {{400, 300, 400, 300}, {300, 300, 300, 225}, {200, 400, 200, 150}, {250, 300, 250, 187}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.W << "x" << c.H);
+        SCOPED_TRACE(::testing::Message() << c.W << "x" << c.H);
         Resize(c.W, c.H);
         const Owned<TvxBitmap> before = Shot();
         TvxBitmapLayer* layer = image->AddBitmap(nullptr);

@@ -38,7 +38,7 @@ const testkit::TempDir& DataHome() {
 }
 const bool kDataHomeSet = [] { return ::setenv("XDG_DATA_HOME", DataHome().Path().c_str(), 1) == 0; }();
 
-std::vector<std::string> Items(const TStrings* list) {
+std::vector<std::string> ListItems(const TStrings* list) {
     std::vector<std::string> items;
     for (int i = 0; i < list->Count(); ++i)
         items.push_back(list->Strings(i));
@@ -242,9 +242,9 @@ TEST_F(SettingsRegistry, AccessorBackEndStreamsDeletesRenamesAndLists) {
     auto list = MakeOwned<TStringList>();
     list->Add("stale");
     reg->EnumKeys("Tree", list.get());
-    EXPECT_EQ(Items(list.get()), std::vector<std::string>{"A"}); // cleared first
+    EXPECT_EQ(ListItems(list.get()), std::vector<std::string>{"A"}); // cleared first
     reg->EnumValues("Tree\\A", list.get());
-    EXPECT_EQ(Items(list.get()), std::vector<std::string>{"v"});
+    EXPECT_EQ(ListItems(list.get()), std::vector<std::string>{"v"});
     reg->EnumKeys("Tree", nullptr);
     EXPECT_TRUE(reg->KeyExists("Tree", "A"));
     EXPECT_TRUE(reg->KeyExists("Tree", "top"));
@@ -269,7 +269,7 @@ TEST_F(SettingsRegistry, AccessorBackEndStreamsDeletesRenamesAndLists) {
     auto pairs = MakeOwned<TStringList>();
     pairs->Add("n=old");
     reg->EnumKeyValues("Blobs", pairs.get());
-    EXPECT_EQ(Items(pairs.get()), (std::vector<std::string>{"n=3", "b=<binary>"}));
+    EXPECT_EQ(ListItems(pairs.get()), (std::vector<std::string>{"n=3", "b=<binary>"}));
 }
 
 TEST_F(SettingsRegistry, RenameOntoTheSameNameKeepsTheValue) {
@@ -332,10 +332,10 @@ TEST_F(SettingsRegistry, ElementBackEndMakesLevelsAndSurvivesReloading) {
               nullptr);
     auto list = MakeOwned<TStringList>();
     reg->EnumKeys("My", list.get());
-    EXPECT_EQ(Items(list.get()), std::vector<std::string>{"Key"});
+    EXPECT_EQ(ListItems(list.get()), std::vector<std::string>{"Key"});
     list->Clear();
     reg->EnumValues("My Key", list.get());
-    EXPECT_EQ(Items(list.get()), (std::vector<std::string>{"V", "Text"}));
+    EXPECT_EQ(ListItems(list.get()), (std::vector<std::string>{"V", "Text"}));
     ASSERT_TRUE(fs::exists(file)); // AutoSave
 
     service = UseService({"-portable"}); // a new process, in effect
@@ -457,7 +457,7 @@ TEST_F(SettingsRegistry, NamesWithQuotesAndSqlAreStoredLiterally) {
     EXPECT_EQ(reg->Read(key, "100", "no"), Variant("no"));
     auto list = MakeOwned<TStringList>();
     reg->EnumKeys("", list.get());
-    EXPECT_EQ(Items(list.get()), std::vector<std::string>{key});
+    EXPECT_EQ(ListItems(list.get()), std::vector<std::string>{key});
     EXPECT_EQ(Sqlite3(StoreFile(), "pragma integrity_check"), "ok");
 }
 

@@ -21,7 +21,7 @@
 namespace zf {
 namespace {
 
-std::string Q(const std::string& path) { return "'" + path + "'"; }
+std::string Quote(const std::string& path) { return "'" + path + "'"; }
 
 class NonImageBitmap : public ::testing::Test {
 protected:
@@ -54,10 +54,10 @@ protected:
         std::string uri;
         for (char c : TShellThumbnailer::FileUri(file)) uri += c == '%' ? std::string("%%") : std::string(1, c);
         testkit::MustRunTool("convert -size " + std::to_string(width) + "x" + std::to_string(height) +
-                             " xc:blue -set Thumb::URI " + Q(uri) + " -set Thumb::MTime " +
-                             std::to_string(info.st_mtime + (stale ? 10 : 0)) + " png:" + Q(thumbnail));
+                             " xc:blue -set Thumb::URI " + Quote(uri) + " -set Thumb::MTime " +
+                             std::to_string(info.st_mtime + (stale ? 10 : 0)) + " png:" + Quote(thumbnail));
         // GIO finds it there and judges it as we do.
-        const std::string check = testkit::MustRunTool("gio info -a 'thumbnail::*' " + Q(file));
+        const std::string check = testkit::MustRunTool("gio info -a 'thumbnail::*' " + Quote(file));
         EXPECT_NE(check.find("thumbnail::path: " + thumbnail + "\n"), std::string::npos) << check;
         EXPECT_NE(check.find(stale ? "is-valid: FALSE" : "is-valid: TRUE"), std::string::npos) << check;
         return thumbnail;
@@ -72,7 +72,7 @@ TEST_F(NonImageBitmap, TheCompanionThumbnailWinsOverTheDesktopsOne) {
     const std::string movie = FDir.File("clip.mov");
     testkit::WriteFileBytes(movie, "not a movie");
     CacheThumbnail(movie, 128, 96);
-    testkit::MustRunTool("convert -size 64x48 xc:red jpg:" + Q(FDir.File("clip.THM")));
+    testkit::MustRunTool("convert -size 64x48 xc:red jpg:" + Quote(FDir.File("clip.THM")));
     auto bitmap = MakeOwned<TvxNONBitmap>();
     bitmap->LoadFromFile(movie);
     EXPECT_EQ(bitmap->Width(), 64);
@@ -125,9 +125,9 @@ TEST_F(NonImageBitmap, WithoutAnyThumbnailASmallPictureNamesTheType) {
 
 TEST_F(NonImageBitmap, AnEmbeddedPreviewStandsInForAMissingCacheThumbnail) {
     const std::string thumb = FDir.File("thumb.jpg"), file = FDir.File("clip.mts");
-    testkit::MustRunTool("convert -size 160x120 xc:green " + Q(thumb) + " && convert -size 640x480 xc:white " +
-                         Q(file + ".jpg") + " && exiftool -q -overwrite_original '-ThumbnailImage<=" + thumb + "' " +
-                         Q(file + ".jpg") + " && mv " + Q(file + ".jpg") + " " + Q(file));
+    testkit::MustRunTool("convert -size 160x120 xc:green " + Quote(thumb) + " && convert -size 640x480 xc:white " +
+                         Quote(file + ".jpg") + " && exiftool -q -overwrite_original '-ThumbnailImage<=" + thumb + "' " +
+                         Quote(file + ".jpg") + " && mv " + Quote(file + ".jpg") + " " + Quote(file));
     auto bitmap = MakeOwned<TvxNONBitmap>();
     bitmap->LoadFromFile(file);
     EXPECT_EQ(bitmap->Width(), 160);
@@ -165,9 +165,9 @@ TEST_F(NonImageBitmap, TheThumbnailerNeedsATargetAndAFile) {
 
 TEST_F(NonImageBitmap, MoviesWithoutAThumbnailGetTheFallbackPicture) {
     const std::string avi = FDir.File("clip.avi"), mov = FDir.File("plain.mov");
-    testkit::MustRunTool("ffmpeg -v error -y -f lavfi -i testsrc=size=160x120:duration=1:rate=5 " + Q(avi) +
+    testkit::MustRunTool("ffmpeg -v error -y -f lavfi -i testsrc=size=160x120:duration=1:rate=5 " + Quote(avi) +
                          " && ffmpeg -v error -y -f lavfi -i testsrc=size=160x120:duration=1:rate=5 -c:v mpeg4 " +
-                         Q(mov) + " 2>&1");
+                         Quote(mov) + " 2>&1");
     auto aviBitmap = MakeOwned<TvxAVIBitmap>();
     aviBitmap->LoadFromFile(avi);
     EXPECT_EQ(aviBitmap->Width(), 32);

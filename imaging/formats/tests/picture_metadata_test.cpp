@@ -19,15 +19,15 @@
 namespace zf {
 namespace {
 
-std::string Q(const std::string& path) { return "'" + path + "'"; }
+std::string InQuotes(const std::string& path) { return "'" + path + "'"; }
 
 class PictureMetadata : public ::testing::Test {
 protected:
     void SetUp() override {
         InitTifUnit();
         FSource = FDir.File("source.jpg");
-        testkit::MustRunTool("convert -size 900x700 plasma:fractal -quality 98 " + Q(FSource) +
-                             " && exiftool -q -overwrite_original -Artist=Source -Make=Canon " + Q(FSource));
+        testkit::MustRunTool("convert -size 900x700 plasma:fractal -quality 98 " + InQuotes(FSource) +
+                             " && exiftool -q -overwrite_original -Artist=Source -Make=Canon " + InQuotes(FSource));
         FGraphic = MakeOwned<TvxJPGBitmapGr>();
         FGraphic->Bitmap()->LoadFromFile(FSource);
         FTif = MakeOwned<TTif>();
@@ -45,7 +45,7 @@ protected:
         tag->SetValue(Variant(std::string(static_cast<size_t>(size), 'm')));
     }
     int Quality(const std::string& path) {
-        return StrToIntDef(Trim(testkit::RunTool("identify -format %Q " + Q(path))), -1);
+        return StrToIntDef(Trim(testkit::RunTool("identify -format %Q " + InQuotes(path))), -1);
     }
 
     testkit::TempDir FDir;
@@ -60,11 +60,11 @@ TEST_F(PictureMetadata, TheBudgetHoldsPictureAndMetadata) {
     ASSERT_TRUE(WriteGraphicFile(FTif.get(), FGraphic.get(), out, 100000, 300, true));
     EXPECT_LE(std::filesystem::file_size(out), 100000u);
     EXPECT_EQ(FTif->ExifIFD()->FindTag(59000), nullptr) << "the oversized tag went";
-    EXPECT_EQ(Trim(testkit::RunTool("exiftool -s3 -Artist " + Q(out))), "Source");
-    EXPECT_EQ(Trim(testkit::RunTool("exiftool -s3 -n -XResolution -ResolutionUnit -ExifImageWidth " + Q(out))),
+    EXPECT_EQ(Trim(testkit::RunTool("exiftool -s3 -Artist " + InQuotes(out))), "Source");
+    EXPECT_EQ(Trim(testkit::RunTool("exiftool -s3 -n -XResolution -ResolutionUnit -ExifImageWidth " + InQuotes(out))),
               "300\n2\n900");
     EXPECT_GT(Quality(out), 20);
-    EXPECT_EQ(testkit::RunTool("jpegtran -copy none " + Q(out) + " >/dev/null 2>&1; echo $?"), "0\n");
+    EXPECT_EQ(testkit::RunTool("jpegtran -copy none " + InQuotes(out) + " >/dev/null 2>&1; echo $?"), "0\n");
 }
 
 TEST_F(PictureMetadata, MetadataBeyondTheBudgetGiveTheLowestQuality) {

@@ -11,12 +11,12 @@
 namespace zf::gdiplus_test {
 namespace {
 
-struct ImageDeleter {
+struct ImageDisposer {
     void operator()(GpBitmap* b) const {
         if (b) GdipDisposeImage(AsImage(b));
     }
 };
-using BitmapPtr = std::unique_ptr<GpBitmap, ImageDeleter>;
+using OwnedBitmap = std::unique_ptr<GpBitmap, ImageDisposer>;
 struct AttributesDeleter {
     void operator()(GpImageAttributes* a) const { GdipDisposeImageAttributes(a); }
 };
@@ -30,7 +30,7 @@ UINT WidthOf(GpImage* i) {
     GdipGetImageWidth(i, &w);
     return w;
 }
-UINT HeightOf(GpImage* i) {
+UINT BitmapHeight(GpImage* i) {
     UINT h = 0;
     GdipGetImageHeight(i, &h);
     return h;
@@ -43,7 +43,7 @@ TEST(GdiplusBitmap, Scan0BitmapsUseForeignPixelsOrTheirOwn) {
     GpBitmap* foreign = nullptr;
     ASSERT_EQ(Ok, GdipCreateBitmapFromScan0(3, 2, 12, PixelFormat32bppPARGB,
                                             reinterpret_cast<BYTE*>(pixels.data()), &foreign));
-    BitmapPtr owner(foreign);
+    OwnedBitmap owner(foreign);
     GpGraphics* g = nullptr;
     ASSERT_EQ(Ok, GdipGetImageGraphicsContext(AsImage(foreign), &g));
     ASSERT_EQ(Ok, GdipGraphicsClear(g, 0xff00ff00));
@@ -52,9 +52,9 @@ TEST(GdiplusBitmap, Scan0BitmapsUseForeignPixelsOrTheirOwn) {
 
     GpBitmap* own = nullptr;
     ASSERT_EQ(Ok, GdipCreateBitmapFromScan0(5, 4, 0, PixelFormat24bppRGB, nullptr, &own));
-    BitmapPtr ownOwner(own);
+    OwnedBitmap ownOwner(own);
     EXPECT_EQ(5u, WidthOf(AsImage(own)));
-    EXPECT_EQ(4u, HeightOf(AsImage(own)));
+    EXPECT_EQ(4u, BitmapHeight(AsImage(own)));
     REAL dpi = 0;
     GdipGetImageHorizontalResolution(AsImage(own), &dpi);
     EXPECT_EQ(96, dpi);
@@ -76,7 +76,7 @@ TEST(GdiplusBitmap, LockBits24bppReadsAndWritesBack) {
     for (size_t i = 0; i < argb.size(); ++i)
         argb[i] = 0xff000000 | uint32_t(i * 0x101010 + 0x050607);
     argb[5] = 0x80ff0000; // half-transparent red: read as its colour, alpha dropped
-    BitmapPtr bitmap(MakeArgbBitmap(4, 3, argb));
+    OwnedBitmap bitmap(MakeArgbBitmap(4, 3, argb));
     const GpRect rect{1, 1, 2, 2};
     BitmapData data{};
     ASSERT_EQ(Ok, GdipBitmapLockBits(bitmap.get(), &rect, ImageLockModeRead | ImageLockModeWrite,
@@ -109,7 +109,7 @@ TEST(GdiplusBitmap, LockBits24bppReadsAndWritesBack) {
 }
 
 TEST(GdiplusBitmap, LockBitsConvertsBetweenStraightAndPremultiplied) {
-    BitmapPtr bitmap(MakeArgbBitmap(2, 1, {0x80ff0000, 0x00000000}, PixelFormat32bppPARGB));
+    OwnedBitmap bitmap(MakeArgbBitmap(2, 1, {0x80ff0000, 0x00000000}, PixelFormat32bppPARGB));
     BitmapData data{};
     ASSERT_EQ(Ok, GdipBitmapLockBits(bitmap.get(), nullptr, ImageLockModeRead, PixelFormat32bppPARGB, &data));
     EXPECT_EQ(0x80800000u, static_cast<uint32_t*>(data.Scan0)[0]);
@@ -134,13 +134,13 @@ TEST(GdiplusBitmap, ThumbnailHasTheSizeAskedFor) {
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 100; ++x)
             pixels[size_t(y) * 100 + x] = x < 50 ? 0xffff0000 : 0xff0000ff;
-    BitmapPtr bitmap(MakeArgbBitmap(100, 50, pixels, PixelFormat24bppRGB));
+    OwnedBitmap bitmap(MakeArgbBitmap(100, 50, pixels, PixelFormat24bppRGB));
     GpImage* thumb = nullptr;
     ASSERT_EQ(Ok, GdipGetImageThumbnail(AsImage(bitmap.get()), 200, 200, &thumb, nullptr, nullptr));
-    BitmapPtr thumbOwner(reinterpret_cast<GpBitmap*>(thumb));
+    OwnedBitmap thumbOwner(reinterpret_cast<GpBitmap*>(thumb));
     // GDI+ stretches to the size asked for, larger than the picture too.
     EXPECT_EQ(200u, WidthOf(thumb));
-    EXPECT_EQ(200u, HeightOf(thumb));
+    EXPECT_EQ(200u, BitmapHeight(thumb));
     const std::vector<ARGB> p = ArgbPixels(thumbOwner.get());
     EXPECT_PIXEL(0xffff0000, p[0], 0); // edges stay opaque
     EXPECT_PIXEL(0xffff0000, p[100 * 200 + 90], 0);
@@ -148,7 +148,7 @@ TEST(GdiplusBitmap, ThumbnailHasTheSizeAskedFor) {
 
     GpImage* small = nullptr;
     ASSERT_EQ(Ok, GdipGetImageThumbnail(AsImage(bitmap.get()), 10, 5, &small, nullptr, nullptr));
-    BitmapPtr smallOwner(reinterpret_cast<GpBitmap*>(small));
+    OwnedBitmap smallOwner(reinterpret_cast<GpBitmap*>(small));
     const std::vector<ARGB> s = ArgbPixels(smallOwner.get());
     EXPECT_PIXEL(0xffff0000, s[2 * 10 + 3],
                  8); // each thumbnail pixel is an average of about its 10 x 10 block
@@ -218,7 +218,7 @@ TEST(GdiplusImageDraw, ColourMatrixAdjustsDrawnPixels) {
          ColorAdjustTypeBitmap,
          {0xff00ffff, 0xffffff00, 0x80808080, 0xff808080}},
     };
-    BitmapPtr image(MakeArgbBitmap(4, 1, source));
+    OwnedBitmap image(MakeArgbBitmap(4, 1, source));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.FName);
         GpImageAttributes* raw = nullptr;
@@ -250,12 +250,12 @@ TEST(GdiplusImageDraw, ColourMatrixAdjustsDrawnPixels) {
 }
 
 // A 2 x 2 picture: red, green / blue, white.
-BitmapPtr Checker() {
-    return BitmapPtr(MakeArgbBitmap(2, 2, {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff}));
+OwnedBitmap Checker() {
+    return OwnedBitmap(MakeArgbBitmap(2, 2, {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff}));
 }
 
 TEST(GdiplusImageDraw, NearestNeighbourFollowsThePixelOffsetMode) {
-    BitmapPtr image = Checker();
+    OwnedBitmap image = Checker();
     const struct Case {
         PixelOffsetMode FMode;
         std::vector<uint32_t> FRow0; // the top row of the 4 x 4 result
@@ -278,7 +278,7 @@ TEST(GdiplusImageDraw, NearestNeighbourFollowsThePixelOffsetMode) {
 }
 
 TEST(GdiplusImageDraw, BilinearBlendsAndHighQualityAveragesWhenShrinking) {
-    BitmapPtr image = Checker();
+    OwnedBitmap image = Checker();
     TestCanvas canvas(4, 4);
     GdipSetInterpolationMode(canvas.Graphics(), InterpolationModeBilinear);
     GdipSetPixelOffsetMode(canvas.Graphics(), PixelOffsetModeHalf);
@@ -291,7 +291,7 @@ TEST(GdiplusImageDraw, BilinearBlendsAndHighQualityAveragesWhenShrinking) {
     std::vector<ARGB> stripes(64);
     for (int i = 0; i < 64; ++i)
         stripes[size_t(i)] = (i % 2) ? 0xffffffff : 0xff000000;
-    BitmapPtr striped(MakeArgbBitmap(8, 8, stripes));
+    OwnedBitmap striped(MakeArgbBitmap(8, 8, stripes));
     TestCanvas small(2, 2);
     GdipSetInterpolationMode(small.Graphics(), InterpolationModeHighQuality);
     GdipSetPixelOffsetMode(small.Graphics(), PixelOffsetModeHalf);
@@ -314,7 +314,7 @@ TEST(GdiplusImageDraw, BicubicMatchesCatmullRomResampling) {
             pixels[size_t(y * 24 + x)] = 0xff000000u | r << 16 | g << 8 | b;
         }
     WritePpm(folder.Path("in.ppm"), 24, 24, pixels);
-    BitmapPtr image(MakeArgbBitmap(24, 24, pixels));
+    OwnedBitmap image(MakeArgbBitmap(24, 24, pixels));
     const struct {
         InterpolationMode Mode;
         int Size;
@@ -327,7 +327,7 @@ TEST(GdiplusImageDraw, BicubicMatchesCatmullRomResampling) {
         ASSERT_TRUE(RunCommand("convert " + folder.Path("in.ppm") + " -filter Catrom -resize " +
                                std::to_string(c.Size) + "x" + std::to_string(c.Size) + "! PNG32:" + out)
                         .FOk);
-        BitmapPtr reference(LoadBitmapFile(out));
+        OwnedBitmap reference(LoadBitmapFile(out));
         ASSERT_TRUE(reference);
         const std::vector<ARGB> want = ArgbPixels(reference.get());
         TestCanvas canvas(c.Size, c.Size);
@@ -345,7 +345,7 @@ TEST(GdiplusImageDraw, BicubicMatchesCatmullRomResampling) {
     // Bicubic is not bilinear: on a hard edge it overshoots where bilinear stays on the straight ramp.
     std::vector<ARGB> edge(8 * 8);
     for (int i = 0; i < 64; ++i) edge[size_t(i)] = i % 8 < 4 ? 0xff404040 : 0xffc0c0c0;
-    BitmapPtr stepped(MakeArgbBitmap(8, 8, edge));
+    OwnedBitmap stepped(MakeArgbBitmap(8, 8, edge));
     TestCanvas cubic(32, 32), linear(32, 32);
     for (TestCanvas* canvas : {&cubic, &linear}) {
         GdipSetInterpolationMode(canvas->Graphics(),
@@ -358,7 +358,7 @@ TEST(GdiplusImageDraw, BicubicMatchesCatmullRomResampling) {
 }
 
 TEST(GdiplusImageDraw, SourceRectangleTransformAndClip) {
-    BitmapPtr image = Checker();
+    OwnedBitmap image = Checker();
     {
         // The white source pixel into (2, 1) .. (4, 3) under a translation by (1, 0).
         TestCanvas canvas(5, 4);
@@ -399,7 +399,7 @@ TEST(GdiplusImageDraw, SourceRectangleTransformAndClip) {
 }
 
 TEST(GdiplusImageDraw, DrawImageUsesThePhysicalSize) {
-    BitmapPtr image = Checker();
+    OwnedBitmap image = Checker();
     // At 48 dpi on a 96 dpi graphics the picture covers twice its pixels.
     ASSERT_EQ(Ok, GdipBitmapSetResolution(image.get(), 48, 48));
     TestCanvas canvas(4, 4);

@@ -26,7 +26,7 @@ protected:
     }
 };
 
-BitmapPtr Filled(int w, int h, TvxColor premultiplied) {
+BitmapPtr FilledBitmap(int w, int h, TvxColor premultiplied) {
     BitmapPtr b = MakeOwned<TvxBitmap>(w, h);
     for (int k = 0; k < w * h; ++k) b->Bits()[k] = premultiplied;
     return b;
@@ -63,7 +63,7 @@ TEST_F(BlendScaled, BlendBitmapScalesTheSourceToTheDestination) {
     BitmapPtr source = Gradient(100, 100);
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.Mode));
-        BitmapPtr target = Filled(80, 80, 0xFF808080);
+        BitmapPtr target = FilledBitmap(80, 80, 0xFF808080);
         target->BlendBitmap(source.get(), c.Src, c.Dst, 0.75f, c.Mode);
         const int left = int(c.Dst.Left), top = int(c.Dst.Top);
         BitmapPtr scaled = CanvasScaled(source.get(), c.Src, int(c.Dst.Right) - left, int(c.Dst.Bottom) - top);
@@ -81,7 +81,7 @@ TEST_F(BlendScaled, BlendBitmapScalesTheSourceToTheDestination) {
 // whole scaled source would, not the whole source squeezed into what is visible.
 TEST_F(BlendScaled, ADestinationCutAtTheEdgeIsClippedNotSqueezed) {
     BitmapPtr source = Gradient(100, 100);
-    BitmapPtr target = Filled(80, 80, 0xFF808080);
+    BitmapPtr target = FilledBitmap(80, 80, 0xFF808080);
     target->BlendBitmap(source.get(), {0, 0, 100, 100}, {40, 40, 90, 90}, 1.0f, vxBlendNormal);
     BitmapPtr whole = CanvasScaled(source.get(), {0, 0, 100, 100}, 50, 50);
     auto near = [](TvxColor a, TvxColor b) {
@@ -102,7 +102,7 @@ TEST_F(BlendScaled, PutBitmapScalesBeforeBlending) {
     BitmapPtr source = Gradient(40, 40);
     source->SetBlendMode(vxBlendDarken);
     source->SetBlendOpacity(0.5f);
-    BitmapPtr target = Filled(30, 30, 0xFFC0C0C0);
+    BitmapPtr target = FilledBitmap(30, 30, 0xFFC0C0C0);
     source->PutBitmap(target.get(), {5, 5, 25, 25}, source->BoundsRect(), 1.0f, false);
     BitmapPtr scaled = CanvasScaled(source.get(), source->BoundsRect(), 20, 20);
     for (int y = 0; y < 30; ++y)
@@ -118,7 +118,7 @@ TEST_F(BlendScaled, PutBitmapScalesBeforeBlending) {
 TEST_F(BlendScaled, WholeBitmapNormalDrawsOverTransparentPixels) {
     BitmapPtr target = MakeOwned<TvxBitmap>(4, 4);
     target->SetPixels(0, 0, 0xFF0000FF);
-    BitmapPtr source = Filled(4, 4, 0x80800000);
+    BitmapPtr source = FilledBitmap(4, 4, 0x80800000);
     TChangeCount changes;
     target->SetOnChange(changes.Handler());
     target->BlendBitmap(source.get(), source->BoundsRect(), target->BoundsRect(), 1.0f, vxBlendNormal);
@@ -133,25 +133,25 @@ TEST_F(BlendScaled, MasksOfAnotherSizeAreStretched) {
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x) mask->SetPixels(x, y, x < 5 ? 0xFFFF0000 : 0xFF000000);
 
-    BitmapPtr b = Filled(100, 100, 0xFF336699);
+    BitmapPtr b = FilledBitmap(100, 100, 0xFF336699);
     b->ApplyMask(mask.get());
     EXPECT_EQ(b->Pixels(10, 50), 0xFF336699u);
     EXPECT_EQ(b->Pixels(40, 90), 0xFF336699u);
     EXPECT_EQ(b->Pixels(56, 0), 0u);
     EXPECT_EQ(b->Pixels(90, 50), 0u);
 
-    b = Filled(100, 100, 0xFF336699);
+    b = FilledBitmap(100, 100, 0xFF336699);
     b->MaskToAlpha(mask.get());
     EXPECT_EQ(b->Pixels(10, 10) >> 24, 0xFFu);
     EXPECT_EQ(b->Pixels(90, 10) >> 24, 0u);
 
-    b = Filled(100, 100, 0xFF336699);
-    b->CopyAlpha(Filled(5, 5, 0x40000000).get());
+    b = FilledBitmap(100, 100, 0xFF336699);
+    b->CopyAlpha(FilledBitmap(5, 5, 0x40000000).get());
     EXPECT_EQ(b->Pixels(50, 50), 0x40336699u);
 
     // A source of another size is put onto this size; the mask weighs it in.
-    b = Filled(100, 100, 0xFF000000);
-    b->BlendWithMask(Filled(20, 20, 0xFFFFFFFF).get(), mask.get());
+    b = FilledBitmap(100, 100, 0xFF000000);
+    b->BlendWithMask(FilledBitmap(20, 20, 0xFFFFFFFF).get(), mask.get());
     EXPECT_EQ(b->Pixels(10, 50), 0xFFFFFFFFu);
     EXPECT_EQ(b->Pixels(90, 50), 0xFF000000u);
 }
@@ -176,7 +176,7 @@ TEST_F(BlendScaled, ReplaceAlphaFlattensOntoTheColour) {
 TEST_F(BlendScaled, ClipRegionToAlphaByPointInRegion) {
     cairo_rectangle_int_t rects[2] = {{1, 1, 2, 1}, {0, 3, 1, 1}};
     cairo_region_t* region = cairo_region_create_rectangles(rects, 2);
-    BitmapPtr b = Filled(4, 4, 0xFF102030);
+    BitmapPtr b = FilledBitmap(4, 4, 0xFF102030);
     b->ClipRegionToAlpha(region, 0.5f, 0.0f);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {

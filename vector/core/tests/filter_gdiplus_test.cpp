@@ -54,8 +54,8 @@ protected:
     TvxFilterGdiPlus filter;
 };
 
-constexpr TvxColor Red = 0xFFFF0000;
-constexpr TvxColor Blue = 0xFF0000FF;
+constexpr TvxColor OpaqueRed = 0xFFFF0000;
+constexpr TvxColor OpaqueBlue = 0xFF0000FF;
 
 TEST_F(FilterGdiPlus, QuarterTurnsTurnThePixelsClockwise) {
     const std::string file = MarkedPicture();
@@ -76,8 +76,8 @@ TEST_F(FilterGdiPlus, QuarterTurnsTurnThePixelsClockwise) {
         ASSERT_TRUE(filter.LoadFromFile(file, c.rotate, bitmap));
         ASSERT_EQ(bitmap.Width(), c.width);
         ASSERT_EQ(bitmap.Height(), c.height);
-        EXPECT_EQ(bitmap.Pixels(c.redX, c.redY), Red);
-        EXPECT_EQ(bitmap.Pixels(c.blueX, c.blueY), Blue);
+        EXPECT_EQ(bitmap.Pixels(c.redX, c.redY), OpaqueRed);
+        EXPECT_EQ(bitmap.Pixels(c.blueX, c.blueY), OpaqueBlue);
     }
 }
 
@@ -106,7 +106,7 @@ TEST_F(FilterGdiPlus, OtherAnglesDrawIntoTheRotatedBounds) {
     EXPECT_EQ(bitmap.Width(), 494);
     EXPECT_EQ(bitmap.Height(), 494);
     // The centre is picture, the corners lie outside the turned picture and stay transparent.
-    EXPECT_EQ(bitmap.Pixels(247, 247), Blue);
+    EXPECT_EQ(bitmap.Pixels(247, 247), OpaqueBlue);
     EXPECT_EQ(bitmap.Pixels(0, 0), 0u);
     EXPECT_EQ(bitmap.Pixels(493, 493), 0u);
 }
@@ -296,7 +296,7 @@ TEST_F(FilterGdiPlus, CallsOnSeparateBitmapsRunAtTheSameTime) {
     for (std::thread& t : threads)
         t.join();
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(corners[i], Red);
+        EXPECT_EQ(corners[i], OpaqueRed);
         EXPECT_FALSE(jpegs[i].empty());
         EXPECT_EQ(jpegs[i], jpegs[0]);
     }

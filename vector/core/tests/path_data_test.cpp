@@ -13,14 +13,10 @@
 #include "rtl/memory_stream.h"
 #include "rtl/object.h"
 #include "vector/core/path_data.h"
+#include "vector/core/tests/path_point_letters.h"
 
 namespace zf {
 namespace {
-
-constexpr TvxPathPointKind M = vxPathPointMoveTo;
-constexpr TvxPathPointKind L = vxPathPointLineTo;
-constexpr TvxPathPointKind C = vxPathPointCurveTo;
-constexpr TvxPathPointKind Z = vxPathPointClose;
 
 Owned<TvxPathData> PathOf(const std::string& text) {
     auto path = MakeOwned<TvxPathData>();

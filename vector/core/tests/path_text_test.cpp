@@ -7,15 +7,11 @@
 
 #include "rtl/object.h"
 #include "vector/core/path_data.h"
+#include "vector/core/tests/path_point_letters.h"
 #include "vector/core/path_text.h"
 
 namespace zf {
 namespace {
-
-constexpr TvxPathPointKind M = vxPathPointMoveTo;
-constexpr TvxPathPointKind L = vxPathPointLineTo;
-constexpr TvxPathPointKind C = vxPathPointCurveTo;
-constexpr TvxPathPointKind Z = vxPathPointClose;
 
 struct TextCase {
     const char* name;

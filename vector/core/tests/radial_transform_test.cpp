@@ -8,7 +8,7 @@ namespace zf {
 
 namespace {
 
-void ExpectMatrixNear(const TvxMatrix& actual, const TvxMatrix& expected) {
+void ExpectSameMatrix(const TvxMatrix& actual, const TvxMatrix& expected) {
     const float a[] = {actual.m11, actual.m12, actual.m13, actual.m21, actual.m22,
                        actual.m23, actual.m31, actual.m32, actual.m33};
     const float e[] = {expected.m11, expected.m12, expected.m13, expected.m21, expected.m22,
@@ -49,7 +49,7 @@ TEST(VxRadialTransform, MatrixFromScaleSkewPositionAndAngle) {
         transform->Skew()->SetPoint(c.Skew);
         transform->Position()->SetPoint(c.Position);
         SCOPED_TRACE(c.Angle);
-        ExpectMatrixNear(transform->Matrix(), c.Expected);
+        ExpectSameMatrix(transform->Matrix(), c.Expected);
     }
 }
 
@@ -64,7 +64,7 @@ TEST(VxRadialTransform, AngleWaitsForTheNextMatrixChange) {
     // The rotation centre is no part of the matrix, but its change rebuilds it.
     transform->RotateCenter()->SetPoint({3, 3});
     EXPECT_EQ(changes.Count, 1);
-    ExpectMatrixNear(transform->Matrix(), {0, 1, 0, -1, 0, 0, 0, 0, 1});
+    ExpectSameMatrix(transform->Matrix(), {0, 1, 0, -1, 0, 0, 0, 0, 1});
     transform->Position()->SetX(0); // unchanged coordinate: nothing
     EXPECT_EQ(changes.Count, 1);
 }
@@ -89,7 +89,7 @@ TEST(VxRadialTransform, AssignCopiesPositionsNotTheAngle) {
     EXPECT_EQ(target->Skew()->Point(), (TvxPoint{0.5f, 0}));
     EXPECT_EQ(target->RotateCenter()->Point(), (TvxPoint{0, 1}));
     EXPECT_EQ(target->RotateAngle(), 0);
-    ExpectMatrixNear(target->Matrix(), {2, 0, 0.5f, 0, 2, 0, 0.25f, 0.75f, 1});
+    ExpectSameMatrix(target->Matrix(), {2, 0, 0.5f, 0, 2, 0, 0.25f, 0.75f, 1});
 }
 
 TEST(VxRadialTransform, StreamsChangedParts) {

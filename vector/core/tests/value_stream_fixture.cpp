@@ -12,7 +12,7 @@ ZF_PUBLISHED(TvxValueHost) {
 
 namespace {
 
-std::string Bytes(TMemoryStream* stream) {
+std::string StreamBytes(TMemoryStream* stream) {
     return std::string(static_cast<const char*>(stream->Memory()), static_cast<size_t>(stream->Size()));
 }
 
@@ -24,7 +24,7 @@ std::string HostText(TvxValueHost* host) {
     binary->SetPosition(0);
     auto text = MakeOwned<TMemoryStream>();
     ComponentBinaryToText(binary.get(), text.get());
-    return Bytes(text.get());
+    return StreamBytes(text.get());
 }
 
 std::string ValueText(TPersistent* value) {

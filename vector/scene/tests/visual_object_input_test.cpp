@@ -94,7 +94,7 @@ protected:
 using Log = std::vector<std::string>;
 
 // One synthetic event and what it must cause.
-struct Step {
+struct InputStep {
     enum Kind { Move, Down, Up, DownDouble, Key, Tab, ShiftTab } kind;
     float x, y;
     Log expected;
@@ -102,61 +102,61 @@ struct Step {
 
 TEST_F(InputTest, EventTableReachesTheRightObjectsInOrder) {
     b->SetAutoCapture(true);
-    const Step steps[] = {
-        {Step::Move, 20, 20, {"A:Enter", "A:Move(10,10 by 21,21)"}},
-        {Step::Move, 30, 25, {"A:Move(20,15 by 10,5)"}},
+    const InputStep steps[] = {
+        {InputStep::Move, 20, 20, {"A:Enter", "A:Move(10,10 by 21,21)"}},
+        {InputStep::Move, 30, 25, {"A:Move(20,15 by 10,5)"}},
         // The leave of the old object comes before the enter of the new one.
-        {Step::Move, 110, 20, {"A:Leave", "B:Enter", "B:Move(10,10 by 80,-5)"}},
+        {InputStep::Move, 110, 20, {"A:Leave", "B:Enter", "B:Move(10,10 by 80,-5)"}},
         // A left press focuses, then reports the press; the release inside clicks.
-        {Step::Down, 110, 20, {"B:EnterFocus", "B:Down(10,10)"}},
-        {Step::Up, 112, 22, {"B:Up(12,12)", "B:Click"}},
+        {InputStep::Down, 110, 20, {"B:EnterFocus", "B:Down(10,10)"}},
+        {InputStep::Up, 112, 22, {"B:Up(12,12)", "B:Click"}},
         // Captured: the moves over A go to B in B's coordinates, and A is not entered.
-        {Step::Down, 110, 20, {"B:Down(10,10)"}},
-        {Step::Move, 20, 20, {"B:Move(-80,10 by -90,0)"}},
+        {InputStep::Down, 110, 20, {"B:Down(10,10)"}},
+        {InputStep::Move, 20, 20, {"B:Move(-80,10 by -90,0)"}},
         // Released outside: no click; the capture ends with the release.
-        {Step::Up, 20, 20, {"B:Up(-80,10)"}},
-        {Step::Move, 21, 20, {"B:Leave", "A:Enter", "A:Move(11,10 by 1,0)"}},
+        {InputStep::Up, 20, 20, {"B:Up(-80,10)"}},
+        {InputStep::Move, 21, 20, {"B:Leave", "A:Enter", "A:Move(11,10 by 1,0)"}},
         // Focus moves: KillFocus on the old object before EnterFocus on the new.
-        {Step::Down, 21, 20, {"B:KillFocus", "A:EnterFocus", "A:Down(11,10)"}},
-        {Step::Up, 21, 20, {"A:Up(11,10)", "A:Click"}},
+        {InputStep::Down, 21, 20, {"B:KillFocus", "A:EnterFocus", "A:Down(11,10)"}},
+        {InputStep::Up, 21, 20, {"A:Up(11,10)", "A:Click"}},
         // A double click: its press reports DblClick and its release clicks no second time.
-        {Step::Down, 21, 20, {"A:Down(11,10)"}},
-        {Step::Up, 21, 20, {"A:Up(11,10)", "A:Click"}},
-        {Step::DownDouble, 21, 20, {"A:Down(11,10)", "A:DblClick"}},
-        {Step::Up, 21, 20, {"A:Up(11,10)"}},
+        {InputStep::Down, 21, 20, {"A:Down(11,10)"}},
+        {InputStep::Up, 21, 20, {"A:Up(11,10)", "A:Click"}},
+        {InputStep::DownDouble, 21, 20, {"A:Down(11,10)", "A:DblClick"}},
+        {InputStep::Up, 21, 20, {"A:Up(11,10)"}},
         // Keys go to the focused object; Tab moves the focus in tab order, wrapping, Shift+Tab back.
-        {Step::Key, 0, 0, {"A:Key(65)"}},
-        {Step::Tab, 0, 0, {"A:KillFocus", "B:EnterFocus"}},
-        {Step::Tab, 0, 0, {"B:KillFocus", "C:EnterFocus"}},
-        {Step::Tab, 0, 0, {"C:KillFocus", "A:EnterFocus"}},
-        {Step::ShiftTab, 0, 0, {"A:KillFocus", "C:EnterFocus"}},
-        {Step::Key, 0, 0, {"C:Key(65)"}},
+        {InputStep::Key, 0, 0, {"A:Key(65)"}},
+        {InputStep::Tab, 0, 0, {"A:KillFocus", "B:EnterFocus"}},
+        {InputStep::Tab, 0, 0, {"B:KillFocus", "C:EnterFocus"}},
+        {InputStep::Tab, 0, 0, {"C:KillFocus", "A:EnterFocus"}},
+        {InputStep::ShiftTab, 0, 0, {"A:KillFocus", "C:EnterFocus"}},
+        {InputStep::Key, 0, 0, {"C:Key(65)"}},
         // Nothing under the mouse: only the leave.
-        {Step::Move, 190, 190, {"A:Leave"}},
-        {Step::Down, 190, 190, {}},
+        {InputStep::Move, 190, 190, {"A:Leave"}},
+        {InputStep::Down, 190, 190, {}},
     };
     int row = 0;
-    for (const Step& s : steps) {
+    for (const InputStep& s : steps) {
         switch (s.kind) {
-        case Step::Move:
+        case InputStep::Move:
             scene.MouseMoveTo(s.x, s.y);
             break;
-        case Step::Down:
+        case InputStep::Down:
             scene.MouseDownAt(mbLeft, s.x, s.y);
             break;
-        case Step::DownDouble:
+        case InputStep::DownDouble:
             scene.MouseDownAt(mbLeft, s.x, s.y, {ssDouble});
             break;
-        case Step::Up:
+        case InputStep::Up:
             scene.MouseUpAt(mbLeft, s.x, s.y);
             break;
-        case Step::Key:
+        case InputStep::Key:
             scene.KeyDown('A', U'a');
             break;
-        case Step::Tab:
+        case InputStep::Tab:
             scene.KeyDown(TTestScene::VK_TAB);
             break;
-        case Step::ShiftTab:
+        case InputStep::ShiftTab:
             scene.KeyDown(TTestScene::VK_TAB, 0, {ssShift});
             break;
         }

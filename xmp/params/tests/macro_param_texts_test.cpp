@@ -10,7 +10,7 @@ using namespace zf;
 
 namespace {
 
-Owned<TMacroParam> NewParam(TMacroParamType type, const Variant& content = Null(),
+Owned<TMacroParam> NewTextParam(TMacroParamType type, const Variant& content = Null(),
                             TMacroParamDataType data = MDT::dtString) {
     auto p = MakeOwned<TMacroParam>();
     p->SetParamType(type);
@@ -20,7 +20,7 @@ Owned<TMacroParam> NewParam(TMacroParamType type, const Variant& content = Null(
 }
 
 Owned<TMacroParam> Bag(std::initializer_list<const char*> items, TMacroParamEditState state = esNone) {
-    auto bag = NewParam(ptBag);
+    auto bag = NewTextParam(ptBag);
     for (const char* item : items) bag->AddArrayElement(item);
     bag->SetEditState(state);
     return bag;
@@ -35,7 +35,7 @@ std::vector<std::string> Elements(TMacroParam* p) {
 } // namespace
 
 TEST(MacroParamTexts, CaptionAndStrContent) {
-    auto title = NewParam(ptVariable, "Sunset");
+    auto title = NewTextParam(ptVariable, "Sunset");
     title->SetParamName("Title");
     title->SetId("dc");
     EXPECT_EQ(title->CaptionText(), "Title: \"Sunset\" (dc)");
@@ -44,12 +44,12 @@ TEST(MacroParamTexts, CaptionAndStrContent) {
     EXPECT_EQ(bag->StrContent(), "a,,b");
     EXPECT_EQ(bag->CaptionText(), "Keys [3]");
 
-    auto place = NewParam(ptStructure);
+    auto place = NewTextParam(ptStructure);
     place->AddCustomParam("Country", "x:Country", "Norway", ptVariable, MDT::dtString, etDefault);
     place->AddCustomParam("Empty", "x:AEmpty", "", ptVariable, MDT::dtString, etDefault);
     place->AddCustomParam("City", "x:City", "Oslo", ptVariable, MDT::dtString, etDefault);
     EXPECT_EQ(place->StrContent(), "[Oslo,Norway]");
-    EXPECT_EQ(NewParam(ptStructure)->StrContent(), "[]");
+    EXPECT_EQ(NewTextParam(ptStructure)->StrContent(), "[]");
 }
 
 TEST(MacroParamTexts, StrContentByDataType) {
@@ -69,7 +69,7 @@ TEST(MacroParamTexts, StrContentByDataType) {
         {"2013-03-01T10:20:30+02:00", MDT::dtDateTime, "2013-03-01T10:20:30+02:00"},
     };
     for (const Case& c : cases) {
-        auto p = NewParam(ptVariable, c.content, c.type);
+        auto p = NewTextParam(ptVariable, c.content, c.type);
         if (c.type == MDT::dtDate) p->SetDateTimeZone(0);
         std::string text = p->StrContent();
         if (c.type == MDT::dtDate && !c.expected.empty()) EXPECT_EQ(text.substr(0, 10), c.expected);
@@ -78,42 +78,42 @@ TEST(MacroParamTexts, StrContentByDataType) {
 }
 
 TEST(MacroParamTexts, AlternativePrefersTheDefaultLanguage) {
-    auto alt = NewParam(ptVariable);
+    auto alt = NewTextParam(ptVariable);
     alt->InitializeWithLanguageQualifier();
     alt->AddArrayElement("Hallo")->Qualifiers()->Items(0)->SetContent("de-de");
     alt->AddArrayElement("Hello");
     EXPECT_EQ(alt->StrContent(), "Hello");
     EXPECT_EQ(alt->DataStrContent(), "Hello");
-    EXPECT_EQ(NewParam(ptAlternative)->StrContent(), "");
+    EXPECT_EQ(NewTextParam(ptAlternative)->StrContent(), "");
 }
 
 TEST(MacroParamTexts, ChoicesShowTheirCaption) {
-    auto p = NewParam(ptVariable, 1, MDT::dtInteger);
+    auto p = NewTextParam(ptVariable, 1, MDT::dtInteger);
     p->AddValidValue("Top", "", 1, ptConstant);
     EXPECT_EQ(p->DataStrContent(), "Top");
     EXPECT_EQ(p->StrContent(), "Top");
 }
 
 TEST(MacroParamTexts, DataStrContentSorts) {
-    EXPECT_EQ(NewParam(ptVariable, 42, MDT::dtInteger)->DataStrContent(), "000000000042");
-    EXPECT_EQ(NewParam(ptVariable, VarFromDateTime(EncodeDate(2013, 3, 1)), MDT::dtDate)->DataStrContent(),
+    EXPECT_EQ(NewTextParam(ptVariable, 42, MDT::dtInteger)->DataStrContent(), "000000000042");
+    EXPECT_EQ(NewTextParam(ptVariable, VarFromDateTime(EncodeDate(2013, 3, 1)), MDT::dtDate)->DataStrContent(),
               "20130301 00:00:00:000");
-    EXPECT_EQ(NewParam(ptVariable, VarFromDateTime(EncodeDateTime(2013, 3, 1, 10, 20, 30, 45)), MDT::dtDateTime)
+    EXPECT_EQ(NewTextParam(ptVariable, VarFromDateTime(EncodeDateTime(2013, 3, 1, 10, 20, 30, 45)), MDT::dtDateTime)
                   ->DataStrContent(),
               "20130301 10:20:30:045");
-    EXPECT_EQ(NewParam(ptVariable, VarFromDateTime(EncodeTime(10, 20, 30, 45)), MDT::dtTime)->DataStrContent(),
+    EXPECT_EQ(NewTextParam(ptVariable, VarFromDateTime(EncodeTime(10, 20, 30, 45)), MDT::dtTime)->DataStrContent(),
               "00000000 10:20:30:045");
-    auto structure = NewParam(ptStructure);
+    auto structure = NewTextParam(ptStructure);
     structure->AddCustomParam("B", "b", 2, ptVariable, MDT::dtInteger, etDefault);
     structure->AddCustomParam("A", "a", "x", ptVariable, MDT::dtString, etDefault);
     EXPECT_EQ(structure->DataStrContent(), "[000000000002,x]"); // list order, not sorted
 }
 
 TEST(MacroParamTexts, XmlContentValue) {
-    EXPECT_EQ(NewParam(ptVariable, Null(), MDT::dtFloat)->XMLContentValue(), "+0");
-    EXPECT_EQ(NewParam(ptVariable, 2.5, MDT::dtFloat)->XMLContentValue(), "+2.5");
-    EXPECT_EQ(NewParam(ptVariable, "1/3", MDT::dtFloat)->XMLContentValue(), "1/3");
-    auto date = NewParam(ptVariable, VarFromDateTime(EncodeDateTime(2013, 3, 1, 10, 0, 0, 0)), MDT::dtDate);
+    EXPECT_EQ(NewTextParam(ptVariable, Null(), MDT::dtFloat)->XMLContentValue(), "+0");
+    EXPECT_EQ(NewTextParam(ptVariable, 2.5, MDT::dtFloat)->XMLContentValue(), "+2.5");
+    EXPECT_EQ(NewTextParam(ptVariable, "1/3", MDT::dtFloat)->XMLContentValue(), "1/3");
+    auto date = NewTextParam(ptVariable, VarFromDateTime(EncodeDateTime(2013, 3, 1, 10, 0, 0, 0)), MDT::dtDate);
     date->SetDateTimeZone(0);
     EXPECT_EQ(date->XMLContentValue(), "2013-03-01T10:00:00Z");
     auto seq = Bag({"a", "b"});
@@ -163,8 +163,8 @@ TEST(MacroParamMerge, SingleValuesByEditState) {
         {"big cat", "\"big cat\"~\"small dog\"", esInlineReplace, true, "small dog"},
     };
     for (const Case& c : cases) {
-        auto target = NewParam(ptVariable, c.target);
-        auto source = NewParam(ptVariable, c.source);
+        auto target = NewTextParam(ptVariable, c.target);
+        auto source = NewTextParam(ptVariable, c.source);
         source->SetEditState(c.state);
         target->AssignContent(source.get(), c.useEditState, false);
         EXPECT_EQ(VarIsNull(target->Content()), VarIsNull(c.expected)) << VarToStr(c.source);
@@ -173,8 +173,8 @@ TEST(MacroParamMerge, SingleValuesByEditState) {
 }
 
 TEST(MacroParamMerge, OnlyEmptyDoesNotOverwriteAndStatesAreCopiedWhenAsked) {
-    auto target = NewParam(ptVariable, "kept");
-    auto source = NewParam(ptVariable, "new");
+    auto target = NewTextParam(ptVariable, "kept");
+    auto source = NewTextParam(ptVariable, "new");
     source->SetEditState(esReplace);
     source->SetEditStateOnlyEmpty(true);
     target->AssignContent(source.get(), true, true);
@@ -182,34 +182,34 @@ TEST(MacroParamMerge, OnlyEmptyDoesNotOverwriteAndStatesAreCopiedWhenAsked) {
     EXPECT_EQ(target->EditState(), esReplace);
     EXPECT_TRUE(target->EditStateOnlyEmpty());
 
-    auto empty = NewParam(ptVariable, "");
+    auto empty = NewTextParam(ptVariable, "");
     empty->AssignContent(source.get(), true, false);
     EXPECT_EQ(VarToStr(empty->Content()), "new");
     EXPECT_EQ(empty->EditState(), esNone);
 }
 
 TEST(MacroParamMerge, TextsBecomeTypedValues) {
-    auto number = NewParam(ptVariable, Null(), MDT::dtFloat);
-    number->AssignContent(NewParam(ptVariable, "2.5").get(), false, false);
+    auto number = NewTextParam(ptVariable, Null(), MDT::dtFloat);
+    number->AssignContent(NewTextParam(ptVariable, "2.5").get(), false, false);
     EXPECT_EQ(VarType(number->Content()), varDouble);
     EXPECT_EQ(number->Content().AsDouble(), 2.5);
 
-    auto date = NewParam(ptVariable, Null(), MDT::dtDateTime);
-    date->AssignContent(NewParam(ptVariable, "2013-03-01T10:00:00+02:00").get(), false, false);
+    auto date = NewTextParam(ptVariable, Null(), MDT::dtDateTime);
+    date->AssignContent(NewTextParam(ptVariable, "2013-03-01T10:00:00+02:00").get(), false, false);
     EXPECT_EQ(date->DateTimeZone(), 2.0);
     EXPECT_EQ(date->Content().AsDouble(), static_cast<double>(EncodeDateTime(2013, 3, 1, 10, 0, 0, 0)));
 
     // A typed source gives its type to a text target.
-    auto text = NewParam(ptVariable, "x");
-    text->AssignContent(NewParam(ptVariable, 7, MDT::dtInteger).get(), false, false);
+    auto text = NewTextParam(ptVariable, "x");
+    text->AssignContent(NewTextParam(ptVariable, 7, MDT::dtInteger).get(), false, false);
     EXPECT_EQ(text->DataType(), MDT::dtInteger);
     EXPECT_EQ(text->Content().AsInteger(), 7);
 }
 
 TEST(MacroParamMerge, StructuresMergeFieldByField) {
-    auto target = NewParam(ptStructure);
+    auto target = NewTextParam(ptStructure);
     target->AddCustomParam("City", "x:City", "Oslo", ptVariable, MDT::dtString, etDefault);
-    auto source = NewParam(ptStructure);
+    auto source = NewTextParam(ptStructure);
     source->AddCustomParam("City", "x:City", "Bergen", ptVariable, MDT::dtString, etDefault)->SetEditState(esReplace);
     source->AddCustomParam("Zip", "x:Zip", "5003", ptVariable, MDT::dtString, etDefault)->SetEditState(esAppend);
     target->AssignContent(source.get(), true, true);
@@ -219,7 +219,7 @@ TEST(MacroParamMerge, StructuresMergeFieldByField) {
 }
 
 TEST(MacroParamEditStates, ToggleCycles) {
-    auto p = NewParam(ptVariable);
+    auto p = NewTextParam(ptVariable);
     std::vector<TMacroParamEditState> seen;
     for (int i = 0; i < 5; ++i) seen.push_back(p->ToggleEditState());
     EXPECT_EQ(seen, (std::vector<TMacroParamEditState>{esReplace, esAppend, esClear, esNone, esReplace}));
@@ -228,7 +228,7 @@ TEST(MacroParamEditStates, ToggleCycles) {
 }
 
 TEST(MacroParamEditStates, ChangeTestAndClear) {
-    auto group = NewParam(ptGroup);
+    auto group = NewTextParam(ptGroup);
     TMacroParam* filled = group->SubParams()->AddParam("a", "a", "x", ptVariable, "", MDT::dtString, etDefault);
     TMacroParam* empty = group->SubParams()->AddParam("b", "b", Null(), ptVariable, "", MDT::dtString, etDefault);
     group->ChangeEditState(TMacroParamEditStates{esNone}, esReplace, true);
@@ -237,7 +237,7 @@ TEST(MacroParamEditStates, ChangeTestAndClear) {
     EXPECT_EQ(empty->EditState(), esNone);
     EXPECT_TRUE(group->IsStateEdited());
 
-    auto structure = NewParam(ptStructure);
+    auto structure = NewTextParam(ptStructure);
     TMacroParam* field = structure->AddCustomParam("f", "f", "v", ptVariable, MDT::dtString, etDefault);
     field->SetEditState(esAppend);
     int notified = 0;
@@ -253,7 +253,7 @@ TEST(MacroParamEditStates, ChangeTestAndClear) {
 }
 
 TEST(MacroParamEditStates, ValidValuesListWithMatch) {
-    auto p = NewParam(ptVariable, 2, MDT::dtInteger);
+    auto p = NewTextParam(ptVariable, 2, MDT::dtInteger);
     p->AddValidValue("One", "", 1, ptConstant);
     p->AddValidValue("Two", "", 2, ptConstant);
     TStringList strings;

@@ -100,16 +100,6 @@ void TxomThreadDataObject::FreeData() {
     data->Free();
 }
 
-void TxomThreadDataObject::SetHandlerClass(TClass value) {
-    // The registry takes a process-wide lock; a thread that queues many elements of one class asks once.
-    thread_local TClass registered = nullptr;
-    if (value && value != registered) {
-        RegisterClass(value);
-        registered = value;
-    }
-    FHandlerClass = value;
-}
-
 std::string TxomThreadDataObject::GetQueueID() const {
     return FQueue ? FQueue->GUID() : std::string();
 }

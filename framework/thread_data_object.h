@@ -53,7 +53,10 @@ public:
     void SetCancelled(bool value) { FCancelled = value; }
     TClass HandlerClass() const { return FHandlerClass; }
     // The class is registered by name on the way, so that a queue file can name it again when read back.
-    void SetHandlerClass(TClass value);
+    void SetHandlerClass(TClass value) {
+        if (value) RegisterClass(value);
+        FHandlerClass = value;
+    }
     TxomThreadDataObjects* Queue() const { return FQueue; }
     void SetQueue(TxomThreadDataObjects* value) { FQueue = value; }
     TxomThreadService* Service() const { return FService; }

@@ -1,5 +1,6 @@
 #include "rtl/object.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <strings.h>
@@ -88,12 +89,25 @@ TObject* CreateInstance(TClass cls, TObject* arg) {
     return obj;
 }
 
+namespace {
+// Counts unregistrations, so that a thread's memory of what it registered last can tell it is out of date.
+std::atomic<uint64_t> gUnregistrations{0};
+} // namespace
+
 void RegisterClass(TClass cls) {
+    // Queued work registers its handler class for every element; a thread registering the class it registered
+    // last skips the process-wide lock, unless a class was unregistered since.
+    thread_local TClass lastClass = nullptr;
+    thread_local uint64_t lastUnregistrations = 0;
+    const uint64_t unregistrations = gUnregistrations.load(std::memory_order_acquire);
+    if (cls == lastClass && unregistrations == lastUnregistrations) return;
     ClassRegistry& r = Registry();
-    std::lock_guard lock(r.Lock);
-    for (TClass c : r.Classes)
-        if (c == cls) return;
-    r.Classes.push_back(cls);
+    {
+        std::lock_guard lock(r.Lock);
+        if (std::find(r.Classes.begin(), r.Classes.end(), cls) == r.Classes.end()) r.Classes.push_back(cls);
+    }
+    lastClass = cls;
+    lastUnregistrations = unregistrations;
 }
 
 void RegisterClasses(std::initializer_list<TClass> classes) {
@@ -104,6 +118,7 @@ void UnRegisterClass(TClass cls) {
     ClassRegistry& r = Registry();
     std::lock_guard lock(r.Lock);
     std::erase(r.Classes, cls);
+    gUnregistrations.fetch_add(1, std::memory_order_release);
 }
 
 TClass GetClass(std::string_view name) {

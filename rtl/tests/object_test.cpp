@@ -148,6 +148,11 @@ TEST(ObjectModel, RegistryAndFactories) {
     Owned<TObject> made(CreateInstance(FindClass("TDerivedThing")));
     EXPECT_EQ(made->ClassName(), "TDerivedThing");
     EXPECT_EQ(GetOrdProp(made.get(), "Count"), 0);
+    // Registering the same class again after it was taken out must bring it back.
+    UnRegisterClass(TDerivedThing::StaticClass());
+    EXPECT_EQ(GetClass("TDerivedThing"), nullptr);
+    RegisterClass(TDerivedThing::StaticClass());
+    EXPECT_EQ(GetClass("TDerivedThing"), TDerivedThing::StaticClass());
 }
 
 TEST(ObjectModel, HandlesNeverOutliveTheirObject) {

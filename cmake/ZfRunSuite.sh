@@ -38,8 +38,12 @@ if $display; then
   unset WAYLAND_DISPLAY
 fi
 
+# Only --shard splits the suite: a runner started from a sharded test (the runner's own tests) must not pass its
+# parent's part on.
 if [ -n "$shard" ]; then
   export GTEST_SHARD_INDEX=${shard%/*} GTEST_TOTAL_SHARDS=${shard#*/}
+else
+  unset GTEST_SHARD_INDEX GTEST_TOTAL_SHARDS
 fi
 "$program" --gtest_filter="$suite.*" > "$log" 2>&1
 status=$?

@@ -43,7 +43,17 @@ uint64_t TDBXOMBufDataSet::BlobRecordId() const {
     return record ? record->Id : 0;
 }
 
-TDBXOMBufDataSet::TBlobEntry& TDBXOMBufDataSet::Entry(TField* field, uint64_t id) {
+namespace {
+
+constexpr uintptr_t StreamTag = 1;
+constexpr int64_t LengthSize = sizeof(int64_t);
+
+bool HasStream(uintptr_t word) { return (word & StreamTag) != 0; }
+TDataMemoryStream* StreamIn(uintptr_t word) { return reinterpret_cast<TDataMemoryStream*>(word & ~StreamTag); }
+
+} // namespace
+
+TDBXOMBufDataSet::TBlobWord& TDBXOMBufDataSet::Entry(TField* field, uint64_t id) {
     size_t position = static_cast<size_t>(field->Index());
     if (position >= FBlobStore.size())
         FBlobStore.resize(position + 1);
@@ -51,17 +61,24 @@ TDBXOMBufDataSet::TBlobEntry& TDBXOMBufDataSet::Entry(TField* field, uint64_t id
     return FBlobStore[position].Slot(id, FPacketRecord >= 0 ? FReservedRecords : 0);
 }
 
-TDataMemoryStream* TDBXOMBufDataSet::StreamOf(TBlobEntry& entry) {
-    if (!entry.Stream) {
-        entry.Stream.reset(Create<TDataMemoryStream>());
-        if (entry.Length > 0) {
-            entry.Stream->WriteBuffer(entry.Data, entry.Length);
-            entry.Stream->SetPosition(0);
-        }
-        entry.Data = nullptr;
-        entry.Length = 0;
+std::string_view TDBXOMBufDataSet::BytesOf(TBlobWord entry) {
+    if (entry == 0) return {};
+    const char* header = reinterpret_cast<const char*>(entry);
+    int64_t length = 0;
+    std::memcpy(&length, header, sizeof length);
+    return {header + LengthSize, static_cast<size_t>(length)};
+}
+
+TDataMemoryStream* TDBXOMBufDataSet::StreamOf(TBlobWord& entry) {
+    if (HasStream(entry)) return StreamIn(entry);
+    std::string_view bytes = BytesOf(entry);
+    Owned<TDataMemoryStream> stream(Create<TDataMemoryStream>());
+    if (!bytes.empty()) {
+        stream->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+        stream->SetPosition(0);
     }
-    return entry.Stream.get();
+    entry = reinterpret_cast<uintptr_t>(stream.release()) | StreamTag;
+    return StreamIn(entry);
 }
 
 TDataMemoryStream* TDBXOMBufDataSet::FindBlobDataStream(TField* field) {
@@ -69,49 +86,60 @@ TDataMemoryStream* TDBXOMBufDataSet::FindBlobDataStream(TField* field) {
     return id == 0 ? nullptr : StreamOf(Entry(field, id));
 }
 
-char* TDBXOMBufDataSet::KeepBytes(int64_t count) {
+TDBXOMBufDataSet::TBlobWord TDBXOMBufDataSet::KeepBytes(int64_t count) {
     constexpr int64_t ChunkSize = 256 * 1024;
-    if (count > ChunkSize / 4) {
+    const int64_t room = (LengthSize + count + 7) & ~int64_t{7};
+    char* header;
+    if (room > ChunkSize / 4) {
         // A large blob gets a block of its own; the open chunk stays in use.
-        FBlobChunks.push_back(std::make_unique_for_overwrite<char[]>(static_cast<size_t>(count)));
-        return FBlobChunks.back().get();
+        FBlobChunks.push_back(std::make_unique_for_overwrite<char[]>(static_cast<size_t>(room)));
+        header = FBlobChunks.back().get();
+    } else {
+        if (room > FChunkLeft) {
+            FBlobChunks.push_back(std::make_unique_for_overwrite<char[]>(static_cast<size_t>(ChunkSize)));
+            FChunkAt = FBlobChunks.back().get();
+            FChunkLeft = ChunkSize;
+        }
+        header = FChunkAt;
+        FChunkAt += room;
+        FChunkLeft -= room;
     }
-    if (count > FChunkLeft) {
-        FBlobChunks.push_back(std::make_unique_for_overwrite<char[]>(static_cast<size_t>(ChunkSize)));
-        FChunkAt = FBlobChunks.back().get();
-        FChunkLeft = ChunkSize;
-    }
-    char* bytes = FChunkAt;
-    FChunkAt += count;
-    FChunkLeft -= count;
-    return bytes;
+    std::memcpy(header, &count, sizeof count);
+    return reinterpret_cast<uintptr_t>(header);
 }
 
 char* TDBXOMBufDataSet::NewBlobData(TField* field, int64_t count) {
     uint64_t id = BlobRecordId();
     if (id == 0 || count <= 0)
         return nullptr;
-    char* bytes = KeepBytes(count);
-    TBlobEntry& entry = Entry(field, id);
-    entry.Stream.reset();
-    entry.Data = bytes;
-    entry.Length = count;
-    return bytes;
+    TBlobWord bytes = KeepBytes(count);
+    TBlobWord& entry = Entry(field, id);
+    if (HasStream(entry)) StreamIn(entry)->Free();
+    entry = bytes;
+    return reinterpret_cast<char*>(bytes) + LengthSize;
 }
 
-TDBXOMBufDataSet::TBlobEntry& TDBXOMBufDataSet::TBlobColumn::Slot(uint64_t id, size_t reserve) {
+TDBXOMBufDataSet::TBlobColumn::TBlobColumn(TBlobColumn&& other) noexcept
+    : Base(other.Base), Entries(std::move(other.Entries)) {
+    other.Entries.clear();
+}
+
+TDBXOMBufDataSet::TBlobColumn::~TBlobColumn() {
+    for (TBlobWord entry : Entries)
+        if (HasStream(entry)) StreamIn(entry)->Free();
+}
+
+TDBXOMBufDataSet::TBlobWord& TDBXOMBufDataSet::TBlobColumn::Slot(uint64_t id, size_t reserve) {
     if (Entries.empty()) {
         Base = id;
         Entries.reserve(reserve);
     } else if (id < Base) {
-        std::vector<TBlobEntry> moved(static_cast<size_t>(Base - id) + Entries.size());
-        std::move(Entries.begin(), Entries.end(), moved.begin() + static_cast<std::ptrdiff_t>(Base - id));
-        Entries = std::move(moved);
+        Entries.insert(Entries.begin(), static_cast<size_t>(Base - id), TBlobWord{0});
         Base = id;
     }
     size_t index = static_cast<size_t>(id - Base);
     if (index == Entries.size())
-        Entries.emplace_back(); // the common case: the records arrive in order
+        Entries.push_back(0); // the common case: the records arrive in order
     else if (index > Entries.size())
         Entries.resize(index + 1);
     return Entries[index];
@@ -124,9 +152,9 @@ TStream* TDBXOMBufDataSet::CreateBlobStream(TField* field, TBlobStreamMode mode)
 bool TDBXOMBufDataSet::BlobBytes(TField* field, std::string_view& bytes) {
     uint64_t id = BlobRecordId();
     if (id == 0) return false;
-    TBlobEntry& entry = Entry(field, id);
-    if (entry.Stream) return false;
-    bytes = std::string_view(entry.Data, static_cast<size_t>(entry.Length));
+    TBlobWord entry = Entry(field, id);
+    if (HasStream(entry)) return false;
+    bytes = BytesOf(entry);
     return true;
 }
 
@@ -140,17 +168,18 @@ TDBXOMBufBlobStream::TDBXOMBufBlobStream(TField* field, TBlobStreamMode mode) : 
     uint64_t id = FDataSet->BlobRecordId();
     if (id == 0)
         return;
-    TDBXOMBufDataSet::TBlobEntry& entry = FDataSet->Entry(field, id);
-    if (mode != bmRead || entry.Stream) {
+    TDBXOMBufDataSet::TBlobWord& entry = FDataSet->Entry(field, id);
+    if (mode != bmRead || HasStream(entry)) {
         FStream = FDataSet->StreamOf(entry);
         if (mode != bmRead)
             FStream->SetSize(0);
         FStream->SetPosition(0);
         return;
     }
+    std::string_view bytes = TDBXOMBufDataSet::BytesOf(entry);
     FId = id;
-    FData = entry.Data;
-    FLength = entry.Length;
+    FData = bytes.data();
+    FLength = static_cast<int64_t>(bytes.size());
 }
 
 int64_t TDBXOMBufBlobStream::Read(void* buffer, int64_t count) {

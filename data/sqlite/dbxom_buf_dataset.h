@@ -4,6 +4,7 @@
 // reader carries those blobs after each record; InitDBXOMDataLayer registers it as the process's one
 // reader. TDBXOMDatasetHelper sorts a buffered dataset by a sort text through a new index.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,26 +44,31 @@ protected:
 private:
     friend class TDBXOMBufBlobStream;
     // A blob arrives as bytes (packets) and gets a stream of its own only when one is asked for or it is
-    // written: a million blobs read once need no million stream objects.
-    struct TBlobEntry {
-        Owned<TDataMemoryStream> Stream;
-        const char* Data = nullptr;
-        int64_t Length = 0;
-    };
+    // written: a million blobs read once need no million stream objects. Each blob is one word: 0 for
+    // none, else its bytes (behind their length, in the store's chunks) or, with the low bit set, the
+    // stream that the store owns for it.
+    using TBlobWord = uintptr_t;
     // The blobs of one field by record identity. Identities are handed out in rising order, so a vector
     // from the lowest one asked for holds them without a hash node per row.
     struct TBlobColumn {
+        TBlobColumn() = default;
+        TBlobColumn(TBlobColumn&& other) noexcept;
+        TBlobColumn& operator=(TBlobColumn&&) = delete;
+        ~TBlobColumn();
         uint64_t Base = 0;
-        std::vector<TBlobEntry> Entries;
-        TBlobEntry& Slot(uint64_t id, size_t reserve);
+        std::vector<TBlobWord> Entries;
+        TBlobWord& Slot(uint64_t id, size_t reserve);
     };
     // The record whose blobs FindBlobDataStream means; 0 for none.
     uint64_t BlobRecordId() const;
-    TBlobEntry& Entry(TField* field, uint64_t id);
+    TBlobWord& Entry(TField* field, uint64_t id);
     // The entry's stream, made (from its bytes) when missing.
-    TDataMemoryStream* StreamOf(TBlobEntry& entry);
-    // Room for bytes that stays where it is until the dataset closes.
-    char* KeepBytes(int64_t count);
+    static TDataMemoryStream* StreamOf(TBlobWord& entry);
+    // The bytes of an entry without a stream.
+    static std::string_view BytesOf(TBlobWord entry);
+    // Room for count bytes behind their length, 8-byte aligned, that stays where it is until the dataset
+    // closes; answers the entry word.
+    TBlobWord KeepBytes(int64_t count);
 
     // By field position (fields change only while the store is empty).
     std::vector<TBlobColumn> FBlobStore;

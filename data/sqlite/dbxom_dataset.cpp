@@ -209,6 +209,7 @@ void TDBXOMDataSet::SetDataSet(TBufDataSet* dataSet) {
 void TDBXOMDataSet::ClearFieldIndex() {
     FFieldIndex->Clear();
     FRecentFields.clear();
+    FRecentNext = 0;
     FLastCheckedName.clear();
     FLastCheckResult = false;
 }
@@ -266,17 +267,27 @@ void TDBXOMDataSet::CopyFrom(TBufDataSet* query) {
 
 TField* TDBXOMDataSet::FindField(const std::string& name) {
     if (!FDataSet) return nullptr;
+    // Names answered before were found in the index, which therefore exists.
+    const size_t recentCount = FRecentFields.size();
+    for (size_t i = 0, at = FRecentNext; i < recentCount; ++i, ++at) {
+        if (at >= recentCount) at = 0;
+        if (FRecentFields[at].first == name) {
+            FRecentNext = at + 1;
+            return FRecentFields[at].second;
+        }
+    }
     if (FFieldIndex->Count() == 0)
         for (int i = 0; i < FDataSet->FieldCount(); ++i) {
             TField* field = FDataSet->Fields(i);
             FFieldIndex->AddObject(field->FieldName(), field);
         }
-    for (const auto& [recent, field] : FRecentFields)
-        if (recent == name) return field;
     int index = FFieldIndex->IndexOf(name);
     if (index >= 0) {
         auto* field = static_cast<TField*>(FFieldIndex->Objects(index));
-        if (FRecentFields.size() < RecentFieldCount) FRecentFields.emplace_back(name, field);
+        if (recentCount < RecentFieldCount) {
+            FRecentFields.emplace_back(name, field);
+            FRecentNext = recentCount + 1;
+        }
         return field;
     }
     return FDataSet->FindField(name);

@@ -86,20 +86,15 @@ TRecordValues& TRecordValues::operator=(TRecordValues&& other) noexcept {
 
 Variant TRecordValues::ValueAt(std::size_t index) const {
     const TSlot& slot = FBlock->Slots()[index];
-    switch (slot.Kind) {
-    case skText: {
-        Variant value = VariantAccess::OfType(slot.Type);
+    // One variant, made where the caller wants it (a single return value): rows fill their objects by
+    // the million.
+    Variant value = slot.Kind == skKept ? Variant(*reinterpret_cast<const Variant*>(slot.Payload))
+                                        : VariantAccess::OfType(slot.Type);
+    if (slot.Kind == skText)
         VariantAccess::MutableStr(value).assign(FBlock->Bytes() + slot.Payload, slot.Length);
-        return value;
-    }
-    case skKept:
-        return *reinterpret_cast<const Variant*>(slot.Payload);
-    default: {
-        Variant value = VariantAccess::OfType(slot.Type);
+    else if (slot.Kind == skScalar)
         VariantAccess::SetInt(value, static_cast<int64_t>(slot.Payload));
-        return value;
-    }
-    }
+    return value;
 }
 
 Variant TRecordValues::operator[](std::size_t index) const { return ValueAt(index); }

@@ -57,39 +57,49 @@ bool IsText(TVarType type) {
 
 } // namespace
 
-void TDataPacketReader::WriteBytes(const void* bytes, int64_t count) {
-    if (count <= 0)
+void TDataPacketReader::MakeOutBuffer() {
+    if (FOut)
         return;
-    FOut.append(static_cast<const char*>(bytes), static_cast<size_t>(count));
-    if (FOut.size() >= BufferSize)
-        Flush();
+    FOut = std::make_unique_for_overwrite<char[]>(BufferSize);
+    FOutAt = FOut.get();
+    FOutEnd = FOut.get() + BufferSize;
+}
+
+void TDataPacketReader::WriteOverflow(const void* bytes, int64_t count) {
+    MakeOutBuffer();
+    auto* from = static_cast<const char*>(bytes);
+    while (count > 0) {
+        if (FOutAt == FOutEnd)
+            Flush();
+        if (FOutAt == FOut.get() && count >= static_cast<int64_t>(BufferSize)) {
+            FStream->WriteBuffer(from, count);
+            return;
+        }
+        size_t part = static_cast<size_t>(std::min<int64_t>(count, FOutEnd - FOutAt));
+        std::memcpy(FOutAt, from, part);
+        FOutAt += part;
+        from += part;
+        count -= static_cast<int64_t>(part);
+    }
 }
 
 void TDataPacketReader::WriteFrom(TStream* source, int64_t count) {
+    MakeOutBuffer();
     while (count > 0) {
-        size_t part = static_cast<size_t>(std::min<int64_t>(count, static_cast<int64_t>(BufferSize)));
-        size_t at = FOut.size();
-        FOut.resize(at + part);
-        source->ReadBuffer(FOut.data() + at, static_cast<int64_t>(part));
-        count -= static_cast<int64_t>(part);
-        if (FOut.size() >= BufferSize)
+        if (FOutAt == FOutEnd)
             Flush();
+        size_t part = static_cast<size_t>(std::min<int64_t>(count, FOutEnd - FOutAt));
+        source->ReadBuffer(FOutAt, static_cast<int64_t>(part));
+        FOutAt += part;
+        count -= static_cast<int64_t>(part);
     }
 }
 
 void TDataPacketReader::Flush() {
-    if (FOut.empty())
+    if (!FOut || FOutAt == FOut.get())
         return;
-    FStream->WriteBuffer(FOut.data(), static_cast<int64_t>(FOut.size()));
-    FOut.clear();
-}
-
-void TDataPacketReader::WriteInt32(int32_t value) {
-    WriteBytes(&value, sizeof value);
-}
-
-void TDataPacketReader::WriteInt64(int64_t value) {
-    WriteBytes(&value, sizeof value);
+    FStream->WriteBuffer(FOut.get(), FOutAt - FOut.get());
+    FOutAt = FOut.get();
 }
 
 void TDataPacketReader::Refill(int64_t count) {
@@ -268,7 +278,7 @@ void TDataPacketReader::ReadValueInto(TRecordBuilder& values) {
     }
     case vkText: {
         int64_t count = ReadInt64();
-        if (count < 0 || count > Remaining())
+        if (!FitsRemaining(count))
             CorruptPacket();
         if (count <= DirectTextLimit) {
             Need(count);

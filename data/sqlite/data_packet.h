@@ -9,6 +9,7 @@
 // subclass carries them after each record.
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,15 +42,28 @@ public:
     TStream* Stream() const { return FStream; }
 
 protected:
-    void WriteInt32(int32_t value);
-    void WriteInt64(int64_t value);
-    void WriteBytes(const void* bytes, int64_t count);
+    void WriteInt32(int32_t value) { WriteBytes(&value, sizeof value); }
+    void WriteInt64(int64_t value) { WriteBytes(&value, sizeof value); }
+    // Inline while the bytes fit the write buffer: a record writes a dozen small pieces.
+    void WriteBytes(const void* bytes, int64_t count) {
+        if (count > 0 && count <= FOutEnd - FOutAt) {
+            std::memcpy(FOutAt, bytes, static_cast<size_t>(count));
+            FOutAt += count;
+        } else if (count > 0) {
+            WriteOverflow(bytes, count);
+        }
+    }
     // count bytes of source from its position.
     void WriteFrom(TStream* source, int64_t count);
     int32_t ReadInt32();
     int64_t ReadInt64();
     // Bytes of the packet not read yet.
     int64_t Remaining();
+    // Whether count is a length that the rest of the packet can hold; asks the stream only when the bytes
+    // are not already read ahead.
+    bool FitsRemaining(int64_t count) {
+        return count >= 0 && (static_cast<uint64_t>(count) <= FEnd - FAt || count <= Remaining());
+    }
     // Exactly count bytes, or the packet is damaged.
     void ReadBytes(void* bytes, int64_t count);
     void SkipBytes(int64_t count);
@@ -61,6 +75,9 @@ private:
     void ReadValueInto(TRecordBuilder& values);
     std::string ReadText(int64_t count);
     void Flush();
+    // WriteBytes past the buffer's room (the buffer is made on the first write).
+    void WriteOverflow(const void* bytes, int64_t count);
+    void MakeOutBuffer();
     // At least count bytes in the read buffer (count up to its size), or the packet is damaged. Asked for
     // every value: the common case, bytes already there, stays inline.
     void Need(int64_t count) {
@@ -72,7 +89,9 @@ private:
     TBufDataSet* FDataSet;
     TStream* FStream;
     TRecordBuilder FBuilder;
-    std::string FOut;
+    std::unique_ptr<char[]> FOut;
+    char* FOutAt = nullptr;  // next free byte of FOut
+    char* FOutEnd = nullptr; // end of FOut
     std::vector<char> FIn;
     size_t FAt = 0;  // next unread byte of FIn
     size_t FEnd = 0; // end of the bytes read into FIn

@@ -257,7 +257,7 @@ void TDBXOMBinaryDatapacketReader::RestoreRecord() {
         for (int32_t i = 0; i < count; ++i) {
             int32_t index = ReadInt32();
             int64_t length = ReadInt64();
-            if (length < 0 || length > Remaining())
+            if (!FitsRemaining(length))
                 throw EDatabaseError("The data packet is damaged or incomplete");
             TField* field = index >= 0 && index < DataSet()->FieldCount() ? DataSet()->Fields(index) : nullptr;
             if (length == 0)

@@ -234,11 +234,12 @@ TEST_F(DBXOMDataSetTest, BlobsReadAlikeWithAndWithoutAStream) {
     }
 }
 
-// A copy keeps each blob's bytes behind its length in shared chunks, a large one in a block of its own:
+// A copy keeps each blob's bytes behind its length in shared chunks, a large one in a block of its own,
+// and a packet writes one longer than its buffer straight through:
 // odd sizes, NUL bytes and a blob past the chunk's share must all read back whole, row by row.
 TEST_F(DBXOMDataSetTest, CopiedBlobsOfEverySizeReadBackWhole) {
     const std::vector<std::string> blobs = {"", "a", std::string(7, 'b'), std::string("\0\1\0\2\0\3\0\4\0", 9),
-                                            std::string(70000, 'c'), "last"};
+                                            std::string(200000, 'c'), "last"};
     auto buffer = MakeOwned<TDBXOMBufDataSet>(nullptr);
     buffer->FieldDefs() = {{"id", 1, ftInteger}, {"data", 2, ftBlob}};
     buffer->CreateDataSet();
@@ -249,17 +250,24 @@ TEST_F(DBXOMDataSetTest, CopiedBlobsOfEverySizeReadBackWhole) {
         Owned<TStream> writer(buffer->CreateBlobStream(buffer->FieldByName("data"), bmWrite));
         if (!blobs[i].empty()) writer->WriteBuffer(blobs[i].data(), static_cast<int64_t>(blobs[i].size()));
     }
-    for (uint8_t mode : {uint8_t(1), uint8_t(2)}) {
-        TDBXOMDataSet::SetDataBufferType(mode);
-        auto rows = MakeOwned<TDBXOMDataSet>(nullptr);
-        rows->CopyFrom(buffer.get());
+    auto contents = [](TDBXOMDataSet* rows) {
         std::vector<std::string> got;
         for (rows->DataSet()->First(); !rows->DataSet()->Eof(); rows->DataSet()->Next()) {
             auto blob = MakeOwned<TMemoryStream>();
             rows->ReadBlobFieldToStream(rows->FindField("data"), blob.get());
             got.emplace_back(static_cast<const char*>(blob->Memory()), static_cast<size_t>(blob->Size()));
         }
-        EXPECT_EQ(got, blobs) << "mode " << int(mode);
+        return got;
+    };
+    for (uint8_t mode : {uint8_t(1), uint8_t(2)}) {
+        TDBXOMDataSet::SetDataBufferType(mode);
+        // From blobs that have streams, then from a copy whose blobs are bytes.
+        auto rows = MakeOwned<TDBXOMDataSet>(nullptr);
+        rows->CopyFrom(buffer.get());
+        EXPECT_EQ(contents(rows.get()), blobs) << "mode " << int(mode);
+        auto again = MakeOwned<TDBXOMDataSet>(nullptr);
+        again->CopyFrom(rows->DataSet());
+        EXPECT_EQ(contents(again.get()), blobs) << "mode " << int(mode);
     }
 }
 

@@ -6,6 +6,7 @@
 // in StoreToDataSet.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "framework/xom_object.h"
@@ -28,14 +29,14 @@ public:
 
     // --- state of the object against its row ---
     // Filled from its row.
-    bool Enumerated() const { return FEnumerated; }
-    void SetEnumerated(bool value) { FEnumerated = value; }
+    bool Enumerated() const { return FState & kEnumerated; }
+    void SetEnumerated(bool value) { SetState(kEnumerated, value); }
     // PreFillFromDataSet (or a full fill) has run.
-    bool PreFilled() const { return FPreFilled; }
-    void SetPreFilled(bool value) { FPreFilled = value; }
+    bool PreFilled() const { return FState & kPreFilled; }
+    void SetPreFilled(bool value) { SetState(kPreFilled, value); }
     // Belongs to a row of the list's datasets.
-    bool Bound() const { return FBound; }
-    void SetBound(bool value) { FBound = value; }
+    bool Bound() const { return FState & kBound; }
+    void SetBound(bool value) { SetState(kBound, value); }
     // The holding list's filling flag; false outside a TDBXOMClass.
     bool Enumerating() const;
 
@@ -80,9 +81,10 @@ public:
     virtual void EnsureFilled();
 
 private:
-    bool FEnumerated = false;
-    bool FPreFilled = false;
-    bool FBound = false;
+    enum : uint8_t { kEnumerated = 1, kPreFilled = 2, kBound = 4 };
+    void SetState(uint8_t flag, bool value) { FState = static_cast<uint8_t>(value ? FState | flag : FState & ~flag); }
+    // One byte, which fits in the tail of the base object: a row object by the million is 8 bytes smaller.
+    uint8_t FState = 0;
 };
 
 } // namespace zf

@@ -315,7 +315,8 @@ int TxomThreadService::QueueSizeOf(TxomThreadDataObject* element) {
 TxomThreadDataObject* TxomThreadService::QueueElement(TObject* data, TClass handlerClass,
                                                       const std::string& name, bool start, bool clearQueue,
                                                       bool showProgress) {
-    const std::string queueName = name.empty() ? std::string("-") : name;
+    static const std::string kNoName = "-";
+    const std::string& queueName = name.empty() ? kNoName : name;
     auto* element = Create<TxomThreadDataObject>(nullptr);
     if (data) {
         element->SetData(data);

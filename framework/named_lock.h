@@ -27,6 +27,9 @@ public:
     void Release() override;
 
 private:
+    [[gnu::noinline, gnu::cold]] void TracedAcquire();
+    [[gnu::noinline, gnu::cold]] void TracedRelease();
+
     std::string FName;
     const std::string* FSharedName = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "rtl/date_format.h"
 #include "rtl/date_time.h"
 #include "rtl/memory_stream.h"
+#include "rtl/small_blocks.h"
 #include "rtl/string_utils.h"
 
 namespace zf {
@@ -39,6 +40,14 @@ ZF_IMPLEMENT_CLASS(TxomThreadDataObjects)
 // --- TxomThreadDataObject -----------------------------------------------------------------------
 
 TxomThreadDataObject::TxomThreadDataObject(TCollection* collection) : TXOMObject(collection) {}
+
+void* TxomThreadDataObject::operator new(std::size_t size) {
+    return AllocateSmallBlock(size);
+}
+
+void TxomThreadDataObject::operator delete(void* memory, std::size_t size) {
+    FreeSmallBlock(memory, size);
+}
 
 TxomThreadDataObject::~TxomThreadDataObject() {
     FreeData();

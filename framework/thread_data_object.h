@@ -29,6 +29,10 @@ class TxomThreadDataObject : public TXOMObject {
 public:
     explicit TxomThreadDataObject(TCollection* collection = nullptr);
     ~TxomThreadDataObject() override;
+    // Elements are made on the queueing thread and freed on a worker, by the hundred thousand: small blocks
+    // (rtl/small_blocks.h) spare the heap's arena lock that both threads would meet for each one.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
     // OnDestroying, OnDestroyed, then the removal from the list.
     void BeforeDestruction() override;
 

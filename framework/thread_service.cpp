@@ -315,7 +315,8 @@ int TxomThreadService::QueueSizeOf(TxomThreadDataObject* element) {
 TxomThreadDataObject* TxomThreadService::QueueElement(TObject* data, TClass handlerClass,
                                                       const std::string& name, bool start, bool clearQueue,
                                                       bool showProgress) {
-    const std::string queueName = name.empty() ? std::string("-") : name;
+    static const std::string kNoName = "-";
+    const std::string& queueName = name.empty() ? kNoName : name;
     auto* element = Create<TxomThreadDataObject>(nullptr);
     if (data) {
         element->SetData(data);
@@ -328,9 +329,10 @@ TxomThreadDataObject* TxomThreadService::QueueElement(TObject* data, TClass hand
     element->SetService(this);
     // A pending element freed by someone else leaves the pending list.
     element->SetOnDestroyed([this](TxomThreadDataObject* freed) { ForgetPending(freed); });
-    element->SetQueue(GetQueue(queueName, showProgress));
     {
+        // One hold of the lock for the queue and the pending list: the workers take it for every element.
         TServiceGuard guard(this);
+        element->SetQueue(GetQueue(queueName, showProgress));
         if (clearQueue) CancelQueue(element->Queue());
         FPendingElements.push_back(element);
     }
@@ -497,7 +499,8 @@ void TxomThreadService::ElementFinished(TxomThreadDataObject* element) {
 // --- hooks --------------------------------------------------------------------------------------
 
 void TxomThreadService::ServiceStarted() {
-    if (FRunning.exchange(true)) return;
+    // Asked for every element: a plain read while running leaves the flag's cache line shared.
+    if (FRunning.load(std::memory_order_relaxed) || FRunning.exchange(true)) return;
     DoStarted();
 }
 

@@ -17,6 +17,13 @@ namespace zf {
 
 ZF_IMPLEMENT_CLASS(TTraceSink)
 
+namespace trace_detail {
+// The hot paths ask this plain counter first, since loading an atomic shared pointer takes a lock.
+std::atomic<int> gInstalledSinks{0};
+} // namespace trace_detail
+
+using trace_detail::gInstalledSinks;
+
 namespace {
 
 // Each reader holds its own reference while it writes, so a sink replaced meanwhile is freed only when the
@@ -25,9 +32,6 @@ namespace {
 using TSinkRef = std::shared_ptr<TTraceSink>;
 std::atomic<TSinkRef> gTraceSink;
 std::atomic<TSinkRef> gSecondSink;
-// How many slots hold a sink: the hot paths ask this plain counter first, since loading an atomic shared
-// pointer takes a lock.
-std::atomic<int> gInstalledSinks{0};
 std::mutex gLabelLock;
 TTraceThreadLabel gThreadLabel;
 
@@ -93,8 +97,7 @@ void SetSecondTraceSink(TTraceSink* sink) { Install(gSecondSink, sink); }
 TTraceSink* TraceSink() { return gTraceSink.load().get(); }
 TTraceSink* SecondTraceSink() { return gSecondSink.load().get(); }
 
-bool IsDebugging() {
-    if (gInstalledSinks.load(std::memory_order_relaxed) == 0) return false;
+bool trace_detail::AnySinkEnabled() {
     return Active(gTraceSink.load()) || Active(gSecondSink.load());
 }
 

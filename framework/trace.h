@@ -3,6 +3,7 @@
 // callers whether a sink listens, so that they build costly texts only then. No sink is installed by
 // default, so tracing is off in normal runs.
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,8 +52,16 @@ void SetSecondTraceSink(TTraceSink* sink);
 TTraceSink* TraceSink();
 TTraceSink* SecondTraceSink();
 
+namespace trace_detail {
+// How many slots hold a sink. Every lock and list asks IsDebugging, so the usual answer (none) is one load.
+extern std::atomic<int> gInstalledSinks;
+bool AnySinkEnabled();
+} // namespace trace_detail
+
 // True when either slot holds an enabled sink.
-bool IsDebugging();
+inline bool IsDebugging() {
+    return trace_detail::gInstalledSinks.load(std::memory_order_relaxed) != 0 && trace_detail::AnySinkEnabled();
+}
 // Writes "channel - " + three blanks per level + "#" + thread label + " " + date and time + " " + text + CR LF
 // to the trace sink (never the second sink).
 void DebugLog(const std::string& channel, const std::string& text, int level);

@@ -83,20 +83,28 @@ TXOMClass::~TXOMClass() {
 // --- lock ---------------------------------------------------------------------------------------
 
 void TXOMClass::LockList() {
-    if (!IsDebugging()) {
-        if (FUseLocking) FLock.Enter();
+    if (IsDebugging()) {
+        TracedLockList();
         return;
     }
+    if (FUseLocking) FLock.Enter();
+}
+
+void TXOMClass::UnLockList() {
+    if (IsDebugging()) {
+        TracedUnLockList();
+        return;
+    }
+    if (FUseLocking) FLock.Leave();
+}
+
+void TXOMClass::TracedLockList() {
     DebugLog(ClassChannel, "LockList Start \"" + Name() + " (" + ClassName() + ")\"", 0);
     if (FUseLocking) FLock.Enter();
     if (IsDebugging()) DebugLog(ClassChannel, "LockList End \"" + Name() + "\" (" + ClassName() + ")", 0);
 }
 
-void TXOMClass::UnLockList() {
-    if (!IsDebugging()) {
-        if (FUseLocking) FLock.Leave();
-        return;
-    }
+void TXOMClass::TracedUnLockList() {
     std::string text = "\"" + Name() + " (" + ClassName() + ")\"";
     DebugLog(ClassChannel, "UnLockList Start " + text, 0);
     if (FUseLocking) FLock.Leave();

@@ -177,6 +177,9 @@ public:
     void SetModelEntry(TObject* value) { FModelEntry = value; }
 
 private:
+    [[gnu::noinline, gnu::cold]] void TracedLockList();
+    [[gnu::noinline, gnu::cold]] void TracedUnLockList();
+
     TxomCriticalSection FLock{"TXOMClass.Lock"}; // lists are made by the thousand: not a block of its own
     int FMaxCount = -1;
     bool FVisible = true;

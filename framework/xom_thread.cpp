@@ -26,6 +26,9 @@ std::once_flag gInitOnce;
 
 std::mutex gTerminatingLock;
 std::function<bool()> gApplicationTerminating;
+// Whether a query is installed: workers ask several times an element, and without a query the answer needs
+// no lock.
+std::atomic<bool> gHasTerminatingQuery = false;
 
 void Trace(const std::string& text) { DebugLog(ThreadChannel, text, 0); }
 
@@ -58,9 +61,11 @@ TxomThread* CurrentxomThread() {
 void SetApplicationTerminatingQuery(std::function<bool()> query) {
     std::lock_guard<std::mutex> guard(gTerminatingLock);
     gApplicationTerminating = std::move(query);
+    gHasTerminatingQuery.store(static_cast<bool>(gApplicationTerminating), std::memory_order_release);
 }
 
 bool ApplicationTerminating() {
+    if (!gHasTerminatingQuery.load(std::memory_order_acquire)) return false;
     std::lock_guard<std::mutex> guard(gTerminatingLock);
     return gApplicationTerminating && gApplicationTerminating();
 }

@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include "rtl/sync_objects.h"
+
 namespace zf {
 
 namespace {
@@ -28,7 +30,9 @@ struct TFreeBlock {
 } // namespace
 
 struct TSmallBlocks::TClass {
-    std::mutex Lock;
+    // Taken by the thread that makes a block and the one that frees it, often two at once (queued work):
+    // the section spins a moment before it sleeps, where a plain mutex sleeps at once.
+    TCriticalSection Lock;
     TFreeBlock* Free = nullptr;
     char* Next = nullptr;
     char* End = nullptr;
@@ -41,6 +45,17 @@ struct TSmallBlocks::TClass {
 };
 
 namespace {
+
+class TClassGuard {
+public:
+    explicit TClassGuard(TCriticalSection& lock) : FLock(lock) { FLock.Enter(); }
+    ~TClassGuard() { FLock.Leave(); }
+    TClassGuard(const TClassGuard&) = delete;
+    TClassGuard& operator=(const TClassGuard&) = delete;
+
+private:
+    TCriticalSection& FLock;
+};
 
 void* NewSlab(std::size_t size) {
     if (size < kLargestSlab) return ::operator new(size, std::align_val_t(TSmallBlocks::kGranule));
@@ -67,7 +82,7 @@ void* TSmallBlocks::Allocate(std::size_t size) {
     const std::size_t index = ClassOf(size == 0 ? 1 : size);
     const std::size_t blockSize = (index + 1) * kGranule;
     TClass& c = FClasses[index];
-    std::lock_guard guard(c.Lock);
+    TClassGuard guard(c.Lock);
     if (c.Free) {
         void* memory = c.Free;
         c.Free = c.Free->Next;
@@ -93,7 +108,7 @@ void* TSmallBlocks::Allocate(std::size_t size) {
 void TSmallBlocks::Free(void* memory, std::size_t size) {
     if (!memory) return;
     TClass& c = FClasses[ClassOf(size == 0 ? 1 : size)];
-    std::lock_guard guard(c.Lock);
+    TClassGuard guard(c.Lock);
     auto* block = static_cast<TFreeBlock*>(memory);
     block->Next = c.Free;
     c.Free = block;

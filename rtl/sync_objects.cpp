@@ -1,7 +1,9 @@
 #include "rtl/sync_objects.h"
 
 #include <chrono>
-#include <pthread.h>
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace zf {
 
@@ -15,10 +17,6 @@ ZF_IMPLEMENT_CLASS(TMultiReadExclusiveWriteSynchronizer)
 
 namespace {
 
-uintptr_t CurrentOwner() {
-    return static_cast<uintptr_t>(pthread_self());
-}
-
 void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
@@ -28,28 +26,31 @@ void CpuRelax() {
 // About a microsecond of trying before sleeping.
 constexpr int kSpins = 100;
 
-} // namespace
-
-void TCriticalSection::Acquire() {
-    const uintptr_t self = CurrentOwner();
-    if (FOwner.load(std::memory_order_relaxed) == self) {
-        ++FDepth;
-        return;
-    }
-    bool taken = false;
-    for (int i = 0; i < kSpins && !taken; ++i) {
-        taken = FLock.try_lock();
-        if (!taken) CpuRelax();
-    }
-    if (!taken) FLock.lock();
-    FOwner.store(self, std::memory_order_relaxed);
-    FDepth = 1;
+void FutexWait(std::atomic<int>* word, int value) {
+    syscall(SYS_futex, reinterpret_cast<int*>(word), FUTEX_WAIT_PRIVATE, value, nullptr, nullptr, 0);
 }
 
-void TCriticalSection::Release() {
-    if (--FDepth > 0) return;
-    FOwner.store(0, std::memory_order_relaxed);
-    FLock.unlock();
+void FutexWake(std::atomic<int>* word) {
+    syscall(SYS_futex, reinterpret_cast<int*>(word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
+
+} // namespace
+
+void TCriticalSection::Wait() {
+    for (int i = 0; i < kSpins; ++i) {
+        CpuRelax();
+        int expected = 0;
+        if (FState.load(std::memory_order_relaxed) == 0 &&
+            FState.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed))
+            return;
+    }
+    // Marked as waited for, so that the holder wakes a sleeper when it leaves.
+    while (FState.exchange(2, std::memory_order_acquire) != 0)
+        FutexWait(&FState, 2);
+}
+
+void TCriticalSection::Wake() {
+    FutexWake(&FState);
 }
 
 bool TCriticalSection::TryEnter() {
@@ -58,7 +59,9 @@ bool TCriticalSection::TryEnter() {
         ++FDepth;
         return true;
     }
-    if (!FLock.try_lock()) return false;
+    int expected = 0;
+    if (!FState.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed))
+        return false;
     FOwner.store(self, std::memory_order_relaxed);
     FDepth = 1;
     return true;

@@ -30,17 +30,43 @@ public:
 class TCriticalSection : public TSynchroObject {
     ZF_CLASS(TCriticalSection, TSynchroObject)
 public:
-    void Acquire() override;
-    void Release() override;
+    // The free, unshared case is inline: queues and services take their locks several times an element.
+    void Acquire() override {
+        const uintptr_t self = CurrentOwner();
+        if (FOwner.load(std::memory_order_relaxed) == self) {
+            ++FDepth;
+            return;
+        }
+        int expected = 0;
+        if (!FState.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed))
+            Wait();
+        FOwner.store(self, std::memory_order_relaxed);
+        FDepth = 1;
+    }
+    void Release() override {
+        if (--FDepth > 0) return;
+        FOwner.store(0, std::memory_order_relaxed);
+        if (FState.exchange(0, std::memory_order_release) == 2) Wake();
+    }
     void Enter() { Acquire(); }
     void Leave() { Release(); }
     // Enters when no other thread holds the section; never waits.
     bool TryEnter();
 
 private:
+    // The address of a thread-local byte: unique among live threads, and cheaper to get than the thread's
+    // identifier.
+    static uintptr_t CurrentOwner() {
+        static thread_local char tag;
+        return reinterpret_cast<uintptr_t>(&tag);
+    }
     // Held briefly by many threads (queues, services): a waiter first spins a little, since putting a
     // thread to sleep and waking it costs far more than the work done under the lock.
-    std::mutex FLock;
+    void Wait();
+    void Wake();
+
+    // 0 free, 1 held, 2 held and a thread may sleep on it.
+    std::atomic<int> FState = 0;
     std::atomic<uintptr_t> FOwner = 0;
     int FDepth = 0;
 };

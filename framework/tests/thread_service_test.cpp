@@ -121,6 +121,23 @@ TEST_F(ThreadService, OneWorkerServesTwoQueuesInTurn) {
     EXPECT_EQ(gJournal.Snapshot(), (std::vector<std::string>{"a1", "b1", "a2"}));
 }
 
+TEST_F(ThreadService, EachRunOfWorkStartsAndStopsTheServiceOnce) {
+    std::atomic<int> started = 0;
+    std::atomic<int> stopped = 0;
+    Service->OnStarted = [&](TObject*) { ++started; };
+    Service->OnStopped = [&](TObject*) { ++stopped; };
+    for (int run = 1; run <= 2; ++run) {
+        // Queued at once under the service lock: the worker finds the next element every time until the end.
+        for (int i = 0; i < 50; ++i)
+            Service->QueueElement(Tagged(std::to_string(i)), TRecordHandler::StaticClass(), "q", false);
+        Service->StartPending();
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(started.load(), run);
+        EXPECT_EQ(stopped.load(), run);
+        EXPECT_FALSE(Service->Running());
+    }
+}
+
 TEST_F(ThreadService, EveryLiveServiceIsInTheServicesList) {
     auto listed = [](const void* service) {
         TList* list = ServicesList()->LockList();

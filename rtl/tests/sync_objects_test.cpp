@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <atomic>
 #include <limits>
 #include <thread>
@@ -226,6 +227,33 @@ TEST(CriticalSection, ExcludesOtherThreads) {
     for (auto& t : threads) t.join();
     EXPECT_EQ(counter, 20000);
     EXPECT_FALSE(overlapped);
+}
+
+TEST(CriticalSection, WaitersHeldLongerThanTheirSpinSleepAndAllWake) {
+    // The holder keeps the section far longer than a waiter spins, so every waiter goes to sleep; each
+    // release must wake one of them, or the join below never returns.
+    TCriticalSection cs;
+    std::atomic<int> entered = 0;
+    std::atomic<int> started = 0;
+    cs.Enter();
+    std::vector<std::thread> waiters;
+    for (int t = 0; t < 3; ++t)
+        waiters.emplace_back([&] {
+            ++started;
+            cs.Enter();
+            ++entered;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5)); // the next waiter sleeps meanwhile
+            cs.Leave();
+        });
+    while (started.load() < 3)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(entered.load(), 0);
+    cs.Leave();
+    for (auto& t : waiters) t.join();
+    EXPECT_EQ(entered.load(), 3);
+    EXPECT_TRUE(cs.TryEnter()); // free again
+    cs.Leave();
 }
 
 TEST(Event, AutoResetReleasesOneWaiterPerSet) {

@@ -127,7 +127,9 @@ public:
     uint64_t AsQWord() const;
     double AsDouble() const;
     bool AsBoolean() const;
-    std::string AsString() const;
+    std::string AsString() const&;
+    // A temporary's text is moved out, not copied.
+    std::string AsString() &&;
     Currency AsCurrency() const;
     TDateTime AsDateTime() const;
 

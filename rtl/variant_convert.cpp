@@ -306,9 +306,13 @@ bool Variant::AsBoolean() const {
     RejectNull(*this, varBoolean);
     return VariantToBoolean(*this);
 }
-std::string Variant::AsString() const {
+std::string Variant::AsString() const& {
     RejectNull(*this, varString);
     return VariantToText(*this);
+}
+std::string Variant::AsString() && {
+    if (IsTextType(FType)) return std::move(FStr);
+    return static_cast<const Variant&>(*this).AsString();
 }
 Currency Variant::AsCurrency() const {
     RejectNull(*this, varCurrency);

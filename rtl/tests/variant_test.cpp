@@ -511,6 +511,24 @@ TEST(Variant, AppendTextKeepsTheTextTypeAndConvertsOthers) {
     EXPECT_EQ(VarTextBytes(Variant(5)), "");
 }
 
+// A temporary hands its text over; every other kind converts as from a named value.
+TEST(Variant, ATemporaryGivesItsTextAsANamedOneWould) {
+    const std::string longText(100, 'x'); // beyond the string's inline buffer
+    for (TVarType type : {varString, varOleStr, varUString})
+        EXPECT_EQ(Variant::FromText(longText, type).AsString(), longText) << VarTypeAsText(type);
+    struct Case {
+        Variant value;
+        const char* text;
+    };
+    const Case cases[] = {{Variant(12), "12"}, {Variant(true), "True"}, {Variant(), ""}, {Variant(1.5), "1.5"}};
+    for (const Case& c : cases) {
+        Variant named = c.value;
+        EXPECT_EQ(Variant(c.value).AsString(), c.text);
+        EXPECT_EQ(named.AsString(), c.text);
+    }
+    EXPECT_THROW(Variant(Null()).AsString(), EVariantTypeCastError);
+}
+
 TEST(Variant, IntegersReadAndWriteInPlace) {
     Variant i = 1, j = int64_t(1), d = 1.5, s = "1";
     EXPECT_TRUE(VarSetInteger(i, int64_t(1) << 32 | 7)); // wraps to 32 bits

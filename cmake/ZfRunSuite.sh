@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# ZfRunSuite.sh [--display] [--shard I/N] PROGRAM SUITE — what CTest runs for one GoogleTest suite (see
-# ZfTestSuites.cmake): every case of SUITE in one process, and the suite fails when that process fails. Then each
-# case that did not pass in it runs again alone (all of them when the failure came after the last case, e.g. a
-# leak found at exit), to tell a case that fails on its own from one that fails only after its neighbours (state
-# they share).
+# ZfRunSuite.sh [--display] [--shard I/N] PROGRAM SUITE[:SUITE...] — what CTest runs for one GoogleTest suite, or
+# a few short ones together (see ZfTestSuites.cmake): every case of them in one process, and the test fails when
+# that process fails. Then each case that did not pass in it runs again alone (all of them when the failure came
+# after the last case, e.g. a leak found at exit), to tell a case that fails on its own from one that fails only
+# after its neighbours (state they share).
 #   --display  the suite needs an X display: it gets an Xvfb server of its own, so that suites running side by
 #              side do not share pointer, keyboard focus, grabs or clipboard, and none sees what another left.
 #   --shard    runs only every N-th case of the suite, starting with case I (0-based): a long suite runs as N
@@ -45,7 +45,8 @@ if [ -n "$shard" ]; then
 else
   unset GTEST_SHARD_INDEX GTEST_TOTAL_SHARDS
 fi
-"$program" --gtest_filter="$suite.*" > "$log" 2>&1
+filter=${suite//:/.*:}.*
+"$program" --gtest_filter="$filter" > "$log" 2>&1
 status=$?
 cat "$log"
 if [ $status -eq 0 ]; then
@@ -56,18 +57,19 @@ if [ $status -eq 0 ]; then
 fi
 unset GTEST_SHARD_INDEX GTEST_TOTAL_SHARDS
 
-# The cases this run covered: GoogleTest gives a shard every N-th enabled case in listing order.
-mapfile -t cases < <("$program" --gtest_list_tests --gtest_filter="$suite.*" | sed -n 's/^  \([^ ]*\).*/\1/p' |
-                     grep -v '^DISABLED_' |
+# The cases this run covered, by their full names: GoogleTest gives a shard every N-th enabled case in listing
+# order.
+mapfile -t cases < <("$program" --gtest_list_tests --gtest_filter="$filter" |
+                     awk '/^[^ ]/ { suite = $1; next } /^  / && $1 !~ /^DISABLED_/ { print suite $1 }' |
                      awk -v shard="$shard" 'shard == "" { print; next }
                                             { split(shard, s, "/"); if ((NR - 1) % s[2] == s[1]) print }')
 mapfile -t passed < <(sed -n 's/^\[       OK \] \([^ ]*\) (.*/\1/p' "$log")
 again=()
 for c in "${cases[@]}"; do
-  if ! printf '%s\n' "${passed[@]}" | grep -qxF "$suite.$c"; then again+=("$suite.$c"); fi
+  if ! printf '%s\n' "${passed[@]}" | grep -qxF "$c"; then again+=("$c"); fi
 done
 if [ ${#again[@]} -eq 0 ]; then
-  again=("${cases[@]/#/$suite.}")
+  again=("${cases[@]}")
 fi
 echo "== the suite's process failed (status $status); running ${#again[@]} case(s) alone to tell which fail alone"
 for c in "${again[@]}"; do

@@ -106,10 +106,18 @@ endfunction()
 # may be busy.
 function(zf_register_suites target labels display)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+  set(listing ${CMAKE_CURRENT_BINARY_DIR}/${target}_listing.txt)
+  # The program lists its suites once linked, in the build's parallel jobs rather than one after another when
+  # CTest starts.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DZF_LIST_ONLY=ON "-DZF_EXE=$<TARGET_FILE:${target}>" -DZF_LISTING=${listing}
+            -DZF_WORKDIR=${CMAKE_CURRENT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/ZfTestSuites.cmake
+    VERBATIM)
   file(GENERATE OUTPUT ${include_file} CONTENT
 "set(ZF_EXE [==[$<TARGET_FILE:${target}>]==])
 set(ZF_TARGET ${target})
 set(ZF_RUNNER [==[${PROJECT_SOURCE_DIR}/cmake/ZfRunSuite.sh]==])
+set(ZF_LISTING [==[${listing}]==])
 set(ZF_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake]==])
 set(ZF_WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(ZF_LABELS [==[${labels}]==])

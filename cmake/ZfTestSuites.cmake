@@ -1,17 +1,40 @@
-# Run by CTest (through a test program's include file) before the tests: lists the program's GoogleTest suites
-# and registers one test per suite, which runs every case of that suite in one process. Starting a sanitized
-# program costs far more than most cases take, so a process per case spent most of the test time on start-up;
-# a failing case still shows by name in the suite's output ("[  FAILED  ] Suite.Case"). ZfRunSuite.sh runs the
-# suite (and, when it fails, each case that did not pass again alone, to tell which fail on their own).
+# Run by CTest (through a test program's include file) before the tests: registers one test per GoogleTest suite
+# of the program, which runs every case of that suite in one process. Starting a sanitized program costs far more
+# than most cases take, so a process per case spent most of the test time on start-up; a failing case still shows
+# by name in the output ("[  FAILED  ] Suite.Case"). For the same reason short suites of a program without a
+# display run a few together, in one process and one test. ZfRunSuite.sh runs the test (and, when it fails, each
+# case that did not pass again alone, to tell which fail on their own).
 # A suite that ran long (ZfSuiteCosts.txt, seconds per suite of an earlier run) runs as several tests, each
 # taking every N-th case, so that it does not hold up the end of the run; each test carries its cost, so that
 # CTest starts the long ones first.
-# Expects ZF_EXE, ZF_RUNNER (ZfRunSuite.sh), ZF_TARGET, ZF_LIST (the generated CTest script), ZF_WORKDIR,
-# ZF_LABELS, ZF_TIMEOUT, ZF_DISPLAY (whether the suites need an X display of their own) and ZF_COSTS
+# The program lists its suites right after it is linked (ZF_LIST_ONLY, in the build, where programs link side
+# by side), into ZF_LISTING; when that listing is missing or older than the program, the program is listed here.
+# Expects ZF_EXE, ZF_RUNNER (ZfRunSuite.sh), ZF_TARGET, ZF_LISTING, ZF_LIST (the generated CTest script),
+# ZF_WORKDIR, ZF_LABELS, ZF_TIMEOUT, ZF_DISPLAY (whether the suites need an X display of their own) and ZF_COSTS
 # (ZfSuiteCosts.txt).
 
 # A suite is split in parts of about this many seconds.
 set(ZF_PART_SECONDS 15)
+# Suites shorter than this many seconds (or not in ZfSuiteCosts.txt) run together, up to about this much a test.
+set(ZF_GROUP_SECONDS 5)
+
+function(zf_list_suites out)
+  execute_process(COMMAND "${ZF_EXE}" --gtest_list_tests
+                  WORKING_DIRECTORY "${ZF_WORKDIR}" TIMEOUT 60
+                  OUTPUT_VARIABLE listing RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "Listing the tests of ${ZF_EXE} failed (${result}):\n${listing}")
+  endif()
+  set(${out} "${listing}" PARENT_SCOPE)
+endfunction()
+
+if(ZF_LIST_ONLY)
+  # Listing leaks nothing worth a check, and the build sets no suppressions for the system libraries.
+  set(ENV{ASAN_OPTIONS} "detect_leaks=0")
+  zf_list_suites(listing)
+  file(WRITE "${ZF_LISTING}" "${listing}")
+  return()
+endif()
 
 if(NOT EXISTS "${ZF_EXE}")
   # As GoogleTest's own discovery does: a test that fails because the program was not built.
@@ -21,11 +44,10 @@ endif()
 
 if(NOT EXISTS "${ZF_LIST}" OR "${ZF_EXE}" IS_NEWER_THAN "${ZF_LIST}"
    OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${ZF_LIST}" OR "${ZF_COSTS}" IS_NEWER_THAN "${ZF_LIST}")
-  execute_process(COMMAND "${ZF_EXE}" --gtest_list_tests
-                  WORKING_DIRECTORY "${ZF_WORKDIR}" TIMEOUT 60
-                  OUTPUT_VARIABLE listing RESULT_VARIABLE result)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "Listing the tests of ${ZF_EXE} failed (${result}):\n${listing}")
+  if(EXISTS "${ZF_LISTING}" AND NOT "${ZF_EXE}" IS_NEWER_THAN "${ZF_LISTING}")
+    file(READ "${ZF_LISTING}" listing)
+  else()
+    zf_list_suites(listing)
   endif()
   # Suite lines start in the first column and end their name with a "." ("Suite.", "Values/Suite.",
   # "Typed/0.  # TypeParam = int"); case lines are indented. What follows a "#" is a parameter's text.
@@ -55,8 +77,50 @@ if(NOT EXISTS "${ZF_LIST}" OR "${ZF_EXE}" IS_NEWER_THAN "${ZF_LIST}"
     string(APPEND runner " --display")
   endif()
   set(script "")
+  # One test: <name> runs <suites> (joined by ":") through the runner with <options>; <cost> in seconds.
+  function(zf_add name options suites cost)
+    set(text "add_test([==[${name}]==] ${runner}${options} [==[${ZF_EXE}]==] [==[${suites}]==])\n")
+    if(suites MATCHES "^DISABLED_|/DISABLED_")
+      string(APPEND text "set_tests_properties([==[${name}]==] PROPERTIES DISABLED TRUE)\n")
+    endif()
+    # A test whose every case skipped itself passes nothing: CTest shows it as skipped.
+    string(APPEND text "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${ZF_WORKDIR}]==] "
+                       "LABELS [==[${ZF_LABELS}]==] TIMEOUT ${ZF_TIMEOUT} SKIP_RETURN_CODE 77")
+    if(cost)
+      string(APPEND text " COST ${cost}")
+    endif()
+    set(script "${script}${text})\n" PARENT_SCOPE)
+  endfunction()
+  # The short suites gathered so far: their names (for the test's name, joined by "+"; for the runner by ":")
+  # and their cost in tenths of a second.
+  set(group "")
+  set(group_tenths 0)
+  macro(zf_add_group)
+    if(NOT group STREQUAL "")
+      list(JOIN group "+" group_name)
+      list(JOIN group ":" group_suites)
+      math(EXPR group_cost "(${group_tenths} + 9) / 10")
+      zf_add("${group_name}" "" "${group_suites}" "${group_cost}")
+      set(group "")
+      set(group_tenths 0)
+    endif()
+  endmacro()
+  math(EXPR group_limit "${ZF_GROUP_SECONDS} * 10")
   foreach(suite IN LISTS suites)
     set(cost "${ZF_COST_${suite}}")
+    # Not in the costs file: under a second.
+    set(tenths 5)
+    if(cost MATCHES "^([0-9]+)\\.([0-9])$")
+      math(EXPR tenths "${CMAKE_MATCH_1} * 10 + ${CMAKE_MATCH_2}")
+    endif()
+    if(NOT ZF_DISPLAY AND tenths LESS group_limit AND NOT suite MATCHES "^DISABLED_|/DISABLED_")
+      list(APPEND group "${suite}")
+      math(EXPR group_tenths "${group_tenths} + ${tenths}")
+      if(NOT group_tenths LESS group_limit)
+        zf_add_group()
+      endif()
+      continue()
+    endif()
     set(parts 1)
     if(cost)
       string(REGEX REPLACE "\\..*" "" whole "${cost}")
@@ -68,32 +132,19 @@ if(NOT EXISTS "${ZF_LIST}" OR "${ZF_EXE}" IS_NEWER_THAN "${ZF_LIST}"
         set(parts 1)
       endif()
     endif()
-    set(part 0)
-    while(part LESS parts)
-      if(parts EQUAL 1)
-        set(name "${suite}")
-        set(shard "")
-        set(part_cost "${cost}")
-      else()
+    if(parts EQUAL 1)
+      zf_add("${suite}" "" "${suite}" "${cost}")
+    else()
+      set(part 0)
+      while(part LESS parts)
         math(EXPR number "${part} + 1")
-        set(name "${suite}:${number}/${parts}")
-        set(shard " --shard ${part}/${parts}")
         math(EXPR part_cost "(${whole} + ${parts} - 1) / ${parts}")
-      endif()
-      string(APPEND script "add_test([==[${name}]==] ${runner}${shard} [==[${ZF_EXE}]==] [==[${suite}]==])\n")
-      if(suite MATCHES "^DISABLED_|/DISABLED_")
-        string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES DISABLED TRUE)\n")
-      endif()
-      # A suite whose every case skipped itself passes nothing: CTest shows it as skipped.
-      string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${ZF_WORKDIR}]==] "
-                           "LABELS [==[${ZF_LABELS}]==] TIMEOUT ${ZF_TIMEOUT} SKIP_RETURN_CODE 77")
-      if(part_cost)
-        string(APPEND script " COST ${part_cost}")
-      endif()
-      string(APPEND script ")\n")
-      math(EXPR part "${part} + 1")
-    endwhile()
+        zf_add("${suite}:${number}/${parts}" " --shard ${part}/${parts}" "${suite}" "${part_cost}")
+        math(EXPR part "${part} + 1")
+      endwhile()
+    endif()
   endforeach()
+  zf_add_group()
   file(WRITE "${ZF_LIST}" "${script}")
 endif()
 

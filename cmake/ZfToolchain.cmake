@@ -11,6 +11,13 @@ if(ZF_MOLD)
   add_link_options(-fuse-ld=mold)
 endif()
 
+# Thin archives: a library names its objects instead of holding a second copy of them (hundreds of MB under the
+# sanitizers), which every build would write again.
+foreach(lang C CXX)
+  set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
+
 add_compile_options(-Wall -Wextra)
 
 if(ZF_SANITIZE)

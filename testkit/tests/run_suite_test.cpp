@@ -1,6 +1,6 @@
 // cmake/ZfRunSuite.sh, what CTest runs for each GoogleTest suite, run here on this program's own probe suite:
-// its verdict (pass, fail, skipped), the parts of a split suite, the failing cases run again alone, and the
-// Xvfb display it gives a display suite.
+// its verdict (pass, fail, skipped), the parts of a split suite, short suites run together, the failing cases
+// run again alone, and the Xvfb display it gives a display suite.
 
 #include <gtest/gtest.h>
 
@@ -46,24 +46,30 @@ TEST(RunnerProbe, C) { ProbeCase("C"); }
 TEST(RunnerProbe, D) { ProbeCase("D"); }
 TEST(RunnerProbe, E) { ProbeCase("E"); }
 TEST(RunnerProbe, DISABLED_F) { ProbeCase("F"); }
+TEST(RunnerProbeOther, G) { ProbeCase("G"); }
+TEST(RunnerProbeOther, H) { ProbeCase("H"); }
 
 struct TRun {
     int Status = -1;
     std::string Output;
-    // The cases that passed, each with how often.
+    // The cases that passed, each with how often: RunnerProbe's by their own name, others as Suite.Case.
     std::map<std::string, int> Passed;
 };
 
-TRun RunSuite(const std::string& probe, const std::string& options) {
+TRun RunSuite(const std::string& probe, const std::string& options, const std::string& suites = "RunnerProbe") {
     TEnvScope env("ZF_RUNNER_PROBE", probe);
     TRun run;
     run.Output = RunTool("bash '" + std::string(SourcePath("cmake/ZfRunSuite.sh")) + "' " + options +
-                             " '" + std::filesystem::read_symlink("/proc/self/exe").string() + "' RunnerProbe 2>&1",
+                             " '" + std::filesystem::read_symlink("/proc/self/exe").string() + "' " + suites + " 2>&1",
                          &run.Status);
+    const std::string ok = "[       OK ] ", own = "RunnerProbe.";
     std::istringstream lines(run.Output);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("[       OK ] RunnerProbe.", 0) == 0)
-            ++run.Passed[line.substr(25, line.find(' ', 25) - 25)];
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(ok, 0) != 0) continue;
+        std::string name = line.substr(ok.size(), line.find(' ', ok.size()) - ok.size());
+        if (name.rfind(own, 0) == 0) name.erase(0, own.size());
+        ++run.Passed[name];
+    }
     return run;
 }
 
@@ -102,6 +108,27 @@ TEST(SuiteRunner, ThePartsOfASplitSuiteRunEveryEnabledCaseOnce) {
     EXPECT_EQ(withIt.Status, 1) << withIt.Output;
     EXPECT_NE(withIt.Output.find("running 1 case(s) alone"), std::string::npos) << withIt.Output;
     EXPECT_EQ(RunSuite("fail:C", "--shard 0/3").Status, 0);
+}
+
+TEST(SuiteRunner, RunsShortSuitesTogetherInOneProcess) {
+    const std::string both = "RunnerProbe:RunnerProbeOther";
+    const TRun run = RunSuite("", "", both);
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_NE(run.Output.find("Running 7 tests from 2 test suites"), std::string::npos) << run.Output;
+    EXPECT_EQ(run.Passed, (std::map<std::string, int>{{"A", 1},
+                                                      {"B", 1},
+                                                      {"C", 1},
+                                                      {"D", 1},
+                                                      {"E", 1},
+                                                      {"RunnerProbeOther.G", 1},
+                                                      {"RunnerProbeOther.H", 1}}));
+
+    // A failing case of the second suite is run again alone, by its own suite's name.
+    const TRun failing = RunSuite("fail:H", "", both);
+    EXPECT_EQ(failing.Status, 1) << failing.Output;
+    EXPECT_NE(failing.Output.find("running 1 case(s) alone"), std::string::npos) << failing.Output;
+    EXPECT_NE(failing.Output.find("== RunnerProbeOther.H FAILS alone"), std::string::npos) << failing.Output;
+    EXPECT_EQ(RunSuite("skip", "", both).Status, 77);
 }
 
 TEST(SuiteRunner, GivesADisplaySuiteAServerOfItsOwn) {

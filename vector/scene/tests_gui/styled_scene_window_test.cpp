@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "rtl/file_stream.h"
+#include "testkit/temp_dir.h"
 #include "vector/scene/scene_host.h"
 #include "vector/scene/tests/styled_scene_fixture.h"
 #include "vector/scene/tests_gui/scene_host_gui_support.h"
@@ -26,7 +26,8 @@ TEST(StyledSceneWindow, ImportedScreenMatchesTheOffScreenRender) {
     scene->AddObject(root);
     Pump(400);
     const TvxPoint origin = scene->LocalToScreen({0, 0});
-    const std::string file = (std::filesystem::temp_directory_path() / "zf_styled_scene_import.png").string();
+    const testkit::TempDir dir;
+    const std::string file = dir.File("import.png");
     const std::string command = "import -window root -crop 320x240+" + std::to_string(int(origin.X)) + "+" +
                                 std::to_string(int(origin.Y)) + " +repage png32:" + file;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -35,7 +36,6 @@ TEST(StyledSceneWindow, ImportedScreenMatchesTheOffScreenRender) {
         TFileStream in(file, fmOpenRead);
         shown->LoadBmpFromStream(&in);
     }
-    std::filesystem::remove(file);
     ASSERT_EQ(shown->Width(), 320);
     ASSERT_EQ(shown->Height(), 240);
     Owned<TvxBitmap> rendered(root->MakeScreenshot());

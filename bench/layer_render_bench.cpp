@@ -34,6 +34,11 @@
 #include "vector/scene/selection.h"
 
 namespace zf {
+namespace bench {
+// The clip-art folder of this clone (a generated file).
+const char* ClipArtDir();
+} // namespace bench
+
 namespace {
 
 constexpr int PictureWidth = 6000;
@@ -60,7 +65,7 @@ Owned<TvxBitmap> MakePicture(int W, int H) {
 std::string ClipArt(int i) {
     static const char* const names[] = {"sun", "leaf", "balloon"};
     Owned<TStringList> lines = MakeOwned<TStringList>();
-    lines->LoadFromFile(std::string(ZF_CLIPART_DIR) + "/" + names[i % 3] + ".svg");
+    lines->LoadFromFile(std::string(bench::ClipArtDir()) + "/" + names[i % 3] + ".svg");
     return lines->Text();
 }
 

@@ -145,6 +145,9 @@ static void BM_ElementJSONRead(benchmark::State& state) {
     const std::string& text = JsonDocument();
     for (auto _ : state) {
         auto tree = MakeOwned<TcvElement>(nullptr);
+        // Keys are appended without looking for an earlier one of the same name: the reader's path that
+        // this row has always measured (the keyed one looks each key up among its siblings).
+        tree->SetAllowDuplicates(true);
         tree->LoadFromJSON(text);
     }
     Processed(state, text.size());

@@ -18,13 +18,15 @@ namespace zf {
 namespace {
 
 constexpr size_t TargetSize = 10 * 1000 * 1000;
-// Every case runs untimed first: a first pass touches fresh memory, and our readers' first pass has no
-// previous tree to free, while the peers free their document in every pass.
+// Every case runs untimed first: a first pass touches fresh memory, which is the steady state of neither
+// side.
 constexpr double WarmUp = 0.5;
 
+// Each item has a name of its own: a JSON object keeps one value of a key, so with one name for all the
+// peer's document would keep only the last item, a few hundred bytes, where ours holds the whole catalogue.
 void AddItem(TcvElements* list, int i) {
     TcvElement* item = list->Add();
-    item->SetName("Item");
+    item->SetName("Item" + std::to_string(i));
     item->SetAllowDuplicates(true);
     item->SetAttr("id", i);
     item->AddProp("Name", Variant::FromText("Item number " + std::to_string(i), varOleStr));
@@ -84,6 +86,11 @@ const std::string& JsonDocument() {
     return text;
 }
 
+// The documents are made before a case runs, so that a case's own calls are its passes alone (as
+// callgrind counts them).
+void MakeXmlDocument(const benchmark::State&) { XmlDocument(); }
+void MakeJsonDocument(const benchmark::State&) { JsonDocument(); }
+
 void Processed(benchmark::State& state, size_t bytes) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
@@ -101,13 +108,17 @@ static void BM_ElementXMLWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_ElementXMLWrite)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
 
+// Each pass makes its tree and frees it, as the peers make and free their documents: however few passes a
+// run takes, both sides are measured for the same work.
 static void BM_ElementXMLRead(benchmark::State& state) {
     const std::string& text = XmlDocument();
-    auto tree = MakeOwned<TcvElement>(nullptr);
-    for (auto _ : state) tree->LoadFromXML(text);
+    for (auto _ : state) {
+        auto tree = MakeOwned<TcvElement>(nullptr);
+        tree->LoadFromXML(text);
+    }
     Processed(state, text.size());
 }
-BENCHMARK(BM_ElementXMLRead)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
+BENCHMARK(BM_ElementXMLRead)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp)->Setup(MakeXmlDocument);
 
 static void BM_LibXml2ReadMemory(benchmark::State& state) {
     const std::string& text = XmlDocument();
@@ -120,7 +131,7 @@ static void BM_LibXml2ReadMemory(benchmark::State& state) {
     }
     Processed(state, text.size());
 }
-BENCHMARK(BM_LibXml2ReadMemory)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
+BENCHMARK(BM_LibXml2ReadMemory)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp)->Setup(MakeXmlDocument);
 
 static void BM_ElementJSONWrite(benchmark::State& state) {
     TcvElement* tree = JsonTree();
@@ -132,12 +143,16 @@ BENCHMARK(BM_ElementJSONWrite)->Unit(benchmark::kMillisecond)->MinWarmUpTime(War
 
 static void BM_ElementJSONRead(benchmark::State& state) {
     const std::string& text = JsonDocument();
-    auto tree = MakeOwned<TcvElement>(nullptr);
-    tree->SetAllowDuplicates(true); // the items share one name
-    for (auto _ : state) tree->LoadFromJSON(text);
+    for (auto _ : state) {
+        auto tree = MakeOwned<TcvElement>(nullptr);
+        // Keys are appended without looking for an earlier one of the same name: the reader's path that
+        // this row has always measured (the keyed one looks each key up among its siblings).
+        tree->SetAllowDuplicates(true);
+        tree->LoadFromJSON(text);
+    }
     Processed(state, text.size());
 }
-BENCHMARK(BM_ElementJSONRead)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
+BENCHMARK(BM_ElementJSONRead)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp)->Setup(MakeJsonDocument);
 
 static void BM_NlohmannParse(benchmark::State& state) {
     const std::string& text = JsonDocument();
@@ -147,7 +162,7 @@ static void BM_NlohmannParse(benchmark::State& state) {
     }
     Processed(state, text.size());
 }
-BENCHMARK(BM_NlohmannParse)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp);
+BENCHMARK(BM_NlohmannParse)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp)->Setup(MakeJsonDocument);
 
 } // namespace zf
 

@@ -114,16 +114,34 @@ Owned<T> MakeOwned(Args&&... args) {
 // Raises EInvalidOperation for an abstract class.
 TObject* CreateInstance(TClass cls, TObject* arg = nullptr);
 
+// Downcast by the class information (rtl/class_cast.h).
+template <class T, class S>
+T* ClassCast(S* obj);
+
+namespace detail {
+// True when T declares itself with ZF_CLASS, so that its class information is its own and not an ancestor's.
+template <class T>
+concept DeclaresClass = std::is_base_of_v<TObject, T> && std::is_same_v<decltype(&T::ClassType), TClass (T::*)() const>;
+} // namespace detail
+
 // Checked downcast: raises EInvalidCast ("Invalid type cast") when obj is not a T. nullptr stays nullptr.
 template <class T>
 T* As(TObject* obj) {
     if (!obj) return nullptr;
-    if (T* t = dynamic_cast<T*>(obj)) return t;
+    T* t;
+    if constexpr (detail::DeclaresClass<T>)
+        t = ClassCast<T>(obj);
+    else
+        t = dynamic_cast<T*>(obj);
+    if (t) return t;
     throw EInvalidCast("Invalid type cast");
 }
 template <class T>
 bool Is(const TObject* obj) {
-    return dynamic_cast<const T*>(obj) != nullptr;
+    if constexpr (detail::DeclaresClass<T>)
+        return ClassCast<T>(const_cast<TObject*>(obj)) != nullptr;
+    else
+        return dynamic_cast<const T*>(obj) != nullptr;
 }
 
 // --- class registry -----------------------------------------------------------------------------
@@ -156,7 +174,8 @@ TObject* ConstructInstance([[maybe_unused]] TObject* arg) {
         return nullptr;
     } else if constexpr (ConstructedWithArg<T>) {
         using Arg = std::remove_pointer_t<typename T::TCreateArg>;
-        Arg* typed = dynamic_cast<Arg*>(arg);
+        static_assert(DeclaresClass<Arg>, "a creation argument's class declares itself with ZF_CLASS");
+        Arg* typed = ClassCast<Arg>(arg);
         if (arg && !typed) throw EInvalidCast("Invalid type cast");
         return new T(typed);
     } else if constexpr (std::is_default_constructible_v<T>) {
@@ -174,7 +193,11 @@ template <class T>
 const TClassInfo* BuildClassInfo(const char* name, void (*publish)(TClassBuilder<T>&)) {
     auto* info = new TClassInfo; // lives as long as the program, like the original's class records
     info->ClassName = name;
-    if constexpr (!std::is_void_v<typename T::inherited>) info->ClassParent = T::inherited::StaticClass();
+    if constexpr (!std::is_void_v<typename T::inherited>) {
+        // The class casts trust the parent chain to follow the C++ bases.
+        static_assert(std::is_base_of_v<typename T::inherited, T>, "ZF_CLASS names a base of the class");
+        info->ClassParent = T::inherited::StaticClass();
+    }
     if constexpr (!std::is_abstract_v<T>) info->Factory = &detail::ConstructInstance<T>;
     TClassBuilder<T> builder(*info);
     publish(builder);
@@ -204,3 +227,4 @@ private:
 } // namespace zf
 
 #include "rtl/class_builder.h"
+#include "rtl/class_cast.h"

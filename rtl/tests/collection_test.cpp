@@ -163,6 +163,28 @@ TEST(Collection, ErrorsAndForeignItems) {
     EXPECT_EQ(c->Count(), 1);
 }
 
+// A collection class that does not declare itself: its items' factory still takes it as their collection.
+class TUndeclaredCollection : public TLogCollection {};
+
+// The item class's factory is handed the collection as the creation argument: any collection, of a derived
+// class too, is taken; anything else is refused, and no argument makes a free item.
+TEST(Collection, ItemFactoryTakesOnlyCollections) {
+    auto log = MakeOwned<TLogCollection>();
+    auto undeclared = MakeOwned<TUndeclaredCollection>();
+    auto holder = MakeOwned<THolder>();
+    for (TCollection* c : std::initializer_list<TCollection*>{log.get(), undeclared.get(), holder->Items()}) {
+        TObject* made = CreateInstance(TValueItem::StaticClass(), c);
+        ASSERT_EQ(made->ClassType(), TValueItem::StaticClass());
+        EXPECT_EQ(static_cast<TCollectionItem*>(made)->Collection(), c);
+        EXPECT_EQ(c->Count(), 1);
+    }
+    auto plain = MakeOwned<TPersistent>();
+    EXPECT_THROW(CreateInstance(TValueItem::StaticClass(), plain.get()), EInvalidCast);
+    EXPECT_THROW(CreateInstance(TValueItem::StaticClass(), holder.get()), EInvalidCast);
+    Owned<TObject> free(CreateInstance(TValueItem::StaticClass(), nullptr));
+    EXPECT_EQ(static_cast<TCollectionItem*>(free.get())->Collection(), nullptr);
+}
+
 // Used as a queue (the first item taken again and again, items added at the end), a collection keeps its
 // order, indexes and lookups right through every kind of change that follows.
 TEST(Collection, TakingFirstItemsKeepsOrderIndexesAndLookups) {

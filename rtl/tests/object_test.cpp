@@ -75,6 +75,29 @@ TEST(ObjectModel, ClassCastAgreesWithDynamicCast) {
     EXPECT_EQ(ClassCast<TDerivedThing>(asPlain), static_cast<TDerivedThing*>(&undeclared));
 }
 
+// As and Is decide by the class information for declared classes: the same answers as the C++ casts.
+TEST(ObjectModel, AsAndIsAgreeWithDynamicCast) {
+    TPlainThing plain;
+    TDerivedThing derived;
+    TUndeclaredThing undeclared;
+    TObject bare;
+    for (TObject* obj : std::initializer_list<TObject*>{&plain, &derived, &undeclared, &bare}) {
+        SCOPED_TRACE(obj->ClassName());
+        auto* toDerived = dynamic_cast<TDerivedThing*>(obj);
+        EXPECT_EQ(Is<TDerivedThing>(obj), toDerived != nullptr);
+        EXPECT_EQ(Is<TPlainThing>(obj), dynamic_cast<TPlainThing*>(obj) != nullptr);
+        EXPECT_TRUE(Is<TObject>(obj));
+        if (toDerived)
+            EXPECT_EQ(As<TDerivedThing>(obj), toDerived);
+        else
+            EXPECT_THROW(As<TDerivedThing>(obj), EInvalidCast);
+        // An undeclared class has no class information of its own: the C++ cast decides.
+        EXPECT_EQ(Is<TUndeclaredThing>(obj), obj == &undeclared);
+    }
+    EXPECT_EQ(As<TPlainThing>(nullptr), nullptr);
+    EXPECT_FALSE(Is<TPlainThing>(nullptr));
+}
+
 TEST(ObjectModel, PublishedPropertiesInheritedFirstWithRedeclarationInPlace) {
     const TPropList& props = GetPropList(TDerivedThing::StaticClass());
     std::vector<std::string> names;

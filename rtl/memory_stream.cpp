@@ -102,7 +102,7 @@ void TMemoryStream::SetCapacity(int64_t newCapacity) {
 }
 
 void TMemoryStream::GrowTo(int64_t newSize) {
-    if (dynamic_cast<TBytesStream*>(this)) {
+    if (Is<TBytesStream>(this)) {
         // Its bytes are a vector of the whole capacity.
         if (newSize > FCapacity) SetCapacity(newSize);
     } else if (newSize > FCapacity || newSize > BlockSize(FMemory)) {

@@ -72,16 +72,7 @@ TcvElement* TcvElements::Items(int index) const { return static_cast<TcvElement*
 
 void TcvElements::SetItems(int index, TOMObject* value) { TXOMClass::SetItems(index, value); }
 
-TcvElement* TcvElements::Add() {
-    // A plain element is made directly: the class factory's checked cast of the list, through the C++ type
-    // information, costs about as much as the rest of making the element. A full list raises from the
-    // list's own Add.
-    TXOMListLock lock(this);
-    if (ItemClass() != TcvElement::StaticClass() || MaxReached()) return static_cast<TcvElement*>(TXOMClass::Add());
-    TcvElement* item = Create<TcvElement>(this);
-    item->SetMarked(Marked());
-    return item;
-}
+TcvElement* TcvElements::Add() { return static_cast<TcvElement*>(TXOMClass::Add()); }
 
 void TcvElements::Clear() {
     if (ClassType() == StaticClass() && !UIDIndex() && !OMModel()) {

@@ -5,6 +5,7 @@
 #include "framework/element_tree.h"
 #include "framework/filer.h"
 #include "framework/progress.h"
+#include "framework/queue_file_lengths.h"
 #include "framework/trace.h"
 #include "rtl/date_format.h"
 #include "rtl/date_time.h"
@@ -17,16 +18,6 @@ namespace zf {
 namespace {
 
 constexpr const char* DataObjectChannel = "xomThreadService";
-
-int32_t ReadInt32(TStream* stream) {
-    int32_t value = 0;
-    stream->ReadBuffer(&value, 4);
-    return value;
-}
-
-void WriteInt32(TStream* stream, int32_t value) {
-    stream->WriteBuffer(&value, 4);
-}
 
 } // namespace
 
@@ -182,18 +173,18 @@ void TxomThreadDataObject::CloseProgressItem() {
 void TxomThreadDataObject::WriteValueData(TStream* stream) {
     TMemoryStream data;
     if (TcvElement* element = DataElement()) element->SaveToStream(&data);
-    WriteInt32(stream, static_cast<int32_t>(data.Size()));
+    WriteQueueLength(stream, static_cast<int32_t>(data.Size()));
     if (data.Size() > 0) {
         data.SetPosition(0);
         stream->CopyFrom(&data, data.Size());
     }
     const std::string classText = FHandlerClass ? FHandlerClass->ClassName + "\r\n" : std::string();
-    WriteInt32(stream, static_cast<int32_t>(classText.size()));
+    WriteQueueLength(stream, static_cast<int32_t>(classText.size()));
     if (!classText.empty()) stream->WriteBuffer(classText.data(), static_cast<int64_t>(classText.size()));
 }
 
 void TxomThreadDataObject::ReadValueData(TStream* stream) {
-    const int32_t dataLength = ReadInt32(stream);
+    const int32_t dataLength = ReadQueueLength(stream);
     if (dataLength > 0) {
         TMemoryStream data;
         data.CopyFrom(stream, dataLength);
@@ -210,7 +201,7 @@ void TxomThreadDataObject::ReadValueData(TStream* stream) {
     } else {
         FreeData();
     }
-    const int32_t classLength = ReadInt32(stream);
+    const int32_t classLength = ReadQueueLength(stream);
     // An element without a handler class keeps the data just read: dropping it would lose the work.
     if (classLength <= 0) return;
     std::string classText(static_cast<size_t>(classLength), '\0');

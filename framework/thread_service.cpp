@@ -10,6 +10,7 @@
 #include "framework/notifier.h"
 #include "framework/notifier_receiver.h"
 #include "framework/progress.h"
+#include "framework/queue_file_lengths.h"
 #include "framework/trace.h"
 #include "framework/translation.h"
 #include "framework/wide_file.h"
@@ -83,16 +84,6 @@ void PumpOrSleep(int ms) {
     } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
-}
-
-void WriteLength(TStream* stream, int32_t value) {
-    stream->WriteBuffer(&value, 4);
-}
-
-int32_t ReadLength(TStream* stream) {
-    int32_t value = 0;
-    stream->ReadBuffer(&value, 4);
-    return value;
 }
 
 bool IsCancelPolicy(TxomServiceErrorHandling policy) {
@@ -833,7 +824,7 @@ void TxomThreadService::SaveToStream(TStream* stream) {
         std::u16string names = u"\uFEFF";
         for (auto& [name, queue] : FQueues)
             names += Utf8ToUtf16(name) + u"\r\n";
-        WriteLength(stream, static_cast<int32_t>(names.size() * 2));
+        WriteQueueLength(stream, static_cast<int32_t>(names.size() * 2));
         for (char16_t unit : names) {
             const uint8_t bytes[2] = {static_cast<uint8_t>(unit & 0xFF), static_cast<uint8_t>(unit >> 8)};
             stream->WriteBuffer(bytes, 2);
@@ -844,7 +835,7 @@ void TxomThreadService::SaveToStream(TStream* stream) {
                 TXOMListLock queueGuard(queue);
                 queue->SaveToStream(&queueStream);
             }
-            WriteLength(stream, static_cast<int32_t>(queueStream.Size()));
+            WriteQueueLength(stream, static_cast<int32_t>(queueStream.Size()));
             queueStream.SetPosition(0);
             if (queueStream.Size() > 0) stream->CopyFrom(&queueStream, queueStream.Size());
         }
@@ -856,7 +847,7 @@ void TxomThreadService::SaveToStream(TStream* stream) {
 }
 
 void TxomThreadService::ReadQueueNames(TStream* stream, std::vector<std::string>& names) {
-    const int32_t length = ReadLength(stream);
+    const int32_t length = ReadQueueLength(stream);
     if (length <= 0) return;
     std::string bytes(static_cast<size_t>(length), '\0');
     stream->ReadBuffer(bytes.data(), length);
@@ -887,7 +878,7 @@ void TxomThreadService::LoadFromStream(TStream* stream) {
             ReadQueueNames(stream, names);
             for (const std::string& name : names) {
                 TxomThreadDataObjects* queue = GetQueue(name, true);
-                const int32_t length = ReadLength(stream);
+                const int32_t length = ReadQueueLength(stream);
                 TMemoryStream queueStream;
                 if (length > 0) queueStream.CopyFrom(stream, length);
                 queueStream.SetPosition(0);

@@ -5,6 +5,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "rtl/cpu_relax.h"
+
 namespace zf {
 
 ZF_IMPLEMENT_CLASS(TSynchroObject)
@@ -16,12 +18,6 @@ ZF_IMPLEMENT_CLASS(TMultiReadExclusiveWriteSynchronizer)
 // --- TCriticalSection ---------------------------------------------------------------------------
 
 namespace {
-
-void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
 
 // About a microsecond of trying before sleeping.
 constexpr int kSpins = 100;

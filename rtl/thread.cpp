@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "rtl/cpu_relax.h"
 #include "rtl/exceptions.h"
 #include "rtl/tick.h"
 
@@ -43,12 +44,6 @@ ZF_IMPLEMENT_CLASS(TAnonymousThread)
 
 EThread ThreadError(int err) {
     return EThread("Thread Error: " + std::string(std::strerror(err)) + " (" + std::to_string(err) + ")");
-}
-
-void RelaxCpu() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
 }
 
 int CurrentNice() {
@@ -120,7 +115,7 @@ private:
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
         for (int i = 0; !worker.HasTask.load(std::memory_order_acquire); ++i) {
             if (i % 64 == 63 && std::chrono::steady_clock::now() > until) return;
-            RelaxCpu();
+            CpuRelax();
         }
     }
 

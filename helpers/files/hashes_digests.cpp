@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/crypto/crypto_library.h"
 #include "rtl/exceptions.h"
 #include "rtl/streams.h"
 #include "rtl/utf8.h"
@@ -17,7 +18,9 @@ namespace {
 // One running digest of OpenSSL's.
 class TDigest {
 public:
-    explicit TDigest(const EVP_MD* kind) : FContext(EVP_MD_CTX_new()) {
+    explicit TDigest(const EVP_MD* kind) {
+        StartCryptoLibrary();
+        FContext.reset(EVP_MD_CTX_new());
         if (!FContext || EVP_DigestInit_ex(FContext.get(), kind, nullptr) != 1) Fail();
     }
     void Update(const void* data, size_t size) {

@@ -8,6 +8,7 @@
 #include "framework/wide_file_stream.h"
 #include "helpers/files/file_times.h"
 #include "helpers/hashes.h"
+#include "platform/crypto/crypto_library.h"
 #include "rtl/date_format.h"
 #include "rtl/exceptions.h"
 #include "rtl/file_stream.h"
@@ -37,6 +38,7 @@ void CheckAlphabet(std::string_view alphabet) {
 } // namespace
 
 void MD5Init(MD5Context& context) {
+    StartCryptoLibrary();
     context.State = std::make_shared<MD5Context::TState>();
     if (!context.State->Context || EVP_DigestInit_ex(context.State->Context.get(), EVP_md5(), nullptr) != 1)
         DigestFailed();

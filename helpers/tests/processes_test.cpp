@@ -151,10 +151,16 @@ TEST(Processes, ProcessExistsMatchesWholeNames) {
 
 TEST(Processes, WaitWhileProcessExistsReturnsWhenItEnds) {
     testkit::TempDir dir;
-    TNamedSleeper sleeper(dir, "zfwaited", "2");
+    // Ended from here rather than by its own clock, so that a slow start under load cannot outlast it.
+    TNamedSleeper sleeper(dir, "zfwaited", "30");
     ASSERT_TRUE(ProcessExists("zfwaited"));
+    std::thread stopper([&] {
+        Sleep(200);
+        sleeper.Stop();
+    });
     WaitWhileProcessExists(dir.File("zfwaited"));
     EXPECT_FALSE(ProcessExists("zfwaited"));
+    stopper.join();
 }
 
 // A stand-in for the desktop's opener that notes what it was asked to open.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -126,6 +127,26 @@ TEST_F(MD5Digest, SignaturesOfStreamsAndFiles) {
     EXPECT_EQ(FileSignature(name, false), streamSignature);
     testkit::WriteFileBytes(name, content + "!");
     EXPECT_NE(FileSignature(name, false), streamSignature);
+}
+
+// A worker thread may still be hashing while the process exits: the crypto library must not have been torn
+// down by then. The death test runs in a new process, so the exit handler below is registered before the
+// library's first start, as a thread's last use would be ordered against an exit-time clean-up.
+TEST_F(MD5Digest, DigestsStillWorkWhileTheProcessExits) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atexit([] {
+                try {
+                    std::_Exit(Md5("abc") == "900150983cd24fb0d6963f7d28e17f72" ? 0 : 3);
+                } catch (...) {
+                    std::_Exit(4);
+                }
+            });
+            EXPECT_EQ(Md5("abc"), "900150983cd24fb0d6963f7d28e17f72");
+            std::exit(1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

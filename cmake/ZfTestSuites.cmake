@@ -16,7 +16,7 @@
 # A suite is split in parts of about this many seconds.
 set(ZF_PART_SECONDS 15)
 # Suites shorter than this many seconds (or not in ZfSuiteCosts.txt) run together, up to about this much a test.
-set(ZF_GROUP_SECONDS 5)
+set(ZF_GROUP_SECONDS 15)
 
 function(zf_list_suites out)
   execute_process(COMMAND "${ZF_EXE}" --gtest_list_tests

@@ -7,7 +7,9 @@
 
 namespace zf::threadtest {
 
-constexpr uint32_t kPatienceMs = 20000;
+// Generous: the whole test run shares a fully loaded machine, and a sanitized service test that takes 5 s
+// alone has taken over 20 s there.
+constexpr uint32_t kPatienceMs = 60000;
 
 // Calls step() until done() holds; false if that did not happen within kPatienceMs.
 template <class Pred, class Step> bool WaitUntil(Pred done, Step step) {

@@ -63,10 +63,9 @@ TPropEngine* PropEngine() {
 
 namespace {
 
-class TEngineGuard {
+class TEngineGuard : public std::lock_guard<TxomCriticalSection> {
 public:
-    TEngineGuard() { PropEngineLock().Enter(); }
-    ~TEngineGuard() { PropEngineLock().Leave(); }
+    TEngineGuard() : lock_guard(PropEngineLock()) {}
 };
 
 // The rtl's kinds follow the runtime that reads the streams; the engine groups them as the program's

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -46,17 +47,6 @@ struct TSmallBlocks::TClass {
 
 namespace {
 
-class TClassGuard {
-public:
-    explicit TClassGuard(TCriticalSection& lock) : FLock(lock) { FLock.Enter(); }
-    ~TClassGuard() { FLock.Leave(); }
-    TClassGuard(const TClassGuard&) = delete;
-    TClassGuard& operator=(const TClassGuard&) = delete;
-
-private:
-    TCriticalSection& FLock;
-};
-
 void* NewSlab(std::size_t size) {
     if (size < kLargestSlab) return ::operator new(size, std::align_val_t(TSmallBlocks::kGranule));
     void* memory = ::operator new(size, std::align_val_t(kLargestSlab));
@@ -82,7 +72,7 @@ void* TSmallBlocks::Allocate(std::size_t size) {
     const std::size_t index = ClassOf(size == 0 ? 1 : size);
     const std::size_t blockSize = (index + 1) * kGranule;
     TClass& c = FClasses[index];
-    TClassGuard guard(c.Lock);
+    std::lock_guard guard(c.Lock);
     if (c.Free) {
         void* memory = c.Free;
         c.Free = c.Free->Next;
@@ -108,7 +98,7 @@ void* TSmallBlocks::Allocate(std::size_t size) {
 void TSmallBlocks::Free(void* memory, std::size_t size) {
     if (!memory) return;
     TClass& c = FClasses[ClassOf(size == 0 ? 1 : size)];
-    TClassGuard guard(c.Lock);
+    std::lock_guard guard(c.Lock);
     auto* block = static_cast<TFreeBlock*>(memory);
     block->Next = c.Free;
     c.Free = block;

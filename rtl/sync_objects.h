@@ -24,6 +24,9 @@ class TSynchroObject : public TObject {
 public:
     virtual void Acquire() {}
     virtual void Release() {}
+    // The standard names, so that std::lock_guard and std::unique_lock hold any of them for a scope.
+    void lock() { Acquire(); }
+    void unlock() { Release(); }
 };
 
 // Recursive: the thread that holds it may enter again, and leaves as often as it entered.

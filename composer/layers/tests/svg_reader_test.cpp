@@ -280,15 +280,16 @@ TEST_F(SvgReaderTest, AssignReadsTheOtherDocumentAndReports) {
 // reads, writes its outline back and keeps its other paths.
 TEST_F(SvgReaderTest, HugeAndEndlessPathNumbersClampToTheSurfacesRange) {
     Read(Doc("<g><path d='M0,0 L9,0 L9,9'/><path d='M0,0 L1e30,0 L1e30,-1e30 Z'/>"
-             "<path d='M0,0 L1e39,5 L5,1e39 C-1e39,0 1,1 2,2 Z'/></g>"));
-    ASSERT_EQ(svg->Paths()->Count(), 3);
+             "<path d='M0,0 L1e39,5 L5,1e39 C-1e39,0 1,1 2,2 Z'/><path d='m3e38,0 l3e38,0 l0,3e38 z'/></g>"));
+    ASSERT_EQ(svg->Paths()->Count(), 4);
     EXPECT_EQ(Path(0)->GetBounds(), (TvxRect{0, 0, 9, 9}));
     EXPECT_EQ(Path(1)->GetBounds(), (TvxRect{0, -SvgMaxCoordinate, SvgMaxCoordinate, 0}));
     const TvxRect b = Path(2)->GetBounds();
     EXPECT_EQ(b.Left, -SvgMaxCoordinate);
     EXPECT_EQ(b.Right, SvgMaxCoordinate);
     EXPECT_EQ(b.Bottom, SvgMaxCoordinate);
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Path(i)->Data().empty()) << i;
+    EXPECT_EQ(Path(3)->GetBounds().Right, SvgMaxCoordinate) << "sums of large relative steps clamp as well";
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(Path(i)->Data().empty()) << i;
     EXPECT_FALSE(svg->Data()->IsEmpty());
 }
 

@@ -20,6 +20,7 @@
 #include "controls/popup_menu.h"
 #include "vector/core/bounds.h"
 #include "vector/core/canvas.h"
+#include "vector/core/font.h"
 #include "vector/core/geometry.h"
 #include "vector/scene/selection.h"
 
@@ -676,7 +677,8 @@ TEST_F(LayeredImage, UndoingAFreeTurnGivesBackTheExactPicture) {
 TEST_F(LayeredImage, ATinyScaleAndBackKeepsEveryLayersSize) {
     Resize(800, 600);
     image->SetBitmap(testkit::RenderScenePicture().get());
-    testkit::BuildRenderScene(*image->Layers());
+    TvxBalloonLayer* balloon = testkit::BuildRenderScene(*image->Layers());
+    const float fontSize = balloon->Font()->Size();
     TvxLayers* layers = image->Layers();
     ASSERT_GT(layers->Count(), 1);
     std::vector<TvxRect> before;
@@ -691,6 +693,7 @@ TEST_F(LayeredImage, ATinyScaleAndBackKeepsEveryLayersSize) {
         EXPECT_NEAR(vxRectWidth(r), vxRectWidth(before[size_t(i)]), 1e-2) << i;
         EXPECT_NEAR(vxRectHeight(r), vxRectHeight(before[size_t(i)]), 1e-2) << i;
     }
+    EXPECT_NEAR(balloon->Font()->Size(), fontSize, 1e-3) << "the balloon's font follows the same scale";
 }
 
 // Layers freed to keep the list within its most layers leave the selection, so Copy never reads them.

@@ -213,11 +213,11 @@ void TvxBalloonLayer::DoTrack(float DX, float DY, float DW, float DH) {
 }
 
 void TvxBalloonLayer::SetScale(float value) {
-    // A scale of 0 gives no usable font size: the font follows with the same lower bound as the layer. The
-    // new size shows when the new bounds render.
+    // The font follows the layer's rescaling: by the exact old scale, or after a scale of 0 (which gives no
+    // usable font size) by 0.1, as the layer does. The new size shows when the new bounds render.
     {
         TFlagScope frozen(FPictureFrozen, true);
-        FFont->SetSize(value / std::max(Scale(), 0.1f) * FFont->Size());
+        FFont->SetSize(value / (Scale() > 0 ? Scale() : 0.1f) * FFont->Size());
     }
     TvxPathLayer::SetScale(value);
 }

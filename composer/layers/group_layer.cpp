@@ -31,6 +31,9 @@ TvxGroupLayer::TvxGroupLayer(TComponent* AOwner) : TvxLayer(AOwner), FSubLayers(
         TakeAction(layer);
         DoGroupChange();
     };
+    // A sub-layer added in code changes the group as one moved does: undo's record of the group then
+    // holds it, and the next undone step keeps it.
+    FSubLayers->SetOnAddLayer(changed);
     FSubLayers->SetOnFontChange(changed);
     FSubLayers->SetOnPathChange(changed);
     FSubLayers->SetOnLayerFxChange(changed);

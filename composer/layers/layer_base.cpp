@@ -306,8 +306,9 @@ void TvxLayer::SetScale(float value) {
     const float old = FScale;
     FScale = value;
     if (IsUpdating()) return;
-    // A scale of 0 would divide by 0: the rescaling never divides by less than 0.1.
-    const float f = value / std::max(old, 0.1f);
+    // The rescaling divides by the exact old scale, so that going down to any scale and back gives the size
+    // back; only after a scale of 0, which would divide by 0, does it divide by 0.1.
+    const float f = value / (old > 0 ? old : 0.1f);
     const TvxPoint p = FPosition->Point();
     SetBounds(p.X * f, p.Y * f, FWidth * f, FHeight * f);
     MoveFrame();

@@ -6,6 +6,7 @@
 #include "composer/layers/bitmap_layer.h"
 #include "composer/layers/group_layer.h"
 #include "composer/layers/layer_text.h"
+#include "composer/layers/layered_image.h"
 #include "composer/layers/text_layer.h"
 #include "composer/layers/vector_layer.h"
 #include "vector/core/geometry.h"
@@ -49,6 +50,11 @@ void TvxBaseLayers::Move(int From, int To) {
 void TvxBaseLayers::Extract(TvxLayer* ALayer) {
     const int i = IndexOf(ALayer);
     if (i < 0) return;
+    // However a layer leaves the list (a deletion, the list kept to its most layers, its own end), it
+    // leaves the control's selection, which would otherwise keep a freed layer, and its frame gives back
+    // the list's delete button, which would otherwise be freed with the frame.
+    ALayer->SetShowSizeGrip(false);
+    if (TvxLayeredImage* image = ALayer->Image(); image && image->Selection()) image->Selection()->Remove(ALayer);
     FItems.erase(FItems.begin() + i);
     ALayer->SetLayers(nullptr);
 }
@@ -321,6 +327,17 @@ TLayerFactory FactoryOfClass(const std::string& AClass) {
 void TvxLayers::ReadFromString(const std::string& AText, bool ByGUID) {
     if (AText.size() > kMaxLayerTextSize) return;
     SelectNone();
+    // A text that fails part-way adds nothing: the layers it added before the failure go again.
+    std::vector<TvxLayer*> added;
+    try {
+        ReadBlocks(AText, ByGUID, added);
+    } catch (...) {
+        for (auto it = added.rbegin(); it != added.rend(); ++it) DeleteLayer(*it);
+        throw;
+    }
+}
+
+void TvxLayers::ReadBlocks(const std::string& AText, bool ByGUID, std::vector<TvxLayer*>& Added) {
     // One block per top-level object, written unnamed ("object TClass") or named ("object Name: TClass");
     // objects nested in a block stay in it (the reader passes over them).
     size_t p = NextObjectLine(AText, 0);
@@ -338,6 +355,7 @@ void TvxLayers::ReadFromString(const std::string& AText, bool ByGUID) {
             target = make(Owner());
             if (!ByGUID) guid = target->GUID();
             Add(target);
+            Added.push_back(target);
         }
         const bool autoSize = temp->AutoSize();
         temp->SetAutoSize(false);

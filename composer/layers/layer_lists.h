@@ -120,7 +120,8 @@ public:
     // A vector layer drawing the SVG document text.
     virtual TvxVectorLayer* AddVectorLayer(const std::string& ASvgText);
     virtual void DeleteLayer(TvxLayer* ALayer);
-    // Restores layers from concatenated layer texts; see layer_lists.cpp.
+    // Restores layers from concatenated layer texts; see layer_lists.cpp. A text that cannot be read
+    // raises, and the layers it added before the failure are deleted again.
     virtual void ReadFromString(const std::string& AText, bool ByGUID);
     // Deletes every selected layer, the last first.
     void DeleteSelection();
@@ -172,6 +173,8 @@ private:
 
     // Hidden and taken off its frame.
     void PutAwayDeleteButton();
+    // ReadFromString's blocks, one by one; Added collects the layers made.
+    void ReadBlocks(const std::string& AText, bool ByGUID, std::vector<TvxLayer*>& Added);
 
     bool FEventsMuted = false;
     TvxVisualObject* FDeleteButton = nullptr;

@@ -2,18 +2,23 @@
 // comes from the clipboard and so from outside: only the layer classes are read, nested objects are passed
 // over without being created, event lines are dropped, and the text's size is bounded.
 #include <cctype>
+#include <cmath>
 
 #include "composer/layers/balloon_layer.h"
 #include "composer/layers/bitmap_layer.h"
+#include "composer/layers/effects_layer_fx.h"
 #include "composer/layers/group_layer.h"
 #include "composer/layers/layer_base.h"
 #include "composer/layers/layer_lists.h"
 #include "composer/layers/layer_text.h"
+#include "composer/layers/mask_brush.h"
 #include "composer/layers/text_layer.h"
 #include "composer/layers/vector_layer.h"
 #include "framework/component_text.h"
 #include "framework/filer.h"
 #include "framework/integer_consts.h"
+#include "imaging/formats/format_init.h"
+#include "platform/gdiplus/picture_size_limit.h"
 #include "helpers/guids.h"
 #include "rtl/collection.h"
 #include "rtl/typinfo.h"
@@ -212,6 +217,38 @@ private:
     }
 };
 
+// The largest picture a layer read from text would render: its own size, the margins its effects add at
+// its scale, and a skew's shear; a stroke's picture takes its own update rectangle. Checked while the
+// layer is still updating, so nothing has been rendered for it.
+void CheckReadSizes(TvxLayer* layer) {
+    const double w = std::fabs(double(layer->Width())), h = std::fabs(double(layer->Height()));
+    const double s = std::fabs(double(layer->Scale()));
+    CheckLayerPictureSize(w, h);
+    CheckLayerPictureSize(s, 1);
+    double margin = 0;
+    if (TvxLayerFX* fx = layer->LayerFX()) {
+        margin += std::fabs(double(fx->GlowSettings()->Size())) + std::fabs(double(fx->ShadowSettings()->Size())) +
+                  std::fabs(double(fx->ShadowSettings()->Distance()));
+        margin = margin * s + std::fabs(double(fx->BevelSettings()->Size())) +
+                 std::fabs(double(fx->StrokeSettings()->Thickness()));
+    }
+    if (auto* text = dynamic_cast<TvxTextLayer*>(layer))
+        margin += s * (std::fabs(double(text->ShadowSettings()->Size())) +
+                       std::fabs(double(text->ShadowSettings()->Distance()))) +
+                  std::fabs(double(text->StrokeThickness()));
+    CheckLayerPictureSize(w + 2 * margin, h + 2 * margin);
+    const TvxMatrix m = layer->Matrix();
+    CheckLayerPictureSize(w + std::fabs(double(m.m21)) * h, std::fabs(double(m.m12)) * w + h);
+    TvxLayerBrushItems* strokes = layer->BrushItems();
+    for (int i = 0; strokes && i < strokes->Count(); ++i)
+        if (TvxLayerBrushTrace* trace = strokes->Items(i)->Trace()) {
+            const TvxRect r = trace->UpdateRect()->Rect();
+            CheckLayerPictureSize(double(r.Right) - r.Left, double(r.Bottom) - r.Top);
+        }
+    if (auto* group = dynamic_cast<TvxGroupLayer*>(layer))
+        for (int i = 0; i < group->SubLayers()->Count(); ++i) CheckReadSizes(group->SubLayers()->Items(i));
+}
+
 bool IsNameStart(char c) {
     return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
 }
@@ -241,6 +278,15 @@ bool StartsWithEventName(const std::string& line) {
 }
 
 } // namespace
+
+void CheckLayerPictureSize(double Width, double Height) {
+    // Whole sides, ceiled, and anything not a number or beyond the limit as one pixel too many.
+    auto side = [](double v) {
+        if (!std::isfinite(v) || v > double(MaxPicturePixels)) return MaxPicturePixels + 1;
+        return v <= 0 ? int64_t(0) : int64_t(std::ceil(v));
+    };
+    CheckPictureSize(side(Width), side(Height));
+}
 
 bool IsLayerClassName(const std::string& AName) {
     for (const char* name : kLayerClasses)
@@ -368,6 +414,7 @@ void TvxLayer::ReadComponentText(const std::string& AText) {
         binary->SetPosition(0);
         TLayerTextReader reader(binary.get());
         reader.ReadInto(this);
+        CheckReadSizes(this);
     } catch (...) {
         FReading = false;
         if (FUpdateCount > 0) --FUpdateCount;

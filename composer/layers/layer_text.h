@@ -16,6 +16,11 @@ inline constexpr size_t kMaxLayerTextSize = size_t(256) << 20;
 // A group read from text takes at most this many sub-layers; further child records are passed over.
 inline constexpr int kMaxSubLayers = 1000;
 
+// Raises "The picture is too large" when a picture of that size may not be made: beyond the one picture
+// size limit, or not a number. Sizes that layer text sets (a layer's, a stroke's, a brush's) are checked
+// with it before anything is allocated for them; a negative side counts as 0.
+void CheckLayerPictureSize(double Width, double Height);
+
 // The classes whose records a layer text may hold.
 bool IsLayerClassName(const std::string& AName);
 // The 32 characters after "GUID = '" (the first layer's identity); empty when the text holds none.

@@ -79,6 +79,7 @@ void TvxLayeredImage::AfterConstruction() {
         if (FOnUndoRedo) FOnUndoRedo(this, action, isRedo);
     });
     FHistory->SetOnRotate([this](float angle) { Rotate(angle); });
+    FHistory->SetOnRestorePicture([this](TvxBitmap* picture) { RestorePicture(picture); });
     MakeDeleteButton();
 
     FSelection = Create<TvxObjectList>();

@@ -65,6 +65,9 @@ public:
     virtual bool DoUndoQuery(TvxLayerAction AAction);
     // Turns the picture and every layer by Angle degrees about the centre of the drawn picture.
     virtual void Rotate(float Angle);
+    // Undoing a free turn: the picture becomes a copy of APicture, without moving or rescaling the layers
+    // (the history puts them back) and without recording anything.
+    void RestorePicture(TvxBitmap* APicture);
     virtual void CutToClipboard();
     virtual void CopyToClipboard();
     virtual void PasteFromClipboard();

@@ -113,7 +113,18 @@ void TvxLayeredImage::Rotate(float Angle) {
     const TvxPoint centre{vxRectWidth(drawn) / 2, vxRectHeight(drawn) / 2};
     TvxRect turned;
     vxRotateRectOverPointSimple({0, 0, vxRectWidth(drawn), vxRectHeight(drawn)}, centre, turned, Angle);
-    const bool record = !IsUndoing();
+    const bool record = !IsUndoing() && AllowUndo();
+    const TvxLayerAction action = RotationUndoAction(Angle);
+    // What undoing the turn gives back: the layers as they are, and for a free turn the picture itself.
+    TvxLayerChange turn;
+    if (record) {
+        turn.Angle = Angle;
+        turn.Before = FHistory->LayerStates();
+        if (action == vxLayeredImageRotateFree) {
+            turn.Picture.reset(Create<TvxBitmap>(), [](TvxBitmap* b) { b->Free(); });
+            turn.Picture->Assign(picture);
+        }
+    }
     // The turn is one step of its own: the layers' changes on the way are not recorded.
     TFlagScope undoing(FIsUndoing, true);
     FLayers->BeginUpdate();
@@ -144,13 +155,22 @@ void TvxLayeredImage::Rotate(float Angle) {
             layer->Refresh();
         }
     }
-    if (record && AllowUndo()) {
-        const TvxLayerAction action = RotationUndoAction(Angle);
-        FHistory->RecordAction(this, action, RotationUndoText(Angle));
+    if (record) {
+        FHistory->RecordTurn(this, action, RotationUndoText(Angle), std::move(turn));
         Feedback(ActionText(action), -1, -1, 1.0f);
     }
     // The layers' new places are where their next changes start from.
     FHistory->ObserveAll();
+    Repaint();
+}
+
+void TvxLayeredImage::RestorePicture(TvxBitmap* APicture) {
+    TvxBitmap* picture = TvxImage::Bitmap();
+    if (!picture || !APicture) return;
+    // The layers are put back by the history after this: the picture's new size moves none of them.
+    TFlagScope undoing(FIsUndoing, true);
+    TFlagScope turning(FTurningPicture, true);
+    picture->Assign(APicture);
     Repaint();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "composer/layers/layer_text.h"
 #include "framework/flag_scope.h"
 #include "platform/lcl/screen.h"
 #include "rtl/numbers.h"
@@ -126,7 +127,10 @@ void TvxLayerBrush::UpdateBitmap() {
     if (FAssigning) return;
     const double s = std::max(double(FScale), 1e-5);
     const double b = double(Round(0.72 * FRadius * FFeather / s));
-    const int n = int(Ceil(2 * (b + FRadius) / s));
+    // A scale read from text may ask for any size: the side is checked before it is made a number of pixels.
+    const double side = 2 * (b + FRadius) / s;
+    CheckLayerPictureSize(side, side);
+    const int n = int(Ceil(side));
     const float inset = float(b / 0.72);
     FShapeRect = {inset, inset, n - inset, n - inset};
     FBitmap->SetSize(0, 0);
@@ -437,6 +441,7 @@ void TvxLayerBrushTrace::DrawShape() {
 
 void TvxLayerBrushTrace::Refresh() {
     if (FPoints->Count() == 0) return;
+    CheckLayerPictureSize(FUpdateRect->Width(), FUpdateRect->Height());
     FBitmap->SetSize(int(Trunc(FUpdateRect->Width())), int(Trunc(FUpdateRect->Height())));
     FBrush->UpdateBitmap();
     if (FShape == vxShapeNone) {

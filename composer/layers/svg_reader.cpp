@@ -76,12 +76,46 @@ bool IsHexDigits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(uint8_t(c)); });
 }
 
+// The digits after "#" as six: the short form "#F00" stands for "#FF0000".
+std::string SixDigits(const std::string& value) {
+    std::string digits = value.substr(1);
+    if (digits.size() == 3 && IsHexDigits(digits)) return {digits[0], digits[0], digits[1], digits[1], digits[2], digits[2]};
+    return digits;
+}
+
 // "#" followed by hexadecimal digits gives the colour "#FF" and those digits; false for anything else
 // (colour names such as "red" among them, although "ed" would read as digits).
 bool HexColor(const std::string& value, TvxBrush* brush) {
     if (value.size() < 2 || value[0] != '#' || !IsHexDigits(std::string_view(value).substr(1))) return false;
-    brush->SetColor("#FF" + value.substr(1));
+    brush->SetColor("#FF" + SixDigits(value));
     return true;
+}
+
+// Path data may hold any number; the drawing surface takes coordinates within this range, and one
+// outside it (or not a number at all) could not even be written back as path text.
+void ClampPoints(TvxPathData* data) {
+    bool outside = false;
+    for (const TvxPathPoint& p : data->Points())
+        outside = outside || !(std::fabs(p.Point.X) <= SvgMaxCoordinate && std::fabs(p.Point.Y) <= SvgMaxCoordinate);
+    if (!outside) return;
+    auto clamp = [](float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -SvgMaxCoordinate, SvgMaxCoordinate); };
+    const std::vector<TvxPathPoint> points = data->Points();
+    data->Clear();
+    for (size_t i = 0; i < points.size(); ++i) {
+        const TvxPoint p{clamp(points[i].Point.X), clamp(points[i].Point.Y)};
+        switch (points[i].Kind) {
+        case vxPathPointMoveTo: data->MoveTo(p); break;
+        case vxPathPointLineTo: data->LineTo(p); break;
+        case vxPathPointClose: data->ClosePath(); break;
+        case vxPathPointCurveTo:
+            if (i + 2 >= points.size()) break;
+            data->CurveTo(p, {clamp(points[i + 1].Point.X), clamp(points[i + 1].Point.Y)},
+                          {clamp(points[i + 2].Point.X), clamp(points[i + 2].Point.Y)});
+            i += 2;
+            break;
+        }
+    }
+    data->Change();
 }
 
 // An opacity attribute: at most 1 a fraction of 255, above it a whole alpha value.
@@ -99,7 +133,7 @@ void ReadStops(const xmlNode* element, TvxSvgGradient* gradient) {
         float offset = -1;
         for (const auto& [name, value] : SortedAttributes(child)) {
             if (name == "stop-color" && !value.empty())
-                color = "#FF" + value.substr(1);
+                color = "#FF" + SixDigits(value);
             else if (name == "offset")
                 offset = Number(value);
         }
@@ -188,8 +222,9 @@ public:
 
 private:
     std::string ReadGroup(const xmlNode* group, int depth) {
-        // Deeper groups than any drawing needs are left out rather than followed.
-        if (depth > SvgMaxGroupDepth) return {};
+        // Deeper groups than any drawing needs are not followed: the reading stops and says so.
+        if (depth > SvgMaxGroupDepth)
+            throw Exception(Format("The drawing nests groups deeper than %d levels", {int64_t(SvgMaxGroupDepth)}));
         float opacity = 1;
         for (const xmlAttr* a = group->properties; a; a = a->next)
             if (SameText(reinterpret_cast<const char*>(a->name), "opacity"))
@@ -217,6 +252,7 @@ private:
                 std::string data = Trim(value);
                 if (data.empty() || (data.back() != 'Z' && data.back() != 'z')) data += "Z";
                 path->SetData(data + "\n");
+                ClampPoints(path);
             } else if (name == "opacity") {
                 path->SetOpacity(Number(value));
             } else if (name == "fill") {
@@ -433,6 +469,9 @@ void TvxSvg::FlipVertical() {
 }
 
 void TvxSvg::LoadDataStream(TStream* Stream) {
+    // The size is known before a byte is read: a larger document is refused before it is held in memory.
+    if (Stream->Size() - Stream->Position() > int64_t(SvgMaxDocumentSize))
+        throw Exception(Format("The drawing is larger than %d bytes", {int64_t(SvgMaxDocumentSize)}));
     Owned<TStringList> lines = MakeOwned<TStringList>();
     lines->LoadFromStream(Stream);
     TakeLines(lines.get());
@@ -446,8 +485,9 @@ void TvxSvg::LoadFromFile(const std::string& FileName) {
     try {
         Owned<TFileStream> stream = MakeOwned<TFileStream>(FileName, fmOpenRead | fmShareDenyNone);
         LoadDataStream(stream.get());
-    } catch (const Exception&) {
-        // A broken clip-art file shows as an empty item; the others still load.
+    } catch (const std::exception&) {
+        // A broken clip-art file shows as an empty item, whatever failed (running out of memory among
+        // them); the others still load.
         Owned<TStringList> none = MakeOwned<TStringList>();
         TakeLines(none.get());
         Data()->Clear();

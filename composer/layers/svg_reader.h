@@ -24,6 +24,8 @@ public:
 // The largest document text the reader accepts, and the deepest nesting of groups it follows.
 inline constexpr size_t SvgMaxDocumentSize = 16u << 20;
 inline constexpr int SvgMaxGroupDepth = 64;
+// Path coordinates are clamped to the drawing surface's range (its unbounded region spans 2^23 units).
+inline constexpr float SvgMaxCoordinate = 4194304.0f;
 
 class TvxSvg : public TvxMacPath {
     ZF_CLASS(TvxSvg, TvxMacPath)

@@ -422,6 +422,20 @@ void TvxLayerHistory::RecordAction(TObject* AObject, TvxLayerAction AAction, con
         FStack->InsertObject(0, AText, AObject, AAction, FLayers ? FLayers->BitmapScale() : 1);
 }
 
+std::vector<TvxLayerState> TvxLayerHistory::LayerStates() const {
+    std::vector<TvxLayerState> states;
+    for (int i = 0; FLayers && i < FLayers->Count(); ++i) states.push_back(StateOf(FLayers->Items(i)));
+    return states;
+}
+
+void TvxLayerHistory::RecordTurn(TObject* AObject, TvxLayerAction AAction, const std::string& AText,
+                                 TvxLayerChange Turn) {
+    if (!AObject || !FAllowUndo || FUndoing || !DoUndoQuery(AAction)) return;
+    // Two turns in a row are two steps: an entry holds one angle and the picture from before it.
+    FStack->CloseMerge();
+    FStack->InsertChange(0, AText, AObject, AAction, FLayers ? FLayers->BitmapScale() : 1, std::move(Turn));
+}
+
 void TvxLayerHistory::LayerDeleted(TvxLayer* ALayer) {
     RecordChange(ALayer);
     ALayer->SetShowSizeGrip(false);
@@ -438,7 +452,8 @@ bool TvxLayerHistory::CanRedo() const {
 }
 
 std::string TvxLayerHistory::UndoAction() const {
-    if (!CanUndo() || FStack->Level() >= FStack->Count() - 1) return {};
+    // The oldest entry is a step like any other: while it can be undone, the menu names it.
+    if (!CanUndo()) return {};
     return ActionText(FStack->Actions(FStack->Level()));
 }
 
@@ -508,6 +523,11 @@ void TvxLayerHistory::ApplyStates(const std::vector<TvxLayerState>& States) {
     for (TvxLayer* layer : restored) layer->SetShowSizeGrip(true);
 }
 
+float TvxLayerHistory::TurnAngle(int i) const {
+    const TvxLayerChange& turn = FStack->Changes(i);
+    return turn.Angle != 0 ? turn.Angle : float(StrToFloatDef(FStack->Strings(i), 0));
+}
+
 void TvxLayerHistory::Undo() {
     TFlagScope undoing(FUndoing, true);
     FDragging = false;
@@ -520,9 +540,23 @@ void TvxLayerHistory::Undo() {
     switch (action) {
     case vxLayeredImageRotateFree:
     case vxLayeredImageRotateLeft:
-    case vxLayeredImageRotateRight:
-        if (FOnRotate) FOnRotate(-float(StrToFloatDef(FStack->Strings(i), 0)));
+    case vxLayeredImageRotateRight: {
+        const TvxLayerChange& turn = FStack->Changes(i);
+        if (turn.Picture && FOnRestorePicture) {
+            // The picture and every layer as they were before the turn, exactly; the selection stays.
+            std::vector<std::string> selected;
+            for (int k = 0; k < FLayers->Count(); ++k)
+                if (FLayers->Items(k)->IsSelected()) selected.push_back(FLayers->Items(k)->GUID());
+            FOnRestorePicture(turn.Picture.get());
+            ApplyStates(turn.Before);
+            FLayers->SelectNone();
+            for (const std::string& guid : selected)
+                if (TvxLayer* layer = FLayers->ItemByGUID(guid)) layer->SetShowSizeGrip(true);
+        } else if (FOnRotate) {
+            FOnRotate(-TurnAngle(i));
+        }
         break;
+    }
     default: {
         // Redo gives back what the undo takes away, with any change made since that had no entry.
         TvxLayerChange change = FStack->Changes(i);
@@ -548,8 +582,8 @@ void TvxLayerHistory::Redo() {
     case vxLayeredImageRotateFree:
     case vxLayeredImageRotateLeft:
     case vxLayeredImageRotateRight:
-        // The turn is made again.
-        if (FOnRotate) FOnRotate(float(StrToFloatDef(FStack->Strings(i), 0)));
+        // The turn is made again, through its exact angle.
+        if (FOnRotate) FOnRotate(TurnAngle(i));
         break;
     default: ApplyStates(FStack->Changes(i).After);
     }

@@ -38,6 +38,11 @@ struct TvxLayerState {
 // The layers an entry changes, as they were before the change and as they were after it.
 struct TvxLayerChange {
     std::vector<TvxLayerState> Before, After;
+    // A turn of the whole picture: its exact angle (the entry's text holds it as a whole number), and for
+    // a free turn the picture before it. Undoing a free turn puts that picture back, since turning back
+    // through the angle would grow the picture again and blur it.
+    float Angle = 0;
+    std::shared_ptr<TvxBitmap> Picture;
 };
 
 class TvxLayeredImageStack : public TObject {
@@ -160,6 +165,11 @@ public:
     }
     bool InStep() const;
     void RecordAction(TObject* AObject, TvxLayerAction AAction, const std::string& AText);
+    // The state of every layer as it is now: what a turn of the whole picture starts from.
+    std::vector<TvxLayerState> LayerStates() const;
+    // Records a turn of the whole picture as a step of its own (RecordAction's rules), with its exact
+    // angle, the layers before it and, for a free turn, the picture before it.
+    void RecordTurn(TObject* AObject, TvxLayerAction AAction, const std::string& AText, TvxLayerChange Turn);
     bool CanUndo() const;
     bool CanRedo() const;
     std::string UndoAction() const;
@@ -177,6 +187,10 @@ public:
     // recorded rotation turns back through it.
     const std::function<void(float Angle)>& OnRotate() const { return FOnRotate; }
     void SetOnRotate(std::function<void(float Angle)> v) { FOnRotate = std::move(v); }
+    // Puts back the whole picture as it was before a free turn (the layers are restored by the history);
+    // the picture's owner sets it. Without it, undoing a free turn turns back through its angle.
+    const std::function<void(TvxBitmap* Picture)>& OnRestorePicture() const { return FOnRestorePicture; }
+    void SetOnRestorePicture(std::function<void(TvxBitmap* Picture)> v) { FOnRestorePicture = std::move(v); }
 
 private:
     void LayerDeleted(TvxLayer* ALayer);
@@ -187,6 +201,8 @@ private:
     // made anew under their GUID, at their place; they become the selection.
     void ApplyStates(const std::vector<TvxLayerState>& States);
     void RestoreLayer(TvxLayer* ALayer, const TvxLayerState& State);
+    // The angle of the turn entry i: its exact angle, or the whole number of its text.
+    float TurnAngle(int i) const;
     void TakeAll();
 
     TvxLayers* FLayers;
@@ -199,6 +215,7 @@ private:
     TvxLayerQueryUndoEvent FOnUndoQuery;
     TvxLayerUndoRedoEvent FOnUndoRedo;
     std::function<void(float)> FOnRotate;
+    std::function<void(TvxBitmap*)> FOnRestorePicture;
 };
 
 } // namespace zf

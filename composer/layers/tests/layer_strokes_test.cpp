@@ -2,11 +2,15 @@
 // the picture, clearing the mask, and strokes that survive the layer's component text and copies.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "composer/layers/layer_lists.h"
 #include "composer/layers/mask_brush.h"
 #include "composer/layers/tests/layers_fixture.h"
 #include "composer/layers/vector_layer.h"
+#include "rtl/exceptions.h"
+#include "testkit/allocation_limit.h"
 #include "vector/controls/controls_start.h"
 #include "vector/core/brush.h"
 #include "vector/core/positions.h"
@@ -151,6 +155,58 @@ TEST_F(LayerStrokes, StrokesFollowTheLayersRotation) {
         EXPECT_EQ(trace->RotateAngle(), 30);
         EXPECT_EQ(trace->RotateCenter()->Point(), (TvxPoint{0.25f, 1}));
     }
+}
+
+// Layer text from the clipboard is outside input in its sizes too: a layer's, its effects', its strokes' and
+// their brushes'. A size beyond the picture size limit fails the reading before anything is allocated for
+// it, and a list that read a good layer before it is left as it was.
+TEST_F(LayerStrokes, SizesInLayerTextBeyondThePictureLimitFailTheReadingCleanly) {
+    Owned<TvxVectorLayer> layer = BlueLayer();
+    layer->LayerFX()->SetShowShadow(true);
+    Stroke(layer.get(), Down(30), false, 0xFFFF0000);
+    const std::string text = layer->AsString();
+    const std::string good = BlueLayer()->AsString();
+    const struct {
+        const char* Find;
+        const char* Put; // in place of Find
+    } cases[] = {
+        {"  Width =  2.0000000000000000E+0002", "  Width = 1000000000"},
+        {"  Height =  1.0000000000000000E+0002", "  Height = 1E30"},
+        {"  Width =  2.0000000000000000E+0002", "  Scale = 1E9\n  Width = 200"},
+        {"  Width =  2.0000000000000000E+0002", "  LayerFX.ShadowSettings.Size = 1E9\n  Width = 200"},
+        {"  Width =  2.0000000000000000E+0002", "  LayerFX.GlowSettings.Size = 3E38\n  Width = 200"},
+        {"Trace.UpdateRect.Rect = '(0,0,200,100)'", "Trace.UpdateRect.Rect = '(0,0,2000000000,100)'"},
+        {"Trace.UpdateRect.Rect = '(0,0,200,100)'", "Trace.Scale = 1E-30\n      Trace.UpdateRect.Rect = '(0,0,200,100)'"},
+        {"Trace.Brush.Radius = ", "Trace.Brush.Scale = 1E-7\n      Trace.Brush.Radius = "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Put);
+        std::string hostile = text;
+        const size_t at = hostile.find(c.Find);
+        ASSERT_NE(at, std::string::npos);
+        hostile.replace(at, std::string(c.Find).size(), c.Put);
+        const std::string failure = testkit::RunWithAllocationLimit(
+            [&] {
+                TvxLayers list;
+                try {
+                    list.ReadFromString(good + hostile, false);
+                } catch (const Exception&) {
+                    return list.Count() == 0;
+                }
+                return false;
+            },
+            int64_t(64) << 20);
+        EXPECT_EQ(failure, "");
+    }
+    // The text as it was written reads within the same limit.
+    EXPECT_EQ(testkit::RunWithAllocationLimit(
+                  [&] {
+                      TvxLayers list;
+                      list.ReadFromString(good + text, false);
+                      return list.Count() == 2 && list.Items(1)->BrushItems()->Count() == 1;
+                  },
+                  int64_t(64) << 20),
+              "");
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // and the commands.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "composer/layers/balloon_layer.h"
 #include "composer/layers/bitmap_layer.h"
 #include "composer/layers/brush_popup.h"
@@ -17,6 +20,7 @@
 #include "controls/popup_menu.h"
 #include "vector/core/bounds.h"
 #include "vector/core/canvas.h"
+#include "vector/core/font.h"
 #include "vector/core/geometry.h"
 #include "vector/scene/selection.h"
 
@@ -613,6 +617,96 @@ TEST_F(LayeredImage, AStrokeUnderWayIsShownOverThePicture) {
         }
     EXPECT_GT(changed, 500);
     EXPECT_EQ(elsewhere, 0);
+}
+
+// Pixels that differ between two pictures of one size; -1 for pictures of different sizes.
+int DifferingPixels(TvxBitmap* a, TvxBitmap* b) {
+    if (a->Width() != b->Width() || a->Height() != b->Height()) return -1;
+    int n = 0;
+    for (int y = 0; y < a->Height(); ++y)
+        for (int x = 0; x < a->Width(); ++x) n += a->Pixels(x, y) != b->Pixels(x, y);
+    return n;
+}
+
+// Undoing a free turn gives back the picture before it pixel for pixel, and its layers as they were; the
+// turn made again is the same turn.
+TEST_F(LayeredImage, UndoingAFreeTurnGivesBackTheExactPicture) {
+    auto picture = MakeOwned<TvxBitmap>(800, 600);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            picture->SetPixels(x, y, 0xFF000000u | TvxColor(x % 256) << 16 | TvxColor(y % 256) << 8 | TvxColor((x ^ y) & 0xFF));
+    image->SetBitmap(picture.get());
+    const TvxRect drawn = image->BitmapRect();
+    TvxLayer* layer = AddBlock(image, 120, 80, 60, 40, 0xFF0000FF);
+    layer->SetShowSizeGrip(true);
+    const std::string layerBefore = layer->AsString();
+    image->UndoStack()->Clear();
+
+    image->Rotate(45.7f);
+    ASSERT_NE(image->Bitmap()->Width(), 800);
+    Owned<TvxBitmap> turned = MakeOwned<TvxBitmap>();
+    turned->Assign(image->Bitmap());
+    const std::string layerTurned = layer->AsString();
+    EXPECT_EQ(image->UndoStack()->Strings(0), "45");
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        image->Undo();
+        EXPECT_EQ(DifferingPixels(image->Bitmap(), picture.get()), 0) << image->Bitmap()->Width() << " x "
+                                                                      << image->Bitmap()->Height();
+        EXPECT_EQ(image->BitmapRect(), drawn);
+        EXPECT_EQ(layer->AsString(), layerBefore);
+        EXPECT_TRUE(layer->IsSelected()) << "the selection stays";
+        EXPECT_EQ(image->UndoStack()->Count(), 1) << "undoing records nothing";
+
+        image->Redo();
+        EXPECT_EQ(DifferingPixels(image->Bitmap(), turned.get()), 0);
+        EXPECT_EQ(layer->AsString(), layerTurned);
+    }
+    // Two turns in a row are two steps, each undone to the picture before it.
+    image->Rotate(-10.5f);
+    ASSERT_EQ(image->UndoStack()->Count(), 2);
+    image->Undo();
+    EXPECT_EQ(DifferingPixels(image->Bitmap(), turned.get()), 0);
+    image->Undo();
+    EXPECT_EQ(DifferingPixels(image->Bitmap(), picture.get()), 0);
+}
+
+// A scale far below a tenth and back keeps every layer's place and size: the rescaling divides by the
+// exact scale before it.
+TEST_F(LayeredImage, ATinyScaleAndBackKeepsEveryLayersSize) {
+    Resize(800, 600);
+    image->SetBitmap(testkit::RenderScenePicture().get());
+    TvxBalloonLayer* balloon = testkit::BuildRenderScene(*image->Layers());
+    const float fontSize = balloon->Font()->Size();
+    TvxLayers* layers = image->Layers();
+    ASSERT_GT(layers->Count(), 1);
+    std::vector<TvxRect> before;
+    for (int i = 0; i < layers->Count(); ++i) before.push_back(layers->Items(i)->BoundsRect());
+    image->ScaleLayers(0.05f);
+    for (int i = 0; i < layers->Count(); ++i) layers->Items(i)->SetScale(1);
+    for (int i = 0; i < layers->Count(); ++i) {
+        const TvxRect r = layers->Items(i)->BoundsRect();
+        EXPECT_EQ(layers->Items(i)->Scale(), 1) << i;
+        EXPECT_NEAR(r.Left, before[size_t(i)].Left, 1e-2) << i;
+        EXPECT_NEAR(r.Top, before[size_t(i)].Top, 1e-2) << i;
+        EXPECT_NEAR(vxRectWidth(r), vxRectWidth(before[size_t(i)]), 1e-2) << i;
+        EXPECT_NEAR(vxRectHeight(r), vxRectHeight(before[size_t(i)]), 1e-2) << i;
+    }
+    EXPECT_NEAR(balloon->Font()->Size(), fontSize, 1e-3) << "the balloon's font follows the same scale";
+}
+
+// Layers freed to keep the list within its most layers leave the selection, so Copy never reads them.
+TEST_F(LayeredImage, LayersFreedByTheMostLayersLeaveTheSelection) {
+    image->SetMultiSelect(true);
+    for (int i = 0; i < 3; ++i) AddBlock(image, 10.0f + 20 * i, 20, 50, 40, 0xFFFF0000);
+    image->Layers()->SelectAll();
+    ASSERT_EQ(image->Selection()->Count(), 3);
+    image->Layers()->SetMaxLayers(1);
+    ASSERT_EQ(image->Layers()->Count(), 1);
+    ASSERT_EQ(image->Selection()->Count(), 1);
+    EXPECT_EQ(image->Selection()->Items(0), image->Layers()->Items(0));
+    EXPECT_NE(image->Selection()->AsString().find("TvxLayer"), std::string::npos);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "composer/layers/svg_reader.h"
 #include "composer/layers/tests/clipart_reference.h"
 #include "rtl/exceptions.h"
+#include "testkit/allocation_limit.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/controls/controls_start.h"
@@ -231,7 +232,8 @@ TEST_F(SvgReaderTest, SizeAndNestingAreBounded) {
         nested += "<g><path d='M0,0 L9,0 L9,9'/>";
     for (int i = 0; i < SvgMaxGroupDepth + 10; ++i)
         nested += "</g>";
-    Read(Doc(nested));
+    // Deeper groups are reported, not left out in silence; what was read stays.
+    EXPECT_THROW(Read(Doc(nested)), Exception);
     EXPECT_EQ(svg->Paths()->Count(), SvgMaxGroupDepth);
 }
 
@@ -272,6 +274,69 @@ TEST_F(SvgReaderTest, AssignReadsTheOtherDocumentAndReports) {
     // Setting the text alone reads without reporting.
     copy->SVG()->SetText(Doc("<g><path d='M0,0 L9,0 L9,9'/></g>"));
     EXPECT_EQ(changes, 1);
+}
+
+// Numbers of any size in path data: the coordinates clamp to the drawing surface's range, and the drawing
+// reads, writes its outline back and keeps its other paths.
+TEST_F(SvgReaderTest, HugeAndEndlessPathNumbersClampToTheSurfacesRange) {
+    Read(Doc("<g><path d='M0,0 L9,0 L9,9'/><path d='M0,0 L1e30,0 L1e30,-1e30 Z'/>"
+             "<path d='M0,0 L1e39,5 L5,1e39 C-1e39,0 1,1 2,2 Z'/><path d='m3e38,0 l3e38,0 l0,3e38 z'/></g>"));
+    ASSERT_EQ(svg->Paths()->Count(), 4);
+    EXPECT_EQ(Path(0)->GetBounds(), (TvxRect{0, 0, 9, 9}));
+    EXPECT_EQ(Path(1)->GetBounds(), (TvxRect{0, -SvgMaxCoordinate, SvgMaxCoordinate, 0}));
+    const TvxRect b = Path(2)->GetBounds();
+    EXPECT_EQ(b.Left, -SvgMaxCoordinate);
+    EXPECT_EQ(b.Right, SvgMaxCoordinate);
+    EXPECT_EQ(b.Bottom, SvgMaxCoordinate);
+    EXPECT_EQ(Path(3)->GetBounds().Right, SvgMaxCoordinate) << "sums of large relative steps clamp as well";
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(Path(i)->Data().empty()) << i;
+    EXPECT_FALSE(svg->Data()->IsEmpty());
+}
+
+// "#F00" is the short form of "#FF0000", as the reference renderer reads it, for fills, strokes and stops.
+TEST_F(SvgReaderTest, ThreeDigitColoursReadAsTheirSixDigitForm) {
+    const std::string text = Doc("<g><path d='M0,0 H40 V40 H0 Z' fill='#F00' stroke='#0c0'/>"
+                                 "<path d='M0,0 H40 V40 H0 Z' fill='url(#g)'/></g>",
+                                 "<linearGradient id='g'><stop offset='0' stop-color='#00f'/></linearGradient>");
+    Read(text);
+    ASSERT_EQ(svg->Paths()->Count(), 2);
+    EXPECT_EQ(Path(0)->Fill()->SolidColor(), 0xFFFF0000u);
+    EXPECT_EQ(Path(0)->Stroke()->SolidColor(), 0xFF00CC00u);
+    ASSERT_EQ(svg->Gradients()->Count(), 1);
+    ASSERT_GT(svg->Gradients()->Items(0)->Points()->Count(), 0);
+    EXPECT_EQ(svg->Gradients()->Items(0)->Points()->Points(0)->IntColor(), 0xFF0000FFu);
+
+    // The reference renderer fills the same square with the same red.
+    testkit::TempDir dir;
+    const std::string file = dir.File("short.svg"), png = dir.File("short.png");
+    testkit::WriteFileBytes(file, Doc("<g><path d='M0,0 H40 V40 H0 Z' fill='#F00'/></g>"));
+    testkit::MustRunTool("rsvg-convert '" + file + "' -o '" + png + "' 2>&1");
+    TvxBitmap reference;
+    reference.LoadFromFile(png);
+    ASSERT_FALSE(reference.IsEmpty());
+    EXPECT_EQ(reference.Pixels(20, 20), Path(0)->Fill()->SolidColor());
+}
+
+// A file larger than the reader takes is refused before it is read into memory, and the next file reads.
+TEST_F(SvgReaderTest, AFileBeyondTheSizeLimitIsRefusedBeforeItIsRead) {
+    testkit::TempDir dir;
+    const std::string big = dir.File("big.svg");
+    std::string text = Doc("<g><path d='M0,0 L9,0 L9,9'/></g>");
+    text.insert(text.size() - 6, std::string(SvgMaxDocumentSize, ' '));
+    testkit::WriteFileBytes(big, text);
+    const std::string failure = testkit::RunWithAllocationLimit(
+        [&] {
+            svg->LoadFromFile(big);
+            return svg->Paths()->Count() == 0 && svg->SVG()->Count() == 0;
+        },
+        int64_t(4) << 20);
+    EXPECT_EQ(failure, "");
+    svg->LoadFromFile(big);
+    EXPECT_EQ(svg->Paths()->Count(), 0);
+    const std::string good = dir.File("good.svg");
+    testkit::WriteFileBytes(good, Doc("<g><path d='M0,0 L9,0 L9,9'/></g>"));
+    svg->LoadFromFile(good);
+    EXPECT_EQ(svg->Paths()->Count(), 1);
 }
 
 // --- the project's clip-art next to the reference renderer -------------------------------------------------

@@ -93,7 +93,7 @@ TEST_F(UndoStack, UndoingACreationDeletesTheLayerAndRedoBringsItBack) {
     ASSERT_EQ(h.history.Stack()->Count(), 1);
     EXPECT_EQ(h.history.Stack()->Actions(0), vxLayerCreate);
     EXPECT_TRUE(h.history.CanUndo());
-    EXPECT_EQ(h.history.UndoAction(), ""); // a single entry has nothing before it to name
+    EXPECT_EQ(h.history.UndoAction(), "Add"); // the only entry is a step to undo like any other
 
     h.history.Undo();
     EXPECT_EQ(h.layers.Count(), 0);

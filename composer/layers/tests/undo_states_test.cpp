@@ -645,5 +645,30 @@ TEST_F(UndoStates, AFlippedDrawingTravelsInItsTextAndIsFlippedOnceWhenReadBack) 
     EXPECT_EQ(layer->Bitmap()->Pixels(10, 50), plainLeft);
 }
 
+// Sub-layers added to a group in code belong to the group's recorded state: undoing a later step of the
+// group keeps them, and undoing their addition takes them out again.
+TEST_F(UndoStates, SubLayersAddedInCodeStayInTheGroupsRecord) {
+    History h;
+    TvxGroupLayer* group = h.layers.AddGroupLayer("G");
+    h.Later();
+    group->SubLayers()->AddTextLayer("inside");
+    h.Later();
+    group->SetOpacity(0.5f);
+    ASSERT_EQ(h.Stack()->Actions(0), vxLayerOpacity);
+
+    h.history.Undo();
+    auto* back = dynamic_cast<TvxGroupLayer*>(h.layers.Items(0));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Opacity(), 1);
+    ASSERT_EQ(back->SubLayers()->Count(), 1) << "the opacity's undo brought back a group without its sub-layer";
+    EXPECT_EQ(back->SubLayers()->Items(0)->ClassName(), "TvxTextLayer");
+    h.history.Undo();
+    EXPECT_EQ(back->SubLayers()->Count(), 0);
+    h.history.Redo();
+    h.history.Redo();
+    EXPECT_EQ(back->SubLayers()->Count(), 1);
+    EXPECT_EQ(back->Opacity(), 0.5f);
+}
+
 } // namespace
 } // namespace zf

@@ -11,6 +11,7 @@
 #include "composer/layers/tests/render_scene.h"
 #include "controls/mac_text_box.h"
 #include "platform/lcl/clipboard.h"
+#include "rtl/exceptions.h"
 #include "vector/scene/scene_host.h"
 #include "vector/scene/tests_gui/scene_host_gui_support.h"
 
@@ -148,6 +149,31 @@ TEST_F(LayeredImageWindow, PastedTextMakesOnlyLayersAndBindsNoHandler) {
     EXPECT_FALSE(Clipboard()->HasFormat(kLayeredImageClipboardFormat));
     image->PasteFromClipboard();
     EXPECT_EQ(layers->Count(), 4);
+}
+
+// A paste whose text fails part-way (a layer asking for a picture beyond the size limit after a good one)
+// adds nothing, records nothing and raises; the next paste is one step as ever.
+TEST_F(LayeredImageWindow, APasteThatFailsPartWayAddsNothing) {
+    TvxLayers* layers = image->Layers();
+    Owned<TvxLayer> plain = MakeOwned<TvxLayer>();
+    plain->SetBounds(0, 0, 20, 10);
+    const std::string good = plain->AsString();
+    std::string hostile = good;
+    const size_t width = hostile.find("  Width = ");
+    ASSERT_NE(width, std::string::npos);
+    hostile.replace(width, hostile.find('\n', width) - width, "  Width = 1000000000");
+    Clipboard()->SetFormat(kLayeredImageClipboardFormat, good + hostile);
+    EXPECT_THROW(image->PasteFromClipboard(), Exception);
+    EXPECT_EQ(layers->Count(), 3);
+    EXPECT_EQ(image->Selection()->Count(), 0);
+    EXPECT_EQ(image->UndoStack()->Count(), 0);
+    EXPECT_FALSE(image->IsUndoing());
+
+    Clipboard()->SetFormat(kLayeredImageClipboardFormat, good);
+    image->PasteFromClipboard();
+    EXPECT_EQ(layers->Count(), 4);
+    EXPECT_EQ(image->UndoStack()->Count(), 1);
+    EXPECT_EQ(image->UndoAction(), "Paste");
 }
 
 } // namespace

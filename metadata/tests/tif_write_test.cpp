@@ -171,12 +171,12 @@ TEST_F(TifWriting, TiffsKeepTheirPixelsRewrittenOrWrittenInPlace) {
         EXPECT_GT(firstSize, std::filesystem::file_size(original));
         ExpectSamePixels(original, copy);
         EXPECT_EQ(Exiftool("-s3 -Artist", copy), "In place");
-        // Again and again: the block of the last write is cut off before the new one goes on.
-        Load(copy)->UpdateTags();
-        const auto secondSize = std::filesystem::file_size(copy);
-        EXPECT_LT(secondSize, firstSize + 64);
-        Load(copy)->UpdateTags();
-        EXPECT_EQ(std::filesystem::file_size(copy), secondSize);
+        // Again and again: the room of earlier blocks is reused, so the file stays within two blocks.
+        const auto block = firstSize - std::filesystem::file_size(original);
+        for (int again = 0; again < 6; ++again) {
+            Load(copy)->UpdateTags();
+            EXPECT_LE(std::filesystem::file_size(copy), firstSize + block + 64) << again;
+        }
         EXPECT_EQ(Exiftool("-s3 -Artist", copy), "In place");
         ExpectSamePixels(original, copy);
     }

@@ -106,7 +106,7 @@ TEST(JpgMarkers, SegmentsUpToTheLengthFieldAreWrittenLargerOnesRefused) {
         marker->Data()->WriteBuffer(data.data(), size);
         auto out = MakeOwned<TMemoryStream>();
         markers.SaveToStream(out.get());
-        EXPECT_EQ(out->Size(), size + 4) << size;
+        ASSERT_EQ(out->Size(), size + 4) << size;
         const Bytes bytes = BytesOf(out.get());
         EXPECT_EQ((bytes[2] << 8) | bytes[3], size + 2);
     }

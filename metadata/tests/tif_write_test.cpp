@@ -569,6 +569,25 @@ TEST_F(TifWriting, UserCommentsKeepKindAndTextAndIptcItsRecordVersions) {
     EXPECT_EQ(Exiftool("-s3 -UserComment", bare), "") << "none is added";
 }
 
+TEST_F(TifWriting, AWriteGoesThroughALinkAndKeepsTheMode) {
+    const std::string target = Made("target.jpg", "convert -size 16x16 xc:white %s && exiftool -q "
+                                                  "-overwrite_original -Artist=Old %s");
+    std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                             std::filesystem::perms::group_read);
+    const std::string link = FDir.File("link.jpg");
+    std::filesystem::create_symlink(target, link);
+    auto tif = Load(link);
+    SetArtist(tif.get(), "New");
+    tif->UpdateTags();
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(Exiftool("-s3 -Artist", target), "New");
+    EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+    EXPECT_FALSE(std::filesystem::exists(link + ".~cvatemp~"));
+    EXPECT_FALSE(std::filesystem::exists(target + ".~cvatemp~"));
+}
+
 // --- interrupted writes ------------------------------------------------------------------------------
 
 // Writes in a child process: killed at random moments, or failing at a file-size limit. tiffinfo and

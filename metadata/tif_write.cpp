@@ -550,9 +550,8 @@ bool ImageDataComplete(TTifIFD* ifd, int64_t sourceSize, int depth) {
     return true;
 }
 
-// Whether the container holds every main directory of the TIFF source (the chain walked again) and all
-// the image data they name, so that a rewrite from it loses nothing.
-bool LoadedWhole(TTifIFDs* ifds, TStream* source, TTifByteOrder order) {
+// Whether the container holds every main directory of the TIFF source (the chain walked again).
+bool ChainLoaded(TTifIFDs* ifds, TStream* source, TTifByteOrder order) {
     const bool swap = order == tboMotorola;
     const int64_t size = source->Size();
     uint32_t offset = 0;
@@ -571,9 +570,14 @@ bool LoadedWhole(TTifIFDs* ifds, TStream* source, TTifByteOrder order) {
         ReadLongSwapped(source, offset, swap);
         ++directories;
     }
-    if (directories == 0 || directories != ifds->Count()) return false;
+    return directories > 0 && directories == ifds->Count();
+}
+
+// Whether a rewrite from the container loses nothing: every main directory and all the image data they name.
+bool LoadedWhole(TTifIFDs* ifds, TStream* source, TTifByteOrder order) {
+    if (!ChainLoaded(ifds, source, order)) return false;
     for (int i = 0; i < ifds->Count(); ++i)
-        if (!ImageDataComplete(ifds->Items(i), size, 0)) return false;
+        if (!ImageDataComplete(ifds->Items(i), source->Size(), 0)) return false;
     return true;
 }
 
@@ -712,6 +716,9 @@ bool TTif::WriteInto(TStream* aStream) {
             FInPlaceWrite = limit == 0 || source->Size() > static_cast<int64_t>(limit) * 1048576;
         }
         if (FInPlaceWrite) {
+            // The header is pointed at the written directories alone: each one the file has must be among them.
+            if (!ChainLoaded(FIFDs, source, order))
+                throw Exception(Format("%s was not read whole; its metadata is not written.", {FFileName}));
             WriteInPlace(source, order, file.get());
             return true;
         }

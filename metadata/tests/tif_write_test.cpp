@@ -1,6 +1,8 @@
 // Writing metadata back into files, checked with tools no one here wrote: the picture data of a JPEG stay
-// (jpegtran), exiftool finds the new values and no fault, TIFF pixels stay (tiffcmp), large colour profiles
-// survive, foreign files are not cut, and a write killed at any moment leaves the old file or the new one.
+// (jpegtran), exiftool finds the new values and no fault, TIFF pixels stay (tiffcmp, decoded by ImageMagick),
+// large colour profiles survive, foreign files are not cut, nothing the file held is lost (raw sub-images,
+// other programs' blocks and segments, maker notes, comments), files that cannot be written whole keep their
+// bytes, and a write killed at any moment or stopped by a file-size limit leaves the old file or the new one.
 
 #include <gtest/gtest.h>
 
@@ -129,7 +131,7 @@ TEST_F(TifWriting, AJpegKeepsItsPictureDataAndPassesExiftoolsValidation) {
     EXPECT_EQ(Trim(segments), "4") << "Exif, XMP, Photoshop and comment";
 }
 
-TEST_F(TifWriting, ALargeColourProfileSurvivesByteForByte) {
+TEST_F(TifWriting, ALargeColourProfileSurvivesByteForByteInChunkOrder) {
     const std::string icc = FDir.File("big.icc");
     testkit::MustRunTool("linkicc -o " + InQuotes(icc) + " -n 25 '*sRGB' '*Lab' >/dev/null 2>&1");
     const std::string path =
@@ -143,6 +145,16 @@ TEST_F(TifWriting, ALargeColourProfileSurvivesByteForByte) {
     ASSERT_GT(original.size(), 65536u);
     EXPECT_EQ(testkit::ReadFileBytes(FDir.File("out.icc")), original);
     EXPECT_EQ(Exiftool("-s3 -Artist", path), "New");
+    // The chunks stand in sequence order, which exiv2 needs to read the profile at all.
+    const std::string bytes = testkit::ReadFileBytes(path);
+    std::vector<int> sequence;
+    for (size_t at = bytes.find(std::string("ICC_PROFILE\0", 12)); at != std::string::npos;
+         at = bytes.find(std::string("ICC_PROFILE\0", 12), at + 1))
+        sequence.push_back(static_cast<uint8_t>(bytes[at + 12]));
+    ASSERT_GE(sequence.size(), 2u);
+    for (size_t i = 0; i < sequence.size(); ++i) EXPECT_EQ(sequence[i], static_cast<int>(i + 1));
+    testkit::MustRunTool("cd " + InQuotes(FDir.File("")) + " && exiv2 -q -eC extract icc.jpg");
+    EXPECT_EQ(testkit::ReadFileBytes(FDir.File("icc.icc")), original);
 }
 
 TEST_F(TifWriting, TiffsKeepTheirPixelsRewrittenOrWrittenInPlace) {
@@ -333,6 +345,14 @@ std::string MixedStripTiff(uint32_t secondStripAt = 0) {
     return ToText(w.Get());
 }
 
+// The same with a second directory whose entry count runs far past the end: it cannot be read whole.
+std::string BrokenChain() {
+    std::string bytes = MixedStripTiff();
+    const uint32_t next = static_cast<uint32_t>(bytes.size());
+    for (int k = 0; k < 4; ++k) bytes[130 + k] = static_cast<char>(next >> (8 * k));
+    return bytes + "\xFF\xFF";
+}
+
 // A DNG-like TIFF: IFD0 a 4×4 preview (NewSubfileType 1), its SubIFDs entry pointing at the 8×8 raw image.
 const std::string RawPattern = [] {
     std::string bytes;
@@ -405,6 +425,7 @@ TEST_F(TifWriting, ImageDataIsCarriedByContentAndIncompleteFilesAreNotRewritten)
         {"mixed.tif", MixedStripTiff(), true},
         {"tiff-named.jpg", testkit::ReadFileBytes(gradient), true},
         {"damaged.tif", MixedStripTiff(5000), false},
+        {"badchain.dng", BrokenChain(), false},
         {"bigtiff.tif", testkit::ReadFileBytes(bigTiff), false},
         {"bigtiff.dng", testkit::ReadFileBytes(bigTiff), false},
     };
@@ -477,26 +498,6 @@ TEST_F(TifWriting, SegmentsOfTheFullLengthAreKept) {
     EXPECT_EQ(Trim(testkit::RunTool(segments)), full);
     EXPECT_EQ(Exiftool("-s3 -XMP-dc:Description", path), text);
     EXPECT_EQ(Exiftool("-s3 -Artist", path), "New");
-}
-
-TEST_F(TifWriting, ALargeProfileGoesOutInChunkOrderThatExiv2Reads) {
-    const std::string icc = FDir.File("big.icc");
-    testkit::MustRunTool("linkicc -o " + InQuotes(icc) + " -n 25 '*sRGB' '*Lab' >/dev/null 2>&1");
-    const std::string path =
-        Made("icc.jpg", "convert -size 64x64 xc:white %s && exiftool -q -overwrite_original '-ICC_Profile<=" + icc +
-                            "' -Artist=Old %s");
-    auto tif = Load(path);
-    SetArtist(tif.get(), "New");
-    tif->UpdateTags();
-    const std::string bytes = testkit::ReadFileBytes(path);
-    std::vector<int> sequence;
-    for (size_t at = bytes.find(std::string("ICC_PROFILE\0", 12)); at != std::string::npos;
-         at = bytes.find(std::string("ICC_PROFILE\0", 12), at + 1))
-        sequence.push_back(static_cast<uint8_t>(bytes[at + 12]));
-    ASSERT_GE(sequence.size(), 2u);
-    for (size_t i = 0; i < sequence.size(); ++i) EXPECT_EQ(sequence[i], static_cast<int>(i + 1));
-    testkit::MustRunTool("cd " + InQuotes(FDir.File("")) + " && exiv2 -q -eC extract icc.jpg");
-    EXPECT_EQ(testkit::ReadFileBytes(FDir.File("icc.icc")), testkit::ReadFileBytes(icc));
 }
 
 // A Sony maker note in a big-endian EXIF block: its directory's offsets count from the TIFF header.

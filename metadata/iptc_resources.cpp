@@ -47,6 +47,14 @@ std::vector<std::string> CommaItems(const std::string& text) {
     return items;
 }
 
+// Dataset 0 of a record: the version of the standard it follows (4), which readers expect first.
+void WriteRecordVersion(TStream* stream, uint8_t record, TTifByteOrder byteOrder) {
+    const uint8_t head[3] = {0x1C, record, 0};
+    stream->WriteBuffer(head, 3);
+    WriteWordSwapped(stream, 2, byteOrder == tboMotorola);
+    WriteWordSwapped(stream, 4, byteOrder == tboMotorola);
+}
+
 void ReadDataset(TTifTag* tag, uint8_t dataset, std::string_view bytes) {
     tag->SetTagNumber(dataset);
     tag->SetDataFormat(tdfAsciiString);
@@ -142,6 +150,7 @@ void TIPTCResource::AddRawString(uint8_t dataset, TStream* text, TTifByteOrder b
 void TIPTCResource::AddUtf8MarkerDataset(TTifByteOrder byteOrder) {
     if (TifSettings().MetaDataEncoding != 1) return;
     FData->Seek(0, soEnd);
+    WriteRecordVersion(FData, 1, byteOrder);
     const uint8_t head[3] = {0x1C, 0x01, 90};
     FData->WriteBuffer(head, 3);
     WriteWordSwapped(FData, 3, byteOrder == tboMotorola);
@@ -178,6 +187,8 @@ void TIPTCResource::ParseFromIFD(TTifIFD* ifd, TTifByteOrder byteOrder) {
     std::stable_sort(order.begin(), order.end(),
                      [](TTifTag* a, TTifTag* b) { return a->TagNumber() < b->TagNumber(); });
     AddUtf8MarkerDataset(byteOrder);
+    FData->Seek(0, soEnd);
+    WriteRecordVersion(FData, 2, byteOrder);
     const bool utf8 = TifSettings().MetaDataEncoding == 1;
     for (TTifTag* tag : order) {
         if (tag->DataFormat() != tdfAsciiString) continue;

@@ -1,8 +1,12 @@
 #include "metadata/jpg_markers.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "framework/stream_classes.h"
 #include "metadata/swapped_io.h"
 #include "metadata/tif_tags.h"
+#include "rtl/format.h"
 
 namespace zf {
 
@@ -108,7 +112,9 @@ int32_t TJpgMarker::MarkerAppOrder() {
 
 void TJpgMarker::SaveToStream(TStream* stream) {
     const int64_t size = FData->Size();
-    if (size + 2 > 0xFFFB) return;
+    // A segment is never dropped: one too large for its length field stops the write.
+    if (size > MaxJpgMarkerData)
+        throw Exception(Format("A JPEG segment of %d bytes does not fit its length field.", {size}));
     WriteWordSwapped(stream, static_cast<uint32_t>(FAppCode), true);
     WriteWordSwapped(stream, static_cast<uint32_t>(size + 2), true);
     if (size > 0) stream->CopyFrom(FData, 0);
@@ -149,9 +155,14 @@ bool TJpgMarkers::ReadOne(TStream* stream) {
 }
 
 void TJpgMarkers::SaveToStream(TStream* stream) {
-    for (int i = 0; i < Count(); ++i) Items(i)->MarkerAppOrder();
-    Sort({"MarkerAppOrder"});
-    for (int i = 0; i < Count(); ++i) Items(i)->SaveToStream(stream);
+    // Segments of equal writing order keep their list order: the chunks of a colour profile must stay in
+    // sequence.
+    std::vector<TJpgMarker*> order;
+    for (int i = 0; i < Count(); ++i) order.push_back(Items(i));
+    std::stable_sort(order.begin(), order.end(),
+                     [](TJpgMarker* a, TJpgMarker* b) { return a->MarkerAppOrder() < b->MarkerAppOrder(); });
+    for (size_t k = 0; k < order.size(); ++k) order[k]->SetIndex(static_cast<int>(k));
+    for (TJpgMarker* marker : order) marker->SaveToStream(stream);
 }
 
 TJpgMarker* TJpgMarkers::FindMarker(TJpgAppKind kind) const {

@@ -33,8 +33,8 @@ ZF_ENUM_NAMES(TJpgAppKind, "jaJfifApp", "jaJfxxApp", "jaExifApp", "jaXmpApp", "j
 std::string JpgAppSignature(int kind);
 // The marker code of a kind (FFE0 ...), 0 for values out of range.
 int JpgAppCode(int kind);
-// The largest data block a segment can carry as written here.
-constexpr int64_t MaxJpgMarkerData = 0xFFFB - 2;
+// The largest data block a segment can carry: its 16-bit length counts itself.
+constexpr int64_t MaxJpgMarkerData = 0xFFFF - 2;
 
 class TJpgMarker : public TXOMObject {
     ZF_CLASS(TJpgMarker, TXOMObject)

@@ -1,5 +1,6 @@
 // A tag's value as a variant and as raw text, and a variant stored back into its bytes.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -9,6 +10,8 @@
 #include "helpers/number_ranges.h"
 #include "helpers/number_texts.h"
 #include "metadata/tag_tables.h"
+#include "metadata/tif.h"
+#include "metadata/tif_ifd.h"
 #include "metadata/tif_tags.h"
 #include "metadata/value_texts.h"
 #include "rtl/float_text.h"
@@ -59,6 +62,67 @@ std::string DecodeUtf8(std::string_view bytes) {
         }
         out.append(bytes.substr(pos, c.Size));
         pos += c.Size;
+    }
+    return out;
+}
+
+constexpr char UnicodeHeader[8] = {'U', 'N', 'I', 'C', 'O', 'D', 'E', 0};
+
+bool StartsWithUnicodeHeader(std::string_view text) {
+    return text.size() >= 8 && text.substr(0, 8) == std::string_view(UnicodeHeader, 8);
+}
+
+// The byte order a tag's UCS-2 text was written in: its file's; for a tag outside a file, the side on which
+// Latin text has its zero bytes.
+bool Ucs2BigEndian(TTifTag* tag, std::string_view units) {
+    TTifIFD* ifd = tag->OwnerIFD();
+    const TTifByteOrder order = ifd && ifd->OwnerTif() ? ifd->OwnerTif()->ByteOrder() : tboUnknown;
+    if (order == tboMotorola || order == tboIntel) return order == tboMotorola;
+    size_t evenZeros = 0, oddZeros = 0;
+    for (size_t i = 0; i + 1 < units.size(); i += 2) {
+        evenZeros += units[i] == 0;
+        oddZeros += units[i + 1] == 0;
+    }
+    return evenZeros > oddZeros;
+}
+
+// UCS-2 (with surrogate pairs) as UTF-8, up to the first zero character.
+std::string Ucs2Text(std::string_view units, bool bigEndian) {
+    std::string out;
+    auto unit = [&](size_t at) {
+        const auto a = static_cast<uint8_t>(units[at]), b = static_cast<uint8_t>(units[at + 1]);
+        return static_cast<char32_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+    };
+    for (size_t at = 0; at + 1 < units.size(); at += 2) {
+        char32_t c = unit(at);
+        if (c == 0) break;
+        if (c >= 0xD800 && c < 0xDC00 && at + 3 < units.size()) {
+            const char32_t low = unit(at + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                at += 2;
+            }
+        }
+        Utf8Append(out, c);
+    }
+    return out;
+}
+
+// UTF-8 text as UCS-2 units (surrogate pairs above the basic plane).
+std::string Ucs2Bytes(std::string_view text, bool bigEndian) {
+    std::string out;
+    auto put = [&](char32_t u) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    };
+    for (char32_t c : Utf8CodePoints(text)) {
+        if (c >= 0x10000) {
+            put(0xD800 + ((c - 0x10000) >> 10));
+            put(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            put(c);
+        }
     }
     return out;
 }
@@ -136,6 +200,16 @@ Variant TTifTag::Value() {
     if (FTagNumber == 279) return Variant("Strip Byte Counts");
     const auto* start = static_cast<const uint8_t*>(data->Memory());
     const TValueBytes bytes(std::vector<uint8_t>(start, start + size));
+    if (FTagNumber == 37510 && FDataFormat == tdfUndefined) {
+        const std::string text = bytes.Text();
+        if (StartsWithUnicodeHeader(text)) {
+            const std::string_view units = std::string_view(text).substr(8);
+            return Variant(std::string(UnicodeHeader, 8) + Ucs2Text(units, Ucs2BigEndian(this, units)));
+        }
+        if (StartsWithHeader(text, true))
+            return Variant(DecodeUtf8(std::string(HeaderView()) + WithoutZeros(std::string_view(text).substr(8))));
+        return Variant(DecodeUtf8(std::string(HeaderView()) + WithoutZeros(text)));
+    }
     switch (FDataFormat) {
     case tdfUnknown: return Variant("");
     case tdfUnsignedByte: return Variant(JoinElements(bytes, 1, false));
@@ -229,7 +303,17 @@ std::string TTifTag::RawTagValue() {
         if (FTagNumber == 37510) return std::string(HeaderView()) + CutAtZero(text);
         return CutAtZero(text);
     }
-    case tdfUndefined: return CutAtZero(bytes.Text());
+    case tdfUndefined: {
+        const std::string text = bytes.Text();
+        if (FTagNumber != 37510) return CutAtZero(text);
+        if (StartsWithUnicodeHeader(text)) {
+            const std::string_view units = std::string_view(text).substr(8);
+            return std::string(UnicodeHeader, 8) + Ucs2Text(units, Ucs2BigEndian(this, units));
+        }
+        if (StartsWithHeader(text, true))
+            return std::string(HeaderView()) + CutAtZero(std::string_view(text).substr(8));
+        return std::string(HeaderView()) + CutAtZero(text);
+    }
     case tdfUnsignedRational:
     case tdfSignedRational: {
         const bool isSigned = FDataFormat == tdfSignedRational;
@@ -325,7 +409,19 @@ void TTifTag::SetValue(const Variant& value) {
     case tdfUndefined: {
         std::string text = VarIsNull(value) || VarIsEmpty(value) ? std::string() : VarToStr(value);
         if (FDataFormat == tdfAsciiString && (text.empty() || text.back() != '\0')) text += '\0';
-        if (FTagNumber == 37510 && !StartsWithHeader(text, false)) text = std::string(HeaderView()) + text;
+        if (FTagNumber == 37510 && FDataFormat == tdfUndefined && !StartsWithHeader(text, false) &&
+            !StartsWithUnicodeHeader(text)) {
+            // Text beyond ASCII goes out as UCS-2 in the file's byte order, as the charset word promises.
+            const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+            if (ascii) {
+                text = std::string(HeaderView()) + text;
+            } else {
+                const std::string units = Ucs2Bytes(text, false);
+                text = std::string(UnicodeHeader, 8) + Ucs2Bytes(text, Ucs2BigEndian(this, units));
+            }
+        } else if (FTagNumber == 37510 && !StartsWithHeader(text, false) && !StartsWithUnicodeHeader(text)) {
+            text = std::string(HeaderView()) + text;
+        }
         store(text.data(), static_cast<int64_t>(text.size()));
         FComponents = static_cast<int64_t>(text.size());
         break;

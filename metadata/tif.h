@@ -224,7 +224,7 @@ protected:
 private:
     TTifIFD* AddMainIFD();
     bool WriteInto(TStream* aStream);
-    void WriteInPlace(TStream* stream, TTifByteOrder order);
+    void WriteInPlace(TStream* stream, TTifByteOrder order, class THandleStream* file);
     void RebuildLargeMakerNote(TTifTag* note);
     void ReadExifSegment(TDataMemoryStream* data, bool quickLoad);
     void ParseSingleIFD(TTifIFD* ifd, TStream* stream, int64_t offset, int64_t baseOffset);

@@ -311,8 +311,8 @@ bool TTifIFD::IsGray8OrYCbCr8() {
 
 // --- saving ---------------------------------------------------------------------------------------
 
-void TTifIFD::SettleTags(bool withSubIFDs) {
-    RemoveTag(FTags, 59933);
+void TTifIFD::SettleTags(bool withSubIFDs, bool keepSubIFDLinks) {
+    // 59933 (the maker note's offset shift) stays: the maker-note writer keeps it true.
     RemoveTag(FTags, 59932);
     if (FThumbDataStream->Size() > 0) {
         EnsureTag(FTags, 513, tdfUnsignedLong);
@@ -323,7 +323,7 @@ void TTifIFD::SettleTags(bool withSubIFDs) {
     }
     if (withSubIFDs)
         EnsureTag(FTags, 330, tdfIFD);
-    else
+    else if (!keepSubIFDLinks)
         RemoveTag(FTags, 330);
     // An entry must not claim value bytes that will not be written: tags whose value was never read go,
     // partly held values are written with the count they hold.
@@ -348,10 +348,13 @@ void TTifIFD::SettleTags(bool withSubIFDs) {
 void TTifIFD::SaveToStream(TTif* tif, TStream* stream, int64_t& ifdStart, int64_t& nextLinkPos,
                            TTifByteOrder byteOrder, TTifIFD* makerNoteIFD, int64_t offsetDelta, bool withStrips) {
     if (!stream) return;
-    const bool strips = withStrips && tif && (tif->IsTif() || tif->IsDng());
+    // A whole rewrite carries the image data and the sub-directories (a DNG's raw image) by what the file
+    // holds, whatever its name; an in-place write leaves the sub-directories where they are and links them.
+    const bool strips = withStrips && tif;
     if (strips) PrepareTifStrips(tif->FileName());
-    const bool subIFDs = tif && !tif->IsRaw() && tif->IsTif() && FSubIFDs->Count() > 0;
-    SettleTags(subIFDs);
+    const bool inPlace = tif && tif->InPlaceWrite();
+    const bool subIFDs = tif && !inPlace && FSubIFDs->Count() > 0;
+    SettleTags(subIFDs, inPlace);
     const int64_t count = FTags->Count();
     stream->SetPosition(ifdStart + 2 + 12 * count + 4);
     if (strips) WriteStrips(stream);
@@ -360,7 +363,8 @@ void TTifIFD::SaveToStream(TTif* tif, TStream* stream, int64_t& ifdStart, int64_
         tag->SetDataFormat(tdfIFD);
         tag->Data()->Clear();
         tag->SetComponents(0);
-        int64_t previousLink = -1;
+        // One element per sub-directory, as readers look them up.
+        std::vector<uint32_t> starts;
         for (int i = 0; i < FSubIFDs->Count(); ++i) {
             // The entry table reserved above may not be written yet: the end is the later of both.
             int64_t start = std::max(stream->Size(), stream->Position());
@@ -370,19 +374,14 @@ void TTifIFD::SaveToStream(TTif* tif, TStream* stream, int64_t& ifdStart, int64_
                 stream->WriteBuffer(&zero, 1);
                 ++start;
             }
-            if (i == 0) {
-                SetLong(tag, static_cast<uint32_t>(start));
-                tag->SetComponents(tag->Data()->Size() / 4);
-            } else {
-                stream->SetPosition(previousLink);
-                WriteLongSwapped(stream, static_cast<uint32_t>(start), byteOrder == tboMotorola);
-            }
+            starts.push_back(static_cast<uint32_t>(start));
             int64_t link;
             FSubIFDs->Items(i)->SaveToStream(tif, stream, start, link, byteOrder, makerNoteIFD, offsetDelta,
                                               withStrips);
-            previousLink = link;
             stream->SetPosition(std::max(stream->Size(), start));
         }
+        SetLongs(tag, starts);
+        tag->SetDataFormat(tdfIFD);
     }
     FTags->SaveDataToStream(tif, stream, byteOrder, makerNoteIFD, offsetDelta);
     if (FThumbDataStream->Size() >= 12) {
@@ -404,11 +403,6 @@ void TTifIFD::PrepareTifStrips(const std::string& fileName) {
     int64_t planar = 1;
     if (TTifTag* tag = FindTag(284)) TagNumberValue(tag, planar);
     if (planar != 1 && planar != 2) return;
-    if (TTifTag* tag = FindTag(254)) {
-        tag->Data()->Clear();
-        const int32_t index = Index();
-        SetLong(tag, static_cast<uint32_t>(Collection() ? index : -1));
-    }
     TTifTag* offsets = FindTag(273);
     TTifTag* counts = FindTag(279);
     if (!offsets) {
@@ -416,7 +410,8 @@ void TTifIFD::PrepareTifStrips(const std::string& fileName) {
         counts = FindTag(325);
         if (offsets) FImageDataType = tidtTiled;
     }
-    if (!offsets || !counts || offsets->Data()->Size() != counts->Data()->Size()) return;
+    // SHORT counts beside LONG offsets (or the other way round) are as legal as equal kinds.
+    if (!offsets || !counts || ElementCount(offsets) != ElementCount(counts)) return;
     FStripList = Create<TTifTags>();
     FStripList->SetSourceFileName(fileName);
     const int strips = ElementCount(offsets);

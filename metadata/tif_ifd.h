@@ -78,8 +78,9 @@ private:
     void ParseSubIFDs(const std::string& fileName, TStream* dataStream, TTifByteOrder byteOrder, int64_t baseOffset,
                       bool fullDng, int32_t dataSizeLimit, bool referenced, TParseContext& context);
     void LoadThumbnail(TStream* stream, int64_t baseOffset);
-    // Removes the tags a save must not write and makes every count match the bytes held.
-    void SettleTags(bool withSubIFDs);
+    // Removes the tags a save must not write and makes every count match the bytes held; tag 330 is made
+    // for the sub-directories written, kept as read when they stay in the file, dropped otherwise.
+    void SettleTags(bool withSubIFDs, bool keepSubIFDLinks);
     void WriteStrips(TStream* stream);
 
     TTifTags* FTags = nullptr;

@@ -141,8 +141,11 @@ void TTif::ReadExifSegment(TDataMemoryStream* data, bool quickLoad) {
     if (FIFDs->Count() == 0) return;
     TTifIFD* first = FIFDs->Items(0);
     TTifTag* mainComment = first->FindTag(37510);
-    if (!FExifIFD->FindTag(37510)) {
-        FExifIFD->AddTag(37510, tdfUndefined)->SetValue(mainComment ? mainComment->Value() : Variant(std::string("ASCII")));
+    // A comment found in the main directory moves with its bytes and kind; none is made up.
+    if (mainComment && !FExifIFD->FindTag(37510)) {
+        TTifTag* moved = FExifIFD->Tags()->Add();
+        moved->Assign(mainComment);
+        moved->SetOwnerIFD(FExifIFD);
     }
     if (mainComment) mainComment->Free();
 }
@@ -257,7 +260,12 @@ void TTif::ReadPsd(TStream* stream, bool quickLoad) {
     ReadLongSwapped(stream, length, true);
     stream->Seek(length, soCurrent);
     ReadLongSwapped(stream, length, true);
-    FIPTCResources->ParseFromStream(stream, FByteOrder);
+    // Only the resource section: the layer data behind it holds "8BIM" blocks of its own.
+    TMemoryStream section;
+    const int64_t held = std::min<int64_t>(length, std::max<int64_t>(0, stream->Size() - stream->Position()));
+    if (held > 0) section.CopyFrom(stream, held);
+    section.SetPosition(0);
+    FIPTCResources->ParseFromStream(&section, FByteOrder);
     ReadPhotoshopResources();
 }
 

@@ -180,7 +180,7 @@ void TTifTag::ReadValue(const std::string& fileName, TStream* stream, TTifByteOr
     FTagNumber = static_cast<int32_t>(number);
     type &= 0xFF;
     FDataFormat = type <= 13 ? static_cast<TTifTagDataFormat>(type) : tdfUnknown;
-    if (FTagNumber == 305 || FTagNumber == 37510) FDataFormat = tdfAsciiString;
+    if (FTagNumber == 305) FDataFormat = tdfAsciiString;
     FComponents = count;
     // The element size of the code in the file decides the value's size (a re-typed UserComment keeps it).
     const int64_t size = static_cast<int64_t>(count) * TifElementSize(static_cast<int>(type));
@@ -304,11 +304,12 @@ void SaveTagData(TTif* tif, TTifTag* tag, TStream* stream, TTifByteOrder byteOrd
 
 // --- maker-note blocks on saving --------------------------------------------------------------------
 
-static void RebuildMakerNoteBlock(TTifTag* tag, TTifIFD* makerNotes, TTif* tif, TStream* stream, TTifByteOrder byteOrder) {
+// Answers false when the block is left as it is (copied).
+static bool RebuildMakerNoteBlock(TTifTag* tag, TTifIFD* makerNotes, TTif* tif, TStream* stream, TTifByteOrder byteOrder) {
     TDataMemoryStream* block = tag->Data();
     block->SetPosition(0);
     const std::string make = makerNotes->CameraMake();
-    if (makerNotes->Tags()->Count() == 0 || make.empty() || block->Size() == 0) return;
+    if (makerNotes->Tags()->Count() == 0 || make.empty() || block->Size() == 0) return false;
     const std::string_view head(static_cast<const char*>(block->Memory()), static_cast<size_t>(block->Size()));
     auto is = [&](std::string_view prefix) { return StartsText(prefix, make.substr(0, 5)); };
     auto begins = [&](std::string_view bytes) { return head.substr(0, bytes.size()) == bytes; };
@@ -327,15 +328,15 @@ static void RebuildMakerNoteBlock(TTifTag* tag, TTifIFD* makerNotes, TTif* tif, 
         order = tboIntel;
         fromBlock = true;
     } else if (is("MINOL") || is("KONIC")) {
-        if (begins("MLY") || begins("KC") || begins("+M+M+M+M") || begins("MINOL")) return;
+        if (begins("MLY") || begins("KC") || begins("+M+M+M+M") || begins("MINOL")) return false;
         keep = 0;
         order = tboMotorola;
     } else if (is("NIKON")) {
-        if (head.size() < 7 || begins(std::string_view("Nikon\0\2", 7))) return;
+        if (head.size() < 7 || begins(std::string_view("Nikon\0\2", 7))) return false;
         keep = begins(std::string_view("Nikon\0\1", 7)) ? 8 : 0;
         order = tboIntel;
     }
-    if (keep < 0 || keep > block->Size()) return;
+    if (keep < 0 || keep > block->Size()) return false;
     // Blocks start at even positions in the output; their value offsets count from there.
     const int64_t base = fromBlock ? 0 : stream->Position() + (stream->Position() % 2);
     block->SetSize(keep);
@@ -344,7 +345,84 @@ static void RebuildMakerNoteBlock(TTifTag* tag, TTifIFD* makerNotes, TTif* tif, 
     block->SetPosition(0);
     const int size = std::max(1, TifElementSize(tag->DataFormat()));
     tag->SetComponents(block->Size() / size);
+    return true;
 }
+
+namespace {
+
+// Moves the offsets of a copied maker note that count from the TIFF header (Sony, Panasonic, Pentax and
+// others) by delta. The note's directory is found behind a known or plausible header; offsets that count
+// from the note itself need nothing. False when the block is no directory this can place.
+bool ShiftNoteOffsets(TDataMemoryStream* block, int64_t oldBase, int64_t delta, TTifByteOrder byteOrder) {
+    auto* bytes = static_cast<uint8_t*>(block->Memory());
+    const int64_t size = block->Size();
+    auto u16 = [&](int64_t at, bool big) {
+        return big ? (bytes[at] << 8) | bytes[at + 1] : bytes[at] | (bytes[at + 1] << 8);
+    };
+    auto u32 = [&](int64_t at, bool big) {
+        const uint32_t a = bytes[at], b = bytes[at + 1], c = bytes[at + 2], d = bytes[at + 3];
+        return big ? (a << 24) | (b << 16) | (c << 8) | d : a | (b << 8) | (c << 16) | (d << 24);
+    };
+    for (int64_t start : {0, 6, 8, 10, 12, 14, 18}) {
+        if (start + 2 > size) break;
+        bool big = byteOrder == tboMotorola;
+        if (start >= 2 && (std::string_view(reinterpret_cast<char*>(bytes + start - 2), 2) == "MM" ||
+                           std::string_view(reinterpret_cast<char*>(bytes + start - 2), 2) == "II"))
+            big = bytes[start - 2] == 'M';
+        const int64_t count = u16(start, big);
+        if (count < 1 || count > 512 || start + 2 + 12 * count > size) continue;
+        std::vector<std::pair<int64_t, int64_t>> outside; // entry position, value size
+        bool plausible = true;
+        for (int64_t e = 0; e < count && plausible; ++e) {
+            const int64_t at = start + 2 + 12 * e;
+            const int type = u16(at + 2, big);
+            if (type < 1 || type > 13) plausible = false;
+            const int64_t valueSize = static_cast<int64_t>(u32(at + 4, big)) * TifElementSize(type);
+            if (valueSize > 4) outside.emplace_back(at + 8, valueSize);
+        }
+        if (!plausible) continue;
+        bool fromHeader = !outside.empty(), fromNote = true;
+        for (auto [at, valueSize] : outside) {
+            const int64_t offset = u32(at, big);
+            fromHeader = fromHeader && offset >= oldBase && offset + valueSize <= oldBase + size;
+            fromNote = fromNote && offset + valueSize <= size;
+        }
+        if (fromHeader) {
+            for (auto [at, valueSize] : outside) {
+                const int64_t moved = u32(at, big) + delta;
+                if (moved < 0 || moved > 0xFFFFFFFFll) return false;
+                for (int k = 0; k < 4; ++k)
+                    bytes[at + k] = static_cast<uint8_t>(moved >> (big ? 8 * (3 - k) : 8 * k));
+            }
+            return true;
+        }
+        if (fromNote) return true;
+    }
+    return false;
+}
+
+// A maker note copied as it is goes to a new place: its offsets are moved with it, or, where they cannot
+// be, the offset shift (59933) of its directory records the move for readers that honour it.
+void PlaceCopiedMakerNote(TTifTag* note, TTifTags* tags, TStream* stream, TTifByteOrder byteOrder) {
+    const int64_t oldAt = note->ValueOffset();
+    if (oldAt < 0 || note->ValueSize() <= 4) return;
+    const int64_t newAt = stream->Position() + stream->Position() % 2;
+    TTifTag* shiftTag = tags->FindTag(59933);
+    int64_t shift = 0;
+    if (shiftTag) {
+        const Variant v = shiftTag->Value();
+        if (VarIsOrdinal(v)) shift = v.AsInt64();
+    }
+    // The block's offsets are right for a note at oldAt - shift.
+    const int64_t delta = newAt - oldAt + shift;
+    if (ShiftNoteOffsets(note->Data(), oldAt - shift, delta, byteOrder)) {
+        if (shiftTag) shiftTag->SetValue(Variant(0));
+    } else if (shiftTag) {
+        shiftTag->SetValue(Variant(delta));
+    }
+}
+
+} // namespace
 
 // --- TTifTags --------------------------------------------------------------------------------------
 
@@ -371,7 +449,9 @@ void TTifTags::SaveDataToStream(TTif* tif, TStream* stream, TTifByteOrder byteOr
                                 int64_t offsetDelta) {
     for (int i = 0; i < Count(); ++i) {
         TTifTag* tag = Items(i);
-        if (makerNoteIFD && tag->TagNumber() == 37500) RebuildMakerNoteBlock(tag, makerNoteIFD, tif, stream, byteOrder);
+        bool copiedNote = false;
+        if (makerNoteIFD && tag->TagNumber() == 37500)
+            copiedNote = !RebuildMakerNoteBlock(tag, makerNoteIFD, tif, stream, byteOrder);
         TTifTags* inner = tag->TagIFD()->Tags();
         if (inner->Count() > 0) {
             inner->SaveDataToStream(tif, stream, byteOrder, makerNoteIFD, offsetDelta);
@@ -379,6 +459,7 @@ void TTifTags::SaveDataToStream(TTif* tif, TStream* stream, TTifByteOrder byteOr
             inner->SaveToStream(tag->Data(), byteOrder);
             tag->Data()->SetPosition(0);
         }
+        if (copiedNote && offsetDelta == 0) PlaceCopiedMakerNote(tag, this, stream, byteOrder);
         SaveTagData(tif, tag, stream, byteOrder);
         if (tag->ValueOffset() != -1) tag->SetValueOffset(tag->ValueOffset() + offsetDelta);
     }

@@ -3,11 +3,14 @@
 // whole file rewritten). A rewrite goes to a temporary file beside the target that replaces it in one
 // rename once complete, so an interrupted write leaves the old file or the new one.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "framework/notifier_public.h"
@@ -32,6 +35,8 @@ namespace zf {
 namespace {
 
 constexpr uint32_t TrailerMagic = 0x24AC555B;
+// The trailer that also records where its block starts (four bytes before the magic).
+constexpr uint32_t BlockTrailerMagic = 0x24AC555C;
 constexpr int64_t MaxMakerNoteBytes = 65535;
 constexpr int64_t MaxMakerNoteEntryBytes = 25600;
 constexpr int64_t MaxExifTagBytes = 56576;
@@ -105,6 +110,9 @@ bool FileDataBelow(TTifIFDs* ifds, int64_t limit) {
             for (int64_t i = 0; i < n; ++i)
                 if (static_cast<int64_t>(HeldElement(offsets, i)) + HeldElement(counts, i) > limit) return false;
         }
+        if (TTifTag* subs = ifd->FindTag(330))
+            for (int64_t i = 0; i < subs->Data()->Size() / 4; ++i)
+                if (HeldElement(subs, i) >= limit) return false;
         for (int t = 0; t < ifd->Tags()->Count(); ++t) {
             TTifTag* tag = ifd->Tags()->Items(t);
             if (!tag->SourceFileName().empty() && tag->SourceBase() + tag->ValueOffset() + tag->ValueSize() > limit)
@@ -158,7 +166,8 @@ void TTif::SaveTagsToStream(TStream* stream, TTifByteOrder byteOrder, bool withX
             TDataMemoryStream* data = iptc->Data();
             data->Clear();
             const int size = std::max(1, TifElementSize(iptc->DataFormat()));
-            if (IsTif() || IsRaw() || IsDng()) {
+            {
+                // Written into a TIFF file: the record itself, whatever the file is named.
                 data->CopyFrom(resource->Data(), 0);
                 while (data->Size() % 4) {
                     const uint8_t zero = 0;
@@ -167,8 +176,6 @@ void TTif::SaveTagsToStream(TStream* stream, TTifByteOrder byteOrder, bool withX
                 // The records keep their own byte order: the writer's per-element turn is undone ahead.
                 if (byteOrder == tboMotorola && size > 1)
                     SwapElements(static_cast<uint8_t*>(data->Memory()), data->Size() - data->Size() % size, size);
-            } else {
-                resource->SaveToStream(data, tboMotorola);
             }
             data->SetPosition(0);
             iptc->SetComponents(data->Size() / size);
@@ -281,9 +288,20 @@ void TTif::RewritePsd(TStream* source, TStream* target) {
     ReadLongSwapped(source, length, true);
     const int64_t layers = source->Position() + length;
     if (layers > source->Size()) throw Exception("Invalid PSD file.");
+    // Blocks behind the first one that is not read as a resource (another signature, a bad length) stay
+    // byte for byte.
+    TMemoryStream section;
+    if (length > 0) section.CopyFrom(source, length);
+    section.SetPosition(0);
+    auto scratch = MakeOwned<TIPTCResources>();
+    scratch->ParseFromStream(&section, tboMotorola);
+    const int64_t unread = section.Position();
     BuildPhotoshopResources(FXMPData->Count() > 0);
     TMemoryStream resources;
     FIPTCResources->SaveToStream(&resources, tboMotorola);
+    section.SetPosition(unread);
+    if (section.Size() > unread) resources.CopyFrom(&section, section.Size() - unread);
+    if (resources.Size() > 0xFFFFFFFFll) throw Exception("Invalid PSD file.");
     WriteLongSwapped(target, static_cast<uint32_t>(resources.Size()), true);
     target->CopyFrom(&resources, 0);
     source->SetPosition(layers);
@@ -362,13 +380,15 @@ void TTif::RewriteJpeg(TStream* source, TStream* target) {
     TJpgMarker* exif = markers->Add();
     exif->SetAppCode(0xFFE1);
     exif->SetIndex(0);
-    auto addPlaced = [&](int code, const std::string& head, TStream* body, int64_t bodySize) {
+    auto addPlaced = [&](int code, const std::string& head, TStream* body, int64_t bodySize,
+                         TJpgMarker* after = nullptr) {
         TJpgMarker* m = markers->Add();
         m->SetAppCode(code);
         m->Data()->WriteBuffer(head.data(), static_cast<int64_t>(head.size()));
         if (body && bodySize > 0) m->Data()->CopyFrom(body, bodySize);
         m->Data()->SetPosition(0);
-        PlaceNewMarker(markers.get(), m, exif);
+        if (after) m->SetIndex(after->Index() + 1);
+        else PlaceNewMarker(markers.get(), m, exif);
         return m;
     };
 
@@ -398,11 +418,14 @@ void TTif::RewriteJpeg(TStream* source, TStream* target) {
         const int64_t chunks = std::max<int64_t>(1, (bytes->Size() + MaxIccChunk - 1) / MaxIccChunk);
         if (chunks > 255) ThrowTooLarge("colour profile", bytes->Size());
         bytes->SetPosition(0);
+        TJpgMarker* previous = nullptr;
         for (int64_t k = 0; k < chunks; ++k) {
             std::string head("ICC_PROFILE\0", 12);
             head += static_cast<char>(k + 1);
             head += static_cast<char>(chunks);
-            addPlaced(0xFFE2, head, bytes, std::min(MaxIccChunk, bytes->Size() - bytes->Position()));
+            // Each chunk behind the one before: readers join them in file order.
+            previous = addPlaced(0xFFE2, head, bytes, std::min(MaxIccChunk, bytes->Size() - bytes->Position()),
+                                 previous);
         }
         profile->Free();
     }
@@ -410,8 +433,11 @@ void TTif::RewriteJpeg(TStream* source, TStream* target) {
     RemoveTag(33723);
     RemoveTag(700);
 
+    // The EXIF block keeps the byte order it was read in: copied maker notes and UCS-2 comments are bytes in
+    // that order.
     const TTifByteOrder keep = FByteOrder;
-    FByteOrder = tboIntel;
+    const TTifByteOrder order = keep == tboMotorola ? tboMotorola : tboIntel;
+    FByteOrder = order;
     try {
         if (makerNote && makerNote->Data()->Size() > MaxMakerNoteBytes) {
             RebuildLargeMakerNote(makerNote);
@@ -427,7 +453,7 @@ void TTif::RewriteJpeg(TStream* source, TStream* target) {
                 if (ifd->Tags()->Items(i)->Data()->Size() > MaxExifTagBytes) ifd->Tags()->Items(i)->Free();
         }
         exif->Data()->WriteBuffer("Exif\0\0", 6);
-        SaveTifToStream(exif->Data(), tboIntel, false, 0);
+        SaveTifToStream(exif->Data(), order, false, 0);
         exif->Data()->SetPosition(0);
     } catch (...) {
         FByteOrder = keep;
@@ -457,18 +483,146 @@ void TTif::RewriteJpeg(TStream* source, TStream* target) {
 namespace {
 
 // Replaces the file by the finished temporary one in a single rename (the old file stays until then),
-// keeping the file's permissions. Tried five times, 200 ms apart.
+// keeping the file's permissions; the folder entry is made lasting too. Tried five times, 200 ms apart.
 bool ReplaceFile(const std::string& fileName, const std::string& tempName) {
     struct stat info {};
     if (::stat(fileName.c_str(), &info) == 0) ::chmod(tempName.c_str(), info.st_mode & 07777);
     for (int attempt = 0; attempt < 5; ++attempt) {
-        if (std::rename(tempName.c_str(), fileName.c_str()) == 0) return true;
+        if (std::rename(tempName.c_str(), fileName.c_str()) == 0) {
+            const std::string folder = std::filesystem::path(fileName).parent_path().string();
+            const int handle = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+            if (handle >= 0) {
+                ::fsync(handle);
+                ::close(handle);
+            }
+            return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     return false;
 }
 
-void SyncToDisk(THandleStream* stream) { ::fsync(stream->Handle()); }
+void SyncToDisk(THandleStream* stream) {
+    if (stream && ::fsync(stream->Handle()) != 0) throw Exception("The metadata could not be written to disk.");
+}
+
+// The file a write changes: a symbolic link's target, so the link stays a link.
+std::string WrittenFile(const std::string& fileName) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(fileName, error)) return fileName;
+    const std::filesystem::path target = std::filesystem::canonical(fileName, error);
+    return error ? fileName : target.string();
+}
+
+// The second word of the TIFF headers the reader loads; anything else (a BigTIFF among them) is not
+// written.
+bool ReadableTiffMagic(uint32_t word) {
+    for (uint32_t known : {42u, 0xC0E1u, 0x4F52u, 0x5352u, 0x0055u, 0x005Au})
+        if (word == known) return true;
+    return false;
+}
+
+int64_t ElementsHeld(TTifTag* tag) {
+    return tag->Data()->Size() / (tag->DataFormat() == tdfUnsignedShort ? 2 : 4);
+}
+
+// Whether a directory, with its sub-directories, names image data a whole rewrite can carry: offsets and
+// counts that pair up, all inside the source, every sub-directory the file links loaded.
+bool ImageDataComplete(TTifIFD* ifd, int64_t sourceSize, int depth) {
+    if (depth > 8) return false;
+    if (TTifTag* subs = ifd->FindTag(330))
+        if (ElementsHeld(subs) < subs->Components() || ifd->SubIFDs()->Count() < subs->Components()) return false;
+    for (auto [offsetsTag, countsTag] : {std::pair{273, 279}, std::pair{324, 325}}) {
+        TTifTag* offsets = ifd->FindTag(offsetsTag);
+        TTifTag* counts = ifd->FindTag(countsTag);
+        if (!offsets && !counts) continue;
+        if (!offsets || !counts) return false;
+        const int64_t n = ElementsHeld(offsets);
+        if (n == 0 || n != ElementsHeld(counts) || n < offsets->Components() || n < counts->Components())
+            return false;
+        for (int64_t i = 0; i < n; ++i)
+            if (static_cast<int64_t>(HeldElement(offsets, i)) + HeldElement(counts, i) > sourceSize) return false;
+        if (TTifTag* planar = ifd->FindTag(284))
+            if (ElementsHeld(planar) < 1 || (HeldElement(planar, 0) != 1 && HeldElement(planar, 0) != 2)) return false;
+    }
+    for (int i = 0; i < ifd->SubIFDs()->Count(); ++i)
+        if (!ImageDataComplete(ifd->SubIFDs()->Items(i), sourceSize, depth + 1)) return false;
+    return true;
+}
+
+// Whether the container holds every main directory of the TIFF source (the chain walked again).
+bool ChainLoaded(TTifIFDs* ifds, TStream* source, TTifByteOrder order) {
+    const bool swap = order == tboMotorola;
+    const int64_t size = source->Size();
+    uint32_t offset = 0;
+    source->SetPosition(4);
+    ReadLongSwapped(source, offset, swap);
+    std::set<uint32_t> seen;
+    int directories = 0;
+    while (offset != 0) {
+        if (offset < 8 || offset + 2 > size || !seen.insert(offset).second || directories > ifds->Count())
+            return false;
+        uint32_t entries = 0;
+        source->SetPosition(offset);
+        ReadWordSwapped(source, entries, swap);
+        if (offset + 2 + 12 * static_cast<int64_t>(entries) + 4 > size) return false;
+        source->SetPosition(offset + 2 + 12 * static_cast<int64_t>(entries));
+        ReadLongSwapped(source, offset, swap);
+        ++directories;
+    }
+    return directories > 0 && directories == ifds->Count();
+}
+
+// Whether a rewrite from the container loses nothing: every main directory and all the image data they name.
+bool LoadedWhole(TTifIFDs* ifds, TStream* source, TTifByteOrder order) {
+    if (!ChainLoaded(ifds, source, order)) return false;
+    for (int i = 0; i < ifds->Count(); ++i)
+        if (!ImageDataComplete(ifds->Items(i), source->Size(), 0)) return false;
+    return true;
+}
+
+// What an in-place write adds to the file, built in memory before the file is touched: the bytes from base
+// on, and the new first-directory offset of the header (the one write below base).
+class TTailStream : public TStream {
+public:
+    explicit TTailStream(int64_t base) : FBase(base) {}
+    int64_t Read(void* buffer, int64_t count) override {
+        if (FPosition < FBase) return 0;
+        FTail.SetPosition(FPosition - FBase);
+        const int64_t got = FTail.Read(buffer, count);
+        FPosition += got;
+        return got;
+    }
+    int64_t Write(const void* buffer, int64_t count) override {
+        if (FPosition == 4 && count == 4) {
+            std::memcpy(FHeaderLink, buffer, 4);
+            FPosition += 4;
+            return 4;
+        }
+        if (FPosition < FBase) throw Exception("An in-place write reached into the file's old bytes.");
+        FTail.SetPosition(FPosition - FBase);
+        const int64_t put = FTail.Write(buffer, count);
+        FPosition += put;
+        return put;
+    }
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+        if (origin == soCurrent) offset += FPosition;
+        else if (origin == soEnd) offset += Size();
+        FPosition = offset;
+        return FPosition;
+    }
+    int64_t Position() override { return FPosition; }
+    int64_t Size() override { return FBase + FTail.Size(); }
+    void SetSize(int64_t newSize) override { FTail.SetSize(std::max<int64_t>(0, newSize - FBase)); }
+    TMemoryStream* Tail() { return &FTail; }
+    const uint8_t* HeaderLink() const { return FHeaderLink; }
+
+private:
+    int64_t FBase;
+    int64_t FPosition = 0;
+    TMemoryStream FTail;
+    uint8_t FHeaderLink[4] = {0, 0, 0, 0};
+};
 
 } // namespace
 
@@ -535,15 +689,16 @@ void TTif::WriteTags(TStream* aStream) {
 
 bool TTif::WriteInto(TStream* aStream) {
     if (!aStream && WideFileIsReadOnly(FFileName)) return false;
+    const std::string fileName = aStream ? FFileName : WrittenFile(FFileName);
     Owned<TFileStream> file;
     TStream* source = aStream;
     if (!source) {
-        file = MakeOwned<TFileStream>(FFileName, fmOpenReadWrite | fmShareDenyNone);
+        file = MakeOwned<TFileStream>(fileName, fmOpenReadWrite | fmShareDenyNone);
         source = file.get();
     }
-    uint8_t first[2] = {0, 0};
+    uint8_t first[4] = {0, 0, 0, 0};
     source->SetPosition(0);
-    source->Read(first, 2);
+    source->Read(first, 4);
     source->SetPosition(0);
     const bool jpeg = first[0] == 0xFF && first[1] == 0xD8;
     const bool psd = first[0] == '8' && first[1] == 'B';
@@ -552,35 +707,47 @@ bool TTif::WriteInto(TStream* aStream) {
 
     if (intel || motorola) {
         const TTifByteOrder order = intel ? tboIntel : tboMotorola;
+        const uint32_t magic = intel ? first[2] | (first[3] << 8) : (first[2] << 8) | first[3];
+        if (!ReadableTiffMagic(magic))
+            throw Exception(Format("Writing metadata into %s is not supported.", {FFileName}));
         FInPlaceWrite = IsRaw();
         if (TifSettings().AllowAdditiveTIFWriting && !FInPlaceWrite) {
             const int32_t limit = TifSettings().AdditiveTIFWritingSwitchLimitMB;
             FInPlaceWrite = limit == 0 || source->Size() > static_cast<int64_t>(limit) * 1048576;
         }
         if (FInPlaceWrite) {
-            WriteInPlace(source, order);
-            if (file) SyncToDisk(file.get());
+            // The header is pointed at the written directories alone: each one the file has must be among them.
+            if (!ChainLoaded(FIFDs, source, order))
+                throw Exception(Format("%s was not read whole; its metadata is not written.", {FFileName}));
+            WriteInPlace(source, order, file.get());
             return true;
         }
+        // A rewrite carries only what was loaded: a file not loaded whole keeps its bytes.
+        if (magic != 42 || !LoadedWhole(FIFDs, source, order))
+            throw Exception(Format("%s was not read whole; its metadata is not rewritten.", {FFileName}));
     }
 
     // A rewrite: into memory for a caller's stream, else into the temporary file beside the target.
-    const std::string tempName = FFileName + ".~cvatemp~";
+    const std::string tempName = fileName + ".~cvatemp~";
     Owned<TStream> target;
     if (aStream) {
         target = MakeOwned<TMemoryStream>();
     } else {
         file.reset();
-        file = MakeOwned<TFileStream>(FFileName, fmOpenRead | fmShareDenyNone);
+        file = MakeOwned<TFileStream>(fileName, fmOpenRead | fmShareDenyNone);
         source = file.get();
         target = MakeOwned<TFileStream>(tempName, fmCreate);
     }
+    // The image strips are read from the file that is written.
+    const std::string named = FFileName;
+    FFileName = fileName;
     try {
         if (jpeg) RewriteJpeg(source, target.get());
         else if (psd) RewritePsd(source, target.get());
         else RewriteTif(target.get(), intel ? tboIntel : tboMotorola);
         if (!aStream) SyncToDisk(static_cast<TFileStream*>(target.get()));
     } catch (...) {
+        FFileName = named;
         if (aStream) {
             aStream->SetSize(0);
             aStream->CopyFrom(target.get(), 0);
@@ -590,6 +757,7 @@ bool TTif::WriteInto(TStream* aStream) {
         if (!aStream) WideDeleteFile(tempName);
         throw;
     }
+    FFileName = named;
     if (aStream) {
         aStream->SetSize(0);
         aStream->CopyFrom(target.get(), 0);
@@ -597,32 +765,73 @@ bool TTif::WriteInto(TStream* aStream) {
     }
     target.reset();
     file.reset();
-    if (!ReplaceFile(FFileName, tempName)) throw Exception(Format("Cannot replace %s.", {FFileName}));
+    if (!ReplaceFile(fileName, tempName)) {
+        WideDeleteFile(tempName);
+        throw Exception(Format("Cannot replace %s.", {FFileName}));
+    }
     return true;
 }
 
-void TTif::WriteInPlace(TStream* stream, TTifByteOrder order) {
+// The new directories go behind the file's bytes; the header is pointed at them only once they are on the
+// disk, so every moment leaves the old chain or the new one. A block this writer left earlier (a trailer
+// records where it and the original file end) is reused: the new block goes into the room before it when
+// it fits there, and the file is cut behind the new block only after the header points at it.
+void TTif::WriteInPlace(TStream* stream, TTifByteOrder order, THandleStream* file) {
     const bool swap = order == tboMotorola;
+    const int64_t size = stream->Size();
     uint32_t firstOffset = 0;
     stream->SetPosition(4);
     ReadLongSwapped(stream, firstOffset, swap);
-    if (firstOffset != 8 && stream->Size() >= 16) {
+    int64_t original = size, current = size;
+    if (firstOffset != 8 && size >= 16) {
         // Only a trailer this writer left counts: the header then points into the block behind the length
         // the trailer records. Bytes that merely look like a trailer at the end of a foreign file do not.
-        uint32_t magic = 0, oldLength = 0;
-        stream->SetPosition(stream->Size() - 8);
+        uint32_t start = 0, magic = 0, oldLength = 0;
+        stream->SetPosition(size - 12);
+        ReadLongSwapped(stream, start, swap);
         ReadLongSwapped(stream, magic, swap);
         ReadLongSwapped(stream, oldLength, swap);
-        if (magic == TrailerMagic && oldLength >= 8 && oldLength < stream->Size() - 8 && firstOffset >= oldLength &&
-            firstOffset < stream->Size() - 8 && FileDataBelow(FIFDs, oldLength))
-            stream->SetSize(oldLength);
+        const bool known = magic == TrailerMagic || magic == BlockTrailerMagic;
+        if (known && oldLength >= 8 && oldLength < size - 8 && firstOffset >= oldLength && firstOffset < size - 8 &&
+            FileDataBelow(FIFDs, oldLength)) {
+            original = oldLength;
+            // The live block runs from its recorded start to the end; where the header points before that
+            // start, a reuse was cut short before its cut and nothing before the end is free.
+            current = magic == BlockTrailerMagic && start >= oldLength && start <= firstOffset ? start : oldLength;
+        }
     }
-    stream->SetPosition(stream->Size());
-    const uint32_t oldLength = static_cast<uint32_t>(stream->Size());
-    SaveTagsToStream(stream, order, true, stream->Position(), false);
-    stream->SetPosition(stream->Size());
-    WriteLongSwapped(stream, TrailerMagic, swap);
-    WriteLongSwapped(stream, oldLength, swap);
+    auto build = [&](int64_t base) {
+        auto tail = MakeOwned<TTailStream>(base);
+        tail->SetPosition(base);
+        SaveTagsToStream(tail.get(), order, true, base, false);
+        tail->SetPosition(tail->Size());
+        WriteLongSwapped(tail.get(), static_cast<uint32_t>(base), swap);
+        WriteLongSwapped(tail.get(), BlockTrailerMagic, swap);
+        WriteLongSwapped(tail.get(), static_cast<uint32_t>(original), swap);
+        return tail;
+    };
+    int64_t base = size;
+    Owned<TTailStream> tail;
+    if (current > original) {
+        tail = build(original);
+        if (original + tail->Tail()->Size() <= current) base = original;
+        else tail.reset();
+    }
+    if (!tail) tail = build(base);
+    const int64_t end = base + tail->Tail()->Size();
+    if (end > 0xFFFFFFFFll)
+        throw Exception(Format("The metadata of %s would lie beyond 4 GiB; it is not written.", {FFileName}));
+
+    stream->SetPosition(base);
+    stream->WriteBuffer(tail->Tail()->Memory(), tail->Tail()->Size());
+    SyncToDisk(file);
+    stream->SetPosition(4);
+    stream->WriteBuffer(tail->HeaderLink(), 4);
+    SyncToDisk(file);
+    if (end < size) {
+        stream->SetSize(end);
+        SyncToDisk(file);
+    }
 }
 
 // --- one file's metadata into another -------------------------------------------------------------

@@ -87,14 +87,17 @@ TEST(IptcResources, RecordFromTheDirectoryAndBack) {
     auto resource = MakeOwned<TIPTCResource>();
     resource->ParseFromIFD(ifd.get(), tboMotorola);
     const Bytes record = BytesOf(resource->Data());
+    // Each record starts with its version dataset (x:00, version 4), which readers expect.
     const Bytes expected = {
+        0x1C, 1, 0, 0, 2, 0, 4,
         0x1C, 1, 90, 0, 3, 0x1B, '%', 'G',
+        0x1C, 2, 0, 0, 2, 0, 4,
         0x1C, 2, 25, 0, 3, 's', 'u', 'n',
         0x1C, 2, 25, 0, 3, 's', 'e', 'a',
         0x1C, 2, 25, 0, 8, 'b', 'l', 'u', 'e', ' ', 's', 'k', 'y',
         0x1C, 2, 90, 0, 1, 'K',
         0x1C, 2, 120, 0, 7, 'C', 'a', 'p', 't', 'i', 'o', 'n',
-        0};
+        0, 0, 0};
     EXPECT_EQ(record, expected);
     // The directory itself is not changed by building the record.
     EXPECT_EQ(VarToStr(ifd->FindTag(25)->Value()), "sun,sea,\"blue sky\"");
@@ -110,14 +113,14 @@ TEST(IptcResources, RecordFromTheDirectoryAndBack) {
 }
 
 TEST(IptcResources, PaddingAndDamagedLengths) {
-    for (const auto& [caption, padding] : std::vector<std::pair<std::string, int>>{{"12345678901234", 1},
-                                                                                   {"123456789012345", 4}}) {
+    for (const auto& [caption, padding] : std::vector<std::pair<std::string, int>>{{"12345678901234", 3},
+                                                                                   {"123456789012345", 2}}) {
         auto ifd = MakeOwned<TTifIFD>();
         AddText(ifd.get(), 120, caption);
         auto resource = MakeOwned<TIPTCResource>();
         resource->ParseFromIFD(ifd.get(), tboMotorola);
-        // 8 bytes of mark, 5 of header, then the caption.
-        EXPECT_EQ(resource->Data()->Size(), static_cast<int64_t>(13 + caption.size() + padding)) << caption;
+        // Two record versions of 7 bytes, 8 bytes of mark, 5 of header, then the caption.
+        EXPECT_EQ(resource->Data()->Size(), static_cast<int64_t>(27 + caption.size() + padding)) << caption;
     }
     // A length running past the data is cut to what remains; a record without 1C 02 gives nothing.
     auto resource = MakeOwned<TIPTCResource>();

@@ -95,17 +95,28 @@ TEST(JpgMarkers, DamagedSegmentsEndTheList) {
     EXPECT_EQ(progressive.XDim(), 0);
 }
 
-TEST(JpgMarkers, SegmentsTooLargeAreNotWritten) {
-    for (int size : {65529, 65530}) {
+TEST(JpgMarkers, SegmentsUpToTheLengthFieldAreWrittenLargerOnesRefused) {
+    // 65533 data bytes fill a segment (length 65535, as an extended XMP packet's first chunk does); one more
+    // byte cannot be written, and the write stops instead of dropping the segment.
+    for (int size : {65529, 65530, 65533}) {
         TJpgMarkers markers;
         TJpgMarker* marker = markers.Add();
-        marker->SetAppCode(0xFFE2);
+        marker->SetAppCode(0xFFE1);
         const std::string data(size, 'x');
         marker->Data()->WriteBuffer(data.data(), size);
         auto out = MakeOwned<TMemoryStream>();
         markers.SaveToStream(out.get());
-        EXPECT_EQ(out->Size(), size == 65529 ? 65533 : 0) << size;
+        ASSERT_EQ(out->Size(), size + 4) << size;
+        const Bytes bytes = BytesOf(out.get());
+        EXPECT_EQ((bytes[2] << 8) | bytes[3], size + 2);
     }
+    TJpgMarkers tooLarge;
+    TJpgMarker* marker = tooLarge.Add();
+    marker->SetAppCode(0xFFE1);
+    const std::string data(65534, 'x');
+    marker->Data()->WriteBuffer(data.data(), 65534);
+    auto out = MakeOwned<TMemoryStream>();
+    EXPECT_THROW(tooLarge.SaveToStream(out.get()), Exception);
     EXPECT_EQ(JpgAppSignature(jaIptcApp), std::string("Photoshop 3.0\0", 14));
     EXPECT_EQ(JpgAppSignature(jaAdobeApp), "");
     EXPECT_EQ(JpgAppSignature(42), "");

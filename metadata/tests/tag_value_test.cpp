@@ -93,6 +93,28 @@ TEST(TagValue, UserCommentGetsItsHeader) {
     EXPECT_EQ(set->RawTagValue(), std::string("ASCII\0\0\0hi", 10));
 }
 
+TEST(TagValue, UnicodeUserCommentsAreUcs2InEitherByteOrder) {
+    // "é€!" in UCS-2: without a file, the side holding the zero bytes of Latin text tells the order.
+    const Bytes head = {'U', 'N', 'I', 'C', 'O', 'D', 'E', 0};
+    Bytes big = head, little = head;
+    for (uint16_t unit : {0x00E9, 0x20AC, 0x0021}) {
+        big.insert(big.end(), {static_cast<uint8_t>(unit >> 8), static_cast<uint8_t>(unit)});
+        little.insert(little.end(), {static_cast<uint8_t>(unit), static_cast<uint8_t>(unit >> 8)});
+    }
+    for (const Bytes& bytes : {big, little}) {
+        auto tag = MakeTag(37510, tdfUndefined, static_cast<int64_t>(bytes.size()), bytes);
+        EXPECT_EQ(VarToStr(tag->Value()), std::string("UNICODE\0\xC3\xA9\xE2\x82\xAC!", 14));
+    }
+    // Text beyond ASCII is stored as UCS-2 under the UNICODE word; ASCII text under the ASCII word.
+    auto set = MakeTag(37510, tdfUndefined, 0, {});
+    set->SetValue(Variant("\xC3\xA9t\xC3\xA9"));
+    EXPECT_EQ(set->DataFormat(), tdfUndefined);
+    EXPECT_EQ(set->Components(), 14);
+    EXPECT_EQ(VarToStr(set->Value()), std::string("UNICODE\0\xC3\xA9t\xC3\xA9", 13));
+    set->SetValue(Variant("plain"));
+    EXPECT_EQ(set->RawTagValue(), std::string("ASCII\0\0\0plain", 13));
+}
+
 TEST(TagValue, RawTextKeepsTheBytes) {
     EXPECT_EQ(MakeTag(0x010E, tdfAsciiString, 3, {0xC3, 0xA9, 0})->RawTagValue(), "\xC3\xA9");
     EXPECT_EQ(MakeTag(0x829D, tdfUnsignedRational, 1, Rational(28, 10))->RawTagValue(), "28/10");

@@ -62,10 +62,10 @@ TEST(TifDirectory, BigEndianValuesReadInOrderAndSaveByteIdenticalTwice) {
     EXPECT_EQ(VarToStr(ifd->FindTag(0x0212)->Value()), "2,1");
     EXPECT_EQ(VarToStr(ifd->FindTag(0x010F)->Value()), "Canon");
     EXPECT_DOUBLE_EQ(ifd->FindTag(0x011A)->Value().AsDouble(), 72.0);
-    EXPECT_EQ(ifd->FindTag(0x9286)->DataFormat(), tdfAsciiString);
+    EXPECT_EQ(ifd->FindTag(0x9286)->DataFormat(), tdfUndefined);
 
-    // The only change is the UserComment's kind, now ASCII.
-    Bytes expected = BigEndianTiff(2);
+    // The UserComment keeps its kind (UNDEFINED), so the saved bytes are the read ones.
+    Bytes expected = input;
     const Bytes first = SaveTiff(ifd.get(), tboMotorola);
     EXPECT_EQ(first, expected);
     auto again = ParseTiff(first, tboMotorola);
@@ -188,7 +188,7 @@ TEST(TifDirectory, ThumbnailsOfTwelveBytesOrMoreFollowTheData) {
     }
 }
 
-TEST(TifDirectory, SubDirectoriesHangOnOneChain) {
+TEST(TifDirectory, SubDirectoriesAreListedOnePerElement) {
     testkit::TempDir dir;
     auto tif = MakeOwned<TTif>();
     tif->SetFileName(dir.File("subs.tif"));
@@ -207,7 +207,7 @@ TEST(TifDirectory, SubDirectoriesHangOnOneChain) {
     int64_t start = 8, link = 0;
     ifd->SaveToStream(tif.get(), out.get(), start, link, tboIntel, nullptr, 0, false);
     const Bytes saved = BytesOf(out.get());
-    EXPECT_EQ(ifd->FindTag(330)->Components(), 1);
+    EXPECT_EQ(ifd->FindTag(330)->Components(), 3);
     auto back = ParseTiff(saved, tboIntel);
     ASSERT_EQ(back->SubIFDs()->Count(), 3);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(back->SubIFDs()->Items(i)->FindTag(0x0100)->Value().AsInt64(), 100 + i);
@@ -250,9 +250,11 @@ TEST(TifDirectory, SettledSetAndKindFlags) {
         tag->SetDataFormat(tdfAsciiString);
         tag->SetValue(Variant("x"));
     }
+    // Padding (59932) and unset tags go; the maker note's offset shift (59933) stays.
     auto back = ParseTiff(SaveTiff(ifd.get(), tboIntel), tboIntel);
-    ASSERT_EQ(back->Tags()->Count(), 1);
+    ASSERT_EQ(back->Tags()->Count(), 2);
     EXPECT_EQ(back->Tags()->Items(0)->TagNumber(), 0x0131);
+    EXPECT_EQ(back->Tags()->Items(1)->TagNumber(), 59933);
 
     EXPECT_EQ(ifd->KindFlags(), 63);
     ifd->SetName("gps");

@@ -178,12 +178,12 @@ TEST_F(TifReading, JpegSegmentsFeedTheirPartsOfTheContainer) {
     EXPECT_EQ(tif->JPGCommentString(), "first comment");
     EXPECT_NE(tif->XMPData()->Text().find("seg"), std::string::npos);
 
-    // Without any UserComment one is made from "ASCII"; an Orientation that is no number leaves the size.
+    // Without any UserComment none is made up; an Orientation that is no number leaves the size.
     TiffBuilder c(true);
     c.Dir({c.Ascii(274, "x"), c.Ascii(700, "<x:xmpmeta>tag</x:xmpmeta>")}, true);
     auto plain = Load(Write("b.jpg", JpegWith({{0xFFE1, ExifSegment(c.Build())}, {0xFFE1, xmp}}, 3000, 2000)));
     EXPECT_EQ(plain->ImgDimensions(), "3000x2000");
-    ASSERT_NE(plain->ExifIFD()->FindTag(37510), nullptr);
+    EXPECT_EQ(plain->ExifIFD()->FindTag(37510), nullptr);
     EXPECT_NE(plain->XMPData()->Text().find("tag"), std::string::npos) << "the XMP tag wins over the segment";
     EXPECT_EQ(plain->XMPData()->Text().find("seg"), std::string::npos);
 

@@ -105,6 +105,8 @@ struct TvxSceneHostHooks {
     std::function<bool(TvxVisualObject* AObject)> IsSelectionPoint;
 };
 TvxSceneHostHooks& VxSceneHostHooks();
+// Connects MakeHintCallout: every scene made afterwards has its hint balloon.
+void InstallHintCalloutHook();
 
 // Scene hosts and the 3D object layers alive; when it returns to 0 the animation clock is freed.
 extern int LiveSceneCount;

@@ -323,6 +323,11 @@ TEST_F(HttpServer, IdleConnectionsDoNotDelayOthers) {
     }
     // One that sends half a request line holds a worker; the rest hold none.
     send(idle[0], "GET /a", 6, MSG_NOSIGNAL);
+    Pumped([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return 0;
+    });
+    EXPECT_LT(HTTPClientService()->LiveThreadCount(), 20);
     const std::string answer = Get("/a.htm", "--max-time 10");
     EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.0 200 OK");
     EXPECT_EQ(Body(answer), "<p>a</p>");

@@ -1,7 +1,7 @@
 // The embedded HTTP server serving a 1 MB file and a small page to 64 concurrent clients (one HTTP/1.0
 // request per connection, as the server speaks it), beside python3's http.server and nginx serving the same
 // folder. Each iteration is one batch of requests; the counters give requests per second and the 99th
-// percentile latency.
+// percentile latency. Beside them, the parsing of large multipart bodies against one plain scan of them.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -24,6 +24,7 @@
 
 #include "bench/peer_ratio.h"
 #include "rtl/main_queue.h"
+#include "rtl/memory_stream.h"
 #include "transfer/server/http_server.h"
 #include "transfer/server/tests/loopback_port.h"
 
@@ -175,6 +176,46 @@ void BM_File1MB(benchmark::State& s) { RunBatch(s, TheWorld().server->Port, "/bi
 void BM_File1MB_Python(benchmark::State& s) { RunBatch(s, TheWorld().python.port, "/big.bin", 4); }
 void BM_File1MB_Nginx(benchmark::State& s) { RunBatch(s, TheWorld().nginx.port, "/big.bin", 4); }
 
+// A multipart body of that many parts, half of them without a header (the worst case for a parser that
+// looks for a part's header end beyond the part).
+std::string MultipartBody(int parts) {
+    std::string body;
+    for (int i = 0; i < parts; ++i)
+        body += i % 2 ? "--bench\r\nContent-Disposition: form-data; name=\"f" + std::to_string(i) + "\"\r\n\r\nvalue\r\n"
+                      : "--bench\r\nheaderless value " + std::to_string(i) + "\r\n";
+    return body + "--bench--\r\n";
+}
+
+// Parsing the posted fields of a multipart POST; the time per part stays flat as the parts grow.
+void BM_MultipartParse(benchmark::State& state) {
+    const std::string body = MultipartBody(static_cast<int>(state.range(0)));
+    int fields = 0;
+    for (auto _ : state) {
+        zf::TcvHTTPServerClientBaseRequestHandler handler;
+        handler.RequestHeader()->Add("Content-Type: multipart/form-data; boundary=bench");
+        auto* data = new zf::TMemoryStream();
+        data->WriteBuffer(body.data(), static_cast<int64_t>(body.size()));
+        handler.SetPostData(data);
+        handler.ParsePostData();
+        fields = handler.PostFields()->Count();
+    }
+    if (fields != state.range(0)) state.SkipWithError("not every part became a field");
+}
+
+// The peer: the least any parser does, one pass finding every delimiter of the same body.
+void BM_MultipartScan(benchmark::State& state) {
+    const std::string body = MultipartBody(static_cast<int>(state.range(0)));
+    int64_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (size_t at = 0; (at = body.find("\r\n--bench", at)) != std::string::npos; at += 9) ++found;
+        benchmark::DoNotOptimize(found);
+    }
+    if (found != state.range(0)) state.SkipWithError("wrong count");
+}
+
+BENCHMARK(BM_MultipartParse)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultipartScan)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmallPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SmallPage_Python)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SmallPage_Nginx)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -189,5 +230,9 @@ int main(int argc, char** argv) {
                                    {{"BM_SmallPage", "BM_SmallPage_Python", "small page, 64 clients, vs python3"},
                                     {"BM_SmallPage", "BM_SmallPage_Nginx", "small page, 64 clients, vs nginx"},
                                     {"BM_File1MB", "BM_File1MB_Python", "1 MB file, 64 clients, vs python3"},
-                                    {"BM_File1MB", "BM_File1MB_Nginx", "1 MB file, 64 clients, vs nginx"}});
+                                    {"BM_File1MB", "BM_File1MB_Nginx", "1 MB file, 64 clients, vs nginx"},
+                                    {"BM_MultipartParse/10000", "BM_MultipartScan/10000",
+                                     "multipart POST of 10 000 parts parsed, vs one delimiter scan"},
+                                    {"BM_MultipartParse/40000", "BM_MultipartScan/40000",
+                                     "multipart POST of 40 000 parts parsed, vs one delimiter scan"}});
 }

@@ -58,15 +58,9 @@ void TCompressor::Compress(TStream* source, TStream* dest) {
     } while (flush != Z_FINISH);
 }
 
-int64_t TCompressor::DecompressLimit(int64_t inputSize) {
-    if (inputSize < 0) inputSize = 0;
-    if (inputSize > MaxOutput / MaxRatio) return MaxOutput;
-    return std::min(MaxOutput, inputSize * MaxRatio + 65536);
-}
-
 bool TCompressor::Decompress(TStream* source, TStream* dest, int64_t maxOutput) {
-    // A few crafted bytes can ask for gigabytes: the output stops at a bound set by the input's size.
-    if (maxOutput < 0) maxOutput = DecompressLimit(source->Size() - source->Position());
+    // A few crafted bytes can ask for gigabytes: the output stops at an absolute bound.
+    if (maxOutput < 0 || maxOutput > MaxOutput) maxOutput = MaxOutput;
     int64_t written = 0;
     z_stream z{};
     int err = inflateInit(&z);

@@ -20,14 +20,13 @@ public:
     void Compress(TStream* source, TStream* dest);
     // Inflates one zlib stream from source's position into dest; true when done. Data that is not a valid
     // zlib stream (or ends early) raises EDecompressionError, and so does output beyond maxOutput bytes
-    // (below 0: DecompressLimit of the bytes source has left).
+    // (a caller that knows the size to expect passes it; below 0 or above MaxOutput: MaxOutput).
     bool Decompress(TStream* source, TStream* dest, int64_t maxOutput = -1);
 
     static constexpr int ChunkSize = 10240;
-    // The most a compressed input may grow: MaxRatio times its size plus a little, never over MaxOutput.
-    static constexpr int64_t MaxRatio = 512;
+    // The most any zlib stream may inflate to. Well-compressible data grows by a thousand times and more,
+    // so the bound is on the output itself, not on its ratio to the input.
     static constexpr int64_t MaxOutput = int64_t(1) << 30;
-    static int64_t DecompressLimit(int64_t inputSize);
 };
 
 // Source is positioned at 0; the result replaces dest's content and dest ends at position 0. Source and

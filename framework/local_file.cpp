@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <ctime>
@@ -254,15 +255,24 @@ bool WideMoveFile(std::string_view source, std::string_view target) {
 bool WideCopyFile(std::string_view source, std::string_view target, bool failIfExists) {
     if (failIfExists && WideFileExists(target)) return false;
     auto input = MakeOwned<TFileStream>(LocalFileName(source), fmOpenRead | fmShareDenyWrite);
+    struct stat info;
+    if (::fstat(input->Handle(), &info) != 0) return false;
     // The copy is made under a name of its own beside the target and takes the target's name only when
-    // whole: a copy failing midway never leaves a cut file under that name.
+    // whole: a copy failing midway never leaves a cut file under that name. The name is short, so a
+    // target whose name is as long as the file system allows can still be copied.
     const std::string finalName = LocalFileName(target);
-    const std::string partName = finalName + "." + NewGUID(true) + ".~cvcopy~";
+    const size_t slash = finalName.rfind('/');
+    std::string random;
+    for (char c : NewGUID(true))
+        if (std::isxdigit(static_cast<unsigned char>(c)) && random.size() < 16) random += c;
+    const std::string partName =
+        finalName.substr(0, slash == std::string::npos ? 0 : slash + 1) + ".~cp" + random + ".tmp";
     bool whole = false;
     try {
-        auto output = MakeOwned<TFileStream>(partName, fmCreate);
+        // Private while it is written; the source's permission bits once whole.
+        auto output = MakeOwned<TFileStream>(partName, fmCreate, 0600);
         output->CopyFrom(input.get(), 0);
-        whole = output->Size() == input->Size();
+        whole = output->Size() == input->Size() && ::fchmod(output->Handle(), info.st_mode & 0777) == 0;
     } catch (...) {
         ::unlink(partName.c_str());
         throw;

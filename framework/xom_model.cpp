@@ -1,6 +1,8 @@
 #include "framework/xom_model.h"
 
 #include <exception>
+#include <utility>
+#include <vector>
 
 #include "framework/compressor.h"
 #include "framework/named_lock.h"
@@ -9,6 +11,7 @@
 #include "framework/wide_file.h"
 #include "framework/wide_file_stream.h"
 #include "rtl/file_stream.h"
+#include "rtl/prop_value.h"
 #include "rtl/string_utils.h"
 
 namespace zf {
@@ -214,14 +217,37 @@ void TXOMModel::Load(const std::string& fileName, bool compressed) {
     try {
         trial.reset(CreateInstance(ClassType(), nullptr));
     } catch (const Exception&) {
-        // a class that cannot be made on its own is read in place
     }
     if (auto* model = dynamic_cast<TXOMModel*>(trial.get())) {
         readAs = readEither(model);
         trial.reset();
         FromStream(content.get(), readAs);
     } else {
-        readEither(this);
+        // A class that cannot be made on its own is read in place from a copy of its own state, which is
+        // read back when the file reads neither way.
+        // The stream leaves out values at their default, so the plain properties are kept aside too.
+        auto before = MakeOwned<TModelStream>();
+        ToStream(before.get(), false);
+        std::vector<std::pair<PPropInfo, Variant>> values;
+        for (PPropInfo prop : GetPropList(ClassType()))
+            if (prop->Kind != tkClass && prop->Kind != tkMethod && prop->Writable())
+                values.emplace_back(prop, GetPropValue(this, prop, false));
+        const bool wasModified = Modified();
+        try {
+            readEither(this);
+        } catch (...) {
+            before->SetPosition(0);
+            FromStream(before.get(), false);
+            for (const auto& [prop, value] : values) {
+                try {
+                    SetPropValue(this, prop, value);
+                } catch (const std::exception&) {
+                    // the reading's error is the one to report
+                }
+            }
+            SetModified(wasModified);
+            throw;
+        }
     }
     SetModified(false);
 }

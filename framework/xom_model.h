@@ -107,7 +107,8 @@ public:
     virtual void FromStream(TStream* stream, bool compressed);
     // Under the model lock. A missing file changes nothing. A file that does not read with the given
     // compression is read once more with the other; when that fails too, the first error passes on and the
-    // model keeps its content and Modified (the file is tried on a fresh model of the class first).
+    // model keeps its content and Modified (the file is tried on a fresh model of the class first; a class
+    // that cannot be made on its own is read in place and its own state read back on failure).
     virtual void Load(const std::string& fileName, bool compressed);
     // Under the model lock, through SafeReplaceFile: content of 32 bytes or less changes nothing on disk.
     // Modified is cleared once the content is written; a failed save raises and leaves it as it was.

@@ -6,13 +6,13 @@
 #include "helpers/app_folders.h"
 #include "helpers/settings_access.h"
 #include "imaging/formats/non_image_bitmap.h"
-#include "model/meta_mappings.h"
 #include "model/options.h"
 #include "model/sidecars.h"
 #include "model/small_settings.h"
 #include "model/unit_routines.h"
 #include "model/users.h"
 #include "rtl/string_list.h"
+#include "xmp/schema/meta_mappings.h"
 
 namespace zf {
 

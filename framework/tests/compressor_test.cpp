@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+
 #include "component_stream_fixtures.h"
 #include "framework/compressor.h"
 #include "framework/float_records.h"
@@ -118,35 +120,88 @@ TEST(Compressor, InvalidDataIsADecompressionError) {
     }
 }
 
-TEST(Compressor, OutputIsBoundedByTheInputSize) {
-    // About 1 KB of zlib data that would inflate to 8 MB of zeros.
-    std::string zeros(8 << 20, '\0');
-    uLongf size = compressBound(static_cast<uLong>(zeros.size()));
-    std::string bomb(size, '\0');
-    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(bomb.data()), &size, reinterpret_cast<const Bytef*>(zeros.data()),
-                        static_cast<uLong>(zeros.size()), 9),
-              Z_OK);
-    bomb.resize(size);
-    ASSERT_LT(bomb.size(), 10000u);
-    const int64_t limit = TCompressor::DecompressLimit(static_cast<int64_t>(bomb.size()));
-    EXPECT_LT(limit, static_cast<int64_t>(zeros.size()));
-
-    Owned<TMemoryStream> s = StreamOf(bomb);
-    try {
-        DecompressStream(s.get(), s.get());
-        FAIL();
-    } catch (const EDecompressionError& e) {
-        EXPECT_EQ(e.Message(), "Decompressed data exceeds the limit of " + std::to_string(limit) + " bytes");
+// Counts what is written and keeps nothing.
+class TCountingStream : public TStream {
+public:
+    int64_t Write(const void*, int64_t count) override {
+        FSize += count;
+        return count;
     }
-    EXPECT_EQ(StreamBytes(s.get()), bomb); // the content is replaced only by a whole result
+    int64_t Read(void*, int64_t) override { return 0; }
+    int64_t Seek(int64_t, TSeekOrigin) override { return FSize; }
+    int64_t Size() override { return FSize; }
 
-    // The same data inflates whole under a limit that allows it, and the ceiling holds for huge inputs.
+private:
+    int64_t FSize = 0;
+};
+
+// zlib data of count zero bytes (a multiple of 1 MiB). After a full flush deflate forgets what came before,
+// so every further MiB compresses to the same bytes: they are repeated instead of compressed again.
+std::string ZerosCompressed(int64_t mebibytes) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit(&z, 9), Z_OK);
+    std::string zeros(1 << 20, '\0'), chunk(1 << 16, '\0');
+    auto run = [&](int flush, size_t size) {
+        std::string out;
+        z.next_in = reinterpret_cast<Bytef*>(zeros.data());
+        z.avail_in = static_cast<uInt>(size);
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(chunk.data());
+            z.avail_out = static_cast<uInt>(chunk.size());
+            deflate(&z, flush);
+            out.append(chunk.data(), chunk.size() - z.avail_out);
+        } while (z.avail_out == 0);
+        return out;
+    };
+    std::string data = run(Z_FULL_FLUSH, zeros.size());
+    const std::string next = run(Z_FULL_FLUSH, zeros.size());
+    for (int64_t i = 1; i < mebibytes; ++i) data += next;
+    std::string end = run(Z_FINISH, 0);
+    deflateEnd(&z);
+    // The check value is of all the bytes: Adler-32 of n zeros is (n mod 65521) << 16 | 1.
+    const uint32_t adler = static_cast<uint32_t>(((mebibytes << 20) % 65521) << 16 | 1);
+    end.resize(end.size() - 4);
+    for (int shift : {24, 16, 8, 0}) end += static_cast<char>(adler >> shift);
+    return data + end;
+}
+
+TEST(Compressor, OutputIsBoundedAbsolutelyNotByRatio) {
+    // What the program compresses itself loads back, however well it compressed: 1 MiB of one byte.
+    const std::string run(1 << 20, 'a');
+    Owned<TMemoryStream> s = StreamOf(run);
+    CompressStream(s.get(), s.get());
+    ASSERT_LT(s->Size(), 5000);
+    DecompressStream(s.get(), s.get());
+    EXPECT_EQ(StreamBytes(s.get()), run);
+
+    // A caller that knows the size to expect bounds the output by it.
+    const std::string bomb = ZerosCompressed(8);
+    ASSERT_LT(bomb.size(), 100000u);
     Owned<TMemoryStream> source = StreamOf(bomb);
     Owned<TMemoryStream> out = MakeOwned<TMemoryStream>();
-    EXPECT_TRUE(TCompressor().Decompress(source.get(), out.get(), static_cast<int64_t>(zeros.size())));
-    EXPECT_EQ(out->Size(), static_cast<int64_t>(zeros.size()));
-    EXPECT_EQ(TCompressor::DecompressLimit(int64_t(1) << 40), TCompressor::MaxOutput);
-    EXPECT_EQ(TCompressor::DecompressLimit(0), 65536);
+    try {
+        TCompressor().Decompress(source.get(), out.get(), 1 << 20);
+        FAIL();
+    } catch (const EDecompressionError& e) {
+        EXPECT_EQ(e.Message(), "Decompressed data exceeds the limit of 1048576 bytes");
+    }
+    source->SetPosition(0);
+    out->SetSize(0);
+    EXPECT_TRUE(TCompressor().Decompress(source.get(), out.get(), 8 << 20));
+    EXPECT_EQ(out->Size(), 8 << 20);
+
+    // Without one (or with one beyond it), nothing inflates beyond the absolute bound.
+    const std::string over = ZerosCompressed((TCompressor::MaxOutput >> 20) + 1);
+    Owned<TMemoryStream> overSource = StreamOf(over);
+    TCountingStream counted;
+    try {
+        TCompressor().Decompress(overSource.get(), &counted, int64_t(1) << 40);
+        FAIL();
+    } catch (const EDecompressionError& e) {
+        EXPECT_EQ(e.Message(), "Decompressed data exceeds the limit of " + std::to_string(TCompressor::MaxOutput) +
+                                   " bytes");
+    }
+    EXPECT_LE(counted.Size(), TCompressor::MaxOutput);
 }
 
 TEST(StreamClasses, CopyFromZeroCopiesTheWholeSource) {

@@ -415,6 +415,59 @@ TEST_F(FileSystem, RenameToAnotherFileSystemCopiesAndDeletes) {
     EXPECT_EQ(ReadFileBytes(FDir.File("t.txt")), "moved");
 }
 
+// A copy, and a move across file systems, carry the source's permission bits whatever the creation mask;
+// names up to the file system's limit copy, as the copy's temporary name beside them is short.
+TEST_F(FileSystem, CopiesKeepTheSourceModeAndTakeLongNames) {
+    const mode_t oldMask = ::umask(022);
+    struct Case {
+        const char* what;
+        mode_t mode;
+    } cases[] = {{"private", 0600}, {"executable", 0755}, {"read-only", 0444}, {"group-writable", 0664}};
+    auto modeOf = [](const std::string& name) {
+        struct stat info {};
+        EXPECT_EQ(::stat(name.c_str(), &info), 0) << name;
+        return info.st_mode & 0777;
+    };
+    for (const Case& c : cases) {
+        const std::string source = File(std::string(c.what) + ".src", c.what);
+        ASSERT_EQ(::chmod(source.c_str(), c.mode), 0);
+        const std::string copy = FDir.File(std::string(c.what) + ".copy");
+        EXPECT_TRUE(WideCopyFile(source, copy, true)) << c.what;
+        EXPECT_EQ(modeOf(copy), c.mode) << c.what;
+        EXPECT_EQ(ReadFileBytes(copy), c.what);
+    }
+    // Across file systems a move copies and deletes.
+    if (fs::is_directory("/dev/shm")) {
+        testkit::PrivateTempFolder shm("/dev/shm");
+        struct stat x, y;
+        ASSERT_EQ(::stat(shm.Path().c_str(), &x), 0);
+        ASSERT_EQ(::stat(FDir.Path().c_str(), &y), 0);
+        if (x.st_dev != y.st_dev) {
+            for (const Case& c : cases) {
+                const std::string source = (shm.Path() / c.what).string();
+                WriteFileBytes(source, c.what);
+                ASSERT_EQ(::chmod(source.c_str(), c.mode), 0);
+                const std::string moved = FDir.File(std::string(c.what) + ".moved");
+                EXPECT_TRUE(WideMoveFile(source, moved)) << c.what;
+                EXPECT_FALSE(fs::exists(source));
+                EXPECT_EQ(modeOf(moved), c.mode) << c.what;
+            }
+        }
+    }
+    ::umask(oldMask);
+
+    for (size_t length : {213u, 240u, 255u}) {
+        const std::string source = File("s" + std::to_string(length), "long");
+        const std::string target = FDir.File(std::string(length, 'n'));
+        EXPECT_TRUE(WideCopyFile(source, target, true)) << length;
+        EXPECT_EQ(ReadFileBytes(target), "long") << length;
+        EXPECT_TRUE(WideCopyFile(source, target, false)) << length;
+    }
+    // No temporary file is left behind.
+    for (const auto& entry : fs::directory_iterator(FDir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".~cp"), std::string::npos) << entry.path();
+}
+
 TEST_F(FileSystem, AttributesAndReadOnly) {
     const std::string a = File("a.txt", "alpha");
     const std::string hidden = File(".hidden", "h");

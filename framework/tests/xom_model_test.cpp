@@ -103,6 +103,14 @@ private:
     TWatchList* FImages = nullptr;
 };
 
+// A model that cannot be made on its own: it needs a shelf number.
+class TShelfModel : public TLibraryModel {
+    ZF_CLASS(TShelfModel, TLibraryModel)
+public:
+    explicit TShelfModel(int shelf) : Shelf(shelf) {}
+    int Shelf;
+};
+
 std::string ModelBytes(TXOMModel* model, bool compressed) {
     auto stream = MakeOwned<TMemoryStream>();
     model->ToStream(stream.get(), compressed);
@@ -162,6 +170,7 @@ ZF_PUBLISHED(TBook) {
     c.Property("Pages", &TBook::Pages, &TBook::SetPages).Default(0);
 }
 ZF_IMPLEMENT_CLASS(TWatchList)
+ZF_IMPLEMENT_CLASS(TShelfModel)
 ZF_PUBLISHED(TLibraryModel) {
     c.Property("Books", &TLibraryModel::Books, &TLibraryModel::SetBooks);
     c.Property("Images", &TLibraryModel::Images, &TLibraryModel::SetImages);
@@ -326,9 +335,11 @@ TEST_F(XOMModel, FailedLoadLeavesModelAndFileAsTheyWere) {
     const std::string file = FWork.File("cut.dat");
     WriteFileBytes(file, cutBytes);
 
-    for (bool compressed : {false, true}) {
-        SCOPED_TRACE(compressed ? "compressed" : "plain");
-        auto model = MakeOwned<TLibraryModel>();
+    ASSERT_THROW(CreateInstance(TShelfModel::StaticClass()), EInvalidOperation);
+    for (bool compressed : {false, true}) for (bool alone : {true, false}) {
+        SCOPED_TRACE(std::string(compressed ? "compressed" : "plain") + (alone ? "" : ", read in place"));
+        // A class that cannot be made on its own is read in place; a failure leaves it as it was all the same.
+        Owned<TLibraryModel> model(alone ? Create<TLibraryModel>() : Create<TShelfModel>(3));
         model->SetDescription("Own work");
         model->AddBook("Moby", 635);
         model->SetModified(true);

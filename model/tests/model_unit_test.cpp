@@ -6,12 +6,12 @@
 
 #include "helpers/app_folders.h"
 #include "helpers/settings_access.h"
-#include "model/meta_mappings.h"
 #include "model/options.h"
 #include "model/sidecars.h"
 #include "model/tests/model_fixture.h"
 #include "model/users.h"
 #include "rtl/string_list.h"
+#include "xmp/schema/meta_mappings.h"
 
 namespace zf {
 namespace {

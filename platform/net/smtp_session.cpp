@@ -111,7 +111,11 @@ bool TSMTPSession::Send(const std::string& from, const std::vector<std::string>&
         curl_easy_setopt(h, CURLOPT_USERNAME, UserName.c_str());
         curl_easy_setopt(h, CURLOPT_PASSWORD, Password.c_str());
     }
-    curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(AutoTLS ? CURLUSESSL_TRY : CURLUSESSL_NONE));
+    // A server that does not offer STARTTLS (or a peer that strips the offer) ends the exchange before
+    // the password is sent.
+    const bool requireTLS = !FullSSL && !UserName.empty() && !PlainPassword;
+    curl_easy_setopt(h, CURLOPT_USE_SSL,
+                     static_cast<long>(requireTLS ? CURLUSESSL_ALL : AutoTLS ? CURLUSESSL_TRY : CURLUSESSL_NONE));
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!CertCAFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, CertCAFile.c_str());

@@ -20,6 +20,9 @@ public:
     // TLS from the first byte (the server's TLS port) or STARTTLS when the server offers it.
     bool FullSSL = false;
     bool AutoTLS = false;
+    // A login's password goes out only over TLS (STARTTLS is then required, whatever AutoTLS says), unless
+    // this says the account is plain.
+    bool PlainPassword = false;
     int TimeoutMs = 60000;
     // Certificates trusted besides the system's.
     std::string CertCAFile;

@@ -3,7 +3,7 @@
 #include "framework/element_tree.h"
 #include "helpers/files/public_functions.h"
 #include "rtl/string_list.h"
-#include "transfer/web/xom_areas.h"
+#include "transfer/framework/xom_areas.h"
 
 namespace zf {
 

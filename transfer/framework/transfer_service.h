@@ -10,7 +10,7 @@
 
 #include "framework/service_worker.h"
 #include "framework/thread_service.h"
-#include "transfer/web/api_public.h"
+#include "transfer/framework/api_error.h"
 
 namespace zf {
 

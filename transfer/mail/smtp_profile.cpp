@@ -45,6 +45,7 @@ ZF_PUBLISHED(TcvSMTPProfile) {
     c.Property("UserName", &T::UserName, &T::SetUserName);
     c.Property("FullSSL", &T::FullSSL, &T::SetFullSSL).Default(false);
     c.Property("AutoTLS", &T::AutoTLS, &T::SetAutoTLS).Default(false);
+    c.Property("PlainPassword", &T::PlainPassword, &T::SetPlainPassword).Default(false);
     c.Property("SenderEMail", &T::SenderEMail, &T::SetSenderEMail).Kind(tkWString);
     c.Property("SenderName", &T::SenderName, &T::SetSenderName).Kind(tkWString);
     c.Property("ContentType", &T::ContentType, &T::SetContentType).Default(sctHTML);
@@ -90,6 +91,7 @@ void TcvSMTPProfile::ApplyTo(TcvSMTPSend* client) const {
     client->ContentType = FContentType;
     client->Session().FullSSL = FFullSSL;
     client->Session().AutoTLS = FAutoTLS;
+    client->Session().PlainPassword = FPlainPassword;
     client->Session().UserName = FAuthenticate ? FUserName : "";
     client->Session().Password = FAuthenticate ? FPassword : "";
 }
@@ -123,6 +125,7 @@ ZF_PUBLISHED(TcvSMTPMessage) {
     c.Property("HostPort", &T::HostPort, &T::SetHostPort).Default(25);
     c.Property("UserName", &T::UserName, &T::SetUserName);
     c.Property("FullSSL", &T::FullSSL, &T::SetFullSSL).Default(false);
+    c.Property("PlainPassword", &T::PlainPassword, &T::SetPlainPassword).Default(false);
     c.Property("Body", &T::Body, &T::SetBody);
     c.Property("Subject", &T::Subject, &T::SetSubject).Kind(tkWString);
     c.Property("SenderEMail", &T::SenderEMail, &T::SetSenderEMail).Kind(tkWString);
@@ -225,6 +228,7 @@ void TcvSMTPMessage::ApplyTo(TcvSMTPSend* client) const {
     client->SetSender(FSenderEMail, FSenderName);
     client->ContentType = FContentType;
     client->Session().FullSSL = FFullSSL;
+    client->Session().PlainPassword = FPlainPassword;
     client->Session().UserName = FUserName;
     client->Session().Password = FPassword;
     client->Subject = FSubject;
@@ -245,6 +249,7 @@ void TcvSMTPMessage::ApplyProfile(const TcvSMTPProfile* profile) {
     FUserName = profile->Authenticate() ? profile->UserName() : "";
     FPassword = profile->Authenticate() ? profile->Password() : "";
     FFullSSL = profile->FullSSL();
+    FPlainPassword = profile->PlainPassword();
     FContentType = profile->ContentType();
     FSenderEMail = profile->SenderEMail();
     FSenderName = profile->SenderName();

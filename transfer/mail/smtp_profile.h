@@ -57,6 +57,8 @@ public:
     ZF_MAIL_TEXT(Password)
     ZF_MAIL_VALUE(bool, FullSSL, false)
     ZF_MAIL_VALUE(bool, AutoTLS, false)
+    // The password may go to the server without TLS; otherwise a login requires TLS or STARTTLS.
+    ZF_MAIL_VALUE(bool, PlainPassword, false)
     ZF_MAIL_TEXT(SenderEMail)
     ZF_MAIL_TEXT(SenderName)
     ZF_MAIL_VALUE(TSMTPContentType, ContentType, sctHTML)
@@ -125,6 +127,7 @@ public:
     ZF_MAIL_VALUE(int32_t, HostPort, 25)
     ZF_MAIL_TEXT(UserName)
     ZF_MAIL_VALUE(bool, FullSSL, false)
+    ZF_MAIL_VALUE(bool, PlainPassword, false)
     ZF_MAIL_TEXT(Subject)
     ZF_MAIL_TEXT(SenderEMail)
     ZF_MAIL_TEXT(SenderName)

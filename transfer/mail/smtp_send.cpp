@@ -297,7 +297,12 @@ void TcvSMTPSend::BuildHeader(TStringList* header) {
     header->Add("To: " + Joined(FToList, ","));
     if (FCcList.Count() > 0) header->Add("Cc: " + Joined(FCcList, ","));
     header->Add("Date: " + Rfc822Now());
-    header->Add("Subject: " + Subject);
+    // Line breaks in the subject would start header lines of their own: each run of them becomes a space.
+    std::string subject;
+    for (char c : Subject)
+        if (c != '\r' && c != '\n') subject += c;
+        else if (subject.empty() || subject.back() != ' ') subject += ' ';
+    header->Add("Subject: " + subject);
     if (IsMultipart()) {
         header->Add("MIME-Version: 1.0");
         header->Add("Content-Type: " + FMimeBody.MultiContentType() + ";");

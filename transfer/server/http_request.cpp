@@ -1,6 +1,7 @@
 #include "transfer/server/http_request.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "framework/cache.h"
@@ -35,13 +36,21 @@ std::string Unquoted(std::string v) {
     return v;
 }
 
-std::string ReadAll(TStream* stream) {
-    std::string bytes;
-    if (!stream) return bytes;
-    bytes.resize(static_cast<size_t>(stream->Size()));
+// The posted bytes: those of a memory stream where they lie, others read once into copy.
+std::string_view PostedBytes(TStream* stream, std::string& copy) {
+    if (!stream) return {};
+    if (auto* memory = dynamic_cast<TCustomMemoryStream*>(stream))
+        return {static_cast<const char*>(memory->Memory()), static_cast<size_t>(memory->Size())};
+    copy.resize(static_cast<size_t>(stream->Size()));
     stream->SetPosition(0);
-    if (!bytes.empty()) stream->ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-    return bytes;
+    if (!copy.empty()) stream->ReadBuffer(copy.data(), static_cast<int64_t>(copy.size()));
+    return copy;
+}
+
+// Control bytes (CR and LF above all) would end the Set-Cookie line that echoes the cookie back.
+bool HasControlBytes(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
 const char* kDocType =
@@ -263,7 +272,7 @@ void TcvHTTPServerClientBaseRequestHandler::ParseURI() {
         if (!StartsWithText(line, "Cookie: ")) continue;
         for (const std::string& item : Split(line.substr(8), "; ")) {
             size_t eq = item.find('=');
-            if (eq == std::string::npos) continue;
+            if (eq == std::string::npos || HasControlBytes(item)) continue;
             FCookies->AddCookie(item.substr(0, eq), item.substr(eq + 1), 0, "/");
         }
     }
@@ -271,6 +280,7 @@ void TcvHTTPServerClientBaseRequestHandler::ParseURI() {
 
 void TcvHTTPServerClientBaseRequestHandler::ParsePostData() {
     FPostFields->Clear();
+    FTooManyPostFields = false;
     const std::string type = FRequestHeader->GetValue("Content-Type");
     if (type.empty()) return;
     const std::vector<std::string> items = Split(type, "; ");
@@ -278,45 +288,70 @@ void TcvHTTPServerClientBaseRequestHandler::ParsePostData() {
     else if (SameText(items[0], "multipart/form-data") && items.size() > 1) ParseMultipart(items[1]);
 }
 
+bool TcvHTTPServerClientBaseRequestHandler::RoomForPostField() {
+    if (FPostFields->Count() < MaxPostFields) return true;
+    FTooManyPostFields = true;
+    return false;
+}
+
 void TcvHTTPServerClientBaseRequestHandler::ParseUrlEncoded() {
-    for (const std::string& piece : Split(ReadAll(FPostData.get()), "&")) {
-        size_t eq = piece.find('=');
-        if (eq == std::string::npos) continue;
-        auto* field = static_cast<TcvPostField*>(FPostFields->Add());
-        field->SetName(piece.substr(0, eq));
-        field->SetStringValue(piece.substr(eq + 1));
+    // Values stay in the posted body; a field holds only where its value lies.
+    std::string copy;
+    const std::string_view body = PostedBytes(FPostData.get(), copy);
+    for (size_t at = 0; at <= body.size();) {
+        size_t amp = body.find('&', at);
+        if (amp == std::string_view::npos) amp = body.size();
+        const std::string_view piece = body.substr(at, amp - at);
+        const size_t eq = piece.find('=');
+        if (eq != std::string_view::npos) {
+            if (!RoomForPostField()) return;
+            auto* field = static_cast<TcvPostField*>(FPostFields->Add());
+            field->SetName(std::string(piece.substr(0, eq)));
+            if (copy.empty()) {
+                field->BlockStream = FPostData.get();
+                field->DataOffset = static_cast<int64_t>(at + eq + 1);
+                field->DataSize = static_cast<int64_t>(piece.size() - eq - 1);
+            } else {
+                field->SetStringValue(std::string(piece.substr(eq + 1)));
+            }
+        }
+        at = amp + 1;
     }
 }
 
 void TcvHTTPServerClientBaseRequestHandler::ParseMultipart(const std::string& item) {
     if (!StartsWithText(item, "boundary=")) return;
     const std::string delimiter = "--" + item.substr(9);
-    const std::string body = ReadAll(FPostData.get());
+    const std::string opening = delimiter + "\r\n", closing = "\r\n" + delimiter;
+    std::string copy;
+    const std::string_view body = PostedBytes(FPostData.get(), copy);
+    // Every search starts where the last one ended and never looks past the part it is in, so the body
+    // is read once whatever the number of parts.
     size_t from = 0;
     for (;;) {
-        size_t start = body.find(delimiter + "\r\n", from);
-        if (start == std::string::npos) break;
-        start += delimiter.size() + 2;
-        const size_t end = body.find("\r\n" + delimiter, start + 1);
-        if (end == std::string::npos) {
-            from = start + 1;
-            continue;
-        }
+        size_t start = body.find(opening, from);
+        if (start == std::string_view::npos) break;
+        start += opening.size();
+        const size_t end = body.find(closing, start + 1);
+        if (end == std::string_view::npos) break; // no part after this one can end either
+        if (!RoomForPostField()) return;
         auto* field = static_cast<TcvPostField*>(FPostFields->Add());
         field->BlockStream = FPostData.get();
         field->BlockOffset = static_cast<int64_t>(start);
         field->BlockSize = static_cast<int64_t>(end - start);
         // The header ends at the first empty line inside the part; a part without one is all data.
-        const size_t blank = body.find("\r\n\r\n", start);
-        if (blank != std::string::npos && blank < end) {
-            for (const std::string& line : Split(body.substr(start, blank - start), "\r\n"))
+        // The header's end may be the CR LF that comes before the next delimiter.
+        const std::string_view part = body.substr(start, end + 2 - start);
+        const size_t blank = part.find("\r\n\r\n");
+        if (blank != std::string_view::npos) {
+            for (const std::string& line : Split(std::string(part.substr(0, blank)), "\r\n"))
                 field->Header()->Add(line);
             if (field->Header()->HasContentValue("Content-Disposition", "form-data")) {
                 std::string name = field->Header()->GetContentValue("Content-Disposition", "name");
                 field->SetName(name.empty() ? "Field" + std::to_string(FPostFields->Count() - 1) : name);
             }
             field->FileName = field->Header()->GetContentValue("Content-Disposition", "filename");
-            field->DataOffset = static_cast<int64_t>(blank + 4);
+            field->DataOffset = static_cast<int64_t>(start + blank + 4);
         } else {
             field->DataOffset = static_cast<int64_t>(start);
         }

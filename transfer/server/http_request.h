@@ -21,6 +21,9 @@ class TcvElement;
 class TcvServerSocket;
 class TxomThreadDataObject;
 
+// The most posted fields one request may give: each costs several hundred bytes beside the body.
+constexpr int kHTTPMaxPostFields = 50000;
+
 enum TcvHTTPServerLoggingLevel { hllNone, hllErrors, hllInfo, hllAll };
 ZF_ENUM_NAMES(TcvHTTPServerLoggingLevel, "hllNone", "hllErrors", "hllInfo", "hllAll")
 
@@ -123,14 +126,17 @@ public:
     virtual void LogText(const std::string& text);
     virtual void LogInfo(const std::string& text);
     virtual void ParseURI();
+    // The fields of the posted body (url-encoded or multipart), at most MaxPostFields of them.
     virtual void ParsePostData();
+    // The body held more fields than ParsePostData keeps.
+    bool TooManyPostFields() const { return FTooManyPostFields; }
 
     // The session's data element, or none.
     TcvElement* SessionData() const;
     TStream* PostData() const { return FPostData.get(); }
     void SetPostData(TStream* stream) { FPostData.reset(stream); }
     static bool IsApplicationTerminated();
-    // Every request cookie goes back as Set-Cookie with its path.
+    // Every request cookie goes back as Set-Cookie with its path (ParseURI keeps none with control bytes).
     void AddCookiesToHeader(TcvHTTPHeader* header) const;
     static void WriteWideStringToStream(TStream* stream, const std::string& text);
     static void WriteStringToStream(TStream* stream, const std::string& text);
@@ -141,6 +147,7 @@ public:
     std::string Document;
     TcvPostFields* PostFields() const { return FPostFields; }
     TcvHTTPServerLoggingLevel LogLevel = hllErrors;
+    int MaxPostFields = kHTTPMaxPostFields;
     std::string Method;
     std::string QueryString;
     std::string Protocol;
@@ -153,12 +160,14 @@ public:
 private:
     void ParseUrlEncoded();
     void ParseMultipart(const std::string& item);
+    bool RoomForPostField();
 
     TcvCookies* FCookies = nullptr;
     TcvPostFields* FPostFields = nullptr;
     std::unique_ptr<TStream> FPostData;
     std::unique_ptr<TStringList> FQueryStrings;
     std::unique_ptr<TcvHTTPHeader> FRequestHeader, FResponseHeader;
+    bool FTooManyPostFields = false;
 };
 
 using TcvHTTPServerClientRequestHandlerClass = TClass;

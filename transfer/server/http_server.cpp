@@ -8,8 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
+#include <deque>
+#include <map>
+#include <vector>
 
 #include "framework/cache.h"
 #include "framework/element_tree.h"
@@ -92,10 +96,27 @@ std::string HttpDateNow() {
     return text;
 }
 
+// "HTTP/1.0 <code> <reason>" and its line end.
+std::string StatusLine(int status) {
+    static const std::map<int, const char*> reasons = {
+        {200, "OK"}, {201, "Created"}, {204, "No Content"}, {301, "Moved Permanently"}, {302, "Found"},
+        {304, "Not Modified"}, {400, "Bad Request"}, {401, "Unauthorized"}, {403, "Forbidden"},
+        {404, "Not Found"}, {405, "Method Not Allowed"}, {408, "Request Timeout"}, {413, "Payload Too Large"},
+        {414, "URI Too Long"}, {431, "Request Header Fields Too Large"}, {500, "Internal Server Error"},
+        {501, "Not Implemented"}, {503, "Service Unavailable"}};
+    const auto it = reasons.find(status);
+    const char* reason = it != reasons.end()             ? it->second
+                         : status >= 200 && status < 300 ? "OK"
+                         : status >= 300 && status < 400 ? "Redirection"
+                         : status >= 400 && status < 500 ? "Client Error"
+                                                         : "Server Error";
+    return "HTTP/1.0 " + std::to_string(status) + " " + reason + "\r\n";
+}
+
 // A short answer to a request that broke the server's bounds; the connection closes after it.
 void Refuse(TcvServerSocket* socket, int status, const std::string& text) {
     const std::string body = "<html><h2>HTTP Server: " + text + "</h2></html>\r\n";
-    socket->SendString("HTTP/1.0 " + std::to_string(status) + "\r\nContent-Type: text/html; charset=utf-8\r\n" +
+    socket->SendString(StatusLine(status) + "Content-Type: text/html; charset=utf-8\r\n" +
                        "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
 }
 
@@ -354,16 +375,43 @@ void TcvHTTPServerServerHandler::StartListener(TxomThreadDataObject* item) {
         ReportError(item, error, std::strerror(error));
     } else {
         Broadcast("ServerStarted", e);
+        // Accepted connections that have sent nothing yet, oldest first: they wait here rather than on
+        // a worker, so idle clients never keep others from being served.
+        struct TIdle {
+            int Handle;
+            std::chrono::steady_clock::time_point Since;
+        };
+        std::deque<TIdle> idle;
+        std::vector<pollfd> polled;
         for (;;) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 1000) > 0) {
+            polled.assign(1, pollfd{fd, POLLIN, 0});
+            for (const TIdle& c : idle) polled.push_back(pollfd{c.Handle, POLLIN, 0});
+            if (::poll(polled.data(), polled.size(), 1000) > 0) {
+                // Those that sent something (or hung up) go to a worker.
+                std::deque<TIdle> still;
+                for (size_t i = 0; i < idle.size(); ++i)
+                    if (polled[i + 1].revents) StartClientHandler(item, idle[i].Handle);
+                    else still.push_back(idle[i]);
+                idle.swap(still);
                 // Every connection waiting now, not one per wake-up (the listener does not block here).
-                for (int client; (client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;)
-                    StartClientHandler(item, client);
+                if (polled[0].revents)
+                    for (int client; (client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+                        idle.push_back({client, std::chrono::steady_clock::now()});
+                        if (static_cast<int>(idle.size()) > kHTTPMaxIdleConnections) {
+                            ::close(idle.front().Handle);
+                            idle.pop_front();
+                        }
+                    }
+            }
+            const auto expired = std::chrono::steady_clock::now() - std::chrono::milliseconds(kHTTPIdleTimeoutMs);
+            while (!idle.empty() && idle.front().Since < expired) {
+                ::close(idle.front().Handle);
+                idle.pop_front();
             }
             const Variant close = Prop(e, "CloseRequest");
             if ((!Empty(close) && close.AsBoolean()) || !Thread() || Thread()->Terminated()) break;
         }
+        for (const TIdle& c : idle) ::close(c.Handle);
         DropHTTPConnections(Identity(FSessions));
         Broadcast("ServerStopped", e);
     }
@@ -428,6 +476,9 @@ void TcvHTTPServerClientHandler::ServeConnection(TxomThreadDataObject* element, 
 
 void TcvHTTPServerClientHandler::HandleConnection(TxomThreadDataObject* item, TcvServerSocket* socket) {
     TcvElement* e = item->DataElement();
+    // The connection reaches a worker once its first bytes are there: from now on the whole request has
+    // a fixed time, however slowly it trickles in.
+    socket->SetDeadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(kHTTPRequestDeadlineMs));
     const std::string line = socket->RecvString(kHTTPReadTimeoutMs, kHTTPMaxLineLength);
     if (socket->LineTooLong()) {
         Refuse(socket, 414, "Request line too long");
@@ -468,7 +519,13 @@ void TcvHTTPServerClientHandler::HandleConnection(TxomThreadDataObject* item, Tc
             Refuse(socket, 431, "Request header too large");
             return;
         }
-        if (header.empty()) break;
+        if (header.empty()) {
+            if (socket->LastError() == ETIMEDOUT) {
+                Refuse(socket, 408, "Request timed out");
+                return;
+            }
+            break;
+        }
         handler->RequestHeader()->Add(header);
     }
     CheckSocketError(item, socket);
@@ -501,7 +558,15 @@ void TcvHTTPServerClientHandler::HandleConnection(TxomThreadDataObject* item, Tc
                 read += got;
             }
             data->SetPosition(0);
+            if (read < length && socket->LastError() == ETIMEDOUT) {
+                Refuse(socket, 408, "Request timed out");
+                return;
+            }
             if (read == length) handler->ParsePostData();
+            if (handler->TooManyPostFields()) {
+                Refuse(socket, 413, "Too many posted fields");
+                return;
+            }
         }
     }
 
@@ -555,7 +620,7 @@ void TcvHTTPServerClientHandler::HandleConnection(TxomThreadDataObject* item, Tc
     }
     answer->ChangeValue("Content-Length", std::to_string(body ? body->Size() : 0));
     handler->AddCookiesToHeader(answer);
-    std::string head = "HTTP/1.0 " + std::to_string(status) + "\r\n";
+    std::string head = StatusLine(status);
     for (int i = 0; i < answer->Count(); ++i) head += answer->Strings(i) + "\r\n";
     head += "\r\n";
     if (socket->SendString(head, body && body->Size() > 0) && body) {

@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTP/1.0 server that scripts start to serve pages or answer their own requests. Starting a
 // server queues a listener on the server service; every accepted connection is queued on the client
-// service and handled on a worker: one request read (its line, header and body bounded), one request
+// service and handled on a worker once it has sent its first bytes: one request read (its line, header and
+// body bounded in size and by a deadline), one request
 // handler object asked for the answer, the answer written, the connection closed. What the workers learn
 // (started, stopped, errors, log lines) reaches the server object as notifications on the main thread.
 // Servers listen on 127.0.0.1 unless BindAddress says otherwise.
@@ -32,6 +33,12 @@ constexpr int64_t kHTTPMaxPostSize = 64ll << 20;
 // Connections waiting for a worker beyond this are closed at once.
 constexpr int kHTTPMaxWaitingConnections = 1024;
 constexpr int kHTTPReadTimeoutMs = 120000;
+// A request (line, header and body) must have come in whole this long after its first byte.
+constexpr int kHTTPRequestDeadlineMs = 120000;
+// Connections that have sent nothing yet wait at the listener, not on a worker: at most this many, the
+// oldest closed first, and each for at most kHTTPIdleTimeoutMs.
+constexpr int kHTTPMaxIdleConnections = 1000;
+constexpr int kHTTPIdleTimeoutMs = 30000;
 // Servers that can listen at the same time.
 constexpr int kHTTPMaxServers = 32;
 

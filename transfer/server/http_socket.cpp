@@ -8,7 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 namespace zf {
@@ -20,6 +22,9 @@ TcvServerSocket::TcvServerSocket(int handle) : FHandle(handle) {
     setsockopt(FHandle, SOL_SOCKET, SO_LINGER, &off, sizeof off);
     int on = 1;
     setsockopt(FHandle, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    // A client that stops reading must not hold the worker that writes to it.
+    timeval send{kHTTPSendTimeoutMs / 1000, (kHTTPSendTimeoutMs % 1000) * 1000};
+    setsockopt(FHandle, SOL_SOCKET, SO_SNDTIMEO, &send, sizeof send);
     sockaddr_storage addr{};
     socklen_t len = sizeof addr;
     auto describe = [](const sockaddr_storage& a, std::string* ip, int& port) {
@@ -56,8 +61,15 @@ bool TcvServerSocket::Fill(int timeoutMs) {
     }
     pollfd p{FHandle, POLLIN, 0};
     int ready;
-    do ready = ::poll(&p, 1, timeoutMs);
-    while (ready < 0 && errno == EINTR);
+    do {
+        int wait = timeoutMs;
+        if (FDeadline != std::chrono::steady_clock::time_point::max()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  FDeadline - std::chrono::steady_clock::now()).count();
+            wait = static_cast<int>(std::clamp<int64_t>(left, 0, wait < 0 ? INT32_MAX : wait));
+        }
+        ready = ::poll(&p, 1, wait);
+    } while (ready < 0 && errno == EINTR);
     if (ready == 0) {
         FLastError = ETIMEDOUT;
         return false;

@@ -1,7 +1,9 @@
 #pragma once
 // TcvServerSocket: one accepted TCP connection of the embedded HTTP server, read line by line or by
-// counts with a time-out on every wait, every read bounded by the caller's limit.
+// counts with a time-out on every wait and an overall deadline, every read bounded by the caller's limit;
+// an answer the client does not take in is given up after kHTTPSendTimeoutMs.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,6 +12,8 @@
 
 namespace zf {
 
+constexpr int kHTTPSendTimeoutMs = 30000;
+
 class TcvServerSocket {
 public:
     explicit TcvServerSocket(int handle);
@@ -17,6 +21,8 @@ public:
     TcvServerSocket(const TcvServerSocket&) = delete;
     TcvServerSocket& operator=(const TcvServerSocket&) = delete;
 
+    // Every wait from now on ends by this time at the latest (a time-out), whatever the wait's own.
+    void SetDeadline(std::chrono::steady_clock::time_point deadline) { FDeadline = deadline; }
     // One line without its line end (LF or CR LF). A time-out or a closed connection gives what was read
     // with LastError set; a line longer than maxLength stops there with LineTooLong set.
     std::string RecvString(int timeoutMs, size_t maxLength);
@@ -46,6 +52,7 @@ private:
     int FRemotePort = 0, FLocalPort = 0;
     char FBuffer[8192];
     size_t FStart = 0, FEnd = 0;
+    std::chrono::steady_clock::time_point FDeadline = std::chrono::steady_clock::time_point::max();
 };
 
 } // namespace zf

@@ -7,12 +7,6 @@ namespace zf {
 
 ZF_IMPLEMENT_CLASS(TAPIComponent)
 
-void ClearAPIError(TAPIError& error) {
-    error.Response.clear();
-    error.Code.clear();
-    error.Message.clear();
-}
-
 TAPIComponent::TAPIComponent(TComponent* owner) : TComponent(owner), FHTTP(std::make_unique<TcvHTTPSend>()) {
     FHTTP->HandleRedirects = true;
     FHTTP->MaxRedirectLevels = 10;

@@ -1,7 +1,7 @@
 #pragma once
 // What the web-service clients share: TAPIComponent owns the HTTP client, counts the bytes of the running
 // request, turns the client's work events into progress events that can cancel the transfer, and keeps the
-// error of the last failed call in APIError.
+// error of the last failed call in APIError (the record lives with the transfer framework, which reports it).
 
 #include <cstdint>
 #include <functional>
@@ -9,20 +9,13 @@
 #include <string>
 
 #include "rtl/component.h"
+#include "transfer/framework/api_error.h"
 #include "transfer/net/http_client.h"
 
 namespace zf {
 
 // ACancel is False on entry; setting it asks the running transfer to stop.
 using TNotifyCancelEvent = std::function<void(TObject* Sender, bool& ACancel)>;
-
-struct TAPIError {
-    std::string Response;  // the whole answer of the failed call, where a client keeps it
-    std::string Code;      // decimal
-    std::string Message;
-};
-
-void ClearAPIError(TAPIError& error);
 
 class TAPIComponent : public TComponent {
     ZF_CLASS(TAPIComponent, TComponent)

@@ -8,9 +8,11 @@
 #include "rtl/main_queue.h"
 #include "rtl/numbers.h"
 #include "vector/core/brush.h"
+#include "vector/core/path_data.h"
 #include "vector/scene/animation_clock.h"
 #include "vector/scene/kit_registry.h"
 #include "vector/scene/kit_timers.h"
+#include "vector/scene/path_object.h"
 
 namespace zf {
 
@@ -19,6 +21,29 @@ int LiveSceneCount = 0;
 TvxSceneHostHooks& VxSceneHostHooks() {
     static TvxSceneHostHooks hooks;
     return hooks;
+}
+
+void InstallHintCalloutHook() {
+    VxSceneHostHooks().MakeHintCallout = [](TComponent* Scene) -> TvxVisualObject* {
+        // A rounded balloon with its pointer at the lower left, fitted into the hinted object's rectangle.
+        auto* callout = Create<TvxPath>(Scene);
+        callout->SetStored(false);
+        callout->SetLocked(true);
+        callout->SetOpacity(1);
+        callout->SetVisible(true);
+        callout->Fill()->SetStyle(vxBrushSolid);
+        callout->Fill()->SetColor("#FFFFFFFF");
+        callout->SetWidth(50);
+        callout->SetHeight(150);
+        callout->Data()->SetData(
+            "M -13099.600,-1859 L -786.300,-1859 C -545.200,-1859 -350,-2108.600 -350,-2416.700 L -350,-2416.700 "
+            "L -350,-4623.600 C -350,-4931.400 -545.300,-5180.600 -786.300,-5180.600 L -786.300,-5180.600 "
+            "L -18882.100,-5180.600 C -19122.900,-5180.600 -19318.400,-4931.400 -19318.400,-4623.600 "
+            "L -19318.400,-4623.600 L -19318.400,-2416.700 C -19318.500,-2108.600 -19123,-1859 -18882.100,-1859 "
+            "L -18882.100,-1859 L -15676.100,-1859 L -14387.600,-570.800 Z ");
+        callout->BringToFront();
+        return callout;
+    };
 }
 
 ZF_PUBLISHED(TvxCustomScene) {

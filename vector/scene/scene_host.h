@@ -94,7 +94,7 @@ struct TvxSceneHostHooks {
     // TvxDesigner.AddScene / RemoveScene on the global designer, when one exists.
     std::function<void(TComponent* Scene)> DesignerAddScene;
     std::function<void(TComponent* Scene)> DesignerRemoveScene;
-    // Makes the hint balloon (a TvxPath owned by the scene, not stored, locked, invisible, filled white,
+    // Makes the hint balloon (a TvxPath owned by the scene, not stored, locked, without a parent, filled white,
     // 50 x 150, with the balloon path); nullptr leaves the scene without one.
     std::function<TvxVisualObject*(TComponent* Scene)> MakeHintCallout;
     // Called when idle for each visible visual object of the tree: a styled control with an action lets
@@ -105,6 +105,8 @@ struct TvxSceneHostHooks {
     std::function<bool(TvxVisualObject* AObject)> IsSelectionPoint;
 };
 TvxSceneHostHooks& VxSceneHostHooks();
+// Connects MakeHintCallout: every scene made afterwards has its hint balloon.
+void InstallHintCalloutHook();
 
 // Scene hosts and the 3D object layers alive; when it returns to 0 the animation clock is freed.
 extern int LiveSceneCount;

@@ -15,6 +15,7 @@
 #include "vector/scene/path_object.h"
 #include "vector/scene/polygon.h"
 #include "vector/scene/property_animations.h"
+#include "vector/scene/scene_host.h"
 #include "vector/scene/selection.h"
 #include "vector/scene/shapes.h"
 #include "vector/scene/text_object.h"
@@ -51,6 +52,7 @@ void VxSceneStylesInit() {
     InstallStyleHooks();
     InstallFrameHooks();
     InstallControlHooks();
+    InstallHintCalloutHook();
     RegisterResource("DEFAULTVXSTYLE", "RCDATA",
                      std::string_view(reinterpret_cast<const char*>(DefaultVxStyleData), DefaultVxStyleSize));
 }

@@ -19,6 +19,7 @@ TEST(SMTPProfile, FileRoundTripKeepsThePasswordOutOfSight) {
     p->SetUserName("anna");
     p->SetPassword("Grüße-geheim");
     p->SetAutoTLS(true);
+    p->SetPlainPassword(true);
     p->SetSenderEMail("anna@example.org");
     p->SetSenderName("Anna Ähre");
     p->SetSendType(sstOneByOne);
@@ -33,6 +34,7 @@ TEST(SMTPProfile, FileRoundTripKeepsThePasswordOutOfSight) {
     EXPECT_EQ(q->Password(), "Grüße-geheim");
     EXPECT_EQ(q->HostPort(), 587);
     EXPECT_TRUE(q->AutoTLS());
+    EXPECT_TRUE(q->PlainPassword());
     EXPECT_EQ(q->SenderName(), "Anna Ähre");
     EXPECT_EQ(q->SendType(), sstOneByOne);
     EXPECT_EQ(q->FileName(), file);
@@ -52,6 +54,7 @@ TEST(SMTPProfile, LoginDataReachesClientsAndMessagesOnlyWithAuthentication) {
     p->SetPassword("secret");
     p->SetAutoTLS(true);
     p->SetFullSSL(true);
+    p->SetPlainPassword(true);
     p->SetMAPIProfile(true);
     for (bool authenticate : {false, true}) {
         p->SetAuthenticate(authenticate);
@@ -60,6 +63,7 @@ TEST(SMTPProfile, LoginDataReachesClientsAndMessagesOnlyWithAuthentication) {
         EXPECT_EQ(client.Session().UserName, authenticate ? "anna" : "");
         EXPECT_EQ(client.Session().Password, authenticate ? "secret" : "");
         EXPECT_TRUE(client.Session().AutoTLS);
+        EXPECT_TRUE(client.Session().PlainPassword);
         EXPECT_TRUE(client.UseMAPI);
 
         auto m = MakeOwned<TcvSMTPMessage>(nullptr);
@@ -72,6 +76,8 @@ TEST(SMTPProfile, LoginDataReachesClientsAndMessagesOnlyWithAuthentication) {
         TcvSMTPSend fromMessage;
         m->ApplyTo(&fromMessage);
         EXPECT_FALSE(fromMessage.Session().AutoTLS);
+        EXPECT_TRUE(m->PlainPassword());
+        EXPECT_TRUE(fromMessage.Session().PlainPassword);
         EXPECT_EQ(fromMessage.TargetHost(), "smtp.test");
     }
     p->ApplyTo(nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -231,6 +232,7 @@ TEST(SMTPSend, EachFailingStepRaisesItsTextWithTheServersReply) {
         sink.Aim(client);
         client.Session().UserName = c.user;
         client.Session().Password = c.password;
+        client.Session().PlainPassword = true;
         client.SetSender("me@here.test", "");
         client.AddReceiver("you@there.test", "");
         client.AddCCReceiver(c.cc, "");
@@ -253,6 +255,7 @@ TEST(SMTPSend, LogsInAndReportsARefusedMessageAsFalse) {
         sink.Aim(client);
         client.Session().UserName = "user";
         client.Session().Password = "secret";
+        client.Session().PlainPassword = true;
         client.SetSender("me@here.test", "");
         client.AddReceiver("you@there.test", "");
         EXPECT_TRUE(client.Send());
@@ -278,10 +281,11 @@ TEST(SMTPSend, LogsInAndReportsARefusedMessageAsFalse) {
 
 TEST(SMTPSend, StartTlsLogsInOnlyWithATrustedCertificate) {
     Sink sink("tls");
-    auto attempt = [&](bool autoTLS, bool trust) {
+    auto attempt = [&](bool autoTLS, bool trust, bool plain = false) {
         TcvSMTPSend client;
         sink.Aim(client);
         client.Session().AutoTLS = autoTLS;
+        client.Session().PlainPassword = plain;
         if (trust) client.Session().CertCAFile = sink.dir.File("cert.pem");
         client.Session().UserName = "user";
         client.Session().Password = "secret";
@@ -298,8 +302,68 @@ TEST(SMTPSend, StartTlsLogsInOnlyWithATrustedCertificate) {
     } catch (const ESMTPError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("SMTP Login Error: \r\n", 0), 0u) << e.what();
     }
-    // Without STARTTLS this server takes no login.
-    EXPECT_THROW(attempt(false, true), ESMTPError);
+    // A login asks for STARTTLS whatever AutoTLS says; an account marked plain does not, and this server
+    // takes no login without it.
+    EXPECT_TRUE(attempt(false, true));
+    EXPECT_THROW(attempt(false, true, true), ESMTPError);
+}
+
+// A server that offers no STARTTLS (or a peer that strips the offer) never sees the password, unless the
+// account says plain; with nothing to hide the message goes out in the clear.
+TEST(SMTPSend, APasswordGoesOutOnlyOverTlsUnlessTheAccountIsPlain) {
+    struct Case {
+        const char* what;
+        std::string user, password;
+        bool autoTLS, plain, sent;
+    } cases[] = {
+        {"login", "user", "secret", false, false, false},
+        {"login, STARTTLS when offered", "user", "secret", true, false, false},
+        {"login on a plain account", "user", "secret", false, true, true},
+        {"no login", "", "", true, false, true},
+    };
+    for (const Case& c : cases) {
+        Sink sink;
+        TcvSMTPSend client;
+        sink.Aim(client);
+        client.Session().UserName = c.user;
+        client.Session().Password = c.password;
+        client.Session().AutoTLS = c.autoTLS;
+        client.Session().PlainPassword = c.plain;
+        client.SetSender("me@here.test", "");
+        client.AddReceiver("you@there.test", "");
+        if (c.sent) {
+            EXPECT_TRUE(client.Send()) << c.what;
+        } else {
+            try {
+                client.Send();
+                ADD_FAILURE() << c.what << " was sent";
+            } catch (const ESMTPError& e) {
+                EXPECT_EQ(std::string(e.what()).rfind("SMTP Login Error: ", 0), 0u) << e.what();
+            }
+        }
+        EXPECT_EQ(std::filesystem::exists(sink.dir.File("1.eml")), c.sent) << c.what;
+        const std::string logins =
+            std::filesystem::exists(sink.dir.File("auth.log")) ? testkit::ReadFileBytes(sink.dir.File("auth.log")) : "";
+        EXPECT_EQ(logins, c.plain ? "user:secret\n" : "") << c.what;
+    }
+}
+
+TEST(SMTPSend, LineBreaksInTheSubjectAddNoHeaderLines) {
+    Sink sink;
+    TcvSMTPSend client;
+    sink.Aim(client);
+    client.SetSender("me@here.test", "");
+    client.AddReceiver("you@there.test", "");
+    client.Subject = "Hello\r\nBcc: victim@there.test\r\n\r\nforged body\nX-Evil: 1\rend";
+    ASSERT_TRUE(client.Send());
+    const std::vector<std::string> lines = Lines(sink.Message());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Subject: Hello Bcc: victim@there.test forged body X-Evil: 1 end"),
+              lines.end());
+    for (const std::string& line : lines) {
+        EXPECT_NE(line.rfind("Bcc:", 0), 0u) << line;
+        EXPECT_NE(line.rfind("X-Evil:", 0), 0u) << line;
+    }
+    EXPECT_EQ(sink.Envelope(), "me@here.test\nyou@there.test\n");
 }
 
 TEST(SMTPSend, MailProgramGetsTheMessageAndTheExistingFiles) {

@@ -32,6 +32,7 @@ protected:
         profile->SetAuthenticate(true);
         profile->SetUserName("user");
         profile->SetPassword("secret");
+        profile->SetPlainPassword(true); // the loopback sink has no TLS
         profile->SetSenderEMail("me@here.test");
         TcvSMTPMessage* m = Service->CreateMessage(profile.get());
         m->AddReceiver("you@there.test", "");

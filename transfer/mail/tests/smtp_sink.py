@@ -1,7 +1,7 @@
 # Loopback SMTP sink for the tests: takes mail on 127.0.0.1, prints its port, and stops when its input
 # closes. Every message is written to the folder given as the first argument as N.eml (the bytes as they
 # arrived, dots unstuffed) and N.env (the sender, then one receiver a line). AUTH PLAIN/LOGIN accepts
-# "user" with "secret" without TLS. The second argument picks a fault: "data451" answers DATA with 451,
+# "user" with "secret" without TLS; every login that arrives is added to auth.log as "name:password". The second argument picks a fault: "data451" answers DATA with 451,
 # "badrcpt" refuses every receiver whose address starts with "bad", "final554" refuses the finished data,
 # "tls" offers STARTTLS with the certificate and key in the folder (cert.pem, key.pem) and requires it.
 import asyncio
@@ -54,6 +54,8 @@ class Sink(SMTP):
 
 
 def authenticate(server, session, envelope, mechanism, auth_data):
+    with open(os.path.join(folder, "auth.log"), "ab") as f:
+        f.write(auth_data.login + b":" + auth_data.password + b"\n")
     ok = auth_data.login == b"user" and auth_data.password == b"secret"
     return AuthResult(success=ok, handled=False)
 

@@ -187,6 +187,7 @@ TEST_F(MailFrames, TestMessageReachesTheSenderThroughTheServer) {
     Profile->SetHostPort(sink.Port());
     Profile->SetUserName("user");
     Profile->SetPassword("secret");
+    Profile->SetPlainPassword(true); // the loopback sink has no TLS
     std::vector<std::string> texts;
     WithSteps({On<TfraSMTPProfile>([](TfraSMTPProfile* f) { f->pbTestSMTPClick(); }), Answer(mrOk, &texts),
                On<TfraSMTPProfile, TfraTaskDialog>([](TfraSMTPProfile* f) { f->Finalize(mrCancel); })},

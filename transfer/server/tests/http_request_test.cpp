@@ -56,6 +56,17 @@ TEST(HttpRequest, CookiesGoBackWithTheirPath) {
     EXPECT_EQ(h.Cookies()->FindCookie("c")->CookieString(), "c=3; path=/");
 }
 
+TEST(HttpRequest, CookiesWithControlBytesAreDroppedNotEchoed) {
+    TcvHTTPServerClientBaseRequestHandler h;
+    h.URI = "/";
+    h.RequestHeader()->Add(std::string("Cookie: good=1; evil=x\rSet-Cookie: admin=1; tab=a\tb; del=\x7F; nul=a") +
+                           std::string(1, '\0') + "b; last=2");
+    h.ParseURI();
+    TcvHTTPHeader answer;
+    h.AddCookiesToHeader(&answer);
+    EXPECT_EQ(answer.Text(), "Set-Cookie: good=1; path=/\nSet-Cookie: last=2; path=/\n");
+}
+
 TEST(HttpRequest, HeaderValuesIgnoreLetterCase) {
     TcvHTTPHeader h;
     h.Add("content-type: x");
@@ -124,6 +135,48 @@ TEST(HttpRequest, MultipartBodyKeepsFileBytesExactly) {
     h.RequestHeader()->Add("Content-Type: multipart/form-data; charset=x");
     h.ParsePostData();
     EXPECT_EQ(h.PostFields()->Count(), 0);
+}
+
+// Parts are found however many there are, each search bounded by its part; fields beyond the cap (here
+// lowered from its usual 50 000) are not made, and the handler says the body held more.
+TEST(HttpRequest, PostedFieldsAreCappedAndEachPartSearchedAlone) {
+    const int cap = 1000;
+    struct Case {
+        const char* what;
+        std::string type;
+        int parts;
+        int fields;
+        bool tooMany;
+    } cases[] = {
+        {"multipart at the cap", "multipart/form-data; boundary=b", cap, cap, false},
+        {"multipart over the cap", "multipart/form-data; boundary=b", cap + 1, cap,
+         true},
+        {"url-encoded at the cap", "application/x-www-form-urlencoded", cap, cap,
+         false},
+        {"url-encoded over the cap", "application/x-www-form-urlencoded", 4 * cap,
+         cap, true},
+    };
+    for (const Case& c : cases) {
+        std::string body;
+        const bool multipart = c.type[0] == 'm';
+        for (int i = 0; i < c.parts; ++i)
+            body += multipart ? "--b\r\nContent-Disposition: form-data; name=\"f" + std::to_string(i) + "\"\r\n\r\nv" +
+                                    std::to_string(i) + "\r\n"
+                              : (i ? "&f" : "f") + std::to_string(i) + "=v" + std::to_string(i);
+        if (multipart) body += "--b--\r\n";
+        TcvHTTPServerClientBaseRequestHandler h;
+        h.MaxPostFields = cap;
+        h.RequestHeader()->Add("Content-Type: " + c.type);
+        auto* data = new TMemoryStream();
+        data->WriteBuffer(body.data(), static_cast<int64_t>(body.size()));
+        h.SetPostData(data);
+        h.ParsePostData();
+        ASSERT_EQ(h.PostFields()->Count(), c.fields) << c.what;
+        EXPECT_EQ(h.TooManyPostFields(), c.tooMany) << c.what;
+        const int last = c.fields - 1;
+        EXPECT_EQ(h.PostFields()->Items(last)->Name(), "f" + std::to_string(last)) << c.what;
+        EXPECT_EQ(h.PostFields()->Items(last)->StringValue(), "v" + std::to_string(last)) << c.what;
+    }
 }
 
 TEST(HttpRequest, BaseHandlerGreetsTheRootOnly) {

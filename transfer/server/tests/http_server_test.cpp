@@ -4,9 +4,11 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <future>
 #include <string>
@@ -45,6 +47,14 @@ public:
     }
 };
 ZF_IMPLEMENT_CLASS(TCountingHandler)
+
+// Keeps at most 10 posted fields, so a test reaches the cap with a small body.
+class TFewFieldsHandler : public TCountingHandler {
+    ZF_CLASS(TFewFieldsHandler, TCountingHandler)
+public:
+    TFewFieldsHandler() { MaxPostFields = 10; }
+};
+ZF_IMPLEMENT_CLASS(TFewFieldsHandler)
 
 // Runs work on another thread while the main thread serves its queue (notifications, timers).
 template <class F> auto Pumped(F work) {
@@ -293,6 +303,76 @@ TEST_F(HttpServer, APortInUseReportsAnErrorWithoutStartOrTimeout) {
     ASSERT_TRUE(threadtest::WaitUntil([&] { return quietTimeouts > 0; }, [] { CheckSynchronize(5); }));
     EXPECT_EQ(quietErrors, 0);
     EXPECT_FALSE(quiet.StartTimerRunning());
+}
+
+// Clients that connect and send nothing wait at the listener: a normal request is answered at once.
+TEST_F(HttpServer, IdleConnectionsDoNotDelayOthers) {
+    struct rlimit files {};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+    if (files.rlim_cur < 1500) {
+        files.rlim_cur = std::min<rlim_t>(files.rlim_max, 1500);
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    if (files.rlim_cur < 1500) GTEST_SKIP() << "too few file handles";
+    ASSERT_TRUE(Start(Server.get()));
+    std::vector<int> idle;
+    for (int i = 0; i < 500; ++i) {
+        const int fd = testing::ConnectLoopback(Server->Port);
+        ASSERT_GE(fd, 0) << i;
+        idle.push_back(fd);
+    }
+    // One that sends half a request line holds a worker; the rest hold none.
+    send(idle[0], "GET /a", 6, MSG_NOSIGNAL);
+    Pumped([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return 0;
+    });
+    EXPECT_LT(HTTPClientService()->LiveThreadCount(), 20);
+    const std::string answer = Get("/a.htm", "--max-time 10");
+    EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.0 200 OK");
+    EXPECT_EQ(Body(answer), "<p>a</p>");
+    // The idle ones are still open, and one of them that now asks is answered.
+    const std::string late = Pumped([&] {
+        const std::string request = "GET /a.htm HTTP/1.0\r\n\r\n";
+        send(idle[1], request.data(), request.size(), MSG_NOSIGNAL);
+        std::string got;
+        char block[4096];
+        for (ssize_t n; (n = recv(idle[1], block, sizeof block, 0)) > 0;) got.append(block, static_cast<size_t>(n));
+        return got;
+    });
+    EXPECT_EQ(Body(late), "<p>a</p>");
+    for (int fd : idle) close(fd);
+}
+
+TEST_F(HttpServer, StatusLinesCarryTheirReasonAndTooManyFieldsAreRefused) {
+    ASSERT_TRUE(Start(Server.get()));
+    const int port = Server->Port;
+    auto firstLine = [](const std::string& answer) { return answer.substr(0, answer.find("\r\n")); };
+    EXPECT_EQ(firstLine(Get("/a.htm")), "HTTP/1.0 200 OK");
+    EXPECT_EQ(firstLine(Get("/missing.htm")), "HTTP/1.0 404 Not Found");
+    EXPECT_EQ(firstLine(Pumped([&] { return Exchange(port, "GET /" + std::string(9000, 'x') + " HTTP/1.0\r\n\r\n"); })),
+              "HTTP/1.0 414 URI Too Long");
+    auto post = [](int count) {
+        std::string fields;
+        for (int i = 0; i < count; ++i) fields += "a=&";
+        return "POST /a.htm HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+               "Content-Length: " + std::to_string(fields.size()) + "\r\n\r\n" + fields;
+    };
+    // A body with more fields than the handler keeps is refused.
+    TcvHTTPBaseServer few;
+    few.Port = testing::FreePort();
+    few.ClientRequestHandlerClass = TFewFieldsHandler::StaticClass();
+    ASSERT_TRUE(Start(&few));
+    EXPECT_EQ(Body(Pumped([&] { return Exchange(few.Port, post(10)); })), " fields=10 posted=30");
+    EXPECT_EQ(firstLine(Pumped([&] { return Exchange(few.Port, post(11)); })), "HTTP/1.0 413 Payload Too Large");
+    Stop(&few);
+    // Request cookies with control bytes never reach the answer's header.
+    const std::string answer = Pumped([&] {
+        return Exchange(port, "GET /a.htm HTTP/1.0\r\nCookie: ok=1; bad=x\rLocation: http://elsewhere/\r\n\r\n");
+    });
+    EXPECT_NE(answer.find("Set-Cookie: ok=1; path=/\r\n"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("bad="), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("elsewhere"), std::string::npos) << answer;
 }
 
 TEST_F(HttpServer, ManyConcurrentConnectionsAreAllAnsweredOrClosedCleanly) {

@@ -21,7 +21,7 @@
 #include "transfer/web/installed_routine.h"
 #include "transfer/web/service_settings.h"
 #include "transfer/web/sign_in.h"
-#include "transfer/web/xom_areas.h"
+#include "transfer/framework/xom_areas.h"
 
 namespace zf {
 

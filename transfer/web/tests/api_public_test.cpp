@@ -8,7 +8,7 @@
 
 #include "rtl/string_stream.h"
 #include "transfer/net/tests/loopback_server.h"
-#include "transfer/web/xom_areas.h"
+#include "transfer/framework/xom_areas.h"
 
 namespace zf {
 namespace {

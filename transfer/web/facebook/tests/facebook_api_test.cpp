@@ -9,7 +9,7 @@
 #include "rtl/exceptions.h"
 #include "testkit/run_tool.h"
 #include "transfer/web/facebook/tests/facebook_fixture.h"
-#include "transfer/web/xom_areas.h"
+#include "transfer/framework/xom_areas.h"
 
 namespace zf::fbtest {
 namespace {

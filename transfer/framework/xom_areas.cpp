@@ -1,4 +1,4 @@
-#include "transfer/web/xom_areas.h"
+#include "transfer/framework/xom_areas.h"
 
 #include "rtl/exceptions.h"
 #include "rtl/string_utils.h"

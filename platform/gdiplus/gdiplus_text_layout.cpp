@@ -166,7 +166,8 @@ int TrailingSpaceStart(const std::string& text, int start, int end) {
 // Left and right edge (line coordinates, world units) of every character on a line, in byte order.
 std::vector<CharEdge> CharEdges(PangoLayoutLine* line, const char* text) {
     std::vector<CharEdge> edges;
-    int runX = 0;
+    // Pango units of a line longer than about two million pixels leave int: positions add up in 64 bits.
+    int64_t runX = 0;
     for (GSList* item = line->runs; item; item = item->next) {
         auto* run = static_cast<PangoGlyphItem*>(item->data);
         const int chars = run->item->num_chars;
@@ -174,10 +175,10 @@ std::vector<CharEdge> CharEdges(PangoLayoutLine* line, const char* text) {
         pango_glyph_item_get_logical_widths(run, text, widths.data());
         const int runWidth = pango_glyph_string_get_width(run->glyphs);
         const bool rightToLeft = run->item->analysis.level % 2;
-        int x = rightToLeft ? runX + runWidth : runX;
+        int64_t x = rightToLeft ? runX + runWidth : runX;
         const char* p = text + run->item->offset;
         for (int i = 0; i < chars; ++i, p = g_utf8_next_char(p)) {
-            const int next = rightToLeft ? x - widths[size_t(i)] : x + widths[size_t(i)];
+            const int64_t next = rightToLeft ? x - widths[size_t(i)] : x + widths[size_t(i)];
             edges.push_back({int(p - text), std::min(x, next) / kScale, std::max(x, next) / kScale});
             x = next;
         }

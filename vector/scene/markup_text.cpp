@@ -42,6 +42,9 @@ TCache* BufferCache() {
 
 constexpr float LineStart = -1e9f;
 
+// Runs longer than this (bytes) are measured in pieces.
+constexpr size_t LongRun = 4096;
+
 // The font sizes markup may ask for, in pixels.
 constexpr float MinFontSize = 0;
 constexpr float MaxFontSize = 1024;
@@ -247,7 +250,11 @@ private:
         for (size_t k = 0; k + 1 < cp.size(); ++k) {
             const std::string ch = text.substr(cp[k], cp[k + 1] - cp[k]);
             auto it = advances.find(ch);
-            if (it == advances.end()) it = advances.emplace(ch, std::max(0.0f, Width("x" + ch + "x") - around)).first;
+            if (it == advances.end()) {
+                // Four in a row: measured widths are not exact to the fraction of a pixel.
+                const float four = Width("x" + ch + ch + ch + ch + "x") - around;
+                it = advances.emplace(ch, std::max(0.0f, four / 4)).first;
+            }
             sums[k + 1] = sums[k] + it->second;
         }
         return sums;
@@ -257,16 +264,35 @@ private:
     // reach, so a long run costs time in proportion to its length.
     void WriteRun(const std::string& raw) {
         const std::string text = DecodeEntities(raw);
-        LastHeight = Height(text.empty() ? "Xg" : text);
         const float inset = 0.45f * Width("x");
-        float w = std::max(0.0f, Width(text) - inset);
+        float w = 0;
+        std::vector<size_t> cp;
+        std::vector<double> sums;
+        double pad = 0;
+        const auto measureAdvances = [&] {
+            cp = CodePoints(text);
+            sums = AdvanceSums(text, cp);
+            // What a measurement adds around the glyphs' advances.
+            pad = Width("x") - AdvanceSums("x", CodePoints("x"))[1];
+        };
+        if (text.size() <= LongRun) {
+            LastHeight = Height(text.empty() ? "Xg" : text);
+            w = std::max(0.0f, Width(text) - inset);
+        } else {
+            // A line of text far wider than any box is never laid out whole: its height is the tallest of its
+            // pieces, its width the sum of its advances.
+            measureAdvances();
+            LastHeight = 0;
+            for (size_t k = 0; k + 1 < cp.size(); k += LongRun / 4) {
+                const size_t end = cp[std::min(k + LongRun / 4, cp.size() - 1)];
+                LastHeight = std::max(LastHeight, Height(text.substr(cp[k], end - cp[k])));
+            }
+            w = float(std::max(0.0, pad + sums.back() - inset));
+        }
         PlaceLineStart(w);
         if (Pen.X + w > ARect.Right && w > 0 && !text.empty()) {
-            const std::vector<size_t> cp = CodePoints(text);
+            if (cp.empty()) measureAdvances();
             const size_t count = cp.size() - 1;
-            const std::vector<double> sums = AdvanceSums(text, cp);
-            // What a measurement adds around the glyphs' advances.
-            const double pad = Width("x") - AdvanceSums("x", CodePoints("x"))[1];
             size_t from = 0;
             for (;;) {
                 if (from > 0) w = float(std::max(0.0, pad + sums[count] - sums[from] - inset));
@@ -278,8 +304,16 @@ private:
                     size_t end = size_t(std::upper_bound(sums.begin() + ptrdiff_t(from) + 1, sums.end(), room) -
                                         sums.begin()) - 1;
                     end = std::clamp(end, from + 1, count);
-                    const std::string head = text.substr(cp[from], cp[end] - cp[from]);
-                    Right = std::max(Right, Pen.X + Width(head));
+                    std::string head = text.substr(cp[from], cp[end] - cp[from]);
+                    float headWidth = Width(head);
+                    // The advances add up a little differently from the measured line (kerning, rounding):
+                    // the measured line decides, a code point at a time.
+                    while (end > from + 1 && Pen.X + headWidth - inset > ARect.Right) {
+                        --end;
+                        head.resize(cp[end] - cp[from]);
+                        headWidth = Width(head);
+                    }
+                    Right = std::max(Right, Pen.X + headWidth);
                     if (Drawing)
                         C->FillText({Pen.X, Pen.Y, Pen.X + w, Pen.Y + LastHeight}, ARect, head, false, Opacity,
                                     vxTextAlignNear, vxTextAlignNear);

@@ -247,6 +247,29 @@ TEST_F(MarkupTextTest, WideRunsBreakByCharactersOrMoveWhole) {
     EXPECT_FLOAT_EQ(cut[1].Rect.Left, 0) << "continues at the left edge";
 }
 
+TEST_F(MarkupTextTest, LongRunsBreakWhereTheMeasuredAdvancesReachTheEdge) {
+    std::string words;
+    while (words.size() < 10000) words += "The quick brown fox jumps over the lazy dog. ";
+    auto font = MakeOwned<TvxFont>();
+    font->SetFamily("DejaVu Sans");
+    font->SetSize(12);
+    const float inset = 0.45f * vxTextWidth("x", font.get(), vxNormal);
+    auto width = [&](const std::string& s) { return vxTextWidth(s, font.get(), vxNormal) - inset; };
+    // A short run and one long enough to be measured in pieces.
+    for (const std::string& text : {words.substr(0, 300), words}) {
+        Draw(text, {0, 0, 400, 1e6f});
+        const auto lines = canvas->NonEmpty();
+        ASSERT_GT(lines.size(), text.size() / 100) << text.size();
+        EXPECT_EQ(canvas->Joined(), text) << "every character once, in order";
+        for (size_t i = 0; i + 1 < lines.size(); ++i) {
+            EXPECT_LE(width(lines[i].Text), 400.5f) << "line " << i << " fits";
+            const std::string more = lines[i].Text + lines[i + 1].Text.substr(0, 1);
+            EXPECT_GT(width(more), 398.0f) << "line " << i << " is full";
+            EXPECT_FLOAT_EQ(lines[i + 1].Rect.Top - lines[i].Rect.Top, lines[1].Rect.Top - lines[0].Rect.Top);
+        }
+    }
+}
+
 TEST_F(MarkupTextTest, ParagraphAlignmentPlacesTheBox) {
     Draw(R"(<p align="center">Title)");
     const auto centred = canvas->NonEmpty();

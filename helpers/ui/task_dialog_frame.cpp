@@ -101,10 +101,10 @@ void TfraTaskDialog::AfterConstruction() {
     FToolbar->SetHeight(ToolbarHeight);
     FToolbar->SetWidth(DialogWidth);
 
-    // Content taller than the window can grow scrolls.
+    // Content taller than the window can grow scrolls; the box takes the wheel over any part of it, so it
+    // is hit-tested.
     FScroll = MakeIn<TvxVertScrollBox>(root);
     FScroll->SetAlign(vaClient);
-    FScroll->SetHitTest(false);
     FMain = MakeIn<TvxRectangle>(FScroll);
     FMain->SetAlign(vaTop);
     FMain->SetHeight(173);

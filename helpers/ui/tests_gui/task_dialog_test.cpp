@@ -21,6 +21,7 @@
 #include "vector/controls/scroll_box.h"
 #include "vector/controls/text_box.h"
 #include "vector/controls/text_control.h"
+#include "vector/scene/scene_host.h"
 #include "vector/scene/shapes.h"
 #include "vector/scene/tests_gui/scene_host_gui_support.h"
 
@@ -262,9 +263,11 @@ TEST_F(TaskDialogTest, ContentTallerThanTheScreenScrolls) {
                              frame->SubTextLabel()->Position()->Y() + frame->SubTextLabel()->Height())
                        << "the whole text lies in the content";
                    const float top = frame->SubTextLabel()->LocalToAbsolute({0, 0}).Y;
-                   bool handled = false;
-                   scroll->MouseWheel({}, -120 * 20, handled);
-                   EXPECT_TRUE(handled);
+                   // The wheel over the content's empty margin, left of the texts, below the icon.
+                   const TvxPoint margin = frame->Content()->LocalToAbsolute({40, 200});
+                   TvxCustomScene* scene = frame->Scene();
+                   scene->MouseMove({}, int(margin.X), int(margin.Y));
+                   EXPECT_TRUE(scene->EmbeddedMouseWheel({}, -120 * 20, {int(margin.X), int(margin.Y)}));
                    EXPECT_TRUE(PumpUntil([&] { return scroll->VScrollBarValue() > 0; })) << "the wheel scrolls";
                    EXPECT_LT(frame->SubTextLabel()->LocalToAbsolute({0, 0}).Y, top) << "the text moved up";
                    Late(frame);

@@ -18,7 +18,7 @@ namespace zf {
 
 namespace {
 
-constexpr float Margin = 10;     // around the control in its tile
+constexpr float Margin = 10;        // around the control in its tile
 constexpr float CaptionHeight = 14; // the state's name under the control
 
 std::string TriggerOf(TvxObject* AObject) {

@@ -88,7 +88,8 @@ TEST_F(StyleGalleryTest, EachStyleIsPaintedInEachState) {
     // The names are written beside the rows.
     bool ink = false;
     for (int x = 4; x < StyleGalleryNameWidth && !ink; ++x)
-        for (int y = 4; y < StyleGalleryTileHeight - 4 && !ink; ++y) ink = (gallery->Pixels(x, y) & 0xFFFFFFu) != 0x2B2B2Bu;
+        for (int y = 4; y < StyleGalleryTileHeight - 4 && !ink; ++y)
+            ink = (gallery->Pixels(x, y) & 0xFFFFFFu) != 0x2B2B2Bu;
     EXPECT_TRUE(ink);
 
     // The built-in style: a row per style.

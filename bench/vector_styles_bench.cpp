@@ -1,6 +1,6 @@
 // Frame times of the styled layer, off-screen into a 1920 x 1080 bitmap: ten pages of markup text (mixed
-// fonts, colours and links) laid out and drawn, and a scene host of 1,000 styled shapes with drop shadows,
-// painted from the effect caches and with every shadow rebuilt.
+// fonts, colours and links) laid out and drawn, one long paragraph of plain text in a narrow box, and a scene
+// host of 1,000 styled shapes with drop shadows, painted from the effect caches and with every shadow rebuilt.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 #include "vector/core/brush.h"
 #include "vector/core/canvas.h"
 #include "vector/core/canvas_gdiplus.h"
+#include "vector/core/geometry.h"
 #include "vector/core/gradient.h"
 #include "vector/core/kit_start.h"
 #include "vector/scene/background.h"
@@ -72,6 +73,34 @@ void BM_MarkupTenPages(benchmark::State& state) {
     state.SetLabel(std::to_string(text.size()) + " bytes of markup");
 }
 BENCHMARK(BM_MarkupTenPages)->Unit(benchmark::kMillisecond);
+
+// One paragraph of plain text, a single run of state.range(0) bytes, laid out and drawn in a box 400 wide:
+// every line is cut from the one run, so the time shows whether the layout stays linear in the run's length.
+void BM_MarkupParagraph(benchmark::State& state) {
+    StartKit();
+    const size_t bytes = size_t(state.range(0));
+    std::string text;
+    const std::string words = "The quick brown fox jumps over the lazy dog and keeps running along the river; ";
+    while (text.size() < bytes) text += words;
+    text.resize(bytes);
+    auto bitmap = MakeOwned<TvxBitmap>(400, 300);
+    TvxCanvas* canvas = bitmap->Canvas();
+    canvas->Font()->SetFamily("DejaVu Sans");
+    canvas->Font()->SetSize(11);
+    canvas->Fill()->SetStyle(vxBrushSolid);
+    canvas->Fill()->SetSolidColor(0xFF000000);
+    float height = 0;
+    for (auto _ : state) {
+        TvxRect rect{0, 0, 400, 1e9f}, box;
+        canvas->BeginScene();
+        PaintHTMLText(canvas, text, rect, box, 1, 1, false, nullptr);
+        canvas->EndScene();
+        height = vxRectHeight(box);
+    }
+    state.SetLabel(std::to_string(bytes) + " bytes, " + std::to_string(int(height)) + " px high");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+BENCHMARK(BM_MarkupParagraph)->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 // 1,000 gradient shapes with drop shadows in an off-screen scene host drawing into a 1920 x 1080 bitmap:
 // the scene paints its roots' children with their effects, as a window would show them.

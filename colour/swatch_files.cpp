@@ -9,6 +9,7 @@
 #include "framework/wide_file.h"
 #include "framework/wide_file_stream.h"
 #include "helpers/byte_order_streams.h"
+#include "helpers/colors.h"
 #include "imaging/color_temperature.h"
 #include "rtl/memory_stream.h"
 #include "rtl/numbers.h"
@@ -160,8 +161,13 @@ uint32_t ACOColor(uint16_t space, const uint16_t w[4]) {
     switch (space) {
     case 0:
         return vxColor(ToByte(255 * unit(w[0])), ToByte(255 * unit(w[1])), ToByte(255 * unit(w[2])));
-    case 1:
-        return vxHSLtoRGB(static_cast<float>(unit(w[0])), static_cast<float>(unit(w[1])), static_cast<float>(unit(w[2])));
+    case 1: {
+        // Hue, saturation and brightness (value), not lightness: full saturation and brightness is the pure hue.
+        double hue = 360 * unit(w[0]);
+        if (hue >= 360) hue -= 360;
+        const TRGBBytes rgb = HSVToRGB({hue, 100 * unit(w[1]), 100 * unit(w[2])});
+        return vxColor(rgb.R, rgb.G, rgb.B);
+    }
     case 2:
         return vxColor(InkByte(unit(w[0]), unit(w[3])), InkByte(unit(w[1]), unit(w[3])), InkByte(unit(w[2]), unit(w[3])));
     case 7:

@@ -321,7 +321,8 @@ void TfraColorPicker::nbBlueChange(TObject*) {
 
 void TfraColorPicker::tbOpacityValueChanged(TObject*) {
     if (Updating()) return;
-    SetWorkingColor(WithChannel(WorkingColor(), chAlpha, Limit(Trunc(FTbOpacity->Value() * 2.55), 0, 255)));
+    // 255 / 100 rather than 2.55, which lies below 2.55 in binary: 100 % must reach 255.
+    SetWorkingColor(WithChannel(WorkingColor(), chAlpha, Limit(Trunc(FTbOpacity->Value() * 255 / 100), 0, 255)));
     UpdateControls();
 }
 

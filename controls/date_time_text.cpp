@@ -435,7 +435,8 @@ void TvxDateTextBox::FieldChanged(TObject* Sender) {
     const int oldYear = y;
     auto read = [](TvxSpinnerEdit* f, int& part, int lo, int hi) {
         double v = 0;
-        if (TryStrToFloat(f->Text(), v)) part = std::clamp(int(v), lo, hi);
+        // Clamped as a double: "1e20" or "inf" would not fit an int.
+        if (TryStrToFloat(f->Text(), v) && !std::isnan(v)) part = int(std::clamp(v, double(lo), double(hi)));
     };
     read(FMonth, m, 1, 12);
     read(FYear, y, -9999, 9999);

@@ -35,11 +35,11 @@ std::vector<std::string> InstalledFontFamilies(char32_t Sample) {
         }
         FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
         if (FcFontSet* fonts = FcFontList(nullptr, pattern, objects)) {
+            // A font may carry several family names (its family and a style-specific one): each is a family.
             for (int i = 0; i < fonts->nfont; ++i) {
                 FcChar8* family = nullptr;
-                if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch && family &&
-                    family[0] != '@')
-                    names.insert(reinterpret_cast<const char*>(family));
+                for (int n = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n)
+                    if (family && family[0] != '@') names.insert(reinterpret_cast<const char*>(family));
             }
             FcFontSetDestroy(fonts);
         }

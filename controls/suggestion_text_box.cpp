@@ -8,6 +8,7 @@
 #include "controls/string_list_box.h"
 #include "framework/hashed_string_list.h"
 #include "framework/translation.h"
+#include "framework/safe_file.h"
 #include "framework/wide_file.h"
 #include "platform/lcl/keys.h"
 #include "platform/lcl/menus.h"
@@ -103,8 +104,9 @@ void TvxMacSuggestionTextBox::SaveSuggestions() {
     if (FFileName.empty()) return;
     if (!WideForceDirectories(WideExtractFilePath(FFileName))) return;
     const std::string bytes = VocabularyBytes(*FSuggestions);
-    TFileStream stream(FFileName, fmCreate);
-    stream.WriteBuffer(bytes.data(), int64_t(bytes.size()));
+    // Through a temporary file: a save cut short leaves the old vocabulary, never half a file.
+    SafeReplaceFile(FFileName, [&](TStream* stream) { stream->WriteBuffer(bytes.data(), int64_t(bytes.size())); },
+                    false);
 }
 
 void TvxMacSuggestionTextBox::DoSuggestionClicked(TvxListBoxItem* AItem, std::string& AText) {

@@ -234,7 +234,13 @@ TEST(SwatchFiles, ACOVersionOneColourSpaces) {
         uint32_t Color;
     } cases[] = {
         {"RGB", ACOEntry(0, 65535, 32768, 0, 0), 0xFFFF8000},
-        {"HSB", ACOEntry(1, 0, 65535, 32768, 0), 0xFFFF0000},
+        {"HSB pure red", ACOEntry(1, 0, 65535, 65535, 0), 0xFFFF0000},
+        {"HSB half-bright red", ACOEntry(1, 0, 65535, 32768, 0), 0xFF800000},
+        {"HSB green", ACOEntry(1, 21845, 65535, 65535, 0), 0xFF00FF00},
+        {"HSB full turn", ACOEntry(1, 65535, 65535, 65535, 0), 0xFFFF0000},
+        {"HSB pale blue", ACOEntry(1, 43690, 32768, 65535, 0), 0xFF7F7FFF},
+        {"HSB white", ACOEntry(1, 12345, 0, 65535, 0), 0xFFFFFFFF},
+        {"HSB black", ACOEntry(1, 12345, 65535, 0, 0), 0xFF000000},
         {"CMYK", ACOEntry(2, 0, 65535, 65535, 0), 0xFFFF0000},
         {"Lab white", ACOEntry(7, 10000, 0, 0, 0), 0xFFFFFFFF},
         {"Lab black", ACOEntry(7, 0, 0, 0, 0), 0xFF000000},

@@ -200,6 +200,14 @@ TEST_F(DateTextBoxTest, FieldsArePaddedOrCutAndTheDateFollows) {
     Type(box->MonthField(), "x"); // no number: the month stays
     EXPECT_EQ(box->Date(), EncodeDate(5, 2, 12));
     EXPECT_EQ(changes, 5);
+
+    // Numbers far out of range are clamped before they become whole numbers.
+    Type(box->YearField(), "1e20");
+    EXPECT_EQ(box->Date(), EncodeDate(9999, 2, 12));
+    Type(box->YearField(), "-1e9"); // cut to "-1e9": before year 1, the year stays
+    EXPECT_EQ(box->Date(), EncodeDate(9999, 2, 12));
+    Type(box->DayField(), "9e"); // not a number
+    EXPECT_EQ(box->Date(), EncodeDate(9999, 2, 12));
 }
 
 } // namespace

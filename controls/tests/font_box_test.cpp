@@ -47,10 +47,18 @@ protected:
 
 TEST_F(FontBoxTest, TheListIsExactlyTheFamiliesFcListReports) {
     std::set<std::string> expected;
-    std::istringstream out(testkit::MustRunTool("fc-list --format '%{family[0]}\\n' : family"));
-    for (std::string line; std::getline(out, line);)
-        if (!line.empty()) expected.insert(line);
+    // fc-list writes a font's several family names on one line, separated by commas.
+    std::istringstream out(testkit::MustRunTool("fc-list : family"));
+    size_t multiple = 0;
+    for (std::string line; std::getline(out, line);) {
+        if (line.empty()) continue;
+        multiple += line.find(',') != std::string::npos;
+        std::istringstream names(line);
+        for (std::string name; std::getline(names, name, ',');)
+            if (!name.empty()) expected.insert(name);
+    }
     ASSERT_FALSE(expected.empty());
+    ASSERT_GT(multiple, 0u) << "the machine has fonts of several family names (DejaVu Sans Light, Lato Black)";
     int popups = 0;
     box->SetOnPopup([&](TObject* s) {
         EXPECT_EQ(s, box);

@@ -3,6 +3,11 @@
 // and the arrow keys in the drop-down, and when the delay timer runs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "controls/popup_menu.h"
 #include "controls/string_list_box.h"
 #include "controls/suggestion_text_box.h"
@@ -99,6 +104,26 @@ TEST_F(SuggestionBoxTest, ReadsEveryByteOrderMarkAndLineEnd) {
         EXPECT_EQ(b->Suggestions()->Strings(1), "Köln");
         EXPECT_EQ(b->Suggestions()->Strings(2), "Lyon");
     }
+}
+
+TEST_F(SuggestionBoxTest, SavingReplacesTheFileWholeAndKeepsItsMode) {
+    const std::string file = dir.File("v.txt");
+    const std::string old = "\xFF\xFE" + Utf16Le(u"Genf\r\n");
+    WriteFileBytes(file, old);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    // A second name of the old file: a save in place would change what it shows.
+    const std::string link = dir.File("held.txt");
+    ASSERT_EQ(::link(file.c_str(), link.c_str()), 0);
+    box->SetFileName(file);
+    Leave("Basel");
+    EXPECT_EQ(ReadFileBytes(file), "\xFF\xFE" + Utf16Le(u"Genf\r\nBasel\r\n"));
+    EXPECT_EQ(ReadFileBytes(link), old) << "the new vocabulary is a new file renamed over the old one";
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++files;
+    EXPECT_EQ(files, 2u) << "no temporary file is left beside it";
 }
 
 TEST_F(SuggestionBoxTest, MissingFileKeepsEntriesAndAutoSaveOffLoadsNothing) {

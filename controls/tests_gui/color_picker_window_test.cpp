@@ -126,6 +126,10 @@ TEST_F(ColorPickerWindowTest, OpacityAndTheMirrorsOfTheColour) {
     picker->tbOpacity()->SetValue(49);
     picker->tbOpacity()->SetValue(50);
     EXPECT_EQ(picker->Color(), "#7FFF0000") << "50 % is alpha 127";
+    picker->tbOpacity()->SetValue(100);
+    EXPECT_EQ(picker->Color(), "#FFFF0000") << "100 % makes the colour opaque again";
+    picker->tbOpacity()->SetValue(20);
+    EXPECT_EQ(picker->Color(), "#33FF0000") << "20 % is alpha 51";
 
     picker->SetColor("#80336699");
     picker->UpdateControls();

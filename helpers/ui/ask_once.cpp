@@ -3,6 +3,7 @@
 #include "framework/translation.h"
 #include "helpers/settings_access.h"
 #include "platform/lcl/application.h"
+#include "platform/lcl/lcl_types.h"
 #include "rtl/main_queue.h"
 
 namespace zf {
@@ -13,14 +14,15 @@ constexpr const char* AskOnceKey = "AskOnce";
 
 bool Terminating() { return Application && Application->Terminated(); }
 
-// Asks on the main thread; false when nobody could be asked (the application ends).
+// Asks on the main thread; false when nobody answered: nobody could be asked (the application ends), or the
+// question was closed without an answer (mrNone: the application ended while it was open).
 bool Asked(const TAskOnceProc& ask, const std::string& checkText, int& result, bool& checked) {
     bool asked = false;
     result = AskOnMainThread([&] {
         asked = true;
         return ask(checkText, checked);
     });
-    return asked;
+    return asked && result != mrNone;
 }
 
 } // namespace

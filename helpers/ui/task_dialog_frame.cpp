@@ -16,6 +16,7 @@
 #include "rtl/utf8.h"
 #include "vector/controls/check_boxes.h"
 #include "vector/controls/picture_buttons.h"
+#include "vector/controls/scroll_box.h"
 #include "vector/controls/text_control.h"
 #include "vector/core/bitmap.h"
 #include "vector/core/brush.h"
@@ -100,8 +101,13 @@ void TfraTaskDialog::AfterConstruction() {
     FToolbar->SetHeight(ToolbarHeight);
     FToolbar->SetWidth(DialogWidth);
 
-    FMain = MakeIn<TvxRectangle>(root);
-    FMain->SetAlign(vaClient);
+    // Content taller than the window can grow scrolls; the box takes the wheel over any part of it, so it
+    // is hit-tested.
+    FScroll = MakeIn<TvxVertScrollBox>(root);
+    FScroll->SetAlign(vaClient);
+    FMain = MakeIn<TvxRectangle>(FScroll);
+    FMain->SetAlign(vaTop);
+    FMain->SetHeight(173);
     FMain->Fill()->SetColor("#FF606060");
     FMain->Stroke()->SetStyle(vxBrushNone);
     FMain->SetHitTest(false);
@@ -444,6 +450,7 @@ void TfraTaskDialog::LayoutContent() {
     FInfoText->SetBounds(88, y, 384, FInfoText->Height());
     h = std::max(150.0f, h);
     if (FDetailsShown) h += FInfoText->Height() + 10;
+    FMain->SetHeight(std::max(h - ToolbarHeight, FIcon->Position()->Y() + FIcon->Height()));
     FCheckBox->SetBounds(13, FDetails->Visible() ? 29 : 8, 285, 40);
     lcl::TRect monitor = DisplayMonitorBounds(DisplayMonitorOfForm(this));
     float most = std::max(150.0f, monitor.Height() * 0.8f);

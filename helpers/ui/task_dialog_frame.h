@@ -20,6 +20,7 @@ class TvxLabel;
 class TvxLayout;
 class TvxPathButton;
 class TvxRectangle;
+class TvxVertScrollBox;
 
 // One custom row of a question: a command row, or a row whose check box a click toggles.
 struct TomCustomButton {
@@ -94,6 +95,9 @@ public:
     TvxLabel* InfoLabel() const { return FInfoText; }
     TvxLayout* CustomLayout() const { return FCustom; }
     TvxCheckBox* CheckBox() const { return FCheckBox; }
+    // The scroll box of the content above the button bar, and the content in it.
+    TvxVertScrollBox* ContentScroll() const { return FScroll; }
+    TvxRectangle* Content() const { return FMain; }
     TvxLabel* DetailsLabel() const { return FDetailsLabel; }
 
 private:
@@ -105,6 +109,7 @@ private:
     void CopyText(const std::string& Text);
     void MarkDefaultButton();
 
+    TvxVertScrollBox* FScroll = nullptr;
     TvxRectangle* FMain = nullptr;
     TvxLabel* FText = nullptr;
     TvxLabel* FSubText = nullptr;

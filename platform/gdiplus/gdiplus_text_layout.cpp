@@ -11,6 +11,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace zf {
@@ -116,6 +117,10 @@ namespace {
 
 constexpr double kScale = PANGO_SCALE;
 
+// Pango keeps sizes in whole 1/PANGO_SCALE units in an int, and FreeType refuses glyphs far past this size:
+// larger em sizes (infinite ones too) are laid out at this size.
+constexpr double kMaxEmSize = 16384;
+
 // What every layout of one request shares.
 struct LayoutKit {
     PangoContext* FContext = nullptr;
@@ -136,7 +141,7 @@ struct LayoutKit {
         pango_layout_set_attributes(layout, FAttributes);
         pango_layout_set_text(layout, text.data(), int(text.size()));
         if (width >= 0) {
-            pango_layout_set_width(layout, std::max(1, int(std::floor(width * kScale))));
+            pango_layout_set_width(layout, int(std::clamp(std::floor(width * kScale), 1.0, double(INT_MAX))));
             pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
         }
         return layout;
@@ -161,7 +166,8 @@ int TrailingSpaceStart(const std::string& text, int start, int end) {
 // Left and right edge (line coordinates, world units) of every character on a line, in byte order.
 std::vector<CharEdge> CharEdges(PangoLayoutLine* line, const char* text) {
     std::vector<CharEdge> edges;
-    int runX = 0;
+    // Pango units of a line longer than about two million pixels leave int: positions add up in 64 bits.
+    int64_t runX = 0;
     for (GSList* item = line->runs; item; item = item->next) {
         auto* run = static_cast<PangoGlyphItem*>(item->data);
         const int chars = run->item->num_chars;
@@ -169,10 +175,10 @@ std::vector<CharEdge> CharEdges(PangoLayoutLine* line, const char* text) {
         pango_glyph_item_get_logical_widths(run, text, widths.data());
         const int runWidth = pango_glyph_string_get_width(run->glyphs);
         const bool rightToLeft = run->item->analysis.level % 2;
-        int x = rightToLeft ? runX + runWidth : runX;
+        int64_t x = rightToLeft ? runX + runWidth : runX;
         const char* p = text + run->item->offset;
         for (int i = 0; i < chars; ++i, p = g_utf8_next_char(p)) {
-            const int next = rightToLeft ? x - widths[size_t(i)] : x + widths[size_t(i)];
+            const int64_t next = rightToLeft ? x - widths[size_t(i)] : x + widths[size_t(i)];
             edges.push_back({int(p - text), std::min(x, next) / kScale, std::max(x, next) / kScale});
             x = next;
         }
@@ -339,7 +345,8 @@ TextLayoutPtr LayOutText(const TextLayoutRequest& request) {
 
     kit.FFont = pango_font_description_new();
     pango_font_description_set_family(kit.FFont, request.FFamily->FName.c_str());
-    pango_font_description_set_absolute_size(kit.FFont, request.FEmSize * kScale);
+    const double emSize = std::min(double(request.FEmSize), kMaxEmSize);
+    pango_font_description_set_absolute_size(kit.FFont, emSize * kScale);
     pango_font_description_set_weight(kit.FFont, request.FStyle & FontStyleBold ? PANGO_WEIGHT_BOLD
                                                                                 : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(kit.FFont, request.FStyle & FontStyleItalic ? PANGO_STYLE_ITALIC
@@ -352,7 +359,7 @@ TextLayoutPtr LayOutText(const TextLayoutRequest& request) {
 
     // GDI+ keeps a sixth of an em free at both ends of every line.
     const GpRectF& rect = request.FRect;
-    const double pad = request.FEmSize / 6;
+    const double pad = emSize / 6;
     const bool boundedWidth = rect.Width > 0, boundedHeight = rect.Height > 0;
     const double available = boundedWidth ? std::max(0.0, rect.Width - 2 * pad) : 0;
     const bool noWrap = format.FFlags & StringFormatFlagsNoWrap;
@@ -468,8 +475,10 @@ static bool ClipRect(const TextLayout& layout, GpRectF* clip) {
     const GpRectF& rect = layout.FRect;
     if (!(rect.Width > 0) && !(rect.Height > 0)) return false;
     constexpr REAL kFar = 4194304;
+    // Cairo's fixed-point coordinates end near kFar * 2: a wider rectangle clips as the unbounded one does.
     *clip = {rect.Width > 0 ? rect.X : -kFar, rect.Height > 0 ? rect.Y : -kFar,
-             rect.Width > 0 ? rect.Width : 2 * kFar, rect.Height > 0 ? rect.Height : 2 * kFar};
+             rect.Width > 0 ? std::min(rect.Width, 2 * kFar) : 2 * kFar,
+             rect.Height > 0 ? std::min(rect.Height, 2 * kFar) : 2 * kFar};
     return true;
 }
 

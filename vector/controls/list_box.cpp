@@ -659,7 +659,7 @@ bool TvxListBox::MoveByKey(uint16_t Key) {
     if (FMultiSelect) ClearSelection();
     const int count = Count();
     switch (Key) {
-    case 35: SetItemIndex(count - FColumns); break;
+    case 35: SetItemIndex(std::max(0, count - FColumns)); break; // fewer items than columns: the first
     case 36: SetItemIndex(0); break;
     case 37:
         if (FItemIndex > 0) SetItemIndex(FItemIndex - 1);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <unordered_map>
 
 #include "framework/cache.h"
 #include "framework/lazy_global.h"
@@ -40,6 +41,13 @@ TCache* BufferCache() {
 }
 
 constexpr float LineStart = -1e9f;
+
+// Runs longer than this (bytes) are measured in pieces.
+constexpr size_t LongRun = 4096;
+
+// The font sizes markup may ask for, in pixels.
+constexpr float MinFontSize = 0;
+constexpr float MaxFontSize = 1024;
 
 // --- texts ---------------------------------------------------------------------------------------------
 
@@ -230,37 +238,106 @@ private:
         if (Link) Link->Position()->SetPoint(Pen);
     }
 
+    // The advances of the code points of text in the current font, each character measured once per font
+    // (between two "x", so that blanks count too): element k is the advance of the first k code points.
+    std::vector<double> AdvanceSums(const std::string& text, const std::vector<size_t>& cp) {
+        TvxFont* font = C->Font();
+        const std::string key =
+            font->Family() + '\n' + FloatToStr(font->Size()) + '\n' + std::to_string(int(font->Style()));
+        auto& advances = Advances[key];
+        const float around = Width("xx");
+        std::vector<double> sums(cp.size(), 0);
+        for (size_t k = 0; k + 1 < cp.size(); ++k) {
+            const std::string ch = text.substr(cp[k], cp[k + 1] - cp[k]);
+            auto it = advances.find(ch);
+            if (it == advances.end()) {
+                // Four in a row: measured widths are not exact to the fraction of a pixel.
+                const float four = Width("x" + ch + ch + ch + ch + "x") - around;
+                it = advances.emplace(ch, std::max(0.0f, four / 4)).first;
+            }
+            sums[k + 1] = sums[k] + it->second;
+        }
+        return sums;
+    }
+
+    // The run is measured once; a run wider than the line is cut at the code point the measured advances
+    // reach, so a long run costs time in proportion to its length.
     void WriteRun(const std::string& raw) {
-        std::string text = DecodeEntities(raw);
-        for (;;) {
+        const std::string text = DecodeEntities(raw);
+        const float inset = 0.45f * Width("x");
+        float w = 0;
+        std::vector<size_t> cp;
+        std::vector<double> sums;
+        double pad = 0;
+        const auto measureAdvances = [&] {
+            cp = CodePoints(text);
+            sums = AdvanceSums(text, cp);
+            // What a measurement adds around the glyphs' advances.
+            pad = Width("x") - AdvanceSums("x", CodePoints("x"))[1];
+        };
+        if (text.size() <= LongRun) {
             LastHeight = Height(text.empty() ? "Xg" : text);
-            float w = Width(text) - 0.45f * Width("x");
-            if (w < 0) w = 0;
-            PlaceLineStart(w);
-            if (Pen.X + w > ARect.Right && w > 0 && !text.empty()) {
-                const std::vector<size_t> cp = CodePoints(text);
-                const size_t count = cp.size() - 1;
-                int n = int(Trunc((ARect.Right - Pen.X) / (w / float(count))));
+            w = std::max(0.0f, Width(text) - inset);
+        } else {
+            // A line of text far wider than any box is never laid out whole: its height is the tallest of its
+            // pieces, its width the sum of its advances.
+            measureAdvances();
+            LastHeight = 0;
+            for (size_t k = 0; k + 1 < cp.size(); k += LongRun / 4) {
+                const size_t end = cp[std::min(k + LongRun / 4, cp.size() - 1)];
+                LastHeight = std::max(LastHeight, Height(text.substr(cp[k], end - cp[k])));
+            }
+            w = float(std::max(0.0, pad + sums.back() - inset));
+        }
+        PlaceLineStart(w);
+        if (Pen.X + w > ARect.Right && w > 0 && !text.empty()) {
+            if (cp.empty()) measureAdvances();
+            const size_t count = cp.size() - 1;
+            size_t from = 0;
+            for (;;) {
+                if (from > 0) w = float(std::max(0.0, pad + sums[count] - sums[from] - inset));
+                if (!(Pen.X + w > ARect.Right && w > 0)) break;
                 if (Pen.X == Layout.Left) {
-                    // A box narrower than one character still takes one per line, so the text ends.
-                    n = std::clamp(n, 1, int(count));
-                    const std::string head = text.substr(0, cp[size_t(n)]);
-                    Right = std::max(Right, Pen.X + Width(head));
+                    // The most code points that end within the line; a box narrower than one character still
+                    // takes one per line, so the text ends.
+                    const double room = ARect.Right - Pen.X - pad + inset + sums[from];
+                    size_t end = size_t(std::upper_bound(sums.begin() + ptrdiff_t(from) + 1, sums.end(), room) -
+                                        sums.begin()) - 1;
+                    end = std::clamp(end, from + 1, count);
+                    std::string head = text.substr(cp[from], cp[end] - cp[from]);
+                    float headWidth = Width(head);
+                    // The advances add up a little differently from the measured line (kerning, rounding):
+                    // the measured line decides, a code point at a time.
+                    while (end > from + 1 && Pen.X + headWidth - inset > ARect.Right) {
+                        --end;
+                        head.resize(cp[end] - cp[from]);
+                        headWidth = Width(head);
+                    }
+                    Right = std::max(Right, Pen.X + headWidth);
                     if (Drawing)
                         C->FillText({Pen.X, Pen.Y, Pen.X + w, Pen.Y + LastHeight}, ARect, head, false, Opacity,
                                     vxTextAlignNear, vxTextAlignNear);
-                    text = text.substr(cp[size_t(n)]);
+                    from = end;
                 }
                 NewLineAfterOverflow();
-                if (text.empty()) return;
-                continue;
+                if (from == count) return;
             }
-            TvxRect r{Pen.X, Pen.Y, Pen.X + w, Pen.Y + LastHeight};
-            Pen.X = r.Right;
-            Right = std::max(Right, Pen.X);
-            if (Drawing) DrawRun(r, text);
-            return;
+            if (from > 0) {
+                // The rest fits on one line: measured as the whole of it.
+                const std::string rest = text.substr(cp[from]);
+                w = std::max(0.0f, Width(rest) - inset);
+                PlaceRun(w, rest);
+                return;
+            }
         }
+        PlaceRun(w, text);
+    }
+
+    void PlaceRun(float w, const std::string& text) {
+        TvxRect r{Pen.X, Pen.Y, Pen.X + w, Pen.Y + LastHeight};
+        Pen.X = r.Right;
+        Right = std::max(Right, Pen.X);
+        if (Drawing) DrawRun(r, text);
     }
 
     void DrawRun(TvxRect r, const std::string& text) {
@@ -323,6 +400,12 @@ private:
 
     void SetStyle(TvxFontStyle style) { C->Font()->SetStyle(style); }
 
+    // Sizes from the text ("1e30", "inf", "-5") are kept to what text can be laid out in; "nan" changes nothing.
+    void SetFontSize(float size) {
+        if (std::isnan(size)) return;
+        C->Font()->SetSize(std::clamp(size, MinFontSize, MaxFontSize));
+    }
+
     void BackgroundAttribute(const std::string& name, const std::string& value) {
         float v = 0;
         if (name == "BGCOLOR") {
@@ -347,7 +430,7 @@ private:
             SetStyle(vxFontUnderline);
         } else if (up == "H1" || up == "H2" || up == "H3") {
             Push(up);
-            C->Font()->SetSize(C->Font()->Size() + (up == "H1" ? 12 : up == "H2" ? 8 : 4));
+            SetFontSize(C->Font()->Size() + (up == "H1" ? 12 : up == "H2" ? 8 : 4));
         } else if (up == "/B" || up == "/I" || up == "/U" || up == "/H1" || up == "/H2" || up == "/H3" ||
                    up == "/P" || up == "/BODY" || up == "/IND" || up == "/FONT") {
             Pop(up.substr(1));
@@ -385,7 +468,7 @@ private:
             for (auto& [name, value] : Attributes(after(4))) {
                 float v = 0;
                 if (name == "COLOR") C->Fill()->SetColor(MarkupColor(value));
-                else if (name == "SIZE" && Number(value, v)) C->Font()->SetSize(2 * v * Scale);
+                else if (name == "SIZE" && Number(value, v)) SetFontSize(2 * v * Scale);
                 else if (name == "FAMILY") C->Font()->SetFamily(value);
                 else BackgroundAttribute(name, value);
             }
@@ -651,6 +734,7 @@ private:
     std::vector<std::unique_ptr<TSaved>> Stack;
     TvxHotspot* Link = nullptr; // pending, owned until handed over
     std::string Alt;
+    std::unordered_map<std::string, std::unordered_map<std::string, float>> Advances; // font -> character -> advance
 };
 
 } // namespace

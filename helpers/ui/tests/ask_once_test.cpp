@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "helpers/tests/settings_test_store.h"
@@ -104,6 +105,31 @@ TEST_F(AskOnceTest, NobodyIsAskedAndNothingStoredWhileTheApplicationEnds) {
     EXPECT_EQ(Stored("ID_Res_Late").VType(), varEmpty);
     EXPECT_EQ(Stored("IDLate").VType(), varEmpty);
     EXPECT_EQ(Stored("IDLateHint").VType(), varEmpty);
+}
+
+TEST_F(AskOnceTest, AQuestionOpenWhileTheApplicationEndsStoresNothing) {
+    // The question's modal loop ends with no answer (mrNone) when the application is told to end, even with
+    // the box ticked.
+    auto whileEnding = [](const std::function<void(const TAskOnceProc&)>& ask) {
+        auto application = MakeOwned<TApplication>();
+        TApplication* previous = Application;
+        Application = application.get();
+        ask([&](const std::string&, bool& checked) {
+            checked = true;
+            application->Terminate();
+            return 0;
+        });
+        Application = previous;
+    };
+    int answer = -1;
+    bool said = true;
+    whileEnding([&](const TAskOnceProc& asker) { answer = AskItOnceWith("Open", 6, "-", asker); });
+    whileEnding([&](const TAskOnceProc& asker) { said = SayItOnceWith("OpenHint", "-", asker); });
+    EXPECT_EQ(answer, 6) << "the default answer";
+    EXPECT_FALSE(said);
+    EXPECT_EQ(Stored("ID_Res_Open").VType(), varEmpty);
+    EXPECT_EQ(Stored("IDOpen").VType(), varEmpty);
+    EXPECT_EQ(Stored("IDOpenHint").VType(), varEmpty);
 }
 
 } // namespace

@@ -18,8 +18,11 @@
 #include "vector/controls/check_boxes.h"
 #include "vector/controls/controls_start.h"
 #include "vector/controls/picture_buttons.h"
+#include "vector/controls/scroll_box.h"
 #include "vector/controls/text_box.h"
 #include "vector/controls/text_control.h"
+#include "vector/scene/scene_host.h"
+#include "vector/scene/shapes.h"
 #include "vector/scene/tests_gui/scene_host_gui_support.h"
 
 namespace zf {
@@ -245,6 +248,49 @@ TEST_F(TaskDialogTest, CtrlCCopiesTheDialogAsText) {
               });
     EXPECT_EQ(Clipboard()->AsText(), "Title\r\n-----\r\nMain\r\n\r\nsub <b>text</b>\r\n\r\nthe details\r\n\r\nRow one"
                                      "\r\n\r\n[x] Tick\r\n\r\n[Yes]  [No]  ");
+}
+
+TEST_F(TaskDialogTest, ContentTallerThanTheScreenScrolls) {
+    std::string lines;
+    for (int i = 1; i <= 150; ++i) lines += "Line " + std::to_string(i) + " of a long report\n";
+    WithSteps({[&](TfraTaskDialog* frame) {
+                   const lcl::TRect monitor = DisplayMonitorBounds(DisplayMonitorOfForm(frame));
+                   EXPECT_LE(frame->Height(), monitor.Height() * 0.8 + 1) << "the window stays on the screen";
+                   TvxVertScrollBox* scroll = frame->ContentScroll();
+                   ASSERT_TRUE(PumpUntil([&] { return scroll->ScrollBarsVisible(); }));
+                   EXPECT_GT(frame->Content()->Height(), scroll->ClientHeight());
+                   EXPECT_GE(frame->Content()->Height(),
+                             frame->SubTextLabel()->Position()->Y() + frame->SubTextLabel()->Height())
+                       << "the whole text lies in the content";
+                   const float top = frame->SubTextLabel()->LocalToAbsolute({0, 0}).Y;
+                   // The wheel over the content's empty margin, left of the texts, below the icon.
+                   const TvxPoint margin = frame->Content()->LocalToAbsolute({40, 200});
+                   TvxCustomScene* scene = frame->Scene();
+                   scene->MouseMove({}, int(margin.X), int(margin.Y));
+                   EXPECT_TRUE(scene->EmbeddedMouseWheel({}, -120 * 20, {int(margin.X), int(margin.Y)}));
+                   EXPECT_TRUE(PumpUntil([&] { return scroll->VScrollBarValue() > 0; })) << "the wheel scrolls";
+                   EXPECT_LT(frame->SubTextLabel()->LocalToAbsolute({0, 0}).Y, top) << "the text moved up";
+                   Late(frame);
+                   Press(frame, VK_RETURN);
+               }},
+              [&] {
+                  bool checked = false;
+                  TomCustomButtons none;
+                  return TaskDlg("Report", "Done", lines, "", mtInformation, {mbOK}, {}, "", checked, none);
+              });
+
+    // Short content: no scroll bar.
+    WithSteps({[&](TfraTaskDialog* frame) {
+                   Pump(100);
+                   EXPECT_FALSE(frame->ContentScroll()->ScrollBarsVisible());
+                   Late(frame);
+                   Press(frame, VK_RETURN);
+               }},
+              [&] {
+                  bool checked = false;
+                  TomCustomButtons none;
+                  return TaskDlg("Info", "Done", "one line", "", mtInformation, {mbOK}, {}, "", checked, none);
+              });
 }
 
 TEST_F(TaskDialogTest, AskItOnceRemembersTheTickedAnswer) {

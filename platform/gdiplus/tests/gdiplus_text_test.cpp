@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace zf {
@@ -75,12 +76,13 @@ protected:
 
     // The bounds of the region MeasureCharacterRanges gives for one range (empty region: zero rectangle).
     GpRectF RangeBounds(GpGraphics* graphics, const std::u16string& text, const GpRectF& rect,
-                        CharacterRange range) {
+                        CharacterRange range, GpFont* font = nullptr) {
         EXPECT_EQ(Ok, GdipSetStringFormatMeasurableCharacterRanges(FFormat, 1, &range));
         GpRegion* region = nullptr;
         GdipCreateRegion(&region);
         EXPECT_EQ(Ok,
-                  GdipMeasureCharacterRanges(graphics, text.c_str(), -1, FFont, &rect, FFormat, 1, &region));
+                  GdipMeasureCharacterRanges(graphics, text.c_str(), -1, font ? font : FFont, &rect, FFormat, 1,
+                                             &region));
         GpRectF bounds{};
         BOOL empty = 0;
         GdipIsEmptyRegion(region, graphics, &empty);
@@ -368,6 +370,26 @@ TEST_F(GdiplusText, LengthRuleAndEmptyText) {
     // No format: GDI+'s defaults (near, near, wrapping).
     ASSERT_EQ(Ok, GdipDrawString(empty.Graphics(), u"abc", -1, FFont, &rect, nullptr, AsBrush(FBlack)));
     EXPECT_TRUE(empty.Pixels() == prefix.Pixels());
+}
+
+TEST_F(GdiplusText, HugeSizesAndRectanglesAreLaidOutWithinPangosRange) {
+    // Em sizes and widths past what Pango holds in its whole units: laid out at the largest size it holds.
+    for (const REAL em : {REAL(1e30), std::numeric_limits<REAL>::infinity(), REAL(3e6)}) {
+        GpFont* huge = nullptr;
+        ASSERT_EQ(Ok, GdipCreateFont(FFamily, em, FontStyleRegular, UnitPixel, &huge));
+        TestCanvas canvas(100, 40);
+        const GpRectF rect{0, 0, 1e30f, 40};
+        EXPECT_EQ(Ok, Draw(canvas, u"ab", rect, huge));
+        const GpRectF box = RangeBounds(canvas.Graphics(), u"ab", {0, 0, 0, 0}, {0, 2}, huge);
+        EXPECT_TRUE(std::isfinite(box.Width) && std::isfinite(box.Height)) << em;
+        EXPECT_GT(box.Height, 1e4f) << em;
+        GdipDeleteFont(huge);
+    }
+    TestCanvas canvas(200, 40);
+    const GpRectF wide = RangeBounds(canvas.Graphics(), u"wide box", {0, 0, 3e9f, 40}, {0, 8});
+    EXPECT_NEAR(wide.X, kPad, 1) << "a box wider than Pango's widths lays its text out on one line";
+    EXPECT_GT(wide.Width, 4 * kEm);
+    EXPECT_LT(wide.Height, 2 * kEm);
 }
 
 TEST_F(GdiplusText, UnderlineAndStrikeoutCrossTheSpace) {

@@ -83,6 +83,13 @@ TEST_F(ListBoxTest, NavigationKeysInThreeColumns) {
         EXPECT_EQ(list->ItemIndex(), c.To) << "from " << c.From << " key " << c.Key;
     }
     EXPECT_EQ(Key(65), 65) << "other keys pass on";
+
+    // Fewer items than columns: End goes to the first item rather than clearing the selection.
+    MakeNumbered(2);
+    list->SetColumns(3);
+    list->SetItemIndex(1);
+    Key(35);
+    EXPECT_EQ(list->ItemIndex(), 0);
 }
 
 TEST_F(ListBoxTest, EmptyListIgnoresKeysAndCharacters) {

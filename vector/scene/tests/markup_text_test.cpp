@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,48 @@ TEST_F(MarkupTextTest, FontSizeAndColourAttributes) {
     EXPECT_FLOAT_EQ(canvas->NonEmpty()[0].Size, 12) << "unquoted values are not taken";
 }
 
+TEST_F(MarkupTextTest, FontSizesOutOfRangeAreClamped) {
+    const struct {
+        const char* Size;
+        float Expected;
+    } cases[] = {{"1e30", 1024}, {"inf", 1024}, {"3e38", 1024}, {"-inf", 0}, {"-5", 0}, {"nan", 12}, {"7", 14}};
+    for (const auto& c : cases) {
+        Draw(std::string("<font size=\"") + c.Size + "\">x</font><h1><h1><h1>y</h1></h1></h1>", {0, 0, 4000, 4000});
+        const auto runs = canvas->NonEmpty();
+        ASSERT_FALSE(runs.empty()) << c.Size;
+        if (c.Expected > 0) {
+            ASSERT_EQ(runs.size(), 2u) << c.Size;
+            EXPECT_FLOAT_EQ(runs[0].Size, c.Expected) << c.Size;
+        } else {
+            EXPECT_EQ(runs.size(), 1u) << c.Size << ": text of size 0 takes no room and is not drawn";
+        }
+        EXPECT_FLOAT_EQ(runs.back().Size, 48) << "headings after it start from the canvas's size again";
+    }
+    Draw(R"(<font size="510"><h1><h1>x</h1></h1></font>)");
+    EXPECT_FLOAT_EQ(canvas->NonEmpty()[0].Size, 1024) << "headings grow up to the limit only";
+
+    // Laid out, measured and drawn by the real canvas.
+    auto font = MakeOwned<TvxFont>();
+    font->SetFamily("DejaVu Sans");
+    font->SetSize(12);
+    for (const char* size : {"1e30", "inf", "1e9"}) {
+        const std::string markup = std::string("a<font size=\"") + size + "\">Wide text</font>b";
+        const float width = vxTextWidth(markup, font.get(), vxHTML);
+        EXPECT_TRUE(std::isfinite(width)) << size;
+        EXPECT_GT(width, 1000) << size;
+        auto bitmap = MakeOwned<TvxBitmap>(200, 60);
+        TvxCanvas* real = bitmap->Canvas();
+        ASSERT_NE(real, nullptr);
+        real->Fill()->SetStyle(vxBrushSolid);
+        real->Fill()->SetSolidColor(0xFF000000);
+        TvxRect rect{0, 0, 200, 60}, box;
+        real->BeginScene();
+        PaintHTMLText(real, markup, rect, box, 1, 1, false, nullptr);
+        real->EndScene();
+        EXPECT_TRUE(std::isfinite(vxRectHeight(box))) << size;
+    }
+}
+
 TEST_F(MarkupTextTest, LineFeedsAreLineBreaks) {
     Draw("a\nb");
     const auto lf = canvas->NonEmpty();
@@ -202,6 +245,29 @@ TEST_F(MarkupTextTest, WideRunsBreakByCharactersOrMoveWhole) {
     ASSERT_GT(cut.size(), 1u);
     EXPECT_EQ(cut[0].Text + cut[1].Text, std::string("abcdefghijklmnopqrstuvwxyz").substr(0, cut[0].Text.size() + cut[1].Text.size()));
     EXPECT_FLOAT_EQ(cut[1].Rect.Left, 0) << "continues at the left edge";
+}
+
+TEST_F(MarkupTextTest, LongRunsBreakWhereTheMeasuredAdvancesReachTheEdge) {
+    std::string words;
+    while (words.size() < 10000) words += "The quick brown fox jumps over the lazy dog. ";
+    auto font = MakeOwned<TvxFont>();
+    font->SetFamily("DejaVu Sans");
+    font->SetSize(12);
+    const float inset = 0.45f * vxTextWidth("x", font.get(), vxNormal);
+    auto width = [&](const std::string& s) { return vxTextWidth(s, font.get(), vxNormal) - inset; };
+    // A short run and one long enough to be measured in pieces.
+    for (const std::string& text : {words.substr(0, 300), words}) {
+        Draw(text, {0, 0, 400, 1e6f});
+        const auto lines = canvas->NonEmpty();
+        ASSERT_GT(lines.size(), text.size() / 100) << text.size();
+        EXPECT_EQ(canvas->Joined(), text) << "every character once, in order";
+        for (size_t i = 0; i + 1 < lines.size(); ++i) {
+            EXPECT_LE(width(lines[i].Text), 400.5f) << "line " << i << " fits";
+            const std::string more = lines[i].Text + lines[i + 1].Text.substr(0, 1);
+            EXPECT_GT(width(more), 398.0f) << "line " << i << " is full";
+            EXPECT_FLOAT_EQ(lines[i + 1].Rect.Top - lines[i].Rect.Top, lines[1].Rect.Top - lines[0].Rect.Top);
+        }
+    }
 }
 
 TEST_F(MarkupTextTest, ParagraphAlignmentPlacesTheBox) {

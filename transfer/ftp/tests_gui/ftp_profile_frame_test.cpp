@@ -66,9 +66,11 @@ TEST_F(FtpProfileFrame, OkTakesOverExactlyTheTypedFields) {
                              EXPECT_EQ(f->seFTPPort->Value(), 2121);
                              EXPECT_TRUE(f->dfFTPPassword->Password());
                              EXPECT_FALSE(f->cbFTPPassive->IsChecked());
+                             EXPECT_FALSE(f->cbFTPPlainPassword->IsChecked());
                              EXPECT_FALSE(f->Modified()); // filling the controls is no edit
                              f->dfFTPHost->SetText("upload.example.net");
                              f->dfFTPPassword->SetText("neu-€-geheim");
+                             f->cbFTPPlainPassword->SetIsChecked(true);
                              f->Finalize(mrOk);
                          }),
                          Answer(mrNo, &asked)},
@@ -79,6 +81,7 @@ TEST_F(FtpProfileFrame, OkTakesOverExactlyTheTypedFields) {
     expected->Assign(Profile.get());
     expected->SetFTPHost("upload.example.net");
     expected->SetFTPPassword("neu-€-geheim");
+    expected->SetFTPPlainPassword(true);
     EXPECT_EQ(Stored(Profile.get()), Stored(expected.get()));
     EXPECT_EQ(Profile->FTPUser(), "anna");
     EXPECT_EQ(Profile->FTPTarget(), "/web/");
@@ -92,6 +95,7 @@ TEST_F(FtpProfileFrame, CancelChangesNothing) {
                             f->dfFTPPassword->SetText("x");
                             f->seFTPPort->SetText("99");
                             f->cbFTPPassive->SetIsChecked(true);
+                            f->cbFTPPlainPassword->SetIsChecked(true);
                             f->miNever->Click();
                             f->Finalize(mrCancel);
                         })},

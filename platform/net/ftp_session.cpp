@@ -147,7 +147,9 @@ struct TFTPSession::Curl {
                 break;
             default:
                 o.ErrorCode = static_cast<int>(rc);
-                o.ErrorText = curl_easy_strerror(rc);
+                o.ErrorText = rc == CURLE_USE_SSL_FAILED
+                                  ? "The server offers no TLS: the password is not sent in the clear"
+                                  : curl_easy_strerror(rc);
                 o.FConnected = false;
                 if (o.OnError) o.OnError(o.ErrorText);
         }

@@ -89,7 +89,8 @@ TEST(FtpClient, APasswordGoesOnlyOverTlsUnlessThePlainPasswordSettingSaysSo) {
             c->Connect(20000);
             FAIL() << "logged in without TLS";
         } catch (const EFTPError& e) {
-            EXPECT_EQ(e.Message().rfind("FTP Error: 64\r\n", 0), 0u) << e.Message();
+            EXPECT_EQ(e.Message(),
+                      "FTP Error: 64\r\nThe server offers no TLS: the password is not sent in the clear");
         }
         EXPECT_FALSE(c->Connected());
         std::vector<std::string> commands = plain.Commands();

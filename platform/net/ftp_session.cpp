@@ -8,6 +8,7 @@
 
 #include "platform/net/curl_init.h"
 #include "rtl/string_stream.h"
+#include "rtl/string_utils.h"
 
 namespace zf {
 
@@ -96,7 +97,8 @@ struct TFTPSession::Curl {
         curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(h, CURLOPT_USERNAME, o.UserName.c_str());
         curl_easy_setopt(h, CURLOPT_PASSWORD, o.Password.c_str());
-        curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+        curl_easy_setopt(h, CURLOPT_USE_SSL,
+                         static_cast<long>(o.SendsSecret() && !o.PlainPassword ? CURLUSESSL_ALL : CURLUSESSL_TRY));
         curl_easy_setopt(h, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -145,7 +147,9 @@ struct TFTPSession::Curl {
                 break;
             default:
                 o.ErrorCode = static_cast<int>(rc);
-                o.ErrorText = curl_easy_strerror(rc);
+                o.ErrorText = rc == CURLE_USE_SSL_FAILED
+                                  ? "The server offers no TLS: the password is not sent in the clear"
+                                  : curl_easy_strerror(rc);
                 o.FConnected = false;
                 if (o.OnError) o.OnError(o.ErrorText);
         }
@@ -160,6 +164,11 @@ TFTPSession::TFTPSession() : FCurl(std::make_unique<Curl>()) {
 }
 
 TFTPSession::~TFTPSession() { Logout(); }
+
+bool TFTPSession::SendsSecret() const {
+    // The anonymous login's password is a mail address by custom, not a secret.
+    return !Password.empty() && !SameText(UserName, "anonymous") && !SameText(UserName, "ftp");
+}
 
 bool TFTPSession::Login() {
     Logout();

@@ -1,7 +1,7 @@
 #pragma once
 // TFTPSession: an FTP control connection on libcurl, driven one command at a time. Every path handed in
 // is absolute on the server; the session keeps the control connection open between operations and asks
-// for explicit TLS at login, going on in the clear when the server refuses it.
+// for explicit TLS at login. A login with a password goes on in the clear only when PlainPassword says so.
 
 #include <cstdint>
 #include <functional>
@@ -30,6 +30,10 @@ public:
     std::string Folder;
     // Certificates trusted besides the system's for servers that switch to TLS.
     std::string CertCAFile;
+    // A login's password (anonymous logins aside) goes out only over TLS: a server that does not offer
+    // AUTH TLS, or a peer that strips the offer, ends the login before PASS, unless this says the server
+    // is plain.
+    bool PlainPassword = false;
 
     // Reply code and text of the server's last reply.
     int ResultCode = 0;
@@ -42,6 +46,8 @@ public:
     bool Login();
     void Logout();
     bool Connected() const { return FConnected; }
+    // Whether the login sends a password worth keeping secret.
+    bool SendsSecret() const;
     // One raw command; True when the reply is below 400.
     bool Command(const std::string& command);
     // LIST (full) or NLST of a path into Listing.

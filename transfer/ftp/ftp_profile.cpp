@@ -47,6 +47,7 @@ ZF_PUBLISHED(TFTPProfile) {
     c.Property("FTPTarget", &T::FTPTarget, &T::SetFTPTarget).Kind(tkWString);
     c.Property("FTPUser", &T::FTPUser, &T::SetFTPUser).Kind(tkWString);
     c.Property("FTPPassive", &T::FTPPassive, &T::SetFTPPassive).Default(true);
+    c.Property("FTPPlainPassword", &T::FTPPlainPassword, &T::SetFTPPlainPassword).Default(false);
     c.Property("FTPOverwriteType", &T::FTPOverwriteType, &T::SetFTPOverwriteType).Default(fioAlways);
 }
 
@@ -78,6 +79,7 @@ void TFTPProfile::ApplyTo(TcvFTPSend* client) const {
     client->SetUserName(FFTPUser);
     client->SetPassword(FFTPPassword);
     client->SetPassive(FFTPPassive);
+    client->SetPlainPassword(FFTPPlainPassword);
     TFTPProxySettings* proxy = client->ProxySettings();
     proxy->SetProxyType(FFTPProxyHost.empty() ? fpmDirect : fpmOpen);
     proxy->SetHost(FFTPProxyHost);

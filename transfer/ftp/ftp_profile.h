@@ -70,6 +70,8 @@ private:                                                           \
     ZF_FTP_TEXT(FTPTarget, "")
     ZF_FTP_TEXT(FTPUser, "Anonymous")
     ZF_FTP_VALUE(bool, FTPPassive, true)
+    // The server takes the password without TLS; profiles saved before this setting load with it off.
+    ZF_FTP_VALUE(bool, FTPPlainPassword, false)
     ZF_FTP_VALUE(TcvFTPFileItemOverwrite, FTPOverwriteType, fioAlways)
     ZF_FTP_TEXT(FTPPassword, "")
     ZF_FTP_TEXT(FTPProxyPassword, "")

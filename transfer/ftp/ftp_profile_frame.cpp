@@ -47,8 +47,12 @@ void TfraFTPProfile::AfterConstruction() {
         Edited([this] { FProfile->SetFTPPassword(dfFTPPassword->Text()); });
     });
     dfFTPPassword->SetPassword(true);
-    cbFTPPassive = AddFrameCheckBox(root, TranslateText("Passive FTP"), x, 172, w, [this] {
+    cbFTPPassive = AddFrameCheckBox(root, TranslateText("Passive FTP"), x, 172, 110, [this] {
         Edited([this] { FProfile->SetFTPPassive(cbFTPPassive->IsChecked()); });
+    });
+    // For servers without TLS: otherwise the login stops before the password is sent.
+    cbFTPPlainPassword = AddFrameCheckBox(root, TranslateText("Plain password"), x + 115, 172, w - 115, [this] {
+        Edited([this] { FProfile->SetFTPPlainPassword(cbFTPPlainPassword->IsChecked()); });
     });
 
     AddFrameLabel(root, TranslateText("Overwrite files"), 14, 204, 110);
@@ -138,6 +142,7 @@ void TfraFTPProfile::UpdateControls() {
         dfFTPUser->SetText(FProfile->FTPUser());
         dfFTPPassword->SetText(FProfile->FTPPassword());
         cbFTPPassive->SetIsChecked(FProfile->FTPPassive());
+        cbFTPPlainPassword->SetIsChecked(FProfile->FTPPlainPassword());
         cmbFTPOverwriteType->SetText(FTPOverwriteCaption(FProfile->FTPOverwriteType()));
         dfFTPTarget->SetText(FProfile->FTPTarget());
         cmbProfiles->SetText(ProfileDisplayName(FProfile->FileName()));

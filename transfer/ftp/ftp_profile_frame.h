@@ -47,6 +47,7 @@ public:
     TvxTextBox* dfFTPUser = nullptr;
     TvxTextBox* dfFTPPassword = nullptr;
     TvxCheckBox* cbFTPPassive = nullptr;
+    TvxCheckBox* cbFTPPlainPassword = nullptr;
     TvxMacPopupButton* cmbFTPOverwriteType = nullptr;
     TPopupMenu* pmOverwriteType = nullptr;
     TMenuItem* miAlways = nullptr;

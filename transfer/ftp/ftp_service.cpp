@@ -83,6 +83,7 @@ void TcvFTPFileService::FillFileItem(TFTPProfile* profile, TcvFTPFileItem& item)
         item.ProxyPassword = profile->FTPProxyPassword();
         item.ProxyType = profile->FTPProxyHost().empty() ? fpmDirect : fpmOpen;
         item.PassiveFTP = profile->FTPPassive();
+        item.PlainPassword = profile->FTPPlainPassword();
         item.OverwriteType = profile->FTPOverwriteType();
         item.TargetFolder = profile->FTPTarget();
     }
@@ -112,6 +113,8 @@ void TcvFTPFileService::QueueFile(const TcvFTPFileItem& source) {
     data->SetProp("TransferType", Variant(static_cast<int32_t>(item.TransferType)));
     data->SetProp("OverwriteType", Variant(static_cast<int32_t>(item.OverwriteType)));
     data->SetProp("PassiveFTP", Variant(item.PassiveFTP));
+    data->SetProp("PlainPassword", Variant(item.PlainPassword));
+    data->SetProp("CertCAFile", Variant(item.CertCAFile));
     data->SetProp("FileName", Variant(item.FileName));
     data->SetProp("TargetFolder", Variant(item.TargetFolder));
     data->SetProp("TargetFileName", Variant(item.TargetFileName));
@@ -243,7 +246,9 @@ bool TcvFTPFileHandler::ConnectClient(TcvElement* e) {
                       SameText(proxy->Host(), TextProp(e, "ProxyHost")) &&
                       SameText(proxy->UserName(), TextProp(e, "ProxyUserName")) &&
                       SameText(proxy->Password(), TextProp(e, "ProxyPassword")) &&
-                      proxy->Port() == IntProp(e, "ProxyPort") && FClient->Passive() == BoolProp(e, "PassiveFTP");
+                      proxy->Port() == IntProp(e, "ProxyPort") && FClient->Passive() == BoolProp(e, "PassiveFTP") &&
+                      FClient->PlainPassword() == BoolProp(e, "PlainPassword") &&
+                      FClient->CertCAFile() == TextProp(e, "CertCAFile");
     if (!same) {
         if (FClient->Connected()) FClient->Disconnect();
         FClient->SetUserName(TextProp(e, "UserName"));
@@ -256,6 +261,8 @@ bool TcvFTPFileHandler::ConnectClient(TcvElement* e) {
         proxy->SetPassword(TextProp(e, "ProxyPassword"));
         proxy->SetPort(IntProp(e, "ProxyPort"));
         FClient->SetPassive(BoolProp(e, "PassiveFTP"));
+        FClient->SetPlainPassword(BoolProp(e, "PlainPassword"));
+        FClient->CertCAFile() = TextProp(e, "CertCAFile");
         FClient->Connect(-1);
     }
     const bool connected = FClient->Connected();

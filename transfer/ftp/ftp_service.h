@@ -28,6 +28,10 @@ struct TcvFTPFileItem {
     std::string ProxyPassword;
     uint8_t ProxyType = fpmDirect;
     bool PassiveFTP = true;
+    // The password may go without TLS (the profile's FTPPlainPassword).
+    bool PlainPassword = false;
+    // Certificates trusted besides the system's, for a server with a certificate of its own.
+    std::string CertCAFile;
     std::string FileName;
     std::string TargetFolder;
     std::string TargetFileName;

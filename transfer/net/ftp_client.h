@@ -1,8 +1,9 @@
 #pragma once
 // TcvFTPSend: the program's FTP client. Connect and disconnect with a time-out, a login that raises on
-// failure, explicit TLS whenever the server offers it, uploads by STOR or APPE with restart, downloads with
-// resume, directory operations and raw listings, and status and byte-count events. Protocol refusals are
-// results (False, with ResultCode/ResultText); login and socket failures raise. One object, one thread.
+// failure, explicit TLS whenever the server offers it (required for a password unless PlainPassword),
+// uploads by STOR or APPE with restart, downloads with resume, directory operations and raw listings, and
+// status and byte-count events. Protocol refusals are results (False, with ResultCode/ResultText); login
+// and socket failures raise. One object, one thread.
 
 #include <cstdint>
 #include <functional>
@@ -128,6 +129,9 @@ public:
     bool CanResume = true;
     // Trust for servers with certificates of their own once they switch to TLS.
     std::string& CertCAFile() { return FSession.CertCAFile; }
+    // Off: a login with a password fails on a server without TLS, before the password is sent.
+    bool PlainPassword() const { return FSession.PlainPassword; }
+    void SetPlainPassword(bool v) { FSession.PlainPassword = v; }
     int ResultCode() const { return FSession.ResultCode; }
     const std::string& ResultText() const { return FSession.ResultText; }
 

@@ -15,6 +15,7 @@ TEST(FtpProfile, SetUpValuesAndDisplayText) {
     EXPECT_TRUE(p->FTPChanges());
     EXPECT_EQ(p->FTPProxyPort(), 80);
     EXPECT_TRUE(p->FTPPassive());
+    EXPECT_FALSE(p->FTPPlainPassword());
     EXPECT_EQ(p->FTPOverwriteType(), fioAlways);
     p->SetFTPHost("ftp.example.org");
     p->SetFTPPort(2121);
@@ -85,7 +86,30 @@ TEST(FtpProfile, ApplyToSetsTheClient) {
     EXPECT_EQ(client.ProxySettings()->Host(), "proxy");
     EXPECT_EQ(client.ProxySettings()->Port(), 80);
     EXPECT_EQ(client.ProxySettings()->UserName(), "pu");
+    EXPECT_FALSE(client.PlainPassword());
+    p->SetFTPPlainPassword(true);
+    p->ApplyTo(&client);
+    EXPECT_TRUE(client.PlainPassword());
     p->ApplyTo(nullptr);
+}
+
+TEST(FtpProfile, PlainPasswordIsStoredAndOlderFilesLoadWithItOff) {
+    testkit::TempDir dir;
+    auto p = MakeOwned<TFTPProfile>(nullptr);
+    p->SetFTPHost("old.example.org");
+    // Saved off, the value is left out: a file written before the setting existed looks the same.
+    p->SaveToFile(dir.File("old.ftp"));
+    EXPECT_EQ(testkit::ReadFileBytes(dir.File("old.ftp")).find("FTPPlainPassword"), std::string::npos);
+    p->SetFTPPlainPassword(true);
+    p->SaveToFile(dir.File("plain.ftp"));
+    EXPECT_NE(testkit::ReadFileBytes(dir.File("plain.ftp")).find("FTPPlainPassword"), std::string::npos);
+
+    auto q = MakeOwned<TFTPProfile>(nullptr);
+    q->LoadFromFile(dir.File("plain.ftp"));
+    EXPECT_TRUE(q->FTPPlainPassword());
+    q->LoadFromFile(dir.File("old.ftp"));
+    EXPECT_FALSE(q->FTPPlainPassword());
+    EXPECT_EQ(q->FTPHost(), "old.example.org");
 }
 
 } // namespace

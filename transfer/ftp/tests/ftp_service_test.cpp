@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <vector>
@@ -12,7 +13,8 @@
 #include "rtl/string_stream.h"
 #include "rtl/tests/bounded_wait.h"
 #include "testkit/temp_dir.h"
-#include "transfer/net/tests/loopback_server.h"
+#include "transfer/ftp/ftp_profile.h"
+#include "transfer/net/tests/ftp_peer.h"
 
 namespace zf {
 namespace {
@@ -47,9 +49,10 @@ protected:
                         TcvFTPFileItemOverwrite rule = fioAlways) {
         TcvFTPFileItem item;
         item.HostName = "127.0.0.1";
-        item.HostPort = Server.Port();
+        item.HostPort = Peer.Port();
         item.UserName = "user";
         item.Password = "secret";
+        item.CertCAFile = Peer.CAFile();
         item.FileName = local;
         item.TargetFolder = folder;
         item.OverwriteType = rule;
@@ -60,8 +63,9 @@ protected:
         ASSERT_TRUE(Idle());
     }
 
-    testkit::TempDir Local, Root;
-    testing::LoopbackServer Server{Root.Path().string(), "-", ZF_FTP_SERVER};
+    testkit::TempDir Local;
+    testing::FtpPeer Peer;  // over TLS
+    testkit::TempDir& Root = Peer.Root;
     TcvFTPFileService* Service = nullptr;
     std::mutex MessagesLock;
     std::vector<std::string> Messages;
@@ -153,11 +157,39 @@ TEST_F(FtpService, QueueingChecksAndCompletesTheItem) {
 
 }
 
+TEST_F(FtpService, APlainServerGetsThePasswordOnlyWhenTheProfileSaysSo) {
+    testing::FtpPeer plain(false);
+    const std::string local = Local.File("pic.jpg");
+    WriteFileBytes(local, "x");
+    auto profile = MakeOwned<TFTPProfile>(nullptr);
+    profile->SetFTPHost("127.0.0.1");
+    profile->SetFTPPort(plain.Port());
+    profile->SetFTPUser("user");
+    profile->SetFTPPassword("secret");
+    TcvFTPFileItem item;
+    Service->FillFileItem(profile.get(), item);
+    EXPECT_FALSE(item.PlainPassword);
+    item.FileName = local;
+    Send(item);
+    EXPECT_FALSE(fs::exists(plain.Root.File("pic.jpg")));
+    std::vector<std::string> commands = plain.Commands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "AUTH"), commands.end());
+    EXPECT_EQ(std::find(commands.begin(), commands.end(), "PASS"), commands.end());
+
+    profile->SetFTPPlainPassword(true);
+    Service->FillFileItem(profile.get(), item);
+    EXPECT_TRUE(item.PlainPassword);
+    item.FileName = local;
+    Send(item);
+    EXPECT_EQ(ReadFileBytes(plain.Root.File("pic.jpg")), "x");
+}
+
 TEST_F(FtpService, WrongPasswordRaisesTheLoginError) {
     auto handler = MakeOwned<TcvFTPFileHandler>();
     auto e = MakeOwned<TcvElement>(nullptr);
     e->SetProp("HostName", Variant(std::string("127.0.0.1")));
-    e->SetProp("HostPort", Variant(Server.Port()));
+    e->SetProp("HostPort", Variant(Peer.Port()));
+    e->SetProp("CertCAFile", Variant(Peer.CAFile()));
     e->SetProp("UserName", Variant(std::string("user")));
     e->SetProp("Password", Variant(std::string("wrong")));
     e->SetProp("PassiveFTP", Variant(true));

@@ -17,7 +17,7 @@
 #include "transfer/ftp/ftp_profile.h"
 #include "transfer/ftp/ftp_profile_frame.h"
 #include "transfer/ftp/ftp_select_folder.h"
-#include "transfer/net/tests/loopback_server.h"
+#include "transfer/net/tests/ftp_peer.h"
 #include "transfer/ui/testing/frame_fixture.h"
 #include "vector/controls/check_boxes.h"
 #include "vector/controls/controls_start.h"
@@ -66,9 +66,11 @@ TEST_F(FtpProfileFrame, OkTakesOverExactlyTheTypedFields) {
                              EXPECT_EQ(f->seFTPPort->Value(), 2121);
                              EXPECT_TRUE(f->dfFTPPassword->Password());
                              EXPECT_FALSE(f->cbFTPPassive->IsChecked());
+                             EXPECT_FALSE(f->cbFTPPlainPassword->IsChecked());
                              EXPECT_FALSE(f->Modified()); // filling the controls is no edit
                              f->dfFTPHost->SetText("upload.example.net");
                              f->dfFTPPassword->SetText("neu-€-geheim");
+                             f->cbFTPPlainPassword->SetIsChecked(true);
                              f->Finalize(mrOk);
                          }),
                          Answer(mrNo, &asked)},
@@ -79,6 +81,7 @@ TEST_F(FtpProfileFrame, OkTakesOverExactlyTheTypedFields) {
     expected->Assign(Profile.get());
     expected->SetFTPHost("upload.example.net");
     expected->SetFTPPassword("neu-€-geheim");
+    expected->SetFTPPlainPassword(true);
     EXPECT_EQ(Stored(Profile.get()), Stored(expected.get()));
     EXPECT_EQ(Profile->FTPUser(), "anna");
     EXPECT_EQ(Profile->FTPTarget(), "/web/");
@@ -92,6 +95,7 @@ TEST_F(FtpProfileFrame, CancelChangesNothing) {
                             f->dfFTPPassword->SetText("x");
                             f->seFTPPort->SetText("99");
                             f->cbFTPPassive->SetIsChecked(true);
+                            f->cbFTPPlainPassword->SetIsChecked(true);
                             f->miNever->Click();
                             f->Finalize(mrCancel);
                         })},
@@ -175,14 +179,17 @@ protected:
         Profile->SetFTPUser("user");
         Profile->SetFTPPassword("secret");
         Profile->SetFTPPassive(true);
+        // The dialog connects as it opens, before a test could trust a certificate: a plain server, which
+        // the profile allows.
+        Profile->SetFTPPlainPassword(true);
     }
     static std::vector<std::string> Texts(const std::vector<TvxTreeViewItem*>& nodes) {
         std::vector<std::string> texts;
         for (TvxTreeViewItem* n : nodes) texts.push_back(n->Text());
         return texts;
     }
-    testkit::TempDir Root;
-    testing::LoopbackServer Server{Root.Path().string(), "-", ZF_FTP_SERVER};
+    testing::FtpPeer Server{false};
+    testkit::TempDir& Root = Server.Root;
 };
 
 TEST_F(FtpFolderDialog, BrowsesTheServerAndReturnsTheChosenFolder) {
@@ -242,6 +249,7 @@ TEST_F(FtpFolderDialog, AnUnreachableServerOrAWrongPasswordRaisesAndChoosesNothi
     };
     for (const Case& c : std::vector<Case>{
              {[](TFTPProfile* p) { p->SetFTPPassword("wrong"); }, "FTP Login failed"},
+             {[](TFTPProfile* p) { p->SetFTPPlainPassword(false); }, "FTP Error: 64"},
              {[](TFTPProfile* p) { p->SetFTPPort(1); }, "Couldn't connect"}}) {
         Profile->SetFTPTarget("/web/");
         c.Change(Profile.get());

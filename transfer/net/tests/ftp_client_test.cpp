@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "rtl/memory_stream.h"
 #include "rtl/string_stream.h"
 #include "testkit/temp_dir.h"
-#include "transfer/net/tests/loopback_server.h"
+#include "transfer/net/tests/ftp_peer.h"
 
 namespace zf {
 namespace {
@@ -15,16 +16,16 @@ namespace {
 using testkit::ReadFileBytes;
 using testkit::WriteFileBytes;
 
-struct FtpPeer {
-    testkit::TempDir root;
-    testing::LoopbackServer server{root.Path().string(), "-", ZF_FTP_SERVER};
-
+// The tests' server offers TLS; the client trusts its certificate.
+struct FtpPeer : testing::FtpPeer {
+    using testing::FtpPeer::FtpPeer;
     std::unique_ptr<TcvFTPSend> Client(const std::string& password = "secret") {
         auto c = std::make_unique<TcvFTPSend>();
         c->SetHost("127.0.0.1");
-        c->SetPort(server.Port());
+        c->SetPort(Port());
         c->SetUserName("user");
         c->SetPassword(password);
+        c->CertCAFile() = CAFile();
         return c;
     }
 };
@@ -49,7 +50,7 @@ TEST(FtpClient, LoginFailuresRaiseTheirTexts) {
     EXPECT_FALSE(good->Connected());
 
     // Nothing listens on the port once the server is gone: a socket failure, not a refused login.
-    int port = peer.server.Port();
+    int port = peer.Port();
     auto none = std::make_unique<TcvFTPSend>();
     none->SetHost("127.0.0.1");
     {
@@ -63,6 +64,64 @@ TEST(FtpClient, LoginFailuresRaiseTheirTexts) {
         FAIL() << "connected to a closed port";
     } catch (const EFTPError& e) {
         EXPECT_EQ(e.Message().rfind("FTP Error: 7\r\n", 0), 0u) << e.Message();
+    }
+}
+
+TEST(FtpClient, APasswordGoesOnlyOverTlsUnlessThePlainPasswordSettingSaysSo) {
+    auto position = [](const std::vector<std::string>& lines, const std::string& name) {
+        return std::find(lines.begin(), lines.end(), name) - lines.begin();
+    };
+    // The server offers TLS: the login switches before USER and PASS.
+    {
+        FtpPeer peer;
+        auto c = peer.Client();
+        EXPECT_FALSE(c->PlainPassword());
+        ASSERT_TRUE(c->Connect());
+        std::vector<std::string> commands = peer.Commands();
+        ASSERT_LT(position(commands, "PASS"), static_cast<long>(commands.size()));
+        EXPECT_LT(position(commands, "TLS"), position(commands, "USER"));
+    }
+    FtpPeer plain(false);
+    // No TLS on offer: the login ends after the refused AUTH, before the password is sent.
+    {
+        auto c = plain.Client();
+        try {
+            c->Connect(20000);
+            FAIL() << "logged in without TLS";
+        } catch (const EFTPError& e) {
+            EXPECT_EQ(e.Message(),
+                      "FTP Error: 64\r\nThe server offers no TLS: the password is not sent in the clear");
+        }
+        EXPECT_FALSE(c->Connected());
+        std::vector<std::string> commands = plain.Commands();
+        EXPECT_NE(position(commands, "AUTH"), static_cast<long>(commands.size()));
+        EXPECT_EQ(position(commands, "PASS"), static_cast<long>(commands.size()));
+        EXPECT_EQ(position(commands, "USER"), static_cast<long>(commands.size()));
+    }
+    // The profile says the server is plain: the same login and upload work in the clear.
+    {
+        auto c = plain.Client();
+        c->SetPlainPassword(true);
+        ASSERT_TRUE(c->Connect());
+        TStringStream data("abc");
+        c->PutStream(&data, "plain.bin", false);
+        EXPECT_EQ(ReadFileBytes(plain.Root.File("plain.bin")), "abc");
+        std::vector<std::string> commands = plain.Commands();
+        EXPECT_NE(position(commands, "PASS"), static_cast<long>(commands.size()));
+        EXPECT_EQ(position(commands, "TLS"), static_cast<long>(commands.size()));
+    }
+    // An anonymous login's password is no secret: it goes to a plain server without the setting (and is
+    // refused there, since the server has no anonymous user).
+    for (const char* user : {"anonymous", "FTP"}) {
+        testing::FtpPeer fresh(false);
+        TcvFTPSend c;
+        c.SetHost("127.0.0.1");
+        c.SetPort(fresh.Port());
+        c.SetUserName(user);
+        c.SetPassword("me@example.org");
+        EXPECT_THROW(c.Connect(20000), EFTPError);
+        std::vector<std::string> commands = fresh.Commands();
+        EXPECT_NE(position(commands, "PASS"), static_cast<long>(commands.size())) << user;
     }
 }
 
@@ -86,13 +145,13 @@ TEST(FtpClient, StoresAppendsAndRetrieves) {
     TStringStream first("abc"), second("def");
     c->PutStream(&first, "f.bin", false);
     c->PutStream(&second, "f.bin", true);
-    EXPECT_EQ(ReadFileBytes(peer.root.File("f.bin")), "abcdef");
+    EXPECT_EQ(ReadFileBytes(peer.Root.File("f.bin")), "abcdef");
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(written.back(), 3);
     c->PutStream(&first, "f.bin", false);  // STOR replaces
-    EXPECT_EQ(ReadFileBytes(peer.root.File("f.bin")), "abc");
+    EXPECT_EQ(ReadFileBytes(peer.Root.File("f.bin")), "abc");
 
-    WriteFileBytes(peer.root.File("r.bin"), "0123456789");
+    WriteFileBytes(peer.Root.File("r.bin"), "0123456789");
     TStringStream held("stale data longer than the file");
     ASSERT_TRUE(c->GetStream("r.bin", &held, false));
     EXPECT_EQ(held.DataString(), "0123456789");
@@ -115,18 +174,18 @@ TEST(FtpClient, RestartPositions) {
     TStringStream data("0123456789");
     // The remote copy is complete: nothing is sent.
     EXPECT_TRUE(c->StoreStream("STOR done.bin", &data, 10));
-    EXPECT_FALSE(std::filesystem::exists(peer.root.File("done.bin")));
+    EXPECT_FALSE(std::filesystem::exists(peer.Root.File("done.bin")));
     // Past the end: the whole stream from 0.
     EXPECT_TRUE(c->StoreStream("STOR big.bin", &data, 99));
-    EXPECT_EQ(ReadFileBytes(peer.root.File("big.bin")), "0123456789");
+    EXPECT_EQ(ReadFileBytes(peer.Root.File("big.bin")), "0123456789");
     // A partial remote copy is continued.
-    WriteFileBytes(peer.root.File("half.bin"), "01234");
+    WriteFileBytes(peer.Root.File("half.bin"), "01234");
     EXPECT_TRUE(c->StoreStream("STOR half.bin", &data, 5));
-    EXPECT_EQ(ReadFileBytes(peer.root.File("half.bin")), "0123456789");
+    EXPECT_EQ(ReadFileBytes(peer.Root.File("half.bin")), "0123456789");
     // A server that cannot restart gets the whole stream again.
     c->CanResume = false;
     EXPECT_TRUE(c->StoreStream("STOR half.bin", &data, 5));
-    EXPECT_EQ(ReadFileBytes(peer.root.File("half.bin")), "0123456789");
+    EXPECT_EQ(ReadFileBytes(peer.Root.File("half.bin")), "0123456789");
 }
 
 TEST(FtpClient, FoldersAndListings) {
@@ -135,7 +194,7 @@ TEST(FtpClient, FoldersAndListings) {
     ASSERT_TRUE(c->Connect());
     EXPECT_EQ(c->RetrieveCurrentDir(), "/");
     c->MakeDir("Ferien 2026");
-    EXPECT_TRUE(std::filesystem::is_directory(peer.root.Path() / "Ferien 2026"));
+    EXPECT_TRUE(std::filesystem::is_directory(peer.Root.Path() / "Ferien 2026"));
     ASSERT_TRUE(c->ChangeDir("Ferien 2026"));
     EXPECT_EQ(c->RetrieveCurrentDir(), "/Ferien 2026");
     EXPECT_FALSE(c->ChangeDir("missing"));
@@ -143,7 +202,7 @@ TEST(FtpClient, FoldersAndListings) {
 
     TStringStream data("x");
     c->PutStream(&data, "in folder.jpg", false);  // relative to the current folder
-    EXPECT_TRUE(std::filesystem::exists(peer.root.Path() / "Ferien 2026" / "in folder.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(peer.Root.Path() / "Ferien 2026" / "in folder.jpg"));
 
     TStringList names, full;
     ASSERT_TRUE(c->ListDir(&names, "", false));

@@ -1,5 +1,7 @@
 #include "model/burn_files.h"
 
+#include <algorithm>
+
 #include "framework/wide_file.h"
 #include "helpers/files/file_contents.h"
 #include "model/model_unit.h"
@@ -48,7 +50,7 @@ TBurnFile* TBurnFiles::AddFile(const std::string& targetFolder, const std::strin
     while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
     entry->SetTargetFolder(folder);
     entry->SetReferenceID(referenceID);
-    entry->SetFileSize(SizeOfFile(fileName));
+    entry->SetFileSize(std::max<int64_t>(SizeOfFile(fileName), 0));
     if (IsDuplicate(entry)) {
         entry->Free();
         return nullptr;
@@ -118,8 +120,10 @@ void TBurnFiles::UpdateDiscSerial(int32_t discNumber) {
         TBurnFile* entry = Items(i);
         if (entry->DiscNumber() != discNumber) continue;
         TVolumeInfo info;
-        const bool read = entry->DriveLetter() != ' ' &&
-                          VolumeInformation(std::string(1, entry->DriveLetter()) + ":/", info, false);
+        const std::string root = std::string(1, entry->DriveLetter()) + ":/";
+        // Such a root is no absolute path here: it is read only where it exists, never as the current folder's.
+        const bool read =
+            entry->DriveLetter() != ' ' && xomDirectoryExists(root) && VolumeInformation(root, info, false);
         entry->SetDiscSerial(read ? static_cast<uint32_t>(info.Serial) : 0);
     }
 }

@@ -43,6 +43,8 @@ gboolean OnWindowKeyPress(GtkWidget*, GdkEventKey* ev, gpointer data) {
 
 } // namespace
 
+ZF_IMPLEMENT_CLASS(TxomSandboxMainForm)
+
 TxomSandboxMainForm::TxomSandboxMainForm(TComponent* AOwner) : TForm(AOwner) {}
 
 void TxomSandboxMainForm::AfterConstruction() {

@@ -50,7 +50,9 @@ TxomSandboxMainForm::TxomSandboxMainForm(TComponent* AOwner) : TForm(AOwner) {}
 void TxomSandboxMainForm::AfterConstruction() {
     TSBAccessClass* access = SandboxAccess();
     if (access->FileName().empty()) {
-        access->SetFileName(DefaultAppDataDir() + GetApplicationCode() + "_Application._fileBookmarks");
+        // The folder first: asking for it fills the program's identity defaults, the code among them.
+        const std::string folder = DefaultAppDataDir();
+        access->SetFileName(folder + GetApplicationCode() + "_Application._fileBookmarks");
         access->Load();
         access->StartAllAccess();
         access->SetAutoSave(true);

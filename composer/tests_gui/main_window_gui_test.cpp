@@ -1,0 +1,226 @@
+// The main window under the X server, driven by xdotool: a 4000 x 3000 JPEG gets a balloon with text, a text
+// and a clip-art layer and is saved at the four sizes, checked with ImageMagick; it turns and is saved again;
+// the merged picture and a selected layer go to the clipboard, read by xclip; the program itself opens a
+// picture from its command line and names it in the caption.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "composer/layers/balloon_layer.h"
+#include "composer/layers/layer_lists.h"
+#include "composer/layers/layered_image.h"
+#include "composer/layers/text_layer.h"
+#include "composer/layers/vector_layer.h"
+#include "composer/main_window.h"
+#include "vector/core/geometry.h"
+#include "imaging/bitmap_formats.h"
+#include "imaging/formats/format_init.h"
+#include "platform/lcl/clipboard.h"
+#include "testkit/run_tool.h"
+#include "testkit/temp_dir.h"
+#include "vector/controls/controls_start.h"
+#include "vector/controls/memo.h"
+#include "vector/scene/tests_gui/scene_host_gui_support.h"
+
+namespace zf {
+namespace {
+
+using namespace testing_scene;
+
+std::string Identify(const std::string& file) {
+    return testkit::MustRunTool("identify -format '%wx%h' '" + file + "'");
+}
+
+// The colour at (x, y) as ImageMagick reads it, "srgb(r,g,b)".
+std::string Pixel(const std::string& file, int x, int y) {
+    return testkit::MustRunTool("convert '" + file + "' -format '%[pixel:p{" + std::to_string(x) + "," +
+                                std::to_string(y) + "}]' info:");
+}
+
+// Red, green, blue of a pixel text such as "srgb(250,12,3)" or "white".
+void Channels(const std::string& text, int& r, int& g, int& b) {
+    r = g = b = -1;
+    if (text == "white") {
+        r = g = b = 255;
+        return;
+    }
+    if (text == "black") {
+        r = g = b = 0;
+        return;
+    }
+    std::sscanf(text.c_str() + text.find('(') + 1, "%d,%d,%d", &r, &g, &b);
+}
+
+class MainWindowGui : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        StartSceneGui();
+        VxControlsKitInit();
+        InitBitmapFormats();
+        InitImageFormats();
+    }
+    void SetUp() override {
+        picture = dir.File("pic.jpg");
+        // Blue-grey picture, 4000 x 3000.
+        testkit::MustRunTool("convert -size 4000x3000 xc:'#3070A0' -quality 92 '" + picture + "'");
+        Application->CreateForm(window);
+        window->SetBounds(0, 0, 1200, 800);
+        window->Show();
+        ASSERT_TRUE(PumpUntil([&] { return window->Showing(); }));
+        Pump(300);
+    }
+    void TearDown() override {
+        window->Free();
+        Pump(50);
+    }
+    // The window's own X id, for xdotool.
+    std::string WindowId() {
+        return testkit::MustRunTool("xdotool search --name '^Zuffalo'");
+    }
+    void Key(const std::string& keys) {
+        testkit::MustRunTool("xdotool search --name '^Zuffalo' windowactivate --sync key --clearmodifiers " + keys);
+        Pump(300);
+    }
+    testkit::TempDir dir;
+    std::string picture;
+    TfrmZuffalo* window = nullptr;
+};
+
+TEST_F(MainWindowGui, DecoratedPictureSavedAtFourSizesAndTurned) {
+    window->LoadImage(picture);
+    ASSERT_TRUE(PumpUntil([&] { return window->WorkingCopy() != nullptr; }));
+    EXPECT_EQ(window->Caption(), "Zuffalo (pic.jpg)");
+    TvxLayers* layers = window->Image()->Layers();
+
+    Key("ctrl+b");
+    ASSERT_TRUE(PumpUntil([&] { return layers->Count() == 1; }));
+    auto* balloon = dynamic_cast<TvxBalloonLayer*>(layers->Items(0));
+    ASSERT_NE(balloon, nullptr);
+    // The new balloon's memo has the focus: typing fills the balloon.
+    testkit::MustRunTool("xdotool type --delay 30 'Hello'");
+    EXPECT_TRUE(PumpUntil([&] { return balloon->Text() == "Hello"; }, 5000)) << balloon->Text();
+
+    Key("ctrl+t");
+    ASSERT_TRUE(PumpUntil([&] { return layers->Count() == 2; }));
+    EXPECT_NE(dynamic_cast<TvxTextLayer*>(layers->Items(1)), nullptr);
+    ASSERT_FALSE(window->Graphics().empty());
+    window->AddClipArt(window->Graphics().front());
+    ASSERT_EQ(layers->Count(), 3);
+    EXPECT_NE(dynamic_cast<TvxVectorLayer*>(layers->Items(2)), nullptr);
+    Pump(200);
+
+    // The balloon's fill: the middle of its top half, in working-copy pixels, away from the text.
+    const TvxRect bounds = balloon->BoundsRect();
+    const float bx = (bounds.Left + bounds.Right) / 2 + vxRectWidth(bounds) * 0.2f;
+    const float by = bounds.Top + vxRectHeight(bounds) * 0.15f;
+    const float working = float(window->WorkingCopy()->Width());
+
+    window->ShowSaveCallout();
+    EXPECT_EQ(window->SaveButtonCaptions(),
+              (std::vector<std::string>{"Original Size (4000x3000)", "Large Size (1920x1440)",
+                                        "Normal Size (1200x900)", "Small Size (640x480)", "Share on Facebook"}));
+    struct {
+        int L;
+        const char* Size;
+    } sizes[] = {{0, "4000x3000"}, {1920, "1920x1440"}, {1200, "1200x900"}, {640, "640x480"}};
+    for (const auto& s : sizes) {
+        const std::string out = dir.File("out" + std::to_string(s.L) + ".jpg");
+        ASSERT_TRUE(window->SaveMergedTo(out, s.L));
+        EXPECT_EQ(Identify(out), s.Size);
+        const int width = s.L == 0 ? 4000 : s.L;
+        const float f = float(width) / working;
+        int r, g, b;
+        Channels(Pixel(out, int(bx * f), int(by * f)), r, g, b);
+        // The balloon's white fill over the blue-grey picture.
+        EXPECT_GT(r, 230) << s.Size;
+        EXPECT_GT(b, 230) << s.Size;
+        Channels(Pixel(out, width - 5, int(width * 0.75f) - 5), r, g, b);
+        EXPECT_NEAR(r, 0x30, 6) << s.Size;
+        EXPECT_NEAR(b, 0xA0, 6) << s.Size;
+    }
+
+    // The save dialog: typing a name saves at the chosen size.
+    const std::string typed = dir.File("typed.png");
+    std::thread user([&] {
+        sleep(2);
+        testkit::RunTool("xdotool key --clearmodifiers ctrl+a");
+        testkit::RunTool("xdotool type --delay 20 '" + typed + "'");
+        testkit::RunTool("xdotool key Return");
+    });
+    window->SaveImage(640);
+    user.join();
+    ASSERT_TRUE(std::filesystem::exists(typed));
+    EXPECT_EQ(Identify(typed), "640x480");
+
+    // Rotate right: picture and balloon turn together.
+    Key("ctrl+r");
+    ASSERT_EQ(window->FullSize()->Width(), 3000);
+    ASSERT_EQ(window->WorkingCopy()->Height(), window->Image()->Bitmap()->Height());
+    const std::string turned = dir.File("turned.jpg");
+    ASSERT_TRUE(window->SaveMergedTo(turned, 1920));
+    EXPECT_EQ(Identify(turned), "1440x1920");
+    // The balloon's point (x, y) of the unturned picture lies at (H - y, x) after a right turn.
+    const float f = 1920.0f / working;
+    int r, g, b;
+    Channels(Pixel(turned, int(1440 - by * f), int(bx * f)), r, g, b);
+    EXPECT_GT(r, 230);
+    EXPECT_GT(b, 230);
+    Channels(Pixel(turned, 1435, 5), r, g, b);
+    EXPECT_NEAR(r, 0x30, 6);
+}
+
+TEST_F(MainWindowGui, CopyPutsTheMergedPictureOrTheSelectedLayer) {
+    window->LoadImage(picture);
+    ASSERT_TRUE(PumpUntil([&] { return window->WorkingCopy() != nullptr; }));
+    window->NewBalloon();
+    window->Image()->Layers()->SelectNone();
+    Key("ctrl+c");
+    const std::string png = dir.File("clip.png");
+    ASSERT_TRUE(PumpUntil([&] { return Clipboard()->HasFormat(CF_PNG); }, 10000));
+    Pump(200);
+    // Read by another program while this one serves the clipboard.
+    std::string size;
+    std::thread reader([&] {
+        size = testkit::RunTool("xclip -selection clipboard -t image/png -o > '" + png + "' && identify -format '%wx%h' '" +
+                                png + "'");
+    });
+    ASSERT_TRUE(PumpUntil([&] { return !size.empty(); }, 20000));
+    reader.join();
+    EXPECT_EQ(size, "4000x3000");
+
+    window->Image()->Layers()->Items(0)->SetShowSizeGrip(true);
+    Key("ctrl+c");
+    EXPECT_TRUE(PumpUntil([&] { return Clipboard()->HasFormat(kLayeredImageClipboardFormat); }, 10000));
+    EXPECT_FALSE(Clipboard()->HasFormat(CF_PNG));
+}
+
+TEST(MainWindowProgram, OpensThePictureOfItsCommandLine) {
+    testkit::TempDir dir;
+    const std::string pic = dir.File("pic.jpg");
+    testkit::MustRunTool("convert -size 400x300 xc:'#C08040' '" + pic + "'");
+    char self[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    const std::string program = (std::filesystem::path(self).parent_path() / "zuffalo").string();
+    ASSERT_TRUE(std::filesystem::exists(program));
+    // Settings and data of its own: the user's stay untouched.
+    const std::string env = "XDG_CONFIG_HOME='" + dir.File("config") + "' XDG_DATA_HOME='" + dir.File("data") + "' ";
+    const std::string run = "cd '" + dir.Path().string() + "' && " + env + "'" + program + "' pic.jpg > /dev/null 2>&1 & echo $!";
+    const std::string pid = testkit::MustRunTool(run);
+    std::string found;
+    for (int i = 0; i < 120 && found.empty(); ++i) {
+        found = testkit::RunTool("xdotool search --name '^Zuffalo \\(pic.jpg\\)$' 2>/dev/null");
+        if (found.empty()) usleep(250000);
+    }
+    EXPECT_FALSE(found.empty()) << "no window captioned Zuffalo (pic.jpg)";
+    testkit::RunTool("kill " + pid);
+
+}
+
+} // namespace
+} // namespace zf

@@ -14,23 +14,11 @@ namespace zf {
 
 namespace {
 
-// The key's unshifted meaning (Shift+1 is VK_1), keeping Num Lock for the keypad.
-uint16_t KeyOfShortcutEvent(const GdkEventKey* ev) {
-    guint keyval = 0;
-    GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(ev->window));
-    auto state = static_cast<GdkModifierType>(ev->state & GDK_MOD2_MASK);
-    if (gdk_keymap_translate_keyboard_state(keymap, ev->hardware_keycode, state, ev->group, &keyval, nullptr,
-                                            nullptr, nullptr)) {
-        if (uint16_t key = VirtualKeyFromKeyval(keyval)) return key;
-    }
-    return VirtualKeyFromKeyval(ev->keyval);
-}
-
 // Runs before the window hands the key to its focused widget, as the application's shortcut event does.
 gboolean OnWindowKeyPress(GtkWidget*, GdkEventKey* ev, gpointer data) {
     auto* form = static_cast<TxomSandboxMainForm*>(data);
     try {
-        const uint16_t key = KeyOfShortcutEvent(ev);
+        const uint16_t key = KeyOfEvent(ev);
         if (key == 0) return FALSE;
         bool handled = false;
         AppEventHandler()->AppShortCut(key, ShiftStateFromModifiers(ev->state), handled);

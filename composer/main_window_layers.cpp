@@ -284,6 +284,7 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
     AddLabel(this, Parent, TranslateText("Blend"), 10, y, 70, 20);
     cmbBlend = AddControl<TvxStringComboBox>(this, Parent, 80, y, 175, 22);
     for (const std::string& item : BlendItems()) cmbBlend->Items()->Add(item == "-" ? item : TranslateText(item));
+    cmbBlend->ApplyResource();
     cmbBlend->SetItemIndex(0);
     cmbBlend->SetOnChange([this](TObject* Sender) { ApplyLayerSettings(Sender); });
     y += 32;
@@ -501,6 +502,7 @@ void TfrmZuffalo::ShowClipArt(bool Faces) {
         FPanelLoading++;
         cmbGroup->Items()->Clear();
         for (const std::string& g : groups) cmbGroup->Items()->Add(g);
+        cmbGroup->ApplyResource();
         cmbGroup->SetItemIndex(groups.empty() ? -1 : 0);
         FPanelLoading--;
     }
@@ -528,9 +530,10 @@ void TfrmZuffalo::FillClipArt() {
         b->SetHint(TranslateText("Click to add"));
         auto* svg = Create<TvxSvg>(this);
         b->AddObject(svg);
-        svg->SetBounds(8, 6, kCalloutItem - 20, kCalloutItem - 24);
         svg->SetHitTest(false);
         svg->LoadFromFile(shown[i]->FileName);
+        // Sized once the drawing is read: the size fits the drawing into the thumbnail.
+        svg->SetBounds(8, 6, kCalloutItem - 20, kCalloutItem - 24);
         AddLabel(this, b, FileTitle(shown[i]->FileName), 2, kCalloutItem - 18, kCalloutItem - 8, 16, 9);
         const TClipArtItem item = *shown[i];
         b->SetOnClick([this, item](TObject*) {

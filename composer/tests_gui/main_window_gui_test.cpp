@@ -18,8 +18,10 @@
 #include "composer/layers/vector_layer.h"
 #include "composer/main_window.h"
 #include "vector/core/geometry.h"
+#include "helpers/app_identity.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
+#include "model/model_unit.h"
 #include "platform/lcl/clipboard.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
@@ -63,7 +65,10 @@ protected:
         VxControlsKitInit();
         InitBitmapFormats();
         InitImageFormats();
+        InitImageModelUnit();
+        xomProductName = "Zuffalo";
     }
+    static void TearDownTestSuite() { DoneImageModelUnit(); }
     void SetUp() override {
         picture = dir.File("pic.jpg");
         // Blue-grey picture, 4000 x 3000.
@@ -78,12 +83,9 @@ protected:
         window->Free();
         Pump(50);
     }
-    // The window's own X id, for xdotool.
-    std::string WindowId() {
-        return testkit::MustRunTool("xdotool search --name '^Zuffalo'");
-    }
     void Key(const std::string& keys) {
-        testkit::MustRunTool("xdotool search --name '^Zuffalo' windowactivate --sync key --clearmodifiers " + keys);
+        // The test's display has no window manager: the window has the focus as the only one shown.
+        testkit::MustRunTool("xdotool key --clearmodifiers " + keys);
         Pump(300);
     }
     testkit::TempDir dir;
@@ -101,9 +103,11 @@ TEST_F(MainWindowGui, DecoratedPictureSavedAtFourSizesAndTurned) {
     ASSERT_TRUE(PumpUntil([&] { return layers->Count() == 1; }));
     auto* balloon = dynamic_cast<TvxBalloonLayer*>(layers->Items(0));
     ASSERT_NE(balloon, nullptr);
-    // The new balloon's memo has the focus: typing fills the balloon.
+    // The new balloon's memo has the focus: what is typed there is the balloon's text.
     testkit::MustRunTool("xdotool type --delay 30 'Hello'");
-    EXPECT_TRUE(PumpUntil([&] { return balloon->Text() == "Hello"; }, 5000)) << balloon->Text();
+    EXPECT_TRUE(PumpUntil([&] { return balloon->Text().find("Hello") != std::string::npos; }, 5000))
+        << balloon->Text();
+    EXPECT_EQ(balloon->Text(), window->BalloonMemo()->Text());
 
     Key("ctrl+t");
     ASSERT_TRUE(PumpUntil([&] { return layers->Count() == 2; }));

@@ -52,6 +52,7 @@
 #include "vector/core/kit_start.h"
 #include "vector/scene/animation_clock.h"
 #include "vector/scene/kit_registry.h"
+#include "vector/scene/kit_timers.h"
 #include "vector/scene/resource_objects.h"
 #include "vector/scene/scene_host.h"
 #include "xmp/params/batch_service.h"
@@ -157,6 +158,8 @@ int main(int argc, char** argv) {
     try {
         zf::TApplication* app = zf::InitApplication();
         app->SetTitle("Zuffalo");
+        // The kit's timers (animations, carets, feedback) run from the loop.
+        const int timers = zf::AddLoopTick([] { zf::TimerTick(); }, [] { return zf::NextTimerDue(); });
         zf::TfrmZuffalo* window = nullptr;
         app->CreateForm(window);
         const std::string picture = PictureArgument(argc, argv);
@@ -168,6 +171,7 @@ int main(int argc, char** argv) {
             zf::ForceQueue([window, name] { window->LoadImage(name); });
         }
         app->Run();
+        zf::RemoveLoopTick(timers);
         zf::DoneApplication();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zuffalo: %s\n", e.what());

@@ -15,6 +15,7 @@
 #include "composer/layers/balloon_layer.h"
 #include "composer/layers/layered_image.h"
 #include "composer/main_window.h"
+#include "composer/tests_gui/main_window_fixture.h"
 #include "helpers/app_identity.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
@@ -32,12 +33,7 @@ struct TWorld {
     std::filesystem::path Dir;
     std::string Picture;
     TWorld() {
-        StartSceneGui();
-        VxControlsKitInit();
-        InitBitmapFormats();
-        InitImageFormats();
-        InitImageModelUnit();
-        xomProductName = "Zuffalo";
+        testing_window::StartWindowUnits();
         Dir = std::filesystem::temp_directory_path() / ("zuffalo-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(Dir);
         Picture = (Dir / "in.jpg").string();
@@ -57,12 +53,7 @@ TWorld& World() {
 }
 
 TfrmZuffalo* NewWindow(int W, int H) {
-    TfrmZuffalo* window = nullptr;
-    Application->CreateForm(window);
-    window->SetBounds(0, 0, W, H);
-    window->Show();
-    PumpUntil([&] { return window->Showing(); });
-    return window;
+    return testing_window::ShownWindow(W, H);
 }
 
 void OpenPicture(TfrmZuffalo* window) {

@@ -186,29 +186,37 @@ void TfrmZuffalo::BuildMenus() {
         MenuItem("itmPaste")->SetEnabled(Clipboard()->HasFormat(kLayeredImageClipboardFormat));
     };
 
-    // Shortcuts (the menu shows their keys).
-    BindShortcut("mnuFileOpen", GDK_KEY_o, kCtrl);
-    BindShortcut("mnuFileSave", GDK_KEY_s, kCtrl);
-    BindShortcut("mnuFilePrint", GDK_KEY_p, kCtrl);
-    BindShortcut("mnuFileQuit", GDK_KEY_q, kCtrl);
-    BindShortcut("mnuEditUndo", GDK_KEY_z, kCtrl);
-    BindShortcut("mnuEditRedo", GDK_KEY_z, kCtrl | kShift);
-    BindShortcut("mnuEditCut", GDK_KEY_x, kCtrl);
-    BindShortcut("mnuEditCopy", GDK_KEY_c, kCtrl);
-    BindShortcut("mnuEditPaste", GDK_KEY_v, kCtrl);
-    BindShortcut("mnuEditRotateLeft", GDK_KEY_l, kCtrl);
-    BindShortcut("mnuEditRotateRight", GDK_KEY_r, kCtrl);
-    BindShortcut("mnuInsertBalloon", GDK_KEY_b, kCtrl);
-    BindShortcut("mnuInsertText", GDK_KEY_t, kCtrl);
-    BindShortcut("mnuInsertGraphic", GDK_KEY_g, kCtrl);
-    BindShortcut("mnuViewZoomIn", GDK_KEY_KP_Add, kCtrl);
-    BindShortcut("mnuViewZoomOut", GDK_KEY_KP_Subtract, kCtrl);
-    BindShortcut("mnuViewFit", GDK_KEY_0, kCtrl);
-    BindShortcut("mnuViewActual", GDK_KEY_1, kCtrl);
-    BindShortcut("mnuViewCompare", GDK_KEY_c, kCtrl | kAlt);
+    // Shortcuts: actions of the window's module; the menu shows their keys. An empty caption takes the menu
+    // item's.
+    static const struct {
+        const char* Item;
+        const char* Caption;
+        unsigned Key, Mods;
+    } shortcuts[] = {
+        {"mnuFileOpen", "open new image...", GDK_KEY_o, kCtrl},
+        {"mnuFileSave", "save or share merged image...", GDK_KEY_s, kCtrl},
+        {"mnuFilePrint", "print image...", GDK_KEY_p, kCtrl},
+        {"mnuFileQuit", "", GDK_KEY_q, kCtrl},
+        {"mnuEditUndo", "", GDK_KEY_z, kCtrl},
+        {"mnuEditRedo", "", GDK_KEY_z, kCtrl | kShift},
+        {"mnuEditCut", "", GDK_KEY_x, kCtrl},
+        {"mnuEditCopy", "", GDK_KEY_c, kCtrl},
+        {"mnuEditPaste", "", GDK_KEY_v, kCtrl},
+        {"mnuEditRotateLeft", "rotate image counter clockwise", GDK_KEY_l, kCtrl},
+        {"mnuEditRotateRight", "rotate image clockwise", GDK_KEY_r, kCtrl},
+        {"mnuInsertBalloon", "add new balloon", GDK_KEY_b, kCtrl},
+        {"mnuInsertText", "add new text item", GDK_KEY_t, kCtrl},
+        {"mnuInsertGraphic", "add new graphic", GDK_KEY_g, kCtrl},
+        {"mnuViewZoomIn", "zoom in", GDK_KEY_KP_Add, kCtrl},
+        {"mnuViewZoomOut", "zoom out", GDK_KEY_KP_Subtract, kCtrl},
+        {"mnuViewFit", "fit on screen", GDK_KEY_0, kCtrl},
+        {"mnuViewActual", "actual image size", GDK_KEY_1, kCtrl},
+        {"mnuViewCompare", "compare result with original", GDK_KEY_c, kCtrl | kAlt},
+    };
+    for (const auto& s : shortcuts) BindShortcut(s.Item, s.Caption, s.Key, s.Mods);
 }
 
-void TfrmZuffalo::BindShortcut(const std::string& Item, unsigned Key, unsigned Mods) {
+void TfrmZuffalo::BindShortcut(const std::string& Item, const std::string& Caption, unsigned Key, unsigned Mods) {
     FShortcuts.push_back({Item, Key, Mods});
     // The registry's key code: letters upper case, digits as they are, the keypad's plus and minus.
     uint16_t vk = 0;
@@ -225,7 +233,7 @@ void TfrmZuffalo::BindShortcut(const std::string& Item, unsigned Key, unsigned M
     if (Mods & kShift) shift.Include(lcl::ssShift);
     if (Mods & kAlt) shift.Include(lcl::ssAlt);
     TMenuItem* item = MenuItem(Item);
-    const std::string caption = item ? item->Caption() : Item;
+    const std::string caption = !Caption.empty() ? TranslateText(Caption) : item ? item->Caption() : Item;
     FShortcutModule->AddAction(ShortCut(vk, shift), caption, [this, Item](TObject*) { Command(Item); });
 }
 

@@ -161,7 +161,7 @@ private:
     bool HasPicture() const;
     TvxLayer* FirstSelected() const;
     std::vector<TvxLayer*> SelectedLayers() const;
-    void BindShortcut(const std::string& Item, unsigned Key, unsigned Mods);
+    void BindShortcut(const std::string& Item, const std::string& Caption, unsigned Key, unsigned Mods);
     void OpenCommand();
     void SaveCallout();
     void RefreshRecentMenu();

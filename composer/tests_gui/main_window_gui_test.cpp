@@ -17,6 +17,7 @@
 #include "composer/layers/text_layer.h"
 #include "composer/layers/vector_layer.h"
 #include "composer/main_window.h"
+#include "composer/tests_gui/main_window_fixture.h"
 #include "vector/core/geometry.h"
 #include "helpers/app_identity.h"
 #include "imaging/bitmap_formats.h"
@@ -60,23 +61,13 @@ void Channels(const std::string& text, int& r, int& g, int& b) {
 
 class MainWindowGui : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        StartSceneGui();
-        VxControlsKitInit();
-        InitBitmapFormats();
-        InitImageFormats();
-        InitImageModelUnit();
-        xomProductName = "Zuffalo";
-    }
-    static void TearDownTestSuite() { DoneImageModelUnit(); }
+    static void SetUpTestSuite() { testing_window::StartWindowUnits(); }
     void SetUp() override {
         picture = dir.File("pic.jpg");
         // Blue-grey picture, 4000 x 3000.
         testkit::MustRunTool("convert -size 4000x3000 xc:'#3070A0' -quality 92 '" + picture + "'");
-        Application->CreateForm(window);
-        window->SetBounds(0, 0, 1200, 800);
-        window->Show();
-        ASSERT_TRUE(PumpUntil([&] { return window->Showing(); }));
+        window = testing_window::ShownWindow(1200, 800);
+        ASSERT_TRUE(window->Showing());
         Pump(300);
     }
     void TearDown() override {

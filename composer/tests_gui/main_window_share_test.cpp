@@ -13,6 +13,7 @@
 #include "composer/layers/layer_lists.h"
 #include "composer/layers/layered_image.h"
 #include "composer/main_window.h"
+#include "composer/tests_gui/main_window_fixture.h"
 #include "framework/element_tree.h"
 #include "helpers/app_folders.h"
 #include "helpers/app_identity.h"
@@ -48,23 +49,13 @@ std::vector<std::string> FilesStarting(const std::string& Folder, const std::str
 
 class MainWindowShare : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        StartSceneGui();
-        VxControlsKitInit();
-        InitBitmapFormats();
-        InitImageFormats();
-        InitImageModelUnit();
-        xomProductName = "Zuffalo";
-    }
-    static void TearDownTestSuite() { DoneImageModelUnit(); }
+    static void SetUpTestSuite() { testing_window::StartWindowUnits(); }
     void SetUp() override {
         std::filesystem::create_directories(dir.File("tmp"));
         picture = dir.File("pic.jpg");
         testkit::MustRunTool("convert -size 1600x1200 xc:'#3070A0' '" + picture + "'");
-        Application->CreateForm(window);
-        window->SetBounds(0, 0, 1200, 800);
-        window->Show();
-        ASSERT_TRUE(PumpUntil([&] { return window->Showing(); }));
+        window = testing_window::ShownWindow(1200, 800);
+        ASSERT_TRUE(window->Showing());
         window->LoadImage(picture);
         ASSERT_TRUE(PumpUntil([&] { return window->WorkingCopy() != nullptr; }));
         balloon = window->NewBalloon();

@@ -532,9 +532,15 @@ void TfrmZuffalo::SetCompare(bool Value) {
     if (!HasPicture()) Value = false;
     FCompare = Value;
     img1->SetHitTest(!FCompare);
-    // Comparing shows the picture as it was loaded, without layers.
+    // Comparing shows the picture as it was loaded, without layers, marked at its top right corner.
     img1->SetShowLayers(!FCompare);
     if (FCompare) HideFeedback();
+    if (lblOriginal) {
+        const TvxRect r = img1->BitmapRect();
+        lblOriginal->SetBounds(img1->Position()->X() + r.Right - 100, img1->Position()->Y() + r.Top, 100, 24);
+        lblOriginal->SetVisible(FCompare);
+        lblOriginal->BringToFront();
+    }
     img1->Repaint();
     UpdatePanels();
 }

@@ -98,6 +98,7 @@ public:
     void AddRecentFile(const std::string& Name);
     void ShowAbout();
     void SetCompare(bool Value);
+    bool Comparing() const { return FCompare; }
 
     // --- layers (main_window_layers.cpp) ---
     TvxBalloonLayer* NewBalloon();
@@ -181,6 +182,7 @@ private:
     TvxVisualObject* boxFeedback = nullptr;
     TvxText* txtFeedback = nullptr;
     TvxText* lblPos = nullptr;
+    TvxVisualObject* lblOriginal = nullptr;
     TvxMemo* memBalloon = nullptr;
     TvxMemo* memText = nullptr;
     TvxStringComboBox* cmbBlend = nullptr;

@@ -238,6 +238,16 @@ void TfrmZuffalo::BuildScene() {
         if (coGraphics->Visible() && !FPanelLoading) FillClipArt();
     });
 
+    // The mark of the original picture while comparing.
+    auto* original = AddBox(this, client, "#B3000000");
+    original->SetxRadius(4);
+    original->SetyRadius(4);
+    original->SetHitTest(false);
+    original->SetVisible(false);
+    auto* originalText = AddLabel(this, original, TranslateText("ORIGINAL"), 4, 0, 96, 24, 14);
+    originalText->Fill()->SetColor("#CCFFFFFF");
+    lblOriginal = original;
+
     // Feedback box.
     auto* feedback = AddBox(this, client, "#C0000000");
     feedback->SetxRadius(16);

@@ -24,10 +24,13 @@
 #include "imaging/formats/format_init.h"
 #include "model/model_unit.h"
 #include "platform/lcl/clipboard.h"
+#include "platform/lcl/menus.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/controls/controls_start.h"
+#include "vector/controls/combo_box.h"
 #include "vector/controls/memo.h"
+#include "vector/controls/tracks.h"
 #include "vector/scene/tests_gui/scene_host_gui_support.h"
 
 namespace zf {
@@ -192,6 +195,56 @@ TEST_F(MainWindowGui, CopyPutsTheMergedPictureOrTheSelectedLayer) {
     Key("ctrl+c");
     EXPECT_TRUE(PumpUntil([&] { return Clipboard()->HasFormat(kLayeredImageClipboardFormat); }, 10000));
     EXPECT_FALSE(Clipboard()->HasFormat(CF_PNG));
+}
+
+TEST_F(MainWindowGui, PanelsCompareRecentFilesAndLayerCommands) {
+    window->LoadImage(picture);
+    ASSERT_TRUE(PumpUntil([&] { return window->WorkingCopy() != nullptr; }));
+    TvxBalloonLayer* balloon = window->NewBalloon();
+    ASSERT_NE(balloon, nullptr);
+    // The blend chooser writes the mode; "Exclusion" is exclusion.
+    window->BlendBox()->SetItemIndex(17);
+    EXPECT_EQ(balloon->BlendMode(), vxBlendExclusion);
+    window->BlendBox()->SetItemIndex(3);
+    EXPECT_EQ(balloon->BlendMode(), vxBlendMultiply);
+    // Loading a layer shows its values; a stored Divide shows "Exclusion".
+    balloon->SetBlendMode(vxBlendDivide);
+    window->LoadPanels(balloon);
+    EXPECT_EQ(window->BlendBox()->ItemIndex(), 17);
+    window->OpacityTrack()->SetValue(40);
+    EXPECT_FLOAT_EQ(balloon->Opacity(), 0.4f);
+
+    // Quarter turns of the layer keep within -180..180.
+    balloon->SetRotateAngle(180);
+    window->RotateLayers(true);
+    EXPECT_EQ(balloon->RotateAngle(), 90);
+    window->RotateLayers(false);
+    window->RotateLayers(false);
+    EXPECT_EQ(balloon->RotateAngle(), -90);
+    EXPECT_EQ(window->RotateTrack()->Value(), -90);
+
+    // Compare: the layers are hidden and cannot be clicked, then come back.
+    Key("ctrl+alt+c");
+    EXPECT_TRUE(window->Comparing());
+    EXPECT_FALSE(window->Image()->ShowLayers());
+    EXPECT_FALSE(window->Image()->HitTest());
+    Key("ctrl+alt+c");
+    EXPECT_FALSE(window->Comparing());
+    EXPECT_TRUE(window->Image()->ShowLayers());
+
+    // Recent files: the newest on top, a reopened one moves up; the menu doubles "&".
+    const std::string second = dir.File("a&b.jpg");
+    testkit::MustRunTool("convert -size 300x200 xc:white '" + second + "'");
+    window->LoadImage(second);
+    EXPECT_EQ(window->Caption(), "Zuffalo (a&b.jpg)");
+    EXPECT_EQ(window->RecentFiles().Items(), (std::vector<std::string>{second, picture}));
+    window->LoadImage(picture);
+    EXPECT_EQ(window->RecentFiles().Items(), (std::vector<std::string>{picture, second}));
+    // Opening a new picture removed the layers of the old one.
+    EXPECT_EQ(window->Image()->Layers()->Count(), 0);
+    TMenuItem* recent = window->MenuItem("mnuFileRecent");
+    ASSERT_EQ(recent->Count(), 2);
+    EXPECT_EQ(recent->Items(1)->Caption(), "&2. " + dir.File("a&&b.jpg"));
 }
 
 TEST(MainWindowProgram, OpensThePictureOfItsCommandLine) {

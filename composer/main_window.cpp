@@ -76,6 +76,7 @@ TMenuItem* TfrmZuffalo::MenuItem(const std::string& Name) const {
     };
     TMenuItem* found = FMenuRoot ? find(FMenuRoot) : nullptr;
     if (!found && popLayer) found = find(popLayer->Items());
+    if (!found && popImage) found = find(popImage->Items());
     return found;
 }
 
@@ -186,6 +187,23 @@ void TfrmZuffalo::BuildMenus() {
         MenuItem("itmPaste")->SetEnabled(Clipboard()->HasFormat(kLayeredImageClipboardFormat));
     };
 
+    // The canvas's popup menu.
+    popImage = Create<TPopupMenu>(this);
+    TMenuItem* img = popImage->Items();
+    add(img, "itmImageZoomIn", "Zoom In", [this] { ZoomIn(); });
+    add(img, "itmImageZoomOut", "Zoom Out", [this] { ZoomOut(); });
+    add(img, "", "-");
+    add(img, "itmImageCopy", "Copy To Clipboard", [this] { CopyToClipboard(false); });
+    add(img, "itmImagePaste", "Paste From Clipboard", [this] { PasteFromClipboard(); });
+    add(img, "", "-");
+    add(img, "itmImageRotateLeft", "Rotate Left", [this] { RotateImage(-90); });
+    add(img, "itmImageRotateRight", "Rotate Right", [this] { RotateImage(90); });
+    popImage->OnPopup = [this](TObject*) {
+        MenuItem("itmImageCopy")->SetEnabled(HasPicture());
+        MenuItem("itmImagePaste")->SetEnabled(Clipboard()->HasFormat(CF_PNG) || Clipboard()->HasFormat(CF_BMP) ||
+                                              Clipboard()->HasFormat(kLayeredImageClipboardFormat));
+    };
+
     // Shortcuts: actions of the window's module; the menu shows their keys. An empty caption takes the menu
     // item's.
     static const struct {
@@ -234,7 +252,9 @@ void TfrmZuffalo::BindShortcut(const std::string& Item, const std::string& Capti
     if (Mods & kAlt) shift.Include(lcl::ssAlt);
     TMenuItem* item = MenuItem(Item);
     const std::string caption = !Caption.empty() ? TranslateText(Caption) : item ? item->Caption() : Item;
-    FShortcutModule->AddAction(ShortCut(vk, shift), caption, [this, Item](TObject*) { Command(Item); });
+    TxomShortcutAction* action =
+        FShortcutModule->AddAction(ShortCut(vk, shift), caption, [this, Item](TObject*) { Command(Item); });
+    FActionTexts[Item] = action->DisplayText();
 }
 
 void TfrmZuffalo::UpdateMenus(TMenuItem* Top) {
@@ -338,6 +358,16 @@ void TfrmZuffalo::AfterConstruction() {
     FPresets = new TvxBalloonPresets();
     CreateBalloonPresets(FPresets);
     BuildScene();
+    img1->SetPopupMenu(popImage);
+    // A tool button's hint names its shortcut, as the action's text does ("add new balloon (Ctrl+B)").
+    static const std::pair<const char*, const char*> hints[] = {
+        {"tbOpen", "mnuFileOpen"},          {"tbSave", "mnuFileSave"},         {"btnPrint", "mnuFilePrint"},
+        {"btnRotateLeft", "mnuEditRotateLeft"}, {"btnRotateRight", "mnuEditRotateRight"},
+        {"tbBalloon", "mnuInsertBalloon"},  {"tbText", "mnuInsertText"},       {"tbGraphic", "mnuInsertGraphic"},
+        {"tbCompare", "mnuViewCompare"}};
+    for (const auto& [button, item] : hints)
+        for (auto& [name, b] : FToolButtons)
+            if (name == button && FActionTexts.count(item)) b->SetHint(FActionTexts[item]);
 
     timResized = Create<TTimer>(this);
     timResized->SetEnabled(false);

@@ -11,6 +11,7 @@
 // the layer commands.
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,8 @@ private:
     TMenuItem* FMenuRoot = nullptr; // owned
     TMainMenuBar* FMenuBar = nullptr; // owned
     TPopupMenu* popLayer = nullptr;
+    TPopupMenu* popImage = nullptr;
+    std::map<std::string, std::string> FActionTexts; // menu item name: its shortcut action's display text
     struct TShortcut {
         std::string Item;
         unsigned Key;

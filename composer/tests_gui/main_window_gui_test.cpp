@@ -98,8 +98,10 @@ TEST_F(MainWindowGui, DecoratedPictureSavedAtFourSizesAndTurned) {
     auto* balloon = dynamic_cast<TvxBalloonLayer*>(layers->Items(0));
     ASSERT_NE(balloon, nullptr);
     // The new balloon's memo has the focus: what is typed there is the balloon's text.
-    testkit::MustRunTool("xdotool type --delay 30 'Hello'");
-    EXPECT_TRUE(PumpUntil([&] { return balloon->Text().find("Hello") != std::string::npos; }, 5000))
+    ASSERT_TRUE(PumpUntil([&] { return window->BalloonMemo()->IsFocused(); }, 5000));
+    Pump(500);
+    testkit::MustRunTool("xdotool type --delay 40 'Hello'");
+    EXPECT_TRUE(PumpUntil([&] { return balloon->Text().find("Hello") != std::string::npos; }, 10000))
         << balloon->Text();
     EXPECT_EQ(balloon->Text(), window->BalloonMemo()->Text());
 

@@ -68,11 +68,12 @@ void TfrmZuffalo::LoadImage(const std::string& FileName) {
     const bool shownBefore = HasPicture();
     const bool exists = IsExistingFile(FileName);
     if (exists || FileName.empty()) {
-        Owned<TvxBitmap> picture = MakeOwned<TvxBitmap>();
+        // The decoded picture becomes the full-size picture itself: a 24-megapixel picture is not copied.
+        Owned<TvxBitmap> picture;
         if (!FileName.empty()) {
             Owned<TvxBitmap32> loaded(NewVxBitmap(FileName));
             loaded->LoadFromFile(FileName);
-            picture->Assign(loaded.get());
+            picture.reset(loaded.release());
         } else if (Clipboard()->HasFormat(CF_PNG) || Clipboard()->HasFormat(CF_BMP)) {
             const bool png = Clipboard()->HasFormat(CF_PNG);
             auto stream = MakeOwned<TMemoryStream>();
@@ -80,10 +81,11 @@ void TfrmZuffalo::LoadImage(const std::string& FileName) {
             stream->SetPosition(0);
             Owned<TvxBitmap32> loaded(NewVxBitmap(png ? "*.png" : "*.bmp"));
             loaded->LoadFromStream(stream.get());
-            picture->Assign(loaded.get());
-        } else if (img1->Bitmap()) {
+            picture.reset(loaded.release());
+        } else {
             // No picture on the clipboard: the picture stays as it was.
-            picture->Assign(img1->Bitmap());
+            picture = MakeOwned<TvxBitmap>();
+            if (FFullSize) picture->Assign(FFullSize);
         }
         FCurrentFile = FileName;
         tbMain->SetVisible(true);
@@ -94,13 +96,10 @@ void TfrmZuffalo::LoadImage(const std::string& FileName) {
         img1->Clear();
         ShowFeedback(TranslateText("Loading Image..."));
         delete FFullSize;
-        FFullSize = new TvxBitmap();
-        FFullSize->Assign(picture.get());
+        FFullSize = picture.release();
         if (shownBefore) ResetAll();
-        // The working copy for the canvas as it is now; a later resize derives it again.
+        // The working copy for the canvas as it is now; a later resize of the window derives it again.
         ZoomTo(img1->LocalRect());
-        timResized->SetEnabled(false);
-        timResized->SetEnabled(true);
     } else {
         ShowMessageDlg(Format(TranslateText("%s does not exist."), {FileName}));
     }

@@ -37,7 +37,7 @@ void ShowAboutBox(TComponent* Owner) {
     dlg->SetBounds(0, 0, 464, 308);
     auto* scene = Create<TvxScene>(dlg);
     scene->SetParent(dlg);
-    scene->SetAlign(alClient);
+    scene->SetBounds(0, 0, 464, 308);
     auto* root = Create<TvxBackground>(dlg);
     root->SetAlign(vaClient);
     root->Fill()->SetColor("#FF2A2A2A");

@@ -359,6 +359,8 @@ void TfrmZuffalo::AfterConstruction() {
     CreateBalloonPresets(FPresets);
     BuildScene();
     img1->SetPopupMenu(popImage);
+    // Until a picture is open only the drop area and the menus serve.
+    tbMain->SetVisible(false);
     // A tool button's hint names its shortcut, as the action's text does ("add new balloon (Ctrl+B)").
     static const std::pair<const char*, const char*> hints[] = {
         {"tbOpen", "mnuFileOpen"},          {"tbSave", "mnuFileSave"},         {"btnPrint", "mnuFilePrint"},

@@ -183,6 +183,7 @@ private:
     TvxVisualObject* boxFeedback = nullptr;
     TvxText* txtFeedback = nullptr;
     TvxText* lblPos = nullptr;
+    TvxText* lblDrop = nullptr;
     TvxVisualObject* lblOriginal = nullptr;
     TvxMemo* memBalloon = nullptr;
     TvxMemo* memText = nullptr;

@@ -203,7 +203,7 @@ void TfrmZuffalo::BuildScene() {
     client->AddObject(drop);
     drop->SetAlign(vaClient);
     loDropImg = drop;
-    AddLabel(this, drop, TranslateText("drop an image here"), 0, 0, 400, 40, 22)->SetAlign(vaCenter);
+    lblDrop = AddLabel(this, drop, TranslateText("drop an image here"), 0, 0, 400, 40, 22);
     auto* open = AddControl<TvxButton>(this, drop, 0, 0, 140, 34);
     open->SetName("btnOpen");
     open->SetText(TranslateText("Open Image"));
@@ -269,6 +269,7 @@ void TfrmZuffalo::LayoutScene() {
     boxFeedback->SetPosition(nullptr);
     boxFeedback->SetBounds((parent->Width() - boxFeedback->Width()) / 2, (parent->Height() - 56) / 2,
                            boxFeedback->Width(), 56);
+    if (lblDrop) lblDrop->SetBounds((loDropImg->Width() - 400) / 2, loDropImg->Height() / 2 - 20, 400, 40);
     if (loDropImg)
         for (int i = 0; i < loDropImg->ChildrenCount(); ++i)
             if (auto* b = dynamic_cast<TvxButton*>(loDropImg->Children(i)))

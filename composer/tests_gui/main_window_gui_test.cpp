@@ -15,6 +15,8 @@
 #include "composer/layers/layer_lists.h"
 #include "composer/layers/layered_image.h"
 #include "composer/layers/text_layer.h"
+#include "composer/layers/svg_objects.h"
+#include "composer/layers/svg_reader.h"
 #include "composer/layers/vector_layer.h"
 #include "composer/main_window.h"
 #include "composer/tests_gui/main_window_fixture.h"
@@ -247,6 +249,23 @@ TEST_F(MainWindowGui, PanelsCompareRecentFilesAndLayerCommands) {
     TMenuItem* recent = window->MenuItem("mnuFileRecent");
     ASSERT_EQ(recent->Count(), 2);
     EXPECT_EQ(recent->Items(1)->Caption(), "&2. " + dir.File("a&&b.jpg"));
+}
+
+TEST_F(MainWindowGui, EveryClipArtAndFaceItemIsReadAndDrawn) {
+    window->LoadImage(picture);
+    ASSERT_TRUE(PumpUntil([&] { return window->WorkingCopy() != nullptr; }));
+    ASSERT_GE(window->Graphics().size(), 4u);
+    ASSERT_GE(window->Faces().size(), 3u);
+    std::vector<TClipArtItem> all = window->Graphics();
+    all.insert(all.end(), window->Faces().begin(), window->Faces().end());
+    for (const TClipArtItem& item : all) {
+        TvxVectorLayer* layer = window->AddClipArt(item);
+        ASSERT_NE(layer, nullptr) << item.FileName;
+        EXPECT_GT(layer->Vector()->Paths()->Count(), 0) << item.FileName;
+        // Drawn in the layer's proportions: its longer side is 200 at an 800-pixel-wide picture.
+        const float scale = float(window->Image()->Bitmap()->Width()) / 800;
+        EXPECT_NEAR(std::max(layer->Width(), layer->Height()), 200 * scale, 1) << item.FileName;
+    }
 }
 
 TEST(MainWindowProgram, OpensThePictureOfItsCommandLine) {

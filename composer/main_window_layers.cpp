@@ -295,8 +295,8 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
     AddLabel(this, Parent, TranslateText("Blend"), 10, y, 70, 20);
     cmbBlend = AddControl<TvxStringComboBox>(this, Parent, 80, y, 175, 22);
     for (const std::string& item : BlendItems()) cmbBlend->Items()->Add(item == "-" ? item : TranslateText(item));
-    cmbBlend->ApplyResource();
     cmbBlend->SetItemIndex(0);
+    cmbBlend->ApplyResource();
     cmbBlend->SetOnChange([this](TObject* Sender) { ApplyLayerSettings(Sender); });
     y += 32;
 
@@ -513,8 +513,8 @@ void TfrmZuffalo::ShowClipArt(bool Faces) {
         FPanelLoading++;
         cmbGroup->Items()->Clear();
         for (const std::string& g : groups) cmbGroup->Items()->Add(g);
-        cmbGroup->ApplyResource();
         cmbGroup->SetItemIndex(groups.empty() ? -1 : 0);
+        cmbGroup->ApplyResource();
         FPanelLoading--;
     }
     FillClipArt();

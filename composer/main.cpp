@@ -1,12 +1,15 @@
-// Zuffalo's program body. The main window arrives with the picture composer; until then the program brings
-// up the runtime, the framework's threads and notifier, the settings store and the application identity in
-// the order the units need them, serves the main-thread queue once, shuts down in reverse order and says so.
-// --help and --version answer as GNU programs do, without starting anything.
+// Zuffalo's program body: brings up the runtime, the framework's threads and notifier, the settings store and
+// the application identity in the order the units need them, runs the main window until it closes (opening
+// the picture named on the command line), and shuts down in reverse order. --help and --version answer as
+// GNU programs do, without starting anything.
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "colour/palettes.h"
+#include "composer/main_window.h"
 #include "controls/unit_services.h"
 #include "data/registry/registry_service.h"
 #include "data/registry/xom_registry.h"
@@ -34,6 +37,7 @@
 #include "imaging/formats/format_init.h"
 #include "imaging/formats/icc_profiles.h"
 #include "metadata/tag_tables.h"
+#include "platform/lcl/application.h"
 #include "metadata/tif_unit.h"
 #include "model/model_unit.h"
 #include "rtl/main_queue.h"
@@ -48,6 +52,7 @@
 #include "vector/core/kit_start.h"
 #include "vector/scene/animation_clock.h"
 #include "vector/scene/kit_registry.h"
+#include "vector/scene/kit_timers.h"
 #include "vector/scene/resource_objects.h"
 #include "vector/scene/scene_host.h"
 #include "xmp/params/batch_service.h"
@@ -55,17 +60,31 @@
 namespace {
 
 const char* const UsageText =
-    "Usage: zuffalo [OPTION]...\n"
+    "Usage: zuffalo [OPTION]... [PICTURE]\n"
     "Zuffalo, a picture editor: open one picture, decorate it with speech balloons, texts, clip-art and\n"
     "face layers, and save it, print it or share it.\n"
     "\n"
-    "This build starts and stops the program's services; the editor window is not built yet.\n"
+    "PICTURE is opened in the window when it is given.\n"
     "\n"
     "  -portable, -usb      keep the settings in USB_AppData/xomRegistry.dat beside the program\n"
     "  -regFile FILE        keep the settings in FILE (a bare name lies in the application-data folder)\n"
     "  -a FOLDER            use FOLDER as the application-data folder\n"
     "      --help           display this help and exit\n"
     "      --version        output version information and exit\n";
+
+// The picture named on the command line: the last argument that is neither an option nor an option's value.
+std::string PictureArgument(int argc, char** argv) {
+    std::string picture;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-regFile" || arg == "-a") {
+            ++i;
+        } else if (!arg.empty() && arg[0] != '-') {
+            picture = arg;
+        }
+    }
+    return picture;
+}
 
 // Answers --help and --version; true when the program is to stop there.
 bool AnsweredInformation(int argc, char** argv) {
@@ -135,7 +154,29 @@ int main(int argc, char** argv) {
     zf::InitBatchService();
 
     zf::CheckSynchronize();
-    std::printf("Zuffalo %s started its services.\n", zf::xomProductVersion.c_str());
+    int status = 0;
+    try {
+        zf::TApplication* app = zf::InitApplication();
+        app->SetTitle("Zuffalo");
+        // The kit's timers (animations, carets, feedback) run from the loop.
+        const int timers = zf::AddLoopTick([] { zf::TimerTick(); }, [] { return zf::NextTimerDue(); });
+        zf::TfrmZuffalo* window = nullptr;
+        app->CreateForm(window);
+        const std::string picture = PictureArgument(argc, argv);
+        if (!picture.empty()) {
+            // A relative name is the shell's: taken against the folder the program was started in.
+            std::error_code ec;
+            const std::filesystem::path full = std::filesystem::absolute(picture, ec);
+            const std::string name = ec ? picture : full.lexically_normal().string();
+            zf::ForceQueue([window, name] { window->LoadImage(name); });
+        }
+        app->Run();
+        zf::RemoveLoopTick(timers);
+        zf::DoneApplication();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zuffalo: %s\n", e.what());
+        status = 1;
+    }
 
     zf::DoneBatchService();
     // The embedded HTTP servers that scripts started, with their services.
@@ -168,6 +209,5 @@ int main(int argc, char** argv) {
     zf::DoneProgressController();
     zf::DoneAsyncBroadcastQueues();
     zf::DoneXomNotifierGlobals();
-    std::printf("Zuffalo stopped its services. The editor window is not built yet.\n");
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return status;
 }

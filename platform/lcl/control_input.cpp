@@ -197,8 +197,8 @@ gboolean OnCrossing(GtkWidget* widget, GdkEventCrossing* ev, gpointer data) {
     return FALSE;
 }
 
-// The virtual key of a key event: from the key's unshifted meaning (so Shift+1 is VK_1 and Shift+Tab is
-// VK_TAB), keeping Num Lock so that the keypad gives digits or navigation as the user set it.
+} // namespace
+
 uint16_t KeyOfEvent(const GdkEventKey* ev) {
     guint keyval = 0;
     GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(ev->window));
@@ -209,6 +209,8 @@ uint16_t KeyOfEvent(const GdkEventKey* ev) {
     }
     return VirtualKeyFromKeyval(ev->keyval);
 }
+
+namespace {
 
 // The shift state of a key event, counting a modifier key as held while it is down.
 TShiftState ShiftOfKeyEvent(const GdkEventKey* ev, uint16_t key) {

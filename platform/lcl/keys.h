@@ -6,6 +6,8 @@
 
 #include "platform/lcl/lcl_types.h"
 
+struct _GdkEventKey;
+
 namespace zf {
 
 inline constexpr uint16_t VK_BACK = 8;
@@ -66,6 +68,10 @@ inline constexpr uint16_t VK_OEM_7 = 222;      // '"
 // (both 'a' and 'A' give VK_A); keypad keys give VK_NUMPAD0.. and VK_ADD.. whatever the Num Lock state,
 // except keypad navigation keys (KP_Home, KP_Left ...) which give the navigation codes.
 uint16_t VirtualKeyFromKeyval(uint32_t keyval);
+
+// The virtual key of a key event: from the key's unshifted meaning (so Shift+1 is VK_1 and Shift+Tab is
+// VK_TAB), keeping Num Lock so that the keypad gives digits or navigation as the user set it.
+uint16_t KeyOfEvent(const _GdkEventKey* ev);
 
 // The shift state of GDK modifier bits (GdkModifierType: Shift 1, Control 4, Mod1/Alt 8, Button1..5
 // 256..4096, Super 1<<26, Meta 1<<28).

@@ -1,0 +1,241 @@
+#pragma once
+// TfrmZuffalo: Zuffalo's one window. A menu bar over one vector scene that holds the toolbar, the layered
+// image img1 with the picture and its layers, the property panel on the right, the clip-art call-outs and a
+// feedback box. The picture exists three times: the full-size picture as loaded (turned by the rotation
+// commands), the working copy (the full-size picture fitted to the canvas) and img1's bitmap (a copy of the
+// working copy, which the layers are drawn over); every output renders the full-size picture with the
+// layers scaled to it.
+//
+// main_window.cpp: set-up, menus, shortcuts, settings, view; main_window_files.cpp: opening, saving,
+// copying, sharing, printing; main_window_layers.cpp: inserting layers, clip-art, presets, the panels and
+// the layer commands.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "composer/window_rules.h"
+#include "framework/forms/main_form.h"
+#include "vector/core/types.h"
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace zf {
+
+class TMenuItem;
+class TPopupMenu;
+class TTimer;
+class TvxBackground;
+class TvxBalloonLayer;
+class TvxBalloonPresets;
+class TvxBitmap;
+class TvxButton;
+class TvxCheckBox;
+class TvxLayer;
+class TvxLayeredImage;
+class TvxLayout;
+class TvxMemo;
+class TvxObject;
+class TvxRectangle;
+class TvxScene;
+class TvxStringComboBox;
+class TvxSvg;
+class TvxText;
+class TvxTextLayer;
+class TvxTrackBar;
+class TvxVectorLayer;
+class TvxVisualObject;
+class TMainMenuBar;
+class TUpdrift;
+class TxomShortcutModule;
+
+// A clip-art item of the Graphics or Face Zuff folders.
+struct TClipArtItem {
+    std::string FileName;
+    int Group = 0;
+};
+
+class TfrmZuffalo : public TxomSandboxMainForm {
+    ZF_CLASS(TfrmZuffalo, TxomSandboxMainForm)
+public:
+    explicit TfrmZuffalo(TComponent* AOwner = nullptr);
+    ~TfrmZuffalo() override;
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+
+    // --- opening, saving (main_window_files.cpp) ---
+    // Opens FileName ("" for the picture on the clipboard); a missing file gives "%s does not exist.".
+    virtual void LoadImage(const std::string& FileName);
+    // Asks for a file name and writes the merged picture with longest side L (0: the full size).
+    virtual void SaveImage(int L);
+    // Writes the merged picture with longest side L to FileName without asking; false when the format
+    // cannot be written.
+    bool SaveMergedTo(const std::string& FileName, int L);
+    virtual void RefreshCanvas();
+    // The merged picture (full-size picture and visible layers) into Bitmap, longest side L (<= 0: full).
+    void RenderMergedBitmap(TvxBitmap* Bitmap, int L);
+    // Copy: the merged picture (image/png and image/bmp) when no layer is selected or Shift is held, else
+    // the selected layers under "TvxLayeredImage".
+    void CopyToClipboard(bool ShiftHeld);
+    void PasteFromClipboard();
+    // Renders a 960-pixel JPEG into the private temporary folder and hands it to the Facebook transfer.
+    void ShareOnFacebook();
+    // Renders the full-size merged picture into the private temporary folder and prints it.
+    void PrintImage();
+    // The files dropped on the window or the drop area.
+    void DropFiles(const std::vector<std::string>& Files);
+
+    // --- view (main_window.cpp) ---
+    void ZoomTo(const TvxRect& R);
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomFit();
+    void ZoomActual();
+    void RotateImage(float Angle);
+    void ResetAll();
+    void ShowFeedback(const std::string& Text);
+    void HideFeedback();
+    void AddRecentFile(const std::string& Name);
+    void ShowAbout();
+    void SetCompare(bool Value);
+    bool Comparing() const { return FCompare; }
+
+    // --- layers (main_window_layers.cpp) ---
+    TvxBalloonLayer* NewBalloon();
+    TvxTextLayer* NewText();
+    TvxVectorLayer* AddClipArt(const TClipArtItem& Item);
+    void ApplyLayerSettings(TObject* Sender);
+    void LoadPanels(TvxLayer* Layer);
+    void UpdatePanels();
+    void FlipLayers(bool Horizontal);
+    void RotateLayers(bool Left);
+    void OrderLayers(int How); // 0 forward, 1 to front, 2 backward, 3 to back
+    void ApplyPreset(int Index);
+
+    // --- state ---
+    const std::string& CurrentFile() const { return FCurrentFile; }
+    TvxLayeredImage* Image() const { return img1; }
+    TvxBitmap* FullSize() const { return FFullSize; }
+    TvxBitmap* WorkingCopy() const { return FWorking; }
+    const TRecentFiles& RecentFiles() const { return FRecent; }
+    const std::vector<TClipArtItem>& Graphics() const { return FGraphics; }
+    const std::vector<TClipArtItem>& Faces() const { return FFaces; }
+    TMenuItem* MenuRoot() const { return FMenuRoot; }
+    // The menu item with this name ("mnuFileSave"), nullptr when none.
+    TMenuItem* MenuItem(const std::string& Name) const;
+    TvxMemo* BalloonMemo() const { return memBalloon; }
+    TvxMemo* TextMemo() const { return memText; }
+    TvxStringComboBox* BlendBox() const { return cmbBlend; }
+    TvxTrackBar* RotateTrack() const { return trkRotate; }
+    TvxTrackBar* OpacityTrack() const { return trkOpacity; }
+    // The save call-out's button captions as they are shown now ("" for hidden buttons).
+    std::vector<std::string> SaveButtonCaptions() const;
+    // Opens the save call-out (the Save command).
+    void ShowSaveCallout();
+    // The window's keyboard shortcut module ("CVZuff").
+    TxomShortcutModule* ShortcutModule() const { return FShortcutModule; }
+    // Runs a menu command by its item name, as a click would (nothing while the item is disabled).
+    void Command(const std::string& Name);
+
+    // Sizes for tests and the window's start.
+    static TPixelSize SizeForWorkArea(int W, int H) { return WindowSizeForWorkArea(W, H); }
+
+protected:
+    void CreateWnd() override;
+    void Resize() override;
+
+private:
+    void BuildMenus();
+    void BuildScene();
+    void BuildPanels(TvxVisualObject* Parent);
+    void LoadClipArt(const std::string& Folder, std::vector<TClipArtItem>& Items, std::vector<std::string>& Groups);
+    void ShowClipArt(bool Faces);
+    void FillClipArt();
+    void UpdateCaption();
+    void UpdateMenus(TMenuItem* Top);
+    void ReadSettings();
+    void WriteSettings();
+    void SelectLayer(TvxLayer* Layer);
+    void TrackLayer(TvxLayer* Layer);
+    void SetBackground(const std::string& Color);
+    void LayoutScene();
+    bool HasPicture() const;
+    TvxLayer* FirstSelected() const;
+    std::vector<TvxLayer*> SelectedLayers() const;
+    void BindShortcut(const std::string& Item, const std::string& Caption, unsigned Key, unsigned Mods);
+    void OpenCommand();
+    void SaveCallout();
+    void RefreshRecentMenu();
+
+    // Scene objects (owned by the scene).
+    TvxScene* vxScene1 = nullptr;
+    TvxBackground* bckMain = nullptr;
+    TvxVisualObject* tbMain = nullptr;
+    std::vector<std::pair<std::string, TvxButton*>> FToolButtons;
+    TvxVisualObject* loDropImg = nullptr;
+    TvxLayeredImage* img1 = nullptr;
+    TvxVisualObject* pnlRight = nullptr;
+    TvxVisualObject* loCustomize = nullptr;
+    TvxVisualObject* coSave = nullptr;
+    std::vector<TvxButton*> FSaveButtons; // Original, Large, Normal, Small, Facebook
+    TvxVisualObject* coGraphics = nullptr;
+    TvxVisualObject* boxFeedback = nullptr;
+    TvxText* txtFeedback = nullptr;
+    TvxText* lblPos = nullptr;
+    TvxText* lblDrop = nullptr;
+    TvxVisualObject* lblOriginal = nullptr;
+    TvxMemo* memBalloon = nullptr;
+    TvxMemo* memText = nullptr;
+    TvxStringComboBox* cmbBlend = nullptr;
+    TvxStringComboBox* cmbGroup = nullptr;
+    TvxTrackBar* trkRotate = nullptr;
+    TvxTrackBar* trkOpacity = nullptr;
+    TvxTrackBar* trkStrokeSize = nullptr;
+    TvxCheckBox* chkStroke = nullptr;
+    TvxCheckBox* chkFill = nullptr;
+    TvxCheckBox* chkShadow = nullptr;
+    TvxCheckBox* chkGlow = nullptr;
+    std::vector<TvxVisualObject*> FSections; // balloon, text, graphic, font
+    std::vector<TvxButton*> FPresetButtons;
+    std::vector<TvxButton*> FClipButtons;
+
+    // Menus.
+    TMenuItem* FMenuRoot = nullptr; // owned
+    TMainMenuBar* FMenuBar = nullptr; // owned
+    TPopupMenu* popLayer = nullptr;
+    TPopupMenu* popImage = nullptr;
+    std::map<std::string, std::string> FActionTexts; // menu item name: its shortcut action's display text
+    struct TShortcut {
+        std::string Item;
+        unsigned Key;
+        unsigned Mods;
+    };
+    std::vector<TShortcut> FShortcuts;
+    TxomShortcutModule* FShortcutModule = nullptr;
+    TUpdrift* FUpdrift = nullptr; // owned
+
+    TTimer* timResized = nullptr;
+    TTimer* timVisualFeedback = nullptr;
+
+    // State.
+    std::string FCurrentFile;
+    bool FUpdating = false;
+    int FPanelLoading = 0;
+    bool FCompareFull = true;
+    bool FCompare = false;
+    bool FShowInfo = true;
+    std::string FBackground; // "" for the tiled canvas
+    TvxBitmap* FFullSize = nullptr; // owned
+    TvxBitmap* FWorking = nullptr;  // owned
+    TvxBalloonPresets* FPresets = nullptr; // owned with its presets
+    TRecentFiles FRecent;
+    std::vector<TClipArtItem> FGraphics, FFaces;
+    std::vector<std::string> FGraphicGroups, FFaceGroups;
+    bool FShowingFaces = false;
+};
+
+// The About box: name, version, the icon and a close button.
+void ShowAboutBox(TComponent* Owner);
+
+} // namespace zf

@@ -1,0 +1,723 @@
+// The window's scene (toolbar, canvas, panel, call-outs), inserting layers and clip-art, the balloon
+// presets, the property panel and the layer commands.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "composer/layers/balloon_layer.h"
+#include "composer/layers/balloon_library.h"
+#include "composer/layers/balloon_presets.h"
+#include "composer/layers/balloon_shapes.h"
+#include "composer/layers/effects_layer_fx.h"
+#include "composer/layers/effects_settings.h"
+#include "composer/layers/layer_lists.h"
+#include "composer/layers/layered_image.h"
+#include "composer/layers/svg_reader.h"
+#include "composer/layers/text_layer.h"
+#include "composer/layers/vector_layer.h"
+#include "composer/main_window.h"
+#include "framework/translation.h"
+#include "helpers/app_folders.h"
+#include "imaging/bitmap32.h"
+#include "imaging/bitmap_formats.h"
+#include "platform/lcl/application.h"
+#include "platform/lcl/menus.h"
+#include "platform/lcl/screen.h"
+#include "platform/lcl/timers.h"
+#include "rtl/format.h"
+#include "rtl/main_queue.h"
+#include "vector/controls/buttons.h"
+#include "vector/controls/check_boxes.h"
+#include "vector/controls/combo_box.h"
+#include "vector/controls/memo.h"
+#include "vector/controls/tracks.h"
+#include "vector/controls/wide_strings.h"
+#include "vector/core/bitmap.h"
+#include "vector/core/bounds.h"
+#include "vector/core/brush.h"
+#include "vector/core/font.h"
+#include "vector/core/geometry.h"
+#include "vector/core/vx_numbers.h"
+#include "vector/scene/background.h"
+#include "vector/scene/image_object.h"
+#include "vector/scene/scene_host.h"
+#include "vector/scene/shapes.h"
+#include "vector/scene/text_object.h"
+
+namespace zf {
+
+namespace {
+
+constexpr float kToolbarHeight = 50;
+constexpr float kPanelWidth = 270;
+constexpr float kCalloutItem = 96;
+
+TvxText* AddLabel(TComponent* Owner, TvxVisualObject* Parent, const std::string& Text, float X, float Y, float W,
+                  float H, float Size = 12) {
+    auto* t = Create<TvxText>(Owner);
+    Parent->AddObject(t);
+    t->SetBounds(X, Y, W, H);
+    t->Font()->SetSize(Size);
+    t->Fill()->SetColor("#FFCCCCCC");
+    t->SetHitTest(false);
+    t->SetText(Text);
+    return t;
+}
+
+template <class C> C* AddControl(TComponent* Owner, TvxVisualObject* Parent, float X, float Y, float W, float H) {
+    auto* c = Create<C>(Owner);
+    Parent->AddObject(c);
+    c->SetBounds(X, Y, W, H);
+    c->ApplyResource();
+    return c;
+}
+
+TvxRectangle* AddBox(TComponent* Owner, TvxVisualObject* Parent, const std::string& Fill) {
+    auto* r = Create<TvxRectangle>(Owner);
+    Parent->AddObject(r);
+    r->Fill()->SetColor(Fill);
+    r->Stroke()->SetStyle(vxBrushNone);
+    return r;
+}
+
+std::string ReadSmallFile(const std::string& Name) {
+    std::ifstream in(Name, std::ios::binary);
+    if (!in) return {};
+    std::string data;
+    char buffer[65536];
+    while (in && data.size() <= SvgMaxDocumentSize) {
+        in.read(buffer, sizeof buffer);
+        data.append(buffer, size_t(in.gcount()));
+    }
+    // A document above the reader's limit is not read at all.
+    return data.size() > SvgMaxDocumentSize ? std::string() : data;
+}
+
+std::string FileTitle(const std::string& Path) {
+    return std::filesystem::path(Path).stem().string();
+}
+
+// The tool image of a button, from the resource folder's tools/ (PNG, 32 x 32), at the button's left.
+void AddToolImage(TvxButton* Button, const std::string& Name) {
+    static const std::pair<const char*, const char*> images[] = {
+        {"tbText", "mytext"}, {"tbBalloon", "myballoon"}, {"tbGraphic", "mygraphic"}, {"tbFaceZuff", "myface"}};
+    for (const auto& [button, image] : images) {
+        if (Name != button) continue;
+        const std::string file = DefaultResourceDir() + "tools/" + image + ".png";
+        if (!std::filesystem::exists(file)) return;
+        Owned<TvxBitmap32> png(NewVxBitmap(file));
+        png->LoadFromFile(file);
+        auto* picture = Create<TvxImage>(Button);
+        Button->AddObject(picture);
+        picture->SetBounds(2, 9, 16, 16);
+        picture->SetHitTest(false);
+        picture->SetBitmap(png.get());
+        picture->SetOpacity(0.8f);
+        Button->SetOnMouseEnter([picture](TObject*) { picture->SetOpacity(1); });
+        Button->SetOnMouseLeave([picture](TObject*) { picture->SetOpacity(0.8f); });
+    }
+}
+
+} // namespace
+
+// --- the scene ---
+
+void TfrmZuffalo::BuildScene() {
+    vxScene1 = Create<TvxScene>(this);
+    vxScene1->SetParent(this);
+    vxScene1->SetBounds(0, 0, ClientWidth(), ClientHeight());
+    bckMain = Create<TvxBackground>(this);
+    bckMain->SetAlign(vaClient);
+    vxScene1->AddObject(bckMain);
+    SetBackground(FBackground);
+
+    // Toolbar.
+    auto* bar = AddBox(this, bckMain, "#FF383838");
+    bar->SetAlign(vaTop);
+    bar->SetHeight(kToolbarHeight);
+    tbMain = bar;
+    struct TTool {
+        const char* Name;
+        const char* Caption;
+        const char* Hint;
+        std::function<void()> Click;
+        float Gap;
+    };
+    const std::vector<TTool> tools = {
+        {"tbOpen", "Open", "open new image...", [this] { OpenCommand(); }, 0},
+        {"tbSave", "Save", "save or share merged image...", [this] { ShowSaveCallout(); }, 0},
+        {"btnPrint", "Print", "print image...", [this] { PrintImage(); }, 12},
+        {"tbCompare", "Compare", "compare result with original", [this] { SetCompare(!FCompare); }, 0},
+        {"tbReset", "Reset", "reset all", [this] { ResetAll(); }, 0},
+        {"btnRotateRight", "Right", "rotate image clockwise", [this] { RotateImage(90); }, 12},
+        {"btnRotateLeft", "Left", "rotate image counter clockwise", [this] { RotateImage(-90); }, 0},
+        {"tbText", "Add Text", "add new text item", [this] { NewText(); }, 12},
+        {"tbBalloon", "Add Balloon", "add new balloon", [this] { NewBalloon(); }, 0},
+        {"tbGraphic", "Add Graphic", "add new graphic", [this] { ShowClipArt(false); }, 0},
+        {"tbFaceZuff", "Face Zuff", "add new face zuff item", [this] { ShowClipArt(true); }, 0},
+    };
+    float x = 8;
+    for (const TTool& t : tools) {
+        x += t.Gap;
+        auto* b = AddControl<TvxButton>(this, bar, x, 8, 86, 34);
+        b->SetName(t.Name);
+        b->SetText(TranslateText(t.Caption));
+        b->SetHint(TranslateText(t.Hint));
+        b->SetOnClick([click = t.Click](TObject*) { click(); });
+        FToolButtons.push_back({t.Name, b});
+        AddToolImage(b, t.Name);
+        x += 90;
+    }
+
+    // Right panel.
+    auto* panel = AddBox(this, bckMain, "#FF2C2C2C");
+    panel->SetAlign(vaRight);
+    panel->SetWidth(kPanelWidth);
+    pnlRight = panel;
+    BuildPanels(panel);
+
+    // Client area: the canvas, the drop area over it until a picture is open, the call-outs and feedback.
+    auto* client = Create<TvxLayout>(this);
+    bckMain->AddObject(client);
+    client->SetAlign(vaClient);
+    img1 = Create<TvxLayeredImage>(this);
+    client->AddObject(img1);
+    img1->SetAlign(vaClient);
+    img1->SetVisible(false);
+    img1->SetAutoSelect(true);
+    img1->SetShowLayers(true);
+    img1->SetAllowUndo(false);
+    img1->Tools()->Brush()->Fill()->SetColor("#FFFF0000");
+    img1->SetOnSelectLayer([this](TObject* Sender) { SelectLayer(dynamic_cast<TvxLayer*>(Sender)); });
+    img1->SetOnSelectionChange([this](TObject*) {
+        RefreshCanvas();
+        UpdatePanels();
+    });
+    img1->SetOnTrackLayer([this](TObject* Sender, float, float, float, float) {
+        TrackLayer(dynamic_cast<TvxLayer*>(Sender));
+    });
+
+    auto* drop = Create<TvxLayout>(this);
+    client->AddObject(drop);
+    drop->SetAlign(vaClient);
+    loDropImg = drop;
+    lblDrop = AddLabel(this, drop, TranslateText("drop an image here"), 0, 0, 400, 40, 22);
+    auto* open = AddControl<TvxButton>(this, drop, 0, 0, 140, 34);
+    open->SetName("btnOpen");
+    open->SetText(TranslateText("Open Image"));
+    open->SetOnClick([this](TObject*) { OpenCommand(); });
+    loDropImg->SetHitTest(false);
+
+    // Save call-out.
+    auto* save = AddBox(this, client, "#E6303030");
+    save->SetCorners({});
+    coSave = save;
+    save->SetVisible(false);
+    const char* saveNames[] = {"btnOriginal", "btnLarge", "btnNormal", "btnSmall", "btnFacebook"};
+    const int sides[] = {0, 1920, 1200, 640};
+    for (int i = 0; i < 5; ++i) {
+        auto* b = AddControl<TvxButton>(this, save, 8, 8 + 40 * float(i), 234, 34);
+        b->SetName(saveNames[i]);
+        if (i < 4) {
+            const int side = sides[i];
+            b->SetOnClick([this, side](TObject*) { SaveImage(side); });
+        } else {
+            b->SetOnClick([this](TObject*) { ShareOnFacebook(); });
+        }
+        FSaveButtons.push_back(b);
+    }
+
+    // Clip-art call-out: one group chooser over the items of the group.
+    auto* art = AddBox(this, client, "#F0303030");
+    coGraphics = art;
+    art->SetVisible(false);
+    cmbGroup = AddControl<TvxStringComboBox>(this, art, 8, 8, 220, 24);
+    cmbGroup->SetOnChange([this](TObject*) {
+        if (coGraphics->Visible() && !FPanelLoading) FillClipArt();
+    });
+
+    // The mark of the original picture while comparing.
+    auto* original = AddBox(this, client, "#B3000000");
+    original->SetxRadius(4);
+    original->SetyRadius(4);
+    original->SetHitTest(false);
+    original->SetVisible(false);
+    auto* originalText = AddLabel(this, original, TranslateText("ORIGINAL"), 4, 0, 96, 24, 14);
+    originalText->Fill()->SetColor("#CCFFFFFF");
+    lblOriginal = original;
+
+    // Feedback box.
+    auto* feedback = AddBox(this, client, "#C0000000");
+    feedback->SetxRadius(16);
+    feedback->SetyRadius(16);
+    boxFeedback = feedback;
+    feedback->SetHitTest(false);
+    feedback->SetBounds(0, 0, 300, 56);
+    txtFeedback = AddLabel(this, feedback, "", 0, 0, 300, 56, 20);
+    txtFeedback->SetAlign(vaClient);
+    txtFeedback->Fill()->SetColor("#CCFFFFFF");
+    feedback->SetVisible(false);
+    LayoutScene();
+}
+
+void TfrmZuffalo::LayoutScene() {
+    if (!boxFeedback || !img1) return;
+    auto* parent = dynamic_cast<TvxVisualObject*>(boxFeedback->Parent());
+    if (!parent) return;
+    boxFeedback->SetPosition(nullptr);
+    boxFeedback->SetBounds((parent->Width() - boxFeedback->Width()) / 2, (parent->Height() - 56) / 2,
+                           boxFeedback->Width(), 56);
+    if (lblDrop) lblDrop->SetBounds((loDropImg->Width() - 400) / 2, loDropImg->Height() / 2 - 20, 400, 40);
+    if (loDropImg)
+        for (int i = 0; i < loDropImg->ChildrenCount(); ++i)
+            if (auto* b = dynamic_cast<TvxButton*>(loDropImg->Children(i)))
+                b->SetBounds((loDropImg->Width() - 140) / 2, loDropImg->Height() / 2 + 36, 140, 34);
+}
+
+void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
+    float y = 10;
+    lblPos = AddLabel(this, Parent, "", 10, y, 250, 20);
+    y += 26;
+    auto track = [&](const std::string& Caption, float Min, float Max, float Value) {
+        AddLabel(this, Parent, TranslateText(Caption), 10, y, 70, 20);
+        auto* t = AddControl<TvxTrackBar>(this, Parent, 80, y, 175, 20);
+        t->SetMin(Min);
+        t->SetMax(Max);
+        t->SetValue(Value);
+        t->SetOnChange([this](TObject* Sender) { ApplyLayerSettings(Sender); });
+        y += 26;
+        return t;
+    };
+    trkRotate = track("Rotate", -180, 180, 0);
+    trkOpacity = track("Opacity", 0, 100, 100);
+    AddLabel(this, Parent, TranslateText("Blend"), 10, y, 70, 20);
+    cmbBlend = AddControl<TvxStringComboBox>(this, Parent, 80, y, 175, 22);
+    for (const std::string& item : BlendItems()) cmbBlend->Items()->Add(item == "-" ? item : TranslateText(item));
+    cmbBlend->SetItemIndex(0);
+    cmbBlend->ApplyResource();
+    cmbBlend->SetOnChange([this](TObject* Sender) { ApplyLayerSettings(Sender); });
+    y += 32;
+
+    // The kinds' own sections, one above the other at the same place.
+    const float sectionTop = y;
+    auto section = [&](float H) {
+        auto* s = Create<TvxLayout>(this);
+        Parent->AddObject(s);
+        s->SetBounds(0, sectionTop, kPanelWidth, H);
+        s->SetVisible(false);
+        FSections.push_back(s);
+        return s;
+    };
+    TvxLayout* balloon = section(190);
+    AddLabel(this, balloon, TranslateText("Balloon text"), 10, 0, 200, 20);
+    memBalloon = AddControl<TvxMemo>(this, balloon, 10, 22, 248, 80);
+    memBalloon->SetName("memBalloon");
+    memBalloon->SetOnChangeTracking([this](TObject*) {
+        if (FPanelLoading) return;
+        for (TvxLayer* layer : SelectedLayers())
+            if (auto* b = dynamic_cast<TvxBalloonLayer*>(layer)) {
+                b->BeginUpdate();
+                b->SetText(memBalloon->Text());
+                b->EndUpdate();
+            }
+        RefreshCanvas();
+    });
+    for (int i = 0; i < 6; ++i) {
+        auto* b = AddControl<TvxButton>(this, balloon, 10 + 41 * float(i), 110, 38, 30);
+        b->SetName("tbPreset" + std::to_string(i + 1));
+        b->SetText(std::to_string(i + 1));
+        b->SetHint(TranslateText("balloon style") + " " + std::to_string(i + 1));
+        b->SetOnClick([this, i](TObject*) { ApplyPreset(i); });
+        FPresetButtons.push_back(b);
+    }
+    auto* flipH = AddControl<TvxButton>(this, balloon, 10, 148, 120, 30);
+    flipH->SetName("btnFlipHorizontal");
+    flipH->SetText(TranslateText("Horizontal"));
+    flipH->SetOnClick([this](TObject*) { FlipLayers(true); });
+    auto* flipV = AddControl<TvxButton>(this, balloon, 138, 148, 120, 30);
+    flipV->SetName("btnFlipVertical");
+    flipV->SetText(TranslateText("Vertical"));
+    flipV->SetOnClick([this](TObject*) { FlipLayers(false); });
+
+    TvxLayout* text = section(110);
+    AddLabel(this, text, TranslateText("Text"), 10, 0, 200, 20);
+    memText = AddControl<TvxMemo>(this, text, 10, 22, 248, 80);
+    memText->SetName("memText");
+    memText->SetOnChangeTracking([this](TObject*) {
+        if (FPanelLoading) return;
+        for (TvxLayer* layer : SelectedLayers())
+            if (auto* t = dynamic_cast<TvxTextLayer*>(layer)) {
+                t->BeginUpdate();
+                t->SetText(memText->Text());
+                t->EndUpdate();
+            }
+        RefreshCanvas();
+    });
+
+    TvxLayout* graphic = section(40);
+    auto* flipG = AddControl<TvxButton>(this, graphic, 10, 4, 120, 30);
+    flipG->SetText(TranslateText("Flip"));
+    flipG->SetOnClick([this](TObject*) { FlipLayers(true); });
+
+    // The effect switches below the tallest section.
+    y = sectionTop + 196;
+    auto check = [&](const std::string& Caption) {
+        auto* c = AddControl<TvxCheckBox>(this, Parent, 10, y, 120, 22);
+        c->SetText(TranslateText(Caption));
+        c->SetOnChange([this](TObject* Sender) { ApplyLayerSettings(Sender); });
+        y += 28;
+        return c;
+    };
+    chkStroke = check("Stroke");
+    y -= 28;
+    trkStrokeSize = AddControl<TvxTrackBar>(this, Parent, 130, y, 125, 20);
+    trkStrokeSize->SetMin(1);
+    trkStrokeSize->SetMax(10);
+    trkStrokeSize->SetValue(2);
+    trkStrokeSize->SetOnChange([this](TObject* Sender) { ApplyLayerSettings(Sender); });
+    y += 28;
+    chkFill = check("Fill");
+    chkShadow = check("Shadow");
+    chkGlow = check("Glow");
+    loCustomize = Parent;
+}
+
+// --- inserting ---
+
+TvxBalloonLayer* TfrmZuffalo::NewBalloon() {
+    if (!HasPicture()) return nullptr;
+    const float s = float(img1->Bitmap()->Width()) / 800;
+    const int n = img1->Layers()->Count();
+    img1->Layers()->SelectNone();
+    auto* b = Create<TvxBalloonLayer>(img1);
+    b->BeginUpdate();
+    b->SetOnDblClick([this](TObject*) { memBalloon->SetFocus(); });
+    b->Path()->SetData(kBuiltInBalloonPath);
+    b->Fill()->SetSolidColor(0xFFFFFFFF);
+    b->Stroke()->SetStyle(vxBrushSolid);
+    b->Stroke()->SetSolidColor(0xFF000000);
+    b->SetStrokeThickness(2);
+    b->SetOpacity(1);
+    b->SetRotateAngle(0);
+    b->SetCanRotate(true);
+    b->SetTag(kBuiltInBalloonIndex);
+    const float at = std::round(20 + 20 * float(n) * s);
+    b->SetBounds(at, at, std::round(300 * s), std::round(150 * s));
+    TvxBounds padding(ShapeTextPadding(kBuiltInBalloonIndex));
+    b->SetTextPadding(&padding);
+    b->Font()->SetFamily(BalloonFontFamily());
+    b->Font()->SetSize(std::round(20 * s));
+    b->SetPopupMenu(popLayer);
+    img1->Layers()->Add(b);
+    b->EndUpdate();
+    b->SetShowSizeGrip(true);
+    SelectLayer(b);
+    RefreshCanvas();
+    UpdatePanels();
+    memBalloon->SetFocus();
+    return b;
+}
+
+TvxTextLayer* TfrmZuffalo::NewText() {
+    if (!HasPicture()) return nullptr;
+    const float s = float(img1->Bitmap()->Width()) / 800;
+    const int n = img1->Layers()->Count();
+    img1->Layers()->SelectNone();
+    TvxTextLayer* t = img1->Layers()->AddTextLayer(TranslateText("New Text"));
+    t->BeginUpdate();
+    t->SetOnDblClick([this](TObject*) { memText->SetFocus(); });
+    t->Fill()->SetSolidColor(0xFFFFFFFF);
+    t->Stroke()->SetStyle(vxBrushSolid);
+    t->Stroke()->SetSolidColor(0xFF000000);
+    t->SetStrokeOpacity(0.25f);
+    t->SetOpacity(1);
+    t->SetRotateAngle(0);
+    t->SetCanRotate(true);
+    t->SetAutoSize(true);
+    t->Font()->SetSize(std::round(20 * s));
+    const float at = 20 + 20 * float(n) * s;
+    t->SetBounds(at, at, 300 * s, 100 * s);
+    t->SetPopupMenu(popLayer);
+    t->EndUpdate();
+    t->SetShowSizeGrip(true);
+    SelectLayer(t);
+    RefreshCanvas();
+    UpdatePanels();
+    memText->SetFocus();
+    return t;
+}
+
+TvxVectorLayer* TfrmZuffalo::AddClipArt(const TClipArtItem& Item) {
+    if (!HasPicture()) return nullptr;
+    const std::string svg = ReadSmallFile(Item.FileName);
+    img1->Layers()->SelectNone();
+    const float s = float(img1->Bitmap()->Width()) / 800;
+    const int n = img1->Layers()->Count();
+    TvxVectorLayer* v = img1->Layers()->AddVectorLayer(svg);
+    v->BeginUpdate();
+    TvxRect r = v->Vector()->UnionRect();
+    float sx = s, sy = s;
+    if (vxRectWidth(r) > 0 && vxRectHeight(r) > 0) {
+        if (vxRectWidth(r) > vxRectHeight(r))
+            sy = s * vxRectHeight(r) / vxRectWidth(r);
+        else
+            sx = s * vxRectWidth(r) / vxRectHeight(r);
+    }
+    v->SetBounds(20 * float(n) * sx + 50, 20 * float(n) * sy + 50, 200 * sx, 200 * sy);
+    v->SetOpacity(1);
+    v->SetRotateAngle(0);
+    v->SetCanRotate(true);
+    v->SetPopupMenu(popLayer);
+    v->SetTag(cmbGroup ? cmbGroup->ItemIndex() : 0);
+    v->EndUpdate();
+    v->Refresh();
+    v->SetShowSizeGrip(true);
+    SelectLayer(v);
+    ApplyLayerSettings(nullptr);
+    RefreshCanvas();
+    return v;
+}
+
+void TfrmZuffalo::LoadClipArt(const std::string& Folder, std::vector<TClipArtItem>& Items,
+                              std::vector<std::string>& Groups) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(Folder, ec)) return;
+    std::vector<std::string> folders;
+    for (const auto& entry : fs::directory_iterator(Folder, ec))
+        if (entry.is_directory(ec)) folders.push_back(entry.path().string());
+    std::sort(folders.begin(), folders.end());
+    for (size_t i = 0; i < folders.size(); ++i) {
+        Groups.push_back(fs::path(folders[i]).filename().string());
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(folders[i], ec))
+            if (entry.is_regular_file(ec) && entry.path().extension() == ".svg") files.push_back(entry.path().string());
+        std::sort(files.begin(), files.end());
+        for (const std::string& f : files) Items.push_back({f, int(i)});
+    }
+}
+
+void TfrmZuffalo::ShowClipArt(bool Faces) {
+    if (!coGraphics) return;
+    if (coGraphics->Visible() && FShowingFaces == Faces) {
+        coGraphics->SetVisible(false);
+        return;
+    }
+    if (!HasPicture()) return;
+    const bool switched = FShowingFaces != Faces || cmbGroup->Items()->Count() == 0;
+    FShowingFaces = Faces;
+    const std::vector<std::string>& groups = Faces ? FFaceGroups : FGraphicGroups;
+    if (switched) {
+        FPanelLoading++;
+        cmbGroup->Items()->Clear();
+        for (const std::string& g : groups) cmbGroup->Items()->Add(g);
+        cmbGroup->SetItemIndex(groups.empty() ? -1 : 0);
+        cmbGroup->ApplyResource();
+        FPanelLoading--;
+    }
+    FillClipArt();
+}
+
+void TfrmZuffalo::FillClipArt() {
+    const bool Faces = FShowingFaces;
+    const std::vector<std::string>& groups = Faces ? FFaceGroups : FGraphicGroups;
+    for (TvxButton* b : FClipButtons) b->Free();
+    FClipButtons.clear();
+    const int group = cmbGroup->ItemIndex();
+    std::vector<const TClipArtItem*> shown;
+    for (const TClipArtItem& item : Faces ? FFaces : FGraphics)
+        if (item.Group == group) shown.push_back(&item);
+    ShowFeedback(Format(TranslateText("Loading %s graphics, please wait"),
+                        {group >= 0 ? groups[size_t(group)] : std::string()}));
+    const int columns = ColumnsFor(int(shown.size()), 7);
+    const float width = std::max(245.0f, float(columns) * kCalloutItem + 25);
+    const int rows = (int(shown.size()) + columns - 1) / std::max(columns, 1);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const float x = 10 + float(int(i) % columns) * kCalloutItem;
+        const float y = 44 + float(int(i) / columns) * (kCalloutItem + 6);
+        auto* b = AddControl<TvxButton>(this, coGraphics, x, y, kCalloutItem - 4, kCalloutItem);
+        b->SetHint(TranslateText("Click to add"));
+        auto* svg = Create<TvxSvg>(this);
+        b->AddObject(svg);
+        svg->SetHitTest(false);
+        svg->LoadFromFile(shown[i]->FileName);
+        // Sized once the drawing is read: the size fits the drawing into the thumbnail.
+        svg->SetBounds(8, 6, kCalloutItem - 20, kCalloutItem - 24);
+        AddLabel(this, b, FileTitle(shown[i]->FileName), 2, kCalloutItem - 18, kCalloutItem - 8, 16, 9);
+        const TClipArtItem item = *shown[i];
+        b->SetOnClick([this, item](TObject*) {
+            // Held Shift keeps the call-out open for more items.
+            const bool shiftHeld = KeyboardShiftState().Contains(lcl::ssShift);
+            const bool keep = shiftHeld;
+            ForceQueue(
+                [this, item, keep] {
+                    AddClipArt(item);
+                    if (!keep) coGraphics->SetVisible(false);
+                },
+                this);
+        });
+        FClipButtons.push_back(static_cast<TvxButton*>(b));
+    }
+    const float top = 4;
+    auto* button = Faces ? FToolButtons[10].second : FToolButtons[9].second;
+    const float left = std::max(3.0f, button->Position()->X() + button->Width() / 2 - width / 2);
+    coGraphics->SetBounds(left, top, width, 44 + float(rows) * (kCalloutItem + 6) + 8);
+    coGraphics->SetVisible(true);
+    coGraphics->BringToFront();
+    timVisualFeedback->SetEnabled(false);
+    timVisualFeedback->SetEnabled(true);
+}
+
+void TfrmZuffalo::ApplyPreset(int Index) {
+    if (Index < 0 || Index >= FPresets->Count()) return;
+    TvxBalloonPreset* preset = FPresets->Items(Index);
+    TvxBalloonLayer* last = nullptr;
+    for (TvxLayer* layer : SelectedLayers())
+        if (auto* b = dynamic_cast<TvxBalloonLayer*>(layer)) {
+            preset->Font()->SetFamily(b->Font()->Family());
+            preset->Font()->SetSize(b->Font()->Size());
+            b->LoadFromPreset(preset);
+            last = b;
+        }
+    if (last) LoadPanels(last);
+    RefreshCanvas();
+}
+
+// --- panels ---
+
+void TfrmZuffalo::SelectLayer(TvxLayer* Layer) {
+    if (!Layer) return;
+    const bool balloon = dynamic_cast<TvxBalloonLayer*>(Layer) != nullptr;
+    const bool text = dynamic_cast<TvxTextLayer*>(Layer) != nullptr;
+    const bool vector = dynamic_cast<TvxVectorLayer*>(Layer) != nullptr;
+    FSections[0]->SetVisible(balloon);
+    FSections[1]->SetVisible(text);
+    FSections[2]->SetVisible(vector);
+    if (!img1->IsUndoing()) img1->Tools()->SetSelected(vxToolNone);
+    LoadPanels(Layer);
+    TrackLayer(Layer);
+}
+
+void TfrmZuffalo::TrackLayer(TvxLayer* Layer) {
+    if (!Layer || !lblPos) return;
+    lblPos->SetText("X: " + vxFloatToStr(Layer->Position()->X(), 2) + "  Y: " +
+                    vxFloatToStr(Layer->Position()->Y(), 2) + "  W: " + vxFloatToStr(Layer->Width(), 2) +
+                    "  H: " + vxFloatToStr(Layer->Height(), 2));
+    FPanelLoading++;
+    trkRotate->SetValue(TrackAngle(Layer->RotateAngle()));
+    FPanelLoading--;
+}
+
+void TfrmZuffalo::LoadPanels(TvxLayer* Layer) {
+    if (!Layer) return;
+    FPanelLoading++;
+    try {
+        cmbBlend->SetItemIndex(BlendItemForMode(Layer->BlendMode()));
+        trkRotate->SetValue(TrackAngle(Layer->RotateAngle()));
+        trkOpacity->SetValue(Layer->Opacity() * 100);
+        TvxLayerFX* fx = Layer->LayerFX();
+        chkShadow->SetIsChecked(fx && fx->ShowShadow());
+        chkGlow->SetIsChecked(fx && fx->ShowGlow());
+        if (auto* b = dynamic_cast<TvxBalloonLayer*>(Layer)) {
+            memBalloon->SetText(b->Text());
+            chkStroke->SetIsChecked(b->Stroke()->Style() != vxBrushNone);
+            trkStrokeSize->SetValue(b->StrokeThickness());
+            chkFill->SetIsChecked(b->Fill()->Style() != vxBrushNone);
+        } else if (auto* t = dynamic_cast<TvxTextLayer*>(Layer)) {
+            memText->SetText(t->Text());
+            chkStroke->SetIsChecked(t->Stroke()->Style() != vxBrushNone);
+            trkStrokeSize->SetValue(t->StrokeThickness());
+            chkFill->SetIsChecked(fx && fx->ShowOverlay());
+        } else if (fx) {
+            chkStroke->SetIsChecked(fx->ShowStroke());
+            trkStrokeSize->SetValue(fx->StrokeSettings()->Thickness());
+            chkFill->SetIsChecked(fx->ShowOverlay());
+        }
+    } catch (...) {
+        FPanelLoading--;
+        throw;
+    }
+    FPanelLoading--;
+    Layer->SetShowSizeGrip(true);
+}
+
+void TfrmZuffalo::ApplyLayerSettings(TObject* Sender) {
+    (void)Sender;
+    if (FPanelLoading || !img1 || !img1->Visible()) return;
+    for (TvxLayer* layer : SelectedLayers()) {
+        layer->BeginUpdate();
+        layer->SetBlendMode(BlendModeForItem(cmbBlend->ItemIndex()));
+        layer->SetOpacity(trkOpacity->Value() / 100);
+        layer->SetRotateAngle(trkRotate->Value());
+        if (TvxLayerFX* fx = layer->LayerFX()) {
+            fx->SetShowShadow(chkShadow->IsChecked());
+            fx->SetShowGlow(chkGlow->IsChecked());
+        }
+        if (auto* b = dynamic_cast<TvxPathLayer*>(layer)) {
+            b->Stroke()->SetStyle(chkStroke->IsChecked() ? vxBrushSolid : vxBrushNone);
+            b->SetStrokeThickness(trkStrokeSize->Value());
+            if (!chkFill->IsChecked())
+                b->Fill()->SetStyle(vxBrushNone);
+            else if (b->Fill()->Style() == vxBrushNone)
+                b->Fill()->SetStyle(vxBrushSolid);
+        } else if (auto* t = dynamic_cast<TvxTextLayer*>(layer)) {
+            t->Stroke()->SetStyle(chkStroke->IsChecked() ? vxBrushSolid : vxBrushNone);
+            t->SetStrokeThickness(trkStrokeSize->Value());
+            if (TvxLayerFX* fx = layer->LayerFX()) fx->SetShowOverlay(chkFill->IsChecked());
+        } else if (TvxLayerFX* fx = layer->LayerFX()) {
+            fx->SetShowStroke(chkStroke->IsChecked());
+            fx->StrokeSettings()->SetThickness(trkStrokeSize->Value());
+            fx->SetShowOverlay(chkFill->IsChecked());
+        }
+        layer->EndUpdate();
+        TrackLayer(layer);
+    }
+    RefreshCanvas();
+}
+
+void TfrmZuffalo::UpdatePanels() {
+    if (!loCustomize) return;
+    const bool enabled = FirstSelected() != nullptr && !FCompare;
+    loCustomize->SetEnabled(enabled);
+    for (int i = 0; i < loCustomize->ChildrenCount(); ++i)
+        if (auto* v = dynamic_cast<TvxVisualObject*>(loCustomize->Children(i))) v->SetOpacity(enabled ? 1.0f : 0.4f);
+    if (!FirstSelected())
+        for (TvxVisualObject* s : FSections) s->SetVisible(false);
+    if (!enabled && lblPos) lblPos->SetText("");
+}
+
+// --- layer commands ---
+
+void TfrmZuffalo::FlipLayers(bool Horizontal) {
+    for (TvxLayer* layer : SelectedLayers()) {
+        if (auto* b = dynamic_cast<TvxBalloonLayer*>(layer)) {
+            Horizontal ? b->FlipHorizontal() : b->FlipVertical();
+        } else if (auto* v = dynamic_cast<TvxVectorLayer*>(layer)) {
+            Horizontal ? v->FlipHorizontal() : v->FlipVertical();
+        }
+    }
+    RefreshCanvas();
+}
+
+void TfrmZuffalo::RotateLayers(bool Left) {
+    for (TvxLayer* layer : SelectedLayers())
+        layer->SetRotateAngle(Left ? LayerAngleLeft(layer->RotateAngle()) : LayerAngleRight(layer->RotateAngle()));
+    if (TvxLayer* first = FirstSelected()) TrackLayer(first);
+    RefreshCanvas();
+}
+
+void TfrmZuffalo::OrderLayers(int How) {
+    for (TvxLayer* layer : SelectedLayers()) {
+        switch (How) {
+        case 0: layer->BringForward(); break;
+        case 1: layer->BringToFront(); break;
+        case 2: layer->SendBackward(); break;
+        default: layer->SendToBack(); break;
+        }
+    }
+    RefreshCanvas();
+}
+
+} // namespace zf

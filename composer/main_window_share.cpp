@@ -1,0 +1,103 @@
+// Sharing on Facebook and printing: the merged picture is written as a JPEG into a private temporary folder
+// of its own (mode 0700, an unpredictable name), then handed to the transfer flow or the print job.
+#include <filesystem>
+
+#include "collection/commands/print_images.h"
+#include "collection/commands/transfer_images.h"
+#include "composer/main_window.h"
+#include "effects/resize_settings.h"
+#include "framework/safe_file.h"
+#include "framework/translation.h"
+#include "helpers/app_folders.h"
+#include "imaging/bitmap32.h"
+#include "imaging/bitmap_formats.h"
+#include "imaging/bitmap_graphic.h"
+#include "model/image_item.h"
+#include "rtl/lists.h"
+#include "transfer/framework/transfer_profile.h"
+#include "vector/controls/buttons.h"
+#include "vector/core/bitmap.h"
+
+namespace zf {
+
+namespace {
+
+// The picture item for File holding Picture as a JPEG graphic, written with quality 90; nullptr when the
+// file could not be written.
+TImageItem* WriteJpegItem(TvxBitmap* Picture, const std::string& File) {
+    Owned<TImageItem> item = MakeOwned<TImageItem>();
+    item->_FileName(File);
+    item->Graphic()->SetBitmap(NewVxBitmap("*.jpg"));
+    item->Graphic()->Bitmap()->Assign(Picture);
+    item->Save(90, 0, "", false, false, false, 0);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(File, ec)) return nullptr;
+    return item.release();
+}
+
+std::string Stem(const std::string& Name) {
+    return std::filesystem::path(Name).stem().string();
+}
+
+} // namespace
+
+void TfrmZuffalo::ShareOnFacebook() {
+    if (!HasPicture()) return;
+    ShowFeedback(TranslateText("Uploading to Facebook..."));
+    struct TCleanUp {
+        TfrmZuffalo* Self;
+        ~TCleanUp() {
+            Self->coSave->SetVisible(false);
+            Self->HideFeedback();
+        }
+    } cleanUp{this};
+    auto merged = MakeOwned<TvxBitmap>();
+    RenderMergedBitmap(merged.get(), 960);
+    // Always 960 on the longest side, also for a small picture.
+    merged->ResizeLongest(960, false);
+    // The transfer deletes the file once it is uploaded.
+    const std::string folder = MakePrivateTempFolder("zuffalo-share-");
+    Owned<TImageItem> item(WriteJpegItem(merged.get(), folder + "PhotoZuff_" + Stem(FCurrentFile) + ".jpg"));
+    if (!item) return;
+    auto list = MakeOwned<TList>();
+    list->Add(item.get());
+    Owned<TTransferProfile> profile = MakeOwned<TTransferProfile>();
+    const std::string profileFile = DefaultAppDataDir() + "fb_profile.cvzuff";
+    if (std::filesystem::exists(profileFile)) profile->LoadProfile(profileFile);
+    profile->SetMailMethod(tmFacebook);
+    profile->SetUseICM(false);
+    profile->ResizeOptions()->InitializeFromImage(item.get());
+    profile->ResizeOptions()->SetEnabled(false);
+    TransferImages(list.get(), profile.get(), 1);
+    std::error_code ec;
+    std::filesystem::create_directories(DefaultAppDataDir(), ec);
+    if (!ec) profile->StoreProfile(profileFile);
+}
+
+void TfrmZuffalo::PrintImage() {
+    if (!HasPicture()) return;
+    auto merged = MakeOwned<TvxBitmap>();
+    RenderMergedBitmap(merged.get(), -1);
+    const std::string folder = MakePrivateTempFolder("zuffalo-print-");
+    const std::string file = folder + "Zuff_Print" + std::filesystem::path(FCurrentFile).filename().string() +
+                             (FCurrentFile.empty() ? ".jpg" : "");
+    // A picture of another format is printed from a JPEG of it.
+    const std::string jpeg = std::filesystem::path(file).replace_extension(".jpg").string();
+    Owned<TImageItem> item(WriteJpegItem(merged.get(), jpeg));
+    if (item) {
+        auto list = MakeOwned<TList>();
+        list->Add(item.get());
+        try {
+            PrintImages(list.get(), "", true);
+        } catch (...) {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+            throw;
+        }
+    }
+    // The job has the picture on its pages now: the file and its folder go.
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
+} // namespace zf

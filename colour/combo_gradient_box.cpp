@@ -91,7 +91,7 @@ void TvxComboGradientBox::AfterConstruction() {
     SetWidth(60);
     SetHeight(22);
     SetCanFocused(true);
-    SetResourceName("comboboxstyle");
+    SetResource("comboboxstyle");
 }
 
 void TvxComboGradientBox::BeforeDestruction() {

@@ -30,6 +30,8 @@ namespace zf {
 
 ZF_PUBLISHED(TvxComboGradientBox) {
     using T = TvxComboGradientBox;
+    c.Property("CanFocused", &T::CanFocused, &T::SetCanFocused).Default(true);
+    c.Property("DisableFocusEffect", &T::DisableFocusEffect, &T::SetDisableFocusEffect).Default(false);
     c.Property("CanAddPoints", &T::CanAddPoints, &T::SetCanAddPoints);
     c.Property("Gradient", &T::Gradient, &T::SetGradient);
     c.Property("Presets", &T::Presets, &T::SetPresets);
@@ -109,6 +111,10 @@ void TvxComboGradientBox::BeforeDestruction() {
 Variant TvxComboGradientBox::GetData() { return ObjectToVariant(FGradient); }
 
 void TvxComboGradientBox::SetData(const Variant& Value) {
+    if (VarIsEvent(Value)) {
+        SetOnChange(VariantToEvent(Value));
+        return;
+    }
     if (!VarIsObject(Value)) return;
     if (auto* gradient = dynamic_cast<TvxGradient*>(VariantToObject(Value))) SetGradient(gradient);
 }

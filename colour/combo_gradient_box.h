@@ -32,7 +32,7 @@ public:
     void AfterConstruction() override;
     void BeforeDestruction() override;
     Variant GetData() override;
-    // An object value that is a gradient is copied into Gradient; anything else is ignored.
+    // An event value becomes OnChange, a gradient is copied into Gradient; anything else is ignored.
     void SetData(const Variant& Value) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) override;
     void KillFocus() override;

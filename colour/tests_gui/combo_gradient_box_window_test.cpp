@@ -250,6 +250,10 @@ TEST_F(ComboGradientBoxWindowTest, StyleButtonsAndAngleReachTheGradientAndTheSel
     EXPECT_EQ(VariantToObject(box->GetData()), box->Gradient());
     box->SetData(Variant(std::string("not a gradient")));
     EXPECT_EQ(Describe(box->Gradient()), Describe(g.get()));
+    int bound = 0;
+    box->SetData(EventToVariant([&](TObject*) { ++bound; }));
+    box->SetGradientAngle(10);
+    EXPECT_GT(bound, 0) << "an event value becomes OnChange";
 }
 
 TEST_F(ComboGradientBoxWindowTest, TheMenuAddsDuplicatesAndRemovesPresetsAndTheFileFollows) {

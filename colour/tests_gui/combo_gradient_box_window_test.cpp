@@ -22,6 +22,7 @@
 #include "vector/core/gradient.h"
 #include "vector/core/positions.h"
 #include "vector/scene/background.h"
+#include "vector/scene/bitmap_effects.h"
 #include "vector/scene/kit_registry.h"
 #include "vector/scene/scene_host.h"
 #include "vector/scene/shapes.h"
@@ -178,6 +179,47 @@ TEST_F(ComboGradientBoxWindowTest, StartsAsASmallLeftToRightSwatchAndTheClickOpe
     EXPECT_TRUE(PumpUntil([&] { return !box->PanelVisible(); }, 3000));
     EXPECT_GT(changes, before) << "closing commits the editor's gradient";
     EXPECT_EQ(box->Panel()->Opacity(), 1);
+}
+
+TEST_F(ComboGradientBoxWindowTest, TheSwatchShowsTheGradientLeftToRightAndBlackWhenDisabled) {
+    auto g = MakeOwned<TvxGradient>();
+    g->Points()->Clear();
+    g->AddPoint("#FFFF0000", 0);
+    g->AddPoint("#FF0000FF", 1);
+    g->StartPosition()->SetPoint({0, 1});
+    g->StopPosition()->SetPoint({1, 1});
+    box->SetGradient(g.get());
+    Pump(300);
+    const TvxRect sw = box->SwatchRect();
+    ASSERT_GT(sw.Right - sw.Left, 10);
+    // Screen pixels just inside the swatch's left and right ends, in the middle row.
+    auto probe = [&](float x) {
+        const TvxPoint p = scene->LocalToScreen(box->LocalToAbsolute({x, (sw.Top + sw.Bottom) / 2}));
+        Owned<TvxBitmap> shown(GrabScreen(int(p.X), int(p.Y), 1, 1));
+        return shown ? shown->Pixels(0, 0) & 0xFFFFFFu : 0xDEADu;
+    };
+    const uint32_t left = probe(sw.Left + 5), right = probe(sw.Right - 5);
+    EXPECT_GT((left >> 16) & 0xFF, 0xC0u) << std::hex << left;
+    EXPECT_LT(left & 0xFF, 0x40u) << std::hex << left;
+    EXPECT_GT(right & 0xFF, 0xC0u) << std::hex << right;
+    EXPECT_LT((right >> 16) & 0xFF, 0x40u) << std::hex << right;
+    box->SetEnabled(false);
+    Pump(300);
+    EXPECT_EQ(probe(sw.Left + 5), 0u) << "a disabled box is covered in black";
+}
+
+TEST_F(ComboGradientBoxWindowTest, LosingFocusAwayFromThePanelKeepsTheEditAndCloses) {
+    box->SetShowShadow(true);
+    ClickBox();
+    ASSERT_TRUE(box->PanelVisible());
+    bool shadow = false;
+    for (int i = 0; i < box->Panel()->ChildrenCount(); ++i)
+        shadow = shadow || dynamic_cast<TvxShadowEffect*>(box->Panel()->Children(i));
+    EXPECT_TRUE(shadow);
+    box->Editor()->Gradient()->SetStyle(vxRadialGradient);
+    box->KillFocus();
+    EXPECT_TRUE(PumpUntil([&] { return !box->PanelVisible(); }, 3000));
+    EXPECT_EQ(box->Gradient()->Style(), vxRadialGradient);
 }
 
 TEST_F(ComboGradientBoxWindowTest, HoverPreviewsAPresetLeavingRestoresItAndAClickPicksIt) {

@@ -1,6 +1,7 @@
 // The set's classes become known by name to component streams (form resources, saved scenes) and to the
 // designer's palette.
 #include "colour/color_map.h"
+#include "colour/combo_gradient_box.h"
 #include "controls/callout_panel.h"
 #include "controls/clear_text_box.h"
 #include "controls/date_time_text.h"
@@ -58,7 +59,7 @@ void RegisterControlSetClasses() {
                                        TvxPopupTextBox::StaticClass()});
     RegisterClasses({TvxMacStringListBoxItem::StaticClass(), TvxMacMenuItem::StaticClass(),
                      TvxMacMenuItems::StaticClass()});
-    RegisterVXObjectsOnce("Corvanta", {TvxMacColorMap::StaticClass()});
+    RegisterVXObjectsOnce("Corvanta", {TvxMacColorMap::StaticClass(), TvxComboGradientBox::StaticClass()});
     RegisterVXObjectsOnce("Corvanta", {TvxMacRoundTextClear::StaticClass(), TvxMacMemo::StaticClass()});
     RegisterVXObjectsOnce("Corvanta", {TvxMacNumberBox::StaticClass(), TvxMacSpinBox::StaticClass(),
                                        TvxMacComboTextBox::StaticClass()});

@@ -258,8 +258,13 @@ void TTif::Load(bool ignoreErrors, bool quickLoad) {
                 }
             }
             if (!CanWriteTags(false)) {
-                const std::string sidecar = WideChangeFileExt(FFileName, ".XMP");
-                if (WideFileExists(sidecar)) FXMPData->LoadFromFile(sidecar);
+                // Programs write the sidecar's extension in either case.
+                for (const char* ext : {".XMP", ".xmp"}) {
+                    const std::string sidecar = WideChangeFileExt(FFileName, ext);
+                    if (!WideFileExists(sidecar)) continue;
+                    FXMPData->LoadFromFile(sidecar);
+                    break;
+                }
             }
             if (FUseCache.Contains(tcSave) && !quickLoad && !FLoadX3FPreview) AddToCache();
         } catch (const TEarlyEnd&) {

@@ -158,6 +158,10 @@ TEST_F(TifReading, ASidecarIsTakenOnlyByFilesThatCannotBeWritten) {
     EXPECT_NE(raw->XMPData()->Text().find("side"), std::string::npos);
     auto jpeg = Load(Write("pic.jpg", JpegWith({}, 8, 8)));
     EXPECT_EQ(jpeg->XMPData()->Count(), 0);
+    // Either spelling of the extension is found.
+    Write("lower.xmp", BytesOf("<x:xmpmeta><rdf:Description dc:title=\"lower\"/></x:xmpmeta>\n"));
+    auto lower = Load(Write("lower.nef", SimpleTiff("l")));
+    EXPECT_NE(lower->XMPData()->Text().find("lower"), std::string::npos);
 }
 
 TEST_F(TifReading, JpegSegmentsFeedTheirPartsOfTheContainer) {

@@ -1,6 +1,7 @@
 #include "metadata/tif.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string_view>
 
 #include "framework/cache.h"
@@ -207,6 +208,10 @@ void TTif::Load(bool ignoreErrors, bool quickLoad) {
         try {
             if (HasExtension(FFileName, {".fff", ".3fr", ".iiq"})) FDataSizeLimit = 2048;
             Reset();
+            FBudget = &FOwnBudget;
+            std::error_code sizeError;
+            const auto fileSize = std::filesystem::file_size(FFileName, sizeError);
+            FOwnBudget.Arm(sizeError ? 0 : static_cast<int64_t>(fileSize));
             if (FUseCache.Contains(tcLoad) && LoadFromCache()) throw TEarlyEnd{};
             if (HasExtension(FFileName, {".crw"})) {
                 auto crw = MakeOwned<TCRWExif>();
@@ -257,6 +262,8 @@ void TTif::Load(bool ignoreErrors, bool quickLoad) {
                     ReadTiff(&file, quickLoad, 0, true, nullptr);
                 }
             }
+            if (!ignoreErrors && FOwnBudget.Damaged)
+                throw Exception(Format("The metadata of %s is damaged and could not be read whole.", {FFileName}));
             if (!CanWriteTags(false)) {
                 // Programs write the sidecar's extension in either case.
                 for (const char* ext : {".XMP", ".xmp"}) {

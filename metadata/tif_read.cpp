@@ -60,8 +60,12 @@ void LoadLines(TStringList* lines, TStream* data) {
 void TTif::ReadJpeg(TStream* stream, bool quickLoad) {
     uint8_t soi[2] = {0, 0};
     if (stream->Read(soi, 2) != 2 || soi[0] != 0xFF || soi[1] != 0xD8) throw Exception("Invalid JPG file.");
+    if (!FBudget->Armed) FBudget->Arm(stream->Size());
     auto markers = MakeOwned<TJpgMarkers>();
     markers->ParseFromStream(stream);
+    // The segments end at the scan's header (or the end marker of a file without a picture); a walk that
+    // stops before either met a cut or broken segment.
+    if (!markers->FindMarkerApp(0xFFDA) && !SameBytes(stream, stream->Position(), "\xFF\xD9")) FBudget->MarkDamaged();
     FImgDimensions = markers->ReadDimensions();
 
     if (TJpgMarker* exif = markers->FindMarker(jaExifApp)) ReadExifSegment(exif->Data(), quickLoad);
@@ -155,11 +159,15 @@ void TTif::ParseSingleIFD(TTifIFD* ifd, TStream* stream, int64_t offset, int64_t
         stream->SetPosition(baseOffset + offset);
         ifd->ParseFromStream(FFileName, stream, FByteOrder, FWithSubIFDs, baseOffset, false, nullptr, FFullDng,
                              FDataSizeLimit, FReferenced, FReadSpecificTags);
+        if (ifd->Cut()) FBudget->MarkDamaged();
+    } else {
+        FBudget->MarkDamaged();
     }
     stream->SetPosition(keep);
 }
 
 void TTif::ReadTiff(TStream* stream, bool quickLoad, int64_t baseOffset, bool checkHeader, TStream* valueStream) {
+    if (!FBudget->Armed) FBudget->Arm(stream->Size());
     char order[2] = {0, 0};
     stream->Read(order, 2);
     if (order[0] == 'I' && order[1] == 'I') {
@@ -183,15 +191,24 @@ void TTif::ReadTiff(TStream* stream, bool quickLoad, int64_t baseOffset, bool ch
     auto parseMain = [&](int64_t offset) {
         stream->SetPosition(baseOffset + offset);
         TTifIFD* ifd = AddMainIFD();
-        return ifd->ParseFromStream(FFileName, stream, FByteOrder, FWithSubIFDs, baseOffset, quickLoad, valueStream,
-                                    FFullDng, FDataSizeLimit, FReferenced, FReadSpecificTags);
+        const uint32_t result = ifd->ParseFromStream(FFileName, stream, FByteOrder, FWithSubIFDs, baseOffset,
+                                                     quickLoad, valueStream, FFullDng, FDataSizeLimit, FReferenced,
+                                                     FReadSpecificTags);
+        if (ifd->Cut()) FBudget->MarkDamaged();
+        return result;
     };
-    if (baseOffset + first >= stream->Size()) return;
+    if (baseOffset + first >= stream->Size()) {
+        FBudget->MarkDamaged();
+        return;
+    }
     uint32_t next = parseMain(first);
     std::set<uint32_t> seen{first};
-    while (next != 0 && FIFDs->Count() < MaxMainDirectories) {
-        if (baseOffset + next > stream->Size()) break;
-        if (!seen.insert(next).second) break;
+    while (next != 0) {
+        // A chain that runs past the end, back into itself or on without end is a broken one.
+        if (FIFDs->Count() >= MaxMainDirectories || baseOffset + next > stream->Size() || !seen.insert(next).second) {
+            FBudget->MarkDamaged();
+            break;
+        }
         next = parseMain(next);
         if (next < 8 && IsPsp()) next = 0;
     }
@@ -278,6 +295,15 @@ void TTif::ReadMakerNotes(TTifTag* makerTag, TStream* stream, int64_t baseOffset
     if (!tag && IsDng()) tag = FindTag(50740);
     if (!tag) tag = FindTag(37500);
     if (!tag) return;
+    // A note inside a note inside a note is a forged one: each level would read the rest again.
+    if (FBudget->NoteDepth >= MaxMakerNoteDepth) return;
+    struct TNoteLevel {
+        TTifReadBudget* Budget;
+        explicit TNoteLevel(TTifReadBudget* budget) : Budget(budget) { ++Budget->NoteDepth; }
+        ~TNoteLevel() { --Budget->NoteDepth; }
+        TNoteLevel(const TNoteLevel&) = delete;
+        TNoteLevel& operator=(const TNoteLevel&) = delete;
+    } level(FBudget);
     TDataMemoryStream* note = tag->Data();
     if (note->Size() == 0) return;
     TStream* values = stream ? stream : note;
@@ -396,6 +422,7 @@ void TTif::ReadMakerNotes(TTifTag* makerTag, TStream* stream, int64_t baseOffset
         if (note->Size() - at < 7) return;
         if (SameBytes(note, at, std::string_view("Nikon\0\2", 7))) {
             auto inner = MakeOwned<TTif>();
+            inner->FBudget = FBudget;
             inner->SetWithSubIFDs(FWithSubIFDs);
             inner->SetFileName(FFileName);
             note->SetPosition(noteStart + 10);

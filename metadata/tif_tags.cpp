@@ -217,7 +217,7 @@ void TTifTag::ReadValue(const std::string& fileName, TStream* stream, TTifByteOr
             return;
         } else if (referenced && !fileName.empty()) {
             // Sized only when the bytes exist, so a forged count costs no memory.
-            if (!inside) return;
+            if (!inside || !TakeBudgetBytes(size)) return;
             FDeferred = true;
             FDeferredFileName = fileName;
             FDeferredOffset = at;
@@ -230,6 +230,7 @@ void TTifTag::ReadValue(const std::string& fileName, TStream* stream, TTifByteOr
         } else if (!inside) {
             return;
         }
+        if (!TakeBudgetBytes(size)) return;
         const int64_t keep = dataStream->Position();
         dataStream->SetPosition(at);
         FData->Clear();
@@ -239,6 +240,11 @@ void TTifTag::ReadValue(const std::string& fileName, TStream* stream, TTifByteOr
     if (swap && !KeepsFileByteOrder())
         SwapElements(static_cast<uint8_t*>(FData->Memory()), FData->Size(), SwapUnit(FDataFormat));
     FData->SetPosition(0);
+}
+
+bool TTifTag::TakeBudgetBytes(int64_t size) {
+    TTif* tif = FOwnerIFD ? FOwnerIFD->OwnerTif() : nullptr;
+    return !tif || tif->ReadBudget()->TakeBytes(size);
 }
 
 void TTifTag::SaveToStream(TStream* stream, TTifByteOrder byteOrder) {

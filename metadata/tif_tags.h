@@ -116,6 +116,8 @@ protected:
 private:
     void ReadValue(const std::string& fileName, TStream* stream, TTifByteOrder byteOrder, int64_t baseOffset,
                    TStream* dataStream, bool fullDng, int32_t dataSizeLimit, bool referenced, TTifTags* filter);
+    // Counts a value's bytes against the load's budget; false when it is spent (the value is not read).
+    bool TakeBudgetBytes(int64_t size);
 
     TTifIFD* FOwnerIFD = nullptr;
     int32_t FTagNumber = 0;

@@ -197,17 +197,21 @@ TEST_F(TifReading, JpegSegmentsFeedTheirPartsOfTheContainer) {
     EXPECT_EQ(bare->ImgDimensions(), "640x480");
 }
 
-TEST_F(TifReading, TheMainChainEndsAtLoopsAndOffsetsPastTheEnd) {
+TEST_F(TifReading, TheMainChainEndsAtLoopsAndOffsetsPastTheEndAndAStrictLoadSaysSo) {
     TiffBuilder loop(false);
     loop.Dir({loop.Short(256, 1)}, true);
     const int second = loop.Dir({loop.Short(256, 2)}, true);
     loop.Link(second, second);
-    EXPECT_EQ(Load(Write("loop.tif", loop.Build()))->IFDs()->Count(), 2);
+    const std::string looped = Write("loop.tif", loop.Build());
+    EXPECT_EQ(Load(looped, true)->IFDs()->Count(), 2);
+    EXPECT_THROW(Load(looped), Exception) << "a strict load tells of the broken chain";
 
     TiffBuilder past(true);
     const int only = past.Dir({past.Short(256, 1)}, true);
     past.RawNext(only, 100000);
-    EXPECT_EQ(Load(Write("past.tif", past.Build()))->IFDs()->Count(), 1);
+    const std::string beyond = Write("past.tif", past.Build());
+    EXPECT_EQ(Load(beyond, true)->IFDs()->Count(), 1);
+    EXPECT_THROW(Load(beyond), Exception);
 }
 
 TEST_F(TifReading, QuickLoadReadsOnlyTheMainChainAndTheExifDirectory) {

@@ -29,6 +29,7 @@
 #include "helpers/ui/message_dialogs.h"
 #include "metadata/jpg_markers.h"
 #include "metadata/tif.h"
+#include "metadata/tif_ifd.h"
 #include "metadata/tif_tags.h"
 #include "metadata/tif_unit.h"
 #include "model/model_unit.h"
@@ -157,8 +158,32 @@ void WriteCarriedMetadata(TTif* source, const std::string& fileName) {
     auto target = MakeOwned<TTif>();
     target->SetFileName(fileName);
     target->Load(false, false);
-    source->SyncToTif(target.get());
-    target->UpdateTags();
+    if (target->IsJpeg() && !target->HasExif()) {
+        // A new JPEG holds no metadata of its own: the source's is written whole (without a DNG's private
+        // data, which means nothing outside the DNG).
+        if (source->IsDng())
+            for (int number : {50740, 50982}) source->RemoveTag(number, 1);
+        const std::string own = source->FileName();
+        source->SetFileName(fileName);
+        try {
+            source->UpdateTags();
+        } catch (...) {
+            source->SetFileName(own);
+            throw;
+        }
+        source->SetFileName(own);
+    } else {
+        // Other formats keep their own main directory (it describes the new pixels) and take the rest.
+        source->SyncToTif(target.get());
+        if (TTifTag* artist = source->FindTag(315, 1); artist && target->IFDs()->Count() > 0) {
+            if (TTifTag* old = target->FindTag(315, 1)) old->Free();
+            TTifIFD* first = target->IFDs()->Items(0);
+            TTifTag* copy = first->Tags()->Add();
+            copy->Assign(artist);
+            copy->SetOwnerIFD(first);
+        }
+        target->UpdateTags();
+    }
     if (!TifSettings().AllowTIFWriting) return; // writing metadata into files is switched off
     auto check = MakeOwned<TTif>();
     check->SetFileName(fileName);

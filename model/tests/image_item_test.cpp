@@ -413,7 +413,7 @@ TEST_F(ImageItemTypes, SavingCarriesTheMetadataThroughANewFileAndLinks) {
     const std::string folder = FDir.File("pictures");
     std::filesystem::create_directories(folder);
     const std::string picture = folder + "/holiday.jpg";
-    testkit::MustRunTool("convert -seed 7 -size 320x240 plasma:fractal -quality 95 " + q(picture));
+    testkit::MustRunTool("convert -seed 7 -size 320x240 xc:gray +noise Random -quality 95 " + q(picture));
     testkit::MustRunTool("exiftool -q -overwrite_original -Make=Maker -Model=M1 -Artist='Ann Lee' "
                          "-DateTimeOriginal='2020:01:02 03:04:05' -XMP-dc:Title='Sea ride' -IPTC:Keywords=sun " +
                          q(picture));
@@ -440,6 +440,25 @@ TEST_F(ImageItemTypes, SavingCarriesTheMetadataThroughANewFileAndLinks) {
     // Without the flags nothing is carried.
     ASSERT_TRUE(item->Save(60, 0, "", false, false, false, 7));
     EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -Artist -XMP-dc:Title " + q(picture)), "");
+
+    // Into a TIFF, which keeps its own main directory: the metadata of another file arrives, the pixels
+    // stay those written.
+    const std::string tiff = folder + "/copy.tif";
+    auto other = MakeOwned<TImageItem>();
+    other->SetFileName(tiff);
+    other->Graphic()->Assign(item->Graphic());
+    testkit::MustRunTool("exiftool -q -overwrite_original -Make=Maker -Artist='Ann Lee' -XMP-dc:Title='Sea ride' "
+                         "-DateTimeOriginal='2020:01:02 03:04:05' " + q(picture));
+    ASSERT_TRUE(other->SaveBase(picture, "", 90, 0, true, true, false, 7, true, true));
+    EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -Make -Artist -DateTimeOriginal -XMP-dc:Title " + q(tiff)),
+              "Maker\nAnn Lee\n2020:01:02 03:04:05\nSea ride\n");
+    const std::string plain = folder + "/plain.tif";
+    other->SetFileName(plain);
+    ASSERT_TRUE(other->SaveBase(picture, "", 90, 0, false, false, false, 7, true, true));
+    EXPECT_EQ(testkit::MustRunTool("convert " + q(tiff) + " rgba:- | md5sum"),
+              testkit::MustRunTool("convert " + q(plain) + " rgba:- | md5sum"));
+    std::filesystem::remove(tiff);
+    std::filesystem::remove(plain);
 
     // A save that fails part way (the file size limit stops the write) answers false and leaves the
     // original whole.

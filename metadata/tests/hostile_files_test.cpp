@@ -10,10 +10,8 @@
 #include "metadata/tests/tiff_builder.h"
 #include "metadata/tif.h"
 #include "metadata/tif_ifd.h"
-#include "metadata/tif_unit.h"
 #include "rtl/string_list.h"
 #include "testkit/allocation_limit.h"
-#include "testkit/temp_dir.h"
 
 namespace zf {
 namespace {
@@ -98,24 +96,7 @@ void EveryValueAsText(TTif* tif) {
     tif->DumpExif(&lines, AllIFDKindFlags, true);
 }
 
-class HostileFiles : public ::testing::Test {
-protected:
-    void SetUp() override { InitTifUnit(); }
-    void TearDown() override { DoneTifUnit(); }
-
-    std::string Write(const std::string& name, const Bytes& bytes) {
-        const std::string path = FDir.File(name);
-        testkit::WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
-        return path;
-    }
-    static Owned<TTif> Load(const std::string& path, bool ignoreErrors) {
-        auto tif = MakeOwned<TTif>();
-        tif->SetFileName(path);
-        tif->Load(ignoreErrors, false);
-        return tif;
-    }
-    testkit::TempDir FDir;
-};
+using HostileFiles = TifFileTest;
 
 TEST_F(HostileFiles, EachLoadsInABoundedChildAndItsWorkStaysWithinAFewTimesItsSize) {
     struct Case {

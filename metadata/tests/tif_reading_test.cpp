@@ -23,22 +23,8 @@ namespace {
 
 using namespace metatest;
 
-class TifReading : public ::testing::Test {
+class TifReading : public TifFileTest {
 protected:
-    void SetUp() override { InitTifUnit(); }
-    void TearDown() override { DoneTifUnit(); }
-
-    std::string Write(const std::string& name, const Bytes& bytes) {
-        const std::string path = FDir.File(name);
-        testkit::WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
-        return path;
-    }
-    Owned<TTif> Load(const std::string& path, bool ignoreErrors = false, bool quickLoad = false) {
-        auto tif = MakeOwned<TTif>();
-        tif->SetFileName(path);
-        tif->Load(ignoreErrors, quickLoad);
-        return tif;
-    }
     static std::string Text(TTifTag* tag) { return tag ? VarToStr(tag->Value()) : "<none>"; }
 
     // An Intel TIFF: IFD0 with Artist, an EXIF directory with ISO.
@@ -48,8 +34,6 @@ protected:
         b.Dir({b.Short(34855, 200)}, false);
         return b.Build();
     }
-
-    testkit::TempDir FDir;
 };
 
 TEST_F(TifReading, ContentDecidesAfterTheExtensionAndShortFilesReadNothing) {

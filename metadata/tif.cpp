@@ -462,8 +462,12 @@ void TTif::UpdateEmbeddedColorProfile(TStream* stream) {
     RemoveTag(34675);
     TTifIFD* first = FIFDs->Items(0);
     TTifTag* tag = first->AddTag(34675, tdfUndefined);
-    stream->SetPosition(0);
-    tag->Data()->CopyFrom(stream, 0);
+    if (auto* memory = dynamic_cast<TCustomMemoryStream*>(stream)) {
+        tag->Data()->WriteBuffer(memory->Memory(), memory->Size());
+    } else {
+        stream->SetPosition(0);
+        tag->Data()->CopyFrom(stream, 0);
+    }
     tag->Data()->SetPosition(0);
     tag->SetComponents(tag->Data()->Size());
 }

@@ -90,8 +90,7 @@ void TTif::ReadJpeg(TStream* stream, bool quickLoad) {
             TDataMemoryStream* data = xmp->Data();
             if (SameBytes(data, 0, std::string_view(id).substr(0, 28)) && data->Size() >= 29) {
                 TMemoryStream packet;
-                data->SetPosition(29);
-                packet.CopyFrom(data, data->Size() - 29);
+                packet.WriteBuffer(static_cast<const uint8_t*>(data->Memory()) + 29, data->Size() - 29);
                 LoadLines(FXMPData, &packet);
             }
         }
@@ -113,17 +112,14 @@ void TTif::ReadJpeg(TStream* stream, bool quickLoad) {
         TMemoryStream profile;
         bool whole = chunkCount > 1 && static_cast<int>(chunks.size()) == chunkCount &&
                      chunks.begin()->first == 1 && chunks.rbegin()->first == chunkCount;
+        auto append = [&profile](TDataMemoryStream* data) {
+            profile.WriteBuffer(static_cast<const uint8_t*>(data->Memory()) + 14, data->Size() - 14);
+        };
         if (whole) {
-            for (auto& [number, data] : chunks) {
-                data->SetPosition(14);
-                profile.CopyFrom(data, data->Size() - 14);
-            }
+            for (auto& [number, data] : chunks) append(data);
         } else {
             TDataMemoryStream* first = markers->FindMarker(jaIccApp)->Data();
-            if (first->Size() > 14) {
-                first->SetPosition(14);
-                profile.CopyFrom(first, first->Size() - 14);
-            }
+            if (first->Size() > 14) append(first);
         }
         UpdateEmbeddedColorProfile(&profile);
     }

@@ -76,7 +76,9 @@ public:
     TStream* AttachedStream() const { return FAttachedStream; }
     void SetAttachedStream(TStream* value);
     bool Deferred() const { return FDeferred; }
-    TTifIFD* TagIFD() const { return FTagIFD; }
+    // A directory a tag's value holds (Olympus sub-directories); made when first asked for, since few tags
+    // have one and every file holds many tags.
+    TTifIFD* TagIFD() const;
     void SetTagIFD(TTifIFD* value);
     // Size in bytes that Components elements of the kind take.
     int64_t ValueSize() const;
@@ -134,7 +136,7 @@ private:
     int64_t FDeferredOffset = 0;
     int64_t FDeferredSize = 0;
     TTifByteOrder FDeferredByteOrder = tboUnknown;
-    TTifIFD* FTagIFD = nullptr;
+    mutable TTifIFD* FTagIFD = nullptr;
 };
 
 class TTifTags : public TXOMClass {

@@ -459,10 +459,14 @@ namespace {
 // Replaces the file by the finished temporary one in a single rename (the old file stays until then),
 // keeping the file's permissions. Tried five times, 200 ms apart.
 bool ReplaceFile(const std::string& fileName, const std::string& tempName) {
+    // A link stays a link: the file at the end of it is the one replaced.
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(fileName, error);
+    const std::string target = error ? fileName : real.string();
     struct stat info {};
-    if (::stat(fileName.c_str(), &info) == 0) ::chmod(tempName.c_str(), info.st_mode & 07777);
+    if (::stat(target.c_str(), &info) == 0) ::chmod(tempName.c_str(), info.st_mode & 07777);
     for (int attempt = 0; attempt < 5; ++attempt) {
-        if (std::rename(tempName.c_str(), fileName.c_str()) == 0) return true;
+        if (std::rename(tempName.c_str(), target.c_str()) == 0) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     return false;

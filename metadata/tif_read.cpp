@@ -90,7 +90,8 @@ void TTif::ReadJpeg(TStream* stream, bool quickLoad) {
             TDataMemoryStream* data = xmp->Data();
             if (SameBytes(data, 0, std::string_view(id).substr(0, 28)) && data->Size() >= 29) {
                 TMemoryStream packet;
-                packet.WriteBuffer(static_cast<const uint8_t*>(data->Memory()) + 29, data->Size() - 29);
+                const std::string_view bytes = BytesView(data).substr(29);
+                packet.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
                 LoadLines(FXMPData, &packet);
             }
         }
@@ -113,7 +114,8 @@ void TTif::ReadJpeg(TStream* stream, bool quickLoad) {
         bool whole = chunkCount > 1 && static_cast<int>(chunks.size()) == chunkCount &&
                      chunks.begin()->first == 1 && chunks.rbegin()->first == chunkCount;
         auto append = [&profile](TDataMemoryStream* data) {
-            profile.WriteBuffer(static_cast<const uint8_t*>(data->Memory()) + 14, data->Size() - 14);
+            const std::string_view bytes = BytesView(data).substr(14);
+            profile.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
         };
         if (whole) {
             for (auto& [number, data] : chunks) append(data);

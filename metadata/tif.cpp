@@ -14,6 +14,7 @@
 #include "metadata/crw_exif.h"
 #include "metadata/iptc_resources.h"
 #include "metadata/quicktime.h"
+#include "metadata/read_ahead_stream.h"
 #include "metadata/tif_ifd.h"
 #include "metadata/tif_unit.h"
 #include "platform/lcms1/lcms1.h"
@@ -231,7 +232,8 @@ void TTif::Load(bool ignoreErrors, bool quickLoad) {
                     ReadMovieUserData(parser.get());
                 }
             } else {
-                TFileStream file(FFileName, fmOpenRead | fmShareDenyNone);
+                TFileStream source(FFileName, fmOpenRead | fmShareDenyNone);
+                TReadAheadStream file(&source);
                 if (file.Size() < 8) throw TEarlyEnd{};
                 uint8_t first[2] = {0, 0};
                 file.ReadBuffer(first, 2);

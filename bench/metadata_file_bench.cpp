@@ -1,9 +1,11 @@
 // The metadata container on files: TTif.Load of 1,000 camera-like JPEGs (full EXIF with GPS, a Canon maker
 // note, a thumbnail, XMP, IPTC and a colour profile, made by exiftool at the start) without the cache and
-// served from it, beside exiv2 -pa and exiftool -fast reading the same files; and one tag changed in a
-// 24-megapixel JPEG beside exiv2 doing the same.
+// served from it, beside exiv2 -pa and exiftool -fast reading the same files; the same files opened, read
+// and every EXIF, IPTC and XMP datum turned into text by TTif and by libexiv2 in this process; and one tag
+// changed in a 24-megapixel JPEG beside exiv2 doing the same.
 
 #include <benchmark/benchmark.h>
+#include <exiv2/exiv2.hpp>
 
 #include <chrono>
 #include <cstdlib>
@@ -15,7 +17,9 @@
 #include "metadata/tag_tables.h"
 #include "metadata/tests/jpeg_walk.h"
 #include "metadata/tif.h"
+#include "metadata/tif_ifd.h"
 #include "metadata/tif_unit.h"
+#include "rtl/string_list.h"
 
 namespace {
 
@@ -88,6 +92,62 @@ void BM_TifLoadWarm(benchmark::State& state) {
 }
 BENCHMARK(BM_TifLoadWarm)->Unit(benchmark::kMillisecond);
 
+// Every tag's name and display text, over every directory the container holds, and the XMP packet's text.
+int64_t TextOfEveryDatum(zf::TTif* tif) {
+    int64_t bytes = 0;
+    auto directory = [&](zf::TTifIFD* ifd) {
+        for (int i = 0; i < ifd->Tags()->Count(); ++i) {
+            zf::TTifTag* tag = ifd->Tags()->Items(i);
+            bytes += static_cast<int64_t>(tag->TagName().size() + tag->TagValue().size());
+        }
+    };
+    for (int i = 0; i < tif->IFDs()->Count(); ++i) directory(tif->IFDs()->Items(i));
+    for (zf::TTifIFD* ifd : {tif->ExifIFD(), tif->ExifInterIFD(), tif->MakerNotes(), tif->GPS(), tif->IPTC()})
+        directory(ifd);
+    bytes += static_cast<int64_t>(tif->XMPData()->Text().size());
+    return bytes;
+}
+
+void BM_TifLoadAsText(benchmark::State& state) {
+    if (!Ready(state)) return;
+    int64_t bytes = 0;
+    for (auto _ : state)
+        for (const std::string& file : Corpus().Files) {
+            auto tif = zf::MakeOwned<zf::TTif>();
+            tif->SetFileName(file);
+            tif->Load(true, false);
+            bytes += TextOfEveryDatum(tif.get());
+        }
+    benchmark::DoNotOptimize(bytes);
+    state.counters["files/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * FileCount,
+                                                   benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TifLoadAsText)->Unit(benchmark::kMillisecond);
+
+// libexiv2 in this process: open, read, and every datum's key and interpreted value as text.
+void BM_PeerLibExiv2AsText(benchmark::State& state) {
+    if (!Ready(state)) return;
+    Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+    Exiv2::XmpParser::initialize();
+    int64_t bytes = 0;
+    for (auto _ : state)
+        for (const std::string& file : Corpus().Files) {
+            Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file);
+            image->readMetadata();
+            const Exiv2::ExifData& exif = image->exifData();
+            for (const Exiv2::Exifdatum& datum : exif)
+                bytes += static_cast<int64_t>(datum.key().size() + datum.print(&exif).size());
+            for (const Exiv2::Iptcdatum& datum : image->iptcData())
+                bytes += static_cast<int64_t>(datum.key().size() + datum.print().size());
+            for (const Exiv2::Xmpdatum& datum : image->xmpData())
+                bytes += static_cast<int64_t>(datum.key().size() + datum.print().size());
+        }
+    benchmark::DoNotOptimize(bytes);
+    state.counters["files/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * FileCount,
+                                                   benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PeerLibExiv2AsText)->Unit(benchmark::kMillisecond);
+
 // One run of a peer; its time includes starting the program.
 void PeerRun(benchmark::State& state, const std::string& command, bool needsLarge = false) {
     if (!Ready(state) || (needsLarge && Corpus().Large.empty())) return;
@@ -139,7 +199,8 @@ BENCHMARK(BM_PeerExiv2SetArtist)->UseManualTime()->Iterations(5)->Unit(benchmark
 
 int main(int argc, char** argv) {
     return zf::bench::RunWithPeers(argc, argv,
-                                   {{"BM_TifLoadCold", "BM_PeerExiv2PrintAll", "TTif.Load of 1,000 JPEGs vs exiv2 -pa"},
+                                   {{"BM_TifLoadAsText", "BM_PeerLibExiv2AsText", "Load and every datum as text vs libexiv2"},
+                                    {"BM_TifLoadCold", "BM_PeerExiv2PrintAll", "TTif.Load of 1,000 JPEGs vs exiv2 -pa"},
                                     {"BM_TifLoadCold", "BM_PeerExifToolFast", "TTif.Load of 1,000 JPEGs vs exiftool -fast"},
                                     {"BM_TifLoadWarm", "BM_PeerExiv2PrintAll", "the same from the cache vs exiv2 -pa"},
                                     {"BM_TifWriteArtistLarge", "BM_PeerExiv2SetArtist", "Artist in a 24 MP JPEG vs exiv2 -M"}});

@@ -1,5 +1,7 @@
 #include "metadata/avi_meta.h"
 
+#include <algorithm>
+
 #include "framework/element_tree.h"
 #include "framework/stream_classes.h"
 #include "framework/wide_file.h"
@@ -135,8 +137,10 @@ bool TAviMetaParser::Parse(TStream* stream) {
     if (TcvElement* ncdt = FindValue(FAviIndex, "ncdt")) ReadNcdt(stream, ncdt);
     else if (TcvElement* qvmi = FindValue(FAviIndex, "QVMI")) ReadQVMI(stream, qvmi);
     else if (TcvElement* idit = FindValue(FAviIndex, "IDIT")) ReadIDIT(stream, idit);
-    else if (ReadFileDates()) {
+    else if (TcvElement* icrd = FindValue(FAviIndex, "ICRD"); icrd && ReadICRD(stream, icrd)) {
+    } else if (ReadFileDates()) {
     } else if (TcvElement* movi = FindValue(FAviIndex, "movi")) ReadMoviDate(stream, movi);
+    ReadInfoTexts(stream);
     return FTags->Count() > 0;
 }
 
@@ -227,23 +231,64 @@ std::string TAviMetaParser::MonthNumber(const std::string& text) {
     return "01";
 }
 
-void TAviMetaParser::ReadIDIT(TStream* stream, TcvElement* element) {
-    std::string text(static_cast<size_t>(std::max<int64_t>(0, Attr(element, "size"))), '\0');
+std::string TAviMetaParser::ChunkText(TStream* stream, TcvElement* element) {
+    // Texts of a header list are short; a forged size reads no more than this.
+    const int64_t size = std::clamp<int64_t>(Attr(element, "size"), 0, 65536);
+    std::string text(static_cast<size_t>(size), '\0');
     stream->SetPosition(Attr(element, "offset"));
     text.resize(static_cast<size_t>(std::max<int64_t>(0, stream->Read(text.data(), static_cast<int64_t>(text.size())))));
+    text = text.substr(0, text.find('\0'));
     size_t a = 0, b = text.size();
     while (a < b && static_cast<unsigned char>(text[a]) <= ' ') ++a;
     while (b > a && static_cast<unsigned char>(text[b - 1]) <= ' ') --b;
-    text = text.substr(a, b - a);
+    return text.substr(a, b - a);
+}
+
+bool TAviMetaParser::ReadICRD(TStream* stream, TcvElement* element) {
+    const std::string text = ChunkText(stream, element);
+    TDateTime date = 0;
+    try {
+        // "2003-03-03", "2003-03-03 14:05:09" (or with "T"), "2003:03:03 14:05:09", or a C-library date.
+        if (text.size() >= 10 && (text[4] == '-' || text[4] == ':') && text[7] == text[4]) {
+            std::string exif = text.substr(0, 4) + ":" + text.substr(5, 2) + ":" + text.substr(8, 2) + " ";
+            exif += text.size() >= 19 && (text[10] == ' ' || text[10] == 'T') ? text.substr(11, 8) : "00:00:00";
+            date = ExifDateToDateTime(exif);
+        } else {
+            date = CLibraryDate(text);
+        }
+    } catch (const Exception&) {
+        date = 0;
+    }
+    if (date == 0) return false;
+    for (int number : {36867, 36868}) AddTag(Variant(DateTimeToExifDate(date)), number);
+    return true;
+}
+
+void TAviMetaParser::ReadInfoTexts(TStream* stream) {
+    static constexpr std::pair<const char*, int> texts[] = {{"INAM", 270}, {"IART", 315}, {"ICOP", 33432}, {"ICMT", 37510}};
+    for (const auto& [id, number] : texts)
+        if (TcvElement* element = FindValue(FAviIndex, id)) {
+            const std::string text = ChunkText(stream, element);
+            if (!text.empty()) AddTag(Variant(text), number);
+        }
+}
+
+TDateTime TAviMetaParser::CLibraryDate(const std::string& text) {
+    if (text.size() != 24 || text[3] != ' ') return 0;
+    std::string day = Trim(text.substr(8, 2));
+    if (day.size() < 2) day = "0" + day;
+    return ExifDateToDateTime(text.substr(20, 4) + ":" + MonthNumber(text.substr(4, 3)) + ":" + day + " " +
+                              text.substr(11, 8));
+}
+
+void TAviMetaParser::ReadIDIT(TStream* stream, TcvElement* element) {
+    const std::string text = ChunkText(stream, element);
     TDateTime date = 0;
     try {
         if (text.size() >= 5 && text[4] == ':') {
             date = ExifDateToDateTime(text);
         } else if (text.size() == 24 && text[3] == ' ') {
-            std::string day = Trim(text.substr(8, 2));
-            if (day.size() < 2) day = "0" + day;
-            date = ExifDateToDateTime(text.substr(20, 4) + ":" + MonthNumber(text.substr(4, 3)) + ":" + day + " " +
-                                      text.substr(11, 8));
+            date = CLibraryDate(text);
         } else if (text.size() >= 17 && text[4] == '/' && text[11] == ' ') {
             date = ExifDateToDateTime(text.substr(0, 4) + ":" + text.substr(5, 2) + ":" + text.substr(8, 2) + " " +
                                       text.substr(12, 5) + ":00");

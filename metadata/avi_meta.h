@@ -1,12 +1,14 @@
 #pragma once
 // TAviMetaParser reads what an AVI movie tells about itself: it indexes the RIFF chunks once (AviIndex),
 // then reads the main header (frame size), a camera's "ncdt" tag list and thumbnail, a "QVMI" TIFF
-// directory, the "IDIT" date, the file's creation time or the date in the first video frame, and gives
-// them as "tag" elements of Tags, each with the "mappedtagnr" of the TIFF/EXIF tag it stands for.
+// directory, the "IDIT" or INFO "ICRD" date, the file's creation time or the date in the first video frame,
+// the INFO title, artist, copyright and comment, and gives them as "tag" elements of Tags, each with the
+// "mappedtagnr" of the TIFF/EXIF tag it stands for.
 
 #include <cstdint>
 #include <string>
 
+#include "rtl/date_time.h"
 #include "rtl/object.h"
 
 namespace zf {
@@ -41,6 +43,14 @@ private:
     void ReadNikonTags(TStream* stream);
     void ReadQVMI(TStream* stream, TcvElement* element);
     void ReadIDIT(TStream* stream, TcvElement* element);
+    // The RIFF INFO date; false when it holds none that can be read.
+    bool ReadICRD(TStream* stream, TcvElement* element);
+    // Title, artist, copyright and comment of the RIFF INFO list.
+    void ReadInfoTexts(TStream* stream);
+    // A chunk's text up to its first zero, blanks and line ends around it removed.
+    static std::string ChunkText(TStream* stream, TcvElement* element);
+    // "Mon Mar 03 14:05:09 2003"; 0 for other texts.
+    static TDateTime CLibraryDate(const std::string& text);
     bool ReadFileDates();
     void ReadMoviDate(TStream* stream, TcvElement* element);
 

@@ -185,7 +185,9 @@ void TJpgMarkers::DeleteMarker(TJpgAppKind kind) {
 
 bool TJpgMarkers::Dimensions(int32_t& width, int32_t& height) const {
     width = height = 0;
-    TJpgMarker* frame = FindMarkerApp(0xFFC0);
+    TJpgMarker* frame = nullptr;
+    for (int i = 0; i < Count() && !frame; ++i)
+        if (IsJpgFrameMarker(static_cast<uint32_t>(Items(i)->AppCode()))) frame = Items(i);
     if (!frame || frame->Data()->Size() < 5) return false;
     const auto* bytes = static_cast<const uint8_t*>(frame->Data()->Memory());
     height = (bytes[1] << 8) | bytes[2];

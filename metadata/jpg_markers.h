@@ -1,6 +1,6 @@
 #pragma once
 // The marker segments of a JPEG file between its start-of-image marker and its image data: read from a
-// stream, found by kind (marker code and identifier), sized from the baseline frame header, and written
+// stream, found by kind (marker code and identifier), sized from the frame header, and written
 // back in a fixed order (JFIF, comment, EXIF, XMP, Photoshop, ICC, ... then the rest in their old order).
 
 #include <cstdint>
@@ -33,6 +33,11 @@ ZF_ENUM_NAMES(TJpgAppKind, "jaJfifApp", "jaJfxxApp", "jaExifApp", "jaXmpApp", "j
 std::string JpgAppSignature(int kind);
 // The marker code of a kind (FFE0 ...), 0 for values out of range.
 int JpgAppCode(int kind);
+// Whether a marker starts a frame (SOF0-3, 5-7, 9-11, 13-15: baseline, extended, progressive, lossless and
+// the others), whose header holds the picture's height and width.
+constexpr bool IsJpgFrameMarker(uint32_t code) {
+    return code >= 0xFFC0 && code <= 0xFFCF && code != 0xFFC4 && code != 0xFFC8 && code != 0xFFCC;
+}
 // The largest data block a segment can carry: its 16-bit length counts itself.
 constexpr int64_t MaxJpgMarkerData = 0xFFFF - 2;
 

@@ -356,6 +356,8 @@ std::string TTifTag::TagValue() {
 // --- writing -----------------------------------------------------------------------------------------
 
 void TTifTag::ReduceFraction(int32_t& numerator, int32_t& denominator) {
+    // The lowest numerator over -1 has no quotient in 32 bits (the division traps): it stays a fraction.
+    if (denominator == -1 && numerator == INT32_MIN) return;
     if (denominator != 0 && numerator % denominator == 0) {
         numerator /= denominator;
         denominator = 1;

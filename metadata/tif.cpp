@@ -1,6 +1,7 @@
 #include "metadata/tif.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string_view>
 
 #include "framework/cache.h"
@@ -13,6 +14,7 @@
 #include "metadata/crw_exif.h"
 #include "metadata/iptc_resources.h"
 #include "metadata/quicktime.h"
+#include "metadata/read_ahead_stream.h"
 #include "metadata/tif_ifd.h"
 #include "metadata/tif_unit.h"
 #include "platform/lcms1/lcms1.h"
@@ -207,6 +209,10 @@ void TTif::Load(bool ignoreErrors, bool quickLoad) {
         try {
             if (HasExtension(FFileName, {".fff", ".3fr", ".iiq"})) FDataSizeLimit = 2048;
             Reset();
+            FBudget = &FOwnBudget;
+            std::error_code sizeError;
+            const auto fileSize = std::filesystem::file_size(FFileName, sizeError);
+            FOwnBudget.Arm(sizeError ? 0 : static_cast<int64_t>(fileSize));
             if (FUseCache.Contains(tcLoad) && LoadFromCache()) throw TEarlyEnd{};
             if (HasExtension(FFileName, {".crw"})) {
                 auto crw = MakeOwned<TCRWExif>();
@@ -226,7 +232,8 @@ void TTif::Load(bool ignoreErrors, bool quickLoad) {
                     ReadMovieUserData(parser.get());
                 }
             } else {
-                TFileStream file(FFileName, fmOpenRead | fmShareDenyNone);
+                TFileStream source(FFileName, fmOpenRead | fmShareDenyNone);
+                TReadAheadStream file(&source);
                 if (file.Size() < 8) throw TEarlyEnd{};
                 uint8_t first[2] = {0, 0};
                 file.ReadBuffer(first, 2);
@@ -257,9 +264,16 @@ void TTif::Load(bool ignoreErrors, bool quickLoad) {
                     ReadTiff(&file, quickLoad, 0, true, nullptr);
                 }
             }
+            if (!ignoreErrors && FOwnBudget.Damaged)
+                throw Exception(Format("The metadata of %s is damaged and could not be read whole.", {FFileName}));
             if (!CanWriteTags(false)) {
-                const std::string sidecar = WideChangeFileExt(FFileName, ".XMP");
-                if (WideFileExists(sidecar)) FXMPData->LoadFromFile(sidecar);
+                // Programs write the sidecar's extension in either case.
+                for (const char* ext : {".XMP", ".xmp"}) {
+                    const std::string sidecar = WideChangeFileExt(FFileName, ext);
+                    if (!WideFileExists(sidecar)) continue;
+                    FXMPData->LoadFromFile(sidecar);
+                    break;
+                }
             }
             if (FUseCache.Contains(tcSave) && !quickLoad && !FLoadX3FPreview) AddToCache();
         } catch (const TEarlyEnd&) {
@@ -450,8 +464,12 @@ void TTif::UpdateEmbeddedColorProfile(TStream* stream) {
     RemoveTag(34675);
     TTifIFD* first = FIFDs->Items(0);
     TTifTag* tag = first->AddTag(34675, tdfUndefined);
-    stream->SetPosition(0);
-    tag->Data()->CopyFrom(stream, 0);
+    if (auto* memory = dynamic_cast<TCustomMemoryStream*>(stream)) {
+        tag->Data()->WriteBuffer(memory->Memory(), memory->Size());
+    } else {
+        stream->SetPosition(0);
+        tag->Data()->CopyFrom(stream, 0);
+    }
     tag->Data()->SetPosition(0);
     tag->SetComponents(tag->Data()->Size());
 }

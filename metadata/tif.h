@@ -10,6 +10,7 @@
 
 #include "framework/xom_object.h"
 #include "metadata/tag_tables.h"
+#include "metadata/tif_budget.h"
 #include "metadata/tif_tags.h"
 #include "rtl/set.h"
 
@@ -85,8 +86,12 @@ public:
     void SetLoadX3FPreview(bool value) { FLoadX3FPreview = value; }
     bool WithSubIFDs() const { return FWithSubIFDs; }
     void SetWithSubIFDs(bool value) { FWithSubIFDs = value; }
+    // The work budget of the current (or last) load, shared with the containers a maker note is read into.
+    TTifReadBudget* ReadBudget() const { return FBudget; }
 
     // --- loading ---
+    // ignoreErrors false: a file whose metadata cannot be read whole (cut, a broken chain, past the work
+    // budget) raises; true: what could be read stays.
     void Load(bool ignoreErrors, bool quickLoad);
     // Replaces the content with the first container of a model file written by SaveToFile.
     void LoadFromFile(const std::string& fileName);
@@ -252,6 +257,8 @@ private:
     TTifCacheModes FUseCache;
     bool FLoadX3FPreview = false;
     bool FWithSubIFDs = true;
+    TTifReadBudget FOwnBudget;
+    TTifReadBudget* FBudget = &FOwnBudget;
 };
 
 } // namespace zf

@@ -11,6 +11,7 @@
 #include "helpers/number_ranges.h"
 #include "helpers/number_texts.h"
 #include "metadata/exif_dates.h"
+#include "metadata/jpg_markers.h"
 #include "metadata/swapped_io.h"
 #include "metadata/tif.h"
 #include "metadata/tif_ifd.h"
@@ -363,7 +364,7 @@ void TTif::JpegDynamicDimensionsFromStream(TStream* stream, int32_t& width, int3
                 ReadWordSwapped(stream, code, true);
                 ReadWordSwapped(stream, length, true);
                 if (length == 0) break;
-                if (code == 0xFFC0) {
+                if (IsJpgFrameMarker(code)) {
                     stream->Seek(1, soCurrent);
                     uint32_t hh = 0, ww = 0;
                     ReadWordSwapped(stream, hh, true);

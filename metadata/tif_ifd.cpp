@@ -182,8 +182,11 @@ uint32_t TTifIFD::Parse(const std::string& fileName, TStream* stream, TTifByteOr
                         int32_t dataSizeLimit, bool referenced, TTifTags* readSpecificTags,
                         TParseContext& context) {
     uint32_t result = 0;
+    FCut = false;
     if (!dataStream) dataStream = stream;
     if (!stream || stream->Size() == 0) return 0;
+    TTifReadBudget* budget = FOwnerTif ? FOwnerTif->ReadBudget() : nullptr;
+    if (budget && !budget->TakeDirectory()) return 0;
     ++context.Directories;
     try {
         uint32_t count;
@@ -192,16 +195,24 @@ uint32_t TTifIFD::Parse(const std::string& fileName, TStream* stream, TTifByteOr
             byteOrder = OtherByteOrder(byteOrder);
             stream->Seek(-2, soCurrent);
             ReadWordSwapped(stream, count, byteOrder == tboMotorola);
-            if (count > 100) return 0;
+            if (count > 100) {
+                FCut = true;
+                return 0;
+            }
         }
         for (uint32_t i = 0; i < count; ++i) {
-            if (stream->Size() - stream->Position() < 12) break;
+            if (stream->Size() - stream->Position() < 12) {
+                FCut = true;
+                break;
+            }
+            if (budget && !budget->TakeEntry()) break;
             TTifTag* tag = FTags->Add();
             tag->SetOwnerIFD(this);
             tag->ParseFromStream(fileName, stream, byteOrder, baseOffset, dataStream, fullDng, dataSizeLimit,
                                  referenced, readSpecificTags);
             if (tag->Components() > MaxTagComponents && tag->TagNumber() != 37724) tag->Free();
         }
+        if (stream->Size() - stream->Position() < 4) FCut = true;
         ReadLongSwapped(stream, result, byteOrder == tboMotorola);
         FThumbDataStream->Clear();
         if (!noThumbnail && FindTag(513) && FindTag(514)) LoadThumbnail(stream, baseOffset);
@@ -251,6 +262,7 @@ void TTifIFD::LoadThumbnail(TStream* stream, int64_t baseOffset) {
         if (!TagNumberValue(FindTag(514), length) || length <= 0) return;
         const int64_t at = baseOffset + offset;
         if (at + length > stream->Size()) return;
+        if (FOwnerTif && !FOwnerTif->ReadBudget()->TakeBytes(length)) return;
         stream->SetPosition(at);
         FThumbDataStream->Clear();
         FThumbDataStream->CopyFrom(stream, length);

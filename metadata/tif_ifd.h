@@ -40,6 +40,8 @@ public:
     void SetImageDataType(TTifImageDataType value) { FImageDataType = value; }
     TTifByteOrder IFDByteOrder() const { return FIFDByteOrder; }
     void SetIFDByteOrder(TTifByteOrder value) { FIFDByteOrder = value; }
+    // Whether the last parse found the entry table cut short or not a table at all.
+    bool Cut() const { return FCut; }
 
     // Reads the directory at the stream's position; returns the next-directory offset (0 when none or when
     // nothing was read). Bad data never raises: what cannot be read is left out.
@@ -92,6 +94,7 @@ private:
     TTifIFDs* FSubIFDs = nullptr;
     TTifImageDataType FImageDataType = tidtStriped;
     TTifByteOrder FIFDByteOrder = tboUnknown;
+    bool FCut = false;
 };
 
 class TTifIFDs : public TXOMClass {

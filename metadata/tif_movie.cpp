@@ -139,8 +139,10 @@ void TTif::ReadAviMetadata(TStream* stream) {
             TTifIFD* home = nullptr;
             TTifTagDataFormat format = tdfUnknown;
             if (number == 256 || number == 257) home = FIFDs->Items(0), format = tdfUnsignedShort;
-            else if (number == 271 || number == 272) home = FIFDs->Items(0), format = tdfAsciiString;
+            else if (number == 270 || number == 271 || number == 272 || number == 315 || number == 33432)
+                home = FIFDs->Items(0), format = tdfAsciiString;
             else if (number == 36867 || number == 36868) home = FExifIFD, format = tdfAsciiString;
+            else if (number == 37510) home = FExifIFD, format = tdfUndefined;
             if (!home || home->FindTag(number)) continue;
             home->AddTag(number, format)->SetValue(e->Value());
         }

@@ -60,8 +60,12 @@ void LoadLines(TStringList* lines, TStream* data) {
 void TTif::ReadJpeg(TStream* stream, bool quickLoad) {
     uint8_t soi[2] = {0, 0};
     if (stream->Read(soi, 2) != 2 || soi[0] != 0xFF || soi[1] != 0xD8) throw Exception("Invalid JPG file.");
+    if (!FBudget->Armed) FBudget->Arm(stream->Size());
     auto markers = MakeOwned<TJpgMarkers>();
     markers->ParseFromStream(stream);
+    // The segments end at the scan's header (or the end marker of a file without a picture); a walk that
+    // stops before either met a cut or broken segment.
+    if (!markers->FindMarkerApp(0xFFDA) && !SameBytes(stream, stream->Position(), "\xFF\xD9")) FBudget->MarkDamaged();
     FImgDimensions = markers->ReadDimensions();
 
     if (TJpgMarker* exif = markers->FindMarker(jaExifApp)) ReadExifSegment(exif->Data(), quickLoad);
@@ -86,8 +90,8 @@ void TTif::ReadJpeg(TStream* stream, bool quickLoad) {
             TDataMemoryStream* data = xmp->Data();
             if (SameBytes(data, 0, std::string_view(id).substr(0, 28)) && data->Size() >= 29) {
                 TMemoryStream packet;
-                data->SetPosition(29);
-                packet.CopyFrom(data, data->Size() - 29);
+                const std::string_view bytes = BytesView(data).substr(29);
+                packet.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
                 LoadLines(FXMPData, &packet);
             }
         }
@@ -109,17 +113,15 @@ void TTif::ReadJpeg(TStream* stream, bool quickLoad) {
         TMemoryStream profile;
         bool whole = chunkCount > 1 && static_cast<int>(chunks.size()) == chunkCount &&
                      chunks.begin()->first == 1 && chunks.rbegin()->first == chunkCount;
+        auto append = [&profile](TDataMemoryStream* data) {
+            const std::string_view bytes = BytesView(data).substr(14);
+            profile.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+        };
         if (whole) {
-            for (auto& [number, data] : chunks) {
-                data->SetPosition(14);
-                profile.CopyFrom(data, data->Size() - 14);
-            }
+            for (auto& [number, data] : chunks) append(data);
         } else {
             TDataMemoryStream* first = markers->FindMarker(jaIccApp)->Data();
-            if (first->Size() > 14) {
-                first->SetPosition(14);
-                profile.CopyFrom(first, first->Size() - 14);
-            }
+            if (first->Size() > 14) append(first);
         }
         UpdateEmbeddedColorProfile(&profile);
     }
@@ -158,11 +160,15 @@ void TTif::ParseSingleIFD(TTifIFD* ifd, TStream* stream, int64_t offset, int64_t
         stream->SetPosition(baseOffset + offset);
         ifd->ParseFromStream(FFileName, stream, FByteOrder, FWithSubIFDs, baseOffset, false, nullptr, FFullDng,
                              FDataSizeLimit, FReferenced, FReadSpecificTags);
+        if (ifd->Cut()) FBudget->MarkDamaged();
+    } else {
+        FBudget->MarkDamaged();
     }
     stream->SetPosition(keep);
 }
 
 void TTif::ReadTiff(TStream* stream, bool quickLoad, int64_t baseOffset, bool checkHeader, TStream* valueStream) {
+    if (!FBudget->Armed) FBudget->Arm(stream->Size());
     char order[2] = {0, 0};
     stream->Read(order, 2);
     if (order[0] == 'I' && order[1] == 'I') {
@@ -186,15 +192,24 @@ void TTif::ReadTiff(TStream* stream, bool quickLoad, int64_t baseOffset, bool ch
     auto parseMain = [&](int64_t offset) {
         stream->SetPosition(baseOffset + offset);
         TTifIFD* ifd = AddMainIFD();
-        return ifd->ParseFromStream(FFileName, stream, FByteOrder, FWithSubIFDs, baseOffset, quickLoad, valueStream,
-                                    FFullDng, FDataSizeLimit, FReferenced, FReadSpecificTags);
+        const uint32_t result = ifd->ParseFromStream(FFileName, stream, FByteOrder, FWithSubIFDs, baseOffset,
+                                                     quickLoad, valueStream, FFullDng, FDataSizeLimit, FReferenced,
+                                                     FReadSpecificTags);
+        if (ifd->Cut()) FBudget->MarkDamaged();
+        return result;
     };
-    if (baseOffset + first >= stream->Size()) return;
+    if (baseOffset + first >= stream->Size()) {
+        FBudget->MarkDamaged();
+        return;
+    }
     uint32_t next = parseMain(first);
     std::set<uint32_t> seen{first};
-    while (next != 0 && FIFDs->Count() < MaxMainDirectories) {
-        if (baseOffset + next > stream->Size()) break;
-        if (!seen.insert(next).second) break;
+    while (next != 0) {
+        // A chain that runs past the end, back into itself or on without end is a broken one.
+        if (FIFDs->Count() >= MaxMainDirectories || baseOffset + next > stream->Size() || !seen.insert(next).second) {
+            FBudget->MarkDamaged();
+            break;
+        }
         next = parseMain(next);
         if (next < 8 && IsPsp()) next = 0;
     }
@@ -286,6 +301,15 @@ void TTif::ReadMakerNotes(TTifTag* makerTag, TStream* stream, int64_t baseOffset
     if (!tag && IsDng()) tag = FindTag(50740);
     if (!tag) tag = FindTag(37500);
     if (!tag) return;
+    // A note inside a note inside a note is a forged one: each level would read the rest again.
+    if (FBudget->NoteDepth >= MaxMakerNoteDepth) return;
+    struct TNoteLevel {
+        TTifReadBudget* Budget;
+        explicit TNoteLevel(TTifReadBudget* budget) : Budget(budget) { ++Budget->NoteDepth; }
+        ~TNoteLevel() { --Budget->NoteDepth; }
+        TNoteLevel(const TNoteLevel&) = delete;
+        TNoteLevel& operator=(const TNoteLevel&) = delete;
+    } level(FBudget);
     TDataMemoryStream* note = tag->Data();
     if (note->Size() == 0) return;
     TStream* values = stream ? stream : note;
@@ -404,6 +428,7 @@ void TTif::ReadMakerNotes(TTifTag* makerTag, TStream* stream, int64_t baseOffset
         if (note->Size() - at < 7) return;
         if (SameBytes(note, at, std::string_view("Nikon\0\2", 7))) {
             auto inner = MakeOwned<TTif>();
+            inner->FBudget = FBudget;
             inner->SetWithSubIFDs(FWithSubIFDs);
             inner->SetFileName(FFileName);
             note->SetPosition(noteStart + 10);

@@ -58,7 +58,6 @@ TTifTag::TTifTag(TCollection* collection) : TXOMObject(collection) {}
 void TTifTag::AfterConstruction() {
     TXOMObject::AfterConstruction();
     FData = Create<TDataMemoryStream>();
-    FTagIFD = Create<TTifIFD>();
 }
 
 void TTifTag::BeforeDestruction() {
@@ -126,8 +125,13 @@ void TTifTag::SetAttachedStream(TStream* value) {
     FAttachedStream = value;
 }
 
+TTifIFD* TTifTag::TagIFD() const {
+    if (!FTagIFD) FTagIFD = Create<TTifIFD>();
+    return FTagIFD;
+}
+
 void TTifTag::SetTagIFD(TTifIFD* value) {
-    if (value && value != FTagIFD) FTagIFD->Assign(value);
+    if (value && value != FTagIFD) TagIFD()->Assign(value);
 }
 
 int64_t TTifTag::ValueSize() const {
@@ -217,7 +221,7 @@ void TTifTag::ReadValue(const std::string& fileName, TStream* stream, TTifByteOr
             return;
         } else if (referenced && !fileName.empty()) {
             // Sized only when the bytes exist, so a forged count costs no memory.
-            if (!inside) return;
+            if (!inside || !TakeBudgetBytes(size)) return;
             FDeferred = true;
             FDeferredFileName = fileName;
             FDeferredOffset = at;
@@ -230,15 +234,26 @@ void TTifTag::ReadValue(const std::string& fileName, TStream* stream, TTifByteOr
         } else if (!inside) {
             return;
         }
-        const int64_t keep = dataStream->Position();
-        dataStream->SetPosition(at);
+        if (!TakeBudgetBytes(size)) return;
         FData->Clear();
-        FData->CopyFrom(dataStream, size);
-        dataStream->SetPosition(keep);
+        if (auto* memory = dynamic_cast<TCustomMemoryStream*>(dataStream)) {
+            // Straight from the block in memory (an EXIF segment), without a round trip through a buffer.
+            FData->WriteBuffer(static_cast<const uint8_t*>(memory->Memory()) + at, size);
+        } else {
+            const int64_t keep = dataStream->Position();
+            dataStream->SetPosition(at);
+            FData->CopyFrom(dataStream, size);
+            dataStream->SetPosition(keep);
+        }
     }
     if (swap && !KeepsFileByteOrder())
         SwapElements(static_cast<uint8_t*>(FData->Memory()), FData->Size(), SwapUnit(FDataFormat));
     FData->SetPosition(0);
+}
+
+bool TTifTag::TakeBudgetBytes(int64_t size) {
+    TTif* tif = FOwnerIFD ? FOwnerIFD->OwnerTif() : nullptr;
+    return !tif || tif->ReadBudget()->TakeBytes(size);
 }
 
 void TTifTag::SaveToStream(TStream* stream, TTifByteOrder byteOrder) {

@@ -76,7 +76,9 @@ public:
     TStream* AttachedStream() const { return FAttachedStream; }
     void SetAttachedStream(TStream* value);
     bool Deferred() const { return FDeferred; }
-    TTifIFD* TagIFD() const { return FTagIFD; }
+    // A directory a tag's value holds (Olympus sub-directories); made when first asked for, since few tags
+    // have one and every file holds many tags.
+    TTifIFD* TagIFD() const;
     void SetTagIFD(TTifIFD* value);
     // Size in bytes that Components elements of the kind take.
     int64_t ValueSize() const;
@@ -116,6 +118,8 @@ protected:
 private:
     void ReadValue(const std::string& fileName, TStream* stream, TTifByteOrder byteOrder, int64_t baseOffset,
                    TStream* dataStream, bool fullDng, int32_t dataSizeLimit, bool referenced, TTifTags* filter);
+    // Counts a value's bytes against the load's budget; false when it is spent (the value is not read).
+    bool TakeBudgetBytes(int64_t size);
 
     TTifIFD* FOwnerIFD = nullptr;
     int32_t FTagNumber = 0;
@@ -132,7 +136,7 @@ private:
     int64_t FDeferredOffset = 0;
     int64_t FDeferredSize = 0;
     TTifByteOrder FDeferredByteOrder = tboUnknown;
-    TTifIFD* FTagIFD = nullptr;
+    mutable TTifIFD* FTagIFD = nullptr;
 };
 
 class TTifTags : public TXOMClass {

@@ -484,12 +484,13 @@ namespace {
 
 // Replaces the file by the finished temporary one in a single rename (the old file stays until then),
 // keeping the file's permissions; the folder entry is made lasting too. Tried five times, 200 ms apart.
-bool ReplaceFile(const std::string& fileName, const std::string& tempName) {
+// The target is the file itself, a link already followed (WrittenFile).
+bool ReplaceFile(const std::string& target, const std::string& tempName) {
     struct stat info {};
-    if (::stat(fileName.c_str(), &info) == 0) ::chmod(tempName.c_str(), info.st_mode & 07777);
+    if (::stat(target.c_str(), &info) == 0) ::chmod(tempName.c_str(), info.st_mode & 07777);
     for (int attempt = 0; attempt < 5; ++attempt) {
-        if (std::rename(tempName.c_str(), fileName.c_str()) == 0) {
-            const std::string folder = std::filesystem::path(fileName).parent_path().string();
+        if (std::rename(tempName.c_str(), target.c_str()) == 0) {
+            const std::string folder = std::filesystem::path(target).parent_path().string();
             const int handle = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
             if (handle >= 0) {
                 ::fsync(handle);

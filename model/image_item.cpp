@@ -1,5 +1,12 @@
 #include "model/image_item.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <random>
 
@@ -12,6 +19,7 @@
 #include "framework/wide_file.h"
 #include "helpers/files/file_times.h"
 #include "helpers/files/public_functions.h"
+#include "helpers/guids.h"
 #include "helpers/hashes.h"
 #include "helpers/number_ranges.h"
 #include "imaging/bitmap_formats.h"
@@ -21,7 +29,9 @@
 #include "helpers/ui/message_dialogs.h"
 #include "metadata/jpg_markers.h"
 #include "metadata/tif.h"
+#include "metadata/tif_ifd.h"
 #include "metadata/tif_tags.h"
+#include "metadata/tif_unit.h"
 #include "model/model_unit.h"
 #include "imaging/formats/non_image_bitmap.h"
 #include "model/options.h"
@@ -114,6 +124,81 @@ std::string JpegFileDimensions(const std::string& fileName) {
     } catch (const Exception&) {
         return {};
     }
+}
+
+// The file a save replaces: the end of a chain of links (so links stay links), or the name itself when it
+// does not exist yet.
+std::string SaveTargetOf(const std::string& fileName) {
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(fileName, error);
+    return error ? fileName : real.string();
+}
+
+// The metadata of the source that a save carries over: EXIF (with GPS, maker notes and thumbnail) with
+// copyExif, IPTC and XMP with copyXMP; nullptr when there is nothing to carry.
+Owned<TTif> CarriedMetadata(const std::string& sourceFileName, bool copyExif, bool copyXMP) {
+    if ((!copyExif && !copyXMP) || sourceFileName.empty() || !WideFileExists(sourceFileName)) return nullptr;
+    auto source = MakeOwned<TTif>();
+    source->SetFileName(sourceFileName);
+    source->Load(true, false);
+    if (!copyExif) {
+        source->RemoveExif();
+        source->RemoveGps();
+    }
+    if (!copyXMP) {
+        source->RemoveIptc();
+        source->RemoveXMP();
+    }
+    if (!source->HasExif() && !source->HasIPTC() && !source->HasXMP()) return nullptr;
+    return source;
+}
+
+// Writes the carried metadata into the newly encoded file and checks that it arrived; raises when not.
+void WriteCarriedMetadata(TTif* source, const std::string& fileName) {
+    auto target = MakeOwned<TTif>();
+    target->SetFileName(fileName);
+    target->Load(false, false);
+    if (target->IsJpeg() && !target->HasExif()) {
+        // A new JPEG holds no metadata of its own: the source's is written whole (without a DNG's private
+        // data, which means nothing outside the DNG).
+        if (source->IsDng())
+            for (int number : {50740, 50982}) source->RemoveTag(number, 1);
+        const std::string own = source->FileName();
+        source->SetFileName(fileName);
+        try {
+            source->UpdateTags();
+        } catch (...) {
+            source->SetFileName(own);
+            throw;
+        }
+        source->SetFileName(own);
+    } else {
+        // Other formats keep their own main directory (it describes the new pixels) and take the rest.
+        source->SyncToTif(target.get());
+        if (TTifTag* artist = source->FindTag(315, 1); artist && target->IFDs()->Count() > 0) {
+            if (TTifTag* old = target->FindTag(315, 1)) old->Free();
+            TTifIFD* first = target->IFDs()->Items(0);
+            TTifTag* copy = first->Tags()->Add();
+            copy->Assign(artist);
+            copy->SetOwnerIFD(first);
+        }
+        target->UpdateTags();
+    }
+    if (!TifSettings().AllowTIFWriting) return; // writing metadata into files is switched off
+    auto check = MakeOwned<TTif>();
+    check->SetFileName(fileName);
+    check->Load(false, false);
+    if ((source->HasExif() && !check->HasExif()) || (source->HasXMP() && !check->HasXMP()) ||
+        (source->HasIPTC() && !check->HasIPTC()))
+        throw Exception("The metadata could not be written into " + fileName);
+}
+
+// Flushes a finished file (or a folder's entries) to the disk.
+void SyncPath(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 } // namespace
@@ -586,10 +671,28 @@ bool TImageItem::SaveBase(const std::string& sourceFileName, const std::string& 
     } unloadAfter{this, loadedHere};
     if (FGraphic->IsEmpty()) return false;
     if (quality < 1) quality = PublicOptions ? PublicOptions->JPGSaveQuality() : 90;
-    Owned<TvxBitmap32> target(NewVxBitmap(FFileName));
-    target->Assign(FGraphic->Bitmap());
-    if (auto* jpeg = dynamic_cast<TvxJPGBitmap*>(target.get())) jpeg->SetQuality(quality);
-    target->SaveToFile(FFileName);
+    // The picture and its metadata are written into a new file beside the one they replace, which takes its
+    // place in one rename once whole: a failure at any step leaves the old file as it was.
+    const std::string target = SaveTargetOf(FFileName);
+    const std::string temporary = WideExtractFilePath(target) + ".~" + NewGUID(true) + WideExtractFileExt(target);
+    try {
+        // Read before anything is written: the source is often the file itself.
+        Owned<TTif> carried = CarriedMetadata(sourceFileName, copyExif, copyXMP);
+        Owned<TvxBitmap32> picture(NewVxBitmap(FFileName));
+        picture->Assign(FGraphic->Bitmap());
+        if (auto* jpeg = dynamic_cast<TvxJPGBitmap*>(picture.get())) jpeg->SetQuality(quality);
+        picture->SaveToFile(temporary);
+        if (carried) WriteCarriedMetadata(carried.get(), temporary);
+        struct stat old {};
+        if (::stat(target.c_str(), &old) == 0) ::chmod(temporary.c_str(), old.st_mode & 07777);
+        SyncPath(temporary);
+        if (::rename(temporary.c_str(), target.c_str()) != 0)
+            throw Exception("Cannot replace " + target + ": " + std::strerror(errno));
+        SyncPath(WideExtractFilePath(target));
+    } catch (...) {
+        if (WideFileExists(temporary)) WideDeleteFile(temporary);
+        return false;
+    }
     UpdateFileInfo(true);
     return true;
 }

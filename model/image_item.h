@@ -121,8 +121,10 @@ public:
     void _Load(bool scaled, bool fast, bool autoRotate, int maxSize, bool applyRecipe, std::string& errorText);
     void Load(bool scaled, bool fast, bool applyRecipe);
     // Writes Graphic to FileName in the format its extension names (loading the file first when Graphic is
-    // empty); quality below 1 takes the options' JPEG save quality. False, with nothing written, for a
-    // read-only target or a folder that cannot be made. Metadata of the source is not carried over.
+    // empty); quality below 1 takes the options' JPEG save quality. The EXIF (copyExif), IPTC and XMP
+    // (copyXMP) of sourceFileName are carried over. The file is written beside FileName and renamed over it
+    // (over the file a link names, keeping its mode): false, with FileName as it was, when any step fails,
+    // for a read-only target or a folder that cannot be made.
     bool SaveBase(const std::string& sourceFileName, const std::string& colorProfile, int quality,
                   int maxFileSize, bool copyExif, bool copyXMP, bool notify, int tiffCompression, bool keepRecipe,
                   bool embedXMP);

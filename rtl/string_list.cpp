@@ -362,8 +362,9 @@ void TStrings::DoSetText(const std::string& text, bool clear) {
     size_t len = text.size(), i = 0;
     if (FLineBreak == LineEnding) {
         while (i < len) {
-            size_t j = text.find_first_of("\r\n", i);
-            if (j == std::string::npos) j = len;
+            // A plain scan: find_first_of tests each character against the set with a call of its own.
+            size_t j = i;
+            while (j < len && text[j] != '\r' && text[j] != '\n') ++j;
             Add(text.substr(i, j - i));
             if (j < len && text[j] == '\r') ++j;
             if (j < len && text[j] == '\n') ++j;

@@ -91,8 +91,14 @@ TEST(JpgMarkers, DamagedSegmentsEndTheList) {
     Segment(w, 0xFFC2, std::string("\x08\x00\x0C\x00\x10\x03", 6));
     auto stream = StreamOf(w.Get());
     progressive.ParseFromStream(stream.get());
-    EXPECT_EQ(progressive.ReadDimensions(), "");
-    EXPECT_EQ(progressive.XDim(), 0);
+    EXPECT_EQ(progressive.ReadDimensions(), "16x12") << "a progressive frame header holds the size too";
+    EXPECT_EQ(progressive.XDim(), 16);
+    TJpgMarkers table;
+    ByteWriter t(true);
+    Segment(t, 0xFFC4, std::string("\x08\x00\x0C\x00\x10\x03", 6));
+    auto tableStream = StreamOf(t.Get());
+    table.ParseFromStream(tableStream.get());
+    EXPECT_EQ(table.ReadDimensions(), "") << "a Huffman table is no frame";
 }
 
 TEST(JpgMarkers, SegmentsUpToTheLengthFieldAreWrittenLargerOnesRefused) {

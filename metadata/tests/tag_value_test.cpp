@@ -166,6 +166,14 @@ TEST(TagValue, NumbersAsHexAndFractions) {
     n = 7, d = 0;
     TTifTag::ReduceFraction(n, d);
     EXPECT_EQ(n, 7);
+    n = INT32_MIN, d = -1; // the quotient does not fit: kept as it is, no trap
+    TTifTag::ReduceFraction(n, d);
+    EXPECT_EQ(n, INT32_MIN);
+    EXPECT_EQ(d, -1);
+    n = 6, d = -1;
+    TTifTag::ReduceFraction(n, d);
+    EXPECT_EQ(n, -6);
+    EXPECT_EQ(d, 1);
     TTifTag::RationalFromFloat(0.125, n, d);
     EXPECT_EQ(n, 1);
     EXPECT_EQ(d, 8);

@@ -143,5 +143,54 @@ TEST_F(TifMovie, AviMoviesGiveTheirFrameSizeAndDate) {
     EXPECT_EQ(VarToStr(camera->ExifIFD()->FindTag(36868)->Value()), "2003:03:03 14:05:09");
 }
 
+TEST_F(TifMovie, AviInfoListGivesTheDateTakenAndTexts) {
+    // ffmpeg writes its "date" as the RIFF INFO ICRD chunk; exiftool reads the same values back.
+    const std::string path = FDir.File("info.avi");
+    testkit::MustRunTool("ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:duration=1:rate=2 -metadata date=2019-07-08 "
+                         "-metadata title='Sea ride' -metadata artist='Ann Lee' -metadata comment='A note' "
+                         "-metadata copyright='(c) Ann' " + Quote(path) + " 2>&1");
+    const std::string theirs = testkit::MustRunTool("exiftool -s -s -s -RIFF:DateCreated -RIFF:Title " + Quote(path));
+    EXPECT_EQ(theirs, "2019:07:08\nSea ride\n");
+    auto tif = MakeOwned<TTif>();
+    tif->SetFileName(path);
+    tif->Load(false, false);
+    ASSERT_NE(tif->ExifIFD()->FindTag(36867), nullptr);
+    EXPECT_EQ(VarToStr(tif->ExifIFD()->FindTag(36867)->Value()), "2019:07:08 00:00:00");
+    EXPECT_EQ(VarToStr(tif->ExifIFD()->FindTag(36868)->Value()), "2019:07:08 00:00:00");
+    EXPECT_EQ(VarToStr(tif->FindTag(270, 1)->Value()), "Sea ride");
+    EXPECT_EQ(VarToStr(tif->FindTag(315, 1)->Value()), "Ann Lee");
+    EXPECT_EQ(VarToStr(tif->FindTag(33432, 1)->Value()), "(c) Ann");
+    ASSERT_NE(tif->ExifIFD()->FindTag(37510), nullptr);
+    EXPECT_NE(VarToStr(tif->ExifIFD()->FindTag(37510)->Value()).find("A note"), std::string::npos);
+
+    // Other spellings of the date; an unreadable one leaves the file's own time standing in.
+    struct Case {
+        std::string Icrd;
+        std::string Expected;
+    };
+    const Case cases[] = {{"2005:08:02 14:25:00", "2005:08:02 14:25:00"},
+                          {"2005-08-02T14:25:00", "2005:08:02 14:25:00"},
+                          {"Tue Aug 02 14:25:00 2005", "2005:08:02 14:25:00"},
+                          {"summer", ""}};
+    for (const Case& c : cases) {
+        const std::string text = c.Icrd + std::string(1, '\0');
+        const uint32_t padded = static_cast<uint32_t>(text.size() + text.size() % 2);
+        ByteWriter w(false);
+        const uint32_t listSize = 4 + 8 + padded;
+        w.Text("RIFF").U32(4 + 8 + listSize).Text("AVI ").Text("LIST").U32(listSize).Text("INFO");
+        w.Text("ICRD").U32(static_cast<uint32_t>(text.size())).Text(text);
+        if (text.size() % 2) w.U8(0);
+        const std::string file = FDir.File("icrd.avi");
+        testkit::WriteFileBytes(file, std::string(w.Get().begin(), w.Get().end()));
+        auto one = MakeOwned<TTif>();
+        one->SetFileName(file);
+        one->Load(false, false);
+        TTifTag* taken = one->ExifIFD()->FindTag(36867);
+        ASSERT_NE(taken, nullptr) << c.Icrd;
+        if (!c.Expected.empty()) EXPECT_EQ(VarToStr(taken->Value()), c.Expected) << c.Icrd;
+        else EXPECT_NE(VarToStr(taken->Value()).substr(0, 4), "2005") << c.Icrd;
+    }
+}
+
 } // namespace
 } // namespace zf

@@ -23,22 +23,8 @@ namespace {
 
 using namespace metatest;
 
-class TifReading : public ::testing::Test {
+class TifReading : public TifFileTest {
 protected:
-    void SetUp() override { InitTifUnit(); }
-    void TearDown() override { DoneTifUnit(); }
-
-    std::string Write(const std::string& name, const Bytes& bytes) {
-        const std::string path = FDir.File(name);
-        testkit::WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
-        return path;
-    }
-    Owned<TTif> Load(const std::string& path, bool ignoreErrors = false, bool quickLoad = false) {
-        auto tif = MakeOwned<TTif>();
-        tif->SetFileName(path);
-        tif->Load(ignoreErrors, quickLoad);
-        return tif;
-    }
     static std::string Text(TTifTag* tag) { return tag ? VarToStr(tag->Value()) : "<none>"; }
 
     // An Intel TIFF: IFD0 with Artist, an EXIF directory with ISO.
@@ -48,8 +34,6 @@ protected:
         b.Dir({b.Short(34855, 200)}, false);
         return b.Build();
     }
-
-    testkit::TempDir FDir;
 };
 
 TEST_F(TifReading, ContentDecidesAfterTheExtensionAndShortFilesReadNothing) {
@@ -158,6 +142,10 @@ TEST_F(TifReading, ASidecarIsTakenOnlyByFilesThatCannotBeWritten) {
     EXPECT_NE(raw->XMPData()->Text().find("side"), std::string::npos);
     auto jpeg = Load(Write("pic.jpg", JpegWith({}, 8, 8)));
     EXPECT_EQ(jpeg->XMPData()->Count(), 0);
+    // Either spelling of the extension is found.
+    Write("lower.xmp", BytesOf("<x:xmpmeta><rdf:Description dc:title=\"lower\"/></x:xmpmeta>\n"));
+    auto lower = Load(Write("lower.nef", SimpleTiff("l")));
+    EXPECT_NE(lower->XMPData()->Text().find("lower"), std::string::npos);
 }
 
 TEST_F(TifReading, JpegSegmentsFeedTheirPartsOfTheContainer) {
@@ -193,17 +181,21 @@ TEST_F(TifReading, JpegSegmentsFeedTheirPartsOfTheContainer) {
     EXPECT_EQ(bare->ImgDimensions(), "640x480");
 }
 
-TEST_F(TifReading, TheMainChainEndsAtLoopsAndOffsetsPastTheEnd) {
+TEST_F(TifReading, TheMainChainEndsAtLoopsAndOffsetsPastTheEndAndAStrictLoadSaysSo) {
     TiffBuilder loop(false);
     loop.Dir({loop.Short(256, 1)}, true);
     const int second = loop.Dir({loop.Short(256, 2)}, true);
     loop.Link(second, second);
-    EXPECT_EQ(Load(Write("loop.tif", loop.Build()))->IFDs()->Count(), 2);
+    const std::string looped = Write("loop.tif", loop.Build());
+    EXPECT_EQ(Load(looped, true)->IFDs()->Count(), 2);
+    EXPECT_THROW(Load(looped), Exception) << "a strict load tells of the broken chain";
 
     TiffBuilder past(true);
     const int only = past.Dir({past.Short(256, 1)}, true);
     past.RawNext(only, 100000);
-    EXPECT_EQ(Load(Write("past.tif", past.Build()))->IFDs()->Count(), 1);
+    const std::string beyond = Write("past.tif", past.Build());
+    EXPECT_EQ(Load(beyond, true)->IFDs()->Count(), 1);
+    EXPECT_THROW(Load(beyond), Exception);
 }
 
 TEST_F(TifReading, QuickLoadReadsOnlyTheMainChainAndTheExifDirectory) {

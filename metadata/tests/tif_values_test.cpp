@@ -10,6 +10,7 @@
 #include "metadata/tif_unit.h"
 #include "rtl/date_time.h"
 #include "rtl/string_list.h"
+#include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 
 namespace zf {
@@ -258,12 +259,34 @@ TEST(TifCamera, DimensionsFollowTheOrientation) {
     EXPECT_EQ(tiff->Dimensions(), "3000x2000");
     EXPECT_EQ(tiff->ImgDimensions(), "3000x2000");
 
+    // Extended-sequential and progressive frames carry the size as the baseline one does; a table marker
+    // (DHT) in the frame codes' range does not.
+    InitTifUnit();
+    struct TTifUnitEnd {
+        ~TTifUnitEnd() { DoneTifUnit(); }
+    } tifUnitEnd;
     testkit::TempDir dir;
-    const Bytes progressive = metatest::JpegWith({}, 40, 30, 0xFFC2);
-    testkit::WriteFileBytes(dir.File("p.jpg"), std::string(progressive.begin(), progressive.end()));
-    auto jpeg = MakeOwned<TTif>();
-    jpeg->SetFileName(dir.File("p.jpg"));
-    EXPECT_EQ(jpeg->JpegDynamicDimensions(), "-1x-1");
+    for (uint16_t frame : {0xFFC1, 0xFFC2, 0xFFC3}) {
+        const Bytes bytes = metatest::JpegWith({}, 40, 30, frame);
+        testkit::WriteFileBytes(dir.File("p.jpg"), std::string(bytes.begin(), bytes.end()));
+        auto jpeg = MakeOwned<TTif>();
+        jpeg->SetFileName(dir.File("p.jpg"));
+        EXPECT_EQ(jpeg->JpegDynamicDimensions(), "40x30") << frame;
+        jpeg->Load(false, false);
+        EXPECT_EQ(jpeg->ImgDimensions(), "40x30") << frame;
+    }
+    const Bytes table = metatest::JpegWith({}, 40, 30, 0xFFC4);
+    testkit::WriteFileBytes(dir.File("t.jpg"), std::string(table.begin(), table.end()));
+    auto noFrame = MakeOwned<TTif>();
+    noFrame->SetFileName(dir.File("t.jpg"));
+    EXPECT_EQ(noFrame->JpegDynamicDimensions(), "-1x-1");
+    // A progressive file an encoder wrote.
+    testkit::MustRunTool("convert -size 72x36 xc:red -interlace JPEG '" + dir.File("real.jpg") + "'");
+    auto real = MakeOwned<TTif>();
+    real->SetFileName(dir.File("real.jpg"));
+    real->Load(false, false);
+    EXPECT_EQ(real->ImgDimensions(), "72x36");
+    EXPECT_EQ(real->JpegDynamicDimensions(), "72x36");
 
     auto stored = Camera("a.jpg", "X");
     stored->SetImgDimensions("10x20");

@@ -1,13 +1,18 @@
 #pragma once
 // Small TIFF structures and JPEG files built byte by byte for the reading tests: directories with entries
 // whose values are laid out behind each directory, pointer entries resolved to other directories, and a
-// chain of main directories.
+// chain of main directories; and the fixture that writes them into files and loads them.
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "metadata/tests/metadata_fixtures.h"
+#include "metadata/tif.h"
+#include "metadata/tif_unit.h"
+#include "testkit/temp_dir.h"
 
 namespace zf::metatest {
 
@@ -132,6 +137,27 @@ inline Bytes JpegWith(const std::vector<std::pair<uint16_t, Bytes>>& segments, u
     w.U16(0xFFD9);
     return w.Get();
 }
+
+// Built files in a folder of the test's own, loaded through TTif with the unit started.
+class TifFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { InitTifUnit(); }
+    void TearDown() override { DoneTifUnit(); }
+
+    std::string Write(const std::string& name, const Bytes& bytes) {
+        const std::string path = FDir.File(name);
+        testkit::WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
+        return path;
+    }
+    static Owned<TTif> Load(const std::string& path, bool ignoreErrors = false, bool quickLoad = false) {
+        auto tif = MakeOwned<TTif>();
+        tif->SetFileName(path);
+        tif->Load(ignoreErrors, quickLoad);
+        return tif;
+    }
+
+    testkit::TempDir FDir;
+};
 
 inline Bytes ExifSegment(const Bytes& tiff) {
     Bytes b{'E', 'x', 'i', 'f', 0, 0};

@@ -2,6 +2,11 @@
 // medium tests derived from the file name, identity across a share and its mount, and copying.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +15,7 @@
 #include "framework/element_tree.h"
 #include "framework/wide_file.h"
 #include "helpers/files/file_times.h"
+#include "metadata/tif_unit.h"
 #include "model/image_item.h"
 #include "model/options.h"
 #include "model/tests/fake_volumes.h"
@@ -396,6 +402,83 @@ TEST_F(ImageItemTypes, SavingInTheFormatOfTheName) {
     EXPECT_TRUE(item->Save(50, 0, "", false, false, false, 7));
     EXPECT_NE(testkit::ReadFileBytes(jpeg), before);
     EXPECT_FALSE(WideFileIsReadOnly(jpeg));
+}
+
+TEST_F(ImageItemTypes, SavingCarriesTheMetadataThroughANewFileAndLinks) {
+    InitTifUnit();
+    struct TTifUnitEnd {
+        ~TTifUnitEnd() { DoneTifUnit(); }
+    } tifUnitEnd;
+    auto q = [](const std::string& path) { return "'" + path + "'"; };
+    const std::string folder = FDir.File("pictures");
+    std::filesystem::create_directories(folder);
+    const std::string picture = folder + "/holiday.jpg";
+    testkit::MustRunTool("convert -seed 7 -size 320x240 xc:gray +noise Random -quality 95 " + q(picture));
+    testkit::MustRunTool("exiftool -q -overwrite_original -Make=Maker -Model=M1 -Artist='Ann Lee' "
+                         "-DateTimeOriginal='2020:01:02 03:04:05' -XMP-dc:Title='Sea ride' -IPTC:Keywords=sun " +
+                         q(picture));
+    std::filesystem::permissions(picture, std::filesystem::perms(0640));
+    const std::string link = FDir.File("link.jpg");
+    std::filesystem::create_symlink(picture, link);
+
+    // Saved through the link: the link stays, the picture behind it takes the new pixels and keeps its
+    // metadata and its mode; no temporary file is left.
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(link);
+    item->Load(false, false, false);
+    ASSERT_EQ(item->Graphic()->Width(), 320);
+    const std::string before = testkit::ReadFileBytes(picture);
+    ASSERT_TRUE(item->Save(60, 0, "", true, true, false, 7));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_NE(testkit::ReadFileBytes(picture), before);
+    EXPECT_EQ(std::filesystem::status(picture).permissions() & std::filesystem::perms::all, std::filesystem::perms(0640));
+    const std::string theirs = testkit::MustRunTool("exiftool -s -s -s -Make -Artist -DateTimeOriginal -XMP-dc:Title "
+                                                    "-IPTC:Keywords -ImageWidth " + q(picture));
+    EXPECT_EQ(theirs, "Maker\nAnn Lee\n2020:01:02 03:04:05\nSea ride\nsun\n320\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+
+    // Without the flags nothing is carried.
+    ASSERT_TRUE(item->Save(60, 0, "", false, false, false, 7));
+    EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -Artist -XMP-dc:Title " + q(picture)), "");
+
+    // Into a TIFF, which keeps its own main directory: the metadata of another file arrives, the pixels
+    // stay those written.
+    const std::string tiff = folder + "/copy.tif";
+    auto other = MakeOwned<TImageItem>();
+    other->SetFileName(tiff);
+    other->Graphic()->Assign(item->Graphic());
+    testkit::MustRunTool("exiftool -q -overwrite_original -Make=Maker -Artist='Ann Lee' -XMP-dc:Title='Sea ride' "
+                         "-DateTimeOriginal='2020:01:02 03:04:05' " + q(picture));
+    ASSERT_TRUE(other->SaveBase(picture, "", 90, 0, true, true, false, 7, true, true));
+    EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -Make -Artist -DateTimeOriginal -XMP-dc:Title " + q(tiff)),
+              "Maker\nAnn Lee\n2020:01:02 03:04:05\nSea ride\n");
+    const std::string plain = folder + "/plain.tif";
+    other->SetFileName(plain);
+    ASSERT_TRUE(other->SaveBase(picture, "", 90, 0, false, false, false, 7, true, true));
+    EXPECT_EQ(testkit::MustRunTool("convert " + q(tiff) + " rgba:- | md5sum"),
+              testkit::MustRunTool("convert " + q(plain) + " rgba:- | md5sum"));
+    std::filesystem::remove(tiff);
+    std::filesystem::remove(plain);
+
+    // A save that fails part way (the file size limit stops the write) answers false and leaves the
+    // original whole.
+    testkit::MustRunTool("exiftool -q -overwrite_original -Artist='Ann Lee' " + q(picture));
+    const std::string original = testkit::ReadFileBytes(picture);
+    ASSERT_GT(original.size(), 16384u);
+    item->SetFileName(picture);
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit limit{16384, 16384};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        signal(SIGXFSZ, SIG_IGN);
+        _exit(item->Save(100, 0, "", true, true, false, 7) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed save answered true";
+    EXPECT_EQ(testkit::ReadFileBytes(picture), original);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(ImageItem, LandscapeFromTheSizeText) {

@@ -149,11 +149,14 @@ std::string TMacroValue::ApplyModifier(TMacroValue*, const Variant&, const std::
     if (name == "LEFT" && hasN) return chars.Copy(0, n) + (ellipsis && n < l ? "..." : "");
     if (name == "RIGHT" && hasN)
         return (ellipsis && n < l ? "..." : "") + chars.Copy(l - std::min(std::max<int64_t>(n, 0), l), n);
-    if (name == "MID" && hasN && hasM)
-        return (ellipsis && n > 1 && m < l ? "..." : "") + chars.Copy(n - 1, m) + (ellipsis && n + m < l ? "..." : "");
-    if (name == "DELETE" && hasN && hasM) {
-        if (n < 1 || n > l || m <= 0) return text;
-        return chars.Copy(0, n - 1) + chars.Copy(n - 1 + m, l);
+    if ((name == "MID" || name == "DELETE") && hasN && hasM) {
+        // Positions and lengths beyond the text act as its bounds; clamped, their sums cannot overflow.
+        const int64_t p = std::clamp<int64_t>(n, -l - 2, l + 2), c = std::clamp<int64_t>(m, -l - 2, l + 2);
+        if (name == "MID")
+            return (ellipsis && p > 1 && c < l ? "..." : "") + chars.Copy(p - 1, c) +
+                   (ellipsis && p + c < l ? "..." : "");
+        if (p < 1 || p > l || c <= 0) return text;
+        return chars.Copy(0, p - 1) + chars.Copy(p - 1 + c, l);
     }
     if (name == "PADD" && hasN && args.size() >= 2) {
         if (n > MaxModifierWidth) return text;

@@ -1,0 +1,48 @@
+#include "metadata/read_ahead_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "rtl/exceptions.h"
+
+namespace zf {
+
+ZF_IMPLEMENT_CLASS(TReadAheadStream)
+
+TReadAheadStream::TReadAheadStream(TStream* source, int64_t window)
+    : FSource(source), FWindowSize(std::max<int64_t>(window, 1)), FSize(source->Size()) {}
+
+int64_t TReadAheadStream::Read(void* buffer, int64_t count) {
+    if (count <= 0 || FPosition < 0 || FPosition >= FSize) return 0;
+    count = std::min(count, FSize - FPosition);
+    if (count >= FWindowSize) {
+        FSource->SetPosition(FPosition);
+        const int64_t got = std::max<int64_t>(FSource->Read(buffer, count), 0);
+        FPosition += got;
+        return got;
+    }
+    const int64_t held = static_cast<int64_t>(FWindow.size());
+    if (FPosition < FWindowStart || FPosition + count > FWindowStart + held) {
+        FWindowStart = FPosition;
+        FWindow.resize(static_cast<size_t>(std::min(FWindowSize, FSize - FPosition)));
+        FSource->SetPosition(FWindowStart);
+        const int64_t got = FSource->Read(FWindow.data(), static_cast<int64_t>(FWindow.size()));
+        FWindow.resize(static_cast<size_t>(std::max<int64_t>(got, 0)));
+    }
+    const int64_t n = std::min(count, FWindowStart + static_cast<int64_t>(FWindow.size()) - FPosition);
+    if (n <= 0) return 0;
+    std::memcpy(buffer, FWindow.data() + (FPosition - FWindowStart), static_cast<size_t>(n));
+    FPosition += n;
+    return n;
+}
+
+int64_t TReadAheadStream::Seek(int64_t offset, TSeekOrigin origin) {
+    const int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? FPosition : FSize;
+    int64_t position;
+    if (__builtin_add_overflow(base, offset, &position))
+        throw EStreamError("Invalid stream operation " + ClassName() + ".Seek");
+    FPosition = position;
+    return FPosition;
+}
+
+} // namespace zf

@@ -68,6 +68,14 @@ protected:
         item->Tags()->Add("Anna");
         Service->AddItem(item.get());
     }
+    // Sends one picture and answers the fields of its one upload.
+    nlohmann::json UploadOne() {
+        Send("one.jpg", "jpeg one");
+        EXPECT_TRUE(Idle());
+        const auto uploads = World.Requests("/method/photos.upload");
+        EXPECT_EQ(uploads.size(), 1u);
+        return uploads.empty() ? nlohmann::json::object() : uploads[0]["fields"];
+    }
 
     FacebookWorld World;
     TFacebookService* Service = nullptr;
@@ -148,13 +156,10 @@ TEST_F(FacebookTransfer, ASignInStoredInTheProfileFileSurvivesARestart) {
     ASSERT_TRUE(Service->Authenticate(loaded->AuthenticateSettings()));
     EXPECT_FALSE(Service->SignedIn());
     EXPECT_EQ(World.OpenedNow().size(), 1u) << "no second browser sign-in";
-    Send("one.jpg", "jpeg one");
-    ASSERT_TRUE(Idle());
-    const auto uploads = World.Requests("/method/photos.upload");
-    ASSERT_EQ(uploads.size(), 1u);
-    EXPECT_EQ(uploads[0]["fields"]["access_token"], token);
-    EXPECT_EQ(uploads[0]["fields"]["uid"], "4242");
-    EXPECT_EQ(uploads[0]["fields"]["aid"], "123");
+    const nlohmann::json upload = UploadOne();
+    EXPECT_EQ(upload["access_token"], token);
+    EXPECT_EQ(upload["uid"], "4242");
+    EXPECT_EQ(upload["aid"], "123");
 }
 
 // The raw scrambled form of a token, as older code stored it, that loses bytes of its marker, length or
@@ -190,11 +195,7 @@ TEST_F(FacebookTransfer, AnOldProfileWithADamagedTokenSignsInAgainAndStoresItAfr
     EXPECT_TRUE(Service->SignedIn());
     EXPECT_EQ(World.OpenedNow().size(), 1u);
     EXPECT_EQ(DecodeStoredToken(VarToStr(loaded->AuthenticateSettings()->GetProp("AccessToken"))), "TOKEN-1");
-    Send("one.jpg", "jpeg one");
-    ASSERT_TRUE(Idle());
-    const auto uploads = World.Requests("/method/photos.upload");
-    ASSERT_EQ(uploads.size(), 1u);
-    EXPECT_EQ(uploads[0]["fields"]["access_token"], "TOKEN-1");
+    EXPECT_EQ(UploadOne()["access_token"], "TOKEN-1");
 }
 
 TEST(FacebookStoredToken, TokensComeBackFromTheProfileFileByteForByte) {

@@ -1,5 +1,6 @@
 #include "helpers/files/public_functions.h"
 
+#include <cctype>
 #include <mutex>
 #include <random>
 
@@ -103,6 +104,11 @@ std::string DecodeFromStream(TStream* stream) {
     TScrambleWalk walk(row);
     for (size_t i = 5; i < 5 + length; ++i)
         payload += static_cast<char>(static_cast<uint8_t>(bytes[i]) - walk.Next());
+    // A damaged form unscrambles to bytes that are no hexadecimal text; its secret is lost, and garbage
+    // handed on as a password or token would only fail later and further away.
+    if (payload.size() % 2 != 0) return {};
+    for (char c : payload)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return {};
     return WideHexToStr(payload);
 }
 

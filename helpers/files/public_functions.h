@@ -24,7 +24,8 @@ class TStream;
 // never start in the same row, so equal texts scramble differently.
 void EncodeToStream(std::string_view text, TStream* stream);
 std::string Encode(std::string_view text);
-// Reads a scrambled form from the start of the stream; "" for a form this program did not write.
+// Reads a scrambled form from the start of the stream; "" for a form this program did not write or one
+// damaged since.
 std::string DecodeFromStream(TStream* stream);
 std::string Decode(std::string_view scrambled);
 

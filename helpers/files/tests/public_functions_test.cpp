@@ -55,6 +55,8 @@ TEST(PublicFunctions, ScrambledFormLayout) {
 
 TEST(PublicFunctions, DecodeRefusesFormsItDidNotWrite) {
     std::string scrambled = Encode("hello");
+    std::string damaged = scrambled;
+    damaged[7] = static_cast<char>(damaged[7] ^ 0x40);
     const struct {
         std::string Input;
         const char* Why;
@@ -65,6 +67,8 @@ TEST(PublicFunctions, DecodeRefusesFormsItDidNotWrite) {
         {scrambled.substr(0, 12), "payload cut short"},
         {std::string("\x01") + scrambled.substr(1), "no row marker"},
         {scrambled.substr(0, 1) + std::string("\xff\xff\xff\x7f", 4) + "abc", "length beyond the bytes"},
+        {damaged, "a payload byte changed"},
+        {scrambled.substr(0, 1) + std::string("\x03\0\0\0", 4) + scrambled.substr(5), "odd payload length"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Decode(c.Input), "") << c.Why;

@@ -17,6 +17,7 @@
 #include "rtl/string_stream.h"
 #include "rtl/string_utils.h"
 #include "rtl/tick.h"
+#include "rtl/utf8.h"
 #include "transfer/net/multipart_form_data.h"
 #include "transfer/web/installed_routine.h"
 #include "transfer/web/service_settings.h"
@@ -375,9 +376,32 @@ void TFacebook::RequestPublishPermission() {
     }
 }
 
+std::string EncodeStoredToken(const std::string& token) {
+    return Latin1ToUtf8(Encode(token));
+}
+
+std::string DecodeStoredToken(const std::string& stored) {
+    std::string narrowed;
+    bool widened = IsValidUtf8(stored);
+    if (widened)
+        for (char32_t c : Utf8CodePoints(stored)) {
+            if (c > 0xFF) {
+                widened = false;
+                break;
+            }
+            narrowed += static_cast<char>(c);
+        }
+    if (widened) {
+        std::string token = Decode(narrowed);
+        if (!token.empty()) return token;
+    }
+    // The raw bytes: texts that were valid UTF-8 by chance survived the text property unchanged.
+    return Decode(stored);
+}
+
 void TFacebook::StoreLogin(TcvElement* settings) {
     if (!settings || !HasToken()) return;
-    settings->SetProp("AccessToken", Variant(Encode(AccessToken)));
+    settings->SetProp("AccessToken", Variant(EncodeStoredToken(AccessToken)));
     settings->SetProp("UserID", Variant(UserID));
     settings->SetProp("UserName", Variant(UserName));
     settings->SetProp("Authenticated", Variant(true));

@@ -36,6 +36,13 @@ void SetFacebookAlbumChooser(TFacebookAlbumChooser chooser);
 // The settings of section "Facebook" with their built-in defaults.
 std::string FacebookSetting(const std::string& name);
 
+// The stored form of an access token in the text property "AccessToken": the scrambled bytes, each widened
+// to the character of that code, since a text property keeps only text. The reading side also takes the
+// raw scrambled bytes older profiles hold when they came through whole; it answers "" for a form that was
+// damaged on its way into a file, so the user signs in again instead of sending garbage.
+std::string EncodeStoredToken(const std::string& token);
+std::string DecodeStoredToken(const std::string& stored);
+
 class TFacebook : public TAPIComponent {
     ZF_CLASS(TFacebook, TAPIComponent)
 public:

@@ -7,7 +7,6 @@
 #include "framework/translation.h"
 #include "framework/wide_file.h"
 #include "helpers/files/file_contents.h"
-#include "helpers/files/public_functions.h"
 #include "rtl/exceptions.h"
 #include "rtl/format.h"
 #include "rtl/string_list.h"
@@ -89,7 +88,7 @@ bool TFacebookService::Authenticate(TcvElement* settings) {
     bool result = false;
     try {
         ReplaceClient(Create<TFacebook>(nullptr));
-        const std::string token = settings ? Decode(TextProp(settings, "AccessToken")) : std::string();
+        const std::string token = settings ? DecodeStoredToken(TextProp(settings, "AccessToken")) : std::string();
         if (settings && BoolProp(settings, "Authenticated", false) && !token.empty()) {
             FFacebook->AccessToken = token;
             FFacebook->UserID = TextProp(settings, "UserID");

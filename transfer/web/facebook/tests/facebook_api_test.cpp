@@ -5,7 +5,6 @@
 #include <string>
 
 #include "framework/element_tree.h"
-#include "helpers/files/public_functions.h"
 #include "rtl/exceptions.h"
 #include "testkit/run_tool.h"
 #include "transfer/web/facebook/tests/facebook_fixture.h"
@@ -371,7 +370,7 @@ TEST_F(FacebookClient, StoredSignInsKeepTheTokenScrambled) {
     Facebook->StoreLogin(settings.get());
     const std::string stored = VarToStr(settings->GetProp("AccessToken"));
     EXPECT_EQ(stored.find("TOKEN-1"), std::string::npos);
-    EXPECT_EQ(Decode(stored), "TOKEN-1");
+    EXPECT_EQ(DecodeStoredToken(stored), "TOKEN-1");
     EXPECT_EQ(VarToStr(settings->GetProp("UserID")), "4242");
     EXPECT_EQ(VarToStr(settings->GetProp("UserName")), "Anna");
     EXPECT_TRUE(settings->GetProp("Authenticated").AsBoolean());

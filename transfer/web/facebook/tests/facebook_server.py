@@ -9,7 +9,7 @@ Prints its port, then serves until stdin closes. Every request but those under /
   /relay/success?state=S&code=C   keeps the code under the state (what Facebook's redirect reaches)
   /relay/session?GUID=S        hands out the kept code
   /_reset                      forgets the requests, codes and settings
-  /_set?key=value              changes the behaviour: limit, permission, name, token_prefix, upload
+  /_set?key=value              changes the behaviour: limit, permission, name, token_prefix, token, upload
   /_log                        the recorded requests as JSON
 """
 from email.parser import BytesParser
@@ -27,7 +27,7 @@ from serve_loopback import Recorder, read_request, serve  # noqa: E402
 counter = [0]
 lock = threading.Lock()
 recorder = Recorder({"limit": "1000000", "permission": "granted", "name": "Anna", "token_prefix": "access_token=",
-                     "upload": "ok"}, on_reset=lambda: counter.__setitem__(0, 0))
+                     "token": "TOKEN-1", "upload": "ok"}, on_reset=lambda: counter.__setitem__(0, 0))
 state = recorder.state
 
 
@@ -88,7 +88,7 @@ class Handler(BaseHTTPRequestHandler):
             return self.answer(200, code.encode(), "text/plain")
         if parts == ["oauth", "access_token"]:
             if fields.get("code") == "good-code":
-                return self.answer(200, (state["token_prefix"] + "TOKEN-1&expires=5183999").encode(), "text/plain")
+                return self.answer(200, (state["token_prefix"] + state["token"] + "&expires=5183999").encode(), "text/plain")
             return self.answer(400, b'{"error":{"message":"Invalid verification code","type":"OAuthException"}}',
                                "application/json")
         if parts == ["me"]:

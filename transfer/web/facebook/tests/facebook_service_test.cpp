@@ -9,7 +9,10 @@
 #include "helpers/files/public_functions.h"
 #include "rtl/main_queue.h"
 #include "rtl/string_list.h"
+#include "rtl/utf8.h"
+#include "testkit/temp_dir.h"
 #include "transfer/framework/transfer_item.h"
+#include "transfer/framework/transfer_profile.h"
 #include "transfer/web/facebook/facebook_api.h"
 #include "transfer/web/facebook/tests/facebook_fixture.h"
 
@@ -41,7 +44,7 @@ protected:
                          const std::string& albumId) {
         SettingsElement = MakeOwned<TcvElement>(nullptr);
         SettingsElement->SetProp("Authenticated", Variant(authenticated));
-        SettingsElement->SetProp("AccessToken", Variant(token.empty() ? token : Encode(token)));
+        SettingsElement->SetProp("AccessToken", Variant(token.empty() ? token : EncodeStoredToken(token)));
         SettingsElement->SetProp("UserID", Variant(std::string("4242")));
         SettingsElement->SetProp("UserName", Variant(std::string("Anna")));
         if (askAlbum) SettingsElement->SetProp("AskAlbum", Variant(std::string(askAlbum) == "true"));
@@ -64,6 +67,14 @@ protected:
         item->SetDescription("caption of " + name);
         item->Tags()->Add("Anna");
         Service->AddItem(item.get());
+    }
+    // Sends one picture and answers the fields of its one upload.
+    nlohmann::json UploadOne() {
+        Send("one.jpg", "jpeg one");
+        EXPECT_TRUE(Idle());
+        const auto uploads = World.Requests("/method/photos.upload");
+        EXPECT_EQ(uploads.size(), 1u);
+        return uploads.empty() ? nlohmann::json::object() : uploads[0]["fields"];
     }
 
     FacebookWorld World;
@@ -115,7 +126,123 @@ TEST_F(FacebookTransfer, AnEmptyTokenSignsInThroughTheBrowserAndStoresTheNewOneS
     EXPECT_EQ(World.OpenedNow().size(), 1u);
     const std::string stored = VarToStr(settings->GetProp("AccessToken"));
     EXPECT_EQ(stored.find("TOKEN-1"), std::string::npos);
-    EXPECT_EQ(Decode(stored), "TOKEN-1");
+    EXPECT_TRUE(IsValidUtf8(stored)) << "a text property keeps only text";
+    EXPECT_EQ(DecodeStoredToken(stored), "TOKEN-1");
+}
+
+// What a restart sees: the sign-in stored in the profile file, read by a new service from a new profile.
+TEST_F(FacebookTransfer, ASignInStoredInTheProfileFileSurvivesARestart) {
+    std::string token = "EAAB";
+    for (int i = 0; token.size() < 200; ++i) token += "Zx9q" + std::to_string(i);
+    World.Set("token", token);
+    World.Answers = {"good-code"};
+    const std::string file = World.Dir.File("app data/fb_profile.cvzuff");
+    {
+        auto profile = MakeOwned<TTransferProfile>(nullptr);
+        profile->SetMailMethod(tmFacebook);
+        profile->AuthenticateSettings()->SetProp("AskAlbum", Variant(false));
+        profile->AuthenticateSettings()->SetProp("AlbumID", Variant(std::string("123")));
+        ASSERT_TRUE(Service->Authenticate(profile->AuthenticateSettings()));
+        ASSERT_TRUE(Service->SignedIn());
+        EXPECT_EQ(World.OpenedNow().size(), 1u);
+        profile->StoreProfile(file);
+    }
+    DoneFacebookService();
+    InitFacebookService();
+    Service = FacebookService;
+
+    auto loaded = MakeOwned<TTransferProfile>(nullptr);
+    loaded->LoadProfile(file);
+    ASSERT_TRUE(Service->Authenticate(loaded->AuthenticateSettings()));
+    EXPECT_FALSE(Service->SignedIn());
+    EXPECT_EQ(World.OpenedNow().size(), 1u) << "no second browser sign-in";
+    const nlohmann::json upload = UploadOne();
+    EXPECT_EQ(upload["access_token"], token);
+    EXPECT_EQ(upload["uid"], "4242");
+    EXPECT_EQ(upload["aid"], "123");
+}
+
+// The raw scrambled form of a token, as older code stored it, that loses bytes of its marker, length or
+// payload when written as text (as most do); losses in the filler alone would not matter.
+std::string RawFormDamagedByAFile(const std::string& token) {
+    const size_t used = 5 + 2 * token.size();
+    for (;;) {
+        const std::string raw = Encode(token);
+        if (Utf16ToUtf8(Utf8ToUtf16(raw)).substr(0, used) != raw.substr(0, used)) return raw;
+    }
+}
+
+// Older profile files hold the raw scrambled bytes; in most of them the file's text already lost bytes.
+TEST_F(FacebookTransfer, AnOldProfileWithADamagedTokenSignsInAgainAndStoresItAfresh) {
+    const std::string raw = RawFormDamagedByAFile("TOKEN-0");
+    const std::string file = World.Dir.File("old_profile.cvzuff");
+    {
+        auto old = MakeOwned<TTransferProfile>(nullptr);
+        TcvElement* settings = old->AuthenticateSettings();
+        settings->SetProp("AccessToken", Variant(raw));
+        settings->SetProp("UserID", Variant(std::string("4242")));
+        settings->SetProp("Authenticated", Variant(true));
+        settings->SetProp("AskAlbum", Variant(false));
+        settings->SetProp("AlbumID", Variant(std::string("123")));
+        old->StoreProfile(file);
+    }
+    auto loaded = MakeOwned<TTransferProfile>(nullptr);
+    loaded->LoadProfile(file);
+    EXPECT_EQ(DecodeStoredToken(VarToStr(loaded->AuthenticateSettings()->GetProp("AccessToken"))), "");
+
+    World.Answers = {"good-code"};
+    ASSERT_TRUE(Service->Authenticate(loaded->AuthenticateSettings()));
+    EXPECT_TRUE(Service->SignedIn());
+    EXPECT_EQ(World.OpenedNow().size(), 1u);
+    EXPECT_EQ(DecodeStoredToken(VarToStr(loaded->AuthenticateSettings()->GetProp("AccessToken"))), "TOKEN-1");
+    EXPECT_EQ(UploadOne()["access_token"], "TOKEN-1");
+}
+
+TEST(FacebookStoredToken, TokensComeBackFromTheProfileFileByteForByte) {
+    testkit::TempDir dir;
+    const std::string file = dir.File("fb_profile.cvzuff");
+    std::string longToken;
+    while (longToken.size() < 300) longToken += "AbC0123456789xyz";
+    const std::string tokens[] = {"T", "TOKEN-1", longToken, "t\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80k",
+                                  std::string("\0\x01\x7f\x80\xff", 5)};
+    for (const std::string& token : tokens) {
+        auto client = Create<TFacebook>(nullptr);
+        client->AccessToken = token;
+        client->UserID = "100004242";
+        client->UserName = "\xC3\x85nna M\xC3\xBCller";
+        auto profile = MakeOwned<TTransferProfile>(nullptr);
+        client->StoreLogin(profile->AuthenticateSettings());
+        client->Free();
+        profile->StoreProfile(file);
+
+        auto loaded = MakeOwned<TTransferProfile>(nullptr);
+        loaded->LoadProfile(file);
+        TcvElement* settings = loaded->AuthenticateSettings();
+        EXPECT_EQ(DecodeStoredToken(VarToStr(settings->GetProp("AccessToken"))), token);
+        EXPECT_EQ(VarToStr(settings->GetProp("UserID")), "100004242");
+        EXPECT_EQ(VarToStr(settings->GetProp("UserName")), "\xC3\x85nna M\xC3\xBCller");
+        EXPECT_TRUE(settings->GetProp("Authenticated").AsBoolean());
+    }
+}
+
+TEST(FacebookStoredToken, ReadsEveryFormAndRefusesDamagedOnes) {
+    const std::string token = "TOKEN-\xC3\xA9";
+    const std::string raw = RawFormDamagedByAFile(token);
+    // what reading an older file gave: the raw bytes as text, each invalid sequence become U+FFFD
+    const std::string damaged = Utf16ToUtf8(Utf8ToUtf16(raw));
+    const struct {
+        std::string Stored;
+        std::string Token;
+        const char* Why;
+    } cases[] = {
+        {EncodeStoredToken(token), token, "the stored form"},
+        {raw, token, "raw bytes, as older profiles held them in memory"},
+        {damaged, "", "raw bytes that went through a file"},
+        {"", "", "no token"},
+        {"TOKEN-1", "", "a clear token is no stored form"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeStoredToken(c.Stored), c.Token) << c.Why;
 }
 
 TEST_F(FacebookTransfer, ARefusedSignInLeavesNoClient) {

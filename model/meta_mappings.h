@@ -29,7 +29,7 @@ class TImageMetaMappings : public TXOMClass {
     ZF_CLASS(TImageMetaMappings, TXOMClass)
 public:
     explicit TImageMetaMappings(TPersistent* owner = nullptr, const std::string& name = "");
-    TImageMetaMapping* Items(int index) const;
+    TImageMetaMapping* Items(int index) const override;
     TImageMetaMapping* AddMapping(const std::string& pictureProperty, const std::string& nameSpace,
                                   const std::string& metaField);
 };

@@ -76,6 +76,38 @@ function(zf_library name)
   target_compile_features(zf_${name} PUBLIC cxx_std_20)
 endfunction()
 
+# Every test program compiles against one precompiled header (GoogleTest, GoogleMock, the standard library and
+# the runtime's and test kit's most used headers: parsing took a quarter of a test batch's compile, a tenth with
+# it), made once by zf_test_pch and reused by the others (REUSE_FROM: the same compiler flags). The headers are
+# named in angle brackets, so the generated header names no clone's path and a fresh clone gets the header from
+# the shared cache (scripts/cache-env lets it). GCC needs the header before any other: the test kit's
+# source_path.h, which every test source gets, comes with it. OFF compiles without it (to find an include a
+# source forgot).
+option(ZF_PCH "Precompiled header for the test programs" ON)
+set(ZF_TEST_PCH_HEADERS
+  <algorithm> <atomic> <cmath> <cstdint> <cstdlib> <cstring> <filesystem> <functional> <map> <memory> <set>
+  <sstream> <string> <thread> <vector>
+  <gtest/gtest.h> <gmock/gmock.h>
+  <rtl/exceptions.h> <rtl/memory_stream.h> <rtl/string_list.h> <rtl/string_stream.h> <rtl/string_utils.h>
+  <rtl/object.h> <rtl/file_stream.h> <rtl/main_queue.h>
+  <testkit/source_path.h> <testkit/temp_dir.h> <testkit/run_tool.h>)
+
+# The target that makes the test programs' precompiled header (an empty source compiled with it).
+function(zf_test_pch_target)
+  if(TARGET zf_test_pch)
+    return()
+  endif()
+  set(anchor ${PROJECT_BINARY_DIR}/zf_test_pch.cpp)
+  file(CONFIGURE OUTPUT ${anchor} CONTENT "// Compiled only to make the test programs' precompiled header.\n")
+  add_library(zf_test_pch OBJECT ${anchor})
+  target_link_libraries(zf_test_pch PRIVATE zf_rtl GTest::gtest GTest::gmock)
+  target_include_directories(zf_test_pch PRIVATE ${PROJECT_SOURCE_DIR})
+  target_precompile_headers(zf_test_pch PRIVATE ${ZF_TEST_PCH_HEADERS})
+  # Many test programs get -pthread (so _REENTRANT) from the desktop libraries' pkg-config flags; a header made
+  # without it would not be used there, so every test program and the header have it.
+  target_compile_options(zf_test_pch PRIVATE -pthread)
+endfunction()
+
 # The test program <target> from every .cpp in the calling folder's <folder>/, linked with zf_<name>, the
 # test kit and GoogleTest; empty when the folder has none. Answers in <result> whether it was made.
 function(zf_test_program name target folder deps result)
@@ -92,7 +124,14 @@ function(zf_test_program name target folder deps result)
   target_link_libraries(${target} PRIVATE zf_${name} zf_testkit ${deps} GTest::gtest GTest::gtest_main GTest::gmock)
   # Paths into the source tree go through testkit/source_path.h, so no compile line names the clone.
   file(RELATIVE_PATH data ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data)
-  target_compile_options(${target} PRIVATE -include testkit/source_path.h)
+  if(ZF_PCH)
+    zf_test_pch_target()
+    # CMake adds -Winvalid-pch: a header the compiler cannot use (flags that differ from zf_test_pch's) is said.
+    target_precompile_headers(${target} REUSE_FROM zf_test_pch)
+    target_compile_options(${target} PRIVATE -pthread)
+  else()
+    target_compile_options(${target} PRIVATE -include testkit/source_path.h)
+  endif()
   target_compile_definitions(${target} PRIVATE "ZF_TEST_DATA=${ZF_SOURCE_PATH}(\"${data}\")")
   # A sanitized position-independent program carries millions of relocations (a pointer in every check's
   # record) that each start must apply; a fixed-address test program links smaller and starts sooner.

@@ -20,6 +20,20 @@ endforeach()
 
 add_compile_options(-Wall -Wextra)
 
+# Warnings that point at real faults: a virtual function hidden by an overload in a derived class, an override
+# without "override" (it silently stops overriding when the base changes), an "else" that binds to the inner "if"
+# (an EXPECT_* macro under an unbraced "if" is one), overlapping restrict arguments, an aggregate initialised
+# without all its fields. The sanitized build (scripts/test, CI) makes them errors, so new ones cannot land.
+set(ZF_RISK_WARNINGS overloaded-virtual suggest-override dangling-else restrict missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-Woverloaded-virtual;-Wsuggest-override>")
+  if(ZF_SANITIZE)
+    foreach(warning ${ZF_RISK_WARNINGS})
+      add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-Werror=${warning}>")
+    endforeach()
+  endif()
+endif()
+
 if(ZF_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

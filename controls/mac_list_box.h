@@ -353,6 +353,7 @@ public:
     virtual void SelectNone() { ClearSelection(); }
     virtual void SelectInvert();
     virtual void ClearSelection();
+    using TvxMacScrollBox::Exchange;
     virtual void Exchange(TvxMacListBoxItem* Item1, TvxMacListBoxItem* Item2);
 
     // --- rows ---

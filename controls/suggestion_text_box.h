@@ -61,6 +61,7 @@ public:
     TvxTimer* DelayTimer() const { return FTimer; }
     // The drop-down rows' context menu with its one entry, "Delete".
     TPopupMenu* ContextMenu() const { return FContextMenu; }
+    using TvxTextBox::ContextMenu;
 
     const TvxMacSuggestionTextBoxTextEvent& OnSuggestionClicked() const { return FOnSuggestionClicked; }
     void SetOnSuggestionClicked(TvxMacSuggestionTextBoxTextEvent Value) { FOnSuggestionClicked = std::move(Value); }

@@ -33,7 +33,7 @@ class TEffectObjects : public TCVAClass {
     ZF_CLASS(TEffectObjects, TCVAClass)
 public:
     explicit TEffectObjects(TPersistent* owner = nullptr, const std::string& name = "");
-    TEffectObject* Items(int index) const;
+    TEffectObject* Items(int index) const override;
 };
 
 } // namespace zf

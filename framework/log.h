@@ -50,7 +50,7 @@ public:
     explicit TxomLogItems(TPersistent* owner = nullptr, const std::string& name = "");
     ~TxomLogItems() override;
 
-    TxomLogItem* Items(int index) const;
+    TxomLogItem* Items(int index) const override;
     // "unnamed" at first; named in error messages.
     const std::string& LogName() const { return FLogName; }
     void SetLogName(const std::string& value) { FLogName = value; }

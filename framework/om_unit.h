@@ -79,6 +79,7 @@ public:
     void SetUserPassword(const std::string& value) { FUserPassword = value; }
 
     std::string GetText() const override { return FUserName; }
+    using TOMObject::Assign;
     void Assign(TOMObject* source) override;
 
 private:
@@ -119,6 +120,7 @@ public:
 
     // Nesting, UnitName, ClssName, MethdName and Comment joined by ".".
     std::string GetText() const override;
+    using TOMObject::Assign;
     void Assign(TOMObject* source) override;
 
 private:

@@ -83,7 +83,7 @@ public:
     virtual void SetProgress(float percentage);
     virtual void SetProgressText(const std::string& text);
     virtual void UpdateProgress(const std::string& text, float percentage);
-    virtual void SetText(const std::string& text);
+    void SetText(const std::string& text) override;
     // True once the user closed the queue's item (a handler stops early then); false without a queue.
     virtual bool ProgressClosed();
     virtual void SetAutoClose(bool value);
@@ -126,7 +126,7 @@ public:
                                    const std::string& name = "");
     ~TxomThreadDataObjects() override;
 
-    TxomThreadDataObject* Items(int index) const;
+    TxomThreadDataObject* Items(int index) const override;
     // The elements taken from the queue and not yet finished; the list is owned, the elements are not.
     std::vector<TxomThreadDataObject*>& RunningElements() { return FRunningElements; }
     TxomLogItems* ErrorLog() const { return FErrorLog; }

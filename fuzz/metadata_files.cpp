@@ -39,7 +39,7 @@ void AskEverything(TTif* tif) {
     tif->EmbeddedColorProfileName();
 }
 
-Owned<TTif> Container(const uint8_t* data, size_t size) {
+Owned<TTif> Container(const uint8_t* data, size_t) {
     auto tif = MakeOwned<TTif>();
     tif->SetFileName(std::string("fuzz") + Extensions[data[0] % std::size(Extensions)]);
     return tif;

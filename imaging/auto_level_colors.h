@@ -29,7 +29,7 @@ class TAutoLevelColorValues : public TXOMClass {
     ZF_CLASS(TAutoLevelColorValues, TXOMClass)
 public:
     explicit TAutoLevelColorValues(TPersistent* owner = nullptr, const std::string& name = "");
-    TAutoLevelColorValue* Items(int index) const { return static_cast<TAutoLevelColorValue*>(TXOMClass::Items(index)); }
+    TAutoLevelColorValue* Items(int index) const override { return static_cast<TAutoLevelColorValue*>(TXOMClass::Items(index)); }
     // The colour's value (appended when missing) set to Level.
     TAutoLevelColorValue* AddColor(TAutoLevelColor Color, int32_t Level);
     TAutoLevelColorValue* FindColor(TAutoLevelColor Color) const;

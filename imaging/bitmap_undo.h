@@ -85,6 +85,7 @@ public:
     virtual void Restore(TvxBitmap32* Bitmap, TvxBitmapUndoItem* Item);
     // The new active item holding Bitmap's state, after dropping the redo states (DropRedo) and the oldest
     // states beyond MaxUndoCount; nullptr when not Enabled.
+    using TCollection::Add;
     virtual TvxBitmapUndoItem* Add(TvxBitmap32* Bitmap, const std::string& Hint, bool DropRedo);
     virtual void LockList();
     virtual void UnLockList();

@@ -94,7 +94,7 @@ public:
     // budget) raises; true: what could be read stays.
     void Load(bool ignoreErrors, bool quickLoad);
     // Replaces the content with the first container of a model file written by SaveToFile.
-    void LoadFromFile(const std::string& fileName);
+    void LoadFromFile(const std::string& fileName) override;
     void ReadJpgCommentStream(TStream* stream);
 
     // --- readers ---
@@ -158,7 +158,7 @@ public:
     void RemoveFromCache(const std::string& key = "");
     bool LoadFromCache();
     void AddToCache();
-    void SaveToFile(const std::string& fileName);
+    void SaveToFile(const std::string& fileName) override;
     // Whether metadata can be written into the file itself (RAW kinds only with includeRaw).
     bool CanWriteTags(bool includeRaw) const;
 

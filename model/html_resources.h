@@ -31,7 +31,7 @@ class THTMLResources : public TXOMClass {
     ZF_CLASS(THTMLResources, TXOMClass)
 public:
     explicit THTMLResources(TPersistent* owner = nullptr, const std::string& name = "");
-    THTMLResource* Items(int index) const;
+    THTMLResource* Items(int index) const override;
     THTMLResource* Add() override;
 };
 

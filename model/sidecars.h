@@ -77,7 +77,7 @@ class TCustomPhantomExtensions : public TCVAClass {
     ZF_CLASS(TCustomPhantomExtensions, TCVAClass)
 public:
     explicit TCustomPhantomExtensions(TPersistent* owner = nullptr, const std::string& name = "");
-    TCustomPhantomExtension* Items(int index) const;
+    TCustomPhantomExtension* Items(int index) const override;
 
     TCustomPhantomExtension* AddPhantom(const std::string& fileExtension, const std::string& phantomExtension,
                                         const std::string& phantomPath, bool isPartOfIdentity);

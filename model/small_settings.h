@@ -143,7 +143,7 @@ class TThumbSizeSettings : public TCVAClass {
     ZF_CLASS(TThumbSizeSettings, TCVAClass)
 public:
     explicit TThumbSizeSettings(TPersistent* owner = nullptr, const std::string& name = "");
-    TThumbSizeSetting* Items(int index) const;
+    TThumbSizeSetting* Items(int index) const override;
     TThumbSizeSetting* AddValue(int32_t value);
 };
 

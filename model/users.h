@@ -107,7 +107,7 @@ class TcvUsers : public TCVAClass {
     ZF_CLASS(TcvUsers, TCVAClass)
 public:
     explicit TcvUsers(TPersistent* owner = nullptr, const std::string& name = "");
-    TcvUser* Items(int index) const;
+    TcvUser* Items(int index) const override;
 };
 
 // The digest a new user's password starts with: the setting "DefaultPasswordDigest" under "Users" when it

@@ -41,7 +41,7 @@ class TVersionPlaceHolderMatchings : public TXOMClass {
     ZF_CLASS(TVersionPlaceHolderMatchings, TXOMClass)
 public:
     explicit TVersionPlaceHolderMatchings(TPersistent* owner = nullptr, const std::string& name = "");
-    TVersionPlaceHolderMatching* Items(int index) const;
+    TVersionPlaceHolderMatching* Items(int index) const override;
     // The first rule of that placeholder GUID (compared exactly); none when absent.
     virtual TVersionPlaceHolderMatching* MatchingForPlaceHolder(const std::string& guid) const;
     // Some rule is enabled and matches at all.

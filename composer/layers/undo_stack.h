@@ -30,8 +30,8 @@ struct TvxLayerState {
     float Scale = 1;
     // A plain layer's picture and its place, which its text does not hold; or, with PictureApart, a picture
     // layer's source picture, kept out of its text and shared between states while it is unchanged.
-    std::shared_ptr<TvxBitmap> Picture;
-    TvxRect PictureRect;
+    std::shared_ptr<TvxBitmap> Picture{};
+    TvxRect PictureRect{};
     bool PictureApart = false;
 };
 

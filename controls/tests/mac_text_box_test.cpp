@@ -48,7 +48,7 @@ public:
         return PathMade;
     }
     void FillPath(TvxPathData* p, const TvxRect& r, float o) override {
-        Passes.push_back({"path", r, Fill()->Color(), o});
+        Passes.push_back({"path", r, Fill()->Color(), o, false, vxTextAlignCenter, vxTextAlignCenter, ""});
         TRecordingSceneCanvas::FillPath(p, r, o);
     }
 };

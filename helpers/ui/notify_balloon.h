@@ -22,7 +22,7 @@ public:
     const std::string& Title() const { return FTitle; }
     void SetTitle(const std::string& value) { FTitle = value; }
     const std::string& Text() const { return FText; }
-    void SetText(const std::string& value) { FText = value; }
+    void SetText(const std::string& value) override { FText = value; }
     TNotifyBalloonIcon Icon() const { return FIcon; }
     void SetIcon(TNotifyBalloonIcon value) { FIcon = value; }
     int32_t Timeout() const { return FTimeout; }

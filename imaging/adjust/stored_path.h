@@ -27,7 +27,7 @@ class TcvPathPoints : public TXOMClass {
     ZF_CLASS(TcvPathPoints, TXOMClass)
 public:
     explicit TcvPathPoints(TPersistent* owner = nullptr, const std::string& name = "");
-    TcvPathPoint* Items(int index) const { return static_cast<TcvPathPoint*>(TXOMClass::Items(index)); }
+    TcvPathPoint* Items(int index) const override { return static_cast<TcvPathPoint*>(TXOMClass::Items(index)); }
     TcvPathPoint* Add() override { return static_cast<TcvPathPoint*>(TXOMClass::Add()); }
 };
 
@@ -52,7 +52,7 @@ class TcvPath : public TXOMClass {
     ZF_CLASS(TcvPath, TXOMClass)
 public:
     explicit TcvPath(TPersistent* owner = nullptr, const std::string& name = "");
-    TcvPathSegment* Items(int index) const { return static_cast<TcvPathSegment*>(TXOMClass::Items(index)); }
+    TcvPathSegment* Items(int index) const override { return static_cast<TcvPathSegment*>(TXOMClass::Items(index)); }
     TcvPathSegment* Add() override { return static_cast<TcvPathSegment*>(TXOMClass::Add()); }
 };
 

@@ -43,7 +43,7 @@ class TTonePoints : public TXOMClass {
     ZF_CLASS(TTonePoints, TXOMClass)
 public:
     explicit TTonePoints(TPersistent* owner = nullptr, const std::string& name = "");
-    TTonePoint* Items(int index) const { return static_cast<TTonePoint*>(TXOMClass::Items(index)); }
+    TTonePoint* Items(int index) const override { return static_cast<TTonePoint*>(TXOMClass::Items(index)); }
     TTonePoint* Add() override { return static_cast<TTonePoint*>(TXOMClass::Add()); }
     void Clear() override;
 

@@ -66,6 +66,8 @@ TEST(ExifDates, TheStrictReadingTellsDatesFromOtherTexts) {
     for (const Case& c : cases) {
         TDateTime value = 0;
         EXPECT_EQ(TryReadExifDate(c.text, value), c.read) << c.text;
-        if (c.read) EXPECT_EQ(value, c.value) << c.text;
+        if (c.read) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
     }
 }

@@ -36,8 +36,8 @@ public:
     // The client's connection and proxy from this profile; nothing without a client.
     virtual void ApplyTo(TcvFTPSend* client) const;
     // A file without profiles changes nothing.
-    virtual void LoadFromFile(const std::string& fileName);
-    virtual void SaveToFile(const std::string& fileName);
+    void LoadFromFile(const std::string& fileName) override;
+    void SaveToFile(const std::string& fileName) override;
     // The profile frame on a copy (the upload-folder row only with showFolder); true and the copy taken over
     // on OK.
     virtual bool Edit(bool showFolder);

@@ -105,6 +105,7 @@ public:
     void SelectRange(TvxListBoxItem* Item1, TvxListBoxItem* Item2);
     void ClearSelection();
     void SelectAll();
+    using TvxScrollBox::Exchange;
     void Exchange(TvxListBoxItem* Item1, TvxListBoxItem* Item2);
     void UpdateSelection();
     const std::vector<TvxVisualObject*>& SelectionClones() const { return FSelectionClones; }

@@ -19,7 +19,7 @@ ZF_PUBLISHED(TvxCustomPath) {
     c.Property("UsePathShape", &P::UsePathShape, &P::SetUsePathShape).Default(true);
 }
 ZF_PUBLISHED(TvxPath) {
-    c.Property("Data", &TvxPath::Data, &TvxPath::SetData);
+    c.Property("Data", &TvxPath::Data, static_cast<void (TvxCustomPath::*)(TvxPathData*)>(&TvxPath::SetData));
     c.Property("WrapMode", &TvxPath::WrapMode, &TvxPath::SetWrapMode).Default(vxPathStretch);
 }
 ZF_IMPLEMENT_CLASS(TvxScrollArrowLeft)

@@ -22,6 +22,7 @@ public:
     bool PointInObject(float X, float Y) override;
 
     TvxPathData* Data() const { return FData; }
+    using TvxShape::SetData;
     virtual void SetData(TvxPathData* Value);
     virtual void LoadDataStream(TStream* S) { (void)S; }
     TvxPathWrap WrapMode() const { return FWrapMode; }

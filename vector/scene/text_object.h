@@ -29,6 +29,7 @@ public:
     TvxFont* Font() const { return FFont; }
     void SetFont(TvxFont* Value);
     virtual void FontChanged();
+    using TvxShape::PaddingChanged;
     virtual void PaddingChanged() {}
     virtual void PaintHTML();
     virtual void PaintStretched();

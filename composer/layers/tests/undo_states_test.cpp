@@ -267,9 +267,17 @@ const Change kChanges[] = {
 
 class UndoStates : public testkit::LayersTest {};
 
-TEST_F(UndoStates, EveryChangeOfEveryKindUndoesToTheWholeLayerBeforeAndRedoesToTheOneAfter) {
+// How many of the changes each kind offers, in the order of kKinds.
+constexpr int kChangesOfKind[] = {12, 16, 19, 15, 14, 13, 9};
+static_assert(std::size(kChangesOfKind) == std::size(kKinds));
+
+// One case per kind of layer, so that the kinds can run side by side.
+class UndoStatesOfKind : public testkit::LayersTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(UndoStatesOfKind, EveryChangeUndoesToTheWholeLayerBeforeAndRedoesToTheOneAfter) {
     int cases = 0;
-    for (const Kind& kind : kKinds)
+    const Kind& kind = kKinds[GetParam()];
+    {
         for (const Change& change : kChanges) {
             SCOPED_TRACE(std::string(kind.name) + " / " + change.name);
             History h;
@@ -303,8 +311,12 @@ TEST_F(UndoStates, EveryChangeOfEveryKindUndoesToTheWholeLayerBeforeAndRedoesToT
             EXPECT_EQ(layer->AsString(), after);
             EXPECT_EQ(layer->Index(), afterIndex);
         }
-    EXPECT_GE(cases, 80);
+    }
+    EXPECT_GE(cases, kChangesOfKind[GetParam()]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Every, UndoStatesOfKind, ::testing::Range<size_t>(0, std::size(kKinds)),
+                         [](const auto& info) { return std::string(kKinds[info.param].name); });
 
 TEST_F(UndoStates, InterleavedChangesOfTwoLayersUndoOnlyTheirOwnLayer) {
     History h;

@@ -52,7 +52,9 @@ void ExpectSame(const Variant& got, const Variant& want, size_t index) {
     }
     if (VarIsNull(want) || VarIsEmpty(want)) return;
     EXPECT_TRUE(VarSameValue(got, want));
-    if (VarIsStr(want)) EXPECT_EQ(got.AsString(), want.AsString());
+    if (VarIsStr(want)) {
+        EXPECT_EQ(got.AsString(), want.AsString());
+    }
 }
 
 TEST(RecordValues, EveryValueComesBackWithItsTypeAndBytes) {

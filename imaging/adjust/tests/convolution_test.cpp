@@ -29,7 +29,9 @@ TEST(Convolution, IdentityBordersAndSmallPictures) {
     smooth->Apply(small.get());
     EXPECT_EQ(small->Pixels(1, 1), 0xFF000000u | 0x010101u * ((12 * 255) / 47));
     for (int i = 0; i < 9; ++i)
-        if (i != 4) EXPECT_EQ(small->Pixels(i % 3, i / 3), 0xFFFFFFFFu);
+        if (i != 4) {
+            EXPECT_EQ(small->Pixels(i % 3, i / 3), 0xFFFFFFFFu);
+        }
     Owned<TvxBitmap> thin = Filled(2, 10, 0xFF123456);
     smooth->Apply(thin.get());
     EXPECT_EQ(thin->Pixels(1, 5), 0xFF123456u);

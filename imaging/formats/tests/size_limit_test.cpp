@@ -145,7 +145,9 @@ TEST(PictureSizeLimit, LittleDataForALargeSizeIsRefusedOrReadAsNothing) {
         std::string failure = RunWithAllocationLimit([&] { return LoadError(c.NewBitmap, c.Data) != "?"; },
                                                      int64_t(64) << 20);
         EXPECT_EQ(failure, "");
-        if (failure.empty()) EXPECT_EQ(LoadError(c.NewBitmap, c.Data), c.Message ? c.Message : "");
+        if (failure.empty()) {
+            EXPECT_EQ(LoadError(c.NewBitmap, c.Data), c.Message ? c.Message : "");
+        }
     }
     Owned<TvxPPMBitmap> empty = MakeOwned<TvxPPMBitmap>();
     TStringStream stream(ForgedPPM(0, 166011652));

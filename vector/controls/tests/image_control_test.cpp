@@ -111,7 +111,9 @@ TEST_F(ImageControlTest, ClickOpensAPictureChosenInTheOpenDialog) {
         Click(c);
         CommonDialogAnswer() = nullptr;
         EXPECT_EQ(asked, k.Asked);
-        if (asked) EXPECT_NE(filter.find("*.png"), std::string::npos) << "the codec's file types: " << filter;
+        if (asked) {
+            EXPECT_NE(filter.find("*.png"), std::string::npos) << "the codec's file types: " << filter;
+        }
         EXPECT_EQ(c->Bitmap()->Width(), k.Width);
         EXPECT_EQ(changes > 0, k.Changes);
     }

@@ -330,7 +330,9 @@ TEST_F(MemoTest, EditsReWrapAsAFullWrapWould) {
             const int longest = memo->LongestLine();
             memo->UpdateLines();
             ASSERT_EQ(incremental, memo->LinesBegs()) << "step " << step << " wrap " << wrap;
-            if (!wrap) EXPECT_FLOAT_EQ(memo->LineWidth(longest), memo->LineWidth(memo->LongestLine()));
+            if (!wrap) {
+                EXPECT_FLOAT_EQ(memo->LineWidth(longest), memo->LineWidth(memo->LongestLine()));
+            }
         }
     }
 }

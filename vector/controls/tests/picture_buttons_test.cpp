@@ -118,7 +118,9 @@ TEST_F(PictureButtonTest, BitmapButtonTakesItsActionsImage) {
         EXPECT_LE(b->Bitmap()->Width(), std::max(c.Width, 1));
         EXPECT_GE(b->Bitmap()->Width(), c.Width == 1 ? 0 : c.Width);
         EXPECT_FLOAT_EQ(b->BitmapSize(), c.Size);
-        if (c.Pixel) EXPECT_EQ(b->Bitmap()->Pixels(3, 3), c.Pixel);
+        if (c.Pixel) {
+            EXPECT_EQ(b->Bitmap()->Pixels(3, 3), c.Pixel);
+        }
         b->SetAction(nullptr);
         b->Free();
     }

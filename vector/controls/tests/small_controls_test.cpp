@@ -203,7 +203,9 @@ TEST_F(SmallControlsTest, ColorButtonPicksInTheColourDialog) {
         EXPECT_EQ(shown, c.Shown);
         EXPECT_EQ(b->Color(), c.After);
         EXPECT_EQ(changes, c.Changes);
-        if (b->FillPart()) EXPECT_EQ(b->FillPart()->Fill()->Color(), c.After);
+        if (b->FillPart()) {
+            EXPECT_EQ(b->FillPart()->Fill()->Color(), c.After);
+        }
         b->Free();
     }
 }

@@ -143,7 +143,9 @@ TEST(VxStorage, UnreadableStreamsRaiseAndKeepWhatWasRead) {
             Load(storage.get(), head + c.body);
             ADD_FAILURE() << "no error";
         } catch (const EReadError& e) {
-            if (*c.message) EXPECT_EQ(e.Message(), c.message);
+            if (*c.message) {
+                EXPECT_EQ(e.Message(), c.message);
+            }
         }
         EXPECT_EQ(storage->Values("A")->AsInteger(), 5);
     }

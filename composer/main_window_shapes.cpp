@@ -25,6 +25,7 @@
 #include "vector/core/bitmap.h"
 #include "vector/core/bounds.h"
 #include "vector/core/brush.h"
+#include "vector/core/canvas.h"
 #include "vector/core/gradient.h"
 #include "vector/core/path_data.h"
 #include "vector/scene/background.h"
@@ -206,6 +207,12 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
     });
     UpdateInfoPanel();
     ApplyBrushSettings();
+
+    // Comparing shows the full-size picture as loaded (or turned) over the canvas.
+    img1->SetOnAfterPaint([this](TObject*, TvxCanvas* Canvas, const TvxRect&) {
+        if (!FCompare || !FFullSize || FFullSize->IsEmpty() || !FWorking || img1->Bitmap()->IsEmpty()) return;
+        Canvas->DrawBitmap(FFullSize, FFullSize->BoundsRect(), img1->BitmapRect(), img1->AbsoluteOpacity(), false, 1);
+    });
 }
 
 // --- the shape picker ---

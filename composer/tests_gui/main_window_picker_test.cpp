@@ -186,5 +186,28 @@ TEST_F(MainWindowPicker, TheToolChooserSelectsToolAndShape) {
     }
 }
 
+// Comparing draws the picture as loaded over the canvas, whatever the canvas shows now.
+TEST_F(MainWindowPicker, CompareShowsTheOriginalOverTheCanvas) {
+    Open();
+    TvxLayeredImage* image = window->Image();
+    image->Bitmap()->Clear(0xFFFF0000);
+    image->Repaint();
+    Pump(200);
+    const TvxRect r = image->BitmapRect();
+    const TvxPoint centre = image->LocalToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    const std::string shot = dir.File("shot.png");
+    auto probe = [&] {
+        Pump(300);
+        testkit::MustRunTool("import -window root '" + shot + "'");
+        return testkit::MustRunTool("convert '" + shot + "' -format '%[pixel:p{" + std::to_string(int(centre.X)) +
+                                    "," + std::to_string(int(centre.Y)) + "}]' info:");
+    };
+    EXPECT_EQ(probe(), "srgb(255,0,0)");
+    window->SetCompare(true);
+    EXPECT_EQ(probe(), "srgb(48,112,160)");
+    window->SetCompare(false);
+    EXPECT_EQ(probe(), "srgb(255,0,0)");
+}
+
 } // namespace
 } // namespace zf

@@ -316,7 +316,9 @@ void TfrmZuffalo::LoadPickerPanels(TvxLayer* Layer) {
         shape->Data()->SetData(p->Path()->Data());
         shape->SetTag(p->Tag());
     }
-    if (auto* v = dynamic_cast<TvxVectorLayer*>(Layer); v && chkMask) chkMask->SetIsChecked(v->ApplyMask());
+    auto* vector = dynamic_cast<TvxVectorLayer*>(Layer);
+    if (vector && chkMask) chkMask->SetIsChecked(vector->ApplyMask());
+    if (TMenuItem* item = MenuItem("mnuEditMask")) item->SetVisible(vector != nullptr);
 }
 
 void TfrmZuffalo::ApplyPickerSettings(TvxLayer* Layer) {

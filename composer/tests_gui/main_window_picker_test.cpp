@@ -165,6 +165,15 @@ TEST_F(MainWindowPicker, AMaskStrokeHidesPartOfTheClipArtUntilTheMaskIsReset) {
     ASSERT_TRUE(window->SaveMergedTo(reset, 0));
     EXPECT_EQ(Differing(before, reset), 0);
 
+    // Ctrl+M switches the mask off and ends brushing.
+    EXPECT_TRUE(window->MenuItem("mnuEditMask")->Visible());
+    testkit::MustRunTool("xdotool key --clearmodifiers ctrl+m");
+    Pump(300);
+    EXPECT_FALSE(window->MaskCheck()->IsChecked());
+    EXPECT_FALSE(art->ApplyMask());
+    EXPECT_FALSE(window->MaskBrushing());
+    window->SetMaskBrushing(true);
+
     // Selecting another layer ends brushing.
     window->NewBalloon();
     EXPECT_FALSE(window->MaskBrushing());

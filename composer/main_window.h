@@ -273,6 +273,7 @@ private:
     TvxVisualObject* pthShape = nullptr; // a TvxPath; Tag: the shape's place in its library
     TvxButton* btnShape = nullptr;
     TvxVisualObject* FShapeList = nullptr;
+    TvxVisualObject* FShapeScroll = nullptr; // a TvxVertScrollBox holding the items
     std::vector<TvxButton*> FShapeItems;
     std::string FShapeLibrary;
     TvxVisualObject* rectMask = nullptr;

@@ -20,6 +20,7 @@
 #include "vector/controls/combo_box.h"
 #include "vector/controls/dials.h"
 #include "vector/controls/memo.h"
+#include "vector/controls/scroll_box.h"
 #include "vector/controls/tracks.h"
 #include "vector/controls/wide_strings.h"
 #include "vector/core/bitmap.h"
@@ -95,6 +96,13 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
     list->Stroke()->SetColor("#FF202020");
     list->SetVisible(false);
     FShapeList = list;
+    // The items scroll when the window is too low for all of them.
+    auto* scroll = Create<TvxVertScrollBox>(this);
+    list->AddObject(scroll);
+    scroll->SetAlign(vaClient);
+    scroll->ApplyResource();
+    scroll->SetHitTest(true); // takes the wheel between the items too
+    FShapeScroll = scroll;
 
     // The mask section of a clip-art layer, below its flip button.
     TvxVisualObject* graphic = FSections[2];
@@ -164,7 +172,7 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
     auto* info = Create<TvxRectangle>(this);
     Panel->AddObject(info);
     info->SetAlign(vaBottom);
-    info->SetHeight(170);
+    info->SetHeight(150);
     info->Fill()->SetColor("#FF262626");
     info->Stroke()->SetStyle(vxBrushNone);
     rectInfo = info;
@@ -196,8 +204,8 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
     addButton->SetText(TranslateText("Add Item"));
     addButton->SetPopupMenu(popInfoAddItem);
     btnInfoAdd = addButton;
-    lblInfo = AddCaption(this, info, TranslateText("Double click on a balloon to edit it's text."), 10, 86, 250, 40);
-    chkShowInfo = Put<TvxCheckBox>(this, info, 10, 136, 250, 22);
+    lblInfo = AddCaption(this, info, TranslateText("Double click on a balloon to edit it's text."), 10, 82, 250, 24);
+    chkShowInfo = Put<TvxCheckBox>(this, info, 10, 110, 250, 22);
     chkShowInfo->SetName("chkShowInfo");
     chkShowInfo->SetText(TranslateText("Show this info at Startup"));
     chkShowInfo->SetIsChecked(FShowInfo);
@@ -229,16 +237,26 @@ void TfrmZuffalo::LoadShapeLibrary(const std::string& Name) {
     TStringList* lines = &shapes;
     // A missing library leaves the list as it was.
     if (!zf::LoadShapeLibrary(Name, lines)) return;
-    FShapeLibrary = ShapeLibraryFile(Name);
+    const std::string file = ShapeLibraryFile(Name);
+    const int selected = int(pthShape->Tag());
+    // The same shapes again keep their items: only the selection moves.
+    bool same = file == FShapeLibrary && lines->Count() == int(FShapeItems.size());
+    for (int i = 0; same && i < lines->Count(); ++i)
+        same = FShapeItems[size_t(i)]->TagString() == lines->ValueFromIndex(i) &&
+               FShapeItems[size_t(i)]->GetHint() == lines->Names(i);
+    if (same) {
+        for (size_t i = 0; i < FShapeItems.size(); ++i) FShapeItems[i]->SetIsPressed(int(i) == selected);
+        return;
+    }
+    FShapeLibrary = file;
     for (TvxButton* b : FShapeItems) b->Free();
     FShapeItems.clear();
     const int n = lines->Count();
     const int columns = ColumnsFor(n, 0);
-    const int selected = int(pthShape->Tag());
     for (int i = 0; i < n; ++i) {
         const float x = 4 + float(i % columns) * (kShapeItemWidth + 4);
         const float y = 4 + float(i / columns) * (kShapeItemHeight + 4);
-        auto* item = Put<TvxButton>(this, FShapeList, x, y, kShapeItemWidth, kShapeItemHeight);
+        auto* item = Put<TvxButton>(this, FShapeScroll, x, y, kShapeItemWidth, kShapeItemHeight);
         item->SetHint(lines->Names(i));
         item->SetTagString(lines->ValueFromIndex(i));
         if (i == selected) item->SetIsPressed(true);
@@ -263,6 +281,7 @@ void TfrmZuffalo::LoadShapeLibrary(const std::string& Name) {
     }
     const int rows = columns > 0 ? (n + columns - 1) / columns : 0;
     FShapeList->SetWidth(float(columns) * (kShapeItemWidth + 4) + 4);
+    FShapeScroll->Realign();
     FShapeList->SetTagFloat(float(rows)); // the rows, for placing the list
     FShapeList->SetTag(columns);
 }
@@ -302,6 +321,7 @@ void TfrmZuffalo::ChooseShape(int Index) {
     auto* shape = static_cast<TvxPath*>(pthShape);
     shape->Data()->SetData(FShapeItems[size_t(Index)]->TagString());
     shape->SetTag(Index);
+    shape->Repaint();
     for (size_t i = 0; i < FShapeItems.size(); ++i) FShapeItems[i]->SetIsPressed(int(i) == Index);
     HideShapeList();
     ApplyLayerSettings(pthShape);
@@ -315,6 +335,7 @@ void TfrmZuffalo::LoadPickerPanels(TvxLayer* Layer) {
         auto* shape = static_cast<TvxPath*>(pthShape);
         shape->Data()->SetData(p->Path()->Data());
         shape->SetTag(p->Tag());
+        shape->Repaint();
     }
     auto* vector = dynamic_cast<TvxVectorLayer*>(Layer);
     if (vector && chkMask) chkMask->SetIsChecked(vector->ApplyMask());

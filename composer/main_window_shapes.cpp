@@ -398,6 +398,10 @@ void TfrmZuffalo::SelectTool(int Item) {
     static const TvxLayeredImageShape shapes[] = {vxShapeNone, vxShapeNone,  vxShapeNone,
                                                   vxShapeLine, vxShapeRect, vxShapeEllipse};
     if (Item < 0 || Item > 5 || !img1) return;
+    // Masking left the brush black; painting and shapes use the chosen colour again.
+    if (auto* colour = dynamic_cast<TvxColorButton*>(btnBrushColor); colour && tools[Item] != vxToolErase &&
+                                                                      tools[Item] != vxToolMask)
+        img1->Tools()->Brush()->Fill()->SetColor(colour->Color());
     img1->Tools()->SetShape(shapes[Item]);
     img1->Tools()->SetSelected(tools[Item]);
 }

@@ -182,6 +182,10 @@ TEST_F(MainWindowPicker, AMaskStrokeHidesPartOfTheClipArtUntilTheMaskIsReset) {
 
 TEST_F(MainWindowPicker, TheToolChooserSelectsToolAndShape) {
     Open();
+    // Mask brushing paints black; the brush tool takes the brush colour button's colour again.
+    ASSERT_NE(window->NewBalloon(), nullptr);
+    window->SetMaskBrushing(true);
+    EXPECT_EQ(window->Image()->Tools()->Brush()->Fill()->SolidColor(), 0xFF000000u);
     const struct {
         int Item;
         TvxLayeredImageTool Tool;
@@ -192,6 +196,7 @@ TEST_F(MainWindowPicker, TheToolChooserSelectsToolAndShape) {
         window->ToolBox()->SetItemIndex(c.Item);
         EXPECT_EQ(window->Image()->Tools()->Selected(), c.Tool) << c.Item;
         EXPECT_EQ(window->Image()->Tools()->Shape(), c.Shape) << c.Item;
+        if (c.Item == 0) EXPECT_EQ(window->Image()->Tools()->Brush()->Fill()->SolidColor(), 0xFFFF0000u);
     }
 }
 

@@ -265,6 +265,7 @@ void TfrmZuffalo::BuildScene() {
 
 void TfrmZuffalo::LayoutScene() {
     if (!boxFeedback || !img1) return;
+    UpdateInfoPanel();
     auto* parent = dynamic_cast<TvxVisualObject*>(boxFeedback->Parent());
     if (!parent) return;
     boxFeedback->SetPosition(nullptr);

@@ -168,10 +168,11 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
     cmbTool->SetVisible(false);
     cmbTool->SetOnChange([this](TObject*) { SelectTool(cmbTool->ItemIndex()); });
 
-    // The info panel at the bottom of the right panel.
+    // The info panel over the bottom of the right panel, but not in it: the panel is disabled while no
+    // layer is selected, when "Add Item" is wanted most.
+    (void)Panel;
     auto* info = Create<TvxRectangle>(this);
-    Panel->AddObject(info);
-    info->SetAlign(vaBottom);
+    bckMain->AddObject(info);
     info->SetHeight(150);
     info->Fill()->SetColor("#FF262626");
     info->Stroke()->SetStyle(vxBrushNone);
@@ -228,7 +229,9 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
 bool TfrmZuffalo::ShapeListVisible() const { return FShapeList && FShapeList->Visible(); }
 
 void TfrmZuffalo::HideShapeList() {
-    if (FShapeList) FShapeList->SetVisible(false);
+    if (!FShapeList) return;
+    FShapeList->KillAnimation("Opacity");
+    FShapeList->SetVisible(false);
 }
 
 void TfrmZuffalo::LoadShapeLibrary(const std::string& Name) {
@@ -311,9 +314,10 @@ void TfrmZuffalo::ShapeButtonClick() {
     const float maxHeight = std::max(5.0f, bckMain->Height() - bottom - 1);
     const float height = std::clamp(float(rows) * (kShapeItemHeight + 4) + 4, 5.0f, maxHeight);
     FShapeList->SetBounds(buttonRight.X - origin.X - width, bottom, width, height);
+    FShapeList->SetOpacity(0);
     FShapeList->SetVisible(true);
     FShapeList->BringToFront();
-    FShapeList->Repaint();
+    FShapeList->AnimateFloat("Opacity", 1, 0.2f);
 }
 
 void TfrmZuffalo::ChooseShape(int Index) {
@@ -412,6 +416,8 @@ void TfrmZuffalo::UpdateInfoPanel() {
     if (!rectInfo) return;
     // The panel stays while its box is checked: with a picture open it offers "Add Item" in place of "Open".
     const bool open = HasPicture();
+    rectInfo->SetBounds(pnlRight->Position()->X(), pnlRight->Position()->Y() + pnlRight->Height() - 150,
+                        pnlRight->Width(), 150);
     rectInfo->SetVisible(chkShowInfo->IsChecked());
     lblImageInfo->SetVisible(!open);
     btnInfoOpenImage->SetVisible(!open);

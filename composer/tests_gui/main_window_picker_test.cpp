@@ -114,6 +114,8 @@ TEST_F(MainWindowPicker, AddItemAddsWhatItNames) {
     EXPECT_EQ(window->Image()->Layers()->Count(), 0);
     Open();
     EXPECT_TRUE(window->InfoPanel()->Visible());
+    // Usable with no layer selected, while the property panel is disabled.
+    EXPECT_TRUE(window->InfoPanel()->AbsoluteEnabled());
     items->Items(0)->Click();
     TvxLayers* layers = window->Image()->Layers();
     ASSERT_EQ(layers->Count(), 1);

@@ -126,6 +126,9 @@ void TfrmZuffalo::BuildMenus() {
     });
     add(edit, "mnuEditPaste", "Paste", [this] { PasteFromClipboard(); });
     add(edit, "", "-");
+    add(edit, "mnuEditMask", "&Mask", [this] {
+        if (chkMask) chkMask->SetIsChecked(!chkMask->IsChecked());
+    });
     add(edit, "mnuEditReset", "Reset", [this] { ResetAll(); });
     add(edit, "", "-");
     add(edit, "mnuEditRotateLeft", "Rotate &Left", [this] { RotateImage(-90); });
@@ -220,6 +223,7 @@ void TfrmZuffalo::BuildMenus() {
         {"mnuEditCut", "", GDK_KEY_x, kCtrl},
         {"mnuEditCopy", "", GDK_KEY_c, kCtrl},
         {"mnuEditPaste", "", GDK_KEY_v, kCtrl},
+        {"mnuEditMask", "start/stop mask brushing", GDK_KEY_m, kCtrl},
         {"mnuEditRotateLeft", "rotate image counter clockwise", GDK_KEY_l, kCtrl},
         {"mnuEditRotateRight", "rotate image clockwise", GDK_KEY_r, kCtrl},
         {"mnuInsertBalloon", "add new balloon", GDK_KEY_b, kCtrl},
@@ -275,7 +279,7 @@ void TfrmZuffalo::UpdateMenus(TMenuItem* Top) {
         redo->SetCaption(Format(TranslateText("Redo %s"), {img1->RedoAction()}));
         redo->SetEnabled(open && img1->CanRedo());
         MenuItem("mnuEditCut")->SetEnabled(open && FirstSelected());
-        for (const char* n : {"mnuEditCopy", "mnuEditReset", "mnuEditRotateLeft", "mnuEditRotateRight"})
+        for (const char* n : {"mnuEditCopy", "mnuEditReset", "mnuEditMask", "mnuEditRotateLeft", "mnuEditRotateRight"})
             MenuItem(n)->SetEnabled(open);
         MenuItem("mnuEditPaste")->SetEnabled(Clipboard()->HasFormat(CF_PNG) || Clipboard()->HasFormat(CF_BMP) ||
                                              Clipboard()->HasFormat(kLayeredImageClipboardFormat));

@@ -233,6 +233,68 @@ private:
     std::vector<TClipArtItem> FGraphics, FFaces;
     std::vector<std::string> FGraphicGroups, FFaceGroups;
     bool FShowingFaces = false;
+
+    // --- shape picker, mask brush, tool chooser and info panel (main_window_shapes.cpp) ---
+public:
+    // Fills the shape list from the resource folder's library Name ("" or missing: "Basic Shapes").
+    void LoadShapeLibrary(const std::string& Name);
+    // btnShape: hides a shown shape list; else, while rectShape is enabled, loads the library for the
+    // first selected layer and shows the list below rectShape.
+    void ShapeButtonClick();
+    // A shape item's click: pthShape takes its path and position, the list hides, the selection takes it.
+    void ChooseShape(int Index);
+    bool ShapeListVisible() const;
+    int ShapeCount() const { return int(FShapeItems.size()); }
+    // The shape library file read last ("" before the first).
+    const std::string& ShapeLibraryName() const { return FShapeLibrary; }
+    // The mask brush takes the three mask track bars; imgMaskBrush shows its tip.
+    void ApplyBrushSettings();
+    // btnMask down or up: the erase tool with a black brush, or no tool.
+    void SetMaskBrushing(bool Down);
+    bool MaskBrushing() const;
+    // btnResetMask: every selected layer's mask is cleared.
+    void ResetMask();
+    // cmbTool's item: Brush, Erase, Mask, Line, Rectangle, Ellipse.
+    void SelectTool(int Item);
+    TvxCheckBox* MaskCheck() const { return chkMask; }
+    TvxTrackBar* MaskSizeTrack() const { return trkMaskSize; }
+    TvxStringComboBox* ToolBox() const { return cmbTool; }
+    TPopupMenu* InfoAddMenu() const { return popInfoAddItem; }
+    TvxVisualObject* InfoPanel() const { return rectInfo; }
+    TvxVisualObject* MaskPanel() const { return rectMask; }
+
+private:
+    void BuildPickerParts(TvxVisualObject* Panel);
+    void LoadPickerPanels(TvxLayer* Layer);
+    void ApplyPickerSettings(TvxLayer* Layer);
+    void UpdateInfoPanel();
+    void HideShapeList();
+    TvxVisualObject* rectShape = nullptr;
+    TvxVisualObject* pthShape = nullptr; // a TvxPath; Tag: the shape's place in its library
+    TvxButton* btnShape = nullptr;
+    TvxVisualObject* FShapeList = nullptr;
+    TvxVisualObject* FShapeScroll = nullptr; // a TvxVertScrollBox holding the items
+    std::vector<TvxButton*> FShapeItems;
+    std::string FShapeLibrary;
+    TvxVisualObject* rectMask = nullptr;
+    TvxCheckBox* chkMask = nullptr;
+    TvxTrackBar* trkMaskSize = nullptr;
+    TvxTrackBar* trkMaskSoftness = nullptr;
+    TvxTrackBar* trkMaskOpacity = nullptr;
+    TvxButton* btnMask = nullptr;
+    TvxButton* btnResetMask = nullptr;
+    TvxVisualObject* imgMaskBrush = nullptr; // a TvxImage
+    TvxVisualObject* btnBrushColor = nullptr; // a TvxColorButton
+    TvxStringComboBox* cmbTool = nullptr;
+    TvxVisualObject* rectInfo = nullptr;
+    TvxText* lblImageInfo = nullptr;
+    TvxText* lblBalloonInfo = nullptr;
+    TvxText* lblInfo = nullptr;
+    TvxButton* btnInfoOpenImage = nullptr;
+    TvxButton* btnInfoAdd = nullptr;
+    TvxCheckBox* chkShowInfo = nullptr;
+    TPopupMenu* popInfoAddItem = nullptr;
+    // --- end of shape picker, mask brush and info panel ---
 };
 
 // The About box: name, version, the icon and a close button.

@@ -259,11 +259,13 @@ void TfrmZuffalo::BuildScene() {
     txtFeedback->SetAlign(vaClient);
     txtFeedback->Fill()->SetColor("#CCFFFFFF");
     feedback->SetVisible(false);
+    BuildPickerParts(panel);
     LayoutScene();
 }
 
 void TfrmZuffalo::LayoutScene() {
     if (!boxFeedback || !img1) return;
+    UpdateInfoPanel();
     auto* parent = dynamic_cast<TvxVisualObject*>(boxFeedback->Parent());
     if (!parent) return;
     boxFeedback->SetPosition(nullptr);
@@ -595,7 +597,7 @@ void TfrmZuffalo::SelectLayer(TvxLayer* Layer) {
     FSections[0]->SetVisible(balloon);
     FSections[1]->SetVisible(text);
     FSections[2]->SetVisible(vector);
-    if (!img1->IsUndoing()) img1->Tools()->SetSelected(vxToolNone);
+    if (!img1->IsUndoing()) SetMaskBrushing(false);
     LoadPanels(Layer);
     TrackLayer(Layer);
 }
@@ -635,6 +637,7 @@ void TfrmZuffalo::LoadPanels(TvxLayer* Layer) {
             trkStrokeSize->SetValue(fx->StrokeSettings()->Thickness());
             chkFill->SetIsChecked(fx->ShowOverlay());
         }
+        LoadPickerPanels(Layer);
     } catch (...) {
         FPanelLoading--;
         throw;
@@ -671,6 +674,7 @@ void TfrmZuffalo::ApplyLayerSettings(TObject* Sender) {
             fx->StrokeSettings()->SetThickness(trkStrokeSize->Value());
             fx->SetShowOverlay(chkFill->IsChecked());
         }
+        ApplyPickerSettings(layer);
         layer->EndUpdate();
         TrackLayer(layer);
     }
@@ -686,6 +690,8 @@ void TfrmZuffalo::UpdatePanels() {
     if (!FirstSelected())
         for (TvxVisualObject* s : FSections) s->SetVisible(false);
     if (!enabled && lblPos) lblPos->SetText("");
+    if (!FirstSelected()) HideShapeList();
+    UpdateInfoPanel();
 }
 
 // --- layer commands ---

@@ -382,6 +382,7 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
     chkShadow = check("Shadow");
     chkGlow = check("Glow");
     loCustomize = Parent;
+    BuildStylePanels(Parent, y);
 }
 
 // --- inserting ---
@@ -608,6 +609,7 @@ void TfrmZuffalo::TrackLayer(TvxLayer* Layer) {
     FPanelLoading++;
     trkRotate->SetValue(TrackAngle(Layer->RotateAngle()));
     FPanelLoading--;
+    LoadPosition(Layer);
 }
 
 void TfrmZuffalo::LoadPanels(TvxLayer* Layer) {
@@ -635,6 +637,7 @@ void TfrmZuffalo::LoadPanels(TvxLayer* Layer) {
             trkStrokeSize->SetValue(fx->StrokeSettings()->Thickness());
             chkFill->SetIsChecked(fx->ShowOverlay());
         }
+        LoadStylePanels(Layer);
     } catch (...) {
         FPanelLoading--;
         throw;
@@ -644,7 +647,6 @@ void TfrmZuffalo::LoadPanels(TvxLayer* Layer) {
 }
 
 void TfrmZuffalo::ApplyLayerSettings(TObject* Sender) {
-    (void)Sender;
     if (FPanelLoading || !img1 || !img1->Visible()) return;
     for (TvxLayer* layer : SelectedLayers()) {
         layer->BeginUpdate();
@@ -671,6 +673,7 @@ void TfrmZuffalo::ApplyLayerSettings(TObject* Sender) {
             fx->StrokeSettings()->SetThickness(trkStrokeSize->Value());
             fx->SetShowOverlay(chkFill->IsChecked());
         }
+        ApplyStylePanels(layer, Sender);
         layer->EndUpdate();
         TrackLayer(layer);
     }

@@ -29,6 +29,7 @@
 #include "vector/core/brush.h"
 #include "vector/core/font.h"
 #include "vector/core/geometry.h"
+#include "vector/core/positions.h"
 #include "vector/core/gradient.h"
 #include "vector/core/vx_numbers.h"
 #include "vector/scene/shapes.h"
@@ -175,6 +176,8 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
     StyleLabel(this, content, "Font", y);
     s.Font = StyleControl<TvxFontBox>(this, content, kControlLeft, y, kControlWidth, 22);
     s.Font->SetName("cmbFont");
+    // Listed now, so that a layer's family is found when a layer is loaded.
+    for (const std::string& family : InstalledFontFamilies()) s.Font->Items()->Add(family);
     s.Font->SetText("Anime Ace 2.0 BB");
     s.Font->SetOnChange(apply);
     y += kRow;
@@ -260,14 +263,16 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
 void TfrmZuffalo::ApplyPosition(int Which, float Value) {
     if (!img1 || !img1->Visible()) return;
     for (TvxLayer* layer : SelectedLayers()) {
-        layer->BeginUpdate();
+        // Through the bounds, which report the move or size as one change.
+        TvxRect r = layer->BoundsRect();
+        const float w = vxRectWidth(r), h = vxRectHeight(r);
         switch (Which) {
-        case 0: layer->Position()->SetX(Value); break;
-        case 1: layer->Position()->SetY(Value); break;
-        case 2: layer->SetWidth(Value); break;
-        default: layer->SetHeight(Value); break;
+        case 0: r = {Value, r.Top, Value + w, r.Bottom}; break;
+        case 1: r = {r.Left, Value, r.Right, Value + h}; break;
+        case 2: r.Right = r.Left + std::max(1.0f, Value); break;
+        default: r.Bottom = r.Top + std::max(1.0f, Value); break;
         }
-        layer->EndUpdate();
+        layer->SetBoundsRect(r);
         layer->Refresh();
         TrackLayer(layer);
     }
@@ -393,6 +398,7 @@ void TfrmZuffalo::LoadStylePanels(TvxLayer* Layer) {
         s.GlowSize->SetValue(glow->Size());
     }
     ShowFillStyle();
+    LoadPosition(Layer);
 }
 
 void TfrmZuffalo::ApplyStylePanels(TvxLayer* Layer, TObject* Sender) {
@@ -415,7 +421,8 @@ void TfrmZuffalo::ApplyStylePanels(TvxLayer* Layer, TObject* Sender) {
             TvxOverlaySettings* overlay = fx->OverlaySettings();
             overlay->SetStyle(gradient ? vxBrushGradient : vxBrushSolid);
             overlay->SetOpacity(s.FillOpacity->Value() / 100);
-            overlay->SetColor(s.FillColor->Color());
+            // A gradient brush takes a colour into its gradient: only a solid fill gets it.
+            if (!gradient) overlay->SetColor(s.FillColor->Color());
             if (Sender == s.FillGradient) overlay->SetGradient(s.FillGradient->Gradient());
         }
     }
@@ -424,7 +431,7 @@ void TfrmZuffalo::ApplyStylePanels(TvxLayer* Layer, TObject* Sender) {
         b->SetStrokeOpacity(s.StrokeOpacity->Value() / 100);
         if (b->Fill()->Style() != vxBrushNone) b->Fill()->SetStyle(gradient ? vxBrushGradient : vxBrushSolid);
         b->SetFillOpacity(s.FillOpacity->Value() / 100);
-        b->Fill()->SetColor(s.FillColor->Color());
+        if (b->Fill()->Style() == vxBrushSolid) b->Fill()->SetColor(s.FillColor->Color());
         if (Sender == s.FillGradient) b->Fill()->SetGradient(s.FillGradient->Gradient());
         if (!family.empty()) b->Font()->SetFamily(family);
         b->Font()->SetSize(s.FontSize->Value());
@@ -444,7 +451,11 @@ void TfrmZuffalo::ApplyStylePanels(TvxLayer* Layer, TObject* Sender) {
         if (Sender == s.AlignCenter) t->Position()->SetX((room - t->Width()) / 2);
         if (Sender == s.AlignRight) t->Position()->SetX(room - t->Width());
     } else if (auto* v = dynamic_cast<TvxVectorLayer*>(Layer)) {
-        v->Skew()->SetPoint({s.Skew->Value(), 0});
+        // Written only when it differs: the write names the layer's change as a skew for the undo step.
+        if (v->Skew()->X() != s.Skew->Value() || v->Skew()->Y() != 0) {
+            TvxPosition skew(TvxPoint{s.Skew->Value(), 0});
+            v->SetSkew(&skew);
+        }
         if (TvxLayerFX* fx = v->LayerFX()) {
             fx->SetHue(s.Hue->Value());
             fx->SetSaturation(s.Saturation->Value() / 100);

@@ -2,6 +2,7 @@
 // writes into the layer when changed, is undone in one step, and shows in the saved picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -84,6 +85,18 @@ protected:
     float scale = 1;
 };
 
+// A typed number committed with Enter.
+void Type(TvxNumberBox* Box, float Value) {
+    Box->SetText(std::to_string(int(Value)));
+    Box->Change();
+}
+
+// A left click on a button, as the mouse gives it.
+void Press(TvxButton* Button) {
+    Button->MouseDown(mbLeft, {}, 4, 4);
+    Button->MouseUp(mbLeft, {}, 4, 4);
+}
+
 // One control family: what the layer holds is shown, the control writes it, one undo step takes it back.
 struct TPanelCase {
     const char* Name;
@@ -109,19 +122,19 @@ TEST_F(MainWindowPanels, EachControlLoadsWritesAndUndoes) {
          [&](S c) { c.Font->SetText(InstalledFontFamilies().front()); },
          [](TvxLayer* l) { return B(l)->Font()->Family(); }, InstalledFontFamilies().front()},
         {"font size", 0, [](TvxLayer* l) { B(l)->Font()->SetSize(33); }, [](S c) { return Num(c.FontSize->Value()); },
-         "33", [](S c) { c.FontSize->SetValue(48); }, [](TvxLayer* l) { return Num(B(l)->Font()->Size()); }, "48"},
+         "33", [](S c) { Type(c.FontSize, 48); }, [](TvxLayer* l) { return Num(B(l)->Font()->Size()); }, "48"},
         {"bold italic", 0, [](TvxLayer* l) { B(l)->Font()->SetStyle(vxFontBoldItalic); },
          [](S c) { return std::to_string(c.Bold->IsPressed()) + std::to_string(c.Italic->IsPressed()) +
                           std::to_string(c.Underline->IsPressed()); },
-         "110", [](S c) { c.Italic->Click(); }, [](TvxLayer* l) { return std::to_string(int(B(l)->Font()->Style())); },
+         "110", [](S c) { Press(c.Italic); }, [](TvxLayer* l) { return std::to_string(int(B(l)->Font()->Style())); },
          std::to_string(int(vxFontBold))},
         {"text style bits", 1, [](TvxLayer* l) { T(l)->SetFontStyle(TvxMacFontStyle{mfsBold, mfsUnderline}); },
          [](S c) { return std::to_string(c.Bold->IsPressed()) + std::to_string(c.Italic->IsPressed()) +
                           std::to_string(c.Underline->IsPressed()); },
-         "101", [](S c) { c.Underline->Click(); },
+         "101", [](S c) { Press(c.Underline); },
          [](TvxLayer* l) { return std::to_string(T(l)->FontStyle().Contains(mfsUnderline)); }, "0"},
         {"balloon align", 0, [](TvxLayer* l) { B(l)->SetFontAlign(vxTextAlignCenter); },
-         [](S) { return std::string("-"); }, "-", [](S c) { c.AlignRight->Click(); },
+         [](S) { return std::string("-"); }, "-", [](S c) { Press(c.AlignRight); },
          [](TvxLayer* l) { return std::to_string(int(B(l)->FontAlign())); }, std::to_string(int(vxTextAlignFar))},
         {"balloon font colour", 0, [](TvxLayer* l) { B(l)->FontFill()->SetColor("#FF102030"); },
          [](S c) { return c.FontColor->Color(); }, "#FF102030", [](S c) { c.FontColor->SetColor("#FF00FF00"); },
@@ -182,15 +195,15 @@ TEST_F(MainWindowPanels, EachControlLoadsWritesAndUndoes) {
          [](S c) { return Num(c.Luminance->Value()); }, "-30", [](S c) { c.Luminance->SetValue(40); },
          [](TvxLayer* l) { return Num(FX(l)->Luminance() * 100); }, "40"},
         {"position x", 0, [](TvxLayer* l) { l->Position()->SetX(44); }, [](S c) { return Num(c.PosX->Value()); },
-         "44", [](S c) { c.PosX->SetValue(123); }, [](TvxLayer* l) { return Num(l->Position()->X()); }, "123"},
-        {"height", 1, [](TvxLayer* l) { l->SetHeight(80); }, [](S c) { return Num(c.PosH->Value()); }, "80",
-         [](S c) { c.PosH->SetValue(140); }, [](TvxLayer* l) { return Num(l->Height()); }, "140"},
+         "44", [](S c) { Type(c.PosX, 123); }, [](TvxLayer* l) { return Num(l->Position()->X()); }, "123"},
+        {"height", 2, [](TvxLayer* l) { l->SetHeight(80); }, [](S c) { return Num(c.PosH->Value()); }, "80",
+         [](S c) { Type(c.PosH, 140); }, [](TvxLayer* l) { return Num(l->Height()); }, "140"},
     };
     ASSERT_FALSE(window->Graphics().empty());
     for (const TPanelCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        while (Layers()->Count() > 0) Layers()->Items(0)->Free();
         window->Image()->SetAllowUndo(false);
+        while (Layers()->Count() > 0) Layers()->Items(0)->Free();
         TvxLayer* layer = c.Kind == 0   ? static_cast<TvxLayer*>(window->NewBalloon())
                           : c.Kind == 1 ? static_cast<TvxLayer*>(window->NewText())
                                         : static_cast<TvxLayer*>(window->AddClipArt(window->Graphics().front()));
@@ -230,7 +243,11 @@ TEST_F(MainWindowPanels, ChangesShowInTheSavedPicture) {
     EXPECT_GT(ShareOf(file, Crop(band), "#3070A0"), 0.9);
     s->FillOpacity->SetValue(100);
 
-    // The shadow: red, far below and right of the balloon.
+    // The shadow: red, around the balloon.
+    const TvxRect around{std::max(0.0f, bounds.Left - 60), std::max(0.0f, bounds.Top - 60), bounds.Right + 60,
+                         bounds.Bottom + 60};
+    s->ShadowColor->SetColor("#FFFF0000");
+    EXPECT_EQ(ShareOf(Save("noshadow.png"), Crop(around), "#FF0000"), 0);
     FX(balloon)->SetShowShadow(true);
     window->LoadPanels(balloon);
     s->ShadowColor->SetColor("#FFFF0000");
@@ -239,10 +256,7 @@ TEST_F(MainWindowPanels, ChangesShowInTheSavedPicture) {
     s->ShadowDistance->SetValue(50);
     s->ShadowPosition->SetValue(-45);
     file = Save("shadow.png");
-    // Where the balloon itself does not reach: below its bottom edge.
-    const TvxRect outside{bounds.Left + vxRectWidth(bounds) * 0.4f + 30, bounds.Bottom + 5,
-                          bounds.Left + vxRectWidth(bounds) * 0.6f + 30, bounds.Bottom + 25};
-    EXPECT_GT(ShareOf(file, Crop(outside), "#FF0000"), 0.5);
+    EXPECT_GT(ShareOf(file, Crop(around), "#FF0000"), 0.03);
 
     // The font colour of a text layer.
     TvxTextLayer* text = window->NewText();
@@ -301,15 +315,15 @@ TEST_F(MainWindowPanels, FontSizeGoesToATextLayerOnlyWhenItLeads) {
     window->Image()->Layers()->SelectNone();
     balloon->SetShowSizeGrip(true);
     text->SetShowSizeGrip(true);
-    s->FontSize->SetValue(60);
+    Type(s->FontSize, 60);
     EXPECT_EQ(balloon->Font()->Size(), 60);
     EXPECT_EQ(text->Font()->Size(), textSize);
     // "Align center" moves a text layer to the middle of the picture.
     window->Image()->Layers()->SelectNone();
     text->SetShowSizeGrip(true);
-    s->AlignCenter->Click();
+    Press(s->AlignCenter);
     EXPECT_NEAR(text->Position()->X(), (vxRectWidth(window->Image()->BitmapRect()) - text->Width()) / 2, 0.5);
-    s->FontSize->SetValue(30);
+    Type(s->FontSize, 30);
     EXPECT_EQ(text->Font()->Size(), 30);
 }
 

@@ -23,6 +23,7 @@
 #include "vector/controls/buttons.h"
 #include "vector/controls/combo_box.h"
 #include "vector/controls/dials.h"
+#include "vector/controls/memo.h"
 #include "vector/controls/scroll_box.h"
 #include "vector/controls/tracks.h"
 #include "vector/controls/wide_strings.h"
@@ -179,7 +180,11 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
     // Listed now, so that a layer's family is found when a layer is loaded.
     for (const std::string& family : InstalledFontFamilies()) s.Font->Items()->Add(family);
     s.Font->SetText("Anime Ace 2.0 BB");
-    s.Font->SetOnChange(apply);
+    s.Font->SetOnChange([this](TObject*) {
+        ApplyLayerSettings(nullptr);
+        // The balloon memo writes in the chosen family.
+        if (!FStyle.Font->Text().empty()) memBalloon->Font()->SetFamily(FStyle.Font->Text());
+    });
     y += kRow;
     StyleLabel(this, content, "Size", y);
     s.FontSize = StyleControl<TvxNumberComboBox>(this, content, kControlLeft, y, 70, 22);
@@ -353,6 +358,7 @@ void TfrmZuffalo::LoadStylePanels(TvxLayer* Layer) {
     };
     if (auto* b = dynamic_cast<TvxBalloonLayer*>(Layer)) {
         s.Font->SetText(b->Font()->Family());
+        memBalloon->Font()->SetFamily(b->Font()->Family());
         s.FontSize->SetValue(b->Font()->Size());
         const TvxFontStyle st = b->Font()->Style();
         s.Bold->SetIsPressed(st == vxFontBold || st == vxFontBoldItalic);

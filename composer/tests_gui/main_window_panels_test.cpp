@@ -19,13 +19,17 @@
 #include "composer/layers/vector_layer.h"
 #include "composer/main_window.h"
 #include "composer/tests_gui/main_window_fixture.h"
+#include "controls/color_picker.h"
 #include "controls/font_box.h"
 #include "controls/number_combo_box.h"
+#include "platform/lcl/screen.h"
+#include "rtl/main_queue.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/controls/buttons.h"
 #include "vector/controls/combo_box.h"
 #include "vector/controls/dials.h"
+#include "vector/controls/memo.h"
 #include "vector/controls/number_box.h"
 #include "vector/controls/tracks.h"
 #include "vector/core/brush.h"
@@ -318,6 +322,12 @@ TEST_F(MainWindowPanels, FontSizeGoesToATextLayerOnlyWhenItLeads) {
     Type(s->FontSize, 60);
     EXPECT_EQ(balloon->Font()->Size(), 60);
     EXPECT_EQ(text->Font()->Size(), textSize);
+    // Both take the family, and the balloon memo writes in it.
+    const std::string family = InstalledFontFamilies().front();
+    s->Font->SetText(family);
+    EXPECT_EQ(balloon->Font()->Family(), family);
+    EXPECT_EQ(text->Font()->Family(), family);
+    EXPECT_EQ(window->BalloonMemo()->Font()->Family(), family);
     // "Align center" moves a text layer to the middle of the picture.
     window->Image()->Layers()->SelectNone();
     text->SetShowSizeGrip(true);
@@ -325,6 +335,34 @@ TEST_F(MainWindowPanels, FontSizeGoesToATextLayerOnlyWhenItLeads) {
     EXPECT_NEAR(text->Position()->X(), (vxRectWidth(window->Image()->BitmapRect()) - text->Width()) / 2, 0.5);
     Type(s->FontSize, 30);
     EXPECT_EQ(text->Font()->Size(), 30);
+}
+
+// The colour buttons open the colour picker set to their colour; OK takes the picker's colour into the
+// button and the layers, Cancel changes nothing.
+TEST_F(MainWindowPanels, ColourButtonsAskTheColourPicker) {
+    TvxBalloonLayer* balloon = window->NewBalloon();
+    ASSERT_NE(balloon, nullptr);
+    balloon->Stroke()->SetColor("#FF102030");
+    window->LoadPanels(balloon);
+    std::string offered;
+    auto answer = [&](TModalResult result) {
+        ForceQueue([&offered, result] {
+            for (TCustomForm* form : ScreenForms())
+                if (auto* picker = dynamic_cast<TfraColorPicker*>(form)) {
+                    offered = picker->Color();
+                    picker->SetColor("#FF11AA22");
+                    picker->SetModalResult(result);
+                }
+        });
+    };
+    answer(mrCancel);
+    s->StrokeColor->Click();
+    EXPECT_EQ(offered, "#FF102030");
+    EXPECT_EQ(balloon->Stroke()->Color(), "#FF102030");
+    answer(mrOk);
+    s->StrokeColor->Click();
+    EXPECT_EQ(s->StrokeColor->Color(), "#FF11AA22");
+    EXPECT_EQ(balloon->Stroke()->Color(), "#FF11AA22");
 }
 
 } // namespace

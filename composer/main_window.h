@@ -150,6 +150,9 @@ public:
     // --- style panels: font, stroke, fill, shadow, glow, colour shifts, position (main_window_panels.cpp) ---
     struct TStyleControls {
         TvxVisualObject* Box = nullptr;
+        TvxVisualObject* Content = nullptr;
+        // Position, graphic (clip-art only), font (balloons and texts), stroke, fill, shadow, glow.
+        std::vector<TvxVisualObject*> Sections;
         TvxTrackBar *Skew = nullptr, *Hue = nullptr, *Luminance = nullptr, *Saturation = nullptr;
         TvxFontBox* Font = nullptr;
         TvxNumberComboBox* FontSize = nullptr;
@@ -178,6 +181,7 @@ private:
     void BuildStylePanels(TvxVisualObject* Parent, float Top);
     void LoadStylePanels(TvxLayer* Layer);
     void LoadPosition(TvxLayer* Layer);
+    void ArrangeStyleSections(TvxLayer* Layer);
     void ApplyStylePanels(TvxLayer* Layer, TObject* Sender);
     void LoadGradientPresets();
     void PickColor(TvxColorButton* Button);

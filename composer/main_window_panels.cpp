@@ -44,6 +44,9 @@ constexpr float kRow = 26;
 constexpr float kLabelWidth = 70;
 constexpr float kControlLeft = 80;
 constexpr float kControlWidth = 160;
+// The sections in their order: position, graphic, font, stroke, fill, shadow, glow.
+constexpr size_t kGraphicSection = 1;
+constexpr size_t kFontSection = 2;
 
 TvxText* StyleLabel(TComponent* Owner, TvxVisualObject* Parent, const std::string& Text, float Y) {
     auto* t = Create<TvxText>(Owner);
@@ -103,8 +106,10 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
     box->SetAlign(vaNone);
     box->ApplyResource();
     s.Box = box;
-    auto* content = Create<TvxLayout>(this);
-    box->AddObject(content);
+    auto* root = Create<TvxLayout>(this);
+    box->AddObject(root);
+    s.Content = root;
+    TvxLayout* content = root;
     float y = 4;
     auto apply = [this](TObject*) { ApplyLayerSettings(nullptr); };
     auto track = [&](const std::string& Caption, float Min, float Max, float Value, float Reset = NAN) {
@@ -130,7 +135,17 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
         y += kRow;
         return b;
     };
+    // Each heading starts a section of its own; the sections are stacked by ArrangeStyleSections.
+    auto close = [&] {
+        if (content != root) content->SetHeight(y + 4);
+    };
     auto heading = [&](const std::string& Caption) {
+        close();
+        content = Create<TvxLayout>(this);
+        root->AddObject(content);
+        content->SetBounds(0, 0, Parent->Width() - 16, 0);
+        s.Sections.push_back(content);
+        y = 0;
         auto* t = StyleLabel(this, content, Caption, y);
         t->SetWidth(200);
         t->Font()->SetStyle(vxFontBold);
@@ -261,8 +276,24 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
     s.GlowOpacity = track("Opacity", 0, 100, 100);
     s.GlowSize = track("Size", 1, 100, 20);
 
-    content->SetBounds(0, 0, Parent->Width() - 16, y + 8);
+    close();
+    ArrangeStyleSections(nullptr);
     LoadGradientPresets();
+}
+
+void TfrmZuffalo::ArrangeStyleSections(TvxLayer* Layer) {
+    const bool vector = dynamic_cast<TvxVectorLayer*>(Layer) != nullptr;
+    const bool font = dynamic_cast<TvxBalloonLayer*>(Layer) || dynamic_cast<TvxTextLayer*>(Layer);
+    float y = 4;
+    for (size_t i = 0; i < FStyle.Sections.size(); ++i) {
+        TvxVisualObject* section = FStyle.Sections[i];
+        const bool shown = i == kGraphicSection ? vector : i == kFontSection ? font : true;
+        section->SetVisible(shown);
+        if (!shown) continue;
+        section->Position()->SetY(y);
+        y += section->Height();
+    }
+    FStyle.Content->SetBounds(0, 0, FStyle.Content->Width() > 0 ? FStyle.Content->Width() : 250, y + 8);
 }
 
 void TfrmZuffalo::ApplyPosition(int Which, float Value) {
@@ -405,6 +436,7 @@ void TfrmZuffalo::LoadStylePanels(TvxLayer* Layer) {
     }
     ShowFillStyle();
     LoadPosition(Layer);
+    ArrangeStyleSections(Layer);
 }
 
 void TfrmZuffalo::ApplyStylePanels(TvxLayer* Layer, TObject* Sender) {

@@ -216,6 +216,9 @@ TEST_F(MainWindowPanels, EachControlLoadsWritesAndUndoes) {
         const std::string before = c.Read(layer);
         window->LoadPanels(layer);
         EXPECT_EQ(c.Control(*s), c.Loaded);
+        // The font section shows for balloons and texts, the graphic section for clip-art.
+        EXPECT_EQ(s->Sections[1]->Visible(), c.Kind == 2);
+        EXPECT_EQ(s->Sections[2]->Visible(), c.Kind != 2);
         // Loading wrote nothing back.
         EXPECT_EQ(c.Read(layer), before);
 

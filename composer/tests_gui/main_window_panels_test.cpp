@@ -24,6 +24,7 @@
 #include "controls/number_combo_box.h"
 #include "platform/lcl/screen.h"
 #include "rtl/main_queue.h"
+#include "helpers/app_folders.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/controls/buttons.h"
@@ -278,17 +279,37 @@ TEST_F(MainWindowPanels, ChangesShowInTheSavedPicture) {
     EXPECT_LT(ShareOf(file, Crop(place), "#00FF00"), 0.001);
 }
 
-TEST_F(MainWindowPanels, GradientPresetsAndTheGradientBoxWriteTheFill) {
-    // No preset file in a fresh application-data or resource folder: the four built-in presets, the second radial.
-    TvxGradientItems* presets = s->FillGradient->Presets();
-    if (presets->FileName().empty()) {
-        ASSERT_EQ(presets->Count(), 4);
-        EXPECT_EQ(presets->Items(1)->Gradient()->Style(), vxRadialGradient);
-        EXPECT_EQ(presets->Items(0)->Gradient()->Style(), vxLinearGradient);
-    } else {
-        EXPECT_GT(presets->Count(), 0);
-    }
+// The presets: the user's own file when there is one, else four built-in presets (the second radial).
+TEST_F(MainWindowPanels, GradientPresetsComeFromTheUsersFileOrAreBuiltIn) {
+    struct TRestore {
+        std::string Saved = AppDataDirCache;
+        ~TRestore() { AppDataDirCache = Saved; }
+    } restore;
+    testkit::TempDir data;
+    AppDataDirCache = data.Path().string() + "/";
+    // One window at a time: the fixture's goes first.
+    auto reopen = [&] {
+        window->Free();
+        Pump(50);
+        window = testing_window::ShownWindow(900, 700);
+        return window->StyleControls().FillGradient->Presets();
+    };
+    TvxGradientItems* presets = reopen();
+    ASSERT_EQ(presets->Count(), 4);
+    EXPECT_EQ(presets->Items(0)->Gradient()->Style(), vxLinearGradient);
+    EXPECT_EQ(presets->Items(1)->Gradient()->Style(), vxRadialGradient);
+    // The angle reads back in any turn: compared as a direction.
+    EXPECT_NEAR(std::fmod(vxGetGradientAngle(presets->Items(2)->Gradient()) + 720, 360), 135, 0.5);
+    // Two of them saved as the user's file: the next window reads those two.
+    presets->RemoveGradient(presets->Items(3));
+    presets->RemoveGradient(presets->Items(2));
+    presets->SaveToFile(data.File("Gradients.cvgradients"));
+    presets = reopen();
+    EXPECT_EQ(presets->Count(), 2);
+    EXPECT_EQ(presets->FileName(), data.File("Gradients.cvgradients"));
+}
 
+TEST_F(MainWindowPanels, GradientPresetsAndTheGradientBoxWriteTheFill) {
     TvxBalloonLayer* balloon = window->NewBalloon();
     ASSERT_NE(balloon, nullptr);
     // Switching to "Gradient" keeps the layer's gradient; choosing one in the box copies it.

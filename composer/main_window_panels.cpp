@@ -19,7 +19,9 @@
 #include "controls/number_combo_box.h"
 #include "framework/translation.h"
 #include "helpers/app_folders.h"
+#include "platform/lcl/keys.h"
 #include "platform/lcl/lcl_types.h"
+#include "platform/lcl/screen.h"
 #include "vector/controls/buttons.h"
 #include "vector/controls/combo_box.h"
 #include "vector/controls/dials.h"
@@ -173,8 +175,19 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
         n->SetValueType(vxValueFloat);
         n->SetMin(-100000);
         n->SetMax(100000);
+        // Dragging the number with the mouse writes continuously; a typed number waits for Enter.
         n->SetOnChange([this, i, n](TObject*) {
-            if (!FPanelLoading) ApplyPosition(i, n->Value());
+            if (!FPanelLoading && PointerButtonDown(lcl::mbLeft)) ApplyPosition(i, n->Value());
+        });
+        // Escape puts back the layer's number without writing it.
+        n->SetOnKeyDown([this, i, n](TObject*, uint16_t& Key, char32_t&, TShiftState) {
+            if (Key == VK_RETURN) {
+                ApplyPosition(i, n->Value());
+                Key = 0;
+            } else if (Key == VK_ESCAPE) {
+                if (TvxLayer* first = FirstSelected()) LoadPosition(first);
+                Key = 0;
+            }
         });
         *pos[i] = n;
         if (i % 2) y += kRow;

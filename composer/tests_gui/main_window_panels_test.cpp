@@ -22,6 +22,7 @@
 #include "controls/color_picker.h"
 #include "controls/font_box.h"
 #include "controls/number_combo_box.h"
+#include "platform/lcl/keys.h"
 #include "platform/lcl/screen.h"
 #include "rtl/main_queue.h"
 #include "helpers/app_folders.h"
@@ -90,16 +91,29 @@ protected:
     float scale = 1;
 };
 
-// A typed number committed with Enter.
+// A number typed over the box's text, then Enter.
 void Type(TvxNumberBox* Box, float Value) {
-    Box->SetText(std::to_string(int(Value)));
-    Box->Change();
+    Box->SelectAll();
+    char32_t none = 0;
+    for (char c : std::to_string(int(Value))) {
+        char32_t ch = char32_t(c);
+        uint16_t k = 0;
+        Box->KeyDown(k, ch, {});
+    }
+    uint16_t enter = VK_RETURN;
+    Box->KeyDown(enter, none, {});
 }
 
 // A left click on a button, as the mouse gives it.
 void Press(TvxButton* Button) {
     Button->MouseDown(mbLeft, {}, 4, 4);
     Button->MouseUp(mbLeft, {}, 4, 4);
+}
+
+// A size given to the size box as a whole, as a choice from its list gives it.
+void Choose(TvxNumberComboBox* Box, float Value) {
+    Box->SetText(std::to_string(int(Value)));
+    Box->Change();
 }
 
 // One control family: what the layer holds is shown, the control writes it, one undo step takes it back.
@@ -127,7 +141,7 @@ TEST_F(MainWindowPanels, EachControlLoadsWritesAndUndoes) {
          [&](S c) { c.Font->SetText(InstalledFontFamilies().front()); },
          [](TvxLayer* l) { return B(l)->Font()->Family(); }, InstalledFontFamilies().front()},
         {"font size", 0, [](TvxLayer* l) { B(l)->Font()->SetSize(33); }, [](S c) { return Num(c.FontSize->Value()); },
-         "33", [](S c) { Type(c.FontSize, 48); }, [](TvxLayer* l) { return Num(B(l)->Font()->Size()); }, "48"},
+         "33", [](S c) { Choose(c.FontSize, 48); }, [](TvxLayer* l) { return Num(B(l)->Font()->Size()); }, "48"},
         {"bold italic", 0, [](TvxLayer* l) { B(l)->Font()->SetStyle(vxFontBoldItalic); },
          [](S c) { return std::to_string(c.Bold->IsPressed()) + std::to_string(c.Italic->IsPressed()) +
                           std::to_string(c.Underline->IsPressed()); },
@@ -343,7 +357,7 @@ TEST_F(MainWindowPanels, FontSizeGoesToATextLayerOnlyWhenItLeads) {
     window->Image()->Layers()->SelectNone();
     balloon->SetShowSizeGrip(true);
     text->SetShowSizeGrip(true);
-    Type(s->FontSize, 60);
+    Choose(s->FontSize, 60);
     EXPECT_EQ(balloon->Font()->Size(), 60);
     EXPECT_EQ(text->Font()->Size(), textSize);
     // Both take the family, and the balloon memo writes in it.
@@ -357,8 +371,29 @@ TEST_F(MainWindowPanels, FontSizeGoesToATextLayerOnlyWhenItLeads) {
     text->SetShowSizeGrip(true);
     Press(s->AlignCenter);
     EXPECT_NEAR(text->Position()->X(), (vxRectWidth(window->Image()->BitmapRect()) - text->Width()) / 2, 0.5);
-    Type(s->FontSize, 30);
+    Choose(s->FontSize, 30);
     EXPECT_EQ(text->Font()->Size(), 30);
+}
+
+// A typed width reaches the layers only on Enter; Escape puts the layer's width back into the box.
+TEST_F(MainWindowPanels, TypedSizeIsWrittenOnEnterAndEscapeRestores) {
+    TvxBalloonLayer* balloon = window->NewBalloon();
+    ASSERT_NE(balloon, nullptr);
+    const float width = balloon->Width();
+    auto key = [&](uint16_t k, char32_t c = 0) { s->PosW->KeyDown(k, c, {}); };
+    auto type = [&] {
+        s->PosW->SelectAll();
+        for (char32_t c : U"321") if (c) key(0, c);
+    };
+    type();
+    EXPECT_EQ(s->PosW->Text(), "321");
+    EXPECT_EQ(balloon->Width(), width);
+    key(VK_ESCAPE);
+    EXPECT_EQ(Num(s->PosW->Value()), Num(width));
+    EXPECT_EQ(balloon->Width(), width);
+    type();
+    key(VK_RETURN);
+    EXPECT_EQ(balloon->Width(), 321);
 }
 
 // The colour buttons open the colour picker set to their colour; OK takes the picker's colour into the

@@ -394,11 +394,10 @@ void TfrmZuffalo::FontSizeChanged() {
 void TfrmZuffalo::LoadStylePanels(TvxLayer* Layer) {
     TStyleControls& s = FStyle;
     TvxLayerFX* fx = Layer->LayerFX();
-    auto fillFrom = [&](TvxBrush* Brush, bool Shown) {
+    auto fillFrom = [&](TvxBrush* Brush) {
         s.FillStyle->SetItemIndex(Brush->Style() == vxBrushGradient ? 1 : 0);
         s.FillColor->SetColor(Brush->Color());
         s.FillGradient->SetGradient(Brush->Gradient());
-        (void)Shown;
     };
     if (auto* b = dynamic_cast<TvxBalloonLayer*>(Layer)) {
         s.Font->SetText(b->Font()->Family());
@@ -411,7 +410,7 @@ void TfrmZuffalo::LoadStylePanels(TvxLayer* Layer) {
         s.FontColor->SetColor(b->FontFill()->Color());
         s.StrokeColor->SetColor(b->Stroke()->Color());
         s.StrokeOpacity->SetValue(b->StrokeOpacity() * 100);
-        fillFrom(b->Fill(), true);
+        fillFrom(b->Fill());
         s.FillOpacity->SetValue(b->FillOpacity() * 100);
     } else if (auto* t = dynamic_cast<TvxTextLayer*>(Layer)) {
         s.Font->SetText(t->Font()->Family());
@@ -431,7 +430,7 @@ void TfrmZuffalo::LoadStylePanels(TvxLayer* Layer) {
         s.StrokeOpacity->SetValue(fx->StrokeSettings()->Opacity() * 100);
     }
     if (!dynamic_cast<TvxBalloonLayer*>(Layer) && fx) {
-        fillFrom(fx->OverlaySettings(), fx->ShowOverlay());
+        fillFrom(fx->OverlaySettings());
         s.FillOpacity->SetValue(fx->OverlaySettings()->Opacity() * 100);
     }
     if (fx) {

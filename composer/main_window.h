@@ -32,6 +32,12 @@ class TvxBalloonPresets;
 class TvxBitmap;
 class TvxButton;
 class TvxCheckBox;
+class TvxColorButton;
+class TvxComboGradientBox;
+class TvxAngleButton;
+class TvxFontBox;
+class TvxNumberBox;
+class TvxNumberComboBox;
 class TvxLayer;
 class TvxLayeredImage;
 class TvxLayout;
@@ -140,6 +146,49 @@ public:
 
     // Sizes for tests and the window's start.
     static TPixelSize SizeForWorkArea(int W, int H) { return WindowSizeForWorkArea(W, H); }
+
+    // --- style panels: font, stroke, fill, shadow, glow, colour shifts, position (main_window_panels.cpp) ---
+    struct TStyleControls {
+        TvxVisualObject* Box = nullptr;
+        TvxVisualObject* Content = nullptr;
+        // Position, graphic (clip-art only), font (balloons and texts), stroke, fill, shadow, glow.
+        std::vector<TvxVisualObject*> Sections;
+        TvxTrackBar *Skew = nullptr, *Hue = nullptr, *Luminance = nullptr, *Saturation = nullptr;
+        TvxFontBox* Font = nullptr;
+        TvxNumberComboBox* FontSize = nullptr;
+        TvxButton *Bold = nullptr, *Italic = nullptr, *Underline = nullptr;
+        TvxButton *AlignLeft = nullptr, *AlignCenter = nullptr, *AlignRight = nullptr;
+        TvxColorButton* FontColor = nullptr;
+        TvxColorButton* StrokeColor = nullptr;
+        TvxTrackBar* StrokeOpacity = nullptr;
+        TvxStringComboBox* FillStyle = nullptr; // "Solid", "Gradient"
+        TvxColorButton* FillColor = nullptr;
+        TvxComboGradientBox* FillGradient = nullptr;
+        TvxTrackBar* FillOpacity = nullptr;
+        TvxColorButton* ShadowColor = nullptr;
+        TvxTrackBar *ShadowOpacity = nullptr, *ShadowSize = nullptr, *ShadowDistance = nullptr;
+        TvxAngleButton* ShadowPosition = nullptr;
+        TvxText* ShadowPositionText = nullptr;
+        TvxColorButton* GlowColor = nullptr;
+        TvxTrackBar *GlowOpacity = nullptr, *GlowSize = nullptr;
+        TvxNumberBox *PosX = nullptr, *PosY = nullptr, *PosW = nullptr, *PosH = nullptr;
+    };
+    const TStyleControls& StyleControls() const { return FStyle; }
+    // Edits the selected layers' X, Y, width or height (0..3) as the number box does on Enter.
+    void ApplyPosition(int Which, float Value);
+
+private:
+    void BuildStylePanels(TvxVisualObject* Parent, float Top);
+    void LoadStylePanels(TvxLayer* Layer);
+    void LoadPosition(TvxLayer* Layer);
+    void ArrangeStyleSections(TvxLayer* Layer);
+    void ApplyStylePanels(TvxLayer* Layer, TObject* Sender);
+    void LoadGradientPresets();
+    void PickColor(TvxColorButton* Button);
+    void ShowFillStyle();
+    void FontSizeChanged();
+    TStyleControls FStyle;
+    // --- end of the style panels ---
 
 protected:
     void CreateWnd() override;

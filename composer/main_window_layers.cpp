@@ -384,6 +384,7 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
     chkShadow = check("Shadow");
     chkGlow = check("Glow");
     loCustomize = Parent;
+    BuildStylePanels(Parent, y);
 }
 
 // --- inserting ---
@@ -610,6 +611,7 @@ void TfrmZuffalo::TrackLayer(TvxLayer* Layer) {
     FPanelLoading++;
     trkRotate->SetValue(TrackAngle(Layer->RotateAngle()));
     FPanelLoading--;
+    LoadPosition(Layer);
 }
 
 void TfrmZuffalo::LoadPanels(TvxLayer* Layer) {
@@ -638,6 +640,7 @@ void TfrmZuffalo::LoadPanels(TvxLayer* Layer) {
             chkFill->SetIsChecked(fx->ShowOverlay());
         }
         LoadPickerPanels(Layer);
+        LoadStylePanels(Layer);
     } catch (...) {
         FPanelLoading--;
         throw;
@@ -647,7 +650,6 @@ void TfrmZuffalo::LoadPanels(TvxLayer* Layer) {
 }
 
 void TfrmZuffalo::ApplyLayerSettings(TObject* Sender) {
-    (void)Sender;
     if (FPanelLoading || !img1 || !img1->Visible()) return;
     for (TvxLayer* layer : SelectedLayers()) {
         layer->BeginUpdate();
@@ -675,6 +677,7 @@ void TfrmZuffalo::ApplyLayerSettings(TObject* Sender) {
             fx->SetShowOverlay(chkFill->IsChecked());
         }
         ApplyPickerSettings(layer);
+        ApplyStylePanels(layer, Sender);
         layer->EndUpdate();
         TrackLayer(layer);
     }

@@ -45,6 +45,7 @@
 #include "vector/scene/scene_host.h"
 #include "vector/scene/shapes.h"
 #include "vector/scene/text_object.h"
+#include "composer/scene_parts.h"
 
 namespace zf {
 
@@ -53,26 +54,6 @@ namespace {
 constexpr float kToolbarHeight = 50;
 constexpr float kPanelWidth = 270;
 constexpr float kCalloutItem = 96;
-
-TvxText* AddLabel(TComponent* Owner, TvxVisualObject* Parent, const std::string& Text, float X, float Y, float W,
-                  float H, float Size = 12) {
-    auto* t = Create<TvxText>(Owner);
-    Parent->AddObject(t);
-    t->SetBounds(X, Y, W, H);
-    t->Font()->SetSize(Size);
-    t->Fill()->SetColor("#FFCCCCCC");
-    t->SetHitTest(false);
-    t->SetText(Text);
-    return t;
-}
-
-template <class C> C* AddControl(TComponent* Owner, TvxVisualObject* Parent, float X, float Y, float W, float H) {
-    auto* c = Create<C>(Owner);
-    Parent->AddObject(c);
-    c->SetBounds(X, Y, W, H);
-    c->ApplyResource();
-    return c;
-}
 
 TvxRectangle* AddBox(TComponent* Owner, TvxVisualObject* Parent, const std::string& Fill) {
     auto* r = Create<TvxRectangle>(Owner);
@@ -161,7 +142,7 @@ void TfrmZuffalo::BuildScene() {
     float x = 8;
     for (const TTool& t : tools) {
         x += t.Gap;
-        auto* b = AddControl<TvxButton>(this, bar, x, 8, 86, 34);
+        auto* b = PutObject<TvxButton>(this, bar, x, 8, 86, 34);
         b->SetName(t.Name);
         b->SetText(TranslateText(t.Caption));
         b->SetHint(TranslateText(t.Hint));
@@ -204,7 +185,7 @@ void TfrmZuffalo::BuildScene() {
     drop->SetAlign(vaClient);
     loDropImg = drop;
     lblDrop = AddLabel(this, drop, TranslateText("drop an image here"), 0, 0, 400, 40, 22);
-    auto* open = AddControl<TvxButton>(this, drop, 0, 0, 140, 34);
+    auto* open = PutObject<TvxButton>(this, drop, 0, 0, 140, 34);
     open->SetName("btnOpen");
     open->SetText(TranslateText("Open Image"));
     open->SetOnClick([this](TObject*) { OpenCommand(); });
@@ -218,7 +199,7 @@ void TfrmZuffalo::BuildScene() {
     const char* saveNames[] = {"btnOriginal", "btnLarge", "btnNormal", "btnSmall", "btnFacebook"};
     const int sides[] = {0, 1920, 1200, 640};
     for (int i = 0; i < 5; ++i) {
-        auto* b = AddControl<TvxButton>(this, save, 8, 8 + 40 * float(i), 234, 34);
+        auto* b = PutObject<TvxButton>(this, save, 8, 8 + 40 * float(i), 234, 34);
         b->SetName(saveNames[i]);
         if (i < 4) {
             const int side = sides[i];
@@ -233,7 +214,7 @@ void TfrmZuffalo::BuildScene() {
     auto* art = AddBox(this, client, "#F0303030");
     coGraphics = art;
     art->SetVisible(false);
-    cmbGroup = AddControl<TvxStringComboBox>(this, art, 8, 8, 220, 24);
+    cmbGroup = PutObject<TvxStringComboBox>(this, art, 8, 8, 220, 24);
     cmbGroup->SetOnChange([this](TObject*) {
         if (coGraphics->Visible() && !FPanelLoading) FillClipArt();
     });
@@ -284,7 +265,7 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
     y += 26;
     auto track = [&](const std::string& Caption, float Min, float Max, float Value) {
         AddLabel(this, Parent, TranslateText(Caption), 10, y, 70, 20);
-        auto* t = AddControl<TvxTrackBar>(this, Parent, 80, y, 175, 20);
+        auto* t = PutObject<TvxTrackBar>(this, Parent, 80, y, 175, 20);
         t->SetMin(Min);
         t->SetMax(Max);
         t->SetValue(Value);
@@ -295,7 +276,7 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
     trkRotate = track("Rotate", -180, 180, 0);
     trkOpacity = track("Opacity", 0, 100, 100);
     AddLabel(this, Parent, TranslateText("Blend"), 10, y, 70, 20);
-    cmbBlend = AddControl<TvxStringComboBox>(this, Parent, 80, y, 175, 22);
+    cmbBlend = PutObject<TvxStringComboBox>(this, Parent, 80, y, 175, 22);
     for (const std::string& item : BlendItems()) cmbBlend->Items()->Add(item == "-" ? item : TranslateText(item));
     cmbBlend->SetItemIndex(0);
     cmbBlend->ApplyResource();
@@ -314,7 +295,7 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
     };
     TvxLayout* balloon = section(190);
     AddLabel(this, balloon, TranslateText("Balloon text"), 10, 0, 200, 20);
-    memBalloon = AddControl<TvxMemo>(this, balloon, 10, 22, 248, 80);
+    memBalloon = PutObject<TvxMemo>(this, balloon, 10, 22, 248, 80);
     memBalloon->SetName("memBalloon");
     memBalloon->SetOnChangeTracking([this](TObject*) {
         if (FPanelLoading) return;
@@ -327,25 +308,25 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
         RefreshCanvas();
     });
     for (int i = 0; i < 6; ++i) {
-        auto* b = AddControl<TvxButton>(this, balloon, 10 + 41 * float(i), 110, 38, 30);
+        auto* b = PutObject<TvxButton>(this, balloon, 10 + 41 * float(i), 110, 38, 30);
         b->SetName("tbPreset" + std::to_string(i + 1));
         b->SetText(std::to_string(i + 1));
         b->SetHint(TranslateText("balloon style") + " " + std::to_string(i + 1));
         b->SetOnClick([this, i](TObject*) { ApplyPreset(i); });
         FPresetButtons.push_back(b);
     }
-    auto* flipH = AddControl<TvxButton>(this, balloon, 10, 148, 120, 30);
+    auto* flipH = PutObject<TvxButton>(this, balloon, 10, 148, 120, 30);
     flipH->SetName("btnFlipHorizontal");
     flipH->SetText(TranslateText("Horizontal"));
     flipH->SetOnClick([this](TObject*) { FlipLayers(true); });
-    auto* flipV = AddControl<TvxButton>(this, balloon, 138, 148, 120, 30);
+    auto* flipV = PutObject<TvxButton>(this, balloon, 138, 148, 120, 30);
     flipV->SetName("btnFlipVertical");
     flipV->SetText(TranslateText("Vertical"));
     flipV->SetOnClick([this](TObject*) { FlipLayers(false); });
 
     TvxLayout* text = section(110);
     AddLabel(this, text, TranslateText("Text"), 10, 0, 200, 20);
-    memText = AddControl<TvxMemo>(this, text, 10, 22, 248, 80);
+    memText = PutObject<TvxMemo>(this, text, 10, 22, 248, 80);
     memText->SetName("memText");
     memText->SetOnChangeTracking([this](TObject*) {
         if (FPanelLoading) return;
@@ -359,14 +340,14 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
     });
 
     TvxLayout* graphic = section(40);
-    auto* flipG = AddControl<TvxButton>(this, graphic, 10, 4, 120, 30);
+    auto* flipG = PutObject<TvxButton>(this, graphic, 10, 4, 120, 30);
     flipG->SetText(TranslateText("Flip"));
     flipG->SetOnClick([this](TObject*) { FlipLayers(true); });
 
     // The effect switches below the tallest section.
     y = sectionTop + 196;
     auto check = [&](const std::string& Caption) {
-        auto* c = AddControl<TvxCheckBox>(this, Parent, 10, y, 120, 22);
+        auto* c = PutObject<TvxCheckBox>(this, Parent, 10, y, 120, 22);
         c->SetText(TranslateText(Caption));
         c->SetOnChange([this](TObject* Sender) { ApplyLayerSettings(Sender); });
         y += 28;
@@ -374,7 +355,7 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
     };
     chkStroke = check("Stroke");
     y -= 28;
-    trkStrokeSize = AddControl<TvxTrackBar>(this, Parent, 130, y, 125, 20);
+    trkStrokeSize = PutObject<TvxTrackBar>(this, Parent, 130, y, 125, 20);
     trkStrokeSize->SetMin(1);
     trkStrokeSize->SetMax(10);
     trkStrokeSize->SetValue(2);
@@ -540,7 +521,7 @@ void TfrmZuffalo::FillClipArt() {
     for (size_t i = 0; i < shown.size(); ++i) {
         const float x = 10 + float(int(i) % columns) * kCalloutItem;
         const float y = 44 + float(int(i) / columns) * (kCalloutItem + 6);
-        auto* b = AddControl<TvxButton>(this, coGraphics, x, y, kCalloutItem - 4, kCalloutItem);
+        auto* b = PutObject<TvxButton>(this, coGraphics, x, y, kCalloutItem - 4, kCalloutItem);
         b->SetHint(TranslateText("Click to add"));
         auto* svg = Create<TvxSvg>(this);
         b->AddObject(svg);

@@ -37,6 +37,7 @@
 #include "vector/core/vx_numbers.h"
 #include "vector/scene/shapes.h"
 #include "vector/scene/text_object.h"
+#include "composer/scene_parts.h"
 
 namespace zf {
 
@@ -51,22 +52,7 @@ constexpr size_t kGraphicSection = 1;
 constexpr size_t kFontSection = 2;
 
 TvxText* StyleLabel(TComponent* Owner, TvxVisualObject* Parent, const std::string& Text, float Y) {
-    auto* t = Create<TvxText>(Owner);
-    Parent->AddObject(t);
-    t->SetBounds(10, Y, kLabelWidth, 20);
-    t->Font()->SetSize(12);
-    t->Fill()->SetColor("#FFCCCCCC");
-    t->SetHitTest(false);
-    t->SetText(TranslateText(Text));
-    return t;
-}
-
-template <class C> C* StyleControl(TComponent* Owner, TvxVisualObject* Parent, float X, float Y, float W, float H) {
-    auto* c = Create<C>(Owner);
-    Parent->AddObject(c);
-    c->SetBounds(X, Y, W, H);
-    c->ApplyResource();
-    return c;
+    return AddLabel(Owner, Parent, TranslateText(Text), 10, Y, kLabelWidth, 20);
 }
 
 // The preset files' names, newest spelling first.
@@ -116,7 +102,7 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
     auto apply = [this](TObject*) { ApplyLayerSettings(nullptr); };
     auto track = [&](const std::string& Caption, float Min, float Max, float Value, float Reset = NAN) {
         StyleLabel(this, content, Caption, y);
-        auto* t = StyleControl<TvxTrackBar>(this, content, kControlLeft, y, kControlWidth, 20);
+        auto* t = PutObject<TvxTrackBar>(this, content, kControlLeft, y, kControlWidth, 20);
         t->SetMin(Min);
         t->SetMax(Max);
         t->SetValue(Value);
@@ -127,7 +113,7 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
     };
     auto color = [&](const std::string& Caption, const std::string& Value) {
         StyleLabel(this, content, Caption, y);
-        auto* b = StyleControl<TvxColorButton>(this, content, kControlLeft, y, 50, 20);
+        auto* b = PutObject<TvxColorButton>(this, content, kControlLeft, y, 50, 20);
         b->SetColor(Value);
         b->SetOnChange(apply);
         b->SetOnOpenColorDialog([this, b](TObject*, bool& Handled) {
@@ -154,7 +140,7 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
         y += kRow;
     };
     auto toggle = [&](const std::string& Name, const std::string& Caption, float X, bool Sticky) {
-        auto* b = StyleControl<TvxButton>(this, content, X, y, 34, 24);
+        auto* b = PutObject<TvxButton>(this, content, X, y, 34, 24);
         b->SetName(Name);
         b->SetText(Caption);
         b->SetStaysPressed(Sticky);
@@ -170,7 +156,7 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
         const float x = 10 + float(i % 2) * 120;
         auto* caption = StyleLabel(this, content, posCaptions[i], y);
         caption->SetBounds(x, y, 24, 20);
-        auto* n = StyleControl<TvxNumberBox>(this, content, x + 26, y, 84, 22);
+        auto* n = PutObject<TvxNumberBox>(this, content, x + 26, y, 84, 22);
         n->SetName(posNames[i]);
         n->SetValueType(vxValueFloat);
         n->SetMin(-100000);
@@ -203,7 +189,7 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
     // Font.
     heading("Font");
     StyleLabel(this, content, "Font", y);
-    s.Font = StyleControl<TvxFontBox>(this, content, kControlLeft, y, kControlWidth, 22);
+    s.Font = PutObject<TvxFontBox>(this, content, kControlLeft, y, kControlWidth, 22);
     s.Font->SetName("cmbFont");
     // Listed now, so that a layer's family is found when a layer is loaded.
     for (const std::string& family : InstalledFontFamilies()) s.Font->Items()->Add(family);
@@ -215,7 +201,7 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
     });
     y += kRow;
     StyleLabel(this, content, "Size", y);
-    s.FontSize = StyleControl<TvxNumberComboBox>(this, content, kControlLeft, y, 70, 22);
+    s.FontSize = PutObject<TvxNumberComboBox>(this, content, kControlLeft, y, 70, 22);
     s.FontSize->SetName("cmbFontSize");
     for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         s.FontSize->Items()->Add(std::to_string(size));
@@ -244,7 +230,7 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
     // Fill.
     heading("Fill");
     StyleLabel(this, content, "Style", y);
-    s.FillStyle = StyleControl<TvxStringComboBox>(this, content, kControlLeft, y, kControlWidth, 22);
+    s.FillStyle = PutObject<TvxStringComboBox>(this, content, kControlLeft, y, kControlWidth, 22);
     s.FillStyle->SetName("cmbFillStyle");
     s.FillStyle->Items()->Add(TranslateText("Solid"));
     s.FillStyle->Items()->Add(TranslateText("Gradient"));
@@ -257,7 +243,7 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
     y += kRow;
     s.FillColor = color("Color", "#FFFFFFFF");
     y -= kRow;
-    s.FillGradient = StyleControl<TvxComboGradientBox>(this, content, kControlLeft, y, kControlWidth, 22);
+    s.FillGradient = PutObject<TvxComboGradientBox>(this, content, kControlLeft, y, kControlWidth, 22);
     s.FillGradient->SetName("cmbFillGradient");
     s.FillGradient->SetOnChange([this](TObject* Sender) { ApplyLayerSettings(Sender); });
     y += kRow;
@@ -270,7 +256,7 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
     s.ShadowOpacity = track("Opacity", 0, 100, 60);
     s.ShadowSize = track("Size", 1, 50, 10);
     StyleLabel(this, content, "Position", y);
-    s.ShadowPosition = StyleControl<TvxAngleButton>(this, content, kControlLeft, y, 30, 30);
+    s.ShadowPosition = PutObject<TvxAngleButton>(this, content, kControlLeft, y, 30, 30);
     s.ShadowPosition->SetName("btnShadowPosition");
     s.ShadowPositionText = StyleLabel(this, content, "", y + 5);
     s.ShadowPositionText->SetBounds(kControlLeft + 40, y + 5, 60, 20);

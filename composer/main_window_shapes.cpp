@@ -34,6 +34,7 @@
 #include "vector/scene/path_object.h"
 #include "vector/scene/shapes.h"
 #include "vector/scene/text_object.h"
+#include "composer/scene_parts.h"
 
 namespace zf {
 
@@ -42,22 +43,10 @@ namespace {
 constexpr float kShapeItemWidth = 80;
 constexpr float kShapeItemHeight = 60;
 
-template <class C> C* Put(TComponent* Owner, TvxVisualObject* Parent, float X, float Y, float W, float H) {
-    auto* c = Create<C>(Owner);
-    Parent->AddObject(c);
-    c->SetBounds(X, Y, W, H);
-    if constexpr (std::is_base_of_v<TvxControl, C>) c->ApplyResource();
-    return c;
-}
-
 TvxText* AddCaption(TComponent* Owner, TvxVisualObject* Parent, const std::string& Text, float X, float Y, float W,
-                 float H) {
-    auto* t = Put<TvxText>(Owner, Parent, X, Y, W, H);
-    t->Font()->SetSize(11);
-    t->Fill()->SetColor("#FFCCCCCC");
-    t->SetHitTest(false);
+                    float H) {
+    auto* t = AddLabel(Owner, Parent, Text, X, Y, W, H, 11);
     t->SetWordWrap(true);
-    t->SetText(Text);
     return t;
 }
 
@@ -67,7 +56,7 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
     // The shape box of the balloon section, between the text memo (made shorter) and the preset buttons.
     TvxVisualObject* balloon = FSections[0];
     memBalloon->SetHeight(46);
-    auto* box = Put<TvxRectangle>(this, balloon, 10, 72, 200, 34);
+    auto* box = PutObject<TvxRectangle>(this, balloon, 10, 72, 200, 34);
     box->Fill()->SetColor("#FF333333");
     box->Stroke()->SetColor("#FF202020");
     box->SetOnMouseEnter([this, box](TObject*) {
@@ -76,14 +65,14 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
     box->SetOnMouseLeave([box](TObject*) { box->Fill()->SetColor("#FF333333"); });
     box->SetOnClick([this](TObject*) { ShapeButtonClick(); });
     rectShape = box;
-    auto* shape = Put<TvxPath>(this, box, 4, 3, 192, 28);
+    auto* shape = PutObject<TvxPath>(this, box, 4, 3, 192, 28);
     shape->SetWrapMode(vxPathFit);
     shape->SetHitTest(false);
     shape->Fill()->SetColor("#FFFFFFFF");
     shape->Stroke()->SetColor("#FF000000");
     shape->SetTag(kBuiltInBalloonIndex);
     pthShape = shape;
-    btnShape = Put<TvxButton>(this, balloon, 212, 72, 46, 34);
+    btnShape = PutObject<TvxButton>(this, balloon, 212, 72, 46, 34);
     btnShape->SetName("btnShape");
     btnShape->SetText("...");
     btnShape->SetHint(TranslateText("choose a shape"));
@@ -107,9 +96,9 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
     // The mask section of a clip-art layer, below its flip button.
     TvxVisualObject* graphic = FSections[2];
     graphic->SetHeight(190);
-    auto* mask = Put<TvxLayout>(this, graphic, 0, 40, graphic->Width(), 150);
+    auto* mask = PutObject<TvxLayout>(this, graphic, 0, 40, graphic->Width(), 150);
     rectMask = mask;
-    chkMask = Put<TvxCheckBox>(this, mask, 10, 0, 110, 22);
+    chkMask = PutObject<TvxCheckBox>(this, mask, 10, 0, 110, 22);
     chkMask->SetName("chkMask");
     chkMask->SetText(TranslateText("Mask"));
     chkMask->SetOnChange([this](TObject*) {
@@ -119,14 +108,14 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
         // A click on the box starts brushing at once; Ctrl+M only switches the mask.
         if (FirstSelected()) SetMaskBrushing(chkMask->IsChecked() && chkMask->IsMouseOver());
     });
-    btnResetMask = Put<TvxButton>(this, mask, 130, 0, 125, 24);
+    btnResetMask = PutObject<TvxButton>(this, mask, 130, 0, 125, 24);
     btnResetMask->SetName("btnResetMask");
     btnResetMask->SetText(TranslateText("Reset Mask"));
     btnResetMask->SetOnClick([this](TObject*) { ResetMask(); });
     float y = 28;
     auto track = [&](const std::string& Text, float Min, float Max, float Value) {
         AddCaption(this, mask, TranslateText(Text), 10, y, 70, 20);
-        auto* t = Put<TvxTrackBar>(this, mask, 80, y, 120, 20);
+        auto* t = PutObject<TvxTrackBar>(this, mask, 80, y, 120, 20);
         t->SetMin(Min);
         t->SetMax(Max);
         t->SetValue(Value);
@@ -138,10 +127,10 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
     trkMaskSize = track("Size", 1, 50, 15);
     trkMaskSoftness = track("Softness", 0, 100, 10);
     trkMaskOpacity = track("Opacity", 0, 100, 100);
-    auto* tip = Put<TvxImage>(this, mask, 208, 28, 50, 50);
+    auto* tip = PutObject<TvxImage>(this, mask, 208, 28, 50, 50);
     tip->SetHitTest(false);
     imgMaskBrush = tip;
-    btnMask = Put<TvxButton>(this, mask, 10, 110, 245, 30);
+    btnMask = PutObject<TvxButton>(this, mask, 10, 110, 245, 30);
     btnMask->SetName("btnMask");
     btnMask->SetText(TranslateText("Paint Mask"));
     btnMask->SetHint(TranslateText("paint over the graphic to hide parts of it"));
@@ -151,7 +140,7 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
     // The brush colour and the hidden tool chooser, at the toolbar's end.
     float right = 0;
     for (auto& [name, b] : FToolButtons) right = std::max(right, b->Position()->X() + b->Width());
-    auto* colour = Put<TvxColorButton>(this, tbMain, right + 12, 12, 26, 26);
+    auto* colour = PutObject<TvxColorButton>(this, tbMain, right + 12, 12, 26, 26);
     colour->SetName("btnBrushColor");
     colour->SetHint(TranslateText("brush color"));
     colour->SetColor("#FFFF0000");
@@ -160,7 +149,7 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
         ApplyBrushSettings();
     });
     btnBrushColor = colour;
-    cmbTool = Put<TvxStringComboBox>(this, tbMain, right + 44, 12, 100, 24);
+    cmbTool = PutObject<TvxStringComboBox>(this, tbMain, right + 44, 12, 100, 24);
     cmbTool->SetName("cmbTool");
     for (const char* item : {"Brush", "Erase", "Mask", "Line", "Rectangle", "Ellipse"})
         cmbTool->Items()->Add(TranslateText(item));
@@ -178,7 +167,7 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
     info->Stroke()->SetStyle(vxBrushNone);
     rectInfo = info;
     lblImageInfo = AddCaption(this, info, TranslateText("Click on the \"Open Image\" button to select an image or drag an image from e.g. the Finder."), 10, 8, 250, 60);
-    btnInfoOpenImage = Put<TvxButton>(this, info, 10, 72, 120, 28);
+    btnInfoOpenImage = PutObject<TvxButton>(this, info, 10, 72, 120, 28);
     btnInfoOpenImage->SetName("btnInfoOpenImage");
     btnInfoOpenImage->SetText(TranslateText("Open Image"));
     btnInfoOpenImage->SetOnClick([this](TObject*) { Command("mnuFileOpen"); });
@@ -200,13 +189,13 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
         item->OnClick = [click = add.Click](TObject*) { click(); };
         popInfoAddItem->Items()->Add(item);
     }
-    auto* addButton = Put<TvxPopupButton>(this, info, 10, 50, 120, 28);
+    auto* addButton = PutObject<TvxPopupButton>(this, info, 10, 50, 120, 28);
     addButton->SetName("btnInfoAdd");
     addButton->SetText(TranslateText("Add Item"));
     addButton->SetPopupMenu(popInfoAddItem);
     btnInfoAdd = addButton;
     lblInfo = AddCaption(this, info, TranslateText("Double click on a balloon to edit it's text."), 10, 82, 250, 24);
-    chkShowInfo = Put<TvxCheckBox>(this, info, 10, 110, 250, 22);
+    chkShowInfo = PutObject<TvxCheckBox>(this, info, 10, 110, 250, 22);
     chkShowInfo->SetName("chkShowInfo");
     chkShowInfo->SetText(TranslateText("Show this info at Startup"));
     chkShowInfo->SetIsChecked(FShowInfo);
@@ -259,7 +248,7 @@ void TfrmZuffalo::LoadShapeLibrary(const std::string& Name) {
     for (int i = 0; i < n; ++i) {
         const float x = 4 + float(i % columns) * (kShapeItemWidth + 4);
         const float y = 4 + float(i / columns) * (kShapeItemHeight + 4);
-        auto* item = Put<TvxButton>(this, FShapeScroll, x, y, kShapeItemWidth, kShapeItemHeight);
+        auto* item = PutObject<TvxButton>(this, FShapeScroll, x, y, kShapeItemWidth, kShapeItemHeight);
         item->SetHint(lines->Names(i));
         item->SetTagString(lines->ValueFromIndex(i));
         if (i == selected) item->SetIsPressed(true);
@@ -267,7 +256,7 @@ void TfrmZuffalo::LoadShapeLibrary(const std::string& Name) {
         if (!path.empty()) {
             // The shape fitted into a 4:3 box of the item's height less 6, centred.
             const float h = kShapeItemHeight - 6, w = h * 4 / 3;
-            auto* p = Put<TvxPath>(this, item, (kShapeItemWidth - w) / 2 + 0.5f, 3.5f, w - 1, h - 1);
+            auto* p = PutObject<TvxPath>(this, item, (kShapeItemWidth - w) / 2 + 0.5f, 3.5f, w - 1, h - 1);
             p->SetHitTest(false);
             p->SetWrapMode(vxPathFit);
             p->Data()->SetData(path);

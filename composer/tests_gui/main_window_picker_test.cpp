@@ -198,7 +198,9 @@ TEST_F(MainWindowPicker, TheToolChooserSelectsToolAndShape) {
         window->ToolBox()->SetItemIndex(c.Item);
         EXPECT_EQ(window->Image()->Tools()->Selected(), c.Tool) << c.Item;
         EXPECT_EQ(window->Image()->Tools()->Shape(), c.Shape) << c.Item;
-        if (c.Item == 0) EXPECT_EQ(window->Image()->Tools()->Brush()->Fill()->SolidColor(), 0xFFFF0000u);
+        if (c.Item == 0) {
+            EXPECT_EQ(window->Image()->Tools()->Brush()->Fill()->SolidColor(), 0xFFFF0000u);
+        }
     }
 }
 

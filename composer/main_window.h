@@ -310,6 +310,7 @@ public:
     TvxStringComboBox* ToolBox() const { return cmbTool; }
     TPopupMenu* InfoAddMenu() const { return popInfoAddItem; }
     TvxVisualObject* InfoPanel() const { return rectInfo; }
+    TvxCheckBox* ShowInfoCheck() const { return chkShowInfo; }
     TvxVisualObject* MaskPanel() const { return rectMask; }
 
 private:

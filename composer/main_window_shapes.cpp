@@ -408,6 +408,11 @@ void TfrmZuffalo::UpdateInfoPanel() {
     rectInfo->SetBounds(pnlRight->Position()->X(), pnlRight->Position()->Y() + pnlRight->Height() - 150,
                         pnlRight->Width(), 150);
     rectInfo->SetVisible(chkShowInfo->IsChecked());
+    // The property panels end above the info panel while it shows, so it covers none of them.
+    if (auto* box = FStyle.Box) {
+        const float bottom = pnlRight->Height() - (rectInfo->Visible() ? rectInfo->Height() : 0);
+        box->SetHeight(std::max(120.0f, bottom - box->Position()->Y()));
+    }
     lblImageInfo->SetVisible(!open);
     btnInfoOpenImage->SetVisible(!open);
     lblBalloonInfo->SetVisible(open);

@@ -32,6 +32,7 @@
 #include "metadata/tif_ifd.h"
 #include "metadata/tif_tags.h"
 #include "metadata/tif_unit.h"
+#include "model/file_kinds.h"
 #include "model/model_unit.h"
 #include "imaging/formats/non_image_bitmap.h"
 #include "model/options.h"
@@ -94,11 +95,6 @@ ZF_PUBLISHED(TImageItem) {
 }
 
 namespace {
-
-// The setting is in megabytes; 400 MB without options.
-int64_t ImageProcessLimitBytes() {
-    return static_cast<int64_t>(PublicOptions ? PublicOptions->ImageProcessLimit() : 400) * 1048576;
-}
 
 bool ExtensionIn(const std::string& fileName, const TStringList* list) {
     const std::string extension = AnsiUpperCase(WideExtractFileExt(fileName));
@@ -488,7 +484,7 @@ bool TImageItem::IsVideo() const { return IsVideoFile(FFileName); }
 bool TImageItem::IsNonImage() const {
     if (IsSupportedNonImageFile(FFileName)) return true;
     if (FGraphic->HasBitmap() && Is<TvxNONBitmap>(FGraphic->Bitmap())) return true;
-    return FFileSize >= ImageProcessLimitBytes();
+    return FFileSize >= ImageProcessLimit();
 }
 
 bool TImageItem::IsSaveable() const {

@@ -47,10 +47,17 @@ struct TFormGlue {
         return FALSE;
     }
 
-    static void OnClientAllocate(GtkWidget*, GdkRectangle*, gpointer data) {
+    static void OnClientAllocate(GtkWidget*, GdkRectangle* area, gpointer data) {
         auto* form = static_cast<TCustomForm*>(data);
         try {
             form->AlignControls();
+            // Something packed beside the client area (a menu bar) shrinks it after the window's own resize
+            // has been handled: the form hears of the new client size too.
+            if (area->width != form->FClientSeenWidth || area->height != form->FClientSeenHeight) {
+                form->FClientSeenWidth = area->width;
+                form->FClientSeenHeight = area->height;
+                form->Resize();
+            }
         } catch (...) {
             HandleLoopException(form);
         }
@@ -198,17 +205,26 @@ void TCustomForm::SetCaption(const std::string& Value) {
     if (Handle()) gtk_window_set_title(GTK_WINDOW(Handle()), Value.c_str());
 }
 
+// What the window holds beside its client area (a menu bar a form packs above it), known once GTK has
+// allocated both; until then the client area is the whole form.
+static int Beside(GtkWidget* Window, GtkWidget* Client, bool Vertical) {
+    if (!Window || !Client) return 0;
+    const int outer = Vertical ? gtk_widget_get_allocated_height(Window) : gtk_widget_get_allocated_width(Window);
+    const int inner = Vertical ? gtk_widget_get_allocated_height(Client) : gtk_widget_get_allocated_width(Client);
+    return inner > 1 ? std::max(outer - inner, 0) : 0;
+}
+
 int TCustomForm::ClientWidth() const {
-    return Width();
+    return std::max(Width() - Beside(Handle(), FClient, false), 0);
 }
 int TCustomForm::ClientHeight() const {
-    return Height();
+    return std::max(Height() - Beside(Handle(), FClient, true), 0);
 }
 void TCustomForm::SetClientWidth(int Value) {
-    SetWidth(Value);
+    SetWidth(Value + Beside(Handle(), FClient, false));
 }
 void TCustomForm::SetClientHeight(int Value) {
-    SetHeight(Value);
+    SetHeight(Value + Beside(Handle(), FClient, true));
 }
 
 void TCustomForm::SetPosition(TPosition Value) {

@@ -101,6 +101,7 @@ private:
     bool FEmulatedFullScreen = false;
     lcl::TRect FRestoreBounds;
     GtkWidget* FClient = nullptr; // the GtkLayout inside the window
+    int FClientSeenWidth = 0, FClientSeenHeight = 0; // the client area's last allocated size
 };
 
 class TForm : public TCustomForm {

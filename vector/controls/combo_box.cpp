@@ -213,26 +213,34 @@ void TvxComboBox::FreeStyle() {
     TvxControl::FreeStyle();
 }
 
-void TvxComboBox::PaintCurrentItem(TObject*, TvxCanvas* Canvas, const TvxRect& ARect) {
+void TvxComboBox::PaintCurrentItem(TObject* Sender, TvxCanvas* Canvas, const TvxRect& ARect) {
     TvxListBoxItem* item = FListBox ? FListBox->Selected() : nullptr;
     if (!item || !Canvas) return;
     if (item->StylePending()) item->ApplyResource();
     const float w = item->Width(), h = item->Height();
     IvxScene* scene = item->Scene();
+    // The item's parts are laid out for the rectangle (a closed drop-down has not laid out its rows), and
+    // laid out again for the row afterwards.
+    auto resize = [item](float W, float H) {
+        item->SetSizeWithoutChange(W, H);
+        item->Realign();
+    };
     item->SetNewScene(Scene());
-    item->SetSizeWithoutChange(ARect.Right - ARect.Left, ARect.Bottom - ARect.Top);
+    resize(ARect.Right - ARect.Left, ARect.Bottom - ARect.Top);
     item->SetOpacity(Opacity());
-    try {
-        item->PaintTo(Canvas, ARect, nullptr, 1);
-    } catch (...) {
+    auto restore = [&] {
         item->SetOpacity(1);
-        item->SetSizeWithoutChange(w, h);
+        resize(w, h);
         item->SetNewScene(scene);
+    };
+    try {
+        // Painted as a child of the content part: the rectangle is in that part's own coordinates.
+        item->PaintTo(Canvas, ARect, dynamic_cast<TvxObject*>(Sender), 1);
+    } catch (...) {
+        restore();
         throw;
     }
-    item->SetOpacity(1);
-    item->SetSizeWithoutChange(w, h);
-    item->SetNewScene(scene);
+    restore();
 }
 
 void TvxComboBox::KillFocus() {

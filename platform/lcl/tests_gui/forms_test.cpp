@@ -45,6 +45,57 @@ TEST_F(FormsTest, CaptionPlaceAndSizeAreTheWindows) {
     EXPECT_TRUE(PumpUntil([&] { return probe->Width() == 250 && probe->Height() == 180; }));
 }
 
+// A form that packs a bar of its own above the client area, as a main window does with its menu bar.
+class TBarredForm : public TForm {
+public:
+    TBarredForm() : TForm(nullptr) {}
+    int Resizes = 0;
+
+protected:
+    void CreateWnd() override {
+        TForm::CreateWnd();
+        GtkWidget* window = Handle();
+        GtkWidget* client = gtk_bin_get_child(GTK_BIN(window));
+        g_object_ref(client);
+        gtk_container_remove(GTK_CONTAINER(window), client);
+        GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+        GtkWidget* bar = gtk_drawing_area_new();
+        gtk_widget_set_size_request(bar, -1, 30);
+        gtk_box_pack_start(GTK_BOX(box), bar, FALSE, FALSE, 0);
+        gtk_box_pack_start(GTK_BOX(box), client, TRUE, TRUE, 0);
+        g_object_unref(client);
+        gtk_container_add(GTK_CONTAINER(window), box);
+        gtk_widget_show_all(box);
+    }
+    void Resize() override {
+        TForm::Resize();
+        ++Resizes;
+    }
+};
+
+TEST_F(FormsTest, TheClientAreaIsWhatABarAboveItLeaves) {
+    auto* form = Create<TBarredForm>();
+    FForms.push_back(form);
+    form->SetBounds(100, 80, 300, 200);
+    auto* probe = Create<TProbe>(form);
+    probe->SetParent(form);
+    probe->SetAlign(alClient);
+    form->Show();
+    EXPECT_TRUE(PumpUntil([&] { return probe->Height() == 170; })) << probe->Height();
+    EXPECT_EQ(form->ClientHeight(), 170);
+    EXPECT_EQ(form->ClientWidth(), 300);
+    EXPECT_EQ(form->Height(), 200);
+    EXPECT_GT(form->Resizes, 0) << "the form never heard of its client size";
+
+    // Resized from outside: the client area follows, still below the bar.
+    Xdo("windowsize " + XidOf(form) + " 260 240");
+    EXPECT_TRUE(PumpUntil([&] { return probe->Width() == 260 && probe->Height() == 210; }))
+        << probe->Width() << "x" << probe->Height();
+    form->SetClientHeight(100);
+    EXPECT_TRUE(PumpUntil([&] { return form->Height() == 130 && probe->Height() == 100; }))
+        << form->Height() << " " << probe->Height();
+}
+
 TEST_F(FormsTest, FullScreenCoversTheScreen) {
     TProbe* probe = nullptr;
     TForm* form = MakeForm(140, 90, 200, 100, &probe);

@@ -134,6 +134,37 @@ TEST_F(ComboBoxTest, TheCurrentItemIsPaintedInsideTheComboAndLeftAsItWas) {
     EXPECT_FLOAT_EQ(item->Opacity(), 1);
 }
 
+TEST_F(ComboBoxTest, AStringComboPaintsItsCurrentTextInsideItsFrame) {
+    auto* sc = Add<TvxStringComboBox>(20, 30, 100, 22);
+    for (const char* s : {"Normal", "Multiply"}) sc->Items()->Add(s);
+    sc->ApplyResource();
+    using Call = testing::TRecordingSceneCanvas::Call;
+    auto texts = [this] {
+        scene.Recording()->Calls.clear();
+        scene.PendingRects = {{0, 0, 400, 300}};
+        scene.PaintRoots();
+        scene.PendingRects.clear();
+        std::vector<Call> found;
+        for (const Call& call : scene.Recording()->Calls)
+            if (call.Name == "FillText") found.push_back(call);
+        return found;
+    };
+    const size_t without = texts().size();
+    sc->SetItemIndex(1);
+    const float rowWidth = sc->ListBox()->Selected()->Width();
+    const std::vector<Call> found = texts();
+    ASSERT_EQ(found.size(), without + 1) << "the chosen item's text, drawn in the combo";
+    // In the combo's content part (inset 2, and 23 on the right for the arrows), not at the scene's origin,
+    // and as wide as that part allows, though the closed drop-down never laid out its rows.
+    const Call& text = found.back();
+    EXPECT_GE(text.Matrix.m31, 22);
+    EXPECT_LT(text.Matrix.m31, 30);
+    EXPECT_FLOAT_EQ(text.Matrix.m32, 32);
+    EXPECT_GT(text.Rect.Right - text.Rect.Left, 60);
+    EXPECT_LE(text.Matrix.m31 + text.Rect.Right, 20 + 100 - 23);
+    EXPECT_FLOAT_EQ(sc->ListBox()->Selected()->Width(), rowWidth) << "the row's own size is given back";
+}
+
 TEST_F(ComboBoxTest, StringComboRebuildsKeepingTheIndexQuietly) {
     auto* sc = Add<TvxStringComboBox>(20, 20, 100, 22);
     for (const char* s : {"one", "two", "three"}) sc->Items()->Add(s);

@@ -18,6 +18,7 @@
 #include "framework/translation.h"
 #include "helpers/app_folders.h"
 #include "helpers/app_identity.h"
+#include "helpers/processes.h"
 #include "helpers/settings_access.h"
 #include "helpers/ui/message_dialogs.h"
 #include "platform/lcl/application.h"
@@ -159,6 +160,8 @@ void TfrmZuffalo::BuildMenus() {
     add(view, "mnuViewCompare", "Compare", [this] { SetCompare(!FCompare); });
 
     TMenuItem* help = add(FMenuRoot, "mnuHelp", "&Help");
+    add(help, "mnuHelpOpen", "Help", [this] { OpenManual(); });
+    add(help, "", "-");
     add(help, "miCheckForUpdate", "Check for Update...", [this] { FUpdrift->CheckForUpdates(false); });
     add(help, "mnuHelpAbout", TranslateText("About") + " " + xomProductName, [this] { ShowAbout(); });
 
@@ -621,6 +624,14 @@ void TfrmZuffalo::HideFeedback() {
 
 void TfrmZuffalo::ShowAbout() {
     ShowAboutBox(this);
+}
+
+std::string TfrmZuffalo::ManualAddress() {
+    return ReadFromRegistry(kRoot, "ManualAddress", MakerHomePage + "zuffalo/manual/").AsString();
+}
+
+void TfrmZuffalo::OpenManual() {
+    OpenHTTPAddress(0, ManualAddress());
 }
 
 } // namespace zf

@@ -104,6 +104,9 @@ public:
     void HideFeedback();
     void AddRecentFile(const std::string& Name);
     void ShowAbout();
+    // Help: the online manual in the web browser, at the setting "ManualAddress" (the maker's site by default).
+    void OpenManual();
+    static std::string ManualAddress();
     void SetCompare(bool Value);
     bool Comparing() const { return FCompare; }
 
@@ -185,6 +188,10 @@ private:
     void ApplyStylePanels(TvxLayer* Layer, TObject* Sender);
     void LoadGradientPresets();
     void PickColor(TvxColorButton* Button);
+    // A balloon's scale-change event: cmbFontSize shows its new font size while it is selected.
+    void ShowScaledFontSize(TObject* Sender);
+    // chkStroke, chkFill, chkShadow, chkGlow: the caption's colour follows the check.
+    static void ShadeSwitch(TObject* Switch);
     void ShowFillStyle();
     void FontSizeChanged();
     TStyleControls FStyle;

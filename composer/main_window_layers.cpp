@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "composer/layers/balloon_layer.h"
+#include "controls/number_combo_box.h"
 #include "composer/layers/balloon_library.h"
 #include "composer/layers/balloon_presets.h"
 #include "composer/layers/balloon_shapes.h"
@@ -323,6 +324,12 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
     flipV->SetName("btnFlipVertical");
     flipV->SetText(TranslateText("Vertical"));
     flipV->SetOnClick([this](TObject*) { FlipLayers(false); });
+    // The flip buttons' captions light up under the pointer.
+    for (TvxButton* flip : {flipH, flipV}) {
+        flip->FontFill()->SetColor("#CCCCCCCC");
+        flip->SetOnMouseEnter([flip](TObject*) { flip->FontFill()->SetColor("#FFFFFFFF"); });
+        flip->SetOnMouseLeave([flip](TObject*) { flip->FontFill()->SetColor("#CCCCCCCC"); });
+    }
 
     TvxLayout* text = section(110);
     AddLabel(this, text, TranslateText("Text"), 10, 0, 200, 20);
@@ -349,7 +356,11 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
     auto check = [&](const std::string& Caption) {
         auto* c = PutObject<TvxCheckBox>(this, Parent, 10, y, 120, 22);
         c->SetText(TranslateText(Caption));
-        c->SetOnChange([this](TObject* Sender) { ApplyLayerSettings(Sender); });
+        c->SetName("chk" + Caption);
+        c->SetOnChange([this](TObject* Sender) {
+            ShadeSwitch(Sender);
+            ApplyLayerSettings(Sender);
+        });
         y += 28;
         return c;
     };
@@ -378,6 +389,7 @@ TvxBalloonLayer* TfrmZuffalo::NewBalloon() {
     auto* b = Create<TvxBalloonLayer>(img1);
     b->BeginUpdate();
     b->SetOnDblClick([this](TObject*) { memBalloon->SetFocus(); });
+    b->SetOnScaleChange([this](TObject* Sender) { ShowScaledFontSize(Sender); });
     b->Path()->SetData(kBuiltInBalloonPath);
     b->Fill()->SetSolidColor(0xFFFFFFFF);
     b->Stroke()->SetStyle(vxBrushSolid);
@@ -630,9 +642,27 @@ void TfrmZuffalo::LoadPanels(TvxLayer* Layer) {
     Layer->SetShowSizeGrip(true);
 }
 
+void TfrmZuffalo::ShowScaledFontSize(TObject* Sender) {
+    auto* balloon = dynamic_cast<TvxBalloonLayer*>(Sender);
+    if (!balloon || !balloon->IsSelected() || !FStyle.FontSize) return;
+    // Shown only: the balloon has its size already.
+    FPanelLoading++;
+    try {
+        FStyle.FontSize->SetValue(balloon->Font()->Size());
+    } catch (...) {
+        FPanelLoading--;
+        throw;
+    }
+    FPanelLoading--;
+}
+
 void TfrmZuffalo::ApplyLayerSettings(TObject* Sender) {
     if (FPanelLoading || !img1 || !img1->Visible()) return;
     for (TvxLayer* layer : SelectedLayers()) {
+        // A text layer takes the values at its size and fits itself to them once, at the end.
+        auto* text = dynamic_cast<TvxTextLayer*>(layer);
+        const bool autoSize = text && text->AutoSize();
+        if (autoSize) text->SetAutoSize(false);
         layer->BeginUpdate();
         layer->SetBlendMode(BlendModeForItem(cmbBlend->ItemIndex()));
         layer->SetOpacity(trkOpacity->Value() / 100);
@@ -660,13 +690,22 @@ void TfrmZuffalo::ApplyLayerSettings(TObject* Sender) {
         ApplyPickerSettings(layer);
         ApplyStylePanels(layer, Sender);
         layer->EndUpdate();
+        if (autoSize) text->SetAutoSize(true);
+        if (auto* v = dynamic_cast<TvxVectorLayer*>(layer)) v->Refresh();
         TrackLayer(layer);
     }
     RefreshCanvas();
 }
 
+void TfrmZuffalo::ShadeSwitch(TObject* Switch) {
+    // An unchecked switch's caption is dimmed.
+    if (auto* c = dynamic_cast<TvxCheckBox*>(Switch)) c->FontFill()->SetColor(c->IsChecked() ? "#FFCCCCCC" : "#6FCCCCCC");
+}
+
 void TfrmZuffalo::UpdatePanels() {
     if (!loCustomize) return;
+    // Again here: a style applied after a change brings its own caption colour.
+    for (TvxCheckBox* c : {chkStroke, chkFill, chkShadow, chkGlow}) ShadeSwitch(c);
     const bool enabled = FirstSelected() != nullptr && !FCompare;
     loCustomize->SetEnabled(enabled);
     for (int i = 0; i < loCustomize->ChildrenCount(); ++i)

@@ -148,6 +148,10 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
         img1->Tools()->Brush()->Fill()->SetColor(colour->Color());
         ApplyBrushSettings();
     });
+    colour->SetOnOpenColorDialog([this, colour](TObject*, bool& Handled) {
+        Handled = true;
+        PickColor(colour);
+    });
     btnBrushColor = colour;
     cmbTool = PutObject<TvxStringComboBox>(this, tbMain, right + 44, 12, 100, 24);
     cmbTool->SetName("cmbTool");

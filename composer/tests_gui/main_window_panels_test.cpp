@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -20,24 +21,32 @@
 #include "composer/main_window.h"
 #include "composer/tests_gui/main_window_fixture.h"
 #include "controls/color_picker.h"
+#include "data/registry/registry_service.h"
+#include "data/registry/xom_registry.h"
 #include "controls/font_box.h"
 #include "controls/number_combo_box.h"
 #include "platform/lcl/keys.h"
 #include "platform/lcl/screen.h"
 #include "rtl/main_queue.h"
 #include "helpers/app_folders.h"
+#include "helpers/processes.h"
+#include "helpers/settings_access.h"
+#include "testkit/env_scope.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/controls/buttons.h"
+#include "vector/controls/check_boxes.h"
 #include "vector/controls/combo_box.h"
 #include "vector/controls/dials.h"
 #include "vector/controls/memo.h"
 #include "vector/controls/number_box.h"
 #include "vector/controls/tracks.h"
 #include "vector/core/brush.h"
+#include "vector/core/color_text.h"
 #include "vector/core/font.h"
 #include "vector/core/geometry.h"
 #include "vector/core/gradient.h"
+#include "vector/scene/text_object.h"
 
 namespace zf {
 namespace {
@@ -375,6 +384,25 @@ TEST_F(MainWindowPanels, FontSizeGoesToATextLayerOnlyWhenItLeads) {
     EXPECT_EQ(text->Font()->Size(), 30);
 }
 
+// A balloon scaled (the picture resized under it) shows its new font size while it is selected, and only shows
+// it: nothing is written back into the layers.
+TEST_F(MainWindowPanels, FontSizeFollowsASelectedBalloonsScale) {
+    TvxBalloonLayer* first = window->NewBalloon();
+    TvxBalloonLayer* second = window->NewBalloon();
+    ASSERT_TRUE(first && second);
+    Choose(s->FontSize, 20);
+    ASSERT_EQ(second->Font()->Size(), 20);
+    first->Font()->SetSize(12);
+    second->SetScale(2);
+    EXPECT_EQ(second->Font()->Size(), 40);
+    EXPECT_EQ(Num(s->FontSize->Value()), "40");
+    EXPECT_EQ(first->Font()->Size(), 12) << "the other balloon is left alone";
+    // Not selected: the box keeps its value.
+    first->SetScale(2);
+    EXPECT_EQ(first->Font()->Size(), 24);
+    EXPECT_EQ(Num(s->FontSize->Value()), "40");
+}
+
 // A typed width reaches the layers only on Enter; Escape puts the layer's width back into the box.
 TEST_F(MainWindowPanels, TypedSizeIsWrittenOnEnterAndEscapeRestores) {
     TvxBalloonLayer* balloon = window->NewBalloon();
@@ -422,6 +450,82 @@ TEST_F(MainWindowPanels, ColourButtonsAskTheColourPicker) {
     s->StrokeColor->Click();
     EXPECT_EQ(s->StrokeColor->Color(), "#FF11AA22");
     EXPECT_EQ(balloon->Stroke()->Color(), "#FF11AA22");
+
+    // The mask brush's colour button asks the same picker, and the brush takes its answer.
+    auto* brush = dynamic_cast<TvxColorButton*>(window->FindComponent("btnBrushColor"));
+    ASSERT_NE(brush, nullptr);
+    const std::string before = brush->Color();
+    answer(mrCancel);
+    brush->Click();
+    EXPECT_EQ(offered, before);
+    EXPECT_EQ(brush->Color(), before);
+    answer(mrOk);
+    brush->Click();
+    EXPECT_EQ(brush->Color(), "#FF11AA22");
+    EXPECT_EQ(window->Image()->Tools()->Brush()->Fill()->Color(), "#FF11AA22");
+}
+
+// The effect switches' captions are bright while checked and dimmed while not, whatever their style brought.
+TEST_F(MainWindowPanels, SwitchCaptionsFollowTheirCheck) {
+    TvxBalloonLayer* balloon = window->NewBalloon();
+    ASSERT_NE(balloon, nullptr);
+    Layers()->SelectNone();
+    Pump(100);
+    auto caption = [&](const char* Name) {
+        auto* c = dynamic_cast<TvxCheckBox*>(window->FindComponent(Name));
+        EXPECT_NE(c, nullptr) << Name;
+        TvxText* t = c ? c->TextComponent() : nullptr;
+        return t ? vxColorToStr(t->Fill()->SolidColor()) : std::string("none");
+    };
+    for (const char* name : {"chkStroke", "chkFill", "chkShadow", "chkGlow"}) {
+        auto* c = dynamic_cast<TvxCheckBox*>(window->FindComponent(name));
+        ASSERT_NE(c, nullptr) << name;
+        c->SetIsChecked(true);
+        EXPECT_EQ(caption(name), "#FFCCCCCC") << name;
+        c->SetIsChecked(false);
+        EXPECT_EQ(caption(name), "#6FCCCCCC") << name;
+    }
+    // A balloon with a stroke and no shadow shows them so once loaded.
+    balloon->SetShowSizeGrip(true);
+    window->LoadPanels(balloon);
+    window->UpdatePanels();
+    EXPECT_EQ(caption("chkStroke"), "#FFCCCCCC");
+    EXPECT_EQ(caption("chkShadow"), "#6FCCCCCC");
+}
+
+// Help opens the online manual in the desktop's browser: the maker's site unless the setting names another.
+TEST_F(MainWindowPanels, HelpOpensTheManualFromTheSetting) {
+    const std::string bin = dir.File("bin");
+    std::filesystem::create_directories(bin);
+    const std::string opened = dir.File("opened.txt");
+    {
+        // A stand-in browser that writes down the address it is given.
+        std::ofstream script(bin + "/xdg-open");
+        script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened << ".part' && mv '" << opened << ".part' '" << opened
+               << "'\n";
+    }
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    testkit::TEnvScope path{"PATH", bin + ":" + std::getenv("PATH")};
+    auto openedAddress = [&] {
+        EXPECT_TRUE(PumpUntil([&] { return std::filesystem::exists(opened); }, 5000));
+        std::string text = testkit::MustRunTool("cat '" + opened + "'");
+        std::filesystem::remove(opened);
+        return text;
+    };
+    window->Command("mnuHelpOpen");
+    EXPECT_EQ(openedAddress(), MakerHomePage + "zuffalo/manual/");
+
+    // With a settings file that names another address.
+    std::filesystem::create_directories(dir.File("data"));
+    InitRegistryService({dir.File("zuffalo"), {}, dir.File("data") + "/"});
+    RegistryService()->SetRegistryFile(dir.File("settings.db"));
+    InstallSettingsStore();
+    WriteToRegistry("", "ManualAddress", std::string("https://manual.test/zuffalo?x=1&y=2"));
+    window->Command("mnuHelpOpen");
+    EXPECT_EQ(openedAddress(), "https://manual.test/zuffalo?x=1&y=2");
+    ReleaseSettingsStore();
+    SetSettingsStoreFactory(nullptr);
+    DoneRegistryService();
 }
 
 } // namespace

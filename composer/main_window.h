@@ -179,9 +179,20 @@ public:
     const TStyleControls& StyleControls() const { return FStyle; }
     // Edits the selected layers' X, Y, width or height (0..3) as the number box does on Enter.
     void ApplyPosition(int Which, float Value);
+    // lblPosX, lblPosY, lblPosW, lblPosH (0..3): the layer's numbers; a double click edits one in its number box.
+    TvxText* PositionLabel(int Which) const { return FPosLabels[size_t(Which)]; }
+    TvxNumberBox* PositionBox(int Which) const;
+    // The double click on a position label: its number box fades in over it with the number and the focus.
+    void EditPosition(int Which);
 
 private:
     void BuildStylePanels(TvxVisualObject* Parent, float Top);
+    // The row of position labels with their hidden number boxes, at Top of Parent.
+    void BuildPositionRow(TvxVisualObject* Parent, float Top);
+    // A position box lost the focus: its number goes into the label, the box fades out and the label returns.
+    void EndPositionEdit(int Which);
+    // After Enter or Escape in a position box: the focus goes to the text memo.
+    void LeavePositionBox(int Which);
     void LoadStylePanels(TvxLayer* Layer);
     void LoadPosition(TvxLayer* Layer);
     void ArrangeStyleSections(TvxLayer* Layer);
@@ -238,7 +249,8 @@ private:
     TvxVisualObject* coGraphics = nullptr;
     TvxVisualObject* boxFeedback = nullptr;
     TvxText* txtFeedback = nullptr;
-    TvxText* lblPos = nullptr;
+    TvxText* FPosLabels[4] = {};
+    float FPosRemembered[4] = {}; // the number a position box had when its editing began
     TvxText* lblDrop = nullptr;
     TvxVisualObject* lblOriginal = nullptr;
     TvxMemo* memBalloon = nullptr;

@@ -262,7 +262,7 @@ void TfrmZuffalo::LayoutScene() {
 
 void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
     float y = 10;
-    lblPos = AddLabel(this, Parent, "", 10, y, 250, 20);
+    BuildPositionRow(Parent, y);
     y += 26;
     auto track = [&](const std::string& Caption, float Min, float Max, float Value) {
         AddLabel(this, Parent, TranslateText(Caption), 10, y, 70, 20);
@@ -597,10 +597,9 @@ void TfrmZuffalo::SelectLayer(TvxLayer* Layer) {
 }
 
 void TfrmZuffalo::TrackLayer(TvxLayer* Layer) {
-    if (!Layer || !lblPos) return;
-    lblPos->SetText("X: " + vxFloatToStr(Layer->Position()->X(), 2) + "  Y: " +
-                    vxFloatToStr(Layer->Position()->Y(), 2) + "  W: " + vxFloatToStr(Layer->Width(), 2) +
-                    "  H: " + vxFloatToStr(Layer->Height(), 2));
+    if (!Layer || !FPosLabels[0]) return;
+    const float values[4] = {Layer->Position()->X(), Layer->Position()->Y(), Layer->Width(), Layer->Height()};
+    for (int i = 0; i < 4; ++i) FPosLabels[i]->SetText(vxFloatToStr(values[i], 2));
     FPanelLoading++;
     trkRotate->SetValue(TrackAngle(Layer->RotateAngle()));
     FPanelLoading--;
@@ -712,7 +711,9 @@ void TfrmZuffalo::UpdatePanels() {
         if (auto* v = dynamic_cast<TvxVisualObject*>(loCustomize->Children(i))) v->SetOpacity(enabled ? 1.0f : 0.4f);
     if (!FirstSelected())
         for (TvxVisualObject* s : FSections) s->SetVisible(false);
-    if (!enabled && lblPos) lblPos->SetText("");
+    if (!enabled)
+        for (TvxText* label : FPosLabels)
+            if (label) label->SetText("");
     if (!FirstSelected()) HideShapeList();
     UpdateInfoPanel();
 }

@@ -26,6 +26,7 @@
 #include "vector/controls/combo_box.h"
 #include "vector/controls/dials.h"
 #include "vector/controls/memo.h"
+#include "rtl/float_text.h"
 #include "vector/controls/scroll_box.h"
 #include "vector/controls/tracks.h"
 #include "vector/controls/wide_strings.h"
@@ -48,8 +49,8 @@ constexpr float kLabelWidth = 70;
 constexpr float kControlLeft = 80;
 constexpr float kControlWidth = 160;
 // The sections in their order: position, graphic, font, stroke, fill, shadow, glow.
-constexpr size_t kGraphicSection = 1;
-constexpr size_t kFontSection = 2;
+constexpr size_t kGraphicSection = 0;
+constexpr size_t kFontSection = 1;
 
 TvxText* StyleLabel(TComponent* Owner, TvxVisualObject* Parent, const std::string& Text, float Y) {
     return AddLabel(Owner, Parent, TranslateText(Text), 10, Y, kLabelWidth, 20);
@@ -147,37 +148,6 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
         return b;
     };
 
-    // Position and size, written into the selected layers when a typed number is committed.
-    heading("Position / Size");
-    const char* posNames[] = {"valPosX", "valPosY", "valPosW", "valPosH"};
-    const char* posCaptions[] = {"X:", "Y:", "W:", "H:"};
-    TvxNumberBox** pos[] = {&s.PosX, &s.PosY, &s.PosW, &s.PosH};
-    for (int i = 0; i < 4; ++i) {
-        const float x = 10 + float(i % 2) * 120;
-        auto* caption = StyleLabel(this, content, posCaptions[i], y);
-        caption->SetBounds(x, y, 24, 20);
-        auto* n = PutObject<TvxNumberBox>(this, content, x + 26, y, 84, 22);
-        n->SetName(posNames[i]);
-        n->SetValueType(vxValueFloat);
-        n->SetMin(-100000);
-        n->SetMax(100000);
-        // Dragging the number with the mouse writes continuously; a typed number waits for Enter.
-        n->SetOnChange([this, i, n](TObject*) {
-            if (!FPanelLoading && PointerButtonDown(lcl::mbLeft)) ApplyPosition(i, n->Value());
-        });
-        // Escape puts back the layer's number without writing it.
-        n->SetOnKeyDown([this, i, n](TObject*, uint16_t& Key, char32_t&, TShiftState) {
-            if (Key == VK_RETURN) {
-                ApplyPosition(i, n->Value());
-                Key = 0;
-            } else if (Key == VK_ESCAPE) {
-                if (TvxLayer* first = FirstSelected()) LoadPosition(first);
-                Key = 0;
-            }
-        });
-        *pos[i] = n;
-        if (i % 2) y += kRow;
-    }
 
     // Clip-art colour shifts.
     heading("Graphic");
@@ -312,6 +282,89 @@ void TfrmZuffalo::ApplyPosition(int Which, float Value) {
         TrackLayer(layer);
     }
     RefreshCanvas();
+}
+
+void TfrmZuffalo::BuildPositionRow(TvxVisualObject* Parent, float Top) {
+    const char* captions[] = {"X:", "Y:", "W:", "H:"};
+    const char* labels[] = {"lblPosX", "lblPosY", "lblPosW", "lblPosH"};
+    const char* boxes[] = {"valPosX", "valPosY", "valPosW", "valPosH"};
+    TvxNumberBox** pos[] = {&FStyle.PosX, &FStyle.PosY, &FStyle.PosW, &FStyle.PosH};
+    for (int i = 0; i < 4; ++i) {
+        const float x = 10 + 62 * float(i);
+        AddLabel(this, Parent, captions[i], x, Top, 20, 20)->SetWordWrap(false);
+        TvxText* label = AddLabel(this, Parent, "", x + 20, Top, 40, 20);
+        label->SetName(labels[i]);
+        label->SetHitTest(true);
+        label->SetOnDblClick([this, i](TObject*) { EditPosition(i); });
+        FPosLabels[i] = label;
+
+        auto* n = PutObject<TvxNumberBox>(this, Parent, x + 20, Top - 1, 42, 22);
+        n->SetName(boxes[i]);
+        n->SetValueType(vxValueFloat);
+        n->SetMin(-100000);
+        n->SetMax(100000);
+        n->SetVisible(false);
+        // Dragging the number with the mouse writes continuously; a typed number waits for Enter.
+        n->SetOnChange([this, i, n](TObject*) {
+            if (!FPanelLoading && PointerButtonDown(lcl::mbLeft)) ApplyPosition(i, n->Value());
+        });
+        // Enter writes, Escape puts back the number the editing began with; both end it in the memo.
+        n->SetOnKeyDown([this, i, n](TObject*, uint16_t& Key, char32_t&, TShiftState) {
+            if (Key == VK_RETURN) {
+                ApplyPosition(i, n->Value());
+            } else if (Key == VK_ESCAPE) {
+                FPanelLoading++;
+                n->SetValue(FPosRemembered[i]);
+                FPanelLoading--;
+            } else {
+                return;
+            }
+            Key = 0;
+            LeavePositionBox(i);
+        });
+        n->SetOnKillFocus([this, i](TObject*) { EndPositionEdit(i); });
+        *pos[i] = n;
+    }
+}
+
+TvxNumberBox* TfrmZuffalo::PositionBox(int Which) const {
+    TvxNumberBox* const boxes[] = {FStyle.PosX, FStyle.PosY, FStyle.PosW, FStyle.PosH};
+    return boxes[Which];
+}
+
+void TfrmZuffalo::EditPosition(int Which) {
+    TvxText* label = FPosLabels[Which];
+    TvxNumberBox* box = PositionBox(Which);
+    double value = 0;
+    if (!label->Visible() || !TryStrToFloat(label->Text(), value)) return;
+    FPanelLoading++;
+    box->SetValue(float(value));
+    FPanelLoading--;
+    FPosRemembered[Which] = float(value);
+    box->SetOpacity(0);
+    label->SetVisible(false);
+    box->SetVisible(true);
+    box->AnimateFloat("Opacity", 1, 0.2f);
+    box->SetFocus();
+}
+
+void TfrmZuffalo::LeavePositionBox(int Which) {
+    for (TvxMemo* memo : {memBalloon, memText})
+        if (memo && memo->CheckParentVisible()) {
+            memo->SetFocus();
+            break;
+        }
+    // No memo to take the focus (a clip-art layer): the editing ends all the same.
+    if (PositionBox(Which)->Visible()) EndPositionEdit(Which);
+}
+
+void TfrmZuffalo::EndPositionEdit(int Which) {
+    TvxNumberBox* box = PositionBox(Which);
+    if (!box->Visible()) return;
+    FPosLabels[Which]->SetText(vxFloatToStr(box->Value(), 2));
+    box->AnimateFloatWait("Opacity", 0, 0.2f);
+    box->SetVisible(false);
+    FPosLabels[Which]->SetVisible(true);
 }
 
 void TfrmZuffalo::LoadPosition(TvxLayer* Layer) {

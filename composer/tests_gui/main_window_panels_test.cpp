@@ -46,6 +46,7 @@
 #include "vector/core/font.h"
 #include "vector/core/geometry.h"
 #include "vector/core/gradient.h"
+#include "vector/core/vx_numbers.h"
 #include "vector/scene/text_object.h"
 
 namespace zf {
@@ -241,8 +242,8 @@ TEST_F(MainWindowPanels, EachControlLoadsWritesAndUndoes) {
         window->LoadPanels(layer);
         EXPECT_EQ(c.Control(*s), c.Loaded);
         // The font section shows for balloons and texts, the graphic section for clip-art.
-        EXPECT_EQ(s->Sections[1]->Visible(), c.Kind == 2);
-        EXPECT_EQ(s->Sections[2]->Visible(), c.Kind != 2);
+        EXPECT_EQ(s->Sections[0]->Visible(), c.Kind == 2);
+        EXPECT_EQ(s->Sections[1]->Visible(), c.Kind != 2);
         // Loading wrote nothing back.
         EXPECT_EQ(c.Read(layer), before);
 
@@ -403,25 +404,51 @@ TEST_F(MainWindowPanels, FontSizeFollowsASelectedBalloonsScale) {
     EXPECT_EQ(Num(s->FontSize->Value()), "40");
 }
 
-// A typed width reaches the layers only on Enter; Escape puts the layer's width back into the box.
-TEST_F(MainWindowPanels, TypedSizeIsWrittenOnEnterAndEscapeRestores) {
+// The position row shows the layer's numbers; a double click on one (xdotool) fades its number box in over it.
+// A typed number reaches the layers only on Enter; Escape puts back the number the editing began with. Either
+// key hands the focus to the balloon memo, and the label comes back with the box's number.
+TEST_F(MainWindowPanels, PositionLabelsAreEditedInTheirNumberBoxes) {
     TvxBalloonLayer* balloon = window->NewBalloon();
     ASSERT_NE(balloon, nullptr);
     const float width = balloon->Width();
-    auto key = [&](uint16_t k, char32_t c = 0) { s->PosW->KeyDown(k, c, {}); };
+    TvxText* label = window->PositionLabel(2);
+    TvxNumberBox* box = window->PositionBox(2);
+    EXPECT_EQ(label->Text(), vxFloatToStr(width, 2));
+    EXPECT_EQ(window->PositionLabel(0)->Text(), vxFloatToStr(balloon->Position()->X(), 2));
+    EXPECT_FALSE(box->Visible());
+    Pump(200);
+
+    const TvxPoint at = label->LocalToScreen({8, 10});
+    testkit::MustRunTool("xdotool mousemove --sync " + std::to_string(int(at.X)) + " " + std::to_string(int(at.Y)) +
+                         " click --repeat 2 --delay 60 1");
+    ASSERT_TRUE(PumpUntil([&] { return box->Visible() && box->IsFocused(); }, 5000)) << "no editing began";
+    EXPECT_FALSE(label->Visible());
+    EXPECT_EQ(Num(box->Value()), Num(width));
+    EXPECT_TRUE(PumpUntil([&] { return box->Opacity() == 1; }, 2000)) << "the box never faded in";
+
+    auto key = [&](uint16_t k, char32_t c = 0) { box->KeyDown(k, c, {}); };
     auto type = [&] {
-        s->PosW->SelectAll();
-        for (char32_t c : U"321") if (c) key(0, c);
+        box->SelectAll();
+        for (char32_t c : U"321") key(0, c);
     };
     type();
-    EXPECT_EQ(s->PosW->Text(), "321");
+    EXPECT_EQ(box->Text(), "321");
     EXPECT_EQ(balloon->Width(), width);
     key(VK_ESCAPE);
-    EXPECT_EQ(Num(s->PosW->Value()), Num(width));
     EXPECT_EQ(balloon->Width(), width);
+    EXPECT_TRUE(window->BalloonMemo()->IsFocused());
+    EXPECT_FALSE(box->Visible());
+    EXPECT_TRUE(label->Visible());
+    EXPECT_EQ(label->Text(), vxFloatToStr(width, 2));
+
+    window->EditPosition(2);
+    ASSERT_TRUE(box->Visible());
     type();
     key(VK_RETURN);
     EXPECT_EQ(balloon->Width(), 321);
+    EXPECT_EQ(label->Text(), "321");
+    EXPECT_FALSE(box->Visible());
+    EXPECT_TRUE(window->BalloonMemo()->IsFocused());
 }
 
 // The colour buttons open the colour picker set to their colour; OK takes the picker's colour into the

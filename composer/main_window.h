@@ -154,8 +154,10 @@ public:
     struct TStyleControls {
         TvxVisualObject* Box = nullptr;
         TvxVisualObject* Content = nullptr;
-        // Position, graphic (clip-art only), font (balloons and texts), stroke, fill, shadow, glow.
+        // Graphic (clip-art only), font (balloons and texts), stroke, fill, shadow, glow; each with its full height
+        // (stroke, fill, shadow and glow fold to their heading while their switch is off).
         std::vector<TvxVisualObject*> Sections;
+        std::vector<float> SectionHeights;
         TvxTrackBar *Skew = nullptr, *Hue = nullptr, *Luminance = nullptr, *Saturation = nullptr;
         TvxFontBox* Font = nullptr;
         TvxNumberComboBox* FontSize = nullptr;
@@ -195,7 +197,8 @@ private:
     void LeavePositionBox(int Which);
     void LoadStylePanels(TvxLayer* Layer);
     void LoadPosition(TvxLayer* Layer);
-    void ArrangeStyleSections(TvxLayer* Layer);
+    // Shows the sections the layer's kind uses, each at its height; Animate: heights change over 0.2 s.
+    void ArrangeStyleSections(TvxLayer* Layer, bool Animate = false);
     void ApplyStylePanels(TvxLayer* Layer, TObject* Sender);
     void LoadGradientPresets();
     void PickColor(TvxColorButton* Button);

@@ -359,6 +359,7 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
         c->SetName("chk" + Caption);
         c->SetOnChange([this](TObject* Sender) {
             ShadeSwitch(Sender);
+            ArrangeStyleSections(FirstSelected(), true);
             ApplyLayerSettings(Sender);
         });
         y += 28;

@@ -27,6 +27,7 @@
 #include "vector/controls/dials.h"
 #include "vector/controls/memo.h"
 #include "rtl/float_text.h"
+#include "vector/controls/check_boxes.h"
 #include "vector/controls/scroll_box.h"
 #include "vector/controls/tracks.h"
 #include "vector/controls/wide_strings.h"
@@ -51,6 +52,7 @@ constexpr float kControlWidth = 160;
 // The sections in their order: position, graphic, font, stroke, fill, shadow, glow.
 constexpr size_t kGraphicSection = 0;
 constexpr size_t kFontSection = 1;
+constexpr size_t kStrokeSection = 2;
 
 TvxText* StyleLabel(TComponent* Owner, TvxVisualObject* Parent, const std::string& Text, float Y) {
     return AddLabel(Owner, Parent, TranslateText(Text), 10, Y, kLabelWidth, 20);
@@ -126,13 +128,18 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
     };
     // Each heading starts a section of its own; the sections are stacked by ArrangeStyleSections.
     auto close = [&] {
-        if (content != root) content->SetHeight(y + 4);
+        if (content == root) return;
+        content->SetHeight(y + 4);
+        s.SectionHeights.push_back(y + 4);
     };
     auto heading = [&](const std::string& Caption) {
         close();
         content = Create<TvxLayout>(this);
         root->AddObject(content);
         content->SetBounds(0, 0, Parent->Width() - 16, 0);
+        // Stacked by the parent from the top, so that a section changing height moves the ones below.
+        content->SetAlign(vaTop);
+        content->SetClipChildren(true);
         s.Sections.push_back(content);
         y = 0;
         auto* t = StyleLabel(this, content, Caption, y);
@@ -250,17 +257,29 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
     LoadGradientPresets();
 }
 
-void TfrmZuffalo::ArrangeStyleSections(TvxLayer* Layer) {
+void TfrmZuffalo::ArrangeStyleSections(TvxLayer* Layer, bool Animate) {
     const bool vector = dynamic_cast<TvxVectorLayer*>(Layer) != nullptr;
     const bool font = dynamic_cast<TvxBalloonLayer*>(Layer) || dynamic_cast<TvxTextLayer*>(Layer);
+    // The switches of the sections from stroke on; a section whose switch is off shows its heading only.
+    TvxCheckBox* const switches[] = {chkStroke, chkFill, chkShadow, chkGlow};
+    constexpr float kFolded = 30;
     float y = 4;
     for (size_t i = 0; i < FStyle.Sections.size(); ++i) {
         TvxVisualObject* section = FStyle.Sections[i];
         const bool shown = i == kGraphicSection ? vector : i == kFontSection ? font : true;
+        const bool wasShown = section->Visible();
         section->SetVisible(shown);
         if (!shown) continue;
-        section->Position()->SetY(y);
-        y += section->Height();
+        float height = FStyle.SectionHeights[i];
+        if (i >= kStrokeSection && i - kStrokeSection < std::size(switches)) {
+            TvxCheckBox* sw = switches[i - kStrokeSection];
+            if (sw && !sw->IsChecked()) height = kFolded;
+        }
+        if (Animate && wasShown && section->Height() != height)
+            section->AnimateFloat("Height", height, 0.2f);
+        else
+            section->SetHeight(height);
+        y += height;
     }
     FStyle.Content->SetBounds(0, 0, FStyle.Content->Width() > 0 ? FStyle.Content->Width() : 250, y + 8);
 }

@@ -520,6 +520,34 @@ TEST_F(MainWindowPanels, SwitchCaptionsFollowTheirCheck) {
     EXPECT_EQ(caption("chkShadow"), "#6FCCCCCC");
 }
 
+// The stroke, fill, shadow and glow sections fold to their heading while their switch is off, over 0.2 s, and
+// the sections below follow.
+TEST_F(MainWindowPanels, SectionsFoldWithTheirSwitch) {
+    TvxBalloonLayer* balloon = window->NewBalloon();
+    ASSERT_NE(balloon, nullptr);
+    balloon->LayerFX()->SetShowShadow(true);
+    window->LoadPanels(balloon);
+    Pump(300);
+    TvxVisualObject* shadow = s->Sections[4];
+    TvxVisualObject* glow = s->Sections[5];
+    const float full = s->SectionHeights[4];
+    ASSERT_GT(full, 60);
+    EXPECT_FLOAT_EQ(shadow->Height(), full);
+    EXPECT_FLOAT_EQ(glow->Height(), 30) << "a balloon has no glow";
+    EXPECT_FLOAT_EQ(glow->Position()->Y(), shadow->Position()->Y() + full);
+
+    auto* sw = dynamic_cast<TvxCheckBox*>(window->FindComponent("chkShadow"));
+    ASSERT_NE(sw, nullptr);
+    sw->SetIsChecked(false);
+    EXPECT_GT(shadow->Height(), 30) << "folding takes its time";
+    EXPECT_TRUE(PumpUntil([&] { return shadow->Height() == 30; }, 3000)) << shadow->Height();
+    EXPECT_FLOAT_EQ(glow->Position()->Y(), shadow->Position()->Y() + 30);
+    EXPECT_FALSE(balloon->LayerFX()->ShowShadow());
+    sw->SetIsChecked(true);
+    EXPECT_TRUE(PumpUntil([&] { return shadow->Height() == full; }, 3000)) << shadow->Height();
+    EXPECT_FLOAT_EQ(glow->Position()->Y(), shadow->Position()->Y() + full);
+}
+
 // Help opens the online manual in the desktop's browser: the maker's site unless the setting names another.
 TEST_F(MainWindowPanels, HelpOpensTheManualFromTheSetting) {
     const std::string bin = dir.File("bin");

@@ -107,7 +107,7 @@ public:
     // Haversine distance in metres.
     double DistanceBetween2Points(double lat1, double lon1, double lat2, double lon2);
     // Linear in degrees.
-    void MiddlePoint(double lat1, double lon1, double lat2, double lon2, double& latitude, double& longitude,
+    static void MiddlePoint(double lat1, double lon1, double lat2, double lon2, double& latitude, double& longitude,
                      float fraction);
 
     // --- EXIF GPS tag values (metadata/gps_tag_values.cpp) ---

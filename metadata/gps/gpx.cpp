@@ -129,14 +129,32 @@ void TGPSTrackPoints::SetItems(int index, TOMObject* value) { TXOMClass::SetItem
 
 bool TGPSTrackPoints::FindTrackPointsForZuluTime(TDateTime time, TGPSTrackPoint*& before,
                                                  TGPSTrackPoint*& after) const {
+    // The points are in time order (as loaded and shifted): the first point at or after time is After, and
+    // Before the same point when it is at time, else the one in front of it.
     before = nullptr;
     after = nullptr;
-    for (int i = 0; i < Count(); ++i) {
-        TGPSTrackPoint* point = Items(i);
-        if (point->Time() <= time) before = point;
-        if (time <= point->Time()) after = point;
-        if (before && after) return true;
+    int low = 0, high = Count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (Items(middle)->Time() < time)
+            low = middle + 1;
+        else
+            high = middle;
     }
+    if (low < Count()) {
+        if (Items(low)->Time() == time) {
+            before = after = Items(low);
+            return true;
+        }
+        if (low == 0) {
+            after = Items(Count() - 1);  // as a scan of the whole list leaves it
+            return false;
+        }
+        before = Items(low - 1);
+        after = Items(low);
+        return true;
+    }
+    if (Count() > 0) before = Items(Count() - 1);
     return false;
 }
 
@@ -341,10 +359,56 @@ private:
 
 double NumberText(const std::string& text) { return GPSTextToNumber(Trim(text)); }
 
+// The form GPS loggers write, "2012-07-14T09:30:10Z" (a fraction of seconds and an offset "+02:00" allowed),
+// read directly: a log holds it hundreds of thousands of times. False for any other text.
+bool ReadLoggerTime(std::string_view text, TDateTime& value, double& zone) {
+    auto digits = [&text](size_t at, size_t count, int& number) {
+        if (at + count > text.size()) return false;
+        number = 0;
+        for (size_t i = at; i < at + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') return false;
+            number = number * 10 + (text[i] - '0');
+        }
+        return true;
+    };
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (text.size() < 19 || !digits(0, 4, year) || text[4] != '-' || !digits(5, 2, month) || text[7] != '-' ||
+        !digits(8, 2, day) || text[10] != 'T' || !digits(11, 2, hour) || text[13] != ':' || !digits(14, 2, minute) ||
+        text[16] != ':' || !digits(17, 2, second))
+        return false;
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInAMonth(year, month) || hour > 23 ||
+        minute > 59 || second > 59)
+        return false;
+    size_t at = 19;
+    double fraction = 0;
+    if (at < text.size() && text[at] == '.') {
+        double scale = 0.1;
+        for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, scale /= 10)
+            fraction += (text[at] - '0') * scale;
+    }
+    zone = DefaultTimeZone;
+    if (at < text.size()) {
+        int zoneHours = 0, zoneMinutes = 0;
+        if (text[at] == 'Z' && at + 1 == text.size()) {
+            zone = 0;
+        } else if ((text[at] == '+' || text[at] == '-') && text.size() == at + 6 && digits(at + 1, 2, zoneHours) &&
+                   text[at + 3] == ':' && digits(at + 4, 2, zoneMinutes)) {
+            zone = (text[at] == '-' ? -1 : 1) * (zoneHours + zoneMinutes / 60.0);
+        } else {
+            return false;
+        }
+    }
+    const int milliSecond = static_cast<int>(fraction * 1000 + 0.5);
+    value = EncodeDate(year, month, day) + EncodeTime(hour, minute, second, 0) + milliSecond / 86400000.0;
+    return true;
+}
+
 // A time with its zone as UTC; a time without a zone is taken as UTC.
 TDateTime UTCTime(const std::string& text) {
     double zone = 0;
-    const TDateTime value = ISODateStringToDateTime(Trim(text), zone);
+    TDateTime value = 0;
+    const std::string trimmed = Trim(text);
+    if (!ReadLoggerTime(trimmed, value, zone)) value = ISODateStringToDateTime(trimmed, zone);
     if (zone == DefaultTimeZone) return value;
     return value - zone / 24;
 }

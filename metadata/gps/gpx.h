@@ -55,8 +55,8 @@ public:
     explicit TGPSTrackPoints(TPersistent* owner = nullptr, const std::string& name = "");
     TGPSTrackPoint* Items(int index) const override;
     void SetItems(int index, TOMObject* value) override;
-    // The last point at or before time and the first at or after it (one point when a time matches);
-    // false unless both exist.
+    // The last point before time and the first at or after it (one point, the first of them, when points are
+    // at time); false unless both exist. The points are in time order.
     bool FindTrackPointsForZuluTime(TDateTime time, TGPSTrackPoint*& before, TGPSTrackPoint*& after) const;
 };
 

@@ -93,7 +93,7 @@ TEST_F(GpxTracks, GpsbabelLogsMatchPictureTimes) {
 const char* const kHandMade = R"(<?xml version="1.0"?>
 <gpx version="1.1" xmlns="http://www.topografix.com/GPX/1/1">
   <wpt lat="48.5" lon="9.25"><time>2012-07-14T08:00:00Z</time><cmt>bench</cmt></wpt>
-  <wpt lat="48.0" lon="9.0"><name>Hut</name><sym>Flag</sym><desc>view</desc><time>2012-07-14T07:00:00Z</time></wpt>
+  <wpt lat="48.0" lon="9.0"><name>Hut</name><sym>Flag</sym><desc>view</desc><time>2012-07-14 09:00:00+02:00</time></wpt>
   <trk><name>late</name><trkseg>
     <trkpt lat="50" lon="8"><ele>10</ele><time>2012-07-14T12:30:00+02:00</time><speed>1.5</speed></trkpt>
     <trkpt lat="51" lon="9"><ele>20</ele><time>2012-07-14T10:30:10</time></trkpt>
@@ -145,6 +145,7 @@ TEST_F(GpxTracks, TimesBecomeUTCAndEverythingIsNamedAndSorted) {
     EXPECT_EQ(hut->WaypointName(), "Hut");
     EXPECT_EQ(hut->Symbol(), "Flag");
     EXPECT_EQ(hut->Description(), "view");
+    EXPECT_NEAR(hut->Time(), At(7, 0, 0), 1e-9);
     TGPSWaypoint* bench = gpx->Waypoints()->Items(1);
     EXPECT_EQ(bench->WaypointName(), "waypoint_1");
     EXPECT_EQ(bench->Symbol(), "Scenic Area");

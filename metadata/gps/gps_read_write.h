@@ -120,10 +120,40 @@ public:
     std::string TifGPSCoord2XMPGps(const std::string& coord, const std::string& ref);
     TDateTime XMPGpsDateTime(const std::string& dateStamp, const std::string& timeStamp);
 
+    // --- geo look-ups (geo_lookup.cpp): results go into element as named children. Without a connection
+    // to the service the boolean look-ups answer false and LookupAltitude cNoAltitude. ---
+    bool ReverseLookup(double latitude, double longitude, TcvElement* element, bool withWiki);
+    bool ReverseLookupGoogle(double latitude, double longitude, TcvElement* element, bool withWiki,
+                             bool addressOnly, bool withAltitude);
+    double LookupAltitude(double latitude, double longitude);
+    bool FindWikiLocation(double latitude, double longitude, TcvElement* element, double maxDistance);
+    bool FindCountryDetails(const std::string& countryCode, TcvElement* element);
+    bool FindTimeZoneOffset(double latitude, double longitude, TcvElement* element);
+    // The country list into element itself, sorted by continent and name, stamped "UpdateDate"; a failed
+    // download or an error answer leaves element as it was and answers false.
+    bool DownloadCountries(TcvElement* element);
+    bool FindLocationAlternatives(const std::string& address, TcvElement* element, const std::string& typeFilter);
+    bool FindLocation(const std::string& address, double& latitude, double& longitude, double& radius);
+    bool LookupLocation(const std::string& address, double& latitude, double& longitude, double& radius) {
+        return FindLocation(address, latitude, longitude, radius);
+    }
+
 private:
     double ReadCoordinateText(const std::string& text, bool allowPlain);
     std::string FLanguage;
 };
+
+// The look-ups' settings, read from the settings' root by ReadGeoSettings (on the first look-up when nobody
+// called it): "GEONamesURL" (no trailing "/"), "GEONamesAccount", "GoogleMapsURL" (ending with "/"),
+// "Use2CharCountryCode", "UseStreetNumbers".
+extern std::string gGEONamesURL;
+extern std::string gGEONamesAccount;
+extern std::string gGoogleMapsURL;
+extern bool gUse2CharCountryCode;
+extern bool gUseStreetNumbers;
+void ReadGeoSettings();
+// Largest answer of a web service read.
+inline constexpr int64_t MaxGeoAnswerSize = 4 * 1024 * 1024;
 
 // Numbers in coordinate and URL texts: '.' whatever the locale, shortest form that reads back (at most 15
 // significant digits).

@@ -138,8 +138,22 @@ public:
         return FindLocation(address, latitude, longitude, radius);
     }
 
+    // --- clipboard (gps_clipboard.cpp): the position as an element tree under GeoClipbrdFormat and as text ---
+    void CopyToClipboard(double latitude, double longitude, double altitude);
+    void CopyToClipboardFull(double latitude, double longitude, double altitude, const std::string& location,
+                             const std::string& city, const std::string& state, const std::string& countryCode,
+                             const std::string& country, TcvElement* additional);
+    bool CanPaste();
+    bool PasteFromClipboard(double& latitude, double& longitude, double& altitude);
+    // A tree that cannot be read (or is larger than MaxGeoClipSize) answers false and changes nothing. From
+    // text only the numbers are taken.
+    bool PasteFromClipboardFull(double& latitude, double& longitude, double& altitude, std::string& location,
+                                std::string& city, std::string& state, std::string& countryCode,
+                                std::string& country, TcvElement* additional);
+
 private:
     double ReadCoordinateText(const std::string& text, bool allowPlain);
+    bool ReadClipboardText(double& latitude, double& longitude, double& altitude);
     std::string FLanguage;
 };
 
@@ -152,6 +166,14 @@ extern std::string gGoogleMapsURL;
 extern bool gUse2CharCountryCode;
 extern bool gUseStreetNumbers;
 void ReadGeoSettings();
+// The clipboard format "GPS/GeoClip" (the same number for the whole run).
+int GeoClipbrdFormat();
+// Largest position tree read from the clipboard: any program may put data under the format.
+inline constexpr int64_t MaxGeoClipSize = 64 * 1024;
+// The element tree of a position as the object stream holds it, read without making any class the stream
+// names: only elements, their names, flags, values and children. Raises on anything else.
+void ReadGeoClipElement(const std::string& bytes, TcvElement* target);
+
 // Largest answer of a web service read.
 inline constexpr int64_t MaxGeoAnswerSize = 4 * 1024 * 1024;
 

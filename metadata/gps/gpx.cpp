@@ -486,6 +486,12 @@ void TGPX::LoadGPXFile(const std::string& fileName) {
         bytes.resize(static_cast<size_t>(size));
         if (size > 0) file.ReadBuffer(bytes.data(), size);
     }
+    LoadGPXText(bytes);
+}
+
+void TGPX::LoadGPXText(const std::string& bytes) {
+    Clear();
+    if (static_cast<int64_t>(bytes.size()) > MaxGPXFileSize) throw EXMLReadError("GPX document too large");
     static std::once_flag once;
     std::call_once(once, [] { xmlInitParser(); });
     std::unique_ptr<xmlTextReader, TReaderFree> handle(

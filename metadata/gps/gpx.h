@@ -185,6 +185,8 @@ public:
     // than MaxGPXFileSize or is no XML raises and leaves the object empty; a number or time that cannot be
     // read raises and leaves what was read before it.
     virtual void LoadGPXFile(const std::string& fileName);
+    // The same for a document already in memory (at most MaxGPXFileSize bytes).
+    void LoadGPXText(const std::string& bytes);
     // Track points only; waypoints keep their times.
     virtual void ShiftTimes(double days);
     virtual void ShiftDelta(const TGPSDeltaTime& delta);

@@ -189,22 +189,10 @@ void ReadGeoSettings() {
 
 namespace {
 
-// B + path + "?" + parameters + "&username=" A; every parameter value is URL-encoded.
-std::string GeoNamesURL(const std::string& path, std::initializer_list<std::pair<const char*, std::string>> params) {
-    EnsureGeoSettings();
-    std::string url = gGEONamesURL + path;
-    char separator = '?';
-    for (const auto& [name, value] : params) {
-        url += separator;
-        url += std::string(name) + "=" + URLEncode(value);
-        separator = '&';
-    }
-    return url + separator + "username=" + URLEncode(gGEONamesAccount);
-}
-
-std::string GoogleURL(const std::string& path, std::initializer_list<std::pair<const char*, std::string>> params) {
-    EnsureGeoSettings();
-    std::string url = gGoogleMapsURL + path;
+// base + path + "?" + the parameters, each value URL-encoded.
+std::string QueryURL(const std::string& base, const std::string& path,
+                     std::initializer_list<std::pair<const char*, std::string>> params) {
+    std::string url = base + path;
     char separator = '?';
     for (const auto& [name, value] : params) {
         url += separator;
@@ -212,6 +200,36 @@ std::string GoogleURL(const std::string& path, std::initializer_list<std::pair<c
         separator = '&';
     }
     return url;
+}
+
+std::string GoogleURL(const std::string& path, std::initializer_list<std::pair<const char*, std::string>> params) {
+    EnsureGeoSettings();
+    return QueryURL(gGoogleMapsURL, path, params);
+}
+
+// B + path + the parameters + "&username=" A.
+std::string GeoNamesURL(const std::string& path, std::initializer_list<std::pair<const char*, std::string>> params) {
+    EnsureGeoSettings();
+    return QueryURL(gGEONamesURL, path, params) + "&username=" + URLEncode(gGEONamesAccount);
+}
+
+// A GeoNames query about a position ("&style=full" unless plain), its answer as a tree.
+struct TPositionQuery {
+    TAnswer Answer;
+    Owned<TcvElement> Tree;
+    TcvElement* First = nullptr;
+};
+
+TPositionQuery PositionQuery(const std::string& path, double latitude, double longitude, const std::string& language,
+                             bool plain = false) {
+    TPositionQuery query;
+    const std::string lat = Num(latitude), lng = Num(longitude);
+    query.Answer = Fetch(plain ? GeoNamesURL(path, {{"lat", lat}, {"lng", lng}, {"lang", language}, {"maxRows", "1"}})
+                               : GeoNamesURL(path, {{"lat", lat}, {"lng", lng}, {"lang", language}, {"style", "full"},
+                                                    {"maxRows", "1"}}));
+    query.Tree = XMLAnswer(query.Answer.Body);
+    query.First = FirstResult(query.Tree.get());
+    return query;
 }
 
 } // namespace
@@ -231,13 +249,8 @@ double TGPSReadWrite::LookupAltitude(double latitude, double longitude) {
 
 bool TGPSReadWrite::FindWikiLocation(double latitude, double longitude, TcvElement* element, double maxDistance) {
     if (!element) return false;
-    const TAnswer answer = Fetch(GeoNamesURL("/findNearbyWikipedia", {{"lat", Num(latitude)},
-                                                                      {"lng", Num(longitude)},
-                                                                      {"lang", FLanguage},
-                                                                      {"style", "full"},
-                                                                      {"maxRows", "1"}}));
-    auto tree = XMLAnswer(answer.Body);
-    TcvElement* first = FirstResult(tree.get());
+    const TPositionQuery query = PositionQuery("/findNearbyWikipedia", latitude, longitude, FLanguage);
+    TcvElement* first = query.First;
     if (!first) return false;
     double distance = 0;
     try {
@@ -268,13 +281,8 @@ bool TGPSReadWrite::FindCountryDetails(const std::string& countryCode, TcvElemen
 
 bool TGPSReadWrite::FindTimeZoneOffset(double latitude, double longitude, TcvElement* element) {
     if (!element) return false;
-    const TAnswer answer = Fetch(GeoNamesURL("/timezone", {{"lat", Num(latitude)},
-                                                           {"lng", Num(longitude)},
-                                                           {"lang", FLanguage},
-                                                           {"style", "full"},
-                                                           {"maxRows", "1"}}));
-    auto tree = XMLAnswer(answer.Body);
-    TcvElement* first = FirstResult(tree.get());
+    const TPositionQuery query = PositionQuery("/timezone", latitude, longitude, FLanguage);
+    TcvElement* first = query.First;
     if (!first) return false;
     element->SetProp("TimeZoneOffset", Variant(Text(first, "rawOffset")));
     element->SetProp("GMTTimeZoneOffset", Variant(Text(first, "gmtOffset")));
@@ -303,22 +311,17 @@ bool TGPSReadWrite::DownloadCountries(TcvElement* element) {
 
 bool TGPSReadWrite::ReverseLookup(double latitude, double longitude, TcvElement* element, bool withWiki) {
     if (!element) return false;
-    const std::string lat = Num(latitude), lng = Num(longitude);
-    TAnswer answer = Fetch(GeoNamesURL("/findNearestAddress", {{"lat", lat}, {"lng", lng}, {"lang", FLanguage},
-                                                               {"maxRows", "1"}}));
-    if (!answer.Connected) return false;
-    auto tree = XMLAnswer(answer.Body);
-    if (TcvElement* first = FirstResult(tree.get())) {
+    const TPositionQuery address = PositionQuery("/findNearestAddress", latitude, longitude, FLanguage, true);
+    if (!address.Answer.Connected) return false;
+    if (TcvElement* first = address.First) {
         element->SetProp("Location", Variant(Text(first, "street") + " " + Text(first, "streetNumber")));
         element->SetProp("City", Variant(Text(first, "placename")));
         element->SetProp("State", Variant(Text(first, "adminName1")));
         element->SetProp("County", Variant(Text(first, "adminName2")));
         element->SetProp("CountryCode", Variant(Text(first, "countryCode")));
     } else {
-        answer = Fetch(GeoNamesURL("/findNearbyPlaceName", {{"lat", lat}, {"lng", lng}, {"lang", FLanguage},
-                                                            {"style", "full"}, {"maxRows", "1"}}));
-        tree = XMLAnswer(answer.Body);
-        if (TcvElement* place = FirstResult(tree.get())) {
+        const TPositionQuery nearby = PositionQuery("/findNearbyPlaceName", latitude, longitude, FLanguage);
+        if (TcvElement* place = nearby.First) {
             element->SetProp("City", Variant(Text(place, "name")));
             element->SetProp("State", Variant(Text(place, "adminName1")));
             element->SetProp("CountryCode", Variant(Text(place, "countryCode")));
@@ -332,10 +335,8 @@ bool TGPSReadWrite::ReverseLookup(double latitude, double longitude, TcvElement*
     bool anyEmpty = false;
     for (const char* field : Fields) anyEmpty = anyEmpty || IsEmptyProp(element, field);
     if (anyEmpty) {
-        answer = Fetch(GeoNamesURL("/findNearbyPostalCodes", {{"lat", lat}, {"lng", lng}, {"lang", FLanguage},
-                                                              {"style", "full"}, {"maxRows", "1"}}));
-        tree = XMLAnswer(answer.Body);
-        if (TcvElement* postal = FirstResult(tree.get())) {
+        const TPositionQuery postalCodes = PositionQuery("/findNearbyPostalCodes", latitude, longitude, FLanguage);
+        if (TcvElement* postal = postalCodes.First) {
             static const std::pair<const char*, const char*> Postal[] = {{"Location", "postalCode"},
                                                                          {"City", "name"},
                                                                          {"State", "adminName1"},

@@ -5,11 +5,9 @@
 
 #include <filesystem>
 
-#include "data/registry/registry_service.h"
-#include "data/registry/xom_registry.h"
 #include "framework/stream_classes.h"
-#include "helpers/settings_access.h"
 #include "metadata/gps/gps_read_write.h"
+#include "metadata/tests/tiff_builder.h"
 #include "metadata/tif.h"
 #include "metadata/tif_ifd.h"
 #include "metadata/tif_tags.h"
@@ -117,29 +115,10 @@ TEST_F(GpsTagValues, CoordinateTextsAndStamps) {
     EXPECT_EQ(FGps->XMPGpsDateTime(" 2012:07:14 ", "09:30"), EncodeDate(2012, 7, 14));
 }
 
-// The metadata unit with its settings in a private file, for writing a picture.
-class GpsTagFile : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ::setenv("XDG_CONFIG_HOME", FConfig.Path().c_str(), 1);
-        std::filesystem::create_directories(FConfig.Path() / "bin");
-        InitRegistryService({FConfig.File("bin/zuffalo"), {}, FConfig.File("") + "/"});
-        RegistryService()->SetRegistryFile(FConfig.File("settings.db"));
-        InstallSettingsStore();
-        InitTifUnit();
-    }
-    void TearDown() override {
-        DoneTifUnit();
-        ReleaseSettingsStore();
-        SetSettingsStoreFactory(nullptr);
-        DoneRegistryService();
-    }
-    testkit::TempDir FConfig;
-    testkit::TempDir FDir;
-};
+using GpsTagFile = metatest::TifFileTest;
 
 TEST_F(GpsTagFile, APositionWrittenIntoAJpegIsWhatExiftoolReads) {
-    const std::string path = FDir.File("gps.jpg");
+    const std::string path = Write("gps.jpg", {});
     testkit::MustRunTool("convert -size 32x24 xc:navy '" + path + "'");
     testkit::MustRunTool("exiftool -q -overwrite_original -GPSLatitude=1 -GPSLatitudeRef=N -GPSLongitude=1 "
                          "-GPSLongitudeRef=E '" + path + "'");

@@ -309,6 +309,23 @@ bool TGPSReadWrite::DownloadCountries(TcvElement* element) {
     return true;
 }
 
+void TGPSReadWrite::AddAltitude(double latitude, double longitude, TcvElement* element) {
+    try {
+        element->SetProp("Altitude", Variant(LookupAltitude(latitude, longitude)));
+    } catch (const Exception&) {
+    }
+}
+
+void TGPSReadWrite::AddPlaceDetails(double latitude, double longitude, TcvElement* element, bool withWiki) {
+    try {
+        FindTimeZoneOffset(latitude, longitude, element);
+        if (withWiki) FindWikiLocation(latitude, longitude, element, 0.5);
+        const std::string code = Text(element, "CountryCode");
+        if (!code.empty()) FindCountryDetails(code, element);
+    } catch (const Exception&) {
+    }
+}
+
 bool TGPSReadWrite::ReverseLookup(double latitude, double longitude, TcvElement* element, bool withWiki) {
     if (!element) return false;
     const TPositionQuery address = PositionQuery("/findNearestAddress", latitude, longitude, FLanguage, true);
@@ -327,10 +344,7 @@ bool TGPSReadWrite::ReverseLookup(double latitude, double longitude, TcvElement*
             element->SetProp("CountryCode", Variant(Text(place, "countryCode")));
         }
     }
-    try {
-        element->SetProp("Altitude", Variant(LookupAltitude(latitude, longitude)));
-    } catch (const Exception&) {
-    }
+    AddAltitude(latitude, longitude, element);
     static const char* const Fields[] = {"Location", "City", "State", "County", "CountryCode"};
     bool anyEmpty = false;
     for (const char* field : Fields) anyEmpty = anyEmpty || IsEmptyProp(element, field);
@@ -346,13 +360,7 @@ bool TGPSReadWrite::ReverseLookup(double latitude, double longitude, TcvElement*
                 if (IsEmptyProp(element, field)) element->SetProp(field, Variant(Text(postal, source)));
         }
     }
-    try {
-        FindTimeZoneOffset(latitude, longitude, element);
-        if (withWiki) FindWikiLocation(latitude, longitude, element, 0.5);
-        const std::string code = Text(element, "CountryCode");
-        if (!code.empty()) FindCountryDetails(code, element);
-    } catch (const Exception&) {
-    }
+    AddPlaceDetails(latitude, longitude, element, withWiki);
     return true;
 }
 
@@ -385,21 +393,8 @@ bool TGPSReadWrite::ReverseLookupGoogle(double latitude, double longitude, TcvEl
         element->SetProp("Country", Variant(Component(components, "country", "long_name")));
         element->SetProp("CountryCode", Variant(Component(components, "country", "short_name")));
     }
-    if (withAltitude) {
-        try {
-            element->SetProp("Altitude", Variant(LookupAltitude(latitude, longitude)));
-        } catch (const Exception&) {
-        }
-    }
-    if (!addressOnly) {
-        try {
-            FindTimeZoneOffset(latitude, longitude, element);
-            if (withWiki) FindWikiLocation(latitude, longitude, element, 0.5);
-            const std::string code = Text(element, "CountryCode");
-            if (!code.empty()) FindCountryDetails(code, element);
-        } catch (const Exception&) {
-        }
-    }
+    if (withAltitude) AddAltitude(latitude, longitude, element);
+    if (!addressOnly) AddPlaceDetails(latitude, longitude, element, withWiki);
     return true;
 }
 

@@ -154,6 +154,9 @@ public:
 private:
     double ReadCoordinateText(const std::string& text, bool allowPlain);
     bool ReadClipboardText(double& latitude, double& longitude, double& altitude);
+    // The steps whose failures a reverse look-up passes over: altitude; time zone, article and country.
+    void AddAltitude(double latitude, double longitude, TcvElement* element);
+    void AddPlaceDetails(double latitude, double longitude, TcvElement* element, bool withWiki);
     std::string FLanguage;
 };
 

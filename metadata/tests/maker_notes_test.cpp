@@ -12,6 +12,7 @@
 #include "metadata/tif_ifd.h"
 #include "metadata/tif_tags.h"
 #include "rtl/variant.h"
+#include "testkit/run_tool.h"
 
 namespace zf::metatest {
 namespace {
@@ -59,9 +60,9 @@ TEST_F(MakerNotes, DialectsByMakerAndSignature) {
     canon.insert(canon.end(), moved.begin(), moved.end());
 
     // A DNG keeps a NEF's note behind "Adobe" "MakN": Motorola order, offsets from 20 - 1000 = -980.
-    ByteWriter makn(true);
-    makn.Text(std::string("Adobe\0MakN", 10)).U32(0).Text("MM").U32(1000);
     const Bytes dngNote = NoteDirectory(true, 20 + 30 + 980);
+    ByteWriter makn(true);
+    makn.Text(std::string("Adobe\0MakN", 10)).U32(static_cast<uint32_t>(6 + dngNote.size())).Text("MM").U32(1000);
     Bytes privateData = makn.Get();
     privateData.insert(privateData.end(), dngNote.begin(), dngNote.end());
     TiffBuilder dng(false);
@@ -101,7 +102,13 @@ TEST_F(MakerNotes, DialectsByMakerAndSignature) {
          "", 2, "value text"},
     };
     for (const Case& c : cases) {
-        auto tif = Load(Write(c.name, c.file));
+        const std::string path = Write(c.name, c.file);
+        auto tif = Load(path);
+        if (c.tags == 2) {
+            // exiftool finds the same directory in the fixture (it leaves value offsets to its own rules).
+            const std::string seen = testkit::RunTool("exiftool -v3 '" + path + "' 2>&1");
+            EXPECT_NE(seen.find("MakerNotes directory with 2 entries"), std::string::npos) << c.name << "\n" << seen;
+        }
         EXPECT_EQ(tif->MakerNotes()->IFDType(), c.type) << c.name;
         EXPECT_EQ(tif->MakerNotes()->Tags()->Count(), c.tags) << c.name;
         if (c.tags == 0) continue;

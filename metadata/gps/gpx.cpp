@@ -13,7 +13,9 @@
 #include "helpers/iso_dates.h"
 #include "helpers/number_ranges.h"
 #include "helpers/time_zones.h"
+#include "helpers/number_texts.h"
 #include "metadata/gps/gps_read_write.h"
+#include "rtl/float_text.h"
 #include "rtl/exceptions.h"
 #include "rtl/file_stream.h"
 #include "rtl/string_utils.h"
@@ -331,7 +333,8 @@ public:
     }
     bool AtElement() const { return xmlTextReaderNodeType(FReader) == XML_READER_TYPE_ELEMENT; }
     int Depth() const { return xmlTextReaderDepth(FReader); }
-    std::string Name() const {
+    // Valid until the reader moves on.
+    std::string_view Name() const {
         const xmlChar* name = xmlTextReaderConstLocalName(FReader);
         return name ? reinterpret_cast<const char*>(name) : "";
     }
@@ -348,7 +351,7 @@ public:
         if (xmlTextReaderHasAttributes(FReader) != 1) return;
         while (xmlTextReaderMoveToNextAttribute(FReader) == 1) {
             const xmlChar* value = xmlTextReaderConstValue(FReader);
-            onAttribute(Name(), std::string(value ? reinterpret_cast<const char*>(value) : ""));
+            onAttribute(Name(), std::string_view(value ? reinterpret_cast<const char*>(value) : ""));
         }
         xmlTextReaderMoveToElement(FReader);
     }
@@ -357,7 +360,13 @@ private:
     xmlTextReader* FReader;
 };
 
-double NumberText(const std::string& text) { return GPSTextToNumber(Trim(text)); }
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+    return text;
+}
+
+double NumberText(std::string_view text) { return StrToFloat(Trimmed(text), ISOFormatSettings()); }
 
 // The form GPS loggers write, "2012-07-14T09:30:10Z" (a fraction of seconds and an offset "+02:00" allowed),
 // read directly: a log holds it hundreds of thousands of times. False for any other text.
@@ -404,16 +413,16 @@ bool ReadLoggerTime(std::string_view text, TDateTime& value, double& zone) {
 }
 
 // A time with its zone as UTC; a time without a zone is taken as UTC.
-TDateTime UTCTime(const std::string& text) {
+TDateTime UTCTime(std::string_view text) {
     double zone = 0;
     TDateTime value = 0;
-    const std::string trimmed = Trim(text);
+    const std::string_view trimmed = Trimmed(text);
     if (!ReadLoggerTime(trimmed, value, zone)) value = ISODateStringToDateTime(trimmed, zone);
     if (zone == DefaultTimeZone) return value;
     return value - zone / 24;
 }
 
-template <typename TItem> bool PositionField(TItem* item, const std::string& name, const std::string& value) {
+template <typename TItem> bool PositionField(TItem* item, std::string_view name, std::string_view value) {
     if (name == "lat")
         item->SetLatitude(NumberText(value));
     else if (name == "lon")
@@ -427,11 +436,11 @@ template <typename TItem> bool PositionField(TItem* item, const std::string& nam
     return true;
 }
 
-void PointField(TGPSTrackPoint* point, const std::string& name, const std::string& value) {
+void PointField(TGPSTrackPoint* point, std::string_view name, std::string_view value) {
     if (!PositionField(point, name, value) && name == "speed") point->SetSpeed(NumberText(value));
 }
 
-void WaypointField(TGPSWaypoint* waypoint, const std::string& name, const std::string& value) {
+void WaypointField(TGPSWaypoint* waypoint, std::string_view name, const std::string& value) {
     if (PositionField(waypoint, name, value)) return;
     if (name == "desc")
         waypoint->SetDescription(value);
@@ -442,18 +451,18 @@ void WaypointField(TGPSWaypoint* waypoint, const std::string& name, const std::s
 }
 
 void ReadTrack(TGPXReader& reader, TGPSTrack* track, int position) {
-    reader.Children([&](const std::string& name) {
+    reader.Children([&](std::string_view name) {
         if (name == "name") {
             track->SetTrackName(reader.Text());
         } else if (name == "desc") {
             track->SetDescription(reader.Text());
         } else if (name == "trkseg") {
             auto* segment = static_cast<TGPSTrackSegment*>(track->TrackSegments()->Add());
-            reader.Children([&](const std::string& pointName) {
+            reader.Children([&](std::string_view pointName) {
                 if (pointName != "trkpt") return;
                 auto* point = static_cast<TGPSTrackPoint*>(segment->TrackPoints()->Add());
-                reader.Attributes([&](const std::string& n, const std::string& v) { PointField(point, n, v); });
-                reader.Children([&](const std::string& field) { PointField(point, field, reader.Text()); });
+                reader.Attributes([&](std::string_view n, std::string_view v) { PointField(point, n, v); });
+                reader.Children([&](std::string_view field) { PointField(point, field, reader.Text()); });
             });
             SortBy<TGPSTrackPoint>(segment->TrackPoints(), [](TGPSTrackPoint* p) { return p->Time(); });
         }
@@ -463,8 +472,8 @@ void ReadTrack(TGPXReader& reader, TGPSTrack* track, int position) {
 }
 
 void ReadWaypoint(TGPXReader& reader, TGPSWaypoint* waypoint, int position) {
-    reader.Attributes([&](const std::string& n, const std::string& v) { WaypointField(waypoint, n, v); });
-    reader.Children([&](const std::string& name) {
+    reader.Attributes([&](std::string_view n, std::string_view v) { WaypointField(waypoint, n, std::string(v)); });
+    reader.Children([&](std::string_view name) {
         if (name == "name")
             waypoint->SetWaypointName(reader.Text());
         else
@@ -505,7 +514,7 @@ void TGPX::LoadGPXText(const std::string& bytes) {
             if (!reader.AtElement()) continue;
             any = true;
             if (reader.Depth() != 1) continue;
-            const std::string name = reader.Name();
+            const std::string_view name = reader.Name();
             if (name == "trk") {
                 auto* track = static_cast<TGPSTrack*>(FTracks->Add());
                 ReadTrack(reader, track, FTracks->Count());

@@ -5,13 +5,11 @@
 #include "framework/stream_classes.h"
 #include "helpers/stream_search.h"
 #include "metadata/swapped_io.h"
-#include "metadata/tif_tags.h"
 #include "rtl/file_stream.h"
 
 namespace zf {
 
 ZF_IMPLEMENT_CLASS(TQTFTParser)
-ZF_IMPLEMENT_CLASS(TGPSReadWrite)
 
 TQTFTParser::~TQTFTParser() { FreeStream(); }
 
@@ -117,33 +115,6 @@ bool TQTFTParser::ExtractThumbnail(TStream* dest, TJpegGraphic* checker) {
     }
     dest->SetPosition(keep);
     return found;
-}
-
-// --- GPS positions --------------------------------------------------------------------------------
-
-void TGPSReadWrite::StoreValue(TTifTag* tag, double value) {
-    int32_t numerator = 0, denominator = 1;
-    TTifTag::RationalFromFloat(value, numerator, denominator);
-    const uint32_t pair[2] = {static_cast<uint32_t>(numerator), static_cast<uint32_t>(denominator)};
-    TDataMemoryStream* data = tag->Data();
-    data->SetPosition(data->Size());
-    data->WriteBuffer(pair, 8);
-    data->SetPosition(0);
-    tag->SetComponents(data->Size() / 8);
-}
-
-void TGPSReadWrite::WriteGpsPos(TTifTag* tag, double degrees) {
-    tag->SetDataFormat(tdfUnsignedRational);
-    tag->Data()->Clear();
-    degrees = std::fabs(degrees);
-    const double whole = std::floor(degrees);
-    const double minutes = std::floor((degrees - whole) * 60);
-    // Seconds to a ten-thousandth keep the rational small.
-    const double seconds = std::round(((degrees - whole) * 60 - minutes) * 60 * 10000) / 10000;
-    StoreValue(tag, whole);
-    StoreValue(tag, minutes);
-    StoreValue(tag, seconds);
-    tag->SetComponents(3);
 }
 
 } // namespace zf

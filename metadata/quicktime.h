@@ -1,7 +1,6 @@
 #pragma once
 // TQTFTParser walks the atoms (boxes) of QuickTime and MP4 files by a dotted path of four-byte types and
 // leaves its stream at the data of the atom found; it also pulls a JPEG picture out of a movie.
-// TGPSReadWrite writes GPS positions as the three rationals of degrees, minutes and seconds.
 
 #include <cstdint>
 #include <string>
@@ -12,7 +11,6 @@ namespace zf {
 
 class TJpegGraphic;
 class TStream;
-class TTifTag;
 
 class TQTFTParser : public TObject {
     ZF_CLASS(TQTFTParser, TObject)
@@ -43,15 +41,6 @@ public:
 private:
     TStream* FStream = nullptr;
     bool FOwnsStream = true;
-};
-
-class TGPSReadWrite : public TObject {
-    ZF_CLASS(TGPSReadWrite, TObject)
-public:
-    // Appends value as one unsigned rational.
-    void StoreValue(TTifTag* tag, double value);
-    // Makes tag a RATIONAL position of three rationals: degrees, minutes, seconds of the decimal degrees.
-    void WriteGpsPos(TTifTag* tag, double degrees);
 };
 
 } // namespace zf

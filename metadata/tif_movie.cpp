@@ -4,6 +4,7 @@
 #include "framework/element_tree.h"
 #include "framework/stream_classes.h"
 #include "metadata/avi_meta.h"
+#include "metadata/gps/gps_read_write.h"
 #include "metadata/quicktime.h"
 #include "metadata/swapped_io.h"
 #include "metadata/tif.h"
@@ -88,6 +89,7 @@ void TTif::ReadMovieUserData(TQTFTParser* parser) {
         tag->Data()->Clear();
         gps->StoreValue(tag, value);
         tag->SetComponents(1);
+        tag->Data()->SetPosition(0);
         TagIn(this, FGPSIFD, 5, tdfAsciiString, false)->SetValue(Variant(positive ? 0 : 1));
     }
 }

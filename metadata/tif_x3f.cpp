@@ -67,12 +67,16 @@ struct TX3FReader {
     TStream* Stream;
     bool PreviewTaken = false;
 
+    // Every length read from the file is held against what the file has from here on.
+    int64_t Remaining() const { return std::max<int64_t>(0, Stream->Size() - Stream->Position()); }
+
     void ReadDirectory(const std::string& sectionType) {
         if (ReadFourCC(Stream) != "SECd") return;
+        if (Remaining() < 8) return;
         ReadLE32(Stream);
         const uint32_t count = ReadLE32(Stream);
         // Each entry takes 12 bytes: a count beyond the remaining bytes is cut to what is there.
-        const int64_t fits = (Stream->Size() - Stream->Position()) / 12;
+        const int64_t fits = Remaining() / 12;
         for (int64_t i = 0; i < std::min<int64_t>(count, fits); ++i) ReadDirectoryEntry(sectionType);
     }
 
@@ -94,7 +98,7 @@ struct TX3FReader {
     }
 
     void ReadPicture(int64_t length) {
-        if (Stream->Size() - Stream->Position() < 28) return;
+        if (Remaining() < 28) return;
         Stream->Seek(12, soCurrent);
         const uint32_t format = ReadLE32(Stream);
         if (format != 3 && format != 18) return;
@@ -107,20 +111,21 @@ struct TX3FReader {
         if (!target && Tif->IFDs()->Count() > 0) target = Tif->IFDs()->Items(0)->ThumbDataStream();
         if (!target) return;
         target->Clear();
-        target->CopyFrom(Stream, std::min<int64_t>(length, Stream->Size() - Stream->Position()));
+        target->CopyFrom(Stream, std::min<int64_t>(length, Remaining()));
         target->SetPosition(0);
         PreviewTaken = true;
     }
 
     void ReadProperties() {
         if (ReadFourCC(Stream) != "SECp") return;
+        if (Remaining() < 20) return;
         ReadLE32(Stream);
         const int64_t count = ReadLE32(Stream);
         ReadLE32(Stream);
         ReadLE32(Stream);
         const int64_t chars = ReadLE32(Stream);
         if (chars == 0) return;
-        if (count * 8 + chars * 2 > Stream->Size() - Stream->Position()) return;
+        if (count * 8 + chars * 2 > Remaining()) return;
         std::vector<uint32_t> names(static_cast<size_t>(count)), values(static_cast<size_t>(count));
         for (int64_t i = 0; i < count; ++i) {
             names[size_t(i)] = ReadLE32(Stream);

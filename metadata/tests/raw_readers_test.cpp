@@ -185,6 +185,24 @@ TEST_F(X3FReading, PropertyValuesMapByTable) {
     EXPECT_EQ(Load(twice)->CameraModel(), "second");
 }
 
+TEST_F(X3FReading, RotationsAndAPreviewWithoutExif) {
+    struct Case {
+        uint32_t rotation;
+        const char* orientation;
+    };
+    for (const Case& c : {Case{0, "1"}, Case{90, "6"}, Case{180, "3"}, Case{270, "8"}, Case{45, "1"}}) {
+        X3FBuilder file;
+        file.Rotation = c.rotation;
+        // A preview without an EXIF block leaves the header and the properties to speak.
+        file.Pictures = {{18, 640, 480, metatest::JpegWith({}, 640, 480)}};
+        file.Properties = {{"CAMMANUF", "SIGMA"}};
+        auto tif = Load(file);
+        EXPECT_EQ(Value(tif.get(), 274), c.orientation) << c.rotation;
+        EXPECT_EQ(Value(tif.get(), 256), "2640") << c.rotation;
+        EXPECT_EQ(tif->CameraMake(), "SIGMA") << c.rotation;
+    }
+}
+
 TEST_F(X3FReading, AnOldVersionGivesOnlyTheHeader) {
     X3FBuilder file;
     file.Major = 1;
@@ -265,6 +283,24 @@ TEST_F(X3FReading, DamagedStructuresEndTheReadingQuietly) {
     hugeChars[prop + 23] = 0x7F;
     cases.push_back({"character count past the end", hugeChars});
     cases.push_back({"header only", Bytes(good.begin(), good.begin() + 40)});
+    // A directory or property list cut right behind its signature, and a picture longer than the file.
+    Bytes cutDirectory = good;
+    cutDirectory.resize(directory + 4);
+    for (int i = 0; i < 4; ++i) cutDirectory.push_back(static_cast<uint8_t>(directory >> (8 * i)));
+    cases.push_back({"directory cut behind SECd", cutDirectory});
+    // The directory first, then a property list that the file ends inside.
+    Bytes cutProperties(good.begin(), good.begin() + 64);
+    ByteWriter entry(false);
+    entry.Text("SECd").U32(0x00020000).U32(1).U32(64 + 24).U32(999).Text("PROP").Text("SECp").U32(0x00020000).U32(64);
+    cutProperties.insert(cutProperties.end(), entry.Get().begin(), entry.Get().end());
+    cases.push_back({"property list cut behind SECp", cutProperties});
+    X3FBuilder longPicture{2, 2, 100, 80, 0, {{18, 640, 480, PreviewWithExif(640, 480)}}, {}};
+    Bytes overlong = longPicture.Build();
+    // The picture entry's length, 4 bytes into the directory's first entry.
+    const size_t pictures = overlong[overlong.size() - 4] | overlong[overlong.size() - 3] << 8;
+    overlong[pictures + 16] = 0xFF;
+    overlong[pictures + 19] = 0x7F;
+    cases.push_back({"picture longer than the file", overlong, "SIGMA"});
     for (const Case& c : cases) {
         WriteBytes(FPath, c.bytes);
         auto tif = MakeOwned<TTif>();

@@ -14,6 +14,7 @@
 namespace zf {
 struct TScriptMethodInfo;
 struct TScriptPropertyInfo;
+class TatClass;
 } // namespace zf
 
 namespace zf::script {
@@ -51,6 +52,10 @@ enum class TExprKind : uint8_t {
     IntrinsicCall,
     ExceptionMember, // Slot holds a caught exception; Text is Message or ClassName
     ExceptionCreate, // ExceptionClass.Create(Args[0])
+    ClassRef,     // Binding's class as a value
+    ClassCall,    // Binding's class . Method(Args): a class method or constructor
+    DynMember,    // Base (an object at run time) . Text, with Args when HasArgs; looked up when it runs
+    RoutineRef,   // a script routine named where an event takes it; Value holds the name
 };
 
 // An operand of an integer operator or the target of an integer store, reached without visiting its node.
@@ -96,6 +101,10 @@ struct TExpr {
     std::vector<bool> ByRef; // per argument of a call
     std::vector<TIntOperand> ArgPlaces; // a script routine's arguments that are plain values, read in place
     bool AllPlaces = false; // every parameter is given such an argument and none is a var parameter
+    // DynMember: the member found for the class last seen here, so a loop looks it up once.
+    mutable const TatClass* CachedClass = nullptr;
+    mutable const TScriptMethodInfo* CachedMethod = nullptr;
+    mutable const TScriptPropertyInfo* CachedProperty = nullptr;
 };
 
 enum class TStmtKind : uint8_t {

@@ -10,6 +10,8 @@
 #include "platform/script/operators.h"
 #include "platform/script/script_errors.h"
 #include "platform/script/script_text.h"
+#include "rtl/component.h"
+#include "rtl/object.h"
 #include "rtl/utf8.h"
 #include "rtl/variant_access.h"
 
@@ -203,7 +205,33 @@ TInterpreter::TInterpreter(const TProgram& program, std::vector<Variant>& global
                            std::function<void(const std::string&)> output)
     : FProgram(program), FGlobals(globals.data()), FOutput(std::move(output)), FStack(std::make_unique<TSlotStack>()) {}
 
-TInterpreter::~TInterpreter() = default;
+namespace {
+
+thread_local TInterpreter* tRunning = nullptr; // the interpreter running a script on this thread
+
+} // namespace
+
+TInterpreter* TInterpreter::Running() {
+    return tRunning;
+}
+
+void TInterpreter::Adopt(TObject* obj) {
+    FOwned.push_back(ObjectHandle(obj));
+}
+
+// Objects the script made and did not free go with it; those a component owner took over stay with it.
+TInterpreter::~TInterpreter() {
+    for (auto it = FOwned.rbegin(); it != FOwned.rend(); ++it) {
+        TObject* obj = nullptr;
+        try {
+            obj = ObjectFromHandle(*it);
+        } catch (const EInvalidCast&) {
+            continue; // freed already
+        }
+        if (auto* c = dynamic_cast<TComponent*>(obj); c && c->Owner()) continue;
+        obj->Free();
+    }
+}
 
 namespace {
 
@@ -219,8 +247,15 @@ const char* ThreadStackLimit() {
 struct TInterpreter::TRunScope {
     TInterpreter& I;
     const char* Saved;
-    explicit TRunScope(TInterpreter& in) : I(in), Saved(in.FStackLimit) { I.FStackLimit = ThreadStackLimit(); }
-    ~TRunScope() { I.FStackLimit = Saved; }
+    TInterpreter* SavedRun;
+    explicit TRunScope(TInterpreter& in) : I(in), Saved(in.FStackLimit), SavedRun(tRunning) {
+        I.FStackLimit = ThreadStackLimit();
+        tRunning = &in;
+    }
+    ~TRunScope() {
+        I.FStackLimit = Saved;
+        tRunning = SavedRun;
+    }
 };
 
 inline void TInterpreter::CheckStack() const {
@@ -691,6 +726,10 @@ Variant TInterpreter::Eval(const TExpr& e) {
     case TExprKind::UserCall: return CallUser(*e.Routine, e);
     case TExprKind::NativeCall: return CallNative(e.Binding->Routine, nullptr, e);
     case TExprKind::MethodCall: return CallNative(*e.Method, e.Binding->Object, e);
+    case TExprKind::ClassCall: return CallNative(*e.Method, nullptr, e, e.Binding->Class);
+    case TExprKind::ClassRef: return Variant(e.Binding->Class->Name());
+    case TExprKind::RoutineRef: return e.Value;
+    case TExprKind::DynMember: return EvalDynMember(e);
     case TExprKind::PropGet:
         if (!e.Property->Getter) RuntimeError("Property '" + e.Property->Name + "' cannot be readed", e.Pos);
         return e.Property->Getter(e.Binding->Object);
@@ -734,7 +773,10 @@ void TInterpreter::Store(const TExpr& t, Variant&& value) {
     case TExprKind::LocalRef: return StoreTyped(*FSlots[t.Slot].Ref, TypeOf(t), std::move(value));
     case TExprKind::Global: return StoreTyped(FGlobals[t.Slot], TypeOf(t), std::move(value));
     case TExprKind::BoundVar: return t.Binding->Setter(value);
-    case TExprKind::PropGet: return t.Property->Setter(t.Binding->Object, value);
+    case TExprKind::PropGet:
+        if (t.Property->EventSetter) return SetEvent(*t.Property, t.Binding->Object, value, t);
+        return t.Property->Setter(t.Binding->Object, value);
+    case TExprKind::DynMember: return StoreDynMember(t, std::move(value));
     case TExprKind::Index: return StoreIndexed(t, std::move(value));
     default: RuntimeError("Variable expected", t.Pos);
     }
@@ -858,7 +900,7 @@ void TInterpreter::AssignCall(const TStmt& s) {
     if (other) Store(*s.Target, std::move(*other));
 }
 
-Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, const TExpr& call) {
+Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, const TExpr& call, const TatClass* cls) {
     size_t n = call.Args.size();
     Variant smallValues[6];
     Variant* smallPtrs[6];
@@ -886,12 +928,112 @@ Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, cons
     }
     Variant result;
     TatVirtualMachine vm(ptrs, static_cast<int>(n), call.ByRef, result, self);
+    vm.SetCurrentClass(cls);
     if (!m.Method) RuntimeError("Method '" + m.Name + "' was not defined", call.Pos);
     m.Method(vm);
+    if (m.IsConstructor) {
+        // The script owns what it made: it may free it, and what it leaves is freed with it.
+        TObject* made = nullptr;
+        try {
+            made = VarToObject(result);
+        } catch (const Exception&) {
+        }
+        if (made) Adopt(made);
+    }
     if (writeBack)
         for (size_t i = 0; i < n; ++i)
             if (call.ByRef[i] && ptrs[i] == &values[i]) Store(*call.Args[i], std::move(values[i]));
     return result;
+}
+
+// --- objects -------------------------------------------------------------------------------------
+
+TObject* TInterpreter::ObjectOf(const Variant& v, const TExpr& at) {
+    try {
+        return ValueAsObject(v, static_cast<TClass>(nullptr), false);
+    } catch (EatScripterRuntime& e) {
+        if (e.Line() == 0) e.SetPosition(at.Pos.Line, at.Pos.Col);
+        throw;
+    }
+}
+
+const TatClass* TInterpreter::ClassOf(TObject* obj, const TExpr& e) {
+    const TatClass* cls = FHost.FindClass ? FHost.FindClass(obj->ClassType()) : nullptr;
+    if (cls != e.CachedClass) {
+        e.CachedClass = cls;
+        std::string member = LowerName(e.Text);
+        e.CachedMethod = cls ? cls->FindMethod(member) : nullptr;
+        e.CachedProperty = cls && !e.CachedMethod ? cls->FindProperty(member) : nullptr;
+    }
+    return cls;
+}
+
+void TInterpreter::FreeObject(TObject* obj, const TExpr& at) {
+    int64_t handle = ObjectHandle(obj);
+    auto it = std::find(FOwned.begin(), FOwned.end(), handle);
+    if (it == FOwned.end()) RuntimeError("Cannot free an object the script did not create", at.Pos);
+    FOwned.erase(it);
+    obj->Free();
+}
+
+Variant TInterpreter::EvalDynMember(const TExpr& e) {
+    Variant tb;
+    const Variant& base = EvalRef(*e.Base, tb);
+    std::string lower;
+    if (VarIsEmpty(base) || VarIsNull(base) || (IsScriptInt(base.VType()) && base.AsInt64() == 0)) {
+        // nil.Free does nothing, as in compiled code.
+        if (LowerName(e.Text) == "free" && e.Args.empty()) return Variant();
+    }
+    TObject* obj = ObjectOf(base, e);
+    const TatClass* cls = ClassOf(obj, e);
+    if (e.CachedMethod) {
+        const TScriptMethodInfo& m = *e.CachedMethod;
+        if (static_cast<int>(e.Args.size()) != m.ArgCount)
+            RuntimeError("Wrong number of arguments for method '" + m.Name + "'. Expected " + std::to_string(m.ArgCount) +
+                             " parameters",
+                         e.Pos);
+        return CallNative(m, m.IsClassMethod ? nullptr : obj, e, cls);
+    }
+    if (e.CachedProperty && !e.HasArgs) {
+        if (!e.CachedProperty->Getter) RuntimeError("Property '" + e.CachedProperty->Name + "' cannot be readed", e.Pos);
+        return e.CachedProperty->Getter(obj);
+    }
+    lower = LowerName(e.Text);
+    if (e.Args.empty()) {
+        if (lower == "free") {
+            FreeObject(obj, e);
+            return Variant();
+        }
+        if (lower == "classname") return Variant(obj->ClassName());
+    }
+    RuntimeError("Unknown property or method: '" + e.Text + "' of class " + obj->ClassName(), e.Pos);
+}
+
+void TInterpreter::SetEvent(const TScriptPropertyInfo& p, TObject* obj, const Variant& value, const TExpr& at) {
+    std::string routine;
+    if (IsScriptText(value.VType())) {
+        routine = value.AsString();
+    } else if (!(VarIsEmpty(value) || VarIsNull(value) || (IsScriptInt(value.VType()) && value.AsInt64() == 0))) {
+        RuntimeError("Routine expected for event '" + p.Name + "'", at.Pos);
+    }
+    TScriptRoutineRef ref;
+    if (!routine.empty()) {
+        if (!FHost.RoutineRef) RuntimeError("Events cannot be set here", at.Pos);
+        ref = FHost.RoutineRef(routine);
+    }
+    p.EventSetter(obj, ref);
+}
+
+void TInterpreter::StoreDynMember(const TExpr& t, Variant&& value) {
+    Variant tb;
+    const Variant& base = EvalRef(*t.Base, tb);
+    TObject* obj = ObjectOf(base, t);
+    ClassOf(obj, t);
+    const TScriptPropertyInfo* p = t.CachedProperty;
+    if (!p) RuntimeError("Unknown property: '" + t.Text + "' of class " + obj->ClassName(), t.Pos);
+    if (p->EventSetter) return SetEvent(*p, obj, value, t);
+    if (!p->Setter) RuntimeError("Property '" + p->Name + "' cannot be written", t.Pos);
+    p->Setter(obj, value);
 }
 
 // --- intrinsics ----------------------------------------------------------------------------------
@@ -934,12 +1076,12 @@ Variant TInterpreter::EvalIntrinsic(const TExpr& e) {
                 int high = low + static_cast<int>(length) - 1;
                 VarArrayRedim(current, high);
                 if (type.Element != TTypeKind::Variant)
-                    for (int i = oldHigh + 1; i <= high; ++i) current.SetElement({i}, DefaultValue(TTypeRef{type.Element}));
+                    for (int i = oldHigh + 1; i <= high; ++i) current.SetElement({i}, DefaultValue(ScalarType(type.Element)));
                 Store(target, std::move(current));
             } else {
                 Variant a = VarArrayCreate({0, static_cast<int>(length) - 1}, varVariant);
                 if (type.Element != TTypeKind::Variant) {
-                    Variant init = DefaultValue(TTypeRef{type.Element});
+                    Variant init = DefaultValue(ScalarType(type.Element));
                     for (int i = 0; i < length; ++i) a.SetElement({i}, init);
                 }
                 Store(target, std::move(a));
@@ -1011,3 +1153,14 @@ Variant TInterpreter::EvalIntrinsic(const TExpr& e) {
 }
 
 } // namespace zf::script
+
+namespace zf {
+
+bool AdoptScriptObject(TObject* obj) {
+    script::TInterpreter* running = script::TInterpreter::Running();
+    if (!running || !obj) return false;
+    running->Adopt(obj);
+    return true;
+}
+
+} // namespace zf

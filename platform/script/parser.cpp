@@ -118,7 +118,12 @@ private:
             return t;
         }
         const TToken& name = ExpectIdent();
-        if (!FindTypeName(LowerName(name.Text), t.Kind)) FailAt("Unknown type '" + name.Text + "'", name.Pos);
+        t.Pos = name.Pos;
+        if (!FindTypeName(LowerName(name.Text), t.Kind)) {
+            // A class bound by the host or a library: the resolver checks the name.
+            t.Kind = TTypeKind::Object;
+            t.ClassName = name.Text;
+        }
         return t;
     }
 

@@ -173,7 +173,15 @@ private:
     }
 
     // A variable or constant: its starting value, its initialiser (which cannot see it yet), its slot.
+    // A class type names a class the host or a library binds.
+    void CheckType(const TTypeRef& t) {
+        if (t.Kind != TTypeKind::Object) return;
+        TBinding* b = FHost.FindBinding ? FHost.FindBinding(LowerName(t.ClassName)) : nullptr;
+        if (!b || b->Kind != TBindingKind::Class) Fail("Unknown type '" + t.ClassName + "'", t.Pos);
+    }
+
     void DeclareVar(TVarDecl& d, TSymKind kind, TScope& scope) {
+        CheckType(d.Type);
         d.Default = DefaultValue(d.Type);
         if (d.Init) ResolveExpr(d.Init);
         d.Slot = kind == TSymKind::Global ? FProg.GlobalCount++ : NewSlot();
@@ -200,7 +208,9 @@ private:
         FLocals.emplace_back();
         r.RequiredArgs = 0;
         bool defaults = false;
+        CheckType(r.ResultType);
         for (TParam& p : r.Params) {
+            CheckType(p.Type);
             p.Slot = NewSlot();
             TSymbol s;
             s.Kind = p.ByRef ? TSymKind::LocalRef : TSymKind::Local;
@@ -250,8 +260,17 @@ private:
         case TStmtKind::Empty: return;
         case TStmtKind::Compound: return ResolveList(s.Body);
         case TStmtKind::Assign: {
-            ResolveExpr(s.Value);
             ResolveTarget(s.Target);
+            if (IsEventTarget(*s.Target) && s.Value->Kind == TExprKind::Name && !FindLocal(LowerName(s.Value->Text))) {
+                // Obj.OnEvent := ScriptRoutine hands the routine over by name.
+                auto g = FGlobals.find(LowerName(s.Value->Text));
+                if (g != FGlobals.end() && g->second.Kind == TSymKind::Routine) {
+                    s.Value->Kind = TExprKind::RoutineRef;
+                    s.Value->Value = Variant(g->second.Routine->Name);
+                    return;
+                }
+            }
+            ResolveExpr(s.Value);
             const TExpr& t = *s.Target;
             const TExpr& v = *s.Value;
             if (t.Kind == TExprKind::Local || t.Kind == TExprKind::Global || t.Kind == TExprKind::LocalRef) {
@@ -276,7 +295,7 @@ private:
             ResolveExpr(s.Value);
             TExprKind k = s.Value->Kind;
             if (k != TExprKind::UserCall && k != TExprKind::NativeCall && k != TExprKind::MethodCall &&
-                k != TExprKind::IntrinsicCall)
+                k != TExprKind::IntrinsicCall && k != TExprKind::ClassCall && k != TExprKind::DynMember)
                 Fail("Statement expected", s.Pos);
             return;
         }
@@ -452,14 +471,17 @@ private:
         }
     }
 
-    void ResolveArgs(TExpr& call, const std::string& name, const std::vector<bool>& byRef) {
+    // `native`: a bound member, which learns only when it writes the argument back that the script passed
+    // no variable there.
+    void ResolveArgs(TExpr& call, const std::string& name, const std::vector<bool>& byRef, bool native = false) {
         call.ByRef.assign(call.Args.size(), false);
         for (size_t i = 0; i < call.Args.size(); ++i) {
             bool ref = i < byRef.size() && byRef[i];
             ResolveExpr(call.Args[i]);
             if (ref) {
-                if (!IsVariable(*call.Args[i])) Fail("Method '" + name + "' expects variable reference", call.Args[i]->Pos);
-                call.ByRef[i] = true;
+                bool variable = IsVariable(*call.Args[i]);
+                if (!variable && !native) Fail("Method '" + name + "' expects variable reference", call.Args[i]->Pos);
+                call.ByRef[i] = variable;
             }
         }
     }
@@ -489,7 +511,7 @@ private:
                 TBinding* b = FHost.FindBinding ? FHost.FindBinding(lower) : nullptr;
                 if (b && b->Kind == TBindingKind::Routine) {
                     CheckArgCount(b->Name, given, b->Routine.ArgCount, b->Routine.ArgCount, pos);
-                    ResolveArgs(e, b->Name, b->Routine.ByRef);
+                    ResolveArgs(e, b->Name, b->Routine.ByRef, true);
                     e.Kind = TExprKind::NativeCall;
                     e.Binding = b;
                     CheckHasResult(e, b->Routine.HasResult, b->Name);
@@ -554,8 +576,57 @@ private:
                 }
             }
         }
+        if (base.Kind == TExprKind::Name && FHost.FindQualified) {
+            // Library.Name: reachable also when the library was only imported.
+            std::string lower = LowerName(base.Text);
+            if (!FindLocal(lower) && FGlobals.find(lower) == FGlobals.end()) {
+                if (TBinding* b = FHost.FindQualified(lower, member)) {
+                    e.Base.reset();
+                    if (b->Kind == TBindingKind::Routine) {
+                        e.Kind = TExprKind::Call;
+                        if (!ResolveCallable(e, e.Text, e.Pos)) Fail("Unknown identifier: '" + e.Text + "'", e.Pos);
+                        return;
+                    }
+                    if (e.HasArgs) Fail("'" + e.Text + "' is not a routine", e.Pos);
+                    e.Binding = b;
+                    switch (b->Kind) {
+                    case TBindingKind::Constant: e.Kind = TExprKind::BoundConst; e.IsConst = true; return;
+                    case TBindingKind::Variable: e.Kind = TExprKind::BoundVar; return;
+                    case TBindingKind::Object: e.Kind = TExprKind::BoundObject; return;
+                    case TBindingKind::Class: e.Kind = TExprKind::ClassRef; return;
+                    case TBindingKind::Routine: return;
+                    }
+                }
+            }
+        }
         ResolveExpr(e.Base);
         if (e.Base->Kind == TExprKind::BoundObject) return ResolveObjectMember(e, e.Base->Binding);
+        if (e.Base->Kind == TExprKind::ClassRef) {
+            const TatClass* cls = e.Base->Binding->Class;
+            const TScriptMethodInfo* m = cls->FindMethod(member);
+            if (!m || !m->IsClassMethod)
+                Fail(e.HasArgs || m ? "Unknown class method: '" + e.Text + "'" : "Unknown property or method: '" + e.Text + "'",
+                     e.Pos);
+            CheckArgCount(m->Name, static_cast<int>(e.Args.size()), m->ArgCount, m->ArgCount, e.Pos);
+            ResolveArgs(e, m->Name, m->ByRef, true);
+            e.Kind = TExprKind::ClassCall;
+            e.Binding = e.Base->Binding;
+            e.Method = m;
+            CheckHasResult(e, m->HasResult, m->Name);
+            return;
+        }
+        if (e.Base->Kind != TExprKind::Local || !e.Base->IsExceptionVar) {
+            const TExpr& b = *e.Base;
+            bool scalar = (b.Kind == TExprKind::Local || b.Kind == TExprKind::LocalRef || b.Kind == TExprKind::Global) &&
+                          b.Type && b.Type->Kind != TTypeKind::Variant && b.Type->Kind != TTypeKind::Object;
+            if (b.Kind == TExprKind::Literal || b.Kind == TExprKind::BoundConst || scalar)
+                Fail("Object expected before '." + e.Text + "'", e.Pos);
+            // Any other value: an object whose class is known when it runs.
+            std::vector<bool> byRef(e.Args.size(), true);
+            ResolveArgs(e, e.Text, byRef, true);
+            e.Kind = TExprKind::DynMember;
+            return;
+        }
         if (e.Base->Kind == TExprKind::Local && e.Base->IsExceptionVar) {
             if (member != "message" && member != "classname") Fail("Unknown property or method: '" + e.Text + "'", e.Pos);
             if (e.HasArgs && !e.Args.empty()) Fail("Too many parameters for method '" + e.Text + "'. Expected 0 parameters", e.Pos);
@@ -572,7 +643,7 @@ private:
         const TScriptMethodInfo* m = cls ? cls->FindMethod(member) : nullptr;
         if (m) {
             CheckArgCount(m->Name, static_cast<int>(e.Args.size()), m->ArgCount, m->ArgCount, e.Pos);
-            ResolveArgs(e, m->Name, m->ByRef);
+            ResolveArgs(e, m->Name, m->ByRef, true);
             e.Kind = TExprKind::MethodCall;
             e.Binding = object;
             e.Method = m;
@@ -631,6 +702,7 @@ private:
             case TBindingKind::Variable: e.Kind = TExprKind::BoundVar; return;
             case TBindingKind::Object: e.Kind = TExprKind::BoundObject; return;
             case TBindingKind::Routine: ResolveCallable(e, name, e.Pos); return;
+            case TBindingKind::Class: e.Kind = TExprKind::ClassRef; return;
             }
         }
         if (lower == "true" || lower == "false") {
@@ -713,8 +785,15 @@ private:
         CheckAssignable(*p);
     }
 
+    static bool IsEventTarget(const TExpr& t) {
+        return t.Kind == TExprKind::DynMember || (t.Kind == TExprKind::PropGet && t.Property->EventSetter);
+    }
+
     void CheckAssignable(const TExpr& e) {
         switch (e.Kind) {
+        case TExprKind::DynMember:
+            if (e.HasArgs) Fail("Variable expected", e.Pos);
+            return;
         case TExprKind::Local:
         case TExprKind::Global:
             if (e.IsConst) Fail("Cannot assign a value to constant '" + e.Text + "'", e.Pos);
@@ -725,7 +804,8 @@ private:
             if (!e.Binding->Setter) Fail("Property '" + e.Binding->Name + "' cannot be written", e.Pos);
             return;
         case TExprKind::PropGet:
-            if (!e.Property->Setter) Fail("Property '" + e.Property->Name + "' cannot be written", e.Pos);
+            if (!e.Property->Setter && !e.Property->EventSetter)
+                Fail("Property '" + e.Property->Name + "' cannot be written", e.Pos);
             return;
         case TExprKind::Index:
             if (e.Base->Kind == TExprKind::Local || e.Base->Kind == TExprKind::Global ||

@@ -50,6 +50,7 @@ TVarType StoredVarType(TTypeKind kind) {
     case TTypeKind::WideString: return varOleStr;
     case TTypeKind::UnicodeString: return varUString;
     case TTypeKind::Variant:
+    case TTypeKind::Object:
     case TTypeKind::Array: return varVariant;
     }
     return varVariant;
@@ -94,6 +95,7 @@ int64_t OrdinalOf(const Variant& v) {
 Variant ConvertTo(TTypeKind kind, const Variant& value) {
     switch (kind) {
     case TTypeKind::Variant:
+    case TTypeKind::Object:
     case TTypeKind::Array: return value;
     case TTypeKind::Integer: return Variant(static_cast<int32_t>(OrdinalOf(value)));
     case TTypeKind::Int64: return Variant(OrdinalOf(value));
@@ -124,11 +126,12 @@ Variant ConvertTo(TTypeKind kind, const Variant& value) {
 Variant DefaultValue(const TTypeRef& type) {
     switch (type.Kind) {
     case TTypeKind::Variant: return Variant();
+    case TTypeKind::Object: return VarFromObject(nullptr);
     case TTypeKind::Array: {
         if (!type.Static) return Variant();
         Variant a = VarArrayCreate({type.Low, type.High}, varVariant);
         if (type.Element != TTypeKind::Variant) {
-            Variant init = DefaultValue(TTypeRef{type.Element});
+            Variant init = DefaultValue(ScalarType(type.Element));
             for (int i = type.Low; i <= type.High; ++i) a.SetElement({i}, init);
         }
         return a;
@@ -141,7 +144,7 @@ Variant DefaultValue(const TTypeRef& type) {
 }
 
 void StoreTyped(Variant& target, const TTypeRef& type, const Variant& value) {
-    if (type.Kind == TTypeKind::Variant || type.Kind == TTypeKind::Array ||
+    if (type.Kind == TTypeKind::Variant || type.Kind == TTypeKind::Array || type.Kind == TTypeKind::Object ||
         (value.VType() == StoredVarType(type.Kind) && type.Kind != TTypeKind::Char))
         target = value;
     else
@@ -149,7 +152,7 @@ void StoreTyped(Variant& target, const TTypeRef& type, const Variant& value) {
 }
 
 void StoreTyped(Variant& target, const TTypeRef& type, Variant&& value) {
-    if (type.Kind == TTypeKind::Variant || type.Kind == TTypeKind::Array ||
+    if (type.Kind == TTypeKind::Variant || type.Kind == TTypeKind::Array || type.Kind == TTypeKind::Object ||
         (value.VType() == StoredVarType(type.Kind) && type.Kind != TTypeKind::Char))
         target = std::move(value);
     else

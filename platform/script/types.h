@@ -3,8 +3,10 @@
 // stored in it (an Integer wraps to 32 bits, a Single rounds), so reads need no conversion.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "platform/script/lexer.h"
 #include "rtl/variant.h"
 
 namespace zf::script {
@@ -28,6 +30,7 @@ enum class TTypeKind : uint8_t {
     UnicodeString,
     Char,
     Array, // a variant array (dynamic `array of T` or `array[lo..hi] of T`)
+    Object, // an object reference of a bound class (ClassName); nil to start with
 };
 
 inline bool IsIntegerType(TTypeKind k) {
@@ -44,7 +47,15 @@ struct TTypeRef {
     TTypeKind Element = TTypeKind::Variant; // Array
     bool Static = false;                   // Array with bounds
     int Low = 0, High = -1;                // static bounds
+    std::string ClassName;                 // Object: the class as written
+    TSourcePos Pos;                        // where the type is named
 };
+
+inline TTypeRef ScalarType(TTypeKind kind) {
+    TTypeRef t;
+    t.Kind = kind;
+    return t;
+}
 
 // The type of a type name (Integer, LongInt, string, Variant, ...); false when it names none.
 bool FindTypeName(std::string_view lowerName, TTypeKind& kind);

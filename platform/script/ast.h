@@ -98,6 +98,7 @@ struct TExpr {
     const TExceptionClass* ExceptionClass = nullptr;
     TIntrinsic Intrinsic = TIntrinsic::None;
     TTypeKind CastType = TTypeKind::Variant;
+    bool CharOrdinal = false; // a cast to an integer type of a Char
     std::vector<bool> ByRef; // per argument of a call
     std::vector<TIntOperand> ArgPlaces; // a script routine's arguments that are plain values, read in place
     bool AllPlaces = false; // every parameter is given such an argument and none is a var parameter
@@ -151,6 +152,7 @@ struct TStmt {
     bool IntStep = false; // Assign of a PureInt operator over plain values to an Integer, Int64 or Variant
     bool CallStep = false; // Assign of a script function's result to an Integer, Int64 or Variant variable
     PStmt Then, Else;  // If; While/For/With body in Then
+    bool AppendAny = false; // AppendInPlace with a right side that is not a plain value
     std::vector<PStmt> Body;    // Compound, Repeat, try block
     std::vector<PStmt> Handled; // Finally block, else-part of except or case
     bool HasElse = false;

@@ -47,10 +47,20 @@ const char* ComputeStackLimit() {
 const int kMaxArrayLength = 1 << 26;
 const int64_t kMaxTextLength = int64_t(1) << 30;
 
+// A Char index (a one-character text) counts by its code, as for array['a'..'z'] of T.
+int CharOrInteger(const Variant& v) {
+    if (IsScriptText(v.VType())) {
+        std::string s = v.AsString();
+        TUtf8Char c = Utf8Decode(s, 0);
+        if (!s.empty() && c.Size == s.size()) return static_cast<int>(c.CodePoint);
+    }
+    return v.AsInteger();
+}
+
 std::vector<int> Indices(const std::vector<Variant>& values) {
     std::vector<int> r;
     r.reserve(values.size());
-    for (const Variant& v : values) r.push_back(v.AsInteger());
+    for (const Variant& v : values) r.push_back(CharOrInteger(v));
     return r;
 }
 
@@ -260,7 +270,7 @@ struct TInterpreter::TRunScope {
 
 inline void TInterpreter::CheckStack() const {
     const char* here = static_cast<const char*>(__builtin_frame_address(0));
-    if (FStackLimit && here < FStackLimit) throw EatScripterRuntime("Stack overflow");
+    if (FStackLimit && here < FStackLimit) throw EatScripterRuntime("Stack overflow in script");
 }
 
 void TInterpreter::Emit(const std::string& text, bool endLine) {
@@ -459,10 +469,24 @@ TInterpreter::TFlow TInterpreter::ExecFor(const TStmt& s) {
     Variant first = Eval(*s.Value);
     Variant& limitSlot = FSlots[s.LimitSlot].V;
     limitSlot = Eval(*s.Limit);
+    const TExpr& var = *s.Target;
+    if (IsScriptText(first.VType()) || TypeOf(var).Kind == TTypeKind::Char) {
+        // A Char counter steps through the codes.
+        int64_t c = CharOrInteger(first), lastCode = CharOrInteger(limitSlot);
+        if (s.Down ? c < lastCode : c > lastCode) return TFlow::Normal;
+        for (;;) {
+            Store(var, Variant(Utf8Encode(static_cast<char32_t>(c))));
+            TFlow flow = ExecBody(*s.Then);
+            if (flow == TFlow::Break) break;
+            if (flow == TFlow::Exit) return flow;
+            if (c == lastCode) break;
+            c += s.Down ? -1 : 1;
+        }
+        return TFlow::Normal;
+    }
     int64_t i = first.AsInt64();
     int64_t last = limitSlot.AsInt64();
     if (s.Down ? i < last : i > last) return TFlow::Normal;
-    const TExpr& var = *s.Target;
     // A Variant counter holds Integers while the bounds allow.
     bool narrow = TypeOf(var).Kind == TTypeKind::Integer ||
                   (i >= INT32_MIN && i <= INT32_MAX && last >= INT32_MIN && last <= INT32_MAX);
@@ -1140,7 +1164,13 @@ Variant TInterpreter::EvalIntrinsic(const TExpr& e) {
         Emit(text, e.Intrinsic == TIntrinsic::WriteLn);
         return Variant();
     }
-    case TIntrinsic::Cast: return ConvertTo(e.CastType, Eval(*e.Args[0]));
+    case TIntrinsic::Cast: {
+        Variant v = Eval(*e.Args[0]);
+        // Byte(c), Integer(c) of a Char give its code.
+        if (e.CharOrdinal && IsIntegerType(e.CastType) && IsScriptText(v.VType()))
+            return ConvertTo(e.CastType, Variant(static_cast<int64_t>(CharOrInteger(v))));
+        return ConvertTo(e.CastType, v);
+    }
     case TIntrinsic::Null: return Null();
     case TIntrinsic::Unassigned: return Variant();
     case TIntrinsic::VarType: {

@@ -105,6 +105,7 @@ private:
     const TExpr* FCallStatement = nullptr; // a call whose value is not used
     int FLoopDepth = 0;
     int FHandlerDepth = 0;
+    std::vector<const TExpr*> FForVars; // control variables of the for loops being resolved
 
     struct TWithScope {
         TBinding* Object = nullptr; // a bound object
@@ -145,7 +146,89 @@ private:
         }
     }
 
+    // The type an expression has when the script compiles; Variant where it is known only when it runs.
+    static TTypeKind StaticKind(const TExpr& e) {
+        switch (e.Kind) {
+        case TExprKind::Literal:
+            switch (e.Value.VType()) {
+            case varInteger: return TTypeKind::Integer;
+            case varInt64: return TTypeKind::Int64;
+            case varDouble: return TTypeKind::Double;
+            case varBoolean: return TTypeKind::Boolean;
+            case varString: return e.Value.AsString().size() == 1 ? TTypeKind::Char : TTypeKind::String;
+            default: return TTypeKind::Variant;
+            }
+        case TExprKind::Local: case TExprKind::LocalRef: case TExprKind::Global:
+            return e.Type && !e.IsExceptionVar ? e.Type->Kind : TTypeKind::Variant;
+        case TExprKind::UserCall: return e.Routine->IsFunction ? e.Routine->ResultType.Kind : TTypeKind::Variant;
+        case TExprKind::IntrinsicCall:
+            if (e.Intrinsic == TIntrinsic::Cast) return e.CastType;
+            if (e.Intrinsic == TIntrinsic::Length || e.Intrinsic == TIntrinsic::Ord) return TTypeKind::Integer;
+            if (e.Intrinsic == TIntrinsic::Chr) return TTypeKind::Char;
+            return TTypeKind::Variant;
+        case TExprKind::Binary:
+            if (IsComparison(e.Op)) return TTypeKind::Boolean;
+            if (e.Wraps) return TTypeKind::Integer;
+            return TTypeKind::Variant;
+        default: return TTypeKind::Variant;
+        }
+    }
+
+    static bool IsTextKind(TTypeKind k) {
+        return k == TTypeKind::String || k == TTypeKind::WideString || k == TTypeKind::UnicodeString;
+    }
+
+    static const char* KindName(TTypeKind k) {
+        switch (k) {
+        case TTypeKind::Integer: return "LongInt";
+        case TTypeKind::Int64: return "Int64";
+        case TTypeKind::Byte: return "Byte";
+        case TTypeKind::Word: return "Word";
+        case TTypeKind::ShortInt: return "ShortInt";
+        case TTypeKind::SmallInt: return "SmallInt";
+        case TTypeKind::Cardinal: return "LongWord";
+        case TTypeKind::Double: return "Double";
+        case TTypeKind::Single: return "Single";
+        case TTypeKind::Boolean: return "Boolean";
+        case TTypeKind::Char: return "Char";
+        case TTypeKind::String: return "AnsiString";
+        case TTypeKind::WideString: return "WideString";
+        case TTypeKind::UnicodeString: return "UnicodeString";
+        default: return "Variant";
+        }
+    }
+
+    // What plain Pascal refuses to compile: a text into an integer variable.
+    void CheckStore(const TTypeRef* target, const TExpr& value) {
+        if (!target) return;
+        TTypeKind v = StaticKind(value);
+        if (IsIntegerType(target->Kind) && (IsTextKind(v) || v == TTypeKind::Char))
+            Fail(std::string("Incompatible types: got \"") + KindName(v) + "\" expected \"" + KindName(target->Kind) + "\"",
+                 value.Pos);
+    }
+
+    // A condition is a Boolean (or a Variant, known only when it runs).
+    void CheckCondition(const TExpr& cond) {
+        TTypeKind k = StaticKind(cond);
+        if (k != TTypeKind::Boolean && k != TTypeKind::Variant && k != TTypeKind::Object)
+            Fail(std::string("Incompatible types: got \"") + KindName(k) + "\" expected \"Boolean\"", cond.Pos);
+    }
+
     // Reading it has no side effects, so appending it in place gives what s := s + x gives.
+    // Evaluating it changes no script variable: no script routine runs and no variable goes to a var
+    // parameter, so s := s + e may evaluate e first and append it in place.
+    static bool LeavesVariablesAlone(const TExpr& e) {
+        if (e.Kind == TExprKind::UserCall || e.Kind == TExprKind::DynMember || e.Kind == TExprKind::BoundVar ||
+            e.Kind == TExprKind::PropGet)
+            return false;
+        for (bool ref : e.ByRef)
+            if (ref) return false;
+        if (e.Base && !LeavesVariablesAlone(*e.Base)) return false;
+        for (const PExpr& a : e.Args)
+            if (!LeavesVariablesAlone(*a)) return false;
+        return true;
+    }
+
     static bool IsPlainValue(const TExpr& e) {
         return e.Kind == TExprKind::Literal || e.Kind == TExprKind::Local || e.Kind == TExprKind::LocalRef ||
                e.Kind == TExprKind::Global || e.Kind == TExprKind::BoundConst;
@@ -274,6 +357,12 @@ private:
             const TExpr& t = *s.Target;
             const TExpr& v = *s.Value;
             if (t.Kind == TExprKind::Local || t.Kind == TExprKind::Global || t.Kind == TExprKind::LocalRef) {
+                for (const TExpr* loopVar : FForVars)
+                    if (loopVar->Kind == t.Kind && loopVar->Slot == t.Slot)
+                        Fail("Illegal assignment to for-loop variable \"" + t.Text + "\"", t.Pos);
+                CheckStore(t.Type, v);
+            }
+            if (t.Kind == TExprKind::Local || t.Kind == TExprKind::Global || t.Kind == TExprKind::LocalRef) {
                 s.FastTarget = OperandOf(t);
                 s.TargetKind = t.Type ? t.Type->Kind : TTypeKind::Variant;
                 bool intTarget = s.TargetKind == TTypeKind::Integer || s.TargetKind == TTypeKind::Int64 ||
@@ -284,10 +373,12 @@ private:
             }
             if ((t.Kind == TExprKind::Local || t.Kind == TExprKind::Global || t.Kind == TExprKind::LocalRef) &&
                 v.Kind == TExprKind::Binary && v.Op == TTok::Plus && v.Args[0]->Kind == t.Kind &&
-                v.Args[0]->Slot == t.Slot && t.Type && IsPlainValue(*v.Args[1]) &&
+                v.Args[0]->Slot == t.Slot && t.Type && LeavesVariablesAlone(*v.Args[1]) &&
                 (t.Type->Kind == TTypeKind::String || t.Type->Kind == TTypeKind::WideString ||
-                 t.Type->Kind == TTypeKind::UnicodeString || t.Type->Kind == TTypeKind::Variant))
+                 t.Type->Kind == TTypeKind::UnicodeString || t.Type->Kind == TTypeKind::Variant)) {
                 s.AppendInPlace = true;
+                s.AppendAny = !IsPlainValue(*v.Args[1]);
+            }
             return;
         }
         case TStmtKind::Call: {
@@ -301,11 +392,13 @@ private:
         }
         case TStmtKind::If:
             ResolveExpr(s.Value);
+            CheckCondition(*s.Value);
             ResolveStmt(*s.Then);
             if (s.Else) ResolveStmt(*s.Else);
             return;
         case TStmtKind::While:
             ResolveExpr(s.Value);
+            CheckCondition(*s.Value);
             ++FLoopDepth;
             ResolveStmt(*s.Then);
             --FLoopDepth;
@@ -315,6 +408,7 @@ private:
             ResolveList(s.Body);
             --FLoopDepth;
             ResolveExpr(s.Value);
+            CheckCondition(*s.Value);
             return;
         case TStmtKind::For: {
             ResolveTarget(s.Target);
@@ -325,7 +419,9 @@ private:
             ResolveExpr(s.Limit);
             s.LimitSlot = NewSlot();
             ++FLoopDepth;
+            FForVars.push_back(s.Target.get());
             ResolveStmt(*s.Then);
+            FForVars.pop_back();
             --FLoopDepth;
             return;
         }
@@ -466,6 +562,9 @@ private:
             return true;
         case TExprKind::BoundVar:
             return e.Binding->Getter && e.Binding->Setter;
+        case TExprKind::Index:
+            // An array element (or a character of a string variable): written back after the call.
+            return IsVariable(*e.Base);
         default:
             return false;
         }
@@ -530,6 +629,9 @@ private:
                     e.Kind = TExprKind::IntrinsicCall;
                     e.Intrinsic = TIntrinsic::Cast;
                     e.CastType = kind;
+                    e.CharOrdinal = StaticKind(*e.Args[0]) == TTypeKind::Char ||
+                                    (e.Args[0]->Kind == TExprKind::Literal && IsScriptText(e.Args[0]->Value.VType()) &&
+                                     e.Args[0]->Value.AsString().size() == 1);
                     return true;
                 }
             }

@@ -86,6 +86,7 @@ bool IsIntegral(TVarType t) {
 // Integral sources wrap to the target's width, as a typed Pascal store does; others convert by the variant
 // rules (floats round half to even, texts are parsed).
 int64_t OrdinalOf(const Variant& v) {
+    if (v.VType() == varBoolean) return v.AsBoolean() ? 1 : 0; // Integer(True) is 1
     if (IsIntegral(v.VType())) return v.VType() == varQWord ? static_cast<int64_t>(v.AsQWord()) : v.AsInt64();
     return v.AsInt64();
 }

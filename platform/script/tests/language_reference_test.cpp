@@ -207,5 +207,18 @@ TEST(LanguageReference, DynamicAndStaticArrays) {
     });
 }
 
+TEST(LanguageReference, CharsCastsAndElementsAsVariables) {
+    ExpectSameAsFpc({
+        {"char loops", "var c: Char; n: Integer;",
+         "for c := 'a' to 'e' do Write(c); WriteLn; for c := 'c' downto 'a' do Show(Ord(c)); n := 0;\n"
+         "for c := 'b' to 'a' do Inc(n); Show(n);"},
+        {"ordinal casts", "var c: Char; b: Boolean;",
+         "Show(Integer(True)); Show(Integer(False)); b := True; Show(Integer(b) + 1); c := 'A'; Show(Byte(c));\n"
+         "Show(Char(66)); Show(Chr(Ord(c) + 2)); Show(Ord(Char(97)));"},
+        {"elements as var arguments", "procedure Twice(var x: Integer); begin x := x * 2; end;\nvar a: array[1..3] of Integer; i: Integer;",
+         "for i := 1 to 3 do a[i] := i; Inc(a[2]); Inc(a[3], 10); Twice(a[1]); for i := 1 to 3 do Show(a[i]);"},
+    });
+}
+
 } // namespace
 } // namespace zf::script::testing

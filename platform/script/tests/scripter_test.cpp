@@ -194,7 +194,7 @@ TEST(Scripter, DeepRecursionIsAScriptErrorNotACrash) {
             s.Execute();
             ADD_FAILURE() << "100000 calls deep ran: " << c.Source;
         } catch (const EatScripterRuntime& e) {
-            EXPECT_EQ(e.ErrorText(), "Stack overflow");
+            EXPECT_EQ(e.ErrorText(), "Stack overflow in script");
             EXPECT_EQ(e.Line(), c.Line) << c.Source;
             EXPECT_EQ(e.Col(), c.Col) << c.Source;
         }

@@ -41,6 +41,8 @@ enum class TExprKind : uint8_t {
     // after resolving
     Local,        // Slot of the current frame
     LocalRef,     // a var parameter: the variable the slot refers to
+    OuterLocal,   // Slot of an enclosing routine's frame, Hops frames out
+    OuterLocalRef, // a var parameter of an enclosing routine
     Global,       // Slot of the globals
     BoundVar,     // Binding's getter and setter
     BoundConst,   // Binding's value
@@ -79,6 +81,7 @@ struct TExpr {
     PExpr Base;
     std::vector<PExpr> Args;
     int Depth = 1; // nesting below this node, to bound recursion
+    int Hops = 0;  // OuterLocal: frames out; UserCall of a nested routine: frames out to its parent's frame
     // An integer operator or comparison over variables, constants and other such operators: it can be
     // computed on plain integers when its operands hold integers at run time.
     bool PureInt = false;
@@ -196,6 +199,10 @@ struct TRoutine {
     int FrameSize = 0;
     int RequiredArgs = 0;
     const TStmt* OnlyStep = nullptr; // the body when it is one integer step and there are no locals
+    std::vector<std::unique_ptr<TRoutine>> Nested; // routines declared inside this one
+    // 1 for a routine of the script, 2 for one nested in it, ... A nested routine's frame keeps in slot 0
+    // the frame of the routine around it, through which it reaches that routine's locals.
+    int Level = 1;
 };
 
 struct TUsesItem {

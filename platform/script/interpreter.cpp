@@ -132,6 +132,12 @@ auto AtStatement(const TStmt& s, F&& run) {
 
 } // namespace
 
+// The frame `hops` routines out: each nested routine's frame keeps the one around it in slot 0.
+static inline TInterpreter::TSlot* OuterFrame(TInterpreter::TSlot* f, int hops) {
+    for (int i = 0; i < hops; ++i) f = reinterpret_cast<TInterpreter::TSlot*>(f[0].Ref);
+    return f;
+}
+
 // Frames are runs of slots in fixed chunks, so no slot moves while a pointer to it is held.
 class TInterpreter::TSlotStack {
 public:
@@ -585,6 +591,8 @@ inline const Variant* TInterpreter::Stored(const TExpr& e) const {
     case TExprKind::LocalRef: return FSlots[e.Slot].Ref;
     case TExprKind::Global: return &FGlobals[e.Slot];
     case TExprKind::BoundConst: return &e.Binding->Value;
+    case TExprKind::OuterLocal: return &OuterFrame(FSlots, e.Hops)[e.Slot].V;
+    case TExprKind::OuterLocalRef: return OuterFrame(FSlots, e.Hops)[e.Slot].Ref;
     default: return nullptr;
     }
 }
@@ -718,6 +726,8 @@ Variant TInterpreter::Eval(const TExpr& e) {
     case TExprKind::Local:
     case TExprKind::LocalRef:
     case TExprKind::Global:
+    case TExprKind::OuterLocal:
+    case TExprKind::OuterLocalRef:
     case TExprKind::BoundConst: return *Stored(e);
     case TExprKind::BoundVar:
         if (!e.Binding->Getter) RuntimeError("Property '" + e.Binding->Name + "' cannot be readed", e.Pos);
@@ -787,6 +797,8 @@ Variant* TInterpreter::LValue(const TExpr& e) {
     case TExprKind::Local: return &FSlots[e.Slot].V;
     case TExprKind::LocalRef: return FSlots[e.Slot].Ref;
     case TExprKind::Global: return &FGlobals[e.Slot];
+    case TExprKind::OuterLocal: return &OuterFrame(FSlots, e.Hops)[e.Slot].V;
+    case TExprKind::OuterLocalRef: return OuterFrame(FSlots, e.Hops)[e.Slot].Ref;
     default: return nullptr;
     }
 }
@@ -796,6 +808,8 @@ void TInterpreter::Store(const TExpr& t, Variant&& value) {
     case TExprKind::Local: return StoreTyped(FSlots[t.Slot].V, TypeOf(t), std::move(value));
     case TExprKind::LocalRef: return StoreTyped(*FSlots[t.Slot].Ref, TypeOf(t), std::move(value));
     case TExprKind::Global: return StoreTyped(FGlobals[t.Slot], TypeOf(t), std::move(value));
+    case TExprKind::OuterLocal:
+    case TExprKind::OuterLocalRef: return StoreTyped(*LValue(t), TypeOf(t), std::move(value));
     case TExprKind::BoundVar: return t.Binding->Setter(value);
     case TExprKind::PropGet:
         if (t.Property->EventSetter) return SetEvent(*t.Property, t.Binding->Object, value, t);
@@ -875,6 +889,7 @@ void TInterpreter::InvokeUser(const TRoutine& r, const TExpr& call, F&& take) {
     CheckStack();
     TFrameScope frame(*this, r.FrameSize);
     TSlot* f = frame.Frame;
+    if (r.Level > 1) f[0].Ref = reinterpret_cast<Variant*>(OuterFrame(FSlots, call.Hops));
     bool writeBack = false;
     if (call.AllPlaces) {
         // Every argument is a variable or constant for a value parameter.

@@ -29,6 +29,12 @@ public:
     ~TInterpreter();
 
     void SetRunHost(TRunHost host) { FHost = std::move(host); }
+
+    struct TSlot {
+        Variant V;
+        // A var parameter's variable; in slot 0 of a nested routine's frame, the frame around it.
+        Variant* Ref = nullptr;
+    };
     void Adopt(TObject* obj);
     // The interpreter running a script on this thread; nullptr outside a run.
     static TInterpreter* Running();
@@ -41,10 +47,6 @@ public:
     Variant Call(const TRoutine& routine, std::vector<Variant>& args);
 
 private:
-    struct TSlot {
-        Variant V;
-        Variant* Ref = nullptr; // a var parameter's variable
-    };
     class TSlotStack;
     struct TFrameScope;
     struct TRunScope;

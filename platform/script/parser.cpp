@@ -232,7 +232,8 @@ private:
             } else if (Accept(TTok::kwConst)) {
                 ParseConstSection(r->Locals);
             } else if (Is(TTok::kwProcedure) || Is(TTok::kwFunction)) {
-                Fail("Nested routines are not supported");
+                TNest nest(*this);
+                r->Nested.push_back(ParseRoutine());
             } else {
                 break;
             }

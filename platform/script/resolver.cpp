@@ -158,7 +158,8 @@ private:
             case varString: return e.Value.AsString().size() == 1 ? TTypeKind::Char : TTypeKind::String;
             default: return TTypeKind::Variant;
             }
-        case TExprKind::Local: case TExprKind::LocalRef: case TExprKind::Global:
+        case TExprKind::Local: case TExprKind::LocalRef: case TExprKind::Global: case TExprKind::OuterLocal:
+        case TExprKind::OuterLocalRef:
             return e.Type && !e.IsExceptionVar ? e.Type->Kind : TTypeKind::Variant;
         case TExprKind::UserCall: return e.Routine->IsFunction ? e.Routine->ResultType.Kind : TTypeKind::Variant;
         case TExprKind::IntrinsicCall:
@@ -283,12 +284,43 @@ private:
         return slot;
     }
 
+    // The state of a routine around the one being resolved.
+    struct TOuter {
+        std::vector<TScope> Locals;
+        TRoutine* Routine;
+        int NextSlot, MaxSlot, LoopDepth, HandlerDepth;
+        std::vector<const TExpr*> ForVars;
+    };
+    std::vector<TOuter> FOuter; // innermost last
+    int FLastHops = 0;          // frames out of the symbol FindLocal found last
+
+    int Level() const { return FRoutine ? FRoutine->Level : 0; }
+
+    void ResolveNested(TRoutine& r) {
+        FOuter.push_back({std::move(FLocals), FRoutine, FNextSlot, FMaxSlot, FLoopDepth, FHandlerDepth, std::move(FForVars)});
+        FLocals.clear();
+        FForVars.clear();
+        FLoopDepth = FHandlerDepth = 0;
+        r.Level = FRoutine->Level + 1;
+        ResolveRoutine(r);
+        TOuter& o = FOuter.back();
+        FLocals = std::move(o.Locals);
+        FRoutine = o.Routine;
+        FNextSlot = o.NextSlot;
+        FMaxSlot = o.MaxSlot;
+        FLoopDepth = o.LoopDepth;
+        FHandlerDepth = o.HandlerDepth;
+        FForVars = std::move(o.ForVars);
+        FOuter.pop_back();
+    }
+
     void ResolveRoutine(TRoutine& r) {
         FRoutine = &r;
         FNextSlot = 0;
         FMaxSlot = 0;
         FLocals.clear();
         FLocals.emplace_back();
+        if (r.Level > 1) NewSlot(); // slot 0: the frame of the routine around it
         r.RequiredArgs = 0;
         bool defaults = false;
         CheckType(r.ResultType);
@@ -319,6 +351,16 @@ private:
             FLocals.back()["result"] = s;
         }
         for (TVarDecl& d : r.Locals) DeclareVar(d, TSymKind::Local, FLocals.back());
+        for (auto& n : r.Nested) {
+            TSymbol s;
+            s.Kind = TSymKind::Routine;
+            s.Routine = n.get();
+            Declare(FLocals.back(), n->Name, n->Pos, s);
+        }
+        for (auto& n : r.Nested) {
+            if (!n->HasBody) Fail("Unsatisfied forward declaration: '" + n->Name + "'", n->Pos);
+            ResolveNested(*n);
+        }
         ResolveList(r.Body);
         r.OnlyStep = nullptr;
         if (r.Locals.empty()) {
@@ -515,18 +557,28 @@ private:
 
     // --- expressions ---------------------------------------------------------------------------
 
+    // A symbol of the current routine or of one around it (FLastHops tells how many frames out).
     const TSymbol* FindLocal(const std::string& lower) {
+        FLastHops = 0;
         for (auto it = FLocals.rbegin(); it != FLocals.rend(); ++it) {
             auto f = it->find(lower);
             if (f != it->end()) return &f->second;
         }
+        for (auto o = FOuter.rbegin(); o != FOuter.rend(); ++o) {
+            ++FLastHops;
+            for (auto it = o->Locals.rbegin(); it != o->Locals.rend(); ++it) {
+                auto f = it->find(lower);
+                if (f != it->end()) return &f->second;
+            }
+        }
         return nullptr;
     }
 
-    void ApplySymbol(TExpr& e, const TSymbol& s) {
+    void ApplySymbol(TExpr& e, const TSymbol& s, int hops = 0) {
+        e.Hops = hops;
         switch (s.Kind) {
-        case TSymKind::Local: e.Kind = TExprKind::Local; break;
-        case TSymKind::LocalRef: e.Kind = TExprKind::LocalRef; break;
+        case TSymKind::Local: e.Kind = hops ? TExprKind::OuterLocal : TExprKind::Local; break;
+        case TSymKind::LocalRef: e.Kind = hops ? TExprKind::OuterLocalRef : TExprKind::LocalRef; break;
         case TSymKind::Global: e.Kind = TExprKind::Global; break;
         case TSymKind::Routine: e.Kind = TExprKind::UserCall; break;
         }
@@ -557,8 +609,10 @@ private:
         switch (e.Kind) {
         case TExprKind::Local:
         case TExprKind::Global:
+        case TExprKind::OuterLocal:
             return !e.IsConst;
         case TExprKind::LocalRef:
+        case TExprKind::OuterLocalRef:
             return true;
         case TExprKind::BoundVar:
             return e.Binding->Getter && e.Binding->Setter;
@@ -589,10 +643,13 @@ private:
     bool ResolveCallable(TExpr& e, const std::string& name, TSourcePos pos) {
         std::string lower = LowerName(name);
         int given = static_cast<int>(e.Args.size());
-        if (!FindLocal(lower)) {
-            auto g = FGlobals.find(lower);
-            if (g != FGlobals.end() && g->second.Kind == TSymKind::Routine) {
-                TRoutine& r = *g->second.Routine;
+        const TSymbol* local = FindLocal(lower);
+        if (!local || local->Kind == TSymKind::Routine) {
+            auto g = local ? FGlobals.end() : FGlobals.find(lower);
+            if (local || (g != FGlobals.end() && g->second.Kind == TSymKind::Routine)) {
+                TRoutine& r = local ? *local->Routine : *g->second.Routine;
+                // A nested routine gets the frame of the routine it is declared in.
+                e.Hops = r.Level > 1 ? Level() - (r.Level - 1) : 0;
                 CheckArgCount(r.Name, given, r.RequiredArgs, static_cast<int>(r.Params.size()), pos);
                 std::vector<bool> byRef;
                 for (const TParam& p : r.Params) byRef.push_back(p.ByRef);
@@ -788,7 +845,13 @@ private:
         const std::string name = e.Text;
         std::string lower = LowerName(name);
         if (ResolveWithMember(e, name)) return;
-        if (const TSymbol* s = FindLocal(lower)) return ApplySymbol(e, *s);
+        if (const TSymbol* s = FindLocal(lower)) {
+            if (s->Kind == TSymKind::Routine) {
+                if (!ResolveCallable(e, name, e.Pos)) Fail("Unknown identifier: '" + name + "'", e.Pos);
+                return;
+            }
+            return ApplySymbol(e, *s, FLastHops);
+        }
         auto g = FGlobals.find(lower);
         if (g != FGlobals.end()) {
             if (g->second.Kind == TSymKind::Routine) {
@@ -893,6 +956,10 @@ private:
 
     void CheckAssignable(const TExpr& e) {
         switch (e.Kind) {
+        case TExprKind::OuterLocal:
+            if (e.IsConst) Fail("Cannot assign a value to constant '" + e.Text + "'", e.Pos);
+            return;
+        case TExprKind::OuterLocalRef: return;
         case TExprKind::DynMember:
             if (e.HasArgs) Fail("Variable expected", e.Pos);
             return;
@@ -911,7 +978,8 @@ private:
             return;
         case TExprKind::Index:
             if (e.Base->Kind == TExprKind::Local || e.Base->Kind == TExprKind::Global ||
-                e.Base->Kind == TExprKind::LocalRef) {
+                e.Base->Kind == TExprKind::LocalRef || e.Base->Kind == TExprKind::OuterLocal ||
+                e.Base->Kind == TExprKind::OuterLocalRef) {
                 CheckAssignable(*e.Base);
                 return;
             }

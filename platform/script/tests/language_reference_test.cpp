@@ -215,6 +215,15 @@ TEST(LanguageReference, CharsCastsAndElementsAsVariables) {
         {"ordinal casts", "var c: Char; b: Boolean;",
          "Show(Integer(True)); Show(Integer(False)); b := True; Show(Integer(b) + 1); c := 'A'; Show(Byte(c));\n"
          "Show(Char(66)); Show(Chr(Ord(c) + 2)); Show(Ord(Char(97)));"},
+        {"nested routines",
+         "procedure Outer(n: Integer);\nvar total: Integer;\n"
+         "  procedure Add(k: Integer); begin total := total + k * n; end;\n"
+         "  function Fact(k: Integer): Integer; begin if k <= 1 then Result := 1 else Result := k * Fact(k - 1); end;\n"
+         "  procedure Twice;\n    procedure Inner; begin Add(1); end;\n  begin Inner; Inner; end;\n"
+         "begin total := 0; Add(2); Twice; Show(total); Show(Fact(5)); end;\n"
+         "procedure Bumps(var x: Integer);\n  procedure Bump; begin Inc(x); x := x * 2; end;\nbegin Bump; Bump; end;\n"
+         "var v: Integer;",
+         "Outer(3); Outer(10); v := 1; Bumps(v); Show(v);"},
         {"elements as var arguments", "procedure Twice(var x: Integer); begin x := x * 2; end;\nvar a: array[1..3] of Integer; i: Integer;",
          "for i := 1 to 3 do a[i] := i; Inc(a[2]); Inc(a[3], 10); Twice(a[1]); for i := 1 to 3 do Show(a[i]);"},
     });

@@ -175,6 +175,13 @@ struct TVarDecl {
     Variant Default; // the value before any initialiser
 };
 
+struct TTypeDecl {
+    std::string Name;
+    TSourcePos Pos;
+    TTypeRef Type;
+    size_t VarsBefore = 0; // variables and constants declared before it, which it may use
+};
+
 struct TParam {
     std::string Name;
     TSourcePos Pos;
@@ -191,6 +198,7 @@ struct TRoutine {
     bool IsFunction = false;
     TTypeRef ResultType;
     std::vector<TParam> Params;
+    std::vector<TTypeDecl> Types;
     std::vector<TVarDecl> Locals;
     std::vector<PStmt> Body;
     bool HasBody = false;
@@ -214,6 +222,7 @@ struct TUsesItem {
 struct TProgram {
     std::string Name;
     std::vector<TUsesItem> Uses;
+    std::vector<TTypeDecl> Types;
     std::vector<TVarDecl> Globals;
     std::vector<std::unique_ptr<TRoutine>> Routines;
     std::vector<PStmt> Main;

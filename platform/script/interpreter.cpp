@@ -753,7 +753,19 @@ Variant TInterpreter::Eval(const TExpr& e) {
     case TExprKind::ArrayLit: {
         std::vector<Variant> items;
         items.reserve(e.Args.size());
-        for (const PExpr& a : e.Args) items.push_back(Eval(*a));
+        for (const PExpr& a : e.Args) {
+            if (a->Kind == TExprKind::Binary && a->Op == TTok::DotDot) {
+                // a range of set members
+                Variant lo = Eval(*a->Args[0]), hi = Eval(*a->Args[1]);
+                bool chars = IsScriptText(lo.VType());
+                int64_t from = CharOrInteger(lo), to = CharOrInteger(hi);
+                if (to - from > 65536) RuntimeError("Set range too large", a->Pos);
+                for (int64_t i = from; i <= to; ++i)
+                    items.push_back(chars ? Variant(Utf8Encode(static_cast<char32_t>(i))) : Variant(static_cast<int32_t>(i)));
+                continue;
+            }
+            items.push_back(Eval(*a));
+        }
         return VarArrayOf(items);
     }
     case TExprKind::Index: return EvalIndex(e);
@@ -822,7 +834,16 @@ void TInterpreter::Store(const TExpr& t, Variant&& value) {
 
 void TInterpreter::StoreIndexed(const TExpr& t, Variant&& value) {
     Variant* base = LValue(*t.Base);
-    if (!base) RuntimeError("Variable expected", t.Pos);
+    if (!base) {
+        // An element of an element (a[i].x, m[i][j]): changed in a copy that is stored back.
+        if (t.Base->Kind != TExprKind::Index) RuntimeError("Variable expected", t.Pos);
+        Variant outer = Eval(*t.Base);
+        std::vector<Variant> ix;
+        for (const PExpr& a : t.Args) ix.push_back(Eval(*a));
+        if (!VarIsArray(outer)) RuntimeError("Array or string expected", t.Pos);
+        ArrayPut(outer, Indices(ix), t.Type ? ConvertElement(*t.Type, std::move(value)) : value);
+        return Store(*t.Base, std::move(outer));
+    }
     std::vector<Variant> ix;
     for (const PExpr& a : t.Args) ix.push_back(Eval(*a));
     if (IsScriptText(base->VType())) {
@@ -834,8 +855,15 @@ void TInterpreter::StoreIndexed(const TExpr& t, Variant&& value) {
         return;
     }
     if (!VarIsArray(*base)) RuntimeError("Array or string expected", t.Pos);
+    if (t.Type) return ArrayPut(*base, Indices(ix), ConvertElement(*t.Type, std::move(value)));
     TTypeKind element = TypeOf(*t.Base).Kind == TTypeKind::Array ? TypeOf(*t.Base).Element : TTypeKind::Variant;
     ArrayPut(*base, Indices(ix), element == TTypeKind::Variant ? value : ConvertTo(element, value));
+}
+
+Variant TInterpreter::ConvertElement(const TTypeRef& type, Variant&& value) {
+    Variant r;
+    StoreTyped(r, type, std::move(value));
+    return r;
 }
 
 // --- calls ---------------------------------------------------------------------------------------

@@ -115,6 +115,7 @@ private:
     Variant* LValue(const TExpr& e);
     void Store(const TExpr& target, Variant&& value);
     void StoreIndexed(const TExpr& target, Variant&& value);
+    static Variant ConvertElement(const TTypeRef& type, Variant&& value);
     Variant CallUser(const TRoutine& r, const TExpr& call);
     template <class F>
     void InvokeUser(const TRoutine& r, const TExpr& call, F&& take);

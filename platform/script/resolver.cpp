@@ -6,12 +6,13 @@
 #include "platform/script/exception_classes.h"
 #include "platform/script/operators.h"
 #include "platform/script/script_errors.h"
+#include "rtl/utf8.h"
 
 namespace zf::script {
 
 namespace {
 
-enum class TSymKind { Local, LocalRef, Global, Routine };
+enum class TSymKind { Local, LocalRef, Global, Routine, Type, Const };
 
 struct TSymbol {
     TSymKind Kind = TSymKind::Local;
@@ -22,6 +23,7 @@ struct TSymbol {
     bool HasValue = false; // a constant whose value is known
     Variant Value;
     TRoutine* Routine = nullptr;
+    const TTypeRef* TypeDef = nullptr; // Type
 };
 
 using TScope = std::unordered_map<std::string, TSymbol>;
@@ -82,7 +84,7 @@ public:
             if (sym.Kind == TSymKind::Routine && !sym.Routine->HasBody)
                 Fail("Unsatisfied forward declaration: '" + sym.Routine->Name + "'", sym.Routine->Pos);
 
-        for (TVarDecl& d : FProg.Globals) DeclareVar(d, TSymKind::Global, FGlobals);
+        DeclareInOrder(FProg.Types, FProg.Globals, TSymKind::Global, FGlobals);
 
         for (auto& r : FProg.Routines)
             if (r->HasBody) ResolveRoutine(*r);
@@ -257,11 +259,141 @@ private:
     }
 
     // A variable or constant: its starting value, its initialiser (which cannot see it yet), its slot.
-    // A class type names a class the host or a library binds.
-    void CheckType(const TTypeRef& t) {
-        if (t.Kind != TTypeKind::Object) return;
-        TBinding* b = FHost.FindBinding ? FHost.FindBinding(LowerName(t.ClassName)) : nullptr;
-        if (!b || b->Kind != TBindingKind::Class) Fail("Unknown type '" + t.ClassName + "'", t.Pos);
+    // A scalar type for an element, by kind (kept for the life of the process).
+    static const TTypeRef& ElementRef(TTypeKind kind) {
+        static const TTypeRef* refs = [] {
+            static TTypeRef all[32];
+            for (int i = 0; i < 32; ++i) all[i].Kind = static_cast<TTypeKind>(i);
+            return all;
+        }();
+        return refs[static_cast<int>(kind)];
+    }
+
+    TScope& CurrentScope() { return FRoutine ? FLocals.back() : FGlobals; }
+
+    // A type symbol visible here; nullptr for none.
+    const TTypeRef* FindTypeDef(const std::string& lower) {
+        const TSymbol* s = FindLocal(lower);
+        if (!s) {
+            auto g = FGlobals.find(lower);
+            if (g != FGlobals.end()) s = &g->second;
+        }
+        return s && s->Kind == TSymKind::Type ? s->TypeDef : nullptr;
+    }
+
+    int64_t ConstOrdinal(const std::shared_ptr<TExpr>& e, bool& isChar) {
+        PExpr holder(e.get());
+        struct TRelease {
+            PExpr& P;
+            ~TRelease() { (void)P.release(); }
+        } release{holder};
+        ResolveExpr(holder);
+        Variant v;
+        if (!FoldConstant(*holder, v)) Fail("Constant expression expected", e->Pos);
+        isChar = IsScriptText(v.VType());
+        if (isChar) {
+            std::string text = v.AsString();
+            if (text.empty()) Fail("Ordinal expected", e->Pos);
+            return static_cast<unsigned char>(text[0]) < 0x80 ? text[0] : static_cast<int64_t>(Utf8Decode(text, 0).CodePoint);
+        }
+        if (v.VType() == varBoolean) return v.AsBoolean() ? 1 : 0;
+        if (!VarIsOrdinal(v)) Fail("Ordinal expected", e->Pos);
+        return v.AsInt64();
+    }
+
+    // Looks up the names in a type, folds its bounds and declares the values of its enumerations.
+    void ResolveType(TTypeRef& t) {
+        if (t.Named) {
+            std::string lower = LowerName(t.ClassName);
+            if (const TTypeRef* def = FindTypeDef(lower)) {
+                TSourcePos pos = t.Pos;
+                t = *def;
+                t.Pos = pos;
+                return;
+            }
+            TBinding* b = FHost.FindBinding ? FHost.FindBinding(lower) : nullptr;
+            if (!b || b->Kind != TBindingKind::Class) Fail("Unknown type '" + t.ClassName + "'", t.Pos);
+            t.Named = false;
+            return;
+        }
+        if (!t.Info) return;
+        TTypeInfo& info = *t.Info;
+        if (!info.EnumNames.empty() && !info.Bounds.empty()) return; // done (enumerations mark themselves)
+        if (!info.EnumNames.empty()) {
+            for (size_t i = 0; i < info.EnumNames.size(); ++i) {
+                TSymbol c;
+                c.Kind = TSymKind::Const;
+                c.HasValue = true;
+                c.Value = Variant(static_cast<int32_t>(i));
+                Declare(CurrentScope(), info.EnumNames[i], t.Pos, c);
+            }
+            info.Bounds = {0, static_cast<int>(info.EnumNames.size()) - 1};
+            return;
+        }
+        if (info.LowExpr) {
+            bool lc, hc;
+            info.LowBound = ConstOrdinal(info.LowExpr, lc);
+            info.HighBound = ConstOrdinal(info.HighExpr, hc);
+            if (info.HighBound < info.LowBound) Fail("High range limit < low range limit", t.Pos);
+            info.HasBounds = true;
+            t.Kind = lc ? TTypeKind::Char : TTypeKind::Integer;
+            info.LowExpr.reset();
+            info.HighExpr.reset();
+            return;
+        }
+        for (TRecordField& f : info.Fields) ResolveType(f.Type);
+        if (info.ElementType) ResolveType(*info.ElementType);
+        if (!info.BoundExprs.empty() && info.Bounds.empty()) {
+            if (info.BoundExprs.size() > 6) Fail("Too many array dimensions", t.Pos);
+            int64_t cells = 1;
+            for (size_t i = 0; i < info.BoundExprs.size(); i += 2) {
+                int64_t low, high;
+                if (!info.BoundExprs[i + 1]) {
+                    // array[TEnum] or array[Char]: the whole range of the type
+                    const TExpr& name = *info.BoundExprs[i];
+                    TTypeKind kind;
+                    const TTypeRef* def = FindTypeDef(LowerName(name.Text));
+                    if (def && def->Info && def->Info->HasBounds) {
+                        low = def->Info->LowBound;
+                        high = def->Info->HighBound;
+                    } else if (!(FindTypeName(LowerName(name.Text), kind) && OrdinalBounds(kind, low, high))) {
+                        Fail("Ordinal type expected", name.Pos);
+                    }
+                } else {
+                    bool c;
+                    low = ConstOrdinal(info.BoundExprs[i], c);
+                    high = ConstOrdinal(info.BoundExprs[i + 1], c);
+                }
+                if (high < low || high - low > 100000000 || low < INT32_MIN || high > INT32_MAX)
+                    Fail("Invalid array bounds", t.Pos);
+                cells *= high - low + 1;
+                if (cells > 100000000) Fail("Invalid array bounds", t.Pos);
+                info.Bounds.push_back(static_cast<int>(low));
+                info.Bounds.push_back(static_cast<int>(high));
+            }
+            t.Low = info.Bounds[0];
+            t.High = info.Bounds[1];
+        }
+    }
+
+    void DeclareType(TTypeDecl& d, TScope& scope) {
+        ResolveType(d.Type);
+        TSymbol s;
+        s.Kind = TSymKind::Type;
+        s.TypeDef = &d.Type;
+        Declare(scope, d.Name, d.Pos, s);
+    }
+
+    void CheckType(TTypeRef& t) { ResolveType(t); }
+
+    // Types, variables and constants in the order of the text, so each sees those before it.
+    void DeclareInOrder(std::vector<TTypeDecl>& types, std::vector<TVarDecl>& vars, TSymKind kind, TScope& scope) {
+        size_t next = 0;
+        for (TTypeDecl& t : types) {
+            for (; next < t.VarsBefore && next < vars.size(); ++next) DeclareVar(vars[next], kind, scope);
+            DeclareType(t, scope);
+        }
+        for (; next < vars.size(); ++next) DeclareVar(vars[next], kind, scope);
     }
 
     void DeclareVar(TVarDecl& d, TSymKind kind, TScope& scope) {
@@ -350,7 +482,7 @@ private:
             s.Type = &r.ResultType;
             FLocals.back()["result"] = s;
         }
-        for (TVarDecl& d : r.Locals) DeclareVar(d, TSymKind::Local, FLocals.back());
+        DeclareInOrder(r.Types, r.Locals, TSymKind::Local, FLocals.back());
         for (auto& n : r.Nested) {
             TSymbol s;
             s.Kind = TSymKind::Routine;
@@ -576,11 +708,18 @@ private:
 
     void ApplySymbol(TExpr& e, const TSymbol& s, int hops = 0) {
         e.Hops = hops;
+        if (s.Kind == TSymKind::Const) {
+            e.Kind = TExprKind::Literal;
+            e.Value = s.Value;
+            return;
+        }
+        if (s.Kind == TSymKind::Type) Fail("Type '" + e.Text + "' is not a value", e.Pos);
         switch (s.Kind) {
         case TSymKind::Local: e.Kind = hops ? TExprKind::OuterLocal : TExprKind::Local; break;
         case TSymKind::LocalRef: e.Kind = hops ? TExprKind::OuterLocalRef : TExprKind::LocalRef; break;
         case TSymKind::Global: e.Kind = TExprKind::Global; break;
         case TSymKind::Routine: e.Kind = TExprKind::UserCall; break;
+        default: break;
         }
         e.Slot = s.Slot;
         e.Type = s.Type;
@@ -701,6 +840,17 @@ private:
         e.Kind = TExprKind::IntrinsicCall;
         e.Intrinsic = info.Id;
         if ((info.Id == TIntrinsic::High || info.Id == TIntrinsic::Low) && e.Args[0]->Kind == TExprKind::Name) {
+            const TTypeRef* def = FindTypeDef(LowerName(e.Args[0]->Text));
+            if (def && ((def->Info && def->Info->HasBounds) || (def->Kind == TTypeKind::Array && def->Static))) {
+                bool ordinal = def->Info && def->Info->HasBounds;
+                int64_t v = info.Id == TIntrinsic::High ? (ordinal ? def->Info->HighBound : def->High)
+                                                       : (ordinal ? def->Info->LowBound : def->Low);
+                e.Kind = TExprKind::Literal;
+                e.Args.clear();
+                e.Value = def->Kind == TTypeKind::Char ? Variant(Utf8Encode(static_cast<char32_t>(v)))
+                                                       : Variant(static_cast<int32_t>(v));
+                return;
+            }
             // High(Integer), Low(Byte): bounds of a type are constants.
             TTypeKind kind;
             if (!FindLocal(LowerName(e.Args[0]->Text)) && FindTypeName(LowerName(e.Args[0]->Text), kind)) {
@@ -759,6 +909,24 @@ private:
             }
         }
         ResolveExpr(e.Base);
+        if (e.Base->Type && e.Base->Type->Kind == TTypeKind::Record && e.Base->Type->Info) {
+            // r.Field: the field's element of the record's array
+            const TTypeInfo& info = *e.Base->Type->Info;
+            for (size_t i = 0; i < info.Fields.size(); ++i) {
+                if (LowerName(info.Fields[i].Name) != member) continue;
+                if (e.HasArgs) Fail("'" + e.Text + "' is not a routine", e.Pos);
+                e.Kind = TExprKind::Index;
+                e.Args.clear();
+                auto index = std::make_unique<TExpr>();
+                index->Kind = TExprKind::Literal;
+                index->Pos = e.Pos;
+                index->Value = Variant(static_cast<int32_t>(i));
+                e.Args.push_back(std::move(index));
+                e.Type = &info.Fields[i].Type;
+                return;
+            }
+            Fail("Unknown record field: '" + e.Text + "'", e.Pos);
+        }
         if (e.Base->Kind == TExprKind::BoundObject) return ResolveObjectMember(e, e.Base->Binding);
         if (e.Base->Kind == TExprKind::ClassRef) {
             const TatClass* cls = e.Base->Binding->Class;
@@ -907,6 +1075,29 @@ private:
         case TExprKind::Index:
             ResolveExpr(e.Base);
             for (PExpr& a : e.Args) ResolveExpr(a);
+            if (const TTypeRef* bt = e.Base->Type; bt && bt->Kind == TTypeKind::Array) {
+                // The element's type, for stores and for members of records in arrays.
+                size_t dims = bt->Info && !bt->Info->Bounds.empty() ? bt->Info->Bounds.size() / 2 : 1;
+                const TTypeRef* element =
+                    bt->Info && bt->Info->ElementType ? bt->Info->ElementType.get() : &ElementRef(bt->Element);
+                if (e.Args.size() > dims && element->Kind == TTypeKind::Array) {
+                    // a[i, j] on an array of arrays is a[i][j]
+                    auto inner = std::make_unique<TExpr>();
+                    inner->Kind = TExprKind::Index;
+                    inner->Pos = e.Pos;
+                    inner->Base = std::move(e.Base);
+                    for (size_t i = 0; i < dims; ++i) inner->Args.push_back(std::move(e.Args[i]));
+                    e.Args.erase(e.Args.begin(), e.Args.begin() + static_cast<std::ptrdiff_t>(dims));
+                    inner->Type = element;
+                    e.Base = std::move(inner);
+                    bt = element;
+                    dims = bt->Info && !bt->Info->Bounds.empty() ? bt->Info->Bounds.size() / 2 : 1;
+                    element = bt->Info && bt->Info->ElementType ? bt->Info->ElementType.get() : &ElementRef(bt->Element);
+                }
+                if (e.Args.size() == dims) e.Type = element;
+            } else if (bt && IsTextKind(bt->Kind)) {
+                e.Type = &ElementRef(TTypeKind::Char);
+            }
             return;
         case TExprKind::Unary:
         case TExprKind::Binary:
@@ -979,7 +1170,7 @@ private:
         case TExprKind::Index:
             if (e.Base->Kind == TExprKind::Local || e.Base->Kind == TExprKind::Global ||
                 e.Base->Kind == TExprKind::LocalRef || e.Base->Kind == TExprKind::OuterLocal ||
-                e.Base->Kind == TExprKind::OuterLocalRef) {
+                e.Base->Kind == TExprKind::OuterLocalRef || e.Base->Kind == TExprKind::Index) {
                 CheckAssignable(*e.Base);
                 return;
             }

@@ -55,6 +55,7 @@ using TScriptMethod = std::function<void(TatVirtualMachine&)>;
 struct TScriptMethodInfo {
     std::string Name;
     int ArgCount = 0;
+    int MinArgCount = -1; // fewer arguments a call may give (the rest are optional); -1: ArgCount
     bool HasResult = false;
     std::vector<bool> ByRef; // per argument; shorter means by value
     TScriptMethod Method;

@@ -1055,7 +1055,8 @@ Variant TInterpreter::EvalDynMember(const TExpr& e) {
     const TatClass* cls = ClassOf(obj, e);
     if (e.CachedMethod) {
         const TScriptMethodInfo& m = *e.CachedMethod;
-        if (static_cast<int>(e.Args.size()) != m.ArgCount)
+        int given = static_cast<int>(e.Args.size());
+        if (given > m.ArgCount || given < (m.MinArgCount < 0 ? m.ArgCount : m.MinArgCount))
             RuntimeError("Wrong number of arguments for method '" + m.Name + "'. Expected " + std::to_string(m.ArgCount) +
                              " parameters",
                          e.Pos);

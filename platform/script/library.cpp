@@ -88,6 +88,7 @@ void RegisterScripterLibrary(const std::string& name, std::function<void(TatLibr
 }
 
 const TatLibrary* LoadScripterLibrary(const std::string& name) {
+    RegisterRuntimeLibraries();
     TRegistry& r = Registry();
     std::lock_guard lock(r.Lock);
     auto it = r.Entries.find(script::LowerName(name));

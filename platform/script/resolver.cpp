@@ -729,6 +729,8 @@ private:
         if (s.HasValue) e.Value = s.Value;
     }
 
+    static int MinArgs(const TScriptMethodInfo& m) { return m.MinArgCount < 0 ? m.ArgCount : m.MinArgCount; }
+
     void CheckArgCount(const std::string& name, int given, int min, int max, TSourcePos pos) {
         if (given < min)
             Fail("Not enough actual parameters for method '" + name + "'. Expected " + std::to_string(min) +
@@ -805,7 +807,7 @@ private:
             if (g == FGlobals.end()) {
                 TBinding* b = FHost.FindBinding ? FHost.FindBinding(lower) : nullptr;
                 if (b && b->Kind == TBindingKind::Routine) {
-                    CheckArgCount(b->Name, given, b->Routine.ArgCount, b->Routine.ArgCount, pos);
+                    CheckArgCount(b->Name, given, MinArgs(b->Routine), b->Routine.ArgCount, pos);
                     ResolveArgs(e, b->Name, b->Routine.ByRef, true);
                     e.Kind = TExprKind::NativeCall;
                     e.Binding = b;
@@ -934,7 +936,7 @@ private:
             if (!m || !m->IsClassMethod)
                 Fail(e.HasArgs || m ? "Unknown class method: '" + e.Text + "'" : "Unknown property or method: '" + e.Text + "'",
                      e.Pos);
-            CheckArgCount(m->Name, static_cast<int>(e.Args.size()), m->ArgCount, m->ArgCount, e.Pos);
+            CheckArgCount(m->Name, static_cast<int>(e.Args.size()), MinArgs(*m), m->ArgCount, e.Pos);
             ResolveArgs(e, m->Name, m->ByRef, true);
             e.Kind = TExprKind::ClassCall;
             e.Binding = e.Base->Binding;
@@ -969,7 +971,7 @@ private:
         const TatClass* cls = object->Class;
         const TScriptMethodInfo* m = cls ? cls->FindMethod(member) : nullptr;
         if (m) {
-            CheckArgCount(m->Name, static_cast<int>(e.Args.size()), m->ArgCount, m->ArgCount, e.Pos);
+            CheckArgCount(m->Name, static_cast<int>(e.Args.size()), MinArgs(*m), m->ArgCount, e.Pos);
             ResolveArgs(e, m->Name, m->ByRef, true);
             e.Kind = TExprKind::MethodCall;
             e.Binding = object;

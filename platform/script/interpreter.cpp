@@ -1203,7 +1203,10 @@ Variant TInterpreter::EvalIntrinsic(const TExpr& e) {
         std::string text;
         for (const PExpr& a : e.Args) {
             Variant t;
-            text += VarToStr(EvalRef(*a, t));
+            const Variant& v = EvalRef(*a, t);
+            // Booleans print as compiled Pascal's WriteLn prints them.
+            if (v.VType() == varBoolean) text += v.AsBoolean() ? "TRUE" : "FALSE";
+            else text += VarToStr(v);
         }
         Emit(text, e.Intrinsic == TIntrinsic::WriteLn);
         return Variant();

@@ -332,7 +332,7 @@ TEST(Scripter, WriteLnGoesToTheSink) {
     BindCapture(s, lines);
     s.SetSourceCode("Write('a', 1); Write(True); WriteLn; WriteLn('x', 2.5, Null, Unassigned); Write('tail');");
     s.Execute();
-    EXPECT_EQ(lines, (std::vector<std::string>{"a1True", "x2.5", "tail"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"a1TRUE", "x2.5", "tail"}));
 }
 
 } // namespace

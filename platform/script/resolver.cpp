@@ -312,7 +312,9 @@ private:
                 return;
             }
             TBinding* b = FHost.FindBinding ? FHost.FindBinding(lower) : nullptr;
-            if (!b || b->Kind != TBindingKind::Class) Fail("Unknown type '" + t.ClassName + "'", t.Pos);
+            // TObject is every object's type, bound or not.
+            if ((!b || b->Kind != TBindingKind::Class) && lower != "tobject")
+                Fail("Unknown type '" + t.ClassName + "'", t.Pos);
             t.Named = false;
             return;
         }

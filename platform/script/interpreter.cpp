@@ -9,6 +9,7 @@
 #include "platform/script/exception_classes.h"
 #include "platform/script/operators.h"
 #include "platform/script/script_errors.h"
+#include "platform/script/script_stack.h"
 #include "platform/script/script_text.h"
 #include "rtl/component.h"
 #include "rtl/object.h"
@@ -27,21 +28,6 @@ const TTypeRef& TypeOf(const TExpr& e) {
 
 [[noreturn]] void RuntimeError(const std::string& text, TSourcePos pos) {
     throw EatScripterRuntime(text, pos.Line, pos.Col);
-}
-
-// The lowest address this thread's stack may reach before the engine stops a script, leaving room for
-// bound routines and the runtime below the deepest script call.
-const char* ComputeStackLimit() {
-    pthread_attr_t attr;
-    if (pthread_getattr_np(pthread_self(), &attr) != 0) return nullptr;
-    void* base = nullptr;
-    size_t size = 0;
-    pthread_attr_getstack(&attr, &base, &size);
-    pthread_attr_destroy(&attr);
-    if (!base || size == 0) return nullptr;
-    size_t margin = std::max<size_t>(256 * 1024, size / 4);
-    if (margin >= size) return nullptr;
-    return static_cast<const char*>(base) + margin;
 }
 
 const int kMaxArrayLength = 1 << 26;
@@ -249,34 +235,32 @@ TInterpreter::~TInterpreter() {
     }
 }
 
-namespace {
-
-// Per thread: a scripter may compile on one thread and run on another.
-const char* ThreadStackLimit() {
-    thread_local const char* limit = ComputeStackLimit();
-    return limit;
-}
-
-} // namespace
-
 // Each way into the interpreter takes the limit of the thread it runs on, and gives the one before back.
 struct TInterpreter::TRunScope {
     TInterpreter& I;
     const char* Saved;
     TInterpreter* SavedRun;
-    explicit TRunScope(TInterpreter& in) : I(in), Saved(in.FStackLimit), SavedRun(tRunning) {
-        I.FStackLimit = ThreadStackLimit();
+    const char* SavedLow;
+    explicit TRunScope(TInterpreter& in) : I(in), Saved(in.FStackLimit), SavedRun(tRunning), SavedLow(in.FLowWater) {
+        I.FStackLimit = ScriptStackLimit();
+        I.FLowWater = reinterpret_cast<const char*>(UINTPTR_MAX);
         tRunning = &in;
     }
     ~TRunScope() {
+        NoteScriptStackDepth(I.FLowWater);
         I.FStackLimit = Saved;
+        I.FLowWater = std::min(SavedLow, I.FLowWater);
         tRunning = SavedRun;
     }
 };
 
 inline void TInterpreter::CheckStack() const {
     const char* here = static_cast<const char*>(__builtin_frame_address(0));
-    if (FStackLimit && here < FStackLimit) throw EatScripterRuntime("Stack overflow in script");
+    if (here < FLowWater) FLowWater = here;
+    if (FStackLimit && here < FStackLimit) [[unlikely]] {
+        ScriptStackOverflowing();
+        throw EatScripterRuntime("Stack overflow in script");
+    }
 }
 
 void TInterpreter::Emit(const std::string& text, bool endLine) {
@@ -288,6 +272,10 @@ void TInterpreter::Emit(const std::string& text, bool endLine) {
 }
 
 void TInterpreter::InitGlobals() {
+    RunOnScriptStack([this] { InitGlobalsHere(); });
+}
+
+void TInterpreter::InitGlobalsHere() {
     TRunScope run(*this);
     TFrameScope frame(*this, FProgram.MainFrameSize);
     frame.Enter();
@@ -298,6 +286,12 @@ void TInterpreter::InitGlobals() {
 }
 
 Variant TInterpreter::RunMain() {
+    Variant result;
+    RunOnScriptStack([&] { result = RunMainHere(); });
+    return result;
+}
+
+Variant TInterpreter::RunMainHere() {
     TRunScope run(*this);
     TFrameScope frame(*this, FProgram.MainFrameSize);
     frame.Enter();
@@ -308,6 +302,12 @@ Variant TInterpreter::RunMain() {
 }
 
 Variant TInterpreter::Call(const TRoutine& r, std::vector<Variant>& args) {
+    Variant result;
+    RunOnScriptStack([&] { result = CallHere(r, args); });
+    return result;
+}
+
+Variant TInterpreter::CallHere(const TRoutine& r, std::vector<Variant>& args) {
     TRunScope run(*this);
     CheckStack();
     if (args.size() < static_cast<size_t>(r.RequiredArgs) || args.size() > r.Params.size())
@@ -544,6 +544,7 @@ TInterpreter::TFlow TInterpreter::ExecTryExcept(const TStmt& s) {
         return ExecList(s.Body);
     } catch (const Exception& error) {
         FSlots = frame;
+        ScriptStackUnwound(FLowWater, static_cast<const char*>(__builtin_frame_address(0)));
         std::exception_ptr ptr = std::current_exception();
         for (const TExceptHandler& h : s.Handlers)
             if (ExceptionIs(error, *h.Class)) return RunHandler(h.Slot, ptr, error, h.Body.get(), nullptr);
@@ -559,6 +560,7 @@ TInterpreter::TFlow TInterpreter::ExecTryFinally(const TStmt& s) {
         flow = ExecList(s.Body);
     } catch (...) {
         FSlots = frame;
+        ScriptStackUnwound(FLowWater, static_cast<const char*>(__builtin_frame_address(0)));
         ExecList(s.Handled);
         throw;
     }

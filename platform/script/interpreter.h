@@ -63,6 +63,7 @@ private:
     std::unique_ptr<TSlotStack> FStack;
     TSlot* FSlots = nullptr; // the current frame
     const char* FStackLimit = nullptr; // the lowest stack address a script call may use; none outside a run
+    mutable const char* FLowWater = nullptr; // the deepest script frame of the run
     std::vector<TCaught> FCaught; // exceptions whose handlers run
     TRunHost FHost;
     std::vector<int64_t> FOwned; // handles of objects the script made (constructors, record wrappers)
@@ -76,6 +77,9 @@ private:
     void SetEvent(const TScriptPropertyInfo& p, TObject* obj, const Variant& value, const TExpr& at);
     void FreeObject(TObject* obj, const TExpr& at);
 
+    void InitGlobalsHere();
+    Variant RunMainHere();
+    Variant CallHere(const TRoutine& r, std::vector<Variant>& args);
     TFlow ExecList(const std::vector<PStmt>& list);
     TFlow Exec(const TStmt& s);
     TFlow ExecStmt(const TStmt& s);

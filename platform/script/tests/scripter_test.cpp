@@ -177,7 +177,7 @@ TEST(Scripter, DeepRecursionIsAScriptErrorNotACrash) {
               "begin\n"
               "  if n = 0 then Result := 0 else Result := Down(n - 1) + 1;\n"
               "end;\n"
-              "Result := Down(100000);",
+              "Result := Down(100000000);",
               3, 34},
              {"function Down(n: Integer): Integer;\n"
               "var r: Integer;\n"
@@ -186,25 +186,27 @@ TEST(Scripter, DeepRecursionIsAScriptErrorNotACrash) {
               "    r := Down(n - 1);\n"
               "  Result := r;\n"
               "end;\n"
-              "Result := Down(100000);",
+              "Result := Down(100000000);",
               5, 5},
          }) {
         s.SetSourceCode(c.Source);
         try {
             s.Execute();
-            ADD_FAILURE() << "100000 calls deep ran: " << c.Source;
+            ADD_FAILURE() << "100000000 calls deep ran: " << c.Source;
         } catch (const EatScripterRuntime& e) {
             EXPECT_EQ(e.ErrorText(), "Stack overflow in script");
             EXPECT_EQ(e.Line(), c.Line) << c.Source;
             EXPECT_EQ(e.Col(), c.Col) << c.Source;
         }
     }
-    // The scripter stays usable, and moderate depths work.
+    // The scripter stays usable, and deep recursion works: scripts run on a stack of their own (16 MB in
+    // checked builds, where frames are several times larger; 512 MB otherwise, past the 260 000 calls a
+    // compiled program reaches on an 8 MB stack).
     s.SetSourceCode(
         "function Down(n: Integer): Integer;\n"
         "begin if n = 0 then Result := 0 else Result := Down(n - 1) + 1; end;\n"
-        "Result := Down(500);");
-    EXPECT_EQ(s.Execute().AsInteger(), 500);
+        "Result := Down(2000);");
+    EXPECT_EQ(s.Execute().AsInteger(), 2000);
     // Recursion that a script catches does not leak frames.
     s.SetSourceCode(
         "procedure Forever; begin Forever; end;\n"

@@ -476,29 +476,19 @@ TInterpreter::TFlow TInterpreter::ExecFor(const TStmt& s) {
     Variant& limitSlot = FSlots[s.LimitSlot].V;
     limitSlot = Eval(*s.Limit);
     const TExpr& var = *s.Target;
-    if (IsScriptText(first.VType()) || TypeOf(var).Kind == TTypeKind::Char) {
-        // A Char counter steps through the codes.
-        int64_t c = CharOrInteger(first), lastCode = CharOrInteger(limitSlot);
-        if (s.Down ? c < lastCode : c > lastCode) return TFlow::Normal;
-        for (;;) {
-            Store(var, Variant(Utf8Encode(static_cast<char32_t>(c))));
-            TFlow flow = ExecBody(*s.Then);
-            if (flow == TFlow::Break) break;
-            if (flow == TFlow::Exit) return flow;
-            if (c == lastCode) break;
-            c += s.Down ? -1 : 1;
-        }
-        return TFlow::Normal;
-    }
-    int64_t i = first.AsInt64();
-    int64_t last = limitSlot.AsInt64();
+    // A Char counter steps through the codes.
+    bool chars = IsScriptText(first.VType()) || TypeOf(var).Kind == TTypeKind::Char;
+    int64_t i = chars ? CharOrInteger(first) : first.AsInt64();
+    int64_t last = chars ? CharOrInteger(limitSlot) : limitSlot.AsInt64();
     if (s.Down ? i < last : i > last) return TFlow::Normal;
     // A Variant counter holds Integers while the bounds allow.
     bool narrow = TypeOf(var).Kind == TTypeKind::Integer ||
                   (i >= INT32_MIN && i <= INT32_MAX && last >= INT32_MIN && last <= INT32_MAX);
-    Variant* slot = LValue(var);
+    Variant* slot = chars ? nullptr : LValue(var);
     for (;;) {
-        if (!slot || !StoreInt(*slot, TypeOf(var).Kind, i, narrow)) {
+        if (chars)
+            Store(var, Variant(Utf8Encode(static_cast<char32_t>(i))));
+        else if (!slot || !StoreInt(*slot, TypeOf(var).Kind, i, narrow)) {
             if (narrow)
                 Store(var, Variant(static_cast<int32_t>(i)));
             else

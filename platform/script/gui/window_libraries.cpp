@@ -6,6 +6,7 @@
 #include "platform/lcl/dialogs.h"
 #include "platform/lcl/forms.h"
 #include "platform/lcl/menus.h"
+#include "platform/lcl/stdctrls.h"
 #include "platform/lcl/timers.h"
 #include "platform/script/library.h"
 #include "platform/script/script_errors.h"
@@ -170,6 +171,20 @@ void InitExtCtrls(TatLibrary& lib) {
     });
 }
 
+void InitStdCtrls(TatLibrary& lib) {
+    const TatLibrary* controls = LoadScripterLibrary("Controls");
+    auto* custom = const_cast<TatClass*>(controls->FindClass("tcustomcontrol"));
+    TatClass* button = lib.DefineClass("TButton", custom, TButton::StaticClass());
+    Constructor(button);
+    button->DefineProperty("Caption", GetOnMain([](TObject* o) { return Variant(static_cast<TButton*>(o)->Caption()); }),
+                           SetOnMain([](TObject* o, const Variant& v) { static_cast<TButton*>(o)->SetCaption(VarToStr(v)); }));
+    button->DefineProperty("ModalResult", GetOnMain([](TObject* o) { return Variant(static_cast<int32_t>(static_cast<TButton*>(o)->ModalResult())); }),
+                           SetOnMain([](TObject* o, const Variant& v) {
+                               static_cast<TButton*>(o)->SetModalResult(static_cast<TModalResult>(ValueAsInteger(v)));
+                           }));
+    button->DefineMethod("Click", 0, false, OnMain([](VM& vm) { Self<TButton>(vm)->Click(); }));
+}
+
 void InitMenus(TatLibrary& lib) {
     TatClass* item = lib.DefineClass("TMenuItem", nullptr, TMenuItem::StaticClass());
     Constructor(item);
@@ -211,6 +226,7 @@ void RegisterWindowLibraries() {
         RegisterScripterLibrary("Controls", InitControls);
         RegisterScripterLibrary("Forms", InitForms);
         RegisterScripterLibrary("ExtCtrls", InitExtCtrls);
+        RegisterScripterLibrary("StdCtrls", InitStdCtrls);
         RegisterScripterLibrary("Menus", InitMenus);
         RegisterScripterLibrary("Dialogs", InitDialogs);
     });

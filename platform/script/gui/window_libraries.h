@@ -1,6 +1,6 @@
 #pragma once
-// The window-toolkit libraries for scripts: Controls (TControl, TWinControl), Forms (TForm), ExtCtrls
-// (TTimer), Menus (TMenuItem, TPopupMenu) and Dialogs (TOpenDialog, TColorDialog), bound over the
+// The window-toolkit libraries for scripts: Controls (TControl, TWinControl), Forms (TForm), StdCtrls
+// (TButton), ExtCtrls (TTimer), Menus (TMenuItem, TPopupMenu) and Dialogs (TOpenDialog, TColorDialog), bound over the
 // platform's controls. Windows belong to the main thread: a call from a script running on another thread
 // fails with kMainThreadError. Script routines assigned to events run after the handler the object had
 // before.

@@ -136,34 +136,10 @@ TEST(Language, ExceptionObjectsInHandlers) {
     });
 }
 
-TEST(Language, StaticTypeErrorsStopTheCompile) {
-    struct Case {
-        const char* Source;
-        int Line, Col;
-        const char* Text;
-    };
-    const Case cases[] = {
-        {"var i: Integer;\nbegin\n  i := 'x';\nend.", 3, 8, "Incompatible types: got \"Char\" expected \"LongInt\""},
-        {"var i: Integer; s: string;\nbegin\n  s := 'ab'; i := s;\nend.", 3, 19,
-         "Incompatible types: got \"AnsiString\" expected \"LongInt\""},
-        {"begin\n  if 1 then ;\nend.", 2, 6, "Incompatible types: got \"LongInt\" expected \"Boolean\""},
-        {"var i: Integer;\nbegin\n  while i do ;\nend.", 3, 9, "Incompatible types: got \"LongInt\" expected \"Boolean\""},
-        {"var i: Integer;\nbegin\n  for i := 1 to 3 do\n    i := 5;\nend.", 4, 5,
-         "Illegal assignment to for-loop variable \"i\""},
-    };
+TEST(Language, VariantConditionsAndInnerLoopVariablesCompile) {
+    // What the static checks leave alone (their errors are in Scripter.CompileErrorsGiveLineAndColumn):
+    // a Variant condition is known only when it runs, and a for variable may be set after its loop.
     TatPascalScripter s;
-    for (const Case& c : cases) {
-        s.SetSourceCode(c.Source);
-        try {
-            s.Compile();
-            ADD_FAILURE() << "compiled: " << c.Source;
-        } catch (const EScriptCompileError& e) {
-            EXPECT_EQ(e.ErrorText(), c.Text) << c.Source;
-            EXPECT_EQ(e.Line(), c.Line) << c.Source;
-            EXPECT_EQ(e.Col(), c.Col) << c.Source;
-        }
-    }
-    // Variants are known only when they run; a loop variable of an inner loop may be set after it.
     s.SetSourceCode("var v: Variant; i, j: Integer;\nbegin v := True; if v then for i := 1 to 2 do j := i; i := j; Result := i; end.");
     EXPECT_EQ(s.Execute().AsInteger(), 2);
 }

@@ -108,6 +108,13 @@ TEST(Scripter, CompileErrorsGiveLineAndColumn) {
         {"var x: Integer; x := 1 ?", 1, 24, "Invalid character '?'"},
         {"begin Result := 1; end. trailing", 1, 25, "End of file expected but 'trailing' found"},
         {"var i: Integer; case i of i: ; end;", 1, 27, "Constant expression expected"},
+        // Static type errors, as Free Pascal finds them when it compiles.
+        {"var i: Integer;\nbegin\n  i := 'x';\nend.", 3, 8, "Incompatible types: got \"Char\" expected \"LongInt\""},
+        {"var i: Integer; s: string;\nbegin\n  s := 'ab'; i := s;\nend.", 3, 19,
+         "Incompatible types: got \"AnsiString\" expected \"LongInt\""},
+        {"begin\n  if 1 then ;\nend.", 2, 6, "Incompatible types: got \"LongInt\" expected \"Boolean\""},
+        {"var i: Integer;\nbegin\n  while i do ;\nend.", 3, 9, "Incompatible types: got \"LongInt\" expected \"Boolean\""},
+        {"var i: Integer;\nbegin\n  for i := 1 to 3 do\n    i := 5;\nend.", 4, 5, "Illegal assignment to for-loop variable \"i\""},
         {"function F: Integer; forward;", 1, 10, "Unsatisfied forward declaration: 'F'"},
         {"procedure P; begin end;\nResult := P + 1;", 2, 11, "Method 'P' not result any value"},
     };

@@ -192,6 +192,18 @@ TEST_F(Bindings, EventsRunScriptRoutinesAndGiveTheirResults) {
     EXPECT_EQ(shape->Compare(10, 4), 0);
 }
 
+TEST_F(Bindings, HandlersGiveBackTheirVarArguments) {
+    TatPascalScripter s;
+    s.SetSourceCode("procedure Decide(const Name: string; var Accept: Boolean); begin Accept := Name = 'yes'; end;");
+    TScriptRoutineRef handler = s.RoutineRef("Decide");
+    std::vector<Variant> args{Variant("yes"), Variant(false)};
+    ASSERT_TRUE(handler.Invoke(args));
+    EXPECT_TRUE(args[1].AsBoolean());
+    args = {Variant("no"), Variant(true)};
+    handler.Invoke(args);
+    EXPECT_FALSE(args[1].AsBoolean());
+}
+
 TEST_F(Bindings, FreedObjectsAndWrongClassesAreScriptErrors) {
     TatPascalScripter s;
     s.AddLibrary("fakelib");

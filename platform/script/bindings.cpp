@@ -181,6 +181,36 @@ TObject* ValueAsObject(const Variant& value, const TatClass* cls, bool allowNil)
     return obj;
 }
 
+ZF_IMPLEMENT_CLASS(TatRecordWrapper)
+
+Variant TatRecordWrapper::Make(std::vector<std::pair<std::string, Variant>> fields) {
+    auto* w = Create<TatRecordWrapper>();
+    w->FFields = std::move(fields);
+    if (!AdoptScriptObject(w)) {
+        // No script runs to own it: nothing could free it later.
+        w->Free();
+        throw EatScripterRuntime("Record wrappers are made for a running script");
+    }
+    return VarFromObject(w);
+}
+
+TatRecordWrapper& TatRecordWrapper::Of(const Variant& value) {
+    return *static_cast<TatRecordWrapper*>(ValueAsObject(value, TatRecordWrapper::StaticClass()));
+}
+
+Variant* TatRecordWrapper::Field(const std::string& name) {
+    std::string lower = script::LowerName(name);
+    for (auto& [n, v] : FFields)
+        if (script::LowerName(n) == lower) return &v;
+    return nullptr;
+}
+
+const Variant& TatRecordWrapper::operator[](const std::string& name) {
+    Variant* v = Field(name);
+    if (!v) throw EatScripterRuntime("Unknown record field: '" + name + "'");
+    return *v;
+}
+
 Variant SetToValue(uint32_t mask) {
     std::vector<Variant> items;
     for (int i = 0; i < 32; ++i)

@@ -10,12 +10,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "rtl/variant.h"
+#include "rtl/object.h"
 #include "rtl/typinfo.h"
+#include "rtl/variant.h"
 
 namespace zf {
 
-class TObject;
 class TatClass;
 class TatPascalScripter;
 
@@ -142,6 +142,26 @@ struct TBinding {
 };
 
 } // namespace script
+
+// A record as scripts see it: a copy of its fields, by name. A bound member that gives a record makes a
+// new wrapper (each read its own copy, so changing it changes nothing in the program); one that takes a
+// record copies the fields back out. The running script owns the wrappers made for it.
+class TatRecordWrapper : public TObject {
+    ZF_CLASS(TatRecordWrapper, TObject)
+public:
+    TatRecordWrapper() = default;
+    // A wrapper with these fields, handed to the running script; its handle as a script value.
+    static Variant Make(std::vector<std::pair<std::string, Variant>> fields);
+    // The wrapper a script value carries; a script error for anything else.
+    static TatRecordWrapper& Of(const Variant& value);
+
+    // nullptr when the record has no such field (letter case ignored).
+    Variant* Field(const std::string& name);
+    const Variant& operator[](const std::string& name);
+
+private:
+    std::vector<std::pair<std::string, Variant>> FFields;
+};
 
 // Value conventions of bound members.
 // The lenient integer: integers unchanged, floats and dates to the nearest (halves to even), numeric texts

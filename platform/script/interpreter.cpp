@@ -1044,6 +1044,8 @@ Variant TInterpreter::EvalDynMember(const TExpr& e) {
         if (LowerName(e.Text) == "free" && e.Args.empty()) return Variant();
     }
     TObject* obj = ObjectOf(base, e);
+    if (auto* record = dynamic_cast<TatRecordWrapper*>(obj); record && !e.HasArgs)
+        if (Variant* field = record->Field(e.Text)) return *field;
     const TatClass* cls = ClassOf(obj, e);
     if (e.CachedMethod) {
         const TScriptMethodInfo& m = *e.CachedMethod;
@@ -1088,6 +1090,11 @@ void TInterpreter::StoreDynMember(const TExpr& t, Variant&& value) {
     Variant tb;
     const Variant& base = EvalRef(*t.Base, tb);
     TObject* obj = ObjectOf(base, t);
+    if (auto* record = dynamic_cast<TatRecordWrapper*>(obj))
+        if (Variant* field = record->Field(t.Text)) {
+            *field = std::move(value);
+            return;
+        }
     ClassOf(obj, t);
     const TScriptPropertyInfo* p = t.CachedProperty;
     if (!p) RuntimeError("Unknown property: '" + t.Text + "' of class " + obj->ClassName(), t.Pos);

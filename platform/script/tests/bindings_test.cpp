@@ -10,10 +10,15 @@
 
 namespace zf {
 
+struct TFakeRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
 class TFakeShape : public TObject {
     ZF_CLASS(TFakeShape, TObject)
 public:
     int Width = 0;
+    TFakeRect Bounds{1, 2, 30, 40};
     std::function<int(int, int)> OnCompare;
     int Compare(int a, int b) { return OnCompare ? OnCompare(a, b) : 0; }
 };
@@ -63,13 +68,15 @@ void RegisterFakeLib() {
                 return ValueAsInteger(result);
             };
         });
-        // A record property: each read makes a new wrapper.
+        // A record property: each read makes a new wrapper; a write copies the fields back.
         shape->DefineProperty("Bounds", [](TObject* o) {
-            auto* w = Create<TFakeOther>();
-            AdoptScriptObject(w);
-            (void)o;
-            return VarFromObject(w);
-        }, nullptr);
+            const TFakeRect& r = static_cast<TFakeShape*>(o)->Bounds;
+            return TatRecordWrapper::Make({{"Left", r.Left}, {"Top", r.Top}, {"Right", r.Right}, {"Bottom", r.Bottom}});
+        }, [](TObject* o, const Variant& v) {
+            TatRecordWrapper& w = TatRecordWrapper::Of(v);
+            static_cast<TFakeShape*>(o)->Bounds = {ValueAsInteger(w["Left"]), ValueAsInteger(w["Top"]),
+                                                   ValueAsInteger(w["Right"]), ValueAsInteger(w["Bottom"])};
+        });
         lib.DefineMethod("AsInt", 1, true, [](TatVirtualMachine& vm) { vm.ReturnOutputArg(ValueAsInteger(vm.GetInputArg(0))); });
         lib.DefineMethod("Swap", 2, false, [](TatVirtualMachine& vm) {
             Variant a = vm.GetInputArg(0);
@@ -142,10 +149,24 @@ TEST_F(Bindings, ConstructorsOnADerivedClassMakeTheDerivedClass) {
 
 TEST_F(Bindings, RecordPropertyReadsAreDistinctWrappers) {
     TatPascalScripter s;
+    auto shape = MakeOwned<TFakeShape>();
+    s.AddLibrary("fakelib");
+    s.AddVariable("Shape", [&] { return VarFromObject(shape.get()); }, nullptr);
     Variant r = RunScript(s,
-                    "uses fakelib; var c, a, b: Variant;\n"
-                    "begin c := TFakeShape.Create; a := c.Bounds; b := c.Bounds; Result := (a <> b) and (a.ClassName = b.ClassName); c.Free; end.");
-    EXPECT_TRUE(r.AsBoolean());
+                    "var a, b: Variant; x: TFakeShape;\n"
+                    "begin x := Shape; a := x.Bounds; b := x.Bounds; a.Left := 100;\n"
+                    "Result := [a <> b, a.Left, b.Left, x.Bounds.Left, a.ClassName]; end.");
+    EXPECT_TRUE(r.GetElement({0}).AsBoolean()) << "two reads, two wrappers";
+    EXPECT_EQ(r.GetElement({1}).AsInteger(), 100);
+    EXPECT_EQ(r.GetElement({2}).AsInteger(), 1) << "the other copy is unchanged";
+    EXPECT_EQ(r.GetElement({3}).AsInteger(), 1) << "and so is the program's record";
+    EXPECT_EQ(r.GetElement({4}).AsString(), "TatRecordWrapper");
+    // Written back through the property, the copy reaches the program.
+    RunScript(s, "var a: Variant; x: TFakeShape; begin x := Shape; a := x.Bounds; a.Right := 99; x.Bounds := a; end.");
+    EXPECT_EQ(shape->Bounds.Right, 99);
+    EXPECT_EQ(shape->Bounds.Left, 1);
+    // Outside a run no script could own a wrapper.
+    EXPECT_THROW(TatRecordWrapper::Make({{"Left", 1}}), EatScripterRuntime);
 }
 
 TEST_F(Bindings, LibrariesLoadOnUsesOnceAProcess) {

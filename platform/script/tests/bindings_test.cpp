@@ -38,6 +38,7 @@ ZF_IMPLEMENT_CLASS(TFakeOther)
 namespace {
 
 int gFakeInits = 0;
+int gSwapCalls = 0;
 
 // A fake library as a binding unit would register it.
 void RegisterFakeLib() {
@@ -79,6 +80,7 @@ void RegisterFakeLib() {
         });
         lib.DefineMethod("AsInt", 1, true, [](TatVirtualMachine& vm) { vm.ReturnOutputArg(ValueAsInteger(vm.GetInputArg(0))); });
         lib.DefineMethod("Swap", 2, false, [](TatVirtualMachine& vm) {
+            ++gSwapCalls;
             Variant a = vm.GetInputArg(0);
             vm.SetInputArg(0, vm.GetInputArg(1));
             vm.SetInputArg(1, a);
@@ -129,9 +131,11 @@ TEST_F(Bindings, ALiteralAtAVarPositionRunsTheMemberThenFails) {
     TatPascalScripter s;
     std::vector<std::string> lines;
     script::testing::BindCapture(s, lines);
+    int calls = gSwapCalls;
     EXPECT_EQ(RuntimeErrorOf(s, "uses fakelib; var a: Integer = 1; begin Swap(a, 2); end."),
               "Method expects argument 1 as variable reference");
-    // The member ran: its first write-back reached the variable before the second failed.
+    EXPECT_EQ(gSwapCalls, calls + 1) << "the member ran before its write-back failed";
+    // With variables in both places the swap goes through.
     EXPECT_EQ(RunScript(s, "uses fakelib; var a, b: Integer; begin a := 1; b := 2; Swap(a, b); Result := a * 10 + b; end.")
                   .AsInteger(),
               21);

@@ -1203,9 +1203,16 @@ Variant TInterpreter::EvalIntrinsic(const TExpr& e) {
         for (const PExpr& a : e.Args) {
             Variant t;
             const Variant& v = EvalRef(*a, t);
-            // Booleans print as compiled Pascal's WriteLn prints them.
-            if (v.VType() == varBoolean) text += v.AsBoolean() ? "TRUE" : "FALSE";
-            else text += VarToStr(v);
+            // Booleans and enumerations print as compiled Pascal's WriteLn prints them.
+            const TTypeInfo* info = a->Type && a->Type->Info ? a->Type->Info.get() : nullptr;
+            int64_t ordinal;
+            if (v.VType() == varBoolean)
+                text += v.AsBoolean() ? "TRUE" : "FALSE";
+            else if (info && !info->EnumNames.empty() && VarGetInteger(v, ordinal) && ordinal >= 0 &&
+                     static_cast<size_t>(ordinal) < info->EnumNames.size())
+                text += info->EnumNames[static_cast<size_t>(ordinal)];
+            else
+                text += VarToStr(v);
         }
         Emit(text, e.Intrinsic == TIntrinsic::WriteLn);
         return Variant();

@@ -104,7 +104,7 @@ type
 var
   A: array[1..3, 'a'..'c'] of Integer;
   B: array[1..3] of Integer;
-  i: Integer; c: Char; p: TPoint; cs: TColours; t: string;
+  i: Integer; c: Char; p: TPoint; cs: TColours; t: string; c2: TColour;
 
 function SumTo(n: Integer): Integer;
 var acc: Integer;
@@ -135,6 +135,8 @@ begin
   if Blue in cs then WriteLn('blue');
   if not (Green in cs) then WriteLn('no green');
   WriteLn(Ord(High(TColour)));
+  for c2 := Low(TColour) to High(TColour) do Write(c2, ' ');
+  WriteLn;
 end.)"},
     {"classes", R"(program p;
 uses SysUtils, Classes;

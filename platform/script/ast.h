@@ -14,6 +14,7 @@
 namespace zf {
 struct TScriptMethodInfo;
 struct TScriptPropertyInfo;
+class TatClass;
 } // namespace zf
 
 namespace zf::script {
@@ -40,6 +41,8 @@ enum class TExprKind : uint8_t {
     // after resolving
     Local,        // Slot of the current frame
     LocalRef,     // a var parameter: the variable the slot refers to
+    OuterLocal,   // Slot of an enclosing routine's frame, Hops frames out
+    OuterLocalRef, // a var parameter of an enclosing routine
     Global,       // Slot of the globals
     BoundVar,     // Binding's getter and setter
     BoundConst,   // Binding's value
@@ -51,6 +54,10 @@ enum class TExprKind : uint8_t {
     IntrinsicCall,
     ExceptionMember, // Slot holds a caught exception; Text is Message or ClassName
     ExceptionCreate, // ExceptionClass.Create(Args[0])
+    ClassRef,     // Binding's class as a value
+    ClassCall,    // Binding's class . Method(Args): a class method or constructor
+    DynMember,    // Base (an object at run time) . Text, with Args when HasArgs; looked up when it runs
+    RoutineRef,   // a script routine named where an event takes it; Value holds the name
 };
 
 // An operand of an integer operator or the target of an integer store, reached without visiting its node.
@@ -74,6 +81,7 @@ struct TExpr {
     PExpr Base;
     std::vector<PExpr> Args;
     int Depth = 1; // nesting below this node, to bound recursion
+    int Hops = 0;  // OuterLocal: frames out; UserCall of a nested routine: frames out to its parent's frame
     // An integer operator or comparison over variables, constants and other such operators: it can be
     // computed on plain integers when its operands hold integers at run time.
     bool PureInt = false;
@@ -93,9 +101,14 @@ struct TExpr {
     const TExceptionClass* ExceptionClass = nullptr;
     TIntrinsic Intrinsic = TIntrinsic::None;
     TTypeKind CastType = TTypeKind::Variant;
+    bool CharOrdinal = false; // a cast to an integer type of a Char
     std::vector<bool> ByRef; // per argument of a call
     std::vector<TIntOperand> ArgPlaces; // a script routine's arguments that are plain values, read in place
     bool AllPlaces = false; // every parameter is given such an argument and none is a var parameter
+    // DynMember: the member found for the class last seen here, so a loop looks it up once.
+    mutable const TatClass* CachedClass = nullptr;
+    mutable const TScriptMethodInfo* CachedMethod = nullptr;
+    mutable const TScriptPropertyInfo* CachedProperty = nullptr;
 };
 
 enum class TStmtKind : uint8_t {
@@ -142,6 +155,7 @@ struct TStmt {
     bool IntStep = false; // Assign of a PureInt operator over plain values to an Integer, Int64 or Variant
     bool CallStep = false; // Assign of a script function's result to an Integer, Int64 or Variant variable
     PStmt Then, Else;  // If; While/For/With body in Then
+    bool AppendAny = false; // AppendInPlace with a right side that is not a plain value
     std::vector<PStmt> Body;    // Compound, Repeat, try block
     std::vector<PStmt> Handled; // Finally block, else-part of except or case
     bool HasElse = false;
@@ -161,6 +175,13 @@ struct TVarDecl {
     Variant Default; // the value before any initialiser
 };
 
+struct TTypeDecl {
+    std::string Name;
+    TSourcePos Pos;
+    TTypeRef Type;
+    size_t VarsBefore = 0; // variables and constants declared before it, which it may use
+};
+
 struct TParam {
     std::string Name;
     TSourcePos Pos;
@@ -177,6 +198,7 @@ struct TRoutine {
     bool IsFunction = false;
     TTypeRef ResultType;
     std::vector<TParam> Params;
+    std::vector<TTypeDecl> Types;
     std::vector<TVarDecl> Locals;
     std::vector<PStmt> Body;
     bool HasBody = false;
@@ -185,6 +207,10 @@ struct TRoutine {
     int FrameSize = 0;
     int RequiredArgs = 0;
     const TStmt* OnlyStep = nullptr; // the body when it is one integer step and there are no locals
+    std::vector<std::unique_ptr<TRoutine>> Nested; // routines declared inside this one
+    // 1 for a routine of the script, 2 for one nested in it, ... A nested routine's frame keeps in slot 0
+    // the frame of the routine around it, through which it reaches that routine's locals.
+    int Level = 1;
 };
 
 struct TUsesItem {
@@ -196,6 +222,7 @@ struct TUsesItem {
 struct TProgram {
     std::string Name;
     std::vector<TUsesItem> Uses;
+    std::vector<TTypeDecl> Types;
     std::vector<TVarDecl> Globals;
     std::vector<std::unique_ptr<TRoutine>> Routines;
     std::vector<PStmt> Main;

@@ -1,7 +1,14 @@
 #include "platform/script/bindings.h"
 
+#include <cmath>
+
 #include "platform/script/lexer.h"
 #include "platform/script/script_errors.h"
+#include "platform/script/scripter.h"
+#include "rtl/float_text.h"
+#include "rtl/numbers.h"
+#include "rtl/object.h"
+#include "rtl/prop_value.h"
 
 namespace zf {
 
@@ -53,7 +60,174 @@ const TScriptPropertyInfo* TatClass::FindProperty(const std::string& lowerName) 
         auto it = c->FProperties.find(lowerName);
         if (it != c->FProperties.end()) return it->second.get();
     }
+    if (!FRtlClass) return nullptr;
+    std::lock_guard lock(FPublishedLock);
+    auto it = FPublished.find(lowerName);
+    if (it != FPublished.end()) return it->second.get();
+    PPropInfo prop = GetPropInfo(FRtlClass, lowerName);
+    if (!prop) return nullptr;
+    auto info = std::make_unique<TScriptPropertyInfo>();
+    info->Name = prop->Name;
+    info->Getter = [prop](TObject* obj) { return GetPropValue(obj, prop, true); };
+    if (prop->Writable()) info->Setter = [prop](TObject* obj, const Variant& v) { SetPropValue(obj, prop, v); };
+    const TScriptPropertyInfo* ref = info.get();
+    FPublished.emplace(lowerName, std::move(info));
+    return ref;
+}
+
+bool TatClass::InheritsFrom(const TatClass* other) const {
+    for (const TatClass* c = this; c; c = c->FAncestor)
+        if (c == other) return true;
+    return false;
+}
+
+TScriptMethodInfo& TatClass::DefineConstructor(const std::string& name, int argCount, TScriptMethod method) {
+    TScriptMethodInfo& m = DefineMethod(name, argCount, true, std::move(method));
+    m.IsClassMethod = true;
+    m.IsConstructor = true;
+    return m;
+}
+
+TScriptPropertyInfo& TatClass::DefineEvent(const std::string& name,
+                                           std::function<void(TObject*, const TScriptRoutineRef&)> setter) {
+    TScriptPropertyInfo& p = DefineProperty(name, nullptr, nullptr);
+    p.EventSetter = std::move(setter);
+    return p;
+}
+
+TScriptMethodInfo& TScriptMethodInfo::SetByRefArgs(std::initializer_list<int> indexes) {
+    for (int i : indexes) {
+        if (i < 0) continue;
+        if (ByRef.size() <= static_cast<size_t>(i)) ByRef.resize(static_cast<size_t>(i) + 1, false);
+        ByRef[static_cast<size_t>(i)] = true;
+    }
+    return *this;
+}
+
+bool TScriptRoutineRef::Invoke(std::vector<Variant>& args, Variant* result) const {
+    std::shared_ptr<TatPascalScripter*> scripter = FScripter.lock();
+    if (!scripter || !*scripter || FRoutine.empty()) return false;
+    Variant r = (*scripter)->ExecuteSubroutine(FRoutine, args);
+    if (result) *result = std::move(r);
+    return true;
+}
+
+namespace {
+
+// Banker's rounding of a finite double into the Integer range; 0 for what does not fit.
+int32_t RoundToInteger(double d) {
+    if (!std::isfinite(d)) return 0;
+    double r = std::nearbyint(d); // the default rounding mode rounds halves to even
+    if (r < INT32_MIN || r > INT32_MAX) return static_cast<int32_t>(static_cast<int64_t>(std::fmod(r, 4294967296.0)));
+    return static_cast<int32_t>(r);
+}
+
+bool ParseLenientNumber(const std::string& text, double& value) {
+    if (text.empty() || text.size() > 255) return false;
+    std::string t = text;
+    for (char& c : t)
+        if (c == ',') c = '.';
+    TFormatSettings settings = DefaultFormatSettings();
+    settings.DecimalSeparator = '.';
+    settings.ThousandSeparator = 0;
+    return TryStrToFloat(t, value, settings);
+}
+
+} // namespace
+
+int32_t ValueAsInteger(const Variant& value) {
+    TVarType t = value.VType();
+    if (t & varArray) return static_cast<int32_t>(SetFromValue(value));
+    switch (t) {
+    case varEmpty: case varNull: case varUnknown: case varDispatch: case varError: return 0;
+    case varBoolean: return value.AsBoolean() ? 1 : 0;
+    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varLongWord:
+    case varInt64: case varQWord:
+        return static_cast<int32_t>(value.AsInt64());
+    case varSingle: case varDouble: case varCurrency: case varDate: return RoundToInteger(value.AsDouble());
+    case varString: case varOleStr: case varUString: {
+        double d;
+        return ParseLenientNumber(value.AsString(), d) ? RoundToInteger(d) : 0;
+    }
+    default:
+        try {
+            return value.AsInteger();
+        } catch (const Exception&) {
+            return 0;
+        }
+    }
+}
+
+TObject* ValueAsObject(const Variant& value, TClass cls, bool allowNil) {
+    TObject* obj = nullptr;
+    try {
+        if (!VarIsEmpty(value) && !VarIsNull(value)) obj = VarToObject(value);
+    } catch (const EInvalidCast&) {
+        throw EatScripterRuntime("Object reference is not valid (the object was freed)");
+    } catch (const EVariantError&) {
+        throw EatScripterRuntime("Object expected");
+    }
+    if (!obj) {
+        if (allowNil) return nullptr;
+        throw EatScripterRuntime("Object expected but nil found");
+    }
+    if (cls && !obj->InheritsFrom(cls))
+        throw EatScripterRuntime("Object of class " + obj->ClassName() + " is not a " + cls->ClassName);
+    return obj;
+}
+
+TObject* ValueAsObject(const Variant& value, const TatClass* cls, bool allowNil) {
+    TObject* obj = ValueAsObject(value, cls ? cls->RtlClass() : nullptr, allowNil);
+    return obj;
+}
+
+ZF_IMPLEMENT_CLASS(TatRecordWrapper)
+
+Variant TatRecordWrapper::Make(std::vector<std::pair<std::string, Variant>> fields) {
+    auto* w = Create<TatRecordWrapper>();
+    w->FFields = std::move(fields);
+    if (!AdoptScriptObject(w)) {
+        // No script runs to own it: nothing could free it later.
+        w->Free();
+        throw EatScripterRuntime("Record wrappers are made for a running script");
+    }
+    return VarFromObject(w);
+}
+
+TatRecordWrapper& TatRecordWrapper::Of(const Variant& value) {
+    return *static_cast<TatRecordWrapper*>(ValueAsObject(value, TatRecordWrapper::StaticClass()));
+}
+
+Variant* TatRecordWrapper::Field(const std::string& name) {
+    std::string lower = script::LowerName(name);
+    for (auto& [n, v] : FFields)
+        if (script::LowerName(n) == lower) return &v;
     return nullptr;
+}
+
+const Variant& TatRecordWrapper::operator[](const std::string& name) {
+    Variant* v = Field(name);
+    if (!v) throw EatScripterRuntime("Unknown record field: '" + name + "'");
+    return *v;
+}
+
+Variant SetToValue(uint32_t mask) {
+    std::vector<Variant> items;
+    for (int i = 0; i < 32; ++i)
+        if (mask & (1u << i)) items.emplace_back(i);
+    return VarArrayOf(items);
+}
+
+uint32_t SetFromValue(const Variant& value) {
+    if (!(value.VType() & varArray)) return static_cast<uint32_t>(ValueAsInteger(value));
+    uint32_t mask = 0;
+    int low = VarArrayLowBound(value, 1), high = VarArrayHighBound(value, 1);
+    for (int i = low; i <= high; ++i) {
+        int64_t bit = value.GetElement({i}).AsInt64();
+        if (bit < 0 || bit > 31) throw EatScripterRuntime("Set element out of range: " + std::to_string(bit));
+        mask |= 1u << bit;
+    }
+    return mask;
 }
 
 } // namespace zf

@@ -4,16 +4,20 @@
 // its arguments are the script's own values, read and written in place.
 
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "rtl/object.h"
+#include "rtl/typinfo.h"
 #include "rtl/variant.h"
 
 namespace zf {
 
-class TObject;
+class TatClass;
+class TatPascalScripter;
 
 class TatVirtualMachine {
 public:
@@ -33,6 +37,9 @@ public:
     Variant& Result() { return FResult; }
     // The object whose method runs (nullptr for a routine).
     TObject* CurrentObject() const { return FCurrentObject; }
+    // The class a class method or constructor was called on (a descendant of the class that bound it).
+    const TatClass* CurrentClass() const { return FCurrentClass; }
+    void SetCurrentClass(const TatClass* cls) { FCurrentClass = cls; }
 
 private:
     Variant* const* FArgs;
@@ -40,6 +47,7 @@ private:
     const std::vector<bool>& FByRef;
     Variant& FResult;
     TObject* FCurrentObject;
+    const TatClass* FCurrentClass = nullptr;
 };
 
 using TScriptMethod = std::function<void(TatVirtualMachine&)>;
@@ -47,41 +55,79 @@ using TScriptMethod = std::function<void(TatVirtualMachine&)>;
 struct TScriptMethodInfo {
     std::string Name;
     int ArgCount = 0;
+    int MinArgCount = -1; // fewer arguments a call may give (the rest are optional); -1: ArgCount
     bool HasResult = false;
     std::vector<bool> ByRef; // per argument; shorter means by value
     TScriptMethod Method;
+    bool IsClassMethod = false; // called on a class (Cls.Name): CurrentClass is set, CurrentObject is not
+    // A class method whose result is a new object: the script owns it and may free it.
+    bool IsConstructor = false;
+
+    TScriptMethodInfo& SetByRefArgs(std::initializer_list<int> indexes);
+};
+
+// A script routine held as an event handler. It holds its scripter weakly: once the scripter is freed,
+// Invoke does nothing.
+class TScriptRoutineRef {
+public:
+    TScriptRoutineRef() = default;
+    TScriptRoutineRef(std::weak_ptr<TatPascalScripter*> scripter, std::string routine)
+        : FScripter(std::move(scripter)), FRoutine(std::move(routine)) {}
+    const std::string& Routine() const { return FRoutine; }
+    bool Armed() const { return !FRoutine.empty() && !FScripter.expired(); }
+    // Runs the routine with `args`; var parameters write back into them and `result` (when given) receives
+    // the function's result. False, and nothing run, when the scripter is gone.
+    bool Invoke(std::vector<Variant>& args, Variant* result = nullptr) const;
+
+private:
+    std::weak_ptr<TatPascalScripter*> FScripter;
+    std::string FRoutine;
 };
 
 struct TScriptPropertyInfo {
     std::string Name;
     std::function<Variant(TObject*)> Getter;              // empty: cannot be read
     std::function<void(TObject*, const Variant&)> Setter; // empty: cannot be written
+    // An event property: a script assigns one of its routines (or nil) to it.
+    std::function<void(TObject*, const TScriptRoutineRef&)> EventSetter;
 };
 
-// A class as scripts see it: its methods and properties by lower-case name.
+// A class as scripts see it: its methods and properties by lower-case name. With the runtime class it
+// binds, objects of that class (and of descendants bound nowhere else) are checked against it, and its
+// published properties are reached after the registered members.
 class TatClass {
 public:
-    explicit TatClass(std::string name, TatClass* ancestor = nullptr) : FName(std::move(name)), FAncestor(ancestor) {}
+    explicit TatClass(std::string name, TatClass* ancestor = nullptr, TClass rtlClass = nullptr)
+        : FName(std::move(name)), FAncestor(ancestor), FRtlClass(rtlClass) {}
     const std::string& Name() const { return FName; }
     TatClass* Ancestor() const { return FAncestor; }
+    TClass RtlClass() const { return FRtlClass; }
+    bool InheritsFrom(const TatClass* other) const;
 
     TScriptMethodInfo& DefineMethod(const std::string& name, int argCount, bool hasResult, TScriptMethod method);
+    TScriptMethodInfo& DefineConstructor(const std::string& name, int argCount, TScriptMethod method);
     TScriptPropertyInfo& DefineProperty(const std::string& name, std::function<Variant(TObject*)> getter,
                                         std::function<void(TObject*, const Variant&)> setter);
+    TScriptPropertyInfo& DefineEvent(const std::string& name, std::function<void(TObject*, const TScriptRoutineRef&)> setter);
     // Looks in the class and its ancestors.
     const TScriptMethodInfo* FindMethod(const std::string& lowerName) const;
+    // Registered properties first, most derived class first, then the published properties of the runtime
+    // class (made into entries once, on first use).
     const TScriptPropertyInfo* FindProperty(const std::string& lowerName) const;
 
 private:
     std::string FName;
     TatClass* FAncestor;
+    TClass FRtlClass;
+    mutable std::mutex FPublishedLock;
+    mutable std::unordered_map<std::string, std::unique_ptr<TScriptPropertyInfo>> FPublished;
     std::unordered_map<std::string, std::unique_ptr<TScriptMethodInfo>> FMethods;
     std::unordered_map<std::string, std::unique_ptr<TScriptPropertyInfo>> FProperties;
 };
 
 namespace script {
 
-enum class TBindingKind { Routine, Object, Variable, Constant };
+enum class TBindingKind { Routine, Object, Variable, Constant, Class };
 
 // One name bound on a scripter. Its address stays fixed while it is bound, so compiled code refers to it.
 struct TBinding {
@@ -90,10 +136,48 @@ struct TBinding {
     Variant Value;                          // Constant
     TScriptMethodInfo Routine;              // Routine
     TObject* Object = nullptr;              // Object
-    TatClass* Class = nullptr;              // Object
+    TatClass* Class = nullptr;              // Object, Class
     std::function<Variant()> Getter;        // Variable
     std::function<void(const Variant&)> Setter;
 };
 
 } // namespace script
+
+// A record as scripts see it: a copy of its fields, by name. A bound member that gives a record makes a
+// new wrapper (each read its own copy, so changing it changes nothing in the program); one that takes a
+// record copies the fields back out. The running script owns the wrappers made for it.
+class TatRecordWrapper : public TObject {
+    ZF_CLASS(TatRecordWrapper, TObject)
+public:
+    TatRecordWrapper() = default;
+    // A wrapper with these fields, handed to the running script; its handle as a script value.
+    static Variant Make(std::vector<std::pair<std::string, Variant>> fields);
+    // The wrapper a script value carries; a script error for anything else.
+    static TatRecordWrapper& Of(const Variant& value);
+
+    // nullptr when the record has no such field (letter case ignored).
+    Variant* Field(const std::string& name);
+    const Variant& operator[](const std::string& name);
+
+private:
+    std::vector<std::pair<std::string, Variant>> FFields;
+};
+
+// Value conventions of bound members.
+// The lenient integer: integers unchanged, floats and dates to the nearest (halves to even), numeric texts
+// (either decimal separator, at most 255 characters) parsed and rounded, True 1, empty, null and anything
+// unreadable 0, an array of small integers (a set literal) as its bit mask.
+int32_t ValueAsInteger(const Variant& value);
+// The object a value carries, checked: nil, a freed object or one not of `cls` fail the script.
+// `allowNil` lets nil through as nullptr.
+TObject* ValueAsObject(const Variant& value, const TatClass* cls, bool allowNil = false);
+TObject* ValueAsObject(const Variant& value, TClass cls, bool allowNil = false);
+// Hands an object made for the running script (a record wrapper, say) to it: the script may free it, and
+// what it leaves is freed with the compiled script. False when no script runs on this thread (the caller
+// keeps it).
+bool AdoptScriptObject(TObject* obj);
+// A set between its bit mask and the script's set literal (an array of ordinals).
+Variant SetToValue(uint32_t mask);
+uint32_t SetFromValue(const Variant& value);
+
 } // namespace zf

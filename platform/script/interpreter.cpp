@@ -9,7 +9,10 @@
 #include "platform/script/exception_classes.h"
 #include "platform/script/operators.h"
 #include "platform/script/script_errors.h"
+#include "platform/script/script_stack.h"
 #include "platform/script/script_text.h"
+#include "rtl/component.h"
+#include "rtl/object.h"
 #include "rtl/utf8.h"
 #include "rtl/variant_access.h"
 
@@ -27,28 +30,23 @@ const TTypeRef& TypeOf(const TExpr& e) {
     throw EatScripterRuntime(text, pos.Line, pos.Col);
 }
 
-// The lowest address this thread's stack may reach before the engine stops a script, leaving room for
-// bound routines and the runtime below the deepest script call.
-const char* ComputeStackLimit() {
-    pthread_attr_t attr;
-    if (pthread_getattr_np(pthread_self(), &attr) != 0) return nullptr;
-    void* base = nullptr;
-    size_t size = 0;
-    pthread_attr_getstack(&attr, &base, &size);
-    pthread_attr_destroy(&attr);
-    if (!base || size == 0) return nullptr;
-    size_t margin = std::max<size_t>(256 * 1024, size / 4);
-    if (margin >= size) return nullptr;
-    return static_cast<const char*>(base) + margin;
-}
-
 const int kMaxArrayLength = 1 << 26;
 const int64_t kMaxTextLength = int64_t(1) << 30;
+
+// A Char index (a one-character text) counts by its code, as for array['a'..'z'] of T.
+int CharOrInteger(const Variant& v) {
+    if (IsScriptText(v.VType())) {
+        std::string s = v.AsString();
+        TUtf8Char c = Utf8Decode(s, 0);
+        if (!s.empty() && c.Size == s.size()) return static_cast<int>(c.CodePoint);
+    }
+    return v.AsInteger();
+}
 
 std::vector<int> Indices(const std::vector<Variant>& values) {
     std::vector<int> r;
     r.reserve(values.size());
-    for (const Variant& v : values) r.push_back(v.AsInteger());
+    for (const Variant& v : values) r.push_back(CharOrInteger(v));
     return r;
 }
 
@@ -119,6 +117,12 @@ auto AtStatement(const TStmt& s, F&& run) {
 }
 
 } // namespace
+
+// The frame `hops` routines out: each nested routine's frame keeps the one around it in slot 0.
+static inline TInterpreter::TSlot* OuterFrame(TInterpreter::TSlot* f, int hops) {
+    for (int i = 0; i < hops; ++i) f = reinterpret_cast<TInterpreter::TSlot*>(f[0].Ref);
+    return f;
+}
 
 // Frames are runs of slots in fixed chunks, so no slot moves while a pointer to it is held.
 class TInterpreter::TSlotStack {
@@ -203,29 +207,60 @@ TInterpreter::TInterpreter(const TProgram& program, std::vector<Variant>& global
                            std::function<void(const std::string&)> output)
     : FProgram(program), FGlobals(globals.data()), FOutput(std::move(output)), FStack(std::make_unique<TSlotStack>()) {}
 
-TInterpreter::~TInterpreter() = default;
-
 namespace {
 
-// Per thread: a scripter may compile on one thread and run on another.
-const char* ThreadStackLimit() {
-    thread_local const char* limit = ComputeStackLimit();
-    return limit;
-}
+thread_local TInterpreter* tRunning = nullptr; // the interpreter running a script on this thread
 
 } // namespace
+
+TInterpreter* TInterpreter::Running() {
+    return tRunning;
+}
+
+void TInterpreter::Adopt(TObject* obj) {
+    FOwned.push_back(ObjectHandle(obj));
+}
+
+// Objects the script made and did not free go with it; those a component owner took over stay with it.
+TInterpreter::~TInterpreter() {
+    for (auto it = FOwned.rbegin(); it != FOwned.rend(); ++it) {
+        TObject* obj = nullptr;
+        try {
+            obj = ObjectFromHandle(*it);
+        } catch (const EInvalidCast&) {
+            continue; // freed already
+        }
+        if (auto* c = dynamic_cast<TComponent*>(obj); c && c->Owner()) continue;
+        obj->Free();
+    }
+}
 
 // Each way into the interpreter takes the limit of the thread it runs on, and gives the one before back.
 struct TInterpreter::TRunScope {
     TInterpreter& I;
     const char* Saved;
-    explicit TRunScope(TInterpreter& in) : I(in), Saved(in.FStackLimit) { I.FStackLimit = ThreadStackLimit(); }
-    ~TRunScope() { I.FStackLimit = Saved; }
+    TInterpreter* SavedRun;
+    const char* SavedLow;
+    explicit TRunScope(TInterpreter& in) : I(in), Saved(in.FStackLimit), SavedRun(tRunning), SavedLow(in.FLowWater) {
+        I.FStackLimit = ScriptStackLimit();
+        I.FLowWater = reinterpret_cast<const char*>(UINTPTR_MAX);
+        tRunning = &in;
+    }
+    ~TRunScope() {
+        NoteScriptStackDepth(I.FLowWater);
+        I.FStackLimit = Saved;
+        I.FLowWater = std::min(SavedLow, I.FLowWater);
+        tRunning = SavedRun;
+    }
 };
 
 inline void TInterpreter::CheckStack() const {
     const char* here = static_cast<const char*>(__builtin_frame_address(0));
-    if (FStackLimit && here < FStackLimit) throw EatScripterRuntime("Stack overflow");
+    if (here < FLowWater) FLowWater = here;
+    if (FStackLimit && here < FStackLimit) [[unlikely]] {
+        ScriptStackOverflowing();
+        throw EatScripterRuntime("Stack overflow in script");
+    }
 }
 
 void TInterpreter::Emit(const std::string& text, bool endLine) {
@@ -237,6 +272,10 @@ void TInterpreter::Emit(const std::string& text, bool endLine) {
 }
 
 void TInterpreter::InitGlobals() {
+    RunOnScriptStack([this] { InitGlobalsHere(); });
+}
+
+void TInterpreter::InitGlobalsHere() {
     TRunScope run(*this);
     TFrameScope frame(*this, FProgram.MainFrameSize);
     frame.Enter();
@@ -247,6 +286,12 @@ void TInterpreter::InitGlobals() {
 }
 
 Variant TInterpreter::RunMain() {
+    Variant result;
+    RunOnScriptStack([&] { result = RunMainHere(); });
+    return result;
+}
+
+Variant TInterpreter::RunMainHere() {
     TRunScope run(*this);
     TFrameScope frame(*this, FProgram.MainFrameSize);
     frame.Enter();
@@ -257,6 +302,12 @@ Variant TInterpreter::RunMain() {
 }
 
 Variant TInterpreter::Call(const TRoutine& r, std::vector<Variant>& args) {
+    Variant result;
+    RunOnScriptStack([&] { result = CallHere(r, args); });
+    return result;
+}
+
+Variant TInterpreter::CallHere(const TRoutine& r, std::vector<Variant>& args) {
     TRunScope run(*this);
     CheckStack();
     if (args.size() < static_cast<size_t>(r.RequiredArgs) || args.size() > r.Params.size())
@@ -424,16 +475,20 @@ TInterpreter::TFlow TInterpreter::ExecFor(const TStmt& s) {
     Variant first = Eval(*s.Value);
     Variant& limitSlot = FSlots[s.LimitSlot].V;
     limitSlot = Eval(*s.Limit);
-    int64_t i = first.AsInt64();
-    int64_t last = limitSlot.AsInt64();
-    if (s.Down ? i < last : i > last) return TFlow::Normal;
     const TExpr& var = *s.Target;
+    // A Char counter steps through the codes.
+    bool chars = IsScriptText(first.VType()) || TypeOf(var).Kind == TTypeKind::Char;
+    int64_t i = chars ? CharOrInteger(first) : first.AsInt64();
+    int64_t last = chars ? CharOrInteger(limitSlot) : limitSlot.AsInt64();
+    if (s.Down ? i < last : i > last) return TFlow::Normal;
     // A Variant counter holds Integers while the bounds allow.
     bool narrow = TypeOf(var).Kind == TTypeKind::Integer ||
                   (i >= INT32_MIN && i <= INT32_MAX && last >= INT32_MIN && last <= INT32_MAX);
-    Variant* slot = LValue(var);
+    Variant* slot = chars ? nullptr : LValue(var);
     for (;;) {
-        if (!slot || !StoreInt(*slot, TypeOf(var).Kind, i, narrow)) {
+        if (chars)
+            Store(var, Variant(Utf8Encode(static_cast<char32_t>(i))));
+        else if (!slot || !StoreInt(*slot, TypeOf(var).Kind, i, narrow)) {
             if (narrow)
                 Store(var, Variant(static_cast<int32_t>(i)));
             else
@@ -479,6 +534,7 @@ TInterpreter::TFlow TInterpreter::ExecTryExcept(const TStmt& s) {
         return ExecList(s.Body);
     } catch (const Exception& error) {
         FSlots = frame;
+        ScriptStackUnwound(FLowWater, static_cast<const char*>(__builtin_frame_address(0)));
         std::exception_ptr ptr = std::current_exception();
         for (const TExceptHandler& h : s.Handlers)
             if (ExceptionIs(error, *h.Class)) return RunHandler(h.Slot, ptr, error, h.Body.get(), nullptr);
@@ -494,6 +550,7 @@ TInterpreter::TFlow TInterpreter::ExecTryFinally(const TStmt& s) {
         flow = ExecList(s.Body);
     } catch (...) {
         FSlots = frame;
+        ScriptStackUnwound(FLowWater, static_cast<const char*>(__builtin_frame_address(0)));
         ExecList(s.Handled);
         throw;
     }
@@ -526,6 +583,8 @@ inline const Variant* TInterpreter::Stored(const TExpr& e) const {
     case TExprKind::LocalRef: return FSlots[e.Slot].Ref;
     case TExprKind::Global: return &FGlobals[e.Slot];
     case TExprKind::BoundConst: return &e.Binding->Value;
+    case TExprKind::OuterLocal: return &OuterFrame(FSlots, e.Hops)[e.Slot].V;
+    case TExprKind::OuterLocalRef: return OuterFrame(FSlots, e.Hops)[e.Slot].Ref;
     default: return nullptr;
     }
 }
@@ -659,6 +718,8 @@ Variant TInterpreter::Eval(const TExpr& e) {
     case TExprKind::Local:
     case TExprKind::LocalRef:
     case TExprKind::Global:
+    case TExprKind::OuterLocal:
+    case TExprKind::OuterLocalRef:
     case TExprKind::BoundConst: return *Stored(e);
     case TExprKind::BoundVar:
         if (!e.Binding->Getter) RuntimeError("Property '" + e.Binding->Name + "' cannot be readed", e.Pos);
@@ -684,13 +745,29 @@ Variant TInterpreter::Eval(const TExpr& e) {
     case TExprKind::ArrayLit: {
         std::vector<Variant> items;
         items.reserve(e.Args.size());
-        for (const PExpr& a : e.Args) items.push_back(Eval(*a));
+        for (const PExpr& a : e.Args) {
+            if (a->Kind == TExprKind::Binary && a->Op == TTok::DotDot) {
+                // a range of set members
+                Variant lo = Eval(*a->Args[0]), hi = Eval(*a->Args[1]);
+                bool chars = IsScriptText(lo.VType());
+                int64_t from = CharOrInteger(lo), to = CharOrInteger(hi);
+                if (to - from > 65536) RuntimeError("Set range too large", a->Pos);
+                for (int64_t i = from; i <= to; ++i)
+                    items.push_back(chars ? Variant(Utf8Encode(static_cast<char32_t>(i))) : Variant(static_cast<int32_t>(i)));
+                continue;
+            }
+            items.push_back(Eval(*a));
+        }
         return VarArrayOf(items);
     }
     case TExprKind::Index: return EvalIndex(e);
     case TExprKind::UserCall: return CallUser(*e.Routine, e);
     case TExprKind::NativeCall: return CallNative(e.Binding->Routine, nullptr, e);
     case TExprKind::MethodCall: return CallNative(*e.Method, e.Binding->Object, e);
+    case TExprKind::ClassCall: return CallNative(*e.Method, nullptr, e, e.Binding->Class);
+    case TExprKind::ClassRef: return Variant(e.Binding->Class->Name());
+    case TExprKind::RoutineRef: return e.Value;
+    case TExprKind::DynMember: return EvalDynMember(e);
     case TExprKind::PropGet:
         if (!e.Property->Getter) RuntimeError("Property '" + e.Property->Name + "' cannot be readed", e.Pos);
         return e.Property->Getter(e.Binding->Object);
@@ -724,6 +801,8 @@ Variant* TInterpreter::LValue(const TExpr& e) {
     case TExprKind::Local: return &FSlots[e.Slot].V;
     case TExprKind::LocalRef: return FSlots[e.Slot].Ref;
     case TExprKind::Global: return &FGlobals[e.Slot];
+    case TExprKind::OuterLocal: return &OuterFrame(FSlots, e.Hops)[e.Slot].V;
+    case TExprKind::OuterLocalRef: return OuterFrame(FSlots, e.Hops)[e.Slot].Ref;
     default: return nullptr;
     }
 }
@@ -733,8 +812,13 @@ void TInterpreter::Store(const TExpr& t, Variant&& value) {
     case TExprKind::Local: return StoreTyped(FSlots[t.Slot].V, TypeOf(t), std::move(value));
     case TExprKind::LocalRef: return StoreTyped(*FSlots[t.Slot].Ref, TypeOf(t), std::move(value));
     case TExprKind::Global: return StoreTyped(FGlobals[t.Slot], TypeOf(t), std::move(value));
+    case TExprKind::OuterLocal:
+    case TExprKind::OuterLocalRef: return StoreTyped(*LValue(t), TypeOf(t), std::move(value));
     case TExprKind::BoundVar: return t.Binding->Setter(value);
-    case TExprKind::PropGet: return t.Property->Setter(t.Binding->Object, value);
+    case TExprKind::PropGet:
+        if (t.Property->EventSetter) return SetEvent(*t.Property, t.Binding->Object, value, t);
+        return t.Property->Setter(t.Binding->Object, value);
+    case TExprKind::DynMember: return StoreDynMember(t, std::move(value));
     case TExprKind::Index: return StoreIndexed(t, std::move(value));
     default: RuntimeError("Variable expected", t.Pos);
     }
@@ -742,7 +826,16 @@ void TInterpreter::Store(const TExpr& t, Variant&& value) {
 
 void TInterpreter::StoreIndexed(const TExpr& t, Variant&& value) {
     Variant* base = LValue(*t.Base);
-    if (!base) RuntimeError("Variable expected", t.Pos);
+    if (!base) {
+        // An element of an element (a[i].x, m[i][j]): changed in a copy that is stored back.
+        if (t.Base->Kind != TExprKind::Index) RuntimeError("Variable expected", t.Pos);
+        Variant outer = Eval(*t.Base);
+        std::vector<Variant> ix;
+        for (const PExpr& a : t.Args) ix.push_back(Eval(*a));
+        if (!VarIsArray(outer)) RuntimeError("Array or string expected", t.Pos);
+        ArrayPut(outer, Indices(ix), t.Type ? ConvertElement(*t.Type, std::move(value)) : value);
+        return Store(*t.Base, std::move(outer));
+    }
     std::vector<Variant> ix;
     for (const PExpr& a : t.Args) ix.push_back(Eval(*a));
     if (IsScriptText(base->VType())) {
@@ -754,8 +847,15 @@ void TInterpreter::StoreIndexed(const TExpr& t, Variant&& value) {
         return;
     }
     if (!VarIsArray(*base)) RuntimeError("Array or string expected", t.Pos);
+    if (t.Type) return ArrayPut(*base, Indices(ix), ConvertElement(*t.Type, std::move(value)));
     TTypeKind element = TypeOf(*t.Base).Kind == TTypeKind::Array ? TypeOf(*t.Base).Element : TTypeKind::Variant;
     ArrayPut(*base, Indices(ix), element == TTypeKind::Variant ? value : ConvertTo(element, value));
+}
+
+Variant TInterpreter::ConvertElement(const TTypeRef& type, Variant&& value) {
+    Variant r;
+    StoreTyped(r, type, std::move(value));
+    return r;
 }
 
 // --- calls ---------------------------------------------------------------------------------------
@@ -809,6 +909,7 @@ void TInterpreter::InvokeUser(const TRoutine& r, const TExpr& call, F&& take) {
     CheckStack();
     TFrameScope frame(*this, r.FrameSize);
     TSlot* f = frame.Frame;
+    if (r.Level > 1) f[0].Ref = reinterpret_cast<Variant*>(OuterFrame(FSlots, call.Hops));
     bool writeBack = false;
     if (call.AllPlaces) {
         // Every argument is a variable or constant for a value parameter.
@@ -858,7 +959,7 @@ void TInterpreter::AssignCall(const TStmt& s) {
     if (other) Store(*s.Target, std::move(*other));
 }
 
-Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, const TExpr& call) {
+Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, const TExpr& call, const TatClass* cls) {
     size_t n = call.Args.size();
     Variant smallValues[6];
     Variant* smallPtrs[6];
@@ -886,12 +987,120 @@ Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, cons
     }
     Variant result;
     TatVirtualMachine vm(ptrs, static_cast<int>(n), call.ByRef, result, self);
+    vm.SetCurrentClass(cls);
     if (!m.Method) RuntimeError("Method '" + m.Name + "' was not defined", call.Pos);
     m.Method(vm);
+    if (m.IsConstructor) {
+        // The script owns what it made: it may free it, and what it leaves is freed with it.
+        TObject* made = nullptr;
+        try {
+            made = VarToObject(result);
+        } catch (const Exception&) {
+        }
+        if (made) Adopt(made);
+    }
     if (writeBack)
         for (size_t i = 0; i < n; ++i)
             if (call.ByRef[i] && ptrs[i] == &values[i]) Store(*call.Args[i], std::move(values[i]));
     return result;
+}
+
+// --- objects -------------------------------------------------------------------------------------
+
+TObject* TInterpreter::ObjectOf(const Variant& v, const TExpr& at) {
+    try {
+        return ValueAsObject(v, static_cast<TClass>(nullptr), false);
+    } catch (EatScripterRuntime& e) {
+        if (e.Line() == 0) e.SetPosition(at.Pos.Line, at.Pos.Col);
+        throw;
+    }
+}
+
+const TatClass* TInterpreter::ClassOf(TObject* obj, const TExpr& e) {
+    const TatClass* cls = FHost.FindClass ? FHost.FindClass(obj->ClassType()) : nullptr;
+    if (cls != e.CachedClass) {
+        e.CachedClass = cls;
+        std::string member = LowerName(e.Text);
+        e.CachedMethod = cls ? cls->FindMethod(member) : nullptr;
+        e.CachedProperty = cls && !e.CachedMethod ? cls->FindProperty(member) : nullptr;
+    }
+    return cls;
+}
+
+void TInterpreter::FreeObject(TObject* obj, const TExpr& at) {
+    int64_t handle = ObjectHandle(obj);
+    auto it = std::find(FOwned.begin(), FOwned.end(), handle);
+    if (it == FOwned.end()) RuntimeError("Cannot free an object the script did not create", at.Pos);
+    FOwned.erase(it);
+    obj->Free();
+}
+
+Variant TInterpreter::EvalDynMember(const TExpr& e) {
+    Variant tb;
+    const Variant& base = EvalRef(*e.Base, tb);
+    std::string lower;
+    if (VarIsEmpty(base) || VarIsNull(base) || (IsScriptInt(base.VType()) && base.AsInt64() == 0)) {
+        // nil.Free does nothing, as in compiled code.
+        if (LowerName(e.Text) == "free" && e.Args.empty()) return Variant();
+    }
+    TObject* obj = ObjectOf(base, e);
+    if (auto* record = dynamic_cast<TatRecordWrapper*>(obj); record && !e.HasArgs)
+        if (Variant* field = record->Field(e.Text)) return *field;
+    const TatClass* cls = ClassOf(obj, e);
+    if (e.CachedMethod) {
+        const TScriptMethodInfo& m = *e.CachedMethod;
+        int given = static_cast<int>(e.Args.size());
+        if (given > m.ArgCount || given < (m.MinArgCount < 0 ? m.ArgCount : m.MinArgCount))
+            RuntimeError("Wrong number of arguments for method '" + m.Name + "'. Expected " + std::to_string(m.ArgCount) +
+                             " parameters",
+                         e.Pos);
+        return CallNative(m, m.IsClassMethod ? nullptr : obj, e, cls);
+    }
+    if (e.CachedProperty && !e.HasArgs) {
+        if (!e.CachedProperty->Getter) RuntimeError("Property '" + e.CachedProperty->Name + "' cannot be readed", e.Pos);
+        return e.CachedProperty->Getter(obj);
+    }
+    lower = LowerName(e.Text);
+    if (e.Args.empty()) {
+        if (lower == "free") {
+            FreeObject(obj, e);
+            return Variant();
+        }
+        if (lower == "classname") return Variant(obj->ClassName());
+    }
+    RuntimeError("Unknown property or method: '" + e.Text + "' of class " + obj->ClassName(), e.Pos);
+}
+
+void TInterpreter::SetEvent(const TScriptPropertyInfo& p, TObject* obj, const Variant& value, const TExpr& at) {
+    std::string routine;
+    if (IsScriptText(value.VType())) {
+        routine = value.AsString();
+    } else if (!(VarIsEmpty(value) || VarIsNull(value) || (IsScriptInt(value.VType()) && value.AsInt64() == 0))) {
+        RuntimeError("Routine expected for event '" + p.Name + "'", at.Pos);
+    }
+    TScriptRoutineRef ref;
+    if (!routine.empty()) {
+        if (!FHost.RoutineRef) RuntimeError("Events cannot be set here", at.Pos);
+        ref = FHost.RoutineRef(routine);
+    }
+    p.EventSetter(obj, ref);
+}
+
+void TInterpreter::StoreDynMember(const TExpr& t, Variant&& value) {
+    Variant tb;
+    const Variant& base = EvalRef(*t.Base, tb);
+    TObject* obj = ObjectOf(base, t);
+    if (auto* record = dynamic_cast<TatRecordWrapper*>(obj))
+        if (Variant* field = record->Field(t.Text)) {
+            *field = std::move(value);
+            return;
+        }
+    ClassOf(obj, t);
+    const TScriptPropertyInfo* p = t.CachedProperty;
+    if (!p) RuntimeError("Unknown property: '" + t.Text + "' of class " + obj->ClassName(), t.Pos);
+    if (p->EventSetter) return SetEvent(*p, obj, value, t);
+    if (!p->Setter) RuntimeError("Property '" + p->Name + "' cannot be written", t.Pos);
+    p->Setter(obj, value);
 }
 
 // --- intrinsics ----------------------------------------------------------------------------------
@@ -934,12 +1143,12 @@ Variant TInterpreter::EvalIntrinsic(const TExpr& e) {
                 int high = low + static_cast<int>(length) - 1;
                 VarArrayRedim(current, high);
                 if (type.Element != TTypeKind::Variant)
-                    for (int i = oldHigh + 1; i <= high; ++i) current.SetElement({i}, DefaultValue(TTypeRef{type.Element}));
+                    for (int i = oldHigh + 1; i <= high; ++i) current.SetElement({i}, DefaultValue(ScalarType(type.Element)));
                 Store(target, std::move(current));
             } else {
                 Variant a = VarArrayCreate({0, static_cast<int>(length) - 1}, varVariant);
                 if (type.Element != TTypeKind::Variant) {
-                    Variant init = DefaultValue(TTypeRef{type.Element});
+                    Variant init = DefaultValue(ScalarType(type.Element));
                     for (int i = 0; i < length; ++i) a.SetElement({i}, init);
                 }
                 Store(target, std::move(a));
@@ -993,12 +1202,28 @@ Variant TInterpreter::EvalIntrinsic(const TExpr& e) {
         std::string text;
         for (const PExpr& a : e.Args) {
             Variant t;
-            text += VarToStr(EvalRef(*a, t));
+            const Variant& v = EvalRef(*a, t);
+            // Booleans and enumerations print as compiled Pascal's WriteLn prints them.
+            const TTypeInfo* info = a->Type && a->Type->Info ? a->Type->Info.get() : nullptr;
+            int64_t ordinal;
+            if (v.VType() == varBoolean)
+                text += v.AsBoolean() ? "TRUE" : "FALSE";
+            else if (info && !info->EnumNames.empty() && VarGetInteger(v, ordinal) && ordinal >= 0 &&
+                     static_cast<size_t>(ordinal) < info->EnumNames.size())
+                text += info->EnumNames[static_cast<size_t>(ordinal)];
+            else
+                text += VarToStr(v);
         }
         Emit(text, e.Intrinsic == TIntrinsic::WriteLn);
         return Variant();
     }
-    case TIntrinsic::Cast: return ConvertTo(e.CastType, Eval(*e.Args[0]));
+    case TIntrinsic::Cast: {
+        Variant v = Eval(*e.Args[0]);
+        // Byte(c), Integer(c) of a Char give its code.
+        if (e.CharOrdinal && IsIntegerType(e.CastType) && IsScriptText(v.VType()))
+            return ConvertTo(e.CastType, Variant(static_cast<int64_t>(CharOrInteger(v))));
+        return ConvertTo(e.CastType, v);
+    }
     case TIntrinsic::Null: return Null();
     case TIntrinsic::Unassigned: return Variant();
     case TIntrinsic::VarType: {
@@ -1011,3 +1236,14 @@ Variant TInterpreter::EvalIntrinsic(const TExpr& e) {
 }
 
 } // namespace zf::script
+
+namespace zf {
+
+bool AdoptScriptObject(TObject* obj) {
+    script::TInterpreter* running = script::TInterpreter::Running();
+    if (!running || !obj) return false;
+    running->Adopt(obj);
+    return true;
+}
+
+} // namespace zf

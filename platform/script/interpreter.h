@@ -9,14 +9,35 @@
 #include <vector>
 
 #include "platform/script/ast.h"
+#include "platform/script/bindings.h"
 
 namespace zf::script {
+
+// What the interpreter asks of its scripter while a script runs.
+struct TRunHost {
+    // The class entry for objects of a runtime class (the nearest bound ancestor); nullptr for none.
+    std::function<const TatClass*(TClass)> FindClass;
+    // A handler reference to one of the script's routines, for event properties.
+    std::function<TScriptRoutineRef(const std::string&)> RoutineRef;
+};
+
 
 class TInterpreter {
 public:
     // `output` receives what WriteLn writes, one line per call (without the line end).
     TInterpreter(const TProgram& program, std::vector<Variant>& globals, std::function<void(const std::string&)> output);
     ~TInterpreter();
+
+    void SetRunHost(TRunHost host) { FHost = std::move(host); }
+
+    struct TSlot {
+        Variant V;
+        // A var parameter's variable; in slot 0 of a nested routine's frame, the frame around it.
+        Variant* Ref = nullptr;
+    };
+    void Adopt(TObject* obj);
+    // The interpreter running a script on this thread; nullptr outside a run.
+    static TInterpreter* Running();
 
     // Gives every global its starting value and runs the initialisers, in declaration order.
     void InitGlobals();
@@ -26,10 +47,6 @@ public:
     Variant Call(const TRoutine& routine, std::vector<Variant>& args);
 
 private:
-    struct TSlot {
-        Variant V;
-        Variant* Ref = nullptr; // a var parameter's variable
-    };
     class TSlotStack;
     struct TFrameScope;
     struct TRunScope;
@@ -46,8 +63,23 @@ private:
     std::unique_ptr<TSlotStack> FStack;
     TSlot* FSlots = nullptr; // the current frame
     const char* FStackLimit = nullptr; // the lowest stack address a script call may use; none outside a run
+    mutable const char* FLowWater = nullptr; // the deepest script frame of the run
     std::vector<TCaught> FCaught; // exceptions whose handlers run
+    TRunHost FHost;
+    std::vector<int64_t> FOwned; // handles of objects the script made (constructors, record wrappers)
+    TInterpreter* FOuterRun = nullptr; // the interpreter running on this thread before this one
 
+    TObject* ObjectOf(const Variant& v, const TExpr& at);
+    // The member of a DynMember expression for the object's class; false for none.
+    const TatClass* ClassOf(TObject* obj, const TExpr& e);
+    Variant EvalDynMember(const TExpr& e);
+    void StoreDynMember(const TExpr& e, Variant&& value);
+    void SetEvent(const TScriptPropertyInfo& p, TObject* obj, const Variant& value, const TExpr& at);
+    void FreeObject(TObject* obj, const TExpr& at);
+
+    void InitGlobalsHere();
+    Variant RunMainHere();
+    Variant CallHere(const TRoutine& r, std::vector<Variant>& args);
     TFlow ExecList(const std::vector<PStmt>& list);
     TFlow Exec(const TStmt& s);
     TFlow ExecStmt(const TStmt& s);
@@ -87,6 +119,7 @@ private:
     Variant* LValue(const TExpr& e);
     void Store(const TExpr& target, Variant&& value);
     void StoreIndexed(const TExpr& target, Variant&& value);
+    static Variant ConvertElement(const TTypeRef& type, Variant&& value);
     Variant CallUser(const TRoutine& r, const TExpr& call);
     template <class F>
     void InvokeUser(const TRoutine& r, const TExpr& call, F&& take);
@@ -95,7 +128,7 @@ private:
     void AssignCall(const TStmt& s);
     // Starts the routine's result and locals in its frame `f` (already current) and runs its body.
     void RunBody(const TRoutine& r, TSlot* f);
-    Variant CallNative(const TScriptMethodInfo& m, TObject* self, const TExpr& call);
+    Variant CallNative(const TScriptMethodInfo& m, TObject* self, const TExpr& call, const TatClass* cls = nullptr);
     const TCaught& CaughtAt(int slot) const;
     void CheckStack() const;
     void Emit(const std::string& text, bool endLine);

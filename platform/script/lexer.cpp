@@ -22,7 +22,7 @@ constexpr TKeyword kKeywords[] = {
     {"do", TTok::kwDo},           {"downto", TTok::kwDownto},   {"else", TTok::kwElse},
     {"end", TTok::kwEnd},         {"except", TTok::kwExcept},   {"finally", TTok::kwFinally},
     {"for", TTok::kwFor},         {"function", TTok::kwFunction}, {"if", TTok::kwIf},
-    {"imports", TTok::kwImports}, {"mod", TTok::kwMod},         {"nil", TTok::kwNil},
+    {"imports", TTok::kwImports}, {"in", TTok::kwIn},           {"mod", TTok::kwMod},         {"nil", TTok::kwNil},
     {"not", TTok::kwNot},         {"of", TTok::kwOf},           {"or", TTok::kwOr},
     {"procedure", TTok::kwProcedure}, {"program", TTok::kwProgram}, {"raise", TTok::kwRaise},
     {"repeat", TTok::kwRepeat},   {"shl", TTok::kwShl},         {"shr", TTok::kwShr},
@@ -304,6 +304,7 @@ std::string LowerName(std::string_view name) {
 std::string TokenKindText(TTok kind) {
     switch (kind) {
     case TTok::Eof: return "end of file";
+    case TTok::kwIn: return "in";
     case TTok::Ident: return "identifier";
     case TTok::IntLit: return "integer constant";
     case TTok::FloatLit: return "float constant";

@@ -25,7 +25,7 @@ enum class TTok : uint8_t {
     Comma, Semicolon, Colon, Assign, Dot, DotDot, Caret, At,
     // keywords
     kwAnd, kwArray, kwBegin, kwCase, kwConst, kwDiv, kwDo, kwDownto, kwElse, kwEnd, kwExcept, kwFinally, kwFor,
-    kwFunction, kwIf, kwImports, kwMod, kwNil, kwNot, kwOf, kwOr, kwProcedure, kwProgram, kwRaise, kwRepeat,
+    kwFunction, kwIf, kwImports, kwIn, kwMod, kwNil, kwNot, kwOf, kwOr, kwProcedure, kwProgram, kwRaise, kwRepeat,
     kwShl, kwShr, kwThen, kwTo, kwTry, kwType, kwUntil, kwUses, kwVar, kwWhile, kwWith, kwXor,
 };
 

@@ -45,7 +45,59 @@ Variant Shift(TTok op, const Variant& a, const Variant& b) {
 
 } // namespace
 
+namespace {
+
+// Sets are arrays of their members: union, difference, intersection, membership and equality.
+bool SetHas(const Variant& set, const Variant& v) {
+    int low = VarArrayLowBound(set, 1), high = VarArrayHighBound(set, 1);
+    for (int i = low; i <= high; ++i) {
+        Variant m = set.GetElement({i});
+        if (m.VType() == v.VType() ? VarSameValue(m, v) : (m == v)) return true;
+    }
+    return false;
+}
+
+Variant SetOp(TTok op, const Variant& a, const Variant& b) {
+    std::vector<Variant> items;
+    int low = VarArrayLowBound(a, 1), high = VarArrayHighBound(a, 1);
+    auto add = [&](const Variant& m) {
+        for (const Variant& have : items)
+            if (have.VType() == m.VType() && VarSameValue(have, m)) return;
+        items.push_back(m);
+    };
+    for (int i = low; i <= high; ++i) {
+        Variant m = a.GetElement({i});
+        bool inB = SetHas(b, m);
+        if (op == TTok::Plus || (op == TTok::Minus && !inB) || (op == TTok::Star && inB)) add(m);
+    }
+    if (op == TTok::Plus)
+        for (int i = VarArrayLowBound(b, 1); i <= VarArrayHighBound(b, 1); ++i) add(b.GetElement({i}));
+    return VarArrayOf(items);
+}
+
+bool SetSubset(const Variant& a, const Variant& b) {
+    for (int i = VarArrayLowBound(a, 1); i <= VarArrayHighBound(a, 1); ++i)
+        if (!SetHas(b, a.GetElement({i}))) return false;
+    return true;
+}
+
+} // namespace
+
 Variant BinaryOp(TTok op, const Variant& a, const Variant& b, bool wrap) {
+    if (op == TTok::kwIn) {
+        if (!VarIsArray(b)) throw EatScripterRuntime("Set expected after 'in'");
+        return Variant(SetHas(b, a));
+    }
+    if (VarIsArray(a) && VarIsArray(b) && VarArrayDimCount(a) == 1 && VarArrayDimCount(b) == 1) {
+        switch (op) {
+        case TTok::Plus: case TTok::Minus: case TTok::Star: return SetOp(op, a, b);
+        case TTok::Eq: return Variant(SetSubset(a, b) && SetSubset(b, a));
+        case TTok::NotEq: return Variant(!(SetSubset(a, b) && SetSubset(b, a)));
+        case TTok::LessEq: return Variant(SetSubset(a, b));
+        case TTok::GreaterEq: return Variant(SetSubset(b, a));
+        default: break;
+        }
+    }
     TVarType ta = a.VType(), tb = b.VType();
     if (IsScriptInt(ta) && IsScriptInt(tb)) {
         int64_t x = a.AsInt64(), y = b.AsInt64();

@@ -42,8 +42,8 @@ public:
                 ParseConstSection(prog->Globals);
             } else if (Is(TTok::kwProcedure) || Is(TTok::kwFunction)) {
                 prog->Routines.push_back(ParseRoutine());
-            } else if (Is(TTok::kwType)) {
-                Fail("Type declarations are not supported");
+            } else if (Accept(TTok::kwType)) {
+                ParseTypeSection(prog->Types, prog->Globals.size());
             } else {
                 break;
             }
@@ -97,28 +97,115 @@ private:
 
     // --- declarations --------------------------------------------------------------------------
 
+    static bool IsWord(const TToken& t, const char* word) { return t.Kind == TTok::Ident && LowerName(t.Text) == word; }
+
+    static std::shared_ptr<TExpr> Share(PExpr e) { return std::shared_ptr<TExpr>(std::move(e)); }
+
+    // Name = type; ...
+    void ParseTypeSection(std::vector<TTypeDecl>& out, size_t varsBefore) {
+        do {
+            const TToken& name = ExpectIdent();
+            TTypeDecl d;
+            d.VarsBefore = varsBefore;
+            d.Name = name.Text;
+            d.Pos = name.Pos;
+            Expect(TTok::Eq);
+            d.Type = ParseType();
+            Expect(TTok::Semicolon);
+            out.push_back(std::move(d));
+        } while (Is(TTok::Ident) && Ahead(1).Kind == TTok::Eq);
+    }
+
     TTypeRef ParseType() {
         TNest nest(*this);
         TTypeRef t;
+        t.Pos = Cur().Pos;
         if (Accept(TTok::kwArray)) {
             t.Kind = TTypeKind::Array;
             if (Accept(TTok::LBracket)) {
                 t.Static = true;
-                t.Low = static_cast<int>(ParseBound());
-                Expect(TTok::DotDot);
-                int64_t high = ParseBound();
-                if (high < t.Low || high - t.Low > 100000000) Fail("Invalid array bounds");
-                t.High = static_cast<int>(high);
+                t.Info = std::make_shared<TTypeInfo>();
+                do {
+                    // Bounds are constant expressions, or the name of an ordinal type.
+                    PExpr low = ParseSimple();
+                    if (Accept(TTok::DotDot)) {
+                        t.Info->BoundExprs.push_back(Share(std::move(low)));
+                        t.Info->BoundExprs.push_back(Share(ParseSimple()));
+                    } else {
+                        if (low->Kind != TExprKind::Name) FailAt("'..' expected", low->Pos);
+                        t.Info->BoundExprs.push_back(Share(std::move(low)));
+                        t.Info->BoundExprs.push_back(nullptr); // the whole range of a named type
+                    }
+                    if (t.Info->BoundExprs.size() > 6) Fail("Too many array dimensions");
+                } while (Accept(TTok::Comma));
                 Expect(TTok::RBracket);
             }
             Expect(TTok::kwOf);
             TTypeRef element = ParseType();
-            if (element.Kind == TTypeKind::Array) Fail("Arrays of arrays are not supported");
             t.Element = element.Kind;
+            if (element.Info || element.Named || element.Kind == TTypeKind::Array || element.Kind == TTypeKind::Object) {
+                if (!t.Info) t.Info = std::make_shared<TTypeInfo>();
+                t.Info->ElementType = std::make_shared<TTypeRef>(std::move(element));
+                t.Element = TTypeKind::Variant;
+            }
+            return t;
+        }
+        if (IsWord(Cur(), "record")) {
+            Next();
+            t.Kind = TTypeKind::Record;
+            t.Info = std::make_shared<TTypeInfo>();
+            while (!Is(TTok::kwEnd)) {
+                size_t first = t.Info->Fields.size();
+                do {
+                    t.Info->Fields.push_back({ExpectIdent().Text, TTypeRef()});
+                    if (t.Info->Fields.size() > 10000) Fail("Too many fields");
+                } while (Accept(TTok::Comma));
+                Expect(TTok::Colon);
+                TTypeRef ft = ParseType();
+                for (size_t i = first; i < t.Info->Fields.size(); ++i) t.Info->Fields[i].Type = ft;
+                if (!Accept(TTok::Semicolon)) break;
+            }
+            Expect(TTok::kwEnd);
+            return t;
+        }
+        if (IsWord(Cur(), "set") && Ahead(1).Kind == TTok::kwOf) {
+            Next();
+            Next();
+            ParseType(); // the members' type: members are kept as they are
+            t.Kind = TTypeKind::Set;
+            return t;
+        }
+        if (Is(TTok::LParen)) {
+            // (red, green, blue)
+            Next();
+            t.Kind = TTypeKind::Integer;
+            t.Info = std::make_shared<TTypeInfo>();
+            do {
+                t.Info->EnumNames.push_back(ExpectIdent().Text);
+                if (t.Info->EnumNames.size() > 100000) Fail("Too many values");
+            } while (Accept(TTok::Comma));
+            Expect(TTok::RParen);
+            t.Info->HasBounds = true;
+            t.Info->HighBound = static_cast<int64_t>(t.Info->EnumNames.size()) - 1;
+            return t;
+        }
+        if (!(Is(TTok::Ident) && Ahead(1).Kind != TTok::DotDot)) {
+            // A subrange: low..high of constants.
+            t.Info = std::make_shared<TTypeInfo>();
+            t.Info->LowExpr = Share(ParseSimple());
+            Expect(TTok::DotDot);
+            t.Info->HighExpr = Share(ParseSimple());
+            t.Kind = TTypeKind::Integer; // settled when the bounds are known (Char for characters)
             return t;
         }
         const TToken& name = ExpectIdent();
-        if (!FindTypeName(LowerName(name.Text), t.Kind)) FailAt("Unknown type '" + name.Text + "'", name.Pos);
+        t.Pos = name.Pos;
+        if (!FindTypeName(LowerName(name.Text), t.Kind)) {
+            // A declared type or a class bound by the host or a library: the resolver looks it up.
+            t.Kind = TTypeKind::Object;
+            t.ClassName = name.Text;
+            t.Named = true;
+        }
         return t;
     }
 
@@ -222,12 +309,15 @@ private:
             return r;
         }
         for (;;) {
-            if (Accept(TTok::kwVar)) {
+            if (Accept(TTok::kwType)) {
+                ParseTypeSection(r->Types, r->Locals.size());
+            } else if (Accept(TTok::kwVar)) {
                 ParseVarSection(r->Locals);
             } else if (Accept(TTok::kwConst)) {
                 ParseConstSection(r->Locals);
             } else if (Is(TTok::kwProcedure) || Is(TTok::kwFunction)) {
-                Fail("Nested routines are not supported");
+                TNest nest(*this);
+                r->Nested.push_back(ParseRoutine());
             } else {
                 break;
             }
@@ -500,7 +590,7 @@ private:
     PExpr ParseExpr() {
         TNest nest(*this);
         PExpr left = ParseSimple();
-        while (IsRelational(Cur().Kind)) {
+        while (IsRelational(Cur().Kind) || Is(TTok::kwIn)) {
             const TToken& op = Next();
             left = Combine(TExprKind::Binary, op.Kind, op.Pos, std::move(left), ParseSimple());
         }
@@ -568,6 +658,11 @@ private:
             if (!Is(TTok::RBracket)) {
                 do {
                     PExpr item = ParseExpr();
+                    if (Is(TTok::DotDot)) {
+                        // a range of members: [1..5, 'a'..'z']
+                        const TToken& op = Next();
+                        item = Combine(TExprKind::Binary, TTok::DotDot, op.Pos, std::move(item), ParseExpr());
+                    }
                     e->Depth = std::max(e->Depth, item->Depth + 1);
                     e->Args.push_back(std::move(item));
                 } while (Accept(TTok::Comma));

@@ -6,12 +6,13 @@
 #include "platform/script/exception_classes.h"
 #include "platform/script/operators.h"
 #include "platform/script/script_errors.h"
+#include "rtl/utf8.h"
 
 namespace zf::script {
 
 namespace {
 
-enum class TSymKind { Local, LocalRef, Global, Routine };
+enum class TSymKind { Local, LocalRef, Global, Routine, Type, Const };
 
 struct TSymbol {
     TSymKind Kind = TSymKind::Local;
@@ -22,6 +23,7 @@ struct TSymbol {
     bool HasValue = false; // a constant whose value is known
     Variant Value;
     TRoutine* Routine = nullptr;
+    const TTypeRef* TypeDef = nullptr; // Type
 };
 
 using TScope = std::unordered_map<std::string, TSymbol>;
@@ -82,7 +84,7 @@ public:
             if (sym.Kind == TSymKind::Routine && !sym.Routine->HasBody)
                 Fail("Unsatisfied forward declaration: '" + sym.Routine->Name + "'", sym.Routine->Pos);
 
-        for (TVarDecl& d : FProg.Globals) DeclareVar(d, TSymKind::Global, FGlobals);
+        DeclareInOrder(FProg.Types, FProg.Globals, TSymKind::Global, FGlobals);
 
         for (auto& r : FProg.Routines)
             if (r->HasBody) ResolveRoutine(*r);
@@ -105,6 +107,7 @@ private:
     const TExpr* FCallStatement = nullptr; // a call whose value is not used
     int FLoopDepth = 0;
     int FHandlerDepth = 0;
+    std::vector<const TExpr*> FForVars; // control variables of the for loops being resolved
 
     struct TWithScope {
         TBinding* Object = nullptr; // a bound object
@@ -145,7 +148,90 @@ private:
         }
     }
 
+    // The type an expression has when the script compiles; Variant where it is known only when it runs.
+    static TTypeKind StaticKind(const TExpr& e) {
+        switch (e.Kind) {
+        case TExprKind::Literal:
+            switch (e.Value.VType()) {
+            case varInteger: return TTypeKind::Integer;
+            case varInt64: return TTypeKind::Int64;
+            case varDouble: return TTypeKind::Double;
+            case varBoolean: return TTypeKind::Boolean;
+            case varString: return e.Value.AsString().size() == 1 ? TTypeKind::Char : TTypeKind::String;
+            default: return TTypeKind::Variant;
+            }
+        case TExprKind::Local: case TExprKind::LocalRef: case TExprKind::Global: case TExprKind::OuterLocal:
+        case TExprKind::OuterLocalRef:
+            return e.Type && !e.IsExceptionVar ? e.Type->Kind : TTypeKind::Variant;
+        case TExprKind::UserCall: return e.Routine->IsFunction ? e.Routine->ResultType.Kind : TTypeKind::Variant;
+        case TExprKind::IntrinsicCall:
+            if (e.Intrinsic == TIntrinsic::Cast) return e.CastType;
+            if (e.Intrinsic == TIntrinsic::Length || e.Intrinsic == TIntrinsic::Ord) return TTypeKind::Integer;
+            if (e.Intrinsic == TIntrinsic::Chr) return TTypeKind::Char;
+            return TTypeKind::Variant;
+        case TExprKind::Binary:
+            if (IsComparison(e.Op)) return TTypeKind::Boolean;
+            if (e.Wraps) return TTypeKind::Integer;
+            return TTypeKind::Variant;
+        default: return TTypeKind::Variant;
+        }
+    }
+
+    static bool IsTextKind(TTypeKind k) {
+        return k == TTypeKind::String || k == TTypeKind::WideString || k == TTypeKind::UnicodeString;
+    }
+
+    static const char* KindName(TTypeKind k) {
+        switch (k) {
+        case TTypeKind::Integer: return "LongInt";
+        case TTypeKind::Int64: return "Int64";
+        case TTypeKind::Byte: return "Byte";
+        case TTypeKind::Word: return "Word";
+        case TTypeKind::ShortInt: return "ShortInt";
+        case TTypeKind::SmallInt: return "SmallInt";
+        case TTypeKind::Cardinal: return "LongWord";
+        case TTypeKind::Double: return "Double";
+        case TTypeKind::Single: return "Single";
+        case TTypeKind::Boolean: return "Boolean";
+        case TTypeKind::Char: return "Char";
+        case TTypeKind::String: return "AnsiString";
+        case TTypeKind::WideString: return "WideString";
+        case TTypeKind::UnicodeString: return "UnicodeString";
+        default: return "Variant";
+        }
+    }
+
+    // What plain Pascal refuses to compile: a text into an integer variable.
+    void CheckStore(const TTypeRef* target, const TExpr& value) {
+        if (!target) return;
+        TTypeKind v = StaticKind(value);
+        if (IsIntegerType(target->Kind) && (IsTextKind(v) || v == TTypeKind::Char))
+            Fail(std::string("Incompatible types: got \"") + KindName(v) + "\" expected \"" + KindName(target->Kind) + "\"",
+                 value.Pos);
+    }
+
+    // A condition is a Boolean (or a Variant, known only when it runs).
+    void CheckCondition(const TExpr& cond) {
+        TTypeKind k = StaticKind(cond);
+        if (k != TTypeKind::Boolean && k != TTypeKind::Variant && k != TTypeKind::Object)
+            Fail(std::string("Incompatible types: got \"") + KindName(k) + "\" expected \"Boolean\"", cond.Pos);
+    }
+
     // Reading it has no side effects, so appending it in place gives what s := s + x gives.
+    // Evaluating it changes no script variable: no script routine runs and no variable goes to a var
+    // parameter, so s := s + e may evaluate e first and append it in place.
+    static bool LeavesVariablesAlone(const TExpr& e) {
+        if (e.Kind == TExprKind::UserCall || e.Kind == TExprKind::DynMember || e.Kind == TExprKind::BoundVar ||
+            e.Kind == TExprKind::PropGet)
+            return false;
+        for (bool ref : e.ByRef)
+            if (ref) return false;
+        if (e.Base && !LeavesVariablesAlone(*e.Base)) return false;
+        for (const PExpr& a : e.Args)
+            if (!LeavesVariablesAlone(*a)) return false;
+        return true;
+    }
+
     static bool IsPlainValue(const TExpr& e) {
         return e.Kind == TExprKind::Literal || e.Kind == TExprKind::Local || e.Kind == TExprKind::LocalRef ||
                e.Kind == TExprKind::Global || e.Kind == TExprKind::BoundConst;
@@ -173,7 +259,147 @@ private:
     }
 
     // A variable or constant: its starting value, its initialiser (which cannot see it yet), its slot.
+    // A scalar type for an element, by kind (kept for the life of the process).
+    static const TTypeRef& ElementRef(TTypeKind kind) {
+        static const TTypeRef* refs = [] {
+            static TTypeRef all[32];
+            for (int i = 0; i < 32; ++i) all[i].Kind = static_cast<TTypeKind>(i);
+            return all;
+        }();
+        return refs[static_cast<int>(kind)];
+    }
+
+    TScope& CurrentScope() { return FRoutine ? FLocals.back() : FGlobals; }
+
+    // A type symbol visible here; nullptr for none.
+    const TTypeRef* FindTypeDef(const std::string& lower) {
+        const TSymbol* s = FindLocal(lower);
+        if (!s) {
+            auto g = FGlobals.find(lower);
+            if (g != FGlobals.end()) s = &g->second;
+        }
+        return s && s->Kind == TSymKind::Type ? s->TypeDef : nullptr;
+    }
+
+    int64_t ConstOrdinal(const std::shared_ptr<TExpr>& e, bool& isChar) {
+        PExpr holder(e.get());
+        struct TRelease {
+            PExpr& P;
+            ~TRelease() { (void)P.release(); }
+        } release{holder};
+        ResolveExpr(holder);
+        Variant v;
+        if (!FoldConstant(*holder, v)) Fail("Constant expression expected", e->Pos);
+        isChar = IsScriptText(v.VType());
+        if (isChar) {
+            std::string text = v.AsString();
+            if (text.empty()) Fail("Ordinal expected", e->Pos);
+            return static_cast<unsigned char>(text[0]) < 0x80 ? text[0] : static_cast<int64_t>(Utf8Decode(text, 0).CodePoint);
+        }
+        if (v.VType() == varBoolean) return v.AsBoolean() ? 1 : 0;
+        if (!VarIsOrdinal(v)) Fail("Ordinal expected", e->Pos);
+        return v.AsInt64();
+    }
+
+    // Looks up the names in a type, folds its bounds and declares the values of its enumerations.
+    void ResolveType(TTypeRef& t) {
+        if (t.Named) {
+            std::string lower = LowerName(t.ClassName);
+            if (const TTypeRef* def = FindTypeDef(lower)) {
+                TSourcePos pos = t.Pos;
+                t = *def;
+                t.Pos = pos;
+                return;
+            }
+            TBinding* b = FHost.FindBinding ? FHost.FindBinding(lower) : nullptr;
+            // TObject is every object's type, bound or not.
+            if ((!b || b->Kind != TBindingKind::Class) && lower != "tobject")
+                Fail("Unknown type '" + t.ClassName + "'", t.Pos);
+            t.Named = false;
+            return;
+        }
+        if (!t.Info) return;
+        TTypeInfo& info = *t.Info;
+        if (!info.EnumNames.empty() && !info.Bounds.empty()) return; // done (enumerations mark themselves)
+        if (!info.EnumNames.empty()) {
+            for (size_t i = 0; i < info.EnumNames.size(); ++i) {
+                TSymbol c;
+                c.Kind = TSymKind::Const;
+                c.HasValue = true;
+                c.Value = Variant(static_cast<int32_t>(i));
+                Declare(CurrentScope(), info.EnumNames[i], t.Pos, c);
+            }
+            info.Bounds = {0, static_cast<int>(info.EnumNames.size()) - 1};
+            return;
+        }
+        if (info.LowExpr) {
+            bool lc, hc;
+            info.LowBound = ConstOrdinal(info.LowExpr, lc);
+            info.HighBound = ConstOrdinal(info.HighExpr, hc);
+            if (info.HighBound < info.LowBound) Fail("High range limit < low range limit", t.Pos);
+            info.HasBounds = true;
+            t.Kind = lc ? TTypeKind::Char : TTypeKind::Integer;
+            info.LowExpr.reset();
+            info.HighExpr.reset();
+            return;
+        }
+        for (TRecordField& f : info.Fields) ResolveType(f.Type);
+        if (info.ElementType) ResolveType(*info.ElementType);
+        if (!info.BoundExprs.empty() && info.Bounds.empty()) {
+            if (info.BoundExprs.size() > 6) Fail("Too many array dimensions", t.Pos);
+            int64_t cells = 1;
+            for (size_t i = 0; i < info.BoundExprs.size(); i += 2) {
+                int64_t low, high;
+                if (!info.BoundExprs[i + 1]) {
+                    // array[TEnum] or array[Char]: the whole range of the type
+                    const TExpr& name = *info.BoundExprs[i];
+                    TTypeKind kind;
+                    const TTypeRef* def = FindTypeDef(LowerName(name.Text));
+                    if (def && def->Info && def->Info->HasBounds) {
+                        low = def->Info->LowBound;
+                        high = def->Info->HighBound;
+                    } else if (!(FindTypeName(LowerName(name.Text), kind) && OrdinalBounds(kind, low, high))) {
+                        Fail("Ordinal type expected", name.Pos);
+                    }
+                } else {
+                    bool c;
+                    low = ConstOrdinal(info.BoundExprs[i], c);
+                    high = ConstOrdinal(info.BoundExprs[i + 1], c);
+                }
+                if (high < low || high - low > 100000000 || low < INT32_MIN || high > INT32_MAX)
+                    Fail("Invalid array bounds", t.Pos);
+                cells *= high - low + 1;
+                if (cells > 100000000) Fail("Invalid array bounds", t.Pos);
+                info.Bounds.push_back(static_cast<int>(low));
+                info.Bounds.push_back(static_cast<int>(high));
+            }
+            t.Low = info.Bounds[0];
+            t.High = info.Bounds[1];
+        }
+    }
+
+    void DeclareType(TTypeDecl& d, TScope& scope) {
+        ResolveType(d.Type);
+        TSymbol s;
+        s.Kind = TSymKind::Type;
+        s.TypeDef = &d.Type;
+        Declare(scope, d.Name, d.Pos, s);
+    }
+
+    void CheckType(TTypeRef& t) { ResolveType(t); }
+
+    // Types, variables and constants in the order of the text, so each sees those before it.
+    void DeclareInOrder(std::vector<TTypeDecl>& types, std::vector<TVarDecl>& vars, TSymKind kind, TScope& scope) {
+        size_t next = 0;
+        for (TTypeDecl& t : types) {
+            for (; next < t.VarsBefore && next < vars.size(); ++next) DeclareVar(vars[next], kind, scope);
+            DeclareType(t, scope);
+        }
+        for (; next < vars.size(); ++next) DeclareVar(vars[next], kind, scope);
+    }
+
     void DeclareVar(TVarDecl& d, TSymKind kind, TScope& scope) {
+        CheckType(d.Type);
         d.Default = DefaultValue(d.Type);
         if (d.Init) ResolveExpr(d.Init);
         d.Slot = kind == TSymKind::Global ? FProg.GlobalCount++ : NewSlot();
@@ -192,15 +418,48 @@ private:
         return slot;
     }
 
+    // The state of a routine around the one being resolved.
+    struct TOuter {
+        std::vector<TScope> Locals;
+        TRoutine* Routine;
+        int NextSlot, MaxSlot, LoopDepth, HandlerDepth;
+        std::vector<const TExpr*> ForVars;
+    };
+    std::vector<TOuter> FOuter; // innermost last
+    int FLastHops = 0;          // frames out of the symbol FindLocal found last
+
+    int Level() const { return FRoutine ? FRoutine->Level : 0; }
+
+    void ResolveNested(TRoutine& r) {
+        FOuter.push_back({std::move(FLocals), FRoutine, FNextSlot, FMaxSlot, FLoopDepth, FHandlerDepth, std::move(FForVars)});
+        FLocals.clear();
+        FForVars.clear();
+        FLoopDepth = FHandlerDepth = 0;
+        r.Level = FRoutine->Level + 1;
+        ResolveRoutine(r);
+        TOuter& o = FOuter.back();
+        FLocals = std::move(o.Locals);
+        FRoutine = o.Routine;
+        FNextSlot = o.NextSlot;
+        FMaxSlot = o.MaxSlot;
+        FLoopDepth = o.LoopDepth;
+        FHandlerDepth = o.HandlerDepth;
+        FForVars = std::move(o.ForVars);
+        FOuter.pop_back();
+    }
+
     void ResolveRoutine(TRoutine& r) {
         FRoutine = &r;
         FNextSlot = 0;
         FMaxSlot = 0;
         FLocals.clear();
         FLocals.emplace_back();
+        if (r.Level > 1) NewSlot(); // slot 0: the frame of the routine around it
         r.RequiredArgs = 0;
         bool defaults = false;
+        CheckType(r.ResultType);
         for (TParam& p : r.Params) {
+            CheckType(p.Type);
             p.Slot = NewSlot();
             TSymbol s;
             s.Kind = p.ByRef ? TSymKind::LocalRef : TSymKind::Local;
@@ -225,7 +484,17 @@ private:
             s.Type = &r.ResultType;
             FLocals.back()["result"] = s;
         }
-        for (TVarDecl& d : r.Locals) DeclareVar(d, TSymKind::Local, FLocals.back());
+        DeclareInOrder(r.Types, r.Locals, TSymKind::Local, FLocals.back());
+        for (auto& n : r.Nested) {
+            TSymbol s;
+            s.Kind = TSymKind::Routine;
+            s.Routine = n.get();
+            Declare(FLocals.back(), n->Name, n->Pos, s);
+        }
+        for (auto& n : r.Nested) {
+            if (!n->HasBody) Fail("Unsatisfied forward declaration: '" + n->Name + "'", n->Pos);
+            ResolveNested(*n);
+        }
         ResolveList(r.Body);
         r.OnlyStep = nullptr;
         if (r.Locals.empty()) {
@@ -250,10 +519,25 @@ private:
         case TStmtKind::Empty: return;
         case TStmtKind::Compound: return ResolveList(s.Body);
         case TStmtKind::Assign: {
-            ResolveExpr(s.Value);
             ResolveTarget(s.Target);
+            if (IsEventTarget(*s.Target) && s.Value->Kind == TExprKind::Name && !FindLocal(LowerName(s.Value->Text))) {
+                // Obj.OnEvent := ScriptRoutine hands the routine over by name.
+                auto g = FGlobals.find(LowerName(s.Value->Text));
+                if (g != FGlobals.end() && g->second.Kind == TSymKind::Routine) {
+                    s.Value->Kind = TExprKind::RoutineRef;
+                    s.Value->Value = Variant(g->second.Routine->Name);
+                    return;
+                }
+            }
+            ResolveExpr(s.Value);
             const TExpr& t = *s.Target;
             const TExpr& v = *s.Value;
+            if (t.Kind == TExprKind::Local || t.Kind == TExprKind::Global || t.Kind == TExprKind::LocalRef) {
+                for (const TExpr* loopVar : FForVars)
+                    if (loopVar->Kind == t.Kind && loopVar->Slot == t.Slot)
+                        Fail("Illegal assignment to for-loop variable \"" + t.Text + "\"", t.Pos);
+                CheckStore(t.Type, v);
+            }
             if (t.Kind == TExprKind::Local || t.Kind == TExprKind::Global || t.Kind == TExprKind::LocalRef) {
                 s.FastTarget = OperandOf(t);
                 s.TargetKind = t.Type ? t.Type->Kind : TTypeKind::Variant;
@@ -265,10 +549,12 @@ private:
             }
             if ((t.Kind == TExprKind::Local || t.Kind == TExprKind::Global || t.Kind == TExprKind::LocalRef) &&
                 v.Kind == TExprKind::Binary && v.Op == TTok::Plus && v.Args[0]->Kind == t.Kind &&
-                v.Args[0]->Slot == t.Slot && t.Type && IsPlainValue(*v.Args[1]) &&
+                v.Args[0]->Slot == t.Slot && t.Type && LeavesVariablesAlone(*v.Args[1]) &&
                 (t.Type->Kind == TTypeKind::String || t.Type->Kind == TTypeKind::WideString ||
-                 t.Type->Kind == TTypeKind::UnicodeString || t.Type->Kind == TTypeKind::Variant))
+                 t.Type->Kind == TTypeKind::UnicodeString || t.Type->Kind == TTypeKind::Variant)) {
                 s.AppendInPlace = true;
+                s.AppendAny = !IsPlainValue(*v.Args[1]);
+            }
             return;
         }
         case TStmtKind::Call: {
@@ -276,17 +562,19 @@ private:
             ResolveExpr(s.Value);
             TExprKind k = s.Value->Kind;
             if (k != TExprKind::UserCall && k != TExprKind::NativeCall && k != TExprKind::MethodCall &&
-                k != TExprKind::IntrinsicCall)
+                k != TExprKind::IntrinsicCall && k != TExprKind::ClassCall && k != TExprKind::DynMember)
                 Fail("Statement expected", s.Pos);
             return;
         }
         case TStmtKind::If:
             ResolveExpr(s.Value);
+            CheckCondition(*s.Value);
             ResolveStmt(*s.Then);
             if (s.Else) ResolveStmt(*s.Else);
             return;
         case TStmtKind::While:
             ResolveExpr(s.Value);
+            CheckCondition(*s.Value);
             ++FLoopDepth;
             ResolveStmt(*s.Then);
             --FLoopDepth;
@@ -296,6 +584,7 @@ private:
             ResolveList(s.Body);
             --FLoopDepth;
             ResolveExpr(s.Value);
+            CheckCondition(*s.Value);
             return;
         case TStmtKind::For: {
             ResolveTarget(s.Target);
@@ -306,7 +595,9 @@ private:
             ResolveExpr(s.Limit);
             s.LimitSlot = NewSlot();
             ++FLoopDepth;
+            FForVars.push_back(s.Target.get());
             ResolveStmt(*s.Then);
+            FForVars.pop_back();
             --FLoopDepth;
             return;
         }
@@ -400,20 +691,37 @@ private:
 
     // --- expressions ---------------------------------------------------------------------------
 
+    // A symbol of the current routine or of one around it (FLastHops tells how many frames out).
     const TSymbol* FindLocal(const std::string& lower) {
+        FLastHops = 0;
         for (auto it = FLocals.rbegin(); it != FLocals.rend(); ++it) {
             auto f = it->find(lower);
             if (f != it->end()) return &f->second;
         }
+        for (auto o = FOuter.rbegin(); o != FOuter.rend(); ++o) {
+            ++FLastHops;
+            for (auto it = o->Locals.rbegin(); it != o->Locals.rend(); ++it) {
+                auto f = it->find(lower);
+                if (f != it->end()) return &f->second;
+            }
+        }
         return nullptr;
     }
 
-    void ApplySymbol(TExpr& e, const TSymbol& s) {
+    void ApplySymbol(TExpr& e, const TSymbol& s, int hops = 0) {
+        e.Hops = hops;
+        if (s.Kind == TSymKind::Const) {
+            e.Kind = TExprKind::Literal;
+            e.Value = s.Value;
+            return;
+        }
+        if (s.Kind == TSymKind::Type) Fail("Type '" + e.Text + "' is not a value", e.Pos);
         switch (s.Kind) {
-        case TSymKind::Local: e.Kind = TExprKind::Local; break;
-        case TSymKind::LocalRef: e.Kind = TExprKind::LocalRef; break;
+        case TSymKind::Local: e.Kind = hops ? TExprKind::OuterLocal : TExprKind::Local; break;
+        case TSymKind::LocalRef: e.Kind = hops ? TExprKind::OuterLocalRef : TExprKind::LocalRef; break;
         case TSymKind::Global: e.Kind = TExprKind::Global; break;
         case TSymKind::Routine: e.Kind = TExprKind::UserCall; break;
+        default: break;
         }
         e.Slot = s.Slot;
         e.Type = s.Type;
@@ -422,6 +730,8 @@ private:
         e.Routine = s.Routine;
         if (s.HasValue) e.Value = s.Value;
     }
+
+    static int MinArgs(const TScriptMethodInfo& m) { return m.MinArgCount < 0 ? m.ArgCount : m.MinArgCount; }
 
     void CheckArgCount(const std::string& name, int given, int min, int max, TSourcePos pos) {
         if (given < min)
@@ -442,24 +752,32 @@ private:
         switch (e.Kind) {
         case TExprKind::Local:
         case TExprKind::Global:
+        case TExprKind::OuterLocal:
             return !e.IsConst;
         case TExprKind::LocalRef:
+        case TExprKind::OuterLocalRef:
             return true;
         case TExprKind::BoundVar:
             return e.Binding->Getter && e.Binding->Setter;
+        case TExprKind::Index:
+            // An array element (or a character of a string variable): written back after the call.
+            return IsVariable(*e.Base);
         default:
             return false;
         }
     }
 
-    void ResolveArgs(TExpr& call, const std::string& name, const std::vector<bool>& byRef) {
+    // `native`: a bound member, which learns only when it writes the argument back that the script passed
+    // no variable there.
+    void ResolveArgs(TExpr& call, const std::string& name, const std::vector<bool>& byRef, bool native = false) {
         call.ByRef.assign(call.Args.size(), false);
         for (size_t i = 0; i < call.Args.size(); ++i) {
             bool ref = i < byRef.size() && byRef[i];
             ResolveExpr(call.Args[i]);
             if (ref) {
-                if (!IsVariable(*call.Args[i])) Fail("Method '" + name + "' expects variable reference", call.Args[i]->Pos);
-                call.ByRef[i] = true;
+                bool variable = IsVariable(*call.Args[i]);
+                if (!variable && !native) Fail("Method '" + name + "' expects variable reference", call.Args[i]->Pos);
+                call.ByRef[i] = variable;
             }
         }
     }
@@ -468,10 +786,13 @@ private:
     bool ResolveCallable(TExpr& e, const std::string& name, TSourcePos pos) {
         std::string lower = LowerName(name);
         int given = static_cast<int>(e.Args.size());
-        if (!FindLocal(lower)) {
-            auto g = FGlobals.find(lower);
-            if (g != FGlobals.end() && g->second.Kind == TSymKind::Routine) {
-                TRoutine& r = *g->second.Routine;
+        const TSymbol* local = FindLocal(lower);
+        if (!local || local->Kind == TSymKind::Routine) {
+            auto g = local ? FGlobals.end() : FGlobals.find(lower);
+            if (local || (g != FGlobals.end() && g->second.Kind == TSymKind::Routine)) {
+                TRoutine& r = local ? *local->Routine : *g->second.Routine;
+                // A nested routine gets the frame of the routine it is declared in.
+                e.Hops = r.Level > 1 ? Level() - (r.Level - 1) : 0;
                 CheckArgCount(r.Name, given, r.RequiredArgs, static_cast<int>(r.Params.size()), pos);
                 std::vector<bool> byRef;
                 for (const TParam& p : r.Params) byRef.push_back(p.ByRef);
@@ -488,8 +809,8 @@ private:
             if (g == FGlobals.end()) {
                 TBinding* b = FHost.FindBinding ? FHost.FindBinding(lower) : nullptr;
                 if (b && b->Kind == TBindingKind::Routine) {
-                    CheckArgCount(b->Name, given, b->Routine.ArgCount, b->Routine.ArgCount, pos);
-                    ResolveArgs(e, b->Name, b->Routine.ByRef);
+                    CheckArgCount(b->Name, given, MinArgs(b->Routine), b->Routine.ArgCount, pos);
+                    ResolveArgs(e, b->Name, b->Routine.ByRef, true);
                     e.Kind = TExprKind::NativeCall;
                     e.Binding = b;
                     CheckHasResult(e, b->Routine.HasResult, b->Name);
@@ -508,6 +829,9 @@ private:
                     e.Kind = TExprKind::IntrinsicCall;
                     e.Intrinsic = TIntrinsic::Cast;
                     e.CastType = kind;
+                    e.CharOrdinal = StaticKind(*e.Args[0]) == TTypeKind::Char ||
+                                    (e.Args[0]->Kind == TExprKind::Literal && IsScriptText(e.Args[0]->Value.VType()) &&
+                                     e.Args[0]->Value.AsString().size() == 1);
                     return true;
                 }
             }
@@ -520,6 +844,17 @@ private:
         e.Kind = TExprKind::IntrinsicCall;
         e.Intrinsic = info.Id;
         if ((info.Id == TIntrinsic::High || info.Id == TIntrinsic::Low) && e.Args[0]->Kind == TExprKind::Name) {
+            const TTypeRef* def = FindTypeDef(LowerName(e.Args[0]->Text));
+            if (def && ((def->Info && def->Info->HasBounds) || (def->Kind == TTypeKind::Array && def->Static))) {
+                bool ordinal = def->Info && def->Info->HasBounds;
+                int64_t v = info.Id == TIntrinsic::High ? (ordinal ? def->Info->HighBound : def->High)
+                                                       : (ordinal ? def->Info->LowBound : def->Low);
+                e.Kind = TExprKind::Literal;
+                e.Args.clear();
+                e.Value = def->Kind == TTypeKind::Char ? Variant(Utf8Encode(static_cast<char32_t>(v)))
+                                                       : Variant(static_cast<int32_t>(v));
+                return;
+            }
             // High(Integer), Low(Byte): bounds of a type are constants.
             TTypeKind kind;
             if (!FindLocal(LowerName(e.Args[0]->Text)) && FindTypeName(LowerName(e.Args[0]->Text), kind)) {
@@ -554,8 +889,75 @@ private:
                 }
             }
         }
+        if (base.Kind == TExprKind::Name && FHost.FindQualified) {
+            // Library.Name: reachable also when the library was only imported.
+            std::string lower = LowerName(base.Text);
+            if (!FindLocal(lower) && FGlobals.find(lower) == FGlobals.end()) {
+                if (TBinding* b = FHost.FindQualified(lower, member)) {
+                    e.Base.reset();
+                    if (b->Kind == TBindingKind::Routine) {
+                        e.Kind = TExprKind::Call;
+                        if (!ResolveCallable(e, e.Text, e.Pos)) Fail("Unknown identifier: '" + e.Text + "'", e.Pos);
+                        return;
+                    }
+                    if (e.HasArgs) Fail("'" + e.Text + "' is not a routine", e.Pos);
+                    e.Binding = b;
+                    switch (b->Kind) {
+                    case TBindingKind::Constant: e.Kind = TExprKind::BoundConst; e.IsConst = true; return;
+                    case TBindingKind::Variable: e.Kind = TExprKind::BoundVar; return;
+                    case TBindingKind::Object: e.Kind = TExprKind::BoundObject; return;
+                    case TBindingKind::Class: e.Kind = TExprKind::ClassRef; return;
+                    case TBindingKind::Routine: return;
+                    }
+                }
+            }
+        }
         ResolveExpr(e.Base);
+        if (e.Base->Type && e.Base->Type->Kind == TTypeKind::Record && e.Base->Type->Info) {
+            // r.Field: the field's element of the record's array
+            const TTypeInfo& info = *e.Base->Type->Info;
+            for (size_t i = 0; i < info.Fields.size(); ++i) {
+                if (LowerName(info.Fields[i].Name) != member) continue;
+                if (e.HasArgs) Fail("'" + e.Text + "' is not a routine", e.Pos);
+                e.Kind = TExprKind::Index;
+                e.Args.clear();
+                auto index = std::make_unique<TExpr>();
+                index->Kind = TExprKind::Literal;
+                index->Pos = e.Pos;
+                index->Value = Variant(static_cast<int32_t>(i));
+                e.Args.push_back(std::move(index));
+                e.Type = &info.Fields[i].Type;
+                return;
+            }
+            Fail("Unknown record field: '" + e.Text + "'", e.Pos);
+        }
         if (e.Base->Kind == TExprKind::BoundObject) return ResolveObjectMember(e, e.Base->Binding);
+        if (e.Base->Kind == TExprKind::ClassRef) {
+            const TatClass* cls = e.Base->Binding->Class;
+            const TScriptMethodInfo* m = cls->FindMethod(member);
+            if (!m || !m->IsClassMethod)
+                Fail(e.HasArgs || m ? "Unknown class method: '" + e.Text + "'" : "Unknown property or method: '" + e.Text + "'",
+                     e.Pos);
+            CheckArgCount(m->Name, static_cast<int>(e.Args.size()), MinArgs(*m), m->ArgCount, e.Pos);
+            ResolveArgs(e, m->Name, m->ByRef, true);
+            e.Kind = TExprKind::ClassCall;
+            e.Binding = e.Base->Binding;
+            e.Method = m;
+            CheckHasResult(e, m->HasResult, m->Name);
+            return;
+        }
+        if (e.Base->Kind != TExprKind::Local || !e.Base->IsExceptionVar) {
+            const TExpr& b = *e.Base;
+            bool scalar = (b.Kind == TExprKind::Local || b.Kind == TExprKind::LocalRef || b.Kind == TExprKind::Global) &&
+                          b.Type && b.Type->Kind != TTypeKind::Variant && b.Type->Kind != TTypeKind::Object;
+            if (b.Kind == TExprKind::Literal || b.Kind == TExprKind::BoundConst || scalar)
+                Fail("Object expected before '." + e.Text + "'", e.Pos);
+            // Any other value: an object whose class is known when it runs.
+            std::vector<bool> byRef(e.Args.size(), true);
+            ResolveArgs(e, e.Text, byRef, true);
+            e.Kind = TExprKind::DynMember;
+            return;
+        }
         if (e.Base->Kind == TExprKind::Local && e.Base->IsExceptionVar) {
             if (member != "message" && member != "classname") Fail("Unknown property or method: '" + e.Text + "'", e.Pos);
             if (e.HasArgs && !e.Args.empty()) Fail("Too many parameters for method '" + e.Text + "'. Expected 0 parameters", e.Pos);
@@ -571,8 +973,8 @@ private:
         const TatClass* cls = object->Class;
         const TScriptMethodInfo* m = cls ? cls->FindMethod(member) : nullptr;
         if (m) {
-            CheckArgCount(m->Name, static_cast<int>(e.Args.size()), m->ArgCount, m->ArgCount, e.Pos);
-            ResolveArgs(e, m->Name, m->ByRef);
+            CheckArgCount(m->Name, static_cast<int>(e.Args.size()), MinArgs(*m), m->ArgCount, e.Pos);
+            ResolveArgs(e, m->Name, m->ByRef, true);
             e.Kind = TExprKind::MethodCall;
             e.Binding = object;
             e.Method = m;
@@ -615,7 +1017,13 @@ private:
         const std::string name = e.Text;
         std::string lower = LowerName(name);
         if (ResolveWithMember(e, name)) return;
-        if (const TSymbol* s = FindLocal(lower)) return ApplySymbol(e, *s);
+        if (const TSymbol* s = FindLocal(lower)) {
+            if (s->Kind == TSymKind::Routine) {
+                if (!ResolveCallable(e, name, e.Pos)) Fail("Unknown identifier: '" + name + "'", e.Pos);
+                return;
+            }
+            return ApplySymbol(e, *s, FLastHops);
+        }
         auto g = FGlobals.find(lower);
         if (g != FGlobals.end()) {
             if (g->second.Kind == TSymKind::Routine) {
@@ -631,6 +1039,7 @@ private:
             case TBindingKind::Variable: e.Kind = TExprKind::BoundVar; return;
             case TBindingKind::Object: e.Kind = TExprKind::BoundObject; return;
             case TBindingKind::Routine: ResolveCallable(e, name, e.Pos); return;
+            case TBindingKind::Class: e.Kind = TExprKind::ClassRef; return;
             }
         }
         if (lower == "true" || lower == "false") {
@@ -670,6 +1079,29 @@ private:
         case TExprKind::Index:
             ResolveExpr(e.Base);
             for (PExpr& a : e.Args) ResolveExpr(a);
+            if (const TTypeRef* bt = e.Base->Type; bt && bt->Kind == TTypeKind::Array) {
+                // The element's type, for stores and for members of records in arrays.
+                size_t dims = bt->Info && !bt->Info->Bounds.empty() ? bt->Info->Bounds.size() / 2 : 1;
+                const TTypeRef* element =
+                    bt->Info && bt->Info->ElementType ? bt->Info->ElementType.get() : &ElementRef(bt->Element);
+                if (e.Args.size() > dims && element->Kind == TTypeKind::Array) {
+                    // a[i, j] on an array of arrays is a[i][j]
+                    auto inner = std::make_unique<TExpr>();
+                    inner->Kind = TExprKind::Index;
+                    inner->Pos = e.Pos;
+                    inner->Base = std::move(e.Base);
+                    for (size_t i = 0; i < dims; ++i) inner->Args.push_back(std::move(e.Args[i]));
+                    e.Args.erase(e.Args.begin(), e.Args.begin() + static_cast<std::ptrdiff_t>(dims));
+                    inner->Type = element;
+                    e.Base = std::move(inner);
+                    bt = element;
+                    dims = bt->Info && !bt->Info->Bounds.empty() ? bt->Info->Bounds.size() / 2 : 1;
+                    element = bt->Info && bt->Info->ElementType ? bt->Info->ElementType.get() : &ElementRef(bt->Element);
+                }
+                if (e.Args.size() == dims) e.Type = element;
+            } else if (bt && IsTextKind(bt->Kind)) {
+                e.Type = &ElementRef(TTypeKind::Char);
+            }
             return;
         case TExprKind::Unary:
         case TExprKind::Binary:
@@ -713,8 +1145,19 @@ private:
         CheckAssignable(*p);
     }
 
+    static bool IsEventTarget(const TExpr& t) {
+        return t.Kind == TExprKind::DynMember || (t.Kind == TExprKind::PropGet && t.Property->EventSetter);
+    }
+
     void CheckAssignable(const TExpr& e) {
         switch (e.Kind) {
+        case TExprKind::OuterLocal:
+            if (e.IsConst) Fail("Cannot assign a value to constant '" + e.Text + "'", e.Pos);
+            return;
+        case TExprKind::OuterLocalRef: return;
+        case TExprKind::DynMember:
+            if (e.HasArgs) Fail("Variable expected", e.Pos);
+            return;
         case TExprKind::Local:
         case TExprKind::Global:
             if (e.IsConst) Fail("Cannot assign a value to constant '" + e.Text + "'", e.Pos);
@@ -725,11 +1168,13 @@ private:
             if (!e.Binding->Setter) Fail("Property '" + e.Binding->Name + "' cannot be written", e.Pos);
             return;
         case TExprKind::PropGet:
-            if (!e.Property->Setter) Fail("Property '" + e.Property->Name + "' cannot be written", e.Pos);
+            if (!e.Property->Setter && !e.Property->EventSetter)
+                Fail("Property '" + e.Property->Name + "' cannot be written", e.Pos);
             return;
         case TExprKind::Index:
             if (e.Base->Kind == TExprKind::Local || e.Base->Kind == TExprKind::Global ||
-                e.Base->Kind == TExprKind::LocalRef) {
+                e.Base->Kind == TExprKind::LocalRef || e.Base->Kind == TExprKind::OuterLocal ||
+                e.Base->Kind == TExprKind::OuterLocalRef || e.Base->Kind == TExprKind::Index) {
                 CheckAssignable(*e.Base);
                 return;
             }

@@ -15,6 +15,9 @@ struct TResolveHost {
     std::function<TBinding*(const std::string& lowerName)> FindBinding;
     // Loads a library named in a uses or imports clause; false when there is none of that name.
     std::function<bool(const TUsesItem& item)> UseLibrary;
+    // A name of a library the script uses or imports, qualified with the library's name (both lower case);
+    // nullptr when there is no such library or name.
+    std::function<TBinding*(const std::string& library, const std::string& lowerName)> FindQualified;
 };
 
 void ResolveProgram(TProgram& program, const TResolveHost& host);

@@ -3,17 +3,57 @@
 #include <cstdio>
 
 #include "platform/script/interpreter.h"
+#include "platform/script/library.h"
 #include "platform/script/parser.h"
 #include "platform/script/resolver.h"
 #include "platform/script/script_errors.h"
+#include "rtl/object.h"
 
 namespace zf {
 
 using script::TBinding;
 using script::TBindingKind;
 
-TatPascalScripter::TatPascalScripter() = default;
-TatPascalScripter::~TatPascalScripter() = default;
+TatPascalScripter::TatPascalScripter() : FLife(std::make_shared<TatPascalScripter*>(this)) {}
+
+TatPascalScripter::~TatPascalScripter() {
+    // Handlers that outlive the scripter find it gone.
+    *FLife = nullptr;
+    FLife.reset();
+    Invalidate();
+}
+
+TScriptRoutineRef TatPascalScripter::RoutineRef(const std::string& name) {
+    return TScriptRoutineRef(FLife, name);
+}
+
+bool TatPascalScripter::AddLibrary(const std::string& name) {
+    const TatLibrary* lib = LoadScripterLibrary(name);
+    if (!lib) return false;
+    for (const TatLibrary* l : FHostLibraries)
+        if (l == lib) return true;
+    FHostLibraries.push_back(lib);
+    Invalidate();
+    return true;
+}
+
+TBinding* TatPascalScripter::FindName(const std::string& lower) const {
+    auto it = FBindings.find(lower);
+    if (it != FBindings.end()) return it->second.get();
+    // The latest library in scope wins, as the last unit of a uses clause does.
+    for (auto l = FUsedLibraries.rbegin(); l != FUsedLibraries.rend(); ++l)
+        if (TBinding* b = (*l)->Find(lower)) return b;
+    for (auto l = FHostLibraries.rbegin(); l != FHostLibraries.rend(); ++l)
+        if (TBinding* b = (*l)->Find(lower)) return b;
+    return nullptr;
+}
+
+const TatClass* TatPascalScripter::FindClassOf(TClass cls) const {
+    for (TClass c = cls; c; c = c->ClassParent)
+        for (const auto& own : FClasses)
+            if (own->RtlClass() == c) return own.get();
+    return FindScripterClass(cls);
+}
 
 void TatPascalScripter::SetSourceCode(const std::string& text) {
     if (text == FSource && FProgram) return;
@@ -47,18 +87,26 @@ void TatPascalScripter::Invalidate() {
     FInterpreter.reset();
     FProgram.reset();
     FGlobals.clear();
+    FUsedLibraries.clear();
+    FImportedLibraries.clear();
 }
 
 void TatPascalScripter::Compile() {
     Invalidate();
     std::unique_ptr<script::TProgram> program = script::ParseScript(FSource);
     script::TResolveHost host;
-    host.FindBinding = [this](const std::string& lower) -> TBinding* {
-        auto it = FBindings.find(lower);
-        return it == FBindings.end() ? nullptr : it->second.get();
-    };
+    host.FindBinding = [this](const std::string& lower) { return FindName(lower); };
     host.UseLibrary = [this](const script::TUsesItem& item) {
-        return OnUseLibrary && OnUseLibrary(item.Name, item.Imports);
+        const TatLibrary* lib = LoadScripterLibrary(item.Name);
+        if (lib) (item.Imports ? FImportedLibraries : FUsedLibraries).push_back(lib);
+        bool hostHas = OnUseLibrary && OnUseLibrary(item.Name, item.Imports);
+        return lib || hostHas;
+    };
+    host.FindQualified = [this](const std::string& library, const std::string& lower) -> TBinding* {
+        for (const auto* list : {&FUsedLibraries, &FImportedLibraries, &FHostLibraries})
+            for (const TatLibrary* l : *list)
+                if (script::LowerName(l->Name()) == library) return l->Find(lower);
+        return nullptr;
     };
     script::ResolveProgram(*program, host);
     std::vector<Variant> globals(static_cast<size_t>(program->GlobalCount));
@@ -73,6 +121,10 @@ void TatPascalScripter::Compile() {
     FGlobals = std::move(globals);
     FProgram = std::move(program);
     FInterpreter = std::make_unique<script::TInterpreter>(*FProgram, FGlobals, output);
+    script::TRunHost run;
+    run.FindClass = [this](TClass cls) { return FindClassOf(cls); };
+    run.RoutineRef = [this](const std::string& name) { return RoutineRef(name); };
+    FInterpreter->SetRunHost(std::move(run));
     try {
         FInterpreter->InitGlobals();
     } catch (...) {
@@ -174,9 +226,11 @@ bool TatPascalScripter::NameBound(const std::string& name) const {
     return FBindings.count(script::LowerName(name)) != 0;
 }
 
-TatClass* TatPascalScripter::DefineClass(const std::string& name, TatClass* ancestor) {
-    FClasses.push_back(std::make_unique<TatClass>(name, ancestor));
-    return FClasses.back().get();
+TatClass* TatPascalScripter::DefineClass(const std::string& name, TatClass* ancestor, TClass rtlClass) {
+    FClasses.push_back(std::make_unique<TatClass>(name, ancestor, rtlClass));
+    TatClass* cls = FClasses.back().get();
+    Bind(name, TBindingKind::Class).Class = cls;
+    return cls;
 }
 
 } // namespace zf

@@ -22,6 +22,8 @@
 
 namespace zf {
 
+class TatLibrary;
+
 namespace script {
 struct TProgram;
 struct TUsesItem;
@@ -64,8 +66,16 @@ public:
     void AddConstant(const std::string& name, const Variant& value);
     void RemoveName(const std::string& name);
     bool NameBound(const std::string& name) const;
-    // A class for objects bound later; owned by the scripter.
-    TatClass* DefineClass(const std::string& name, TatClass* ancestor = nullptr);
+    // A class for objects bound later, owned by the scripter; scripts see it under its name (for class
+    // methods and constructors, and as a variable's type). With the runtime class, objects of it found in
+    // script values reach its members.
+    TatClass* DefineClass(const std::string& name, TatClass* ancestor = nullptr, TClass rtlClass = nullptr);
+
+    // Puts a registered library in scope for every script of this scripter, as if each named it in `uses`;
+    // false when no library has that name.
+    bool AddLibrary(const std::string& name);
+    // One of the script's routines as an event handler (it does nothing once this scripter is freed).
+    TScriptRoutineRef RoutineRef(const std::string& name);
 
     // Receives each line the script writes with WriteLn; standard output when not set.
     std::function<void(const std::string&)> OnWriteLn;
@@ -81,6 +91,13 @@ private:
     std::unordered_map<std::string, std::unique_ptr<script::TBinding>> FBindings;
     std::vector<std::unique_ptr<TatClass>> FClasses;
     Variant FInput;
+    std::shared_ptr<TatPascalScripter*> FLife; // handler references hold it weakly
+    std::vector<const TatLibrary*> FHostLibraries;
+    std::vector<const TatLibrary*> FUsedLibraries;     // named in the script's uses clause
+    std::vector<const TatLibrary*> FImportedLibraries; // named in imports: reached only qualified
+
+    script::TBinding* FindName(const std::string& lower) const;
+    const TatClass* FindClassOf(TClass cls) const;
 
     script::TBinding& Bind(const std::string& name, script::TBindingKind kind);
     void Invalidate();

@@ -50,6 +50,9 @@ TVarType StoredVarType(TTypeKind kind) {
     case TTypeKind::WideString: return varOleStr;
     case TTypeKind::UnicodeString: return varUString;
     case TTypeKind::Variant:
+    case TTypeKind::Object:
+    case TTypeKind::Record:
+    case TTypeKind::Set:
     case TTypeKind::Array: return varVariant;
     }
     return varVariant;
@@ -85,6 +88,7 @@ bool IsIntegral(TVarType t) {
 // Integral sources wrap to the target's width, as a typed Pascal store does; others convert by the variant
 // rules (floats round half to even, texts are parsed).
 int64_t OrdinalOf(const Variant& v) {
+    if (v.VType() == varBoolean) return v.AsBoolean() ? 1 : 0; // Integer(True) is 1
     if (IsIntegral(v.VType())) return v.VType() == varQWord ? static_cast<int64_t>(v.AsQWord()) : v.AsInt64();
     return v.AsInt64();
 }
@@ -94,6 +98,9 @@ int64_t OrdinalOf(const Variant& v) {
 Variant ConvertTo(TTypeKind kind, const Variant& value) {
     switch (kind) {
     case TTypeKind::Variant:
+    case TTypeKind::Object:
+    case TTypeKind::Record:
+    case TTypeKind::Set:
     case TTypeKind::Array: return value;
     case TTypeKind::Integer: return Variant(static_cast<int32_t>(OrdinalOf(value)));
     case TTypeKind::Int64: return Variant(OrdinalOf(value));
@@ -124,13 +131,36 @@ Variant ConvertTo(TTypeKind kind, const Variant& value) {
 Variant DefaultValue(const TTypeRef& type) {
     switch (type.Kind) {
     case TTypeKind::Variant: return Variant();
+    case TTypeKind::Object: return VarFromObject(nullptr);
+    case TTypeKind::Set: return VarArrayOf(std::vector<Variant>());
+    case TTypeKind::Record: {
+        std::vector<Variant> fields;
+        if (type.Info)
+            for (const TRecordField& f : type.Info->Fields) fields.push_back(DefaultValue(f.Type));
+        return VarArrayOf(fields);
+    }
     case TTypeKind::Array: {
         if (!type.Static) return Variant();
-        Variant a = VarArrayCreate({type.Low, type.High}, varVariant);
-        if (type.Element != TTypeKind::Variant) {
-            Variant init = DefaultValue(TTypeRef{type.Element});
-            for (int i = type.Low; i <= type.High; ++i) a.SetElement({i}, init);
+        std::vector<int> bounds = type.Info && !type.Info->Bounds.empty() ? type.Info->Bounds
+                                                                          : std::vector<int>{type.Low, type.High};
+        Variant a = VarArrayCreate(bounds, varVariant);
+        Variant init = type.Info && type.Info->ElementType ? DefaultValue(*type.Info->ElementType)
+                                                           : DefaultValue(ScalarType(type.Element));
+        if (VarIsEmpty(init)) return a;
+        // Every element, over up to three dimensions.
+        size_t dims = bounds.size() / 2;
+        int lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+        for (size_t d = 0; d < dims && d < 3; ++d) {
+            lo[d] = bounds[2 * d];
+            hi[d] = bounds[2 * d + 1];
         }
+        for (int i = lo[0]; i <= hi[0]; ++i)
+            for (int j = lo[1]; j <= hi[1]; ++j)
+                for (int k = lo[2]; k <= hi[2]; ++k) {
+                    if (dims == 1) a.SetElement({i}, init);
+                    else if (dims == 2) a.SetElement({i, j}, init);
+                    else a.SetElement({i, j, k}, init);
+                }
         return a;
     }
     case TTypeKind::Char:
@@ -141,7 +171,8 @@ Variant DefaultValue(const TTypeRef& type) {
 }
 
 void StoreTyped(Variant& target, const TTypeRef& type, const Variant& value) {
-    if (type.Kind == TTypeKind::Variant || type.Kind == TTypeKind::Array ||
+    if (type.Kind == TTypeKind::Variant || type.Kind == TTypeKind::Array || type.Kind == TTypeKind::Object ||
+        type.Kind == TTypeKind::Record || type.Kind == TTypeKind::Set ||
         (value.VType() == StoredVarType(type.Kind) && type.Kind != TTypeKind::Char))
         target = value;
     else
@@ -149,7 +180,8 @@ void StoreTyped(Variant& target, const TTypeRef& type, const Variant& value) {
 }
 
 void StoreTyped(Variant& target, const TTypeRef& type, Variant&& value) {
-    if (type.Kind == TTypeKind::Variant || type.Kind == TTypeKind::Array ||
+    if (type.Kind == TTypeKind::Variant || type.Kind == TTypeKind::Array || type.Kind == TTypeKind::Object ||
+        type.Kind == TTypeKind::Record || type.Kind == TTypeKind::Set ||
         (value.VType() == StoredVarType(type.Kind) && type.Kind != TTypeKind::Char))
         target = std::move(value);
     else

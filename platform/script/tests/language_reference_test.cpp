@@ -207,5 +207,45 @@ TEST(LanguageReference, DynamicAndStaticArrays) {
     });
 }
 
+TEST(LanguageReference, CharsCastsAndElementsAsVariables) {
+    ExpectSameAsFpc({
+        {"char loops", "var c: Char; n: Integer;",
+         "for c := 'a' to 'e' do Write(c); WriteLn; for c := 'c' downto 'a' do Show(Ord(c)); n := 0;\n"
+         "for c := 'b' to 'a' do Inc(n); Show(n);"},
+        {"ordinal casts", "var c: Char; b: Boolean;",
+         "Show(Integer(True)); Show(Integer(False)); b := True; Show(Integer(b) + 1); c := 'A'; Show(Byte(c));\n"
+         "Show(Char(66)); Show(Chr(Ord(c) + 2)); Show(Ord(Char(97)));"},
+        {"nested routines",
+         "procedure Outer(n: Integer);\nvar total: Integer;\n"
+         "  procedure Add(k: Integer); begin total := total + k * n; end;\n"
+         "  function Fact(k: Integer): Integer; begin if k <= 1 then Result := 1 else Result := k * Fact(k - 1); end;\n"
+         "  procedure Twice;\n    procedure Inner; begin Add(1); end;\n  begin Inner; Inner; end;\n"
+         "begin total := 0; Add(2); Twice; Show(total); Show(Fact(5)); end;\n"
+         "procedure Bumps(var x: Integer);\n  procedure Bump; begin Inc(x); x := x * 2; end;\nbegin Bump; Bump; end;\n"
+         "var v: Integer;",
+         "Outer(3); Outer(10); v := 1; Bumps(v); Show(v);"},
+        {"records enumerations and sets",
+         "type TColour = (Red, Green, Blue);\n  TPoint = record X, Y: Integer; Name: string; end;\n"
+         "  TLine = record A, B: TPoint; Colour: TColour; end;\n  TColours = set of TColour;\n  TDigit = 0..9;\n"
+         "var p, q: TPoint; l: TLine; c: TColour; cs: TColours; d: TDigit; pts: array[1..2] of TPoint;\n"
+         "  procedure Move(var pt: TPoint; dx: Integer); begin pt.X := pt.X + dx; end;",
+         "p.X := 1; p.Y := 2; p.Name := 'p'; q := p; q.X := 10; Show(p.X); Show(q.X); Show(q.Name);\n"
+         "l.A := p; l.B.Y := 7; l.Colour := Blue; Show(l.A.Y); Show(l.B.Y); Show(Ord(l.Colour)); Move(l.A, 5); Show(l.A.X);\n"
+         "pts[1].X := 10; pts[2].X := 3; Inc(pts[2].X); Move(pts[1], 4); Show(pts[1].X); Show(pts[2].X);\n"
+         "cs := [Red, Blue]; Show(Green in cs); Show(Blue in cs); cs := cs + [Green] - [Red]; Show(Red in cs);\n"
+         "Show(Green in cs); for c := Low(TColour) to High(TColour) do if c in cs then Show(Ord(c));\n"
+         "Show(High(TDigit)); d := 3; Show(d * 3); Show('x' in ['a'..'z']); Show(5 in [1, 3..6]);\n"
+         "case c of Red: Show('r'); Green, Blue: Show('gb'); end;"},
+        {"multi-dimensional arrays",
+         "const N = 3;\ntype TGrid = array[1..N, 'a'..'c'] of Integer;\nvar g: TGrid; i: Integer; c: Char;\n"
+         "  m: array[0..N - 1] of array[0..1] of Integer;",
+         "for i := 1 to N do for c := 'a' to 'c' do g[i, c] := i * 10 + Ord(c) - Ord('a'); Show(g[2, 'b']); Show(g[3, 'c']);\n"
+         "Inc(g[1, 'a'], 5); Show(g[1, 'a']); Show(High(g)); Show(Low(g)); m[2][1] := 9; m[1, 0] := 4;\n"
+         "Show(m[2][1] + m[1][0]); Show(m[0][0]);"},
+        {"elements as var arguments", "procedure Twice(var x: Integer); begin x := x * 2; end;\nvar a: array[1..3] of Integer; i: Integer;",
+         "for i := 1 to 3 do a[i] := i; Inc(a[2]); Inc(a[3], 10); Twice(a[1]); for i := 1 to 3 do Show(a[i]);"},
+    });
+}
+
 } // namespace
 } // namespace zf::script::testing

@@ -46,13 +46,13 @@ TEST(Language, StoresConvertToTheDeclaredType) {
          "I:4\nB:False\nF:0.100000001490116\n"},
         {"var i: Integer; c: Cardinal; b: Byte;", "i := 2147483647; Inc(i); Show(i); c := -1; Show(c); b := 257; Show(b);",
          "I:-2147483648\nI:4294967295\nI:1\n"},
-        {"var i: Integer;", "i := 2.5; Show(i); i := 3.5; Show(i); i := '42'; Show(i);", "I:2\nI:4\nI:42\n"},
+        {"var i: Integer; v: Variant;", "i := 2.5; Show(i); i := 3.5; Show(i); v := '42'; i := v; Show(i);", "I:2\nI:4\nI:42\n"},
         {"var w: WideString; u: UnicodeString; s: string; c: Char;",
          "w := 'x'; Show(VarType(w)); u := 'y'; Show(VarType(u)); s := 5; Show(VarType(s)); Show(VarType(WideString(1)));\n"
          "c := 'xyz'; Show(c); c := 65; Show(c);",
          "I:8\nI:258\nI:256\nI:8\nS:x\nS:A\n"},
         {"var b: Boolean;", "b := 1; Show(b); b := 'False'; Show(b); Show(Boolean(-1)); Show(Integer(True));",
-         "B:True\nB:False\nB:True\nI:-1\n"},
+         "B:True\nB:False\nB:True\nI:1\n"},
         {"procedure Set5(var x: Integer); begin x := 5.7; end;\nvar v: Variant;", "v := 'a'; Set5(v); Show(v);", "I:6\n"},
         // Integer steps on variables: a var Integer over a Variant holding an Int64 wraps, a Variant leaves
         // Integer on overflow, an Integer wraps, an Int64 keeps every bit.
@@ -134,6 +134,28 @@ TEST(Language, ExceptionObjectsInHandlers) {
          "S:ab\n"},
         {"", "try raise Exception.Create('x'); except on E: EConvertError do Show(1); end;", "error Exception: x\n"},
     });
+}
+
+TEST(Language, VariantConditionsAndInnerLoopVariablesCompile) {
+    // What the static checks leave alone (their errors are in Scripter.CompileErrorsGiveLineAndColumn):
+    // a Variant condition is known only when it runs, and a for variable may be set after its loop.
+    TatPascalScripter s;
+    s.SetSourceCode("var v: Variant; i, j: Integer;\nbegin v := True; if v then for i := 1 to 2 do j := i; i := j; Result := i; end.");
+    EXPECT_EQ(s.Execute().AsInteger(), 2);
+}
+
+TEST(Language, AppendingAnyExpressionStaysLinear) {
+    // A million appends of a computed character: quadratic copying would take minutes.
+    TatPascalScripter s;
+    s.SetSourceCode("var t: string; i: Integer;\nbegin for i := 0 to 999999 do t := t + Chr(i mod 26 + 65); Result := Length(t); end.");
+    EXPECT_EQ(s.Execute().AsInteger(), 1000000);
+    // The right side is read before the append, as a copy would be.
+    s.SetSourceCode("var t: string;\nbegin t := 'ab'; t := t + Copy(t, 1, 1) + t; Result := t; end.");
+    s.DefineMethod("Copy", 3, true, [](TatVirtualMachine& vm) {
+        vm.ReturnOutputArg(vm.GetInputArg(0).AsString().substr(static_cast<size_t>(vm.GetInputArg(1).AsInteger() - 1),
+                                                               static_cast<size_t>(vm.GetInputArg(2).AsInteger())));
+    });
+    EXPECT_EQ(s.Execute().AsString(), "abaab");
 }
 
 } // namespace

@@ -108,6 +108,13 @@ TEST(Scripter, CompileErrorsGiveLineAndColumn) {
         {"var x: Integer; x := 1 ?", 1, 24, "Invalid character '?'"},
         {"begin Result := 1; end. trailing", 1, 25, "End of file expected but 'trailing' found"},
         {"var i: Integer; case i of i: ; end;", 1, 27, "Constant expression expected"},
+        // Static type errors, as Free Pascal finds them when it compiles.
+        {"var i: Integer;\nbegin\n  i := 'x';\nend.", 3, 8, "Incompatible types: got \"Char\" expected \"LongInt\""},
+        {"var i: Integer; s: string;\nbegin\n  s := 'ab'; i := s;\nend.", 3, 19,
+         "Incompatible types: got \"AnsiString\" expected \"LongInt\""},
+        {"begin\n  if 1 then ;\nend.", 2, 6, "Incompatible types: got \"LongInt\" expected \"Boolean\""},
+        {"var i: Integer;\nbegin\n  while i do ;\nend.", 3, 9, "Incompatible types: got \"LongInt\" expected \"Boolean\""},
+        {"var i: Integer;\nbegin\n  for i := 1 to 3 do\n    i := 5;\nend.", 4, 5, "Illegal assignment to for-loop variable \"i\""},
         {"function F: Integer; forward;", 1, 10, "Unsatisfied forward declaration: 'F'"},
         {"procedure P; begin end;\nResult := P + 1;", 2, 11, "Method 'P' not result any value"},
     };
@@ -177,7 +184,7 @@ TEST(Scripter, DeepRecursionIsAScriptErrorNotACrash) {
               "begin\n"
               "  if n = 0 then Result := 0 else Result := Down(n - 1) + 1;\n"
               "end;\n"
-              "Result := Down(100000);",
+              "Result := Down(100000000);",
               3, 34},
              {"function Down(n: Integer): Integer;\n"
               "var r: Integer;\n"
@@ -186,25 +193,27 @@ TEST(Scripter, DeepRecursionIsAScriptErrorNotACrash) {
               "    r := Down(n - 1);\n"
               "  Result := r;\n"
               "end;\n"
-              "Result := Down(100000);",
+              "Result := Down(100000000);",
               5, 5},
          }) {
         s.SetSourceCode(c.Source);
         try {
             s.Execute();
-            ADD_FAILURE() << "100000 calls deep ran: " << c.Source;
+            ADD_FAILURE() << "100000000 calls deep ran: " << c.Source;
         } catch (const EatScripterRuntime& e) {
-            EXPECT_EQ(e.ErrorText(), "Stack overflow");
+            EXPECT_EQ(e.ErrorText(), "Stack overflow in script");
             EXPECT_EQ(e.Line(), c.Line) << c.Source;
             EXPECT_EQ(e.Col(), c.Col) << c.Source;
         }
     }
-    // The scripter stays usable, and moderate depths work.
+    // The scripter stays usable, and deep recursion works: scripts run on a stack of their own (16 MB in
+    // checked builds, where frames are several times larger; 512 MB otherwise, past the 260 000 calls a
+    // compiled program reaches on an 8 MB stack).
     s.SetSourceCode(
         "function Down(n: Integer): Integer;\n"
         "begin if n = 0 then Result := 0 else Result := Down(n - 1) + 1; end;\n"
-        "Result := Down(500);");
-    EXPECT_EQ(s.Execute().AsInteger(), 500);
+        "Result := Down(2000);");
+    EXPECT_EQ(s.Execute().AsInteger(), 2000);
     // Recursion that a script catches does not leak frames.
     s.SetSourceCode(
         "procedure Forever; begin Forever; end;\n"
@@ -332,7 +341,7 @@ TEST(Scripter, WriteLnGoesToTheSink) {
     BindCapture(s, lines);
     s.SetSourceCode("Write('a', 1); Write(True); WriteLn; WriteLn('x', 2.5, Null, Unassigned); Write('tail');");
     s.Execute();
-    EXPECT_EQ(lines, (std::vector<std::string>{"a1True", "x2.5", "tail"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"a1TRUE", "x2.5", "tail"}));
 }
 
 } // namespace

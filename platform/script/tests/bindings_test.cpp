@@ -1,0 +1,255 @@
+// The binding registry: libraries loaded on uses, class entries over runtime classes, object handles with
+// class and liveness checks, the lenient value conventions and script routines as event handlers.
+#include <gtest/gtest.h>
+
+#include "platform/script/library.h"
+#include "platform/script/script_errors.h"
+#include "platform/script/scripter.h"
+#include "rtl/object.h"
+#include "script_fixture.h"
+
+namespace zf {
+
+struct TFakeRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+class TFakeShape : public TObject {
+    ZF_CLASS(TFakeShape, TObject)
+public:
+    int Width = 0;
+    TFakeRect Bounds{1, 2, 30, 40};
+    std::function<int(int, int)> OnCompare;
+    int Compare(int a, int b) { return OnCompare ? OnCompare(a, b) : 0; }
+};
+
+class TFakeCircle : public TFakeShape {
+    ZF_CLASS(TFakeCircle, TFakeShape)
+};
+
+class TFakeOther : public TObject {
+    ZF_CLASS(TFakeOther, TObject)
+};
+
+ZF_IMPLEMENT_CLASS(TFakeShape)
+ZF_IMPLEMENT_CLASS(TFakeCircle)
+ZF_IMPLEMENT_CLASS(TFakeOther)
+
+namespace {
+
+int gFakeInits = 0;
+int gSwapCalls = 0;
+
+// A fake library as a binding unit would register it.
+void RegisterFakeLib() {
+    RegisterScripterLibrary("fakeLib", [](TatLibrary& lib) {
+        ++gFakeInits;
+        TatClass* shape = lib.DefineClass("TFakeShape", nullptr, TFakeShape::StaticClass());
+        lib.DefineClass("TFakeCircle", shape, TFakeCircle::StaticClass());
+        lib.DefineClass("TFakeOther", nullptr, TFakeOther::StaticClass());
+        shape->DefineConstructor("Create", 0, [](TatVirtualMachine& vm) {
+            vm.ReturnOutputArg(VarFromObject(CreateInstance(vm.CurrentClass()->RtlClass())));
+        });
+        shape->DefineProperty("Width", [](TObject* o) { return Variant(static_cast<TFakeShape*>(o)->Width); },
+                              [](TObject* o, const Variant& v) { static_cast<TFakeShape*>(o)->Width = ValueAsInteger(v); });
+        shape->DefineMethod("Compare", 2, true, [](TatVirtualMachine& vm) {
+            auto* s = static_cast<TFakeShape*>(vm.CurrentObject());
+            vm.ReturnOutputArg(s->Compare(ValueAsInteger(vm.GetInputArg(0)), ValueAsInteger(vm.GetInputArg(1))));
+        });
+        shape->DefineEvent("OnCompare", [](TObject* o, const TScriptRoutineRef& ref) {
+            auto* s = static_cast<TFakeShape*>(o);
+            if (!ref.Armed()) {
+                s->OnCompare = nullptr;
+                return;
+            }
+            s->OnCompare = [ref](int a, int b) {
+                std::vector<Variant> args{Variant(a), Variant(b)};
+                Variant result;
+                if (!ref.Invoke(args, &result)) return 0;
+                return ValueAsInteger(result);
+            };
+        });
+        // A record property: each read makes a new wrapper; a write copies the fields back.
+        shape->DefineProperty("Bounds", [](TObject* o) {
+            const TFakeRect& r = static_cast<TFakeShape*>(o)->Bounds;
+            return TatRecordWrapper::Make({{"Left", r.Left}, {"Top", r.Top}, {"Right", r.Right}, {"Bottom", r.Bottom}});
+        }, [](TObject* o, const Variant& v) {
+            TatRecordWrapper& w = TatRecordWrapper::Of(v);
+            static_cast<TFakeShape*>(o)->Bounds = {ValueAsInteger(w["Left"]), ValueAsInteger(w["Top"]),
+                                                   ValueAsInteger(w["Right"]), ValueAsInteger(w["Bottom"])};
+        });
+        lib.DefineMethod("AsInt", 1, true, [](TatVirtualMachine& vm) { vm.ReturnOutputArg(ValueAsInteger(vm.GetInputArg(0))); });
+        lib.DefineMethod("Swap", 2, false, [](TatVirtualMachine& vm) {
+            ++gSwapCalls;
+            Variant a = vm.GetInputArg(0);
+            vm.SetInputArg(0, vm.GetInputArg(1));
+            vm.SetInputArg(1, a);
+        }).SetByRefArgs({0, 1});
+        lib.DefineMethod("WidthOf", 1, true, [](TatVirtualMachine& vm) {
+            vm.ReturnOutputArg(static_cast<TFakeShape*>(ValueAsObject(vm.GetInputArg(0), TFakeShape::StaticClass()))->Width);
+        });
+        lib.AddConstant("FakeVersion", 7);
+    });
+}
+
+Variant RunScript(TatPascalScripter& s, const std::string& source) {
+    s.SetSourceCode(source);
+    return s.Execute();
+}
+
+std::string RuntimeErrorOf(TatPascalScripter& s, const std::string& source) {
+    try {
+        RunScript(s, source);
+    } catch (const EatScripterRuntime& e) {
+        return e.ErrorText();
+    } catch (const Exception& e) {
+        return std::string(e.ClassName()) + ": " + e.Message();
+    }
+    return "no error";
+}
+
+struct Bindings : ::testing::Test {
+    void SetUp() override { RegisterFakeLib(); }
+};
+
+TEST_F(Bindings, BoundIntegerParametersConvertLeniently) {
+    TatPascalScripter s;
+    s.AddConstant("LongNumber", std::string(256, '1'));
+    struct Case {
+        const char* Expr;
+        int Expected;
+    };
+    const Case cases[] = {
+        {"2.5", 2}, {"3.5", 4}, {"'12,5'", 12}, {"'1,5'", 2}, {"'abc'", 0},
+        {"LongNumber", 0}, {"True", 1}, {"Null", 0}, {"[0, 2]", 5}, {"'-7.5'", -8}, {"' 42 '", 42},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RunScript(s, std::string("uses fakelib; Result := AsInt(") + c.Expr + ");").AsInteger(), c.Expected) << c.Expr;
+}
+
+TEST_F(Bindings, ALiteralAtAVarPositionRunsTheMemberThenFails) {
+    TatPascalScripter s;
+    std::vector<std::string> lines;
+    script::testing::BindCapture(s, lines);
+    int calls = gSwapCalls;
+    EXPECT_EQ(RuntimeErrorOf(s, "uses fakelib; var a: Integer = 1; begin Swap(a, 2); end."),
+              "Method expects argument 1 as variable reference");
+    EXPECT_EQ(gSwapCalls, calls + 1) << "the member ran before its write-back failed";
+    // With variables in both places the swap goes through.
+    EXPECT_EQ(RunScript(s, "uses fakelib; var a, b: Integer; begin a := 1; b := 2; Swap(a, b); Result := a * 10 + b; end.")
+                  .AsInteger(),
+              21);
+}
+
+TEST_F(Bindings, ConstructorsOnADerivedClassMakeTheDerivedClass) {
+    TatPascalScripter s;
+    Variant r = RunScript(s,
+                    "uses FakeLib;\n"
+                    "var c: TFakeShape;\n"
+                    "begin c := TFakeCircle.Create; c.Width := 3.5; Result := [c.ClassName, c.Width]; c.Free; end.");
+    EXPECT_EQ(r.GetElement({0}).AsString(), "TFakeCircle");
+    EXPECT_EQ(r.GetElement({1}).AsInteger(), 4);
+}
+
+TEST_F(Bindings, RecordPropertyReadsAreDistinctWrappers) {
+    TatPascalScripter s;
+    auto shape = MakeOwned<TFakeShape>();
+    s.AddLibrary("fakelib");
+    s.AddVariable("Shape", [&] { return VarFromObject(shape.get()); }, nullptr);
+    Variant r = RunScript(s,
+                    "var a, b: Variant; x: TFakeShape;\n"
+                    "begin x := Shape; a := x.Bounds; b := x.Bounds; a.Left := 100;\n"
+                    "Result := [a <> b, a.Left, b.Left, x.Bounds.Left, a.ClassName]; end.");
+    EXPECT_TRUE(r.GetElement({0}).AsBoolean()) << "two reads, two wrappers";
+    EXPECT_EQ(r.GetElement({1}).AsInteger(), 100);
+    EXPECT_EQ(r.GetElement({2}).AsInteger(), 1) << "the other copy is unchanged";
+    EXPECT_EQ(r.GetElement({3}).AsInteger(), 1) << "and so is the program's record";
+    EXPECT_EQ(r.GetElement({4}).AsString(), "TatRecordWrapper");
+    // Written back through the property, the copy reaches the program.
+    RunScript(s, "var a: Variant; x: TFakeShape; begin x := Shape; a := x.Bounds; a.Right := 99; x.Bounds := a; end.");
+    EXPECT_EQ(shape->Bounds.Right, 99);
+    EXPECT_EQ(shape->Bounds.Left, 1);
+    // Outside a run no script could own a wrapper.
+    EXPECT_THROW(TatRecordWrapper::Make({{"Left", 1}}), EatScripterRuntime);
+}
+
+TEST_F(Bindings, LibrariesLoadOnUsesOnceAProcess) {
+    {
+        TatPascalScripter a, b;
+        EXPECT_EQ(RunScript(a, "uses FAKELIB; Result := FakeVersion;").AsInteger(), 7);
+        EXPECT_EQ(RunScript(b, "uses fakeLib; Result := fakelib.FakeVersion + 1;").AsInteger(), 8);
+        a.Compile();
+    }
+    EXPECT_EQ(gFakeInits, 1) << "Init runs once in the process";
+    TatPascalScripter s;
+    s.SetSourceCode("uses Nope; begin end.");
+    try {
+        s.Compile();
+        FAIL() << "compiled";
+    } catch (const EScriptCompileError& e) {
+        EXPECT_EQ(e.ErrorText(), "Library 'Nope' not found");
+    }
+    // imports: reachable only qualified.
+    s.SetSourceCode("imports fakelib; Result := FakeVersion;");
+    EXPECT_THROW(s.Compile(), EScriptCompileError);
+    EXPECT_EQ(RunScript(s, "imports fakelib; Result := FakeLib.FakeVersion;").AsInteger(), 7);
+    // A host puts a library in scope without uses.
+    EXPECT_TRUE(s.AddLibrary("FAKELIB"));
+    EXPECT_FALSE(s.AddLibrary("Nope"));
+    EXPECT_EQ(RunScript(s, "Result := FakeVersion;").AsInteger(), 7);
+}
+
+TEST_F(Bindings, EventsRunScriptRoutinesAndGiveTheirResults) {
+    auto shape = MakeOwned<TFakeShape>();
+    {
+        TatPascalScripter s;
+        s.AddLibrary("fakelib");
+        s.AddObject("Shape", shape.get(), nullptr);
+        s.AddVariable("ShapeRef", [&] { return VarFromObject(shape.get()); }, nullptr);
+        Variant r = RunScript(s,
+                        "function ByWidth(a, b: Integer): Integer; begin Result := b - a; end;\n"
+                        "var x: TFakeShape;\n"
+                        "begin x := ShapeRef; x.OnCompare := ByWidth; Result := x.Compare(2, 9); end.");
+        EXPECT_EQ(r.AsInteger(), 7);
+        EXPECT_EQ(shape->Compare(10, 4), -6) << "fired by the program";
+    }
+    // The scripter is gone: the handler does nothing.
+    EXPECT_EQ(shape->Compare(10, 4), 0);
+}
+
+TEST_F(Bindings, HandlersGiveBackTheirVarArguments) {
+    TatPascalScripter s;
+    s.SetSourceCode("procedure Decide(const Name: string; var Accept: Boolean); begin Accept := Name = 'yes'; end;");
+    TScriptRoutineRef handler = s.RoutineRef("Decide");
+    std::vector<Variant> args{Variant("yes"), Variant(false)};
+    ASSERT_TRUE(handler.Invoke(args));
+    EXPECT_TRUE(args[1].AsBoolean());
+    args = {Variant("no"), Variant(true)};
+    handler.Invoke(args);
+    EXPECT_FALSE(args[1].AsBoolean());
+}
+
+TEST_F(Bindings, FreedObjectsAndWrongClassesAreScriptErrors) {
+    TatPascalScripter s;
+    s.AddLibrary("fakelib");
+    auto other = MakeOwned<TFakeOther>();
+    auto program = MakeOwned<TFakeShape>();
+    s.AddVariable("Other", [&] { return VarFromObject(other.get()); }, nullptr);
+    s.AddVariable("Owned", [&] { return VarFromObject(program.get()); }, nullptr);
+    EXPECT_EQ(RuntimeErrorOf(s, "var c: TFakeShape; begin c := TFakeShape.Create; c.Free; Result := WidthOf(c); end."),
+              "Object reference is not valid (the object was freed)");
+    EXPECT_EQ(RuntimeErrorOf(s, "Result := WidthOf(Other);"), "Object of class TFakeOther is not a TFakeShape");
+    EXPECT_EQ(RuntimeErrorOf(s, "Result := WidthOf(nil);"), "Object expected but nil found");
+    EXPECT_EQ(RuntimeErrorOf(s, "var c: TFakeShape; begin c := TFakeShape.Create; c.Free; c.Width := 1; end."),
+              "Object reference is not valid (the object was freed)");
+    // Program objects stay the program's.
+    EXPECT_EQ(RuntimeErrorOf(s, "var c: TFakeShape; begin c := Owned; c.Free; end."),
+              "Cannot free an object the script did not create");
+    EXPECT_EQ(RunScript(s, "var c: TFakeShape; begin c := Owned; c.Width := 5; Result := WidthOf(c); end.").AsInteger(), 5);
+    EXPECT_EQ(program->Width, 5);
+    // What a script makes and leaves is freed with it (ASan checks the rest).
+    RunScript(s, "var c: TFakeShape; begin c := TFakeCircle.Create; end.");
+}
+
+} // namespace
+} // namespace zf

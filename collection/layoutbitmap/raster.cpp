@@ -11,10 +11,11 @@ ZF_IMPLEMENT_CLASS(TBitmap32)
 TColor32 BlendColor32(TColor32 F, TColor32 B, uint8_t M) {
     const int a = Div255(AlphaComponent(F) * M);
     if (a == 0) return B;
-    if (a == 255) return (F & 0x00FFFFFF) | (B & 0xFF000000);
+    if (a == 255) return F;
+    // Every byte, alpha included, moves towards F's by F's weight.
     auto mix = [a](int f, int b) { return b + Div255((f - b) * a + 255 * 255) - 255; };
     return Color32(mix(RedComponent(F), RedComponent(B)), mix(GreenComponent(F), GreenComponent(B)),
-                   mix(BlueComponent(F), BlueComponent(B)), AlphaComponent(B));
+                   mix(BlueComponent(F), BlueComponent(B)), mix(a, AlphaComponent(B)));
 }
 
 TColor32 MergeColor32(TColor32 F, TColor32 B, uint8_t M) {
@@ -165,6 +166,37 @@ void TBitmap32::DrawTo(TBitmap32* Dst, int X, int Y, const TRect& SrcRect) const
         }
     }
     Dst->Changed();
+}
+
+void TBitmap32::Rotate90() {
+    if (Empty()) return;
+    std::vector<TColor32> turned(FBits.size());
+    const int w = FWidth, h = FHeight;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) turned[size_t(x) * size_t(h) + size_t(h - 1 - y)] = Pixel(x, y);
+    FBits.swap(turned);
+    FWidth = h;
+    FHeight = w;
+    FClipRect = BoundsRect();
+    Changed();
+}
+
+void TBitmap32::Rotate180() {
+    std::reverse(FBits.begin(), FBits.end());
+    Changed();
+}
+
+void TBitmap32::Rotate270() {
+    if (Empty()) return;
+    std::vector<TColor32> turned(FBits.size());
+    const int w = FWidth, h = FHeight;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) turned[size_t(w - 1 - x) * size_t(h) + size_t(y)] = Pixel(x, y);
+    FBits.swap(turned);
+    FWidth = h;
+    FHeight = w;
+    FClipRect = BoundsRect();
+    Changed();
 }
 
 void TBitmap32::Assign(TPersistent* Source) {

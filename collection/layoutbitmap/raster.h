@@ -21,7 +21,7 @@ enum TWrapMode { wmClamp, wmRepeat, wmMirror };
 // F is the drawn pixel, B the pixel underneath, M the drawn raster's master alpha.
 using TPixelCombineEvent = std::function<void(TColor32 F, TColor32& B, uint8_t M)>;
 
-// B + (F - B) x alpha(F) x M / 255 per colour channel; B keeps its alpha.
+// B + (F - B) x w per byte, w = alpha(F) x M / 255; the alpha byte moves from B's towards w.
 TColor32 BlendColor32(TColor32 F, TColor32 B, uint8_t M = 255);
 // F over B with both alphas (straight colours); the alpha of the result is the union of both.
 TColor32 MergeColor32(TColor32 F, TColor32 B, uint8_t M = 255);
@@ -96,6 +96,11 @@ public:
     void DrawTo(TBitmap32* Dst, int X = 0, int Y = 0) const;
     // The source rectangle SrcRect of this raster drawn at (X, Y) of Dst.
     void DrawTo(TBitmap32* Dst, int X, int Y, const TRect& SrcRect) const;
+
+    // Quarter turns in place: clockwise (pixel (x, y) goes to (Height - 1 - y, x)), half, counter-clockwise.
+    void Rotate90();
+    void Rotate180();
+    void Rotate270();
 
     // From another TBitmap32: size, pixels and the drawing properties (CopyPropertiesTo).
     void Assign(TPersistent* Source) override;

@@ -217,7 +217,10 @@ void TcvBitmap32::LoadPixelsFromStream(TStream* Stream, bool Compressed) {
         for (uint32_t y = 0; y < height; ++y) {
             const int64_t count = int64_t(Stream->ReadQWord());
             const int64_t left = BytesLeft(Stream);
-            if (count < 0 || count > maxPacked || (left >= 0 && count > left)) RaiseReadError();
+            // Deflate inflates at most about 1032 times, so a count too small for a whole row is refused
+            // before the row's memory is taken.
+            if (count < 0 || count > maxPacked || count * 1040 < rowBytes || (left >= 0 && count > left))
+                RaiseReadError();
             auto packed = MakeOwned<TMemoryStream>();
             packed->SetSize(count);
             Stream->ReadBuffer(packed->Memory(), count);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "collection/layoutbitmap/kit_copy.h"
+#include "collection/layoutbitmap/layout_graphic.h"
 #include "collection/layoutbitmap/pixel_filters.h"
 #include "collection/layoutbitmap/transforms.h"
 #include "framework/compressor.h"
@@ -90,6 +91,11 @@ void TcvBitmap32::PixelCombine(TColor32 F, TColor32& B, uint8_t M) {
 
 void TcvBitmap32::Assign(TPersistent* Source) {
     if (Source == this) return;
+    if (auto* cvgr = dynamic_cast<TcvBitmap32Gr*>(Source)) {
+        if (cvgr->Bitmap() == this) return;
+        TBitmap32::Assign(cvgr->Bitmap());
+        return;
+    }
     if (auto* gr = dynamic_cast<TvxBitmap32Gr*>(Source)) {
         // The graphic wrapper holds a kit bitmap: its colours are premultiplied.
         CopyFromVxBitmap(gr->Bitmap(), this);
@@ -270,13 +276,24 @@ void TcvBitmap32::LoadPixelsFromString(const std::string& S, bool Compressed) {
 
 void TcvBitmap32::AssignToGraphic(TPersistent* Dest) {
     if (!Dest) return;
+    if (auto* cvgr = dynamic_cast<TcvBitmap32Gr*>(Dest)) {
+        cvgr->Bitmap()->Assign(this);
+        return;
+    }
     if (auto* gr = dynamic_cast<TvxBitmap32Gr*>(Dest)) {
         CopyToVxBitmap(this, gr->Bitmap());
         return;
     }
-    auto wrapper = MakeOwned<TvxBitmap32Gr>();
-    CopyToVxBitmap(this, wrapper->Bitmap());
-    Dest->Assign(wrapper.get());
+    // Any other graphic assigns from a wrapper that only borrows this bitmap.
+    auto wrapper = MakeOwned<TcvBitmap32Gr>();
+    wrapper->SetBitmap(this);
+    try {
+        Dest->Assign(wrapper.get());
+    } catch (...) {
+        wrapper->DetachBitmap();
+        throw;
+    }
+    wrapper->DetachBitmap();
 }
 
 // --- checkerboards ---

@@ -545,6 +545,7 @@ int32_t GrayFilterColor(int32_t Color, int Mode) {
 }
 
 TColor32 ColorWithAlpha(int32_t Color, uint8_t Alpha) {
+    Color = ColorFromSysColor(Color);
     return Color32(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF, Alpha);
 }
 

@@ -144,7 +144,9 @@ inline int Luminance32(TColor32 C) {
 int32_t ColorGray(int32_t Color, int Mode);
 // The inverted colour, and with modes other than 3 its byte-wise saturating sum with its ColorGray.
 int32_t GrayFilterColor(int32_t Color, int Mode);
-// Alpha above a component-library colour's red, green and blue.
+// The component library's "no colour".
+inline constexpr int32_t clNone = 0x1FFFFFFF;
+// Alpha above a component-library colour's red, green and blue (system colours resolved).
 TColor32 ColorWithAlpha(int32_t Color, uint8_t Alpha);
 TFloatPoint FloatRectCenter(const TFloatRect& R);
 bool SameFloatRect(const TFloatRect& A, const TFloatRect& B);

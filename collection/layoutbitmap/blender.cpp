@@ -30,7 +30,7 @@ constexpr bool IsChannelMode(TcvBlendMode mode) {
 }
 
 // The target value t of a weighted mode.
-int Target(TcvBlendMode mode, int f, int b) {
+inline int Target(TcvBlendMode mode, int f, int b) {
     switch (mode) {
     case bmAverage: return (f + b) >> 1;
     case bmMultiply: return (b * f) >> 8;
@@ -79,6 +79,19 @@ void WeightedBlend(TcvBlendMode mode, TColor32 F, TColor32& B, uint8_t M) {
                 channel(BlueComponent(F), BlueComponent(B)), AlphaComponent(B));
 }
 
+// A row of one weighted mode (not Normal, not Glow), the mode a constant the compiler folds into the loop.
+template <TcvBlendMode Mode>
+void WeightedRow(const TColor32* F, TColor32* B, int count, uint8_t M) {
+    for (int i = 0; i < count; ++i) {
+        const TColor32 f = F[i], b = B[i];
+        const int c = (AlphaComponent(f) * M) >> 8;
+        if (c == 0) continue;
+        auto channel = [c](int fc, int bc) { return bc + ((c * (Target(Mode, fc, bc) - bc)) >> 8); };
+        B[i] = Color32(channel(RedComponent(f), RedComponent(b)), channel(GreenComponent(f), GreenComponent(b)),
+                       channel(BlueComponent(f), BlueComponent(b)), AlphaComponent(b));
+    }
+}
+
 // --- the per-channel modes ----------------------------------------------------------------------------
 
 int SoftLightPS(int b, int f) {
@@ -114,6 +127,30 @@ int Stamp(int b, int f) { return Clamp255(b + 2 * f - 256); }
 int Xor(int b, int f) { return Clamp255(b ^ f); }
 
 } // namespace
+
+void TcvBitmapBlender::CombineRow(const TColor32* F, TColor32* B, int Count, uint8_t M) const {
+    switch (FBlendMode) {
+    case bmAverage: return WeightedRow<bmAverage>(F, B, Count, M);
+    case bmMultiply: return WeightedRow<bmMultiply>(F, B, Count, M);
+    case bmScreen: return WeightedRow<bmScreen>(F, B, Count, M);
+    case bmDarken: return WeightedRow<bmDarken>(F, B, Count, M);
+    case bmLighten: return WeightedRow<bmLighten>(F, B, Count, M);
+    case bmDifference: return WeightedRow<bmDifference>(F, B, Count, M);
+    case bmNegation: return WeightedRow<bmNegation>(F, B, Count, M);
+    case bmExclusion: return WeightedRow<bmExclusion>(F, B, Count, M);
+    case bmHardLight: return WeightedRow<bmHardLight>(F, B, Count, M);
+    case bmSoftLight: return WeightedRow<bmSoftLight>(F, B, Count, M);
+    case bmColorDodge: return WeightedRow<bmColorDodge>(F, B, Count, M);
+    case bmColorBurn: return WeightedRow<bmColorBurn>(F, B, Count, M);
+    case bmReflect: return WeightedRow<bmReflect>(F, B, Count, M);
+    case bmFreeze: return WeightedRow<bmFreeze>(F, B, Count, M);
+    case bmHeat: return WeightedRow<bmHeat>(F, B, Count, M);
+    case bmAdditive: return WeightedRow<bmAdditive>(F, B, Count, M);
+    case bmSubtractive: return WeightedRow<bmSubtractive>(F, B, Count, M);
+    default:
+        for (int i = 0; i < Count; ++i) Combine(F[i], B[i], M);
+    }
+}
 
 void TcvBitmapBlender::SetBlendMode(TcvBlendMode Value) {
     FBlendMode = Value;

@@ -39,6 +39,8 @@ public:
     virtual TcvChannelFunction ChannelFunction(TcvBlendMode Mode) const;
     // F drawn into B with the master alpha M.
     virtual void Combine(TColor32 F, TColor32& B, uint8_t M) const;
+    // Combine over a row of Count pixel pairs, the mode chosen once for the row.
+    void CombineRow(const TColor32* F, TColor32* B, int Count, uint8_t M) const;
 
 private:
     TcvBlendMode FBlendMode = bmNormal;

@@ -42,6 +42,16 @@ TResampler ResamplerOfKind(uint8_t Kind) {
     }
 }
 
+namespace {
+
+// The pixel hook a layout bitmap installs for itself, told apart from one a caller sets.
+struct TBlenderHook {
+    TcvBitmap32* Self;
+    void operator()(TColor32 F, TColor32& B, uint8_t M) const { Self->PixelCombine(F, B, M); }
+};
+
+} // namespace
+
 TcvBitmap32::TcvBitmap32() {
     // The blend mode is forced to differ so that the setter makes the blender and sets the draw mode.
     FBlendMode = bmAverage;
@@ -58,7 +68,7 @@ void TcvBitmap32::SetBlendMode(TcvBlendMode Value) {
     if (!FBlender) FBlender.reset(Create<TcvBitmapBlender>());
     FBlender->SetBlendMode(Value);
     FBlender->SetOpacity(FBlendOpacity);
-    OnPixelCombine = [this](TColor32 F, TColor32& B, uint8_t M) { PixelCombine(F, B, M); };
+    OnPixelCombine = TBlenderHook{this};
     UpdateDrawMode();
     SetMasterAlpha(FBlendOpacity);
     Changed();
@@ -85,6 +95,14 @@ void TcvBitmap32::SetResamplerKind(uint8_t Value) {
 
 void TcvBitmap32::PixelCombine(TColor32 F, TColor32& B, uint8_t M) {
     FBlender->Combine(F, B, M);
+}
+
+void TcvBitmap32::CombineRow(const TColor32* F, TColor32* B, int Count) const {
+    const TBlenderHook* hook = OnPixelCombine.target<TBlenderHook>();
+    if (hook && hook->Self == this && FBlender)
+        FBlender->CombineRow(F, B, Count, MasterAlpha());
+    else
+        TBitmap32::CombineRow(F, B, Count);
 }
 
 // --- assignment ---

@@ -52,6 +52,8 @@ public:
     const TResampler& Resampler() const { return FResampler; }
     // Installed as OnPixelCombine: the blender's Combine.
     virtual void PixelCombine(TColor32 F, TColor32& B, uint8_t M);
+    // While the bitmap's own hook is installed, rows go to the blender whole.
+    void CombineRow(const TColor32* F, TColor32* B, int Count) const override;
     // The raster keeps no resolution of its own: always 96.
     int XDotsPerInch() const { return 96; }
     int YDotsPerInch() const { return 96; }

@@ -9,13 +9,17 @@ namespace zf {
 ZF_IMPLEMENT_CLASS(TBitmap32)
 
 TColor32 BlendColor32(TColor32 F, TColor32 B, uint8_t M) {
-    const int a = Div255(AlphaComponent(F) * M);
+    const uint32_t a = uint32_t(Div255(AlphaComponent(F) * M));
     if (a == 0) return B;
     if (a == 255) return F;
-    // Every byte, alpha included, moves towards F's by F's weight.
-    auto mix = [a](int f, int b) { return b + Div255((f - b) * a + 255 * 255) - 255; };
-    return Color32(mix(RedComponent(F), RedComponent(B)), mix(GreenComponent(F), GreenComponent(B)),
-                   mix(BlueComponent(F), BlueComponent(B)), mix(a, AlphaComponent(B)));
+    // Two channels at a time: every byte, the alpha byte taking a as its foreground value, becomes
+    // (f a + b (255 - a)) / 255 rounded.
+    const uint32_t f = (F & 0x00FFFFFF) | (a << 24);
+    uint32_t rb = (f & 0x00FF00FF) * a + (B & 0x00FF00FF) * (255 - a) + 0x00800080;
+    uint32_t ag = ((f >> 8) & 0x00FF00FF) * a + ((B >> 8) & 0x00FF00FF) * (255 - a) + 0x00800080;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+    ag = (ag + ((ag >> 8) & 0x00FF00FF)) & 0xFF00FF00;
+    return rb | ag;
 }
 
 TColor32 MergeColor32(TColor32 F, TColor32 B, uint8_t M) {
@@ -154,10 +158,7 @@ void TBitmap32::DrawTo(TBitmap32* Dst, int X, int Y, const TRect& SrcRect) const
                 for (int i = 0; i < w; ++i) d[i] = MergeColor32(s[i], d[i], FMasterAlpha);
             break;
         case dmCustom:
-            if (OnPixelCombine)
-                for (int i = 0; i < w; ++i) OnPixelCombine(s[i], d[i], FMasterAlpha);
-            else
-                std::copy(s, s + w, d);
+            CombineRow(s, d, w);
             break;
         case dmTransparent:
             for (int i = 0; i < w; ++i)
@@ -197,6 +198,13 @@ void TBitmap32::Rotate270() {
     FHeight = w;
     FClipRect = BoundsRect();
     Changed();
+}
+
+void TBitmap32::CombineRow(const TColor32* F, TColor32* B, int Count) const {
+    if (OnPixelCombine)
+        for (int i = 0; i < Count; ++i) OnPixelCombine(F[i], B[i], FMasterAlpha);
+    else
+        std::copy(F, F + Count, B);
 }
 
 void TBitmap32::Assign(TPersistent* Source) {

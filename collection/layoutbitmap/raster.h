@@ -104,6 +104,9 @@ public:
 
     // From another TBitmap32: size, pixels and the drawing properties (CopyPropertiesTo).
     void Assign(TPersistent* Source) override;
+    // dmCustom drawing of one row: OnPixelCombine for every pixel pair, a copy without one. A raster that
+    // combines a whole row faster overrides it.
+    virtual void CombineRow(const TColor32* F, TColor32* B, int Count) const;
     // Gives Dst this raster's drawing properties.
     virtual void CopyPropertiesTo(TBitmap32* Dst) const;
 

@@ -106,3 +106,39 @@ TEST(Blender, ALayoutBitmapInAModeDrawsThroughItsBlender) {
 
 } // namespace
 } // namespace zf
+
+namespace zf {
+namespace {
+
+TEST(Blender, DrawingARowGivesWhatEachPixelsCombineGives) {
+    TcvBitmap32 top, bottom, target;
+    top.SetSize(64, 4);
+    bottom.SetSize(64, 4);
+    for (int i = 0; i < 256; ++i) {
+        const uint32_t n = uint32_t(i) * 2654435761u;
+        top.Bits()[i] = n ^ (n >> 13);
+        bottom.Bits()[i] = (n * 40503u) ^ (n >> 7);
+    }
+    top.Bits()[3] = 0xFF7F7F7F;
+    for (int m = 0; m < BlendModeCount; ++m) {
+        top.SetBlendMode(TcvBlendMode(m));
+        top.SetBlendOpacity(uint8_t(200 + m));
+        target.Assign(&bottom);
+        top.DrawTo(&target);
+        for (int i = 0; i < 256; ++i) {
+            TColor32 expected = bottom.Bits()[i];
+            top.Blender()->Combine(top.Bits()[i], expected, top.MasterAlpha());
+            if (m == bmNormal) expected = BlendColor32(top.Bits()[i], bottom.Bits()[i], top.MasterAlpha());
+            ASSERT_EQ(target.Bits()[i], expected) << GetEnumName(TcvBlendMode(m)) << " " << i;
+        }
+    }
+    // A hook a caller installs is used as it is.
+    top.SetBlendMode(bmMultiply);
+    top.OnPixelCombine = [](TColor32, TColor32& B, uint8_t) { B = 0x12345678; };
+    target.Assign(&bottom);
+    top.DrawTo(&target);
+    EXPECT_EQ(target.Bits()[100], 0x12345678u);
+}
+
+} // namespace
+} // namespace zf

@@ -76,48 +76,57 @@ void RecolorBitmap(TBitmap32* Bitmap, TColor32 Color, TColor32 Other, int Tolera
         p[i] = (!near(p[i]) && AlphaComponent(p[i]) > 0) ? SetAlpha(Color, AlphaComponent(p[i])) : Other;
 }
 
-void SoftenBitmap(TBitmap32* Bitmap, uint8_t Opacity, int Radius) {
-    if (!Bitmap || Bitmap->Empty()) return;
-    const int w = Bitmap->Width(), h = Bitmap->Height();
+namespace {
+
+// Rewrites every pixel in place, row by row, from the samples at the corners of its window of radius r
+// (limited to the picture); pixels already rewritten are read again, as the cheap filters want.
+template <class F>
+void FilterInPlace(TBitmap32* bitmap, int r, F rewrite) {
+    if (!bitmap || bitmap->Empty()) return;
+    const int w = bitmap->Width(), h = bitmap->Height();
     for (int y = 0; y < h; ++y) {
-        const int y0 = std::max(y - Radius, 0), y1 = std::min(y + Radius, h - 1);
+        const int y0 = std::max(y - r, 0), y1 = std::min(y + r, h - 1);
         for (int x = 0; x < w; ++x) {
-            const int x0 = std::max(x - Radius, 0), x1 = std::min(x + Radius, w - 1);
-            const TColor32 s[6] = {Bitmap->Pixel(x0, y),  Bitmap->Pixel(x1, y),  Bitmap->Pixel(x0, y0),
-                                   Bitmap->Pixel(x1, y0), Bitmap->Pixel(x0, y1), Bitmap->Pixel(x1, y1)};
-            const TColor32 p = Bitmap->Pixel(x, y);
-            TColor32 out = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                int sum = 0;
-                for (TColor32 c : s) sum += int((c >> shift) & 0xFF);
-                const int avg = sum / 6;
-                const int cur = int((p >> shift) & 0xFF);
-                const int v = Opacity == 255 ? avg : cur + ((Opacity * (avg - cur)) >> 8);
-                out |= uint32_t(v & 0xFF) << shift;
-            }
-            Bitmap->SetPixel(x, y, out);
+            const int x0 = std::max(x - r, 0), x1 = std::min(x + r, w - 1);
+            bitmap->SetPixel(x, y, rewrite(x, y, x0, x1, y0, y1));
         }
     }
 }
 
-void QuickBlurBitmap(TBitmap32* Bitmap, int Radius) {
-    if (!Bitmap || Bitmap->Empty()) return;
-    const int w = Bitmap->Width(), h = Bitmap->Height();
-    for (int y = 0; y < h; ++y) {
-        const int y0 = std::max(y - Radius, 0), y1 = std::min(y + Radius, h - 1);
-        for (int x = 0; x < w; ++x) {
-            const int x0 = std::max(x - Radius, 0), x1 = std::min(x + Radius, w - 1);
-            const TColor32 s[4] = {Bitmap->Pixel(x0, y0), Bitmap->Pixel(x1, y0), Bitmap->Pixel(x0, y1),
-                                   Bitmap->Pixel(x1, y1)};
-            TColor32 out = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                int sum = 0;
-                for (TColor32 c : s) sum += int((c >> shift) & 0xFF);
-                out |= uint32_t(sum >> 2) << shift;
-            }
-            Bitmap->SetPixel(x, y, out);
+// The byte-wise sum of the samples at one byte position.
+template <size_t N>
+int ByteSum(const TColor32 (&samples)[N], int shift) {
+    int sum = 0;
+    for (TColor32 c : samples) sum += int((c >> shift) & 0xFF);
+    return sum;
+}
+
+} // namespace
+
+void SoftenBitmap(TBitmap32* Bitmap, uint8_t Opacity, int Radius) {
+    FilterInPlace(Bitmap, Radius, [&](int x, int y, int x0, int x1, int y0, int y1) {
+        const TColor32 s[6] = {Bitmap->Pixel(x0, y),  Bitmap->Pixel(x1, y),  Bitmap->Pixel(x0, y0),
+                               Bitmap->Pixel(x1, y0), Bitmap->Pixel(x0, y1), Bitmap->Pixel(x1, y1)};
+        const TColor32 p = Bitmap->Pixel(x, y);
+        TColor32 out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int avg = ByteSum(s, shift) / 6;
+            const int cur = int((p >> shift) & 0xFF);
+            const int v = Opacity == 255 ? avg : cur + ((Opacity * (avg - cur)) >> 8);
+            out |= uint32_t(v & 0xFF) << shift;
         }
-    }
+        return out;
+    });
+}
+
+void QuickBlurBitmap(TBitmap32* Bitmap, int Radius) {
+    FilterInPlace(Bitmap, Radius, [&](int, int, int x0, int x1, int y0, int y1) {
+        const TColor32 s[4] = {Bitmap->Pixel(x0, y0), Bitmap->Pixel(x1, y0), Bitmap->Pixel(x0, y1),
+                               Bitmap->Pixel(x1, y1)};
+        TColor32 out = 0;
+        for (int shift = 0; shift < 32; shift += 8) out |= uint32_t(ByteSum(s, shift) >> 2) << shift;
+        return out;
+    });
 }
 
 void AddNoise(TBitmap32* Bitmap, int Amount, bool Mono) {

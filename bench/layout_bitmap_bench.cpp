@@ -8,6 +8,7 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -41,9 +42,6 @@ struct TPictures {
         Bottom->SetSize(kWidth, kHeight);
         TopPremultiplied.resize(size_t(kWidth) * kHeight);
         BottomPremultiplied.resize(size_t(kWidth) * kHeight);
-        std::string ppm = "P6\n" + std::to_string(kWidth) + " " + std::to_string(kHeight) + "\n255\n";
-        const size_t header = ppm.size();
-        ppm.resize(header + size_t(kWidth) * kHeight * 3);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
                 const uint32_t n = uint32_t(x * 73856093u ^ y * 19349663u);
@@ -51,13 +49,18 @@ struct TPictures {
                 const size_t i = size_t(y) * kWidth + x;
                 Top->Bits()[i] = Color32(b, r, g, int((n >> 16) & 0xFF));
                 Bottom->Bits()[i] = Color32(r, g, b, 255);
-                TopPremultiplied[i] = PremultipliedWord(Top->Bits()[i]);
-                BottomPremultiplied[i] = PremultipliedWord(Bottom->Bits()[i]);
-                char* p = &ppm[header + i * 3];
-                p[0] = char(r);
-                p[1] = char(g);
-                p[2] = char(b);
             }
+        std::transform(Top->Bits(), Top->Bits() + TopPremultiplied.size(), TopPremultiplied.begin(), PremultipliedWord);
+        std::transform(Bottom->Bits(), Bottom->Bits() + BottomPremultiplied.size(), BottomPremultiplied.begin(),
+                       PremultipliedWord);
+        // The opaque bottom picture is convert's input.
+        std::string ppm = "P6\n" + std::to_string(kWidth) + " " + std::to_string(kHeight) + "\n255\n";
+        ppm.reserve(ppm.size() + BottomPremultiplied.size() * 3);
+        for (TColor32 c : BottomPremultiplied) {
+            ppm += char(RedComponent(c));
+            ppm += char(GreenComponent(c));
+            ppm += char(BlueComponent(c));
+        }
         std::FILE* f = std::fopen((Folder / "in.ppm").c_str(), "wb");
         std::fwrite(ppm.data(), 1, ppm.size(), f);
         std::fclose(f);

@@ -517,20 +517,66 @@ void TcvBitmap32::DrawShadow(int OffsetX, int OffsetY, double Blur, TColor32 Col
 }
 
 void TcvBitmap32::DrawRectShadow(const TRect& Rect, int OffsetX, double Blur, TColor32 Color, int OffsetY) {
-    const int w = Rect.Right - Rect.Left, h = Rect.Bottom - Rect.Top;
+    TFixedPolygon corners{{Fixed(Rect.Left), Fixed(Rect.Top)},
+                          {Fixed(Rect.Right), Fixed(Rect.Top)},
+                          {Fixed(Rect.Right), Fixed(Rect.Bottom)},
+                          {Fixed(Rect.Left), Fixed(Rect.Bottom)}};
+    DrawPolygonShadow(corners, OffsetX, Blur, Color, OffsetY);
+}
+
+void TcvBitmap32::DrawPolygonShadow(TFixedPolygon& Polygon, int OffsetX, double Blur, TColor32 Color, int OffsetY) {
+    const TRect bounds = PolygonBounds(Polygon);
+    const int w = bounds.Right - bounds.Left, h = bounds.Bottom - bounds.Top;
     if (w <= 0 || h <= 0) return;
     auto shape = MakeOwned<TcvBitmap32>();
     shape->SetSize(std::abs(OffsetX) * 3 + w, std::abs(OffsetY) * 3 + h);
     shape->Clear(0x00FFFFFF);
-    const int sx = OffsetX < 0 ? 2 * std::abs(OffsetX) : 0;
-    const int sy = OffsetY < 0 ? 2 * std::abs(OffsetY) : 0;
-    shape->FillRectS(sx, sy, sx + w, sy + h, clBlack32);
+    // The polygon moves so that its bounds start at the shadow's margin.
+    const int32_t sx = Fixed(OffsetX < 0 ? 2 * std::abs(OffsetX) : 0) - Fixed(bounds.Left);
+    const int32_t sy = Fixed(OffsetY < 0 ? 2 * std::abs(OffsetY) : 0) - Fixed(bounds.Top);
+    for (TFixedPoint& p : Polygon) {
+        p.X += sx;
+        p.Y += sy;
+    }
+    FillPolygon(shape.get(), Polygon, clBlack32);
     auto shadow = MakeOwned<TcvBitmap32>();
     shape->RenderShadowTo(shadow.get(), OffsetX, Blur, Color, OffsetY);
     shadow->SetAlphaInRect({0, 0, shadow->Width(), 1}, 0);
     shadow->SetAlphaInRect({0, 0, 1, shadow->Height()}, 0);
-    shadow->DrawTo(this, OffsetX < 0 ? Rect.Left + 2 * OffsetX : Rect.Left - 1,
-                   OffsetY < 0 ? Rect.Top + 2 * OffsetY : Rect.Top);
+    shadow->DrawTo(this, OffsetX < 0 ? bounds.Left + 2 * OffsetX : bounds.Left - 1,
+                   OffsetY < 0 ? bounds.Top + 2 * OffsetY : bounds.Top);
+}
+
+void TcvBitmap32::DrawEllipse(const TRect& Rect, TColor32 LineColor, TColor32 FillColor) {
+    const TFixedPolygon polygon = FlattenChain(EllipseChain(Rect), Width(), Height());
+    if (FillColor != 0) FillPolygon(this, polygon, FillColor);
+    OutlinePolygon(this, polygon, LineColor);
+}
+
+void TcvBitmap32::DrawRoundRect(const TRect& Rect, int Radius, TColor32 FillColor, TColor32 LineColor, int RadiusY) {
+    const TFixedPolygon polygon = FlattenChain(RoundRectChain(Rect, Radius, RadiusY), Width(), Height());
+    if (FillColor != 0) FillPolygon(this, polygon, FillColor);
+    OutlinePolygon(this, polygon, LineColor);
+}
+
+void FillRoundRectOn(TBitmap32* Bitmap, const TRect& Rect, int Radius, TColor32 FillColor, TColor32 LineColor,
+                     int RadiusY) {
+    if (!Bitmap) return;
+    if (auto* cv = dynamic_cast<TcvBitmap32*>(Bitmap)) {
+        cv->DrawRoundRect(Rect, Radius, FillColor, LineColor, RadiusY);
+        return;
+    }
+    // Another raster: drawn in a layout bitmap of the rectangle's size and copied back.
+    const int w = Rect.Right - Rect.Left, h = Rect.Bottom - Rect.Top;
+    if (w <= 0 || h <= 0) return;
+    auto part = MakeOwned<TcvBitmap32>();
+    part->SetSize(w, h);
+    part->SetDrawMode(dmOpaque);
+    for (int y = std::max(Rect.Top, 0); y < std::min(Rect.Bottom, Bitmap->Height()); ++y)
+        for (int x = std::max(Rect.Left, 0); x < std::min(Rect.Right, Bitmap->Width()); ++x)
+            part->SetPixel(x - Rect.Left, y - Rect.Top, Bitmap->Pixel(x, y));
+    part->DrawRoundRect({0, 0, w - 1, h - 1}, Radius, FillColor, LineColor, RadiusY);
+    part->DrawTo(Bitmap, Rect.Left, Rect.Top);
 }
 
 // --- helpers ---

@@ -19,6 +19,7 @@
 #include "collection/layoutbitmap/blender.h"
 #include "collection/layoutbitmap/raster.h"
 #include "collection/layoutbitmap/resample.h"
+#include "collection/layoutbitmap/shapes.h"
 
 namespace zf {
 
@@ -123,6 +124,12 @@ public:
     virtual void RenderShadowTo(TcvBitmap32* Dest, int OffsetX, double Blur, TColor32 Color, int OffsetY);
     virtual void DrawShadow(int OffsetX, int OffsetY, double Blur, TColor32 Color);
     virtual void DrawRectShadow(const TRect& Rect, int OffsetX, double Blur, TColor32 Color, int OffsetY);
+    // The shadow of a filled polygon (16.16 fixed point), which is moved to start at its shadow's margin.
+    virtual void DrawPolygonShadow(TFixedPolygon& Polygon, int OffsetX, double Blur, TColor32 Color, int OffsetY);
+
+    // --- shapes: the fill (when FillColor is not 0), then the outline ---
+    void DrawEllipse(const TRect& Rect, TColor32 LineColor, TColor32 FillColor);
+    void DrawRoundRect(const TRect& Rect, int Radius, TColor32 FillColor, TColor32 LineColor, int RadiusY);
 
 private:
     void ApplyMask(TcvBitmap32* Mask, int Left, int Top, int Right, int Bottom, bool Luminance);
@@ -154,5 +161,8 @@ TFloatPoint FloatRectCenter(const TFloatRect& R);
 bool SameFloatRect(const TFloatRect& A, const TFloatRect& B);
 // Src's aspect fitted into Dst and centred; Dst becomes the part inside Dst as given; whether any is.
 bool FitFloatRect(const TFloatRect& Src, TFloatRect& Dst);
+// A rounded rectangle on any layout raster.
+void FillRoundRectOn(TBitmap32* Bitmap, const TRect& Rect, int Radius, TColor32 FillColor, TColor32 LineColor,
+                     int RadiusY);
 
 } // namespace zf

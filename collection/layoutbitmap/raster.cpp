@@ -12,9 +12,9 @@ TColor32 BlendColor32(TColor32 F, TColor32 B, uint8_t M) {
     const uint32_t a = uint32_t(Div255(AlphaComponent(F) * M));
     if (a == 0) return B;
     if (a == 255) return F;
-    // Two channels at a time: every byte, the alpha byte taking a as its foreground value, becomes
-    // (f a + b (255 - a)) / 255 rounded.
-    const uint32_t f = (F & 0x00FFFFFF) | (a << 24);
+    // Two channels at a time: every byte becomes (f a + b (255 - a)) / 255 rounded, the alpha byte with f = 255,
+    // so that alpha covers as the two layers do together (an opaque background stays opaque).
+    const uint32_t f = F | 0xFF000000;
     uint32_t rb = (f & 0x00FF00FF) * a + (B & 0x00FF00FF) * (255 - a) + 0x00800080;
     uint32_t ag = ((f >> 8) & 0x00FF00FF) * a + ((B >> 8) & 0x00FF00FF) * (255 - a) + 0x00800080;
     rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;

@@ -21,7 +21,7 @@ enum TWrapMode { wmClamp, wmRepeat, wmMirror };
 // F is the drawn pixel, B the pixel underneath, M the drawn raster's master alpha.
 using TPixelCombineEvent = std::function<void(TColor32 F, TColor32& B, uint8_t M)>;
 
-// B + (F - B) x w per byte, w = alpha(F) x M / 255; the alpha byte moves from B's towards w.
+// B + (F - B) x w per colour byte, w = alpha(F) x M / 255; the alpha becomes B's + w x (255 - B's) / 255.
 TColor32 BlendColor32(TColor32 F, TColor32 B, uint8_t M = 255);
 // F over B with both alphas (straight colours); the alpha of the result is the union of both.
 TColor32 MergeColor32(TColor32 F, TColor32 B, uint8_t M = 255);

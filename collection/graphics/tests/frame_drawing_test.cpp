@@ -124,7 +124,7 @@ TEST(TileBitmap, BlendedTileUsesItsDrawMode) {
     tile.SetDrawMode(dmBlend);
     TileBitmap(&dst, dst.BoundsRect(), &tile);
     EXPECT_EQ(RedComponent(dst.Pixel(3, 3)), 127);
-    EXPECT_EQ(AlphaComponent(dst.Pixel(3, 3)), 191);
+    EXPECT_EQ(AlphaComponent(dst.Pixel(3, 3)), 255);
 }
 
 TEST(LoadGraphic, ReadsARegisteredFormatWithOrWithoutItsAlpha) {

@@ -123,14 +123,9 @@ public:
     virtual void SetAlphaBlendValue(uint8_t Value);
     bool Transparent() const { return FLook.Transparent; }
     void SetTransparent(bool Value);
-    int32_t Color() const { return FLook.Color; }
     void SetColor(int32_t Value);
-    TGRFrame* Frame() const { return FLook.Frame; }
-    TGRFrame* HotFrame() const { return FLook.HotFrame; }
-    TFont32* Font32() const { return FLook.Font32; }
-    bool MouseInControl() const { return FLook.MouseInControl; }
-    bool NeedsRebuild() const { return FLook.NeedsRebuild; }
-    const TBitmap32& Image() const { return FLook.Image; }
+    // Colour, frames, font, hover state and image.
+    const TGRPaintedLook& Look() const { return FLook; }
 
     void InvalidateAll();
     void Invalidate() override;

@@ -1,0 +1,15 @@
+// The layout bitmap's pixel stream, with plain and with compressed rows.
+#include "collection/layoutbitmap/layout_bitmap.h"
+#include "fuzz/fuzz_support.h"
+
+using namespace zf;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    for (bool compressed : {false, true})
+        fuzz::Refusable([&] {
+            Owned<TMemoryStream> s = fuzz::StreamOf(data, size);
+            auto bitmap = MakeOwned<TcvBitmap32>();
+            bitmap->LoadPixelsFromStream(s.get(), compressed);
+        });
+    return 0;
+}

@@ -3,10 +3,8 @@
 // window of a given size, shown.
 
 #include "composer/main_window.h"
-#include "framework/forms/updrift.h"
 #include "helpers/app_identity.h"
 #include "imaging/bitmap_formats.h"
-#include "helpers/settings_access.h"
 #include "imaging/formats/format_init.h"
 #include "model/model_unit.h"
 #include "vector/controls/controls_start.h"
@@ -25,9 +23,6 @@ inline void StartWindowUnits() {
     InitImageFormats();
     InitImageModelUnit();
     xomProductName = "Zuffalo";
-    // The window asks once whether to check for updates: answered here, so that no question stands in
-    // front of the tests.
-    if (ReadFromRegistry(WebUpdateKey, "Allow", "?").AsString() == "?") WriteToRegistry(WebUpdateKey, "Allow", "n");
 }
 
 // A new main window at the screen's top left with that client size, shown; the caller frees it.

@@ -117,8 +117,9 @@ void TUpdrift::LoadSettings() {
     ProxyPassword =
         ShiftString(ReadFromRegistry(WebUpdateKey, "ProxyPassword", "").AsString(), -ProxyPasswordShift);
     AllowWebUpdate = allow == "y";
-    // Asked from the main loop, so that the question does not stand in front of a window not yet shown.
-    if (allow == "?") ForceQueue([this] { AskAllowWebUpdate(); }, this);
+    // Asked from the main loop, so that the question does not stand in front of a window not yet shown;
+    // and only where the answer can be kept, else it would come at every start.
+    if (allow == "?" && XOMReg) ForceQueue([this] { AskAllowWebUpdate(); }, this);
 }
 
 void TUpdrift::AskAllowWebUpdate() {

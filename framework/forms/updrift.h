@@ -48,8 +48,9 @@ public:
     // Whether automatic checks are wanted.
     bool Allow() const { return AllowWebUpdate; }
 
-    // Reads the six settings. When "Allow" was never answered, the question follows once the caller has
-    // gone back to the main loop (so that it comes after the main window is up) and the answer is saved.
+    // Reads the six settings. When "Allow" was never answered and there is a settings store to keep the
+    // answer, the question follows once the caller has gone back to the main loop (so that it comes after
+    // the main window is up) and the answer is saved.
     virtual void LoadSettings();
     virtual void SaveSettings();
     virtual void UseWindowsProxySettings();

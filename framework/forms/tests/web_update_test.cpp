@@ -406,6 +406,15 @@ TEST_F(WebUpdate, TheFirstRunQuestionIsAskedOnceAndRemembered) {
     EXPECT_EQ(MakeChecker()->ProxyPassword, "secret");
 }
 
+TEST_F(WebUpdate, WithoutASettingsStoreNothingIsAskedThatCouldNotBeKept) {
+    ReleaseSettingsStore();
+    SetSettingsStoreFactory({});
+    TRecordingUpdrift* checker = MakeChecker();
+    CheckSynchronize(0);
+    EXPECT_TRUE(checker->Shown.empty());
+    EXPECT_FALSE(checker->Allow());
+}
+
 TEST(WebUpdateHeaders, ContentLengthIsTheFirstSuchLineCutAtASemicolon) {
     const struct {
         std::vector<std::string> Lines;

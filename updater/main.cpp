@@ -13,6 +13,7 @@
 #include "helpers/app_folders.h"
 #include "platform/lcl/application.h"
 #include "rtl/main_queue.h"
+#include "updater/png_image_list.h"
 #include "updater/updrift_window.h"
 #include "vector/controls/controls_start.h"
 #include "vector/core/canvas_gdiplus.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     zf::InitXomThreadGlobals();
     zf::InitXomNotifierGlobals();
     zf::InitTranslation(zf::DefaultResourceDir() + "locale");
+    zf::InitPngImageList();
     zf::VxKitInit();
     zf::VxKitInitGdiPlus();
     zf::VxSceneKitInit();

@@ -171,6 +171,15 @@ TxomUpdrift::TxomUpdrift(TComponent* owner) : TComponent(owner), FHTTP(Create<TH
 }
 
 TxomUpdrift::~TxomUpdrift() {
+    if (FCheckThread) {
+        // A check still running ends at once and reports to no one.
+        FClosing = true;
+        FHTTP->StopFlag = true;
+        FCheckThread->Terminate();
+        FCheckThread->WaitFor();
+        FCheckThread->Free();
+        FCheckThread = nullptr;
+    }
     if (FDownloadThread) {
         // The download ends on its own and frees itself; it must not report to this object any more.
         FDownloadThread->Updater = nullptr;
@@ -207,6 +216,7 @@ void TxomUpdrift::SetProxyPassword(const std::string& value) {
 }
 
 void TxomUpdrift::Sync(const std::function<void()>& call) {
+    if (FClosing) return;
     if (IsMainThread()) {
         call();
     } else if (TxomThread* thread = CurrentxomThread()) {
@@ -229,7 +239,7 @@ void TxomUpdrift::RunText(const TxomNotifyTextEvent& event, const std::string& t
 }
 
 bool TxomUpdrift::RunCancel(const TxomNotifyCancelEvent& event) {
-    bool cancel = false;
+    bool cancel = FClosing;
     Sync([&] {
         if (event) event(this, cancel);
     });
@@ -399,16 +409,20 @@ void TxomUpdrift::StartCheck(bool silent) {
         CheckNow();
         return;
     }
-    auto* thread = Create<TxomWebUpdateCheckThread>(this);
-    thread->SetPriority(tpIdle);
-    thread->SetFreeOnTerminate(true);
-    thread->Start();
+    if (FCheckThread) {
+        if (!FCheckThread->Finished()) return;
+        FCheckThread->WaitFor();
+        FCheckThread->Free();
+    }
+    FCheckThread = Create<TxomWebUpdateCheckThread>(this);
+    FCheckThread->SetPriority(tpIdle);
+    FCheckThread->Start();
 }
 
 void TxomUpdrift::CheckNow() {
     if (!CheckInternet()) return;
     if (!DoStart()) return;
-    if (GetUpdateInfo()) {
+    if (GetUpdateInfo() && !FClosing) {
         if (IsNewerVersion()) {
             if (DoNewUpdate()) {
                 const std::string url = GetDownloadURL();
@@ -429,6 +443,11 @@ void TxomUpdrift::StartDownload(const std::string& url) {
     thread->SizeLimit = GetPackageSizeLimit();
     thread->CertCAFile = CertCAFile;
     thread->TargetFile = PackageName;
+    // The package comes the way the reply came.
+    thread->HTTP()->ProxyHost = FHTTP->ProxyHost;
+    thread->HTTP()->ProxyPort = FHTTP->ProxyPort;
+    thread->HTTP()->ProxyUser = FHTTP->ProxyUser;
+    thread->HTTP()->ProxyPass = FHTTP->ProxyPass;
     FDownloadThread = thread;
     thread->SetOnTerminate([this, thread](TObject*) {
         if (thread->Updater == this) FDownloadThread = nullptr;

@@ -117,7 +117,8 @@ public:
     // Asks the running download to stop; false when there is none.
     bool CancelDownload();
     bool IsBusy() const { return FDownloadThread != nullptr; }
-    // Silent: the check runs in a thread of its own; else at once on the calling thread.
+    // Silent: the check runs in a thread of its own (nothing happens while one runs); else at once on the
+    // calling thread.
     void StartCheck(bool silent);
     // The check itself (on whichever thread runs it).
     void CheckNow();
@@ -135,6 +136,10 @@ private:
     TcvElement* FReply;
     std::string FConnectError;
     TxomUpdriftThread* FDownloadThread = nullptr;
+    // The running or last automatic check; waited for at destruction.
+    TxomThread* FCheckThread = nullptr;
+    // Set at destruction: a check still running reports nothing and starts nothing.
+    std::atomic<bool> FClosing = false;
 };
 
 // One download. It runs in a thread of its own; Finished runs on the main thread at its end, and the

@@ -71,6 +71,12 @@ void TfrmUpdrift::CreateWnd() {
     gtk_label_set_justify(GTK_LABEL(FLabel), GTK_JUSTIFY_CENTER);
     gtk_widget_set_hexpand(FLabel, TRUE);
     gtk_widget_set_vexpand(FLabel, TRUE);
+    // The label's face as the window was designed with; fontconfig stands in the nearest face installed.
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_family_new("Tahoma"));
+    pango_attr_list_insert(attributes, pango_attr_size_new_absolute(19 * PANGO_SCALE));
+    gtk_label_set_attributes(GTK_LABEL(FLabel), attributes);
+    pango_attr_list_unref(attributes);
     FRun = gtk_button_new_with_label(TranslateText("Run the update now...").c_str());
     FCancel = gtk_button_new_with_label(TranslateText("Cancel").c_str());
     gtk_widget_set_sensitive(FRun, FALSE);

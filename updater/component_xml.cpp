@@ -11,6 +11,7 @@
 #include <string>
 
 #include "framework/component_text.h"
+#include "helpers/bit_routines.h"
 #include "rtl/date_format.h"
 #include "rtl/streams.h"
 #include "rtl/string_utils.h"
@@ -82,16 +83,6 @@ std::string Escaped(const std::u32string& text) {
             else
                 out += Utf32ToUtf8(std::u32string(1, c));
         }
-    }
-    return out;
-}
-
-std::string Hex(const std::string& bytes) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char b : bytes) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
     }
     return out;
 }
@@ -173,6 +164,16 @@ std::string DateText(double value) {
     return text;
 }
 
+// Counts the levels of objects and values: deeper than MaxValueNesting raises E.
+template <class E>
+struct TNest {
+    explicit TNest(int& depth) : Depth(depth) {
+        if (++Depth > MaxValueNesting) throw E("Nesting too deep");
+    }
+    ~TNest() { --Depth; }
+    int& Depth;
+};
+
 class TBinaryToXML {
 public:
     TBinaryToXML(TStream* input, TStream* output) : FReader(input), FOutput(output) {}
@@ -188,7 +189,7 @@ private:
     static std::string Indent(int level) { return std::string(2 * static_cast<size_t>(level), ' '); }
 
     void ConvertObject(int level) {
-        Nest guard(FNesting);
+        TNest<EReadError> guard(FNesting);
         const TComponentHeader header = FReader.ReadComponentHeader();
         std::string line = Indent(level) + "<" + header.ClassName + " ";
         if (!header.ObjectName.empty()) line += "name=\"" + header.ObjectName + "\" ";
@@ -213,7 +214,7 @@ private:
 
     // <name type="..."[ encoding="hex"]>value</name> at the level, with its line end.
     void Element(int level, const std::string& name) {
-        Nest guard(FNesting);
+        TNest<EReadError> guard(FNesting);
         const TValueType kind = FReader.NextValue();
         std::string value;
         std::string extra;
@@ -295,10 +296,10 @@ private:
             const uint32_t count = FReader.ReadDWord();
             const std::string bytes = FReader.ReadBytes(count);
             if (count < 32) {
-                value = Hex(bytes);
+                value = StrToHex(bytes);
             } else {
                 for (uint32_t at = 0; at < count; at += 32)
-                    value += CRLF + Hex(bytes.substr(at, 32));
+                    value += CRLF + StrToHex(bytes.substr(at, 32));
                 value += CRLF;
             }
             break;
@@ -338,17 +339,9 @@ private:
         value = Escaped(chars);
     }
     static void HexText(const std::string& raw, std::string& value, std::string& extra) {
-        value = Hex(raw);
+        value = StrToHex(raw);
         extra = " encoding=\"hex\"";
     }
-
-    struct Nest {
-        explicit Nest(int& depth) : Depth(depth) {
-            if (++Depth > MaxValueNesting) throw EReadError("Nesting too deep");
-        }
-        ~Nest() { --Depth; }
-        int& Depth;
-    };
 
     TReader FReader;
     TStream* FOutput;
@@ -494,7 +487,7 @@ private:
     }
 
     void ConvertObject(xmlNode* node) {
-        Nest guard(FNesting);
+        TNest<EParserError> guard(FNesting);
         bool hasOrder = false;
         const std::string type = Attribute(node, "type");
         const std::string order = Attribute(node, "order", hasOrder);
@@ -523,7 +516,7 @@ private:
     }
 
     void ConvertValue(xmlNode* node) {
-        Nest guard(FNesting);
+        TNest<EParserError> guard(FNesting);
         const std::string type = LowerCase(Attribute(node, "type"));
         const bool hex = Attribute(node, "encoding") == "hex";
         bool hasText = false;
@@ -640,14 +633,6 @@ private:
                                                          : ident);
         }
     }
-
-    struct Nest {
-        explicit Nest(int& depth) : Depth(depth) {
-            if (++Depth > MaxValueNesting) throw EParserError("Nesting too deep");
-        }
-        ~Nest() { --Depth; }
-        int& Depth;
-    };
 
     TWriterCracker FWriter;
     int FNesting = 0;

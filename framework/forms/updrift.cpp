@@ -1,6 +1,5 @@
 #include "framework/forms/updrift.h"
 
-#include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,13 +13,12 @@
 #include "helpers/files/public_functions.h"
 #include "helpers/guids.h"
 #include "helpers/html_coding.h"
+#include "helpers/processes.h"
 #include "helpers/settings_access.h"
 #include "helpers/system_info.h"
 #include "helpers/ui/message_dialogs.h"
 #include "rtl/main_queue.h"
 #include "rtl/string_utils.h"
-
-extern char** environ;
 
 namespace zf {
 
@@ -253,20 +251,10 @@ int TUpdrift::Message(const std::string& text, const std::string& subText, const
 }
 
 bool TUpdrift::StartProgram(const std::string& program, const std::vector<std::string>& arguments) {
-    std::vector<std::string> args{program};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
+    std::vector<std::string> line{program};
+    line.insert(line.end(), arguments.begin(), arguments.end());
     // A group of its own: the program outlives this one, which it waits for.
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    return rc == 0;
+    return SpawnProgram(line) > 0;
 }
 
 } // namespace zf

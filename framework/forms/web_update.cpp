@@ -216,14 +216,7 @@ void TxomUpdrift::SetProxyPassword(const std::string& value) {
 }
 
 void TxomUpdrift::Sync(const std::function<void()>& call) {
-    if (FClosing) return;
-    if (IsMainThread()) {
-        call();
-    } else if (TxomThread* thread = CurrentxomThread()) {
-        thread->Synchronize(call);
-    } else {
-        Synchronize(call);
-    }
+    if (!FClosing) RunOnMainThread(call);
 }
 
 void TxomUpdrift::RunNotify(const TNotifyEvent& event) {

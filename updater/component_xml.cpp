@@ -367,7 +367,7 @@ std::string Name(xmlNode* node) {
     return reinterpret_cast<const char*>(node->name);
 }
 
-// The element's first child's text (the spec of the form: a value is its element's first text).
+// A value is the text of its element's first child.
 std::string FirstText(xmlNode* node, bool& present) {
     present = false;
     if (!node->children) return {};

@@ -57,6 +57,10 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // start is reported ("Error: ...") and not raised. output is not used.
 void RunApp(std::string_view executable, TStrings* output, std::string_view parameters,
             std::string_view environment = {});
+// Starts arguments[0] with exactly these arguments (no shell, no splitting at blanks), in a process group of
+// its own, without waiting; standard output and error go to outputFd when it is not -1. The process id, or
+// -1 when it could not start.
+int SpawnProgram(const std::vector<std::string>& arguments, int outputFd = -1);
 // Runs the command line in a process group of its own and waits; its exit code (128 + the signal for a
 // program killed by one), 0 when it could not start ("Could not launch <command line>!" is reported).
 int RunAppAndWait(std::string_view commandLine, bool showConsole);

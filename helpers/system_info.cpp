@@ -10,8 +10,11 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "helpers/bit_routines.h"
+#include "helpers/hashes.h"
 #include "helpers/number_ranges.h"
 #include "rtl/exceptions.h"
 #include "rtl/int_text.h"
@@ -29,9 +32,9 @@ utsname Uname() {
 }
 
 // The value of `key` in an os-release file: KEY="value" or KEY=value.
-std::string OsReleaseValue(const std::string& key) {
+std::string OsReleaseValue(const std::string& key, const std::string& root = {}) {
     for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
-        std::ifstream file(path);
+        std::ifstream file(root + path);
         for (std::string line; std::getline(file, line);) {
             if (!line.starts_with(key + "=")) continue;
             std::string value = Trim(line.substr(key.size() + 1));
@@ -239,19 +242,148 @@ void ReadProxySettingsFromWindows(bool& useProxy, std::string& host, int& port, 
 
 ZF_IMPLEMENT_CLASS(TxomSystemInfo)
 
-std::string TxomSystemInfo::MachineID() const {
-    std::string id;
-    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-        std::ifstream file(path);
-        if (std::getline(file, id) && !Trim(id).empty()) break;
-        id.clear();
+namespace {
+
+// The first line of a small system file, trimmed; "" when it cannot be read.
+std::string FirstLine(const std::string& path) {
+    std::ifstream file(path);
+    std::string line;
+    if (!std::getline(file, line)) return {};
+    return Trim(line);
+}
+
+// The "key : value" lines of the first processor in cpuinfo, and the number of processors listed.
+struct TCpuInfo {
+    std::vector<std::pair<std::string, std::string>> Values;
+    int Count = 0;
+    std::string Value(std::string_view key) const {
+        for (const auto& [k, v] : Values)
+            if (k == key) return v;
+        return {};
     }
-    // Four differently seeded hashes of the keyed identifier make 128 bits, shown as 32 hexadecimal digits.
-    const std::string keyed = "Zuffalo.MachineID:" + Trim(id);
-    std::string result;
-    for (uint32_t seed : {0x9747B28Cu, 0x2C1B3C6Du, 0x297A2D39u, 0x85EBCA6Bu})
-        result += IntToHex(static_cast<uint32_t>(HashCode(keyed, seed)), 8);
-    return result;
+};
+
+TCpuInfo ReadCpuInfo(const std::string& path) {
+    TCpuInfo info;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        std::string key = Trim(line.substr(0, colon));
+        if (key == "processor") ++info.Count;
+        if (info.Count <= 1) info.Values.emplace_back(std::move(key), Trim(line.substr(colon + 1)));
+    }
+    return info;
+}
+
+// The processor's identifier as the management data gives it on x86: the feature bits (EDX of leaf 1),
+// rebuilt from the flag names, then the signature (EAX of leaf 1) from family, model and stepping.
+std::string X86ProcessorId(const TCpuInfo& info) {
+    static constexpr const char* edxBits[32] = {
+        "fpu",   "vme",  "de",   "pse",   "tsc",  "msr",     "pae",  "mce",  "cx8", "apic", "",
+        "sep",   "mtrr", "pge",  "mca",   "cmov", "pat",     "pse36", "pn",  "clflush", "", "dts",
+        "acpi",  "mmx",  "fxsr", "sse",   "sse2", "ss",      "ht",   "tm",   "ia64", "pbe"};
+    uint32_t edx = 0;
+    const std::string flags = " " + info.Value("flags") + " ";
+    for (int bit = 0; bit < 32; ++bit)
+        if (*edxBits[bit] && flags.find(std::string(" ") + edxBits[bit] + " ") != std::string::npos)
+            edx |= 1u << bit;
+    const uint32_t family = static_cast<uint32_t>(StrToIntDef(info.Value("cpu family"), 0));
+    const uint32_t model = static_cast<uint32_t>(StrToIntDef(info.Value("model"), 0));
+    const uint32_t stepping = static_cast<uint32_t>(StrToIntDef(info.Value("stepping"), 0));
+    const uint32_t baseFamily = family > 15 ? 15 : family;
+    const uint32_t eax = (stepping & 0xF) | (model & 0xF) << 4 | (baseFamily & 0xF) << 8 |
+                         ((model >> 4) & 0xF) << 16 | ((family > 15 ? family - 15 : 0) & 0xFF) << 20;
+    return IntToHex(edx, 8) + IntToHex(eax, 8);
+}
+
+std::string ProcessorIdOf(const TCpuInfo& info) {
+    if (!info.Value("cpu family").empty()) return X86ProcessorId(info);
+    std::string id; // other architectures: implementer, variant, part and revision as listed
+    for (const char* key : {"CPU implementer", "CPU variant", "CPU part", "CPU revision"}) {
+        std::string value = info.Value(key);
+        if (value.starts_with("0x")) value.erase(0, 2);
+        id += UpperCase(value);
+    }
+    return id;
+}
+
+} // namespace
+
+void TxomSystemInfo::WMIQuery(std::string_view server, std::string_view className,
+                              std::string_view propertyName, std::string& value) const {
+    value.clear();
+    if (!server.empty() && !SameText(server, ".") && !SameText(server, "localhost")) return;
+    const std::string root = FRoot;
+    const auto is = [&](std::string_view name) { return SameText(propertyName, name); };
+    if (SameText(className, "Win32_BIOS")) {
+        const std::string dmi = root + "/sys/class/dmi/id/";
+        if (is("SerialNumber"))
+            value = FirstLine(dmi + "product_serial");
+        else if (is("Manufacturer"))
+            value = FirstLine(dmi + "bios_vendor");
+        else if (is("Version") || is("SMBIOSBIOSVersion"))
+            value = FirstLine(dmi + "bios_version");
+        else if (is("ReleaseDate"))
+            value = FirstLine(dmi + "bios_date");
+    } else if (SameText(className, "Win32_Processor")) {
+        if (!is("ProcessorId") && !is("Name") && !is("Manufacturer") && !is("NumberOfLogicalProcessors")) return;
+        const TCpuInfo info = ReadCpuInfo(root + "/proc/cpuinfo");
+        if (is("ProcessorId"))
+            value = ProcessorIdOf(info);
+        else if (is("Name"))
+            value = info.Value("model name");
+        else if (is("Manufacturer"))
+            value = info.Value("vendor_id");
+        else if (info.Count > 0)
+            value = std::to_string(info.Count);
+    } else if (SameText(className, "Win32_OperatingSystem")) {
+        if (is("SerialNumber")) {
+            std::string id = FirstLine(root + "/etc/machine-id");
+            if (id.empty() && root.empty()) id = FirstLine("/var/lib/dbus/machine-id");
+            if (id.empty()) return;
+            // Four differently seeded hashes of the keyed identifier make 128 bits.
+            const std::string keyed = "Zuffalo.MachineID:" + id;
+            for (uint32_t seed : {0x9747B28Cu, 0x2C1B3C6Du, 0x297A2D39u, 0x85EBCA6Bu})
+                value += IntToHex(static_cast<uint32_t>(HashCode(keyed, seed)), 8);
+        } else if (is("Caption")) {
+            value = OsReleaseValue("PRETTY_NAME", root);
+        } else if (is("Version")) {
+            if (root.empty()) value = Uname().release;
+        } else if (is("CSName")) {
+            if (root.empty()) value = GetLocalMachineName();
+        }
+    }
+}
+
+void TxomSystemInfo::GetBIOSValue(std::string_view propertyName, std::string& value) const {
+    WMIQuery("", "Win32_BIOS", propertyName, value);
+}
+
+void TxomSystemInfo::GetProcessorValue(std::string_view propertyName, std::string& value) const {
+    WMIQuery("", "Win32_Processor", propertyName, value);
+}
+
+void TxomSystemInfo::GetOSValue(std::string_view propertyName, std::string& value) const {
+    WMIQuery("", "Win32_OperatingSystem", propertyName, value);
+}
+
+std::string TxomSystemInfo::ProcessorID() const {
+    std::string value;
+    GetProcessorValue("ProcessorId", value);
+    return value;
+}
+
+std::string TxomSystemInfo::BIOSSerialNumber() const {
+    std::string value;
+    GetBIOSValue("SerialNumber", value);
+    return value;
+}
+
+std::string TxomSystemInfo::MachineID() const {
+    std::string osSerial;
+    GetOSValue("SerialNumber", osSerial);
+    return StrToHex(HashString(BIOSSerialNumber() + ProcessorID() + osSerial, 16));
 }
 
 void GetFileVersion(std::string_view fileName, TFileVersion& version) {

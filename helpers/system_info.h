@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "rtl/object.h"
 
@@ -75,13 +76,34 @@ void ReadProxySettingsFromWindows(bool& useProxy, std::string& host, int& port, 
 // port keeps its value when there is no host.
 void ParseProxyText(std::string_view text, std::string& host, int& port);
 
-// The machine identifier: 32 upper-case hexadecimal digits, the same on every call on one installation,
-// derived from the system's machine identifier (/etc/machine-id) through an application-specific hash so
-// that the system's own identifier is not disclosed.
+// Single values of the machine's management data, by the class and property names under which the program
+// asks for them, read from the system's own files below Root ("" is the real root):
+//   Win32_BIOS: SerialNumber (sys/class/dmi/id/product_serial, often readable by root only), Manufacturer,
+//     Version, SMBIOSBIOSVersion, ReleaseDate;
+//   Win32_Processor: ProcessorId (feature bits and signature as 16 hexadecimal digits on x86; implementer,
+//     variant, part and revision elsewhere), Name, Manufacturer, NumberOfLogicalProcessors (proc/cpuinfo);
+//   Win32_OperatingSystem: SerialNumber (an application-keyed digest of etc/machine-id, so that the system's
+//     own identifier is never disclosed), Caption (os-release), Version (kernel release), CSName (host name).
+// Names match without regard to case. Anything else, a remote Server or an unreadable file gives "".
+//
+// MachineID: the BIOS serial, the processor identifier and the system's serial joined, hashed to 16
+// characters (HashString) and written as 32 hexadecimal digits; the same on every call on one machine.
 class TxomSystemInfo : public TObject {
     ZF_CLASS(TxomSystemInfo, TObject)
 public:
+    explicit TxomSystemInfo(std::string root = {}) : FRoot(std::move(root)) {}
+
+    virtual void WMIQuery(std::string_view server, std::string_view className, std::string_view propertyName,
+                          std::string& value) const;
+    void GetBIOSValue(std::string_view propertyName, std::string& value) const;
+    void GetProcessorValue(std::string_view propertyName, std::string& value) const;
+    void GetOSValue(std::string_view propertyName, std::string& value) const;
+    std::string ProcessorID() const;
+    std::string BIOSSerialNumber() const;
     std::string MachineID() const;
+
+private:
+    std::string FRoot;
 };
 
 // The four version numbers of an executable. Linux executables carry no version resource: always 0.0.0.0.

@@ -215,6 +215,18 @@ TEST(Processes, OpeningWithTheDefaultProgram) {
     EXPECT_FALSE(OpenHotspotLinkText("notes.txt"));
 }
 
+TEST(Processes, SpawnProgramHandsEachArgumentOverWhole) {
+    testkit::TempDir dir;
+    const std::string out = dir.File("out with blanks.txt");
+    const int pid = SpawnProgram({"/bin/sh", "-c", "printf '%s|' \"$@\" > \"$0\"", out, "a b", "", "$HOME;x"});
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(testkit::ReadFileBytes(out), "a b||$HOME;x|");
+    EXPECT_EQ(SpawnProgram({dir.File("no such program")}), -1);
+    EXPECT_EQ(SpawnProgram({}), -1);
+}
+
 TEST(Processes, ElevationAndTheInertRoutines) {
     EXPECT_TRUE(ElevateStop());
     EXPECT_TRUE(ElevateStart());

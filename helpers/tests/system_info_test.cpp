@@ -4,11 +4,16 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 
+#include "helpers/bit_routines.h"
+#include "helpers/hashes.h"
 #include "helpers/system_info.h"
 #include "rtl/exceptions.h"
+#include "rtl/string_utils.h"
 #include "testkit/env_scope.h"
+#include "testkit/temp_dir.h"
 
 namespace zf {
 namespace {
@@ -67,17 +72,108 @@ TEST(SystemInfo, MachineIDIsStableAndHidesTheSystemsIdentifier) {
     EXPECT_EQ(UniqueSystemID(), id);
     TxomSystemInfo info;
     EXPECT_EQ(info.MachineID(), id);
+    std::string osSerial;
+    info.GetOSValue("SerialNumber", osSerial);
+    EXPECT_EQ(id, StrToHex(HashString(info.BIOSSerialNumber() + info.ProcessorID() + osSerial, 16)));
     std::string raw;
     if (FILE* f = std::fopen("/etc/machine-id", "r")) {
         char buffer[64] = {};
         if (std::fgets(buffer, sizeof buffer, f)) raw = buffer;
         std::fclose(f);
     }
-    for (char& c : raw)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (raw.size() >= 32) {
-        EXPECT_EQ(id.find(raw.substr(0, 32)), std::string::npos);
+        raw.resize(32);
+        EXPECT_EQ(UpperCase(osSerial).find(UpperCase(raw)), std::string::npos);
+        EXPECT_EQ(UpperCase(info.ProcessorID() + info.BIOSSerialNumber()).find(UpperCase(raw)), std::string::npos);
     }
+}
+
+// A machine's files below a private root: the values come from where the system keeps them.
+class SystemInfoFiles : public ::testing::Test {
+protected:
+    void Put(const std::string& relative, const std::string& text) {
+        const std::filesystem::path path = Root.Path() / relative;
+        std::filesystem::create_directories(path.parent_path());
+        testkit::WriteFileBytes(path.string(), text);
+    }
+    std::string Query(std::string_view className, std::string_view property, std::string_view server = {}) {
+        std::string value = "stale";
+        TxomSystemInfo(Root.Path().string()).WMIQuery(server, className, property, value);
+        return value;
+    }
+    testkit::TempDir Root;
+};
+
+TEST_F(SystemInfoFiles, ValuesComeFromTheSystemsFiles) {
+    Put("sys/class/dmi/id/product_serial", "PF2ABCDE\n");
+    Put("sys/class/dmi/id/bios_vendor", "LENOVO\n");
+    Put("sys/class/dmi/id/bios_version", "N2HET77W (1.60 )\n");
+    Put("etc/machine-id", "0123456789abcdef0123456789abcdef\n");
+    Put("etc/os-release", "NAME=Debian\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+    // Intel, family 6 model 158 stepping 10: signature 000906EA; the flags give the usual BFEBFBFF.
+    Put("proc/cpuinfo",
+        "processor\t: 0\nvendor_id\t: GenuineIntel\ncpu family\t: 6\nmodel\t\t: 158\n"
+        "model name\t: Intel(R) Core(TM) i7-8700 CPU @ 3.20GHz\nstepping\t: 10\n"
+        "flags\t\t: fpu vme de pse tsc msr pae mce cx8 apic sep mtrr pge mca cmov pat pse36 clflush dts "
+        "acpi mmx fxsr sse sse2 ss ht tm pbe syscall nx\n\n"
+        "processor\t: 1\nvendor_id\t: GenuineIntel\ncpu family\t: 6\nmodel\t\t: 158\nstepping\t: 10\n");
+    const struct {
+        const char* ClassName;
+        const char* Property;
+        std::string Expected;
+    } cases[] = {
+        {"Win32_BIOS", "SerialNumber", "PF2ABCDE"},
+        {"win32_bios", "serialnumber", "PF2ABCDE"},
+        {"Win32_BIOS", "Manufacturer", "LENOVO"},
+        {"Win32_BIOS", "SMBIOSBIOSVersion", "N2HET77W (1.60 )"},
+        {"Win32_BIOS", "ReleaseDate", ""}, // the file is missing
+        {"Win32_BIOS", "NoSuchProperty", ""},
+        {"Win32_Processor", "ProcessorId", "BFEBFBFF000906EA"},
+        {"Win32_Processor", "Name", "Intel(R) Core(TM) i7-8700 CPU @ 3.20GHz"},
+        {"Win32_Processor", "Manufacturer", "GenuineIntel"},
+        {"Win32_Processor", "NumberOfLogicalProcessors", "2"},
+        {"Win32_OperatingSystem", "Caption", "Debian GNU/Linux 12 (bookworm)"},
+        {"Win32_NoSuchClass", "SerialNumber", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Query(c.ClassName, c.Property), c.Expected) << c.ClassName << "." << c.Property;
+    const std::string osSerial = Query("Win32_OperatingSystem", "SerialNumber");
+    EXPECT_TRUE(std::regex_match(osSerial, std::regex("[0-9A-F]{32}"))) << osSerial;
+    EXPECT_EQ(UpperCase(osSerial).find("0123456789ABCDEF"), std::string::npos);
+    EXPECT_EQ(Query("Win32_BIOS", "SerialNumber", "otherhost"), "");
+
+    const TxomSystemInfo info(Root.Path().string());
+    EXPECT_EQ(info.MachineID(), StrToHex(HashString("PF2ABCDE" "BFEBFBFF000906EA" + osSerial, 16)));
+    EXPECT_EQ(info.MachineID(), TxomSystemInfo(Root.Path().string()).MachineID());
+    Put("etc/machine-id", "fedcba9876543210fedcba9876543210\n");
+    EXPECT_NE(info.MachineID(), StrToHex(HashString("PF2ABCDE" "BFEBFBFF000906EA" + osSerial, 16)));
+}
+
+TEST_F(SystemInfoFiles, AnArmProcessorIsNamedByItsParts) {
+    Put("proc/cpuinfo", "processor\t: 0\nCPU implementer\t: 0x41\nCPU variant\t: 0x3\nCPU part\t: 0xd0c\n"
+                        "CPU revision\t: 1\n");
+    EXPECT_EQ(Query("Win32_Processor", "ProcessorId"), "413D0C1");
+}
+
+TEST_F(SystemInfoFiles, NothingReadableGivesEmptyValuesAndTheHashOfTheEmptyText) {
+    EXPECT_EQ(Query("Win32_BIOS", "SerialNumber"), "");
+    EXPECT_EQ(Query("Win32_Processor", "ProcessorId"), "");
+    EXPECT_EQ(Query("Win32_OperatingSystem", "SerialNumber"), "");
+    EXPECT_EQ(TxomSystemInfo(Root.Path().string()).MachineID(), StrToHex(HashString("", 16)));
+    EXPECT_EQ(TxomSystemInfo(Root.Path().string()).MachineID(), std::string(32, 'F'));
+}
+
+// MachineID joins what the queries answer, in the order BIOS, processor, system.
+TEST(SystemInfo, MachineIDJoinsTheThreeQueriedValues) {
+    struct TFixedInfo : TxomSystemInfo {
+        void WMIQuery(std::string_view, std::string_view className, std::string_view property,
+                      std::string& value) const override {
+            value = std::string(className) + "." + std::string(property) + ";";
+        }
+    } info;
+    EXPECT_EQ(info.MachineID(), StrToHex(HashString("Win32_BIOS.SerialNumber;Win32_Processor.ProcessorId;"
+                                                    "Win32_OperatingSystem.SerialNumber;",
+                                                    16)));
 }
 
 TEST(SystemInfo, SystemInfoString) {

@@ -89,6 +89,7 @@ void TvxComboGradientBox::AfterConstruction() {
     FPresets = Create<TvxGradientItems>();
     FPresets->OnChange = [this](TObject*) { RebuildTiles(); };
     FPresetsMenu = Create<TPopupMenu>(this);
+    FRenameMenu = Create<TPopupMenu>(this);
     TvxControl::AfterConstruction();
     SetWidth(60);
     SetHeight(22);
@@ -480,6 +481,18 @@ TvxListBoxItem* TvxComboGradientBox::AddTile(TvxGradientItem* Preset) {
     tile->SetOnMouseEnter([this, tile](TObject*) { TileEnter(tile); });
     tile->SetOnMouseLeave([this](TObject*) { TileLeave(); });
     tile->SetOnClick([this, tile](TObject*) { TileClick(tile); });
+    tile->SetOnMouseUp([this, tile](TObject*, TMouseButton Button, TShiftState, float X, float Y) {
+        if (Button != mbRight || !GradientPresetNameQuery() || !FScene) return;
+        // A fresh menu each time: the tile it names may be gone by the next release.
+        TMenuItem* root = FRenameMenu->Items();
+        root->Clear();
+        auto* item = Create<TMenuItem>(FRenameMenu);
+        item->SetCaption(TranslateText("rename preset"));
+        item->OnClick = [this, tile](TObject*) { RenamePreset(tile); };
+        root->Add(item);
+        const TvxPoint p = FScene->LocalToScreen(tile->LocalToAbsolute({X, Y}));
+        FRenameMenu->Popup(static_cast<int>(p.X), static_cast<int>(p.Y));
+    });
     tile->SetOnDblClick([this, tile](TObject*) {
         TileClick(tile);
         SetGradient(CurrentGradient());
@@ -530,6 +543,22 @@ void TvxComboGradientBox::TileClick(TvxListBoxItem* Tile) {
 }
 
 // --- the presets menu
+
+TGradientPresetNameQuery& GradientPresetNameQuery() {
+    static TGradientPresetNameQuery query;
+    return query;
+}
+
+void TvxComboGradientBox::RenamePreset(TvxListBoxItem* Tile) {
+    TvxGradientItem* preset = TilePreset(Tile);
+    if (!preset || !GradientPresetNameQuery()) return;
+    std::string name = preset->Caption();
+    if (!GradientPresetNameQuery()(TranslateText("Gradient Preset"), TranslateText("New gradient preset name:"), name))
+        return;
+    preset->SetCaption(name);
+    // The preset may have been replaced while the question was open.
+    if (TilePreset(Tile) == preset) Tile->SetHint(name);
+}
 
 void TvxComboGradientBox::BuildPresetsMenu() {
     TMenuItem* root = FPresetsMenu->Items();

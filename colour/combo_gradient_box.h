@@ -3,6 +3,7 @@
 // down a panel under it for editing the gradient (stops, linear or radial, angle) and for choosing,
 // previewing, adding, duplicating, removing, loading and storing named presets.
 
+#include <functional>
 #include <string>
 
 #include "colour/gradient_presets.h"
@@ -24,6 +25,12 @@ class TvxRadioButton;
 class TvxRectangle;
 class TvxShadowEffect;
 class TvxToolPathButton;
+
+// Asks for a gradient preset's new name: (Caption, Prompt, Value) -> false on Cancel. The program's dialog layer
+// sits above this folder and installs its input query here at start; until then no preset offers renaming.
+using TGradientPresetNameQuery =
+    std::function<bool(const std::string& Caption, const std::string& Prompt, std::string& Value)>;
+TGradientPresetNameQuery& GradientPresetNameQuery();
 
 class TvxComboGradientBox : public TvxControl {
     ZF_CLASS(TvxComboGradientBox, TvxControl)
@@ -88,6 +95,11 @@ public:
     void ShowDetails();
     // Rebuilds the tiles from Presets.
     void RebuildTiles();
+    // A tile's right-button menu: "rename preset".
+    TPopupMenu* RenameMenu() const { return FRenameMenu; }
+    // Asks for the tile's preset's new name (GradientPresetNameQuery); on confirmation the preset's caption and
+    // the tile's hint take it.
+    void RenamePreset(TvxListBoxItem* Tile);
 
 private:
     TvxGradient* CurrentGradient() const;
@@ -110,6 +122,7 @@ private:
     TvxGradient* FGradient = nullptr;         // owned
     TvxGradientItems* FPresets = nullptr;     // owned
     TPopupMenu* FPresetsMenu = nullptr;       // owned as a component
+    TPopupMenu* FRenameMenu = nullptr;        // owned as a component
     TvxGradient* FBackup = nullptr;           // owned, only while a preset is previewed
     TvxRectangle* FPanel = nullptr;           // owned, in the scene's root
     TvxLayout* FDetails = nullptr;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "colour/combo_gradient_box.h"
 #include "composer/desktop_shell.h"
 #include "composer/layers/balloon_layer.h"
 #include "composer/layers/balloon_library.h"
@@ -344,6 +345,10 @@ void TfrmZuffalo::AfterConstruction() {
     FUpdrift->SetProductName(xomProductBaseName);
     FUpdrift->SetVersion(xomProductVersion);
     FShortcutModule = ShortcutModules()->AddModule("CVZuff");
+    // The gradient box's presets are renamed through the program's input query.
+    GradientPresetNameQuery() = [](const std::string& Caption, const std::string& Prompt, std::string& Value) {
+        return InputQueryDlg(Caption, Prompt, "", Value);
+    };
     Application->OnException = [](TObject*, const std::exception& E) {
         const std::string text = E.what();
         if (text != "Control-C hit") ShowMessageDlg(text);

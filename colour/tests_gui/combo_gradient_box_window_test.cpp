@@ -8,6 +8,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/lcl/dialogs.h"
 #include "platform/lcl/menus.h"
@@ -74,6 +75,8 @@ protected:
     }
     void TearDown() override {
         CommonDialogAnswer() = nullptr;
+        PopupMenuAnswer() = nullptr;
+        GradientPresetNameQuery() = nullptr;
         form->Free();
         Pump(20);
     }
@@ -413,6 +416,46 @@ TEST_F(ComboGradientBoxWindowTest, AStopColourChosenInTheDialogIsOpaque) {
     box->Editor()->SetCurrentPoint(0);
     box->Editor()->OnSelectPoint()(box->Editor());
     EXPECT_EQ(box->Gradient()->Points()->Points(0)->Color(), "#FF996633");
+}
+
+// A right click on a tile offers "rename preset"; the name question proposes the caption, and its answer
+// becomes the preset's caption and the tile's hint. Without a question installed there is no menu.
+TEST_F(ComboGradientBoxWindowTest, ARightClickOnATileRenamesItsPreset) {
+    AddPresets();
+    ClickBox();
+    ASSERT_EQ(box->PresetList()->Count(), 3);
+    std::vector<std::string> shown;
+    PopupMenuAnswer() = [&](TPopupMenu& Menu, int, int) {
+        TMenuItem* items = Menu.Items();
+        for (int i = 0; i < items->Count(); ++i) shown.push_back(items->Items(i)->Caption());
+        if (items->Count() > 0) items->Items(0)->Click();
+    };
+    GradientPresetNameQuery() = nullptr;
+    Xdotool("mousemove " + Centre(Tile(2)) + " click 3");
+    Pump(300);
+    EXPECT_TRUE(shown.empty()) << "no menu without a question";
+
+    std::string proposed;
+    std::string answer = "Sunny";
+    bool confirm = false;
+    GradientPresetNameQuery() = [&](const std::string& Caption, const std::string& Prompt, std::string& Value) {
+        EXPECT_EQ(Caption, "Gradient Preset");
+        EXPECT_EQ(Prompt, "New gradient preset name:");
+        proposed = Value;
+        Value = answer;
+        return confirm;
+    };
+    Xdotool("mousemove " + Centre(Tile(2)) + " click 3");
+    ASSERT_TRUE(PumpUntil([&] { return !proposed.empty(); }, 3000)) << "no question";
+    EXPECT_EQ(shown, std::vector<std::string>{"rename preset"});
+    EXPECT_EQ(proposed, "Yellow");
+    EXPECT_EQ(box->Presets()->Items(2)->Caption(), "Yellow") << "cancelled";
+    confirm = true;
+    proposed.clear();
+    Xdotool("mousemove " + Centre(Tile(2)) + " click 3");
+    ASSERT_TRUE(PumpUntil([&] { return !proposed.empty(); }, 3000));
+    EXPECT_EQ(box->Presets()->Items(2)->Caption(), "Sunny");
+    EXPECT_EQ(Tile(2)->GetHint(), "Sunny");
 }
 
 } // namespace

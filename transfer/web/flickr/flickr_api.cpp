@@ -475,6 +475,11 @@ bool TFlickr::PhotosetsAddPhoto(const std::string& photosetID, const std::string
     return true;
 }
 
+bool TFlickr::PhotosetsRemovePhoto(const std::string& photosetID, const std::string& photoID) {
+    Call("flickr.photosets.removePhoto", fclDelete, {{"photoset_id", photosetID}, {"photo_id", photoID}}, *this);
+    return true;
+}
+
 bool TFlickr::PhotosetsSetPrimaryPhoto(const std::string& photosetID, const std::string& photoID) {
     Call("flickr.photosets.setPrimaryPhoto", fclDelete, {{"photoset_id", photosetID}, {"photo_id", photoID}},
          *this);

@@ -93,6 +93,7 @@ public:
     std::string PhotosetsGetPhotoIDs(const std::string& photosetID);
     std::unique_ptr<TFlickrPhotosetList> PhotosetsGetList(const std::string& userID);
     bool PhotosetsAddPhoto(const std::string& photosetID, const std::string& photoID);
+    bool PhotosetsRemovePhoto(const std::string& photosetID, const std::string& photoID);
     bool PhotosetsSetPrimaryPhoto(const std::string& photosetID, const std::string& photoID);
     void PhotosetsReorderPhotos(const std::string& photosetID, const std::string& photoIDs);
 

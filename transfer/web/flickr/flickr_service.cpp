@@ -15,14 +15,14 @@ TInstalledRoutine<bool(TFlickrService*, TFlickrPhotosetList*, bool, const std::s
                        TFlickrPhotoset*&)>
     gChooser;
 
-constexpr const char* kSection = "Flickr";
+constexpr const char* kFacadeSection = "Flickr";
 
 bool ReadBool(const char* name, bool fallback) {
-    return ReadFromRegistry(kSection, name, Variant(fallback)).AsBoolean();
+    return ReadFromRegistry(kFacadeSection, name, Variant(fallback)).AsBoolean();
 }
 
 uint8_t ReadSmall(const char* name, int fallback) {
-    const int value = ReadFromRegistry(kSection, name, Variant(fallback)).AsInteger();
+    const int value = ReadFromRegistry(kFacadeSection, name, Variant(fallback)).AsInteger();
     return static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
 }
 
@@ -34,7 +34,7 @@ void SetFlickrPhotoSetChooser(TFlickrPhotoSetChooser chooser) {
 
 std::string StoredFlickrToken() {
     TStringStream stored;
-    if (!ReadStreamFromRegistry(kSection, "Token", &stored)) return "";
+    if (!ReadStreamFromRegistry(kFacadeSection, "Token", &stored)) return "";
     stored.SetPosition(0);
     return DecodeFromStream(&stored);
 }
@@ -43,7 +43,7 @@ void StoreFlickrToken(const std::string& token) {
     TStringStream stored;
     EncodeToStream(token, &stored);
     stored.SetPosition(0);
-    WriteStreamToRegistry(kSection, "Token", &stored);
+    WriteStreamToRegistry(kFacadeSection, "Token", &stored);
 }
 
 // --- wrapped calls -------------------------------------------------------------------------------------
@@ -115,7 +115,7 @@ TFlickr* TFlickrService::GetFlickr(bool authenticate) {
             ok = FFlickr->Authenticate("", FPermLevel);
         }
         if (!ok) {
-            DeleteFromRegistry(kSection, "Token");
+            DeleteFromRegistry(kFacadeSection, "Token");
             FFlickr.reset();
             return nullptr;
         }
@@ -143,15 +143,15 @@ bool TFlickrService::FindUser() {
 }
 
 void TFlickrService::SaveOptions(const TFlickrUploadOptions& options) {
-    WriteToRegistry(kSection, "AuthPublic", Variant(options.IsPublic));
-    WriteToRegistry(kSection, "AuthFriend", Variant(options.IsFriend));
-    WriteToRegistry(kSection, "AuthFamily", Variant(options.IsFamily));
-    WriteToRegistry(kSection, "AuthSafetyLevel", Variant(static_cast<int32_t>(options.SafetyLevel)));
-    WriteToRegistry(kSection, "AuthContentType", Variant(static_cast<int32_t>(options.ContentType)));
-    WriteToRegistry(kSection, "AuthHidden", Variant(options.Hidden));
-    WriteToRegistry(kSection, "AuthWithPerms", Variant(options.WithPerms));
-    WriteToRegistry(kSection, "AuthPermComment", Variant(static_cast<int32_t>(options.PermComment)));
-    WriteToRegistry(kSection, "AuthPermAddMeta", Variant(static_cast<int32_t>(options.PermAddMeta)));
+    WriteToRegistry(kFacadeSection, "AuthPublic", Variant(options.IsPublic));
+    WriteToRegistry(kFacadeSection, "AuthFriend", Variant(options.IsFriend));
+    WriteToRegistry(kFacadeSection, "AuthFamily", Variant(options.IsFamily));
+    WriteToRegistry(kFacadeSection, "AuthSafetyLevel", Variant(static_cast<int32_t>(options.SafetyLevel)));
+    WriteToRegistry(kFacadeSection, "AuthContentType", Variant(static_cast<int32_t>(options.ContentType)));
+    WriteToRegistry(kFacadeSection, "AuthHidden", Variant(options.Hidden));
+    WriteToRegistry(kFacadeSection, "AuthWithPerms", Variant(options.WithPerms));
+    WriteToRegistry(kFacadeSection, "AuthPermComment", Variant(static_cast<int32_t>(options.PermComment)));
+    WriteToRegistry(kFacadeSection, "AuthPermAddMeta", Variant(static_cast<int32_t>(options.PermAddMeta)));
 }
 
 bool TFlickrService::SelectPhotoSet(bool showSets, const std::string& caption) {
@@ -234,6 +234,10 @@ void TFlickrService::GetPhotosetPhotoIDs(const std::string& setID, std::string& 
 
 bool TFlickrService::DeletePhotoset(const std::string& setID) {
     return Wrapped(false, [&](TFlickr& c) { return c.PhotosetsDelete(setID); });
+}
+
+bool TFlickrService::RemovePhotoFromSet(const std::string& setID, const std::string& photoID) {
+    return Wrapped(false, [&](TFlickr& c) { return c.PhotosetsRemovePhoto(setID, photoID); });
 }
 
 void TFlickrService::ReorderPhotos(const std::string& setID, const std::string& photoIDs) {

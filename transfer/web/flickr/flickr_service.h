@@ -77,6 +77,8 @@ public:
     std::unique_ptr<TFlickrPhotoList> GetPhotosetPhotos(const std::string& setID);
     void GetPhotosetPhotoIDs(const std::string& setID, std::string& ids);
     bool DeletePhotoset(const std::string& setID);
+    // Takes the photo out of the set; the photo stays on Flickr.
+    bool RemovePhotoFromSet(const std::string& setID, const std::string& photoID);
     void ReorderPhotos(const std::string& setID, const std::string& photoIDs);
     void SetPrimaryPhoto(const std::string& setID, const std::string& photoID);
     std::unique_ptr<TFlickrCollection> CreateCollection(const std::string& title, const std::string& description,

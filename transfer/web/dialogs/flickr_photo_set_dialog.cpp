@@ -1,11 +1,15 @@
 #include "transfer/web/dialogs/flickr_photo_set_dialog.h"
 
 #include "framework/translation.h"
+#include "helpers/ui/message_dialogs.h"
 #include "platform/lcl/keys.h"
 #include "rtl/format.h"
 #include "rtl/main_queue.h"
 #include "rtl/object.h"
 #include "rtl/string_utils.h"
+#include "transfer/web/dialogs/login_dialog.h"
+#include "transfer/web/flickr/flickr_transfer.h"
+#include "transfer/web/sign_in.h"
 #include "vector/controls/buttons.h"
 #include "vector/controls/check_boxes.h"
 #include "vector/controls/combo_box.h"
@@ -232,7 +236,12 @@ void TdlgSelectFlickrPhotoSet::pbOKClick() {
 
 // --- the facade's chooser ---------------------------------------------------------------------------
 
+bool AskFlickrKeys(std::string& apiKey, std::string& sharedSecret, bool& geo);
+void OfferFlickrGeoSettings();
+
 void InstallFlickrDialogs() {
+    SetFlickrKeyQuestion(AskFlickrKeys);
+    SetFlickrGeoOffer(OfferFlickrGeoSettings);
     SetFlickrPhotoSetChooser([](TFlickrService* service, TFlickrPhotosetList* sets, bool showSets,
                                 const std::string& caption, TFlickrUploadOptions& options,
                                 TFlickrPhotoset*& selected) {
@@ -257,8 +266,55 @@ void InstallFlickrDialogs() {
     });
 }
 
+namespace {
+
+// Runs work on the main thread (the dialogs are forms).
+void RunOnMainThread(const std::function<void()>& work) {
+    if (IsMainThread())
+        work();
+    else
+        Synchronize(work);
+}
+
+} // namespace
+
+bool AskFlickrKeys(std::string& apiKey, std::string& sharedSecret, bool& geo) {
+    bool result = false;
+    RunOnMainThread([&] {
+        Owned<TdlgLogin> dialog(Create<TdlgLogin>());
+        dialog->SetCaption(TranslateText("Flickr API Data"));
+        dialog->lblUsername->SetText(TranslateText("Flickr API Key"));
+        dialog->lblPassword->SetText(TranslateText("Shared Secret"));
+        dialog->cbInfo->SetText(TranslateText("upload GEO location; if available"));
+        dialog->cbInfo->SetVisible(true);
+        dialog->cbInfo->SetIsChecked(geo);
+        dialog->dfUserName->SetText(apiKey);
+        dialog->dfPassword->SetText(sharedSecret);
+        if (dialog->ShowModal() != mrOk) return;
+        geo = dialog->cbInfo->IsChecked();
+        apiKey = dialog->dfUserName->Text();
+        sharedSecret = dialog->dfPassword->Text();
+        result = true;
+    });
+    return result;
+}
+
+void OfferFlickrGeoSettings() {
+    if (AskItOnce("FlickrGEO", TranslateText("Would you like to configure Flickr to use your GEO Locations?"),
+                  TranslateText("Using GEO Locations on Flickr requires you to configure this in your Flickr "
+                                "account settings."),
+                  TranslateText("This is only needed if you haven't done that before."), {mbYes, mbNo},
+                  mrNo) != mrYes)
+        return;
+    OpenSignInPage(FlickrSetting("GeoSettingsURL"));
+    ShowMessageDlg(TranslateText("Please check your web browser and customize your settings in the opened page, "
+                                 "then click OK."));
+}
+
 void UninstallFlickrDialogs() {
     SetFlickrPhotoSetChooser(nullptr);
+    SetFlickrKeyQuestion(nullptr);
+    SetFlickrGeoOffer(nullptr);
 }
 
 } // namespace zf

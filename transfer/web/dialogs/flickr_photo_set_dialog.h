@@ -68,7 +68,8 @@ private:
     bool FReturnTaken = false;
 };
 
-// Installs the Flickr dialogs (the photo-set choice of the facade); UninstallFlickrDialogs removes them.
+// Installs the Flickr dialogs (the photo-set choice of the facade, the transfer service's key question and
+// geo offer); UninstallFlickrDialogs removes them.
 void InstallFlickrDialogs();
 void UninstallFlickrDialogs();
 

@@ -22,6 +22,7 @@ const std::initializer_list<TServiceSettingDefault> kDefaults = {
     {"RESTEndpoint", "https://api.flickr.com/services/rest/"},
     {"UploadEndpoint", "https://up.flickr.com/services/upload/"},
     {"AuthEndpoint", "https://www.flickr.com/services/auth/"},
+    {"GeoSettingsURL", "https://www.flickr.com/account/geo/privacy/"},
 };
 
 const char* const kPermissions[] = {"read", "write", "delete"};

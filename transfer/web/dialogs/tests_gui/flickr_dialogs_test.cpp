@@ -15,6 +15,7 @@
 #include "transfer/ui/testing/modal_steps.h"
 #include "transfer/web/dialogs/flickr_photo_set_dialog.h"
 #include "transfer/web/dialogs/login_dialog.h"
+#include "transfer/web/flickr/flickr_transfer.h"
 #include "transfer/web/flickr/tests/flickr_fixture.h"
 #include "vector/controls/check_boxes.h"
 #include "vector/controls/combo_box.h"
@@ -235,6 +236,67 @@ TEST_F(FlickrPhotoSetDialog, WithoutSetsOnlyTheSettingsShow) {
     // The list (236) and the new-set panel (41) are taken off.
     EXPECT_EQ(height, full->ClientHeight() - 236 - 41);
     EXPECT_EQ(Facade.SelectedSet, nullptr);
+}
+
+} // namespace
+} // namespace zf
+
+namespace zf {
+namespace {
+
+class FlickrKeyDialog : public DialogWorld {
+protected:
+    void SetUp() override {
+        DialogWorld::SetUp();
+        InstallFlickrDialogs();
+        InitFlickrFileService();
+        FlickrFileService->UseApplicationKey = false;
+        WriteToRegistry("Flickr", "API", Variant(std::string("stored-key")));
+    }
+    void TearDown() override {
+        DoneFlickrFileService();
+        UninstallFlickrDialogs();
+        DialogWorld::TearDown();
+    }
+    TcvElement* Profile() {
+        ProfileElement = MakeOwned<TcvElement>(nullptr);
+        ProfileElement->SetProp("Authenticated", Variant(true));
+        ProfileElement->SetProp("Token", Variant(flickrtest::kToken));
+        ProfileElement->SetProp("AskAlbum", Variant(false));
+        return ProfileElement.get();
+    }
+    Owned<TcvElement> ProfileElement;
+};
+
+TEST_F(FlickrKeyDialog, TheUsersOwnKeyPairIsAskedForWithTheSignInDialog) {
+    std::string shownKey, caption, info;
+    bool infoShown = false, masked = false;
+    ASSERT_TRUE(WithSteps({On<TdlgLogin>([&](TdlgLogin* d) {
+                              caption = d->Caption();
+                              shownKey = d->dfUserName->Text();
+                              infoShown = d->cbInfo->Visible();
+                              info = d->cbInfo->Text();
+                              masked = d->dfPassword->Password();
+                              d->dfUserName->SetText(flickrtest::kApiKey);
+                              d->dfPassword->SetText(flickrtest::kSecret);
+                              d->Finalize(mrOk);
+                          })},
+                          [&] { return FlickrFileService->AuthenticateWithGeo(Profile(), false); }));
+    EXPECT_EQ(caption, "Flickr API Data");
+    EXPECT_EQ(shownKey, "stored-key");
+    EXPECT_TRUE(infoShown);
+    EXPECT_EQ(info, "upload GEO location; if available");
+    EXPECT_TRUE(masked);
+    ASSERT_NE(FlickrFileService->FlickrService(), nullptr);
+    EXPECT_EQ(FlickrFileService->FlickrService()->ApiKey, flickrtest::kApiKey);
+    EXPECT_EQ(SettingsFileBytes().find(flickrtest::kSecret), std::string::npos);
+    // Cancelled: no sign-in, no facade.
+    EXPECT_FALSE(WithSteps({On<TdlgLogin>([](TdlgLogin* d) { d->Finalize(mrCancel); })},
+                           [&] {
+                               FlickrFileService->SetPersistentTransfers(false);
+                               return FlickrFileService->Authenticate(Profile());
+                           }));
+    EXPECT_EQ(FlickrFileService->FlickrService(), nullptr);
 }
 
 } // namespace

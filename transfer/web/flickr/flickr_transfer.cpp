@@ -12,6 +12,7 @@
 #include "rtl/string_list.h"
 #include "rtl/string_stream.h"
 #include "transfer/framework/transfer_item.h"
+#include "transfer/web/flickr/flickr_downloader.h"
 #include "transfer/web/installed_routine.h"
 
 namespace zf {
@@ -190,6 +191,13 @@ void TFlickrFileService::AddItem(TTransferItem* item) {
 
 void TFlickrFileService::AddStructure(TcvElement* structure) {
     TTransferThreadService::AddStructure(structure, TFlickrFileHandler::StaticClass());
+}
+
+void TFlickrFileService::AddDownload(const std::string& targetDir, TClass handlerClass) {
+    auto* data = Create<TcvElement>(nullptr);
+    data->SetProp("TargetDir", Variant(targetDir));
+    QueueElement(data, handlerClass ? handlerClass : TFlickrDownloadHandler::StaticClass(),
+                 TranslateText("Downloading from Flickr"), true, false, true);
 }
 
 // --- the workers ---------------------------------------------------------------------------------------

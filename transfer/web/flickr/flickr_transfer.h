@@ -39,6 +39,8 @@ public:
     using TTransferThreadService::AddStructure;
     void AddItem(TTransferItem* item);
     void AddStructure(TcvElement* structure);
+    // Queues a download of the whole library into targetDir (handlerClass nullptr: TFlickrDownloadHandler).
+    void AddDownload(const std::string& targetDir, TClass handlerClass = nullptr);
 
     TFlickrService* FlickrService() const { return FFlickrService.get(); }
     // The built-in key pair (the settings' application keys) instead of the user's own.

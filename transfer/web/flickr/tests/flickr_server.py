@@ -9,7 +9,7 @@ collections in memory and records every request but those under /_.
   /services/auth/       the sign-in page (the browser stand-in only writes its address down)
   /files/NAME           the photo files; /_set?disposition=TEXT adds a Content-Disposition header
   /_reset, /_set?k=v, /_log   control; /_state gives the photos, sets and collections as JSON
-  /_seed?photos=N       N photos outside every set
+  /_seed?photos=N[&label=L]   N photos outside every set, their largest size labelled L (Original)
 
 Faults, through /_set: fail=METHOD answers that method with <err code="99">, break=METHOD with MODE
 (500, close, html, empty) for that method ("upload" for the upload address), perms=read|write|delete for
@@ -127,7 +127,8 @@ class Handler(BaseHTTPRequestHandler):
             with lock:
                 for _ in range(int(query.get("photos", "0"))):
                     pid = new_id()
-                    world["photos"][pid] = {"title": "p" + pid, "tags": "", "file": "f%s.jpg" % pid, "size": 3}
+                    world["photos"][pid] = {"title": "p" + pid, "tags": "", "file": "f%s.jpg" % pid, "size": 3,
+                                            "label": query.get("label", "Original")}
             return self.answer(200, b"ok", "text/plain")
         entry = {"method": self.command, "path": path, "query": query}
         if parts == ["services", "upload"]:

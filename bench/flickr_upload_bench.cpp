@@ -1,0 +1,234 @@
+// Flickr upload throughput: 200 files of 1 MB posted to a loopback HTTP server through the Flickr transfer
+// service (signed multipart uploads on its workers, each worker signing in once with the profile's token)
+// with 1 and 4 workers, beside the curl tool posting the same multipart bodies (the same form fields and
+// file part) with as many transfers in parallel, in the same run. The server is a small one of this
+// program's own that reads each body and answers as Flickr's REST and upload addresses would.
+
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/peer_ratio.h"
+#include "data/registry/registry_service.h"
+#include "data/registry/xom_registry.h"
+#include "framework/element_tree.h"
+#include "framework/thread_data_object.h"
+#include "helpers/settings_access.h"
+#include "rtl/main_queue.h"
+#include "transfer/framework/transfer_item.h"
+#include "transfer/web/flickr/flickr_transfer.h"
+
+namespace {
+
+constexpr int kFiles = 200;
+constexpr int kFileSize = 1 << 20;
+
+// A loopback server: one thread per connection, keep-alive, bodies by Content-Length read and dropped.
+class TUploadServer {
+public:
+    TUploadServer() {
+        FSocket = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(FSocket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(FSocket, 64);
+        socklen_t length = sizeof address;
+        getsockname(FSocket, reinterpret_cast<sockaddr*>(&address), &length);
+        FPort = ntohs(address.sin_port);
+        FAcceptor = std::thread([this] { Accept(); });
+    }
+    ~TUploadServer() {
+        FStop = true;
+        shutdown(FSocket, SHUT_RDWR);
+        close(FSocket);
+        FAcceptor.join();
+        for (std::thread& t : FConnections)
+            t.join();
+    }
+    int Port() const { return FPort; }
+    int64_t Uploads() const { return FUploads.load(); }
+
+private:
+    void Accept() {
+        while (!FStop) {
+            const int client = accept(FSocket, nullptr, nullptr);
+            if (client < 0) break;
+            FConnections.emplace_back([this, client] { Serve(client); });
+        }
+    }
+    void Serve(int client) {
+        std::string buffer;
+        char chunk[65536];
+        for (;;) {
+            size_t end;
+            while ((end = buffer.find("\r\n\r\n")) == std::string::npos) {
+                const ssize_t got = recv(client, chunk, sizeof chunk, 0);
+                if (got <= 0) return Close(client);
+                buffer.append(chunk, static_cast<size_t>(got));
+            }
+            std::string head = buffer.substr(0, end);
+            buffer.erase(0, end + 4);
+            for (char& c : head)
+                c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+            size_t length = 0;
+            const size_t at = head.find("content-length:");
+            if (at != std::string::npos) length = std::strtoull(head.c_str() + at + 15, nullptr, 10);
+            if (head.find("expect: 100-continue") != std::string::npos)
+                Send(client, "HTTP/1.1 100 Continue\r\n\r\n");
+            size_t have = std::min(length, buffer.size());
+            buffer.erase(0, have);
+            while (have < length) {
+                const ssize_t got = recv(client, chunk, std::min(sizeof chunk, length - have), 0);
+                if (got <= 0) return Close(client);
+                have += static_cast<size_t>(got);
+            }
+            // Only the uploads count; the REST calls are the workers' sign-ins.
+            const bool upload = head.find(" /services/upload/") != std::string::npos;
+            if (upload) ++FUploads;
+            const std::string body =
+                upload ? "<rsp stat=\"ok\"><photoid>1</photoid></rsp>"
+                       : "<rsp stat=\"ok\"><auth><token>BENCH-TOKEN</token><perms>delete</perms>"
+                         "<user nsid=\"1@N00\" username=\"bench\" fullname=\"Bench\"/></auth></rsp>";
+            Send(client, "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
+                             std::to_string(body.size()) + "\r\n\r\n" + body);
+        }
+    }
+    static void Send(int client, const std::string& text) {
+        size_t sent = 0;
+        while (sent < text.size()) {
+            const ssize_t n = send(client, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return;
+            sent += static_cast<size_t>(n);
+        }
+    }
+    static void Close(int client) { close(client); }
+
+    int FSocket = -1;
+    int FPort = 0;
+    std::atomic<bool> FStop = false;
+    std::atomic<int64_t> FUploads = 0;
+    std::thread FAcceptor;
+    std::vector<std::thread> FConnections;
+};
+
+struct TWorld {
+    TWorld() {
+        char pattern[] = "/tmp/zf-upload-bench-XXXXXX";
+        Folder = mkdtemp(pattern);
+        std::filesystem::create_directories(Folder + "/bin");
+        setenv("XDG_CONFIG_HOME", (Folder + "/config").c_str(), 1);
+        zf::InitRegistryService({Folder + "/bin/zuffalo", {}, Folder + "/"});
+        zf::RegistryService()->SetRegistryFile(Folder + "/settings.db");
+        zf::InstallSettingsStore();
+        const std::string base = "http://127.0.0.1:" + std::to_string(Server.Port());
+        const std::string endpoint = base + "/services/upload/";
+        zf::WriteToRegistry("Flickr", "RESTEndpoint", zf::Variant(base + "/services/rest/"));
+        zf::WriteToRegistry("Flickr", "UploadEndpoint", zf::Variant(endpoint));
+        zf::WriteToRegistry("Flickr", "AppAPIKey", zf::Variant(std::string("fedcba9876543210fedcba9876543210")));
+        zf::WriteToRegistry("Flickr", "AppSharedSecret", zf::Variant(std::string("0123456789abcdef")));
+        const std::string bytes(kFileSize, '\xA5');
+        for (int i = 0; i < kFiles; ++i) {
+            Files.push_back(Folder + "/photo" + std::to_string(i) + ".jpg");
+            std::ofstream(Files.back(), std::ios::binary) << bytes;
+        }
+        std::ofstream config(Folder + "/curl.cfg");
+        for (const std::string& file : Files)
+        {
+            config << (file == Files.front() ? "" : "next\n") << "url = \"" << endpoint << "\"\n";
+            for (const char* field : {"api_sig=0123456789abcdef0123456789abcdef",
+                                      "api_key=fedcba9876543210fedcba9876543210", "auth_token=BENCH-TOKEN",
+                                      "title=", "description=", "tags=", "is_friend=0", "is_public=1",
+                                      "is_family=0", "safety_level=1", "content_type=1", "hidden=1"})
+                config << "form-string = \"" << field << "\"\n";
+            config << "form = \"photo=@" << file << "\"\noutput = \"/dev/null\"\n";
+        }
+    }
+    ~TWorld() {
+        zf::ReleaseSettingsStore();
+        zf::SetSettingsStoreFactory(nullptr);
+        zf::DoneRegistryService();
+        std::filesystem::remove_all(Folder);
+    }
+    TUploadServer Server;
+    std::string Folder;
+    std::vector<std::string> Files;
+};
+
+TWorld& World() {
+    static TWorld world;
+    return world;
+}
+
+void SetCounters(benchmark::State& state) {
+    const double bytes = static_cast<double>(kFiles) * kFileSize * static_cast<double>(state.iterations());
+    state.counters["MB_per_s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsRate);
+}
+
+template <int Workers> void BM_TransferService(benchmark::State& state) {
+    TWorld& world = World();
+    zf::WriteToRegistry("MailPrefs", "TransferThreads", zf::Variant(Workers));
+    zf::Owned<zf::TFlickrFileService> service(zf::Create<zf::TFlickrFileService>(nullptr));
+    service->SetThreadPriority(zf::tpNormal);
+    auto settings = zf::MakeOwned<zf::TcvElement>(nullptr);
+    settings->SetProp("Authenticated", zf::Variant(true));
+    settings->SetProp("Token", zf::Variant(std::string("BENCH-TOKEN")));
+    settings->SetProp("AskAlbum", zf::Variant(false));
+    if (!service->Authenticate(settings.get())) {
+        state.SkipWithError("no sign-in");
+        return;
+    }
+    auto item = zf::MakeOwned<zf::TTransferItem>(nullptr);
+    // The upload alone: no dates, titles or tags afterwards.
+    item->Settings()->SetProp("WithMeta", zf::Variant(false));
+    for (auto _ : state) {
+        const int64_t before = world.Server.Uploads();
+        for (const std::string& file : world.Files) {
+            item->SetFileName(file);
+            service->AddItem(item.get());
+        }
+        while (service->QueueSize() > 0 || world.Server.Uploads() - before < kFiles)
+            zf::CheckSynchronize(1);
+    }
+    while (service->LiveThreadCount() > 0)
+        zf::CheckSynchronize(1);
+    SetCounters(state);
+}
+
+template <int Workers> void BM_Curl(benchmark::State& state) {
+    TWorld& world = World();
+    const std::string command = "curl -s -S --no-progress-meter --parallel --parallel-max " + std::to_string(Workers) + " -K '" +
+                                world.Folder + "/curl.cfg'";
+    for (auto _ : state) {
+        const int64_t before = world.Server.Uploads();
+        if (std::system(command.c_str()) != 0 || world.Server.Uploads() - before != kFiles) {
+            state.SkipWithError("curl failed");
+            return;
+        }
+    }
+    SetCounters(state);
+}
+
+BENCHMARK(BM_TransferService<1>)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Curl<1>)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TransferService<4>)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Curl<4>)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return zf::bench::RunWithPeers(
+        argc, argv,
+        {{"BM_TransferService<1>", "BM_Curl<1>", "200 x 1 MB Flickr uploads, 1 worker"},
+         {"BM_TransferService<4>", "BM_Curl<4>", "200 x 1 MB Flickr uploads, 4 workers"}});
+}

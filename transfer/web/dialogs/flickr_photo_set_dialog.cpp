@@ -258,29 +258,14 @@ void InstallFlickrDialogs() {
             options = dialog->Options;
             result = true;
         };
-        if (IsMainThread())
-            ask();
-        else
-            Synchronize(ask);
+        Synchronize(ask);
         return result;
     });
 }
 
-namespace {
-
-// Runs work on the main thread (the dialogs are forms).
-void RunOnMainThread(const std::function<void()>& work) {
-    if (IsMainThread())
-        work();
-    else
-        Synchronize(work);
-}
-
-} // namespace
-
 bool AskFlickrKeys(std::string& apiKey, std::string& sharedSecret, bool& geo) {
     bool result = false;
-    RunOnMainThread([&] {
+    Synchronize([&] {
         Owned<TdlgLogin> dialog(Create<TdlgLogin>());
         dialog->SetCaption(TranslateText("Flickr API Data"));
         dialog->lblUsername->SetText(TranslateText("Flickr API Key"));

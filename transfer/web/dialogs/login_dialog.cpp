@@ -93,10 +93,8 @@ bool AccountFromSettings(TcvElement* settings, const TLoginAccount& account, std
         password = dialog->dfPassword->Text();
         result = true;
     };
-    if (IsMainThread())
-        ask();
-    else
-        Synchronize(ask);
+    // The dialog is a form: on the main thread.
+    Synchronize(ask);
     return result;
 }
 

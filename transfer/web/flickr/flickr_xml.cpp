@@ -137,6 +137,13 @@ void TFlickrXml::AttrInt(const std::string& name, int32_t& value) const {
         }
 }
 
+bool TFlickrXml::TitleAndDescription(std::string& title, std::string& description) const {
+    std::string* field = Part().Name == "title" ? &title : Part().Name == "description" ? &description : nullptr;
+    if (!field) return false;
+    *field = Part().StartTag ? std::string() : Part().Content;
+    return true;
+}
+
 void TFlickrXml::CheckResponse(const std::string& text, TAPIError& error) {
     ClearAPIError(error);
     const bool failed = text.find("<rsp stat=\"fail\">") != std::string::npos;
@@ -250,6 +257,7 @@ void TFlickrPhoto::BeginParse() {
 
 void TFlickrPhoto::Parse() {
     const TFlickrXmlPart& part = Part();
+    if (TitleAndDescription(Title, Description)) return;
     if (part.StartTag) {
         const bool attrs = !part.Attributes.empty();
         if (part.Name == "photo" && attrs) {
@@ -294,20 +302,12 @@ void TFlickrPhoto::Parse() {
             AttrText("raw", tag.Raw);
         } else if (part.Name == "url" && attrs) {
             AttrText("type", Urls->emplace_back().Type);
-        } else if (part.Name == "title") {
-            Title.clear();
-        } else if (part.Name == "description") {
-            Description.clear();
         } else if (part.Name == "comments") {
             Comments = -1;
         }
         return;
     }
-    if (part.Name == "title") {
-        Title = part.Content;
-    } else if (part.Name == "description") {
-        Description = part.Content;
-    } else if (part.Name == "comments") {
+    if (part.Name == "comments") {
         if (!DecimalValue(part.Content, Comments)) Comments = -1;
     } else if (part.Name == "note" && !Notes->empty()) {
         Notes->back().Text = part.Content;
@@ -393,14 +393,8 @@ void TFlickrPhotoset::Parse() {
         AttrText("photos", Photos);
         AttrText("count_photos", CountPhotos);
         AttrText("count_videos", CountVideos);
-    } else if (IsStart("title")) {
-        Title.clear();
-    } else if (IsStart("description")) {
-        Description.clear();
-    } else if (IsContent("title")) {
-        Title = Part().Content;
-    } else if (IsContent("description")) {
-        Description = Part().Content;
+    } else {
+        TitleAndDescription(Title, Description);
     }
 }
 
@@ -448,14 +442,8 @@ void TFlickrCollection::Parse() {
     if (IsStartWithAttributes("collection")) {
         AttrText("id", ID);
         AttrText("url", Url);
-    } else if (IsStart("title")) {
-        Title.clear();
-    } else if (IsStart("description")) {
-        Description.clear();
-    } else if (IsContent("title")) {
-        Title = Part().Content;
-    } else if (IsContent("description")) {
-        Description = Part().Content;
+    } else {
+        TitleAndDescription(Title, Description);
     }
 }
 

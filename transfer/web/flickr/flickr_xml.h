@@ -57,6 +57,9 @@ public:
     bool IsStart(const char* name) const { return Part().StartTag && Part().Name == name; }
     bool IsStartWithAttributes(const char* name) const { return IsStart(name) && !Part().Attributes.empty(); }
     bool IsContent(const char* name) const { return !Part().StartTag && Part().Name == name; }
+    // The elements "title" and "description": a start tag empties its field, the content fills it. True
+    // when the current part was one of them.
+    bool TitleAndDescription(std::string& title, std::string& description) const;
 
     // Parses text into this object; raises EFlickrError for a failure answer or a text that is not XML.
     void CheckResponse(const std::string& text, TAPIError& error);

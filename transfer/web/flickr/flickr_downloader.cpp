@@ -11,6 +11,7 @@
 #include "helpers/guids.h"
 #include "rtl/exceptions.h"
 #include "rtl/file_stream.h"
+#include "rtl/string_list.h"
 #include "rtl/string_utils.h"
 #include "transfer/net/http_client.h"
 
@@ -261,11 +262,20 @@ void TFlickrDownloadHandler::Execute(TxomThreadDataObject* element) {
             Handler->Job = nullptr;
         }
     } after{this, &downloader, element};
+    const int errorsBefore = FErrors ? FErrors->Count() : 0;
     try {
         downloader.Download();
     } catch (const std::exception& e) {
         if (!Thread()) throw;
         Error(e.what());
+        return;
+    }
+    // What could not be fetched goes to the queue's log; the rest was downloaded.
+    if (FErrors && FErrors->Count() > errorsBefore && Thread()) {
+        std::string lines;
+        for (int i = errorsBefore; i < FErrors->Count(); ++i)
+            lines += FErrors->Strings(i) + "\n";
+        Error(lines);
     }
 }
 

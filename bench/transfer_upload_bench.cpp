@@ -1,7 +1,9 @@
 // Upload throughput: 200 files of 1 MB posted to a loopback HTTP server through the Facebook transfer
-// service (signed multipart posts on its workers) with 1, 4 and 8 workers, beside the curl tool uploading the
-// same files as multipart forms with as many transfers in parallel, in the same run. The server is a small
-// one of this program's own that reads each body and answers as the photo upload would.
+// service (signed multipart posts on its workers) with 1, 4 and 8 workers, and through the Flickr transfer
+// service (signed multipart uploads, each worker signing in once with the profile's token) with 1 and 4,
+// beside the curl tool uploading the same files as the same multipart forms with as many transfers in
+// parallel, in the same run. The server is a small one of this program's own that reads each body and
+// answers as the services' photo uploads (and Flickr's token check) would.
 
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -27,6 +29,7 @@
 #include "rtl/main_queue.h"
 #include "transfer/framework/transfer_item.h"
 #include "transfer/web/facebook/facebook_service.h"
+#include "transfer/web/flickr/flickr_transfer.h"
 
 namespace {
 
@@ -93,8 +96,15 @@ private:
                 if (got <= 0) return Close(client);
                 have += static_cast<size_t>(got);
             }
-            ++FUploads;
-            const std::string body = "<photos_upload_response><pid>1</pid></photos_upload_response>";
+            // Flickr's token check is no upload.
+            const bool check = head.find(" /services/rest/") != std::string::npos;
+            if (!check) ++FUploads;
+            const std::string body =
+                check ? "<rsp stat=\"ok\"><auth><token>BENCH-TOKEN</token><perms>delete</perms>"
+                        "<user nsid=\"1@N00\" username=\"bench\" fullname=\"Bench\"/></auth></rsp>"
+                : head.find(" /services/upload/") != std::string::npos
+                    ? "<rsp stat=\"ok\"><photoid>1</photoid></rsp>"
+                    : "<photos_upload_response><pid>1</pid></photos_upload_response>";
             Send(client, "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
                              std::to_string(body.size()) + "\r\n\r\n" + body);
         }
@@ -130,6 +140,11 @@ struct TWorld {
         zf::WriteToRegistry("Facebook", "RESTEndpoint", zf::Variant(endpoint));
         zf::WriteToRegistry("Facebook", "AppSecret",
                             zf::Variant(std::string("0123456789abcdef0123456789abcdef")));
+        const std::string flickr = "http://127.0.0.1:" + std::to_string(Server.Port()) + "/services/";
+        zf::WriteToRegistry("Flickr", "RESTEndpoint", zf::Variant(flickr + "rest/"));
+        zf::WriteToRegistry("Flickr", "UploadEndpoint", zf::Variant(flickr + "upload/"));
+        zf::WriteToRegistry("Flickr", "AppAPIKey", zf::Variant(std::string("fedcba9876543210fedcba9876543210")));
+        zf::WriteToRegistry("Flickr", "AppSharedSecret", zf::Variant(std::string("0123456789abcdef")));
         const std::string bytes(kFileSize, '\xA5');
         for (int i = 0; i < kFiles; ++i) {
             Files.push_back(Folder + "/photo" + std::to_string(i) + ".jpg");
@@ -139,6 +154,17 @@ struct TWorld {
         for (const std::string& file : Files)
             config << (file == Files.front() ? "" : "next\n") << "url = \"" << endpoint
                    << "photos.upload\"\nform = \"source=@" << file << "\"\noutput = \"/dev/null\"\n";
+        // Flickr's upload form: the same text fields and file part the client sends.
+        std::ofstream flickrConfig(Folder + "/flickr-curl.cfg");
+        for (const std::string& file : Files) {
+            flickrConfig << (file == Files.front() ? "" : "next\n") << "url = \"" << flickr << "upload/\"\n";
+            for (const char* field : {"api_sig=0123456789abcdef0123456789abcdef",
+                                      "api_key=fedcba9876543210fedcba9876543210", "auth_token=BENCH-TOKEN",
+                                      "title=", "description=", "tags=", "is_friend=0", "is_public=1",
+                                      "is_family=0", "safety_level=1", "content_type=1", "hidden=1"})
+                flickrConfig << "form-string = \"" << field << "\"\n";
+            flickrConfig << "form = \"photo=@" << file << "\"\noutput = \"/dev/null\"\n";
+        }
     }
     ~TWorld() {
         zf::ReleaseSettingsStore();
@@ -161,26 +187,22 @@ void SetCounters(benchmark::State& state) {
     state.counters["MB_per_s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsRate);
 }
 
-template <int Workers> void BM_TransferService(benchmark::State& state) {
+// Signs the service in with settings and sends every file through it, item by item.
+template <class Service>
+void RunService(benchmark::State& state, int workers, zf::TcvElement* settings, zf::TTransferItem* item) {
     TWorld& world = World();
-    zf::WriteToRegistry("MailPrefs", "TransferThreads", zf::Variant(Workers));
-    zf::Owned<zf::TFacebookService> service(zf::Create<zf::TFacebookService>(nullptr));
+    zf::WriteToRegistry("MailPrefs", "TransferThreads", zf::Variant(workers));
+    zf::Owned<Service> service(zf::Create<Service>(nullptr));
     service->SetThreadPriority(zf::tpNormal);
-    auto settings = zf::MakeOwned<zf::TcvElement>(nullptr);
-    settings->SetProp("Authenticated", zf::Variant(true));
-    settings->SetProp("AccessToken", zf::Variant(zf::Encode("BENCH-TOKEN")));
-    settings->SetProp("AskAlbum", zf::Variant(false));
-    settings->SetProp("AlbumID", zf::Variant(std::string("1")));
-    if (!service->Authenticate(settings.get())) {
+    if (!service->Authenticate(settings)) {
         state.SkipWithError("no sign-in");
         return;
     }
-    auto item = zf::MakeOwned<zf::TTransferItem>(nullptr);
     for (auto _ : state) {
         const int64_t before = world.Server.Uploads();
         for (const std::string& file : world.Files) {
             item->SetFileName(file);
-            service->AddItem(item.get());
+            service->AddItem(item);
         }
         while (service->QueueSize() > 0 || world.Server.Uploads() - before < kFiles)
             zf::CheckSynchronize(1);
@@ -190,10 +212,31 @@ template <int Workers> void BM_TransferService(benchmark::State& state) {
     SetCounters(state);
 }
 
-template <int Workers> void BM_Curl(benchmark::State& state) {
+template <int Workers> void BM_TransferService(benchmark::State& state) {
+    auto settings = zf::MakeOwned<zf::TcvElement>(nullptr);
+    settings->SetProp("Authenticated", zf::Variant(true));
+    settings->SetProp("AccessToken", zf::Variant(zf::Encode("BENCH-TOKEN")));
+    settings->SetProp("AskAlbum", zf::Variant(false));
+    settings->SetProp("AlbumID", zf::Variant(std::string("1")));
+    auto item = zf::MakeOwned<zf::TTransferItem>(nullptr);
+    RunService<zf::TFacebookService>(state, Workers, settings.get(), item.get());
+}
+
+template <int Workers> void BM_FlickrService(benchmark::State& state) {
+    auto settings = zf::MakeOwned<zf::TcvElement>(nullptr);
+    settings->SetProp("Authenticated", zf::Variant(true));
+    settings->SetProp("Token", zf::Variant(std::string("BENCH-TOKEN")));
+    settings->SetProp("AskAlbum", zf::Variant(false));
+    auto item = zf::MakeOwned<zf::TTransferItem>(nullptr);
+    // The upload alone: no dates, titles or tags afterwards.
+    item->Settings()->SetProp("WithMeta", zf::Variant(false));
+    RunService<zf::TFlickrFileService>(state, Workers, settings.get(), item.get());
+}
+
+void RunCurl(benchmark::State& state, int workers, const char* config) {
     TWorld& world = World();
-    const std::string command = "curl -s -S --no-progress-meter --parallel --parallel-max " + std::to_string(Workers) + " -K '" +
-                                world.Folder + "/curl.cfg'";
+    const std::string command = "curl -s -S --no-progress-meter --parallel --parallel-max " + std::to_string(workers) + " -K '" +
+                                world.Folder + "/" + config + "'";
     for (auto _ : state) {
         const int64_t before = world.Server.Uploads();
         if (std::system(command.c_str()) != 0 || world.Server.Uploads() - before != kFiles) {
@@ -204,12 +247,24 @@ template <int Workers> void BM_Curl(benchmark::State& state) {
     SetCounters(state);
 }
 
+template <int Workers> void BM_Curl(benchmark::State& state) {
+    RunCurl(state, Workers, "curl.cfg");
+}
+
+template <int Workers> void BM_FlickrCurl(benchmark::State& state) {
+    RunCurl(state, Workers, "flickr-curl.cfg");
+}
+
 BENCHMARK(BM_TransferService<1>)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Curl<1>)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TransferService<4>)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Curl<4>)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TransferService<8>)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Curl<8>)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FlickrService<1>)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FlickrCurl<1>)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FlickrService<4>)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FlickrCurl<4>)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -218,5 +273,7 @@ int main(int argc, char** argv) {
         argc, argv,
         {{"BM_TransferService<1>", "BM_Curl<1>", "200 x 1 MB uploads, 1 worker"},
          {"BM_TransferService<4>", "BM_Curl<4>", "200 x 1 MB uploads, 4 workers"},
-         {"BM_TransferService<8>", "BM_Curl<8>", "200 x 1 MB uploads, 8 workers"}});
+         {"BM_TransferService<8>", "BM_Curl<8>", "200 x 1 MB uploads, 8 workers"},
+         {"BM_FlickrService<1>", "BM_FlickrCurl<1>", "200 x 1 MB Flickr uploads, 1 worker"},
+         {"BM_FlickrService<4>", "BM_FlickrCurl<4>", "200 x 1 MB Flickr uploads, 4 workers"}});
 }

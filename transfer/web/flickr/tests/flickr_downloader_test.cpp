@@ -1,0 +1,145 @@
+// The downloader against the stand-in Flickr into a temporary folder: sets into sub-folders, the photos
+// outside every set page by page, files replaced only by complete downloads, server names kept inside the
+// target, progress.
+
+#include "transfer/web/flickr/flickr_downloader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "rtl/main_queue.h"
+#include "rtl/string_list.h"
+#include "testkit/temp_dir.h"
+#include "transfer/web/flickr/tests/flickr_fixture.h"
+
+namespace zf::flickrtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FlickrDownload : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StoreFlickrToken(kToken);
+        Facade.ApiKey = kApiKey;
+        Facade.SharedSecret = kSecret;
+        Facade.Token = kToken;
+        Facade.SetPermLevel(2);
+        Facade.ErrorLog = &Errors;
+        Target = World.Dir.File("library");
+        fs::create_directories(Target);
+        Downloader.Flickr = &Facade;
+        Downloader.TargetDir = Target;
+    }
+    std::vector<std::string> Files() {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(Target))
+            if (entry.is_regular_file()) names.push_back("library/" + fs::relative(entry.path(), Target).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    FlickrWorld World;
+    TFlickrService Facade;
+    TStringList Errors;
+    TFlickrDownloader Downloader;
+    std::string Target;
+};
+
+TEST_F(FlickrDownload, SetsGoIntoCleanSubFoldersAndTheRestIntoTheTarget) {
+    World.Get("/_seed?photos=3");
+    World.SignedClient()->PhotosetsCreate("Trip/../..", "", "1001");
+    std::vector<float> reported;
+    Downloader.OnProgress = [&](TFlickrDownloader* d, bool&) { reported.push_back(d->Position); };
+    Downloader.Download();
+    const std::vector<std::string> files = Files();
+    ASSERT_EQ(files.size(), 3u) << ::testing::PrintToString(files);
+    EXPECT_EQ(files[0], "library/Trip_.._../f1001.jpg");
+    EXPECT_EQ(files[1], "library/f1002.jpg");
+    EXPECT_EQ(files[2], "library/f1003.jpg");
+    EXPECT_EQ(testkit::ReadFileBytes(Target + "/f1002.jpg"), "data of f1002.jpg");
+    ASSERT_FALSE(reported.empty());
+    EXPECT_FLOAT_EQ(reported.back(), 100.0f);
+    for (size_t i = 1; i < reported.size(); ++i)
+        EXPECT_NE(std::round(reported[i] * 10), std::round(reported[i - 1] * 10));
+    EXPECT_EQ(Errors.Count(), 0) << Errors.Text();
+}
+
+TEST_F(FlickrDownload, AFailedDownloadLeavesTheFileThatWasThere) {
+    World.Get("/_seed?photos=1");
+    testkit::WriteFileBytes(Target + "/f1001.jpg", "the old picture");
+    for (const char* mode : {"500", "close", "empty"}) {
+        SCOPED_TRACE(mode);
+        World.Set("break", mode == std::string("empty") ? "" : "download");
+        World.Set("mode", mode);
+        World.Set("download", mode == std::string("empty") ? "empty" : "ok");
+        Downloader.Download();
+        EXPECT_EQ(testkit::ReadFileBytes(Target + "/f1001.jpg"), "the old picture");
+        EXPECT_EQ(Files(), (std::vector<std::string>{"library/f1001.jpg"}));
+    }
+    World.Set("break", "");
+    World.Set("download", "ok");
+    Downloader.Download();
+    EXPECT_EQ(testkit::ReadFileBytes(Target + "/f1001.jpg"), "data of f1001.jpg");
+}
+
+TEST_F(FlickrDownload, AServerNameOnlyGivesTheExtensionInsideTheTarget) {
+    World.Get("/_seed?photos=1");
+    World.Set("disposition", "attachment%3B%20filename%3D%22..%2F..%2Fx.png%22");
+    Downloader.Download();
+    EXPECT_EQ(Files(), (std::vector<std::string>{"library/f1001.png"}));
+    World.Set("disposition", "attachment%3B%20filename%3D..%2F..%2Fevil");
+    fs::remove(Target + "/f1001.png");
+    Downloader.Download();
+    EXPECT_EQ(Files(), (std::vector<std::string>{"library/f1001.jpg"}));
+}
+
+TEST_F(FlickrDownload, AMissingTargetIsRefusedBeforeAnyCall) {
+    Downloader.TargetDir = World.Dir.File("nowhere");
+    try {
+        Downloader.Download();
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Flickr Download TargetDir doesn't exists");
+    }
+    Downloader.TargetDir.clear();
+    EXPECT_THROW(Downloader.Download(), Exception);
+    Downloader.Flickr = nullptr;
+    EXPECT_THROW(Downloader.Download(), Exception);
+    EXPECT_TRUE(World.Log().empty());
+}
+
+TEST_F(FlickrDownload, ALargeLibraryIsPagedThroughAsAJobOfTheService) {
+    // Six hundred photos, two pages; every hundredth has an original to download.
+    for (int i = 0; i < 6; ++i) {
+        World.Get("/_seed?photos=1");
+        World.Get("/_seed?photos=99&label=Thumbnail");
+    }
+    WriteToRegistry("MailPrefs", "TransferThreads", Variant(1));
+    WriteToRegistry("Flickr", "AppAPIKey", Variant(kApiKey));
+    WriteToRegistry("Flickr", "AppSharedSecret", Variant(kSecret));
+    InitFlickrFileService();
+    auto profile = MakeOwned<TcvElement>(nullptr);
+    profile->SetProp("Authenticated", Variant(true));
+    profile->SetProp("Token", Variant(kToken));
+    profile->SetProp("AskAlbum", Variant(false));
+    ASSERT_TRUE(FlickrFileService->Authenticate(profile.get()));
+    FlickrFileService->AddDownload(Target);
+    EXPECT_TRUE(threadtest::WaitUntil(
+        [&] {
+            return FlickrFileService->QueueSize() == 0 && FlickrFileService->PendingCount() == 0 &&
+                   FlickrFileService->LiveThreadCount() == 0;
+        },
+        [] { CheckSynchronize(5); }));
+    DoneFlickrFileService();
+    const auto pages = World.Calls("flickr.photos.getNotInSet");
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1]["query"]["page"], "2");
+    EXPECT_EQ(World.Calls("flickr.photos.getSizes").size(), 600u);
+    EXPECT_EQ(Files().size(), 6u);
+}
+
+} // namespace
+} // namespace zf::flickrtest

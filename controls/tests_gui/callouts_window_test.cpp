@@ -8,6 +8,7 @@
 #include "controls/frame_form.h"
 #include "controls/mac_path.h"
 #include "controls/message_callout.h"
+#include "controls/text_edit_box.h"
 #include "controls/unit_services.h"
 #include "framework/notifier_public.h"
 #include "framework/queued_broadcast.h"
@@ -126,6 +127,21 @@ TEST_F(CalloutWindowTest, AModalMessageCalloutIsSeenWhileItWaits) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(shown, m);
     EXPECT_GT(seen, 0.5f);
+}
+
+TEST_F(CalloutWindowTest, ACaptionIsDoubleClickedTypedIntoAndEscapeGoesBack) {
+    auto* box = Create<TvxMacTextEditBox>(root);
+    root->AddObject(box);
+    box->SetBounds(80, 80, 200, 34);
+    box->ApplyResource();
+    box->SetText("Caption");
+    Pump(200);
+    Xdotool("mousemove " + At(box) + " click --repeat 2 --delay 80 1");
+    ASSERT_TRUE(PumpUntil([&] { return box->IsFocused() && box->Editing(); }, 5000));
+    Xdotool("key End type --delay 40 XY");
+    EXPECT_TRUE(PumpUntil([&] { return box->Text() == "CaptionXY"; }, 5000)) << box->Text();
+    Xdotool("key Escape");
+    EXPECT_TRUE(PumpUntil([&] { return box->Text() == "Caption" && !box->Editing(); }, 5000)) << box->Text();
 }
 
 } // namespace

@@ -8,11 +8,13 @@
 #include "controls/frame_form.h"
 #include "controls/mac_path.h"
 #include "controls/message_callout.h"
+#include "controls/progress_list.h"
 #include "controls/text_edit_box.h"
 #include "controls/unit_services.h"
 #include "framework/notifier_public.h"
 #include "framework/queued_broadcast.h"
 #include "testkit/run_tool.h"
+#include "vector/core/bitmap.h"
 #include "vector/controls/controls_start.h"
 #include "vector/core/positions.h"
 #include "vector/scene/background.h"
@@ -142,6 +144,29 @@ TEST_F(CalloutWindowTest, ACaptionIsDoubleClickedTypedIntoAndEscapeGoesBack) {
     EXPECT_TRUE(PumpUntil([&] { return box->Text() == "CaptionXY"; }, 5000)) << box->Text();
     Xdotool("key Escape");
     EXPECT_TRUE(PumpUntil([&] { return box->Text() == "Caption" && !box->Editing(); }, 5000)) << box->Text();
+}
+
+TEST_F(CalloutWindowTest, AProgressRowAt42PercentFillsItsBarUpToTheComputedPlace) {
+    auto* list = Create<TvxMacProgressListBox>(root);
+    root->AddObject(list);
+    TvxMacProgressItem* row = list->AddProgress("Export", "", 42);
+    Pump(600);
+    const TvxRect bar = row->BarRect();
+    const float inner = bar.Right - bar.Left - 2;
+    const float edge = bar.Left + 1 + inner * 0.42f;
+    const float midY = (bar.Top + bar.Bottom) / 2;
+    const TvxPoint left = scene->LocalToScreen(row->LocalToAbsolute({bar.Left, midY}));
+    const int width = static_cast<int>(bar.Right - bar.Left);
+    Owned<TvxBitmap> shot(GrabScreen(int(left.X), int(left.Y), width, 1));
+    ASSERT_NE(shot.get(), nullptr);
+    // The fill is light grey, the track nearly black: the last light pixel is the boundary.
+    int last = -1;
+    for (int x = 0; x < width; ++x) {
+        const TvxColor c = shot->Pixels(x, 0);
+        const int green = (c >> 8) & 0xFF;
+        if (green > 0x70) last = x;
+    }
+    EXPECT_NEAR(left.X + last + 1, scene->LocalToScreen(row->LocalToAbsolute({edge, midY})).X, 1.0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "vector/core/font.h"
 #include "vector/core/path_data.h"
 #include "vector/core/scene_interface.h"
+#include "vector/scene/background.h"
 #include "vector/scene/markup_text.h"
 #include "vector/scene/resource_objects.h"
 #include "vector/scene/shapes.h"

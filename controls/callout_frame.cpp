@@ -2,7 +2,7 @@
 
 #include "controls/frame_form.h"
 #include "controls/mac_path.h"
-#include "controls/round_close_path.h"
+#include "controls/small_icons.h"
 #include "controls/unit_services.h"
 #include "framework/translation.h"
 #include "vector/controls/buttons.h"
@@ -40,7 +40,7 @@ constexpr const char* FrameResetPath =
     "C 292.240,306.523 296.406,302.773 301.719,299.856 L 295.781,296.575 L 315,286.575 L 313.125,306.575 "
     "L 307.813,303.450 C 299.271,307.929 295,314.231 295,322.356 C 295,332.669 301.667,340.742 315,346.575 Z ";
 
-constexpr float FrameIconRest = 0.3f, FrameIconHot = 0.6f, FrameButtonRest = 0.7f, FrameButtonHot = 1.0f;
+constexpr float FrameButtonRest = 0.7f, FrameButtonHot = 1.0f;
 // The free band that the content frame keeps for the icons.
 constexpr float FrameIconBand = 24;
 
@@ -54,16 +54,9 @@ void Built(TvxVisualObject* Part) {
 TvxMacCalloutFrame::TvxMacCalloutFrame(TComponent* AOwner) : TvxMacCallOut(AOwner) {}
 
 TvxMacPath* TvxMacCalloutFrame::NewIcon(const char* PathData, float Size) {
-    auto* icon = Create<TvxMacPath>(this);
-    Built(icon);
-    icon->SetOpacity(FrameIconRest);
-    icon->Stroke()->SetStyle(vxBrushNone);
-    icon->Data()->SetData(PathData);
+    TvxMacPath* icon = NewSmallIcon(this, this, PathData);
     icon->SetWidth(Size);
     icon->SetHeight(Size);
-    icon->SetOnMouseEnter([icon](TObject*) { icon->SetOpacity(FrameIconHot); });
-    icon->SetOnMouseLeave([icon](TObject*) { icon->SetOpacity(FrameIconRest); });
-    AddObject(icon);
     return icon;
 }
 

@@ -1,7 +1,7 @@
 #include "controls/clear_text_box.h"
 
 #include "controls/mac_path.h"
-#include "controls/round_close_path.h"
+#include "controls/small_icons.h"
 #include "platform/lcl/cursors.h"
 #include "platform/lcl/keys.h"
 #include "vector/core/brush.h"

@@ -1,7 +1,7 @@
 #include "controls/message_popup.h"
 
 #include "controls/mac_path.h"
-#include "controls/round_close_path.h"
+#include "controls/small_icons.h"
 #include "vector/core/bounds.h"
 #include "vector/core/brush.h"
 #include "vector/core/positions.h"
@@ -78,19 +78,10 @@ void TvxMacMessagePopup::SetShowCloseButton(bool Value) {
     FShowCloseButton = Value;
     FreeAndNil(FCloseIcon);
     if (!FShowCloseButton) return;
-    auto* icon = Create<TvxMacPath>(this);
-    icon->SetStored(false);
-    icon->SetLocked(true);
+    TvxMacPath* icon = NewSmallIcon(this, this, cPathRoundClose);
     icon->SetEnabled(true);
-    icon->SetOpacity(0.3f);
-    icon->SetSubComponent(true);
     icon->SetBounds(4, 4, 16, 16);
-    icon->Stroke()->SetStyle(vxBrushNone);
-    icon->Data()->SetData(cPathRoundClose);
     icon->SetOnClick([this](TObject*) { Hide(); });
-    icon->SetOnMouseEnter([icon](TObject*) { icon->SetOpacity(0.6f); });
-    icon->SetOnMouseLeave([icon](TObject*) { icon->SetOpacity(0.3f); });
-    AddObject(icon);
     FCloseIcon = icon;
 }
 

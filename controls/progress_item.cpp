@@ -7,7 +7,7 @@
 #include "controls/mac_path.h"
 #include "controls/mac_text_box.h"
 #include "controls/progress_list.h"
-#include "controls/round_close_path.h"
+#include "controls/small_icons.h"
 #include "controls/screen_area.h"
 #include "controls/unit_services.h"
 #include "framework/progress.h"
@@ -76,19 +76,10 @@ TvxMacProgressItem::TvxMacProgressItem(TComponent* AOwner) : TvxMacListBoxItem(A
 TvxMacProgressItem::~TvxMacProgressItem() = default;
 
 TvxMacPath* TvxMacProgressItem::NewIcon(const char* PathData) {
-    auto* icon = Create<TvxMacPath>(this);
-    icon->SetStored(false);
-    icon->SetLocked(true);
+    TvxMacPath* icon = NewSmallIcon(this, this, PathData);
     icon->SetEnabled(true);
-    icon->SetOpacity(0.3f);
     icon->SetWidth(18);
     icon->SetAlign(vaRight);
-    icon->SetSubComponent(true);
-    icon->Stroke()->SetStyle(vxBrushNone);
-    icon->Data()->SetData(PathData);
-    icon->SetOnMouseEnter([icon](TObject*) { icon->SetOpacity(0.6f); });
-    icon->SetOnMouseLeave([icon](TObject*) { icon->SetOpacity(0.3f); });
-    AddObject(icon);
     return icon;
 }
 

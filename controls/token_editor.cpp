@@ -1,7 +1,7 @@
 #include "controls/token_editor.h"
 
 #include "controls/mac_path.h"
-#include "controls/round_close_path.h"
+#include "controls/small_icons.h"
 #include "rtl/string_list.h"
 #include "vector/core/brush.h"
 #include "vector/core/canvas.h"

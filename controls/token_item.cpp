@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "controls/mac_path.h"
-#include "controls/round_close_path.h"
+#include "controls/small_icons.h"
 #include "controls/token_editor.h"
 #include "platform/lcl/controls.h"
 #include "platform/lcl/dragdrop.h"

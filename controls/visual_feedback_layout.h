@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "vector/core/canvas.h"
 #include "vector/scene/background.h"
 
 namespace zf {

@@ -2,7 +2,9 @@
 // designer's palette.
 #include "colour/color_map.h"
 #include "colour/combo_gradient_box.h"
+#include "controls/callout_frame.h"
 #include "controls/callout_panel.h"
+#include "controls/callout_popup.h"
 #include "controls/clear_text_box.h"
 #include "controls/date_time_text.h"
 #include "controls/expand_scroll_box.h"
@@ -13,19 +15,25 @@
 #include "controls/mac_list_box.h"
 #include "controls/mac_path.h"
 #include "controls/mac_text_box.h"
+#include "controls/message_popup.h"
 #include "controls/number_combo_box.h"
 #include "controls/path_check_box.h"
 #include "controls/popup_button.h"
 #include "controls/popup_menu.h"
+#include "controls/progress_list.h"
 #include "controls/round_button.h"
+#include "controls/search_box.h"
 #include "controls/selection_frame.h"
+#include "controls/selection_token_editor.h"
 #include "controls/spinner_edit.h"
 #include "controls/string_list_box.h"
 #include "controls/suggestion_text_box.h"
+#include "controls/text_edit_box.h"
 #include "controls/tool_bar.h"
 #include "controls/unit_services.h"
 #include "controls/up_down.h"
 #include "controls/value_label.h"
+#include "controls/visual_feedback_layout.h"
 #include "vector/scene/kit_registry.h"
 
 namespace zf {
@@ -65,6 +73,17 @@ void RegisterControlSetClasses() {
                                        TvxMacComboTextBox::StaticClass()});
     RegisterVXObjectsOnce("Corvanta",
                           {TvxMacExpandScrollBox::StaticClass(), TvxMacScrollBoxExpander::StaticClass()});
+    RegisterVXObjectsOnce("Corvanta",
+                          {TvxCalloutPopup::StaticClass(), TvxMessageCallout::StaticClass(),
+                           TvxMacCalloutFrame::StaticClass(), TvxMacTextEditBox::StaticClass(),
+                           TvxMacProgressItem::StaticClass(), TvxMacProgressBox::StaticClass(),
+                           TvxMultiProgressBox::StaticClass(), TvxMacProgressListBox::StaticClass(),
+                           TvxMacMessagePopup::StaticClass(), TvxVisualFeedbackLayout::StaticClass(),
+                           TvxMacSearchSuggestions::StaticClass(), TvxMacSearchGroup::StaticClass(),
+                           TvxMacSearchGroupTitle::StaticClass(), TvxMacSearchSuggestion::StaticClass(),
+                           TvxMacSearchText::StaticClass(), TvxArrayEditorItem::StaticClass(),
+                           TvxArrayEditor::StaticClass(), TvxArraySelectionEditor::StaticClass()});
+    RegisterClasses({TcvArrayObject::StaticClass(), TcvArrayClass::StaticClass()});
 }
 
 } // namespace zf

@@ -1,6 +1,7 @@
 #include "controls/clear_text_box.h"
 
 #include "controls/mac_path.h"
+#include "controls/small_icons.h"
 #include "platform/lcl/cursors.h"
 #include "platform/lcl/keys.h"
 #include "vector/core/brush.h"
@@ -26,14 +27,6 @@ ZF_PUBLISHED(TvxMacMemo) {
 
 namespace {
 
-// A circle with an X cut out; stretched to the button when drawn.
-constexpr const char* ClearButtonPath =
-    "M 307.583,420.723 C 307.583,425.969 303.331,430.223 298.083,430.223 C 292.837,430.223 288.583,425.969 "
-    "288.583,420.723 C 288.583,415.477 292.837,411.223 298.083,411.223 C 303.331,411.223 307.583,415.477 "
-    "307.583,420.723 Z M 302.900,417.541 L 301.486,416.127 L 298.304,419.309 L 295.121,416.127 L 293.707,417.541 "
-    "L 296.890,420.724 L 293.707,423.906 L 295.121,425.320 L 298.303,422.138 L 301.485,425.320 L 302.900,423.906 "
-    "L 299.718,420.723 L 302.900,417.541 Z";
-
 constexpr float ButtonRest = 0.15f, ButtonHot = 0.4f, ButtonFaint = 0.1f, BackgroundFaint = 0.3f;
 
 } // namespace
@@ -56,7 +49,7 @@ void TvxMacRoundTextClear::AfterConstruction() {
     FClearButton->Fill()->SetStyle(vxBrushSolid);
     FClearButton->Fill()->SetColor("#FFB4B4B4");
     FClearButton->Stroke()->SetStyle(vxBrushNone);
-    FClearButton->Data()->SetData(ClearButtonPath);
+    FClearButton->Data()->SetData(cPathRoundClose);
     FClearButton->SetOnMouseEnter([this](TObject*) { ButtonHover(true); });
     FClearButton->SetOnMouseLeave([this](TObject*) { ButtonHover(false); });
     FClearButton->SetOnClick([this](TObject*) { ButtonClick(); });

@@ -1,5 +1,6 @@
 #include "controls/delayed_click.h"
 
+#include "controls/progress_item.h"
 #include "controls/unit_services.h"
 #include "framework/notifier_receiver.h"
 #include "framework/notifier_service.h"
@@ -93,6 +94,9 @@ void TDelayedClickHandler::HandleNotification(TObject* Sender, const std::string
     // A sender freed before the broadcast was sent arrives as nil.
     if (!Sender) return;
     if (Command == MenuClickCommand && dynamic_cast<TTagMenuItem*>(Sender)) FMessageControl->PostHandleClick(Sender);
+    else if (Command == "DelayedProgressCloseClick") {
+        if (auto* row = dynamic_cast<TvxMacProgressItem*>(Sender)) row->DelayedClose();
+    }
 }
 
 } // namespace zf

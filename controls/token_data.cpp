@@ -1,0 +1,99 @@
+#include "controls/token_data.h"
+
+#include "framework/translation.h"
+#include "rtl/exceptions.h"
+#include "vector/core/brush.h"
+#include "vector/core/font.h"
+
+namespace zf {
+
+ZF_PUBLISHED(TcvArrayObject) {
+    using C = TcvArrayObject;
+    c.Property("Caption", &C::Caption, &C::SetCaption).Kind(tkWString);
+    c.Property("ItemKind", &C::ItemKind, &C::SetItemKind).Default(aikItem);
+    c.Property("ItemState", &C::ItemState, &C::SetItemState).Default(aisOff);
+    c.Property("HintText", &C::HintText, &C::SetHintText).Kind(tkWString);
+    c.Property("PathData", &C::PathData, &C::SetPathData);
+    c.Property("AllowDelete", &C::AllowDelete, &C::SetAllowDelete).Default(true);
+}
+ZF_IMPLEMENT_CLASS(TcvArrayClass)
+
+namespace {
+
+TvxBrush* Solid(TvxColor Colour) {
+    return Create<TvxBrush>(vxBrushSolid, Colour);
+}
+TvxBrush* Hollow(TvxColor Colour) {
+    return Create<TvxBrush>(vxBrushNone, Colour);
+}
+TvxFont* Font12() {
+    auto* f = Create<TvxFont>();
+    f->SetSize(12);
+    return f;
+}
+
+} // namespace
+
+TcvArrayObject::TcvArrayObject(TCollection* collection) : TXOMObject(collection) {}
+TcvArrayObject::~TcvArrayObject() = default;
+
+void TcvArrayObject::AfterConstruction() {
+    TXOMObject::AfterConstruction();
+    FCaption = TranslateText("new");
+    FValue = Null();
+    for (int hover = 0; hover < 2; ++hover) {
+        FBrush[0][hover] = Solid(hover ? 0x30A0A0A0 : 0x30202020);
+        FBrush[1][hover] = Solid(hover ? 0xFFA0A0A0 : 0xFF808080);
+        for (int on = 0; on < 2; ++on) {
+            FFontBrush[on][hover] = Solid(0xFFF5F5F5);
+            FFont[on][hover] = Font12();
+            FPathBrush[on][hover] = Solid(0xCCCCCCCC);
+        }
+        FStroke[0][hover] = Hollow(0x30404040);
+        FStroke[1][hover] = Solid(0xCCCCCCCC);
+    }
+}
+
+void TcvArrayObject::BeforeDestruction() {
+    TXOMObject::BeforeDestruction();
+    for (int on = 0; on < 2; ++on)
+        for (int hover = 0; hover < 2; ++hover) {
+            FreeAndNil(FBrush[on][hover]);
+            FreeAndNil(FFontBrush[on][hover]);
+            FreeAndNil(FFont[on][hover]);
+            FreeAndNil(FPathBrush[on][hover]);
+            FreeAndNil(FStroke[on][hover]);
+        }
+}
+
+TcvArrayClass::TcvArrayClass(TPersistent* owner, const std::string& name)
+    : TXOMClass(TcvArrayObject::StaticClass(), owner, name) {}
+
+TcvArrayObject* TcvArrayClass::Items(int index) const {
+    TXOMObject* item = TXOMClass::Items(index);
+    auto* object = dynamic_cast<TcvArrayObject*>(item);
+    if (item && !object) throw EInvalidCast("Invalid class typecast");
+    return object;
+}
+
+TcvArrayObject* TcvArrayClass::Add() {
+    return dynamic_cast<TcvArrayObject*>(TXOMClass::Add());
+}
+
+TcvArrayObject* TcvArrayClass::AddObject(const std::string& Caption, const Variant& Value, TObject* Data,
+                                         const std::string& HintText) {
+    TcvArrayObject* object = Add();
+    object->SetCaption(Caption);
+    object->SetValue(Value);
+    object->SetData(Data);
+    object->SetHintText(HintText);
+    return object;
+}
+
+TcvArrayObject* TcvArrayClass::AddLineFeed() {
+    TcvArrayObject* object = Add();
+    object->SetItemKind(aikLineFeed);
+    return object;
+}
+
+} // namespace zf

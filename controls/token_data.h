@@ -1,0 +1,94 @@
+#pragma once
+// The data behind the token editor: TcvArrayObject is one token (caption, on/off state, the brushes and fonts
+// of every state), TcvArrayClass the ordered list that owns them and is the editor's model.
+
+#include <string>
+
+#include "framework/xom_class.h"
+#include "framework/xom_object.h"
+#include "rtl/variant.h"
+
+namespace zf {
+
+class TPopupMenu;
+class TvxBrush;
+class TvxFont;
+
+enum TcvArrayObjectItemState { aisOff, aisOn };
+ZF_ENUM_NAMES(TcvArrayObjectItemState, "aisOff", "aisOn")
+enum TcvArrayObjectItemKind { aikItem, aikLineFeed };
+ZF_ENUM_NAMES(TcvArrayObjectItemKind, "aikItem", "aikLineFeed")
+
+class TcvArrayObject : public TXOMObject {
+    ZF_CLASS(TcvArrayObject, TXOMObject)
+public:
+    explicit TcvArrayObject(TCollection* collection = nullptr);
+    ~TcvArrayObject() override;
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+
+    const std::string& Caption() const { return FCaption; }
+    void SetCaption(const std::string& Value) { FCaption = Value; }
+    const Variant& Value() const { return FValue; }
+    void SetValue(const Variant& V) { FValue = V; }
+    TcvArrayObjectItemKind ItemKind() const { return FItemKind; }
+    void SetItemKind(TcvArrayObjectItemKind Value) { FItemKind = Value; }
+    TcvArrayObjectItemState ItemState() const { return FItemState; }
+    void SetItemState(TcvArrayObjectItemState Value) { FItemState = Value; }
+    const std::string& HintText() const { return FHintText; }
+    void SetHintText(const std::string& Value) { FHintText = Value; }
+    const std::string& PathData() const { return FPathData; }
+    void SetPathData(const std::string& Value) { FPathData = Value; }
+    TPopupMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TPopupMenu* Value) { FPopupMenu = Value; }
+    bool AllowDelete() const { return FAllowDelete; }
+    void SetAllowDelete(bool Value) { FAllowDelete = Value; }
+
+    // The brushes and fonts of the off and on states, plain and hovered; owned.
+    TvxBrush* BrushState(bool On, bool Hover) const { return FBrush[On][Hover]; }
+    TvxBrush* FontBrushState(bool On, bool Hover) const { return FFontBrush[On][Hover]; }
+    TvxFont* FontState(bool On, bool Hover) const { return FFont[On][Hover]; }
+    TvxBrush* PathBrushState(bool On, bool Hover) const { return FPathBrush[On][Hover]; }
+    TvxBrush* StrokeState(bool On, bool Hover) const { return FStroke[On][Hover]; }
+
+    TObject* Data() const { return FData; }
+    void SetData(TObject* Value) { FData = Value; }
+    int64_t Tag() const { return FTag; }
+    void SetTag(int64_t Value) { FTag = Value; }
+    bool IsNot() const { return FIsNot; }
+    void SetIsNot(bool Value) { FIsNot = Value; }
+    const std::string& TagString() const { return FTagString; }
+    void SetTagString(const std::string& Value) { FTagString = Value; }
+
+private:
+    std::string FCaption;
+    Variant FValue;
+    TcvArrayObjectItemKind FItemKind = aikItem;
+    TcvArrayObjectItemState FItemState = aisOff;
+    std::string FHintText;
+    std::string FPathData;
+    TPopupMenu* FPopupMenu = nullptr;
+    bool FAllowDelete = true;
+    TvxBrush* FBrush[2][2] = {};
+    TvxBrush* FFontBrush[2][2] = {};
+    TvxFont* FFont[2][2] = {};
+    TvxBrush* FPathBrush[2][2] = {};
+    TvxBrush* FStroke[2][2] = {};
+    TObject* FData = nullptr;
+    int64_t FTag = 0;
+    bool FIsNot = false;
+    std::string FTagString;
+};
+
+class TcvArrayClass : public TXOMClass {
+    ZF_CLASS(TcvArrayClass, TXOMClass)
+public:
+    explicit TcvArrayClass(TPersistent* owner = nullptr, const std::string& name = "");
+    TcvArrayObject* Items(int index) const override;
+    TcvArrayObject* Add() override;
+    TcvArrayObject* AddObject(const std::string& Caption, const Variant& Value, TObject* Data,
+                              const std::string& HintText);
+    TcvArrayObject* AddLineFeed();
+};
+
+} // namespace zf

@@ -1,0 +1,7 @@
+#include "test_scene.h"
+
+namespace zf {
+
+ZF_IMPLEMENT_CLASS(TdxTestScene)
+
+} // namespace zf

@@ -129,7 +129,6 @@ void TdxFont::SetSize(float Value) {
 }
 
 void TdxFont::SetStyle(TdxFontStyle Value) {
-    if (Value < dxFontRegular || Value > dxFontBoldItalic) Value = dxFontRegular;
     if (UpdateValue(FStyle, Value)) Changed();
 }
 

@@ -97,7 +97,6 @@ public:
     float Size() const { return FSize; }
     void SetSize(float Value);
     TdxFontStyle Style() const { return FStyle; }
-    // A value outside the four styles is taken as regular.
     void SetStyle(TdxFontStyle Value);
 
     // From a TdxFont or a TvxFont (underline and strike-out, which 3D text cannot show, become regular).

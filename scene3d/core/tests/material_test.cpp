@@ -137,8 +137,6 @@ TEST(DxFont, ConversionsWithOtherFonts) {
     EXPECT_EQ(back.Style(), vxFontBoldItalic);
     EXPECT_GT(flatChanges, 0);
 
-    f.SetStyle(static_cast<TdxFontStyle>(7));
-    EXPECT_EQ(f.Style(), dxFontRegular);
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // parent and the scene hosting its tree, drives the per-frame tick through the tree, and streams itself with
 // its stored subtree (children are written as nested records after the parent's properties).
 //
-// One class, several files: object.cpp (the tree, ticks), object_streaming.cpp (streams and clones).
+// One class, several files: object.cpp (the tree, ticks), object_streaming.cpp (streams and clones),
+// animation.cpp (starting and stopping child animations).
 
 #include <functional>
 #include <string>
@@ -61,6 +62,15 @@ public:
     virtual void ProcessTick(float Time, float DeltaTime);
     const TdxProcessTickEvent& OnTick() const { return FOnTick; }
     void SetOnTick(TdxProcessTickEvent Value) { FOnTick = std::move(Value); }
+
+    // --- animations (animation.cpp) ---
+    // Direct child animations whose name or ResourceName equals AName, in any letter case.
+    virtual void StartAnimation(const std::string& AName);
+    virtual void StopAnimation(const std::string& AName);
+    // Stops the trigger animations, then starts every child animation whose trigger holds for AInstance,
+    // descending into locked children that take no hits (the parts of a composite).
+    virtual void StartTriggerAnimation(TdxObject* AInstance, const std::string& ATrigger);
+    virtual void StopTriggerAnimations(TdxObject* AInstance);
 
     // --- streams (object_streaming.cpp) ---
     // The component text of the object and its stored subtree, written without the object's name.

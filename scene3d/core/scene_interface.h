@@ -5,8 +5,13 @@
 
 #include <cstdint>
 
+#include "vector/core/types.h"
+
 namespace zf {
 
+class TObject;
+
+class TdxCamera;
 class TdxCanvas;
 class TdxObject;
 class TdxPhysics;
@@ -25,6 +30,27 @@ public:
     virtual void RequestRepaint() = 0;
     // nullptr before the scene has made one.
     virtual TdxCanvas* Canvas() const = 0;
+
+    // The physics engine, made on first need from DefaultPhysicsClass; nullptr without one.
+    virtual TdxPhysics* Physics() const = 0;
+    virtual void CreatePhysics() = 0;
+
+    // Keyboard focus, mouse capture and the control to focus after loading.
+    virtual TdxVisualObject* Focused() const = 0;
+    // Tells the old object KillFocus and the new one EnterFocus.
+    virtual void SetFocused(TdxVisualObject* AObject) = 0;
+    virtual TdxVisualObject* Captured() const = 0;
+    virtual void SetCaptured(TdxVisualObject* AObject) = 0;
+    virtual TdxVisualObject* ActiveControl() const = 0;
+    // The current mouse point (snapped to the design grid).
+    virtual TvxPoint MousePoint() const = 0;
+    // Starts dragging AObject; true when a drag is now in progress.
+    virtual bool BeginDragObject(TdxVisualObject* AObject) = 0;
+    // The camera the designer looks through.
+    virtual TdxCamera* DesignCamera() const = 0;
+    virtual void SetDesignCamera(TdxCamera* ACamera) = 0;
+    // Shows AObject's context menu at a point of the scene control's pixels.
+    virtual void ShowContextMenu(TdxVisualObject* AObject, const TvxPoint& APoint) = 0;
 
 protected:
     ~IdxScene() = default;

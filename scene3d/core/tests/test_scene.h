@@ -32,12 +32,39 @@ public:
     bool InvisibleAtRuntime() const override { return false; }
     void RequestRepaint() override { ++Repaints; }
     TdxCanvas* Canvas() const override { return CanvasObject; }
+    TdxPhysics* Physics() const override { return nullptr; }
+    void CreatePhysics() override { ++PhysicsRequests; }
+    TdxVisualObject* Focused() const override { return FocusedObject; }
+    void SetFocused(TdxVisualObject* AObject) override;
+    TdxVisualObject* Captured() const override { return CapturedObject; }
+    void SetCaptured(TdxVisualObject* AObject) override { CapturedObject = AObject; }
+    TdxVisualObject* ActiveControl() const override { return nullptr; }
+    TvxPoint MousePoint() const override { return Mouse; }
+    bool BeginDragObject(TdxVisualObject* AObject) override {
+        Dragged = AObject;
+        return DragStarts;
+    }
+    TdxCamera* DesignCamera() const override { return DesignCameraObject; }
+    void SetDesignCamera(TdxCamera* ACamera) override { DesignCameraObject = ACamera; }
+    void ShowContextMenu(TdxVisualObject* AObject, const TvxPoint& APoint) override {
+        MenuObject = AObject;
+        MenuPoint = APoint;
+    }
 
     std::vector<TdxObject*> Roots;
     bool Designing = false;
     bool RealTimeMode = false;
     int Repaints = 0;
     TdxCanvas* CanvasObject = nullptr;
+    int PhysicsRequests = 0;
+    TdxVisualObject* FocusedObject = nullptr;
+    TdxVisualObject* CapturedObject = nullptr;
+    TvxPoint Mouse{};
+    TdxVisualObject* Dragged = nullptr;
+    bool DragStarts = false;
+    TdxCamera* DesignCameraObject = nullptr;
+    TdxVisualObject* MenuObject = nullptr;
+    TvxPoint MenuPoint{};
 };
 
 } // namespace zf

@@ -146,8 +146,9 @@ void TdxVisualObject::AlignChild(TdxVisualObject* Child, TdxAlign Kind, TFreeBox
     default:
         break;
     }
-    c.FPosition->SetPointNoChange({x + c.FWidth / 2 + p.left(), y + c.FHeight / 2 + p.top(), z + c.FDepth / 2 + p.znear()});
+    // Centred by the size it takes now, so it sits in its slot at once.
     resize(w - p.left() - p.right(), h - p.top() - p.bottom(), d - p.znear() - p.zfar());
+    c.FPosition->SetPointNoChange({x + c.FWidth / 2 + p.left(), y + c.FHeight / 2 + p.top(), z + c.FDepth / 2 + p.znear()});
     c.MatrixChanged(&c);
 
     // A child that kept another size gives the difference back to the free box.

@@ -36,9 +36,9 @@ public:
     virtual void CreatePhysics() = 0;
 
     // Keyboard focus, mouse capture and the control to focus after loading.
-    virtual TdxVisualObject* Focused() const = 0;
+    virtual TdxVisualObject* FocusedObject() const = 0;
     // Tells the old object KillFocus and the new one EnterFocus.
-    virtual void SetFocused(TdxVisualObject* AObject) = 0;
+    virtual void SetFocusedObject(TdxVisualObject* AObject) = 0;
     virtual TdxVisualObject* Captured() const = 0;
     virtual void SetCaptured(TdxVisualObject* AObject) = 0;
     virtual TdxVisualObject* ActiveControl() const = 0;

@@ -70,7 +70,7 @@ TdxVisualObject* TdxVisualObject::ObjectByPointEx(const TvxPoint& Point, uint8_t
 void TdxVisualObject::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y, const TdxVector& RayPos,
                                 const TdxVector& RayDir) {
     if (FDragMode == dxDragAutomatic && FScene && FScene->BeginDragObject(this)) return;
-    if (!IsDesigning() && FCanFocused && !FIsFocused && FScene && FScene->Focused() != this) SetFocus();
+    if (!IsDesigning() && FCanFocused && !FIsFocused && FScene && FScene->FocusedObject() != this) SetFocus();
     if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y, RayPos, RayDir);
     if (Button == mbRight && FShowContextMenu) {
         const TdxPoint p = LocalToAbsolute({X, Y, 0});
@@ -156,8 +156,8 @@ void TdxVisualObject::ContextMenu(const TvxPoint& ScreenPos) {
 }
 
 void TdxVisualObject::SetFocus() {
-    if (!FCanFocused || FIsFocused || !FScene || FScene->Focused() == this) return;
-    FScene->SetFocused(this);
+    if (!FCanFocused || FIsFocused || !FScene || FScene->FocusedObject() == this) return;
+    FScene->SetFocusedObject(this);
 }
 
 void TdxVisualObject::Capture() {

@@ -127,12 +127,12 @@ TEST_F(DxAnimation, TriggersNamesAndColours) {
     Target->SetCanFocused(true);
     TdxTestScene scene;
     Target->SetScene(&scene);
-    scene.FocusedObject = nullptr;
-    scene.SetFocused(Target); // focused: the trigger does not hold
+    scene.FocusedOne = nullptr;
+    scene.SetFocusedObject(Target); // focused: the trigger does not hold
     Target->SetOpacity(1);
     Target->MouseEnter();
     EXPECT_FLOAT_EQ(Target->Opacity(), 1);
-    scene.SetFocused(nullptr);
+    scene.SetFocusedObject(nullptr);
     Target->MouseLeave();
     Target->MouseEnter();
     EXPECT_FLOAT_EQ(Target->Opacity(), 0.5f);

@@ -6,10 +6,10 @@ namespace zf {
 
 ZF_IMPLEMENT_CLASS(TdxTestScene)
 
-void TdxTestScene::SetFocused(TdxVisualObject* AObject) {
-    if (FocusedObject == AObject) return;
-    if (FocusedObject) FocusedObject->KillFocus();
-    FocusedObject = AObject;
+void TdxTestScene::SetFocusedObject(TdxVisualObject* AObject) {
+    if (FocusedOne == AObject) return;
+    if (FocusedOne) FocusedOne->KillFocus();
+    FocusedOne = AObject;
     if (AObject) AObject->EnterFocus();
 }
 

@@ -34,8 +34,8 @@ public:
     TdxCanvas* Canvas() const override { return CanvasObject; }
     TdxPhysics* Physics() const override { return nullptr; }
     void CreatePhysics() override { ++PhysicsRequests; }
-    TdxVisualObject* Focused() const override { return FocusedObject; }
-    void SetFocused(TdxVisualObject* AObject) override;
+    TdxVisualObject* FocusedObject() const override { return FocusedOne; }
+    void SetFocusedObject(TdxVisualObject* AObject) override;
     TdxVisualObject* Captured() const override { return CapturedObject; }
     void SetCaptured(TdxVisualObject* AObject) override { CapturedObject = AObject; }
     TdxVisualObject* ActiveControl() const override { return nullptr; }
@@ -57,7 +57,7 @@ public:
     int Repaints = 0;
     TdxCanvas* CanvasObject = nullptr;
     int PhysicsRequests = 0;
-    TdxVisualObject* FocusedObject = nullptr;
+    TdxVisualObject* FocusedOne = nullptr;
     TdxVisualObject* CapturedObject = nullptr;
     TvxPoint Mouse{};
     TdxVisualObject* Dragged = nullptr;

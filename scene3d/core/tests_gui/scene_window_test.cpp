@@ -1,0 +1,177 @@
+// The 3D scene in a window under real input through the X server (xdotool): a press and release reach the
+// object under the pointer as down, click and up; Tab walks the focusable objects; a file dragged from a
+// second window of the program arrives with its whole path, however long. The scene draws through the
+// tests' recording canvas, which paints nothing.
+#include <gtest/gtest.h>
+
+#include <gtk/gtk.h>
+
+#include <filesystem>
+
+#include "platform/lcl/dragdrop.h"
+#include "platform/lcl/forms.h"
+#include "recording_canvas.h"
+#include "rtl/utf8.h"
+#include "scene3d/core/camera.h"
+#include "scene3d/core/scene.h"
+#include "testkit/run_tool.h"
+#include "testkit/temp_dir.h"
+#include "vector/scene/tests_gui/scene_host_gui_support.h"
+
+namespace zf {
+namespace {
+
+using namespace testing_scene;
+using Log = std::vector<std::string>;
+
+void Xdo(const std::string& args) {
+    gdk_display_flush(gdk_display_get_default());
+    testkit::MustRunTool("xdotool " + args + " 2>&1");
+    Pump(30);
+}
+
+// A box in pixel space that takes hits on its faces.
+class TPixelBox : public TdxVisualObject {
+public:
+    using TdxVisualObject::TdxVisualObject;
+    bool RayCastIntersect(const TdxVector& RayPos, const TdxVector& RayDir, TdxVector& Intersection) override {
+        return dxDesignBoxIntersect(this, RayPos, RayDir, Intersection);
+    }
+};
+
+// Starts a drag of its files when pressed.
+class TFileSource : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    std::vector<std::string> Files;
+    void MouseDown(lcl::TMouseButton Button, lcl::TShiftState Shift, int X, int Y) override {
+        TCustomControl::MouseDown(Button, Shift, X, Y);
+        StartDragFiles(this, Files, [](bool) {});
+    }
+};
+
+// A 320 x 240 scene with the boxes A (centre 70, 60) and B (centre 210, 60), 100 x 80 pixels, focusable.
+class DxSceneWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        StartSceneGui();
+        dxDefaultCanvasClass = TdxRecordingCanvas::StaticClass();
+    }
+
+    void SetUp() override {
+        form = MakeForm(60, 60, 320, 240);
+        scene = Create<TdxScene>(form);
+        scene->SetBounds(0, 0, 320, 240);
+        scene->SetParent(form);
+        root = Create<TdxVisualObject>();
+        root->SetHitTest(false);
+        root->SetProjection(dxProjectionScreen);
+        scene->AddObject(root);
+        a = Add("A", 70, 60);
+        b = Add("B", 210, 60);
+        ASSERT_TRUE(PumpUntil([&] { return scene->HandleAllocated() && form->Showing() && scene->Canvas(); }));
+        Pump(100);
+    }
+    void TearDown() override {
+        for (TForm* f : {source, form})
+            if (f) f->Free();
+        Pump(20);
+        Xdo("mouseup 1");
+    }
+
+    TdxVisualObject* Add(const std::string& name, float x, float y) {
+        auto* box = Create<TPixelBox>();
+        box->Position()->SetPoint({x, y, 0});
+        box->SetWidth(100);
+        box->SetHeight(80);
+        box->SetDepth(10);
+        box->SetCanFocused(true);
+        box->SetParent(root);
+        const auto say = [this, name](const std::string& what) { log.push_back(name + ":" + what); };
+        box->OnMouseDown = [say](TObject*, TMouseButton, TShiftState, float x, float y, const TdxVector&,
+                                 const TdxVector&) { say("Down(" + std::to_string(int(x)) + "," + std::to_string(int(y)) + ")"); };
+        box->OnMouseUp = [say](TObject*, TMouseButton, TShiftState, float, float, const TdxVector&, const TdxVector&) {
+            say("Up");
+        };
+        box->OnClick = [say](TObject*) { say("Click"); };
+        box->OnDragOver = [](TObject*, const TdxDragObject&, const TdxPoint&, bool& accept) { accept = true; };
+        box->OnDragDrop = [this, say](TObject*, const TdxDragObject& data, const TdxPoint&) {
+            say("Drop");
+            dropped = data;
+        };
+        return box;
+    }
+    void PointAt(int x, int y) {
+        const lcl::TPoint p = scene->ClientToScreen({x, y});
+        Xdo("mousemove --sync " + std::to_string(p.X) + " " + std::to_string(p.Y));
+    }
+    bool LogHas(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
+
+    TForm* form = nullptr;
+    TForm* source = nullptr;
+    TdxScene* scene = nullptr;
+    TdxVisualObject *root = nullptr, *a = nullptr, *b = nullptr;
+    Log log;
+    TdxDragObject dropped;
+};
+
+TEST_F(DxSceneWindow, PressAndReleaseReachTheObjectUnderThePointer) {
+    PointAt(80, 70);
+    Xdo("click 1");
+    ASSERT_TRUE(PumpUntil([&] { return LogHas("A:Up"); })) << ::testing::PrintToString(log);
+    // The local point: 10 and 10 pixels right of and below A's centre.
+    EXPECT_EQ(log, (Log{"A:Down(10,10)", "A:Click", "A:Up"}));
+    EXPECT_EQ(scene->FocusedObject(), a);
+    EXPECT_GT(scene->Frames(), 0);
+    log.clear();
+
+    PointAt(300, 200); // empty space: nobody
+    Xdo("click 1");
+    Pump(100);
+    EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);
+
+    // Tab walks on to B, and on again back to A.
+    Xdo("key Tab");
+    ASSERT_TRUE(PumpUntil([&] { return scene->FocusedObject() == b; }));
+    Xdo("key Tab");
+    ASSERT_TRUE(PumpUntil([&] { return scene->FocusedObject() == a; }));
+}
+
+TEST_F(DxSceneWindow, ADroppedFileArrivesWithItsWholePath) {
+    testkit::TempDir dir;
+    std::filesystem::path path = dir.Path();
+    while (Utf8Length(path.string()) < 360) path /= "каталог 目录 " + std::string(30, 'x');
+    std::filesystem::create_directories(path);
+    path /= "снимок.png";
+    testkit::WriteFileBytes(path.string(), "not a picture");
+    const std::string file = path.string();
+    ASSERT_GE(Utf8Length(file), 370u);
+
+    source = MakeForm(480, 60, 160, 120);
+    auto* drag = Create<TFileSource>(source);
+    drag->SetAlign(alClient);
+    drag->SetParent(source);
+    drag->Files = {file};
+    ASSERT_TRUE(PumpUntil([&] { return drag->HandleAllocated() && source->Showing(); }));
+    Pump(100);
+
+    const lcl::TPoint start = drag->ClientToScreen({80, 60});
+    Xdo("mousemove --sync " + std::to_string(start.X) + " " + std::to_string(start.Y));
+    Xdo("mousedown 1");
+    const lcl::TPoint end = scene->ClientToScreen({210, 60});
+    for (int i = 1; i <= 12; ++i) {
+        Xdo("mousemove " + std::to_string(start.X + (end.X - start.X) * i / 12) + " " +
+            std::to_string(start.Y + (end.Y - start.Y) * i / 12));
+        Pump(20);
+    }
+    Xdo("mousemove " + std::to_string(end.X + 1) + " " + std::to_string(end.Y));
+    Pump(100);
+    Xdo("mouseup 1");
+    ASSERT_TRUE(PumpUntil([&] { return LogHas("B:Drop"); })) << "no drop arrived";
+    EXPECT_FALSE(LogHas("A:Drop"));
+    EXPECT_EQ(dropped.Files, (std::vector<std::string>{file}));
+    EXPECT_EQ(dropped.Data.AsString(), file);
+}
+
+} // namespace
+} // namespace zf

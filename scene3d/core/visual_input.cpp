@@ -31,6 +31,13 @@ TdxVisualObject* TdxVisualObject::ObjectByPoint(uint8_t AProjection, float& Dist
 
 TdxVisualObject* TdxVisualObject::ObjectByPointEx(const TvxPoint& Point, uint8_t AProjection, float& Distance,
                                                   TdxVector& HitPoint) {
+    TPickRays rays;
+    rays.Point = Point;
+    return PickTree(rays, AProjection, Distance, HitPoint);
+}
+
+TdxVisualObject* TdxVisualObject::PickTree(TPickRays& Rays, uint8_t AProjection, float& Distance,
+                                           TdxVector& HitPoint) {
     const bool designing = IsDesigning();
     if (!FVisible && !designing) return nullptr;
     TdxVisualObject* result = nullptr;
@@ -39,17 +46,23 @@ TdxVisualObject* TdxVisualObject::ObjectByPointEx(const TvxPoint& Point, uint8_t
         if (!child) continue;
         if (!child->FVisible && !designing) continue;
         if (designing && (child->FLocked || FDesignHide)) continue;
-        if (TdxVisualObject* found = child->ObjectByPointEx(Point, AProjection, Distance, HitPoint)) result = found;
+        if (TdxVisualObject* found = child->PickTree(Rays, AProjection, Distance, HitPoint)) result = found;
     }
     if (result) return result;
 
     TdxCanvas* canvas = Canvas();
-    if (!canvas || !IsHitTestable() || FProjection != AProjection) return nullptr;
-    TdxVector rayPos, rayDir;
-    canvas->Pick(Point.X, Point.Y, FProjection, rayPos, rayDir);
-    const TdxVector localPos = AbsoluteToLocalVector(rayPos);
-    TdxVector localDir = AbsoluteToLocalVector(rayDir);
-    localDir = dxVectorNormalize(localDir);
+    if (!canvas || !IsHitTestable() || FProjection != AProjection || FProjection > 1) return nullptr;
+    if (!Rays.Made[FProjection]) {
+        canvas->Pick(Rays.Point.X, Rays.Point.Y, FProjection, Rays.Pos[FProjection], Rays.Dir[FProjection]);
+        Rays.Made[FProjection] = true;
+    }
+    const TdxVector& rayPos = Rays.Pos[FProjection];
+    const TdxVector& rayDir = Rays.Dir[FProjection];
+    // Into the object's space (one inverse for both): the point with its W, the direction without a move.
+    const TdxMatrix inverse = InvertAbsoluteMatrix();
+    TdxVector localPos = dxVectorTransform(rayPos, inverse);
+    localPos.W = rayPos.W;
+    const TdxVector localDir = dxVectorNormalize(dxVectorTransform({rayDir.X, rayDir.Y, rayDir.Z, 0}, inverse));
     TdxVector hit;
     if (!RayCastIntersect(localPos, localDir, hit)) return nullptr;
     float distance;

@@ -264,6 +264,13 @@ protected:
         float Left, Top, Near, Right, Bottom, Far;
     };
     void AlignChild(TdxVisualObject* Child, TdxAlign Kind, TFreeBox& Box);
+    // The pick ray of one point, made once per projection for a whole walk of the tree.
+    struct TPickRays {
+        TvxPoint Point;
+        bool Made[2] = {false, false};
+        TdxVector Pos[2], Dir[2];
+    };
+    TdxVisualObject* PickTree(TPickRays& Rays, uint8_t AProjection, float& Distance, TdxVector& HitPoint);
 
     float FWidth = 1, FHeight = 1, FDepth = 1;
     float FLastWidth = 1, FLastHeight = 1, FLastDepth = 1;

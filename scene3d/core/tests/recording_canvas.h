@@ -25,6 +25,9 @@ public:
     // The calls' names in order.
     std::vector<std::string> Names() const;
 
+    // A frame may always be drawn.
+    bool BeginScene() override { return true; }
+    void EndScene() override { Log("EndScene"); }
     void InitRenderState(TdxRenderState) override {}
     void ApplyRenderState(TdxRenderState AState) override { Applied.push_back(AState); }
     void FreeBitmapTexture(TdxBitmap* ABitmap, void*) override { FreedTextures.push_back(ABitmap); }

@@ -140,12 +140,12 @@ TEST_F(DxSceneWindow, PressAndReleaseReachTheObjectUnderThePointer) {
 TEST_F(DxSceneWindow, ADroppedFileArrivesWithItsWholePath) {
     testkit::TempDir dir;
     std::filesystem::path path = dir.Path();
-    while (Utf8Length(path.string()) < 360) path /= "каталог 目录 " + std::string(30, 'x');
+    while (Utf8Length(path.string()) < 400) path /= "каталог 目录 " + std::string(30, 'x');
     std::filesystem::create_directories(path);
     path /= "снимок.png";
     testkit::WriteFileBytes(path.string(), "not a picture");
     const std::string file = path.string();
-    ASSERT_GE(Utf8Length(file), 370u);
+    ASSERT_GE(Utf8Length(file), 400u);
 
     source = MakeForm(480, 60, 160, 120);
     auto* drag = Create<TFileSource>(source);
@@ -171,6 +171,48 @@ TEST_F(DxSceneWindow, ADroppedFileArrivesWithItsWholePath) {
     EXPECT_FALSE(LogHas("A:Drop"));
     EXPECT_EQ(dropped.Files, (std::vector<std::string>{file}));
     EXPECT_EQ(dropped.Data.AsString(), file);
+}
+
+TEST_F(DxSceneWindow, FramesClearViewAndDrawInListOrder) {
+    auto* canvas = dynamic_cast<TdxRecordingCanvas*>(scene->Canvas());
+    ASSERT_NE(canvas, nullptr);
+    std::vector<std::string> painted;
+    a->OnPaint = [&painted](TObject*, TdxCanvas*) { painted.push_back("A"); };
+    b->OnPaint = [&painted](TObject*, TdxCanvas*) { painted.push_back("B"); };
+    canvas->Calls.clear();
+    scene->Render();
+    EXPECT_EQ(painted, (std::vector<std::string>{"A", "B"}));
+    ASSERT_FALSE(canvas->Calls.empty());
+    EXPECT_EQ(canvas->Calls.front().What, "Clear");
+    EXPECT_EQ(canvas->Calls.back().What, "EndScene");
+    // The design camera is the view unless the scene is told to use its own camera.
+    EXPECT_EQ(canvas->Camera(), scene->DesignCameraObject());
+    auto* own = Create<TdxCamera>();
+    scene->AddObject(own);
+    scene->SetCamera(own);
+    scene->SetUsingDesignCamera(false);
+    scene->Render();
+    EXPECT_EQ(canvas->Camera(), own);
+    own->Free();
+    EXPECT_EQ(scene->Camera(), nullptr); // the scene heard of its camera's end
+
+    // A wheel turn nobody under the pointer handles goes up to the parents.
+    std::vector<std::string> wheel;
+    a->OnMouseWheel = [&](TObject*, TShiftState, int, const TdxPoint&, bool&) { wheel.push_back("A"); };
+    root->OnMouseWheel = [&](TObject*, TShiftState, int, const TdxPoint&, bool& handled) {
+        wheel.push_back("root");
+        handled = true;
+    };
+    PointAt(70, 60);
+    scene->DoMouseWheel({}, 120, {70, 60});
+    EXPECT_EQ(wheel, (std::vector<std::string>{"A", "root"}));
+
+    // Shift+Tab walks backwards.
+    b->SetFocus();
+    uint16_t tab = 9;
+    char32_t none = 0;
+    scene->ProcessKeyDown(tab, none, TShiftState{ssShift});
+    EXPECT_EQ(scene->FocusedObject(), a);
 }
 
 } // namespace

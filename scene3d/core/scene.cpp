@@ -269,6 +269,7 @@ void TdxScene::Render() {
                 v->Render();
                 v->RenderChildren();
             }
+            if (FDesigning) DrawDesignHints();
         }
         FCanvas->EndScene();
     } catch (...) {
@@ -276,6 +277,21 @@ void TdxScene::Render() {
         throw;
     }
     FRendering = false;
+}
+
+void TdxScene::DrawDesignHints() {
+    FCanvas->SetRenderState(rsScreenMatrix);
+    FCanvas->SetMatrix(dxIdentityMatrix);
+    TdxMaterial m;
+    m.SetDiffuse("#8091DE5B");
+    m.SetLighting(false);
+    FCanvas->SetMaterial(&m);
+    FCanvas->Font()->SetSize(9);
+    FCanvas->Font()->SetStyle(dxFontRegular);
+    const char* lines[] = {"Alt+mouse - rotate scene | Shift+mouse - move scene",
+                           "Mouse - move object in (XoY) | Ctrl + Mouse - move object in (XoZ)",
+                           "Shift+mouse - move layer object in (XoY) | Hold Shift to use DX Menu in ObjectLayers"};
+    for (int i = 0; i < 3; ++i) FCanvas->FillText(lines[i], 0, float(10 * i), 1);
 }
 
 void TdxScene::Paint(cairo_t* cr, const lcl::TRect& Rect) {

@@ -111,6 +111,9 @@ public:
     void KeyDown(uint16_t& Key, lcl::TShiftState Shift) override;
     void KeyUp(uint16_t& Key, lcl::TShiftState Shift) override;
     void UTF8KeyPress(std::string& UTF8Key) override;
+    // The hint of the object under the pointer (with ShowHint), kept within 10 pixels of where it was asked.
+    bool HintShow(lcl::TPoint CursorPos, std::string& HintStr, lcl::TRect& CursorRect) override;
+    bool WantsHints() const override { return true; }
     void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
     void DragDrop(TObject* Source, int X, int Y) override;
     void ProcessKeyDown(uint16_t& Key, char32_t& KeyChar, TShiftState Shift);
@@ -132,6 +135,8 @@ private:
     TdxVisualObject* FindDropTarget(float X, float Y);
     TdxDragObject MakeDragObject(TObject* Source) const;
     void Hover(TdxVisualObject* O);
+    // The navigation help a design-mode frame shows in its top left corner.
+    void DrawDesignHints();
 
     std::vector<TdxObject*> FRoots;
     TdxCanvas* FCanvas = nullptr;

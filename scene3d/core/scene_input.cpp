@@ -130,6 +130,16 @@ void TdxScene::MouseLeave() {
     Hover(nullptr);
 }
 
+bool TdxScene::HintShow(lcl::TPoint CursorPos, std::string& HintStr, lcl::TRect& CursorRect) {
+    HintStr.clear();
+    if (!FCanvas) return false;
+    TdxVisualObject* o = ObjectByPoint(float(CursorPos.X), float(CursorPos.Y));
+    if (!o || !o->ShowHint() || o->ShowCustomHint()) return false;
+    HintStr = o->Hint();
+    CursorRect = {CursorPos.X - 10, CursorPos.Y - 10, CursorPos.X + 10, CursorPos.Y + 10};
+    return !HintStr.empty();
+}
+
 // --- keys ---------------------------------------------------------------------------------------------
 
 void TdxScene::KeyDown(uint16_t& Key, lcl::TShiftState Shift) {

@@ -207,6 +207,19 @@ TEST_F(DxSceneWindow, FramesClearViewAndDrawInListOrder) {
     scene->DoMouseWheel({}, 120, {70, 60});
     EXPECT_EQ(wheel, (std::vector<std::string>{"A", "root"}));
 
+    // Hints: only for objects that show one, within 10 pixels of the point asked.
+    std::string hint;
+    lcl::TRect rect;
+    b->SetHint("Bee");
+    EXPECT_FALSE(scene->HintShow({210, 60}, hint, rect));
+    b->SetShowHint(true);
+    ASSERT_TRUE(scene->HintShow({210, 60}, hint, rect));
+    EXPECT_EQ(hint, "Bee");
+    EXPECT_EQ(rect.Left, 200);
+    EXPECT_EQ(rect.Bottom, 70);
+    EXPECT_FALSE(scene->HintShow({300, 200}, hint, rect));
+    EXPECT_EQ(hint, "");
+
     // Shift+Tab walks backwards.
     b->SetFocus();
     uint16_t tab = 9;

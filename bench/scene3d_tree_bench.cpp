@@ -60,7 +60,7 @@ public:
     bool BeginDragObject(TdxVisualObject*) override { return false; }
     TdxCamera* DesignCamera() const override { return nullptr; }
     void SetDesignCamera(TdxCamera*) override {}
-    void ShowContextMenu(TdxVisualObject*, const TvxPoint&) override {}
+    TvxPoint SceneToScreen(const TvxPoint& APoint) const override { return APoint; }
 };
 
 // A box that takes hits on its faces.

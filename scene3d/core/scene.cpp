@@ -205,9 +205,9 @@ bool TdxScene::BeginDragObject(TdxVisualObject* AObject) {
     return false;
 }
 
-void TdxScene::ShowContextMenu(TdxVisualObject* AObject, const TvxPoint& APoint) {
-    (void)AObject;
-    (void)APoint;
+TvxPoint TdxScene::SceneToScreen(const TvxPoint& APoint) const {
+    const lcl::TPoint p = ClientToScreen({int(APoint.X), int(APoint.Y)});
+    return {float(p.X), float(p.Y)};
 }
 
 // --- window -------------------------------------------------------------------------------------------

@@ -98,7 +98,7 @@ public:
     bool BeginDragObject(TdxVisualObject* AObject) override;
     TdxCamera* DesignCamera() const override { return FDesignCamera; }
     void SetDesignCamera(TdxCamera* ACamera) override { FDesignCamera = ACamera; }
-    void ShowContextMenu(TdxVisualObject* AObject, const TvxPoint& APoint) override;
+    TvxPoint SceneToScreen(const TvxPoint& APoint) const override;
 
     // --- input (scene_input.cpp) ---
     // The object under a client point, or nullptr; a miss at run time lands on Root.

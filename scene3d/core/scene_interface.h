@@ -49,8 +49,8 @@ public:
     // The camera the designer looks through.
     virtual TdxCamera* DesignCamera() const = 0;
     virtual void SetDesignCamera(TdxCamera* ACamera) = 0;
-    // Shows AObject's context menu at a point of the scene control's pixels.
-    virtual void ShowContextMenu(TdxVisualObject* AObject, const TvxPoint& APoint) = 0;
+    // A point of the scene control's pixels on the screen.
+    virtual TvxPoint SceneToScreen(const TvxPoint& APoint) const = 0;
 
 protected:
     ~IdxScene() = default;

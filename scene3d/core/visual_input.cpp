@@ -2,6 +2,9 @@
 // drag operations the scene calls on the object it found, and the physics body hooks.
 #include <cmath>
 
+#include "platform/lcl/menus.h"
+#include "rtl/numbers.h"
+
 #include "scene3d/core/camera.h"
 #include "scene3d/core/canvas.h"
 #include "scene3d/core/scene_interface.h"
@@ -87,7 +90,8 @@ void TdxVisualObject::MouseDown(TMouseButton Button, TShiftState Shift, float X,
     if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y, RayPos, RayDir);
     if (Button == mbRight && FShowContextMenu) {
         const TdxPoint p = LocalToAbsolute({X, Y, 0});
-        ContextMenu({std::trunc(p.X), std::trunc(p.Y)});
+        const TvxPoint pixel{std::trunc(p.X), std::trunc(p.Y)};
+        ContextMenu(FScene ? FScene->SceneToScreen(pixel) : pixel);
         return;
     }
     if (FAutoCapture) Capture();
@@ -165,7 +169,21 @@ void TdxVisualObject::DblClick() {
 }
 
 void TdxVisualObject::ContextMenu(const TvxPoint& ScreenPos) {
-    if (FHasPopupMenu && FScene) FScene->ShowContextMenu(this, ScreenPos);
+    if (!FPopupMenu) return;
+    FPopupMenu->SetPopupComponent(this);
+    FPopupMenu->Popup(int(Round(ScreenPos.X)), int(Round(ScreenPos.Y)));
+}
+
+void TdxVisualObject::SetPopupMenu(TPopupMenu* Value) {
+    if (FPopupMenu == Value) return;
+    if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+    FPopupMenu = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TdxVisualObject::Notification(TComponent* AComponent, TOperation Operation) {
+    TdxObject::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
 }
 
 void TdxVisualObject::SetFocus() {

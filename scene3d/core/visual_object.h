@@ -21,6 +21,7 @@ namespace zf {
 
 class TdxCanvas;
 class TdxVisualObject;
+class TPopupMenu;
 
 enum TdxAlign {
     dxNone, dxScale, dxContents, dxTopLeft, dxTopRight, dxBottomLeft, dxBottomRight, dxTop, dxLeft, dxRight,
@@ -155,9 +156,9 @@ public:
     void SetHint(const std::string& Value) { FHint = Value; }
     bool ShowContextMenu() const { return FShowContextMenu; }
     void SetShowContextMenu(bool Value) { FShowContextMenu = Value; }
-    // Whether a right click asks the scene for this object's context menu.
-    bool HasPopupMenu() const { return FHasPopupMenu; }
-    void SetHasPopupMenu(bool Value) { FHasPopupMenu = Value; }
+    // The context menu a right press opens (not owned; the object hears of its end).
+    TPopupMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TPopupMenu* Value);
     TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor Value) { FCursor = Value; }
     bool ScaleHandles() const { return FScaleHandles; }
@@ -254,6 +255,7 @@ public:
 
 protected:
     void DefineProperties(TFiler* Filer) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     virtual void RotateXChanged(TObject* Sender);
     virtual void RotateYChanged(TObject* Sender);
     virtual void RotateZChanged(TObject* Sender);
@@ -302,7 +304,8 @@ private:
     bool FCanFocused = false, FAutoCapture = false, FIsMouseOver = false, FIsFocused = false, FIsDragOver = false;
     bool FHoverMark = false, FPressed = false, FDoubleClicked = false;
     TdxDragMode FDragMode = dxDragManual;
-    bool FDragDisableHighlight = false, FShowHint = false, FShowContextMenu = true, FHasPopupMenu = false;
+    bool FDragDisableHighlight = false, FShowHint = false, FShowContextMenu = true;
+    TPopupMenu* FPopupMenu = nullptr;
     std::string FHint;
     TCursor FCursor = 0;
     bool FScaleHandles = true, FRotateHandles = true, FDesignInteractive = false;

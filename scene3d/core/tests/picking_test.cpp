@@ -1,5 +1,6 @@
 // Picking by ray through the tree, the mouse and focus operations the scene calls, drag ends, and the
 // camera, light and dummy objects.
+#include "platform/lcl/menus.h"
 #include "recording_canvas.h"
 #include "scene3d/core/camera.h"
 #include "test_scene.h"
@@ -140,11 +141,23 @@ TEST_F(DxPicking, PressAndReleaseGiveDownClickUp) {
     cube->MouseLeave();
     cube->MouseUp(mbLeft, {}, 0, 0, pos, dir);
     EXPECT_EQ(log, (std::vector<std::string>{"down", "up"}));
-    // A right press opens the context menu and leaves nothing pressed.
-    cube->SetHasPopupMenu(true);
-    cube->MouseDown(mbRight, {ssRight}, 0, 0, pos, dir);
-    EXPECT_EQ(Scene.MenuObject, cube);
+    // A right press opens the context menu at the screen point and leaves nothing pressed.
+    struct TMenu : TPopupMenu {
+        int X = -1, Y = -1;
+        void Popup(int AX, int AY) override {
+            X = AX;
+            Y = AY;
+        }
+    };
+    auto menu = MakeOwned<TMenu>();
+    cube->SetPopupMenu(menu.get());
+    cube->MouseDown(mbRight, {ssRight}, 0.4f, 0.2f, pos, dir);
+    EXPECT_EQ(menu->PopupComponent(), cube);
+    EXPECT_EQ(menu->X, 1000);
+    EXPECT_EQ(menu->Y, 2000);
     EXPECT_FALSE(cube->Pressed());
+    menu.reset();
+    EXPECT_EQ(cube->PopupMenu(), nullptr);
     // The end of an automatic drag releases the press at 65535 before OnDragEnd.
     log.clear();
     cube->SetDragMode(dxDragAutomatic);

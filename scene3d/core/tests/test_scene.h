@@ -46,10 +46,8 @@ public:
     }
     TdxCamera* DesignCamera() const override { return DesignCameraObject; }
     void SetDesignCamera(TdxCamera* ACamera) override { DesignCameraObject = ACamera; }
-    void ShowContextMenu(TdxVisualObject* AObject, const TvxPoint& APoint) override {
-        MenuObject = AObject;
-        MenuPoint = APoint;
-    }
+    // The scene's window stands at (1000, 2000) on the screen.
+    TvxPoint SceneToScreen(const TvxPoint& APoint) const override { return {APoint.X + 1000, APoint.Y + 2000}; }
 
     std::vector<TdxObject*> Roots;
     bool Designing = false;
@@ -63,8 +61,6 @@ public:
     TdxVisualObject* Dragged = nullptr;
     bool DragStarts = false;
     TdxCamera* DesignCameraObject = nullptr;
-    TdxVisualObject* MenuObject = nullptr;
-    TvxPoint MenuPoint{};
 };
 
 } // namespace zf

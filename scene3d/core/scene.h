@@ -120,6 +120,10 @@ public:
     void ProcessKeyUp(uint16_t& Key, char32_t& KeyChar, TShiftState Shift);
     // Tab (forward) and Shift+Tab through the visible objects that can take the focus.
     void TabNavigate(bool Backward);
+    // Starts moving the host form with the mouse (a press on empty space with AllowDrag); true when the scene
+    // holds the mouse for it.
+    bool BeginDrag();
+    bool WindowDragging() const { return FWindowDrag; }
     // The object that currently receives drag-over calls.
     TdxVisualObject* DragTarget() const { return FDragTarget; }
 
@@ -155,6 +159,9 @@ private:
     bool FLighting = true, FUsingDesignCamera = true, FTransparency = false, FRealTime = false;
     bool FInvisibleAtRuntime = false, FAllowDrag = false, FDesigning = false, FRendering = false;
     bool FDestroying = false;
+    bool FWindowDrag = false;
+    // The press point of a window drag (client pixels).
+    TvxPoint FPressPoint{};
     TdxQuality FQuality = dxLowQuality;
     int FRealTimeSleep = 0;
     float FLastTick = 0;

@@ -2,8 +2,10 @@
 // event (capture, hover, focus) with which coordinates, the wheel bubbling up the tree, keys and Tab, and
 // files dropped from other programs.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/lcl/dragdrop.h"
+#include "platform/lcl/forms.h"
 #include "rtl/utf8.h"
 #include "scene3d/core/scene.h"
 
@@ -62,7 +64,17 @@ void TdxScene::MouseDown(lcl::TMouseButton Button, lcl::TShiftState Shift, int X
         TdxVector pos, dir;
         Locate(o, float(X), float(Y), local, pos, dir);
         o->MouseDown(ObjectButtonOf(Button), ObjectShiftOf(Shift), local.X, local.Y, pos, dir);
+    } else if (FAllowDrag && Button == lcl::mbLeft) {
+        FPressPoint = {float(X), float(Y)};
+        BeginDrag();
     }
+}
+
+bool TdxScene::BeginDrag() {
+    if (!GetParentForm(this)) return false;
+    FWindowDrag = true;
+    SetMouseCapture(true);
+    return true;
 }
 
 void TdxScene::Hover(TdxVisualObject* O) {
@@ -83,6 +95,15 @@ void TdxScene::Hover(TdxVisualObject* O) {
 void TdxScene::MouseMove(lcl::TShiftState Shift, int X, int Y) {
     TCustomControl::MouseMove(Shift, X, Y);
     if (!FCanvas) return;
+    if (FWindowDrag) {
+        // The form follows the pointer, keeping the press point under it.
+        if (TCustomForm* form = GetParentForm(this)) {
+            const lcl::TPoint c = form->ScreenToClient(GetCursorPos());
+            form->SetBounds(form->Left() + int(std::trunc(float(c.X) - FPressPoint.X)),
+                            form->Top() + int(std::trunc(float(c.Y) - FPressPoint.Y)), form->Width(), form->Height());
+        }
+        return;
+    }
     FMousePoint = {float(X), float(Y)};
     if (FDesigning) return;
     TdxPoint local;
@@ -102,7 +123,13 @@ void TdxScene::MouseMove(lcl::TShiftState Shift, int X, int Y) {
 
 void TdxScene::MouseUp(lcl::TMouseButton Button, lcl::TShiftState Shift, int X, int Y) {
     TCustomControl::MouseUp(Button, Shift, X, Y);
-    if (!FCanvas || FDesigning) return;
+    if (!FCanvas) return;
+    if (FWindowDrag) {
+        FWindowDrag = false;
+        SetMouseCapture(false);
+        return;
+    }
+    if (FDesigning) return;
     TdxVisualObject* o = FCaptured ? FCaptured : ObjectByPoint(float(X), float(Y));
     if (!o) return;
     TdxPoint local;

@@ -137,6 +137,21 @@ TEST_F(DxSceneWindow, PressAndReleaseReachTheObjectUnderThePointer) {
     ASSERT_TRUE(PumpUntil([&] { return scene->FocusedObject() == a; }));
 }
 
+TEST_F(DxSceneWindow, APressOnEmptySpaceMovesTheFormWhenAllowed) {
+    scene->SetAllowDrag(true);
+    const int left = form->Left(), top = form->Top();
+    PointAt(300, 200);
+    Xdo("mousedown 1");
+    ASSERT_TRUE(PumpUntil([&] { return scene->WindowDragging(); }));
+    const lcl::TPoint p = scene->ClientToScreen({300, 200});
+    for (int i = 1; i <= 5; ++i) Xdo("mousemove " + std::to_string(p.X + 8 * i) + " " + std::to_string(p.Y + 4 * i));
+    Xdo("mouseup 1");
+    ASSERT_TRUE(PumpUntil([&] { return !scene->WindowDragging(); }));
+    EXPECT_EQ(form->Left(), left + 40);
+    EXPECT_EQ(form->Top(), top + 20);
+    EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);
+}
+
 TEST_F(DxSceneWindow, ADroppedFileArrivesWithItsWholePath) {
     testkit::TempDir dir;
     std::filesystem::path path = dir.Path();

@@ -6,6 +6,7 @@
 
 #include <gtk/gtk.h>
 
+#include <deque>
 #include <filesystem>
 
 #include "platform/lcl/dragdrop.h"
@@ -16,6 +17,7 @@
 #include "scene3d/core/scene.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
+#include "vector/scene/kit_timers.h"
 #include "vector/scene/tests_gui/scene_host_gui_support.h"
 
 namespace zf {
@@ -38,6 +40,50 @@ public:
         return dxDesignBoxIntersect(this, RayPos, RayDir, Intersection);
     }
 };
+
+// A physics engine of the tests' own: one world, box bodies that fall 1 unit per step.
+class TFallingPhysics : public TdxPhysics {
+    ZF_CLASS(TFallingPhysics, TdxPhysics)
+public:
+    using TdxPhysics::TdxPhysics;
+    static inline int Steps = 0;
+    static inline int Bodies = 0;
+    struct TBody {
+        TdxVisualObject* Object;
+        TdxMatrix Matrix;
+    };
+    TdxPhysicsHandle CreateWorld() override { return this; }
+    void DestroyWorld(TdxPhysicsHandle) override {}
+    void Update(TdxPhysicsHandle, float) override {
+        ++Steps;
+        for (TBody& b : FBodies) b.Matrix.M[3].Y -= 1;
+    }
+    int CollideObject(TdxVisualObject*, std::vector<TdxVisualObject*>&) override { return 0; }
+    int CollectCollisions(TdxVisualObject*, std::vector<TdxVisualObject*>&) override { return 0; }
+    TdxVisualObject* GetObjectByBody(TdxPhysicsHandle ABody) override { return static_cast<TBody*>(ABody)->Object; }
+    TdxPhysicsHandle CreateBoxBody(TdxVisualObject* AObject, const TdxVector&) override {
+        if (!CameraWorld) CameraWorld = CreateWorld();
+        ++Bodies;
+        FBodies.push_back({AObject, AObject->GetAbsoluteMatrix()});
+        return &FBodies.back();
+    }
+    TdxPhysicsHandle CreateSphereBody(TdxVisualObject* AObject, const TdxVector& ASize) override { return CreateBoxBody(AObject, ASize); }
+    TdxPhysicsHandle CreateConeBody(TdxVisualObject* AObject, const TdxVector& ASize) override { return CreateBoxBody(AObject, ASize); }
+    TdxPhysicsHandle CreateCylinderBody(TdxVisualObject* AObject, const TdxVector& ASize) override { return CreateBoxBody(AObject, ASize); }
+    void DestroyBody(TdxPhysicsHandle& ABody) override {
+        --Bodies;
+        ABody = nullptr;
+    }
+    void SetBodyMatrix(TdxPhysicsHandle ABody, const TdxMatrix& AMatrix) override { static_cast<TBody*>(ABody)->Matrix = AMatrix; }
+    void GetBodyMatrix(TdxPhysicsHandle ABody, TdxMatrix& AMatrix) override { AMatrix = static_cast<TBody*>(ABody)->Matrix; }
+    void AddImpulse(TdxVisualObject*, const TdxVector&) override {}
+    void Explosion(TdxPhysicsHandle, const TdxVector&, float, float) override {}
+    void NoOperation(float, float, float) override {}
+
+private:
+    std::deque<TBody> FBodies;
+};
+ZF_IMPLEMENT_CLASS(TFallingPhysics)
 
 // Starts a drag of its files when pressed.
 class TFileSource : public TCustomControl {
@@ -135,6 +181,41 @@ TEST_F(DxSceneWindow, PressAndReleaseReachTheObjectUnderThePointer) {
     ASSERT_TRUE(PumpUntil([&] { return scene->FocusedObject() == b; }));
     Xdo("key Tab");
     ASSERT_TRUE(PumpUntil([&] { return scene->FocusedObject() == a; }));
+}
+
+TEST_F(DxSceneWindow, RealTimeStepsTickPhysicsAndDraw) {
+    uint64_t now = 50000;
+    SetTimerClock([&] { return now; });
+    // Without a physics class a dynamic object gets no body and nothing is simulated.
+    a->SetDynamic(true);
+    EXPECT_EQ(a->Body(), nullptr);
+    EXPECT_EQ(scene->Physics(), nullptr);
+    a->SetDynamic(false);
+
+    DefaultPhysicsClass = TFallingPhysics::StaticClass();
+    a->SetDynamic(true);
+    ASSERT_NE(a->Body(), nullptr);
+    ASSERT_NE(scene->Physics(), nullptr);
+    std::vector<float> ticks;
+    root->SetOnTick([&](TObject*, float, float delta) { ticks.push_back(delta); });
+    const int frames = scene->Frames();
+    scene->RealTimeTick();
+    now += 40;
+    scene->RealTimeTick();
+    now += 0; // no time passed: the step still moves on by a millisecond
+    scene->RealTimeTick();
+    ASSERT_EQ(ticks.size(), 3u);
+    EXPECT_NEAR(ticks[1], 0.04f, 1e-3f);
+    EXPECT_NEAR(ticks[2], 0.001f, 1e-6f);
+    EXPECT_EQ(scene->Frames(), frames + 3);
+    EXPECT_EQ(TFallingPhysics::Steps, 3);
+    // The dynamic object follows its body, read at each tick before that tick's step: two falls so far.
+    EXPECT_FLOAT_EQ(a->Position()->Y(), 60 - 2);
+    a->SetDynamic(false);
+    EXPECT_EQ(a->Body(), nullptr);
+    EXPECT_EQ(TFallingPhysics::Bodies, 0);
+    DefaultPhysicsClass = nullptr;
+    SetTimerClock(nullptr);
 }
 
 TEST_F(DxSceneWindow, APressOnEmptySpaceMovesTheFormWhenAllowed) {

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "platform/lcl/application.h"
+#include "platform/lcl/screen.h"
 #include "scene3d/core/animation.h"
 #include "scene3d/core/camera.h"
 #include "vector/scene/kit_timers.h"
@@ -60,7 +62,7 @@ void TdxScene::BeforeDestruction() {
     --dxSceneCount;
     if (FRealTime && Application) Application->OnIdle = nullptr;
     TCustomControl::BeforeDestruction();
-    FCaptured = FHovered = FFocused = FActiveControl = FDragTarget = nullptr;
+    FCaptured = FHovered = FFocused = FActiveControl = FDragTarget = FDragged = nullptr;
     FCamera = nullptr;
     DeleteChildren();
     FDesignCamera = nullptr;
@@ -121,7 +123,7 @@ void TdxScene::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
 void TdxScene::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    for (TdxVisualObject** ref : {&FCaptured, &FHovered, &FFocused, &FActiveControl, &FDragTarget})
+    for (TdxVisualObject** ref : {&FCaptured, &FHovered, &FFocused, &FActiveControl, &FDragTarget, &FDragged})
         if (*ref == AComponent) *ref = nullptr;
     if (FCamera == AComponent) FCamera = nullptr;
     if (FDesignCamera == AComponent) FDesignCamera = nullptr;
@@ -200,9 +202,28 @@ void TdxScene::CreatePhysics() {
 }
 
 bool TdxScene::BeginDragObject(TdxVisualObject* AObject) {
-    // Dragging objects between controls is not offered yet: the press goes on as a plain press.
-    (void)AObject;
-    return false;
+    if (!HandleAllocated() || !AObject) return false;
+    if (!DetectDrag(this, ScreenToClient(GetCursorPos()))) return false;
+    SetCaptured(nullptr);
+    SetMouseCapture(false);
+    // The scene itself carries the drag; DragOver and DragDrop hand the object on as the source.
+    if (FDragged) FDragged->RemoveFreeNotification(this);
+    FDragged = AObject;
+    AObject->FreeNotification(this);
+    TCustomControl::BeginDrag(true);
+    return Dragging();
+}
+
+void TdxScene::DoEndDrag(TObject* Target, int X, int Y) {
+    TCustomControl::DoEndDrag(Target, X, Y);
+    if (TdxVisualObject* dragged = std::exchange(FDragged, nullptr)) {
+        dragged->RemoveFreeNotification(this);
+        dragged->DragEnd();
+    }
+    if (TdxVisualObject* target = std::exchange(FDragTarget, nullptr)) {
+        target->RemoveFreeNotification(this);
+        target->DragEnd();
+    }
 }
 
 TvxPoint TdxScene::SceneToScreen(const TvxPoint& APoint) const {

@@ -95,7 +95,11 @@ public:
     void SetCaptured(TdxVisualObject* AObject) override;
     TdxVisualObject* ActiveControl() const override { return FActiveControl; }
     TvxPoint MousePoint() const override { return FMousePoint; }
+    // Once the pointer has left the drag threshold with the button held: a drag of AObject to the objects
+    // under the pointer (their DragOver and DragDrop get it as Source); false when the button came up first.
     bool BeginDragObject(TdxVisualObject* AObject) override;
+    TdxVisualObject* DraggedObject() const { return FDragged; }
+    void DoEndDrag(TObject* Target, int X, int Y) override;
     TdxCamera* DesignCamera() const override { return FDesignCamera; }
     void SetDesignCamera(TdxCamera* ACamera) override { FDesignCamera = ACamera; }
     TvxPoint SceneToScreen(const TvxPoint& APoint) const override;
@@ -153,6 +157,7 @@ private:
     TdxVisualObject* FFocused = nullptr;
     TdxVisualObject* FActiveControl = nullptr;
     TdxVisualObject* FDragTarget = nullptr;
+    TdxVisualObject* FDragged = nullptr;
     TvxPoint FMousePoint{};
     TShiftState FLastKeyShift;
     uint32_t FFillColor = 0xFF303030, FAmbientColor = 0xFF202020;

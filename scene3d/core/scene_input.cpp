@@ -268,7 +268,7 @@ TdxDragObject TdxScene::MakeDragObject(TObject* Source) const {
             data.Data = Variant(external->Text);
         return data;
     }
-    data.Source = Source;
+    data.Source = Source == this && FDragged ? static_cast<TObject*>(FDragged) : Source;
     return data;
 }
 

@@ -32,6 +32,30 @@ void Xdo(const std::string& args) {
     Pump(30);
 }
 
+// Runs an xdotool command line while the loop runs (a handler may hold the loop in a nested one meanwhile).
+void XdoLive(const std::vector<std::string>& args) {
+    gdk_display_flush(gdk_display_get_default());
+    std::vector<gchar*> argv{const_cast<gchar*>("xdotool")};
+    for (const std::string& a : args) argv.push_back(const_cast<gchar*>(a.c_str()));
+    argv.push_back(nullptr);
+    GPid pid = 0;
+    GError* error = nullptr;
+    bool done = false;
+    ASSERT_TRUE(g_spawn_async(nullptr, argv.data(), nullptr,
+                              static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
+                              nullptr, &pid, &error))
+        << (error ? error->message : "");
+    g_child_watch_add(
+        pid,
+        [](GPid child, gint, gpointer flag) {
+            *static_cast<bool*>(flag) = true;
+            g_spawn_close_pid(child);
+        },
+        &done);
+    ASSERT_TRUE(PumpUntil([&] { return done; }, 60000));
+    Pump(100);
+}
+
 // A box in pixel space that takes hits on its faces.
 class TPixelBox : public TdxVisualObject {
 public:
@@ -145,6 +169,7 @@ protected:
             say("Drop");
             dropped = data;
         };
+        box->OnDragEnd = [say](TObject*) { say("DragEnd"); };
         return box;
     }
     void PointAt(int x, int y) {
@@ -231,6 +256,30 @@ TEST_F(DxSceneWindow, APressOnEmptySpaceMovesTheFormWhenAllowed) {
     EXPECT_EQ(form->Left(), left + 40);
     EXPECT_EQ(form->Top(), top + 20);
     EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);
+}
+
+TEST_F(DxSceneWindow, AnObjectDraggedOntoAnotherArrivesAsTheSource) {
+    a->SetDragMode(dxDragAutomatic);
+    const lcl::TPoint from = scene->ClientToScreen({70, 60}), to = scene->ClientToScreen({210, 60});
+    std::vector<std::string> args{"mousemove", "--sync", std::to_string(from.X), std::to_string(from.Y), "mousedown", "1",
+                                  "sleep", "0.4"};
+    for (int i = 1; i <= 8; ++i) {
+        const std::vector<std::string> step{"mousemove", std::to_string(from.X + (to.X - from.X) * i / 8),
+                                            std::to_string(from.Y), "sleep", "0.1"};
+        args.insert(args.end(), step.begin(), step.end());
+    }
+    const std::vector<std::string> end{"sleep", "0.3", "mouseup", "1"};
+    args.insert(args.end(), end.begin(), end.end());
+    XdoLive(args);
+    ASSERT_TRUE(PumpUntil([&] { return LogHas("A:DragEnd"); })) << ::testing::PrintToString(log);
+    EXPECT_TRUE(LogHas("B:Drop")) << ::testing::PrintToString(log);
+    EXPECT_EQ(dropped.Source, a);
+    EXPECT_FALSE(a->Pressed());
+    // The drag ends the press at 65535 with no click, then tells A and the target.
+    EXPECT_FALSE(LogHas("A:Click"));
+    EXPECT_TRUE(LogHas("B:DragEnd"));
+    EXPECT_EQ(scene->DraggedObject(), nullptr);
+    EXPECT_EQ(scene->DragTarget(), nullptr);
 }
 
 TEST_F(DxSceneWindow, ADroppedFileArrivesWithItsWholePath) {

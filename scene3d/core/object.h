@@ -75,8 +75,8 @@ public:
     // --- streams (object_streaming.cpp) ---
     // The component text of the object and its stored subtree, written without the object's name.
     void SaveToStream(TStream* Stream);
-    // Reads a binary component stream into this object: every component read gets an empty name, and a
-    // property that cannot be read is skipped. A stream that is no component stream raises EReadError.
+    // Reads a binary component stream into this object: every component read gets an empty name. A stream
+    // that cannot be read whole raises EReadError and leaves no child read from it.
     void LoadCloneFromBinStream(TStream* Stream);
 
     // --- component streaming ---

@@ -9,7 +9,8 @@ namespace zf {
 
 namespace {
 
-// Reads a tree for a clone: names are cleared and unreadable properties skipped.
+// Reads a tree for a clone: names are cleared. A stream that cannot be read whole fails whole: the error
+// goes to the caller and the objects read so far are freed, so nothing half read is pasted.
 class TdxCloneReader : public TReader {
 public:
     using TReader::TReader;
@@ -23,6 +24,7 @@ public:
             ReadBody(root);
         } catch (...) {
             for (TComponent* component : FLoading) component->SetLoading(false);
+            for (size_t i = FLoading.size(); i-- > 1;) FLoading[i]->Free();
             throw;
         }
         for (TComponent* component : FLoading) {
@@ -30,9 +32,6 @@ public:
             component->SetLoading(false);
         }
     }
-
-protected:
-    bool Error(const std::string&) override { return true; }
 
 private:
     void Track(TComponent* component) {

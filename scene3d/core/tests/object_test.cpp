@@ -125,25 +125,33 @@ TEST(DxObjectStreams, TextWithoutNameAndStoredChildrenOnly) {
     EXPECT_EQ(clone->Children(0)->Children(0)->Parent(), clone->Children(0));
 }
 
-TEST(DxObjectStreams, CloneSkipsBadPropertiesAndRefusesNonStreams) {
+TEST(DxObjectStreams, ACloneThatCannotBeReadWholeFailsWhole) {
     RegisterClass(TdxObject::StaticClass());
-    const std::string text =
-        "object X: TdxObject\r\n  Unknown = 5\r\n  ResourceName = 'after'\r\n  object Y: TdxObject\r\n  end\r\nend\r\n";
-    const std::string binary = BinaryOfText(text);
-    auto stream = MakeOwned<TMemoryStream>();
-    stream->WriteBuffer(binary.data(), static_cast<int64_t>(binary.size()));
-    stream->SetPosition(0);
+    const auto streamOf = [](const std::string& text) {
+        const std::string binary = BinaryOfText(text);
+        auto stream = MakeOwned<TMemoryStream>();
+        stream->WriteBuffer(binary.data(), static_cast<int64_t>(binary.size()));
+        stream->SetPosition(0);
+        return stream;
+    };
+    auto good = streamOf("object X: TdxObject\r\n  ResourceName = 'read'\r\n  object Y: TdxObject\r\n  end\r\nend\r\n");
     auto clone = MakeOwned<TdxObject>();
-    clone->LoadCloneFromBinStream(stream.get());
-    EXPECT_EQ(clone->ResourceName(), "after");
+    clone->LoadCloneFromBinStream(good.get());
+    EXPECT_EQ(clone->ResourceName(), "read");
     EXPECT_EQ(clone->Name(), "");
     ASSERT_EQ(clone->ChildrenCount(), 1);
     EXPECT_EQ(clone->Children(0)->Name(), "");
 
+    // A property no class knows, below a child already read: the failure is reported and no child stays.
+    auto bad = streamOf("object X: TdxObject\r\n  object Y: TdxObject\r\n  end\r\n  object Z: TdxObject\r\n"
+                        "    Unknown = 5\r\n  end\r\nend\r\n");
+    auto other = MakeOwned<TdxObject>();
+    EXPECT_THROW(other->LoadCloneFromBinStream(bad.get()), EReadError);
+    EXPECT_EQ(other->ChildrenCount(), 0);
+
     auto junk = MakeOwned<TMemoryStream>();
     junk->WriteBuffer("nope", 4);
     junk->SetPosition(0);
-    auto other = MakeOwned<TdxObject>();
     EXPECT_THROW(other->LoadCloneFromBinStream(junk.get()), EReadError);
     EXPECT_EQ(other->ChildrenCount(), 0);
 }

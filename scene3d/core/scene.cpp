@@ -259,7 +259,9 @@ void TdxScene::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 // --- frames -------------------------------------------------------------------------------------------
 
 void TdxScene::RepaintScene() {
-    if (ComponentState().Contains(csLoading) || !HandleAllocated() || FDestroying) return;
+    // A frame brings the cached matrices up to date, which asks for frames: those the frame itself asks for
+    // are already in it.
+    if (FRendering || ComponentState().Contains(csLoading) || !HandleAllocated() || FDestroying) return;
     Invalidate();
 }
 

@@ -318,6 +318,20 @@ TEST_F(DxSceneWindow, ADroppedFileArrivesWithItsWholePath) {
     EXPECT_EQ(dropped.Data.AsString(), file);
 }
 
+TEST_F(DxSceneWindow, ABurstOfRepaintRequestsGivesOneFrame) {
+    Pump(200);
+    const int single = scene->Frames();
+    a->Position()->SetX(69);
+    ASSERT_TRUE(PumpUntil([&] { return scene->Frames() > single; }));
+    Pump(200);
+    EXPECT_EQ(scene->Frames(), single + 1);
+    const int before = scene->Frames();
+    for (int i = 0; i < 10; ++i) a->Position()->SetX(70 + float(i) * 0.01f); // each move asks for a frame
+    ASSERT_TRUE(PumpUntil([&] { return scene->Frames() > before; }));
+    Pump(200);
+    EXPECT_EQ(scene->Frames(), before + 1);
+}
+
 TEST_F(DxSceneWindow, FramesClearViewAndDrawInListOrder) {
     auto* canvas = dynamic_cast<TdxRecordingCanvas*>(scene->Canvas());
     ASSERT_NE(canvas, nullptr);

@@ -56,6 +56,21 @@ void XdoLive(const std::vector<std::string>& args) {
     Pump(100);
 }
 
+// The xdotool words of a press at `from`, a move to `to` in `steps` steps and a release there.
+std::vector<std::string> SweepArgs(lcl::TPoint from, lcl::TPoint to, int steps) {
+    std::vector<std::string> args{"mousemove", "--sync", std::to_string(from.X), std::to_string(from.Y),
+                                  "mousedown", "1", "sleep", "0.4"};
+    for (int i = 1; i <= steps; ++i)
+        for (const std::string& word : {std::string("mousemove"), std::to_string(from.X + (to.X - from.X) * i / steps),
+                                        std::to_string(from.Y + (to.Y - from.Y) * i / steps), std::string("sleep"),
+                                        std::string("0.1")})
+            args.push_back(word);
+    for (const char* word : {"mousemove", "", "", "sleep", "0.3", "mouseup", "1"}) args.push_back(word);
+    args[args.size() - 6] = std::to_string(to.X + 1);
+    args[args.size() - 5] = std::to_string(to.Y);
+    return args;
+}
+
 // A box in pixel space that takes hits on its faces.
 class TPixelBox : public TdxVisualObject {
 public:
@@ -260,17 +275,7 @@ TEST_F(DxSceneWindow, APressOnEmptySpaceMovesTheFormWhenAllowed) {
 
 TEST_F(DxSceneWindow, AnObjectDraggedOntoAnotherArrivesAsTheSource) {
     a->SetDragMode(dxDragAutomatic);
-    const lcl::TPoint from = scene->ClientToScreen({70, 60}), to = scene->ClientToScreen({210, 60});
-    std::vector<std::string> args{"mousemove", "--sync", std::to_string(from.X), std::to_string(from.Y), "mousedown", "1",
-                                  "sleep", "0.4"};
-    for (int i = 1; i <= 8; ++i) {
-        const std::vector<std::string> step{"mousemove", std::to_string(from.X + (to.X - from.X) * i / 8),
-                                            std::to_string(from.Y), "sleep", "0.1"};
-        args.insert(args.end(), step.begin(), step.end());
-    }
-    const std::vector<std::string> end{"sleep", "0.3", "mouseup", "1"};
-    args.insert(args.end(), end.begin(), end.end());
-    XdoLive(args);
+    XdoLive(SweepArgs(scene->ClientToScreen({70, 60}), scene->ClientToScreen({210, 60}), 8));
     ASSERT_TRUE(PumpUntil([&] { return LogHas("A:DragEnd"); })) << ::testing::PrintToString(log);
     EXPECT_TRUE(LogHas("B:Drop")) << ::testing::PrintToString(log);
     EXPECT_EQ(dropped.Source, a);
@@ -293,25 +298,14 @@ TEST_F(DxSceneWindow, ADroppedFileArrivesWithItsWholePath) {
     ASSERT_GE(Utf8Length(file), 400u);
 
     source = MakeForm(480, 60, 160, 120);
-    auto* drag = Create<TFileSource>(source);
-    drag->SetAlign(alClient);
-    drag->SetParent(source);
-    drag->Files = {file};
-    ASSERT_TRUE(PumpUntil([&] { return drag->HandleAllocated() && source->Showing(); }));
+    auto* files = Create<TFileSource>(source);
+    files->SetAlign(alClient);
+    files->SetParent(source);
+    files->Files = {file};
+    ASSERT_TRUE(PumpUntil([&] { return files->HandleAllocated() && source->Showing(); }));
     Pump(100);
-
-    const lcl::TPoint start = drag->ClientToScreen({80, 60});
-    Xdo("mousemove --sync " + std::to_string(start.X) + " " + std::to_string(start.Y));
-    Xdo("mousedown 1");
-    const lcl::TPoint end = scene->ClientToScreen({210, 60});
-    for (int i = 1; i <= 12; ++i) {
-        Xdo("mousemove " + std::to_string(start.X + (end.X - start.X) * i / 12) + " " +
-            std::to_string(start.Y + (end.Y - start.Y) * i / 12));
-        Pump(20);
-    }
-    Xdo("mousemove " + std::to_string(end.X + 1) + " " + std::to_string(end.Y));
-    Pump(100);
-    Xdo("mouseup 1");
+    // Pressed in the second window, carried over to B in steps (so the drag sees it cross), let go there.
+    XdoLive(SweepArgs(files->ClientToScreen({80, 60}), scene->ClientToScreen({210, 60}), 12));
     ASSERT_TRUE(PumpUntil([&] { return LogHas("B:Drop"); })) << "no drop arrived";
     EXPECT_FALSE(LogHas("A:Drop"));
     EXPECT_EQ(dropped.Files, (std::vector<std::string>{file}));

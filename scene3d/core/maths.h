@@ -1,0 +1,166 @@
+#pragma once
+// The 3D kit's value records and free routines: points, four-component vectors, 4x4 matrices, quaternions,
+// vertex records, projection and view matrices, ray tests, angles, 32-bit colours and their texts.
+//
+// Row vectors: a point p is transformed as p x M; rows 0..2 of a matrix are the images of the X, Y and Z axes,
+// row 3 the translation. A x B applies A first. Projections and views are right-handed. Rotation angles are in
+// degrees. Colours are ARGB with alpha in the top byte. Number texts use "." whatever the locale.
+
+#include <cstdint>
+#include <string>
+
+#include "rtl/format_settings.h"
+
+namespace zf {
+
+struct TdxPoint {
+    float X = 0, Y = 0, Z = 0;
+    bool operator==(const TdxPoint&) const = default;
+};
+
+using TdxVectorType = float[4];
+
+struct TdxVector {
+    float X = 0, Y = 0, Z = 0, W = 0;
+    float& V(int i) { return (&X)[i]; }
+    float V(int i) const { return (&X)[i]; }
+    bool operator==(const TdxVector&) const = default;
+};
+
+struct TdxMatrix {
+    TdxVector M[4];
+    float& operator()(int row, int col) { return M[row].V(col); }
+    float operator()(int row, int col) const { return M[row].V(col); }
+    bool operator==(const TdxMatrix&) const = default;
+};
+
+struct TdxQuaternion {
+    TdxVector ImagPart; // X, Y, Z; W unused
+    float RealPart = 1;
+    bool operator==(const TdxQuaternion&) const = default;
+};
+
+#pragma pack(push, 1)
+struct TdxTexVertexNormal {
+    float X, Y, Z;
+    float NX, NY, NZ;
+    float TU, TV;
+};
+struct TdxColorTexVertexNormal {
+    float X, Y, Z;
+    float NX, NY, NZ;
+    uint32_t Color;
+    float TU, TV;
+};
+#pragma pack(pop)
+static_assert(sizeof(TdxTexVertexNormal) == 32);
+static_assert(sizeof(TdxColorTexVertexNormal) == 36);
+
+inline constexpr float dxEpsilon = 1e-40f;
+inline constexpr float dxEpsilon2 = 1e-30f;
+inline constexpr float dxDegToRadFactor = 0.017453292f;
+inline constexpr float dxRadToDegFactor = 57.29578f;
+extern const TdxMatrix dxIdentityMatrix;
+extern const TdxQuaternion dxIdentityQuaternion;
+extern const TdxVector dxXVector, dxYVector, dxZVector;
+const TFormatSettings& dxFormatSettings();
+
+// --- text and numbers ---
+// Cuts one token off the front of S (see vxGetToken): a Stop character ends it and stays, a Separators
+// character ends it and is used up; token and rest are trimmed.
+std::string dxGetToken(std::string& S, const std::string& Separators, const std::string& Stop = "");
+// Reads from the 1-based Pos up to a Stop or Separators character, then moves Pos past the separators there;
+// a token that runs to the end leaves Pos on the last character.
+std::string dxGetTokenAt(int& Pos, const std::string& S, const std::string& Separators,
+                         const std::string& Stop = "");
+// Whole values as integers ("3", "-10"); others with 6 significant digits ("0.1", "3.24715E-8").
+std::string dxFloatToStr(float Value);
+// Raises EConvertError on text that is no number.
+float dxStrToFloat(const std::string& Text);
+std::string dxPointToString(const TdxPoint& P);
+// "(X,Y,Z)"; the text before the parenthesis is dropped; any error gives (0, 0, 0).
+TdxPoint dxStringToPoint(const std::string& Text);
+std::string dxColorToStr(uint32_t Color);
+// "#AARRGGBB", "$hex" or decimal; empty text is 0, text that is no number gives 0.
+uint32_t dxStrToColor(const std::string& Text);
+
+// --- constructors ---
+TdxPoint dxPoint(float X, float Y, float Z);
+TdxVector dxVector(float X, float Y, float Z, float W = 1);
+TdxVector dxVectorFromPoint(const TdxPoint& P, float W = 1);
+TdxPoint dxPointFromVector(const TdxVector& V);
+TdxTexVertexNormal dxTexVertexNormal(float X, float Y, float Z, float NX, float NY, float NZ, float TU,
+                                     float TV);
+TdxColorTexVertexNormal dxColorTexVertexNormal(float X, float Y, float Z, float NX, float NY, float NZ,
+                                               uint32_t Color, float TU, float TV);
+
+// --- scalars and angles ---
+float dxMaxFloat(float A, float B);
+float dxInterpolateSingle(float Start, float Stop, float T);
+// 1 / sqrt(|X|); 1 for 0.
+float dxRSqrt(float X);
+float dxDegToRad(float X);
+float dxRadToDeg(float X);
+// In [-180, 360).
+float dxNormalizeAngle(float A);
+void dxSinCos(float A, float& Sin, float& Cos);
+// Clamped to [-1, 1] first.
+float dxArcCos(float X);
+
+// --- colours ---
+uint32_t dxOpacity(uint32_t Color, float Opacity);
+uint32_t dxInterpolateColor(uint32_t Start, uint32_t Stop, float T);
+
+// --- vectors (X, Y, Z unless said) ---
+float dxVectorNorm(const TdxVector& V);
+float dxVectorLength(const TdxVector& V);
+TdxVector dxVectorNormalize(const TdxVector& V);
+TdxVector dxVectorAdd(const TdxVector& V1, const TdxVector& V2);
+TdxVector dxVectorSubtract(const TdxVector& V1, const TdxVector& V2);
+TdxVector dxVectorScale(const TdxVector& V, float F);
+TdxVector dxVectorCombine(const TdxVector& V1, const TdxVector& V2, float F);
+// All four components.
+TdxVector dxVectorCombine4(const TdxVector& V1, const TdxVector& V2, float F1, float F2);
+float dxVectorDotProduct(const TdxVector& V1, const TdxVector& V2);
+TdxVector dxVectorCrossProduct(const TdxVector& V1, const TdxVector& V2);
+float dxVectorDistance2(const TdxVector& V1, const TdxVector& V2);
+float dxPointProject(const TdxVector& P, const TdxVector& Origin, const TdxVector& Direction);
+TdxVector dxCalcPlaneNormal(const TdxVector& P1, const TdxVector& P2, const TdxVector& P3);
+float dxVectorAngleCosine(const TdxVector& V1, const TdxVector& V2);
+// Uses V.W: a direction (W = 0) is not translated. W of the result is 1.
+TdxVector dxVectorTransform(const TdxVector& V, const TdxMatrix& M);
+
+// --- matrices ---
+TdxMatrix dxMatrixMultiply(const TdxMatrix& M1, const TdxMatrix& M2);
+float dxMatrixDetInternal(float a1, float a2, float a3, float b1, float b2, float b3, float c1, float c2,
+                          float c3);
+float dxMatrixDeterminant(const TdxMatrix& M);
+void dxAdjointMatrix(TdxMatrix& M);
+void dxScaleMatrix(TdxMatrix& M, float F);
+// A singular matrix becomes the identity.
+void dxInvertMatrix(TdxMatrix& M);
+TdxMatrix dxMatrixOrthoOffCenterRH(float Left, float Right, float Bottom, float Top, float ZNear, float ZFar);
+TdxMatrix dxMatrixPerspectiveFovRH(float FovY, float Aspect, float ZNear, float ZFar);
+TdxMatrix dxMatrixLookDirRH(const TdxVector& Eye, const TdxVector& Direction, const TdxVector& Up);
+
+// --- quaternions ---
+TdxQuaternion dxQuaternionFromAngleAxis(const TdxVector& Axis, float Angle);
+TdxQuaternion dxQuaternionMultiply(const TdxQuaternion& Q1, const TdxQuaternion& Q2);
+float dxQuaternionMagnitude(const TdxQuaternion& Q);
+void dxNormalizeQuaternion(TdxQuaternion& Q);
+TdxMatrix dxQuaternionToMatrix(const TdxQuaternion& Q);
+TdxQuaternion dxQuaternionFromMatrix(const TdxMatrix& M);
+
+// --- rays (the sphere tests want a unit RayVector) ---
+bool dxRayCastSphereTest(const TdxVector& RayStart, const TdxVector& RayVector, const TdxVector& Center,
+                         float Radius);
+int dxRayCastSphereIntersect(const TdxVector& RayStart, const TdxVector& RayVector, const TdxVector& Center,
+                             float Radius, TdxVector& I1, TdxVector& I2);
+bool dxRayCastPlaneIntersect(const TdxVector& RayStart, const TdxVector& RayVector, const TdxVector& PlanePoint,
+                             const TdxVector& PlaneNormal, TdxVector& Point);
+// Point and Normal (not normalised) may be null.
+bool dxRayCastTriangleIntersect(const TdxVector& RayStart, const TdxVector& RayVector, const TdxVector& P1,
+                                const TdxVector& P2, const TdxVector& P3, TdxVector* Point = nullptr,
+                                TdxVector* Normal = nullptr);
+
+} // namespace zf

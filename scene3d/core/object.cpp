@@ -1,0 +1,132 @@
+#include "scene3d/core/object.h"
+
+#include <algorithm>
+
+#include "rtl/exceptions.h"
+#include "scene3d/core/scene_interface.h"
+
+namespace zf {
+
+ZF_PUBLISHED(TdxObject) {
+    c.Property("ResourceName", &TdxObject::ResourceName, &TdxObject::SetResourceName);
+}
+
+TdxObject::TdxObject(TComponent* AOwner) : TComponent(AOwner) {}
+
+TdxObject::~TdxObject() = default;
+
+void TdxObject::BeforeDestruction() {
+    TComponent::BeforeDestruction();
+    LeaveParent();
+    FParent = nullptr;
+    FScene = nullptr;
+    DeleteChildren();
+    FScene = nullptr;
+}
+
+void TdxObject::LeaveParent() {
+    if (FParent)
+        FParent->RemoveObject(this);
+    else if (FScene)
+        FScene->RemoveRoot(this);
+}
+
+void TdxObject::SetParent(TdxObject* Value) {
+    LeaveParent();
+    FParent = Value;
+    if (Value) {
+        Value->AddObject(this);
+        UpdateScene();
+    }
+}
+
+void TdxObject::AddObject(TdxObject* AObject) {
+    if (!AObject) return;
+    FChildren.push_back(AObject);
+    AObject->FParent = this;
+    AObject->FScene = FScene;
+    UpdateScene();
+}
+
+void TdxObject::RemoveObject(TdxObject* AObject) {
+    auto it = std::find(FChildren.begin(), FChildren.end(), AObject);
+    if (it != FChildren.end()) FChildren.erase(it);
+}
+
+void TdxObject::DeleteChildren() {
+    while (!FChildren.empty()) {
+        TdxObject* child = FChildren.front();
+        FChildren.erase(FChildren.begin());
+        child->FParent = nullptr;
+        child->Free();
+    }
+    FChildren.shrink_to_fit();
+}
+
+void TdxObject::AddObjectsToList(std::vector<TdxObject*>& AList) {
+    AList.push_back(this);
+    for (TdxObject* child : FChildren) child->AddObjectsToList(AList);
+}
+
+TdxObject* TdxObject::Children(int Index) const {
+    if (Index < 0) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    return Index < ChildrenCount() ? FChildren[static_cast<size_t>(Index)] : nullptr;
+}
+
+void TdxObject::BringToFront() {
+    if (!FParent) return;
+    auto& list = FParent->FChildren;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end()) return;
+    list.erase(it);
+    list.push_back(this);
+    if (FScene) FScene->RequestRepaint();
+}
+
+void TdxObject::SendToBack() {
+    if (!FParent) return;
+    auto& list = FParent->FChildren;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end()) return;
+    list.erase(it);
+    list.insert(list.begin(), this);
+    if (FScene) FScene->RequestRepaint();
+}
+
+void TdxObject::UpdateScene() {
+    if (FParent) FScene = FParent->FScene;
+    for (TdxObject* child : FChildren) child->UpdateScene();
+}
+
+void TdxObject::SetResourceName(const std::string& Value) {
+    FResourceName = Value;
+}
+
+void TdxObject::ProcessTick(float Time, float DeltaTime) {
+    // A child may leave the list in its tick: walk by index.
+    for (size_t i = FChildren.size(); i-- > 0;)
+        if (i < FChildren.size()) FChildren[i]->ProcessTick(Time, DeltaTime);
+    if (FOnTick) FOnTick(this, Time, DeltaTime);
+}
+
+void TdxObject::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    (void)Root;
+    for (TdxObject* child : FChildren)
+        if (child->FStored) Proc(child);
+}
+
+TComponent* TdxObject::GetParentComponent() const {
+    if (FParent) return FParent;
+    return dynamic_cast<TComponent*>(FScene);
+}
+
+void TdxObject::SetParentComponent(TComponent* Value) {
+    LeaveParent();
+    FParent = nullptr;
+    if (auto* parent = dynamic_cast<TdxObject*>(Value))
+        parent->AddObject(this);
+    else if (auto* scene = dynamic_cast<IdxScene*>(Value))
+        scene->AddRoot(this);
+}
+
+} // namespace zf

@@ -1,0 +1,385 @@
+// The 3D scene in a window under real input through the X server (xdotool): a press and release reach the
+// object under the pointer as down, click and up; Tab walks the focusable objects; a file dragged from a
+// second window of the program arrives with its whole path, however long. The scene draws through the
+// tests' recording canvas, which paints nothing.
+#include <gtest/gtest.h>
+
+#include <gtk/gtk.h>
+
+#include <deque>
+#include <filesystem>
+
+#include "platform/lcl/dragdrop.h"
+#include "platform/lcl/forms.h"
+#include "recording_canvas.h"
+#include "rtl/utf8.h"
+#include "scene3d/core/camera.h"
+#include "scene3d/core/scene.h"
+#include "testkit/run_tool.h"
+#include "testkit/temp_dir.h"
+#include "vector/scene/kit_timers.h"
+#include "vector/scene/tests_gui/scene_host_gui_support.h"
+
+namespace zf {
+namespace {
+
+using namespace testing_scene;
+using Log = std::vector<std::string>;
+
+void Xdo(const std::string& args) {
+    gdk_display_flush(gdk_display_get_default());
+    testkit::MustRunTool("xdotool " + args + " 2>&1");
+    Pump(30);
+}
+
+// Runs an xdotool command line while the loop runs (a handler may hold the loop in a nested one meanwhile).
+void XdoLive(const std::vector<std::string>& args) {
+    gdk_display_flush(gdk_display_get_default());
+    std::vector<gchar*> argv{const_cast<gchar*>("xdotool")};
+    for (const std::string& a : args) argv.push_back(const_cast<gchar*>(a.c_str()));
+    argv.push_back(nullptr);
+    GPid pid = 0;
+    GError* error = nullptr;
+    bool done = false;
+    ASSERT_TRUE(g_spawn_async(nullptr, argv.data(), nullptr,
+                              static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
+                              nullptr, &pid, &error))
+        << (error ? error->message : "");
+    g_child_watch_add(
+        pid,
+        [](GPid child, gint, gpointer flag) {
+            *static_cast<bool*>(flag) = true;
+            g_spawn_close_pid(child);
+        },
+        &done);
+    ASSERT_TRUE(PumpUntil([&] { return done; }, 60000));
+    Pump(100);
+}
+
+// The xdotool words of a press at `from`, a move to `to` in `steps` steps and a release there.
+std::vector<std::string> SweepArgs(lcl::TPoint from, lcl::TPoint to, int steps) {
+    std::vector<std::string> args{"mousemove", "--sync", std::to_string(from.X), std::to_string(from.Y),
+                                  "mousedown", "1", "sleep", "0.4"};
+    for (int i = 1; i <= steps; ++i)
+        for (const std::string& word : {std::string("mousemove"), std::to_string(from.X + (to.X - from.X) * i / steps),
+                                        std::to_string(from.Y + (to.Y - from.Y) * i / steps), std::string("sleep"),
+                                        std::string("0.1")})
+            args.push_back(word);
+    for (const char* word : {"mousemove", "", "", "sleep", "0.3", "mouseup", "1"}) args.push_back(word);
+    args[args.size() - 6] = std::to_string(to.X + 1);
+    args[args.size() - 5] = std::to_string(to.Y);
+    return args;
+}
+
+// A box in pixel space that takes hits on its faces.
+class TPixelBox : public TdxVisualObject {
+public:
+    using TdxVisualObject::TdxVisualObject;
+    bool RayCastIntersect(const TdxVector& RayPos, const TdxVector& RayDir, TdxVector& Intersection) override {
+        return dxDesignBoxIntersect(this, RayPos, RayDir, Intersection);
+    }
+};
+
+// A physics engine of the tests' own: one world, box bodies that fall 1 unit per step.
+class TFallingPhysics : public TdxPhysics {
+    ZF_CLASS(TFallingPhysics, TdxPhysics)
+public:
+    using TdxPhysics::TdxPhysics;
+    static inline int Steps = 0;
+    static inline int Bodies = 0;
+    struct TBody {
+        TdxVisualObject* Object;
+        TdxMatrix Matrix;
+    };
+    TdxPhysicsHandle CreateWorld() override { return this; }
+    void DestroyWorld(TdxPhysicsHandle) override {}
+    void Update(TdxPhysicsHandle, float) override {
+        ++Steps;
+        for (TBody& b : FBodies) b.Matrix.M[3].Y -= 1;
+    }
+    int CollideObject(TdxVisualObject*, std::vector<TdxVisualObject*>&) override { return 0; }
+    int CollectCollisions(TdxVisualObject*, std::vector<TdxVisualObject*>&) override { return 0; }
+    TdxVisualObject* GetObjectByBody(TdxPhysicsHandle ABody) override { return static_cast<TBody*>(ABody)->Object; }
+    TdxPhysicsHandle CreateBoxBody(TdxVisualObject* AObject, const TdxVector&) override {
+        if (!CameraWorld) CameraWorld = CreateWorld();
+        ++Bodies;
+        FBodies.push_back({AObject, AObject->GetAbsoluteMatrix()});
+        return &FBodies.back();
+    }
+    TdxPhysicsHandle CreateSphereBody(TdxVisualObject* AObject, const TdxVector& ASize) override { return CreateBoxBody(AObject, ASize); }
+    TdxPhysicsHandle CreateConeBody(TdxVisualObject* AObject, const TdxVector& ASize) override { return CreateBoxBody(AObject, ASize); }
+    TdxPhysicsHandle CreateCylinderBody(TdxVisualObject* AObject, const TdxVector& ASize) override { return CreateBoxBody(AObject, ASize); }
+    void DestroyBody(TdxPhysicsHandle& ABody) override {
+        --Bodies;
+        ABody = nullptr;
+    }
+    void SetBodyMatrix(TdxPhysicsHandle ABody, const TdxMatrix& AMatrix) override { static_cast<TBody*>(ABody)->Matrix = AMatrix; }
+    void GetBodyMatrix(TdxPhysicsHandle ABody, TdxMatrix& AMatrix) override { AMatrix = static_cast<TBody*>(ABody)->Matrix; }
+    void AddImpulse(TdxVisualObject*, const TdxVector&) override {}
+    void Explosion(TdxPhysicsHandle, const TdxVector&, float, float) override {}
+    void NoOperation(float, float, float) override {}
+
+private:
+    std::deque<TBody> FBodies;
+};
+ZF_IMPLEMENT_CLASS(TFallingPhysics)
+
+// Starts a drag of its files when pressed.
+class TFileSource : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    std::vector<std::string> Files;
+    void MouseDown(lcl::TMouseButton Button, lcl::TShiftState Shift, int X, int Y) override {
+        TCustomControl::MouseDown(Button, Shift, X, Y);
+        StartDragFiles(this, Files, [](bool) {});
+    }
+};
+
+// A 320 x 240 scene with the boxes A (centre 70, 60) and B (centre 210, 60), 100 x 80 pixels, focusable.
+class DxSceneWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        StartSceneGui();
+        dxDefaultCanvasClass = TdxRecordingCanvas::StaticClass();
+    }
+
+    void SetUp() override {
+        form = MakeForm(60, 60, 320, 240);
+        scene = Create<TdxScene>(form);
+        scene->SetBounds(0, 0, 320, 240);
+        scene->SetParent(form);
+        root = Create<TdxVisualObject>();
+        root->SetHitTest(false);
+        root->SetProjection(dxProjectionScreen);
+        scene->AddObject(root);
+        a = Add("A", 70, 60);
+        b = Add("B", 210, 60);
+        ASSERT_TRUE(PumpUntil([&] { return scene->HandleAllocated() && form->Showing() && scene->Canvas(); }));
+        Pump(100);
+    }
+    void TearDown() override {
+        for (TForm* f : {source, form})
+            if (f) f->Free();
+        Pump(20);
+        Xdo("mouseup 1");
+    }
+
+    TdxVisualObject* Add(const std::string& name, float x, float y) {
+        auto* box = Create<TPixelBox>();
+        box->Position()->SetPoint({x, y, 0});
+        box->SetWidth(100);
+        box->SetHeight(80);
+        box->SetDepth(10);
+        box->SetCanFocused(true);
+        box->SetParent(root);
+        const auto say = [this, name](const std::string& what) { log.push_back(name + ":" + what); };
+        box->OnMouseDown = [say](TObject*, TMouseButton, TShiftState, float x, float y, const TdxVector&,
+                                 const TdxVector&) { say("Down(" + std::to_string(int(x)) + "," + std::to_string(int(y)) + ")"); };
+        box->OnMouseUp = [say](TObject*, TMouseButton, TShiftState, float, float, const TdxVector&, const TdxVector&) {
+            say("Up");
+        };
+        box->OnClick = [say](TObject*) { say("Click"); };
+        box->OnDragOver = [](TObject*, const TdxDragObject&, const TdxPoint&, bool& accept) { accept = true; };
+        box->OnDragDrop = [this, say](TObject*, const TdxDragObject& data, const TdxPoint&) {
+            say("Drop");
+            dropped = data;
+        };
+        box->OnDragEnd = [say](TObject*) { say("DragEnd"); };
+        return box;
+    }
+    void PointAt(int x, int y) {
+        const lcl::TPoint p = scene->ClientToScreen({x, y});
+        Xdo("mousemove --sync " + std::to_string(p.X) + " " + std::to_string(p.Y));
+    }
+    bool LogHas(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
+
+    TForm* form = nullptr;
+    TForm* source = nullptr;
+    TdxScene* scene = nullptr;
+    TdxVisualObject *root = nullptr, *a = nullptr, *b = nullptr;
+    Log log;
+    TdxDragObject dropped;
+};
+
+TEST_F(DxSceneWindow, PressAndReleaseReachTheObjectUnderThePointer) {
+    PointAt(80, 70);
+    Xdo("click 1");
+    ASSERT_TRUE(PumpUntil([&] { return LogHas("A:Up"); })) << ::testing::PrintToString(log);
+    // The local point: 10 and 10 pixels right of and below A's centre.
+    EXPECT_EQ(log, (Log{"A:Down(10,10)", "A:Click", "A:Up"}));
+    EXPECT_EQ(scene->FocusedObject(), a);
+    EXPECT_GT(scene->Frames(), 0);
+    log.clear();
+
+    PointAt(300, 200); // empty space: nobody
+    Xdo("click 1");
+    Pump(100);
+    EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);
+
+    // Tab walks on to B, and on again back to A.
+    Xdo("key Tab");
+    ASSERT_TRUE(PumpUntil([&] { return scene->FocusedObject() == b; }));
+    Xdo("key Tab");
+    ASSERT_TRUE(PumpUntil([&] { return scene->FocusedObject() == a; }));
+}
+
+TEST_F(DxSceneWindow, RealTimeStepsTickPhysicsAndDraw) {
+    uint64_t now = 50000;
+    SetTimerClock([&] { return now; });
+    // Without a physics class a dynamic object gets no body and nothing is simulated.
+    a->SetDynamic(true);
+    EXPECT_EQ(a->Body(), nullptr);
+    EXPECT_EQ(scene->Physics(), nullptr);
+    a->SetDynamic(false);
+
+    DefaultPhysicsClass = TFallingPhysics::StaticClass();
+    a->SetDynamic(true);
+    ASSERT_NE(a->Body(), nullptr);
+    ASSERT_NE(scene->Physics(), nullptr);
+    std::vector<float> ticks;
+    root->SetOnTick([&](TObject*, float, float delta) { ticks.push_back(delta); });
+    const int frames = scene->Frames();
+    scene->RealTimeTick();
+    now += 40;
+    scene->RealTimeTick();
+    now += 0; // no time passed: the step still moves on by a millisecond
+    scene->RealTimeTick();
+    ASSERT_EQ(ticks.size(), 3u);
+    EXPECT_NEAR(ticks[1], 0.04f, 1e-3f);
+    EXPECT_NEAR(ticks[2], 0.001f, 1e-6f);
+    EXPECT_EQ(scene->Frames(), frames + 3);
+    EXPECT_EQ(TFallingPhysics::Steps, 3);
+    // The dynamic object follows its body, read at each tick before that tick's step: two falls so far.
+    EXPECT_FLOAT_EQ(a->Position()->Y(), 60 - 2);
+    a->SetDynamic(false);
+    EXPECT_EQ(a->Body(), nullptr);
+    EXPECT_EQ(TFallingPhysics::Bodies, 0);
+    DefaultPhysicsClass = nullptr;
+    SetTimerClock(nullptr);
+}
+
+TEST_F(DxSceneWindow, APressOnEmptySpaceMovesTheFormWhenAllowed) {
+    scene->SetAllowDrag(true);
+    const int left = form->Left(), top = form->Top();
+    PointAt(300, 200);
+    Xdo("mousedown 1");
+    ASSERT_TRUE(PumpUntil([&] { return scene->WindowDragging(); }));
+    const lcl::TPoint p = scene->ClientToScreen({300, 200});
+    for (int i = 1; i <= 5; ++i) Xdo("mousemove " + std::to_string(p.X + 8 * i) + " " + std::to_string(p.Y + 4 * i));
+    Xdo("mouseup 1");
+    ASSERT_TRUE(PumpUntil([&] { return !scene->WindowDragging(); }));
+    EXPECT_EQ(form->Left(), left + 40);
+    EXPECT_EQ(form->Top(), top + 20);
+    EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);
+}
+
+TEST_F(DxSceneWindow, AnObjectDraggedOntoAnotherArrivesAsTheSource) {
+    a->SetDragMode(dxDragAutomatic);
+    XdoLive(SweepArgs(scene->ClientToScreen({70, 60}), scene->ClientToScreen({210, 60}), 8));
+    ASSERT_TRUE(PumpUntil([&] { return LogHas("A:DragEnd"); })) << ::testing::PrintToString(log);
+    EXPECT_TRUE(LogHas("B:Drop")) << ::testing::PrintToString(log);
+    EXPECT_EQ(dropped.Source, a);
+    EXPECT_FALSE(a->Pressed());
+    // The drag ends the press at 65535 with no click, then tells A and the target.
+    EXPECT_FALSE(LogHas("A:Click"));
+    EXPECT_TRUE(LogHas("B:DragEnd"));
+    EXPECT_EQ(scene->DraggedObject(), nullptr);
+    EXPECT_EQ(scene->DragTarget(), nullptr);
+}
+
+TEST_F(DxSceneWindow, ADroppedFileArrivesWithItsWholePath) {
+    testkit::TempDir dir;
+    std::filesystem::path path = dir.Path();
+    while (Utf8Length(path.string()) < 400) path /= "каталог 目录 " + std::string(30, 'x');
+    std::filesystem::create_directories(path);
+    path /= "снимок.png";
+    testkit::WriteFileBytes(path.string(), "not a picture");
+    const std::string file = path.string();
+    ASSERT_GE(Utf8Length(file), 400u);
+
+    source = MakeForm(480, 60, 160, 120);
+    auto* files = Create<TFileSource>(source);
+    files->SetAlign(alClient);
+    files->SetParent(source);
+    files->Files = {file};
+    ASSERT_TRUE(PumpUntil([&] { return files->HandleAllocated() && source->Showing(); }));
+    Pump(100);
+    // Pressed in the second window, carried over to B in steps (so the drag sees it cross), let go there.
+    XdoLive(SweepArgs(files->ClientToScreen({80, 60}), scene->ClientToScreen({210, 60}), 12));
+    ASSERT_TRUE(PumpUntil([&] { return LogHas("B:Drop"); })) << "no drop arrived";
+    EXPECT_FALSE(LogHas("A:Drop"));
+    EXPECT_EQ(dropped.Files, (std::vector<std::string>{file}));
+    EXPECT_EQ(dropped.Data.AsString(), file);
+}
+
+TEST_F(DxSceneWindow, ABurstOfRepaintRequestsGivesOneFrame) {
+    Pump(200);
+    const int single = scene->Frames();
+    a->Position()->SetX(69);
+    ASSERT_TRUE(PumpUntil([&] { return scene->Frames() > single; }));
+    Pump(200);
+    EXPECT_EQ(scene->Frames(), single + 1);
+    const int before = scene->Frames();
+    for (int i = 0; i < 10; ++i) a->Position()->SetX(70 + float(i) * 0.01f); // each move asks for a frame
+    ASSERT_TRUE(PumpUntil([&] { return scene->Frames() > before; }));
+    Pump(200);
+    EXPECT_EQ(scene->Frames(), before + 1);
+}
+
+TEST_F(DxSceneWindow, FramesClearViewAndDrawInListOrder) {
+    auto* canvas = dynamic_cast<TdxRecordingCanvas*>(scene->Canvas());
+    ASSERT_NE(canvas, nullptr);
+    std::vector<std::string> painted;
+    a->OnPaint = [&painted](TObject*, TdxCanvas*) { painted.push_back("A"); };
+    b->OnPaint = [&painted](TObject*, TdxCanvas*) { painted.push_back("B"); };
+    canvas->Calls.clear();
+    scene->Render();
+    EXPECT_EQ(painted, (std::vector<std::string>{"A", "B"}));
+    ASSERT_FALSE(canvas->Calls.empty());
+    EXPECT_EQ(canvas->Calls.front().What, "Clear");
+    EXPECT_EQ(canvas->Calls.back().What, "EndScene");
+    // The design camera is the view unless the scene is told to use its own camera.
+    EXPECT_EQ(canvas->Camera(), scene->DesignCameraObject());
+    auto* own = Create<TdxCamera>();
+    scene->AddObject(own);
+    scene->SetCamera(own);
+    scene->SetUsingDesignCamera(false);
+    scene->Render();
+    EXPECT_EQ(canvas->Camera(), own);
+    own->Free();
+    EXPECT_EQ(scene->Camera(), nullptr); // the scene heard of its camera's end
+
+    // A wheel turn nobody under the pointer handles goes up to the parents.
+    std::vector<std::string> wheel;
+    a->OnMouseWheel = [&](TObject*, TShiftState, int, const TdxPoint&, bool&) { wheel.push_back("A"); };
+    root->OnMouseWheel = [&](TObject*, TShiftState, int, const TdxPoint&, bool& handled) {
+        wheel.push_back("root");
+        handled = true;
+    };
+    PointAt(70, 60);
+    scene->DoMouseWheel({}, 120, {70, 60});
+    EXPECT_EQ(wheel, (std::vector<std::string>{"A", "root"}));
+
+    // Hints: only for objects that show one, within 10 pixels of the point asked.
+    std::string hint;
+    lcl::TRect rect;
+    b->SetHint("Bee");
+    EXPECT_FALSE(scene->HintShow({210, 60}, hint, rect));
+    b->SetShowHint(true);
+    ASSERT_TRUE(scene->HintShow({210, 60}, hint, rect));
+    EXPECT_EQ(hint, "Bee");
+    EXPECT_EQ(rect.Left, 200);
+    EXPECT_EQ(rect.Bottom, 70);
+    EXPECT_FALSE(scene->HintShow({300, 200}, hint, rect));
+    EXPECT_EQ(hint, "");
+
+    // Shift+Tab walks backwards.
+    b->SetFocus();
+    uint16_t tab = 9;
+    char32_t none = 0;
+    scene->ProcessKeyDown(tab, none, TShiftState{ssShift});
+    EXPECT_EQ(scene->FocusedObject(), a);
+}
+
+} // namespace
+} // namespace zf

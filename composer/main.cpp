@@ -45,7 +45,9 @@
 #include "transfer/mail/smtp_service.h"
 #include "transfer/server/http_server.h"
 #include "transfer/web/dialogs/album_dialogs.h"
+#include "transfer/web/dialogs/flickr_photo_set_dialog.h"
 #include "transfer/web/facebook/facebook_service.h"
+#include "transfer/web/flickr/flickr_transfer.h"
 #include "transfer/web/sign_in.h"
 #include "vector/controls/controls_start.h"
 #include "vector/core/canvas_gdiplus.h"
@@ -143,8 +145,10 @@ int main(int argc, char** argv) {
     zf::ColorNameNotice = [](const std::string& text) { zf::ShowMessageDlg(text); };
     // The web transfer services, with their workers from the settings.
     zf::InitFacebookService();
-    // The clients' album choices open the album dialogs.
+    zf::InitFlickrFileService();
+    // The clients' album choices open the album dialogs; Flickr's photo sets, keys and sign-in have their own.
     zf::InstallAlbumDialogs();
+    zf::InstallFlickrDialogs();
     // Browser sign-ins wait on the program's task dialog (OK once signed in, Cancel to give up).
     zf::SetSignInQuestion([](const std::string& text, const std::string& subText) {
         return zf::AskMessageDlgSub(text, subText, {zf::mbOK, zf::mbCancel}) == zf::mrOk ? zf::saOK : zf::saCancel;
@@ -184,7 +188,9 @@ int main(int argc, char** argv) {
     zf::DoneSMTPService();
     zf::DoneFTPFileService();
     zf::SetSignInQuestion(nullptr);
+    zf::UninstallFlickrDialogs();
     zf::UninstallAlbumDialogs();
+    zf::DoneFlickrFileService();
     zf::DoneFacebookService();
     zf::DoneGeneralServices();
     zf::DoneNotifyBalloon();

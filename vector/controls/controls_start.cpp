@@ -17,6 +17,8 @@
 #include "vector/controls/windows.h"
 #include "vector/controls/check_boxes.h"
 #include "vector/controls/colour_chooser.h"
+#include "vector/controls/colour_tracks.h"
+#include "vector/controls/image_viewer.h"
 #include "vector/controls/layouts.h"
 #include "vector/controls/scroll_box.h"
 #include "vector/controls/combo_track.h"
@@ -87,9 +89,12 @@ void VxControlsKitInit() {
                                             C(TvxHudRadioButton), C(TvxHudGroupBox), C(TvxHudCloseButton),
                                             C(TvxHudSizeGrip), C(TvxHudRoundButton), C(TvxHudCornerButton),
                                             C(TvxHudCircleButton)));
-    RegisterVXObjectsOnce("Ext. Controls", ZF_CLASSES(C(TvxIPhoneButton), C(TvxDropTarget)));
+    RegisterVXObjectsOnce("Ext. Controls", ZF_CLASSES(C(TvxIPhoneButton), C(TvxDropTarget), C(TvxImageViewer)));
     RegisterVXObjectsOnce("Math", ZF_CLASSES(C(TvxPlotGrid)));
     RegisterVXObjectsOnce("Colors", ZF_CLASSES(C(TvxColorQuad), C(TvxColorPicker), C(TvxGradientEdit), C(TvxColorBox)));
+    RegisterVXObjectsOnce("Colors", ZF_CLASSES(C(TvxHueTrackBar), C(TvxAlphaTrackBar), C(TvxBWTrackBar)));
+    RegisterVXObjectsOnce("HUD", ZF_CLASSES(C(TvxHudHueTrackBar), C(TvxHudAlphaTrackBar), C(TvxHudBWTrackBar)));
+    RegisterClasses(ZF_CLASSES(C(TvxBitmapTrackBar)));
     RegisterClasses(ZF_CLASSES(C(TvxDockBar)));
     RegisterVXObjectsOnce("Layout", ZF_CLASSES(C(TvxScaledLayout), C(TvxGridLayout), C(TvxSplitLayout),
                                                C(TvxNonVXLayout)));

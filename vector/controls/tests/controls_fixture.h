@@ -14,6 +14,7 @@
 #include "vector/scene/animation_clock.h"
 #include "vector/scene/background.h"
 #include "vector/scene/kit_timers.h"
+#include "vector/scene/style_resources.h"
 #include "vector/scene/tests/paint_test_shapes.h"
 
 namespace zf::testing {
@@ -51,10 +52,22 @@ protected:
         scene.AddObject(root);
     }
     void TearDown() override {
+        if (sceneStyle) {
+            sceneStyle->RemoveSceneFromList(&scene);
+            scene.Style = nullptr;
+        }
         scene.RemoveObject(root);
         root->Free();
         FreeAniThread();
         SetTimerClock(nullptr);
+    }
+    // The scene's own style sheet, from component text, looked up before the built-in style.
+    Owned<TvxResources> sceneStyle;
+    void UseSceneStyle(const char* Text) {
+        sceneStyle = MakeOwned<TvxResources>();
+        scene.Style = sceneStyle.get();
+        sceneStyle->AddSceneToList(&scene);
+        sceneStyle->Resource()->SetText(Text);
     }
     // Moves time on by ms in steps of at most 10 ms, letting the timers run after each.
     void Advance(uint64_t ms) {

@@ -17,6 +17,7 @@
 #include "vector/controls/windows.h"
 #include "vector/controls/check_boxes.h"
 #include "vector/controls/colour_chooser.h"
+#include "vector/controls/colour_panel.h"
 #include "vector/controls/colour_tracks.h"
 #include "vector/controls/image_viewer.h"
 #include "vector/controls/layouts.h"
@@ -93,7 +94,9 @@ void VxControlsKitInit() {
     RegisterVXObjectsOnce("Math", ZF_CLASSES(C(TvxPlotGrid)));
     RegisterVXObjectsOnce("Colors", ZF_CLASSES(C(TvxColorQuad), C(TvxColorPicker), C(TvxGradientEdit), C(TvxColorBox)));
     RegisterVXObjectsOnce("Colors", ZF_CLASSES(C(TvxHueTrackBar), C(TvxAlphaTrackBar), C(TvxBWTrackBar)));
-    RegisterVXObjectsOnce("HUD", ZF_CLASSES(C(TvxHudHueTrackBar), C(TvxHudAlphaTrackBar), C(TvxHudBWTrackBar)));
+    RegisterVXObjectsOnce("Colors", ZF_CLASSES(C(TvxColorPanel), C(TvxComboColorBox)));
+    RegisterVXObjectsOnce("HUD", ZF_CLASSES(C(TvxHudHueTrackBar), C(TvxHudAlphaTrackBar), C(TvxHudBWTrackBar),
+                                            C(TvxHudComboColorBox)));
     RegisterClasses(ZF_CLASSES(C(TvxBitmapTrackBar)));
     RegisterClasses(ZF_CLASSES(C(TvxDockBar)));
     RegisterVXObjectsOnce("Layout", ZF_CLASSES(C(TvxScaledLayout), C(TvxGridLayout), C(TvxSplitLayout),

@@ -3,6 +3,7 @@
 #include "platform/lcl/menus.h"
 
 #include "vector/controls/buttons.h"
+#include "vector/controls/calendar.h"
 #include "vector/controls/cells.h"
 #include "vector/controls/panels.h"
 #include "vector/controls/picture_buttons.h"
@@ -98,6 +99,7 @@ void VxControlsKitInit() {
     RegisterVXObjectsOnce("HUD", ZF_CLASSES(C(TvxHudHueTrackBar), C(TvxHudAlphaTrackBar), C(TvxHudBWTrackBar),
                                             C(TvxHudComboColorBox)));
     RegisterClasses(ZF_CLASSES(C(TvxBitmapTrackBar)));
+    RegisterVXObjectsOnce("Compound", ZF_CLASSES(C(TvxCalendar)));
     RegisterClasses(ZF_CLASSES(C(TvxDockBar)));
     RegisterVXObjectsOnce("Layout", ZF_CLASSES(C(TvxScaledLayout), C(TvxGridLayout), C(TvxSplitLayout),
                                                C(TvxNonVXLayout)));

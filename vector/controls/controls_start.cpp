@@ -4,6 +4,7 @@
 
 #include "vector/controls/buttons.h"
 #include "vector/controls/calendar.h"
+#include "vector/controls/calendar_box.h"
 #include "vector/controls/cells.h"
 #include "vector/controls/panels.h"
 #include "vector/controls/picture_buttons.h"
@@ -100,6 +101,8 @@ void VxControlsKitInit() {
                                             C(TvxHudComboColorBox)));
     RegisterClasses(ZF_CLASSES(C(TvxBitmapTrackBar)));
     RegisterVXObjectsOnce("Compound", ZF_CLASSES(C(TvxCalendar)));
+    RegisterVXObjectsOnce("Boxes", ZF_CLASSES(C(TvxCalendarBox)));
+    RegisterVXObjectsOnce("Text Edits", ZF_CLASSES(C(TvxCalendarTextBox)));
     RegisterClasses(ZF_CLASSES(C(TvxDockBar)));
     RegisterVXObjectsOnce("Layout", ZF_CLASSES(C(TvxScaledLayout), C(TvxGridLayout), C(TvxSplitLayout),
                                                C(TvxNonVXLayout)));

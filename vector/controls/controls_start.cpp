@@ -10,6 +10,8 @@
 #include "vector/controls/picture_buttons.h"
 #include "vector/controls/dials.h"
 #include "vector/controls/gradient_edit.h"
+#include "vector/controls/grid.h"
+#include "vector/controls/grid_header.h"
 #include "vector/controls/small_kit_controls.h"
 #include "vector/controls/image_control.h"
 #include "vector/controls/indicators.h"
@@ -103,6 +105,11 @@ void VxControlsKitInit() {
     RegisterVXObjectsOnce("Compound", ZF_CLASSES(C(TvxCalendar)));
     RegisterVXObjectsOnce("Boxes", ZF_CLASSES(C(TvxCalendarBox)));
     RegisterVXObjectsOnce("Text Edits", ZF_CLASSES(C(TvxCalendarTextBox)));
+    RegisterVXObjectsOnce("Grid", ZF_CLASSES(C(TvxGrid), C(TvxStringGrid), C(TvxHeader)));
+    RegisterVXObjectsOnce("Grid Columns", ZF_CLASSES(C(TvxColumn), C(TvxCheckColumn), C(TvxProgressColumn),
+                                                     C(TvxPopupColumn), C(TvxImageColumn)));
+    RegisterVXObjectsOnce("Items", ZF_CLASSES(C(TvxHeaderItem)));
+    RegisterClasses(ZF_CLASSES(C(TvxStringColumn), C(TvxImageCell)));
     RegisterClasses(ZF_CLASSES(C(TvxDockBar)));
     RegisterVXObjectsOnce("Layout", ZF_CLASSES(C(TvxScaledLayout), C(TvxGridLayout), C(TvxSplitLayout),
                                                C(TvxNonVXLayout)));

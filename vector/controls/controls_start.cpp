@@ -27,6 +27,7 @@
 #include "vector/controls/layouts.h"
 #include "vector/controls/scroll_box.h"
 #include "vector/controls/combo_track.h"
+#include "vector/controls/compound.h"
 #include "vector/controls/memo.h"
 #include "vector/controls/number_box.h"
 #include "vector/controls/spin_box.h"
@@ -102,7 +103,10 @@ void VxControlsKitInit() {
     RegisterVXObjectsOnce("HUD", ZF_CLASSES(C(TvxHudHueTrackBar), C(TvxHudAlphaTrackBar), C(TvxHudBWTrackBar),
                                             C(TvxHudComboColorBox)));
     RegisterClasses(ZF_CLASSES(C(TvxBitmapTrackBar)));
-    RegisterVXObjectsOnce("Compound", ZF_CLASSES(C(TvxCalendar)));
+    RegisterClasses(ZF_CLASSES(C(TvxCompoundControl)));
+    RegisterVXObjectsOnce("Compound", ZF_CLASSES(C(TvxCompoundTrackBar), C(TvxCompoundAngleBar), C(TvxCompoundTextBox),
+                                                 C(TvxCompoundMemo), C(TvxCompoundNumberBox), C(TvxCompoundPopupBox),
+                                                 C(TvxCompoundColorButton), C(TvxCompoundImage), C(TvxCalendar)));
     RegisterVXObjectsOnce("Boxes", ZF_CLASSES(C(TvxCalendarBox)));
     RegisterVXObjectsOnce("Text Edits", ZF_CLASSES(C(TvxCalendarTextBox)));
     RegisterVXObjectsOnce("Grid", ZF_CLASSES(C(TvxGrid), C(TvxStringGrid), C(TvxHeader)));

@@ -94,15 +94,7 @@ void TvxBitmapTrackBar::FillGreyRamp() {
 
 void TvxBitmapTrackBar::PaintOSXTrack() {
     if (!FBackground) return;
-    if (TvxCanvas* canvas = Canvas()) {
-        TvxRect r = FBackground->ParentedRect();
-        r.Bottom += 1;
-        const float radius = (r.Bottom - r.Top) / 2;
-        canvas->Stroke()->SetStyle(vxBrushSolid);
-        canvas->Stroke()->SetColor("#0FC0C0C0");
-        canvas->SetStrokeThickness(1);
-        canvas->DrawRect(r, radius, radius, AllCorners, AbsoluteOpacity(), vxCornerRound);
-    }
+    PaintOSXOutline();
     FBackground->Stroke()->SetStyle(vxBrushSolid);
     FBackground->Stroke()->SetColor("#FF171717");
 }

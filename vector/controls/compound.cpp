@@ -93,6 +93,21 @@ template <class T> T* TvxCompoundControl::MakePart(TvxObject* Parent, const char
     return part;
 }
 
+template <class T> T* TvxCompoundControl::MakeCentredPart(const char* Name) {
+    T* part = MakePart<T>(MakeContainer(vaClient), Name);
+    part->SetAlign(vaVertCenter);
+    part->SetOnChange([this](TObject* S) { Changed(S); });
+    return part;
+}
+
+TvxValueLabel* TvxCompoundControl::MakeValueLabel() {
+    auto* label = MakePart<TvxValueLabel>(MakeContainer(vaRight), "ValueLabel");
+    label->SetText("0");
+    label->SetAlign(vaVertCenter);
+    label->Padding()->SetLeft(5);
+    return label;
+}
+
 TvxControl* TvxCompoundControl::MakeContainer(TvxAlign Align) {
     auto* box = MakePart<TvxControl>(this);
     box->SetAlign(Align);
@@ -103,11 +118,7 @@ TvxControl* TvxCompoundControl::MakeContainer(TvxAlign Align) {
 
 TvxCompoundTrackBar::TvxCompoundTrackBar(TComponent* AOwner) : TvxCompoundControl(AOwner) {
     SetHeight(20);
-    TvxControl* valueBox = MakeContainer(vaRight);
-    FValueLabel = MakePart<TvxValueLabel>(valueBox, "ValueLabel");
-    FValueLabel->SetText("0");
-    FValueLabel->SetAlign(vaVertCenter);
-    FValueLabel->Padding()->SetLeft(5);
+    FValueLabel = MakeValueLabel();
     FTrackBar = MakePart<TvxTrackBar>(MakeContainer(vaClient), "TrackBar");
     FTrackBar->SetAlign(vaVertCenter);
     FTrackBar->SetOnChange([this](TObject* S) {
@@ -147,11 +158,7 @@ void TvxCompoundTrackBar::RenewText() {
 
 TvxCompoundAngleBar::TvxCompoundAngleBar(TComponent* AOwner) : TvxCompoundControl(AOwner) {
     SetHeight(20);
-    TvxControl* valueBox = MakeContainer(vaRight);
-    FValueLabel = MakePart<TvxValueLabel>(valueBox, "ValueLabel");
-    FValueLabel->SetText("0");
-    FValueLabel->SetAlign(vaVertCenter);
-    FValueLabel->Padding()->SetLeft(5);
+    FValueLabel = MakeValueLabel();
     FAngleButton = MakePart<TvxAngleButton>(MakeContainer(vaClient), "AngleBar");
     FAngleButton->SetAlign(vaFit);
     FAngleButton->SetOnChange([this](TObject* S) {
@@ -175,9 +182,7 @@ void TvxCompoundAngleBar::RenewText() {
 
 TvxCompoundTextBox::TvxCompoundTextBox(TComponent* AOwner) : TvxCompoundControl(AOwner) {
     SetHeight(21);
-    FTextBox = MakePart<TvxTextBox>(MakeContainer(vaClient), "TextBox");
-    FTextBox->SetAlign(vaVertCenter);
-    FTextBox->SetOnChange([this](TObject* S) { Changed(S); });
+    FTextBox = MakeCentredPart<TvxTextBox>("TextBox");
 }
 
 std::string TvxCompoundTextBox::Value() const { return FTextBox->Text(); }
@@ -195,9 +200,7 @@ void TvxCompoundMemo::SetValue(const std::string& Value) { FMemo->SetText(Value)
 
 TvxCompoundNumberBox::TvxCompoundNumberBox(TComponent* AOwner) : TvxCompoundControl(AOwner) {
     SetHeight(21);
-    FNumberBox = MakePart<TvxNumberBox>(MakeContainer(vaClient), "NumberBox");
-    FNumberBox->SetAlign(vaVertCenter);
-    FNumberBox->SetOnChange([this](TObject* S) { Changed(S); });
+    FNumberBox = MakeCentredPart<TvxNumberBox>("NumberBox");
 }
 
 float TvxCompoundNumberBox::Value() const { return FNumberBox->Value(); }
@@ -205,9 +208,7 @@ void TvxCompoundNumberBox::SetValue(float Value) { FNumberBox->SetValue(Value); 
 
 TvxCompoundPopupBox::TvxCompoundPopupBox(TComponent* AOwner) : TvxCompoundControl(AOwner) {
     SetHeight(21);
-    FPopupBox = MakePart<TvxPopupBox>(MakeContainer(vaClient), "PopupBox");
-    FPopupBox->SetAlign(vaVertCenter);
-    FPopupBox->SetOnChange([this](TObject* S) { Changed(S); });
+    FPopupBox = MakeCentredPart<TvxPopupBox>("PopupBox");
 }
 
 int TvxCompoundPopupBox::Value() const { return FPopupBox->ItemIndex(); }

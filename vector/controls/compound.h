@@ -35,6 +35,10 @@ protected:
     template <class T> T* MakePart(TvxObject* Parent, const char* Name = nullptr);
     // The plain control that holds the editing part.
     TvxControl* MakeContainer(TvxAlign Align);
+    // The editing part, vertically centred in a client-aligned container, its change passed on.
+    template <class T> T* MakeCentredPart(const char* Name);
+    // The value read-out on the right.
+    TvxValueLabel* MakeValueLabel();
     void Changed(TObject* Part) {
         if (FOnChange) FOnChange(Part);
     }

@@ -162,26 +162,19 @@ TEST_F(ComboColourBoxTest, DropDownOpensAndClosesThePopup) {
 
 // The swatch: the colour over a checkerboard inside a black outline, painted into the style's content.
 TEST_F(ComboColourBoxTest, SwatchShowsTheColour) {
-    TvxBitmap shot(120, 60);
-    testing::TTestScene painted(&shot);
-    auto* back = Create<TvxBackground>();
-    back->SetBounds(0, 0, 120, 60);
-    painted.AddObject(back);
-    auto* combo = Create<TvxComboColorBox>(back);
-    back->AddObject(combo);
-    combo->SetBounds(10, 10, 60, 22);
+    testing::TShotScene painted(120, 60);
+    auto* combo = painted.Add<TvxComboColorBox>(10, 10, 60, 22);
     combo->SetColor("#FF00FF00");
-    testing::PaintScene(painted);
+    painted.Paint();
+    TvxBitmap& shot = painted.Shot;
     // The content part keeps (2, 2, 23, 2); the swatch is 2.5 inside it.
     EXPECT_EQ(shot.Pixels(30, 21), 0xFF00FF00u);
     EXPECT_EQ(shot.Pixels(14, 21) & 0x00FFFFFF, 0u) << "the black outline";
     combo->SetColor("#00000000");
-    testing::PaintScene(painted);
+    painted.Paint();
     const TvxColor a = shot.Pixels(20, 17), b = shot.Pixels(25, 17);
     EXPECT_NE(a, b) << "a transparent colour shows the checkerboard";
     EXPECT_TRUE(a == 0xFFFFFFFFu || a == 0xFFD3D3D3u) << std::hex << a;
-    painted.RemoveObject(back);
-    back->Free();
 }
 
 } // namespace

@@ -145,22 +145,14 @@ end
 
 // The painted track shows the ramp: the screen pixels match the computed grey ramp.
 TEST_F(ColourTracksTest, PaintedTrackShowsTheRamp) {
-    TvxBitmap shown(200, 40);
-    testing::TTestScene painted(&shown);
-    auto* back = Create<TvxBackground>();
-    back->SetBounds(0, 0, 200, 40);
-    painted.AddObject(back);
-    auto* bar = Create<TvxBWTrackBar>(back);
-    back->AddObject(bar);
-    bar->SetBounds(10, 10, 130, 14);
+    testing::TShotScene painted(200, 40);
+    auto* bar = painted.Add<TvxBWTrackBar>(10, 10, 130, 14);
     bar->SetValue(1); // the thumb sits at the right end
-    testing::PaintScene(painted);
+    painted.Paint();
     for (int x = 16; x < 110; x += 7) {
         const auto expected = static_cast<uint8_t>(std::nearbyint((x - 14) / 122.0 * 255));
-        EXPECT_NEAR(Red(shown.Pixels(x, 17)), expected, 1) << x;
+        EXPECT_NEAR(Red(painted.Shot.Pixels(x, 17)), expected, 1) << x;
     }
-    painted.RemoveObject(back);
-    back->Free();
 }
 
 } // namespace

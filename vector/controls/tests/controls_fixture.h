@@ -37,6 +37,29 @@ inline Owned<TvxImageList> SolidImageList(int Size, std::initializer_list<TvxCol
     return images;
 }
 
+// A scene painted for real into a bitmap, with a root background to add controls to.
+struct TShotScene {
+    TvxBitmap Shot;
+    TTestScene Scene;
+    TvxBackground* Root;
+
+    TShotScene(int W, int H) : Shot(W, H), Scene(&Shot), Root(Create<TvxBackground>()) {
+        Root->SetBounds(0, 0, static_cast<float>(W), static_cast<float>(H));
+        Scene.AddObject(Root);
+    }
+    ~TShotScene() {
+        Scene.RemoveObject(Root);
+        Root->Free();
+    }
+    template <class C> C* Add(float X, float Y, float W, float H) {
+        auto* c = Create<C>(Root);
+        Root->AddObject(c);
+        c->SetBounds(X, Y, W, H);
+        return c;
+    }
+    void Paint() { PaintScene(Scene); }
+};
+
 class ControlsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { StartControlsKit(); }

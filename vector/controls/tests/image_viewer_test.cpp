@@ -200,20 +200,14 @@ TEST_F(ImageViewerTest, SecondConstructorUsesItsImageClass) {
 }
 
 TEST_F(ImageViewerTest, BitmapRectIsTheVisiblePartOfThePicture) {
-    TvxBitmap shot(400, 300);
-    testing::TTestScene painted(&shot);
-    auto* back = Create<TvxBackground>();
-    back->SetBounds(0, 0, 400, 300);
-    painted.AddObject(back);
+    testing::TShotScene painted(400, 300);
     auto show = [&](int PW, int PH) {
-        auto* viewer = Create<TvxImageViewer>(back);
-        back->AddObject(viewer);
-        viewer->SetBounds(0, 0, 304, 204);
+        auto* viewer = painted.Add<TvxImageViewer>(0, 0, 304, 204);
         viewer->SetAnimated(false);
         TvxBitmap picture(PW, PH);
         picture.Clear(0xFF4080C0);
         viewer->SetBitmap(&picture);
-        testing::PaintScene(painted);
+        painted.Paint();
         return viewer;
     };
     TvxImageViewer* viewer = show(100, 100);
@@ -223,13 +217,11 @@ TEST_F(ImageViewerTest, BitmapRectIsTheVisiblePartOfThePicture) {
     EXPECT_EQ(r, (TvxRect{102, 52, 202, 152}));
     ASSERT_TRUE(viewer->InnerBitmapRect(r));
     EXPECT_EQ(r, (TvxRect{102, 52, 201, 151}));
-    EXPECT_EQ(shot.Pixels(150, 100), 0xFF4080C0u) << "drawn where reported";
+    EXPECT_EQ(painted.Shot.Pixels(150, 100), 0xFF4080C0u) << "drawn where reported";
     viewer->Free();
     TvxImageViewer* large = show(600, 400);
     ASSERT_TRUE(large->BitmapRect(r));
     EXPECT_EQ(r, large->ContentRect()) << "cut to the view";
-    painted.RemoveObject(back);
-    back->Free();
 }
 
 } // namespace

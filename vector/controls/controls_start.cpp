@@ -39,6 +39,7 @@
 #include "vector/controls/combo_box.h"
 #include "vector/controls/string_list_box.h"
 #include "vector/controls/image_list_box.h"
+#include "vector/controls/inspector.h"
 #include "vector/controls/tree_view.h"
 #include "vector/controls/expander.h"
 #include "vector/controls/tab_control.h"
@@ -109,6 +110,7 @@ void VxControlsKitInit() {
                                                  C(TvxCompoundColorButton), C(TvxCompoundImage), C(TvxCalendar)));
     RegisterVXObjectsOnce("Boxes", ZF_CLASSES(C(TvxCalendarBox)));
     RegisterVXObjectsOnce("Text Edits", ZF_CLASSES(C(TvxCalendarTextBox)));
+    RegisterVXObjectsOnce("Design", ZF_CLASSES(C(TvxInspector)));
     RegisterVXObjectsOnce("Grid", ZF_CLASSES(C(TvxGrid), C(TvxStringGrid), C(TvxHeader)));
     RegisterVXObjectsOnce("Grid Columns", ZF_CLASSES(C(TvxColumn), C(TvxCheckColumn), C(TvxProgressColumn),
                                                      C(TvxPopupColumn), C(TvxImageColumn)));

@@ -69,6 +69,7 @@ void TvxImageViewer::CreateImageObject() {
     FImage->SetLocked(true);
     FImage->SetStored(false);
     FImage->SetWrapMode(vxImageStretch);
+    FImage->SetDisableInterpolation(false); // a scaled picture is smoothed unless asked otherwise
     TvxImage* image = FImage;
     image->Bitmap()->SetOnChange([this, image](TObject*) {
         image->BitmapChanged();

@@ -47,6 +47,7 @@ TEST_F(ImageViewerTest, StartsAsAFramedDraggableView) {
     EXPECT_FALSE(viewer->Image()->HitTest());
     EXPECT_FALSE(viewer->Image()->Stored());
     EXPECT_EQ(viewer->Image()->WrapMode(), vxImageStretch);
+    EXPECT_FALSE(viewer->DisableInterpolation());
     viewer->SetDisableInterpolation(true);
     EXPECT_TRUE(viewer->Image()->DisableInterpolation());
 }

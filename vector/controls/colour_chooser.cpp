@@ -58,22 +58,26 @@ void TvxColorBox::SetColor(TvxColor Value) {
     Repaint();
 }
 
+void PaintCheckerboard(TvxCanvas* C, const TvxRect& R, float Opacity) {
+    const int state = C->SaveCanvas();
+    C->IntersectClipRect(R);
+    C->Stroke()->SetStyle(vxBrushNone);
+    C->Fill()->SetStyle(vxBrushSolid);
+    C->Fill()->SetSolidColor(0xFFFFFFFF);
+    C->FillRect(R, 0, 0, AllCorners, Opacity, vxCornerRound);
+    C->Fill()->SetSolidColor(0xFFD3D3D3);
+    for (int i = 0; i <= static_cast<int>((R.Right - R.Left) / 5) + 1; ++i)
+        for (int j = 0; j <= static_cast<int>((R.Bottom - R.Top) / 5) + 1; ++j)
+            if ((i + j) % 2 == 1)
+                C->FillRect({5.f * i, 5.f * j, 5.f * i + 5, 5.f * j + 5}, 0, 0, AllCorners, Opacity, vxCornerRound);
+    C->RestoreCanvas(state);
+}
+
 void TvxColorBox::Paint() {
     TvxCanvas* c = Canvas();
     if (!c) return;
     const float o = AbsoluteOpacity();
-    const int state = c->SaveCanvas();
-    c->IntersectClipRect(LocalRect());
-    c->Stroke()->SetStyle(vxBrushNone);
-    c->Fill()->SetStyle(vxBrushSolid);
-    c->Fill()->SetSolidColor(0xFFFFFFFF);
-    c->FillRect(LocalRect(), 0, 0, AllCorners, o, vxCornerRound);
-    c->Fill()->SetSolidColor(0xFFD3D3D3);
-    for (int i = 0; i <= static_cast<int>(Width() / 5) + 1; ++i)
-        for (int j = 0; j <= static_cast<int>(Height() / 5) + 1; ++j)
-            if ((i + j) % 2 == 1)
-                c->FillRect({5.f * i, 5.f * j, 5.f * i + 5, 5.f * j + 5}, 0, 0, AllCorners, o, vxCornerRound);
-    c->RestoreCanvas(state);
+    PaintCheckerboard(c, LocalRect(), o);
     c->Fill()->SetStyle(vxBrushSolid);
     c->Fill()->SetSolidColor(FColor);
     c->FillRect(LocalRect(), 0, 0, AllCorners, o, vxCornerRound);

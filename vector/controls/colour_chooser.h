@@ -8,6 +8,12 @@
 
 namespace zf {
 
+class TvxCanvas;
+
+// White with light grey 5-pixel cells, counted from the canvas origin, clipped to R: what shows through a
+// transparent colour.
+void PaintCheckerboard(TvxCanvas* C, const TvxRect& R, float Opacity);
+
 class TvxColorBox : public TvxControl {
     ZF_CLASS(TvxColorBox, TvxControl)
 public:

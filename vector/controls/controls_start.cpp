@@ -3,11 +3,15 @@
 #include "platform/lcl/menus.h"
 
 #include "vector/controls/buttons.h"
+#include "vector/controls/calendar.h"
+#include "vector/controls/calendar_box.h"
 #include "vector/controls/cells.h"
 #include "vector/controls/panels.h"
 #include "vector/controls/picture_buttons.h"
 #include "vector/controls/dials.h"
 #include "vector/controls/gradient_edit.h"
+#include "vector/controls/grid.h"
+#include "vector/controls/grid_header.h"
 #include "vector/controls/small_kit_controls.h"
 #include "vector/controls/image_control.h"
 #include "vector/controls/indicators.h"
@@ -17,9 +21,13 @@
 #include "vector/controls/windows.h"
 #include "vector/controls/check_boxes.h"
 #include "vector/controls/colour_chooser.h"
+#include "vector/controls/colour_panel.h"
+#include "vector/controls/colour_tracks.h"
+#include "vector/controls/image_viewer.h"
 #include "vector/controls/layouts.h"
 #include "vector/controls/scroll_box.h"
 #include "vector/controls/combo_track.h"
+#include "vector/controls/compound.h"
 #include "vector/controls/memo.h"
 #include "vector/controls/number_box.h"
 #include "vector/controls/spin_box.h"
@@ -31,6 +39,7 @@
 #include "vector/controls/combo_box.h"
 #include "vector/controls/string_list_box.h"
 #include "vector/controls/image_list_box.h"
+#include "vector/controls/inspector.h"
 #include "vector/controls/tree_view.h"
 #include "vector/controls/expander.h"
 #include "vector/controls/tab_control.h"
@@ -87,9 +96,26 @@ void VxControlsKitInit() {
                                             C(TvxHudRadioButton), C(TvxHudGroupBox), C(TvxHudCloseButton),
                                             C(TvxHudSizeGrip), C(TvxHudRoundButton), C(TvxHudCornerButton),
                                             C(TvxHudCircleButton)));
-    RegisterVXObjectsOnce("Ext. Controls", ZF_CLASSES(C(TvxIPhoneButton), C(TvxDropTarget)));
+    RegisterVXObjectsOnce("Ext. Controls", ZF_CLASSES(C(TvxIPhoneButton), C(TvxDropTarget), C(TvxImageViewer)));
     RegisterVXObjectsOnce("Math", ZF_CLASSES(C(TvxPlotGrid)));
     RegisterVXObjectsOnce("Colors", ZF_CLASSES(C(TvxColorQuad), C(TvxColorPicker), C(TvxGradientEdit), C(TvxColorBox)));
+    RegisterVXObjectsOnce("Colors", ZF_CLASSES(C(TvxHueTrackBar), C(TvxAlphaTrackBar), C(TvxBWTrackBar)));
+    RegisterVXObjectsOnce("Colors", ZF_CLASSES(C(TvxColorPanel), C(TvxComboColorBox)));
+    RegisterVXObjectsOnce("HUD", ZF_CLASSES(C(TvxHudHueTrackBar), C(TvxHudAlphaTrackBar), C(TvxHudBWTrackBar),
+                                            C(TvxHudComboColorBox)));
+    RegisterClasses(ZF_CLASSES(C(TvxBitmapTrackBar)));
+    RegisterClasses(ZF_CLASSES(C(TvxCompoundControl)));
+    RegisterVXObjectsOnce("Compound", ZF_CLASSES(C(TvxCompoundTrackBar), C(TvxCompoundAngleBar), C(TvxCompoundTextBox),
+                                                 C(TvxCompoundMemo), C(TvxCompoundNumberBox), C(TvxCompoundPopupBox),
+                                                 C(TvxCompoundColorButton), C(TvxCompoundImage), C(TvxCalendar)));
+    RegisterVXObjectsOnce("Boxes", ZF_CLASSES(C(TvxCalendarBox)));
+    RegisterVXObjectsOnce("Text Edits", ZF_CLASSES(C(TvxCalendarTextBox)));
+    RegisterVXObjectsOnce("Design", ZF_CLASSES(C(TvxInspector)));
+    RegisterVXObjectsOnce("Grid", ZF_CLASSES(C(TvxGrid), C(TvxStringGrid), C(TvxHeader)));
+    RegisterVXObjectsOnce("Grid Columns", ZF_CLASSES(C(TvxColumn), C(TvxCheckColumn), C(TvxProgressColumn),
+                                                     C(TvxPopupColumn), C(TvxImageColumn)));
+    RegisterVXObjectsOnce("Items", ZF_CLASSES(C(TvxHeaderItem)));
+    RegisterClasses(ZF_CLASSES(C(TvxStringColumn), C(TvxImageCell)));
     RegisterClasses(ZF_CLASSES(C(TvxDockBar)));
     RegisterVXObjectsOnce("Layout", ZF_CLASSES(C(TvxScaledLayout), C(TvxGridLayout), C(TvxSplitLayout),
                                                C(TvxNonVXLayout)));

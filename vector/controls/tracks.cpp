@@ -387,8 +387,7 @@ void TvxTrackBar::Paint() {
     else TvxCustomTrack::Paint();
 }
 
-void TvxTrackBar::PaintOSXTrack() {
-    if (!FBackground) return;
+void TvxTrackBar::PaintOSXOutline() {
     if (TvxCanvas* canvas = Canvas()) {
         TvxRect r = FBackground->ParentedRect();
         r.Bottom += 1;
@@ -398,6 +397,11 @@ void TvxTrackBar::PaintOSXTrack() {
         canvas->SetStrokeThickness(1);
         canvas->DrawRect(r, radius, radius, AllCorners, AbsoluteOpacity(), vxCornerRound);
     }
+}
+
+void TvxTrackBar::PaintOSXTrack() {
+    if (!FBackground) return;
+    PaintOSXOutline();
     TvxBrush* fill = FBackground->Fill();
     fill->SetStyle(vxBrushGradient);
     fill->Gradient()->Points()->Clear();

@@ -136,6 +136,8 @@ public:
 
 protected:
     void PaintOSXThumb(TObject* Sender, TvxCanvas* Canvas, const TvxRect& R);
+    // The faint line around the background part (present).
+    void PaintOSXOutline();
     TvxRoundRect* FBackground = nullptr;
     TvxTrackbarStyle FTrackbarStyle = vxTrackDefault;
 };

@@ -11,13 +11,6 @@ namespace zf {
 
 namespace {
 
-// Integer text as the runtime reads it ("$" hex, decimal); text it cannot read gives 0.
-TvxColor ReadColorNumber(const std::string& text) {
-    int32_t value = 0;
-    if (!TryStrToInt(text, value)) return 0;
-    return static_cast<TvxColor>(value);
-}
-
 int HexValue(char ch) {
     if (ch >= '0' && ch <= '9') return ch - '0';
     ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -31,13 +24,27 @@ std::string vxColorToStr(TvxColor c) {
     return "#" + IntToHex(c, 8);
 }
 
+bool vxTryStrToColor(const std::string& text, TvxColor& c) {
+    if (text.empty()) {
+        c = 0;
+        return true;
+    }
+    std::string number = text;
+    if (text[0] == '#') number = "$" + text.substr(1);
+    else {
+        vxInitColorNames();
+        if (int index = vxColorNames()->IndexOf(text); index >= 0)
+            number = "$" + vxColorValues()->Strings(index).substr(1);
+    }
+    int32_t value = 0;
+    if (!TryStrToInt(number, value)) return false;
+    c = static_cast<TvxColor>(value);
+    return true;
+}
+
 TvxColor vxStrToColor(const std::string& text) {
-    if (text.empty()) return 0;
-    if (text[0] == '#') return ReadColorNumber("$" + text.substr(1));
-    vxInitColorNames();
-    int index = vxColorNames()->IndexOf(text);
-    if (index >= 0) return ReadColorNumber("$" + vxColorValues()->Strings(index).substr(1));
-    return ReadColorNumber(text);
+    TvxColor c = 0;
+    return vxTryStrToColor(text, c) ? c : 0;
 }
 
 TvxColor vxColorFromStr(const std::string& text) {

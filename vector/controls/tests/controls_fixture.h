@@ -14,6 +14,7 @@
 #include "vector/scene/animation_clock.h"
 #include "vector/scene/background.h"
 #include "vector/scene/kit_timers.h"
+#include "vector/scene/style_resources.h"
 #include "vector/scene/tests/paint_test_shapes.h"
 
 namespace zf::testing {
@@ -36,6 +37,29 @@ inline Owned<TvxImageList> SolidImageList(int Size, std::initializer_list<TvxCol
     return images;
 }
 
+// A scene painted for real into a bitmap, with a root background to add controls to.
+struct TShotScene {
+    TvxBitmap Shot;
+    TTestScene Scene;
+    TvxBackground* Root;
+
+    TShotScene(int W, int H) : Shot(W, H), Scene(&Shot), Root(Create<TvxBackground>()) {
+        Root->SetBounds(0, 0, static_cast<float>(W), static_cast<float>(H));
+        Scene.AddObject(Root);
+    }
+    ~TShotScene() {
+        Scene.RemoveObject(Root);
+        Root->Free();
+    }
+    template <class C> C* Add(float X, float Y, float W, float H) {
+        auto* c = Create<C>(Root);
+        Root->AddObject(c);
+        c->SetBounds(X, Y, W, H);
+        return c;
+    }
+    void Paint() { PaintScene(Scene); }
+};
+
 class ControlsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { StartControlsKit(); }
@@ -51,10 +75,22 @@ protected:
         scene.AddObject(root);
     }
     void TearDown() override {
+        if (sceneStyle) {
+            sceneStyle->RemoveSceneFromList(&scene);
+            scene.Style = nullptr;
+        }
         scene.RemoveObject(root);
         root->Free();
         FreeAniThread();
         SetTimerClock(nullptr);
+    }
+    // The scene's own style sheet, from component text, looked up before the built-in style.
+    Owned<TvxResources> sceneStyle;
+    void UseSceneStyle(const char* Text) {
+        sceneStyle = MakeOwned<TvxResources>();
+        scene.Style = sceneStyle.get();
+        sceneStyle->AddSceneToList(&scene);
+        sceneStyle->Resource()->SetText(Text);
     }
     // Moves time on by ms in steps of at most 10 ms, letting the timers run after each.
     void Advance(uint64_t ms) {

@@ -26,7 +26,8 @@ TEST(ControlsStart, RegistersEachClassOnceSortedByCategory) {
         {"TvxButton", "Buttons"},          {"TvxTrackBar", "Controls"},    {"TvxCheckBox", "Boxes"},
         {"TvxPopup", "Popup"},             {"TvxScrollBox", "Controls"},   {"TvxHudTrackBar", "HUD"},
         {"TvxGridLayout", "Layout"},       {"TvxStatusBar", "Tool and Status"},
-        {"TvxDropTarget", "Ext. Controls"}, {"TvxCloseButton", "Windows"}, {"TvxColorButton", "Buttons"}};
+        {"TvxDropTarget", "Ext. Controls"}, {"TvxCloseButton", "Windows"}, {"TvxColorButton", "Buttons"},
+        {"TvxHueTrackBar", "Colors"},      {"TvxHudBWTrackBar", "HUD"},    {"TvxImageViewer", "Ext. Controls"}};
     for (const auto& [cls, cat] : expected) EXPECT_EQ(category[cls], cat) << cls;
     for (const char* streamed : {"TvxThumb", "TvxScrollContent", "TvxWideStringList", "TvxCheckCell", "TvxWindow"})
         EXPECT_NE(GetClass(streamed), nullptr) << streamed;

@@ -58,6 +58,16 @@ TEST_F(VxColorText, StrToColor) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(vxStrToColor(c.Text), c.Color) << '"' << c.Text << '"';
+    // The tolerant reader tells the text it cannot read from a colour that is 0.
+    for (const auto& c : cases) {
+        TvxColor read = 0x12345678;
+        const bool unreadable = c.Color == 0 && std::string(c.Text) != "";
+        EXPECT_EQ(vxTryStrToColor(c.Text, read), !unreadable) << '"' << c.Text << '"';
+        EXPECT_EQ(read, unreadable ? 0x12345678u : c.Color) << '"' << c.Text << '"';
+    }
+    TvxColor black = 1;
+    EXPECT_TRUE(vxTryStrToColor("#0", black));
+    EXPECT_EQ(black, 0u);
 }
 
 TEST_F(VxColorText, ColorFromStrIsHexOnly) {

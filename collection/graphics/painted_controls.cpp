@@ -1,8 +1,14 @@
 #include "collection/graphics/painted_controls.h"
 
 #include <cairo.h>
+#include <gtk/gtk.h>
+
+#include <cstdlib>
+#include <memory>
 
 #include "collection/layoutbitmap/layout_bitmap.h"
+#include "platform/lcl/forms.h"
+#include "platform/lcl/menus.h"
 #include "collection/layoutbitmap/pixel_filters.h"
 #include "helpers/colors.h"
 
@@ -14,6 +20,8 @@ ZF_PUBLISHED(TGRCustomControl) {
         .Default(255);
     c.Property("Transparent", &TGRCustomControl::Transparent, &TGRCustomControl::SetTransparent);
 }
+ZF_PUBLISHED(TGRStyleEntry) {}
+ZF_PUBLISHED(TGRStyle) {}
 ZF_PUBLISHED(TGRGraphicControl) {
     c.Property("AlphaBlend", &TGRGraphicControl::AlphaBlend, &TGRGraphicControl::SetAlphaBlend);
     c.Property("AlphaBlendValue", &TGRGraphicControl::AlphaBlendValue, &TGRGraphicControl::SetAlphaBlendValue)
@@ -32,6 +40,86 @@ TGRPaintedLook::~TGRPaintedLook() {
     Frame->Free();
     HotFrame->Free();
     Font32->Free();
+}
+
+TGRStyleEntry::TGRStyleEntry(TPersistent* AOwner) : FColor(clBtnFace) {
+    (void)AOwner;
+    FFrame = Create<TGRFrame>(this);
+}
+
+TGRStyleEntry::~TGRStyleEntry() {
+    FFrame->Free();
+}
+
+TGRStyle::TGRStyle(TComponent* AOwner) : TComponent(AOwner) {
+    for (TGRStyleEntry*& entry : FEntries) entry = Create<TGRStyleEntry>(this);
+}
+
+TGRStyle::~TGRStyle() {
+    for (TGRStyleEntry* entry : FEntries) entry->Free();
+}
+
+namespace {
+
+// Premultiplied ARGB for Cairo from the straight source rectangle, stretched onto (X, Y, W, H) at Alpha with
+// the operator.
+void DrawSurface(cairo_t* Dest, int X, int Y, int W, int H, const TBitmap32& Source, int SrcX, int SrcY, int SrcW,
+                 int SrcH, double Alpha, cairo_operator_t Operator) {
+    if (!Dest || W <= 0 || H <= 0 || SrcW <= 0 || SrcH <= 0 || Source.Empty()) return;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, SrcW, SrcH);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < SrcH; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
+        const int sy = SrcY + y;
+        for (int x = 0; x < SrcW; ++x) {
+            const int sx = SrcX + x;
+            if (sy < 0 || sy >= Source.Height() || sx < 0 || sx >= Source.Width()) {
+                row[x] = 0;
+                continue;
+            }
+            const TColor32 c = Source.ScanLine(sy)[sx];
+            const int a = AlphaComponent(c);
+            row[x] = Color32(Div255(RedComponent(c) * a), Div255(GreenComponent(c) * a), Div255(BlueComponent(c) * a), a);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    cairo_save(Dest);
+    cairo_rectangle(Dest, X, Y, W, H);
+    cairo_clip(Dest);
+    cairo_translate(Dest, X, Y);
+    cairo_scale(Dest, double(W) / SrcW, double(H) / SrcH);
+    cairo_set_source_surface(Dest, surface, 0, 0);
+    // A stretched edge keeps its own colour instead of fading into what lies outside the source.
+    cairo_pattern_set_extend(cairo_get_source(Dest), CAIRO_EXTEND_PAD);
+    cairo_set_operator(Dest, Operator);
+    cairo_paint_with_alpha(Dest, Alpha);
+    cairo_restore(Dest);
+    cairo_surface_destroy(surface);
+}
+
+void DrawBlended(cairo_t* Dest, int X, int Y, int W, int H, const TBitmap32& Source, int SrcX, int SrcY, int SrcW,
+                 int SrcH) {
+    DrawSurface(Dest, X, Y, W, H, Source, SrcX, SrcY, SrcW, SrcH, Source.MasterAlpha() / 255.0, CAIRO_OPERATOR_OVER);
+}
+
+} // namespace
+
+TBlendBitmapToDC& BlendBitmapToDC() {
+    static TBlendBitmapToDC routine = DrawBlended;
+    return routine;
+}
+
+TPopupMenu* PaintedControlsMenu() {
+    // Made on first use and kept until the program ends; it makes its GTK menu only while it pops up.
+    static std::unique_ptr<TPopupMenu, void (*)(TPopupMenu*)> menu(Create<TPopupMenu>(nullptr),
+                                                                   [](TPopupMenu* m) { m->Free(); });
+    return menu.get();
 }
 
 TGRFrame* TGRPaintedLook::CurrentFrame() const {
@@ -102,6 +190,89 @@ void TGRCustomControl::SetColor(int32_t Value) {
     InvalidateAll();
 }
 
+void TGRCustomControl::SetPopupMenu(TPopupMenu* Value) {
+    if (FPopupMenu == Value) return;
+    if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+    FPopupMenu = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TGRCustomControl::SetStyle(TGRStyle* Value) {
+    if (FStyle == Value) return;
+    if (FStyle) FStyle->RemoveFreeNotification(this);
+    FStyle = Value;
+    if (Value) Value->FreeNotification(this);
+    InvalidateAll();
+}
+
+void TGRCustomControl::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomControl::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == FPopupMenu) FPopupMenu = nullptr;
+    if (AComponent == FStyle) {
+        FStyle = nullptr;
+        InvalidateAll();
+    }
+}
+
+TGRStyleEntry* TGRCustomControl::GetStyleEntry() {
+    if (!FStyle) return nullptr;
+    TGRStyleEntry* entry = FLook.MouseInControl && FStyle->Hot()->Frame()->Enabled() ? FStyle->Hot() : FStyle->Normal();
+    return entry->Enabled() ? entry : nullptr;
+}
+
+TGRFrame* TGRCustomControl::GetFrame() {
+    if (TGRStyleEntry* entry = GetStyleEntry(); entry && entry->Frame()->Enabled()) return entry->Frame();
+    return FLook.CurrentFrame();
+}
+
+TPopupMenu* TGRCustomControl::GetPopupMenu() {
+    if (FPopupMenu) return FPopupMenu;
+    TPopupMenu* shared = PaintedControlsMenu();
+    ClearPopupMenu(shared);
+    FillPopupMenu(shared);
+    return shared->Items()->Count() > 0 ? shared : nullptr;
+}
+
+void TGRCustomControl::ClearPopupMenu(TPopupMenu* Menu) {
+    if (Menu) Menu->Items()->Clear();
+}
+
+void TGRCustomControl::FillPopupMenu(TPopupMenu* Menu) {
+    (void)Menu;
+}
+
+void TGRCustomControl::MouseDown(lcl::TMouseButton Button, lcl::TShiftState Shift, int X, int Y) {
+    FDownPoint = {X, Y};
+    FDownShift = Shift;
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TGRCustomControl::MouseMove(lcl::TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseMove(Shift, X, Y);
+    if (!FDragMovesForm) return;
+    const bool held = Shift.Contains(lcl::ssLeft) && !Shift.Contains(lcl::ssDouble);
+    const bool wasHeld = FDownShift.Contains(lcl::ssLeft) && !FDownShift.Contains(lcl::ssDouble);
+    if (!held || !wasHeld) return;
+    if (std::abs(X - FDownPoint.X) < 2 && std::abs(Y - FDownPoint.Y) < 2) return;
+    TCustomForm* form = GetParentForm(this);
+    if (!form || !form->Handle()) return;
+    // The window manager moves the form from here on, as a drag of its caption would.
+    SetMouseCapture(false);
+    const lcl::TPoint screen = ClientToScreen({X, Y});
+    gtk_window_begin_move_drag(GTK_WINDOW(form->Handle()), 1, screen.X, screen.Y, gtk_get_current_event_time());
+    FDownPoint = {X, Y};
+}
+
+void TGRCustomControl::MouseUp(lcl::TMouseButton Button, lcl::TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    if (Button != lcl::mbRight) return;
+    if (TPopupMenu* menu = GetPopupMenu()) {
+        const lcl::TPoint screen = ClientToScreen({X, Y});
+        menu->Popup(screen.X, screen.Y);
+    }
+}
+
 void TGRCustomControl::EndUpdate() {
     if (FLook.UpdateCount > 0) --FLook.UpdateCount;
 }
@@ -160,14 +331,14 @@ void TGRCustomControl::DoMouseLeave() {
 void TGRCustomControl::MouseEnter() {
     if (FLook.MouseInControl) return;
     FLook.MouseInControl = true;
-    if (FLook.HasHotLook()) InvalidateAll();
+    if (FLook.HasHotLook() || (FStyle && FStyle->First()->Enabled())) InvalidateAll();
     DoMouseEnter();
 }
 
 void TGRCustomControl::MouseLeave() {
     if (!FLook.MouseInControl) return;
     FLook.MouseInControl = false;
-    if (FLook.HasHotLook()) InvalidateAll();
+    if (FLook.HasHotLook() || (FStyle && FStyle->First()->Enabled())) InvalidateAll();
     DoMouseLeave();
 }
 
@@ -209,8 +380,11 @@ void TGRCustomControl::Redraw(bool AllowTransparency) {
     buffer.SetSize(Width(), Height());
     if (AllowTransparency && (FLook.Transparent || FLook.AlphaBlend))
         PaintParentBackground(&buffer);
-    else
-        buffer.Clear(FLook.Transparent ? 0 : ColorWithAlpha(FLook.Color == clNone ? clBtnFace : FLook.Color, 255));
+    else {
+        TGRStyleEntry* entry = GetStyleEntry();
+        const int32_t colour = entry ? entry->Color() : FLook.Color;
+        buffer.Clear(FLook.Transparent ? 0 : ColorWithAlpha(colour == clNone ? clBtnFace : colour, 255));
+    }
     if (FLook.NeedsRebuild) {
         const bool again = RenderImage();
         FLook.NeedsRebuild = again;
@@ -228,23 +402,12 @@ void TGRCustomControl::Paint(cairo_t* cr, const lcl::TRect& Rect) {
     if (FLook.NeedsRedraw || FLook.NeedsRebuild) Redraw(true);
     const TBitmap32& buffer = FLook.Buffer;
     if (!buffer.Empty()) {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, buffer.Width(), buffer.Height());
-        cairo_surface_flush(surface);
-        unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        for (int y = 0; y < buffer.Height(); ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
-            const TColor32* s = buffer.ScanLine(y);
-            for (int x = 0; x < buffer.Width(); ++x) {
-                const int a = AlphaComponent(s[x]);
-                row[x] = Color32(Div255(RedComponent(s[x]) * a), Div255(GreenComponent(s[x]) * a),
-                                 Div255(BlueComponent(s[x]) * a), a);
-            }
-        }
-        cairo_surface_mark_dirty(surface);
-        cairo_set_source_surface(cr, surface, 0, 0);
-        cairo_paint(cr);
-        cairo_surface_destroy(surface);
+        // Blended onto what lies under the control, or copied over it.
+        const int w = buffer.Width(), h = buffer.Height();
+        if (FLook.Transparent || FLook.AlphaBlend)
+            BlendBitmapToDC()(cr, 0, 0, w, h, buffer, 0, 0, w, h);
+        else
+            DrawSurface(cr, 0, 0, w, h, buffer, 0, 0, w, h, 1, CAIRO_OPERATOR_SOURCE);
     }
     if (OnPainted) OnPainted(this, cr);
     TCustomControl::Paint(cr, Rect);

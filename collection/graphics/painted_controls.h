@@ -12,9 +12,53 @@
 #include "collection/layoutbitmap/raster.h"
 #include "platform/lcl/controls.h"
 
+typedef struct _cairo cairo_t;
+
 namespace zf {
 
 class TGRGraphicControl;
+class TPopupMenu;
+
+// One look of a styled painted control: whether it applies, its colour and its frame.
+class TGRStyleEntry : public TPersistent {
+    ZF_CLASS(TGRStyleEntry, TPersistent)
+public:
+    explicit TGRStyleEntry(TPersistent* AOwner = nullptr);
+    ~TGRStyleEntry() override;
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool Value) { FEnabled = Value; }
+    int32_t Color() const { return FColor; }
+    void SetColor(int32_t Value) { FColor = Value; }
+    TGRFrame* Frame() const { return FFrame; }
+
+private:
+    bool FEnabled = false;
+    int32_t FColor;
+    TGRFrame* FFrame; // owned
+};
+
+// A style several painted controls can share: the first entry tells whether hovering changes the look, the
+// hot entry is used while the mouse is over a control and its frame is enabled, the normal entry otherwise.
+class TGRStyle : public TComponent {
+    ZF_CLASS(TGRStyle, TComponent)
+public:
+    explicit TGRStyle(TComponent* AOwner = nullptr);
+    ~TGRStyle() override;
+    TGRStyleEntry* First() const { return FEntries[0]; }
+    TGRStyleEntry* Hot() const { return FEntries[1]; }
+    TGRStyleEntry* Normal() const { return FEntries[2]; }
+
+private:
+    TGRStyleEntry* FEntries[3]; // owned
+};
+
+// Draws the source rectangle of Source blended (at its master alpha) and stretched onto (X, Y, W, H) of the
+// canvas. Set at program start like the other platform routines; the default draws with Cairo.
+using TBlendBitmapToDC = std::function<void(cairo_t* Dest, int X, int Y, int W, int H, const TBitmap32& Source,
+                                            int SrcX, int SrcY, int SrcW, int SrcH)>;
+TBlendBitmapToDC& BlendBitmapToDC();
+// The one context menu the painted controls without a menu of their own fill when asked for theirs.
+TPopupMenu* PaintedControlsMenu();
 
 // What both painted controls share: the image, its buffer and the settings that shape them.
 class TGRPaintedLook {
@@ -88,13 +132,31 @@ public:
 
     void MouseEnter() override;
     void MouseLeave() override;
+    void MouseDown(lcl::TMouseButton Button, lcl::TShiftState Shift, int X, int Y) override;
+    void MouseMove(lcl::TShiftState Shift, int X, int Y) override;
+    void MouseUp(lcl::TMouseButton Button, lcl::TShiftState Shift, int X, int Y) override;
+
+    // The control's own context menu (not owned), or nullptr.
+    TPopupMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TPopupMenu* Value);
+    // The menu a right click shows: the own one, else the shared one as FillPopupMenu leaves it, when it has
+    // items; nullptr for none.
+    virtual TPopupMenu* GetPopupMenu();
+    // An optional shared style (not owned; cleared when it is freed).
+    TGRStyle* Style() const { return FStyle; }
+    void SetStyle(TGRStyle* Value);
+    // The style's entry for the control's state: the hot one while the mouse is over it and its frame is
+    // enabled, else the normal one; nullptr without a style or when that entry is disabled.
+    virtual TGRStyleEntry* GetStyleEntry();
 
     // --- for descendants ---
     // Paints the control's content; true when the painting is complete.
     virtual bool DoPaint(TBitmap32* Image);
     virtual void BeforePaint(TBitmap32* Image);
     virtual void PaintFrame(TBitmap32* Image);
-    virtual TGRFrame* GetFrame() { return FLook.CurrentFrame(); }
+    virtual TGRFrame* GetFrame();
+    virtual void ClearPopupMenu(TPopupMenu* Menu);
+    virtual void FillPopupMenu(TPopupMenu* Menu);
     virtual void FrameChanged();
     virtual void FontChanged();
     virtual void DoMouseEnter();
@@ -104,11 +166,18 @@ public:
 
 protected:
     void Resize() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     // Builds the image; answers whether it must be built again.
     bool RenderImage();
+    // Dragging the control with the left button moves its form (no property sets it).
+    bool FDragMovesForm = false;
 
 private:
     TGRPaintedLook FLook;
+    TPopupMenu* FPopupMenu = nullptr;
+    TGRStyle* FStyle = nullptr;
+    lcl::TPoint FDownPoint;
+    lcl::TShiftState FDownShift;
 };
 
 // A windowless painted control: its painted parent composes its image into its own.

@@ -2,6 +2,9 @@
 
 #include "collection/graphics/painted_controls.h"
 #include "collection/layoutbitmap/layout_bitmap.h"
+#include "platform/lcl/menus.h"
+
+#include <cairo.h>
 
 namespace zf {
 namespace {
@@ -117,6 +120,100 @@ TEST(PaintedControls, TransparentAndBlendedControlsShowTheirPaintedParent) {
     EXPECT_NEAR(BlueComponent(p), 127, 2);
     below->SetParent(nullptr);
     top->SetParent(nullptr);
+}
+
+// A control that offers one entry in the shared context menu.
+class TMenuControl : public TFilledControl {
+public:
+    bool Offer = true;
+    void FillPopupMenu(TPopupMenu* Menu) override {
+        if (!Offer) return;
+        auto* item = Create<TMenuItem>(Menu);
+        item->SetCaption("Offered");
+        Menu->Items()->Add(item);
+    }
+};
+
+TEST(PaintedControls, TheContextMenuIsTheOwnOneElseTheSharedOneWhenFilled) {
+    auto plain = Make<TFilledControl>(20, 20);
+    EXPECT_EQ(plain->GetPopupMenu(), nullptr) << "nothing offered, no menu";
+    auto offering = Make<TMenuControl>(20, 20);
+    TPopupMenu* shared = offering->GetPopupMenu();
+    ASSERT_EQ(shared, PaintedControlsMenu());
+    ASSERT_EQ(shared->Items()->Count(), 1);
+    EXPECT_EQ(offering->GetPopupMenu()->Items()->Count(), 1) << "cleared before it is filled again";
+    offering->Offer = false;
+    EXPECT_EQ(offering->GetPopupMenu(), nullptr);
+
+    // The own menu wins, and a freed one is forgotten.
+    auto* own = Create<TPopupMenu>(nullptr);
+    offering->SetPopupMenu(own);
+    EXPECT_EQ(offering->GetPopupMenu(), own);
+    own->Free();
+    EXPECT_EQ(offering->PopupMenu(), nullptr);
+
+    // A right-button release pops the menu up; other buttons do not.
+    offering->Offer = true;
+    int shown = 0;
+    PopupMenuAnswer() = [&](TPopupMenu& Menu, int, int) {
+        EXPECT_EQ(Menu.Items()->Items(0)->Caption(), "Offered");
+        ++shown;
+    };
+    offering->MouseUp(lcl::mbLeft, {}, 5, 5);
+    offering->MouseUp(lcl::mbRight, {}, 5, 5);
+    PopupMenuAnswer() = nullptr;
+    EXPECT_EQ(shown, 1);
+}
+
+TEST(PaintedControls, AStyleGivesColourAndFrameAndIsForgottenWhenFreed) {
+    auto c = Make<TFilledControl>(10, 10);
+    auto* style = Create<TGRStyle>(nullptr);
+    style->Normal()->SetColor(0x0000FF); // red, as blue-green-red
+    c->SetStyle(style);
+    c->Redraw(false);
+    EXPECT_EQ(c->Buffer().Pixel(5, 5), ColorWithAlpha(c->Color(), 255)) << "a disabled entry is not used";
+    style->Normal()->SetEnabled(true);
+    c->InvalidateAll();
+    c->Redraw(false);
+    EXPECT_EQ(c->Buffer().Pixel(5, 5), 0xFFFF0000u);
+    // The hot entry while the mouse is over the control and its frame is enabled.
+    style->Hot()->SetEnabled(true);
+    style->Hot()->SetColor(0x00FF00);
+    c->MouseEnter();
+    EXPECT_EQ(c->GetStyleEntry(), style->Normal()) << "the hot entry's frame is off";
+    style->Hot()->Frame()->SetEnabled(true);
+    EXPECT_EQ(c->GetStyleEntry(), style->Hot());
+    EXPECT_EQ(c->GetFrame(), style->Hot()->Frame());
+    c->MouseLeave();
+    style->Free();
+    EXPECT_EQ(c->Style(), nullptr);
+    EXPECT_EQ(c->GetStyleEntry(), nullptr);
+}
+
+// The blending routine draws the source rectangle stretched over the target rectangle at the master alpha.
+TEST(PaintedControls, BlendBitmapToDCStretchesAtTheMasterAlpha) {
+    TBitmap32 source;
+    source.SetSize(2, 1);
+    source.SetPixel(0, 0, 0xFF000000);
+    source.SetPixel(1, 0, 0xFF0000FF);
+    source.SetMasterAlpha(128);
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 4);
+    cairo_t* cr = cairo_create(target);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    // Only the black pixel, stretched over the left half.
+    BlendBitmapToDC()(cr, 0, 0, 4, 4, source, 0, 0, 1, 1);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    auto pixel = [&](int x, int y) {
+        const unsigned char* data = cairo_image_surface_get_data(target);
+        return *reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(target) + x * 4);
+    };
+    const uint32_t grey = pixel(0, 0);
+    EXPECT_NEAR(int(grey & 0xFF), 127, 1);
+    EXPECT_EQ(pixel(3, 3), grey);
+    EXPECT_EQ(pixel(4, 0), 0xFFFFFFFFu) << "outside the target rectangle";
+    cairo_surface_destroy(target);
 }
 
 } // namespace

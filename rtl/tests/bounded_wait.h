@@ -11,9 +11,10 @@ namespace zf::threadtest {
 // alone has taken over 20 s there.
 constexpr uint32_t kPatienceMs = 60000;
 
-// Calls step() until done() holds; false if that did not happen within kPatienceMs.
-template <class Pred, class Step> bool WaitUntil(Pred done, Step step) {
-    uint64_t deadline = GetTickCount64() + kPatienceMs;
+// Calls step() until done() holds; false if that did not happen within the patience (kPatienceMs, or more for a
+// test that is long by nature).
+template <class Pred, class Step> bool WaitUntil(Pred done, Step step, uint32_t patienceMs = kPatienceMs) {
+    uint64_t deadline = GetTickCount64() + patienceMs;
     while (!done()) {
         if (GetTickCount64() > deadline) return false;
         step();

@@ -127,12 +127,13 @@ TEST_F(FlickrDownload, ALargeLibraryIsPagedThroughAsAJobOfTheService) {
     profile->SetProp("AskAlbum", Variant(false));
     ASSERT_TRUE(FlickrFileService->Authenticate(profile.get()));
     FlickrFileService->AddDownload(Target);
+    // Six hundred round trips to the stand-in server: on a loaded machine this takes minutes, not seconds.
     EXPECT_TRUE(threadtest::WaitUntil(
         [&] {
             return FlickrFileService->QueueSize() == 0 && FlickrFileService->PendingCount() == 0 &&
                    FlickrFileService->LiveThreadCount() == 0;
         },
-        [] { CheckSynchronize(5); }));
+        [] { CheckSynchronize(5); }, 5 * threadtest::kPatienceMs));
     DoneFlickrFileService();
     const auto pages = World.Calls("flickr.photos.getNotInSet");
     ASSERT_EQ(pages.size(), 2u);

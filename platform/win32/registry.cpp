@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -254,6 +257,9 @@ TRegistry::TRegistry(uint32_t access, const std::string& fileName)
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::path(FFileName).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    // The settings hold sign-in tokens and passwords: a new file is the user's alone, and SQLite gives its
+    // journal the same mode. An existing file keeps the mode its owner gave it.
+    if (int fd = ::open(FFileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
     int rc = sqlite3_open_v2(FFileName.c_str(), &FDb,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     try {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -69,6 +71,23 @@ TEST_F(RegistryStore, TypedValuesSurviveReopening) {
         TRegistry reg(KEY_ALL_ACCESS, FFile);
         WriteTypedValues(reg);
     }
+    TRegistry again(KEY_READ, FFile);
+    ExpectTypedValues(again);
+}
+
+// Tokens and passwords live in the settings: a new settings file and its journal are readable by the user only.
+TEST_F(RegistryStore, ANewFileIsTheUsersAlone) {
+    const mode_t old = ::umask(022);
+    {
+        TRegistry reg(KEY_ALL_ACCESS, FFile);
+        WriteTypedValues(reg);
+        for (const std::string& file : {FFile, FFile + "-wal"}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(file.c_str(), &st), 0) << file;
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << file;
+        }
+    }
+    ::umask(old);
     TRegistry again(KEY_READ, FFile);
     ExpectTypedValues(again);
 }

@@ -9,6 +9,7 @@
 #include "controls/font_box.h"
 #include "controls/image_track_bar.h"
 #include "controls/inline_editors.h"
+#include "controls/item_selector.h"
 #include "controls/mac_label.h"
 #include "controls/mac_list_box.h"
 #include "controls/mac_path.h"
@@ -65,6 +66,7 @@ void RegisterControlSetClasses() {
                                        TvxMacComboTextBox::StaticClass()});
     RegisterVXObjectsOnce("Corvanta",
                           {TvxMacExpandScrollBox::StaticClass(), TvxMacScrollBoxExpander::StaticClass()});
+    RegisterVXObjectsOnce("Corvanta", {TvxMacItemSelector::StaticClass(), TvxMacItemSelectorItem::StaticClass()});
 }
 
 } // namespace zf

@@ -10,6 +10,7 @@
 #include "controls/image_track_bar.h"
 #include "controls/inline_editors.h"
 #include "controls/item_selector.h"
+#include "controls/list_popup.h"
 #include "controls/mac_label.h"
 #include "controls/mac_list_box.h"
 #include "controls/mac_path.h"
@@ -66,7 +67,8 @@ void RegisterControlSetClasses() {
                                        TvxMacComboTextBox::StaticClass()});
     RegisterVXObjectsOnce("Corvanta",
                           {TvxMacExpandScrollBox::StaticClass(), TvxMacScrollBoxExpander::StaticClass()});
-    RegisterVXObjectsOnce("Corvanta", {TvxMacItemSelector::StaticClass(), TvxMacItemSelectorItem::StaticClass()});
+    RegisterVXObjectsOnce("Corvanta", {TvxMacItemSelector::StaticClass(), TvxMacItemSelectorItem::StaticClass(),
+                                       TvxMacPopup::StaticClass()});
 }
 
 } // namespace zf

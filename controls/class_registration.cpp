@@ -3,6 +3,7 @@
 #include "colour/color_map.h"
 #include "colour/combo_gradient_box.h"
 #include "controls/callout_panel.h"
+#include "controls/bitmap_combo_box.h"
 #include "controls/clear_text_box.h"
 #include "controls/date_time_text.h"
 #include "controls/expand_scroll_box.h"
@@ -68,7 +69,7 @@ void RegisterControlSetClasses() {
     RegisterVXObjectsOnce("Corvanta",
                           {TvxMacExpandScrollBox::StaticClass(), TvxMacScrollBoxExpander::StaticClass()});
     RegisterVXObjectsOnce("Corvanta", {TvxMacItemSelector::StaticClass(), TvxMacItemSelectorItem::StaticClass(),
-                                       TvxMacPopup::StaticClass()});
+                                       TvxMacPopup::StaticClass(), TvxComboBitmapBox::StaticClass()});
 }
 
 } // namespace zf

@@ -21,6 +21,7 @@
 #include "controls/popup_button.h"
 #include "controls/popup_menu.h"
 #include "controls/round_button.h"
+#include "controls/scroll_label.h"
 #include "controls/selection_frame.h"
 #include "controls/spinner_edit.h"
 #include "controls/string_list_box.h"
@@ -69,7 +70,8 @@ void RegisterControlSetClasses() {
     RegisterVXObjectsOnce("Corvanta",
                           {TvxMacExpandScrollBox::StaticClass(), TvxMacScrollBoxExpander::StaticClass()});
     RegisterVXObjectsOnce("Corvanta", {TvxMacItemSelector::StaticClass(), TvxMacItemSelectorItem::StaticClass(),
-                                       TvxMacPopup::StaticClass(), TvxComboBitmapBox::StaticClass()});
+                                       TvxMacPopup::StaticClass(), TvxComboBitmapBox::StaticClass(),
+                                       TvxMacScrollLabel::StaticClass()});
 }
 
 } // namespace zf

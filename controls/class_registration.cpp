@@ -26,6 +26,7 @@
 #include "controls/spinner_edit.h"
 #include "controls/string_list_box.h"
 #include "controls/suggestion_text_box.h"
+#include "controls/switch.h"
 #include "controls/tool_bar.h"
 #include "controls/unit_services.h"
 #include "controls/up_down.h"
@@ -71,7 +72,7 @@ void RegisterControlSetClasses() {
                           {TvxMacExpandScrollBox::StaticClass(), TvxMacScrollBoxExpander::StaticClass()});
     RegisterVXObjectsOnce("Corvanta", {TvxMacItemSelector::StaticClass(), TvxMacItemSelectorItem::StaticClass(),
                                        TvxMacPopup::StaticClass(), TvxComboBitmapBox::StaticClass(),
-                                       TvxMacScrollLabel::StaticClass()});
+                                       TvxMacScrollLabel::StaticClass(), TvxMacSwitch::StaticClass()});
 }
 
 } // namespace zf

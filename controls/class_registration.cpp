@@ -17,6 +17,7 @@
 #include "controls/mac_path.h"
 #include "controls/mac_text_box.h"
 #include "controls/number_combo_box.h"
+#include "controls/page_navigator.h"
 #include "controls/path_check_box.h"
 #include "controls/popup_button.h"
 #include "controls/popup_menu.h"
@@ -72,7 +73,8 @@ void RegisterControlSetClasses() {
                           {TvxMacExpandScrollBox::StaticClass(), TvxMacScrollBoxExpander::StaticClass()});
     RegisterVXObjectsOnce("Corvanta", {TvxMacItemSelector::StaticClass(), TvxMacItemSelectorItem::StaticClass(),
                                        TvxMacPopup::StaticClass(), TvxComboBitmapBox::StaticClass(),
-                                       TvxMacScrollLabel::StaticClass(), TvxMacSwitch::StaticClass()});
+                                       TvxMacScrollLabel::StaticClass(), TvxMacSwitch::StaticClass(),
+                                       TvxMacPageNavigator::StaticClass()});
 }
 
 } // namespace zf

@@ -22,6 +22,7 @@
 #include "controls/popup_button.h"
 #include "controls/popup_menu.h"
 #include "controls/round_button.h"
+#include "controls/round_image.h"
 #include "controls/scroll_label.h"
 #include "controls/selection_frame.h"
 #include "controls/spinner_edit.h"
@@ -74,7 +75,7 @@ void RegisterControlSetClasses() {
     RegisterVXObjectsOnce("Corvanta", {TvxMacItemSelector::StaticClass(), TvxMacItemSelectorItem::StaticClass(),
                                        TvxMacPopup::StaticClass(), TvxComboBitmapBox::StaticClass(),
                                        TvxMacScrollLabel::StaticClass(), TvxMacSwitch::StaticClass(),
-                                       TvxMacPageNavigator::StaticClass()});
+                                       TvxMacPageNavigator::StaticClass(), TvxRoundImage::StaticClass()});
 }
 
 } // namespace zf

@@ -3,6 +3,7 @@
 // marks show where text is hidden, and while the mouse rests on it the text slides to and fro so that it
 // can be read whole; when the mouse leaves it glides back to its resting place.
 
+#include "vector/core/canvas.h"
 #include "vector/scene/background.h"
 
 namespace zf {

@@ -26,6 +26,7 @@
 #include "controls/scroll_label.h"
 #include "controls/selection_frame.h"
 #include "controls/spinner_edit.h"
+#include "controls/star.h"
 #include "controls/string_list_box.h"
 #include "controls/suggestion_text_box.h"
 #include "controls/switch.h"
@@ -75,7 +76,8 @@ void RegisterControlSetClasses() {
     RegisterVXObjectsOnce("Corvanta", {TvxMacItemSelector::StaticClass(), TvxMacItemSelectorItem::StaticClass(),
                                        TvxMacPopup::StaticClass(), TvxComboBitmapBox::StaticClass(),
                                        TvxMacScrollLabel::StaticClass(), TvxMacSwitch::StaticClass(),
-                                       TvxMacPageNavigator::StaticClass(), TvxRoundImage::StaticClass()});
+                                       TvxMacPageNavigator::StaticClass(), TvxRoundImage::StaticClass(),
+                                       TvxStar::StaticClass(), TvxFavoritesItem::StaticClass()});
 }
 
 } // namespace zf

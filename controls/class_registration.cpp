@@ -25,6 +25,7 @@
 #include "controls/round_image.h"
 #include "controls/scroll_label.h"
 #include "controls/selection_frame.h"
+#include "controls/small_shapes.h"
 #include "controls/spinner_edit.h"
 #include "controls/star.h"
 #include "controls/string_list_box.h"
@@ -77,7 +78,9 @@ void RegisterControlSetClasses() {
                                        TvxMacPopup::StaticClass(), TvxComboBitmapBox::StaticClass(),
                                        TvxMacScrollLabel::StaticClass(), TvxMacSwitch::StaticClass(),
                                        TvxMacPageNavigator::StaticClass(), TvxRoundImage::StaticClass(),
-                                       TvxStar::StaticClass(), TvxFavoritesItem::StaticClass()});
+                                       TvxStar::StaticClass(), TvxFavoritesItem::StaticClass(),
+                                       TvxYinYang::StaticClass(), TvxMacBadgeCounter::StaticClass()});
+    RegisterClasses({TvxMacRectangle::StaticClass(), TvxSlideImage::StaticClass()});
 }
 
 } // namespace zf

@@ -17,6 +17,7 @@
 #include "controls/mac_path.h"
 #include "controls/mac_text_box.h"
 #include "controls/number_combo_box.h"
+#include "controls/page_animator.h"
 #include "controls/page_navigator.h"
 #include "controls/path_check_box.h"
 #include "controls/popup_button.h"
@@ -80,7 +81,7 @@ void RegisterControlSetClasses() {
                                        TvxMacPageNavigator::StaticClass(), TvxRoundImage::StaticClass(),
                                        TvxStar::StaticClass(), TvxFavoritesItem::StaticClass(),
                                        TvxYinYang::StaticClass(), TvxMacBadgeCounter::StaticClass()});
-    RegisterClasses({TvxMacRectangle::StaticClass(), TvxSlideImage::StaticClass()});
+    RegisterClasses({TvxMacRectangle::StaticClass(), TvxSlideImage::StaticClass(), TvxAnimator::StaticClass()});
 }
 
 } // namespace zf

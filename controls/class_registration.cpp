@@ -2,6 +2,7 @@
 // designer's palette.
 #include "colour/color_map.h"
 #include "colour/combo_gradient_box.h"
+#include "controls/bitmap_combo_box.h"
 #include "controls/callout_frame.h"
 #include "controls/callout_panel.h"
 #include "controls/callout_popup.h"
@@ -11,23 +12,32 @@
 #include "controls/font_box.h"
 #include "controls/image_track_bar.h"
 #include "controls/inline_editors.h"
+#include "controls/item_selector.h"
+#include "controls/list_popup.h"
 #include "controls/mac_label.h"
 #include "controls/mac_list_box.h"
 #include "controls/mac_path.h"
 #include "controls/mac_text_box.h"
 #include "controls/message_popup.h"
 #include "controls/number_combo_box.h"
+#include "controls/page_animator.h"
+#include "controls/page_navigator.h"
 #include "controls/path_check_box.h"
 #include "controls/popup_button.h"
 #include "controls/popup_menu.h"
 #include "controls/progress_list.h"
 #include "controls/round_button.h"
+#include "controls/round_image.h"
+#include "controls/scroll_label.h"
 #include "controls/search_box.h"
 #include "controls/selection_frame.h"
 #include "controls/selection_token_editor.h"
+#include "controls/small_shapes.h"
 #include "controls/spinner_edit.h"
+#include "controls/star.h"
 #include "controls/string_list_box.h"
 #include "controls/suggestion_text_box.h"
+#include "controls/switch.h"
 #include "controls/text_edit_box.h"
 #include "controls/tool_bar.h"
 #include "controls/unit_services.h"
@@ -84,6 +94,13 @@ void RegisterControlSetClasses() {
                            TvxMacSearchText::StaticClass(), TvxArrayEditorItem::StaticClass(),
                            TvxArrayEditor::StaticClass(), TvxArraySelectionEditor::StaticClass()});
     RegisterClasses({TcvArrayObject::StaticClass(), TcvArrayClass::StaticClass()});
+    RegisterVXObjectsOnce("Corvanta", {TvxMacItemSelector::StaticClass(), TvxMacItemSelectorItem::StaticClass(),
+                                       TvxMacPopup::StaticClass(), TvxComboBitmapBox::StaticClass(),
+                                       TvxMacScrollLabel::StaticClass(), TvxMacSwitch::StaticClass(),
+                                       TvxMacPageNavigator::StaticClass(), TvxRoundImage::StaticClass(),
+                                       TvxStar::StaticClass(), TvxFavoritesItem::StaticClass(),
+                                       TvxYinYang::StaticClass(), TvxMacBadgeCounter::StaticClass()});
+    RegisterClasses({TvxMacRectangle::StaticClass(), TvxSlideImage::StaticClass(), TvxAnimator::StaticClass()});
 }
 
 } // namespace zf

@@ -1,0 +1,45 @@
+#pragma once
+// What the packet tests share: the schema catalogue installed as XMPModel, and packet texts as line lists.
+
+#include <string>
+
+#include "rtl/string_list.h"
+#include "xmp/packet/xmp.h"
+#include "xmp/schema/xmp_catalogue.h"
+
+namespace zf::xmptest {
+
+// Installs one catalogue for the whole program (built, never read from or written to a file).
+inline TMacroParamModel* Catalogue() {
+    static Owned<TMacroParamModel> model = [] {
+        auto m = MakeOwned<TMacroParamModel>();
+        InitializeXMPModel(m.get(), false);
+        return m;
+    }();
+    XMPModel = model.get();
+    return model.get();
+}
+
+inline Owned<TStringList> Lines(const std::string& text) {
+    auto lines = MakeOwned<TStringList>();
+    lines->SetText(text);
+    return lines;
+}
+
+inline Owned<TXMP> Parsed(const std::string& text) {
+    Catalogue();
+    auto x = MakeOwned<TXMP>();
+    auto lines = Lines(text);
+    x->LoadFromStrings(lines.get());
+    return x;
+}
+
+inline constexpr const char* RdfOpen =
+    "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n";
+inline constexpr const char* RdfClose = "</rdf:RDF>\n</x:xmpmeta>\n";
+
+inline std::string Packet(const std::string& body) {
+    return std::string(RdfOpen) + body + RdfClose;
+}
+
+} // namespace zf::xmptest

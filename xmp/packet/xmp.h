@@ -1,0 +1,104 @@
+#pragma once
+// TXMP: the XMP packet of one picture, held both as its XML document and as a typed parameter tree of
+// schema groups and properties. Reading turns packet text into the tree; writing rebuilds the document
+// from the tree; the property access finds, sets and removes properties by namespace URI and name.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rtl/object.h"
+#include "rtl/variant.h"
+#include "xmp/packet/xmp_xml.h"
+#include "xmp/params/macro_param_model.h"
+
+namespace zf {
+
+class TStrings;
+
+class TXMP : public TObject {
+public:
+    using inherited = TObject;
+
+    TXMP() = default;
+    // The Create flag is accepted and has no effect.
+    explicit TXMP(bool) {}
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+
+    // --- fields ---
+    std::string FileName;
+    bool AutoCheckIPTC = false;
+    bool StorePreservedFileName = true;
+    bool UpdateMetadataDate = true;
+    bool ReadUnknownSchemas = true;
+    bool KeepHistory = false;
+    bool Changed = false;
+    bool AdditiveArrayMode = false;
+    std::string StoredHashKey;
+    bool CleanRead = false;
+    bool _MapFromIPTCOnlyWhenNoTechnical = false;
+    std::string Text;
+
+    TXMPXmlDocument& XMLDocument() { return FXMLDocument; }
+    TMacroParamModel* XMPDesign() const { return FXMPDesign.get(); }
+    bool Mapped() const { return FMapped; }
+    // False also turns ReadUnknownSchemas on.
+    void SetMapped(bool value);
+
+    // --- the virtual operations ---
+    virtual void BuildDocument();
+    virtual void ParseStrings(TStrings* strings, const std::string& namespaceFilter);
+    virtual void ParseFile(const std::string& fileName);
+    virtual void Reset();
+
+    // --- reading ---
+    // Raises on malformed XML (no trace, no swallowing).
+    void ParseStream(TStream* stream, const std::string& namespaceFilter);
+    void ParseDocument(const std::string& namespaceFilter);
+    Variant ContentFromXMLValue(TMacroParam* param, const Variant& value);
+    static TDateTime XMLDateToDateTime(const Variant& value, double& zone);
+    // A list that holds a packet: empty lists never; drops a declaration line before "<x:xmpmeta".
+    static bool IsValidXMP(TStrings* lines);
+
+    // --- writing ---
+    bool WriteStream(TStream* stream);
+    std::string XMLValueFromContent(TMacroParam* param);
+    // BuildDocument, then the document's text.
+    std::string DocumentText();
+
+    // --- property access ---
+    TMacroParam* AddPropertyToDesign(const std::string& name);
+    static TMacroParam* FindProperty(TMacroParamModel* model, const std::string& ns, const std::string& name);
+    TMacroParam* FindModelProperty(const std::string& ns, const std::string& name);
+    TMacroParam* FindDesignProperty(const std::string& ns, const std::string& name);
+    Variant QuickGetProperty(const std::string& ns, const std::string& name);
+    TMacroParam* QuickSetProperty(const std::string& ns, const std::string& name, const Variant& value);
+    bool QuickRemoveProperty(const std::string& ns, const std::string& name);
+    TMacroParam* AddParamToDesign(TMacroParam* param, bool whole);
+    bool HasXMP() const;
+    bool HasTechnical() const;
+    void ChangeEditStateForFilled(TMacroParamEditState state);
+    bool SaveToStrings(TStrings* lines, bool flag = false);
+    bool LoadFromStrings(TStrings* lines, const std::string& filter = "");
+
+    // The catalogue's tagged entries as tag-number mappings; saved to the mapping file when asked.
+    static void BuildMappingCache(bool save);
+
+private:
+    using TNamespaces = std::vector<std::pair<std::string, std::string>>;
+    void ReadNode(TMacroParam* p, TMacroParams* l, TNamespaces& n, TXMPXmlNode* e);
+    bool ReadAttributes(const std::string& uri, TMacroParams* l, TNamespaces& n, TXMPXmlNode* e);
+    TMacroParam* AddReadProperty(TMacroParams* l, const std::string& uri, const std::string& prefix,
+                                 const std::string& local, const Variant& value);
+    static void CollectNamespaces(TXMPXmlNode* e, TNamespaces& list);
+    void WriteDescriptions(TXMPXmlNode* rdf);
+    void WriteElement(TMacroParam* p, TXMPXmlNode* parent);
+    void WriteStructure(TMacroParam* p, TXMPXmlNode* e, const std::string& prefix);
+
+    TXMPXmlDocument FXMLDocument;
+    Owned<TMacroParamModel> FXMPDesign;
+    bool FMapped = false;
+};
+
+} // namespace zf

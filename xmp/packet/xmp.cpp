@@ -439,6 +439,9 @@ void TXMP::ReadNode(TMacroParam* p, TMacroParams* l, TNamespaces& n, TXMPXmlNode
                     l = p->CustomParams();
                 } else if (p->ParamType() == ptStructure) {
                     p->SetId(cprefix);
+                    // The fields' namespace, also when the structure has one field only (the check above
+                    // only catches it from the second field on, and the packet would be rewritten wrong).
+                    if (!SameText(VarToStr(p->Content()), curi)) p->SetContent(curi);
                 }
                 std::string aprefix;
                 if (PropertyAttributePrefix(c, aprefix)) {

@@ -34,6 +34,10 @@ inline Owned<TXMP> Parsed(const std::string& text) {
     return x;
 }
 
+inline constexpr const char* DcUri = "http://purl.org/dc/elements/1.1/";
+inline constexpr const char* XapUri = "http://ns.adobe.com/xap/1.0/";
+inline constexpr const char* ExifUri = "http://ns.adobe.com/exif/1.0/";
+
 inline constexpr const char* RdfOpen =
     "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n";
 inline constexpr const char* RdfClose = "</rdf:RDF>\n</x:xmpmeta>\n";

@@ -16,10 +16,6 @@ using namespace zf::xmptest;
 
 namespace {
 
-constexpr const char* DcUri = "http://purl.org/dc/elements/1.1/";
-constexpr const char* XapUri = "http://ns.adobe.com/xap/1.0/";
-constexpr const char* ExifUri = "http://ns.adobe.com/exif/1.0/";
-
 std::string TopIds(TXMP* x) {
     std::string out;
     for (int i = 0; i < x->XMPDesign()->Params()->Count(); ++i)

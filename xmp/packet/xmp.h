@@ -4,6 +4,7 @@
 // from the tree; the property access finds, sets and removes properties by namespace URI and name.
 
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,8 @@
 namespace zf {
 
 class TStrings;
+class TTif;
+class TTifTags;
 
 class TXMP : public TObject {
 public:
@@ -82,10 +85,27 @@ public:
     bool SaveToStrings(TStrings* lines, bool flag = false);
     bool LoadFromStrings(TStrings* lines, const std::string& filter = "");
 
+    // --- built from tags (xmp_from_tags.cpp) ---
+    // Builds or completes the packet from a loaded picture's tags; the flags select the steps.
+    void InitializeFromTif(TTif* tif, bool basic, bool technical, bool iptc, bool final, bool onlyMissing);
+
     // The catalogue's tagged entries as tag-number mappings; saved to the mapping file when asked.
     static void BuildMappingCache(bool save);
 
 private:
+    void ConvertDirectory(TTif* tif, TTifTags* tags, int mode, bool onlyMissing);
+    void ConvertGPS(TTif* tif);
+    void TitleFromFileName(TTif* tif);
+    void AddDescriptiveTags(TTif* tif);
+    void AddDateCreated(TTif* tif);
+    void AddLensAndExposure(TTif* tif);
+    void AddImageTechnicalData(TTif* tif);
+    void MergePeopleIntoKeywords(TTif* tif);
+    bool IsBlankProperty(const std::string& ns, const std::string& name);
+
+    // The names filled from tags during one InitializeFromTif.
+    std::unordered_set<std::string>* FFilledNames = nullptr;
+
     using TNamespaces = std::vector<std::pair<std::string, std::string>>;
     void ReadNode(TMacroParam* p, TMacroParams* l, TNamespaces& n, TXMPXmlNode* e);
     bool ReadAttributes(const std::string& uri, TMacroParams* l, TNamespaces& n, TXMPXmlNode* e);

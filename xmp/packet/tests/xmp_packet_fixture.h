@@ -20,6 +20,15 @@ inline TMacroParamModel* Catalogue() {
     return model.get();
 }
 
+// The contents of an array's elements, joined; "<none>" for no property.
+inline std::string ArrayText(TMacroParam* p, const char* separator = "|") {
+    if (!p) return "<none>";
+    std::string out;
+    for (int i = 0; i < p->ArrayContent()->Count(); ++i)
+        out += (i ? separator : "") + VarToStr(p->ArrayContent()->Items(i)->Content());
+    return out;
+}
+
 inline Owned<TStringList> Lines(const std::string& text) {
     auto lines = MakeOwned<TStringList>();
     lines->SetText(text);

@@ -9,17 +9,6 @@
 using namespace zf;
 using namespace zf::xmptest;
 
-namespace {
-
-std::string Items(TMacroParam* p) {
-    std::string out;
-    for (int i = 0; p && i < p->ArrayContent()->Count(); ++i)
-        out += (out.empty() ? "" : "|") + VarToStr(p->ArrayContent()->Items(i)->Content());
-    return out;
-}
-
-} // namespace
-
 TEST(XMPProperties, FreshPacket) {
     Catalogue();
     auto x = MakeOwned<TXMP>();
@@ -55,31 +44,31 @@ TEST(XMPProperties, ArraysByMode) {
     auto x = MakeOwned<TXMP>();
     TMacroParam* subject = x->QuickSetProperty(DcUri, "dc:subject", "a");
     x->QuickSetProperty(DcUri, "dc:subject", "sea,sky,sun");
-    EXPECT_EQ(Items(subject), "sea|sky|sun") << "replaced";
+    EXPECT_EQ(ArrayText(subject), "sea|sky|sun") << "replaced";
     x->AdditiveArrayMode = true;
     x->QuickSetProperty(DcUri, "dc:subject", "moon");
-    EXPECT_EQ(Items(subject), "sea|sky|sun|moon") << "added";
+    EXPECT_EQ(ArrayText(subject), "sea|sky|sun|moon") << "added";
 
     x->AdditiveArrayMode = false;
     TMacroParam* title = x->QuickSetProperty(DcUri, "dc:title", "One");
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(Items(title), "One");
+    EXPECT_EQ(ArrayText(title), "One");
     TMacroParam* eins = title->AddArrayElement("Eins");
     eins->Qualifiers()->Clear();
     eins->AddQualifier("Language", "xml:lang", "de", ptConstant, MDT::dtString, etDefault);
     title->ArrayContent()->Move(1, 0);
     x->QuickSetProperty(DcUri, "dc:title", "First");
-    EXPECT_EQ(Items(title), "First|One") << "without additive mode the first element changes";
+    EXPECT_EQ(ArrayText(title), "First|One") << "without additive mode the first element changes";
     x->AdditiveArrayMode = true;
     x->BuildDocument(); // gives "One" its x-default qualifier
     x->QuickSetProperty(DcUri, "dc:title", "Default");
-    EXPECT_EQ(Items(title), "First|Default") << "with it the x-default element changes";
+    EXPECT_EQ(ArrayText(title), "First|Default") << "with it the x-default element changes";
 
     EXPECT_EQ(VarToStr(x->QuickGetProperty(DcUri, "dc:subject")), "sea");
     x->QuickSetProperty(DcUri, "dc:subject", "");
     x->AdditiveArrayMode = false;
     TMacroParam* empty = x->QuickSetProperty(DcUri, "dc:subject", Variant(3));
-    EXPECT_EQ(Items(empty), "3");
+    EXPECT_EQ(ArrayText(empty), "3");
     empty->ArrayContent()->Clear();
     EXPECT_TRUE(VarIsNull(x->QuickGetProperty(DcUri, "dc:subject")));
 }

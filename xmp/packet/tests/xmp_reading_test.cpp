@@ -23,14 +23,6 @@ std::string TopIds(TXMP* x) {
     return out;
 }
 
-std::string Elements(TMacroParam* p) {
-    std::string out;
-    if (!p) return "<none>";
-    for (int i = 0; i < p->ArrayContent()->Count(); ++i)
-        out += (out.empty() ? "" : "|") + VarToStr(p->ArrayContent()->Items(i)->Content());
-    return out;
-}
-
 } // namespace
 
 TEST(XMPReading, EdgeCases) {
@@ -89,7 +81,7 @@ TEST(XMPReading, ArraysAndLanguages) {
     TMacroParam* subject = x->FindDesignProperty(DcUri, "dc:subject");
     ASSERT_NE(subject, nullptr);
     EXPECT_EQ(subject->ParamType(), ptBag);
-    EXPECT_EQ(Elements(subject), "sea|sky");
+    EXPECT_EQ(ArrayText(subject), "sea|sky");
     // Any prefix for a known namespace finds the property.
     EXPECT_EQ(x->FindDesignProperty(DcUri, "other:title"), title);
 }
@@ -176,7 +168,7 @@ TEST(XMPReading, PacketsOfRealTools) {
         SCOPED_TRACE(text);
         auto x = Parsed(text);
         EXPECT_EQ(VarToStr(x->QuickGetProperty(DcUri, "dc:title")), "Sunset & sea");
-        EXPECT_EQ(Elements(x->FindDesignProperty(DcUri, "dc:subject")), "sea|sky");
+        EXPECT_EQ(ArrayText(x->FindDesignProperty(DcUri, "dc:subject")), "sea|sky");
         EXPECT_EQ(VarToStr(x->QuickGetProperty(ExifUri, "exif:GPSLatitude")), "48,51.504N");
     }
 }

@@ -13,6 +13,7 @@
 #include "metadata/exif_dates.h"
 #include "rtl/date_time.h"
 #include "rtl/exceptions.h"
+#include "rtl/int_text.h"
 #include "rtl/streams.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
@@ -87,14 +88,6 @@ bool IsDateVariant(const Variant& v) {
 
 bool IsFloatVariant(const Variant& v) {
     return VarIsFloat(v);
-}
-
-// A whole decimal number and nothing else (blanks around it aside).
-bool WholeNumber(const std::string& text, int64_t& value) {
-    std::string t = Trim(text);
-    if (!t.empty() && t[0] == '+') t.erase(0, 1);
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-    return ec == std::errc() && end == t.data() + t.size() && !t.empty();
 }
 
 // Writes a date-time the one way the packet knows.
@@ -573,7 +566,7 @@ Variant TXMP::ContentFromXMLValue(TMacroParam* param, const Variant& value) {
                 }
                 if (size_t slash = text.find('/'); slash != std::string::npos) {
                     int64_t num = 0, den = 0;
-                    if (!WholeNumber(text.substr(0, slash), num) || !WholeNumber(text.substr(slash + 1), den) ||
+                    if (!TryStrToInt64(Trim(text.substr(0, slash)), num) || !TryStrToInt64(Trim(text.substr(slash + 1)), den) ||
                         den == 0)
                         return 0.0;
                     return static_cast<double>(num) / static_cast<double>(den);

@@ -89,6 +89,14 @@ public:
     // Builds or completes the packet from a loaded picture's tags; the flags select the steps.
     void InitializeFromTif(TTif* tif, bool basic, bool technical, bool iptc, bool final, bool onlyMissing);
 
+    // --- packet into tags (xmp_to_tags.cpp) ---
+    // Writes the packet's properties into a loaded picture's tags (in memory); false when a step failed.
+    bool MapToTif(TTif* tif);
+    // Loads the picture's tags, maps the packet into them and writes them back; false for a read-only file.
+    bool WriteTagsToImageFile(const std::string& fileName);
+    // Fills an empty TTif from the packet through the catalogue's tag numbers.
+    void PushToTif(TTif* tif);
+
     // The catalogue's tagged entries as tag-number mappings; saved to the mapping file when asked.
     static void BuildMappingCache(bool save);
 

@@ -14,6 +14,7 @@
 #include "metadata/tif_ifd.h"
 #include "metadata/tif_tags.h"
 #include "rtl/date_time.h"
+#include "rtl/int_text.h"
 #include "framework/stream_classes.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
@@ -39,12 +40,6 @@ constexpr int MainAndExif = 3;
 constexpr int IptcKind = 4;
 constexpr int GpsKind = 16;
 constexpr int MakerNoteKind = 32;
-
-bool IsNumberText(const std::string& text, int64_t& value) {
-    std::string t = Trim(text);
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-    return !t.empty() && ec == std::errc() && end == t.data() + t.size();
-}
 
 bool OneOf(int64_t n, std::initializer_list<int64_t> set) {
     for (int64_t v : set)
@@ -151,7 +146,7 @@ void TXMP::ConvertDirectory(TTif* tif, TTifTags* tags, int mode, bool onlyMissin
                     node->SetContent(Trim(VarToStr(value)));
                 } else if (number == 37385) {
                     int64_t n = 0;
-                    if (!IsNumberText(VarToStr(value), n)) continue;
+                    if (!TryStrToInt64(Trim(VarToStr(value)), n)) continue;
                     TMacroParams* fields = node->CustomParams();
                     auto field = [&](int index) { return index < fields->Count() ? fields->Items(index) : nullptr; };
                     if (TMacroParam* f = field(0)) f->SetContent(!OneOf(n, {0, 16, 24, 32}));
@@ -281,7 +276,7 @@ void TXMP::AddDateCreated(TTif* tif) {
         TTifTag* tag = tif->FindTag(306, 1);
         std::string text = TagText(tag);
         int64_t year = 0;
-        if (tag && text.size() >= 10 && IsNumberText(text.substr(0, 4), year) && text.substr(0, 4) != "0000")
+        if (tag && text.size() >= 10 && TryStrToInt64(Trim(text.substr(0, 4)), year) && text.substr(0, 4) != "0000")
             d = ExifDateToDateTime(text);
     } catch (const std::exception&) {
         d = 0;
@@ -317,13 +312,13 @@ void TXMP::AddLensAndExposure(TTif* tif) {
     bool nikon = StartsStr("NIKON", make);
     if (FindDesignProperty(ExifUri, "exif:ColorSpace") && !nikon) return;
     int64_t v = 1;
-    if (int64_t have = 0; IsNumberText(VarToStr(QuickGetProperty(ExifUri, "exif:ColorSpace")), have)) v = have;
+    if (int64_t have = 0; TryStrToInt64(Trim(VarToStr(QuickGetProperty(ExifUri, "exif:ColorSpace"))), have)) v = have;
     if (nikon) {
         int64_t before = v;
         v = -1;
         if (TTifTag* t = tif->FindTag(30, MakerNoteKind)) {
             int64_t n = 0;
-            if (IsNumberText(TagText(t), n)) v = n;
+            if (TryStrToInt64(Trim(TagText(t)), n)) v = n;
         }
         if (v < 0) {
             if (TTifTag* t = tif->FindTag(141, MakerNoteKind)) {
@@ -343,8 +338,8 @@ void TXMP::AddImageTechnicalData(TTif* tif) {
     if (size_t x = size.find('x'); x != std::string::npos) {
         int64_t n = 0;
         std::string w = Trim(size.substr(0, x)), h = Trim(size.substr(x + 1));
-        if (w.size() <= 9 && IsNumberText(w, n)) QuickSetProperty(ExifUri, "exif:PixelXDimension", static_cast<int>(n));
-        if (h.size() <= 9 && IsNumberText(h, n)) QuickSetProperty(ExifUri, "exif:PixelYDimension", static_cast<int>(n));
+        if (w.size() <= 9 && TryStrToInt64(Trim(w), n)) QuickSetProperty(ExifUri, "exif:PixelXDimension", static_cast<int>(n));
+        if (h.size() <= 9 && TryStrToInt64(Trim(h), n)) QuickSetProperty(ExifUri, "exif:PixelYDimension", static_cast<int>(n));
     }
     std::string serial = tif->CameraSerialNumber();
     if (!serial.empty()) QuickSetProperty(AuxUri, "aux:SerialNumber", serial);

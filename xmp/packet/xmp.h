@@ -19,6 +19,10 @@ class TStrings;
 class TTif;
 class TTifTags;
 
+// What a packet write did: written, or skipped and why.
+enum class TXMPWriteOutcome { Written, NoFile, NoAccess, ReadOnly, WritingOff };
+std::string XMPWriteOutcomeText(TXMPWriteOutcome outcome);
+
 class TXMP : public TObject {
 public:
     using inherited = TObject;
@@ -97,6 +101,17 @@ public:
     // Fills an empty TTif from the packet through the catalogue's tag numbers.
     void PushToTif(TTif* tif);
 
+    // --- pictures and sidecars (xmp_files.cpp) ---
+    // Writes the packet into the picture through its tag writer (pushTags: the tags follow the packet).
+    TXMPWriteOutcome SaveToImage(const std::string& fileName, bool pushTags);
+    // True when the picture held a packet; otherwise, unless CleanRead, the packet is built from its tags.
+    bool LoadFromImage(const std::string& fileName, bool mapIPTC);
+    // Writes the sidecar fileName for the picture imageFileName (may be empty).
+    TXMPWriteOutcome SaveToFile(const std::string& fileName, const std::string& imageFileName);
+    bool LoadFromFile(const std::string& fileName);
+    // Appends a one-blank line when the text's length (CR LF after each line) has the wrong parity.
+    static void PadPacketLines(TStrings* lines, bool even);
+
     // The catalogue's tagged entries as tag-number mappings; saved to the mapping file when asked.
     static void BuildMappingCache(bool save);
 
@@ -109,6 +124,9 @@ private:
     void AddLensAndExposure(TTif* tif);
     void AddImageTechnicalData(TTif* tif);
     void MergePeopleIntoKeywords(TTif* tif);
+    void WriteOrientationTag(TTif* tif);
+    void WriteGPSTags(TTif* tif);
+    void AddCameraTags(TTif* tif);
     bool IsBlankProperty(const std::string& ns, const std::string& name);
 
     // The names filled from tags during one InitializeFromTif.

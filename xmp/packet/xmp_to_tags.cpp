@@ -15,6 +15,7 @@
 #include "metadata/tif.h"
 #include "metadata/tif_ifd.h"
 #include "metadata/tif_tags.h"
+#include "metadata/tif_unit.h"
 #include "rtl/int_text.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
@@ -34,6 +35,7 @@ TTifTag* EnsureTag(TTif* tif, int number, int kinds, TTifIFD* ifd, TTifTagDataFo
     if (TTifTag* tag = tif->FindTag(number, kinds)) return tag;
     if (!ifd) return nullptr;
     TTifTag* tag = ifd->Tags()->Add();
+    tag->SetOwnerIFD(ifd);
     tag->SetTagNumber(number);
     tag->SetDataFormat(format);
     return tag;
@@ -197,9 +199,12 @@ bool TXMP::MapToTif(TTif* tif) {
                 int64_t value = 0;
                 std::string text = Trim(VarToStr(p->Content()));
                 if (!TryStrToInt64(text, value)) continue;
+                // No orientation tag outside 1 to 8: readers would turn the picture by a value they cannot know.
+                if (number == 274 && !IsValidExifOrientation(static_cast<int>(value))) continue;
                 TTifTag* tag = main->Tags()->FindTag(number);
                 if (!tag) {
                     tag = main->Tags()->Add();
+                    tag->SetOwnerIFD(main);
                     tag->SetTagNumber(number);
                     tag->SetDataFormat(tdfUnsignedShort);
                     tag->SetComponents(1);
@@ -242,6 +247,7 @@ void TXMP::PushToTif(TTif* tif) {
                 target = tif->ExifIFD();
             }
             TTifTag* tag = target->Tags()->Add();
+            tag->SetOwnerIFD(target);
             tag->SetTagNumber(number);
             tag->SetDataFormat(number == 33434 || number == 33437 || number == 37386 ? tdfUnsignedRational
                                                                                         : tdfAsciiString);

@@ -371,13 +371,7 @@ void TXMP::ReadNode(TMacroParam* p, TMacroParams* l, TNamespaces& n, TXMPXmlNode
                         m = q->CustomParams();
                     } else if (PropertyAttributePrefix(c, aprefix)) {
                         p->SetArrayElementParamType(ptStructure);
-                        q = p->AddArrayElement(Variant(""));
-                        if (!q) continue;
-                        q->SetParamType(ptStructure);
-                        q->SetId(aprefix);
-                        q->SetContent(UriOf(n, aprefix));
-                        ReadAttributes(VarToStr(q->Content()), q->CustomParams(), n, c);
-                        ReadNode(q, q->CustomParams(), n, c);
+                        if ((q = p->AddArrayElement(Variant("")))) ReadAttributeStructure(q, aprefix, "", n, c);
                         continue;
                     } else if (c->FirstChild() && SameText(c->FirstChild()->Name(), "rdf:Description")) {
                         p->SetArrayElementParamType(ptStructure);
@@ -438,13 +432,8 @@ void TXMP::ReadNode(TMacroParam* p, TMacroParams* l, TNamespaces& n, TXMPXmlNode
                 }
                 std::string aprefix;
                 if (PropertyAttributePrefix(c, aprefix)) {
-                    q = AddReadProperty(l, curi, cprefix, clocal, Variant(""));
-                    if (!q) continue;
-                    q->SetParamType(ptStructure);
-                    q->SetId(aprefix);
-                    q->SetContent(UriOf(n, aprefix));
-                    ReadAttributes(VarToStr(q->Content()), q->CustomParams(), n, c);
-                    ReadNode(q, q->CustomParams(), n, c);
+                    if ((q = AddReadProperty(l, curi, cprefix, clocal, Variant(""))))
+                        ReadAttributeStructure(q, aprefix, "", n, c);
                     continue;
                 }
                 if (HasParseTypeResource(c)) {
@@ -488,18 +477,23 @@ void TXMP::ReadNode(TMacroParam* p, TMacroParams* l, TNamespaces& n, TXMPXmlNode
                     q->SetContent(curi);
                     m = q->CustomParams();
                 } else if (PropertyAttributePrefix(c, aprefix)) {
-                    q->SetParamType(ptStructure);
-                    q->SetId(aprefix);
-                    std::string auri = UriOf(n, aprefix);
-                    q->SetContent(auri.empty() ? curi : auri);
-                    ReadAttributes(VarToStr(q->Content()), q->CustomParams(), n, c);
-                    ReadNode(q, q->CustomParams(), n, c);
+                    ReadAttributeStructure(q, aprefix, curi, n, c);
                     continue;
                 }
             }
             if (q && m) ReadNode(q, m, n, c);
         }
     }
+}
+
+void TXMP::ReadAttributeStructure(TMacroParam* q, const std::string& aprefix, const std::string& fallbackUri,
+                                  TNamespaces& n, TXMPXmlNode* c) {
+    q->SetParamType(ptStructure);
+    q->SetId(aprefix);
+    std::string uri = UriOf(n, aprefix);
+    q->SetContent(uri.empty() ? fallbackUri : uri);
+    ReadAttributes(VarToStr(q->Content()), q->CustomParams(), n, c);
+    ReadNode(q, q->CustomParams(), n, c);
 }
 
 bool TXMP::ReadAttributes(const std::string& uri, TMacroParams* l, TNamespaces& n, TXMPXmlNode* e) {

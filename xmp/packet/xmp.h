@@ -134,6 +134,9 @@ private:
 
     using TNamespaces = std::vector<std::pair<std::string, std::string>>;
     void ReadNode(TMacroParam* p, TMacroParams* l, TNamespaces& n, TXMPXmlNode* e);
+    // A structure whose fields are the attributes (and children) of c, in the namespace of aprefix.
+    void ReadAttributeStructure(TMacroParam* q, const std::string& aprefix, const std::string& fallbackUri,
+                                TNamespaces& n, TXMPXmlNode* c);
     bool ReadAttributes(const std::string& uri, TMacroParams* l, TNamespaces& n, TXMPXmlNode* e);
     TMacroParam* AddReadProperty(TMacroParams* l, const std::string& uri, const std::string& prefix,
                                  const std::string& local, const Variant& value);

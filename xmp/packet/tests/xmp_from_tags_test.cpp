@@ -28,21 +28,6 @@ std::string TaggedJpeg(const testkit::TempDir& dir, const std::string& name, con
     return file;
 }
 
-// The picture unit, and the mapping model the conversions use, filled from the catalogue.
-struct MappingScope {
-    Owned<TImageMetaMappingModel> model = MakeOwned<TImageMetaMappingModel>();
-    TImageMetaMappingModel* saved = MetaMappingModel;
-    MappingScope() {
-        Catalogue();
-        InitTifUnit();
-        MetaMappingModel = model.get();
-    }
-    ~MappingScope() {
-        MetaMappingModel = saved;
-        DoneTifUnit();
-    }
-};
-
 Owned<TXMP> FromFile(const std::string& file, Owned<TTif>& tif) {
     tif = MakeOwned<TTif>();
     tif->SetFileName(file);
@@ -62,7 +47,7 @@ std::string Field(TXMP* x, const char* name) {
 } // namespace
 
 TEST(XMPFromTags, FlashTable) {
-    MappingScope scope;
+    TagUnitScope scope;
     testkit::TempDir dir;
     struct Case {
         int flash;
@@ -87,7 +72,7 @@ TEST(XMPFromTags, FlashTable) {
 }
 
 TEST(XMPFromTags, PictureTags) {
-    MappingScope scope;
+    TagUnitScope scope;
     testkit::TempDir dir;
     std::string file = TaggedJpeg(
         dir, "holiday.jpg",

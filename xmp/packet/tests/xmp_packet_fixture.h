@@ -3,9 +3,12 @@
 
 #include <string>
 
+#include "metadata/tif_unit.h"
 #include "rtl/string_list.h"
 #include "xmp/packet/xmp.h"
+#include "xmp/schema/meta_mappings.h"
 #include "xmp/schema/xmp_catalogue.h"
+#include "xmp/schema/xmp_settings.h"
 
 namespace zf::xmptest {
 
@@ -28,6 +31,24 @@ inline std::string ArrayText(TMacroParam* p, const char* separator = "|") {
         out += (i ? separator : "") + VarToStr(p->ArrayContent()->Items(i)->Content());
     return out;
 }
+
+// The picture unit, the catalogue, and a mapping model of the test's own (filled from the catalogue by the
+// first packet made).
+struct TagUnitScope {
+    Owned<TImageMetaMappingModel> model = MakeOwned<TImageMetaMappingModel>();
+    TImageMetaMappingModel* saved = MetaMappingModel;
+    bool savedDeleting = AllowIPTCDeleting;
+    TagUnitScope() {
+        Catalogue();
+        InitTifUnit();
+        MetaMappingModel = model.get();
+    }
+    ~TagUnitScope() {
+        AllowIPTCDeleting = savedDeleting;
+        MetaMappingModel = saved;
+        DoneTifUnit();
+    }
+};
 
 inline Owned<TStringList> Lines(const std::string& text) {
     auto lines = MakeOwned<TStringList>();

@@ -17,22 +17,6 @@ using namespace zf::xmptest;
 
 namespace {
 
-struct TagScope {
-    Owned<TImageMetaMappingModel> model = MakeOwned<TImageMetaMappingModel>();
-    TImageMetaMappingModel* saved = MetaMappingModel;
-    bool savedDeleting = AllowIPTCDeleting;
-    TagScope() {
-        Catalogue();
-        InitTifUnit();
-        MetaMappingModel = model.get();
-    }
-    ~TagScope() {
-        AllowIPTCDeleting = savedDeleting;
-        MetaMappingModel = saved;
-        DoneTifUnit();
-    }
-};
-
 std::string Jpeg(const testkit::TempDir& dir, const std::string& arguments) {
     std::string file = dir.File("p.jpg");
     testkit::MustRunTool("convert -size 16x12 xc:red '" + file + "' 2>&1");
@@ -47,7 +31,7 @@ std::string Exiftool(const std::string& file, const std::string& tags) {
 } // namespace
 
 TEST(XMPToTags, DatesKeywordsAndTheCameraComment) {
-    TagScope scope;
+    TagUnitScope scope;
     AllowIPTCDeleting = false;
     testkit::TempDir dir;
     std::string file = Jpeg(dir, "-UserComment=camera -ImageDescription=old -IPTC:City=Paris -IPTC:Keywords=old");
@@ -71,7 +55,7 @@ TEST(XMPToTags, DatesKeywordsAndTheCameraComment) {
 }
 
 TEST(XMPToTags, PushToTifAndReadOnlyFiles) {
-    TagScope scope;
+    TagUnitScope scope;
     auto x = MakeOwned<TXMP>();
     x->QuickSetProperty("http://ns.adobe.com/tiff/1.0/", "tiff:Make", "Cam");
     x->QuickSetProperty(ExifUri, "exif:ExposureTime", "1/250");

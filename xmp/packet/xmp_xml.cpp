@@ -13,7 +13,13 @@ namespace zf {
 namespace {
 
 // Shorter names first; equal lengths by UTF-16 code units.
+bool IsAscii(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 bool NameBefore(const std::string& a, const std::string& b) {
+    // Plain ASCII names (nearly all) need no conversion: bytes are code units.
+    if (IsAscii(a) && IsAscii(b)) return a.size() != b.size() ? a.size() < b.size() : a < b;
     std::u16string ua = Utf8ToUtf16(a), ub = Utf8ToUtf16(b);
     if (ua.size() != ub.size()) return ua.size() < ub.size();
     return ua < ub;
@@ -109,13 +115,13 @@ const std::string* TXMPXmlNode::Attr(const std::string& name) const {
 
 void TXMPXmlNode::SetAttr(const std::string& name, const std::string& value) {
     if (name.empty()) return;
-    for (auto& a : FAttributes)
-        if (a.first == name) {
-            a.second = value;
-            return;
-        }
-    auto at = std::find_if(FAttributes.begin(), FAttributes.end(),
-                           [&](const auto& a) { return NameBefore(name, a.first); });
+    // Kept sorted: the place is found by halving, an equal name is replaced.
+    auto at = std::lower_bound(FAttributes.begin(), FAttributes.end(), name,
+                               [](const auto& a, const std::string& n) { return NameBefore(a.first, n); });
+    if (at != FAttributes.end() && at->first == name) {
+        at->second = value;
+        return;
+    }
     FAttributes.insert(at, {name, value});
 }
 

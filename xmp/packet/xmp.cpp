@@ -891,9 +891,14 @@ TMacroParam* TXMP::AddParamToDesign(TMacroParam* param, bool whole) {
         leaf->CleanAssignParam(param);
     }
     TMacroParam* top = chain->Items(0);
-    TMacroParam* current = FXMPDesign->FindID(top->Id(), false);
+    // A structure carries its fields' prefix as Id (stEvt for xapMM:History); its schema is then the one
+    // its command names.
+    std::string schemaId = top->Id();
+    if (!FXMPDesign->FindID(schemaId, false) && !(XMPModel && XMPModel->FindID(schemaId, false)))
+        schemaId = PrefixOf(top->ParamCommand());
+    TMacroParam* current = FXMPDesign->FindID(schemaId, false);
     if (!current) {
-        TMacroParam* entry = XMPModel ? XMPModel->FindID(top->Id(), false) : nullptr;
+        TMacroParam* entry = XMPModel ? XMPModel->FindID(schemaId, false) : nullptr;
         if (!entry) return nullptr;
         current = FXMPDesign->Params()->AddParam(entry->ParamName(), entry->ParamCommand(), entry->Content(),
                                                  entry->ParamType(), entry->Id(), entry->DataType(), etDefault);

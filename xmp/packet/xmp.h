@@ -54,6 +54,8 @@ public:
     void SetMapped(bool value);
 
     // --- the virtual operations ---
+    // Brings the tree up to date before it is written (xmp_load_save.cpp).
+    virtual void PrepareForWrite(const std::string& fileName);
     virtual void BuildDocument();
     virtual void ParseStrings(TStrings* strings, const std::string& namespaceFilter);
     virtual void ParseFile(const std::string& fileName);
@@ -111,6 +113,14 @@ public:
     bool LoadFromFile(const std::string& fileName);
     // Appends a one-blank line when the text's length (CR LF after each line) has the wrong parity.
     static void PadPacketLines(TStrings* lines, bool even);
+
+    // --- load and save (xmp_load_save.cpp) ---
+    // fileName: the picture or its .xmp sidecar; imageFileName: always the picture.
+    bool Load(const std::string& fileName, const std::string& imageFileName, bool mapIPTC);
+    TXMPWriteOutcome Save(const std::string& fileName, const std::string& imageFileName, bool pushTags);
+    // Completes a loaded packet from the picture: colour space, the photo date, tags for packets without them.
+    void PostLoad(const std::string& imageFileName, bool fromSidecar);
+    void InitializeFromTifFile(const std::string& fileName, bool basic, bool technical, bool iptc);
 
     // The catalogue's tagged entries as tag-number mappings; saved to the mapping file when asked.
     static void BuildMappingCache(bool save);

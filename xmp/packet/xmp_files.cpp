@@ -86,6 +86,7 @@ TXMPWriteOutcome TXMP::SaveToImage(const std::string& fileName, bool pushTags) {
     tif->RemoveFromCache();
     tif->Load(false, false);
     if (tif->IFDs()->Count() == 0 && !tif->ExifIFD()) tif->CreateExif();
+    PrepareForWrite(fileName);
     WriteOrientationTag(tif.get());
     BuildDocument();
     TStringList* lines = tif->XMPData();
@@ -263,6 +264,7 @@ TXMPWriteOutcome TXMP::SaveToFile(const std::string& fileName, const std::string
         if (!AnsiSameText(ext, local_file::WideExtractFileExt(fileName)) && ext.size() > 1)
             QuickSetProperty("http://ns.adobe.com/photoshop/1.0/", "photoshop:SidecarForExtension", ext.substr(1));
     }
+    PrepareForWrite(imageFileName);
     BuildDocument();
     Owned<TStringList> lines(Create<TStringList>());
     lines->SetText(FXMLDocument.Write());

@@ -20,14 +20,13 @@
 #include "rtl/string_utils.h"
 #include "rtl/utf8.h"
 #include "xmp/packet/xmp.h"
+#include "xmp/packet/xmp_namespaces.h"
 #include "xmp/schema/xmp_settings.h"
 
 namespace zf {
 
 namespace {
 
-constexpr const char* TiffNs = "http://ns.adobe.com/tiff/1.0/";
-constexpr const char* ExifNs = "http://ns.adobe.com/exif/1.0/";
 constexpr const char* PacketBegin = "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>";
 
 void SendWritten(TXMP* sender, const std::string& fileName) {
@@ -106,7 +105,7 @@ TXMPWriteOutcome TXMP::SaveToImage(const std::string& fileName, bool pushTags) {
 }
 
 void TXMP::WriteOrientationTag(TTif* tif) {
-    if (TMacroParam* p = FindDesignProperty(TiffNs, "tiff:Orientation")) {
+    if (TMacroParam* p = FindDesignProperty(xmpns::Tiff, "tiff:Orientation")) {
         int64_t o = 1;
         if (VarIsNull(p->Content()) || !TryStrToInt64(Trim(VarToStr(p->Content())), o)) o = 1;
         if (IsValidExifOrientation(static_cast<int>(o)) && o == static_cast<int>(o)) {
@@ -136,7 +135,7 @@ void TXMP::WriteGPSTags(TTif* tif) {
         return dir;
     };
     auto group = [&](const char* name, std::initializer_list<int> numbers, const std::function<void(TMacroParam*)>& set) {
-        TMacroParam* p = FindDesignProperty(ExifNs, name);
+        TMacroParam* p = FindDesignProperty(xmpns::Exif, name);
         if (!p) {
             DeleteIn(dir, numbers);
             return;
@@ -168,7 +167,7 @@ void TXMP::WriteGPSTags(TTif* tif) {
         }
         double a = 0;
         if (!gps->XMPRat2Double(VarToStr(p->Content()), a)) return;
-        if (TMacroParam* ref = FindDesignProperty(ExifNs, "exif:GPSAltitudeRef")) {
+        if (TMacroParam* ref = FindDesignProperty(xmpns::Exif, "exif:GPSAltitudeRef")) {
             int64_t r = 0;
             if (TryStrToInt64(Trim(VarToStr(ref->Content())), r) && r == 1) a = -a;
         }
@@ -206,16 +205,16 @@ void TXMP::AddCameraTags(TTif* tif) {
         TTifTagDataFormat format;
         int kind; // 0 text, 1 number text, 2 content
     };
-    const Row rows[] = {{TiffNs, "tiff:Make", 271, false, tdfAsciiString, 0},
-                        {TiffNs, "tiff:Model", 272, false, tdfAsciiString, 0},
-                        {ExifNs, "exif:FNumber", 33437, true, tdfUnsignedRational, 0},
-                        {ExifNs, "exif:FocalLength", 37386, true, tdfUnsignedRational, 0},
-                        {ExifNs, "exif:ExposureTime", 33434, true, tdfUnsignedRational, 0},
-                        {ExifNs, "exif:ExposureBiasValue", 37380, true, tdfSignedRational, 0},
-                        {ExifNs, "exif:ISOSpeedRatings", 34855, true, tdfUnsignedShort, 1},
-                        {ExifNs, "exif:ExposureMode", 41986, true, tdfUnsignedShort, 2},
-                        {ExifNs, "exif:ExposureProgram", 34850, true, tdfUnsignedShort, 2},
-                        {ExifNs, "exif:MeteringMode", 37383, true, tdfUnsignedShort, 2}};
+    const Row rows[] = {{xmpns::Tiff, "tiff:Make", 271, false, tdfAsciiString, 0},
+                        {xmpns::Tiff, "tiff:Model", 272, false, tdfAsciiString, 0},
+                        {xmpns::Exif, "exif:FNumber", 33437, true, tdfUnsignedRational, 0},
+                        {xmpns::Exif, "exif:FocalLength", 37386, true, tdfUnsignedRational, 0},
+                        {xmpns::Exif, "exif:ExposureTime", 33434, true, tdfUnsignedRational, 0},
+                        {xmpns::Exif, "exif:ExposureBiasValue", 37380, true, tdfSignedRational, 0},
+                        {xmpns::Exif, "exif:ISOSpeedRatings", 34855, true, tdfUnsignedShort, 1},
+                        {xmpns::Exif, "exif:ExposureMode", 41986, true, tdfUnsignedShort, 2},
+                        {xmpns::Exif, "exif:ExposureProgram", 34850, true, tdfUnsignedShort, 2},
+                        {xmpns::Exif, "exif:MeteringMode", 37383, true, tdfUnsignedShort, 2}};
     for (const Row& r : rows) {
         TMacroParam* p = FindDesignProperty(r.ns, r.name);
         if (!p) continue;
@@ -262,7 +261,7 @@ TXMPWriteOutcome TXMP::SaveToFile(const std::string& fileName, const std::string
     if (!imageFileName.empty()) {
         std::string ext = local_file::WideExtractFileExt(imageFileName);
         if (!AnsiSameText(ext, local_file::WideExtractFileExt(fileName)) && ext.size() > 1)
-            QuickSetProperty("http://ns.adobe.com/photoshop/1.0/", "photoshop:SidecarForExtension", ext.substr(1));
+            QuickSetProperty(xmpns::Photoshop, "photoshop:SidecarForExtension", ext.substr(1));
     }
     PrepareForWrite(imageFileName);
     BuildDocument();

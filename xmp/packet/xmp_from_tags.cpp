@@ -19,6 +19,7 @@
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
 #include "xmp/packet/xmp.h"
+#include "xmp/packet/xmp_namespaces.h"
 #include "xmp/schema/meta_mappings.h"
 #include "xmp/schema/xmp_settings.h"
 
@@ -26,15 +27,6 @@ namespace zf {
 
 namespace {
 
-constexpr const char* DcUri = "http://purl.org/dc/elements/1.1/";
-constexpr const char* XapUri = "http://ns.adobe.com/xap/1.0/";
-constexpr const char* XapMMUri = "http://ns.adobe.com/xap/1.0/mm/";
-constexpr const char* PhotoshopUri = "http://ns.adobe.com/photoshop/1.0/";
-constexpr const char* TiffUri = "http://ns.adobe.com/tiff/1.0/";
-constexpr const char* ExifUri = "http://ns.adobe.com/exif/1.0/";
-constexpr const char* AuxUri = "http://ns.adobe.com/exif/1.0/aux/";
-constexpr const char* ExifEXUri = "http://cipa.jp/exif/1.0/";
-constexpr const char* MediaproUri = "http://ns.iview-multimedia.com/mediapro/1.0/";
 
 constexpr int MainAndExif = 3;
 constexpr int IptcKind = 4;
@@ -49,6 +41,16 @@ bool OneOf(int64_t n, std::initializer_list<int64_t> set) {
 
 std::string TagText(TTifTag* tag) {
     return tag ? VarToStr(tag->Value()) : std::string();
+}
+
+// The repeated values of one IPTC tag, which the tag holds as one comma text (quoted where a value has a comma).
+std::vector<std::string> RepeatedValues(const std::string& text) {
+    Owned<TStringList> values(Create<TStringList>());
+    values->SetStrictDelimiter(true);
+    values->SetDelimiter(',');
+    values->SetQuoteChar('"');
+    values->SetDelimitedText(text);
+    return values->ToStringArray();
 }
 
 // Each comma separates one entry; blank entries are left out.
@@ -83,10 +85,10 @@ void TXMP::InitializeFromTif(TTif* tif, bool basic, bool technical, bool iptc, b
         ~Reset() { names = nullptr; }
     } reset{FFilledNames};
     if (basic) {
-        if (IsBlankProperty(XapMMUri, "xapMM:PreservedFileName"))
-            QuickSetProperty(XapMMUri, "xapMM:PreservedFileName", local_file::WideExtractFileName(tif->FileName()));
-        if (AllowFileNameAsTitle && IsBlankProperty(DcUri, "dc:title"))
-            QuickSetProperty(DcUri, "dc:title", local_file::WideExtractFileNameOnly(tif->FileName()));
+        if (IsBlankProperty(xmpns::XapMM, "xapMM:PreservedFileName"))
+            QuickSetProperty(xmpns::XapMM, "xapMM:PreservedFileName", local_file::WideExtractFileName(tif->FileName()));
+        if (AllowFileNameAsTitle && IsBlankProperty(xmpns::Dc, "dc:title"))
+            QuickSetProperty(xmpns::Dc, "dc:title", local_file::WideExtractFileNameOnly(tif->FileName()));
         TTifIFDs* ifds = tif->IFDs();
         if (ifds->Count() > 0 && ifds->Items(0)->Tags()->FindTag(274))
             for (int i = 1; i < ifds->Count(); ++i)
@@ -113,8 +115,8 @@ void TXMP::InitializeFromTif(TTif* tif, bool basic, bool technical, bool iptc, b
 }
 
 void TXMP::TitleFromFileName(TTif* tif) {
-    if (AllowFileNameAsTitle && IsBlankProperty(DcUri, "dc:title"))
-        QuickSetProperty(DcUri, "dc:title", local_file::WideExtractFileNameOnly(tif->FileName()));
+    if (AllowFileNameAsTitle && IsBlankProperty(xmpns::Dc, "dc:title"))
+        QuickSetProperty(xmpns::Dc, "dc:title", local_file::WideExtractFileNameOnly(tif->FileName()));
 }
 
 void TXMP::ConvertDirectory(TTif* tif, TTifTags* tags, int mode, bool onlyMissing) {
@@ -174,16 +176,10 @@ void TXMP::ConvertDirectory(TTif* tif, TTifTags* tags, int mode, bool onlyMissin
             }
             TMacroParams* elements = node->ArrayContent();
             if (tag->IsIPTCMultiTag()) {
-                // The repeated values are held as one comma text (quoted where a value has a comma).
                 elements->Clear();
-                Owned<TStringList> values(Create<TStringList>());
-                values->SetStrictDelimiter(true);
-                values->SetDelimiter(',');
-                values->SetQuoteChar('"');
-                values->SetDelimitedText(VarToStr(value));
-                for (int j = 0; j < values->Count(); ++j) {
+                for (const std::string& one : RepeatedValues(VarToStr(value))) {
                     Owned<TStringList> lines(Create<TStringList>());
-                    lines->SetText(values->Strings(j));
+                    lines->SetText(one);
                     for (int k = 0; k < lines->Count(); ++k) node->AddArrayElement(TrimRight(lines->Strings(k)));
                 }
             } else if (number == 258) {
@@ -226,7 +222,7 @@ void TXMP::ConvertGPS(TTif* tif) {
         auto has = [&](int n) { return tif->FindTag(n, GpsKind) != nullptr; };
         auto raw = [&](int n) { return tif->TagValueRaw(n, GpsKind); };
         auto text = [&](int n) { return VarToStr(tif->RawTagText(n, GpsKind)); };
-        auto set = [&](const char* name, const Variant& v) { QuickSetProperty(ExifUri, name, v); };
+        auto set = [&](const char* name, const Variant& v) { QuickSetProperty(xmpns::Exif, name, v); };
         if (has(0)) {
             std::string version = TagText(tif->FindTag(0, GpsKind));
             if (!version.empty() && static_cast<unsigned char>(version[0]) < 32) {
@@ -267,7 +263,7 @@ void TXMP::AddDescriptiveTags(TTif* tif) {
     const std::pair<int, const char*> tags[] = {
         {270, "dc:description"}, {269, "dc:title"}, {315, "dc:creator"}, {33432, "dc:rights"}};
     for (const auto& [n, name] : tags)
-        if (TTifTag* tag = tif->FindTag(n, MainAndExif)) QuickSetProperty(DcUri, name, TagText(tag));
+        if (TTifTag* tag = tif->FindTag(n, MainAndExif)) QuickSetProperty(xmpns::Dc, name, TagText(tag));
 }
 
 void TXMP::AddDateCreated(TTif* tif) {
@@ -286,19 +282,19 @@ void TXMP::AddDateCreated(TTif* tif) {
         if (d == 0 && !tif->FileName().empty()) d = FileStamp(tif->FileName());
     } catch (const std::exception&) {
     }
-    if (d != 0) QuickSetProperty(PhotoshopUri, "photoshop:DateCreated", VarFromDateTime(d));
+    if (d != 0) QuickSetProperty(xmpns::Photoshop, "photoshop:DateCreated", VarFromDateTime(d));
 }
 
 void TXMP::AddLensAndExposure(TTif* tif) {
     std::string lens = tif->LensInformation();
-    QuickSetProperty(AuxUri, "aux:Lens", lens);
-    QuickSetProperty(ExifEXUri, "exifEX:LensModel", lens);
+    QuickSetProperty(xmpns::Aux, "aux:Lens", lens);
+    QuickSetProperty(xmpns::ExifEX, "exifEX:LensModel", lens);
     if (TTifTag* spec = tif->FindTag(42034, MainAndExif)) {
         Owned<TStringList> parts(Create<TStringList>());
         Tokenize(TagText(spec), ",", parts.get());
         if (parts->Count() == 4) {
-            TMacroParam* node = FindDesignProperty(ExifEXUri, "exifEX:LensSpecification");
-            if (!node) node = QuickSetProperty(ExifEXUri, "exifEX:LensSpecification", Unassigned());
+            TMacroParam* node = FindDesignProperty(xmpns::ExifEX, "exifEX:LensSpecification");
+            if (!node) node = QuickSetProperty(xmpns::ExifEX, "exifEX:LensSpecification", Unassigned());
             if (node) {
                 node->Reset();
                 node->ArrayContent()->Clear();
@@ -306,13 +302,13 @@ void TXMP::AddLensAndExposure(TTif* tif) {
             }
         }
     }
-    QuickSetProperty(ExifUri, "exif:ISOSpeedRatings", tif->ISOValue());
-    QuickSetProperty(ExifUri, "exif:ExposureProgram", tif->ExposureProgram());
+    QuickSetProperty(xmpns::Exif, "exif:ISOSpeedRatings", tif->ISOValue());
+    QuickSetProperty(xmpns::Exif, "exif:ExposureProgram", tif->ExposureProgram());
     std::string make = UpperCase(tif->CameraMake());
     bool nikon = StartsStr("NIKON", make);
-    if (FindDesignProperty(ExifUri, "exif:ColorSpace") && !nikon) return;
+    if (FindDesignProperty(xmpns::Exif, "exif:ColorSpace") && !nikon) return;
     int64_t v = 1;
-    if (int64_t have = 0; TryStrToInt64(Trim(VarToStr(QuickGetProperty(ExifUri, "exif:ColorSpace"))), have)) v = have;
+    if (int64_t have = 0; TryStrToInt64(Trim(VarToStr(QuickGetProperty(xmpns::Exif, "exif:ColorSpace"))), have)) v = have;
     if (nikon) {
         int64_t before = v;
         v = -1;
@@ -330,7 +326,7 @@ void TXMP::AddLensAndExposure(TTif* tif) {
             }
         }
     }
-    if (v > 0) QuickSetProperty(ExifUri, "exif:ColorSpace", static_cast<int>(v));
+    if (v > 0) QuickSetProperty(xmpns::Exif, "exif:ColorSpace", static_cast<int>(v));
 }
 
 void TXMP::AddImageTechnicalData(TTif* tif) {
@@ -338,30 +334,30 @@ void TXMP::AddImageTechnicalData(TTif* tif) {
     if (size_t x = size.find('x'); x != std::string::npos) {
         int64_t n = 0;
         std::string w = Trim(size.substr(0, x)), h = Trim(size.substr(x + 1));
-        if (w.size() <= 9 && TryStrToInt64(Trim(w), n)) QuickSetProperty(ExifUri, "exif:PixelXDimension", static_cast<int>(n));
-        if (h.size() <= 9 && TryStrToInt64(Trim(h), n)) QuickSetProperty(ExifUri, "exif:PixelYDimension", static_cast<int>(n));
+        if (w.size() <= 9 && TryStrToInt64(Trim(w), n)) QuickSetProperty(xmpns::Exif, "exif:PixelXDimension", static_cast<int>(n));
+        if (h.size() <= 9 && TryStrToInt64(Trim(h), n)) QuickSetProperty(xmpns::Exif, "exif:PixelYDimension", static_cast<int>(n));
     }
     std::string serial = tif->CameraSerialNumber();
-    if (!serial.empty()) QuickSetProperty(AuxUri, "aux:SerialNumber", serial);
+    if (!serial.empty()) QuickSetProperty(xmpns::Aux, "aux:SerialNumber", serial);
     TDateTime d = tif->PhotoExifDate();
     if (d != 0) {
-        if (VarIsNull(QuickGetProperty(XapUri, "xap:CreateDate")))
-            QuickSetProperty(XapUri, "xap:CreateDate", VarFromDateTime(d));
-        QuickSetProperty(TiffUri, "tiff:DateTime", VarFromDateTime(d));
-        QuickSetProperty(ExifUri, "exif:DateTimeOriginal", VarFromDateTime(tif->PhotoExifDateOriginal()));
-        QuickSetProperty(ExifUri, "exif:DateTimeDigitized", VarFromDateTime(tif->PhotoExifDateDigitized()));
-    } else if (VarIsNull(QuickGetProperty(XapUri, "xap:CreateDate"))) {
-        QuickSetProperty(XapUri, "xap:CreateDate", VarFromDateTime(Now()));
+        if (VarIsNull(QuickGetProperty(xmpns::Xap, "xap:CreateDate")))
+            QuickSetProperty(xmpns::Xap, "xap:CreateDate", VarFromDateTime(d));
+        QuickSetProperty(xmpns::Tiff, "tiff:DateTime", VarFromDateTime(d));
+        QuickSetProperty(xmpns::Exif, "exif:DateTimeOriginal", VarFromDateTime(tif->PhotoExifDateOriginal()));
+        QuickSetProperty(xmpns::Exif, "exif:DateTimeDigitized", VarFromDateTime(tif->PhotoExifDateDigitized()));
+    } else if (VarIsNull(QuickGetProperty(xmpns::Xap, "xap:CreateDate"))) {
+        QuickSetProperty(xmpns::Xap, "xap:CreateDate", VarFromDateTime(Now()));
     }
     std::string profile = Trim(tif->EmbeddedColorProfileName());
     if (profile.empty()) profile = tif->ColorSpace();
-    if (!profile.empty()) QuickSetProperty(PhotoshopUri, "photoshop:ICCProfile", profile);
+    if (!profile.empty()) QuickSetProperty(xmpns::Photoshop, "photoshop:ICCProfile", profile);
 }
 
 void TXMP::MergePeopleIntoKeywords(TTif* tif) {
-    TMacroParam* subject = FindDesignProperty(DcUri, "dc:subject");
+    TMacroParam* subject = FindDesignProperty(xmpns::Dc, "dc:subject");
     if (!subject) {
-        TMacroParam* entry = FindModelProperty(DcUri, "dc:subject");
+        TMacroParam* entry = FindModelProperty(xmpns::Dc, "dc:subject");
         if (!entry) return;
         subject = AddParamToDesign(entry, true);
         if (!subject) return;
@@ -371,16 +367,11 @@ void TXMP::MergePeopleIntoKeywords(TTif* tif) {
         TTifTags* tags = tif->IPTCIFD()->Tags();
         for (int i = 0; i < tags->Count(); ++i)
             if (tags->Items(i)->TagNumber() == 118) {
-                // One tag holds the repeated contacts as a comma text; each contact may list several names.
-                Owned<TStringList> values(Create<TStringList>());
-                values->SetStrictDelimiter(true);
-                values->SetDelimiter(',');
-                values->SetQuoteChar('"');
-                values->SetDelimitedText(tags->Items(i)->TagValue());
-                for (int j = 0; j < values->Count(); ++j) AddCommaEntries(values->Strings(j), gathered);
+                // Each contact may list several names.
+                for (const std::string& one : RepeatedValues(tags->Items(i)->TagValue())) AddCommaEntries(one, gathered);
             }
     }
-    if (TMacroParam* people = FindDesignProperty(MediaproUri, "mediapro:People"))
+    if (TMacroParam* people = FindDesignProperty(xmpns::Mediapro, "mediapro:People"))
         for (int i = 0; people->HasArrayContent() && i < people->ArrayContent()->Count(); ++i)
             AddCommaEntries(VarToStr(people->ArrayContent()->Items(i)->Content()), gathered);
     for (const auto& keyword : gathered)

@@ -13,17 +13,13 @@
 #include "rtl/int_text.h"
 #include "rtl/string_utils.h"
 #include "xmp/packet/xmp.h"
+#include "xmp/packet/xmp_namespaces.h"
 #include "xmp/schema/xmp_settings.h"
 
 namespace zf {
 
 namespace {
 
-constexpr const char* PhotoshopNs = "http://ns.adobe.com/photoshop/1.0/";
-constexpr const char* XapNs = "http://ns.adobe.com/xap/1.0/";
-constexpr const char* XapMMNs = "http://ns.adobe.com/xap/1.0/mm/";
-constexpr const char* MakerNs = "http://ns.corvanta.com/xmp/1.0/";
-constexpr const char* CcsNs = "http://ns.corvanta.com/xmp/ccs/1.0/";
 
 bool IsSidecarName(const std::string& fileName) {
     return AnsiSameText(local_file::WideExtractFileExt(fileName), ".xmp");
@@ -91,7 +87,7 @@ void TXMP::PostLoad(const std::string& imageFileName, bool fromSidecar) {
     if (!consult) return;
     if (!WideFileExists(imageFileName)) {
         // Without the picture there is nothing better: a usable date stays, only an empty one goes.
-        if (dated && IsNoDate(dated->Content())) QuickRemoveProperty(PhotoshopNs, "photoshop:DateCreated");
+        if (dated && IsNoDate(dated->Content())) QuickRemoveProperty(xmpns::Photoshop, "photoshop:DateCreated");
         return;
     }
     Owned<TTif> tif(Create<TTif>());
@@ -99,12 +95,12 @@ void TXMP::PostLoad(const std::string& imageFileName, bool fromSidecar) {
     tif->SetWithSubIFDs(false);
     tif->Load(true, false);
     if (!technical) {
-        Variant mark = QuickGetProperty(MakerNs, "corvanta:xmp_initialized");
-        Variant ccs = QuickGetProperty(CcsNs, "ccs:initialized");
+        Variant mark = QuickGetProperty(xmpns::Maker, "corvanta:xmp_initialized");
+        Variant ccs = QuickGetProperty(xmpns::Ccs, "ccs:initialized");
         auto nvl = [](const Variant& v) { return VarIsNull(v) || VarIsEmpty(v) ? 0.0 : v.AsDouble(); };
         if (nvl(mark) == 0 && nvl(ccs) == 0) {
             InitializeFromTif(tif.get(), true, true, true, false, fromSidecar);
-            QuickSetProperty(MakerNs, "corvanta:xmp_initialized", 1);
+            QuickSetProperty(xmpns::Maker, "corvanta:xmp_initialized", 1);
             dated = FXMPDesign->FindIdCommand("photoshop", "photoshop:DateCreated", false);
         }
     }
@@ -112,7 +108,7 @@ void TXMP::PostLoad(const std::string& imageFileName, bool fromSidecar) {
         TDateTime d = tif->PhotoExifDate();
         if (d == 0) d = FileStamp(imageFileName);
         if (d == 0) d = Now();
-        if (d != 0) QuickSetProperty(PhotoshopNs, "photoshop:DateCreated", VarFromDateTime(d));
+        if (d != 0) QuickSetProperty(xmpns::Photoshop, "photoshop:DateCreated", VarFromDateTime(d));
     } else if (tif->HasExif()) {
         dated->SetContent(VarFromDateTime(tif->PhotoExifDate()));
     }
@@ -125,43 +121,43 @@ void TXMP::PrepareForWrite(const std::string& fileName) {
         while (TMacroParam* p = FXMPDesign->FindIdCommand(id, name, true)) p->Free();
     }
     if (!fileName.empty() && StorePreservedFileName) {
-        if (Trim(VarToStr(QuickGetProperty(XapMMNs, "xapMM:PreservedFileName"))).empty())
-            QuickSetProperty(XapMMNs, "xapMM:PreservedFileName", local_file::WideExtractFileName(fileName));
-        QuickSetProperty("http://purl.org/dc/elements/1.1/", "dc:format", FileMimeType(fileName));
+        if (Trim(VarToStr(QuickGetProperty(xmpns::XapMM, "xapMM:PreservedFileName"))).empty())
+            QuickSetProperty(xmpns::XapMM, "xapMM:PreservedFileName", local_file::WideExtractFileName(fileName));
+        QuickSetProperty(xmpns::Dc, "dc:format", FileMimeType(fileName));
     }
-    if (TMacroParam* created = FindDesignProperty(PhotoshopNs, "photoshop:DateCreated")) {
+    if (TMacroParam* created = FindDesignProperty(xmpns::Photoshop, "photoshop:DateCreated")) {
         const Variant& c = created->Content();
         if (IsNoDate(c) || (VarIsStr(c) && VarToStr(c).empty())) created->SetContent(VarFromDateTime(Now()));
     }
-    if (!FindDesignProperty(XapNs, "xap:CreateDate")) {
-        if (TMacroParam* node = AddParamToDesign(FindModelProperty(XapNs, "xap:CreateDate"), true)) {
+    if (!FindDesignProperty(xmpns::Xap, "xap:CreateDate")) {
+        if (TMacroParam* node = AddParamToDesign(FindModelProperty(xmpns::Xap, "xap:CreateDate"), true)) {
             TMacroParam* original = FXMPDesign->FindIdCommand("exif", "exif:DateTimeOriginal", true);
             node->SetContent(original ? original->Content() : UpdateMetadataDate ? VarFromDateTime(Now()) : Variant(0));
         }
     }
-    if (UpdateMetadataDate) QuickSetProperty(XapNs, "xap:MetadataDate", VarFromDateTime(Now()));
-    if (TMacroParam* rating = FindDesignProperty(XapNs, "xap:Rating")) {
+    if (UpdateMetadataDate) QuickSetProperty(xmpns::Xap, "xap:MetadataDate", VarFromDateTime(Now()));
+    if (TMacroParam* rating = FindDesignProperty(xmpns::Xap, "xap:Rating")) {
         std::string text = VarIsNull(rating->Content()) ? std::string() : VarToStr(rating->Content());
         if (AllowRatingUrgency)
-            if (TMacroParam* urgency = FindDesignProperty(PhotoshopNs, "photoshop:Urgency"))
+            if (TMacroParam* urgency = FindDesignProperty(xmpns::Photoshop, "photoshop:Urgency"))
                 urgency->SetContent(text.empty() ? std::string("0") : text);
         int64_t stars = 0;
         if (TryStrToInt64(Trim(text), stars) && stars >= 0 && stars <= 5) {
             static const int percent[] = {0, 1, 25, 50, 75, 99};
-            QuickSetProperty("http://ns.microsoft.com/photo/1.0", "MicrosoftPhoto:Rating", percent[stars]);
+            QuickSetProperty(xmpns::MicrosoftPhoto, "MicrosoftPhoto:Rating", percent[stars]);
         }
     }
     std::string action = "edited";
-    TMacroParam* tool = FindDesignProperty(XapNs, "xap:CreatorTool");
+    TMacroParam* tool = FindDesignProperty(xmpns::Xap, "xap:CreatorTool");
     if (!tool || VarToStr(tool->Content()).empty()) {
-        if (!tool) tool = AddParamToDesign(FindModelProperty(XapNs, "xap:CreatorTool"), true);
+        if (!tool) tool = AddParamToDesign(FindModelProperty(xmpns::Xap, "xap:CreatorTool"), true);
         if (!tool) return;
         action = "created";
         tool->SetContent(Format("%s (%s)", {xomProductName, xomProductVersion}));
     }
     if (!KeepHistory) return;
-    TMacroParam* history = FindDesignProperty(XapMMNs, "xapMM:History");
-    if (!history) history = AddParamToDesign(FindModelProperty(XapMMNs, "xapMM:History"), true);
+    TMacroParam* history = FindDesignProperty(xmpns::XapMM, "xapMM:History");
+    if (!history) history = AddParamToDesign(FindModelProperty(xmpns::XapMM, "xapMM:History"), true);
     // The catalogue describes the history as one structure, not a sequence: no event can be added then.
     if (!history || !TMacroParam::IsArrayKind(history->ParamType())) return;
     TMacroParam* event = history->AddArrayElement(Null());
@@ -170,7 +166,7 @@ void TXMP::PrepareForWrite(const std::string& fileName) {
         if (TMacroParam* f = event->CustomParams()->FindCommand(name, false)) f->SetContent(value);
     };
     field("stEvt:action", action);
-    if (TMacroParam* instance = FindDesignProperty(XapMMNs, "xapMM:InstanceID")) field("stEvt:instanceID", instance->Content());
+    if (TMacroParam* instance = FindDesignProperty(xmpns::XapMM, "xapMM:InstanceID")) field("stEvt:instanceID", instance->Content());
     field("stEvt:softwareAgent", Format("%s Version %s", {xomProductName, xomProductVersion}));
     field("stEvt:when", VarFromDateTime(Now()));
 }

@@ -20,6 +20,7 @@
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
 #include "xmp/packet/xmp.h"
+#include "xmp/packet/xmp_namespaces.h"
 #include "xmp/schema/meta_mappings.h"
 #include "xmp/schema/xmp_settings.h"
 
@@ -99,7 +100,7 @@ bool TXMP::MapToTif(TTif* tif) {
             }
         }
         // 2. IPTC date and time.
-        if (TMacroParam* created = FindDesignProperty("http://ns.adobe.com/photoshop/1.0/", "photoshop:DateCreated")) {
+        if (TMacroParam* created = FindDesignProperty(xmpns::Photoshop, "photoshop:DateCreated")) {
             const Variant& c = created->Content();
             double zone = created->DateTimeZone();
             std::string text = VarIsNull(c)  ? DateTimeToISODateString(0, zone)

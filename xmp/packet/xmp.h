@@ -122,6 +122,23 @@ public:
     void PostLoad(const std::string& imageFileName, bool fromSidecar);
     void InitializeFromTifFile(const std::string& fileName, bool basic, bool technical, bool iptc);
 
+    // --- imports, keywords and removals (xmp_imports.cpp) ---
+    void ImportParams(TMacroParams* params, bool whole, bool rebuild, bool skipEmpty, bool useEditStates,
+                      bool copyEditState);
+    // These answer false in every case.
+    bool ImportFromXMP(TXMP* other, bool skipEmpty, bool useEditStates);
+    bool ImportFromFile(const std::string& fileName, bool skipEmpty, bool useEditStates);
+    bool ImportFromStrings(TStrings* lines, bool skipEmpty, bool useEditStates);
+    TMacroParam* AddKeywords(TStrings* keywords, bool clear);
+    bool EnumKeywords(TStrings* list);
+    void RemoveTechnical(bool all, bool keepEdited);
+    void RemoveNonCascadable(TStrings* list);
+    void RemoveParamCommands(TStrings* list);
+    void RemoveParam(const std::string& name);
+    bool RemoveRecipe();
+    void DeleteRecipe() { RemoveRecipe(); }
+    bool HasRecipe() const;
+
     // The catalogue's tagged entries as tag-number mappings; saved to the mapping file when asked.
     static void BuildMappingCache(bool save);
 

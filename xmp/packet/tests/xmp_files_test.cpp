@@ -1,0 +1,185 @@
+// Packets in pictures and sidecars: what real tools read back, what stays untouched, and the outcomes.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/registry/registry_service.h"
+#include "data/registry/xom_registry.h"
+#include "helpers/settings_access.h"
+#include "rtl/utf8.h"
+#include "metadata/tif_unit.h"
+#include "testkit/run_tool.h"
+#include "testkit/temp_dir.h"
+#include "xmp/packet/tests/xmp_packet_fixture.h"
+#include "xmp/schema/meta_mappings.h"
+#include "xmp/schema/xmp_settings.h"
+
+using namespace zf;
+using namespace zf::xmptest;
+
+namespace {
+
+// The picture unit with settings in a private settings file.
+class XMPFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("XDG_CONFIG_HOME", FConfig.Path().c_str(), 1);
+        std::filesystem::create_directories(FConfig.Path() / "bin");
+        InitRegistryService({FConfig.File("bin/zuffalo"), {}, FConfig.File("") + "/"});
+        RegistryService()->SetRegistryFile(FConfig.File("settings.db"));
+        InstallSettingsStore();
+        InitTifUnit();
+        Catalogue();
+        FSavedMappings = MetaMappingModel;
+        MetaMappingModel = FMappings.get();
+    }
+    void TearDown() override {
+        AllowXMPWriting = true;
+        MetaMappingModel = FSavedMappings;
+        WriteToRegistry("", "MetaDataEncoding", Variant(1));
+        ReadTifSettings();
+        DoneTifUnit();
+        ReleaseSettingsStore();
+        SetSettingsStoreFactory(nullptr);
+        DoneRegistryService();
+    }
+    std::string Jpeg(const std::string& name, const std::string& arguments = "") {
+        std::string file = FDir.File(name);
+        testkit::MustRunTool("convert -size 64x48 plasma:fractal -seed 3 '" + file + "' 2>&1");
+        if (!arguments.empty())
+            testkit::MustRunTool("exiftool -q -overwrite_original " + arguments + " '" + file + "' 2>&1");
+        return file;
+    }
+    std::string Entropy(const std::string& file) {
+        return testkit::MustRunTool("jpegtran -copy none '" + file + "' | md5sum");
+    }
+    Owned<TXMP> Sample() {
+        auto x = MakeOwned<TXMP>();
+        x->QuickSetProperty(DcUri, "dc:title", "Sunset");
+        x->QuickSetProperty(DcUri, "dc:subject", "sea,sky");
+        x->QuickSetProperty(ExifUri, "exif:GPSLatitude", "48,51.504N");
+        return x;
+    }
+
+    testkit::TempDir FConfig;
+    testkit::TempDir FDir;
+    Owned<TImageMetaMappingModel> FMappings = MakeOwned<TImageMetaMappingModel>();
+    TImageMetaMappingModel* FSavedMappings = nullptr;
+};
+
+} // namespace
+
+TEST_F(XMPFiles, SaveIntoAJpeg) {
+    std::string file = Jpeg("a.jpg");
+    std::string entropy = Entropy(file);
+    auto x = Sample();
+    EXPECT_EQ(x->SaveToImage(file, false), TXMPWriteOutcome::Written);
+    std::string out = testkit::MustRunTool("exiftool -s -s -G1 -a -sep '|' -xmp:all -GPSLatitude# '" + file + "' 2>&1");
+    EXPECT_NE(out.find("[XMP-dc] Title: Sunset"), std::string::npos) << out;
+    EXPECT_NE(out.find("[XMP-dc] Subject: sea|sky"), std::string::npos) << out;
+    EXPECT_NE(out.find("[XMP-exif] GPSLatitude: 48.8584"), std::string::npos) << out;
+    std::string exiv2 = testkit::MustRunTool("exiv2 -px '" + file + "' 2>&1");
+    EXPECT_NE(exiv2.find("Xmp.dc.title                                 LangAlt     1  lang=\"x-default\" Sunset"),
+              std::string::npos)
+        << exiv2;
+    EXPECT_NE(exiv2.find("Xmp.dc.subject                               XmpBag      2  sea, sky"), std::string::npos)
+        << exiv2;
+    EXPECT_EQ(Entropy(file), entropy) << "the picture data stay";
+    // The packet in the file: the begin line, the packet, the end line and two lines of one space.
+    std::string bytes = testkit::ReadFileBytes(file);
+    EXPECT_NE(bytes.find("<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\r\n<x:xmpmeta "),
+              std::string::npos);
+    EXPECT_NE(bytes.find("</x:xmpmeta>\r\n<?xpacket end='w'?>\r\n \r\n \r\n"), std::string::npos);
+    // The GPS tags follow the packet.
+    out = testkit::MustRunTool("exiftool -s -s -s -n -GPS:GPSLatitude -GPS:GPSLatitudeRef '" + file + "' 2>&1");
+    EXPECT_EQ(out, "48.8584\nN\n");
+
+    // A second save replaces the packet.
+    x->QuickSetProperty(DcUri, "dc:title", "Dawn");
+    EXPECT_EQ(x->SaveToImage(file, false), TXMPWriteOutcome::Written);
+    bytes = testkit::ReadFileBytes(file);
+    EXPECT_EQ(bytes.find("Sunset"), std::string::npos);
+    EXPECT_NE(bytes.find("Dawn"), std::string::npos);
+    size_t first = bytes.find("<x:xmpmeta");
+    EXPECT_EQ(bytes.find("<x:xmpmeta", first + 1), std::string::npos) << "one packet";
+    auto y = MakeOwned<TXMP>();
+    EXPECT_TRUE(y->LoadFromImage(file, false));
+    EXPECT_EQ(VarToStr(y->QuickGetProperty(DcUri, "dc:title")), "Dawn");
+    EXPECT_EQ(Entropy(file), entropy);
+
+    // Writing off: the bytes stay and the outcome says why.
+    AllowXMPWriting = false;
+    x->QuickSetProperty(DcUri, "dc:title", "Night");
+    EXPECT_EQ(x->SaveToImage(file, false), TXMPWriteOutcome::WritingOff);
+    EXPECT_EQ(testkit::ReadFileBytes(file), bytes);
+    EXPECT_EQ(XMPWriteOutcomeText(TXMPWriteOutcome::WritingOff), "not written: metadata writing is switched off");
+    EXPECT_EQ(x->SaveToImage(FDir.File("missing.jpg"), false), TXMPWriteOutcome::NoFile);
+}
+
+TEST_F(XMPFiles, GPSAndPushedTags) {
+    std::string file = Jpeg("g.jpg", "-UserComment=camera -GPSLatitude=1 -GPSLatitudeRef=N");
+    auto x = MakeOwned<TXMP>();
+    x->QuickSetProperty(ExifUri, "exif:GPSAltitude", "100/1");
+    x->QuickSetProperty(ExifUri, "exif:GPSAltitudeRef", 1);
+    x->QuickSetProperty("http://ns.adobe.com/tiff/1.0/", "tiff:Orientation", 9);
+    x->QuickSetProperty("http://ns.adobe.com/tiff/1.0/", "tiff:Make", "Cam");
+    EXPECT_EQ(x->SaveToImage(file, true), TXMPWriteOutcome::Written);
+    std::string out = testkit::MustRunTool(
+        "exiftool -s -s -G1 -a -n -GPS:all -Orientation -Make -UserComment '" + file + "' 2>&1");
+    EXPECT_NE(out.find("[GPS] GPSAltitude: 100"), std::string::npos) << out;
+    EXPECT_NE(out.find("[GPS] GPSAltitudeRef: 1"), std::string::npos) << out;
+    EXPECT_EQ(out.find("GPSLatitude"), std::string::npos) << "no latitude in the packet: its tags go\n" << out;
+    EXPECT_EQ(out.find("[IFD0] Orientation"), std::string::npos) << "9 is no orientation\n" << out;
+    EXPECT_NE(out.find("[IFD0] Make: Cam"), std::string::npos) << out;
+    EXPECT_NE(out.find("[ExifIFD] UserComment: camera"), std::string::npos) << out;
+}
+
+TEST_F(XMPFiles, PictureWithoutPacket) {
+    std::string file = Jpeg("t.jpg", "-Artist=Ann");
+    auto x = MakeOwned<TXMP>();
+    EXPECT_FALSE(x->LoadFromImage(file, true));
+    EXPECT_TRUE(x->Changed);
+    EXPECT_EQ(VarToStr(x->QuickGetProperty(DcUri, "dc:creator")), "Ann");
+    auto clean = MakeOwned<TXMP>();
+    clean->CleanRead = true;
+    EXPECT_FALSE(clean->LoadFromImage(file, true));
+    EXPECT_FALSE(clean->HasXMP());
+    EXPECT_FALSE(clean->Changed);
+}
+
+TEST_F(XMPFiles, Sidecars) {
+    auto x = Sample();
+    std::string a = FDir.File("a.xmp");
+    EXPECT_EQ(x->SaveToFile(a, FDir.File("a.nef")), TXMPWriteOutcome::Written);
+    std::string out = testkit::MustRunTool("exiftool -s -s -s -XMP-photoshop:SidecarForExtension '" + a + "' 2>&1");
+    EXPECT_EQ(out, "nef\n");
+    std::string text = testkit::ReadFileBytes(a);
+    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n", 0), 0u);
+    EXPECT_EQ(Utf8ToUtf16(text).size() % 2, 0u) << "padded to an even length";
+    testkit::MustRunTool("xmllint --noout '" + a + "' 2>&1");
+
+    auto plain = Sample();
+    EXPECT_EQ(plain->SaveToFile(FDir.File("b.xmp"), ""), TXMPWriteOutcome::Written);
+    EXPECT_EQ(testkit::ReadFileBytes(FDir.File("b.xmp")).find("SidecarForExtension"), std::string::npos);
+
+    // UTF-16 sidecars read back equal, and reading leaves a read-only sidecar read-only.
+    WriteToRegistry("", "MetaDataEncoding", Variant(2));
+    ReadTifSettings();
+    std::string u = FDir.File("u.xmp");
+    EXPECT_EQ(x->SaveToFile(u, ""), TXMPWriteOutcome::Written);
+    std::string bytes = testkit::ReadFileBytes(u);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\xFF\xFE<\0", 4));
+    std::filesystem::permissions(u, std::filesystem::perms::owner_read, std::filesystem::perm_options::replace);
+    auto y = MakeOwned<TXMP>();
+    EXPECT_TRUE(y->LoadFromFile(u));
+    EXPECT_EQ(y->FileName, "");
+    EXPECT_EQ(y->DocumentText(), x->DocumentText());
+    EXPECT_EQ(std::filesystem::status(u).permissions() & std::filesystem::perms::owner_write,
+              std::filesystem::perms::none);
+
+    AllowXMPWriting = false;
+    EXPECT_EQ(x->SaveToFile(FDir.File("c.xmp"), ""), TXMPWriteOutcome::WritingOff);
+    EXPECT_FALSE(std::filesystem::exists(FDir.File("c.xmp")));
+    EXPECT_EQ(x->SaveToFile(FDir.File("no/such/d.xmp"), ""), TXMPWriteOutcome::NoFile);
+}

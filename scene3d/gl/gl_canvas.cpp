@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "scene3d/gl/gl_device.h"
+#include "scene3d/gl/picture_filter.h"
 
 namespace zf {
 
@@ -708,6 +709,7 @@ TdxPoint TdxGLCanvas::MeasureText(const std::string& AText) {
 }
 
 void dxStartGLCanvas() {
+    dxDefaultFilterClass = TdxFilterGdiPlus::StaticClass();
     dxDefaultCanvasClass = TdxGLCanvas::StaticClass();
 }
 

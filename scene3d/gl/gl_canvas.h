@@ -88,7 +88,8 @@ private:
     int FWorldLoc = -1, FViewLoc = -1, FProjLoc = -1;
 };
 
-// The kit's start with this back end: scenes and bitmaps then make OpenGL canvases.
+// The kit's start with this back end: scenes and bitmaps then make OpenGL canvases, and bitmaps read and
+// write pictures through TdxFilterGdiPlus (the 2D kit's codec must be chosen too, VxKitInitGdiPlus).
 void dxStartGLCanvas();
 
 } // namespace zf

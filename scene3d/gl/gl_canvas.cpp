@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "scene3d/core/camera.h"
 #include "scene3d/gl/gl_device.h"
 #include "scene3d/gl/picture_filter.h"
 
@@ -15,32 +16,79 @@ ZF_IMPLEMENT_CLASS(TdxGLCanvas)
 
 namespace {
 
-// Clip depth comes from the kit's projections in [0, 1]; OpenGL clips to [-w, w], so z is stretched after the
-// matrices. Colour 0 of the vertex is its ARGB word (BGRA bytes); alpha below 1/255 is dropped as the frame's
-// alpha test does.
+// The fixed pipeline as one shader set. Clip depth comes from the kit's projections in [0, 1]; OpenGL clips to
+// [-w, w], so z is stretched after the matrices. With lighting the material's diffuse colour is lit per
+// vertex (the vertex colour does not tint lit surfaces); without, the vertex colour is seen. Alpha below
+// 1/255 is dropped as the frame's alpha test does.
 const char* const kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aTex;
 uniform mat4 uWorld, uView, uProj;
+uniform bool uLighting;
+uniform vec4 uAmbient, uDiffuse;
+uniform int uLightCount;
+uniform int uLightType[8];
+uniform vec3 uLightPos[8], uLightDir[8];
+uniform bool uTexTransform;
+uniform vec4 uTexScaleOffset;
 out vec4 vColor;
+flat out vec4 vFlatColor;
 out vec2 vTex;
+const vec3 kLightAmbient = vec3(105.0 / 255.0);
 void main() {
-    gl_Position = uProj * uView * uWorld * vec4(aPos, 1.0);
+    vec4 world = uWorld * vec4(aPos, 1.0);
+    gl_Position = uProj * uView * world;
     gl_Position.z = 2.0 * gl_Position.z - gl_Position.w;
-    vColor = aColor;
-    vTex = aTex;
+    vec4 color = aColor;
+    if (uLighting) {
+        vec3 n = mat3(uWorld) * aNormal;
+        n = dot(n, n) > 0.0 ? normalize(n) : n;
+        vec3 sum = uDiffuse.rgb * uAmbient.rgb;
+        for (int i = 0; i < uLightCount && i < 8; ++i) {
+            vec3 l;
+            float factor = 1.0;
+            if (uLightType[i] == 0) {
+                l = -normalize(uLightDir[i]);
+            } else {
+                vec3 d = uLightPos[i] - world.xyz;
+                float dist = length(d);
+                if (dist > 100.0) continue;
+                l = dist > 0.0 ? d / dist : vec3(0.0, 0.0, 1.0);
+                if (uLightType[i] == 1) {
+                    factor = dist > 0.0 ? 1.0 / (0.2 * dist) : 1.0;
+                } else {
+                    float rho = dot(normalize(uLightDir[i]), -l);
+                    float inner = cos(0.25), outer = cos(0.5);
+                    factor = rho > inner ? 1.0 : (rho <= outer ? 0.0 : (rho - outer) / (inner - outer));
+                }
+            }
+            sum += factor * (uDiffuse.rgb * kLightAmbient + uDiffuse.rgb * max(dot(n, l), 0.0));
+        }
+        color = vec4(clamp(sum, 0.0, 1.0), uDiffuse.a);
+    }
+    vColor = color;
+    vFlatColor = color;
+    vTex = uTexTransform ? vec2(aTex.x * uTexScaleOffset.x + uTexScaleOffset.z,
+                                aTex.y * uTexScaleOffset.y + uTexScaleOffset.w) : aTex;
 }
 )";
 
 const char* const kFragmentShader = R"(#version 330 core
 in vec4 vColor;
+flat in vec4 vFlatColor;
 in vec2 vTex;
+uniform bool uFlat;
+uniform int uTexMode;
+uniform sampler2D uTex;
 out vec4 oColor;
 void main() {
-    if (vColor.a < 1.0 / 255.0) discard;
-    oColor = vColor;
+    vec4 c = uFlat ? vFlatColor : vColor;
+    if (uTexMode == 1) c = texture(uTex, vTex);
+    else if (uTexMode == 2) c *= texture(uTex, vTex);
+    if (c.a < 1.0 / 255.0) discard;
+    oColor = c;
 }
 )";
 
@@ -123,6 +171,11 @@ void TdxGLCanvas::MakeDevice() {
     FWorldLoc = glGetUniformLocation(FProgram, "uWorld");
     FViewLoc = glGetUniformLocation(FProgram, "uView");
     FProjLoc = glGetUniformLocation(FProgram, "uProj");
+    auto loc = [this](const char* name) { return glGetUniformLocation(FProgram, name); };
+    FU = {loc("uLighting"), loc("uAmbient"), loc("uDiffuse"), loc("uLightCount"), loc("uLightType"),
+          loc("uLightPos"), loc("uLightDir"), loc("uTexTransform"), loc("uTexScaleOffset"), loc("uFlat"),
+          loc("uTexMode"), loc("uTex")};
+    glGenSamplers(1, &FSampler);
     MakeTargets();
     if (!FFramebuffer) {
         glDeleteProgram(FProgram);
@@ -213,7 +266,9 @@ void TdxGLCanvas::FreeBuffer() {
         FreeRings();
         FreeTargets();
         glDeleteProgram(FProgram);
+        if (FSampler) glDeleteSamplers(1, &FSampler);
     }
+    FSampler = 0;
     FProgram = 0;
     FFramebuffer = 0;
     FRecorded[0] = FRecorded[1] = false;
@@ -255,7 +310,13 @@ bool TdxGLCanvas::BeginScene() {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, FSampler);
+    glUniform1i(FU.Tex, 0);
+    glUniform1i(FU.Flat, 1);
     UploadMatrix(FWorldLoc, CurrentMatrix());
+    SetLights();
     SetRenderState(rsCameraMatrix);
     return true;
 }
@@ -409,15 +470,124 @@ void TdxGLCanvas::ApplyRenderState(TdxRenderState AState) {
         if (FBuffered) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         break;
+    case rsLightOn: glUniform1i(FU.Lighting, 1); break;
+    case rsLightOff: glUniform1i(FU.Lighting, 0); break;
+    case rsTexNearest:
+        glSamplerParameteri(FSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(FSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        break;
+    case rsTexLinear:
+        glSamplerParameteri(FSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(FSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        break;
+    case rsTexDisable: glUniform1i(FU.TexMode, 0); break;
+    case rsTexReplace: glUniform1i(FU.TexMode, 1); break;
+    case rsTexModulate: glUniform1i(FU.TexMode, 2); break;
+    case rsFlat: glUniform1i(FU.Flat, 1); break;
+    case rsGouraud: glUniform1i(FU.Flat, 0); break;
     case rsFrame: glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); break;
     case rsSolid: glPolygonMode(GL_FRONT_AND_BACK, GL_FILL); break;
     default: break;
     }
 }
 
+// --- textures, material and lights ---------------------------------------------------------------------
+
 void TdxGLCanvas::FreeBitmapTexture(TdxBitmap* ABitmap, void* AHandle) {
     (void)ABitmap;
-    (void)AHandle;
+    const GLuint texture = GLuint(reinterpret_cast<uintptr_t>(AHandle));
+    if (texture && Current()) glDeleteTextures(1, &texture);
+}
+
+void TdxGLCanvas::UpdateBitmapHandle(TdxBitmap* ABitmap) {
+    TdxCanvas::UpdateBitmapHandle(ABitmap);
+    if (!ABitmap || int64_t(ABitmap->Width()) * ABitmap->Height() == 0) return;
+    if (!Current()) return;
+    GLuint texture = GLuint(reinterpret_cast<uintptr_t>(GetBitmapHandle(ABitmap)));
+    const int w = ABitmap->Width(), h = ABitmap->Height();
+    if (!texture) {
+        const int limit = std::min(dxGLMaxTextureSize(), 16384);
+        if (w > limit || h > limit) {
+            ABitmap->SetNeedUpdate(false);
+            return;
+        }
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+        AddBitmapHandle(ABitmap, reinterpret_cast<void*>(uintptr_t(texture)));
+        ABitmap->SetNeedUpdate(true);
+    }
+    if (ABitmap->NeedUpdate()) {
+        // Rows from the top: texture coordinate v = 0 is the bitmap's first row.
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, ABitmap->Bits());
+    }
+    ABitmap->SetNeedUpdate(false);
+}
+
+void TdxGLCanvas::MaterialChanged(TObject* Sender) {
+    TdxCanvas::MaterialChanged(Sender);
+    TdxMaterial* m = Material();
+    if (!m || !Current()) return;
+    glUseProgram(FProgram);
+    const uint32_t d = m->DiffuseColor();
+    glUniform4f(FU.Diffuse, float((d >> 16) & 0xFF) / 255, float((d >> 8) & 0xFF) / 255, float(d & 0xFF) / 255,
+                float(d >> 24) / 255);
+    TdxBitmap* texture = m->GetTexture();
+    UpdateBitmapHandle(texture);
+    const GLuint handle = texture ? GLuint(reinterpret_cast<uintptr_t>(GetBitmapHandle(texture))) : 0;
+    if (handle) {
+        const TdxBitmapRect* r = m->BitmapRect();
+        if (r && !r->Empty()) {
+            const float w = float(texture->Width()), h = float(texture->Height());
+            glUniform1i(FU.TexTransform, 1);
+            glUniform4f(FU.TexScaleOffset, (r->right() - r->left()) / w, (r->bottom() - r->top()) / h, r->left() / w,
+                        r->top() / h);
+        } else if (m->BitmapTileX() != 1 || m->BitmapTileY() != 1) {
+            glUniform1i(FU.TexTransform, 1);
+            glUniform4f(FU.TexScaleOffset, m->BitmapTileX(), m->BitmapTileY(), 0, 0);
+        } else {
+            glUniform1i(FU.TexTransform, 0);
+        }
+        SetRenderState(m->BitmapMode() == dxTexReplace ? rsTexReplace : rsTexModulate);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, handle);
+    } else {
+        glUniform1i(FU.TexTransform, 0);
+        SetRenderState(rsTexDisable);
+    }
+    SetRenderState(m->ShadeMode() == dxFlat ? rsFlat : rsGouraud);
+    SetRenderState(m->FillMode() == dxWireframe ? rsFrame : rsSolid);
+    SetRenderState(m->Lighting() ? rsLightOn : rsLightOff);
+}
+
+void TdxGLCanvas::SetLights() {
+    if (!Lighting()) {
+        glUniform1i(FU.Lighting, 0);
+        return;
+    }
+    glUniform1i(FU.Lighting, 1);
+    const uint32_t a = AmbientColor();
+    glUniform4f(FU.Ambient, float((a >> 16) & 0xFF) / 255, float((a >> 8) & 0xFF) / 255, float(a & 0xFF) / 255,
+                float(a >> 24) / 255);
+    // The shader takes eight lights, as fixed pipelines commonly did; later ones are left out.
+    const int count = int(std::min<size_t>(Lights().size(), 8));
+    int types[8] = {};
+    float pos[24] = {}, dir[24] = {};
+    for (int i = 0; i < count; ++i) {
+        TdxLight* light = Lights()[size_t(i)];
+        types[i] = int(light->LightType());
+        const TdxVector p = light->AbsolutePosition(), d = light->AbsoluteDirection();
+        pos[3 * i] = p.X, pos[3 * i + 1] = p.Y, pos[3 * i + 2] = p.Z;
+        dir[3 * i] = d.X, dir[3 * i + 1] = d.Y, dir[3 * i + 2] = d.Z;
+    }
+    glUniform1i(FU.LightCount, count);
+    glUniform1iv(FU.LightType, 8, types);
+    glUniform3fv(FU.LightPos, 8, pos);
+    glUniform3fv(FU.LightDir, 8, dir);
 }
 
 // --- geometry -----------------------------------------------------------------------------------------

@@ -33,6 +33,11 @@ public:
     int VertexPos() const { return FVertexPos; }
     int IndexPos() const { return FIndexPos; }
 
+    // Sets the shader's material, the texture with its transform, and the states the material asks for.
+    void MaterialChanged(TObject* Sender) override;
+    // Makes the bitmap's texture when missing and uploads changed pixels. Bitmaps larger than the context
+    // takes, or above 16 384 a side, get no texture.
+    void UpdateBitmapHandle(TdxBitmap* ABitmap) override;
     void SetQuality(TdxQuality Value) override;
     bool BeginScene() override;
     void EndScene() override;
@@ -73,6 +78,7 @@ private:
     template <class F>
     void Stream(int n, int m, unsigned APrimitive, F AFill);
     void UploadMatrix(int ALocation, const TdxMatrix& M);
+    void SetLights();
 
     bool FWindow = false;
     bool FMultiSample2 = false, FMultiSample4 = false;
@@ -86,6 +92,11 @@ private:
     TdxMatrix FRecordedProjection[2]{};
     bool FRecorded[2] = {};
     int FWorldLoc = -1, FViewLoc = -1, FProjLoc = -1;
+    struct TUniforms {
+        int Lighting = -1, Ambient = -1, Diffuse = -1, LightCount = -1, LightType = -1, LightPos = -1,
+            LightDir = -1, TexTransform = -1, TexScaleOffset = -1, Flat = -1, TexMode = -1, Tex = -1;
+    } FU;
+    unsigned FSampler = 0;
 };
 
 // The kit's start with this back end: scenes and bitmaps then make OpenGL canvases, and bitmaps read and

@@ -1,5 +1,6 @@
 // The OpenGL canvas on Mesa's software renderer: frames drawn into bitmaps and read back rows from the top,
 // geometry through the rings (cubes, meshes, even-odd polygons, wrapping), and a canvas without a picture.
+#include "scene3d/core/camera.h"
 #include "scene3d/core/mesh_data.h"
 #include "scene3d/gl/gl_canvas.h"
 #include "scene3d/gl/gl_device.h"
@@ -25,6 +26,7 @@ struct BitmapCanvas {
     void Colour(uint32_t AColor) {
         TdxMaterial m;
         m.SetDiffuseColor(AColor);
+        m.SetLighting(false); // the draw colour as it stands
         Canvas->SetMaterial(&m);
     }
     uint32_t At(int x, int y) const { return Bitmap.Bits()[y * Bitmap.Width() + x]; }
@@ -96,6 +98,7 @@ TEST_F(GLCanvas, CullingCountsWindingsOnTheScreen) {
         BitmapCanvas c;
         ASSERT_TRUE(c.Begin());
         c.Canvas->SetRenderState(cull);
+        c.Colour(0xFFFF00FF);
         c.Canvas->FillTriangles(v, {0, 1, 2}, 1);
         c.Canvas->EndScene();
         EXPECT_EQ(c.At(28, 28) == 0xFFFF00FFu, shown) << cull;
@@ -183,6 +186,87 @@ TEST_F(GLCanvas, WindowCanvasShowsItsFrameInTheImage) {
         canvas->CopyToBits(copy.data());
         EXPECT_EQ(copy[40 * 15 + 20], 0xFF804020u);
     }
+}
+
+// A quad facing the camera at z = -5 from (-1, 1) to (1, -1), texture (0, 0) at its top left, all normals AN.
+std::vector<TdxColorTexVertexNormal> Quad(float AHalf, const TdxVector& AN) {
+    return {dxColorTexVertexNormal(-AHalf, AHalf, -5, AN.X, AN.Y, AN.Z, 0xFFFFFFFF, 0, 0),
+            dxColorTexVertexNormal(AHalf, AHalf, -5, AN.X, AN.Y, AN.Z, 0xFFFFFFFF, 1, 0),
+            dxColorTexVertexNormal(AHalf, -AHalf, -5, AN.X, AN.Y, AN.Z, 0xFFFFFFFF, 1, 1),
+            dxColorTexVertexNormal(-AHalf, -AHalf, -5, AN.X, AN.Y, AN.Z, 0xFFFFFFFF, 0, 1)};
+}
+const std::vector<uint16_t> kQuadIndices{0, 1, 3, 3, 1, 2};
+
+TEST_F(GLCanvas, TexturedPlaneShowsItsTexelsInTheirCorners) {
+    TdxBitmap texture(2, 2);
+    const uint32_t texels[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+    std::copy(std::begin(texels), std::end(texels), texture.Bits());
+    BitmapCanvas c;
+    ASSERT_TRUE(c.Begin());
+    c.Canvas->SetRenderState(rsTexNearest);
+    TdxMaterial m;
+    m.SetBitmapMode(dxTexReplace);
+    m.SetLighting(false);
+    c.Canvas->SetMaterial(&m);
+    // Assign carries no texture object: shapes hand theirs to the canvas's material.
+    c.Canvas->Material()->SetTexture(&texture);
+    ASSERT_NE(c.Canvas->GetBitmapHandle(&texture), nullptr);
+    c.Canvas->FillTriangles(Quad(1.5f, {0, 0, 1, 0}), kQuadIndices, 1);
+    c.Canvas->EndScene();
+    EXPECT_EQ(c.At(20, 20), texels[0]);
+    EXPECT_EQ(c.At(44, 20), texels[1]);
+    EXPECT_EQ(c.At(20, 44), texels[2]);
+    EXPECT_EQ(c.At(44, 44), texels[3]);
+
+    // A changed bitmap is uploaded again on its next use; a tile of 2 repeats it across.
+    texture.Bits()[0] = 0xFF808000;
+    texture.SetNeedUpdate(true);
+    ASSERT_TRUE(c.Begin());
+    c.Canvas->SetRenderState(rsTexNearest);
+    c.Canvas->Material()->SetBitmapTileX(2);
+    c.Canvas->FillTriangles(Quad(1.5f, {0, 0, 1, 0}), kQuadIndices, 1);
+    c.Canvas->EndScene();
+    EXPECT_EQ(c.At(16, 20), 0xFF808000u);
+    EXPECT_EQ(c.At(26, 20), texels[1]);
+    EXPECT_EQ(c.At(36, 20), 0xFF808000u);
+
+    // A bitmap that dies takes its texture with it.
+    {
+        TdxBitmap brief(1, 1);
+        c.Canvas->UpdateBitmapHandle(&brief);
+        EXPECT_NE(c.Canvas->GetBitmapHandle(&brief), nullptr);
+    }
+    c.Canvas->Material()->SetTexture(nullptr);
+}
+
+TEST_F(GLCanvas, LightsShadeByTheMaterialNotTheVertexColour) {
+    BitmapCanvas c;
+    c.Canvas->SetLighting(true);
+    c.Canvas->SetAmbientColor(0xFF000000);
+    TdxLight light; // directional, shining along its +Y
+    c.Canvas->ResetScene();
+    c.Canvas->AddLight(&light);
+    ASSERT_TRUE(c.Canvas->BeginScene());
+    for (TdxRenderState s : {rsCameraMatrix, rsZTestOn, rsCullNone}) c.Canvas->SetRenderState(s);
+    c.Canvas->Clear(kBack);
+    TdxMaterial m;
+    m.SetDiffuseColor(0xFFFF0000);
+    m.SetLighting(true);
+    c.Canvas->SetMaterial(&m);
+    c.Canvas->SetMatrix(Translation(-1.1f, 0, 0));
+    c.Canvas->FillTriangles(Quad(0.5f, {0, -1, 0, 0}), kQuadIndices, 1); // facing the light
+    c.Canvas->SetMatrix(Translation(1.1f, 0, 0));
+    c.Canvas->FillTriangles(Quad(0.5f, {0, 1, 0, 0}), kQuadIndices, 1); // turned away: the light's ambient only
+    m.SetLighting(false);
+    c.Canvas->SetMaterial(&m);
+    c.Canvas->SetMatrix(Translation(0, 1.1f, 0));
+    c.Canvas->FillTriangles(Quad(0.5f, {0, 1, 0, 0}), kQuadIndices, 1); // unlit: the vertex colour
+    c.Canvas->EndScene();
+    EXPECT_EQ(c.At(18, 32), 0xFFFF0000u);
+    const uint32_t away = c.At(46, 32);
+    EXPECT_NEAR(int((away >> 16) & 0xFF), 105, 2);
+    EXPECT_EQ(away & 0xFFFF, 0u);
+    EXPECT_EQ(c.At(32, 18), 0xFFFFFFFFu);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "rtl/utf8.h"
 #include "scene3d/core/camera.h"
 #include "scene3d/gl/gl_device.h"
 #include "scene3d/gl/picture_filter.h"
@@ -866,16 +867,126 @@ void TdxGLCanvas::FillPolygon(const TdxVector& ACenter, const TdxVector& ASize, 
     }
 }
 
+// --- text ---------------------------------------------------------------------------------------------
+
+int TdxGLCanvas::GetFontIndex(const std::string& AText, TdxFont* AFont) {
+    if (!AFont || !Current()) return -1;
+    int index = -1;
+    for (size_t i = 0; i < FFonts.size(); ++i)
+        if (FFonts[i].Family == AFont->Family() && FFonts[i].Size == AFont->Size() && FFonts[i].Style == AFont->Style()) {
+            index = int(i);
+            break;
+        }
+    TdxInternalFont fresh;
+    TdxInternalFont* entry = nullptr;
+    if (index >= 0) {
+        entry = &FFonts[size_t(index)];
+        bool marked = false;
+        for (char32_t c : Utf8CodePoints(AText)) {
+            if (c < 32) continue;
+            const size_t k = size_t(c - 32);
+            if (k >= entry->Chars.size()) entry->Chars.resize(k + 1);
+            if (!entry->Chars[k].InAtlas) {
+                entry->Chars[k].InAtlas = 1;
+                marked = true;
+            }
+        }
+        if (!marked) return index;
+    } else {
+        fresh.Family = AFont->Family();
+        fresh.Size = AFont->Size();
+        fresh.Style = AFont->Style();
+        fresh.Chars.resize(96);
+        for (TCharCoord& c : fresh.Chars) c.InAtlas = 1;
+        entry = &fresh;
+    }
+    if (!dxBuildGlyphAtlas(*entry)) return -1;
+    if (index >= 0) return index;
+    FFonts.push_back(std::move(fresh));
+    return int(FFonts.size()) - 1;
+}
+
 void TdxGLCanvas::FillText(const std::string& AText, float AX, float AY, float AOpacity) {
-    (void)AText;
-    (void)AX;
-    (void)AY;
-    (void)AOpacity;
+    if (AText.empty()) return;
+    const bool screen = RenderStateSet(rsScreenMatrix);
+    if (screen) {
+        const float m41 = CurrentMatrix()(3, 0), m42 = CurrentMatrix()(3, 1);
+        AX = std::round(AX + m41) - m41;
+        AY = std::round(AY + m42) - m42;
+    }
+    const int index = GetFontIndex(AText, Font());
+    if (index < 0) return;
+    TdxInternalFont& atlas = FFonts[size_t(index)];
+    if (!atlas.Texture) return;
+    std::vector<const TCharCoord*> cells;
+    std::vector<char32_t> codes;
+    for (char32_t c : Utf8CodePoints(AText))
+        if (c >= 32 && size_t(c - 32) < atlas.Chars.size()) {
+            cells.push_back(&atlas.Chars[size_t(c - 32)]);
+            codes.push_back(c);
+        }
+    int count = 0;
+    for (char32_t c : codes)
+        if (c > 32) ++count;
+    const float aw = float(atlas.Texture->Width()), ah = float(atlas.Texture->Height());
+    const uint32_t color = dxOpacity(Material()->DiffuseColor(), AOpacity);
+    std::vector<TdxColorTexVertexNormal> v;
+    std::vector<uint16_t> idx;
+    v.reserve(size_t(count) * 4);
+    idx.reserve(size_t(count) * 6);
+    float x = AX;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const TCharCoord& cc = *cells[i];
+        const float w = aw * (cc.U2 - cc.U1), h = ah * (cc.V2 - cc.V1);
+        if (codes[i] > 32) {
+            x += float(cc.LeadOffset);
+            const uint16_t k = uint16_t(v.size());
+            if (screen) {
+                v.push_back(dxColorTexVertexNormal(x + 0.5f, AY + 0.5f, 0, 0, 0, 0, color, cc.U1, cc.V1));
+                v.push_back(dxColorTexVertexNormal(x + w + 0.5f, AY + 0.5f, 0, 0, 0, 0, color, cc.U2, cc.V1));
+                v.push_back(dxColorTexVertexNormal(x + w + 0.5f, AY + h + 0.5f, 0, 0, 0, 0, color, cc.U2, cc.V2));
+                v.push_back(dxColorTexVertexNormal(x + 0.5f, AY + h + 0.5f, 0, 0, 0, 0, color, cc.U1, cc.V2));
+            } else {
+                v.push_back(dxColorTexVertexNormal(0.02f * x, 0, 0.02f * (AY + h), 0, 0, 0, color, cc.U1, cc.V1));
+                v.push_back(dxColorTexVertexNormal(0.02f * (x + w), 0, 0.02f * (AY + h), 0, 0, 0, color, cc.U2, cc.V1));
+                v.push_back(dxColorTexVertexNormal(0.02f * (x + w), 0, 0.02f * AY, 0, 0, 0, color, cc.U2, cc.V2));
+                v.push_back(dxColorTexVertexNormal(0.02f * x, 0, 0.02f * AY, 0, 0, 0, color, cc.U1, cc.V2));
+            }
+            idx.insert(idx.end(), {k, uint16_t(k + 1), uint16_t(k + 3), uint16_t(k + 3), uint16_t(k + 1), uint16_t(k + 2)});
+            x += float(cc.TrailOffset);
+        }
+        x += w;
+    }
+    if (v.empty()) return;
+    UpdateBitmapHandle(atlas.Texture.get());
+    const GLuint texture = GLuint(reinterpret_cast<uintptr_t>(GetBitmapHandle(atlas.Texture.get())));
+    if (!texture) return;
+    SetRenderState(rsTexModulate);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(FU.TexTransform, 0);
+    Stream(int(v.size()), int(idx.size()), GL_TRIANGLES, [&](TdxColorTexVertexNormal* out, uint16_t* o) {
+        std::copy(v.begin(), v.end(), out);
+        std::copy(idx.begin(), idx.end(), o);
+    });
 }
 
 TdxPoint TdxGLCanvas::MeasureText(const std::string& AText) {
-    (void)AText;
-    return {0, 0, 0};
+    if (AText.empty()) return {0, 0, 0};
+    const int index = GetFontIndex(AText, Font());
+    if (index < 0) return {0, 0, 0};
+    const TdxInternalFont& atlas = FFonts[size_t(index)];
+    if (!atlas.Texture || atlas.Chars.empty()) return {0, 0, 0};
+    const float aw = float(atlas.Texture->Width()), ah = float(atlas.Texture->Height());
+    const float height = ah * (atlas.Chars[0].V2 - atlas.Chars[0].V1);
+    float x = 0, width = 0;
+    for (char32_t c : Utf8CodePoints(AText)) {
+        if (c < 32 || size_t(c - 32) >= atlas.Chars.size()) continue;
+        const TCharCoord& cc = atlas.Chars[size_t(c - 32)];
+        x += aw * (cc.U2 - cc.U1) + float(cc.LeadOffset + cc.TrailOffset);
+        width = std::max(width, x);
+    }
+    return {width, height, 0};
 }
 
 void dxStartGLCanvas() {

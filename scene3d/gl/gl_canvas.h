@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scene3d/core/canvas.h"
+#include "scene3d/gl/glyph_atlas.h"
 
 namespace zf {
 
@@ -61,8 +62,14 @@ public:
                        float AOpacity) override;
     void FillPolygon(const TdxVector& ACenter, const TdxVector& ASize, const TvxRect& ARect,
                      const TvxPolygon& APoints, float AOpacity, bool AFront, bool ABack, bool ALeft) override;
+    // One line in the canvas's Font from its atlas: in screen projection from (AX, AY) down and right in
+    // pixels, in camera projection on the XZ plane at 0.02 units a pixel. Codes below 32 are skipped.
     void FillText(const std::string& AText, float AX, float AY, float AOpacity) override;
+    // (width, height, 0) of one line; (0, 0, 0) for an empty text or a font without an atlas.
     TdxPoint MeasureText(const std::string& AText) override;
+    // The atlas for AFont holding AText's characters (made or rebuilt as needed); -1 without one.
+    int GetFontIndex(const std::string& AText, TdxFont* AFont);
+    const std::vector<TdxInternalFont>& Fonts() const { return FFonts; }
 
 private:
     bool Current() const;
@@ -97,6 +104,7 @@ private:
             LightDir = -1, TexTransform = -1, TexScaleOffset = -1, Flat = -1, TexMode = -1, Tex = -1;
     } FU;
     unsigned FSampler = 0;
+    std::vector<TdxInternalFont> FFonts;
 };
 
 // The kit's start with this back end: scenes and bitmaps then make OpenGL canvases, and bitmaps read and

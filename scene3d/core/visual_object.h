@@ -261,6 +261,8 @@ protected:
     virtual void RotateZChanged(TObject* Sender);
     // Realigns a visual parent.
     void ParentRealign();
+    // Shapes with bodies of their own kind keep what the engine made.
+    void SetBody(TdxPhysicsHandle Value) { FBody = Value; }
     // Placement of one child by the alignment passes (visual_alignment.cpp).
     struct TFreeBox {
         float Left, Top, Near, Right, Bottom, Far;

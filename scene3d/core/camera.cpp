@@ -168,8 +168,14 @@ bool TdxDummy::RayCastIntersect(const TdxVector& RayPos, const TdxVector& RayDir
 
 bool dxDesignBoxIntersect(TdxVisualObject* AObject, const TdxVector& RayPos, const TdxVector& RayDir,
                           TdxVector& Intersection) {
-    const float extents[3] = {AObject->Width(), AObject->Height(), AObject->Depth()};
-    const float half[3] = {extents[0] * 0.501f, extents[1] * 0.501f, extents[2] * 0.501f};
+    return dxBoxIntersect(AObject, {AObject->Width(), AObject->Height(), AObject->Depth(), 0}, 0.501f, RayPos, RayDir,
+                          Intersection);
+}
+
+bool dxBoxIntersect(TdxVisualObject* AObject, const TdxVector& ASize, float ATolerance, const TdxVector& RayPos,
+                    const TdxVector& RayDir, TdxVector& Intersection) {
+    const float extents[3] = {ASize.X, ASize.Y, ASize.Z};
+    const float half[3] = {extents[0] * ATolerance, extents[1] * ATolerance, extents[2] * ATolerance};
     for (int face = 0; face < 6; ++face) {
         const int axis = face % 3;
         TdxVector n{0, 0, 0, 0};

@@ -188,6 +188,10 @@ public:
     // Draws the object in its local coordinates (the canvas matrix is its absolute matrix).
     virtual void Render() {}
     virtual void RenderChildren();
+    // Paints the object (BeforePaint, Render, AfterPaint, then its children) as if it stood at AMatrix with
+    // the given size, without its OnPaint; its own matrix and size are put back afterwards, untouched by
+    // setters. A proxy draws its source so.
+    void PaintStandIn(const TdxMatrix& AMatrix, float AWidth, float AHeight, float ADepth);
 
     // --- alignment (visual_alignment.cpp) ---
     virtual void Realign();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "scene3d/core/camera.h"
 #include "scene3d/core/canvas.h"
 #include "scene3d/core/scene_interface.h"
 
@@ -51,24 +52,8 @@ void TdxCustomLayer::SetVisible(bool Value) {
 
 bool TdxCustomLayer::BoxIntersect(const TdxVector& RayPos, const TdxVector& RayDir, float AScale,
                                   TdxVector& Intersection) {
-    const float s[3] = {Width() * AScale, Height() * AScale, Depth() * AScale};
-    const float pos[3] = {RayPos.X, RayPos.Y, RayPos.Z}, dir[3] = {RayDir.X, RayDir.Y, RayDir.Z};
-    for (int i = 0; i < 6; ++i) {
-        const int axis = i % 3;
-        const float sign = i < 3 ? 1.0f : -1.0f;
-        const float nd = sign * dir[axis];
-        if (nd <= 0) continue;
-        const float t = -(sign * pos[axis] + s[axis] / 2) / nd;
-        const float p[3] = {pos[0] + t * dir[0], pos[1] + t * dir[1], pos[2] + t * dir[2]};
-        bool inside = true;
-        for (int k = 0; k < 3; ++k)
-            if (std::fabs(p[k]) > 0.503f * s[k]) inside = false;
-        if (!inside || (p[0] - pos[0]) * dir[0] + (p[1] - pos[1]) * dir[1] + (p[2] - pos[2]) * dir[2] <= 0) continue;
-        const TdxPoint a = LocalToAbsolute({p[0], p[1], p[2]});
-        Intersection = {a.X, a.Y, a.Z, 1};
-        return true;
-    }
-    return false;
+    return dxBoxIntersect(this, {Width() * AScale, Height() * AScale, Depth() * AScale, 0}, 0.503f, RayPos, RayDir,
+                          Intersection);
 }
 
 bool TdxCustomLayer::RayCastIntersect(const TdxVector& RayPos, const TdxVector& RayDir, TdxVector& Intersection) {

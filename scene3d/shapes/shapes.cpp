@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 
+#include "scene3d/core/camera.h"
 #include "scene3d/core/canvas.h"
 #include "scene3d/core/scene_interface.h"
 
@@ -33,25 +34,7 @@ bool Whole(float X) {
 
 bool dxShapeBoxIntersect(TdxVisualObject* AObject, const TdxVector& ASize, const TdxVector& RayPos,
                          const TdxVector& RayDir, TdxVector& Hit) {
-    const float s[3] = {ASize.X, ASize.Y, ASize.Z};
-    const float pos[3] = {RayPos.X, RayPos.Y, RayPos.Z}, dir[3] = {RayDir.X, RayDir.Y, RayDir.Z};
-    for (int i = 0; i < 6; ++i) {
-        const int axis = i % 3;
-        const float sign = i < 3 ? 1.0f : -1.0f;
-        // N . RayDir > 0: the ray enters the face's plane from outside.
-        const float nd = sign * dir[axis];
-        if (nd <= 0) continue;
-        const float t = -(sign * pos[axis] + 0.5f * s[axis]) / nd;
-        const float q[3] = {pos[0] + t * dir[0], pos[1] + t * dir[1], pos[2] + t * dir[2]};
-        bool inside = true;
-        for (int k = 0; k < 3; ++k)
-            if (std::fabs(q[k]) > 0.501f * s[k]) inside = false;
-        if (!inside) continue;
-        if ((q[0] - pos[0]) * dir[0] + (q[1] - pos[1]) * dir[1] + (q[2] - pos[2]) * dir[2] <= 0) continue;
-        Hit = Absolute(AObject, {q[0], q[1], q[2], 1});
-        return true;
-    }
-    return false;
+    return dxBoxIntersect(AObject, ASize, 0.501f, RayPos, RayDir, Hit);
 }
 
 // --- TdxShape -----------------------------------------------------------------------------------------

@@ -141,13 +141,7 @@ bool TdxLight::RayCastIntersect(const TdxVector& RayPos, const TdxVector& RayDir
 // --- TdxDummy -----------------------------------------------------------------------------------------
 
 ZF_PUBLISHED(TdxDummy) {
-    c.Property("Align", &TdxDummy::Align, &TdxDummy::SetAlign);
-    c.Property("Collider", &TdxDummy::Collider, &TdxDummy::SetCollider);
-    c.Property("ColliseTrack", &TdxDummy::ColliseTrack, &TdxDummy::SetColliseTrack);
-    c.Property("Dynamic", &TdxDummy::Dynamic, &TdxDummy::SetDynamic);
-    c.Property("Velocity", &TdxDummy::Velocity, [](TdxDummy& d, TdxPosition* v) { d.Velocity()->Assign(v); });
-    c.Property("Margins", &TdxDummy::Margins, [](TdxDummy& d, TdxBounds* v) { d.Margins()->Assign(v); });
-    c.Property("Padding", &TdxDummy::Padding, [](TdxDummy& d, TdxBounds* v) { d.Padding()->Assign(v); });
+    dxPublishPlacement<TdxDummy>(c);
     c.Property("HitTest", &TdxDummy::HitTest, &TdxDummy::SetHitTest).Default(false);
 }
 

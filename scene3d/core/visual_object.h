@@ -320,4 +320,17 @@ private:
     bool FRealigning = false;
 };
 
+// The placement and physics properties that shapes, grids, dummies and proxies publish (T's published block
+// calls it; needs rtl/class_builder.h).
+template <class T, class C>
+void dxPublishPlacement(C& c) {
+    c.Property("Align", &T::Align, &T::SetAlign);
+    c.Property("Collider", &T::Collider, &T::SetCollider);
+    c.Property("ColliseTrack", &T::ColliseTrack, &T::SetColliseTrack);
+    c.Property("Dynamic", &T::Dynamic, &T::SetDynamic);
+    c.Property("Velocity", &T::Velocity, [](T& o, TdxPosition* v) { o.Velocity()->Assign(v); });
+    c.Property("Margins", &T::Margins, [](T& o, TdxBounds* v) { o.Margins()->Assign(v); });
+    c.Property("Padding", &T::Padding, [](T& o, TdxBounds* v) { o.Padding()->Assign(v); });
+}
+
 } // namespace zf

@@ -7,13 +7,7 @@ namespace zf {
 ZF_PUBLISHED(TdxProxyObject) {
     using P = TdxProxyObject;
     c.Property("SourceObject", &P::SourceObject, &P::SetSourceObject);
-    c.Property("Align", &P::Align, &P::SetAlign);
-    c.Property("Collider", &P::Collider, &P::SetCollider);
-    c.Property("ColliseTrack", &P::ColliseTrack, &P::SetColliseTrack);
-    c.Property("Dynamic", &P::Dynamic, &P::SetDynamic);
-    c.Property("Velocity", &P::Velocity, [](P& o, TdxPosition* v) { o.Velocity()->Assign(v); });
-    c.Property("Margins", &P::Margins, [](P& o, TdxBounds* v) { o.Margins()->Assign(v); });
-    c.Property("Padding", &P::Padding, [](P& o, TdxBounds* v) { o.Padding()->Assign(v); });
+    dxPublishPlacement<TdxProxyObject>(c);
 }
 
 TdxProxyObject::~TdxProxyObject() {

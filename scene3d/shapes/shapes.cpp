@@ -41,13 +41,7 @@ bool dxShapeBoxIntersect(TdxVisualObject* AObject, const TdxVector& ASize, const
 
 ZF_PUBLISHED(TdxShape) {
     using S = TdxShape;
-    c.Property("Align", &S::Align, &S::SetAlign);
-    c.Property("Collider", &S::Collider, &S::SetCollider);
-    c.Property("ColliseTrack", &S::ColliseTrack, &S::SetColliseTrack);
-    c.Property("Dynamic", &S::Dynamic, &S::SetDynamic);
-    c.Property("Velocity", &S::Velocity, [](S& o, TdxPosition* v) { o.Velocity()->Assign(v); });
-    c.Property("Margins", &S::Margins, [](S& o, TdxBounds* v) { o.Margins()->Assign(v); });
-    c.Property("Padding", &S::Padding, [](S& o, TdxBounds* v) { o.Padding()->Assign(v); });
+    dxPublishPlacement<TdxShape>(c);
     c.Property("Material", &S::Material, &S::SetMaterial);
 }
 
@@ -77,13 +71,7 @@ void TdxShape::AfterPaint() {
 
 ZF_PUBLISHED(TdxGrid) {
     using G = TdxGrid;
-    c.Property("Align", &G::Align, &G::SetAlign);
-    c.Property("Collider", &G::Collider, &G::SetCollider);
-    c.Property("ColliseTrack", &G::ColliseTrack, &G::SetColliseTrack);
-    c.Property("Dynamic", &G::Dynamic, &G::SetDynamic);
-    c.Property("Velocity", &G::Velocity, [](G& o, TdxPosition* v) { o.Velocity()->Assign(v); });
-    c.Property("Margins", &G::Margins, [](G& o, TdxBounds* v) { o.Margins()->Assign(v); });
-    c.Property("Padding", &G::Padding, [](G& o, TdxBounds* v) { o.Padding()->Assign(v); });
+    dxPublishPlacement<TdxGrid>(c);
     c.Property("Marks", &G::Marks, &G::SetMarks);
     c.Property("Frequency", &G::Frequency, &G::SetFrequency);
     c.Property("LineColor", &G::LineColor, &G::SetLineColor);

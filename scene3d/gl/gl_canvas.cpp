@@ -18,7 +18,8 @@ ZF_IMPLEMENT_CLASS(TdxGLCanvas)
 namespace {
 
 // The fixed pipeline as one shader set. Clip depth comes from the kit's projections in [0, 1]; OpenGL clips to
-// [-w, w], so z is stretched after the matrices. With lighting the material's diffuse colour is lit per
+// [-w, w], so z is stretched after the matrices. Y is turned over so that the framebuffer's first row is the
+// picture's top row and read-back needs no flipping. With lighting the material's diffuse colour is lit per
 // vertex (the vertex colour does not tint lit surfaces); without, the vertex colour is seen. Alpha below
 // 1/255 is dropped as the frame's alpha test does.
 const char* const kVertexShader = R"(#version 330 core
@@ -42,6 +43,7 @@ void main() {
     vec4 world = uWorld * vec4(aPos, 1.0);
     gl_Position = uProj * uView * world;
     gl_Position.z = 2.0 * gl_Position.z - gl_Position.w;
+    gl_Position.y = -gl_Position.y;
     vec4 color = aColor;
     if (uLighting) {
         vec3 n = mat3(uWorld) * aNormal;
@@ -308,7 +310,8 @@ bool TdxGLCanvas::BeginScene() {
     else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
+    // Clockwise on the screen is front; the turned-over rows make that counter-clockwise to OpenGL.
+    glFrontFace(GL_CCW);
     glCullFace(GL_BACK);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
@@ -346,16 +349,6 @@ void TdxGLCanvas::ReadBack(uint32_t* ABits) {
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glReadPixels(0, 0, FWidth, FHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, ABits);
     glBindFramebuffer(GL_FRAMEBUFFER, FFramebuffer);
-    // OpenGL's rows start at the bottom.
-    const size_t row = size_t(FWidth);
-    std::vector<uint32_t> swap(row);
-    for (int y = 0; y < FHeight / 2; ++y) {
-        uint32_t* a = ABits + size_t(y) * row;
-        uint32_t* b = ABits + size_t(FHeight - 1 - y) * row;
-        std::memcpy(swap.data(), a, row * 4);
-        std::memcpy(a, b, row * 4);
-        std::memcpy(b, swap.data(), row * 4);
-    }
 }
 
 void TdxGLCanvas::Clear(uint32_t AColor) {
@@ -398,8 +391,8 @@ void TdxGLCanvas::CopyBufferToBits(uint32_t A, uint32_t B, void* ABits) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, FFramebuffer);
-    // Rows from the top: turned over while copying.
-    glBlitFramebuffer(0, 0, FWidth, FHeight, 0, FHeight, FWidth, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Rows from the top, as the framebuffer holds them.
+    glBlitFramebuffer(0, 0, FWidth, FHeight, 0, 0, FWidth, FHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, FFramebuffer);
     glDeleteFramebuffers(1, &read);
     glDeleteTextures(1, &texture);
@@ -987,6 +980,14 @@ TdxPoint TdxGLCanvas::MeasureText(const std::string& AText) {
         width = std::max(width, x);
     }
     return {width, height, 0};
+}
+
+const char* dxGLVertexShaderSource() {
+    return kVertexShader;
+}
+
+const char* dxGLFragmentShaderSource() {
+    return kFragmentShader;
 }
 
 void dxStartGLCanvas() {

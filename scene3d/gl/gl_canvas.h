@@ -107,6 +107,10 @@ private:
     std::vector<TdxInternalFont> FFonts;
 };
 
+// The canvas's shader sources (the benchmark's plain program draws with the same ones).
+const char* dxGLVertexShaderSource();
+const char* dxGLFragmentShaderSource();
+
 // The kit's start with this back end: scenes and bitmaps then make OpenGL canvases, and bitmaps read and
 // write pictures through TdxFilterGdiPlus (the 2D kit's codec must be chosen too, VxKitInitGdiPlus).
 void dxStartGLCanvas();

@@ -10,15 +10,13 @@
 #include "scene3d/shapes/shapes.h"
 #include "vector/core/canvas.h"
 #include "vector/core/path_data.h"
+#include "vector/scene/path_object.h"
 
 namespace zf {
 
 enum TdxShape3DSide { dxShape3DFront, dxShape3DBack, dxShape3DLeft };
 ZF_ENUM_NAMES(TdxShape3DSide, "dxShape3DFront", "dxShape3DBack", "dxShape3DLeft")
 using TdxShape3DSides = Set<TdxShape3DSide>;
-
-enum TvxPathWrap { vxPathOriginal, vxPathFit, vxPathStretch, vxPathTile };
-ZF_ENUM_NAMES(TvxPathWrap, "vxPathOriginal", "vxPathFit", "vxPathStretch", "vxPathTile")
 
 class TdxShape3D : public TdxShape {
     ZF_CLASS(TdxShape3D, TdxShape)

@@ -1,5 +1,6 @@
 // Extruded shapes: the three materials on the OpenGL canvas (front, back, side), extruded text inside the
 // extent it measures, 2D mouse coordinates, and the values the writers keep.
+#include "recording_canvas.h"
 #include "scene3d/gl/gl_canvas.h"
 #include "scene3d/gl/gl_device.h"
 #include "scene3d/shapes/extruded.h"
@@ -128,6 +129,46 @@ TEST_F(DxExtrudedDrawn, TextRendersInsideItsExtent) {
             }
     EXPECT_GT(lit, 20);
     EXPECT_EQ(outside, 0);
+}
+
+} // namespace
+} // namespace zf
+
+namespace zf {
+namespace {
+
+TEST(DxExtruded, PathTilesAndDesignFrame) {
+    Owned<TdxRecordingCanvas> canvas(As<TdxRecordingCanvas>(
+        dxNewCanvasFromWindow(TdxRecordingCanvas::StaticClass(), nullptr, 100, 100, false, dxLowQuality)));
+    canvas->ResetScene();
+    TdxTestScene scene;
+    scene.CanvasObject = canvas.get();
+    auto* path = new TdxPath3D(&scene);
+    scene.AddRoot(path);
+    path->Path()->AddRectangle({0, 0, 1, 1}, 0, 0, AllCorners, vxCornerRound);
+    path->SetWidth(2.4f);
+    path->SetHeight(2);
+    path->SetWrapMode(vxPathTile);
+    path->SetSides({dxShape3DFront});
+    path->Render();
+    int polygons = 0;
+    for (const auto& call : canvas->Calls) polygons += call.What == "FillPolygon";
+    EXPECT_EQ(polygons, 9); // i, j = 0..2
+    EXPECT_FLOAT_EQ(canvas->LastCenter.X, 2.5f);
+    EXPECT_FLOAT_EQ(canvas->LastCenter.Y, 2.5f);
+    EXPECT_FLOAT_EQ(canvas->LastSize.X, 1);
+
+    // Design mode draws the box, also without a path; a locked object does not.
+    canvas->Calls.clear();
+    path->Path()->Clear();
+    scene.Designing = true;
+    path->Render();
+    ASSERT_EQ(canvas->Names(), std::vector<std::string>{"DrawCube"});
+    path->SetLocked(true);
+    canvas->Calls.clear();
+    path->Render();
+    EXPECT_TRUE(canvas->Calls.empty());
+    scene.CanvasObject = nullptr;
 }
 
 } // namespace

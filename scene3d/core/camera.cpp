@@ -141,13 +141,7 @@ bool TdxLight::RayCastIntersect(const TdxVector& RayPos, const TdxVector& RayDir
 // --- TdxDummy -----------------------------------------------------------------------------------------
 
 ZF_PUBLISHED(TdxDummy) {
-    c.Property("Align", &TdxDummy::Align, &TdxDummy::SetAlign);
-    c.Property("Collider", &TdxDummy::Collider, &TdxDummy::SetCollider);
-    c.Property("ColliseTrack", &TdxDummy::ColliseTrack, &TdxDummy::SetColliseTrack);
-    c.Property("Dynamic", &TdxDummy::Dynamic, &TdxDummy::SetDynamic);
-    c.Property("Velocity", &TdxDummy::Velocity, [](TdxDummy& d, TdxPosition* v) { d.Velocity()->Assign(v); });
-    c.Property("Margins", &TdxDummy::Margins, [](TdxDummy& d, TdxBounds* v) { d.Margins()->Assign(v); });
-    c.Property("Padding", &TdxDummy::Padding, [](TdxDummy& d, TdxBounds* v) { d.Padding()->Assign(v); });
+    dxPublishPlacement<TdxDummy>(c);
     c.Property("HitTest", &TdxDummy::HitTest, &TdxDummy::SetHitTest).Default(false);
 }
 
@@ -168,8 +162,14 @@ bool TdxDummy::RayCastIntersect(const TdxVector& RayPos, const TdxVector& RayDir
 
 bool dxDesignBoxIntersect(TdxVisualObject* AObject, const TdxVector& RayPos, const TdxVector& RayDir,
                           TdxVector& Intersection) {
-    const float extents[3] = {AObject->Width(), AObject->Height(), AObject->Depth()};
-    const float half[3] = {extents[0] * 0.501f, extents[1] * 0.501f, extents[2] * 0.501f};
+    return dxBoxIntersect(AObject, {AObject->Width(), AObject->Height(), AObject->Depth(), 0}, 0.501f, RayPos, RayDir,
+                          Intersection);
+}
+
+bool dxBoxIntersect(TdxVisualObject* AObject, const TdxVector& ASize, float ATolerance, const TdxVector& RayPos,
+                    const TdxVector& RayDir, TdxVector& Intersection) {
+    const float extents[3] = {ASize.X, ASize.Y, ASize.Z};
+    const float half[3] = {extents[0] * ATolerance, extents[1] * ATolerance, extents[2] * ATolerance};
     for (int face = 0; face < 6; ++face) {
         const int axis = face % 3;
         TdxVector n{0, 0, 0, 0};

@@ -64,5 +64,10 @@ public:
 // The box test of lights and dummies in the designer: faces a hair (0.1 %) outside the extent.
 bool dxDesignBoxIntersect(TdxVisualObject* AObject, const TdxVector& RayPos, const TdxVector& RayDir,
                           TdxVector& Intersection);
+// The box test of shapes and layers: the first face of the box ASize (centred on the origin, faces in the
+// order +X, +Y, +Z, -X, -Y, -Z) whose plane the ray meets ahead of its origin within ATolerance x ASize of
+// the centre. Intersection in scene coordinates.
+bool dxBoxIntersect(TdxVisualObject* AObject, const TdxVector& ASize, float ATolerance, const TdxVector& RayPos,
+                    const TdxVector& RayDir, TdxVector& Intersection);
 
 } // namespace zf

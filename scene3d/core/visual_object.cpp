@@ -345,6 +345,30 @@ void TdxVisualObject::BeforePaint() {
     if (OnBeforePaint) OnBeforePaint(this, Canvas());
 }
 
+void TdxVisualObject::PaintStandIn(const TdxMatrix& AMatrix, float AWidth, float AHeight, float ADepth) {
+    const TdxMatrix matrix = FAbsoluteMatrix;
+    const bool dirty = FAbsoluteDirty;
+    const float w = FWidth, h = FHeight, d = FDepth;
+    FAbsoluteMatrix = AMatrix;
+    FAbsoluteDirty = false;
+    FWidth = AWidth, FHeight = AHeight, FDepth = ADepth;
+    auto restore = [&] {
+        FAbsoluteMatrix = matrix;
+        FAbsoluteDirty = dirty;
+        FWidth = w, FHeight = h, FDepth = d;
+    };
+    try {
+        BeforePaint();
+        Render();
+        AfterPaint();
+        RenderChildren();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
 void TdxVisualObject::RenderChildren() {
     TdxCanvas* canvas = Canvas();
     if (!canvas) return;

@@ -188,6 +188,10 @@ public:
     // Draws the object in its local coordinates (the canvas matrix is its absolute matrix).
     virtual void Render() {}
     virtual void RenderChildren();
+    // Paints the object (BeforePaint, Render, AfterPaint, then its children) as if it stood at AMatrix with
+    // the given size, without its OnPaint; its own matrix and size are put back afterwards, untouched by
+    // setters. A proxy draws its source so.
+    void PaintStandIn(const TdxMatrix& AMatrix, float AWidth, float AHeight, float ADepth);
 
     // --- alignment (visual_alignment.cpp) ---
     virtual void Realign();
@@ -261,6 +265,8 @@ protected:
     virtual void RotateZChanged(TObject* Sender);
     // Realigns a visual parent.
     void ParentRealign();
+    // Shapes with bodies of their own kind keep what the engine made.
+    void SetBody(TdxPhysicsHandle Value) { FBody = Value; }
     // Placement of one child by the alignment passes (visual_alignment.cpp).
     struct TFreeBox {
         float Left, Top, Near, Right, Bottom, Far;
@@ -313,5 +319,18 @@ private:
     TdxPhysicsHandle FBody = nullptr;
     bool FRealigning = false;
 };
+
+// The placement and physics properties that shapes, grids, dummies and proxies publish (T's published block
+// calls it; needs rtl/class_builder.h).
+template <class T, class C>
+void dxPublishPlacement(C& c) {
+    c.Property("Align", &T::Align, &T::SetAlign);
+    c.Property("Collider", &T::Collider, &T::SetCollider);
+    c.Property("ColliseTrack", &T::ColliseTrack, &T::SetColliseTrack);
+    c.Property("Dynamic", &T::Dynamic, &T::SetDynamic);
+    c.Property("Velocity", &T::Velocity, [](T& o, TdxPosition* v) { o.Velocity()->Assign(v); });
+    c.Property("Margins", &T::Margins, [](T& o, TdxBounds* v) { o.Margins()->Assign(v); });
+    c.Property("Padding", &T::Padding, [](T& o, TdxBounds* v) { o.Padding()->Assign(v); });
+}
 
 } // namespace zf

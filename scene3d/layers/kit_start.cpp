@@ -1,0 +1,35 @@
+#include "scene3d/layers/kit_start.h"
+
+#include "scene3d/core/animation.h"
+#include "scene3d/core/bitmap_list.h"
+#include "scene3d/core/camera.h"
+#include "scene3d/core/canvas.h"
+#include "scene3d/core/material.h"
+#include "scene3d/core/mesh_data.h"
+#include "scene3d/core/scene.h"
+#include "scene3d/core/scene_classes.h"
+#include "scene3d/core/value_types.h"
+#include "scene3d/layers/layers.h"
+#include "scene3d/layers/proxy.h"
+
+namespace zf {
+
+void dxKitStart() {
+    RegisterClasses({TdxBitmap::StaticClass(), TdxPosition::StaticClass(), TdxMeshData::StaticClass(),
+                     TdxMaterial::StaticClass(), TdxBitmapRect::StaticClass(), TdxBounds::StaticClass()});
+    RegisterClasses({TdxScene::StaticClass(), TdxObject::StaticClass(), TdxCustomLayer::StaticClass(),
+                     TdxCustomBufferLayer::StaticClass()});
+    RegisterClasses({TdxBitmapStream::StaticClass(), TdxBitmapCollection::StaticClass(), TdxBitmapList::StaticClass()});
+    RegisterSceneClasses("Scene", {TdxCamera::StaticClass(), TdxLight::StaticClass(), TdxDummy::StaticClass(),
+                                   TdxProxyObject::StaticClass()});
+    RegisterSceneClasses("Resources", {TdxBitmapObject::StaticClass()});
+    RegisterSceneClasses("Shapes", {TdxBufferLayer::StaticClass()});
+}
+
+void dxKitDone() {
+    dxFreeAniThread();
+    dxFreeSceneClassRegistry();
+    dxFreeBitmapRegistry();
+}
+
+} // namespace zf

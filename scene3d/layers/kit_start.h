@@ -1,0 +1,11 @@
+#pragma once
+// The 3D kit's start and end, run once by the program. The start registers the kit's value and object
+// classes for streaming and offers the scene, resource and layer classes to the designer; the end frees
+// the animation timer and the kit's lists. (Drag and drop and transparent windows need no start here.)
+
+namespace zf {
+
+void dxKitStart();
+void dxKitDone();
+
+} // namespace zf

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <cstdlib>
 #include <filesystem>
 
 #include "data/registry/registry_service.h"
@@ -46,6 +49,14 @@ public:
     }
 };
 
+// The web view's helper processes would inherit the servers' input pipes and keep them from ending.
+void KeepPipesFromChildren() {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        if (fd > 2) fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
+    }
+}
+
 const testkit::TempDir& ConfigHome() {
     static testkit::TempDir dir;
     return dir;
@@ -57,6 +68,7 @@ protected:
     static void SetUpTestSuite() {
         LclGui::SetUpTestSuite();
         Tiles = new testing::LoopbackServer("", "", ZF_TILE_SERVER);
+        KeepPipesFromChildren();
     }
     static void TearDownTestSuite() {
         delete Tiles;
@@ -331,6 +343,7 @@ protected:
     static void SetUpTestSuite() {
         MapPanelGui::SetUpTestSuite();
         Geo = new testing::LoopbackServer("", "", ZF_GEO_SERVER);
+        KeepPipesFromChildren();
     }
     static void TearDownTestSuite() {
         delete Geo;

@@ -5,6 +5,7 @@
 #include "framework/element_tree.h"
 #include "framework/translation.h"
 #include "helpers/settings_access.h"
+#include "helpers/ui/message_dialogs.h"
 #include "platform/lcl/application.h"
 #include "platform/lcl/cursors.h"
 #include "platform/lcl/keys.h"
@@ -17,6 +18,7 @@
 #include "rtl/variant.h"
 #include "transfer/web/facebook/facebook_api.h"
 #include "transfer/web/google/google_api.h"
+#include "transfer/web/google/picasa_service.h"
 #include "vector/controls/buttons.h"
 #include "vector/controls/check_boxes.h"
 #include "vector/controls/memo.h"
@@ -404,11 +406,18 @@ void InstallAlbumDialogs() {
             return dialog->ShowModal() == mrOk ? dialog->SelectedAlbum() : nullptr;
         });
     });
+    SetPicasaEmailQuestion([](std::string& address) {
+        return OnMainThread([&] {
+            return InputQueryValue(TranslateText("Login to Google+"),
+                                   TranslateText("Google ") + TranslateText("E-Mail address"), "", address, true);
+        });
+    });
 }
 
 void UninstallAlbumDialogs() {
     SetFacebookAlbumChooser(nullptr);
     SetPicasaAlbumChooser(nullptr);
+    SetPicasaEmailQuestion(nullptr);
 }
 
 } // namespace zf

@@ -123,7 +123,8 @@ protected:
     TvxRadioButton* FVisibility[3] = {};
 };
 
-// Installs the dialogs as the clients' album choosers (nothing removes them but UninstallAlbumDialogs).
+// Installs the dialogs as the clients' album choosers and the Picasa service's e-mail question (nothing
+// removes them but UninstallAlbumDialogs).
 void InstallAlbumDialogs();
 void UninstallAlbumDialogs();
 

@@ -2,6 +2,7 @@
 
 #include "framework/element_tree.h"
 #include "rtl/variant.h"
+#include "transfer/web/installed_routine.h"
 
 namespace zf {
 
@@ -10,6 +11,8 @@ namespace {
 bool Missing(const Variant& value) {
     return VarIsEmpty(value) || VarIsNull(value);
 }
+
+TInstalledRoutine<bool(TcvElement*, const std::string&, std::string&, std::string&)> gAccountStep;
 
 } // namespace
 
@@ -35,6 +38,15 @@ int64_t ProfileInt(TcvElement* settings, const std::string& name, int64_t fallba
     if (!settings) return fallback;
     const Variant value = settings->GetProp(name);
     return Missing(value) ? fallback : value.AsInt64();
+}
+
+void SetAccountStep(TAccountStep step) {
+    gAccountStep.Set(std::move(step));
+}
+
+bool AccountStep(TcvElement* settings, const std::string& service, std::string& user, std::string& password) {
+    const TAccountStep step = gAccountStep.Get();
+    return step && step(settings, service, user, password);
 }
 
 } // namespace zf

@@ -19,6 +19,9 @@
 #include "transfer/web/facebook/facebook_api.h"
 #include "transfer/web/google/google_api.h"
 #include "transfer/web/google/picasa_service.h"
+#include "transfer/web/dialogs/login_dialog.h"
+#include "transfer/web/dialogs/smugmug_album_dialog.h"
+#include "transfer/web/profile_values.h"
 #include "vector/controls/buttons.h"
 #include "vector/controls/check_boxes.h"
 #include "vector/controls/memo.h"
@@ -406,6 +409,12 @@ void InstallAlbumDialogs() {
             return dialog->ShowModal() == mrOk ? dialog->SelectedAlbum() : nullptr;
         });
     });
+    InstallSmugMugDialog();
+    SetAccountStep([](TcvElement* settings, const std::string& service, std::string& user, std::string& password) {
+        const TLoginAccount& account =
+            service == "SmugMug" ? kSmugMugLogin : service == "Skyvessa" ? kSkyvessaLogin : kZenfolioLogin;
+        return AccountFromSettings(settings, account, user, password);
+    });
     SetPicasaEmailQuestion([](std::string& address) {
         return OnMainThread([&] {
             return InputQueryValue(TranslateText("Login to Google+"),
@@ -418,6 +427,8 @@ void UninstallAlbumDialogs() {
     SetFacebookAlbumChooser(nullptr);
     SetPicasaAlbumChooser(nullptr);
     SetPicasaEmailQuestion(nullptr);
+    UninstallSmugMugDialog();
+    SetAccountStep(nullptr);
 }
 
 } // namespace zf

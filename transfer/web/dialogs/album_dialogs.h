@@ -123,8 +123,8 @@ protected:
     TvxRadioButton* FVisibility[3] = {};
 };
 
-// Installs the dialogs as the clients' album choosers and the Picasa service's e-mail question (nothing
-// removes them but UninstallAlbumDialogs).
+// Installs the dialogs as the clients' album choosers, the Picasa service's e-mail question and the
+// account step of the services that sign in with a password (nothing removes them but UninstallAlbumDialogs).
 void InstallAlbumDialogs();
 void UninstallAlbumDialogs();
 

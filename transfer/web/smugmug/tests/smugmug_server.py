@@ -9,17 +9,14 @@ records every request but those under /_ (with its form fields, or its multipart
   /_reset, /_set?key=value (fail=METHOD answers that call with a failure, status=N answers N), /_log,
   /_logins (the number of sign-ins)
 """
-import json
 import os
-import ssl
 import sys
-import threading
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from http.server import BaseHTTPRequestHandler
 from urllib.parse import parse_qs
 from xml.sax.saxutils import quoteattr
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests"))
-from serve_loopback import Recorder, read_request  # noqa: E402
+from serve_loopback import Recorder, multipart, read_request, serve  # noqa: E402
 
 ALBUMS = [
     {"id": "101", "Title": "Front page", "Category": ("1", "Homepage"), "SubCategory": None},
@@ -37,25 +34,6 @@ def reset():
 recorder = Recorder({"fail": "", "status": "", "logins": "0"}, reset)
 state = recorder.state
 reset()
-
-
-def multipart(body, ctype):
-    """The fields and file parts of a multipart body: name -> text, and name -> {filename, size, data}."""
-    boundary = ctype.split("boundary=", 1)[1].strip('"').encode()
-    fields = {}
-    for part in body.split(b"--" + boundary)[1:]:
-        if part.startswith(b"--"):
-            break
-        head, _, data = part.partition(b"\r\n\r\n")
-        data = data[:-2] if data.endswith(b"\r\n") else data
-        disposition = head.decode("utf-8", "replace")
-        name = disposition.split('name="', 1)[1].split('"', 1)[0]
-        if 'filename="' in disposition:
-            fields[name] = {"filename": disposition.split('filename="', 1)[1].split('"', 1)[0],
-                            "size": len(data), "data": data.decode("utf-8", "replace")}
-        else:
-            fields[name] = data.decode("utf-8", "replace")
-    return fields
 
 
 def ok(inner):
@@ -133,16 +111,5 @@ class Handler(BaseHTTPRequestHandler):
     do_GET = do_POST = handle_any
 
 
-def main():
-    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(sys.argv[1], sys.argv[2])
-    server.socket = context.wrap_socket(server.socket, server_side=True)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    print(server.server_address[1], flush=True)
-    sys.stdin.read()
-    os._exit(0)
-
-
-main()
+if __name__ == "__main__":
+    serve(Handler)

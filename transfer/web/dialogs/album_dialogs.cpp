@@ -21,6 +21,7 @@
 #include "transfer/web/google/picasa_service.h"
 #include "transfer/web/dialogs/login_dialog.h"
 #include "transfer/web/dialogs/smugmug_album_dialog.h"
+#include "transfer/web/dialogs/zenfolio_photo_set_dialog.h"
 #include "transfer/web/profile_values.h"
 #include "vector/controls/buttons.h"
 #include "vector/controls/check_boxes.h"
@@ -410,6 +411,7 @@ void InstallAlbumDialogs() {
         });
     });
     InstallSmugMugDialog();
+    InstallZenfolioDialog();
     SetAccountStep([](TcvElement* settings, const std::string& service, std::string& user, std::string& password) {
         const TLoginAccount& account =
             service == "SmugMug" ? kSmugMugLogin : service == "Skyvessa" ? kSkyvessaLogin : kZenfolioLogin;
@@ -428,6 +430,7 @@ void UninstallAlbumDialogs() {
     SetPicasaAlbumChooser(nullptr);
     SetPicasaEmailQuestion(nullptr);
     UninstallSmugMugDialog();
+    UninstallZenfolioDialog();
     SetAccountStep(nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "framework/element_tree.h"
 #include "framework/translation.h"
 #include "helpers/settings_access.h"
+#include "helpers/ui/message_dialogs.h"
 #include "platform/lcl/application.h"
 #include "platform/lcl/cursors.h"
 #include "platform/lcl/keys.h"
@@ -17,6 +18,11 @@
 #include "rtl/variant.h"
 #include "transfer/web/facebook/facebook_api.h"
 #include "transfer/web/google/google_api.h"
+#include "transfer/web/google/picasa_service.h"
+#include "transfer/web/dialogs/login_dialog.h"
+#include "transfer/web/dialogs/smugmug_album_dialog.h"
+#include "transfer/web/dialogs/zenfolio_photo_set_dialog.h"
+#include "transfer/web/profile_values.h"
 #include "vector/controls/buttons.h"
 #include "vector/controls/check_boxes.h"
 #include "vector/controls/memo.h"
@@ -404,11 +410,28 @@ void InstallAlbumDialogs() {
             return dialog->ShowModal() == mrOk ? dialog->SelectedAlbum() : nullptr;
         });
     });
+    InstallSmugMugDialog();
+    InstallZenfolioDialog();
+    SetAccountStep([](TcvElement* settings, const std::string& service, std::string& user, std::string& password) {
+        const TLoginAccount& account =
+            service == "SmugMug" ? kSmugMugLogin : service == "Skyvessa" ? kSkyvessaLogin : kZenfolioLogin;
+        return AccountFromSettings(settings, account, user, password);
+    });
+    SetPicasaEmailQuestion([](std::string& address) {
+        return OnMainThread([&] {
+            return InputQueryValue(TranslateText("Login to Google+"),
+                                   TranslateText("Google ") + TranslateText("E-Mail address"), "", address, true);
+        });
+    });
 }
 
 void UninstallAlbumDialogs() {
     SetFacebookAlbumChooser(nullptr);
     SetPicasaAlbumChooser(nullptr);
+    SetPicasaEmailQuestion(nullptr);
+    UninstallSmugMugDialog();
+    UninstallZenfolioDialog();
+    SetAccountStep(nullptr);
 }
 
 } // namespace zf

@@ -123,7 +123,8 @@ protected:
     TvxRadioButton* FVisibility[3] = {};
 };
 
-// Installs the dialogs as the clients' album choosers (nothing removes them but UninstallAlbumDialogs).
+// Installs the dialogs as the clients' album choosers, the Picasa service's e-mail question and the
+// account step of the services that sign in with a password (nothing removes them but UninstallAlbumDialogs).
 void InstallAlbumDialogs();
 void UninstallAlbumDialogs();
 

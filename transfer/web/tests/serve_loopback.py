@@ -1,5 +1,8 @@
-"""Runs a request handler class on 127.0.0.1: prints the port, then serves until standard input closes."""
+"""Runs a request handler class on 127.0.0.1: prints the port, then serves until standard input closes
+(over TLS when the script got a certificate and a key as arguments)."""
 import json
+import os
+import ssl
 import sys
 import threading
 from http.server import ThreadingHTTPServer
@@ -9,10 +12,36 @@ from urllib.parse import parse_qs, urlsplit
 def serve(handler):
     server = ThreadingHTTPServer(("127.0.0.1", 0), handler)
     server.daemon_threads = True
+    if len(sys.argv) == 3:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(sys.argv[1], sys.argv[2])
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     print(server.server_address[1], flush=True)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     sys.stdin.read()
+    if len(sys.argv) == 3:
+        # Open keep-alive TLS connections must not hold the exit.
+        os._exit(0)
     server.shutdown()
+
+
+def multipart(body, ctype):
+    """The fields and file parts of a multipart body: name -> text, and name -> {filename, size, data}."""
+    boundary = ctype.split("boundary=", 1)[1].strip('"').encode()
+    fields = {}
+    for part in body.split(b"--" + boundary)[1:]:
+        if part.startswith(b"--"):
+            break
+        head, _, data = part.partition(b"\r\n\r\n")
+        data = data[:-2] if data.endswith(b"\r\n") else data
+        disposition = head.decode("utf-8", "replace")
+        name = disposition.split('name="', 1)[1].split('"', 1)[0]
+        if 'filename="' in disposition:
+            fields[name] = {"filename": disposition.split('filename="', 1)[1].split('"', 1)[0],
+                            "size": len(data), "data": data.decode("utf-8", "replace")}
+        else:
+            fields[name] = data.decode("utf-8", "replace")
+    return fields
 
 
 class Recorder:

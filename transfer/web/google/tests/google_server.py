@@ -9,7 +9,7 @@
   POST /data/feed/api/user/U     a new album;  POST .../albumid/A   an upload;  PUT /data/entry/...  the update
   /relay/success?state=S&code=C, /relay/session?state=S   the relay pages
   /_reset                      forgets the requests, codes and settings
-  /_set?key=value, /_log
+  /_set?key=value, /_log      (remaining=N: the first album's room)
 """
 import json
 import os
@@ -21,14 +21,14 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from serve_loopback import Recorder, read_request, serve  # noqa: E402
 from xml.sax.saxutils import escape
 
-recorder = Recorder({"audience": "", "token": "ok", "error": "", "update": "ok"})
+recorder = Recorder({"audience": "", "token": "ok", "error": "", "update": "ok", "remaining": "988"})
 state = recorder.state
 
 FEED = """<?xml version='1.0' encoding='UTF-8'?>
 <feed xmlns='http://www.w3.org/2005/Atom' xmlns:gphoto='http://schemas.google.com/photos/2007'>
 <gphoto:user>108840</gphoto:user>
 <entry><title>Holidays</title><gphoto:id>5001</gphoto:id><gphoto:numphotos>12</gphoto:numphotos>
-<gphoto:numphotosremaining>988</gphoto:numphotosremaining><gphoto:access>private</gphoto:access></entry>
+<gphoto:numphotosremaining>%s</gphoto:numphotosremaining><gphoto:access>private</gphoto:access></entry>
 <entry><title>Garden</title><gphoto:id>5002</gphoto:id><gphoto:access>public</gphoto:access></entry>
 </feed>"""
 
@@ -76,7 +76,7 @@ class Handler(BaseHTTPRequestHandler):
                 return self.answer(200, json.dumps({"audience": state["audience"], "expires_in": 3000}))
             return self.answer(200, json.dumps({"id": "77", "email": "anna@example.org"}))
         if parts == ["data", "feed", "api", "user", "default"]:
-            return self.answer(200, FEED, "application/atom+xml")
+            return self.answer(200, FEED % escape(state["remaining"]), "application/atom+xml")
         if parts[:4] == ["data", "feed", "api", "user"] and len(parts) == 5 and self.command == "POST":
             title = body.decode().split("<title", 1)[1].split(">", 1)[1].split("</title>", 1)[0]
             return self.answer(201, "<entry xmlns='http://www.w3.org/2005/Atom' "

@@ -3,16 +3,11 @@
 #include <algorithm>
 
 #include "controls/mac_list_box.h"
+#include "platform/lcl/keys.h"
 #include "vector/core/bitmap.h"
 #include "vector/core/scene_interface.h"
 
 namespace zf {
-
-namespace {
-
-constexpr uint16_t VK_END = 35, VK_HOME = 36, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40;
-
-} // namespace
 
 void TvxMacListBox::DoChange() {
     if (FOnChange) FOnChange(this);

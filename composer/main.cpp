@@ -29,7 +29,7 @@
 #include "helpers/app_folders.h"
 #include "helpers/app_identity.h"
 #include "helpers/settings_access.h"
-#include "helpers/ui/file_drag_drop.h"
+#include "platform/lcl/file_drag_drop.h"
 #include "helpers/ui/message_dialogs.h"
 #include "helpers/ui/notify_balloon.h"
 #include "helpers/ui/ui_unit.h"

@@ -8,6 +8,7 @@
 #include "controls/callout_popup.h"
 #include "controls/clear_text_box.h"
 #include "controls/date_time_text.h"
+#include "controls/drop_target.h"
 #include "controls/expand_scroll_box.h"
 #include "controls/font_box.h"
 #include "controls/image_track_bar.h"
@@ -99,7 +100,8 @@ void RegisterControlSetClasses() {
                                        TvxMacScrollLabel::StaticClass(), TvxMacSwitch::StaticClass(),
                                        TvxMacPageNavigator::StaticClass(), TvxRoundImage::StaticClass(),
                                        TvxStar::StaticClass(), TvxFavoritesItem::StaticClass(),
-                                       TvxYinYang::StaticClass(), TvxMacBadgeCounter::StaticClass()});
+                                       TvxYinYang::StaticClass(), TvxMacBadgeCounter::StaticClass(),
+                                       TvxMacDropTarget::StaticClass()});
     RegisterClasses({TvxMacRectangle::StaticClass(), TvxSlideImage::StaticClass(), TvxAnimator::StaticClass()});
 }
 

@@ -4,7 +4,7 @@
 
 #include "helpers/ui/clipboard_routines.h"
 #include "helpers/ui/dialog_pictures.h"
-#include "helpers/ui/file_drag_drop.h"
+#include "platform/lcl/file_drag_drop.h"
 #include "helpers/ui/message_dialogs.h"
 #include "helpers/ui/notify_balloon.h"
 #include "helpers/ui/window_helpers.h"

@@ -1,7 +1,7 @@
 // Files dropped by another window onto a drop target, through the real X server's drag and drop.
 #include <gmock/gmock.h>
 
-#include "helpers/ui/file_drag_drop.h"
+#include "platform/lcl/file_drag_drop.h"
 #include "platform/lcl/dragdrop.h"
 #include "platform/lcl/tests_gui/foreign_drag_source.h"
 #include "platform/lcl/tests_gui/lcl_gui_fixture.h"

@@ -1,4 +1,4 @@
-#include "helpers/ui/file_drag_drop.h"
+#include "platform/lcl/file_drag_drop.h"
 
 #include <gtk/gtk.h>
 

@@ -21,7 +21,8 @@ using MenusTest = LclGui;
 using ZOrderTest = LclGui;
 
 // Runs xdotool commands one after the other on a thread once the dialog is up (its loop is running by then),
-// joined by the destructor. A dialog still up after 20 s is cancelled, so a failed drive cannot hang.
+// joined by the destructor. The commands look for the dialog among viewable windows only: focusing one that
+// is not mapped yet is an X error. A dialog still up after 20 s is cancelled, so a failed drive cannot hang.
 struct TDialogDriver {
     std::thread Runner;
     std::string Output;
@@ -63,7 +64,7 @@ TEST_F(DialogsTest, OpenDialogTakesTheFileTypedIntoIt) {
     int shown = 0;
     dialog->OnShow = [&](TCommonDialog*, GtkWidget* d) {
         ++shown;
-        driver.Start(d, {"search --sync --name 'Open picture' windowfocus --sync %1 sleep 0.5 key ctrl+l sleep 0.3 "
+        driver.Start(d, {"search --sync --onlyvisible --name 'Open picture' windowfocus --sync %1 sleep 0.5 key ctrl+l sleep 0.3 "
                          "type --delay 15 '" + file + "'",
                          "sleep 0.3 key Return"});
     };
@@ -101,7 +102,7 @@ TEST_F(DialogsTest, ColourDialogKeepsItsColourOnOkAndIsCancelledByEscape) {
                 action = "mousemove " + std::to_string(x + a.x + a.width / 2) + " " +
                          std::to_string(y + a.y + a.height / 2) + " sleep 0.1 click 1";
             }
-            driver.Start(d, {"search --sync --name 'Pick a colour' windowfocus --sync %1 sleep 0.5 " + action});
+            driver.Start(d, {"search --sync --onlyvisible --name 'Pick a colour' windowfocus --sync %1 sleep 0.5 " + action});
         };
         const bool ok = dialog->Execute();
         driver.Finish();

@@ -49,7 +49,8 @@ void TcvGPSReverseLookupHandler::Execute(TxomThreadDataObject* element) {
     const std::string guid = VarToStr(e->GetProp("MarkerGUID"));
     FGPS->ReverseLookupGoogle(latitude, longitude, e, false, quick, true);
     e->SetProp("MarkerGUID", guid);
-    if (Thread()) CustomNotify("ReverseLookupDone", e);
+    // The answer changes the map page and its pins, which only the main thread may touch.
+    if (Thread()) Synchronize([&] { CustomNotify("ReverseLookupDone", e); });
 }
 
 } // namespace zf

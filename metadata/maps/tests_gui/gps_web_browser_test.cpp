@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -111,11 +112,27 @@ protected:
         return panel;
     }
 
+    // Pumps until the page has sent no event for a second and a half.
+    static void WaitForQuiet(TRecordingPanel* panel) {
+        size_t seen = panel->Log.size();
+        int quietMs = 0;
+        for (int waited = 0; waited < 20000 && quietMs < 1500; waited += 100) {
+            Pump(100);
+            quietMs = panel->Log.size() == seen ? quietMs + 100 : 0;
+            seen = panel->Log.size();
+        }
+    }
+
     // Queues an event on the page as the user's action would, and waits until the panel took it.
     static void PageEvent(TRecordingPanel* panel, const std::string& json) {
+        // The map's own events may come in between: wait for this one by its name.
+        const size_t at = json.find("name: \"") + 7;
+        const std::string logged = "Map event: " + json.substr(at, json.find('"', at) - at);
         const size_t before = panel->Log.size();
         panel->ExecScript("EventQueue.put(" + json + ")");
-        ASSERT_TRUE(PumpUntil([&] { return panel->Log.size() > before; }));
+        ASSERT_TRUE(PumpUntil([&] {
+            return std::find(panel->Log.begin() + before, panel->Log.end(), logged) != panel->Log.end();
+        }));
     }
 
     static testing::LoopbackServer* Tiles;
@@ -144,7 +161,8 @@ TEST_F(MapPanelGui, WithoutAutoRestoreNothingIsSetAtStart) {
 
 TEST_F(MapPanelGui, SavedBoundsComeBackAtTheNextStart) {
     TRecordingPanel* panel = StartedPanel(true);
-    Pump(500); // the start's own view changes arrive first
+    // The start's own view changes arrive first, late under load; one of them after ours would overwrite it.
+    WaitForQuiet(panel);
     PageEvent(panel, "{name: \"mapBoundsChanged\", latitudeNE: 50, longitudeNE: 10, latitudeSW: 40, longitudeSW: 0, "
                      "zoom: 6, mapType: \"HYBRID\"}");
     EXPECT_EQ(40, ReadFromRegistry(cMapSettingsKey, "BoundsTL_Lat", 90.0).AsDouble());

@@ -147,4 +147,6 @@ TxomThreadVars* ThreadVars() {
     return vars;
 }
 
+TObject* GetThreadCatalog() { return ThreadVars()->GetVar(GetCurrentThreadID(), cCatalogThreadVar); }
+
 } // namespace zf

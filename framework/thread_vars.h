@@ -71,4 +71,9 @@ private:
 // The one registry of the process.
 TxomThreadVars* ThreadVars();
 
+inline constexpr int cCatalogThreadVar = 100;
+
+// The calling thread's catalog, or none: callers skip their catalog work without one.
+TObject* GetThreadCatalog();
+
 } // namespace zf

@@ -26,12 +26,6 @@ namespace {
 std::once_flag SettingsOnce;
 std::atomic<bool> SettingsRead{false};
 
-void EnsureGeoSettings() {
-    std::call_once(SettingsOnce, [] {
-        if (!SettingsRead) ReadGeoSettings();
-    });
-}
-
 // One answer of a service: Connected is false when no server answered at all.
 struct TAnswer {
     bool Connected = false;
@@ -185,6 +179,12 @@ void ReadGeoSettings() {
     gUse2CharCountryCode = flag("Use2CharCountryCode");
     gUseStreetNumbers = flag("UseStreetNumbers");
     SettingsRead = true;
+}
+
+void EnsureGeoSettings() {
+    std::call_once(SettingsOnce, [] {
+        if (!SettingsRead) ReadGeoSettings();
+    });
 }
 
 namespace {

@@ -169,6 +169,8 @@ extern std::string gGoogleMapsURL;
 extern bool gUse2CharCountryCode;
 extern bool gUseStreetNumbers;
 void ReadGeoSettings();
+// ReadGeoSettings once, unless it ran already.
+void EnsureGeoSettings();
 // The clipboard format "GPS/GeoClip" (the same number for the whole run).
 int GeoClipbrdFormat();
 // Largest position tree read from the clipboard: any program may put data under the format.

@@ -20,6 +20,7 @@
 #include "metadata/maps/reverse_lookup_service.h"
 #include "platform/lcl/tests_gui/lcl_gui_fixture.h"
 #include "rtl/lists.h"
+#include "rtl/main_queue.h"
 #include "testkit/temp_dir.h"
 #include "transfer/net/tests/loopback_server.h"
 
@@ -172,6 +173,10 @@ TEST_F(MapPanelGui, SavedBoundsComeBackAtTheNextStart) {
     EXPECT_EQ(6, ReadFromRegistry(cMapSettingsKey, "BoundsZoom", 4).AsInteger());
     EXPECT_EQ("HYBRID", VarToStr(ReadFromRegistry(cMapSettingsKey, "MapType", "")));
 
+    // Closed first, as the program's map window is: a late view change of its page would save over ours.
+    TForm* first = FForms.back();
+    FForms.pop_back();
+    first->Free();
     TRecordingPanel* next = StartedPanel(true);
     EXPECT_TRUE(next->WasSent("mapSetBounds(40, 0, 50, 10)"));
     EXPECT_TRUE(next->WasSent("mapSetZoom(6)"));
@@ -384,11 +389,17 @@ TEST_F(MapLookupGui, MovedPinGetsItsPlaceNamesInTheBackground) {
     panel->SetAutoReverseLookup(true);
     TcvGPSMarker* m = panel->ShowNewImageMarker(true, true, 10, 20, "");
     std::vector<std::string> changes;
-    panel->OnMarkerChanged = [&](TObject*, TcvGPSMarker* x) { changes.push_back(x->City()); };
+    int offMainThread = 0;
+    panel->OnMarkerChanged = [&](TObject*, TcvGPSMarker* x) {
+        changes.push_back(x->City());
+        offMainThread += IsMainThread() ? 0 : 1;
+    };
     PageEvent(panel, "{name: \"markerChanged\", value: \"" + m->GUID() + "\", latitude: 52.5, longitude: 13.4}");
     PageEvent(panel, "{name: \"markerChanged\", value: \"" + m->GUID() + "\", latitude: 52.5, longitude: 13.4}");
     // Two moves, each fires once at once and once when its answer is applied.
     ASSERT_TRUE(PumpUntil([&] { return changes.size() >= 4; }));
+    // The answers reach the page and the program on the main thread only.
+    EXPECT_EQ(0, offMainThread);
     EXPECT_EQ("Last Street", m->Location());
     EXPECT_EQ("Berlin", m->City());
     EXPECT_EQ("Land Berlin", m->State());

@@ -40,11 +40,11 @@ void TvxMacDropTarget::SetNewScene(IvxScene* AScene) {
     TvxObject::SetNewScene(AScene);
     if (!FDropTarget || !Scene()) return;
     // The window control that shows the scene takes the drops: the scene's own component when it is one, else
-    // the control a scene host draws on; a scene hosted otherwise leaves the target unbound.
+    // the window a scene host shows itself in; a scene hosted otherwise leaves the target unbound.
     TComponent* host = Scene()->GetComponent();
     auto* control = dynamic_cast<TWinControl*>(host);
     if (!control)
-        if (auto* sceneHost = dynamic_cast<TvxCustomScene*>(host)) control = sceneHost->Parent();
+        if (auto* sceneHost = dynamic_cast<TvxCustomScene*>(host)) control = sceneHost->WindowControl();
     if (control) FDropTarget->SetTarget(control);
 }
 

@@ -193,7 +193,7 @@ TEST_F(ColorPickerWindowTest, OkWritesTheSwatchFileAndCancelKeepsIt) {
 TEST_F(ColorPickerWindowTest, AnUnreadableSwatchFileIsKeptUntilTheSwatchesChange) {
     const std::string file = Make()->SwatchFileName();
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-    const std::string garbage = std::string("ASEF\0\1\0\0\0\0\0\9", 12) + "cut short";
+    const std::string garbage = std::string("ASEF\0\1\0\0\0\0\0\x09", 12) + "cut short";
     testkit::WriteFileBytes(file, garbage);
 
     TfraColorPicker* untouched = Make();

@@ -1,21 +1,32 @@
 // The file drop target in a real window: it binds to the window control that shows its scene and leaves it when it
 // leaves the scene; drag points from the window drop target arrive in the parent's local coordinates, inside
 // the parent only, not over hit-testable children when those are excluded, and only while the parent can
-// take them.
+// take them; and a real drag of files from another window, moved by the X server's pointer.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "controls/drop_target.h"
 #include "controls/unit_services.h"
+#include "platform/lcl/dragdrop.h"
+#include "platform/lcl/tests_gui/foreign_drag_source.h"
+#include "platform/lcl/tests_gui/lcl_gui_fixture.h"
 #include "rtl/string_list.h"
 #include "vector/controls/controls_start.h"
 #include "vector/scene/scene_host.h"
 #include "vector/scene/shapes.h"
 #include "vector/scene/tests_gui/scene_host_gui_support.h"
+#include "testkit/temp_dir.h"
 
 namespace zf {
 namespace {
 
 using namespace testing_scene;
+
+// The window tests' pointer: a drag moved by the X server, as a user's hand would.
+struct TPointer : testing_lcl::LclGui {
+    using LclGui::DragFromScreenTo;
+};
 
 class DropTargetWindowTest : public ::testing::Test {
 protected:
@@ -64,12 +75,14 @@ protected:
 };
 
 TEST_F(DropTargetWindowTest, BindsToTheSceneControlAndLeavesItWithTheScene) {
-    // The scene draws on the form: the form's window takes the drops.
-    EXPECT_EQ(drop->DropFileTarget()->Target(), static_cast<TWinControl*>(form));
+    // The scene shows itself in a window of its own on the form: that window takes the drops.
+    ASSERT_NE(scene->WindowControl(), nullptr);
+    EXPECT_EQ(scene->WindowControl()->Parent(), form);
+    EXPECT_EQ(drop->DropFileTarget()->Target(), scene->WindowControl());
     area->RemoveObject(drop);
     EXPECT_EQ(drop->DropFileTarget()->Target(), nullptr) << "out of the scene, nothing arrives";
     area->AddObject(drop);
-    EXPECT_EQ(drop->DropFileTarget()->Target(), static_cast<TWinControl*>(form));
+    EXPECT_EQ(drop->DropFileTarget()->Target(), scene->WindowControl());
 }
 
 TEST_F(DropTargetWindowTest, DragsAndDropsArriveInTheParentsCoordinates) {
@@ -123,6 +136,50 @@ TEST_F(DropTargetWindowTest, DragsAndDropsArriveInTheParentsCoordinates) {
     dropped.clear();
     drop->HandleDrop(drop->DropFileTarget(), {}, Screen(5, 5), effect);
     EXPECT_TRUE(dropped.empty()) << "outside the parent";
+}
+
+TEST_F(DropTargetWindowTest, ARealDragFromAnotherWindowDropsOnTheParent) {
+    testkit::TempDir dir;
+    const std::string first = (dir.Path() / "Urlaub am Meer \u00fc.jpg").string();
+    // A path of 400 characters, through folders: one name may have at most 255.
+    std::filesystem::path deep = dir.Path() / std::string(200, 'd');
+    deep /= std::string(400 - deep.string().size() - 7, 'e'); // "/" + name + "/x.png"
+    std::filesystem::create_directories(deep);
+    const std::string second = (deep / "x.png").string();
+    ASSERT_EQ(second.size(), 400u);
+    testkit::WriteFileBytes(first, "a");
+    testkit::WriteFileBytes(second, "b");
+
+    std::vector<std::string> dropped;
+    TObject* sender = nullptr;
+    TvxPoint at;
+    drop->SetOnDragDrop([&](TObject* Sender, const std::vector<std::string>& Files, TvxPoint P, TxomDropEffect) {
+        sender = Sender;
+        dropped = Files;
+        at = P;
+    });
+    {
+        testing_lcl::TForeignSource source(600, 100, MakeUriList({first, second}), "");
+        Pump(200);
+        TPointer::DragFromScreenTo(650, 150, form, 150, 90);
+        ASSERT_TRUE(PumpUntil([&] { return source.Ended; }));
+        EXPECT_TRUE(source.Succeeded);
+    }
+    EXPECT_EQ(sender, area);
+    EXPECT_EQ(dropped, (std::vector<std::string>{first, second}));
+    EXPECT_NEAR(at.X, 100, 1);
+    EXPECT_NEAR(at.Y, 50, 1);
+
+    // Only files are taken: a web address is refused.
+    dropped.clear();
+    {
+        testing_lcl::TForeignSource source(600, 100, "http://example.com/a.jpg\r\n", "");
+        Pump(200);
+        TPointer::DragFromScreenTo(650, 150, form, 150, 90);
+        ASSERT_TRUE(PumpUntil([&] { return source.Ended; }));
+    }
+    // (The scene's own objects may still take it as a text.)
+    EXPECT_TRUE(dropped.empty());
 }
 
 } // namespace

@@ -437,6 +437,7 @@ void TWinControl::DestroyWnd() {
     GtkWidget* widget = FHandle;
     if (!widget) return;
     TWidgetGlue::DisconnectInput(this);
+    TWidgetGlue::DisconnectDrag(this);
     g_signal_handlers_disconnect_matched(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
     g_object_set_data(G_OBJECT(widget), ControlKey, nullptr);
     FHandle = nullptr;

@@ -57,6 +57,12 @@ struct TDropState {
 };
 
 const char* const DropStateKey = "zf-drop-state";
+// The control whose drops a widget takes: the widget's own control, or the form of a client area.
+const char* const DropControlKey = "zf-drop-control";
+
+TWinControl* DropControlOf(GtkWidget* widget) {
+    return static_cast<TWinControl*>(g_object_get_data(G_OBJECT(widget), DropControlKey));
+}
 
 TDropState& StateOf(GtkWidget* widget) {
     auto* state = static_cast<TDropState*>(g_object_get_data(G_OBJECT(widget), DropStateKey));
@@ -193,7 +199,7 @@ struct TPendingLeave {
 
 gboolean SendPendingLeave(gpointer data) {
     std::unique_ptr<TPendingLeave> pending(static_cast<TPendingLeave*>(data));
-    TWinControl* control = ControlOfWidget(pending->Widget);
+    TWinControl* control = DropControlOf(pending->Widget);
     TDropState& state = StateOf(pending->Widget);
     bool stillThatDrag = state.Context == pending->Context && !state.Dropping;
     if (control && stillThatDrag && state.Entered) {
@@ -370,9 +376,14 @@ void StartOutgoingDrag(TWinControl* source, std::unique_ptr<TOutgoingDrag> outgo
 
 } // namespace
 
-void TWidgetGlue::UpdateDropTarget(TWinControl* control) {
+GtkWidget* TWidgetGlue::DropSite(TWinControl* control) {
     GtkWidget* widget = control->Handle();
-    if (!widget || GTK_IS_WINDOW(widget)) return;
+    return widget && GTK_IS_WINDOW(widget) ? control->ContainerWidget() : widget;
+}
+
+void TWidgetGlue::UpdateDropTarget(TWinControl* control) {
+    GtkWidget* widget = DropSite(control);
+    if (!widget) return;
     GtkTargetList* targets = ControlTargets();
     if (control->DropTarget()) {
         gtk_target_list_add(targets, gdk_atom_intern_static_string("text/uri-list"), 0, tiUriList);
@@ -383,7 +394,9 @@ void TWidgetGlue::UpdateDropTarget(TWinControl* control) {
 }
 
 void TWidgetGlue::ConnectDrag(TWinControl* control) {
-    GtkWidget* w = control->Handle();
+    GtkWidget* w = DropSite(control);
+    if (!w) return;
+    g_object_set_data(G_OBJECT(w), DropControlKey, control);
     gtk_drag_dest_set(w, static_cast<GtkDestDefaults>(0), nullptr, 0,
                       static_cast<GdkDragAction>(GDK_ACTION_COPY | GDK_ACTION_MOVE | GDK_ACTION_LINK));
     g_signal_connect(w, "drag-motion", G_CALLBACK(OnDragMotion), control);
@@ -394,6 +407,13 @@ void TWidgetGlue::ConnectDrag(TWinControl* control) {
     g_signal_connect(w, "drag-data-get", G_CALLBACK(OnDragDataGet), control);
     g_signal_connect(w, "drag-end", G_CALLBACK(OnDragEnd), control);
     g_signal_connect(w, "drag-failed", G_CALLBACK(OnDragFailed), control);
+}
+
+void TWidgetGlue::DisconnectDrag(TWinControl* control) {
+    GtkWidget* w = DropSite(control);
+    if (!w) return;
+    g_object_set_data(G_OBJECT(w), DropControlKey, nullptr);
+    g_signal_handlers_disconnect_matched(w, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, control);
 }
 
 void TWidgetGlue::DragMotion(TControl* control, int x, int y, const GdkEvent* event) {

@@ -185,9 +185,13 @@ void TCustomForm::CreateWnd() {
     g_signal_connect(window, "focus-in-event", G_CALLBACK(TFormGlue::OnFocus), this);
     g_signal_connect(window, "focus-out-event", G_CALLBACK(TFormGlue::OnFocus), this);
     g_signal_connect(FClient, "size-allocate", G_CALLBACK(TFormGlue::OnClientAllocate), this);
+    // Drops land on the client area, in client coordinates.
+    TWidgetGlue::ConnectDrag(this);
+    TWidgetGlue::UpdateDropTarget(this);
 }
 
 void TCustomForm::DestroyWnd() {
+    TWidgetGlue::DisconnectDrag(this);
     if (FClient)
         g_signal_handlers_disconnect_matched(FClient, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
     FClient = nullptr;

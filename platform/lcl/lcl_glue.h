@@ -21,8 +21,12 @@ struct TWidgetGlue {
     static void* IMContext(TWinControl* control) { return control->FIMContext; }
     static void SetIMContext(TWinControl* control, void* im) { control->FIMContext = im; }
     // Drops and drags (controls_dnd.cpp).
+    // The widget that takes a control's drops: its own, or a form's client area (a window itself takes none).
+    static GtkWidget* DropSite(TWinControl* control);
     static void UpdateDropTarget(TWinControl* control);
     static void ConnectDrag(TWinControl* control);
+    // A form's client area lets go of its form before the form's widgets go.
+    static void DisconnectDrag(TWinControl* control);
     // Called by the input glue on every motion / release of a control that may be starting a drag.
     static void DragMotion(TControl* control, int x, int y, const GdkEvent* event);
     static void DragButtonUp(TControl* control, int x, int y);

@@ -184,6 +184,8 @@ public:
     TWinControl* Parent() const { return FParent; }
     // Makes (or frees, for nullptr) the platform window inside AParent (scene_host_window.cpp).
     void SetParent(TWinControl* AParent);
+    // The platform window control SetParent made (it shows the scene and takes its input), or none.
+    TWinControl* WindowControl() const;
     // Whether the parent is a form (scene_host_window.cpp); false without a parent.
     bool ParentIsForm() const;
     // alClient: the scene fills its parent's client area and follows its size.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/lcl/application.h"
+#include "platform/lcl/dragdrop.h"
 #include "platform/lcl/forms.h"
 #include "vector/scene/kit_popups.h"
 #include "vector/scene/scene_gesture.h"
@@ -95,10 +96,25 @@ public:
     void KeyDown(uint16_t& Key, lcl::TShiftState Shift) override { FScene->KeyDown(Key, Shift); }
     void KeyUp(uint16_t& Key, lcl::TShiftState Shift) override { FScene->KeyUp(Key, Shift); }
     void UTF8KeyPress(std::string& UTF8Key) override { FScene->UTF8KeyPress(UTF8Key); }
+    // Files from other programs go first to a file drop target bound to this window (its events), and to the
+    // scene's objects when it refuses them.
     void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override {
+        FDropByEvents = false;
+        if (OnDragOver && dynamic_cast<TExternalDragData*>(Source)) {
+            TCustomControl::DragOver(Source, X, Y, State, Accept);
+            FDropByEvents = Accept && State != dsDragLeave;
+            if (FDropByEvents) return;
+        }
         FScene->SceneDragOver(Source, X, Y, State, Accept);
     }
-    void DragDrop(TObject* Source, int X, int Y) override { FScene->SceneDragDrop(Source, X, Y); }
+    void DragDrop(TObject* Source, int X, int Y) override {
+        if (FDropByEvents) {
+            FDropByEvents = false;
+            TCustomControl::DragDrop(Source, X, Y);
+            return;
+        }
+        FScene->SceneDragDrop(Source, X, Y);
+    }
     // The pointer rests over the window: the object under it gives the hint (or shows its balloon instead).
     bool WantsHints() const override { return FScene->ShowHint(); }
     bool HintShow(lcl::TPoint CursorPos, std::string& HintStr, lcl::TRect& CursorRect) override {
@@ -234,6 +250,7 @@ private:
     GtkGesture* FRotate = nullptr;
     TvxCustomScene* FScene;
     bool FFollowing = false; // the window is taking the scene's bounds
+    bool FDropByEvents = false; // the drag over the window was last accepted by its drop events
 };
 
 } // namespace
@@ -261,6 +278,10 @@ void TvxCustomScene::SetParent(TWinControl* AParent) {
     control->HandleNeeded();
     // Files and texts from other programs and windows drop onto the scene's objects.
     control->SetDropTarget(true);
+}
+
+TWinControl* TvxCustomScene::WindowControl() const {
+    return dynamic_cast<TWinControl*>(FWindowControl);
 }
 
 void TvxCustomScene::SetTabStop(bool Value) {

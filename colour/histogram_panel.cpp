@@ -49,19 +49,28 @@ struct TModeText {
     const char* MenuEntry;
 };
 constexpr TModeText ModeTexts[] = {
-    {"RGB mode", "RGB"},           {"Red channel", "Red"},   {"Green channel", "Green"},
-    {"Blue channel", "Blue"},      {"Hue", "Hue"},           {"Saturation", "Saturation"},
-    {"Luminosity", "Luminosity"},  {"Composite mode", "Composite"},
+    {"RGB mode", "RGB"},
+    {"Red channel", "Red"},
+    {"Green channel", "Green"},
+    {"Blue channel", "Blue"},
+    {"Hue", "Hue"},
+    {"Saturation", "Saturation"},
+    {"Luminosity", "Luminosity"},
+    {"Composite mode", "Composite"},
 };
 
 constexpr TvxColor BarRed = 0xDCA40000, BarGreen = 0xDC008000, BarBlue = 0xDC1B50E8, BarGrey = 0xDC808080;
 
 TvxColor ModeColor(TvxHistogramMode mode) {
     switch (mode) {
-    case hmRed: return BarRed;
-    case hmGreen: return BarGreen;
-    case hmBlue: return BarBlue;
-    default: return BarGrey;
+    case hmRed:
+        return BarRed;
+    case hmGreen:
+        return BarGreen;
+    case hmBlue:
+        return BarBlue;
+    default:
+        return BarGrey;
     }
 }
 
@@ -109,13 +118,17 @@ void TvxMacHistogram::BeforeDestruction() {
 
 // --- properties
 
-TvxBitmap* TvxMacHistogram::Bitmap() const { return FHistogram ? FHistogram->Bitmap() : nullptr; }
+TvxBitmap* TvxMacHistogram::Bitmap() const {
+    return FHistogram ? FHistogram->Bitmap() : nullptr;
+}
 
 void TvxMacHistogram::SetBitmap(TvxBitmap* Value) {
     if (FHistogram) FHistogram->SetBitmap(Value);
 }
 
-TvxHistogramMode TvxMacHistogram::Mode() const { return FHistogram ? FHistogram->Mode() : hmRGB; }
+TvxHistogramMode TvxMacHistogram::Mode() const {
+    return FHistogram ? FHistogram->Mode() : hmRGB;
+}
 
 void TvxMacHistogram::SetMode(TvxHistogramMode Value) {
     if (FHistogram) FHistogram->SetMode(Value);
@@ -181,9 +194,13 @@ void TvxMacHistogram::SetWhitePoint(uint8_t Value) {
 
 // --- size
 
-void TvxMacHistogram::SetWidth(float) { TvxRectangle::SetWidth(FFixedWidth); }
+void TvxMacHistogram::SetWidth(float) {
+    TvxRectangle::SetWidth(FFixedWidth);
+}
 
-void TvxMacHistogram::SetHeight(float) { TvxRectangle::SetHeight(FFixedHeight); }
+void TvxMacHistogram::SetHeight(float) {
+    TvxRectangle::SetHeight(FFixedHeight);
+}
 
 void TvxMacHistogram::SetBounds(float X, float Y, float, float) {
     TvxRectangle::SetBounds(X, Y, FFixedWidth, FFixedHeight);
@@ -253,13 +270,27 @@ std::array<double, 256> TvxMacHistogram::LevelValues(TvxHistogramMode AMode, boo
     for (int level = 0; level < 256; ++level) {
         const auto& row = table[level];
         switch (AMode) {
-        case hmRed: values[level] = row[hcRed]; break;
-        case hmGreen: values[level] = row[hcGreen]; break;
-        case hmBlue: values[level] = row[hcBlue]; break;
-        case hmHue: values[level] = row[hcHue]; break;
-        case hmSaturation: values[level] = row[hcSaturation]; break;
-        case hmLuminosity: values[level] = row[hcLuminosity]; break;
-        default: values[level] = row[hcRed] + row[hcGreen] + row[hcBlue]; break;
+        case hmRed:
+            values[level] = row[hcRed];
+            break;
+        case hmGreen:
+            values[level] = row[hcGreen];
+            break;
+        case hmBlue:
+            values[level] = row[hcBlue];
+            break;
+        case hmHue:
+            values[level] = row[hcHue];
+            break;
+        case hmSaturation:
+            values[level] = row[hcSaturation];
+            break;
+        case hmLuminosity:
+            values[level] = row[hcLuminosity];
+            break;
+        default:
+            values[level] = row[hcRed] + row[hcGreen] + row[hcBlue];
+            break;
         }
     }
     return values;
@@ -310,8 +341,8 @@ void TvxMacHistogram::DrawGrid() {
     canvas->SetStrokeDash(vxDashSolid);
 }
 
-void TvxMacHistogram::DrawClippingIcon(TvxCanvas* ACanvas, const TvxRect& R, bool Over, bool On, TvxColor OnColor,
-                                       float AOpacity) {
+void TvxMacHistogram::DrawClippingIcon(TvxCanvas* ACanvas, const TvxRect& R, bool Over, bool On,
+                                       TvxColor OnColor, float AOpacity) {
     if (!Over && !On) return;
     ACanvas->Fill()->SetStyle(vxBrushSolid);
     if (Over) {
@@ -336,8 +367,8 @@ void TvxMacHistogram::Paint() {
 
     if (FSelStart >= 0 && FSelEnd >= 0) {
         canvas->Fill()->SetSolidColor(vxColor(100, 149, 177, 220));
-        canvas->FillRect({std::min(FSelStart, FSelEnd), 1, std::max(FSelStart, FSelEnd), H - 2}, 0, 0, AllCorners,
-                         0.9f * opacity, vxCornerRound);
+        canvas->FillRect({std::min(FSelStart, FSelEnd), 1, std::max(FSelStart, FSelEnd), H - 2}, 0, 0,
+                         AllCorners, 0.9f * opacity, vxCornerRound);
     }
     DrawGrid();
     canvas->SetStrokeDash(vxDashSolid);
@@ -363,7 +394,8 @@ void TvxMacHistogram::Paint() {
     }
     if (FWhitePoint < 255) {
         canvas->Fill()->SetSolidColor(shade);
-        canvas->FillRect({FWhitePoint + 1.0f, 1, W - 1, H - 1}, 0, 0, AllCorners, 0.2f * opacity, vxCornerRound);
+        canvas->FillRect({FWhitePoint + 1.0f, 1, W - 1, H - 1}, 0, 0, AllCorners, 0.2f * opacity,
+                         vxCornerRound);
         canvas->Stroke()->SetSolidColor(shade);
         canvas->DrawLine({FWhitePoint + 0.5f, H - 1}, {FWhitePoint + 0.5f, 1}, 0.3f * opacity);
     }
@@ -382,8 +414,10 @@ void TvxMacHistogram::Paint() {
     }
 
     if (FShowClipping) {
-        DrawClippingIcon(canvas, FBlackIconRect, FOverBlackIcon, FBlackClipping, vxColor(0, 0, 255, 220), opacity);
-        DrawClippingIcon(canvas, FWhiteIconRect, FOverWhiteIcon, FWhiteClipping, vxColor(255, 0, 0, 220), opacity);
+        DrawClippingIcon(canvas, FBlackIconRect, FOverBlackIcon, FBlackClipping, vxColor(0, 0, 255, 220),
+                         opacity);
+        DrawClippingIcon(canvas, FWhiteIconRect, FOverWhiteIcon, FWhiteClipping, vxColor(255, 0, 0, 220),
+                         opacity);
     }
     if (saved >= 0) canvas->RestoreCanvas(saved);
 }
@@ -404,7 +438,8 @@ void TvxMacHistogram::MouseMove(TShiftState Shift, float X, float Y, float Dx, f
         const int a = static_cast<int>(std::clamp<int64_t>(Round(std::min(FSelStart, FSelEnd) - 1), 0, 255));
         const int b = static_cast<int>(std::clamp<int64_t>(Round(std::max(FSelStart, FSelEnd) - 1), 0, 255));
         int64_t n = 0;
-        for (int i = a; i <= b; ++i) n += Round(counts[i]);
+        for (int i = a; i <= b; ++i)
+            n += Round(counts[i]);
         text = TranslateText("Level") + ": " + std::to_string(a) + ".." + std::to_string(b) + "\r" +
                TranslateText("Count") + ": " + std::to_string(n);
     } else {

@@ -43,7 +43,9 @@ constexpr const char* GrayThumbPath =
     "298.314,307.935 C 303.093,302.938 306.653,298.293 308.985,294.002 C 311.317,289.711 317.405,283.971 "
     "319.072,276.575 Z";
 
-uint8_t Level(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
+uint8_t Level(int v) {
+    return static_cast<uint8_t>(std::clamp(v, 0, 255));
+}
 
 } // namespace
 
@@ -79,9 +81,15 @@ void TvxHistogramTrackbar::BeforeDestruction() {
     FreeAndNil(FThumbWhite);
 }
 
-void TvxHistogramTrackbar::SetThumbBlack(TvxPathData* Value) { FThumbBlack->Assign(Value); }
-void TvxHistogramTrackbar::SetThumbGray(TvxPathData* Value) { FThumbGray->Assign(Value); }
-void TvxHistogramTrackbar::SetThumbWhite(TvxPathData* Value) { FThumbWhite->Assign(Value); }
+void TvxHistogramTrackbar::SetThumbBlack(TvxPathData* Value) {
+    FThumbBlack->Assign(Value);
+}
+void TvxHistogramTrackbar::SetThumbGray(TvxPathData* Value) {
+    FThumbGray->Assign(Value);
+}
+void TvxHistogramTrackbar::SetThumbWhite(TvxPathData* Value) {
+    FThumbWhite->Assign(Value);
+}
 
 // --- the three points
 

@@ -56,7 +56,8 @@ protected:
     void SetPicture(int w, int h, const std::function<TvxColor(int, int)>& pixel) {
         picture = Create<TvxBitmap>(w, h);
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) picture->SetPixels(x, y, pixel(x, y));
+            for (int x = 0; x < w; ++x)
+                picture->SetPixels(x, y, pixel(x, y));
         panel->SetBitmap(picture);
     }
     void Move(float x, TShiftState shift = {}) { panel->MouseMove(shift, x, 50, 0, 0); }
@@ -73,7 +74,8 @@ TEST_F(HistogramPanelTest, OneGreyLevelGivesOneFullBar) {
         EXPECT_GT(vxRedComponent(c), 90) << "row " << y;
         EXPECT_EQ(vxRedComponent(c), vxBlueComponent(c)) << "row " << y;
     }
-    for (int x : {100, 102, 150}) EXPECT_LT(vxRedComponent(shot->Pixels(x, 60)), 20) << "column " << x;
+    for (int x : {100, 102, 150})
+        EXPECT_LT(vxRedComponent(shot->Pixels(x, 60)), 20) << "column " << x;
     const std::array<double, 256> values = [&] {
         std::array<double, 256> v{};
         for (int i = 0; i < 256; ++i)
@@ -106,9 +108,11 @@ TEST_F(HistogramPanelTest, BarsAreScaledByThePeakBeforeTheLastRise) {
     };
     for (const Case& c : cases) {
         std::array<double, 256> values{};
-        for (auto [level, v] : c.values) values[level] = v;
+        for (auto [level, v] : c.values)
+            values[level] = v;
         const auto heights = TvxMacHistogram::BarHeights(values, c.max);
-        for (auto [level, h] : c.heights) EXPECT_EQ(heights[level], h) << "level " << level;
+        for (auto [level, h] : c.heights)
+            EXPECT_EQ(heights[level], h) << "level " << level;
     }
     std::array<double, 256> wide{};
     wide[0] = 1;
@@ -165,7 +169,8 @@ TEST_F(HistogramPanelTest, PointerNamesLevelAndCountAndDragSumsARangeLikeImageMa
     Move(40, {ssLeft});
     Move(30, {ssLeft});
     int64_t sum = 0;
-    for (int level = 29; level <= 49; ++level) sum += counted[level];
+    for (int level = 29; level <= 49; ++level)
+        sum += counted[level];
     EXPECT_GT(sum, 0);
     EXPECT_EQ(panel->Caption(), "Level: 29..49\rCount: " + std::to_string(sum));
     EXPECT_EQ(panel->SelectionStart(), 50);
@@ -269,7 +274,8 @@ TEST_F(HistogramPanelTest, IconsToggleClippingAndAnyPressReportsWhatIsOn) {
     // The white icon is on: red over the black panel inside its box.
     bool red = false;
     for (int y = 83; y < 98; ++y)
-        for (int x = 239; x < 254; ++x) red |= vxRedComponent(scene.Bitmap->Pixels(x, y)) > 150;
+        for (int x = 239; x < 254; ++x)
+            red |= vxRedComponent(scene.Bitmap->Pixels(x, y)) > 150;
     EXPECT_TRUE(red);
 }
 
@@ -277,13 +283,14 @@ TEST_F(HistogramPanelTest, ChannelMenuListsTheModesAndSwitches) {
     std::vector<std::string> captions;
     PopupMenuAnswer() = [&](TPopupMenu& menu, int, int) {
         for (int i = 0; i < menu.Items()->Count(); ++i)
-            captions.push_back(menu.Items()->Items(i)->Caption() + (menu.Items()->Items(i)->Checked() ? "*" : ""));
+            captions.push_back(menu.Items()->Items(i)->Caption() +
+                               (menu.Items()->Items(i)->Checked() ? "*" : ""));
         menu.Items()->Items(2)->Click();
     };
     panel->ChannelMenu()->Popup(0, 0);
     PopupMenuAnswer() = nullptr;
-    EXPECT_EQ(captions, (std::vector<std::string>{"RGB*", "Red", "Green", "Blue", "Hue", "Saturation", "Luminosity",
-                                                  "Composite"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"RGB*", "Red", "Green", "Blue", "Hue", "Saturation",
+                                                  "Luminosity", "Composite"}));
     EXPECT_EQ(panel->Mode(), hmGreen);
     EXPECT_EQ(panel->Caption(), "Green channel");
     EXPECT_EQ(panel->PopupMenu(), panel->ChannelMenu());

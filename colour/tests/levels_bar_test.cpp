@@ -52,7 +52,8 @@ protected:
     void Drag(const TvxRect& handle, float dx) {
         const float x = (handle.Left + handle.Right) / 2, y = 6;
         bar->MouseDown(mbLeft, {ssLeft}, x, y);
-        for (int i = 1; i <= 4; ++i) bar->MouseMove({ssLeft}, x + dx * i / 4, y, dx / 4, 0);
+        for (int i = 1; i <= 4; ++i)
+            bar->MouseMove({ssLeft}, x + dx * i / 4, y, dx / 4, 0);
         bar->MouseUp(mbLeft, {}, x + dx, y);
     }
 };

@@ -85,7 +85,8 @@ TEST_F(ToneControlsWindowTest, ScreenShowsTheBarOfAOneLevelPictureInItsColumn) {
         EXPECT_EQ(vxRedComponent(c), vxBlueComponent(c)) << "row " << y;
     }
     // Column 102 holds a grid line.
-    for (int x : {99, 100, 103, 200}) EXPECT_LT(vxRedComponent(shown->Pixels(x, 50)), 12) << "column " << x;
+    for (int x : {99, 100, 103, 200})
+        EXPECT_LT(vxRedComponent(shown->Pixels(x, 50)), 12) << "column " << x;
     panel->SetBitmap(nullptr);
 }
 

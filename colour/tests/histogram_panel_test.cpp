@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -15,7 +16,10 @@
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/core/bitmap.h"
+#include "vector/core/brush.h"
+#include "vector/core/canvas.h"
 #include "vector/core/color.h"
+#include "vector/core/font.h"
 #include "vector/scene/kit_timers.h"
 #include "vector/scene/tests/paint_test_shapes.h"
 
@@ -312,6 +316,39 @@ TEST_F(HistogramPanelTest, CompositeAndChannelsPaintInTheirColours) {
     panel->SetBlackPoint(100);
     testing::PaintScene(scene);
     EXPECT_GT(vxRedComponent(scene.Bitmap->Pixels(50, 30)), 20) << "levels below the black point are shaded";
+}
+
+// The caption's "Arial" reaches fontconfig, which puts Liberation Sans in its place: the caption's pixels are
+// those of the same text drawn in Liberation Sans, and not those of another sans family.
+TEST_F(HistogramPanelTest, CaptionIsDrawnInTheFamilyFontconfigPutsForArial) {
+    panel->SetShowGrid(false);
+    testing::PaintScene(scene);
+    ASSERT_EQ(panel->Caption(), "RGB mode");
+    auto drawn = [&](const std::string& family) {
+        auto bitmap = MakeOwned<TvxBitmap>(400, 200);
+        bitmap->Clear(0xFF000000);
+        TvxCanvas* canvas = bitmap->Canvas();
+        canvas->BeginScene();
+        canvas->Font()->SetFamily(family);
+        canvas->Font()->SetSize(10);
+        canvas->Fill()->SetStyle(vxBrushSolid);
+        canvas->Fill()->SetColor("#FF9F9F9F");
+        const TvxRect box{10, 6, 140, 20};
+        canvas->FillText(box, box, "RGB mode", false, 1, vxTextAlignNear, vxTextAlignCenter);
+        canvas->EndScene();
+        int differing = 0, lit = 0;
+        for (int y = 6; y < 20; ++y)
+            for (int x = 10; x < 140; ++x) {
+                const int a = vxGreenComponent(shot.Bitmap->Pixels(x, y)),
+                          b = vxGreenComponent(bitmap->Pixels(x, y));
+                differing += std::abs(a - b) > 8;
+                lit += a > 60;
+            }
+        EXPECT_GT(lit, 20) << "the caption shows";
+        return differing;
+    };
+    EXPECT_EQ(drawn("Liberation Sans"), 0);
+    EXPECT_GT(drawn("DejaVu Sans"), 20);
 }
 
 } // namespace

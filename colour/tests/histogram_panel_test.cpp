@@ -318,6 +318,21 @@ TEST_F(HistogramPanelTest, CompositeAndChannelsPaintInTheirColours) {
     EXPECT_GT(vxRedComponent(scene.Bitmap->Pixels(50, 30)), 20) << "levels below the black point are shaded";
 }
 
+TEST_F(HistogramPanelTest, HideFadesOutAndWaitsAndShowFadesIn) {
+    // Each reading of the clock moves it on by 5 ms, so the fade's wait sees time pass.
+    SetTimerClock([this] { return now += 5; });
+    panel->Hide();
+    EXPECT_FALSE(panel->Visible());
+    EXPECT_FLOAT_EQ(panel->Opacity(), 0);
+    panel->Show();
+    EXPECT_TRUE(panel->Visible());
+    for (int i = 0; i < 40 && panel->Opacity() < 1; ++i)
+        ProcessTimers();
+    EXPECT_FLOAT_EQ(panel->Opacity(), 1);
+    panel->Show();
+    EXPECT_FLOAT_EQ(panel->Opacity(), 1) << "shown already: nothing happens";
+}
+
 // The caption's "Arial" reaches fontconfig, which puts Liberation Sans in its place: the caption's pixels are
 // those of the same text drawn in Liberation Sans, and not those of another sans family.
 TEST_F(HistogramPanelTest, CaptionIsDrawnInTheFamilyFontconfigPutsForArial) {

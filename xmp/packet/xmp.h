@@ -121,6 +121,15 @@ public:
     // Completes a loaded packet from the picture: colour space, the photo date, tags for packets without them.
     void PostLoad(const std::string& imageFileName, bool fromSidecar);
     void InitializeFromTifFile(const std::string& fileName, bool basic, bool technical, bool iptc);
+    void ImportMeta(const std::string& fileName, bool basic, bool technical, bool iptc);
+    // Merges the picture's IPTC tags into the packet; always true.
+    bool MapFromIPTC(TTif* tif);
+    // A 16-character hash of the design tree; empty when the tree cannot be streamed.
+    std::string HashKey();
+    // The catalog's value of a packet: plain packet text, or zlib of packet text or of the design tree.
+    void LoadFromResourceStream(TStream* stream, const std::string& filter);
+    // Always the zlib form of the packet text.
+    void SaveToResourceStream(TStream* stream);
 
     // --- imports, keywords and removals (xmp_imports.cpp) ---
     void ImportParams(TMacroParams* params, bool whole, bool rebuild, bool skipEmpty, bool useEditStates,
@@ -151,6 +160,7 @@ private:
     void AddLensAndExposure(TTif* tif);
     void AddImageTechnicalData(TTif* tif);
     void MergePeopleIntoKeywords(TTif* tif);
+    void ImportRawFileXMP(TTif* tif);
     void WriteOrientationTag(TTif* tif);
     void WriteGPSTags(TTif* tif);
     void AddCameraTags(TTif* tif);

@@ -131,6 +131,26 @@ public:
     // Always the zlib form of the packet text.
     void SaveToResourceStream(TStream* stream);
 
+    // --- photo dates and the GPS stamp (xmp_gps.cpp) ---
+    // 0 when the packet has no usable date.
+    TDateTime PhotoDate(bool asGMT);
+    TDateTime PhotoDateOriginal() { return PhotoDate(false); }
+    TDateTime PhotoDateDigitized();
+    // Both coordinates present and neither the no-position 90.
+    bool HasGPS();
+    // 90/90/0 and false without a position.
+    bool GetGPSStamp(double& latitude, double& longitude, double& altitude, double& dateTime);
+    bool GetGPSGMTStamp(double& latitude, double& longitude, double& altitude, double& dateTime);
+    // The no-position (90/90/0) and the invalid position (-360/-360/-9999) remove the stamp instead.
+    void SetGPSGMTStamp(double latitude, double longitude, double altitude, double dateTime, double gmtOffset);
+    // dateTime in local time.
+    void AddGPSStamp(double latitude, double longitude, double altitude, double dateTime);
+    void RemoveGPS();
+    // The place names of the position into the location properties; false without an answer.
+    bool GEOReverseLookup(double latitude, double longitude);
+    // The stamp with the looked-up altitude; false (and the stamp unchanged) without an answer.
+    bool LookupGPSAltitude(double latitude, double longitude);
+
     // --- imports, keywords and removals (xmp_imports.cpp) ---
     void ImportParams(TMacroParams* params, bool whole, bool rebuild, bool skipEmpty, bool useEditStates,
                       bool copyEditState);
@@ -161,6 +181,8 @@ private:
     void AddImageTechnicalData(TTif* tif);
     void MergePeopleIntoKeywords(TTif* tif);
     void ImportRawFileXMP(TTif* tif);
+    TDateTime DateFromProperties(const char* const (&names)[3], bool asGMT);
+    bool ReadGPSStamp(double& latitude, double& longitude, double& altitude, double& dateTime, bool asGMT);
     void WriteOrientationTag(TTif* tif);
     void WriteGPSTags(TTif* tif);
     void AddCameraTags(TTif* tif);

@@ -9,6 +9,7 @@
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
 #include "xmp/editor/meta_schema.h"
+#include "xmp/editor/param_editor_frame.h"
 #include "xmp/params/macro_param_model.h"
 #include "xmp/params/macro_params.h"
 #include "xmp/schema/meta_mappings.h"
@@ -133,6 +134,7 @@ void StartXMPModels() {
 }
 
 void InitXMPUnit() {
+    RegisterParamEditorFrame();
     ValueCaptionsReady = false;
     DoInitialize();
 }

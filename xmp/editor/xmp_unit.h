@@ -9,7 +9,7 @@ namespace zf {
 void DoInitialize();
 // DoInitialize after the settings and file locations: with the folders and files as they are set now.
 void StartXMPModels();
-// Unit start: the value captions are made again on first use, then DoInitialize.
+// Unit start: the editor frame's class registered for scripts, the value captions are made again on first use, then DoInitialize.
 void InitXMPUnit();
 // Frees the models and empties the file locations.
 void DoneXMPUnit();

@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cmath>
 
 #include "helpers/processes.h"
@@ -158,18 +154,10 @@ protected:
         gGEONamesAccount = FSaved[1];
         gGoogleMapsURL = FSaved[2];
     }
+    // Port 1 of the loopback address: nothing listens there, so every look-up is refused.
     static void RefuseConnections() {
-        const int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-        close(s);
-        const std::string base = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-        gGEONamesURL = base + "/geonames";
-        gGoogleMapsURL = base + "/google/";
+        gGEONamesURL = "http://127.0.0.1:1/geonames";
+        gGoogleMapsURL = "http://127.0.0.1:1/google/";
     }
     static std::string Field(TMacroParam* element, const char* command) {
         TMacroParam* f = element->CustomParams()->FindCommand(command, false);

@@ -18,12 +18,18 @@ TMetaSchemaModel* MetaSchemaModel = nullptr;
 
 ZF_PUBLISHED(TMetaSchemaItem) {
     using T = TMetaSchemaItem;
+    // The working parameter, the catalogue entry (with and without its copy), the counts and occurrences and
+    // a parameter handed in from outside are for scripts only; the rest is the schema file's.
     c.Property("MetaProperty", &T::MetaProperty, &T::SetMetaProperty).Kind(tkWString);
+    c.Property("Param", &T::Param, &T::SetParam).Stored(false);
     c.Property("Caption", &T::Caption, &T::SetCaption).Kind(tkWString);
     c.Property("Description", &T::Description, &T::SetDescription).Kind(tkWString);
+    c.Property("MappedParam", &T::MappedParam, &T::SetMappedParam).Stored(false);
+    c.Property("_MappedParam", &T::MappedParam, &T::SetMappedParamQuietly).Stored(false);
     c.Property("IsReadOnly", &T::IsReadOnly, &T::SetIsReadOnly);
     c.Property("ControlledVocabulary", &T::ControlledVocabulary, &T::SetControlledVocabulary);
     c.Property("PhotoCount", &T::PhotoCount, &T::SetPhotoCount).Stored(false);
+    c.Property("Occurrences", &T::Occurrences).Stored(false);
     c.Property("InCatalogTree", &T::InCatalogTree, &T::SetInCatalogTree);
     c.Property("IsEnabled", &T::IsEnabled, &T::SetIsEnabled);
     c.Property("Height", &T::Height, &T::SetHeight);
@@ -36,6 +42,7 @@ ZF_PUBLISHED(TMetaSchemaItem) {
     c.Property("Visible", &T::Visible, &T::SetVisible);
     c.Property("RangeTo", &T::RangeTo, &T::SetRangeTo);
     c.Property("RangeFrom", &T::RangeFrom, &T::SetRangeFrom);
+    c.Property("OverrideParam", &T::Param, &T::SetOverrideParam).Stored(false);
 }
 ZF_IMPLEMENT_CLASS(TMetaSchemaItems)
 ZF_PUBLISHED(TMetaSchemaGroup) {
@@ -53,6 +60,8 @@ ZF_PUBLISHED(TMetaSchemaModel) {
     c.Property("ShowXMPAdvanced", &T::ShowXMPAdvanced, &T::SetShowXMPAdvanced);
     c.Property("XMPAdvancedExpanded", &T::XMPAdvancedExpanded, &T::SetXMPAdvancedExpanded);
     c.Property("LabelsWidth", &T::LabelsWidth, &T::SetLabelsWidth);
+    c.Property("ExecuteBroadcastAfterLoad", &T::ExecuteBroadcastAfterLoad, &T::SetExecuteBroadcastAfterLoad)
+        .Stored(false);
 }
 
 // --- items ---
@@ -354,7 +363,7 @@ TMetaSchemaItem* TMetaSchemaModel::FindMetaProperty(const std::string& metaPrope
 void TMetaSchemaModel::Changed() {
     TXOMModel::Changed();
     UpdateMacroItems();
-    if (ExecuteBroadcastAfterLoad) PublicBroadcastObject(this, "EditSchemaChanged", this, nullptr, nullptr);
+    if (FExecuteBroadcastAfterLoad) PublicBroadcastObject(this, "EditSchemaChanged", this, nullptr, nullptr);
 }
 
 void TMetaSchemaModel::UpdateMacroItems() {

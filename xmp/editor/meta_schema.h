@@ -166,7 +166,8 @@ public:
     void SetLabelsWidth(int32_t value);
     // The computed items, in group and item order.
     const std::vector<TMetaSchemaItem*>& MacroItems() const { return FMacroItems; }
-    bool ExecuteBroadcastAfterLoad = true;
+    bool ExecuteBroadcastAfterLoad() const { return FExecuteBroadcastAfterLoad; }
+    void SetExecuteBroadcastAfterLoad(bool value) { FExecuteBroadcastAfterLoad = value; }
 
     // Also forgets the computed items, which belonged to the groups.
     void Clear() override;
@@ -192,6 +193,7 @@ private:
     bool FXMPAdvancedExpanded = false;
     int32_t FLabelsWidth = 130;
     std::vector<TMetaSchemaItem*> FMacroItems;
+    bool FExecuteBroadcastAfterLoad = true;
 };
 
 // The global editor schema, made by the XMP unit's start.

@@ -115,6 +115,12 @@ TEST(MetaSchema, FilesAndComputedItems) {
     EXPECT_EQ(loaded->MacroItems()[0]->MetaProperty(), third->MetaProperty());
     EXPECT_EQ(loaded->MacroItems()[0]->MacroDefinition(), "%FileName");
     EXPECT_GE(heard, 1);
+    // Quiet loads tell no one.
+    const int before = heard;
+    loaded->SetExecuteBroadcastAfterLoad(false);
+    loaded->Initialize();
+    EXPECT_EQ(heard, before);
+    EXPECT_EQ(loaded->MacroItems().size(), 1u);
 
     // A damaged file gives the default schema and stays as it is.
     const std::string damaged = dir.File("damaged.cvxmpes");

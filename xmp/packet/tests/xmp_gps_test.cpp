@@ -44,6 +44,7 @@ TEST(XMPGps, PhotoDates) {
     auto only = Parsed(Exif("tiff:DateTime=\"2011-03-04T05:06:07\""));
     EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", only->PhotoDate(false)), "2011-03-04 05:06:07");
     EXPECT_EQ(only->PhotoDateDigitized(), only->PhotoDate(false));
+    EXPECT_EQ(only->PhotoDate(true), only->PhotoDate(false)) << "a value without zone is not moved";
 
     auto both = Parsed(Exif("exif:DateTimeOriginal=\"2012-05-01T10:20:30+02:00\" "
                             "exif:DateTimeDigitized=\"2012-05-02T10:20:30\" tiff:DateTime=\"2013-01-01T00:00:00\""));

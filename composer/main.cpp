@@ -57,6 +57,7 @@
 #include "vector/scene/kit_timers.h"
 #include "vector/scene/resource_objects.h"
 #include "vector/scene/scene_host.h"
+#include "xmp/editor/xmp_unit.h"
 #include "xmp/params/batch_service.h"
 
 namespace {
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
     // The tag tables come before the metadata unit, which reads its settings once here.
     zf::BuildTagTables();
     zf::InitTifUnit();
+    zf::InitXMPUnit();
     // The image model, then the effect captions and catalogue of steps it lists.
     zf::InitImageModelUnit();
     zf::InitEffectCaptions();
@@ -198,6 +200,7 @@ int main(int argc, char** argv) {
     zf::ControlSetDone();
     zf::DoneEffectCaptions();
     zf::DoneImageModelUnit();
+    zf::DoneXMPUnit();
     zf::DoneTifUnit();
     zf::DoneTagTables();
     zf::DoneColorManagement();

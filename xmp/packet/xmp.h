@@ -121,6 +121,35 @@ public:
     // Completes a loaded packet from the picture: colour space, the photo date, tags for packets without them.
     void PostLoad(const std::string& imageFileName, bool fromSidecar);
     void InitializeFromTifFile(const std::string& fileName, bool basic, bool technical, bool iptc);
+    void ImportMeta(const std::string& fileName, bool basic, bool technical, bool iptc);
+    // Merges the picture's IPTC tags into the packet; always true.
+    bool MapFromIPTC(TTif* tif);
+    // A 16-character hash of the design tree; empty when the tree cannot be streamed.
+    std::string HashKey();
+    // The catalog's value of a packet: plain packet text, or zlib of packet text or of the design tree.
+    void LoadFromResourceStream(TStream* stream, const std::string& filter);
+    // Always the zlib form of the packet text.
+    void SaveToResourceStream(TStream* stream);
+
+    // --- photo dates and the GPS stamp (xmp_gps.cpp) ---
+    // 0 when the packet has no usable date.
+    TDateTime PhotoDate(bool asGMT);
+    TDateTime PhotoDateOriginal() { return PhotoDate(false); }
+    TDateTime PhotoDateDigitized();
+    // Both coordinates present and neither the no-position 90.
+    bool HasGPS();
+    // 90/90/0 and false without a position.
+    bool GetGPSStamp(double& latitude, double& longitude, double& altitude, double& dateTime);
+    bool GetGPSGMTStamp(double& latitude, double& longitude, double& altitude, double& dateTime);
+    // The no-position (90/90/0) and the invalid position (-360/-360/-9999) remove the stamp instead.
+    void SetGPSGMTStamp(double latitude, double longitude, double altitude, double dateTime, double gmtOffset);
+    // dateTime in local time.
+    void AddGPSStamp(double latitude, double longitude, double altitude, double dateTime);
+    void RemoveGPS();
+    // The place names of the position into the location properties; false without an answer.
+    bool GEOReverseLookup(double latitude, double longitude);
+    // The stamp with the looked-up altitude; false (and the stamp unchanged) without an answer.
+    bool LookupGPSAltitude(double latitude, double longitude);
 
     // --- imports, keywords and removals (xmp_imports.cpp) ---
     void ImportParams(TMacroParams* params, bool whole, bool rebuild, bool skipEmpty, bool useEditStates,
@@ -151,6 +180,9 @@ private:
     void AddLensAndExposure(TTif* tif);
     void AddImageTechnicalData(TTif* tif);
     void MergePeopleIntoKeywords(TTif* tif);
+    void ImportRawFileXMP(TTif* tif);
+    TDateTime DateFromProperties(const char* const (&names)[3], bool asGMT);
+    bool ReadGPSStamp(double& latitude, double& longitude, double& altitude, double& dateTime, bool asGMT);
     void WriteOrientationTag(TTif* tif);
     void WriteGPSTags(TTif* tif);
     void AddCameraTags(TTif* tif);

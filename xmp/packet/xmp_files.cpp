@@ -239,18 +239,37 @@ bool TXMP::LoadFromImage(const std::string& fileName, bool mapIPTC) {
     FXMPDesign->Clear();
     if (!WideFileExists(fileName) || !WideHasReadAccess(fileName)) return false;
     FileName = fileName;
+    Owned<TTifTags> filter(Create<TTifTags>());
     Owned<TTif> tif(Create<TTif>());
     tif->SetFileName(fileName);
+    // Only the packet's tag keeps its data, unless the IPTC tags are wanted too (an empty filter would
+    // keep none).
+    if (!mapIPTC) {
+        filter->Add()->SetTagNumber(700);
+        tif->SetReadSpecificTags(filter.get());
+    }
+    tif->SetUseCache(TTifCacheModes{tcLoad});
+    tif->SetDataSizeLimit(2048);
     tif->Load(true, false);
+        bool result = false;
     if (tif->HasXMP() && tif->XMPData()->Count() > 0) {
         ParseStrings(tif->XMPData(), "");
-        return true;
-    }
-    if (!CleanRead) {
+        if (AutoCheckIPTC && !mapIPTC) {
+            // The IPTC tags are merged only when they say something the packet does not.
+            Owned<TXMP> fromIPTC(Create<TXMP>());
+            fromIPTC->InitializeFromTif(tif.get(), false, false, true, false, false);
+            mapIPTC = !fromIPTC->XMPDesign()->IsIdentical(FXMPDesign.get());
+        }
+        result = true;
+    } else if (!CleanRead) {
         InitializeFromTif(tif.get(), true, true, mapIPTC, false, false);
+        mapIPTC = false;
         Changed = true;
     }
-    return false;
+    // CleanRead builds nothing from tags, the IPTC merge included.
+    if (mapIPTC && !CleanRead && (!_MapFromIPTCOnlyWhenNoTechnical || !HasTechnical())) MapFromIPTC(tif.get());
+    tif->SetReadSpecificTags(nullptr);
+    return result;
 }
 
 TXMPWriteOutcome TXMP::SaveToFile(const std::string& fileName, const std::string& imageFileName) {

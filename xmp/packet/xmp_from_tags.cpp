@@ -111,7 +111,18 @@ void TXMP::InitializeFromTif(TTif* tif, bool basic, bool technical, bool iptc, b
         if (!technical && tif->HasGPS()) ConvertGPS(tif);
     }
     MergePeopleIntoKeywords(tif);
-    (void)final; // the RAW file's own packet is imported by the import operations, not built here
+    if (final) ImportRawFileXMP(tif);
+}
+
+void TXMP::ImportRawFileXMP(TTif* tif) {
+    try {
+        if (!tif->HasXMP() || !tif->IsRaw()) return;
+        // A packet this program wrote into the RAW file came from this packet already.
+        if (ContainsText(tif->XMPData()->Text(), "Toolkit=Corvanta")) return;
+        ImportFromStrings(tif->XMPData(), true, false);
+    } catch (const Exception&) {
+        // The camera's packet is a bonus; the tags already gave what they could.
+    }
 }
 
 void TXMP::TitleFromFileName(TTif* tif) {

@@ -1,16 +1,19 @@
 // TXMP load and save for a picture: the packet in the picture or its sidecar, completed after loading from
 // the picture's tags, and brought up to date before each write.
 
+#include "framework/compressor.h"
 #include "framework/local_file_paths.h"
 #include "framework/trace.h"
 #include "framework/wide_file.h"
 #include "helpers/app_identity.h"
 #include "helpers/files/file_contents.h"
 #include "helpers/files/file_times.h"
+#include "helpers/hashes.h"
 #include "metadata/tif.h"
 #include "rtl/date_time.h"
 #include "rtl/format.h"
 #include "rtl/int_text.h"
+#include "rtl/memory_stream.h"
 #include "rtl/string_utils.h"
 #include "xmp/packet/xmp.h"
 #include "xmp/packet/xmp_namespaces.h"
@@ -75,6 +78,81 @@ void TXMP::InitializeFromTifFile(const std::string& fileName, bool basic, bool t
     tif->SetFileName(fileName);
     tif->Load(true, false);
     InitializeFromTif(tif.get(), basic, technical, iptc, false, false);
+}
+
+void TXMP::ImportMeta(const std::string& fileName, bool basic, bool technical, bool iptc) {
+    InitializeFromTifFile(fileName, basic, technical, iptc);
+}
+
+bool TXMP::MapFromIPTC(TTif* tif) {
+    InitializeFromTif(tif, false, false, true, false, false);
+    return true;
+}
+
+std::string TXMP::HashKey() {
+    try {
+        TMemoryStream stream;
+        FXMPDesign->ToStream(&stream, false);
+        return HashStringForStream(&stream, 16, false, 0, 0);
+    } catch (const Exception&) {
+        return {};
+    }
+}
+
+namespace {
+
+// Whether the stream begins with packet text (read from its start; the position goes back to 0).
+bool StartsAsPacketText(TStream* stream) {
+    char head[10] = {};
+    stream->SetPosition(0);
+    const int64_t got = stream->Read(head, sizeof head);
+    stream->SetPosition(0);
+    if (got < static_cast<int64_t>(sizeof head)) return false;
+    const std::string_view text(head, sizeof head);
+    return text == "<x:xmpdata" || text == "<?xml vers" || text == "<x:xmpmeta";
+}
+
+} // namespace
+
+void TXMP::LoadFromResourceStream(TStream* stream, const std::string& filter) {
+    if (StartsAsPacketText(stream)) {
+        ParseStream(stream, "");
+        return;
+    }
+    try {
+        TMemoryStream plain;
+        stream->SetPosition(0);
+        Owned<TCompressor> compressor(Create<TCompressor>());
+        compressor->Decompress(stream, &plain);
+        if (StartsAsPacketText(&plain)) {
+            const bool mapped = FMapped;
+            SetMapped(false);
+            try {
+                ParseStream(&plain, filter);
+            } catch (...) {
+                FMapped = mapped;
+                throw;
+            }
+            FMapped = mapped;
+        } else {
+            FXMPDesign->FromStream(&plain, false);
+        }
+    } catch (const Exception&) {
+        try {
+            stream->SetPosition(0);
+            FXMPDesign->FromStream(stream, true);
+        } catch (const Exception&) {
+            // Neither packet text nor a design tree: the packet stays as it is.
+        }
+    }
+}
+
+void TXMP::SaveToResourceStream(TStream* stream) {
+    TMemoryStream text;
+    WriteStream(&text);
+    text.SetPosition(0);
+    Owned<TCompressor> compressor(Create<TCompressor>());
+    compressor->Compress(&text, stream);
 }
 
 void TXMP::PostLoad(const std::string& imageFileName, bool fromSidecar) {

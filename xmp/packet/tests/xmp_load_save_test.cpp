@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "metadata/tif.h"
 #include "rtl/date_format.h"
+#include "rtl/memory_stream.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "xmp/packet/tests/xmp_packet_fixture.h"
@@ -74,4 +78,117 @@ TEST(XMPLoadSave, PrepareForWrite) {
     EXPECT_FALSE(VarToStr(x->QuickGetProperty(XapUri, "xap:CreatorTool")).empty());
     // The structure a catalogue entry names by its fields' prefix still finds its schema.
     EXPECT_NE(x->FindDesignProperty("http://ns.adobe.com/xap/1.0/mm/", "xapMM:History"), nullptr);
+}
+
+TEST(XMPLoadSave, HashKeyFollowsTheTree) {
+    Catalogue();
+    auto x = MakeOwned<TXMP>();
+    x->QuickSetProperty(DcUri, "dc:creator", "Ann");
+    const std::string key = x->HashKey();
+    EXPECT_EQ(key.size(), 16u);
+    EXPECT_EQ(x->HashKey(), key);
+    x->QuickSetProperty(DcUri, "dc:creator", "Bo");
+    EXPECT_NE(x->HashKey(), key);
+}
+
+TEST(XMPLoadSave, ResourceStreams) {
+    testkit::TempDir dir;
+    auto x = Parsed(Packet("<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
+                           "<dc:subject><rdf:Bag><rdf:li>sea</rdf:li><rdf:li>sun</rdf:li></rdf:Bag></dc:subject>\n"
+                           "<dc:creator><rdf:Seq><rdf:li>Ann</rdf:li></rdf:Seq></dc:creator>\n"
+                           "</rdf:Description>\n"));
+    // The catalog value is zlib of the packet text: python's zlib and xmllint take it.
+    TMemoryStream value;
+    x->SaveToResourceStream(&value);
+    const std::string file = dir.File("value.z");
+    value.SaveToFile(file);
+    testkit::MustRunTool("python3 -c 'import sys,zlib; sys.stdout.buffer.write(zlib.decompress(open(sys.argv[1],\"rb\").read()))' '" +
+                         file + "' > '" + dir.File("value.xml") + "'");
+    testkit::MustRunTool("xmllint --noout '" + dir.File("value.xml") + "' 2>&1");
+    auto y = MakeOwned<TXMP>();
+    value.SetPosition(0);
+    y->LoadFromResourceStream(&value, "");
+    EXPECT_EQ(ArrayText(y->FindDesignProperty(DcUri, "dc:subject")), "sea|sun");
+    EXPECT_EQ(y->DocumentText(), x->DocumentText());
+
+    // Plain packet text is read as it stands.
+    TMemoryStream plain;
+    const std::string text = x->DocumentText();
+    plain.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+    auto p = MakeOwned<TXMP>();
+    p->LoadFromResourceStream(&plain, "");
+    EXPECT_EQ(ArrayText(p->FindDesignProperty(DcUri, "dc:creator")), "Ann");
+
+    // A compressed design tree falls back to the model stream.
+    TMemoryStream tree;
+    x->XMPDesign()->ToStream(&tree, true);
+    auto t = MakeOwned<TXMP>();
+    t->LoadFromResourceStream(&tree, "");
+    EXPECT_EQ(t->DocumentText(), x->DocumentText());
+
+    // Junk changes nothing and raises nothing.
+    TMemoryStream junk;
+    junk.WriteBuffer("not a packet at all", 19);
+    auto j = MakeOwned<TXMP>();
+    j->QuickSetProperty(DcUri, "dc:creator", "kept");
+    j->LoadFromResourceStream(&junk, "");
+    EXPECT_EQ(VarToStr(j->QuickGetProperty(DcUri, "dc:creator")), "kept");
+}
+
+TEST(XMPLoadSave, IPTCMergedIntoAnEmbeddedPacket) {
+    TagUnitScope scope;
+    testkit::TempDir dir;
+    // The packet and the IPTC tags disagree: the packet has no city, the IPTC data has one.
+    std::string picture = TaggedPicture(dir, "a.jpg", "-XMP-dc:Title=Sea -IPTC:City=Paris -IPTC:Keywords=harbour");
+    auto city = [&](bool autoCheck, bool mapIPTC) {
+        auto x = MakeOwned<TXMP>();
+        x->AutoCheckIPTC = autoCheck;
+        EXPECT_TRUE(x->LoadFromImage(picture, mapIPTC));
+        EXPECT_EQ(VarToStr(x->QuickGetProperty(DcUri, "dc:title")), "Sea");
+        return VarToStr(x->QuickGetProperty(PhotoshopUri, "photoshop:City"));
+    };
+    EXPECT_EQ(city(false, false), "");
+    EXPECT_EQ(city(true, false), "Paris");
+    EXPECT_EQ(city(false, true), "Paris");
+
+    // Only for packets without technical data when asked so.
+    std::string technical = TaggedPicture(dir, "b.jpg", "-XMP-tiff:Make=Cam -IPTC:City=Rome");
+    auto x = MakeOwned<TXMP>();
+    x->_MapFromIPTCOnlyWhenNoTechnical = true;
+    x->LoadFromImage(technical, true);
+    EXPECT_EQ(VarToStr(x->QuickGetProperty(PhotoshopUri, "photoshop:City")), "");
+    x->_MapFromIPTCOnlyWhenNoTechnical = false;
+    x->LoadFromImage(technical, true);
+    EXPECT_EQ(VarToStr(x->QuickGetProperty(PhotoshopUri, "photoshop:City")), "Rome");
+
+    // ImportMeta builds from the tags alone.
+    auto m = MakeOwned<TXMP>();
+    m->ImportMeta(picture, false, false, true);
+    EXPECT_EQ(VarToStr(m->QuickGetProperty(PhotoshopUri, "photoshop:City")), "Paris");
+}
+
+TEST(XMPLoadSave, RawFilePacketImportedOnce) {
+    TagUnitScope scope;
+    testkit::TempDir dir;
+    auto raw = [&](const std::string& name, const std::string& arguments) {
+        std::string tif = dir.File(name + ".tif");
+        testkit::MustRunTool("convert -size 8x8 xc:red '" + tif + "' 2>&1");
+        testkit::MustRunTool("exiftool -q -overwrite_original " + arguments + " '" + tif + "' 2>&1");
+        std::string nef = dir.File(name + ".nef");
+        std::filesystem::rename(tif, nef);
+        return nef;
+    };
+    auto label = [&](const std::string& file, bool final) {
+        Owned<TTif> tif(Create<TTif>());
+        tif->SetFileName(file);
+        tif->Load(true, false);
+        auto x = MakeOwned<TXMP>();
+        x->InitializeFromTif(tif.get(), true, true, true, final, false);
+        return VarToStr(x->QuickGetProperty(XapUri, "xap:Label"));
+    };
+    const std::string camera = raw("camera", "-XMP-xmp:Label=Red");
+    EXPECT_EQ(label(camera, true), "Red");
+    EXPECT_EQ(label(camera, false), "");
+    const std::string ours = raw("ours", "-XMP-xmp:Label=Red '-XMP-x:XMPToolkit=Toolkit=Corvanta;Version=3.0.0.8;'");
+    EXPECT_EQ(label(ours, true), "");
 }

@@ -1,0 +1,30 @@
+#pragma once
+// TMacroParamEditorFrame: the base of the editor panels of one typed parameter, a borderless form meant to
+// be embedded in another window. It holds the parameter it shows (not owned) and refreshes on request;
+// scripts create it by its class name.
+
+#include "platform/lcl/forms.h"
+
+namespace zf {
+
+class TMacroParam;
+
+class TMacroParamEditorFrame : public TForm {
+    ZF_CLASS(TMacroParamEditorFrame, TForm)
+public:
+    explicit TMacroParamEditorFrame(TComponent* AOwner = nullptr);
+    void AfterConstruction() override;
+
+    TMacroParam* Param() const { return FParam; }
+    virtual void SetParam(TMacroParam* value);
+    // Brings the frame up to date with its parameter; the base shows a hidden frame.
+    virtual void RefreshContent();
+
+private:
+    TMacroParam* FParam = nullptr;
+};
+
+// Lets scripts create the frame by its class name.
+void RegisterParamEditorFrame();
+
+} // namespace zf

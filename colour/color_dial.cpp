@@ -81,7 +81,7 @@ float TvxMacColorDial::Luminance() const { return FWheel->Luminance(); }
 void TvxMacColorDial::SetLuminance(float Value) { FWheel->SetLuminance(Value); }
 
 std::string TvxMacColorDial::Color() const {
-    float hue = std::fmod(FKnob->Value(), 360.0f) / 360;
+    float hue = std::fmod(360 - FKnob->Value(), 360.0f) / 360;
     if (hue < 0) hue += 1;
     return vxColorToStr(vxHSLtoRGB(hue, Saturation(), Luminance()));
 }
@@ -92,7 +92,7 @@ void TvxMacColorDial::SetColor(const std::string& Value) {
     vxRGBtoHSL(color, h, s, l);
     TNotifyEvent saved = FKnob->OnChange();
     FKnob->SetOnChange(nullptr);
-    FKnob->SetValue(h * 360);
+    FKnob->SetValue(360 - h * 360);
     FKnob->SetOnChange(std::move(saved));
     RefreshContent();
 }

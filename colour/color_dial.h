@@ -1,7 +1,7 @@
 #pragma once
-// TvxMacColorDial: a colour wheel with a rotary knob over it. The knob's angle is the chosen hue, counted
-// the way the wheel draws its segments (knob at angle a: hue a), so the knob points at the colour it
-// names; clicking the wheel turns the knob to the clicked hue.
+// TvxMacColorDial: a colour wheel with a rotary knob over it. The knob's angle turns counter-clockwise on the
+// screen and the wheel's hues clockwise, so a knob at angle a points at hue 360 - a: that is the hue it
+// names. Clicking the wheel turns the knob to the clicked hue.
 
 #include <string>
 

@@ -152,8 +152,9 @@ TvxPoint TvxMacColorWheel::WheelCenter() {
 }
 
 TvxColor TvxMacColorWheel::ColorAtLayerPoint(float X, float Y) {
-    const double dx = X - FSegments->Width() / 2.0, dy = FSegments->Height() / 2.0 - Y;
-    // atan2 also answers straight above and below the centre; the centre itself is angle 0.
+    // Pie angles turn clockwise on the screen (y grows downwards), so the hue drawn under the pointer is the
+    // clockwise angle from the right. atan2 also answers straight above and below the centre.
+    const double dx = X - FSegments->Width() / 2.0, dy = Y - FSegments->Height() / 2.0;
     double angle = (dx == 0 && dy == 0) ? 0 : std::atan2(dy, dx) * 180 / std::numbers::pi;
     if (angle < 0) angle += 360;
     float hue = float(angle / 360);

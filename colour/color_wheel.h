@@ -1,8 +1,8 @@
 #pragma once
 // TvxMacColorWheel: a ring of pie segments, one per hue step, at the saturation and lightness of two small
 // track bars beside and below it. A click reports, as "#AARRGGBB" text, the colour whose hue is the direction
-// of the pointer seen from the centre, counted the way the segments are drawn (so it is the hue under the
-// pointer).
+// of the pointer seen from the centre, counted the way the segments are drawn (clockwise on the screen), so
+// it is the hue under the pointer.
 
 #include "colour/color_map.h"
 
@@ -37,7 +37,7 @@ public:
     // The centre of the segment layer in the wheel's own coordinates.
     TvxPoint WheelCenter();
     // The colour a click at a point of the segment layer reports: the hue is the angle of the point from the
-    // centre, counter-clockwise from the right (the segments' direction); the centre itself is hue 0.
+    // centre, clockwise on the screen from the right (the segments' direction); the centre itself is hue 0.
     TvxColor ColorAtLayerPoint(float X, float Y);
 
     TvxLayout* SegmentLayer() const { return FSegments; }

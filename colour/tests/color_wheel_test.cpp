@@ -1,6 +1,6 @@
 // The colour wheel and dial: the segments per step, the bars behind saturation and lightness, the hue a
-// click reports (the one drawn under the pointer, also straight above and below the centre), and the dial's
-// colour and events.
+// click reports (the one drawn under the pointer: the kit's pies turn clockwise on the screen; also straight
+// above and below the centre), and the dial's colour and events.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -124,10 +124,10 @@ TEST_F(ColorWheelTest, ClickReportsTheHueUnderThePointer) {
         {60, 0, 0},     // right: red
         {-60, 0, 180},  // left: cyan
         {0, 0, 0},      // the centre: red
-        {0, 60, 90},    // straight above
-        {0, -60, 270},  // straight below
-        {40, 40, 45},   // up and right
-        {40, -40, 315}, // down and right
+        {0, 60, 270},   // straight above
+        {0, -60, 90},   // straight below
+        {40, 40, 315},  // up and right
+        {40, -40, 45},  // down and right
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.dx << "," << c.dy);
@@ -135,9 +135,10 @@ TEST_F(ColorWheelTest, ClickReportsTheHueUnderThePointer) {
     }
     EXPECT_EQ(clicks[0], "#FFFF0000");
     EXPECT_EQ(clicks[1], "#FF00FFFF");
-    // The reported hue is the one painted there: the segment at 90 degrees (index 3) is hue 90.
-    EXPECT_EQ(WheelSegments(wheel)[3]->Fill()->SolidColor(), vxStrToColor(clicks[3]));
-    EXPECT_EQ(WheelSegments(wheel)[9]->Fill()->SolidColor(), vxStrToColor(clicks[4]));
+    // The reported hue is the one painted there: the segment from 255 to 285 degrees (index 9, clockwise,
+    // so straight up) is hue 270, the one straight down (index 3) hue 90.
+    EXPECT_EQ(WheelSegments(wheel)[9]->Fill()->SolidColor(), vxStrToColor(clicks[3]));
+    EXPECT_EQ(WheelSegments(wheel)[3]->Fill()->SolidColor(), vxStrToColor(clicks[4]));
 }
 
 TEST_F(ColorWheelTest, WheelCenterIsTheSegmentLayersCentre) {
@@ -174,7 +175,7 @@ protected:
 
 TEST_F(ColorDialTest, ColorTurnsTheKnobToTheHueSilently) {
     dial->SetColor("00FF00");
-    EXPECT_EQ(dial->Knob()->Value(), 120) << "knob at angle a is hue a";
+    EXPECT_EQ(dial->Knob()->Value(), 240) << "the knob turns the other way from the hues";
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(dial->Color(), "#FF00FF00");
     dial->SetLuminance(0.25f);
@@ -182,11 +183,11 @@ TEST_F(ColorDialTest, ColorTurnsTheKnobToTheHueSilently) {
     // Only the hue is taken from the text; a full text with alpha works the same.
     dial->SetLuminance(0.5f);
     dial->SetColor("#FF000080");
-    EXPECT_EQ(dial->Knob()->Value(), 240);
+    EXPECT_EQ(dial->Knob()->Value(), 120);
     EXPECT_EQ(dial->Color(), "#FF0000FF");
     // A knob turned by the user past 180 (negative angles) still names its hue.
     dial->Knob()->SetValue(-90);
-    EXPECT_EQ(dial->Color(), vxColorToStr(vxHSLtoRGB(0.75f, 1, 0.5f)));
+    EXPECT_EQ(dial->Color(), vxColorToStr(vxHSLtoRGB(0.25f, 1, 0.5f)));
 }
 
 TEST_F(ColorDialTest, WheelClickFiresColorClickThenChange) {
@@ -198,7 +199,8 @@ TEST_F(ColorDialTest, WheelClickFiresColorClickThenChange) {
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0], "click #FFFF0000");
     EXPECT_EQ(events[1], "change");
-    EXPECT_EQ(dial->Knob()->Value(), 0);
+    EXPECT_EQ(dial->Knob()->Value(), 360);
+    EXPECT_EQ(dial->Color(), "#FFFF0000");
 }
 
 TEST_F(ColorDialTest, StepAngleAndLayout) {

@@ -156,6 +156,7 @@ void TvxMacBrushLayer::AfterConstruction() {
     FMaskBitmap = Create<TvxBitmap>(0, 0);
     FBuffer = Create<TvxBitmap>(0, 0);
     FBrushBitmap = Create<TvxBitmap>(0, 0);
+    FStampCopy = Create<TvxBitmap>(0, 0);
     FBrushShape = Create<TvxPathData>();
     FPath = Create<TcvMacPath>();
     // The brush cursor is drawn instead of the pointer.
@@ -171,6 +172,7 @@ void TvxMacBrushLayer::BeforeDestruction() {
     TvxVisualObject::BeforeDestruction();
     FreeAndNil(FBrushShape);
     FreeAndNil(FBrushBitmap);
+    FreeAndNil(FStampCopy);
     FreeAndNil(FMaskBitmap);
     FreeAndNil(FBuffer);
     FUndo.clear();
@@ -344,37 +346,43 @@ void TvxMacBrushLayer::RenderPoint(TcvMacPathPoint* Pt, TvxBitmap* B) {
     if (!Pt || !B || B->IsEmpty() || FBrushBitmap->IsEmpty()) return;
     const float W = float(B->Width()), H = float(B->Height());
     const TvxRect dab{W * Pt->X(), H * Pt->Y(), W * Pt->X() + W * Pt->Width(), H * Pt->Y() + H * Pt->Height()};
-    auto* stamp = Create<TvxBitmap>(0, 0);
-    stamp->Assign(FBrushBitmap);
+    // A copy of the stamp for this dab, in a bitmap kept from dab to dab: a replay draws hundreds.
+    TvxBitmap* stamp = FStampCopy;
+    stamp->SetSize(FBrushBitmap->Width(), FBrushBitmap->Height());
+    std::memcpy(stamp->Bits(), FBrushBitmap->Bits(), sizeof(TvxColor) * size_t(stamp->Width()) * size_t(stamp->Height()));
     if (Pt->BrushMode() == vxBrushModeInvert) stamp->InvertColors();
     PrepareStamp(Pt, stamp, dab);
     B->DrawBitmap(stamp, stamp->BoundsRect(), dab, 1, FDisableInterpolation);
-    stamp->Free();
 }
 
 void TvxMacBrushLayer::RenderPath(TcvMacPath* APath, TvxBitmap* B) {
     if (!B) B = FMaskBitmap;
     if (!APath || !B) return;
+    // A stamp depends on the radius only through its whole-pixel size and blur: dabs whose recorded sizes
+    // differ by rounding (as they do along a stroke) share one stamp instead of each building its own.
+    auto samePixels = [](float a, float b, float softness) {
+        return Trunc(2 * a) == Trunc(2 * b) && std::lround(0.75f * a * softness) == std::lround(0.75f * b * softness);
+    };
     float radius = FRadius, softness = FSoftness, opacity = FBrushOpacity, angle = FAngle;
     std::string color = FBrushColor;
+    bool live = true; // the stamp is the layer's own
     const float W = float(B->Width());
     for (int i = 0; i < APath->Count(); ++i) {
         TcvMacPathPoint* p = APath->Items(i);
         const float r = W * p->Width() / 2;
-        if (r != radius || p->Softness() != softness || p->Opacity() != opacity || p->BrushColor() != color ||
-            p->Angle() != angle) {
+        if (!samePixels(r, radius, p->Softness()) || p->Softness() != softness || p->Opacity() != opacity ||
+            p->BrushColor() != color || p->Angle() != angle) {
             radius = r;
             softness = p->Softness();
             opacity = p->Opacity();
             color = p->BrushColor();
             angle = p->Angle();
             BuildStamp(color, angle, opacity, softness, radius);
+            live = false;
         }
         RenderPoint(p, B);
     }
-    if (radius != FRadius || softness != FSoftness || opacity != FBrushOpacity || color != FBrushColor ||
-        angle != FAngle)
-        UpdateBrush();
+    if (!live) UpdateBrush();
 }
 
 void TvxMacBrushLayer::ApplyPath() { ApplyPathToBitmap(FMaskBitmap); }

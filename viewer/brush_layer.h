@@ -201,6 +201,7 @@ protected:
     TvxBitmap* FMaskBitmap = nullptr;  // owned
     TvxBitmap* FBuffer = nullptr;      // owned
     TvxBitmap* FBrushBitmap = nullptr; // owned
+    TvxBitmap* FStampCopy = nullptr;   // owned: the copy RenderPoint draws
     TvxPathData* FBrushShape = nullptr; // owned
     TcvMacPath* FPath = nullptr;        // owned
     TvxRect FTargetRect{};

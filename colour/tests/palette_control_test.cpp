@@ -163,5 +163,18 @@ TEST_F(PaletteControlTest, ItemPopupMenuReachesEveryCardAndIsForgottenWhenFreed)
     EXPECT_EQ(palette->Items(0)->PopupMenu(), nullptr);
 }
 
+TEST_F(PaletteControlTest, DesignerMakesANamedLightGreyCard) {
+    RegisterClass(TvxMacPaletteItem::StaticClass());
+    EXPECT_EQ(palette->ItemClass(), "TvxMacPaletteItem");
+    bool flag = false;
+    TvxObject* made = palette->ItemClassCreate(palette->ItemClass(), palette, flag);
+    auto* card = dynamic_cast<TvxMacPaletteItem*>(made);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->ColorName(), "my color");
+    EXPECT_EQ(card->ColorValue(), "E0E0E0");
+    EXPECT_EQ(palette->CountItems(), 1);
+    EXPECT_FLOAT_EQ(card->Height(), 142.5f) << "laid out with the fan";
+}
+
 } // namespace
 } // namespace zf

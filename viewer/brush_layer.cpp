@@ -335,6 +335,11 @@ void TvxMacBrushLayer::BrushAt(const TvxPoint& P, TvxMacBrushMode Mode) {
     point->SetBrushMode(Mode);
     PointAdded(point);
     RenderPoint(point, FMaskBitmap);
+    // The display catches up with every dab, also those the pointer has moved on from before a repaint.
+    const TvxRect dab = point->Rect();
+    const float w = float(FMaskBitmap->Width()), h = float(FMaskBitmap->Height());
+    const TvxRect inMask{dab.Left * w, dab.Top * h, dab.Right * w, dab.Bottom * h};
+    FPendingDirty = vxRectWidth(FPendingDirty) > 0 ? vxUnionRect(FPendingDirty, inMask) : inMask;
     DoUndoChanged();
 }
 
@@ -569,8 +574,10 @@ void TvxMacBrushLayer::PaintLayer(TvxCanvas* ACanvas) {
         const float scale = BitmapScale();
         const TvxRect inPicture{cursor.Left / scale, cursor.Top / scale, cursor.Right / scale,
                                 cursor.Bottom / scale};
-        if (!vxIntersectRect(dirty, inPicture, whole)) dirty = {};
+        const TvxRect wanted = vxRectWidth(FPendingDirty) > 0 ? vxUnionRect(inPicture, FPendingDirty) : inPicture;
+        if (!vxIntersectRect(dirty, wanted, whole)) dirty = {};
     }
+    FPendingDirty = {};
     dirty = {std::floor(dirty.Left), std::floor(dirty.Top), std::ceil(dirty.Right), std::ceil(dirty.Bottom)};
     if (vxRectWidth(dirty) > 0 && vxRectHeight(dirty) > 0) ComposeBuffer(FBuffer, dirty);
 

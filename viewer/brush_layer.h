@@ -211,6 +211,7 @@ protected:
     TvxRect FInnerStampRect{};
     bool FPainting = false;
     bool FFullRepaint = true;
+    TvxRect FPendingDirty{}; // mask pixels painted since the last PaintLayer
     std::vector<TcvMacPathPoint*> FUndo;  // the first point of each stroke, in Path
     std::vector<TcvMacPathPoint*> FRedo;  // owned: undone points in path order
     TcvMacPathPoint* FLastStrokeStart = nullptr;

@@ -9,6 +9,7 @@
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/core/bitmap.h"
+#include "vector/core/canvas.h"
 #include "vector/core/color.h"
 #include "vector/scene/tests/paint_test_shapes.h"
 #include "viewer/brush_layer.h"
@@ -246,6 +247,31 @@ TEST_F(BrushLayerTest, PaintBrushTintsThePictureWhereTheMaskIsPainted) {
     brush->ApplyToBitmap(&result);
     EXPECT_EQ(result.Pixels(200, 150), 0xFFFF0000u);
     EXPECT_EQ(result.Pixels(390, 290), 0xFF2040C0u);
+    scene.RemoveObject(brush);
+    brush->Free();
+}
+
+TEST_F(BrushLayerTest, DisplayCatchesUpWithDabsThePointerLeftBehind) {
+    auto* brush = Create<TvxMacPaintBrush>();
+    scene.AddObject(brush);
+    brush->SetBitmap(&picture);
+    brush->BitmapBounds({0, 0, 400, 300});
+    brush->SetSoftness(0);
+    brush->SetBrushColor("#FFFF0000");
+    TvxBitmap screen(400, 300);
+    TvxCanvas* canvas = screen.Canvas();
+    canvas->BeginScene();
+    brush->PaintLayer(canvas); // the first paint shows everything
+    canvas->EndScene();
+    // Two dabs between two paints, the pointer elsewhere: both reach the shown result.
+    brush->BrushAt({40, 75}, vxBrushModeNormal);
+    brush->BrushAt({200, 150}, vxBrushModeNormal);
+    canvas->BeginScene();
+    brush->PaintLayer(canvas);
+    canvas->EndScene();
+    EXPECT_EQ(brush->Buffer()->Pixels(40, 75), 0xFFFF0000u);
+    EXPECT_EQ(brush->Buffer()->Pixels(200, 150), 0xFFFF0000u);
+    EXPECT_EQ(screen.Pixels(200, 150), 0xFFFF0000u);
     scene.RemoveObject(brush);
     brush->Free();
 }

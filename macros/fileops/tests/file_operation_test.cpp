@@ -196,6 +196,19 @@ TEST(FileOperationDelete, ConfirmedDeletesWaitForAYes) {
     EXPECT_TRUE(Names(dir.Path()).empty());
 }
 
+// The Trash takes nothing from a system mount such as /dev/shm: the file stays unless the user agrees to
+// delete it for good, and nobody here agrees.
+TEST(FileOperationDelete, WhereTheTrashFailsNothingIsDeletedUnasked) {
+    TTmpfsDir shm;
+    if (shm.Path().empty()) GTEST_SKIP() << "/dev/shm is no tmpfs";
+    const std::string name = shm.Path() + "/a.jpg";
+    WriteFileBytes(name, "kept");
+    EXPECT_FALSE(cvDeleteFile(name, false, true));
+    EXPECT_EQ(ReadFileBytes(name), "kept");
+    EXPECT_TRUE(cvDeleteFile(name, false, false));
+    EXPECT_FALSE(fs::exists(name));
+}
+
 TEST(FileOperationFolders, CopyMoveRenameAndDeleteTrees) {
     testkit::TempDir dir;
     fs::create_directories(dir.Path() / "src" / "inner");

@@ -1,13 +1,15 @@
 // A file operation that is not silent shows its progress in a window of its own, whose Cancel button stops
-// it; a silent one shows nothing.
+// it; a silent one shows nothing. Files go into the desktop's recent documents.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "macros/fileops/file_operation.h"
 #include "testkit/temp_dir.h"
+#include "testkit/test_child.h"
 
 namespace zf {
 namespace {
@@ -87,6 +89,28 @@ TEST_F(FileOperationProgress, ShownWhileNotSilentOnly) {
     EXPECT_TRUE(watch.Seen);
     EXPECT_EQ(fs::file_size(FDir.File("shown.bin")), fs::file_size(FBig));
     EXPECT_EQ(WindowTitled("Copying..."), nullptr);
+}
+
+// GTK keeps the recent list in XDG_DATA_HOME, read once per process: the child adds, the parent reads.
+TEST(FileOperationRecent, AddsToTheDesktopsRecentDocuments) {
+    if (testkit::InTestChild()) {
+        ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+        const std::string list = std::string(std::getenv("XDG_DATA_HOME")) + "/recently-used.xbel";
+        cvAddToDocMenu(std::getenv("ZF_PICTURE"));
+        const gint64 end = g_get_monotonic_time() + 20 * G_USEC_PER_SEC;
+        while (g_get_monotonic_time() < end && !fs::exists(list)) g_main_context_iteration(nullptr, FALSE);
+        EXPECT_TRUE(fs::exists(list));
+        return;
+    }
+    testkit::TempDir dir;
+    const std::string picture = dir.File("holiday photo.jpg");
+    testkit::WriteFileBytes(picture, "picture");
+    fs::create_directories(dir.Path() / "data");
+    ASSERT_EQ(testkit::RunCurrentTestInChild({{"XDG_DATA_HOME", dir.File("data")}, {"ZF_PICTURE", picture}}), 0);
+    const std::string list = testkit::ReadFileBytes(dir.File("data/recently-used.xbel"));
+    char* uri = g_filename_to_uri(picture.c_str(), nullptr, nullptr);
+    EXPECT_NE(list.find(std::string("href=\"") + uri + "\""), std::string::npos) << list;
+    g_free(uri);
 }
 
 } // namespace

@@ -54,7 +54,8 @@ TGFile FileOf(const std::string& name) { return TGFile(g_file_new_for_path(name.
 bool CanShowWindows() { return gdk_display_get_default() != nullptr; }
 
 bool SameInode(const std::string& a, const std::string& b) {
-    struct stat sa {}, sb {};
+    struct stat sa {};
+    struct stat sb {};
     return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }

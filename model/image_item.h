@@ -136,6 +136,25 @@ public:
     void UnlockThumbnail();
     TcvElement* DataElement();
 
+    // --- file operations (item_file_ops.cpp) ---
+    // The picture file with its sidecars (the patterns' Operate switches choose which go along). Each answers
+    // whether the picture file itself was handled and broadcasts what it did; FileName stays as it was.
+    // The underscore forms take the list of pictures the outer call has handled, so each is handled once.
+    bool CopyFile(const std::string& target, bool silent, bool useShell, bool withSidecars, bool verify);
+    bool _CopyFile(const std::string& target, bool silent, bool useShell, TStrings* doneList, bool withSidecars,
+                   bool verify);
+    // overwrite: an existing target is replaced unasked; else the main thread asks and other threads keep it.
+    bool MoveFile(const std::string& target, bool overwrite, bool useShell, bool withSidecars);
+    bool _MoveFile(const std::string& target, bool overwrite, TStrings* doneList, bool useShell, bool withSidecars);
+    // Another picture type converts the picture, carrying its metadata.
+    bool RenameFile(const std::string& newName, bool withSidecars);
+    bool _RenameFile(const std::string& newName, TStrings* doneList, bool withSidecars);
+    bool DeleteFile(bool confirm, bool toRecycleBin, bool withSidecars);
+    bool _DeleteFile(bool confirm, bool toRecycleBin, bool withSidecars, TStrings* doneList);
+    // Sidecars named ".xmp" stay writable and keep their state.
+    bool FileReadOnly(bool readOnly, bool withSidecars);
+    void UpdateMediumInfo();
+
     // --- plain properties ---
     const std::string& ImageDescription() const { return FImageDescription; }
     void SetImageDescription(const std::string& value) { FImageDescription = value; }

@@ -1,6 +1,7 @@
 // Saving a picture item over a read-only file or into a folder that cannot be made, and a password the
 // program does not remember, ask and tell the user in real dialogs.
 #include <glib.h>
+#include <sys/statfs.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "framework/wide_file.h"
 #include "helpers/ui/input_query_frame.h"
 #include "helpers/ui/task_dialog_frame.h"
+#include "macros/fileops/file_operation.h"
 #include "model/image_item.h"
 #include "model/model_unit.h"
 #include "model/unit_routines.h"
@@ -183,6 +185,42 @@ TEST_F(SaveQuestions, APasswordNotRememberedIsAskedFor) {
         EXPECT_EQ(FShown, c.Told ? std::vector<std::string>{"Incorrect password"} : std::vector<std::string>{});
         EXPECT_EQ(PasswordList->Values("other"), ""); // nothing is remembered
     }
+}
+
+TEST_F(SaveQuestions, AMoveOntoAnExistingFileReplacesItOnlyAfterAYes) {
+    const std::string source = FDir.File("a.jpg"), target = FDir.File("b.jpg");
+    testkit::WriteFileBytes(source, "picture");
+    testkit::WriteFileBytes(target, "existing");
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(source);
+    EXPECT_FALSE(Answering('N', [&] { return item->MoveFile(target, false, false, false); }));
+    EXPECT_EQ(testkit::ReadFileBytes(target), "existing");
+    EXPECT_TRUE(std::filesystem::exists(source));
+    EXPECT_TRUE(Answering('Y', [&] { return item->MoveFile(target, false, false, false); }));
+    EXPECT_EQ(testkit::ReadFileBytes(target), "picture");
+    EXPECT_FALSE(std::filesystem::exists(source));
+    ASSERT_EQ(FShown.size(), 2u);
+    EXPECT_EQ(FShown[0], "The file " + target + " already exists. Would you like to overwrite it?");
+}
+
+// The Trash takes nothing from a system mount such as /dev/shm.
+TEST_F(SaveQuestions, AFileTheTrashCannotTakeIsDeletedForGoodOnlyAfterAYes) {
+    struct statfs fs {};
+    std::string folder = "/dev/shm/zf-test-XXXXXX";
+    if (::statfs("/dev/shm", &fs) != 0 || fs.f_type != 0x01021994 || !mkdtemp(folder.data()))
+        GTEST_SKIP() << "/dev/shm is no tmpfs";
+    struct TRemove {
+        std::string Folder;
+        ~TRemove() { std::filesystem::remove_all(Folder); }
+    } remove{folder};
+    const std::string name = folder + "/a.jpg";
+    testkit::WriteFileBytes(name, "picture");
+    EXPECT_FALSE(Answering('N', [&] { return cvDeleteFile(name, false, true); }));
+    EXPECT_TRUE(std::filesystem::exists(name));
+    EXPECT_TRUE(Answering('Y', [&] { return cvDeleteFile(name, false, true); }));
+    EXPECT_FALSE(std::filesystem::exists(name));
+    ASSERT_EQ(FShown.size(), 2u);
+    EXPECT_EQ(FShown[0].rfind(name + " cannot be moved to the Trash", 0), 0u) << FShown[0];
 }
 
 } // namespace

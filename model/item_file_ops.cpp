@@ -1,0 +1,277 @@
+// The picture item's file operations: copy, move, rename and delete of the picture file together with its
+// sidecars, the read-only attribute, and the medium the file lies on.
+
+#include <functional>
+#include <vector>
+
+#include "framework/notifier_public.h"
+#include "framework/translation.h"
+#include "framework/wide_file.h"
+#include "helpers/files/drives.h"
+#include "helpers/files/md5_digest.h"
+#include "helpers/ui/message_dialogs.h"
+#include "macros/fileops/file_operation.h"
+#include "model/image_item.h"
+#include "model/model_unit.h"
+#include "model/options.h"
+#include "model/sidecars.h"
+#include "model/volumes.h"
+#include "rtl/exceptions.h"
+#include "rtl/format.h"
+#include "rtl/main_queue.h"
+#include "rtl/string_list.h"
+#include "rtl/string_utils.h"
+
+namespace zf {
+
+namespace {
+
+// The list of pictures one outer call has handled; file names differ by letter case here.
+Owned<TStringList> NewDoneList() {
+    auto list = MakeOwned<TStringList>();
+    list->SetCaseSensitive(true);
+    return list;
+}
+
+bool IsDone(TStrings* doneList, const std::string& fileName) {
+    return doneList && doneList->IndexOf(fileName) >= 0;
+}
+
+void MarkDone(TStrings* doneList, const std::string& fileName) {
+    if (doneList) doneList->Add(fileName);
+}
+
+std::string FileNamePair(const std::string& fileName) { return Format("\"FileName=%s\"", {fileName}); }
+
+// Calls each(pattern, sidecar of fileName) for the patterns that apply to fileName and pass the switch, in
+// list order. A pattern that names the picture itself is no sidecar of it.
+void ForEachSidecar(const std::string& fileName, bool (TCustomPhantomExtension::*operate)() const,
+                    const std::function<void(TCustomPhantomExtension*, const std::string&)>& each) {
+    if (!SidecarExtensions) return;
+    for (int i = 0; i < SidecarExtensions->Count(); ++i) {
+        TCustomPhantomExtension* pattern = SidecarExtensions->Items(i);
+        if (!pattern->IsValidFor(fileName) || (operate && !(pattern->*operate)())) continue;
+        const std::string sidecar = pattern->FileNameFor(fileName);
+        if (sidecar != fileName) each(pattern, sidecar);
+    }
+}
+
+// An item for a sidecar that is a picture itself, on the same medium as this one.
+Owned<TImageItem> SidecarItem(const TImageItem* owner, const std::string& fileName) {
+    auto item = MakeOwned<TImageItem>();
+    item->_FileName(fileName);
+    item->SetMediumType(owner->MediumType());
+    item->SetMediumName(owner->MediumName());
+    item->SetMediumSerial(owner->MediumSerial());
+    item->SetMediumRef(owner->MediumRef());
+    return item;
+}
+
+// A copy that cannot even start counts as failed.
+bool Attempt(const std::function<bool()>& step) {
+    try {
+        return step();
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool TImageItem::CopyFile(const std::string& target, bool silent, bool useShell, bool withSidecars, bool verify) {
+    auto done = NewDoneList();
+    return _CopyFile(target, silent, useShell, done.get(), withSidecars, verify);
+}
+
+bool TImageItem::MoveFile(const std::string& target, bool overwrite, bool useShell, bool withSidecars) {
+    auto done = NewDoneList();
+    return _MoveFile(target, overwrite, done.get(), useShell, withSidecars);
+}
+
+bool TImageItem::RenameFile(const std::string& newName, bool withSidecars) {
+    auto done = NewDoneList();
+    return _RenameFile(newName, done.get(), withSidecars);
+}
+
+bool TImageItem::DeleteFile(bool confirm, bool toRecycleBin, bool withSidecars) {
+    auto done = NewDoneList();
+    return _DeleteFile(confirm, toRecycleBin, withSidecars, done.get());
+}
+
+bool TImageItem::_CopyFile(const std::string& target, bool silent, bool useShell, TStrings* doneList,
+                           bool withSidecars, bool verify) {
+    if (!MediumLoaded() || !WideFileExists(FFileName) || IsDone(doneList, FFileName)) return false;
+    if (PublicVerifyOnCopy) verify = true;
+    if (SameText(target, FFileName)) return false;
+    const std::string signature = verify ? FileSignature(FFileName, false) : std::string();
+    bool copied = false;
+    if (useShell) {
+        copied = cvCopyFile(FFileName, target, silent);
+    } else {
+        copied = Attempt([&] { return WideCopyFile(FFileName, target, false); });
+    }
+    MarkDone(doneList, FFileName);
+    if (verify && (!copied || FileSignature(target, false) != signature))
+        throw Exception(Format(TranslateText("File verify failed for %s"), {FFileName}));
+    if (copied && withSidecars) {
+        ForEachSidecar(FFileName, &TCustomPhantomExtension::OperateCopy,
+                       [&](TCustomPhantomExtension* pattern, const std::string& source) {
+                           const std::string dest = pattern->FileNameFor(target);
+                           const bool sourceExists = WideFileExists(source);
+                           if (sourceExists && WideFileExists(dest)) WideDeleteFile(dest);
+                           if (!sourceExists || !WideForceDirectories(WideExtractFileDir(dest))) return;
+                           if (IsSupportedImageFile(source))
+                               SidecarItem(this, source)->_CopyFile(dest, true, useShell, doneList, withSidecars,
+                                                                    verify);
+                           else if (useShell)
+                               cvCopyFile(source, dest, silent);
+                           else
+                               WideCopyFile(source, dest, true);
+                       });
+    }
+    if (copied) PublicBroadcastQuick(this, "ImageFileCopied", this, nullptr, FileNamePair(target));
+    return copied;
+}
+
+bool TImageItem::_MoveFile(const std::string& target, bool overwrite, TStrings* doneList, bool useShell,
+                           bool withSidecars) {
+    if (!MediumLoaded() || !WideFileExists(FFileName) || IsDone(doneList, FFileName)) return false;
+    bool moved = false;
+    if (useShell) {
+        moved = cvMoveFile(FFileName, target, overwrite);
+    } else {
+        if (SameText(target, FFileName)) return false;
+        if (WideFileExists(target)) {
+            // Only the user replaces a file unasked for: other threads have nobody to ask.
+            if (!overwrite &&
+                (!IsMainThread() ||
+                 AskItOnce("confirmMoveDel",
+                           Format(TranslateText("The file %s already exists. Would you like to overwrite it?"),
+                                  {target}),
+                           "", "", {mbYes, mbNo}, mrNo) != mrYes))
+                return false;
+            // Replaced in one step, so a move that fails midway keeps the old file.
+            moved = WideRenameFile(FFileName, target) ||
+                    (Attempt([&] { return WideCopyFile(FFileName, target, false); }) && WideDeleteFile(FFileName));
+        } else {
+            moved = Attempt([&] { return WideMoveFile(FFileName, target); });
+        }
+    }
+    MarkDone(doneList, FFileName);
+    if (moved && withSidecars) {
+        ForEachSidecar(FFileName, &TCustomPhantomExtension::OperateMove,
+                       [&](TCustomPhantomExtension* pattern, const std::string& source) {
+                           const std::string dest = pattern->FileNameFor(target);
+                           const bool sourceExists = WideFileExists(source);
+                           if (sourceExists && WideFileExists(dest)) WideDeleteFile(dest);
+                           if (!sourceExists || !WideForceDirectories(WideExtractFileDir(dest))) return;
+                           if (IsSupportedImageFile(source))
+                               SidecarItem(this, source)->_MoveFile(dest, true, doneList, true, withSidecars);
+                           else
+                               cvMoveFile(source, dest, true);
+                       });
+    }
+    if (moved) PublicBroadcastQuick(this, "ImageFileMoved", this, nullptr, FileNamePair(target));
+    return moved;
+}
+
+bool TImageItem::_RenameFile(const std::string& newName, TStrings* doneList, bool withSidecars) {
+    if (!MediumLoaded()) return false;
+    if (newName == FFileName) return true;
+    if (!WideFileExists(FFileName) || IsDone(doneList, FFileName)) return false;
+    if (!IsSupportedImageFile(newName))
+        throw Exception(TranslateText("The requested rename operation would result in the creation of a "
+                                      "non-supported file type. File has not been renamed."));
+    bool renamed = false;
+    if (!SameText(WideExtractFileExt(newName), WideExtractFileExt(FFileName)) && IsSaveableImageFile(newName) &&
+        IsSupportedImageFile(FFileName)) {
+        // A rename never replaces another file, also not when it converts.
+        if (!WideFileExists(newName)) {
+            auto converter = SidecarItem(this, FFileName);
+            converter->Load(false, false, true);
+            converter->_FileName(newName);
+            const int quality = PublicOptions ? PublicOptions->JPGSaveQuality() : 97;
+            converter->SaveBase(FFileName, "", quality, 0, true, true, false, 7, true, true);
+            if (WideFileExists(newName)) renamed = WideDeleteFile(FFileName);
+        }
+    } else {
+        renamed = cvRenameFile(FFileName, newName, true);
+    }
+    MarkDone(doneList, FFileName);
+    if (renamed && withSidecars) {
+        ForEachSidecar(FFileName, &TCustomPhantomExtension::OperateRename,
+                       [&](TCustomPhantomExtension* pattern, const std::string& source) {
+                           const std::string dest = pattern->FileNameFor(newName);
+                           if (WideFileExists(source) && WideFileExists(dest) && !SameText(source, dest) &&
+                               !WideDeleteFile(dest))
+                               return;
+                           if (!WideFileExists(source)) return;
+                           if (IsSupportedImageFile(source))
+                               SidecarItem(this, source)->_RenameFile(dest, doneList, withSidecars);
+                           else
+                               cvRenameFile(source, dest, true);
+                       });
+    }
+    if (renamed) PublicBroadcastQuick(this, "ImageFileRenamed", this, nullptr, FileNamePair(newName));
+    return renamed;
+}
+
+bool TImageItem::_DeleteFile(bool confirm, bool toRecycleBin, bool withSidecars, TStrings* doneList) {
+    // No portable-device service is connected on this system: its files cannot be deleted.
+    if (FMediumType == mtMTP) return false;
+    if (!MediumLoaded() || !WideFileExists(FFileName) || IsDone(doneList, FFileName)) return false;
+    // Receivers of file-change notices know the item is being deleted.
+    struct TRemarkScope {
+        TImageItem* Item;
+        ~TRemarkScope() { Item->SetRemark(""); }
+    } remark{this};
+    SetRemark("InDel");
+    std::vector<std::string> sidecars;
+    if (withSidecars)
+        ForEachSidecar(FFileName, &TCustomPhantomExtension::OperateDelete,
+                       [&](TCustomPhantomExtension*, const std::string& sidecar) {
+                           if (WideFileExists(sidecar)) sidecars.push_back(sidecar);
+                       });
+    const bool deleted = cvDeleteFile(FFileName, confirm, toRecycleBin);
+    MarkDone(doneList, FFileName);
+    if (deleted) {
+        for (const std::string& sidecar : sidecars) {
+            if (IsSupportedImageFile(sidecar))
+                SidecarItem(this, sidecar)->_DeleteFile(confirm, toRecycleBin, withSidecars, doneList);
+            else
+                cvDeleteFile(sidecar, false, toRecycleBin);
+        }
+        PublicBroadcastObject(this, "ImageFileDeleted", this, nullptr, nullptr);
+    }
+    return deleted;
+}
+
+bool TImageItem::FileReadOnly(bool readOnly, bool withSidecars) {
+    if (!MediumLoaded() || !WideFileExists(FFileName)) return false;
+    const bool result = WideFileSetReadOnly(FFileName, readOnly);
+    if (withSidecars) {
+        ForEachSidecar(FFileName, nullptr, [&](TCustomPhantomExtension*, const std::string& sidecar) {
+            if (!WideFileExists(sidecar)) return;
+            if (IsSupportedImageFile(sidecar))
+                SidecarItem(this, sidecar)->FileReadOnly(readOnly, true);
+            else if (!SameText(WideExtractFileExt(sidecar), ".xmp"))
+                WideFileSetReadOnly(sidecar, readOnly);
+        });
+    }
+    return result;
+}
+
+void TImageItem::UpdateMediumInfo() {
+    TVolumeInfo info;
+    if (VolumeInformation(FFileName, info, false)) {
+        SetMediumType(info.Kind);
+        SetMediumName(info.VolumeName);
+        SetMediumSerial(info.Serial);
+        return;
+    }
+    SetMediumType(IsSwappableDrive(FFileName) ? mtSwapable : mtFixed);
+    SetMediumName(GetMediumName(FFileName));
+    SetMediumSerial(GetMediumSerial(FFileName));
+}
+
+} // namespace zf

@@ -100,7 +100,8 @@ void TMacroValues::EndIndex() {
 }
 
 bool TMacroValues::MustParse(const std::string& text) {
-    if (Count() == 0) return false;
+    // Every name begins with "%" or "#": a text without either holds none.
+    if (Count() == 0 || text.find_first_of("%#") == std::string::npos) return false;
     std::string lower = AnsiLowerCase(text);
     for (int i = 0; i < Count(); ++i)
         if (ContainsStr(lower, AnsiLowerCase(Items(i)->MacroName()))) return true;

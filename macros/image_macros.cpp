@@ -8,6 +8,7 @@
 #include "framework/translation.h"
 #include "framework/wide_file.h"
 #include "helpers/files/file_contents.h"
+#include "imaging/bitmap_graphic.h"
 #include "helpers/files/file_times.h"
 #include "helpers/iso_dates.h"
 #include "helpers/number_ranges.h"
@@ -198,6 +199,8 @@ TDateTime TImageItemMacroHandler::PhotoDate(TImageItem* item) {
 }
 
 std::string TImageItemMacroHandler::DimensionText(TImageItem* item) {
+    if (TvxBitmap32Gr* graphic = item->Graphic(); graphic && !graphic->IsEmpty())
+        return IntToStr(graphic->Width()) + "x" + IntToStr(graphic->Height());
     if (!item->ImageSize().empty() && item->ImageSize().find('x') != std::string::npos) return item->ImageSize();
     std::lock_guard<std::recursive_mutex> guard(FLock);
     std::string dimensions;

@@ -108,7 +108,7 @@ std::string TcvMacroParser::Seal(const std::string& value) {
     return std::string(1, SealOpen) + std::to_string(FSealed.size() - 1) + SealClose;
 }
 
-std::string TcvMacroParser::Unseal(const std::string& text) const {
+std::string TcvMacroParser::Unseal(const std::string& text, size_t first) const {
     if (text.find(SealOpen) == std::string::npos) return text;
     std::string out;
     out.reserve(text.size());
@@ -122,7 +122,7 @@ std::string TcvMacroParser::Unseal(const std::string& text) const {
                 digits = true;
                 ++j;
             }
-            if (digits && j < text.size() && text[j] == SealClose && index < FSealed.size()) {
+            if (digits && j < text.size() && text[j] == SealClose && index >= first && index < FSealed.size()) {
                 out += FSealed[index];
                 i = j;
                 continue;
@@ -235,7 +235,6 @@ std::string TcvMacroParser::ParseAskValues(const std::string& text, const std::s
     if (!HasPrefix(result, "%ask:")) return Done(result);
     // Answers are sealed while the family runs, so that it never asks for what an answer holds; they are
     // opened again at the end for the later steps.
-    const std::vector<std::string> before = FSealed;
     const size_t first = FSealed.size();
     for (;;) {
         std::string parameters, name;
@@ -247,21 +246,8 @@ std::string TcvMacroParser::ParseAskValues(const std::string& text, const std::s
         FinishPrefixed("%ask:", name, parameters, Variant(std::string()), value, lineBreak, asHTML, true, true, result);
     }
     // Open only the answers of this step.
-    std::string out;
-    for (size_t i = 0; i < result.size(); ++i) {
-        if (result[i] == SealOpen) {
-            size_t j = i + 1, index = 0;
-            while (j < result.size() && result[j] >= '0' && result[j] <= '9') index = index * 10 + (result[j++] - '0');
-            if (j < result.size() && result[j] == SealClose && j > i + 1 && index >= first && index < FSealed.size()) {
-                out += FSealed[index];
-                i = j;
-                continue;
-            }
-        }
-        out += result[i];
-    }
+    const std::string out = Unseal(result, first);
     FSealed.resize(first);
-    (void)before;
     return Done(out);
 }
 

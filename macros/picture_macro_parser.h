@@ -66,7 +66,8 @@ public:
 
     // Seals value behind a stand-in that no later scan matches; Unseal puts every sealed value back.
     std::string Seal(const std::string& value);
-    std::string Unseal(const std::string& text) const;
+    // Seals from number first on.
+    std::string Unseal(const std::string& text, size_t first = 0) const;
 
 private:
     // Finishes one prefix macro: modifiers, line breaks, HTML, the event, then every occurrence replaced.

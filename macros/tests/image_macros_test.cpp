@@ -1,6 +1,7 @@
 #include "macros/image_macros.h"
 
 #include "framework/element_tree.h"
+#include "imaging/bitmap_graphic.h"
 #include "macros/tests/macro_fixture.h"
 
 namespace zf {
@@ -43,6 +44,15 @@ TEST_F(ImageMacros, CatalogMarksAndShape) {
     item->SetImageSize("1920x1080");
     EXPECT_EQ(Expand(item.get(), "%ImageAspectRatio{Tolerance=0.05}"), "16:9");
     EXPECT_EQ(Expand(item.get(), "A %CatalogLabelsExist B %/CatalogLabelsExist C"), "A  B  C");
+
+    // A loaded picture tells its own size.
+    auto loaded = Item(CameraPicture("sized.jpg"));
+    loaded->SetImageSize("1x1");
+    loaded->Load(false, false, false);
+    ASSERT_NE(loaded->Graphic(), nullptr);
+    EXPECT_EQ(Expand(loaded.get(), "%ImageWidth|%ImageHeight"),
+              std::to_string(loaded->Graphic()->Width()) + "|" + std::to_string(loaded->Graphic()->Height()));
+    EXPECT_NE(Expand(loaded.get(), "%ImageWidth"), "1");
 }
 
 TEST_F(ImageMacros, SequenceNumbers) {

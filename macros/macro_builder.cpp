@@ -1,10 +1,14 @@
 #include "macros/macro_builder.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "framework/translation.h"
 #include "helpers/string_routines.h"
 #include "macros/picture_macro_parser.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
+#include "xmp/params/text_finder.h"
 
 namespace zf {
 
@@ -38,9 +42,19 @@ bool IsTerminator(char c) {
            c == '.' || c == '{';
 }
 
-size_t FindText(const std::string& text, const std::string& pattern, size_t from) {
-    const std::string lower = LowerCase(text), wanted = LowerCase(pattern);
-    return lower.find(wanted, from);
+// The longest name of the four macro tables: no longer token can be one of theirs.
+size_t LongestTableName() {
+    size_t longest = 0;
+    for (TMacroValues* table : {ImageValues, DateValues, OptionsValues, CustomValues})
+        if (table)
+            for (int i = 0; i < table->Count(); ++i) longest = std::max(longest, table->Items(i)->MacroName().size());
+    return std::max<size_t>(longest, 7);  // "%IfThen"
+}
+
+bool HasDynamicPrefix(const std::string& token) {
+    for (const char* prefix : DynamicPrefixes)
+        if (StartsText(prefix, token)) return true;
+    return false;
 }
 
 } // namespace
@@ -168,6 +182,8 @@ void TMacroBuilderItems::Parse(const std::string& text, TMacroBuilderItem* owner
         }
     }
     const size_t n = s.size();
+    const size_t longest = LongestTableName();
+    std::unordered_map<std::string, size_t> closings;
     auto addText = [this](const std::string& token) { AddItem(token, Variant())->SetIsMacro(false); };
     std::string token;
     bool inMacro = false;
@@ -204,6 +220,11 @@ void TMacroBuilderItems::Parse(const std::string& text, TMacroBuilderItem* owner
             pos = n;
         }
         const size_t start = pos - token.size();
+        // Shortening goes no further back than the longest name, so a long run costs no more than a short one.
+        if (token.size() > longest && !HasDynamicPrefix(token)) {
+            pos -= token.size() - longest;
+            token.resize(longest);
+        }
         while (!token.empty() && !IsKnownMacro(token)) {
             token.pop_back();
             --pos;
@@ -216,7 +237,18 @@ void TMacroBuilderItems::Parse(const std::string& text, TMacroBuilderItem* owner
             continue;
         }
         const std::string closing = ClosingTag(token);
-        const size_t close = FindText(s, closing, pos);
+        // Where each closing tag was last found (npos: nowhere after the search start): a later search that
+        // starts before that place finds the same, so every tag is looked for across the text only once.
+        size_t closingSize = closing.size();
+        size_t close = std::string::npos;
+        const std::string key = LowerCase(closing);
+        auto known = closings.find(key);
+        if (known != closings.end() && (known->second == std::string::npos || known->second >= pos)) {
+            close = known->second;
+        } else {
+            close = TTextFinder(closing).Find(s, pos, &closingSize);
+            closings[key] = close;
+        }
         if (close == std::string::npos) {
             TMacroBuilderItem* item = AddItem(token, Variant());
             if (pos < n && s[pos] == '{') {
@@ -232,7 +264,7 @@ void TMacroBuilderItems::Parse(const std::string& text, TMacroBuilderItem* owner
             if (SameText(token, "%code")) item->SetValue(Variant(body));
             else item->SubItems()->Parse(body, item);
             item->SetIsMacro(true);
-            pos = close + closing.size();
+            pos = close + closingSize;
             owner = nullptr;
         }
         token.clear();

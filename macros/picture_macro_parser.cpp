@@ -236,7 +236,7 @@ std::string TcvMacroParser::ParseAskValues(const std::string& text, const std::s
     // Answers are sealed while the family runs, so that it never asks for what an answer holds; they are
     // opened again at the end for the later steps.
     const size_t first = FSealed.size();
-    for (;;) {
+    for (size_t round = 0; round < MaxMacroOccurrences; ++round) {
         std::string parameters, name;
         FindPrefixedMacro("%ask:", result, parameters, "", name);
         if (name.empty()) break;
@@ -255,7 +255,7 @@ std::string TcvMacroParser::ParseUserValues(const std::string& text, TStrings* v
                                             bool asHTML) {
     std::string result = text;
     if (!HasPrefix(result, "%user:")) return Done(result);
-    for (;;) {
+    for (size_t round = 0; round < MaxMacroOccurrences; ++round) {
         std::string parameters, name;
         FindPrefixedMacro("%user:", result, parameters, "", name);
         if (name.empty()) break;
@@ -293,7 +293,7 @@ std::string TcvMacroParser::ParseExifTagValues(const std::string& text, const st
     tif->SetFileName(item->ExifFileName());
     bool loaded = false;
     const Variant context = ObjectContext(item.get());
-    for (;;) {
+    for (size_t round = 0; round < MaxMacroOccurrences; ++round) {
         std::string parameters, name;
         FindPrefixedMacro("%exiftag:", result, parameters, "", name);
         if (name.empty()) break;
@@ -328,7 +328,7 @@ std::string TcvMacroParser::ParseExifMakerNoteValues(const std::string& text, co
     item->SetFileName(fileName);
     Owned<TTif> tif;
     const Variant context = ObjectContext(item.get());
-    for (;;) {
+    for (size_t round = 0; round < MaxMacroOccurrences; ++round) {
         std::string parameters, name;
         FindPrefixedMacro("%exifmakernote:", result, parameters, "", name);
         if (name.empty()) break;
@@ -357,7 +357,7 @@ std::string TcvMacroParser::ParseExifToolValues(const std::string& text, const s
     auto item = MakeOwned<TImageItem>();
     item->SetFileName(fileName);
     auto tags = MakeOwned<TStringList>();
-    for (;;) {
+    for (size_t round = 0; round < MaxMacroOccurrences; ++round) {
         std::string parameters, name;
         FindPrefixedMacro(prefix, result, parameters, "-:", name);
         if (name.empty()) break;
@@ -370,7 +370,7 @@ std::string TcvMacroParser::ParseExifToolValues(const std::string& text, const s
     auto values = MakeOwned<TStringList>();
     RunExifTool(item->ExifFileName(), values.get(), tags.get());
     const Variant context = ObjectContext(item.get());
-    for (;;) {
+    for (size_t round = 0; round < MaxMacroOccurrences; ++round) {
         std::string parameters, name;
         FindPrefixedMacro(prefix, result, parameters, "-:", name);
         if (name.empty()) break;
@@ -410,7 +410,7 @@ std::string TcvMacroParser::ParseXMPValues(const std::string& text, TImageItem* 
         // An unreadable packet holds nothing.
     }
     const Variant context = ObjectContext(item);
-    for (;;) {
+    for (size_t round = 0; round < MaxMacroOccurrences; ++round) {
         std::string parameters, name;
         FindPrefixedMacro("%xmp:", result, parameters, "", name);
         if (name.empty()) break;
@@ -434,7 +434,7 @@ std::string TcvMacroParser::ParseRequestValues(const std::string& text, TImageIt
     std::string result = text;
     if (!item || !HasPrefix(result, "%request:")) return Done(result);
     const Variant context = ObjectContext(item);
-    for (;;) {
+    for (size_t round = 0; round < MaxMacroOccurrences; ++round) {
         std::string parameters, name;
         FindPrefixedMacro("%request:", result, parameters, "", name);
         if (name.empty()) break;

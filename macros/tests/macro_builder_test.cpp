@@ -127,3 +127,30 @@ TEST_F(MacroBuilder, CustomMacrosAreKnown) {
 
 } // namespace
 } // namespace zf
+
+namespace zf {
+namespace {
+
+TEST_F(MacroBuilder, LongHostileTextsBuildBack) {
+    // Long runs that are no macro, many unclosed blocks, and many parts: each builds back to itself.
+    const std::string run = "%" + std::string(100000, 'a');
+    std::string blocks;
+    for (int i = 0; i < 10000; ++i) blocks += "%ExifExists{x}";
+    std::string parts;
+    for (int i = 0; i < 10000; ++i) parts += "%FileName.";
+    struct Case {
+        std::string text;
+        std::string built;
+    } cases[] = {{run, run.substr(1)}, {parts, parts}, {"%xmp:" + std::string(100000, 'b'), ""}};
+    for (const Case& c : cases) {
+        auto group = MakeOwned<TMacroBuilderGroup>();
+        group->Parse(c.text);
+        EXPECT_EQ(group->GetText(), c.built.empty() ? c.text : c.built);
+    }
+    auto group = MakeOwned<TMacroBuilderGroup>();
+    group->Parse(blocks);
+    EXPECT_EQ(group->Macros()->Count(), 10000);
+}
+
+} // namespace
+} // namespace zf

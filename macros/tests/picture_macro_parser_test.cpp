@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "framework/element_tree.h"
+#include "framework/notifier_receiver.h"
 #include "macros/tests/macro_fixture.h"
 #include "rtl/string_list.h"
 
@@ -121,6 +123,19 @@ TEST_F(PictureMacroParser, RequestsAnsweredThroughTheNotifier) {
     auto item = Item("/photos/a.jpg");
     auto parser = MakeOwned<TScriptedParser>();
     EXPECT_EQ(parser->ParseRequestValues("[%request:Nobody]", item.get(), "", false), "[]");
+    auto receiver = MakeOwned<TxomNotifyReceiver>();
+    TObject* asked = nullptr;
+    receiver->SetOnRequest([&asked](TObject*, const std::string& command, TcvElement* data, bool& handled) {
+        if (command != "%request:Place") return;
+        asked = static_cast<TObject*>(data->Data());
+        data->AddProp("Result", Variant(std::string("Quay %FileName")));
+        handled = true;
+    });
+    // The answer is data: its macro text stays.
+    EXPECT_EQ(parser->ExpandMask(item.get(), "%FileName at %request:Place{uppercase=yes}", nullptr, nullptr, "1"),
+              "a at QUAY %FILENAME");
+    EXPECT_EQ(asked, item.get());
+    EXPECT_EQ(parser->ParseRequestValues("[%request:Other]", item.get(), "", false), "[]");
 }
 
 // --- values are data -----------------------------------------------------------------------------------
@@ -138,6 +153,12 @@ TEST_F(PictureMacroParser, ValuesFromFilesAreNeverExpandedAgain) {
               "<%exiftool:Model %ask:X #system:yyyy %FileName>hostile");
     EXPECT_TRUE(parser->Asked.empty());
     EXPECT_FALSE(std::filesystem::exists(log));
+
+    // What ExifTool prints is data too.
+    ExifToolPath = Script("echoing-exiftool", "echo 'Model: %FileName #system:yyyy %ask:Y'");
+    EXPECT_EQ(parser->ExpandMask(item.get(), "%exiftool:Model/%FileName", nullptr, nullptr, "1"),
+              "%FileName #system:yyyy %ask:Y/hostile");
+    EXPECT_TRUE(parser->Asked.empty());
 
     // A folder named like a macro.
     const std::string inFolder = CameraPicture("%FileName/IMG_7.jpg");

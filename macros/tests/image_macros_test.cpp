@@ -1,5 +1,7 @@
 #include "macros/image_macros.h"
 
+#include <thread>
+
 #include "framework/element_tree.h"
 #include "imaging/bitmap_graphic.h"
 #include "macros/tests/macro_fixture.h"
@@ -154,6 +156,56 @@ TEST_F(ImageMacros, RegisteringAgainGivesTheSameTable) {
     EXPECT_EQ(ImageValues->Count(), count);
     EXPECT_EQ(ImageValues->Items(86)->MacroName(), "%FirstOnPage");
     EXPECT_NE(ImageValues->FindMacro("%xmp:dc:title"), nullptr);
+}
+
+} // namespace
+} // namespace zf
+
+namespace zf {
+namespace {
+
+TEST_F(ImageMacros, CachedMetadataIsReadAgainAfterAReset) {
+    const std::string picture = CameraPicture("reset.jpg");
+    auto item = Item(picture);
+    EXPECT_EQ(Expand(item.get(), "%exif:Model"), "Canon EOS 5D");
+    testkit::MustRunTool("exiftool -q -overwrite_original '-Model=Other One' '" + picture + "' 2>&1");
+    // The tag data of the last picture stays cached until the file is reset.
+    EXPECT_EQ(Expand(item.get(), "%exif:Model"), "Canon EOS 5D");
+    ResetImageHandlerForFile(picture);
+    EXPECT_EQ(Expand(item.get(), "%exif:Model"), "Other One");
+    // Another picture moves the cache.
+    auto other = Item(CameraPicture("other.jpg"));
+    EXPECT_EQ(Expand(other.get(), "%exif:Model"), "Canon EOS 5D");
+}
+
+TEST_F(ImageMacros, CountersSurviveInTheirFile) {
+    _RenameStack->Clear();
+    auto item = Item("/photos/IMG_1.jpg");
+    EXPECT_EQ(Expand(item.get(), "%ImageNumber{Id=x;Offset=3}"), "3");
+    auto stack = MakeOwned<T_RenameStack>();
+    stack->Load();
+    EXPECT_EQ(stack->GetProp("lastnumberx").AsInt64(), 3);
+    EXPECT_EQ(stack->GetProp("iterationx").AsInt64(), 1);
+    // "Continuous" goes on from the last number given.
+    EXPECT_EQ(Expand(item.get(), "%ImageNumber{Id=x;Continuous}"), "4");
+}
+
+TEST_F(ImageMacros, ExpansionsFromSeveralThreads) {
+    std::vector<std::string> pictures;
+    for (int n = 0; n < 4; ++n) pictures.push_back(CameraPicture("thread" + std::to_string(n) + ".jpg"));
+    std::vector<std::string> failures(pictures.size());
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < pictures.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round) {
+                auto item = Item(pictures[t]);
+                const std::string got = Expand(item.get(), "%FileName-%exif:Model-%yyyy");
+                const std::string want = "thread" + std::to_string(t) + "-Canon EOS 5D-2013";
+                if (got != want) failures[t] = got;
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    for (const std::string& failure : failures) EXPECT_EQ(failure, "");
 }
 
 } // namespace

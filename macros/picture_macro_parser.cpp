@@ -468,33 +468,37 @@ std::string TcvMacroParser::ParseImageValues(TImageItem* item, TObject* options,
     std::string result = ReplaceText(text, "%ImageName", "%xmp:photoshop:Headline");
     result = ReplaceText(result, "%ImageDescription", "%xmp:dc:description");
     const TMacroParseHook seal = SealHook();
+    // The caller's events hear the parser as their sender, not the table.
+    TMacroParseHook before, after;
+    if (OnBeforeParse()) before = [this](TObject*, const std::string& name, std::string& text) { DoBeforeParse(name, text); };
+    if (OnAfterValue()) after = [this](TObject*, const std::string& name, std::string& text) { DoAfterValue(name, text); };
     {
         TXOMListLock lock(ImageValues);
         if (!ImageMacroHandler->Initialised() || ImageValues->Count() == 0) ImageMacroHandler->Initialize(ImageValues);
         ImageMacroHandler->SequenceText = imageNumber;
         ImageMacroHandler->Options = options;
         std::string out;
-        ImageValues->ParseText(ObjectContext(item), result, "", OnBeforeParse(), OnAfterValue(), out, seal);
+        ImageValues->ParseText(ObjectContext(item), result, "", before, after, out, seal);
         result = std::move(out);
     }
     std::string out;
     if (MustParseString(result)) {
-        OptionsValues->ParseText(ObjectContext(options), result, "", OnBeforeParse(), OnAfterValue(), out, seal);
+        OptionsValues->ParseText(ObjectContext(options), result, "", before, after, out, seal);
         result = out;
     }
     // The picture's import and update dates are not kept by the picture item yet: those macros stay.
     if (item && DateValues->MustParse(result)) {
         DateValues->ParseText(Variant(static_cast<double>(ImageMacroHandler->PhotoDate(item))), result, "%",
-                              OnBeforeParse(), OnAfterValue(), out, seal);
+                              before, after, out, seal);
         result = out;
     }
     if (MustParseString(result)) {
-        DateValues->ParseText(Variant(static_cast<double>(Now())), result, "#", OnBeforeParse(), OnAfterValue(), out,
+        DateValues->ParseText(Variant(static_cast<double>(Now())), result, "#", before, after, out,
                               seal);
         result = out;
     }
     if (MustParseString(result) && CustomValues) {
-        CustomValues->ParseText(Variant(0), result, "", OnBeforeParse(), OnAfterValue(), out, seal);
+        CustomValues->ParseText(Variant(0), result, "", before, after, out, seal);
         result = out;
     }
     return Done(result);

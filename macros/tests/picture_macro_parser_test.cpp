@@ -273,3 +273,29 @@ TEST_F(PictureMacroParser, NoExifToolLeavesItsMacros) {
 
 } // namespace
 } // namespace zf
+
+namespace zf {
+namespace {
+
+TEST_F(PictureMacroParser, EventsSeeEveryValueWithTheParserAsSender) {
+    auto item = Item("/photos/2012/IMG_0042.JPG");
+    auto parser = MakeOwned<TScriptedParser>();
+    parser->Answers = {"x"};
+    std::vector<std::string> seen;
+    int scans = 0;
+    parser->SetOnAfterValue([&](TObject* sender, const std::string& name, std::string& text) {
+        EXPECT_EQ(sender, parser.get());
+        seen.push_back(name + "=" + text);
+        if (name == "%FileNumber") text = "#" + text;
+    });
+    parser->SetOnBeforeParse([&](TObject* sender, const std::string&, std::string&) {
+        EXPECT_EQ(sender, parser.get());
+        ++scans;
+    });
+    EXPECT_EQ(parser->ExpandMask(item.get(), "%ask:A %FileNumber", nullptr, nullptr, "1"), "x #0042");
+    EXPECT_EQ(seen, (std::vector<std::string>{"%ask:A=x", "%FileNumber=0042"}));
+    EXPECT_GE(scans, 1);
+}
+
+} // namespace
+} // namespace zf

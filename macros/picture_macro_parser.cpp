@@ -486,7 +486,14 @@ std::string TcvMacroParser::ParseImageValues(TImageItem* item, TObject* options,
         OptionsValues->ParseText(ObjectContext(options), result, "", before, after, out, seal);
         result = out;
     }
-    // The picture's import and update dates are not kept by the picture item yet: those macros stay.
+    // The picture item keeps no import or update date yet: those macros stay as written, and are hidden
+    // from the photo-date step, whose "%" would take them too.
+    for (const std::string kept : {"%importdate:", "%lastupdate:"})
+        for (size_t at = FindAscii(result, kept); at != std::string::npos; at = FindAscii(result, kept, at)) {
+            const std::string sealed = Seal(result.substr(at, kept.size()));
+            result.replace(at, kept.size(), sealed);
+            at += sealed.size();
+        }
     if (item && DateValues->MustParse(result)) {
         DateValues->ParseText(Variant(static_cast<double>(ImageMacroHandler->PhotoDate(item))), result, "%",
                               before, after, out, seal);

@@ -56,6 +56,9 @@ TEST_F(DateMacros, SystemDateAndPhotoDateInOneText) {
     DecodeDate(Now(), year, month, day);
     EXPECT_EQ(parser->ExpandMask(item.get(), "%yyyy/#system:yyyy", nullptr, nullptr, "1"),
               "2013/" + std::to_string(year));
+    // The picture item keeps no import or update date: those macros stay, and never take the photo date.
+    EXPECT_EQ(parser->ExpandMask(item.get(), "%importdate:yyyy %LASTUPDATE:mm %mm", nullptr, nullptr, "1"),
+              "%importdate:yyyy %LASTUPDATE:mm 05");
 }
 
 TEST_F(DateMacros, ProgramFoldersHaveNoTrailingDelimiter) {

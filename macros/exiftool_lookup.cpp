@@ -121,8 +121,19 @@ bool RunBounded(const std::vector<std::string>& arguments, std::string& output) 
     }
     close(fds[0]);
     if (timedOut || cut) kill(-pid, SIGKILL);
+    // A program that closed its output may still run: it gets what is left of the time, then is killed.
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, timedOut || cut ? 0 : WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR)) break;
+        if (done == 0) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                timedOut = true;
+                kill(-pid, SIGKILL);
+            } else {
+                usleep(2000);
+            }
+        }
     }
     if (timedOut) {
         output.clear();

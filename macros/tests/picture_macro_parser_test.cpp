@@ -253,6 +253,12 @@ TEST_F(PictureMacroParser, ExifToolTimeoutAndHugeOutput) {
     EXPECT_EQ(parser->ParseExifToolValues("%exiftool:Model", picture, "", false), "n/a");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 
+    // One that closes its output and goes on running.
+    ExifToolPath = Script("hiding-exiftool", "echo 'Model: Early'; exec >&-; sleep 30");
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(parser->ParseExifToolValues("%exiftool:Model", picture, "", false), "n/a");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
     ExifToolTimeoutSeconds = 10;
     ExifToolPath = Script("talking-exiftool", "echo 'Model: Chatty'; head -c 52428800 /dev/zero | tr '\\0' 'a'; "
                                               "echo; echo 'Make: Never'");

@@ -103,11 +103,7 @@ bool HasSidecarXMP(TImageItem* item) {
 
 TImageItemMacroHandler::~TImageItemMacroHandler() {
     FreeAndNil(FCachedTif);
-    if (FCachedXMP) {
-        FCachedXMP->BeforeDestruction();
-        delete FCachedXMP;
-        FCachedXMP = nullptr;
-    }
+    FreeAndNil(FCachedXMP);
 }
 
 bool TImageItemMacroHandler::IsBlockMacro(const std::string& name) { return BlockNames().count(LowerCase(name)) > 0; }
@@ -137,14 +133,9 @@ TTif* TImageItemMacroHandler::TifFor(TImageItem* item) {
 
 TXMP* TImageItemMacroHandler::XMPFor(TImageItem* item) {
     const std::string uid = item->UID();
-    if (FCachedXMP && FCachedXMP->Text != uid) {
-        FCachedXMP->BeforeDestruction();
-        delete FCachedXMP;
-        FCachedXMP = nullptr;
-    }
+    if (FCachedXMP && FCachedXMP->Text != uid) FreeAndNil(FCachedXMP);
     if (!FCachedXMP) {
-        FCachedXMP = new TXMP();
-        FCachedXMP->AfterConstruction();
+        FCachedXMP = Create<TXMP>();
         try {
             if (item->MediumLoaded())
                 FCachedXMP->Load(item->XMPFileName(), item->ExifFileName(), item->CanUpdateExif());
@@ -163,11 +154,7 @@ void TImageItemMacroHandler::ResetTifForUID(const std::string& key) {
 
 void TImageItemMacroHandler::ResetXMPForUID(const std::string& key) {
     std::lock_guard<std::recursive_mutex> guard(FLock);
-    if (FCachedXMP && (FCachedXMP->Text == key || FCachedXMP->FileName == key)) {
-        FCachedXMP->BeforeDestruction();
-        delete FCachedXMP;
-        FCachedXMP = nullptr;
-    }
+    if (FCachedXMP && (FCachedXMP->Text == key || FCachedXMP->FileName == key)) FreeAndNil(FCachedXMP);
 }
 
 std::string TImageItemMacroHandler::GetFileName(TImageItem* item) {
@@ -567,8 +554,9 @@ std::string TImageItemMacroHandler::SequenceNumber(TImageItem* item, const std::
     } else if (mode == ByPasses) {
         if (passes > limit) passes = 1;
     } else if (mode == ByDate && stack) {
-        stack->Lock();
+        // The photo date is read before the counters are locked: the two locks are never held together.
         const std::string date = FormatDateTime("yyyymmdd", PhotoDate(item));
+        stack->Lock();
         const Variant last = counter("lastdate" + id);
         if (date != (VarIsNull(last) ? std::string() : VarToStr(last))) passes = 1;
         stack->SetProp("lastdate" + id, Variant(date));

@@ -402,8 +402,8 @@ std::string TcvMacroParser::ParseXMPValues(const std::string& text, TImageItem* 
     }
     if (!item || !HasPrefix(result, "%xmp:")) return Done(result);
     (void)options;
-    TXMP xmp;
-    xmp.AfterConstruction();
+    auto packet = MakeOwned<TXMP>();
+    TXMP& xmp = *packet;
     try {
         if (item->MediumLoaded()) xmp.Load(item->XMPFileName(), item->ExifFileName(), item->CanUpdateExif());
     } catch (const Exception&) {
@@ -425,7 +425,6 @@ std::string TcvMacroParser::ParseXMPValues(const std::string& text, TImageItem* 
         if (value.empty()) value = EmptyDataValueText;
         FinishPrefixed("%xmp:", name, parameters, context, value, lineBreak, asHTML, true, true, result);
     }
-    xmp.BeforeDestruction();
     return Done(result);
 }
 

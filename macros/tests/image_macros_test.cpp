@@ -70,6 +70,8 @@ TEST_F(ImageMacros, SequenceNumbers) {
         {"%ImageNumber{Offset=0}", 2, "1,2"},
         {"%ImageNumber{Reset=PASSES,2}", 5, "1,2,1,2,1"},
         {"%ImageNumber{Reset=NUMBER}", 3, "1,2,3"},
+        // All pictures share one photo date: the count runs on.
+        {"%ImageNumber{Reset=DATE}", 3, "1,2,3"},
         // Numbers that are no numbers keep their defaults.
         {"%ImageNumber{Offset=abc;Increment=x;Length=?}", 3, "1,2,3"},
         {"%ImageNumber{Id=a;Offset=10}-%ImageNumber{Id=b;Offset=20}", 2, "10-20,11-21"},
@@ -206,6 +208,24 @@ TEST_F(ImageMacros, ExpansionsFromSeveralThreads) {
         });
     for (std::thread& thread : threads) thread.join();
     for (const std::string& failure : failures) EXPECT_EQ(failure, "");
+}
+
+} // namespace
+} // namespace zf
+
+namespace zf {
+namespace {
+
+TEST_F(ImageMacros, SequenceStartsAgainWhenThePhotoDateChanges) {
+    _RenameStack->Clear();
+    const std::string a = CameraPicture("a.jpg");
+    const std::string b = CameraPicture("b.jpg");
+    const std::string c = CameraPicture("c.jpg", "'-DateTimeOriginal=2014:01:01 10:00:00'");
+    std::string got;
+    for (const std::string& picture : {a, b, c, a})
+        got += Expand(Item(picture).get(), "%ImageNumber{Reset=DATE;Offset=10}") + ",";
+    EXPECT_EQ(got, "10,11,10,10,");
+    EXPECT_EQ(VarToStr(_RenameStack->GetProp("lastdate")), "20130501");
 }
 
 } // namespace

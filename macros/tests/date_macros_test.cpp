@@ -4,7 +4,6 @@
 #include "rtl/date_time.h"
 
 namespace zf {
-ZF_IMPLEMENT_CLASS(TScriptedParser)
 
 namespace {
 

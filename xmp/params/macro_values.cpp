@@ -100,7 +100,8 @@ void TMacroValues::EndIndex() {
 }
 
 bool TMacroValues::MustParse(const std::string& text) {
-    if (Count() == 0) return false;
+    // Every name begins with "%" or "#": a text without either holds none.
+    if (Count() == 0 || text.find_first_of("%#") == std::string::npos) return false;
     std::string lower = AnsiLowerCase(text);
     for (int i = 0; i < Count(); ++i)
         if (ContainsStr(lower, AnsiLowerCase(Items(i)->MacroName()))) return true;
@@ -123,13 +124,13 @@ bool EndsToken(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' ' 
 
 void TMacroValues::ParseText(const Variant& value, const std::string& text, const std::string& prefix,
                              const TMacroParseHook& onBeforeParse, const TMacroParseHook& onAfterValue,
-                             std::string& result) {
-    ParseTextAt(0, value, text, prefix, onBeforeParse, onAfterValue, result);
+                             std::string& result, const TMacroParseHook& onInsert) {
+    ParseTextAt(0, value, text, prefix, onBeforeParse, onAfterValue, result, onInsert);
 }
 
 void TMacroValues::ParseTextAt(int depth, const Variant& value, const std::string& text, const std::string& prefix,
                                const TMacroParseHook& onBeforeParse, const TMacroParseHook& onAfterValue,
-                               std::string& result) {
+                               std::string& result, const TMacroParseHook& onInsert) {
     result = text;
     if (VarIsNull(value)) return;
     std::string work = text;
@@ -194,7 +195,8 @@ void TMacroValues::ParseTextAt(int depth, const Variant& value, const std::strin
         m->SetParameters(e.Params);
         if (!e.Params.empty() && depth < MaxMacroNesting && MustParse(e.Params)) {
             std::string expanded;
-            ParseTextAt(depth + 1, value, e.Params, prefix, onBeforeParse, onAfterValue, expanded);
+            // A parameter text is an argument of its macro, not inserted text: no stand-ins there.
+            ParseTextAt(depth + 1, value, e.Params, prefix, onBeforeParse, onAfterValue, expanded, nullptr);
             m->SetParameters(expanded);
         }
         std::string v;
@@ -205,6 +207,7 @@ void TMacroValues::ParseTextAt(int depth, const Variant& value, const std::strin
             replaced += "{" + e.Params + "}";
             v = m->ApplyModifiers(value, v);
         }
+        if (onInsert) onInsert(this, m->MacroName(), v);
         result = TTextFinder(replaced).ReplaceAll(result, v);
     }
 
@@ -218,7 +221,10 @@ void TMacroValues::ParseTextAt(int depth, const Variant& value, const std::strin
 }
 
 void TMacroHandler::Initialize(TMacroValues* values) {
-    if (values) values->Clear();
+    if (!values) return;
+    // The name index points at the entries that go now.
+    values->EndIndex();
+    values->Clear();
 }
 
 // --- the parser ----------------------------------------------------------------------------------

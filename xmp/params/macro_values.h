@@ -94,13 +94,17 @@ public:
     virtual void EndIndex();
     // Whether text holds the name of a registered macro (ignoring case).
     virtual bool MustParse(const std::string& text);
-    // Expands the macros of text for value; a Null value leaves the text as it is.
+    // Expands the macros of text for value; a Null value leaves the text as it is. onInsert (may be unset)
+    // sees each finished value (modifiers applied) just before it replaces its macro and may change it: a
+    // caller that must keep later scans out of inserted values puts a stand-in there.
     void ParseText(const Variant& value, const std::string& text, const std::string& prefix,
-                   const TMacroParseHook& onBeforeParse, const TMacroParseHook& onAfterValue, std::string& result);
+                   const TMacroParseHook& onBeforeParse, const TMacroParseHook& onAfterValue, std::string& result,
+                   const TMacroParseHook& onInsert = nullptr);
 
 private:
     void ParseTextAt(int depth, const Variant& value, const std::string& text, const std::string& prefix,
-                     const TMacroParseHook& onBeforeParse, const TMacroParseHook& onAfterValue, std::string& result);
+                     const TMacroParseHook& onBeforeParse, const TMacroParseHook& onAfterValue, std::string& result,
+                     const TMacroParseHook& onInsert);
 
     TBaseHashedStringList* FIndex = nullptr;
 };

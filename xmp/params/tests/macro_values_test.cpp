@@ -194,3 +194,31 @@ TEST(MacroBlocks, ManyBlocksStayLinear) {
     parser->ParseBlocks(text, "%code", "%/code", [](TObject*, const std::string&, std::string& t) { t = "y"; }, result);
     EXPECT_EQ(result.size(), 100000u);
 }
+
+TEST(MacroTable, RegisteringAgainForgetsTheOldEntries) {
+    TTable t;
+    t.Add("%File", "f");
+    ASSERT_NE(t.Values->FindMacro("%file"), nullptr);
+    TMacroHandler handler;
+    handler.Initialize(t.Values.get());
+    EXPECT_EQ(t.Values->Count(), 0);
+    EXPECT_EQ(t.Values->FindMacro("%file"), nullptr);
+    t.Add("%File", "g");
+    EXPECT_EQ(t.Expand("%File"), "g");
+}
+
+TEST(MacroExpand, InsertHookSeesFinishedValues) {
+    TTable t;
+    t.Add("%A", "abc");
+    t.Add("%B", "%A");
+    std::vector<std::string> seen;
+    std::string result;
+    t.Values->ParseText(
+        1, "%A{LEFT=2} %B", "", nullptr, nullptr, result,
+        [&seen](TObject*, const std::string& name, std::string& text) {
+            seen.push_back(name + "=" + text);
+            text = "<" + text + ">";
+        });
+    EXPECT_EQ(result, "<ab> <%A>");
+    EXPECT_EQ(seen, (std::vector<std::string>{"%B=%A", "%A=ab"}));
+}

@@ -33,6 +33,7 @@
 #include "helpers/ui/message_dialogs.h"
 #include "helpers/ui/notify_balloon.h"
 #include "helpers/ui/ui_unit.h"
+#include "macros/picture_macro_parser.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
 #include "imaging/formats/icc_profiles.h"
@@ -139,6 +140,8 @@ int main(int argc, char** argv) {
     zf::InitXMPUnit();
     // The image model, then the effect captions and catalogue of steps it lists.
     zf::InitImageModelUnit();
+    // The picture macros read the XMP schema model for their %xmp: look-ups.
+    zf::InitMacroUnit();
     zf::InitEffectCaptions();
     zf::InitDragFileSource();
     zf::InitNotifyBalloon();
@@ -199,6 +202,7 @@ int main(int argc, char** argv) {
     zf::DoneDragFileSource();
     zf::ControlSetDone();
     zf::DoneEffectCaptions();
+    zf::DoneMacroUnit();
     zf::DoneImageModelUnit();
     zf::DoneXMPUnit();
     zf::DoneTifUnit();

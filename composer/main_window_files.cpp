@@ -41,10 +41,6 @@ std::string FolderOf(const std::string& Name) {
     return std::filesystem::path(Name).parent_path().string();
 }
 
-std::string BaseName(const std::string& Name) {
-    return std::filesystem::path(Name).filename().string();
-}
-
 } // namespace
 
 void TfrmZuffalo::OpenCommand() {

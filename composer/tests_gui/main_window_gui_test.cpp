@@ -26,7 +26,10 @@
 #include "imaging/formats/format_init.h"
 #include "model/model_unit.h"
 #include "platform/lcl/clipboard.h"
+#include "platform/lcl/dragdrop.h"
 #include "platform/lcl/menus.h"
+#include "platform/lcl/tests_gui/foreign_drag_source.h"
+#include "platform/lcl/tests_gui/lcl_gui_fixture.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/controls/controls_start.h"
@@ -63,6 +66,11 @@ void Channels(const std::string& text, int& r, int& g, int& b) {
     }
     std::sscanf(text.c_str() + text.find('(') + 1, "%d,%d,%d", &r, &g, &b);
 }
+
+// The window tests' pointer: a drag moved by the X server, as a user's hand would.
+struct TPointer : testing_lcl::LclGui {
+    using LclGui::DragFromScreenTo;
+};
 
 class MainWindowGui : public ::testing::Test {
 protected:
@@ -149,7 +157,9 @@ TEST_F(MainWindowGui, DecoratedPictureSavedAtFourSizesAndTurned) {
     // The save dialog: typing a name saves at the chosen size.
     const std::string typed = dir.File("typed.png");
     std::thread user([&] {
-        sleep(2);
+        // Typed only once the dialog is up: under load it may take longer than any fixed wait.
+        testkit::RunTool("timeout 120 xdotool search --sync --onlyvisible --name '^Save Image$'");
+        sleep(1);
         testkit::RunTool("xdotool key --clearmodifiers ctrl+a");
         testkit::RunTool("xdotool type --delay 20 '" + typed + "'");
         testkit::RunTool("xdotool key Return");
@@ -289,6 +299,33 @@ TEST(MainWindowProgram, OpensThePictureOfItsCommandLine) {
     EXPECT_FALSE(found.empty()) << "no window captioned Zuffalo (pic.jpg)";
     testkit::RunTool("kill " + pid);
 
+}
+
+TEST_F(MainWindowGui, APictureDroppedFromAnotherProgramOpens) {
+    const std::string small = dir.File("dropped picture.jpg");
+    testkit::MustRunTool("convert -size 400x300 xc:'#A03070' '" + small + "'");
+    const std::string text = dir.File("notes.txt");
+    testkit::WriteFileBytes(text, "x");
+    {
+        // A file manager's window offering the picture beside a text file: the last file is the one opened.
+        testing_lcl::TForeignSource source(600, 100, MakeUriList({text, small}), "");
+        Pump(200);
+        TPointer::DragFromScreenTo(650, 150, window, 300, 450);
+        ASSERT_TRUE(PumpUntil([&] { return source.Ended; }));
+        EXPECT_TRUE(source.Succeeded);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return window->CurrentFile() == small; }));
+    EXPECT_NE(window->Caption().find("dropped picture.jpg"), std::string::npos) << window->Caption();
+    // Folders and missing files are refused: the drop is not taken and the picture stays.
+    {
+        testing_lcl::TForeignSource source(600, 100, MakeUriList({dir.File("gone.jpg")}), "");
+        Pump(200);
+        TPointer::DragFromScreenTo(650, 150, window, 300, 450);
+        ASSERT_TRUE(PumpUntil([&] { return source.Ended; }));
+        EXPECT_FALSE(source.Succeeded);
+    }
+    Pump(200);
+    EXPECT_EQ(window->CurrentFile(), small);
 }
 
 } // namespace

@@ -111,4 +111,25 @@ private:
     TOpenOptions FOptions = {ofFileMustExist};
 };
 
+// The open dialog's filters and folder with the save action and its overwrite question. A name confirmed
+// without an extension gets DefaultExt ("png" or ".png"; none when empty).
+class TSaveDialog : public TOpenDialog {
+    ZF_CLASS(TSaveDialog, TOpenDialog)
+public:
+    explicit TSaveDialog(TComponent* AOwner = nullptr);
+
+    const std::string& DefaultExt() const { return FDefaultExt; }
+    void SetDefaultExt(const std::string& Value) { FDefaultExt = Value; }
+    bool Execute() override;
+    // The name with DefaultExt added when it has no extension of its own.
+    std::string WithDefaultExt(const std::string& Name) const;
+
+protected:
+    GtkWidget* CreateDialog() override;
+    std::string DefaultTitle() const override { return "Save file as"; }
+
+private:
+    std::string FDefaultExt;
+};
+
 } // namespace zf

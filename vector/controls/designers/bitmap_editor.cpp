@@ -5,13 +5,13 @@
 #include <filesystem>
 
 #include "framework/safe_file.h"
-#include "platform/gdiplus/picture_size_limit.h"
 #include "platform/lcl/application.h"
 #include "platform/lcl/clipboard.h"
 #include "platform/lcl/dialogs.h"
 #include "rtl/exceptions.h"
 #include "rtl/memory_stream.h"
 #include "vector/controls/buttons.h"
+#include "vector/controls/designers/picture_file.h"
 #include "vector/controls/number_box.h"
 #include "vector/controls/panels.h"
 #include "vector/controls/scroll_box.h"
@@ -240,18 +240,7 @@ void TvxBitmapEditor::AssignToBitmap(TvxBitmap* Dest) {
 }
 
 void TvxBitmapEditor::LoadPicture(const std::string& FileName) {
-    std::error_code ec;
-    Owned<TvxFilter> filter(DefaultFilterClass ? dynamic_cast<TvxFilter*>(CreateInstance(DefaultFilterClass, nullptr))
-                                               : nullptr);
-    if (!filter || !std::filesystem::is_regular_file(FileName, ec))
-        throw Exception("Cannot open the picture \"" + FileName + "\".");
-    const TvxPoint size = filter->GetImageSize(FileName);
-    if (!PictureSizeAllowed(int64_t(size.X), int64_t(size.Y)))
-        throw Exception("The picture \"" + FileName + "\" is too large.");
-    TvxBitmap read;
-    if (!filter->LoadFromFile(FileName, 0, read) || read.IsEmpty())
-        throw Exception("\"" + FileName + "\" is not a picture that can be read.");
-    FBitmap->Assign(&read);
+    ReadDesignerPicture(FileName, *FBitmap);
     FFileName = FileName;
     BitmapSizeChanged();
     FEditControl->SetEnabled(true);

@@ -11,6 +11,7 @@
 #include "rtl/exceptions.h"
 #include "rtl/memory_stream.h"
 #include "vector/controls/buttons.h"
+#include "vector/controls/designers/design_parts.h"
 #include "vector/controls/designers/picture_file.h"
 #include "vector/controls/number_box.h"
 #include "vector/controls/panels.h"
@@ -36,23 +37,8 @@ TvxBitmapEditor* vxBitmapEditor = nullptr;
 
 namespace {
 
-// The codec's file-dialog filter of the readable picture types; empty without a codec.
-std::string CodecFileTypes() {
-    if (!DefaultFilterClass) return {};
-    Owned<TvxFilter> filter(dynamic_cast<TvxFilter*>(CreateInstance(DefaultFilterClass, nullptr)));
-    return filter ? filter->GetFileTypes() : std::string();
-}
-
-template <class T> T* Part(TComponent* owner, TvxObject* parent, TvxAlign align, float w, float h) {
-    T* part = Create<T>(owner);
-    parent->AddObject(part);
-    part->SetBounds(0, 0, w, h);
-    part->SetAlign(align);
-    return part;
-}
-
 TvxButton* Button(TComponent* owner, TvxObject* parent, const std::string& text, TNotifyEvent click) {
-    auto* b = Part<TvxButton>(owner, parent, vaTop, 100, 22);
+    auto* b = DesignPart<TvxButton>(owner, parent, vaTop, 100, 22);
     b->SetText(text);
     b->Margins()->SetRect({0, 0, 0, 6});
     b->SetOnClick(std::move(click));
@@ -82,14 +68,9 @@ void TvxBitmapEditor::BeforeDestruction() {
 }
 
 void TvxBitmapEditor::BuildScene() {
-    FScene = Create<TvxScene>(this);
-    FScene->SetParent(this);
-    FScene->SetAlign(alClient);
-    FRoot = Create<TvxBackground>(this);
-    FScene->AddObject(FRoot);
-    FRoot->SetAlign(vaClient);
+    FRoot = MakeDesignScene(this, FScene, false);
 
-    FRight = Part<TvxLayout>(this, FRoot, vaRight, 116, 400);
+    FRight = DesignPart<TvxLayout>(this, FRoot, vaRight, 116, 400);
     FRight->Margins()->SetRect({9, 9, 9, 9});
     FBtnOk = Button(this, FRight, "OK", [this](TObject* s) { btnOkClick(s); });
     FBtnOk->SetEnabled(false);
@@ -98,14 +79,14 @@ void TvxBitmapEditor::BuildScene() {
     FBtnSave = Button(this, FRight, "Save...", [this](TObject* s) { btnSaveClick(s); });
     FBtnPaste = Button(this, FRight, "Paste", [this](TObject* s) { btnPasteClick(s); });
     FBtnPaste->SetVisible(false);
-    FEditControl = Part<TvxLayout>(this, FRight, vaTop, 100, 220);
+    FEditControl = DesignPart<TvxLayout>(this, FRight, vaTop, 100, 220);
     FEditControl->SetEnabled(false);
     FButton3 = Button(this, FEditControl, "Clear", [this](TObject* s) { Button3Click(s); });
     FBtnResize = Button(this, FEditControl, "Resize...", [this](TObject* s) { btnResizeClick(s); });
     FCropButton = Button(this, FEditControl, "Crop", [this](TObject* s) { cropButtonClick(s); });
-    FLabelScale = Part<TvxLabel>(this, FEditControl, vaTop, 100, 18);
+    FLabelScale = DesignPart<TvxLabel>(this, FEditControl, vaTop, 100, 18);
     FLabelScale->SetText("Scale: 100%");
-    FTrackScale = Part<TvxTrack>(this, FEditControl, vaTop, 100, 20);
+    FTrackScale = DesignPart<TvxTrack>(this, FEditControl, vaTop, 100, 20);
     FTrackScale->SetResource("trackbarstyle");
     FTrackScale->SetMin(0.1f);
     FTrackScale->SetMax(4);
@@ -118,8 +99,8 @@ void TvxBitmapEditor::BuildScene() {
     FBtnFit = Button(this, FEditControl, "Fit", [this](TObject* s) { btnFitClick(s); });
     FBtnOriginal = Button(this, FEditControl, "1:1", [this](TObject* s) { btnOriginalClick(s); });
 
-    FRectangle1 = Part<TvxPanel>(this, FRoot, vaClient, 400, 400);
-    FScrollBox = Part<TvxScrollBox>(this, FRectangle1, vaClient, 400, 400);
+    FRectangle1 = DesignPart<TvxPanel>(this, FRoot, vaClient, 400, 400);
+    FScrollBox = DesignPart<TvxScrollBox>(this, FRectangle1, vaClient, 400, 400);
     FPreview = Create<TvxPaintBox>(this);
     FScrollBox->AddObject(FPreview);
     FPreview->SetBounds(0, 0, 1, 1);
@@ -135,18 +116,18 @@ void TvxBitmapEditor::BuildScene() {
     shadow->SetSoftness(1);
     shadow->SetOpacity(0.6f);
     shadow->SetShadowColor("#FF000000");
-    auto* group = Part<TvxGroupBox>(this, FResizeLayout, vaNone, 300, 120);
+    auto* group = DesignPart<TvxGroupBox>(this, FResizeLayout, vaNone, 300, 120);
     group->SetBounds(9, 9, 300, 120);
     group->SetText("Resize Bitmap:");
     auto label = [&](const std::string& text, float y) {
-        auto* l = Part<TvxLabel>(this, group, vaNone, 60, 20);
+        auto* l = DesignPart<TvxLabel>(this, group, vaNone, 60, 20);
         l->SetBounds(14, y, 60, 20);
         l->SetText(text);
     };
     label("Width:", 30);
     label("Height:", 64);
     auto box = [&](float y, TNotifyEvent change) {
-        auto* b = Part<TvxNumberBox>(this, group, vaNone, 100, 22);
+        auto* b = DesignPart<TvxNumberBox>(this, group, vaNone, 100, 22);
         b->SetBounds(80, y, 100, 22);
         b->SetMin(1);
         b->SetMax(4000);
@@ -156,11 +137,11 @@ void TvxBitmapEditor::BuildScene() {
     };
     FNewWidth = box(30, [this](TObject* s) { newWidthChange(s); });
     FNewHeight = box(64, [this](TObject* s) { newHeightChange(s); });
-    auto* ok = Part<TvxButton>(this, FResizeLayout, vaNone, 80, 22);
+    auto* ok = DesignPart<TvxButton>(this, FResizeLayout, vaNone, 80, 22);
     ok->SetBounds(140, 140, 80, 22);
     ok->SetText("OK");
     ok->SetOnClick([this](TObject* s) { Button4Click(s); });
-    auto* cancel = Part<TvxButton>(this, FResizeLayout, vaNone, 80, 22);
+    auto* cancel = DesignPart<TvxButton>(this, FResizeLayout, vaNone, 80, 22);
     cancel->SetBounds(228, 140, 80, 22);
     cancel->SetText("Cancel");
     cancel->SetOnClick([this](TObject* s) { Button5Click(s); });
@@ -257,7 +238,7 @@ void TvxBitmapEditor::Button2Click(TObject*) {
 
 void TvxBitmapEditor::Button1Click(TObject*) {
     Owned<TOpenDialog> dialog(Create<TOpenDialog>(Application));
-    dialog->SetFilter("Images|" + CodecFileTypes());
+    dialog->SetFilter("Images|" + PictureFileTypes());
     if (!dialog->Execute()) return;
     try {
         LoadPicture(dialog->FileName());

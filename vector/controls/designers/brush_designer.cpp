@@ -6,6 +6,7 @@
 #include "platform/lcl/application.h"
 #include "rtl/typinfo.h"
 #include "vector/controls/buttons.h"
+#include "vector/controls/designers/design_parts.h"
 #include "vector/controls/colour_chooser.h"
 #include "vector/controls/designers/bitmap_editor.h"
 #include "vector/controls/dials.h"
@@ -41,13 +42,6 @@ namespace {
 
 constexpr float Pi = 3.14159265358979323846f;
 
-template <class T> T* Part(TComponent* owner, TvxObject* parent, TvxAlign align, float w, float h) {
-    T* part = Create<T>(owner);
-    parent->AddObject(part);
-    part->SetBounds(0, 0, w, h);
-    part->SetAlign(align);
-    return part;
-}
 
 // Counts a nested change so that handlers that write back into the brush stay quiet while it is shown.
 struct TUpdate {
@@ -79,25 +73,19 @@ void TvxBrushDesign::AfterConstruction() {
 }
 
 void TvxBrushDesign::BuildScene() {
-    FScene = Create<TvxScene>(this);
-    FScene->SetParent(this);
-    FScene->SetAlign(alClient);
-    FScene->SetTransparency(true);
-    FRoot = Create<TvxBackground>(this);
-    FScene->AddObject(FRoot);
-    FRoot->SetAlign(vaClient);
+    FRoot = MakeDesignScene(this, FScene, true);
     FRoot->Margins()->SetRect({4, 4, 4, 4});
 
-    FHud = Part<TvxHudWindow>(this, FRoot, vaClient, 327, 453);
+    FHud = DesignPart<TvxHudWindow>(this, FRoot, vaClient, 327, 453);
     FHud->SetText("Brush Designer");
     FHud->Fill()->SetColor("#F5333333");
     FHud->Margins()->SetRect({20, 40, 20, 13});
 
-    FBrushList = Part<TvxListBox>(this, FHud, vaTop, 280, 100);
+    FBrushList = DesignPart<TvxListBox>(this, FHud, vaTop, 280, 100);
     FBrushList->SetResource("hudlistboxstyle");
     FBrushList->SetOnChange([this](TObject* s) { brushListChange(s); });
 
-    FTabs = Part<TvxTabControl>(this, FHud, vaTop, 280, 259);
+    FTabs = DesignPart<TvxTabControl>(this, FHud, vaTop, 280, 259);
     FTabs->SetResource("hudtabcontrolstyle");
     const char* names[5] = {"None", "Solid", "Gradient", "Bitmap", "Resource"};
     TvxLayout* pages[5] = {};
@@ -117,25 +105,25 @@ void TvxBrushDesign::BuildScene() {
     auto colourSet = [this](TvxLayout* page, TvxColorQuad*& quad, TvxColorPicker*& picker, TvxColorBox*& box,
                             TvxNumberBox** boxes, TvxTextBox*& hex, TNotifyEvent quadChange,
                             TNotifyEvent boxChange, TNotifyEvent hexChange) {
-        auto* side = Part<TvxLayout>(this, page, vaRight, 70, 200);
+        auto* side = DesignPart<TvxLayout>(this, page, vaRight, 70, 200);
         const char* labels[4] = {"R", "G", "B", "A"};
         for (int i = 0; i < 4; ++i) {
-            auto* row = Part<TvxLayout>(this, side, vaTop, 70, 24);
-            auto* l = Part<TvxLabel>(this, row, vaLeft, 14, 22);
+            auto* row = DesignPart<TvxLayout>(this, side, vaTop, 70, 24);
+            auto* l = DesignPart<TvxLabel>(this, row, vaLeft, 14, 22);
             l->SetText(labels[i]);
-            boxes[i] = Part<TvxNumberBox>(this, row, vaClient, 50, 22);
+            boxes[i] = DesignPart<TvxNumberBox>(this, row, vaClient, 50, 22);
             boxes[i]->SetResource("hudnumberboxstyle");
             boxes[i]->SetValueType(vxValueInteger);
             boxes[i]->SetMin(0);
             boxes[i]->SetMax(255);
             boxes[i]->SetOnChange(boxChange);
         }
-        hex = Part<TvxTextBox>(this, side, vaTop, 70, 22);
+        hex = DesignPart<TvxTextBox>(this, side, vaTop, 70, 22);
         hex->SetResource("hudtextboxstyle");
         hex->SetOnChange(std::move(hexChange));
-        box = Part<TvxColorBox>(this, page, vaBottom, 100, 20);
-        picker = Part<TvxColorPicker>(this, page, vaRight, 22, 150);
-        quad = Part<TvxColorQuad>(this, page, vaClient, 150, 150);
+        box = DesignPart<TvxColorBox>(this, page, vaBottom, 100, 20);
+        picker = DesignPart<TvxColorPicker>(this, page, vaRight, 22, 150);
+        quad = DesignPart<TvxColorQuad>(this, page, vaClient, 150, 150);
         quad->SetColorBox(box);
         picker->SetColorQuad(quad);
         quad->SetOnChange(std::move(quadChange));
@@ -144,18 +132,18 @@ void TvxBrushDesign::BuildScene() {
               [this](TObject* s) { solidQuadChange(s); }, [this](TObject* s) { textSolidRChange(s); },
               [this](TObject* s) { textSolidHexChange(s); });
 
-    auto* gradTop = Part<TvxLayout>(this, pages[2], vaTop, 280, 60);
-    FGradEditor = Part<TvxGradientEdit>(this, gradTop, vaTop, 280, 26);
-    FGradKind = Part<TvxPopupBox>(this, gradTop, vaLeft, 100, 22);
+    auto* gradTop = DesignPart<TvxLayout>(this, pages[2], vaTop, 280, 60);
+    FGradEditor = DesignPart<TvxGradientEdit>(this, gradTop, vaTop, 280, 26);
+    FGradKind = DesignPart<TvxPopupBox>(this, gradTop, vaLeft, 100, 22);
     FGradKind->Items()->Add("Linear");
     FGradKind->Items()->Add("Radial");
     FGradKind->SetItemIndex(0);
     FGradKind->SetOnChange([this](TObject* s) { gradKindChange(s); });
-    FGradAngle = Part<TvxAngleButton>(this, gradTop, vaLeft, 30, 30);
+    FGradAngle = DesignPart<TvxAngleButton>(this, gradTop, vaLeft, 30, 30);
     FGradAngle->SetFrequency(5);
     FGradAngle->SetValue(-90);
     FGradAngle->SetOnChange([this](TObject* s) { gradAngleChange(s); });
-    FGradAngleLabel = Part<TvxLabel>(this, FGradAngle, vaClient, 30, 30);
+    FGradAngleLabel = DesignPart<TvxLabel>(this, FGradAngle, vaClient, 30, 30);
     FGradAngleLabel->SetHitTest(false);
     colourSet(pages[2], FGradQuad, FGradPicker, FGradColorRect, FGradBoxes, FGradHex,
               [this](TObject* s) { gradQuadChange(s); }, [this](TObject* s) { textGradRChange(s); },
@@ -163,35 +151,35 @@ void TvxBrushDesign::BuildScene() {
     FGradEditor->SetColorPicker(FGradPicker);
     FGradEditor->SetOnChange([this](TObject* s) { gradEditorChange(s); });
 
-    auto* bitmapTop = Part<TvxLayout>(this, pages[3], vaTop, 280, 26);
-    auto* select = Part<TvxButton>(this, bitmapTop, vaLeft, 80, 22);
+    auto* bitmapTop = DesignPart<TvxLayout>(this, pages[3], vaTop, 280, 26);
+    auto* select = DesignPart<TvxButton>(this, bitmapTop, vaLeft, 80, 22);
     select->SetResource("hudbuttonstyle");
     select->SetText("Select...");
     select->SetOnClick([this](TObject* s) { btnSelectBitmapClick(s); });
-    auto* tileLabel = Part<TvxLabel>(this, bitmapTop, vaLeft, 60, 22);
+    auto* tileLabel = DesignPart<TvxLabel>(this, bitmapTop, vaLeft, 60, 22);
     tileLabel->SetText("TileMode");
-    FTileModeList = Part<TvxPopupBox>(this, bitmapTop, vaClient, 120, 22);
+    FTileModeList = DesignPart<TvxPopupBox>(this, bitmapTop, vaClient, 120, 22);
     for (const char* mode : {"vxWrapTile", "vxWrapTileOriginal", "vxWrapTileStretch"}) FTileModeList->Items()->Add(mode);
     FTileModeList->SetOnChange([this](TObject* s) { tileModeListChange(s); });
-    FBitmapImage = Part<TvxImage>(this, pages[3], vaClient, 200, 200);
+    FBitmapImage = DesignPart<TvxImage>(this, pages[3], vaClient, 200, 200);
     FBitmapImage->SetWrapMode(vxImageFit);
 
-    FResList = Part<TvxListBox>(this, pages[4], vaClient, 280, 200);
+    FResList = DesignPart<TvxListBox>(this, pages[4], vaClient, 280, 200);
     FResList->SetResource("hudlistboxstyle");
     FResList->SetOnChange([this](TObject* s) { resListChange(s); });
 
-    FLayout6 = Part<TvxLayout>(this, FHud, vaTop, 280, 30);
-    FMakeResLayout = Part<TvxLayout>(this, FLayout6, vaLeft, 120, 26);
-    FBtnMakeRes = Part<TvxButton>(this, FMakeResLayout, vaClient, 120, 22);
+    FLayout6 = DesignPart<TvxLayout>(this, FHud, vaTop, 280, 30);
+    FMakeResLayout = DesignPart<TvxLayout>(this, FLayout6, vaLeft, 120, 26);
+    FBtnMakeRes = DesignPart<TvxButton>(this, FMakeResLayout, vaClient, 120, 22);
     FBtnMakeRes->SetResource("hudbuttonstyle");
     FBtnMakeRes->SetText("Make a Resource");
     FBtnMakeRes->SetVisible(false);
-    FBtnOK = Part<TvxButton>(this, FLayout6, vaRight, 70, 22);
+    FBtnOK = DesignPart<TvxButton>(this, FLayout6, vaRight, 70, 22);
     FBtnOK->SetResource("hudbuttonstyle");
     FBtnOK->SetText("OK");
     FBtnOK->SetVisible(false);
     FBtnOK->SetOnClick([this](TObject* s) { btnOKClick(s); });
-    FBtnCancel = Part<TvxButton>(this, FLayout6, vaRight, 70, 22);
+    FBtnCancel = DesignPart<TvxButton>(this, FLayout6, vaRight, 70, 22);
     FBtnCancel->SetResource("hudbuttonstyle");
     FBtnCancel->SetText("Cancel");
     FBtnCancel->SetVisible(false);
@@ -241,7 +229,7 @@ void TvxBrushDesign::SetComp(TComponent* Value) {
         FBrushList->AddObject(item);
         item->SetHeight(23);
         item->SetTagObject(brush);
-        auto* label = Part<TvxLabel>(this, item, vaClient, 100, 23);
+        auto* label = DesignPart<TvxLabel>(this, item, vaClient, 100, 23);
         label->SetHitTest(false);
         label->SetText(prop->Name);
         FBrushList->SetHeight(FBrushList->Height() + item->Height());
@@ -530,10 +518,10 @@ void TvxBrushDesign::RebuildResources() {
         auto* item = Create<TvxListBoxItem>(this);
         FResList->AddObject(item);
         item->SetTagObject(res);
-        auto* label = Part<TvxLabel>(this, item, vaClient, 100, 20);
+        auto* label = DesignPart<TvxLabel>(this, item, vaClient, 100, 20);
         label->SetHitTest(false);
         label->SetText(res->ResourceName());
-        auto* preview = Part<TvxRectangle>(this, item, vaLeft, 20, 20);
+        auto* preview = DesignPart<TvxRectangle>(this, item, vaLeft, 20, 20);
         preview->SetHitTest(false);
         preview->Padding()->SetRect({2, 2, 2, 2});
         preview->Stroke()->SetColor("#80FFFFFF");

@@ -4,6 +4,8 @@
 #include "platform/lcl/dialogs.h"
 #include "rtl/exceptions.h"
 #include "vector/controls/buttons.h"
+#include "vector/controls/designers/design_parts.h"
+#include "vector/controls/designers/design_parts.h"
 #include "vector/controls/designers/picture_file.h"
 #include "vector/controls/image_list_box.h"
 #include "vector/controls/windows.h"
@@ -33,13 +35,7 @@ void TfrmDsgnImageList::AfterConstruction() {
     SetBorderStyle(bsNone);
     SetBounds(0, 0, 501, 361);
     SetPosition(poScreenCenter);
-    FScene = Create<TvxScene>(this);
-    FScene->SetParent(this);
-    FScene->SetAlign(alClient);
-    FScene->SetTransparency(true);
-    FRoot = Create<TvxBackground>(this);
-    FScene->AddObject(FRoot);
-    FRoot->SetAlign(vaClient);
+    FRoot = MakeDesignScene(this, FScene, true);
     FHud = Create<TvxHudWindow>(this);
     FRoot->AddObject(FHud);
     FHud->SetAlign(vaClient);
@@ -80,12 +76,7 @@ void TfrmDsgnImageList::AfterConstruction() {
 }
 
 void TfrmDsgnImageList::btnAddFilesClick(TObject*) {
-    std::string types;
-    if (DefaultFilterClass) {
-        Owned<TvxFilter> filter(dynamic_cast<TvxFilter*>(CreateInstance(DefaultFilterClass, nullptr)));
-        if (filter) types = filter->GetFileTypes();
-    }
-    FOpenDialog->SetFilter(types);
+    FOpenDialog->SetFilter(PictureFileTypes());
     if (!FOpenDialog->Execute()) return;
     for (const std::string& file : FOpenDialog->Files()) FImageList->AddFile(file);
 }

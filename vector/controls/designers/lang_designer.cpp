@@ -11,6 +11,7 @@
 #include "rtl/string_utils.h"
 #include "rtl/utf8.h"
 #include "vector/controls/buttons.h"
+#include "vector/controls/designers/design_parts.h"
 #include "vector/controls/list_box.h"
 #include "vector/controls/panels.h"
 #include "vector/controls/popup_box.h"
@@ -34,13 +35,6 @@ namespace {
 // Text files read here are outside input: anything larger is refused before it is read.
 constexpr std::uintmax_t MaxTextFileSize = 16u << 20;
 
-template <class T> T* Part(TComponent* owner, TvxObject* parent, TvxAlign align, float w, float h) {
-    T* part = Create<T>(owner);
-    parent->AddObject(part);
-    part->SetBounds(0, 0, w, h);
-    part->SetAlign(align);
-    return part;
-}
 
 void ReportError(TObject* sender) {
     if (Application) Application->HandleException(sender);
@@ -92,21 +86,15 @@ void TvxLangDesigner::AfterConstruction() {
 }
 
 void TvxLangDesigner::BuildScene() {
-    FScene = Create<TvxScene>(this);
-    FScene->SetParent(this);
-    FScene->SetAlign(alClient);
-    FScene->SetTransparency(true);
-    FRoot = Create<TvxBackground>(this);
-    FScene->AddObject(FRoot);
-    FRoot->SetAlign(vaClient);
-    FHud = Part<TvxHudWindow>(this, FRoot, vaClient, 586, 488);
+    FRoot = MakeDesignScene(this, FScene, true);
+    FHud = DesignPart<TvxHudWindow>(this, FRoot, vaClient, 586, 488);
     FHud->SetText("Language Designer");
     FHud->Margins()->SetRect({13, 35, 13, 13});
 
-    auto* bar = Part<TvxToolBar>(this, FHud, vaTop, 560, 34);
+    auto* bar = DesignPart<TvxToolBar>(this, FHud, vaTop, 560, 34);
     bar->Margins()->SetRect({4, 4, 4, 4});
     auto button = [this](TvxObject* parent, TvxAlign align, float w, const std::string& text, TNotifyEvent click) {
-        auto* b = Part<TvxHudButton>(this, parent, align, w, 22);
+        auto* b = DesignPart<TvxHudButton>(this, parent, align, w, 22);
         b->SetText(text);
         b->SetAutoTranslate(false);
         b->Margins()->SetRect({3, 3, 3, 3});
@@ -114,42 +102,42 @@ void TvxLangDesigner::BuildScene() {
         return b;
     };
     auto label = [this](TvxObject* parent, float w, const std::string& text) {
-        auto* l = Part<TvxHudLabel>(this, parent, vaLeft, w, 22);
+        auto* l = DesignPart<TvxHudLabel>(this, parent, vaLeft, w, 22);
         l->SetText(text);
         l->SetAutoTranslate(false);
         return l;
     };
-    FLayoutSelect = Part<TvxLayout>(this, bar, vaClient, 550, 26);
+    FLayoutSelect = DesignPart<TvxLayout>(this, bar, vaClient, 550, 26);
     label(FLayoutSelect, 110, "Select Language:");
-    FLangList = Part<TvxHudPopupBox>(this, FLayoutSelect, vaLeft, 120, 22);
+    FLangList = DesignPart<TvxHudPopupBox>(this, FLayoutSelect, vaLeft, 120, 22);
     FLangList->SetOnChange([this](TObject* s) { langListChange(s); });
     button(FLayoutSelect, vaLeft, 120, "Add Language...", [this](TObject* s) { btnAddNewLangClick(s); });
 
-    FLayoutAdd = Part<TvxLayout>(this, bar, vaClient, 550, 26);
+    FLayoutAdd = DesignPart<TvxLayout>(this, bar, vaClient, 550, 26);
     label(FLayoutAdd, 150, "Two letter of language:");
-    FInputLang = Part<TvxHudTextBox>(this, FLayoutAdd, vaLeft, 80, 22);
+    FInputLang = DesignPart<TvxHudTextBox>(this, FLayoutAdd, vaLeft, 80, 22);
     button(FLayoutAdd, vaLeft, 50, "Add", [this](TObject* s) { btnAddLangClick(s); });
     button(FLayoutAdd, vaLeft, 110, "From txt-file...", [this](TObject* s) { btnLoadTxtClick(s); });
     FBtnCancalAdd = button(FLayoutAdd, vaLeft, 24, "x", [this](TObject* s) { btnCancalAddClick(s); });
     FBtnCancalAdd->SetVisible(false);
 
-    FLayoutAddText = Part<TvxLayout>(this, bar, vaClient, 550, 26);
+    FLayoutAddText = DesignPart<TvxLayout>(this, bar, vaClient, 550, 26);
     label(FLayoutAddText, 120, "New original text:");
-    FInputAddText = Part<TvxHudTextBox>(this, FLayoutAddText, vaLeft, 200, 22);
+    FInputAddText = DesignPart<TvxHudTextBox>(this, FLayoutAddText, vaLeft, 200, 22);
     button(FLayoutAddText, vaLeft, 50, "Add", [this](TObject* s) { btnAddTextClick(s); });
     button(FLayoutAddText, vaLeft, 24, "x", [this](TObject* s) { btnCancelAddTextClick(s); });
     FLayoutAddText->SetVisible(false);
 
-    auto* bottom = Part<TvxLayout>(this, FHud, vaBottom, 560, 28);
+    auto* bottom = DesignPart<TvxLayout>(this, FHud, vaBottom, 560, 28);
     button(bottom, vaLeft, 110, "Scan for strings", [this](TObject* s) { btnCollectClick(s); });
     button(bottom, vaLeft, 160, "Create txt-file template....", [this](TObject* s) { btnCreateTemplateClick(s); });
     button(bottom, vaRight, 110, "Save lng-file...", [this](TObject* s) { btnSaveLngClick(s); });
     button(bottom, vaRight, 110, "Load lng-file...", [this](TObject* s) { btnLoadLngClick(s); });
-    auto* side = Part<TvxLayout>(this, FHud, vaRight, 30, 300);
+    auto* side = DesignPart<TvxLayout>(this, FHud, vaRight, 30, 300);
     button(side, vaTop, 26, "+", [this](TObject* s) { btnAddItemClick(s); });
     button(side, vaTop, 26, "-", [this](TObject* s) { btnRemoveItemClick(s); });
 
-    FOriginalList = Part<TvxHudListBox>(this, FHud, vaClient, 500, 300);
+    FOriginalList = DesignPart<TvxHudListBox>(this, FHud, vaClient, 500, 300);
     FOriginalList->Padding()->SetRect({5, 5, 5, 5});
 
     FSaveDialog1 = Create<TSaveDialog>(this);
@@ -231,12 +219,12 @@ void TvxLangDesigner::RebuildRows() {
         row->SetHeight(34);
         row->SetText("");
         row->SetTagString(text);
-        auto* source = Part<TvxLabel>(this, row, vaLeft, 204, 28);
+        auto* source = DesignPart<TvxLabel>(this, row, vaLeft, 204, 28);
         source->SetAutoTranslate(false);
         source->SetText(text);
         source->SetHitTest(false);
         source->Margins()->SetRect({3, 3, 3, 3});
-        auto* box = Part<TvxTextBox>(this, row, vaClient, 200, 28);
+        auto* box = DesignPart<TvxTextBox>(this, row, vaClient, 200, 28);
         box->SetResource("langtextbox");
         box->Margins()->SetRect({3, 3, 3, 3});
         row->SetTagObject(box);

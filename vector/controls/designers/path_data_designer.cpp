@@ -1,6 +1,7 @@
 #include "vector/controls/designers/path_data_designer.h"
 
 #include "vector/controls/buttons.h"
+#include "vector/controls/designers/design_parts.h"
 #include "vector/controls/memo.h"
 #include "vector/controls/text_control.h"
 #include "vector/core/font.h"
@@ -15,15 +16,6 @@ ZF_IMPLEMENT_CLASS(TvxPathDataDesigner)
 
 TvxPathDataDesigner* vxPathDataDesigner = nullptr;
 
-namespace {
-template <class T> T* Part(TComponent* owner, TvxObject* parent, TvxAlign align, float w, float h) {
-    T* part = Create<T>(owner);
-    parent->AddObject(part);
-    part->SetBounds(0, 0, w, h);
-    part->SetAlign(align);
-    return part;
-}
-} // namespace
 
 TvxPathDataDesigner::TvxPathDataDesigner(TComponent* AOwner) : TForm(AOwner) {}
 
@@ -36,34 +28,29 @@ void TvxPathDataDesigner::AfterConstruction() {
     SetCaption("Path Designer");
     SetBounds(0, 0, 682, 493);
     SetPosition(poScreenCenter);
-    FScene = Create<TvxScene>(this);
-    FScene->SetParent(this);
-    FScene->SetAlign(alClient);
-    FRoot = Create<TvxBackground>(this);
-    FScene->AddObject(FRoot);
-    FRoot->SetAlign(vaClient);
+    FRoot = MakeDesignScene(this, FScene, false);
 
-    auto* labelMemo = Part<TvxLabel>(this, FRoot, vaTop, 600, 22);
+    auto* labelMemo = DesignPart<TvxLabel>(this, FRoot, vaTop, 600, 22);
     labelMemo->SetText("Type path Data (like SVG or XAML):");
     labelMemo->Margins()->SetRect({8, 4, 8, 0});
-    auto* bottom = Part<TvxLayout>(this, FRoot, vaBottom, 600, 36);
+    auto* bottom = DesignPart<TvxLayout>(this, FRoot, vaBottom, 600, 36);
     bottom->Padding()->SetRect({8, 6, 8, 6});
     const char* texts[3] = {"OK", "Cancel", "Paste"};
     TNotifyEvent clicks[3] = {[this](TObject* s) { Button2Click(s); }, [this](TObject* s) { Button3Click(s); },
                               [this](TObject* s) { Button1Click(s); }};
     for (int i = 0; i < 3; ++i) {
-        auto* b = Part<TvxButton>(this, bottom, i == 2 ? vaLeft : vaRight, 80, 24);
+        auto* b = DesignPart<TvxButton>(this, bottom, i == 2 ? vaLeft : vaRight, 80, 24);
         b->SetText(texts[i]);
         b->Margins()->SetRect({4, 0, 4, 0});
         b->SetOnClick(clicks[i]);
     }
-    FPreviewLayout = Part<TvxLayout>(this, FRoot, vaMostRight, 183, 400);
-    auto* label3 = Part<TvxLabel>(this, FPreviewLayout, vaTop, 183, 22);
+    FPreviewLayout = DesignPart<TvxLayout>(this, FRoot, vaMostRight, 183, 400);
+    auto* label3 = DesignPart<TvxLabel>(this, FPreviewLayout, vaTop, 183, 22);
     label3->SetText("Preview:");
-    FPreviewPath = Part<TvxPath>(this, FPreviewLayout, vaTop, 183, 210);
+    FPreviewPath = DesignPart<TvxPath>(this, FPreviewLayout, vaTop, 183, 210);
     FPreviewPath->Padding()->SetRect({0, 70, 0, 0});
 
-    FPathData = Part<TvxMemo>(this, FRoot, vaClient, 400, 400);
+    FPathData = DesignPart<TvxMemo>(this, FRoot, vaClient, 400, 400);
     FPathData->Margins()->SetRect({8, 4, 8, 4});
     FPathData->SetWordWrap(false);
     FPathData->Font()->SetSize(11);

@@ -25,4 +25,10 @@ void ReadDesignerPicture(const std::string& FileName, TvxBitmap& Into) {
     Into.Assign(&read);
 }
 
+std::string PictureFileTypes() {
+    if (!DefaultFilterClass) return {};
+    Owned<TvxFilter> filter(dynamic_cast<TvxFilter*>(CreateInstance(DefaultFilterClass, nullptr)));
+    return filter ? filter->GetFileTypes() : std::string();
+}
+
 } // namespace zf

@@ -11,4 +11,7 @@ class TvxBitmap;
 
 void ReadDesignerPicture(const std::string& FileName, TvxBitmap& Into);
 
+// The kit codec's file-dialog filter of the readable picture types ("*.png;*.jpg"); empty without a codec.
+std::string PictureFileTypes();
+
 } // namespace zf

@@ -17,6 +17,7 @@
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
 #include "vector/controls/buttons.h"
+#include "vector/controls/designers/design_parts.h"
 #include "vector/controls/check_boxes.h"
 #include "vector/controls/combo_track.h"
 #include "vector/controls/designers/brush_designer.h"
@@ -46,13 +47,6 @@ namespace {
 constexpr int TopHeight = 37;
 constexpr int StatusHeight = 22;
 
-template <class T> T* Part(TComponent* owner, TvxObject* parent, TvxAlign align, float w, float h) {
-    T* part = Create<T>(owner);
-    parent->AddObject(part);
-    part->SetBounds(0, 0, w, h);
-    part->SetAlign(align);
-    return part;
-}
 
 TvxBackground* SceneRoot(TComponent* owner, TvxScene* scene) {
     auto* root = Create<TvxBackground>(owner);
@@ -104,7 +98,7 @@ void TvxStyleDesigner::BuildForm() {
     TvxBackground* top = SceneRoot(this, FTopScene);
     top->Padding()->SetRect({6, 6, 6, 6});
     auto button = [&](const std::string& text, float w, TNotifyEvent click) {
-        auto* b = Part<TvxButton>(this, top, vaLeft, w, 24);
+        auto* b = DesignPart<TvxButton>(this, top, vaLeft, w, 24);
         b->SetText(text);
         b->Margins()->SetRect({0, 0, 6, 0});
         if (click) b->SetOnClick(std::move(click));
@@ -118,7 +112,7 @@ void TvxStyleDesigner::BuildForm() {
     button("Cancel", 70, nullptr)->SetModalResult(mrCancel);
     FBtnClear = button("Clear All", 80, [this](TObject* s) { btnClearClick(s); });
     FBtnBack = button("Background", 100, [this](TObject* s) { btnBackClick(s); });
-    FRectBack = Part<TvxRectangle>(this, FBtnBack, vaRight, 20, 16);
+    FRectBack = DesignPart<TvxRectangle>(this, FBtnBack, vaRight, 20, 16);
     FRectBack->Margins()->SetRect({0, 4, 6, 4});
     FRectBack->SetHitTest(false);
     FRectBack->Fill()->SetColor("#FF000000");
@@ -127,9 +121,9 @@ void TvxStyleDesigner::BuildForm() {
     FRectBack->SetyRadius(3);
 
     TvxBackground* left = SceneRoot(this, FLeftScene);
-    FFilter = Part<TvxTextBoxClearBtn>(this, left, vaTop, 300, 22);
+    FFilter = DesignPart<TvxTextBoxClearBtn>(this, left, vaTop, 300, 22);
     FFilter->SetOnChangeTracking([this](TObject* s) { textFilterChangeTracking(s); });
-    FTree = Part<TvxTreeView>(this, left, vaClient, 300, 400);
+    FTree = DesignPart<TvxTreeView>(this, left, vaClient, 300, 400);
     FTree->SetShowCheckboxes(true);
     FTree->SetSorted(true);
     FTree->SetItemHeight(19);
@@ -143,7 +137,7 @@ void TvxStyleDesigner::BuildForm() {
         [this](TvxTreeViewItem* source, TvxTreeViewItem* target, bool) { ObjectsTreeDragChange(source, target); });
 
     TvxBackground* right = SceneRoot(this, FRightScene);
-    FInspector = Part<TvxInspector>(this, right, vaClient, 251, 400);
+    FInspector = DesignPart<TvxInspector>(this, right, vaClient, 251, 400);
     FInspector->SetItemHeight(19);
     FInspector->SetOnChangeProperty(
         [this](TObject* s, const std::string& name) { InspectorChangeProperty(s, name); });
@@ -154,8 +148,8 @@ void TvxStyleDesigner::BuildForm() {
     designRoot->SetAlign(vaClient);
 
     TvxBackground* status = SceneRoot(this, FStatusScene);
-    auto* bar = Part<TvxStatusBar>(this, status, vaClient, 400, StatusHeight);
-    auto* hint = Part<TvxLabel>(this, bar, vaClient, 400, StatusHeight);
+    auto* bar = DesignPart<TvxStatusBar>(this, status, vaClient, 400, StatusHeight);
+    auto* hint = DesignPart<TvxLabel>(this, bar, vaClient, 400, StatusHeight);
     hint->SetText("Right Click to add new object");
     hint->SetTextAlign(vxTextAlignCenter);
 
@@ -361,7 +355,7 @@ void TvxStyleDesigner::AddRow(TvxObject* AObject, TvxTreeViewItem* Parent) {
 void TvxStyleDesigner::SetupRow(TvxTreeViewItem* Row) {
     auto* object = dynamic_cast<TvxObject*>(Row->TagObject());
     if (!object) return;
-    auto* del = Part<TvxButton>(this, Row, vaRight, 16, 16);
+    auto* del = DesignPart<TvxButton>(this, Row, vaRight, 16, 16);
     del->SetText("x");
     del->SetTagString("deletebutton");
     del->SetOnClick([this, del](TObject*) {
@@ -372,7 +366,7 @@ void TvxStyleDesigner::SetupRow(TvxTreeViewItem* Row) {
         DeleteObject(target, true);
     });
     if (object->IsVisual()) {
-        auto* vis = Part<TvxCheckBox>(this, Row, vaRight, 16, 16);
+        auto* vis = DesignPart<TvxCheckBox>(this, Row, vaRight, 16, 16);
         vis->SetTagString("vischeck");
         vis->SetIsChecked(object->Visual()->Visible());
         vis->SetOnChange([object, vis](TObject*) { object->Visual()->SetVisible(vis->IsChecked()); });

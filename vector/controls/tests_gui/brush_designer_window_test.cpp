@@ -34,21 +34,7 @@ protected:
                   [dialog, act] { act(dialog->Form()); });
     }
     // The same for the routines, which keep their dialog to themselves.
-    static void OnAnyForm(std::function<void(TvxBrushDesign*)> act) {
-        WhenModal(
-            [] {
-                for (TCustomForm* f : ScreenForms())
-                    if (dynamic_cast<TvxBrushDesign*>(f) && f->Modal() && f->Showing()) return true;
-                return false;
-            },
-            [act] {
-                for (TCustomForm* f : ScreenForms())
-                    if (auto* d = dynamic_cast<TvxBrushDesign*>(f); d && f->Modal() && f->Showing()) {
-                        act(d);
-                        return;
-                    }
-            });
-    }
+    static void OnAnyForm(std::function<void(TvxBrushDesign*)> act) { WhenModalForm<TvxBrushDesign>(std::move(act)); }
 };
 
 TEST_F(BrushDesignerTest, ColourDialogOpensOnTheColourAndCancelGivesNothing) {

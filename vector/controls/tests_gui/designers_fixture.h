@@ -1,6 +1,6 @@
 #pragma once
 // What the design-time editor tests share: the windowing kit started once, a temporary folder, a picture
-// file made by ImageMagick, and a player that acts on a modal form once it shows.
+// file made by ImageMagick, and players that act on a modal form once it shows.
 
 #include <gtest/gtest.h>
 #include <glib.h>
@@ -11,6 +11,7 @@
 
 #include "platform/lcl/dialogs.h"
 #include "platform/lcl/forms.h"
+#include "platform/lcl/screen.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/controls/controls_start.h"
@@ -62,9 +63,15 @@ inline void WhenModal(std::function<bool()> ready, std::function<void()> act) {
         new Wait{std::move(ready), std::move(act)}, [](gpointer data) { delete static_cast<Wait*>(data); });
 }
 
-// Acts on the form once it shows modally.
-inline void WhenShowing(TCustomForm* const& form, std::function<void()> act) {
-    WhenModal([&form] { return form && form->Modal() && form->Showing(); }, std::move(act));
+// Acts on the newest form of class F once one shows modally.
+template <class F> void WhenModalForm(std::function<void(F*)> act) {
+    auto showing = [] {
+        F* found = nullptr;
+        for (TCustomForm* f : ScreenForms())
+            if (auto* d = dynamic_cast<F*>(f); d && f->Modal() && f->Showing()) found = d;
+        return found;
+    };
+    WhenModal([showing] { return showing() != nullptr; }, [showing, act] { act(showing()); });
 }
 
 } // namespace zf::designertest

@@ -54,18 +54,6 @@ protected:
         if (item) inspector->SetSelected(item);
         return item;
     }
-    template <class F> static void WhenForm(std::function<void(F*)> act) {
-        WhenModal(
-            [] {
-                for (TCustomForm* f : ScreenForms())
-                    if (dynamic_cast<F*>(f) && f->Modal() && f->Showing()) return true;
-                return false;
-            },
-            [act] {
-                for (TCustomForm* f : ScreenForms())
-                    if (auto* d = dynamic_cast<F*>(f); d && f->Modal() && f->Showing()) return act(d);
-            });
-    }
     TForm* form = nullptr;
     TvxScene* scene = nullptr;
     TvxBackground* root = nullptr;
@@ -83,7 +71,7 @@ TEST_F(InspectorEditTest, PathDataOpensThePathDesigner) {
     EXPECT_EQ(inspector->EditButton()->Text(), "Edit...");
     EXPECT_FALSE(inspector->TextEditor()->Visible());
 
-    WhenForm<TvxPathDataDesigner>([](TvxPathDataDesigner* d) {
+    WhenModalForm<TvxPathDataDesigner>([](TvxPathDataDesigner* d) {
         EXPECT_EQ(d->PathData()->Text(), "M 0,0 L 10,10 "); // the path data's own text form
         d->PathData()->SetText("M 0 0 L 40 0 L 40 40 Z");
         d->Button3Click(nullptr);
@@ -92,7 +80,7 @@ TEST_F(InspectorEditTest, PathDataOpensThePathDesigner) {
     EXPECT_EQ(path->Data()->Count(), 2) << "Cancel leaves the path";
     EXPECT_TRUE(changed.empty());
 
-    WhenForm<TvxPathDataDesigner>([](TvxPathDataDesigner* d) {
+    WhenModalForm<TvxPathDataDesigner>([](TvxPathDataDesigner* d) {
         d->PathData()->SetText("M 0 0 L 40 0 L 40 40 Z");
         d->Button2Click(nullptr);
     });
@@ -110,7 +98,7 @@ TEST_F(InspectorEditTest, BitmapOpensTheBitmapEditor) {
     inspector->SetSelectedObject(image);
     Select("Bitmap");
     ASSERT_TRUE(inspector->EditButton()->Visible());
-    WhenForm<TvxBitmapEditor>([](TvxBitmapEditor* e) {
+    WhenModalForm<TvxBitmapEditor>([](TvxBitmapEditor* e) {
         EXPECT_EQ(e->WorkBitmap()->Width(), 40);
         e->cropButtonClick(nullptr);
         e->btnOkClick(nullptr);
@@ -140,7 +128,7 @@ TEST_F(InspectorEditTest, BrushOpensTheDesignerAndAGradientItsDialog) {
     fill->SetIsExpanded(true);
     Select("Gradient", fill);
     ASSERT_TRUE(inspector->EditButton()->Visible());
-    WhenForm<TvxBrushDesign>([](TvxBrushDesign* d) {
+    WhenModalForm<TvxBrushDesign>([](TvxBrushDesign* d) {
         d->gradAngle()->SetValue(0);
         d->btnOKClick(nullptr);
     });

@@ -15,6 +15,7 @@ ZF_IMPLEMENT_CLASS(TCommonDialog)
 ZF_IMPLEMENT_CLASS(TColorDialog)
 ZF_IMPLEMENT_CLASS(TOpenDialog)
 ZF_IMPLEMENT_CLASS(TSaveDialog)
+ZF_IMPLEMENT_CLASS(TFontDialog)
 
 namespace {
 
@@ -184,6 +185,32 @@ void TOpenDialog::TakeValues(GtkWidget* Dialog) {
             if (l->data == chosen) FFilterIndex = index;
         g_slist_free(all);
     }
+}
+
+// TFontDialog
+
+GtkWidget* TFontDialog::CreateDialog() {
+    GtkWidget* dialog = gtk_font_chooser_dialog_new(DialogTitle().c_str(), nullptr);
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, FFontName.c_str());
+    if (FFontSize > 0) pango_font_description_set_size(desc, static_cast<gint>(std::lround(FFontSize * PANGO_SCALE)));
+    pango_font_description_set_weight(desc, (FFontStyle & 1) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(desc, (FFontStyle & 2) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    gtk_font_chooser_set_font_desc(GTK_FONT_CHOOSER(dialog), desc);
+    pango_font_description_free(desc);
+    return dialog;
+}
+
+void TFontDialog::TakeValues(GtkWidget* Dialog) {
+    PangoFontDescription* desc = gtk_font_chooser_get_font_desc(GTK_FONT_CHOOSER(Dialog));
+    if (!desc) return;
+    if (const char* family = pango_font_description_get_family(desc)) FFontName = family;
+    if (const gint size = pango_font_description_get_size(desc); size > 0) FFontSize = float(size) / PANGO_SCALE;
+    uint8_t style = FFontStyle & ~uint8_t(3);
+    if (pango_font_description_get_weight(desc) >= PANGO_WEIGHT_BOLD) style |= 1;
+    if (pango_font_description_get_style(desc) != PANGO_STYLE_NORMAL) style |= 2;
+    FFontStyle = style;
+    pango_font_description_free(desc);
 }
 
 // TSaveDialog

@@ -66,6 +66,32 @@ private:
     uint32_t FColor = 0;
 };
 
+// The font dialog (GtkFontChooserDialog): a family, a size in points and the style bits of the component
+// library's font (1 bold, 2 italic, 4 underline, 8 strike-out; the dialog chooses the first two and keeps
+// the others as they were).
+class TFontDialog : public TCommonDialog {
+    ZF_CLASS(TFontDialog, TCommonDialog)
+public:
+    using TCommonDialog::TCommonDialog;
+
+    const std::string& FontName() const { return FFontName; }
+    void SetFontName(const std::string& Value) { FFontName = Value; }
+    float FontSize() const { return FFontSize; }
+    void SetFontSize(float Value) { FFontSize = Value; }
+    uint8_t FontStyle() const { return FFontStyle; }
+    void SetFontStyle(uint8_t Value) { FFontStyle = Value; }
+
+protected:
+    GtkWidget* CreateDialog() override;
+    void TakeValues(GtkWidget* Dialog) override;
+    std::string DefaultTitle() const override { return "Font"; }
+
+private:
+    std::string FFontName = "Sans";
+    float FFontSize = 10;
+    uint8_t FFontStyle = 0;
+};
+
 enum TOpenOption { ofAllowMultiSelect, ofFileMustExist, ofPathMustExist };
 ZF_ENUM_NAMES(TOpenOption, "ofAllowMultiSelect", "ofFileMustExist", "ofPathMustExist")
 using TOpenOptions = Set<TOpenOption>;

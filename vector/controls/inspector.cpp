@@ -1,6 +1,7 @@
 #include "vector/controls/inspector.h"
 
 #include "platform/lcl/application.h"
+#include "platform/lcl/dialogs.h"
 #include "rtl/exceptions.h"
 #include "rtl/float_text.h"
 #include "rtl/prop_value.h"
@@ -16,6 +17,7 @@
 #include "vector/controls/wide_strings.h"
 #include "vector/core/bitmap.h"
 #include "vector/core/bounds.h"
+#include "vector/core/font.h"
 #include "vector/core/brush.h"
 #include "vector/core/gradient.h"
 #include "vector/core/path_data.h"
@@ -258,7 +260,7 @@ void TvxInspector::ShowEditor() {
     case tkClass: {
         TObject* value = GetObjectProp(object, prop);
         if (dynamic_cast<TvxBrush*>(value) || dynamic_cast<TvxGradient*>(value) || dynamic_cast<TvxBitmap*>(value) ||
-            dynamic_cast<TvxPathData*>(value))
+            dynamic_cast<TvxPathData*>(value) || dynamic_cast<TvxFont*>(value))
             editor = FButton;
         break;
     }
@@ -364,6 +366,19 @@ void TvxInspector::EditClick() {
         designer->PathData()->SetText(path->Data());
         if (designer->ShowModal() == mrOk) {
             path->SetData(designer->PathData()->Text());
+            changed = true;
+        }
+    } else if (auto* font = dynamic_cast<TvxFont*>(value)) {
+        Owned<TFontDialog> dialog(Create<TFontDialog>(nullptr));
+        dialog->SetFontName(font->Family());
+        dialog->SetFontSize(font->Size());
+        dialog->SetFontStyle(font->LclFontStyle());
+        if (dialog->Execute()) {
+            TvxFontStyle style = font->Style();
+            if (!vxFontStyleFromLcl(dialog->FontStyle(), style)) style = font->Style();
+            font->SetFamily(dialog->FontName());
+            font->SetSize(dialog->FontSize());
+            font->SetStyle(style);
             changed = true;
         }
     }

@@ -187,6 +187,35 @@ TEST_F(DialogsTest, SaveDialogAsksToSaveUnderTheProposedName) {
     dialog->Free();
 }
 
+TEST_F(DialogsTest, FontDialogShowsTheFontAndGivesBackTheChoice) {
+    TFontDialog* dialog = Create<TFontDialog>(nullptr);
+    dialog->SetFontName("Serif");
+    dialog->SetFontSize(14);
+    dialog->SetFontStyle(1 | 4); // bold, underline
+    std::string shown;
+    dialog->OnShow = [&](TCommonDialog*, GtkWidget* d) {
+        gchar* font = gtk_font_chooser_get_font(GTK_FONT_CHOOSER(d));
+        shown = font ? font : "";
+        g_free(font);
+        // Italic chosen in the dialog, then OK, from inside the dialog's own loop.
+        PangoFontDescription* desc = pango_font_description_from_string("Serif Bold Italic 14");
+        gtk_font_chooser_set_font_desc(GTK_FONT_CHOOSER(d), desc);
+        pango_font_description_free(desc);
+        g_idle_add(
+            [](gpointer w) -> gboolean {
+                gtk_dialog_response(GTK_DIALOG(w), GTK_RESPONSE_OK);
+                return G_SOURCE_REMOVE;
+            },
+            d);
+    };
+    EXPECT_TRUE(dialog->Execute());
+    EXPECT_EQ(shown, "Serif Bold 14");
+    EXPECT_EQ(dialog->FontName(), "Serif");
+    EXPECT_FLOAT_EQ(dialog->FontSize(), 14);
+    EXPECT_EQ(dialog->FontStyle(), 1 | 2 | 4) << "underline is kept";
+    dialog->Free();
+}
+
 TEST(OpenDialogFilter, SplitsNamesAndPatterns) {
     using F = std::vector<std::pair<std::string, std::vector<std::string>>>;
     EXPECT_EQ(TOpenDialog::ParseFilter(""), F{});

@@ -1,7 +1,5 @@
 #include "colour/combo_gradient_box.h"
 
-#include <gtk/gtk.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -54,28 +52,6 @@ constexpr const char* GearPath =
     "L 20 16.5 L 21.8 19 L 19 21.8 L 16.5 20 L 14 21 L 13.5 24 L 10.5 24 L 10 21 L 7.5 20 L 5 21.8 "
     "L 2.2 19 L 4 16.5 L 3 14 L 0 13.5 L 0 10.5 L 3 10 L 4 7.5 L 2.2 5 L 5 2.2 L 7.5 4 L 10 3 Z "
     "M 12 8 A 4 4 0 1 0 12 16 A 4 4 0 1 0 12 8 Z";
-
-// The save dialog: the open dialog's filters and folder with the save action and its overwrite question.
-class TGradientSaveDialog : public TOpenDialog {
-public:
-    using TOpenDialog::TOpenDialog;
-
-protected:
-    GtkWidget* CreateDialog() override {
-        const std::string proposed = FileName();
-        SetFileName("");
-        GtkWidget* dialog = TOpenDialog::CreateDialog();
-        SetFileName(proposed);
-        GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-        gtk_file_chooser_set_action(chooser, GTK_FILE_CHOOSER_ACTION_SAVE);
-        gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-        if (GtkWidget* accept = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT))
-            gtk_button_set_label(GTK_BUTTON(accept), "_Save");
-        if (!proposed.empty()) gtk_file_chooser_set_current_name(chooser, WideExtractFileName(proposed).c_str());
-        return dialog;
-    }
-    std::string DefaultTitle() const override { return "Save file as"; }
-};
 
 } // namespace
 
@@ -623,7 +599,7 @@ void TvxComboGradientBox::RemovePreset() {
 }
 
 bool TvxComboGradientBox::SavePresets() {
-    auto dialog = MakeOwned<TGradientSaveDialog>(nullptr);
+    auto dialog = MakeOwned<TSaveDialog>(nullptr);
     dialog->SetFilter(GradientPresetsFilter());
     dialog->SetInitialDir(WideExtractFilePath(FPresets->FileName()));
     dialog->SetFileName(FPresets->FileName());

@@ -14,6 +14,8 @@ namespace zf {
 ZF_IMPLEMENT_CLASS(TCommonDialog)
 ZF_IMPLEMENT_CLASS(TColorDialog)
 ZF_IMPLEMENT_CLASS(TOpenDialog)
+ZF_IMPLEMENT_CLASS(TSaveDialog)
+ZF_IMPLEMENT_CLASS(TFontDialog)
 
 namespace {
 
@@ -183,6 +185,78 @@ void TOpenDialog::TakeValues(GtkWidget* Dialog) {
             if (l->data == chosen) FFilterIndex = index;
         g_slist_free(all);
     }
+}
+
+// TFontDialog
+
+GtkWidget* TFontDialog::CreateDialog() {
+    GtkWidget* dialog = gtk_font_chooser_dialog_new(DialogTitle().c_str(), nullptr);
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, FFontName.c_str());
+    if (FFontSize > 0) pango_font_description_set_size(desc, static_cast<gint>(std::lround(FFontSize * PANGO_SCALE)));
+    pango_font_description_set_weight(desc, (FFontStyle & 1) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(desc, (FFontStyle & 2) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    gtk_font_chooser_set_font_desc(GTK_FONT_CHOOSER(dialog), desc);
+    pango_font_description_free(desc);
+    return dialog;
+}
+
+void TFontDialog::TakeValues(GtkWidget* Dialog) {
+    PangoFontDescription* desc = gtk_font_chooser_get_font_desc(GTK_FONT_CHOOSER(Dialog));
+    if (!desc) return;
+    if (const char* family = pango_font_description_get_family(desc)) FFontName = family;
+    if (const gint size = pango_font_description_get_size(desc); size > 0) FFontSize = float(size) / PANGO_SCALE;
+    uint8_t style = FFontStyle & ~uint8_t(3);
+    if (pango_font_description_get_weight(desc) >= PANGO_WEIGHT_BOLD) style |= 1;
+    if (pango_font_description_get_style(desc) != PANGO_STYLE_NORMAL) style |= 2;
+    FFontStyle = style;
+    pango_font_description_free(desc);
+}
+
+// TSaveDialog
+
+TSaveDialog::TSaveDialog(TComponent* AOwner) : TOpenDialog(AOwner) {
+    SetOptions({});
+}
+
+GtkWidget* TSaveDialog::CreateDialog() {
+    const std::string proposed = FileName();
+    SetFileName("");
+    GtkWidget* dialog = TOpenDialog::CreateDialog();
+    SetFileName(proposed);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_file_chooser_set_action(chooser, GTK_FILE_CHOOSER_ACTION_SAVE);
+    gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+    if (GtkWidget* accept = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT))
+        gtk_button_set_label(GTK_BUTTON(accept), "_Save");
+    if (!proposed.empty()) {
+        gchar* folder = g_path_get_dirname(proposed.c_str());
+        if (g_path_is_absolute(proposed.c_str())) gtk_file_chooser_set_current_folder(chooser, folder);
+        g_free(folder);
+        gchar* base = g_path_get_basename(proposed.c_str());
+        gtk_file_chooser_set_current_name(chooser, base);
+        g_free(base);
+    }
+    return dialog;
+}
+
+std::string TSaveDialog::WithDefaultExt(const std::string& Name) const {
+    if (FDefaultExt.empty() || Name.empty()) return Name;
+    const size_t slash = Name.find_last_of('/');
+    const size_t dot = Name.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) return Name;
+    return Name + (FDefaultExt[0] == '.' ? "" : ".") + FDefaultExt;
+}
+
+bool TSaveDialog::Execute() {
+    if (!TOpenDialog::Execute()) return false;
+    if (!FileName().empty()) {
+        std::vector<std::string> files;
+        for (const std::string& f : Files()) files.push_back(WithDefaultExt(f));
+        if (files.empty()) files.push_back(WithDefaultExt(FileName()));
+        SetFiles(files);
+    }
+    return true;
 }
 
 } // namespace zf

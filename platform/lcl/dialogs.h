@@ -66,6 +66,32 @@ private:
     uint32_t FColor = 0;
 };
 
+// The font dialog (GtkFontChooserDialog): a family, a size in points and the style bits of the component
+// library's font (1 bold, 2 italic, 4 underline, 8 strike-out; the dialog chooses the first two and keeps
+// the others as they were).
+class TFontDialog : public TCommonDialog {
+    ZF_CLASS(TFontDialog, TCommonDialog)
+public:
+    using TCommonDialog::TCommonDialog;
+
+    const std::string& FontName() const { return FFontName; }
+    void SetFontName(const std::string& Value) { FFontName = Value; }
+    float FontSize() const { return FFontSize; }
+    void SetFontSize(float Value) { FFontSize = Value; }
+    uint8_t FontStyle() const { return FFontStyle; }
+    void SetFontStyle(uint8_t Value) { FFontStyle = Value; }
+
+protected:
+    GtkWidget* CreateDialog() override;
+    void TakeValues(GtkWidget* Dialog) override;
+    std::string DefaultTitle() const override { return "Font"; }
+
+private:
+    std::string FFontName = "Sans";
+    float FFontSize = 10;
+    uint8_t FFontStyle = 0;
+};
+
 enum TOpenOption { ofAllowMultiSelect, ofFileMustExist, ofPathMustExist };
 ZF_ENUM_NAMES(TOpenOption, "ofAllowMultiSelect", "ofFileMustExist", "ofPathMustExist")
 using TOpenOptions = Set<TOpenOption>;
@@ -109,6 +135,27 @@ private:
     int FFilterIndex = 1;
     std::string FInitialDir;
     TOpenOptions FOptions = {ofFileMustExist};
+};
+
+// The open dialog's filters and folder with the save action and its overwrite question. A name confirmed
+// without an extension gets DefaultExt ("png" or ".png"; none when empty).
+class TSaveDialog : public TOpenDialog {
+    ZF_CLASS(TSaveDialog, TOpenDialog)
+public:
+    explicit TSaveDialog(TComponent* AOwner = nullptr);
+
+    const std::string& DefaultExt() const { return FDefaultExt; }
+    void SetDefaultExt(const std::string& Value) { FDefaultExt = Value; }
+    bool Execute() override;
+    // The name with DefaultExt added when it has no extension of its own.
+    std::string WithDefaultExt(const std::string& Name) const;
+
+protected:
+    GtkWidget* CreateDialog() override;
+    std::string DefaultTitle() const override { return "Save file as"; }
+
+private:
+    std::string FDefaultExt;
 };
 
 } // namespace zf

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/lcl/dialogs.h"
+#include "vector/controls/designers/brush_designer.h"
 #include "vector/controls/published.h"
 #include "vector/core/bounds.h"
 #include "vector/core/brush.h"
@@ -178,9 +179,14 @@ bool TvxColorButton::DoOpenColorDialog() {
 void TvxColorButton::Click() {
     TvxCustomButton::Click();
     if (DoOpenColorDialog()) return;
-    // Without the standard dialog the kit's brush dialog would pick the colour; it is not part of the kit
-    // yet, so such a click changes nothing.
-    if (!FUseStandardDialog) return;
+    if (!FUseStandardDialog) {
+        Owned<TvxBrushDialog> brushDialog(Create<TvxBrushDialog>(nullptr));
+        brushDialog->Brush()->SetStyle(vxBrushSolid);
+        brushDialog->Brush()->SetColor(FColor);
+        brushDialog->SetShowStyles({vxBrushSolid});
+        if (brushDialog->Execute()) SetColor(vxColorToStr(brushDialog->Brush()->SolidColor()));
+        return;
+    }
     Owned<TColorDialog> dialog(Create<TColorDialog>(nullptr));
     dialog->SetColor(vxColorToVCL(vxStrToColor(FColor)));
     if (dialog->Execute()) SetColor(vxColorToStr(vxColorFromVCL(dialog->Color())));

@@ -24,6 +24,8 @@ class TvxCustomGrid : public TvxScrollBox {
 public:
     explicit TvxCustomGrid(TComponent* AOwner = nullptr);
     ~TvxCustomGrid() override;
+    // The column kinds the designer offers.
+    std::string ItemClass() override { return "TvxColumn;TvxCheckColumn;TvxProgressColumn;TvxPopupColumn;TvxImageColumn"; }
     void AddObject(TvxObject* AObject) override;
     void RemoveObject(TvxObject* AObject) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) override;
@@ -174,6 +176,7 @@ class TvxStringGrid : public TvxCustomGrid {
     ZF_CLASS(TvxStringGrid, TvxCustomGrid)
 public:
     explicit TvxStringGrid(TComponent* AOwner = nullptr);
+    std::string ItemClass() override { return "TvxStringColumn"; }
     void GetValue(int Col, int Row, Variant& Value) override;
     void SetValue(int Col, int Row, const Variant& Value) override;
     // Rows outside 0..RowCount - 1 and missing columns read as empty; writes there change nothing.

@@ -45,6 +45,7 @@ class TvxHeader : public TvxControl {
 public:
     explicit TvxHeader(TComponent* AOwner = nullptr);
     ~TvxHeader() override;
+    std::string ItemClass() override { return "TvxHeaderItem"; }
     void Paint() override;
     void Realign() override;
     virtual TvxHeaderItem* ItemByPoint(float X, float Y);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/lcl/dialogs.h"
+#include "vector/controls/designers/picture_file.h"
 #include "vector/core/canvas.h"
 #include "vector/core/geometry.h"
 #include "vector/core/picture_filter.h"
@@ -22,14 +23,6 @@ ZF_PUBLISHED(TvxImageControl) {
     c.Property("CanFocused", &C::CanFocused, &C::SetCanFocused).Default(true);
     c.Property("DisableFocusEffect", &C::DisableFocusEffect, &C::SetDisableFocusEffect).Default(false);
 }
-
-namespace {
-std::string CodecFileTypes() {
-    if (!DefaultFilterClass) return {};
-    Owned<TvxFilter> filter(dynamic_cast<TvxFilter*>(CreateInstance(DefaultFilterClass, nullptr)));
-    return filter ? filter->GetFileTypes() : std::string();
-}
-} // namespace
 
 TvxImageControl::TvxImageControl(TComponent* AOwner) : TvxControl(AOwner) {
     SetCanFocused(true);
@@ -101,10 +94,7 @@ void TvxImageControl::Click() {
     TvxControl::Click();
     if (!FEnableOpenDialog) return;
     Owned<TOpenDialog> dialog(Create<TOpenDialog>(nullptr));
-    if (DefaultFilterClass) {
-        Owned<TvxFilter> filter(dynamic_cast<TvxFilter*>(CreateInstance(DefaultFilterClass, nullptr)));
-        if (filter) dialog->SetFilter(filter->GetFileTypes());
-    }
+    dialog->SetFilter(PictureFileTypes());
     if (dialog->Execute()) LoadFromFile(dialog->FileName());
 }
 
@@ -125,7 +115,7 @@ void TvxImageControl::DragOver(const TvxDragObject& Data, const TvxPoint& Point,
     std::error_code ec;
     if (!Data.Files.empty() && std::filesystem::exists(Data.Files[0], ec)) {
         const std::string ext = std::filesystem::path(Data.Files[0]).extension().string();
-        if (!ext.empty() && CodecFileTypes().find(ext) != std::string::npos) Accept = true;
+        if (!ext.empty() && PictureFileTypes().find(ext) != std::string::npos) Accept = true;
     }
     if (dynamic_cast<TvxImage*>(Data.Source) || dynamic_cast<TvxBitmap*>(Data.Source)) Accept = true;
 }

@@ -1,15 +1,26 @@
 #include "vector/controls/inspector.h"
 
 #include "platform/lcl/application.h"
+#include "platform/lcl/dialogs.h"
 #include "rtl/exceptions.h"
 #include "rtl/float_text.h"
 #include "rtl/prop_value.h"
 #include "rtl/string_list.h"
+#include "vector/controls/buttons.h"
+#include "vector/controls/designers/bitmap_editor.h"
+#include "vector/controls/designers/brush_designer.h"
+#include "vector/controls/designers/path_data_designer.h"
+#include "vector/controls/memo.h"
 #include "vector/controls/popup_box.h"
 #include "vector/controls/text_box.h"
 #include "vector/controls/text_control.h"
 #include "vector/controls/wide_strings.h"
+#include "vector/core/bitmap.h"
 #include "vector/core/bounds.h"
+#include "vector/core/font.h"
+#include "vector/core/brush.h"
+#include "vector/core/gradient.h"
+#include "vector/core/path_data.h"
 #include "vector/core/positions.h"
 
 namespace zf {
@@ -56,6 +67,9 @@ TvxInspector::TvxInspector(TComponent* AOwner) : TvxTreeView(AOwner) {
     FPopupBox = MakeEditor<TvxPopupBox>(this);
     FPopupBox->SetTextAlign(vxTextAlignNear);
     FPopupBox->SetOnChange([this](TObject*) { WriteBack(); });
+    FButton = MakeEditor<TvxButton>(this);
+    FButton->SetText("Edit...");
+    FButton->SetOnClick([this](TObject*) { EditClick(); });
 }
 
 TvxInspector::~TvxInspector() {
@@ -113,6 +127,7 @@ void TvxInspector::Rebuild() {
         FCovered = nullptr;
         FTextBox->SetVisible(false);
         FPopupBox->SetVisible(false);
+        FButton->SetVisible(false);
         FOwners.clear();
         Clear();
         if (FSelectedObject) ListProperties(FSelectedObject, this);
@@ -208,11 +223,13 @@ TvxLabel* TvxInspector::ValueLabel(TvxTreeViewItem* Item) {
 TvxControl* TvxInspector::ActiveEditor() const {
     if (FPopupBox->Visible()) return FPopupBox;
     if (FTextBox->Visible()) return FTextBox;
+    if (FButton->Visible()) return FButton;
     return nullptr;
 }
 
 void TvxInspector::SetSelected(TvxTreeViewItem* Item) {
-    if (ActiveEditor() && Item != Selected()) WriteBack();
+    // The button has nothing pending: leaving its item opens nothing.
+    if (ActiveEditor() && ActiveEditor() != FButton && Item != Selected()) WriteBack();
     TvxTreeView::SetSelected(Item);
     ShowEditor();
 }
@@ -221,6 +238,7 @@ void TvxInspector::ShowEditor() {
     TUpdating updating(FUpdating);
     FTextBox->SetVisible(false);
     FPopupBox->SetVisible(false);
+    FButton->SetVisible(false);
     if (FCovered) FCovered->SetVisible(true);
     FCovered = nullptr;
     TvxTreeViewItem* item = Selected();
@@ -239,7 +257,13 @@ void TvxInspector::ShowEditor() {
         FPopupBox->SetItemIndex(static_cast<int>(GetOrdProp(object, prop)) - prop->EnumType->MinValue);
         editor = FPopupBox;
         break;
-    case tkClass:
+    case tkClass: {
+        TObject* value = GetObjectProp(object, prop);
+        if (dynamic_cast<TvxBrush*>(value) || dynamic_cast<TvxGradient*>(value) || dynamic_cast<TvxBitmap*>(value) ||
+            dynamic_cast<TvxPathData*>(value) || dynamic_cast<TvxFont*>(value))
+            editor = FButton;
+        break;
+    }
     case tkMethod:
         break;
     default: {
@@ -312,6 +336,53 @@ void TvxInspector::WriteBack() {
         return;
     }
     if (FOnChangeProperty) FOnChangeProperty(this, prop->Name);
+}
+
+void TvxInspector::EditClick() {
+    if (FUpdating > 0 || !FButton->Visible()) return;
+    TvxTreeViewItem* item = Selected();
+    const auto owner = item ? FOwners.find(item) : FOwners.end();
+    if (owner == FOwners.end()) return;
+    TObject* object = owner->second;
+    PPropInfo prop = GetPropInfo(object, item->TagString());
+    if (!prop || prop->Kind != tkClass) return;
+    TObject* value = GetObjectProp(object, prop);
+    bool changed = false;
+    if (auto* brush = dynamic_cast<TvxBrush*>(value)) {
+        SelectInDesign(brush, FSelectedObject);
+    } else if (auto* gradient = dynamic_cast<TvxGradient*>(value)) {
+        changed = ShowGradientDialog(gradient);
+    } else if (auto* bitmap = dynamic_cast<TvxBitmap*>(value)) {
+        vxBitmapEditor = Create<TvxBitmapEditor>(this);
+        Owned<TvxBitmapEditor> editor(vxBitmapEditor);
+        editor->AssignFromBitmap(bitmap);
+        if (editor->ShowModal() == mrOk) {
+            editor->AssignToBitmap(bitmap);
+            changed = true;
+        }
+    } else if (auto* path = dynamic_cast<TvxPathData*>(value)) {
+        vxPathDataDesigner = Create<TvxPathDataDesigner>(this);
+        Owned<TvxPathDataDesigner> designer(vxPathDataDesigner);
+        designer->PathData()->SetText(path->Data());
+        if (designer->ShowModal() == mrOk) {
+            path->SetData(designer->PathData()->Text());
+            changed = true;
+        }
+    } else if (auto* font = dynamic_cast<TvxFont*>(value)) {
+        Owned<TFontDialog> dialog(Create<TFontDialog>(nullptr));
+        dialog->SetFontName(font->Family());
+        dialog->SetFontSize(font->Size());
+        dialog->SetFontStyle(font->LclFontStyle());
+        if (dialog->Execute()) {
+            TvxFontStyle style = font->Style();
+            if (!vxFontStyleFromLcl(dialog->FontStyle(), style)) style = font->Style();
+            font->SetFamily(dialog->FontName());
+            font->SetSize(dialog->FontSize());
+            font->SetStyle(style);
+            changed = true;
+        }
+    }
+    if (changed && FOnChangeProperty) FOnChangeProperty(this, prop->Name);
 }
 
 void TvxInspector::DialogKeyChildren(uint16_t& Key, TShiftState Shift) {

@@ -13,6 +13,7 @@ namespace zf {
 class TStringList;
 class TStrings;
 class TvxLabel;
+class TvxButton;
 class TvxPopupBox;
 class TvxTextBox;
 
@@ -45,6 +46,10 @@ public:
     static TvxLabel* ValueLabel(TvxTreeViewItem* Item);
     TvxTextBox* TextEditor() const { return FTextBox; }
     TvxPopupBox* PopupEditor() const { return FPopupBox; }
+    // The "Edit..." button shown for brushes, gradients, bitmaps and path data.
+    TvxButton* EditButton() const { return FButton; }
+    // Opens the kit's editor of the selected item's object (the button's click).
+    void EditClick();
     // Writes the active editor's value to the selected item's property.
     void WriteBack();
 
@@ -66,6 +71,7 @@ private:
     TvxChangePropertyEvent FOnChangeProperty;
     TvxTextBox* FTextBox = nullptr; // children
     TvxPopupBox* FPopupBox = nullptr;
+    TvxButton* FButton = nullptr;
     TvxLabel* FCovered = nullptr;            // the label the editor hides
     std::map<TvxTreeViewItem*, TObject*> FOwners; // the object whose property an item shows
     int FUpdating = 0;

@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "rtl/date_format.h"
+#include "rtl/string_list.h"
 #include "vector/controls/published.h"
 #include "vector/core/brush.h"
 #include "vector/core/color_text.h"
 #include "vector/core/font.h"
 #include "vector/scene/hotspots.h"
+#include "vector/scene/kit_registry.h"
 #include "vector/scene/resource_objects.h"
 #include "vector/scene/text_object.h"
 
@@ -85,6 +87,10 @@ void TvxTextControl::HandTextEvents(TvxText* T) {
 
 void TvxTextControl::ApplyStyle() {
     TvxControl::ApplyStyle();
+    // While the language designer collects, every text a scene would translate is recorded as a source.
+    if (TStringList* collected = CollectLangStrings(); collected && AutoTranslate() && !FText.empty() &&
+                                                       collected->IndexOf(FText) < 0)
+        collected->Add(FText);
     if (auto* fg = dynamic_cast<TvxBrushObject*>(FindResource("foreground"))) FFontFill->Assign(fg->Brush());
     if (TvxText* t = TextComponent()) {
         t->SetText(FText + FTextSuffix);

@@ -133,6 +133,89 @@ TEST_F(DialogsTest, AnAnswerPlaysTheUserWithoutShowingAnything) {
     dialog->Free();
 }
 
+TEST(SaveDialogExtension, ANameWithoutOneGetsTheDefault) {
+    struct Case {
+        const char* Ext;
+        const char* Name;
+        const char* Expected;
+    } cases[] = {
+        {"png", "/tmp/out", "/tmp/out.png"},     {".png", "/tmp/out", "/tmp/out.png"},
+        {"png", "/tmp/out.jpeg", "/tmp/out.jpeg"}, {"png", "/tmp/v1.2/out", "/tmp/v1.2/out.png"},
+        {"png", "/tmp/.hidden", "/tmp/.hidden.png"}, {"", "/tmp/out", "/tmp/out"},
+        {"png", "", ""},
+    };
+    TSaveDialog* dialog = Create<TSaveDialog>(nullptr);
+    for (const Case& c : cases) {
+        dialog->SetDefaultExt(c.Ext);
+        EXPECT_EQ(dialog->WithDefaultExt(c.Name), c.Expected) << c.Ext << " " << c.Name;
+    }
+    dialog->Free();
+}
+
+TEST_F(DialogsTest, SaveDialogAsksToSaveUnderTheProposedName) {
+    TSaveDialog* dialog = Create<TSaveDialog>(nullptr);
+    dialog->SetFilter("Styles|*.vxstyle");
+    dialog->SetDefaultExt("vxstyle");
+    dialog->SetFileName("/tmp/proposed.vxstyle");
+    bool checked = false;
+    dialog->OnShow = [&](TCommonDialog*, GtkWidget* d) {
+        GtkFileChooser* chooser = GTK_FILE_CHOOSER(d);
+        EXPECT_EQ(gtk_file_chooser_get_action(chooser), GTK_FILE_CHOOSER_ACTION_SAVE);
+        EXPECT_TRUE(gtk_file_chooser_get_do_overwrite_confirmation(chooser));
+        gchar* name = gtk_file_chooser_get_current_name(chooser);
+        EXPECT_STREQ(name, "proposed.vxstyle");
+        g_free(name);
+        checked = true;
+        // Answered from inside the dialog's own loop, which starts after OnShow.
+        g_idle_add(
+            [](gpointer w) -> gboolean {
+                gtk_dialog_response(GTK_DIALOG(w), GTK_RESPONSE_CANCEL);
+                return G_SOURCE_REMOVE;
+            },
+            d);
+    };
+    EXPECT_FALSE(dialog->Execute());
+    EXPECT_TRUE(checked);
+    // An answer that gives a bare name gets the extension.
+    CommonDialogAnswer() = [](TCommonDialog& d) {
+        static_cast<TOpenDialog&>(d).SetFiles({"/tmp/styles"});
+        return true;
+    };
+    EXPECT_TRUE(dialog->Execute());
+    CommonDialogAnswer() = nullptr;
+    EXPECT_EQ(dialog->FileName(), "/tmp/styles.vxstyle");
+    dialog->Free();
+}
+
+TEST_F(DialogsTest, FontDialogShowsTheFontAndGivesBackTheChoice) {
+    TFontDialog* dialog = Create<TFontDialog>(nullptr);
+    dialog->SetFontName("Serif");
+    dialog->SetFontSize(14);
+    dialog->SetFontStyle(1 | 4); // bold, underline
+    std::string shown;
+    dialog->OnShow = [&](TCommonDialog*, GtkWidget* d) {
+        gchar* font = gtk_font_chooser_get_font(GTK_FONT_CHOOSER(d));
+        shown = font ? font : "";
+        g_free(font);
+        // Italic chosen in the dialog, then OK, from inside the dialog's own loop.
+        PangoFontDescription* desc = pango_font_description_from_string("Serif Bold Italic 14");
+        gtk_font_chooser_set_font_desc(GTK_FONT_CHOOSER(d), desc);
+        pango_font_description_free(desc);
+        g_idle_add(
+            [](gpointer w) -> gboolean {
+                gtk_dialog_response(GTK_DIALOG(w), GTK_RESPONSE_OK);
+                return G_SOURCE_REMOVE;
+            },
+            d);
+    };
+    EXPECT_TRUE(dialog->Execute());
+    EXPECT_EQ(shown, "Serif Bold 14");
+    EXPECT_EQ(dialog->FontName(), "Serif");
+    EXPECT_FLOAT_EQ(dialog->FontSize(), 14);
+    EXPECT_EQ(dialog->FontStyle(), 1 | 2 | 4) << "underline is kept";
+    dialog->Free();
+}
+
 TEST(OpenDialogFilter, SplitsNamesAndPatterns) {
     using F = std::vector<std::pair<std::string, std::vector<std::string>>>;
     EXPECT_EQ(TOpenDialog::ParseFilter(""), F{});

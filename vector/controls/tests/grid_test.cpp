@@ -135,6 +135,36 @@ TEST_F(GridTest, StyleGivesHeaderItemsPerColumn) {
     columns.pop_back();
 }
 
+// The designer creates the kinds a container names; each one becomes a column of the grid.
+TEST_F(GridTest, DesignTimeItemKindsBecomeColumns) {
+    auto* g = Add<TvxGrid>(10, 10, 300, 200);
+    int expected = 0;
+    for (const std::string kind : {"TvxColumn", "TvxCheckColumn", "TvxProgressColumn", "TvxPopupColumn", "TvxImageColumn"}) {
+        SCOPED_TRACE(kind);
+        EXPECT_NE((";" + g->ItemClass() + ";").find(";" + kind + ";"), std::string::npos);
+        bool ok = false;
+        TvxObject* made = g->ItemClassCreate(kind, g, ok);
+        ASSERT_TRUE(ok);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->ClassName(), kind);
+        g->AddObject(made);
+        EXPECT_EQ(g->ColumnCount(), ++expected);
+    }
+    MakeGrid(0);
+    EXPECT_EQ(grid->ItemClass(), "TvxStringColumn");
+    bool ok = false;
+    TvxObject* column = grid->ItemClassCreate(grid->ItemClass(), grid, ok);
+    ASSERT_NE(column, nullptr);
+    grid->AddObject(column);
+    EXPECT_EQ(grid->ColumnCount(), 1);
+    ASSERT_NE(grid->Header(), nullptr);
+    EXPECT_EQ(grid->Header()->ItemClass(), "TvxHeaderItem");
+    TvxObject* item = grid->Header()->ItemClassCreate(grid->Header()->ItemClass(), grid, ok);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->ClassName(), "TvxHeaderItem");
+    item->Free();
+}
+
 TEST_F(GridTest, CellsFollowTheVisibleRows) {
     grid = Add<TvxStringGrid>(10, 10, 300, 300);
     grid->SetRowCount(3);

@@ -2,8 +2,10 @@
 // kind, writing back at once or before the selection moves, and a text that does not convert.
 #include <gtest/gtest.h>
 
+#include "platform/lcl/dialogs.h"
 #include "rtl/string_list.h"
 #include "rtl/typinfo.h"
+#include "vector/controls/buttons.h"
 #include "vector/controls/inspector.h"
 #include "vector/controls/popup_box.h"
 #include "vector/controls/tests/controls_fixture.h"
@@ -118,6 +120,43 @@ TEST_F(InspectorTest, ForgetsAFreedObject) {
     other->Free();
     EXPECT_EQ(inspector->SelectedObject(), nullptr);
     EXPECT_EQ(inspector->Count(), 0);
+}
+
+TEST_F(InspectorTest, FontsAreEditedInTheFontDialog) {
+    auto* label = Add<TvxLabel>(0, 0, 100, 20);
+    label->Font()->SetFamily("Sans");
+    label->Font()->SetSize(11);
+    inspector->SetSelectedObject(label);
+    std::vector<std::string> changed;
+    inspector->SetOnChangeProperty([&](TObject*, const std::string& name) { changed.push_back(name); });
+    Select("Font");
+    ASSERT_TRUE(inspector->EditButton()->Visible());
+    EXPECT_FALSE(inspector->TextEditor()->Visible());
+    std::string shownName;
+    float shownSize = 0;
+    CommonDialogAnswer() = [&](TCommonDialog& d) {
+        auto* font = dynamic_cast<TFontDialog*>(&d);
+        EXPECT_NE(font, nullptr);
+        if (!font) return false;
+        shownName = font->FontName();
+        shownSize = font->FontSize();
+        font->SetFontName("Serif");
+        font->SetFontSize(14);
+        font->SetFontStyle(vxLclFontBold | vxLclFontItalic);
+        return !changed.empty(); // the first time cancelled
+    };
+    inspector->EditClick();
+    EXPECT_EQ(label->Font()->Family(), "Sans") << "cancelled";
+    EXPECT_TRUE(changed.empty());
+    changed.push_back("-");
+    inspector->EditClick();
+    CommonDialogAnswer() = nullptr;
+    EXPECT_EQ(shownName, "Sans");
+    EXPECT_FLOAT_EQ(shownSize, 11);
+    EXPECT_EQ(label->Font()->Family(), "Serif");
+    EXPECT_FLOAT_EQ(label->Font()->Size(), 14);
+    EXPECT_EQ(label->Font()->Style(), vxFontBoldItalic);
+    EXPECT_EQ(changed, (std::vector<std::string>{"-", "Font"}));
 }
 
 } // namespace

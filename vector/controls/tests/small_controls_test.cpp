@@ -179,8 +179,7 @@ TEST_F(SmallControlsTest, ColorButtonPicksInTheColourDialog) {
     } cases[] = {
         {"confirmed", true, true, 0x0000FF, "0x00FF00", "#FFFF0000", 1},
         {"cancelled", true, false, 0x0000FF, "0x00FF00", "#FF00FF00", 0},
-        {"no standard dialog", false, true, 0x0000FF, "", "#FF00FF00", 0},
-    };
+    }; // without the standard dialog the brush dialog picks (a window: tests_gui/brush_designer_window_test)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         auto* b = Add<TvxColorButton>(10, 10, 80, 22);

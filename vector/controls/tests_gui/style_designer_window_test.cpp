@@ -1,0 +1,187 @@
+// The style designer in a real window: a style sheet saved to a .vxstyle file and loaded back gives the same
+// component text byte for byte, Cancel leaves the sheet and Apply or OK store into it, the filter lists
+// top-level styles by their row text, a renamed style renames its row, "Clear All" ignores a second press
+// while it works, and the window's place and pane widths go to the settings file and come back.
+#include <cstdlib>
+#include <filesystem>
+
+#include "data/registry/registry_service.h"
+#include "data/registry/xom_registry.h"
+#include "helpers/settings_access.h"
+#include "platform/lcl/application.h"
+#include "rtl/memory_stream.h"
+#include "rtl/string_list.h"
+#include "testkit/sqlite3_tool.h"
+#include "vector/controls/buttons.h"
+#include "vector/controls/combo_track.h"
+#include "vector/controls/designers/style_designer.h"
+#include "vector/controls/inspector.h"
+#include "vector/controls/tests_gui/designers_fixture.h"
+#include "vector/controls/tree_view.h"
+#include "vector/scene/background.h"
+#include "vector/scene/scene_host.h"
+#include "vector/scene/shapes.h"
+#include "vector/scene/style_resources.h"
+#include "vector/scene/text_object.h"
+
+namespace zf {
+namespace {
+
+using namespace designertest;
+using testing_scene::Pump;
+
+class StyleDesignerTest : public DesignersFixture {
+protected:
+    void SetUp() override {
+        // A style sheet of two styles.
+        auto root = MakeOwned<TvxBackground>(nullptr);
+        for (const char* name : {"buttonstyle", "panelstyle"}) {
+            auto* style = Create<TvxRectangle>(root.get());
+            root->AddObject(style);
+            style->SetResourceName(name);
+            style->SetBounds(0, 0, 80, 24);
+            auto* text = Create<TvxText>(root.get());
+            style->AddObject(text);
+            text->SetResourceName("text");
+        }
+        TMemoryStream stream;
+        root->SaveToStream(&stream);
+        stream.SetPosition(0);
+        TStringList lines;
+        lines.LoadFromStream(&stream);
+        sheet = MakeOwned<TvxResources>(nullptr);
+        sheet->SetResource(&lines);
+        original = sheet->Resource()->Text();
+    }
+    void TearDown() override {
+        ReleaseSettingsStore();
+        SetSettingsStoreFactory({});
+        DesignersFixture::TearDown();
+    }
+    // Runs the designer with act playing the user; answers DesignResources's result.
+    bool Run(std::function<void(TvxStyleDesigner*)> act, const std::string& style = "panelstyle") {
+        WhenModal([] { return vxStyleDesigner && vxStyleDesigner->Modal() && vxStyleDesigner->Showing(); },
+                  [act] { act(vxStyleDesigner); });
+        const bool ok = DesignResources(sheet.get(), style);
+        EXPECT_EQ(vxStyleDesigner, nullptr);
+        return ok;
+    }
+    void AnswerFile(const std::string& file) {
+        CommonDialogAnswer() = [file](TCommonDialog& d) {
+            static_cast<TOpenDialog&>(d).SetFiles({file});
+            return true;
+        };
+    }
+    // The styles under the design root (its own applied style is none of them).
+    static int Styles(TvxStyleDesigner* f) {
+        TvxObject* root = f->DesignRoot();
+        auto* back = dynamic_cast<TvxBackground*>(root);
+        int n = 0;
+        for (int i = 0; i < root->ChildrenCount(); ++i)
+            if (!back || root->Children(i) != back->StyleObject()) ++n;
+        return n;
+    }
+    static std::vector<std::string> TopRows(TvxStyleDesigner* f) {
+        std::vector<std::string> rows;
+        for (int i = 0; i < f->ObjectsTree()->Count(); ++i) rows.push_back(f->ObjectsTree()->ItemByIndex(i)->Text());
+        return rows;
+    }
+    Owned<TvxResources> sheet;
+    std::string original;
+};
+
+TEST_F(StyleDesignerTest, SavedAndLoadedStylesKeepTheirTextByteForByte) {
+    const std::string a = Dir.File("a.vxstyle"), b = Dir.File("b");
+    EXPECT_FALSE(Run([&](TvxStyleDesigner* f) {
+        EXPECT_EQ(Styles(f), 2);
+        EXPECT_EQ(f->Inspector()->SelectedObject(), f->DesignRoot()->Children(1)) << "the named style first";
+        AnswerFile(a);
+        f->Button2Click(nullptr);
+        f->ClearTimerTimer(nullptr);
+        EXPECT_EQ(Styles(f), 0);
+        AnswerFile(a);
+        f->Button1Click(nullptr);
+        EXPECT_EQ(Styles(f), 2);
+        AnswerFile(b);
+        f->Button2Click(nullptr);
+        f->Close();
+    }));
+    EXPECT_EQ(testkit::ReadFileBytes(a), testkit::ReadFileBytes(b + ".vxstyle"));
+    EXPECT_NE(testkit::ReadFileBytes(a).find("buttonstyle"), std::string::npos);
+    EXPECT_EQ(sheet->Resource()->Text(), original) << "Cancel leaves the sheet";
+}
+
+TEST_F(StyleDesignerTest, ApplyAndOkStoreTheStyles) {
+    EXPECT_TRUE(Run([](TvxStyleDesigner* f) {
+        auto* style = f->DesignRoot()->Children(0);
+        f->SelectObject(style);
+        f->DeleteObject(style, true);
+        Pump(200);
+        EXPECT_EQ(Styles(f), 1);
+        f->Button3Click(nullptr);
+        EXPECT_EQ(f->Resources()->Resource()->Text().find("buttonstyle"), std::string::npos) << "applied at once";
+        f->SetModalResult(mrOk);
+    }));
+    EXPECT_EQ(sheet->Root()->ChildrenCount(), 1);
+    EXPECT_EQ(sheet->Root()->Children(0)->ResourceName(), "panelstyle");
+}
+
+TEST_F(StyleDesignerTest, FilterRenamingAndClearAll) {
+    Run([](TvxStyleDesigner* f) {
+        EXPECT_EQ(TopRows(f), (std::vector<std::string>{"buttonstyle: TvxRectangle", "panelstyle: TvxRectangle"}));
+        f->textFilter()->SetText("panel");
+        f->textFilterChangeTracking(nullptr);
+        ASSERT_EQ(TopRows(f), (std::vector<std::string>{"panelstyle: TvxRectangle"}));
+        EXPECT_EQ(f->ObjectsTree()->ItemByIndex(0)->Count(), 1) << "a matching style's parts are listed";
+        f->textFilter()->SetText("text");
+        f->textFilterChangeTracking(nullptr);
+        EXPECT_TRUE(TopRows(f).empty()) << "parts do not match on their own";
+        f->textFilter()->SetText("");
+        f->textFilterChangeTracking(nullptr);
+
+        TvxObject* style = f->DesignRoot()->Children(0);
+        f->SelectObject(style);
+        style->SetResourceName("knobstyle");
+        f->InspectorChangeProperty(f->Inspector(), "ResourceName");
+        EXPECT_EQ(f->RowOf(style)->Text(), "knobstyle: TvxRectangle");
+
+        f->btnClearClick(nullptr);
+        EXPECT_FALSE(f->btnClear()->Enabled());
+        f->btnClearClick(nullptr);
+        EXPECT_TRUE(testing_scene::PumpUntil([f] { return f->btnClear()->Enabled(); }));
+        EXPECT_EQ(Styles(f), 0);
+        EXPECT_TRUE(TopRows(f).empty());
+        f->Close();
+    });
+}
+
+TEST_F(StyleDesignerTest, WindowPlaceAndPaneWidthsGoToTheSettingsFile) {
+    testkit::TempDir config;
+    const std::string store = config.File("registry.sqlite");
+    DoneRegistryService();
+    InitRegistryService({config.File("bin/zuffalo"), {}, config.Path().string() + "/"});
+    RegistryService()->SetRegistryFile(store);
+    InstallSettingsStore();
+    Run([](TvxStyleDesigner* f) {
+        f->SetLeftWidth(280);
+        f->SetRightWidth(230);
+        f->Close();
+    });
+    int left = 0, right = 0;
+    Run([&](TvxStyleDesigner* f) {
+        left = f->LeftWidth();
+        right = f->RightWidth();
+        f->Close();
+    });
+    EXPECT_EQ(left, 280);
+    EXPECT_EQ(right, 230);
+    ReleaseSettingsStore();
+    SetSettingsStoreFactory({});
+    DoneRegistryService();
+    EXPECT_EQ(testkit::Sqlite3(store, "select v.name from regValue v join regKey k on v.keyId = k.id "
+                                      "where k.name = 'vxstyledesigner' order by v.name;"),
+              "left\nposition\nright");
+}
+
+} // namespace
+} // namespace zf

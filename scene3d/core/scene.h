@@ -8,7 +8,9 @@
 // window with Cairo.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/lcl/controls.h"
@@ -26,6 +28,8 @@ class TdxScene : public TCustomControl, public IdxScene {
 public:
     explicit TdxScene(TComponent* AOwner = nullptr);
     ~TdxScene() override;
+    // The owner hands on its design state only once the scene is made: design mode is taken then.
+    void AfterConstruction() override;
     void BeforeDestruction() override;
     void Loaded() override;
 
@@ -50,6 +54,17 @@ public:
     void Paint(cairo_t* cr, const lcl::TRect& Rect) override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     int Frames() const { return FFrames; }
+    // While locked, no frame is drawn and repaint requests are dropped (for code that changes much at once).
+    bool RenderLocked() const { return FRenderLock; }
+    void SetRenderLocked(bool Value) { FRenderLock = Value; }
+    // While set, the window's own painting shows the last picture without drawing a new frame.
+    bool PaintBypass() const { return FPaintBypass; }
+    void SetPaintBypass(bool Value) { FPaintBypass = Value; }
+    // Called with the scene after every frame; while assigned it takes the picture in place of the
+    // transparent output and a click no longer focuses the window.
+    using TAfterFrameProc = std::function<void(TdxScene* Scene)>;
+    const TAfterFrameProc& AfterFrame() const { return FAfterFrame; }
+    void SetAfterFrame(TAfterFrameProc Value) { FAfterFrame = std::move(Value); }
 
     // --- properties ---
     TdxCamera* Camera() const { return FCamera; }
@@ -78,6 +93,26 @@ public:
     TdxVisualObject* GetActiveControl() const { return FActiveControl; }
     void SetActiveControl(TdxVisualObject* Value);
     TdxVisualObject* Hovered() const { return FHovered; }
+
+    // --- design settings (stored with the scene) ---
+    TdxVisualObject* Selected() const { return FSelected; }
+    void SetSelected(TdxVisualObject* Value);
+    bool DesignSnapToGrid() const { return FDesignSnapToGrid; }
+    void SetDesignSnapToGrid(bool Value) { FDesignSnapToGrid = Value; }
+    bool DesignSnapToLines() const { return FDesignSnapToLines; }
+    void SetDesignSnapToLines(bool Value) { FDesignSnapToLines = Value; }
+    bool DesignSnapGridShow() const { return FDesignSnapGridShow; }
+    // Shows or hides the design grid.
+    void SetDesignSnapGridShow(bool Value);
+    bool DesignShowHint() const { return FDesignShowHint; }
+    void SetDesignShowHint(bool Value);
+    float DesignGridStep() const { return FDesignGridStep; }
+    void SetDesignGridStep(float Value) { FDesignGridStep = Value; }
+    // V truncated toward zero to a multiple of the grid step while snapping to the grid, else V.
+    float SnapToGrid(float V) const;
+    TdxDummy* DesignPivot() const { return FDesignPivot; }
+    TdxDummy* DesignTilt() const { return FDesignTilt; }
+    TdxVisualObject* DesignGrid() const { return FDesignGrid; }
 
     // --- IdxScene ---
     void AddRoot(TdxObject* AObject) override { AddObject(AObject); }
@@ -128,13 +163,23 @@ public:
     // holds the mouse for it.
     bool BeginDrag();
     bool WindowDragging() const { return FWindowDrag; }
+    // Starts resizing the host form with the mouse (a size grip): moves of the pointer grow or shrink it
+    // until the release; true when the scene holds the mouse for it.
+    bool BeginResize();
+    bool WindowResizing() const { return FWindowResize; }
+    // The picture of an object as drawn in the last frame: the client rectangle its box covers, clipped
+    // to the canvas, and its pixels (premultiplied ARGB, top row first); false without a picture.
+    bool ObjectPicture(TdxVisualObject* AObject, lcl::TRect& Rect, std::vector<uint32_t>& Pixels);
     // The object that currently receives drag-over calls.
     TdxVisualObject* DragTarget() const { return FDragTarget; }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void DefineProperties(TFiler* Filer) override;
     void CreateWnd() override;
     void DestroyWnd() override;
+    // A drag of an object shows the object's picture under the pointer.
+    void DoStartDrag(TDragObject*& DragObject) override;
 
 private:
     // The ray and local point of a client point for the object that receives it.
@@ -145,6 +190,10 @@ private:
     void Hover(TdxVisualObject* O);
     // The navigation help a design-mode frame shows in its top left corner.
     void DrawDesignHints();
+    // The box, scale and rotation handles around the selected object.
+    void DrawSelection();
+    // Where a point of the world falls on the canvas, in client pixels.
+    TvxPoint ProjectToClient(const TdxVector& World, uint8_t AProjection);
 
     std::vector<TdxObject*> FRoots;
     TdxCanvas* FCanvas = nullptr;
@@ -152,6 +201,9 @@ private:
     TdxCamera* FCamera = nullptr;
     TdxCamera* FDesignCamera = nullptr;
     TdxDummy* FDesignPivot = nullptr;
+    TdxDummy* FDesignTilt = nullptr;
+    TdxVisualObject* FDesignGrid = nullptr;
+    TdxVisualObject* FSelected = nullptr;
     TdxVisualObject* FCaptured = nullptr;
     TdxVisualObject* FHovered = nullptr;
     TdxVisualObject* FFocused = nullptr;
@@ -164,7 +216,15 @@ private:
     bool FLighting = true, FUsingDesignCamera = true, FTransparency = false, FRealTime = false;
     bool FInvisibleAtRuntime = false, FAllowDrag = false, FDesigning = false, FRendering = false;
     bool FDestroying = false;
-    bool FWindowDrag = false;
+    bool FWindowDrag = false, FWindowResize = false;
+    bool FRenderLock = false, FPaintBypass = false;
+    bool FDesignSnapToGrid = false, FDesignSnapToLines = true, FDesignSnapGridShow = true, FDesignShowHint = true;
+    float FDesignGridStep = 0.25f;
+    // The tracked handle while one is dragged in design mode (none: -1).
+    int FTrackedHandle = -1;
+    // The host form's size when a resize started.
+    int FResizeWidth = 0, FResizeHeight = 0;
+    TAfterFrameProc FAfterFrame;
     // The press point of a window drag (client pixels).
     TvxPoint FPressPoint{};
     TdxQuality FQuality = dxLowQuality;
@@ -175,5 +235,15 @@ private:
 
 // Live scenes; the window of the last one going frees the animation timer.
 extern int dxSceneCount;
+
+// Makes the grid a scene shows in design mode (the shapes' start sets it); nullptr: scenes have no grid.
+using TdxDesignGridFactory = TdxVisualObject* (*)(TComponent* AOwner);
+extern TdxDesignGridFactory dxDesignGridFactory;
+
+// The handle metrics of the last frame that drew handles: the handle size and the rotation handles' offset.
+extern float dxDesignHandleSize, dxDesignHandleOffset;
+
+// The tracked-handle numbers (which handle is drawn in the tracking colour).
+enum TdxDesignHandle { dxHandleScaleA, dxHandleScaleB, dxHandleRotateX, dxHandleRotateY, dxHandleRotateZ };
 
 } // namespace zf

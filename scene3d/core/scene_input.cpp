@@ -56,7 +56,7 @@ void TdxScene::Locate(TdxVisualObject* O, float X, float Y, TdxPoint& Local, Tdx
 void TdxScene::MouseDown(lcl::TMouseButton Button, lcl::TShiftState Shift, int X, int Y) {
     TCustomControl::MouseDown(Button, Shift, X, Y);
     if (!FCanvas) return;
-    if (!FDesigning && HandleAllocated()) SetFocus();
+    if (!FDesigning && !FAfterFrame && HandleAllocated()) SetFocus();
     FMousePoint = {float(X), float(Y)};
     if (FDesigning) return;
     if (TdxVisualObject* o = ObjectByPoint(float(X), float(Y))) {
@@ -73,6 +73,16 @@ void TdxScene::MouseDown(lcl::TMouseButton Button, lcl::TShiftState Shift, int X
 bool TdxScene::BeginDrag() {
     if (!GetParentForm(this)) return false;
     FWindowDrag = true;
+    SetMouseCapture(true);
+    return true;
+}
+
+bool TdxScene::BeginResize() {
+    TCustomForm* form = GetParentForm(this);
+    if (!form) return false;
+    FWindowResize = true;
+    FResizeWidth = form->Width();
+    FResizeHeight = form->Height();
     SetMouseCapture(true);
     return true;
 }
@@ -104,6 +114,17 @@ void TdxScene::MouseMove(lcl::TShiftState Shift, int X, int Y) {
         }
         return;
     }
+    if (FWindowResize) {
+        // The form grows by what the pointer moved since the last move. Both points are the scene's, which
+        // stays in place while the form's size changes: a scene away from the form's corner does not jump.
+        if (TCustomForm* form = GetParentForm(this)) {
+            FResizeWidth += int(std::trunc(float(X) - FMousePoint.X));
+            FResizeHeight += int(std::trunc(float(Y) - FMousePoint.Y));
+            form->SetBounds(form->Left(), form->Top(), FResizeWidth, FResizeHeight);
+        }
+        FMousePoint = {float(X), float(Y)};
+        return;
+    }
     FMousePoint = {float(X), float(Y)};
     if (FDesigning) return;
     TdxPoint local;
@@ -124,8 +145,8 @@ void TdxScene::MouseMove(lcl::TShiftState Shift, int X, int Y) {
 void TdxScene::MouseUp(lcl::TMouseButton Button, lcl::TShiftState Shift, int X, int Y) {
     TCustomControl::MouseUp(Button, Shift, X, Y);
     if (!FCanvas) return;
-    if (FWindowDrag) {
-        FWindowDrag = false;
+    if (FWindowDrag || FWindowResize) {
+        FWindowDrag = FWindowResize = false;
         SetMouseCapture(false);
         return;
     }

@@ -138,6 +138,7 @@ public:
     TdxCamera* DesignCamera() const override { return FDesignCamera; }
     void SetDesignCamera(TdxCamera* ACamera) override { FDesignCamera = ACamera; }
     TvxPoint SceneToScreen(const TvxPoint& APoint) const override;
+    TvxPoint ViewSize() const override { return {float(Width()), float(Height())}; }
 
     // --- input (scene_input.cpp) ---
     // The object under a client point, or nullptr; a miss at run time lands on Root.

@@ -51,6 +51,8 @@ public:
     virtual void SetDesignCamera(TdxCamera* ACamera) = 0;
     // A point of the scene control's pixels on the screen.
     virtual TvxPoint SceneToScreen(const TvxPoint& APoint) const = 0;
+    // The scene control's size in pixels.
+    virtual TvxPoint ViewSize() const = 0;
 
 protected:
     ~IdxScene() = default;

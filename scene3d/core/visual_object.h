@@ -33,6 +33,15 @@ ZF_ENUM_NAMES(TdxAlign, "dxNone", "dxScale", "dxContents", "dxTopLeft", "dxTopRi
 enum TdxDragMode { dxDragManual, dxDragAutomatic };
 ZF_ENUM_NAMES(TdxDragMode, "dxDragManual", "dxDragAutomatic")
 
+// Where a flat layer goes in its parent's layout (screen projection only).
+enum TdxLayerAlign : uint8_t {
+    dxLayerNone, dxLayerTop, dxLayerLeft, dxLayerRight, dxLayerBottom, dxLayerMostTop, dxLayerMostBottom,
+    dxLayerMostLeft, dxLayerMostRight, dxLayerClient, dxLayerCenter, dxLayerContents
+};
+ZF_ENUM_NAMES(TdxLayerAlign, "dxLayerNone", "dxLayerTop", "dxLayerLeft", "dxLayerRight", "dxLayerBottom",
+              "dxLayerMostTop", "dxLayerMostBottom", "dxLayerMostLeft", "dxLayerMostRight", "dxLayerClient",
+              "dxLayerCenter", "dxLayerContents")
+
 // What a drag carries to 3D objects: the dragged object, or file names (whole, however long), or a value.
 struct TdxDragObject {
     TObject* Source = nullptr;
@@ -195,6 +204,10 @@ public:
 
     // --- alignment (visual_alignment.cpp) ---
     virtual void Realign();
+    // Layers place themselves in their parent's layout by this; other objects never do.
+    virtual TdxLayerAlign LayerAlign() const { return dxLayerNone; }
+    // A layer frames the layers aligned inside it by its own box; other parents by the scene's pixels.
+    virtual bool IsLayer() const { return false; }
 
     // --- picking and input (visual_input.cpp) ---
     // The nearest hit object of the subtree with that projection; Distance is lowered to its distance.
@@ -272,6 +285,8 @@ protected:
         float Left, Top, Near, Right, Bottom, Far;
     };
     void AlignChild(TdxVisualObject* Child, TdxAlign Kind, TFreeBox& Box);
+    // Places the screen-projected child layers that have a LayerAlign, in bands of the frame.
+    void AlignLayers();
     // The pick ray of one point, made once per projection for a whole walk of the tree.
     struct TPickRays {
         TvxPoint Point;

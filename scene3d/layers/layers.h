@@ -15,13 +15,6 @@
 
 namespace zf {
 
-enum TdxLayerAlign : uint8_t {
-    dxLayerNone, dxLayerTop, dxLayerLeft, dxLayerRight, dxLayerBottom, dxLayerMostTop, dxLayerMostBottom,
-    dxLayerMostLeft, dxLayerMostRight, dxLayerClient, dxLayerCenter, dxLayerContents
-};
-ZF_ENUM_NAMES(TdxLayerAlign, "dxLayerNone", "dxLayerTop", "dxLayerLeft", "dxLayerRight", "dxLayerBottom",
-              "dxLayerMostTop", "dxLayerMostBottom", "dxLayerMostLeft", "dxLayerMostRight", "dxLayerClient",
-              "dxLayerCenter", "dxLayerContents")
 
 using TdxLayerMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TdxLayerMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
@@ -31,7 +24,8 @@ class TdxCustomLayer : public TdxVisualObject {
 public:
     explicit TdxCustomLayer(TComponent* AOwner = nullptr);
 
-    TdxLayerAlign LayerAlign() const { return FLayerAlign; }
+    TdxLayerAlign LayerAlign() const override { return FLayerAlign; }
+    bool IsLayer() const override { return true; }
     // A new value realigns a visual parent.
     void SetLayerAlign(TdxLayerAlign Value);
     bool DisableLayerEvent() const { return FDisableLayerEvent; }

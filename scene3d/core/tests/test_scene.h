@@ -48,6 +48,7 @@ public:
     void SetDesignCamera(TdxCamera* ACamera) override { DesignCameraObject = ACamera; }
     // The scene's window stands at (1000, 2000) on the screen.
     TvxPoint SceneToScreen(const TvxPoint& APoint) const override { return {APoint.X + 1000, APoint.Y + 2000}; }
+    TvxPoint ViewSize() const override { return View; }
 
     std::vector<TdxObject*> Roots;
     bool Designing = false;
@@ -61,6 +62,7 @@ public:
     TdxVisualObject* Dragged = nullptr;
     bool DragStarts = false;
     TdxCamera* DesignCameraObject = nullptr;
+    TvxPoint View{320, 240};
 };
 
 } // namespace zf

@@ -310,6 +310,11 @@ TvxPoint TdxScene::SceneToScreen(const TvxPoint& APoint) const {
     return {float(p.X), float(p.Y)};
 }
 
+TvxPoint TdxScene::ScreenToScene(const TvxPoint& APoint) const {
+    const lcl::TPoint p = ScreenToClient({int(APoint.X), int(APoint.Y)});
+    return {float(p.X), float(p.Y)};
+}
+
 // --- window -------------------------------------------------------------------------------------------
 
 void TdxScene::CreateWnd() {

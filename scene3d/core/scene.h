@@ -138,7 +138,11 @@ public:
     TdxCamera* DesignCamera() const override { return FDesignCamera; }
     void SetDesignCamera(TdxCamera* ACamera) override { FDesignCamera = ACamera; }
     TvxPoint SceneToScreen(const TvxPoint& APoint) const override;
+    TvxPoint ScreenToScene(const TvxPoint& APoint) const override;
     TvxPoint ViewSize() const override { return {float(Width()), float(Height())}; }
+    bool AllowWindowDrag() const override { return FAllowDrag; }
+    bool BeginWindowDrag() override { return BeginDrag(); }
+    bool BeginWindowResize() override { return BeginResize(); }
 
     // --- input (scene_input.cpp) ---
     // The object under a client point, or nullptr; a miss at run time lands on Root.

@@ -65,13 +65,14 @@ void TdxScene::MouseDown(lcl::TMouseButton Button, lcl::TShiftState Shift, int X
         Locate(o, float(X), float(Y), local, pos, dir);
         o->MouseDown(ObjectButtonOf(Button), ObjectShiftOf(Shift), local.X, local.Y, pos, dir);
     } else if (FAllowDrag && Button == lcl::mbLeft) {
-        FPressPoint = {float(X), float(Y)};
         BeginDrag();
     }
 }
 
 bool TdxScene::BeginDrag() {
     if (!GetParentForm(this)) return false;
+    // The press point, whoever asks for the drag (the scene itself or a layer's title bar).
+    FPressPoint = FMousePoint;
     FWindowDrag = true;
     SetMouseCapture(true);
     return true;

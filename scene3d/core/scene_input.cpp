@@ -8,6 +8,8 @@
 #include "platform/lcl/forms.h"
 #include "rtl/utf8.h"
 #include "scene3d/core/scene.h"
+#include "vector/core/scene_interface.h"
+#include "vector/scene/object.h"
 
 namespace zf {
 
@@ -244,15 +246,27 @@ void TdxScene::ProcessKeyUp(uint16_t& Key, char32_t& KeyChar, TShiftState Shift)
 void TdxScene::TabNavigate(bool Backward) {
     TdxVisualObject* root = Root();
     if (!root) return;
-    std::vector<TdxVisualObject*> list;
+    std::vector<TObject*> list;
     root->AddVisibleToList(list);
     const int n = static_cast<int>(list.size());
-    const auto it = std::find(list.begin(), list.end(), FFocused);
-    const int current = FFocused && it != list.end() ? static_cast<int>(it - list.begin()) : -1;
+    // Inside a layer that hosts a 2D scene, the place is that of the layer's focused 2D object.
+    TObject* focused = FFocused;
+    if (auto* host = dynamic_cast<IvxScene*>(FFocused)) focused = host->GetFocused();
+    const auto it = focused ? std::find(list.begin(), list.end(), focused) : list.end();
+    const int current = it != list.end() ? static_cast<int>(it - list.begin()) : -1;
     const auto take = [&](int i) {
-        TdxVisualObject* o = list[static_cast<size_t>(i)];
-        if (!o->Visible() || !o->CanFocused() || o == FFocused) return false;
-        o->SetFocus();
+        TObject* entry = list[static_cast<size_t>(i)];
+        if (entry == focused) return false;
+        if (auto* o = dynamic_cast<TdxVisualObject*>(entry)) {
+            if (!o->Visible() || !o->CanFocused()) return false;
+            o->SetFocus();
+            return true;
+        }
+        auto* o2 = dynamic_cast<TvxVisualObject*>(entry);
+        if (!o2 || !o2->CheckParentVisible() || !o2->CanFocused() || !o2->Scene()) return false;
+        // The layer hosting it takes the 3D focus, the object the 2D focus.
+        if (auto* host = dynamic_cast<TdxVisualObject*>(o2->Scene()->GetComponent())) host->SetFocus();
+        o2->SetFocus();
         return true;
     };
     const auto search = [&](int from, int to, int step) {

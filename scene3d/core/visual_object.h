@@ -242,8 +242,9 @@ public:
     virtual bool ShowCustomHint() { return false; }
     virtual void DesignSelect() {}
     virtual void DesignClick() {}
-    // Visible objects of the subtree in tree order (the scene's tab order).
-    virtual void AddVisibleToList(std::vector<TdxVisualObject*>& AList);
+    // Visible objects of the subtree in tree order (the scene's tab order): 3D objects, and the 2D objects
+    // of layers that host 2D scenes.
+    virtual void AddVisibleToList(std::vector<TObject*>& AList);
     void SetFocus();
     void Capture();
     void ReleaseCapture();

@@ -512,6 +512,14 @@ void TdxCustomObjectLayer::EnterFocus() {
         }
 }
 
+void TdxCustomObjectLayer::AddVisibleToList(std::vector<TObject*>& AList) {
+    TvxVisualObject* root = Root() ? Root()->Visual() : nullptr;
+    if (!root) return;
+    std::vector<TvxVisualObject*> list;
+    root->GetTabOrderList(list, true);
+    AList.insert(AList.end(), list.begin(), list.end());
+}
+
 void TdxCustomObjectLayer::KillFocus() {
     TdxCustomBufferLayer::KillFocus();
     SetFocused(nullptr);

@@ -84,6 +84,8 @@ public:
     void MouseLeave() override;
     void EnterFocus() override;
     void KillFocus() override;
+    // The layer's 2D controls in their tab order take the layer's place in the 3D scene's tab order.
+    void AddVisibleToList(std::vector<TObject*>& AList) override;
     // At run time only the 2D content is hit: clicks on transparent parts reach what lies behind.
     bool RayCastIntersect(const TdxVector& RayPos, const TdxVector& RayDir, TdxVector& Intersection) override;
 

@@ -4,6 +4,7 @@
 // resizing the layer).
 #include <gtest/gtest.h>
 
+#include "scene3d/core/scene.h"
 #include "scene3d/layers/object_layer.h"
 #include "stream_host.h"
 #include "test_scene.h"
@@ -285,6 +286,37 @@ TEST_F(DxObjectLayer, FocusGoesToTheFirstControlAndKeysFollowIt) {
     EXPECT_EQ(layer->GetFocused(), second);
     second->Free();
     EXPECT_EQ(layer->GetFocused(), nullptr);
+}
+
+TEST_F(DxObjectLayer, TabWalksTheLayersControlsInTheSceneOrder) {
+    auto* view = Create<TdxScene>(nullptr);
+    auto* top = Create<TdxVisualObject>(nullptr);
+    view->AddObject(top);
+    auto* box = Create<TdxVisualObject>(nullptr);
+    box->SetCanFocused(true);
+    box->SetParent(top);
+    auto* panel = new TdxObjectLayer(view);
+    panel->SetParent(top);
+    auto* content = Create<TvxVisualObject>(nullptr);
+    panel->AddObject(content);
+    auto* first = Add(content, "first", 0, 0, 10, 10);
+    auto* second = Add(content, "second", 0, 20, 10, 10);
+    first->SetCanFocused(true);
+    second->SetCanFocused(true);
+    view->TabNavigate(false);
+    EXPECT_EQ(view->FocusedObject(), box);
+    view->TabNavigate(false);
+    EXPECT_EQ(view->FocusedObject(), panel);
+    EXPECT_EQ(panel->GetFocused(), first);
+    view->TabNavigate(false);
+    EXPECT_EQ(panel->GetFocused(), second);
+    view->TabNavigate(false); // round again
+    EXPECT_EQ(view->FocusedObject(), box);
+    EXPECT_EQ(panel->GetFocused(), nullptr);
+    view->TabNavigate(true);
+    EXPECT_EQ(view->FocusedObject(), panel);
+    EXPECT_EQ(panel->GetFocused(), second);
+    view->Free();
 }
 
 TEST_F(DxObjectLayer, EmptySpotsMoveAndSizeGripsResizeTheLayer) {

@@ -22,6 +22,8 @@ namespace zf {
 
 class TdxCamera;
 class TdxDummy;
+class TPopupMenu;
+class TStream;
 
 class TdxScene : public TCustomControl, public IdxScene {
     ZF_CLASS(TdxScene, TCustomControl)
@@ -110,6 +112,22 @@ public:
     void SetDesignGridStep(float Value) { FDesignGridStep = Value; }
     // V truncated toward zero to a multiple of the grid step while snapping to the grid, else V.
     float SnapToGrid(float V) const;
+    // --- the design editor (scene_design.cpp) ---
+    // A new object of a registered 3D class under the selection (or as the first root).
+    void InsertObject(const std::string& ClassName);
+    // The context menu at the pointer, built on first use.
+    void OpenDesignPopup();
+    TPopupMenu* DesignPopup() const { return FDesignPopup; }
+    // The selection's component text to the clipboard, and back as a new child of the selection; false
+    // with nothing selected or no object in the clipboard.
+    bool CopyToClipboard();
+    bool PasteFromClipboard();
+    // A stored object (the clipboard's text) read under the selection, or the root; false when the file
+    // holds no readable object.
+    bool LoadObjectFromFile(const std::string& FileName);
+    bool DesignMoving() const { return FMoveTracking; }
+    int TrackedHandle() const { return FTrackedHandle; }
+    const std::vector<TdxVisualObject*>& MultiSelection() const { return FMultiSelection; }
     TdxDummy* DesignPivot() const { return FDesignPivot; }
     TdxDummy* DesignTilt() const { return FDesignTilt; }
     TdxVisualObject* DesignGrid() const { return FDesignGrid; }
@@ -197,6 +215,16 @@ private:
     void DrawDesignHints();
     // The box, scale and rotation handles around the selected object.
     void DrawSelection();
+    // The design editor's press, move, release and wheel.
+    void DesignMouseDown(lcl::TMouseButton Button, lcl::TShiftState Shift, int X, int Y);
+    void DesignMouseMove(lcl::TShiftState Shift, int X, int Y);
+    void DesignMouseUp(lcl::TMouseButton Button, lcl::TShiftState Shift, int X, int Y);
+    // Makes Value the selection: the old and the new one repaint, the new one hears of it.
+    void Select(TdxVisualObject* Value);
+    // The ray through a client point for an object's projection, in absolute space.
+    void AbsoluteRay(float X, float Y, uint8_t AProjection, TdxVector& RayPos, TdxVector& RayDir);
+    // An object read from its component text gets its place under the selection (or the root).
+    void PlaceNewObject(TdxObject* AObject, bool AllowRoot);
     // Where a point of the world falls on the canvas, in client pixels.
     TvxPoint ProjectToClient(const TdxVector& World, uint8_t AProjection);
 
@@ -232,6 +260,13 @@ private:
     TAfterFrameProc FAfterFrame;
     // The press point of a window drag (client pixels).
     TvxPoint FPressPoint{};
+    // The point as received, and the previous snapped point (FMousePoint is the current snapped one).
+    TvxPoint FRawPoint{}, FPrevPoint{};
+    bool FMoveTracking = false;
+    std::vector<TdxVisualObject*> FMultiSelection;
+    TPopupMenu* FDesignPopup = nullptr;
+    // Where the design menu opened (client pixels); (-1, -1) after use.
+    TvxPoint FPopupPoint{-1, -1};
     TdxQuality FQuality = dxLowQuality;
     int FRealTimeSleep = 0;
     float FLastTick = 0;
@@ -240,6 +275,10 @@ private:
 
 // Live scenes; the window of the last one going frees the animation timer.
 extern int dxSceneCount;
+
+// The object stored as component text in a stream (a registered 3D class), owned by AOwner; nullptr when
+// the text holds none or cannot be read.
+TdxObject* dxCreateObjectFromStream(TComponent* AOwner, TStream* AStream);
 
 // Makes the grid a scene shows in design mode (the shapes' start sets it); nullptr: scenes have no grid.
 using TdxDesignGridFactory = TdxVisualObject* (*)(TComponent* AOwner);

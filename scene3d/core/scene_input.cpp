@@ -7,6 +7,7 @@
 #include "platform/lcl/dragdrop.h"
 #include "platform/lcl/forms.h"
 #include "rtl/utf8.h"
+#include "scene3d/core/camera.h"
 #include "scene3d/core/scene.h"
 #include "vector/core/scene_interface.h"
 #include "vector/scene/object.h"
@@ -59,8 +60,12 @@ void TdxScene::MouseDown(lcl::TMouseButton Button, lcl::TShiftState Shift, int X
     TCustomControl::MouseDown(Button, Shift, X, Y);
     if (!FCanvas) return;
     if (!FDesigning && !FAfterFrame && HandleAllocated()) SetFocus();
-    FMousePoint = {float(X), float(Y)};
-    if (FDesigning) return;
+    FRawPoint = {float(X), float(Y)};
+    FMousePoint = FPrevPoint = {SnapToGrid(float(X)), SnapToGrid(float(Y))};
+    if (FDesigning) {
+        DesignMouseDown(Button, Shift, X, Y);
+        return;
+    }
     if (TdxVisualObject* o = ObjectByPoint(float(X), float(Y))) {
         TdxPoint local;
         TdxVector pos, dir;
@@ -74,7 +79,7 @@ void TdxScene::MouseDown(lcl::TMouseButton Button, lcl::TShiftState Shift, int X
 bool TdxScene::BeginDrag() {
     if (!GetParentForm(this)) return false;
     // The press point, whoever asks for the drag (the scene itself or a layer's title bar).
-    FPressPoint = FMousePoint;
+    FPressPoint = FRawPoint;
     FWindowDrag = true;
     SetMouseCapture(true);
     return true;
@@ -121,15 +126,19 @@ void TdxScene::MouseMove(lcl::TShiftState Shift, int X, int Y) {
         // The form grows by what the pointer moved since the last move. Both points are the scene's, which
         // stays in place while the form's size changes: a scene away from the form's corner does not jump.
         if (TCustomForm* form = GetParentForm(this)) {
-            FResizeWidth += int(std::trunc(float(X) - FMousePoint.X));
-            FResizeHeight += int(std::trunc(float(Y) - FMousePoint.Y));
+            FResizeWidth += int(std::trunc(float(X) - FRawPoint.X));
+            FResizeHeight += int(std::trunc(float(Y) - FRawPoint.Y));
             form->SetBounds(form->Left(), form->Top(), FResizeWidth, FResizeHeight);
         }
-        FMousePoint = {float(X), float(Y)};
+        FRawPoint = {float(X), float(Y)};
         return;
     }
-    FMousePoint = {float(X), float(Y)};
-    if (FDesigning) return;
+    FMousePoint = {SnapToGrid(float(X)), SnapToGrid(float(Y))};
+    FRawPoint = {float(X), float(Y)};
+    if (FDesigning) {
+        DesignMouseMove(Shift, X, Y);
+        return;
+    }
     TdxPoint local;
     TdxVector pos, dir;
     if (FCaptured) {
@@ -143,6 +152,7 @@ void TdxScene::MouseMove(lcl::TShiftState Shift, int X, int Y) {
         Locate(o, float(X), float(Y), local, pos, dir);
         o->MouseMove(ObjectShiftOf(Shift), local.X, local.Y, 0, 0, pos, dir);
     }
+    FPrevPoint = FMousePoint;
 }
 
 void TdxScene::MouseUp(lcl::TMouseButton Button, lcl::TShiftState Shift, int X, int Y) {
@@ -153,7 +163,10 @@ void TdxScene::MouseUp(lcl::TMouseButton Button, lcl::TShiftState Shift, int X, 
         SetMouseCapture(false);
         return;
     }
-    if (FDesigning) return;
+    if (FDesigning) {
+        DesignMouseUp(Button, Shift, X, Y);
+        return;
+    }
     TdxVisualObject* o = FCaptured ? FCaptured : ObjectByPoint(float(X), float(Y));
     if (!o) return;
     TdxPoint local;
@@ -164,7 +177,12 @@ void TdxScene::MouseUp(lcl::TMouseButton Button, lcl::TShiftState Shift, int X, 
 
 bool TdxScene::DoMouseWheel(lcl::TShiftState Shift, int WheelDelta, lcl::TPoint MousePos) {
     bool handled = TCustomControl::DoMouseWheel(Shift, WheelDelta, MousePos);
-    if (!FCanvas || FDesigning) return handled;
+    if (!FCanvas) return handled;
+    if (FDesigning) {
+        // One unit toward the pivot per notch forward.
+        if (FDesignCamera) FDesignCamera->Position()->SetY(FDesignCamera->Position()->Y() + float(WheelDelta) / 120);
+        return handled;
+    }
     if (FCaptured) {
         FCaptured->MouseWheel(ObjectShiftOf(Shift), WheelDelta, handled);
         return handled;
@@ -240,6 +258,11 @@ void TdxScene::ProcessKeyDown(uint16_t& Key, char32_t& KeyChar, TShiftState Shif
 }
 
 void TdxScene::ProcessKeyUp(uint16_t& Key, char32_t& KeyChar, TShiftState Shift) {
+    if (FDesigning && Key == 46 && FSelected) {
+        TdxVisualObject* gone = FSelected;
+        SetSelected(nullptr);
+        gone->Free();
+    }
     if (FFocused) FFocused->KeyUp(Key, KeyChar, Shift);
 }
 

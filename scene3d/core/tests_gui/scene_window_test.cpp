@@ -17,6 +17,10 @@
 #include "rtl/utf8.h"
 #include "scene3d/core/camera.h"
 #include "scene3d/core/scene.h"
+#include "scene3d/core/scene_classes.h"
+#include "platform/lcl/clipboard.h"
+#include "platform/lcl/menus.h"
+#include "rtl/string_stream.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/scene/kit_timers.h"
@@ -663,6 +667,158 @@ TEST_F(DxSceneDesign, TheEditorsViewAndSwitchesAreStoredWithTheScene) {
     EXPECT_FALSE(running->IsDesigning());
     EXPECT_FALSE(running->DesignSnapGridShow());
     running->Free();
+}
+
+// The component text of an object, as the designer copies it.
+std::string TextOf(TdxObject* o) {
+    auto text = MakeOwned<TStringStream>();
+    o->SaveToStream(text.get());
+    return text->DataString();
+}
+
+TEST_F(DxSceneDesign, PressesSelectAndDragsMoveTheSelection) {
+    const lcl::TShiftState held{lcl::ssLeft};
+    // A press on empty space selects the root; on an object, that object.
+    scene->MouseDown(lcl::mbLeft, {}, 300, 200);
+    EXPECT_EQ(scene->Selected(), root);
+    scene->MouseUp(lcl::mbLeft, {}, 300, 200);
+    scene->MouseDown(lcl::mbLeft, {}, 70, 60);
+    EXPECT_EQ(scene->Selected(), a);
+    EXPECT_FALSE(scene->DesignMoving());
+    scene->MouseUp(lcl::mbLeft, {}, 70, 60);
+    // Pressed again, it moves with the pointer, in whole pixels.
+    scene->MouseDown(lcl::mbLeft, {}, 70, 60);
+    EXPECT_TRUE(scene->DesignMoving());
+    scene->MouseMove(held, 75, 62);
+    scene->MouseMove(held, 80, 65);
+    scene->MouseUp(lcl::mbLeft, {}, 80, 65);
+    EXPECT_FALSE(scene->DesignMoving());
+    EXPECT_FLOAT_EQ(a->Position()->X(), 80);
+    EXPECT_FLOAT_EQ(a->Position()->Y(), 65);
+    EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log); // the editor, not the objects, got the mouse
+
+    // Ctrl adds to the multiple selection; the selection itself stays.
+    scene->MouseDown(lcl::mbLeft, {lcl::ssCtrl}, 210, 60);
+    EXPECT_EQ(scene->Selected(), a);
+    EXPECT_EQ(scene->MultiSelection(), (std::vector<TdxVisualObject*>{b}));
+    scene->MouseUp(lcl::mbLeft, {}, 210, 60);
+
+    // Scale handle B (the box's lower left corner) widens to the left and grows downwards.
+    scene->Render();
+    scene->MouseDown(lcl::mbLeft, {}, 30, 105);
+    ASSERT_EQ(scene->TrackedHandle(), dxHandleScaleB);
+    scene->MouseMove(held, 20, 115);
+    scene->MouseUp(lcl::mbLeft, {}, 20, 115);
+    EXPECT_FLOAT_EQ(a->Width(), 110);
+    EXPECT_FLOAT_EQ(a->Height(), 90);
+    EXPECT_EQ(scene->TrackedHandle(), -1);
+
+    // Alt-dragging 10 pixels to the right turns the view 3 degrees.
+    scene->MouseDown(lcl::mbLeft, {}, 300, 200);
+    scene->MouseMove({lcl::ssLeft, lcl::ssAlt}, 310, 200);
+    scene->MouseUp(lcl::mbLeft, {}, 310, 200);
+    EXPECT_FLOAT_EQ(scene->DesignPivot()->RotateAngle()->Z(), 3);
+
+    // Two wheel notches forward bring the design camera 2 units nearer.
+    const float y = scene->DesignCameraObject()->Position()->Y();
+    scene->DoMouseWheel({}, 240, {0, 0});
+    EXPECT_FLOAT_EQ(scene->DesignCameraObject()->Position()->Y(), y + 2);
+
+    // Delete frees the selection.
+    scene->SetSelected(b);
+    uint16_t del = 46;
+    char32_t none = 0;
+    scene->ProcessKeyUp(del, none, {});
+    EXPECT_EQ(scene->Selected(), nullptr);
+    EXPECT_EQ(root->ChildrenCount(), 1);
+    b = nullptr;
+}
+
+TEST_F(DxSceneDesign, PointsSnapToTheGrid) {
+    scene->SetDesignSnapToGrid(true);
+    scene->SetDesignGridStep(10);
+    EXPECT_FLOAT_EQ(scene->SnapToGrid(37.9f), 30);
+    EXPECT_FLOAT_EQ(scene->SnapToGrid(-4.2f), 0);
+    scene->MouseDown(lcl::mbLeft, {}, 37, -4);
+    EXPECT_EQ(scene->MousePoint().X, 30);
+    EXPECT_EQ(scene->MousePoint().Y, 0);
+    scene->MouseUp(lcl::mbLeft, {}, 37, -4);
+}
+
+TEST_F(DxSceneDesign, ObjectsAreInsertedCopiedPastedAndLoaded) {
+    RegisterClasses({TdxDummy::StaticClass(), TdxCamera::StaticClass()});
+    scene->SetSelected(root);
+    scene->InsertObject("TdxNoSuchClass");
+    scene->InsertObject("TForm"); // not a 3D object
+    EXPECT_EQ(root->ChildrenCount(), 2);
+    scene->InsertObject("TdxDummy");
+    ASSERT_EQ(root->ChildrenCount(), 3);
+    auto* dummy = dynamic_cast<TdxDummy*>(root->Children(2));
+    ASSERT_NE(dummy, nullptr);
+    EXPECT_EQ(scene->Selected(), dummy);
+    dummy->Position()->SetPoint({1, 2, 3});
+    dummy->SetWidth(4);
+    auto* inner = Create<TdxCamera>(designer);
+    inner->SetParent(dummy);
+
+    // Copy and paste give an object with the same component text, under the selection.
+    ASSERT_TRUE(scene->CopyToClipboard());
+    const std::string copied = Clipboard()->AsText();
+    EXPECT_EQ(copied, TextOf(dummy));
+    scene->SetSelected(root);
+    ASSERT_TRUE(scene->PasteFromClipboard());
+    ASSERT_EQ(root->ChildrenCount(), 4);
+    TdxObject* pasted = root->Children(3);
+    EXPECT_EQ(scene->Selected(), pasted);
+    EXPECT_EQ(TextOf(pasted), copied);
+    EXPECT_EQ(pasted->ChildrenCount(), 1);
+    // Text that holds no object pastes nothing.
+    Clipboard()->SetAsText("not an object");
+    EXPECT_FALSE(scene->PasteFromClipboard());
+    Clipboard()->SetAsText("object X: TdxUnknownThing\nend\n");
+    EXPECT_FALSE(scene->PasteFromClipboard());
+
+    // A stored file loads under the selection.
+    testkit::TempDir dir;
+    const std::string file = (dir.Path() / "box.vx3d").string();
+    testkit::WriteFileBytes(file, copied);
+    scene->SetSelected(a);
+    ASSERT_TRUE(scene->LoadObjectFromFile(file));
+    ASSERT_EQ(a->ChildrenCount(), 1);
+    EXPECT_EQ(TextOf(a->Children(0)), copied);
+    testkit::WriteFileBytes(file, "garbage");
+    EXPECT_FALSE(scene->LoadObjectFromFile(file));
+    EXPECT_FALSE(scene->LoadObjectFromFile((dir.Path() / "missing.vx3d").string()));
+    EXPECT_EQ(a->ChildrenCount(), 1);
+}
+
+TEST_F(DxSceneDesign, TheContextMenuOffersTheRegisteredClasses) {
+    RegisterSceneClasses("Scene", {TdxCamera::StaticClass(), TdxDummy::StaticClass()});
+    scene->SetSelected(a);
+    PointAt(70, 60);
+    scene->OpenDesignPopup();
+    ASSERT_NE(scene->DesignPopup(), nullptr);
+    Xdo("key Escape");
+    TMenuItem* items = scene->DesignPopup()->Items();
+    std::vector<std::string> captions;
+    for (int i = 0; i < items->Count(); ++i) captions.push_back(items->Items(i)->Caption());
+    EXPECT_EQ(captions, (std::vector<std::string>{"Add object", "Hide in Design-time", "Order", "Delete object", "Edit",
+                                                  "Load From File...", "Show grid", "Show hint"}));
+    TMenuItem* sceneItems = nullptr;
+    for (int i = 0; i < items->Items(0)->Count(); ++i)
+        if (items->Items(0)->Items(i)->Caption() == "Scene") sceneItems = items->Items(0)->Items(i);
+    ASSERT_NE(sceneItems, nullptr);
+    ASSERT_GE(sceneItems->Count(), 2);
+    EXPECT_EQ(sceneItems->Items(0)->Caption(), "Dummy");
+    EXPECT_EQ(sceneItems->Items(1)->Caption(), "Camera");
+    // Its items insert under the selection at the point where the menu opened.
+    sceneItems->Items(0)->Click();
+    ASSERT_EQ(a->ChildrenCount(), 1);
+    EXPECT_EQ(scene->Selected(), a->Children(0));
+    // "Hide in Design-time" hides the selection and selects its parent.
+    items->Items(1)->Click();
+    EXPECT_EQ(scene->Selected(), a);
+    dxFreeSceneClassRegistry();
 }
 
 } // namespace

@@ -19,6 +19,10 @@ namespace zf {
 using TdxLayerMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TdxLayerMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 
+// The unit quad of a layer, centred on the origin: in the XZ plane for the camera (texture y up), else in the
+// XY plane (texture y down).
+void dxAddLayerQuad(TdxMeshData& AMesh, bool ACamera);
+
 class TdxCustomLayer : public TdxVisualObject {
     ZF_CLASS(TdxCustomLayer, TdxVisualObject)
 public:

@@ -40,7 +40,7 @@ public:
     void DrawRect(const TdxVector& A, const TdxVector& B, float) override { Log("DrawRect", A, B); }
     void DrawCube(const TdxVector& A, const TdxVector& B, float) override { Log("DrawCube", A, B); }
     void FillCube(const TdxVector& A, const TdxVector& B, float) override { Log("FillCube", A, B); }
-    void FillMesh(const TdxVector&, const TdxVector&, TdxMeshData*, float) override { Log("FillMesh"); }
+    void FillMesh(const TdxVector& A, const TdxVector& B, TdxMeshData*, float) override { Log("FillMesh", A, B); }
     void FillTriangles(const std::vector<TdxColorTexVertexNormal>&, const std::vector<uint16_t>&, float) override {
         Log("FillTriangles");
     }

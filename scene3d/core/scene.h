@@ -205,6 +205,9 @@ protected:
     void DoStartDrag(TDragObject*& DragObject) override;
 
 private:
+    // The platform's shift state and buttons as the objects know them.
+    static TShiftState ObjectShiftOf(lcl::TShiftState Shift);
+    static TMouseButton ObjectButtonOf(lcl::TMouseButton Button);
     // The ray and local point of a client point for the object that receives it.
     void Locate(TdxVisualObject* O, float X, float Y, TdxPoint& Local, TdxVector& RayPos, TdxVector& RayDir);
     // The drop target under a client point and the drag object of a source.

@@ -21,18 +21,6 @@ namespace zf {
 
 namespace {
 
-TShiftState DesignShiftOf(lcl::TShiftState Shift) {
-    return TShiftState::FromBits(Shift.ToBits() & 0x7F);
-}
-
-TMouseButton DesignButtonOf(lcl::TMouseButton Button) {
-    switch (Button) {
-    case lcl::mbRight: return mbRight;
-    case lcl::mbMiddle: return mbMiddle;
-    default: return mbLeft;
-    }
-}
-
 TdxVector AsPoint(TdxVector V) {
     V.W = 1;
     return V;
@@ -134,7 +122,7 @@ void TdxScene::DesignMouseDown(lcl::TMouseButton Button, lcl::TShiftState Shift,
         TdxPoint local;
         TdxVector pos, dir;
         Locate(sel, float(X), float(Y), local, pos, dir);
-        sel->MouseDown(DesignButtonOf(Button), DesignShiftOf(Shift), float(X), float(Y), pos, dir);
+        sel->MouseDown(ObjectButtonOf(Button), ObjectShiftOf(Shift), float(X), float(Y), pos, dir);
         return;
     }
     if (Button == lcl::mbRight) OpenDesignPopup();
@@ -239,7 +227,7 @@ void TdxScene::DesignMouseMove(lcl::TShiftState Shift, int X, int Y) {
         TdxPoint local;
         TdxVector pos, dir;
         Locate(sel, FMousePoint.X, FMousePoint.Y, local, pos, dir);
-        sel->MouseMove(DesignShiftOf(Shift), FRawPoint.X, FRawPoint.Y, 0, 0, pos, dir);
+        sel->MouseMove(ObjectShiftOf(Shift), FRawPoint.X, FRawPoint.Y, 0, 0, pos, dir);
     }
 }
 
@@ -256,7 +244,7 @@ void TdxScene::DesignMouseUp(lcl::TMouseButton Button, lcl::TShiftState Shift, i
         TdxPoint local;
         TdxVector pos, dir;
         Locate(FSelected, FRawPoint.X, FRawPoint.Y, local, pos, dir);
-        FSelected->MouseUp(DesignButtonOf(Button), DesignShiftOf(Shift), FRawPoint.X, FRawPoint.Y, pos, dir);
+        FSelected->MouseUp(ObjectButtonOf(Button), ObjectShiftOf(Shift), FRawPoint.X, FRawPoint.Y, pos, dir);
     }
 }
 

@@ -14,22 +14,18 @@
 
 namespace zf {
 
-namespace {
-
 // The first seven shift items of the platform match the objects' ones.
-TShiftState ObjectShiftOf(lcl::TShiftState Shift) {
+TShiftState TdxScene::ObjectShiftOf(lcl::TShiftState Shift) {
     return TShiftState::FromBits(Shift.ToBits() & 0x7F);
 }
 
-TMouseButton ObjectButtonOf(lcl::TMouseButton Button) {
+TMouseButton TdxScene::ObjectButtonOf(lcl::TMouseButton Button) {
     switch (Button) {
     case lcl::mbRight: return mbRight;
     case lcl::mbMiddle: return mbMiddle;
     default: return mbLeft;
     }
 }
-
-} // namespace
 
 TdxVisualObject* TdxScene::ObjectByPoint(float X, float Y) {
     TdxVisualObject* root = Root();

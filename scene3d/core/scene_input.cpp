@@ -199,7 +199,14 @@ bool TdxScene::HintShow(lcl::TPoint CursorPos, std::string& HintStr, lcl::TRect&
     HintStr.clear();
     if (!FCanvas) return false;
     TdxVisualObject* o = ObjectByPoint(float(CursorPos.X), float(CursorPos.Y));
-    if (!o || !o->ShowHint() || o->ShowCustomHint()) return false;
+    if (!o || !o->ShowHint()) return false;
+    std::string custom;
+    TvxRect area{};
+    if (o->ShowCustomHint({float(CursorPos.X), float(CursorPos.Y)}, custom, area)) {
+        HintStr = custom;
+        CursorRect = {int(area.Left), int(area.Top), int(area.Right), int(area.Bottom)};
+        return !HintStr.empty();
+    }
     HintStr = o->Hint();
     CursorRect = {CursorPos.X - 10, CursorPos.Y - 10, CursorPos.X + 10, CursorPos.Y + 10};
     return !HintStr.empty();
@@ -355,7 +362,8 @@ void TdxScene::DragOver(TObject* Source, int X, int Y, TDragState State, bool& A
         }
     }
     if (FDragTarget) {
-        Accept = true;
+        // The target decides (its OnDragOver accepts).
+        Accept = false;
         FDragTarget->DragOver(data, FDragTarget->AbsoluteToLocal({float(X), float(Y), 0}), Accept);
     }
 }

@@ -238,8 +238,12 @@ public:
     virtual void DragDrop(const TdxDragObject& Data, const TdxPoint& Point);
     virtual void DragLeave();
     virtual void DragEnd();
-    // False: the scene shows Hint itself.
-    virtual bool ShowCustomHint() { return false; }
+    // The hint under the pointer (client pixels): true when the object filled Hint and CursorRect itself;
+    // false: the scene shows Hint around the pointer.
+    virtual bool ShowCustomHint(const TvxPoint& CursorPos, std::string& AHint, TvxRect& CursorRect) {
+        (void)CursorPos, (void)AHint, (void)CursorRect;
+        return false;
+    }
     virtual void DesignSelect() {}
     virtual void DesignClick() {}
     // Visible objects of the subtree in tree order (the scene's tab order): 3D objects, and the 2D objects

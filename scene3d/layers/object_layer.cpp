@@ -57,6 +57,17 @@ TvxRect Whole(int W, int H) { return {0, 0, float(W), float(H)}; }
 // A 2D object's point in its own space.
 TvxPoint LocalOf(TvxVisualObject* O, const TvxPoint& P) { return O->AbsoluteToLocal(P); }
 
+// The 2D object that receives drag-over calls inside any layer.
+TvxVisualObject* LayerDropTarget = nullptr;
+
+TvxDragObject DragRecordOf(const TdxDragObject& Data) {
+    TvxDragObject record;
+    record.Source = Data.Source;
+    record.Files = Data.Files;
+    record.Data = Data.Data;
+    return record;
+}
+
 } // namespace
 
 // --- life ---------------------------------------------------------------------------------------------
@@ -379,6 +390,77 @@ bool TdxCustomObjectLayer::BufferPoint(const TdxVector& RayPos, const TdxVector&
     P.Y = Projection() == dxProjectionScreen ? (h / 2 + local.Y) / h * float(BufferHeight())
                                              : (d / 2 - local.Z) / d * float(BufferHeight());
     return true;
+}
+
+bool TdxCustomObjectLayer::BufferPointAt(float X, float Y, TvxPoint& P) {
+    TdxCanvas* canvas = Canvas();
+    if (!canvas) return false;
+    TdxVector pos, dir;
+    canvas->Pick(X, Y, Projection(), pos, dir);
+    return BufferPoint(AbsoluteToLocalVector(pos), AbsoluteToLocalVector(dir), P);
+}
+
+bool TdxCustomObjectLayer::ShowCustomHint(const TvxPoint& CursorPos, std::string& AHint, TvxRect& CursorRect) {
+    if (TdxCustomBufferLayer::ShowCustomHint(CursorPos, AHint, CursorRect)) return true;
+    TvxPoint p;
+    if (!BufferPointAt(CursorPos.X, CursorPos.Y, p)) return false;
+    TvxVisualObject* o = ObjectAtPoint(p.X, p.Y);
+    if (!o || !o->ShowHint()) return false;
+    AHint = o->GetHint();
+    const TdxPoint a = LocalToAbsolute({o->Position()->X(), o->Position()->Y(), 0});
+    CursorRect = {std::trunc(a.X), std::trunc(a.Y), std::trunc(a.X + o->Width()), std::trunc(a.Y + o->Height())};
+    return true;
+}
+
+void TdxCustomObjectLayer::DragOver(const TdxDragObject& Data, const TdxPoint& Point, bool& Accept) {
+    TdxCustomBufferLayer::DragOver(Data, Point, Accept);
+    if (Accept) return;
+    const TdxPoint a = LocalToAbsolute(Point);
+    TvxPoint p;
+    if (!BufferPointAt(a.X, a.Y, p)) return;
+    const TvxDragObject record = DragRecordOf(Data);
+    TvxVisualObject* root = Root() ? Root()->Visual() : nullptr;
+    TvxVisualObject* target = root ? root->FindDropTarget(p, record) : nullptr;
+    if (target != LayerDropTarget) {
+        if (TvxVisualObject* old = LayerDropTarget) {
+            LayerDropTarget = nullptr;
+            old->RemoveFreeNotify(this);
+            old->DragLeave();
+        }
+        LayerDropTarget = target;
+        if (target) {
+            target->AddFreeNotify(this, [](TvxObject* gone) {
+                if (LayerDropTarget == gone) LayerDropTarget = nullptr;
+            });
+            target->DragEnter(record, target->AbsoluteToLocal(p));
+        }
+    }
+    Accept = target != nullptr;
+}
+
+void TdxCustomObjectLayer::DragDrop(const TdxDragObject& Data, const TdxPoint& Point) {
+    TdxCustomBufferLayer::DragDrop(Data, Point);
+    const TdxPoint a = LocalToAbsolute(Point);
+    TvxPoint p;
+    if (LayerDropTarget && BufferPointAt(a.X, a.Y, p)) LayerDropTarget->DragDrop(DragRecordOf(Data), p);
+}
+
+void TdxCustomObjectLayer::DragLeave() {
+    if (TvxVisualObject* old = LayerDropTarget) {
+        LayerDropTarget = nullptr;
+        old->RemoveFreeNotify(this);
+        old->DragLeave();
+    }
+    TdxCustomBufferLayer::DragLeave();
+}
+
+void TdxCustomObjectLayer::DragEnd() {
+    TdxCustomBufferLayer::DragEnd();
+    if (TvxVisualObject* old = LayerDropTarget) {
+        LayerDropTarget = nullptr;
+        old->RemoveFreeNotify(this);
+        old->DragLeave();
+    }
 }
 
 bool TdxCustomObjectLayer::RayCastIntersect(const TdxVector& RayPos, const TdxVector& RayDir, TdxVector& Intersection) {

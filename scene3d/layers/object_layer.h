@@ -86,6 +86,13 @@ public:
     void KillFocus() override;
     // The layer's 2D controls in their tab order take the layer's place in the 3D scene's tab order.
     void AddVisibleToList(std::vector<TObject*>& AList) override;
+    // The hint of the 2D object under the pointer, when it shows one.
+    bool ShowCustomHint(const TvxPoint& CursorPos, std::string& AHint, TvxRect& CursorRect) override;
+    // Drags over the layer reach the 2D drop targets under the pointer.
+    void DragOver(const TdxDragObject& Data, const TdxPoint& Point, bool& Accept) override;
+    void DragDrop(const TdxDragObject& Data, const TdxPoint& Point) override;
+    void DragLeave() override;
+    void DragEnd() override;
     // At run time only the 2D content is hit: clicks on transparent parts reach what lies behind.
     bool RayCastIntersect(const TdxVector& RayPos, const TdxVector& RayDir, TdxVector& Intersection) override;
 
@@ -139,6 +146,8 @@ private:
     void FillChanged();
     // Where a ray in the layer's space meets the plane, in buffer pixels.
     bool BufferPoint(const TdxVector& RayPos, const TdxVector& RayDir, TvxPoint& P);
+    // The buffer point under a client point of the 3D scene, through the canvas's pick ray.
+    bool BufferPointAt(float X, float Y, TvxPoint& P);
     void Hover(TvxVisualObject* O);
     void RepaintTimerTick();
 

@@ -6,6 +6,7 @@
 
 #include "scene3d/core/scene.h"
 #include "scene3d/layers/object_layer.h"
+#include "recording_canvas.h"
 #include "stream_host.h"
 #include "test_scene.h"
 #include "vector/core/brush.h"
@@ -317,6 +318,49 @@ TEST_F(DxObjectLayer, TabWalksTheLayersControlsInTheSceneOrder) {
     EXPECT_EQ(view->FocusedObject(), panel);
     EXPECT_EQ(panel->GetFocused(), second);
     view->Free();
+}
+
+TEST_F(DxObjectLayer, HintsAndDropsReachTheTwoDimensionalObjects) {
+    TdxRecordingCanvas view;
+    view.CreateFromWindow(nullptr, 320, 240, false, dxLowQuality);
+    scene.CanvasObject = &view;
+    auto* gui = new TdxGUIObjectLayer(&scene);
+    scene.AddRoot(gui);
+    gui->Position()->SetPoint({160, 120, 0}); // buffer pixel (x, y) at client (x + 32, y - 8)
+    auto* content = Create<TvxVisualObject>(nullptr);
+    content->SetHitTest(false);
+    gui->AddObject(content);
+    auto* target = Add(content, "drop", 20, 40, 100, 50);
+    target->SetShowHint(true);
+    target->SetHint("Red");
+    std::string hint;
+    TvxRect rect{};
+    ASSERT_TRUE(gui->ShowCustomHint({32 + 30, -8 + 50}, hint, rect));
+    EXPECT_EQ(hint, "Red");
+    EXPECT_FALSE(gui->ShowCustomHint({32 + 200, -8 + 200}, hint, rect));
+
+    target->SetOnDragOver([](TObject*, const TvxDragObject&, const TvxPoint&, bool& accept) { accept = true; });
+    target->SetOnDragEnter([this](TObject*, const TvxDragObject&, const TvxPoint&) { log.push_back("drop:Enter"); });
+    target->SetOnDragLeave([this](TObject*) { log.push_back("drop:Leave"); });
+    std::vector<std::string> files;
+    target->SetOnDragDrop([&](TObject*, const TvxDragObject& data, const TvxPoint&) { files = data.Files; });
+    TdxDragObject data;
+    data.Files = {"/pictures/a.png"};
+    const TdxPoint over = gui->AbsoluteToLocal({62, 42, 0}), away = gui->AbsoluteToLocal({232, 192, 0});
+    bool accept = false;
+    gui->DragOver(data, over, accept);
+    EXPECT_TRUE(accept);
+    accept = false;
+    gui->DragOver(data, over, accept); // the same target: entered once
+    gui->DragDrop(data, over);
+    EXPECT_EQ(files, data.Files);
+    accept = false;
+    gui->DragOver(data, away, accept);
+    EXPECT_FALSE(accept);
+    gui->DragOver(data, over, accept);
+    gui->DragLeave();
+    EXPECT_EQ(log, (Log{"drop:Enter", "drop:Leave", "drop:Enter", "drop:Leave"}));
+    scene.CanvasObject = nullptr;
 }
 
 TEST_F(DxObjectLayer, EmptySpotsMoveAndSizeGripsResizeTheLayer) {

@@ -79,6 +79,8 @@ void TdxScene::BeforeDestruction() {
     if (FRealTime && Application) Application->OnIdle = nullptr;
     TCustomControl::BeforeDestruction();
     FCaptured = FHovered = FFocused = FActiveControl = FDragTarget = FDragged = nullptr;
+    if (FDraggedVector) FDraggedVector->RemoveFreeNotify(this);
+    FDraggedVector = nullptr;
     FCamera = nullptr;
     DeleteChildren();
     FDesignCamera = nullptr;
@@ -280,11 +282,15 @@ void TdxScene::CreatePhysics() {
     FPhysics = As<TdxPhysics>(CreateInstance(DefaultPhysicsClass, this));
 }
 
-bool TdxScene::BeginDragObject(TdxVisualObject* AObject) {
-    if (!HandleAllocated() || !AObject) return false;
-    if (!DetectDrag(this, ScreenToClient(GetCursorPos()))) return false;
+bool TdxScene::StartObjectDrag() {
+    if (!HandleAllocated() || !DetectDrag(this, ScreenToClient(GetCursorPos()))) return false;
     SetCaptured(nullptr);
     SetMouseCapture(false);
+    return true;
+}
+
+bool TdxScene::BeginDragObject(TdxVisualObject* AObject) {
+    if (!AObject || !StartObjectDrag()) return false;
     // The scene itself carries the drag; DragOver and DragDrop hand the object on as the source.
     if (FDragged) FDragged->RemoveFreeNotification(this);
     FDragged = AObject;
@@ -293,10 +299,25 @@ bool TdxScene::BeginDragObject(TdxVisualObject* AObject) {
     return Dragging();
 }
 
+bool TdxScene::BeginDragVectorObject(TvxVisualObject* AObject) {
+    if (!AObject || !StartObjectDrag()) return false;
+    if (FDraggedVector) FDraggedVector->RemoveFreeNotify(this);
+    FDraggedVector = AObject;
+    AObject->AddFreeNotify(this, [this](TvxObject* gone) {
+        if (FDraggedVector == gone) FDraggedVector = nullptr;
+    });
+    TCustomControl::BeginDrag(true);
+    return Dragging();
+}
+
 void TdxScene::DoEndDrag(TObject* Target, int X, int Y) {
     TCustomControl::DoEndDrag(Target, X, Y);
     if (TdxVisualObject* dragged = std::exchange(FDragged, nullptr)) {
         dragged->RemoveFreeNotification(this);
+        dragged->DragEnd();
+    }
+    if (TvxVisualObject* dragged = std::exchange(FDraggedVector, nullptr)) {
+        dragged->RemoveFreeNotify(this);
         dragged->DragEnd();
     }
     if (TdxVisualObject* target = std::exchange(FDragTarget, nullptr)) {

@@ -152,6 +152,10 @@ public:
     // under the pointer (their DragOver and DragDrop get it as Source); false when the button came up first.
     bool BeginDragObject(TdxVisualObject* AObject) override;
     TdxVisualObject* DraggedObject() const { return FDragged; }
+    // The same for a 2D object inside a layer (its automatic drag): 3D objects under the pointer get it as
+    // Source.
+    bool BeginDragVectorObject(TvxVisualObject* AObject);
+    TvxVisualObject* DraggedVectorObject() const { return FDraggedVector; }
     void DoEndDrag(TObject* Target, int X, int Y) override;
     TdxCamera* DesignCamera() const override { return FDesignCamera; }
     void SetDesignCamera(TdxCamera* ACamera) override { FDesignCamera = ACamera; }
@@ -246,6 +250,9 @@ private:
     TdxVisualObject* FActiveControl = nullptr;
     TdxVisualObject* FDragTarget = nullptr;
     TdxVisualObject* FDragged = nullptr;
+    TvxVisualObject* FDraggedVector = nullptr;
+    // The drag of an object starts once the pointer has left the threshold; false when the button came up.
+    bool StartObjectDrag();
     TvxPoint FMousePoint{};
     TShiftState FLastKeyShift;
     uint32_t FFillColor = 0xFF303030, FAmbientColor = 0xFF202020;

@@ -330,7 +330,9 @@ TdxDragObject TdxScene::MakeDragObject(TObject* Source) const {
             data.Data = Variant(external->Text);
         return data;
     }
-    data.Source = Source == this && FDragged ? static_cast<TObject*>(FDragged) : Source;
+    data.Source = Source;
+    if (Source == this && FDragged) data.Source = FDragged;
+    if (Source == this && FDraggedVector) data.Source = FDraggedVector;
     return data;
 }
 

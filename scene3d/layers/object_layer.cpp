@@ -6,6 +6,7 @@
 #include "framework/filer.h"
 #include "rtl/numbers.h"
 #include "scene3d/core/canvas.h"
+#include "scene3d/core/scene.h"
 #include "scene3d/core/scene_classes.h"
 #include "scene3d/core/scene_interface.h"
 #include "vector/core/brush.h"
@@ -655,9 +656,9 @@ void TdxCustomObjectLayer::BeginResize() {
 }
 
 void TdxCustomObjectLayer::BeginDragWithBitmap(TvxObject* AObject, TvxBitmap* ABitmap) {
-    (void)ABitmap;
-    (void)AObject;
-    // The 3D scene carries drags of its own 3D objects only: a 2D object's automatic drag does not start.
+    (void)ABitmap; // the 3D scene shows its own drag image
+    if (auto* scene = dynamic_cast<TdxScene*>(Scene()); scene && AObject && AObject->Visual())
+        scene->BeginDragVectorObject(AObject->Visual());
 }
 
 TvxPoint TdxCustomObjectLayer::LocalToScreen(const TvxPoint& P) {

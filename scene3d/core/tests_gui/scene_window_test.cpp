@@ -295,6 +295,22 @@ TEST_F(DxSceneWindow, AnObjectDraggedOntoAnotherArrivesAsTheSource) {
     EXPECT_EQ(scene->DragTarget(), nullptr);
 }
 
+TEST_F(DxSceneWindow, ATwoDimensionalObjectDraggedOntoAnObjectArrivesAsTheSource) {
+    Owned<TvxVisualObject> flat(Create<TvxVisualObject>(nullptr));
+    bool ended = false;
+    flat->SetOnDragEnd([&](TObject*) { ended = true; });
+    bool started = false;
+    a->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, float, float, const TdxVector&, const TdxVector&) {
+        started = scene->BeginDragVectorObject(flat.get());
+    };
+    XdoLive(SweepArgs(scene->ClientToScreen({70, 60}), scene->ClientToScreen({210, 60}), 8));
+    ASSERT_TRUE(PumpUntil([&] { return ended; })) << ::testing::PrintToString(log);
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(LogHas("B:Drop"));
+    EXPECT_EQ(dropped.Source, flat.get());
+    EXPECT_EQ(scene->DraggedVectorObject(), nullptr);
+}
+
 TEST_F(DxSceneWindow, ADroppedFileArrivesWithItsWholePath) {
     testkit::TempDir dir;
     std::filesystem::path path = dir.Path();

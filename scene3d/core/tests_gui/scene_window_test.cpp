@@ -19,6 +19,7 @@
 #include "scene3d/core/scene.h"
 #include "scene3d/core/scene_classes.h"
 #include "platform/lcl/clipboard.h"
+#include "platform/lcl/dialogs.h"
 #include "platform/lcl/menus.h"
 #include "rtl/string_stream.h"
 #include "testkit/run_tool.h"
@@ -748,6 +749,46 @@ TEST_F(DxSceneDesign, PressesSelectAndDragsMoveTheSelection) {
     EXPECT_EQ(scene->Selected(), nullptr);
     EXPECT_EQ(root->ChildrenCount(), 1);
     b = nullptr;
+}
+
+TEST_F(DxSceneDesign, AFirstPressInAnEmptySceneMakesItsRoot) {
+    auto* empty = Create<TdxScene>(designer);
+    empty->SetBounds(0, 0, 100, 100);
+    empty->SetParent(form);
+    ASSERT_TRUE(PumpUntil([&] { return empty->Canvas() != nullptr; }));
+    ASSERT_EQ(empty->Root(), nullptr);
+    empty->MouseDown(lcl::mbLeft, {}, 50, 50);
+    empty->MouseUp(lcl::mbLeft, {}, 50, 50);
+    ASSERT_NE(empty->Root(), nullptr);
+    EXPECT_EQ(empty->Selected(), nullptr); // nothing else happened
+    EXPECT_EQ(empty->Root()->Owner(), designer);
+    empty->MouseDown(lcl::mbLeft, {}, 50, 50);
+    EXPECT_EQ(empty->Selected(), empty->Root());
+    empty->MouseUp(lcl::mbLeft, {}, 50, 50);
+    // "Load From File..." reads the chosen file under the selection.
+    RegisterSceneClasses("Scene", {TdxDummy::StaticClass()});
+    testkit::TempDir dir;
+    const std::string file = (dir.Path() / "one.vx3d").string();
+    Owned<TdxDummy> stored(Create<TdxDummy>(nullptr));
+    testkit::WriteFileBytes(file, TextOf(stored.get()));
+    std::string filter;
+    CommonDialogAnswer() = [&](TCommonDialog& dialog) {
+        auto& open = dynamic_cast<TOpenDialog&>(dialog);
+        filter = open.Filter();
+        open.SetFileName(file);
+        return true;
+    };
+    PointAt(1, 1);
+    empty->OpenDesignPopup();
+    Xdo("key Escape");
+    TMenuItem* items = empty->DesignPopup()->Items();
+    for (int i = 0; i < items->Count(); ++i)
+        if (items->Items(i)->Caption() == "Load From File...") items->Items(i)->Click();
+    CommonDialogAnswer() = nullptr;
+    EXPECT_EQ(filter, "Vecturo 3D Files|*.vx3d");
+    ASSERT_EQ(empty->Root()->ChildrenCount(), 1);
+    EXPECT_NE(dynamic_cast<TdxDummy*>(empty->Root()->Children(0)), nullptr);
+    dxFreeSceneClassRegistry();
 }
 
 TEST_F(DxSceneDesign, PointsSnapToTheGrid) {

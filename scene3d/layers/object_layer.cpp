@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/filer.h"
+#include "rtl/main_queue.h"
 #include "rtl/numbers.h"
 #include "scene3d/core/canvas.h"
 #include "scene3d/core/scene.h"
@@ -101,6 +102,7 @@ void TdxCustomObjectLayer::AfterConstruction() {
 
 void TdxCustomObjectLayer::BeforeDestruction() {
     TdxCustomBufferLayer::BeforeDestruction();
+    RemoveQueuedEvents(this);
     if (FHovered) FHovered->RemoveFreeNotify(this);
     if (FFocused) FFocused->RemoveFreeNotify(this);
     FHovered = FFocused = nullptr;
@@ -339,7 +341,8 @@ void TdxCustomObjectLayer::PaintScene() {
             L->FFlushingDeferred = false;
             L->FPainting = false;
             L->FDeferredRects.clear();
-            if (!L->FUpdateRects.empty()) L->Repaint();
+            // Asked for after the 3D frame that paints this one, which takes no requests of its own.
+            if (!L->FUpdateRects.empty()) ForceQueue([layer = L] { layer->Repaint(); }, L);
         }
     } finally{this};
     if (FUpdateRects.size() > vxMaxSeparateUpdateRects) {

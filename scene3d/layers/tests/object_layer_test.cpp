@@ -8,6 +8,7 @@
 #include "scene3d/layers/object_layer.h"
 #include "recording_canvas.h"
 #include "stream_host.h"
+#include "rtl/main_queue.h"
 #include "test_scene.h"
 #include "vector/core/brush.h"
 #include "vector/core/canvas_gdiplus.h"
@@ -165,7 +166,11 @@ TEST_F(DxObjectLayer, RequestsDuringPaintingGetAFrameOfTheirOwn) {
     ASSERT_EQ(layer->UpdateRects().size(), 1u);
     EXPECT_EQ(layer->UpdateRects()[0].Left, 5);
     EXPECT_EQ(layer->UpdateRects()[0].Right, 7);
-    EXPECT_GT(scene.Repaints, repaints);
+    const int during = scene.Repaints;
+    while (CheckSynchronize(0)) {
+    }
+    EXPECT_GT(scene.Repaints, during); // asked for once the frame is over
+    EXPECT_GE(during, repaints);
     Paint();
     EXPECT_TRUE(layer->UpdateRects().empty());
 }

@@ -55,10 +55,7 @@ ZF_PUBLISHED(TdxCustomCanvasLayer) {
 
 ZF_PUBLISHED(TdxCanvasLayer) {
     using T = TdxCanvasLayer;
-    c.Property("Align", &T::Align, &T::SetAlign);
-    c.Property("Collider", &T::Collider, &T::SetCollider);
-    c.Property("Dynamic", &T::Dynamic, &T::SetDynamic);
-    c.Property("ColliseTrack", &T::ColliseTrack, &T::SetColliseTrack);
+    dxPublishPlacement<T>(c);
 }
 
 ZF_PUBLISHED(TdxGUICanvasLayer) {

@@ -32,10 +32,7 @@ ZF_PUBLISHED(TdxCustomObjectLayer) {
 
 ZF_PUBLISHED(TdxObjectLayer) {
     using L = TdxObjectLayer;
-    c.Property("Align", &L::Align, &L::SetAlign);
-    c.Property("Collider", &L::Collider, &L::SetCollider);
-    c.Property("Dynamic", &L::Dynamic, &L::SetDynamic);
-    c.Property("ColliseTrack", &L::ColliseTrack, &L::SetColliseTrack);
+    dxPublishPlacement<L>(c);
     c.Property("Fill", &L::Fill, &L::SetFill);
     c.Property("Resolution", &L::Resolution, &L::SetResolution);
 }

@@ -186,6 +186,9 @@ TEST_F(DxObjectLayer, TheTwoDimensionalTreeIsStoredWithTheLayer) {
     inner->SetBounds(10, 20, 30, 40);
     panel->AddObject(inner);
     const std::string text = ComponentTextOf(stored);
+    stored->Margins()->SetLeft(2);
+    const std::string text2 = ComponentTextOf(stored);
+    EXPECT_NE(text2.find("Margins"), std::string::npos);
     for (const char* name : {"DesignSnapGridShow", "DesignSnapToGrid", "DesignSnapToLines", "TvxRectangle"})
         EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
 

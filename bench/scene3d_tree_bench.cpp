@@ -61,6 +61,11 @@ public:
     TdxCamera* DesignCamera() const override { return nullptr; }
     void SetDesignCamera(TdxCamera*) override {}
     TvxPoint SceneToScreen(const TvxPoint& APoint) const override { return APoint; }
+    TvxPoint ScreenToScene(const TvxPoint& APoint) const override { return APoint; }
+    TvxPoint ViewSize() const override { return {1920, 1080}; }
+    bool AllowWindowDrag() const override { return false; }
+    bool BeginWindowDrag() override { return false; }
+    bool BeginWindowResize() override { return false; }
 };
 
 // A box that takes hits on its faces.

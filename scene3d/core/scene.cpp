@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include <utility>
 
 #include "platform/lcl/application.h"
+#include "platform/lcl/dragdrop.h"
+#include "platform/lcl/forms.h"
 #include "platform/lcl/screen.h"
 #include "scene3d/core/animation.h"
 #include "scene3d/core/camera.h"
@@ -16,6 +19,8 @@
 namespace zf {
 
 int dxSceneCount = 0;
+TdxDesignGridFactory dxDesignGridFactory = nullptr;
+float dxDesignHandleSize = 0, dxDesignHandleOffset = 0;
 
 ZF_PUBLISHED(TdxScene) {
     using S = TdxScene;
@@ -46,16 +51,27 @@ TdxScene::TdxScene(TComponent* AOwner) : TCustomControl(AOwner) {
     };
     FDesignPivot = static_cast<TdxDummy*>(rig(Create<TdxDummy>()));
     AddObject(FDesignPivot);
-    auto* tilt = static_cast<TdxDummy*>(rig(Create<TdxDummy>()));
-    tilt->SetParent(FDesignPivot);
-    tilt->RotateAngle()->SetX(20);
+    FDesignTilt = static_cast<TdxDummy*>(rig(Create<TdxDummy>()));
+    FDesignTilt->SetParent(FDesignPivot);
+    FDesignTilt->RotateAngle()->SetX(20);
     FDesignCamera = static_cast<TdxCamera*>(rig(Create<TdxCamera>()));
-    FDesignCamera->SetParent(tilt);
+    FDesignCamera->SetParent(FDesignTilt);
     FDesignCamera->Position()->SetPoint({0, -20, 0});
+    if (dxDesignGridFactory) {
+        FDesignGrid = rig(dxDesignGridFactory(this));
+        FDesignGrid->SetVisible(FDesigning);
+        AddObject(FDesignGrid);
+    }
     ++dxSceneCount;
 }
 
 TdxScene::~TdxScene() = default;
+
+void TdxScene::AfterConstruction() {
+    TCustomControl::AfterConstruction();
+    FDesigning = ComponentState().Contains(csDesigning);
+    if (FDesignGrid) FDesignGrid->SetVisible(FDesigning);
+}
 
 void TdxScene::BeforeDestruction() {
     FDestroying = true;
@@ -63,16 +79,78 @@ void TdxScene::BeforeDestruction() {
     if (FRealTime && Application) Application->OnIdle = nullptr;
     TCustomControl::BeforeDestruction();
     FCaptured = FHovered = FFocused = FActiveControl = FDragTarget = FDragged = nullptr;
+    if (FDraggedVector) FDraggedVector->RemoveFreeNotify(this);
+    FDraggedVector = nullptr;
     FCamera = nullptr;
     DeleteChildren();
     FDesignCamera = nullptr;
-    FDesignPivot = nullptr;
+    FDesignPivot = FDesignTilt = nullptr;
+    FDesignGrid = FSelected = nullptr;
     FreeAndNil(FCanvas);
     FreeAndNil(FPhysics);
 }
 
 void TdxScene::Loaded() {
     TCustomControl::Loaded();
+    if (FDesignSnapToLines) FDesignSnapToGrid = false;
+}
+
+// The design view and the editor's switches, so a scene reopened in the designer shows the same view.
+void TdxScene::DefineProperties(TFiler* Filer) {
+    TCustomControl::DefineProperties(Filer);
+    const auto number = [Filer](const char* name, TdxPosition* (TdxVisualObject::*part)() const, TdxVisualObject* o,
+                                int axis) {
+        Filer->DefineProperty(
+            name,
+            [o, part, axis](TReader* reader) {
+                const float v = float(reader->ReadFloat());
+                if (!o) return;
+                TdxPosition* p = (o->*part)();
+                if (axis == 1) p->SetY(v); else if (axis == 2) p->SetZ(v); else p->SetX(v);
+            },
+            [o, part, axis](TWriter* writer) {
+                const TdxPosition* p = o ? (o->*part)() : nullptr;
+                writer->WriteFloat(!p ? 0 : axis == 1 ? p->Y() : axis == 2 ? p->Z() : p->X());
+            },
+            true);
+    };
+    number("DesignCameraPos", &TdxVisualObject::Position, FDesignCamera, 1);
+    number("DesignCameraZAngle", &TdxVisualObject::RotateAngle, FDesignPivot, 2);
+    number("DesignCameraXAngle", &TdxVisualObject::RotateAngle, FDesignTilt, 0);
+    // At run time the grid stays hidden, whatever was stored.
+    Filer->DefineProperty(
+        "DesignSnapGridShow", [this](TReader* reader) { SetDesignSnapGridShow(reader->ReadBoolean() && FDesigning); },
+        [this](TWriter* writer) { writer->WriteBoolean(FDesignSnapGridShow); }, true);
+    const auto flag = [Filer](const char* name, bool& field) {
+        Filer->DefineProperty(
+            name, [&field](TReader* reader) { field = reader->ReadBoolean(); },
+            [&field](TWriter* writer) { writer->WriteBoolean(field); }, true);
+    };
+    flag("DesignSnapToGrid", FDesignSnapToGrid);
+    flag("DesignSnapToLines", FDesignSnapToLines);
+    flag("DesignShowHint", FDesignShowHint);
+}
+
+void TdxScene::SetDesignSnapGridShow(bool Value) {
+    FDesignSnapGridShow = Value;
+    if (FDesignGrid) FDesignGrid->SetOpacity(Value ? 1 : 0);
+}
+
+void TdxScene::SetDesignShowHint(bool Value) {
+    FDesignShowHint = Value;
+    Invalidate();
+}
+
+float TdxScene::SnapToGrid(float V) const {
+    if (!FDesignSnapToGrid || FDesignGridStep == 0) return V;
+    return FDesignGridStep * std::trunc(V / FDesignGridStep);
+}
+
+void TdxScene::SetSelected(TdxVisualObject* Value) {
+    if (FSelected == Value) return;
+    if (FSelected) FSelected->RemoveFreeNotification(this);
+    FSelected = Value;
+    if (Value) Value->FreeNotification(this);
 }
 
 // --- roots --------------------------------------------------------------------------------------------
@@ -123,10 +201,13 @@ void TdxScene::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
 void TdxScene::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    for (TdxVisualObject** ref : {&FCaptured, &FHovered, &FFocused, &FActiveControl, &FDragTarget, &FDragged})
+    for (TdxVisualObject** ref :
+         {&FCaptured, &FHovered, &FFocused, &FActiveControl, &FDragTarget, &FDragged, &FSelected, &FDesignGrid})
         if (*ref == AComponent) *ref = nullptr;
     if (FCamera == AComponent) FCamera = nullptr;
     if (FDesignCamera == AComponent) FDesignCamera = nullptr;
+    if (FDesignPivot == AComponent) FDesignPivot = nullptr;
+    if (FDesignTilt == AComponent) FDesignTilt = nullptr;
 }
 
 // The objects a scene refers to may have other owners: it asks to hear of their end.
@@ -201,15 +282,30 @@ void TdxScene::CreatePhysics() {
     FPhysics = As<TdxPhysics>(CreateInstance(DefaultPhysicsClass, this));
 }
 
-bool TdxScene::BeginDragObject(TdxVisualObject* AObject) {
-    if (!HandleAllocated() || !AObject) return false;
-    if (!DetectDrag(this, ScreenToClient(GetCursorPos()))) return false;
+bool TdxScene::StartObjectDrag() {
+    if (!HandleAllocated() || !DetectDrag(this, ScreenToClient(GetCursorPos()))) return false;
     SetCaptured(nullptr);
     SetMouseCapture(false);
+    return true;
+}
+
+bool TdxScene::BeginDragObject(TdxVisualObject* AObject) {
+    if (!AObject || !StartObjectDrag()) return false;
     // The scene itself carries the drag; DragOver and DragDrop hand the object on as the source.
     if (FDragged) FDragged->RemoveFreeNotification(this);
     FDragged = AObject;
     AObject->FreeNotification(this);
+    TCustomControl::BeginDrag(true);
+    return Dragging();
+}
+
+bool TdxScene::BeginDragVectorObject(TvxVisualObject* AObject) {
+    if (!AObject || !StartObjectDrag()) return false;
+    if (FDraggedVector) FDraggedVector->RemoveFreeNotify(this);
+    FDraggedVector = AObject;
+    AObject->AddFreeNotify(this, [this](TvxObject* gone) {
+        if (FDraggedVector == gone) FDraggedVector = nullptr;
+    });
     TCustomControl::BeginDrag(true);
     return Dragging();
 }
@@ -220,6 +316,10 @@ void TdxScene::DoEndDrag(TObject* Target, int X, int Y) {
         dragged->RemoveFreeNotification(this);
         dragged->DragEnd();
     }
+    if (TvxVisualObject* dragged = std::exchange(FDraggedVector, nullptr)) {
+        dragged->RemoveFreeNotify(this);
+        dragged->DragEnd();
+    }
     if (TdxVisualObject* target = std::exchange(FDragTarget, nullptr)) {
         target->RemoveFreeNotification(this);
         target->DragEnd();
@@ -228,6 +328,11 @@ void TdxScene::DoEndDrag(TObject* Target, int X, int Y) {
 
 TvxPoint TdxScene::SceneToScreen(const TvxPoint& APoint) const {
     const lcl::TPoint p = ClientToScreen({int(APoint.X), int(APoint.Y)});
+    return {float(p.X), float(p.Y)};
+}
+
+TvxPoint TdxScene::ScreenToScene(const TvxPoint& APoint) const {
+    const lcl::TPoint p = ScreenToClient({int(APoint.X), int(APoint.Y)});
     return {float(p.X), float(p.Y)};
 }
 
@@ -261,12 +366,13 @@ void TdxScene::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 void TdxScene::RepaintScene() {
     // A frame brings the cached matrices up to date, which asks for frames: those the frame itself asks for
     // are already in it.
-    if (FRendering || ComponentState().Contains(csLoading) || !HandleAllocated() || FDestroying) return;
+    if (FRendering || FRenderLock || ComponentState().Contains(csLoading) || !HandleAllocated() || FDestroying)
+        return;
     Invalidate();
 }
 
 void TdxScene::Render() {
-    if (FRendering || !FCanvas) return;
+    if (FRendering || FRenderLock || !FCanvas) return;
     FRendering = true;
     try {
         ++FFrames;
@@ -275,6 +381,7 @@ void TdxScene::Render() {
         FCanvas->SetAmbientColor(FAmbientColor);
         if (FCamera) FCanvas->SetCamera(FCamera);
         if ((FDesigning || FUsingDesignCamera) && FDesignCamera) FCanvas->SetCamera(FDesignCamera);
+        if (FDesignGrid) FDesignGrid->SetVisible(FDesigning);
         std::vector<TdxVisualObject*> visible;
         for (TdxObject* o : FRoots)
             if (auto* visual = dynamic_cast<TdxVisualObject*>(o); visual && visual->Visible()) visible.push_back(visual);
@@ -292,9 +399,11 @@ void TdxScene::Render() {
                 v->Render();
                 v->RenderChildren();
             }
-            if (FDesigning) DrawDesignHints();
+            if (FSelected && FSelected != Root() && FCanvas->Camera()) DrawSelection();
+            if (FDesigning && FDesignShowHint) DrawDesignHints();
         }
         FCanvas->EndScene();
+        if (FAfterFrame) FAfterFrame(this);
     } catch (...) {
         FRendering = false;
         throw;
@@ -317,9 +426,112 @@ void TdxScene::DrawDesignHints() {
     for (int i = 0; i < 3; ++i) FCanvas->FillText(lines[i], 0, float(10 * i), 1);
 }
 
+void TdxScene::DrawSelection() {
+    TdxVisualObject* o = FSelected;
+    const TdxMatrix p = FCanvas->GetProjectionMatrix();
+    const float k = p(0, 0) * p(1, 1);
+    const float r = dxVectorLength(dxVectorSubtract(o->AbsolutePosition(), FCanvas->Camera()->AbsolutePosition())) / k;
+    if (o->Projection() == dxProjectionScreen) {
+        dxDesignHandleOffset = 10;
+        dxDesignHandleSize = 3;
+        FCanvas->SetRenderState(rsScreenMatrix);
+    } else {
+        dxDesignHandleOffset = 1.8f;
+        dxDesignHandleSize = r * 0.14f * 0.18f;
+        FCanvas->SetRenderState(rsCameraMatrix);
+    }
+    const float hs = dxDesignHandleSize, d = dxDesignHandleOffset;
+    const float w = o->Width(), h = o->Height(), dp = o->Depth();
+    FCanvas->SetMatrix(o->GetAbsoluteMatrix());
+    FCanvas->SetRenderState(rsZWriteOn);
+    TdxMaterial m;
+    m.SetLighting(false);
+    const auto colour = [&](uint32_t c) {
+        m.SetDiffuseColor(c);
+        FCanvas->SetMaterial(&m);
+    };
+    const auto box = [&](const TdxVector& centre, const TdxVector& size, uint32_t fill) {
+        colour(fill);
+        FCanvas->FillCube(centre, size, 1);
+        colour(0xAA000000);
+        FCanvas->DrawCube(centre, size, 1);
+    };
+    const uint32_t tracked = 0xFFFF5010;
+    colour(0xFF5B91DE);
+    FCanvas->DrawCube({0, 0, 0, 1}, {w, h, dp, 1}, 1);
+    if (o->ScaleHandles()) {
+        box({w / 2, -h / 2, dp / 2, 1}, {3 * hs, hs, 3 * hs, 1}, FTrackedHandle == dxHandleScaleA ? tracked : 0xFF5B91DE);
+        box({-w / 2, h / 2, dp / 2, 1}, {3 * hs, 3 * hs, hs, 1}, FTrackedHandle == dxHandleScaleB ? tracked : 0xFF5B91DE);
+    }
+    if (!o->RotateHandles()) return;
+    const auto rotation = [&](int handle, const TdxVector& from, const TdxVector& at, const TdxVector& size) {
+        const uint32_t c = FTrackedHandle == handle ? tracked : 0xFF5BDE91;
+        colour(c);
+        FCanvas->DrawLine(from, at, 1);
+        box(at, size, c);
+    };
+    rotation(dxHandleRotateZ, {0, -h / 2, 0, 1}, {0, -h / 2 - d, 0, 1}, {5 * hs, 1.5f * hs, 1.5f * hs, 1});
+    if (o->Projection() == dxProjectionScreen) return;
+    rotation(dxHandleRotateY, {w / 2, 0, 0, 1}, {w / 2 + d, 0, 0, 1}, {1.5f * hs, 1.5f * hs, 5 * hs, 1});
+    rotation(dxHandleRotateX, {0, 0, dp / 2, 1}, {0, 0, dp / 2 + d, 1}, {1.5f * hs, 5 * hs, 1.5f * hs, 1});
+}
+
+TvxPoint TdxScene::ProjectToClient(const TdxVector& World, uint8_t AProjection) {
+    const TdxMatrix m = AProjection == dxProjectionScreen
+                            ? FCanvas->GetScreenMatrix()
+                            : dxMatrixMultiply(FCanvas->CameraMatrix(), FCanvas->GetProjectionMatrix());
+    // The whole row-vector product, W included: the perspective divide needs it.
+    float c[4];
+    for (int i = 0; i < 4; ++i)
+        c[i] = World.X * m.M[0].V(i) + World.Y * m.M[1].V(i) + World.Z * m.M[2].V(i) + World.W * m.M[3].V(i);
+    const float w = c[3] != 0 ? c[3] : 1;
+    return {(c[0] / w + 1) * float(FCanvas->Width()) / 2, (1 - c[1] / w) * float(FCanvas->Height()) / 2};
+}
+
+bool TdxScene::ObjectPicture(TdxVisualObject* AObject, lcl::TRect& Rect, std::vector<uint32_t>& Pixels) {
+    Pixels.clear();
+    uint32_t* bits = FCanvas ? FCanvas->BufferBits() : nullptr;
+    if (!bits || !AObject) return false;
+    const TdxMatrix a = AObject->GetAbsoluteMatrix();
+    const float w = AObject->Width() / 2, h = AObject->Height() / 2, d = AObject->Depth() / 2;
+    float left = 1e30f, top = 1e30f, right = -1e30f, bottom = -1e30f;
+    for (int i = 0; i < 8; ++i) {
+        const TdxVector corner{i & 1 ? w : -w, i & 2 ? h : -h, i & 4 ? d : -d, 1};
+        const TvxPoint p = ProjectToClient(dxVectorTransform(corner, a), AObject->Projection());
+        left = std::min(left, p.X);
+        top = std::min(top, p.Y);
+        right = std::max(right, p.X);
+        bottom = std::max(bottom, p.Y);
+    }
+    const int cw = FCanvas->Width(), ch = FCanvas->Height();
+    Rect.Left = std::clamp(int(std::floor(left)), 0, cw);
+    Rect.Top = std::clamp(int(std::floor(top)), 0, ch);
+    Rect.Right = std::clamp(int(std::ceil(right)), 0, cw);
+    Rect.Bottom = std::clamp(int(std::ceil(bottom)), 0, ch);
+    if (Rect.Right <= Rect.Left || Rect.Bottom <= Rect.Top) return false;
+    for (int y = Rect.Top; y < Rect.Bottom; ++y) {
+        const uint32_t* row = bits + size_t(y) * size_t(cw);
+        Pixels.insert(Pixels.end(), row + Rect.Left, row + Rect.Right);
+    }
+    return true;
+}
+
+void TdxScene::DoStartDrag(TDragObject*& DragObject) {
+    TCustomControl::DoStartDrag(DragObject);
+    lcl::TRect rect;
+    std::vector<uint32_t> pixels;
+    if (!FDragged || !ObjectPicture(FDragged, rect, pixels)) return;
+    if (!DragObject) DragObject = Create<TDragObject>(this);
+    const lcl::TPoint at = ScreenToClient(GetCursorPos());
+    DragObject->SetDragImage(pixels.data(), rect.Right - rect.Left, rect.Bottom - rect.Top, at.X - rect.Left,
+                             at.Y - rect.Top);
+}
+
 void TdxScene::Paint(cairo_t* cr, const lcl::TRect& Rect) {
     (void)Rect;
-    Render();
+    if (!FPaintBypass) Render();
+    // The after-frame handler takes the picture of a transparent scene in place of the window.
+    if (FAfterFrame && FTransparency && !FDesigning && GetParentForm(this) == Parent()) return;
     uint32_t* bits = FCanvas ? FCanvas->BufferBits() : nullptr;
     if (!bits) return;
     // The off-screen picture (premultiplied ARGB, rows from the top) onto the window.

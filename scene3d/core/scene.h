@@ -8,7 +8,9 @@
 // window with Cairo.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/lcl/controls.h"
@@ -20,12 +22,16 @@ namespace zf {
 
 class TdxCamera;
 class TdxDummy;
+class TPopupMenu;
+class TStream;
 
 class TdxScene : public TCustomControl, public IdxScene {
     ZF_CLASS(TdxScene, TCustomControl)
 public:
     explicit TdxScene(TComponent* AOwner = nullptr);
     ~TdxScene() override;
+    // The owner hands on its design state only once the scene is made: design mode is taken then.
+    void AfterConstruction() override;
     void BeforeDestruction() override;
     void Loaded() override;
 
@@ -50,6 +56,17 @@ public:
     void Paint(cairo_t* cr, const lcl::TRect& Rect) override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     int Frames() const { return FFrames; }
+    // While locked, no frame is drawn and repaint requests are dropped (for code that changes much at once).
+    bool RenderLocked() const { return FRenderLock; }
+    void SetRenderLocked(bool Value) { FRenderLock = Value; }
+    // While set, the window's own painting shows the last picture without drawing a new frame.
+    bool PaintBypass() const { return FPaintBypass; }
+    void SetPaintBypass(bool Value) { FPaintBypass = Value; }
+    // Called with the scene after every frame; while assigned it takes the picture in place of the
+    // transparent output and a click no longer focuses the window.
+    using TAfterFrameProc = std::function<void(TdxScene* Scene)>;
+    const TAfterFrameProc& AfterFrame() const { return FAfterFrame; }
+    void SetAfterFrame(TAfterFrameProc Value) { FAfterFrame = std::move(Value); }
 
     // --- properties ---
     TdxCamera* Camera() const { return FCamera; }
@@ -79,6 +96,42 @@ public:
     void SetActiveControl(TdxVisualObject* Value);
     TdxVisualObject* Hovered() const { return FHovered; }
 
+    // --- design settings (stored with the scene) ---
+    TdxVisualObject* Selected() const { return FSelected; }
+    void SetSelected(TdxVisualObject* Value);
+    bool DesignSnapToGrid() const { return FDesignSnapToGrid; }
+    void SetDesignSnapToGrid(bool Value) { FDesignSnapToGrid = Value; }
+    bool DesignSnapToLines() const { return FDesignSnapToLines; }
+    void SetDesignSnapToLines(bool Value) { FDesignSnapToLines = Value; }
+    bool DesignSnapGridShow() const { return FDesignSnapGridShow; }
+    // Shows or hides the design grid.
+    void SetDesignSnapGridShow(bool Value);
+    bool DesignShowHint() const { return FDesignShowHint; }
+    void SetDesignShowHint(bool Value);
+    float DesignGridStep() const { return FDesignGridStep; }
+    void SetDesignGridStep(float Value) { FDesignGridStep = Value; }
+    // V truncated toward zero to a multiple of the grid step while snapping to the grid, else V.
+    float SnapToGrid(float V) const;
+    // --- the design editor (scene_design.cpp) ---
+    // A new object of a registered 3D class under the selection (or as the first root).
+    void InsertObject(const std::string& ClassName);
+    // The context menu at the pointer, built on first use.
+    void OpenDesignPopup();
+    TPopupMenu* DesignPopup() const { return FDesignPopup; }
+    // The selection's component text to the clipboard, and back as a new child of the selection; false
+    // with nothing selected or no object in the clipboard.
+    bool CopyToClipboard();
+    bool PasteFromClipboard();
+    // A stored object (the clipboard's text) read under the selection, or the root; false when the file
+    // holds no readable object.
+    bool LoadObjectFromFile(const std::string& FileName);
+    bool DesignMoving() const { return FMoveTracking; }
+    int TrackedHandle() const { return FTrackedHandle; }
+    const std::vector<TdxVisualObject*>& MultiSelection() const { return FMultiSelection; }
+    TdxDummy* DesignPivot() const { return FDesignPivot; }
+    TdxDummy* DesignTilt() const { return FDesignTilt; }
+    TdxVisualObject* DesignGrid() const { return FDesignGrid; }
+
     // --- IdxScene ---
     void AddRoot(TdxObject* AObject) override { AddObject(AObject); }
     void RemoveRoot(TdxObject* AObject) override { RemoveObject(AObject); }
@@ -99,10 +152,19 @@ public:
     // under the pointer (their DragOver and DragDrop get it as Source); false when the button came up first.
     bool BeginDragObject(TdxVisualObject* AObject) override;
     TdxVisualObject* DraggedObject() const { return FDragged; }
+    // The same for a 2D object inside a layer (its automatic drag): 3D objects under the pointer get it as
+    // Source.
+    bool BeginDragVectorObject(TvxVisualObject* AObject);
+    TvxVisualObject* DraggedVectorObject() const { return FDraggedVector; }
     void DoEndDrag(TObject* Target, int X, int Y) override;
     TdxCamera* DesignCamera() const override { return FDesignCamera; }
     void SetDesignCamera(TdxCamera* ACamera) override { FDesignCamera = ACamera; }
     TvxPoint SceneToScreen(const TvxPoint& APoint) const override;
+    TvxPoint ScreenToScene(const TvxPoint& APoint) const override;
+    TvxPoint ViewSize() const override { return {float(Width()), float(Height())}; }
+    bool AllowWindowDrag() const override { return FAllowDrag; }
+    bool BeginWindowDrag() override { return BeginDrag(); }
+    bool BeginWindowResize() override { return BeginResize(); }
 
     // --- input (scene_input.cpp) ---
     // The object under a client point, or nullptr; a miss at run time lands on Root.
@@ -128,15 +190,28 @@ public:
     // holds the mouse for it.
     bool BeginDrag();
     bool WindowDragging() const { return FWindowDrag; }
+    // Starts resizing the host form with the mouse (a size grip): moves of the pointer grow or shrink it
+    // until the release; true when the scene holds the mouse for it.
+    bool BeginResize();
+    bool WindowResizing() const { return FWindowResize; }
+    // The picture of an object as drawn in the last frame: the client rectangle its box covers, clipped
+    // to the canvas, and its pixels (premultiplied ARGB, top row first); false without a picture.
+    bool ObjectPicture(TdxVisualObject* AObject, lcl::TRect& Rect, std::vector<uint32_t>& Pixels);
     // The object that currently receives drag-over calls.
     TdxVisualObject* DragTarget() const { return FDragTarget; }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void DefineProperties(TFiler* Filer) override;
     void CreateWnd() override;
     void DestroyWnd() override;
+    // A drag of an object shows the object's picture under the pointer.
+    void DoStartDrag(TDragObject*& DragObject) override;
 
 private:
+    // The platform's shift state and buttons as the objects know them.
+    static TShiftState ObjectShiftOf(lcl::TShiftState Shift);
+    static TMouseButton ObjectButtonOf(lcl::TMouseButton Button);
     // The ray and local point of a client point for the object that receives it.
     void Locate(TdxVisualObject* O, float X, float Y, TdxPoint& Local, TdxVector& RayPos, TdxVector& RayDir);
     // The drop target under a client point and the drag object of a source.
@@ -145,6 +220,20 @@ private:
     void Hover(TdxVisualObject* O);
     // The navigation help a design-mode frame shows in its top left corner.
     void DrawDesignHints();
+    // The box, scale and rotation handles around the selected object.
+    void DrawSelection();
+    // The design editor's press, move, release and wheel.
+    void DesignMouseDown(lcl::TMouseButton Button, lcl::TShiftState Shift, int X, int Y);
+    void DesignMouseMove(lcl::TShiftState Shift, int X, int Y);
+    void DesignMouseUp(lcl::TMouseButton Button, lcl::TShiftState Shift, int X, int Y);
+    // Makes Value the selection: the old and the new one repaint, the new one hears of it.
+    void Select(TdxVisualObject* Value);
+    // The ray through a client point for an object's projection, in absolute space.
+    void AbsoluteRay(float X, float Y, uint8_t AProjection, TdxVector& RayPos, TdxVector& RayDir);
+    // An object read from its component text gets its place under the selection (or the root).
+    void PlaceNewObject(TdxObject* AObject, bool AllowRoot);
+    // Where a point of the world falls on the canvas, in client pixels.
+    TvxPoint ProjectToClient(const TdxVector& World, uint8_t AProjection);
 
     std::vector<TdxObject*> FRoots;
     TdxCanvas* FCanvas = nullptr;
@@ -152,21 +241,42 @@ private:
     TdxCamera* FCamera = nullptr;
     TdxCamera* FDesignCamera = nullptr;
     TdxDummy* FDesignPivot = nullptr;
+    TdxDummy* FDesignTilt = nullptr;
+    TdxVisualObject* FDesignGrid = nullptr;
+    TdxVisualObject* FSelected = nullptr;
     TdxVisualObject* FCaptured = nullptr;
     TdxVisualObject* FHovered = nullptr;
     TdxVisualObject* FFocused = nullptr;
     TdxVisualObject* FActiveControl = nullptr;
     TdxVisualObject* FDragTarget = nullptr;
     TdxVisualObject* FDragged = nullptr;
+    TvxVisualObject* FDraggedVector = nullptr;
+    // The drag of an object starts once the pointer has left the threshold; false when the button came up.
+    bool StartObjectDrag();
     TvxPoint FMousePoint{};
     TShiftState FLastKeyShift;
     uint32_t FFillColor = 0xFF303030, FAmbientColor = 0xFF202020;
     bool FLighting = true, FUsingDesignCamera = true, FTransparency = false, FRealTime = false;
     bool FInvisibleAtRuntime = false, FAllowDrag = false, FDesigning = false, FRendering = false;
     bool FDestroying = false;
-    bool FWindowDrag = false;
+    bool FWindowDrag = false, FWindowResize = false;
+    bool FRenderLock = false, FPaintBypass = false;
+    bool FDesignSnapToGrid = false, FDesignSnapToLines = true, FDesignSnapGridShow = true, FDesignShowHint = true;
+    float FDesignGridStep = 0.25f;
+    // The tracked handle while one is dragged in design mode (none: -1).
+    int FTrackedHandle = -1;
+    // The host form's size when a resize started.
+    int FResizeWidth = 0, FResizeHeight = 0;
+    TAfterFrameProc FAfterFrame;
     // The press point of a window drag (client pixels).
     TvxPoint FPressPoint{};
+    // The point as received, and the previous snapped point (FMousePoint is the current snapped one).
+    TvxPoint FRawPoint{}, FPrevPoint{};
+    bool FMoveTracking = false;
+    std::vector<TdxVisualObject*> FMultiSelection;
+    TPopupMenu* FDesignPopup = nullptr;
+    // Where the design menu opened (client pixels); (-1, -1) after use.
+    TvxPoint FPopupPoint{-1, -1};
     TdxQuality FQuality = dxLowQuality;
     int FRealTimeSleep = 0;
     float FLastTick = 0;
@@ -175,5 +285,19 @@ private:
 
 // Live scenes; the window of the last one going frees the animation timer.
 extern int dxSceneCount;
+
+// The object stored as component text in a stream (a registered 3D class), owned by AOwner; nullptr when
+// the text holds none or cannot be read.
+TdxObject* dxCreateObjectFromStream(TComponent* AOwner, TStream* AStream);
+
+// Makes the grid a scene shows in design mode (the shapes' start sets it); nullptr: scenes have no grid.
+using TdxDesignGridFactory = TdxVisualObject* (*)(TComponent* AOwner);
+extern TdxDesignGridFactory dxDesignGridFactory;
+
+// The handle metrics of the last frame that drew handles: the handle size and the rotation handles' offset.
+extern float dxDesignHandleSize, dxDesignHandleOffset;
+
+// The tracked-handle numbers (which handle is drawn in the tracking colour).
+enum TdxDesignHandle { dxHandleScaleA, dxHandleScaleB, dxHandleRotateX, dxHandleRotateY, dxHandleRotateZ };
 
 } // namespace zf

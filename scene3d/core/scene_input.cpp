@@ -7,26 +7,25 @@
 #include "platform/lcl/dragdrop.h"
 #include "platform/lcl/forms.h"
 #include "rtl/utf8.h"
+#include "scene3d/core/camera.h"
 #include "scene3d/core/scene.h"
+#include "vector/core/scene_interface.h"
+#include "vector/scene/object.h"
 
 namespace zf {
 
-namespace {
-
 // The first seven shift items of the platform match the objects' ones.
-TShiftState ObjectShiftOf(lcl::TShiftState Shift) {
+TShiftState TdxScene::ObjectShiftOf(lcl::TShiftState Shift) {
     return TShiftState::FromBits(Shift.ToBits() & 0x7F);
 }
 
-TMouseButton ObjectButtonOf(lcl::TMouseButton Button) {
+TMouseButton TdxScene::ObjectButtonOf(lcl::TMouseButton Button) {
     switch (Button) {
     case lcl::mbRight: return mbRight;
     case lcl::mbMiddle: return mbMiddle;
     default: return mbLeft;
     }
 }
-
-} // namespace
 
 TdxVisualObject* TdxScene::ObjectByPoint(float X, float Y) {
     TdxVisualObject* root = Root();
@@ -56,23 +55,38 @@ void TdxScene::Locate(TdxVisualObject* O, float X, float Y, TdxPoint& Local, Tdx
 void TdxScene::MouseDown(lcl::TMouseButton Button, lcl::TShiftState Shift, int X, int Y) {
     TCustomControl::MouseDown(Button, Shift, X, Y);
     if (!FCanvas) return;
-    if (!FDesigning && HandleAllocated()) SetFocus();
-    FMousePoint = {float(X), float(Y)};
-    if (FDesigning) return;
+    if (!FDesigning && !FAfterFrame && HandleAllocated()) SetFocus();
+    FRawPoint = {float(X), float(Y)};
+    FMousePoint = FPrevPoint = {SnapToGrid(float(X)), SnapToGrid(float(Y))};
+    if (FDesigning) {
+        DesignMouseDown(Button, Shift, X, Y);
+        return;
+    }
     if (TdxVisualObject* o = ObjectByPoint(float(X), float(Y))) {
         TdxPoint local;
         TdxVector pos, dir;
         Locate(o, float(X), float(Y), local, pos, dir);
         o->MouseDown(ObjectButtonOf(Button), ObjectShiftOf(Shift), local.X, local.Y, pos, dir);
     } else if (FAllowDrag && Button == lcl::mbLeft) {
-        FPressPoint = {float(X), float(Y)};
         BeginDrag();
     }
 }
 
 bool TdxScene::BeginDrag() {
     if (!GetParentForm(this)) return false;
+    // The press point, whoever asks for the drag (the scene itself or a layer's title bar).
+    FPressPoint = FRawPoint;
     FWindowDrag = true;
+    SetMouseCapture(true);
+    return true;
+}
+
+bool TdxScene::BeginResize() {
+    TCustomForm* form = GetParentForm(this);
+    if (!form) return false;
+    FWindowResize = true;
+    FResizeWidth = form->Width();
+    FResizeHeight = form->Height();
     SetMouseCapture(true);
     return true;
 }
@@ -104,8 +118,23 @@ void TdxScene::MouseMove(lcl::TShiftState Shift, int X, int Y) {
         }
         return;
     }
-    FMousePoint = {float(X), float(Y)};
-    if (FDesigning) return;
+    if (FWindowResize) {
+        // The form grows by what the pointer moved since the last move. Both points are the scene's, which
+        // stays in place while the form's size changes: a scene away from the form's corner does not jump.
+        if (TCustomForm* form = GetParentForm(this)) {
+            FResizeWidth += int(std::trunc(float(X) - FRawPoint.X));
+            FResizeHeight += int(std::trunc(float(Y) - FRawPoint.Y));
+            form->SetBounds(form->Left(), form->Top(), FResizeWidth, FResizeHeight);
+        }
+        FRawPoint = {float(X), float(Y)};
+        return;
+    }
+    FMousePoint = {SnapToGrid(float(X)), SnapToGrid(float(Y))};
+    FRawPoint = {float(X), float(Y)};
+    if (FDesigning) {
+        DesignMouseMove(Shift, X, Y);
+        return;
+    }
     TdxPoint local;
     TdxVector pos, dir;
     if (FCaptured) {
@@ -119,17 +148,21 @@ void TdxScene::MouseMove(lcl::TShiftState Shift, int X, int Y) {
         Locate(o, float(X), float(Y), local, pos, dir);
         o->MouseMove(ObjectShiftOf(Shift), local.X, local.Y, 0, 0, pos, dir);
     }
+    FPrevPoint = FMousePoint;
 }
 
 void TdxScene::MouseUp(lcl::TMouseButton Button, lcl::TShiftState Shift, int X, int Y) {
     TCustomControl::MouseUp(Button, Shift, X, Y);
     if (!FCanvas) return;
-    if (FWindowDrag) {
-        FWindowDrag = false;
+    if (FWindowDrag || FWindowResize) {
+        FWindowDrag = FWindowResize = false;
         SetMouseCapture(false);
         return;
     }
-    if (FDesigning) return;
+    if (FDesigning) {
+        DesignMouseUp(Button, Shift, X, Y);
+        return;
+    }
     TdxVisualObject* o = FCaptured ? FCaptured : ObjectByPoint(float(X), float(Y));
     if (!o) return;
     TdxPoint local;
@@ -140,7 +173,12 @@ void TdxScene::MouseUp(lcl::TMouseButton Button, lcl::TShiftState Shift, int X, 
 
 bool TdxScene::DoMouseWheel(lcl::TShiftState Shift, int WheelDelta, lcl::TPoint MousePos) {
     bool handled = TCustomControl::DoMouseWheel(Shift, WheelDelta, MousePos);
-    if (!FCanvas || FDesigning) return handled;
+    if (!FCanvas) return handled;
+    if (FDesigning) {
+        // One unit toward the pivot per notch forward.
+        if (FDesignCamera) FDesignCamera->Position()->SetY(FDesignCamera->Position()->Y() + float(WheelDelta) / 120);
+        return handled;
+    }
     if (FCaptured) {
         FCaptured->MouseWheel(ObjectShiftOf(Shift), WheelDelta, handled);
         return handled;
@@ -161,7 +199,14 @@ bool TdxScene::HintShow(lcl::TPoint CursorPos, std::string& HintStr, lcl::TRect&
     HintStr.clear();
     if (!FCanvas) return false;
     TdxVisualObject* o = ObjectByPoint(float(CursorPos.X), float(CursorPos.Y));
-    if (!o || !o->ShowHint() || o->ShowCustomHint()) return false;
+    if (!o || !o->ShowHint()) return false;
+    std::string custom;
+    TvxRect area{};
+    if (o->ShowCustomHint({float(CursorPos.X), float(CursorPos.Y)}, custom, area)) {
+        HintStr = custom;
+        CursorRect = {int(area.Left), int(area.Top), int(area.Right), int(area.Bottom)};
+        return !HintStr.empty();
+    }
     HintStr = o->Hint();
     CursorRect = {CursorPos.X - 10, CursorPos.Y - 10, CursorPos.X + 10, CursorPos.Y + 10};
     return !HintStr.empty();
@@ -216,21 +261,38 @@ void TdxScene::ProcessKeyDown(uint16_t& Key, char32_t& KeyChar, TShiftState Shif
 }
 
 void TdxScene::ProcessKeyUp(uint16_t& Key, char32_t& KeyChar, TShiftState Shift) {
+    if (FDesigning && Key == 46 && FSelected) {
+        TdxVisualObject* gone = FSelected;
+        SetSelected(nullptr);
+        gone->Free();
+    }
     if (FFocused) FFocused->KeyUp(Key, KeyChar, Shift);
 }
 
 void TdxScene::TabNavigate(bool Backward) {
     TdxVisualObject* root = Root();
     if (!root) return;
-    std::vector<TdxVisualObject*> list;
+    std::vector<TObject*> list;
     root->AddVisibleToList(list);
     const int n = static_cast<int>(list.size());
-    const auto it = std::find(list.begin(), list.end(), FFocused);
-    const int current = FFocused && it != list.end() ? static_cast<int>(it - list.begin()) : -1;
+    // Inside a layer that hosts a 2D scene, the place is that of the layer's focused 2D object.
+    TObject* focused = FFocused;
+    if (auto* host = dynamic_cast<IvxScene*>(FFocused)) focused = host->GetFocused();
+    const auto it = focused ? std::find(list.begin(), list.end(), focused) : list.end();
+    const int current = it != list.end() ? static_cast<int>(it - list.begin()) : -1;
     const auto take = [&](int i) {
-        TdxVisualObject* o = list[static_cast<size_t>(i)];
-        if (!o->Visible() || !o->CanFocused() || o == FFocused) return false;
-        o->SetFocus();
+        TObject* entry = list[static_cast<size_t>(i)];
+        if (entry == focused) return false;
+        if (auto* o = dynamic_cast<TdxVisualObject*>(entry)) {
+            if (!o->Visible() || !o->CanFocused()) return false;
+            o->SetFocus();
+            return true;
+        }
+        auto* o2 = dynamic_cast<TvxVisualObject*>(entry);
+        if (!o2 || !o2->CheckParentVisible() || !o2->CanFocused() || !o2->Scene()) return false;
+        // The layer hosting it takes the 3D focus, the object the 2D focus.
+        if (auto* host = dynamic_cast<TdxVisualObject*>(o2->Scene()->GetComponent())) host->SetFocus();
+        o2->SetFocus();
         return true;
     };
     const auto search = [&](int from, int to, int step) {
@@ -268,7 +330,9 @@ TdxDragObject TdxScene::MakeDragObject(TObject* Source) const {
             data.Data = Variant(external->Text);
         return data;
     }
-    data.Source = Source == this && FDragged ? static_cast<TObject*>(FDragged) : Source;
+    data.Source = Source;
+    if (Source == this && FDragged) data.Source = FDragged;
+    if (Source == this && FDraggedVector) data.Source = FDraggedVector;
     return data;
 }
 
@@ -300,7 +364,8 @@ void TdxScene::DragOver(TObject* Source, int X, int Y, TDragState State, bool& A
         }
     }
     if (FDragTarget) {
-        Accept = true;
+        // The target decides (its OnDragOver accepts).
+        Accept = false;
         FDragTarget->DragOver(data, FDragTarget->AbsoluteToLocal({float(X), float(Y), 0}), Accept);
     }
 }

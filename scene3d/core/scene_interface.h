@@ -51,6 +51,15 @@ public:
     virtual void SetDesignCamera(TdxCamera* ACamera) = 0;
     // A point of the scene control's pixels on the screen.
     virtual TvxPoint SceneToScreen(const TvxPoint& APoint) const = 0;
+    // A point of the screen in the scene control's pixels.
+    virtual TvxPoint ScreenToScene(const TvxPoint& APoint) const = 0;
+    // The scene control's size in pixels.
+    virtual TvxPoint ViewSize() const = 0;
+    // Moving and resizing the host window with the mouse (layers ask for it from their title bars and size
+    // grips); true when the scene holds the mouse for it.
+    virtual bool AllowWindowDrag() const = 0;
+    virtual bool BeginWindowDrag() = 0;
+    virtual bool BeginWindowResize() = 0;
 
 protected:
     ~IdxScene() = default;

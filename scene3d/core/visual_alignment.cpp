@@ -41,12 +41,20 @@ void TdxVisualObject::Realign() {
     }
     if (FChildren.empty()) return;
     const bool designing = IsDesigning();
-    bool anyAligned = false;
+    bool anyAligned = false, anyLayer = false;
     for (TdxObject* child : FChildren)
-        if (auto* visual = dynamic_cast<TdxVisualObject*>(child); visual && visual->FAlign != dxNone) anyAligned = true;
-    if (!anyAligned) return;
+        if (auto* visual = dynamic_cast<TdxVisualObject*>(child)) {
+            anyAligned = anyAligned || visual->FAlign != dxNone;
+            anyLayer = anyLayer || visual->LayerAlign() != dxLayerNone;
+        }
+    if (!anyAligned && !anyLayer) return;
     FRealigning = true;
     try {
+        if (anyLayer) AlignLayers();
+        if (!anyAligned) {
+            FRealigning = false;
+            return;
+        }
         TFreeBox box{-FWidth / 2, -FHeight / 2, -FDepth / 2, FWidth / 2, FHeight / 2, FDepth / 2};
         for (TdxAlign kind : kPasses) {
             std::vector<TdxVisualObject*> list;
@@ -164,6 +172,100 @@ void TdxVisualObject::AlignChild(TdxVisualObject* Child, TdxAlign Kind, TFreeBox
         break;
     default:
         break;
+    }
+}
+
+// --- layers -----------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr TdxLayerAlign kLayerPasses[] = {dxLayerMostTop, dxLayerMostBottom, dxLayerMostLeft, dxLayerMostRight,
+                                          dxLayerTop,     dxLayerBottom,     dxLayerLeft,     dxLayerRight,
+                                          dxLayerClient,  dxLayerCenter,     dxLayerContents};
+
+bool IsTopKind(TdxLayerAlign k) { return k == dxLayerTop || k == dxLayerMostTop; }
+bool IsBottomKind(TdxLayerAlign k) { return k == dxLayerBottom || k == dxLayerMostBottom; }
+bool IsLeftKind(TdxLayerAlign k) { return k == dxLayerLeft || k == dxLayerMostLeft; }
+bool IsRightKind(TdxLayerAlign k) { return k == dxLayerRight || k == dxLayerMostRight; }
+
+} // namespace
+
+void TdxVisualObject::AlignLayers() {
+    if (!Scene()) return;
+    // The frame: a parent layer's own box, else the scene's pixels.
+    float frameL = 0, frameT = 0, frameR = 0, frameB = 0;
+    if (IsLayer()) {
+        frameL = -FWidth / 2;
+        frameT = -FHeight / 2;
+        frameR = FWidth / 2;
+        frameB = FHeight / 2;
+    } else {
+        const TvxPoint view = Scene()->ViewSize();
+        frameR = view.X;
+        frameB = view.Y;
+    }
+    float L = frameL, T = frameT, R = frameR, B = frameB;
+    const bool designing = IsDesigning();
+    for (TdxLayerAlign kind : kLayerPasses) {
+        std::vector<TdxVisualObject*> list;
+        for (TdxObject* child : FChildren) {
+            auto* c = dynamic_cast<TdxVisualObject*>(child);
+            if (!c || c->LayerAlign() != kind || c->FProjection != dxProjectionScreen || !(c->FVisible || designing))
+                continue;
+            // Equal top or left edges keep the children's order; equal right or bottom edges reverse it.
+            const auto before = [&](TdxVisualObject* o) {
+                const float ox = o->FPosition->X(), oy = o->FPosition->Y();
+                const float cx = c->FPosition->X(), cy = c->FPosition->Y();
+                if (IsTopKind(kind)) return oy - o->FHeight / 2 > cy - c->FHeight / 2;
+                if (IsLeftKind(kind)) return ox - o->FWidth / 2 > cx - c->FWidth / 2;
+                if (IsRightKind(kind)) return ox + o->FWidth / 2 <= cx + c->FWidth / 2;
+                if (IsBottomKind(kind)) return oy + o->FHeight / 2 <= cy + c->FHeight / 2;
+                return false;
+            };
+            list.insert(std::find_if(list.begin(), list.end(), before), c);
+        }
+        for (TdxVisualObject* c : list) {
+            float w = R - L, h = B - T;
+            if (w < 0 || IsLeftKind(kind) || IsRightKind(kind)) w = c->FWidth;
+            if (h < 0 || IsTopKind(kind) || IsBottomKind(kind)) h = c->FHeight;
+            float x = L, y = T;
+            if (IsTopKind(kind)) T += h;
+            else if (IsBottomKind(kind)) {
+                y = B - h;
+                B -= h;
+            } else if (IsLeftKind(kind))
+                L += w;
+            else if (IsRightKind(kind)) {
+                x = R - w;
+                R -= w;
+            } else if (kind == dxLayerCenter) {
+                x = L + (w - c->FWidth) / 2;
+                y = T + (h - c->FHeight) / 2;
+                w = c->FWidth;
+                h = c->FHeight;
+            } else if (kind == dxLayerContents) {
+                // The whole frame from its own corner: inside a parent layer too it covers the parent.
+                x = frameL;
+                y = frameT;
+                w = frameR - frameL;
+                h = frameB - frameT;
+            }
+            if (w != c->FWidth || h != c->FHeight) {
+                c->SetWidth(w);
+                c->SetHeight(h);
+            }
+            c->FPosition->SetPointNoChange({x + w / 2, y + h / 2, c->FPosition->Z()});
+            c->MatrixChanged(c);
+            // A layer that kept another size gives back or takes the difference.
+            if (IsTopKind(kind)) T -= h - c->FHeight;
+            else if (IsBottomKind(kind)) B += h - c->FHeight;
+            else if (IsLeftKind(kind)) L -= w - c->FWidth;
+            else if (IsRightKind(kind)) R += w - c->FWidth;
+            else if (kind == dxLayerClient) {
+                R += w - c->FWidth;
+                B += h - c->FHeight;
+            }
+        }
     }
 }
 

@@ -199,7 +199,7 @@ void TdxVisualObject::ReleaseCapture() {
     if (FScene && FScene->Captured() == this) FScene->SetCaptured(nullptr);
 }
 
-void TdxVisualObject::AddVisibleToList(std::vector<TdxVisualObject*>& AList) {
+void TdxVisualObject::AddVisibleToList(std::vector<TObject*>& AList) {
     if (!FVisible) return;
     AList.push_back(this);
     for (TdxObject* child : FChildren)

@@ -33,6 +33,15 @@ ZF_ENUM_NAMES(TdxAlign, "dxNone", "dxScale", "dxContents", "dxTopLeft", "dxTopRi
 enum TdxDragMode { dxDragManual, dxDragAutomatic };
 ZF_ENUM_NAMES(TdxDragMode, "dxDragManual", "dxDragAutomatic")
 
+// Where a flat layer goes in its parent's layout (screen projection only).
+enum TdxLayerAlign : uint8_t {
+    dxLayerNone, dxLayerTop, dxLayerLeft, dxLayerRight, dxLayerBottom, dxLayerMostTop, dxLayerMostBottom,
+    dxLayerMostLeft, dxLayerMostRight, dxLayerClient, dxLayerCenter, dxLayerContents
+};
+ZF_ENUM_NAMES(TdxLayerAlign, "dxLayerNone", "dxLayerTop", "dxLayerLeft", "dxLayerRight", "dxLayerBottom",
+              "dxLayerMostTop", "dxLayerMostBottom", "dxLayerMostLeft", "dxLayerMostRight", "dxLayerClient",
+              "dxLayerCenter", "dxLayerContents")
+
 // What a drag carries to 3D objects: the dragged object, or file names (whole, however long), or a value.
 struct TdxDragObject {
     TObject* Source = nullptr;
@@ -195,6 +204,10 @@ public:
 
     // --- alignment (visual_alignment.cpp) ---
     virtual void Realign();
+    // Layers place themselves in their parent's layout by this; other objects never do.
+    virtual TdxLayerAlign LayerAlign() const { return dxLayerNone; }
+    // A layer frames the layers aligned inside it by its own box; other parents by the scene's pixels.
+    virtual bool IsLayer() const { return false; }
 
     // --- picking and input (visual_input.cpp) ---
     // The nearest hit object of the subtree with that projection; Distance is lowered to its distance.
@@ -225,12 +238,17 @@ public:
     virtual void DragDrop(const TdxDragObject& Data, const TdxPoint& Point);
     virtual void DragLeave();
     virtual void DragEnd();
-    // False: the scene shows Hint itself.
-    virtual bool ShowCustomHint() { return false; }
+    // The hint under the pointer (client pixels): true when the object filled Hint and CursorRect itself;
+    // false: the scene shows Hint around the pointer.
+    virtual bool ShowCustomHint(const TvxPoint& CursorPos, std::string& AHint, TvxRect& CursorRect) {
+        (void)CursorPos, (void)AHint, (void)CursorRect;
+        return false;
+    }
     virtual void DesignSelect() {}
     virtual void DesignClick() {}
-    // Visible objects of the subtree in tree order (the scene's tab order).
-    virtual void AddVisibleToList(std::vector<TdxVisualObject*>& AList);
+    // Visible objects of the subtree in tree order (the scene's tab order): 3D objects, and the 2D objects
+    // of layers that host 2D scenes.
+    virtual void AddVisibleToList(std::vector<TObject*>& AList);
     void SetFocus();
     void Capture();
     void ReleaseCapture();
@@ -272,6 +290,8 @@ protected:
         float Left, Top, Near, Right, Bottom, Far;
     };
     void AlignChild(TdxVisualObject* Child, TdxAlign Kind, TFreeBox& Box);
+    // Places the screen-projected child layers that have a LayerAlign, in bands of the frame.
+    void AlignLayers();
     // The pick ray of one point, made once per projection for a whole walk of the tree.
     struct TPickRays {
         TvxPoint Point;

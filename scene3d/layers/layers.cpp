@@ -15,7 +15,9 @@ int Nearest(float V) {
     return int(std::nearbyint(V));
 }
 
-void AddQuad(TdxMeshData& AMesh, bool ACamera) {
+} // namespace
+
+void dxAddLayerQuad(TdxMeshData& AMesh, bool ACamera) {
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 2; ++col)
             AMesh.VertexBuffer.push_back(ACamera ? dxTexVertexNormal(col - 0.5f, 0, row - 0.5f, 0, -1, 0, float(col), float(1 - row))
@@ -23,8 +25,6 @@ void AddQuad(TdxMeshData& AMesh, bool ACamera) {
     AMesh.IndexBuffer = ACamera ? std::vector<uint16_t>{0, 2, 1, 2, 3, 1} : std::vector<uint16_t>{0, 1, 2, 2, 1, 3};
     if (ACamera) AMesh.CalcNormals();
 }
-
-} // namespace
 
 // --- TdxCustomLayer -----------------------------------------------------------------------------------
 
@@ -138,9 +138,9 @@ TdxCustomBufferLayer::TdxCustomBufferLayer(TComponent* AOwner) : TdxCustomLayer(
     SetDepth(3);
     SetHeight(1);
     FCameraMesh = new TdxMeshData;
-    AddQuad(*FCameraMesh, true);
+    dxAddLayerQuad(*FCameraMesh, true);
     FScreenMesh = new TdxMeshData;
-    AddQuad(*FScreenMesh, false);
+    dxAddLayerQuad(*FScreenMesh, false);
     FBuffer = new TdxBitmap(FBufferWidth, FBufferHeight);
     dxEnterBitmapRegistry(this);
     dxRenameInBitmapRegistry(this, Name());

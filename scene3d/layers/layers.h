@@ -15,23 +15,21 @@
 
 namespace zf {
 
-enum TdxLayerAlign : uint8_t {
-    dxLayerNone, dxLayerTop, dxLayerLeft, dxLayerRight, dxLayerBottom, dxLayerMostTop, dxLayerMostBottom,
-    dxLayerMostLeft, dxLayerMostRight, dxLayerClient, dxLayerCenter, dxLayerContents
-};
-ZF_ENUM_NAMES(TdxLayerAlign, "dxLayerNone", "dxLayerTop", "dxLayerLeft", "dxLayerRight", "dxLayerBottom",
-              "dxLayerMostTop", "dxLayerMostBottom", "dxLayerMostLeft", "dxLayerMostRight", "dxLayerClient",
-              "dxLayerCenter", "dxLayerContents")
 
 using TdxLayerMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TdxLayerMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+
+// The unit quad of a layer, centred on the origin: in the XZ plane for the camera (texture y up), else in the
+// XY plane (texture y down).
+void dxAddLayerQuad(TdxMeshData& AMesh, bool ACamera);
 
 class TdxCustomLayer : public TdxVisualObject {
     ZF_CLASS(TdxCustomLayer, TdxVisualObject)
 public:
     explicit TdxCustomLayer(TComponent* AOwner = nullptr);
 
-    TdxLayerAlign LayerAlign() const { return FLayerAlign; }
+    TdxLayerAlign LayerAlign() const override { return FLayerAlign; }
+    bool IsLayer() const override { return true; }
     // A new value realigns a visual parent.
     void SetLayerAlign(TdxLayerAlign Value);
     bool DisableLayerEvent() const { return FDisableLayerEvent; }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "scene3d/core/canvas.h"
+#include "scene3d/core/scene.h"
 #include "scene3d/core/scene_classes.h"
 #include "vector/core/font.h"
 #include "vector/core/geometry.h"
@@ -318,6 +319,15 @@ void TdxPath3D::Render() {
 }
 
 void dxShapesStart() {
+    // Scenes made from now on show a 50 x 50 grid in design mode.
+    dxDesignGridFactory = [](TComponent* AOwner) -> TdxVisualObject* {
+        auto* grid = Create<TdxGrid>(AOwner);
+        grid->SetWidth(50);
+        grid->SetHeight(50);
+        grid->SetMarks(1);
+        grid->SetFrequency(4);
+        return grid;
+    };
     RegisterClasses({TdxShape::StaticClass(), TdxShape3D::StaticClass()});
     RegisterSceneClasses("Shapes", {TdxPlane::StaticClass(), TdxCube::StaticClass(), TdxMesh::StaticClass(),
                                     TdxSphere::StaticClass(), TdxCylinder::StaticClass(), TdxRoundCube::StaticClass(),

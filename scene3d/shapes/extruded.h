@@ -153,7 +153,7 @@ private:
     TvxPathWrap FWrapMode = vxPathStretch;
 };
 
-// The start of the shape units: streaming and the designer's "Shapes" and "3D" lists.
+// The start of the shape units: streaming, the designer's "Shapes" and "3D" lists and the scenes' design grid.
 void dxShapesStart();
 
 } // namespace zf

@@ -182,11 +182,11 @@ TEST_F(DxPicking, FocusAndCapture) {
     b->SetFocus();
     EXPECT_FALSE(a->IsFocused());
     EXPECT_TRUE(b->IsFocused());
-    std::vector<TdxVisualObject*> tabs;
+    std::vector<TObject*> tabs;
     a->SetVisible(false);
     Root->AddVisibleToList(tabs);
-    EXPECT_EQ(std::count(tabs.begin(), tabs.end(), a), 0);
-    EXPECT_EQ(std::count(tabs.begin(), tabs.end(), b), 1);
+    EXPECT_EQ(std::count(tabs.begin(), tabs.end(), static_cast<TObject*>(a)), 0);
+    EXPECT_EQ(std::count(tabs.begin(), tabs.end(), static_cast<TObject*>(b)), 1);
 }
 
 TEST(DxCamera, DefaultsAndTargets) {

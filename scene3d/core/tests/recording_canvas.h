@@ -16,6 +16,8 @@ public:
         std::string What;
         TdxMatrix Matrix;
         uint32_t Diffuse;
+        // The centre and size (or start and end) of boxes and lines.
+        TdxVector A, B;
     };
 
     std::vector<TCall> Calls;
@@ -34,11 +36,11 @@ public:
     void Clear(uint32_t) override { Log("Clear"); }
     void CopyBufferToBits(uint32_t, uint32_t, void*) override {}
     void CopyToBits(void* ABits) override;
-    void DrawLine(const TdxVector&, const TdxVector&, float) override { Log("DrawLine"); }
-    void DrawRect(const TdxVector&, const TdxVector&, float) override { Log("DrawRect"); }
-    void DrawCube(const TdxVector&, const TdxVector&, float) override { Log("DrawCube"); }
-    void FillCube(const TdxVector&, const TdxVector&, float) override { Log("FillCube"); }
-    void FillMesh(const TdxVector&, const TdxVector&, TdxMeshData*, float) override { Log("FillMesh"); }
+    void DrawLine(const TdxVector& A, const TdxVector& B, float) override { Log("DrawLine", A, B); }
+    void DrawRect(const TdxVector& A, const TdxVector& B, float) override { Log("DrawRect", A, B); }
+    void DrawCube(const TdxVector& A, const TdxVector& B, float) override { Log("DrawCube", A, B); }
+    void FillCube(const TdxVector& A, const TdxVector& B, float) override { Log("FillCube", A, B); }
+    void FillMesh(const TdxVector& A, const TdxVector& B, TdxMeshData*, float) override { Log("FillMesh", A, B); }
     void FillTriangles(const std::vector<TdxColorTexVertexNormal>&, const std::vector<uint16_t>&, float) override {
         Log("FillTriangles");
     }
@@ -51,7 +53,9 @@ public:
     TvxPolygon LastPolygon;
 
 private:
-    void Log(const std::string& AWhat) { Calls.push_back({AWhat, CurrentMatrix(), Material()->DiffuseColor()}); }
+    void Log(const std::string& AWhat, const TdxVector& A = {}, const TdxVector& B = {}) {
+        Calls.push_back({AWhat, CurrentMatrix(), Material()->DiffuseColor(), A, B});
+    }
 };
 
 } // namespace zf

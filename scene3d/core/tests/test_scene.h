@@ -48,6 +48,17 @@ public:
     void SetDesignCamera(TdxCamera* ACamera) override { DesignCameraObject = ACamera; }
     // The scene's window stands at (1000, 2000) on the screen.
     TvxPoint SceneToScreen(const TvxPoint& APoint) const override { return {APoint.X + 1000, APoint.Y + 2000}; }
+    TvxPoint ScreenToScene(const TvxPoint& APoint) const override { return {APoint.X - 1000, APoint.Y - 2000}; }
+    TvxPoint ViewSize() const override { return View; }
+    bool AllowWindowDrag() const override { return AllowDrag; }
+    bool BeginWindowDrag() override {
+        ++WindowDrags;
+        return true;
+    }
+    bool BeginWindowResize() override {
+        ++WindowResizes;
+        return true;
+    }
 
     std::vector<TdxObject*> Roots;
     bool Designing = false;
@@ -61,6 +72,9 @@ public:
     TdxVisualObject* Dragged = nullptr;
     bool DragStarts = false;
     TdxCamera* DesignCameraObject = nullptr;
+    TvxPoint View{320, 240};
+    bool AllowDrag = false;
+    int WindowDrags = 0, WindowResizes = 0;
 };
 
 } // namespace zf

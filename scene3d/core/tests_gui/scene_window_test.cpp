@@ -4,6 +4,7 @@
 // tests' recording canvas, which paints nothing.
 #include <gtest/gtest.h>
 
+#include <gmock/gmock.h>
 #include <gtk/gtk.h>
 
 #include <deque>
@@ -12,9 +13,15 @@
 #include "platform/lcl/dragdrop.h"
 #include "platform/lcl/forms.h"
 #include "recording_canvas.h"
+#include "stream_host.h"
 #include "rtl/utf8.h"
 #include "scene3d/core/camera.h"
 #include "scene3d/core/scene.h"
+#include "scene3d/core/scene_classes.h"
+#include "platform/lcl/clipboard.h"
+#include "platform/lcl/dialogs.h"
+#include "platform/lcl/menus.h"
+#include "rtl/string_stream.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/scene/kit_timers.h"
@@ -145,7 +152,7 @@ protected:
 
     void SetUp() override {
         form = MakeForm(60, 60, 320, 240);
-        scene = Create<TdxScene>(form);
+        scene = MakeScene(form);
         scene->SetBounds(0, 0, 320, 240);
         scene->SetParent(form);
         root = Create<TdxVisualObject>();
@@ -163,6 +170,8 @@ protected:
         Pump(20);
         Xdo("mouseup 1");
     }
+
+    virtual TdxScene* MakeScene(TForm* owner) { return Create<TdxScene>(owner); }
 
     TdxVisualObject* Add(const std::string& name, float x, float y) {
         auto* box = Create<TPixelBox>();
@@ -287,6 +296,22 @@ TEST_F(DxSceneWindow, AnObjectDraggedOntoAnotherArrivesAsTheSource) {
     EXPECT_EQ(scene->DragTarget(), nullptr);
 }
 
+TEST_F(DxSceneWindow, ATwoDimensionalObjectDraggedOntoAnObjectArrivesAsTheSource) {
+    Owned<TvxVisualObject> flat(Create<TvxVisualObject>(nullptr));
+    bool ended = false;
+    flat->SetOnDragEnd([&](TObject*) { ended = true; });
+    bool started = false;
+    a->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, float, float, const TdxVector&, const TdxVector&) {
+        started = scene->BeginDragVectorObject(flat.get());
+    };
+    XdoLive(SweepArgs(scene->ClientToScreen({70, 60}), scene->ClientToScreen({210, 60}), 8));
+    ASSERT_TRUE(PumpUntil([&] { return ended; })) << ::testing::PrintToString(log);
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(LogHas("B:Drop"));
+    EXPECT_EQ(dropped.Source, flat.get());
+    EXPECT_EQ(scene->DraggedVectorObject(), nullptr);
+}
+
 TEST_F(DxSceneWindow, ADroppedFileArrivesWithItsWholePath) {
     testkit::TempDir dir;
     std::filesystem::path path = dir.Path();
@@ -379,6 +404,478 @@ TEST_F(DxSceneWindow, FramesClearViewAndDrawInListOrder) {
     char32_t none = 0;
     scene->ProcessKeyDown(tab, none, TShiftState{ssShift});
     EXPECT_EQ(scene->FocusedObject(), a);
+}
+
+TEST_F(DxSceneWindow, ALockedSceneDrawsNoFrameAndABypassedPaintShowsTheLastOne) {
+    Pump(200);
+    const int before = scene->Frames();
+    scene->SetRenderLocked(true);
+    scene->Render();
+    a->Position()->SetX(72); // asks for a frame, which is dropped
+    Pump(200);
+    EXPECT_EQ(scene->Frames(), before);
+    scene->SetRenderLocked(false);
+    a->Position()->SetX(73);
+    ASSERT_TRUE(PumpUntil([&] { return scene->Frames() == before + 1; }));
+
+    // The window's own painting draws no frame while bypassed.
+    scene->SetPaintBypass(true);
+    scene->Invalidate();
+    Pump(200);
+    EXPECT_EQ(scene->Frames(), before + 1);
+    scene->SetPaintBypass(false);
+    scene->Invalidate();
+    ASSERT_TRUE(PumpUntil([&] { return scene->Frames() == before + 2; }));
+}
+
+TEST_F(DxSceneWindow, TheAfterFrameHandlerFollowsEveryFrameAndLeavesTheFocusAlone) {
+    auto* canvas = dynamic_cast<TdxRecordingCanvas*>(scene->Canvas());
+    ASSERT_NE(canvas, nullptr);
+    std::vector<std::string> lastCalls;
+    int calls = 0;
+    scene->SetAfterFrame([&](TdxScene* s) {
+        EXPECT_EQ(s, scene);
+        ++calls;
+        lastCalls.push_back(canvas->Calls.back().What);
+    });
+    scene->Render();
+    scene->Render();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(lastCalls, (std::vector<std::string>{"EndScene", "EndScene"})); // after the frame is presented
+
+    // A click reaches the object but does not take the keyboard focus from the form's other control.
+    auto* other = Create<TCustomControl>(form);
+    other->SetBounds(0, 230, 10, 10);
+    other->SetTabStop(true);
+    other->SetParent(form);
+    ASSERT_TRUE(PumpUntil([&] { return other->HandleAllocated(); }));
+    other->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return other->Focused(); }));
+    PointAt(80, 70);
+    Xdo("click 1");
+    ASSERT_TRUE(PumpUntil([&] { return LogHas("A:Up"); }));
+    Pump(100);
+    EXPECT_TRUE(other->Focused());
+    EXPECT_FALSE(scene->Focused());
+
+    scene->SetAfterFrame(nullptr);
+    Xdo("click 1");
+    ASSERT_TRUE(PumpUntil([&] { return scene->Focused(); }));
+}
+
+TEST_F(DxSceneWindow, ASizeGripResizesTheFormWithThePointer) {
+    bool began = false;
+    a->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, float, float, const TdxVector&, const TdxVector&) {
+        began = scene->BeginResize();
+    };
+    const int width = form->Width(), height = form->Height(), left = form->Left(), top = form->Top();
+    PointAt(70, 60);
+    Xdo("mousedown 1");
+    ASSERT_TRUE(PumpUntil([&] { return scene->WindowResizing(); }));
+    EXPECT_TRUE(began);
+    const lcl::TPoint p = scene->ClientToScreen({70, 60});
+    for (int i = 1; i <= 5; ++i) Xdo("mousemove " + std::to_string(p.X + 8 * i) + " " + std::to_string(p.Y + 4 * i));
+    Xdo("mouseup 1");
+    ASSERT_TRUE(PumpUntil([&] { return !scene->WindowResizing(); }));
+    ASSERT_TRUE(PumpUntil([&] { return form->Width() == width + 40; }));
+    EXPECT_EQ(form->Height(), height + 20);
+    EXPECT_EQ(form->Left(), left);
+    EXPECT_EQ(form->Top(), top);
+    // The resize held the mouse: no object got the moves or the release.
+    EXPECT_FALSE(LogHas("A:Up"));
+}
+
+// A transparent scene (its canvas keeps an off-screen picture) that notes the image each drag starts with.
+class TImageNotingScene : public TdxScene {
+public:
+    using TdxScene::TdxScene;
+    int ImageWidth = 0, ImageHeight = 0;
+    lcl::TPoint HotSpot;
+    uint32_t FirstPixel = 0;
+    void DoStartDrag(TDragObject*& DragObject) override {
+        TdxScene::DoStartDrag(DragObject);
+        if (!DragObject) return;
+        ImageWidth = DragObject->DragImageWidth();
+        ImageHeight = DragObject->DragImageHeight();
+        HotSpot = DragObject->DragImageHotSpot();
+        if (!DragObject->DragImagePixels().empty()) FirstPixel = DragObject->DragImagePixels().front();
+    }
+};
+
+class DxSceneDragImage : public DxSceneWindow {
+protected:
+    TdxScene* MakeScene(TForm* owner) override {
+        auto* s = Create<TImageNotingScene>(owner);
+        s->SetTransparency(true);
+        return s;
+    }
+};
+
+TEST_F(DxSceneDragImage, ADraggedObjectShowsItsPictureUnderThePointer) {
+    uint32_t* bits = scene->Canvas()->BufferBits();
+    ASSERT_NE(bits, nullptr);
+    const int w = scene->Canvas()->Width();
+    // Each pixel tells where it is.
+    for (int y = 0; y < scene->Canvas()->Height(); ++y)
+        for (int x = 0; x < w; ++x) bits[y * w + x] = 0xFF000000u | uint32_t(y << 12) | uint32_t(x);
+
+    // A's box, 100 x 80 around (70, 60), a little larger for its depth seen in perspective.
+    lcl::TRect rect;
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(scene->ObjectPicture(a, rect, pixels));
+    EXPECT_NEAR(rect.Left, 20, 3);
+    EXPECT_NEAR(rect.Top, 20, 3);
+    EXPECT_NEAR(rect.Right, 120, 3);
+    EXPECT_NEAR(rect.Bottom, 100, 3);
+    ASSERT_EQ(pixels.size(), size_t(rect.Right - rect.Left) * size_t(rect.Bottom - rect.Top));
+    EXPECT_EQ(pixels.front(), bits[rect.Top * w + rect.Left]);
+    EXPECT_EQ(pixels.back(), bits[(rect.Bottom - 1) * w + rect.Right - 1]);
+    // An object beyond the window's edge is cut to it; one wholly outside has no picture.
+    b->Position()->SetX(300);
+    ASSERT_TRUE(scene->ObjectPicture(b, rect, pixels));
+    EXPECT_EQ(rect.Right, 320);
+    b->Position()->SetX(600);
+    EXPECT_FALSE(scene->ObjectPicture(b, rect, pixels));
+    b->Position()->SetX(210);
+
+    a->SetDragMode(dxDragAutomatic);
+    XdoLive(SweepArgs(scene->ClientToScreen({70, 60}), scene->ClientToScreen({210, 60}), 8));
+    ASSERT_TRUE(PumpUntil([&] { return LogHas("A:DragEnd"); })) << ::testing::PrintToString(log);
+    auto* noting = static_cast<TImageNotingScene*>(scene);
+    ASSERT_TRUE(scene->ObjectPicture(a, rect, pixels));
+    EXPECT_EQ(noting->ImageWidth, rect.Right - rect.Left);
+    EXPECT_EQ(noting->ImageHeight, rect.Bottom - rect.Top);
+    EXPECT_EQ(noting->FirstPixel, pixels.front());
+    // The pointer holds the picture where it took it: beside the press point, past the drag threshold.
+    EXPECT_GT(noting->HotSpot.X, 50);
+    EXPECT_LT(noting->HotSpot.X, noting->ImageWidth);
+    EXPECT_NEAR(noting->HotSpot.Y, 40, 3);
+}
+
+// A scene being designed: the selection's handles and the stored editor settings.
+class DxSceneDesign : public DxSceneWindow {
+protected:
+    TdxScene* MakeScene(TForm* owner) override {
+        (void)owner;
+        designer = Create<TComponent>();
+        designer->SetDesigning(true);
+        auto* s = Create<TdxScene>(designer);
+        EXPECT_TRUE(s->IsDesigning());
+        return s;
+    }
+    void TearDown() override {
+        DxSceneWindow::TearDown();
+        designer->Free();
+    }
+    TdxRecordingCanvas* Canvas() const { return dynamic_cast<TdxRecordingCanvas*>(scene->Canvas()); }
+    // The calls after the last object was painted.
+    std::vector<TdxRecordingCanvas::TCall> SelectionCalls() {
+        Canvas()->Calls.clear();
+        scene->Render();
+        std::vector<TdxRecordingCanvas::TCall> calls;
+        for (const auto& c : Canvas()->Calls)
+            if (c.What != "EndScene" && c.What.rfind("FillText", 0) != 0 && c.What != "Clear") calls.push_back(c);
+        return calls;
+    }
+    TComponent* designer = nullptr;
+};
+
+TEST_F(DxSceneDesign, TheSelectionIsDrawnInABoxWithItsHandles) {
+    // The root itself gets no handles.
+    scene->SetSelected(root);
+    EXPECT_TRUE(SelectionCalls().empty());
+
+    // A screen-projected selection: handles 3 pixels, the rotation handle 10 pixels off, Z rotation only.
+    scene->SetSelected(a);
+    std::vector<TdxRecordingCanvas::TCall> calls = SelectionCalls();
+    std::vector<std::string> names;
+    for (const auto& c : calls) names.push_back(c.What);
+    EXPECT_EQ(names, (std::vector<std::string>{"DrawCube", "FillCube", "DrawCube", "FillCube", "DrawCube",
+                                               "DrawLine", "FillCube", "DrawCube"}));
+    EXPECT_FLOAT_EQ(dxDesignHandleSize, 3);
+    EXPECT_FLOAT_EQ(dxDesignHandleOffset, 10);
+    const auto xyz = [](const TdxVector& v) { return std::vector<float>{v.X, v.Y, v.Z}; };
+    EXPECT_EQ(calls[0].Diffuse, 0xFF5B91DEu);
+    EXPECT_EQ(xyz(calls[0].B), (std::vector<float>{100, 80, 10}));
+    EXPECT_EQ(xyz(calls[1].A), (std::vector<float>{50, -40, 5})); // scale handle A
+    EXPECT_EQ(xyz(calls[1].B), (std::vector<float>{9, 3, 9}));
+    EXPECT_EQ(calls[2].Diffuse, 0xAA000000u);
+    EXPECT_EQ(xyz(calls[3].A), (std::vector<float>{-50, 40, 5})); // scale handle B
+    EXPECT_EQ(xyz(calls[3].B), (std::vector<float>{9, 9, 3}));
+    EXPECT_EQ(calls[5].Diffuse, 0xFF5BDE91u);
+    EXPECT_EQ(xyz(calls[5].A), (std::vector<float>{0, -40, 0}));
+    EXPECT_EQ(xyz(calls[5].B), (std::vector<float>{0, -50, 0})); // rotation about Z
+    EXPECT_EQ(xyz(calls[6].B), (std::vector<float>{15, 4.5f, 4.5f}));
+    // In the object's own space.
+    for (const auto& c : calls) EXPECT_EQ(c.Matrix.M[3].X, 70);
+
+    // A camera-projected selection: handles grow with the distance to the camera, three rotation handles.
+    auto* far = Create<TdxVisualObject>();
+    far->SetWidth(2);
+    far->SetHeight(2);
+    far->SetDepth(2);
+    far->SetScaleHandles(false);
+    scene->AddObject(far); // the root now
+    auto* near = Create<TdxVisualObject>();
+    near->SetParent(far);
+    near->SetScaleHandles(false);
+    scene->SetSelected(near);
+    calls = SelectionCalls();
+    ASSERT_EQ(calls.size(), 10u);
+    const TdxMatrix p = scene->Canvas()->GetProjectionMatrix();
+    const float distance = dxVectorLength(scene->DesignCameraObject()->AbsolutePosition());
+    EXPECT_NEAR(dxDesignHandleSize, distance / (p(0, 0) * p(1, 1)) * 0.14f * 0.18f, 1e-5f);
+    EXPECT_FLOAT_EQ(dxDesignHandleOffset, 1.8f);
+    EXPECT_NEAR(calls[5].A.X, near->Width() / 2 + 1.8f, 1e-6f); // the Y handle beside the right face
+    EXPECT_NEAR(calls[8].A.Z, near->Depth() / 2 + 1.8f, 1e-6f); // the X handle before the front face
+
+    // A freed selection is forgotten.
+    near->Free();
+    EXPECT_EQ(scene->Selected(), nullptr);
+    EXPECT_TRUE(SelectionCalls().empty());
+}
+
+TEST_F(DxSceneDesign, TheEditorsViewAndSwitchesAreStoredWithTheScene) {
+    scene = Create<TdxScene>(designer); // one without the fixture's objects, which are not streamable
+    EXPECT_TRUE(scene->DesignSnapToLines());
+    EXPECT_FALSE(scene->DesignSnapToGrid());
+    EXPECT_FLOAT_EQ(scene->SnapToGrid(1.3f), 1.3f);
+    scene->DesignCameraObject()->Position()->SetY(-12.5f);
+    scene->DesignPivot()->RotateAngle()->SetZ(30);
+    scene->DesignTilt()->RotateAngle()->SetX(45);
+    scene->SetDesignSnapToLines(false);
+    scene->SetDesignSnapToGrid(true);
+    scene->SetDesignShowHint(false);
+    scene->SetDesignSnapGridShow(false);
+    // Truncated toward zero to the 0.25 step.
+    EXPECT_FLOAT_EQ(scene->SnapToGrid(1.3f), 1.25f);
+    EXPECT_FLOAT_EQ(scene->SnapToGrid(-1.3f), -1.25f);
+    const std::string text = ComponentTextOf(scene);
+    for (const char* name : {"DesignCameraPos", "DesignCameraZAngle", "DesignCameraXAngle", "DesignSnapGridShow",
+                             "DesignSnapToGrid", "DesignSnapToLines", "DesignShowHint"})
+        EXPECT_THAT(text, ::testing::HasSubstr(name));
+
+    auto* again = Create<TdxScene>(designer);
+    ReadComponentText(text, again);
+    EXPECT_FLOAT_EQ(again->DesignCameraObject()->Position()->Y(), -12.5f);
+    EXPECT_FLOAT_EQ(again->DesignPivot()->RotateAngle()->Z(), 30);
+    EXPECT_FLOAT_EQ(again->DesignTilt()->RotateAngle()->X(), 45);
+    EXPECT_TRUE(again->DesignSnapToGrid());
+    EXPECT_FALSE(again->DesignSnapToLines());
+    EXPECT_FALSE(again->DesignShowHint());
+    EXPECT_FALSE(again->DesignSnapGridShow());
+    again->Free();
+
+    // Snapping to lines clears snapping to the grid when loaded; at run time the grid stays hidden.
+    std::string stored = text;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"DesignSnapToLines = False", "DesignSnapToLines = True"},
+                                   {"DesignSnapGridShow = False", "DesignSnapGridShow = True"}}) {
+        const size_t at = stored.find(from);
+        ASSERT_NE(at, std::string::npos) << stored;
+        stored.replace(at, from.size(), to);
+    }
+    auto* loaded = Create<TdxScene>(designer);
+    ReadComponentText(stored, loaded);
+    EXPECT_FALSE(loaded->DesignSnapToGrid());
+    EXPECT_TRUE(loaded->DesignSnapGridShow());
+    loaded->Free();
+    auto* running = Create<TdxScene>();
+    ReadComponentText(stored, running);
+    EXPECT_FALSE(running->IsDesigning());
+    EXPECT_FALSE(running->DesignSnapGridShow());
+    running->Free();
+}
+
+// The component text of an object, as the designer copies it.
+std::string TextOf(TdxObject* o) {
+    auto text = MakeOwned<TStringStream>();
+    o->SaveToStream(text.get());
+    return text->DataString();
+}
+
+TEST_F(DxSceneDesign, PressesSelectAndDragsMoveTheSelection) {
+    const lcl::TShiftState held{lcl::ssLeft};
+    // A press on empty space selects the root; on an object, that object.
+    scene->MouseDown(lcl::mbLeft, {}, 300, 200);
+    EXPECT_EQ(scene->Selected(), root);
+    scene->MouseUp(lcl::mbLeft, {}, 300, 200);
+    scene->MouseDown(lcl::mbLeft, {}, 70, 60);
+    EXPECT_EQ(scene->Selected(), a);
+    EXPECT_FALSE(scene->DesignMoving());
+    scene->MouseUp(lcl::mbLeft, {}, 70, 60);
+    // Pressed again, it moves with the pointer, in whole pixels.
+    scene->MouseDown(lcl::mbLeft, {}, 70, 60);
+    EXPECT_TRUE(scene->DesignMoving());
+    scene->MouseMove(held, 75, 62);
+    scene->MouseMove(held, 80, 65);
+    scene->MouseUp(lcl::mbLeft, {}, 80, 65);
+    EXPECT_FALSE(scene->DesignMoving());
+    EXPECT_FLOAT_EQ(a->Position()->X(), 80);
+    EXPECT_FLOAT_EQ(a->Position()->Y(), 65);
+    EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log); // the editor, not the objects, got the mouse
+
+    // Ctrl adds to the multiple selection; the selection itself stays.
+    scene->MouseDown(lcl::mbLeft, {lcl::ssCtrl}, 210, 60);
+    EXPECT_EQ(scene->Selected(), a);
+    EXPECT_EQ(scene->MultiSelection(), (std::vector<TdxVisualObject*>{b}));
+    scene->MouseUp(lcl::mbLeft, {}, 210, 60);
+
+    // Scale handle B (the box's lower left corner) widens to the left and grows downwards.
+    scene->Render();
+    scene->MouseDown(lcl::mbLeft, {}, 30, 105);
+    ASSERT_EQ(scene->TrackedHandle(), dxHandleScaleB);
+    scene->MouseMove(held, 20, 115);
+    scene->MouseUp(lcl::mbLeft, {}, 20, 115);
+    EXPECT_FLOAT_EQ(a->Width(), 110);
+    EXPECT_FLOAT_EQ(a->Height(), 90);
+    EXPECT_EQ(scene->TrackedHandle(), -1);
+
+    // Alt-dragging 10 pixels to the right turns the view 3 degrees.
+    scene->MouseDown(lcl::mbLeft, {}, 300, 200);
+    scene->MouseMove({lcl::ssLeft, lcl::ssAlt}, 310, 200);
+    scene->MouseUp(lcl::mbLeft, {}, 310, 200);
+    EXPECT_FLOAT_EQ(scene->DesignPivot()->RotateAngle()->Z(), 3);
+
+    // Two wheel notches forward bring the design camera 2 units nearer.
+    const float y = scene->DesignCameraObject()->Position()->Y();
+    scene->DoMouseWheel({}, 240, {0, 0});
+    EXPECT_FLOAT_EQ(scene->DesignCameraObject()->Position()->Y(), y + 2);
+
+    // Delete frees the selection.
+    scene->SetSelected(b);
+    uint16_t del = 46;
+    char32_t none = 0;
+    scene->ProcessKeyUp(del, none, {});
+    EXPECT_EQ(scene->Selected(), nullptr);
+    EXPECT_EQ(root->ChildrenCount(), 1);
+    b = nullptr;
+}
+
+TEST_F(DxSceneDesign, AFirstPressInAnEmptySceneMakesItsRoot) {
+    auto* empty = Create<TdxScene>(designer);
+    empty->SetBounds(0, 0, 100, 100);
+    empty->SetParent(form);
+    ASSERT_TRUE(PumpUntil([&] { return empty->Canvas() != nullptr; }));
+    ASSERT_EQ(empty->Root(), nullptr);
+    empty->MouseDown(lcl::mbLeft, {}, 50, 50);
+    empty->MouseUp(lcl::mbLeft, {}, 50, 50);
+    ASSERT_NE(empty->Root(), nullptr);
+    EXPECT_EQ(empty->Selected(), nullptr); // nothing else happened
+    EXPECT_EQ(empty->Root()->Owner(), designer);
+    empty->MouseDown(lcl::mbLeft, {}, 50, 50);
+    EXPECT_EQ(empty->Selected(), empty->Root());
+    empty->MouseUp(lcl::mbLeft, {}, 50, 50);
+    // "Load From File..." reads the chosen file under the selection.
+    RegisterSceneClasses("Scene", {TdxDummy::StaticClass()});
+    testkit::TempDir dir;
+    const std::string file = (dir.Path() / "one.vx3d").string();
+    Owned<TdxDummy> stored(Create<TdxDummy>(nullptr));
+    testkit::WriteFileBytes(file, TextOf(stored.get()));
+    std::string filter;
+    CommonDialogAnswer() = [&](TCommonDialog& dialog) {
+        auto& open = dynamic_cast<TOpenDialog&>(dialog);
+        filter = open.Filter();
+        open.SetFileName(file);
+        return true;
+    };
+    PointAt(1, 1);
+    empty->OpenDesignPopup();
+    Xdo("key Escape");
+    TMenuItem* items = empty->DesignPopup()->Items();
+    for (int i = 0; i < items->Count(); ++i)
+        if (items->Items(i)->Caption() == "Load From File...") items->Items(i)->Click();
+    CommonDialogAnswer() = nullptr;
+    EXPECT_EQ(filter, "Vecturo 3D Files|*.vx3d");
+    ASSERT_EQ(empty->Root()->ChildrenCount(), 1);
+    EXPECT_NE(dynamic_cast<TdxDummy*>(empty->Root()->Children(0)), nullptr);
+    dxFreeSceneClassRegistry();
+}
+
+TEST_F(DxSceneDesign, PointsSnapToTheGrid) {
+    scene->SetDesignSnapToGrid(true);
+    scene->SetDesignGridStep(10);
+    EXPECT_FLOAT_EQ(scene->SnapToGrid(37.9f), 30);
+    EXPECT_FLOAT_EQ(scene->SnapToGrid(-4.2f), 0);
+    scene->MouseDown(lcl::mbLeft, {}, 37, -4);
+    EXPECT_EQ(scene->MousePoint().X, 30);
+    EXPECT_EQ(scene->MousePoint().Y, 0);
+    scene->MouseUp(lcl::mbLeft, {}, 37, -4);
+}
+
+TEST_F(DxSceneDesign, ObjectsAreInsertedCopiedPastedAndLoaded) {
+    RegisterClasses({TdxDummy::StaticClass(), TdxCamera::StaticClass()});
+    scene->SetSelected(root);
+    scene->InsertObject("TdxNoSuchClass");
+    scene->InsertObject("TForm"); // not a 3D object
+    EXPECT_EQ(root->ChildrenCount(), 2);
+    scene->InsertObject("TdxDummy");
+    ASSERT_EQ(root->ChildrenCount(), 3);
+    auto* dummy = dynamic_cast<TdxDummy*>(root->Children(2));
+    ASSERT_NE(dummy, nullptr);
+    EXPECT_EQ(scene->Selected(), dummy);
+    dummy->Position()->SetPoint({1, 2, 3});
+    dummy->SetWidth(4);
+    auto* inner = Create<TdxCamera>(designer);
+    inner->SetParent(dummy);
+
+    // Copy and paste give an object with the same component text, under the selection.
+    ASSERT_TRUE(scene->CopyToClipboard());
+    const std::string copied = Clipboard()->AsText();
+    EXPECT_EQ(copied, TextOf(dummy));
+    scene->SetSelected(root);
+    ASSERT_TRUE(scene->PasteFromClipboard());
+    ASSERT_EQ(root->ChildrenCount(), 4);
+    TdxObject* pasted = root->Children(3);
+    EXPECT_EQ(scene->Selected(), pasted);
+    EXPECT_EQ(TextOf(pasted), copied);
+    EXPECT_EQ(pasted->ChildrenCount(), 1);
+    // Text that holds no object pastes nothing.
+    Clipboard()->SetAsText("not an object");
+    EXPECT_FALSE(scene->PasteFromClipboard());
+    Clipboard()->SetAsText("object X: TdxUnknownThing\nend\n");
+    EXPECT_FALSE(scene->PasteFromClipboard());
+
+    // A stored file loads under the selection.
+    testkit::TempDir dir;
+    const std::string file = (dir.Path() / "box.vx3d").string();
+    testkit::WriteFileBytes(file, copied);
+    scene->SetSelected(a);
+    ASSERT_TRUE(scene->LoadObjectFromFile(file));
+    ASSERT_EQ(a->ChildrenCount(), 1);
+    EXPECT_EQ(TextOf(a->Children(0)), copied);
+    testkit::WriteFileBytes(file, "garbage");
+    EXPECT_FALSE(scene->LoadObjectFromFile(file));
+    EXPECT_FALSE(scene->LoadObjectFromFile((dir.Path() / "missing.vx3d").string()));
+    EXPECT_EQ(a->ChildrenCount(), 1);
+}
+
+TEST_F(DxSceneDesign, TheContextMenuOffersTheRegisteredClasses) {
+    RegisterSceneClasses("Scene", {TdxCamera::StaticClass(), TdxDummy::StaticClass()});
+    scene->SetSelected(a);
+    PointAt(70, 60);
+    scene->OpenDesignPopup();
+    ASSERT_NE(scene->DesignPopup(), nullptr);
+    Xdo("key Escape");
+    TMenuItem* items = scene->DesignPopup()->Items();
+    std::vector<std::string> captions;
+    for (int i = 0; i < items->Count(); ++i) captions.push_back(items->Items(i)->Caption());
+    EXPECT_EQ(captions, (std::vector<std::string>{"Add object", "Hide in Design-time", "Order", "Delete object", "Edit",
+                                                  "Load From File...", "Show grid", "Show hint"}));
+    TMenuItem* sceneItems = nullptr;
+    for (int i = 0; i < items->Items(0)->Count(); ++i)
+        if (items->Items(0)->Items(i)->Caption() == "Scene") sceneItems = items->Items(0)->Items(i);
+    ASSERT_NE(sceneItems, nullptr);
+    ASSERT_GE(sceneItems->Count(), 2);
+    EXPECT_EQ(sceneItems->Items(0)->Caption(), "Dummy");
+    EXPECT_EQ(sceneItems->Items(1)->Caption(), "Camera");
+    // Its items insert under the selection at the point where the menu opened.
+    sceneItems->Items(0)->Click();
+    ASSERT_EQ(a->ChildrenCount(), 1);
+    EXPECT_EQ(scene->Selected(), a->Children(0));
+    // "Hide in Design-time" hides the selection and selects its parent.
+    items->Items(1)->Click();
+    EXPECT_EQ(scene->Selected(), a);
+    dxFreeSceneClassRegistry();
 }
 
 } // namespace

@@ -90,6 +90,104 @@ TEST(DxLayers, BufferFollowsResolutionAtTheNextDrawing) {
     EXPECT_EQ(layer.ModulationColorValue(), 0x80FF0000u);
 }
 
+// A screen-projected layer of the given size with a LayerAlign, its centre at (x, y), under a parent.
+TdxCustomLayer* AlignedLayer(TdxTestScene& scene, TdxVisualObject* parent, TdxLayerAlign align, float w, float h,
+                             float x = 0, float y = 0) {
+    auto* layer = new TdxCustomLayer(&scene);
+    layer->SetProjection(dxProjectionScreen);
+    layer->SetWidth(w);
+    layer->SetHeight(h);
+    layer->Position()->SetPoint({x, y, 0});
+    layer->SetParent(parent);
+    layer->SetLayerAlign(align);
+    return layer;
+}
+
+std::vector<float> Placed(TdxVisualObject* o) {
+    return {o->Position()->X(), o->Position()->Y(), o->Width(), o->Height()};
+}
+
+TEST(DxLayers, AlignedLayersFillBandsOfTheirParentLayer) {
+    TdxTestScene scene;
+    auto* panel = new TdxCustomLayer(&scene);
+    panel->SetProjection(dxProjectionScreen);
+    panel->SetWidth(200);
+    panel->SetHeight(100);
+    scene.AddRoot(panel);
+    auto* second = AlignedLayer(scene, panel, dxLayerTop, 20, 20, 0, 30);
+    auto* first = AlignedLayer(scene, panel, dxLayerTop, 20, 20, 0, 10);
+    auto* client = AlignedLayer(scene, panel, dxLayerClient, 5, 5);
+    EXPECT_EQ(Placed(second), (std::vector<float>{0, -40, 200, 20}));
+    EXPECT_EQ(Placed(first), (std::vector<float>{0, -20, 200, 20}));
+    // The higher top edge goes first, whatever the children's order.
+    first->Position()->SetY(-45);
+    panel->Realign();
+    EXPECT_EQ(Placed(first), (std::vector<float>{0, -40, 200, 20}));
+    EXPECT_EQ(Placed(second), (std::vector<float>{0, -20, 200, 20}));
+    EXPECT_EQ(Placed(client), (std::vector<float>{0, 20, 200, 60}));
+    // The absolute matrix follows the new position.
+    EXPECT_FLOAT_EQ(first->AbsolutePosition().Y, -40);
+
+    // Most-kinds come before the plain ones; a centred layer keeps its size in what is left.
+    auto* bar = AlignedLayer(scene, panel, dxLayerMostLeft, 30, 7);
+    auto* right = AlignedLayer(scene, panel, dxLayerRight, 10, 7);
+    client->SetLayerAlign(dxLayerCenter);
+    EXPECT_EQ(Placed(bar), (std::vector<float>{-85, 0, 30, 100}));
+    EXPECT_EQ(Placed(first), (std::vector<float>{15, -40, 170, 20}));
+    EXPECT_EQ(Placed(right), (std::vector<float>{95, 20, 10, 60}));
+    client->SetWidth(100);
+    client->SetHeight(30);
+    panel->Realign();
+    // The free area (-70, -10) .. (90, 50): 160 x 60, the 100 x 30 layer centred in it.
+    EXPECT_EQ(Placed(client), (std::vector<float>{10, 20, 100, 30}));
+
+    // Hidden layers leave their band; showing one realigns at once. Camera-projected layers stay put.
+    bar->SetVisible(false);
+    right->SetLayerAlign(dxLayerNone);
+    client->SetLayerAlign(dxLayerContents);
+    EXPECT_EQ(Placed(first), (std::vector<float>{0, -40, 200, 20}));
+    EXPECT_EQ(Placed(client), (std::vector<float>{0, 0, 200, 100})); // the whole parent
+    bar->SetVisible(true);
+    EXPECT_EQ(Placed(first), (std::vector<float>{15, -40, 170, 20}));
+    auto* flat = new TdxCustomLayer(&scene);
+    flat->Position()->SetPoint({3, 4, 0});
+    flat->SetParent(panel);
+    flat->SetProjection(dxProjectionCamera);
+    flat->SetLayerAlign(dxLayerTop);
+    EXPECT_EQ(Placed(flat), (std::vector<float>{3, 4, 4, 1}));
+
+    // The same value again realigns nothing; a new value without a visual parent is only stored.
+    first->Position()->SetX(99);
+    first->SetLayerAlign(dxLayerTop);
+    EXPECT_FLOAT_EQ(first->Position()->X(), 99);
+    auto* loose = new TdxCustomLayer(&scene);
+    loose->SetLayerAlign(dxLayerClient);
+    EXPECT_EQ(loose->LayerAlign(), dxLayerClient);
+    delete loose;
+}
+
+TEST(DxLayers, LayersUnderAPlainObjectShareTheScenesPixels) {
+    TdxTestScene scene; // 320 x 240 pixels
+    auto* root = new TdxVisualObject(&scene);
+    root->SetProjection(dxProjectionScreen);
+    scene.AddRoot(root);
+    auto* bottom = AlignedLayer(scene, root, dxLayerBottom, 10, 40);
+    auto* bottom2 = AlignedLayer(scene, root, dxLayerBottom, 10, 40);
+    auto* rest = AlignedLayer(scene, root, dxLayerClient, 10, 10);
+    EXPECT_EQ(Placed(bottom), (std::vector<float>{160, 220, 320, 40}));
+    EXPECT_EQ(Placed(bottom2), (std::vector<float>{160, 180, 320, 40}));
+    EXPECT_EQ(Placed(rest), (std::vector<float>{160, 80, 320, 160}));
+    // Equal bottom edges: the later child goes first.
+    bottom2->Position()->SetY(220);
+    root->Realign();
+    EXPECT_EQ(Placed(bottom2), (std::vector<float>{160, 220, 320, 40}));
+    EXPECT_EQ(Placed(bottom), (std::vector<float>{160, 180, 320, 40}));
+    // A larger view gives more room at the next realign.
+    scene.View = {400, 300};
+    root->Realign();
+    EXPECT_EQ(Placed(rest), (std::vector<float>{200, 110, 400, 220}));
+}
+
 TEST(DxLayers, MaterialsFindTheBufferByName) {
     TdxBufferLayer layer;
     layer.SetName("Board");

@@ -14,6 +14,7 @@ namespace zf {
 
 class TcvElement;
 class TTif;
+class TXMP;
 class TMemoryStream;
 class TStrings;
 class TvxBitmap32Gr;
@@ -96,7 +97,9 @@ public:
     // Whether metadata can be written into the file's type (JPEG, TIFF, DNG; RAW only when allowed) or
     // into a companion ".THM".
     bool _CanUpdateExif() const;
-    bool CanUpdateExif() const { return _CanUpdateExif(); }
+    // Whether the metadata of the picture may be written now: its medium is there and writable, the file
+    // that holds its metadata is not read-only, and _CanUpdateExif allows the file type.
+    bool CanUpdateExif();
     // The file the XMP is read from, the one it is written to (empty: none), and the one whose stamp tells
     // the synchronisation that metadata changed.
     std::string XMPFileName();
@@ -135,6 +138,66 @@ public:
     void LockThumbnail();
     void UnlockThumbnail();
     TcvElement* DataElement();
+
+    // --- EXIF access, photo date and dimensions (item_exif.cpp) ---
+    // Forgets the cached metadata of ExifFileName.
+    void CleanExifCache();
+    // The value of a tag by name in the directories of kind (63 all, 16 GPS, 4 IPTC, 32 maker notes);
+    // empty when the medium is not there or the tag is missing.
+    void ExifValueTyped(const std::string& tagName, uint8_t kind, std::string& result);
+    void ExifValue(const std::string& tagName, std::string& result) { ExifValueTyped(tagName, 63, result); }
+    void GPSValue(const std::string& tagName, std::string& result) { ExifValueTyped(tagName, 16, result); }
+    // The one-line summary, cached until Load or a new file name.
+    void ShortExif(std::string& result);
+    bool HasExif();
+    bool HasGPS() const { return FLatitude != 90.0 || FLongitude != 90.0 || FAltitude != 0.0; }
+    bool IsGEOTagged() const { return HasGPS(); }
+    // "WxH", from the JPEG frame header or the metadata, else from the loaded picture.
+    std::string ImageDimensions();
+    // Writes the three EXIF dates with the photo date.
+    bool CreateExif();
+    // Writes the dates which selects (1 DateTime, 2 DateTimeOriginal, 4 DateTimeDigitized), their XMP
+    // twins (with the zone offset unless it is -99) and the IPTC date and time the file already has. False
+    // when nothing was written into the file.
+    bool WriteExifDateTime(uint8_t which, bool flag, TDateTime date, double offset, TXMP* xmp);
+    // The user comment, at most 255 characters, with the ASCII character-code prefix.
+    bool WriteExifComment(const std::string& comment);
+    // Removes EXIF, IPTC, XMP and GPS from the file; whether anything was removed.
+    bool RemoveExifAndIPTC();
+    // The EXIF colour space for the profile (Adobe RGB: uncalibrated, else sRGB), the profile embedded on
+    // request.
+    void AdjustColorSpaceFlag(const std::string& profileFileName, bool embedProfile);
+    // The date the picture was taken (its EXIF dates, else the file's last-write time); cached once found.
+    TDateTime GetPhotoDate();
+    void SetPhotoDate(TDateTime value);
+
+    // --- loading and saving the picture (item_io.cpp) ---
+    // --- loading and saving the picture (item_io.cpp) ---
+    // Reads fileName into graphic with up to retries failed attempts (at least one attempt); false with
+    // errorText and a crossed-out picture when nothing of non-zero size was read (a missing or unreadable
+    // file leaves graphic empty).
+    bool LoadGraphic(TvxBitmap32Gr* graphic, const std::string& fileName, int retries, std::string& errorText);
+    // Writes graphic to fileName in the format its extension names, carrying over the EXIF (copyExif) and
+    // the IPTC and XMP (copyIPTCXMP) of sourceFileName. quality -1 is 90; maxFileSize above 1 bounds a
+    // JPEG's size (the XMP then goes into the file, no sidecar). The file is written beside fileName and
+    // renamed over it once whole. False for an empty fileName; raises for a type that cannot be saved and
+    // once retries + 1 attempts failed (a failed metadata write is a failed attempt).
+    bool SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFileName, const std::string& fileName,
+                     bool copyExif, bool copyIPTCXMP, int quality, int maxFileSize, int retries, bool notifyShell,
+                     uint8_t tiffCompression, bool embedXMP, TStrings* removeProperties, bool keepRecipe,
+                     bool resetOrientation);
+    // Graphic gets an empty bitmap of the class registered for fileName's extension.
+    void NewGraphic(const std::string& fileName);
+    // Writes the item's picture (loaded for this when forceLoad or when it is not loaded) into fileName with
+    // this file's metadata; false on any failure.
+    virtual bool ConvertTo(const std::string& fileName, bool forceLoad, const std::string& colorProfile, int quality,
+                           int maxFileSize, bool copyExif, bool copyIPTCXMP, uint8_t tiffCompression);
+    // Copying from a portable device: false until devices are served.
+    bool SaveMTPFile(const std::string& localFileName, bool force);
+    // Replaces the embedded EXIF thumbnail (or the companion ".THM") by graphic as JPEG.
+    void UpdateExifThumbFromGraphic(TvxBitmap32Gr* graphic);
+    bool IsTif() const;
+    std::string StatusBarHintText() const;
 
     // --- plain properties ---
     const std::string& ImageDescription() const { return FImageDescription; }
@@ -275,5 +338,9 @@ private:
     TcvElement* FDataElement = nullptr;
     std::string FShortExifCache;
 };
+
+// Writes graphic into fileName through a temporary file beside it that is renamed over it once whole;
+// nothing for a nil graphic.
+void SaveGraphicToFile(TvxBitmap32Gr* graphic, const std::string& fileName);
 
 } // namespace zf

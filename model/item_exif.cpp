@@ -181,7 +181,7 @@ bool TImageItem::WriteExifDateTime(uint8_t which, bool flag, TDateTime date, dou
         for (const char* name : d.Names) {
             if (!name) continue;
             const char* ns = std::string_view(name).starts_with("tiff:") ? xmpns::Tiff : d.Namespace;
-            TMacroParam* property = packet->QuickSetProperty(ns, name, Variant(written));
+            TMacroParam* property = packet->QuickSetProperty(ns, name, VarFromDateTime(written));
             if (property && offset != -99.0) property->SetDateTimeZone(offset);
         }
     }

@@ -15,6 +15,7 @@ namespace zf {
 class TcvElement;
 class TTif;
 class TXMP;
+class TIPTCTags;
 class TMemoryStream;
 class TStrings;
 class TvxBitmap32Gr;
@@ -170,6 +171,16 @@ public:
     // The date the picture was taken (its EXIF dates, else the file's last-write time); cached once found.
     TDateTime GetPhotoDate();
     void SetPhotoDate(TDateTime value);
+
+    // --- IPTC values (iptc_tags.cpp) ---
+    // Sets (or removes) one data set in the file's IPTC record; false when the file may not be written.
+    bool AddIPTCValue(const std::string& name, const std::string& value);
+    bool RemoveIPTCValue(const std::string& name);
+    // Reads the file's IPTC record into the mapped properties (only the empty ones with onlyIfEmpty).
+    bool ReadFromIPTC(bool onlyIfEmpty);
+    void MapFromIPTC(TIPTCTags* tags, bool onlyIfEmpty);
+    // The program, its version and the mapped properties into tags (skipping empty texts with skipEmpty).
+    void MapToIPTC(TIPTCTags* tags, bool skipEmpty);
 
     // --- loading and saving the picture (item_io.cpp) ---
     // --- loading and saving the picture (item_io.cpp) ---

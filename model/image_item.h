@@ -15,6 +15,7 @@ namespace zf {
 class TcvElement;
 class TTif;
 class TXMP;
+class Variant;
 class TIPTCTags;
 class TMemoryStream;
 class TStrings;
@@ -181,6 +182,23 @@ public:
     void MapFromIPTC(TIPTCTags* tags, bool onlyIfEmpty);
     // The program, its version and the mapped properties into tags (skipping empty texts with skipEmpty).
     void MapToIPTC(TIPTCTags* tags, bool skipEmpty);
+
+    // --- XMP mapping and values (item_xmp.cpp) ---
+    // Value into every mapped property of metaField (and of nameSpace unless it is empty).
+    void MapFromXMPValue(const std::string& nameSpace, const std::string& metaField, const std::string& value,
+                         bool onlyIfEmpty);
+    void MapFromXMP(TXMP* xmp, bool flag, bool withRatingAndLabel);
+    void ReadFromXMP(bool flag);
+    // The mapped properties into xmp (leaving out empty texts with skipEmpty).
+    void MapToXMP(TXMP* xmp, bool skipEmpty);
+    // Writes the mapped properties into the item's XMP; true once saved.
+    bool WriteXMP();
+    // One value of the item's packet by property name (empty when missing).
+    void XMPValue(const std::string& name, std::string& result);
+    void XMPValueRaw(const std::string& name, Variant& result);
+    bool HasXMP();
+    bool _HasXMP();
+    bool _LoadRawXMP(TStrings* strings);
 
     // --- loading and saving the picture (item_io.cpp) ---
     // --- loading and saving the picture (item_io.cpp) ---

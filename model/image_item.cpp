@@ -173,13 +173,7 @@ void WriteCarriedMetadata(TTif* source, const std::string& fileName) {
         }
         target->UpdateTags();
     }
-    if (!TifSettings().AllowTIFWriting) return; // writing metadata into files is switched off
-    auto check = MakeOwned<TTif>();
-    check->SetFileName(fileName);
-    check->Load(false, false);
-    if ((source->HasExif() && !check->HasExif()) || (source->HasXMP() && !check->HasXMP()) ||
-        (source->HasIPTC() && !check->HasIPTC()))
-        throw Exception("The metadata could not be written into " + fileName);
+    CheckMetadataArrived(source, fileName);
 }
 
 } // namespace

@@ -69,25 +69,6 @@ void WritePlainPicture(TvxBitmap32Gr* graphic, const std::string& fileName, int 
     graphic->SaveToFile(fileName);
 }
 
-// Raises unless what tif holds arrived in fileName; an XMP packet the tag writer passed over (it writes
-// files only for their EXIF or IPTC) is written in first.
-void CheckMetadataArrived(TTif* tif, const std::string& fileName) {
-    if (!TifSettings().AllowTIFWriting) return; // writing metadata into files is switched off
-    auto check = MakeOwned<TTif>();
-    check->SetFileName(fileName);
-    check->Load(false, false);
-    if (tif->HasXMP() && !check->HasXMP()) {
-        check->XMPData()->Assign(tif->XMPData());
-        check->UpdateTags();
-        check = MakeOwned<TTif>();
-        check->SetFileName(fileName);
-        check->Load(false, false);
-    }
-    if ((tif->HasExif() && !check->HasExif()) || (tif->HasXMP() && !check->HasXMP()) ||
-        (tif->HasIPTC() && !check->HasIPTC()))
-        throw Exception("The metadata could not be written into " + fileName);
-}
-
 } // namespace
 
 // --- loading ---------------------------------------------------------------------------------------------------

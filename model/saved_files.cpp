@@ -10,6 +10,9 @@
 
 #include "framework/wide_file.h"
 #include "helpers/guids.h"
+#include "metadata/tif.h"
+#include "metadata/tif_unit.h"
+#include "rtl/string_list.h"
 #include "rtl/exceptions.h"
 
 namespace zf {
@@ -48,6 +51,25 @@ void CommitSavedFile(const std::string& temporary, const std::string& target) {
         throw Exception("Cannot replace " + target + ": " + std::strerror(errno));
     const std::string folder = WideExtractFilePath(target);
     FlushToDisk(folder.empty() ? "." : folder);
+}
+
+// Raises unless what tif holds arrived in fileName; an XMP packet the tag writer passed over (it writes
+// files only for their EXIF or IPTC) is written in first.
+void CheckMetadataArrived(TTif* tif, const std::string& fileName) {
+    if (!TifSettings().AllowTIFWriting) return; // writing metadata into files is switched off
+    auto check = MakeOwned<TTif>();
+    check->SetFileName(fileName);
+    check->Load(false, false);
+    if (tif->HasXMP() && !check->HasXMP()) {
+        check->XMPData()->Assign(tif->XMPData());
+        check->UpdateTags();
+        check = MakeOwned<TTif>();
+        check->SetFileName(fileName);
+        check->Load(false, false);
+    }
+    if ((tif->HasExif() && !check->HasExif()) || (tif->HasXMP() && !check->HasXMP()) ||
+        (tif->HasIPTC() && !check->HasIPTC()))
+        throw Exception("The metadata could not be written into " + fileName);
 }
 
 } // namespace zf

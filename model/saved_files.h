@@ -7,6 +7,8 @@
 
 namespace zf {
 
+class TTif;
+
 // The file a save replaces: the end of a chain of links (so links stay links), or the name itself when it
 // does not exist yet.
 std::string SaveTargetOf(const std::string& fileName);
@@ -15,5 +17,10 @@ std::string SaveTemporaryName(const std::string& target);
 // Gives temporary the mode of the file it replaces, flushes it, renames it over target and flushes the
 // folder. Raises when the rename fails (temporary is left for the caller to delete).
 void CommitSavedFile(const std::string& temporary, const std::string& target);
+
+// Raises unless the EXIF, IPTC and XMP that tif holds arrived in fileName; an XMP packet the tag writer
+// passed over (it merges into other files only for their EXIF or IPTC) is written in first. Nothing while
+// writing metadata into files is switched off.
+void CheckMetadataArrived(TTif* tif, const std::string& fileName);
 
 } // namespace zf

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "metadata/tif_unit.h"
 #include "model/image_item.h"
 #include "model/tests/model_fixture.h"
 #include "rtl/string_list.h"
@@ -17,26 +16,16 @@
 namespace zf {
 namespace {
 
-std::string IptcQuoted(const std::string& path) { return "'" + path + "'"; }
-
-class IptcTagsTest : public TModelTest {
+class IptcTagsTest : public TMetadataModelTest {
 protected:
-    void SetUp() override {
-        TModelTest::SetUp();
-        InitTifUnit();
-    }
-    void TearDown() override {
-        DoneTifUnit();
-        TModelTest::TearDown();
-    }
     std::string Picture(const std::string& name, const std::string& exiftoolArgs) {
         const std::string file = FDir.File(name);
-        testkit::MustRunTool("convert -size 64x48 xc:gray " + IptcQuoted(file));
-        testkit::MustRunTool("exiftool -q -overwrite_original " + exiftoolArgs + " " + IptcQuoted(file));
+        testkit::MustRunTool("convert -size 64x48 xc:gray " + Quoted(file));
+        testkit::MustRunTool("exiftool -q -overwrite_original " + exiftoolArgs + " " + Quoted(file));
         return file;
     }
     std::string Tool(const std::string& args, const std::string& file) {
-        return testkit::MustRunTool("exiftool -s -s -s " + args + " " + IptcQuoted(file));
+        return testkit::MustRunTool("exiftool -s -s -s " + args + " " + Quoted(file));
     }
 };
 
@@ -69,7 +58,7 @@ TEST_F(IptcTagsTest, ASingleEditKeepsEveryOtherDataSetAndTheFileTime) {
     const std::string file = Picture("keywords.jpg", "-IPTC:Keywords+=sun -IPTC:Keywords+=sea -IPTC:Keywords+=sand "
                                                      "'-IPTC:By-line=Zoë Ann' -IPTC:CodedCharacterSet=UTF8 "
                                                      "'-DateTimeOriginal=2021:01:15 10:20:30'");
-    const std::string byLine = testkit::MustRunTool("exiftool -b -IPTC:By-line " + IptcQuoted(file));
+    const std::string byLine = testkit::MustRunTool("exiftool -b -IPTC:By-line " + Quoted(file));
     std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) - std::chrono::hours(30));
     const auto stamp = std::filesystem::last_write_time(file);
 
@@ -77,7 +66,7 @@ TEST_F(IptcTagsTest, ASingleEditKeepsEveryOtherDataSetAndTheFileTime) {
     item->SetFileName(file);
     ASSERT_TRUE(item->AddIPTCValue("ObjectName", "Beach"));
     EXPECT_EQ(Tool("-IPTC:Keywords -IPTC:ObjectName", file), "sun, sea, sand\nBeach\n");
-    EXPECT_EQ(testkit::MustRunTool("exiftool -b -IPTC:By-line " + IptcQuoted(file)), byLine);
+    EXPECT_EQ(testkit::MustRunTool("exiftool -b -IPTC:By-line " + Quoted(file)), byLine);
     EXPECT_EQ(Tool("-IPTC:DateCreated", file), "2021:01:15\n");
     EXPECT_TRUE(std::filesystem::last_write_time(file) == stamp);
 

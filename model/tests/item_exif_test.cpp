@@ -6,7 +6,6 @@
 #include <string>
 
 #include "helpers/files/file_times.h"
-#include "metadata/tif_unit.h"
 #include "model/image_item.h"
 #include "model/tests/model_fixture.h"
 #include "rtl/date_format.h"
@@ -16,24 +15,14 @@
 namespace zf {
 namespace {
 
-std::string ExifQuoted(const std::string& path) { return "'" + path + "'"; }
-
-class ItemExifTest : public TModelTest {
+class ItemExifTest : public TMetadataModelTest {
 protected:
-    void SetUp() override {
-        TModelTest::SetUp();
-        InitTifUnit();
-    }
-    void TearDown() override {
-        DoneTifUnit();
-        TModelTest::TearDown();
-    }
     // A small JPEG with the tags that exiftool arguments give it.
     Owned<TImageItem> Picture(const std::string& name, const std::string& exiftoolArgs, const char* size = "64x48") {
         const std::string file = FDir.File(name);
-        testkit::MustRunTool(std::string("convert -size ") + size + " xc:gray " + ExifQuoted(file));
+        testkit::MustRunTool(std::string("convert -size ") + size + " xc:gray " + Quoted(file));
         if (!exiftoolArgs.empty())
-            testkit::MustRunTool("exiftool -q -overwrite_original " + exiftoolArgs + " " + ExifQuoted(file));
+            testkit::MustRunTool("exiftool -q -overwrite_original " + exiftoolArgs + " " + Quoted(file));
         auto item = MakeOwned<TImageItem>();
         item->SetFileName(file);
         return item;
@@ -67,7 +56,7 @@ TEST_F(ItemExifTest, TheCommentKeeps255Characters) {
     std::string comment;
     for (int i = 0; i < 300; ++i) comment += static_cast<char>('a' + i % 26);
     ASSERT_TRUE(item->WriteExifComment(comment));
-    EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -UserComment " + ExifQuoted(item->FileName())),
+    EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -UserComment " + Quoted(item->FileName())),
               comment.substr(0, 255) + "\n");
 }
 
@@ -76,7 +65,7 @@ TEST_F(ItemExifTest, DatesAreWrittenOnlyWhereTheFileTakesThem) {
     const TDateTime date = EncodeDateTime(2018, 7, 8, 9, 10, 11, 0);
     ASSERT_TRUE(item->WriteExifDateTime(7, false, date, 2.0, nullptr));
     EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -ModifyDate -DateTimeOriginal -ExifIFD:CreateDate "
-                                   "-XMP-exif:DateTimeOriginal " + ExifQuoted(item->FileName())),
+                                   "-XMP-exif:DateTimeOriginal " + Quoted(item->FileName())),
               "2018:07:08 09:10:11\n2018:07:08 09:10:11\n2018:07:08 09:10:11\n2018:07:08 09:10:11+02:00\n");
     EXPECT_DOUBLE_EQ(item->GetPhotoDate(), date);
 
@@ -96,7 +85,7 @@ TEST_F(ItemExifTest, RemovingMetadataClearsEverySection) {
     EXPECT_TRUE(item->HasExif());
     EXPECT_TRUE(item->RemoveExifAndIPTC());
     EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -Make -IPTC:Keywords -XMP-dc:Title -GPSLatitude " +
-                                   ExifQuoted(item->FileName())),
+                                   Quoted(item->FileName())),
               "");
 }
 

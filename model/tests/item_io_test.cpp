@@ -12,7 +12,6 @@
 
 #include "framework/wide_file.h"
 #include "imaging/bitmap_graphic.h"
-#include "metadata/tif_unit.h"
 #include "model/image_item.h"
 #include "model/tests/model_fixture.h"
 #include "testkit/run_tool.h"
@@ -20,18 +19,8 @@
 namespace zf {
 namespace {
 
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
-
-class ItemSaveTest : public TModelTest {
+class ItemSaveTest : public TMetadataModelTest {
 protected:
-    void SetUp() override {
-        TModelTest::SetUp();
-        InitTifUnit();
-    }
-    void TearDown() override {
-        DoneTifUnit();
-        TModelTest::TearDown();
-    }
     // A camera-like JPEG: EXIF with a thumbnail and orientation 6, IPTC keywords and an XMP title.
     std::string CameraJpeg(const std::string& name, const std::string& size, bool noisy = true) {
         const std::string file = FDir.File(name);

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#include "metadata/tif_unit.h"
 #include "model/image_item.h"
 #include "model/tests/model_fixture.h"
 #include "rtl/string_list.h"
@@ -16,18 +15,8 @@
 namespace zf {
 namespace {
 
-std::string XmpQuoted(const std::string& path) { return "'" + path + "'"; }
-
-class ItemXmpTest : public TModelTest {
+class ItemXmpTest : public TMetadataModelTest {
 protected:
-    void SetUp() override {
-        TModelTest::SetUp();
-        InitTifUnit();
-    }
-    void TearDown() override {
-        DoneTifUnit();
-        TModelTest::TearDown();
-    }
     // A packet from its text.
     static Owned<TXMP> Packet(const std::string& properties) {
         auto lines = MakeOwned<TStringList>();
@@ -64,7 +53,7 @@ TEST_F(ItemXmpTest, RatingLabelAndMappedValuesComeIn) {
 
 TEST_F(ItemXmpTest, SkipEmptyWritesOnlyFilledProperties) {
     const std::string picture = FDir.File("p.jpg");
-    testkit::MustRunTool("convert -size 32x24 xc:gray " + XmpQuoted(picture));
+    testkit::MustRunTool("convert -size 32x24 xc:gray " + Quoted(picture));
     auto item = MakeOwned<TImageItem>();
     item->SetFileName(picture);
     item->SetImageName("Beach");
@@ -76,7 +65,7 @@ TEST_F(ItemXmpTest, SkipEmptyWritesOnlyFilledProperties) {
         EXPECT_EQ(xmp->FindDesignProperty("http://ns.adobe.com/photoshop/1.0/", "photoshop:credit") == nullptr,
                   skipEmpty);
         ASSERT_EQ(xmp->Save(sidecar, picture, false), TXMPWriteOutcome::Written);
-        const std::string listed = testkit::MustRunTool("exiv2 -px " + XmpQuoted(sidecar) + " 2>&1");
+        const std::string listed = testkit::MustRunTool("exiv2 -px " + Quoted(sidecar) + " 2>&1");
         EXPECT_NE(listed.find("Beach"), std::string::npos) << listed;
         EXPECT_EQ(listed.find("Xmp.dc.rights"), std::string::npos) << listed;
         EXPECT_EQ(listed.find("Xmp.dc.creator"), std::string::npos) << listed;
@@ -85,9 +74,9 @@ TEST_F(ItemXmpTest, SkipEmptyWritesOnlyFilledProperties) {
 
 TEST_F(ItemXmpTest, WriteXMPSavesIntoThePictureAndSaysSo) {
     const std::string picture = FDir.File("p.jpg");
-    testkit::MustRunTool("convert -size 32x24 xc:gray " + XmpQuoted(picture));
+    testkit::MustRunTool("convert -size 32x24 xc:gray " + Quoted(picture));
     testkit::MustRunTool("exiftool -q -overwrite_original -XMP-dc:Title=Sea -XMP-photoshop:Headline=Old " +
-                         XmpQuoted(picture));
+                         Quoted(picture));
     auto item = MakeOwned<TImageItem>();
     item->SetFileName(picture);
     EXPECT_TRUE(item->HasXMP());
@@ -98,7 +87,7 @@ TEST_F(ItemXmpTest, WriteXMPSavesIntoThePictureAndSaysSo) {
     item->SetUDF(0, "(c) Ann");
     EXPECT_TRUE(item->WriteXMP());
     EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -XMP-photoshop:Headline -XMP-dc:Rights -XMP-dc:Title " +
-                                   XmpQuoted(picture)),
+                                   Quoted(picture)),
               "Beach\n(c) Ann\nSea\n");
     item->XMPValue("photoshop:Headline", value);
     EXPECT_EQ(value, "Beach");
@@ -110,7 +99,7 @@ TEST_F(ItemXmpTest, WriteXMPSavesIntoThePictureAndSaysSo) {
     EXPECT_NE(lines->Text().find("Beach"), std::string::npos);
 
     const std::string bare = FDir.File("bare.jpg");
-    testkit::MustRunTool("convert -size 32x24 xc:gray " + XmpQuoted(bare));
+    testkit::MustRunTool("convert -size 32x24 xc:gray " + Quoted(bare));
     auto other = MakeOwned<TImageItem>();
     other->SetFileName(bare);
     EXPECT_FALSE(other->HasXMP());

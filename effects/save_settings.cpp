@@ -38,17 +38,7 @@ void TSaveSettings::BeforeDestruction() {
 
 void TSaveSettings::DefineProperties(TFiler* filer) {
     TCVAObject::DefineProperties(filer);
-    filer->DefineBinaryProperty(
-        "PluginSettingsStream",
-        [this](TStream* s) {
-            FPluginSettings->Clear();
-            FPluginSettings->CopyFrom(s, s->Size() - s->Position());
-        },
-        [this](TStream* s) {
-            FPluginSettings->SetPosition(0);
-            if (FPluginSettings->Size() > 0) s->CopyFrom(FPluginSettings, FPluginSettings->Size());
-        },
-        true);
+    DefineMemoryStreamProperty(filer, "PluginSettingsStream", FPluginSettings);
 }
 
 void TSaveSettings::Assign(TOMObject* source) {

@@ -62,18 +62,7 @@ void TImageDetail::BeforeDestruction() {
 
 void TImageDetail::DefineProperties(TFiler* filer) {
     TCVAObject::DefineProperties(filer);
-    filer->DefineBinaryProperty(
-        "XMPStreamData",
-        [this](TStream* s) {
-            FXMPStream->Clear();
-            const int64_t count = s->Size() - s->Position();
-            if (count > 0) FXMPStream->CopyFrom(s, count);
-        },
-        [this](TStream* s) {
-            FXMPStream->SetPosition(0);
-            if (FXMPStream->Size() > 0) s->CopyFrom(FXMPStream, FXMPStream->Size());
-        },
-        true);
+    DefineMemoryStreamProperty(filer, "XMPStreamData", FXMPStream);
 }
 
 void TImageDetail::Assign(TOMObject* source) {

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "framework/wide_file.h"
+#include "imaging/bitmap_formats.h"
 #include "imaging/bitmap_graphic.h"
 #include "model/image_item.h"
 #include "model/tests/model_fixture.h"
@@ -153,6 +154,35 @@ TEST_F(ItemSaveTest, LoadingReportsWhatWentWrong) {
     EXPECT_TRUE(Item->LoadGraphic(graphic.get(), CameraJpeg("camera.jpg", "64x48"), 0, error));
     EXPECT_EQ(error, "");
     EXPECT_EQ(graphic->Width(), 64);
+}
+
+TEST_F(ItemSaveTest, ConvertingAndRebuildingTheThumbnail) {
+    const std::string source = CameraJpeg("camera.jpg", "320x240");
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(source);
+
+    // Into a TIFF with the metadata; the item's own picture is loaded for it and let go again.
+    const std::string tiff = FDir.File("camera.tif");
+    ASSERT_TRUE(item->ConvertTo(tiff, false, "", 90, 0, true, true, 5));
+    EXPECT_NE(testkit::MustRunTool("tiffinfo " + Quoted(tiff) + " 2>&1").find("Image Width: 320 Image Length: 240"),
+              std::string::npos);
+    EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -Make -XMP-dc:Title " + Quoted(tiff)), "Maker\nSea ride\n");
+    EXPECT_TRUE(item->Graphic()->IsEmpty());
+    EXPECT_FALSE(item->ConvertTo(FDir.File("camera.unknown"), false, "", 90, 0, true, true, 5));
+
+    // The EXIF thumbnail takes the picture given.
+    auto red = MakeOwned<TvxBitmap32Gr>();
+    red->NewImage(200, 100);
+    item->UpdateExifThumbFromGraphic(red.get());
+    EXPECT_EQ(testkit::MustRunTool("exiftool -b -ThumbnailImage " + Quoted(source) + " | identify -format %wx%h -"),
+              "200x100");
+    EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -Make " + Quoted(source)), "Maker\n");
+
+    // The graphic for a name takes the class of its format.
+    item->NewGraphic(FDir.File("x.png"));
+    EXPECT_TRUE(item->Graphic()->IsEmpty());
+    Owned<TvxBitmap32Gr> png(NewVxBitmapGraphic("*.png"));
+    EXPECT_EQ(item->Graphic()->Bitmap()->ClassName(), png->Bitmap()->ClassName());
 }
 
 } // namespace

@@ -540,9 +540,24 @@ std::string TImageItem::ExifFileName() {
     std::string result = FFileName;
     if (!MediumLoaded()) {
         result.clear();
-    } else if (!IsJpeg() && !IsDng() && IsVideo()) {
+    } else if (!IsJpeg() && !IsDng() && (IsRaw() || IsVideo())) {
+        // A camera's ".THM" companion with metadata, else a movie's ".JPG" companion, speaks for the file.
+        const std::string thumb = WideChangeFileExt(FFileName, ".THM");
+        bool companionFound = false;
+        if (WideFileExists(thumb)) {
+            auto reader = MakeOwned<TTif>();
+            reader->SetFileName(thumb);
+            reader->SetDataSizeLimit(512);
+            try {
+                reader->Load(true, false);
+                companionFound = reader->HasMetaData();
+            } catch (const Exception&) {
+                companionFound = false;
+            }
+            if (companionFound) result = thumb;
+        }
         const std::string companion = WideChangeFileExt(FFileName, ".JPG");
-        if (WideFileExists(companion)) result = companion;
+        if (!companionFound && IsVideo() && WideFileExists(companion)) result = companion;
     }
     FExifFileNameCache = result;
     return result;

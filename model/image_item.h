@@ -93,8 +93,8 @@ public:
     bool IsLandscape(double& ratio);
 
     // --- metadata file names ---
-    // The file whose metadata stands for the picture: the file itself while its medium is there; for a
-    // movie, a companion ".JPG" beside it.
+    // The file whose metadata stands for the picture: the file itself while its medium is there; for a RAW
+    // file or a movie, a companion ".THM" that carries metadata, else for a movie a companion ".JPG".
     std::string ExifFileName();
     // Whether metadata can be written into the file's type (JPEG, TIFF, DNG; RAW only when allowed) or
     // into a companion ".THM".

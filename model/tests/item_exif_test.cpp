@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "helpers/files/file_times.h"
@@ -87,6 +88,24 @@ TEST_F(ItemExifTest, RemovingMetadataClearsEverySection) {
     EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -Make -IPTC:Keywords -XMP-dc:Title -GPSLatitude " +
                                    Quoted(item->FileName())),
               "");
+}
+
+TEST_F(ItemExifTest, ARawFileSpeaksThroughItsThumbnailCompanion) {
+    const std::string raw = FDir.File("IMG_1.CR2");
+    std::ofstream(raw, std::ios::binary) << "not a camera file";
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(raw);
+    EXPECT_EQ(item->ExifFileName(), raw);
+
+    const std::string thumb = FDir.File("IMG_2.THM");
+    testkit::MustRunTool("convert -size 64x48 xc:gray jpg:" + Quoted(thumb));
+    testkit::MustRunTool("exiftool -q -overwrite_original '-DateTimeOriginal=2016:02:03 04:05:06' " + Quoted(thumb));
+    const std::string second = FDir.File("IMG_2.CR2");
+    std::ofstream(second, std::ios::binary) << "not a camera file";
+    auto companion = MakeOwned<TImageItem>();
+    companion->SetFileName(second);
+    EXPECT_EQ(companion->ExifFileName(), thumb);
+    EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", companion->GetPhotoDate()), "2016-02-03 04:05:06");
 }
 
 } // namespace

@@ -185,5 +185,24 @@ TEST_F(ItemSaveTest, ConvertingAndRebuildingTheThumbnail) {
     EXPECT_EQ(item->Graphic()->Bitmap()->ClassName(), png->Bitmap()->ClassName());
 }
 
+TEST_F(ItemSaveTest, ATiffTargetKeepsItsOwnPictureAndTakesTheMetadata) {
+    const std::string source = CameraJpeg("camera.jpg", "320x240");
+    auto graphic = Loaded(source);
+    const std::string tiff = FDir.File("out.tif");
+    ASSERT_TRUE(Item->SaveGraphic(graphic.get(), source, tiff, true, true, 90, 0, 0, false, 7, true, nullptr, true,
+                                  false));
+    const std::string info = testkit::MustRunTool("tiffinfo " + Quoted(tiff) + " 2>&1");
+    EXPECT_NE(info.find("Image Width: 320 Image Length: 240"), std::string::npos) << info;
+    EXPECT_NE(info.find("Compression Scheme: LZW"), std::string::npos) << info;
+    EXPECT_EQ(testkit::MustRunTool("exiftool -n -s -s -s -Make -Orientation -XMP-dc:Title -IPTC:Keywords " +
+                                   Quoted(tiff)),
+              "Maker\n1\nSea ride\nsun\n");
+    const std::string plain = FDir.File("plain.tif");
+    ASSERT_TRUE(Item->SaveGraphic(graphic.get(), "", plain, false, false, 90, 0, 0, false, 7, true, nullptr, true,
+                                  false));
+    EXPECT_EQ(testkit::MustRunTool("convert " + Quoted(tiff) + " rgba:- | md5sum"),
+              testkit::MustRunTool("convert " + Quoted(plain) + " rgba:- | md5sum"));
+}
+
 } // namespace
 } // namespace zf

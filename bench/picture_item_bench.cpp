@@ -58,9 +58,9 @@ struct TSetting {
         Files = zf::metatest::MakeCameraJpegFiles(Folder.string(), FileCount);
         LargePpm = (Folder / "large.ppm").string();
         LargeJpeg = (Folder / "large.jpg").string();
-        if (std::system(("convert -seed 5 -size 6000x4000 plasma: " + LargePpm + " && cjpeg -quality 90 " + LargePpm +
-                         " > " + LargeJpeg + " && exiv2 -ea " + (Folder / "camera.jpg").string() + " && cp " +
-                         (Folder / "camera.exv").string() + " " + (Folder / "peer.exv").string())
+        if (std::system(("convert -seed 5 -size 6000x4000 plasma: " + LargePpm + " && cjpeg -quality 90 " +
+                         LargePpm + " > " + LargeJpeg + " && exiv2 -ea " + (Folder / "camera.jpg").string() +
+                         " && cp " + (Folder / "camera.exv").string() + " " + (Folder / "peer.exv").string())
                             .c_str()) != 0)
             LargeJpeg.clear();
         if (!LargeJpeg.empty()) {
@@ -116,12 +116,16 @@ void ReadDatesAndSizes(benchmark::State& state, bool cold) {
         }
     }
     benchmark::DoNotOptimize(sum);
-    state.counters["files/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * FileCount,
-                                                   benchmark::Counter::kIsRate);
+    state.counters["files/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * FileCount, benchmark::Counter::kIsRate);
 }
 
-void BM_ItemDateAndSizeCold(benchmark::State& state) { ReadDatesAndSizes(state, true); }
-void BM_ItemDateAndSizeWarm(benchmark::State& state) { ReadDatesAndSizes(state, false); }
+void BM_ItemDateAndSizeCold(benchmark::State& state) {
+    ReadDatesAndSizes(state, true);
+}
+void BM_ItemDateAndSizeWarm(benchmark::State& state) {
+    ReadDatesAndSizes(state, false);
+}
 BENCHMARK(BM_ItemDateAndSizeCold)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ItemDateAndSizeWarm)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -131,15 +135,21 @@ void PeerRun(benchmark::State& state, const std::string& command, bool cold) {
         if (cold) DropPages(Setting().Files);
         const auto start = std::chrono::steady_clock::now();
         if (std::system(command.c_str()) != 0) state.SkipWithError(("failed: " + command).c_str());
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
 
 std::string DatePeerCommand() {
-    return "exiv2 -g Exif.Photo.DateTimeOriginal " + (Setting().Folder / "files").string() + "/*.jpg >/dev/null 2>&1";
+    return "exiv2 -g Exif.Photo.DateTimeOriginal " + (Setting().Folder / "files").string() +
+           "/*.jpg >/dev/null 2>&1";
 }
-void BM_PeerExiv2DateCold(benchmark::State& state) { PeerRun(state, DatePeerCommand(), true); }
-void BM_PeerExiv2DateWarm(benchmark::State& state) { PeerRun(state, DatePeerCommand(), false); }
+void BM_PeerExiv2DateCold(benchmark::State& state) {
+    PeerRun(state, DatePeerCommand(), true);
+}
+void BM_PeerExiv2DateWarm(benchmark::State& state) {
+    PeerRun(state, DatePeerCommand(), false);
+}
 BENCHMARK(BM_PeerExiv2DateCold)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_PeerExiv2DateWarm)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -153,8 +163,8 @@ void BM_SaveGraphicWithExif(benchmark::State& state) {
     const std::string out = (setting.Folder / "saved.jpg").string();
     auto item = zf::MakeOwned<zf::TImageItem>();
     for (auto _ : state)
-        item->SaveGraphic(setting.Large.get(), source, out, true, false, 90, 0, 0, false, 7, false, nullptr, true,
-                          false);
+        item->SaveGraphic(setting.Large.get(), source, out, true, false, 90, 0, 0, false, 7, false, nullptr,
+                          true, false);
 }
 BENCHMARK(BM_SaveGraphicWithExif)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -172,8 +182,9 @@ BENCHMARK(BM_PeerCjpegExiv2Insert)->Unit(benchmark::kMillisecond)->UseManualTime
 } // namespace
 
 int main(int argc, char** argv) {
-    return zf::bench::RunWithPeers(argc, argv,
-                                   {{"BM_ItemDateAndSizeCold", "BM_PeerExiv2DateCold", "photo date and size, cold"},
-                                    {"BM_ItemDateAndSizeWarm", "BM_PeerExiv2DateWarm", "photo date and size, warm"},
-                                    {"BM_SaveGraphicWithExif", "BM_PeerCjpegExiv2Insert", "24 MP save with EXIF"}});
+    return zf::bench::RunWithPeers(
+        argc, argv,
+        {{"BM_ItemDateAndSizeCold", "BM_PeerExiv2DateCold", "photo date and size, cold"},
+         {"BM_ItemDateAndSizeWarm", "BM_PeerExiv2DateWarm", "photo date and size, warm"},
+         {"BM_SaveGraphicWithExif", "BM_PeerCjpegExiv2Insert", "24 MP save with EXIF"}});
 }

@@ -102,7 +102,8 @@ void TImageDetail::LoadFromXMP(TXMP* xmp, bool clearEditState) {
     }
     if (clearEditState) {
         TMacroParams* params = copy->XMPDesign()->Params();
-        for (int i = 0; i < params->Count(); ++i) params->Items(i)->ChangeEditState({esNone}, esReplace, true);
+        for (int i = 0; i < params->Count(); ++i)
+            params->Items(i)->ChangeEditState({esNone}, esReplace, true);
     }
     FXMP->Clear();
     FXMPStream->Clear();
@@ -187,6 +188,8 @@ TImageDetail* TImageDetails::FindByName(const std::string& name) const {
 TImageDetailModel::TImageDetailModel(TComponent* owner)
     : TXOMModel(owner), FDetails(Create<TImageDetails>(this, "Details")) {}
 
-TImageDetailModel::~TImageDetailModel() { FreeAndNil(FDetails); }
+TImageDetailModel::~TImageDetailModel() {
+    FreeAndNil(FDetails);
+}
 
 } // namespace zf

@@ -66,9 +66,9 @@ protected:
 
 private:
     std::string FDetailName;
-    TImageItem* FImageItem = nullptr;  // owned
-    TStringList* FXMP = nullptr;       // owned
-    TIPTCTags* FIPTCTags = nullptr;    // owned
+    TImageItem* FImageItem = nullptr;   // owned
+    TStringList* FXMP = nullptr;        // owned
+    TIPTCTags* FIPTCTags = nullptr;     // owned
     TStringList* FMetaSchema = nullptr; // owned
     bool FOnlyFilled = true;
     TMemoryStream* FXMPStream = nullptr; // owned
@@ -79,7 +79,9 @@ class TImageDetails : public TCVAClass {
     ZF_CLASS(TImageDetails, TCVAClass)
 public:
     explicit TImageDetails(TPersistent* owner = nullptr, const std::string& name = "");
-    TImageDetail* Items(int index) const override { return static_cast<TImageDetail*>(TCVAClass::Items(index)); }
+    TImageDetail* Items(int index) const override {
+        return static_cast<TImageDetail*>(TCVAClass::Items(index));
+    }
     // The first detail of exactly that name; nullptr when none.
     TImageDetail* FindByName(const std::string& name) const override;
 };

@@ -164,13 +164,7 @@ void WriteCarriedMetadata(TTif* source, const std::string& fileName) {
     } else {
         // Other formats keep their own main directory (it describes the new pixels) and take the rest.
         source->SyncToTif(target.get());
-        if (TTifTag* artist = source->FindTag(315, 1); artist && target->IFDs()->Count() > 0) {
-            if (TTifTag* old = target->FindTag(315, 1)) old->Free();
-            TTifIFD* first = target->IFDs()->Items(0);
-            TTifTag* copy = first->Tags()->Add();
-            copy->Assign(artist);
-            copy->SetOwnerIFD(first);
-        }
+        CarryArtist(source, target.get());
         target->UpdateTags();
     }
     CheckMetadataArrived(source, fileName);

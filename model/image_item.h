@@ -205,22 +205,24 @@ public:
     // Reads fileName into graphic with up to retries failed attempts (at least one attempt); false with
     // errorText and a crossed-out picture when nothing of non-zero size was read (a missing or unreadable
     // file leaves graphic empty).
-    bool LoadGraphic(TvxBitmap32Gr* graphic, const std::string& fileName, int retries, std::string& errorText);
+    bool LoadGraphic(TvxBitmap32Gr* graphic, const std::string& fileName, int retries,
+                     std::string& errorText);
     // Writes graphic to fileName in the format its extension names, carrying over the EXIF (copyExif) and
     // the IPTC and XMP (copyIPTCXMP) of sourceFileName. quality -1 is 90; maxFileSize above 1 bounds a
     // JPEG's size (the XMP then goes into the file, no sidecar). The file is written beside fileName and
     // renamed over it once whole. False for an empty fileName; raises for a type that cannot be saved and
     // once retries + 1 attempts failed (a failed metadata write is a failed attempt).
     bool SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFileName, const std::string& fileName,
-                     bool copyExif, bool copyIPTCXMP, int quality, int maxFileSize, int retries, bool notifyShell,
-                     uint8_t tiffCompression, bool embedXMP, TStrings* removeProperties, bool keepRecipe,
-                     bool resetOrientation);
+                     bool copyExif, bool copyIPTCXMP, int quality, int maxFileSize, int retries,
+                     bool notifyShell, uint8_t tiffCompression, bool embedXMP, TStrings* removeProperties,
+                     bool keepRecipe, bool resetOrientation);
     // Graphic gets an empty bitmap of the class registered for fileName's extension.
     void NewGraphic(const std::string& fileName);
     // Writes the item's picture (loaded for this when forceLoad or when it is not loaded) into fileName with
     // this file's metadata; false on any failure.
-    virtual bool ConvertTo(const std::string& fileName, bool forceLoad, const std::string& colorProfile, int quality,
-                           int maxFileSize, bool copyExif, bool copyIPTCXMP, uint8_t tiffCompression);
+    virtual bool ConvertTo(const std::string& fileName, bool forceLoad, const std::string& colorProfile,
+                           int quality, int maxFileSize, bool copyExif, bool copyIPTCXMP,
+                           uint8_t tiffCompression);
     // Copying from a portable device: false until devices are served.
     bool SaveMTPFile(const std::string& localFileName, bool force);
     // Replaces the embedded EXIF thumbnail (or the companion ".THM") by graphic as JPEG.

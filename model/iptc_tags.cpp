@@ -62,7 +62,8 @@ void TIPTCTag::AfterConstruction() {
     FIPTCTagDescription.clear();
 }
 
-TIPTCTags::TIPTCTags(TPersistent* owner, const std::string& name) : TCVAClass(TIPTCTag::StaticClass(), owner, name) {}
+TIPTCTags::TIPTCTags(TPersistent* owner, const std::string& name)
+    : TCVAClass(TIPTCTag::StaticClass(), owner, name) {}
 
 TIPTCTag* TIPTCTags::FindTag(const std::string& name) {
     for (int i = 0; i < Count(); ++i)
@@ -101,7 +102,8 @@ void TIPTCTags::UpdateIPTCValue(const std::string& name, const std::string& valu
         if (!AnsiSameText(first->MetaField(), name)) continue;
         for (int b = 0; b < ImageIPTCMapping->Count(); ++b) {
             TImageMetaMapping* twin = ImageIPTCMapping->Items(b);
-            if (b != a && twin->ImageField() == first->ImageField()) UpdateIPTCValue(twin->MetaField(), value);
+            if (b != a && twin->ImageField() == first->ImageField())
+                UpdateIPTCValue(twin->MetaField(), value);
         }
     }
 }
@@ -204,7 +206,8 @@ bool TIPTCTags::WriteToFile(const std::string& fileName) {
     }
     if (photoDate != 0) {
         writeValue("DateCreated", FormatDateTime("yyyy-mm-dd", photoDate));
-        writeValue("TimeCreated", FormatDateTime("hh:nn:ss", photoDate) + IptcZoneText(GMTOffsetForDate(photoDate)));
+        writeValue("TimeCreated",
+                   FormatDateTime("hh:nn:ss", photoDate) + IptcZoneText(GMTOffsetForDate(photoDate)));
     }
     writeValue("OriginatingProgram", xomProductName);
     writeValue("ProgramVersion", xomProductVersion);

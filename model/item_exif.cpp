@@ -7,12 +7,12 @@
 #include "helpers/iso_dates.h"
 #include "imaging/bitmap_graphic.h"
 #include "imaging/formats/icc_profiles.h"
+#include "metadata/exif_dates.h"
 #include "metadata/tag_tables.h"
 #include "metadata/tif.h"
 #include "metadata/tif_ifd.h"
 #include "metadata/tif_tags.h"
 #include "metadata/tif_unit.h"
-#include "metadata/exif_dates.h"
 #include "metadata/value_texts.h"
 #include "model/image_item.h"
 #include "rtl/file_stream.h"
@@ -175,7 +175,8 @@ bool TImageItem::WriteExifDateTime(uint8_t which, bool flag, TDateTime date, dou
     for (const auto& d : dates) {
         if (!(which & d.Bit)) continue;
         TTifTag* tag = tif->FindTag(d.Tag);
-        if (!tag) tag = (d.Tag == 306 ? tif->IFDs()->Items(0) : tif->ExifIFD())->AddTag(d.Tag, tdfAsciiString);
+        if (!tag)
+            tag = (d.Tag == 306 ? tif->IFDs()->Items(0) : tif->ExifIFD())->AddTag(d.Tag, tdfAsciiString);
         tag->SetValue(Variant(DateTimeToExif(date)));
         const TDateTime written = ExifDateToDateTime(tag->Value().AsString());
         for (const char* name : d.Names) {
@@ -242,14 +243,16 @@ void TImageItem::AdjustColorSpaceFlag(const std::string& profileFileName, bool e
     if (!tif->HasExif()) tif->CreateExif();
     TTifTag* space = tif->FindTag(40961);
     if (!space) space = tif->ExifIFD()->AddTag(40961, tdfUnsignedShort);
-    const bool adobe = AnsiSameText(profileFileName, AdobeRGBProfile) && !AnsiSameText(profileFileName, sRGBProfile);
+    const bool adobe =
+        AnsiSameText(profileFileName, AdobeRGBProfile) && !AnsiSameText(profileFileName, sRGBProfile);
     space->SetValue(Variant(adobe ? 65535 : 1));
     if (embedProfile && WideFileExists(profileFileName)) {
         auto profile = MakeOwned<TFileStream>(profileFileName, fmOpenRead | fmShareDenyWrite);
         tif->UpdateEmbeddedColorProfile(profile.get());
     }
     if (AnsiSameText(tif->CameraMake().substr(0, 5), "NIKON"))
-        if (tif->FindTag(30, 32) && tif->TagValue(30, 32) != space->Value().AsString()) tif->RemoveMakerNotes();
+        if (tif->FindTag(30, 32) && tif->TagValue(30, 32) != space->Value().AsString())
+            tif->RemoveMakerNotes();
     tif->UpdateTags();
     CleanExifCacheFor(tif->FileName());
 }

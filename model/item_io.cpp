@@ -35,10 +35,14 @@ namespace {
 
 constexpr const char* CameraRawNamespace = "http://ns.adobe.com/camera-raw-settings/1.0/";
 
-bool SavingStopped() { return Application && Application->Terminated(); }
+bool SavingStopped() {
+    return Application && Application->Terminated();
+}
 
 // A graphic that holds a picture of non-zero size.
-bool HoldsPicture(TvxBitmap32Gr* graphic) { return graphic->Width() > 0 && graphic->Height() > 0; }
+bool HoldsPicture(TvxBitmap32Gr* graphic) {
+    return graphic->Width() > 0 && graphic->Height() > 0;
+}
 
 // The picture drawn small into the thumbnail the EXIF data carries: within 160 x 160, then on a 160 x 120
 // (wide) or 120 x 160 canvas.
@@ -71,9 +75,11 @@ void WritePlainPicture(TvxBitmap32Gr* graphic, const std::string& fileName, int 
 
 } // namespace
 
-// --- loading ---------------------------------------------------------------------------------------------------
+// --- loading
+// ---------------------------------------------------------------------------------------------------
 
-bool TImageItem::LoadGraphic(TvxBitmap32Gr* graphic, const std::string& fileName, int retries, std::string& errorText) {
+bool TImageItem::LoadGraphic(TvxBitmap32Gr* graphic, const std::string& fileName, int retries,
+                             std::string& errorText) {
     errorText.clear();
     if (!WideFileExists(fileName) || !WideHasReadAccess(fileName)) {
         graphic->Clear();
@@ -144,7 +150,8 @@ void TImageItem::NewGraphic(const std::string& fileName) {
     FGraphic->SetBitmap(bitmap);
 }
 
-// --- saving ----------------------------------------------------------------------------------------------------
+// --- saving
+// ----------------------------------------------------------------------------------------------------
 
 void SaveGraphicToFile(TvxBitmap32Gr* graphic, const std::string& fileName) {
     if (!graphic) return;
@@ -159,16 +166,18 @@ void SaveGraphicToFile(TvxBitmap32Gr* graphic, const std::string& fileName) {
     }
 }
 
-bool TImageItem::SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFileName, const std::string& fileName,
-                             bool copyExif, bool copyIPTCXMP, int quality, int maxFileSize, int retries,
-                             bool notifyShell, uint8_t tiffCompression, bool embedXMP, TStrings* removeProperties,
-                             bool keepRecipe, bool resetOrientation) {
+bool TImageItem::SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFileName,
+                             const std::string& fileName, bool copyExif, bool copyIPTCXMP, int quality,
+                             int maxFileSize, int retries, bool notifyShell, uint8_t tiffCompression,
+                             bool embedXMP, TStrings* removeProperties, bool keepRecipe,
+                             bool resetOrientation) {
     (void)notifyShell; // the desktop watches folders itself
     if (fileName.empty()) return false;
     if (!IsSaveableImageFile(fileName))
-        throw Exception(fileName + "\n" +
-                        Format(TranslateText("%s can not save this file type. Try saving it to a different file type."),
-                               {xomProductName}));
+        throw Exception(
+            fileName + "\n" +
+            Format(TranslateText("%s can not save this file type. Try saving it to a different file type."),
+                   {xomProductName}));
     auto tif = MakeOwned<TTif>();
     auto xmp = MakeOwned<TXMP>();
     const bool removing = removeProperties && removeProperties->Count() > 0;
@@ -184,7 +193,8 @@ bool TImageItem::SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFi
         picture->SetYDotsPerInch(graphic->YDotsPerInch());
         TvxBitmap32* written = picture->Bitmap();
         if (auto* jpeg = dynamic_cast<TvxJPGBitmap*>(written)) {
-            if (auto* source = graphic->HasBitmap() ? dynamic_cast<TvxJPGBitmap*>(graphic->Bitmap()) : nullptr) {
+            if (auto* source =
+                    graphic->HasBitmap() ? dynamic_cast<TvxJPGBitmap*>(graphic->Bitmap()) : nullptr) {
                 jpeg->SetProgressive(source->Progressive());
                 jpeg->SetOptimizeCoding(source->OptimizeCoding());
             }
@@ -257,6 +267,13 @@ bool TImageItem::SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFi
         if (!WriteGraphicFile(tif.get(), toWrite, temporary, static_cast<uint32_t>(std::max(maxFileSize, 0)),
                               static_cast<int>(std::lround(resolution)), true))
             throw Exception("The picture could not be written to " + temporary);
+        if (!target->IsJpeg()) {
+            // A file that keeps its own main directory takes the source's Artist as well.
+            auto written = MakeOwned<TTif>();
+            written->SetFileName(temporary);
+            written->Load(false, false);
+            if (CarryArtist(tif.get(), written.get())) written->UpdateTags();
+        }
         CheckMetadataArrived(tif.get(), temporary);
         if (sidecarToo) {
             const std::string name = target->XMPFileNameSave();
@@ -284,7 +301,8 @@ bool TImageItem::SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFi
             std::string sidecar;
             const bool withMetadata =
                 (copyExif && tif->HasExif()) || (copyIPTCXMP && (tif->HasIPTC() || xmp->HasXMP()));
-            if (!withMetadata || !writeWithMetadata(temporary, sidecar)) WritePlainPicture(toWrite, temporary, maxFileSize);
+            if (!withMetadata || !writeWithMetadata(temporary, sidecar))
+                WritePlainPicture(toWrite, temporary, maxFileSize);
             CommitSavedFile(temporary, target);
             if (!sidecar.empty()) {
                 const TXMPWriteOutcome outcome = xmp->Save(sidecar, fileName, false);
@@ -299,14 +317,14 @@ bool TImageItem::SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFi
         if (WideFileExists(temporary)) WideDeleteFile(temporary);
         if (saved || SavingStopped() || failures > retries) break;
     }
-    if (!saved)
-        throw Exception(TranslateText("Error saving image to file ") + fileName + "\n" + errorText);
+    if (!saved) throw Exception(TranslateText("Error saving image to file ") + fileName + "\n" + errorText);
     PublicBroadcastObject(this, "ImageFileSaved", this, nullptr, nullptr);
     return true;
 }
 
-bool TImageItem::ConvertTo(const std::string& fileName, bool forceLoad, const std::string& colorProfile, int quality,
-                           int maxFileSize, bool copyExif, bool copyIPTCXMP, uint8_t tiffCompression) {
+bool TImageItem::ConvertTo(const std::string& fileName, bool forceLoad, const std::string& colorProfile,
+                           int quality, int maxFileSize, bool copyExif, bool copyIPTCXMP,
+                           uint8_t tiffCompression) {
     if (fileName.empty() || !IsSupportedImageFile(fileName)) return false;
     bool loadedHere = false;
     bool result = false;
@@ -320,8 +338,8 @@ bool TImageItem::ConvertTo(const std::string& fileName, bool forceLoad, const st
         // The copy writes this item's picture: the two swap graphics for the save and back after it.
         std::swap(converted->FGraphic, FGraphic);
         try {
-            result = converted->SaveBase(FFileName, colorProfile, quality, maxFileSize, copyExif, copyIPTCXMP, true,
-                                         tiffCompression, true, true);
+            result = converted->SaveBase(FFileName, colorProfile, quality, maxFileSize, copyExif, copyIPTCXMP,
+                                         true, tiffCompression, true, true);
         } catch (...) {
             std::swap(converted->FGraphic, FGraphic);
             throw;
@@ -385,7 +403,8 @@ void TImageItem::UpdateExifThumbFromGraphic(TvxBitmap32Gr* graphic) {
 bool TImageItem::CanUpdateExif() {
     if (!MediumLoaded() || MediumReadOnly()) return false;
     const std::string metadataFile = ExifFileName();
-    if (!metadataFile.empty() && WideFileExists(metadataFile) && WideFileIsReadOnly(metadataFile)) return false;
+    if (!metadataFile.empty() && WideFileExists(metadataFile) && WideFileIsReadOnly(metadataFile))
+        return false;
     return _CanUpdateExif();
 }
 
@@ -398,7 +417,9 @@ bool TImageItem::IsTif() const {
 std::string TImageItem::StatusBarHintText() const {
     if (PublicOptions) return GetHintText();
     return "<p align=\"center\">" +
-           StringReplace(StringReplace(GetHintText(), "<br>", "; ", {rfReplaceAll}), "<ind x=\"90\">", ": ", {rfReplaceAll}) + "</p>";
+           StringReplace(StringReplace(GetHintText(), "<br>", "; ", {rfReplaceAll}), "<ind x=\"90\">", ": ",
+                         {rfReplaceAll}) +
+           "</p>";
 }
 
 } // namespace zf

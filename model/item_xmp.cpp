@@ -8,10 +8,10 @@
 #include "model/image_item.h"
 #include "model/model_unit.h"
 #include "rtl/file_stream.h"
+#include "rtl/prop_value.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
 #include "rtl/typinfo.h"
-#include "rtl/prop_value.h"
 #include "xmp/packet/xmp.h"
 #include "xmp/packet/xmp_namespaces.h"
 #include "xmp/params/macro_params.h"
@@ -51,8 +51,8 @@ TMacroParam* FindRawXMPParam(TImageItem* item, TXMP* xmp, const std::string& nam
 
 } // namespace
 
-void TImageItem::MapFromXMPValue(const std::string& nameSpace, const std::string& metaField, const std::string& value,
-                                 bool onlyIfEmpty) {
+void TImageItem::MapFromXMPValue(const std::string& nameSpace, const std::string& metaField,
+                                 const std::string& value, bool onlyIfEmpty) {
     for (int i = 0; ImageXMPMapping && i < ImageXMPMapping->Count(); ++i) {
         TImageMetaMapping* mapping = ImageXMPMapping->Items(i);
         if (!nameSpace.empty() && !AnsiSameText(mapping->NameSpace(), nameSpace)) continue;

@@ -11,9 +11,11 @@
 #include "framework/wide_file.h"
 #include "helpers/guids.h"
 #include "metadata/tif.h"
+#include "metadata/tif_ifd.h"
+#include "metadata/tif_tags.h"
 #include "metadata/tif_unit.h"
-#include "rtl/string_list.h"
 #include "rtl/exceptions.h"
+#include "rtl/string_list.h"
 
 namespace zf {
 
@@ -70,6 +72,17 @@ void CheckMetadataArrived(TTif* tif, const std::string& fileName) {
     if ((tif->HasExif() && !check->HasExif()) || (tif->HasXMP() && !check->HasXMP()) ||
         (tif->HasIPTC() && !check->HasIPTC()))
         throw Exception("The metadata could not be written into " + fileName);
+}
+
+bool CarryArtist(TTif* source, TTif* target) {
+    TTifTag* artist = source->FindTag(315, 1);
+    if (!artist || target->IFDs()->Count() == 0) return false;
+    if (TTifTag* old = target->FindTag(315, 1)) old->Free();
+    TTifIFD* first = target->IFDs()->Items(0);
+    TTifTag* copy = first->Tags()->Add();
+    copy->Assign(artist);
+    copy->SetOwnerIFD(first);
+    return true;
 }
 
 } // namespace zf

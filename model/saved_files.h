@@ -23,4 +23,8 @@ void CommitSavedFile(const std::string& temporary, const std::string& target);
 // writing metadata into files is switched off.
 void CheckMetadataArrived(TTif* tif, const std::string& fileName);
 
+// The Artist of source's main directory into target's, which keeps its own main directory otherwise
+// (SyncToTif passes the Artist over); whether there was one to carry.
+bool CarryArtist(TTif* source, TTif* target);
+
 } // namespace zf

@@ -216,7 +216,8 @@ std::string TImageItem::XMPFileName() {
         } else {
             // A file that takes its own metadata keeps the XMP inside, unless that file is a ".thm" companion;
             // a read-only one is still read from inside (XMPFileNameSave sends its writes to a sidecar).
-            if (_CanUpdateExif() && !MediumReadOnly() && !SameText(WideExtractFileExt(ExifFileName()), ".thm")) result = ExifFileName();
+            if (_CanUpdateExif() && !MediumReadOnly() && !SameText(WideExtractFileExt(ExifFileName()), ".thm"))
+                result = ExifFileName();
         }
     }
     FXMPFileNameCache = result;

@@ -46,8 +46,8 @@ TEST_F(SaveSettingsTest, APlainFileNameChoosesTheOutputFormat) {
         const char* Name;
         const char* Format;
     } cases[] = {
-        {"/pictures/out.png", ".PNG"},     // the extension, upper case
-        {"%FileName.tif", ".PNG"},         // a mask is expanded later: the format stays
+        {"/pictures/out.png", ".PNG"},      // the extension, upper case
+        {"%FileName.tif", ".PNG"},          // a mask is expanded later: the format stays
         {"/pictures/no-extension", ".PNG"}, // nothing to take
         {"shot.Tiff", ".TIFF"},
     };

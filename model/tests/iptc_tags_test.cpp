@@ -55,9 +55,10 @@ TEST_F(IptcTagsTest, TiedFieldsFollowEachOther) {
 }
 
 TEST_F(IptcTagsTest, ASingleEditKeepsEveryOtherDataSetAndTheFileTime) {
-    const std::string file = Picture("keywords.jpg", "-IPTC:Keywords+=sun -IPTC:Keywords+=sea -IPTC:Keywords+=sand "
-                                                     "'-IPTC:By-line=Zoë Ann' -IPTC:CodedCharacterSet=UTF8 "
-                                                     "'-DateTimeOriginal=2021:01:15 10:20:30'");
+    const std::string file =
+        Picture("keywords.jpg", "-IPTC:Keywords+=sun -IPTC:Keywords+=sea -IPTC:Keywords+=sand "
+                                "'-IPTC:By-line=Zoë Ann' -IPTC:CodedCharacterSet=UTF8 "
+                                "'-DateTimeOriginal=2021:01:15 10:20:30'");
     const std::string byLine = testkit::MustRunTool("exiftool -b -IPTC:By-line " + Quoted(file));
     std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) - std::chrono::hours(30));
     const auto stamp = std::filesystem::last_write_time(file);

@@ -19,7 +19,8 @@ namespace {
 class ItemExifTest : public TMetadataModelTest {
 protected:
     // A small JPEG with the tags that exiftool arguments give it.
-    Owned<TImageItem> Picture(const std::string& name, const std::string& exiftoolArgs, const char* size = "64x48") {
+    Owned<TImageItem> Picture(const std::string& name, const std::string& exiftoolArgs,
+                              const char* size = "64x48") {
         const std::string file = FDir.File(name);
         testkit::MustRunTool(std::string("convert -size ") + size + " xc:gray " + Quoted(file));
         if (!exiftoolArgs.empty())
@@ -31,8 +32,9 @@ protected:
 };
 
 TEST_F(ItemExifTest, PhotoDateFallsBackInOrder) {
-    auto zeroYear = Picture("zero.jpg", "'-DateTimeOriginal#=0000:00:00 00:00:00' '-ExifIFD:CreateDate=2019:03:04 "
-                                        "05:06:07' '-ModifyDate=2001:01:01 01:01:01'");
+    auto zeroYear =
+        Picture("zero.jpg", "'-DateTimeOriginal#=0000:00:00 00:00:00' '-ExifIFD:CreateDate=2019:03:04 "
+                            "05:06:07' '-ModifyDate=2001:01:01 01:01:01'");
     EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", zeroYear->GetPhotoDate()), "2019-03-04 05:06:07");
 
     auto shortYear = Picture("short.jpg", "'-DateTimeOriginal#=12:05:06 07:08:09'");
@@ -55,7 +57,8 @@ TEST_F(ItemExifTest, DimensionsComeFromTheFrameHeader) {
 TEST_F(ItemExifTest, TheCommentKeeps255Characters) {
     auto item = Picture("comment.jpg", "-Make=Maker");
     std::string comment;
-    for (int i = 0; i < 300; ++i) comment += static_cast<char>('a' + i % 26);
+    for (int i = 0; i < 300; ++i)
+        comment += static_cast<char>('a' + i % 26);
     ASSERT_TRUE(item->WriteExifComment(comment));
     EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -UserComment " + Quoted(item->FileName())),
               comment.substr(0, 255) + "\n");
@@ -66,7 +69,8 @@ TEST_F(ItemExifTest, DatesAreWrittenOnlyWhereTheFileTakesThem) {
     const TDateTime date = EncodeDateTime(2018, 7, 8, 9, 10, 11, 0);
     ASSERT_TRUE(item->WriteExifDateTime(7, false, date, 2.0, nullptr));
     EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -ModifyDate -DateTimeOriginal -ExifIFD:CreateDate "
-                                   "-XMP-exif:DateTimeOriginal " + Quoted(item->FileName())),
+                                   "-XMP-exif:DateTimeOriginal " +
+                                   Quoted(item->FileName())),
               "2018:07:08 09:10:11\n2018:07:08 09:10:11\n2018:07:08 09:10:11\n2018:07:08 09:10:11+02:00\n");
     EXPECT_DOUBLE_EQ(item->GetPhotoDate(), date);
 
@@ -99,7 +103,8 @@ TEST_F(ItemExifTest, ARawFileSpeaksThroughItsThumbnailCompanion) {
 
     const std::string thumb = FDir.File("IMG_2.THM");
     testkit::MustRunTool("convert -size 64x48 xc:gray jpg:" + Quoted(thumb));
-    testkit::MustRunTool("exiftool -q -overwrite_original '-DateTimeOriginal=2016:02:03 04:05:06' " + Quoted(thumb));
+    testkit::MustRunTool("exiftool -q -overwrite_original '-DateTimeOriginal=2016:02:03 04:05:06' " +
+                         Quoted(thumb));
     const std::string second = FDir.File("IMG_2.CR2");
     std::ofstream(second, std::ios::binary) << "not a camera file";
     auto companion = MakeOwned<TImageItem>();

@@ -26,12 +26,15 @@ protected:
     std::string CameraJpeg(const std::string& name, const std::string& size, bool noisy = true) {
         const std::string file = FDir.File(name);
         const std::string thumb = FDir.File("thumb-" + name);
-        testkit::MustRunTool("convert -seed 3 -size " + size + (noisy ? " xc:gray +noise Random" : " plasma:") +
-                             " -quality 92 " + Quoted(file));
+        testkit::MustRunTool("convert -seed 3 -size " + size +
+                             (noisy ? " xc:gray +noise Random" : " plasma:") + " -quality 92 " +
+                             Quoted(file));
         testkit::MustRunTool("convert -size 80x60 xc:blue " + Quoted(thumb));
-        testkit::MustRunTool("exiftool -q -overwrite_original -Make=Maker -Model=M1 -Orientation#=6 "
-                             "'-DateTimeOriginal=2021:06:07 08:09:10' -IPTC:Keywords=sun -XMP-dc:Title='Sea ride' "
-                             "'-ThumbnailImage<=" + thumb + "' " + Quoted(file));
+        testkit::MustRunTool(
+            "exiftool -q -overwrite_original -Make=Maker -Model=M1 -Orientation#=6 '-Artist=Ann Lee' "
+            "'-DateTimeOriginal=2021:06:07 08:09:10' -IPTC:Keywords=sun -XMP-dc:Title='Sea ride' "
+            "'-ThumbnailImage<=" +
+            thumb + "' " + Quoted(file));
         std::filesystem::remove(thumb);
         return file;
     }
@@ -58,13 +61,16 @@ TEST_F(ItemSaveTest, CarriedExifIsUprightWithANewSmallThumbnail) {
         const std::string source = CameraJpeg(std::string("camera-") + c.Size + ".jpg", c.Size);
         const std::string out = FDir.File(std::string("out-") + c.Size + ".jpg");
         auto graphic = Loaded(source);
-        ASSERT_TRUE(Item->SaveGraphic(graphic.get(), source, out, true, true, 80, 0, 0, false, 7, true, nullptr, true,
-                                      false));
-        EXPECT_EQ(testkit::MustRunTool("exiftool -n -s -s -s -Orientation -Make -DateTimeOriginal -IPTC:Keywords "
-                                       "-XMP-dc:Title " + Quoted(out)),
-                  "1\nMaker\n2021:06:07 08:09:10\nsun\nSea ride\n")
+        ASSERT_TRUE(Item->SaveGraphic(graphic.get(), source, out, true, true, 80, 0, 0, false, 7, true,
+                                      nullptr, true, false));
+        EXPECT_EQ(
+            testkit::MustRunTool("exiftool -n -s -s -s -Orientation -Make -DateTimeOriginal -IPTC:Keywords "
+                                 "-XMP-dc:Title " +
+                                 Quoted(out)),
+            "1\nMaker\n2021:06:07 08:09:10\nsun\nSea ride\n")
             << c.Size;
-        EXPECT_EQ(testkit::MustRunTool("exiftool -b -ThumbnailImage " + Quoted(out) + " | identify -format %wx%h -"),
+        EXPECT_EQ(testkit::MustRunTool("exiftool -b -ThumbnailImage " + Quoted(out) +
+                                       " | identify -format %wx%h -"),
                   c.Thumb);
         EXPECT_NE(testkit::MustRunTool("exiftool -j -ThumbnailImage " + Quoted(out)).find("ThumbnailImage"),
                   std::string::npos);
@@ -77,15 +83,15 @@ TEST_F(ItemSaveTest, QualityAndSizeLimit) {
 
     // Quality -1 is 90, and nothing is carried without the flags.
     const std::string plain = FDir.File("plain.jpg");
-    ASSERT_TRUE(Item->SaveGraphic(graphic.get(), source, plain, false, false, -1, 0, 0, false, 7, true, nullptr, true,
-                                  false));
+    ASSERT_TRUE(Item->SaveGraphic(graphic.get(), source, plain, false, false, -1, 0, 0, false, 7, true,
+                                  nullptr, true, false));
     EXPECT_EQ(testkit::MustRunTool("identify -format %Q " + Quoted(plain)), "90");
     EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -Make -XMP-dc:Title " + Quoted(plain)), "");
 
     // A size limit with IPTC and XMP: the packet goes into the file, no sidecar is written.
     const std::string small = FDir.File("small.jpg");
-    ASSERT_TRUE(Item->SaveGraphic(graphic.get(), source, small, false, true, 95, 100000, 0, false, 7, false, nullptr,
-                                  true, false));
+    ASSERT_TRUE(Item->SaveGraphic(graphic.get(), source, small, false, true, 95, 100000, 0, false, 7, false,
+                                  nullptr, true, false));
     EXPECT_LE(std::filesystem::file_size(small), 100000u);
     EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -XMP-dc:Title -IPTC:Keywords " + Quoted(small)),
               "Sea ride\nsun\n");
@@ -94,9 +100,10 @@ TEST_F(ItemSaveTest, QualityAndSizeLimit) {
 
 TEST_F(ItemSaveTest, NamesThatCannotBeWritten) {
     auto graphic = Loaded(CameraJpeg("camera.jpg", "64x48"));
-    EXPECT_FALSE(Item->SaveGraphic(graphic.get(), "", "", true, true, 90, 0, 0, false, 7, true, nullptr, true, false));
-    EXPECT_THROW(Item->SaveGraphic(graphic.get(), "", FDir.File("out.thm"), false, false, 90, 0, 0, false, 7, true,
-                                   nullptr, true, false),
+    EXPECT_FALSE(
+        Item->SaveGraphic(graphic.get(), "", "", true, true, 90, 0, 0, false, 7, true, nullptr, true, false));
+    EXPECT_THROW(Item->SaveGraphic(graphic.get(), "", FDir.File("out.thm"), false, false, 90, 0, 0, false, 7,
+                                   true, nullptr, true, false),
                  Exception);
     EXPECT_FALSE(std::filesystem::exists(FDir.File("out.thm")));
 }
@@ -116,8 +123,8 @@ TEST_F(ItemSaveTest, AKilledSaveOverTheSourceLeavesTheOldFile) {
         setrlimit(RLIMIT_FSIZE, &limit);
         signal(SIGXFSZ, SIG_IGN);
         try {
-            Item->SaveGraphic(graphic.get(), source, source, true, true, 100, 0, 0, false, 7, true, nullptr, true,
-                              false);
+            Item->SaveGraphic(graphic.get(), source, source, true, true, 100, 0, 0, false, 7, true, nullptr,
+                              true, false);
         } catch (const Exception&) {
             _exit(0);
         }
@@ -131,9 +138,10 @@ TEST_F(ItemSaveTest, AKilledSaveOverTheSourceLeavesTheOldFile) {
     EXPECT_EQ(FilesIn(folder), 1);
 
     // Unhindered, the same save replaces the file whole.
-    ASSERT_TRUE(Item->SaveGraphic(graphic.get(), source, source, true, true, 100, 0, 0, false, 7, true, nullptr, true,
-                                  false));
-    EXPECT_EQ(testkit::MustRunTool("exiftool -n -s -s -s -Orientation -Make " + Quoted(source)), "1\nMaker\n");
+    ASSERT_TRUE(Item->SaveGraphic(graphic.get(), source, source, true, true, 100, 0, 0, false, 7, true,
+                                  nullptr, true, false));
+    EXPECT_EQ(testkit::MustRunTool("exiftool -n -s -s -s -Orientation -Make " + Quoted(source)),
+              "1\nMaker\n");
     EXPECT_EQ(FilesIn(folder), 1);
 }
 
@@ -164,9 +172,11 @@ TEST_F(ItemSaveTest, ConvertingAndRebuildingTheThumbnail) {
     // Into a TIFF with the metadata; the item's own picture is loaded for it and let go again.
     const std::string tiff = FDir.File("camera.tif");
     ASSERT_TRUE(item->ConvertTo(tiff, false, "", 90, 0, true, true, 5));
-    EXPECT_NE(testkit::MustRunTool("tiffinfo " + Quoted(tiff) + " 2>&1").find("Image Width: 320 Image Length: 240"),
-              std::string::npos);
-    EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -Make -XMP-dc:Title " + Quoted(tiff)), "Maker\nSea ride\n");
+    EXPECT_NE(
+        testkit::MustRunTool("tiffinfo " + Quoted(tiff) + " 2>&1").find("Image Width: 320 Image Length: 240"),
+        std::string::npos);
+    EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -Make -XMP-dc:Title " + Quoted(tiff)),
+              "Maker\nSea ride\n");
     EXPECT_TRUE(item->Graphic()->IsEmpty());
     EXPECT_FALSE(item->ConvertTo(FDir.File("camera.unknown"), false, "", 90, 0, true, true, 5));
 
@@ -174,8 +184,9 @@ TEST_F(ItemSaveTest, ConvertingAndRebuildingTheThumbnail) {
     auto red = MakeOwned<TvxBitmap32Gr>();
     red->NewImage(200, 100);
     item->UpdateExifThumbFromGraphic(red.get());
-    EXPECT_EQ(testkit::MustRunTool("exiftool -b -ThumbnailImage " + Quoted(source) + " | identify -format %wx%h -"),
-              "200x100");
+    EXPECT_EQ(
+        testkit::MustRunTool("exiftool -b -ThumbnailImage " + Quoted(source) + " | identify -format %wx%h -"),
+        "200x100");
     EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -Make " + Quoted(source)), "Maker\n");
 
     // The graphic for a name takes the class of its format.
@@ -189,17 +200,18 @@ TEST_F(ItemSaveTest, ATiffTargetKeepsItsOwnPictureAndTakesTheMetadata) {
     const std::string source = CameraJpeg("camera.jpg", "320x240");
     auto graphic = Loaded(source);
     const std::string tiff = FDir.File("out.tif");
-    ASSERT_TRUE(Item->SaveGraphic(graphic.get(), source, tiff, true, true, 90, 0, 0, false, 7, true, nullptr, true,
-                                  false));
+    ASSERT_TRUE(Item->SaveGraphic(graphic.get(), source, tiff, true, true, 90, 0, 0, false, 7, true, nullptr,
+                                  true, false));
     const std::string info = testkit::MustRunTool("tiffinfo " + Quoted(tiff) + " 2>&1");
     EXPECT_NE(info.find("Image Width: 320 Image Length: 240"), std::string::npos) << info;
     EXPECT_NE(info.find("Compression Scheme: LZW"), std::string::npos) << info;
-    EXPECT_EQ(testkit::MustRunTool("exiftool -n -s -s -s -Make -Orientation -XMP-dc:Title -IPTC:Keywords " +
-                                   Quoted(tiff)),
-              "Maker\n1\nSea ride\nsun\n");
+    EXPECT_EQ(
+        testkit::MustRunTool("exiftool -n -s -s -s -Make -Artist -Orientation -XMP-dc:Title -IPTC:Keywords " +
+                             Quoted(tiff)),
+        "Maker\nAnn Lee\n1\nSea ride\nsun\n");
     const std::string plain = FDir.File("plain.tif");
-    ASSERT_TRUE(Item->SaveGraphic(graphic.get(), "", plain, false, false, 90, 0, 0, false, 7, true, nullptr, true,
-                                  false));
+    ASSERT_TRUE(Item->SaveGraphic(graphic.get(), "", plain, false, false, 90, 0, 0, false, 7, true, nullptr,
+                                  true, false));
     EXPECT_EQ(testkit::MustRunTool("convert " + Quoted(tiff) + " rgba:- | md5sum"),
               testkit::MustRunTool("convert " + Quoted(plain) + " rgba:- | md5sum"));
 }

@@ -20,11 +20,12 @@ protected:
     // A packet from its text.
     static Owned<TXMP> Packet(const std::string& properties) {
         auto lines = MakeOwned<TStringList>();
-        lines->SetText("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
-                       "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" "
-                       "xmlns:xap=\"http://ns.adobe.com/xap/1.0/\" "
-                       "xmlns:photoshop=\"http://ns.adobe.com/photoshop/1.0/\" " +
-                       properties + "/></rdf:RDF></x:xmpmeta>");
+        lines->SetText(
+            "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+            "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" "
+            "xmlns:xap=\"http://ns.adobe.com/xap/1.0/\" "
+            "xmlns:photoshop=\"http://ns.adobe.com/photoshop/1.0/\" " +
+            properties + "/></rdf:RDF></x:xmpmeta>");
         auto xmp = MakeOwned<TXMP>();
         xmp->LoadFromStrings(lines.get());
         return xmp;
@@ -34,7 +35,8 @@ protected:
 TEST_F(ItemXmpTest, RatingLabelAndMappedValuesComeIn) {
     auto item = MakeOwned<TImageItem>();
     item->_Rating(3);
-    item->MapFromXMP(Packet("xap:Rating=\"abc\" xap:Label=\"Red\" photoshop:Credit=\"Ann\"").get(), false, true);
+    item->MapFromXMP(Packet("xap:Rating=\"abc\" xap:Label=\"Red\" photoshop:Credit=\"Ann\"").get(), false,
+                     true);
     EXPECT_EQ(item->__Rating(), 3) << "a rating that is no number is passed over";
     EXPECT_EQ(item->__Label(), "Red");
     EXPECT_EQ(item->UDF(1), "Ann");
@@ -61,8 +63,10 @@ TEST_F(ItemXmpTest, SkipEmptyWritesOnlyFilledProperties) {
         const std::string sidecar = FDir.File(skipEmpty ? "skip.xmp" : "all.xmp");
         auto xmp = MakeOwned<TXMP>();
         item->MapToXMP(xmp.get(), skipEmpty);
-        EXPECT_EQ(xmp->FindDesignProperty("http://purl.org/dc/elements/1.1/", "dc:rights") == nullptr, skipEmpty);
-        EXPECT_EQ(xmp->FindDesignProperty("http://ns.adobe.com/photoshop/1.0/", "photoshop:credit") == nullptr,
+        EXPECT_EQ(xmp->FindDesignProperty("http://purl.org/dc/elements/1.1/", "dc:rights") == nullptr,
+                  skipEmpty);
+        EXPECT_EQ(xmp->FindDesignProperty("http://ns.adobe.com/photoshop/1.0/", "photoshop:credit") ==
+                      nullptr,
                   skipEmpty);
         ASSERT_EQ(xmp->Save(sidecar, picture, false), TXMPWriteOutcome::Written);
         const std::string listed = testkit::MustRunTool("exiv2 -px " + Quoted(sidecar) + " 2>&1");

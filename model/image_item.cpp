@@ -36,6 +36,7 @@
 #include "model/model_unit.h"
 #include "imaging/formats/non_image_bitmap.h"
 #include "model/options.h"
+#include "model/saved_files.h"
 #include "model/sidecars.h"
 #include "model/unit_routines.h"
 #include "model/volumes.h"
@@ -122,14 +123,6 @@ std::string JpegFileDimensions(const std::string& fileName) {
     }
 }
 
-// The file a save replaces: the end of a chain of links (so links stay links), or the name itself when it
-// does not exist yet.
-std::string SaveTargetOf(const std::string& fileName) {
-    std::error_code error;
-    const std::filesystem::path real = std::filesystem::canonical(fileName, error);
-    return error ? fileName : real.string();
-}
-
 // The metadata of the source that a save carries over: EXIF (with GPS, maker notes and thumbnail) with
 // copyExif, IPTC and XMP with copyXMP; nullptr when there is nothing to carry.
 Owned<TTif> CarriedMetadata(const std::string& sourceFileName, bool copyExif, bool copyXMP) {
@@ -171,30 +164,10 @@ void WriteCarriedMetadata(TTif* source, const std::string& fileName) {
     } else {
         // Other formats keep their own main directory (it describes the new pixels) and take the rest.
         source->SyncToTif(target.get());
-        if (TTifTag* artist = source->FindTag(315, 1); artist && target->IFDs()->Count() > 0) {
-            if (TTifTag* old = target->FindTag(315, 1)) old->Free();
-            TTifIFD* first = target->IFDs()->Items(0);
-            TTifTag* copy = first->Tags()->Add();
-            copy->Assign(artist);
-            copy->SetOwnerIFD(first);
-        }
+        CarryArtist(source, target.get());
         target->UpdateTags();
     }
-    if (!TifSettings().AllowTIFWriting) return; // writing metadata into files is switched off
-    auto check = MakeOwned<TTif>();
-    check->SetFileName(fileName);
-    check->Load(false, false);
-    if ((source->HasExif() && !check->HasExif()) || (source->HasXMP() && !check->HasXMP()) ||
-        (source->HasIPTC() && !check->HasIPTC()))
-        throw Exception("The metadata could not be written into " + fileName);
-}
-
-// Flushes a finished file (or a folder's entries) to the disk.
-void SyncPath(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+    CheckMetadataArrived(source, fileName);
 }
 
 } // namespace
@@ -561,9 +534,24 @@ std::string TImageItem::ExifFileName() {
     std::string result = FFileName;
     if (!MediumLoaded()) {
         result.clear();
-    } else if (!IsJpeg() && !IsDng() && IsVideo()) {
+    } else if (!IsJpeg() && !IsDng() && (IsRaw() || IsVideo())) {
+        // A camera's ".THM" companion with metadata, else a movie's ".JPG" companion, speaks for the file.
+        const std::string thumb = WideChangeFileExt(FFileName, ".THM");
+        bool companionFound = false;
+        if (WideFileExists(thumb)) {
+            auto reader = MakeOwned<TTif>();
+            reader->SetFileName(thumb);
+            reader->SetDataSizeLimit(512);
+            try {
+                reader->Load(true, false);
+                companionFound = reader->HasMetaData();
+            } catch (const Exception&) {
+                companionFound = false;
+            }
+            if (companionFound) result = thumb;
+        }
         const std::string companion = WideChangeFileExt(FFileName, ".JPG");
-        if (WideFileExists(companion)) result = companion;
+        if (!companionFound && IsVideo() && WideFileExists(companion)) result = companion;
     }
     FExifFileNameCache = result;
     return result;
@@ -670,7 +658,7 @@ bool TImageItem::SaveBase(const std::string& sourceFileName, const std::string& 
     // The picture and its metadata are written into a new file beside the one they replace, which takes its
     // place in one rename once whole: a failure at any step leaves the old file as it was.
     const std::string target = SaveTargetOf(FFileName);
-    const std::string temporary = WideExtractFilePath(target) + ".~" + NewGUID(true) + WideExtractFileExt(target);
+    const std::string temporary = SaveTemporaryName(target);
     try {
         // Read before anything is written: the source is often the file itself.
         Owned<TTif> carried = CarriedMetadata(sourceFileName, copyExif, copyXMP);
@@ -679,12 +667,7 @@ bool TImageItem::SaveBase(const std::string& sourceFileName, const std::string& 
         if (auto* jpeg = dynamic_cast<TvxJPGBitmap*>(picture.get())) jpeg->SetQuality(quality);
         picture->SaveToFile(temporary);
         if (carried) WriteCarriedMetadata(carried.get(), temporary);
-        struct stat old {};
-        if (::stat(target.c_str(), &old) == 0) ::chmod(temporary.c_str(), old.st_mode & 07777);
-        SyncPath(temporary);
-        if (::rename(temporary.c_str(), target.c_str()) != 0)
-            throw Exception("Cannot replace " + target + ": " + std::strerror(errno));
-        SyncPath(WideExtractFilePath(target));
+        CommitSavedFile(temporary, target);
     } catch (...) {
         if (WideFileExists(temporary)) WideDeleteFile(temporary);
         return false;

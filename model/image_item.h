@@ -14,6 +14,9 @@ namespace zf {
 
 class TcvElement;
 class TTif;
+class TXMP;
+class Variant;
+class TIPTCTags;
 class TMemoryStream;
 class TStrings;
 class TvxBitmap32Gr;
@@ -90,13 +93,15 @@ public:
     bool IsLandscape(double& ratio);
 
     // --- metadata file names ---
-    // The file whose metadata stands for the picture: the file itself while its medium is there; for a
-    // movie, a companion ".JPG" beside it.
+    // The file whose metadata stands for the picture: the file itself while its medium is there; for a RAW
+    // file or a movie, a companion ".THM" that carries metadata, else for a movie a companion ".JPG".
     std::string ExifFileName();
     // Whether metadata can be written into the file's type (JPEG, TIFF, DNG; RAW only when allowed) or
     // into a companion ".THM".
     bool _CanUpdateExif() const;
-    bool CanUpdateExif() const { return _CanUpdateExif(); }
+    // Whether the metadata of the picture may be written now: its medium is there and writable, the file
+    // that holds its metadata is not read-only, and _CanUpdateExif allows the file type.
+    bool CanUpdateExif();
     // The file the XMP is read from, the one it is written to (empty: none), and the one whose stamp tells
     // the synchronisation that metadata changed.
     std::string XMPFileName();
@@ -154,6 +159,94 @@ public:
     // Sidecars named ".xmp" stay writable and keep their state.
     bool FileReadOnly(bool readOnly, bool withSidecars);
     void UpdateMediumInfo();
+
+    // --- EXIF access, photo date and dimensions (item_exif.cpp) ---
+    // Forgets the cached metadata of ExifFileName.
+    void CleanExifCache();
+    // The value of a tag by name in the directories of kind (63 all, 16 GPS, 4 IPTC, 32 maker notes);
+    // empty when the medium is not there or the tag is missing.
+    void ExifValueTyped(const std::string& tagName, uint8_t kind, std::string& result);
+    void ExifValue(const std::string& tagName, std::string& result) { ExifValueTyped(tagName, 63, result); }
+    void GPSValue(const std::string& tagName, std::string& result) { ExifValueTyped(tagName, 16, result); }
+    // The one-line summary, cached until Load or a new file name.
+    void ShortExif(std::string& result);
+    bool HasExif();
+    bool HasGPS() const { return FLatitude != 90.0 || FLongitude != 90.0 || FAltitude != 0.0; }
+    bool IsGEOTagged() const { return HasGPS(); }
+    // "WxH", from the JPEG frame header or the metadata, else from the loaded picture.
+    std::string ImageDimensions();
+    // Writes the three EXIF dates with the photo date.
+    bool CreateExif();
+    // Writes the dates which selects (1 DateTime, 2 DateTimeOriginal, 4 DateTimeDigitized), their XMP
+    // twins (with the zone offset unless it is -99) and the IPTC date and time the file already has. False
+    // when nothing was written into the file.
+    bool WriteExifDateTime(uint8_t which, bool flag, TDateTime date, double offset, TXMP* xmp);
+    // The user comment, at most 255 characters, with the ASCII character-code prefix.
+    bool WriteExifComment(const std::string& comment);
+    // Removes EXIF, IPTC, XMP and GPS from the file; whether anything was removed.
+    bool RemoveExifAndIPTC();
+    // The EXIF colour space for the profile (Adobe RGB: uncalibrated, else sRGB), the profile embedded on
+    // request.
+    void AdjustColorSpaceFlag(const std::string& profileFileName, bool embedProfile);
+    // The date the picture was taken (its EXIF dates, else the file's last-write time); cached once found.
+    TDateTime GetPhotoDate();
+    void SetPhotoDate(TDateTime value);
+
+    // --- IPTC values (iptc_tags.cpp) ---
+    // Sets (or removes) one data set in the file's IPTC record; false when the file may not be written.
+    bool AddIPTCValue(const std::string& name, const std::string& value);
+    bool RemoveIPTCValue(const std::string& name);
+    // Reads the file's IPTC record into the mapped properties (only the empty ones with onlyIfEmpty).
+    bool ReadFromIPTC(bool onlyIfEmpty);
+    void MapFromIPTC(TIPTCTags* tags, bool onlyIfEmpty);
+    // The program, its version and the mapped properties into tags (skipping empty texts with skipEmpty).
+    void MapToIPTC(TIPTCTags* tags, bool skipEmpty);
+
+    // --- XMP mapping and values (item_xmp.cpp) ---
+    // Value into every mapped property of metaField (and of nameSpace unless it is empty).
+    void MapFromXMPValue(const std::string& nameSpace, const std::string& metaField, const std::string& value,
+                         bool onlyIfEmpty);
+    void MapFromXMP(TXMP* xmp, bool flag, bool withRatingAndLabel);
+    void ReadFromXMP(bool flag);
+    // The mapped properties into xmp (leaving out empty texts with skipEmpty).
+    void MapToXMP(TXMP* xmp, bool skipEmpty);
+    // Writes the mapped properties into the item's XMP; true once saved.
+    bool WriteXMP();
+    // One value of the item's packet by property name (empty when missing).
+    void XMPValue(const std::string& name, std::string& result);
+    void XMPValueRaw(const std::string& name, Variant& result);
+    bool HasXMP();
+    bool _HasXMP();
+    bool _LoadRawXMP(TStrings* strings);
+
+    // --- loading and saving the picture (item_io.cpp) ---
+    // Reads fileName into graphic with up to retries failed attempts (at least one attempt); false with
+    // errorText and a crossed-out picture when nothing of non-zero size was read (a missing or unreadable
+    // file leaves graphic empty).
+    bool LoadGraphic(TvxBitmap32Gr* graphic, const std::string& fileName, int retries,
+                     std::string& errorText);
+    // Writes graphic to fileName in the format its extension names, carrying over the EXIF (copyExif) and
+    // the IPTC and XMP (copyIPTCXMP) of sourceFileName. quality -1 is 90; maxFileSize above 1 bounds a
+    // JPEG's size (the XMP then goes into the file, no sidecar). The file is written beside fileName and
+    // renamed over it once whole. False for an empty fileName; raises for a type that cannot be saved and
+    // once retries + 1 attempts failed (a failed metadata write is a failed attempt).
+    bool SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFileName, const std::string& fileName,
+                     bool copyExif, bool copyIPTCXMP, int quality, int maxFileSize, int retries,
+                     bool notifyShell, uint8_t tiffCompression, bool embedXMP, TStrings* removeProperties,
+                     bool keepRecipe, bool resetOrientation);
+    // Graphic gets an empty bitmap of the class registered for fileName's extension.
+    void NewGraphic(const std::string& fileName);
+    // Writes the item's picture (loaded for this when forceLoad or when it is not loaded) into fileName with
+    // this file's metadata; false on any failure.
+    virtual bool ConvertTo(const std::string& fileName, bool forceLoad, const std::string& colorProfile,
+                           int quality, int maxFileSize, bool copyExif, bool copyIPTCXMP,
+                           uint8_t tiffCompression);
+    // Copying from a portable device: false until devices are served.
+    bool SaveMTPFile(const std::string& localFileName, bool force);
+    // Replaces the embedded EXIF thumbnail (or the companion ".THM") by graphic as JPEG.
+    void UpdateExifThumbFromGraphic(TvxBitmap32Gr* graphic);
+    bool IsTif() const;
+    std::string StatusBarHintText() const;
 
     // --- plain properties ---
     const std::string& ImageDescription() const { return FImageDescription; }
@@ -294,5 +387,9 @@ private:
     TcvElement* FDataElement = nullptr;
     std::string FShortExifCache;
 };
+
+// Writes graphic into fileName through a temporary file beside it that is renamed over it once whole;
+// nothing for a nil graphic.
+void SaveGraphicToFile(TvxBitmap32Gr* graphic, const std::string& fileName);
 
 } // namespace zf

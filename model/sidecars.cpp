@@ -214,8 +214,10 @@ std::string TImageItem::XMPFileName() {
         if (!MediumLoaded()) {
             result.clear();
         } else {
-            // A file that takes its own metadata keeps the XMP inside, unless that file is a ".thm" companion.
-            if (CanUpdateExif() && !SameText(WideExtractFileExt(ExifFileName()), ".thm")) result = ExifFileName();
+            // A file that takes its own metadata keeps the XMP inside, unless that file is a ".thm" companion;
+            // a read-only one is still read from inside (XMPFileNameSave sends its writes to a sidecar).
+            if (_CanUpdateExif() && !MediumReadOnly() && !SameText(WideExtractFileExt(ExifFileName()), ".thm"))
+                result = ExifFileName();
         }
     }
     FXMPFileNameCache = result;

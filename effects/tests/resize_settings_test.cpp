@@ -15,16 +15,8 @@
 namespace zf {
 namespace {
 
-class ResizeSettingsTest : public TModelTest {
+class ResizeSettingsTest : public TMetadataModelTest {
 protected:
-    void SetUp() override {
-        TModelTest::SetUp();
-        InitTifUnit();
-    }
-    void TearDown() override {
-        DoneTifUnit();
-        TModelTest::TearDown();
-    }
     Owned<TResizeSettings> Settings = MakeOwned<TResizeSettings>(nullptr);
     Owned<TImageItem> Item = MakeOwned<TImageItem>();
 

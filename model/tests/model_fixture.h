@@ -12,6 +12,7 @@
 #include "helpers/settings_access.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
+#include "metadata/tif_unit.h"
 #include "model/model_unit.h"
 #include "testkit/env_scope.h"
 #include "testkit/temp_dir.h"
@@ -58,6 +59,21 @@ protected:
         DoneBitmapFormats();
         TSettingsTest::TearDown();
     }
+};
+
+// The model unit with the metadata unit, for tests that read and write pictures' metadata.
+class TMetadataModelTest : public TModelTest {
+protected:
+    void SetUp() override {
+        TModelTest::SetUp();
+        InitTifUnit();
+    }
+    void TearDown() override {
+        DoneTifUnit();
+        TModelTest::TearDown();
+    }
+    // A path quoted for the shell.
+    static std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 };
 
 } // namespace zf

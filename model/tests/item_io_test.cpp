@@ -1,0 +1,220 @@
+// The picture item reads pictures and writes them with a source's metadata carried over: checked against
+// sources made by ImageMagick and exiftool, and read back by exiftool and identify.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "framework/wide_file.h"
+#include "imaging/bitmap_formats.h"
+#include "imaging/bitmap_graphic.h"
+#include "model/image_item.h"
+#include "model/tests/model_fixture.h"
+#include "testkit/run_tool.h"
+
+namespace zf {
+namespace {
+
+class ItemSaveTest : public TMetadataModelTest {
+protected:
+    // A camera-like JPEG: EXIF with a thumbnail and orientation 6, IPTC keywords and an XMP title.
+    std::string CameraJpeg(const std::string& name, const std::string& size, bool noisy = true) {
+        const std::string file = FDir.File(name);
+        const std::string thumb = FDir.File("thumb-" + name);
+        testkit::MustRunTool("convert -seed 3 -size " + size +
+                             (noisy ? " xc:gray +noise Random" : " plasma:") + " -quality 92 " +
+                             Quoted(file));
+        testkit::MustRunTool("convert -size 80x60 xc:blue " + Quoted(thumb));
+        testkit::MustRunTool(
+            "exiftool -q -overwrite_original -Make=Maker -Model=M1 -Orientation#=6 '-Artist=Ann Lee' "
+            "'-DateTimeOriginal=2021:06:07 08:09:10' -IPTC:Keywords=sun -XMP-dc:Title='Sea ride' "
+            "'-ThumbnailImage<=" +
+            thumb + "' " + Quoted(file));
+        std::filesystem::remove(thumb);
+        return file;
+    }
+    // Loads file into a graphic of its own.
+    Owned<TvxBitmap32Gr> Loaded(const std::string& file) {
+        auto graphic = MakeOwned<TvxBitmap32Gr>();
+        std::string error;
+        EXPECT_TRUE(Item->LoadGraphic(graphic.get(), file, 1, error)) << error;
+        return graphic;
+    }
+    int FilesIn(const std::string& folder) {
+        return static_cast<int>(std::distance(std::filesystem::directory_iterator(folder),
+                                              std::filesystem::directory_iterator()));
+    }
+    Owned<TImageItem> Item = MakeOwned<TImageItem>();
+};
+
+TEST_F(ItemSaveTest, CarriedExifIsUprightWithANewSmallThumbnail) {
+    const struct {
+        const char* Size;
+        const char* Thumb;
+    } cases[] = {{"640x480", "160x120"}, {"300x500", "120x160"}};
+    for (const auto& c : cases) {
+        const std::string source = CameraJpeg(std::string("camera-") + c.Size + ".jpg", c.Size);
+        const std::string out = FDir.File(std::string("out-") + c.Size + ".jpg");
+        auto graphic = Loaded(source);
+        ASSERT_TRUE(Item->SaveGraphic(graphic.get(), source, out, true, true, 80, 0, 0, false, 7, true,
+                                      nullptr, true, false));
+        EXPECT_EQ(
+            testkit::MustRunTool("exiftool -n -s -s -s -Orientation -Make -DateTimeOriginal -IPTC:Keywords "
+                                 "-XMP-dc:Title " +
+                                 Quoted(out)),
+            "1\nMaker\n2021:06:07 08:09:10\nsun\nSea ride\n")
+            << c.Size;
+        EXPECT_EQ(testkit::MustRunTool("exiftool -b -ThumbnailImage " + Quoted(out) +
+                                       " | identify -format %wx%h -"),
+                  c.Thumb);
+        EXPECT_NE(testkit::MustRunTool("exiftool -j -ThumbnailImage " + Quoted(out)).find("ThumbnailImage"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(ItemSaveTest, QualityAndSizeLimit) {
+    const std::string source = CameraJpeg("camera.jpg", "1200x900", false);
+    auto graphic = Loaded(source);
+
+    // Quality -1 is 90, and nothing is carried without the flags.
+    const std::string plain = FDir.File("plain.jpg");
+    ASSERT_TRUE(Item->SaveGraphic(graphic.get(), source, plain, false, false, -1, 0, 0, false, 7, true,
+                                  nullptr, true, false));
+    EXPECT_EQ(testkit::MustRunTool("identify -format %Q " + Quoted(plain)), "90");
+    EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -Make -XMP-dc:Title " + Quoted(plain)), "");
+
+    // A size limit with IPTC and XMP: the packet goes into the file, no sidecar is written.
+    const std::string small = FDir.File("small.jpg");
+    ASSERT_TRUE(Item->SaveGraphic(graphic.get(), source, small, false, true, 95, 100000, 0, false, 7, false,
+                                  nullptr, true, false));
+    EXPECT_LE(std::filesystem::file_size(small), 100000u);
+    EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -XMP-dc:Title -IPTC:Keywords " + Quoted(small)),
+              "Sea ride\nsun\n");
+    EXPECT_FALSE(std::filesystem::exists(FDir.File("small.xmp")));
+}
+
+TEST_F(ItemSaveTest, NamesThatCannotBeWritten) {
+    auto graphic = Loaded(CameraJpeg("camera.jpg", "64x48"));
+    EXPECT_FALSE(
+        Item->SaveGraphic(graphic.get(), "", "", true, true, 90, 0, 0, false, 7, true, nullptr, true, false));
+    EXPECT_THROW(Item->SaveGraphic(graphic.get(), "", FDir.File("out.thm"), false, false, 90, 0, 0, false, 7,
+                                   true, nullptr, true, false),
+                 Exception);
+    EXPECT_FALSE(std::filesystem::exists(FDir.File("out.thm")));
+}
+
+TEST_F(ItemSaveTest, AKilledSaveOverTheSourceLeavesTheOldFile) {
+    const std::string folder = FDir.File("pictures");
+    std::filesystem::create_directories(folder);
+    const std::string source = folder + "/camera.jpg";
+    std::filesystem::copy_file(CameraJpeg("camera.jpg", "640x480"), source);
+    const std::string original = testkit::ReadFileBytes(source);
+    ASSERT_GT(original.size(), 16384u);
+    auto graphic = Loaded(source);
+    const pid_t child = fork();
+    if (child == 0) {
+        // The write stops part way, as when the program is killed while writing.
+        const rlimit limit{16384, 16384};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        signal(SIGXFSZ, SIG_IGN);
+        try {
+            Item->SaveGraphic(graphic.get(), source, source, true, true, 100, 0, 0, false, 7, true, nullptr,
+                              true, false);
+        } catch (const Exception&) {
+            _exit(0);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed save did not raise";
+    EXPECT_EQ(testkit::ReadFileBytes(source), original);
+    EXPECT_EQ(FilesIn(folder), 1);
+
+    // Unhindered, the same save replaces the file whole.
+    ASSERT_TRUE(Item->SaveGraphic(graphic.get(), source, source, true, true, 100, 0, 0, false, 7, true,
+                                  nullptr, true, false));
+    EXPECT_EQ(testkit::MustRunTool("exiftool -n -s -s -s -Orientation -Make " + Quoted(source)),
+              "1\nMaker\n");
+    EXPECT_EQ(FilesIn(folder), 1);
+}
+
+TEST_F(ItemSaveTest, LoadingReportsWhatWentWrong) {
+    auto graphic = MakeOwned<TvxBitmap32Gr>();
+    std::string error;
+    EXPECT_FALSE(Item->LoadGraphic(graphic.get(), FDir.File("missing.jpg"), 3, error));
+    EXPECT_EQ(error, "File Missing or no File Read Access");
+    EXPECT_TRUE(graphic->IsEmpty());
+
+    const std::string broken = FDir.File("broken.jpg");
+    std::ofstream(broken) << "not a picture";
+    EXPECT_FALSE(Item->LoadGraphic(graphic.get(), broken, 0, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(graphic->Width(), 100); // the crossed-out picture tells the user
+    EXPECT_EQ(graphic->Height(), 100);
+
+    EXPECT_TRUE(Item->LoadGraphic(graphic.get(), CameraJpeg("camera.jpg", "64x48"), 0, error));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(graphic->Width(), 64);
+}
+
+TEST_F(ItemSaveTest, ConvertingAndRebuildingTheThumbnail) {
+    const std::string source = CameraJpeg("camera.jpg", "320x240");
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(source);
+
+    // Into a TIFF with the metadata; the item's own picture is loaded for it and let go again.
+    const std::string tiff = FDir.File("camera.tif");
+    ASSERT_TRUE(item->ConvertTo(tiff, false, "", 90, 0, true, true, 5));
+    EXPECT_NE(
+        testkit::MustRunTool("tiffinfo " + Quoted(tiff) + " 2>&1").find("Image Width: 320 Image Length: 240"),
+        std::string::npos);
+    EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -Make -XMP-dc:Title " + Quoted(tiff)),
+              "Maker\nSea ride\n");
+    EXPECT_TRUE(item->Graphic()->IsEmpty());
+    EXPECT_FALSE(item->ConvertTo(FDir.File("camera.unknown"), false, "", 90, 0, true, true, 5));
+
+    // The EXIF thumbnail takes the picture given.
+    auto red = MakeOwned<TvxBitmap32Gr>();
+    red->NewImage(200, 100);
+    item->UpdateExifThumbFromGraphic(red.get());
+    EXPECT_EQ(
+        testkit::MustRunTool("exiftool -b -ThumbnailImage " + Quoted(source) + " | identify -format %wx%h -"),
+        "200x100");
+    EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -Make " + Quoted(source)), "Maker\n");
+
+    // The graphic for a name takes the class of its format.
+    item->NewGraphic(FDir.File("x.png"));
+    EXPECT_TRUE(item->Graphic()->IsEmpty());
+    Owned<TvxBitmap32Gr> png(NewVxBitmapGraphic("*.png"));
+    EXPECT_EQ(item->Graphic()->Bitmap()->ClassName(), png->Bitmap()->ClassName());
+}
+
+TEST_F(ItemSaveTest, ATiffTargetKeepsItsOwnPictureAndTakesTheMetadata) {
+    const std::string source = CameraJpeg("camera.jpg", "320x240");
+    auto graphic = Loaded(source);
+    const std::string tiff = FDir.File("out.tif");
+    ASSERT_TRUE(Item->SaveGraphic(graphic.get(), source, tiff, true, true, 90, 0, 0, false, 7, true, nullptr,
+                                  true, false));
+    const std::string info = testkit::MustRunTool("tiffinfo " + Quoted(tiff) + " 2>&1");
+    EXPECT_NE(info.find("Image Width: 320 Image Length: 240"), std::string::npos) << info;
+    EXPECT_NE(info.find("Compression Scheme: LZW"), std::string::npos) << info;
+    EXPECT_EQ(
+        testkit::MustRunTool("exiftool -n -s -s -s -Make -Artist -Orientation -XMP-dc:Title -IPTC:Keywords " +
+                             Quoted(tiff)),
+        "Maker\nAnn Lee\n1\nSea ride\nsun\n");
+    const std::string plain = FDir.File("plain.tif");
+    ASSERT_TRUE(Item->SaveGraphic(graphic.get(), "", plain, false, false, 90, 0, 0, false, 7, true, nullptr,
+                                  true, false));
+    EXPECT_EQ(testkit::MustRunTool("convert " + Quoted(tiff) + " rgba:- | md5sum"),
+              testkit::MustRunTool("convert " + Quoted(plain) + " rgba:- | md5sum"));
+}
+
+} // namespace
+} // namespace zf

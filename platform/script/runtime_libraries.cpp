@@ -115,8 +115,6 @@ void InitSystem(TatLibrary& lib) {
     Fn(lib, "Frac", 1, [](VM& vm) { vm.ReturnOutputArg(Frac(Dbl(vm, 0))); });
     Fn(lib, "Int", 1, [](VM& vm) { vm.ReturnOutputArg(zf::Int(Dbl(vm, 0))); });
     Fn(lib, "Odd", 1, [](VM& vm) { vm.ReturnOutputArg((I64(vm, 0) & 1) != 0); });
-    Fn(lib, "Succ", 1, [](VM& vm) { vm.ReturnOutputArg(vm.GetInputArg(0) + Variant(1)); });
-    Fn(lib, "Pred", 1, [](VM& vm) { vm.ReturnOutputArg(vm.GetInputArg(0) - Variant(1)); });
     Fn(lib, "Random", 1, [](VM& vm) {
         if (Has(vm, 0)) {
             int64_t n = I64(vm, 0);

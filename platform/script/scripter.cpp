@@ -144,7 +144,19 @@ Variant TatPascalScripter::Execute() {
 Variant TatPascalScripter::Execute(const Variant& input) {
     EnsureCompiled();
     FInput = input;
-    return FInterpreter->RunMain();
+    FHaltCode.reset();
+    try {
+        return FInterpreter->RunMain();
+    } catch (const EScriptHalt& halt) {
+        return Halted(halt);
+    }
+}
+
+Variant TatPascalScripter::Halted(const EScriptHalt& halt) {
+    // A run inside another one (an event handler the script set off) ends that one too.
+    if (script::TInterpreter::Running()) throw halt;
+    FHaltCode = halt.Code();
+    return Variant();
 }
 
 bool TatPascalScripter::RoutineExists(const std::string& name) {
@@ -159,7 +171,14 @@ Variant TatPascalScripter::ExecuteSubroutine(const std::string& name, std::vecto
     EnsureCompiled();
     std::string lower = script::LowerName(name);
     for (const auto& r : FProgram->Routines)
-        if (r->HasBody && script::LowerName(r->Name) == lower) return FInterpreter->Call(*r, args);
+        if (r->HasBody && script::LowerName(r->Name) == lower) {
+            FHaltCode.reset();
+            try {
+                return FInterpreter->Call(*r, args);
+            } catch (const EScriptHalt& halt) {
+                return Halted(halt);
+            }
+        }
     throw EatScripterRuntime("Subroutine '" + name + "' does not exist in script");
 }
 

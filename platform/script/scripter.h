@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +24,7 @@
 namespace zf {
 
 class TatLibrary;
+class EScriptHalt;
 
 namespace script {
 struct TProgram;
@@ -49,6 +51,9 @@ public:
     // Compiles when needed, runs the main block and gives its Result.
     Variant Execute();
     Variant Execute(const Variant& input);
+    // The code of the Halt that ended the last run (Execute or ExecuteSubroutine); none when it ended
+    // otherwise. A halted run returns an empty result.
+    std::optional<int> HaltCode() const { return FHaltCode; }
     // The input of the running Execute.
     const Variant& Input() const { return FInput; }
 
@@ -91,6 +96,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<script::TBinding>> FBindings;
     std::vector<std::unique_ptr<TatClass>> FClasses;
     Variant FInput;
+    std::optional<int> FHaltCode;
     std::shared_ptr<TatPascalScripter*> FLife; // handler references hold it weakly
     std::vector<const TatLibrary*> FHostLibraries;
     std::vector<const TatLibrary*> FUsedLibraries;     // named in the script's uses clause
@@ -102,6 +108,7 @@ private:
     script::TBinding& Bind(const std::string& name, script::TBindingKind kind);
     void Invalidate();
     void EnsureCompiled();
+    Variant Halted(const EScriptHalt& halt);
 };
 
 } // namespace zf

@@ -1,6 +1,7 @@
 // zf-script FILE [ARGS...]: runs a script file with the run-time libraries in scope. WriteLn goes to
 // standard output, ReadLn reads standard input, ParamStr/ParamCount give the arguments after FILE, and
-// the process exits with the script's ExitCode (1 after an error the script did not handle).
+// the process exits with the script's ExitCode, or the code it gave Halt (1 after an error the script did
+// not handle).
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     try {
         scripter.SetSourceCode(text.str());
         scripter.Execute();
+        if (scripter.HaltCode()) exitCode = *scripter.HaltCode();
     } catch (const zf::Exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s: %s: %s\n", argv[1], e.ClassName(), e.Message().c_str());

@@ -321,6 +321,55 @@ TEST(Scripter, WithReachesTheMembersOfABoundObject) {
     }
 }
 
+TEST(Scripter, WithReachesObjectsKnownOnlyWhenTheScriptRuns) {
+    TatPascalScripter s;
+    std::vector<std::string> lines;
+    BindCapture(s, lines);
+    ASSERT_TRUE(s.AddLibrary("Classes"));
+    // The object is taken once, when the statement starts; names the object lacks stay what they were.
+    s.SetSourceCode(
+        "var Made: Integer; v: Variant;\n"
+        "function Make: Variant; begin Inc(Made); Result := TStringList.Create; end;\n"
+        "begin\n"
+        "  with Make do begin Add('a'); Add('b'); Show(Count); Show(Made); Free; end;\n"
+        "  v := TStringList.Create;\n"
+        "  with v do begin Add('x'); Show(CommaText); Show(Made); end;\n"
+        "  with v do Missing;\n"
+        "end.");
+    try {
+        s.Execute();
+        ADD_FAILURE() << "an unknown member ran";
+    } catch (const EatScripterRuntime& e) {
+        EXPECT_EQ(e.ErrorText(), "Unknown property or method: 'Missing' of class TStringList");
+        EXPECT_EQ(e.Line(), 7);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"I:2", "I:1", "S:x", "I:1"}));
+}
+
+TEST(Scripter, HaltEndsTheRunWithItsCode) {
+    TatPascalScripter s;
+    std::vector<std::string> lines;
+    BindCapture(s, lines);
+    // A halt in a routine the host runs from inside the script ends the outer run too.
+    s.DefineMethod("RunInner", 0, false, [&](TatVirtualMachine&) { s.ExecuteSubroutine("Inner"); });
+    s.SetSourceCode(
+        "procedure Inner; begin Show('inner'); Halt(4); Show('no'); end;\n"
+        "begin\n"
+        "  try RunInner; finally Show('no finally'); end;\n"
+        "  Show('not reached');\n"
+        "end.");
+    EXPECT_TRUE(VarIsEmpty(s.Execute()));
+    ASSERT_TRUE(s.HaltCode().has_value());
+    EXPECT_EQ(*s.HaltCode(), 4);
+    EXPECT_EQ(lines, (std::vector<std::string>{"S:inner"}));
+    lines.clear();
+    EXPECT_TRUE(VarIsEmpty(s.ExecuteSubroutine("Inner")));
+    EXPECT_EQ(s.HaltCode(), std::optional<int>(4));
+    s.SetSourceCode("Result := 2;");
+    EXPECT_EQ(s.Execute().AsInteger(), 2);
+    EXPECT_FALSE(s.HaltCode().has_value()) << "a run that ends normally has no halt code";
+}
+
 TEST(Scripter, UsesClausesAskTheHost) {
     TatPascalScripter s;
     std::vector<std::string> asked;

@@ -259,7 +259,7 @@ inline void TInterpreter::CheckStack() const {
     if (here < FLowWater) FLowWater = here;
     if (FStackLimit && here < FStackLimit) [[unlikely]] {
         ScriptStackOverflowing();
-        throw EatScripterRuntime("Stack overflow in script");
+        RaiseScriptError("Stack overflow in script");
     }
 }
 
@@ -311,7 +311,7 @@ Variant TInterpreter::CallHere(const TRoutine& r, std::vector<Variant>& args) {
     TRunScope run(*this);
     CheckStack();
     if (args.size() < static_cast<size_t>(r.RequiredArgs) || args.size() > r.Params.size())
-        throw EatScripterRuntime("Wrong number of arguments for '" + r.Name + "'. Expected " +
+        RaiseScriptError("Wrong number of arguments for '" + r.Name + "'. Expected " +
                                  std::to_string(r.Params.size()) + " parameters");
     TFrameScope frame(*this, r.FrameSize);
     TSlot* f = frame.Frame;
@@ -565,7 +565,7 @@ TInterpreter::TFlow TInterpreter::ExecTryFinally(const TStmt& s) {
 
 const TInterpreter::TCaught& TInterpreter::CaughtAt(int slot) const {
     int64_t index = FSlots[slot].V.AsInt64();
-    if (index < 0 || static_cast<size_t>(index) >= FCaught.size()) throw EatScripterRuntime("Exception object is no longer valid");
+    if (index < 0 || static_cast<size_t>(index) >= FCaught.size()) RaiseScriptError("Exception object is no longer valid");
     return FCaught[static_cast<size_t>(index)];
 }
 
@@ -574,7 +574,7 @@ void TInterpreter::ExecRaise(const TStmt& s) {
     const TExpr& e = *s.Value;
     if (e.Kind == TExprKind::ExceptionCreate) {
         e.ExceptionClass->Raise(Eval(*e.Args[0]).AsString());
-        throw EatScripterRuntime("Exception class raised nothing"); // not reached: Raise throws
+        RaiseScriptError("Exception class raised nothing"); // not reached: Raise throws
     }
     std::rethrow_exception(CaughtAt(e.Slot).Ptr);
 }
@@ -992,7 +992,7 @@ Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, cons
     }
     Variant result;
     TatVirtualMachine vm(ptrs, static_cast<int>(n), call.ByRef, result, self);
-    vm.SetCurrentClass(cls);
+    vm.SetMachineClass(cls);
     if (!m.Method) RuntimeError("Method '" + m.Name + "' was not defined", call.Pos);
     m.Method(vm);
     if (m.IsConstructor) {

@@ -53,6 +53,10 @@ private:
     int FCode;
 };
 
+// Fails the running script with an engine run-time error: the prefix, a line break and `message` (the
+// statement running gives the position).
+[[noreturn]] void RaiseScriptError(const std::string& message);
+
 inline constexpr char kScriptRuntimeErrorPrefix[] = "SCRIPT RUNTIME ERROR\r\n";
 
 } // namespace zf

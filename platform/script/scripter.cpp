@@ -179,7 +179,7 @@ Variant TatPascalScripter::ExecuteSubroutine(const std::string& name, std::vecto
                 return Halted(halt);
             }
         }
-    throw EatScripterRuntime("Subroutine '" + name + "' does not exist in script");
+    RaiseScriptError("Subroutine '" + name + "' does not exist in script");
 }
 
 Variant TatPascalScripter::ExecuteSubroutine(const std::string& name, std::initializer_list<Variant> args) {
@@ -203,7 +203,7 @@ TBinding& TatPascalScripter::Bind(const std::string& name, TBindingKind kind) {
     return ref;
 }
 
-TScriptMethodInfo& TatPascalScripter::DefineMethod(const std::string& name, int argCount, bool hasResult,
+TScriptMethodInfo& TatPascalScripter::BindMethod(const std::string& name, int argCount, bool hasResult,
                                                    TScriptMethod method) {
     TBinding& b = Bind(name, TBindingKind::Routine);
     if (b.Routine.ArgCount != argCount || b.Routine.HasResult != hasResult) Invalidate();
@@ -245,7 +245,7 @@ bool TatPascalScripter::NameBound(const std::string& name) const {
     return FBindings.count(script::LowerName(name)) != 0;
 }
 
-TatClass* TatPascalScripter::DefineClass(const std::string& name, TatClass* ancestor, TClass rtlClass) {
+TatClass* TatPascalScripter::BindClass(const std::string& name, TatClass* ancestor, TClass rtlClass) {
     FClasses.push_back(std::make_unique<TatClass>(name, ancestor, rtlClass));
     TatClass* cls = FClasses.back().get();
     Bind(name, TBindingKind::Class).Class = cls;

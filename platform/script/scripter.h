@@ -65,7 +65,7 @@ public:
 
     // Bindings, by name (letter case ignored). Binding a new name or removing one drops the compiled form;
     // rebinding a name of the same kind keeps it and takes effect at once.
-    TScriptMethodInfo& DefineMethod(const std::string& name, int argCount, bool hasResult, TScriptMethod method);
+    TScriptMethodInfo& BindMethod(const std::string& name, int argCount, bool hasResult, TScriptMethod method);
     void AddObject(const std::string& name, TObject* object, TatClass* cls);
     void AddVariable(const std::string& name, std::function<Variant()> getter, std::function<void(const Variant&)> setter);
     void AddConstant(const std::string& name, const Variant& value);
@@ -74,7 +74,7 @@ public:
     // A class for objects bound later, owned by the scripter; scripts see it under its name (for class
     // methods and constructors, and as a variable's type). With the runtime class, objects of it found in
     // script values reach its members.
-    TatClass* DefineClass(const std::string& name, TatClass* ancestor = nullptr, TClass rtlClass = nullptr);
+    TatClass* BindClass(const std::string& name, TatClass* ancestor = nullptr, TClass rtlClass = nullptr);
 
     // Puts a registered library in scope for every script of this scripter, as if each named it in `uses`;
     // false when no library has that name.

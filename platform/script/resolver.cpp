@@ -966,21 +966,7 @@ private:
         }
         ResolveExpr(e.Base);
         if (e.Base->Type && e.Base->Type->Kind == TTypeKind::Record && e.Base->Type->Info) {
-            // r.Field: the field's element of the record's array
-            const TTypeInfo& info = *e.Base->Type->Info;
-            for (size_t i = 0; i < info.Fields.size(); ++i) {
-                if (LowerName(info.Fields[i].Name) != member) continue;
-                if (e.HasArgs) Fail("'" + e.Text + "' is not a routine", e.Pos);
-                e.Kind = TExprKind::Index;
-                e.Args.clear();
-                auto index = std::make_unique<TExpr>();
-                index->Kind = TExprKind::Literal;
-                index->Pos = e.Pos;
-                index->Value = Variant(static_cast<int32_t>(i));
-                e.Args.push_back(std::move(index));
-                e.Type = &info.Fields[i].Type;
-                return;
-            }
+            if (ToFieldAccess(e, *e.Base->Type->Info, member)) return;
             Fail("Unknown record field: '" + e.Text + "'", e.Pos);
         }
         if (e.Base->Kind == TExprKind::BoundObject) return ResolveObjectMember(e, e.Base->Binding);
@@ -1018,6 +1004,24 @@ private:
             return;
         }
         Fail("Object expected before '." + e.Text + "'", e.Pos);
+    }
+
+    // r.Field (e's Base the record): the field's element of the record's array; false for no such field.
+    bool ToFieldAccess(TExpr& e, const TTypeInfo& record, const std::string& lowerField) {
+        for (size_t i = 0; i < record.Fields.size(); ++i) {
+            if (LowerName(record.Fields[i].Name) != lowerField) continue;
+            if (e.HasArgs) Fail("'" + e.Text + "' is not a routine", e.Pos);
+            e.Kind = TExprKind::Index;
+            e.Args.clear();
+            auto index = std::make_unique<TExpr>();
+            index->Kind = TExprKind::Literal;
+            index->Pos = e.Pos;
+            index->Value = Variant(static_cast<int32_t>(i));
+            e.Args.push_back(std::move(index));
+            e.Type = &record.Fields[i].Type;
+            return true;
+        }
+        return false;
     }
 
     void ResolveObjectMember(TExpr& e, TBinding* object) {
@@ -1147,20 +1151,9 @@ private:
         std::string lower = LowerName(name);
         for (auto it = FWith.rbegin(); it != FWith.rend(); ++it) {
             if (it->Record) {
-                const std::vector<TRecordField>& fields = it->Record->Fields;
-                for (size_t i = 0; i < fields.size(); ++i) {
-                    if (LowerName(fields[i].Name) != lower) continue;
-                    if (e.HasArgs) Fail("'" + name + "' is not a routine", e.Pos);
-                    e.Kind = TExprKind::Index;
-                    e.Text = name;
+                e.Text = name;
+                if (ToFieldAccess(e, *it->Record, lower)) {
                     e.Base = ClonePlace(*it->Place);
-                    e.Args.clear();
-                    auto index = std::make_unique<TExpr>();
-                    index->Kind = TExprKind::Literal;
-                    index->Pos = e.Pos;
-                    index->Value = Variant(static_cast<int32_t>(i));
-                    e.Args.push_back(std::move(index));
-                    e.Type = &fields[i].Type;
                     return true;
                 }
             } else if (it->ObjectSlot >= 0) {

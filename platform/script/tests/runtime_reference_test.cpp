@@ -172,11 +172,18 @@ type
   TInner = record A, B: Integer; end;
   TRec = record X, Y: Integer; Name: string; In1: TInner; end;
 var
-  r: TRec; arr: array[1..3] of TRec; i, X: Integer; l: TStringList;
+  r: TRec; arr: array[1..3] of TRec; i, X, Made: Integer; l: TStringList;
 
 procedure Bump(var k: Integer);
 begin
   Inc(k, 100);
+end;
+
+function MakeInner: TInner;
+begin
+  Inc(Made);
+  Result.A := Made;
+  Result.B := 10;
 end;
 
 begin
@@ -198,6 +205,7 @@ begin
   end;
   WriteLn(arr[1].X, ' ', arr[2].X, ' ', arr[2].Y, ' ', arr[3].X);
   with r, In1 do WriteLn(Name, ' ', A + X);
+  with MakeInner do begin WriteLn(A + B); A := 7; WriteLn(A, ' ', Made); end;
   l := TStringList.Create;
   with l do
   begin

@@ -117,9 +117,9 @@ void RunPython(benchmark::State& state, const std::string& workload) {
 void B3_Engine(benchmark::State& state) {
     zf::TatPascalScripter s;
     zf::TObject calc;
-    zf::TatClass* cls = s.DefineClass("TCalc");
-    cls->DefineMethod("Add", 2, true, [](zf::TatVirtualMachine& vm) {
-        vm.ReturnOutputArg(static_cast<int32_t>(vm.GetInputArg(0).AsInteger() + vm.GetInputArg(1).AsInteger()));
+    zf::TatClass* cls = s.BindClass("TCalc");
+    cls->BindMethod("Add", 2, true, [](zf::TatVirtualMachine& vm) {
+        vm.SetResult(static_cast<int32_t>(vm.ArgValue(0).AsInteger() + vm.ArgValue(1).AsInteger()));
     });
     s.AddObject("Calc", &calc, cls);
     s.SetSourceCode(kB3.Pascal);

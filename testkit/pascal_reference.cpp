@@ -58,11 +58,15 @@ fs::path Compile(const std::string& source) {
 } // namespace
 
 std::string RunPascal(const std::string& programSource) {
-    fs::path binary = Compile(programSource);
     int status = 0;
-    std::string out = RunTool(Quote(binary.string()), &status);
+    std::string out = RunPascal(programSource, &status);
     if (status != 0) throw std::runtime_error("the reference program failed with status " + std::to_string(status));
     return out;
+}
+
+std::string RunPascal(const std::string& programSource, int* status) {
+    fs::path binary = Compile(programSource);
+    return RunTool(Quote(binary.string()), status);
 }
 
 std::string PascalProgram(const std::string& statements, const std::string& declarations,

@@ -10,6 +10,8 @@ namespace zf::testkit {
 // Compiles a whole program (mode objfpc, long strings) and returns what it writes to standard output.
 // Throws std::runtime_error with the compiler's messages when it does not compile or fails to run.
 std::string RunPascal(const std::string& programSource);
+// The same, giving the program's exit status in `status` instead of throwing when it is not 0.
+std::string RunPascal(const std::string& programSource, int* status);
 
 // The units a reference program uses unless told otherwise.
 inline constexpr char kPascalUnits[] = "SysUtils, Classes, Variants, DateUtils, Math, TypInfo";

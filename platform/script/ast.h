@@ -25,7 +25,7 @@ struct TExceptionClass;
 
 enum class TIntrinsic : uint8_t {
     None, Inc, Dec, Length, SetLength, High, Low, Ord, Chr, Assigned, WriteLn, Write, Cast, Null, Unassigned,
-    VarType,
+    VarType, Succ, Pred, Halt,
 };
 
 enum class TExprKind : uint8_t {
@@ -139,7 +139,10 @@ struct TExceptHandler {
 };
 
 struct TWithItem {
-    PExpr Object;
+    PExpr Object; // a record: the place its fields are reached through, with its indexes pinned below
+    // Values taken once when the statement starts, each into its frame slot: the object of a `with` on an
+    // object known only at run time, a record that is not a variable, or the indexes of a record's place.
+    std::vector<std::pair<int, PExpr>> Pinned;
 };
 
 struct TStmt {

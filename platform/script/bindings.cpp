@@ -12,20 +12,20 @@
 
 namespace zf {
 
-const Variant& TatVirtualMachine::GetInputArg(int i) const {
-    if (i < 0 || i >= FArgCount) throw EatScripterRuntime("Argument index out of range: " + std::to_string(i));
+const Variant& TatVirtualMachine::ArgValue(int i) const {
+    if (i < 0 || i >= FArgCount) RaiseScriptError("Argument index out of range: " + std::to_string(i));
     return *FArgs[i];
 }
 
-void TatVirtualMachine::SetInputArg(int i, const Variant& value) {
-    if (i < 0 || i >= FArgCount) throw EatScripterRuntime("Argument index out of range: " + std::to_string(i));
+void TatVirtualMachine::WriteBackArg(int i, const Variant& value) {
+    if (i < 0 || i >= FArgCount) RaiseScriptError("Argument index out of range: " + std::to_string(i));
     if (static_cast<size_t>(i) >= FByRef.size() || !FByRef[static_cast<size_t>(i)])
-        throw EatScripterRuntime("Method expects argument " + std::to_string(i) + " as variable reference");
+        RaiseScriptError("Method expects argument " + std::to_string(i) + " as variable reference");
     *FArgs[i] = value;
 }
 
-TScriptMethodInfo& TatClass::DefineMethod(const std::string& name, int argCount, bool hasResult,
-                                          TScriptMethod method) {
+TScriptMethodInfo& TatClass::BindMethod(const std::string& name, int argCount, bool hasResult,
+                                        TScriptMethod method) {
     auto info = std::make_unique<TScriptMethodInfo>();
     info->Name = name;
     info->ArgCount = argCount;
@@ -36,8 +36,8 @@ TScriptMethodInfo& TatClass::DefineMethod(const std::string& name, int argCount,
     return ref;
 }
 
-TScriptPropertyInfo& TatClass::DefineProperty(const std::string& name, std::function<Variant(TObject*)> getter,
-                                              std::function<void(TObject*, const Variant&)> setter) {
+TScriptPropertyInfo& TatClass::BindProperty(const std::string& name, std::function<Variant(TObject*)> getter,
+                                            std::function<void(TObject*, const Variant&)> setter) {
     auto info = std::make_unique<TScriptPropertyInfo>();
     info->Name = name;
     info->Getter = std::move(getter);
@@ -82,7 +82,7 @@ bool TatClass::InheritsFrom(const TatClass* other) const {
 }
 
 TScriptMethodInfo& TatClass::DefineConstructor(const std::string& name, int argCount, TScriptMethod method) {
-    TScriptMethodInfo& m = DefineMethod(name, argCount, true, std::move(method));
+    TScriptMethodInfo& m = BindMethod(name, argCount, true, std::move(method));
     m.IsClassMethod = true;
     m.IsConstructor = true;
     return m;
@@ -90,7 +90,7 @@ TScriptMethodInfo& TatClass::DefineConstructor(const std::string& name, int argC
 
 TScriptPropertyInfo& TatClass::DefineEvent(const std::string& name,
                                            std::function<void(TObject*, const TScriptRoutineRef&)> setter) {
-    TScriptPropertyInfo& p = DefineProperty(name, nullptr, nullptr);
+    TScriptPropertyInfo& p = BindProperty(name, nullptr, nullptr);
     p.EventSetter = std::move(setter);
     return p;
 }
@@ -104,7 +104,7 @@ TScriptMethodInfo& TScriptMethodInfo::SetByRefArgs(std::initializer_list<int> in
     return *this;
 }
 
-bool TScriptRoutineRef::Invoke(std::vector<Variant>& args, Variant* result) const {
+bool TScriptRoutineRef::RunRoutineWithArgs(std::vector<Variant>& args, Variant* result) const {
     std::shared_ptr<TatPascalScripter*> scripter = FScripter.lock();
     if (!scripter || !*scripter || FRoutine.empty()) return false;
     Variant r = (*scripter)->ExecuteSubroutine(FRoutine, args);
@@ -163,16 +163,16 @@ TObject* ValueAsObject(const Variant& value, TClass cls, bool allowNil) {
     try {
         if (!VarIsEmpty(value) && !VarIsNull(value)) obj = VarToObject(value);
     } catch (const EInvalidCast&) {
-        throw EatScripterRuntime("Object reference is not valid (the object was freed)");
+        RaiseScriptError("Object reference is not valid (the object was freed)");
     } catch (const EVariantError&) {
-        throw EatScripterRuntime("Object expected");
+        RaiseScriptError("Object expected");
     }
     if (!obj) {
         if (allowNil) return nullptr;
-        throw EatScripterRuntime("Object expected but nil found");
+        RaiseScriptError("Object expected but nil found");
     }
     if (cls && !obj->InheritsFrom(cls))
-        throw EatScripterRuntime("Object of class " + obj->ClassName() + " is not a " + cls->ClassName);
+        RaiseScriptError("Object of class " + obj->ClassName() + " is not a " + cls->ClassName);
     return obj;
 }
 
@@ -189,7 +189,7 @@ Variant TatRecordWrapper::Make(std::vector<std::pair<std::string, Variant>> fiel
     if (!AdoptScriptObject(w)) {
         // No script runs to own it: nothing could free it later.
         w->Free();
-        throw EatScripterRuntime("Record wrappers are made for a running script");
+        RaiseScriptError("Record wrappers are made for a running script");
     }
     return VarFromObject(w);
 }
@@ -207,7 +207,7 @@ Variant* TatRecordWrapper::Field(const std::string& name) {
 
 const Variant& TatRecordWrapper::operator[](const std::string& name) {
     Variant* v = Field(name);
-    if (!v) throw EatScripterRuntime("Unknown record field: '" + name + "'");
+    if (!v) RaiseScriptError("Unknown record field: '" + name + "'");
     return *v;
 }
 
@@ -224,7 +224,7 @@ uint32_t SetFromValue(const Variant& value) {
     int low = VarArrayLowBound(value, 1), high = VarArrayHighBound(value, 1);
     for (int i = low; i <= high; ++i) {
         int64_t bit = value.GetElement({i}).AsInt64();
-        if (bit < 0 || bit > 31) throw EatScripterRuntime("Set element out of range: " + std::to_string(bit));
+        if (bit < 0 || bit > 31) RaiseScriptError("Set element out of range: " + std::to_string(bit));
         mask |= 1u << bit;
     }
     return mask;

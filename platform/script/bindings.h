@@ -23,31 +23,31 @@ class TatVirtualMachine {
 public:
     // `byRef` tells, per argument, which ones the script passed as variables (shorter: the rest by value).
     TatVirtualMachine(Variant* const* args, int argCount, const std::vector<bool>& byRef, Variant& result,
-                      TObject* currentObject)
-        : FArgs(args), FArgCount(argCount), FByRef(byRef), FResult(result), FCurrentObject(currentObject) {}
+                      TObject* machineInstance)
+        : FArgs(args), FArgCount(argCount), FByRef(byRef), FResult(result), FMachineInstance(machineInstance) {}
 
     int InputArgCount() const { return FArgCount; }
     // Argument i (from 0), as the script passed it.
-    const Variant& GetInputArg(int i) const;
+    const Variant& ArgValue(int i) const;
     // Writes a by-reference argument back into the script's variable; an argument passed as a value
     // raises "Method expects argument %d as variable reference".
-    void SetInputArg(int i, const Variant& value);
-    void ReturnOutputArg(const Variant& value) { FResult = value; }
-    void ReturnOutputArg(Variant&& value) { FResult = std::move(value); }
+    void WriteBackArg(int i, const Variant& value);
+    void SetResult(const Variant& value) { FResult = value; }
+    void SetResult(Variant&& value) { FResult = std::move(value); }
     Variant& Result() { return FResult; }
     // The object whose method runs (nullptr for a routine).
-    TObject* CurrentObject() const { return FCurrentObject; }
+    TObject* MachineInstance() const { return FMachineInstance; }
     // The class a class method or constructor was called on (a descendant of the class that bound it).
-    const TatClass* CurrentClass() const { return FCurrentClass; }
-    void SetCurrentClass(const TatClass* cls) { FCurrentClass = cls; }
+    const TatClass* MachineClass() const { return FMachineClass; }
+    void SetMachineClass(const TatClass* cls) { FMachineClass = cls; }
 
 private:
     Variant* const* FArgs;
     int FArgCount;
     const std::vector<bool>& FByRef;
     Variant& FResult;
-    TObject* FCurrentObject;
-    const TatClass* FCurrentClass = nullptr;
+    TObject* FMachineInstance;
+    const TatClass* FMachineClass = nullptr;
 };
 
 using TScriptMethod = std::function<void(TatVirtualMachine&)>;
@@ -59,7 +59,7 @@ struct TScriptMethodInfo {
     bool HasResult = false;
     std::vector<bool> ByRef; // per argument; shorter means by value
     TScriptMethod Method;
-    bool IsClassMethod = false; // called on a class (Cls.Name): CurrentClass is set, CurrentObject is not
+    bool IsClassMethod = false; // called on a class (Cls.Name): MachineClass is set, MachineInstance is not
     // A class method whose result is a new object: the script owns it and may free it.
     bool IsConstructor = false;
 
@@ -67,7 +67,7 @@ struct TScriptMethodInfo {
 };
 
 // A script routine held as an event handler. It holds its scripter weakly: once the scripter is freed,
-// Invoke does nothing.
+// RunRoutineWithArgs does nothing.
 class TScriptRoutineRef {
 public:
     TScriptRoutineRef() = default;
@@ -77,7 +77,7 @@ public:
     bool Armed() const { return !FRoutine.empty() && !FScripter.expired(); }
     // Runs the routine with `args`; var parameters write back into them and `result` (when given) receives
     // the function's result. False, and nothing run, when the scripter is gone.
-    bool Invoke(std::vector<Variant>& args, Variant* result = nullptr) const;
+    bool RunRoutineWithArgs(std::vector<Variant>& args, Variant* result = nullptr) const;
 
 private:
     std::weak_ptr<TatPascalScripter*> FScripter;
@@ -104,10 +104,10 @@ public:
     TClass RtlClass() const { return FRtlClass; }
     bool InheritsFrom(const TatClass* other) const;
 
-    TScriptMethodInfo& DefineMethod(const std::string& name, int argCount, bool hasResult, TScriptMethod method);
+    TScriptMethodInfo& BindMethod(const std::string& name, int argCount, bool hasResult, TScriptMethod method);
     TScriptMethodInfo& DefineConstructor(const std::string& name, int argCount, TScriptMethod method);
-    TScriptPropertyInfo& DefineProperty(const std::string& name, std::function<Variant(TObject*)> getter,
-                                        std::function<void(TObject*, const Variant&)> setter);
+    TScriptPropertyInfo& BindProperty(const std::string& name, std::function<Variant(TObject*)> getter,
+                                      std::function<void(TObject*, const Variant&)> setter);
     TScriptPropertyInfo& DefineEvent(const std::string& name, std::function<void(TObject*, const TScriptRoutineRef&)> setter);
     // Looks in the class and its ancestors.
     const TScriptMethodInfo* FindMethod(const std::string& lowerName) const;

@@ -259,7 +259,7 @@ inline void TInterpreter::CheckStack() const {
     if (here < FLowWater) FLowWater = here;
     if (FStackLimit && here < FStackLimit) [[unlikely]] {
         ScriptStackOverflowing();
-        throw EatScripterRuntime("Stack overflow in script");
+        RaiseScriptError("Stack overflow in script");
     }
 }
 
@@ -311,7 +311,7 @@ Variant TInterpreter::CallHere(const TRoutine& r, std::vector<Variant>& args) {
     TRunScope run(*this);
     CheckStack();
     if (args.size() < static_cast<size_t>(r.RequiredArgs) || args.size() > r.Params.size())
-        throw EatScripterRuntime("Wrong number of arguments for '" + r.Name + "'. Expected " +
+        RaiseScriptError("Wrong number of arguments for '" + r.Name + "'. Expected " +
                                  std::to_string(r.Params.size()) + " parameters");
     TFrameScope frame(*this, r.FrameSize);
     TSlot* f = frame.Frame;
@@ -434,7 +434,10 @@ TInterpreter::TFlow TInterpreter::ExecStmt(const TStmt& s) {
     case TStmtKind::TryExcept: return ExecTryExcept(s);
     case TStmtKind::TryFinally: return ExecTryFinally(s);
     case TStmtKind::Raise: ExecRaise(s); return TFlow::Normal;
-    case TStmtKind::With: return Exec(*s.Then);
+    case TStmtKind::With:
+        for (const TWithItem& item : s.WithItems)
+            for (const auto& [slot, value] : item.Pinned) FSlots[slot].V = Eval(*value);
+        return Exec(*s.Then);
     case TStmtKind::Break: return TFlow::Break;
     case TStmtKind::Continue: return TFlow::Continue;
     case TStmtKind::Exit:
@@ -548,6 +551,8 @@ TInterpreter::TFlow TInterpreter::ExecTryFinally(const TStmt& s) {
     TFlow flow;
     try {
         flow = ExecList(s.Body);
+    } catch (const EScriptHalt&) {
+        throw; // Halt ends the run without finally blocks, as a compiled program's Halt does
     } catch (...) {
         FSlots = frame;
         ScriptStackUnwound(FLowWater, static_cast<const char*>(__builtin_frame_address(0)));
@@ -560,7 +565,7 @@ TInterpreter::TFlow TInterpreter::ExecTryFinally(const TStmt& s) {
 
 const TInterpreter::TCaught& TInterpreter::CaughtAt(int slot) const {
     int64_t index = FSlots[slot].V.AsInt64();
-    if (index < 0 || static_cast<size_t>(index) >= FCaught.size()) throw EatScripterRuntime("Exception object is no longer valid");
+    if (index < 0 || static_cast<size_t>(index) >= FCaught.size()) RaiseScriptError("Exception object is no longer valid");
     return FCaught[static_cast<size_t>(index)];
 }
 
@@ -569,7 +574,7 @@ void TInterpreter::ExecRaise(const TStmt& s) {
     const TExpr& e = *s.Value;
     if (e.Kind == TExprKind::ExceptionCreate) {
         e.ExceptionClass->Raise(Eval(*e.Args[0]).AsString());
-        throw EatScripterRuntime("Exception class raised nothing"); // not reached: Raise throws
+        RaiseScriptError("Exception class raised nothing"); // not reached: Raise throws
     }
     std::rethrow_exception(CaughtAt(e.Slot).Ptr);
 }
@@ -987,7 +992,7 @@ Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, cons
     }
     Variant result;
     TatVirtualMachine vm(ptrs, static_cast<int>(n), call.ByRef, result, self);
-    vm.SetCurrentClass(cls);
+    vm.SetMachineClass(cls);
     if (!m.Method) RuntimeError("Method '" + m.Name + "' was not defined", call.Pos);
     m.Method(vm);
     if (m.IsConstructor) {
@@ -1112,6 +1117,13 @@ Variant TInterpreter::EvalIntrinsic(const TExpr& e) {
         const TExpr& target = *e.Args[0];
         Variant step = e.Args.size() > 1 ? Eval(*e.Args[1]) : Variant(1);
         TTok op = e.Intrinsic == TIntrinsic::Inc ? TTok::Plus : TTok::Minus;
+        if (TypeOf(target).Kind == TTypeKind::Char) {
+            // Inc(c) steps a Char through the codes.
+            int64_t code = CharOrInteger(Eval(target)) + (op == TTok::Plus ? step.AsInt64() : -step.AsInt64());
+            if (code < 0 || code > 0x10FFFF) throw ERangeError("Range check error");
+            Store(target, Variant(Utf8Encode(static_cast<char32_t>(code))));
+            return Variant();
+        }
         Variant* lv = LValue(target);
         bool wrap = target.Type && IsIntegerType(target.Type->Kind);
         Variant now = lv ? BinaryOp(op, *lv, step, wrap) : BinaryOp(op, Eval(target), step, wrap);
@@ -1230,6 +1242,22 @@ Variant TInterpreter::EvalIntrinsic(const TExpr& e) {
         Variant t;
         return Variant(static_cast<int32_t>(EvalRef(*e.Args[0], t).VType()));
     }
+    case TIntrinsic::Succ:
+    case TIntrinsic::Pred: {
+        Variant v = Eval(*e.Args[0]);
+        int step = e.Intrinsic == TIntrinsic::Succ ? 1 : -1;
+        if (IsScriptText(v.VType())) {
+            if (TextLength(v.AsString()) != 1) RuntimeError("Ordinal type expected", e.Pos);
+            int64_t code = CharOrInteger(v) + step;
+            if (code < 0 || code > 0x10FFFF) throw ERangeError("Range check error");
+            return Variant(Utf8Encode(static_cast<char32_t>(code)));
+        }
+        if (v.VType() == varBoolean) return Variant((v.AsBoolean() ? 1 : 0) + step != 0);
+        if (!VarIsOrdinal(v)) RuntimeError("Ordinal type expected", e.Pos);
+        return BinaryOp(TTok::Plus, v, Variant(step), true);
+    }
+    case TIntrinsic::Halt:
+        throw EScriptHalt(e.Args.empty() ? 0 : Eval(*e.Args[0]).AsInteger());
     case TIntrinsic::None: break;
     }
     RuntimeError("Unknown intrinsic", e.Pos);

@@ -19,14 +19,14 @@ TBinding& TatLibrary::Bind(const std::string& name, TBindingKind kind) {
     return ref;
 }
 
-TatClass* TatLibrary::DefineClass(const std::string& name, TatClass* ancestor, TClass rtlClass) {
+TatClass* TatLibrary::BindClass(const std::string& name, TatClass* ancestor, TClass rtlClass) {
     FClasses.push_back(std::make_unique<TatClass>(name, ancestor, rtlClass));
     TatClass* cls = FClasses.back().get();
     Bind(name, TBindingKind::Class).Class = cls;
     return cls;
 }
 
-TScriptMethodInfo& TatLibrary::DefineMethod(const std::string& name, int argCount, bool hasResult, TScriptMethod method) {
+TScriptMethodInfo& TatLibrary::BindMethod(const std::string& name, int argCount, bool hasResult, TScriptMethod method) {
     TBinding& b = Bind(name, TBindingKind::Routine);
     b.Routine.Name = name;
     b.Routine.ArgCount = argCount;
@@ -35,7 +35,7 @@ TScriptMethodInfo& TatLibrary::DefineMethod(const std::string& name, int argCoun
     return b.Routine;
 }
 
-void TatLibrary::AddConstant(const std::string& name, const Variant& value) {
+void TatLibrary::BindConstant(const std::string& name, const Variant& value) {
     Bind(name, TBindingKind::Constant).Value = value;
 }
 
@@ -77,7 +77,7 @@ TRegistry& Registry() {
 
 } // namespace
 
-void RegisterScripterLibrary(const std::string& name, std::function<void(TatLibrary&)> init) {
+void RegisterBindingLibrary(const std::string& name, std::function<void(TatLibrary&)> init) {
     TRegistry& r = Registry();
     std::lock_guard lock(r.Lock);
     std::unique_ptr<TEntry>& e = r.Entries[script::LowerName(name)];

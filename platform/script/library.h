@@ -3,8 +3,8 @@
 // (or that a host adds to a scripter). A library registers its Init by name once; the first scripter
 // that asks for it runs Init, and the table it builds is shared read-only by every scripter after that.
 //
-//   RegisterScripterLibrary("xomMD5", [](TatLibrary& lib) {
-//       lib.DefineMethod("MD5Init", 1, false, ...);
+//   RegisterBindingLibrary("xomMD5", [](TatLibrary& lib) {
+//       lib.BindMethod("MD5Init", 1, false, ...);
 //   });
 //   // a script: uses xommd5; ... MD5Init(ctx);  or  xomMD5.MD5Init(ctx);
 
@@ -27,9 +27,9 @@ public:
 
     // A class under its script name; `ancestor` may come from another library. The runtime class, when
     // given, lets objects of it (and of its unbound descendants) find this entry.
-    TatClass* DefineClass(const std::string& name, TatClass* ancestor = nullptr, TClass rtlClass = nullptr);
-    TScriptMethodInfo& DefineMethod(const std::string& name, int argCount, bool hasResult, TScriptMethod method);
-    void AddConstant(const std::string& name, const Variant& value);
+    TatClass* BindClass(const std::string& name, TatClass* ancestor = nullptr, TClass rtlClass = nullptr);
+    TScriptMethodInfo& BindMethod(const std::string& name, int argCount, bool hasResult, TScriptMethod method);
+    void BindConstant(const std::string& name, const Variant& value);
     // A variable of the library, read and written through calls.
     void AddVariable(const std::string& name, std::function<Variant()> getter, std::function<void(const Variant&)> setter);
 
@@ -47,7 +47,7 @@ private:
 
 // Records a library under its name (letter case ignored); a later registration of the same name replaces
 // an earlier one that has not been loaded yet.
-void RegisterScripterLibrary(const std::string& name, std::function<void(TatLibrary&)> init);
+void RegisterBindingLibrary(const std::string& name, std::function<void(TatLibrary&)> init);
 // The library of that name, its Init run once a process; nullptr when none is registered.
 const TatLibrary* LoadScripterLibrary(const std::string& name);
 // The class entry of a runtime class among the loaded libraries: the nearest ancestor that one binds.

@@ -85,7 +85,7 @@ bool SetSubset(const Variant& a, const Variant& b) {
 
 Variant BinaryOp(TTok op, const Variant& a, const Variant& b, bool wrap) {
     if (op == TTok::kwIn) {
-        if (!VarIsArray(b)) throw EatScripterRuntime("Set expected after 'in'");
+        if (!VarIsArray(b)) RaiseScriptError("Set expected after 'in'");
         return Variant(SetHas(b, a));
     }
     if (VarIsArray(a) && VarIsArray(b) && VarArrayDimCount(a) == 1 && VarArrayDimCount(b) == 1) {
@@ -156,7 +156,7 @@ Variant BinaryOp(TTok op, const Variant& a, const Variant& b, bool wrap) {
     case TTok::LessEq: return Variant(a <= b);
     case TTok::Greater: return Variant(a > b);
     case TTok::GreaterEq: return Variant(a >= b);
-    default: throw EatScripterRuntime("Invalid operator '" + TokenKindText(op) + "'");
+    default: RaiseScriptError("Invalid operator '" + TokenKindText(op) + "'");
     }
 }
 
@@ -173,7 +173,7 @@ Variant UnaryOp(TTok op, const Variant& v, bool wrap) {
     case TTok::kwNot:
         if (v.VType() == varBoolean) return Variant(!v.AsBoolean());
         return ~v;
-    default: throw EatScripterRuntime("Invalid operator '" + TokenKindText(op) + "'");
+    default: RaiseScriptError("Invalid operator '" + TokenKindText(op) + "'");
     }
 }
 

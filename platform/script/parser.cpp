@@ -442,7 +442,7 @@ private:
             Next();
             PStmt s = Make(TStmtKind::With, pos);
             do {
-                s->WithItems.push_back({ParseExpr()});
+                s->WithItems.push_back({ParseExpr(), {}});
             } while (Accept(TTok::Comma));
             Expect(TTok::kwDo);
             s->Then = ParseStatement();

@@ -24,6 +24,7 @@ struct TSymbol {
     Variant Value;
     TRoutine* Routine = nullptr;
     const TTypeRef* TypeDef = nullptr; // Type
+    const TTypeRef* EnumType = nullptr; // Const: the enumeration it is a value of
 };
 
 using TScope = std::unordered_map<std::string, TSymbol>;
@@ -44,6 +45,8 @@ const std::unordered_map<std::string, TIntrinsicInfo>& Intrinsics() {
         {"assigned", {TIntrinsic::Assigned, 1, 1}}, {"writeln", {TIntrinsic::WriteLn, 0, -1}},
         {"write", {TIntrinsic::Write, 0, -1}},    {"null", {TIntrinsic::Null, 0, 0}},
         {"unassigned", {TIntrinsic::Unassigned, 0, 0}}, {"vartype", {TIntrinsic::VarType, 1, 1}},
+        {"succ", {TIntrinsic::Succ, 1, 1}},       {"pred", {TIntrinsic::Pred, 1, 1}},
+        {"halt", {TIntrinsic::Halt, 0, 1}},
     };
     return map;
 }
@@ -112,6 +115,10 @@ private:
     struct TWithScope {
         TBinding* Object = nullptr; // a bound object
         int ExceptionSlot = -1;     // or a caught exception
+        const TTypeInfo* Record = nullptr; // or a record, its fields reached through Place
+        const TExpr* Place = nullptr;
+        int ObjectSlot = -1;               // or an object taken when the statement starts
+        const TatClass* Class = nullptr;   // its class when the script names it; nullptr: known when it runs
     };
     std::vector<TWithScope> FWith;
 
@@ -327,6 +334,7 @@ private:
                 c.Kind = TSymKind::Const;
                 c.HasValue = true;
                 c.Value = Variant(static_cast<int32_t>(i));
+                c.EnumType = &t;
                 Declare(CurrentScope(), info.EnumNames[i], t.Pos, c);
             }
             info.Bounds = {0, static_cast<int>(info.EnumNames.size()) - 1};
@@ -659,12 +667,24 @@ private:
             for (TWithItem& item : s.WithItems) {
                 ResolveExpr(item.Object);
                 const TExpr& o = *item.Object;
-                if (o.Kind == TExprKind::BoundObject)
-                    FWith.push_back({o.Binding, -1});
-                else if (o.Kind == TExprKind::Local && o.IsExceptionVar)
-                    FWith.push_back({nullptr, o.Slot});
-                else
+                TWithScope scope;
+                const TTypeRef* type = o.Kind == TExprKind::UserCall ? &o.Routine->ResultType : o.Type;
+                if (o.Kind == TExprKind::BoundObject) {
+                    scope.Object = o.Binding;
+                } else if (o.Kind == TExprKind::Local && o.IsExceptionVar) {
+                    scope.ExceptionSlot = o.Slot;
+                } else if (type && type->Kind == TTypeKind::Record && type->Info) {
+                    item.Object = PinPlace(std::move(item.Object), item, *type);
+                    scope.Record = type->Info.get();
+                    scope.Place = item.Object.get();
+                } else if (IsObjectValue(o)) {
+                    scope.Class = StaticClass(o);
+                    scope.ObjectSlot = NewSlot();
+                    item.Pinned.emplace_back(scope.ObjectSlot, std::move(item.Object));
+                } else {
                     Fail("Object expected", o.Pos);
+                }
+                FWith.push_back(scope);
             }
             ResolveStmt(*s.Then);
             FWith.resize(depth);
@@ -713,6 +733,7 @@ private:
         if (s.Kind == TSymKind::Const) {
             e.Kind = TExprKind::Literal;
             e.Value = s.Value;
+            e.Type = s.EnumType; // so that WriteLn prints its name
             return;
         }
         if (s.Kind == TSymKind::Type) Fail("Type '" + e.Text + "' is not a value", e.Pos);
@@ -853,6 +874,7 @@ private:
                 e.Args.clear();
                 e.Value = def->Kind == TTypeKind::Char ? Variant(Utf8Encode(static_cast<char32_t>(v)))
                                                        : Variant(static_cast<int32_t>(v));
+                if (ordinal && !def->Info->EnumNames.empty()) e.Type = def;
                 return;
             }
             // High(Integer), Low(Byte): bounds of a type are constants.
@@ -870,6 +892,36 @@ private:
         }
         bool firstIsVar = info.Id == TIntrinsic::Inc || info.Id == TIntrinsic::Dec || info.Id == TIntrinsic::SetLength;
         ResolveArgs(e, name, {firstIsVar});
+        const TTypeRef* argType = e.Args.empty() ? nullptr : e.Args[0]->Type;
+        if (info.Id == TIntrinsic::Succ || info.Id == TIntrinsic::Pred) {
+            // Succ(Red) is an enumeration value, printed by name.
+            if (argType && argType->Info && !argType->Info->EnumNames.empty()) e.Type = argType;
+        } else if ((info.Id == TIntrinsic::High || info.Id == TIntrinsic::Low) && argType &&
+                   argType->Kind != TTypeKind::Array && argType->Kind != TTypeKind::Variant &&
+                   !IsTextKind(argType->Kind)) {
+            // High(v), Low(v) of an ordinal variable: the bounds of its type.
+            int64_t low, high;
+            bool bounded = argType->Info && argType->Info->HasBounds;
+            if (bounded) {
+                low = argType->Info->LowBound;
+                high = argType->Info->HighBound;
+            } else if (!OrdinalBounds(argType->Kind, low, high)) {
+                Fail("Ordinal type expected", e.Args[0]->Pos);
+            }
+            int64_t v = info.Id == TIntrinsic::High ? high : low;
+            TTypeKind kind = argType->Kind;
+            e.Kind = TExprKind::Literal;
+            e.Args.clear();
+            if (kind == TTypeKind::Char)
+                e.Value = Variant(Utf8Encode(static_cast<char32_t>(v)));
+            else if (kind == TTypeKind::Boolean)
+                e.Value = Variant(v != 0);
+            else if (kind == TTypeKind::Int64 || kind == TTypeKind::Cardinal)
+                e.Value = Variant(v);
+            else
+                e.Value = Variant(static_cast<int32_t>(v));
+            if (bounded && !argType->Info->EnumNames.empty()) e.Type = argType;
+        }
     }
 
     void ResolveMember(TExpr& e) {
@@ -914,21 +966,7 @@ private:
         }
         ResolveExpr(e.Base);
         if (e.Base->Type && e.Base->Type->Kind == TTypeKind::Record && e.Base->Type->Info) {
-            // r.Field: the field's element of the record's array
-            const TTypeInfo& info = *e.Base->Type->Info;
-            for (size_t i = 0; i < info.Fields.size(); ++i) {
-                if (LowerName(info.Fields[i].Name) != member) continue;
-                if (e.HasArgs) Fail("'" + e.Text + "' is not a routine", e.Pos);
-                e.Kind = TExprKind::Index;
-                e.Args.clear();
-                auto index = std::make_unique<TExpr>();
-                index->Kind = TExprKind::Literal;
-                index->Pos = e.Pos;
-                index->Value = Variant(static_cast<int32_t>(i));
-                e.Args.push_back(std::move(index));
-                e.Type = &info.Fields[i].Type;
-                return;
-            }
+            if (ToFieldAccess(e, *e.Base->Type->Info, member)) return;
             Fail("Unknown record field: '" + e.Text + "'", e.Pos);
         }
         if (e.Base->Kind == TExprKind::BoundObject) return ResolveObjectMember(e, e.Base->Binding);
@@ -968,6 +1006,24 @@ private:
         Fail("Object expected before '." + e.Text + "'", e.Pos);
     }
 
+    // r.Field (e's Base the record): the field's element of the record's array; false for no such field.
+    bool ToFieldAccess(TExpr& e, const TTypeInfo& record, const std::string& lowerField) {
+        for (size_t i = 0; i < record.Fields.size(); ++i) {
+            if (LowerName(record.Fields[i].Name) != lowerField) continue;
+            if (e.HasArgs) Fail("'" + e.Text + "' is not a routine", e.Pos);
+            e.Kind = TExprKind::Index;
+            e.Args.clear();
+            auto index = std::make_unique<TExpr>();
+            index->Kind = TExprKind::Literal;
+            index->Pos = e.Pos;
+            index->Value = Variant(static_cast<int32_t>(i));
+            e.Args.push_back(std::move(index));
+            e.Type = &record.Fields[i].Type;
+            return true;
+        }
+        return false;
+    }
+
     void ResolveObjectMember(TExpr& e, TBinding* object) {
         std::string member = LowerName(e.Text);
         const TatClass* cls = object->Class;
@@ -992,11 +1048,120 @@ private:
         Fail(e.HasArgs ? "Unknown method: '" + e.Text + "'" : "Unknown property or method: '" + e.Text + "'", e.Pos);
     }
 
+    // A value that may hold an object: not a constant and not a variable of a scalar, text or record type.
+    static bool IsObjectValue(const TExpr& e) {
+        if (e.Kind == TExprKind::Literal || e.Kind == TExprKind::BoundConst) return false;
+        if (e.Kind == TExprKind::ClassCall) return e.Method->HasResult;
+        if (e.Kind == TExprKind::UserCall) {
+            TTypeKind k = e.Routine->ResultType.Kind;
+            return e.Routine->IsFunction && (k == TTypeKind::Variant || k == TTypeKind::Object);
+        }
+        return !e.Type || e.Type->Kind == TTypeKind::Variant || e.Type->Kind == TTypeKind::Object;
+    }
+
+    // The class of an object value as the script names it (a variable's class type, a constructor's class);
+    // nullptr when only the running script knows it.
+    const TatClass* StaticClass(const TExpr& e) const {
+        if (e.Kind == TExprKind::ClassCall && e.Method->IsConstructor) return e.Binding->Class;
+        const TTypeRef* type = e.Kind == TExprKind::UserCall ? &e.Routine->ResultType : e.Type;
+        if (!type || type->Kind != TTypeKind::Object || type->ClassName.empty() || !FHost.FindBinding) return nullptr;
+        TBinding* b = FHost.FindBinding(LowerName(type->ClassName));
+        return b && b->Kind == TBindingKind::Class ? b->Class : nullptr;
+    }
+
+    static bool ClassHas(const TatClass& cls, const std::string& lower) {
+        return lower == "free" || cls.FindMethod(lower) || cls.FindProperty(lower);
+    }
+
+    // A copy of a pinned place: variables, literals and indexes of them.
+    static PExpr ClonePlace(const TExpr& e) {
+        auto c = std::make_unique<TExpr>();
+        c->Kind = e.Kind;
+        c->Pos = e.Pos;
+        c->Text = e.Text;
+        c->Value = e.Value;
+        c->Slot = e.Slot;
+        c->Hops = e.Hops;
+        c->Type = e.Type;
+        c->IsConst = e.IsConst;
+        c->Depth = e.Depth;
+        if (e.Base) c->Base = ClonePlace(*e.Base);
+        for (const PExpr& a : e.Args) c->Args.push_back(ClonePlace(*a));
+        return c;
+    }
+
+    PExpr PinnedSlot(PExpr value, TWithItem& item, const TTypeRef* type) {
+        auto local = std::make_unique<TExpr>();
+        local->Kind = TExprKind::Local;
+        local->Pos = value->Pos;
+        local->Slot = NewSlot();
+        local->Type = type;
+        item.Pinned.emplace_back(local->Slot, std::move(value));
+        return local;
+    }
+
+    // The record of a `with`, as a place its fields are reached through: the indexes in it are taken once,
+    // when the statement starts (as compiled Pascal takes the record's address once); a record that is not
+    // a variable is copied.
+    PExpr PinPlace(PExpr e, TWithItem& item, const TTypeRef& type) {
+        switch (e->Kind) {
+        case TExprKind::Local: case TExprKind::LocalRef: case TExprKind::Global: case TExprKind::OuterLocal:
+        case TExprKind::OuterLocalRef:
+            return e;
+        case TExprKind::Index:
+            if (e->Base->Type && (e->Base->Type->Kind == TTypeKind::Array || e->Base->Type->Kind == TTypeKind::Record)) {
+                e->Base = PinPlace(std::move(e->Base), item, *e->Base->Type);
+                for (PExpr& a : e->Args)
+                    if (a->Kind != TExprKind::Literal) a = PinnedSlot(std::move(a), item, nullptr);
+                return e;
+            }
+            break;
+        default: break;
+        }
+        return PinnedSlot(std::move(e), item, &type);
+    }
+
+    // A member of a with-object known when the script runs, reached through the slot holding the object.
+    void MakeWithObjectMember(TExpr& e, const std::string& name, int slot) {
+        auto base = std::make_unique<TExpr>();
+        base->Kind = TExprKind::Local;
+        base->Pos = e.Pos;
+        base->Slot = slot;
+        e.Base = std::move(base);
+        e.Text = name;
+        std::vector<bool> byRef(e.Args.size(), true);
+        ResolveArgs(e, e.Text, byRef, true);
+        e.Kind = TExprKind::DynMember;
+    }
+
+    // A name inside `with` an object whose class only the running script knows: when nothing else has
+    // the name, a member of the innermost such object.
+    bool ResolveUnknownWithMember(TExpr& e, const std::string& name) {
+        for (auto it = FWith.rbegin(); it != FWith.rend(); ++it) {
+            if (it->ObjectSlot >= 0 && !it->Class) {
+                MakeWithObjectMember(e, name, it->ObjectSlot);
+                return true;
+            }
+        }
+        return false;
+    }
+
     // A name inside `with`: a member of the innermost object that has it.
     bool ResolveWithMember(TExpr& e, const std::string& name) {
         std::string lower = LowerName(name);
         for (auto it = FWith.rbegin(); it != FWith.rend(); ++it) {
-            if (it->Object) {
+            if (it->Record) {
+                e.Text = name;
+                if (ToFieldAccess(e, *it->Record, lower)) {
+                    e.Base = ClonePlace(*it->Place);
+                    return true;
+                }
+            } else if (it->ObjectSlot >= 0) {
+                if (it->Class && ClassHas(*it->Class, lower)) {
+                    MakeWithObjectMember(e, name, it->ObjectSlot);
+                    return true;
+                }
+            } else if (it->Object) {
                 const TatClass* cls = it->Object->Class;
                 if (cls && (cls->FindMethod(lower) || cls->FindProperty(lower))) {
                     e.Text = name;
@@ -1048,6 +1213,7 @@ private:
             return;
         }
         if (ResolveCallable(e, name, e.Pos)) return;
+        if (ResolveUnknownWithMember(e, name)) return;
         Fail("Unknown identifier: '" + name + "'", e.Pos);
     }
 
@@ -1066,8 +1232,15 @@ private:
                     ResolveObjectMember(e, it->Object);
                     return;
                 }
+                if (it->ObjectSlot >= 0 && it->Class && ClassHas(*it->Class, LowerName(name))) {
+                    MakeWithObjectMember(e, name, it->ObjectSlot);
+                    return;
+                }
             }
             if (!ResolveCallable(e, name, e.Pos)) {
+                if (!FindLocal(LowerName(name)) && !FGlobals.count(LowerName(name)) &&
+                    !(FHost.FindBinding && FHost.FindBinding(LowerName(name))) && ResolveUnknownWithMember(e, name))
+                    return;
                 if (FindLocal(LowerName(name)) || FGlobals.count(LowerName(name)) ||
                     (FHost.FindBinding && FHost.FindBinding(LowerName(name))))
                     Fail("'" + name + "' is not a routine", e.Pos);

@@ -9,4 +9,8 @@ EScriptCompileError::EScriptCompileError(const std::string& text, int line, int 
 EatScripterRuntime::EatScripterRuntime(const std::string& text, int line, int col)
     : Exception(kScriptRuntimeErrorPrefix + text), FText(text), FLine(line), FCol(col) {}
 
+void RaiseScriptError(const std::string& message) {
+    throw EatScripterRuntime(message);
+}
+
 } // namespace zf

@@ -42,6 +42,21 @@ private:
     int FCol;
 };
 
+// Halt: ends the run at once (no handler or finally block of the script runs); not an Exception, so
+// scripts cannot catch it. The scripter stops it and keeps the code.
+class EScriptHalt {
+public:
+    explicit EScriptHalt(int code) : FCode(code) {}
+    int Code() const { return FCode; }
+
+private:
+    int FCode;
+};
+
+// Fails the running script with an engine run-time error: the prefix, a line break and `message` (the
+// statement running gives the position).
+[[noreturn]] void RaiseScriptError(const std::string& message);
+
 inline constexpr char kScriptRuntimeErrorPrefix[] = "SCRIPT RUNTIME ERROR\r\n";
 
 } // namespace zf

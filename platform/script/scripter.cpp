@@ -144,7 +144,19 @@ Variant TatPascalScripter::Execute() {
 Variant TatPascalScripter::Execute(const Variant& input) {
     EnsureCompiled();
     FInput = input;
-    return FInterpreter->RunMain();
+    FHaltCode.reset();
+    try {
+        return FInterpreter->RunMain();
+    } catch (const EScriptHalt& halt) {
+        return Halted(halt);
+    }
+}
+
+Variant TatPascalScripter::Halted(const EScriptHalt& halt) {
+    // A run inside another one (an event handler the script set off) ends that one too.
+    if (script::TInterpreter::Running()) throw halt;
+    FHaltCode = halt.Code();
+    return Variant();
 }
 
 bool TatPascalScripter::RoutineExists(const std::string& name) {
@@ -159,8 +171,15 @@ Variant TatPascalScripter::ExecuteSubroutine(const std::string& name, std::vecto
     EnsureCompiled();
     std::string lower = script::LowerName(name);
     for (const auto& r : FProgram->Routines)
-        if (r->HasBody && script::LowerName(r->Name) == lower) return FInterpreter->Call(*r, args);
-    throw EatScripterRuntime("Subroutine '" + name + "' does not exist in script");
+        if (r->HasBody && script::LowerName(r->Name) == lower) {
+            FHaltCode.reset();
+            try {
+                return FInterpreter->Call(*r, args);
+            } catch (const EScriptHalt& halt) {
+                return Halted(halt);
+            }
+        }
+    RaiseScriptError("Subroutine '" + name + "' does not exist in script");
 }
 
 Variant TatPascalScripter::ExecuteSubroutine(const std::string& name, std::initializer_list<Variant> args) {
@@ -184,7 +203,7 @@ TBinding& TatPascalScripter::Bind(const std::string& name, TBindingKind kind) {
     return ref;
 }
 
-TScriptMethodInfo& TatPascalScripter::DefineMethod(const std::string& name, int argCount, bool hasResult,
+TScriptMethodInfo& TatPascalScripter::BindMethod(const std::string& name, int argCount, bool hasResult,
                                                    TScriptMethod method) {
     TBinding& b = Bind(name, TBindingKind::Routine);
     if (b.Routine.ArgCount != argCount || b.Routine.HasResult != hasResult) Invalidate();
@@ -226,7 +245,7 @@ bool TatPascalScripter::NameBound(const std::string& name) const {
     return FBindings.count(script::LowerName(name)) != 0;
 }
 
-TatClass* TatPascalScripter::DefineClass(const std::string& name, TatClass* ancestor, TClass rtlClass) {
+TatClass* TatPascalScripter::BindClass(const std::string& name, TatClass* ancestor, TClass rtlClass) {
     FClasses.push_back(std::make_unique<TatClass>(name, ancestor, rtlClass));
     TatClass* cls = FClasses.back().get();
     Bind(name, TBindingKind::Class).Class = cls;

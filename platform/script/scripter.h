@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +24,7 @@
 namespace zf {
 
 class TatLibrary;
+class EScriptHalt;
 
 namespace script {
 struct TProgram;
@@ -49,6 +51,9 @@ public:
     // Compiles when needed, runs the main block and gives its Result.
     Variant Execute();
     Variant Execute(const Variant& input);
+    // The code of the Halt that ended the last run (Execute or ExecuteSubroutine); none when it ended
+    // otherwise. A halted run returns an empty result.
+    std::optional<int> HaltCode() const { return FHaltCode; }
     // The input of the running Execute.
     const Variant& Input() const { return FInput; }
 
@@ -60,7 +65,7 @@ public:
 
     // Bindings, by name (letter case ignored). Binding a new name or removing one drops the compiled form;
     // rebinding a name of the same kind keeps it and takes effect at once.
-    TScriptMethodInfo& DefineMethod(const std::string& name, int argCount, bool hasResult, TScriptMethod method);
+    TScriptMethodInfo& BindMethod(const std::string& name, int argCount, bool hasResult, TScriptMethod method);
     void AddObject(const std::string& name, TObject* object, TatClass* cls);
     void AddVariable(const std::string& name, std::function<Variant()> getter, std::function<void(const Variant&)> setter);
     void AddConstant(const std::string& name, const Variant& value);
@@ -69,7 +74,7 @@ public:
     // A class for objects bound later, owned by the scripter; scripts see it under its name (for class
     // methods and constructors, and as a variable's type). With the runtime class, objects of it found in
     // script values reach its members.
-    TatClass* DefineClass(const std::string& name, TatClass* ancestor = nullptr, TClass rtlClass = nullptr);
+    TatClass* BindClass(const std::string& name, TatClass* ancestor = nullptr, TClass rtlClass = nullptr);
 
     // Puts a registered library in scope for every script of this scripter, as if each named it in `uses`;
     // false when no library has that name.
@@ -91,6 +96,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<script::TBinding>> FBindings;
     std::vector<std::unique_ptr<TatClass>> FClasses;
     Variant FInput;
+    std::optional<int> FHaltCode;
     std::shared_ptr<TatPascalScripter*> FLife; // handler references hold it weakly
     std::vector<const TatLibrary*> FHostLibraries;
     std::vector<const TatLibrary*> FUsedLibraries;     // named in the script's uses clause
@@ -102,6 +108,7 @@ private:
     script::TBinding& Bind(const std::string& name, script::TBindingKind kind);
     void Invalidate();
     void EnsureCompiled();
+    Variant Halted(const EScriptHalt& halt);
 };
 
 } // namespace zf

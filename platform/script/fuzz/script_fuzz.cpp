@@ -17,14 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static zf::TatPascalScripter* scripter = [] {
         auto* s = new zf::TatPascalScripter;
         static zf::TObject item;
-        zf::TatClass* cls = s->DefineClass("TItem");
-        cls->DefineMethod("CopyFile", 5, true, [](zf::TatVirtualMachine&) {});
-        cls->DefineProperty("Width", [](zf::TObject*) { return zf::Variant(1); }, nullptr);
+        zf::TatClass* cls = s->BindClass("TItem");
+        cls->BindMethod("CopyFile", 5, true, [](zf::TatVirtualMachine&) {});
+        cls->BindProperty("Width", [](zf::TObject*) { return zf::Variant(1); }, nullptr);
         s->AddObject("ImageItem", &item, cls);
         s->AddConstant("hrHandled", 2);
         s->AddVariable("HandlerResult", [] { return zf::Variant(0); }, [](const zf::Variant&) {});
-        s->DefineMethod("Show", 1, false, [](zf::TatVirtualMachine&) {});
-        s->DefineMethod("Twice", 1, false, [](zf::TatVirtualMachine&) {}).ByRef = {true};
+        s->BindMethod("Show", 1, false, [](zf::TatVirtualMachine&) {});
+        s->BindMethod("Twice", 1, false, [](zf::TatVirtualMachine&) {}).ByRef = {true};
         s->OnUseLibrary = [](const std::string& name, bool) { return name == "Classes"; };
         return s;
     }();

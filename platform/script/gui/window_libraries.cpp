@@ -19,7 +19,7 @@ namespace {
 using VM = TatVirtualMachine;
 
 void CheckThread() {
-    if (!IsMainThread()) throw EatScripterRuntime(kMainThreadError);
+    if (!IsMainThread()) RaiseScriptError(kMainThreadError);
 }
 
 // Every member of these classes runs on the main thread only.
@@ -49,7 +49,7 @@ struct TScriptNotify {
     void operator()(TObject* sender) const {
         if (Previous) Previous(sender);
         std::vector<Variant> args{VarFromObject(sender)};
-        Routine.Invoke(args);
+        Routine.RunRoutineWithArgs(args);
     }
 };
 
@@ -63,49 +63,49 @@ TNotifyEvent ChainNotify(const TNotifyEvent& current, const TScriptRoutineRef& r
 
 template <class T>
 T* Self(VM& vm) {
-    return static_cast<T*>(vm.CurrentObject());
+    return static_cast<T*>(vm.MachineInstance());
 }
 
 TComponent* OwnerArg(VM& vm) {
     if (vm.InputArgCount() == 0) return nullptr;
-    return static_cast<TComponent*>(ValueAsObject(vm.GetInputArg(0), TComponent::StaticClass(), true));
+    return static_cast<TComponent*>(ValueAsObject(vm.ArgValue(0), TComponent::StaticClass(), true));
 }
 
 // Components a script creates with an owner belong to the owner; without one, to the script.
 TScriptMethodInfo& Constructor(TatClass* cls) {
     TScriptMethodInfo& m = cls->DefineConstructor("Create", 1, OnMain([](VM& vm) {
-        vm.ReturnOutputArg(VarFromObject(CreateInstance(vm.CurrentClass()->RtlClass(), OwnerArg(vm))));
+        vm.SetResult(VarFromObject(CreateInstance(vm.MachineClass()->RtlClass(), OwnerArg(vm))));
     }));
     m.MinArgCount = 0;
     return m;
 }
 
 void IntProperty(TatClass* cls, const char* name, int (TControl::*get)() const, void (TControl::*set)(int)) {
-    cls->DefineProperty(name, GetOnMain([get](TObject* o) { return Variant((static_cast<TControl*>(o)->*get)()); }),
+    cls->BindProperty(name, GetOnMain([get](TObject* o) { return Variant((static_cast<TControl*>(o)->*get)()); }),
                         SetOnMain([set](TObject* o, const Variant& v) { (static_cast<TControl*>(o)->*set)(ValueAsInteger(v)); }));
 }
 
 TatClass* ControlClass(TatLibrary& lib) {
-    TatClass* control = lib.DefineClass("TControl", nullptr, TControl::StaticClass());
+    TatClass* control = lib.BindClass("TControl", nullptr, TControl::StaticClass());
     IntProperty(control, "Left", &TControl::Left, &TControl::SetLeft);
     IntProperty(control, "Top", &TControl::Top, &TControl::SetTop);
     IntProperty(control, "Width", &TControl::Width, &TControl::SetWidth);
     IntProperty(control, "Height", &TControl::Height, &TControl::SetHeight);
-    control->DefineProperty("Visible", GetOnMain([](TObject* o) { return Variant(static_cast<TControl*>(o)->Visible()); }),
+    control->BindProperty("Visible", GetOnMain([](TObject* o) { return Variant(static_cast<TControl*>(o)->Visible()); }),
                             SetOnMain([](TObject* o, const Variant& v) { static_cast<TControl*>(o)->SetVisible(v.AsBoolean()); }));
-    control->DefineProperty("Enabled", GetOnMain([](TObject* o) { return Variant(static_cast<TControl*>(o)->Enabled()); }),
+    control->BindProperty("Enabled", GetOnMain([](TObject* o) { return Variant(static_cast<TControl*>(o)->Enabled()); }),
                             SetOnMain([](TObject* o, const Variant& v) { static_cast<TControl*>(o)->SetEnabled(v.AsBoolean()); }));
-    control->DefineProperty("Parent", GetOnMain([](TObject* o) { return VarFromObject(static_cast<TControl*>(o)->Parent()); }),
+    control->BindProperty("Parent", GetOnMain([](TObject* o) { return VarFromObject(static_cast<TControl*>(o)->Parent()); }),
                             SetOnMain([](TObject* o, const Variant& v) {
                                 static_cast<TControl*>(o)->SetParent(
                                     static_cast<TWinControl*>(ValueAsObject(v, TWinControl::StaticClass(), true)));
                             }));
-    control->DefineMethod("SetBounds", 4, false, OnMain([](VM& vm) {
-        Self<TControl>(vm)->SetBounds(ValueAsInteger(vm.GetInputArg(0)), ValueAsInteger(vm.GetInputArg(1)),
-                                      ValueAsInteger(vm.GetInputArg(2)), ValueAsInteger(vm.GetInputArg(3)));
+    control->BindMethod("SetBounds", 4, false, OnMain([](VM& vm) {
+        Self<TControl>(vm)->SetBounds(ValueAsInteger(vm.ArgValue(0)), ValueAsInteger(vm.ArgValue(1)),
+                                      ValueAsInteger(vm.ArgValue(2)), ValueAsInteger(vm.ArgValue(3)));
     }));
-    control->DefineMethod("Show", 0, false, OnMain([](VM& vm) { Self<TControl>(vm)->SetVisible(true); }));
-    control->DefineMethod("Hide", 0, false, OnMain([](VM& vm) { Self<TControl>(vm)->SetVisible(false); }));
+    control->BindMethod("Show", 0, false, OnMain([](VM& vm) { Self<TControl>(vm)->SetVisible(true); }));
+    control->BindMethod("Hide", 0, false, OnMain([](VM& vm) { Self<TControl>(vm)->SetVisible(false); }));
     control->DefineEvent("OnClick", [](TObject* o, const TScriptRoutineRef& r) {
         CheckThread();
         auto* c = static_cast<TControl*>(o);
@@ -117,28 +117,28 @@ TatClass* ControlClass(TatLibrary& lib) {
 
 void InitControls(TatLibrary& lib) {
     TatClass* control = ControlClass(lib);
-    TatClass* win = lib.DefineClass("TWinControl", control, TWinControl::StaticClass());
-    win->DefineMethod("SetFocus", 0, false, OnMain([](VM& vm) { Self<TWinControl>(vm)->SetFocus(); }));
-    win->DefineProperty("ControlCount", GetOnMain([](TObject* o) { return Variant(static_cast<TWinControl*>(o)->ControlCount()); }), nullptr);
-    lib.DefineClass("TCustomControl", win, TCustomControl::StaticClass());
+    TatClass* win = lib.BindClass("TWinControl", control, TWinControl::StaticClass());
+    win->BindMethod("SetFocus", 0, false, OnMain([](VM& vm) { Self<TWinControl>(vm)->SetFocus(); }));
+    win->BindProperty("ControlCount", GetOnMain([](TObject* o) { return Variant(static_cast<TWinControl*>(o)->ControlCount()); }), nullptr);
+    lib.BindClass("TCustomControl", win, TCustomControl::StaticClass());
 }
 
 void InitForms(TatLibrary& lib) {
     const TatLibrary* controls = LoadScripterLibrary("Controls");
     auto* win = const_cast<TatClass*>(controls->FindClass("twincontrol"));
-    TatClass* form = lib.DefineClass("TForm", win, TForm::StaticClass());
-    lib.DefineClass("TCustomForm", win, TCustomForm::StaticClass());
-    form->DefineProperty("Caption", GetOnMain([](TObject* o) { return Variant(static_cast<TCustomForm*>(o)->Caption()); }),
+    TatClass* form = lib.BindClass("TForm", win, TForm::StaticClass());
+    lib.BindClass("TCustomForm", win, TCustomForm::StaticClass());
+    form->BindProperty("Caption", GetOnMain([](TObject* o) { return Variant(static_cast<TCustomForm*>(o)->Caption()); }),
                          SetOnMain([](TObject* o, const Variant& v) { static_cast<TCustomForm*>(o)->SetCaption(VarToStr(v)); }));
-    form->DefineProperty("ModalResult", GetOnMain([](TObject* o) { return Variant(static_cast<int32_t>(static_cast<TCustomForm*>(o)->ModalResult())); }),
+    form->BindProperty("ModalResult", GetOnMain([](TObject* o) { return Variant(static_cast<int32_t>(static_cast<TCustomForm*>(o)->ModalResult())); }),
                          SetOnMain([](TObject* o, const Variant& v) {
                              static_cast<TCustomForm*>(o)->SetModalResult(static_cast<TModalResult>(ValueAsInteger(v)));
                          }));
-    form->DefineMethod("ShowModal", 0, true, OnMain([](VM& vm) { vm.ReturnOutputArg(static_cast<int32_t>(Self<TCustomForm>(vm)->ShowModal())); }));
-    form->DefineMethod("Close", 0, false, OnMain([](VM& vm) { Self<TCustomForm>(vm)->Close(); }));
-    form->DefineMethod("Release", 0, false, OnMain([](VM& vm) { Self<TCustomForm>(vm)->Release(); }));
-    form->DefineMethod("BringToFront", 0, false, OnMain([](VM& vm) { Self<TCustomForm>(vm)->BringToFront(); }));
-    form->DefineProperty("Showing", GetOnMain([](TObject* o) { return Variant(static_cast<TCustomForm*>(o)->Showing()); }), nullptr);
+    form->BindMethod("ShowModal", 0, true, OnMain([](VM& vm) { vm.SetResult(static_cast<int32_t>(Self<TCustomForm>(vm)->ShowModal())); }));
+    form->BindMethod("Close", 0, false, OnMain([](VM& vm) { Self<TCustomForm>(vm)->Close(); }));
+    form->BindMethod("Release", 0, false, OnMain([](VM& vm) { Self<TCustomForm>(vm)->Release(); }));
+    form->BindMethod("BringToFront", 0, false, OnMain([](VM& vm) { Self<TCustomForm>(vm)->BringToFront(); }));
+    form->BindProperty("Showing", GetOnMain([](TObject* o) { return Variant(static_cast<TCustomForm*>(o)->Showing()); }), nullptr);
     form->DefineEvent("OnShow", [](TObject* o, const TScriptRoutineRef& r) {
         CheckThread();
         auto* f = static_cast<TCustomForm*>(o);
@@ -153,16 +153,16 @@ void InitForms(TatLibrary& lib) {
     for (int i = 0; i <= 10; ++i) {
         static const char* const names[] = {"mrNone", "mrOK", "mrCancel", "mrAbort", "mrRetry", "mrIgnore",
                                             "mrYes", "mrNo", "mrAll", "mrNoToAll", "mrYesToAll"};
-        lib.AddConstant(names[i], i);
+        lib.BindConstant(names[i], i);
     }
 }
 
 void InitExtCtrls(TatLibrary& lib) {
-    TatClass* timer = lib.DefineClass("TTimer", nullptr, TTimer::StaticClass());
+    TatClass* timer = lib.BindClass("TTimer", nullptr, TTimer::StaticClass());
     Constructor(timer);
-    timer->DefineProperty("Interval", GetOnMain([](TObject* o) { return Variant(static_cast<int64_t>(static_cast<TTimer*>(o)->Interval())); }),
+    timer->BindProperty("Interval", GetOnMain([](TObject* o) { return Variant(static_cast<int64_t>(static_cast<TTimer*>(o)->Interval())); }),
                           SetOnMain([](TObject* o, const Variant& v) { static_cast<TTimer*>(o)->SetInterval(static_cast<uint32_t>(ValueAsInteger(v))); }));
-    timer->DefineProperty("Enabled", GetOnMain([](TObject* o) { return Variant(static_cast<TTimer*>(o)->Enabled()); }),
+    timer->BindProperty("Enabled", GetOnMain([](TObject* o) { return Variant(static_cast<TTimer*>(o)->Enabled()); }),
                           SetOnMain([](TObject* o, const Variant& v) { static_cast<TTimer*>(o)->SetEnabled(v.AsBoolean()); }));
     timer->DefineEvent("OnTimer", [](TObject* o, const TScriptRoutineRef& r) {
         CheckThread();
@@ -174,48 +174,48 @@ void InitExtCtrls(TatLibrary& lib) {
 void InitStdCtrls(TatLibrary& lib) {
     const TatLibrary* controls = LoadScripterLibrary("Controls");
     auto* custom = const_cast<TatClass*>(controls->FindClass("tcustomcontrol"));
-    TatClass* button = lib.DefineClass("TButton", custom, TButton::StaticClass());
+    TatClass* button = lib.BindClass("TButton", custom, TButton::StaticClass());
     Constructor(button);
-    button->DefineProperty("Caption", GetOnMain([](TObject* o) { return Variant(static_cast<TButton*>(o)->Caption()); }),
+    button->BindProperty("Caption", GetOnMain([](TObject* o) { return Variant(static_cast<TButton*>(o)->Caption()); }),
                            SetOnMain([](TObject* o, const Variant& v) { static_cast<TButton*>(o)->SetCaption(VarToStr(v)); }));
-    button->DefineProperty("ModalResult", GetOnMain([](TObject* o) { return Variant(static_cast<int32_t>(static_cast<TButton*>(o)->ModalResult())); }),
+    button->BindProperty("ModalResult", GetOnMain([](TObject* o) { return Variant(static_cast<int32_t>(static_cast<TButton*>(o)->ModalResult())); }),
                            SetOnMain([](TObject* o, const Variant& v) {
                                static_cast<TButton*>(o)->SetModalResult(static_cast<TModalResult>(ValueAsInteger(v)));
                            }));
-    button->DefineMethod("Click", 0, false, OnMain([](VM& vm) { Self<TButton>(vm)->Click(); }));
+    button->BindMethod("Click", 0, false, OnMain([](VM& vm) { Self<TButton>(vm)->Click(); }));
 }
 
 void InitMenus(TatLibrary& lib) {
-    TatClass* item = lib.DefineClass("TMenuItem", nullptr, TMenuItem::StaticClass());
+    TatClass* item = lib.BindClass("TMenuItem", nullptr, TMenuItem::StaticClass());
     Constructor(item);
-    item->DefineProperty("Caption", GetOnMain([](TObject* o) { return Variant(static_cast<TMenuItem*>(o)->Caption()); }),
+    item->BindProperty("Caption", GetOnMain([](TObject* o) { return Variant(static_cast<TMenuItem*>(o)->Caption()); }),
                          SetOnMain([](TObject* o, const Variant& v) { static_cast<TMenuItem*>(o)->SetCaption(VarToStr(v)); }));
-    item->DefineMethod("Add", 1, false, OnMain([](VM& vm) {
-        Self<TMenuItem>(vm)->Add(static_cast<TMenuItem*>(ValueAsObject(vm.GetInputArg(0), TMenuItem::StaticClass())));
+    item->BindMethod("Add", 1, false, OnMain([](VM& vm) {
+        Self<TMenuItem>(vm)->Add(static_cast<TMenuItem*>(ValueAsObject(vm.ArgValue(0), TMenuItem::StaticClass())));
     }));
-    item->DefineMethod("Click", 0, false, OnMain([](VM& vm) { Self<TMenuItem>(vm)->Click(); }));
+    item->BindMethod("Click", 0, false, OnMain([](VM& vm) { Self<TMenuItem>(vm)->Click(); }));
     item->DefineEvent("OnClick", [](TObject* o, const TScriptRoutineRef& r) {
         CheckThread();
         auto* m = static_cast<TMenuItem*>(o);
         m->OnClick = ChainNotify(m->OnClick, r);
     });
-    TatClass* popup = lib.DefineClass("TPopupMenu", nullptr, TPopupMenu::StaticClass());
+    TatClass* popup = lib.BindClass("TPopupMenu", nullptr, TPopupMenu::StaticClass());
     Constructor(popup);
-    popup->DefineProperty("Items", GetOnMain([](TObject* o) { return VarFromObject(static_cast<TPopupMenu*>(o)->Items()); }), nullptr);
-    popup->DefineMethod("Popup", 2, false, OnMain([](VM& vm) {
-        Self<TPopupMenu>(vm)->Popup(ValueAsInteger(vm.GetInputArg(0)), ValueAsInteger(vm.GetInputArg(1)));
+    popup->BindProperty("Items", GetOnMain([](TObject* o) { return VarFromObject(static_cast<TPopupMenu*>(o)->Items()); }), nullptr);
+    popup->BindMethod("Popup", 2, false, OnMain([](VM& vm) {
+        Self<TPopupMenu>(vm)->Popup(ValueAsInteger(vm.ArgValue(0)), ValueAsInteger(vm.ArgValue(1)));
     }));
-    popup->DefineMethod("Close", 0, false, OnMain([](VM& vm) { Self<TPopupMenu>(vm)->Close(); }));
+    popup->BindMethod("Close", 0, false, OnMain([](VM& vm) { Self<TPopupMenu>(vm)->Close(); }));
 }
 
 void InitDialogs(TatLibrary& lib) {
-    TatClass* common = lib.DefineClass("TCommonDialog", nullptr, TCommonDialog::StaticClass());
-    common->DefineMethod("Execute", 0, true, OnMain([](VM& vm) { vm.ReturnOutputArg(Self<TCommonDialog>(vm)->Execute()); }));
-    TatClass* open = lib.DefineClass("TOpenDialog", common, TOpenDialog::StaticClass());
+    TatClass* common = lib.BindClass("TCommonDialog", nullptr, TCommonDialog::StaticClass());
+    common->BindMethod("Execute", 0, true, OnMain([](VM& vm) { vm.SetResult(Self<TCommonDialog>(vm)->Execute()); }));
+    TatClass* open = lib.BindClass("TOpenDialog", common, TOpenDialog::StaticClass());
     Constructor(open);
-    open->DefineProperty("FileName", GetOnMain([](TObject* o) { return Variant(static_cast<TOpenDialog*>(o)->FileName()); }),
+    open->BindProperty("FileName", GetOnMain([](TObject* o) { return Variant(static_cast<TOpenDialog*>(o)->FileName()); }),
                          SetOnMain([](TObject* o, const Variant& v) { static_cast<TOpenDialog*>(o)->SetFileName(VarToStr(v)); }));
-    Constructor(lib.DefineClass("TColorDialog", common, TColorDialog::StaticClass()));
+    Constructor(lib.BindClass("TColorDialog", common, TColorDialog::StaticClass()));
 }
 
 } // namespace
@@ -223,12 +223,12 @@ void InitDialogs(TatLibrary& lib) {
 void RegisterWindowLibraries() {
     static std::once_flag once;
     std::call_once(once, [] {
-        RegisterScripterLibrary("Controls", InitControls);
-        RegisterScripterLibrary("Forms", InitForms);
-        RegisterScripterLibrary("ExtCtrls", InitExtCtrls);
-        RegisterScripterLibrary("StdCtrls", InitStdCtrls);
-        RegisterScripterLibrary("Menus", InitMenus);
-        RegisterScripterLibrary("Dialogs", InitDialogs);
+        RegisterBindingLibrary("Controls", InitControls);
+        RegisterBindingLibrary("Forms", InitForms);
+        RegisterBindingLibrary("ExtCtrls", InitExtCtrls);
+        RegisterBindingLibrary("StdCtrls", InitStdCtrls);
+        RegisterBindingLibrary("Menus", InitMenus);
+        RegisterBindingLibrary("Dialogs", InitDialogs);
     });
 }
 

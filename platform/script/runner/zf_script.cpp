@@ -1,6 +1,7 @@
 // zf-script FILE [ARGS...]: runs a script file with the run-time libraries in scope. WriteLn goes to
 // standard output, ReadLn reads standard input, ParamStr/ParamCount give the arguments after FILE, and
-// the process exits with the script's ExitCode (1 after an error the script did not handle).
+// the process exits with the script's ExitCode, or the code it gave Halt (1 after an error the script did
+// not handle).
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -28,19 +29,19 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     scripter.AddVariable("ExitCode", [&] { return zf::Variant(exitCode); },
                          [&](const zf::Variant& v) { exitCode = v.AsInteger(); });
-    scripter.DefineMethod("ParamCount", 0, true, [argc](zf::TatVirtualMachine& vm) { vm.ReturnOutputArg(argc - 2); });
-    scripter.DefineMethod("ParamStr", 1, true, [argc, argv](zf::TatVirtualMachine& vm) {
-        int64_t i = vm.GetInputArg(0).AsInt64();
+    scripter.BindMethod("ParamCount", 0, true, [argc](zf::TatVirtualMachine& vm) { vm.SetResult(argc - 2); });
+    scripter.BindMethod("ParamStr", 1, true, [argc, argv](zf::TatVirtualMachine& vm) {
+        int64_t i = vm.ArgValue(0).AsInt64();
         std::string arg;
         if (i == 0) arg = argv[1];
         else if (i > 0 && i < argc - 1) arg = argv[i + 1];
-        vm.ReturnOutputArg(zf::Variant(arg));
+        vm.SetResult(zf::Variant(arg));
     });
-    zf::TScriptMethodInfo& readLn = scripter.DefineMethod("ReadLn", 1, false, [](zf::TatVirtualMachine& vm) {
+    zf::TScriptMethodInfo& readLn = scripter.BindMethod("ReadLn", 1, false, [](zf::TatVirtualMachine& vm) {
         std::string line;
         std::getline(std::cin, line);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (vm.InputArgCount() > 0) vm.SetInputArg(0, zf::Variant(line));
+        if (vm.InputArgCount() > 0) vm.WriteBackArg(0, zf::Variant(line));
     });
     readLn.MinArgCount = 0;
     readLn.SetByRefArgs({0});
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     try {
         scripter.SetSourceCode(text.str());
         scripter.Execute();
+        if (scripter.HaltCode()) exitCode = *scripter.HaltCode();
     } catch (const zf::Exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s: %s: %s\n", argv[1], e.ClassName(), e.Message().c_str());

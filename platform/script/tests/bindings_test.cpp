@@ -42,19 +42,19 @@ int gSwapCalls = 0;
 
 // A fake library as a binding unit would register it.
 void RegisterFakeLib() {
-    RegisterScripterLibrary("fakeLib", [](TatLibrary& lib) {
+    RegisterBindingLibrary("fakeLib", [](TatLibrary& lib) {
         ++gFakeInits;
-        TatClass* shape = lib.DefineClass("TFakeShape", nullptr, TFakeShape::StaticClass());
-        lib.DefineClass("TFakeCircle", shape, TFakeCircle::StaticClass());
-        lib.DefineClass("TFakeOther", nullptr, TFakeOther::StaticClass());
+        TatClass* shape = lib.BindClass("TFakeShape", nullptr, TFakeShape::StaticClass());
+        lib.BindClass("TFakeCircle", shape, TFakeCircle::StaticClass());
+        lib.BindClass("TFakeOther", nullptr, TFakeOther::StaticClass());
         shape->DefineConstructor("Create", 0, [](TatVirtualMachine& vm) {
-            vm.ReturnOutputArg(VarFromObject(CreateInstance(vm.CurrentClass()->RtlClass())));
+            vm.SetResult(VarFromObject(CreateInstance(vm.MachineClass()->RtlClass())));
         });
-        shape->DefineProperty("Width", [](TObject* o) { return Variant(static_cast<TFakeShape*>(o)->Width); },
+        shape->BindProperty("Width", [](TObject* o) { return Variant(static_cast<TFakeShape*>(o)->Width); },
                               [](TObject* o, const Variant& v) { static_cast<TFakeShape*>(o)->Width = ValueAsInteger(v); });
-        shape->DefineMethod("Compare", 2, true, [](TatVirtualMachine& vm) {
-            auto* s = static_cast<TFakeShape*>(vm.CurrentObject());
-            vm.ReturnOutputArg(s->Compare(ValueAsInteger(vm.GetInputArg(0)), ValueAsInteger(vm.GetInputArg(1))));
+        shape->BindMethod("Compare", 2, true, [](TatVirtualMachine& vm) {
+            auto* s = static_cast<TFakeShape*>(vm.MachineInstance());
+            vm.SetResult(s->Compare(ValueAsInteger(vm.ArgValue(0)), ValueAsInteger(vm.ArgValue(1))));
         });
         shape->DefineEvent("OnCompare", [](TObject* o, const TScriptRoutineRef& ref) {
             auto* s = static_cast<TFakeShape*>(o);
@@ -65,12 +65,12 @@ void RegisterFakeLib() {
             s->OnCompare = [ref](int a, int b) {
                 std::vector<Variant> args{Variant(a), Variant(b)};
                 Variant result;
-                if (!ref.Invoke(args, &result)) return 0;
+                if (!ref.RunRoutineWithArgs(args, &result)) return 0;
                 return ValueAsInteger(result);
             };
         });
         // A record property: each read makes a new wrapper; a write copies the fields back.
-        shape->DefineProperty("Bounds", [](TObject* o) {
+        shape->BindProperty("Bounds", [](TObject* o) {
             const TFakeRect& r = static_cast<TFakeShape*>(o)->Bounds;
             return TatRecordWrapper::Make({{"Left", r.Left}, {"Top", r.Top}, {"Right", r.Right}, {"Bottom", r.Bottom}});
         }, [](TObject* o, const Variant& v) {
@@ -78,17 +78,17 @@ void RegisterFakeLib() {
             static_cast<TFakeShape*>(o)->Bounds = {ValueAsInteger(w["Left"]), ValueAsInteger(w["Top"]),
                                                    ValueAsInteger(w["Right"]), ValueAsInteger(w["Bottom"])};
         });
-        lib.DefineMethod("AsInt", 1, true, [](TatVirtualMachine& vm) { vm.ReturnOutputArg(ValueAsInteger(vm.GetInputArg(0))); });
-        lib.DefineMethod("Swap", 2, false, [](TatVirtualMachine& vm) {
+        lib.BindMethod("AsInt", 1, true, [](TatVirtualMachine& vm) { vm.SetResult(ValueAsInteger(vm.ArgValue(0))); });
+        lib.BindMethod("Swap", 2, false, [](TatVirtualMachine& vm) {
             ++gSwapCalls;
-            Variant a = vm.GetInputArg(0);
-            vm.SetInputArg(0, vm.GetInputArg(1));
-            vm.SetInputArg(1, a);
+            Variant a = vm.ArgValue(0);
+            vm.WriteBackArg(0, vm.ArgValue(1));
+            vm.WriteBackArg(1, a);
         }).SetByRefArgs({0, 1});
-        lib.DefineMethod("WidthOf", 1, true, [](TatVirtualMachine& vm) {
-            vm.ReturnOutputArg(static_cast<TFakeShape*>(ValueAsObject(vm.GetInputArg(0), TFakeShape::StaticClass()))->Width);
+        lib.BindMethod("WidthOf", 1, true, [](TatVirtualMachine& vm) {
+            vm.SetResult(static_cast<TFakeShape*>(ValueAsObject(vm.ArgValue(0), TFakeShape::StaticClass()))->Width);
         });
-        lib.AddConstant("FakeVersion", 7);
+        lib.BindConstant("FakeVersion", 7);
     });
 }
 
@@ -222,10 +222,10 @@ TEST_F(Bindings, HandlersGiveBackTheirVarArguments) {
     s.SetSourceCode("procedure Decide(const Name: string; var Accept: Boolean); begin Accept := Name = 'yes'; end;");
     TScriptRoutineRef handler = s.RoutineRef("Decide");
     std::vector<Variant> args{Variant("yes"), Variant(false)};
-    ASSERT_TRUE(handler.Invoke(args));
+    ASSERT_TRUE(handler.RunRoutineWithArgs(args));
     EXPECT_TRUE(args[1].AsBoolean());
     args = {Variant("no"), Variant(true)};
-    handler.Invoke(args);
+    handler.RunRoutineWithArgs(args);
     EXPECT_FALSE(args[1].AsBoolean());
 }
 

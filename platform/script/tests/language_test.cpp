@@ -151,9 +151,9 @@ TEST(Language, AppendingAnyExpressionStaysLinear) {
     EXPECT_EQ(s.Execute().AsInteger(), 1000000);
     // The right side is read before the append, as a copy would be.
     s.SetSourceCode("var t: string;\nbegin t := 'ab'; t := t + Copy(t, 1, 1) + t; Result := t; end.");
-    s.DefineMethod("Copy", 3, true, [](TatVirtualMachine& vm) {
-        vm.ReturnOutputArg(vm.GetInputArg(0).AsString().substr(static_cast<size_t>(vm.GetInputArg(1).AsInteger() - 1),
-                                                               static_cast<size_t>(vm.GetInputArg(2).AsInteger())));
+    s.BindMethod("Copy", 3, true, [](TatVirtualMachine& vm) {
+        vm.SetResult(vm.ArgValue(0).AsString().substr(static_cast<size_t>(vm.ArgValue(1).AsInteger() - 1),
+                                                               static_cast<size_t>(vm.ArgValue(2).AsInteger())));
     });
     EXPECT_EQ(s.Execute().AsString(), "abaab");
 }

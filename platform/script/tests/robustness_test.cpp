@@ -90,8 +90,8 @@ TEST(Robustness, MutatedScriptsOnlyEverFailToCompile) {
     std::mt19937 rng(20261214);
     TatPascalScripter s;
     TObject item;
-    TatClass* cls = s.DefineClass("TItem");
-    cls->DefineMethod("CopyFile", 5, true, [](TatVirtualMachine&) {});
+    TatClass* cls = s.BindClass("TItem");
+    cls->BindMethod("CopyFile", 5, true, [](TatVirtualMachine&) {});
     s.AddObject("ImageItem", &item, cls);
     s.AddConstant("hrHandled", 2);
     s.AddVariable("HandlerResult", [] { return Variant(0); }, [](const Variant&) {});

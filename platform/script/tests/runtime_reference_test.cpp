@@ -166,18 +166,130 @@ begin
     l.Free;
   end;
 end.)"},
+    {"with", R"(program w;
+uses SysUtils, Classes;
+type
+  TInner = record A, B: Integer; end;
+  TRec = record X, Y: Integer; Name: string; In1: TInner; end;
+var
+  r: TRec; arr: array[1..3] of TRec; i, X, Made: Integer; l: TStringList;
+
+procedure Bump(var k: Integer);
+begin
+  Inc(k, 100);
+end;
+
+function MakeInner: TInner;
+begin
+  Inc(Made);
+  Result.A := Made;
+  Result.B := 10;
+end;
+
+begin
+  X := -1;
+  with r do
+  begin
+    X := 3; Y := 4; Name := 'rec';
+    with In1 do begin A := X * Y; B := A + 1; end;
+    Bump(Y);
+  end;
+  WriteLn(r.X, ' ', r.Y, ' ', r.Name, ' ', r.In1.A, ' ', r.In1.B, ' ', X);
+  for i := 1 to 3 do arr[i].X := i;
+  i := 2;
+  with arr[i] do
+  begin
+    i := 3;          { the record was chosen when the statement started }
+    X := X * 10;
+    Y := i;
+  end;
+  WriteLn(arr[1].X, ' ', arr[2].X, ' ', arr[2].Y, ' ', arr[3].X);
+  with r, In1 do WriteLn(Name, ' ', A + X);
+  with MakeInner do begin WriteLn(A + B); A := 7; WriteLn(A, ' ', Made); end;
+  l := TStringList.Create;
+  with l do
+  begin
+    Add('pear'); Add('fig');
+    Sort;
+    WriteLn(CommaText, ' ', Count);
+    Free;
+  end;
+  with TStringList.Create do
+  try
+    Add('b'); Add('a'); Sorted := True;
+    WriteLn(CommaText, Count, ' ', IndexOf('b'));
+  finally
+    Free;
+  end;
+end.)"},
+    {"ordinals", R"(program o;
+uses SysUtils;
+type
+  TColour = (Red, Green, Blue);
+  TDigit = 0..9;
+var
+  c: TColour; ch: Char; d: TDigit; i: Integer; b: Boolean;
+begin
+  c := Succ(Red);
+  WriteLn(c, ' ', Pred(Blue), ' ', Succ(Green), ' ', Ord(Succ(Green)), ' ', Ord(Pred(c)));
+  WriteLn(Succ('a'), Pred('z'), ' ', Succ(41), ' ', Pred(-5), ' ', Succ(False), ' ', Pred(True));
+  ch := 'x'; Inc(ch); Write(ch); Inc(ch, 1); Write(ch); Dec(ch, 3); WriteLn(ch);
+  Inc(c); WriteLn(c); Dec(c, 2); WriteLn(c, ' ', Ord(c));
+  WriteLn(Low(c), ' ', High(c), ' ', Low(TColour), ' ', High(TColour));
+  d := 4; i := 0; b := True;
+  WriteLn(Low(d), ' ', High(d), ' ', High(TDigit), ' ', Low(i), ' ', High(i), ' ', Low(b), ' ', High(b));
+  for c := Low(TColour) to High(TColour) do
+    if c <> High(TColour) then Write(c, '->', Succ(c), ' ');
+  WriteLn;
+  c := Green;
+  case c of
+    Red: WriteLn('r');
+    Green: WriteLn('g');
+  else WriteLn('other');
+  end;
+end.)"},
+    {"halt", R"(program h;
+uses SysUtils;
+
+procedure Stop;
+begin
+  try
+    WriteLn('stopping');
+    Halt(7);
+  finally
+    WriteLn('finally does not run');
+  end;
+end;
+
+begin
+  ExitCode := 3;
+  try
+    Stop;
+  except
+    WriteLn('no handler runs');
+  end;
+  WriteLn('not reached');
+end.)"},
+    {"halt-plain", R"(program h;
+begin
+  WriteLn('one');
+  ExitCode := 5;
+  Halt;
+  WriteLn('two');
+end.)"},
 };
 
 TEST(RuntimeReference, ProgramsPrintWhatFreePascalPrints) {
     testkit::TempDir dir;
     for (const TProgramCase& c : kPrograms) {
         std::string source = std::string(kHeader) + c.Source;
-        std::string theirs = testkit::RunPascal(source);
+        int theirStatus = -1;
+        std::string theirs = testkit::RunPascal(source, &theirStatus);
         std::string file = dir.File(std::string(c.Name) + ".pas");
         testkit::WriteFileBytes(file, source);
         int status = -1;
         std::string ours = RunRunner("'" + file + "' 2>&1", &status);
-        EXPECT_EQ(status, 0) << c.Name << ":\n" << ours;
+        EXPECT_EQ(status, theirStatus) << c.Name << ":\n" << ours;
         EXPECT_EQ(ours, theirs) << c.Name;
     }
 }

@@ -77,15 +77,15 @@ std::string ShowText(const Variant& v) {
 }
 
 void BindCapture(TatPascalScripter& s, std::vector<std::string>& lines) {
-    s.DefineMethod("Show", 1, false, [&lines](TatVirtualMachine& vm) { lines.push_back(ShowText(vm.GetInputArg(0))); });
+    s.BindMethod("Show", 1, false, [&lines](TatVirtualMachine& vm) { lines.push_back(ShowText(vm.ArgValue(0))); });
     s.OnWriteLn = [&lines](const std::string& line) { lines.push_back(line); };
     // The variant array routines the reference programs take from their runtime.
-    s.DefineMethod("VarArrayOf", 1, true, [](TatVirtualMachine& vm) { vm.ReturnOutputArg(vm.GetInputArg(0)); });
-    s.DefineMethod("VarArrayLowBound", 2, true, [](TatVirtualMachine& vm) {
-        vm.ReturnOutputArg(VarArrayLowBound(vm.GetInputArg(0), vm.GetInputArg(1).AsInteger()));
+    s.BindMethod("VarArrayOf", 1, true, [](TatVirtualMachine& vm) { vm.SetResult(vm.ArgValue(0)); });
+    s.BindMethod("VarArrayLowBound", 2, true, [](TatVirtualMachine& vm) {
+        vm.SetResult(VarArrayLowBound(vm.ArgValue(0), vm.ArgValue(1).AsInteger()));
     });
-    s.DefineMethod("VarArrayHighBound", 2, true, [](TatVirtualMachine& vm) {
-        vm.ReturnOutputArg(VarArrayHighBound(vm.GetInputArg(0), vm.GetInputArg(1).AsInteger()));
+    s.BindMethod("VarArrayHighBound", 2, true, [](TatVirtualMachine& vm) {
+        vm.SetResult(VarArrayHighBound(vm.ArgValue(0), vm.ArgValue(1).AsInteger()));
     });
 }
 

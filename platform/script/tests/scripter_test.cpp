@@ -28,13 +28,13 @@ struct THandlerHost {
     int HandlerResult = 0;
 
     THandlerHost() {
-        TatClass* cls = Scripter.DefineClass("TImageItem");
-        cls->DefineMethod("CopyFile", 5, true, [this](TatVirtualMachine& vm) {
-            std::string call = vm.GetInputArg(0).AsString();
-            for (int i = 1; i < 5; ++i) call += vm.GetInputArg(i).AsBoolean() ? ",T" : ",F";
+        TatClass* cls = Scripter.BindClass("TImageItem");
+        cls->BindMethod("CopyFile", 5, true, [this](TatVirtualMachine& vm) {
+            std::string call = vm.ArgValue(0).AsString();
+            for (int i = 1; i < 5; ++i) call += vm.ArgValue(i).AsBoolean() ? ",T" : ",F";
             Calls.push_back(call);
-            EXPECT_EQ(vm.CurrentObject(), &Item);
-            vm.ReturnOutputArg(CopyResult);
+            EXPECT_EQ(vm.MachineInstance(), &Item);
+            vm.SetResult(CopyResult);
         });
         Scripter.AddObject("ImageItem", &Item, cls);
         Scripter.AddConstant("TargetFile", "/pictures/a.jpg");
@@ -135,7 +135,7 @@ TEST(Scripter, CompileErrorsGiveLineAndColumn) {
 
 TEST(Scripter, RuntimeErrorsOfTheEngineCarryThePrefixAndPosition) {
     TatPascalScripter s;
-    s.DefineMethod("Fail", 1, false, [](TatVirtualMachine& vm) { vm.SetInputArg(0, 1); });
+    s.BindMethod("Fail", 1, false, [](TatVirtualMachine& vm) { vm.WriteBackArg(0, 1); });
     s.SetSourceCode("var x: Integer;\nx := 1;\n  Fail(x + 1);");
     try {
         s.Execute();
@@ -150,8 +150,8 @@ TEST(Scripter, RuntimeErrorsOfTheEngineCarryThePrefixAndPosition) {
 
 TEST(Scripter, NativeExceptionsLeaveExecuteWithTheirOwnClass) {
     TatPascalScripter s;
-    s.DefineMethod("LoadIt", 0, false, [](TatVirtualMachine&) { throw EFOpenError("Cannot open file \"x\""); });
-    s.DefineMethod("Crash", 0, false, [](TatVirtualMachine&) { throw std::runtime_error("not ours"); });
+    s.BindMethod("LoadIt", 0, false, [](TatVirtualMachine&) { throw EFOpenError("Cannot open file \"x\""); });
+    s.BindMethod("Crash", 0, false, [](TatVirtualMachine&) { throw std::runtime_error("not ours"); });
     std::vector<std::string> lines;
     s.OnWriteLn = [&](const std::string& l) { lines.push_back(l); };
     s.SetSourceCode("try LoadIt; finally WriteLn('cleanup'); end;");
@@ -225,7 +225,7 @@ TEST(Scripter, DeepRecursionIsAScriptErrorNotACrash) {
 TEST(Scripter, GlobalsKeepTheirValuesAcrossRunsAndResetOnRecompile) {
     TatPascalScripter s;
     s.SetSourceCode("var n: Integer = 10; s: string;\nInc(n); s := s + 'x'; Result := IntText(n) + s;");
-    s.DefineMethod("IntText", 1, true, [](TatVirtualMachine& vm) { vm.ReturnOutputArg(vm.GetInputArg(0).AsString()); });
+    s.BindMethod("IntText", 1, true, [](TatVirtualMachine& vm) { vm.SetResult(vm.ArgValue(0).AsString()); });
     EXPECT_EQ(s.Execute().AsString(), "11x");
     EXPECT_EQ(s.Execute().AsString(), "12xx");
     s.Compile();
@@ -267,7 +267,7 @@ TEST(Scripter, BoundVariablesAreLValuesAndNamesCanBeRemoved) {
     s.AddVariable("Counter", [&] { return Variant(counter); }, [&](const Variant& v) { counter = v.AsInteger(); });
     s.AddVariable("Text", [&] { return Variant(text); }, [&](const Variant& v) { text = v.AsString(); });
     s.AddVariable("ReadOnly", [] { return Variant(7); }, nullptr);
-    s.DefineMethod("Twice", 1, false, [](TatVirtualMachine& vm) { vm.SetInputArg(0, vm.GetInputArg(0) * Variant(2)); })
+    s.BindMethod("Twice", 1, false, [](TatVirtualMachine& vm) { vm.WriteBackArg(0, vm.ArgValue(0) * Variant(2)); })
         .ByRef = {true};
     s.SetSourceCode(
         "procedure AddOne(var x: Integer); begin x := x + 1; end;\n"
@@ -289,11 +289,11 @@ TEST(Scripter, WithReachesTheMembersOfABoundObject) {
     TatPascalScripter s;
     TObject item;
     int width = 10;
-    TatClass* cls = s.DefineClass("TBox");
-    cls->DefineProperty("Width", [&](TObject*) { return Variant(width); },
+    TatClass* cls = s.BindClass("TBox");
+    cls->BindProperty("Width", [&](TObject*) { return Variant(width); },
                         [&](TObject*, const Variant& v) { width = v.AsInteger(); });
-    cls->DefineProperty("Area", [&](TObject*) { return Variant(width * 2); }, nullptr);
-    cls->DefineMethod("Grow", 1, false, [&](TatVirtualMachine& vm) { width += vm.GetInputArg(0).AsInteger(); });
+    cls->BindProperty("Area", [&](TObject*) { return Variant(width * 2); }, nullptr);
+    cls->BindMethod("Grow", 1, false, [&](TatVirtualMachine& vm) { width += vm.ArgValue(0).AsInteger(); });
     s.AddObject("Box", &item, cls);
     s.SetSourceCode("var Width: Integer = 1;\nwith Box do begin Width := Width + 5; Grow(2); Result := Area; end;");
     EXPECT_EQ(s.Execute().AsInteger(), 34);
@@ -319,6 +319,55 @@ TEST(Scripter, WithReachesTheMembersOfABoundObject) {
             EXPECT_EQ(e.ErrorText(), c.Text) << c.Source;
         }
     }
+}
+
+TEST(Scripter, WithReachesObjectsKnownOnlyWhenTheScriptRuns) {
+    TatPascalScripter s;
+    std::vector<std::string> lines;
+    BindCapture(s, lines);
+    ASSERT_TRUE(s.AddLibrary("Classes"));
+    // The object is taken once, when the statement starts; names the object lacks stay what they were.
+    s.SetSourceCode(
+        "var Made: Integer; v: Variant;\n"
+        "function Make: Variant; begin Inc(Made); Result := TStringList.Create; end;\n"
+        "begin\n"
+        "  with Make do begin Add('a'); Add('b'); Show(Count); Show(Made); Free; end;\n"
+        "  v := TStringList.Create;\n"
+        "  with v do begin Add('x'); Show(CommaText); Show(Made); end;\n"
+        "  with v do Missing;\n"
+        "end.");
+    try {
+        s.Execute();
+        ADD_FAILURE() << "an unknown member ran";
+    } catch (const EatScripterRuntime& e) {
+        EXPECT_EQ(e.ErrorText(), "Unknown property or method: 'Missing' of class TStringList");
+        EXPECT_EQ(e.Line(), 7);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"I:2", "I:1", "S:x", "I:1"}));
+}
+
+TEST(Scripter, HaltEndsTheRunWithItsCode) {
+    TatPascalScripter s;
+    std::vector<std::string> lines;
+    BindCapture(s, lines);
+    // A halt in a routine the host runs from inside the script ends the outer run too.
+    s.BindMethod("RunInner", 0, false, [&](TatVirtualMachine&) { s.ExecuteSubroutine("Inner"); });
+    s.SetSourceCode(
+        "procedure Inner; begin Show('inner'); Halt(4); Show('no'); end;\n"
+        "begin\n"
+        "  try RunInner; finally Show('no finally'); end;\n"
+        "  Show('not reached');\n"
+        "end.");
+    EXPECT_TRUE(VarIsEmpty(s.Execute()));
+    ASSERT_TRUE(s.HaltCode().has_value());
+    EXPECT_EQ(*s.HaltCode(), 4);
+    EXPECT_EQ(lines, (std::vector<std::string>{"S:inner"}));
+    lines.clear();
+    EXPECT_TRUE(VarIsEmpty(s.ExecuteSubroutine("Inner")));
+    EXPECT_EQ(s.HaltCode(), std::optional<int>(4));
+    s.SetSourceCode("Result := 2;");
+    EXPECT_EQ(s.Execute().AsInteger(), 2);
+    EXPECT_FALSE(s.HaltCode().has_value()) << "a run that ends normally has no halt code";
 }
 
 TEST(Scripter, UsesClausesAskTheHost) {

@@ -86,8 +86,8 @@ TEST_F(WindowLibraries, AButtonsScriptOnClickRunsOnAClick) {
     std::vector<std::string> lines;
     std::vector<std::thread> threads;
     s.OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
-    s.DefineMethod("ClickOn", 1, false, [&](TatVirtualMachine& vm) {
-        ClickLater(static_cast<TWinControl*>(ValueAsObject(vm.GetInputArg(0), TWinControl::StaticClass())), threads);
+    s.BindMethod("ClickOn", 1, false, [&](TatVirtualMachine& vm) {
+        ClickLater(static_cast<TWinControl*>(ValueAsObject(vm.ArgValue(0), TWinControl::StaticClass())), threads);
     });
     s.SetSourceCode(R"(
 uses Controls, Forms, StdCtrls, ExtCtrls;
@@ -142,7 +142,7 @@ TEST_F(WindowLibraries, ControlCallsFromAnotherThreadFail) {
 TEST_F(WindowLibraries, ScriptHandlersRunAfterTheProgramsOwn) {
     TatPascalScripter s;
     std::vector<std::string> calls;
-    s.DefineMethod("Note", 1, false, [&](TatVirtualMachine& vm) { calls.push_back(vm.GetInputArg(0).AsString()); });
+    s.BindMethod("Note", 1, false, [&](TatVirtualMachine& vm) { calls.push_back(vm.ArgValue(0).AsString()); });
     s.SetSourceCode(R"(
 uses Menus;
 var Item: TMenuItem;

@@ -56,6 +56,13 @@ void ForEachSidecar(const std::string& fileName, bool (TCustomPhantomExtension::
     }
 }
 
+// The sidecar's name beside target, its extension written as the source sidecar's is (a ".xmp" stays ".xmp").
+std::string SidecarTarget(TCustomPhantomExtension* pattern, const std::string& source, const std::string& target) {
+    const std::string dest = pattern->FileNameFor(target);
+    const std::string ext = WideExtractFileExt(source);
+    return SameText(WideExtractFileExt(dest), ext) ? WideChangeFileExt(dest, ext) : dest;
+}
+
 // An item for a sidecar that is a picture itself, on the same medium as this one.
 Owned<TImageItem> SidecarItem(const TImageItem* owner, const std::string& fileName) {
     auto item = MakeOwned<TImageItem>();
@@ -116,7 +123,7 @@ bool TImageItem::_CopyFile(const std::string& target, bool silent, bool useShell
     if (copied && withSidecars) {
         ForEachSidecar(FFileName, &TCustomPhantomExtension::OperateCopy,
                        [&](TCustomPhantomExtension* pattern, const std::string& source) {
-                           const std::string dest = pattern->FileNameFor(target);
+                           const std::string dest = SidecarTarget(pattern, source, target);
                            const bool sourceExists = WideFileExists(source);
                            if (sourceExists && WideFileExists(dest)) WideDeleteFile(dest);
                            if (!sourceExists || !WideForceDirectories(WideExtractFileDir(dest))) return;
@@ -161,7 +168,7 @@ bool TImageItem::_MoveFile(const std::string& target, bool overwrite, TStrings* 
     if (moved && withSidecars) {
         ForEachSidecar(FFileName, &TCustomPhantomExtension::OperateMove,
                        [&](TCustomPhantomExtension* pattern, const std::string& source) {
-                           const std::string dest = pattern->FileNameFor(target);
+                           const std::string dest = SidecarTarget(pattern, source, target);
                            const bool sourceExists = WideFileExists(source);
                            if (sourceExists && WideFileExists(dest)) WideDeleteFile(dest);
                            if (!sourceExists || !WideForceDirectories(WideExtractFileDir(dest))) return;
@@ -201,7 +208,7 @@ bool TImageItem::_RenameFile(const std::string& newName, TStrings* doneList, boo
     if (renamed && withSidecars) {
         ForEachSidecar(FFileName, &TCustomPhantomExtension::OperateRename,
                        [&](TCustomPhantomExtension* pattern, const std::string& source) {
-                           const std::string dest = pattern->FileNameFor(newName);
+                           const std::string dest = SidecarTarget(pattern, source, newName);
                            if (WideFileExists(source) && WideFileExists(dest) && !SameText(source, dest) &&
                                !WideDeleteFile(dest))
                                return;

@@ -109,7 +109,16 @@ std::string TCustomPhantomExtension::FileNameFor(const std::string& fileName, TO
         result = FilePathFor(WideExtractFilePath(fileName)) +
                  WideChangeFileExt(WideExtractFileName(fileName), FPhantomExtension);
     }
-    return WideExpandFileName(result);
+    result = WideExpandFileName(result);
+    // Names differ in case only on this file system: a sidecar stored with its extension in the other case
+    // (other programs write ".xmp") is still this picture's, and goes wherever the picture goes.
+    if (!WideFileExists(result)) {
+        const std::string ext = WideExtractFileExt(result);
+        for (const std::string& variant : {LowerCase(ext), UpperCase(ext)})
+            if (variant != ext && WideFileExists(WideChangeFileExt(result, variant)))
+                return WideChangeFileExt(result, variant);
+    }
+    return result;
 }
 
 // --- TCustomPhantomExtensions ------------------------------------------------------------------------------

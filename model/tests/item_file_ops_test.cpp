@@ -172,6 +172,21 @@ TEST_F(ItemFileOps, RenameMovesSidecarsAndConvertsToAnotherType) {
     EXPECT_TRUE(fs::exists(folder + "/b.tif"));
 }
 
+TEST_F(ItemFileOps, ASidecarWithItsExtensionInOtherCaseGoesAlong) {
+    // Other programs write ".xmp" in lower case; the names differ in case only on this file system.
+    const std::string folder = Folder("case");
+    WriteFileBytes(folder + "/a.jpg", "picture");
+    WriteFileBytes(folder + "/a.xmp", "sidecar");
+    auto item = Item(folder + "/a.jpg");
+    ASSERT_TRUE(item->CopyFile(folder + "/b.jpg", true, false, true, false));
+    ASSERT_TRUE(item->MoveFile(folder + "/c.jpg", true, false, true));
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"b.jpg", "b.xmp", "c.jpg", "c.xmp"}));
+    EXPECT_EQ(ReadFileBytes(folder + "/c.xmp"), "sidecar");
+    auto moved = Item(folder + "/c.jpg");
+    ASSERT_TRUE(moved->DeleteFile(false, false, true));
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"b.jpg", "b.xmp"}));
+}
+
 TEST_F(ItemFileOps, MoveOntoAnExistingFileOffTheMainThreadKeepsIt) {
     const std::string folder = Folder("move");
     WriteFileBytes(folder + "/a.jpg", "picture");

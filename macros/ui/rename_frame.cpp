@@ -203,9 +203,20 @@ void TfraRename::AfterConstruction() {
     FMacroPopup = Create<TMacroValuesPopup>(this);
     FMacroPopup->OnSelecting = [this](TObject*, const std::string& text, bool& cancel) {
         cancel = true;
-        AddMacroPart(text);
+        auto* target = FTargetRow ? dynamic_cast<TMacroBuilderItem*>(FTargetRow->TagObject()) : nullptr;
+        if (!target) {
+            AddMacroPart(text);
+            return;
+        }
+        target->SetMacro(text);
+        FillRow(FTargetRow, target);
+        UpdateSample();
     };
     pmAdd = Create<TPopupMenu>(this);
+    pmAdd->OnPopup = [this](TObject*) { FTargetRow = nullptr; };
+    pmEditText = Create<TPopupMenu>(this);
+    pmEditText->OnPopup = [this](TObject*) { pmEditTextPopup(); };
+    pmEditDate = Create<TPopupMenu>(this);
     miAddFile = add(pmAdd->Items(), TranslateText("Add File Part"), nullptr);
     FMacroPopup->BuildImageMenu(miAddFile);
     miAddDate = add(pmAdd->Items(), TranslateText("Add Date Part"), nullptr);
@@ -226,6 +237,7 @@ void TfraRename::BeforeDestruction() {
     TvxSceneForm::BeforeDestruction();
     // The add menu's entries belong to the macro popup; the menu goes first so none is freed twice.
     if (pmAdd) pmAdd->Items()->Clear();
+    if (pmEditDate) pmEditDate->Items()->Clear();
     FreeAndNil(FPreviewCache);
     FreeAndNil(FSampleItem);
     FreeAndNil(FRuleGroup);
@@ -248,6 +260,7 @@ std::string TfraRename::GetMacroText() const { return FRuleGroup->GetText() + (F
 
 void TfraRename::RefreshList() {
     FRefreshing = true;
+    FEditRow = FTargetRow = nullptr;
     listRenameItems->BeginUpdate();
     try {
         listRenameItems->Clear();
@@ -345,25 +358,9 @@ void TfraRename::ShowNewRow(TMacroBuilderItem* Part) {
 
 void TfraRename::AddMacroPart(const std::string& Macro) { ShowNewRow(NewPart(Macro, true)); }
 
-bool TfraRename::EditPartText(TMacroBuilderItem* Part, bool Script) {
-    if (!Script) {
-        std::string text = Part->Macro();
-        if (!InputQueryDlg(TranslateText("Text"), TranslateText("Text"), "", text)) return false;
-        Part->SetMacro(text);
-        return true;
-    }
-    auto frame = MakeOwned<TfraText>();
-    frame->SetCaption(TranslateText("Script Code"));
-    frame->SetText(VarToStr(Part->Value()));
-    frame->PrepareModal({mbOK, mbCancel});
-    if (frame->ShowModal() != mrOk) return false;
-    Part->SetValue(Variant(frame->GetText()));
-    return true;
-}
-
 bool TfraRename::AddTextPart() {
     TMacroBuilderItem* part = NewPart("", false);
-    if (!EditPartText(part, false)) {
+    if (!EditTextItem(part)) {
         part->Free();
         return false;
     }
@@ -380,7 +377,7 @@ void TfraRename::AddSequenceNumber() {
 bool TfraRename::AddScriptCodePart() {
     TMacroBuilderItem* part = NewPart("%code", true);
     part->SetValue(Variant(std::string("result := 'hello world';")));
-    if (!EditPartText(part, true)) {
+    if (!EditScriptItem(part)) {
         part->Free();
         return false;
     }
@@ -399,6 +396,8 @@ void TfraRename::RowTools(TvxMacListBoxItem* Row, bool& Up, bool& Down, bool& De
 void TfraRename::DeletePart(TvxMacListBoxItem* Row) {
     auto* part = Row ? dynamic_cast<TMacroBuilderItem*>(Row->TagObject()) : nullptr;
     if (!part) return;
+    if (FEditRow == Row) FEditRow = nullptr;
+    if (FTargetRow == Row) FTargetRow = nullptr;
     part->Free();
     RefreshList();
 }

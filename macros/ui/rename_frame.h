@@ -18,6 +18,8 @@ class TMacroValuesPopup;
 class TMenuItem;
 class TPopupMenu;
 class TStringList;
+class TcvElement;
+class TfraImageNumber;
 class TvxLabel;
 class TvxMacListBox;
 class TvxMacListBoxItem;
@@ -73,6 +75,40 @@ public:
     void EditAsText();
     void FillRulesMenu();
 
+    // --- part editors ---
+    // Opens the editor of the row's part by its kind; true when the part changed.
+    bool EditItem(TvxMacListBoxItem* Row);
+    bool EditMacroItem(TMacroBuilderItem* Part, TvxMacListBoxItem* Row);
+    bool EditTextItem(TMacroBuilderItem* Part);
+    bool EditScriptItem(TMacroBuilderItem* Part);
+    bool EditSequenceNumber(TMacroBuilderItem* Part, TvxMacListBoxItem* Row);
+    void PreviewSequenceNumber(TfraImageNumber* Frame, TvxMacListBoxItem* Row);
+    // Compiles the script and says how it went; true when it compiled.
+    bool CompileScript(const std::string& Source);
+    // The text operations of a macro part, as a menu remembering the row.
+    void ShowTextOperations(TvxMacListBoxItem* Row);
+    void BuildTextOperations();
+    void pmEditTextPopup();
+    // Case switches exclude each other; the other switches toggle alone.
+    void ClickSwitch(const std::string& Name);
+    // The dialog operations: the current value's fields, the dialog, then the change or the removal.
+    void RunOperation(const std::string& Caption, const std::string& Name);
+    // The fields of operation Name for its value (missing pieces give no field).
+    Owned<TcvElement> OperationValues(const std::string& Name, const std::string& Value);
+    virtual bool ShowParamDialog(const std::string& Caption, const std::string& Name, bool& Remove,
+                                 TcvElement* Values);
+    virtual void SetSwitch(const std::string& Name, const std::string& Value, bool Remove);
+    virtual void ApplyOperation(const std::string& Name, TcvElement* Values, bool Remove);
+    void PreviewOperation(const std::string& Name, TcvElement* Values);
+    static int ParamNumber(const std::string& Text);
+    static bool IsDatePart(const std::string& Macro);
+    void ShowDatePartMenu(TvxMacListBoxItem* Row);
+    // The part of the row pmEditText was opened for, when text operations apply to it.
+    TMacroBuilderItem* EditPart() const;
+
+    TPopupMenu* pmEditText = nullptr;
+    TPopupMenu* pmEditDate = nullptr;
+
     const std::string& BaseCaption() const { return FBaseCaption; }
     const std::string& RuleFileName() const { return FRuleFileName; }
     bool HasExtension() const { return FHasExtension; }
@@ -97,7 +133,6 @@ private:
     TMacroBuilderItem* NewPart(const std::string& Macro, bool IsMacro);
     void ShowNewRow(TMacroBuilderItem* Part);
     void LoadRuleNamed(const std::string& FileName);
-    bool EditPartText(TMacroBuilderItem* Part, bool Script);
 
     std::string FBaseCaption;
     std::string FRuleFileName;
@@ -107,6 +142,8 @@ private:
     TMacroBuilderGroup* FRuleGroup = nullptr;  // owned
     TMacroValuesPopup* FMacroPopup = nullptr;  // owned as a component
     TStringList* FPreviewCache = nullptr;      // owned
+    TvxMacListBoxItem* FEditRow = nullptr;     // the row of the text-operation menu
+    TvxMacListBoxItem* FTargetRow = nullptr;   // the row whose date part a chosen macro replaces
 };
 
 } // namespace zf

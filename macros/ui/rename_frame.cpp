@@ -24,6 +24,7 @@
 #include "platform/lcl/dialogs.h"
 #include "platform/lcl/menus.h"
 #include "rtl/exceptions.h"
+#include "rtl/main_queue.h"
 #include "rtl/streams.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
@@ -234,6 +235,7 @@ void TfraRename::AfterConstruction() {
 }
 
 void TfraRename::BeforeDestruction() {
+    RemoveQueuedEvents(this);
     TvxSceneForm::BeforeDestruction();
     // The add menu's entries belong to the macro popup; the menu goes first so none is freed twice.
     if (pmAdd) pmAdd->Items()->Clear();
@@ -266,6 +268,7 @@ void TfraRename::RefreshList() {
         listRenameItems->Clear();
         TMacroBuilderItems* parts = FRuleGroup->Macros();
         for (int i = 0; i < parts->Count(); ++i) AddListItem(parts->Items(i));
+        UpdateRowTools();
         UpdateSample();
     } catch (...) {
         listRenameItems->EndUpdate();
@@ -305,8 +308,64 @@ TvxMacListBoxItem* TfraRename::AddListItem(TMacroBuilderItem* Part) {
     label->SetTextAlign(vxTextAlignNear);
     row->AddObject(label);
     row->SetTag(reinterpret_cast<intptr_t>(label));
+    // The row's tools: edit, move up, move down, delete (each shown only where it can act).
+    auto* tools = Create<TvxLayout>();
+    tools->SetStored(false);
+    tools->SetAlign(vaRight);
+    tools->SetWidth(4 * 26);
+    tools->SetName("loOptions");
+    row->AddObject(tools);
+    const struct {
+        const char* Name;
+        const char* Text;
+        std::function<void(TvxMacListBoxItem*)> Click;
+    } buttons[] = {{"pthItemMenu", "...", [this](TvxMacListBoxItem* r) { EditItem(r); }},
+                   {"pthMoveUp", "^", [this](TvxMacListBoxItem* r) { MovePart(r, -1); }},
+                   {"pthMoveDwn", "v", [this](TvxMacListBoxItem* r) { MovePart(r, 1); }},
+                   {"pthDel", "x", [this](TvxMacListBoxItem* r) { DeletePart(r); }}};
+    float x = 0;
+    for (const auto& b : buttons) {
+        auto* button = Create<TvxPathButton>();
+        button->SetStored(false);
+        button->SetName(b.Name);
+        button->SetBounds(x, 8, 24, 24);
+        button->SetText(b.Text);
+        button->SetOpacity(0.4f);
+        // The click may rebuild the list and free this row: it runs from the loop, after the click.
+        auto click = b.Click;
+        button->SetOnClick([this, row, click](TObject*) {
+            TMacroBuilderItem* part = dynamic_cast<TMacroBuilderItem*>(row->TagObject());
+            ForceQueue(
+                [this, part, click] {
+                    if (TvxMacListBoxItem* r = RowOf(part)) click(r);
+                },
+                this);
+        });
+        tools->AddObject(button);
+        x += 26;
+    }
     FillRow(row, Part);
     return row;
+}
+
+void TfraRename::UpdateRowTools() {
+    for (int i = 0; i < listRenameItems->Count(); ++i) {
+        auto* row = dynamic_cast<TvxMacListBoxItem*>(listRenameItems->Items(i));
+        if (!row) continue;
+        bool up = false, down = false, del = false;
+        RowTools(row, up, down, del);
+        for (int c = 0; c < row->ChildrenCount(); ++c) {
+            auto* tools = dynamic_cast<TvxLayout*>(row->Children(c));
+            if (!tools || tools->Name() != "loOptions") continue;
+            for (int k = 0; k < tools->ChildrenCount(); ++k) {
+                auto* b = dynamic_cast<TvxPathButton*>(tools->Children(k));
+                if (!b) continue;
+                if (b->Name() == "pthMoveUp") b->SetVisible(up);
+                else if (b->Name() == "pthMoveDwn") b->SetVisible(down);
+                else if (b->Name() == "pthDel") b->SetVisible(del);
+            }
+        }
+    }
 }
 
 void TfraRename::FillRow(TvxMacListBoxItem* Row, TMacroBuilderItem* Part) {
@@ -353,6 +412,7 @@ TMacroBuilderItem* TfraRename::NewPart(const std::string& Macro, bool IsMacro) {
 
 void TfraRename::ShowNewRow(TMacroBuilderItem* Part) {
     AddListItem(Part);
+    UpdateRowTools();
     UpdateSample();
 }
 

@@ -68,6 +68,8 @@ public:
     // Which tools a row shows: up unless first, down unless last, delete while the rule has several parts.
     void RowTools(TvxMacListBoxItem* Row, bool& Up, bool& Down, bool& Delete) const;
     TvxMacListBoxItem* RowOf(TMacroBuilderItem* Part) const;
+    // Shows on every row only the tools that can act there.
+    void UpdateRowTools();
 
     // Rule commands.
     void LoadRule(const std::string& FileName);

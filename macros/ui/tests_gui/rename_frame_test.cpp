@@ -19,6 +19,8 @@
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/controls/controls_start.h"
+#include "vector/controls/picture_buttons.h"
+#include "vector/scene/background.h"
 #include "vector/controls/text_control.h"
 #include "vector/scene/tests_gui/scene_host_gui_support.h"
 
@@ -110,6 +112,35 @@ TEST_F(RenameFrame, RowsToolsAndPartsFromTheMenus) {
     Frame->DeletePart(Row(1));
     EXPECT_EQ(Frame->GetMacroText(), "%FileName%yyyy%FileExtension");
     EXPECT_EQ(Rows().size(), 3u);
+}
+
+// The tool of that name on the row, nullptr when none.
+TvxPathButton* Tool(TvxMacListBoxItem* row, const std::string& name) {
+    for (int c = 0; c < row->ChildrenCount(); ++c)
+        if (auto* tools = dynamic_cast<TvxLayout*>(row->Children(c)))
+            for (int k = 0; k < tools->ChildrenCount(); ++k)
+                if (auto* b = dynamic_cast<TvxPathButton*>(tools->Children(k)); b && b->Name() == name) return b;
+    return nullptr;
+}
+
+TEST_F(RenameFrame, TheRowToolsShowWhereTheyActAndAct) {
+    Frame->SetMacroText("%FileName_%yyyy");
+    Frame->RefreshList();
+    ASSERT_EQ(Rows().size(), 3u);
+    ASSERT_NE(Tool(Row(0), "pthMoveUp"), nullptr);
+    EXPECT_FALSE(Tool(Row(0), "pthMoveUp")->Visible());
+    EXPECT_TRUE(Tool(Row(0), "pthMoveDwn")->Visible());
+    EXPECT_FALSE(Tool(Row(2), "pthMoveDwn")->Visible());
+    EXPECT_TRUE(Tool(Row(2), "pthDel")->Visible());
+
+    Tool(Row(2), "pthMoveUp")->Click();
+    testing_scene::PumpUntil([&] { return Frame->GetMacroText() == "%FileName%yyyy_"; }, 2000);
+    EXPECT_EQ(Frame->GetMacroText(), "%FileName%yyyy_");
+    Tool(Row(0), "pthDel")->Click();
+    Tool(Row(2), "pthDel")->Click();
+    testing_scene::PumpUntil([&] { return Rows().size() == 1; }, 2000);
+    EXPECT_EQ(Frame->GetMacroText(), "%yyyy");
+    EXPECT_FALSE(Tool(Row(0), "pthDel")->Visible()) << "the last part stays";
 }
 
 TEST_F(RenameFrame, ThePreviewShowsTheSampleAndItsNewName) {

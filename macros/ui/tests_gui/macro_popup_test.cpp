@@ -15,6 +15,8 @@
 #include "helpers/ui/task_dialog_frame.h"
 #include "macros/ui/macro_popup.h"
 #include "metadata/tag_tables.h"
+#include "platform/lcl/controls.h"
+#include "platform/lcl/menus.h"
 #include "platform/lcl/screen.h"
 #include "vector/controls/combo_text_box.h"
 #include "vector/controls/controls_start.h"
@@ -261,6 +263,36 @@ TEST_F(MacroPopup, TagListsAreSortedOnceEachAndAskEntriesAreTrimmed) {
     EXPECT_EQ(box->Text(), "%ask:Title");
     Entry(&own, {"Sequence Number Per Date"})->Click();
     EXPECT_EQ(box->Text(), "%ask:Title%ImageNumber{Reset=DATE}");
+}
+
+// A control that is neither a text box nor a memo: records the characters typed into it.
+class TTypedInto : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+    void UTF8KeyPress(std::string& key) override { Typed += key; }
+    std::string Typed;
+};
+
+TEST_F(MacroPopup, TheMenuFindsItsControlAndTypesIntoOthers) {
+    auto* box = Field<TvxTextBox>("a", 1);
+    Popup->SetComponent(nullptr);
+    Popup->SetAutoComponentDetection(true);
+    PopupMenuAnswer() = [](TPopupMenu&, int, int) {};
+    Popup->SetPopupComponent(box);
+    Popup->Popup(0, 0);
+    EXPECT_EQ(Popup->Component(), box);
+    Popup->SetPopupComponent(Popup.get());
+    Popup->Popup(0, 0);
+    EXPECT_EQ(Popup->Component(), nullptr) << "not a control";
+    PopupMenuAnswer() = nullptr;
+
+    auto* typed = new TTypedInto(Form.get());
+    typed->SetParent(Form.get());
+    typed->HandleNeeded();
+    Popup->SetComponent(typed);
+    Popup->SetSeparator("-");
+    Choose({"&Image", "&File Name (Original filename)"});
+    EXPECT_EQ(typed->Typed, "-%FileName");
 }
 
 TEST_F(MacroPopup, SchemaCaptionsShowTheirAmpersand) {

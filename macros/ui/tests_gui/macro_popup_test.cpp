@@ -14,6 +14,7 @@
 #include "helpers/ui/input_query_frame.h"
 #include "helpers/ui/task_dialog_frame.h"
 #include "macros/ui/macro_popup.h"
+#include "macros/ui/tests_gui/rule_editor_fixture.h"
 #include "metadata/tag_tables.h"
 #include "platform/lcl/controls.h"
 #include "platform/lcl/menus.h"
@@ -30,11 +31,7 @@
 namespace zf {
 namespace {
 
-template <class T> T* ShowingDialog() {
-    for (TCustomForm* form : ScreenForms())
-        if (auto* frame = dynamic_cast<T*>(form); frame && frame->Showing() && frame->Modal()) return frame;
-    return nullptr;
-}
+using ruletest::ShowingModal;
 
 // Plays the user of the dialogs the action opens: each answer waits for its dialog, acts on it, and
 // records what the dialog said.
@@ -44,7 +41,7 @@ struct TDialogPlayer {
 
     void Answer(const std::string& typed, TModalResult result) {
         Steps.push_back([typed, result] {
-            TfraInputQuery* q = ShowingDialog<TfraInputQuery>();
+            TfraInputQuery* q = ShowingModal<TfraInputQuery>();
             if (!q) return false;
             q->SetValue(typed);
             q->Finalize(result);
@@ -53,7 +50,7 @@ struct TDialogPlayer {
     }
     void Acknowledge() {
         Steps.push_back([this] {
-            TfraTaskDialog* d = ShowingDialog<TfraTaskDialog>();
+            TfraTaskDialog* d = ShowingModal<TfraTaskDialog>();
             if (!d) return false;
             Messages.push_back(d->TextLabel()->Text());
             d->Finalize(mrOk);

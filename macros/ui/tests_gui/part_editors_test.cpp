@@ -20,6 +20,7 @@
 #include "macros/picture_macro_parser.h"
 #include "macros/ui/image_number_frame.h"
 #include "macros/ui/rename_frame.h"
+#include "macros/ui/tests_gui/rule_editor_fixture.h"
 #include "model/image_item.h"
 #include "platform/lcl/menus.h"
 #include "platform/lcl/screen.h"
@@ -34,50 +35,12 @@
 namespace zf {
 namespace {
 
-template <class T> T* ShowingModal() {
-    for (TCustomForm* form : ScreenForms())
-        if (auto* frame = dynamic_cast<T*>(form); frame && frame->Showing() && frame->Modal()) return frame;
-    return nullptr;
-}
+using ruletest::WithDialog;
 
-// Acts on the first modal dialog of class T while action runs.
-template <class T> void WithDialog(const std::function<void(T*)>& act, const std::function<void()>& action) {
-    struct TState {
-        std::function<void(T*)> Act;
-        bool Done = false;
-    } state{act};
-    const guint source = g_timeout_add(
-        5,
-        [](gpointer data) -> gboolean {
-            auto* s = static_cast<TState*>(data);
-            if (s->Done) return G_SOURCE_CONTINUE;
-            if (T* dialog = ShowingModal<T>()) {
-                s->Done = true;
-                s->Act(dialog);
-            }
-            return G_SOURCE_CONTINUE;
-        },
-        &state);
-    action();
-    g_source_remove(source);
-    EXPECT_TRUE(state.Done) << "no dialog showed";
-}
-
-class PartEditors : public settings_test::SettingsFixture {
+class PartEditors : public ruletest::RuleEditorFixture {
 protected:
-    static void SetUpTestSuite() {
-        testing_scene::StartSceneGui();
-        VxControlsKitInit();
-        ControlSetInit();
-    }
     void SetUp() override {
-        SettingsFixture::SetUp();
-        InstallStore();
-        FSavedAppData = AppDataDirCache;
-        AppDataDirCache = Dir.Path().string() + "/";
-        TvxFrameForm::SetTickSource([] { return uint64_t(1) << 40; });
-        InitMacroUnit();
-        Frame = MakeOwned<TfraRename>();
+        RuleEditorFixture::SetUp();
         // Menus are played: the entry named in Choose is clicked, or none.
         PopupMenuAnswer() = [this](TPopupMenu& menu, int, int) {
             for (int i = 0; i < menu.Items()->Count(); ++i)
@@ -86,12 +49,7 @@ protected:
     }
     void TearDown() override {
         PopupMenuAnswer() = nullptr;
-        Frame.reset();
-        DoneMacroUnit();
-        TvxFrameForm::SetTickSource(nullptr);
-        AppDataDirCache = FSavedAppData;
-        testing_scene::Pump(20);
-        SettingsFixture::TearDown();
+        RuleEditorFixture::TearDown();
     }
     TvxMacListBoxItem* Rule(const std::string& text) {
         Frame->SetMacroText(text);
@@ -105,10 +63,7 @@ protected:
         Choose.clear();
     }
 
-    testkit::TempDir Dir;
-    std::string FSavedAppData;
     std::string Choose;
-    Owned<TfraRename> Frame;
 };
 
 TEST_F(PartEditors, CaseSwitchesExcludeEachOtherAndToggle) {

@@ -14,6 +14,7 @@
 #include "macros/picture_macro_parser.h"
 #include "macros/ui/macro_popup.h"
 #include "macros/ui/rename_frame.h"
+#include "macros/ui/tests_gui/rule_editor_fixture.h"
 #include "model/image_item.h"
 #include "platform/lcl/menus.h"
 #include "testkit/run_tool.h"
@@ -27,28 +28,8 @@
 namespace zf {
 namespace {
 
-class RenameFrame : public settings_test::SettingsFixture {
+class RenameFrame : public ruletest::RuleEditorFixture {
 protected:
-    static void SetUpTestSuite() {
-        testing_scene::StartSceneGui();
-        VxControlsKitInit();
-        ControlSetInit();
-    }
-    void SetUp() override {
-        SettingsFixture::SetUp();
-        InstallStore();
-        FSavedAppData = AppDataDirCache;
-        AppDataDirCache = Dir.Path().string() + "/";
-        InitMacroUnit();
-        Frame = MakeOwned<TfraRename>();
-    }
-    void TearDown() override {
-        Frame.reset();
-        DoneMacroUnit();
-        AppDataDirCache = FSavedAppData;
-        testing_scene::Pump(20);
-        SettingsFixture::TearDown();
-    }
     std::vector<std::string> Rows() {
         std::vector<std::string> out;
         for (int i = 0; i < Frame->listRenameItems->Count(); ++i)
@@ -62,9 +43,6 @@ protected:
         return nullptr;
     }
 
-    testkit::TempDir Dir;
-    std::string FSavedAppData;
-    Owned<TfraRename> Frame;
 };
 
 TEST_F(RenameFrame, TheRuleTextComesBackWithItsExtension) {

@@ -160,6 +160,16 @@ void TfraRename::AfterConstruction() {
     listRenameItems = Create<TvxMacListBox>();
     listRenameItems->SetStored(false);
     listRenameItems->SetAlign(vaClient);
+    listRenameItems->SetAllowDrag(true);
+    // A row dropped on another: its part takes the target part's place; the list swaps the two rows after
+    // this, so it is rebuilt from the rule once the drop is over.
+    listRenameItems->SetOnDragChange([this](TvxMacListBoxItem* source, TvxMacListBoxItem* dest, bool) {
+        auto* part = source ? dynamic_cast<TMacroBuilderItem*>(source->TagObject()) : nullptr;
+        auto* target = dest ? dynamic_cast<TMacroBuilderItem*>(dest->TagObject()) : nullptr;
+        if (!part || !target || part == target) return;
+        part->SetIndex(target->Index());
+        ForceQueue([this] { RefreshList(); }, this);
+    });
     root->AddObject(listRenameItems);
 
     FBaseCaption = Caption();

@@ -36,6 +36,7 @@ protected:
             if (auto* row = dynamic_cast<TvxMacListBoxItem*>(Frame->listRenameItems->Items(i))) out.push_back(row->Text());
         return out;
     }
+    TMacroBuilderItem* Part(int index) { return Frame->RuleGroup()->Macros()->Items(index); }
     TvxMacListBoxItem* Row(int index) { return dynamic_cast<TvxMacListBoxItem*>(Frame->listRenameItems->Items(index)); }
     static TMenuItem* Entry(TMenuItem* from, const std::string& caption) {
         for (int i = 0; i < from->Count(); ++i)
@@ -110,6 +111,16 @@ TEST_F(RenameFrame, TheRowToolsShowWhereTheyActAndAct) {
     EXPECT_TRUE(Tool(Row(0), "pthMoveDwn")->Visible());
     EXPECT_FALSE(Tool(Row(2), "pthMoveDwn")->Visible());
     EXPECT_TRUE(Tool(Row(2), "pthDel")->Visible());
+
+    // A row dropped on another takes its place.
+    Frame->listRenameItems->OnDragChange()(Row(0), Row(2), true);
+    testing_scene::PumpUntil([&] { return Rows().size() == 3 && Row(2)->Text() == Part(2)->DisplayName(); }, 2000);
+    EXPECT_EQ(Frame->GetMacroText(), "_%yyyy%FileName");
+    Frame->listRenameItems->OnDragChange()(Row(2), Row(0), true);
+    testing_scene::PumpUntil([&] { return Frame->GetMacroText() == "%FileName_%yyyy"; }, 2000);
+    EXPECT_EQ(Frame->GetMacroText(), "%FileName_%yyyy");
+    testing_scene::Pump(20);
+    EXPECT_EQ(Row(0)->TagObject(), Part(0));
 
     Tool(Row(2), "pthMoveUp")->Click();
     testing_scene::PumpUntil([&] { return Frame->GetMacroText() == "%FileName%yyyy_"; }, 2000);

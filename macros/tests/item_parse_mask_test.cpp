@@ -1,0 +1,74 @@
+// Mask expansion for one picture: the rename rule's counter (sample, position in a list, alone), its letter
+// case, trailing line breaks, and "%code" blocks whose values go in quoted for the script and are never
+// expanded a second time.
+#include <gtest/gtest.h>
+
+#include "effects/rename_settings.h"
+#include "macros/item_parse_mask.h"
+#include "macros/tests/macro_fixture.h"
+#include "model/image_item.h"
+#include "model/model_base.h"
+
+namespace zf {
+namespace {
+
+class ItemParseMask : public TMacroTest {
+protected:
+    std::string Parse(TImageItem* item, const std::string& mask, TRenameSettings* sets = nullptr,
+                      const TMacroParseHook& onValue = nullptr) {
+        std::string result;
+        ParseMask(item, mask, nullptr, result, onValue, nullptr, nullptr, nullptr, sets);
+        return result;
+    }
+};
+
+TEST_F(ItemParseMask, TheCounterFollowsTheRuleTheListAndTheSample) {
+    TCVAClass list(TImageItem::StaticClass(), nullptr);
+    for (int i = 0; i < 120; ++i)
+        static_cast<TImageItem*>(list.Add())->SetFileName("/p/IMG_" + std::to_string(i) + ".JPG");
+    auto* seventh = static_cast<TImageItem*>(list.Items(7));
+    auto sets = MakeOwned<TRenameSettings>();
+    sets->SetNumberOffset(1);
+    struct Case {
+        int Length, SampleIndex, SampleLength;
+        const char* Counter;
+    };
+    for (const Case& c : {Case{0, -1, 0, "008"}, Case{5, -1, 0, "00008"}, Case{0, 3, 4, "0003"}, Case{2, 3, 4, "03"}}) {
+        sets->SetNumberLength(c.Length);
+        sets->SetSampleIndex(c.SampleIndex);
+        sets->SetSampleLength(c.SampleLength);
+        EXPECT_EQ(MaskCounter(seventh, *sets), c.Counter) << c.Length << " " << c.SampleIndex;
+    }
+    sets->SetNumberLength(0);
+    sets->SetSampleIndex(-1);
+    auto alone = Item("/p/x.jpg");
+    EXPECT_EQ(MaskCounter(alone.get(), *sets), "1");
+    sets->SetNumberLength(3);
+    EXPECT_EQ(MaskCounter(alone.get(), *sets), "001");
+}
+
+TEST_F(ItemParseMask, CaseLineBreaksAndPlainText) {
+    auto item = Item("/photos/2012/my holiday photo.jpg");
+    auto sets = MakeOwned<TRenameSettings>();
+    sets->SetCaseSetting(csInitCap);
+    EXPECT_EQ(Parse(item.get(), "%FileName\r\n\r\n", sets.get()), "My Holiday Photo");
+    sets->SetCaseSetting(csUpperCase);
+    EXPECT_EQ(Parse(item.get(), "%FileFolderName-%FileName", sets.get()), "2012-MY HOLIDAY PHOTO");
+    // Without "%" or "#system:" nothing is expanded, case included.
+    EXPECT_EQ(Parse(item.get(), "as it is\r\n", sets.get()), "as it is\r\n");
+}
+
+TEST_F(ItemParseMask, CodeBlockValuesAreQuotedForTheScriptAndStayData) {
+    auto item = Item(FFiles.File("it's %FileExtension.jpg"));
+    const std::string result = Parse(item.get(), "%FileName|%code Input := '%FileName'; %/code|%FileExtension");
+    EXPECT_EQ(result, "it's %FileExtension|%code Input := 'it''s %FileExtension'; %/code|jpg");
+
+    // The caller's filter sees each value of the text outside the blocks.
+    std::vector<std::string> seen;
+    Parse(item.get(), "%FileExtension", nullptr,
+          [&](TObject*, const std::string&, std::string& text) { seen.push_back(text); });
+    EXPECT_EQ(seen, std::vector<std::string>{"jpg"});
+}
+
+} // namespace
+} // namespace zf

@@ -9,6 +9,7 @@
 #include "rtl/lists.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
+#include "xmp/params/macro_values.h"
 
 namespace zf {
 
@@ -39,10 +40,6 @@ Owned<TImageItem> ItemFor(const std::string& fileName) {
 }
 
 } // namespace
-
-bool MustParseString(std::string_view text) {
-    return text.find('%') != std::string_view::npos || AnsiLowerCase(text).find("#system:") != std::string::npos;
-}
 
 // --- TCustomPhantomExtension -------------------------------------------------------------------------------
 

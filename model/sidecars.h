@@ -6,7 +6,6 @@
 // ".\sub\folder" from stored data) a folder below it.
 
 #include <string>
-#include <string_view>
 
 #include "model/model_base.h"
 
@@ -15,9 +14,6 @@ namespace zf {
 class TStringList;
 class TList;
 class TxomCriticalSection;
-
-// Whether text holds macros to expand: a "%", or "#system:" in any letter case. Expands nothing.
-bool MustParseString(std::string_view text);
 
 class TCustomPhantomExtension : public TCVAObject {
     ZF_CLASS(TCustomPhantomExtension, TCVAObject)

@@ -325,7 +325,10 @@ bool TImageItem::SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFi
 bool TImageItem::ConvertTo(const std::string& fileName, bool forceLoad, const std::string& colorProfile,
                            int quality, int maxFileSize, bool copyExif, bool copyIPTCXMP,
                            uint8_t tiffCompression) {
+    (void)colorProfile; // pictures are written in the colours they hold
     if (fileName.empty() || !IsSupportedImageFile(fileName)) return false;
+    // A read-only file is only ever replaced after the user was asked, which a conversion does not do.
+    if (WideFileExists(fileName) && WideFileIsReadOnly(fileName)) return false;
     bool loadedHere = false;
     bool result = false;
     try {
@@ -333,18 +336,14 @@ bool TImageItem::ConvertTo(const std::string& fileName, bool forceLoad, const st
             Load(false, false, true);
             loadedHere = true;
         }
+        // The target's own item saves, so the saved-file notice names the new file.
         auto converted = MakeOwned<TImageItem>();
         converted->SetFileName(fileName);
-        // The copy writes this item's picture: the two swap graphics for the save and back after it.
-        std::swap(converted->FGraphic, FGraphic);
-        try {
-            result = converted->SaveBase(FFileName, colorProfile, quality, maxFileSize, copyExif, copyIPTCXMP,
-                                         true, tiffCompression, true, true);
-        } catch (...) {
-            std::swap(converted->FGraphic, FGraphic);
-            throw;
+        if (!FGraphic->IsEmpty() && WideForceDirectories(converted->FileNamePath())) {
+            if (quality < 1) quality = PublicOptions ? PublicOptions->JPGSaveQuality() : 90;
+            result = converted->SaveGraphic(FGraphic, FFileName, fileName, copyExif, copyIPTCXMP, quality,
+                                            maxFileSize, 0, true, tiffCompression, true, nullptr, true, false);
         }
-        std::swap(converted->FGraphic, FGraphic);
     } catch (const Exception&) {
         result = false;
     }

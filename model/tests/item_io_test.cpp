@@ -171,10 +171,10 @@ TEST_F(ItemSaveTest, ConvertingAndRebuildingTheThumbnail) {
 
     // Into a TIFF with the metadata; the item's own picture is loaded for it and let go again.
     const std::string tiff = FDir.File("camera.tif");
-    ASSERT_TRUE(item->ConvertTo(tiff, false, "", 90, 0, true, true, 5));
-    EXPECT_NE(
-        testkit::MustRunTool("tiffinfo " + Quoted(tiff) + " 2>&1").find("Image Width: 320 Image Length: 240"),
-        std::string::npos);
+    ASSERT_TRUE(item->ConvertTo(tiff, false, "", 90, 0, true, true, 7));
+    const std::string info = testkit::MustRunTool("tiffinfo " + Quoted(tiff) + " 2>&1");
+    EXPECT_NE(info.find("Image Width: 320 Image Length: 240"), std::string::npos) << info;
+    EXPECT_NE(info.find("Compression Scheme: LZW"), std::string::npos) << info;
     EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -Make -XMP-dc:Title " + Quoted(tiff)),
               "Maker\nSea ride\n");
     EXPECT_TRUE(item->Graphic()->IsEmpty());
@@ -194,6 +194,40 @@ TEST_F(ItemSaveTest, ConvertingAndRebuildingTheThumbnail) {
     EXPECT_TRUE(item->Graphic()->IsEmpty());
     Owned<TvxBitmap32Gr> png(NewVxBitmapGraphic("*.png"));
     EXPECT_EQ(item->Graphic()->Bitmap()->ClassName(), png->Bitmap()->ClassName());
+}
+
+TEST_F(ItemSaveTest, ConvertingHonoursTheSizeLimitAndTheCompression) {
+    const std::string source = CameraJpeg("camera.jpg", "1200x900", false);
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(source);
+
+    // Bounded: the packet goes into the file, no sidecar.
+    const std::string small = FDir.File("out/small.jpg");
+    ASSERT_TRUE(item->ConvertTo(small, false, "", 95, 60000, true, true, 0));
+    EXPECT_LE(std::filesystem::file_size(small), 60000u);
+    EXPECT_EQ(testkit::MustRunTool("djpeg " + Quoted(small) + " | identify -format %wx%h -"), "1200x900");
+    EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -Make -XMP-dc:Title " + Quoted(small)), "Maker\nSea ride\n");
+    EXPECT_FALSE(std::filesystem::exists(FDir.File("out/small.xmp")));
+    const std::string large = FDir.File("out/large.jpg");
+    ASSERT_TRUE(item->ConvertTo(large, false, "", 95, 0, true, true, 0));
+    EXPECT_GT(std::filesystem::file_size(large), 60000u) << "the limit above was never needed";
+
+    struct Case {
+        uint8_t Compression;
+        const char* Scheme;
+    };
+    for (const Case& c : {Case{0, "None"}, Case{1, "PackBits"}, Case{5, "AdobeDeflate"}, Case{7, "LZW"}}) {
+        const std::string tiff = FDir.File("out/c" + std::to_string(c.Compression) + ".tif");
+        ASSERT_TRUE(item->ConvertTo(tiff, false, "", 90, 0, false, false, c.Compression));
+        const std::string info = testkit::MustRunTool("tiffinfo " + Quoted(tiff) + " 2>&1");
+        EXPECT_NE(info.find(std::string("Compression Scheme: ") + c.Scheme), std::string::npos) << info;
+    }
+
+    // A read-only target is left as it is.
+    std::filesystem::permissions(small, std::filesystem::perms::owner_read);
+    const std::string before = testkit::ReadFileBytes(small);
+    EXPECT_FALSE(item->ConvertTo(small, false, "", 80, 0, true, true, 0));
+    EXPECT_EQ(testkit::ReadFileBytes(small), before);
 }
 
 TEST_F(ItemSaveTest, ATiffTargetKeepsItsOwnPictureAndTakesTheMetadata) {

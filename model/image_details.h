@@ -49,8 +49,8 @@ public:
     // Takes over a copy of xmp's parameter tree (with clearEditState, filled top-level properties that
     // carry no edit state are marked to replace).
     void LoadFromXMP(TXMP* xmp, bool clearEditState);
-    // Fills xmp from the template, never with a "ccs" group. Macros in the values stay as written: their
-    // expansion for a picture needs the picture macro expander.
+    // Fills xmp from the template, never with a "ccs" group. Macros in the values stay as written: they are
+    // expanded for a picture by SaveDetailToXMP (macros/item_xmp_params.h), which calls this first.
     void SaveToXMP(TXMP* xmp, TImageItem* item);
 
     void SaveToStream(TStream* stream) override;

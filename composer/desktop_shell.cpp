@@ -227,14 +227,6 @@ std::string ChooseSaveFile(GtkWidget* Parent, const std::string& Title, const st
     return RunChooser(native);
 }
 
-void AddDesktopRecentFile(const std::string& FileName) {
-    GtkRecentManager* manager = gtk_recent_manager_get_default();
-    char* uri = g_filename_to_uri(FileName.c_str(), nullptr, nullptr);
-    if (!uri) return;
-    gtk_recent_manager_add_item(manager, uri);
-    g_free(uri);
-}
-
 bool WorkAreaSize(GtkWidget* Widget, int& Width, int& Height) {
     GdkDisplay* display = gdk_display_get_default();
     if (!display) return false;

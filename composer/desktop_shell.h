@@ -57,9 +57,6 @@ std::string ChooseOpenFile(GtkWidget* Parent, const std::string& Title, const st
 std::string ChooseSaveFile(GtkWidget* Parent, const std::string& Title, const std::string& Filter,
                            const std::string& Folder, const std::string& Name);
 
-// Adds the file to the desktop's recent files (GtkRecentManager).
-void AddDesktopRecentFile(const std::string& FileName);
-
 // The work area of the monitor under Widget (or the primary one) in pixels; false without a display.
 bool WorkAreaSize(GtkWidget* Widget, int& Width, int& Height);
 

@@ -22,6 +22,7 @@
 #include "helpers/processes.h"
 #include "helpers/settings_access.h"
 #include "helpers/ui/message_dialogs.h"
+#include "macros/fileops/file_operation.h"
 #include "platform/lcl/application.h"
 #include "platform/lcl/clipboard.h"
 #include "platform/lcl/dragdrop.h"
@@ -318,7 +319,7 @@ void TfrmZuffalo::RefreshRecentMenu() {
 
 void TfrmZuffalo::AddRecentFile(const std::string& Name) {
     FRecent.Add(Name);
-    AddDesktopRecentFile(Name);
+    cvAddToDocMenu(Name);
     RefreshRecentMenu();
 }
 

@@ -12,8 +12,6 @@
 
 namespace zf {
 
-using TNotifyEvent = std::function<void(TObject* Sender)>;
-
 class TAFQuickMail : public TComponent {
     ZF_CLASS(TAFQuickMail, TComponent)
 public:

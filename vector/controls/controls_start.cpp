@@ -39,7 +39,7 @@
 #include "vector/controls/combo_box.h"
 #include "vector/controls/string_list_box.h"
 #include "vector/controls/image_list_box.h"
-#include "vector/controls/inspector.h"
+#include "vector/controls/property_grid.h"
 #include "vector/controls/tree_view.h"
 #include "vector/controls/expander.h"
 #include "vector/controls/tab_control.h"

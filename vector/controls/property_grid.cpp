@@ -1,4 +1,4 @@
-#include "vector/controls/inspector.h"
+#include "vector/controls/property_grid.h"
 
 #include "platform/lcl/application.h"
 #include "platform/lcl/dialogs.h"

@@ -21,7 +21,7 @@
 #include "vector/controls/check_boxes.h"
 #include "vector/controls/combo_track.h"
 #include "vector/controls/designers/brush_designer.h"
-#include "vector/controls/inspector.h"
+#include "vector/controls/property_grid.h"
 #include "vector/controls/panels.h"
 #include "vector/controls/text_control.h"
 #include "vector/controls/tree_view.h"

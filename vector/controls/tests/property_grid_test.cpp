@@ -6,7 +6,7 @@
 #include "rtl/string_list.h"
 #include "rtl/typinfo.h"
 #include "vector/controls/buttons.h"
-#include "vector/controls/inspector.h"
+#include "vector/controls/property_grid.h"
 #include "vector/controls/popup_box.h"
 #include "vector/controls/tests/controls_fixture.h"
 #include "vector/controls/text_box.h"

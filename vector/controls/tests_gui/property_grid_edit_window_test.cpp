@@ -8,7 +8,7 @@
 #include "vector/controls/designers/brush_designer.h"
 #include "vector/controls/designers/path_data_designer.h"
 #include "vector/controls/dials.h"
-#include "vector/controls/inspector.h"
+#include "vector/controls/property_grid.h"
 #include "vector/controls/memo.h"
 #include "vector/controls/tests_gui/designers_fixture.h"
 #include "vector/controls/text_box.h"

@@ -15,7 +15,7 @@
 #include "vector/controls/buttons.h"
 #include "vector/controls/combo_track.h"
 #include "vector/controls/designers/style_designer.h"
-#include "vector/controls/inspector.h"
+#include "vector/controls/property_grid.h"
 #include "vector/controls/tests_gui/designers_fixture.h"
 #include "vector/controls/tree_view.h"
 #include "vector/scene/background.h"

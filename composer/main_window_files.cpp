@@ -16,6 +16,7 @@
 #include "imaging/bitmap32.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/bitmap_graphic.h"
+#include "model/image_item.h"
 #include "model/model_unit.h"
 #include "platform/lcl/application.h"
 #include "platform/lcl/clipboard.h"
@@ -67,9 +68,17 @@ void TfrmZuffalo::LoadImage(const std::string& FileName) {
         // The decoded picture becomes the full-size picture itself: a 24-megapixel picture is not copied.
         Owned<TvxBitmap> picture;
         if (!FileName.empty()) {
-            Owned<TvxBitmap32> loaded(NewVxBitmap(FileName));
-            loaded->LoadFromFile(FileName);
-            picture.reset(loaded.release());
+            // Read through the picture item, as every reader of pictures does (previews kept beside a raw
+            // file stand in for it). An unreadable file leaves the window as it was.
+            Owned<TImageItem> item = MakeOwned<TImageItem>();
+            item->SetFileName(FileName);
+            item->UpdateFileInfoBase();
+            std::string errorText;
+            item->_Load(true, true, true, -1, false, errorText);
+            if (!errorText.empty()) throw Exception(errorText);
+            if (!item->Graphic()->HasBitmap() || item->Graphic()->Bitmap()->IsEmpty())
+                throw Exception(Format(TranslateText("%s is not a supported image format."), {ExtensionOf(FileName)}));
+            picture.reset(item->Graphic()->ReleaseBitmap());
         } else if (Clipboard()->HasFormat(CF_PNG) || Clipboard()->HasFormat(CF_BMP)) {
             const bool png = Clipboard()->HasFormat(CF_PNG);
             auto stream = MakeOwned<TMemoryStream>();

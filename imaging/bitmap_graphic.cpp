@@ -46,6 +46,10 @@ void TvxBitmap32Gr::SetBitmap(TvxBitmap32* value) {
     FBitmap = value;
 }
 
+TvxBitmap32* TvxBitmap32Gr::ReleaseBitmap() {
+    return std::exchange(FBitmap, nullptr);
+}
+
 float TvxBitmap32Gr::XDotsPerInch() const {
     return FBitmap ? FBitmap->XDotsPerInch() : 96;
 }

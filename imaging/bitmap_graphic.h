@@ -43,6 +43,8 @@ public:
     TvxBitmap32* Bitmap();
     // Takes ownership of value; the bitmap held before is freed when it is another object.
     void SetBitmap(TvxBitmap32* value);
+    // Hands the bitmap held (nullptr when none) to the caller, who frees it; the graphic holds none after.
+    TvxBitmap32* ReleaseBitmap();
     // Whether a bitmap is held, without making one.
     bool HasBitmap() const { return FBitmap != nullptr; }
     TvxBitmap32Class BitmapClass() const { return FBitmapClass; }

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -22,12 +24,14 @@
 #include "composer/tests_gui/main_window_fixture.h"
 #include "vector/core/geometry.h"
 #include "helpers/app_identity.h"
+#include "helpers/ui/task_dialog_frame.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
 #include "model/model_unit.h"
 #include "platform/lcl/clipboard.h"
 #include "platform/lcl/dragdrop.h"
 #include "platform/lcl/menus.h"
+#include "platform/lcl/screen.h"
 #include "platform/lcl/tests_gui/foreign_drag_source.h"
 #include "platform/lcl/tests_gui/lcl_gui_fixture.h"
 #include "testkit/run_tool.h"
@@ -259,6 +263,56 @@ TEST_F(MainWindowGui, PanelsCompareRecentFilesAndLayerCommands) {
     TMenuItem* recent = window->MenuItem("mnuFileRecent");
     ASSERT_EQ(recent->Count(), 2);
     EXPECT_EQ(recent->Items(1)->Caption(), "&2. " + dir.File("a&&b.jpg"));
+}
+
+TEST_F(MainWindowGui, AnUnreadablePictureLeavesTheOpenOneAsItWas) {
+    window->LoadImage(picture);
+    ASSERT_NE(window->FullSize(), nullptr);
+    const int width = window->FullSize()->Width();
+    const std::string broken = dir.File("broken.jpg");
+    testkit::MustRunTool("echo 'not a picture' > '" + broken + "'");
+    EXPECT_THROW(window->LoadImage(broken), Exception);
+    EXPECT_EQ(window->CurrentFile(), picture);
+    ASSERT_NE(window->FullSize(), nullptr);
+    EXPECT_EQ(window->FullSize()->Width(), width);
+    EXPECT_EQ(window->RecentFiles().Items().front(), picture);
+}
+
+// Gives Result to the next question dialog once it shows.
+void AnswerNextQuestion(TModalResult Result) {
+    g_timeout_add_full(
+        G_PRIORITY_DEFAULT, 10,
+        [](gpointer data) -> gboolean {
+            for (TCustomForm* form : ScreenForms())
+                if (auto* frame = dynamic_cast<TfraTaskDialog*>(form); frame && frame->Showing() && frame->Modal()) {
+                    frame->Finalize(*static_cast<TModalResult*>(data));
+                    return G_SOURCE_REMOVE;
+                }
+            return G_SOURCE_CONTINUE;
+        },
+        new TModalResult(Result), [](gpointer data) { delete static_cast<TModalResult*>(data); });
+}
+
+TEST_F(MainWindowGui, APastedPictureReplacesTheOpenOneOnlyWhenTheUserAgrees) {
+    window->LoadImage(picture);
+    ASSERT_TRUE(PumpUntil([&] { return window->WorkingCopy() != nullptr; }));
+    const std::string png = dir.File("clip.png");
+    testkit::MustRunTool("convert -size 320x240 xc:'#40C060' '" + png + "'");
+    std::ifstream in(png, std::ios::binary);
+    Clipboard()->SetFormat(CF_PNG, std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_TRUE(PumpUntil([&] { return Clipboard()->HasFormat(CF_PNG); }, 10000));
+
+    AnswerNextQuestion(mrCancel);
+    window->PasteFromClipboard();
+    EXPECT_EQ(window->FullSize()->Width(), 4000);
+    EXPECT_EQ(window->CurrentFile(), picture);
+
+    AnswerNextQuestion(mrOk);
+    window->PasteFromClipboard();
+    ASSERT_NE(window->FullSize(), nullptr);
+    EXPECT_EQ(window->FullSize()->Width(), 320);
+    EXPECT_EQ(window->FullSize()->Height(), 240);
+    EXPECT_EQ(window->CurrentFile(), "");
 }
 
 TEST_F(MainWindowGui, EveryClipArtAndFaceItemIsReadAndDrawn) {

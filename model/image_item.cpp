@@ -123,53 +123,6 @@ std::string JpegFileDimensions(const std::string& fileName) {
     }
 }
 
-// The metadata of the source that a save carries over: EXIF (with GPS, maker notes and thumbnail) with
-// copyExif, IPTC and XMP with copyXMP; nullptr when there is nothing to carry.
-Owned<TTif> CarriedMetadata(const std::string& sourceFileName, bool copyExif, bool copyXMP) {
-    if ((!copyExif && !copyXMP) || sourceFileName.empty() || !WideFileExists(sourceFileName)) return nullptr;
-    auto source = MakeOwned<TTif>();
-    source->SetFileName(sourceFileName);
-    source->Load(true, false);
-    if (!copyExif) {
-        source->RemoveExif();
-        source->RemoveGps();
-    }
-    if (!copyXMP) {
-        source->RemoveIptc();
-        source->RemoveXMP();
-    }
-    if (!source->HasExif() && !source->HasIPTC() && !source->HasXMP()) return nullptr;
-    return source;
-}
-
-// Writes the carried metadata into the newly encoded file and checks that it arrived; raises when not.
-void WriteCarriedMetadata(TTif* source, const std::string& fileName) {
-    auto target = MakeOwned<TTif>();
-    target->SetFileName(fileName);
-    target->Load(false, false);
-    if (target->IsJpeg() && !target->HasExif()) {
-        // A new JPEG holds no metadata of its own: the source's is written whole (without a DNG's private
-        // data, which means nothing outside the DNG).
-        if (source->IsDng())
-            for (int number : {50740, 50982}) source->RemoveTag(number, 1);
-        const std::string own = source->FileName();
-        source->SetFileName(fileName);
-        try {
-            source->UpdateTags();
-        } catch (...) {
-            source->SetFileName(own);
-            throw;
-        }
-        source->SetFileName(own);
-    } else {
-        // Other formats keep their own main directory (it describes the new pixels) and take the rest.
-        source->SyncToTif(target.get());
-        CarryArtist(source, target.get());
-        target->UpdateTags();
-    }
-    CheckMetadataArrived(source, fileName);
-}
-
 } // namespace
 
 bool IsSupportedImageFile(const std::string& fileName) {
@@ -625,8 +578,6 @@ void TImageItem::Load(bool scaled, bool fast, bool applyRecipe) {
 bool TImageItem::SaveBase(const std::string& sourceFileName, const std::string& colorProfile, int quality,
                           int maxFileSize, bool copyExif, bool copyXMP, bool notify, int tiffCompression,
                           bool keepRecipe, bool embedXMP) {
-    (void)sourceFileName, (void)colorProfile, (void)maxFileSize, (void)copyExif, (void)copyXMP, (void)notify,
-        (void)tiffCompression, (void)keepRecipe, (void)embedXMP;
     if (MediumLoaded() && WideFileExists(FFileName) && WideFileIsReadOnly(FFileName)) {
         // A question silenced without an answer keeps the file as it is.
         if (AskItOnce("saveReadOnly",
@@ -655,24 +606,17 @@ bool TImageItem::SaveBase(const std::string& sourceFileName, const std::string& 
     } unloadAfter{this, loadedHere};
     if (FGraphic->IsEmpty()) return false;
     if (quality < 1) quality = PublicOptions ? PublicOptions->JPGSaveQuality() : 90;
-    // The picture and its metadata are written into a new file beside the one they replace, which takes its
-    // place in one rename once whole: a failure at any step leaves the old file as it was.
-    const std::string target = SaveTargetOf(FFileName);
-    const std::string temporary = SaveTemporaryName(target);
+    // SaveGraphic writes into a new file beside the one it replaces, which takes its place in one rename
+    // once whole: a failure at any step leaves the old file as it was.
     try {
-        // Read before anything is written: the source is often the file itself.
-        Owned<TTif> carried = CarriedMetadata(sourceFileName, copyExif, copyXMP);
-        Owned<TvxBitmap32> picture(NewVxBitmap(FFileName));
-        picture->Assign(FGraphic->Bitmap());
-        if (auto* jpeg = dynamic_cast<TvxJPGBitmap*>(picture.get())) jpeg->SetQuality(quality);
-        picture->SaveToFile(temporary);
-        if (carried) WriteCarriedMetadata(carried.get(), temporary);
-        CommitSavedFile(temporary, target);
-    } catch (...) {
-        if (WideFileExists(temporary)) WideDeleteFile(temporary);
+        if (!SaveGraphic(FGraphic, sourceFileName, FFileName, copyExif, copyXMP, quality, maxFileSize, 3, notify,
+                         static_cast<uint8_t>(tiffCompression), embedXMP, nullptr, keepRecipe, false))
+            return false;
+    } catch (const std::exception&) {
         return false;
     }
     UpdateFileInfo(true);
+    AdjustColorSpaceFlag(colorProfile, false);
     return true;
 }
 

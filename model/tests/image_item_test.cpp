@@ -404,6 +404,26 @@ TEST_F(ImageItemTypes, SavingInTheFormatOfTheName) {
     EXPECT_FALSE(WideFileIsReadOnly(jpeg));
 }
 
+TEST_F(ImageItemTypes, SavingHonoursTheFileSizeLimitAndTheTiffCompression) {
+    const std::string source = FDir.File("noisy.png");
+    testkit::MustRunTool("convert -seed 3 -size 400x300 xc:gray +noise Random '" + source + "'");
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(source);
+    item->Load(false, false, false);
+    const std::string jpeg = FDir.File("limited.jpg");
+    item->SetFileName(jpeg);
+    ASSERT_TRUE(item->Save(95, 0, "", false, false, false, 7));
+    const auto unlimited = std::filesystem::file_size(jpeg);
+    ASSERT_TRUE(item->Save(95, int(unlimited / 3), "", false, false, false, 7));
+    EXPECT_LE(std::filesystem::file_size(jpeg), unlimited / 3);
+    EXPECT_NE(testkit::MustRunTool("identify '" + jpeg + "'").find("JPEG 400x300"), std::string::npos);
+
+    const std::string tiff = FDir.File("packed.tif");
+    item->SetFileName(tiff);
+    ASSERT_TRUE(item->Save(0, 0, "", false, false, false, 5)); // Deflate, not the default LZW
+    EXPECT_NE(testkit::MustRunTool("tiffinfo '" + tiff + "' 2>&1").find("Deflate"), std::string::npos);
+}
+
 TEST_F(ImageItemTypes, SavingCarriesTheMetadataThroughANewFileAndLinks) {
     InitTifUnit();
     struct TTifUnitEnd {

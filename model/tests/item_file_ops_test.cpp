@@ -159,7 +159,8 @@ TEST_F(ItemFileOps, RenameMovesSidecarsAndConvertsToAnotherType) {
     EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -Make -Artist -XMP-dc:Title " + Q(tiff)),
               "Maker\nAnn Lee\nSea ride\n");
     EXPECT_EQ(ReadFileBytes(folder + "/a.WAV"), "sound");
-    EXPECT_EQ(FHeard, (std::vector<std::string>{"ImageFileRenamed " + tiff}));
+    // The conversion wrote a new picture before the rename was announced.
+    EXPECT_EQ(FHeard, (std::vector<std::string>{"ImageFileSaved", "ImageFileRenamed " + tiff}));
 
     // A plain rename takes the sidecars along; an existing file of the new name is never replaced.
     auto converted = Item(tiff);

@@ -41,6 +41,7 @@ class TvxNumberComboBox;
 class TvxLayer;
 class TvxLayeredImage;
 class TvxLayout;
+class TvxMacListBox;
 class TvxMemo;
 class TvxObject;
 class TvxRectangle;
@@ -315,7 +316,10 @@ public:
     // A shape item's click: pthShape takes its path and position, the list hides, the selection takes it.
     void ChooseShape(int Index);
     bool ShapeListVisible() const;
-    int ShapeCount() const { return int(FShapeItems.size()); }
+    int ShapeCount() const;
+    TvxMacListBox* ShapeList() const { return FShapeList; }
+    // The shape list's selected position (-1: none).
+    int SelectedShape() const;
     // The shape library file read last ("" before the first).
     const std::string& ShapeLibraryName() const { return FShapeLibrary; }
     // The mask brush takes the three mask track bars; imgMaskBrush shows its tip.
@@ -344,9 +348,7 @@ private:
     TvxVisualObject* rectShape = nullptr;
     TvxVisualObject* pthShape = nullptr; // a TvxPath; Tag: the shape's place in its library
     TvxButton* btnShape = nullptr;
-    TvxVisualObject* FShapeList = nullptr;
-    TvxVisualObject* FShapeScroll = nullptr; // a TvxVertScrollBox holding the items
-    std::vector<TvxButton*> FShapeItems;
+    TvxMacListBox* FShapeList = nullptr;
     std::string FShapeLibrary;
     TvxVisualObject* rectMask = nullptr;
     TvxCheckBox* chkMask = nullptr;

@@ -13,8 +13,10 @@
 #include "composer/main_window.h"
 #include "framework/translation.h"
 #include "platform/lcl/application.h"
+#include "platform/lcl/cursors.h"
 #include "platform/lcl/menus.h"
 #include "rtl/string_list.h"
+#include "controls/mac_list_box.h"
 #include "vector/controls/buttons.h"
 #include "vector/controls/check_boxes.h"
 #include "vector/controls/combo_box.h"
@@ -27,6 +29,7 @@
 #include "vector/core/bounds.h"
 #include "vector/core/brush.h"
 #include "vector/core/canvas.h"
+#include "vector/core/geometry.h"
 #include "vector/core/gradient.h"
 #include "vector/core/path_data.h"
 #include "vector/scene/background.h"
@@ -48,6 +51,30 @@ TvxText* AddCaption(TComponent* Owner, TvxVisualObject* Parent, const std::strin
     auto* t = AddLabel(Owner, Parent, Text, X, Y, W, H, 11);
     t->SetWordWrap(true);
     return t;
+}
+
+// A shape item shows its outline fitted into a 4:3 box of the item's height less 6, centred, with the
+// library's light-blue gradient.
+void PaintShapeItem(TvxMacListBoxItem* Item, TvxCanvas* Canvas, const TvxRect& ARect) {
+    const std::string& path = Item->TagString();
+    if (path.empty()) return;
+    TvxPathData data;
+    data.SetData(path);
+    const float h = kShapeItemHeight - 6, w = h * 4 / 3;
+    const float left = ARect.Left + (vxRectWidth(ARect) - w) / 2, top = ARect.Top + (vxRectHeight(ARect) - h) / 2;
+    const TvxRect box{left + 0.5f, top + 0.5f, left + w - 0.5f, top + h - 0.5f};
+    auto fill = MakeOwned<TvxBrush>(vxBrushGradient, 0);
+    fill->Gradient()->SetStyle(vxLinearGradient);
+    fill->Gradient()->SetColor("#FFF7FBFE");
+    fill->Gradient()->SetColor1("#FFBCDBE5");
+    fill->Gradient()->SetAngle(-90);
+    Canvas->Fill()->Assign(fill.get());
+    Canvas->Stroke()->SetStyle(vxBrushSolid);
+    Canvas->Stroke()->SetColor("#FF202020");
+    Canvas->SetStrokeThickness(1);
+    const float opacity = 0.9f * Item->AbsoluteOpacity();
+    Canvas->FillPath(&data, box, opacity);
+    Canvas->DrawPath(&data, box, opacity);
 }
 
 } // namespace
@@ -79,19 +106,22 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
     btnShape->SetOnClick([this](TObject*) { ShapeButtonClick(); });
 
     // The shape list lies over everything, on the window's background.
-    auto* list = Create<TvxRectangle>(this);
+    auto* list = Create<TvxMacListBox>(this);
     bckMain->AddObject(list);
-    list->Fill()->SetColor("#F0303030");
-    list->Stroke()->SetColor("#FF202020");
+    list->SetStored(false);
+    list->SetLocked(true);
     list->SetVisible(false);
+    list->SetColumns(1);
+    list->SetItemHeight(kShapeItemHeight);
+    list->SetItemWidth(kShapeItemWidth);
+    list->SetBounds(0, 0, btnShape->Width() + rectShape->Width(), 250);
+    list->Fill()->Assign(box->Fill());
+    list->Stroke()->Assign(box->Stroke());
+    list->SelectionFill()->SetColor("#1FFFFFFF");
+    list->SelectionStroke()->SetColor("#3FFFFFFF");
+    list->SetShowSelection(true);
+    list->SetUseSmallScrollBars(false);
     FShapeList = list;
-    // The items scroll when the window is too low for all of them.
-    auto* scroll = Create<TvxVertScrollBox>(this);
-    list->AddObject(scroll);
-    scroll->SetAlign(vaClient);
-    scroll->ApplyResource();
-    scroll->SetHitTest(true); // takes the wheel between the items too
-    FShapeScroll = scroll;
 
     // The mask section of a clip-art layer, below its flip button.
     TvxVisualObject* graphic = FSections[2];
@@ -227,59 +257,44 @@ void TfrmZuffalo::HideShapeList() {
     FShapeList->SetVisible(false);
 }
 
+int TfrmZuffalo::ShapeCount() const { return FShapeList ? FShapeList->Count() : 0; }
+
+int TfrmZuffalo::SelectedShape() const { return FShapeList ? FShapeList->ItemIndex() : -1; }
+
 void TfrmZuffalo::LoadShapeLibrary(const std::string& Name) {
     if (!FShapeList) return;
     TStringList shapes;
     TStringList* lines = &shapes;
     // A missing library leaves the list as it was.
     if (!zf::LoadShapeLibrary(Name, lines)) return;
-    const std::string file = ShapeLibraryFile(Name);
-    const int selected = int(pthShape->Tag());
-    // The same shapes again keep their items: only the selection moves.
-    bool same = file == FShapeLibrary && lines->Count() == int(FShapeItems.size());
-    for (int i = 0; same && i < lines->Count(); ++i)
-        same = FShapeItems[size_t(i)]->TagString() == lines->ValueFromIndex(i) &&
-               FShapeItems[size_t(i)]->GetHint() == lines->Names(i);
-    if (same) {
-        for (size_t i = 0; i < FShapeItems.size(); ++i) FShapeItems[i]->SetIsPressed(int(i) == selected);
-        return;
-    }
-    FShapeLibrary = file;
-    for (TvxButton* b : FShapeItems) b->Free();
-    FShapeItems.clear();
+    FShapeLibrary = ShapeLibraryFile(Name);
     const int n = lines->Count();
     const int columns = ColumnsFor(n, 0);
+    FShapeList->BeginUpdate();
+    FShapeList->Clear();
+    FShapeList->SetColumns(columns);
+    FShapeList->SetWidth(float(columns) * (kShapeItemWidth + 4));
     for (int i = 0; i < n; ++i) {
-        const float x = 4 + float(i % columns) * (kShapeItemWidth + 4);
-        const float y = 4 + float(i / columns) * (kShapeItemHeight + 4);
-        auto* item = PutObject<TvxButton>(this, FShapeScroll, x, y, kShapeItemWidth, kShapeItemHeight);
+        auto* item = Create<TvxMacListBoxItem>(FShapeList);
+        item->SetStored(false);
+        item->SetLocked(true);
+        FShapeList->AddObject(item);
+        item->SetHitTest(true);
+        item->SetCursor(lcl::crHandPoint);
+        item->Margins()->SetRect({2, 2, 0, 2});
         item->SetHint(lines->Names(i));
         item->SetTagString(lines->ValueFromIndex(i));
-        if (i == selected) item->SetIsPressed(true);
-        const std::string path = lines->ValueFromIndex(i);
-        if (!path.empty()) {
-            // The shape fitted into a 4:3 box of the item's height less 6, centred.
-            const float h = kShapeItemHeight - 6, w = h * 4 / 3;
-            auto* p = PutObject<TvxPath>(this, item, (kShapeItemWidth - w) / 2 + 0.5f, 3.5f, w - 1, h - 1);
-            p->SetHitTest(false);
-            p->SetWrapMode(vxPathFit);
-            p->Data()->SetData(path);
-            p->Fill()->SetStyle(vxBrushGradient);
-            p->Fill()->Gradient()->SetStyle(vxLinearGradient);
-            p->Fill()->Gradient()->SetColor("#FFF7FBFE");
-            p->Fill()->Gradient()->SetColor1("#FFBCDBE5");
-            p->Fill()->Gradient()->SetAngle(-90);
-            p->SetOpacity(0.9f);
-            p->Stroke()->SetColor("#FF202020");
-        }
+        item->SetOnPaint([](TObject* Sender, TvxCanvas* Canvas, const TvxRect& ARect) {
+            PaintShapeItem(static_cast<TvxMacListBoxItem*>(Sender), Canvas, ARect);
+        });
         item->SetOnClick([this, i](TObject*) { ChooseShape(i); });
-        FShapeItems.push_back(item);
+        item->SetOnMouseEnter([item](TObject*) { item->Repaint(); });
+        item->SetOnMouseLeave([item](TObject*) { item->Repaint(); });
     }
-    const int rows = columns > 0 ? (n + columns - 1) / columns : 0;
-    FShapeList->SetWidth(float(columns) * (kShapeItemWidth + 4) + 4);
-    FShapeScroll->Realign();
-    FShapeList->SetTagFloat(float(rows)); // the rows, for placing the list
-    FShapeList->SetTag(columns);
+    FShapeList->EndUpdate();
+    const int selected = int(pthShape->Tag());
+    FShapeList->SetItemIndex(selected >= 0 && selected < n ? selected : -1);
+    if (TvxMacListBoxItem* item = FShapeList->Selected()) FShapeList->ScrollIntoView(item);
 }
 
 void TfrmZuffalo::ShapeButtonClick() {
@@ -296,7 +311,8 @@ void TfrmZuffalo::ShapeButtonClick() {
             LoadShapeLibrary(kDrawingLibrary);
     }
     // Below the shape box, its right edge under btnShape's.
-    const int columns = int(FShapeList->Tag()), rows = int(FShapeList->TagFloat());
+    const int columns = std::max(FShapeList->Columns(), 1);
+    const int rows = (FShapeList->Count() + columns - 1) / columns;
     const TvxPoint boxTop = rectShape->LocalToAbsolute({0, 0});
     const TvxPoint buttonRight = btnShape->LocalToAbsolute({btnShape->Width(), 0});
     const TvxPoint origin = bckMain->LocalToAbsolute({0, 0});
@@ -311,15 +327,16 @@ void TfrmZuffalo::ShapeButtonClick() {
     FShapeList->SetVisible(true);
     FShapeList->BringToFront();
     FShapeList->AnimateFloat("Opacity", 1, 0.2f);
+    FShapeList->SetFocus();
 }
 
 void TfrmZuffalo::ChooseShape(int Index) {
-    if (Index < 0 || Index >= int(FShapeItems.size()) || !pthShape) return;
+    if (!FShapeList || Index < 0 || Index >= FShapeList->Count() || !pthShape) return;
     auto* shape = static_cast<TvxPath*>(pthShape);
-    shape->Data()->SetData(FShapeItems[size_t(Index)]->TagString());
+    shape->Data()->SetData(FShapeList->RowByIndex(Index)->TagString());
     shape->SetTag(Index);
     shape->Repaint();
-    for (size_t i = 0; i < FShapeItems.size(); ++i) FShapeItems[i]->SetIsPressed(int(i) == Index);
+    FShapeList->SetItemIndex(Index);
     HideShapeList();
     ApplyLayerSettings(pthShape);
 }

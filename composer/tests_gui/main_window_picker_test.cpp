@@ -4,6 +4,8 @@
 // ImageMagick) until the mask is reset.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 
 #include "composer/layers/balloon_layer.h"
@@ -15,6 +17,7 @@
 #include "composer/layers/vector_layer.h"
 #include "composer/main_window.h"
 #include "composer/tests_gui/main_window_fixture.h"
+#include "controls/mac_list_box.h"
 #include "helpers/app_folders.h"
 #include "platform/lcl/menus.h"
 #include "rtl/string_list.h"
@@ -92,6 +95,24 @@ TEST_F(MainWindowPicker, AChosenCalloutBecomesTheBalloonsOutlineAndMargins) {
         EXPECT_EQ(balloon->Tag(), index);
         EXPECT_EQ(balloon->TextPadding()->Rect(), ShapeTextPadding(index)) << index;
     }
+    // Opened again, the list marks the balloon's shape and draws every outline in the library's light blue.
+    window->ShapeButtonClick();
+    EXPECT_EQ(window->SelectedShape(), 2);
+    TvxMacListBoxItem* item = window->ShapeList()->RowByIndex(0);
+    ASSERT_NE(item, nullptr);
+    const TvxPoint centre = item->LocalToScreen({item->Width() / 2, item->Height() / 2});
+    Pump(400);
+    const std::string shot = dir.File("shapes.png");
+    testkit::MustRunTool("import -window root '" + shot + "'");
+    int r = 0, g = 0, b = 0;
+    const std::string pixel = testkit::MustRunTool("convert '" + shot + "' -format '%[pixel:p{" +
+                                                   std::to_string(int(centre.X)) + "," + std::to_string(int(centre.Y)) +
+                                                   "}]' info:");
+    ASSERT_EQ(std::sscanf(pixel.c_str(), "srgb(%d,%d,%d)", &r, &g, &b), 3) << pixel;
+    EXPECT_GT(r, 150) << pixel;
+    EXPECT_GT(b, r) << pixel;
+    window->ShapeButtonClick();
+
     // Another setting leaves the chosen shape alone; the button hides a shown list.
     window->OpacityTrack()->SetValue(50);
     EXPECT_EQ(balloon->Tag(), 2);

@@ -114,7 +114,8 @@ bool TTreeNode::IsVisible() const {
 }
 
 void TTreeNode::SetExpanded(bool Value) {
-    if (FExpanded == Value) return;
+    // A node without children has nothing to show: it stays collapsed, and nobody is asked.
+    if (FExpanded == Value || (Value && FChildren.empty())) return;
     TTreeView* view = TreeView();
     bool allow = true;
     if (view && Value && view->OnExpanding) view->OnExpanding(view, this, allow);

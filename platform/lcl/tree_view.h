@@ -43,7 +43,8 @@ public:
     void SetData(int64_t Value) { FData = Value; }
 
     bool Expanded() const { return FExpanded; }
-    // Asks OnExpanding / OnCollapsing; a refused change leaves Expanded as it was.
+    // Asks OnExpanding / OnCollapsing; a refused change leaves Expanded as it was. A node without children
+    // is never expanded.
     void SetExpanded(bool Value);
     void Expand(bool Recurse);
     void Collapse(bool Recurse);

@@ -26,7 +26,6 @@ ZF_PUBLISHED(TTreeNode) {
     c.Property("Index", &TTreeNode::Index);
     c.Property("AbsoluteIndex", &TTreeNode::AbsoluteIndex);
     c.Property("HasChildren", &TTreeNode::HasChildren);
-    c.Property("Parent", &TTreeNode::Parent);
 }
 
 void TTreeNode::BeforeDestruction() {

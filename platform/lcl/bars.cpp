@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/lcl/control_paint.h"
-#include "rtl/exceptions.h"
+#include "platform/lcl/comctrls_shared.h"
 
 namespace zf {
 
@@ -218,7 +217,7 @@ TToolButton* TToolBar::Buttons(int Index) const {
     int at = 0;
     for (int i = 0; Index >= 0 && i < ControlCount(); ++i)
         if (auto* b = dynamic_cast<TToolButton*>(Controls(i)); b && at++ == Index) return b;
-    throw EListError("List index (" + std::to_string(Index) + ") out of bounds");
+    ListIndexError(Index);
 }
 
 void TToolBar::SetButtonWidth(int Value) {

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/lcl/control_paint.h"
+#include "platform/lcl/comctrls_shared.h"
 #include "platform/lcl/keys.h"
-#include "rtl/exceptions.h"
 
 namespace zf {
 
@@ -12,9 +11,6 @@ namespace {
 constexpr int BoxSize = 12;
 constexpr int TextIndent = 4;
 
-void CheckIndex(int Index, int Count) {
-    if (Index < 0 || Index >= Count) throw EListError("List index (" + std::to_string(Index) + ") out of bounds");
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -126,12 +122,12 @@ void TListItems::BeforeDestruction() {
 }
 
 TListItem* TListItems::Item(int Index) const {
-    CheckIndex(Index, Count());
+    CheckListIndex(Index, Count());
     return FItems[static_cast<size_t>(Index)];
 }
 
 TListItem* TListItems::Insert(int Index) {
-    if (Index != Count()) CheckIndex(Index, Count());
+    if (Index != Count()) CheckListIndex(Index, Count());
     auto* item = Create<TListItem>(this);
     FItems.insert(FItems.begin() + Index, item);
     if (FOwner) FOwner->ItemInserted(Index);
@@ -139,7 +135,7 @@ TListItem* TListItems::Insert(int Index) {
 }
 
 void TListItems::Delete(int Index) {
-    CheckIndex(Index, Count());
+    CheckListIndex(Index, Count());
     TListItem* item = FItems[static_cast<size_t>(Index)];
     if (FOwner) FOwner->ItemRemoved(Index); // while the item is still there for OnSelectItem
     FItems.erase(FItems.begin() + Index);

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/lcl/control_paint.h"
+#include "platform/lcl/comctrls_shared.h"
 #include "platform/lcl/keys.h"
-#include "rtl/exceptions.h"
 
 namespace zf {
 
@@ -105,7 +104,7 @@ TTabSheet* TPageControl::Pages(int Index) const {
     int at = 0;
     for (int i = 0; Index >= 0 && i < ControlCount(); ++i)
         if (auto* sheet = dynamic_cast<TTabSheet*>(Controls(i)); sheet && at++ == Index) return sheet;
-    throw EListError("List index (" + std::to_string(Index) + ") out of bounds");
+    ListIndexError(Index);
 }
 
 TTabSheet* TPageControl::ActivePage() const {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/lcl/control_paint.h"
+#include "platform/lcl/comctrls_shared.h"
 #include "platform/lcl/keys.h"
 
 namespace zf {

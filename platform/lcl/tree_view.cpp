@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/lcl/control_paint.h"
+#include "platform/lcl/comctrls_shared.h"
 #include "platform/lcl/keys.h"
-#include "rtl/exceptions.h"
 
 namespace zf {
 
 namespace {
 constexpr int ButtonSize = 9;
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -46,7 +44,7 @@ void TTreeNode::SetText(const std::string& Value) {
 }
 
 TTreeNode* TTreeNode::Item(int Index) const {
-    if (Index < 0 || Index >= Count()) throw EListError("List index (" + std::to_string(Index) + ") out of bounds");
+    CheckListIndex(Index, Count());
     return FChildren[static_cast<size_t>(Index)];
 }
 
@@ -198,7 +196,7 @@ TTreeNode* TTreeNodes::Item(int Index) const {
     TTreeNode* n = Index >= 0 ? GetFirstNode() : nullptr;
     for (int i = 0; n && i < Index; ++i)
         n = n->GetNext();
-    if (!n) throw EListError("List index (" + std::to_string(Index) + ") out of bounds");
+    if (!n) ListIndexError(Index);
     return n;
 }
 

@@ -1,9 +1,25 @@
 #pragma once
-// Internal to platform/lcl: the few Cairo strokes the self-painted common controls share.
+// Internal to platform/lcl: what the self-painted common controls share: the index check of their item
+// lists and a few Cairo strokes.
 
 #include <cairo.h>
 
 #include <string>
+
+#include "rtl/exceptions.h"
+
+namespace zf {
+
+[[noreturn]] inline void ListIndexError(int Index) {
+    throw EListError("List index (" + std::to_string(Index) + ") out of bounds");
+}
+
+// EListError unless 0 <= Index < Count.
+inline void CheckListIndex(int Index, int Count) {
+    if (Index < 0 || Index >= Count) ListIndexError(Index);
+}
+
+} // namespace zf
 
 namespace zf::paint {
 

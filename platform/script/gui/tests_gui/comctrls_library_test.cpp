@@ -6,10 +6,13 @@
 #include <glib.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "platform/lcl/application.h"
 #include "platform/lcl/range_controls.h"
+#include "platform/lcl/tree_view.h"
 #include "platform/script/gui/window_libraries.h"
+#include "platform/script/library.h"
 #include "platform/script/script_errors.h"
 #include "platform/script/scripter.h"
 #include "testkit/run_tool.h"
@@ -34,6 +37,7 @@ protected:
         s.Execute();
         return lines;
     }
+    static TatClass* TreeClass() { return const_cast<TatClass*>(LoadScripterLibrary("ComCtrls")->FindClass("ttreeview")); }
     static std::string ErrorOf(const std::string& source) {
         try {
             Run(source);
@@ -226,6 +230,56 @@ TEST_F(ComCtrlsLibrary, WrongObjectsAndIndexesAreScriptErrors) {
         std::string error = ErrorOf(std::string(kBuild) + "begin Build; try " + c.Body + " finally Form.Free; end; end.");
         EXPECT_NE(error.find(c.Error), std::string::npos) << c.Body << ": " << error;
     }
+}
+
+TEST_F(ComCtrlsLibrary, ControlsAnswerOnlyTheMainThread) {
+    Owned<TTreeView> tree = MakeOwned<TTreeView>();
+    tree->Items()->Add(nullptr, "root");
+    std::vector<std::string> errors;
+    TatClass* treeClass = TreeClass();
+    std::thread worker([&] {
+        for (const char* body : {"WriteLn(Tree.Items.Count);", "Tree.ShowButtons := False;", "TProgressBar.Create(nil);"}) {
+            TatPascalScripter s;
+            s.AddLibrary("ComCtrls");
+            s.AddObject("Tree", tree.get(), treeClass);
+            s.SetSourceCode(std::string("begin ") + body + " end.");
+            try {
+                s.Execute();
+                errors.push_back("none");
+            } catch (const EatScripterRuntime& e) {
+                errors.push_back(e.ErrorText());
+            }
+        }
+    });
+    worker.join();
+    EXPECT_EQ(errors, std::vector<std::string>(3, kMainThreadError));
+    EXPECT_TRUE(tree->ShowButtons());
+}
+
+TEST_F(ComCtrlsLibrary, AHandlerOfAFreedScripterNeitherRunsNorAnswers) {
+    Owned<TTreeView> tree = MakeOwned<TTreeView>();
+    TTreeNode* root = tree->Items()->Add(nullptr, "root");
+    std::vector<std::string> program;
+    tree->OnChanging = [&](TObject*, TTreeNode* n, bool&) { program.push_back("program " + n->Text()); };
+    {
+        TatPascalScripter s;
+        s.AddObject("Tree", tree.get(), TreeClass());
+        s.SetSourceCode(R"(
+uses ComCtrls;
+procedure Refuse(Sender: TObject; Node: TTreeNode; var AllowChange: Boolean);
+begin
+  AllowChange := False;
+end;
+begin
+  Tree.OnChanging := Refuse;
+end.)");
+        s.Execute();
+        tree->SetSelected(root);
+        EXPECT_EQ(tree->Selected(), nullptr) << "the script refused";
+    }
+    tree->SetSelected(root);
+    EXPECT_EQ(tree->Selected(), root) << "its scripter gone, the script's answer is no longer asked";
+    EXPECT_EQ(program, (std::vector<std::string>{"program root", "program root"})) << "the program's handler stays first";
 }
 
 TEST_F(ComCtrlsLibrary, ZfScriptRunsAWindowScript) {

@@ -140,7 +140,10 @@ void TListItems::Delete(int Index) {
     if (FOwner) FOwner->ItemRemoved(Index); // while the item is still there for OnSelectItem
     FItems.erase(FItems.begin() + Index);
     item->Free();
-    if (FOwner) FOwner->Invalidate();
+    if (FOwner) {
+        FOwner->SetTopIndex(FOwner->TopIndex()); // fewer rows may now fill the view from higher up
+        FOwner->Invalidate();
+    }
 }
 
 void TListItems::Clear() {
@@ -235,7 +238,6 @@ void TListView::ItemRemoved(int Index) {
     } else if (FItemIndex > Index) {
         --FItemIndex;
     }
-    if (FTopIndex > 0 && FTopIndex >= FItems->Count() - 1) --FTopIndex;
 }
 
 int TListView::HeaderHeight() const {

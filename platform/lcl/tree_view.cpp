@@ -247,7 +247,10 @@ void TTreeNodes::Delete(TTreeNode* Node) {
     auto& list = Node->Siblings();
     list.erase(std::find(list.begin(), list.end(), Node));
     Node->Free();
-    if (FOwner) FOwner->Invalidate();
+    if (FOwner) {
+        FOwner->ClampTopRow();
+        FOwner->Invalidate();
+    }
 }
 
 void TTreeNodes::Clear() {
@@ -356,7 +359,11 @@ void TTreeView::NodeRemoving(TTreeNode* Node) {
             if (OnChange) OnChange(this, nullptr);
             break;
         }
-    FTopRow = 0;
+}
+
+void TTreeView::ClampTopRow() {
+    int rows = std::max(ClientHeight() / RowHeight(), 1);
+    FTopRow = std::clamp(FTopRow, 0, std::max(static_cast<int>(ShownNodes().size()) - rows, 0));
 }
 
 lcl::TRect TTreeView::NodeRect(const TTreeNode* Node) const {

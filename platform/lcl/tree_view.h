@@ -169,6 +169,8 @@ private:
     // A node and its children go: the selection and the top row leave them.
     void NodeRemoving(TTreeNode* Node);
     void ScrollIntoView(TTreeNode* Node);
+    // Keeps the top row where the rows below it fill the view.
+    void ClampTopRow();
     TTreeNodes* FItems;
     TTreeNode* FSelected = nullptr;
     bool FShowButtons = true;

@@ -146,6 +146,13 @@ TEST(ListView, RowsLieBelowTheHeaderInTheReportStyleOnly) {
     view->SetItemIndex(9);
     EXPECT_EQ(view->TopIndex(), 5) << "the selected row scrolled into the 5 rows below the header";
     EXPECT_EQ(view->ItemRect(view->Selected()).Top, 20 + 4 * 20);
+    view->Items()->Delete(0);
+    view->Items()->Delete(0);
+    EXPECT_EQ(view->TopIndex(), 3) << "the last 5 rows still fill the view";
+    view->DoMouseWheel({}, 120, {5, 50});
+    EXPECT_EQ(view->TopIndex(), 0) << "a notch up: three rows, not past the first";
+    view->DoMouseWheel({}, -240, {5, 50});
+    EXPECT_EQ(view->TopIndex(), 3) << "down: not past the last full view";
     uint16_t key = VK_HOME;
     view->KeyDown(key, {});
     EXPECT_EQ(view->ItemIndex(), 0);
@@ -248,6 +255,23 @@ TEST(TreeView, SelectionLeavesHiddenAndDeletedNodes) {
     t.View->OnChanging = [](TObject*, TTreeNode*, bool& allow) { allow = false; };
     t.View->SetSelected(t.B);
     EXPECT_EQ(t.View->Selected(), nullptr) << "OnChanging refused";
+}
+
+TEST(TreeView, RowsScrollWithinTheShownNodes) {
+    auto view = MakeOwned<TTreeView>();
+    view->SetBounds(0, 0, 100, 18 * 4);
+    TTreeNode* root = view->Items()->Add(nullptr, "root");
+    for (int i = 0; i < 10; ++i)
+        view->Items()->AddChild(root, std::to_string(i));
+    root->Expand(false);
+    view->DoMouseWheel({}, -360, {5, 5});
+    EXPECT_EQ(view->TopItem()->Text(), "6") << "11 rows, 4 shown: the top row stops at the eighth";
+    EXPECT_EQ(view->GetNodeAt(5, 18 * 3 + 2)->Text(), "9");
+    root->Item(9)->Delete();
+    root->Item(8)->Delete();
+    EXPECT_EQ(view->TopItem()->Text(), "4") << "after deletions the last rows still fill the view";
+    root->Collapse(false);
+    EXPECT_EQ(view->TopItem(), root);
 }
 
 TEST(TreeView, ArrowKeysWalkTheShownRows) {

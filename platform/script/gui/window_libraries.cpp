@@ -8,77 +8,13 @@
 #include "platform/lcl/menus.h"
 #include "platform/lcl/stdctrls.h"
 #include "platform/lcl/timers.h"
-#include "platform/script/library.h"
-#include "platform/script/script_errors.h"
-#include "rtl/main_queue.h"
+#include "platform/script/gui/binding_kit.h"
 
 namespace zf {
 
 namespace {
 
-using VM = TatVirtualMachine;
-
-void CheckThread() {
-    if (!IsMainThread()) RaiseScriptError(kMainThreadError);
-}
-
-// Every member of these classes runs on the main thread only.
-TScriptMethod OnMain(TScriptMethod m) {
-    return [m = std::move(m)](VM& vm) {
-        CheckThread();
-        m(vm);
-    };
-}
-std::function<Variant(TObject*)> GetOnMain(std::function<Variant(TObject*)> g) {
-    return [g = std::move(g)](TObject* o) {
-        CheckThread();
-        return g(o);
-    };
-}
-std::function<void(TObject*, const Variant&)> SetOnMain(std::function<void(TObject*, const Variant&)> s) {
-    return [s = std::move(s)](TObject* o, const Variant& v) {
-        CheckThread();
-        s(o, v);
-    };
-}
-
-// A script routine as a notify event, after the handler that was there before.
-struct TScriptNotify {
-    TNotifyEvent Previous;
-    TScriptRoutineRef Routine;
-    void operator()(TObject* sender) const {
-        if (Previous) Previous(sender);
-        std::vector<Variant> args{VarFromObject(sender)};
-        Routine.RunRoutineWithArgs(args);
-    }
-};
-
-// The event with `routine` in place of the script's earlier routine (the program's handler stays first).
-TNotifyEvent ChainNotify(const TNotifyEvent& current, const TScriptRoutineRef& routine) {
-    TNotifyEvent previous = current;
-    if (const TScriptNotify* mine = previous.target<TScriptNotify>()) previous = mine->Previous;
-    if (!routine.Armed()) return previous;
-    return TScriptNotify{std::move(previous), routine};
-}
-
-template <class T>
-T* Self(VM& vm) {
-    return static_cast<T*>(vm.MachineInstance());
-}
-
-TComponent* OwnerArg(VM& vm) {
-    if (vm.InputArgCount() == 0) return nullptr;
-    return static_cast<TComponent*>(ValueAsObject(vm.ArgValue(0), TComponent::StaticClass(), true));
-}
-
-// Components a script creates with an owner belong to the owner; without one, to the script.
-TScriptMethodInfo& Constructor(TatClass* cls) {
-    TScriptMethodInfo& m = cls->DefineConstructor("Create", 1, OnMain([](VM& vm) {
-        vm.SetResult(VarFromObject(CreateInstance(vm.MachineClass()->RtlClass(), OwnerArg(vm))));
-    }));
-    m.MinArgCount = 0;
-    return m;
-}
+using namespace script_gui;
 
 void IntProperty(TatClass* cls, const char* name, int (TControl::*get)() const, void (TControl::*set)(int)) {
     cls->BindProperty(name, GetOnMain([get](TObject* o) { return Variant((static_cast<TControl*>(o)->*get)()); }),
@@ -227,6 +163,7 @@ void RegisterWindowLibraries() {
         RegisterBindingLibrary("Forms", InitForms);
         RegisterBindingLibrary("ExtCtrls", InitExtCtrls);
         RegisterBindingLibrary("StdCtrls", InitStdCtrls);
+        RegisterBindingLibrary("ComCtrls", script_gui::InitComCtrls);
         RegisterBindingLibrary("Menus", InitMenus);
         RegisterBindingLibrary("Dialogs", InitDialogs);
     });

@@ -1,4 +1,6 @@
-// zf-script FILE [ARGS...]: runs a script file with the run-time libraries in scope. WriteLn goes to
+// zf-script FILE [ARGS...]: runs a script file with the run-time libraries in scope (and the window
+// toolkit's libraries for scripts that name them in uses; the display opens when the first control is
+// made). WriteLn goes to
 // standard output, ReadLn reads standard input, ParamStr/ParamCount give the arguments after FILE, and
 // the process exits with the script's ExitCode, or the code it gave Halt (1 after an error the script did
 // not handle).
@@ -7,6 +9,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/script/gui/window_libraries.h"
 #include "platform/script/library.h"
 #include "platform/script/script_errors.h"
 #include "platform/script/scripter.h"
@@ -23,6 +26,7 @@ int main(int argc, char** argv) {
     }
     std::ostringstream text;
     text << in.rdbuf();
+    zf::RegisterWindowLibraries();
     zf::TatPascalScripter scripter;
     for (const char* lib : {"System", "SysUtils", "StrUtils", "DateUtils", "Math", "Variants", "Classes"})
         scripter.AddLibrary(lib);

@@ -1,0 +1,132 @@
+#pragma once
+// Internal to platform/script/gui: what the window-toolkit libraries share to bind controls. Every member
+// runs on the main thread only; script routines assigned to events run after the program's handler, and
+// assigning another routine (or nil) replaces the script's earlier one, never the program's.
+
+#include <functional>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "platform/lcl/application.h"
+#include "platform/script/bindings.h"
+#include "platform/script/gui/window_libraries.h"
+#include "platform/script/library.h"
+#include "platform/script/script_errors.h"
+#include "rtl/component.h"
+#include "rtl/main_queue.h"
+#include "rtl/prop_value.h"
+#include "rtl/typinfo.h"
+
+namespace zf::script_gui {
+
+using VM = TatVirtualMachine;
+
+inline void CheckThread() {
+    if (!IsMainThread()) RaiseScriptError(kMainThreadError);
+}
+
+inline TScriptMethod OnMain(TScriptMethod m) {
+    return [m = std::move(m)](VM& vm) {
+        CheckThread();
+        m(vm);
+    };
+}
+inline std::function<Variant(TObject*)> GetOnMain(std::function<Variant(TObject*)> g) {
+    return [g = std::move(g)](TObject* o) {
+        CheckThread();
+        return g(o);
+    };
+}
+inline std::function<void(TObject*, const Variant&)> SetOnMain(std::function<void(TObject*, const Variant&)> s) {
+    return [s = std::move(s)](TObject* o, const Variant& v) {
+        CheckThread();
+        s(o, v);
+    };
+}
+
+template <class T>
+T* Self(VM& vm) {
+    return static_cast<T*>(vm.MachineInstance());
+}
+
+// A script routine behind an event of the program: the handler that was there before runs first, then
+// Marshal hands the arguments to the routine (and takes back what its var parameters returned).
+template <class... A>
+struct TScriptHandler {
+    std::function<void(A...)> Previous;
+    TScriptRoutineRef Routine;
+    void (*Marshal)(const TScriptRoutineRef&, A...);
+    void operator()(A... a) const {
+        if (Previous) Previous(a...);
+        Marshal(Routine, a...);
+    }
+};
+
+// The event with `routine` in place of the script's earlier routine.
+template <class... A>
+std::function<void(A...)> ChainEvent(const std::function<void(A...)>& current, const TScriptRoutineRef& routine,
+                                     void (*marshal)(const TScriptRoutineRef&, A...)) {
+    std::function<void(A...)> previous = current;
+    if (const auto* mine = previous.template target<TScriptHandler<A...>>()) previous = mine->Previous;
+    if (!routine.Armed()) return previous;
+    return TScriptHandler<A...>{std::move(previous), routine, marshal};
+}
+
+inline void MarshalNotify(const TScriptRoutineRef& r, TObject* sender) {
+    std::vector<Variant> args{VarFromObject(sender)};
+    r.RunRoutineWithArgs(args);
+}
+
+inline TNotifyEvent ChainNotify(const TNotifyEvent& current, const TScriptRoutineRef& routine) {
+    return ChainEvent<TObject*>(current, routine, &MarshalNotify);
+}
+
+// Binds an event of class T: `field` picks the std::function member the routine goes into.
+template <class T, class... A>
+void BindEvent(TatClass* cls, const char* name, std::function<void(A...)> T::*field,
+               void (*marshal)(const TScriptRoutineRef&, A...)) {
+    cls->DefineEvent(name, [field, marshal](TObject* o, const TScriptRoutineRef& r) {
+        CheckThread();
+        auto* self = static_cast<T*>(o);
+        self->*field = ChainEvent<A...>(self->*field, r, marshal);
+    });
+}
+
+inline TComponent* OwnerArg(VM& vm) {
+    if (vm.InputArgCount() == 0) return nullptr;
+    return static_cast<TComponent*>(ValueAsObject(vm.ArgValue(0), TComponent::StaticClass(), true));
+}
+
+// Components a script creates with an owner belong to the owner; without one, to the script. The first
+// one a process makes starts the application (opens the display) when the program has not.
+inline TScriptMethodInfo& Constructor(TatClass* cls) {
+    TScriptMethodInfo& m = cls->DefineConstructor("Create", 1, OnMain([](VM& vm) {
+        if (!Application) InitApplication();
+        vm.SetResult(VarFromObject(CreateInstance(vm.MachineClass()->RtlClass(), OwnerArg(vm))));
+    }));
+    m.MinArgCount = 0;
+    return m;
+}
+
+// Binds published properties of the class's runtime class under their names, on the main thread only;
+// enumerations cross as their ordinal, so that the library's constants compare with them.
+inline void BindPublished(TatClass* cls, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        PPropInfo prop = GetPropInfo(cls->RtlClass(), name);
+        if (!prop) throw EInvalidOperation(std::string("No published property ") + name + " to bind");
+        cls->BindProperty(prop->Name, GetOnMain([prop](TObject* o) { return GetPropValue(o, prop, false); }),
+                          prop->Writable() ? SetOnMain([prop](TObject* o, const Variant& v) { SetPropValue(o, prop, v); })
+                                           : nullptr);
+    }
+}
+
+// The class a library bound under this name (letter case ignored); for ancestors from other libraries.
+inline TatClass* LibraryClass(const char* library, const char* lowerName) {
+    return const_cast<TatClass*>(LoadScripterLibrary(library)->FindClass(lowerName));
+}
+
+// The ComCtrls library (comctrls_library.cpp).
+void InitComCtrls(TatLibrary& lib);
+
+} // namespace zf::script_gui

@@ -11,7 +11,7 @@
 namespace zf {
 namespace {
 
-Owned<TcvImageViewer> MakeViewer(int PicW = 100, int PicH = 100) {
+Owned<TcvImageViewer> MakeStackViewer(int PicW = 100, int PicH = 100) {
     auto v = MakeOwned<TcvImageViewer>();
     v->SetBounds(0, 0, 216, 216);
     v->Picture()->SetSize(PicW, PicH);
@@ -45,7 +45,7 @@ protected:
 };
 
 TEST(ViewerLayers, SingleActiveLayerUnlessMultiAllowed) {
-    auto v = MakeViewer();
+    auto v = MakeStackViewer();
     auto* a = Create<TCountingLayer>(v.get());
     auto* b = Create<TCountingLayer>(v.get());
     int fired = 0;
@@ -75,7 +75,7 @@ TEST(ViewerLayers, SingleActiveLayerUnlessMultiAllowed) {
 }
 
 TEST(ViewerLayers, DestroyedLayerLeavesFocusAndActiveListQuietly) {
-    auto v = MakeViewer();
+    auto v = MakeStackViewer();
     v->SetAllowMultiActiveLayers(true);
     auto* a = Create<TCountingLayer>(v.get());
     auto* b = Create<TCountingLayer>(v.get());
@@ -95,7 +95,7 @@ TEST(ViewerLayers, DestroyedLayerLeavesFocusAndActiveListQuietly) {
 }
 
 TEST(ViewerLayers, FocusMovesWithExitAndEnter) {
-    auto v = MakeViewer();
+    auto v = MakeStackViewer();
     auto* a = Create<TCountingLayer>(v.get());
     auto* b = Create<TCountingLayer>(v.get());
     v->SetFocusedLayer(a);
@@ -107,7 +107,7 @@ TEST(ViewerLayers, FocusMovesWithExitAndEnter) {
 }
 
 TEST(ViewerLayers, ShowingNotifiesHidingDoesNotAndAlwaysOnTopStaysOnTop) {
-    auto v = MakeViewer();
+    auto v = MakeStackViewer();
     auto* a = Create<TCountingLayer>(v.get());
     auto* b = Create<TCountingLayer>(v.get());
     a->Changes = 0;
@@ -128,7 +128,7 @@ TEST(ViewerLayers, ShowingNotifiesHidingDoesNotAndAlwaysOnTopStaysOnTop) {
 }
 
 TEST(ViewerLayers, ChangeDropsOnlyTheCachesAbove) {
-    auto v = MakeViewer();
+    auto v = MakeStackViewer();
     auto* below = Create<TBufferedProbe>(v.get());
     auto* middle = Create<TCountingLayer>(v.get());
     auto* above = Create<TBufferedProbe>(v.get());
@@ -146,7 +146,7 @@ TEST(ViewerLayers, ChangeDropsOnlyTheCachesAbove) {
 }
 
 TEST(ViewerLayers, InsertBelowSelection) {
-    auto v = MakeViewer();
+    auto v = MakeStackViewer();
     auto* a = Create<TCountingLayer>(v.get());
     v->InsertLayerBelowSelection(a);
     EXPECT_EQ(a->Index(), v->LayerCount() - 1) << "selection hidden: on top";
@@ -158,7 +158,7 @@ TEST(ViewerLayers, InsertBelowSelection) {
 }
 
 TEST(ViewerSelection, ShowHideAndSelectionBitmap) {
-    auto v = MakeViewer();
+    auto v = MakeStackViewer();
     v->Picture()->SetPixel(10, 20, 0xFFFFFFFF);
     int shown = 0;
     v->OnSelectionVisibility = [&](TObject*) { ++shown; };
@@ -181,7 +181,7 @@ TEST(ViewerSelection, ShowHideAndSelectionBitmap) {
 }
 
 TEST(ViewerSelection, CopyAreaKeepsPixelsWhereTheyLieRelativeToTheRectangle) {
-    auto v = MakeViewer();
+    auto v = MakeStackViewer();
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x) v->Picture()->SetPixel(x, y, Color32(x, y, 7));
     Owned<TcvBitmap32> a(v->CopyArea({-10, -10, 20, 20}));
@@ -194,7 +194,7 @@ TEST(ViewerSelection, CopyAreaKeepsPixelsWhereTheyLieRelativeToTheRectangle) {
 }
 
 TEST(ViewerSelection, DrawIntoSelectionStretchesOverIt) {
-    auto v = MakeViewer();
+    auto v = MakeStackViewer();
     v->ShowSelection();
     v->SelectionLayer()->SetLocation({10, 10, 30, 20});
     auto g = MakeOwned<TcvBitmap32>();
@@ -221,7 +221,7 @@ void WritePam(const TBitmap32& B, const std::string& Path) {
 }
 
 TEST(ViewerRender, MergedBitmapMatchesImageMagickComposite) {
-    auto v = MakeViewer(64, 48);
+    auto v = MakeStackViewer(64, 48);
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x) v->Picture()->SetPixel(x, y, Color32(x * 4, y * 5, 200));
     auto* l1 = Create<TcvBitmapLayer>(v.get());
@@ -263,7 +263,7 @@ TEST(ViewerRender, MergedBitmapMatchesImageMagickComposite) {
 }
 
 TEST(ViewerRender, ApplyLayerBurnsOneLayerIntoThePicture) {
-    auto v = MakeViewer(20, 20);
+    auto v = MakeStackViewer(20, 20);
     auto* l1 = Create<TcvBitmapLayer>(v.get());
     l1->Bitmap()->SetSize(5, 5);
     l1->Bitmap()->Clear(0xFFFF0000);

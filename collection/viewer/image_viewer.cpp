@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "collection/layoutbitmap/layout_graphic.h"
+#include "collection/viewer/gauge_layer.h"
 #include "collection/viewer/selection_layers.h"
 #include "collection/viewer/viewer_layers.h"
 #include "helpers/geometry.h"
@@ -716,16 +717,22 @@ TcvBitmap32* TcvImageViewer::GetMergedBitmap() {
     InvalidateLayerCaches();
     FRendering = true;
     std::vector<TViewLayer*> hidden;
+    std::vector<TcvGaugeLayer*> gauges;
     for (TViewLayer* l : std::vector<TViewLayer*>(FLayers)) {
         if (!l->Visible()) continue;
         bool out = true;
         if (auto* c = dynamic_cast<TcvCustomLayer*>(l)) out = c->RenderInOutput();
         else if (auto* p = dynamic_cast<TcvPositionedLayer*>(l)) out = p->RenderInOutput();
         if (!out) hidden.push_back(l);
+        if (auto* g = dynamic_cast<TcvGaugeLayer*>(l); g && g->ShowGauges) {
+            gauges.push_back(g);
+            g->ShowGauges = false;
+        }
     }
     for (TViewLayer* l : hidden) l->SetLayerOptions(l->LayerOptions() & ~LOB_VISIBLE);
     auto restore = [&] {
         for (TViewLayer* l : hidden) l->SetLayerOptions(l->LayerOptions() | LOB_VISIBLE);
+        for (TcvGaugeLayer* g : gauges) g->ShowGauges = true;
         FRendering = false;
     };
     Owned<TcvBitmap32> result;
@@ -752,8 +759,12 @@ void TcvImageViewer::ApplyLayer(TViewLayer* L, TcvBitmap32* Dest) {
     }
     for (TViewLayer* l : hidden) l->SetLayerOptions(l->LayerOptions() & ~LOB_VISIBLE);
     bool wasVisible = L->Visible();
+    auto* gauge = dynamic_cast<TcvGaugeLayer*>(L);
+    bool gaugesShown = gauge && gauge->ShowGauges;
     L->SetLayerOptions(L->LayerOptions() | LOB_VISIBLE);
+    if (gauge) gauge->ShowGauges = false;
     auto restore = [&] {
+        if (gauge) gauge->ShowGauges = gaugesShown;
         if (!wasVisible) L->SetLayerOptions(L->LayerOptions() & ~LOB_VISIBLE);
         for (TViewLayer* l : hidden) l->SetLayerOptions(l->LayerOptions() | LOB_VISIBLE);
     };

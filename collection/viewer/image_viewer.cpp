@@ -7,6 +7,7 @@
 
 #include "collection/layoutbitmap/layout_graphic.h"
 #include "collection/viewer/gauge_layer.h"
+#include "collection/viewer/transform_layer.h"
 #include "collection/viewer/selection_layers.h"
 #include "collection/viewer/viewer_layers.h"
 #include "helpers/geometry.h"
@@ -718,6 +719,7 @@ TcvBitmap32* TcvImageViewer::GetMergedBitmap() {
     FRendering = true;
     std::vector<TViewLayer*> hidden;
     std::vector<TcvGaugeLayer*> gauges;
+    std::vector<TcvTransformLayer*> transforms;
     for (TViewLayer* l : std::vector<TViewLayer*>(FLayers)) {
         if (!l->Visible()) continue;
         bool out = true;
@@ -728,11 +730,16 @@ TcvBitmap32* TcvImageViewer::GetMergedBitmap() {
             gauges.push_back(g);
             g->ShowGauges = false;
         }
+        if (auto* t = dynamic_cast<TcvTransformLayer*>(l)) {
+            transforms.push_back(t);
+            t->ApplyMode = true;
+        }
     }
     for (TViewLayer* l : hidden) l->SetLayerOptions(l->LayerOptions() & ~LOB_VISIBLE);
     auto restore = [&] {
         for (TViewLayer* l : hidden) l->SetLayerOptions(l->LayerOptions() | LOB_VISIBLE);
         for (TcvGaugeLayer* g : gauges) g->ShowGauges = true;
+        for (TcvTransformLayer* t : transforms) t->ApplyMode = false;
         FRendering = false;
     };
     Owned<TcvBitmap32> result;
@@ -761,10 +768,14 @@ void TcvImageViewer::ApplyLayer(TViewLayer* L, TcvBitmap32* Dest) {
     bool wasVisible = L->Visible();
     auto* gauge = dynamic_cast<TcvGaugeLayer*>(L);
     bool gaugesShown = gauge && gauge->ShowGauges;
+    auto* transform = dynamic_cast<TcvTransformLayer*>(L);
+    bool applyMode = transform && transform->ApplyMode;
     L->SetLayerOptions(L->LayerOptions() | LOB_VISIBLE);
     if (gauge) gauge->ShowGauges = false;
+    if (transform) transform->ApplyMode = true;
     auto restore = [&] {
         if (gauge) gauge->ShowGauges = gaugesShown;
+        if (transform) transform->ApplyMode = applyMode;
         if (!wasVisible) L->SetLayerOptions(L->LayerOptions() & ~LOB_VISIBLE);
         for (TViewLayer* l : hidden) l->SetLayerOptions(l->LayerOptions() | LOB_VISIBLE);
     };
@@ -772,7 +783,7 @@ void TcvImageViewer::ApplyLayer(TViewLayer* L, TcvBitmap32* Dest) {
     try {
         // Painted at picture resolution into a buffer first: Dest may be the picture itself.
         FRendering = true;
-        TBitmap32 buffer;
+        TcvBitmap32 buffer;
         buffer.SetSize(FPicture->Width(), FPicture->Height());
         PaintLayers(&buffer, buffer.BoundsRect());
         FRendering = oldRendering;

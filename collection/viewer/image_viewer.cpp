@@ -697,21 +697,52 @@ void TcvImageViewer::Render(TBitmap32* Dest) {
     PaintLayers(Dest, v);
     // Scroll bars: a light track with a darker thumb sized by the shown part.
     constexpr TColor32 track = 0xFFE4E4E4, thumb = 0xFF8C8C8C;
-    TRect r = GetBitmapRect();
-    int sw = r.Right - r.Left, sh = r.Bottom - r.Top;
-    int vw = v.Right - v.Left, vh = v.Bottom - v.Top;
     Dest->FillRectS(v.Right, 0, cw, ch, track);
     Dest->FillRectS(0, v.Bottom, cw, ch, track);
-    if (sw > vw && vw > 0) {
-        int len = std::max(8, int(int64_t(vw) * vw / sw));
-        int pos = int(int64_t(vw - len) * int(Round(FHorzPos)) / std::max(1, HorzScrollRange()));
-        Dest->FillRectS(pos, v.Bottom + 3, pos + len, ch - 3, thumb);
+    int pos, len;
+    if (ThumbOf(false, pos, len)) Dest->FillRectS(pos, v.Bottom + 3, pos + len, ch - 3, thumb);
+    if (ThumbOf(true, pos, len)) Dest->FillRectS(v.Right + 3, pos, cw - 3, pos + len, thumb);
+}
+
+bool TcvImageViewer::ThumbOf(bool Vertical, int& Pos, int& Len) const {
+    TRect v = GetViewportRect(), r = GetBitmapRect();
+    int shown = Vertical ? r.Bottom - r.Top : r.Right - r.Left;
+    int view = Vertical ? v.Bottom - v.Top : v.Right - v.Left;
+    if (shown <= view || view <= 0) return false;
+    Len = std::max(8, int(int64_t(view) * view / shown));
+    int range = std::max(1, Vertical ? VertScrollRange() : HorzScrollRange());
+    Pos = int(int64_t(view - Len) * int(Round(Vertical ? FVertPos : FHorzPos)) / range);
+    return true;
+}
+
+bool TcvImageViewer::ScrollBarPress(int X, int Y) {
+    TRect v = GetViewportRect();
+    bool vertical = X >= v.Right && Y < v.Bottom, horizontal = Y >= v.Bottom && X < v.Right;
+    if (!vertical && !horizontal) return X >= v.Right || Y >= v.Bottom; // the corner takes the press too
+    int pos, len;
+    if (!ThumbOf(vertical, pos, len)) return true;
+    int at = vertical ? Y : X;
+    // A press beside the thumb brings its middle there; the drag keeps the grabbed point under the mouse.
+    if (at < pos || at >= pos + len) {
+        FBarGrab = len / 2;
+        ScrollBarDrag(X, Y, vertical);
+    } else {
+        FBarGrab = at - pos;
     }
-    if (sh > vh && vh > 0) {
-        int len = std::max(8, int(int64_t(vh) * vh / sh));
-        int pos = int(int64_t(vh - len) * int(Round(FVertPos)) / std::max(1, VertScrollRange()));
-        Dest->FillRectS(v.Right + 3, pos, cw - 3, pos + len, thumb);
-    }
+    FBarDrag = vertical ? 2 : 1;
+    return true;
+}
+
+void TcvImageViewer::ScrollBarDrag(int X, int Y, bool Vertical) {
+    int pos, len;
+    if (!ThumbOf(Vertical, pos, len)) return;
+    TRect v = GetViewportRect();
+    int view = Vertical ? v.Bottom - v.Top : v.Right - v.Left;
+    int start = (Vertical ? Y : X) - FBarGrab;
+    float range = float(Vertical ? VertScrollRange() : HorzScrollRange());
+    float p = view > len ? float(start) * range / float(view - len) : 0;
+    if (Vertical) SetScrollPositions(FHorzPos, p);
+    else SetScrollPositions(p, FVertPos);
 }
 
 TcvBitmap32* TcvImageViewer::GetMergedBitmap() {
@@ -836,6 +867,7 @@ bool TcvImageViewer::CanViewerFocus() {
 }
 
 void TcvImageViewer::MouseDown(lcl::TMouseButton Button, lcl::TShiftState Shift, int X, int Y) {
+    if (Button == lcl::mbLeft && !FPicture->Empty() && ScrollBarPress(X, Y)) return;
     if (Button == lcl::mbLeft) FLeftDown = true;
     if (HandleAllocated() && !Focused() && CanViewerFocus()) SetFocus();
     // The layers first: the one that takes the press holds the mouse until the release.
@@ -915,6 +947,10 @@ void TcvImageViewer::MouseDown(lcl::TMouseButton Button, lcl::TShiftState Shift,
 }
 
 void TcvImageViewer::MouseMove(lcl::TShiftState Shift, int X, int Y) {
+    if (FBarDrag) {
+        ScrollBarDrag(X, Y, FBarDrag == 2);
+        return;
+    }
     FPanned = FPanning;
     TViewLayer* layer = FMouseListener ? FMouseListener : FindLayerAtPos(X, Y);
     if (layer) layer->MouseMove(Shift, X, Y);
@@ -937,6 +973,10 @@ void TcvImageViewer::MouseMove(lcl::TShiftState Shift, int X, int Y) {
 }
 
 void TcvImageViewer::MouseUp(lcl::TMouseButton Button, lcl::TShiftState Shift, int X, int Y) {
+    if (FBarDrag && Button == lcl::mbLeft) {
+        FBarDrag = 0;
+        return;
+    }
     if (Button == lcl::mbLeft) FLeftDown = false;
     TViewLayer* layer = FMouseListener;
     if (layer) layer->MouseUp(Button, Shift, X, Y);

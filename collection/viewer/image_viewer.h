@@ -223,6 +223,11 @@ protected:
     void PaintLayers(TBitmap32* Dest, const TRect& ViewRect);
     void PaintPicture(TBitmap32* Dest, const TRect& R, const TRect& Clip) const;
     void ClampScroll();
+    // The thumb of a scroll bar (start and length along it); false when there is nothing to scroll.
+    bool ThumbOf(bool Vertical, int& Pos, int& Len) const;
+    // A left press on a scroll bar (true: taken) and the drag of its thumb.
+    bool ScrollBarPress(int X, int Y);
+    void ScrollBarDrag(int X, int Y, bool Vertical);
 
 private:
     friend class TViewLayer;
@@ -253,6 +258,8 @@ private:
     bool FDestroying = false;
     bool FAutoFocus = true;
     bool FInPaint = false;
+    int FBarDrag = 0; // 1 horizontal, 2 vertical
+    int FBarGrab = 0;
 
     std::vector<TViewLayer*> FLayers;
     TViewLayer* FMouseListener = nullptr;

@@ -241,3 +241,29 @@ TEST(ViewerRender, HeadlessRenderShowsThePictureScaledWithScrollBars) {
 
 } // namespace
 } // namespace zf
+
+namespace zf {
+namespace {
+
+TEST(ViewerRender, ScrollBarsFollowTheThumbDrag) {
+    auto v = MakeViewer(116, 116, 400, 50);
+    v->SetScaleMode(smNormal);
+    // The horizontal bar: 100 pixels of track for a range of 300, the thumb 25 long.
+    v->MouseDown(lcl::mbLeft, {lcl::ssLeft}, 5, 108);
+    EXPECT_FALSE(v->Panning()) << "a press on a bar never pans";
+    v->MouseMove({lcl::ssLeft}, 80, 108);
+    EXPECT_FLOAT_EQ(v->HorzScrollPosition(), 300);
+    v->MouseMove({lcl::ssLeft}, 40, 108);
+    EXPECT_FLOAT_EQ(v->HorzScrollPosition(), 140);
+    v->MouseUp(lcl::mbLeft, {}, 40, 108);
+    // A press on the track beside the thumb brings the thumb's middle there.
+    v->MouseDown(lcl::mbLeft, {lcl::ssLeft}, 90, 108);
+    v->MouseUp(lcl::mbLeft, {}, 90, 108);
+    EXPECT_FLOAT_EQ(v->HorzScrollPosition(), 300);
+    v->MouseDown(lcl::mbLeft, {lcl::ssLeft}, 50, 50);
+    EXPECT_TRUE(v->Panning()) << "the picture still pans";
+    v->MouseUp(lcl::mbLeft, {}, 50, 50);
+}
+
+} // namespace
+} // namespace zf

@@ -126,7 +126,7 @@ TEST(RubberBand, SnapToleranceFollowsTheZoom) {
     Drag(v.get(), {(c.Left + c.Right) / 2, (c.Top + c.Bottom) / 2}, {(c.Left + c.Right) / 2 - 22, (c.Top + c.Bottom) / 2});
     EXPECT_EQ(b->Location().Left, 12.0f);
     v->SetScale(2.0f);
-    b->SetLocation({10, 100, 110, 200});
+    b->SetLocation({10, 50, 110, 100});
     c = b->ControlRect();
     Drag(v.get(), {(c.Left + c.Right) / 2, (c.Top + c.Bottom) / 2}, {(c.Left + c.Right) / 2 - 12, (c.Top + c.Bottom) / 2});
     EXPECT_EQ(b->Location().Left, 0.0f) << "at zoom 2 within 5";

@@ -267,3 +267,28 @@ TEST(ViewerRender, ScrollBarsFollowTheThumbDrag) {
 
 } // namespace
 } // namespace zf
+
+namespace zf {
+namespace {
+
+TEST(ViewerRender, BilinearQualityInterpolatesAndTransparentPixelsLendNoColour) {
+    auto v = MakeViewer(116, 116, 2, 1);
+    v->Picture()->SetPixel(0, 0, 0xFF000000);
+    v->Picture()->SetPixel(1, 0, 0xFFFFFFFF);
+    v->SetResizeQuality(rqHigh);
+    v->SetZoomPercent(4000); // 80 x 40, centred: left at 10
+    TBitmap32 out;
+    v->Render(&out);
+    int y = 50;
+    EXPECT_EQ(out.Pixel(10, y), 0xFF000000u) << "the first column's own colour";
+    EXPECT_EQ(out.Pixel(89, y), 0xFFFFFFFFu);
+    int mid = RedComponent(out.Pixel(50, y));
+    EXPECT_NEAR(mid, 131, 2) << "half-way between the two pixel centres";
+    for (int x = 11; x < 89; ++x) EXPECT_LE(RedComponent(out.Pixel(x, y)), RedComponent(out.Pixel(x + 1, y)));
+    v->Picture()->SetPixel(1, 0, 0x00FFFFFF);
+    v->Render(&out);
+    EXPECT_EQ(out.Pixel(50, y) & 0x00FFFFFFu, 0u) << "no white from the transparent pixel";
+}
+
+} // namespace
+} // namespace zf

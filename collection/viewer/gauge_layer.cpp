@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "collection/viewer/image_viewer.h"
+#include "collection/viewer/view_rects.h"
 #include "framework/translation.h"
 #include "platform/lcl/cursors.h"
 #include "platform/lcl/timers.h"
@@ -17,8 +18,6 @@ ZF_IMPLEMENT_CLASS(TcvGauges)
 ZF_IMPLEMENT_CLASS(TcvGaugeLayer)
 
 namespace {
-
-bool Inside(const TRect& R, TPoint P) { return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom; }
 
 TRect Union(const TRect& A, const TRect& B) {
     return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
@@ -497,7 +496,7 @@ TLvHotSpot* TcvGaugeLayer::PanelSpotAt(TPoint P) {
     for (int i = HotSpots()->Count() - 1; i >= 0; --i) {
         TLvHotSpot* s = HotSpots()->Items(i);
         if ((s->HotID() == GaugeHotID || s->HotID() == ButtonHotID) && s->Enabled() &&
-            Inside(s->CalcHotRect(view, 100), P))
+            view::Contains(s->CalcHotRect(view, 100), P.X, P.Y))
             return s;
     }
     return nullptr;
@@ -529,7 +528,7 @@ bool TcvGaugeLayer::IsOverPanel(TPoint P) {
 bool TcvGaugeLayer::DoHitTest(int X, int Y) {
     if (!Visible()) return false;
     TRect frame = ControlRect();
-    return Inside(frame, {X, Y}) || IsOverPanel({X, Y});
+    return view::Contains(frame, X, Y) || IsOverPanel({X, Y});
 }
 
 void TcvGaugeLayer::VisibilityChanged() {

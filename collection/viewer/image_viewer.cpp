@@ -9,6 +9,7 @@
 #include "collection/viewer/gauge_layer.h"
 #include "collection/viewer/transform_layer.h"
 #include "collection/viewer/selection_layers.h"
+#include "collection/viewer/view_rects.h"
 #include "collection/viewer/viewer_layers.h"
 #include "helpers/geometry.h"
 #include "helpers/number_ranges.h"
@@ -19,36 +20,16 @@ namespace zf {
 
 ZF_IMPLEMENT_CLASS(TcvImageViewer)
 
+using view::Contains;
+using view::CopyPixels;
+using view::Intersect;
+
 namespace {
 
 constexpr std::array<int, 41> ZoomSteps = {1,    2,    3,    4,    5,    6,    8,    10,   12,   15,   20,
                                            25,   30,   40,   50,   60,   80,   100,  120,  150,  200,  250,
                                            300,  350,  400,  500,  600,  800,  1000, 1200, 1500, 2000, 2500,
                                            3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000};
-
-TRect Intersect(const TRect& A, const TRect& B) {
-    TRect r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
-            std::min(A.Bottom, B.Bottom)};
-    if (r.Right < r.Left || r.Bottom < r.Top) r = {0, 0, 0, 0};
-    return r;
-}
-
-bool InRect(const TRect& R, int X, int Y) { return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom; }
-
-// Rows of Src inside SrcRect copied unchanged (alpha included) to Dst at (X, Y), cut to Dst.
-void CopyPixels(const TBitmap32& Src, const TRect& SrcRect, TBitmap32& Dst, int X, int Y) {
-    TRect s = Intersect(SrcRect, Src.BoundsRect());
-    X += s.Left - SrcRect.Left;
-    Y += s.Top - SrcRect.Top;
-    for (int y = s.Top; y < s.Bottom; ++y) {
-        int dy = Y + y - s.Top;
-        if (dy < 0 || dy >= Dst.Height()) continue;
-        for (int x = s.Left; x < s.Right; ++x) {
-            int dx = X + x - s.Left;
-            if (dx >= 0 && dx < Dst.Width()) Dst.SetPixel(dx, dy, Src.Pixel(x, y));
-        }
-    }
-}
 
 uint8_t ResamplerKindOf(TZoomResizeQuality Q) {
     switch (Q) {
@@ -364,7 +345,7 @@ int TcvImageViewer::ZoomOutIncrement() {
 
 void TcvImageViewer::ZoomStep(int Direction, TPoint P) {
     TRect vis = GetVisibleRect();
-    if (!InRect(vis, P.X, P.Y)) P = RectCenter(vis);
+    if (!Contains(vis, P.X, P.Y)) P = RectCenter(vis);
     TFloatPoint f = ControlToBitmapF(P);
     TFloatPoint b{double(Round(f.X)), double(Round(f.Y))};
     if (FScaleMode != smScale) {
@@ -387,12 +368,12 @@ void TcvImageViewer::ZoomInAtCursor() { ZoomStep(0, CursorClientPos()); }
 void TcvImageViewer::ZoomOutAtCursor() { ZoomStep(1, CursorClientPos()); }
 
 void TcvImageViewer::ZoomInAtBitmapPoint(TPoint Q) {
-    if (!InRect(GetVisibleRect(), BitmapToControl(Q).X, BitmapToControl(Q).Y)) CenterOnBitmapPoint(Q);
+    if (!Contains(GetVisibleRect(), BitmapToControl(Q).X, BitmapToControl(Q).Y)) CenterOnBitmapPoint(Q);
     ZoomInAt(BitmapToControl(Q));
 }
 
 void TcvImageViewer::ZoomOutAtBitmapPoint(TPoint Q) {
-    if (!InRect(GetVisibleRect(), BitmapToControl(Q).X, BitmapToControl(Q).Y)) CenterOnBitmapPoint(Q);
+    if (!Contains(GetVisibleRect(), BitmapToControl(Q).X, BitmapToControl(Q).Y)) CenterOnBitmapPoint(Q);
     ZoomOutAt(BitmapToControl(Q));
 }
 
@@ -593,7 +574,7 @@ void TcvImageViewer::HideSelection() {
 bool TcvImageViewer::MouseOverSelection() {
     if (!FSelectionLayer->Visible()) return false;
     TPoint p = CursorClientPos();
-    return InRect(FSelectionLayer->ControlRect(), p.X, p.Y);
+    return Contains(FSelectionLayer->ControlRect(), p.X, p.Y);
 }
 
 TcvBitmap32* TcvImageViewer::CopyArea(const TRect& R, TcvBitmap32* Source) {
@@ -963,7 +944,7 @@ void TcvImageViewer::MouseDown(lcl::TMouseButton Button, lcl::TShiftState Shift,
             }
         } else if (!FSelectionLayer->IsDragging()) {
             TRect r = GetBitmapRect();
-            if (InRect(r, X, Y) && !InRect(FSelectionLayer->ControlRect(), X, Y)) {
+            if (Contains(r, X, Y) && !Contains(FSelectionLayer->ControlRect(), X, Y)) {
                 TFloatPoint f = ControlToBitmapF({X, Y});
                 float x = std::floor(float(f.X)), y = std::floor(float(f.Y));
                 FSelectionLayer->SetOldLocation(FSelectionLayer->Location());

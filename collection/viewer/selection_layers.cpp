@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "collection/viewer/image_viewer.h"
+#include "collection/viewer/view_rects.h"
 #include "helpers/colors.h"
 #include "platform/lcl/menus.h"
 #include "rtl/numbers.h"
@@ -15,24 +16,6 @@ ZF_IMPLEMENT_CLASS(TcvHotSpotSelectionLayer)
 ZF_IMPLEMENT_CLASS(TcvMultiSelectLayer)
 
 namespace {
-
-bool Inside(const TRect& R, int X, int Y) { return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom; }
-
-TRect Cut(const TRect& A, const TRect& B) {
-    TRect r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right), std::min(A.Bottom, B.Bottom)};
-    if (r.Right <= r.Left || r.Bottom <= r.Top) return {0, 0, 0, 0};
-    return r;
-}
-
-void CopyRect(const TBitmap32& Src, const TRect& R, TBitmap32& Dst, int X, int Y) {
-    for (int y = R.Top; y < R.Bottom; ++y)
-        for (int x = R.Left; x < R.Right; ++x) {
-            int dx = X + x - R.Left, dy = Y + y - R.Top;
-            if (x >= 0 && y >= 0 && x < Src.Width() && y < Src.Height() && dx >= 0 && dy >= 0 && dx < Dst.Width() &&
-                dy < Dst.Height())
-                Dst.SetPixel(dx, dy, Src.Pixel(x, y));
-        }
-}
 
 void PopupAt(TPopupMenu* Menu, TcvImageViewer* Viewer, TObject* Layer, int X, int Y) {
     lcl::TPoint p{X, Y};
@@ -211,17 +194,17 @@ void TcvSelectionLayer::PaintSelection(TBitmap32* Buffer) {
     TRect s = RoundRect(LocationToControl(FLocation));
     int w = s.Right - s.Left, h = s.Bottom - s.Top;
     if (OutsideShade != 0 && FViewer) {
-        TRect keep = Cut(s, FViewer->GetViewportRect());
+        TRect keep = view::Intersect(s, FViewer->GetViewportRect());
         TBitmap32 kept;
         kept.SetSize(keep.Right - keep.Left, keep.Bottom - keep.Top);
-        CopyRect(*Buffer, keep, kept, 0, 0);
+        view::CopyPixels(*Buffer, keep, kept, 0, 0);
         TRect v = FViewer->GetVisibleRect();
         TRect ref = FViewer->GetVisibleBitmapRect();
         if (FShadeCache && !(ref == FCacheRef)) FreeShadeCache();
         if (!FShadeCache) {
             FShadeCache.reset(Create<TcvBitmap32>());
             FShadeCache->SetSize(v.Right - v.Left, v.Bottom - v.Top);
-            CopyRect(*Buffer, v, *FShadeCache, 0, 0);
+            view::CopyPixels(*Buffer, v, *FShadeCache, 0, 0);
             TBitmap32 black;
             black.SetSize(FShadeCache->Width(), FShadeCache->Height());
             black.Clear(clBlack32);
@@ -230,8 +213,8 @@ void TcvSelectionLayer::PaintSelection(TBitmap32* Buffer) {
             black.DrawTo(FShadeCache.get(), 0, 0);
             FCacheRef = ref;
         }
-        CopyRect(*FShadeCache, FShadeCache->BoundsRect(), *Buffer, v.Left, v.Top);
-        CopyRect(kept, kept.BoundsRect(), *Buffer, keep.Left, keep.Top);
+        view::CopyPixels(*FShadeCache, FShadeCache->BoundsRect(), *Buffer, v.Left, v.Top);
+        view::CopyPixels(kept, kept.BoundsRect(), *Buffer, keep.Left, keep.Top);
         TcvRubberBandLayer::Paint(Buffer);
     }
     if (Guides == 3 || Guides == 5) {
@@ -307,7 +290,7 @@ void TcvHotSpotSelectionLayer::PaintHotSpots(TBitmap32* Buffer) {
         for (int i = 0; i < FHotSpots->Count(); ++i) {
             TLvHotSpot* hs = FHotSpots->Items(i);
             if (!hs->Visible() || hs->PrivateHandling() || !hs->CanDraw()) continue;
-            TRect hr = Cut(hs->CalcHotRect(r, hs->Scaled() ? zoom * 100 : 100), r);
+            TRect hr = view::Intersect(hs->CalcHotRect(r, hs->Scaled() ? zoom * 100 : 100), r);
             if (hs->BorderWidth() > 0) {
                 TColor32 c = ColorWithAlpha(hs->BorderColor(), 255);
                 Buffer->HorzLineS(hr.Left, hr.Top, hr.Right - 1, c);
@@ -321,7 +304,7 @@ void TcvHotSpotSelectionLayer::PaintHotSpots(TBitmap32* Buffer) {
             if (auto* b = dynamic_cast<TBitmap32*>(graphic)) b->DrawTo(Buffer, hr.Left, hr.Top);
             TRect clip = Buffer->ClipRect();
             if (hs->OnCustomDraw &&
-                (Inside(clip, hr.Left, hr.Top) || Inside(clip, hr.Right - 1, hr.Bottom - 1)))
+                (view::Contains(clip, hr.Left, hr.Top) || view::Contains(clip, hr.Right - 1, hr.Bottom - 1)))
                 hs->OnCustomDraw(hs, this, Buffer, hr);
         }
     } catch (...) {

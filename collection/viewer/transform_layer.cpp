@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "collection/viewer/image_viewer.h"
+#include "collection/viewer/view_rects.h"
 #include "framework/translation.h"
 #include "rtl/exceptions.h"
 
@@ -12,26 +13,12 @@ ZF_IMPLEMENT_CLASS(TcvTransformLayer)
 
 namespace {
 
-TRect ClipTo(const TRect& A, const TRect& B) {
-    TRect r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right), std::min(A.Bottom, B.Bottom)};
-    if (r.Right <= r.Left || r.Bottom <= r.Top) return {0, 0, 0, 0};
-    return r;
-}
-
 // R of Src (cut to Src) into a new layout bitmap of R's size, pixels where they lie relative to R.
 Owned<TcvBitmap32> CopyOut(const TBitmap32& Src, const TRect& R) {
     auto b = MakeOwned<TcvBitmap32>();
     b->SetSize(R.Right - R.Left, R.Bottom - R.Top);
-    TRect s = ClipTo(R, Src.BoundsRect());
-    for (int y = s.Top; y < s.Bottom; ++y)
-        std::copy(Src.ScanLine(y) + s.Left, Src.ScanLine(y) + s.Right, b->ScanLine(y - R.Top) + (s.Left - R.Left));
+    view::CopyPixels(Src, R, *b, 0, 0);
     return b;
-}
-
-void CopyIn(const TBitmap32& Part, TBitmap32& Dst, int X, int Y) {
-    TRect s = ClipTo({X, Y, X + Part.Width(), Y + Part.Height()}, Dst.BoundsRect());
-    for (int y = s.Top; y < s.Bottom; ++y)
-        std::copy(Part.ScanLine(y - Y) + (s.Left - X), Part.ScanLine(y - Y) + (s.Right - X), Dst.ScanLine(y) + s.Left);
 }
 
 } // namespace
@@ -164,17 +151,17 @@ void TcvTransformLayer::Paint(TBitmap32* Buffer) {
                 TRect r = LocationRect();
                 Owned<TcvBitmap32> part = CopyOut(*Buffer, r);
                 RunTransform(part.get());
-                CopyIn(*part, *Buffer, r.Left, r.Top);
+                view::CopyPixels(*part, part->BoundsRect(), *Buffer, r.Left, r.Top);
             } else if (auto* whole = dynamic_cast<TcvBitmap32*>(Buffer)) {
                 RunTransform(whole);
             } else {
                 Owned<TcvBitmap32> copy = CopyOut(*Buffer, Buffer->BoundsRect());
                 RunTransform(copy.get());
-                CopyIn(*copy, *Buffer, 0, 0);
+                view::CopyPixels(*copy, copy->BoundsRect(), *Buffer, 0, 0);
             }
         } else if (FViewer) {
             TRect p = FViewer->GetVisibleRect();
-            if (ClipToFrame) p = ClipTo(p, ControlRect());
+            if (ClipToFrame) p = view::Intersect(p, ControlRect());
             if (p.Right > p.Left && p.Bottom > p.Top) {
                 Owned<TcvBitmap32> preview = CopyOut(*Buffer, p);
                 if (NeedsRefresh || AlwaysRefreshPreview()) {
@@ -189,7 +176,7 @@ void TcvTransformLayer::Paint(TBitmap32* Buffer) {
                     preview->EndUpdate();
                     FViewer->LayerChanged(this);
                 }
-                CopyIn(*preview, *Buffer, p.Left, p.Top);
+                view::CopyPixels(*preview, preview->BoundsRect(), *Buffer, p.Left, p.Top);
             }
         }
     }

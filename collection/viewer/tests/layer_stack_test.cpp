@@ -284,3 +284,90 @@ TEST(ViewerRender, ApplyLayerBurnsOneLayerIntoThePicture) {
 
 } // namespace
 } // namespace zf
+
+namespace zf {
+namespace {
+
+// Takes the keys it is given and refuses the focus when asked to.
+class TKeyLayer : public TcvCustomLayer {
+public:
+    using TcvCustomLayer::TcvCustomLayer;
+    std::vector<uint16_t> Keys;
+    bool Refuse = false, Handled = false;
+    void KeyDown(uint16_t& Key, lcl::TShiftState) override {
+        Keys.push_back(Key);
+        Key = 0;
+    }
+    bool CanViewerFocus() override { return !Refuse; }
+    bool DblClick(lcl::TShiftState, int, int) override { return Handled = true; }
+
+protected:
+    bool DoHitTest(int, int) override { return true; }
+};
+
+TEST(ViewerLayers, KeysGoToTheFocusedLayerAndEveryLayerVotesOnFocus) {
+    auto v = MakeStackViewer();
+    auto* k = Create<TKeyLayer>(v.get());
+    k->SetLayerOptions(LOB_VISIBLE | LOB_MOUSE_EVENTS);
+    int reached = 0;
+    v->OnKeyDown = [&](TObject*, uint16_t&, lcl::TShiftState) { ++reached; };
+    uint16_t key = 65;
+    v->KeyDown(key, {});
+    EXPECT_EQ(reached, 1) << "no focused layer: the control's own handling";
+    v->SetFocusedLayer(k);
+    key = 66;
+    v->KeyDown(key, {});
+    EXPECT_EQ(k->Keys, (std::vector<uint16_t>{66}));
+    EXPECT_EQ(reached, 1) << "consumed by the layer";
+    EXPECT_TRUE(v->CanViewerFocus());
+    k->Refuse = true;
+    EXPECT_FALSE(v->CanViewerFocus());
+    v->MouseDown(lcl::mbLeft, {lcl::ssLeft, lcl::ssDouble}, 10, 10);
+    EXPECT_TRUE(k->Handled) << "a double click reaches the layer under it";
+    v->MouseUp(lcl::mbLeft, {}, 10, 10);
+}
+
+TEST(ViewerZoomMore, ZoomToSelectionAndZoomAtAPicturePoint) {
+    auto v = MakeOwned<TcvImageViewer>();
+    v->SetBounds(0, 0, 416, 316);
+    v->Picture()->SetSize(400, 300);
+    v->ShowSelection();
+    v->SelectionLayer()->SetLocation({100, 100, 199, 149});
+    v->ZoomToSelection();
+    // min(100 x 416 / 100, 100 x 316 / 50) = 416 %.
+    EXPECT_FLOAT_EQ(v->Scale(), 4.16f);
+    TFloatPoint centre = v->ControlToBitmapF({200, 150});
+    EXPECT_NEAR(centre.X, 149, 1);
+    EXPECT_NEAR(centre.Y, 124, 1);
+
+    v->SetZoomPercent(200);
+    v->SetScrollPositions(0, 0);
+    v->ZoomInAtBitmapPoint({200, 150}); // shown at (400, 300), just outside: centred on first
+    EXPECT_FLOAT_EQ(v->Scale(), 2.5f);
+    TPoint shown = v->BitmapToControl({200, 150});
+    EXPECT_NEAR(shown.X, 200, 3);
+    EXPECT_NEAR(shown.Y, 150, 3);
+}
+
+TEST(ViewerZoomMore, SetImageTakesTheNewPictureAndResetLocationMakesA30PixelSquare) {
+    auto v = MakeStackViewer(100, 100);
+    auto b = MakeOwned<TcvBitmap32>();
+    b->SetSize(50, 20);
+    TcvBitmap32* raw = b.release();
+    v->SetImage(raw);
+    EXPECT_EQ(v->Picture(), raw);
+    EXPECT_EQ(v->Picture()->Width(), 50);
+    v->SetImage(raw);
+    EXPECT_EQ(v->Picture(), raw);
+    auto* s = v->SelectionLayer();
+    s->KeepAspectRatio = true;
+    s->AspectHeight = 2;
+    s->ResetLocation();
+    TRect c = s->ControlRect();
+    EXPECT_EQ(c.Right - c.Left, 30);
+    EXPECT_EQ(c.Bottom - c.Top, 60);
+    EXPECT_EQ(c.Left, v->GetBitmapRect().Left);
+}
+
+} // namespace
+} // namespace zf

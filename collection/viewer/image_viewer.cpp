@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "collection/graphics/painted_controls.h"
 #include "collection/layoutbitmap/layout_graphic.h"
 #include "collection/viewer/gauge_layer.h"
 #include "collection/viewer/transform_layer.h"
@@ -516,6 +517,8 @@ void TcvImageViewer::InvalidateLayerCaches() {
 void TcvImageViewer::LayerChanged(TViewLayer* L) {
     int from = L ? IndexOfLayer(L) : -1;
     for (int i = LayerCount() - 1; i > from; --i) DropCache(FLayers[size_t(i)]);
+    // The window shows the change too, also of a layer that asks for no updates of its own.
+    InvalidateCache();
 }
 
 // Every paint renders the whole client area; outside a paint a changed layer asks for the next one.
@@ -986,8 +989,9 @@ void TcvImageViewer::MouseMove(lcl::TShiftState Shift, int X, int Y) {
     SetFocusedLayer(layer);
     TCustomControl::MouseMove(Shift, X, Y);
     if (HandleAllocated() && !Focused() && FAutoFocus && CanViewerFocus()) {
+        // A painted control keeps the focus it has (its text editing would end).
         TWinControl* focused = FindFocusedControl();
-        if (!focused || !focused->InheritsFrom(TCustomControl::StaticClass()) || focused == this) SetFocus();
+        if (!dynamic_cast<TGRCustomControl*>(focused)) SetFocus();
     }
     if (FSelectionLayer->Visible()) {
         if (layer != FSelectionLayer) FSelectionLayer->MouseMove(Shift, X, Y);

@@ -16,6 +16,25 @@ void FillPattern(TBitmap32* B) {
         for (int x = 0; x < B->Width(); ++x) B->SetPixel(x, y, Color32(x % 256, y % 256, (x + y) % 256));
 }
 
+// The pixels of the screen under a control's client area that differ from Expected.
+int DifferingPixels(TControl* C, const TBitmap32& Expected) {
+    lcl::TPoint origin = C->ClientToScreen({0, 0});
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), origin.X, origin.Y,
+                                                 Expected.Width(), Expected.Height());
+    if (!shot) return -1;
+    const guchar* px = gdk_pixbuf_read_pixels(shot);
+    int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
+    int differing = 0;
+    for (int y = 0; y < Expected.Height(); ++y)
+        for (int x = 0; x < Expected.Width(); ++x) {
+            const guchar* p = px + y * stride + x * channels;
+            TColor32 c = Expected.Pixel(x, y);
+            if (p[0] != RedComponent(c) || p[1] != GreenComponent(c) || p[2] != BlueComponent(c)) ++differing;
+        }
+    g_object_unref(shot);
+    return differing;
+}
+
 class ViewerWindow : public LclGui {
 protected:
     // A 400 x 300 picture at 100 % from the top-left corner of a 416 x 316 viewer: control and picture
@@ -68,6 +87,11 @@ TEST_F(ViewerWindow, DrawingUpAndLeftGivesAZeroSizeSelection) {
     Press(v, 100, 100);
     DragTo(v, 180, 140);
     EXPECT_EQ(v->SelectionLayer()->Location(), (TViewFloatRect{100, 100, 180, 140}));
+    // The window followed on its own.
+    Pump(100);
+    TBitmap32 expected;
+    v->Render(&expected);
+    EXPECT_EQ(DifferingPixels(v, expected), 0);
 }
 
 TEST_F(ViewerWindow, CornerDragKeepsTheRatioAndCtrlInvertsIt) {
@@ -140,20 +164,7 @@ TEST_F(ViewerWindow, WindowPixelsEqualTheHeadlessRender) {
     TBitmap32 expected;
     headless->Render(&expected);
 
-    lcl::TPoint origin = v->ClientToScreen({0, 0});
-    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), origin.X, origin.Y, 416, 316);
-    ASSERT_NE(shot, nullptr);
-    const guchar* px = gdk_pixbuf_read_pixels(shot);
-    int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
-    int differing = 0;
-    for (int y = 0; y < 316; ++y)
-        for (int x = 0; x < 416; ++x) {
-            const guchar* p = px + y * stride + x * channels;
-            TColor32 c = expected.Pixel(x, y);
-            if (p[0] != RedComponent(c) || p[1] != GreenComponent(c) || p[2] != BlueComponent(c)) ++differing;
-        }
-    g_object_unref(shot);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingPixels(v, expected), 0);
 }
 
 } // namespace

@@ -122,6 +122,34 @@ TEST_F(ViewerWindow, MovingAgainstTheRightEdgeKeepsTheWidth) {
     EXPECT_EQ(s->Location(), (TViewFloatRect{340, 105, 400, 155}));
 }
 
+TEST_F(ViewerWindow, WheelZoomsAtThePointerAndAHeldPressLooksAt100Percent) {
+    TcvImageViewer* v = MakeViewerForm();
+    v->Picture()->SetSize(1000, 750); // fitted at 40 %
+    FillPattern(v->Picture());
+    v->SetCentered(true);
+    v->SetScaleMode(smOptimal);
+    Pump(50);
+    EXPECT_FLOAT_EQ(v->GetZoom(), 0.4f);
+    MoveTo(v, 100, 100);
+    TFloatPoint under = v->ControlToBitmapF({100, 100});
+    Xdo("click 5"); // towards the user: in
+    EXPECT_TRUE(PumpUntil([&] { return v->ScaleMode() == smScale; }, 5000));
+    EXPECT_FLOAT_EQ(v->Scale(), 0.5f);
+    TFloatPoint now = v->ControlToBitmapF({100, 100});
+    EXPECT_NEAR(now.X, under.X, 2.5);
+    EXPECT_NEAR(now.Y, under.Y, 2.5);
+    Xdo("click 4");
+    EXPECT_TRUE(PumpUntil([&] { return v->Scale() < 0.45f; }, 5000));
+    EXPECT_FLOAT_EQ(v->Scale(), 0.4f);
+
+    v->ZoomToFit();
+    Press(v, 200, 150);
+    EXPECT_TRUE(PumpUntil([&] { return v->ScaleMode() == smScale; }, 5000));
+    EXPECT_FLOAT_EQ(v->GetZoom(), 1.0f);
+    Xdo("mouseup 1");
+    EXPECT_TRUE(PumpUntil([&] { return v->ScaleMode() == smOptimal; }, 5000));
+}
+
 TEST_F(ViewerWindow, AlwaysOnTopLayerReturnsToTheTop) {
     TcvImageViewer* v = MakeViewerForm();
     auto* top = Create<TcvCustomLayer>(v);

@@ -5,6 +5,7 @@
 #include "collection/viewer/image_viewer.h"
 #include "collection/viewer/selection_layers.h"
 #include "collection/viewer/viewer_layers.h"
+#include "rtl/exceptions.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 
@@ -367,6 +368,32 @@ TEST(ViewerZoomMore, SetImageTakesTheNewPictureAndResetLocationMakesA30PixelSqua
     EXPECT_EQ(c.Right - c.Left, 30);
     EXPECT_EQ(c.Bottom - c.Top, 60);
     EXPECT_EQ(c.Left, v->GetBitmapRect().Left);
+}
+
+} // namespace
+} // namespace zf
+
+namespace zf {
+namespace {
+
+class TFailingLayer : public TcvCustomLayer {
+public:
+    using TcvCustomLayer::TcvCustomLayer;
+    void Paint(TBitmap32*) override { throw Exception("paint failed"); }
+};
+
+TEST(ViewerRender, FailedRenderingRestoresEveryLayer) {
+    auto v = MakeStackViewer();
+    v->ShowSelection();
+    auto* bad = Create<TFailingLayer>(v.get());
+    EXPECT_THROW(Owned<TcvBitmap32>(v->GetMergedBitmap()), Exception);
+    EXPECT_TRUE(v->SelectionLayer()->Visible());
+    EXPECT_FALSE(v->Rendering());
+    auto* other = Create<TcvBitmapLayer>(v.get());
+    EXPECT_THROW(v->ApplyLayer(bad, v->Picture()), Exception);
+    EXPECT_TRUE(other->Visible());
+    EXPECT_TRUE(v->SelectionLayer()->Visible());
+    EXPECT_FALSE(v->Rendering());
 }
 
 } // namespace

@@ -125,6 +125,12 @@ public:
     // Reads one stored 2D object and places it inside the selection (or the first root); false when the file
     // holds none.
     bool LoadObjectFromFile(const std::string& FileName);
+    // Makes sure the layer has a style container (a new TvxResources with a background root otherwise).
+    TvxResources* DesignStyleContainer();
+    // "Edit Default Style..." and "Edit Custom Style...": the selected control's style is copied into the
+    // container (under its class's default name, or under its own Resource name, given one when it has
+    // none) and handed to the designer; answers the resource name, empty when the selection is no control.
+    std::string EditSelectionStyle(bool ACustom);
     // The "Grid" entries: 1 shows the grid, 2 snaps to the grid, 3 to lines, 4 disables snapping.
     void SetSnapMode(int Tag, bool Checked);
 

@@ -17,10 +17,13 @@
 #include "vector/core/geometry.h"
 #include "vector/core/matrix.h"
 #include "vector/core/vx_numbers.h"
+#include "rtl/string_list.h"
 #include "vector/scene/background.h"
+#include "vector/scene/control.h"
 #include "vector/scene/designer.h"
 #include "vector/scene/kit_registry.h"
 #include "vector/scene/object_streaming.h"
+#include "vector/scene/style_resources.h"
 
 namespace zf {
 
@@ -42,6 +45,42 @@ void Report(TObject* AObject) {
 
 void Modified(TComponent* AOwner) {
     if (TvxDesigner* designer = VxDesigner()) designer->Modified(AOwner);
+}
+
+// The controls inside a style copy, the copy itself excluded.
+void ControlsInside(TvxObject* AObject, std::vector<TvxControl*>& AList) {
+    for (int i = 0; i < AObject->ChildrenCount(); ++i) {
+        TvxObject* child = AObject->Children(i);
+        if (auto* control = dynamic_cast<TvxControl*>(child)) AList.push_back(control);
+        ControlsInside(child, AList);
+    }
+}
+
+// "ButtonStyle" for a TvxButton.
+std::string DefaultResourceName(TObject* AObject) {
+    const std::string name = AObject->ClassName();
+    return (name.size() > 3 ? name.substr(3) : std::string()) + "Style";
+}
+
+// A style copy belongs to the container's tree and owner from now on (the control that made it may go).
+void MoveIntoContainer(TvxObject* AContainerRoot, TvxObject* ACopy) {
+    if (TComponent* owner = ACopy->Owner()) owner->RemoveComponent(ACopy);
+    if (TComponent* owner = AContainerRoot->Owner()) owner->InsertComponent(ACopy);
+    AContainerRoot->AddObject(ACopy);
+}
+
+// Copies the control's style into the container under the default name of its class, unless one is there,
+// and does the same for the controls inside that copy.
+void CopyDefaultStyle(TvxObject* AContainerRoot, TvxControl* AControl) {
+    const std::string name = DefaultResourceName(AControl);
+    if (AContainerRoot->FindResource(name)) return;
+    TvxObject* copy = AControl->GetStyleObject();
+    if (!copy) return;
+    copy->SetResourceName(name);
+    MoveIntoContainer(AContainerRoot, copy);
+    std::vector<TvxControl*> inner;
+    ControlsInside(copy, inner);
+    for (TvxControl* control : inner) CopyDefaultStyle(AContainerRoot, control);
 }
 
 TvxVisualObject* VisualParentOf(TvxVisualObject* AObject) {
@@ -323,6 +362,53 @@ bool TdxCustomObjectLayer::LoadObjectFromFile(const std::string& FileName) {
     return true;
 }
 
+TvxResources* TdxCustomObjectLayer::DesignStyleContainer() {
+    if (!FStyle) {
+        auto* container = Create<TvxResources>(Owner());
+        if (VxDesigner()) container->SetName(UniqueName(Owner(), "Resources"));
+        // A container starts with an empty background as the root of its styles.
+        Owned<TvxBackground> background(Create<TvxBackground>(nullptr));
+        auto text = MakeOwned<TStringStream>();
+        background->SaveToStream(text.get());
+        auto lines = MakeOwned<TStringList>();
+        lines->SetText(text->DataString());
+        container->SetResource(lines.get());
+        SetStyle(container);
+    }
+    return FStyle;
+}
+
+std::string TdxCustomObjectLayer::EditSelectionStyle(bool ACustom) {
+    auto* control = dynamic_cast<TvxControl*>(FSelected);
+    if (!control) return {};
+    TvxResources* container = DesignStyleContainer();
+    TvxObject* root = container ? container->Root() : nullptr;
+    if (!root) return {};
+    std::string name;
+    if (!ACustom) {
+        name = DefaultResourceName(control);
+        CopyDefaultStyle(root, control);
+    } else {
+        if (control->Resource().empty()) control->SetResource(UniqueName(Owner(), control->Name() + "Style"));
+        name = control->Resource();
+        if (!root->FindResource(name))
+            if (TvxObject* copy = control->GetStyleObject()) {
+                copy->SetResourceName(name);
+                MoveIntoContainer(root, copy);
+                std::vector<TvxControl*> inner;
+                ControlsInside(copy, inner);
+                for (TvxControl* c : inner) {
+                    const std::string own = UniqueName(Owner(), c->Name() + "Style");
+                    c->SetResourceName(own);
+                    c->SetResource(own);
+                }
+            }
+    }
+    container->FillStrings();
+    if (TvxDesigner* designer = VxDesigner()) designer->EditStyle(container, name);
+    return name;
+}
+
 void TdxCustomObjectLayer::SetSnapMode(int Tag, bool Checked) {
     switch (Tag) {
     case 1: FDesignSnapGridShow = Checked; break;
@@ -388,6 +474,10 @@ void TdxCustomObjectLayer::BuildDesignPopup() {
         TMenuItem* hide = item(items, "Hide in Design-time", nullptr);
         hide->SetChecked(FSelected->DesignHide());
         hide->OnClick = [this](TObject*) { ToggleSelectionDesignHide(); };
+    }
+    if (dynamic_cast<TvxControl*>(FSelected)) {
+        item(items, "Edit Default Style...", [this](TObject*) { EditSelectionStyle(false); });
+        item(items, "Edit Custom Style...", [this](TObject*) { EditSelectionStyle(true); });
     }
     TMenuItem* order = item(items, "Order", nullptr);
     for (const char* caption : {"Bring to front", "Send to back"})

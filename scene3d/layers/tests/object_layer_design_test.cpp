@@ -17,6 +17,8 @@
 #include "vector/scene/kit_registry.h"
 #include "vector/scene/scene_input.h"
 #include "vector/scene/shapes.h"
+#include "vector/scene/style_resources.h"
+#include "rtl/string_list.h"
 #include "vector/scene/text_object.h"
 
 namespace zf {
@@ -325,6 +327,33 @@ TEST_F(DxObjectLayerDesign, TheMenuOffersTheKitsClassesAndSwitchesTheSnapping) {
     hide->OnClick(hide);
     EXPECT_TRUE(r->DesignHide());
     EXPECT_EQ(layer->Selected(), root);
+}
+
+TEST_F(DxObjectLayerDesign, EditingAControlsStyleCopiesItIntoANewContainer) {
+    auto* control = Create<TvxBackground>(nullptr);
+    control->SetBounds(20, 20, 100, 40);
+    control->SetName("Panel");
+    root->AddObject(control);
+    Select(control);
+    ASSERT_EQ(layer->Selected(), control);
+    EXPECT_EQ(layer->Style(), nullptr);
+    EXPECT_EQ(layer->EditSelectionStyle(false), "BackgroundStyle");
+    ASSERT_NE(layer->Style(), nullptr);
+    EXPECT_EQ(layer->Style()->Name(), "Resources1");
+    TvxObject* styles = layer->Style()->Root();
+    ASSERT_NE(styles, nullptr);
+    EXPECT_NE(styles->FindResource("BackgroundStyle"), nullptr);
+    EXPECT_NE(layer->Style()->Resource()->Text().find("BackgroundStyle"), std::string::npos);
+    // The custom variant names the control's own style first (the designer numbers its names).
+    EXPECT_EQ(layer->EditSelectionStyle(true), "PanelStyle2");
+    EXPECT_EQ(control->Resource(), "PanelStyle2");
+    EXPECT_NE(styles->FindResource("PanelStyle2"), nullptr);
+    // The copies live on when the control goes.
+    control->Free();
+    EXPECT_NE(styles->FindResource("BackgroundStyle"), nullptr);
+    // No control selected: nothing to edit.
+    Select(root);
+    EXPECT_EQ(layer->EditSelectionStyle(false), "");
 }
 
 TEST_F(DxObjectLayerDesign, APressIntoAnEmptyLayerMakesARoot) {

@@ -215,6 +215,8 @@ private:
     void DesignMouseMove(TShiftState Shift);
     void DesignMouseUp();
     void SetSelected(TvxVisualObject* Value);
+    // A pasted or loaded object goes into the selection, else under the first root (or becomes it).
+    void PlaceDesignObject(TvxObject* AObject);
     void PaintDesignOverlay();
     TvxDesignView DesignView();
 

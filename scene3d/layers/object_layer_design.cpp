@@ -330,16 +330,20 @@ void TdxCustomObjectLayer::CopySelection() {
     DesignClipboard = text->DataString();
 }
 
+void TdxCustomObjectLayer::PlaceDesignObject(TvxObject* AObject) {
+    TvxObject* parent = FSelected ? static_cast<TvxObject*>(FSelected) : Root();
+    if (parent)
+        AObject->SetParent(parent);
+    else
+        AddObject(AObject);
+}
+
 bool TdxCustomObjectLayer::PasteClipboard() {
     if (DesignClipboard.empty()) return false;
     auto stream = MakeOwned<TStringStream>(DesignClipboard);
     TvxObject* made = CreateObjectFromStream(Owner(), stream.get());
     if (!made) return false;
-    TvxObject* parent = FSelected ? static_cast<TvxObject*>(FSelected) : Root();
-    if (parent)
-        made->SetParent(parent);
-    else
-        AddObject(made);
+    PlaceDesignObject(made);
     if (VxDesigner()) made->SetName(UniqueName(Owner(), made->ClassName()));
     return true;
 }
@@ -353,11 +357,7 @@ bool TdxCustomObjectLayer::LoadObjectFromFile(const std::string& FileName) {
         return false;
     }
     if (!made) return false;
-    TvxObject* parent = FSelected ? static_cast<TvxObject*>(FSelected) : Root();
-    if (parent)
-        made->SetParent(parent);
-    else
-        AddObject(made);
+    PlaceDesignObject(made);
     Modified(Owner());
     return true;
 }
@@ -425,13 +425,7 @@ void TdxCustomObjectLayer::BuildDesignPopup() {
     if (FDesignPopup) FreeAndNil(FDesignPopup);
     FDesignPopup = Create<TPopupMenu>(this);
     TMenuItem* items = FDesignPopup->Items();
-    const auto item = [](TMenuItem* parent, const std::string& caption, TNotifyEvent onClick) {
-        auto* i = Create<TMenuItem>(parent);
-        i->SetCaption(caption);
-        i->OnClick = std::move(onClick);
-        parent->Add(i);
-        return i;
-    };
+    const auto item = NewMenuItem;
     // Without any registered 2D class the menu stays empty.
     if (VXObjectClasses().empty()) return;
     if (FSelected && !FSelected->ItemClass().empty()) {

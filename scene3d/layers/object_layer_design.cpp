@@ -13,6 +13,7 @@
 #include "rtl/typinfo.h"
 #include "scene3d/core/scene.h"
 #include "scene3d/layers/object_layer.h"
+#include "scene3d/layers/tab_order_editor.h"
 #include "vector/core/canvas.h"
 #include "vector/core/geometry.h"
 #include "vector/core/matrix.h"
@@ -473,6 +474,8 @@ void TdxCustomObjectLayer::BuildDesignPopup() {
         item(items, "Edit Default Style...", [this](TObject*) { EditSelectionStyle(false); });
         item(items, "Edit Custom Style...", [this](TObject*) { EditSelectionStyle(true); });
     }
+    if (FSelected && FSelected->CanFocused())
+        item(items, "Tab Order...", [this](TObject*) { dxShowTabOrderEditor(FSelected); });
     TMenuItem* order = item(items, "Order", nullptr);
     for (const char* caption : {"Bring to front", "Send to back"})
         item(order, caption, [this](TObject* Sender) {

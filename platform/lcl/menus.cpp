@@ -39,6 +39,14 @@ void TMenuItem::Add(TMenuItem* Item) {
     Insert(Count(), Item);
 }
 
+TMenuItem* NewMenuItem(TMenuItem* AParent, const std::string& ACaption, TNotifyEvent AOnClick) {
+    auto* item = Create<TMenuItem>(AParent);
+    item->SetCaption(ACaption);
+    item->OnClick = std::move(AOnClick);
+    AParent->Add(item);
+    return item;
+}
+
 void TMenuItem::Insert(int Index, TMenuItem* Item) {
     if (!Item) return;
     if (Item->FParent == this) throw EInvalidOperation("Menu inserted twice");

@@ -120,6 +120,9 @@ private:
     GtkWidget* FHandle = nullptr;
 };
 
+// A new entry with this caption and click handler, added at the end of AParent's entries.
+TMenuItem* NewMenuItem(TMenuItem* AParent, const std::string& ACaption, TNotifyEvent AOnClick = nullptr);
+
 // Plays the user of every Popup while set (see above).
 std::function<void(TPopupMenu& Menu, int X, int Y)>& PopupMenuAnswer();
 

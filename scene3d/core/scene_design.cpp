@@ -323,13 +323,7 @@ void TdxScene::OpenDesignPopup() {
     if (!FDesignPopup && SceneClassRegistry) {
         FDesignPopup = Create<TPopupMenu>(this);
         TMenuItem* items = FDesignPopup->Items();
-        const auto item = [](TMenuItem* parent, const std::string& caption, TNotifyEvent onClick) {
-            auto* i = Create<TMenuItem>(parent);
-            i->SetCaption(caption);
-            i->OnClick = std::move(onClick);
-            parent->Add(i);
-            return i;
-        };
+        const auto item = NewMenuItem;
         TMenuItem* add = item(items, "Add object", nullptr);
         std::vector<std::pair<std::string, TMenuItem*>> categories;
         for (const auto& [category, cls] : *SceneClassRegistry) {

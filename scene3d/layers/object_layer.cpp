@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/filer.h"
+#include "platform/lcl/menus.h"
 #include "rtl/main_queue.h"
 #include "rtl/numbers.h"
 #include "scene3d/core/canvas.h"
@@ -111,7 +112,9 @@ void TdxCustomObjectLayer::BeforeDestruction() {
     if (--LiveSceneCount == 0) FreeAniThread();
     if (FRepaintTimer) FreeAndNil(FRepaintTimer);
     DeleteRootObjects();
-    FCaptured = FSelected = nullptr;
+    FCaptured = FSelected = FDesignPlaceTarget = nullptr;
+    FSnapLines.clear();
+    FSelectionList.clear();
     FActiveControl = FDesignDblClicked = nullptr;
     FreeAndNil(FFill);
     if (FSceneCanvas) FreeAndNil(FSceneCanvas);
@@ -166,6 +169,10 @@ void TdxCustomObjectLayer::Notification(TComponent* AComponent, TOperation Opera
         if (*ref && static_cast<TComponent*>(*ref) == AComponent) *ref = nullptr;
     if (FActiveControl == AComponent) FActiveControl = nullptr;
     if (FDesignDblClicked == AComponent) FDesignDblClicked = nullptr;
+    if (FDesignPlaceTarget && static_cast<TComponent*>(FDesignPlaceTarget) == AComponent) FDesignPlaceTarget = nullptr;
+    if (FDesignPopup && static_cast<TComponent*>(FDesignPopup) == AComponent) FDesignPopup = nullptr;
+    std::erase_if(FSnapLines, [AComponent](TvxVisualObject* o) { return static_cast<TComponent*>(o) == AComponent; });
+    std::erase_if(FSelectionList, [AComponent](TvxObject* o) { return static_cast<TComponent*>(o) == AComponent; });
     if (FStyle && static_cast<TComponent*>(FStyle) == AComponent) SetStyle(nullptr);
 }
 
@@ -265,8 +272,11 @@ void TdxCustomObjectLayer::SetVisible(bool Value) {
 }
 
 void TdxCustomObjectLayer::DesignSelect(TvxObject* AObject) {
-    FSelected = AObject ? AObject->Visual() : nullptr;
-    AddUpdateRect(Whole(BufferWidth(), BufferHeight()));
+    TvxVisualObject* visual = AObject ? AObject->Visual() : nullptr;
+    if (!visual || !visual->Scene() || visual->Scene()->GetComponent() != this) return;
+    SetSelected(visual);
+    visual->DesignSelect();
+    visual->Repaint();
 }
 
 TvxRect TdxCustomObjectLayer::GetUpdateRect(int Index) {
@@ -377,6 +387,7 @@ void TdxCustomObjectLayer::PaintScene() {
         root->Paint();
         root->PaintChildren();
     }
+    if (FDesignTime) PaintDesignOverlay();
     c->EndScene();
 }
 
@@ -495,6 +506,11 @@ void TdxCustomObjectLayer::LayerMouseDown(TMouseButton Button, TShiftState Shift
     FMousePos = {X, Y};
     FSnappedMousePos = {SnapToGrid(X), SnapToGrid(Y)};
     FDownPos = FSnappedMousePos;
+    FSnapLines.clear();
+    if (FDesignTime) {
+        DesignMouseDown(Button, Shift);
+        return;
+    }
     TvxVisualObject* o = ObjectAtPoint(FSnappedMousePos.X, FSnappedMousePos.Y);
     if (o && !dynamic_cast<IvxSizeGrip*>(o)) {
         const TvxPoint local = LocalOf(o, FSnappedMousePos);
@@ -530,6 +546,10 @@ void TdxCustomObjectLayer::LayerMouseMove(TShiftState Shift, float X, float Y) {
     }
     FSnappedMousePos = {SnapToGrid(X), SnapToGrid(Y)};
     FMousePos = {X, Y};
+    if (FDesignTime) {
+        DesignMouseMove(Shift);
+        return;
+    }
     if (FCaptured) {
         const TvxPoint local = LocalOf(FCaptured, FSnappedMousePos);
         FCaptured->MouseMove(Shift, local.X, local.Y, 0, 0);
@@ -548,8 +568,13 @@ void TdxCustomObjectLayer::LayerMouseMove(TShiftState Shift, float X, float Y) {
 
 void TdxCustomObjectLayer::LayerMouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
     TdxCustomBufferLayer::LayerMouseUp(Button, Shift, X, Y);
+    if (FDesignTime) DesignMouseUp();
+    FDesignPlaceTarget = nullptr;
+    FSnapLines.clear();
+    FMovingSelection = false;
+    FGripPressed.fill(false);
     FLayerDragging = FLayerResizing = false;
-    if (IsDesigning()) return;
+    if (IsDesigning() || FDesignTime) return;
     TvxVisualObject* o = FCaptured ? FCaptured : ObjectAtPoint(FSnappedMousePos.X, FSnappedMousePos.Y);
     if (!o) return;
     const TvxPoint local = LocalOf(o, FSnappedMousePos);
@@ -574,6 +599,11 @@ void TdxCustomObjectLayer::KeyDown(uint16_t& Key, char32_t& KeyChar, TShiftState
 }
 
 void TdxCustomObjectLayer::KeyUp(uint16_t& Key, char32_t& KeyChar, TShiftState Shift) {
+    if (FDesignTime && Key == 0x2E && FSelected) {
+        TvxVisualObject* gone = FSelected;
+        SetSelected(nullptr);
+        gone->Free();
+    }
     if (FFocused) FFocused->KeyUp(Key, KeyChar, Shift);
 }
 

@@ -5,18 +5,26 @@
 // keys and focus the 3D scene gives the layer go on into the 2D tree, in buffer pixels; a 2D title bar or
 // size grip can move or resize the layer itself.
 //
+// A layer made in design state is a small designer of its 2D scene (object_layer_design.cpp): selection,
+// grips that move, size and turn the selection, snapping to a grid or to the siblings' edges, re-parenting
+// with ALT, and a context menu that inserts, deletes, hides, orders, copies and pastes objects.
+//
 // TdxObjectLayer lies in the 3D scene (camera projection, 8 x 8 units); TdxGUIObjectLayer faces the viewer
 // in screen pixels (256 x 256, no depth writes). TdxVXLayer and TdxScreenVXLayer are their second names in
 // stored scenes.
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "scene3d/layers/layers.h"
+#include "vector/scene/design_editing.h"
 #include "vector/core/scene_interface.h"
 #include "vector/scene/object.h"
 
 namespace zf {
 
+class TPopupMenu;
 class TvxBrush;
 class TvxCanvas;
 class TvxResources;
@@ -65,14 +73,66 @@ public:
     bool AnimatedCaret() const { return FAnimatedCaret; }
     void SetAnimatedCaret(bool Value) { FAnimatedCaret = Value; }
     bool DesignSnapToGrid() const { return FDesignSnapToGrid; }
+    void SetDesignSnapToGrid(bool Value) { FDesignSnapToGrid = Value; }
     bool DesignSnapToLines() const { return FDesignSnapToLines; }
+    void SetDesignSnapToLines(bool Value) { FDesignSnapToLines = Value; }
     bool DesignSnapGridShow() const { return FDesignSnapGridShow; }
+    void SetDesignSnapGridShow(bool Value) { FDesignSnapGridShow = Value; }
     float DesignSnapGridSize() const { return FDesignSnapGridSize; }
+    void SetDesignSnapGridSize(float Value) { FDesignSnapGridSize = Value; }
     // V truncated to the grid while snapping to it.
     float SnapToGrid(float V) const;
     TvxVisualObject* Hovered() const { return FHovered; }
     bool LayerDragging() const { return FLayerDragging; }
     bool LayerResizing() const { return FLayerResizing; }
+    const TvxPoint& MousePos() const { return FMousePos; }
+    const TvxPoint& SnappedMousePos() const { return FSnappedMousePos; }
+    const TvxPoint& DownPos() const { return FDownPos; }
+
+    // --- design (object_layer_design.cpp), in buffer pixels ---
+    TvxVisualObject* Selected() const { return FSelected; }
+    // The objects added to the selection with Ctrl.
+    const std::vector<TvxObject*>& SelectionList() const { return FSelectionList; }
+    // The object a dragged selection would move into with ALT.
+    TvxVisualObject* DesignPlaceTarget() const { return FDesignPlaceTarget; }
+    // The siblings the selection lines up with while it is dragged.
+    const std::vector<TvxVisualObject*>& SnapLines() const { return FSnapLines; }
+    bool MovingSelection() const { return FMovingSelection; }
+    const std::array<bool, vxGripCount>& GripPressed() const { return FGripPressed; }
+    const std::array<bool, vxGripCount>& GripHover() const { return FGripHover; }
+    // Where the design menu was opened (buffer pixels); (-1, -1) when not from the menu.
+    const TvxPoint& DesignPopupPoint() const { return FDesignPopupPoint; }
+    void SetDesignPopupPoint(const TvxPoint& Value) { FDesignPopupPoint = Value; }
+    TPopupMenu* DesignPopup() const { return FDesignPopup; }
+    TNotifyEvent OnSelectionChanged;
+
+    // With snapping to lines: the siblings within 2 pixels of the selection join SnapLines; with Apply the
+    // selection moves onto them (and SnappedMousePos with it).
+    void UpdateSnapLines(bool Apply);
+    // A point of the selection's coordinates pulled onto the snap lines' edges.
+    TvxPoint SnapResizePoint(const TvxPoint& P);
+    void InvalidateSnapLines();
+    // A new object of a registered 2D class inside the selection (or as the first root).
+    void InsertObject(const std::string& ClassName);
+    // Builds the design menu (BuildDesignPopup) and shows it at the mouse pointer.
+    void OpenDesignPopup();
+    void BuildDesignPopup();
+    // The menu's actions.
+    void DeleteSelection();
+    void ToggleSelectionDesignHide();
+    void CopySelection();
+    bool PasteClipboard();
+    // Reads one stored 2D object and places it inside the selection (or the first root); false when the file
+    // holds none.
+    bool LoadObjectFromFile(const std::string& FileName);
+    // Makes sure the layer has a style container (a new TvxResources with a background root otherwise).
+    TvxResources* DesignStyleContainer();
+    // "Edit Default Style..." and "Edit Custom Style...": the selected control's style is copied into the
+    // container (under its class's default name, or under its own Resource name, given one when it has
+    // none) and handed to the designer; answers the resource name, empty when the selection is no control.
+    std::string EditSelectionStyle(bool ACustom);
+    // The "Grid" entries: 1 shows the grid, 2 snaps to the grid, 3 to lines, 4 disables snapping.
+    void SetSnapMode(int Tag, bool Checked);
 
     // --- input from the 3D scene, in buffer pixels ---
     void LayerMouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) override;
@@ -119,7 +179,7 @@ public:
     void UpdateResource() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     TvxObject* GetSelected() override { return FSelected; }
-    TvxObject* GetDesignPlaceTarget() override { return nullptr; }
+    TvxObject* GetDesignPlaceTarget() override { return FDesignPlaceTarget; }
     int GetUpdateRectsCount() override { return static_cast<int>(FUpdateRects.size()); }
     TvxRect GetUpdateRect(int Index) override;
     void SetCaptured(TvxObject* Value) override;
@@ -150,6 +210,15 @@ private:
     bool BufferPointAt(float X, float Y, TvxPoint& P);
     void Hover(TvxVisualObject* O);
     void RepaintTimerTick();
+    // The design paths of the mouse (object_layer_design.cpp).
+    void DesignMouseDown(TMouseButton Button, TShiftState Shift);
+    void DesignMouseMove(TShiftState Shift);
+    void DesignMouseUp();
+    void SetSelected(TvxVisualObject* Value);
+    // A pasted or loaded object goes into the selection, else under the first root (or becomes it).
+    void PlaceDesignObject(TvxObject* AObject);
+    void PaintDesignOverlay();
+    TvxDesignView DesignView();
 
     std::vector<TvxObject*> FRoots;
     TvxCanvas* FSceneCanvas = nullptr;
@@ -163,6 +232,13 @@ private:
     TvxVisualObject* FHovered = nullptr;
     TvxVisualObject* FFocused = nullptr;
     std::vector<TvxRect> FUpdateRects, FDeferredRects;
+    std::vector<TvxObject*> FSelectionList;
+    std::vector<TvxVisualObject*> FSnapLines;
+    TvxVisualObject* FDesignPlaceTarget = nullptr;
+    TPopupMenu* FDesignPopup = nullptr;
+    TvxPoint FDesignPopupPoint{-1, -1};
+    std::array<bool, vxGripCount> FGripPressed{}, FGripHover{};
+    bool FMovingSelection = false;
     TvxPoint FMousePos{}, FSnappedMousePos{}, FDownPos{};
     TvxPoint FResizeSize{}, FResizeOrigin{};
     TCursor FSavedCursor = 0;

@@ -39,6 +39,7 @@
 #include "vector/core/canvas.h"
 #include "vector/core/scene_interface.h"
 #include "vector/core/types.h"
+#include "vector/scene/design_editing.h"
 #include "vector/scene/object.h"
 #include "vector/scene/scene_gesture.h"
 
@@ -128,13 +129,6 @@ struct TvxSceneMessage {
     intptr_t LParam = 0;
     intptr_t Result = 0;
 };
-
-// The design grips, in the order the designer tests them.
-enum TvxGrip {
-    vxGripRotate, vxGripTopLeft, vxGripTopRight, vxGripBottomLeft, vxGripBottomRight, vxGripTopMiddle,
-    vxGripBottomMiddle, vxGripLeftMiddle, vxGripRightMiddle
-};
-inline constexpr int vxGripCount = 9;
 
 // Rectangle lists above this length are painted as their union.
 inline constexpr size_t vxMaxSeparateUpdateRects = 20;
@@ -314,6 +308,8 @@ public:
     void PaintDesignOverlay();
     // The form designer's hit test at a client point: 1 when the scene wants the mouse there.
     int CMDesignHitTest(int X, int Y);
+    // The design state as the shared design routines take it.
+    TvxDesignView DesignView();
 
     // --- events ---
     const TNotifyEvent& OnFlush() const { return FOnFlush; }

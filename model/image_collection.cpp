@@ -26,7 +26,7 @@ namespace zf {
 
 ZF_PUBLISHED(TImageCollection) {
     using T = TImageCollection;
-    c.Property("Items", &T::Items);
+    c.Property("Items", &T::Items, &T::SetItems);
     c.Property("CollectionName", &T::CollectionName, &T::SetCollectionName).Kind(tkWString);
     c.Property("CollectionSource", &T::CollectionSource, &T::SetCollectionSource).Kind(tkWString);
     c.Property("CollectionDescription", &T::CollectionDescription, &T::SetCollectionDescription).Kind(tkWString);
@@ -48,7 +48,7 @@ ZF_PUBLISHED(TImageCollection) {
         c.Property(
             udfNames[i], [i](const T& collection) { return collection.UDF(i); },
             [i](T& collection, const std::string& value) { collection.SetUDF(i, value); });
-    c.Property("SubFolders", &T::SubFolders);
+    c.Property("SubFolders", &T::SubFolders, &T::SetSubFolders);
     c.Property("UpToParentEntry", &T::UpToParentEntry, &T::SetUpToParentEntry);
     c.Property("Remark", &T::Remark, &T::SetRemark).Kind(tkWString);
     c.Property("Locked", &T::Locked, &T::SetLocked);
@@ -94,13 +94,13 @@ void TImageCollection::AfterConstruction() {
     TCVAObject::AfterConstruction();
     SetStateIndex(20);
     FTimeStamp = Now();
-    FItems = new TImageItems(this, "Items");
+    FItems = Create<TImageItems>(this, "Items");
     FItems->SetCollection(this);
     F_Sort = [this] { SortItems(); };
-    FSubFolders = new TImageCollections(this);
+    FSubFolders = Create<TImageCollections>(this);
     FSubFolders->SetParentCollection(this);
     if (auto* holder = dynamic_cast<TImageCollections*>(Collection())) FSubFolders->SetGallery(holder->Gallery());
-    FImage = new TMemoryStream();
+    FImage = Create<TMemoryStream>();
 }
 
 void TImageCollection::BeforeDestruction() {
@@ -621,6 +621,14 @@ void TImageCollection::SetFromGallery(bool value) {
 TImageGallery* TImageCollection::Gallery() const {
     auto* holder = dynamic_cast<TImageCollections*>(Collection());
     return holder ? holder->Gallery() : nullptr;
+}
+
+void TImageCollection::SetItems(TImageItems* value) {
+    if (value && value != FItems) FItems->Assign(value);
+}
+
+void TImageCollection::SetSubFolders(TImageCollections* value) {
+    if (value && value != FSubFolders) FSubFolders->Assign(value);
 }
 
 void TImageCollection::SetCollectionSource(const std::string& value) {

@@ -114,7 +114,10 @@ public:
 
     // --- fields ---
     TImageItems* Items() const { return FItems; }
+    // Writing copies the other list's content (the stored form reads into the owned lists).
+    void SetItems(TImageItems* value);
     TImageCollections* SubFolders() const { return FSubFolders; }
+    void SetSubFolders(TImageCollections* value);
     const std::string& CollectionName() const { return FCollectionName; }
     void SetCollectionName(const std::string& value) { FCollectionName = value; }
     const std::string& CollectionSource() const { return FCollectionSource; }

@@ -12,7 +12,7 @@
 namespace zf {
 
 TImageItems* TImageItem::NeedStackGroup() {
-    if (!FStackGroup) FStackGroup = new TImageItems(nullptr, "StackGroup");
+    if (!FStackGroup) FStackGroup = Create<TImageItems>(nullptr, "StackGroup");
     return FStackGroup;
 }
 

@@ -103,6 +103,24 @@ public:
     void InvalidateGUID(const std::string& guid);
     void BuildNewGUIDs();
 
+    // --- files, folders and tidying (portfolio_folders.cpp) ---
+    // The collection and its pictures into folder (which must exist) and target: the files copied under
+    // their names (a second file of one name gets a number), sub-collection k into folder "Coll" + k.
+    void ExportToFolder(const std::string& folder, TImageCollection* target);
+    // Back from such a folder: a picture of the same GUID gets the exported file over its own (through a
+    // copy beside it renamed over it; never onto itself, a read-only file or one on an absent medium);
+    // others become new pictures of the exported files.
+    void ImportFromFolder(const std::string& folder, TImageCollection* source);
+    // The pictures of item's file (same medium) through the tree take the new name and its medium.
+    void UpdateFileName(TImageItem* item, const std::string& newFileName);
+    void UpdateFolderName(const std::string& oldFolder, const std::string& newFolder);
+    // The pictures of that file leave the tree; the file stays.
+    void DeleteFileName(const std::string& fileName);
+    void CleanUpParentEntries();
+    void CleanUpEmptyFolders();
+    // Every picture of the sub-collections into target (none: Items); the sub-collections go.
+    void Flatten(TImageItems* target);
+
     // --- computed ---
     int Images() const;
     int TotalImages() const;
@@ -250,6 +268,8 @@ public:
     // Top level, ignoring case.
     virtual TImageCollection* FindNamed(const std::string& name);
     TImageCollection* FindCollection(const std::string& guid);
+    // A file name for the collection unique in this list (portfolio_folders.cpp).
+    std::string UniqueCollectionName(TImageCollection* collection, const std::string& defaultName);
     bool HasUpFolder();
     void EnumImagesForPeriod(TPeriod* period, TImageCollection* target);
     void BuildNewGUIDs();

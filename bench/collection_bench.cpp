@@ -104,9 +104,10 @@ zf::Owned<zf::TImageItems> MakeList() {
     return list;
 }
 
-void BM_FindFileNameByUIDIndexed(benchmark::State& state) {
+// Looks up pictures spread over the list, by UID, with the list's UID index open or not.
+void FindByUID(benchmark::State& state, bool indexed) {
     auto list = MakeList();
-    list->BeginUIDIndex();
+    if (indexed) list->BeginUIDIndex();
     int i = 0;
     for (auto _ : state) {
         const int n = (i++ * 7919) % ListSize;
@@ -116,21 +117,10 @@ void BM_FindFileNameByUIDIndexed(benchmark::State& state) {
         benchmark::DoNotOptimize(found);
         if (!found) state.SkipWithError("not found");
     }
-    list->EndUIDIndex();
 }
+void BM_FindFileNameByUIDIndexed(benchmark::State& state) { FindByUID(state, true); }
 BENCHMARK(BM_FindFileNameByUIDIndexed)->Unit(benchmark::kMicrosecond);
-
-void BM_FindFileNameByUIDScan(benchmark::State& state) {
-    auto list = MakeList();
-    int i = 0;
-    for (auto _ : state) {
-        const int n = (i++ * 7919) % ListSize;
-        zf::TImageItem* found = list->FindFileName("/photos/" + std::to_string(n / 100) + "/IMG_" +
-                                                       std::to_string(n) + ".jpg",
-                                                   zf::mtFixed, "", 0, true, false);
-        benchmark::DoNotOptimize(found);
-    }
-}
+void BM_FindFileNameByUIDScan(benchmark::State& state) { FindByUID(state, false); }
 BENCHMARK(BM_FindFileNameByUIDScan)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -135,19 +135,23 @@ void TImageCollection::FillFromDataSet(TDBXOMDataSet* dataSet) {
     SetCollectionSource(text("CollectionSource"));
     const Variant locked = dataSet->FieldValues("Locked");
     SetLocked(!VarIsNull(locked) && !VarIsEmpty(locked) && locked.AsInteger() == 1);
-    const Variant created = dataSet->FieldValues("cvCreated");
-    FTimeStamp = VarIsNull(created) || VarIsEmpty(created) ? Now() : created.AsDouble();
     const Variant order = dataSet->FieldValues("ParentOrder");
     FParentOrder = VarIsNull(order) || VarIsEmpty(order) ? 0 : order.AsInteger();
     FVirtualCollection = false;
-    FImage->Clear();
-    if (TField* image = dataSet->FindField("cvImage")) {
-        dataSet->ReadBlobFieldToStream(image, FImage);
-        FImage->SetPosition(0);
+    ReadCatalogPicture(dataSet, FTimeStamp, FImage, FPhotoCount);
+}
+
+void ReadCatalogPicture(TDBXOMDataSet* dataSet, TDateTime& created, TMemoryStream* image, int32_t& photoCount) {
+    const Variant stamp = dataSet->FieldValues("cvCreated");
+    created = VarIsNull(stamp) || VarIsEmpty(stamp) ? Now() : stamp.AsDouble();
+    image->Clear();
+    if (TField* field = dataSet->FindField("cvImage")) {
+        dataSet->ReadBlobFieldToStream(field, image);
+        image->SetPosition(0);
     }
     if (dataSet->FindField("cvPhotoCount")) {
         const Variant count = dataSet->FieldValues("cvPhotoCount");
-        if (!VarIsNull(count) && !VarIsEmpty(count)) FPhotoCount = count.AsInteger();
+        if (!VarIsNull(count) && !VarIsEmpty(count)) photoCount = count.AsInteger();
     }
 }
 

@@ -246,6 +246,10 @@ private:
     TDateTime FTimeStamp = 0.0;
 };
 
+// The columns a catalog row of a collection or gallery shares: "cvCreated" (Null: now), the picture
+// "cvImage" and the count "cvPhotoCount" (each only when the row has it).
+void ReadCatalogPicture(TDBXOMDataSet* dataSet, TDateTime& created, TMemoryStream* image, int32_t& photoCount);
+
 class TImageCollections : public TCVAClass {
     ZF_CLASS(TImageCollections, TCVAClass)
 public:

@@ -4,7 +4,6 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include "data/sqlite/db_field.h"
 #include "data/sqlite/dbxom_dataset.h"
 #include "framework/notifier_public.h"
 #include "framework/translation.h"
@@ -138,17 +137,7 @@ void TImageGallery::FillFromDataSet(TDBXOMDataSet* dataSet) {
     FLastUsedTargetDir = text("LastUsedTargetDir");
     const Variant open = dataSet->FieldValues("LastOpenState");
     FLastOpenState = !VarIsNull(open) && !VarIsEmpty(open) && open.AsInteger() == 1;
-    const Variant created = dataSet->FieldValues("cvCreated");
-    FTimeStamp = VarIsNull(created) || VarIsEmpty(created) ? Now() : created.AsDouble();
-    FImage->Clear();
-    if (TField* image = dataSet->FindField("cvImage")) {
-        dataSet->ReadBlobFieldToStream(image, FImage);
-        FImage->SetPosition(0);
-    }
-    if (dataSet->FindField("cvPhotoCount")) {
-        const Variant count = dataSet->FieldValues("cvPhotoCount");
-        if (!VarIsNull(count) && !VarIsEmpty(count)) FPhotoCount = count.AsInteger();
-    }
+    ReadCatalogPicture(dataSet, FTimeStamp, FImage, FPhotoCount);
 }
 
 void TImageGallery::BuildNewGUIDs() {

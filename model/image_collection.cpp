@@ -301,7 +301,7 @@ void TImageCollection::ReadFromFileList(TStrings* list) {
                 item->SetOriginal(source);
                 continue;
             }
-            TOMObject* original = item->Original() == item ? nullptr : item->Original();
+            TOMObject* original = item->Original();
             const std::string fileName = item->FileName();
             const std::string guid = item->GUID();
             try {

@@ -311,6 +311,38 @@ TEST_F(ImageCollection, RebuildThumbsKeepsItemsOfAnUnpluggedMedium) {
     EXPECT_EQ(subItem->ThumbStream()->Size(), 1);
 }
 
+TEST_F(ImageCollection, ReadFromFileListTakesTheLinesAndTheirPictures) {
+    const std::string a = (Top / "x.jpg").string();
+    const std::string b = (Top / "sub" / "a.jpg").string();
+    auto lender = MakeOwned<TImageItem>();
+    lender->_FileName("/elsewhere/lender.jpg");
+    lender->SetImageName("Lent name");
+    lender->SetRemark("lent remark");
+    auto lines = MakeOwned<TStringList>();
+    lines->AddObject(a, lender.get());
+    lines->AddObject(b, nullptr);
+
+    auto collection = MakeOwned<TImageCollection>();
+    collection->ReadFromFileList(lines.get());
+    ASSERT_EQ(collection->Images(), 2);
+    TImageItem* first = collection->Items()->Items(0);
+    // The picture's properties, but its own file, GUID and size.
+    EXPECT_EQ(first->FileName(), a);
+    EXPECT_EQ(first->GetImageName(), "Lent name");
+    EXPECT_EQ(first->Remark(), "lent remark");
+    EXPECT_NE(first->GUID(), lender->GUID());
+    EXPECT_EQ(first->Original(), first);
+    EXPECT_EQ(collection->Items()->Items(1)->FileName(), b);
+
+    // A search collection points at the pictures instead.
+    auto search = MakeOwned<TImageCollection>();
+    search->SetSearchCollection(true);
+    search->ReadFromFileList(lines.get());
+    ASSERT_EQ(search->Images(), 2);
+    EXPECT_EQ(search->Items()->Items(0)->Original(), lender.get());
+    EXPECT_EQ(search->Items()->Items(0)->Remark(), "");
+}
+
 TEST_F(ImageCollection, AddFolderAndKinds) {
     auto parent = MakeOwned<TImageCollection>();
     parent->SetCollectionName("Holiday");

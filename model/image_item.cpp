@@ -33,6 +33,7 @@
 #include "metadata/tif_tags.h"
 #include "metadata/tif_unit.h"
 #include "model/file_kinds.h"
+#include "model/image_items.h"
 #include "model/model_unit.h"
 #include "imaging/formats/non_image_bitmap.h"
 #include "model/options.h"
@@ -198,6 +199,7 @@ void TImageItem::BeforeDestruction() {
     FreeAndNil(FThumbStream);
     FreeAndNil(FGraphic);
     FreeAndNil(FDataElement);
+    FreeAndNil(FStackGroup);
 }
 
 // --- copying and identity ----------------------------------------------------------------------------------
@@ -233,9 +235,7 @@ void TImageItem::BaseAssign(TOMObject* source, bool withObjects) {
 }
 
 std::string TImageItem::GetUIDText() const {
-    const std::string text = UNCFileName(FFileName) + IntToStr(static_cast<int>(FMediumType)) + FMediumName +
-                             IntToStr(FMediumSerial);
-    return WideHashString(AnsiLowerCase(text), 32);
+    return ImageItemUID(FFileName, FMediumType, FMediumName, FMediumSerial);
 }
 
 std::string TImageItem::ThumbGUID() const {

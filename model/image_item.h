@@ -17,6 +17,7 @@ class TTif;
 class TXMP;
 class Variant;
 class TIPTCTags;
+class TImageItems;
 class TMemoryStream;
 class TStrings;
 class TvxBitmap32Gr;
@@ -311,6 +312,19 @@ public:
     void Set_HasRecipe(bool value) { FHasRecipe = value; }
     TImageItem* OriginItem() const { return FOriginItem; }
     void SetOriginItem(TImageItem* value) { FOriginItem = value; }
+    // A caller's object carried with the item (lists of file names take it along); not owned.
+    TObject* AttachedObject() const { return FAttachedObject; }
+    void SetAttachedObject(TObject* value) { FAttachedObject = value; }
+    // The stack the item heads (script name StackGroup); none unless made. Owned, freed with the item.
+    TImageItems* StackGroup() const { return FStackGroup; }
+    TImageItems* NeedStackGroup();
+
+    // --- thumbnail ---
+    // The thumbnail size of the options, 120 without options.
+    int ThumbWidth() const;
+    // Decodes the file and stores it, fitted within width x width (below 1: ThumbWidth), as a JPEG of the
+    // quality (below 1: 85) in ThumbStream; false, with the stream as it was, when it cannot be decoded.
+    bool CreateThumb(int width = 0, int quality = 85);
     // A new pseudo-random number from 1 to 9999998 on every read.
     int32_t __RandomSeed() const;
 
@@ -369,6 +383,8 @@ private:
     TDateTime FCleanExifPhotoDate = -1.0;
     std::string FHintCache;
     TImageItem* FOriginItem = nullptr;
+    TObject* FAttachedObject = nullptr;
+    TImageItems* FStackGroup = nullptr;
     std::string FUDF[5];
     bool FEmbedsWav = false;
     std::string FMediumName;

@@ -15,6 +15,7 @@
 #include "metadata/tif_unit.h"
 #include "metadata/value_texts.h"
 #include "model/image_item.h"
+#include "model/model_unit.h"
 #include "rtl/file_stream.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"

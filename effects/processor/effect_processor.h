@@ -1,0 +1,191 @@
+#pragma once
+// TEffectProcessor: edits one picture at a time. Each effect is one method that records the picture as an
+// undo step before it changes the pixels; undo and redo swap whole-picture step files kept in a folder
+// private to the process (mode 0700, removed at exit). Geometry (turns, lossless JPEG turns, crops,
+// resizes, canvas sizes) is in effect_geometry.cpp.
+
+#include <cstdint>
+#include <string>
+
+#include "effects/effect_kinds.h"
+#include "imaging/adjust/transform.h"
+#include "rtl/object.h"
+#include "rtl/point_rect.h"
+#include "vector/core/blend_modes.h"
+#include "vector/core/types.h"
+
+namespace zf {
+
+class TAutoLevelColorValues;
+class TcvElement;
+class TcvPath;
+class TGPXs;
+class TImageCollection;
+class TImageItem;
+class TOptions;
+class TResizeSettings;
+class TStrings;
+class TToneCurve;
+class TvxBitmap32;
+class TvxBitmap32Gr;
+
+// The extension of undo step files and the whole ending of their names.
+inline constexpr char UndoExtension[] = ".tif";
+inline constexpr char UndoFileExtension[] = ".cvatemp.tif";
+
+// The folder of this process's undo step files, with a trailing "/": made private on first use and removed
+// with everything in it when the process ends.
+std::string UndoStepFolder();
+
+class TEffectProcessor : public TObject {
+    ZF_CLASS(TEffectProcessor, TObject)
+public:
+    // A throw-away processor (no model, no undo) is TEffectProcessor(nullptr, false).
+    TEffectProcessor(TObject* model = nullptr, bool useUndo = false);
+    void AfterConstruction() override;
+    // Deletes every step file.
+    void BeforeDestruction() override;
+
+    // --- settings and events ---
+    const TvxProgressEvent& OnProgress() const { return FOnProgress; }
+    void SetOnProgress(TvxProgressEvent value) { FOnProgress = std::move(value); }
+    const TNotifyEvent& OnAfterSave() const { return FOnAfterSave; }
+    void SetOnAfterSave(TNotifyEvent value) { FOnAfterSave = std::move(value); }
+    const TNotifyEvent& OnAfterEffect() const { return FOnAfterEffect; }
+    void SetOnAfterEffect(TNotifyEvent value) { FOnAfterEffect = std::move(value); }
+    bool CreateUndoThumbs() const { return FCreateUndoThumbs; }
+    void SetCreateUndoThumbs(bool value) { FCreateUndoThumbs = value; }
+    bool UseUndo() const { return FUseUndo; }
+    void SetUseUndo(bool value) { FUseUndo = value; }
+    TObject* Model() const { return FModel; }
+    void SetModel(TObject* value) { FModel = value; }
+    // The program's options, else the processor's own.
+    TOptions* Options() const;
+    // The calling thread's catalog; nullptr skips every catalog step.
+    virtual TObject* Catalog() const;
+    TGPXs* GPXTracks() const { return FGPXTracks; }
+    const std::string& InstanceGUID() const { return FInstanceGUID; }
+
+    // --- undo and redo ---
+    TImageCollection* UndoCollection() const { return FUndoCollection; }
+    int UndoLevel() const { return FUndoLevel; }
+    bool CanUndo() const { return FUndoLevel >= 0; }
+    bool CanRedo() const;
+    std::string UndoHint() const;
+    std::string RedoHint() const;
+    // Next to undo first; the list is not cleared.
+    void EnumUndoSteps(TStrings* list) const;
+    // Next to redo last.
+    void EnumRedoSteps(TStrings* list) const;
+    // Drops every step and its file.
+    void Reset();
+    // Drops the redo steps, then records graphic as a new step with hint (nothing without UseUndo or for an
+    // empty picture). Errors of writing the file reach the caller.
+    void AddUndoGraphic(TvxBitmap32Gr* graphic, const std::string& hint);
+    // Undoes one step (level -1: the current one). The level moves only once the picture was restored; an
+    // error of reading or writing a step file reaches the caller with level, steps and picture unchanged.
+    void EffectUndo(TImageItem* image, int level = -1);
+    void EffectRedo(TImageItem* image);
+    // The file of the step at level.
+    std::string UndoFileName(int level) const;
+
+    // --- adjustment effects (effect_adjustments.cpp) ---
+    void EffectBrightness(TImageItem* image, int percent);
+    void EffectContrast(TImageItem* image, int percent);
+    void EffectLighten(TImageItem* image, int percent);
+    void EffectGamma(TImageItem* image, int percent);
+    void EffectSaturate(TImageItem* image, int percent);
+    void EffectFillFlash(TImageItem* image, int level);
+    void EffectDarkenBackground(TImageItem* image, int level);
+    void EffectClarity(TImageItem* image, int level);
+    void EffectExposure(TImageItem* image, int level, int brightness);
+    void EffectHue(TImageItem* image, int value);
+    void EffectHSL(TImageItem* image, int hue, int saturation, int luminance);
+    void EffectEnhContrast(TImageItem* image);
+    void EffectAutoFix(TImageItem* image);
+    void EffectNegative(TImageItem* image);
+    void EffectAutoLevels(TImageItem* image, int level, TAutoLevelColorValues* colorLevels);
+    void EffectAutoColorCorrection(TImageItem* image, int level, int filterColor);
+    void EffectColorCorrection(TImageItem* image, TAutoLevelColorValues* colorLevels);
+    void EffectDuotone(TImageItem* image, TAutoLevelColorValues* colorLevels);
+    void EffectColorFilter(TImageItem* image, uint8_t level, TvxColor filterColor, bool mono, bool psMode);
+    void EffectGray(TImageItem* image, int opacityScale);
+    void EffectMono(TImageItem* image, int value);
+    void EffectBW(TImageItem* image, int filterPerc, uint8_t filterColor, int grayValue, int filmGrainPerc);
+    void EffectSepia(TImageItem* image, int contrast, int temperature);
+    void EffectEnrichShadow(TImageItem* image, uint8_t factor);
+    void EffectHighKey(TImageItem* image, uint8_t factor);
+    void EffectHighlightShadow(TImageItem* image, int shadows, int mids, int highlights, int whites, int blacks);
+    void EffectWhiteBalance(TImageItem* image, int temperature, int tint, int whitepointTemp);
+    void EffectTones(TImageItem* image, TToneCurve* curves, int temperature);
+    void EffectHueMixer(TImageItem* image, TToneCurve* hueCurve);
+    void EffectSharpen(TImageItem* image, int factor);
+    void EffectDynamicSharpen(TImageItem* image, int factor);
+    void EffectAdvancedSharpen(TImageItem* image, int factor);
+    void EffectSmooth(TImageItem* image, uint8_t factor);
+    void EffectGaussianBlur(TImageItem* image, uint8_t unused, double radius, int unused2);
+    void EffectSoftFocus(TImageItem* image, uint8_t percent);
+    void EffectAddNoise(TImageItem* image, int level);
+    void EffectFilmGrain(TImageItem* image, uint8_t percent);
+    void EffectEmboss(TImageItem* image);
+    void EffectMask(TImageItem* image, uint8_t clipUpper);
+    void EffectSpotHealing(TImageItem* image, TcvPath* path);
+    void EffectPolarize(TImageItem* image, int position);
+    void EffectPolarizeAdv(TImageItem* image, int position);
+    void EffectGlamour(TImageItem* image, uint8_t glamour, uint8_t softFocus, int saturation, int maskLevel);
+    void EffectDynamicRange(TImageItem* image, TImageItem* darkImage, TImageItem* lightImage, uint8_t maskValue,
+                            double blur, bool reversed);
+    void EffectDynamicRangeQuick(TImageItem* image, int amount);
+    void EffectRedEye(TImageItem* image, TcvElement* areas);
+    // Lays bitmap over the picture; records no step.
+    void EffectBlend(TImageItem* image, TvxBitmap32* bitmap, TvxBlendMode blendMode, uint8_t opacity);
+
+    // --- geometry (effect_geometry.cpp); angles in degrees, clockwise positive ---
+    void EffectRotate(TImageItem* image, bool lossless, double angle, uint32_t color, bool crop);
+    void EffectFlip(TImageItem* image, bool horizontal, bool vertical);
+    // area: fractions of the picture's width and height.
+    void EffectCrop(TImageItem* image, const TvxRect& area, float angle);
+    // The centred rectangle of the ratio widthPart : heightPart (turned for a portrait with orient).
+    static TRect RatioRect(TvxBitmap32Gr* graphic, bool orient, double widthPart, double heightPart);
+    void EffectCropToRatio(TImageItem* image, bool orient, double widthPart, double heightPart);
+    void EffectResize(TImageItem* image, TResizeSettings* settings);
+    void EffectResizeRelative(TImageItem* image, TResizeSettings* settings, double widthFactor, double heightFactor);
+    // The picture on a canvas of width x height; the rectangle it takes on it.
+    TRect EffectCanvasSize(TImageItem* image, int width, int height, uint32_t color, uint8_t anchor,
+                           bool proportional, bool forceResize, bool landscape);
+    TRect EffectCanvasSizeRelative(TImageItem* image, uint32_t color, double widthFactor, double heightFactor,
+                                   uint8_t anchor, bool proportional, bool forceResize, bool landscape);
+
+protected:
+    // Fires OnAfterEffect.
+    void AfterEffect(TImageItem* image);
+    // Records the step, runs the transform made by T on the picture, fires OnAfterEffect.
+    template <class T, class Setup>
+    void RunTransform(TImageItem* image, TEffect hint, Setup setup);
+
+private:
+    // Writes graphic as the step at UndoLevel + 1; nullptr when nothing is recorded.
+    TImageItem* StoreUndoStep(TvxBitmap32Gr* graphic, const std::string& hint);
+    void ClearUndoFrom(int index);
+    // The picture of a step file; raises when it cannot be read whole.
+    static TvxBitmap32* ReadStep(const std::string& fileName);
+    // The picture into a step file, through a temporary name so that a failed write leaves the old step.
+    static void WriteStep(TvxBitmap32* bitmap, const std::string& fileName);
+    // Swaps the picture with the step at index: reads it, stores the picture in its place, shows it.
+    void SwapWithStep(TImageItem* image, int readIndex, int writeIndex);
+
+    std::string FInstanceGUID;
+    std::string FTempFolder;
+    int FUndoLevel = -1;
+    TvxProgressEvent FOnProgress;
+    TObject* FModel = nullptr; // not owned
+    TNotifyEvent FOnAfterSave;
+    bool FUseUndo = false;
+    TOptions* FLocalOptions = nullptr;
+    TNotifyEvent FOnAfterEffect;
+    TGPXs* FGPXTracks = nullptr;
+    TImageCollection* FUndoCollection = nullptr;
+    bool FCreateUndoThumbs = false;
+};
+
+} // namespace zf

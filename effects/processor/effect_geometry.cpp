@@ -279,7 +279,12 @@ TRect TEffectProcessor::EffectCanvasSize(TImageItem* image, int width, int heigh
         auto canvas = MakeOwned<TvxBitmap32>();
         canvas->SetSize(width, height);
         canvas->Clear(vxColorFromVCL(color));
+        // Laid over the canvas colour: a picture without a blend mode would be drawn through the canvas
+        // surface, which the pixel copy below does not see.
+        const TvxBlendMode mode = bitmap->BlendMode();
+        if (mode == vxBlendNone) bitmap->SetBlendMode(vxBlendNormal);
         bitmap->PutBitmapOffset(canvas.get(), false, float(x), float(y), 1.0f);
+        bitmap->SetBlendMode(mode);
         canvas->SetXDotsPerInch(bitmap->XDotsPerInch());
         canvas->SetYDotsPerInch(bitmap->YDotsPerInch());
         bitmap->Assign(canvas.get());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "effects/effect_kinds.h"
@@ -54,6 +55,21 @@ protected:
         return rgb;
     }
     static std::string Rgb(TImageItem* item) { return Rgb(item->Graphic()->Bitmap()); }
+    // Empty when the RGB bytes are equal, else where they first differ (pictures are too long to print).
+    static std::string Difference(const std::string& actual, const std::string& expected) {
+        if (actual == expected) return "";
+        if (actual.size() != expected.size())
+            return "sizes " + std::to_string(actual.size()) + " and " + std::to_string(expected.size());
+        size_t i = 0;
+        while (actual[i] == expected[i]) ++i;
+        auto pixel = [&](const std::string& s) {
+            const size_t p = i / 3 * 3;
+            char text[16];
+            std::snprintf(text, sizeof text, "%02X%02X%02X", uint8_t(s[p]), uint8_t(s[p + 1]), uint8_t(s[p + 2]));
+            return std::string(text);
+        };
+        return "pixel " + std::to_string(i / 3) + ": " + pixel(actual) + " against " + pixel(expected);
+    }
     // What ImageMagick makes of file with the operations, as RGB bytes.
     std::string Expected(const std::string& file, const std::string& operations) {
         const std::string out = FDir.File("expected.rgb");

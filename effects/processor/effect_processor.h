@@ -89,71 +89,71 @@ public:
     // The file of the step at level.
     std::string UndoFileName(int level) const;
 
-    // --- adjustment effects (effect_adjustments.cpp) ---
-    void EffectBrightness(TImageItem* image, int percent);
-    void EffectContrast(TImageItem* image, int percent);
-    void EffectLighten(TImageItem* image, int percent);
-    void EffectGamma(TImageItem* image, int percent);
-    void EffectSaturate(TImageItem* image, int percent);
-    void EffectFillFlash(TImageItem* image, int level);
-    void EffectDarkenBackground(TImageItem* image, int level);
-    void EffectClarity(TImageItem* image, int level);
-    void EffectExposure(TImageItem* image, int level, int brightness);
-    void EffectHue(TImageItem* image, int value);
-    void EffectHSL(TImageItem* image, int hue, int saturation, int luminance);
-    void EffectEnhContrast(TImageItem* image);
-    void EffectAutoFix(TImageItem* image);
-    void EffectNegative(TImageItem* image);
-    void EffectAutoLevels(TImageItem* image, int level, TAutoLevelColorValues* colorLevels);
-    void EffectAutoColorCorrection(TImageItem* image, int level, int filterColor);
-    void EffectColorCorrection(TImageItem* image, TAutoLevelColorValues* colorLevels);
-    void EffectDuotone(TImageItem* image, TAutoLevelColorValues* colorLevels);
-    void EffectColorFilter(TImageItem* image, uint8_t level, TvxColor filterColor, bool mono, bool psMode);
-    void EffectGray(TImageItem* image, int opacityScale);
-    void EffectMono(TImageItem* image, int value);
-    void EffectBW(TImageItem* image, int filterPerc, uint8_t filterColor, int grayValue, int filmGrainPerc);
-    void EffectSepia(TImageItem* image, int contrast, int temperature);
-    void EffectEnrichShadow(TImageItem* image, uint8_t factor);
-    void EffectHighKey(TImageItem* image, uint8_t factor);
-    void EffectHighlightShadow(TImageItem* image, int shadows, int mids, int highlights, int whites, int blacks);
-    void EffectWhiteBalance(TImageItem* image, int temperature, int tint, int whitepointTemp);
-    void EffectTones(TImageItem* image, TToneCurve* curves, int temperature);
-    void EffectHueMixer(TImageItem* image, TToneCurve* hueCurve);
-    void EffectSharpen(TImageItem* image, int factor);
-    void EffectDynamicSharpen(TImageItem* image, int factor);
-    void EffectAdvancedSharpen(TImageItem* image, int factor);
-    void EffectSmooth(TImageItem* image, uint8_t factor);
-    void EffectGaussianBlur(TImageItem* image, uint8_t unused, double radius, int unused2);
-    void EffectSoftFocus(TImageItem* image, uint8_t percent);
-    void EffectAddNoise(TImageItem* image, int level);
-    void EffectFilmGrain(TImageItem* image, uint8_t percent);
-    void EffectEmboss(TImageItem* image);
-    void EffectMask(TImageItem* image, uint8_t clipUpper);
-    void EffectSpotHealing(TImageItem* image, TcvPath* path);
-    void EffectPolarize(TImageItem* image, int position);
-    void EffectPolarizeAdv(TImageItem* image, int position);
-    void EffectGlamour(TImageItem* image, uint8_t glamour, uint8_t softFocus, int saturation, int maskLevel);
-    void EffectDynamicRange(TImageItem* image, TImageItem* darkImage, TImageItem* lightImage, uint8_t maskValue,
+    // --- adjustment effects (effect_adjustments.cpp); virtual so that a caller can watch what reaches them ---
+    virtual void EffectBrightness(TImageItem* image, int percent);
+    virtual void EffectContrast(TImageItem* image, int percent);
+    virtual void EffectLighten(TImageItem* image, int percent);
+    virtual void EffectGamma(TImageItem* image, int percent);
+    virtual void EffectSaturate(TImageItem* image, int percent);
+    virtual void EffectFillFlash(TImageItem* image, int level);
+    virtual void EffectDarkenBackground(TImageItem* image, int level);
+    virtual void EffectClarity(TImageItem* image, int level);
+    virtual void EffectExposure(TImageItem* image, int level, int brightness);
+    virtual void EffectHue(TImageItem* image, int value);
+    virtual void EffectHSL(TImageItem* image, int hue, int saturation, int luminance);
+    virtual void EffectEnhContrast(TImageItem* image);
+    virtual void EffectAutoFix(TImageItem* image);
+    virtual void EffectNegative(TImageItem* image);
+    virtual void EffectAutoLevels(TImageItem* image, int level, TAutoLevelColorValues* colorLevels);
+    virtual void EffectAutoColorCorrection(TImageItem* image, int level, int filterColor);
+    virtual void EffectColorCorrection(TImageItem* image, TAutoLevelColorValues* colorLevels);
+    virtual void EffectDuotone(TImageItem* image, TAutoLevelColorValues* colorLevels);
+    virtual void EffectColorFilter(TImageItem* image, uint8_t level, TvxColor filterColor, bool mono, bool psMode);
+    virtual void EffectGray(TImageItem* image, int opacityScale);
+    virtual void EffectMono(TImageItem* image, int value);
+    virtual void EffectBW(TImageItem* image, int filterPerc, uint8_t filterColor, int grayValue, int filmGrainPerc);
+    virtual void EffectSepia(TImageItem* image, int contrast, int temperature);
+    virtual void EffectEnrichShadow(TImageItem* image, uint8_t factor);
+    virtual void EffectHighKey(TImageItem* image, uint8_t factor);
+    virtual void EffectHighlightShadow(TImageItem* image, int shadows, int mids, int highlights, int whites, int blacks);
+    virtual void EffectWhiteBalance(TImageItem* image, int temperature, int tint, int whitepointTemp);
+    virtual void EffectTones(TImageItem* image, TToneCurve* curves, int temperature);
+    virtual void EffectHueMixer(TImageItem* image, TToneCurve* hueCurve);
+    virtual void EffectSharpen(TImageItem* image, int factor);
+    virtual void EffectDynamicSharpen(TImageItem* image, int factor);
+    virtual void EffectAdvancedSharpen(TImageItem* image, int factor);
+    virtual void EffectSmooth(TImageItem* image, uint8_t factor);
+    virtual void EffectGaussianBlur(TImageItem* image, uint8_t unused, double radius, int unused2);
+    virtual void EffectSoftFocus(TImageItem* image, uint8_t percent);
+    virtual void EffectAddNoise(TImageItem* image, int level);
+    virtual void EffectFilmGrain(TImageItem* image, uint8_t percent);
+    virtual void EffectEmboss(TImageItem* image);
+    virtual void EffectMask(TImageItem* image, uint8_t clipUpper);
+    virtual void EffectSpotHealing(TImageItem* image, TcvPath* path);
+    virtual void EffectPolarize(TImageItem* image, int position);
+    virtual void EffectPolarizeAdv(TImageItem* image, int position);
+    virtual void EffectGlamour(TImageItem* image, uint8_t glamour, uint8_t softFocus, int saturation, int maskLevel);
+    virtual void EffectDynamicRange(TImageItem* image, TImageItem* darkImage, TImageItem* lightImage, uint8_t maskValue,
                             double blur, bool reversed);
-    void EffectDynamicRangeQuick(TImageItem* image, int amount);
-    void EffectRedEye(TImageItem* image, TcvElement* areas);
+    virtual void EffectDynamicRangeQuick(TImageItem* image, int amount);
+    virtual void EffectRedEye(TImageItem* image, TcvElement* areas);
     // Lays bitmap over the picture; records no step.
-    void EffectBlend(TImageItem* image, TvxBitmap32* bitmap, TvxBlendMode blendMode, uint8_t opacity);
+    virtual void EffectBlend(TImageItem* image, TvxBitmap32* bitmap, TvxBlendMode blendMode, uint8_t opacity);
 
     // --- geometry (effect_geometry.cpp); angles in degrees, clockwise positive ---
-    void EffectRotate(TImageItem* image, bool lossless, double angle, uint32_t color, bool crop);
-    void EffectFlip(TImageItem* image, bool horizontal, bool vertical);
+    virtual void EffectRotate(TImageItem* image, bool lossless, double angle, uint32_t color, bool crop);
+    virtual void EffectFlip(TImageItem* image, bool horizontal, bool vertical);
     // area: fractions of the picture's width and height.
-    void EffectCrop(TImageItem* image, const TvxRect& area, float angle);
+    virtual void EffectCrop(TImageItem* image, const TvxRect& area, float angle);
     // The centred rectangle of the ratio widthPart : heightPart (turned for a portrait with orient).
     static TRect RatioRect(TvxBitmap32Gr* graphic, bool orient, double widthPart, double heightPart);
-    void EffectCropToRatio(TImageItem* image, bool orient, double widthPart, double heightPart);
-    void EffectResize(TImageItem* image, TResizeSettings* settings);
-    void EffectResizeRelative(TImageItem* image, TResizeSettings* settings, double widthFactor, double heightFactor);
+    virtual void EffectCropToRatio(TImageItem* image, bool orient, double widthPart, double heightPart);
+    virtual void EffectResize(TImageItem* image, TResizeSettings* settings);
+    virtual void EffectResizeRelative(TImageItem* image, TResizeSettings* settings, double widthFactor, double heightFactor);
     // The picture on a canvas of width x height; the rectangle it takes on it.
-    TRect EffectCanvasSize(TImageItem* image, int width, int height, uint32_t color, uint8_t anchor,
+    virtual TRect EffectCanvasSize(TImageItem* image, int width, int height, uint32_t color, uint8_t anchor,
                            bool proportional, bool forceResize, bool landscape);
-    TRect EffectCanvasSizeRelative(TImageItem* image, uint32_t color, double widthFactor, double heightFactor,
+    virtual TRect EffectCanvasSizeRelative(TImageItem* image, uint32_t color, double widthFactor, double heightFactor,
                                    uint8_t anchor, bool proportional, bool forceResize, bool landscape);
 
 protected:

@@ -5,6 +5,7 @@
 #include "effects/effect_object.h"
 #include "effects/processor/effect_processor.h"
 #include "effects/resize_settings.h"
+#include "effects/save_settings.h"
 #include "framework/wide_file.h"
 #include "imaging/bitmap32.h"
 #include "imaging/bitmap_graphic.h"
@@ -18,7 +19,7 @@ namespace {
 
 int Trunc(double value) { return int(std::trunc(value)); }
 
-void Dispatch(TEffectObject* s, TImageItem* image, TEffectProcessor* p) {
+void Dispatch(TEffectObject* s, TImageItem* image, TEffectProcessor* p, TStrings* values, TObject* scriptObjects) {
     const double v = s->EffectValue();
     switch (s->Effect()) {
     case efNone:
@@ -112,6 +113,16 @@ void Dispatch(TEffectObject* s, TImageItem* image, TEffectProcessor* p) {
     case efHueMixer: p->EffectHueMixer(image, s->EffectToneCurve()); break;
     case efClarity: p->EffectClarity(image, Trunc(v)); break;
     case efExposure: p->EffectExposure(image, Trunc(v), Trunc(s->EffectValue2())); break;
+    case efRename: p->CommandRename(image, s->RenameSettings(), values, scriptObjects); break;
+    case efDetectFaces: p->CommandDetectFaces(image); break;
+    case efConvertFile: p->CommandConvert(image, s->SaveSettings()); break;
+    case efSave: p->CommandSave(image, s->SaveSettings()); break;
+    case efLoad: {
+        const std::string& file = s->SaveSettings()->FileName();
+        p->CommandLoad(image, file.empty() ? s->SaveSettings()->SourceFileName() : file, s->EffectBoolValue(),
+                       (Trunc(s->EffectValue2()) & 0xFF) != 0);
+        break;
+    }
     case efHSL: p->EffectHSL(image, Trunc(v), Trunc(s->EffectValue2()), Trunc(s->EffectValue3())); break;
     default:
         // Quick turns, scripts, recipes, overlays, colour profiles and the file and metadata commands.
@@ -121,10 +132,8 @@ void Dispatch(TEffectObject* s, TImageItem* image, TEffectProcessor* p) {
 
 } // namespace
 
-void ApplyEffect(TEffectObject* step, TImageItem* image, TEffectProcessor* processor, int32_t maskValue,
-                 int32_t maskFlags) {
-    (void)maskValue; // for the mask-expanding commands
-    (void)maskFlags;
+void ApplyEffect(TEffectObject* step, TImageItem* image, TEffectProcessor* processor, TStrings* values,
+                 TObject* scriptObjects) {
     if (!image || !step) return;
     Owned<TEffectProcessor> own;
     if (!processor) {
@@ -136,7 +145,7 @@ void ApplyEffect(TEffectObject* step, TImageItem* image, TEffectProcessor* proce
         before = MakeOwned<TvxBitmap32>();
         before->Assign(image->Graphic()->Bitmap());
     }
-    Dispatch(step, image, processor);
+    Dispatch(step, image, processor, values, scriptObjects);
     if (before && image->Graphic()->HasBitmap() && !image->Graphic()->Bitmap()->IsEmpty()) {
         TvxBitmap32* changed = image->Graphic()->Bitmap();
         changed->SetBlendMode(step->BlendMode());

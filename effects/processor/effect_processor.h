@@ -23,7 +23,10 @@ class TGPXs;
 class TImageCollection;
 class TImageItem;
 class TOptions;
+class TRedateSettings;
+class TRenameSettings;
 class TResizeSettings;
+class TSaveSettings;
 class TStrings;
 class TToneCurve;
 class TvxBitmap32;
@@ -32,6 +35,10 @@ class TvxBitmap32Gr;
 // The extension of undo step files and the whole ending of their names.
 inline constexpr char UndoExtension[] = ".tif";
 inline constexpr char UndoFileExtension[] = ".cvatemp.tif";
+
+// What a command does when its target name is taken by another file: ask the user (only on the main
+// thread; elsewhere this counts as never), never replace it, or replace it.
+enum TOverwritePolicy { opAsk, opNever, opAlways };
 
 // The folder of this process's undo step files, with a trailing "/": made private on first use and removed
 // with everything in it when the process ends.
@@ -64,6 +71,8 @@ public:
     // The calling thread's catalog; nullptr skips every catalog step.
     virtual TObject* Catalog() const;
     TGPXs* GPXTracks() const { return FGPXTracks; }
+    TOverwritePolicy OverwritePolicy() const { return FOverwritePolicy; }
+    void SetOverwritePolicy(TOverwritePolicy value) { FOverwritePolicy = value; }
     const std::string& InstanceGUID() const { return FInstanceGUID; }
 
     // --- undo and redo ---
@@ -156,7 +165,29 @@ public:
     virtual TRect EffectCanvasSizeRelative(TImageItem* image, uint32_t color, double widthFactor, double heightFactor,
                                    uint8_t anchor, bool proportional, bool forceResize, bool landscape);
 
+    // --- commands on the picture's file (effect_commands.cpp); none records an undo step ---
+    // Writes the picture to its FileName (converting first when the format changes); a successful save
+    // clears the undo list and fires OnAfterSave.
+    virtual void EffectSave(TImageItem* image, TSaveSettings* settings, bool updateCatalog);
+    // Renames the picture for the settings' output format (the letter case of its extension kept).
+    virtual void CommandConvert(TImageItem* image, TSaveSettings* settings);
+    // Saves under the settings' file name or mask: a relative name lies below the picture's folder, and values
+    // from the picture's metadata lose "/", "\" and ".." so that they cannot leave it. The written name is
+    // left in the picture's Remark.
+    virtual void CommandSave(TImageItem* image, TSaveSettings* settings);
+    // The pixels of fileName under the picture's own name.
+    virtual void CommandLoad(TImageItem* image, const std::string& fileName, bool fast, bool autoRotate);
+    // Renames the picture's file by the rule, within its folder; the rule's values carry to the next call.
+    virtual void CommandRename(TImageItem* image, TRenameSettings* settings, TStrings* values,
+                               TObject* scriptObjects);
+    virtual bool CommandRemoveExif(TImageItem* image);
+    virtual void CommandUpdateExifThumb(TImageItem* image);
+    // Face detection belongs elsewhere; the step does nothing.
+    virtual void CommandDetectFaces(TImageItem* image) { (void)image; }
+
 protected:
+    // Whether an existing file that is not the picture's own may be replaced.
+    bool MayOverwrite(const std::string& fileName) const;
     // Fires OnAfterEffect.
     void AfterEffect(TImageItem* image);
     // Records the step, runs the transform made by T on the picture, fires OnAfterEffect.
@@ -186,6 +217,7 @@ private:
     TGPXs* FGPXTracks = nullptr;
     TImageCollection* FUndoCollection = nullptr;
     bool FCreateUndoThumbs = false;
+    TOverwritePolicy FOverwritePolicy = opAsk;
 };
 
 } // namespace zf

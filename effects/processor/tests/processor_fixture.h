@@ -12,21 +12,23 @@
 #include "imaging/bitmap32.h"
 #include "imaging/bitmap_graphic.h"
 #include "model/image_item.h"
-#include "model/tests/model_fixture.h"
+#include "macros/tests/macro_fixture.h"
 #include "testkit/run_tool.h"
 
 namespace zf {
 
-class TProcessorTest : public TMetadataModelTest {
+// The model, tag and macro units (masks expand in the commands) and the effect captions.
+class TProcessorTest : public TMacroTest {
 protected:
     void SetUp() override {
-        TMetadataModelTest::SetUp();
+        TMacroTest::SetUp();
         InitEffectCaptions();
     }
     void TearDown() override {
         DoneEffectCaptions();
-        TMetadataModelTest::TearDown();
+        TMacroTest::TearDown();
     }
+    static std::string Quoted(const std::string& path) { return "'" + path + "'"; }
     // A picture that ImageMagick draws from its arguments (e.g. "-size 8x6 xc:red ..."), loaded.
     Owned<TImageItem> Picture(const std::string& name, const std::string& drawing, bool load = true) {
         const std::string file = FDir.File(name);

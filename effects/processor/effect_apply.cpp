@@ -6,7 +6,10 @@
 #include "effects/processor/effect_processor.h"
 #include "effects/resize_settings.h"
 #include "effects/save_settings.h"
+#include "framework/element_tree.h"
 #include "framework/wide_file.h"
+#include "metadata/gps/gpx.h"
+#include "rtl/variant.h"
 #include "imaging/bitmap32.h"
 #include "imaging/bitmap_graphic.h"
 #include "model/image_item.h"
@@ -123,6 +126,29 @@ void Dispatch(TEffectObject* s, TImageItem* image, TEffectProcessor* p, TStrings
                        (Trunc(s->EffectValue2()) & 0xFF) != 0);
         break;
     }
+    case efRedate: {
+        double offsets[3] = {0, 0, 0};
+        p->CommandRedate(image, s->RedateSettings(), offsets);
+        break;
+    }
+    case efGEOTag: p->CommandGEOTag(image, s->GEOSettings()); break;
+    case efGEOReverseLookup: p->CommandGEOReverseLookup(image); break;
+    case efGEOLookupAltitude: p->CommandGEOLookupAltitude(image); break;
+    case efGEORemove: p->CommandGEORemove(image); break;
+    case efGEOGPXTag: {
+        TcvElement* e = s->EffectSettings();
+        auto part = [e](const char* name) {
+            const Variant v = e->GetProp(name);
+            return int16_t(VarIsNull(v) || VarIsEmpty(v) ? 0 : v.AsInteger());
+        };
+        const TGPSDeltaTime correction{part("DeltaYear"),   part("DeltaMonth"),  part("DeltaDay"),
+                                       part("DeltaHour"),   part("DeltaMinute"), part("DeltaSecond"),
+                                       part("DeltaMilliSecond")};
+        p->CommandGEOGPXTag(image, s->EffectWideStrValue(), correction);
+        break;
+    }
+    case efImportXMP: p->CommandImportXMP(image, s->SaveSettings()->FileName(), nullptr, nullptr); break;
+    case efExportXMP: p->CommandExportXMP(image, s->RenameSettings(), values, scriptObjects); break;
     case efHSL: p->EffectHSL(image, Trunc(v), Trunc(s->EffectValue2()), Trunc(s->EffectValue3())); break;
     default:
         // Quick turns, scripts, recipes, overlays, colour profiles and the file and metadata commands.

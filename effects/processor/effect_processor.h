@@ -23,6 +23,7 @@ class TGPXs;
 class TImageCollection;
 class TImageItem;
 class TOptions;
+struct TGPSDeltaTime;
 class TRedateSettings;
 class TRenameSettings;
 class TResizeSettings;
@@ -182,6 +183,24 @@ public:
                                TObject* scriptObjects);
     virtual bool CommandRemoveExif(TImageItem* image);
     virtual void CommandUpdateExifThumb(TImageItem* image);
+    // --- commands on the picture's metadata (effect_metadata.cpp) ---
+    // The picture's dates by the rule; offsets carries the cumulative shift from picture to picture.
+    virtual void CommandRedate(TImageItem* image, TRedateSettings* settings, double (&offsets)[3]);
+    // A GPS position ("Latitude", "Longitude", "Altitude") and place names ("Location", "City", "State",
+    // "CountryCode", "Country", "Headline", "Description") from the element's properties into the packet.
+    virtual void CommandGEOTag(TImageItem* image, TcvElement* geoSettings);
+    // The position of the picture's time on a GPX track (shifted by correction); a track set is read once.
+    virtual void CommandGEOGPXTag(TImageItem* image, const std::string& gpxFile, const TGPSDeltaTime& correction);
+    virtual void CommandGEOReverseLookup(TImageItem* image);
+    virtual void CommandGEOLookupAltitude(TImageItem* image);
+    virtual void CommandGEORemove(TImageItem* image);
+    // Merges the XMP file that fileNameMask names for the picture into its packet. Only the mask is expanded:
+    // the file's own text is taken as it stands.
+    virtual void CommandImportXMP(TImageItem* image, const std::string& fileNameMask, TStrings* values,
+                                  TObject* scriptObjects);
+    // Writes the picture's packet as a sidecar named by the rule's mask.
+    virtual void CommandExportXMP(TImageItem* image, TRenameSettings* settings, TStrings* values,
+                                  TObject* scriptObjects);
     // Face detection belongs elsewhere; the step does nothing.
     virtual void CommandDetectFaces(TImageItem* image) { (void)image; }
 

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <numbers>
 
 #include "effects/processor/effect_processor.h"
@@ -34,9 +33,11 @@ struct TTurboHandle {
 // Turns the JPEG file by a right angle without decoding it. False (file untouched) when the picture has
 // partial blocks at an edge that would be lost; errors of reading or writing raise.
 bool TurnJpegFile(const std::string& fileName, int angle) {
-    std::ifstream in(fileName, std::ios::binary);
+    std::ifstream in(fileName, std::ios::binary | std::ios::ate);
     if (!in) throw EFOpenError("Cannot open file \"" + fileName + "\"");
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string data(size_t(in.tellg()), '\0');
+    in.seekg(0);
+    if (!in.read(data.data(), std::streamsize(data.size()))) throw EReadError("Cannot read file \"" + fileName + "\"");
     in.close();
     TTurboHandle turbo;
     if (!turbo.Handle) throw EOutOfMemory("Out of memory");

@@ -11,6 +11,9 @@
 #include "effects/processor/run_transform.h"
 #include "effects/resize_settings.h"
 #include "framework/wide_file.h"
+#include "metadata/tif.h"
+#include "model/model_unit.h"
+#include "model/options.h"
 #include "imaging/geometry/geometry_transforms.h"
 #include "platform/gdiplus/picture_size_limit.h"
 #include "rtl/exceptions.h"
@@ -76,6 +79,44 @@ bool TurnJpegFile(const std::string& fileName, int angle) {
     return true;
 }
 
+// After the file was turned its EXIF thumbnail shows the old picture: a small copy of the turned picture on
+// a black 160 x 120 (or 120 x 160) canvas takes its place. A file without one gets none.
+void RebuildExifThumb(TImageItem* image) {
+    TTif* tif = nullptr;
+    bool hasThumb = false;
+    try {
+        image->InitExif(tif, -1, 1, false);
+        hasThumb = tif && tif->HasExifThumb();
+    } catch (...) {
+        TImageItem::DeInitExif(tif);
+        throw;
+    }
+    TImageItem::DeInitExif(tif);
+    if (!hasThumb) return;
+    // Written as it is, not into a cached packet, so that the file and its thumbnail agree.
+    const bool cached = PublicOptions && PublicOptions->CachedXMP();
+    if (cached) PublicOptions->SetCachedXMP(false);
+    try {
+        auto small = MakeOwned<TImageItem>();
+        small->SetFileName(image->FileName());
+        std::string error;
+        small->_Load(true, true, false, 160, true, error);
+        if (!small->Graphic()->IsEmpty()) {
+            TvxBitmap32* bitmap = small->Graphic()->Bitmap();
+            if (std::max(bitmap->Width(), bitmap->Height()) > 160) bitmap->ResizeLongest(160, false);
+            const bool wide = bitmap->Width() > bitmap->Height();
+            auto quiet = MakeOwned<TEffectProcessor>(nullptr, false);
+            quiet->EffectCanvasSize(small.get(), wide ? 160 : 120, wide ? 120 : 160, 0, 0, false, false, false);
+            small->UpdateExifRotationOrientation(false, false, 0, nullptr);
+            small->UpdateExifThumbFromGraphic(small->Graphic());
+        }
+    } catch (...) {
+        if (cached) PublicOptions->SetCachedXMP(true);
+        throw;
+    }
+    if (cached) PublicOptions->SetCachedXMP(true);
+}
+
 double NormalizeRightAngle(double angle) {
     if (angle == -180) return 180;
     if (angle == -90) return 270;
@@ -93,6 +134,7 @@ void TEffectProcessor::EffectRotate(TImageItem* image, bool lossless, double ang
                image->Graphic()->IsEmpty();
     if (lossless && TurnJpegFile(image->FileName(), int(angle))) {
         image->UpdateFileInfo(false);
+        RebuildExifThumb(image);
         if (FOnAfterSave) FOnAfterSave(image);
         image->Unload();
         AfterEffect(image);

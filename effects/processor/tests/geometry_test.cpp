@@ -180,6 +180,20 @@ TEST_F(LosslessTest, RightAnglesTurnTheFileAsJpegtranDoes) {
               testkit::MustRunTool("djpeg -ppm " + Quoted(FDir.File("aligned.jpg")) + " | md5sum"));
 }
 
+TEST_F(LosslessTest, TheExifThumbnailFollowsTheTurn) {
+    const std::string file = Jpeg("thumbed.jpg", "64x48");
+    testkit::MustRunTool("convert -size 160x120 xc:white " + Quoted(FDir.File("thumb.jpg")));
+    testkit::MustRunTool("exiftool -q -overwrite_original '-ThumbnailImage<=" + FDir.File("thumb.jpg") + "' " +
+                         Quoted(file));
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(file);
+    Processor->EffectRotate(item.get(), true, 90, 0, false);
+    EXPECT_EQ(testkit::MustRunTool("identify -format '%wx%h' " + Quoted(file)), "48x64");
+    const std::string thumb = FDir.File("turned-thumb.jpg");
+    testkit::MustRunTool("exiftool -b -ThumbnailImage " + Quoted(file) + " > " + Quoted(thumb));
+    EXPECT_EQ(testkit::MustRunTool("identify -format '%wx%h' " + Quoted(thumb)), "120x160");
+}
+
 TEST_F(LosslessTest, PartialBlocksAndLoadedPixelsTakeThePixelPath) {
     const std::string file = Jpeg("ragged.jpg", "61x45");
     const std::string original = testkit::ReadFileBytes(file);

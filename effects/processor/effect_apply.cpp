@@ -49,6 +49,8 @@ void Dispatch(TEffectObject* s, TImageItem* image, TEffectProcessor* p, TStrings
     case efRotateLeft: p->EffectRotate(image, s->EffectBoolValue(), -90.0, s->Color(), false); break;
     case efRotateFree:
     case efStraighten: p->EffectRotate(image, false, v, s->Color(), s->EffectBoolValue()); break;
+    case efQuickRotateLeft: p->EffectQuickRotate(image, true, -90.0); break;
+    case efQuickRotateRight: p->EffectQuickRotate(image, true, 90.0); break;
     case efFlipHorizontal: p->EffectFlip(image, true, false); break;
     case efFlipVertical: p->EffectFlip(image, false, true); break;
     case efCrop: p->EffectCrop(image, s->EffectFloatRect(), float(v)); break;

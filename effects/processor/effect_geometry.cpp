@@ -10,6 +10,8 @@
 #include "effects/processor/effect_processor.h"
 #include "effects/processor/run_transform.h"
 #include "effects/resize_settings.h"
+#include "effects/save_settings.h"
+#include "helpers/ui/message_dialogs.h"
 #include "framework/wide_file.h"
 #include "metadata/tif.h"
 #include "model/model_unit.h"
@@ -127,16 +129,21 @@ double NormalizeRightAngle(double angle) {
 
 } // namespace
 
+bool TEffectProcessor::RotateFileLossless(TImageItem* image, int angle) {
+    if (!TurnJpegFile(image->FileName(), angle)) return false;
+    image->UpdateFileInfo(false);
+    RebuildExifThumb(image);
+    if (FOnAfterSave) FOnAfterSave(image);
+    image->Unload();
+    return true;
+}
+
 void TEffectProcessor::EffectRotate(TImageItem* image, bool lossless, double angle, uint32_t color, bool crop) {
     if (!image || image->IsNonImage() || (lossless && !image->IsSaveable())) return;
     angle = NormalizeRightAngle(angle);
     lossless = lossless && (angle == 90 || angle == 180 || angle == 270) && image->IsJpeg() &&
                image->Graphic()->IsEmpty();
-    if (lossless && TurnJpegFile(image->FileName(), int(angle))) {
-        image->UpdateFileInfo(false);
-        RebuildExifThumb(image);
-        if (FOnAfterSave) FOnAfterSave(image);
-        image->Unload();
+    if (lossless && RotateFileLossless(image, int(angle))) {
         AfterEffect(image);
         return;
     }
@@ -180,6 +187,36 @@ void TEffectProcessor::EffectRotate(TImageItem* image, bool lossless, double ang
         if (loadedHere) image->Unload();
     }
     AfterEffect(image);
+}
+
+bool TEffectProcessor::EffectQuickRotate(TImageItem* image, bool lossless, double angle) {
+    if (!image) return false;
+    const bool fileTurn = image->MediumLoaded() && image->IsSaveable() && !WideFileIsReadOnly(image->FileName()) &&
+                          !Options()->QuickRotate();
+    // The turn by orientation alone needs the catalog; without one the file itself turns.
+    if (!fileTurn && image->IsNonImage()) return true;
+    bool result = false;
+    try {
+        angle = NormalizeRightAngle(angle);
+        lossless = lossless && (angle == 90 || angle == 180 || angle == 270) && image->IsJpeg();
+        if (lossless && image->Graphic()->IsEmpty() && image->IsSaveable() &&
+            RotateFileLossless(image, int(angle))) {
+            AfterEffect(image);
+            result = true;
+        } else {
+            const bool loadedHere = image->Graphic()->IsEmpty();
+            if (loadedHere) image->Load(false, false, true);
+            auto settings = MakeOwned<TSaveSettings>(nullptr);
+            settings->SetFileName(image->FileName());
+            settings->SetSourceFileName(image->FileName());
+            EffectRotate(image, false, angle, 0xFFFFFF, false);
+            EffectSave(image, settings.get(), false);
+            if (loadedHere) image->Unload();
+        }
+    } catch (const Exception& error) {
+        ShowMessageDlg(Variant(error.Message()), {mbOK}, mtInformation);
+    }
+    return result;
 }
 
 void TEffectProcessor::EffectFlip(TImageItem* image, bool horizontal, bool vertical) {
@@ -322,12 +359,7 @@ TRect TEffectProcessor::EffectCanvasSize(TImageItem* image, int width, int heigh
         auto canvas = MakeOwned<TvxBitmap32>();
         canvas->SetSize(width, height);
         canvas->Clear(vxColorFromVCL(color));
-        // Laid over the canvas colour: a picture without a blend mode would be drawn through the canvas
-        // surface, which the pixel copy below does not see.
-        const TvxBlendMode mode = bitmap->BlendMode();
-        if (mode == vxBlendNone) bitmap->SetBlendMode(vxBlendNormal);
         bitmap->PutBitmapOffset(canvas.get(), false, float(x), float(y), 1.0f);
-        bitmap->SetBlendMode(mode);
         canvas->SetXDotsPerInch(bitmap->XDotsPerInch());
         canvas->SetYDotsPerInch(bitmap->YDotsPerInch());
         bitmap->Assign(canvas.get());

@@ -76,8 +76,7 @@ TOptions* TEffectProcessor::Options() const { return PublicOptions ? PublicOptio
 TObject* TEffectProcessor::Catalog() const { return GetThreadCatalog(); }
 
 std::string TEffectProcessor::UndoFileName(int level) const {
-    // The folder is made on the first step, so throw-away processors make none.
-    if (FTempFolder.empty()) const_cast<TEffectProcessor*>(this)->FTempFolder = UndoStepFolder();
+    if (FTempFolder.empty()) FTempFolder = UndoStepFolder();
     return FTempFolder + FInstanceGUID + std::to_string(level) + UndoFileExtension;
 }
 

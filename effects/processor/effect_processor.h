@@ -152,6 +152,9 @@ public:
 
     // --- geometry (effect_geometry.cpp); angles in degrees, clockwise positive ---
     virtual void EffectRotate(TImageItem* image, bool lossless, double angle, uint32_t color, bool crop);
+    // Turns the picture's file: losslessly for a JPEG where it can, else through its pixels and a save.
+    // Without a catalog the orientation-only turn is a file turn as well. Errors are shown, not raised.
+    virtual bool EffectQuickRotate(TImageItem* image, bool lossless, double angle);
     virtual void EffectFlip(TImageItem* image, bool horizontal, bool vertical);
     // area: fractions of the picture's width and height.
     virtual void EffectCrop(TImageItem* image, const TvxRect& area, float angle);
@@ -214,6 +217,9 @@ protected:
     void RunTransform(TImageItem* image, TEffect hint, Setup setup);
 
 private:
+    // Turns the JPEG file by a right angle without decoding it, rebuilds its EXIF thumbnail, fires
+    // OnAfterSave and drops the loaded pixels; false (nothing changed) where edge blocks would be lost.
+    bool RotateFileLossless(TImageItem* image, int angle);
     // Writes graphic as the step at UndoLevel + 1; nullptr when nothing is recorded.
     TImageItem* StoreUndoStep(TvxBitmap32Gr* graphic, const std::string& hint);
     void ClearUndoFrom(int index);
@@ -225,7 +231,7 @@ private:
     void SwapWithStep(TImageItem* image, int readIndex, int writeIndex);
 
     std::string FInstanceGUID;
-    std::string FTempFolder;
+    mutable std::string FTempFolder; // made on the first step, so throw-away processors make no folder
     int FUndoLevel = -1;
     TvxProgressEvent FOnProgress;
     TObject* FModel = nullptr; // not owned

@@ -194,6 +194,24 @@ TEST_F(LosslessTest, TheExifThumbnailFollowsTheTurn) {
     EXPECT_EQ(testkit::MustRunTool("identify -format '%wx%h' " + Quoted(thumb)), "120x160");
 }
 
+TEST_F(LosslessTest, QuickTurnsTurnTheFile) {
+    const std::string aligned = Jpeg("quick.jpg", "64x48");
+    testkit::MustRunTool("jpegtran -rotate 270 -perfect -outfile " + Quoted(FDir.File("peer.jpg")) + " " +
+                         Quoted(aligned));
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(aligned);
+    EXPECT_TRUE(Processor->EffectQuickRotate(item.get(), true, -90));
+    EXPECT_EQ(testkit::MustRunTool("djpeg -ppm " + Quoted(aligned) + " | md5sum"),
+              testkit::MustRunTool("djpeg -ppm " + Quoted(FDir.File("peer.jpg")) + " | md5sum"));
+    // A picture whose edge blocks a lossless turn would drop is turned through its pixels and saved.
+    const std::string ragged = Jpeg("ragged.jpg", "61x45");
+    auto other = MakeOwned<TImageItem>();
+    other->SetFileName(ragged);
+    EXPECT_FALSE(Processor->EffectQuickRotate(other.get(), true, 90));
+    EXPECT_EQ(testkit::MustRunTool("identify -format '%wx%h' " + Quoted(ragged)), "45x61");
+    EXPECT_TRUE(other->Graphic()->IsEmpty());
+}
+
 TEST_F(LosslessTest, PartialBlocksAndLoadedPixelsTakeThePixelPath) {
     const std::string file = Jpeg("ragged.jpg", "61x45");
     const std::string original = testkit::ReadFileBytes(file);

@@ -14,12 +14,19 @@
 #include "model/image_item.h"
 #include "macros/tests/macro_fixture.h"
 #include "testkit/run_tool.h"
+#include "vector/core/canvas_gdiplus.h"
+#include "vector/core/kit_start.h"
 
 namespace zf {
 
-// The model, tag and macro units (masks expand in the commands) and the effect captions.
+// The kit's canvas, the model, tag and macro units (masks expand in the commands) and the effect captions.
 class TProcessorTest : public TMacroTest {
 protected:
+    // Pictures are drawn (resized, laid on canvases) through the kit's canvas, as in the program.
+    static void SetUpTestSuite() {
+        VxKitInit();
+        VxKitInitGdiPlus();
+    }
     void SetUp() override {
         TMacroTest::SetUp();
         InitEffectCaptions();

@@ -8,6 +8,7 @@
 #include "effects/processor/tests/processor_fixture.h"
 #include "model/image_collection.h"
 #include "model/image_items.h"
+#include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 
 namespace zf {
@@ -138,6 +139,23 @@ TEST_F(UndoTest, AFailedRestoreLeavesLevelAndPicture) {
     EXPECT_ANY_THROW(Processor->EffectRedo(item.get()));
     EXPECT_EQ(Processor->UndoLevel(), 0);
     EXPECT_EQ(Rgb(item.get()), now);
+}
+
+TEST_F(UndoTest, StepsCanCarryThumbnails) {
+    auto item = Picture("big.png", "-size 400x300 xc:'#336699'");
+    Processor->SetCreateUndoThumbs(true);
+    Processor->EffectNegative(item.get());
+    TImageItem* step = Processor->UndoCollection()->Items()->Items(0);
+    ASSERT_GT(step->ThumbStream()->Size(), 0);
+    const std::string thumb = FDir.File("thumb.jpg");
+    std::string bytes(size_t(step->ThumbStream()->Size()), '\0');
+    step->ThumbStream()->SetPosition(0);
+    step->ThumbStream()->Read(bytes.data(), int64_t(bytes.size()));
+    testkit::WriteFileBytes(thumb, bytes);
+    EXPECT_EQ(testkit::MustRunTool("identify -format '%m %wx%h' " + Quoted(thumb)), "JPEG 160x120");
+    // The thumbnail is of the picture before the effect.
+    EXPECT_EQ(testkit::MustRunTool("convert " + Quoted(thumb) + " -format '%[fx:int(255*p{80,60}.b+0.5)]' info:"),
+              "153");
 }
 
 TEST_F(UndoTest, NothingIsRecordedWithoutUndoOrPixels) {

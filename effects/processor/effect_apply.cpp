@@ -149,6 +149,10 @@ void Dispatch(TEffectObject* s, TImageItem* image, TEffectProcessor* p, TStrings
         p->CommandGEOGPXTag(image, s->EffectWideStrValue(), correction);
         break;
     }
+    case efIPTC:
+        p->CommandProperties(image, s->ProvideProperties(), nullptr, false, true, nullptr, true, values,
+                             scriptObjects, "", true);
+        break;
     case efImportXMP: p->CommandImportXMP(image, s->SaveSettings()->FileName(), nullptr, nullptr); break;
     case efExportXMP: p->CommandExportXMP(image, s->RenameSettings(), values, scriptObjects); break;
     case efHSL: p->EffectHSL(image, Trunc(v), Trunc(s->EffectValue2()), Trunc(s->EffectValue3())); break;

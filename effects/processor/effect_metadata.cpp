@@ -4,6 +4,11 @@
 #include "effects/redate_settings.h"
 #include "effects/rename_settings.h"
 #include "framework/element_tree.h"
+#include "framework/translation.h"
+#include "macros/item_xmp_params.h"
+#include "model/image_details.h"
+#include "rtl/string_utils.h"
+#include "xmp/params/macro_param_model.h"
 #include "framework/wide_file.h"
 #include "helpers/files/file_times.h"
 #include "macros/item_parse_mask.h"
@@ -34,6 +39,53 @@ void SavePacket(TImageItem* image, TXMP* xmp) {
 bool Present(const Variant& v) { return !VarIsNull(v) && !VarIsEmpty(v); }
 
 } // namespace
+
+void TEffectProcessor::CommandProperties(TImageItem* image, TImageDetail* detail, TXMP* xmp, bool multiple,
+                                         bool unused, TStrings* output, bool syncKeywords, TStrings* values,
+                                         TObject* scriptObjects, const std::string& preservedFileName,
+                                         bool keepTechnical) {
+    (void)unused;
+    (void)syncKeywords; // keywords are synchronised with the catalog, which is not reached here
+    if (!image || !detail) return;
+    struct TKeepGUID {
+        TImageItem* Item;
+        std::string GUID;
+        ~TKeepGUID() { Item->SetGUID(GUID); }
+    } keepGUID{image, image->GUID()};
+    if (TImageItem* source = detail->ImageItem()) {
+        auto take = [multiple](const std::string& value) { return !multiple || !Trim(value).empty(); };
+        if (take(source->GetImageName()) &&
+            !(multiple && source->GetImageName() == TranslateText("Multiple Selection")))
+            image->SetImageName(source->GetImageName());
+        if (take(source->ImageDescription())) image->SetImageDescription(source->ImageDescription());
+        for (int i = 0; i < 5; ++i)
+            if (take(source->UDF(i))) image->SetUDF(i, source->UDF(i));
+    }
+    Owned<TXMP> own;
+    if (!xmp) own = MakeOwned<TXMP>();
+    TXMP* packet = xmp ? xmp : own.get();
+    auto details = MakeOwned<TXMP>();
+    SaveDetailToXMP(detail, details.get(), image, Options(), nullptr, values, scriptObjects);
+    if (multiple) details->XMPDesign()->RemoveNonEdited();
+    if (!keepTechnical) details->RemoveTechnical(true, true);
+    if (!details->HasXMP()) return;
+    if (!xmp) {
+        LoadPacket(image, packet);
+        if (!packet->HasXMP() && image->MediumAvailable())
+            packet->ImportMeta(image->ExifFileName(), true, true, true);
+    }
+    packet->ImportFromXMP(details.get(), false, true);
+    if (!preservedFileName.empty())
+        packet->QuickSetProperty(xmpns::XapMM, "xapMM:PreservedFileName", WideExtractFileName(preservedFileName));
+    if (output) {
+        output->Clear();
+        packet->SaveToStrings(output, false);
+        return;
+    }
+    if (xmp) return;
+    image->MapFromXMP(packet, true, true);
+    SavePacket(image, packet);
+}
 
 void TEffectProcessor::CommandRedate(TImageItem* image, TRedateSettings* settings, double (&offsets)[3]) {
     if (!image || !settings) return;

@@ -21,6 +21,8 @@ class TcvElement;
 class TcvPath;
 class TGPXs;
 class TImageCollection;
+class TImageDetail;
+class TXMP;
 class TImageItem;
 class TOptions;
 struct TGPSDeltaTime;
@@ -187,6 +189,12 @@ public:
     virtual bool CommandRemoveExif(TImageItem* image);
     virtual void CommandUpdateExifThumb(TImageItem* image);
     // --- commands on the picture's metadata (effect_metadata.cpp) ---
+    // Writes an image-details set into the picture (its packet and simple fields). With multiple, only
+    // filled fields and the parameters the dialog edited count; with output, the merged packet goes there
+    // and nothing is written; a packet given as xmp is filled for the caller to write.
+    virtual void CommandProperties(TImageItem* image, TImageDetail* detail, TXMP* xmp, bool multiple, bool unused,
+                                   TStrings* output, bool syncKeywords, TStrings* values, TObject* scriptObjects,
+                                   const std::string& preservedFileName, bool keepTechnical);
     // The picture's dates by the rule; offsets carries the cumulative shift from picture to picture.
     virtual void CommandRedate(TImageItem* image, TRedateSettings* settings, double (&offsets)[3]);
     // A GPS position ("Latitude", "Longitude", "Altitude") and place names ("Location", "City", "State",

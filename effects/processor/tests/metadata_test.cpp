@@ -7,7 +7,12 @@
 #include "effects/processor/tests/processor_fixture.h"
 #include "effects/redate_settings.h"
 #include "framework/element_tree.h"
+#include "framework/translation.h"
 #include "metadata/gps/gpx.h"
+#include "model/image_details.h"
+#include "rtl/string_list.h"
+#include "xmp/packet/xmp.h"
+#include "xmp/packet/xmp_namespaces.h"
 #include "testkit/env_scope.h"
 
 namespace zf {
@@ -99,6 +104,36 @@ TEST_F(MetadataTest, GpxTracksAreReadOnceForFileAndCorrection) {
     auto shifted = Jpeg("c.jpg", "'-XMP-exif:DateTimeOriginal=2020:05:01 10:00:00Z'");
     Processor->CommandGEOGPXTag(shifted.get(), gpx, hour);
     EXPECT_EQ(Processor->GPXTracks()->Count(), 2);
+}
+
+TEST_F(MetadataTest, PropertiesWriteTheDetailsIntoThePicture) {
+    auto item = Jpeg("d.jpg");
+    item->SetImageName("own name");
+    item->SetUDF(2, "kept");
+    auto source = MakeOwned<TXMP>();
+    source->QuickSetProperty(xmpns::Dc, "dc:title", "Hello %FileName");
+    auto detail = MakeOwned<TImageDetail>(nullptr);
+    detail->LoadFromXMP(source.get(), true);
+    auto templateItem = MakeOwned<TImageItem>();
+    templateItem->SetImageName(TranslateText("Multiple Selection"));
+    templateItem->SetUDF(0, "first");
+    detail->SetImageItem(templateItem.get());
+
+    // Into a list only: the file stays as it was.
+    const std::string before = testkit::ReadFileBytes(item->FileName());
+    auto output = MakeOwned<TStringList>();
+    Processor->CommandProperties(item.get(), detail.get(), nullptr, true, true, output.get(), false, nullptr,
+                                 nullptr, "", true);
+    EXPECT_NE(output->Text().find("Hello d"), std::string::npos);
+    EXPECT_EQ(testkit::ReadFileBytes(item->FileName()), before);
+    EXPECT_EQ(item->GetImageName(), "own name"); // the placeholder name of a multiple selection is no name
+    EXPECT_EQ(item->UDF(0), "first");
+    EXPECT_EQ(item->UDF(2), "kept"); // blank in the template
+
+    Processor->CommandProperties(item.get(), detail.get(), nullptr, false, true, nullptr, false, nullptr, nullptr,
+                                 "/old/IMG_7.JPG", true);
+    EXPECT_EQ(Tags(item.get(), "-XMP-dc:Title"), "Hello d\n");
+    EXPECT_EQ(Tags(item.get(), "-XMP-xmpMM:PreservedFileName"), "IMG_7.JPG\n");
 }
 
 TEST_F(MetadataTest, ImportedXmpTextIsNotExpanded) {

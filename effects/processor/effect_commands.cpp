@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "effects/processor/effect_processor.h"
+#include "effects/processor/mask_values.h"
 #include "effects/rename_settings.h"
 #include "effects/save_settings.h"
 #include "framework/translation.h"
@@ -25,10 +26,9 @@
 
 namespace zf {
 
-namespace {
-
-// A value taken from the picture may not lead out of the folder the user's mask names.
-void KeepValueInFolder(TObject*, const std::string&, std::string& text) {
+void KeepValueInFolder(TObject*, const std::string& name, std::string& text) {
+    // The picture's own location (%FilePath and its kin) is where the user asked to be.
+    if (AnsiLowerCase(name).starts_with("%file")) return;
     std::string clean;
     for (char ch : text)
         if (ch != '/' && ch != '\\') clean += ch;
@@ -36,6 +36,8 @@ void KeepValueInFolder(TObject*, const std::string&, std::string& text) {
     while ((at = clean.find("..")) != std::string::npos) clean.erase(at, 2);
     text = clean;
 }
+
+namespace {
 
 std::string Unique(const std::string& name) {
     const TUniqueFileNameSettings& u = UniqueFileNameSettings;

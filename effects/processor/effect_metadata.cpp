@@ -1,6 +1,7 @@
 // The processor's commands on what is recorded about a picture: its dates, its GPS position with the place
 // names, and XMP packets imported from or exported to files.
 #include "effects/processor/effect_processor.h"
+#include "effects/processor/mask_values.h"
 #include "effects/redate_settings.h"
 #include "effects/rename_settings.h"
 #include "framework/element_tree.h"
@@ -254,7 +255,8 @@ void TEffectProcessor::CommandExportXMP(TImageItem* image, TRenameSettings* sett
     auto xmp = MakeOwned<TXMP>();
     LoadPacket(image, xmp.get());
     std::string target;
-    ParseMask(image, settings->Mask(), Options(), target, nullptr, nullptr, scriptObjects, values, settings);
+    ParseMask(image, settings->Mask(), Options(), target, KeepValueInFolder, nullptr, scriptObjects, values,
+              settings);
     if (target.empty()) return;
     xmp->SaveToFile(target, image->ExifFileName());
 }

@@ -209,7 +209,8 @@ public:
     // the file's own text is taken as it stands.
     virtual void CommandImportXMP(TImageItem* image, const std::string& fileNameMask, TStrings* values,
                                   TObject* scriptObjects);
-    // Writes the picture's packet as a sidecar named by the rule's mask.
+    // Writes the picture's packet as a sidecar named by the rule's mask (values from the picture cannot leave
+    // the folder the mask names).
     virtual void CommandExportXMP(TImageItem* image, TRenameSettings* settings, TStrings* values,
                                   TObject* scriptObjects);
     // Face detection belongs elsewhere; the step does nothing.

@@ -6,6 +6,7 @@
 
 #include "effects/processor/tests/processor_fixture.h"
 #include "effects/redate_settings.h"
+#include "effects/rename_settings.h"
 #include "framework/element_tree.h"
 #include "framework/translation.h"
 #include "metadata/gps/gpx.h"
@@ -134,6 +135,20 @@ TEST_F(MetadataTest, PropertiesWriteTheDetailsIntoThePicture) {
                                  "/old/IMG_7.JPG", true);
     EXPECT_EQ(Tags(item.get(), "-XMP-dc:Title"), "Hello d\n");
     EXPECT_EQ(Tags(item.get(), "-XMP-xmpMM:PreservedFileName"), "IMG_7.JPG\n");
+}
+
+TEST_F(MetadataTest, ExportWritesASidecarWhereTheMaskSays) {
+    auto item = Jpeg("e.jpg", "-XMP-dc:Title=exported '-Model=../up'");
+    auto rule = MakeOwned<TRenameSettings>(nullptr);
+    rule->SetMask("%FilePath/%FileName.xmp");
+    Processor->CommandExportXMP(item.get(), rule.get(), nullptr, nullptr);
+    ASSERT_TRUE(fs::exists(FDir.File("e.xmp")));
+    EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -XMP-dc:Title " + Quoted(FDir.File("e.xmp"))), "exported\n");
+    // A value from the picture stays inside the folder the mask names.
+    rule->SetMask("%FilePath/%exif:Model.xmp");
+    Processor->CommandExportXMP(item.get(), rule.get(), nullptr, nullptr);
+    EXPECT_TRUE(fs::exists(FDir.File("up.xmp")));
+    EXPECT_FALSE(fs::exists(FDir.Path().parent_path() / "up.xmp"));
 }
 
 TEST_F(MetadataTest, ImportedXmpTextIsNotExpanded) {

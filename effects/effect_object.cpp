@@ -1,14 +1,97 @@
 #include "effects/effect_object.h"
 
+#include "effects/redate_settings.h"
+#include "effects/rename_settings.h"
+#include "effects/resize_settings.h"
+#include "effects/save_settings.h"
+#include "framework/element_tree.h"
+#include "helpers/files/hot_spots.h"
+#include "imaging/adjust/stored_path.h"
+#include "imaging/adjust/tone_curve.h"
+#include "imaging/auto_level_colors.h"
+#include "imaging/formats/icc_settings.h"
+#include "model/image_details.h"
+#include "model/image_item.h"
+#include "model/iptc_tags.h"
+#include "rtl/string_utils.h"
+
 namespace zf {
 
 ZF_PUBLISHED(TEffectObject) {
     using T = TEffectObject;
     c.Property("Effect", &T::Effect, &T::SetEffect);
     c.Property("Enabled", &T::Enabled, &T::SetEnabled);
+    c.Property("EffectValue", &T::EffectValue, &T::SetEffectValue);
+    c.Property("EffectValue2", &T::EffectValue2, &T::SetEffectValue2);
+    c.Property("EffectValue3", &T::EffectValue3, &T::SetEffectValue3);
+    c.Property("EffectValue4", &T::EffectValue4, &T::SetEffectValue4);
+    c.Property("EffectValue5", &T::EffectValue5, &T::SetEffectValue5);
+    c.Property("EffectBoolValue", &T::EffectBoolValue, &T::SetEffectBoolValue);
+    c.Property("EffectBoolValue2", &T::EffectBoolValue2, &T::SetEffectBoolValue2);
+    c.Property("EffectStrValue", &T::EffectStrValue, &T::SetEffectStrValue);
+    c.Property("EffectWideStrValue", &T::EffectWideStrValue, &T::SetEffectWideStrValue).Kind(tkWString);
+    c.Property("EffectRectLeft", &T::EffectRectLeft, &T::SetEffectRectLeft);
+    c.Property("EffectRectTop", &T::EffectRectTop, &T::SetEffectRectTop);
+    c.Property("EffectRectRight", &T::EffectRectRight, &T::SetEffectRectRight);
+    c.Property("EffectRectBottom", &T::EffectRectBottom, &T::SetEffectRectBottom);
+    c.Property("EffectFloatRectLeft", &T::EffectFloatRectLeft, &T::SetEffectFloatRectLeft);
+    c.Property("EffectFloatRectTop", &T::EffectFloatRectTop, &T::SetEffectFloatRectTop);
+    c.Property("EffectFloatRectRight", &T::EffectFloatRectRight, &T::SetEffectFloatRectRight);
+    c.Property("EffectFloatRectBottom", &T::EffectFloatRectBottom, &T::SetEffectFloatRectBottom);
     c.Property("_EffectName", &T::_EffectName).Kind(tkWString);
+    c.Property("Color", &T::Color, &T::SetColor);
+    c.Property("WindDirection", &T::WindDirection, &T::SetWindDirection);
+    c.Property("EffectToneCurve", &T::EffectToneCurve, &T::SetEffectToneCurve);
+    c.Property("AutoLevelColors", &T::AutoLevelColors, &T::SetAutoLevelColors);
+    c.Property("ResizeSettings", &T::ResizeSettings, &T::SetResizeSettings);
+    c.Property("EffectPath", &T::EffectPath, &T::SetEffectPath);
+    c.Property("SaveSettings", &T::SaveSettings, &T::SetSaveSettings);
+    c.Property("RenameSettings", &T::RenameSettings, &T::SetRenameSettings);
+    c.Property("RedateSettings", &T::RedateSettings, &T::SetRedateSettings);
+    c.Property("GEOSettings", &T::GEOSettings, &T::SetGEOSettings);
+    c.Property("Properties", &T::Properties, &T::SetProperties);
+    c.Property("ICSSettings", &T::ICSSettings, &T::SetICSSettings);
+    c.Property("EffectSettings", &T::EffectSettings, &T::SetEffectSettings);
+    c.Property("Opacity", &T::Opacity, &T::SetOpacity);
+    c.Property("BlendMode", &T::BlendMode, &T::SetBlendMode);
 }
 ZF_IMPLEMENT_CLASS(TEffectObjects)
+
+void TEffectObject::AfterConstruction() {
+    TCVAObject::AfterConstruction();
+    FResizeSettings = Create<TResizeSettings>(nullptr);
+    FResizeSettings->SetGUID("{6FF64657-C2C1-4409-9BC1-AF9F30F771FA}");
+    FEffectPath = Create<TcvPath>();
+    FEffectPath->SetGUID("{FA694B89-2453-4025-8A53-440E70EDC4E3}");
+    FAutoLevelColors = Create<TAutoLevelColorValues>();
+    FAutoLevelColors->SetGUID("{67964E05-C340-4C96-972E-AFA721E3F07E}");
+    FSaveSettings = Create<TSaveSettings>(nullptr);
+    FSaveSettings->SetGUID("{24670E92-719F-4BEC-96A1-8701CDCF9382}");
+    FSaveSettings->ICMSettings()->SetGUID("{55453BAF-F902-49AD-8FBD-E2583873B6B2}");
+    ProvideProperties();
+    FICSSettings = Create<TICSSettings>();
+    FICSSettings->SetGUID("{D6E5ADC3-58C5-4ABF-A944-AFA1F1789529}");
+    FRenameSettings = Create<TRenameSettings>(nullptr);
+    FRedateSettings = Create<TRedateSettings>(nullptr);
+    FGEOSettings = Create<TcvElement>();
+    FEffectToneCurve = Create<TToneCurve>();
+    FEffectSettings = Create<TcvElement>();
+}
+
+void TEffectObject::BeforeDestruction() {
+    TCVAObject::BeforeDestruction();
+    FreeAndNil(FResizeSettings);
+    FreeAndNil(FEffectPath);
+    FreeAndNil(FAutoLevelColors);
+    FreeAndNil(FSaveSettings);
+    FreeAndNil(FProperties);
+    FreeAndNil(FICSSettings);
+    FreeAndNil(FRenameSettings);
+    FreeAndNil(FRedateSettings);
+    FreeAndNil(FGEOSettings);
+    FreeAndNil(FEffectToneCurve);
+    FreeAndNil(FEffectSettings);
+}
 
 void TEffectObject::SetEffect(TEffect value) {
     FEffect = value;
@@ -17,9 +100,106 @@ void TEffectObject::SetEffect(TEffect value) {
 
 std::string TEffectObject::_EffectName() const { return FEffect < EffectCount ? EffectCaptions[FEffect] : ""; }
 
+bool TEffectObject::NeedsLoading(TImageItem* item) const {
+    switch (FEffect) {
+    case efQuickRotateLeft:
+    case efQuickRotateRight:
+    case efScript: return false;
+    case efRotateRight:
+    case efRotateLeft:
+        if (item && !item->IsJpeg()) return true;
+        return !FEffectBoolValue;
+    default: return !(FEffect >= efRename && FEffect <= efLoad);
+    }
+}
+
+namespace {
+template <class T>
+void CopyInto(T* target, T* value) {
+    if (target && value && value != target) target->Assign(value);
+}
+} // namespace
+
+void TEffectObject::SetEffectToneCurve(TToneCurve* value) { CopyInto(FEffectToneCurve, value); }
+void TEffectObject::SetAutoLevelColors(TAutoLevelColorValues* value) { CopyInto(FAutoLevelColors, value); }
+void TEffectObject::SetResizeSettings(TResizeSettings* value) { CopyInto(FResizeSettings, value); }
+void TEffectObject::SetEffectPath(TcvPath* value) { CopyInto(FEffectPath, value); }
+void TEffectObject::SetSaveSettings(TSaveSettings* value) { CopyInto(FSaveSettings, value); }
+void TEffectObject::SetRenameSettings(TRenameSettings* value) { CopyInto(FRenameSettings, value); }
+void TEffectObject::SetRedateSettings(TRedateSettings* value) { CopyInto(FRedateSettings, value); }
+void TEffectObject::SetGEOSettings(TcvElement* value) { CopyInto(FGEOSettings, value); }
+void TEffectObject::SetICSSettings(TICSSettings* value) { CopyInto(FICSSettings, value); }
+void TEffectObject::SetEffectSettings(TcvElement* value) { CopyInto(FEffectSettings, value); }
+
+void TEffectObject::SetProperties(TImageDetail* value) {
+    if (value) CopyInto(ProvideProperties(), value);
+}
+
+TImageDetail* TEffectObject::ProvideProperties() {
+    if (!FProperties) {
+        FProperties = Create<TImageDetail>(nullptr);
+        FProperties->SetGUID("{0537F449-D84D-40F0-B0C2-9F56B0D34687}");
+        FProperties->IPTCTags()->SetGUID("{465A967E-5ADB-45DA-9843-ABE6BC3F651E}");
+    }
+    return FProperties;
+}
+
 TEffectObjects::TEffectObjects(TPersistent* owner, const std::string& name)
     : TCVAClass(TEffectObject::StaticClass(), owner, name) {}
 
-TEffectObject* TEffectObjects::Items(int index) const { return static_cast<TEffectObject*>(TCVAClass::Items(index)); }
+TEffectObject* TEffectObjects::Items(int index) const {
+    TObject* item = TCVAClass::Items(index);
+    if (item && !dynamic_cast<TEffectObject*>(item)) throw EInvalidCast("Invalid class typecast");
+    return static_cast<TEffectObject*>(item);
+}
+
+bool TEffectObjects::NeedsLoading(TImageItem* item) const {
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->Enabled() && Items(i)->NeedsLoading(item)) return true;
+    return false;
+}
+
+TEffectObject* TEffectObjects::AddEffect(TEffect effect) {
+    auto* step = static_cast<TEffectObject*>(Add());
+    step->SetEffect(effect);
+    return step;
+}
+
+TEffectObject* TEffectObjects::FindEffect(TEffect effect) const {
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->Effect() == effect) return Items(i);
+    return nullptr;
+}
+
+TEffectObject* TEffectObjects::FindEffectNamed(const std::string& caption) const {
+    for (int i = 0; i < Count(); ++i)
+        if (AnsiSameText(Items(i)->_EffectName(), caption)) return Items(i);
+    return nullptr;
+}
+
+void TEffectObjects::EnumImageEffects(bool imageEffects, TEffectObjects* target) const {
+    if (!target) return;
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->ImageEffect() == imageEffects) Items(i)->CopyTo(target, false);
+}
+
+void TEffectObjects::EnumNeedloading(TImageItem* item, bool needsLoading, TEffectObjects* target) const {
+    if (!target) return;
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->NeedsLoading(item) == needsLoading) Items(i)->CopyTo(target, false);
+}
+
+void ResetEffect(TEffectObject* step) {
+    if (!step) return;
+    step->SetGUID("{0444CA8A-2680-476A-9D8C-13238056D947}");
+    step->RenameSettings()->SetGUID("{0444CA8A-2680-476A-9D8C-13238056D947}");
+    TRedateSettings* redate = step->RedateSettings();
+    redate->SetGUID("{E70C3D96-AB53-4F72-8E6E-184AEC1FFF73}");
+    redate->SetFileDate(0);
+    redate->SetExifDateTime(0);
+    redate->SetFileTime(0);
+    FreeAndNil(step->FProperties);
+    ResetToneCurve(step->EffectToneCurve());
+}
 
 } // namespace zf

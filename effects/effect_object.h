@@ -1,18 +1,41 @@
 #pragma once
-// TEffectObject: one editing step, an effect kind with its parameters; TEffectObjects: an ordered list of
-// steps. This holds the step's kind, its switch and its caption; the parameters follow with applying.
+// TEffectObject: one editing step, an effect kind with every parameter a kind may need, its own opacity and
+// blend mode, and the settings objects of the kinds that need more than numbers. TEffectObjects: an ordered
+// list of steps (a batch's effects, the catalogue of steps, a script's steps).
 
 #include <string>
 
+#include "collection/graphics/drop_shadow.h"
 #include "effects/effect_kinds.h"
 #include "model/model_base.h"
+#include "rtl/point_rect.h"
+#include "vector/core/blend_modes.h"
+#include "vector/core/types.h"
 
 namespace zf {
+
+class TAutoLevelColorValues;
+class TcvElement;
+class TcvPath;
+class TICSSettings;
+class TImageDetail;
+class TImageItem;
+class TRedateSettings;
+class TRenameSettings;
+class TResizeSettings;
+class TSaveSettings;
+class TToneCurve;
+
+// The no-colour value of colour parameters.
+inline constexpr uint32_t EffectNoColor = 0x1FFFFFFF;
 
 class TEffectObject : public TCVAObject {
     ZF_CLASS(TEffectObject, TCVAObject)
 public:
     using TCVAObject::TCVAObject;
+    // The defaults, and the owned settings objects with their fixed identities.
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
 
     TEffect Effect() const { return FEffect; }
     // Stores the kind; ImageEffect then tells whether it is an adjustment.
@@ -22,18 +45,132 @@ public:
     void SetEnabled(bool value) { FEnabled = value; }
     // The translated caption of the kind.
     std::string _EffectName() const;
+    // Whether the step needs the picture's pixels (item may be nullptr): not for the quick rotations,
+    // scripts and the file and metadata commands; a lossless right-angle turn not for a JPEG.
+    virtual bool NeedsLoading(TImageItem* item) const;
+
+#define ZF_STEP_VALUE(type, name) \
+    type name() const { return F##name; } \
+    void Set##name(type v) { F##name = v; }
+    ZF_STEP_VALUE(double, EffectValue)
+    ZF_STEP_VALUE(double, EffectValue2)
+    ZF_STEP_VALUE(double, EffectValue3)
+    ZF_STEP_VALUE(double, EffectValue4)
+    ZF_STEP_VALUE(double, EffectValue5)
+    ZF_STEP_VALUE(bool, EffectBoolValue)
+    ZF_STEP_VALUE(bool, EffectBoolValue2)
+    ZF_STEP_VALUE(const std::string&, EffectStrValue)
+    ZF_STEP_VALUE(const std::string&, EffectWideStrValue)
+    ZF_STEP_VALUE(uint32_t, Color)
+    ZF_STEP_VALUE(TWindDirection, WindDirection)
+    ZF_STEP_VALUE(uint32_t, Opacity)
+    ZF_STEP_VALUE(TvxBlendMode, BlendMode)
+    ZF_STEP_VALUE(const TRect&, EffectRect)
+    ZF_STEP_VALUE(const TvxRect&, EffectFloatRect)
+    ZF_STEP_VALUE(TObject*, Catalog)
+    ZF_STEP_VALUE(int32_t, Tag)
+#undef ZF_STEP_VALUE
+    int32_t EffectRectLeft() const { return FEffectRect.Left; }
+    void SetEffectRectLeft(int32_t v) { FEffectRect.Left = v; }
+    int32_t EffectRectTop() const { return FEffectRect.Top; }
+    void SetEffectRectTop(int32_t v) { FEffectRect.Top = v; }
+    int32_t EffectRectRight() const { return FEffectRect.Right; }
+    void SetEffectRectRight(int32_t v) { FEffectRect.Right = v; }
+    int32_t EffectRectBottom() const { return FEffectRect.Bottom; }
+    void SetEffectRectBottom(int32_t v) { FEffectRect.Bottom = v; }
+    float EffectFloatRectLeft() const { return FEffectFloatRect.Left; }
+    void SetEffectFloatRectLeft(float v) { FEffectFloatRect.Left = v; }
+    float EffectFloatRectTop() const { return FEffectFloatRect.Top; }
+    void SetEffectFloatRectTop(float v) { FEffectFloatRect.Top = v; }
+    float EffectFloatRectRight() const { return FEffectFloatRect.Right; }
+    void SetEffectFloatRectRight(float v) { FEffectFloatRect.Right = v; }
+    float EffectFloatRectBottom() const { return FEffectFloatRect.Bottom; }
+    void SetEffectFloatRectBottom(float v) { FEffectFloatRect.Bottom = v; }
+
+    // The owned settings objects; the setters copy into them.
+    TToneCurve* EffectToneCurve() const { return FEffectToneCurve; }
+    void SetEffectToneCurve(TToneCurve* value);
+    TAutoLevelColorValues* AutoLevelColors() const { return FAutoLevelColors; }
+    void SetAutoLevelColors(TAutoLevelColorValues* value);
+    TResizeSettings* ResizeSettings() const { return FResizeSettings; }
+    void SetResizeSettings(TResizeSettings* value);
+    TcvPath* EffectPath() const { return FEffectPath; }
+    void SetEffectPath(TcvPath* value);
+    TSaveSettings* SaveSettings() const { return FSaveSettings; }
+    void SetSaveSettings(TSaveSettings* value);
+    TRenameSettings* RenameSettings() const { return FRenameSettings; }
+    void SetRenameSettings(TRenameSettings* value);
+    TRedateSettings* RedateSettings() const { return FRedateSettings; }
+    void SetRedateSettings(TRedateSettings* value);
+    TcvElement* GEOSettings() const { return FGEOSettings; }
+    void SetGEOSettings(TcvElement* value);
+    // nullptr after ResetEffect; ProvideProperties makes a fresh one.
+    TImageDetail* Properties() const { return FProperties; }
+    void SetProperties(TImageDetail* value);
+    TImageDetail* ProvideProperties();
+    TICSSettings* ICSSettings() const { return FICSSettings; }
+    void SetICSSettings(TICSSettings* value);
+    TcvElement* EffectSettings() const { return FEffectSettings; }
+    void SetEffectSettings(TcvElement* value);
 
 private:
+    friend void ResetEffect(TEffectObject* step);
+    TvxBlendMode FBlendMode = vxBlendNormal;
     TEffect FEffect = efNone;
+    bool FEffectBoolValue2 = false;
+    std::string FEffectWideStrValue;
     bool FEnabled = true;
+    double FEffectValue = 0;
+    double FEffectValue2 = 0;
+    std::string FEffectStrValue;
+    TRect FEffectRect;
+    uint32_t FOpacity = 255;
+    TResizeSettings* FResizeSettings = nullptr;
+    bool FEffectBoolValue = false;
+    TAutoLevelColorValues* FAutoLevelColors = nullptr;
+    TSaveSettings* FSaveSettings = nullptr;
     bool FImageEffect = true;
+    TImageDetail* FProperties = nullptr;
+    TICSSettings* FICSSettings = nullptr;
+    TRenameSettings* FRenameSettings = nullptr;
+    TRedateSettings* FRedateSettings = nullptr;
+    TcvElement* FGEOSettings = nullptr;
+    uint32_t FColor = EffectNoColor;
+    TWindDirection FWindDirection = wdCenter;
+    TObject* FCatalog = nullptr; // not owned
+    TToneCurve* FEffectToneCurve = nullptr;
+    TcvElement* FEffectSettings = nullptr;
+    double FEffectValue4 = 0;
+    double FEffectValue5 = 0;
+    double FEffectValue3 = 0;
+    TvxRect FEffectFloatRect;
+    TcvPath* FEffectPath = nullptr;
+    int32_t FTag = 0;
 };
 
 class TEffectObjects : public TCVAClass {
     ZF_CLASS(TEffectObjects, TCVAClass)
 public:
     explicit TEffectObjects(TPersistent* owner = nullptr, const std::string& name = "");
+    // The step at index; EInvalidCast for an item of another class.
     TEffectObject* Items(int index) const override;
+    // Whether an enabled step needs the picture's pixels.
+    bool NeedsLoading(TImageItem* item) const;
+    // A new step of the kind at the end.
+    TEffectObject* AddEffect(TEffect effect);
+    // The first step of the kind; nullptr when none.
+    TEffectObject* FindEffect(TEffect effect) const;
+    bool ContainsEffect(TEffect effect) const { return FindEffect(effect) != nullptr; }
+    // The first step whose caption is caption, letter case ignored; nullptr when none.
+    TEffectObject* FindEffectNamed(const std::string& caption) const;
+    // Copies (CopyTo, not forced) the steps whose ImageEffect equals imageEffects into target, in order.
+    void EnumImageEffects(bool imageEffects, TEffectObjects* target) const;
+    // The same for the steps whose NeedsLoading(item) equals needsLoading; Enabled is not consulted.
+    void EnumNeedloading(TImageItem* item, bool needsLoading, TEffectObjects* target) const;
 };
+
+// Fixed identities for a step and what it owns, so that steps built apart match in streams and copies.
+// Properties is freed; the tone curve gets its own fixed identities (ResetToneCurve).
+void ResetEffect(TEffectObject* step);
 
 } // namespace zf

@@ -1,6 +1,10 @@
 #include "effects/rename_settings.h"
 
+#include "helpers/string_routines.h"
+#include "model/volumes.h"
+#include "framework/wide_file.h"
 #include "rtl/string_list.h"
+#include "rtl/string_utils.h"
 
 namespace zf {
 
@@ -19,6 +23,11 @@ ZF_PUBLISHED(TRenameSettings) {
     c.Property("SampleIndex", &T::SampleIndex, &T::SetSampleIndex);
 }
 
+ZF_PUBLISHED(TRenameSettingsModel) {
+    c.Property("Settings", &TRenameSettingsModel::Settings, &TRenameSettingsModel::SetSettings);
+}
+ZF_IMPLEMENT_CLASS(TRenameSettingsGroup)
+
 void TRenameSettings::AfterConstruction() {
     TCVAObject::AfterConstruction();
     FValueCache = Create<TStringList>();
@@ -36,5 +45,76 @@ void TRenameSettings::Assign(TOMObject* source) {
     FValueCache->Assign(other->FValueCache);
     FCacheNumber = other->FCacheNumber;
 }
+
+void TRenameSettings::HandleCase(const std::string& name, std::string& result) const {
+    switch (FCaseSetting) {
+    case csUpperCase: result = AnsiUpperCase(name); break;
+    case csLowerCase: result = AnsiLowerCase(name); break;
+    case csInitCap: result = InitCaps(name); break;
+    default: result = name; break;
+    }
+}
+
+void TRenameSettings::HandleInvalidCharacters(const std::string& name, std::string& result) const {
+    result.clear();
+    std::string path = name;
+    for (char& ch : path)
+        if (ch == '\\') ch = '/';
+    // The root or share in front plays the part of a drive: it is kept as it stands.
+    std::string drive(WideExtractFileDrive(path));
+    if (drive.empty() && !path.empty() && path[0] == '/') drive = "/";
+    std::string rest = path.substr(drive.size());
+    std::string joined;
+    size_t start = 0;
+    while (start <= rest.size()) {
+        size_t end = rest.find('/', start);
+        if (end == std::string::npos) end = rest.size();
+        std::string part = Trim(std::string_view(rest).substr(start, end - start));
+        if (!part.empty()) {
+            std::string clean;
+            for (char ch : part) {
+                if (std::string_view("*|\\/:\"<>?").find(ch) != std::string_view::npos)
+                    clean += FInvalidCharReplacement;
+                else
+                    clean += ch;
+            }
+            if (!joined.empty()) joined += '/';
+            joined += clean;
+        }
+        start = end + 1;
+    }
+    if (drive.empty())
+        result = joined;
+    else
+        result = (drive.back() == '/' ? drive : drive + "/") + joined;
+}
+
+bool TRenameSettings::LoadMaskFromFile(const std::string& fileName) {
+    if (fileName.empty()) return false;
+    if (!xomDirectoryExists(WideExtractFileDir(fileName))) return false;
+    if (!WideFileExists(fileName)) return false;
+    auto list = MakeOwned<TStringList>();
+    list->LoadFromFile(fileName);
+    FMask = list->Text();
+    return true;
+}
+
+TRenameSettingsGroup::TRenameSettingsGroup(TPersistent* owner, const std::string& name)
+    : TCVAClass(TRenameSettings::StaticClass(), owner, name) {}
+
+TRenameSettings* TRenameSettingsGroup::Items(int index) const {
+    return static_cast<TRenameSettings*>(TCVAClass::Items(index));
+}
+
+TRenameSettings* TRenameSettingsGroup::FindRule(const std::string& name) const {
+    for (int i = 0; i < Count(); ++i)
+        if (AnsiSameText(Items(i)->Name(), name)) return Items(i);
+    return nullptr;
+}
+
+TRenameSettingsModel::TRenameSettingsModel(TComponent* owner)
+    : TXOMModel(owner), FSettings(Create<TRenameSettingsGroup>(this, "Settings")) {}
+
+TRenameSettingsModel::~TRenameSettingsModel() { FreeAndNil(FSettings); }
 
 } // namespace zf

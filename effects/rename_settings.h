@@ -1,10 +1,11 @@
 #pragma once
 // TRenameSettings: a rename rule, a file-name mask with macros, numbering, letter case and the handling of
 // characters that file names may not contain, with the values mask expansion keeps from picture to picture
-// (counters and the like). Applying a rule follows with the rename command.
+// (counters and the like). TRenameSettingsGroup holds named rules, TRenameSettingsModel stores them.
 
 #include <string>
 
+#include "framework/xom_model.h"
 #include "model/model_base.h"
 #include "rtl/enum_info.h"
 
@@ -53,6 +54,16 @@ public:
     int32_t CacheNumber() const { return FCacheNumber; }
     void SetCacheNumber(int32_t v) { FCacheNumber = v; }
 
+    // name in the letter case of CaseSetting (csInitCap: every word starts upper case).
+    void HandleCase(const std::string& name, std::string& result) const;
+    // A path with every part trimmed of blanks and control characters, empty parts dropped and the
+    // characters * | \ / : " < > ? inside a part made InvalidCharReplacement. Both "/" and "\" delimit; the
+    // result uses "/". A root "/" or a share "//server/share" stays in front; a relative path stays relative.
+    void HandleInvalidCharacters(const std::string& name, std::string& result) const;
+    // Mask := the file's lines, each followed by a line break; false (and Mask unchanged) for an empty
+    // name or a missing folder or file.
+    bool LoadMaskFromFile(const std::string& fileName);
+
 private:
     bool FUnique = true;
     int32_t FNumberLength = 0;
@@ -66,6 +77,27 @@ private:
     bool FReplaceInvalids = true;
     int32_t FSampleLength = 0;
     int32_t FSampleIndex = -1;
+};
+
+class TRenameSettingsGroup : public TCVAClass {
+    ZF_CLASS(TRenameSettingsGroup, TCVAClass)
+public:
+    explicit TRenameSettingsGroup(TPersistent* owner = nullptr, const std::string& name = "");
+    TRenameSettings* Items(int index) const override;
+    // The first rule of that name, letter case ignored; nullptr when none.
+    TRenameSettings* FindRule(const std::string& name) const;
+};
+
+class TRenameSettingsModel : public TXOMModel {
+    ZF_CLASS(TRenameSettingsModel, TXOMModel)
+public:
+    explicit TRenameSettingsModel(TComponent* owner = nullptr);
+    ~TRenameSettingsModel() override;
+    TRenameSettingsGroup* Settings() const { return FSettings; }
+    void SetSettings(TRenameSettingsGroup* value) { FSettings->Assign(value); }
+
+private:
+    TRenameSettingsGroup* FSettings = nullptr;
 };
 
 } // namespace zf

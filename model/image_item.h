@@ -193,6 +193,17 @@ public:
     TDateTime GetPhotoDate();
     void SetPhotoDate(TDateTime value);
 
+    // --- orientation (item_orientation.cpp) ---
+    // The orientation code after turning the picture by angle degrees (counter-clockwise positive; relative:
+    // from its present code, else from upright keeping its mirror state), written into the file's tag 274
+    // and its XMP "tiff:Orientation"; the new code. A given packet is used and kept by the caller.
+    uint8_t UpdateExifRotationOrientation(bool relative, bool updateThumbs, float angle, TXMP* xmp);
+    // Turns (and mirrors) Graphic upright by the stored orientation (XMP before EXIF unless exifOnly);
+    // whether it changed anything. With writeBack only a writable, saveable file is turned.
+    bool AutoRotateOnTifExif(TTif* tif, bool writeBack, int quality, bool keepLoaded, bool angleConvention,
+                             bool exifOnly);
+    bool AutoRotateOnExif(bool writeBack, int quality, bool keepLoaded, bool angleConvention, bool exifOnly);
+
     // --- IPTC values (iptc_tags.cpp) ---
     // Sets (or removes) one data set in the file's IPTC record; false when the file may not be written.
     bool AddIPTCValue(const std::string& name, const std::string& value);
@@ -407,5 +418,10 @@ private:
 // Writes graphic into fileName through a temporary file beside it that is renamed over it once whole;
 // nothing for a nil graphic.
 void SaveGraphicToFile(TvxBitmap32Gr* graphic, const std::string& fileName);
+
+// The orientation code (1..8) after a turn by angle degrees, counter-clockwise positive: relative from
+// current, else from upright keeping current's mirror state. A fractional angle keeps current; a current
+// outside 1..8 counts as 1.
+uint8_t ExifOrientationAfterTurn(int current, float angle, bool relative);
 
 } // namespace zf

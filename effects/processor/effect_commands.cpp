@@ -1,0 +1,208 @@
+// The processor's commands on the picture's file: saving (also under a mask), converting, loading another
+// file's pixels, renaming by a rule, and the EXIF clean-ups.
+#include <algorithm>
+
+#include "effects/processor/effect_processor.h"
+#include "effects/processor/mask_values.h"
+#include "effects/rename_settings.h"
+#include "effects/save_settings.h"
+#include "framework/translation.h"
+#include "framework/wide_file.h"
+#include "helpers/files/file_names.h"
+#include "helpers/ui/message_dialogs.h"
+#include "imaging/bitmap_graphic.h"
+#include "imaging/formats/icc_settings.h"
+#include "macros/fileops/file_operation.h"
+#include "macros/item_parse_mask.h"
+#include "model/image_collection.h"
+#include "model/image_item.h"
+#include "model/model_unit.h"
+#include "model/options.h"
+#include "rtl/exceptions.h"
+#include "rtl/main_queue.h"
+#include "rtl/string_list.h"
+#include "rtl/string_utils.h"
+#include "xmp/params/macro_values.h"
+
+namespace zf {
+
+void KeepValueInFolder(TObject*, const std::string& name, std::string& text) {
+    // The picture's own location (%FilePath and its kin) is where the user asked to be.
+    if (AnsiLowerCase(name).starts_with("%file")) return;
+    std::string clean;
+    for (char ch : text)
+        if (ch != '/' && ch != '\\') clean += ch;
+    size_t at;
+    while ((at = clean.find("..")) != std::string::npos) clean.erase(at, 2);
+    text = clean;
+}
+
+namespace {
+
+std::string Unique(const std::string& name) {
+    const TUniqueFileNameSettings& u = UniqueFileNameSettings;
+    return UniqueFileName(name, u.NumberLength, u.PreSeparator, u.PostSeparator,
+                          u.MultiDotted ? mdetAllParts : mdetLastPart);
+}
+
+std::string FolderOf(const std::string& fileName) {
+    std::string folder = WideExtractFilePath(fileName);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+
+} // namespace
+
+bool TEffectProcessor::MayOverwrite(const std::string& fileName) const {
+    switch (FOverwritePolicy) {
+    case opAlways: return true;
+    case opNever: return false;
+    default:
+        if (!IsMainThread()) return false;
+        return AskMessageDlg(Variant(StringReplace(TranslateText("The specified file name %s already exists. Overwrite?"),
+                                                   "%s", fileName, {})),
+                             {mbYes, mbNo}) == mrYes;
+    }
+}
+
+void TEffectProcessor::EffectSave(TImageItem* image, TSaveSettings* settings, bool updateCatalog) {
+    (void)updateCatalog; // the catalog's thumbnails follow once a catalog can be registered
+    if (!image || !settings) return;
+    if (settings->SourceFileName().empty()) settings->SetSourceFileName(settings->FileName());
+    if (!AnsiSameText(WideExtractFileExt(settings->SourceFileName()), WideExtractFileExt(settings->FileName())) ||
+        settings->UseICM())
+        CommandConvert(image, settings);
+    const std::string profile = settings->UseICM() ? settings->ICMSettings()->TargetICSFile() : std::string();
+    if (!image->SaveBase(settings->SourceFileName(), profile, settings->JPGSaveQuality(),
+                         settings->JPGFileSized() ? settings->JPGMaxFileSize() : 0, settings->JPGKeepExif(),
+                         settings->JPGKeepIPTC(), true, int(settings->TifCompression()), true, true))
+        return;
+    ClearUndoFrom(0);
+    if (FOnAfterSave) FOnAfterSave(image);
+}
+
+void TEffectProcessor::CommandConvert(TImageItem* image, TSaveSettings* settings) {
+    if (!image || !settings) return;
+    const std::string ext = WideExtractFileExt(image->FileName());
+    std::string format = settings->OutputFormat();
+    bool upper = true, lower = true;
+    for (char ch : ext) {
+        if (ch >= 'a' && ch <= 'z') upper = false;
+        if (ch >= 'A' && ch <= 'Z') lower = false;
+    }
+    if (upper)
+        format = UpperCase(format);
+    else if (lower)
+        format = LowerCase(format);
+    const std::string newName = WideChangeFileExt(image->FileName(), format);
+    if (settings->UseICM() && !image->Graphic()->IsEmpty()) {
+        image->SetFileName(newName);
+        throw ENotImplemented("Colour profile conversion is not available");
+    }
+    image->SetFileName(newName);
+}
+
+void TEffectProcessor::CommandSave(TImageItem* image, TSaveSettings* settings) {
+    if (!image || !settings) return;
+    TImageItem* origin = image->OriginItem() ? image->OriginItem() : image;
+    std::string name = settings->FileName();
+    if (MustParseString(name)) {
+        auto rule = MakeOwned<TRenameSettings>(nullptr);
+        std::string expanded;
+        ParseMask(origin, name, Options(), expanded, KeepValueInFolder, nullptr, nullptr, nullptr, rule.get());
+        name = expanded;
+    }
+    if (!settings->OutputFormat().empty() && !AnsiSameText(WideExtractFileExt(name), settings->OutputFormat()))
+        name = WideChangeFileExt(name, settings->OutputFormat());
+    if (Trim(WideExtractFileNameOnly(name)).empty()) return;
+    const std::string ext = WideExtractFileExt(name);
+    if (ext.empty() || ext == ".") name = (ext == "." ? name.substr(0, name.size() - 1) : name) + WideExtractFileExt(image->FileName());
+    std::replace(name.begin(), name.end(), '\\', '/');
+    // A name the user gave as absolute stays; any other lies below the picture's folder.
+    if (name.empty() || name[0] != '/') name = FolderOf(image->FileName()) + name;
+    if (!WideForceDirectories(WideExtractFileDir(name))) return;
+    const std::string original = image->FileName();
+    if (!settings->AllowOverwrite() && WideFileExists(original) && AnsiSameText(name, original)) return;
+    name = Unique(name);
+    if (WideFileExists(name)) {
+        if (!MayOverwrite(name)) return;
+        cvDeleteFile(name, false, true);
+        if (WideFileExists(name)) return;
+    }
+    try {
+        image->SetFileName(name);
+        EffectSave(image, settings, true);
+        image->SetRemark(name);
+    } catch (...) {
+        image->SetFileName(settings->SourceFileName().empty() ? original : settings->SourceFileName());
+        throw;
+    }
+    image->SetFileName(settings->SourceFileName().empty() ? original : settings->SourceFileName());
+}
+
+void TEffectProcessor::CommandLoad(TImageItem* image, const std::string& fileName, bool fast, bool autoRotate) {
+    if (!image || fileName.empty() || !WideFileExists(fileName)) return;
+    const std::string own = image->FileName();
+    try {
+        image->SetFileName(fileName);
+        image->UpdateFileInfoBase();
+        image->Unload();
+        std::string error;
+        image->_Load(false, fast, autoRotate, -1, true, error);
+    } catch (...) {
+        image->SetFileName(own);
+        image->UpdateFileInfo(true);
+        throw;
+    }
+    image->SetFileName(own);
+    image->UpdateFileInfo(true);
+}
+
+void TEffectProcessor::CommandRename(TImageItem* image, TRenameSettings* settings, TStrings* values,
+                                     TObject* scriptObjects) {
+    if (!image || !settings) return;
+    auto work = MakeOwned<TStringList>();
+    work->Assign(settings->ValueCache());
+    if (values) work->AddStrings(values);
+    std::string name;
+    ParseMask(image, settings->Mask(), Options(), name, KeepValueInFolder, nullptr, scriptObjects, work.get(),
+              settings);
+    std::string cased;
+    settings->HandleCase(name, cased);
+    name = CleanFileNameText(cased);
+    if (settings->ReplaceInvalids()) {
+        std::string clean;
+        settings->HandleInvalidCharacters(name, clean);
+        name = clean;
+    }
+    settings->ValueCache()->Assign(work.get());
+    const std::string ext = WideExtractFileExt(name);
+    if (ext.empty() || ext == ".")
+        name = (ext == "." ? name.substr(0, name.size() - 1) : name) + WideExtractFileExt(image->FileName());
+    // Renaming never moves the file to another folder.
+    std::string target = FolderOf(image->FileName()) + WideExtractFileName(name);
+    if (target == image->FileName()) return;
+    if (settings->Unique() && !AnsiSameText(target, image->FileName())) target = Unique(target);
+    if (WideFileExists(target) && !AnsiSameText(target, image->FileName())) {
+        if (!MayOverwrite(target)) return;
+        cvDeleteFile(target, false, false);
+        if (WideFileExists(target)) return;
+    }
+    const std::string oldPart = WideExtractFileName(image->FileName());
+    if (!image->RenameFile(target, true)) return;
+    if (AnsiSameText(image->GetImageName(), oldPart)) image->SetImageName(WideExtractFileName(target));
+    image->SetFileName(target);
+    image->UpdateFileInfoBase();
+}
+
+bool TEffectProcessor::CommandRemoveExif(TImageItem* image) { return image && image->RemoveExifAndIPTC(); }
+
+void TEffectProcessor::CommandUpdateExifThumb(TImageItem* image) {
+    if (!image) return;
+    const bool loadedHere = image->Graphic()->IsEmpty();
+    if (loadedHere) image->Load(false, false, true);
+    image->UpdateExifThumbFromGraphic(image->Graphic());
+    if (loadedHere) image->Unload();
+}
+
+} // namespace zf

@@ -1,0 +1,221 @@
+#include "effects/processor/effect_processor.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+#include "framework/safe_file.h"
+#include "framework/thread_vars.h"
+#include "framework/wide_file.h"
+#include "helpers/guids.h"
+#include "imaging/bitmap32.h"
+#include "imaging/bitmap_graphic.h"
+#include "imaging/formats/jpeg_bitmap.h"
+#include "metadata/gps/gpx.h"
+#include "model/image_collection.h"
+#include "model/image_item.h"
+#include "model/image_items.h"
+#include "model/model_unit.h"
+#include "model/options.h"
+#include "rtl/exceptions.h"
+#include "rtl/memory_stream.h"
+#include "rtl/string_list.h"
+
+namespace zf {
+
+ZF_IMPLEMENT_CLASS(TEffectProcessor)
+
+namespace {
+
+std::string& UndoFolderName() {
+    static std::string name;
+    return name;
+}
+
+void RemoveUndoFolder() {
+    std::error_code error;
+    if (!UndoFolderName().empty()) std::filesystem::remove_all(UndoFolderName(), error);
+}
+
+} // namespace
+
+std::string UndoStepFolder() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        UndoFolderName() = MakePrivateTempFolder("zf-undo-");
+        std::atexit(RemoveUndoFolder);
+    });
+    return UndoFolderName();
+}
+
+TEffectProcessor::TEffectProcessor(TObject* model, bool useUndo)
+    : FInstanceGUID(NewGUID(false)), FModel(model), FUseUndo(useUndo) {}
+
+void TEffectProcessor::AfterConstruction() {
+    TObject::AfterConstruction();
+    FGPXTracks = Create<TGPXs>();
+    FLocalOptions = Create<TOptions>();
+    FUndoCollection = Create<TImageCollection>();
+    FOnAfterSave = nullptr;
+    FOnAfterEffect = nullptr;
+    FUndoLevel = -1;
+    FCreateUndoThumbs = false;
+}
+
+void TEffectProcessor::BeforeDestruction() {
+    ClearUndoFrom(0);
+    FreeAndNil(FUndoCollection);
+    FreeAndNil(FLocalOptions);
+    FreeAndNil(FGPXTracks);
+    TObject::BeforeDestruction();
+}
+
+TOptions* TEffectProcessor::Options() const { return PublicOptions ? PublicOptions : FLocalOptions; }
+
+TObject* TEffectProcessor::Catalog() const { return GetThreadCatalog(); }
+
+std::string TEffectProcessor::UndoFileName(int level) const {
+    if (FTempFolder.empty()) FTempFolder = UndoStepFolder();
+    return FTempFolder + FInstanceGUID + std::to_string(level) + UndoFileExtension;
+}
+
+bool TEffectProcessor::CanRedo() const { return FUndoLevel < FUndoCollection->Items()->Count() - 1; }
+
+std::string TEffectProcessor::UndoHint() const {
+    return CanUndo() ? FUndoCollection->Items()->Items(FUndoLevel)->GetImageName() : std::string();
+}
+
+std::string TEffectProcessor::RedoHint() const {
+    return CanRedo() ? FUndoCollection->Items()->Items(FUndoLevel + 1)->GetImageName() : std::string();
+}
+
+void TEffectProcessor::EnumUndoSteps(TStrings* list) const {
+    if (!list) return;
+    for (int i = FUndoLevel; i >= 0; --i) list->Add(FUndoCollection->Items()->Items(i)->GetImageName());
+}
+
+void TEffectProcessor::EnumRedoSteps(TStrings* list) const {
+    if (!list) return;
+    for (int i = FUndoCollection->Items()->Count() - 1; i > FUndoLevel; --i)
+        list->Add(FUndoCollection->Items()->Items(i)->GetImageName());
+}
+
+void TEffectProcessor::Reset() {
+    ClearUndoFrom(0);
+    FUndoLevel = -1;
+}
+
+void TEffectProcessor::ClearUndoFrom(int index) {
+    if (!FUndoCollection) return;
+    TImageItems* steps = FUndoCollection->Items();
+    for (int i = steps->Count() - 1; i >= index && i >= 0; --i) {
+        const std::string file = steps->Items(i)->FileName();
+        try {
+            if (!file.empty() && WideFileExists(file)) WideDeleteFile(file);
+        } catch (const Exception&) {
+            // A step file that cannot go stays behind in the private folder, which goes at exit.
+        }
+        steps->Delete(i);
+    }
+    FUndoLevel = index - 1;
+}
+
+void TEffectProcessor::AddUndoGraphic(TvxBitmap32Gr* graphic, const std::string& hint) {
+    ClearUndoFrom(FUndoLevel + 1);
+    StoreUndoStep(graphic, hint);
+}
+
+TvxBitmap32* TEffectProcessor::ReadStep(const std::string& fileName) {
+    Owned<TvxBitmap32> bitmap = MakeOwned<TvxBitmap32>();
+    bitmap->LoadPixelsFromFile(fileName);
+    return bitmap.release();
+}
+
+void TEffectProcessor::WriteStep(TvxBitmap32* bitmap, const std::string& fileName) {
+    const std::string part = fileName + ".part";
+    try {
+        bitmap->SavePixelsToFile(part);
+    } catch (...) {
+        std::remove(part.c_str());
+        throw;
+    }
+    if (std::rename(part.c_str(), fileName.c_str()) != 0) {
+        std::remove(part.c_str());
+        throw EFCreateError("Unable to create file \"" + fileName + "\"");
+    }
+}
+
+TImageItem* TEffectProcessor::StoreUndoStep(TvxBitmap32Gr* graphic, const std::string& hint) {
+    if (!FUseUndo || !graphic || graphic->IsEmpty()) return nullptr;
+    const int level = FUndoLevel + 1;
+    const std::string file = UndoFileName(level);
+    // The file first: a step whose file could not be written is never listed.
+    WriteStep(graphic->Bitmap(), file);
+    TImageItems* steps = FUndoCollection->Items();
+    TImageItem* step =
+        level < steps->Count() ? steps->Items(level) : static_cast<TImageItem*>(steps->Add());
+    FUndoLevel = level;
+    step->SetFileName(file);
+    step->SetImageName(hint);
+    step->SetCatalogMarker(1);
+    if (FCreateUndoThumbs) {
+        try {
+            auto thumb = MakeOwned<TvxJPGBitmap>();
+            thumb->Assign(graphic->Bitmap());
+            if (std::max(thumb->Width(), thumb->Height()) > 160) thumb->ResizeLongest(160, false);
+            thumb->SetQuality(85);
+            step->LockThumbnail();
+            step->ThumbStream()->Clear();
+            thumb->SaveToStream(step->ThumbStream());
+            step->ThumbStream()->SetPosition(0);
+            step->UnlockThumbnail();
+        } catch (const Exception&) {
+            // A step without a thumbnail still undoes.
+        }
+    }
+    return step;
+}
+
+void TEffectProcessor::SwapWithStep(TImageItem* image, int readIndex, int writeIndex) {
+    TImageItems* steps = FUndoCollection->Items();
+    Owned<TvxBitmap32> stored(ReadStep(steps->Items(readIndex)->FileName()));
+    TvxBitmap32Gr* graphic = image->Graphic();
+    // The picture as it is now takes the step's place; only then is the stored one shown.
+    WriteStep(graphic->Bitmap(), UndoFileName(writeIndex));
+    TImageItem* step = steps->Items(writeIndex);
+    step->SetFileName(UndoFileName(writeIndex));
+    step->SetImageName(steps->Items(readIndex)->GetImageName());
+    step->SetCatalogMarker(1);
+    const float xDpi = graphic->XDotsPerInch(), yDpi = graphic->YDotsPerInch();
+    graphic->Bitmap()->Assign(stored.get());
+    graphic->SetXDotsPerInch(xDpi);
+    graphic->SetYDotsPerInch(yDpi);
+}
+
+void TEffectProcessor::EffectUndo(TImageItem* image, int level) {
+    if (!image) return;
+    if (CanUndo()) {
+        if (level == -1) level = FUndoLevel;
+        if (level < 0 || level >= FUndoCollection->Items()->Count())
+            throw EListError("Undo step " + std::to_string(level) + " does not exist");
+        SwapWithStep(image, level, FUndoLevel);
+        --FUndoLevel;
+    }
+    AfterEffect(image);
+}
+
+void TEffectProcessor::EffectRedo(TImageItem* image) {
+    if (!image) return;
+    if (CanRedo()) {
+        SwapWithStep(image, FUndoLevel + 1, FUndoLevel + 1);
+        ++FUndoLevel;
+    }
+    AfterEffect(image);
+}
+
+void TEffectProcessor::AfterEffect(TImageItem* image) {
+    if (FOnAfterEffect) FOnAfterEffect(image);
+}
+
+} // namespace zf

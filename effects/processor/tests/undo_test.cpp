@@ -1,0 +1,190 @@
+// Undo and redo: levels, hints, step files in the private folder, and failed restores.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "effects/processor/tests/processor_fixture.h"
+#include "model/image_collection.h"
+#include "model/image_items.h"
+#include "rtl/memory_stream.h"
+#include "rtl/string_list.h"
+
+namespace zf {
+namespace {
+
+namespace fs = std::filesystem;
+
+class UndoTest : public TProcessorTest {
+protected:
+    Owned<TEffectProcessor> Processor = MakeOwned<TEffectProcessor>(nullptr, true);
+    int Events = 0;
+    void SetUp() override {
+        TProcessorTest::SetUp();
+        Processor->SetOnAfterEffect([this](TObject*) { ++Events; });
+    }
+    std::vector<std::string> Undos() {
+        auto list = MakeOwned<TStringList>();
+        Processor->EnumUndoSteps(list.get());
+        std::vector<std::string> result;
+        for (int i = 0; i < list->Count(); ++i) result.push_back(list->Strings(i));
+        return result;
+    }
+    std::vector<std::string> Redos() {
+        auto list = MakeOwned<TStringList>();
+        Processor->EnumRedoSteps(list.get());
+        std::vector<std::string> result;
+        for (int i = 0; i < list->Count(); ++i) result.push_back(list->Strings(i));
+        return result;
+    }
+};
+
+TEST_F(UndoTest, UndoAndRedoWalkThroughThePictures) {
+    auto item = Picture("p.png", Corners());
+    item->Graphic()->SetXDotsPerInch(300);
+    const std::string p0 = Rgb(item.get());
+    Processor->EffectNegative(item.get());
+    const std::string p1 = Rgb(item.get());
+    Processor->EffectFlip(item.get(), true, false);
+    const std::string p2 = Rgb(item.get());
+    Processor->EffectRotate(item.get(), false, 90, 0, false);
+    const std::string p3 = Rgb(item.get());
+    ASSERT_EQ(p0.size(), 7u * 5 * 3);
+    EXPECT_NE(p0, p1);
+    EXPECT_NE(p1, p2);
+    EXPECT_NE(p2.size(), 0u);
+    EXPECT_EQ(item->Graphic()->Width(), 5); // turned
+    EXPECT_EQ(Events, 3);
+    ASSERT_EQ(Processor->UndoLevel(), 2);
+    const std::vector<std::string> hints{EffectCaptions[efRotateFree], EffectCaptions[efFlipHorizontal],
+                                         EffectCaptions[efNegative]};
+    EXPECT_EQ(Undos(), hints);
+    EXPECT_TRUE(Redos().empty());
+
+    Processor->EffectUndo(item.get());
+    EXPECT_EQ(Rgb(item.get()), p2);
+    EXPECT_EQ(Processor->UndoHint(), hints[1]);
+    EXPECT_EQ(Processor->RedoHint(), hints[0]);
+    Processor->EffectUndo(item.get());
+    EXPECT_EQ(Rgb(item.get()), p1);
+    EXPECT_EQ(Processor->UndoLevel(), 0);
+    EXPECT_EQ(Redos(), (std::vector<std::string>{hints[0], hints[1]}));
+    Processor->EffectRedo(item.get());
+    EXPECT_EQ(Rgb(item.get()), p2);
+    Processor->EffectRedo(item.get());
+    EXPECT_EQ(Rgb(item.get()), p3);
+    EXPECT_EQ(Processor->UndoLevel(), 2);
+    EXPECT_EQ(Undos(), hints);
+    EXPECT_FALSE(Processor->CanRedo());
+    // The picture's resolution stays with it; the step files carry none of their own.
+    EXPECT_FLOAT_EQ(item->Graphic()->XDotsPerInch(), 300);
+
+    for (int i = 0; i < 3; ++i) Processor->EffectUndo(item.get());
+    EXPECT_EQ(Rgb(item.get()), p0);
+    EXPECT_FALSE(Processor->CanUndo());
+    const int before = Events;
+    Processor->EffectUndo(item.get()); // nothing left: the picture stays, the event still fires
+    EXPECT_EQ(Rgb(item.get()), p0);
+    EXPECT_EQ(Events, before + 1);
+}
+
+TEST_F(UndoTest, StepFilesArePrivateAndGoWithTheirSteps) {
+    auto item = Picture("p.png", Corners());
+    Processor->EffectNegative(item.get());
+    Processor->EffectNegative(item.get());
+    Processor->EffectNegative(item.get());
+    const std::string folder = UndoStepFolder();
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    for (int level = 0; level < 3; ++level) {
+        EXPECT_TRUE(fs::exists(Processor->UndoFileName(level)));
+        EXPECT_EQ(Processor->UndoFileName(level).rfind(folder + Processor->InstanceGUID(), 0), 0u);
+        EXPECT_TRUE(Processor->UndoFileName(level).ends_with(std::to_string(level) + ".cvatemp.tif"));
+    }
+    Processor->EffectUndo(item.get());
+    Processor->EffectUndo(item.get());
+    // A new effect drops the two redo steps and their files.
+    Processor->EffectEmboss(item.get());
+    EXPECT_FALSE(Processor->CanRedo());
+    EXPECT_EQ(Processor->UndoCollection()->Items()->Count(), 2);
+    EXPECT_TRUE(fs::exists(Processor->UndoFileName(1)));
+    EXPECT_FALSE(fs::exists(Processor->UndoFileName(2)));
+
+    auto other = MakeOwned<TEffectProcessor>(nullptr, true);
+    EXPECT_NE(other->UndoFileName(0), Processor->UndoFileName(0));
+    const std::string first = Processor->UndoFileName(0);
+    Processor.reset();
+    EXPECT_FALSE(fs::exists(first));
+}
+
+TEST_F(UndoTest, AFailedRestoreLeavesLevelAndPicture) {
+    auto item = Picture("p.png", Corners());
+    Processor->EffectNegative(item.get());
+    Processor->EffectFlip(item.get(), false, true);
+    const std::string shown = Rgb(item.get());
+    // Root reads any file, so the step is made unreadable by its content.
+    fs::resize_file(Processor->UndoFileName(1), 20);
+    EXPECT_ANY_THROW(Processor->EffectUndo(item.get()));
+    EXPECT_EQ(Processor->UndoLevel(), 1);
+    EXPECT_EQ(Rgb(item.get()), shown);
+    EXPECT_EQ(Processor->UndoHint(), EffectCaptions[efFlipVertical]);
+
+    // A redo whose step cannot be read fails the same way.
+    Processor->EffectUndo(item.get(), 0); // level 0 is whole: reads it, stores the picture at level 1
+    EXPECT_EQ(Processor->UndoLevel(), 0);
+    fs::resize_file(Processor->UndoFileName(1), 10);
+    const std::string now = Rgb(item.get());
+    EXPECT_ANY_THROW(Processor->EffectRedo(item.get()));
+    EXPECT_EQ(Processor->UndoLevel(), 0);
+    EXPECT_EQ(Rgb(item.get()), now);
+}
+
+TEST_F(UndoTest, StepsCanCarryThumbnails) {
+    auto item = Picture("big.png", "-size 400x300 xc:'#336699'");
+    Processor->SetCreateUndoThumbs(true);
+    Processor->EffectNegative(item.get());
+    TImageItem* step = Processor->UndoCollection()->Items()->Items(0);
+    ASSERT_GT(step->ThumbStream()->Size(), 0);
+    const std::string thumb = FDir.File("thumb.jpg");
+    std::string bytes(size_t(step->ThumbStream()->Size()), '\0');
+    step->ThumbStream()->SetPosition(0);
+    step->ThumbStream()->Read(bytes.data(), int64_t(bytes.size()));
+    testkit::WriteFileBytes(thumb, bytes);
+    EXPECT_EQ(testkit::MustRunTool("identify -format '%m %wx%h' " + Quoted(thumb)), "JPEG 160x120");
+    // The thumbnail is of the picture before the effect.
+    EXPECT_EQ(testkit::MustRunTool("convert " + Quoted(thumb) + " -format '%[fx:int(255*p{80,60}.b+0.5)]' info:"),
+              "153");
+}
+
+TEST_F(UndoTest, NothingIsRecordedWithoutUndoOrPixels) {
+    auto quiet = MakeOwned<TEffectProcessor>(nullptr, false);
+    auto item = Picture("p.png", Corners());
+    quiet->EffectNegative(item.get());
+    EXPECT_FALSE(quiet->CanUndo());
+    EXPECT_EQ(quiet->UndoHint(), "");
+    EXPECT_EQ(quiet->UndoCollection()->Items()->Count(), 0);
+
+    auto empty = MakeOwned<TImageItem>();
+    Processor->AddUndoGraphic(empty->Graphic(), "empty");
+    EXPECT_FALSE(Processor->CanUndo());
+
+    // A zero amount changes nothing and records nothing; the blend never records.
+    Processor->EffectBrightness(item.get(), 0);
+    EXPECT_EQ(Events, 0);
+    auto layer = MakeOwned<TvxBitmap32>();
+    layer->Assign(item->Graphic()->Bitmap());
+    Processor->EffectBlend(item.get(), layer.get(), vxBlendNormal, 128);
+    EXPECT_EQ(Processor->UndoLevel(), -1);
+    Processor->EffectBrightness(item.get(), 10);
+    EXPECT_EQ(Processor->UndoHint(), EffectCaptions[efBrightness]);
+    Processor->EffectMono(item.get(), 0);
+    EXPECT_EQ(Processor->UndoLevel(), 1);
+    Processor->Reset();
+    EXPECT_FALSE(Processor->CanUndo());
+    EXPECT_FALSE(fs::exists(Processor->UndoFileName(0)));
+}
+
+} // namespace
+} // namespace zf

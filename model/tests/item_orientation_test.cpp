@@ -1,0 +1,100 @@
+// The orientation of a picture item: codes after turns, the code written into the file (read back by
+// exiftool), and auto-rotation checked against ImageMagick's -auto-orient.
+#include <gtest/gtest.h>
+
+#include "imaging/bitmap32.h"
+#include "imaging/bitmap_graphic.h"
+#include "model/image_item.h"
+#include "model/tests/model_fixture.h"
+#include "testkit/run_tool.h"
+
+namespace zf {
+namespace {
+
+TEST(ItemOrientation, CodesAfterTurns) {
+    struct Case {
+        int current;
+        float angle;
+        bool relative;
+        int expected;
+    };
+    const Case cases[] = {
+        {1, 90, true, 8},   {1, -90, true, 6},  {1, 180, true, 3},  {1, 270, true, 6},  {1, -270, true, 8},
+        {6, 90, true, 1},   {8, -90, true, 1},  {3, -180, true, 1}, {2, 90, true, 7},   {5, 180, true, 7},
+        {1, 450, true, 8},  {7, 45, true, 7},   {4, 12.5f, true, 4}, {0, 90, true, 8},  {9, 0, true, 1},
+        {6, 45, false, 1},  {6, 90, false, 8},  {2, 90, false, 7},  {4, -180, false, 4}, {5, 0, false, 2},
+        {3, 270, false, 6}, {1, 12.5f, false, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExifOrientationAfterTurn(c.current, c.angle, c.relative), c.expected)
+            << c.current << " " << c.angle << " " << c.relative;
+}
+
+class ItemOrientationFileTest : public TMetadataModelTest {
+protected:
+    // A 6 x 4 picture of four coloured quarters, so that each turn and mirror shows.
+    std::string Picture(const std::string& name, const std::string& exiftoolArgs) {
+        const std::string file = FDir.File(name);
+        testkit::MustRunTool("convert -size 6x4 xc:red -fill lime -draw 'point 0,0' -fill blue "
+                             "-draw 'rectangle 3,0 5,1' -fill yellow -draw 'rectangle 0,2 2,3' " +
+                             Quoted(file));
+        if (!exiftoolArgs.empty())
+            testkit::MustRunTool("exiftool -q -overwrite_original " + exiftoolArgs + " " + Quoted(file));
+        return file;
+    }
+    static std::string Orientation(const std::string& file, const char* group) {
+        return testkit::MustRunTool(std::string("exiftool -n -s -s -s -") + group + ":Orientation '" + file + "'");
+    }
+};
+
+TEST_F(ItemOrientationFileTest, TurnsAreWrittenIntoTheTag) {
+    const std::string file = Picture("turn.tif", "-Orientation#=1");
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(file);
+    EXPECT_EQ(item->UpdateExifRotationOrientation(true, false, -90, nullptr), 6);
+    EXPECT_EQ(Orientation(file, "IFD0"), "6\n");
+    EXPECT_EQ(item->UpdateExifRotationOrientation(true, false, 90, nullptr), 1);
+    EXPECT_EQ(Orientation(file, "IFD0"), "1\n");
+    // An absolute turn that is no right angle gives the upright code.
+    EXPECT_EQ(item->UpdateExifRotationOrientation(true, false, 180, nullptr), 3);
+    EXPECT_EQ(item->UpdateExifRotationOrientation(false, false, 45, nullptr), 1);
+    EXPECT_EQ(Orientation(file, "IFD0"), "1\n");
+}
+
+TEST_F(ItemOrientationFileTest, AutoRotationMatchesImageMagick) {
+    for (int code = 1; code <= 8; ++code) {
+        const std::string file = Picture("o" + std::to_string(code) + ".tif", "-IFD0:Orientation#=" + std::to_string(code));
+        const std::string expected = FDir.File("expected" + std::to_string(code) + ".rgb");
+        testkit::MustRunTool("convert " + Quoted(file) + " -auto-orient -depth 8 rgb:" + Quoted(expected));
+        auto item = MakeOwned<TImageItem>();
+        item->SetFileName(file);
+        EXPECT_EQ(item->AutoRotateOnExif(false, -1, false, true, false), code != 1) << code;
+        if (code == 1) continue;
+        TvxBitmap32* bitmap = item->Graphic()->Bitmap();
+        std::string rgb;
+        for (int y = 0; y < bitmap->Height(); ++y)
+            for (int x = 0; x < bitmap->Width(); ++x) {
+                const uint32_t p = bitmap->Pixels(x, y);
+                rgb += char((p >> 16) & 255);
+                rgb += char((p >> 8) & 255);
+                rgb += char(p & 255);
+            }
+        EXPECT_EQ(rgb, testkit::ReadFileBytes(expected)) << "orientation " << code;
+    }
+}
+
+TEST_F(ItemOrientationFileTest, XmpOrientationOverridesExif) {
+    const std::string file = Picture("both.jpg", "-IFD0:Orientation#=1 -XMP-tiff:Orientation#=6");
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(file);
+    EXPECT_TRUE(item->AutoRotateOnExif(false, -1, false, true, false));
+    EXPECT_EQ(item->Graphic()->Width(), 4);
+    EXPECT_EQ(item->Graphic()->Height(), 6);
+    // Reading EXIF alone, the upright code leaves the picture.
+    auto exifOnly = MakeOwned<TImageItem>();
+    exifOnly->SetFileName(file);
+    EXPECT_FALSE(exifOnly->AutoRotateOnExif(false, -1, false, true, true));
+}
+
+} // namespace
+} // namespace zf

@@ -508,6 +508,12 @@ void StoreProp(TCatalogStore& store, const std::string& parentGUID, const TRowVa
                "cvGPSRadius = excluded.cvGPSRadius, cvShortcut = excluded.cvShortcut, "
                "ApplyProps = excluded.ApplyProps, cvProps = excluded.cvProps",
                row);
+    // The label is found by its name and synonyms in the full-text search.
+    store.Exec("delete from cvSearchData where RelatedGUID = :GUID and ContentType = 'PROP'", {PText("GUID", guid)});
+    store.Exec("insert into cvSearchData (GUID, RelatedGUID, ContentType, ContentGroup, ContentValue) "
+               "values (:Row, :GUID, 'PROP', :Category, trim(:Name || ' ' || :Synonyms))",
+               {PText("Row", NewGUID(false)), PText("GUID", guid), {"Category", category},
+                PText("Name", TextOf(values, "PropName")), PText("Synonyms", TextOf(values, "cvSynonyms"))});
     // Area captions follow the label's name.
     store.Exec("update cvImageArea set cvCaption = :Name where PropGUID = :GUID",
                {PText("Name", TextOf(values, "PropName")), PText("GUID", guid)});
@@ -628,6 +634,31 @@ void DeleteItemPropAssignments(TCatalogStore& store, const std::string& itemGUID
     Notify("ItemPropsRemoved", itemGUID);
 }
 
+void StoreItemDefinition(TCatalogStore& store, const std::string& itemGUID, const std::vector<std::string>& propGUIDs,
+                         bool notify) {
+    TStoreTransaction transaction(store);
+    std::vector<std::string> current;
+    {
+        TSQLite3Cursor cursor(store.Connection(), "select PropGUID from cvPropAssignment where ImageGUID = :Item");
+        cursor.Bind("Item", TSqlValue::Text(itemGUID));
+        cursor.Execute();
+        while (cursor.Fetch()) current.push_back(cursor.ColumnText(0));
+    }
+    bool removed = false, added = false;
+    for (const auto& guid : current)
+        if (std::find(propGUIDs.begin(), propGUIDs.end(), guid) == propGUIDs.end())
+            removed |= store.Exec("delete from cvPropAssignment where ImageGUID = :Item and PropGUID = :Prop",
+                                  {PText("Item", itemGUID), PText("Prop", guid)}) > 0;
+    for (const auto& guid : propGUIDs)
+        added |= store.Exec("insert or ignore into cvPropAssignment (ImageGUID, PropGUID, cvAssigned) "
+                            "values (:Item, :Prop, :Now)",
+                            {PText("Item", itemGUID), PText("Prop", guid), P("Now", TSqlValue::Real(Now()))}) > 0;
+    transaction.Commit();
+    if (!notify) return;
+    if (added) Notify("PropAssignmentsAdded", itemGUID);
+    if (removed) Notify("PropAssignmentsRemoved", itemGUID);
+}
+
 bool CopyItemProps(TCatalogStore& store, const std::string& fromGUID, const std::string& toGUID) {
     const int64_t count = store.Exec("insert or ignore into cvPropAssignment (ImageGUID, PropGUID, cvAssigned) "
                                      "select :To, PropGUID, cvAssigned from cvPropAssignment where ImageGUID = :From",
@@ -735,6 +766,21 @@ std::string LoadItemDataHashKey(TCatalogStore& store, const std::string& itemGUI
     const TSqlValue v = store.Scalar("select coalesce(cvHashKey, '') from cvImageData where ImageGUID = :Item and DataName = :Name",
                                      {PText("Item", itemGUID), PText("Name", dataName)});
     return v.Kind == TSqlValueKind::Text ? v.Bytes : std::string(1, '\0');
+}
+
+void SwapItemDataRows(TCatalogStore& store, const std::string& guid1, const std::string& guid2) {
+    TStoreTransaction transaction(store);
+    const std::string parked = "~" + guid1;
+    auto move = [&store](const std::string& from, const std::string& to) {
+        store.Exec("update cvImageData set ImageGUID = :To where ImageGUID = :From",
+                   {PText("To", to), PText("From", from)});
+        store.Exec("update cvSearchData set RelatedGUID = :To where RelatedGUID = :From",
+                   {PText("To", to), PText("From", from)});
+    };
+    move(guid1, parked);
+    move(guid2, guid1);
+    move(parked, guid2);
+    transaction.Commit();
 }
 
 // --- search data -------------------------------------------------------------------------------------------

@@ -153,6 +153,10 @@ int CountItemProps(TCatalogStore& store, const std::string& itemGUID);
 void TouchPropLastAccess(TCatalogStore& store, const std::string& propGUID);
 // "ItemPropsRemoved".
 void DeleteItemPropAssignments(TCatalogStore& store, const std::string& itemGUID);
+// Makes the item's assignment rows those of propGUIDs (kept rows keep their date); "PropAssignmentsAdded",
+// "PropAssignmentsRemoved".
+void StoreItemDefinition(TCatalogStore& store, const std::string& itemGUID, const std::vector<std::string>& propGUIDs,
+                         bool notify);
 bool CopyItemProps(TCatalogStore& store, const std::string& fromGUID, const std::string& toGUID);
 // The item-view rows of the items a label is assigned to.
 int LoadItemsOfProp(TCatalogStore& store, const std::string& propGUID, TDBXOMClass* list);
@@ -182,6 +186,9 @@ bool LoadItemDataBlobRow(TCatalogStore& store, const std::string& itemGUID, cons
 bool ItemDataExists(TCatalogStore& store, const std::string& itemGUID, const std::string& dataName);
 // The blob's cvHashKey, or a text of the one character with code 0 without a blob.
 std::string LoadItemDataHashKey(TCatalogStore& store, const std::string& itemGUID, const std::string& dataName);
+
+// Exchanges the data blobs and search rows of two records.
+void SwapItemDataRows(TCatalogStore& store, const std::string& guid1, const std::string& guid2);
 
 // --- search data ---
 void AddSearchDataRow(TCatalogStore& store, const std::string& relatedGUID, const std::string& contentType,

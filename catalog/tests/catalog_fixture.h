@@ -7,6 +7,7 @@
 #include "catalog/catalog.h"
 #include "catalog/store/thumbnailer.h"
 #include "data/sqlite/dbxom_buf_dataset.h"
+#include "model/image_item.h"
 #include "model/tests/model_fixture.h"
 #include "testkit/run_tool.h"
 #include "testkit/sqlite3_tool.h"
@@ -26,6 +27,13 @@ protected:
         FThumbs->Open(FPics.File("thumbs.db"));
         SetThreadCatalog(FCatalog.get());
         SetThreadThumbnailer(FThumbs.get());
+        // The medium the private folder lies on, as the catalog records it.
+        auto picture = MakeOwned<TImageItem>(nullptr);
+        picture->SetFileName(FPics.File("x.jpg"));
+        picture->UpdateFileInfoBase();
+        FMediumType = picture->MediumType();
+        FMediumName = picture->MediumName();
+        FMediumSerial = picture->MediumSerial();
     }
     void TearDown() override {
         SetThreadCatalog(nullptr);
@@ -47,6 +55,9 @@ protected:
     std::string FDbFile = FPics.File("cat.db");
     Owned<TCatalog> FCatalog;
     Owned<TThumbnailer> FThumbs;
+    TMediumType FMediumType = mtFixed;
+    std::string FMediumName;
+    int32_t FMediumSerial = 0;
 };
 
 } // namespace zf

@@ -93,23 +93,22 @@ std::string TCatalogFilePath::CaptionTitle() const {
     return FFilePath + " @ " + root + medium;
 }
 
-bool TCatalogFilePath::MediumLoaded() const {
+namespace {
+
+// A picture on the folder's medium, for the medium questions.
+Owned<TImageItem> ProbePicture(const TCatalogFilePath& path) {
     auto picture = MakeOwned<TImageItem>(nullptr);
-    picture->_FileName(local_file::WideExtractFileDrive(FFilePath) + "/test.jpg");
-    picture->SetMediumType(MediumType());
-    picture->SetMediumName(MediumName());
-    picture->SetMediumSerial(MediumSerial());
-    return picture->MediumLoaded();
+    picture->_FileName(local_file::WideExtractFileDrive(path.FilePath()) + "/test.jpg");
+    picture->SetMediumType(path.MediumType());
+    picture->SetMediumName(path.MediumName());
+    picture->SetMediumSerial(path.MediumSerial());
+    return picture;
 }
 
-bool TCatalogFilePath::MediumReadOnly() const {
-    auto picture = MakeOwned<TImageItem>(nullptr);
-    picture->_FileName(local_file::WideExtractFileDrive(FFilePath) + "/test.jpg");
-    picture->SetMediumType(MediumType());
-    picture->SetMediumName(MediumName());
-    picture->SetMediumSerial(MediumSerial());
-    return picture->MediumReadOnly();
-}
+} // namespace
+
+bool TCatalogFilePath::MediumLoaded() const { return ProbePicture(*this)->MediumLoaded(); }
+bool TCatalogFilePath::MediumReadOnly() const { return ProbePicture(*this)->MediumReadOnly(); }
 
 TCatalogFilePaths::TCatalogFilePaths(TPersistent* owner, const std::string& name)
     : TCatalogMediums(TCatalogFilePath::StaticClass(), owner, name) {}

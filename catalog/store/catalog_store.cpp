@@ -173,10 +173,19 @@ void TCatalogStore::Open(const std::string& fileName) {
     ApplyCatalogSchema(FConnection);
 }
 
-void TCatalogStore::Close() { FConnection.Close(); }
+void TCatalogStore::Close() {
+    FStatements.clear();
+    FConnection.Close();
+}
 
 int64_t TCatalogStore::Exec(const std::string& sql, const TRowValues& params) {
-    return FConnection.Execute(sql, params);
+    auto& cursor = FStatements[sql];
+    if (!cursor) cursor = std::make_unique<TSQLite3Cursor>(FConnection, sql);
+    // A value left from the last run must not stand in for one this run leaves out.
+    for (int i = 1; i <= cursor->ParamCount(); ++i) cursor->Bind(i, TSqlValue::Null());
+    cursor->BindAll(params);
+    cursor->Execute();
+    return cursor->RowsAffected();
 }
 
 TSqlValue TCatalogStore::Scalar(const std::string& sql, const TRowValues& params) {

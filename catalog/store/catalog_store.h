@@ -5,6 +5,8 @@
 // take the record's column values as named parameters whose names the statements fix.
 
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,8 @@ public:
 
 private:
     TcvSqlite3Connection FConnection;
+    // Prepared changing statements by their text: the writers run the same few again and again.
+    std::unordered_map<std::string, std::unique_ptr<TSQLite3Cursor>> FStatements;
     bool FPortfolioFlag = false;
     bool FFaceLabelMode = false;
 };

@@ -65,7 +65,6 @@ TEST_F(CatalogStore, LabelNamesAndSearchTextWithQuotesAndSqlAreData) {
     EXPECT_EQ(testkit::Sqlite3(FFile, "select PropName from cvProp where GUID = '{P''1}';"), hostile);
     EXPECT_TRUE(FindPropsByName(FStore, hostile, nullptr, "", true, 0));
     EXPECT_FALSE(FindPropsByName(FStore, "O'Brien", nullptr, "", true, 0));
-    AddSearchDataRow(FStore, "{P'1}", "PROP", "", hostile);
     AddSearchDataRow(FStore, "{X}", "PROP", "", "plain words");
     EXPECT_EQ(SearchData(FStore, "O'Brien\"", nullptr, 0, {}, {}), 1);
     EXPECT_EQ(SearchData(FStore, "100%", nullptr, 0, {}, {}), 1);

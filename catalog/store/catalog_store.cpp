@@ -179,20 +179,29 @@ void TCatalogStore::Close() {
 }
 
 int64_t TCatalogStore::Exec(const std::string& sql, const TRowValues& params) {
+    TSQLite3Cursor& cursor = Prepared(sql);
+    cursor.BindAll(params);
+    cursor.Execute();
+    return cursor.RowsAffected();
+}
+
+TSqlValue TCatalogStore::Scalar(const std::string& sql, const TRowValues& params) {
+    TSQLite3Cursor& cursor = Prepared(sql);
+    cursor.BindAll(params);
+    cursor.Execute();
+    TSqlValue value = cursor.Fetch() ? cursor.Column(0) : TSqlValue::Null();
+    // Run to its end, so the statement holds no read lock until its next use.
+    while (cursor.Fetch()) {
+    }
+    return value;
+}
+
+TSQLite3Cursor& TCatalogStore::Prepared(const std::string& sql) {
     auto& cursor = FStatements[sql];
     if (!cursor) cursor = std::make_unique<TSQLite3Cursor>(FConnection, sql);
     // A value left from the last run must not stand in for one this run leaves out.
     for (int i = 1; i <= cursor->ParamCount(); ++i) cursor->Bind(i, TSqlValue::Null());
-    cursor->BindAll(params);
-    cursor->Execute();
-    return cursor->RowsAffected();
-}
-
-TSqlValue TCatalogStore::Scalar(const std::string& sql, const TRowValues& params) {
-    TSQLite3Cursor cursor(FConnection, sql);
-    cursor.BindAll(params);
-    cursor.Execute();
-    return cursor.Fetch() ? cursor.Column(0) : TSqlValue::Null();
+    return *cursor;
 }
 
 namespace {

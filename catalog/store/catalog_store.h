@@ -49,8 +49,11 @@ public:
     int LoadRows(const std::string& sql, const TRowValues& params, TDBXOMClass* list);
 
 private:
+    // The statement of that text, prepared once, its parameters reset to NULL.
+    TSQLite3Cursor& Prepared(const std::string& sql);
+
     TcvSqlite3Connection FConnection;
-    // Prepared changing statements by their text: the writers run the same few again and again.
+    // Prepared statements by their text: the writers run the same few again and again.
     std::unordered_map<std::string, std::unique_ptr<TSQLite3Cursor>> FStatements;
     bool FPortfolioFlag = false;
     bool FFaceLabelMode = false;

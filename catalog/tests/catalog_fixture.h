@@ -12,6 +12,9 @@
 #include "testkit/run_tool.h"
 #include "testkit/sqlite3_tool.h"
 #include "testkit/temp_dir.h"
+#include "xmp/packet/xmp.h"
+#include "xmp/params/macro_param_model.h"
+#include "xmp/schema/xmp_catalogue.h"
 
 namespace zf {
 
@@ -58,6 +61,38 @@ protected:
     TMediumType FMediumType = mtFixed;
     std::string FMediumName;
     int32_t FMediumSerial = 0;
+};
+
+// The XMP catalogue that packets build their properties from.
+inline TMacroParamModel* XMPCatalogue() {
+    static Owned<TMacroParamModel> model = [] {
+        auto m = MakeOwned<TMacroParamModel>();
+        InitializeXMPModel(m.get(), false);
+        return m;
+    }();
+    return model.get();
+}
+
+// With the XMP catalogue installed, for tests that make packets.
+class TCatalogXMPTest : public TCatalogTest {
+protected:
+    void SetUp() override {
+        TCatalogTest::SetUp();
+        FSavedModel = XMPModel;
+        XMPModel = XMPCatalogue();
+    }
+    void TearDown() override {
+        XMPModel = FSavedModel;
+        TCatalogTest::TearDown();
+    }
+    // A packet with the given properties ("prefix:name", value).
+    static Owned<TXMP> Packet(std::initializer_list<std::pair<const char*, const char*>> properties) {
+        auto xmp = MakeOwned<TXMP>();
+        for (const auto& [name, value] : properties)
+            EXPECT_NE(xmp->QuickSetProperty("", name, Variant(std::string(value))), nullptr) << name;
+        return xmp;
+    }
+    TMacroParamModel* FSavedModel = nullptr;
 };
 
 } // namespace zf

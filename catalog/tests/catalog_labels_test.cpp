@@ -6,30 +6,14 @@
 #include "catalog/catalog_props.h"
 #include "catalog/catalog_records.h"
 #include "catalog/tests/catalog_fixture.h"
-#include "xmp/packet/xmp.h"
-#include "xmp/params/macro_param.h"
-#include "xmp/params/macro_param_model.h"
-#include "xmp/schema/xmp_catalogue.h"
 
 namespace zf {
 namespace {
 
-// The XMP catalogue that packets build their properties from.
-TMacroParamModel* Catalogue() {
-    static Owned<TMacroParamModel> model = [] {
-        auto m = MakeOwned<TMacroParamModel>();
-        InitializeXMPModel(m.get(), false);
-        return m;
-    }();
-    return model.get();
-}
-
-class CatalogLabels : public TCatalogTest {
+class CatalogLabels : public TCatalogXMPTest {
 protected:
     void SetUp() override {
-        TCatalogTest::SetUp();
-        FSavedModel = XMPModel;
-        XMPModel = Catalogue();
+        TCatalogXMPTest::SetUp();
         for (const auto& [guid, name] : {std::pair{cPlacesCategoryGUID, "Places"}, std::pair{cEventsCategoryGUID, "Events"},
                                           std::pair{cPersonsCategoryGUID, "Persons"}}) {
             auto category = MakeOwned<TCatalogPropCategory>(nullptr);
@@ -48,18 +32,7 @@ protected:
         for (int i = 0; i < list->Count(); ++i) names += (i ? "," : "") + list->Items(i)->PropName();
         return names;
     }
-    Owned<TXMP> Packet(std::initializer_list<std::pair<const char*, const char*>> properties) {
-        auto xmp = MakeOwned<TXMP>();
-        for (const auto& [name, value] : properties)
-            EXPECT_NE(xmp->QuickSetProperty("", name, Variant(std::string(value))), nullptr) << name;
-        return xmp;
-    }
-    void TearDown() override {
-        XMPModel = FSavedModel;
-        TCatalogTest::TearDown();
-    }
     Owned<TCatalogItem> FItem = MakeOwned<TCatalogItem>(nullptr);
-    TMacroParamModel* FSavedModel = nullptr;
 };
 
 TEST_F(CatalogLabels, APathMakesItsCategoryAndLabelsOnceAndFindsThemAgain) {

@@ -12,7 +12,11 @@
 #include "model/users.h"
 #include "model/volumes.h"
 #include "rtl/memory_stream.h"
+#include "rtl/float_text.h"
 #include "rtl/string_utils.h"
+#include "metadata/tif_unit.h"
+#include "xmp/packet/xmp.h"
+#include "xmp/packet/xmp_namespaces.h"
 
 namespace zf {
 
@@ -227,6 +231,20 @@ std::string TCatalogItem::FileType() const {
 
 bool TCatalogItem::HasGPS() const {
     return (FLatitude != 0 && FLatitude != 90) || (FLongitude != 0 && FLongitude != 90) || FAltitude != 0;
+}
+
+int TCatalogItem::Orientation(TXMP* xmp) const {
+    try {
+        if (!xmp) return 1;
+        const Variant value = xmp->QuickGetProperty(xmpns::Tiff, "tiff:Orientation");
+        double number = 0;
+        if (!VarIsNull(value) && TryStrToFloat(Trim(VarToStr(value)), number) && number >= 1 && number <= 8 &&
+            number == static_cast<int>(number))
+            return ValidExifOrientation(static_cast<int>(number));
+    } catch (const Exception&) {
+        // An unreadable value is no orientation.
+    }
+    return 1;
 }
 
 std::string TCatalogItem::SidecarFileNames() const {

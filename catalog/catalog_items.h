@@ -18,6 +18,7 @@ class TCatalogItemProps;
 class TImageItem;
 class TMemoryStream;
 class TStream;
+class TXMP;
 
 class TCleanCatalogItem : public TBaseCatalogItem {
     ZF_CLASS(TCleanCatalogItem, TBaseCatalogItem)
@@ -145,6 +146,8 @@ public:
     // The upper-cased extension without its dot.
     std::string FileType() const;
     bool HasGPS() const;
+    // The picture's EXIF orientation (1 to 8) as the packet's "tiff:Orientation" gives it; 1 otherwise.
+    int Orientation(TXMP* xmp) const;
     // The file name, then each existing sidecar of it that is switched on, one per line.
     std::string SidecarFileNames() const;
 

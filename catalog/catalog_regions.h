@@ -1,0 +1,20 @@
+#pragma once
+// A picture's areas in XMP: written as regions of the "mwg-rs" format (centre, width and height of each area
+// in the picture's stored orientation, with the dimensions they refer to), read from the "MP:RegionInfo"
+// regions of other programs.
+
+namespace zf {
+
+class TCatalog;
+class TCatalogItem;
+class TXMP;
+
+// Regions read from outside packets are cut to this many.
+inline constexpr int cMaxPacketRegions = 1000;
+
+// Writes "mwg-rs:Regions" from the item's areas that know their dimensions, or removes it without them.
+void WriteRegionsToXMP(TCatalog* catalog, TCatalogItem* item, TXMP* xmp);
+// Stores the "MP:RegionInfo" regions as detected face areas; true when one was stored.
+bool ReadMPRegions(TCatalog* catalog, TCatalogItem* item, TXMP* xmp);
+
+} // namespace zf

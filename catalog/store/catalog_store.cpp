@@ -757,21 +757,26 @@ std::string FileVersionByPlaceHolderType(TCatalogStore& store, const std::string
 // --- data blobs --------------------------------------------------------------------------------------------
 
 void StoreItemDataBlobRow(TCatalogStore& store, const std::string& itemGUID, const std::string& dataName,
-                          const std::string& hashKey, const std::string& data) {
-    store.Exec("insert into cvImageData (GUID, cvCreated, ImageGUID, DataName, cvHashKey, cvUpdated, cvData) "
-               "values (:GUID, :Now, :Item, :Name, :Hash, :Now, :Data) on conflict(ImageGUID, DataName) do update set "
+                          const std::string& hashKey, const std::string& data, bool marked) {
+    store.Exec("insert into cvImageData (GUID, cvCreated, ImageGUID, DataName, Extension, cvMarked, cvHashKey, "
+               "cvUpdated, cvData) values (:GUID, :Now, :Item, :Name, :Extension, :Marked, :Hash, :Now, :Data) "
+               "on conflict(ImageGUID, DataName) do update set cvMarked = excluded.cvMarked, "
                "cvHashKey = excluded.cvHashKey, cvUpdated = excluded.cvUpdated, cvData = excluded.cvData",
                {PText("GUID", NewGUID(false)), P("Now", TSqlValue::Real(Now())), PText("Item", itemGUID),
-                PText("Name", dataName), PText("Hash", hashKey), P("Data", TSqlValue::Blob(data))});
+                PText("Name", dataName), PText("Extension", "." + dataName), PInt("Marked", marked ? 1 : 0),
+                PText("Hash", hashKey), P("Data", TSqlValue::Blob(data))});
     Notify(dataName == "XMP" ? "ItemDBXMPChanged" : "ItemDataChanged", itemGUID);
 }
 
 bool LoadItemDataBlobRow(TCatalogStore& store, const std::string& itemGUID, const std::string& dataName,
-                         std::string& data) {
-    const TSqlValue v = store.Scalar("select cvData from cvImageData where ImageGUID = :Item and DataName = :Name",
-                                     {PText("Item", itemGUID), PText("Name", dataName)});
-    if (v.Kind == TSqlValueKind::Null) return false;
-    data = v.Bytes;
+                         std::string& data, bool* marked) {
+    TSQLite3Cursor cursor(store.Connection(),
+                          "select cvData, cvMarked from cvImageData where ImageGUID = :Item and DataName = :Name");
+    cursor.BindAll({PText("Item", itemGUID), PText("Name", dataName)});
+    cursor.Execute();
+    if (!cursor.Fetch() || cursor.ColumnIsNull(0)) return false;
+    data = cursor.ColumnBlob(0);
+    if (marked) *marked = cursor.ColumnInt(1) != 0;
     return true;
 }
 

@@ -186,10 +186,11 @@ void StoreVersionPlaceHolder(TCatalogStore& store, const std::string& mainGUID, 
 std::string FileVersionByPlaceHolderType(TCatalogStore& store, const std::string& mainGUID, int placeHolderType);
 
 // --- data blobs ---
+// marked: the blob still has to reach the file.
 void StoreItemDataBlobRow(TCatalogStore& store, const std::string& itemGUID, const std::string& dataName,
-                          const std::string& hashKey, const std::string& data);
+                          const std::string& hashKey, const std::string& data, bool marked = false);
 bool LoadItemDataBlobRow(TCatalogStore& store, const std::string& itemGUID, const std::string& dataName,
-                         std::string& data);
+                         std::string& data, bool* marked = nullptr);
 bool ItemDataExists(TCatalogStore& store, const std::string& itemGUID, const std::string& dataName);
 // The blob's cvHashKey, or a text of the one character with code 0 without a blob.
 std::string LoadItemDataHashKey(TCatalogStore& store, const std::string& itemGUID, const std::string& dataName);

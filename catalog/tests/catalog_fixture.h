@@ -18,10 +18,10 @@
 
 namespace zf {
 
-class TCatalogTest : public TModelTest {
+class TCatalogTest : public TMetadataModelTest {
 protected:
     void SetUp() override {
-        TModelTest::SetUp();
+        TMetadataModelTest::SetUp();
         InitDBXOMDataLayer();
         InitCatalogUnit();
         FCatalog = MakeOwned<TCatalog>();
@@ -44,7 +44,7 @@ protected:
         FThumbs.reset();
         FCatalog.reset();
         DoneCatalogUnit();
-        TModelTest::TearDown();
+        TMetadataModelTest::TearDown();
     }
     // A small JPEG made with ImageMagick.
     std::string MakeJpeg(const std::string& name, const char* colour = "red") {

@@ -390,6 +390,28 @@ int32_t UpdateSyncState(TCatalogStore& store, const std::string& guid, int32_t s
     return static_cast<int32_t>(after.Int);
 }
 
+bool ChangeItemGUIDRows(TCatalogStore& store, const std::string& oldGUID, const std::string& newGUID) {
+    if (oldGUID.empty() || newGUID.empty() || oldGUID == newGUID) return false;
+    const TRowValues params = {PText("Old", oldGUID), PText("New", newGUID)};
+    TStoreTransaction transaction(store);
+    const char* table = nullptr;
+    if (store.Scalar("select count(*) from cvCatalogItem where GUID = :Old", {params[0]}).Int > 0) table = "cvCatalogItem";
+    else if (store.Scalar("select count(*) from cvImageVersion where GUID = :Old", {params[0]}).Int > 0) table = "cvImageVersion";
+    if (!table || store.Scalar(std::string("select count(*) from ") + table + " where GUID = :New", {params[1]}).Int > 0)
+        return false;
+    store.Exec(std::string("update ") + table + " set GUID = :New where GUID = :Old", params);
+    store.Exec("update cvCatalogItem set MainGUID = :New where MainGUID = :Old", params);
+    store.Exec("update cvImageVersion set MainImageGUID = :New where MainImageGUID = :Old", params);
+    store.Exec("update cvVersionPlaceHolder set MainImageGUID = :New where MainImageGUID = :Old", params);
+    store.Exec("update cvVersionPlaceHolder set VersionGUID = :New where VersionGUID = :Old", params);
+    store.Exec("update cvPropAssignment set ImageGUID = :New where ImageGUID = :Old", params);
+    store.Exec("update cvImageArea set ImageGUID = :New where ImageGUID = :Old", params);
+    store.Exec("update cvImageData set ImageGUID = :New where ImageGUID = :Old", params);
+    store.Exec("update cvSearchData set RelatedGUID = :New where RelatedGUID = :Old", params);
+    transaction.Commit();
+    return true;
+}
+
 bool LoadItemViewRow(TCatalogStore& store, const std::string& guid, TDBXOMObject* target) {
     return store.LoadRow(std::string(cItemView) + " where GUID = :GUID", {PText("GUID", guid)}, target);
 }

@@ -106,6 +106,9 @@ bool StoreVersion(TCatalogStore& store, const std::string& mainGUID, const TRowV
 // main item and every version of it. Answers the row's new state; "ItemsSyncStateChanged" when it changed.
 int32_t UpdateSyncState(TCatalogStore& store, const std::string& guid, int32_t set, int32_t clear,
                         bool allVersions, bool notify);
+// Gives an item (else a version) the GUID newGUID when no item (respectively version) has it yet, and moves
+// its rows along.
+bool ChangeItemGUIDRows(TCatalogStore& store, const std::string& oldGUID, const std::string& newGUID);
 bool LoadItemViewRow(TCatalogStore& store, const std::string& guid, TDBXOMObject* target);
 bool LoadVersionViewRow(TCatalogStore& store, const std::string& guid, TDBXOMObject* target);
 bool LoadCatalogItemByFile(TCatalogStore& store, const TCatalogFileRef& file, TDBXOMObject* target);

@@ -60,6 +60,11 @@ bool TThumbnailer::StoreImageType(const std::string& guid, const std::string& ty
     return true;
 }
 
+void TThumbnailer::UpdateImageGUID(const std::string& oldGUID, const std::string& newGUID) {
+    FConnection.Execute("update or replace cvThumb set GUID = :New where GUID = :Old",
+                        {{"New", TSqlValue::Text(newGUID)}, {"Old", TSqlValue::Text(oldGUID)}});
+}
+
 void TThumbnailer::SwapGUIDs(const std::string& guid1, const std::string& guid2) {
     FConnection.BeginTransaction();
     try {

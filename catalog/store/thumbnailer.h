@@ -27,6 +27,8 @@ public:
     bool LoadImageType(const std::string& guid, const std::string& type, TStream* stream);
     // The whole stream; false when it is empty, or when the type exists and overwrite is off.
     bool StoreImageType(const std::string& guid, const std::string& type, bool overwrite, TStream* stream);
+    // The thumbnails of oldGUID take newGUID (replacing any it had).
+    void UpdateImageGUID(const std::string& oldGUID, const std::string& newGUID);
     void SwapGUIDs(const std::string& guid1, const std::string& guid2);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "catalog/catalog.h"
 #include "catalog/catalog_items.h"
+#include "catalog/catalog_pictures.h"
 #include "catalog/catalog_props.h"
 #include "catalog/store/thumbnailer.h"
 #include "framework/local_file_paths.h"
@@ -84,9 +85,19 @@ bool FindItemForFile(TCatalog* catalog, const std::string& fileName, TMediumType
 
 bool FindMainCatalogItem(TCatalog* catalog, const TCatalogItem* item, TCatalogItem* target) {
     if (!item || !target) return false;
+    // A record read from the catalog knows its main record.
+    if (item->Enumerated() && !item->MainGUID().empty()) {
+        if (item->MainGUID() == item->GUID()) {
+            if (target != item) target->AssignFields(*item);
+            return true;
+        }
+        return LoadCatalogItemView(catalog, item->MainGUID(), target);
+    }
     const TCatalogFileRef file = item->FileRef();
-    return LoadCatalogItemByFile(catalog->Store(), file, target) ||
-           LoadMainItemOfVersionFile(catalog->Store(), file, target);
+    if (LoadMainItemOfVersionFile(catalog->Store(), file, target) || LoadCatalogItemByFile(catalog->Store(), file, target))
+        return true;
+    if (target != item) target->AssignFields(*item);
+    return false;
 }
 
 bool LoadMainItemByFile(TCatalog* catalog, const std::string& fileName, TMediumType mediumType,
@@ -159,27 +170,13 @@ bool StoreItemToDataBase(TCatalog* catalog, TCatalogItem* item, bool storeLabels
     }
 }
 
-bool DeleteCatalogItem(TCatalog* catalog, TCatalogItem* item) {
-    if (!item) return false;
-    const std::string guid = item->GUID();
-    const bool deleted = DeleteItemOfFile(catalog->Store(), item->FileRef()) ||
-                         DeleteVersionOfFile(catalog->Store(), item->FileRef());
-    if (deleted)
-        if (TThumbnailer* thumbs = GetThreadThumbnailer()) {
-            thumbs->DeleteImageType(guid, "T");
-            thumbs->DeleteImageType(guid, "M");
-        }
-    return deleted;
-}
-
 bool RemoveFromCatalog(TCatalog* catalog, TImageItem* picture, bool flag) {
-    (void)flag;
     if (!picture) return false;
     auto item = MakeOwned<TCatalogItem>(nullptr);
     if (!FindItemForFile(catalog, picture->FileName(), picture->MediumType(), picture->MediumName(),
                          picture->MediumSerial(), item.get(), false))
         return false;
-    const bool result = DeleteCatalogItem(catalog, item.get());
+    const bool result = DeleteCatalogRecord(catalog, item.get(), flag);
     picture->_Rating(-1);
     return result;
 }

@@ -37,8 +37,6 @@ bool AddFile(TCatalog* catalog, TImageItem* picture, TCatalogItem* item, bool ke
 bool AddFile2(TCatalog* catalog, const std::string& fileName, TCatalogItem* item, bool keepDate);
 // False, with the item as it was in memory, when the write fails.
 bool StoreItemToDataBase(TCatalog* catalog, TCatalogItem* item, bool storeLabels);
-// The item or version record of the item's file, with its labels, areas, data and search rows.
-bool DeleteCatalogItem(TCatalog* catalog, TCatalogItem* item);
 bool RemoveFromCatalog(TCatalog* catalog, TImageItem* picture, bool flag);
 bool RemoveFileFromCatalog(TCatalog* catalog, const std::string& fileName, TMediumType mediumType,
                            const std::string& mediumName, int32_t mediumSerial, bool flag);

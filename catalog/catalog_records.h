@@ -108,6 +108,7 @@ public:
     int32_t cvOrder() const { return FOrder; }
     void SetcvOrder(int32_t value) { FOrder = value; }
     int32_t PhotoCount() const { return FPhotoCount; }
+    void SetPhotoCount(int32_t value) { FPhotoCount = value; }
     TCatalogPlaceHolderType PlaceHolderType() const { return FPlaceHolderType; }
     void SetPlaceHolderType(TCatalogPlaceHolderType value) { FPlaceHolderType = value; }
     bool Visible() const { return FVisible; }

@@ -292,6 +292,8 @@ std::string TCatalogItem::XMPFileName() {
 
 std::string TCatalogItem::XMPFileNameSave() const { return TempPicture(false)->XMPFileNameSave(); }
 
+void TCatalogItem::CleanExifCache() const { TempPicture(false)->CleanExifCache(); }
+
 void TCatalogItem::UpdateMedium() {
     auto picture = TempPicture(true);
     picture->UpdateFileInfoBase();

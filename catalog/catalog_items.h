@@ -160,6 +160,8 @@ public:
     std::string ExifFileName();
     std::string XMPFileName();
     std::string XMPFileNameSave() const;
+    // Forgets the cached EXIF values of the file.
+    void CleanExifCache() const;
     void UpdateMedium();
     void UpdateFileInfo();
 

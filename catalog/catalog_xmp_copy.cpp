@@ -27,7 +27,6 @@ namespace zf {
 
 namespace {
 
-bool ReadOnlyFile(const std::string& name) { return WideFileExists(name) && WideFileIsReadOnly(name); }
 
 // The file's time stamp now, as the catalog reads it.
 double CurrentFileStamp(const TCatalogItem& item) {
@@ -44,6 +43,8 @@ bool CanCreateSidecar(const std::string& target) {
 }
 
 } // namespace
+
+bool IsReadOnlyFile(const std::string& name) { return WideFileExists(name) && WideFileIsReadOnly(name); }
 
 bool HasCatalogXMP(TCatalog* catalog, TCatalogItem* item) {
     try {
@@ -75,7 +76,7 @@ bool StoreCatalogXMP(TCatalog* catalog, TCatalogItem* item, TXMP* xmp) {
     TMemoryStream stream;
     xmp->SaveToResourceStream(&stream);
     const std::string data(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
-    const bool marked = !item->MediumLoaded() || ReadOnlyFile(item->XMPFileNameSave());
+    const bool marked = !item->MediumLoaded() || IsReadOnlyFile(item->XMPFileNameSave());
     StoreItemDataBlobRow(catalog->Store(), item->GUID(), "XMP", XMPHashKeyOf(item->FileStamp()), data, marked);
     return true;
 }
@@ -93,7 +94,7 @@ void LoadItemXMP(TCatalog* catalog, TCatalogItem* item, TXMP* xmp, bool useCache
         mediumPresent && key != std::string(1, '\0') && key != XMPHashKeyOf(CurrentFileStamp(*item));
     bool fromCopy = useCached && !fileChanged;
     if (!useCached) {
-        fromCopy = !mediumPresent || !WideFileExists(target) || ReadOnlyFile(target);
+        fromCopy = !mediumPresent || !WideFileExists(target) || IsReadOnlyFile(target);
         if (!fromCopy) fromCopy = key == XMPHashKeyOf(item->FileStamp()) && !fileChanged;
     }
     if (!mediumPresent) fromCopy = true;
@@ -115,7 +116,7 @@ bool WriteCatalogXMPToFile(TCatalog* catalog, TCatalogItem* item, TXMP* xmp, boo
     if (!item) return false;
     const std::string target = item->XMPFileNameSave();
     const bool eligible = item->MediumLoaded() && !item->MediumReadOnly() &&
-                          ((WideFileExists(target) && !ReadOnlyFile(target)) ||
+                          ((WideFileExists(target) && !IsReadOnlyFile(target)) ||
                            (WideFileExists(item->FileName()) && !WideFileExists(target) &&
                             AnsiSameText(local_file::WideExtractFileExt(target), ".xmp")));
     if (!eligible || (!xmp && !HasCatalogXMP(catalog, item))) return eligible;
@@ -214,8 +215,8 @@ void WriteItemXMP(TCatalog* catalog, TCatalogItem* item, TXMP* xmp, bool catalog
         const std::string file = item->FileName();
         const bool isSidecar = AnsiSameText(local_file::WideExtractFileExt(target), ".xmp");
         writable = mediumPresent && WideFileExists(file);
-        if (writable && WideFileExists(target)) writable = !ReadOnlyFile(target) && access(target.c_str(), R_OK) == 0;
-        if (writable && !isSidecar && (ReadOnlyFile(file) || access(file.c_str(), R_OK) != 0)) writable = false;
+        if (writable && WideFileExists(target)) writable = !IsReadOnlyFile(target) && access(target.c_str(), R_OK) == 0;
+        if (writable && !isSidecar && (IsReadOnlyFile(file) || access(file.c_str(), R_OK) != 0)) writable = false;
         if (writable && isSidecar && !WideFileExists(target)) writable = CanCreateSidecar(target);
     }
     if (catalogOnly || !writable) {

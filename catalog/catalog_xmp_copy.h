@@ -11,6 +11,8 @@ class TCatalog;
 class TCatalogItem;
 class TXMP;
 
+// An existing file that cannot be written.
+bool IsReadOnlyFile(const std::string& name);
 bool HasCatalogXMP(TCatalog* catalog, TCatalogItem* item);
 // The copy's hash key; a text of the one character with code 0 without a copy.
 void GetCatalogXMPHashKey(TCatalog* catalog, TCatalogItem* item, std::string& key);

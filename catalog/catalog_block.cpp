@@ -8,6 +8,7 @@
 #include "catalog/catalog_labels.h"
 #include "catalog/catalog_props.h"
 #include "catalog/catalog_records.h"
+#include "catalog/catalog_regions.h"
 #include "catalog/store/thumbnailer.h"
 #include "framework/local_file_paths.h"
 #include "framework/translation.h"
@@ -255,6 +256,7 @@ bool ReadCatalogBlock(TCatalog* catalog, TCatalogItem* item, TXMP* xmp) {
     TMacroParam* mainFile = xmp->FindDesignProperty(xmpns::Ccs, "ccs:MainVersionFile");
     TMacroParam* subVersions = xmp->FindDesignProperty(xmpns::Ccs, "ccs:SubVersions");
     TMacroParam* holders = xmp->FindDesignProperty(xmpns::Ccs, "ccs:VersionPlaceHolders");
+    TMacroParam* areaTags = xmp->FindDesignProperty(xmpns::Ccs, "ccs:AreaTags");
     if (IsRatingTagString(catalog, tagString)) result = AddFileWithTagString(catalog, item->FileName(), tagString);
     if (tags) result = ImportTagStructure(catalog, item, tags);
     if (mainFile) {
@@ -305,6 +307,7 @@ bool ReadCatalogBlock(TCatalog* catalog, TCatalogItem* item, TXMP* xmp) {
             }
         }
     }
+    ReadAreaTags(catalog, item, areaTags);
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include "catalog/catalog_props.h"
 #include "catalog/catalog_records.h"
 #include "framework/translation.h"
+#include "helpers/colors.h"
 #include "metadata/tif_unit.h"
 #include "rtl/float_text.h"
 #include "rtl/format_settings.h"
@@ -91,8 +92,7 @@ bool ReadMPRegions(TCatalog* catalog, TCatalogItem* item, TXMP* xmp) {
     TMacroParam* info = xmp->FindDesignProperty(cMicrosoftPhoto12, "MP:RegionInfo");
     if (!info || !info->HasCustomParams() || info->CustomParams()->Count() == 0) return false;
     // Detected faces without a person are read anew each time.
-    catalog->Store().Exec("delete from cvImageArea where ImageGUID = :Item and cvIsFaceDetected = 1 and PropGUID is null",
-                          {SqlText("Item", item->GUID())});
+    DeleteItemAreaRows(catalog->Store(), item->GUID(), true, false);
     bool stored = false;
     int count = 0;
     for (int f = 0; f < info->CustomParams()->Count(); ++f) {
@@ -154,6 +154,44 @@ bool ReadMPRegions(TCatalog* catalog, TCatalogItem* item, TXMP* xmp) {
         }
     }
     return stored;
+}
+
+bool ReadAreaTags(TCatalog* catalog, TCatalogItem* item, TMacroParam* areaTags) {
+    if (!item || !areaTags || !areaTags->HasArrayContent() || areaTags->ArrayContent()->Count() == 0) return false;
+    DeleteItemAreaRows(catalog->Store(), item->GUID(), false, false);
+    auto number = [](TMacroParam* element, const char* name, bool& present) {
+        TMacroParam* field = Field(element, name);
+        present = field != nullptr;
+        double value = 0;
+        if (field && !ValidNumber(Trim(VarToStr(field->Content())), value)) value = 0;
+        return value;
+    };
+    const int count = std::min(areaTags->ArrayContent()->Count(), cMaxPacketRegions);
+    for (int e = 0; e < count; ++e) {
+        TMacroParam* element = areaTags->ArrayContent()->Items(e);
+        bool hasX = false, hasY = false, present = false;
+        double originalX = number(element, "ccs:AreaOriginalX", hasX);
+        double originalY = number(element, "ccs:AreaOriginalY", hasY);
+        // A size of 0 would divide by zero: it counts as 1.
+        if (hasX && originalX == 0) originalX = 1;
+        if (hasY && originalY == 0) originalY = 1;
+        auto area = MakeOwned<TCatalogArea>(nullptr);
+        area->SetDimensionX(static_cast<int32_t>(number(element, "ccs:AreaAppliedDimX", present)));
+        area->SetDimensionY(static_cast<int32_t>(number(element, "ccs:AreaAppliedDimY", present)));
+        if (TMacroParam* caption = Field(element, "ccs:AreaCaption")) area->SetCaption(VarToStr(caption->Content()));
+        if (TMacroParam* text = Field(element, "ccs:AreaDescription")) area->SetAreaDescription(VarToStr(text->Content()));
+        const double dx = hasX ? originalX : 1, dy = hasY ? originalY : 1;
+        area->SetArea({static_cast<float>(number(element, "ccs:AreaRegionLeft", present) / dx),
+                       static_cast<float>(number(element, "ccs:AreaRegionTop", present) / dy),
+                       static_cast<float>(number(element, "ccs:AreaRegionRight", present) / dx),
+                       static_cast<float>(number(element, "ccs:AreaRegionBottom", present) / dy)});
+        TMacroParam* colour = Field(element, "ccs:AreaColor");
+        const std::string html = colour && !VarIsNull(colour->Content()) ? VarToStr(colour->Content()) : "#FF0000";
+        area->SetColor(HTMLColorToColor(html.empty() ? "#FF0000" : html));
+        area->SetItemGUID(item->GUID());
+        StoreAreaRow(catalog->Store(), area->RowValues());
+    }
+    return true;
 }
 
 } // namespace zf

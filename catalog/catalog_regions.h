@@ -7,6 +7,7 @@ namespace zf {
 
 class TCatalog;
 class TCatalogItem;
+class TMacroParam;
 class TXMP;
 
 // Regions read from outside packets are cut to this many.
@@ -16,5 +17,8 @@ inline constexpr int cMaxPacketRegions = 1000;
 void WriteRegionsToXMP(TCatalog* catalog, TCatalogItem* item, TXMP* xmp);
 // Stores the "MP:RegionInfo" regions as detected face areas; true when one was stored.
 bool ReadMPRegions(TCatalog* catalog, TCatalogItem* item, TXMP* xmp);
+
+// The legacy "ccs:AreaTags" of the catalog block: the item's areas are replaced by them.
+bool ReadAreaTags(TCatalog* catalog, TCatalogItem* item, TMacroParam* areaTags);
 
 } // namespace zf

@@ -730,6 +730,32 @@ void StoreAreaRow(TCatalogStore& store, const TRowValues& values) {
     Notify(exists ? "AreaUpdated" : "AreaCreated", guid);
 }
 
+int DeleteItemAreaRows(TCatalogStore& store, const std::string& itemGUID, bool onlyDetectedWithoutLabel,
+                       bool onlyRecognised) {
+    std::string where = " where ImageGUID = :Item";
+    if (onlyDetectedWithoutLabel) where += " and cvIsFaceDetected = 1 and PropGUID is null";
+    if (onlyRecognised) where += " and cvIsFaceRecognized = 1";
+    std::vector<std::pair<std::string, std::string>> gone;
+    {
+        TSQLite3Cursor cursor(store.Connection(), "select GUID, coalesce(PropGUID, '') from cvImageArea" + where);
+        cursor.Bind("Item", TSqlValue::Text(itemGUID));
+        cursor.Execute();
+        while (cursor.Fetch()) gone.emplace_back(cursor.ColumnText(0), cursor.ColumnText(1));
+    }
+    if (gone.empty()) return 0;
+    TStoreTransaction transaction(store);
+    store.Exec("delete from cvImageArea" + where, {PText("Item", itemGUID)});
+    if (store.FaceLabelMode())
+        for (const auto& area : gone)
+            if (!area.second.empty())
+                store.Exec("delete from cvPropAssignment where ImageGUID = :Item and PropGUID = :Prop",
+                           {PText("Item", itemGUID), PText("Prop", area.second)});
+    transaction.Commit();
+    UpdateSyncState(store, itemGUID, 0, 2 /* cvcsCatLabels */, false, true);
+    for (const auto& area : gone) Notify("AreaDeleted", area.first);
+    return static_cast<int>(gone.size());
+}
+
 int LoadItemAreaRows(TCatalogStore& store, const std::string& itemGUID, TDBXOMClass* list) {
     return store.LoadRows("select * from cvImageArea where ImageGUID = :Item order by rowid", {PText("Item", itemGUID)},
                           list);

@@ -176,6 +176,11 @@ int LoadItemsOfProp(TCatalogStore& store, const std::string& propGUID, TDBXOMCla
 // cvPosBottom, cvDimensionX, cvDimensionY, cvColor, cvIsFaceDetected, cvIsFaceRecognized, cvHasFaceFeatures,
 // cvHasFaceTemplate. "AreaCreated"/"AreaUpdated".
 void StoreAreaRow(TCatalogStore& store, const TRowValues& values);
+// Deletes the item's areas (only detected faces without a label, or only recognised ones, when asked); when
+// any went: clears the item's label sync bit, "AreaDeleted" per area and, by the face-label mode, unassigns
+// the labels they carried. The number deleted.
+int DeleteItemAreaRows(TCatalogStore& store, const std::string& itemGUID, bool onlyDetectedWithoutLabel,
+                       bool onlyRecognised);
 int LoadItemAreaRows(TCatalogStore& store, const std::string& itemGUID, TDBXOMClass* list);
 
 // --- placeholders ---

@@ -8,6 +8,8 @@
 #include "catalog/catalog_regions.h"
 #include "catalog/tests/catalog_fixture.h"
 #include "rtl/string_list.h"
+#include "xmp/params/macro_param.h"
+#include "xmp/params/macro_params.h"
 
 namespace zf {
 namespace {
@@ -88,6 +90,37 @@ TEST_F(CatalogRegions, PhotoRegionsBecomeDetectedFacesOncePerRead) {
                   "round(cvPosBottom, 6) || ' ' || cvIsFaceDetected from cvImageArea;"),
               "Bob 0.1 0.2 0.4 0.6 1");
     EXPECT_EQ(Sql("select count(*) from cvProp where PropName = 'Bob' and ParentGUID = '" + std::string(cPersonsCategoryGUID) + "';"), "1");
+}
+
+} // namespace
+} // namespace zf
+
+namespace zf {
+namespace {
+
+TEST_F(CatalogRegions, LegacyAreaTagsReplaceTheItemsAreas) {
+    AddArea(catFace, {0.1f, 0.2f, 0.3f, 0.6f}, 400, 300, "Old");
+    auto xmp = MakeOwned<TXMP>();
+    TMacroParam* bag = xmp->AddPropertyToDesign("ccs:AreaTags");
+    ASSERT_NE(bag, nullptr);
+    const std::vector<std::vector<std::pair<const char*, const char*>>> elements = {
+        {{"ccs:AreaOriginalX", "400"}, {"ccs:AreaOriginalY", "200"}, {"ccs:AreaRegionLeft", "100"},
+         {"ccs:AreaRegionTop", "50"}, {"ccs:AreaRegionRight", "300"}, {"ccs:AreaRegionBottom", "150"},
+         {"ccs:AreaAppliedDimX", "400"}, {"ccs:AreaCaption", "Ann"}, {"ccs:AreaColor", "#00FF00"}},
+        {{"ccs:AreaOriginalX", "0"}, {"ccs:AreaRegionRight", "1"}, {"ccs:AreaCaption", "Zero"}}};
+    for (const auto& fields : elements) {
+        TMacroParam* element = bag->AddArrayElement(Null());
+        ASSERT_NE(element, nullptr);
+        for (const auto& [name, value] : fields) {
+            TMacroParam* field = element->CustomParams()->FindCommand(name, false);
+            ASSERT_NE(field, nullptr) << name;
+            field->SetContent(Variant(std::string(value)));
+        }
+    }
+    EXPECT_TRUE(ReadAreaTags(FCatalog.get(), FItem.get(), bag));
+    EXPECT_EQ(Sql("select cvCaption || ' ' || cvPosLeft || ' ' || cvPosTop || ' ' || cvPosRight || ' ' || cvPosBottom "
+                  "|| ' ' || cvDimensionX || ' ' || cvColor from cvImageArea order by cvCaption;"),
+              "Ann 0.25 0.25 0.75 0.75 400 65280\nZero 0.0 0.0 1.0 0.0 0 255");
 }
 
 } // namespace

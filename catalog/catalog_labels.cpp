@@ -7,6 +7,7 @@
 #include "catalog/catalog_items.h"
 #include "catalog/catalog_props.h"
 #include "catalog/catalog_records.h"
+#include "catalog/catalog_regions.h"
 #include "framework/translation.h"
 #include "helpers/guids.h"
 #include "rtl/string_list.h"
@@ -313,6 +314,13 @@ void PlaceLabelsFromXMP(TCatalog* catalog, TCatalogItem* item, TXMP* xmp, int de
         candidate->SetPropValue("A");
         UnassignLabel(catalog, main.get(), candidate, false, false);
     }
+}
+
+void AreasFromXMP(TCatalog* catalog, TCatalogItem* item, TXMP* xmp) {
+    if (!item || !xmp) return;
+    auto main = MakeOwned<TCatalogItem>(nullptr);
+    if (!FindMainCatalogItem(catalog, item, main.get())) return;
+    StoreRegionsAsAreas(catalog, main.get(), xmp);
 }
 
 // --- tag strings -------------------------------------------------------------------------------------------

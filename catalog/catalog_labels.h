@@ -49,6 +49,8 @@ bool UnassignLabel(TCatalog* catalog, TCatalogItem* item, TCatalogItemProp* labe
 void EventLabelFromXMP(TCatalog* catalog, TCatalogItem* item, TXMP* xmp);
 void PersonLabelsFromXMP(TCatalog* catalog, TCatalogItem* item, TXMP* xmp);
 void PlaceLabelsFromXMP(TCatalog* catalog, TCatalogItem* item, TXMP* xmp, int depth);
+// The picture's "mwg-rs:Regions" become the areas of its main record.
+void AreasFromXMP(TCatalog* catalog, TCatalogItem* item, TXMP* xmp);
 
 // --- tag strings ---
 bool IsRatingTagString(TCatalog* catalog, const std::string& text);

@@ -156,6 +156,60 @@ bool ReadMPRegions(TCatalog* catalog, TCatalogItem* item, TXMP* xmp) {
     return stored;
 }
 
+int StoreRegionsAsAreas(TCatalog* catalog, TCatalogItem* item, TXMP* xmp) {
+    if (!item || !xmp) return 0;
+    TMacroParam* regions = xmp->FindDesignProperty(cRegionsNamespace, "mwg-rs:Regions");
+    TMacroParam* list = Field(regions, "mwg-rs:RegionList");
+    if (!list || !list->HasArrayContent()) return 0;
+    const int orientation = item->Orientation(xmp);
+    const bool swapped = OrientationSwapsAxes(static_cast<uint8_t>(InverseExifOrientation(orientation)));
+    auto number = [](TMacroParam* structure, const char* name) {
+        double value = 0;
+        TMacroParam* field = Field(structure, name);
+        if (!field || !ValidNumber(Trim(VarToStr(field->Content())), value)) value = 0;
+        return value;
+    };
+    auto unit = [](double v) { return static_cast<float>(std::clamp(v, 0.0, 1.0)); };
+    TMacroParam* dimensions = Field(regions, "mwg-rs:AppliedToDimensions");
+    const int w = static_cast<int>(std::clamp(number(dimensions, "stDim:w"), 0.0, 1e6));
+    const int h = static_cast<int>(std::clamp(number(dimensions, "stDim:h"), 0.0, 1e6));
+    int stored = 0;
+    for (int e = 0; e < list->ArrayContent()->Count() && e < cMaxPacketRegions; ++e) {
+        TMacroParam* element = list->ArrayContent()->Items(e);
+        TMacroParam* box = Field(element, "mwg-rs:Area");
+        if (!box) continue;
+        // Back from the upright picture to the stored one: the orientation undoes its inverse.
+        const TOrientPoint centre = OrientNormalizedPoint(
+            orientation, {unit(number(box, "stArea:x")), unit(number(box, "stArea:y"))});
+        double width = unit(number(box, "stArea:w")), height = unit(number(box, "stArea:h"));
+        if (swapped) std::swap(width, height);
+        auto area = MakeOwned<TCatalogArea>(nullptr);
+        const std::string type = Trim(VarToStr(Field(element, "mwg-rs:Type") ? Field(element, "mwg-rs:Type")->Content() : Variant()));
+        area->SetAreaType(AnsiSameText(type, "Pet")       ? catPet
+                          : AnsiSameText(type, "Focus")   ? catFocus
+                          : AnsiSameText(type, "BarCode") ? catBarCode
+                                                          : catFace);
+        if (TMacroParam* name = Field(element, "mwg-rs:Name")) area->SetCaption(VarToStr(name->Content()));
+        if (TMacroParam* text = Field(element, "mwg-rs:Description")) area->SetAreaDescription(VarToStr(text->Content()));
+        area->SetArea({unit(centre.X - width / 2), unit(centre.Y - height / 2), unit(centre.X + width / 2),
+                       unit(centre.Y + height / 2)});
+        area->SetDimensionX(swapped ? h : w);
+        area->SetDimensionY(swapped ? w : h);
+        area->SetItemGUID(item->GUID());
+        const TFloatRect& r = area->Area();
+        if (catalog->Store().Scalar(
+                "select count(*) from cvImageArea where ImageGUID = :Item and coalesce(cvCaption, '') = :Caption and "
+                "abs(cvPosLeft - :L) < 1e-4 and abs(cvPosTop - :T) < 1e-4 and abs(cvPosRight - :R) < 1e-4 and "
+                "abs(cvPosBottom - :B) < 1e-4",
+                {SqlText("Item", item->GUID()), SqlText("Caption", area->Caption()), SqlReal("L", r.Left),
+                 SqlReal("T", r.Top), SqlReal("R", r.Right), SqlReal("B", r.Bottom)}).Int > 0)
+            continue;
+        StoreAreaRow(catalog->Store(), area->RowValues());
+        ++stored;
+    }
+    return stored;
+}
+
 bool ReadAreaTags(TCatalog* catalog, TCatalogItem* item, TMacroParam* areaTags) {
     if (!item || !areaTags || !areaTags->HasArrayContent() || areaTags->ArrayContent()->Count() == 0) return false;
     DeleteItemAreaRows(catalog->Store(), item->GUID(), false, false);

@@ -18,6 +18,9 @@ void WriteRegionsToXMP(TCatalog* catalog, TCatalogItem* item, TXMP* xmp);
 // Stores the "MP:RegionInfo" regions as detected face areas; true when one was stored.
 bool ReadMPRegions(TCatalog* catalog, TCatalogItem* item, TXMP* xmp);
 
+// The packet's "mwg-rs:Regions" as the item's areas (coordinates clamped to 0..1); a region that the item has
+// already is not stored again. The number stored.
+int StoreRegionsAsAreas(TCatalog* catalog, TCatalogItem* item, TXMP* xmp);
 // The legacy "ccs:AreaTags" of the catalog block: the item's areas are replaced by them.
 bool ReadAreaTags(TCatalog* catalog, TCatalogItem* item, TMacroParam* areaTags);
 

@@ -105,6 +105,7 @@ bool ReadItemXMPData(TCatalog* catalog, TCatalogItem* item, TXMPSyncReadSettings
     if (read->GEOLevel() != glNone) PlaceLabelsFromXMP(catalog, item, xmp, static_cast<int>(read->GEOLevel()));
     if (read->ConvertPeople()) PersonLabelsFromXMP(catalog, item, xmp);
     ReadMPRegions(catalog, item, xmp);
+    AreasFromXMP(catalog, item, xmp);
     if (XMPRowStorage()) StoreXMPTags(catalog, item, xmp, true);
     if (read->ReplaceLabels() != ksNone && !isVersion) SetSyncState(catalog, item, {cvcsCatLabels}, {}, true, true);
     SetSyncState(catalog, item, {cvcsDBXmp, cvcsVersions}, {}, false, true);

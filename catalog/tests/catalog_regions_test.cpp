@@ -125,3 +125,26 @@ TEST_F(CatalogRegions, LegacyAreaTagsReplaceTheItemsAreas) {
 
 } // namespace
 } // namespace zf
+
+namespace zf {
+namespace {
+
+TEST_F(CatalogRegions, WrittenRegionsReadBackAsTheSameAreasOnce) {
+    AddArea(catPet, {0.1f, 0.2f, 0.3f, 0.6f}, 400, 300, "Rex");
+    auto xmp = Packet({{"tiff:Orientation", "6"}});
+    WriteRegionsToXMP(FCatalog.get(), FItem.get(), xmp.get());
+    auto lines = MakeOwned<TStringList>();
+    lines->SetText(xmp->DocumentText());
+    auto read = MakeOwned<TXMP>();
+    ASSERT_TRUE(read->LoadFromStrings(lines.get()));
+    FCatalog->Store().Exec("delete from cvImageArea");
+    EXPECT_EQ(StoreRegionsAsAreas(FCatalog.get(), FItem.get(), read.get()), 1);
+    EXPECT_EQ(StoreRegionsAsAreas(FCatalog.get(), FItem.get(), read.get()), 0);
+    EXPECT_EQ(Sql("select cvCaption || ' ' || cvIsFace || ' ' || round(cvPosLeft, 4) || ' ' || round(cvPosTop, 4) || ' ' || "
+                  "round(cvPosRight, 4) || ' ' || round(cvPosBottom, 4) || ' ' || cvDimensionX || ' ' || cvDimensionY "
+                  "from cvImageArea;"),
+              "Rex 2 0.1 0.2 0.3 0.6 400 300");
+}
+
+} // namespace
+} // namespace zf

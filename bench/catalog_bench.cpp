@@ -1,0 +1,237 @@
+// The catalog against plain SQLite: 100 000 pictures added through the catalog facade (each with its folder
+// row, one of 100 labels and a search row of its title) in one transaction, then the items of one label
+// (1 000 hits) and a full-text search; beside them the same rows written and read through raw sqlite3
+// calls with prepared statements in one transaction. Compare each Catalog row with its Raw peer.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "bench/peer_ratio.h"
+#include "catalog/catalog.h"
+#include "catalog/catalog_facade.h"
+#include "catalog/catalog_items.h"
+#include "catalog/catalog_labels.h"
+#include "catalog/catalog_props.h"
+#include "catalog/catalog_records.h"
+#include "catalog/store/catalog_schema.h"
+#include "data/sqlite/dbxom_buf_dataset.h"
+
+namespace zf {
+namespace {
+
+// ZF_BENCH_ROWS overrides the item count (for smaller runs).
+const int ItemCount = [] {
+    const char* text = std::getenv("ZF_BENCH_ROWS");
+    return text && std::atoi(text) > 0 ? std::atoi(text) : 100000;
+}();
+constexpr int LabelCount = 100;
+
+std::string Folder() {
+    static const std::string folder = [] {
+        const auto path = std::filesystem::temp_directory_path() / ("zf-catalog-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(path);
+        return path.string();
+    }();
+    return folder;
+}
+
+std::string FileOf(int i) { return "/pictures/set" + std::to_string(i % 50) + "/IMG_" + std::to_string(i) + ".JPG"; }
+std::string TitleOf(int i) { return "Holiday w" + std::to_string(i % LabelCount) + " picture " + std::to_string(i); }
+
+// A catalog filled through the facade; kept for the queries.
+struct TFilledCatalog {
+    Owned<TCatalog> Catalog;
+    std::vector<std::string> Labels;
+};
+
+void FillThroughFacade(TFilledCatalog& filled, const std::string& file) {
+    std::filesystem::remove(file);
+    filled.Catalog = MakeOwned<TCatalog>();
+    filled.Catalog->Open(file);
+    TCatalog* catalog = filled.Catalog.get();
+    TStoreTransaction transaction(catalog->Store());
+    std::vector<Owned<TCatalogItemProp>> labels;
+    for (int l = 0; l < LabelCount; ++l) {
+        labels.push_back(MakeOwned<TCatalogItemProp>(nullptr));
+        ResolvePropPath(catalog, "Keywords.w" + std::to_string(l), labels.back().get(), true, ".");
+    }
+    auto item = MakeOwned<TCatalogItem>(nullptr);
+    for (int i = 0; i < ItemCount; ++i) {
+        item->GetNewGUID();
+        item->SetFileName(FileOf(i));
+        item->SetImageName(TitleOf(i));
+        item->SetFileSize(1000 + i);
+        StoreItemToDataBase(catalog, item.get(), false);
+        AssignLabel(catalog, item.get(), labels[i % LabelCount].get());
+        AddSearchDataRow(catalog->Store(), item->GUID(), "CATITEM", "", item->ImageName());
+    }
+    transaction.Commit();
+    filled.Labels.clear();
+    for (const auto& label : labels) filled.Labels.push_back(label->GUID());
+}
+
+// The same rows through raw sqlite3 calls: the schema is the catalog's.
+void Prepare(sqlite3* db, sqlite3_stmt** statement, const char* sql) { sqlite3_prepare_v2(db, sql, -1, statement, nullptr); }
+void BindText(sqlite3_stmt* s, int i, const std::string& t) { sqlite3_bind_text(s, i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT); }
+
+sqlite3* FillRaw(const std::string& file) {
+    std::filesystem::remove(file);
+    {
+        TcvSqlite3Connection connection;
+        connection.SetDatabaseName(file);
+        connection.Open();
+        ApplyCatalogSchema(connection);
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "pragma synchronous = off; begin", nullptr, nullptr, nullptr);
+    sqlite3_stmt *folder, *item, *label, *assign, *search;
+    Prepare(db, &folder, "insert or ignore into cvFilePath (GUID, FilePath, MediumType, MediumName, MediumSerial) values (?, ?, 0, '', 0)");
+    Prepare(db, &item, "insert into cvCatalogItem (GUID, MainGUID, PathGUID, FileName, FileType, ImageName, FileSize, cvInSync) values (?, ?, ?, ?, 'JPG', ?, ?, 0)");
+    Prepare(db, &label, "insert into cvProp (GUID, ParentGUID, PropName) values (?, 'cat', ?)");
+    Prepare(db, &assign, "insert into cvPropAssignment (ImageGUID, PropGUID, cvAssigned) values (?, ?, 0)");
+    Prepare(db, &search, "insert into cvSearchData (GUID, RelatedGUID, ContentType, ContentGroup, ContentValue) values (?, ?, 'CATITEM', '', ?)");
+    for (int l = 0; l < LabelCount; ++l) {
+        BindText(label, 1, "L" + std::to_string(l));
+        BindText(label, 2, "w" + std::to_string(l));
+        sqlite3_step(label);
+        sqlite3_reset(label);
+    }
+    for (int i = 0; i < ItemCount; ++i) {
+        const std::string guid = "G" + std::to_string(i);
+        const std::string file = FileOf(i);
+        const std::string path = file.substr(0, file.rfind('/'));
+        BindText(folder, 1, "P" + path);
+        BindText(folder, 2, path);
+        sqlite3_step(folder);
+        sqlite3_reset(folder);
+        BindText(item, 1, guid);
+        BindText(item, 2, guid);
+        BindText(item, 3, "P" + path);
+        BindText(item, 4, file.substr(file.rfind('/') + 1));
+        BindText(item, 5, TitleOf(i));
+        sqlite3_bind_int64(item, 6, 1000 + i);
+        sqlite3_step(item);
+        sqlite3_reset(item);
+        BindText(assign, 1, guid);
+        BindText(assign, 2, "L" + std::to_string(i % LabelCount));
+        sqlite3_step(assign);
+        sqlite3_reset(assign);
+        BindText(search, 1, "S" + guid);
+        BindText(search, 2, guid);
+        BindText(search, 3, TitleOf(i));
+        sqlite3_step(search);
+        sqlite3_reset(search);
+    }
+    for (sqlite3_stmt* s : {folder, item, label, assign, search}) sqlite3_finalize(s);
+    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+    return db;
+}
+
+TFilledCatalog& Filled() {
+    static TFilledCatalog filled = [] {
+        TFilledCatalog f;
+        FillThroughFacade(f, Folder() + "/query.db");
+        return f;
+    }();
+    return filled;
+}
+
+sqlite3* RawFilled() {
+    static sqlite3* db = FillRaw(Folder() + "/raw-query.db");
+    return db;
+}
+
+void CatalogAdd(benchmark::State& state) {
+    InitDBXOMDataLayer();
+    for (auto _ : state) {
+        TFilledCatalog filled;
+        FillThroughFacade(filled, Folder() + "/add.db");
+    }
+}
+BENCHMARK(CatalogAdd)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void RawAdd(benchmark::State& state) {
+    for (auto _ : state) sqlite3_close(FillRaw(Folder() + "/raw-add.db"));
+}
+BENCHMARK(RawAdd)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void CatalogLabelQuery(benchmark::State& state) {
+    InitDBXOMDataLayer();
+    TFilledCatalog& filled = Filled();
+    for (auto _ : state) {
+        auto items = MakeOwned<TCatalogItems>();
+        const int count = LoadItemsOfProp(filled.Catalog->Store(), filled.Labels[17], items.get());
+        int64_t sum = 0;
+        for (int i = 0; i < count; ++i) sum += items->Items(i)->FileSize();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(CatalogLabelQuery)->Unit(benchmark::kMillisecond);
+
+// The same view rows, every column read.
+void RawLabelQuery(benchmark::State& state) {
+    sqlite3* db = RawFilled();
+    sqlite3_stmt* statement;
+    Prepare(db, &statement, "select * from v_CatalogItem where GUID in (select ImageGUID from cvPropAssignment where PropGUID = ?)");
+    for (auto _ : state) {
+        BindText(statement, 1, "L17");
+        int64_t sum = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(statement); ++c) benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
+            sum += sqlite3_column_int64(statement, 12);
+        }
+        sqlite3_reset(statement);
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_finalize(statement);
+}
+BENCHMARK(RawLabelQuery)->Unit(benchmark::kMillisecond);
+
+void CatalogSearch(benchmark::State& state) {
+    TFilledCatalog& filled = Filled();
+    for (auto _ : state) {
+        auto results = MakeOwned<TCatalogSearchResultItems>();
+        const int count = SearchFullText(filled.Catalog.get(), "w17", results.get(), 0);
+        size_t length = 0;
+        for (int i = 0; i < count; ++i) length += results->Items(i)->ContentValue().size();
+        benchmark::DoNotOptimize(length);
+    }
+}
+BENCHMARK(CatalogSearch)->Unit(benchmark::kMillisecond);
+
+void RawSearch(benchmark::State& state) {
+    sqlite3* db = RawFilled();
+    sqlite3_stmt* statement;
+    Prepare(db, &statement, "select GUID, RelatedGUID, ContentType, ContentGroup, ContentValue from cvSearchData "
+                            "where cvSearchData match ? order by rank");
+    for (auto _ : state) {
+        BindText(statement, 1, "\"w17\"");
+        size_t length = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int c = 0; c < 4; ++c) benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
+            length += static_cast<size_t>(sqlite3_column_bytes(statement, 4));
+        }
+        sqlite3_reset(statement);
+        benchmark::DoNotOptimize(length);
+    }
+    sqlite3_finalize(statement);
+}
+BENCHMARK(RawSearch)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace zf
+
+int main(int argc, char** argv) {
+    const int result = zf::bench::RunWithPeers(
+        argc, argv,
+        {{"CatalogAdd", "RawAdd", "100 000 items with folder, label and search rows, one transaction"},
+         {"CatalogLabelQuery", "RawLabelQuery", "the items of one label (1 000 of 100 000)"},
+         {"CatalogSearch", "RawSearch", "full-text search, 1 000 hits"}});
+    std::filesystem::remove_all(zf::Folder());
+    return result;
+}

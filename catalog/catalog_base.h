@@ -1,0 +1,59 @@
+#pragma once
+// The roots every catalog record and list class shares, and the small enumerations of the items.
+
+#include "data/sqlite/dbxom_class.h"
+#include "data/sqlite/dbxom_object.h"
+#include "data/sqlite/sqlite3_connection.h"
+#include "rtl/set.h"
+#include "rtl/variant.h"
+
+namespace zf {
+
+class TBaseCatalogItem : public TDBXOMObject {
+    ZF_CLASS(TBaseCatalogItem, TDBXOMObject)
+public:
+    using TDBXOMObject::TDBXOMObject;
+};
+
+class TBaseCatalogItems : public TDBXOMClass {
+    ZF_CLASS(TBaseCatalogItems, TDBXOMClass)
+public:
+    using TDBXOMClass::TDBXOMClass;
+};
+
+enum TCatalogVersionPlaceHolderType { phtNone, phtAlbumDisplay, phtWebDisplay, phtSlideDisplay, phtEmail, phtPrint,
+                                      phtUdf1, phtUdf2, phtUdf3, phtUdf4, phtUdf5 };
+ZF_ENUM_NAMES(TCatalogVersionPlaceHolderType, "phtNone", "phtAlbumDisplay", "phtWebDisplay", "phtSlideDisplay",
+              "phtEmail", "phtPrint", "phtUdf1", "phtUdf2", "phtUdf3", "phtUdf4", "phtUdf5")
+using TCatalogVersionPlaceHolderTypes = Set<TCatalogVersionPlaceHolderType>;
+
+enum TXMPSyncCommand { scAuto, scForcedRead, scForcedReadMerged, scForcedWrite };
+ZF_ENUM_NAMES(TXMPSyncCommand, "scAuto", "scForcedRead", "scForcedReadMerged", "scForcedWrite")
+
+
+// A named value for the store's writers.
+inline TSqlParam SqlText(const char* name, const std::string& value) { return {name, TSqlValue::Text(value)}; }
+inline TSqlParam SqlInt(const char* name, int64_t value) { return {name, TSqlValue::Integer(value)}; }
+inline TSqlParam SqlReal(const char* name, double value) { return {name, TSqlValue::Real(value)}; }
+
+// Reading columns: a missing column is skipped (the reader keeps its value); NULL takes the reader's default.
+class TRowReader {
+public:
+    explicit TRowReader(TDBXOMDataSet* dataSet) : FDataSet(dataSet) {}
+    bool Has(const char* column) const;
+    // Unassigned for a missing column, Null for NULL.
+    Variant Value(const char* column) const;
+    void Text(const char* column, std::string& field, const std::string& nullValue = {}) const;
+    void Int(const char* column, int32_t& field, int32_t nullValue = 0) const;
+    void Int64(const char* column, int64_t& field, int64_t nullValue = 0) const;
+    void Float(const char* column, double& field, double nullValue = 0) const;
+    // Column = 1.
+    void Flag(const char* column, bool& field) const;
+    // The bytes of a blob column.
+    void Blob(const char* column, std::string& field) const;
+
+private:
+    TDBXOMDataSet* FDataSet;
+};
+
+} // namespace zf

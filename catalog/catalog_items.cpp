@@ -1,0 +1,441 @@
+#include "catalog/catalog_items.h"
+
+#include "catalog/catalog.h"
+#include "catalog/catalog_props.h"
+#include "catalog/store/thumbnailer.h"
+#include "framework/local_file_paths.h"
+#include "framework/wide_file.h"
+#include "helpers/guids.h"
+#include "model/image_item.h"
+#include "model/model_unit.h"
+#include "model/sidecars.h"
+#include "model/users.h"
+#include "model/volumes.h"
+#include "rtl/memory_stream.h"
+#include "rtl/float_text.h"
+#include "rtl/string_utils.h"
+#include "metadata/tif_unit.h"
+#include "xmp/packet/xmp.h"
+#include "xmp/packet/xmp_namespaces.h"
+
+namespace zf {
+
+ZF_IMPLEMENT_CLASS(TCleanCatalogItem)
+ZF_IMPLEMENT_CLASS(TCatalogItem)
+ZF_IMPLEMENT_CLASS(TCatalogItems)
+
+namespace {
+
+
+} // namespace
+
+// --- TCleanCatalogItem -------------------------------------------------------------------------------------
+
+TCleanCatalogItem::TCleanCatalogItem(TCollection* collection) : TBaseCatalogItem(collection) { GetNewGUID(); }
+
+void TCleanCatalogItem::SetFileName(const std::string& value) {
+    FFileName = value;
+    ClearUID();
+}
+
+void TCleanCatalogItem::PreFillFromDataSet(TDBXOMDataSet* dataSet) {
+    TBaseCatalogItem::PreFillFromDataSet(dataSet);
+    std::string guid;
+    TRowReader(dataSet).Text("GUID", guid);
+    SetGUID(guid);
+}
+
+void TCleanCatalogItem::FillFromDataSet(TDBXOMDataSet* dataSet) {
+    const TRowReader row(dataSet);
+    std::string guid = GUID();
+    row.Text("GUID", guid);
+    SetGUID(guid);
+    if (!row.Has("MediumType")) return;
+    int32_t type = 0;
+    row.Int("MediumType", type);
+    FMediumType = static_cast<TMediumType>(type);
+    row.Text("MediumName", FMediumName);
+    row.Int("MediumSerial", FMediumSerial);
+    std::string name;
+    row.Text("FullFileName", name);
+    SetFileName(name);
+}
+
+// --- TCatalogItem ------------------------------------------------------------------------------------------
+
+TCatalogItem::TCatalogItem(TCollection* collection)
+    : TCleanCatalogItem(collection), FImportDate(Now()), FThumbStream(Create<TMemoryStream>()) {}
+
+TCatalogItem::~TCatalogItem() {
+    FThumbStream->Free();
+    if (FDefinition) FDefinition->Free();
+}
+
+TCatalogItemProps* TCatalogItem::GetDefinition() {
+    if (!FDefinition) FDefinition = Create<TCatalogItemProps>(TCatalogItemProp::StaticClass(), citOther, "");
+    return FDefinition;
+}
+
+void TCatalogItem::SetDefinition(TCatalogItemProps* value) { FDefinition = value; }
+
+void TCatalogItem::FillFromDataSet(TDBXOMDataSet* dataSet) {
+    const TRowReader row(dataSet);
+    // Version rows come from the version views and carry DateCreated.
+    const bool version = row.Has("DateCreated");
+    std::string guid = GUID();
+    row.Text("GUID", guid);
+    SetGUID(guid);
+    row.Float("cvCreated", FImportDate, 0);
+    row.Float("LastUpdate", FLastUpdate, Now());
+    row.Text("PathGUID", FPathGUID);
+    int32_t mediumType = MediumType();
+    row.Int("MediumType", mediumType);
+    SetMediumType(static_cast<TMediumType>(mediumType));
+    std::string text = MediumName();
+    row.Text("MediumName", text);
+    SetMediumName(text);
+    int32_t serial = MediumSerial();
+    row.Int("MediumSerial", serial);
+    SetMediumSerial(serial);
+    // Linux has no short names to expand: the stored name is used as it is.
+    text = FileName();
+    row.Text("FullFileName", text);
+    SetFileName(text);
+    if (version) {
+        row.Float("DateCreated", FDateTimeStamp, 0);
+        row.Text("VersionName", FImageName);
+        int32_t placeHolder = 0;
+        row.Int("PlaceHolderType", placeHolder);
+        FPlaceHolders = placeHolder == 1 ? TCatalogVersionPlaceHolderTypes{phtAlbumDisplay}
+                                         : TCatalogVersionPlaceHolderTypes{};
+        row.Text("MainImageGUID", FMainGUID);
+    } else {
+        row.Text("MainGUID", FMainGUID);
+        row.Float("DateTimeStamp", FDateTimeStamp, 0);
+        const TcvUser* user = CurrentUser();
+        row.Text("UserGUID", FUserGUID, user ? user->GUID() : std::string());
+        row.Text("ImageName", FImageName);
+        row.Text("ImageDescription", FImageDescription);
+        static const char* const udf[] = {"UDF1", "UDF2", "UDF3", "UDF4", "UDF5"};
+        for (int i = 0; i < 5; ++i) row.Text(udf[i], FUDF[i]);
+    }
+    row.Int64("FileSize", FFileSize);
+    row.Float("FileStamp", FFileStamp);
+    row.Int("Rating", FRating);
+    if (FRating < 0) FRating = 0;
+    row.Text("cvLabel", FLabel);
+    row.Int("cvVersionCount", FVersionCount);
+    int32_t mainVersion = FIsVersion ? 1 : 0;
+    row.Int("cvMainVersion", mainVersion);
+    FIsVersion = mainVersion > 0;
+    row.Int("cvPropCount", FPropCount);
+    int32_t sync = SyncStateToInteger(FInSync);
+    row.Int("cvInSync", sync);
+    FInSync = IntegerToSyncState(sync);
+    row.Flag("cvBookmark", FBookmark);
+    row.Text("GroupGUID", FGroupGUID);
+    row.Int("GroupOrder", FGroupOrder);
+    row.Text("cvSignature", FSignature);
+    row.Text("cvSimilarityCode", FSimilarityCode);
+    row.Float("cvGPSLat", FLatitude, 90);
+    row.Float("cvGPSLon", FLongitude, 90);
+    row.Float("cvGPSAlt", FAltitude, 0);
+    row.Flag("cvHasRecipe", FHasRecipe);
+    FSyncCommand = scAuto;
+    int32_t command = 0;
+    row.Int("SyncCommand", command);
+    if (command >= scAuto && command <= scForcedWrite) FSyncCommand = static_cast<TXMPSyncCommand>(command);
+}
+
+TRowValues TCatalogItem::RowValues() const {
+    TRowValues v = {SqlText("GUID", GUID()), SqlText("MainGUID", FMainGUID), SqlReal("cvCreated", FImportDate),
+                    SqlReal("LastUpdate", Now()), SqlText("FileName", FileName()), SqlInt("MediumType", MediumType()),
+                    SqlText("MediumName", MediumName()), SqlInt("MediumSerial", MediumSerial()),
+                    SqlReal("DateTimeStamp", FDateTimeStamp), SqlInt("Rating", FRating), SqlText("cvLabel", FLabel),
+                    SqlText("UserGUID", FUserGUID), SqlInt("FileSize", FFileSize), SqlReal("FileStamp", FFileStamp),
+                    SqlText("ImageName", FImageName), SqlText("ImageDescription", FImageDescription),
+                    SqlInt("cvInSync", SyncStateToInteger(FInSync)), SqlInt("cvBookmark", FBookmark ? 1 : 0),
+                    SqlText("GroupGUID", FGroupGUID), SqlInt("GroupOrder", FGroupOrder), SqlText("cvSignature", FSignature),
+                    SqlText("cvSimilarityCode", FSimilarityCode), SqlReal("cvGPSLat", FLatitude),
+                    SqlReal("cvGPSLon", FLongitude), SqlReal("cvGPSAlt", FAltitude),
+                    SqlInt("cvHasRecipe", FHasRecipe ? 1 : 0), SqlInt("SyncCommand", FSyncCommand)};
+    static const char* const udf[] = {"UDF1", "UDF2", "UDF3", "UDF4", "UDF5"};
+    for (int i = 0; i < 5; ++i) v.push_back(SqlText(udf[i], FUDF[i]));
+    return v;
+}
+
+void TCatalogItem::AssignFields(const TCatalogItem& source) {
+    SetGUID(source.GUID());
+    SetFileName(source.FileName());
+    SetMediumType(source.MediumType());
+    SetMediumName(source.MediumName());
+    SetMediumSerial(source.MediumSerial());
+    FImportDate = source.FImportDate;
+    FLastUpdate = source.FLastUpdate;
+    FPathGUID = source.FPathGUID;
+    FDateTimeStamp = source.FDateTimeStamp;
+    FRating = source.FRating;
+    FLabel = source.FLabel;
+    FUserGUID = source.FUserGUID;
+    FFileSize = source.FFileSize;
+    FFileStamp = source.FFileStamp;
+    FImageName = source.FImageName;
+    FImageDescription = source.FImageDescription;
+    for (int i = 0; i < 5; ++i) FUDF[i] = source.FUDF[i];
+    FSmallFile = source.FSmallFile;
+    FMediumFile = source.FMediumFile;
+    FThumbFile = source.FThumbFile;
+    FPlaceHolders = source.FPlaceHolders;
+    FIsVersion = source.FIsVersion;
+    FPropCount = source.FPropCount;
+    FVersionCount = source.FVersionCount;
+    FInSync = source.FInSync;
+    FBookmark = source.FBookmark;
+    FMainGUID = source.FMainGUID;
+    FGroupGUID = source.FGroupGUID;
+    FGroupOrder = source.FGroupOrder;
+    FRemark = source.FRemark;
+    FSignature = source.FSignature;
+    FSimilarityCode = source.FSimilarityCode;
+    FLatitude = source.FLatitude;
+    FLongitude = source.FLongitude;
+    FAltitude = source.FAltitude;
+    FHasRecipe = source.FHasRecipe;
+    FSyncCommand = source.FSyncCommand;
+    FNotifyOnStore = source.FNotifyOnStore;
+}
+
+std::string TCatalogItem::GetUIDText() const {
+    return AnsiLowerCase(UNCFileName(FileName()) + std::to_string(static_cast<int>(MediumType())) + MediumName() +
+                         std::to_string(MediumSerial()));
+}
+
+bool TCatalogItem::IsFile(const std::string& fileName, TMediumType mediumType, const std::string& mediumName,
+                          int32_t mediumSerial) const {
+    return MediumType() == mediumType && MediumName() == mediumName && MediumSerial() == mediumSerial &&
+           AnsiSameText(UNCFileName(FileName()), UNCFileName(fileName));
+}
+
+bool TCatalogItem::IsSameFile(TImageItem* picture) const {
+    if (!picture) return false;
+    if (IsFile(picture->FileName(), picture->MediumType(), picture->MediumName(), picture->MediumSerial())) return true;
+    return picture->CatalogMarker() == 1 && picture->GUID() == GUID();
+}
+
+bool TCatalogItem::SameUID(TCatalogItem* other) { return other && UID() == other->UID(); }
+
+std::string TCatalogItem::FileType() const {
+    const std::string ext = local_file::WideExtractFileExt(FileName());
+    return ext.empty() ? std::string() : AnsiUpperCase(ext.substr(1));
+}
+
+bool TCatalogItem::HasGPS() const {
+    return (FLatitude != 0 && FLatitude != 90) || (FLongitude != 0 && FLongitude != 90) || FAltitude != 0;
+}
+
+int TCatalogItem::Orientation(TXMP* xmp) const {
+    try {
+        if (!xmp) return 1;
+        const Variant value = xmp->QuickGetProperty(xmpns::Tiff, "tiff:Orientation");
+        double number = 0;
+        if (!VarIsNull(value) && TryStrToFloat(Trim(VarToStr(value)), number) && number >= 1 && number <= 8 &&
+            number == static_cast<int>(number))
+            return ValidExifOrientation(static_cast<int>(number));
+    } catch (const Exception&) {
+        // An unreadable value is no orientation.
+    }
+    return 1;
+}
+
+std::string TCatalogItem::SidecarFileNames() const {
+    std::vector<std::string> names{FileName()};
+    if (SidecarExtensions) {
+        for (int i = 0; i < SidecarExtensions->Count(); ++i) {
+            const TCustomPhantomExtension* pattern = SidecarExtensions->Items(i);
+            if (!pattern->IsValidFor(FileName())) continue;
+            const std::string name = pattern->FileNameFor(FileName());
+            if (name.empty() || !WideFileExists(name)) continue;
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        }
+    }
+    std::string text;
+    for (const auto& name : names) text += name + "\n";
+    return text;
+}
+
+// --- the picture object ------------------------------------------------------------------------------------
+
+Owned<TImageItem> TCatalogItem::TempPicture(bool fileNameOnly) const {
+    auto picture = MakeOwned<TImageItem>(nullptr);
+    picture->_FileName(FileName());
+    if (!fileNameOnly) {
+        picture->SetMediumType(MediumType());
+        picture->SetMediumName(MediumName());
+        picture->SetMediumSerial(MediumSerial());
+    }
+    return picture;
+}
+
+bool TCatalogItem::MediumLoaded() const { return TempPicture(false)->MediumLoaded(); }
+bool TCatalogItem::MediumReadOnly() const { return TempPicture(false)->MediumReadOnly(); }
+bool TCatalogItem::CanUpdateExif() const { return TempPicture(false)->CanUpdateExif(); }
+
+std::string TCatalogItem::ExifFileName() {
+    if (FExifFileNameCache.empty()) FExifFileNameCache = TempPicture(false)->ExifFileName();
+    return FExifFileNameCache;
+}
+
+std::string TCatalogItem::XMPFileName() {
+    if (FXMPFileNameCache.empty()) FXMPFileNameCache = TempPicture(false)->XMPFileName();
+    return FXMPFileNameCache;
+}
+
+std::string TCatalogItem::XMPFileNameSave() const { return TempPicture(false)->XMPFileNameSave(); }
+
+void TCatalogItem::CleanExifCache() const { TempPicture(false)->CleanExifCache(); }
+
+void TCatalogItem::UpdateMedium() {
+    auto picture = TempPicture(true);
+    picture->UpdateFileInfoBase();
+    SetMediumType(picture->MediumType());
+    SetMediumName(picture->MediumName());
+    SetMediumSerial(picture->MediumSerial());
+}
+
+void TCatalogItem::UpdateFileInfo() {
+    auto picture = TempPicture(true);
+    picture->_UpdateFileInfo(false, true);
+    SetMediumName(picture->MediumName());
+    SetMediumType(picture->MediumType());
+    SetMediumSerial(picture->MediumSerial());
+    if (picture->FileSize() > 0) {
+        FFileStamp = picture->FileStamp();
+        FFileSize = picture->FileSize();
+    }
+}
+
+void TCatalogItem::AssignFromImageItem(TImageItem* picture, bool withThumbnail) {
+    if (!picture) return;
+    const int64_t thumbSize = picture->ThumbStream() ? picture->ThumbStream()->Size() : 0;
+    bool copyThumb = false;
+    if (withThumbnail && thumbSize > 0) {
+        if (picture->MediumLoaded()) {
+            TThumbnailer* thumbs = GetThreadThumbnailer();
+            copyThumb = picture->FileStamp() != FFileStamp ||
+                        (thumbs ? thumbs->SizeOfImageType(GUID(), "T") : 0) != thumbSize;
+        } else {
+            copyThumb = true;
+        }
+    }
+    SetFileName(UNCFileName(picture->FileName()));
+    FFileSize = picture->FileSize();
+    FFileStamp = picture->FileStamp();
+    SetMediumType(picture->MediumType());
+    SetMediumName(picture->MediumName());
+    SetMediumSerial(picture->MediumSerial());
+    FImageName = picture->GetImageName();
+    FImageDescription = picture->ImageDescription();
+    // The picture's size text rides in UDF2; its own four texts fill the others.
+    FUDF[1] = picture->ImageSize();
+    FUDF[0] = picture->UDF(0);
+    FUDF[2] = picture->UDF(1);
+    FUDF[3] = picture->UDF(2);
+    FUDF[4] = picture->UDF(3);
+    FUserGUID = picture->UserGUID();
+    FGroupGUID = picture->GroupGUID();
+    FGroupOrder = picture->GroupOrder();
+    FRating = picture->__Rating();
+    FLabel = picture->__Label();
+    FBookmark = picture->_Bookmark();
+    FLatitude = picture->_Latitude();
+    FLongitude = picture->_Longitude();
+    FAltitude = picture->_Altitude();
+    FHasRecipe = picture->_HasRecipe();
+    if (copyThumb) {
+        FThumbStream->Clear();
+        if (StoreThumb(picture->ThumbStream())) FThumbStream->Clear();
+    }
+}
+
+void TCatalogItem::AssignToImageItem(TImageItem* picture, bool loadThumbnail) {
+    if (!picture) return;
+    if (loadThumbnail && picture->ThumbStream() && picture->ThumbStream()->Size() == 0) {
+        try {
+            LoadThumb(picture->ThumbStream());
+        } catch (const Exception&) {
+            // A picture without its thumbnail is still shown.
+        }
+    }
+    picture->SetGUID(GUID());
+    picture->SetPathGUID(FPathGUID);
+    picture->_FileName(FileName());
+    picture->SetMediumType(MediumType());
+    picture->SetMediumName(MediumName());
+    picture->SetMediumSerial(MediumSerial());
+    picture->SetFileStamp(FFileStamp);
+    picture->SetFileSize(FFileSize);
+    if (!FUDF[1].empty()) picture->SetImageSize(FUDF[1]);
+    picture->SetUDF(0, FUDF[0]);
+    picture->SetUDF(1, FUDF[2]);
+    picture->SetUDF(2, FUDF[3]);
+    picture->SetUDF(3, FUDF[4]);
+    picture->SetImageName(FImageName);
+    picture->SetImageDescription(FImageDescription);
+    picture->SetUserGUID(FUserGUID);
+    picture->SetGroupGUID(FGroupGUID);
+    picture->SetGroupOrder(FGroupOrder);
+    picture->Set_Latitude(FLatitude);
+    picture->Set_Longitude(FLongitude);
+    picture->Set_Altitude(FAltitude);
+    picture->Set_HasRecipe(FHasRecipe);
+    picture->Set_Signature(FSignature);
+    picture->Set_SimilarityCode(FSimilarityCode);
+    picture->_Rating(FRating);
+    picture->_Label(FLabel);
+    picture->Set_PropCount(FPropCount);
+    picture->Set_IsVersion(FIsVersion);
+    picture->Set_VersionCount(FVersionCount);
+    picture->_InSync(FInSync);
+    picture->Set_Bookmark(FBookmark);
+    picture->Set_MainVersionGUID(FMainGUID);
+    picture->SetPhotoDate(FDateTimeStamp);
+    picture->SetCatalogMarker(1);
+}
+
+// --- thumbnails --------------------------------------------------------------------------------------------
+
+bool TCatalogItem::ThumbExists() const {
+    TThumbnailer* thumbs = GetThreadThumbnailer();
+    return thumbs && thumbs->ImageTypeExists(GUID(), "T");
+}
+
+bool TCatalogItem::LoadThumb(TStream* stream) {
+    TThumbnailer* thumbs = GetThreadThumbnailer();
+    if (!thumbs || !thumbs->ImageTypeExists(GUID(), "T")) return false;
+    return thumbs->LoadImageType(GUID(), "T", stream ? stream : FThumbStream);
+}
+
+bool TCatalogItem::StoreThumbType(TStream* stream, const char* type) {
+    TStream* source = stream ? stream : FThumbStream;
+    TThumbnailer* thumbs = GetThreadThumbnailer();
+    if (!thumbs || source->Size() == 0) return false;
+    return thumbs->StoreImageType(GUID(), type, true, source);
+}
+
+bool TCatalogItem::StoreThumb(TStream* stream) { return StoreThumbType(stream, "T"); }
+bool TCatalogItem::StoreMediumThumb(TStream* stream) { return StoreThumbType(stream, "M"); }
+
+void TCatalogItem::DeleteThumb() {
+    if (TThumbnailer* thumbs = GetThreadThumbnailer()) thumbs->DeleteImageType(GUID(), "T");
+}
+
+void TCatalogItem::DeleteMediumThumb() {
+    if (TThumbnailer* thumbs = GetThreadThumbnailer()) thumbs->DeleteImageType(GUID(), "M");
+}
+
+// --- TCatalogItems -----------------------------------------------------------------------------------------
+
+TCatalogItems::TCatalogItems(TPersistent* owner, const std::string& name)
+    : TBaseCatalogItems(TCatalogItem::StaticClass(), owner, name) {}
+
+} // namespace zf

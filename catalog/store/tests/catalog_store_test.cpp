@@ -1,0 +1,104 @@
+#include "catalog/store/catalog_store.h"
+
+#include <gtest/gtest.h>
+
+#include "catalog/store/catalog_schema.h"
+#include "catalog/store/thumbnailer.h"
+#include "data/sqlite/dbxom_buf_dataset.h"
+#include "rtl/memory_stream.h"
+#include "testkit/sqlite3_tool.h"
+#include "testkit/temp_dir.h"
+
+namespace zf {
+namespace {
+
+class CatalogStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitDBXOMDataLayer();
+        FStore.Open(FFile);
+    }
+    void AddItem(const std::string& guid, const std::string& file) {
+        UpdateCatalogItem(FStore, {{"GUID", TSqlValue::Text(guid)}, {"FileName", TSqlValue::Text(file)},
+                                   {"ImageName", TSqlValue::Text(file)}}, false);
+    }
+    testkit::TempDir FDir;
+    std::string FFile = FDir.File("cat.db");
+    TCatalogStore FStore;
+};
+
+TEST_F(CatalogStore, TheSchemaIsVersionedWholeAndHasItsSearchTable) {
+    EXPECT_EQ(testkit::Sqlite3(FFile, "pragma user_version;"), std::to_string(cCatalogSchemaVersion));
+    EXPECT_EQ(testkit::Sqlite3(FFile, "pragma integrity_check;"), "ok");
+    EXPECT_NE(testkit::Sqlite3(FFile, "select sql from sqlite_master where name = 'cvSearchData';").find("fts5"),
+              std::string::npos);
+    // Opening again leaves the file as it is.
+    FStore.Close();
+    FStore.Open(FFile);
+    EXPECT_EQ(CatalogSchemaVersion(FStore.Connection()), cCatalogSchemaVersion);
+}
+
+TEST_F(CatalogStore, AFileOfANewerSchemaIsRefusedAndKept) {
+    FStore.Connection().ExecSQL("pragma user_version = 99");
+    FStore.Close();
+    EXPECT_THROW(FStore.Open(FFile), EDatabaseError);
+    EXPECT_EQ(testkit::Sqlite3(FFile, "pragma user_version;"), "99");
+}
+
+TEST_F(CatalogStore, ItemsKeepOneFolderRowPerFolderAndAreFoundByFileIgnoringCase) {
+    AddItem("{1}", "/pics/IMG_1.JPG");
+    AddItem("{2}", "/pics/img_2.jpg");
+    EXPECT_EQ(testkit::Sqlite3(FFile, "select count(*) from cvFilePath;"), "1");
+    EXPECT_EQ(testkit::Sqlite3(FFile, "select FileType from cvCatalogItem order by GUID;"), "JPG\nJPG");
+    TCatalogFileRef file{"/pics/img_1.jpg", mtFixed, "", 0};
+    EXPECT_TRUE(LoadCatalogItemByFile(FStore, file, nullptr));
+    file.MediumSerial = 5;
+    EXPECT_FALSE(LoadCatalogItemByFile(FStore, file, nullptr));
+    EXPECT_TRUE(DeleteItemOfFile(FStore, {"/pics/IMG_1.JPG", mtFixed, "", 0}));
+    EXPECT_EQ(testkit::Sqlite3(FFile, "select GUID from cvCatalogItem;"), "{2}");
+}
+
+TEST_F(CatalogStore, LabelNamesAndSearchTextWithQuotesAndSqlAreData) {
+    const std::string hostile = "O'Brien\"; drop table cvProp; -- 100%";
+    StoreCategoryRow(FStore, {{"GUID", TSqlValue::Text("{C}")}, {"CategoryName", TSqlValue::Text("Keywords")}});
+    StoreProp(FStore, "{C}", {{"GUID", TSqlValue::Text("{P'1}")}, {"PropName", TSqlValue::Text(hostile)}});
+    EXPECT_EQ(testkit::Sqlite3(FFile, "select PropName from cvProp where GUID = '{P''1}';"), hostile);
+    EXPECT_TRUE(FindPropsByName(FStore, hostile, nullptr, "", true, 0));
+    EXPECT_FALSE(FindPropsByName(FStore, "O'Brien", nullptr, "", true, 0));
+    AddSearchDataRow(FStore, "{X}", "PROP", "", "plain words");
+    EXPECT_EQ(SearchData(FStore, "O'Brien\"", nullptr, 0, {}, {}), 1);
+    EXPECT_EQ(SearchData(FStore, "100%", nullptr, 0, {}, {}), 1);
+    EXPECT_EQ(SearchData(FStore, "pla*", nullptr, 0, {}, {}), 1);
+    EXPECT_EQ(SearchData(FStore, "plain", nullptr, 0, {"CAT"}, {}), 0);
+    EXPECT_EQ(SearchData(FStore, "\"", nullptr, 0, {}, {}), 0);
+    EXPECT_EQ(testkit::Sqlite3(FFile, "pragma integrity_check;"), "ok");
+}
+
+TEST_F(CatalogStore, SyncStateBitsAreSetAndClearedOnTheRow) {
+    AddItem("{1}", "/pics/a.jpg");
+    EXPECT_EQ(UpdateSyncState(FStore, "{1}", 1 | 2, 0, false, false), 3);
+    EXPECT_EQ(UpdateSyncState(FStore, "{1}", 4, 2, false, false), 5);
+    EXPECT_EQ(testkit::Sqlite3(FFile, "select cvInSync from cvCatalogItem;"), "5");
+}
+
+TEST_F(CatalogStore, ThumbnailsAreStoredLoadedAndSwapped) {
+    TThumbnailer thumbs;
+    thumbs.Open(FDir.File("thumbs.db"));
+    TMemoryStream a, b, empty, out;
+    a.WriteBuffer("aaaa", 4);
+    b.WriteBuffer("bb", 2);
+    EXPECT_FALSE(thumbs.StoreImageType("{1}", "T", true, &empty));
+    EXPECT_TRUE(thumbs.StoreImageType("{1}", "T", true, &a));
+    EXPECT_TRUE(thumbs.StoreImageType("{2}", "T", true, &b));
+    EXPECT_FALSE(thumbs.StoreImageType("{2}", "T", false, &a));
+    thumbs.SwapGUIDs("{1}", "{2}");
+    EXPECT_EQ(thumbs.SizeOfImageType("{1}", "T"), 2);
+    EXPECT_EQ(thumbs.SizeOfImageType("{2}", "T"), 4);
+    EXPECT_TRUE(thumbs.LoadImageType("{2}", "T", &out));
+    EXPECT_EQ(out.Size(), 4);
+    thumbs.DeleteImageType("{2}", "T");
+    EXPECT_FALSE(thumbs.ImageTypeExists("{2}", "T"));
+}
+
+} // namespace
+} // namespace zf

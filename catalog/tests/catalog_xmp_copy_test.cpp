@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "catalog/catalog_facade.h"
+#include "catalog/catalog_items.h"
+#include "catalog/catalog_xmp_copy.h"
+#include "catalog/tests/catalog_fixture.h"
+#include "xmp/packet/xmp_namespaces.h"
+
+namespace zf {
+namespace {
+
+class CatalogXMPCopy : public TCatalogXMPTest {
+protected:
+    std::string AddTagged(const std::string& name, const std::string& title) {
+        const std::string file = MakeJpeg(name);
+        testkit::MustRunTool("exiftool -q -overwrite_original -XMP-dc:Title='" + title + "' '" + file + "'");
+        EXPECT_TRUE(AddFile2(FCatalog.get(), file, FItem.get(), false));
+        return file;
+    }
+    static std::string Title(TXMP* xmp) { return VarToStr(xmp->QuickGetProperty(xmpns::Dc, "dc:title")); }
+    std::string FileTitle(const std::string& file) {
+        return testkit::MustRunTool("exiftool -s -s -s -XMP-dc:Title '" + file + "'");
+    }
+    Owned<TCatalogItem> FItem = MakeOwned<TCatalogItem>(nullptr);
+};
+
+TEST_F(CatalogXMPCopy, TheCopyIsKeyedByTheFileStampAndReadWhileTheFileIsUnchanged) {
+    const std::string file = AddTagged("a.jpg", "On file");
+    EXPECT_FALSE(HasCatalogXMP(FCatalog.get(), FItem.get()));
+    std::string key;
+    GetCatalogXMPHashKey(FCatalog.get(), FItem.get(), key);
+    EXPECT_EQ(key, std::string(1, '\0'));
+    auto copy = Packet({{"dc:title", "In catalog"}});
+    ASSERT_TRUE(StoreCatalogXMP(FCatalog.get(), FItem.get(), copy.get()));
+    EXPECT_TRUE(HasCatalogXMP(FCatalog.get(), FItem.get()));
+    GetCatalogXMPHashKey(FCatalog.get(), FItem.get(), key);
+    EXPECT_EQ(key, XMPHashKeyOf(FItem->FileStamp()));
+    EXPECT_EQ(Sql("select cvMarked || DataName || Extension from cvImageData;"), "0XMP.XMP");
+    auto xmp = MakeOwned<TXMP>();
+    LoadItemXMP(FCatalog.get(), FItem.get(), xmp.get(), false, true, "");
+    EXPECT_EQ(Title(xmp.get()), "In catalog");
+    // Another program changes the file: it is read from the file, even when the copy is asked for.
+    testkit::MustRunTool("exiftool -q -overwrite_original -XMP-dc:Title='Changed' '" + file + "'");
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(5));
+    for (bool cached : {false, true}) {
+        LoadItemXMP(FCatalog.get(), FItem.get(), xmp.get(), cached, true, "");
+        EXPECT_EQ(Title(xmp.get()), "Changed") << cached;
+    }
+    // ... and the older copy is not written over it.
+    FCatalog->Store().Exec("update cvImageData set cvMarked = 1");
+    EXPECT_TRUE(WriteCatalogXMPToFile(FCatalog.get(), FItem.get(), nullptr, true));
+    EXPECT_EQ(FileTitle(file), "Changed\n");
+}
+
+TEST_F(CatalogXMPCopy, MarkedCopiesAloneAreWrittenWithoutForce) {
+    const std::string file = AddTagged("a.jpg", "On file");
+    auto copy = Packet({{"dc:title", "In catalog"}});
+    ASSERT_TRUE(StoreCatalogXMP(FCatalog.get(), FItem.get(), copy.get()));
+    EXPECT_TRUE(WriteCatalogXMPToFile(FCatalog.get(), FItem.get(), nullptr, false));
+    EXPECT_EQ(FileTitle(file), "On file\n");
+    FCatalog->Store().Exec("update cvImageData set cvMarked = 1");
+    FItem->SetRating(3);
+    EXPECT_TRUE(WriteCatalogXMPToFile(FCatalog.get(), FItem.get(), nullptr, false));
+    EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -XMP-dc:Title -XMP-xmp:Rating '" + file + "'"), "In catalog\n3\n");
+    EXPECT_EQ(Sql("select cvMarked from cvImageData;"), "0");
+    EXPECT_EQ(Sql("select cvInSync & 1 from cvCatalogItem;"), "1");
+}
+
+TEST_F(CatalogXMPCopy, AReadOnlyPictureGetsASidecarAndStaysWhole) {
+    const std::string file = AddTagged("ro.jpg", "Original");
+    const std::string before = testkit::MustRunTool("md5sum < '" + file + "'");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    auto xmp = Packet({{"dc:title", "New title"}});
+    WriteItemXMPAll(FCatalog.get(), FItem.get(), xmp.get(), false);
+    const std::string sidecar = FPics.File("ro.xmp");
+    ASSERT_TRUE(std::filesystem::exists(sidecar));
+    EXPECT_EQ(FileTitle(sidecar), "New title\n");
+    EXPECT_EQ(testkit::MustRunTool("md5sum < '" + file + "'"), before);
+    EXPECT_EQ(Sql("select cvInSync & 1 from cvCatalogItem;"), "1");
+    EXPECT_TRUE(HasCatalogXMP(FCatalog.get(), FItem.get()));
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+}
+
+TEST_F(CatalogXMPCopy, CatalogOnlyWritesLeaveTheFileAndTheItemOutOfStep) {
+    const std::string file = AddTagged("a.jpg", "Original");
+    const std::string before = testkit::MustRunTool("md5sum < '" + file + "'");
+    UpdateSyncState(FCatalog->Store(), FItem->GUID(), 1, 0, false, false);
+    FItem->SetInSync(TSyncState{cvcsDBXmp});
+    auto xmp = Packet({{"dc:title", "Only here"}});
+    WriteItemXMPAll(FCatalog.get(), FItem.get(), xmp.get(), true);
+    EXPECT_EQ(testkit::MustRunTool("md5sum < '" + file + "'"), before);
+    EXPECT_EQ(Sql("select cvInSync & 1 from cvCatalogItem;"), "0");
+    auto loaded = MakeOwned<TXMP>();
+    bool marked = true;
+    ASSERT_TRUE(LoadCatalogXMP(FCatalog.get(), FItem.get(), loaded.get(), "", marked));
+    EXPECT_EQ(Title(loaded.get()), "Only here");
+}
+
+TEST_F(CatalogXMPCopy, APacketWithoutPositionClearsTheItemsPosition) {
+    FItem->Set_Latitude(48.1);
+    FItem->Set_Longitude(11.5);
+    auto none = Packet({});
+    EXPECT_TRUE(ReadGPSFromXMP(FItem.get(), none.get()));
+    EXPECT_FALSE(FItem->HasGPS());
+    EXPECT_FALSE(ReadGPSFromXMP(FItem.get(), none.get()));
+}
+
+} // namespace
+} // namespace zf

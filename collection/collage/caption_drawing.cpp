@@ -274,7 +274,7 @@ void TCaptionDrawing::DrawLine(const std::string& text, double& y, double blockW
 
 TvxRect TCaptionDrawing::Position(const TvxRect& L) const {
     if (C->Rotation() == 0) return L;
-    TvxPolygon polygon;
+    TvxPolygon polygon(4);
     TvxRect R;
     vxRotateRectOverCenter(L, polygon, R, float(C->Rotation()));
     const float wR = R.Right - R.Left, hR = R.Bottom - R.Top;

@@ -118,10 +118,9 @@ void TPrinterSetup::FromText(const std::string& text) {
     if (g_key_file_load_from_data(file, text.data(), text.size(), G_KEY_FILE_NONE, nullptr)) {
         GtkPrintSettings* settings = gtk_print_settings_new_from_key_file(file, nullptr, nullptr);
         GtkPageSetup* setup = gtk_page_setup_new_from_key_file(file, nullptr, nullptr);
-        if (settings && setup) {
-            Adopt(settings, setup);
-            if (!PrinterName().empty()) FChosen = true;
-        }
+        // A text may hold the page set-up alone (a template's paper) or the settings alone.
+        Adopt(settings, setup);
+        if (settings && !PrinterName().empty()) FChosen = true;
         if (settings) g_object_unref(settings);
         if (setup) g_object_unref(setup);
     }

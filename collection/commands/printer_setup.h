@@ -35,7 +35,7 @@ public:
     double PageWidthInches() const;
     double PageHeightInches() const;
 
-    // Both settings as key-file text; a text that does not read leaves them as they were.
+    // Both settings as key-file text; a part that does not read is left as it was.
     std::string AsText() const;
     void FromText(const std::string& text);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cairo.h>
 
+#include <vector>
+
 #include "collection/collage/image_caption.h"
 #include "collection/layoutbitmap/layout_graphic.h"
 #include "framework/filer.h"
@@ -15,20 +17,6 @@
 namespace zf {
 
 namespace {
-
-TStringList* MakeLines(std::initializer_list<std::string> lines) {
-    TStringList* list = Create<TStringList>();
-    for (const std::string& line : lines) list->Add(line);
-    return list;
-}
-
-TFont* MakeFont(int size, bool bold = false) {
-    TFont* font = Create<TFont>();
-    font->SetName("Arial");
-    font->SetSize(size);
-    if (bold) font->SetStyle(TFontStyles{fsBold});
-    return font;
-}
 
 template <class T>
 void CopyInto(T* target, T* value) {
@@ -46,17 +34,7 @@ ZF_PUBLISHED(TCollagePage) {
     c.Property("MarginTop", &T::MarginTop, &T::SetMarginTop);
     c.Property("MarginRight", &T::MarginRight, &T::SetMarginRight);
     c.Property("MarginBottom", &T::MarginBottom, &T::SetMarginBottom);
-    c.Property("ShowHeader", &T::ShowHeader, &T::SetShowHeader);
-    c.Property("Header", &T::Header, &T::SetHeader);
-    c.Property("HeaderFont", &T::HeaderFont, &T::SetHeaderFont);
-    c.Property("ShowFooter", &T::ShowFooter, &T::SetShowFooter);
-    c.Property("Footer", &T::Footer, &T::SetFooter);
-    c.Property("FooterFont", &T::FooterFont, &T::SetFooterFont);
-    c.Property("ShowSubText", &T::ShowSubText, &T::SetShowSubText);
-    c.Property("SubText", &T::SubText, &T::SetSubText);
-    c.Property("SubTextFont", &T::SubTextFont, &T::SetSubTextFont);
-    c.Property("ShowCaptions", &T::ShowCaptions, &T::SetShowCaptions);
-    c.Property("Captions", &T::Captions, &T::SetCaptions);
+    PublishCollageTexts(c);
     c.Property("TexturePosition", &T::TexturePosition, &T::SetTexturePosition);
     c.Property("TextureScaled", &T::TextureScaled, &T::SetTextureScaled);
     c.Property("FitMode", &T::FitMode, &T::SetFitMode);
@@ -66,47 +44,28 @@ void TCollagePage::AfterConstruction() {
     TXOMObject::AfterConstruction();
     FSlots = new TCollageSlots(this);
     FSlots->AfterConstruction();
-    FHeader = Create<TStringList>();
-    FHeaderFont = MakeFont(10, true);
-    FFooter = Create<TStringList>();
-    FFooterFont = MakeFont(6);
-    FSubText = MakeLines({DefaultCollageSubText});
-    FSubTextFont = MakeFont(8);
-    FCaptions = Create<TImageCaptions>();
+    FTexts.Make(10, true, 6);
     FTexture = Create<TcvBitmap32Gr>();
 }
 
 void TCollagePage::BeforeDestruction() {
     FreeAndNil(FSlots);
-    FreeAndNil(FHeader);
-    FreeAndNil(FHeaderFont);
-    FreeAndNil(FFooter);
-    FreeAndNil(FFooterFont);
-    FreeAndNil(FSubText);
-    FreeAndNil(FSubTextFont);
-    FreeAndNil(FCaptions);
+    FTexts.Free();
     FreeAndNil(FTexture);
     TXOMObject::BeforeDestruction();
 }
 
 void TCollagePage::SetSlots(TCollageSlots* value) { CopyInto(FSlots, value); }
-void TCollagePage::SetHeader(TStringList* value) { CopyInto(FHeader, value); }
-void TCollagePage::SetHeaderFont(TFont* value) { CopyInto(FHeaderFont, value); }
-void TCollagePage::SetFooter(TStringList* value) { CopyInto(FFooter, value); }
-void TCollagePage::SetFooterFont(TFont* value) { CopyInto(FFooterFont, value); }
-void TCollagePage::SetSubText(TStringList* value) { CopyInto(FSubText, value); }
-void TCollagePage::SetSubTextFont(TFont* value) { CopyInto(FSubTextFont, value); }
-void TCollagePage::SetCaptions(TImageCaptions* value) { CopyInto(FCaptions, value); }
 
 TCollageSlot* TCollagePage::AddSlot() {
     TCollageSlot* slot = FSlots->Add();
     slot->SetFitMode(FFitMode);
-    slot->SetShowSubText(FShowSubText);
-    slot->SetShowCaptions(FShowCaptions);
+    slot->SetShowSubText(FTexts.ShowSubText);
+    slot->SetShowCaptions(FTexts.ShowCaptions);
     slot->OnParseText = OnParseText;
-    slot->SubText()->Assign(FSubText);
-    slot->SubTextFont()->Assign(FSubTextFont);
-    slot->Captions()->Assign(FCaptions);
+    slot->SubText()->Assign(FTexts.SubText);
+    slot->SubTextFont()->Assign(FTexts.SubTextFont);
+    slot->Captions()->Assign(FTexts.Captions);
     return slot;
 }
 
@@ -156,54 +115,27 @@ ZF_PUBLISHED(TCollage) {
     c.Property("SpacingX", &T::SpacingX, &T::SetSpacingX);
     c.Property("SpacingY", &T::SpacingY, &T::SetSpacingY);
     c.Property("FitMode", &T::FitMode, &T::SetFitMode);
-    c.Property("ShowHeader", &T::ShowHeader, &T::SetShowHeader);
-    c.Property("Header", &T::Header, &T::SetHeader);
-    c.Property("HeaderFont", &T::HeaderFont, &T::SetHeaderFont);
-    c.Property("ShowFooter", &T::ShowFooter, &T::SetShowFooter);
-    c.Property("Footer", &T::Footer, &T::SetFooter);
-    c.Property("FooterFont", &T::FooterFont, &T::SetFooterFont);
-    c.Property("ShowSubText", &T::ShowSubText, &T::SetShowSubText);
-    c.Property("SubText", &T::SubText, &T::SetSubText);
-    c.Property("SubTextFont", &T::SubTextFont, &T::SetSubTextFont);
-    c.Property("ShowCaptions", &T::ShowCaptions, &T::SetShowCaptions);
-    c.Property("Captions", &T::Captions, &T::SetCaptions);
+    PublishCollageTexts(c);
 }
 
 // The lists are the model's content, streamed as its properties, not registered lists.
 TCollage::TCollage(TComponent* owner) : TXOMModel(owner) {
     FPages = new TCollagePages(this);
     FPages->AfterConstruction();
-    FHeader = MakeLines({"<p align=\"center\">My Title</p>"});
-    FHeaderFont = MakeFont(16);
-    FFooter = MakeLines({"<p align=\"center\">", TranslateText("Page") + " %PageNumber",
+    FTexts.Make(16, false, 6);
+    FTexts.Header->Add("<p align=\"center\">My Title</p>");
+    FTexts.Footer->AddStrings(std::vector<std::string>{"<p align=\"center\">", TranslateText("Page") + " %PageNumber",
                          TranslateText("copyright") + " %PersonalName", "%PersonalEmail",
                          TranslateText("Printed") + " %PrintDate" + " " + TranslateText("at") + " " + "%PrintTime",
                          "%ProgramName - %ProgramVersion", "</p>"});
-    FFooterFont = MakeFont(6);
-    FSubText = MakeLines({DefaultCollageSubText});
-    FSubTextFont = MakeFont(8);
-    FCaptions = Create<TImageCaptions>();
 }
 
 TCollage::~TCollage() {
     FreeAndNil(FPages);
-    FreeAndNil(FHeader);
-    FreeAndNil(FHeaderFont);
-    FreeAndNil(FFooter);
-    FreeAndNil(FFooterFont);
-    FreeAndNil(FSubText);
-    FreeAndNil(FSubTextFont);
-    FreeAndNil(FCaptions);
+    FTexts.Free();
 }
 
 void TCollage::SetPages(TCollagePages* value) { CopyInto(FPages, value); }
-void TCollage::SetHeader(TStringList* value) { CopyInto(FHeader, value); }
-void TCollage::SetHeaderFont(TFont* value) { CopyInto(FHeaderFont, value); }
-void TCollage::SetFooter(TStringList* value) { CopyInto(FFooter, value); }
-void TCollage::SetFooterFont(TFont* value) { CopyInto(FFooterFont, value); }
-void TCollage::SetSubText(TStringList* value) { CopyInto(FSubText, value); }
-void TCollage::SetSubTextFont(TFont* value) { CopyInto(FSubTextFont, value); }
-void TCollage::SetCaptions(TImageCaptions* value) { CopyInto(FCaptions, value); }
 
 TCollagePage* TCollage::AddPage(int index) {
     TCollagePage* page = FPages->Add();
@@ -212,17 +144,7 @@ TCollagePage* TCollage::AddPage(int index) {
     page->SetMarginRight(FMarginRight);
     page->SetMarginBottom(FMarginBottom);
     page->SetFitMode(FFitMode);
-    page->SetShowHeader(FShowHeader);
-    page->SetShowFooter(FShowFooter);
-    page->SetShowSubText(FShowSubText);
-    page->SetShowCaptions(FShowCaptions);
-    page->Header()->Assign(FHeader);
-    page->Footer()->Assign(FFooter);
-    page->SubText()->Assign(FSubText);
-    page->HeaderFont()->Assign(FHeaderFont);
-    page->FooterFont()->Assign(FFooterFont);
-    page->SubTextFont()->Assign(FSubTextFont);
-    page->Captions()->Assign(FCaptions);
+    page->FTexts.CopyFrom(FTexts);
     page->OnParseText = OnParseText;
     if (index >= 0 && index <= FPages->Count() - 1) page->SetIndex(index);
     return page;

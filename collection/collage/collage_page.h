@@ -6,6 +6,7 @@
 #include <string>
 
 #include "collection/collage/collage_slot.h"
+#include "collection/collage/collage_texts.h"
 #include "collection/layoutbitmap/transforms.h"
 #include "framework/xom_model.h"
 
@@ -34,28 +35,7 @@ public:
     void SetMarginRight(float value) { FMarginRight = value; }
     float MarginBottom() const { return FMarginBottom; }
     void SetMarginBottom(float value) { FMarginBottom = value; }
-    bool ShowHeader() const { return FShowHeader; }
-    void SetShowHeader(bool value) { FShowHeader = value; }
-    TStringList* Header() const { return FHeader; }
-    void SetHeader(TStringList* value);
-    TFont* HeaderFont() const { return FHeaderFont; }
-    void SetHeaderFont(TFont* value);
-    bool ShowFooter() const { return FShowFooter; }
-    void SetShowFooter(bool value) { FShowFooter = value; }
-    TStringList* Footer() const { return FFooter; }
-    void SetFooter(TStringList* value);
-    TFont* FooterFont() const { return FFooterFont; }
-    void SetFooterFont(TFont* value);
-    bool ShowSubText() const { return FShowSubText; }
-    void SetShowSubText(bool value) { FShowSubText = value; }
-    TStringList* SubText() const { return FSubText; }
-    void SetSubText(TStringList* value);
-    TFont* SubTextFont() const { return FSubTextFont; }
-    void SetSubTextFont(TFont* value);
-    bool ShowCaptions() const { return FShowCaptions; }
-    void SetShowCaptions(bool value) { FShowCaptions = value; }
-    TImageCaptions* Captions() const { return FCaptions; }
-    void SetCaptions(TImageCaptions* value);
+    ZF_COLLAGE_TEXT_PROPERTIES(FTexts)
     TDrawStyle TexturePosition() const { return FTexturePosition; }
     void SetTexturePosition(TDrawStyle value) { FTexturePosition = value; }
     bool TextureScaled() const { return FTextureScaled; }
@@ -83,20 +63,11 @@ protected:
     void DefineProperties(TFiler* filer) override;
 
 private:
+    friend class TCollage; // hands its defaults over to a new page
     TCollageSlots* FSlots = nullptr;
     TColor FPageColor = 0xFFFFFF;
     float FMarginLeft = 0, FMarginTop = 0, FMarginRight = 0, FMarginBottom = 0;
-    bool FShowHeader = false;
-    TStringList* FHeader = nullptr;
-    TFont* FHeaderFont = nullptr;
-    bool FShowFooter = false;
-    TStringList* FFooter = nullptr;
-    TFont* FFooterFont = nullptr;
-    bool FShowSubText = false;
-    TStringList* FSubText = nullptr;
-    TFont* FSubTextFont = nullptr;
-    bool FShowCaptions = true;
-    TImageCaptions* FCaptions = nullptr;
+    TCollageTexts FTexts;
     TDrawStyle FTexturePosition = dsTiled;
     bool FTextureScaled = false;
     TCollageFitMode FFitMode = cfmBestFit;
@@ -144,28 +115,7 @@ public:
     void SetSpacingY(float value) { FSpacingY = value; }
     TCollageFitMode FitMode() const { return FFitMode; }
     void SetFitMode(TCollageFitMode value) { FFitMode = value; }
-    bool ShowHeader() const { return FShowHeader; }
-    void SetShowHeader(bool value) { FShowHeader = value; }
-    TStringList* Header() const { return FHeader; }
-    void SetHeader(TStringList* value);
-    TFont* HeaderFont() const { return FHeaderFont; }
-    void SetHeaderFont(TFont* value);
-    bool ShowFooter() const { return FShowFooter; }
-    void SetShowFooter(bool value) { FShowFooter = value; }
-    TStringList* Footer() const { return FFooter; }
-    void SetFooter(TStringList* value);
-    TFont* FooterFont() const { return FFooterFont; }
-    void SetFooterFont(TFont* value);
-    bool ShowSubText() const { return FShowSubText; }
-    void SetShowSubText(bool value) { FShowSubText = value; }
-    TStringList* SubText() const { return FSubText; }
-    void SetSubText(TStringList* value);
-    TFont* SubTextFont() const { return FSubTextFont; }
-    void SetSubTextFont(TFont* value);
-    bool ShowCaptions() const { return FShowCaptions; }
-    void SetShowCaptions(bool value) { FShowCaptions = value; }
-    TImageCaptions* Captions() const { return FCaptions; }
-    void SetCaptions(TImageCaptions* value);
+    ZF_COLLAGE_TEXT_PROPERTIES(FTexts)
 
     TCollageParseTextEvent OnParseText;
 
@@ -182,17 +132,7 @@ private:
     float FMarginLeft = 0.2f, FMarginTop = 0.3f, FMarginRight = 0.2f, FMarginBottom = 0.5f;
     float FSpacingX = 5, FSpacingY = 5;
     TCollageFitMode FFitMode = cfmBestFit;
-    bool FShowHeader = false;
-    TStringList* FHeader = nullptr;
-    TFont* FHeaderFont = nullptr;
-    bool FShowFooter = false;
-    TStringList* FFooter = nullptr;
-    TFont* FFooterFont = nullptr;
-    bool FShowSubText = false;
-    TStringList* FSubText = nullptr;
-    TFont* FSubTextFont = nullptr;
-    bool FShowCaptions = true;
-    TImageCaptions* FCaptions = nullptr;
+    TCollageTexts FTexts;
 };
 
 } // namespace zf

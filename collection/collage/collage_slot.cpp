@@ -58,9 +58,7 @@ void TCollageSlot::AfterConstruction() {
     TXOMObject::AfterConstruction();
     FSubText = Create<TStringList>();
     FSubText->Add(DefaultCollageSubText);
-    FSubTextFont = Create<TFont>();
-    FSubTextFont->SetName("Arial");
-    FSubTextFont->SetSize(8);
+    FSubTextFont = NewFont("Arial", 8);
     FCaptions = Create<TImageCaptions>();
     FMask = Create<TcvBitmap32Gr>();
     FFixedBitmap = Create<TcvBitmap32Gr>();

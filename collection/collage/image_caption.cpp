@@ -46,8 +46,7 @@ TImageCaption::TImageCaption(TCollection* collection) : TPositionedObject(collec
 void TImageCaption::AfterConstruction() {
     TPositionedObject::AfterConstruction();
     FCaptionText = Create<TStringList>();
-    FCaptionsFont = Create<TFont>();
-    FCaptionsFont->SetName("Arial");
+    FCaptionsFont = NewFont("Arial", TFont::DefaultSize);
     FCaptionsFont->SetColor(0xFFFFFF);
 }
 
@@ -126,22 +125,10 @@ ZF_PUBLISHED(TImageCaptionModel) {
     c.Property("Font3", &T::Font3, &T::SetFont3);
 }
 
-namespace {
-
-TFont* MakeModelFont(int size, bool bold) {
-    TFont* font = Create<TFont>();
-    font->SetName("Tahoma");
-    font->SetSize(size);
-    if (bold) font->SetStyle(TFontStyles{fsBold});
-    return font;
-}
-
-} // namespace
-
 // The list is not registered with the model: it is the model's content, streamed as its property.
 TImageCaptionModel::TImageCaptionModel(TComponent* owner)
-    : TXOMModel(owner), FCaptions(Create<TImageCaptions>()), FFont1(MakeModelFont(28, true)),
-      FFont2(MakeModelFont(22, false)), FFont3(MakeModelFont(18, false)) {}
+    : TXOMModel(owner), FCaptions(Create<TImageCaptions>()), FFont1(NewFont("Tahoma", 28, TFontStyles{fsBold})),
+      FFont2(NewFont("Tahoma", 22)), FFont3(NewFont("Tahoma", 18)) {}
 
 TImageCaptionModel::~TImageCaptionModel() {
     FreeAndNil(FCaptions);

@@ -60,4 +60,12 @@ TFontSpec TFont::Spec(int pixelsPerInch) const {
     return spec;
 }
 
+TFont* NewFont(const std::string& name, int size, TFontStyles style) {
+    TFont* font = Create<TFont>();
+    font->SetName(name);
+    font->SetSize(size);
+    font->SetStyle(style);
+    return font;
+}
+
 } // namespace zf

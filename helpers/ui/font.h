@@ -44,4 +44,7 @@ private:
     TFontStyles FStyle;
 };
 
+// A new font of that face, size and style; the caller owns it.
+TFont* NewFont(const std::string& name, int size, TFontStyles style = {});
+
 } // namespace zf

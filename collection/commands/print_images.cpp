@@ -1,6 +1,7 @@
 #include "collection/commands/print_images.h"
 
 #include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
 
 #include <algorithm>
 #include <cmath>
@@ -375,6 +376,18 @@ void DrawPage(GtkPrintOperation* operation, GtkPrintContext* context, int page, 
     }
 }
 
+// GTK lists "Print to File" among the printers: a desktop without any printer at all is rare.
+gboolean CountPrinter(GtkPrinter*, gpointer data) {
+    ++*static_cast<int*>(data);
+    return FALSE;
+}
+
+bool AnyPrinter() {
+    int printers = 0;
+    gtk_enumerate_printers(CountPrinter, &printers, nullptr, TRUE);
+    return printers > 0;
+}
+
 bool ShowPrintPreview(TPrintAssistant* assistant, int pageCount) {
     assistant->CalcPreviewSize();
     auto preview = MakeOwned<TfraPrintPreview>(Application ? Application->MainForm() : nullptr);
@@ -405,6 +418,10 @@ bool ShowPrintPreview(TPrintAssistant* assistant, int pageCount) {
 
 void PrintImages(TList* Images, TCollageDesigner* Designer, const std::string& Title, bool ShowPreview) {
     if (!Images || Images->Count() == 0) return;
+    if (!PrintDialogAnswer() && !AnyPrinter()) {
+        ShowVisualFeedback(TranslateText("No printer found"), 3000, true);
+        return;
+    }
     if (!Designer || Designer->PageTemplates()->Count() == 0) {
         ShowVisualFeedback(TranslateText("No valid page print template"), 3000, true);
         return;

@@ -207,7 +207,7 @@ void TPrintAssistant::ApplyTemplateSpec(const std::string& Spec, TCollageDesigne
     auto fields = MakeOwned<TStringList>();
     fields->SetCommaText(Spec);
     auto field = [&](int i) { return i < fields->Count() ? fields->Strings(i) : std::string(); };
-    // Counts are bounded: a spec is outside input when it comes from the settings.
+    // Counts are bounded: the text is outside input when it comes from the settings.
     const int columns = std::clamp(StrToIntDef(field(1), 1), 1, 100);
     const int rows = std::clamp(StrToIntDef(field(2), 1), 1, 100);
     const double wf = StrToFloatDef(field(3), 1.0), hf = StrToFloatDef(field(4), 1.0);

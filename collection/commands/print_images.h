@@ -63,8 +63,8 @@ public:
     void BuildPage(int pageNumber, TcvBitmap32* Target);
     // The built-in templates and every template file, as caption=value entries and "-" separators.
     void FillTemplateList(TStringList* List);
-    // A template file, or a built-in spec ("name,columns,rows,width,height,fit,orientation"); the designer's
-    // TemplateFileName becomes the value (a spec's name).
+    // A template file, or the comma text of a grid ("name,columns,rows,width,height,fit,orientation");
+    // the designer's TemplateFileName becomes the value (a grid's name).
     static void LoadTemplate(std::string& Value, TCollageDesigner* Designer);
     static void ApplyTemplateSpec(const std::string& Spec, TCollageDesigner* Designer);
     // "%d images", then " - " and the template's file name.

@@ -41,7 +41,8 @@ const TFiles& Files() {
         for (int i = 0; i < 4; ++i) {
             const std::string file = f.Folder + "/p" + std::to_string(i) + ".jpg";
             if (!std::filesystem::exists(file))
-                Shell("convert -size 6000x4000 gradient:" + std::string(colours[i]) + " -quality 90 '" + file + "'");
+                Shell("convert -size 6000x4000 gradient:" + std::string(colours[i]) + " -quality 90 '" +
+                      file + "'");
             f.Jpegs.push_back(file);
         }
         return f;
@@ -75,7 +76,8 @@ void BM_PrintTemplatePdf(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         zf::PrintImages(items.get(), &designer, "", false);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (!std::filesystem::exists(pdf)) state.SkipWithError("no PDF written");
     }
     zf::PrintDialogAnswer() = nullptr;
@@ -84,12 +86,15 @@ void BM_PrintTemplatePdf(benchmark::State& state) {
 void BM_PrintTemplatePdf_montage(benchmark::State& state) {
     const TFiles& files = Files();
     std::string command = "montage";
-    for (const std::string& file : files.Jpegs) command += " '" + file + "'";
-    command += " -tile 2x2 -geometry 1240x1754+0+0 -density 300 -compress zip '" + files.Folder + "/montage.tif'";
+    for (const std::string& file : files.Jpegs)
+        command += " '" + file + "'";
+    command +=
+        " -tile 2x2 -geometry 1240x1754+0+0 -density 300 -compress zip '" + files.Folder + "/montage.tif'";
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         Shell(command);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
 

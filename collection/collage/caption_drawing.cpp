@@ -94,7 +94,8 @@ void WrapCaptionLines(TStringList* lines, double availableWidth, double minWidth
             lines->SetStrings(i, TrimRight(Utf8Copy(line, 1, size_t(count))));
             if (i == lines->Count() - 1) lines->Add("");
             std::string moved;
-            for (size_t m = k + 1; m < words.size(); ++m) moved += words[m] + " ";
+            for (size_t m = k + 1; m < words.size(); ++m)
+                moved += words[m] + " ";
             lines->SetStrings(i + 1, moved + lines->Strings(i + 1));
             break;
         }
@@ -154,7 +155,8 @@ TvxColor TCaptionDrawing::TextColor() {
 TvxRect TCaptionDrawing::Layout(TStringList* lines) {
     const int n = lines->Count();
     double maxW = 0;
-    for (int i = 0; i < n; ++i) maxW = std::max(maxW, TextWidth(lines->Strings(i)));
+    for (int i = 0; i < n; ++i)
+        maxW = std::max(maxW, TextWidth(lines->Strings(i)));
     double gY2 = gY;
     if (C->FontShadow()) gY2 += Rel(C->FontShadowY()) / 2;
     TvxPoint xg;
@@ -228,9 +230,15 @@ void TCaptionDrawing::DrawBox() {
     const TvxRect all = BoxBmp->BoundsRect();
     if (!canvas->BeginScene()) return;
     switch (C->CaptionsBorder()) {
-    case caption::bsRounded: canvas->FillRect(all, float(r), float(r), AllCorners, 1, vxCornerRound); break;
-    case caption::bsEllipse: canvas->FillEllipse(all, 1); break;
-    default: canvas->FillRect(all, 0, 0, AllCorners, 1, vxCornerRound); break;
+    case caption::bsRounded:
+        canvas->FillRect(all, float(r), float(r), AllCorners, 1, vxCornerRound);
+        break;
+    case caption::bsEllipse:
+        canvas->FillEllipse(all, 1);
+        break;
+    default:
+        canvas->FillRect(all, 0, 0, AllCorners, 1, vxCornerRound);
+        break;
     }
     canvas->EndScene();
 }
@@ -241,9 +249,15 @@ void TCaptionDrawing::DrawLine(const std::string& text, double& y, double blockW
     const double cx = extent.X, cy = extent.Y;
     double x = 0;
     switch (C->TextAlignment()) {
-    case taLeftJustify: x = 0; break;
-    case taRightJustify: x = blockWidth - cx - gX; break;
-    default: x = blockWidth / 2 - cx / 2; break;
+    case taLeftJustify:
+        x = 0;
+        break;
+    case taRightJustify:
+        x = blockWidth - cx - gX;
+        break;
+    default:
+        x = blockWidth / 2 - cx / 2;
+        break;
     }
     if (x < 0) x = 0;
     if (C->FontShadow()) {
@@ -251,7 +265,8 @@ void TCaptionDrawing::DrawLine(const std::string& text, double& y, double blockW
         const double br = std::clamp(Rel(C->FontShadowBlur()), 0.0, 255.0);
         const double ex = 2 * br + sx, ey = 2 * br + sy;
         auto shadow = MakeOwned<TvxBitmap32>();
-        shadow->SetSize(int(std::ceil(2 * ex + TextBmp->Width())), int(std::ceil(2 * ey + TextBmp->Height())));
+        shadow->SetSize(int(std::ceil(2 * ex + TextBmp->Width())),
+                        int(std::ceil(2 * ey + TextBmp->Height())));
         shadow->Clear(0);
         shadow->AssignSettings(TextBmp.get());
         shadow->Canvas()->Font()->Assign(TextBmp->Canvas()->Font());
@@ -280,13 +295,20 @@ TvxRect TCaptionDrawing::Position(const TvxRect& L) const {
     const float wR = R.Right - R.Left, hR = R.Bottom - R.Top;
     const float cx = (L.Left + L.Right) / 2;
     switch (C->CaptionsPosition()) {
-    case olUpperLeft: return {L.Left, L.Top, L.Left + wR, L.Top + hR};
-    case olLowerLeft: return {L.Left, L.Bottom - hR, L.Left + wR, L.Bottom};
-    case olUpperRight: return {L.Right - wR, L.Top, L.Right, L.Top + hR};
-    case olLowerRight: return {L.Right - wR, L.Bottom - hR, L.Right, L.Bottom};
-    case olUpperCentered: return {cx - wR / 2, L.Top, cx + wR / 2, L.Top + hR};
-    case olLowerCentered: return {cx - wR / 2, L.Bottom - hR, cx + wR / 2, L.Bottom};
-    default: return R;
+    case olUpperLeft:
+        return {L.Left, L.Top, L.Left + wR, L.Top + hR};
+    case olLowerLeft:
+        return {L.Left, L.Bottom - hR, L.Left + wR, L.Bottom};
+    case olUpperRight:
+        return {L.Right - wR, L.Top, L.Right, L.Top + hR};
+    case olLowerRight:
+        return {L.Right - wR, L.Bottom - hR, L.Right, L.Bottom};
+    case olUpperCentered:
+        return {cx - wR / 2, L.Top, cx + wR / 2, L.Top + hR};
+    case olLowerCentered:
+        return {cx - wR / 2, L.Bottom - hR, cx + wR / 2, L.Bottom};
+    default:
+        return R;
     }
 }
 

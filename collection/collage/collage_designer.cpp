@@ -69,7 +69,9 @@ void TCollageDesigner::SetPageDesign(TCollagePage* value) {
     if (value && value != FPageDesign) FPageDesign->Assign(value);
 }
 
-void TCollageDesigner::SetCopiesPerImage(int32_t value) { FCopiesPerImage = std::clamp(value, 1, 999999999); }
+void TCollageDesigner::SetCopiesPerImage(int32_t value) {
+    FCopiesPerImage = std::clamp(value, 1, 999999999);
+}
 
 void TCollageDesigner::Assign(TPersistent* source) {
     TXOMModel::Assign(source);

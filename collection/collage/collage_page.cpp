@@ -18,8 +18,7 @@ namespace zf {
 
 namespace {
 
-template <class T>
-void CopyInto(T* target, T* value) {
+template <class T> void CopyInto(T* target, T* value) {
     if (value && value != target) target->Assign(value);
 }
 
@@ -55,7 +54,9 @@ void TCollagePage::BeforeDestruction() {
     TXOMObject::BeforeDestruction();
 }
 
-void TCollagePage::SetSlots(TCollageSlots* value) { CopyInto(FSlots, value); }
+void TCollagePage::SetSlots(TCollageSlots* value) {
+    CopyInto(FSlots, value);
+}
 
 TCollageSlot* TCollagePage::AddSlot() {
     TCollageSlot* slot = FSlots->Add();
@@ -124,10 +125,11 @@ TCollage::TCollage(TComponent* owner) : TXOMModel(owner) {
     FPages->AfterConstruction();
     FTexts.Make(16, false, 6);
     FTexts.Header->Add("<p align=\"center\">My Title</p>");
-    FTexts.Footer->AddStrings(std::vector<std::string>{"<p align=\"center\">", TranslateText("Page") + " %PageNumber",
-                         TranslateText("copyright") + " %PersonalName", "%PersonalEmail",
-                         TranslateText("Printed") + " %PrintDate" + " " + TranslateText("at") + " " + "%PrintTime",
-                         "%ProgramName - %ProgramVersion", "</p>"});
+    FTexts.Footer->AddStrings(std::vector<std::string>{
+        "<p align=\"center\">", TranslateText("Page") + " %PageNumber",
+        TranslateText("copyright") + " %PersonalName", "%PersonalEmail",
+        TranslateText("Printed") + " %PrintDate" + " " + TranslateText("at") + " " + "%PrintTime",
+        "%ProgramName - %ProgramVersion", "</p>"});
 }
 
 TCollage::~TCollage() {
@@ -135,7 +137,9 @@ TCollage::~TCollage() {
     FTexts.Free();
 }
 
-void TCollage::SetPages(TCollagePages* value) { CopyInto(FPages, value); }
+void TCollage::SetPages(TCollagePages* value) {
+    CopyInto(FPages, value);
+}
 
 TCollagePage* TCollage::AddPage(int index) {
     TCollagePage* page = FPages->Add();

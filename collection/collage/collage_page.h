@@ -80,7 +80,9 @@ public:
     // collage: the collage the pages belong to; none for a designer's template pages.
     explicit TCollagePages(TCollage* collage = nullptr);
     TCollage* Collage() const { return FCollage; }
-    TCollagePage* Items(int index) const override { return static_cast<TCollagePage*>(TXOMClass::Items(index)); }
+    TCollagePage* Items(int index) const override {
+        return static_cast<TCollagePage*>(TXOMClass::Items(index));
+    }
     TCollagePage* Add() override { return static_cast<TCollagePage*>(TXOMClass::Add()); }
 
 private:

@@ -181,7 +181,8 @@ void TCollageSlots::SortByWidth() {
 
 int TCollageSlots::PictureSlotCount() const {
     int count = 0;
-    for (int i = 0; i < Count(); ++i) count += Items(i)->FixedBitmap()->IsEmpty();
+    for (int i = 0; i < Count(); ++i)
+        count += Items(i)->FixedBitmap()->IsEmpty();
     return count;
 }
 

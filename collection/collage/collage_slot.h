@@ -177,7 +177,9 @@ public:
     // page: the page the slots lie on; none for a designer's free slots.
     explicit TCollageSlots(TCollagePage* page = nullptr);
     TCollagePage* Page() const { return FPage; }
-    TCollageSlot* Items(int index) const override { return static_cast<TCollageSlot*>(TXOMClass::Items(index)); }
+    TCollageSlot* Items(int index) const override {
+        return static_cast<TCollageSlot*>(TXOMClass::Items(index));
+    }
     TCollageSlot* Add() override { return static_cast<TCollageSlot*>(TXOMClass::Add()); }
     // By Width, ascending.
     void SortByWidth();

@@ -9,8 +9,7 @@ namespace zf {
 
 namespace {
 
-template <class X>
-void CopyText(X* target, X* value) {
+template <class X> void CopyText(X* target, X* value) {
     if (value && target && value != target) target->Assign(value);
 }
 
@@ -51,8 +50,14 @@ void TCollageTexts::CopyFrom(const TCollageTexts& source) {
     CopyText(Captions, source.Captions);
 }
 
-void AssignCollageText(TStringList* target, TStringList* value) { CopyText(target, value); }
-void AssignCollageText(TFont* target, TFont* value) { CopyText(target, value); }
-void AssignCollageText(TImageCaptions* target, TImageCaptions* value) { CopyText(target, value); }
+void AssignCollageText(TStringList* target, TStringList* value) {
+    CopyText(target, value);
+}
+void AssignCollageText(TFont* target, TFont* value) {
+    CopyText(target, value);
+}
+void AssignCollageText(TImageCaptions* target, TImageCaptions* value) {
+    CopyText(target, value);
+}
 
 } // namespace zf

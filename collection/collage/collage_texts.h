@@ -36,33 +36,76 @@ void AssignCollageText(TFont* target, TFont* value);
 void AssignCollageText(TImageCaptions* target, TImageCaptions* value);
 
 // The accessors of a class that keeps its texts in the member Texts.
-#define ZF_COLLAGE_TEXT_PROPERTIES(Texts)                                                                          \
-    bool ShowHeader() const { return Texts.ShowHeader; }                                                           \
-    void SetShowHeader(bool value) { Texts.ShowHeader = value; }                                                   \
-    TStringList* Header() const { return Texts.Header; }                                                           \
-    void SetHeader(TStringList* value) { AssignCollageText(Texts.Header, value); }                                 \
-    TFont* HeaderFont() const { return Texts.HeaderFont; }                                                         \
-    void SetHeaderFont(TFont* value) { AssignCollageText(Texts.HeaderFont, value); }                               \
-    bool ShowFooter() const { return Texts.ShowFooter; }                                                           \
-    void SetShowFooter(bool value) { Texts.ShowFooter = value; }                                                   \
-    TStringList* Footer() const { return Texts.Footer; }                                                           \
-    void SetFooter(TStringList* value) { AssignCollageText(Texts.Footer, value); }                                 \
-    TFont* FooterFont() const { return Texts.FooterFont; }                                                         \
-    void SetFooterFont(TFont* value) { AssignCollageText(Texts.FooterFont, value); }                               \
-    bool ShowSubText() const { return Texts.ShowSubText; }                                                         \
-    void SetShowSubText(bool value) { Texts.ShowSubText = value; }                                                 \
-    TStringList* SubText() const { return Texts.SubText; }                                                         \
-    void SetSubText(TStringList* value) { AssignCollageText(Texts.SubText, value); }                               \
-    TFont* SubTextFont() const { return Texts.SubTextFont; }                                                       \
-    void SetSubTextFont(TFont* value) { AssignCollageText(Texts.SubTextFont, value); }                             \
-    bool ShowCaptions() const { return Texts.ShowCaptions; }                                                       \
-    void SetShowCaptions(bool value) { Texts.ShowCaptions = value; }                                               \
-    TImageCaptions* Captions() const { return Texts.Captions; }                                                    \
-    void SetCaptions(TImageCaptions* value) { AssignCollageText(Texts.Captions, value); }
+#define ZF_COLLAGE_TEXT_PROPERTIES(Texts)                                                                    \
+    bool ShowHeader() const {                                                                                \
+        return Texts.ShowHeader;                                                                             \
+    }                                                                                                        \
+    void SetShowHeader(bool value) {                                                                         \
+        Texts.ShowHeader = value;                                                                            \
+    }                                                                                                        \
+    TStringList* Header() const {                                                                            \
+        return Texts.Header;                                                                                 \
+    }                                                                                                        \
+    void SetHeader(TStringList* value) {                                                                     \
+        AssignCollageText(Texts.Header, value);                                                              \
+    }                                                                                                        \
+    TFont* HeaderFont() const {                                                                              \
+        return Texts.HeaderFont;                                                                             \
+    }                                                                                                        \
+    void SetHeaderFont(TFont* value) {                                                                       \
+        AssignCollageText(Texts.HeaderFont, value);                                                          \
+    }                                                                                                        \
+    bool ShowFooter() const {                                                                                \
+        return Texts.ShowFooter;                                                                             \
+    }                                                                                                        \
+    void SetShowFooter(bool value) {                                                                         \
+        Texts.ShowFooter = value;                                                                            \
+    }                                                                                                        \
+    TStringList* Footer() const {                                                                            \
+        return Texts.Footer;                                                                                 \
+    }                                                                                                        \
+    void SetFooter(TStringList* value) {                                                                     \
+        AssignCollageText(Texts.Footer, value);                                                              \
+    }                                                                                                        \
+    TFont* FooterFont() const {                                                                              \
+        return Texts.FooterFont;                                                                             \
+    }                                                                                                        \
+    void SetFooterFont(TFont* value) {                                                                       \
+        AssignCollageText(Texts.FooterFont, value);                                                          \
+    }                                                                                                        \
+    bool ShowSubText() const {                                                                               \
+        return Texts.ShowSubText;                                                                            \
+    }                                                                                                        \
+    void SetShowSubText(bool value) {                                                                        \
+        Texts.ShowSubText = value;                                                                           \
+    }                                                                                                        \
+    TStringList* SubText() const {                                                                           \
+        return Texts.SubText;                                                                                \
+    }                                                                                                        \
+    void SetSubText(TStringList* value) {                                                                    \
+        AssignCollageText(Texts.SubText, value);                                                             \
+    }                                                                                                        \
+    TFont* SubTextFont() const {                                                                             \
+        return Texts.SubTextFont;                                                                            \
+    }                                                                                                        \
+    void SetSubTextFont(TFont* value) {                                                                      \
+        AssignCollageText(Texts.SubTextFont, value);                                                         \
+    }                                                                                                        \
+    bool ShowCaptions() const {                                                                              \
+        return Texts.ShowCaptions;                                                                           \
+    }                                                                                                        \
+    void SetShowCaptions(bool value) {                                                                       \
+        Texts.ShowCaptions = value;                                                                          \
+    }                                                                                                        \
+    TImageCaptions* Captions() const {                                                                       \
+        return Texts.Captions;                                                                               \
+    }                                                                                                        \
+    void SetCaptions(TImageCaptions* value) {                                                                \
+        AssignCollageText(Texts.Captions, value);                                                            \
+    }
 
 // Publishes the texts' properties, in their stored order.
-template <class T>
-void PublishCollageTexts(TClassBuilder<T>& c) {
+template <class T> void PublishCollageTexts(TClassBuilder<T>& c) {
     c.Property("ShowHeader", &T::ShowHeader, &T::SetShowHeader);
     c.Property("Header", &T::Header, &T::SetHeader);
     c.Property("HeaderFont", &T::HeaderFont, &T::SetHeaderFont);

@@ -17,7 +17,8 @@ ZF_PUBLISHED(TImageCaption) {
     c.Property("CaptionsColor", &T::CaptionsColor, &T::SetCaptionsColor).Default(TColor(0x0080FF));
     c.Property("CaptionsBorder", &T::CaptionsBorder, &T::SetCaptionsBorder).Default(caption::bsRectangle);
     c.Property("CaptionsBorderWidth", &T::CaptionsBorderWidth, &T::SetCaptionsBorderWidth).Default(1);
-    c.Property("CaptionsBorderColor", &T::CaptionsBorderColor, &T::SetCaptionsBorderColor).Default(TColor(0xFFFFFF));
+    c.Property("CaptionsBorderColor", &T::CaptionsBorderColor, &T::SetCaptionsBorderColor)
+        .Default(TColor(0xFFFFFF));
     c.Property("CaptionSpacing", &T::CaptionSpacing, &T::SetCaptionSpacing).Default(0);
     c.Property("BorderRectLeft", &T::BorderRectLeft, &T::SetBorderRectLeft).Default(0);
     c.Property("BorderRectTop", &T::BorderRectTop, &T::SetBorderRectTop).Default(0);
@@ -41,7 +42,9 @@ ZF_PUBLISHED(TImageCaption) {
 
 std::string CaptionsFolder;
 
-TImageCaption::TImageCaption(TCollection* collection) : TPositionedObject(collection) { SetOpacity(220); }
+TImageCaption::TImageCaption(TCollection* collection) : TPositionedObject(collection) {
+    SetOpacity(220);
+}
 
 void TImageCaption::AfterConstruction() {
     TPositionedObject::AfterConstruction();
@@ -87,15 +90,18 @@ TImageCaptions::TImageCaptions(TPersistent* owner, const std::string& name)
     : TDBXOMClass(TImageCaption::StaticClass(), owner, name) {}
 
 void TImageCaptions::EnableAll() {
-    for (int i = 0; i < Count(); ++i) Items(i)->SetEnabled(true);
+    for (int i = 0; i < Count(); ++i)
+        Items(i)->SetEnabled(true);
 }
 
 void TImageCaptions::DisableAll() {
-    for (int i = 0; i < Count(); ++i) Items(i)->SetEnabled(false);
+    for (int i = 0; i < Count(); ++i)
+        Items(i)->SetEnabled(false);
 }
 
 void TImageCaptions::ToggleEnableStateAll() {
-    for (int i = 0; i < Count(); ++i) Items(i)->SetEnabled(!Items(i)->Enabled());
+    for (int i = 0; i < Count(); ++i)
+        Items(i)->SetEnabled(!Items(i)->Enabled());
 }
 
 bool TImageCaptions::HasRelevantCaptions() const {
@@ -127,8 +133,9 @@ ZF_PUBLISHED(TImageCaptionModel) {
 
 // The list is not registered with the model: it is the model's content, streamed as its property.
 TImageCaptionModel::TImageCaptionModel(TComponent* owner)
-    : TXOMModel(owner), FCaptions(Create<TImageCaptions>()), FFont1(NewFont("Tahoma", 28, TFontStyles{fsBold})),
-      FFont2(NewFont("Tahoma", 22)), FFont3(NewFont("Tahoma", 18)) {}
+    : TXOMModel(owner), FCaptions(Create<TImageCaptions>()),
+      FFont1(NewFont("Tahoma", 28, TFontStyles{fsBold})), FFont2(NewFont("Tahoma", 22)),
+      FFont3(NewFont("Tahoma", 18)) {}
 
 TImageCaptionModel::~TImageCaptionModel() {
     FreeAndNil(FCaptions);
@@ -158,8 +165,12 @@ void TImageCaptionModel::Clear() {
     FCaptions->Clear();
 }
 
-void InitCollage() { CaptionsFolder = AppDataDir + "Captions/"; }
+void InitCollage() {
+    CaptionsFolder = AppDataDir + "Captions/";
+}
 
-void DoneCollage() { CaptionsFolder.clear(); }
+void DoneCollage() {
+    CaptionsFolder.clear();
+}
 
 } // namespace zf

@@ -148,7 +148,9 @@ public:
     explicit TImageCaptions(TPersistent* owner = nullptr, const std::string& name = "");
 
     TImageCaption* Items(int index) { return static_cast<TImageCaption*>(TDBXOMClass::Items(index)); }
-    TImageCaption* Items(int index) const override { return static_cast<TImageCaption*>(TXOMClass::Items(index)); }
+    TImageCaption* Items(int index) const override {
+        return static_cast<TImageCaption*>(TXOMClass::Items(index));
+    }
     using TDBXOMClass::SetItems;
     TImageCaption* Add() override { return static_cast<TImageCaption*>(TDBXOMClass::Add()); }
 

@@ -75,9 +75,9 @@ void DrawSlot(TCollageSlot* slot, TcvBitmap32* target, float scale, float pageWi
         if (slot->Opacity() != 255) {
             t->SetDrawMode(dmBlend);
             if (slot->BackColor() != clNone) {
-                const TRect back{int(std::lround(drawnRect.Left + d.Left)), int(std::lround(drawnRect.Top + d.Top)),
-                                 int(std::lround(drawnRect.Right + d.Left)),
-                                 int(std::lround(drawnRect.Bottom + d.Top))};
+                const TRect back{
+                    int(std::lround(drawnRect.Left + d.Left)), int(std::lround(drawnRect.Top + d.Top)),
+                    int(std::lround(drawnRect.Right + d.Left)), int(std::lround(drawnRect.Bottom + d.Top))};
                 target->FillRectS(back, ColorWithAlpha(slot->BackColor(), 255));
             }
         }
@@ -99,7 +99,8 @@ void DrawSlot(TCollageSlot* slot, TcvBitmap32* target, float scale, float pageWi
 
 } // namespace
 
-void RenderCollagePage(TCollagePage* page, TcvBitmap32* Target, float scale, float pageWidth, float pageHeight) {
+void RenderCollagePage(TCollagePage* page, TcvBitmap32* Target, float scale, float pageWidth,
+                       float pageHeight) {
     if (!page || !Target || Target->Empty()) return;
     const TRect all = Target->BoundsRect();
     if (!page->Texture()->IsEmpty()) {
@@ -109,15 +110,16 @@ void RenderCollagePage(TCollagePage* page, TcvBitmap32* Target, float scale, flo
         tiles->Apply(Target);
     }
     const double w = all.Right, h = all.Bottom;
-    const TRect content{int(std::lround(w / 100 * page->MarginLeft())), int(std::lround(h / 100 * page->MarginTop())),
+    const TRect content{int(std::lround(w / 100 * page->MarginLeft())),
+                        int(std::lround(h / 100 * page->MarginTop())),
                         int(std::lround(w - w / 100 * page->MarginRight())),
                         int(std::lround(h - h / 100 * page->MarginBottom()))};
     Target->SetClipRect(content);
     if (page->ShowHeader()) {
         std::string text;
         page->ParseText(page->Header()->Text(), text);
-        DrawTextBlock(Target, page->HeaderFont(), PixelSize(page->HeaderFont(), scale), Trim(text), content.Left,
-                      content.Top);
+        DrawTextBlock(Target, page->HeaderFont(), PixelSize(page->HeaderFont(), scale), Trim(text),
+                      content.Left, content.Top);
     }
     if (page->ShowFooter()) {
         std::string text;

@@ -9,6 +9,7 @@ class TCollagePage;
 class TcvBitmap32;
 
 // Target: the page bitmap, pageWidth x pageHeight inches at scale pixels per inch (its size is kept).
-void RenderCollagePage(TCollagePage* page, TcvBitmap32* Target, float scale, float pageWidth, float pageHeight);
+void RenderCollagePage(TCollagePage* page, TcvBitmap32* Target, float scale, float pageWidth,
+                       float pageHeight);
 
 } // namespace zf

@@ -98,14 +98,29 @@ void TPositionedObject::AnchorRect(TvxBitmap* target, double w, double h, TvxRec
     const double oy = YLength(FCaptionOffsetY, true, target->Width(), target->Height());
     double left, top;
     switch (FCaptionsPosition) {
-    case olUpperLeft: left = ox, top = oy; break;
-    case olLowerLeft: left = ox, top = H - oy - h; break;
-    case olUpperRight: left = W - ox - w, top = oy; break;
-    case olLowerRight: left = W - ox - w, top = H - oy - h; break;
-    case olCentered: left = (W - w) / 2 + ox, top = (H - h) / 2 + oy; break;
-    case olUpperCentered: left = (W - w) / 2 + ox, top = oy; break;
-    case olLowerCentered: left = (W - w) / 2 + ox, top = H - oy - h; break;
-    default: return;
+    case olUpperLeft:
+        left = ox, top = oy;
+        break;
+    case olLowerLeft:
+        left = ox, top = H - oy - h;
+        break;
+    case olUpperRight:
+        left = W - ox - w, top = oy;
+        break;
+    case olLowerRight:
+        left = W - ox - w, top = H - oy - h;
+        break;
+    case olCentered:
+        left = (W - w) / 2 + ox, top = (H - h) / 2 + oy;
+        break;
+    case olUpperCentered:
+        left = (W - w) / 2 + ox, top = oy;
+        break;
+    case olLowerCentered:
+        left = (W - w) / 2 + ox, top = H - oy - h;
+        break;
+    default:
+        return;
     }
     rect = TvxRect{float(left), float(top), float(left + w), float(top + h)};
 }

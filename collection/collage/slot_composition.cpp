@@ -5,8 +5,8 @@
 
 #include "collection/collage/collage_slot.h"
 #include "collection/collage/image_caption.h"
-#include "collection/layoutbitmap/layout_graphic.h"
 #include "collection/layoutbitmap/kit_copy.h"
+#include "collection/layoutbitmap/layout_graphic.h"
 #include "collection/layoutbitmap/raster.h"
 #include "collection/layoutbitmap/resample.h"
 #include "collection/layoutbitmap/transforms.h"
@@ -32,26 +32,34 @@ bool SlotOrientationMatches(const TCollageSlot* slot, double frameWidth, double 
 namespace {
 
 TRect Rounded(const TFloatRect& r) {
-    return {int(std::lround(r.Left)), int(std::lround(r.Top)), int(std::lround(r.Right)), int(std::lround(r.Bottom))};
+    return {int(std::lround(r.Left)), int(std::lround(r.Top)), int(std::lround(r.Right)),
+            int(std::lround(r.Bottom))};
 }
 
 TRect Inward(const TFloatRect& r) {
-    return {int(std::ceil(r.Left)), int(std::ceil(r.Top)), int(std::floor(r.Right)), int(std::floor(r.Bottom))};
+    return {int(std::ceil(r.Left)), int(std::ceil(r.Top)), int(std::floor(r.Right)),
+            int(std::floor(r.Bottom))};
 }
 
 TRect Intersect(const TRect& a, const TRect& b) {
-    TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+    TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+            std::min(a.Bottom, b.Bottom)};
     if (r.Right < r.Left) r.Right = r.Left;
     if (r.Bottom < r.Top) r.Bottom = r.Top;
     return r;
 }
 
 TFloatRect IntersectF(const TFloatRect& a, const TFloatRect& b) {
-    return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+    return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+            std::min(a.Bottom, b.Bottom)};
 }
 
-double W(const TFloatRect& r) { return r.Right - r.Left; }
-double H(const TFloatRect& r) { return r.Bottom - r.Top; }
+double W(const TFloatRect& r) {
+    return r.Right - r.Left;
+}
+double H(const TFloatRect& r) {
+    return r.Bottom - r.Top;
+}
 
 // One composition of one slot; the rules of the fit modes over the slot's settings.
 class TSlotComposer {
@@ -169,19 +177,31 @@ void TSlotComposer::Fit(TFloatRect& picRect, TFloatRect& drawnRect) {
         if (k != 0) {
             if (win.Left < 0) {
                 win.Left = 0, win.Right = ww;
-                if (Turned) S->SetTopOffset(float(-w0.Left / k)); else S->SetLeftOffset(float(w0.Left / k));
+                if (Turned)
+                    S->SetTopOffset(float(-w0.Left / k));
+                else
+                    S->SetLeftOffset(float(w0.Left / k));
             }
             if (win.Right > bounds.Right) {
                 win.Right = bounds.Right, win.Left = bounds.Right - ww;
-                if (Turned) S->SetTopOffset(float(w0.Left / k)); else S->SetLeftOffset(float(-w0.Left / k));
+                if (Turned)
+                    S->SetTopOffset(float(w0.Left / k));
+                else
+                    S->SetLeftOffset(float(-w0.Left / k));
             }
             if (win.Top < 0) {
                 win.Top = 0, win.Bottom = wh;
-                if (Turned) S->SetLeftOffset(float(w0.Top / k)); else S->SetTopOffset(float(w0.Top / k));
+                if (Turned)
+                    S->SetLeftOffset(float(w0.Top / k));
+                else
+                    S->SetTopOffset(float(w0.Top / k));
             }
             if (win.Bottom > bounds.Bottom) {
                 win.Bottom = bounds.Bottom, win.Top = bounds.Bottom - wh;
-                if (Turned) S->SetLeftOffset(float(-w0.Top / k)); else S->SetTopOffset(float(-w0.Top / k));
+                if (Turned)
+                    S->SetLeftOffset(float(-w0.Top / k));
+                else
+                    S->SetTopOffset(float(-w0.Top / k));
             }
         }
         win = IntersectF(win, bounds);
@@ -223,7 +243,8 @@ void DrawSlotCaptions(TCollageSlot* slot, TcvBitmap32* T, const TFloatRect& picR
     auto kit = MakeOwned<TvxBitmap32>();
     CopyToVxBitmap(&part, kit.get());
     TImageCaptions* captions = slot->Captions();
-    for (int i = 0; i < captions->Count(); ++i) captions->Items(i)->SetTag(slot);
+    for (int i = 0; i < captions->Count(); ++i)
+        captions->Items(i)->SetTag(slot);
     captions->DrawAll(kit.get(), nullptr, slot->OnParseText);
     CopyFromVxBitmap(kit.get(), &part);
     part.SetDrawMode(dmOpaque);
@@ -263,8 +284,8 @@ void CutToPictureArea(TCollageSlot* slot, TcvBitmap32* T, TFloatRect& picRect, T
 
 } // namespace
 
-void DrawSlotPicture(TCollageSlot* slot, const TSlotDrawingSpace& space, TcvBitmap32* Target, TFloatRect& PicRect,
-                     TFloatRect& DrawnRect, bool IsPicture) {
+void DrawSlotPicture(TCollageSlot* slot, const TSlotDrawingSpace& space, TcvBitmap32* Target,
+                     TFloatRect& PicRect, TFloatRect& DrawnRect, bool IsPicture) {
     if (!slot || !slot->Bitmap()) {
         TColor32* p = Target->Bits();
         for (size_t i = 0, n = size_t(Target->Width()) * size_t(Target->Height()); i < n; ++i)

@@ -29,7 +29,7 @@ bool SlotOrientationMatches(const TCollageSlot* slot, double frameWidth, double 
 // PicRect: the drawing with its frame; DrawnRect: the picture itself. IsPicture false (a placeholder) skips
 // the captions. Target ends holding the picture area (and the shadow's room), which is drawn centred on the
 // frame. The crop fit corrects the slot's offsets where panning reaches the picture's edge.
-void DrawSlotPicture(TCollageSlot* slot, const TSlotDrawingSpace& space, TcvBitmap32* Target, TFloatRect& PicRect,
-                     TFloatRect& DrawnRect, bool IsPicture);
+void DrawSlotPicture(TCollageSlot* slot, const TSlotDrawingSpace& space, TcvBitmap32* Target,
+                     TFloatRect& PicRect, TFloatRect& DrawnRect, bool IsPicture);
 
 } // namespace zf

@@ -45,12 +45,16 @@ namespace zf {
 
 std::string PrintTemplatesFolder;
 
-void InitPrintTemplates() { PrintTemplatesFolder = ResourceDir + "PrintTemplates/"; }
+void InitPrintTemplates() {
+    PrintTemplatesFolder = ResourceDir + "PrintTemplates/";
+}
 
-void DonePrintTemplates() { PrintTemplatesFolder.clear(); }
+void DonePrintTemplates() {
+    PrintTemplatesFolder.clear();
+}
 
 std::function<bool(TPrintAnswer& Answer)>& PrintDialogAnswer() {
-    static std::function<bool(TPrintAnswer& Answer)> answer;
+    static std::function<bool(TPrintAnswer & Answer)> answer;
     return answer;
 }
 
@@ -78,15 +82,18 @@ bool SettingOn(TcvElement* settings, const std::string& name) {
 }
 
 // Pictures of the page are laid out in inches; the page's markup is not printed.
-void PageParseText(TObject*, std::string& text) { text = WideReplaceAll(HTMLStrip(text), "%CollectionName", ""); }
+void PageParseText(TObject*, std::string& text) {
+    text = WideReplaceAll(HTMLStrip(text), "%CollectionName", "");
+}
 
 } // namespace
 
 std::string BuiltInTemplateSpec(int index) {
     const TBuiltInTemplate& t = BuiltInTemplates[std::clamp(index, 0, BuiltInTemplateCount - 1)];
     auto list = MakeOwned<TStringList>();
-    for (const std::string& field : {TranslateText(t.Caption), std::to_string(t.Columns), std::to_string(t.Rows),
-                                     std::string("1"), std::string("1"), std::to_string(t.FitMode), std::string("0")})
+    for (const std::string& field :
+         {TranslateText(t.Caption), std::to_string(t.Columns), std::to_string(t.Rows), std::string("1"),
+          std::string("1"), std::to_string(t.FitMode), std::string("0")})
         list->Add(field);
     return list->CommaText();
 }
@@ -134,8 +141,9 @@ void TPrintAssistant::BuildPage(int pageNumber, TcvBitmap32* Target) {
         TCollageSlot* slot = page->Slots()->Items(j);
         slot->SetBitmap(nullptr);
         const int index = first + j;
-        auto* item = index < Images->Count() ? dynamic_cast<TImageItem*>(static_cast<TObject*>(Images->Items(index)))
-                                             : nullptr;
+        auto* item = index < Images->Count()
+                         ? dynamic_cast<TImageItem*>(static_cast<TObject*>(Images->Items(index)))
+                         : nullptr;
         if (!item) continue;
         if (SettingOn(FSettings, "SlotsAreBorderless")) slot->SetFitMode(cfmCrop);
         slot->OnParseText = [item](TObject*, std::string& text) {
@@ -156,10 +164,12 @@ void TPrintAssistant::BuildPage(int pageNumber, TcvBitmap32* Target) {
     try {
         RenderPage(page, Target);
     } catch (...) {
-        for (int j = 0; j < page->Slots()->Count(); ++j) page->Slots()->Items(j)->SetBitmap(nullptr);
+        for (int j = 0; j < page->Slots()->Count(); ++j)
+            page->Slots()->Items(j)->SetBitmap(nullptr);
         throw;
     }
-    for (int j = 0; j < page->Slots()->Count(); ++j) page->Slots()->Items(j)->SetBitmap(nullptr);
+    for (int j = 0; j < page->Slots()->Count(); ++j)
+        page->Slots()->Items(j)->SetBitmap(nullptr);
 }
 
 void TPrintAssistant::RenderPage(TCollagePage* Page, TcvBitmap32* Target) {
@@ -271,7 +281,9 @@ void TPrintAssistant::PreviewRenderPage(TObject* Sender) {
     SetScreenCursor(saved);
 }
 
-void TPrintAssistant::PreviewPrinterChanged(TObject*) { CalcPreviewSize(); }
+void TPrintAssistant::PreviewPrinterChanged(TObject*) {
+    CalcPreviewSize();
+}
 
 void TPrintAssistant::PreviewGetTemplates(TObject*, TStringList* List) {
     if (List) FillTemplateList(List);
@@ -284,23 +296,28 @@ void TPrintAssistant::PreviewSelectTemplate(TObject* Sender, const std::string& 
     LoadTemplate(value, designer.get());
     if (designer->PageTemplates()->Count() == 0) return;
     FTemplate->Assign(designer->PageTemplates()->Items(0));
-    Orientation = designer->Orientation() == poLandscape || designer->Orientation() == poReverseLandscape ? 1 : 0;
+    Orientation =
+        designer->Orientation() == poLandscape || designer->Orientation() == poReverseLandscape ? 1 : 0;
     if (auto* preview = dynamic_cast<TfraPrintPreview*>(Sender)) preview->SetPageCount(PageCount());
     SetDialogTitle(designer->TemplateFileName());
 }
 
 void TPrintAssistant::LoadPrintSettings() {
     try {
-        const std::string text = VarToStr(ReadFromRegistry(DefaultsKey, "PrintSettings", FSettings->AsString()));
+        const std::string text =
+            VarToStr(ReadFromRegistry(DefaultsKey, "PrintSettings", FSettings->AsString()));
         if (!text.empty()) FSettings->FromString(text);
     } catch (...) {
     }
     try {
         FPrinter->SetPrinterName(
             VarToStr(ReadFromRegistry(DefaultsKey, "LastPrintPrinterName", FPrinter->PrinterName())));
-        FPrinter->SetOrientation(ReadFromRegistry(DefaultsKey, "LastPrintOrientation", Orientation).AsInteger());
-        FPrinter->SetPaperBin(VarToStr(ReadFromRegistry(DefaultsKey, "LastPrintPaperBin", FPrinter->PaperBin())));
-        FPrinter->SetPaperName(VarToStr(ReadFromRegistry(DefaultsKey, "LastPrintPaperName", FPrinter->PaperName())));
+        FPrinter->SetOrientation(
+            ReadFromRegistry(DefaultsKey, "LastPrintOrientation", Orientation).AsInteger());
+        FPrinter->SetPaperBin(
+            VarToStr(ReadFromRegistry(DefaultsKey, "LastPrintPaperBin", FPrinter->PaperBin())));
+        FPrinter->SetPaperName(
+            VarToStr(ReadFromRegistry(DefaultsKey, "LastPrintPaperName", FPrinter->PaperName())));
     } catch (...) {
     }
 }
@@ -338,8 +355,8 @@ void PrintPageBitmap(GtkPrintContext* context, TcvBitmap32* bitmap) {
     const double pageHeight = gtk_print_context_get_height(context);
     const double scale = std::min(pageWidth / width, pageHeight / height);
     // The page is opaque: its straight colours are what the surface expects.
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(bitmap->Bits()),
-                                                                   CAIRO_FORMAT_RGB24, width, height, width * 4);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(bitmap->Bits()), CAIRO_FORMAT_RGB24, width, height, width * 4);
     cairo_save(cr);
     cairo_translate(cr, (pageWidth - width * scale) / 2, (pageHeight - height * scale) / 2);
     cairo_scale(cr, scale, scale);
@@ -363,7 +380,8 @@ void DrawPage(GtkPrintOperation* operation, GtkPrintContext* context, int page, 
         const double dpi = gtk_print_context_get_dpi_x(context);
         assistant->Resolution = job->Export || dpi <= 72 ? MaxPrintDpi : int(dpi);
         assistant->Scale = 1;
-        const int dotsW = int(widthInches * assistant->Resolution), dotsH = int(heightInches * assistant->Resolution);
+        const int dotsW = int(widthInches * assistant->Resolution),
+                  dotsH = int(heightInches * assistant->Resolution);
         assistant->PageWidth = assistant->Orientation == 0 ? std::min(dotsW, dotsH) : std::max(dotsW, dotsH);
         assistant->PageHeight = assistant->Orientation == 0 ? std::max(dotsW, dotsH) : std::min(dotsW, dotsH);
         auto bitmap = MakeOwned<TcvBitmap32>();
@@ -446,7 +464,8 @@ void PrintImages(TList* Images, TCollageDesigner* Designer, const std::string& T
     bool dialogShown = false;
     if (PrintDialogAnswer()) {
         if (!PrintDialogAnswer()(answer)) return;
-        if (answer.Orientation == 0 || answer.Orientation == 1) assistant->Printer()->SetOrientation(answer.Orientation);
+        if (answer.Orientation == 0 || answer.Orientation == 1)
+            assistant->Printer()->SetOrientation(answer.Orientation);
     } else if (ShowPreview) {
         if (!ShowPrintPreview(assistant.get(), assistant->PageCount())) return;
     } else {
@@ -461,7 +480,8 @@ void PrintImages(TList* Images, TCollageDesigner* Designer, const std::string& T
     const std::string jobName = (Title.empty() ? WideReplaceAll(xomProductName, " ", "") : Title) + " " +
                                 FormatDateTime("yyyymmdd hhnnss", Now());
     gtk_print_operation_set_job_name(operation, jobName.c_str());
-    gtk_print_operation_set_print_settings(operation, static_cast<GtkPrintSettings*>(assistant->Printer()->Settings()));
+    gtk_print_operation_set_print_settings(operation,
+                                           static_cast<GtkPrintSettings*>(assistant->Printer()->Settings()));
     gtk_print_operation_set_default_page_setup(operation,
                                                static_cast<GtkPageSetup*>(assistant->Printer()->PageSetup()));
     gtk_print_operation_set_unit(operation, GTK_UNIT_POINTS);

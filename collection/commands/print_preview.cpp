@@ -60,8 +60,8 @@ TfraPrintPreview::TfraPrintPreview(TComponent* AOwner)
         TFontSpec font;
         TCairoTextCanvas canvas(cr, font);
         const lcl::TPoint extent = canvas.TextExtent(FPageText);
-        canvas.TextOut(std::max(0, lblPage->Width() - extent.X - 4), (lblPage->Height() - extent.Y) / 2, FPageText,
-                       nullptr);
+        canvas.TextOut(std::max(0, lblPage->Width() - extent.X - 4), (lblPage->Height() - extent.Y) / 2,
+                       FPageText, nullptr);
     };
     imgControl = new TCustomControl(this);
     imgControl->AfterConstruction();
@@ -178,8 +178,8 @@ TMenuItem* TfraPrintPreview::AddItem(TMenuItem* Parent, const std::string& Capti
 }
 
 void TfraPrintPreview::pmTemplatesPopup(TObject*) {
-    const std::string current = VarToStr(
-        ReadFromRegistry("", "LastPrintTemplate", PrintTemplatesFolder + "5x3.75in (4).cvprintcol"));
+    const std::string current =
+        VarToStr(ReadFromRegistry("", "LastPrintTemplate", PrintTemplatesFolder + "5x3.75in (4).cvprintcol"));
     TMenuItem* root = pmTemplates->Items();
     root->Clear();
     DoGetTemplates();
@@ -224,10 +224,16 @@ void TfraPrintPreview::OptionClick(TObject* Sender, const std::string& Key) {
     DoRenderPage();
 }
 
-void TfraPrintPreview::BorderlessClick(TObject* Sender) { OptionClick(Sender, "SlotsAreBorderless"); }
+void TfraPrintPreview::BorderlessClick(TObject* Sender) {
+    OptionClick(Sender, "SlotsAreBorderless");
+}
 
-void TfraPrintPreview::WithAreasClick(TObject* Sender) { OptionClick(Sender, "WithAreas"); }
+void TfraPrintPreview::WithAreasClick(TObject* Sender) {
+    OptionClick(Sender, "WithAreas");
+}
 
-void TfraPrintPreview::WithFileNamesClick(TObject* Sender) { OptionClick(Sender, "WithFileNames"); }
+void TfraPrintPreview::WithFileNamesClick(TObject* Sender) {
+    OptionClick(Sender, "WithFileNames");
+}
 
 } // namespace zf

@@ -12,8 +12,12 @@ ZF_IMPLEMENT_CLASS(TPrinterSetup)
 
 namespace {
 
-GtkPrintSettings* S(void* p) { return static_cast<GtkPrintSettings*>(p); }
-GtkPageSetup* P(void* p) { return static_cast<GtkPageSetup*>(p); }
+GtkPrintSettings* S(void* p) {
+    return static_cast<GtkPrintSettings*>(p);
+}
+GtkPageSetup* P(void* p) {
+    return static_cast<GtkPageSetup*>(p);
+}
 
 } // namespace
 
@@ -94,7 +98,9 @@ void TPrinterSetup::SetPaperBin(const std::string& value) {
     if (!value.empty()) gtk_print_settings_set_default_source(S(FSettings), value.c_str());
 }
 
-double TPrinterSetup::PageWidthInches() const { return gtk_page_setup_get_page_width(P(FPageSetup), GTK_UNIT_INCH); }
+double TPrinterSetup::PageWidthInches() const {
+    return gtk_page_setup_get_page_width(P(FPageSetup), GTK_UNIT_INCH);
+}
 
 double TPrinterSetup::PageHeightInches() const {
     return gtk_page_setup_get_page_height(P(FPageSetup), GTK_UNIT_INCH);

@@ -5,7 +5,8 @@
 namespace zf {
 
 ZF_PUBLISHED(TWebTemplateValue) {
-    c.Property("TemplateTag", &TWebTemplateValue::TemplateTag, &TWebTemplateValue::SetTemplateTag).Kind(tkWString);
+    c.Property("TemplateTag", &TWebTemplateValue::TemplateTag, &TWebTemplateValue::SetTemplateTag)
+        .Kind(tkWString);
     c.Property("TemplateValue", &TWebTemplateValue::TemplateValue, &TWebTemplateValue::SetTemplateValue)
         .Kind(tkWString);
 }

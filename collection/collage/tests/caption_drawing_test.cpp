@@ -15,7 +15,8 @@ namespace {
 
 std::vector<std::string> Lines(TStringList* list) {
     std::vector<std::string> lines;
-    for (int i = 0; i < list->Count(); ++i) lines.push_back(list->Strings(i));
+    for (int i = 0; i < list->Count(); ++i)
+        lines.push_back(list->Strings(i));
     return lines;
 }
 
@@ -72,8 +73,8 @@ protected:
         for (int y = 0; y < target.Height(); ++y)
             for (int x = 0; x < target.Width(); ++x)
                 if (tolerance < 0 ? target.Pixels(x, y) != background
-                                  : std::abs(vxGreenComponent(target.Pixels(x, y)) - vxGreenComponent(background)) >
-                                        tolerance)
+                                  : std::abs(vxGreenComponent(target.Pixels(x, y)) -
+                                             vxGreenComponent(background)) > tolerance)
                     box = {std::min(box.Left, float(x)), std::min(box.Top, float(y)),
                            std::max(box.Right, float(x + 1)), std::max(box.Bottom, float(y + 1))};
         return box;
@@ -182,7 +183,8 @@ TEST_F(CaptionDrawingTest, WatermarkedBoxIsBlendedAndTheTextIsNot) {
     caption->Draw(&target, nullptr);
     std::map<TvxColor, int> counts;
     for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 400; ++x) ++counts[target.Pixels(x, y)];
+        for (int x = 0; x < 400; ++x)
+            ++counts[target.Pixels(x, y)];
     EXPECT_GT(counts[0xFF00FF00u], 100); // the letter at full strength
     int halfRed = 0;
     for (auto [colour, n] : counts)

@@ -14,7 +14,8 @@ namespace {
 void Paint(TcvBitmap32Gr* graphic, int w, int h, uint32_t seed) {
     graphic->SetSize(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) graphic->Bitmap()->SetPixel(x, y, 0xFF000000u | (seed * 2654435761u + x * 31 + y));
+        for (int x = 0; x < w; ++x)
+            graphic->Bitmap()->SetPixel(x, y, 0xFF000000u | (seed * 2654435761u + x * 31 + y));
 }
 
 TEST(CollageModelTest, DefaultsAndLimitedSetters) {

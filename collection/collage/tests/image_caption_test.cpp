@@ -72,10 +72,13 @@ TEST(ImageCaptionTest, DrawAllReportsProgressAndDrawsEveryCaption) {
     TvxBitmap32 target;
     target.SetSize(120, 80);
     std::vector<float> progress;
-    list.DrawAll(&target, [&](TObject* sender, float percent) {
-        EXPECT_EQ(sender, &list);
-        progress.push_back(percent);
-    }, [&](TObject*, std::string& text) { parsed.push_back(text); });
+    list.DrawAll(
+        &target,
+        [&](TObject* sender, float percent) {
+            EXPECT_EQ(sender, &list);
+            progress.push_back(percent);
+        },
+        [&](TObject*, std::string& text) { parsed.push_back(text); });
     EXPECT_EQ(progress, (std::vector<float>{0, 0, 25, 50, 75, 100}));
     EXPECT_EQ(parsed.size(), 3u);
     EXPECT_EQ(parsed[2].substr(0, 2), "c3");

@@ -64,7 +64,7 @@ TEST(PositionedObjectTest, AnchorRectangleForEveryAnchor) {
         TOffSetLocation anchor;
         float left, top;
     } cases[] = {
-        {olUpperLeft, 20, 5},   {olLowerLeft, 20, 75},      {olUpperRight, 160, 5},    {olLowerRight, 160, 75},
+        {olUpperLeft, 20, 5},  {olLowerLeft, 20, 75},     {olUpperRight, 160, 5},     {olLowerRight, 160, 75},
         {olCentered, 110, 45}, {olUpperCentered, 110, 5}, {olLowerCentered, 110, 75},
     };
     for (const Case& c : cases) {

@@ -13,7 +13,8 @@ namespace {
 void MakePicture(TcvBitmap32& picture, int w, int h) {
     picture.SetSize(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) picture.SetPixel(x, y, Color32(x & 255, x >> 8, std::min(y, 255)));
+        for (int x = 0; x < w; ++x)
+            picture.SetPixel(x, y, Color32(x & 255, x >> 8, std::min(y, 255)));
 }
 
 int ColumnOf(TColor32 c) {

@@ -36,7 +36,8 @@ protected:
     }
     void TearDown() override {
         PrintDialogAnswer() = nullptr;
-        for (int i = 0; i < Items->Count(); ++i) static_cast<TImageItem*>(Items->Items(i))->Free();
+        for (int i = 0; i < Items->Count(); ++i)
+            static_cast<TImageItem*>(Items->Items(i))->Free();
         DoneBitmapFormats();
     }
     void Picture(const std::string& name, const std::string& convertArgs) {
@@ -62,12 +63,13 @@ protected:
     // The colour of one pixel of a page rendered at 300 dots per inch.
     TRgb Pixel(const std::string& pdf, int page, int x, int y) {
         const std::string png = Dir.File("pixel");
-        testkit::MustRunTool("pdftoppm -r 300 -f " + std::to_string(page) + " -l " + std::to_string(page) + " -x " +
-                             std::to_string(x) + " -y " + std::to_string(y) +
+        testkit::MustRunTool("pdftoppm -r 300 -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                             " -x " + std::to_string(x) + " -y " + std::to_string(y) +
                              " -W 1 -H 1 -singlefile -png '" + pdf + "' '" + png + "'");
-        std::istringstream in(testkit::MustRunTool(
-            "convert '" + png + ".png' -format '%[fx:int(255*p{0,0}.r)] %[fx:int(255*p{0,0}.g)] "
-                                "%[fx:int(255*p{0,0}.b)]' info:"));
+        std::istringstream in(
+            testkit::MustRunTool("convert '" + png +
+                                 ".png' -format '%[fx:int(255*p{0,0}.r)] %[fx:int(255*p{0,0}.g)] "
+                                 "%[fx:int(255*p{0,0}.b)]' info:"));
         TRgb rgb;
         in >> rgb.R >> rgb.G >> rgb.B;
         return rgb;
@@ -95,7 +97,8 @@ protected:
 };
 
 TEST_F(PrintImagesTest, SevenPicturesOnAnIndexSheetOfSixSlots) {
-    for (int i = 0; i < 7; ++i) Picture("p" + std::to_string(i) + ".jpg", "-size 300x200 xc:blue -quality 95");
+    for (int i = 0; i < 7; ++i)
+        Picture("p" + std::to_string(i) + ".jpg", "-size 300x200 xc:blue -quality 95");
     TCollageDesigner designer;
     Spec(designer, BuiltInTemplateSpec(3));
     ASSERT_EQ(designer.PageTemplates()->Items(0)->Slots()->Count(), 6);
@@ -302,7 +305,8 @@ TEST_F(PrintPreviewTest, ATemplateWithFewerPagesMovesToItsLastPage) {
     preview.UpdateDisplay();
     EXPECT_FALSE(preview.tbNext->Enabled());
     EXPECT_EQ(preview.PageText(), "Page 2 from 2");
-    for (int i = 0; i < items->Count(); ++i) static_cast<TImageItem*>(items->Items(i))->Free();
+    for (int i = 0; i < items->Count(); ++i)
+        static_cast<TImageItem*>(items->Items(i))->Free();
     DoneBitmapFormats();
 }
 

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "collection/collage/image_caption.h"
+#include "collection/commands/print_images.h"
 #include "colour/palettes.h"
 #include "composer/main_window.h"
 #include "controls/unit_services.h"
@@ -161,6 +163,8 @@ int main(int argc, char** argv) {
     zf::InitFTPFileService();
     zf::InitSMTPService();
     zf::InitBatchService();
+    zf::InitCollage();
+    zf::InitPrintTemplates();
 
     zf::CheckSynchronize();
     int status = 0;
@@ -187,6 +191,8 @@ int main(int argc, char** argv) {
         status = 1;
     }
 
+    zf::DonePrintTemplates();
+    zf::DoneCollage();
     zf::DoneBatchService();
     // The embedded HTTP servers that scripts started, with their services.
     zf::DoneHTTPServerUnit();

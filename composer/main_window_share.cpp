@@ -2,6 +2,7 @@
 // of its own (mode 0700, an unpredictable name), then handed to the transfer flow or the print job.
 #include <filesystem>
 
+#include "collection/collage/collage_designer.h"
 #include "collection/commands/print_images.h"
 #include "collection/commands/transfer_images.h"
 #include "composer/main_window.h"
@@ -88,7 +89,9 @@ void TfrmZuffalo::PrintImage() {
         auto list = MakeOwned<TList>();
         list->Add(item.get());
         try {
-            PrintImages(list.get(), "", true);
+            auto designer = MakeOwned<TCollageDesigner>();
+            designer->Load(DefaultResourceDir() + "FullPage.cvprintcol", false);
+            PrintImages(list.get(), designer.get(), "", true);
         } catch (...) {
             std::error_code ec;
             std::filesystem::remove_all(folder, ec);

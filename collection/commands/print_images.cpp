@@ -1,47 +1,362 @@
 #include "collection/commands/print_images.h"
 
 #include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <memory>
+#include <filesystem>
 #include <vector>
 
+#include "collection/collage/collage_designer.h"
+#include "collection/collage/page_rendering.h"
+#include "collection/commands/print_preview.h"
+#include "collection/commands/printer_setup.h"
+#include "collection/layoutbitmap/kit_copy.h"
+#include "collection/layoutbitmap/layout_bitmap.h"
+#include "framework/element_tree.h"
+#include "framework/translation.h"
+#include "framework/visual_feedback.h"
 #include "framework/wide_file.h"
+#include "helpers/app_identity.h"
+#include "helpers/html_coding.h"
+#include "helpers/settings_access.h"
+#include "helpers/string_routines.h"
 #include "imaging/bitmap32.h"
 #include "imaging/bitmap_formats.h"
+#include "macros/item_xmp_params.h"
 #include "model/image_item.h"
 #include "platform/lcl/application.h"
+#include "platform/lcl/cursors.h"
 #include "platform/lcl/forms.h"
+#include "platform/lcl/screen.h"
+#include "rtl/date_format.h"
+#include "rtl/date_time.h"
+#include "rtl/float_text.h"
+#include "rtl/format.h"
+#include "rtl/int_text.h"
 #include "rtl/lists.h"
-#include "rtl/object.h"
+#include "rtl/memory_stream.h"
+#include "rtl/string_list.h"
+#include "rtl/string_utils.h"
 
 namespace zf {
+
+std::string PrintTemplatesFolder;
+
+void InitPrintTemplates() {
+    PrintTemplatesFolder = ResourceDir + "PrintTemplates/";
+}
+
+void DonePrintTemplates() {
+    PrintTemplatesFolder.clear();
+}
+
+std::function<bool(TPrintAnswer& Answer)>& PrintDialogAnswer() {
+    static std::function<bool(TPrintAnswer & Answer)> answer;
+    return answer;
+}
+
+namespace {
+
+struct TBuiltInTemplate {
+    const char* Caption;
+    int Columns, Rows, FitMode;
+};
+const TBuiltInTemplate BuiltInTemplates[BuiltInTemplateCount] = {
+    {"Full Page", 1, 1, 1},
+    {"Full Page Borderless", 1, 1, 2},
+    {"Index Sheet; 1 Column and 2 Rows", 1, 2, 1},
+    {"Index Sheet; 2 Columns and 3 Rows", 2, 3, 1},
+    {"Index Sheet; 3 Columns and 4 Rows", 3, 4, 1},
+    {"Index Sheet; 4 Columns and 5 Rows", 4, 5, 1},
+    {"Index Sheet; 5 Columns and 6 Rows", 5, 6, 1},
+};
+
+const char* const DefaultsKey = "Defaults";
+
+bool SettingOn(TcvElement* settings, const std::string& name) {
+    const Variant value = settings->GetProp(name);
+    return !VarIsEmpty(value) && !VarIsNull(value) && value.AsBoolean();
+}
+
+// Pictures of the page are laid out in inches; the page's markup is not printed.
+void PageParseText(TObject*, std::string& text) {
+    text = WideReplaceAll(HTMLStrip(text), "%CollectionName", "");
+}
+
+} // namespace
+
+std::string BuiltInTemplateSpec(int index) {
+    const TBuiltInTemplate& t = BuiltInTemplates[std::clamp(index, 0, BuiltInTemplateCount - 1)];
+    auto list = MakeOwned<TStringList>();
+    for (const std::string& field :
+         {TranslateText(t.Caption), std::to_string(t.Columns), std::to_string(t.Rows), std::string("1"),
+          std::string("1"), std::to_string(t.FitMode), std::string("0")})
+        list->Add(field);
+    return list->CommaText();
+}
+
+ZF_IMPLEMENT_CLASS(TPrintAssistant)
+
+TPrintAssistant::TPrintAssistant()
+    : FTemplate(Create<TCollagePage>()), FSettings(Create<TcvElement>()), FPrinter(Create<TPrinterSetup>()) {}
+
+TPrintAssistant::~TPrintAssistant() {
+    FreeAndNil(FTemplate);
+    FreeAndNil(FSettings);
+    FreeAndNil(FPrinter);
+}
+
+int TPrintAssistant::PageCount() {
+    const int slots = FTemplate->Slots()->Count();
+    const int pictures = Images ? Images->Count() : 0;
+    if (slots == 0) return pictures;
+    return (pictures + slots - 1) / slots;
+}
+
+void TPrintAssistant::EnsureSlot() {
+    if (FTemplate->Slots()->Count() > 0) return;
+    TCollageSlot* slot = FTemplate->AddSlot();
+    slot->SetHeight(4);
+    slot->SetWidth(6);
+    slot->SetFitMode(cfmBestFit);
+    slot->SetLeft(0.5f);
+    slot->SetTop(0.5f);
+}
+
+void TPrintAssistant::BuildPage(int pageNumber, TcvBitmap32* Target) {
+    if (!Images || Images->Count() == 0) return;
+    EnsureSlot();
+    const int slots = FTemplate->Slots()->Count();
+    const int first = (pageNumber - 1) * slots;
+    if (first >= Images->Count()) return;
+    auto collage = MakeOwned<TCollage>();
+    TCollagePage* page = collage->AddPage(-1);
+    page->Assign(FTemplate);
+    page->OnParseText = PageParseText;
+    std::vector<Owned<TcvBitmap32>> pictures;
+    for (int j = 0; j < page->Slots()->Count(); ++j) {
+        TCollageSlot* slot = page->Slots()->Items(j);
+        slot->SetBitmap(nullptr);
+        const int index = first + j;
+        auto* item = index < Images->Count()
+                         ? dynamic_cast<TImageItem*>(static_cast<TObject*>(Images->Items(index)))
+                         : nullptr;
+        if (!item) continue;
+        if (SettingOn(FSettings, "SlotsAreBorderless")) slot->SetFitMode(cfmCrop);
+        slot->OnParseText = [item](TObject*, std::string& text) {
+            std::string expanded;
+            ParseMacros(item, text, nullptr, expanded);
+            text = HTMLStrip(expanded);
+        };
+        slot->SetShowSubText(SettingOn(FSettings, "WithFileNames"));
+        Owned<TvxBitmap32> picture(NewVxBitmap(item->FileName()));
+        picture->LoadFromFile(item->FileName());
+        auto bitmap = MakeOwned<TcvBitmap32>();
+        CopyFromVxBitmap(picture.get(), bitmap.get());
+        // Printed pictures are made smaller smoothly.
+        bitmap->SetResamplerKind(2);
+        slot->SetBitmap(bitmap.get());
+        pictures.push_back(std::move(bitmap));
+    }
+    try {
+        RenderPage(page, Target);
+    } catch (...) {
+        for (int j = 0; j < page->Slots()->Count(); ++j)
+            page->Slots()->Items(j)->SetBitmap(nullptr);
+        throw;
+    }
+    for (int j = 0; j < page->Slots()->Count(); ++j)
+        page->Slots()->Items(j)->SetBitmap(nullptr);
+}
+
+void TPrintAssistant::RenderPage(TCollagePage* Page, TcvBitmap32* Target) {
+    if (!Page->GetCollage()) return;
+    const int width = int(PageWidth / Scale), height = int(PageHeight / Scale);
+    Target->SetSize(width, height);
+    Target->Clear(ColorWithAlpha(Page->PageColor(), 255));
+    const float ppi = Resolution / Scale;
+    RenderCollagePage(Page, Target, ppi, PageWidth / ppi, PageHeight / ppi);
+    const int printer = FPrinter->Orientation();
+    if ((printer == 0 && Orientation == 1) || (printer == 1 && Orientation == 0)) Target->Rotate90();
+}
+
+void TPrintAssistant::FillTemplateList(TStringList* List) {
+    List->Clear();
+    for (int i = 0; i < BuiltInTemplateCount; ++i) {
+        if (i == 2) List->Add("-");
+        List->Add(TranslateText(BuiltInTemplates[i].Caption) + "=" + BuiltInTemplateSpec(i));
+    }
+    List->Add("-");
+    std::vector<std::string> files;
+    std::error_code error;
+    if (!PrintTemplatesFolder.empty())
+        for (const auto& entry : std::filesystem::directory_iterator(PrintTemplatesFolder, error))
+            if (entry.is_regular_file() && entry.path().extension() == ".cvprintcol")
+                files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files)
+        List->Add(WideReplaceAll(std::filesystem::path(file).stem().string(), "&", "&&") + "=" + file);
+}
+
+void TPrintAssistant::LoadTemplate(std::string& Value, TCollageDesigner* Designer) {
+    if (!Value.empty() && WideFileExists(Value)) {
+        Designer->Load(Value, false);
+    } else {
+        ApplyTemplateSpec(Value, Designer);
+        auto fields = MakeOwned<TStringList>();
+        fields->SetCommaText(Value);
+        Value = fields->Count() > 0 ? fields->Strings(0) : "";
+    }
+    Designer->SetTemplateFileName(Value);
+}
+
+void TPrintAssistant::ApplyTemplateSpec(const std::string& Spec, TCollageDesigner* Designer) {
+    auto fields = MakeOwned<TStringList>();
+    fields->SetCommaText(Spec);
+    auto field = [&](int i) { return i < fields->Count() ? fields->Strings(i) : std::string(); };
+    // Counts are bounded: the text is outside input when it comes from the settings.
+    const int columns = std::clamp(StrToIntDef(field(1), 1), 1, 100);
+    const int rows = std::clamp(StrToIntDef(field(2), 1), 1, 100);
+    const double wf = StrToFloatDef(field(3), 1.0), hf = StrToFloatDef(field(4), 1.0);
+    const int fit = std::clamp(StrToIntDef(field(5), 1), 0, 3);
+    const int orientation = std::clamp(StrToIntDef(field(6), 0), 0, 3);
+    Designer->SetOrientation(TPrinterOrientation(orientation));
+    Designer->PageTemplates()->Clear();
+    TCollagePage* page = Designer->PageTemplates()->Add();
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= columns; ++c) {
+            TCollageSlot* slot = page->AddSlot();
+            slot->SetRelativeSizes(true);
+            slot->SetLeft(float((1 - wf) / columns / 2 + double(c - 1) / columns));
+            slot->SetTop(float((1 - hf) / rows / 2 + double(r - 1) / rows));
+            slot->SetWidth(float(wf / columns));
+            slot->SetHeight(float(hf / rows));
+            slot->SetFitMode(TCollageFitMode(fit));
+        }
+}
+
+void TPrintAssistant::SetDialogTitle(const std::string& TemplateName) {
+    std::string title = Format(TranslateText("%d images"), {Images ? Images->Count() : 0});
+    if (!TemplateName.empty()) title += " - " + std::filesystem::path(TemplateName).stem().string();
+    FPrinter->SetTitle(title);
+}
+
+void TPrintAssistant::CalcPreviewSize() {
+    const double pw = FPrinter->PageWidthInches(), ph = FPrinter->PageHeightInches();
+    int screenW = 1280, screenH = 1024;
+    if (DisplayMonitorCount() > 0) {
+        const lcl::TRect bounds = DisplayMonitorBounds(0);
+        screenW = bounds.Width(), screenH = bounds.Height();
+    }
+    if (pw <= 0 || ph <= 0) return;
+    if (Orientation == 0) {
+        PageHeight = screenH;
+        PageWidth = int(pw / ph * PageHeight);
+    } else {
+        PageWidth = screenW;
+        PageHeight = int(ph / pw * PageWidth);
+    }
+    if (FPrinter->Orientation() != Orientation) std::swap(PageWidth, PageHeight);
+    // The preview's pixels per inch of the printer's page (its width in dots at 600 dots per inch).
+    Resolution = std::max(1, int(PageWidth / (pw * 600) * 600));
+    Scale = 1;
+}
+
+void TPrintAssistant::PreviewRenderPage(TObject* Sender) {
+    auto* preview = dynamic_cast<TfraPrintPreview*>(Sender);
+    if (!preview) return;
+    const TCursor saved = ScreenCursor();
+    SetScreenCursor(lcl::crHourGlass);
+    try {
+        auto bitmap = MakeOwned<TcvBitmap32>();
+        BuildPage(preview->CurrentPage, bitmap.get());
+        preview->SetPicture(bitmap.get());
+    } catch (...) {
+        SetScreenCursor(saved);
+        throw;
+    }
+    SetScreenCursor(saved);
+}
+
+void TPrintAssistant::PreviewPrinterChanged(TObject*) {
+    CalcPreviewSize();
+}
+
+void TPrintAssistant::PreviewGetTemplates(TObject*, TStringList* List) {
+    if (List) FillTemplateList(List);
+}
+
+void TPrintAssistant::PreviewSelectTemplate(TObject* Sender, const std::string& Value) {
+    WriteToRegistry("", "LastPrintTemplate", Value);
+    auto designer = MakeOwned<TCollageDesigner>();
+    std::string value = Value;
+    LoadTemplate(value, designer.get());
+    if (designer->PageTemplates()->Count() == 0) return;
+    FTemplate->Assign(designer->PageTemplates()->Items(0));
+    Orientation =
+        designer->Orientation() == poLandscape || designer->Orientation() == poReverseLandscape ? 1 : 0;
+    if (auto* preview = dynamic_cast<TfraPrintPreview*>(Sender)) preview->SetPageCount(PageCount());
+    SetDialogTitle(designer->TemplateFileName());
+}
+
+void TPrintAssistant::LoadPrintSettings() {
+    try {
+        const std::string text =
+            VarToStr(ReadFromRegistry(DefaultsKey, "PrintSettings", FSettings->AsString()));
+        if (!text.empty()) FSettings->FromString(text);
+    } catch (...) {
+    }
+    try {
+        FPrinter->SetPrinterName(
+            VarToStr(ReadFromRegistry(DefaultsKey, "LastPrintPrinterName", FPrinter->PrinterName())));
+        FPrinter->SetOrientation(
+            ReadFromRegistry(DefaultsKey, "LastPrintOrientation", Orientation).AsInteger());
+        FPrinter->SetPaperBin(
+            VarToStr(ReadFromRegistry(DefaultsKey, "LastPrintPaperBin", FPrinter->PaperBin())));
+        FPrinter->SetPaperName(
+            VarToStr(ReadFromRegistry(DefaultsKey, "LastPrintPaperName", FPrinter->PaperName())));
+    } catch (...) {
+    }
+}
+
+void TPrintAssistant::StorePrintSettings() {
+    try {
+        WriteToRegistry(DefaultsKey, "PrintSettings", FSettings->AsString());
+        WriteToRegistry(DefaultsKey, "LastPrintPrinterName", FPrinter->PrinterName());
+        WriteToRegistry(DefaultsKey, "LastPrintOrientation", FPrinter->Orientation());
+        WriteToRegistry(DefaultsKey, "LastPrintPaperBin", FPrinter->PaperBin());
+        WriteToRegistry(DefaultsKey, "LastPrintPaperName", FPrinter->PaperName());
+    } catch (...) {
+    }
+}
 
 namespace {
 
 struct TPrintJob {
-    std::vector<std::string> Files;
+    TPrintAssistant* Assistant = nullptr;
+    int Pages = 0;
+    bool Export = false;
     bool Failed = false;
 };
 
 void BeginPrint(GtkPrintOperation* operation, GtkPrintContext*, gpointer data) {
-    auto* job = static_cast<TPrintJob*>(data);
-    gtk_print_operation_set_n_pages(operation, static_cast<int>(job->Files.size()));
+    gtk_print_operation_set_n_pages(operation, std::max(1, static_cast<TPrintJob*>(data)->Pages));
 }
 
-// One picture, kept in proportion and centred in the printable area.
-void DrawPicture(GtkPrintContext* context, const std::string& fileName) {
-    Owned<TvxBitmap32> bitmap(NewVxBitmap(fileName));
-    bitmap->LoadFromFile(fileName);
+// The page bitmap scaled into the printable area, in proportion and centred.
+void PrintPageBitmap(GtkPrintContext* context, TcvBitmap32* bitmap) {
     const int width = bitmap->Width(), height = bitmap->Height();
     if (width <= 0 || height <= 0) return;
     cairo_t* cr = gtk_print_context_get_cairo_context(context);
     const double pageWidth = gtk_print_context_get_width(context);
     const double pageHeight = gtk_print_context_get_height(context);
     const double scale = std::min(pageWidth / width, pageHeight / height);
+    // The page is opaque: its straight colours are what the surface expects.
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(bitmap->Bits()), CAIRO_FORMAT_ARGB32, width, height, width * 4);
+        reinterpret_cast<unsigned char*>(bitmap->Bits()), CAIRO_FORMAT_RGB24, width, height, width * 4);
     cairo_save(cr);
     cairo_translate(cr, (pageWidth - width * scale) / 2, (pageHeight - height * scale) / 2);
     cairo_scale(cr, scale, scale);
@@ -57,8 +372,21 @@ void DrawPicture(GtkPrintContext* context, const std::string& fileName) {
 
 void DrawPage(GtkPrintOperation* operation, GtkPrintContext* context, int page, gpointer data) {
     auto* job = static_cast<TPrintJob*>(data);
+    TPrintAssistant* assistant = job->Assistant;
     try {
-        DrawPicture(context, job->Files.at(static_cast<size_t>(page)));
+        // The page in the printer's dots (300 per inch where the output has no resolution of its own).
+        const double widthInches = gtk_print_context_get_width(context) / 72.0;
+        const double heightInches = gtk_print_context_get_height(context) / 72.0;
+        const double dpi = gtk_print_context_get_dpi_x(context);
+        assistant->Resolution = job->Export || dpi <= 72 ? MaxPrintDpi : int(dpi);
+        assistant->Scale = 1;
+        const int dotsW = int(widthInches * assistant->Resolution),
+                  dotsH = int(heightInches * assistant->Resolution);
+        assistant->PageWidth = assistant->Orientation == 0 ? std::min(dotsW, dotsH) : std::max(dotsW, dotsH);
+        assistant->PageHeight = assistant->Orientation == 0 ? std::max(dotsW, dotsH) : std::min(dotsW, dotsH);
+        auto bitmap = MakeOwned<TcvBitmap32>();
+        assistant->BuildPage(page + 1, bitmap.get());
+        PrintPageBitmap(context, bitmap.get());
     } catch (...) {
         job->Failed = true;
         gtk_print_operation_cancel(operation);
@@ -66,57 +394,136 @@ void DrawPage(GtkPrintOperation* operation, GtkPrintContext* context, int page, 
     }
 }
 
-} // namespace
-
-std::function<bool(TPrintAnswer& Answer)>& PrintDialogAnswer() {
-    static std::function<bool(TPrintAnswer& Answer)> answer;
-    return answer;
+// GTK lists "Print to File" among the printers: a desktop without any printer at all is rare.
+gboolean CountPrinter(GtkPrinter*, gpointer data) {
+    ++*static_cast<int*>(data);
+    return FALSE;
 }
 
-bool PrintImages(TList* items, const std::string& statusText, bool preview) {
-    TPrintJob job;
-    for (int i = 0; items && i < items->Count(); ++i) {
-        auto* item = static_cast<TImageItem*>(items->Items(i));
-        if (item && WideFileExists(item->FileName())) job.Files.push_back(item->FileName());
+bool AnyPrinter() {
+    int printers = 0;
+    gtk_enumerate_printers(CountPrinter, &printers, nullptr, TRUE);
+    return printers > 0;
+}
+
+bool ShowPrintPreview(TPrintAssistant* assistant, int pageCount) {
+    assistant->CalcPreviewSize();
+    auto preview = MakeOwned<TfraPrintPreview>(Application ? Application->MainForm() : nullptr);
+    int width = 700, height = 550;
+    if (DisplayMonitorCount() > 0) {
+        const lcl::TRect bounds = DisplayMonitorBounds(0);
+        width = int(bounds.Width() * 0.65), height = int(bounds.Height() * 0.65);
     }
-    if (job.Files.empty()) return false;
+    preview->SetClientWidth(width);
+    preview->SetClientHeight(height);
+    preview->PrinterDialog = assistant->Printer();
+    preview->SetPageCount(pageCount);
+    preview->Settings = assistant->Settings();
+    preview->OnRenderPage = [assistant](TObject* sender) { assistant->PreviewRenderPage(sender); };
+    preview->OnPrinterChanged = [assistant](TObject* sender) { assistant->PreviewPrinterChanged(sender); };
+    preview->OnGetTemplates = [assistant](TObject* sender, TStringList* list) {
+        assistant->PreviewGetTemplates(sender, list);
+    };
+    preview->OnSelectTemplate = [assistant](TObject* sender, const std::string& value) {
+        assistant->PreviewSelectTemplate(sender, value);
+    };
+    assistant->PreviewRenderPage(preview.get());
+    preview->UpdateDisplay();
+    return preview->ShowModal() == mrOk;
+}
+
+} // namespace
+
+void PrintImages(TList* Images, TCollageDesigner* Designer, const std::string& Title, bool ShowPreview) {
+    if (!Images || Images->Count() == 0) return;
+    if (!PrintDialogAnswer() && !AnyPrinter()) {
+        ShowVisualFeedback(TranslateText("No printer found"), 3000, true);
+        return;
+    }
+    if (!Designer || Designer->PageTemplates()->Count() == 0) {
+        ShowVisualFeedback(TranslateText("No valid page print template"), 3000, true);
+        return;
+    }
+    auto assistant = MakeOwned<TPrintAssistant>();
+    const TPrinterOrientation o = Designer->Orientation();
+    assistant->Orientation = o == poLandscape || o == poReverseLandscape ? 1 : 0;
+    assistant->Template()->Assign(Designer->PageTemplates()->Items(0));
+    assistant->Images = Images;
+    assistant->SetDialogTitle(Designer->TemplateFileName());
+    if (Designer->PrinterSetup()->Size() > 0) {
+        std::string text(size_t(Designer->PrinterSetup()->Size()), '\0');
+        Designer->PrinterSetup()->SetPosition(0);
+        Designer->PrinterSetup()->Read(text.data(), int64_t(text.size()));
+        assistant->Printer()->FromText(text);
+    }
+    assistant->Printer()->SetOrientation(assistant->Orientation);
+    assistant->LoadPrintSettings();
+    assistant->Printer()->SetOrientation(assistant->Orientation);
 
     TPrintAnswer answer;
-    if (PrintDialogAnswer() && !PrintDialogAnswer()(answer)) return false;
+    bool dialogShown = false;
+    if (PrintDialogAnswer()) {
+        if (!PrintDialogAnswer()(answer)) return;
+        if (answer.Orientation == 0 || answer.Orientation == 1)
+            assistant->Printer()->SetOrientation(answer.Orientation);
+    } else if (ShowPreview) {
+        if (!ShowPrintPreview(assistant.get(), assistant->PageCount())) return;
+    } else {
+        dialogShown = true;
+    }
+    if (!Title.empty()) ShowVisualFeedback(Title, 3000, true);
 
+    TPrintJob job;
+    job.Assistant = assistant.get();
+    job.Pages = assistant->PageCount();
     GtkPrintOperation* operation = gtk_print_operation_new();
-    gtk_print_operation_set_job_name(operation, statusText.empty() ? "Zuffalo" : statusText.c_str());
+    const std::string jobName = (Title.empty() ? WideReplaceAll(xomProductName, " ", "") : Title) + " " +
+                                FormatDateTime("yyyymmdd hhnnss", Now());
+    gtk_print_operation_set_job_name(operation, jobName.c_str());
+    gtk_print_operation_set_print_settings(operation,
+                                           static_cast<GtkPrintSettings*>(assistant->Printer()->Settings()));
+    gtk_print_operation_set_default_page_setup(operation,
+                                               static_cast<GtkPageSetup*>(assistant->Printer()->PageSetup()));
+    gtk_print_operation_set_unit(operation, GTK_UNIT_POINTS);
     g_signal_connect(operation, "begin-print", G_CALLBACK(BeginPrint), &job);
     g_signal_connect(operation, "draw-page", G_CALLBACK(DrawPage), &job);
 
-    GtkPrintOperationAction action = preview ? GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG : GTK_PRINT_OPERATION_ACTION_PRINT;
-    // The PDF is written beside its target and put in place when whole.
+    // Without a printer chosen in the preview the desktop's print dialog asks for one.
+    GtkPrintOperationAction action = dialogShown || !assistant->Printer()->Chosen()
+                                         ? GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG
+                                         : GTK_PRINT_OPERATION_ACTION_PRINT;
+    // The PDF is written beside its target and put in place when whole; a PDF has no unprintable margin.
     std::string partFile;
     if (!answer.ExportFile.empty()) {
         partFile = answer.ExportFile + ".part";
         gtk_print_operation_set_export_filename(operation, partFile.c_str());
+        gtk_print_operation_set_use_full_page(operation, TRUE);
+        job.Export = true;
         action = GTK_PRINT_OPERATION_ACTION_EXPORT;
     }
     GtkWindow* parent = nullptr;
     if (Application && Application->MainForm() && Application->MainForm()->HandleAllocated())
         parent = GTK_WINDOW(Application->MainForm()->Handle());
+    const TCursor saved = ScreenCursor();
+    SetScreenCursor(lcl::crHourGlass);
     GError* error = nullptr;
     const GtkPrintOperationResult result = gtk_print_operation_run(operation, action, parent, &error);
+    SetScreenCursor(saved);
+    if (result == GTK_PRINT_OPERATION_RESULT_APPLY && !job.Failed) {
+        assistant->Printer()->Adopt(gtk_print_operation_get_print_settings(operation), nullptr);
+        assistant->StorePrintSettings();
+    }
     g_object_unref(operation);
-    std::string message;
     if (error) {
-        message = error->message;
+        const std::string message = error->message;
         g_error_free(error);
+        if (!partFile.empty()) std::remove(partFile.c_str());
+        throw Exception(message);
     }
     const bool printed = result == GTK_PRINT_OPERATION_RESULT_APPLY && !job.Failed;
     if (!partFile.empty()) {
-        if (printed) {
-            if (!WideRenameFile(partFile, answer.ExportFile)) std::remove(partFile.c_str());
-        } else {
-            std::remove(partFile.c_str());
-        }
+        if (!printed || !WideRenameFile(partFile, answer.ExportFile)) std::remove(partFile.c_str());
     }
-    return printed && (partFile.empty() || WideFileExists(answer.ExportFile));
 }
 
 } // namespace zf

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/lcl/lcl_types.h"
+#include "rtl/enum_info.h"
 #include "rtl/set.h"
 
 typedef struct _cairo cairo_t;
@@ -14,6 +15,7 @@ namespace zf {
 class TStrings;
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+ZF_ENUM_NAMES(TFontStyle, "fsBold", "fsItalic", "fsUnderline", "fsStrikeOut")
 using TFontStyles = Set<TFontStyle>;
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
 

@@ -6,16 +6,26 @@
 #include <sstream>
 #include <string>
 
+#include "collection/collage/collage_designer.h"
+#include "collection/commands/print_preview.h"
+#include "collection/commands/printer_setup.h"
+#include "collection/layoutbitmap/layout_bitmap.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
 #include "model/image_item.h"
 #include "platform/lcl/application.h"
+#include "platform/lcl/stdctrls.h"
 #include "rtl/lists.h"
+#include "rtl/string_list.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 
 namespace zf {
 namespace {
+
+struct TRgb {
+    int R = 0, G = 0, B = 0;
+};
 
 class PrintImagesTest : public ::testing::Test {
 protected:
@@ -26,7 +36,8 @@ protected:
     }
     void TearDown() override {
         PrintDialogAnswer() = nullptr;
-        for (int i = 0; i < Items->Count(); ++i) static_cast<TImageItem*>(Items->Items(i))->Free();
+        for (int i = 0; i < Items->Count(); ++i)
+            static_cast<TImageItem*>(Items->Items(i))->Free();
         DoneBitmapFormats();
     }
     void Picture(const std::string& name, const std::string& convertArgs) {
@@ -36,100 +47,267 @@ protected:
         item->_FileName(file);
         Items->Add(item);
     }
-    // Prints to a PDF file in place of the dialog.
-    bool PrintToPdf(const std::string& pdf) {
-        PrintDialogAnswer() = [pdf](TPrintAnswer& answer) {
+    // Prints to a PDF file in place of the dialogs; orientation: the printer's as the dialog leaves it.
+    void PrintToPdf(const std::string& pdf, TCollageDesigner* designer, int orientation = -1) {
+        PrintDialogAnswer() = [pdf, orientation](TPrintAnswer& answer) {
             answer.ExportFile = pdf;
+            answer.Orientation = orientation;
             return true;
         };
-        return PrintImages(Items.get(), "Zuff_Print", true);
+        PrintImages(Items.get(), designer, "", true);
     }
-    // The colour at (x, y) of page 1 rendered at 20 dots per inch, as "R,G,B".
-    std::string PagePixel(const std::string& pdf, int x, int y) {
-        const std::string png = Dir.File("page");
-        testkit::MustRunTool("pdftoppm -r 20 -f 1 -l 1 -singlefile -png '" + pdf + "' '" + png + "'");
-        return testkit::MustRunTool("convert '" + png + ".png' -format '%[fx:int(255*p{" + std::to_string(x) + "," +
-                                    std::to_string(y) + "}.r)],%[fx:int(255*p{" + std::to_string(x) + "," +
-                                    std::to_string(y) + "}.g)],%[fx:int(255*p{" + std::to_string(x) + "," +
-                                    std::to_string(y) + "}.b)]' info:");
+    void Spec(TCollageDesigner& designer, const std::string& spec) {
+        std::string value = spec;
+        TPrintAssistant::LoadTemplate(value, &designer);
     }
-    std::string PageSize(const std::string& pdf) {
-        const std::string png = Dir.File("page");
-        testkit::MustRunTool("pdftoppm -r 20 -f 1 -l 1 -singlefile -png '" + pdf + "' '" + png + "'");
-        return testkit::MustRunTool("identify -format '%wx%h' '" + png + ".png'");
+    // The colour of one pixel of a page rendered at 300 dots per inch.
+    TRgb Pixel(const std::string& pdf, int page, int x, int y) {
+        const std::string png = Dir.File("pixel");
+        testkit::MustRunTool("pdftoppm -r 300 -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                             " -x " + std::to_string(x) + " -y " + std::to_string(y) +
+                             " -W 1 -H 1 -singlefile -png '" + pdf + "' '" + png + "'");
+        std::istringstream in(
+            testkit::MustRunTool("convert '" + png +
+                                 ".png' -format '%[fx:int(255*p{0,0}.r)] %[fx:int(255*p{0,0}.g)] "
+                                 "%[fx:int(255*p{0,0}.b)]' info:"));
+        TRgb rgb;
+        in >> rgb.R >> rgb.G >> rgb.B;
+        return rgb;
     }
-    // The page count pdfinfo reads.
+    static bool Near(const TRgb& c, int r, int g, int b) {
+        return std::abs(c.R - r) < 40 && std::abs(c.G - g) < 40 && std::abs(c.B - b) < 40;
+    }
     int Pages(const std::string& pdf) {
         const std::string info = testkit::MustRunTool("pdfinfo '" + pdf + "'");
         const size_t at = info.find("Pages:");
         return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
+    }
+    // The page's size in pixels at 300 dots per inch.
+    void PageSize(const std::string& pdf, int& width, int& height) {
+        const std::string info = testkit::MustRunTool("pdfinfo '" + pdf + "'");
+        const size_t at = info.find("Page size:");
+        double w = 0, h = 0;
+        std::string x;
+        std::istringstream(info.substr(at + 10)) >> w >> x >> h;
+        width = int(w / 72 * 300), height = int(h / 72 * 300);
     }
 
     testkit::TempDir Dir;
     Owned<TList> Items = MakeOwned<TList>();
 };
 
-TEST_F(PrintImagesTest, OnePictureIsBestFittedOnOnePage) {
-    // A wide picture: red with a blue right half, so the page shows which way round it went.
-    Picture("Zuff_Printwide.jpg", "-size 800x200 xc:red -fill blue -draw 'rectangle 400,0 799,199' -quality 95");
-    const std::string pdf = Dir.File("out.pdf");
-    ASSERT_TRUE(PrintToPdf(pdf));
-    EXPECT_EQ(Pages(pdf), 1);
+TEST_F(PrintImagesTest, SevenPicturesOnAnIndexSheetOfSixSlots) {
+    for (int i = 0; i < 7; ++i)
+        Picture("p" + std::to_string(i) + ".jpg", "-size 300x200 xc:blue -quality 95");
+    TCollageDesigner designer;
+    Spec(designer, BuiltInTemplateSpec(3));
+    ASSERT_EQ(designer.PageTemplates()->Items(0)->Slots()->Count(), 6);
+    const std::string pdf = Dir.File("index.pdf");
+    PrintToPdf(pdf, &designer);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
     EXPECT_FALSE(std::filesystem::exists(pdf + ".part"));
-
-    int width = 0, height = 0;
-    char x = 0;
-    std::istringstream(PageSize(pdf)) >> width >> x >> height;
-    ASSERT_GT(width, 100);
-    ASSERT_GT(height, width) << "a portrait page";
-    // Fitted to the printable width, centred in height: red left, blue right, white above and below.
-    auto near = [](const std::string& rgb, int r, int g, int b) {
-        int pr = 0, pg = 0, pb = 0;
-        char c = 0;
-        std::istringstream(rgb) >> pr >> c >> pg >> c >> pb;
-        return std::abs(pr - r) < 40 && std::abs(pg - g) < 40 && std::abs(pb - b) < 40;
-    };
-    EXPECT_TRUE(near(PagePixel(pdf, width / 4, height / 2), 255, 0, 0)) << PagePixel(pdf, width / 4, height / 2);
-    EXPECT_TRUE(near(PagePixel(pdf, width * 3 / 4, height / 2), 0, 0, 255));
-    EXPECT_TRUE(near(PagePixel(pdf, width / 2, height / 4), 255, 255, 255)) << "above the picture";
-    EXPECT_TRUE(near(PagePixel(pdf, width / 2, height * 3 / 4), 255, 255, 255)) << "below the picture";
-    // The picture reaches near both sides of the printable area.
-    EXPECT_TRUE(near(PagePixel(pdf, width / 10, height / 2), 255, 0, 0));
-    EXPECT_TRUE(near(PagePixel(pdf, width * 9 / 10, height / 2), 0, 0, 255));
-}
-
-TEST_F(PrintImagesTest, EveryPictureHasAPageOfItsOwn) {
-    Picture("one.png", "-size 30x40 xc:green");
-    Picture("two.jpg", "-size 40x30 xc:yellow");
-    const std::string pdf = Dir.File("two.pdf");
-    ASSERT_TRUE(PrintToPdf(pdf));
     EXPECT_EQ(Pages(pdf), 2);
+    int w = 0, h = 0;
+    PageSize(pdf, w, h);
+    // Page 2: the seventh picture in the first slot, the five others empty.
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c) {
+            const TRgb centre = Pixel(pdf, 2, int((c + 0.5) * w / 2), int((r + 0.5) * h / 3));
+            if (r == 0 && c == 0)
+                EXPECT_TRUE(Near(centre, 0, 0, 255)) << centre.R << "," << centre.G << "," << centre.B;
+            else
+                EXPECT_TRUE(Near(centre, 255, 255, 255)) << r << "," << c;
+        }
+    EXPECT_TRUE(Near(Pixel(pdf, 1, int(1.5 * w / 2), int(2.5 * h / 3)), 0, 0, 255)) << "page 1 is full";
 }
 
-TEST_F(PrintImagesTest, ACancelledDialogOrNoPicturePrintsNothing) {
+TEST_F(PrintImagesTest, TemplateWithoutSlotsPrintsSixByFourInchesAtHalfAnInch) {
+    Picture("a.jpg", "-size 300x200 xc:red -quality 95");
+    Picture("b.jpg", "-size 300x200 xc:red -quality 95");
+    TCollageDesigner designer;
+    designer.PageTemplates()->Add();
+    designer.SetOrientation(poPortrait);
+    const std::string pdf = Dir.File("slot.pdf");
+    PrintToPdf(pdf, &designer);
+    EXPECT_EQ(Pages(pdf), 2);
+    // The slot spans (150, 150) to (1950, 1350) at 300 dots per inch; a 3:2 picture fills it.
+    for (int page : {1, 2}) {
+        EXPECT_TRUE(Near(Pixel(pdf, page, 152, 152), 255, 0, 0));
+        EXPECT_TRUE(Near(Pixel(pdf, page, 147, 147), 255, 255, 255));
+        EXPECT_TRUE(Near(Pixel(pdf, page, 1947, 1347), 255, 0, 0));
+        EXPECT_TRUE(Near(Pixel(pdf, page, 1952, 1352), 255, 255, 255));
+    }
+}
+
+TEST_F(PrintImagesTest, LandscapeTemplateOnAPortraitPageIsTurned) {
+    // Red on the left, blue on the right.
+    Picture("wide.jpg", "-size 300x200 xc:red -fill blue -draw 'rectangle 150,0 299,199' -quality 95");
+    TCollageDesigner designer;
+    Spec(designer, "Landscape,1,1,1,1,1,1");
+    EXPECT_EQ(designer.Orientation(), poLandscape);
+    const std::string pdf = Dir.File("turned.pdf");
+    PrintToPdf(pdf, &designer, 0);
+    int w = 0, h = 0;
+    PageSize(pdf, w, h);
+    ASSERT_GT(h, w) << "a portrait page";
+    // Turned clockwise: the picture's left (red) is at the top, its right (blue) at the bottom.
+    EXPECT_TRUE(Near(Pixel(pdf, 1, w / 2, h / 4), 255, 0, 0));
+    EXPECT_TRUE(Near(Pixel(pdf, 1, w / 2, h * 3 / 4), 0, 0, 255));
+}
+
+TEST_F(PrintImagesTest, CancelNoTemplateOrAnUnreadablePicturePrintNothing) {
     Picture("one.png", "-size 30x40 xc:green");
+    TCollageDesigner designer;
+    Spec(designer, BuiltInTemplateSpec(0));
     PrintDialogAnswer() = [](TPrintAnswer&) { return false; };
-    EXPECT_FALSE(PrintImages(Items.get(), "", true));
-    auto none = MakeOwned<TList>();
-    EXPECT_FALSE(PrintImages(none.get(), "", true));
-    std::filesystem::remove(Dir.File("one.png"));
-    EXPECT_FALSE(PrintToPdf(Dir.File("gone.pdf"))) << "the picture's file is gone";
-    EXPECT_FALSE(std::filesystem::exists(Dir.File("gone.pdf")));
-}
+    PrintImages(Items.get(), &designer, "", true); // cancelled: nothing happens
 
-TEST_F(PrintImagesTest, AnUnreadablePictureFailsTheJobAndLeavesNoFile) {
+    TCollageDesigner empty;
+    PrintToPdf(Dir.File("none.pdf"), &empty);
+    EXPECT_FALSE(std::filesystem::exists(Dir.File("none.pdf")));
+
     testkit::MustRunTool("printf 'not a jpeg' > '" + Dir.File("bad.jpg") + "'");
     auto* item = Create<TImageItem>();
     item->_FileName(Dir.File("bad.jpg"));
     Items->Add(item);
-    // The loop's handler hears of the error; the job ends without a file.
+    Items->Move(Items->Count() - 1, 0); // the bad one first
     std::string heard;
     Application->OnException = [&](TObject*, const std::exception& e) { heard = e.what(); };
-    EXPECT_FALSE(PrintToPdf(Dir.File("bad.pdf")));
+    PrintToPdf(Dir.File("bad.pdf"), &designer);
     Application->OnException = nullptr;
     EXPECT_FALSE(heard.empty());
     EXPECT_FALSE(std::filesystem::exists(Dir.File("bad.pdf")));
     EXPECT_FALSE(std::filesystem::exists(Dir.File("bad.pdf.part")));
+}
+
+TEST(PrintTemplatesTest, BuiltInSpecsAndTheTemplateList) {
+    TCollageDesigner designer;
+    std::string value = BuiltInTemplateSpec(4);
+    TPrintAssistant::LoadTemplate(value, &designer);
+    EXPECT_EQ(value, "Index Sheet; 3 Columns and 4 Rows");
+    EXPECT_EQ(designer.TemplateFileName(), value);
+    TCollagePage* page = designer.PageTemplates()->Items(0);
+    ASSERT_EQ(page->Slots()->Count(), 12);
+    for (int i = 0; i < 12; ++i) {
+        TCollageSlot* slot = page->Slots()->Items(i);
+        EXPECT_TRUE(slot->RelativeSizes());
+        EXPECT_FLOAT_EQ(slot->Width(), 1.0f / 3);
+        EXPECT_FLOAT_EQ(slot->Height(), 0.25f);
+        EXPECT_NEAR(slot->Left(), (i % 3) / 3.0, 1e-6);
+        EXPECT_NEAR(slot->Top(), (i / 3) / 4.0, 1e-6);
+        EXPECT_EQ(slot->FitMode(), cfmBestFit);
+    }
+    // Missing fields keep their defaults.
+    TPrintAssistant::ApplyTemplateSpec("Short,2,1,0.5", &designer);
+    page = designer.PageTemplates()->Items(0);
+    ASSERT_EQ(page->Slots()->Count(), 2);
+    EXPECT_EQ(page->Slots()->Items(0)->FitMode(), cfmBestFit);
+    EXPECT_EQ(designer.Orientation(), poPortrait);
+    EXPECT_NEAR(page->Slots()->Items(0)->Left(), 0.125, 1e-6);
+    EXPECT_NEAR(page->Slots()->Items(1)->Left(), 0.625, 1e-6);
+
+    testkit::TempDir dir;
+    const std::string saved = PrintTemplatesFolder;
+    PrintTemplatesFolder = dir.Path().string() + "/";
+    designer.Save(dir.File("Portraits & More.cvprintcol"), false);
+    TPrintAssistant assistant;
+    auto list = MakeOwned<TStringList>();
+    assistant.FillTemplateList(list.get());
+    PrintTemplatesFolder = saved;
+    ASSERT_EQ(list->Count(), 7 + 2 + 1);
+    EXPECT_EQ(list->Names(0), "Full Page");
+    EXPECT_EQ(list->Strings(2), "-");
+    EXPECT_EQ(list->Strings(8), "-");
+    EXPECT_EQ(list->Names(9), "Portraits && More");
+    // A file in the list loads as the designer it is.
+    std::string file = list->ValueFromIndex(9);
+    TCollageDesigner loaded;
+    TPrintAssistant::LoadTemplate(file, &loaded);
+    EXPECT_EQ(loaded.PageTemplates()->Items(0)->Slots()->Count(), 2);
+    EXPECT_EQ(loaded.TemplateFileName(), file);
+}
+
+TEST(PrintTemplatesTest, TheMainWindowTemplateLoads) {
+    TCollageDesigner designer;
+    designer.Load(ZF_FULL_PAGE_TEMPLATE, false);
+    ASSERT_EQ(designer.PageTemplates()->Count(), 1);
+    TCollagePage* page = designer.PageTemplates()->Items(0);
+    ASSERT_EQ(page->Slots()->Count(), 1);
+    EXPECT_TRUE(page->Slots()->Items(0)->RelativeSizes());
+    EXPECT_EQ(page->Slots()->Items(0)->Width(), 1);
+    EXPECT_EQ(page->Slots()->Items(0)->FitMode(), cfmBestFit);
+}
+
+class PrintPreviewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { InitApplication(); }
+};
+
+TEST_F(PrintPreviewTest, OnePageDisablesPagingAndNoDialogHidesPrinter) {
+    auto owned = MakeOwned<TfraPrintPreview>();
+    TfraPrintPreview& preview = *owned;
+    preview.SetPageCount(1);
+    preview.UpdateDisplay();
+    EXPECT_FALSE(preview.tbPrev->Enabled());
+    EXPECT_FALSE(preview.tbNext->Enabled());
+    EXPECT_EQ(preview.PageText(), "Page 1 from 1");
+    EXPECT_FALSE(preview.tbPrinterSetup->Visible());
+    EXPECT_EQ(preview.Caption(), "Print Preview");
+
+    TPrinterSetup printer;
+    printer.SetTitle("3 images");
+    preview.PrinterDialog = &printer;
+    preview.SetPageCount(3);
+    int renders = 0;
+    preview.OnRenderPage = [&](TObject*) { ++renders; };
+    preview.UpdateDisplay();
+    EXPECT_TRUE(preview.tbPrinterSetup->Visible());
+    EXPECT_EQ(preview.Caption(), "Print Preview - 3 images");
+    EXPECT_TRUE(preview.tbNext->Enabled());
+    preview.tbNext->Click();
+    preview.tbNext->Click();
+    EXPECT_EQ(preview.CurrentPage, 3);
+    EXPECT_FALSE(preview.tbNext->Enabled());
+    EXPECT_TRUE(preview.tbPrev->Enabled());
+    EXPECT_EQ(preview.PageText(), "Page 3 from 3");
+    EXPECT_EQ(renders, 2);
+}
+
+TEST_F(PrintPreviewTest, ATemplateWithFewerPagesMovesToItsLastPage) {
+    InitBitmapFormats();
+    InitImageFormats();
+    testkit::TempDir dir;
+    auto items = MakeOwned<TList>();
+    for (int i = 0; i < 7; ++i) {
+        const std::string file = dir.File("p" + std::to_string(i) + ".png");
+        testkit::MustRunTool("convert -size 30x20 xc:green '" + file + "'");
+        auto* item = Create<TImageItem>();
+        item->_FileName(file);
+        items->Add(item);
+    }
+    TPrintAssistant assistant;
+    assistant.Images = items.get();
+    TCollageDesigner designer;
+    std::string value = BuiltInTemplateSpec(2); // one column, two rows: 4 pages
+    TPrintAssistant::LoadTemplate(value, &designer);
+    assistant.Template()->Assign(designer.PageTemplates()->Items(0));
+    auto owned = MakeOwned<TfraPrintPreview>();
+    TfraPrintPreview& preview = *owned;
+    preview.SetPageCount(assistant.PageCount());
+    EXPECT_EQ(preview.PageCount(), 4);
+    preview.CurrentPage = 4;
+    preview.OnRenderPage = [&](TObject* sender) { assistant.PreviewRenderPage(sender); };
+    preview.DoRenderPage();
+    EXPECT_GT(preview.Picture()->Width(), 0);
+    assistant.PreviewSelectTemplate(&preview, BuiltInTemplateSpec(3)); // six slots: 2 pages
+    EXPECT_EQ(preview.PageCount(), 2);
+    EXPECT_EQ(preview.CurrentPage, 2);
+    preview.UpdateDisplay();
+    EXPECT_FALSE(preview.tbNext->Enabled());
+    EXPECT_EQ(preview.PageText(), "Page 2 from 2");
+    for (int i = 0; i < items->Count(); ++i)
+        static_cast<TImageItem*>(items->Items(i))->Free();
+    DoneBitmapFormats();
 }
 
 } // namespace

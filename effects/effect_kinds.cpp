@@ -237,6 +237,11 @@ const TEnumTypeInfo& EnumTypeInfo(TEffectGroup) {
 }
 
 bool IsAdjustmentEffect(TEffect effect) { return effect < EffectCount && EffectKinds[effect].Adjustment; }
+
+std::string EffectKindName(int effect) {
+    return effect >= 0 && effect < EffectCount ? EffectKinds[effect].Name : "";
+}
+
 bool IsListedEffect(TEffect effect) { return effect < EffectCount && EffectKinds[effect].Listed; }
 
 TEffect EffectForRecipeItem(TcvElement* item) {

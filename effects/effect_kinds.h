@@ -46,6 +46,8 @@ extern TEffectObjects* AllEffects;
 
 // Whether a step of the kind adjusts the picture's tones, colours or detail (or is a recipe or canvas kind).
 bool IsAdjustmentEffect(TEffect effect);
+// The kind's name in the program's table ("efBrightness"); empty above the last kind.
+std::string EffectKindName(int effect);
 // Whether the kind has a step in AllEffects.
 bool IsListedEffect(TEffect effect);
 // The kind a recipe item stands for, by its "Name" attribute and its children; efNone when none matches.

@@ -34,6 +34,13 @@ class TEffectObjects : public TCVAClass {
 public:
     explicit TEffectObjects(TPersistent* owner = nullptr, const std::string& name = "");
     TEffectObject* Items(int index) const override;
+    // The first step of the kind, or none.
+    TEffectObject* FindEffect(TEffect kind) const;
+    bool ContainsEffect(TEffect kind) const { return FindEffect(kind) != nullptr; }
+    // The first step whose kind's name ("efSharpen") is name in any letter case, or none.
+    TEffectObject* FindEffectNamed(const std::string& name) const;
+    // Copies into list every step whose ImageEffect is isImageEffect; nothing without a list.
+    void EnumImageEffects(bool isImageEffect, TEffectObjects* list) const;
 };
 
 } // namespace zf

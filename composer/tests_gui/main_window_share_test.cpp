@@ -22,6 +22,7 @@
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
 #include "model/model_unit.h"
+#include "model/options.h"
 #include "rtl/main_queue.h"
 #include "testkit/env_scope.h"
 #include "testkit/run_tool.h"
@@ -105,7 +106,10 @@ TEST_F(MainWindowShare, OneUploadOfA960PixelJpegThenTheFileIsGone) {
     EXPECT_EQ(shared->Width(), 960);
     EXPECT_EQ(shared->Height(), 720);
 
+    auto options = MakeOwned<TOptions>();
+    PublicOptions = options.get();
     window->ShareOnFacebook();
+    PublicOptions = nullptr;
     TFacebookService* service = FacebookService;
     ASSERT_TRUE(PumpUntil([&] {
         CheckSynchronize(5);
@@ -122,6 +126,12 @@ TEST_F(MainWindowShare, OneUploadOfA960PixelJpegThenTheFileIsGone) {
         struct stat st {};
         ASSERT_EQ(stat(e.path().c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u) << e.path();
+    }
+    // The browser sign-in's token went into the stored profile.
+    {
+        Owned<TTransferProfile> stored = MakeOwned<TTransferProfile>();
+        stored->LoadProfile(AppDataDirCache + "fb_profile.cvzuff");
+        EXPECT_FALSE(stored->AuthenticateSettings()->GetProp("AccessToken").AsString().empty());
     }
     SetFacebookAlbumChooser(nullptr);
     DoneFacebookService();

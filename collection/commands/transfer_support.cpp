@@ -1,0 +1,257 @@
+#include "collection/commands/transfer_support.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+
+#include "collection/commands/custom_scripting.h"
+#include "effects/rename_settings.h"
+#include "effects/resize_settings.h"
+#include "framework/element_tree.h"
+#include "framework/safe_file.h"
+#include "framework/translation.h"
+#include "framework/wide_file.h"
+#include "helpers/bit_routines.h"
+#include "helpers/files/file_names.h"
+#include "helpers/files/hashes_files.h"
+#include "helpers/hashes.h"
+#include "macros/item_parse_mask.h"
+#include "metadata/tif.h"
+#include "metadata/tif_ifd.h"
+#include "metadata/tif_tags.h"
+#include "model/image_item.h"
+#include "model/model_unit.h"
+#include "model/options.h"
+#include "rtl/exceptions.h"
+#include "rtl/float_text.h"
+#include "rtl/format.h"
+#include "rtl/string_list.h"
+#include "rtl/string_utils.h"
+#include "rtl/utf8.h"
+#include "transfer/framework/transfer_item.h"
+#include "transfer/framework/transfer_profile.h"
+
+namespace zf {
+
+namespace {
+
+constexpr size_t MaxNameBytes = 255;
+
+std::string ItemSettingText(TcvElement* settings, const std::string& name, const std::string& def = "") {
+    if (!settings || !settings->FindProp(name)) return def;
+    const Variant value = settings->GetProp(name);
+    return VarIsEmpty(value) || VarIsNull(value) ? def : value.AsString();
+}
+
+double ItemSettingNumber(TcvElement* settings, const std::string& name, double def) {
+    if (!settings || !settings->FindProp(name)) return def;
+    try {
+        return settings->GetProp(name).AsDouble();
+    } catch (const Exception&) {
+        return def;
+    }
+}
+
+// The file-name part of an expanded mask, which may use "\" or "/" between folder and name.
+std::string MaskFileNamePart(const std::string& expanded) {
+    const size_t slash = expanded.find_last_of("\\/");
+    return slash == std::string::npos ? expanded : expanded.substr(slash + 1);
+}
+
+// Copies and conversions keep the picture's metadata, changed as the profile's colour settings ask.
+void AdjustCopiedMetadata(TTransferProfile* profile, const std::string& target, bool removeICM) {
+    auto copy = MakeOwned<TImageItem>();
+    copy->_FileName(target);
+    TTif* tif = nullptr;
+    copy->InitExif(tif, -1, 0, false);
+    struct TRelease {
+        TTif*& Tif;
+        ~TRelease() { TImageItem::DeInitExif(Tif); }
+    } release{tif};
+    if (!tif) return;
+    if (removeICM) {
+        tif->RemoveICM();
+    } else if (profile->UseICM()) {
+        // The copy is sent in sRGB: no embedded profile, the colour space says so.
+        tif->RemoveTag(34675, 3);
+        if (!tif->HasExif()) tif->CreateExif();
+        TTifTag* space = tif->FindTag(40961);
+        if (!space && tif->ExifIFD()) space = tif->ExifIFD()->AddTag(40961, tdfUnsignedShort);
+        if (space) space->SetValue(Variant(1));
+        if (SameText(tif->CameraMake().substr(0, 5), "NIKON")) tif->RemoveMakerNotes();
+    }
+    tif->UpdateTags();
+}
+
+} // namespace
+
+std::string SafeNameComponent(const std::string& text) {
+    std::string result;
+    for (size_t pos = 0; pos < text.size();) {
+        const TUtf8Char c = Utf8Decode(text, pos);
+        const size_t size = c.Size ? c.Size : 1;
+        std::string piece = text.substr(pos, size);
+        if (c.CodePoint < 0x20 || c.CodePoint == 0x7f || c.CodePoint == '/' || c.CodePoint == '\\' ||
+            (c.CodePoint >= 0x80 && c.CodePoint < 0xa0))
+            piece = "_";
+        if (result.size() + piece.size() > MaxNameBytes) break;
+        result += piece;
+        pos += size;
+    }
+    result = Trim(result);
+    if (result == "." || result == "..") result = "_";
+    return result;
+}
+
+std::string ProgramUniqueFileName(const std::string& fileName) {
+    const TUniqueFileNameSettings& s = UniqueFileNameSettings;
+    return UniqueFileName(fileName, s.NumberLength, s.PreSeparator, s.PostSeparator,
+                          s.MultiDotted ? mdetAllParts : mdetLastPart);
+}
+
+std::string TransferTempFolder(TTransferProfile* profile) {
+    static std::mutex lock;
+    static std::string root;
+    std::lock_guard<std::mutex> guard(lock);
+    struct stat info {};
+    if (root.empty() || lstat(root.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) root = MakePrivateTempFolder("zf-transfer-");
+    // The GUID comes from a profile file: only a plain name of it is used as a folder name.
+    std::string name = profile ? profile->GUID() : std::string();
+    if (name.empty() || SafeNameComponent(name) != name || name.find_first_of(" %") != std::string::npos)
+        name = "profile-" + StrToHex(HashString(name, 8));
+    const std::string folder = root + name + "/";
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        throw EFCreateError(Format("Can not create temporary folder %s", {folder}));
+    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid())
+        throw EFCreateError(Format("Can not create temporary folder %s", {folder}));
+    return folder;
+}
+
+ZF_IMPLEMENT_CLASS(TTransferSupport)
+
+bool TTransferSupport::PrepareFile(TTransferProfile* profile, TImageItem* picture, TTransferItem* item) {
+    if (!profile || !picture || !item) return false;
+    TResizeSettings* resize = profile->ResizeOptions();
+    const bool resizing = resize && resize->Enabled();
+    const std::string own = picture->FileName();
+
+    // The picture as it is, under its own name.
+    if (!resizing && SameText(Trim(profile->RenameMask()), "%Filename.%FileExtension")) {
+        item->SetFile(own, picture, false);
+        return true;
+    }
+    if (resizing && !picture->IsVideo())
+        throw Exception(TranslateText("Resized copies for a transfer cannot be made yet"));
+
+    std::string folder;
+    try {
+        folder = TransferTempFolder(profile);
+    } catch (const Exception& e) {
+        throw Exception(e.Message());
+    }
+
+    auto scriptObjects = MakeOwned<TCustomScriptObjects>();
+    ExecuteCustomScriptObjects(scriptObjects.get(), nullptr);
+    std::string expanded;
+    ParseMask(picture, profile->RenameMask(), PublicOptions, expanded, nullptr, nullptr, scriptObjects.get(), nullptr,
+              profile->RenameSettings());
+    std::string name = SafeNameComponent(MaskFileNamePart(expanded));
+    if (name.empty()) name = WideExtractFileName(own);
+    std::string target = folder + name;
+    const std::string ownExt = WideExtractFileExt(own);
+    if (picture->IsVideo() || !IsSaveableImageFile(target)) target = WideChangeFileExt(target, ownExt);
+    if (WideFileExists(target) && !WideDeleteFile(target)) target = ProgramUniqueFileName(target);
+
+    if (!SameText(WideExtractFileExt(target), ownExt) && IsSaveableImageFile(target)) {
+        // Another picture type: the picture is loaded whole and written anew.
+        auto copy = MakeOwned<TImageItem>();
+        copy->Assign(picture);
+        std::string error;
+        copy->_Load(false, false, false, 999999999, false, error);
+        if (copy->Graphic()->IsEmpty()) throw Exception(error.empty() ? TranslateText("The picture could not be read") : error);
+        auto converted = MakeOwned<TImageItem>();
+        converted->_FileName(target);
+        const int quality = PublicOptions ? PublicOptions->JPGPublishQuality() : 90;
+        const bool keep = profile->KeepExif() || !resizing;
+        if (!converted->SaveGraphic(copy->Graphic(), own, target, keep, keep, quality, 0, 0, false, 0, true,
+                                    profile->ExcludedXMP(), false, false))
+            return false;
+    } else if (SameText(WideExtractFileName(target), WideExtractFileName(own))) {
+        target = own;
+    } else if (!picture->CopyFile(target, true, false, true, false)) {
+        return false;
+    }
+    if (target != own) WideFileSetReadOnly(target, false);
+
+    if (!WideFileExists(target)) return false;
+    if (target != own && profile->KeepExif()) AdjustCopiedMetadata(profile, target, false);
+    item->SetFile(target, picture, resizing);
+    return true;
+}
+
+void TTransferSupport::PrepareItem(TTransferItem*) {}
+
+void TTransferSupport::SetValue(const std::string&, const std::string&, const Variant&) {}
+
+Variant TTransferSupport::GetValue(const std::string&, const std::string&) { return Variant(std::string()); }
+
+void TTransferSupport::DeleteValue(const std::string&, const std::string&) {}
+
+void TTransferSupport::SetItemValue(TTransferItem* item, const std::string& key, const Variant& value) {
+    SetValue(ItemSettingText(item ? item->Settings() : nullptr, "ImageGUID"), key, value);
+}
+
+Variant TTransferSupport::GetItemValue(TTransferItem* item, const std::string& key) {
+    return GetValue(ItemSettingText(item ? item->Settings() : nullptr, "ImageGUID"), key);
+}
+
+void TTransferSupport::DeleteItemValue(TTransferItem* item, const std::string& key) {
+    DeleteValue(ItemSettingText(item ? item->Settings() : nullptr, "ImageGUID"), key);
+}
+
+std::string TTransferSupport::FileSignature(TTransferItem* item) {
+    return item ? HashStringForFile(item->FileName(), 204800) : std::string();
+}
+
+std::string TTransferSupport::MetaSignature(TTransferItem* item) {
+    if (!item) return {};
+    TcvElement* settings = item->Settings();
+    const std::string text = WideExtractFileName(item->FileName()) + item->Title() + item->Description() +
+                             item->Copyright() + (item->Tags() ? item->Tags()->CommaText() : std::string()) +
+                             FloatToStr(ItemSettingNumber(settings, "GPSLat", 90)) +
+                             FloatToStr(ItemSettingNumber(settings, "GPSLon", 90)) +
+                             FloatToStr(ItemSettingNumber(settings, "GPSAlt", 0));
+    return StrToHex(HashString(text, 64));
+}
+
+#define ZF_IMPLEMENT_HANDLER_PLUS(Name, Base, Key)                                                             \
+    ZF_IMPLEMENT_CLASS(Name)                                                                                   \
+    void Name::AfterConstruction() {                                                                           \
+        Base::AfterConstruction();                                                                             \
+        FSupport = Create<TTransferSupport>();                                                                 \
+    }                                                                                                          \
+    void Name::BeforeDestruction() {                                                                           \
+        FreeAndNil(FSupport);                                                                                  \
+        Base::BeforeDestruction();                                                                             \
+    }                                                                                                          \
+    bool Name::Prepare(TTransferItem* item) {                                                                  \
+        const bool result = Base::Prepare(item);                                                               \
+        FSupport->PrepareItem(item);                                                                           \
+        return result;                                                                                         \
+    }                                                                                                          \
+    void Name::AfterTransfer(TTransferItem* item) {                                                            \
+        Base::AfterTransfer(item);                                                                             \
+        FSupport->SetItemValue(item, Key, Variant(item->RemoteID()));                                          \
+    }
+
+ZF_IMPLEMENT_HANDLER_PLUS(TFacebookFileHandlerPlus, TFacebookFileHandler, "FacebookID")
+ZF_IMPLEMENT_HANDLER_PLUS(TPicasawebFileHandlerPlus, TPicasawebFileHandler, "PicasawebID")
+ZF_IMPLEMENT_HANDLER_PLUS(TSmugMugFileHandlerPlus, TSmugMugFileHandler, "SmugmugID")
+ZF_IMPLEMENT_HANDLER_PLUS(TZenfolioFileHandlerPlus, TZenfolioFileHandler, "ZenFolioID")
+ZF_IMPLEMENT_HANDLER_PLUS(TSkyvessaFileHandlerPlus, TSkyvessaFileHandler, "SkyvessaID")
+
+#undef ZF_IMPLEMENT_HANDLER_PLUS
+
+} // namespace zf

@@ -162,7 +162,8 @@ bool TTransferSupport::PrepareFile(TTransferProfile* profile, TImageItem* pictur
     std::string target = folder + name;
     const std::string ownExt = WideExtractFileExt(own);
     if (picture->IsVideo() || !IsSaveableImageFile(target)) target = WideChangeFileExt(target, ownExt);
-    if (WideFileExists(target) && !WideDeleteFile(target)) target = ProgramUniqueFileName(target);
+    if ((WideFileExists(target) && !WideDeleteFile(target)) || WideDirectoryExists(target))
+        target = ProgramUniqueFileName(target);
 
     if (!SameText(WideExtractFileExt(target), ownExt) && IsSaveableImageFile(target)) {
         // Another picture type: the picture is loaded whole and written anew.

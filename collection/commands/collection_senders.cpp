@@ -124,7 +124,7 @@ void QueueFTPFile(TFTPProfile* account, const std::string& fileName, bool delete
 TTransferThreadService* ServiceFor(TTransferMethod method, TClass& handler) {
     switch (method) {
     case tmFlickr:
-        handler = TFlickrFileHandler::StaticClass();
+        handler = TFlickrFileHandlerPlus::StaticClass();
         return FlickrFileService;
     case tmSmugMug:
         handler = TSmugMugFileHandlerPlus::StaticClass();

@@ -32,6 +32,8 @@
 #include "rtl/utf8.h"
 #include "transfer/framework/transfer_item.h"
 #include "transfer/framework/transfer_profile.h"
+#include "transfer/web/flickr/flickr_service.h"
+#include "transfer/web/flickr/flickr_xml.h"
 
 namespace zf {
 
@@ -254,5 +256,80 @@ ZF_IMPLEMENT_HANDLER_PLUS(TZenfolioFileHandlerPlus, TZenfolioFileHandler, "ZenFo
 ZF_IMPLEMENT_HANDLER_PLUS(TSkyvessaFileHandlerPlus, TSkyvessaFileHandler, "SkyvessaID")
 
 #undef ZF_IMPLEMENT_HANDLER_PLUS
+
+ZF_IMPLEMENT_CLASS(TFlickrFileHandlerPlus)
+
+void TFlickrFileHandlerPlus::AfterConstruction() {
+    TFlickrFileHandler::AfterConstruction();
+    FSupport = Create<TTransferSupport>();
+}
+
+void TFlickrFileHandlerPlus::BeforeDestruction() {
+    FreeAndNil(FSupport);
+    TFlickrFileHandler::BeforeDestruction();
+}
+
+bool TFlickrFileHandlerPlus::CanTransfer(TTransferItem* item) {
+    if (!TFlickrFileHandler::CanTransfer(item)) return false;
+    if (!item->RemoteID().empty() && FlickrService() && !FlickrService()->PhotoExists(item->RemoteID()))
+        item->SetRemoteID("");
+    if (!item->RemoteID().empty()) item->Settings()->SetProp("WithUpload", Variant(false));
+    return true;
+}
+
+bool TFlickrFileHandlerPlus::Prepare(TTransferItem* item) {
+    if (!TFlickrFileHandler::Prepare(item)) return false;
+    FSupport->PrepareItem(item);
+    TcvElement* settings = item->Settings();
+    // Only an item that says whether it has a position changes the service's choice, which the sign-in
+    // made from the profile.
+    if (FlickrService() && FlickrService()->Settings && settings->FindProp("HasGPS"))
+        FlickrService()->Settings->SetValues("GEOLocation", settings->GetProp("HasGPS").AsBoolean() ? "1" : "0");
+    const std::string fileSig = TTransferSupport::FileSignature(item);
+    settings->SetProp("FileSig", Variant(fileSig));
+    const Variant withUpload = settings->GetProp("WithUpload");
+    if (!VarIsEmpty(withUpload) && !withUpload.AsBoolean())
+        settings->SetProp("WithUpload", Variant(FSupport->GetItemValue(item, "FlickrFileSig").AsString() != fileSig));
+    const Variant upload = settings->GetProp("WithUpload");
+    const bool uploading = VarIsEmpty(upload) || upload.AsBoolean();
+    settings->SetProp("WithMeta",
+                      Variant(FSupport->GetItemValue(item, "FlickrMetaSig").AsString() != TTransferSupport::MetaSignature(item) ||
+                              uploading));
+    return true;
+}
+
+void TFlickrFileHandlerPlus::AfterTransfer(TTransferItem* item) {
+    TFlickrFileHandler::AfterTransfer(item);
+    const std::string userID = FlickrService() && FlickrService()->User() ? FlickrService()->User()->NSID : "";
+    FSupport->SetItemValue(item, "FlickrProfileID", Variant(ProfileID()));
+    FSupport->SetItemValue(item, "FlickrUserID", Variant(userID));
+    FSupport->SetItemValue(item, "FlickrID", Variant(item->RemoteID()));
+    FSupport->SetItemValue(item, "FlickrMetaSig", Variant(TTransferSupport::MetaSignature(item)));
+    FSupport->SetItemValue(item, "FlickrFileSig", Variant(ItemSettingText(item->Settings(), "FileSig")));
+    const std::string original = ItemSettingText(item->Settings(), "OriginalFileName");
+    if (item->DeleteFileAfterTransfer() && !SameText(item->FileName(), original) && WideFileExists(item->FileName()))
+        WideDeleteFile(item->FileName());
+}
+
+void TFlickrFileHandlerPlus::CollectionCreated(const std::string& colGUID, const std::string& collectionID) {
+    TFlickrFileHandler::CollectionCreated(colGUID, collectionID);
+    const std::string userID = FlickrService() && FlickrService()->User() ? FlickrService()->User()->NSID : "";
+    FSupport->SetValue(colGUID, "FlickrProfileID", Variant(ProfileID()));
+    FSupport->SetValue(colGUID, "FlickrUserID", Variant(userID));
+    FSupport->SetValue(colGUID, "FlickrColID", Variant(collectionID));
+}
+
+void TFlickrFileHandlerPlus::PhotoSetCreated(const std::string& colGUID, const std::string& setID) {
+    TFlickrFileHandler::PhotoSetCreated(colGUID, setID);
+    const std::string userID = FlickrService() && FlickrService()->User() ? FlickrService()->User()->NSID : "";
+    FSupport->SetValue(colGUID, "FlickrProfileID", Variant(ProfileID()));
+    FSupport->SetValue(colGUID, "FlickrUserID", Variant(userID));
+    FSupport->SetValue(colGUID, "FlickrSetID", Variant(setID));
+}
+
+void TFlickrFileHandlerPlus::PhotoSetEmptied(const std::string& colGUID, const std::string& setID) {
+    TFlickrFileHandler::PhotoSetEmptied(colGUID, setID);
+    FSupport->DeleteValue(colGUID, "FlickrSetID");
+}
 
 } // namespace zf

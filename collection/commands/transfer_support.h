@@ -9,6 +9,7 @@
 #include "rtl/object.h"
 #include "rtl/variant.h"
 #include "transfer/web/facebook/facebook_service.h"
+#include "transfer/web/flickr/flickr_transfer.h"
 #include "transfer/web/google/picasa_service.h"
 #include "transfer/web/skyvessa/skyvessa_service.h"
 #include "transfer/web/smugmug/smugmug_service.h"
@@ -77,5 +78,27 @@ ZF_TRANSFER_HANDLER_PLUS(TZenfolioFileHandlerPlus, TZenfolioFileHandler)
 ZF_TRANSFER_HANDLER_PLUS(TSkyvessaFileHandlerPlus, TSkyvessaFileHandler)
 
 #undef ZF_TRANSFER_HANDLER_PLUS
+
+// The Flickr handler also decides whether a picture needs uploading or only its texts, by the signatures
+// its support object remembers, and records the collections and sets the synchronisation made.
+class TFlickrFileHandlerPlus : public TFlickrFileHandler {
+    ZF_CLASS(TFlickrFileHandlerPlus, TFlickrFileHandler)
+public:
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+    // A remote photo Flickr no longer has is uploaded again; one it has gets only its texts. An item that
+    // comes unprepared is sent as it is (no context of the transfer flow is registered with the service).
+    bool CanTransfer(TTransferItem* item) override;
+    bool Prepare(TTransferItem* item) override;
+    // Deletes the sent file when the item asks for it and the file is not the picture's own.
+    void AfterTransfer(TTransferItem* item) override;
+    void CollectionCreated(const std::string& colGUID, const std::string& collectionID) override;
+    void PhotoSetCreated(const std::string& colGUID, const std::string& setID) override;
+    void PhotoSetEmptied(const std::string& colGUID, const std::string& setID) override;
+    TTransferSupport* Support() const { return FSupport; }
+
+private:
+    TTransferSupport* FSupport = nullptr;
+};
 
 } // namespace zf

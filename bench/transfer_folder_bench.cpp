@@ -58,9 +58,9 @@ struct TSetting {
         // Nobody answers questions in a benchmark.
         zf::TransferQuestions().Tell = [](const std::string&) {};
         zf::TransferQuestions().AskRetry = [](const std::string&) { return 2; };
-        // One noisy 12-megapixel picture (about 5 MB as a JPEG) with camera metadata, copied 300 times.
+        // One noisy 8.6-megapixel picture (about 5 MB as a JPEG) with camera metadata, copied 300 times.
         const std::string first = (Folder / "first.jpg").string();
-        const std::string make = "convert -size 4000x3000 xc:gray +noise Random -quality 80 '" + first +
+        const std::string make = "convert -size 3600x2400 xc:gray +noise Random -quality 80 '" + first +
                                  "' && exiftool -q -overwrite_original -Make=Canon '-Model=Canon EOS 5D' "
                                  "'-DateTimeOriginal=2013:05:01 12:00:00' '" + first + "' >/dev/null 2>&1";
         if (std::system(make.c_str()) != 0) return;

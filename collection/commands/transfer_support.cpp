@@ -300,9 +300,8 @@ bool TFlickrFileHandlerPlus::Prepare(TTransferItem* item) {
 
 void TFlickrFileHandlerPlus::AfterTransfer(TTransferItem* item) {
     TFlickrFileHandler::AfterTransfer(item);
-    const std::string userID = FlickrService() && FlickrService()->User() ? FlickrService()->User()->NSID : "";
     FSupport->SetItemValue(item, "FlickrProfileID", Variant(ProfileID()));
-    FSupport->SetItemValue(item, "FlickrUserID", Variant(userID));
+    FSupport->SetItemValue(item, "FlickrUserID", Variant(SignedInUser()));
     FSupport->SetItemValue(item, "FlickrID", Variant(item->RemoteID()));
     FSupport->SetItemValue(item, "FlickrMetaSig", Variant(TTransferSupport::MetaSignature(item)));
     FSupport->SetItemValue(item, "FlickrFileSig", Variant(ItemSettingText(item->Settings(), "FileSig")));
@@ -311,20 +310,25 @@ void TFlickrFileHandlerPlus::AfterTransfer(TTransferItem* item) {
         WideDeleteFile(item->FileName());
 }
 
+std::string TFlickrFileHandlerPlus::SignedInUser() const {
+    return FlickrService() && FlickrService()->User() ? FlickrService()->User()->NSID : "";
+}
+
+void TFlickrFileHandlerPlus::SetStructureValue(const std::string& colGUID, const std::string& key,
+                                               const std::string& id) {
+    FSupport->SetValue(colGUID, "FlickrProfileID", Variant(ProfileID()));
+    FSupport->SetValue(colGUID, "FlickrUserID", Variant(SignedInUser()));
+    FSupport->SetValue(colGUID, key, Variant(id));
+}
+
 void TFlickrFileHandlerPlus::CollectionCreated(const std::string& colGUID, const std::string& collectionID) {
     TFlickrFileHandler::CollectionCreated(colGUID, collectionID);
-    const std::string userID = FlickrService() && FlickrService()->User() ? FlickrService()->User()->NSID : "";
-    FSupport->SetValue(colGUID, "FlickrProfileID", Variant(ProfileID()));
-    FSupport->SetValue(colGUID, "FlickrUserID", Variant(userID));
-    FSupport->SetValue(colGUID, "FlickrColID", Variant(collectionID));
+    SetStructureValue(colGUID, "FlickrColID", collectionID);
 }
 
 void TFlickrFileHandlerPlus::PhotoSetCreated(const std::string& colGUID, const std::string& setID) {
     TFlickrFileHandler::PhotoSetCreated(colGUID, setID);
-    const std::string userID = FlickrService() && FlickrService()->User() ? FlickrService()->User()->NSID : "";
-    FSupport->SetValue(colGUID, "FlickrProfileID", Variant(ProfileID()));
-    FSupport->SetValue(colGUID, "FlickrUserID", Variant(userID));
-    FSupport->SetValue(colGUID, "FlickrSetID", Variant(setID));
+    SetStructureValue(colGUID, "FlickrSetID", setID);
 }
 
 void TFlickrFileHandlerPlus::PhotoSetEmptied(const std::string& colGUID, const std::string& setID) {

@@ -98,6 +98,11 @@ public:
     TTransferSupport* Support() const { return FSupport; }
 
 private:
+    // The signed-in user's identifier; empty before the sign-in.
+    std::string SignedInUser() const;
+    // The profile, the user and key := id under a collection's GUID.
+    void SetStructureValue(const std::string& colGUID, const std::string& key, const std::string& id);
+
     TTransferSupport* FSupport = nullptr;
 };
 

@@ -40,6 +40,8 @@
 #include "transfer/web/facebook/facebook_api.h"
 #include "transfer/web/facebook/facebook_service.h"
 #include "transfer/web/facebook/tests/facebook_fixture.h"
+#include "transfer/web/flickr/flickr_transfer.h"
+#include "transfer/web/flickr/tests/flickr_fixture.h"
 
 namespace zf {
 
@@ -384,6 +386,31 @@ TEST_F(TransferPeers, FacebookUploadsThePreparedJpegDeletesItAndKeepsTheRenewedT
     ASSERT_TRUE(Idle(service));
     ASSERT_FALSE(world.Messages.empty());
     EXPECT_NE(world.Messages[0].find("Missing or invalid image file"), std::string::npos) << world.Messages[0];
+}
+
+TEST_F(TransferPeers, FlickrUploadsEveryPictureWithItsTextsAndKeepsTheOriginals) {
+    flickrtest::FlickrWorld world;
+    WriteToRegistry("MailPrefs", "TransferThreads", Variant(1));
+    WriteToRegistry("Flickr", "AppAPIKey", Variant(flickrtest::kApiKey));
+    WriteToRegistry("Flickr", "AppSharedSecret", Variant(flickrtest::kSecret));
+    InitFlickrFileService();
+    struct TDone {
+        ~TDone() { DoneFlickrFileService(); }
+    } done;
+    Picture("a.jpg");
+    Picture("b.jpg");
+    Profile->SetMailMethod(tmFlickr);
+    Profile->SetRenameMask("%FileName.%FileExtension");
+    TcvElement* settings = Profile->AuthenticateSettings();
+    settings->SetProp("Authenticated", Variant(true));
+    settings->SetProp("Token", Variant(flickrtest::kToken));
+    settings->SetProp("LoginAuthorization", Variant(2));
+
+    ASSERT_TRUE(TransferImages(Items.get(), Profile.get(), 1));
+    ASSERT_TRUE(Idle(FlickrFileService));
+    EXPECT_EQ(world.Requests("/services/upload/").size(), 2u);
+    EXPECT_TRUE(world.Messages.empty()) << world.Messages[0];
+    EXPECT_EQ(FilesBelow(FFiles.File("in")).size(), 2u) << "deletion mode 1 never takes the pictures' own files";
 }
 
 TEST_F(TransferPeers, ThreeFilesQueuedByFtpArriveInTheRemoteFolder) {

@@ -9,6 +9,7 @@
 #include "framework/progress.h"
 #include "framework/translation.h"
 #include "framework/wide_file.h"
+#include "helpers/app_identity.h"
 #include "helpers/files/windows_folders.h"
 #include "helpers/settings_access.h"
 #include "macros/picture_macro_parser.h"

@@ -39,8 +39,6 @@ namespace zf {
 
 namespace {
 
-constexpr size_t MaxNameBytes = 255;
-
 std::string ItemSettingText(TcvElement* settings, const std::string& name, const std::string& def = "") {
     if (!settings || !settings->FindProp(name)) return def;
     const Variant value = settings->GetProp(name);
@@ -89,7 +87,7 @@ void AdjustCopiedMetadata(TTransferProfile* profile, const std::string& target, 
 
 } // namespace
 
-std::string SafeNameComponent(const std::string& text) {
+std::string SafeNameComponent(const std::string& text, size_t maxBytes) {
     std::string result;
     for (size_t pos = 0; pos < text.size();) {
         const TUtf8Char c = Utf8Decode(text, pos);
@@ -98,7 +96,7 @@ std::string SafeNameComponent(const std::string& text) {
         if (c.CodePoint < 0x20 || c.CodePoint == 0x7f || c.CodePoint == '/' || c.CodePoint == '\\' ||
             (c.CodePoint >= 0x80 && c.CodePoint < 0xa0))
             piece = "_";
-        if (result.size() + piece.size() > MaxNameBytes) break;
+        if (result.size() + piece.size() > maxBytes) break;
         result += piece;
         pos += size;
     }
@@ -147,20 +145,21 @@ bool TTransferSupport::PrepareFile(TTransferProfile* profile, TImageItem* pictur
     if (resizing && !picture->IsVideo())
         throw Exception(TranslateText("Resized copies for a transfer cannot be made yet"));
 
-    std::string folder;
-    try {
-        folder = TransferTempFolder(profile);
-    } catch (const Exception& e) {
-        throw Exception(e.Message());
-    }
+    const std::string folder = TransferTempFolder(profile);
 
     auto scriptObjects = MakeOwned<TCustomScriptObjects>();
     ExecuteCustomScriptObjects(scriptObjects.get(), nullptr);
     std::string expanded;
     ParseMask(picture, profile->RenameMask(), PublicOptions, expanded, nullptr, nullptr, scriptObjects.get(), nullptr,
               profile->RenameSettings());
-    std::string name = SafeNameComponent(MaskFileNamePart(expanded));
-    if (name.empty()) name = WideExtractFileName(own);
+    // The name is kept short enough for a changed extension or a unique number within the file system's 255
+    // bytes; a long one loses the end of its stem, never its extension.
+    const std::string part = MaskFileNamePart(expanded);
+    std::string rawExt = WideExtractFileExt(part);
+    if (rawExt.size() < 2 || rawExt.size() > 16) rawExt.clear();
+    const std::string ext = SafeNameComponent(rawExt, 16);
+    const std::string stem = SafeNameComponent(part.substr(0, part.size() - rawExt.size()), 200 - ext.size());
+    const std::string name = stem.empty() ? WideExtractFileName(own) : stem + ext;
     std::string target = folder + name;
     const std::string ownExt = WideExtractFileExt(own);
     if (picture->IsVideo() || !IsSaveableImageFile(target)) target = WideChangeFileExt(target, ownExt);

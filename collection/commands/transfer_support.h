@@ -48,9 +48,9 @@ public:
 std::string TransferTempFolder(TTransferProfile* profile);
 
 // One name component fit for a file or folder name from outside text (metadata, masks): separators and
-// control characters become "_", "." and ".." become "_", leading and trailing blanks go, at most 255 bytes
+// control characters become "_", "." and ".." become "_", leading and trailing blanks go, at most maxBytes
 // (never cutting a character). Empty for a text without anything left.
-std::string SafeNameComponent(const std::string& text);
+std::string SafeNameComponent(const std::string& text, size_t maxBytes = 255);
 
 // The program's unique-name rule (the model's UniqueFileNameSettings) for fileName.
 std::string ProgramUniqueFileName(const std::string& fileName);

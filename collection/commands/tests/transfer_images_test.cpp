@@ -289,6 +289,11 @@ TEST_F(TransferFlow, OutsideTextNeverBecomesAPath) {
     Profile->SetRenameMask("../../%FileName-up.%FileExtension");
     ASSERT_TRUE(support->PrepareFile(Profile.get(), a, item.get()));
     EXPECT_EQ(item->FileName(), TransferTempFolder(Profile.get()) + "a-up.jpg");
+    // A very long expanded name keeps its extension and leaves room for a unique number.
+    Profile->SetRenameMask(std::string(300, 'n') + ".%FileExtension");
+    ASSERT_TRUE(support->PrepareFile(Profile.get(), a, item.get()));
+    const std::string name = fs::path(item->FileName()).filename().string();
+    EXPECT_EQ(name, std::string(196, 'n') + ".jpg");
 }
 
 TEST_F(TransferFlow, ExternalAndNoOptionsDoNothing) {

@@ -351,8 +351,7 @@ bool QueueImagesOnService(TTransferProfile* profile, TTransferItems* items) {
         settings->SetProp("OriginalMediumType", Variant(source ? static_cast<int32_t>(source->MediumType()) : 0));
         settings->SetProp("OriginalMediumSerial", Variant(source ? source->MediumSerial() : 0));
         if (profile->MailMethod() == tmSkyvessa) {
-            const Variant album = profile->AuthenticateSettings()->GetProp("AlbumName");
-            settings->SetProp("AlbumName", Variant(VarIsEmpty(album) ? std::string() : album.AsString()));
+            settings->SetProp("AlbumName", Variant(TransferSettingText(profile->AuthenticateSettings(), "AlbumName")));
         }
         service->AddItem(job.get(), handler);
     }

@@ -34,23 +34,6 @@ namespace zf {
 
 namespace {
 
-bool FlowSettingBool(TcvElement* settings, const std::string& name, bool def) {
-    if (!settings || !settings->FindProp(name)) return def;
-    const Variant value = settings->GetProp(name);
-    if (VarIsEmpty(value) || VarIsNull(value)) return def;
-    try {
-        return value.AsBoolean();
-    } catch (const Exception&) {
-        return def;
-    }
-}
-
-std::string FlowSettingText(TcvElement* settings, const std::string& name) {
-    if (!settings || !settings->FindProp(name)) return {};
-    const Variant value = settings->GetProp(name);
-    return VarIsEmpty(value) || VarIsNull(value) ? std::string() : value.AsString();
-}
-
 bool IsWebService(TTransferMethod method) { return method >= tmFlickr && method <= tmSkyvessa; }
 
 // The same file on the disk (or the same name when either is missing).
@@ -100,17 +83,17 @@ bool TransferImages(TList* images, TTransferProfile* profile, int deletionMode) 
 
     // Stage 1: sign-in, or the questions the kind needs.
     TcvElement* stored = profile->AuthenticateSettings();
-    if (!FlowSettingBool(stored, "Authenticated", false)) profile->ApplyMethodDefaults();
+    if (!TransferSettingBool(stored, "Authenticated", false)) profile->ApplyMethodDefaults();
     auto settings = MakeOwned<TcvElement>();
     settings->Assign(stored);
     settings->SetProp("AskAlbum", Variant(profile->AskAlbum()));
     auto smtp = MakeOwned<TcvSMTPProfile>();
     auto ftp = MakeOwned<TFTPProfile>();
     std::string folder;
-    const bool authenticated = FlowSettingBool(settings.get(), "Authenticated", false);
+    const bool authenticated = TransferSettingBool(settings.get(), "Authenticated", false);
     switch (method) {
     case tmSMTP: {
-        const std::string text = FlowSettingText(settings.get(), "SMTPProfile");
+        const std::string text = TransferSettingText(settings.get(), "SMTPProfile");
         if (!text.empty()) {
             smtp->FromString(text);
         } else if (!authenticated) {
@@ -121,19 +104,19 @@ bool TransferImages(TList* images, TTransferProfile* profile, int deletionMode) 
         break;
     }
     case tmFTP: {
-        const std::string text = FlowSettingText(settings.get(), "FTPProfile");
+        const std::string text = TransferSettingText(settings.get(), "FTPProfile");
         if (!text.empty()) ftp->FromString(text);
         if (!authenticated) {
             if (!ask.EditFTPAccount(ftp.get()) || !ask.SelectFTPFolder(ftp.get())) return false;
-        } else if (FlowSettingBool(settings.get(), "AskAlbum", true)) {
+        } else if (TransferSettingBool(settings.get(), "AskAlbum", true)) {
             if (!ask.SelectFTPFolder(ftp.get())) return false;
-        } else if (const std::string album = FlowSettingText(settings.get(), "AlbumID"); !album.empty()) {
+        } else if (const std::string album = TransferSettingText(settings.get(), "AlbumID"); !album.empty()) {
             ftp->SetFTPTarget(album);
         }
         break;
     }
     case tmFolder: {
-        folder = FlowSettingText(stored, "AlbumID");
+        folder = TransferSettingText(stored, "AlbumID");
         if (folder.empty())
             folder = ReadFromRegistry("MailPrefs", "LastFolder", WindowsMyPicturesDir()).AsString();
         if (profile->AskAlbum() || !WideDirectoryExists(folder)) {

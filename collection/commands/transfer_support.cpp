@@ -39,21 +39,6 @@ namespace zf {
 
 namespace {
 
-std::string ItemSettingText(TcvElement* settings, const std::string& name, const std::string& def = "") {
-    if (!settings || !settings->FindProp(name)) return def;
-    const Variant value = settings->GetProp(name);
-    return VarIsEmpty(value) || VarIsNull(value) ? def : value.AsString();
-}
-
-double ItemSettingNumber(TcvElement* settings, const std::string& name, double def) {
-    if (!settings || !settings->FindProp(name)) return def;
-    try {
-        return settings->GetProp(name).AsDouble();
-    } catch (const Exception&) {
-        return def;
-    }
-}
-
 // The file-name part of an expanded mask, which may use "\" or "/" between folder and name.
 std::string MaskFileNamePart(const std::string& expanded) {
     const size_t slash = expanded.find_last_of("\\/");
@@ -86,6 +71,32 @@ void AdjustCopiedMetadata(TTransferProfile* profile, const std::string& target, 
 }
 
 } // namespace
+
+std::string TransferSettingText(TcvElement* settings, const std::string& name, const std::string& def) {
+    if (!settings || !settings->FindProp(name)) return def;
+    const Variant value = settings->GetProp(name);
+    return VarIsEmpty(value) || VarIsNull(value) ? def : value.AsString();
+}
+
+bool TransferSettingBool(TcvElement* settings, const std::string& name, bool def) {
+    if (!settings || !settings->FindProp(name)) return def;
+    const Variant value = settings->GetProp(name);
+    if (VarIsEmpty(value) || VarIsNull(value)) return def;
+    try {
+        return value.AsBoolean();
+    } catch (const Exception&) {
+        return def;
+    }
+}
+
+double TransferSettingNumber(TcvElement* settings, const std::string& name, double def) {
+    if (!settings || !settings->FindProp(name)) return def;
+    try {
+        return settings->GetProp(name).AsDouble();
+    } catch (const Exception&) {
+        return def;
+    }
+}
 
 std::string SafeNameComponent(const std::string& text, size_t maxBytes) {
     std::string result;
@@ -202,15 +213,15 @@ Variant TTransferSupport::GetValue(const std::string&, const std::string&) { ret
 void TTransferSupport::DeleteValue(const std::string&, const std::string&) {}
 
 void TTransferSupport::SetItemValue(TTransferItem* item, const std::string& key, const Variant& value) {
-    SetValue(ItemSettingText(item ? item->Settings() : nullptr, "ImageGUID"), key, value);
+    SetValue(TransferSettingText(item ? item->Settings() : nullptr, "ImageGUID"), key, value);
 }
 
 Variant TTransferSupport::GetItemValue(TTransferItem* item, const std::string& key) {
-    return GetValue(ItemSettingText(item ? item->Settings() : nullptr, "ImageGUID"), key);
+    return GetValue(TransferSettingText(item ? item->Settings() : nullptr, "ImageGUID"), key);
 }
 
 void TTransferSupport::DeleteItemValue(TTransferItem* item, const std::string& key) {
-    DeleteValue(ItemSettingText(item ? item->Settings() : nullptr, "ImageGUID"), key);
+    DeleteValue(TransferSettingText(item ? item->Settings() : nullptr, "ImageGUID"), key);
 }
 
 std::string TTransferSupport::FileSignature(TTransferItem* item) {
@@ -222,9 +233,9 @@ std::string TTransferSupport::MetaSignature(TTransferItem* item) {
     TcvElement* settings = item->Settings();
     const std::string text = WideExtractFileName(item->FileName()) + item->Title() + item->Description() +
                              item->Copyright() + (item->Tags() ? item->Tags()->CommaText() : std::string()) +
-                             FloatToStr(ItemSettingNumber(settings, "GPSLat", 90)) +
-                             FloatToStr(ItemSettingNumber(settings, "GPSLon", 90)) +
-                             FloatToStr(ItemSettingNumber(settings, "GPSAlt", 0));
+                             FloatToStr(TransferSettingNumber(settings, "GPSLat", 90)) +
+                             FloatToStr(TransferSettingNumber(settings, "GPSLon", 90)) +
+                             FloatToStr(TransferSettingNumber(settings, "GPSAlt", 0));
     return StrToHex(HashString(text, 64));
 }
 
@@ -303,8 +314,8 @@ void TFlickrFileHandlerPlus::AfterTransfer(TTransferItem* item) {
     FSupport->SetItemValue(item, "FlickrUserID", Variant(SignedInUser()));
     FSupport->SetItemValue(item, "FlickrID", Variant(item->RemoteID()));
     FSupport->SetItemValue(item, "FlickrMetaSig", Variant(TTransferSupport::MetaSignature(item)));
-    FSupport->SetItemValue(item, "FlickrFileSig", Variant(ItemSettingText(item->Settings(), "FileSig")));
-    const std::string original = ItemSettingText(item->Settings(), "OriginalFileName");
+    FSupport->SetItemValue(item, "FlickrFileSig", Variant(TransferSettingText(item->Settings(), "FileSig")));
+    const std::string original = TransferSettingText(item->Settings(), "OriginalFileName");
     if (item->DeleteFileAfterTransfer() && !SameText(item->FileName(), original) && WideFileExists(item->FileName()))
         WideDeleteFile(item->FileName());
 }

@@ -52,6 +52,12 @@ std::string TransferTempFolder(TTransferProfile* profile);
 // (never cutting a character). Empty for a text without anything left.
 std::string SafeNameComponent(const std::string& text, size_t maxBytes = 255);
 
+class TcvElement;
+// A setting of a profile's or item's element tree; def when it is missing, empty or not of the kind.
+std::string TransferSettingText(TcvElement* settings, const std::string& name, const std::string& def = "");
+bool TransferSettingBool(TcvElement* settings, const std::string& name, bool def);
+double TransferSettingNumber(TcvElement* settings, const std::string& name, double def);
+
 // The program's unique-name rule (the model's UniqueFileNameSettings) for fileName.
 std::string ProgramUniqueFileName(const std::string& fileName);
 

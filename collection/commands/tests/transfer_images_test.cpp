@@ -41,6 +41,7 @@
 #include "transfer/web/facebook/facebook_service.h"
 #include "transfer/web/facebook/tests/facebook_fixture.h"
 #include "transfer/web/flickr/flickr_transfer.h"
+#include "transfer/web/skyvessa/skyvessa_service.h"
 #include "transfer/web/flickr/tests/flickr_fixture.h"
 
 namespace zf {
@@ -73,6 +74,27 @@ protected:
     void ResumeRequested(const std::string&) override {}
 };
 ZF_IMPLEMENT_CLASS(TCancellingBox)
+
+// Services that keep what is queued on them instead of sending it.
+#define ZF_RECORDING_SERVICE(Name, Base)                                                                       \
+    class Name : public Base {                                                                                 \
+        ZF_CLASS(Name, Base)                                                                                   \
+    public:                                                                                                    \
+        using Base::Base;                                                                                      \
+        using Base::AddItem;                                                                                   \
+        void AddItem(TTransferItem* item, TClass handlerClass) override {                                      \
+            auto copy = MakeOwned<TTransferItem>();                                                            \
+            copy->LoadFromText(item->SaveToText());                                                            \
+            Queued.push_back(std::move(copy));                                                                 \
+            Handlers.push_back(handlerClass);                                                                  \
+        }                                                                                                      \
+        std::vector<Owned<TTransferItem>> Queued;                                                              \
+        std::vector<TClass> Handlers;                                                                          \
+    };                                                                                                         \
+    ZF_IMPLEMENT_CLASS(Name)
+ZF_RECORDING_SERVICE(TRecordingSkyvessa, TSkyvessaService)
+ZF_RECORDING_SERVICE(TRecordingFacebook, TFacebookService)
+#undef ZF_RECORDING_SERVICE
 
 namespace {
 
@@ -318,6 +340,53 @@ TEST_F(TransferFlow, APreparationErrorIsShown) {
     EXPECT_FALSE(TransferImages(Items.get(), Profile.get(), 0));
     ASSERT_EQ(Told.size(), 1u);
     EXPECT_NE(Told[0].find("Error " + FFiles.File("in/a.jpg") + ": "), std::string::npos) << Told[0];
+}
+
+TEST_F(TransferFlow, QueuedItemsCarryTheirPictureAndOnlySkyvessaTheAlbum) {
+    TImageItem* a = Picture("a.jpg");
+    a->SetMediumName("Disk");
+    a->SetMediumSerial(42);
+    auto items = MakeOwned<TTransferItems>();
+    items->AddFile(a->FileName(), a, true);
+    items->AddFile(FFiles.File("in/loose.jpg"), false);
+    Profile->AuthenticateSettings()->SetProp("AlbumName", Variant(std::string("Summer")));
+    Profile->SetRemoveGPS(true);
+
+    auto* skyvessa = Create<TRecordingSkyvessa>(nullptr);
+    auto* facebook = Create<TRecordingFacebook>(nullptr);
+    TSkyvessaService* savedSkyvessa = SkyvessaService;
+    TFacebookService* savedFacebook = FacebookService;
+    SkyvessaService = skyvessa;
+    FacebookService = facebook;
+    Profile->SetMailMethod(tmSkyvessa);
+    EXPECT_TRUE(QueueImagesOnService(Profile.get(), items.get()));
+    Profile->SetMailMethod(tmFacebook);
+    EXPECT_TRUE(QueueImagesOnService(Profile.get(), items.get()));
+    SkyvessaService = savedSkyvessa;
+    FacebookService = savedFacebook;
+
+    ASSERT_EQ(skyvessa->Queued.size(), 2u);
+    ASSERT_EQ(facebook->Queued.size(), 2u);
+    EXPECT_EQ(skyvessa->Handlers[0], TSkyvessaFileHandlerPlus::StaticClass());
+    EXPECT_EQ(facebook->Handlers[1], TFacebookFileHandlerPlus::StaticClass());
+    TTransferItem* withPicture = skyvessa->Queued[0].get();
+    TcvElement* settings = withPicture->Settings();
+    EXPECT_EQ(withPicture->FileName(), a->FileName());
+    EXPECT_TRUE(withPicture->DeleteFileAfterTransfer());
+    EXPECT_TRUE(TransferSettingBool(settings, "Prepared", false));
+    EXPECT_FALSE(TransferSettingBool(settings, "WithGPS", true));
+    EXPECT_EQ(TransferSettingText(settings, "ImageGUID"), a->GUID());
+    EXPECT_EQ(TransferSettingText(settings, "OriginalFileName"), a->FileName());
+    EXPECT_EQ(TransferSettingText(settings, "OriginalMediumName"), "Disk");
+    EXPECT_EQ(TransferSettingNumber(settings, "OriginalMediumSerial", -1), 42);
+    EXPECT_EQ(TransferSettingText(settings, "AlbumName"), "Summer");
+    TcvElement* loose = skyvessa->Queued[1]->Settings();
+    EXPECT_EQ(TransferSettingText(loose, "ImageGUID", "x"), "");
+    EXPECT_EQ(TransferSettingNumber(loose, "OriginalMediumType", -1), 0);
+    EXPECT_EQ(TransferSettingNumber(loose, "OriginalMediumSerial", -1), 0);
+    EXPECT_EQ(facebook->Queued[0]->Settings()->FindProp("AlbumName"), nullptr);
+    skyvessa->Free();
+    facebook->Free();
 }
 
 // --- the services on loopback peers ---

@@ -103,12 +103,12 @@ std::string SafeNameComponent(const std::string& text, size_t maxBytes) {
     for (size_t pos = 0; pos < text.size();) {
         const TUtf8Char c = Utf8Decode(text, pos);
         const size_t size = c.Size ? c.Size : 1;
-        std::string piece = text.substr(pos, size);
+        std::string chunk = text.substr(pos, size);
         if (c.CodePoint < 0x20 || c.CodePoint == 0x7f || c.CodePoint == '/' || c.CodePoint == '\\' ||
             (c.CodePoint >= 0x80 && c.CodePoint < 0xa0))
-            piece = "_";
-        if (result.size() + piece.size() > maxBytes) break;
-        result += piece;
+            chunk = "_";
+        if (result.size() + chunk.size() > maxBytes) break;
+        result += chunk;
         pos += size;
     }
     result = Trim(result);

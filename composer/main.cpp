@@ -43,6 +43,7 @@
 #include "platform/lcl/application.h"
 #include "metadata/tif_unit.h"
 #include "model/model_unit.h"
+#include "model/options.h"
 #include "rtl/main_queue.h"
 #include "transfer/ftp/ftp_service.h"
 #include "transfer/mail/smtp_service.h"
@@ -142,6 +143,8 @@ int main(int argc, char** argv) {
     zf::InitXMPUnit();
     // The image model, then the effect captions and catalogue of steps it lists.
     zf::InitImageModelUnit();
+    // The program's options, which transfers and macros read.
+    zf::PublicOptions = zf::Create<zf::TOptions>();
     // The picture macros read the XMP schema model for their %xmp: look-ups.
     zf::InitMacroUnit();
     zf::InitEffectCaptions();
@@ -209,7 +212,9 @@ int main(int argc, char** argv) {
     zf::ControlSetDone();
     zf::DoneEffectCaptions();
     zf::DoneMacroUnit();
+    zf::TOptions* options = zf::PublicOptions;
     zf::DoneImageModelUnit();
+    zf::FreeAndNil(options);
     zf::DoneXMPUnit();
     zf::DoneTifUnit();
     zf::DoneTagTables();

@@ -23,12 +23,12 @@ namespace zf {
 
 namespace {
 
-// The picture item for File holding Picture as a JPEG graphic, written with quality 90; nullptr when the
-// file could not be written.
+// The picture item for File holding Picture in the format File's extension names (a JPEG with quality 90);
+// nullptr when the file could not be written.
 TImageItem* WriteJpegItem(TvxBitmap* Picture, const std::string& File) {
     Owned<TImageItem> item = MakeOwned<TImageItem>();
     item->_FileName(File);
-    item->Graphic()->SetBitmap(NewVxBitmap("*.jpg"));
+    item->Graphic()->SetBitmap(NewVxBitmap("*" + std::filesystem::path(File).extension().string()));
     item->Graphic()->Bitmap()->Assign(Picture);
     item->Save(90, 0, "", false, false, false, 0);
     std::error_code ec;
@@ -56,9 +56,17 @@ void TfrmZuffalo::ShareOnFacebook() {
     RenderMergedBitmap(merged.get(), 960);
     // Always 960 on the longest side, also for a small picture.
     merged->ResizeLongest(960, false);
-    // The transfer deletes the file once it is uploaded.
+    // The transfer makes the JPEG it uploads from this lossless copy in a folder of its own, and deletes
+    // that JPEG once it is uploaded; the copy goes when the transfer has its JPEG.
     const std::string folder = MakePrivateTempFolder("zuffalo-share-");
-    Owned<TImageItem> item(WriteJpegItem(merged.get(), folder + "PhotoZuff_" + Stem(FCurrentFile) + ".jpg"));
+    struct TRemoveFolder {
+        std::string Folder;
+        ~TRemoveFolder() {
+            std::error_code ec;
+            std::filesystem::remove_all(Folder, ec);
+        }
+    } removeFolder{folder};
+    Owned<TImageItem> item(WriteJpegItem(merged.get(), folder + "PhotoZuff_" + Stem(FCurrentFile) + ".png"));
     if (!item) return;
     auto list = MakeOwned<TList>();
     list->Add(item.get());
@@ -66,6 +74,9 @@ void TfrmZuffalo::ShareOnFacebook() {
     const std::string profileFile = DefaultAppDataDir() + "fb_profile.cvzuff";
     if (std::filesystem::exists(profileFile)) profile->LoadProfile(profileFile);
     profile->SetMailMethod(tmFacebook);
+    profile->SetRenameMask("%FileName.jpg");
+    // The album chosen once is kept in the profile.
+    profile->SetAskAlbum(false);
     profile->SetUseICM(false);
     profile->ResizeOptions()->InitializeFromImage(item.get());
     profile->ResizeOptions()->SetEnabled(false);

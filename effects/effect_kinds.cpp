@@ -237,6 +237,7 @@ const TEnumTypeInfo& EnumTypeInfo(TEffectGroup) {
 }
 
 bool IsAdjustmentEffect(TEffect effect) { return effect < EffectCount && EffectKinds[effect].Adjustment; }
+
 bool IsListedEffect(TEffect effect) { return effect < EffectCount && EffectKinds[effect].Listed; }
 
 TEffect EffectForRecipeItem(TcvElement* item) {

@@ -214,6 +214,24 @@ public:
     // The program, its version and the mapped properties into tags (skipping empty texts with skipEmpty).
     void MapToIPTC(TIPTCTags* tags, bool skipEmpty);
 
+    // --- queries of the thumbnail, IPTC, audio and identity (item_queries.cpp) ---
+    bool HasThumb() const;
+    // False unless the medium is there and the metadata may be updated; then whether the file carries IPTC.
+    bool HasIPTC();
+    // The text of the IPTC data set name of ExifFileName; empty when missing.
+    void IPTCValue(const std::string& name, std::string& value);
+    // The mapped properties into the file's IPTC record; whether it was written.
+    bool WriteIPTC();
+    // The medium is there and a ".WAV" of the picture's name (its audio comment) exists.
+    bool HasWave();
+    // A ".THM" beside the file, a NEF, or an EXIF thumbnail in the file; the flag is not used.
+    bool HasExifThumb(bool flag);
+    // The audio comment is not played here.
+    void PlayEmbeddedWav() {}
+    bool IsNef() const;
+    // Same medium type, name (exactly) and serial, and the same file name in any letter case.
+    bool IsSameFileAs(const TImageItem* other) const;
+
     // --- XMP mapping and values (item_xmp.cpp) ---
     // Value into every mapped property of metaField (and of nameSpace unless it is empty).
     void MapFromXMPValue(const std::string& nameSpace, const std::string& metaField, const std::string& value,

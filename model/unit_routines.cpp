@@ -7,6 +7,7 @@
 #include "framework/translation.h"
 #include "helpers/bit_routines.h"
 #include "helpers/hashes.h"
+#include "helpers/number_texts.h"
 #include "framework/wide_file.h"
 #include "helpers/ui/message_dialogs.h"
 #include "helpers/stream_search.h"
@@ -54,6 +55,14 @@ void BuildThumbGUID(const std::string& text1, int32_t number1, const std::string
     const size_t length = Utf8Length(text);
     for (size_t n = 1; n <= length; ++n) prefixes += Utf8Copy(text, 1, n);
     guid = StrToHex(WideHashString(prefixes, 16));
+}
+
+void SizeForDimension(const std::string& text, TPoint& size) {
+    size = TPoint{0, 0};
+    const size_t x = LowerCase(text).find('x');
+    if (x == std::string::npos) return;
+    size.X = WideStrToInt(text.substr(0, x));
+    size.Y = WideStrToInt(text.substr(x + 1, 10));
 }
 
 void RebuildSupportedExtensions() {

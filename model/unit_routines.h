@@ -31,6 +31,10 @@ bool RequestPassword(const std::string& key, const std::string& password, const 
 void BuildThumbGUID(const std::string& text1, int32_t number1, const std::string& text2, std::string& guid,
                     int32_t number2);
 
+// A dimension text "640x480" (the first "x" in any case) as (640, 480); (0, 0) without an "x". At most ten
+// characters after the "x" count; a part that is no number raises the conversion error.
+void SizeForDimension(const std::string& text, TPoint& size);
+
 // The format identifier of the non-picture formats.
 inline constexpr int NonImageFormatID = 1000;
 // Registers every line of NonImageExtensions that has no format yet; rebuilds SupportedExtensions when one

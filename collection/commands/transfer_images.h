@@ -1,18 +1,19 @@
 #pragma once
-// Handing pictures to a transfer service by a transfer profile. Photo services take the pictures through
-// their own transfer service after signing in with the profile's stored sign-in; the profile keeps the
-// refreshed sign-in afterwards.
-
-#include <string>
+// Sending a set of pictures the way a transfer profile says: to a folder, by FTP, by e-mail or to a photo
+// service. The flow signs in or asks what the profile's kind needs, prepares every picture into the
+// profile's private temporary folder (with a progress item the user may cancel), hands the prepared files
+// to the sender of the kind and deletes the temporary copies that no service will delete. Web services, FTP
+// and e-mail go on on the services' threads after it returned.
 
 namespace zf {
 
 class TList;
 class TTransferProfile;
 
-// items: TImageItem objects. deletionMode 1 deletes every handed file after its transfer, 2 none, 0 those
-// whose file is not the picture's own. False when the profile's method is not one this program sends by, or
-// the sign-in failed; the uploads themselves run on the service's threads.
+// items: TImageItem objects, not owned. deletionMode: what becomes of a prepared copy after its transfer:
+// 0 and 1 delete it, 2 keeps it; a picture's own file, sent as it is, is never deleted. True when the
+// prepared files were handed to a sender; false when nothing was to be done (no pictures, no program
+// options), the user cancelled, a sign-in failed, or the profile's kind cannot send.
 bool TransferImages(TList* items, TTransferProfile* profile, int deletionMode);
 
 } // namespace zf

@@ -12,6 +12,7 @@
 #include "composer/layers/balloon_layer.h"
 #include "composer/layers/layer_lists.h"
 #include "composer/layers/layered_image.h"
+#include "collection/commands/collection_senders.h"
 #include "composer/main_window.h"
 #include "composer/tests_gui/main_window_fixture.h"
 #include "framework/element_tree.h"
@@ -21,7 +22,11 @@
 #include "imaging/bitmap32.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
+#include "macros/picture_macro_parser.h"
+#include "metadata/tag_tables.h"
+#include "metadata/tif_unit.h"
 #include "model/model_unit.h"
+#include "model/options.h"
 #include "rtl/main_queue.h"
 #include "testkit/env_scope.h"
 #include "testkit/run_tool.h"
@@ -49,7 +54,16 @@ std::vector<std::string> FilesStarting(const std::string& Folder, const std::str
 
 class MainWindowShare : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { testing_window::StartWindowUnits(); }
+    static void SetUpTestSuite() {
+        testing_window::StartWindowUnits();
+        // Sharing expands the profile's rename mask and carries metadata, as the program starts them.
+        static bool started = false;
+        if (started) return;
+        started = true;
+        BuildTagTables();
+        InitTifUnit();
+        InitMacroUnit();
+    }
     void SetUp() override {
         std::filesystem::create_directories(dir.File("tmp"));
         picture = dir.File("pic.jpg");
@@ -105,7 +119,13 @@ TEST_F(MainWindowShare, OneUploadOfA960PixelJpegThenTheFileIsGone) {
     EXPECT_EQ(shared->Width(), 960);
     EXPECT_EQ(shared->Height(), 720);
 
+    auto options = MakeOwned<TOptions>();
+    PublicOptions = options.get();
+    // A message of the transfer would be a fault here.
+    TransferQuestions().Tell = [](const std::string& text) { ADD_FAILURE() << text; };
     window->ShareOnFacebook();
+    ResetTransferQuestions();
+    PublicOptions = nullptr;
     TFacebookService* service = FacebookService;
     ASSERT_TRUE(PumpUntil([&] {
         CheckSynchronize(5);
@@ -122,6 +142,12 @@ TEST_F(MainWindowShare, OneUploadOfA960PixelJpegThenTheFileIsGone) {
         struct stat st {};
         ASSERT_EQ(stat(e.path().c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u) << e.path();
+    }
+    // The browser sign-in's token went into the stored profile.
+    {
+        Owned<TTransferProfile> stored = MakeOwned<TTransferProfile>();
+        stored->LoadProfile(AppDataDirCache + "fb_profile.cvzuff");
+        EXPECT_FALSE(stored->AuthenticateSettings()->GetProp("AccessToken").AsString().empty());
     }
     SetFacebookAlbumChooser(nullptr);
     DoneFacebookService();

@@ -1,120 +1,587 @@
+// The transfer flow end to end: folder copies sorted by the rename mask, the preparation of single
+// pictures, cancelling and clean-up of the private temporary folder, Facebook, FTP and e-mail on loopback
+// peers, and the desktop mail program.
 #include "collection/commands/transfer_images.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "collection/commands/collection_senders.h"
+#include "collection/commands/transfer_support.h"
+#include "effects/resize_settings.h"
 #include "framework/element_tree.h"
+#include "framework/progress.h"
 #include "helpers/files/public_functions.h"
+#include "macros/tests/macro_fixture.h"
 #include "model/image_item.h"
+#include "model/model_unit.h"
+#include "model/options.h"
+#include "platform/lcl/lcl_types.h"
 #include "rtl/lists.h"
 #include "rtl/main_queue.h"
+#include "rtl/string_utils.h"
+#include "rtl/tests/bounded_wait.h"
+#include "testkit/env_scope.h"
 #include "testkit/run_tool.h"
+#include "transfer/framework/transfer_item.h"
 #include "transfer/framework/transfer_profile.h"
+#include "transfer/ftp/ftp_profile.h"
+#include "transfer/ftp/ftp_service.h"
+#include "transfer/mail/smtp_profile.h"
+#include "transfer/mail/smtp_service.h"
+#include "transfer/mail/tests/stand_in_mailer.h"
+#include "transfer/net/tests/ftp_peer.h"
+#include "transfer/net/tests/loopback_server.h"
 #include "transfer/web/facebook/facebook_api.h"
 #include "transfer/web/facebook/facebook_service.h"
 #include "transfer/web/facebook/tests/facebook_fixture.h"
+#include "transfer/web/flickr/flickr_transfer.h"
+#include "transfer/web/skyvessa/skyvessa_service.h"
+#include "transfer/web/flickr/tests/flickr_fixture.h"
 
 namespace zf {
+
+// Plays the user in front of the progress items: closes the one whose text becomes CancelAt (when CancelIn
+// is set, only in an item with that caption).
+class TCancellingBox : public TxomProgressBoxReceiver {
+    ZF_CLASS(TCancellingBox, TxomProgressBoxReceiver)
+public:
+    using TxomProgressBoxReceiver::TxomProgressBoxReceiver;
+    std::string CancelAt, CancelIn;
+    std::vector<std::string> Texts;
+    std::map<std::string, std::string> Captions;
+
+protected:
+    TxomProgressItem* AddProgress(const TRequest&) override { return nullptr; }
+    bool HasProgressItem(const std::string&) override { return false; }
+    void ProgressChanged(const std::string&, float) override {}
+    void TextChanged(const std::string& id, const std::string& text) override { Captions[id] = text; }
+    void ProgressTextChanged(const std::string& id, const std::string& text) override {
+        Texts.push_back(text);
+        if (!CancelAt.empty() && text == CancelAt && (CancelIn.empty() || Captions[id] == CancelIn))
+            ProgressController()->RequestClose(id, false);
+    }
+    void VisibleChanged(const std::string&, bool) override {}
+    void CanCloseChanged(const std::string&, bool) override {}
+    void AutoCloseChanged(const std::string&, bool) override {}
+    void CloseRequested(const std::string&) override {}
+    void PauseRequested(const std::string&) override {}
+    void ResumeRequested(const std::string&) override {}
+};
+ZF_IMPLEMENT_CLASS(TCancellingBox)
+
+// Services that keep what is queued on them instead of sending it.
+#define ZF_RECORDING_SERVICE(Name, Base)                                                                       \
+    class Name : public Base {                                                                                 \
+        ZF_CLASS(Name, Base)                                                                                   \
+    public:                                                                                                    \
+        using Base::Base;                                                                                      \
+        using Base::AddItem;                                                                                   \
+        void AddItem(TTransferItem* item, TClass handlerClass) override {                                      \
+            auto copy = MakeOwned<TTransferItem>();                                                            \
+            copy->LoadFromText(item->SaveToText());                                                            \
+            Queued.push_back(std::move(copy));                                                                 \
+            Handlers.push_back(handlerClass);                                                                  \
+        }                                                                                                      \
+        std::vector<Owned<TTransferItem>> Queued;                                                              \
+        std::vector<TClass> Handlers;                                                                          \
+    };                                                                                                         \
+    ZF_IMPLEMENT_CLASS(Name)
+ZF_RECORDING_SERVICE(TRecordingSkyvessa, TSkyvessaService)
+ZF_RECORDING_SERVICE(TRecordingFacebook, TFacebookService)
+#undef ZF_RECORDING_SERVICE
+
 namespace {
 
-class TransferImagesTest : public ::testing::Test {
+namespace fs = std::filesystem;
+
+std::vector<std::string> FilesBelow(const std::string& folder) {
+    std::vector<std::string> out;
+    if (!fs::exists(folder)) return out;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) out.push_back(fs::relative(e.path(), folder).string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class TransferFlow : public TMacroTest {
 protected:
     void SetUp() override {
-        WriteToRegistry("MailPrefs", "TransferThreads", Variant(1));
-        InitFacebookService();
-        // The album is stored in the profile: a dialog would be a fault here.
-        SetFacebookAlbumChooser([this](TFacebook*, bool& failed) -> TcvElement* {
-            ++AlbumDialogs;
-            failed = true;
-            return nullptr;
-        });
-        Profile = MakeOwned<TTransferProfile>();
-        Profile->SetMailMethod(tmFacebook);
-        TcvElement* settings = Profile->AuthenticateSettings();
-        settings->SetProp("Authenticated", Variant(true));
-        settings->SetProp("AccessToken", Variant(Encode("TOKEN-7")));
-        settings->SetProp("UserID", Variant(std::string("4242")));
-        settings->SetProp("AskAlbum", Variant(false));
-        settings->SetProp("AlbumID", Variant(std::string("123")));
+        TMacroTest::SetUp();
+        fs::create_directories(FFiles.File("tmp"));
+        PublicOptions = Options.get();
+        TTransferQuestions& q = TransferQuestions();
+        q.Tell = [this](const std::string& text) { Told.push_back(text); };
+        q.AskRetry = [this](const std::string& text) {
+            Asked.push_back(text);
+            return mrCancel;
+        };
+        q.SelectFolder = [this](const std::string&, std::string&) {
+            ++FolderDialogs;
+            return false;
+        };
+        Box = MakeOwned<TCancellingBox>();
+        Profile->ResizeOptions()->SetEnabled(false);
+        Profile->SetAskAlbum(false);
     }
     void TearDown() override {
-        SetFacebookAlbumChooser(nullptr);
-        DoneFacebookService();
+        Box.reset();
+        for (int i = 0; i < Items->Count(); ++i) static_cast<TImageItem*>(Items->Items(i))->Free();
+        PublicOptions = nullptr;
+        ResetTransferQuestions();
+        TMacroTest::TearDown();
     }
-    // A picture file on disk with 960 pixels on its longer side, as the window prepares for sharing.
-    TImageItem* Picture(const std::string& name) {
-        const std::string file = World.Dir.File(name);
-        testkit::MustRunTool("convert -size 960x720 gradient:red-blue -quality 90 '" + file + "'");
+    // A camera JPEG taken at date (exiftool's form), added to the pictures to send.
+    TImageItem* Picture(const std::string& name, const std::string& date = "2013:05:01 12:00:00") {
+        const std::string file = CameraPicture("in/" + name, "'-AllDates=" + date + "'");
         auto* item = Create<TImageItem>();
-        item->_FileName(file);
+        item->SetFileName(file);
         Items->Add(item);
         return item;
     }
-    bool Idle() {
-        TFacebookService* service = FacebookService;
+    void FolderProfile(const std::string& target, const std::string& mask) {
+        fs::create_directories(target);
+        Profile->SetMailMethod(tmFolder);
+        Profile->SetRenameMask(mask);
+        TcvElement* settings = Profile->AuthenticateSettings();
+        settings->SetProp("Authenticated", Variant(true));
+        settings->SetProp("AlbumID", Variant(target));
+    }
+    static std::string Md5(const std::string& file) { return testkit::MustRunTool("md5sum < '" + file + "'"); }
+    // What a tool printed, without the line break at its end.
+    static std::string Run(const std::string& command) { return Trim(testkit::MustRunTool(command)); }
+
+    Owned<TOptions> Options = MakeOwned<TOptions>();
+    testkit::TEnvScope Tmp{"TMPDIR", FFiles.File("tmp")};
+    Owned<TList> Items = MakeOwned<TList>();
+    Owned<TTransferProfile> Profile = MakeOwned<TTransferProfile>();
+    Owned<TCancellingBox> Box;
+    std::vector<std::string> Told, Asked;
+    int FolderDialogs = 0;
+};
+
+TEST_F(TransferFlow, AFolderProfileSortsCopiesByYearAndNeverLeavesTheTarget) {
+    TImageItem* a = Picture("a.jpg", "2011:06:01 10:00:00");
+    Picture("b.jpg", "2012:07:01 10:00:00");
+    Picture("c.jpg", "2012:08:01 10:00:00");
+    const std::string before = Md5(a->FileName());
+    const std::string target = FFiles.File("out/target");
+    FolderProfile(target, "%yyyy\\%FileName.%FileExtension");
+
+    ASSERT_TRUE(TransferImages(Items.get(), Profile.get(), 0));
+    EXPECT_EQ(FilesBelow(target), (std::vector<std::string>{"2011/a.jpg", "2012/b.jpg", "2012/c.jpg"}));
+    EXPECT_EQ(Md5(target + "/2011/a.jpg"), before);
+    EXPECT_EQ(Md5(a->FileName()), before) << "the original stays as it was";
+    EXPECT_EQ(FilesBelow(FFiles.File("in")).size(), 3u);
+    EXPECT_TRUE(Told.empty());
+    EXPECT_EQ(FolderDialogs, 0) << "the stored folder exists and the profile does not ask";
+
+    // A mask value from the picture's metadata that climbs out of the folder stays inside it.
+    a->SetUDF(1, "..\\..\\x");
+    for (int i = 2; i >= 1; --i) {
+        static_cast<TImageItem*>(Items->Items(i))->Free();
+        Items->Delete(i);
+    }
+    fs::remove_all(target);
+    FolderProfile(target, "%ImageArtist\\%FileName.%FileExtension");
+    ASSERT_TRUE(TransferImages(Items.get(), Profile.get(), 0));
+    EXPECT_EQ(FilesBelow(target), (std::vector<std::string>{"_/_/x/a.jpg"}));
+    EXPECT_FALSE(fs::exists(FFiles.File("x")));
+    EXPECT_FALSE(fs::exists(FFiles.File("out/x")));
+}
+
+TEST_F(TransferFlow, CancellingAfterTheFirstPictureSendsNothingAndLeavesNoCopy) {
+    Picture("a.jpg");
+    Picture("b.jpg");
+    Picture("c.jpg");
+    const std::string target = FFiles.File("out");
+    FolderProfile(target, "copy-%FileName.%FileExtension");
+    Box->CancelAt = "b.jpg";
+
+    EXPECT_FALSE(TransferImages(Items.get(), Profile.get(), 0));
+    EXPECT_TRUE(FilesBelow(target).empty());
+    EXPECT_EQ(Told, (std::vector<std::string>{"Cancelled"}));
+    const std::string temp = TransferTempFolder(Profile.get());
+    EXPECT_TRUE(FilesBelow(temp).empty()) << "the first prepared copy was deleted";
+    // The private folders: below TMPDIR, only the user may enter them.
+    struct stat st {};
+    ASSERT_EQ(stat(temp.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(stat(fs::path(temp).parent_path().parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(fs::path(temp).parent_path().parent_path().parent_path(), fs::path(FFiles.File("tmp")));
+
+    // Without cancelling the copies arrive and the temporary folder is emptied again.
+    Box->CancelAt.clear();
+    Told.clear();
+    EXPECT_TRUE(TransferImages(Items.get(), Profile.get(), 0));
+    EXPECT_EQ(FilesBelow(target), (std::vector<std::string>{"copy-a.jpg", "copy-b.jpg", "copy-c.jpg"}));
+    EXPECT_TRUE(FilesBelow(temp).empty());
+    EXPECT_TRUE(Told.empty());
+}
+
+TEST_F(TransferFlow, ThePicturesOwnFileIsSentAsItIsAndNeverDeleted) {
+    TImageItem* a = Picture("a.jpg");
+    auto support = MakeOwned<TTransferSupport>();
+    Profile->SetRenameMask(" %filename.%fileextension ");
+    auto item = MakeOwned<TTransferItem>();
+    ASSERT_TRUE(support->PrepareFile(Profile.get(), a, item.get()));
+    EXPECT_EQ(item->FileName(), a->FileName());
+    EXPECT_FALSE(item->DeleteFileAfterTransfer());
+    // A mask that gives the picture's own name sends its own file too.
+    Profile->SetRenameMask("%FileName.jpg");
+    ASSERT_TRUE(support->PrepareFile(Profile.get(), a, item.get()));
+    EXPECT_EQ(item->FileName(), a->FileName());
+
+    for (int mode : {0, 1, 2}) {
+        const std::string target = FFiles.File("out" + std::to_string(mode));
+        FolderProfile(target, " %filename.%fileextension ");
+        ASSERT_TRUE(TransferImages(Items.get(), Profile.get(), mode)) << mode;
+        EXPECT_TRUE(fs::exists(a->FileName())) << "mode " << mode;
+        EXPECT_EQ(FilesBelow(target), (std::vector<std::string>{"a.jpg"})) << mode;
+    }
+}
+
+TEST_F(TransferFlow, PreparedNamesTypesAndColourSettings) {
+    TImageItem* a = Picture("a.jpg");
+    auto support = MakeOwned<TTransferSupport>();
+    auto item = MakeOwned<TTransferItem>();
+    const std::string temp = TransferTempFolder(Profile.get());
+
+    // Another picture type converts.
+    Profile->SetRenameMask("%FileName.tif");
+    ASSERT_TRUE(support->PrepareFile(Profile.get(), a, item.get()));
+    EXPECT_EQ(item->FileName(), temp + "a.tif");
+    EXPECT_NE(testkit::MustRunTool("tiffinfo '" + item->FileName() + "' 2>&1").find("Image Width: "), std::string::npos);
+    EXPECT_EQ(Run("exiftool -s3 -Model '" + item->FileName() + "'"), "Canon EOS 5D")
+        << "the metadata came along";
+
+    // No picture type: the picture's own extension.
+    Profile->SetRenameMask("x-%FileName.txt");
+    ASSERT_TRUE(support->PrepareFile(Profile.get(), a, item.get()));
+    EXPECT_EQ(item->FileName(), temp + "x-a.jpg");
+    EXPECT_EQ(Md5(item->FileName()), Md5(a->FileName()));
+
+    // A name that is there and cannot be removed (here a folder that is not empty) gets a unique one.
+    Profile->SetRenameMask("y-%FileName.%FileExtension");
+    fs::create_directories(temp + "y-a.jpg/inner");
+    ASSERT_TRUE(support->PrepareFile(Profile.get(), a, item.get()));
+    EXPECT_EQ(item->FileName(), temp + "y-a(001).jpg");
+    EXPECT_TRUE(fs::is_regular_file(item->FileName()));
+
+    // KeepExif with UseICM: the copy loses its ICC profile and says sRGB.
+    const std::string icc = CameraPicture("in/icc.jpg");
+    testkit::MustRunTool("convert '" + icc + "' -profile /usr/share/color/icc/colord/sRGB.icc '" + icc + "'");
+    testkit::MustRunTool("exiftool -q -overwrite_original -ColorSpace#=65535 '" + icc + "'");
+    ASSERT_NE(Run("exiftool -s3 -ICC_Profile:ProfileDescription '" + icc + "'"), "");
+    auto iccItem = Item(icc);
+    Profile->SetRenameMask("z-%FileName.%FileExtension");
+    Profile->SetKeepExif(true);
+    Profile->SetUseICM(true);
+    ASSERT_TRUE(support->PrepareFile(Profile.get(), iccItem.get(), item.get()));
+    EXPECT_EQ(Run("exiftool -s3 -n -ColorSpace '" + item->FileName() + "'"), "1");
+    EXPECT_EQ(Run("exiftool -s3 -ICC_Profile:all '" + item->FileName() + "'"), "");
+    EXPECT_EQ(Run("exiftool -s3 -n -ColorSpace '" + icc + "'"), "65535") << "the original stays";
+}
+
+TEST_F(TransferFlow, OutsideTextNeverBecomesAPath) {
+    struct Case {
+        const char* In;
+        const char* Out;
+    };
+    for (const Case& c : {Case{"a/b", "a_b"}, Case{"..", "_"}, Case{".", "_"}, Case{" x ", "x"},
+                          Case{"a\\b", "a_b"}, Case{"a\nb\x7f", "a_b_"}, Case{"", ""}})
+        EXPECT_EQ(SafeNameComponent(c.In), c.Out) << c.In;
+    const std::string longName = SafeNameComponent(std::string(300, 'a'));
+    EXPECT_EQ(longName.size(), 255u);
+    // Never a cut character: 200 two-byte letters are 400 bytes, 127 of them fit.
+    std::string umlauts;
+    for (int i = 0; i < 200; ++i) umlauts += "\xc3\xa4";
+    EXPECT_EQ(SafeNameComponent(umlauts).size(), 254u);
+
+    // A rename mask cannot put the prepared copy outside the temporary folder.
+    TImageItem* a = Picture("a.jpg");
+    auto support = MakeOwned<TTransferSupport>();
+    auto item = MakeOwned<TTransferItem>();
+    Profile->SetRenameMask("../../%FileName-up.%FileExtension");
+    ASSERT_TRUE(support->PrepareFile(Profile.get(), a, item.get()));
+    EXPECT_EQ(item->FileName(), TransferTempFolder(Profile.get()) + "a-up.jpg");
+    // A very long expanded name keeps its extension and leaves room for a unique number.
+    Profile->SetRenameMask(std::string(300, 'n') + ".%FileExtension");
+    ASSERT_TRUE(support->PrepareFile(Profile.get(), a, item.get()));
+    const std::string name = fs::path(item->FileName()).filename().string();
+    EXPECT_EQ(name, std::string(196, 'n') + ".jpg");
+}
+
+TEST_F(TransferFlow, ExternalAndNoOptionsDoNothing) {
+    Picture("a.jpg");
+    Profile->SetMailMethod(tmExternal);
+    EXPECT_FALSE(TransferImages(Items.get(), Profile.get(), 0));
+    ASSERT_EQ(Told.size(), 1u);
+    EXPECT_NE(Told[0].find("not available"), std::string::npos);
+    Told.clear();
+    PublicOptions = nullptr;
+    FolderProfile(FFiles.File("out"), "%FileName.%FileExtension");
+    EXPECT_FALSE(TransferImages(Items.get(), Profile.get(), 0));
+    EXPECT_TRUE(FilesBelow(FFiles.File("out")).empty());
+    EXPECT_TRUE(Box->Texts.empty()) << "no progress item";
+    EXPECT_TRUE(Told.empty());
+}
+
+TEST_F(TransferFlow, APreparationErrorIsShown) {
+    Picture("a.jpg");
+    FolderProfile(FFiles.File("out"), "%FileName.%FileExtension");
+    Profile->ResizeOptions()->SetEnabled(true);
+    EXPECT_FALSE(TransferImages(Items.get(), Profile.get(), 0));
+    ASSERT_EQ(Told.size(), 1u);
+    EXPECT_NE(Told[0].find("Error " + FFiles.File("in/a.jpg") + ": "), std::string::npos) << Told[0];
+}
+
+TEST_F(TransferFlow, QueuedItemsCarryTheirPictureAndOnlySkyvessaTheAlbum) {
+    TImageItem* a = Picture("a.jpg");
+    a->SetMediumName("Disk");
+    a->SetMediumSerial(42);
+    auto items = MakeOwned<TTransferItems>();
+    items->AddFile(a->FileName(), a, true);
+    items->AddFile(FFiles.File("in/loose.jpg"), false);
+    Profile->AuthenticateSettings()->SetProp("AlbumName", Variant(std::string("Summer")));
+    Profile->SetRemoveGPS(true);
+
+    auto* skyvessa = Create<TRecordingSkyvessa>(nullptr);
+    auto* facebook = Create<TRecordingFacebook>(nullptr);
+    TSkyvessaService* savedSkyvessa = SkyvessaService;
+    TFacebookService* savedFacebook = FacebookService;
+    SkyvessaService = skyvessa;
+    FacebookService = facebook;
+    Profile->SetMailMethod(tmSkyvessa);
+    EXPECT_TRUE(QueueImagesOnService(Profile.get(), items.get()));
+    Profile->SetMailMethod(tmFacebook);
+    EXPECT_TRUE(QueueImagesOnService(Profile.get(), items.get()));
+    SkyvessaService = savedSkyvessa;
+    FacebookService = savedFacebook;
+
+    ASSERT_EQ(skyvessa->Queued.size(), 2u);
+    ASSERT_EQ(facebook->Queued.size(), 2u);
+    EXPECT_EQ(skyvessa->Handlers[0], TSkyvessaFileHandlerPlus::StaticClass());
+    EXPECT_EQ(facebook->Handlers[1], TFacebookFileHandlerPlus::StaticClass());
+    TTransferItem* withPicture = skyvessa->Queued[0].get();
+    TcvElement* settings = withPicture->Settings();
+    EXPECT_EQ(withPicture->FileName(), a->FileName());
+    EXPECT_TRUE(withPicture->DeleteFileAfterTransfer());
+    EXPECT_TRUE(TransferSettingBool(settings, "Prepared", false));
+    EXPECT_FALSE(TransferSettingBool(settings, "WithGPS", true));
+    EXPECT_EQ(TransferSettingText(settings, "ImageGUID"), a->GUID());
+    EXPECT_EQ(TransferSettingText(settings, "OriginalFileName"), a->FileName());
+    EXPECT_EQ(TransferSettingText(settings, "OriginalMediumName"), "Disk");
+    EXPECT_EQ(TransferSettingNumber(settings, "OriginalMediumSerial", -1), 42);
+    EXPECT_EQ(TransferSettingText(settings, "AlbumName"), "Summer");
+    TcvElement* loose = skyvessa->Queued[1]->Settings();
+    EXPECT_EQ(TransferSettingText(loose, "ImageGUID", "x"), "");
+    EXPECT_EQ(TransferSettingNumber(loose, "OriginalMediumType", -1), 0);
+    EXPECT_EQ(TransferSettingNumber(loose, "OriginalMediumSerial", -1), 0);
+    EXPECT_EQ(facebook->Queued[0]->Settings()->FindProp("AlbumName"), nullptr);
+    skyvessa->Free();
+    facebook->Free();
+}
+
+// --- the services on loopback peers ---
+
+class TransferPeers : public TransferFlow {
+protected:
+    bool Idle(TxomThreadService* service) {
         return threadtest::WaitUntil(
             [&] {
                 return service->QueueSize() == 0 && service->PendingCount() == 0 && service->LiveThreadCount() == 0;
             },
             [] { CheckSynchronize(5); });
     }
-    ~TransferImagesTest() override {
-        for (int i = 0; i < Items->Count(); ++i) static_cast<TImageItem*>(Items->Items(i))->Free();
-    }
-
-    fbtest::FacebookWorld World;
-    Owned<TList> Items = MakeOwned<TList>();
-    Owned<TTransferProfile> Profile;
-    int AlbumDialogs = 0;
 };
 
-TEST_F(TransferImagesTest, OneFacebookUploadOfThePreparedJpegWhichIsThenDeleted) {
-    TImageItem* item = Picture("PhotoZuff_beach.jpg");
-    ASSERT_EQ(testkit::MustRunTool("identify -format '%m %wx%h' '" + item->FileName() + "'"), "JPEG 960x720");
-    const auto size = static_cast<int64_t>(std::filesystem::file_size(item->FileName()));
+TEST_F(TransferPeers, FacebookUploadsThePreparedJpegDeletesItAndKeepsTheRenewedToken) {
+    fbtest::FacebookWorld world;
+    WriteToRegistry("MailPrefs", "TransferThreads", Variant(1));
+    InitFacebookService();
+    SetFacebookAlbumChooser([](TFacebook*, bool& failed) -> TcvElement* {
+        failed = true;
+        return nullptr;
+    });
+    struct TDone {
+        ~TDone() {
+            SetFacebookAlbumChooser(nullptr);
+            DoneFacebookService();
+        }
+    } done;
+    const std::string png = FFiles.File("in/PhotoZuff_beach.png");
+    fs::create_directories(FFiles.File("in"));
+    testkit::MustRunTool("convert -size 960x720 gradient:red-blue '" + png + "'");
+    Items->Add(Item(png).release());
+    // The stored profile has its album but no token yet: the browser stand-in signs in.
+    const std::string profileFile = FFiles.File("fb.profile");
+    {
+        auto stored = MakeOwned<TTransferProfile>();
+        stored->SetMailMethod(tmFacebook);
+        TcvElement* settings = stored->AuthenticateSettings();
+        settings->SetProp("Authenticated", Variant(true));
+        settings->SetProp("AccessToken", Variant(std::string()));
+        settings->SetProp("UserID", Variant(std::string("4242")));
+        settings->SetProp("AlbumID", Variant(std::string("123")));
+        stored->StoreProfile(profileFile);
+    }
+    Profile->LoadProfile(profileFile);
+    Profile->SetRenameMask("%FileName.jpg");
+    Profile->SetAskAlbum(false);
+    Profile->ResizeOptions()->SetEnabled(false);
+    world.Answers = {"good-code"};
 
     ASSERT_TRUE(TransferImages(Items.get(), Profile.get(), 1));
-    ASSERT_TRUE(Idle());
-    const auto uploads = World.Requests("/method/photos.upload");
+    TFacebookService* service = FacebookService;
+    ASSERT_TRUE(Idle(service));
+    const auto uploads = world.Requests("/method/photos.upload");
     ASSERT_EQ(uploads.size(), 1u);
     EXPECT_EQ(uploads[0]["fields"]["aid"], "123");
-    EXPECT_EQ(uploads[0]["fields"]["access_token"], "TOKEN-7");
     EXPECT_EQ(uploads[0]["fields"]["@file"]["filename"], "PhotoZuff_beach.jpg");
     EXPECT_EQ(uploads[0]["fields"]["@file"]["type"], "image/jpeg");
-    EXPECT_EQ(uploads[0]["fields"]["@file"]["size"], size);
-    EXPECT_FALSE(std::filesystem::exists(item->FileName())) << "deletion mode 1 removes the handed file";
-    EXPECT_EQ(AlbumDialogs, 0);
-    EXPECT_TRUE(World.Messages.empty());
+    EXPECT_TRUE(FilesBelow(TransferTempFolder(Profile.get())).empty()) << "the uploaded JPEG was deleted";
+    EXPECT_TRUE(fs::exists(png)) << "the picture itself stays";
+    EXPECT_TRUE(world.Messages.empty());
+    auto reread = MakeOwned<TTransferProfile>();
+    reread->LoadProfile(profileFile);
+    EXPECT_FALSE(reread->AuthenticateSettings()->GetProp("AccessToken").AsString().empty())
+        << "the renewed token went into the profile file";
+
+    // A refused upload shows its error.
+    Profile->AuthenticateSettings()->SetProp("AlbumID", Variant(std::string("bad")));
+    ASSERT_TRUE(TransferImages(Items.get(), Profile.get(), 1));
+    ASSERT_TRUE(Idle(service));
+    ASSERT_FALSE(world.Messages.empty());
+    EXPECT_NE(world.Messages[0].find("Missing or invalid image file"), std::string::npos) << world.Messages[0];
 }
 
-TEST_F(TransferImagesTest, ThePicturesOwnFilesStayUnlessEveryFileIsToGo) {
-    TImageItem* first = Picture("a.jpg");
-    ASSERT_TRUE(TransferImages(Items.get(), Profile.get(), 0));
-    ASSERT_TRUE(Idle());
-    EXPECT_TRUE(std::filesystem::exists(first->FileName())) << "mode 0: the handed file is the picture's own";
-    ASSERT_TRUE(TransferImages(Items.get(), Profile.get(), 2));
-    ASSERT_TRUE(Idle());
-    EXPECT_TRUE(std::filesystem::exists(first->FileName()));
-    EXPECT_EQ(World.Requests("/method/photos.upload").size(), 2u);
-}
-
-TEST_F(TransferImagesTest, NothingIsSentByAnotherMethodOrWithoutSignIn) {
+TEST_F(TransferPeers, FlickrUploadsEveryPictureWithItsTextsAndKeepsTheOriginals) {
+    flickrtest::FlickrWorld world;
+    WriteToRegistry("MailPrefs", "TransferThreads", Variant(1));
+    WriteToRegistry("Flickr", "AppAPIKey", Variant(flickrtest::kApiKey));
+    WriteToRegistry("Flickr", "AppSharedSecret", Variant(flickrtest::kSecret));
+    InitFlickrFileService();
+    struct TDone {
+        ~TDone() { DoneFlickrFileService(); }
+    } done;
     Picture("a.jpg");
-    Profile->SetMailMethod(tmMAPI);
-    EXPECT_FALSE(TransferImages(Items.get(), Profile.get(), 1));
-    Profile->SetMailMethod(tmFacebook);
+    Picture("b.jpg");
+    Profile->SetMailMethod(tmFlickr);
+    Profile->SetRenameMask("%FileName.%FileExtension");
     TcvElement* settings = Profile->AuthenticateSettings();
-    settings->SetProp("Authenticated", Variant(false));
-    settings->SetProp("AccessToken", Variant(std::string()));
-    World.Answers = {"cancel"};
-    EXPECT_FALSE(TransferImages(Items.get(), Profile.get(), 1)) << "the user cancelled the browser sign-in";
-    auto empty = MakeOwned<TList>();
-    EXPECT_FALSE(TransferImages(empty.get(), Profile.get(), 1));
-    ASSERT_TRUE(Idle());
-    EXPECT_TRUE(World.Requests("/method/photos.upload").empty());
-    EXPECT_TRUE(std::filesystem::exists(World.Dir.File("a.jpg")));
+    settings->SetProp("Authenticated", Variant(true));
+    settings->SetProp("Token", Variant(flickrtest::kToken));
+    settings->SetProp("LoginAuthorization", Variant(2));
+
+    ASSERT_TRUE(TransferImages(Items.get(), Profile.get(), 1));
+    ASSERT_TRUE(Idle(FlickrFileService));
+    EXPECT_EQ(world.Requests("/services/upload/").size(), 2u);
+    EXPECT_TRUE(world.Messages.empty()) << world.Messages[0];
+    EXPECT_EQ(FilesBelow(FFiles.File("in")).size(), 2u) << "deletion mode 1 never takes the pictures' own files";
+}
+
+TEST_F(TransferPeers, ThreeFilesQueuedByFtpArriveInTheRemoteFolder) {
+    testing::FtpPeer peer(false);
+    WriteToRegistry("FTP", "FTPThreadCount", Variant(1));
+    InitFTPFileService();
+    struct TDone {
+        ~TDone() { DoneFTPFileService(); }
+    } done;
+    Picture("a.jpg");
+    Picture("b.jpg");
+    Picture("c.jpg");
+    auto account = MakeOwned<TFTPProfile>();
+    account->SetFTPHost("127.0.0.1");
+    account->SetFTPPort(peer.Port());
+    account->SetFTPUser("user");
+    account->SetFTPPassword("secret");
+    account->SetFTPPlainPassword(true);
+    Profile->SetMailMethod(tmFTP);
+    Profile->SetSidecars(false);
+    TcvElement* settings = Profile->AuthenticateSettings();
+    settings->SetProp("Authenticated", Variant(true));
+    settings->SetProp("FTPProfile", Variant(account->AsString()));
+    settings->SetProp("AlbumID", Variant(std::string("up")));
+
+    ASSERT_TRUE(TransferImages(Items.get(), Profile.get(), 0));
+    ASSERT_TRUE(Idle(FTPFileService));
+    EXPECT_EQ(FilesBelow(peer.Root.Path().string()), (std::vector<std::string>{"up/a.jpg", "up/b.jpg", "up/c.jpg"}));
+    EXPECT_EQ(Md5(peer.Root.File("up/b.jpg")), Md5(FFiles.File("in/b.jpg")));
+    EXPECT_EQ(FilesBelow(FFiles.File("in")).size(), 3u) << "the pictures' own files were sent and stay";
+}
+
+TEST_F(TransferPeers, MailTakesEveryPictureOrOneMessageEachUntilCancelled) {
+    testkit::TempDir sinkFolder;
+    testing::LoopbackServer sink{sinkFolder.Path().string(), "ok", ZF_SMTP_SINK};
+    InitSMTPService();
+    struct TDone {
+        ~TDone() { DoneSMTPService(); }
+    } done;
+    Picture("a.jpg");
+    Picture("b.jpg");
+    Picture("c.jpg");
+    auto account = MakeOwned<TcvSMTPProfile>();
+    account->SetHostName("127.0.0.1");
+    account->SetHostPort(sink.Port());
+    account->SetPlainPassword(true);
+    account->SetSenderEMail("me@here.test");
+    account->SetContentType(sctText);
+    Profile->SetMailMethod(tmSMTP);
+    TcvElement* settings = Profile->AuthenticateSettings();
+    settings->SetProp("Authenticated", Variant(true));
+    settings->SetProp("SMTPProfile", Variant(account->AsString()));
+    int edits = 0;
+    TransferQuestions().EditMessage = [&](TcvSMTPMessage* message, TcvSMTPProfile*) {
+        ++edits;
+        message->AddReceiver("you@there.test", "");
+        return true;
+    };
+
+    ASSERT_TRUE(TransferImages(Items.get(), Profile.get(), 0));
+    ASSERT_TRUE(Idle(SMTPService));
+    EXPECT_EQ(edits, 1);
+    ASSERT_TRUE(fs::exists(sinkFolder.File("1.eml")));
+    EXPECT_FALSE(fs::exists(sinkFolder.File("2.eml")));
+    const std::string mail = testkit::ReadFileBytes(sinkFolder.File("1.eml"));
+    EXPECT_NE(mail.find("I'm sending you these attached 3 images."), std::string::npos);
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        EXPECT_NE(mail.find(std::string("filename=\"") + name), std::string::npos) << name;
+
+    // One message each, cancelled after the second.
+    account->SetSendType(sstOneByOne);
+    settings->SetProp("SMTPProfile", Variant(account->AsString()));
+    Box->CancelAt = "c.jpg";
+    Box->CancelIn = "Sending SMTP Email";
+    EXPECT_FALSE(TransferImages(Items.get(), Profile.get(), 0));
+    ASSERT_TRUE(Idle(SMTPService));
+    EXPECT_TRUE(fs::exists(sinkFolder.File("3.eml")));
+    EXPECT_FALSE(fs::exists(sinkFolder.File("4.eml"))) << "exactly two more messages";
+    EXPECT_EQ(FilesBelow(FFiles.File("in")).size(), 3u);
+}
+
+TEST_F(TransferPeers, AMailProgramProfileHandsEveryFileToTheDesktopMailer) {
+    testing::StandInMailer mailer;
+    testkit::TEnvScope path{"PATH", mailer.path};
+    Picture("a.jpg");
+    Picture("b.jpg");
+    Picture("c.jpg");
+    Profile->SetMailMethod(tmMAPI);
+    ASSERT_TRUE(TransferImages(Items.get(), Profile.get(), 0));
+    const std::string args = testkit::ReadFileBytes(mailer.log);
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        EXPECT_NE(args.find("--attach\n" + FFiles.File(std::string("in/") + name) + "\n"), std::string::npos)
+            << args;
+    size_t count = 0;
+    for (size_t at = args.find("--attach"); at != std::string::npos; at = args.find("--attach", at + 1)) ++count;
+    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(FilesBelow(FFiles.File("in")).size(), 3u);
 }
 
 } // namespace

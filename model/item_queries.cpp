@@ -1,0 +1,70 @@
+// Small questions about one picture: its thumbnail, IPTC record, audio comment and whether two items name
+// the same file.
+#include "framework/wide_file.h"
+#include "metadata/tif.h"
+#include "model/image_item.h"
+#include "model/iptc_tags.h"
+#include "rtl/memory_stream.h"
+#include "rtl/string_utils.h"
+
+namespace zf {
+
+namespace {
+
+// Whether the file beside fileName with extension ext exists, in upper or lower case.
+bool CompanionExists(const std::string& fileName, const std::string& ext) {
+    return WideFileExists(WideChangeFileExt(fileName, UpperCase(ext))) ||
+           WideFileExists(WideChangeFileExt(fileName, LowerCase(ext)));
+}
+
+} // namespace
+
+bool TImageItem::HasThumb() const { return FThumbStream && FThumbStream->Size() > 0; }
+
+bool TImageItem::HasIPTC() {
+    if (!MediumLoaded() || !CanUpdateExif()) return false;
+    TTif* tif = nullptr;
+    InitExif(tif, 5120, 0, false);
+    const bool result = tif && tif->HasIPTC();
+    DeInitExif(tif);
+    return result;
+}
+
+void TImageItem::IPTCValue(const std::string& name, std::string& value) {
+    value.clear();
+    if (name.empty()) return;
+    auto tags = MakeOwned<TIPTCTags>();
+    if (!tags->ReadFromFile(ExifFileName(), true)) return;
+    if (TIPTCTag* tag = tags->FindTag(name)) value = tag->IPTCTagValue();
+}
+
+bool TImageItem::WriteIPTC() {
+    if (!MediumLoaded() || !CanUpdateExif()) return false;
+    const std::string target = ExifFileName();
+    if (target.empty() || !WideFileExists(target)) return false;
+    auto tags = MakeOwned<TIPTCTags>();
+    if (!tags->ReadFromFile(target, true)) return false;
+    MapToIPTC(tags.get(), false);
+    return tags->WriteToFile(target);
+}
+
+bool TImageItem::HasWave() { return MediumLoaded() && CompanionExists(FFileName, ".WAV"); }
+
+bool TImageItem::HasExifThumb(bool) {
+    if (CompanionExists(FFileName, ".THM") || IsNef()) return true;
+    TTif* tif = nullptr;
+    InitExif(tif, 10240, 0, false);
+    const bool result = tif && tif->HasExifThumb();
+    DeInitExif(tif);
+    return result;
+}
+
+bool TImageItem::IsNef() const { return SameText(WideExtractFileExt(FFileName), ".NEF"); }
+
+bool TImageItem::IsSameFileAs(const TImageItem* other) const {
+    if (!other) return false;
+    return FMediumType == other->FMediumType && FMediumName == other->FMediumName &&
+           FMediumSerial == other->FMediumSerial && SameText(FFileName, other->FFileName);
+}
+
+} // namespace zf

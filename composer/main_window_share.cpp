@@ -25,7 +25,7 @@ namespace {
 
 // The picture item for File holding Picture in the format File's extension names (a JPEG with quality 90);
 // nullptr when the file could not be written.
-TImageItem* WriteJpegItem(TvxBitmap* Picture, const std::string& File) {
+TImageItem* WritePictureItem(TvxBitmap* Picture, const std::string& File) {
     Owned<TImageItem> item = MakeOwned<TImageItem>();
     item->_FileName(File);
     item->Graphic()->SetBitmap(NewVxBitmap("*" + std::filesystem::path(File).extension().string()));
@@ -66,7 +66,7 @@ void TfrmZuffalo::ShareOnFacebook() {
             std::filesystem::remove_all(Folder, ec);
         }
     } removeFolder{folder};
-    Owned<TImageItem> item(WriteJpegItem(merged.get(), folder + "PhotoZuff_" + Stem(FCurrentFile) + ".png"));
+    Owned<TImageItem> item(WritePictureItem(merged.get(), folder + "PhotoZuff_" + Stem(FCurrentFile) + ".png"));
     if (!item) return;
     auto list = MakeOwned<TList>();
     list->Add(item.get());
@@ -95,7 +95,7 @@ void TfrmZuffalo::PrintImage() {
                              (FCurrentFile.empty() ? ".jpg" : "");
     // A picture of another format is printed from a JPEG of it.
     const std::string jpeg = std::filesystem::path(file).replace_extension(".jpg").string();
-    Owned<TImageItem> item(WriteJpegItem(merged.get(), jpeg));
+    Owned<TImageItem> item(WritePictureItem(merged.get(), jpeg));
     if (item) {
         auto list = MakeOwned<TList>();
         list->Add(item.get());

@@ -106,10 +106,11 @@ TEST_F(Install, TheNewVersionReplacesTheWholeFolder) {
 
     // The started program is the one in the folder with blanks in its path.
     ASSERT_GT(StartDetached(Folder + "/zapp", {}), 0);
-    for (int i = 0; i < 200 && !fs::exists(Folder + "/started"); ++i)
+    // The shell creates the file before it writes the line: wait for the line, however loaded the machine.
+    auto started = [&] { return fs::exists(Folder + "/started") ? testkit::ReadFileBytes(Folder + "/started") : ""; };
+    for (int i = 0; i < 3000 && started().empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(fs::exists(Folder + "/started"));
-    EXPECT_EQ(testkit::ReadFileBytes(Folder + "/started"), "2\n");
+    EXPECT_EQ(started(), "2\n");
 }
 
 TEST_F(Install, ANewVersionThatDoesNotStartLeavesTheOldFolderByteForByte) {

@@ -17,6 +17,20 @@ namespace zf {
 namespace {
 
 using recipetest::AddStep;
+
+} // namespace
+
+// A registered class that counts its instances, to show that a stream naming it makes none.
+class TPlantedComponent : public TComponent {
+    ZF_CLASS(TPlantedComponent, TComponent)
+public:
+    explicit TPlantedComponent(TComponent* owner = nullptr) : TComponent(owner) { ++Made; }
+    static inline int Made = 0;
+};
+ZF_IMPLEMENT_CLASS(TPlantedComponent)
+
+namespace {
+
 using recipetest::Describe;
 
 TEST(RecipeFile, SaveAndLoadGiveTheSameRecipe) {
@@ -77,10 +91,13 @@ TEST_F(HostileRecipeFile, AnotherRootClassIsRefused) {
 TEST_F(HostileRecipeFile, ChildComponentsAreRefused) {
     // A child component record (class, name, no properties, no children) planted before the end of the
     // root's child list: the reader would make it by the class name the file gives.
+    RegisterClass(TPlantedComponent::StaticClass());
     std::string bytes = RecipeBytes(recipetest::SampleRecipe().get());
     ASSERT_EQ(bytes.substr(bytes.size() - 2), std::string(2, '\0'));
-    bytes.insert(bytes.size() - 1, std::string("\x0FTcvElementModel\x07Planted") + std::string(2, '\0'));
+    bytes.insert(bytes.size() - 1, std::string("\x11TPlantedComponent\x07Planted") + std::string(2, '\0'));
+    TPlantedComponent::Made = 0;
     ExpectRefused(bytes);
+    EXPECT_EQ(TPlantedComponent::Made, 0);
 }
 
 TEST_F(HostileRecipeFile, DeepNestingIsRefused) {

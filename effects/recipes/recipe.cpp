@@ -3,7 +3,9 @@
 #include <atomic>
 #include <charconv>
 
+#include "effects/effect_object.h"
 #include "effects/processor/effect_processor.h"
+#include "effects/recipes/recipe_steps.h"
 #include "framework/filer.h"
 #include "framework/prop_engine.h"
 #include "framework/safe_file.h"
@@ -95,8 +97,9 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 // Refuses a recipe stream before anything is made from it: its root must be a TRecipeModel and it may
 // carry no child components, which would be made by the class names the stream gives.
+// Like the model's reader, it reads from the start of the stream.
 void CheckRecipeStream(TStream* stream) {
-    int64_t start = stream->Position();
+    stream->SetPosition(0);
     TReader reader(stream);
     reader.ReadSignature();
     TComponentHeader header = reader.ReadComponentHeader();
@@ -108,7 +111,7 @@ void CheckRecipeStream(TStream* stream) {
     }
     reader.ReadListEnd();
     if (!reader.EndOfList()) throw EReadError("A recipe holds no components");
-    stream->SetPosition(start);
+    stream->SetPosition(0);
 }
 
 } // namespace
@@ -414,6 +417,14 @@ void TRecipe::AppendRecipe(TRecipe* source) {
     if (!source) return;
     for (int i = 0; i < source->Count(); ++i)
         if (TXOMObject* copy = static_cast<TXOMObject*>(source->Items(i))->CopyTo(this, true)) copy->GetNewGUID();
+}
+
+TRecipeItem* TRecipe::AddEffect(TObject* effectObject) {
+    auto* step = dynamic_cast<TEffectObject*>(effectObject);
+    if (!step) return nullptr;
+    TRecipeItem* item = Add();
+    StoreToRecipeItem(step, item);
+    return item;
 }
 
 TRecipeItem* TRecipe::FindStep(const std::string& name) const {

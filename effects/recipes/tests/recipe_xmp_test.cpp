@@ -2,34 +2,19 @@
 // reader, and the reader's edge cases on hand-made packets.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "data/registry/registry_service.h"
-#include "data/registry/xom_registry.h"
 #include "effects/recipes/recipe.h"
 #include "effects/recipes/tests/recipe_fixture.h"
-#include "helpers/settings_access.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
+#include "transfer/framework/tests/settings_scope.h"
 #include "xmp/packet/tests/xmp_packet_fixture.h"
 
 namespace zf {
 namespace {
 
+// Settings of the test's own (packets consult them when written), the picture unit and the catalogue.
 class RecipeXMP : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ::setenv("XDG_CONFIG_HOME", FConfig.Path().c_str(), 1);
-        std::filesystem::create_directories(FConfig.Path() / "bin");
-        InitRegistryService({FConfig.File("bin/zuffalo"), {}, FConfig.File("") + "/"});
-        RegistryService()->SetRegistryFile(FConfig.File("settings.db"));
-        InstallSettingsStore();
-    }
-    void TearDown() override {
-        ReleaseSettingsStore();
-        SetSettingsStoreFactory(nullptr);
-        DoneRegistryService();
-    }
     // A packet whose "cles" node holds the given simple properties and one step "Crop" with "Left" 5.
     static Owned<TXMP> Packet(const std::string& properties) {
         return xmptest::Parsed(
@@ -42,7 +27,7 @@ protected:
             "</rdf:Description></rdf:RDF></x:xmpmeta>");
     }
 
-    testkit::TempDir FConfig;
+    transfertest::SettingsScope FSettings;
     testkit::TempDir FDir;
     xmptest::TagUnitScope FTags;
 };

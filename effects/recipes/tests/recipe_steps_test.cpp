@@ -8,6 +8,8 @@
 #include "effects/recipes/recipe_steps.h"
 #include "effects/recipes/tests/recipe_fixture.h"
 #include "effects/resize_settings.h"
+#include "helpers/base64.h"
+#include "imaging/adjust/stored_path.h"
 #include "imaging/adjust/tone_curve.h"
 #include "imaging/auto_level_colors.h"
 #include "rtl/memory_stream.h"
@@ -164,6 +166,31 @@ TEST(RecipeSteps103, WrittenStepsSurviveARecipeFile) {
     EXPECT_EQ(VarToStr(flip->GetProp("FlipHorizontal")), "1");
     EXPECT_EQ(VarToStr(back->FindStep("Crop")->GetProp("Right")), "0.75");
     EXPECT_EQ(VarToStr(back->FindStep("ColorFilter")->GetProp("Mono")), "True");
+}
+
+TEST(RecipeSteps103, PathAndRedEyeSettingsTravelAsBase64Streams) {
+    auto healing = Step(efSpotHealing);
+    healing->EffectPath()->Add()->Points()->Add()->SetX(17.5);
+    auto item = MakeOwned<TRecipeItem>();
+    StoreToRecipeItem(healing.get(), item.get());
+    EXPECT_EQ(VarToStr(item->GetAttr("Name")), "SpotHealing");
+    auto stream = MakeOwned<TMemoryStream>();
+    Base64DecodeStream(VarToStr(item->GetProp("PathStream")), stream.get(), true);
+    auto model = MakeOwned<TcvPathModel>();
+    model->FromStream(stream.get(), false);
+    ASSERT_EQ(model->Path()->Count(), 1);
+    ASSERT_EQ(model->Path()->Items(0)->Points()->Count(), 1);
+    EXPECT_EQ(model->Path()->Items(0)->Points()->Items(0)->X(), 17.5);
+
+    auto redEye = Step(efRedEye);
+    auto settings = MakeOwned<TcvElement>();
+    settings->SetProp("Radius", Variant(int32_t(9)));
+    redEye->SetEffectSettings(settings.get());
+    auto eyes = MakeOwned<TRecipeItem>();
+    StoreToRecipeItem(redEye.get(), eyes.get());
+    EXPECT_EQ(VarToStr(eyes->GetAttr("Name")), "RedEyes");
+    EXPECT_FALSE(VarToStr(eyes->GetProp("RedEyesStream")).empty());
+    EXPECT_EQ(FindInRecipe(redEye.get(), nullptr), nullptr);
 }
 
 } // namespace

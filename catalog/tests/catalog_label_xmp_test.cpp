@@ -19,13 +19,7 @@ class CatalogLabelXMP : public TCatalogXMPTest {
 protected:
     void SetUp() override {
         TCatalogXMPTest::SetUp();
-        for (const auto& [guid, name] : {std::pair{cPlacesCategoryGUID, "Places"}, std::pair{cEventsCategoryGUID, "Events"},
-                                          std::pair{cPersonsCategoryGUID, "Persons"}}) {
-            auto category = MakeOwned<TCatalogPropCategory>(nullptr);
-            category->SetGUID(guid);
-            category->SetCategoryName(name);
-            StoreCategoryRow(FCatalog->Store(), category->RowValues());
-        }
+        StoreFixedCategories();
         ASSERT_TRUE(AddFile2(FCatalog.get(), MakeJpeg("a.jpg"), FItem.get(), false));
     }
     // A label stored under parent and, when assign, assigned to the item; edit sets its fields first.

@@ -631,7 +631,7 @@ int LoadGeoTagProps(TCatalogStore& store, TDBXOMClass* list) {
 
 int LoadPropRelations(TCatalogStore& store, const std::string& propGUID, TDBXOMClass* list) {
     return store.LoadRows("select * from cvPropRelation where ParentGUID = :Prop or ChildGUID = :Prop "
-                          "order by ParentGUID, ChildGUID",
+                          "order by rowid desc",
                           {PText("Prop", propGUID)}, list);
 }
 
@@ -648,6 +648,10 @@ std::string StorePropRelation(TCatalogStore& store, const TRowValues& values) {
         "select GUID from cvPropRelation where ParentGUID = :Parent and ChildGUID = :Child",
         {PText("Parent", parent), PText("Child", child)});
     std::string guid = existing.Kind == TSqlValueKind::Text ? existing.Bytes : TextOf(values, "GUID");
+    // A row never changes its pair: a GUID another pair's row holds (a packet may name any) is not taken over.
+    if (existing.Kind != TSqlValueKind::Text && !guid.empty() &&
+        store.Scalar("select count(*) from cvPropRelation where GUID = :GUID", {PText("GUID", guid)}).Int > 0)
+        guid.clear();
     if (guid.empty()) guid = NewGUID(false);
     const TSqlValue* parentRule = Find(values, "ParentRule");
     const TSqlValue* childRule = Find(values, "ChildRule");

@@ -151,13 +151,14 @@ bool IsPropPrivate(TCatalogStore& store, const std::string& guid);
 int LoadGeoTagProps(TCatalogStore& store, TDBXOMClass* list);
 
 // --- label relations ---
-// The relation rows a label takes part in (as parent or child), by parent then child.
+// The relation rows a label takes part in (as parent or child), newest first.
 int LoadPropRelations(TCatalogStore& store, const std::string& propGUID, TDBXOMClass* list);
 // The relation row of a parent and child label; false without one.
 bool FindPropRelationRow(TCatalogStore& store, const std::string& parentGUID, const std::string& childGUID,
                          TDBXOMObject* target);
 // values: GUID, ParentGUID, ChildGUID, ParentRule, ChildRule. One row per parent and child: a row of the same
-// pair keeps its GUID and takes the rules. Answers the row's GUID; "RelationCreated"/"RelationUpdated".
+// pair keeps its GUID and takes the rules; a new pair gets a new GUID when the one given is another row's.
+// Answers the row's GUID; "RelationCreated"/"RelationUpdated".
 std::string StorePropRelation(TCatalogStore& store, const TRowValues& values);
 
 // --- assignments ---

@@ -91,6 +91,12 @@ TEST_F(CatalogStore, ARelationIsOneRowPerPairAndItsGUIDsAreData) {
     EXPECT_TRUE(FindPropRelationRow(FStore, parent, child, nullptr));
     EXPECT_FALSE(FindPropRelationRow(FStore, child, parent, nullptr));
     EXPECT_TRUE(StorePropRelation(FStore, {{"ParentGUID", TSqlValue::Text(parent)}}).empty());
+    // Another pair naming the first row's GUID gets a row of its own; the first keeps its pair.
+    const std::string second = StorePropRelation(FStore, {{"GUID", TSqlValue::Text("{R1}")},
+                                                          {"ParentGUID", TSqlValue::Text("{x}")},
+                                                          {"ChildGUID", TSqlValue::Text("{y}")}});
+    EXPECT_NE(second, "{R1}");
+    EXPECT_EQ(testkit::Sqlite3(FFile, "select ParentGUID from cvPropRelation where GUID = '{R1}';"), parent);
     EXPECT_EQ(LoadPropRelations(FStore, child, nullptr), 1);
     EXPECT_EQ(LoadPropRelations(FStore, parent, nullptr), 1);
     EXPECT_EQ(LoadPropRelations(FStore, "{other}", nullptr), 0);

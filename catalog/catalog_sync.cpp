@@ -80,6 +80,7 @@ bool ReadItemXMPData(TCatalog* catalog, TCatalogItem* item, TXMPSyncReadSettings
             source = picture->ExifFileName();
         xmp->Load(source, picture->ExifFileName(), true);
     }
+    if (read->ConvertIPTCKeywords()) MergeIPTCKeywords(item, xmp);
     picture->MapFromXMP(xmp, true, true);
     item->AssignFromImageItem(picture.get(), false);
     ReadGPSFromXMP(item, xmp);

@@ -23,6 +23,8 @@ inline constexpr const char* cEventsCategoryGUID = "{B4ED6E99-EBF4-461D-A34F-BA1
 inline constexpr const char* cPersonsCategoryGUID = "{750A8DF3-1242-4B5D-90F4-4C1E4FCBF110}";
 inline constexpr const char* cItemsWithVersionsGUID = "{539A0B98-5339-4D35-818D-92A7229DFE74}";
 inline constexpr const char* cVersionsWithoutPlaceHolderGUID = "{E97E6AA4-A0DA-4AC6-BB63-B30A37A5611A}";
+// The IPTC Extension namespace the persons and the event are written in.
+inline constexpr const char* cIptcExt = "http://iptc.org/std/Iptc4xmpExt/2008-02-29/";
 
 class TCatalog : public TObject {
     ZF_CLASS(TCatalog, TObject)

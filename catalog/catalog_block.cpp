@@ -1,10 +1,12 @@
 #include "catalog/catalog_block.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "catalog/catalog.h"
 #include "catalog/catalog_facade.h"
 #include "catalog/catalog_items.h"
+#include "catalog/catalog_keywords.h"
 #include "catalog/catalog_labels.h"
 #include "catalog/catalog_props.h"
 #include "catalog/catalog_records.h"
@@ -58,9 +60,50 @@ void RemoveCatalogGroup(TXMP* xmp) {
     if (TMacroParam* group = xmp->XMPDesign()->FindContent(Variant(std::string(xmpns::Ccs)), false)) group->Free();
 }
 
+// The field of a structure, made as a text field when the structure's definition lacks it.
+TMacroParam* EnsureField(TMacroParam* structure, const char* name) {
+    if (TMacroParam* field = Field(structure, name)) return field;
+    return structure->AddCustomParam(name, name, Null(), ptVariable, MDT::dtString, etDefault);
+}
+
+// A bag of structures in a structure, made when its definition lacks it.
+TMacroParam* EnsureBag(TMacroParam* structure, const char* name) {
+    if (TMacroParam* bag = Field(structure, name)) return bag;
+    TMacroParam* bag = structure->AddCustomParam(name, name, Null(), ptBag, MDT::dtString, etDefault);
+    if (bag) bag->SetArrayElementParamType(ptStructure);
+    return bag;
+}
+
+// The relations of a label, each with the other label's reference and path; relations to private labels stay
+// out.
+void WriteRelations(TCatalog* catalog, TCatalogItemProp* node, TMacroParam* element) {
+    auto relations = MakeOwned<TCatalogPropRelations>();
+    const int count = std::min(LoadPropRelations(catalog->Store(), node->GUID(), relations.get()), cMaxNodes);
+    for (int i = 0; i < count; ++i) {
+        auto* relation = static_cast<TCatalogPropRelation*>(relations->Items(i));
+        const bool otherIsParent = relation->ChildGUID() == node->GUID();
+        const std::string otherGUID = otherIsParent ? relation->ParentGUID() : relation->ChildGUID();
+        auto other = MakeOwned<TCatalogItemProp>(nullptr);
+        if (!LoadProp(catalog, otherGUID, other.get(), true) || IsPropPrivate(catalog->Store(), otherGUID)) continue;
+        TMacroParam* bag = EnsureBag(element, "ccs:Relations");
+        TMacroParam* entry = bag ? bag->AddArrayElement(Null()) : nullptr;
+        if (!entry) return;
+        std::string path;
+        LabelPathText(catalog, other.get(), "::", path, false);
+        const std::pair<const char*, std::string> fields[] = {
+            {"ccs:Reference", relation->GUID()},         {"ccs:RelationType", otherIsParent ? "parent" : "child"},
+            {"ccs:ParentRule", relation->ParentRule()},  {"ccs:ChildRule", relation->ChildRule()},
+            {"ccs:LabelReference", otherGUID},           {"ccs:LabelPathName", path}};
+        for (const auto& [name, value] : fields)
+            if (TMacroParam* field = EnsureField(entry, name)) field->SetContent(Variant(value));
+    }
+}
+
 void WriteNode(TCatalog* catalog, TCatalogItemProp* node, TMacroParam* element, int depth) {
     SetField(element, "ccs:Reference", node->GUID());
     SetField(element, "ccs:LabelName", node->PropName());
+    // Depth 0 is the category.
+    if (depth > 0) WriteRelations(catalog, node, element);
     TCatalogItemProps* children = node->SubProps();
     if (children->Count() == 0 || depth >= cMaxTreeDepth) return;
     TMacroParam* bag = Field(element, "ccs:SubLabels");
@@ -92,6 +135,37 @@ bool FindOrAddLinked(TCatalog* catalog, const TCatalogItem& item, const std::str
            found->MediumSerial() == item.MediumSerial();
 }
 
+// A relation of the packet is made when its other label is known or its path resolves and the two labels are
+// not related yet in either direction.
+void ImportRelations(TCatalog* catalog, TCatalogItemProp* label, TMacroParam* bag, int& nodes) {
+    for (int i = 0; i < ElementCount(bag) && nodes < cMaxNodes; ++i, ++nodes) {
+        TMacroParam* element = bag->ArrayContent()->Items(i);
+        const std::string path = FieldText(element, "ccs:LabelPathName");
+        if (path.empty()) continue;
+        const std::string reference = FieldText(element, "ccs:LabelReference");
+        auto other = MakeOwned<TCatalogItemProp>(nullptr);
+        if ((reference.empty() || !LoadProp(catalog, reference, other.get(), true)) &&
+            !ResolveLabelPath(catalog, path, other.get(), true, "::"))
+            continue;
+        if (other->GUID() == label->GUID() ||
+            FindPropRelationRow(catalog->Store(), label->GUID(), other->GUID(), nullptr) ||
+            FindPropRelationRow(catalog->Store(), other->GUID(), label->GUID(), nullptr))
+            continue;
+        // "child" names the other label's role: this label is its parent.
+        const bool otherIsChild = FieldText(element, "ccs:RelationType") == "child";
+        std::string parentRule = "is parent for", childRule = "is child of";
+        if (Field(element, "ccs:ParentRule")) parentRule = VarToStr(Field(element, "ccs:ParentRule")->Content());
+        if (Field(element, "ccs:ChildRule")) childRule = VarToStr(Field(element, "ccs:ChildRule")->Content());
+        TRowValues values = {{"ParentGUID", TSqlValue::Text(otherIsChild ? label->GUID() : other->GUID())},
+                             {"ChildGUID", TSqlValue::Text(otherIsChild ? other->GUID() : label->GUID())},
+                             {"ParentRule", TSqlValue::Text(parentRule)},
+                             {"ChildRule", TSqlValue::Text(childRule)}};
+        const std::string guid = FieldText(element, "ccs:Reference");
+        if (!guid.empty()) values.push_back({"GUID", TSqlValue::Text(guid)});
+        StorePropRelation(catalog->Store(), values);
+    }
+}
+
 bool ImportLabelNodes(TCatalog* catalog, TCatalogItem* main, const std::string& parentGUID, TMacroParam* bag,
                       int depth, int& nodes) {
     bool assigned = false;
@@ -112,6 +186,7 @@ bool ImportLabelNodes(TCatalog* catalog, TCatalogItem* main, const std::string& 
                 StorePropTree(catalog, label.get(), parentGUID, true);
             }
         }
+        ImportRelations(catalog, label.get(), Field(element, "ccs:Relations"), nodes);
         TMacroParam* children = Field(element, "ccs:SubLabels");
         if (ElementCount(children) == 0) {
             AssignLabel(catalog, main, label.get());

@@ -9,6 +9,10 @@
 #include "catalog/catalog_labels.h"
 #include "catalog/catalog_props.h"
 #include "framework/named_lock.h"
+#include "framework/wide_file.h"
+#include "metadata/tif.h"
+#include "metadata/tif_ifd.h"
+#include "metadata/tif_tags.h"
 #include "helpers/guids.h"
 #include "rtl/float_text.h"
 #include "rtl/string_list.h"
@@ -23,6 +27,8 @@ namespace zf {
 namespace {
 
 constexpr const char* cLightroom = "http://ns.adobe.com/lightroom/1.0/";
+// The IPTC record 2 dataset of the keywords.
+constexpr int cIptcKeywordsDataset = 25;
 
 class TSyncLockScope {
 public:
@@ -194,6 +200,39 @@ void WriteKeywordsToXMP(TCatalog* catalog, TCatalogItem* item, TXMP* xmp, TXMPSy
     }
     xmp->QuickSetProperty(xmpns::Xap, "xap:Rating", Variant(std::to_string(item->Rating())));
     xmp->QuickSetProperty(xmpns::Xap, "xap:Label", Variant(item->cvLabel()));
+}
+
+void MergeIPTCKeywords(TCatalogItem* item, TXMP* xmp) {
+    if (!item || !xmp) return;
+    const std::string file = item->ExifFileName();
+    if (file.empty() || !WideFileExists(file)) return;
+    Owned<TTif> tif(Create<TTif>());
+    tif->SetFileName(file);
+    tif->SetWithSubIFDs(false);
+    tif->Load(true, false);
+    if (!tif->IPTCIFD()) return;
+    std::vector<std::string> keywords;
+    TTifTags* tags = tif->IPTCIFD()->Tags();
+    for (int i = 0; i < tags->Count(); ++i) {
+        if (tags->Items(i)->TagNumber() != cIptcKeywordsDataset) continue;
+        // The tag holds its repeated values as one comma text, quoting values that contain a comma.
+        auto list = MakeOwned<TStringList>();
+        list->SetStrictDelimiter(true);
+        list->SetDelimiter(',');
+        list->SetQuoteChar('"');
+        list->SetDelimitedText(VarToStr(xmp->ContentFromXMLValue(nullptr, tags->Items(i)->Value())));
+        for (int k = 0; k < list->Count() && static_cast<int>(keywords.size()) < cMaxPacketKeywords; ++k)
+            if (const std::string keyword = Trim(list->Strings(k)); !keyword.empty()) keywords.push_back(keyword);
+    }
+    if (keywords.empty()) return;
+    TMacroParam* subject = ArrayProperty(xmp, xmpns::Dc, "dc:subject", true);
+    if (!subject) return;
+    std::vector<std::string> present = Elements(subject);
+    for (const auto& keyword : keywords)
+        if (!ContainsText(present, keyword)) {
+            subject->AddArrayElement(Variant(keyword));
+            present.push_back(keyword);
+        }
 }
 
 void ReadKeywordsFromXMP(TCatalog* catalog, TCatalogItem* item, TXMP* xmp, TXMPSyncReadSettings* settings) {

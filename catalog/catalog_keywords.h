@@ -39,6 +39,8 @@ bool ResolveLabelPath(TCatalog* catalog, const std::string& path, TCatalogItemPr
 // A dotted label of the item becomes the label its path names.
 void RelocateDottedLabel(TCatalog* catalog, TCatalogItem* item, TCatalogItemProp* label,
                          const std::string& storeCategoryName, const std::string& separator);
+// The IPTC keywords of the item's picture file added to the packet's "dc:subject" (each once, ignoring case).
+void MergeIPTCKeywords(TCatalogItem* item, TXMP* xmp);
 // "xap:Rating" and "xap:Label" into the item (in memory); with merge only into empty catalog values.
 void ReadRatingAndLabelFromXMP(TCatalogItem* item, TXMP* xmp, bool merge);
 // After a picture's own packet was read: empty catalog values from the packet (the item is then stored),

@@ -21,7 +21,6 @@ namespace zf {
 namespace {
 
 constexpr const char* cIptcCore = "http://iptc.org/std/Iptc4xmpCore/1.0/xmlns/";
-constexpr const char* cIptcExt = "http://iptc.org/std/Iptc4xmpExt/2008-02-29/";
 
 std::string XMPText(TXMP* xmp, const char* ns, const char* name) {
     return Trim(VarToStr(xmp->QuickGetProperty(ns, name)));

@@ -4,6 +4,7 @@
 #include "catalog/catalog_block.h"
 #include "catalog/catalog_facade.h"
 #include "catalog/catalog_items.h"
+#include "catalog/catalog_label_xmp.h"
 #include "catalog/catalog_keywords.h"
 #include "catalog/catalog_pictures.h"
 #include "catalog/catalog_labels.h"
@@ -79,6 +80,7 @@ bool ReadItemXMPData(TCatalog* catalog, TCatalogItem* item, TXMPSyncReadSettings
             source = picture->ExifFileName();
         xmp->Load(source, picture->ExifFileName(), true);
     }
+    if (read->ConvertIPTCKeywords()) MergeIPTCKeywords(item, xmp);
     picture->MapFromXMP(xmp, true, true);
     item->AssignFromImageItem(picture.get(), false);
     ReadGPSFromXMP(item, xmp);
@@ -170,6 +172,7 @@ void WriteItemToXMP(TCatalog* catalog, TCatalogItem* item, TXMPSyncWriteSettings
     BuildKeywordList(catalog, main.get(), write, labels.get(), keywords);
     WriteKeywordsToXMP(catalog, main.get(), mainXmp.get(), write);
     WriteRegionsToXMP(catalog, main.get(), mainXmp.get());
+    WriteLabelMetadataToXMP(catalog, main.get(), labels.get(), write, mainXmp.get());
     if (write->WriteCCS()) WriteCatalogBlock(catalog, mainXmp.get(), main.get(), labels.get());
     auto versions = MakeOwned<TCatalogItems>();
     LoadItemVersions(catalog, main.get(), versions.get());

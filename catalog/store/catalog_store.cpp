@@ -621,6 +621,51 @@ bool IsPropPrivate(TCatalogStore& store, const std::string& guid) {
                         {PText("GUID", guid)}).Int != 0;
 }
 
+int LoadGeoTagProps(TCatalogStore& store, TDBXOMClass* list) {
+    return store.LoadRows("select * from v_Prop where cvGPSGeoTag = 1 and not (coalesce(cvGPSLat, 90) = 90 and "
+                          "coalesce(cvGPSLon, 90) = 90 and coalesce(cvGPSAlt, 0) = 0) order by PropName collate nocase",
+                          {}, list);
+}
+
+// --- label relations ---------------------------------------------------------------------------------------
+
+int LoadPropRelations(TCatalogStore& store, const std::string& propGUID, TDBXOMClass* list) {
+    return store.LoadRows("select * from cvPropRelation where ParentGUID = :Prop or ChildGUID = :Prop "
+                          "order by rowid desc",
+                          {PText("Prop", propGUID)}, list);
+}
+
+bool FindPropRelationRow(TCatalogStore& store, const std::string& parentGUID, const std::string& childGUID,
+                         TDBXOMObject* target) {
+    return store.LoadRow("select * from cvPropRelation where ParentGUID = :Parent and ChildGUID = :Child",
+                         {PText("Parent", parentGUID), PText("Child", childGUID)}, target);
+}
+
+std::string StorePropRelation(TCatalogStore& store, const TRowValues& values) {
+    const std::string parent = TextOf(values, "ParentGUID"), child = TextOf(values, "ChildGUID");
+    if (parent.empty() || child.empty()) return {};
+    const TSqlValue existing = store.Scalar(
+        "select GUID from cvPropRelation where ParentGUID = :Parent and ChildGUID = :Child",
+        {PText("Parent", parent), PText("Child", child)});
+    std::string guid = existing.Kind == TSqlValueKind::Text ? existing.Bytes : TextOf(values, "GUID");
+    // A row never changes its pair: a GUID another pair's row holds (a packet may name any) is not taken over.
+    if (existing.Kind != TSqlValueKind::Text && !guid.empty() &&
+        store.Scalar("select count(*) from cvPropRelation where GUID = :GUID", {PText("GUID", guid)}).Int > 0)
+        guid.clear();
+    if (guid.empty()) guid = NewGUID(false);
+    const TSqlValue* parentRule = Find(values, "ParentRule");
+    const TSqlValue* childRule = Find(values, "ChildRule");
+    store.Exec("insert into cvPropRelation (GUID, ParentGUID, ChildGUID, ParentRule, ChildRule) "
+               "values (:GUID, :Parent, :Child, :ParentRule, :ChildRule) on conflict(GUID) do update set "
+               "ParentGUID = excluded.ParentGUID, ChildGUID = excluded.ChildGUID, ParentRule = excluded.ParentRule, "
+               "ChildRule = excluded.ChildRule",
+               {PText("GUID", guid), PText("Parent", parent), PText("Child", child),
+                P("ParentRule", parentRule ? *parentRule : TSqlValue()),
+                P("ChildRule", childRule ? *childRule : TSqlValue())});
+    Notify(existing.Kind == TSqlValueKind::Text ? "RelationUpdated" : "RelationCreated", guid);
+    return guid;
+}
+
 // --- assignments -------------------------------------------------------------------------------------------
 
 bool AddPropAssignment(TCatalogStore& store, const std::string& itemGUID, const std::string& propGUID,

@@ -147,6 +147,20 @@ bool FindPropsByName(TCatalogStore& store, const std::string& name, TDBXOMClass*
 // The label's category is private (or the label carries "P").
 bool IsPropPrivate(TCatalogStore& store, const std::string& guid);
 
+// The labels carrying a GPS position (cvGPSGeoTag set and a position other than 90/90/0), by name.
+int LoadGeoTagProps(TCatalogStore& store, TDBXOMClass* list);
+
+// --- label relations ---
+// The relation rows a label takes part in (as parent or child), newest first.
+int LoadPropRelations(TCatalogStore& store, const std::string& propGUID, TDBXOMClass* list);
+// The relation row of a parent and child label; false without one.
+bool FindPropRelationRow(TCatalogStore& store, const std::string& parentGUID, const std::string& childGUID,
+                         TDBXOMObject* target);
+// values: GUID, ParentGUID, ChildGUID, ParentRule, ChildRule. One row per parent and child: a row of the same
+// pair keeps its GUID and takes the rules; a new pair gets a new GUID when the one given is another row's.
+// Answers the row's GUID; "RelationCreated"/"RelationUpdated".
+std::string StorePropRelation(TCatalogStore& store, const TRowValues& values);
+
 // --- assignments ---
 // Inserts the assignment (kept when it exists); with affectsXMP clears the item's label sync bit.
 // "PropAssignmentsAdded".

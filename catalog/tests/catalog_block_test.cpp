@@ -92,6 +92,48 @@ TEST_F(CatalogBlock, ABlockReadIntoAnotherCatalogRebuildsItsLabels) {
     SetThreadCatalog(FCatalog.get());
 }
 
+TEST_F(CatalogBlock, RelationsAreWrittenWithTheOtherLabelsPathAndReadBackIntoAnotherCatalog) {
+    auto paris = MakeOwned<TCatalogItemProp>(nullptr), trip = MakeOwned<TCatalogItemProp>(nullptr),
+         diary = MakeOwned<TCatalogItemProp>(nullptr);
+    ASSERT_TRUE(ResolvePropPath(FCatalog.get(), "Places.France.Paris", paris.get(), true, "."));
+    AssignLabel(FCatalog.get(), FItem.get(), paris.get());
+    ASSERT_TRUE(ResolvePropPath(FCatalog.get(), "Events.Trip", trip.get(), true, "."));
+    auto secret = MakeOwned<TCatalogPropCategory>(nullptr);
+    secret->SetCategoryName("Secret");
+    secret->SetIsPrivate(true);
+    StoreCategoryRow(FCatalog->Store(), secret->RowValues());
+    ASSERT_TRUE(ResolvePropPath(FCatalog.get(), "Secret.Diary", diary.get(), true, "."));
+    const std::string relation = StorePropRelation(
+        FCatalog->Store(), {{"ParentGUID", TSqlValue::Text(paris->GUID())}, {"ChildGUID", TSqlValue::Text(trip->GUID())},
+                            {"ParentRule", TSqlValue::Text("visited on")}, {"ChildRule", TSqlValue::Text("went to")}});
+    StorePropRelation(FCatalog->Store(), {{"ParentGUID", TSqlValue::Text(paris->GUID())},
+                                          {"ChildGUID", TSqlValue::Text(diary->GUID())}});
+    auto xmp = MakeOwned<TXMP>();
+    WriteCatalogBlock(FCatalog.get(), xmp.get(), FItem.get(), nullptr);
+    const std::string x = ExifToolX(xmp.get());
+    for (const std::string& text : {relation, std::string("Events::Trip"), std::string(">child<"),
+                                    std::string("visited on"), std::string("went to")})
+        EXPECT_NE(x.find(text), std::string::npos) << text << "\n" << x;
+    EXPECT_EQ(x.find("Diary"), std::string::npos) << x;
+
+    auto packet = Reparsed(xmp.get());
+    SetThreadCatalog(nullptr);
+    auto other = MakeOwned<TCatalog>();
+    other->Open(FPics.File("other.db"));
+    auto item = MakeOwned<TCatalogItem>(nullptr);
+    ASSERT_TRUE(AddFile2(other.get(), FPics.File("a.jpg"), item.get(), false));
+    EXPECT_TRUE(ReadCatalogBlock(other.get(), item.get(), packet.get()));
+    ReadCatalogBlock(other.get(), item.get(), packet.get());
+    const std::string db = FPics.File("other.db");
+    EXPECT_EQ(testkit::Sqlite3(db, "select r.GUID, p.PropName, c.PropName, r.ParentRule, r.ChildRule from cvPropRelation r "
+                                   "join cvProp p on p.GUID = r.ParentGUID join cvProp c on c.GUID = r.ChildGUID;"),
+              relation + "|Paris|Trip|visited on|went to");
+    EXPECT_EQ(testkit::Sqlite3(db, "select c.CategoryName from cvProp p join cvPropCategory c on c.GUID = p.CategoryGUID "
+                                   "where p.PropName = 'Trip';"),
+              "Events");
+    SetThreadCatalog(FCatalog.get());
+}
+
 TEST_F(CatalogBlock, VersionFilesNamedByAPacketMustBePicturesInTheItemsOwnFolder) {
     const std::string outside = FPics.File("elsewhere");
     std::filesystem::create_directories(outside);

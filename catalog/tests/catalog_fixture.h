@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog/catalog.h"
+#include "catalog/catalog_props.h"
 #include "catalog/store/thumbnailer.h"
 #include "data/sqlite/dbxom_buf_dataset.h"
 #include "model/image_item.h"
@@ -53,6 +54,16 @@ protected:
         return file;
     }
     std::string Sql(const std::string& sql) { return testkit::Sqlite3(FDbFile, sql); }
+    // The places, events and persons categories under their fixed GUIDs.
+    void StoreFixedCategories() {
+        for (const auto& [guid, name] : {std::pair{cPlacesCategoryGUID, "Places"}, std::pair{cEventsCategoryGUID, "Events"},
+                                          std::pair{cPersonsCategoryGUID, "Persons"}}) {
+            auto category = MakeOwned<TCatalogPropCategory>(nullptr);
+            category->SetGUID(guid);
+            category->SetCategoryName(name);
+            StoreCategoryRow(FCatalog->Store(), category->RowValues());
+        }
+    }
 
     testkit::TempDir FPics;
     std::string FDbFile = FPics.File("cat.db");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "catalog/catalog_facade.h"
@@ -54,6 +55,24 @@ protected:
     Owned<TXMPSyncWriteSettings> FWrite;
     Owned<TXMPSyncReadSettings> FRead;
 };
+
+TEST_F(CatalogKeywords, IPTCKeywordsOfThePictureJoinTheSubjectOnce) {
+    testkit::MustRunTool("exiftool -q -overwrite_original -IPTC:Keywords=Beach -IPTC:Keywords='New York' "
+                         "-IPTC:Keywords='Smith, John' -IPTC:Keywords=beach '" + FItem->FileName() + "'");
+    auto xmp = Packet({{"dc:subject", "BEACH"}});
+    MergeIPTCKeywords(FItem.get(), xmp.get());
+    MergeIPTCKeywords(FItem.get(), xmp.get());
+    EXPECT_EQ(ExifToolSays(xmp.get(), "-Subject"), "Subject: BEACH|New York|Smith, John\n");
+    // A picture without IPTC leaves the packet as it is; so does a missing file.
+    auto plain = MakeOwned<TCatalogItem>(nullptr);
+    ASSERT_TRUE(AddFile2(FCatalog.get(), MakeJpeg("b.jpg"), plain.get(), false));
+    auto empty = MakeOwned<TXMP>();
+    MergeIPTCKeywords(plain.get(), empty.get());
+    EXPECT_EQ(empty->FindDesignProperty(xmpns::Dc, "dc:subject"), nullptr);
+    std::filesystem::remove(plain->FileName());
+    MergeIPTCKeywords(plain.get(), empty.get());
+    EXPECT_EQ(empty->FindDesignProperty(xmpns::Dc, "dc:subject"), nullptr);
+}
 
 TEST_F(CatalogKeywords, DottedKeywordsWithSynonymsDifferOnlyInTheirLastPart) {
     Assign("Places.France.Paris", "Lutetia");

@@ -14,13 +14,7 @@ class CatalogLabels : public TCatalogXMPTest {
 protected:
     void SetUp() override {
         TCatalogXMPTest::SetUp();
-        for (const auto& [guid, name] : {std::pair{cPlacesCategoryGUID, "Places"}, std::pair{cEventsCategoryGUID, "Events"},
-                                          std::pair{cPersonsCategoryGUID, "Persons"}}) {
-            auto category = MakeOwned<TCatalogPropCategory>(nullptr);
-            category->SetGUID(guid);
-            category->SetCategoryName(name);
-            StoreCategoryRow(FCatalog->Store(), category->RowValues());
-        }
+        StoreFixedCategories();
         FCatalog->LoadCategories();
         ASSERT_TRUE(AddFile2(FCatalog.get(), MakeJpeg("a.jpg"), FItem.get(), false));
     }

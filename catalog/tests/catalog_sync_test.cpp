@@ -38,6 +38,30 @@ protected:
     Owned<TXMPSyncWriteSettings> FWrite;
 };
 
+TEST_F(CatalogSync, AReadCanTakeTheIPTCKeywordsAndAWriteCarriesPersonsAndTheLabelsPosition) {
+    const std::string file = AddTagged("p.jpg", "-IPTC:Keywords=Sea -XMP-dc:Subject=Sun");
+    FRead->SetConvertIPTCKeywords(true);
+    ASSERT_TRUE(ReadItemFromXMP(FCatalog.get(), FItem.get(), FRead.get(), nullptr));
+    EXPECT_EQ(Labels(), "Sea,Sun");
+
+    StoreFixedCategories();
+    auto ann = MakeOwned<TCatalogItemProp>(nullptr);
+    ann->SetPropName("Ann");
+    StoreProp(FCatalog->Store(), cPersonsCategoryGUID, ann->RowValues());
+    AssignLabel(FCatalog.get(), FItem.get(), ann.get());
+    auto harbour = MakeOwned<TCatalogItemProp>(nullptr);
+    harbour->SetPropName("Harbour");
+    harbour->SetGPSGeoTag(true);
+    harbour->SetGPSLat(47.5);
+    harbour->SetGPSLon(-2.5);
+    StoreProp(FCatalog->Store(), cPlacesCategoryGUID, harbour->RowValues());
+    AssignLabel(FCatalog.get(), FItem.get(), harbour.get());
+    WriteItemToXMP(FCatalog.get(), FItem.get(), FWrite.get(), false, false);
+    EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -n -XMP:PersonInImage -XMP:GPSLatitude -XMP:GPSLongitude '" +
+                                   file + "'"),
+              "Ann\n47.5\n-2.5\n");
+}
+
 TEST_F(CatalogSync, ANeverSynchronisedItemWithANewerFileIsReadThenWritten) {
     const std::string file = AddTagged("a.jpg", "-XMP-dc:Subject=Sun -XMP-xmp:Rating=4");
     auto old = Packet({{"dc:title", "Old copy"}});

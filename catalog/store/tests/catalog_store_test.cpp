@@ -74,6 +74,46 @@ TEST_F(CatalogStore, LabelNamesAndSearchTextWithQuotesAndSqlAreData) {
     EXPECT_EQ(testkit::Sqlite3(FFile, "pragma integrity_check;"), "ok");
 }
 
+TEST_F(CatalogStore, ARelationIsOneRowPerPairAndItsGUIDsAreData) {
+    const std::string parent = "{P'1}", child = "{C\"; drop table cvPropRelation; --}";
+    auto relation = [&](const char* guid, const char* rule) {
+        TRowValues values = {{"ParentGUID", TSqlValue::Text(parent)}, {"ChildGUID", TSqlValue::Text(child)},
+                             {"ParentRule", TSqlValue::Text(rule)}};
+        if (guid) values.push_back({"GUID", TSqlValue::Text(guid)});
+        return StorePropRelation(FStore, values);
+    };
+    const std::string first = relation("{R1}", "A");
+    EXPECT_EQ(first, "{R1}");
+    // The same pair again keeps its row and GUID and takes the new rule.
+    EXPECT_EQ(relation("{R2}", "B'"), "{R1}");
+    EXPECT_FALSE(relation(nullptr, "C").empty());
+    EXPECT_EQ(testkit::Sqlite3(FFile, "select GUID, ParentRule, ChildRule is null from cvPropRelation;"), "{R1}|C|1");
+    EXPECT_TRUE(FindPropRelationRow(FStore, parent, child, nullptr));
+    EXPECT_FALSE(FindPropRelationRow(FStore, child, parent, nullptr));
+    EXPECT_TRUE(StorePropRelation(FStore, {{"ParentGUID", TSqlValue::Text(parent)}}).empty());
+    // Another pair naming the first row's GUID gets a row of its own; the first keeps its pair.
+    const std::string second = StorePropRelation(FStore, {{"GUID", TSqlValue::Text("{R1}")},
+                                                          {"ParentGUID", TSqlValue::Text("{x}")},
+                                                          {"ChildGUID", TSqlValue::Text("{y}")}});
+    EXPECT_NE(second, "{R1}");
+    EXPECT_EQ(testkit::Sqlite3(FFile, "select ParentGUID from cvPropRelation where GUID = '{R1}';"), parent);
+    EXPECT_EQ(LoadPropRelations(FStore, child, nullptr), 1);
+    EXPECT_EQ(LoadPropRelations(FStore, parent, nullptr), 1);
+    EXPECT_EQ(LoadPropRelations(FStore, "{other}", nullptr), 0);
+}
+
+TEST_F(CatalogStore, GeoTagLabelsAreThoseWithAFlagAndAPosition) {
+    StoreCategoryRow(FStore, {{"GUID", TSqlValue::Text("{C}")}, {"CategoryName", TSqlValue::Text("Places")}});
+    struct Row { const char* guid; int flag; double lat, lon, alt; bool listed; };
+    const Row rows[] = {{"{a}", 1, 48.1, -1.6, 0, true},  {"{b}", 1, 90, 90, 0, false}, {"{c}", 0, 48.1, -1.6, 0, false},
+                        {"{d}", 1, 90, 90, 12, true},      {"{e}", 1, -90, 0, 0, true}};
+    for (const Row& r : rows)
+        StoreProp(FStore, "{C}", {{"GUID", TSqlValue::Text(r.guid)}, {"PropName", TSqlValue::Text(r.guid)},
+                                  {"cvGPSGeoTag", TSqlValue::Integer(r.flag)}, {"cvGPSLat", TSqlValue::Real(r.lat)},
+                                  {"cvGPSLon", TSqlValue::Real(r.lon)}, {"cvGPSAlt", TSqlValue::Real(r.alt)}});
+    EXPECT_EQ(LoadGeoTagProps(FStore, nullptr), 3);
+}
+
 TEST_F(CatalogStore, SyncStateBitsAreSetAndClearedOnTheRow) {
     AddItem("{1}", "/pics/a.jpg");
     EXPECT_EQ(UpdateSyncState(FStore, "{1}", 1 | 2, 0, false, false), 3);

@@ -11,6 +11,7 @@
 #include "collection/layoutbitmap/layout_graphic.h"
 #include "collection/layoutbitmap/transforms.h"
 #include "collection/viewer/image_viewer.h"
+#include "collection/viewer/view_rects.h"
 #include "helpers/number_ranges.h"
 #include "platform/lcl/menus.h"
 #include "rtl/string_list.h"
@@ -22,14 +23,6 @@ ZF_IMPLEMENT_CLASS(TcvCollagePageLayer)
 ZF_IMPLEMENT_CLASS(TcvCollageSlotLayer)
 
 namespace {
-
-TRect Intersected(const TRect& a, const TRect& b) {
-    TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-            std::min(a.Bottom, b.Bottom)};
-    if (r.Right < r.Left) r.Right = r.Left;
-    if (r.Bottom < r.Top) r.Bottom = r.Top;
-    return r;
-}
 
 // The page layer of the viewer that shows page (none when the page is shown without one).
 TcvCollagePageLayer* PageLayerOf(TcvImageViewer* viewer, TCollagePage* page) {
@@ -64,7 +57,7 @@ void TcvCollagePageLayer::Paint(TBitmap32* Buffer) {
     if (!FPage || !FViewer) return;
     const float zoom = FViewer->GetZoom();
     if (!FPage->Texture()->IsEmpty()) {
-        const TRect r = Intersected(FViewer->GetBitmapRect(), Buffer->ClipRect());
+        const TRect r = view::Intersect(FViewer->GetBitmapRect(), Buffer->ClipRect());
         if (r.Right > r.Left && r.Bottom > r.Top) {
             auto p = MakeOwned<TcvBitmap32>();
             p->Assign(FPage->Texture()->Bitmap());
@@ -335,7 +328,7 @@ void TcvCollageSlotLayer::Paint(TBitmap32* Buffer) {
     // The slot drawings end at the page's margins.
     const TRect oldClip = Buffer->ClipRect();
     if (TcvCollagePageLayer* page = PageLayerOf(FViewer, FSlot->GetPage()))
-        Buffer->SetClipRect(Intersected(oldClip, page->ContentRect()));
+        Buffer->SetClipRect(view::Intersect(oldClip, page->ContentRect()));
     struct RestoreClip {
         TBitmap32* B;
         TRect R;

@@ -4,6 +4,7 @@
 
 #include "collection/graphics/font32.h"
 #include "collection/layoutbitmap/raster.h"
+#include "collection/viewer/view_rects.h"
 #include "helpers/ui/font.h"
 #include "rtl/string_list.h"
 
@@ -43,8 +44,7 @@ int MeasureCollageText(TFont* font, int pixelSize, const std::string& text) {
 int DrawCollageText(TBitmap32* target, TFont* font, int pixelSize, const std::string& text, int x, int y,
                     const TRect& box) {
     const TRect old = target->ClipRect();
-    TRect clip{std::max(old.Left, box.Left), std::max(old.Top, box.Top), std::min(old.Right, box.Right),
-               std::min(old.Bottom, box.Bottom)};
+    const TRect clip = view::Intersect(old, box);
     if (clip.Right <= clip.Left || clip.Bottom <= clip.Top) return MeasureCollageText(font, pixelSize, text);
     target->SetClipRect(clip);
     try {

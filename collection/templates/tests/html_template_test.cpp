@@ -108,6 +108,15 @@ TEST(HtmlTemplateTest, ModelRoundTripsByteForByte) {
     const std::string second = dir.File("second.cvtemplate");
     loaded.Save(second, false);
     EXPECT_EQ(testkit::ReadFileBytes(second), testkit::ReadFileBytes(first));
+
+    // Cut files are refused, whatever the cut; nothing escapes but the reader's error.
+    const std::string whole = testkit::ReadFileBytes(first);
+    for (size_t cut : {size_t(3), size_t(40), whole.size() / 2, whole.size() - 30, whole.size() - 1}) {
+        const std::string part = dir.File("cut.cvtemplate");
+        testkit::WriteFileBytes(part, whole.substr(0, cut));
+        TTemplateModel bad;
+        EXPECT_ANY_THROW(bad.Load(part, false)) << cut;
+    }
 }
 
 } // namespace

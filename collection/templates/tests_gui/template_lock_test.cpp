@@ -1,5 +1,6 @@
 // The edit lock of a web-album template: the password is typed into a masked prompt, a right one is kept
-// for the run (no second prompt), a wrong or cancelled one keeps the template locked.
+// for the run (no second prompt), a wrong or cancelled one keeps the template locked. And resources pasted
+// from the clipboard.
 #include <glib.h>
 #include <gtest/gtest.h>
 
@@ -8,10 +9,13 @@
 #include "collection/templates/html_template.h"
 #include "controls/unit_services.h"
 #include "helpers/ui/input_query_frame.h"
+#include "model/html_resources.h"
 #include "model/tests/model_fixture.h"
+#include "platform/lcl/clipboard.h"
 #include "platform/lcl/screen.h"
 #include "vector/controls/controls_start.h"
 #include "vector/controls/text_box.h"
+#include "testkit/run_tool.h"
 #include "vector/scene/tests_gui/scene_host_gui_support.h"
 
 namespace zf {
@@ -91,6 +95,24 @@ TEST_F(TemplateLock, RightPasswordIsKeptWrongOrCancelledStaysLocked) {
     Answer("wrong");
     EXPECT_FALSE(other->ValidatePassword()) << "another template asks for itself";
     EXPECT_EQ(FPrompts, 4);
+}
+
+// A picture on the clipboard becomes a JPEG resource; an empty clipboard changes nothing.
+TEST_F(TemplateLock, PastedPictureBecomesAJpegResource) {
+    const std::string png = FDir.File("clip.png");
+    testkit::MustRunTool("convert -size 30x20 xc:orange '" + png + "'");
+    auto r = MakeOwned<THTMLResource>();
+    Clipboard()->SetAsText("no picture");
+    Pump(20);
+    EXPECT_FALSE(r->Paste());
+    EXPECT_EQ(r->StreamSize(), 0);
+    Clipboard()->SetFormat(CF_PNG, testkit::ReadFileBytes(png));
+    Pump(20);
+    ASSERT_TRUE(r->Paste());
+    EXPECT_EQ(r->Extension(), ".jpg");
+    const std::string jpg = FDir.File("pasted.jpg");
+    ASSERT_TRUE(r->Save(jpg));
+    EXPECT_EQ(testkit::MustRunTool("identify -format '%m %wx%h' '" + jpg + "'"), "JPEG 30x20");
 }
 
 } // namespace

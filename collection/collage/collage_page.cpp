@@ -5,7 +5,9 @@
 
 #include <vector>
 
+#include "collection/collage/collage_layers.h"
 #include "collection/collage/image_caption.h"
+#include "collection/viewer/image_viewer.h"
 #include "collection/layoutbitmap/layout_graphic.h"
 #include "framework/filer.h"
 #include "framework/translation.h"
@@ -77,6 +79,56 @@ void TCollagePage::ParseText(const std::string& text, std::string& expanded) {
 
 void TCollagePage::DoAfterNewSlotLayer(TObject* layer) {
     if (OnAfterNewSlotLayer) OnAfterNewSlotLayer(layer);
+}
+
+void TCollagePage::CreateLayers(TcvImageViewer* Viewer, float Scale, float PageWidth, float PageHeight) {
+    for (int i = Viewer->LayerCount() - 1; i >= 0; --i) {
+        TViewLayer* l = Viewer->Layers(i);
+        if (dynamic_cast<TcvCollageSlotLayer*>(l) || dynamic_cast<TcvCollagePageLayer*>(l)) l->Free();
+    }
+    std::vector<TcvCollageSlotLayer*> slotLayers;
+    auto* pageLayer = Create<TcvCollagePageLayer>(Viewer);
+    pageLayer->SetLayerOptions(pageLayer->LayerOptions() & ~LOB_VISIBLE);
+    pageLayer->SetPage(this);
+    pageLayer->SetScale(Scale);
+    for (int i = 0; i < FSlots->Count(); ++i) {
+        TCollageSlot* slot = FSlots->Items(i);
+        auto* layer = Create<TcvCollageSlotLayer>(Viewer);
+        layer->SetLayerOptions(layer->LayerOptions() & ~LOB_VISIBLE);
+        layer->SetScale(Scale);
+        TvxRect r;
+        slot->GetSlotRect(r, Scale, PageWidth, PageHeight);
+        layer->SetLocation({r.Left, r.Top, r.Right, r.Bottom});
+        layer->SetAngle(slot->RotateAngle()); // before Slot: the handle only, the slot keeps its angle
+        layer->SetSlot(slot);
+        DoAfterNewSlotLayer(layer);
+        slotLayers.push_back(layer);
+    }
+    for (TcvCollageSlotLayer* layer : slotLayers) layer->SetVisible(true);
+    pageLayer->SetVisible(true);
+    Viewer->MoveLayer(pageLayer, 0);
+    Viewer->Picture()->Changed();
+}
+
+TcvBitmap32* TCollagePage::RenderPreview(int Width, int Height) {
+    auto copy = MakeOwned<TCollagePage>();
+    copy->Assign(this);
+    auto viewer = MakeOwned<TcvImageViewer>();
+    std::vector<Owned<TcvBitmap32>> blocks;
+    for (int i = 0; i < copy->Slots()->Count(); ++i) {
+        auto block = MakeOwned<TcvBitmap32>();
+        block->SetSize(5, 5);
+        block->Clear(0xFF000000);
+        copy->Slots()->Items(i)->SetBitmap(block.get());
+        copy->Slots()->Items(i)->SetFitMode(cfmStretch);
+        blocks.push_back(std::move(block));
+    }
+    viewer->Picture()->SetSize(Width, Height);
+    viewer->Picture()->Clear(ColorWithAlpha(PageColor(), 255));
+    copy->CreateLayers(viewer.get(), 40, 1, 1);
+    TcvBitmap32* result = viewer->GetMergedBitmap();
+    for (int i = 0; i < copy->Slots()->Count(); ++i) copy->Slots()->Items(i)->SetBitmap(nullptr);
+    return result;
 }
 
 TCollage* TCollagePage::GetCollage() const {

@@ -14,6 +14,7 @@ namespace zf {
 
 class TCollage;
 class TCollagePages;
+class TcvImageViewer;
 
 class TCollagePage : public TXOMObject {
     ZF_CLASS(TCollagePage, TXOMObject)
@@ -55,6 +56,11 @@ public:
     void ParseText(const std::string& text, std::string& expanded);
     void DoAfterNewSlotLayer(TObject* layer);
     TCollage* GetCollage() const;
+    // Replaces the viewer's page and slot layers by this page's, on a page of PageWidth x PageHeight inches
+    // at Scale pixels per inch; the viewer's other layers stay.
+    void CreateLayers(TcvImageViewer* Viewer, float Scale, float PageWidth, float PageHeight);
+    // A small rendering of the layout with black blocks for the pictures; the caller owns it.
+    TcvBitmap32* RenderPreview(int Width, int Height);
 
     void Assign(TOMObject* source) override;
     using TXOMObject::Assign;

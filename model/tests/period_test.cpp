@@ -68,7 +68,8 @@ TEST(Period, OverlapsAndSmallOperations) {
     EXPECT_TRUE(a.SameAs(&shifted));
     a.Extend(&b);
     a.Shift(0);
-    EXPECT_DOUBLE_EQ(a.FromMoment(), 5);
+    EXPECT_DOUBLE_EQ(a.FromMoment(), 2);
+    EXPECT_DOUBLE_EQ(a.ToMoment(), 7);
 
     TPeriod bare(At(5, 3), At(5, 3));
     bare.Normalize();

@@ -11,6 +11,9 @@ ZF_PUBLISHED(TTimeLineItem) {
     c.Property("StartPoint", &T::StartPoint, &T::SetStartPoint);
     c.Property("Duration", &T::Duration, &T::SetDuration);
     c.Property("ItemType", &T::ItemType, &T::SetItemType);
+    c.Property("SlideItem", &T::SlideItem, &T::SetSlideItem);
+    c.Property("SoundItem", &T::SoundItem, &T::SetSoundItem);
+    c.Property("GroupTag", &T::GroupTag, &T::SetGroupTag);
 }
 
 TTimeLineItem::TTimeLineItem(TCollection* collection) : TCVAObject(collection) {}
@@ -18,14 +21,28 @@ TTimeLineItem::TTimeLineItem(TCollection* collection) : TCVAObject(collection) {
 void TTimeLineItem::AfterConstruction() {
     TCVAObject::AfterConstruction();
     FSlideItem = Create<TSlideShowItem>();
+    FSoundItem = Create<TSlideShowSoundFile>();
 }
 
 void TTimeLineItem::BeforeDestruction() {
     TCVAObject::BeforeDestruction();
     FreeAndNil(FSlideItem);
+    FreeAndNil(FSoundItem);
 }
 
-ZF_IMPLEMENT_CLASS(TTimeLine)
+void TTimeLineItem::SetSlideItem(TSlideShowItem* value) {
+    if (value) FSlideItem->Assign(value);
+}
+
+void TTimeLineItem::SetSoundItem(TSlideShowSoundFile* value) {
+    if (value) FSoundItem->Assign(value);
+}
+
+ZF_PUBLISHED(TTimeLine) {
+    using T = TTimeLine;
+    c.Property("Loop", &T::Loop, &T::SetLoop);
+    c.Property("TimeCritical", &T::TimeCritical, &T::SetTimeCritical);
+}
 
 TTimeLine::TTimeLine(TPersistent* owner) : TCVAClass(TTimeLineItem::StaticClass(), owner) {}
 

@@ -3,6 +3,7 @@
 // duration in milliseconds.
 
 #include <cstdint>
+#include <string>
 
 #include "collection/presentation/slide_show.h"
 #include "model/model_base.h"
@@ -30,18 +31,34 @@ public:
     void SetItemType(TTimelineItemType value) { FItemType = value; }
     // Owned, always present.
     TSlideShowItem* SlideItem() const { return FSlideItem; }
+    void SetSlideItem(TSlideShowItem* value);
+    // Owned, always present.
+    TSlideShowSoundFile* SoundItem() const { return FSoundItem; }
+    void SetSoundItem(TSlideShowSoundFile* value);
+    // Items with the same tag move and resize together.
+    const std::string& GroupTag() const { return FGroupTag; }
+    void SetGroupTag(const std::string& value) { FGroupTag = value; }
 
 private:
     uint32_t FStartPoint = 0;
     uint32_t FDuration = 0;
     TTimelineItemType FItemType = ttSlide;
     TSlideShowItem* FSlideItem = nullptr;
+    TSlideShowSoundFile* FSoundItem = nullptr;
+    std::string FGroupTag;
 };
 
 class TTimeLine : public TCVAClass {
     ZF_CLASS(TTimeLine, TCVAClass)
 public:
     explicit TTimeLine(TPersistent* owner = nullptr);
+
+    // Wrap the next and previous searches around.
+    bool Loop() const { return FLoop; }
+    void SetLoop(bool value) { FLoop = value; }
+    // Copied along when the time line is prepared; otherwise only stored.
+    bool TimeCritical() const { return FTimeCritical; }
+    void SetTimeCritical(bool value) { FTimeCritical = value; }
 
     using TCVAClass::Items;
     TTimeLineItem* Items(int index) { return static_cast<TTimeLineItem*>(TCVAClass::Items(index)); }
@@ -50,6 +67,10 @@ public:
     // A slide of the picture (its identity, file, medium, dates and name) at the end of the show; none
     // without a picture.
     TTimeLineItem* AddSlideShowItem(TImageItem* item);
+
+private:
+    bool FLoop = false;
+    bool FTimeCritical = false;
 };
 
 } // namespace zf

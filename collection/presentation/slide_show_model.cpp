@@ -64,6 +64,31 @@ TTimeLineItem* TSlideShowModel::AddSlideShowItem(TImageItem* imageItem, bool che
     return entry;
 }
 
+TTimeLineItem* TSlideShowModel::AddSoundItem(TTimeLineItem* item) {
+    if (!item) return nullptr;
+    auto* copy = static_cast<TTimeLineItem*>(item->CopyTo(FTimeLine, true));
+    TSlideShowSoundFile* sound = copy->SoundItem();
+    if (sound->SoundStream()->Size() == 0 && WideFileExists(sound->FileName()))
+        sound->SoundStream()->LoadFromFile(sound->FileName());
+    return copy;
+}
+
+TTimeLineItem* TSlideShowModel::AddSoundItemFromFile(const std::string& fileName) {
+    // The item is built in a list of its own, so that only its copy with the sound's bytes joins the show.
+    auto scratch = MakeOwned<TTimeLine>();
+    TTimeLineItem* music = scratch->AddMusicFile(fileName);
+    music->SoundItem()->SetFadeInTime(0);
+    music->SoundItem()->SetFadeOutTime(0);
+    return AddSoundItem(music);
+}
+
+void TSlideShowModel::DeleteFileName(const std::string& fileName) {
+    if (TTimeLineItem* entry = FTimeLine->FindFileName(fileName)) {
+        FTimeLine->Delete(entry->Index());
+        SetModified(true);
+    }
+}
+
 void TSlideShowModel::ENumSoundFileNames(TStrings* strings) {
     if (!strings) return;
     for (int i = 0; i < FTimeLine->Count(); ++i)

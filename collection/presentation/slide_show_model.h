@@ -60,6 +60,40 @@ public:
     // A slide of the picture at the end of the show; none without a picture or, when asked to check, when
     // its file is missing.
     TTimeLineItem* AddSlideShowItem(TImageItem* imageItem, bool checkFile);
+    // Copies a time-line item into the time line; a sound without its bytes takes them from its file.
+    TTimeLineItem* AddSoundItem(TTimeLineItem* item);
+    // One music item for the file, without fades, carrying the file's bytes.
+    TTimeLineItem* AddSoundItemFromFile(const std::string& fileName);
+    // Frees the time-line item of that file.
+    void DeleteFileName(const std::string& fileName);
+    void Start(uint32_t position) { FTimeLine->Start(position); }
+    void Stop() { FTimeLine->Stop(true); }
+    void Pause() { FTimeLine->Pause(); }
+    void Resume() { FTimeLine->Resume(); }
+    bool IsPlaying() const { return FTimeLine->IsPlaying(); }
+    TTimeLineItem* FindFirstItem(TTimelineItemTypes types) { return FTimeLine->FindFirstItem(types); }
+    TTimeLineItem* FindLastItem(TTimelineItemTypes types) { return FTimeLine->FindLastItem(types); }
+    TTimeLineItem* FindNextItem(TTimelineItemTypes types, TTimeLineItem* item) {
+        return FTimeLine->FindNextItem(types, item);
+    }
+    TTimeLineItem* FindPreviousItem(TTimelineItemTypes types, TTimeLineItem* item) {
+        return FTimeLine->FindPreviousItem(types, item);
+    }
+    TTimeLineItem* FindConcurrentItem(TTimelineItemTypes types, TTimeLineItem* item) {
+        return FTimeLine->FindConcurrentItem(types, item);
+    }
+    TTimeLineItem* FindItemStarting(TTimelineItemTypes types, TTimeLineItem* item, uint32_t startPoint) {
+        return FTimeLine->FindItemStarting(types, item, startPoint);
+    }
+    TTimeLineItem* FindItemAt(TTimelineItemTypes types, uint32_t position) {
+        return FTimeLine->FindItemAt(types, position);
+    }
+    // The time line's events: the model keeps none of its own.
+    TNotifyEvent& OnStart() { return FTimeLine->OnStart; }
+    TNotifyEvent& OnStop() { return FTimeLine->OnStop; }
+    TNotifyEvent& OnStartItem() { return FTimeLine->OnStartItem; }
+    TNotifyEvent& OnStopItem() { return FTimeLine->OnStopItem; }
+    TNotifyEvent& OnNewPosition() { return FTimeLine->OnNewPosition; }
     // Adds the file name of every music item, in time-line order.
     void ENumSoundFileNames(TStrings* strings);
 

@@ -254,3 +254,37 @@ TEST(SlideShowModel, SelfRunningFile) {
 
 } // namespace
 } // namespace zf
+
+namespace zf {
+namespace {
+
+TEST(SlideShowModel, SoundItemsCarryTheirBytesAndEventsAreTheTimeLines) {
+    testkit::TempDir dir;
+    testkit::WriteFileBytes(dir.File("song.wav"), "RIFF-song");
+    auto model = MakeOwned<TSlideShowModel>();
+    TTimeLineItem* music = model->AddSoundItemFromFile(dir.File("song.wav"));
+    ASSERT_EQ(model->TimeLine()->Count(), 1);
+    EXPECT_EQ(model->TimeLine()->Items(0), music);
+    EXPECT_EQ(music->ItemType(), ttMusic);
+    EXPECT_EQ(music->SoundItem()->FadeInTime(), 0u);
+    EXPECT_EQ(music->SoundItem()->SoundStream()->Size(), 9);
+    EXPECT_EQ(model->FindFirstItem(TTimelineItemTypes{ttMusic}), music);
+
+    int starts = 0;
+    model->OnStart() = [&](TObject*) { ++starts; };
+    model->Start(0);
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(model->TimeLine()->OnStart != nullptr);
+    model->Stop();
+    EXPECT_TRUE(model->TimeLine()->IsPaused());
+
+    model->SetModified(false);
+    model->DeleteFileName("/nowhere.wav");
+    EXPECT_FALSE(model->Modified());
+    model->DeleteFileName(dir.File("song.wav"));
+    EXPECT_TRUE(model->Modified());
+    EXPECT_EQ(model->TimeLine()->Count(), 0);
+}
+
+} // namespace
+} // namespace zf

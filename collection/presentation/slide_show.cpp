@@ -5,7 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include "framework/compressor.h"
 #include "framework/safe_file.h"
+#include "imaging/bitmap_formats.h"
+#include "imaging/bitmap_graphic.h"
+#include "imaging/formats/jpeg_bitmap.h"
+#include "model/model_unit.h"
+#include "model/options.h"
 #include "helpers/ui/font.h"
 #include "rtl/exceptions.h"
 #include "rtl/file_stream.h"
@@ -101,6 +107,50 @@ void TSlideShowItem::SetCaptionsFont(TFont* value) {
 }
 
 bool TSlideShowItem::ContainsPicture() const { return FPictureStream->Size() > 0; }
+
+namespace {
+bool HoldsJpeg(TvxBitmap32Gr* graphic) {
+    return graphic && graphic->HasBitmap() && dynamic_cast<TvxJPGBitmap*>(graphic->Bitmap()) != nullptr;
+}
+} // namespace
+
+void TSlideShowItem::StoreGraphic(TvxBitmap32Gr* graphic, TDateTime date) {
+    if (!graphic) return;
+    Owned<TvxBitmap32Gr> made;
+    TvxBitmap32Gr* jpeg = graphic;
+    if (!HoldsJpeg(graphic)) {
+        made.reset(NewVxBitmapGraphic("*.jpg"));
+        made->SetSize(graphic->Width(), graphic->Height());
+        made->Bitmap()->Assign(graphic->Bitmap());
+        jpeg = made.get();
+    }
+    if (auto* bitmap = dynamic_cast<TvxJPGBitmap*>(jpeg->Bitmap()))
+        bitmap->SetQuality(PublicOptions ? PublicOptions->JPGSaveQuality() : 90);
+    FPictureStream->Clear();
+    jpeg->SaveToStream(FPictureStream);
+    FPictureStream->SetPosition(0);
+    FPictureStreamDate = date;
+}
+
+void TSlideShowItem::ENumGraphic(TvxBitmap32Gr* graphic) {
+    if (!graphic || FPictureStream->Size() == 0) return;
+    TStream* source = FPictureStream;
+    auto inflated = MakeOwned<TMemoryStream>();
+    FPictureStream->SetPosition(0);
+    if (FCompressed) {
+        DecompressStream(FPictureStream, inflated.get());
+        source = inflated.get();
+    }
+    source->SetPosition(0);
+    if (HoldsJpeg(graphic)) {
+        graphic->LoadFromStream(source);
+    } else {
+        Owned<TvxBitmap32Gr> jpeg(NewVxBitmapGraphic("*.jpg"));
+        jpeg->LoadFromStream(source);
+        graphic->Assign(jpeg.get());
+    }
+    FPictureStream->SetPosition(0);
+}
 
 void TSlideShowItem::DefineProperties(TFiler* filer) {
     TBaseSlideShowItem::DefineProperties(filer);

@@ -18,6 +18,7 @@ class TFont;
 class TMemoryStream;
 class TStringList;
 class TStrings;
+class TvxBitmap32Gr;
 
 enum TTransitionEffectSetting { teNone, teOne, teOneRandom, teRandom };
 ZF_ENUM_NAMES(TTransitionEffectSetting, "teNone", "teOne", "teOneRandom", "teRandom")
@@ -109,6 +110,10 @@ public:
     void SetOverlay(bool value) { FBackground = value ? kSlideOverlayColor : 0; }
     TMemoryStream* PictureStream() const { return FPictureStream; }
     bool ContainsPicture() const;
+    // Stores the picture as JPEG (at the options' JPEG quality, 90 without options), uncompressed, with its date.
+    void StoreGraphic(TvxBitmap32Gr* graphic, TDateTime date);
+    // Loads the stored picture into graphic; nothing without one.
+    void ENumGraphic(TvxBitmap32Gr* graphic);
 
 protected:
     void DefineProperties(TFiler* filer) override;

@@ -288,3 +288,50 @@ TEST(SlideShowModel, SoundItemsCarryTheirBytesAndEventsAreTheTimeLines) {
 
 } // namespace
 } // namespace zf
+
+#include "imaging/bitmap_formats.h"
+#include "imaging/bitmap_graphic.h"
+#include "imaging/bitmap32.h"
+#include "imaging/formats/bmp_bitmap.h"
+#include "imaging/formats/jpeg_bitmap.h"
+
+namespace zf {
+namespace {
+
+TEST(SlideShowItem, StoresThePictureAsJpeg) {
+    testkit::TempDir dir;
+    InitBitmapFormats();
+    RegisterJPGFormats();
+    RegisterBMPFormats();
+    auto slide = MakeOwned<TSlideShowItem>();
+    Owned<TvxBitmap32Gr> png(NewVxBitmapGraphic("*.bmp"));
+    png->NewImage(40, 30);
+    slide->StoreGraphic(png.get(), 45000.5);
+    ASSERT_TRUE(slide->ContainsPicture());
+    EXPECT_DOUBLE_EQ(slide->PictureStreamDate(), 45000.5);
+    EXPECT_FALSE(slide->Compressed());
+    TMemoryStream* stream = slide->PictureStream();
+    const std::string bytes(static_cast<const char*>(stream->Memory()), stream->Size());
+    testkit::WriteFileBytes(dir.File("slide.jpg"), bytes);
+    EXPECT_EQ(testkit::MustRunTool("djpeg '" + dir.File("slide.jpg") + "' | identify -format %wx%h -"), "40x30");
+
+    Owned<TvxBitmap32Gr> back(NewVxBitmapGraphic("*.bmp"));
+    slide->ENumGraphic(back.get());
+    EXPECT_EQ(back->Width(), 40);
+    EXPECT_EQ(back->Height(), 30);
+
+    // A compressed stream is inflated first; an empty one loads nothing.
+    auto packed = MakeOwned<TSlideShowItem>();
+    CompressStream(stream, packed->PictureStream());
+    packed->SetCompressed(true);
+    Owned<TvxBitmap32Gr> fromPacked(NewVxBitmapGraphic("*.bmp"));
+    packed->ENumGraphic(fromPacked.get());
+    EXPECT_EQ(fromPacked->Width(), 40);
+    auto empty = MakeOwned<TSlideShowItem>();
+    Owned<TvxBitmap32Gr> untouched(NewVxBitmapGraphic("*.bmp"));
+    empty->ENumGraphic(untouched.get());
+    EXPECT_EQ(untouched->Width(), 0);
+}
+
+} // namespace
+} // namespace zf

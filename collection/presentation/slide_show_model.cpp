@@ -82,6 +82,14 @@ TTimeLineItem* TSlideShowModel::AddSoundItemFromFile(const std::string& fileName
     return AddSoundItem(music);
 }
 
+TTimeLineItem* TSlideShowModel::AddStillImage(TTimeLineItem* item, TvxBitmap32Gr* graphic) {
+    if (!item) return nullptr;
+    auto* copy = static_cast<TTimeLineItem*>(item->CopyTo(FTimeLine, true));
+    copy->SlideItem()->CaptionList()->Clear();
+    copy->SlideItem()->StoreGraphic(graphic, 0);
+    return copy;
+}
+
 void TSlideShowModel::DeleteFileName(const std::string& fileName) {
     if (TTimeLineItem* entry = FTimeLine->FindFileName(fileName)) {
         FTimeLine->Delete(entry->Index());

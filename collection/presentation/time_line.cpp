@@ -4,11 +4,16 @@
 #include <cmath>
 #include <vector>
 
+#include "framework/translation.h"
+#include "framework/wide_file.h"
 #include "helpers/guids.h"
+#include "helpers/ui/font.h"
+#include "helpers/ui/window_helpers.h"
 #include "model/image_item.h"
 #include "model/period.h"
 #include "rtl/exceptions.h"
 #include "rtl/memory_stream.h"
+#include "rtl/string_list.h"
 #include "rtl/string_utils.h"
 #include "rtl/tick.h"
 
@@ -36,6 +41,24 @@ void TTimeLineItem::BeforeDestruction() {
     TCVAObject::BeforeDestruction();
     FreeAndNil(FSlideItem);
     FreeAndNil(FSoundItem);
+}
+
+std::string TTimeLineItem::Caption() const {
+    auto orNoName = [](const std::string& text) { return Trim(text).empty() ? TranslateText("no name") : text; };
+    switch (FItemType) {
+    case ttSlide: return orNoName(WideExtractFileName(FSlideItem->FileName()));
+    case ttMusic: return orNoName(WideExtractFileName(FSoundItem->FileName()));
+    case ttAudioComment: return TranslateText("Audio Comment");
+    case ttTitle: {
+        TImageCaptions* captions = FSlideItem->CaptionList();
+        for (int i = 0; i < captions->Count(); ++i) {
+            const std::string text = captions->Items(i)->CaptionText()->Text();
+            if (!Trim(text).empty()) return ShortStringStyle(Trim(text), 30, true, "...");
+        }
+        return TranslateText("no name");
+    }
+    }
+    return {};
 }
 
 TObject* TTimeLineItem::DataObject() const {
@@ -249,6 +272,33 @@ TTimeLineItem* TTimeLine::AddAudioCommentFile(const std::string& fileName) {
     entry->SoundItem()->SetFileName(fileName);
     entry->SoundItem()->SoundStream()->LoadFromFile(fileName);
     entry->SetDuration(entry->SoundItem()->PlayTime());
+    return entry;
+}
+
+TTimeLineItem* TTimeLine::AddTitleItem(TTimeLineItem*) {
+    auto* entry = static_cast<TTimeLineItem*>(Add());
+    entry->SetItemType(ttTitle);
+    TSlideShowItem* slide = entry->SlideItem();
+    slide->SetFileName("");
+    slide->SetEffectSetting(teOne);
+    slide->SetEffect(118);
+    slide->SetShowTimeMs(2000);
+    slide->SetCaptions(true);
+    auto* caption = static_cast<TImageCaption*>(slide->CaptionList()->Add());
+    caption->CaptionText()->Add(TranslateText("(( Your Title Here ))"));
+    Owned<TFont> font(NewFont("Arial", 72, TFontStyles{fsBold}));
+    font->SetColor(0x80FF);
+    caption->SetCaptionsFont(font.get());
+    caption->SetCaptionsBorder(caption::bsNone);
+    caption->SetCaptionsPosition(olCentered);
+    caption->SetCaptionOffsetX(0);
+    caption->SetCaptionOffsetY(0);
+    caption->SetOutlined(true);
+    caption->SetOutlineColor(0);
+    caption->SetOutlineWidth(1);
+    caption->SetCaptionsColor(kSlideOverlayColor);
+    caption->SetRelativeSizes(true);
+    caption->SetRelativityHeight(DefaultRelativityHeight());
     return entry;
 }
 

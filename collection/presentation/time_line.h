@@ -31,6 +31,9 @@ public:
     uint32_t EndPoint() const { return FStartPoint + FDuration; }
     TTimelineItemType ItemType() const { return FItemType; }
     void SetItemType(TTimelineItemType value) { FItemType = value; }
+    // The file-name part of the slide's or sound's file, "Audio Comment", or a title's first caption text
+    // (at most 30 characters); "no name" for a blank one; all translated.
+    std::string Caption() const;
     // SlideItem for slides, SoundItem for music and audio comments, none for titles.
     TObject* DataObject() const;
     // What the position updates have reported for the item.
@@ -112,6 +115,8 @@ public:
     TTimeLineItem* AddMusicFile(const std::string& fileName);
     // Carries the file's bytes.
     TTimeLineItem* AddAudioCommentFile(const std::string& fileName);
+    // A title at 0 with one centred caption to be filled in; the argument is not used.
+    TTimeLineItem* AddTitleItem(TTimeLineItem* item);
     void ShiftItemsAfter(TTimeLineItem* item, int64_t delta, bool inclusive, TTimelineItemTypes types);
     bool SyncGroup(TTimeLineItem* item);
     void DeleteDataObject(TObject* object);

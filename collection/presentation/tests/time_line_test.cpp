@@ -223,3 +223,37 @@ TEST(TimeLine, GroupsMoveAndGoTogether) {
 
 } // namespace
 } // namespace zf
+
+#include "helpers/ui/font.h"
+#include "rtl/string_list.h"
+
+namespace zf {
+namespace {
+
+TEST(TimeLine, CaptionsAndTitles) {
+    auto line = MakeOwned<TTimeLine>();
+    EXPECT_EQ(AddItem(line.get(), ttSlide, 0, 1000, "/p/beach.jpg")->Caption(), "beach.jpg");
+    EXPECT_EQ(AddItem(line.get(), ttMusic, 0, 1000, "/m/song.wav")->Caption(), "song.wav");
+    EXPECT_EQ(AddItem(line.get(), ttSlide, 0, 1000, " ")->Caption(), "no name");
+    EXPECT_EQ(AddItem(line.get(), ttAudioComment, 0, 1000)->Caption(), "Audio Comment");
+
+    TTimeLineItem* title = line->AddTitleItem(nullptr);
+    EXPECT_EQ(title->ItemType(), ttTitle);
+    EXPECT_EQ(title->StartPoint(), 0u);
+    EXPECT_EQ(title->Duration(), 0u);
+    ASSERT_EQ(title->SlideItem()->CaptionList()->Count(), 1);
+    TImageCaption* caption = title->SlideItem()->CaptionList()->Items(0);
+    EXPECT_EQ(caption->CaptionsPosition(), olCentered);
+    EXPECT_EQ(caption->CaptionsFont()->Size(), 72);
+    EXPECT_EQ(caption->CaptionsFont()->Color(), 0x80FF);
+    EXPECT_TRUE(caption->Outlined());
+    EXPECT_EQ(title->Caption(), "(( Your Title Here ))");
+    caption->CaptionText()->SetText(std::string(45, 'T'));
+    // The shared shortening keeps 30 characters and marks the cut.
+    EXPECT_EQ(title->Caption(), std::string(30, 'T') + "...");
+    caption->CaptionText()->Clear();
+    EXPECT_EQ(title->Caption(), "no name");
+}
+
+} // namespace
+} // namespace zf

@@ -327,6 +327,21 @@ TEST(SlideShowItem, StoresThePictureAsJpeg) {
     Owned<TvxBitmap32Gr> fromPacked(NewVxBitmapGraphic("*.bmp"));
     packed->ENumGraphic(fromPacked.get());
     EXPECT_EQ(fromPacked->Width(), 40);
+    // A still picture: a copy of the item with the picture and without captions.
+    auto model = MakeOwned<TSlideShowModel>();
+    auto original = MakeOwned<TTimeLine>();
+    auto* item = static_cast<TTimeLineItem*>(original->Add());
+    item->SetStartPoint(700);
+    item->SlideItem()->CaptionList()->Add();
+    TTimeLineItem* still = model->AddStillImage(item, png.get());
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(model->TimeLine()->Count(), 1);
+    EXPECT_EQ(still->StartPoint(), 700u);
+    EXPECT_EQ(still->SlideItem()->CaptionList()->Count(), 0);
+    EXPECT_EQ(item->SlideItem()->CaptionList()->Count(), 1);
+    EXPECT_TRUE(still->SlideItem()->ContainsPicture());
+    EXPECT_DOUBLE_EQ(still->SlideItem()->PictureStreamDate(), 0);
+
     auto empty = MakeOwned<TSlideShowItem>();
     Owned<TvxBitmap32Gr> untouched(NewVxBitmapGraphic("*.bmp"));
     empty->ENumGraphic(untouched.get());

@@ -19,7 +19,9 @@ int RunCurrentTestInChild(const std::vector<std::pair<std::string, std::string>>
     std::vector<std::string> texts;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        bool replaced = entry.rfind("ZF_TEST_CHILD=", 0) == 0;
+        // A sharded parent's shard would filter the child's one case out, and an empty run passes.
+        bool replaced = entry.rfind("ZF_TEST_CHILD=", 0) == 0 || entry.rfind("GTEST_SHARD_INDEX=", 0) == 0 ||
+                        entry.rfind("GTEST_TOTAL_SHARDS=", 0) == 0 || entry.rfind("GTEST_SHARD_STATUS_FILE=", 0) == 0;
         for (const auto& [name, value] : environment) replaced = replaced || entry.rfind(name + "=", 0) == 0;
         if (!replaced) texts.push_back(entry);
     }

@@ -64,19 +64,7 @@ TvxBitmap* MakeThumbnail(TvxSvg* Svg, int Width, int Height) {
         if (!path) continue;
         const TvxRect& r = path->Rect();
         const TvxRect box{dx + r.Left * scale, dy + r.Top * scale, dx + r.Right * scale, dy + r.Bottom * scale};
-        if (path->Fill()->Style() != vxBrushNone) {
-            canvas->Fill()->Assign(path->Fill());
-            canvas->FillPath(path, box, path->Opacity());
-        }
-        if (path->Stroke()->Style() != vxBrushNone) {
-            canvas->Stroke()->Assign(path->Stroke());
-            canvas->SetStrokeCap(path->StrokeCap());
-            canvas->SetStrokeDash(path->StrokeDash());
-            canvas->SetStrokeJoin(path->StrokeJoin());
-            const float t = path->StrokeThickness() * scale;
-            canvas->SetStrokeThickness(t);
-            canvas->DrawPath(path, vxInflatedRect(box, t / 2, t / 2), path->Opacity());
-        }
+        PaintSvgPath(canvas, path, box, scale, path->Opacity());
     }
     canvas->EndScene();
     return bitmap;
@@ -217,7 +205,8 @@ void TfrmZuffalo::FillClipArtList(bool Faces) {
     PlaceCallouts();
     list->EndUpdate();
     if (TvxMacListBoxItem* selected = list->Selected()) list->ScrollIntoView(selected);
-    Application->ProcessMessages();
+    // The new thumbnails show at once; not at set-up, before the window runs.
+    if (co->Visible()) Application->ProcessMessages();
 }
 
 void TfrmZuffalo::PlaceCallouts() {

@@ -22,6 +22,7 @@
 #include "platform/lcl/screen.h"
 #include "platform/lcl/timers.h"
 #include "rtl/format.h"
+#include "rtl/main_queue.h"
 #include "vector/controls/buttons.h"
 #include "vector/controls/combo_box.h"
 #include "vector/controls/wide_strings.h"
@@ -92,7 +93,8 @@ void TfrmZuffalo::BuildClipArtCallouts(TvxVisualObject* Client) {
         auto* group = PutObject<TvxStringComboBox>(this, co, 10, co->CalloutLength() + 6, 225, 24);
         group->SetName(faces ? "cmbFaceZuffGroup" : "cmbGraphicsGroup");
         group->SetOnChange([this, faces, group](TObject*) {
-            if (!FPanelLoading && group->ItemIndex() >= 0) FillClipArtList(faces);
+            // Later: the change may come from a click on one of the list's items, which the filling frees.
+            if (!FPanelLoading && group->ItemIndex() >= 0) ForceQueue([this, faces] { FillClipArtList(faces); }, this);
         });
         auto* list = Create<TvxMacListBox>(this);
         co->AddObject(list);

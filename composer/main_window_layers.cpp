@@ -494,6 +494,11 @@ void TfrmZuffalo::LoadPanels(TvxLayer* Layer) {
         throw;
     }
     FPanelLoading--;
+    // A clip-art layer brings back the group it came from (its list follows).
+    if (dynamic_cast<TvxVectorLayer*>(Layer) && cmbGraphicsGroup) {
+        const int group = std::clamp(int(Layer->Tag()), -1, cmbGraphicsGroup->Items()->Count() - 1);
+        if (group != cmbGraphicsGroup->ItemIndex()) cmbGraphicsGroup->SetItemIndex(group);
+    }
     Layer->SetShowSizeGrip(true);
 }
 

@@ -129,6 +129,18 @@ TEST_F(MainWindowClipArt, AnotherGroupFillsTheListAndSizesTheCallout) {
     auto* svg = dynamic_cast<TvxSvg*>(window->GraphicsList()->RowByIndex(0)->TagObject());
     ASSERT_NE(svg, nullptr);
     EXPECT_GT(svg->Paths()->Count(), 0);
+
+    // A layer added from this group brings the group back when its panels load again.
+    TvxVectorLayer* layer = window->AddClipArt(window->Graphics().front());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->Tag(), 1);
+    group->SetItemIndex(0);
+    Pump(200);
+    EXPECT_EQ(window->GraphicsList()->Count(), 4);
+    window->LoadPanels(layer);
+    Pump(200);
+    EXPECT_EQ(group->ItemIndex(), 1);
+    EXPECT_EQ(window->GraphicsList()->Count(), 2);
 }
 
 TEST_F(MainWindowClipArt, AnItemPaintsItsThumbnailAndItsClickAddsTheDrawing) {

@@ -7,8 +7,8 @@
 // layers scaled to it.
 //
 // main_window.cpp: set-up, menus, shortcuts, settings, view; main_window_files.cpp: opening, saving,
-// copying, sharing, printing; main_window_layers.cpp: inserting layers, clip-art, presets, the panels and
-// the layer commands.
+// copying, sharing, printing; main_window_layers.cpp: inserting layers, presets, the panels and the layer
+// commands; main_window_clipart.cpp: the clip-art call-outs.
 
 #include <functional>
 #include <map>

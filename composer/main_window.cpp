@@ -141,8 +141,8 @@ void TfrmZuffalo::BuildMenus() {
     add(insert, "mnuInsertBalloon", "&Balloon", [this] { NewBalloon(); });
     add(insert, "mnuInsertText", "&Text", [this] { NewText(); });
     add(insert, "", "-");
-    add(insert, "mnuInsertGraphic", "&Graphic...", [this] { ShowClipArt(false); });
-    add(insert, "mnuInsertFace", "&Face Zuff...", [this] { ShowClipArt(true); });
+    add(insert, "mnuInsertGraphic", "&Graphic...", [this] { ClipArtButtonClick(false); });
+    add(insert, "mnuInsertFace", "&Face Zuff...", [this] { ClipArtButtonClick(true); });
 
     TMenuItem* view = add(FMenuRoot, "mnuView", "&View");
     add(view, "mnuViewZoomIn", "Zoom In", [this] { ZoomIn(); });
@@ -399,8 +399,8 @@ void TfrmZuffalo::AfterConstruction() {
         HideFeedback();
     });
 
-    LoadClipArt(DefaultResourceDir() + "Graphics", FGraphics, FGraphicGroups);
-    LoadClipArt(DefaultResourceDir() + "Face Zuff", FFaces, FFaceGroups);
+    LoadClipArt(false);
+    LoadClipArt(true);
     ReadSettings();
     UpdateCaption();
     SetDropTarget(true);
@@ -434,6 +434,7 @@ void TfrmZuffalo::AfterConstruction() {
 
 void TfrmZuffalo::BeforeDestruction() {
     WriteSettings();
+    FreeClipArt();
     TxomSandboxMainForm::BeforeDestruction();
     // The module's actions call this window: they go with it.
     if (FShortcutModule) FShortcutModule->Free();

@@ -7,8 +7,8 @@
 // layers scaled to it.
 //
 // main_window.cpp: set-up, menus, shortcuts, settings, view; main_window_files.cpp: opening, saving,
-// copying, sharing, printing; main_window_layers.cpp: inserting layers, clip-art, presets, the panels and
-// the layer commands.
+// copying, sharing, printing; main_window_layers.cpp: inserting layers, presets, the panels and the layer
+// commands; main_window_clipart.cpp: the clip-art call-outs.
 
 #include <functional>
 #include <map>
@@ -41,7 +41,9 @@ class TvxNumberComboBox;
 class TvxLayer;
 class TvxLayeredImage;
 class TvxLayout;
+class TvxCanvas;
 class TvxMacListBox;
+class TvxMacListBoxItem;
 class TvxMemo;
 class TvxObject;
 class TvxRectangle;
@@ -57,10 +59,14 @@ class TMainMenuBar;
 class TUpdrift;
 class TxomShortcutModule;
 
-// A clip-art item of the Graphics or Face Zuff folders.
+class TvxMacCallOut;
+
+// A clip-art item of the Graphics or Face Zuff folders: its drawing (owned by the window, read at set-up for
+// the "(default)" group, else when first drawn) carries the list thumbnail as its TagObject.
 struct TClipArtItem {
     std::string FileName;
     int Group = 0;
+    TvxSvg* Svg = nullptr;
 };
 
 class TfrmZuffalo : public TxomSandboxMainForm {
@@ -114,7 +120,18 @@ public:
     // --- layers (main_window_layers.cpp) ---
     TvxBalloonLayer* NewBalloon();
     TvxTextLayer* NewText();
+    // A new vector layer with a copy of the item's drawing, selected.
     TvxVectorLayer* AddClipArt(const TClipArtItem& Item);
+    // tbGraphic / tbFaceZuff: a shown call-out fades out and hides; else both are placed and this one fades in.
+    void ClipArtButtonClick(bool Faces);
+    // Fades out and hides the shown clip-art call-outs.
+    void HideClipArtCallouts();
+    TvxMacCallOut* GraphicsCallout() const { return coGraphics; }
+    TvxMacCallOut* FaceCallout() const { return coFaceZuff; }
+    TvxMacListBox* GraphicsList() const { return listGraphics; }
+    TvxMacListBox* FaceList() const { return listFaceZuff; }
+    TvxStringComboBox* GraphicsGroupBox() const { return cmbGraphicsGroup; }
+    TvxStringComboBox* FaceGroupBox() const { return cmbFaceZuffGroup; }
     void ApplyLayerSettings(TObject* Sender);
     void LoadPanels(TvxLayer* Layer);
     void UpdatePanels();
@@ -220,9 +237,15 @@ private:
     void BuildMenus();
     void BuildScene();
     void BuildPanels(TvxVisualObject* Parent);
-    void LoadClipArt(const std::string& Folder, std::vector<TClipArtItem>& Items, std::vector<std::string>& Groups);
-    void ShowClipArt(bool Faces);
-    void FillClipArt();
+    // --- clip-art call-outs (main_window_clipart.cpp) ---
+    void BuildClipArtCallouts(TvxVisualObject* Client);
+    void LoadClipArt(bool Faces);
+    // The chosen group's items into the call-out's list; the call-out takes the list's size.
+    void FillClipArtList(bool Faces);
+    void PlaceCallouts();
+    void PaintClipArtItem(TvxMacListBoxItem* Item, TvxCanvas* Canvas, const TvxRect& ARect);
+    void ClipArtItemClick(TvxMacListBoxItem* Item);
+    void FreeClipArt();
     void UpdateCaption();
     void UpdateMenus(TMenuItem* Top);
     void ReadSettings();
@@ -250,7 +273,13 @@ private:
     TvxVisualObject* loCustomize = nullptr;
     TvxVisualObject* coSave = nullptr;
     std::vector<TvxButton*> FSaveButtons; // Original, Large, Normal, Small, Facebook
-    TvxVisualObject* coGraphics = nullptr;
+    TvxVisualObject* loClient = nullptr;
+    TvxMacCallOut* coGraphics = nullptr;
+    TvxMacCallOut* coFaceZuff = nullptr;
+    TvxMacListBox* listGraphics = nullptr;
+    TvxMacListBox* listFaceZuff = nullptr;
+    TvxStringComboBox* cmbGraphicsGroup = nullptr;
+    TvxStringComboBox* cmbFaceZuffGroup = nullptr;
     TvxVisualObject* boxFeedback = nullptr;
     TvxText* txtFeedback = nullptr;
     TvxText* FPosLabels[4] = {};
@@ -260,7 +289,6 @@ private:
     TvxMemo* memBalloon = nullptr;
     TvxMemo* memText = nullptr;
     TvxStringComboBox* cmbBlend = nullptr;
-    TvxStringComboBox* cmbGroup = nullptr;
     TvxTrackBar* trkRotate = nullptr;
     TvxTrackBar* trkOpacity = nullptr;
     TvxTrackBar* trkStrokeSize = nullptr;
@@ -270,7 +298,6 @@ private:
     TvxCheckBox* chkGlow = nullptr;
     std::vector<TvxVisualObject*> FSections; // balloon, text, graphic, font
     std::vector<TvxButton*> FPresetButtons;
-    std::vector<TvxButton*> FClipButtons;
 
     // Menus.
     TMenuItem* FMenuRoot = nullptr; // owned
@@ -303,8 +330,6 @@ private:
     TvxBalloonPresets* FPresets = nullptr; // owned with its presets
     TRecentFiles FRecent;
     std::vector<TClipArtItem> FGraphics, FFaces;
-    std::vector<std::string> FGraphicGroups, FFaceGroups;
-    bool FShowingFaces = false;
 
     // --- shape picker, mask brush, tool chooser and info panel (main_window_shapes.cpp) ---
 public:

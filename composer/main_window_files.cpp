@@ -95,7 +95,7 @@ void TfrmZuffalo::LoadImage(const std::string& FileName) {
         FCurrentFile = FileName;
         tbMain->SetVisible(true);
         loDropImg->SetVisible(false);
-        if (coGraphics) coGraphics->SetVisible(false);
+        HideClipArtCallouts();
         UpdateCaption();
         img1->SetVisible(true);
         img1->Clear();

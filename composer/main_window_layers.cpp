@@ -54,7 +54,6 @@ namespace {
 
 constexpr float kToolbarHeight = 50;
 constexpr float kPanelWidth = 270;
-constexpr float kCalloutItem = 96;
 
 TvxRectangle* AddBox(TComponent* Owner, TvxVisualObject* Parent, const std::string& Fill) {
     auto* r = Create<TvxRectangle>(Owner);
@@ -62,23 +61,6 @@ TvxRectangle* AddBox(TComponent* Owner, TvxVisualObject* Parent, const std::stri
     r->Fill()->SetColor(Fill);
     r->Stroke()->SetStyle(vxBrushNone);
     return r;
-}
-
-std::string ReadSmallFile(const std::string& Name) {
-    std::ifstream in(Name, std::ios::binary);
-    if (!in) return {};
-    std::string data;
-    char buffer[65536];
-    while (in && data.size() <= SvgMaxDocumentSize) {
-        in.read(buffer, sizeof buffer);
-        data.append(buffer, size_t(in.gcount()));
-    }
-    // A document above the reader's limit is not read at all.
-    return data.size() > SvgMaxDocumentSize ? std::string() : data;
-}
-
-std::string FileTitle(const std::string& Path) {
-    return std::filesystem::path(Path).stem().string();
 }
 
 // The tool image of a button, from the resource folder's tools/ (PNG, 32 x 32), at the button's left.
@@ -137,8 +119,8 @@ void TfrmZuffalo::BuildScene() {
         {"btnRotateLeft", "Left", "rotate image counter clockwise", [this] { RotateImage(-90); }, 0},
         {"tbText", "Add Text", "add new text item", [this] { NewText(); }, 12},
         {"tbBalloon", "Add Balloon", "add new balloon", [this] { NewBalloon(); }, 0},
-        {"tbGraphic", "Add Graphic", "add new graphic", [this] { ShowClipArt(false); }, 0},
-        {"tbFaceZuff", "Face Zuff", "add new face zuff item", [this] { ShowClipArt(true); }, 0},
+        {"tbGraphic", "Add Graphic", "add new graphic", [this] { ClipArtButtonClick(false); }, 0},
+        {"tbFaceZuff", "Face Zuff", "add new face zuff item", [this] { ClipArtButtonClick(true); }, 0},
     };
     float x = 8;
     for (const TTool& t : tools) {
@@ -211,14 +193,7 @@ void TfrmZuffalo::BuildScene() {
         FSaveButtons.push_back(b);
     }
 
-    // Clip-art call-out: one group chooser over the items of the group.
-    auto* art = AddBox(this, client, "#F0303030");
-    coGraphics = art;
-    art->SetVisible(false);
-    cmbGroup = PutObject<TvxStringComboBox>(this, art, 8, 8, 220, 24);
-    cmbGroup->SetOnChange([this](TObject*) {
-        if (coGraphics->Visible() && !FPanelLoading) FillClipArt();
-    });
+    loClient = client;
 
     // The mark of the original picture while comparing.
     auto* original = AddBox(this, client, "#B3000000");
@@ -241,6 +216,7 @@ void TfrmZuffalo::BuildScene() {
     txtFeedback->SetAlign(vaClient);
     txtFeedback->Fill()->SetColor("#CCFFFFFF");
     feedback->SetVisible(false);
+    BuildClipArtCallouts(client);
     BuildPickerParts(panel);
     LayoutScene();
 }
@@ -446,127 +422,6 @@ TvxTextLayer* TfrmZuffalo::NewText() {
     return t;
 }
 
-TvxVectorLayer* TfrmZuffalo::AddClipArt(const TClipArtItem& Item) {
-    if (!HasPicture()) return nullptr;
-    const std::string svg = ReadSmallFile(Item.FileName);
-    img1->Layers()->SelectNone();
-    const float s = float(img1->Bitmap()->Width()) / 800;
-    const int n = img1->Layers()->Count();
-    TvxVectorLayer* v = img1->Layers()->AddVectorLayer(svg);
-    v->BeginUpdate();
-    TvxRect r = v->Vector()->UnionRect();
-    float sx = s, sy = s;
-    if (vxRectWidth(r) > 0 && vxRectHeight(r) > 0) {
-        if (vxRectWidth(r) > vxRectHeight(r))
-            sy = s * vxRectHeight(r) / vxRectWidth(r);
-        else
-            sx = s * vxRectWidth(r) / vxRectHeight(r);
-    }
-    v->SetBounds(20 * float(n) * sx + 50, 20 * float(n) * sy + 50, 200 * sx, 200 * sy);
-    v->SetOpacity(1);
-    v->SetRotateAngle(0);
-    v->SetCanRotate(true);
-    v->SetPopupMenu(popLayer);
-    v->SetTag(cmbGroup ? cmbGroup->ItemIndex() : 0);
-    v->EndUpdate();
-    v->Refresh();
-    v->SetShowSizeGrip(true);
-    SelectLayer(v);
-    ApplyLayerSettings(nullptr);
-    RefreshCanvas();
-    return v;
-}
-
-void TfrmZuffalo::LoadClipArt(const std::string& Folder, std::vector<TClipArtItem>& Items,
-                              std::vector<std::string>& Groups) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::is_directory(Folder, ec)) return;
-    std::vector<std::string> folders;
-    for (const auto& entry : fs::directory_iterator(Folder, ec))
-        if (entry.is_directory(ec)) folders.push_back(entry.path().string());
-    std::sort(folders.begin(), folders.end());
-    for (size_t i = 0; i < folders.size(); ++i) {
-        Groups.push_back(fs::path(folders[i]).filename().string());
-        std::vector<std::string> files;
-        for (const auto& entry : fs::directory_iterator(folders[i], ec))
-            if (entry.is_regular_file(ec) && entry.path().extension() == ".svg") files.push_back(entry.path().string());
-        std::sort(files.begin(), files.end());
-        for (const std::string& f : files) Items.push_back({f, int(i)});
-    }
-}
-
-void TfrmZuffalo::ShowClipArt(bool Faces) {
-    if (!coGraphics) return;
-    if (coGraphics->Visible() && FShowingFaces == Faces) {
-        coGraphics->SetVisible(false);
-        return;
-    }
-    if (!HasPicture()) return;
-    const bool switched = FShowingFaces != Faces || cmbGroup->Items()->Count() == 0;
-    FShowingFaces = Faces;
-    const std::vector<std::string>& groups = Faces ? FFaceGroups : FGraphicGroups;
-    if (switched) {
-        FPanelLoading++;
-        cmbGroup->Items()->Clear();
-        for (const std::string& g : groups) cmbGroup->Items()->Add(g);
-        cmbGroup->SetItemIndex(groups.empty() ? -1 : 0);
-        cmbGroup->ApplyResource();
-        FPanelLoading--;
-    }
-    FillClipArt();
-}
-
-void TfrmZuffalo::FillClipArt() {
-    const bool Faces = FShowingFaces;
-    const std::vector<std::string>& groups = Faces ? FFaceGroups : FGraphicGroups;
-    for (TvxButton* b : FClipButtons) b->Free();
-    FClipButtons.clear();
-    const int group = cmbGroup->ItemIndex();
-    std::vector<const TClipArtItem*> shown;
-    for (const TClipArtItem& item : Faces ? FFaces : FGraphics)
-        if (item.Group == group) shown.push_back(&item);
-    ShowFeedback(Format(TranslateText("Loading %s graphics, please wait"),
-                        {group >= 0 ? groups[size_t(group)] : std::string()}));
-    const int columns = ColumnsFor(int(shown.size()), 7);
-    const float width = std::max(245.0f, float(columns) * kCalloutItem + 25);
-    const int rows = (int(shown.size()) + columns - 1) / std::max(columns, 1);
-    for (size_t i = 0; i < shown.size(); ++i) {
-        const float x = 10 + float(int(i) % columns) * kCalloutItem;
-        const float y = 44 + float(int(i) / columns) * (kCalloutItem + 6);
-        auto* b = PutObject<TvxButton>(this, coGraphics, x, y, kCalloutItem - 4, kCalloutItem);
-        b->SetHint(TranslateText("Click to add"));
-        auto* svg = Create<TvxSvg>(this);
-        b->AddObject(svg);
-        svg->SetHitTest(false);
-        svg->LoadFromFile(shown[i]->FileName);
-        // Sized once the drawing is read: the size fits the drawing into the thumbnail.
-        svg->SetBounds(8, 6, kCalloutItem - 20, kCalloutItem - 24);
-        AddLabel(this, b, FileTitle(shown[i]->FileName), 2, kCalloutItem - 18, kCalloutItem - 8, 16, 9);
-        const TClipArtItem item = *shown[i];
-        b->SetOnClick([this, item](TObject*) {
-            // Held Shift keeps the call-out open for more items.
-            const bool shiftHeld = KeyboardShiftState().Contains(lcl::ssShift);
-            const bool keep = shiftHeld;
-            ForceQueue(
-                [this, item, keep] {
-                    AddClipArt(item);
-                    if (!keep) coGraphics->SetVisible(false);
-                },
-                this);
-        });
-        FClipButtons.push_back(static_cast<TvxButton*>(b));
-    }
-    const float top = 4;
-    auto* button = Faces ? FToolButtons[10].second : FToolButtons[9].second;
-    const float left = std::max(3.0f, button->Position()->X() + button->Width() / 2 - width / 2);
-    coGraphics->SetBounds(left, top, width, 44 + float(rows) * (kCalloutItem + 6) + 8);
-    coGraphics->SetVisible(true);
-    coGraphics->BringToFront();
-    timVisualFeedback->SetEnabled(false);
-    timVisualFeedback->SetEnabled(true);
-}
-
 void TfrmZuffalo::ApplyPreset(int Index) {
     if (Index < 0 || Index >= FPresets->Count()) return;
     TvxBalloonPreset* preset = FPresets->Items(Index);
@@ -639,6 +494,11 @@ void TfrmZuffalo::LoadPanels(TvxLayer* Layer) {
         throw;
     }
     FPanelLoading--;
+    // A clip-art layer brings back the group it came from (its list follows).
+    if (dynamic_cast<TvxVectorLayer*>(Layer) && cmbGraphicsGroup) {
+        const int group = std::clamp(int(Layer->Tag()), -1, cmbGraphicsGroup->Items()->Count() - 1);
+        if (group != cmbGraphicsGroup->ItemIndex()) cmbGraphicsGroup->SetItemIndex(group);
+    }
     Layer->SetShowSizeGrip(true);
 }
 

@@ -214,8 +214,8 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
     };
     const TAdd adds[] = {{"itmInfoBalloon", "Balloon", [this] { NewBalloon(); }},
                          {"itmInfoText", "Text", [this] { NewText(); }},
-                         {"itmInfoGraphic", "Graphic", [this] { ShowClipArt(false); }},
-                         {"itmInfoFaceZuff", "Face Zuff", [this] { ShowClipArt(true); }}};
+                         {"itmInfoGraphic", "Graphic", [this] { ClipArtButtonClick(false); }},
+                         {"itmInfoFaceZuff", "Face Zuff", [this] { ClipArtButtonClick(true); }}};
     for (const TAdd& add : adds) {
         auto* item = Create<TMenuItem>(popInfoAddItem);
         item->SetName(add.Name);

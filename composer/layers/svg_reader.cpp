@@ -525,26 +525,29 @@ void TvxSvg::Paint() {
     canvas->RestoreCanvas(state);
 }
 
+void PaintSvgPath(TvxCanvas* Canvas, TvxSvgPath* Path, const TvxRect& Box, float Scale, float Opacity) {
+    if (Path->Fill()->Style() != vxBrushNone) {
+        Canvas->Fill()->Assign(Path->Fill());
+        Canvas->FillPath(Path, Box, Opacity);
+    }
+    if (Path->Stroke()->Style() != vxBrushNone) {
+        Canvas->Stroke()->Assign(Path->Stroke());
+        Canvas->SetStrokeCap(Path->StrokeCap());
+        Canvas->SetStrokeDash(Path->StrokeDash());
+        Canvas->SetStrokeJoin(Path->StrokeJoin());
+        const float t = Path->StrokeThickness() * Scale;
+        Canvas->SetStrokeThickness(t);
+        Canvas->DrawPath(Path, vxInflatedRect(Box, t / 2, t / 2), Opacity);
+    }
+}
+
 void TvxSvg::PaintObject(TObject* Obj) {
     TvxCanvas* canvas = Canvas();
     if (!canvas || !Obj) return;
     if (auto* path = dynamic_cast<TvxSvgPath*>(Obj)) {
         const TvxRect& r = path->Rect();
         const TvxRect scaled{FScaleX * r.Left, FScaleY * r.Top, FScaleX * r.Right, FScaleY * r.Bottom};
-        const float opacity = AbsoluteOpacity() * path->Opacity();
-        if (path->Fill()->Style() != vxBrushNone) {
-            canvas->Fill()->Assign(path->Fill());
-            canvas->FillPath(path, scaled, opacity);
-        }
-        if (path->Stroke()->Style() != vxBrushNone) {
-            canvas->Stroke()->Assign(path->Stroke());
-            canvas->SetStrokeCap(path->StrokeCap());
-            canvas->SetStrokeDash(path->StrokeDash());
-            canvas->SetStrokeJoin(path->StrokeJoin());
-            const float t = path->StrokeThickness() * std::min(FScaleX, FScaleY);
-            canvas->SetStrokeThickness(t);
-            canvas->DrawPath(path, vxInflatedRect(scaled, t / 2, t / 2), opacity);
-        }
+        PaintSvgPath(canvas, path, scaled, std::min(FScaleX, FScaleY), AbsoluteOpacity() * path->Opacity());
     } else if (auto* bitmap = dynamic_cast<TvxSvgBitmap*>(Obj)) {
         const TvxRect dst{bitmap->Position()->X() * FScaleX, bitmap->Position()->Y() * FScaleY,
                           bitmap->Width() * FScaleX, bitmap->Height() * FScaleY};

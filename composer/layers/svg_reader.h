@@ -27,6 +27,12 @@ inline constexpr int SvgMaxGroupDepth = 64;
 // Path coordinates are clamped to the drawing surface's range (its unbounded region spans 2^23 units).
 inline constexpr float SvgMaxCoordinate = 4194304.0f;
 
+class TvxCanvas;
+
+// One path of a drawing into Box (its rectangle already scaled): its fill, then its stroke, the thickness
+// times Scale, kept inside by half of it.
+void PaintSvgPath(TvxCanvas* Canvas, TvxSvgPath* Path, const TvxRect& Box, float Scale, float Opacity);
+
 class TvxSvg : public TvxMacPath {
     ZF_CLASS(TvxSvg, TvxMacPath)
 public:

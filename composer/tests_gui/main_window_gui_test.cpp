@@ -348,6 +348,9 @@ TEST(MainWindowProgram, OpensThePictureOfItsCommandLine) {
     std::string found;
     for (int i = 0; i < 120 && found.empty(); ++i) {
         found = testkit::RunTool("xdotool search --name '^Zuffalo \\(pic.jpg\\)$' 2>/dev/null");
+        // A first start asks whether to look for updates; the picture opens once that is answered.
+        if (found.empty() && !testkit::RunTool("xdotool search --onlyvisible --name '^Info$' 2>/dev/null").empty())
+            testkit::RunTool("xdotool key n");
         if (found.empty()) usleep(250000);
     }
     EXPECT_FALSE(found.empty()) << "no window captioned Zuffalo (pic.jpg)";

@@ -10,15 +10,9 @@
 #include <fstream>
 #include <string>
 
+#include "bench/model_setting.h"
 #include "bench/peer_ratio.h"
-#include "data/registry/registry_service.h"
-#include "data/registry/xom_registry.h"
-#include "framework/om_unit.h"
-#include "helpers/settings_access.h"
-#include "imaging/bitmap_formats.h"
-#include "imaging/formats/format_init.h"
 #include "model/image_collection.h"
-#include "model/model_unit.h"
 
 namespace {
 
@@ -33,19 +27,7 @@ struct TSetting {
     fs::path Tree;
 
     TSetting() {
-        std::string pattern = (fs::temp_directory_path() / "zf-collbench-XXXXXX").string();
-        Folder = mkdtemp(pattern.data());
-        setenv("XDG_CONFIG_HOME", (Folder / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (Folder / "share").c_str(), 1);
-        fs::create_directories(Folder / "bin");
-        fs::create_directories(Folder / "data");
-        zf::OMInitialization();
-        zf::InitRegistryService({(Folder / "bin/zuffalo").string(), {}, (Folder / "data").string() + "/"});
-        zf::RegistryService()->SetRegistryFile((Folder / "settings.db").string());
-        zf::InstallSettingsStore();
-        zf::InitBitmapFormats();
-        zf::InitImageFormats();
-        zf::InitImageModelUnit();
+        Folder = zf::bench::StartModelInPrivateFolder("zf-collbench");
         Tree = Folder / "tree";
         // 500 folders, 20 of them at the top and the rest two levels down.
         for (int f = 0; f < FolderCount; ++f) {

@@ -10,21 +10,15 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/model_setting.h"
 #include "bench/peer_ratio.h"
-#include "data/registry/registry_service.h"
-#include "data/registry/xom_registry.h"
 #include "effects/effect_kinds.h"
 #include "effects/processor/effect_processor.h"
 #include "effects/resize_settings.h"
-#include "framework/om_unit.h"
-#include "helpers/settings_access.h"
 #include "imaging/bitmap32.h"
-#include "imaging/bitmap_formats.h"
 #include "imaging/bitmap_graphic.h"
-#include "imaging/formats/format_init.h"
 #include "metadata/tif_unit.h"
 #include "model/image_item.h"
-#include "model/model_unit.h"
 
 namespace {
 
@@ -36,19 +30,7 @@ struct TSetting {
     zf::Owned<zf::TvxBitmap32> Picture;
 
     TSetting() {
-        std::string pattern = (fs::temp_directory_path() / "zf-effectbench-XXXXXX").string();
-        Folder = mkdtemp(pattern.data());
-        setenv("XDG_CONFIG_HOME", (Folder / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (Folder / "share").c_str(), 1);
-        fs::create_directories(Folder / "bin");
-        fs::create_directories(Folder / "data");
-        zf::OMInitialization();
-        zf::InitRegistryService({(Folder / "bin/zuffalo").string(), {}, (Folder / "data").string() + "/"});
-        zf::RegistryService()->SetRegistryFile((Folder / "settings.db").string());
-        zf::InstallSettingsStore();
-        zf::InitBitmapFormats();
-        zf::InitImageFormats();
-        zf::InitImageModelUnit();
+        Folder = zf::bench::StartModelInPrivateFolder("zf-effectbench");
         zf::InitTifUnit();
         zf::InitEffectCaptions();
         Jpeg = (Folder / "large.jpg").string();

@@ -14,18 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/model_setting.h"
 #include "bench/peer_ratio.h"
-#include "data/registry/registry_service.h"
-#include "data/registry/xom_registry.h"
-#include "framework/om_unit.h"
-#include "helpers/settings_access.h"
-#include "imaging/bitmap_formats.h"
 #include "imaging/bitmap_graphic.h"
-#include "imaging/formats/format_init.h"
 #include "metadata/tests/jpeg_walk.h"
 #include "metadata/tif_unit.h"
 #include "model/image_item.h"
-#include "model/model_unit.h"
 
 namespace {
 
@@ -41,19 +35,7 @@ struct TSetting {
     zf::Owned<zf::TvxBitmap32Gr> Large;
 
     TSetting() {
-        std::string pattern = (fs::temp_directory_path() / "zf-itembench-XXXXXX").string();
-        Folder = mkdtemp(pattern.data());
-        setenv("XDG_CONFIG_HOME", (Folder / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (Folder / "share").c_str(), 1);
-        fs::create_directories(Folder / "bin");
-        fs::create_directories(Folder / "data");
-        zf::OMInitialization();
-        zf::InitRegistryService({(Folder / "bin/zuffalo").string(), {}, (Folder / "data").string() + "/"});
-        zf::RegistryService()->SetRegistryFile((Folder / "settings.db").string());
-        zf::InstallSettingsStore();
-        zf::InitBitmapFormats();
-        zf::InitImageFormats();
-        zf::InitImageModelUnit();
+        Folder = zf::bench::StartModelInPrivateFolder("zf-itembench");
         zf::InitTifUnit();
         Files = zf::metatest::MakeCameraJpegFiles(Folder.string(), FileCount);
         LargePpm = (Folder / "large.ppm").string();

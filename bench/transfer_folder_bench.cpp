@@ -7,20 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/model_setting.h"
 #include "bench/peer_ratio.h"
 #include "collection/commands/collection_senders.h"
 #include "collection/commands/transfer_images.h"
-#include "data/registry/registry_service.h"
-#include "data/registry/xom_registry.h"
 #include "effects/resize_settings.h"
 #include "framework/element_tree.h"
-#include "framework/om_unit.h"
-#include "helpers/settings_access.h"
-#include "imaging/bitmap_formats.h"
-#include "imaging/formats/format_init.h"
 #include "metadata/tif_unit.h"
 #include "model/image_item.h"
-#include "model/model_unit.h"
 #include "model/options.h"
 #include "rtl/lists.h"
 #include "transfer/framework/transfer_profile.h"
@@ -37,21 +31,8 @@ struct TSetting {
     zf::Owned<zf::TOptions> Options;
 
     TSetting() {
-        std::string pattern = (fs::temp_directory_path() / "zf-transferbench-XXXXXX").string();
-        Folder = mkdtemp(pattern.data());
-        setenv("XDG_CONFIG_HOME", (Folder / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (Folder / "share").c_str(), 1);
-        setenv("TMPDIR", Folder.c_str(), 1);
-        fs::create_directories(Folder / "bin");
-        fs::create_directories(Folder / "data");
+        Folder = zf::bench::StartModelInPrivateFolder("zf-transferbench", true);
         fs::create_directories(Folder / "in");
-        zf::OMInitialization();
-        zf::InitRegistryService({(Folder / "bin/zuffalo").string(), {}, (Folder / "data").string() + "/"});
-        zf::RegistryService()->SetRegistryFile((Folder / "settings.db").string());
-        zf::InstallSettingsStore();
-        zf::InitBitmapFormats();
-        zf::InitImageFormats();
-        zf::InitImageModelUnit();
         zf::InitTifUnit();
         Options = zf::MakeOwned<zf::TOptions>();
         zf::PublicOptions = Options.get();

@@ -1,6 +1,6 @@
 // cmake/ZfRunSuite.sh, what CTest runs for each GoogleTest suite, run here on this program's own probe suite:
 // its verdict (pass, fail, skipped), the parts of a split suite, short suites run together, the failing cases
-// run again alone, and the Xvfb display it gives a display suite.
+// run again alone, the Xvfb display it gives a display suite, and the suite times it leaves for the cost table.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "testkit/env_scope.h"
 #include "testkit/run_tool.h"
@@ -129,6 +132,26 @@ TEST(SuiteRunner, RunsShortSuitesTogetherInOneProcess) {
     EXPECT_NE(failing.Output.find("running 1 case(s) alone"), std::string::npos) << failing.Output;
     EXPECT_NE(failing.Output.find("== RunnerProbeOther.H FAILS alone"), std::string::npos) << failing.Output;
     EXPECT_EQ(RunSuite("skip", "", both).Status, 77);
+}
+
+// The probe suites' lines of the times the runner leaves beside the program (for the cost table).
+std::vector<std::string> ProbeTimes() {
+    std::ifstream file(std::filesystem::read_symlink("/proc/self/exe").string() + ".suite-times");
+    std::vector<std::string> found;
+    for (std::string line; std::getline(file, line);)
+        if (line.rfind("RunnerProbe", 0) == 0) found.push_back(line);
+    return found;
+}
+
+TEST(SuiteRunner, LeavesEachSuitesOwnTimeBesideTheProgram) {
+    const size_t before = ProbeTimes().size();
+    ASSERT_EQ(RunSuite("", "", "RunnerProbe:RunnerProbeOther").Status, 0);
+    std::vector<std::string> lines = ProbeTimes();
+    ASSERT_EQ(lines.size(), before + 2);
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(before));
+    const std::regex form("(RunnerProbe|RunnerProbeOther) [0-9]+");
+    for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(line, form)) << line;
+    EXPECT_NE(lines[0].substr(0, lines[0].find(' ')), lines[1].substr(0, lines[1].find(' ')));
 }
 
 TEST(SuiteRunner, GivesADisplaySuiteAServerOfItsOwn) {

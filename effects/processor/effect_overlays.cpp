@@ -12,7 +12,10 @@
 #include "effects/processor/effect_apply.h"
 #include "effects/processor/effect_processor.h"
 #include "framework/translation.h"
+#include "framework/named_lock.h"
+#include "imaging/adjust/colour.h"
 #include "imaging/bitmap32.h"
+#include "imaging/formats/icc_settings.h"
 #include "imaging/bitmap_graphic.h"
 #include "macros/item_parse_mask.h"
 #include "model/image_item.h"
@@ -82,6 +85,36 @@ void TEffectProcessor::EffectDrawGraphic(TImageItem* image, TvxBitmap32Gr* graph
     draw->Apply(image->Graphic()->Bitmap());
     draw.reset();
     copy.reset();
+    AfterEffect(image);
+}
+
+void TEffectProcessor::EffectICSColors(TImageItem* image, TICSSettings* settings, std::string& sourceFile,
+                                       std::string& targetFile, std::string& proofFile, bool reverse) {
+    if (!image || !settings) return;
+    AddUndoGraphic(image->Graphic(), zf::EffectCaptions[efICSColors]);
+    {
+        // The colour-management library and its temporary profile files are shared by every processor.
+        static TxomCriticalSection critical("uEffectProcessor.Critical");
+        std::lock_guard lock(critical);
+        auto transform = MakeOwned<TvxICSTransform>();
+        transform->SetOnProgress(FOnProgress);
+        TICSSettings* own = transform->Settings();
+        own->Assign(settings);
+        if (settings->AutoInputProfile()) {
+            std::string input = own->SourceICSFile();
+            own->InputProfileFor(image->ExifFileName(), false, input);
+            own->SetSourceICSFile(input);
+        }
+        if (reverse) {
+            const std::string target = own->TargetICSFile();
+            own->SetTargetICSFile(own->SourceICSFile());
+            own->SetSourceICSFile(target);
+        }
+        transform->Apply(image->Graphic()->Bitmap());
+        sourceFile = own->SourceICSFile();
+        targetFile = own->TargetICSFile();
+        proofFile = own->ProofICSFile();
+    }
     AfterEffect(image);
 }
 

@@ -21,6 +21,7 @@ class TAutoLevelColorValues;
 class TcvElement;
 class TcvPath;
 class TFrameDesign;
+class TICSSettings;
 class TImageCaption;
 class TImageCaptions;
 class TImageTitle;
@@ -189,6 +190,11 @@ public:
     // Nothing at all (no step) for an empty graphic.
     virtual void EffectDrawGraphic(TImageItem* image, TvxBitmap32Gr* graphic, TvxDrawStyle drawStyle,
                                    uint8_t opacity);
+    // Converts the picture between the settings' profiles (the source profile from the picture's file with
+    // AutoInputProfile; reverse swaps source and target), one conversion at a time in the process; the
+    // profile files used are handed back.
+    virtual void EffectICSColors(TImageItem* image, TICSSettings* settings, std::string& sourceFile,
+                                 std::string& targetFile, std::string& proofFile, bool reverse);
 
     // --- commands on the picture's file (effect_commands.cpp); none records an undo step ---
     // Writes the picture to its FileName (converting first when the format changes); a successful save

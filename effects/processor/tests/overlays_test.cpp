@@ -8,6 +8,8 @@
 #include "effects/overlays/image_title.h"
 #include "effects/overlays/watermark.h"
 #include "effects/processor/tests/processor_fixture.h"
+#include "imaging/formats/icc_profiles.h"
+#include "imaging/formats/icc_settings.h"
 #include "model/html_resources.h"
 #include "rtl/string_list.h"
 #include "vector/core/color.h"
@@ -128,6 +130,47 @@ TEST_F(OverlayTest, DrawGraphic) {
     Processor->EffectDrawGraphic(item.get(), graphic.get(), dsStretched, 255);
     EXPECT_EQ(item->Graphic()->Bitmap()->Pixels(25, 20), vxColor(0, 0, 255));
     EXPECT_EQ(Events, 1);
+}
+
+// A red picture from sRGB into Adobe RGB, against lcms2's own tificc on the same pixels; back again with
+// reverse, which reports the swapped profiles.
+TEST_F(OverlayTest, ColourProfileConversion) {
+    InitColorManagement();
+    if (sRGBProfile.empty() || AdobeRGBProfile.empty()) GTEST_SKIP() << "standard profiles missing";
+    const std::string source = FDir.File("red.tif"), converted = FDir.File("red-adobe.tif");
+    testkit::MustRunTool("convert -size 4x4 xc:'#C83214' -depth 8 -type TrueColor " + Quoted(source));
+    testkit::MustRunTool("tificc -t0 -i " + Quoted(sRGBProfile) + " -o " + Quoted(AdobeRGBProfile) + " " +
+                         Quoted(source) + " " + Quoted(converted) + " >/dev/null");
+    const std::string reference = Expected(converted, "");
+
+    auto item = MakeOwned<TImageItem>();
+    item->Graphic()->Bitmap()->SetSize(4, 4);
+    item->Graphic()->Bitmap()->Clear(vxColor(0xC8, 0x32, 0x14));
+    auto settings = MakeOwned<TICSSettings>();
+    settings->SetSourceICSFile(sRGBProfile);
+    settings->SetTargetICSFile(AdobeRGBProfile);
+    settings->SetAutoInputProfile(false);
+    std::string from, to, proof;
+    Processor->EffectICSColors(item.get(), settings.get(), from, to, proof, false);
+    EXPECT_EQ(from, sRGBProfile);
+    EXPECT_EQ(to, AdobeRGBProfile);
+    EXPECT_EQ(Processor->UndoHint(), EffectCaptions[efICSColors]);
+    const std::string ours = Rgb(item.get());
+    ASSERT_EQ(ours.size(), reference.size());
+    // The picture engine's 8-bit transform lands up to 6 levels from tificc's in dark channels.
+    for (size_t i = 0; i < ours.size(); ++i)
+        EXPECT_NEAR(uint8_t(ours[i]), uint8_t(reference[i]), 7) << i;
+    EXPECT_LT(uint8_t(ours[0]), 0xC8 - 10);
+
+    Processor->EffectICSColors(item.get(), settings.get(), from, to, proof, true);
+    EXPECT_EQ(from, AdobeRGBProfile);
+    EXPECT_EQ(to, sRGBProfile);
+    const uint32_t back = item->Graphic()->Bitmap()->Pixels(1, 1);
+    EXPECT_NEAR(int((back >> 16) & 0xFF), 0xC8, 2);
+    EXPECT_NEAR(int((back >> 8) & 0xFF), 0x32, 2);
+    EXPECT_NEAR(int(back & 0xFF), 0x14, 2);
+    EXPECT_EQ(Events, 2);
+    DoneColorManagement();
 }
 
 } // namespace

@@ -154,6 +154,56 @@ TEST_F(FrameLayer, MasksFromTheirStreams) {
     EXPECT_EQ(damaged->Pixels(10, 20), Grey);
 }
 
+TEST_F(FrameLayer, TextureGradientAndAccentFills) {
+    TRect picture;
+    // A texture from its stream tiles the border.
+    auto textured = Layer(10);
+    textured->SetFrameFillStyle(ffsTexture);
+    auto stream = MakeOwned<TMemoryStream>();
+    stream->LoadFromFile(Drawn("texture.png", "-size 4x4 xc:'#0000FF'"));
+    stream->SaveToStream(textured->FrameTextureStream());
+    textured->SetFrameTextureExt(".png");
+    auto bitmap = Plain(100, 80, Grey);
+    textured->FrameBitmap(bitmap.get(), fmNormal, 0, false, picture);
+    EXPECT_EQ(bitmap->Pixels(3, 3), vxColor(0, 0, 255));
+    EXPECT_EQ(bitmap->Pixels(60, 48), Grey);
+
+    // A gradient from the frame colour to the gradient colour across the frame.
+    auto gradient = Layer(10);
+    gradient->SetFrameFillStyle(ffsGradient);
+    gradient->SetFrameColor(0x0000FF);
+    gradient->SetGradientColor(0xFF0000);
+    auto shaded = Plain(100, 80, Grey);
+    gradient->FrameBitmap(shaded.get(), fmNormal, 0, false, picture);
+    EXPECT_NE(shaded->Pixels(1, 1), shaded->Pixels(shaded->Width() - 2, shaded->Height() - 2));
+
+    // The accent frames the picture inside the outer layer's opening.
+    auto accented = Layer(10);
+    accented->SetFrameColor(0x0000FF);
+    accented->SetUseAccentFramer(true);
+    accented->AccentFramer()->SetFrameSize(10);
+    accented->AccentFramer()->SetFrameSizeLeft(-1), accented->AccentFramer()->SetFrameSizeTop(-1);
+    accented->AccentFramer()->SetFrameSizeRight(-1), accented->AccentFramer()->SetFrameSizeBottom(-1);
+    accented->AccentFramer()->SetFrameColor(0x00FF00);
+    auto layered = Plain(200, 100, Grey);
+    accented->FrameBitmap(layered.get(), fmNormal, 0, false, picture);
+    EXPECT_EQ(picture, (TRect{10, 10, 210, 110}));
+    EXPECT_EQ(layered->Pixels(3, 3), vxColor(255, 0, 0));
+    EXPECT_EQ(layered->Pixels(12, 60), vxColor(0, 255, 0));
+    EXPECT_EQ(layered->Pixels(110, 60), Grey);
+}
+
+TEST_F(FrameLayer, FrameOnGraphics) {
+    auto layer = Layer(10);
+    auto source = MakeOwned<TvxBitmap32Gr>();
+    source->Bitmap()->SetSize(400, 300);
+    source->Bitmap()->Clear(Grey);
+    auto target = MakeOwned<TvxBitmap32Gr>();
+    layer->Frame(source.get(), target.get(), fmNormal, 0);
+    EXPECT_EQ(target->Width(), 460);
+    EXPECT_EQ(source->Width(), 400);
+}
+
 TEST_F(FrameLayer, DescriptionStreamsAndAssign) {
     auto layer = Layer(10);
     EXPECT_EQ(layer->Description(), "rect L:10.00 T:10.00 R:10.00 B:10.00 perc");

@@ -148,7 +148,7 @@ void TEffectProcessor::EffectGray(TImageItem* image, int opacityScale) {
 
 void TEffectProcessor::EffectMono(TImageItem* image, int value) {
     (void)value;
-    AddUndoGraphic(image->Graphic(), EffectCaptions[efGray]);
+    AddUndoGraphic(image->Graphic(), zf::EffectCaptions[efGray]);
     auto quiet = MakeOwned<TEffectProcessor>(nullptr, false);
     quiet->EffectSaturate(image, -100);
     quiet.reset();
@@ -169,7 +169,7 @@ void TEffectProcessor::EffectSepia(TImageItem* image, int contrast, int temperat
     // The sepia transform tones to its own temperature (7000 K); a rule's other temperatures are not
     // reachable through it.
     (void)temperature;
-    AddUndoGraphic(image->Graphic(), EffectCaptions[efSepia]);
+    AddUndoGraphic(image->Graphic(), zf::EffectCaptions[efSepia]);
     TvxBitmap32* bitmap = image->Graphic()->Bitmap();
     {
         auto sepia = MakeOwned<TvxSepiaTransform>();
@@ -264,7 +264,7 @@ void TEffectProcessor::EffectFilmGrain(TImageItem* image, uint8_t percent) {
 }
 
 void TEffectProcessor::EffectEmboss(TImageItem* image) {
-    AddUndoGraphic(image->Graphic(), EffectCaptions[efEmboss]);
+    AddUndoGraphic(image->Graphic(), zf::EffectCaptions[efEmboss]);
     TvxBitmap32* bitmap = image->Graphic()->Bitmap();
     {
         auto gray = MakeOwned<TvxGrayScaleTransform>();
@@ -308,7 +308,7 @@ void TEffectProcessor::EffectPolarizeAdv(TImageItem* image, int position) {
 
 void TEffectProcessor::EffectGlamour(TImageItem* image, uint8_t glamour, uint8_t softFocus, int saturation,
                                      int maskLevel) {
-    AddUndoGraphic(image->Graphic(), EffectCaptions[efGlamour]);
+    AddUndoGraphic(image->Graphic(), zf::EffectCaptions[efGlamour]);
     TvxBitmap32* b = image->Graphic()->Bitmap();
     Owned<TvxBitmap32> base, mask;
     if (maskLevel > 0) {
@@ -367,7 +367,7 @@ void TEffectProcessor::EffectDynamicRange(TImageItem* image, TImageItem* darkIma
 }
 
 void TEffectProcessor::EffectDynamicRangeQuick(TImageItem* image, int amount) {
-    AddUndoGraphic(image->Graphic(), EffectCaptions[efDynamicRange]);
+    AddUndoGraphic(image->Graphic(), zf::EffectCaptions[efDynamicRange]);
     TvxBitmap32* b = image->Graphic()->Bitmap();
     const uint8_t level = uint8_t(ConstrainInt(RoundAway(255.0 * amount / 100), 0, 255));
     auto light = MakeOwned<TvxBitmap32>();
@@ -392,7 +392,7 @@ void TEffectProcessor::EffectDynamicRangeQuick(TImageItem* image, int amount) {
 }
 
 void TEffectProcessor::EffectRedEye(TImageItem* image, TcvElement* areas) {
-    AddUndoGraphic(image->Graphic(), EffectCaptions[efRedEye]);
+    AddUndoGraphic(image->Graphic(), zf::EffectCaptions[efRedEye]);
     TvxBitmap32* b = image->Graphic()->Bitmap();
     auto t = MakeOwned<TvxRedEyeTransform>();
     t->SetOnProgress(FOnProgress);

@@ -155,6 +155,11 @@ void Dispatch(TEffectObject* s, TImageItem* image, TEffectProcessor* p, TStrings
         break;
     case efImportXMP: p->CommandImportXMP(image, s->SaveSettings()->FileName(), nullptr, nullptr); break;
     case efExportXMP: p->CommandExportXMP(image, s->RenameSettings(), values, scriptObjects); break;
+    case efICSColors: {
+        std::string source, target, proof;
+        p->EffectICSColors(image, s->ICSSettings(), source, target, proof, false);
+        break;
+    }
     case efHSL: p->EffectHSL(image, Trunc(v), Trunc(s->EffectValue2()), Trunc(s->EffectValue3())); break;
     default:
         // Quick turns, scripts, recipes, overlays, colour profiles and the file and metadata commands.

@@ -17,4 +17,8 @@ class TImageItem;
 void ApplyEffect(TEffectObject* step, TImageItem* image, TEffectProcessor* processor, TStrings* values = nullptr,
                  TObject* scriptObjects = nullptr);
 
+// Frame layers filled by an effect run their step through ApplyEffect once this has run; every processor
+// runs it when it is made, so frames painted by any processor reach the steps.
+void InitEffectOverlays();
+
 } // namespace zf

@@ -153,7 +153,7 @@ void TEffectProcessor::EffectRotate(TImageItem* image, bool lossless, double ang
         if (loadedHere) image->Load(false, false, true);
         TvxBitmap32* bitmap = image->Graphic()->Bitmap();
         const int w0 = bitmap->Width(), h0 = bitmap->Height();
-        AddUndoGraphic(image->Graphic(), EffectCaptions[efRotateFree]);
+        AddUndoGraphic(image->Graphic(), zf::EffectCaptions[efRotateFree]);
         if (angle == 90 || angle == -270)
             bitmap->Rotate90();
         else if (angle == 180 || angle == -180)
@@ -220,7 +220,7 @@ bool TEffectProcessor::EffectQuickRotate(TImageItem* image, bool lossless, doubl
 }
 
 void TEffectProcessor::EffectFlip(TImageItem* image, bool horizontal, bool vertical) {
-    AddUndoGraphic(image->Graphic(), EffectCaptions[horizontal ? efFlipHorizontal : efFlipVertical]);
+    AddUndoGraphic(image->Graphic(), zf::EffectCaptions[horizontal ? efFlipHorizontal : efFlipVertical]);
     TvxBitmap32* bitmap = image->Graphic()->Bitmap();
     if (horizontal) bitmap->FlipHorizontal();
     if (vertical) bitmap->FlipVertical();
@@ -288,7 +288,7 @@ void TEffectProcessor::EffectResize(TImageItem* image, TResizeSettings* settings
     }
     settings->SetWidth(width);
     settings->SetHeight(height);
-    AddUndoGraphic(image->Graphic(), EffectCaptions[efResize]);
+    AddUndoGraphic(image->Graphic(), zf::EffectCaptions[efResize]);
     auto resize = MakeOwned<TvxResizeTransform>();
     resize->SetOnProgress(FOnProgress);
     int tw = 0, th = 0;
@@ -319,7 +319,7 @@ void TEffectProcessor::EffectResizeRelative(TImageItem* image, TResizeSettings* 
 TRect TEffectProcessor::EffectCanvasSize(TImageItem* image, int width, int height, uint32_t color, uint8_t anchor,
                                          bool proportional, bool forceResize, bool landscape) {
     TRect r;
-    AddUndoGraphic(image->Graphic(), EffectCaptions[efCanvasSize]);
+    AddUndoGraphic(image->Graphic(), zf::EffectCaptions[efCanvasSize]);
     auto quiet = MakeOwned<TEffectProcessor>(nullptr, false);
     auto settings = MakeOwned<TResizeSettings>(nullptr);
     if (landscape && width < height) std::swap(width, height);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "effects/processor/effect_apply.h"
 #include "framework/safe_file.h"
 #include "framework/thread_vars.h"
 #include "framework/wide_file.h"
@@ -54,6 +55,7 @@ TEffectProcessor::TEffectProcessor(TObject* model, bool useUndo)
 
 void TEffectProcessor::AfterConstruction() {
     TObject::AfterConstruction();
+    InitEffectOverlays();
     FGPXTracks = Create<TGPXs>();
     FLocalOptions = Create<TOptions>();
     FUndoCollection = Create<TImageCollection>();

@@ -9,6 +9,7 @@
 
 #include "effects/effect_kinds.h"
 #include "imaging/adjust/transform.h"
+#include "imaging/geometry/geometry_transforms.h"
 #include "rtl/object.h"
 #include "rtl/point_rect.h"
 #include "vector/core/blend_modes.h"
@@ -19,6 +20,12 @@ namespace zf {
 class TAutoLevelColorValues;
 class TcvElement;
 class TcvPath;
+class TFrameDesign;
+class TICSSettings;
+class TImageCaption;
+class TImageCaptions;
+class TImageTitle;
+class TImageWatermarks;
 class TGPXs;
 class TImageCollection;
 class TImageDetail;
@@ -170,6 +177,24 @@ public:
                            bool proportional, bool forceResize, bool landscape);
     virtual TRect EffectCanvasSizeRelative(TImageItem* image, uint32_t color, double widthFactor, double heightFactor,
                                    uint8_t anchor, bool proportional, bool forceResize, bool landscape);
+
+    // --- what other objects paint onto the picture (effect_overlays.cpp); options nullptr: Options() ---
+    virtual void EffectFrame(TImageItem* image, TFrameDesign* design, TOptions* options);
+    virtual void EffectCaption(TImageItem* image, TImageCaption* caption, TOptions* options);
+    // values nullptr: an empty value list for the masks.
+    virtual void EffectCaptions(TImageItem* image, TImageCaptions* captions, TOptions* options, TStrings* values,
+                                TObject* scriptObjects);
+    virtual void EffectTitle(TImageItem* image, TImageTitle* title, TOptions* options);
+    // Records the step also for an empty list.
+    virtual void EffectWatermarks(TImageItem* image, TImageWatermarks* watermarks);
+    // Nothing at all (no step) for an empty graphic.
+    virtual void EffectDrawGraphic(TImageItem* image, TvxBitmap32Gr* graphic, TvxDrawStyle drawStyle,
+                                   uint8_t opacity);
+    // Converts the picture between the settings' profiles (the source profile from the picture's file with
+    // AutoInputProfile; reverse swaps source and target), one conversion at a time in the process; the
+    // profile files used are handed back.
+    virtual void EffectICSColors(TImageItem* image, TICSSettings* settings, std::string& sourceFile,
+                                 std::string& targetFile, std::string& proofFile, bool reverse);
 
     // --- commands on the picture's file (effect_commands.cpp); none records an undo step ---
     // Writes the picture to its FileName (converting first when the format changes); a successful save

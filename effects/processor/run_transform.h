@@ -11,7 +11,7 @@ namespace zf {
 
 template <class T, class Setup>
 void TEffectProcessor::RunTransform(TImageItem* image, TEffect hint, Setup setup) {
-    AddUndoGraphic(image->Graphic(), EffectCaptions[hint]);
+    AddUndoGraphic(image->Graphic(), zf::EffectCaptions[hint]);
     Owned<T> transform = MakeOwned<T>();
     transform->SetOnProgress(FOnProgress);
     setup(transform.get());

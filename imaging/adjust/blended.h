@@ -4,14 +4,13 @@
 // adjustments through such masks (advanced and dynamic sharpening, advanced polarizing, dynamic range).
 // Colours typed TGraphicsColor are component-library values ($00BBGGRR).
 
+#include "imaging/adjust/gradient_direction.h"
 #include "imaging/adjust/transform.h"
 
 namespace zf {
 
 using TGraphicsColor = uint32_t;
 
-enum TGradientDirection { gdVertical, gdHorizontal, gdRadial };
-ZF_ENUM_NAMES(TGradientDirection, "gdVertical", "gdHorizontal", "gdRadial")
 
 // A grey mask of the picture: with the defaults, pixels of grey 127 and more become white and darker ones
 // their grey, so the mask selects the dark parts.

@@ -1,0 +1,177 @@
+// What other objects paint onto a picture through the processor: frame designs, captions, titles,
+// watermarks and graphics, each one undo step.
+#include <gtest/gtest.h>
+
+#include "collection/collage/image_caption.h"
+#include "effects/effect_object.h"
+#include "effects/overlays/frame_design.h"
+#include "effects/overlays/image_title.h"
+#include "effects/overlays/watermark.h"
+#include "effects/processor/tests/processor_fixture.h"
+#include "imaging/formats/icc_profiles.h"
+#include "imaging/formats/icc_settings.h"
+#include "model/html_resources.h"
+#include "rtl/string_list.h"
+#include "vector/core/color.h"
+
+namespace zf {
+namespace {
+
+class OverlayTest : public TProcessorTest {
+protected:
+    Owned<TEffectProcessor> Processor = MakeOwned<TEffectProcessor>(nullptr, true);
+    int Events = 0;
+    void SetUp() override {
+        TProcessorTest::SetUp();
+        Processor->SetOnAfterEffect([this](TObject*) { ++Events; });
+    }
+    static Owned<TImageItem> Grey(int w, int h) {
+        auto item = MakeOwned<TImageItem>();
+        item->Graphic()->Bitmap()->SetSize(w, h);
+        item->Graphic()->Bitmap()->Clear(vxColor(0x40, 0x40, 0x40));
+        return item;
+    }
+    static int Changed(TImageItem* item) {
+        int count = 0;
+        TvxBitmap32* b = item->Graphic()->Bitmap();
+        for (int y = 0; y < b->Height(); ++y)
+            for (int x = 0; x < b->Width(); ++x) count += b->Pixels(x, y) != vxColor(0x40, 0x40, 0x40);
+        return count;
+    }
+};
+
+TEST_F(OverlayTest, FrameDesignOneStep) {
+    auto item = Grey(400, 300);
+    auto design = MakeOwned<TFrameDesign>();
+    design->SetFramingStyle(frAdditive);
+    design->AddFramer()->SetFrameSize(10);
+    Processor->EffectFrame(item.get(), design.get(), nullptr);
+    EXPECT_EQ(item->Graphic()->Width(), 460);
+    EXPECT_EQ(item->Graphic()->Height(), 360);
+    EXPECT_EQ(Processor->UndoHint(), EffectCaptions[efFrame]);
+    EXPECT_EQ(Events, 1);
+    Processor->EffectUndo(item.get());
+    EXPECT_EQ(item->Graphic()->Width(), 400);
+}
+
+TEST_F(OverlayTest, EffectFillRunsTheLayersStep) {
+    // The default effect of a layer is grey; on a red picture the grown border turns grey.
+    auto item = MakeOwned<TImageItem>();
+    item->Graphic()->Bitmap()->SetSize(100, 80);
+    item->Graphic()->Bitmap()->Clear(vxColor(255, 0, 0));
+    auto design = MakeOwned<TFrameDesign>();
+    design->SetFramingStyle(frAdditive);
+    TFramer* layer = design->AddFramer();
+    layer->SetFrameSize(10);
+    layer->SetFrameFillStyle(ffsEffect);
+    Processor->EffectFrame(item.get(), design.get(), nullptr);
+    const TvxColor border = item->Graphic()->Bitmap()->Pixels(2, 2);
+    const int r = (border >> 16) & 0xFF, g = (border >> 8) & 0xFF, b = border & 0xFF;
+    EXPECT_NEAR(r, g, 2);
+    EXPECT_NEAR(g, b, 2);
+    EXPECT_EQ(item->Graphic()->Bitmap()->Pixels(50, 40), vxColor(255, 0, 0));
+}
+
+TEST_F(OverlayTest, TitleExpandsItsText) {
+    auto item = Grey(300, 100);
+    item->SetFileName(FDir.File("holiday.jpg"));
+    auto title = MakeOwned<TImageTitle>();
+    title->SetCaptionText("%FileName");
+    auto plain = Grey(300, 100);
+    Processor->EffectTitle(item.get(), title.get(), nullptr);
+    EXPECT_GT(Changed(item.get()), 0);
+    EXPECT_EQ(Processor->UndoHint(), EffectCaptions[efTitle]);
+    EXPECT_EQ(title->CaptionText(), "%FileName");
+    // A mask that expands to nothing draws nothing, yet is one step.
+    auto blank = Grey(300, 100);
+    title->SetCaptionText("  ");
+    Processor->EffectTitle(blank.get(), title.get(), nullptr);
+    EXPECT_EQ(Changed(blank.get()), 0);
+    EXPECT_EQ(Events, 2);
+}
+
+TEST_F(OverlayTest, CaptionsAndWatermarks) {
+    auto item = Grey(200, 100);
+    auto captions = MakeOwned<TImageCaptions>();
+    TImageCaption* caption = captions->Add();
+    caption->CaptionText()->SetText("Seen");
+    captions->DisableAll();
+    Processor->EffectCaptions(item.get(), captions.get(), nullptr, nullptr, nullptr);
+    EXPECT_EQ(Changed(item.get()), 0);
+    EXPECT_EQ(Processor->UndoLevel(), 0);
+    captions->EnableAll();
+    Processor->EffectCaptions(item.get(), captions.get(), nullptr, nullptr, nullptr);
+    EXPECT_GT(Changed(item.get()), 0);
+
+    auto marked = Grey(200, 100);
+    auto marks = MakeOwned<TImageWatermarks>();
+    Processor->EffectWatermarks(marked.get(), marks.get());
+    EXPECT_EQ(Processor->UndoHint(), EffectCaptions[efWatermark]);
+    TImageWatermark* mark = marks->Add();
+    const std::string logo = FDir.File("logo.png");
+    testkit::MustRunTool("convert -size 20x10 xc:'#00FF00' " + Quoted(logo));
+    ASSERT_TRUE(mark->Resource()->Load(logo));
+    mark->SetCaptionsPosition(olLowerRight);
+    mark->SetCaptionOffsetX(0), mark->SetCaptionOffsetY(0);
+    Processor->EffectWatermarks(marked.get(), marks.get());
+    EXPECT_EQ(marked->Graphic()->Bitmap()->Pixels(195, 95), vxColor(0, 255, 0));
+    EXPECT_EQ(Changed(marked.get()), 200);
+}
+
+TEST_F(OverlayTest, DrawGraphic) {
+    auto item = Grey(50, 40);
+    auto empty = MakeOwned<TvxBitmap32Gr>();
+    Processor->EffectDrawGraphic(item.get(), empty.get(), dsStretched, 255);
+    EXPECT_EQ(Processor->UndoLevel(), -1);
+    EXPECT_EQ(Events, 0);
+    auto graphic = MakeOwned<TvxBitmap32Gr>();
+    graphic->Bitmap()->SetSize(5, 5);
+    graphic->Bitmap()->Clear(vxColor(0, 0, 255));
+    Processor->EffectDrawGraphic(item.get(), graphic.get(), dsStretched, 255);
+    EXPECT_EQ(item->Graphic()->Bitmap()->Pixels(25, 20), vxColor(0, 0, 255));
+    EXPECT_EQ(Events, 1);
+}
+
+// A red picture from sRGB into Adobe RGB, against lcms2's own tificc on the same pixels; back again with
+// reverse, which reports the swapped profiles.
+TEST_F(OverlayTest, ColourProfileConversion) {
+    InitColorManagement();
+    if (sRGBProfile.empty() || AdobeRGBProfile.empty()) GTEST_SKIP() << "standard profiles missing";
+    const std::string source = FDir.File("red.tif"), converted = FDir.File("red-adobe.tif");
+    testkit::MustRunTool("convert -size 4x4 xc:'#C83214' -depth 8 -type TrueColor " + Quoted(source));
+    testkit::MustRunTool("tificc -t0 -i " + Quoted(sRGBProfile) + " -o " + Quoted(AdobeRGBProfile) + " " +
+                         Quoted(source) + " " + Quoted(converted) + " >/dev/null");
+    const std::string reference = Expected(converted, "");
+
+    auto item = MakeOwned<TImageItem>();
+    item->Graphic()->Bitmap()->SetSize(4, 4);
+    item->Graphic()->Bitmap()->Clear(vxColor(0xC8, 0x32, 0x14));
+    auto settings = MakeOwned<TICSSettings>();
+    settings->SetSourceICSFile(sRGBProfile);
+    settings->SetTargetICSFile(AdobeRGBProfile);
+    settings->SetAutoInputProfile(false);
+    std::string from, to, proof;
+    Processor->EffectICSColors(item.get(), settings.get(), from, to, proof, false);
+    EXPECT_EQ(from, sRGBProfile);
+    EXPECT_EQ(to, AdobeRGBProfile);
+    EXPECT_EQ(Processor->UndoHint(), EffectCaptions[efICSColors]);
+    const std::string ours = Rgb(item.get());
+    ASSERT_EQ(ours.size(), reference.size());
+    // The picture engine's 8-bit transform lands up to 6 levels from tificc's in dark channels.
+    for (size_t i = 0; i < ours.size(); ++i)
+        EXPECT_NEAR(uint8_t(ours[i]), uint8_t(reference[i]), 7) << i;
+    EXPECT_LT(uint8_t(ours[0]), 0xC8 - 10);
+
+    Processor->EffectICSColors(item.get(), settings.get(), from, to, proof, true);
+    EXPECT_EQ(from, AdobeRGBProfile);
+    EXPECT_EQ(to, sRGBProfile);
+    const uint32_t back = item->Graphic()->Bitmap()->Pixels(1, 1);
+    EXPECT_NEAR(int((back >> 16) & 0xFF), 0xC8, 2);
+    EXPECT_NEAR(int((back >> 8) & 0xFF), 0x32, 2);
+    EXPECT_NEAR(int(back & 0xFF), 0x14, 2);
+    EXPECT_EQ(Events, 2);
+    DoneColorManagement();
+}
+
+} // namespace
+} // namespace zf

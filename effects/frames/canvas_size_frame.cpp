@@ -28,14 +28,8 @@ TfraCanvasSize::TfraCanvasSize(TComponent* AOwner) : TvxSceneForm(AOwner) {}
 
 void TfraCanvasSize::AfterConstruction() {
     TvxSceneForm::AfterConstruction();
-    SetName("fraCanvasSize");
-    SetCaption(TranslateText("Canvas Size"));
-    SetBorderStyle(bsDialog);
-    SetBounds(Left(), Top(), 420, 210);
+    const TFrameBuilder b = SetUpSettingsFrame(this, "fraCanvasSize", "Canvas Size", 420, 210);
     TvxBackground* root = Root();
-    root->Fill()->SetStyle(vxBrushSolid);
-    root->Fill()->SetColor("#FFE8E8E8");
-    const TFrameBuilder b{root};
 
     b.Label(TranslateText("Positioning"), 14, 14, 100);
     // The grid in reading order; each button's anchor by the table of directions.

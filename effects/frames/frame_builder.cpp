@@ -6,6 +6,8 @@
 #include "vector/controls/spin_box.h"
 #include "vector/controls/text_control.h"
 #include "vector/controls/wide_strings.h"
+#include "vector/core/brush.h"
+#include "controls/frame_form.h"
 #include "vector/scene/background.h"
 
 namespace zf {
@@ -76,6 +78,18 @@ TvxCheckBox* TFrameBuilder::Check(const std::string& Text, float X, float Y, flo
     if (OnChange) box->SetOnChange([OnChange = std::move(OnChange)](TObject*) { OnChange(); });
     Parent->AddObject(box);
     return box;
+}
+
+TFrameBuilder SetUpSettingsFrame(TvxSceneForm* Form, const std::string& Name, const std::string& Caption,
+                                 int Width, int Height) {
+    Form->SetName(Name);
+    Form->SetCaption(TranslateText(Caption));
+    Form->SetBorderStyle(bsDialog);
+    Form->SetBounds(Form->Left(), Form->Top(), Width, Height);
+    TvxBackground* root = Form->Root();
+    root->Fill()->SetStyle(vxBrushSolid);
+    root->Fill()->SetColor("#FFE8E8E8");
+    return TFrameBuilder{root};
 }
 
 void WithFlag(bool& Flag, const std::function<void()>& Change) {

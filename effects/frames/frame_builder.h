@@ -15,6 +15,7 @@ class TvxLabel;
 class TvxLayout;
 class TvxObject;
 class TvxPopupBox;
+class TvxSceneForm;
 class TvxSpinBox;
 
 struct TFrameBuilder {
@@ -32,6 +33,11 @@ struct TFrameBuilder {
     // The builder for a child parent.
     TFrameBuilder In(TvxObject* Child) const { return TFrameBuilder{Child}; }
 };
+
+// Names, titles (translated) and sizes a settings frame as a dialog on the frames' light background; answers
+// the builder of its background.
+TFrameBuilder SetUpSettingsFrame(TvxSceneForm* Form, const std::string& Name, const std::string& Caption,
+                                 int Width, int Height);
 
 // Runs Change with Flag set, and clears it again also when Change throws.
 void WithFlag(bool& Flag, const std::function<void()>& Change);

@@ -42,45 +42,24 @@ TfraRedate::TfraRedate(TComponent* AOwner) : TvxSceneForm(AOwner) {}
 
 void TfraRedate::AfterConstruction() {
     TvxSceneForm::AfterConstruction();
-    SetName("fraRedate");
-    SetCaption(TranslateText("Re-Date"));
-    SetBorderStyle(bsDialog);
-    SetBounds(Left(), Top(), 470, 560);
+    const TFrameBuilder b = SetUpSettingsFrame(this, "fraRedate", "Re-Date", 470, 560);
     TvxBackground* root = Root();
-    root->Fill()->SetStyle(vxBrushSolid);
-    root->Fill()->SetColor("#FFE8E8E8");
-    const TFrameBuilder b{root};
     auto expander = [root](const std::string& text, float y, float height) {
         auto* e = Create<TvxExpander>();
         e->SetStored(false);
         e->SetBounds(8, y, 454, height);
         e->SetText(text);
-        e->SetShowCheck(true);
         root->AddObject(e);
         return e;
     };
 
     sbeMetadata = expander(TranslateText("Change Metadata Dates"), 8, 340);
-    sbeMetadata->SetOnCheckChange([this](TObject*) {
-        Edit([this] { FSettings->SetChangeExifDate(sbeMetadata->IsChecked()); });
-        ShowCheckedExpander(sbeMetadata);
-    });
+    // The expanders' switches sit at the right of their headers: the kit's expander style draws none.
+    sbeMetadataCheck = b.Check("", 436, 10, 22, [this] { sbeMetadataCheckChange(); });
     const TFrameBuilder meta = b.In(sbeMetadata);
-    auto typeBox = [this, &meta](const char* text, float y, TDateTimeEditType kind) {
-        TvxCheckBox* box = meta.Check(TranslateText(text), 14, y, 300, nullptr);
-        box->SetOnChange([this, kind, box](TObject*) {
-            Edit([this, kind, box] {
-                TDateTimeEditTypes types = FSettings->ExifChangeTypes();
-                if (box->IsChecked()) types.Include(kind);
-                else types.Exclude(kind);
-                FSettings->SetExifChangeTypes(types);
-            });
-        });
-        return box;
-    };
-    cbBaseDateTime = typeBox("Change base date/time", 28, dteBase);
-    cbDateTimeOriginal = typeBox("Change date/time original", 50, dteOriginal);
-    cbDateTimeDigitized = typeBox("Change date/time digitized", 72, dteDigitized);
+    cbBaseDateTime = AddTypeBox(meta, "Change base date/time", 28, dteBase);
+    cbDateTimeOriginal = AddTypeBox(meta, "Change date/time original", 50, dteOriginal);
+    cbDateTimeDigitized = AddTypeBox(meta, "Change date/time digitized", 72, dteDigitized);
     cmbType = meta.Popup(14, 100, 200, {"Hand entered", "Use file date/time", "Shift dates", "No date change"},
                          [this] { cmbTypeChange(); });
 
@@ -103,20 +82,12 @@ void TfraRedate::AfterConstruction() {
 
     loShift = meta.Layout(0, 130, 454, 90);
     const TFrameBuilder shift = b.In(loShift);
-    auto shiftBox = [this, &shift](const char* text, float x, float y, void (TRedateSettings::*set)(int32_t)) {
-        shift.Label(TranslateText(text), x, y, 60);
-        TvxSpinBox* box = shift.Spin(x + 62, y - 2, 76, -9999, 9999, 1, nullptr);
-        box->SetOnChange([this, box, set](TObject*) {
-            Edit([this, box, set] { (FSettings->*set)(static_cast<int32_t>(std::trunc(box->Value()))); });
-        });
-        return box;
-    };
-    seShiftYears = shiftBox("Years", 14, 4, &TRedateSettings::SetExifShiftYears);
-    seShiftMonths = shiftBox("Months", 160, 4, &TRedateSettings::SetExifShiftMonths);
-    seShiftDays = shiftBox("Days", 306, 4, &TRedateSettings::SetExifShiftDays);
-    seShiftHours = shiftBox("Hours", 14, 32, &TRedateSettings::SetExifShiftHours);
-    seShiftMinutes = shiftBox("Minutes", 160, 32, &TRedateSettings::SetExifShiftMinutes);
-    seShiftSeconds = shiftBox("Seconds", 306, 32, &TRedateSettings::SetExifShiftSeconds);
+    seShiftYears = AddShiftBox(shift, "Years", 14, 4, 0);
+    seShiftMonths = AddShiftBox(shift, "Months", 160, 4, 1);
+    seShiftDays = AddShiftBox(shift, "Days", 306, 4, 2);
+    seShiftHours = AddShiftBox(shift, "Hours", 14, 32, 3);
+    seShiftMinutes = AddShiftBox(shift, "Minutes", 160, 32, 4);
+    seShiftSeconds = AddShiftBox(shift, "Seconds", 306, 32, 5);
     cbCumulative = shift.Check(TranslateText("cumulative shifting"), 14, 62, 300, [this] {
         Edit([this] { FSettings->SetExifShiftCumulative(cbCumulative->IsChecked()); });
     });
@@ -134,10 +105,7 @@ void TfraRedate::AfterConstruction() {
     zone.Label(TranslateText("minutes"), 344, 4, 70);
 
     sbeFile = expander(TranslateText("Change File Date"), 356, 130);
-    sbeFile->SetOnCheckChange([this](TObject*) {
-        Edit([this] { FSettings->SetChangeFileDate(sbeFile->IsChecked()); });
-        ShowCheckedExpander(sbeFile);
-    });
+    sbeFileCheck = b.Check("", 436, 358, 22, [this] { sbeFileCheckChange(); });
     const TFrameBuilder file = b.In(sbeFile);
     cmbFileType = file.Popup(14, 28, 200, {"Hand entered", "Metadata date"}, [this] { cmbFileTypeChange(); });
     loFileHandEntered = file.Layout(0, 56, 454, 60);
@@ -174,6 +142,40 @@ void TfraRedate::AfterConstruction() {
     FOnChange = nullptr;
 }
 
+TvxCheckBox* TfraRedate::AddTypeBox(const TFrameBuilder& Builder, const char* Text, float Y,
+                                    TDateTimeEditType Kind) {
+    TvxCheckBox* box = Builder.Check(TranslateText(Text), 14, Y, 300, nullptr);
+    box->SetOnChange([this, Kind](TObject* Sender) {
+        if (FUpdating) return;
+        TDateTimeEditTypes types = FSettings->ExifChangeTypes();
+        if (static_cast<TvxCheckBox*>(Sender)->IsChecked()) types.Include(Kind);
+        else types.Exclude(Kind);
+        FSettings->SetExifChangeTypes(types);
+        DoChange();
+    });
+    return box;
+}
+
+TvxSpinBox* TfraRedate::AddShiftBox(const TFrameBuilder& Builder, const char* Text, float X, float Y,
+                                    int Part) {
+    Builder.Label(TranslateText(Text), X, Y, 60);
+    TvxSpinBox* box = Builder.Spin(X + 62, Y - 2, 76, -9999, 9999, 1, nullptr);
+    box->SetOnChange([this, Part](TObject* Sender) {
+        if (FUpdating) return;
+        const auto value = static_cast<int32_t>(std::trunc(static_cast<TvxSpinBox*>(Sender)->Value()));
+        switch (Part) {
+        case 0: FSettings->SetExifShiftYears(value); break;
+        case 1: FSettings->SetExifShiftMonths(value); break;
+        case 2: FSettings->SetExifShiftDays(value); break;
+        case 3: FSettings->SetExifShiftHours(value); break;
+        case 4: FSettings->SetExifShiftMinutes(value); break;
+        default: FSettings->SetExifShiftSeconds(value); break;
+        }
+        DoChange();
+    });
+    return box;
+}
+
 void TfraRedate::BeforeDestruction() {
     TvxSceneForm::BeforeDestruction();
     if (FSettings) FSettings->Free();
@@ -194,10 +196,25 @@ void TfraRedate::ShowCheckedExpander(TvxExpander* Expander) {
     if (!FUpdating && Expander->IsChecked() && !Expander->IsExpanded()) Expander->SetIsExpanded(true);
 }
 
+void TfraRedate::sbeMetadataCheckChange() {
+    if (FUpdating) return;
+    sbeMetadata->SetIsChecked(sbeMetadataCheck->IsChecked());
+    Edit([this] { FSettings->SetChangeExifDate(sbeMetadata->IsChecked()); });
+    ShowCheckedExpander(sbeMetadata);
+}
+
+void TfraRedate::sbeFileCheckChange() {
+    if (FUpdating) return;
+    sbeFile->SetIsChecked(sbeFileCheck->IsChecked());
+    Edit([this] { FSettings->SetChangeFileDate(sbeFile->IsChecked()); });
+    ShowCheckedExpander(sbeFile);
+}
+
 void TfraRedate::SettingsToControls() {
     WithFlag(FUpdating, [this] {
         TRedateSettings* s = FSettings;
         sbeMetadata->SetIsChecked(s->ChangeExifDate());
+        sbeMetadataCheck->SetIsChecked(s->ChangeExifDate());
         if (s->ChangeExifDate()) sbeMetadata->SetIsExpanded(true);
         cbBaseDateTime->SetIsChecked(s->ExifChangeTypes().Contains(dteBase));
         cbDateTimeOriginal->SetIsChecked(s->ExifChangeTypes().Contains(dteOriginal));
@@ -219,6 +236,7 @@ void TfraRedate::SettingsToControls() {
         seTZHours->SetValue(float(TimeZoneHours(s->TimeZone())));
         seTZMins->SetValue(float(TimeZoneMinutes(s->TimeZone())));
         sbeFile->SetIsChecked(s->ChangeFileDate());
+        sbeFileCheck->SetIsChecked(s->ChangeFileDate());
         if (s->ChangeFileDate()) sbeFile->SetIsExpanded(true);
         cmbFileType->SetItemIndex(s->FileDateAsExif() ? 1 : 0);
         ctbFileDate->SetDate(std::trunc(s->FileDate()));

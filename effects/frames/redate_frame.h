@@ -3,10 +3,11 @@
 // date, a shift, or none), which dates, a new time zone, the file date, and whether versions follow.
 
 #include "controls/frame_form.h"
+#include "effects/redate_settings.h" // TDateTimeEditType
 
 namespace zf {
 
-class TRedateSettings;
+struct TFrameBuilder;
 class TvxCalendarBox;
 class TvxCheckBox;
 class TvxExpander;
@@ -30,6 +31,7 @@ public:
     void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
 
     TvxExpander* sbeMetadata = nullptr;
+    TvxCheckBox* sbeMetadataCheck = nullptr;
     TvxCheckBox* cbBaseDateTime = nullptr;
     TvxCheckBox* cbDateTimeOriginal = nullptr;
     TvxCheckBox* cbDateTimeDigitized = nullptr;
@@ -50,6 +52,7 @@ public:
     TvxSpinBox* seTZHours = nullptr;
     TvxSpinBox* seTZMins = nullptr;
     TvxExpander* sbeFile = nullptr;
+    TvxCheckBox* sbeFileCheck = nullptr;
     TvxPopupBox* cmbFileType = nullptr;
     TvxLayout* loFileHandEntered = nullptr;
     TvxCalendarBox* ctbFileDate = nullptr;
@@ -59,6 +62,8 @@ public:
     TvxCheckBox* cbVersions = nullptr;
 
     // The handlers, also for tests that play the user.
+    void sbeMetadataCheckChange();
+    void sbeFileCheckChange();
     void cmbTypeChange();
     void cmbFileTypeChange();
     void cbMetaDateChange();
@@ -73,6 +78,9 @@ private:
     // Runs Change on the settings unless the frame is filling its controls, then raises OnChange.
     void Edit(const std::function<void()>& Change);
     void ShowCheckedExpander(TvxExpander* Expander);
+    TvxCheckBox* AddTypeBox(const TFrameBuilder& Builder, const char* Text, float Y, TDateTimeEditType Kind);
+    // Part: 0 years, 1 months, 2 days, 3 hours, 4 minutes, 5 seconds.
+    TvxSpinBox* AddShiftBox(const TFrameBuilder& Builder, const char* Text, float X, float Y, int Part);
 
     TRedateSettings* FSettings = nullptr; // owned
     bool FUpdating = false;

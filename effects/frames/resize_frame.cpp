@@ -19,14 +19,7 @@ TfraResize::TfraResize(TComponent* AOwner) : TvxSceneForm(AOwner) {}
 
 void TfraResize::AfterConstruction() {
     TvxSceneForm::AfterConstruction();
-    SetName("fraResize");
-    SetCaption(TranslateText("Resize"));
-    SetBorderStyle(bsDialog);
-    SetBounds(Left(), Top(), 420, 200);
-    TvxBackground* root = Root();
-    root->Fill()->SetStyle(vxBrushSolid);
-    root->Fill()->SetColor("#FFE8E8E8");
-    const TFrameBuilder b{root};
+    const TFrameBuilder b = SetUpSettingsFrame(this, "fraResize", "Resize", 420, 200);
 
     b.Label(TranslateText("Resize method"), 14, 14, 150);
     cmbMethod = b.Popup(170, 12, 230,

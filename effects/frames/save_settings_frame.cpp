@@ -36,15 +36,8 @@ TfraSaveSettings::TfraSaveSettings(TComponent* AOwner) : TvxSceneForm(AOwner) {}
 
 void TfraSaveSettings::AfterConstruction() {
     TvxSceneForm::AfterConstruction();
-    SetName("fraSaveSettings");
-    SetCaption(TranslateText("Save Settings..."));
-    SetBorderStyle(bsDialog);
+    const TFrameBuilder b = SetUpSettingsFrame(this, "fraSaveSettings", "Save Settings...", 420, 190);
     SetPosition(poScreenCenter);
-    SetBounds(Left(), Top(), 420, 190);
-    TvxBackground* root = Root();
-    root->Fill()->SetStyle(vxBrushSolid);
-    root->Fill()->SetColor("#FFE8E8E8");
-    const TFrameBuilder b{root};
 
     b.Label(TranslateText("Output format"), 14, 14, 150);
     cmbFormat = b.Popup(170, 12, 230, {}, [this] { cmbFormatChange(); });

@@ -33,14 +33,8 @@ TfraGEOTimeCorrect::TfraGEOTimeCorrect(TComponent* AOwner) : TvxSceneForm(AOwner
 
 void TfraGEOTimeCorrect::AfterConstruction() {
     TvxSceneForm::AfterConstruction();
-    SetName("fraGEOTimeCorrect");
-    SetCaption(TranslateText("Correct GEO Times"));
-    SetBorderStyle(bsDialog);
-    SetBounds(Left(), Top(), 470, 330);
+    const TFrameBuilder b = SetUpSettingsFrame(this, "fraGEOTimeCorrect", "Correct GEO Times", 470, 330);
     TvxBackground* root = Root();
-    root->Fill()->SetStyle(vxBrushSolid);
-    root->Fill()->SetColor("#FFE8E8E8");
-    const TFrameBuilder b{root};
     auto text = [&b](const char* value, float y, float height) {
         TvxLabel* label = b.Label(TranslateText(value), 14, y, 442);
         label->SetWordWrap(true);
@@ -72,7 +66,7 @@ void TfraGEOTimeCorrect::AfterConstruction() {
     auto part = [this, &b](const char* caption, float x, float y) {
         b.Label(TranslateText(caption), x, y, 64);
         TvxSpinBox* box = b.Spin(x + 66, y - 2, 76, -9999, 9999, 1, nullptr);
-        box->SetOnChange([this, box](TObject*) { PartChange(box); });
+        box->SetOnChange([this](TObject* Sender) { PartChange(static_cast<TvxSpinBox*>(Sender)); });
         return box;
     };
     seYear = part("Years", 14, 214);

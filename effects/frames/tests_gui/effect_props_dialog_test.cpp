@@ -20,6 +20,7 @@
 #include "helpers/settings_access.h"
 #include "helpers/ui/scene_helpers.h"
 #include "imaging/bitmap_graphic.h"
+#include "macros/picture_macro_parser.h"
 #include "macros/ui/rename_frame.h"
 #include "model/image_item.h"
 #include "platform/lcl/dialogs.h"
@@ -317,7 +318,10 @@ TEST_F(StepDialog, GPXTrackFileAndClockCorrection) {
 }
 
 TEST_F(StepDialog, RenameAndXMPExportMasks) {
+    InitMacroUnit();
+    InitEffectCaptions();
     Step->SetEffect(efExportXMP);
+    ASSERT_FALSE(Step->_EffectName().empty());
     Step->RenameSettings()->SetMask("%FileName");
     OnNextModal<TfraRename>([&](TfraRename* frame) {
         EXPECT_EQ(frame->Caption(), Step->_EffectName());
@@ -331,6 +335,8 @@ TEST_F(StepDialog, RenameAndXMPExportMasks) {
     OnNextModal<TfraRename>([](TfraRename* frame) { frame->SetMacroText("%FileName_y"); });
     EXPECT_TRUE(AskEffectProps(Step.get(), nullptr, false, nullptr));
     EXPECT_EQ(Step->RenameSettings()->Mask(), "%FileName_y");
+    DoneEffectCaptions();
+    DoneMacroUnit();
 }
 
 TEST_F(StepDialog, RecipeFile) {

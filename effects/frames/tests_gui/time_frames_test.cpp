@@ -69,10 +69,16 @@ TEST_F(TimeFrames, RedateStylesFollowTheItemsNotTheirOrder) {
     frame->cbFileChangeTime->SetIsChecked(false);
     EXPECT_FALSE(frame->Settings()->FileTimeAlso());
     EXPECT_FALSE(frame->dtFileTime->Enabled());
-    frame->sbeFile->SetIsChecked(true);
+
+    // The expanders' switches; a collapsed expander that gets ticked opens.
+    frame->sbeFile->SetIsExpanded(false);
+    frame->sbeFileCheck->SetIsChecked(true);
     EXPECT_TRUE(frame->Settings()->ChangeFileDate());
-    frame->sbeMetadata->SetIsChecked(false);
+    EXPECT_TRUE(frame->sbeFile->IsChecked());
+    EXPECT_TRUE(frame->sbeFile->IsExpanded());
+    frame->sbeMetadataCheck->SetIsChecked(false);
     EXPECT_FALSE(frame->Settings()->ChangeExifDate());
+    EXPECT_FALSE(frame->sbeMetadata->IsChecked());
 }
 
 TEST_F(TimeFrames, RedateTimeZones) {

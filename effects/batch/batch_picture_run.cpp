@@ -10,6 +10,7 @@
 #include "effects/redate_settings.h"
 #include "effects/save_settings.h"
 #include "framework/element_tree.h"
+#include "framework/queued_broadcast.h"
 #include "framework/wide_file.h"
 #include "imaging/bitmap_graphic.h"
 #include "imaging/formats/icc_settings.h"
@@ -220,6 +221,18 @@ void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& su
     giveBack();
     work.reset();
     if (FOnAfterImage) FOnAfterImage(source);
+    if (FBroadcastChanges) {
+        auto data = MakeOwned<TcvElement>();
+        data->SetProp("GUID", Variant(source->GUID()));
+        data->SetProp("FileName", Variant(source->FileName()));
+        data->SetProp("MediumName", Variant(source->MediumName()));
+        data->SetProp("MediumType", Variant(int32_t(source->MediumType())));
+        data->SetProp("MediumSerial", Variant(source->MediumSerial()));
+        const bool turned = HasKind(FEffects, efRotateRight) || HasKind(FEffects, efRotateLeft) ||
+                            HasKind(FEffects, efQuickRotateLeft) || HasKind(FEffects, efQuickRotateRight);
+        if ((needsPicture && InPlace(source)) || turned) PublicBroadcastAsync(this, "BuildThumbnail", data.get(), 0);
+        PublicBroadcastAsync(this, "RefreshItems", data.get(), 0);
+    }
 }
 
 } // namespace zf

@@ -20,6 +20,8 @@
 #include "macros/fileops/file_operation.h"
 #include "imaging/bitmap_graphic.h"
 #include "macros/item_parse_mask.h"
+#include "macros/picture_macro_parser.h"
+#include "macros/rename_stack.h"
 #include "model/image_collection.h"
 #include "model/image_item.h"
 #include "model/model_unit.h"
@@ -243,10 +245,27 @@ void TBatchEffectProcessor::Apply(TStrings* outputFiles, bool save) {
     FRunValues = values.get();
     if (FOnBeforeApply) FOnBeforeApply(this);
     const bool wasModified = Modified();
+    // Rename counters start afresh and are kept for the next run, also after a failure.
+    const bool renames = FEffects->ContainsEffect(efRename);
+    if (renames && _RenameStack) {
+        _RenameStack->Lock();
+        _RenameStack->Reset();
+        _RenameStack->Unlock();
+    }
     auto finish = [&] {
         SetModified(wasModified);
         FRunValues = nullptr;
         if (FOnAfterApply) FOnAfterApply(this);
+        if (renames && _RenameStack) {
+            _RenameStack->Lock();
+            try {
+                _RenameStack->Save();
+            } catch (...) {
+                _RenameStack->Unlock();
+                throw;
+            }
+            _RenameStack->Unlock();
+        }
     };
     try {
         if (FItemsList)

@@ -109,6 +109,7 @@ TEST_F(BatchTest, WithoutStepsCopiesEveryPictureAndListsIt) {
     files->Add(a);
     files->Add(b);
     Batch->SetOutputFolder(out);
+    Batch->SetBroadcastChanges(true); // announced to whoever listens; nothing here, and nothing breaks
     auto outputs = MakeOwned<TStringList>();
     Batch->ApplyToFiles(files.get(), outputs.get(), true);
     ASSERT_EQ(outputs->Count(), 2);

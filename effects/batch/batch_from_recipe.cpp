@@ -232,6 +232,7 @@ void TBatchEffectProcessor::LoadFromRecipe(TRecipe* recipe) {
             const std::string text = r.Text("PathStream");
             if (!text.empty()) {
                 auto stream = DecodedStream(text);
+                CheckModelStream(stream.get(), TcvPathModel::StaticClass()->ClassName);
                 auto model = MakeOwned<TcvPathModel>();
                 model->FromStream(stream.get(), false);
                 s->SetEffectPath(model->Path());
@@ -241,8 +242,12 @@ void TBatchEffectProcessor::LoadFromRecipe(TRecipe* recipe) {
             const std::string text = r.Text("RedEyesStream");
             if (!text.empty()) {
                 auto stream = DecodedStream(text);
+                CheckModelStream(stream.get(), "TXOMObjectStreamer");
+                // Read apart first, so that a stream that does not read leaves the step's settings as they were.
+                auto areas = MakeOwned<TcvElement>();
+                areas->LoadFromStream(stream.get());
                 s->EffectSettings()->Clear();
-                s->EffectSettings()->LoadFromStream(stream.get());
+                s->EffectSettings()->Assign(areas.get());
             }
         } else if (is("Rotate")) {
             if (r.Is1("FlipHorizontal")) add(efFlipHorizontal);

@@ -11,6 +11,8 @@
 #include "effects/processor/tests/processor_fixture.h"
 #include "effects/recipes/recipe.h"
 #include "effects/resize_settings.h"
+#include "helpers/base64.h"
+#include "rtl/memory_stream.h"
 #include "imaging/adjust/tone_curve.h"
 #include "imaging/bitmap32.h"
 #include "rtl/exceptions.h"
@@ -128,6 +130,30 @@ TEST_F(RecipeBatchTest, DisabledRecipesAndStepsAddDisabledStepsAndBadValuesStopT
     Step("SpotHealing", {{"PathStream", Variant(std::string("***not base64***"))}});
     Batch = MakeOwned<TBatchEffectProcessor>();
     EXPECT_THROW(Batch->LoadFromRecipe(Recipe.get()), Exception);
+}
+
+TEST_F(RecipeBatchTest, StreamsInsideItemsCreateOnlyTheirOwnModels) {
+    // A red-eye step's areas travel as a stream and come back.
+    auto step = MakeOwned<TEffectObject>();
+    step->SetEffect(efRedEye);
+    step->EffectSettings()->AddProp("Area1", Variant(std::string("10,10,20,20")));
+    Recipe->AddEffect(step.get());
+    TEffectObjects* steps = Steps();
+    ASSERT_EQ(steps->Count(), 1);
+    EXPECT_EQ(VarToStr(steps->Items(0)->EffectSettings()->GetProp("Area1")), "10,10,20,20");
+
+    // A stream of another model where a path or areas belong is refused before anything is made from it.
+    auto other = MakeOwned<TMemoryStream>();
+    Recipe->SaveToStream(other.get());
+    other->SetPosition(0);
+    const std::string foreign = Base64EncodeStream(other.get());
+    for (const char* key : {"PathStream", "RedEyesStream"}) {
+        SCOPED_TRACE(key);
+        Recipe->Clear();
+        Step(key[0] == 'P' ? "SpotHealing" : "RedEyes", {{key, Variant(foreign)}});
+        Batch = MakeOwned<TBatchEffectProcessor>();
+        EXPECT_THROW(Batch->LoadFromRecipe(Recipe.get()), EReadError);
+    }
 }
 
 TEST_F(RecipeBatchTest, ARecipeChangesTheCallersBitmapInPlace) {

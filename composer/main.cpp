@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "effects/raw_edits/raw_edits_unit.h"
 #include "collection/collage/image_caption.h"
 #include "collection/commands/print_images.h"
 #include "colour/palettes.h"
@@ -148,6 +149,8 @@ int main(int argc, char** argv) {
     // The picture macros read the XMP schema model for their %xmp: look-ups.
     zf::InitMacroUnit();
     zf::InitEffectCaptions();
+    // Pictures another raw converter edited load with those edits.
+    zf::InitRawEditsUnit();
     zf::InitDragFileSource();
     zf::InitNotifyBalloon();
     zf::ControlSetInit();
@@ -210,6 +213,7 @@ int main(int argc, char** argv) {
     zf::DoneNotifyBalloon();
     zf::DoneDragFileSource();
     zf::ControlSetDone();
+    zf::DoneRawEditsUnit();
     zf::DoneEffectCaptions();
     zf::DoneMacroUnit();
     zf::TOptions* options = zf::PublicOptions;

@@ -558,7 +558,11 @@ void TImageItem::_Load(bool scaled, bool fast, bool autoRotate, int maxSize, boo
                     }
                 }
             }
-            if (errorText.empty()) FGraphic->SetBitmap(bitmap.release());
+            if (errorText.empty()) {
+                FGraphic->SetBitmap(bitmap.release());
+                // The picture's own file (not a stand-in preview) shows another raw converter's edits.
+                if (source == FFileName) ApplyRAWEdits();
+            }
         } catch (const Exception& e) {
             errorText = e.Message();
         }

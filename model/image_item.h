@@ -126,6 +126,14 @@ public:
     // errorText tells why nothing was decoded. Scaled decoding, rotation by EXIF and recipes are not applied.
     void _Load(bool scaled, bool fast, bool autoRotate, int maxSize, bool applyRecipe, std::string& errorText);
     void Load(bool scaled, bool fast, bool applyRecipe);
+    // --- other raw converters' edits (item_raw_edits.cpp, through the installed importer) ---
+    // The crs settings of the picture's XMP, its ".dop" sidecar and its Capture One ".cos" file, each at the
+    // options' level, applied to Graphic; each true when settings were found and applied. ApplyRAWEdits runs
+    // all three and answers ApplyCOS's result.
+    bool ApplyRAWEdits();
+    bool ApplyCRS();
+    bool ApplyDOP();
+    bool ApplyCOS();
     // Writes Graphic to FileName in the format its extension names (loading the file first when Graphic is
     // empty); quality below 1 takes the options' JPEG save quality. The EXIF (copyExif), IPTC and XMP
     // (copyXMP) of sourceFileName are carried over. The file is written beside FileName and renamed over it

@@ -120,6 +120,8 @@ bool TImageItem::LoadGraphic(TvxBitmap32Gr* graphic, const std::string& fileName
             crossed(errorText);
             return false;
         }
+        // Another raw converter's edits of this picture's own file go onto its pixels.
+        if (graphic == FGraphic && fileName == FFileName) ApplyRAWEdits();
         return true;
     } catch (const Exception& e) {
         errorText = e.Message();

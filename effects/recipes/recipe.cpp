@@ -95,26 +95,24 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
-// Refuses a recipe stream before anything is made from it: its root must be a TRecipeModel and it may
-// carry no child components, which would be made by the class names the stream gives.
-// Like the model's reader, it reads from the start of the stream.
-void CheckRecipeStream(TStream* stream) {
+} // namespace
+
+// --- stream checks --------------------------------------------------------------------------------------------
+
+void CheckModelStream(TStream* stream, const std::string& rootClassName) {
     stream->SetPosition(0);
     TReader reader(stream);
     reader.ReadSignature();
     TComponentHeader header = reader.ReadComponentHeader();
-    if (!SameText(header.ClassName, TRecipeModel::StaticClass()->ClassName))
-        throw EReadError("Not a recipe: " + header.ClassName);
+    if (!SameText(header.ClassName, rootClassName)) throw EReadError("Not a " + rootClassName + ": " + header.ClassName);
     while (!reader.EndOfList()) {
         reader.ReadStr();
         reader.SkipValue();
     }
     reader.ReadListEnd();
-    if (!reader.EndOfList()) throw EReadError("A recipe holds no components");
+    if (!reader.EndOfList()) throw EReadError("A " + rootClassName + " stream holds no components");
     stream->SetPosition(0);
 }
-
-} // namespace
 
 // --- TRecipeItem ---------------------------------------------------------------------------------------------
 
@@ -283,7 +281,7 @@ void TRecipe::SaveToStream(TStream* stream) {
 }
 
 void TRecipe::LoadFromStream(TStream* stream) {
-    CheckRecipeStream(stream);
+    CheckModelStream(stream, TRecipeModel::StaticClass()->ClassName);
     // Read into a recipe of its own first, so that a stream that fails half way loses nothing here.
     auto model = MakeOwned<TRecipeModel>();
     model->FromStream(stream, false);

@@ -10,6 +10,7 @@
 #include "framework/element_tree.h"
 #include "framework/xom_class.h"
 #include "framework/xom_model.h"
+#include "model/options.h" // TPIESupportLevel: how much of another converter's settings an import takes
 #include "rtl/enum_info.h"
 
 namespace zf {
@@ -18,10 +19,6 @@ class TEffectObject;
 class TStream;
 class TvxBitmap32;
 class TXMP;
-
-// How much of another raw converter's settings an import takes over.
-enum TPIESupportLevel : uint8_t { pslNone, pslElementary, pslOptimistic };
-ZF_ENUM_NAMES(TPIESupportLevel, "pslNone", "pslElementary", "pslOptimistic")
 
 // The namespace of the "cles" schema; a step's fields lie under RecipeNamespace + "sType/cles<Name>#".
 inline constexpr char RecipeNamespace[] = "http://ns.zuffalo.org/cles/1.0/";
@@ -148,6 +145,11 @@ public:
 private:
     TRecipe* FRecipe = nullptr;
 };
+
+// Refuses a model stream from outside before anything is made from it: its root must be of the named class
+// and it may carry no child components (they would be made by the class names the stream gives). Reads from
+// the stream's start and leaves it there.
+void CheckModelStream(TStream* stream, const std::string& rootClassName);
 
 // The folder of the user's recipe files, with a trailing delimiter.
 std::string RecipesFolder();

@@ -1,0 +1,238 @@
+// One picture of a batch run: the work copy, the steps in order, the result file and the steps that work on
+// the written file (properties, EXIF thumbnail, EXIF removal, dates).
+
+#include <vector>
+
+#include "effects/batch/batch_processor.h"
+#include "effects/effect_object.h"
+#include "effects/processor/effect_apply.h"
+#include "effects/processor/effect_processor.h"
+#include "effects/redate_settings.h"
+#include "effects/save_settings.h"
+#include "framework/element_tree.h"
+#include "framework/queued_broadcast.h"
+#include "framework/wide_file.h"
+#include "imaging/bitmap_graphic.h"
+#include "imaging/formats/icc_settings.h"
+#include "model/image_details.h"
+#include "model/image_item.h"
+#include "rtl/exceptions.h"
+#include "rtl/string_list.h"
+#include "rtl/string_utils.h"
+
+namespace zf {
+
+namespace {
+
+bool HasKind(TEffectObjects* steps, TEffect kind) { return steps->FindEffect(kind) != nullptr; }
+
+// The decoded picture moves to the work copy for the run and back afterwards, so that one set of pixels
+// serves both (the source keeps what the steps made of it until it is unloaded).
+void MovePicture(TImageItem* from, TImageItem* to) {
+    if (from->Graphic()->HasBitmap()) to->Graphic()->SetBitmap(from->Graphic()->ReleaseBitmap());
+}
+
+} // namespace
+
+bool TBatchEffectProcessor::MayWriteResult(const std::string& target, const std::string& sourceName) {
+    if (target == sourceName || !WideFileExists(target)) return true;
+    if (FFiles->IndexOf(target) >= 0 || FSaveSettings->AllowOverwrite()) return true;
+    switch (AskOverwrite(target)) {
+    case boYes: return true;
+    case boCancel: FCanceled = true; return false;
+    default: return false;
+    }
+}
+
+void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& subFolder) {
+    auto redate = MakeOwned<TRedateSettings>();
+    std::vector<TEffectObject*> details; // the properties steps, written once the result file exists
+    bool doSave = FSave && source->MediumLoaded();
+    const std::string sourceName = source->FileName();
+    source->SetHintText(sourceName);
+    if (FOnBeforeImage) FOnBeforeImage(source);
+    bool propertiesPending = false, removeExifPending = false, exifThumbPending = false, redatePending = false;
+    bool resetOrientation = true;
+    const bool needsPicture = FEffects->NeedsLoading(source);
+    bool loadedHere = false;
+    if (source->Graphic()->IsEmpty() && needsPicture &&
+        !(FEffects->Count() > 0 && FEffects->Items(0)->Effect() == efLoad)) {
+        std::string errorText;
+        source->_Load(false, true, true, -1, !FOutputFolder.empty() && !HasKind(FEffects, efFlattenRecipe), errorText);
+        if (source->Graphic()->IsEmpty()) {
+            // A picture that cannot be read is a failure of the run, not a success with nothing written.
+            LogFailure(source, errorText.empty() ? "The picture could not be read." : errorText);
+            return;
+        }
+        loadedHere = true;
+    }
+    auto work = MakeOwned<TImageItem>();
+    auto giveBack = [&] {
+        MovePicture(work.get(), source);
+        if (loadedHere) source->Unload();
+    };
+    try {
+        bool pictureChanged = false;
+        work->Assign(source);
+        MovePicture(source, work.get());
+        const std::string outputName = OutputName(source, subFolder);
+        work->_FileName(outputName);
+        if (outputName != sourceName) {
+            work->SetMediumType(mtFixed);
+            work->UpdateFileInfoBase();
+        }
+        bool renamed = false;
+        const int count = FEffects->Count();
+        for (int i = 0; i < count && !FCanceled; ++i) {
+            TEffectObject* step = FEffects->Items(i);
+            if (!step->Enabled()) continue;
+            step->SaveSettings()->SetSourceFileName(sourceName);
+            if (FOnBeforeEffect) FOnBeforeEffect(this, source, step);
+            const TEffect kind = step->Effect();
+            switch (kind) {
+            case efRename:
+                if (!RenameStep(step, work.get(), source, sourceName, doSave)) i = count;
+                renamed = true;
+                break;
+            case efRedate:
+                redate->Assign(step->RedateSettings());
+                redatePending = true;
+                break;
+            case efIPTC:
+                details.push_back(step);
+                propertiesPending = true;
+                break;
+            case efRemoveExif:
+                FSaveSettings->SetJPGKeepExif(false);
+                FSaveSettings->SetJPGKeepIPTC(false);
+                break;
+            default: {
+                const std::string saved = work->FileName();
+                work->SetOriginItem(source);
+                const bool asSource = kind != efConvertFile && kind != efSave && kind != efLoad;
+                if (asSource) {
+                    // Macros of the step see the source's name, and the output name as "ParserFileName".
+                    work->_FileName(sourceName);
+                    work->UpdateFileInfoBase();
+                    if (sourceName != saved) work->DataElement()->SetProp("ParserFileName", Variant("FileName=" + saved));
+                }
+                auto restoreName = [&] {
+                    if (work->FileName() == sourceName && saved != sourceName) {
+                        work->_FileName(saved);
+                        work->UpdateFileInfoBase();
+                    }
+                };
+                try {
+                    ApplyEffect(step, work.get(), FEffectProcessor, FRunValues, nullptr);
+                } catch (...) {
+                    restoreName();
+                    throw;
+                }
+                if (asSource) work->DataElement()->SetProp("ParserFileName", Variant(std::string()));
+                source->_InSync(work->__InSync());
+                restoreName();
+            }
+            }
+            if (i >= count) break; // cancelled by the rename question
+            pictureChanged = pictureChanged || kind != efLoad;
+            switch (kind) {
+            case efICSColors:
+                FSaveSettings->ICMSettings()->Assign(step->ICSSettings());
+                FSaveSettings->SetUseICM(true);
+                break;
+            case efRemoveExif: removeExifPending = true; break;
+            case efUpdateExifThumb: exifThumbPending = true; break;
+            case efConvertFile: FSaveSettings->Assign(step->SaveSettings()); break;
+            case efSave:
+                if (!work->Remark().empty()) FFiles->AddObject(work->Remark(), source);
+                if (i == count - 1) doSave = false;
+                break;
+            case efLoad: resetOrientation = (int64_t(step->EffectValue2()) % 256) != 0; break;
+            default: break;
+            }
+            if (FOnAfterEffect) FOnAfterEffect(this, source, step);
+        }
+        (void)renamed;
+        const bool inPlace = InPlace(source);
+        auto followRename = [&](const std::string& newName) {
+            if (!inPlace || newName == sourceName) return;
+            if (AnsiSameText(source->GetImageName(), WideExtractFileName(sourceName)))
+                source->SetImageName(WideExtractFileName(newName));
+            source->SetFileName(newName);
+        };
+        if (doSave && !FCanceled) {
+            const std::string target = work->FileName().empty() ? outputName : work->FileName();
+            if (needsPicture) {
+                if (pictureChanged && !work->Graphic()->IsEmpty() && MayWriteResult(target, sourceName)) {
+                    work->_FileName(target);
+                    const bool useICM = FSaveSettings->UseICM();
+                    if (!work->SaveBase(sourceName, useICM ? FSaveSettings->ICMSettings()->TargetICSFile() : std::string(),
+                                        FSaveSettings->JPGSaveQuality(),
+                                        FSaveSettings->JPGFileSized() ? int(FSaveSettings->JPGMaxFileSize()) : 0,
+                                        FSaveSettings->JPGKeepExif(), FSaveSettings->JPGKeepIPTC(), true,
+                                        int(FSaveSettings->TifCompression()),
+                                        !FOutputFolder.empty() && !HasKind(FEffects, efFlattenRecipe),
+                                        FImportOutputFiles))
+                        throw Exception("The result could not be written to " + target);
+                    work->SetMediumType(mtFixed);
+                    work->UpdateFileInfoBase();
+                    if (resetOrientation) work->UpdateExifRotationOrientation(false, false, 0, nullptr);
+                    FFiles->AddObject(target, source);
+                    followRename(target);
+                }
+            } else if (inPlace) {
+                work->_FileName(target);
+                if (target != sourceName) {
+                    if (source->RenameFile(target, true))
+                        followRename(target);
+                    else
+                        work->_FileName(sourceName);
+                }
+                FFiles->AddObject(work->FileName(), source);
+            } else if (MayWriteResult(target, sourceName)) {
+                work->_FileName(target);
+                if (WideFileExists(target) && target != sourceName) WideDeleteFile(target);
+                if (!source->CopyFile(target, true, false, true, false))
+                    throw Exception("The picture could not be copied to " + target);
+                FFiles->AddObject(target, source);
+            }
+            if (propertiesPending)
+                for (TEffectObject* step : details)
+                    FEffectProcessor->CommandProperties(work.get(), step->ProvideProperties(), nullptr, false, false,
+                                                        nullptr, true, FPropertyStrings, nullptr, std::string(), false);
+            if (exifThumbPending) FEffectProcessor->CommandUpdateExifThumb(work.get());
+            if (removeExifPending) FEffectProcessor->CommandRemoveExif(work.get());
+            if (redatePending) {
+                FEffectProcessor->CommandRedate(work.get(), redate.get(), FRedateState);
+                source->SetPhotoDate(work->GetPhotoDate());
+                source->_InSync(work->__InSync());
+            }
+        } else if (propertiesPending && !FCanceled) {
+            for (TEffectObject* step : details)
+                FEffectProcessor->CommandProperties(work.get(), step->ProvideProperties(), nullptr, false, false,
+                                                    nullptr, true, FPropertyStrings, nullptr, std::string(), false);
+        }
+    } catch (const Exception& e) {
+        giveBack();
+        work.reset();
+        LogFailure(source, e.Message());
+        return;
+    }
+    giveBack();
+    work.reset();
+    if (FOnAfterImage) FOnAfterImage(source);
+    if (FBroadcastChanges) {
+        auto data = MakeOwned<TcvElement>();
+        data->SetProp("GUID", Variant(source->GUID()));
+        data->SetProp("FileName", Variant(source->FileName()));
+        data->SetProp("MediumName", Variant(source->MediumName()));
+        data->SetProp("MediumType", Variant(int32_t(source->MediumType())));
+        data->SetProp("MediumSerial", Variant(source->MediumSerial()));
+        const bool turned = HasKind(FEffects, efRotateRight) || HasKind(FEffects, efRotateLeft) ||
+                            HasKind(FEffects, efQuickRotateLeft) || HasKind(FEffects, efQuickRotateRight);
+        if ((needsPicture && InPlace(source)) || turned) PublicBroadcastAsync(this, "BuildThumbnail", data.get(), 0);
+        PublicBroadcastAsync(this, "RefreshItems", data.get(), 0);
+    }
+}
+
+} // namespace zf

@@ -1,0 +1,195 @@
+#pragma once
+// TBatchEffectProcessor: one ordered list of editing steps run over many pictures (a collection with its
+// sub-collections, a list of items, one item, one file or a list of files). Each picture is worked on as a
+// copy; the result goes below an output folder (the collection tree mirrored as sub-folders) or stays in
+// place. A failed picture leaves one entry in Log and the run goes on. A batch is a model, so its steps and
+// settings go to and come from a batch file.
+
+#include <functional>
+#include <string>
+
+#include "framework/xom_model.h"
+#include "imaging/adjust/transform.h" // TvxProgressEvent
+
+namespace zf {
+
+class TEffectObject;
+class TEffectObjects;
+class TEffectProcessor;
+class TImageCollection;
+class TImageItem;
+class TList;
+class TOptions;
+class TRecipe;
+class TRedateSettings;
+class TSaveSettings;
+class TStrings;
+class TStringList;
+class TxomLogItems;
+class TxomProgress;
+
+// The answer to "overwrite an existing file?" for a rename step of a run: a fixed answer for every picture,
+// or ask (through OnOverwriteQuestion, else a dialog on the main thread; on another thread asking is No).
+enum TBatchOverwrite { boNo, boYes, boCancel, boAsk };
+using TBatchOverwriteQuestion = std::function<TBatchOverwrite(const std::string& fileName)>;
+
+using TBatchImageEvent = std::function<void(TImageItem* item)>;
+using TBatchEffectEvent = std::function<void(TObject* sender, TImageItem* item, TEffectObject* effect)>;
+
+class TBatchEffectProcessor : public TXOMModel {
+    ZF_CLASS(TBatchEffectProcessor, TXOMModel)
+public:
+    explicit TBatchEffectProcessor(TComponent* owner = nullptr);
+    ~TBatchEffectProcessor() override;
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+    // The model copy; from another batch also BroadcastChanges.
+    void Assign(TPersistent* source) override;
+    // Empties the steps and the collection, the output folder, the placeholders and the file name.
+    void Clear() override;
+    // The collection's pictures wait in ImageStash, then Clear.
+    void Reset() override;
+    // Without SaveImages the file carries only the steps and settings.
+    void Save(const std::string& fileName, bool compressed) override;
+    // Without SaveImages the pictures stashed by Reset come back into the collection.
+    void Load(const std::string& fileName, bool compressed) override;
+    using TXOMModel::Load;
+    using TXOMModel::Save;
+
+    // --- running ---
+    // Runs over ItemsList when set, else over Collection. save false writes, copies and renames no result
+    // file. outputFiles (may be nullptr) receives Files at the end.
+    void Apply(TStrings* outputFiles, bool save);
+    void ApplyToImage(TImageItem* item, TStrings* outputFiles, bool save);
+    void ApplyToFile(const std::string& fileName, TStrings* outputFiles, bool save);
+    void ApplyToFiles(TStrings* files, TStrings* outputFiles, bool save);
+
+    // Appends the steps a recipe's named items stand for; the batch then runs without the rights test.
+    void LoadFromRecipe(TRecipe* recipe);
+    // Shows "Not yet implemented".
+    void SaveToRecipe(TRecipe* recipe);
+    // CaptionText, the file's title, the component name, the steps' captions, else "untitled".
+    void Caption(std::string& result) const;
+    std::string Caption() const;
+
+    // --- published ---
+    TEffectObjects* Effects() const { return FEffects; }
+    void SetEffects(TEffectObjects* value);
+    TImageCollection* Collection() const { return FCollection; }
+    void SetCollection(TImageCollection* value);
+    const std::string& OutputFolder() const { return FOutputFolder; }
+    void SetOutputFolder(const std::string& value) { FOutputFolder = value; }
+    bool StoreResultsAsVersion() const { return FStoreResultsAsVersion; }
+    void SetStoreResultsAsVersion(bool value) { FStoreResultsAsVersion = value; }
+    bool SaveImages() const { return FSaveImages; }
+    void SetSaveImages(bool value) { FSaveImages = value; }
+    TObject* Model() const;
+    void SetModel(TObject* value);
+    const std::string& PlaceHolderGUID() const { return FPlaceHolderGUID; }
+    void SetPlaceHolderGUID(const std::string& value) { FPlaceHolderGUID = value; }
+    const std::string& TargetPlaceHolderGUID() const { return FTargetPlaceHolderGUID; }
+    void SetTargetPlaceHolderGUID(const std::string& value) { FTargetPlaceHolderGUID = value; }
+    bool UsePlaceHolder() const { return FUsePlaceHolder; }
+    void SetUsePlaceHolder(bool value) { FUsePlaceHolder = value; }
+    bool ImportOutputFiles() const { return FImportOutputFiles; }
+    void SetImportOutputFiles(bool value) { FImportOutputFiles = value; }
+
+    // --- run state and settings ---
+    TEffectProcessor* EffectProcessor() const { return FEffectProcessor; }
+    TOptions* Options() const;
+    // Copies value's settings into the processor's options; the reference is not kept.
+    void SetOptions(TOptions* value);
+    TxomLogItems* Log() const { return FLog; }
+    TImageCollection* ImageStash() const { return FImageStash; }
+    TStringList* Files() const { return FFiles; }
+    TSaveSettings* SaveSettings() const { return FSaveSettings; }
+    TStringList* PropertyStrings() const { return FPropertyStrings; }
+    bool Canceled() const { return FCanceled; }
+    void SetCanceled(bool value) { FCanceled = value; }
+    // Pictures to process (not owned); nullptr runs the collection.
+    TList* ItemsList() const { return FItemsList; }
+    void SetItemsList(TList* value) { FItemsList = value; }
+    int ProgressPosition() const { return FProgressPosition; }
+    TxomProgress* ProgressItem() const { return FProgressItem; }
+    void SetProgressItem(TxomProgress* value) { FProgressItem = value; }
+    void SetOnProgress(TvxProgressEvent value);
+    const std::string& CaptionText() const { return FCaptionText; }
+    void SetCaptionText(const std::string& value) { FCaptionText = value; }
+    const std::string& FileName() const { return FFileName; }
+    const std::string& InstanceGUID() const { return FInstanceGUID; }
+    bool IgnoreRights() const { return FIgnoreRights; }
+    void SetIgnoreRights(bool value) { FIgnoreRights = value; }
+    bool BroadcastChanges() const { return FBroadcastChanges; }
+    void SetBroadcastChanges(bool value) { FBroadcastChanges = value; }
+    const double (&RedateState() const)[3] { return FRedateState; }
+
+    // Overwriting by rename steps; boNo unless the caller chooses.
+    TBatchOverwrite OverwritePolicy() const { return FOverwritePolicy; }
+    void SetOverwritePolicy(TBatchOverwrite value) { FOverwritePolicy = value; }
+    const TBatchOverwriteQuestion& OnOverwriteQuestion() const { return FOnOverwriteQuestion; }
+    void SetOnOverwriteQuestion(TBatchOverwriteQuestion value) { FOnOverwriteQuestion = std::move(value); }
+
+    // --- events ---
+    void SetOnBeforeApply(TNotifyEvent value) { FOnBeforeApply = std::move(value); }
+    void SetOnAfterApply(TNotifyEvent value) { FOnAfterApply = std::move(value); }
+    void SetOnBeforeImage(TBatchImageEvent value) { FOnBeforeImage = std::move(value); }
+    void SetOnAfterImage(TBatchImageEvent value) { FOnAfterImage = std::move(value); }
+    void SetOnBeforeEffect(TBatchEffectEvent value) { FOnBeforeEffect = std::move(value); }
+    void SetOnAfterEffect(TBatchEffectEvent value) { FOnAfterEffect = std::move(value); }
+
+    // Where a picture's result goes before any rename step; makes its folder ("Can not create output folder
+    // ..." when it cannot). Names made from the picture's metadata cannot leave the output folder.
+    std::string OutputName(TImageItem* item, const std::string& subFolder);
+    // Whether the picture's result stays in its own place.
+    bool InPlace(TImageItem* item) const;
+
+private:
+    void RunCollection(TImageCollection* collection, const std::string& subFolder);
+    void RunList(TList* items, const std::string& subFolder);
+    void RunPicture(TImageItem* source, const std::string& subFolder);
+    // The rename step on work; false when the picture's step loop must end (Cancel).
+    bool RenameStep(TEffectObject* step, TImageItem* work, TImageItem* source, const std::string& sourceName,
+                    bool& doSave);
+    TBatchOverwrite AskOverwrite(const std::string& fileName);
+    void LogFailure(TImageItem* source, const std::string& message);
+    // Whether target may be written: a new file, this run's own result, or an answer of Yes (Cancel stops the run).
+    bool MayWriteResult(const std::string& target, const std::string& sourceName);
+
+    std::string FCaptionText;
+    TEffectProcessor* FEffectProcessor = nullptr;
+    TEffectObjects* FEffects = nullptr;
+    std::string FInstanceGUID;
+    bool FIgnoreRights = false;
+    bool FBroadcastChanges = false;
+    std::string FOutputFolder;
+    TBatchImageEvent FOnBeforeImage;
+    TBatchImageEvent FOnAfterImage;
+    TBatchEffectEvent FOnBeforeEffect;
+    TBatchEffectEvent FOnAfterEffect;
+    TImageCollection* FCollection = nullptr;
+    TxomLogItems* FLog = nullptr;
+    bool FSaveImages = false;
+    TStringList* FPropertyStrings = nullptr;
+    double FRedateState[3] = {0, 0, 0};
+    TImageCollection* FImageStash = nullptr;
+    TNotifyEvent FOnAfterApply;
+    TNotifyEvent FOnBeforeApply;
+    bool FCanceled = false;
+    bool FStoreResultsAsVersion = false;
+    TxomProgress* FProgressItem = nullptr; // not owned
+    std::string FPlaceHolderGUID;
+    bool FUsePlaceHolder = false;
+    std::string FTargetPlaceHolderGUID;
+    TList* FItemsList = nullptr; // not owned
+    bool FImportOutputFiles = false;
+    TStringList* FFiles = nullptr;
+    TSaveSettings* FSaveSettings = nullptr;
+    int FProgressPosition = 0;
+    std::string FFileName;
+    TStringList* FRunValues = nullptr; // the run's working string list
+    bool FSave = true; // the save argument of the run
+    TBatchOverwrite FOverwritePolicy = boNo;
+    TBatchOverwriteQuestion FOnOverwriteQuestion;
+};
+
+} // namespace zf

@@ -1,0 +1,27 @@
+#pragma once
+// Edits another raw converter made to a picture (its camera-raw XMP settings, a DxO ".dop" sidecar, a
+// Capture One ".cos" file) are applied when the picture loads. The picture object finds the settings; the
+// layer that owns recipes turns them into steps and applies them, through the importer it installs here at
+// start-up (the recipes lie above the picture model).
+
+#include <functional>
+#include <string>
+
+#include "model/options.h"
+
+namespace zf {
+
+class TImageItem;
+class TvxBitmap32;
+
+enum TRawEditSource { resCRS, resDOP, resCOS };
+
+// Imports the settings (settingsFile: the ".dop" or ".cos" file; for crs the picture's own XMP) at level and
+// applies them to bitmap, the picture of item; true when settings were found and applied. Errors pass on.
+using TRawEditImporter = std::function<bool(TImageItem* item, TvxBitmap32* bitmap, TRawEditSource source,
+                                            const std::string& settingsFile, TPIESupportLevel level)>;
+// Without an importer no settings are read.
+void SetRawEditImporter(TRawEditImporter importer);
+const TRawEditImporter& RawEditImporter();
+
+} // namespace zf

@@ -3,10 +3,6 @@
 // HTTP 500, a cut answer, a refused connection) leaving the file byte for byte as it was.
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "effects/processor/tests/processor_fixture.h"
 #include "helpers/processes.h"
 #include "metadata/gps/gps_read_write.h"
@@ -41,17 +37,8 @@ protected:
         TProcessorTest::TearDown();
     }
     void Serve(const std::string& base) { gGoogleMapsURL = Server->Url("/" + base + "/"); }
-    // A port on which nothing listens.
     static std::string Refused() {
-        const int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-        close(s);
-        return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/google/";
+        return "http://127.0.0.1:" + std::to_string(testing::RefusingPort()) + "/google/";
     }
     // A picture at the latitude that picks the server's case, with its position in EXIF and XMP.
     Owned<TImageItem> Placed(const std::string& name, const char* latitude) {

@@ -214,5 +214,32 @@ TEST_F(CatalogEffectSteps, PropertiesReachTheRecordAndTheVersionGroup) {
     EXPECT_EQ(Sql("select Rating || ' ' || cvLabel from cvCatalogItem;"), "0 Red");
 }
 
+TEST_F(CatalogEffectSteps, PropertiesKeywordsBecomeLabels) {
+    Processor->Options()->SetCachedXMP(false);
+    const std::string file = Picture("k.jpg", "16x12");
+    Added(file);
+    auto source = MakeOwned<TXMP>();
+    source->QuickSetProperty(xmpns::Dc, "dc:subject", "Harbour,Boats")->SetEditState(esReplace);
+    auto detail = MakeOwned<TImageDetail>(nullptr);
+    detail->LoadFromXMP(source.get(), true);
+    auto picture = Item(file);
+    Processor->CommandProperties(picture.get(), detail.get(), nullptr, false, true, nullptr, true, nullptr, nullptr,
+                                 "", true);
+    EXPECT_EQ(Sql("select p.PropName from cvPropAssignment a join cvProp p on p.GUID = a.PropGUID order by 1;"),
+              "Boats\nHarbour");
+    EXPECT_EQ(Tag(file, "-XMP-dc:Subject"), "Harbour, Boats\n");
+
+    // Keywords the dialog changed replace the labels.
+    auto changed = MakeOwned<TXMP>();
+    changed->QuickSetProperty(xmpns::Dc, "dc:subject", "Harbour")->SetEditState(esReplace);
+    auto changedDetail = MakeOwned<TImageDetail>(nullptr);
+    changedDetail->LoadFromXMP(changed.get(), true);
+    Processor->CommandProperties(picture.get(), changedDetail.get(), nullptr, false, true, nullptr, true, nullptr,
+                                 nullptr, "", true);
+    EXPECT_EQ(Tag(file, "-XMP-dc:Subject"), "Harbour\n");
+    EXPECT_EQ(Sql("select p.PropName from cvPropAssignment a join cvProp p on p.GUID = a.PropGUID order by 1;"),
+              "Harbour");
+}
+
 } // namespace
 } // namespace zf

@@ -214,6 +214,19 @@ TEST_F(CatalogEffectSteps, PropertiesReachTheRecordAndTheVersionGroup) {
     EXPECT_EQ(Sql("select Rating || ' ' || cvLabel from cvCatalogItem;"), "0 Red");
 }
 
+TEST_F(CatalogEffectSteps, ImportedXmpReachesTheRecordOfANewPicture) {
+    Processor->Options()->SetCachedXMP(false);
+    const std::string file = Picture("i.jpg", "16x12");
+    const std::string source = FPics.File("i.import.xmp");
+    testkit::MustRunTool("exiftool -q -o '" + source + "' -XMP-dc:Title=Imported -XMP-xmp:Rating=3 -XMP-xmp:Label=Green");
+    auto picture = Item(file);
+    Processor->CommandImportXMP(picture.get(), source, nullptr, nullptr);
+    // The picture was added to the catalog, which holds what the file now says.
+    EXPECT_EQ(Sql("select FileName || ' ' || Rating || ' ' || cvLabel from cvCatalogItem;"), "i.jpg 3 Green");
+    EXPECT_EQ(Tag(file, "-XMP-dc:Title"), "Imported\n");
+    EXPECT_EQ(Tag(file, "-XMP-xmp:Rating"), "3\n");
+}
+
 TEST_F(CatalogEffectSteps, PropertiesKeywordsBecomeLabels) {
     Processor->Options()->SetCachedXMP(false);
     const std::string file = Picture("k.jpg", "16x12");

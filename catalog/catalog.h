@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalog/store/catalog_store.h"
+#include "effects/processor/effect_catalog.h"
 #include "rtl/object.h"
 
 namespace zf {
@@ -26,7 +27,8 @@ inline constexpr const char* cVersionsWithoutPlaceHolderGUID = "{E97E6AA4-A0DA-4
 // The IPTC Extension namespace the persons and the event are written in.
 inline constexpr const char* cIptcExt = "http://iptc.org/std/Iptc4xmpExt/2008-02-29/";
 
-class TCatalog : public TObject {
+// The catalog also answers the effect processor's catalog steps (catalog_effect_steps.cpp).
+class TCatalog : public TObject, public TEffectCatalog {
     ZF_CLASS(TCatalog, TObject)
 public:
     TCatalog();
@@ -37,6 +39,18 @@ public:
     // The label categories, read at Open; LoadCategories reads them again.
     TCatalogPropCategories* Categories() const { return FCategories; }
     void LoadCategories();
+
+    // --- the effect processor's steps ---
+    bool HasPictureRecord(TImageItem* picture) override;
+    bool StorePictureThumbs(TImageItem* picture, TStream* thumb, TStream* medium) override;
+    bool PictureRenamed(TImageItem* picture, const std::string& newFileName) override;
+    void ForEachVersion(TImageItem* picture, const std::function<void(TImageItem*)>& action) override;
+    bool AttachPicture(TImageItem* picture) override;
+    void SyncRatingLabel(TImageItem* picture, TXMP* xmp, bool useCached) override;
+    void LoadPicturePacket(TImageItem* picture, TXMP* xmp, bool useCached) override;
+    bool StorePicturePacket(TImageItem* picture, TXMP* packet, bool useCached) override;
+    void StorePictureProperties(TImageItem* picture, TXMP* details, TXMP* packet, bool syncKeywords,
+                                TOptions* options) override;
 
 private:
     TCatalogStore FStore;

@@ -32,6 +32,46 @@ bool Mirrored(int code) { return code == 2 || code == 4 || code == 5 || code == 
 constexpr uint8_t RelativeTurns[8][3] = {{8, 3, 6}, {7, 4, 5}, {6, 1, 8}, {5, 2, 7},
                                          {2, 7, 4}, {1, 8, 3}, {4, 5, 2}, {3, 6, 1}};
 
+// After the upright pixels were written over the file: its tag and its XMP say upright, whatever the
+// caching of XMP, so that no reader turns the picture a second time.
+void MarkFileUpright(TImageItem* item) {
+    TOrientationReader reader;
+    item->InitExif(reader.Tif, -1, 3, false);
+    TTif* tif = reader.Tif;
+    if (!tif || !item->CanUpdateExif()) return;
+    bool changed = false;
+    if (TTifTag* tag = tif->FindTag(274); tag && tag->Value().AsInteger() != 1) {
+        tag->SetValue(Variant(1));
+        changed = true;
+    }
+    if (tif->XMPData()->Count() > 0) {
+        auto packet = MakeOwned<TXMP>();
+        packet->LoadFromStrings(tif->XMPData());
+        const Variant v = packet->QuickGetProperty(xmpns::Tiff, "tiff:Orientation");
+        if (!VarIsNull(v) && !VarIsEmpty(v) && v.AsString() != "1") {
+            packet->QuickSetProperty(xmpns::Tiff, "tiff:Orientation", Variant(1));
+            tif->XMPData()->Clear();
+            packet->SaveToStrings(tif->XMPData());
+            changed = true;
+        }
+    }
+    if (changed) {
+        tif->UpdateTags();
+        CleanExifCacheFor(tif->FileName());
+    }
+    // A sidecar is read before the file's own XMP.
+    const std::string sidecar = item->XMPFileName();
+    if (sidecar.size() > 4 && SameText(sidecar.substr(sidecar.size() - 4), ".xmp") && WideFileExists(sidecar)) {
+        auto packet = MakeOwned<TXMP>();
+        packet->LoadFromFile(sidecar);
+        const Variant v = packet->QuickGetProperty(xmpns::Tiff, "tiff:Orientation");
+        if (!VarIsNull(v) && !VarIsEmpty(v) && v.AsString() != "1") {
+            packet->QuickSetProperty(xmpns::Tiff, "tiff:Orientation", Variant(1));
+            packet->SaveToFile(sidecar, item->ExifFileName());
+        }
+    }
+}
+
 } // namespace
 
 uint8_t ExifOrientationAfterTurn(int current, float angle, bool relative) {
@@ -110,9 +150,8 @@ uint8_t TImageItem::UpdateExifRotationOrientation(bool relative, bool updateThum
 
 bool TImageItem::AutoRotateOnTifExif(TTif* tif, bool writeBack, int quality, bool keepLoaded, bool angleConvention,
                                      bool exifOnly) {
-    (void)quality;
-    (void)keepLoaded;
-    (void)angleConvention; // the turn below always ends upright, whichever way the caller counts angles
+    // The item turns its own pixels, so the turn ends upright whichever way the caller counts angles.
+    (void)angleConvention;
     if (writeBack && (!IsSaveable() || !CanUpdateExif() || WideFileIsReadOnly(FileName()))) return false;
     std::string code;
     if (!exifOnly) {
@@ -136,7 +175,8 @@ bool TImageItem::AutoRotateOnTifExif(TTif* tif, bool writeBack, int quality, boo
     if (code == "1") return false;
     const int c = StrToIntDef(code, 0);
     if (c < 2 || c > 8) return false;
-    if (!Graphic() || Graphic()->IsEmpty()) {
+    const bool loadedHere = !Graphic() || Graphic()->IsEmpty();
+    if (loadedHere) {
         std::string error;
         _Load(false, false, false, 0, false, error);
     }
@@ -152,6 +192,14 @@ bool TImageItem::AutoRotateOnTifExif(TTif* tif, bool writeBack, int quality, boo
     case 6: bitmap->Rotate90(); break;
     case 7: bitmap->FlipHorizontal(); bitmap->Rotate270(); break;
     case 8: bitmap->Rotate270(); break;
+    }
+    if (writeBack) {
+        // The upright pixels over the file itself; the metadata written with them says upright again.
+        if (quality == -1) quality = PublicOptions ? PublicOptions->JPGSaveQuality() : 90;
+        const bool saved = SaveBase(FileName(), "", quality, 0, true, true, true, 7, true, true);
+        if (saved) MarkFileUpright(this);
+        if (loadedHere && !keepLoaded) Unload();
+        return saved;
     }
     return true;
 }

@@ -166,14 +166,13 @@ void TEffectProcessor::EffectBW(TImageItem* image, int filterPerc, uint8_t filte
 }
 
 void TEffectProcessor::EffectSepia(TImageItem* image, int contrast, int temperature) {
-    // The sepia transform tones to its own temperature (7000 K); a rule's other temperatures are not
-    // reachable through it.
-    (void)temperature;
     AddUndoGraphic(image->Graphic(), zf::EffectCaptions[efSepia]);
     TvxBitmap32* bitmap = image->Graphic()->Bitmap();
     {
         auto sepia = MakeOwned<TvxSepiaTransform>();
         sepia->SetOnProgress(FOnProgress);
+        // Below 1000 K a temperature is no tone of paper: the classic 7000 K.
+        sepia->SetTemperature(temperature >= 1000 ? temperature : 7000);
         sepia->Apply(bitmap);
     }
     if (contrast != 0) {
@@ -310,6 +309,14 @@ void TEffectProcessor::EffectGlamour(TImageItem* image, uint8_t glamour, uint8_t
                                      int maskLevel) {
     AddUndoGraphic(image->Graphic(), zf::EffectCaptions[efGlamour]);
     TvxBitmap32* b = image->Graphic()->Bitmap();
+    // The picture's watchers hear of the change once, after all passes, not after each of them; an error on
+    // the way still gives them their handler back.
+    struct TQuiet {
+        TvxBitmap32* Bitmap;
+        TNotifyEvent Handler;
+        ~TQuiet() { Bitmap->SetOnChange(std::move(Handler)); }
+    } quiet{b, b->OnChange()};
+    b->SetOnChange(nullptr);
     Owned<TvxBitmap32> base, mask;
     if (maskLevel > 0) {
         base = MakeOwned<TvxBitmap32>();
@@ -352,6 +359,8 @@ void TEffectProcessor::EffectGlamour(TImageItem* image, uint8_t glamour, uint8_t
         t->Apply(base.get());
         b->Assign(base.get());
     }
+    b->SetOnChange(quiet.Handler);
+    b->Changed();
     AfterEffect(image);
 }
 

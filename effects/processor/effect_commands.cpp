@@ -2,6 +2,7 @@
 // file's pixels, renaming by a rule, and the EXIF clean-ups.
 #include <algorithm>
 
+#include "effects/processor/effect_catalog.h"
 #include "effects/processor/effect_processor.h"
 #include "effects/processor/mask_values.h"
 #include "effects/rename_settings.h"
@@ -66,7 +67,6 @@ bool TEffectProcessor::MayOverwrite(const std::string& fileName) const {
 }
 
 void TEffectProcessor::EffectSave(TImageItem* image, TSaveSettings* settings, bool updateCatalog) {
-    (void)updateCatalog; // the catalog's thumbnails follow once a catalog can be registered
     if (!image || !settings) return;
     if (settings->SourceFileName().empty()) settings->SetSourceFileName(settings->FileName());
     if (!AnsiSameText(WideExtractFileExt(settings->SourceFileName()), WideExtractFileExt(settings->FileName())) ||
@@ -77,6 +77,7 @@ void TEffectProcessor::EffectSave(TImageItem* image, TSaveSettings* settings, bo
                          settings->JPGFileSized() ? settings->JPGMaxFileSize() : 0, settings->JPGKeepExif(),
                          settings->JPGKeepIPTC(), true, int(settings->TifCompression()), true, true))
         return;
+    if (updateCatalog) RefreshCatalogThumbs(image);
     ClearUndoFrom(0);
     if (FOnAfterSave) FOnAfterSave(image);
 }
@@ -191,6 +192,12 @@ void TEffectProcessor::CommandRename(TImageItem* image, TRenameSettings* setting
     const std::string oldPart = WideExtractFileName(image->FileName());
     if (!image->RenameFile(target, true)) return;
     if (AnsiSameText(image->GetImageName(), oldPart)) image->SetImageName(WideExtractFileName(target));
+    if (TEffectCatalog* catalog = CatalogSteps()) {
+        if (catalog->PictureRenamed(image, target) && settings->RenameVersions()) {
+            image->SetFileName(target);
+            RenameCatalogVersions(image, settings, values, scriptObjects);
+        }
+    }
     image->SetFileName(target);
     image->UpdateFileInfoBase();
 }

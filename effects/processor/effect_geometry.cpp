@@ -191,10 +191,14 @@ void TEffectProcessor::EffectRotate(TImageItem* image, bool lossless, double ang
 
 bool TEffectProcessor::EffectQuickRotate(TImageItem* image, bool lossless, double angle) {
     if (!image) return false;
-    const bool fileTurn = image->MediumLoaded() && image->IsSaveable() && !WideFileIsReadOnly(image->FileName()) &&
-                          !Options()->QuickRotate();
-    // The turn by orientation alone needs the catalog; without one the file itself turns.
-    if (!fileTurn && image->IsNonImage()) return true;
+    if (image->MediumLoaded() && image->IsSaveable() && !WideFileIsReadOnly(image->FileName()) &&
+        !Options()->QuickRotate())
+        return RotateFile(image, lossless, angle);
+    if (image->IsNonImage()) return true;
+    return RotateByOrientation(image, lossless, angle);
+}
+
+bool TEffectProcessor::RotateFile(TImageItem* image, bool lossless, double angle) {
     bool result = false;
     try {
         angle = NormalizeRightAngle(angle);

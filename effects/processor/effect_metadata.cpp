@@ -1,5 +1,6 @@
 // The processor's commands on what is recorded about a picture: its dates, its GPS position with the place
 // names, and XMP packets imported from or exported to files.
+#include "effects/processor/effect_catalog.h"
 #include "effects/processor/effect_processor.h"
 #include "effects/processor/mask_values.h"
 #include "effects/redate_settings.h"
@@ -15,6 +16,7 @@
 #include "macros/item_parse_mask.h"
 #include "metadata/gps/gpx.h"
 #include "model/image_item.h"
+#include "model/options.h"
 #include "rtl/int_text.h"
 #include "rtl/string_list.h"
 #include "rtl/variant.h"
@@ -46,7 +48,6 @@ void TEffectProcessor::CommandProperties(TImageItem* image, TImageDetail* detail
                                          TObject* scriptObjects, const std::string& preservedFileName,
                                          bool keepTechnical) {
     (void)unused;
-    (void)syncKeywords; // keywords are synchronised with the catalog, which is not reached here
     if (!image || !detail) return;
     struct TKeepGUID {
         TImageItem* Item;
@@ -70,8 +71,12 @@ void TEffectProcessor::CommandProperties(TImageItem* image, TImageDetail* detail
     if (multiple) details->XMPDesign()->RemoveNonEdited();
     if (!keepTechnical) details->RemoveTechnical(true, true);
     if (!details->HasXMP()) return;
+    TEffectCatalog* catalog = CatalogSteps();
     if (!xmp) {
-        LoadPacket(image, packet);
+        if (catalog)
+            catalog->LoadPicturePacket(image, packet, Options()->CachedXMP());
+        else
+            LoadPacket(image, packet);
         if (!packet->HasXMP() && image->MediumAvailable())
             packet->ImportMeta(image->ExifFileName(), true, true, true);
     }
@@ -85,12 +90,20 @@ void TEffectProcessor::CommandProperties(TImageItem* image, TImageDetail* detail
     }
     if (xmp) return;
     image->MapFromXMP(packet, true, true);
-    SavePacket(image, packet);
+    if (!catalog) {
+        SavePacket(image, packet);
+        return;
+    }
+    catalog->StorePictureProperties(image, details.get(), packet, syncKeywords, Options());
 }
 
 void TEffectProcessor::CommandRedate(TImageItem* image, TRedateSettings* settings, double (&offsets)[3]) {
     if (!image || !settings) return;
-    // Versions follow through the catalog, which this processor reaches only when one is registered.
+    RedateItem(image, settings, offsets);
+    if (settings->RedateVersions()) RedateCatalogVersions(image, settings, offsets);
+}
+
+void TEffectProcessor::RedateItem(TImageItem* image, TRedateSettings* settings, double (&offsets)[3]) {
     auto xmp = MakeOwned<TXMP>();
     xmp->LoadFromImage(image->FileName(), true);
     TRedateChanges changes;
@@ -180,7 +193,10 @@ void TEffectProcessor::CommandGEOGPXTag(TImageItem* image, const std::string& gp
         tracks = loaded.get();
     }
     auto xmp = MakeOwned<TXMP>();
-    xmp->LoadFromImage(image->XMPFileName(), true);
+    if (TEffectCatalog* catalog = CatalogSteps())
+        catalog->LoadPicturePacket(image, xmp.get(), Options()->CachedXMP());
+    else
+        xmp->LoadFromImage(image->XMPFileName(), true);
     double latitude = 0, longitude = 0, altitude = 0;
     if (tracks->FindCoordinatesForZuluTimeStamp(xmp->PhotoDate(true), latitude, longitude, altitude)) {
         auto position = MakeOwned<TcvElement>();
@@ -198,8 +214,8 @@ void TEffectProcessor::CommandGEOReverseLookup(TImageItem* image) {
     LoadPacket(image, xmp.get());
     double latitude = 0, longitude = 0, altitude = 0, time = 0;
     if (!xmp->GetGPSStamp(latitude, longitude, altitude, time)) return;
-    xmp->GEOReverseLookup(latitude, longitude);
-    SavePacket(image, xmp.get());
+    // A look-up without an answer leaves the file untouched.
+    if (xmp->GEOReverseLookup(latitude, longitude)) SavePacket(image, xmp.get());
 }
 
 void TEffectProcessor::CommandGEOLookupAltitude(TImageItem* image) {
@@ -208,8 +224,7 @@ void TEffectProcessor::CommandGEOLookupAltitude(TImageItem* image) {
     LoadPacket(image, xmp.get());
     double latitude = 0, longitude = 0, altitude = 0, time = 0;
     if (!xmp->GetGPSStamp(latitude, longitude, altitude, time)) return;
-    xmp->LookupGPSAltitude(latitude, longitude);
-    SavePacket(image, xmp.get());
+    if (xmp->LookupGPSAltitude(latitude, longitude)) SavePacket(image, xmp.get());
 }
 
 void TEffectProcessor::CommandGEORemove(TImageItem* image) {
@@ -228,7 +243,12 @@ void TEffectProcessor::CommandImportXMP(TImageItem* image, const std::string& fi
     ParseMask(image, fileNameMask, Options(), fileName, nullptr, nullptr, scriptObjects, values, nullptr);
     if (fileName.empty() || !WideFileExists(fileName)) return;
     auto xmp = MakeOwned<TXMP>();
-    LoadPacket(image, xmp.get());
+    TEffectCatalog* catalog = CatalogSteps();
+    const bool catalogued = catalog && catalog->AttachPicture(image);
+    if (catalogued)
+        catalog->SyncRatingLabel(image, xmp.get(), Options()->CachedXMP());
+    else
+        LoadPacket(image, xmp.get());
     auto lines = MakeOwned<TStringList>();
     lines->LoadFromFile(fileName);
     xmp->ImportFromStrings(lines.get(), true, false);
@@ -246,14 +266,20 @@ void TEffectProcessor::CommandImportXMP(TImageItem* image, const std::string& fi
     } catch (const Exception&) {
         // A rating or label the picture cannot take leaves its own.
     }
-    SavePacket(image, xmp.get());
+    if (catalogued)
+        catalog->StorePicturePacket(image, xmp.get(), Options()->CachedXMP());
+    else
+        SavePacket(image, xmp.get());
 }
 
 void TEffectProcessor::CommandExportXMP(TImageItem* image, TRenameSettings* settings, TStrings* values,
                                         TObject* scriptObjects) {
     if (!image || !settings) return;
     auto xmp = MakeOwned<TXMP>();
-    LoadPacket(image, xmp.get());
+    if (TEffectCatalog* catalog = CatalogSteps())
+        catalog->LoadPicturePacket(image, xmp.get(), Options()->CachedXMP());
+    else
+        LoadPacket(image, xmp.get());
     std::string target;
     ParseMask(image, settings->Mask(), Options(), target, KeepValueInFolder, nullptr, scriptObjects, values,
               settings);

@@ -19,6 +19,7 @@
 #include "model/image_items.h"
 #include "model/model_unit.h"
 #include "model/options.h"
+#include "model/portfolio.h"
 #include "rtl/exceptions.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
@@ -51,7 +52,7 @@ std::string UndoStepFolder() {
 }
 
 TEffectProcessor::TEffectProcessor(TObject* model, bool useUndo)
-    : FInstanceGUID(NewGUID(false)), FModel(model), FUseUndo(useUndo) {}
+    : FInstanceGUID(NewGUID(false)), FModel(dynamic_cast<TImageModel*>(model)), FUseUndo(useUndo) {}
 
 void TEffectProcessor::AfterConstruction() {
     TObject::AfterConstruction();

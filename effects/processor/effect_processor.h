@@ -19,6 +19,7 @@ namespace zf {
 
 class TAutoLevelColorValues;
 class TcvElement;
+class TEffectCatalog;
 class TcvPath;
 class TFrameDesign;
 class TICSSettings;
@@ -29,6 +30,7 @@ class TImageWatermarks;
 class TGPXs;
 class TImageCollection;
 class TImageDetail;
+class TImageModel;
 class TXMP;
 class TImageItem;
 class TOptions;
@@ -57,7 +59,8 @@ std::string UndoStepFolder();
 class TEffectProcessor : public TObject {
     ZF_CLASS(TEffectProcessor, TObject)
 public:
-    // A throw-away processor (no model, no undo) is TEffectProcessor(nullptr, false).
+    // A throw-away processor (no model, no undo) is TEffectProcessor(nullptr, false). A model that is not a
+    // portfolio counts as none.
     TEffectProcessor(TObject* model = nullptr, bool useUndo = false);
     void AfterConstruction() override;
     // Deletes every step file.
@@ -74,12 +77,15 @@ public:
     void SetCreateUndoThumbs(bool value) { FCreateUndoThumbs = value; }
     bool UseUndo() const { return FUseUndo; }
     void SetUseUndo(bool value) { FUseUndo = value; }
-    TObject* Model() const { return FModel; }
-    void SetModel(TObject* value) { FModel = value; }
+    // The portfolio the processor works for; not owned.
+    TImageModel* Model() const { return FModel; }
+    void SetModel(TImageModel* value) { FModel = value; }
     // The program's options, else the processor's own.
     TOptions* Options() const;
     // The calling thread's catalog; nullptr skips every catalog step.
     virtual TObject* Catalog() const;
+    // What the catalog answers for the processor's steps; nullptr without a catalog.
+    TEffectCatalog* CatalogSteps() const;
     TGPXs* GPXTracks() const { return FGPXTracks; }
     TOverwritePolicy OverwritePolicy() const { return FOverwritePolicy; }
     void SetOverwritePolicy(TOverwritePolicy value) { FOverwritePolicy = value; }
@@ -254,6 +260,15 @@ private:
     // Turns the JPEG file by a right angle without decoding it, rebuilds its EXIF thumbnail, fires
     // OnAfterSave and drops the loaded pixels; false (nothing changed) where edge blocks would be lost.
     bool RotateFileLossless(TImageItem* image, int angle);
+    // EffectQuickRotate's turn of the file (losslessly where it can) and its turn by orientation tags only.
+    bool RotateFile(TImageItem* image, bool lossless, double angle);
+    bool RotateByOrientation(TImageItem* image, bool lossless, double angle);
+    // The catalog steps (effect_catalog.cpp): thumbnails after a save, versions after a rename or redate.
+    void RefreshCatalogThumbs(TImageItem* image);
+    void RenameCatalogVersions(TImageItem* image, TRenameSettings* settings, TStrings* values, TObject* scriptObjects);
+    void RedateCatalogVersions(TImageItem* image, TRedateSettings* settings, double (&offsets)[3]);
+    // Redates one picture file without its versions.
+    void RedateItem(TImageItem* image, TRedateSettings* settings, double (&offsets)[3]);
     // Writes graphic as the step at UndoLevel + 1; nullptr when nothing is recorded.
     TImageItem* StoreUndoStep(TvxBitmap32Gr* graphic, const std::string& hint);
     void ClearUndoFrom(int index);
@@ -268,7 +283,7 @@ private:
     mutable std::string FTempFolder; // made on the first step, so throw-away processors make no folder
     int FUndoLevel = -1;
     TvxProgressEvent FOnProgress;
-    TObject* FModel = nullptr; // not owned
+    TImageModel* FModel = nullptr; // not owned
     TNotifyEvent FOnAfterSave;
     bool FUseUndo = false;
     TOptions* FLocalOptions = nullptr;

@@ -212,6 +212,9 @@ class TvxSepiaTransform : public TvxTransform {
 public:
     void AfterConstruction() override;
     void Apply(TvxBitmap* Bitmap) override;
+    // The colour temperature the grey picture is toned to, in kelvin.
+    int32_t Temperature() const { return FTargetTemperature; }
+    void SetTemperature(int32_t value) { FTargetTemperature = value; }
 
 private:
     int32_t FTargetTemperature = 7000;

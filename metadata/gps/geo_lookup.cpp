@@ -235,15 +235,24 @@ TPositionQuery PositionQuery(const std::string& path, double latitude, double lo
 } // namespace
 
 double TGPSReadWrite::LookupAltitude(double latitude, double longitude) {
+    double altitude = 0;
+    bool connected = false;
+    if (TryLookupAltitude(latitude, longitude, altitude, &connected)) return altitude;
+    return connected ? 0 : cNoAltitude;
+}
+
+bool TGPSReadWrite::TryLookupAltitude(double latitude, double longitude, double& altitude, bool* connected) {
     const TAnswer answer = Fetch(GoogleURL("elevation/json", {{"locations", Num(latitude) + "," + Num(longitude)},
                                                               {"sensor", "false"}}));
-    if (!answer.Connected) return cNoAltitude;
+    if (connected) *connected = answer.Connected;
+    if (!answer.Connected) return false;
     auto tree = JSONAnswer(answer.Body);
-    if (Text(tree.get(), "status") != "OK") return 0;
+    if (Text(tree.get(), "status") != "OK") return false;
     try {
-        return NumberOf(tree->GetProp("results.element1.elevation"));
+        altitude = NumberOf(tree->GetProp("results.element1.elevation"));
+        return true;
     } catch (const Exception&) {
-        return 0;
+        return false;
     }
 }
 

@@ -126,6 +126,9 @@ public:
     bool ReverseLookupGoogle(double latitude, double longitude, TcvElement* element, bool withWiki,
                              bool addressOnly, bool withAltitude);
     double LookupAltitude(double latitude, double longitude);
+    // The service's altitude; false, with altitude unchanged, for any answer that is not one (no connection,
+    // an error status, a broken or cut answer), where LookupAltitude cannot tell a failure from sea level.
+    bool TryLookupAltitude(double latitude, double longitude, double& altitude, bool* connected = nullptr);
     bool FindWikiLocation(double latitude, double longitude, TcvElement* element, double maxDistance);
     bool FindCountryDetails(const std::string& countryCode, TcvElement* element);
     bool FindTimeZoneOffset(double latitude, double longitude, TcvElement* element);

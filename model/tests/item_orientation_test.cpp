@@ -2,6 +2,8 @@
 // exiftool), and auto-rotation checked against ImageMagick's -auto-orient.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "imaging/bitmap32.h"
 #include "imaging/bitmap_graphic.h"
 #include "model/image_item.h"
@@ -94,6 +96,38 @@ TEST_F(ItemOrientationFileTest, XmpOrientationOverridesExif) {
     auto exifOnly = MakeOwned<TImageItem>();
     exifOnly->SetFileName(file);
     EXPECT_FALSE(exifOnly->AutoRotateOnExif(false, -1, false, true, true));
+}
+
+TEST_F(ItemOrientationFileTest, WriteBackTurnsTheFileItselfAndMarksItUpright) {
+    // The upright sizes of the 6 x 4 picture (the XMP code wins over the tag, which ImageMagick reads alone).
+    struct Case {
+        const char* name;
+        const char* tags;
+        bool keepLoaded;
+        const char* size;
+    } cases[] = {{"wb.jpg", "-IFD0:Orientation#=6", false, "4x6"},
+                 {"wbx.jpg", "-IFD0:Orientation#=1 -XMP-tiff:Orientation#=8", true, "4x6"},
+                 {"wb4.tif", "-IFD0:Orientation#=4", false, "6x4"}};
+    for (const Case& c : cases) {
+        const std::string file = Picture(c.name, c.tags);
+        auto item = MakeOwned<TImageItem>();
+        item->SetFileName(file);
+        EXPECT_TRUE(item->AutoRotateOnExif(true, 100, c.keepLoaded, true, false)) << c.name;
+        EXPECT_EQ(item->Graphic()->IsEmpty(), !c.keepLoaded) << c.name;
+        // The file now holds the upright picture and says so: a second turn finds nothing to do.
+        EXPECT_EQ(testkit::MustRunTool("identify -format '%wx%h' " + Quoted(file)), c.size) << c.name;
+        EXPECT_EQ(Orientation(file, "IFD0"), "1\n") << c.name;
+        auto again = MakeOwned<TImageItem>();
+        again->SetFileName(file);
+        EXPECT_FALSE(again->AutoRotateOnExif(false, -1, false, true, false)) << c.name;
+    }
+    // A read-only file is not written.
+    const std::string locked = Picture("ro.jpg", "-IFD0:Orientation#=6");
+    chmod(locked.c_str(), 0444);
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(locked);
+    EXPECT_FALSE(item->AutoRotateOnExif(true, -1, false, true, false));
+    EXPECT_EQ(Orientation(locked, "IFD0"), "6\n");
 }
 
 } // namespace

@@ -228,9 +228,9 @@ bool TXMP::LookupGPSAltitude(double latitude, double longitude) {
     double lat = 0, lon = 0, alt = 0, stamp = 0;
     GetGPSGMTStamp(lat, lon, alt, stamp);
     Owned<TGPSReadWrite> gps(Create<TGPSReadWrite>());
-    const double altitude = gps->LookupAltitude(latitude, longitude);
-    // Without an answer the stamp stays: the no-altitude mark is no height of 9999 m below the sea.
-    if (altitude == cNoAltitude) return false;
+    double altitude = 0;
+    // Without an answer the stamp stays: a failed look-up is no height at sea level.
+    if (!gps->TryLookupAltitude(latitude, longitude, altitude)) return false;
     SetGPSGMTStamp(latitude, longitude, altitude, stamp, 0);
     return true;
 }

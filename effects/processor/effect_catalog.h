@@ -1,0 +1,51 @@
+#pragma once
+// What the effect processor asks of the picture catalog. The catalog is built on the effects, so it cannot be
+// named here: the object registered as the thread's catalog answers these steps by implementing this
+// interface, and the processor finds it by casting what GetThreadCatalog gives.
+
+#include <functional>
+#include <string>
+
+namespace zf {
+
+class TImageItem;
+class TObject;
+class TOptions;
+class TStream;
+class TXMP;
+
+class TEffectCatalog {
+public:
+    virtual ~TEffectCatalog() = default;
+
+    // Whether the picture's file has a record in the catalog.
+    virtual bool HasPictureRecord(TImageItem* picture) = 0;
+    // The thumbnail and, when not empty, the medium-size picture stored for the picture's record; false, with
+    // nothing stored, when the file has no record.
+    virtual bool StorePictureThumbs(TImageItem* picture, TStream* thumb, TStream* medium) = 0;
+    // Reports that the picture's file (its FileName still the old name) now has newFileName; the picture takes
+    // the updated record. False when the catalog did not follow.
+    virtual bool PictureRenamed(TImageItem* picture, const std::string& newFileName) = 0;
+    // Each version of the picture's record other than the picture's own file, as a short-lived picture item.
+    virtual void ForEachVersion(TImageItem* picture, const std::function<void(TImageItem*)>& action) = 0;
+    // The picture's record, added when missing and its medium is there (the record then takes the picture's
+    // GUID); the picture carries the record's GUID. False when there is none.
+    virtual bool AttachPicture(TImageItem* picture) = 0;
+    // The packet of the picture's record with rating and label in step with the catalog.
+    virtual void SyncRatingLabel(TImageItem* picture, TXMP* xmp, bool useCached) = 0;
+    // The picture's packet through its record (added when missing), rating and label in step.
+    virtual void LoadPicturePacket(TImageItem* picture, TXMP* xmp, bool useCached) = 0;
+    // Writes packet as the picture's XMP for file (unless useCached), catalog copy and search data; the record
+    // takes the packet's rating and label. False (nothing written) when the picture has no record.
+    virtual bool StorePicturePacket(TImageItem* picture, TXMP* packet, bool useCached) = 0;
+    // The catalog's part of writing an image-details set: details holds what the dialog set (with edit
+    // states), packet the merged result. Rating, label, places, the packet, search data, keywords (when
+    // syncKeywords) and the version group by the options' cascade style. Nothing without a record.
+    virtual void StorePictureProperties(TImageItem* picture, TXMP* details, TXMP* packet, bool syncKeywords,
+                                        TOptions* options) = 0;
+};
+
+// The catalog's side of the processor's steps, or nullptr (no catalog, or one that does not answer them).
+TEffectCatalog* AsEffectCatalog(TObject* catalog);
+
+} // namespace zf

@@ -10,6 +10,7 @@
 #include "framework/element_tree.h"
 #include "framework/xom_class.h"
 #include "framework/xom_model.h"
+#include "model/options.h"
 #include "rtl/enum_info.h"
 
 namespace zf {
@@ -19,9 +20,7 @@ class TStream;
 class TvxBitmap32;
 class TXMP;
 
-// How much of another raw converter's settings an import takes over.
-enum TPIESupportLevel : uint8_t { pslNone, pslElementary, pslOptimistic };
-ZF_ENUM_NAMES(TPIESupportLevel, "pslNone", "pslElementary", "pslOptimistic")
+// TPIESupportLevel (how much of another raw converter's settings an import takes over) is the options'.
 
 // The namespace of the "cles" schema; a step's fields lie under RecipeNamespace + "sType/cles<Name>#".
 inline constexpr char RecipeNamespace[] = "http://ns.zuffalo.org/cles/1.0/";

@@ -1,0 +1,59 @@
+#pragma once
+// Thin facade routines over one SQL store routine each: label relations, placeholders with their versions,
+// named data blobs and the search-data rows of items.
+
+#include <string>
+#include <vector>
+
+#include "catalog/store/catalog_store.h"
+
+namespace zf {
+
+class TCatalog;
+class TCatalogItem;
+class TCatalogItemProp;
+class TCatalogPlaceHolder;
+class TCatalogPlaceHolders;
+class TCatalogItems;
+class TCatalogPropRelation;
+class TCatalogPropRelations;
+class TStream;
+class TXOMObject;
+
+// --- label relations ---
+// The relations the label takes part in, newest first.
+void LoadLabelRelations(TCatalog* catalog, TCatalogItemProp* label, TCatalogPropRelations* list);
+// The relation between two labels in either direction.
+bool FindLabelRelation(TCatalog* catalog, TCatalogItemProp* label, TCatalogItemProp* other,
+                       TCatalogPropRelation* relation);
+// Inserts or updates; a relation without GUID gets one ("RelationCreated", "RelationUpdated").
+void StoreLabelRelation(TCatalog* catalog, TCatalogPropRelation* relation);
+
+// --- placeholders ---
+// Every placeholder with the version of mainGUID filed under it; inner: only those with one.
+void LoadPlaceHoldersWithVersions(TCatalog* catalog, TCatalogPlaceHolders* list, const std::string& mainGUID,
+                                  bool inner);
+void LoadPlaceHolderVersions(TCatalog* catalog, TCatalogItem* main, TCatalogPlaceHolder* placeHolder,
+                             TCatalogItems* list);
+
+// --- data blobs ---
+bool LoadItemDataStream(TCatalog* catalog, const std::string& imageGUID, const std::string& dataName, TStream* stream);
+bool LoadItemData(TCatalog* catalog, const std::string& imageGUID, const std::string& dataName, TXOMObject* target);
+
+// --- search data ---
+// The rows' types of the item are replaced by the rows given.
+void StoreSearchDataFor(TCatalog* catalog, TCatalogItem* item, const std::vector<TSearchDataRow>& rows);
+// The item's rows of type "XMP" in those groups.
+void DeleteSearchDataGroups(TCatalog* catalog, TCatalogItem* item, const std::vector<std::string>& groups);
+std::vector<TSearchDataRow> LoadSearchData(TCatalog* catalog, TCatalogItem* item);
+void StoreSearchDataList(TCatalog* catalog, const std::vector<TSearchDataRow>& rows);
+bool AddSearchData(TCatalog* catalog, const std::string& guid, const std::string& contentType,
+                   const std::string& contentGroup, const std::string& value);
+bool DeleteSearchDataGroup(TCatalog* catalog, const std::string& guid, const std::string& contentType,
+                           const std::string& contentGroup);
+void GetSearchDataValue(TCatalog* catalog, TCatalogItem* item, const std::string& contentType,
+                        const std::string& contentGroup, std::string& value);
+// False for a nil item or an empty group.
+bool DeleteXMPSearchData(TCatalog* catalog, TCatalogItem* item, const std::string& group);
+
+} // namespace zf

@@ -8,6 +8,7 @@
 
 #include "catalog/catalog_block.h"
 #include "catalog/catalog_facade.h"
+#include "catalog/catalog_forwarders.h"
 #include "catalog/catalog_items.h"
 #include "catalog/catalog_labels.h"
 #include "catalog/catalog_pictures.h"
@@ -304,6 +305,39 @@ TEST_F(CatalogRemaining, AMergedReadTakesThePositionOfAGeotaggedLabel) {
     ASSERT_TRUE(SynchronizeItem(FCatalog.get(), item.get(), FRead.get(), FWrite.get(), false, scForcedReadMerged));
     EXPECT_EQ(Sql("select round(cvGPSLat, 1) || ' ' || round(cvGPSLon, 1) from cvCatalogItem;"), "47.5 -2.5");
     EXPECT_EQ(Sql("select count(*) from cvPropAssignment;"), "1");
+}
+
+TEST_F(CatalogRemaining, ForwardersReachRelationsAndSearchRows) {
+    auto item = MakeOwned<TCatalogItem>(nullptr);
+    AddTagged("f.jpg", "", item.get());
+    auto paris = MakeOwned<TCatalogItemProp>(nullptr);
+    auto france = MakeOwned<TCatalogItemProp>(nullptr);
+    ASSERT_TRUE(ResolvePropPath(FCatalog.get(), "Places.Paris", paris.get(), true, "."));
+    ASSERT_TRUE(ResolvePropPath(FCatalog.get(), "Places.France", france.get(), true, "."));
+    auto relation = MakeOwned<TCatalogPropRelation>(nullptr);
+    relation->SetParentGUID(france->GUID());
+    relation->SetChildGUID(paris->GUID());
+    relation->SetParentRule("is parent for");
+    StoreLabelRelation(FCatalog.get(), relation.get());
+    EXPECT_FALSE(relation->GUID().empty());
+    auto found = MakeOwned<TCatalogPropRelation>(nullptr);
+    // Found from either side.
+    EXPECT_TRUE(FindLabelRelation(FCatalog.get(), paris.get(), france.get(), found.get()));
+    EXPECT_EQ(found->GUID(), relation->GUID());
+    auto relations = MakeOwned<TCatalogPropRelations>();
+    LoadLabelRelations(FCatalog.get(), paris.get(), relations.get());
+    EXPECT_EQ(relations->Count(), 1);
+
+    EXPECT_TRUE(AddSearchData(FCatalog.get(), item->GUID(), "XMP", "dc:title", "x'); --"));
+    std::string value;
+    GetSearchDataValue(FCatalog.get(), item.get(), "XMP", "dc:title", value);
+    EXPECT_EQ(value, "x'); --");
+    StoreSearchDataFor(FCatalog.get(), item.get(), {{item->GUID(), "XMP", "dc:subject", "sea"}});
+    EXPECT_EQ(LoadSearchData(FCatalog.get(), item.get()).size(), 1u);
+    EXPECT_FALSE(DeleteXMPSearchData(FCatalog.get(), item.get(), ""));
+    EXPECT_TRUE(DeleteXMPSearchData(FCatalog.get(), item.get(), "dc:subject"));
+    EXPECT_TRUE(LoadSearchData(FCatalog.get(), item.get()).empty());
+    EXPECT_FALSE(AddSearchData(FCatalog.get(), "", "XMP", "dc:title", "v"));
 }
 
 } // namespace

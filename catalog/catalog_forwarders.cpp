@@ -4,9 +4,61 @@
 #include "catalog/catalog_items.h"
 #include "catalog/catalog_props.h"
 #include "catalog/catalog_records.h"
+#include "framework/named_lock.h"
 #include "helpers/guids.h"
 
 namespace zf {
+
+// --- items, labels, categories, areas ------------------------------------------------------------------
+
+bool IsVersionFile(TCatalog* catalog, TCatalogItem* item) {
+    return item && CountVersionFile(catalog->Store(), item->FileRef());
+}
+
+int CountItemLabels(TCatalog* catalog, TCatalogItem* item) {
+    return item ? CountItemProps(catalog->Store(), item->GUID()) : 0;
+}
+
+bool IsPrivateLabel(TCatalog* catalog, TCatalogItemProp* label) {
+    return label && (label->PropValue() == "P" || IsPropPrivate(catalog->Store(), label->GUID()));
+}
+
+void GetPropParentGUID(TCatalog* catalog, TCatalogItemProp* label, std::string& parentGUID) {
+    parentGUID = label ? LoadPropParentGUID(catalog->Store(), label->GUID()) : std::string();
+}
+
+bool GetCategoryName(TCatalog* catalog, const std::string& guid, std::string& name) {
+    auto category = MakeOwned<TCatalogPropCategory>(nullptr);
+    if (!LoadCategoryRow(catalog->Store(), guid, category.get())) return false;
+    name = category->CategoryName();
+    return true;
+}
+
+bool LoadCategory(TCatalog* catalog, const std::string& guid, TCatalogPropCategory* category) {
+    return category && LoadCategoryRow(catalog->Store(), guid, category);
+}
+
+void StoreCategory(TCatalog* catalog, TCatalogPropCategory* category) {
+    if (category) StoreCategoryRow(catalog->Store(), category->RowValues());
+}
+
+bool StoreArea(TCatalog* catalog, TCatalogArea* area) {
+    if (!area) return false;
+    StoreAreaRow(catalog->Store(), area->RowValues());
+    return true;
+}
+
+void LoadPlaceHolders(TCatalog* catalog, TCatalogPlaceHolders* list) {
+    if (list) LoadPlaceHolderRows(catalog->Store(), list);
+}
+
+void EnterSyncLock() {
+    if (TxomCriticalSection* lock = CatalogSyncLock()) lock->Acquire();
+}
+
+void LeaveSyncLock() {
+    if (TxomCriticalSection* lock = CatalogSyncLock()) lock->Release();
+}
 
 // --- label relations ---------------------------------------------------------------------------------------
 

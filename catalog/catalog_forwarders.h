@@ -11,7 +11,9 @@ namespace zf {
 
 class TCatalog;
 class TCatalogItem;
+class TCatalogArea;
 class TCatalogItemProp;
+class TCatalogPropCategory;
 class TCatalogPlaceHolder;
 class TCatalogPlaceHolders;
 class TCatalogItems;
@@ -19,6 +21,26 @@ class TCatalogPropRelation;
 class TCatalogPropRelations;
 class TStream;
 class TXOMObject;
+
+// --- items, labels, categories, areas ---
+// Whether the item's file has a version row; false for nil.
+bool IsVersionFile(TCatalog* catalog, TCatalogItem* item);
+// The labels assigned to the item; 0 for nil.
+int CountItemLabels(TCatalog* catalog, TCatalogItem* item);
+// The label's own "P" or its category's private mark.
+bool IsPrivateLabel(TCatalog* catalog, TCatalogItemProp* label);
+void GetPropParentGUID(TCatalog* catalog, TCatalogItemProp* label, std::string& parentGUID);
+bool GetCategoryName(TCatalog* catalog, const std::string& guid, std::string& name);
+bool LoadCategory(TCatalog* catalog, const std::string& guid, TCatalogPropCategory* category);
+// "CatCreated"/"CatUpdated".
+void StoreCategory(TCatalog* catalog, TCatalogPropCategory* category);
+// "AreaCreated"/"AreaUpdated"; false for nil.
+bool StoreArea(TCatalog* catalog, TCatalogArea* area);
+// The placeholders by order, each with its count of filed versions.
+void LoadPlaceHolders(TCatalog* catalog, TCatalogPlaceHolders* list);
+// The named lock "Sync Lock" (nothing while the catalog unit is not started).
+void EnterSyncLock();
+void LeaveSyncLock();
 
 // --- label relations ---
 // The relations the label takes part in, newest first.

@@ -338,6 +338,34 @@ TEST_F(CatalogRemaining, ForwardersReachRelationsAndSearchRows) {
     EXPECT_TRUE(DeleteXMPSearchData(FCatalog.get(), item.get(), "dc:subject"));
     EXPECT_TRUE(LoadSearchData(FCatalog.get(), item.get()).empty());
     EXPECT_FALSE(AddSearchData(FCatalog.get(), "", "XMP", "dc:title", "v"));
+
+    // Labels, categories, areas and placeholders.
+    AssignLabel(FCatalog.get(), item.get(), paris.get());
+    EXPECT_EQ(CountItemLabels(FCatalog.get(), item.get()), 1);
+    EXPECT_EQ(CountItemLabels(FCatalog.get(), nullptr), 0);
+    EXPECT_FALSE(IsVersionFile(FCatalog.get(), item.get()));
+    std::string parent, name;
+    GetPropParentGUID(FCatalog.get(), paris.get(), parent);
+    ASSERT_TRUE(GetCategoryName(FCatalog.get(), parent, name));
+    EXPECT_EQ(name, "Places");
+    EXPECT_FALSE(IsPrivateLabel(FCatalog.get(), paris.get()));
+    auto category = MakeOwned<TCatalogPropCategory>(nullptr);
+    ASSERT_TRUE(LoadCategory(FCatalog.get(), parent, category.get()));
+    category->SetIsPrivate(true);
+    StoreCategory(FCatalog.get(), category.get());
+    EXPECT_TRUE(IsPrivateLabel(FCatalog.get(), paris.get()));
+    auto area = MakeOwned<TCatalogArea>(nullptr);
+    area->SetGUID("{A}");
+    area->SetItemGUID(item->GUID());
+    EXPECT_TRUE(StoreArea(FCatalog.get(), area.get()));
+    EXPECT_FALSE(StoreArea(FCatalog.get(), nullptr));
+    auto areas = MakeOwned<TCatalogAreas>();
+    EXPECT_TRUE(LoadItemAreas(FCatalog.get(), item.get(), areas.get()));
+    auto holders = MakeOwned<TCatalogPlaceHolders>();
+    LoadPlaceHolders(FCatalog.get(), holders.get());
+    EXPECT_EQ(holders->Count(), 0);
+    EnterSyncLock();
+    LeaveSyncLock();
 }
 
 } // namespace

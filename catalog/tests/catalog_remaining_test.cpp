@@ -211,9 +211,9 @@ TEST_F(CatalogRemaining, ARenameRetitlesTheXMPTitleThatWasTheFileName) {
     const struct {
         std::string From, To, Title;
     } renames[] = {{one, FPics.File("Beach.jpg"), "Beach"}, {two, FPics.File("Sea.jpg"), "Sunset"}};
+    // One item object follows both renames: it must read and write the files it names now.
     for (const auto& r : renames) {
         std::filesystem::rename(r.From, r.To);
-        item = MakeOwned<TCatalogItem>(nullptr);
         ASSERT_TRUE(FileRenamed(FCatalog.get(), r.From, FMediumType, FMediumName, FMediumSerial, r.To, item.get()));
         auto xmp = MakeOwned<TXMP>();
         LoadItemXMP(FCatalog.get(), item.get(), xmp.get(), true, false, "");
@@ -224,7 +224,9 @@ TEST_F(CatalogRemaining, ARenameRetitlesTheXMPTitleThatWasTheFileName) {
         if (r.Title == "Beach") {
             EXPECT_EQ(value, "Beach");
         }
+        EXPECT_EQ(item->XMPFileName(), r.To);
     }
+    EXPECT_FALSE(std::filesystem::exists(one));
 }
 
 TEST_F(CatalogRemaining, VersionsAddedByFileAreFiledAndListedWithTheirMain) {

@@ -1,6 +1,7 @@
 #include "catalog/catalog_forwarders.h"
 
 #include "catalog/catalog.h"
+#include "catalog/catalog_facade.h"
 #include "catalog/catalog_items.h"
 #include "catalog/catalog_props.h"
 #include "catalog/catalog_records.h"
@@ -17,6 +18,14 @@ bool IsVersionFile(TCatalog* catalog, TCatalogItem* item) {
 
 int CountItemLabels(TCatalog* catalog, TCatalogItem* item) {
     return item ? CountItemProps(catalog->Store(), item->GUID()) : 0;
+}
+
+bool DeleteItemLabelAssignments(TCatalog* catalog, TCatalogItem* item) {
+    if (!item) return false;
+    auto main = MakeOwned<TCatalogItem>(nullptr);
+    FindMainCatalogItem(catalog, item, main.get());
+    DeleteItemPropAssignments(catalog->Store(), main->GUID(), true);
+    return true;
 }
 
 bool IsPrivateLabel(TCatalog* catalog, TCatalogItemProp* label) {

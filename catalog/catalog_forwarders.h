@@ -27,6 +27,9 @@ class TXOMObject;
 bool IsVersionFile(TCatalog* catalog, TCatalogItem* item);
 // The labels assigned to the item; 0 for nil.
 int CountItemLabels(TCatalog* catalog, TCatalogItem* item);
+// Deletes the assignments of the item's main record except those of labels marked "A" ("ItemPropsRemoved");
+// false for nil.
+bool DeleteItemLabelAssignments(TCatalog* catalog, TCatalogItem* item);
 // The label's own "P" or its category's private mark.
 bool IsPrivateLabel(TCatalog* catalog, TCatalogItemProp* label);
 void GetPropParentGUID(TCatalog* catalog, TCatalogItemProp* label, std::string& parentGUID);

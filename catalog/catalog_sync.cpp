@@ -96,9 +96,7 @@ bool ReadItemXMPData(TCatalog* catalog, TCatalogItem* item, TXMPSyncReadSettings
     if (!isVersion) {
         const TXMPSyncKeywordSetting mode = read->ReplaceLabels();
         if (mode == ksReplace) {
-            catalog->Store().Exec("delete from cvPropAssignment where ImageGUID = :Item and PropGUID not in "
-                                  "(select GUID from cvProp where PropValue = 'A')",
-                                  {SqlText("Item", main->GUID())});
+            DeleteItemPropAssignments(catalog->Store(), main->GUID(), true);
             read->SetReplaceLabels(ksMerge);
         }
         if (read->ReadICS() && xmp->FindDesignProperty(xmpns::Ccs, "ccs:TagStructure"))

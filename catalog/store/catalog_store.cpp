@@ -752,8 +752,11 @@ void TouchPropLastAccess(TCatalogStore& store, const std::string& propGUID) {
                {P("Now", TSqlValue::Real(Now())), PText("GUID", propGUID)});
 }
 
-void DeleteItemPropAssignments(TCatalogStore& store, const std::string& itemGUID) {
-    store.Exec("delete from cvPropAssignment where ImageGUID = :Item", {PText("Item", itemGUID)});
+void DeleteItemPropAssignments(TCatalogStore& store, const std::string& itemGUID, bool exceptAutomatic) {
+    store.Exec(exceptAutomatic ? "delete from cvPropAssignment where ImageGUID = :Item and PropGUID not in "
+                                 "(select GUID from cvProp where PropValue = 'A')"
+                               : "delete from cvPropAssignment where ImageGUID = :Item",
+               {PText("Item", itemGUID)});
     Notify("ItemPropsRemoved", itemGUID);
 }
 

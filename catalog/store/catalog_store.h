@@ -184,8 +184,8 @@ int LoadItemPropsUnder(TCatalogStore& store, const std::string& itemGUID, const 
                        TDBXOMClass* list);
 int CountItemProps(TCatalogStore& store, const std::string& itemGUID);
 void TouchPropLastAccess(TCatalogStore& store, const std::string& propGUID);
-// "ItemPropsRemoved".
-void DeleteItemPropAssignments(TCatalogStore& store, const std::string& itemGUID);
+// "ItemPropsRemoved"; exceptAutomatic keeps the labels marked "A".
+void DeleteItemPropAssignments(TCatalogStore& store, const std::string& itemGUID, bool exceptAutomatic = false);
 // Makes the item's assignment rows those of propGUIDs (kept rows keep their date); "PropAssignmentsAdded",
 // "PropAssignmentsRemoved".
 void StoreItemDefinition(TCatalogStore& store, const std::string& itemGUID, const std::vector<std::string>& propGUIDs,

@@ -368,6 +368,13 @@ TEST_F(CatalogRemaining, ForwardersReachRelationsAndSearchRows) {
     EXPECT_EQ(holders->Count(), 0);
     EnterSyncLock();
     LeaveSyncLock();
+    // Labels marked "A" stay when an item's labels are deleted.
+    france->SetPropValue("A");
+    StoreProp(FCatalog->Store(), parent, france->RowValues());
+    AssignLabel(FCatalog.get(), item.get(), france.get());
+    EXPECT_TRUE(DeleteItemLabelAssignments(FCatalog.get(), item.get()));
+    EXPECT_EQ(Sql("select p.PropName from cvPropAssignment a join cvProp p on p.GUID = a.PropGUID;"), "France");
+    EXPECT_FALSE(DeleteItemLabelAssignments(FCatalog.get(), nullptr));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "catalog/catalog.h"
 #include "catalog/catalog_facade.h"
 #include "catalog/catalog_items.h"
+#include "catalog/catalog_labels.h"
 #include "catalog/catalog_props.h"
 #include "catalog/catalog_records.h"
 #include "framework/named_lock.h"
@@ -26,6 +27,26 @@ bool DeleteItemLabelAssignments(TCatalog* catalog, TCatalogItem* item) {
     FindMainCatalogItem(catalog, item, main.get());
     DeleteItemPropAssignments(catalog->Store(), main->GUID(), true);
     return true;
+}
+
+void StoreLabelAssignments(TCatalog* catalog, TCatalogItem* item, TCatalogItemProps* labels) {
+    if (!item || !labels) return;
+    for (int i = 0; i < labels->Count(); ++i) StoreLabelAssignment(catalog, item, labels->Items(i));
+}
+
+int LoadMainItemLabels(TCatalog* catalog, TCatalogItem* item, TCatalogItemProps* list) {
+    if (!item || !list) return 0;
+    auto main = MakeOwned<TCatalogItem>(nullptr);
+    FindMainCatalogItem(catalog, item, main.get());
+    return LoadItemLabels(catalog, main.get(), list);
+}
+
+int LoadItemLabelsUnder(TCatalog* catalog, TCatalogItem* item, const std::string& parentGUID, TCatalogItemProps* list) {
+    return item && list ? LoadItemPropsUnder(catalog->Store(), item->GUID(), parentGUID, list) : 0;
+}
+
+int LoadGeoTagLabels(TCatalog* catalog, TCatalogItemProps* list, double radius) {
+    return list ? LoadGeoTagProps(catalog->Store(), list, radius) : 0;
 }
 
 bool IsPrivateLabel(TCatalog* catalog, TCatalogItemProp* label) {

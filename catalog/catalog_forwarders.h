@@ -13,6 +13,7 @@ class TCatalog;
 class TCatalogItem;
 class TCatalogArea;
 class TCatalogItemProp;
+class TCatalogItemProps;
 class TCatalogPropCategory;
 class TCatalogPlaceHolder;
 class TCatalogPlaceHolders;
@@ -30,6 +31,14 @@ int CountItemLabels(TCatalog* catalog, TCatalogItem* item);
 // Deletes the assignments of the item's main record except those of labels marked "A" ("ItemPropsRemoved");
 // false for nil.
 bool DeleteItemLabelAssignments(TCatalog* catalog, TCatalogItem* item);
+// Assigns each label of the list ("PropAssignmentsAdded").
+void StoreLabelAssignments(TCatalog* catalog, TCatalogItem* item, TCatalogItemProps* labels);
+// The labels of the item's main record.
+int LoadMainItemLabels(TCatalog* catalog, TCatalogItem* item, TCatalogItemProps* list);
+// The labels assigned to the item at any depth below a parent.
+int LoadItemLabelsUnder(TCatalog* catalog, TCatalogItem* item, const std::string& parentGUID, TCatalogItemProps* list);
+// The geotag labels with a position and at least that radius, by name.
+int LoadGeoTagLabels(TCatalog* catalog, TCatalogItemProps* list, double radius);
 // The label's own "P" or its category's private mark.
 bool IsPrivateLabel(TCatalog* catalog, TCatalogItemProp* label);
 void GetPropParentGUID(TCatalog* catalog, TCatalogItemProp* label, std::string& parentGUID);

@@ -659,10 +659,11 @@ bool LabelPath(TCatalogStore& store, const std::string& guid, const std::string&
     return true;
 }
 
-int LoadGeoTagProps(TCatalogStore& store, TDBXOMClass* list) {
+int LoadGeoTagProps(TCatalogStore& store, TDBXOMClass* list, double minRadius) {
     return store.LoadRows("select * from v_Prop where cvGPSGeoTag = 1 and not (coalesce(cvGPSLat, 90) = 90 and "
-                          "coalesce(cvGPSLon, 90) = 90 and coalesce(cvGPSAlt, 0) = 0) order by PropName collate nocase",
-                          {}, list);
+                          "coalesce(cvGPSLon, 90) = 90 and coalesce(cvGPSAlt, 0) = 0) and "
+                          "coalesce(cvGPSRadius, 0) >= :Radius order by PropName collate nocase",
+                          {P("Radius", TSqlValue::Real(minRadius))}, list);
 }
 
 // --- label relations ---------------------------------------------------------------------------------------

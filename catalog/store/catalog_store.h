@@ -157,7 +157,8 @@ bool LabelPath(TCatalogStore& store, const std::string& guid, const std::string&
                bool parenthesised);
 
 // The labels carrying a GPS position (cvGPSGeoTag set and a position other than 90/90/0), by name.
-int LoadGeoTagProps(TCatalogStore& store, TDBXOMClass* list);
+// minRadius keeps those of at least that radius.
+int LoadGeoTagProps(TCatalogStore& store, TDBXOMClass* list, double minRadius = 0);
 
 // --- label relations ---
 // The relation rows a label takes part in (as parent or child), newest first.

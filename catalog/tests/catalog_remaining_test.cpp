@@ -375,6 +375,26 @@ TEST_F(CatalogRemaining, ForwardersReachRelationsAndSearchRows) {
     EXPECT_TRUE(DeleteItemLabelAssignments(FCatalog.get(), item.get()));
     EXPECT_EQ(Sql("select p.PropName from cvPropAssignment a join cvProp p on p.GUID = a.PropGUID;"), "France");
     EXPECT_FALSE(DeleteItemLabelAssignments(FCatalog.get(), nullptr));
+
+    auto labels = MakeOwned<TCatalogItemProps>();
+    auto* copy = static_cast<TCatalogItemProp*>(labels->Add());
+    copy->SetGUID(paris->GUID());
+    copy->SetPropName(paris->PropName());
+    StoreLabelAssignments(FCatalog.get(), item.get(), labels.get());
+    auto loaded = MakeOwned<TCatalogItemProps>();
+    EXPECT_EQ(LoadMainItemLabels(FCatalog.get(), item.get(), loaded.get()), 2);
+    auto under = MakeOwned<TCatalogItemProps>();
+    EXPECT_EQ(LoadItemLabelsUnder(FCatalog.get(), item.get(), parent, under.get()), 2);
+    // Geotags: only those of the radius asked for.
+    paris->SetGPSGeoTag(true);
+    paris->SetGPSLat(48.86);
+    paris->SetGPSLon(2.35);
+    paris->SetGPSRadius(5);
+    StoreProp(FCatalog->Store(), parent, paris->RowValues());
+    auto geo = MakeOwned<TCatalogItemProps>();
+    EXPECT_EQ(LoadGeoTagLabels(FCatalog.get(), geo.get(), 5), 1);
+    auto far = MakeOwned<TCatalogItemProps>();
+    EXPECT_EQ(LoadGeoTagLabels(FCatalog.get(), far.get(), 6), 0);
 }
 
 } // namespace

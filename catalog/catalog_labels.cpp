@@ -146,6 +146,26 @@ std::string GetLabelTopGUID(TCatalog* catalog, TCatalogItemProp* label) {
     return chain.empty() ? std::string() : chain.back();
 }
 
+bool FindLabelUnderParent(TCatalog* catalog, const std::string& name, const std::string& parentGUID,
+                          TCatalogItemProp* label) {
+    bool made = false;
+    auto found = FindOrMakeLabel(catalog, name, parentGUID, false, made);
+    if (!found) return false;
+    if (label) label->AssignFields(*found);
+    return true;
+}
+
+void FindOrCreateLabelUnderParent(TCatalog* catalog, const std::string& name, const std::string& parentGUID,
+                                  std::string& guid, bool create) {
+    guid.clear();
+    if (name.empty() || parentGUID.empty()) return;
+    bool made = false;
+    auto label = FindOrMakeLabel(catalog, name, parentGUID, create, made);
+    if (!label) return;
+    if (made) StorePropTree(catalog, label.get(), parentGUID, false);
+    guid = label->GUID();
+}
+
 bool ResolvePropPath(TCatalog* catalog, const std::string& path, TCatalogItemProp* label, bool create,
                      const std::string& separator) {
     std::vector<std::string> parts = SplitPath(path, separator);

@@ -395,6 +395,20 @@ TEST_F(CatalogRemaining, ForwardersReachRelationsAndSearchRows) {
     EXPECT_EQ(LoadGeoTagLabels(FCatalog.get(), geo.get(), 5), 1);
     auto far = MakeOwned<TCatalogItemProps>();
     EXPECT_EQ(LoadGeoTagLabels(FCatalog.get(), far.get(), 6), 0);
+
+    // Labels by name under a parent, made once when asked.
+    auto byName = MakeOwned<TCatalogItemProp>(nullptr);
+    EXPECT_TRUE(FindLabelUnderParent(FCatalog.get(), "PARIS", parent, byName.get()));
+    EXPECT_EQ(byName->GUID(), paris->GUID());
+    std::string guid;
+    FindOrCreateLabelUnderParent(FCatalog.get(), "Lyon", parent, guid, false);
+    EXPECT_TRUE(guid.empty());
+    FindOrCreateLabelUnderParent(FCatalog.get(), "Lyon", parent, guid, true);
+    ASSERT_FALSE(guid.empty());
+    std::string again;
+    FindOrCreateLabelUnderParent(FCatalog.get(), "lyon", parent, again, true);
+    EXPECT_EQ(again, guid);
+    EXPECT_EQ(Sql("select count(*) from cvProp where PropName = 'Lyon';"), "1");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "catalog/catalog_props.h"
+#include "catalog/catalog_sync_queue.h"
 #include "catalog/store/thumbnailer.h"
 #include "framework/named_lock.h"
 #include "framework/thread_vars.h"
@@ -109,6 +110,7 @@ void InitCatalogUnit() {
 
 void DoneCatalogUnit() {
     TCatalogUnit& unit = Unit();
+    DoneXMPSyncQueue();
     DoneLabelObjects();
     delete unit.SyncLock;
     unit.SyncLock = nullptr;

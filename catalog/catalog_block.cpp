@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "catalog/catalog.h"
+#include "catalog/catalog_portfolios.h"
 #include "catalog/catalog_facade.h"
 #include "catalog/catalog_items.h"
 #include "catalog/catalog_keywords.h"
@@ -279,6 +280,7 @@ void WriteCatalogBlock(TCatalog* catalog, TXMP* xmp, TCatalogItem* item, TCatalo
                           Variant(DateTimeToISODateString(Now(), DefaultTimeZone, isoDateTime)));
     if (TMacroParam* tags = FreshProperty(xmp, "ccs:TagStructure"))
         BuildTagStructure(catalog, item, tags, labels, true);
+    WritePortfolios(catalog, xmp, item);
 }
 
 void WriteSubVersions(TCatalog* catalog, TXMP* mainXmp, TCatalogItem* main) {
@@ -296,13 +298,21 @@ void WriteSubVersions(TCatalog* catalog, TXMP* mainXmp, TCatalogItem* main) {
 
 void WriteMainVersionFile(TCatalog* catalog, TXMP* versionXmp, TXMP* mainXmp, TCatalogItem* main,
                           TCatalogItem* version) {
-    (void)catalog;
     if (!versionXmp || !main || !version) return;
     RemoveCatalogGroup(versionXmp);
     versionXmp->QuickSetProperty(xmpns::Ccs, "ccs:ImageRef", Variant(version->GUID()));
     if (TMacroParam* reference = FreshProperty(versionXmp, "ccs:MainVersionFile")) {
         SetField(reference, "ccs:MainRef", main->GUID());
         SetField(reference, "ccs:FileName", main->FileName());
+    }
+    // The placeholders of the main item this version fills, in placeholder order.
+    if (TMacroParam* holders = FreshProperty(versionXmp, "ccs:VersionPlaceHolders")) {
+        auto list = MakeOwned<TCatalogPlaceHolders>();
+        LoadPlaceHoldersWithVersionRows(catalog->Store(), main->GUID(), list.get(), true);
+        for (int i = 0; i < list->Count(); ++i)
+            if (list->Items(i)->VersionGUID() == version->GUID()) holders->AddArrayElement(Variant(list->Items(i)->PlaceHolder()));
+        if (!holders->HasArrayContent() || holders->ArrayContent()->Count() == 0)
+            versionXmp->QuickRemoveProperty(xmpns::Ccs, "ccs:VersionPlaceHolders");
     }
     if (!mainXmp) return;
     if (TMacroParam* tags = mainXmp->FindDesignProperty(xmpns::Ccs, "ccs:TagStructure"))
@@ -334,6 +344,8 @@ bool ReadCatalogBlock(TCatalog* catalog, TCatalogItem* item, TXMP* xmp) {
     TMacroParam* areaTags = xmp->FindDesignProperty(xmpns::Ccs, "ccs:AreaTags");
     if (IsRatingTagString(catalog, tagString)) result = AddFileWithTagString(catalog, item->FileName(), tagString);
     if (tags) result = ImportTagStructure(catalog, item, tags);
+    if (TMacroParam* portfolios = xmp->FindDesignProperty(xmpns::Ccs, "ccs:Portfolios"))
+        result = ReadPortfolios(catalog, item, portfolios) || result;
     if (mainFile) {
         auto main = MakeOwned<TCatalogItem>(nullptr);
         const std::string mainRef = FieldText(mainFile, "ccs:MainRef");

@@ -4,6 +4,7 @@
 #include "catalog/catalog_items.h"
 #include "catalog/catalog_pictures.h"
 #include "catalog/catalog_props.h"
+#include "catalog/catalog_xmp_copy.h"
 #include "catalog/store/thumbnailer.h"
 #include "framework/local_file_paths.h"
 #include "framework/notifier_public.h"
@@ -11,11 +12,15 @@
 #include "helpers/guids.h"
 #include "model/image_item.h"
 #include "model/model_unit.h"
+#include "model/options.h"
 #include "model/users.h"
 #include "model/volumes.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
+#include "xmp/packet/xmp.h"
+#include "xmp/packet/xmp_namespaces.h"
+#include "xmp/schema/xmp_settings.h"
 
 namespace zf {
 
@@ -230,6 +235,25 @@ bool ApplyRename(TCatalog* catalog, TCatalogItem* item, const std::string& oldFi
     return true;
 }
 
+// A "dc:title" that was the old file name (with or without extension) follows the new name.
+void RetitleXMP(TCatalog* catalog, TCatalogItem* item, const std::string& oldFileName) {
+    auto xmp = MakeOwned<TXMP>();
+    LoadItemXMP(catalog, item, xmp.get(), !PublicOptions || PublicOptions->CachedXMP(), false, "");
+    if (!xmp->FindDesignProperty(xmpns::Dc, "dc:title")) return;
+    const std::string title = VarToStr(xmp->QuickGetProperty(xmpns::Dc, "dc:title"));
+    const std::string oldName = local_file::WideExtractFileName(oldFileName);
+    const std::string newName = local_file::WideExtractFileName(item->FileName());
+    const std::string oldBare = local_file::WideExtractFileNameOnly(oldFileName);
+    const std::string newBare = local_file::WideExtractFileNameOnly(item->FileName());
+    std::string retitled;
+    if (AnsiSameText(title, oldName) && !AnsiSameText(title, newName)) retitled = newName;
+    else if (AnsiSameText(title, oldBare) && !AnsiSameText(title, newBare)) retitled = newBare;
+    if (retitled.empty()) return;
+    xmp->QuickSetProperty(xmpns::Dc, "dc:title", Variant(retitled));
+    WriteItemXMP(catalog, item, xmp.get(), true, false, true, true);
+    StoreXMPProperty(catalog, item, xmp->FindDesignProperty(xmpns::Dc, "dc:title"));
+}
+
 } // namespace
 
 bool FileRenamed(TCatalog* catalog, const std::string& oldFileName, TMediumType mediumType,
@@ -244,6 +268,7 @@ bool FileRenamed(TCatalog* catalog, const std::string& oldFileName, TMediumType 
         if (ApplyRename(catalog, item, oldFileName, newFileName, false)) StoreItemToDataBase(catalog, item, false);
         handled = true;
     }
+    if (handled && AllowFileNameAsTitle) RetitleXMP(catalog, item, oldFileName);
     if (handled) {
         auto names = MakeOwned<TStringList>();
         names->Add(oldFileName);

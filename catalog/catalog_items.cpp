@@ -280,12 +280,24 @@ bool TCatalogItem::MediumLoaded() const { return TempPicture(false)->MediumLoade
 bool TCatalogItem::MediumReadOnly() const { return TempPicture(false)->MediumReadOnly(); }
 bool TCatalogItem::CanUpdateExif() const { return TempPicture(false)->CanUpdateExif(); }
 
+// A renamed item (or one refilled from another row) must not keep the names of its former file.
+void TCatalogItem::ValidateNameCaches() {
+    const std::string key = FileName() + '\n' + std::to_string(static_cast<int>(MediumType())) + '\n' + MediumName() +
+                            '\n' + std::to_string(MediumSerial());
+    if (key == FNameCacheFor) return;
+    FNameCacheFor = key;
+    FXMPFileNameCache.clear();
+    FExifFileNameCache.clear();
+}
+
 std::string TCatalogItem::ExifFileName() {
+    ValidateNameCaches();
     if (FExifFileNameCache.empty()) FExifFileNameCache = TempPicture(false)->ExifFileName();
     return FExifFileNameCache;
 }
 
 std::string TCatalogItem::XMPFileName() {
+    ValidateNameCaches();
     if (FXMPFileNameCache.empty()) FXMPFileNameCache = TempPicture(false)->XMPFileName();
     return FXMPFileNameCache;
 }

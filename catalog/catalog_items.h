@@ -208,8 +208,10 @@ private:
     TCatalogItemProps* FDefinition = nullptr;
     TObject* FData = nullptr;
     TMemoryStream* FThumbStream = nullptr;
-    std::string FXMPFileNameCache, FExifFileNameCache;
+    // The names derived from the file, valid for the file and medium in FNameCacheFor.
+    std::string FXMPFileNameCache, FExifFileNameCache, FNameCacheFor;
     bool FNotifyOnStore = true;
+    void ValidateNameCaches();
 };
 
 class TCatalogItems : public TBaseCatalogItems {

@@ -132,23 +132,9 @@ void LabelPathText(TCatalog* catalog, TCatalogItemProp* label, const std::string
                    bool parenthesised) {
     text.clear();
     if (!label) return;
-    if (label->PropName().empty()) LoadProp(catalog, label->GUID(), label, true);
-    std::vector<std::string> names;
-    std::vector<std::string> chain = LoadPropAncestors(catalog->Store(), label->GUID());
-    std::string categoryGUID;
-    for (size_t i = 1; i < chain.size(); ++i) {
-        auto ancestor = MakeOwned<TCatalogItemProp>(nullptr);
-        if (LoadProp(catalog, chain[i], ancestor.get(), true)) names.insert(names.begin(), ancestor->PropName());
-    }
-    if (!chain.empty()) {
-        const std::string top = LoadPropParentGUID(catalog->Store(), chain.back());
-        auto category = MakeOwned<TCatalogPropCategory>(nullptr);
-        if (LoadCategoryRow(catalog->Store(), top, category.get())) names.insert(names.begin(), category->CategoryName());
-    }
-    std::string path;
-    for (const auto& name : names) path += name + separator;
-    text = parenthesised ? label->PropName() + " (" + (path.empty() ? path : path.substr(0, path.size() - separator.size())) + ")"
-                         : path + label->PropName();
+    if (LabelPath(catalog->Store(), label->GUID(), separator, text, parenthesised)) return;
+    // A label not stored yet has no path above it.
+    text = parenthesised ? label->PropName() + " ()" : label->PropName();
 }
 
 std::vector<std::string> LoadLabelAncestors(TCatalog* catalog, TCatalogItemProp* label) {
@@ -158,6 +144,26 @@ std::vector<std::string> LoadLabelAncestors(TCatalog* catalog, TCatalogItemProp*
 std::string GetLabelTopGUID(TCatalog* catalog, TCatalogItemProp* label) {
     const auto chain = LoadLabelAncestors(catalog, label);
     return chain.empty() ? std::string() : chain.back();
+}
+
+bool FindLabelUnderParent(TCatalog* catalog, const std::string& name, const std::string& parentGUID,
+                          TCatalogItemProp* label) {
+    bool made = false;
+    auto found = FindOrMakeLabel(catalog, name, parentGUID, false, made);
+    if (!found) return false;
+    if (label) label->AssignFields(*found);
+    return true;
+}
+
+void FindOrCreateLabelUnderParent(TCatalog* catalog, const std::string& name, const std::string& parentGUID,
+                                  std::string& guid, bool create) {
+    guid.clear();
+    if (name.empty() || parentGUID.empty()) return;
+    bool made = false;
+    auto label = FindOrMakeLabel(catalog, name, parentGUID, create, made);
+    if (!label) return;
+    if (made) StorePropTree(catalog, label.get(), parentGUID, false);
+    guid = label->GUID();
 }
 
 bool ResolvePropPath(TCatalog* catalog, const std::string& path, TCatalogItemProp* label, bool create,

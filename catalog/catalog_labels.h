@@ -32,6 +32,12 @@ void LabelPathText(TCatalog* catalog, TCatalogItemProp* label, const std::string
                    bool parenthesised);
 std::vector<std::string> LoadLabelAncestors(TCatalog* catalog, TCatalogItemProp* label);
 std::string GetLabelTopGUID(TCatalog* catalog, TCatalogItemProp* label);
+// The label of that name (ignoring case) directly under the parent into label.
+bool FindLabelUnderParent(TCatalog* catalog, const std::string& name, const std::string& parentGUID,
+                          TCatalogItemProp* label);
+// The GUID of the label of that name under the parent, made when create is set; empty when there is none.
+void FindOrCreateLabelUnderParent(TCatalog* catalog, const std::string& name, const std::string& parentGUID,
+                                  std::string& guid, bool create);
 // The first part names a category (a path of one part belongs to the default category), each further part a
 // label under the previous one; found, or made when create is set. True when a category and a label were
 // reached; label receives the last.

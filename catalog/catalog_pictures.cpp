@@ -7,6 +7,7 @@
 #include "catalog/catalog_records.h"
 #include "catalog/catalog_xmp_copy.h"
 #include "framework/translation.h"
+#include "framework/wide_file.h"
 #include "model/image_item.h"
 #include "xmp/packet/xmp.h"
 
@@ -136,6 +137,80 @@ TCatalogPropCategory* DefaultCategory(TCatalog* catalog) {
 
 TCatalogPropCategory* EventsCategory(TCatalog* catalog) {
     return FixedCategory(catalog, cEventsCategoryGUID, "Events");
+}
+
+// --- areas, main records and versions ----------------------------------------------------------------------
+
+bool LoadItemAreas(TCatalog* catalog, TCatalogItem* item, TCatalogAreas* areas) {
+    if (!item || !areas) return false;
+    return LoadItemAreaRows(catalog->Store(), item->GUID(), areas) > 0;
+}
+
+bool LoadAreasOfPicture(TCatalog* catalog, TImageItem* picture, TCatalogAreas* areas) {
+    auto record = MakeOwned<TCatalogItem>(nullptr);
+    return FindCatalogItemForFile(catalog, picture, record.get(), false) && LoadItemAreas(catalog, record.get(), areas);
+}
+
+bool FindMainCatalogItemOfPicture(TCatalog* catalog, TImageItem* picture, TCatalogItem* item) {
+    if (!picture || !item) return false;
+    TCatalogFileRef file;
+    file.FileName = picture->FileName();
+    file.MediumType = picture->MediumType();
+    file.MediumName = picture->MediumName();
+    file.MediumSerial = picture->MediumSerial();
+    if (LoadMainItemOfVersionFile(catalog->Store(), file, item)) return true;
+    item->AssignFromImageItem(picture, true);
+    return false;
+}
+
+bool LoadItemWithVersions(TCatalog* catalog, TCatalogItem* item, TCatalogItems* list) {
+    if (!item || !list) return false;
+    auto record = MakeOwned<TCatalogItem>(nullptr);
+    if (!FindCatalogItemOfItem(catalog, item, record.get(), false)) return false;
+    static_cast<TCatalogItem*>(list->Add())->AssignFields(*record);
+    auto versions = MakeOwned<TCatalogItems>();
+    LoadVersions(catalog->Store(), record->GUID(), versions.get());
+    for (int i = 0; i < versions->Count(); ++i)
+        static_cast<TCatalogItem*>(list->Add())->AssignFields(*versions->Items(i));
+    return true;
+}
+
+void AssignVersionPlaceHolder(TCatalog* catalog, TCatalogItem* main, TCatalogItem* version,
+                              TCatalogPlaceHolder* placeHolder) {
+    if (!main || !version || !placeHolder || placeHolder->PlaceHolderType() == vptNone) return;
+    StoreVersionPlaceHolder(catalog->Store(), main->GUID(), placeHolder->PlaceHolderType(), version->GUID());
+}
+
+bool AddVersionOfFile(TCatalog* catalog, const std::string& mainFileName, const std::string& versionFileName,
+                      TCatalogPlaceHolder* placeHolder) {
+    if (!placeHolder) return AddVersionByFileNames(catalog, mainFileName, versionFileName, {});
+    auto list = MakeOwned<TCatalogPlaceHolders>();
+    static_cast<TCatalogPlaceHolder*>(list->Add())->Assign(placeHolder);
+    return AddVersionFile(catalog, mainFileName, versionFileName, list.get());
+}
+
+bool AddVersionFile(TCatalog* catalog, const std::string& mainFileName, const std::string& versionFileName,
+                    TCatalogPlaceHolders* placeHolders) {
+    if (!placeHolders || !WideFileExists(mainFileName) || !WideFileExists(versionFileName)) return false;
+    auto mainPicture = MakeOwned<TImageItem>(nullptr);
+    mainPicture->SetFileName(mainFileName);
+    mainPicture->UpdateFileInfo(false);
+    auto main = MakeOwned<TCatalogItem>(nullptr);
+    if (!FindCatalogItemForFile(catalog, mainPicture.get(), main.get(), true) &&
+        !AddFile2(catalog, mainFileName, main.get(), false))
+        return false;
+    auto versionPicture = MakeOwned<TImageItem>(nullptr);
+    versionPicture->SetFileName(versionFileName);
+    versionPicture->UpdateFileInfo(false);
+    auto version = MakeOwned<TCatalogItem>(nullptr);
+    if (!FindCatalogItemForFile(catalog, versionPicture.get(), version.get(), false)) {
+        version->AssignFromImageItem(versionPicture.get(), false);
+        version->GetNewGUID();
+    }
+    if (!MakeVersion(catalog, main.get(), version.get(), {})) return false;
+    for (int i = 0; i < placeHolders->Count(); ++i)
+        AssignVersionPlaceHolder(catalog, main.get(), version.get(), placeHolders->Items(i));
+    return true;
 }
 
 } // namespace zf

@@ -265,6 +265,11 @@ void TCatalogPropRelation::FillFromDataSet(TDBXOMDataSet* dataSet) {
     row.Text("ChildRule", FChildRule);
 }
 
+TRowValues TCatalogPropRelation::RowValues() const {
+    return {SqlText("GUID", GUID()), SqlText("ParentGUID", FParentGUID), SqlText("ChildGUID", FChildGUID),
+            SqlText("ParentRule", FParentRule), SqlText("ChildRule", FChildRule)};
+}
+
 TCatalogPropRelations::TCatalogPropRelations(TPersistent* owner, const std::string& name)
     : TBaseCatalogItems(TCatalogPropRelation::StaticClass(), owner, name) {}
 

@@ -215,7 +215,12 @@ public:
     const std::string& ChildRule() const { return FChildRule; }
     TCatalogItemProp* ParentProp() const { return FParentProp; }
     TCatalogItemProp* ChildProp() const { return FChildProp; }
+    void SetParentGUID(const std::string& value) { FParentGUID = value; }
+    void SetChildGUID(const std::string& value) { FChildGUID = value; }
+    void SetParentRule(const std::string& value) { FParentRule = value; }
+    void SetChildRule(const std::string& value) { FChildRule = value; }
     void FillFromDataSet(TDBXOMDataSet* dataSet) override;
+    TRowValues RowValues() const;
 
 private:
     std::string FParentGUID, FChildGUID, FParentRule, FChildRule;

@@ -9,7 +9,9 @@
 #include "catalog/catalog_pictures.h"
 #include "catalog/catalog_labels.h"
 #include "catalog/catalog_props.h"
+#include "catalog/catalog_recipes.h"
 #include "catalog/catalog_regions.h"
+#include "catalog/catalog_sync_queue.h"
 #include "catalog/catalog_xmp_copy.h"
 #include "framework/notifier_public.h"
 #include "framework/wide_file.h"
@@ -80,6 +82,7 @@ bool ReadItemXMPData(TCatalog* catalog, TCatalogItem* item, TXMPSyncReadSettings
             source = picture->ExifFileName();
         xmp->Load(source, picture->ExifFileName(), true);
     }
+    if (read->IgnoreRecipeIfExists()) KeepCatalogRecipe(catalog, item, xmp);
     if (read->ConvertIPTCKeywords()) MergeIPTCKeywords(item, xmp);
     picture->MapFromXMP(xmp, true, true);
     item->AssignFromImageItem(picture.get(), false);
@@ -93,9 +96,7 @@ bool ReadItemXMPData(TCatalog* catalog, TCatalogItem* item, TXMPSyncReadSettings
     if (!isVersion) {
         const TXMPSyncKeywordSetting mode = read->ReplaceLabels();
         if (mode == ksReplace) {
-            catalog->Store().Exec("delete from cvPropAssignment where ImageGUID = :Item and PropGUID not in "
-                                  "(select GUID from cvProp where PropValue = 'A')",
-                                  {SqlText("Item", main->GUID())});
+            DeleteItemPropAssignments(catalog->Store(), main->GUID(), true);
             read->SetReplaceLabels(ksMerge);
         }
         if (read->ReadICS() && xmp->FindDesignProperty(xmpns::Ccs, "ccs:TagStructure"))
@@ -185,6 +186,7 @@ void WriteItemToXMP(TCatalog* catalog, TCatalogItem* item, TXMPSyncWriteSettings
         xmp->QuickSetProperty(xmpns::Xap, "xap:Rating", Variant(std::to_string(version->Rating())));
         xmp->QuickSetProperty(xmpns::Xap, "xap:Label", Variant(version->cvLabel()));
         WriteRegionsToXMP(catalog, version, xmp.get());
+        WriteLabelMetadataToXMP(catalog, main.get(), labels.get(), write, xmp.get());
         if (write->WriteCCS()) WriteMainVersionFile(catalog, xmp.get(), mainXmp.get(), main.get(), version);
         CopyKeywords(mainXmp.get(), xmp.get(), write);
         WriteItemXMP(catalog, version, xmp.get(), catalogOnly, false, true, true);
@@ -264,8 +266,13 @@ bool SynchronizeItemAuto(TCatalog* catalog, TCatalogItem* item, TXMPSyncReadSett
 }
 
 bool SynchronizeItem(TCatalog* catalog, TCatalogItem* item, TXMPSyncReadSettings* read, TXMPSyncWriteSettings* write,
-                     bool useCached, TXMPSyncCommand command) {
+                     bool useCached, TXMPSyncCommand command, bool queue, bool startQueue) {
     if (!item) return false;
+    if (queue) {
+        const bool queued = QueueItemSync(catalog, item, command, useCached, true);
+        if (startQueue) FlushSyncQueue();
+        return queued;
+    }
     TSyncFrame frame(catalog, item);
     switch (command) {
     case scAuto:
@@ -285,8 +292,22 @@ bool SynchronizeItem(TCatalog* catalog, TCatalogItem* item, TXMPSyncReadSettings
                 ~TRestore() { Read->SetReplaceLabels(Mode); }
             } restore{read, mode};
             auto copy = MakeOwned<TXMP>();
-            const bool haveCopy = useCached && HasCatalogXMP(catalog, item);
-            if (haveCopy) LoadItemXMP(catalog, item, copy.get(), true, true, "");
+            // Labels that put metadata into the packet (a position, stored values) read back through it.
+            auto labels = MakeOwned<TCatalogItemProps>();
+            LoadItemLabels(catalog, item, labels.get());
+            bool derived = false;
+            for (int i = 0; i < labels->Count() && !derived; ++i)
+                derived = labels->Items(i)->HasGeoTag() || labels->Items(i)->ApplyProps();
+            bool haveCopy = false;
+            if (derived) {
+                LoadItemXMP(catalog, item, copy.get(), true, true, "");
+                TXMPSyncWriteSettings* settings = write ? write : PublicOptions ? PublicOptions->XMPSyncWriteSettings() : nullptr;
+                WriteLabelMetadataToXMP(catalog, item, labels.get(), settings, copy.get());
+                haveCopy = true;
+            } else if (useCached && HasCatalogXMP(catalog, item)) {
+                LoadItemXMP(catalog, item, copy.get(), true, true, "");
+                haveCopy = true;
+            }
             // The catalog's rating and label win over the packet's.
             const int rating = item->Rating();
             const std::string label = item->cvLabel();
@@ -313,8 +334,17 @@ bool SynchronizeItem(TCatalog* catalog, TCatalogItem* item, TXMPSyncReadSettings
 }
 
 bool SynchronizeItems(TCatalog* catalog, TCatalogItems* items, TXMPSyncReadSettings* read,
-                      TXMPSyncWriteSettings* write, bool useCached) {
+                      TXMPSyncWriteSettings* write, bool useCached, bool queue, bool startQueue,
+                      TXMPSyncCommand command) {
     if (!items) return false;
+    if (queue) {
+        for (int i = items->Count() - 1; i >= 0; --i) QueueItemSync(catalog, items->Items(i), command, useCached, false);
+        if (startQueue) {
+            if (TXMPSyncQueue* q = XMPSyncQueue()) q->Start(read, write);
+            FlushSyncQueue();
+        }
+        return true;
+    }
     bool all = true;
     for (int i = 0; i < items->Count(); ++i) {
         TCatalogItem* item = items->Items(i);

@@ -18,12 +18,15 @@ class TXMP;
 // changed and notify is on.
 void SetSyncState(TCatalog* catalog, TCatalogItem* item, TSyncState set, TSyncState clear, bool allVersions,
                   bool notify);
-// Runs the command on the calling thread (the queue is not used: there is none); true when it ran.
+// With queue, hands the request to the sync queue (and with startQueue runs it); the queue's answer, false
+// without a queue. Otherwise runs the command on the calling thread; true when it ran.
 bool SynchronizeItem(TCatalog* catalog, TCatalogItem* item, TXMPSyncReadSettings* read, TXMPSyncWriteSettings* write,
-                     bool useCached, TXMPSyncCommand command);
-// Each item with the automatic command; whether all ended in step.
+                     bool useCached, TXMPSyncCommand command, bool queue = false, bool startQueue = false);
+// With queue, queues every item (last to first, so they run in list order) with the command; true. Otherwise
+// each item with the automatic command; whether all ended in step.
 bool SynchronizeItems(TCatalog* catalog, TCatalogItems* items, TXMPSyncReadSettings* read,
-                      TXMPSyncWriteSettings* write, bool useCached);
+                      TXMPSyncWriteSettings* write, bool useCached, bool queue = false, bool startQueue = false,
+                      TXMPSyncCommand command = scAuto);
 // Whether the item ended in step.
 bool SynchronizeItemAuto(TCatalog* catalog, TCatalogItem* item, TXMPSyncReadSettings* read,
                          TXMPSyncWriteSettings* write, bool useCached);

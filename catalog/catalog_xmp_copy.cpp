@@ -170,7 +170,7 @@ bool StoreXMPTags(TCatalog* catalog, TCatalogItem* item, TXMP* xmp, bool withCop
     if (!item || !xmp || !user || !user->Authorization()->Catalog()->Write()) return false;
     if (withCopy) StoreCatalogXMP(catalog, item, xmp);
     if (PublicOptions && !PublicOptions->XMPRowStorage()) return true;
-    // The kept properties become search rows of the item: one per value.
+    // The kept properties become search rows of the item: one group per property, one row per value.
     TStoreTransaction transaction(catalog->Store());
     catalog->Store().Exec("delete from cvSearchData where RelatedGUID = :Item and ContentType = 'XMP'",
                           {SqlText("Item", item->GUID())});
@@ -179,24 +179,30 @@ bool StoreXMPTags(TCatalog* catalog, TCatalogItem* item, TXMP* xmp, bool withCop
     for (int s = 0; schemas && s < schemas->Count(); ++s) {
         TMacroParam* schema = schemas->Items(s);
         if (!schema->HasSubParams()) continue;
-        for (int p = 0; p < schema->SubParams()->Count(); ++p) {
-            TMacroParam* property = schema->SubParams()->Items(p);
-            const std::string tag = property->ParamCommand();
-            if (!IsXMPTagForCatalog(tag)) continue;
-            std::vector<std::string> values;
-            if (TMacroParam::IsArrayKind(property->ParamType())) {
-                for (int e = 0; property->HasArrayContent() && e < property->ArrayContent()->Count(); ++e)
-                    values.push_back(VarToStr(property->ArrayContent()->Items(e)->Content()));
-            } else {
-                values.push_back(VarToStr(property->Content()));
-            }
-            for (const auto& value : values)
-                if (!Trim(value).empty() && rows++ < 10000)
-                    AddSearchDataRow(catalog->Store(), item->GUID(), "XMP", tag, value);
-        }
+        for (int p = 0; p < schema->SubParams()->Count() && rows < cMaxXMPRows; ++p)
+            rows += StoreXMPPropertyRows(catalog->Store(), item->GUID(), schema->SubParams()->Items(p), cMaxXMPRows - rows);
     }
     transaction.Commit();
     return true;
+}
+
+int StoreXMPPropertyRows(TCatalogStore& store, const std::string& itemGUID, TMacroParam* property, int maxRows) {
+    if (!property) return 0;
+    const std::string tag = property->ParamCommand();
+    if (!IsXMPTagForCatalog(tag)) return 0;
+    std::vector<std::string> values;
+    if (TMacroParam::IsArrayKind(property->ParamType())) {
+        for (int e = 0; property->HasArrayContent() && e < property->ArrayContent()->Count(); ++e)
+            values.push_back(VarToStr(property->ArrayContent()->Items(e)->Content()));
+    } else {
+        values.push_back(VarToStr(property->Content()));
+    }
+    return StoreXMPPropertyRows(store, itemGUID, tag, values, maxRows);
+}
+
+void StoreXMPProperty(TCatalog* catalog, TCatalogItem* item, TMacroParam* property) {
+    if (!item || !property || (PublicOptions && !PublicOptions->XMPRowStorage())) return;
+    StoreXMPPropertyRows(catalog->Store(), item->GUID(), property, cMaxXMPRows);
 }
 
 void WriteItemXMP(TCatalog* catalog, TCatalogItem* item, TXMP* xmp, bool catalogOnly, bool storeTags, bool storeCopy,

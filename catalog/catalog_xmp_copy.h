@@ -7,7 +7,12 @@
 
 namespace zf {
 
+// The most XMP values kept as search rows of one item.
+inline constexpr int cMaxXMPRows = 10000;
+
 class TCatalog;
+class TCatalogStore;
+class TMacroParam;
 class TCatalogItem;
 class TXMP;
 
@@ -32,6 +37,11 @@ void WriteItemXMP(TCatalog* catalog, TCatalogItem* item, TXMP* xmp, bool catalog
 void WriteItemXMPAll(TCatalog* catalog, TCatalogItem* item, TXMP* xmp, bool catalogOnly);
 // The copy (withCopy) and the catalog's search rows of the packet's kept properties; false without rights.
 bool StoreXMPTags(TCatalog* catalog, TCatalogItem* item, TXMP* xmp, bool withCopy);
+// One property of a packet as the item's search rows (when it is kept in the catalog), at most maxRows values;
+// the number stored.
+int StoreXMPPropertyRows(TCatalogStore& store, const std::string& itemGUID, TMacroParam* property, int maxRows);
+// The same for one property when the options keep XMP rows.
+void StoreXMPProperty(TCatalog* catalog, TCatalogItem* item, TMacroParam* property);
 // The packet's GPS position into the item; true when the item changed.
 bool ReadGPSFromXMP(TCatalogItem* item, TXMP* xmp);
 

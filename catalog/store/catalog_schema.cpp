@@ -88,7 +88,30 @@ create view v_Prop as
   from cvProp p left join cvPropCategory c on c.GUID = p.CategoryGUID;
 )sql";
 
-const char* const cScripts[] = {cSchemaV1};
+// Portfolios: a model holds galleries, a gallery collections (nested through ParentGUID, empty at the top),
+// a collection its pictures. A model's cvPassword holds only the salted hash form, never a clear password.
+const char* const cSchemaV2 = R"sql(
+create table cvImageModel (
+  GUID text primary key, ModelName text not null, cvPassword text default '', LastUsedTemplate text,
+  LastUsedFTPDir text, LastUsedTargetDir text, cvCreated real, cvImage blob);
+create table cvImageGallery (
+  GUID text primary key, ModelGUID text not null, GalleryName text not null, LastUsedTemplate text,
+  LastUsedFTPDir text, LastUsedTargetDir text, LastOpenState integer default 1, cvOrder integer,
+  cvCreated real, cvImage blob);
+create index cvImageGallery_Model on cvImageGallery (ModelGUID);
+create table cvImageCollection (
+  GUID text primary key, GalleryGUID text not null, ParentGUID text not null default '',
+  CollectionName text not null, CollectionDescription text, Remark text, UDF1 text, UDF2 text, UDF3 text,
+  UDF4 text, UDF5 text, LastUsedTemplate text, LastUsedFTPDir text, LastUsedTargetDir text,
+  CollectionSource text, Locked integer default 0, ParentOrder integer default 0, cvCreated real, cvImage blob);
+create index cvImageCollection_Parent on cvImageCollection (GalleryGUID, ParentGUID, CollectionName collate nocase);
+create table cvCollectionItem (
+  CollectionGUID text not null, ImageGUID text not null, cvOrder integer, cvAssigned real,
+  primary key (CollectionGUID, ImageGUID));
+create index cvCollectionItem_Image on cvCollectionItem (ImageGUID);
+)sql";
+
+const char* const cScripts[] = {cSchemaV1, cSchemaV2};
 
 } // namespace
 

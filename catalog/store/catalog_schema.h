@@ -9,7 +9,7 @@ namespace zf {
 class TSQLite3Connection;
 
 // The schema version this program writes.
-inline constexpr int cCatalogSchemaVersion = 1;
+inline constexpr int cCatalogSchemaVersion = 2;
 
 // Brings an open catalog file up to cCatalogSchemaVersion; a file of a newer version raises EDatabaseError
 // and is left as it is.

@@ -3,22 +3,23 @@
 #include <algorithm>
 
 #include "catalog/store/catalog_schema.h"
+#include "catalog/store/store_params.h"
 #include "data/sqlite/dbxom_class.h"
 #include "data/sqlite/dbxom_object.h"
 #include "data/sqlite/dbxom_query.h"
 #include "framework/notifier_public.h"
+#include "framework/xom_object.h"
 #include "helpers/bit_routines.h"
 #include "helpers/guids.h"
 #include "rtl/date_time.h"
+#include "rtl/memory_stream.h"
 #include "rtl/string_utils.h"
 
 namespace zf {
 
 namespace {
 
-TSqlParam P(const char* name, TSqlValue value) { return {name, std::move(value)}; }
-TSqlParam PText(const char* name, const std::string& value) { return P(name, TSqlValue::Text(value)); }
-TSqlParam PInt(const char* name, int64_t value) { return P(name, TSqlValue::Integer(value)); }
+using namespace store_sql;
 
 const TSqlValue* Find(const TRowValues& values, const std::string& name) {
     for (const auto& p : values)
@@ -77,7 +78,6 @@ TRowValues FileParams(const TCatalogFileRef& file) {
             PText("Name", name)};
 }
 
-void Notify(const std::string& command, const std::string& text) { PublicBroadcastText(nullptr, command, text); }
 
 const char* const cItemColumns[] = {
     "GUID", "MainGUID", "cvCreated", "LastUpdate", "PathGUID", "FileName", "FileType", "FileNameLength",
@@ -408,6 +408,7 @@ bool ChangeItemGUIDRows(TCatalogStore& store, const std::string& oldGUID, const 
     store.Exec("update cvImageArea set ImageGUID = :New where ImageGUID = :Old", params);
     store.Exec("update cvImageData set ImageGUID = :New where ImageGUID = :Old", params);
     store.Exec("update cvSearchData set RelatedGUID = :New where RelatedGUID = :Old", params);
+    store.Exec("update cvCollectionItem set ImageGUID = :New where ImageGUID = :Old", params);
     transaction.Commit();
     return true;
 }
@@ -448,6 +449,13 @@ bool CountVersionFile(TCatalogStore& store, const TCatalogFileRef& file) {
     return store.Scalar(std::string("select count(*) from cvImageVersion") + cFileWhere, FileParams(file)).Int > 0;
 }
 
+std::string FindRecordGUIDOfFile(TCatalogStore& store, const TCatalogFileRef& file) {
+    const TSqlValue v = store.Scalar(std::string("select GUID from cvCatalogItem") + cFileWhere + " union all " +
+                                         "select GUID from cvImageVersion" + cFileWhere + " limit 1",
+                                     FileParams(file));
+    return v.Kind == TSqlValueKind::Text ? v.Bytes : std::string();
+}
+
 namespace {
 
 void DeleteItemRows(TCatalogStore& store, const std::string& guid) {
@@ -456,6 +464,7 @@ void DeleteItemRows(TCatalogStore& store, const std::string& guid) {
     store.Exec("delete from cvImageArea where ImageGUID = :GUID", params);
     store.Exec("delete from cvImageData where ImageGUID = :GUID", params);
     store.Exec("delete from cvSearchData where RelatedGUID = :GUID", params);
+    store.Exec("delete from cvCollectionItem where ImageGUID = :GUID", params);
 }
 
 } // namespace
@@ -621,10 +630,40 @@ bool IsPropPrivate(TCatalogStore& store, const std::string& guid) {
                         {PText("GUID", guid)}).Int != 0;
 }
 
-int LoadGeoTagProps(TCatalogStore& store, TDBXOMClass* list) {
+bool LabelPath(TCatalogStore& store, const std::string& guid, const std::string& separator, std::string& text,
+               bool parenthesised) {
+    text.clear();
+    TSQLite3Cursor cursor(store.Connection(),
+                          "with recursive chain(GUID, ParentGUID, PropName, Depth) as ("
+                          "select GUID, ParentGUID, PropName, 0 from cvProp where GUID = :GUID union all "
+                          "select p.GUID, p.ParentGUID, p.PropName, c.Depth + 1 from cvProp p join chain c "
+                          "on p.GUID = c.ParentGUID where c.Depth < 64) "
+                          "select c.PropName, (select CategoryName from cvPropCategory where GUID = c.ParentGUID) "
+                          "from chain c order by c.Depth desc");
+    cursor.Bind("GUID", TSqlValue::Text(guid));
+    cursor.Execute();
+    std::vector<std::string> names;
+    bool first = true;
+    while (cursor.Fetch()) {
+        // The root label's parent is its category.
+        if (first && !cursor.ColumnIsNull(1)) names.push_back(cursor.ColumnText(1));
+        first = false;
+        names.push_back(cursor.ColumnText(0));
+    }
+    if (names.empty()) return false;
+    const std::string name = names.back();
+    names.pop_back();
+    std::string path;
+    for (const auto& part : names) path += (path.empty() ? "" : separator) + part;
+    text = parenthesised ? name + " (" + path + ")" : (path.empty() ? name : path + separator + name);
+    return true;
+}
+
+int LoadGeoTagProps(TCatalogStore& store, TDBXOMClass* list, double minRadius) {
     return store.LoadRows("select * from v_Prop where cvGPSGeoTag = 1 and not (coalesce(cvGPSLat, 90) = 90 and "
-                          "coalesce(cvGPSLon, 90) = 90 and coalesce(cvGPSAlt, 0) = 0) order by PropName collate nocase",
-                          {}, list);
+                          "coalesce(cvGPSLon, 90) = 90 and coalesce(cvGPSAlt, 0) = 0) and "
+                          "coalesce(cvGPSRadius, 0) >= :Radius order by PropName collate nocase",
+                          {P("Radius", TSqlValue::Real(minRadius))}, list);
 }
 
 // --- label relations ---------------------------------------------------------------------------------------
@@ -714,8 +753,11 @@ void TouchPropLastAccess(TCatalogStore& store, const std::string& propGUID) {
                {P("Now", TSqlValue::Real(Now())), PText("GUID", propGUID)});
 }
 
-void DeleteItemPropAssignments(TCatalogStore& store, const std::string& itemGUID) {
-    store.Exec("delete from cvPropAssignment where ImageGUID = :Item", {PText("Item", itemGUID)});
+void DeleteItemPropAssignments(TCatalogStore& store, const std::string& itemGUID, bool exceptAutomatic) {
+    store.Exec(exceptAutomatic ? "delete from cvPropAssignment where ImageGUID = :Item and PropGUID not in "
+                                 "(select GUID from cvProp where PropValue = 'A')"
+                               : "delete from cvPropAssignment where ImageGUID = :Item",
+               {PText("Item", itemGUID)});
     Notify("ItemPropsRemoved", itemGUID);
 }
 
@@ -840,6 +882,22 @@ void StoreVersionPlaceHolder(TCatalogStore& store, const std::string& mainGUID, 
     Notify("PlaceHolderVersionAssigned", versionGUID);
 }
 
+int LoadPlaceHoldersWithVersionRows(TCatalogStore& store, const std::string& mainGUID, TDBXOMClass* list, bool inner) {
+    return store.LoadRows(std::string("select h.*, v.VersionGUID from cvPlaceHolder h ") +
+                              (inner ? "join" : "left join") +
+                              " cvVersionPlaceHolder v on v.PlaceHolderGUID = h.GUID and v.MainImageGUID = :Main "
+                              "order by h.cvOrder, h.rowid",
+                          {PText("Main", mainGUID)}, list);
+}
+
+int LoadPlaceHolderVersionRows(TCatalogStore& store, const std::string& mainGUID, const std::string& placeHolderGUID,
+                               TDBXOMClass* list) {
+    return store.LoadRows(std::string(cVersionView) +
+                              " where GUID in (select VersionGUID from cvVersionPlaceHolder where MainImageGUID = :Main "
+                              "and PlaceHolderGUID = :Holder) order by DateCreated",
+                          {PText("Main", mainGUID), PText("Holder", placeHolderGUID)}, list);
+}
+
 std::string FileVersionByPlaceHolderType(TCatalogStore& store, const std::string& mainGUID, int placeHolderType) {
     const TSqlValue v = store.Scalar("select v.VersionGUID from cvVersionPlaceHolder v join cvPlaceHolder h on "
                                      "h.GUID = v.PlaceHolderGUID where v.MainImageGUID = :Main and h.PlaceHolderType = :Type",
@@ -884,6 +942,24 @@ std::string LoadItemDataHashKey(TCatalogStore& store, const std::string& itemGUI
     return v.Kind == TSqlValueKind::Text ? v.Bytes : std::string(1, '\0');
 }
 
+bool LoadItemDataStreamRow(TCatalogStore& store, const std::string& itemGUID, const std::string& dataName,
+                           TStream* stream) {
+    std::string data;
+    if (!stream || !LoadItemDataBlobRow(store, itemGUID, dataName, data)) return false;
+    if (!data.empty()) stream->Write(data.data(), static_cast<int64_t>(data.size()));
+    return true;
+}
+
+bool LoadItemDataObject(TCatalogStore& store, const std::string& itemGUID, const std::string& dataName,
+                        TXOMObject* target) {
+    if (!target) return false;
+    TMemoryStream stream;
+    if (!LoadItemDataStreamRow(store, itemGUID, dataName, &stream) || stream.Size() == 0) return false;
+    stream.SetPosition(0);
+    target->LoadFromStream(&stream);
+    return true;
+}
+
 void SwapItemDataRows(TCatalogStore& store, const std::string& guid1, const std::string& guid2) {
     TStoreTransaction transaction(store);
     const std::string parked = "~" + guid1;
@@ -911,6 +987,70 @@ void AddSearchDataRow(TCatalogStore& store, const std::string& relatedGUID, cons
 
 void DeleteSearchDataRows(TCatalogStore& store, const std::string& relatedGUID) {
     store.Exec("delete from cvSearchData where RelatedGUID = :Related", {PText("Related", relatedGUID)});
+}
+
+void StoreSearchDataForItem(TCatalogStore& store, const std::string& relatedGUID, const std::vector<TSearchDataRow>& rows) {
+    std::vector<std::string> types;
+    for (const auto& row : rows)
+        if (std::find(types.begin(), types.end(), row.ContentType) == types.end()) types.push_back(row.ContentType);
+    TStoreTransaction transaction(store);
+    for (const auto& type : types)
+        store.Exec("delete from cvSearchData where RelatedGUID = :Related and ContentType = :Type",
+                   {PText("Related", relatedGUID), PText("Type", type)});
+    for (const auto& row : rows)
+        AddSearchDataRow(store, relatedGUID, row.ContentType, row.ContentGroup, row.ContentValue);
+    transaction.Commit();
+}
+
+int DeleteSearchDataGroupRows(TCatalogStore& store, const std::string& relatedGUID, const std::string& contentType,
+                              const std::vector<std::string>& contentGroups) {
+    TRowValues params = {PText("Related", relatedGUID), PText("Type", contentType)};
+    const std::string sql = "delete from cvSearchData where RelatedGUID = :Related and ContentType = :Type" +
+                            InList("ContentGroup", "g", contentGroups, params);
+    return static_cast<int>(store.Exec(sql, params));
+}
+
+std::vector<TSearchDataRow> LoadSearchDataRows(TCatalogStore& store, const std::string& relatedGUID) {
+    std::vector<TSearchDataRow> rows;
+    TSQLite3Cursor cursor(store.Connection(), "select RelatedGUID, ContentType, ContentGroup, ContentValue "
+                                              "from cvSearchData where RelatedGUID = :Related order by rowid");
+    cursor.Bind("Related", TSqlValue::Text(relatedGUID));
+    cursor.Execute();
+    while (cursor.Fetch())
+        rows.push_back({cursor.ColumnText(0), cursor.ColumnText(1), cursor.ColumnText(2), cursor.ColumnText(3)});
+    return rows;
+}
+
+void StoreSearchDataRows(TCatalogStore& store, const std::vector<TSearchDataRow>& rows) {
+    TStoreTransaction transaction(store);
+    for (const auto& row : rows) AddSearchDataRow(store, row.RelatedGUID, row.ContentType, row.ContentGroup, row.ContentValue);
+    transaction.Commit();
+}
+
+bool LoadSearchDataValue(TCatalogStore& store, const std::string& relatedGUID, const std::string& contentType,
+                         const std::string& contentGroup, std::string& value) {
+    const TSqlValue v = store.Scalar("select ContentValue from cvSearchData where RelatedGUID = :Related and "
+                                     "ContentType = :Type and ContentGroup = :Group order by rowid limit 1",
+                                     {PText("Related", relatedGUID), PText("Type", contentType),
+                                      PText("Group", contentGroup)});
+    if (v.Kind == TSqlValueKind::Null) return false;
+    value = v.Kind == TSqlValueKind::Text ? v.Bytes : std::string();
+    return true;
+}
+
+int StoreXMPPropertyRows(TCatalogStore& store, const std::string& itemGUID, const std::string& tag,
+                         const std::vector<std::string>& values, int maxRows) {
+    TStoreTransaction transaction(store);
+    DeleteSearchDataGroupRows(store, itemGUID, "XMP", {tag});
+    int rows = 0;
+    for (const auto& value : values) {
+        if (rows >= maxRows) break;
+        if (Trim(value).empty()) continue;
+        AddSearchDataRow(store, itemGUID, "XMP", tag, value);
+        ++rows;
+    }
+    transaction.Commit();
+    return rows;
 }
 
 std::string SearchMatchExpression(const std::string& text) {

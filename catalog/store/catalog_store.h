@@ -17,6 +17,8 @@ namespace zf {
 
 class TDBXOMClass;
 class TDBXOMObject;
+class TStream;
+class TXOMObject;
 
 using TRowValues = std::vector<TSqlParam>;
 
@@ -118,6 +120,8 @@ bool LoadMainItemOfVersionFile(TCatalogStore& store, const TCatalogFileRef& file
 bool LoadVersions(TCatalogStore& store, const std::string& mainGUID, TDBXOMClass* list);
 int CountItemVersions(TCatalogStore& store, const std::string& mainGUID);
 bool CountVersionFile(TCatalogStore& store, const TCatalogFileRef& file);
+// The GUID of the item row of a file, else of its version row; empty when the file is not catalogued.
+std::string FindRecordGUIDOfFile(TCatalogStore& store, const TCatalogFileRef& file);
 // Deletes the item row of a file with its assignments, areas, data and search rows; "ItemBeforeDelete".
 bool DeleteItemOfFile(TCatalogStore& store, const TCatalogFileRef& file);
 // "VersionRemoved".
@@ -147,8 +151,14 @@ bool FindPropsByName(TCatalogStore& store, const std::string& name, TDBXOMClass*
 // The label's category is private (or the label carries "P").
 bool IsPropPrivate(TCatalogStore& store, const std::string& guid);
 
+// The label's path: its category name, its ancestors and its name joined by separator; parenthesised gives
+// name + " (" + the path above it + ")". False (and text empty) for an unknown label.
+bool LabelPath(TCatalogStore& store, const std::string& guid, const std::string& separator, std::string& text,
+               bool parenthesised);
+
 // The labels carrying a GPS position (cvGPSGeoTag set and a position other than 90/90/0), by name.
-int LoadGeoTagProps(TCatalogStore& store, TDBXOMClass* list);
+// minRadius keeps those of at least that radius.
+int LoadGeoTagProps(TCatalogStore& store, TDBXOMClass* list, double minRadius = 0);
 
 // --- label relations ---
 // The relation rows a label takes part in (as parent or child), newest first.
@@ -175,8 +185,8 @@ int LoadItemPropsUnder(TCatalogStore& store, const std::string& itemGUID, const 
                        TDBXOMClass* list);
 int CountItemProps(TCatalogStore& store, const std::string& itemGUID);
 void TouchPropLastAccess(TCatalogStore& store, const std::string& propGUID);
-// "ItemPropsRemoved".
-void DeleteItemPropAssignments(TCatalogStore& store, const std::string& itemGUID);
+// "ItemPropsRemoved"; exceptAutomatic keeps the labels marked "A".
+void DeleteItemPropAssignments(TCatalogStore& store, const std::string& itemGUID, bool exceptAutomatic = false);
 // Makes the item's assignment rows those of propGUIDs (kept rows keep their date); "PropAssignmentsAdded",
 // "PropAssignmentsRemoved".
 void StoreItemDefinition(TCatalogStore& store, const std::string& itemGUID, const std::vector<std::string>& propGUIDs,
@@ -204,6 +214,12 @@ int LoadPlaceHolderRows(TCatalogStore& store, TDBXOMClass* list);
 // missing); "PlaceHolderVersionAssigned".
 void StoreVersionPlaceHolder(TCatalogStore& store, const std::string& mainGUID, int placeHolderType,
                              const std::string& versionGUID);
+// Every placeholder by order, each carrying in VersionGUID the version of mainGUID filed under it (empty where
+// none is); inner keeps only the placeholders that have one.
+int LoadPlaceHoldersWithVersionRows(TCatalogStore& store, const std::string& mainGUID, TDBXOMClass* list, bool inner);
+// The version-view rows of mainGUID filed under a placeholder, by date.
+int LoadPlaceHolderVersionRows(TCatalogStore& store, const std::string& mainGUID, const std::string& placeHolderGUID,
+                               TDBXOMClass* list);
 // The version GUID filed under a placeholder type of an item, or empty.
 std::string FileVersionByPlaceHolderType(TCatalogStore& store, const std::string& mainGUID, int placeHolderType);
 
@@ -217,6 +233,12 @@ bool ItemDataExists(TCatalogStore& store, const std::string& itemGUID, const std
 // The blob's cvHashKey, or a text of the one character with code 0 without a blob.
 std::string LoadItemDataHashKey(TCatalogStore& store, const std::string& itemGUID, const std::string& dataName);
 
+// The blob of an item as a stream (appended at the stream's position) or read by an object's LoadFromStream.
+bool LoadItemDataStreamRow(TCatalogStore& store, const std::string& itemGUID, const std::string& dataName,
+                           TStream* stream);
+bool LoadItemDataObject(TCatalogStore& store, const std::string& itemGUID, const std::string& dataName,
+                        TXOMObject* target);
+
 // Exchanges the data blobs and search rows of two records.
 void SwapItemDataRows(TCatalogStore& store, const std::string& guid1, const std::string& guid2);
 
@@ -224,6 +246,26 @@ void SwapItemDataRows(TCatalogStore& store, const std::string& guid1, const std:
 void AddSearchDataRow(TCatalogStore& store, const std::string& relatedGUID, const std::string& contentType,
                       const std::string& contentGroup, const std::string& contentValue);
 void DeleteSearchDataRows(TCatalogStore& store, const std::string& relatedGUID);
+// One row of search data.
+struct TSearchDataRow {
+    std::string RelatedGUID, ContentType, ContentGroup, ContentValue;
+};
+// Makes the item's rows of the types the list holds exactly the list's rows of those types (one transaction).
+void StoreSearchDataForItem(TCatalogStore& store, const std::string& relatedGUID, const std::vector<TSearchDataRow>& rows);
+// Deletes the item's rows of a type in the groups given (every group when none is given); the number deleted.
+int DeleteSearchDataGroupRows(TCatalogStore& store, const std::string& relatedGUID, const std::string& contentType,
+                              const std::vector<std::string>& contentGroups);
+// Every row of the item, in the order they were stored.
+std::vector<TSearchDataRow> LoadSearchDataRows(TCatalogStore& store, const std::string& relatedGUID);
+// Adds the rows in one transaction.
+void StoreSearchDataRows(TCatalogStore& store, const std::vector<TSearchDataRow>& rows);
+// The value of the item's first row of that type and group; false without one.
+bool LoadSearchDataValue(TCatalogStore& store, const std::string& relatedGUID, const std::string& contentType,
+                         const std::string& contentGroup, std::string& value);
+// The values of one XMP property as the item's "XMP" rows of that group (the earlier ones replaced); empty
+// values are skipped and at most maxRows kept. The number stored.
+int StoreXMPPropertyRows(TCatalogStore& store, const std::string& itemGUID, const std::string& tag,
+                         const std::vector<std::string>& values, int maxRows = 10000);
 // The rows whose ContentValue matches text, read as the words the user typed (each a phrase; a trailing
 // "*" keeps its prefix meaning), filtered by type and group when given; limit 0 is no limit.
 int SearchData(TCatalogStore& store, const std::string& text, TDBXOMClass* results, int limit,

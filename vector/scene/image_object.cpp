@@ -62,6 +62,14 @@ void TvxImage::SetBitmap(TvxBitmap* Value) {
     Repaint();
 }
 
+TvxBitmap* TvxImage::ExchangeBitmap(TvxBitmap* Value) {
+    TvxBitmap* previous = FBitmap;
+    FBitmap = Value;
+    if (FPrescaled) FPrescaled->SetSize(0, 0);
+    FCacheKey.clear();
+    return previous;
+}
+
 void TvxImage::SetWrapMode(TvxImageWrap Value) {
     if (FWrapMode == Value) return;
     FWrapMode = Value;

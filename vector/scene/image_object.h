@@ -93,6 +93,11 @@ public:
     const TNotifyEvent& OnBitmapLoaded() const { return FOnBitmapLoaded; }
     void SetOnBitmapLoaded(TNotifyEvent Value) { FOnBitmapLoaded = std::move(Value); }
 
+protected:
+    // Puts Value in place of the bitmap without copying and returns the one it replaces; the caller owns
+    // both and must put the returned one back before the image is freed. Drops the pre-scaled copy.
+    TvxBitmap* ExchangeBitmap(TvxBitmap* Value);
+
 private:
     // The bitmap object's bitmap when Bitmap names a resource, else Bitmap.
     TvxBitmap* Picture();

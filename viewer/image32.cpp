@@ -20,7 +20,6 @@ ZF_PUBLISHED(TvxImage32) {
 
 namespace {
 
-constexpr int32_t NearestNeighbourQuality = 5;
 constexpr double Phi = 1.618033988749895;
 constexpr const char* GridColor = "#CCFF9000";
 
@@ -99,9 +98,9 @@ void TvxImage32::DoChange() {
 }
 
 void TvxImage32::Paint() {
-    UpdateViewport();
+    UpdateBitmapRect();
     TRestore<int32_t> quality(CanvasHighSpeedQuality);
-    if (KeyIsDown()) CanvasHighSpeedQuality = NearestNeighbourQuality;
+    if (KeyIsDown()) CanvasHighSpeedQuality = vxNearestNeighbourQuality;
     if (FPicture) PaintImage();
 }
 

@@ -9,6 +9,9 @@ namespace zf {
 
 class TvxBitmap32;
 
+// The canvas's nearest-neighbour interpolation, for paints while a key is held or a zoom press lasts.
+inline constexpr int32_t vxNearestNeighbourQuality = 5;
+
 enum TvxGridRule : uint8_t { grNone, grThirdsRule, grGoldenRule, grGrid };
 ZF_ENUM_NAMES(TvxGridRule, "grNone", "grThirdsRule", "grGoldenRule", "grGrid")
 

@@ -38,7 +38,6 @@ ZF_PUBLISHED(TvxImage32Box) {
 namespace {
 
 constexpr float MinScale = 0.01f, MaxScale = 100;
-constexpr int32_t NearestNeighbourQuality = 5;
 constexpr int ZoomStepDelta = 1600;
 
 } // namespace
@@ -73,12 +72,18 @@ TvxImage32Box::TvxImage32Box(TComponent* AOwner) : TvxScrollBox(AOwner) {
 }
 
 void TvxImage32Box::BeforeDestruction() {
-    TvxScrollBox::BeforeDestruction();
     FOnChange = nullptr;
     FOnScaleChange = nullptr;
     FOnScrollChange = nullptr;
-    if (FImage) FImage->SetOnChange(nullptr);
     FreeOverlays();
+    if (FImage) {
+        FImage->SetOnChange(nullptr);
+        FImage->SetOnKeyDown(nullptr);
+    }
+    // The children go with the inherited teardown: the image and the background among them.
+    TvxScrollBox::BeforeDestruction();
+    FImage = nullptr;
+    FBackground = nullptr;
 }
 
 // --- the picture and its scale ------------------------------------------------------------------------------
@@ -320,7 +325,7 @@ void TvxImage32Box::Paint() {
         int32_t Saved = CanvasHighSpeedQuality;
         ~TRestoreQuality() { CanvasHighSpeedQuality = Saved; }
     } quality;
-    if (KeyIsDown() || FPressed) CanvasHighSpeedQuality = NearestNeighbourQuality;
+    if (KeyIsDown() || FPressed) CanvasHighSpeedQuality = vxNearestNeighbourQuality;
     const int state = canvas->SaveCanvas();
     try {
         if (!ImageCoversBox() && FBackground->Fill()->Style() != vxBrushNone) {

@@ -181,6 +181,22 @@ void TvxImage::UpdateViewport() {
     GetViewportRects(FViewportRect, FViewportSource, FViewportDestination);
 }
 
+void TvxImage::UpdateBitmapRect() {
+    TvxBitmap* picture = Picture();
+    const TvxRect old = FBitmapRect;
+    if (!picture->IsEmpty() && FBitmapMargins->MarginEmpty()) {
+        if (FWrapMode == vxImageStretch) {
+            FBitmapRect = vxTruncRect(LocalRect(), false);
+        } else if (FWrapMode == vxImageFit) {
+            TvxRect r = picture->BoundsRect();
+            vxFitRect(r, LocalRect());
+            FBitmapRect = vxTruncRect(r, false);
+        }
+    }
+    UpdateViewport();
+    if (!(FBitmapRect == old)) DoBitmapRectChanged(old, FBitmapRect);
+}
+
 void TvxImage::ResetViewport() {
     InvalidateRect(FViewportRect);
     FViewportRect = {};

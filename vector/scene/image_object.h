@@ -78,6 +78,9 @@ public:
     virtual void ResetViewport();
     // ABitmap receives the scene canvas's pixels under the viewport.
     virtual void EnumViewportBitmap(TvxBitmap* ABitmap);
+    // Recomputes, ahead of a paint, where a stretched or fitted picture lands for the current size and which
+    // part of it is visible; reports a moved bitmap rectangle as a paint would.
+    void UpdateBitmapRect();
     // The bitmap finished loading: fires OnBitmapLoaded and repaints.
     void BitmapLoaded();
 

@@ -9,6 +9,7 @@
 #include "vector/controls/tests/controls_fixture.h"
 #include "vector/core/canvas_gdiplus.h"
 #include "vector/core/color.h"
+#include "vector/scene/background.h"
 #include "vector/scene/tests/test_scene.h"
 #include "viewer/image32.h"
 
@@ -145,9 +146,14 @@ TEST_F(Image32Test, MagnifiedOrPannedPicturesDrawFastWholeReducedOnesSmooth) {
     scene.RemoveObject(image);
     image->Free();
     image = nullptr;
-    auto* spy = Create<TSpyImage32>();
+    // A clipping frame: what lies outside it is not visible.
+    auto* frame = Create<TvxBackground>();
+    frame->SetBounds(0, 0, 300, 200);
+    frame->SetClipChildren(true);
+    scene.AddObject(frame);
+    auto* spy = Create<TSpyImage32>(frame);
+    frame->AddObject(spy);
     spy->SetWrapMode(vxImageStretch);
-    scene.AddObject(spy);
     spy->SetBitmap32(&picture);
     struct Case {
         float W, H;
@@ -181,8 +187,8 @@ TEST_F(Image32Test, MagnifiedOrPannedPicturesDrawFastWholeReducedOnesSmooth) {
     spy->KeyUp(key, ch, {});
     spy->Paint();
     EXPECT_EQ(spy->Quality.back(), before);
-    scene.RemoveObject(spy);
-    spy->Free();
+    scene.RemoveObject(frame);
+    frame->Free();
 }
 
 TEST_F(Image32Test, PictureChangesReachOnChangeAndTeardownLeavesThePictureAlive) {

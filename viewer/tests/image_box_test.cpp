@@ -43,7 +43,8 @@ protected:
         return box;
     }
 
-    TvxBitmap32 picture;
+    // Pictures outlive the boxes that show them: the fixture frees the boxes first.
+    TvxBitmap32 picture, big, small;
     Owned<TxomNotifyReceiver> receiver;
     std::vector<std::string> heard;
     double lastX = -1;
@@ -87,18 +88,22 @@ TEST_F(ImageBoxTest, ScaleIsClampedAndWheelStepsThroughTheZoomSteps) {
 }
 
 TEST_F(ImageBoxTest, BestFitNeverEnlarges) {
-    auto* box = Create<TvxImage32Box>(root);
-    root->AddObject(box);
-    box->SetBounds(0, 0, 802, 602);
-    TvxBitmap32 big;
+    // The style's frame takes 2 pixels on each side: the view is 802 x 602, without scroll bars while the
+    // picture is shown small.
+    TvxImage32Box* box = MakeBox(806, 606);
     big.SetSize(4000, 3000);
-    box->Image()->SetBitmap32(&big);
+    box->SetBitmap(&big);
+    box->SetBitmapScale(0.1f);
+    ASSERT_NE(box->StyleContent(), nullptr);
+    ASSERT_FLOAT_EQ(box->StyleContent()->Width(), 802);
     EXPECT_FLOAT_EQ(box->BestFitScale(), 0.2f);
-    TvxBitmap32 small;
+    box->FitImage();
+    EXPECT_FLOAT_EQ(box->BitmapScale(), 0.2f);
+    EXPECT_TRUE(box->Fitted());
     small.SetSize(200, 100);
-    box->Image()->SetBitmap32(&small);
+    box->SetBitmap(&small);
     EXPECT_FLOAT_EQ(box->BestFitScale(), 1);
-    box->Image()->SetBitmap32(nullptr);
+    box->SetBitmap(nullptr);
     EXPECT_FLOAT_EQ(box->BestFitScale(), 1) << "no picture";
 }
 
@@ -125,6 +130,8 @@ TEST_F(ImageBoxTest, DynamicClickZoomsTo100AndTheReleaseReturns) {
     const float fitted = box->BitmapScale();
     ASSERT_LT(fitted, 1);
     const TvxPoint centre = Centre(box);
+    const TvxPoint local = box->Image()->AbsoluteToLocal(centre);
+    const TvxPoint before{local.X / fitted, local.Y / fitted};
     scene.MouseMoveTo(centre.X, centre.Y);
     scene.MouseDownAt(mbLeft, centre.X, centre.Y);
     EXPECT_FLOAT_EQ(box->BitmapScale(), 1);
@@ -133,8 +140,8 @@ TEST_F(ImageBoxTest, DynamicClickZoomsTo100AndTheReleaseReturns) {
     EXPECT_NEAR(lastX, centre.X, 1e-3);
     // The picture point that was pressed stays under the pointer.
     const TvxPoint under = box->Image()->AbsoluteToLocal(centre);
-    EXPECT_NEAR(under.X, 400, 2);
-    EXPECT_NEAR(under.Y, 300, 2);
+    EXPECT_NEAR(under.X, before.X, 1);
+    EXPECT_NEAR(under.Y, before.Y, 1);
     scene.MouseUpAt(mbLeft, centre.X, centre.Y);
     EXPECT_FLOAT_EQ(box->BitmapScale(), fitted);
     EXPECT_TRUE(box->Fitted());

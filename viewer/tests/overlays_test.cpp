@@ -161,14 +161,15 @@ TEST_F(CropLayerTest, ZeroHeightKeepsThePreviousRatioForCornerDrags) {
     layer->SetCropRect({50, 20, 150, 70}); // ratio 2
     layer->Paint();
     // The bottom edge dragged onto the top one.
-    Drag(mbLeft, {{100, 69}, {100, 50}, {100, 19}});
+    Drag(mbLeft, {{100, 69}, {100, 19}});
     EXPECT_FLOAT_EQ(vxRectHeight(layer->CropRect()), 0);
     layer->Paint();
     layer->SetKeepAspectRatio(true);
     layer->Paint();
     const TvxRect r = layer->CropRect();
-    // The bottom-right corner pulled down 30: the width follows the old ratio.
-    Drag(mbLeft, {{r.Right - 2, r.Bottom - 2}, {r.Right - 2, r.Bottom + 10}, {r.Right - 2, r.Bottom + 28}});
+    // Every corner box lies on the flat frame: the top-right one is hit first. Pulled up 18, the width
+    // follows the ratio the rectangle had before it lost its height.
+    Drag(mbLeft, {{r.Right - 2, r.Top}, {r.Right - 2, r.Top - 10}, {r.Right - 2, r.Top - 18}});
     const TvxRect after = layer->CropRect();
     ASSERT_GT(vxRectHeight(after), 0);
     EXPECT_NEAR(vxRectWidth(after) / vxRectHeight(after), 2, 1e-4);

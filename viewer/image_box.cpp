@@ -189,8 +189,11 @@ void TvxImage32Box::ScrollToAnchor(const TvxPoint& P) {
     // Where the anchor lies now, in box coordinates; the bars move the content by the difference.
     const TvxPoint target{FBitmapScale * FZoomAnchor.X / 100, FBitmapScale * FZoomAnchor.Y / 100};
     const TvxPoint now = AbsoluteToLocal(FImage->LocalToAbsolute(target));
-    if (FHScrollBar && FHScrollBar->Visible()) FHScrollBar->SetValue(FHScrollBar->Value() + now.X - P.X);
-    if (FVScrollBar && FVScrollBar->Visible()) FVScrollBar->SetValue(FVScrollBar->Value() + now.Y - P.Y);
+    // Whole pixels: a picture at 100 % stays pixel for pixel.
+    if (FHScrollBar && FHScrollBar->Visible())
+        FHScrollBar->SetValue(std::round(FHScrollBar->Value() + now.X - P.X));
+    if (FVScrollBar && FVScrollBar->Visible())
+        FVScrollBar->SetValue(std::round(FVScrollBar->Value() + now.Y - P.Y));
 }
 
 void TvxImage32Box::Broadcast(const std::string& Command,
@@ -345,6 +348,16 @@ void TvxImage32Box::Paint() {
         throw;
     }
     canvas->RestoreCanvas(state);
+}
+
+void TvxImage32Box::PaintChildren() {
+    // The picture is one of the children: it too is drawn nearest-neighbour during a zoom press or a held key.
+    struct TRestoreQuality {
+        int32_t Saved = CanvasHighSpeedQuality;
+        ~TRestoreQuality() { CanvasHighSpeedQuality = Saved; }
+    } quality;
+    if (KeyIsDown() || FPressed) CanvasHighSpeedQuality = vxNearestNeighbourQuality;
+    TvxScrollBox::PaintChildren();
 }
 
 // --- background ---------------------------------------------------------------------------------------------

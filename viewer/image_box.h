@@ -36,6 +36,7 @@ public:
     void MouseWheel(TShiftState Shift, int WheelDelta, bool& Handled) override;
     void KeyDown(uint16_t& Key, char32_t& KeyChar, TShiftState Shift) override;
     void Paint() override;
+    void PaintChildren() override;
     void Realign() override;
     void ApplyStyle() override;
     void HScrollChange(TObject* Sender) override;

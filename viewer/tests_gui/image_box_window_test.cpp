@@ -150,7 +150,7 @@ TEST_F(ImageBoxWindowTest, PressShowsTheCheckerAt100PercentPixelForPixel) {
             const TvxColor want = picture.Pixels(px + x, py + y) | 0xFF000000;
             if ((shown->Pixels(x, y) | 0xFF000000) == want) ++exact;
         }
-    EXPECT_EQ(exact, 64 * 64);
+    EXPECT_EQ(exact, 64 * 64) << std::hex << "first pixels " << shown->Pixels(0, 0) << " " << shown->Pixels(1, 0);
     ASSERT_TRUE(PumpUntil([&] { return box->BitmapScale() < 1; }, 5000));
     EXPECT_FLOAT_EQ(box->BitmapScale(), s);
     EXPECT_TRUE(box->Fitted());

@@ -66,9 +66,11 @@ TvxImage32Box::TvxImage32Box(TComponent* AOwner) : TvxScrollBox(AOwner) {
     AddObject(FImage);
     // The content size follows the picture.
     FImage->SetOnChange([this](TObject*) { Realign(); });
-    FImage->SetOnKeyDown([this](TObject*, uint16_t& Key, char32_t& KeyChar, TShiftState Shift) {
+    auto forward = [this](TObject*, uint16_t& Key, char32_t& KeyChar, TShiftState Shift) {
         ForwardKeyToOverlay(Key, KeyChar, Shift);
-    });
+    };
+    FImage->SetOnKeyDown(forward);
+    FBackground->SetOnKeyDown(forward);
 }
 
 void TvxImage32Box::BeforeDestruction() {
@@ -80,6 +82,7 @@ void TvxImage32Box::BeforeDestruction() {
         FImage->SetOnChange(nullptr);
         FImage->SetOnKeyDown(nullptr);
     }
+    if (FBackground) FBackground->SetOnKeyDown(nullptr);
     // The children go with the inherited teardown: the image and the background among them.
     TvxScrollBox::BeforeDestruction();
     FImage = nullptr;

@@ -62,6 +62,14 @@ void TvxImage::SetBitmap(TvxBitmap* Value) {
     Repaint();
 }
 
+TvxBitmap* TvxImage::ExchangeBitmap(TvxBitmap* Value) {
+    TvxBitmap* previous = FBitmap;
+    FBitmap = Value;
+    if (FPrescaled) FPrescaled->SetSize(0, 0);
+    FCacheKey.clear();
+    return previous;
+}
+
 void TvxImage::SetWrapMode(TvxImageWrap Value) {
     if (FWrapMode == Value) return;
     FWrapMode = Value;
@@ -171,6 +179,22 @@ void TvxImage::DoResized() {
 
 void TvxImage::UpdateViewport() {
     GetViewportRects(FViewportRect, FViewportSource, FViewportDestination);
+}
+
+void TvxImage::UpdateBitmapRect() {
+    TvxBitmap* picture = Picture();
+    const TvxRect old = FBitmapRect;
+    if (!picture->IsEmpty() && FBitmapMargins->MarginEmpty()) {
+        if (FWrapMode == vxImageStretch) {
+            FBitmapRect = vxTruncRect(LocalRect(), false);
+        } else if (FWrapMode == vxImageFit) {
+            TvxRect r = picture->BoundsRect();
+            vxFitRect(r, LocalRect());
+            FBitmapRect = vxTruncRect(r, false);
+        }
+    }
+    UpdateViewport();
+    if (!(FBitmapRect == old)) DoBitmapRectChanged(old, FBitmapRect);
 }
 
 void TvxImage::ResetViewport() {

@@ -78,6 +78,9 @@ public:
     virtual void ResetViewport();
     // ABitmap receives the scene canvas's pixels under the viewport.
     virtual void EnumViewportBitmap(TvxBitmap* ABitmap);
+    // Recomputes, ahead of a paint, where a stretched or fitted picture lands for the current size and which
+    // part of it is visible; reports a moved bitmap rectangle as a paint would.
+    void UpdateBitmapRect();
     // The bitmap finished loading: fires OnBitmapLoaded and repaints.
     void BitmapLoaded();
 
@@ -92,6 +95,11 @@ public:
     void SetOnViewportPainted(TNotifyEvent Value) { FOnViewportPainted = std::move(Value); }
     const TNotifyEvent& OnBitmapLoaded() const { return FOnBitmapLoaded; }
     void SetOnBitmapLoaded(TNotifyEvent Value) { FOnBitmapLoaded = std::move(Value); }
+
+protected:
+    // Puts Value in place of the bitmap without copying and returns the one it replaces; the caller owns
+    // both and must put the returned one back before the image is freed. Drops the pre-scaled copy.
+    TvxBitmap* ExchangeBitmap(TvxBitmap* Value);
 
 private:
     // The bitmap object's bitmap when Bitmap names a resource, else Bitmap.

@@ -527,6 +527,8 @@ public:
     virtual void MouseEnter();
     virtual void MouseLeave();
     virtual void KeyDown(uint16_t& Key, char32_t& KeyChar, TShiftState Shift);
+    // A key went down on the object and has not come up yet.
+    bool KeyIsDown() const { return FKeyDown; }
     virtual void KeyUp(uint16_t& Key, char32_t& KeyChar, TShiftState Shift);
     virtual void DialogKey(uint16_t& Key, TShiftState Shift);
     virtual void DialogKeyChildren(uint16_t& Key, TShiftState Shift);

@@ -1,0 +1,208 @@
+// The image box: the scale kept within 1 % .. 10 000 %, wheel zooming through the fixed steps, the best fit,
+// the dynamic click to 100 % and back, the overlays it hosts and the image sized without a picture.
+#include <gtest/gtest.h>
+
+#include "framework/element_tree.h"
+#include "framework/notifier.h"
+#include "framework/notifier_receiver.h"
+#include "framework/notifier_public.h"
+#include "imaging/bitmap32.h"
+#include "rtl/string_list.h"
+#include "vector/controls/tests/controls_fixture.h"
+#include "viewer/crop_layer.h"
+#include "viewer/image32.h"
+#include "viewer/image_box.h"
+#include "viewer/marker_layer.h"
+#include "viewer/straighten_layer.h"
+
+namespace zf {
+namespace {
+
+class ImageBoxTest : public testing::ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        InitXomNotifierGlobals();
+        receiver.reset(Create<TxomNotifyReceiver>());
+        receiver->SetOnNotification([this](TObject*, const std::string& command, TcvElement* data) {
+            if (command.rfind("Image", 0) != 0) return;
+            heard.push_back(command);
+            if (data && data->FindProp("X")) lastX = data->GetProp("X").AsDouble();
+        });
+        picture.SetSize(800, 600);
+        picture.Clear(0xFF446688);
+    }
+    void TearDown() override {
+        receiver.reset();
+        DoneXomNotifierGlobals();
+        ControlsTest::TearDown();
+    }
+    TvxImage32Box* MakeBox(float W, float H) {
+        auto* box = Add<TvxImage32Box>(0, 0, W, H);
+        box->SetAnimated(false);
+        return box;
+    }
+
+    // Pictures outlive the boxes that show them: the fixture frees the boxes first.
+    TvxBitmap32 picture, big, small;
+    Owned<TxomNotifyReceiver> receiver;
+    std::vector<std::string> heard;
+    double lastX = -1;
+};
+
+TEST_F(ImageBoxTest, ScaleIsClampedAndWheelStepsThroughTheZoomSteps) {
+    TvxImage32Box* box = MakeBox(300, 200);
+    box->SetBitmap(&picture);
+    box->SetBitmapScale(0);
+    EXPECT_FLOAT_EQ(box->BitmapScale(), 0.01f);
+    box->SetBitmapScale(250);
+    EXPECT_FLOAT_EQ(box->BitmapScale(), 100);
+
+    struct Case {
+        float From;
+        int Delta;
+        float To;
+    } cases[] = {{1, 120, 1.5f},   {1, -120, 0.9f}, {0.37f, 120, 0.4f}, {0.37f, -120, 0.3f},
+                 {0.01f, -120, 0.01f}, {100, 120, 100}, {0.5f, 1600, 0.6f}, {1.5f, -1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.From * 100);
+        box->SetBitmapScale(c.From);
+        bool handled = false;
+        box->MouseWheel({}, c.Delta, handled);
+        EXPECT_FLOAT_EQ(box->BitmapScale(), c.To);
+        EXPECT_TRUE(handled);
+    }
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "ImageMouseWheel"), 8);
+    box->SetBitmapScale(1);
+    box->ZoomIn();
+    EXPECT_FLOAT_EQ(box->BitmapScale(), 1.5f);
+    box->ZoomOut();
+    box->ZoomOut();
+    EXPECT_FLOAT_EQ(box->BitmapScale(), 0.9f);
+
+    // Without mouse scaling the wheel leaves the scale alone.
+    box->SetMouseScaling(false);
+    bool handled = false;
+    box->MouseWheel({}, 120, handled);
+    EXPECT_FLOAT_EQ(box->BitmapScale(), 0.9f);
+}
+
+TEST_F(ImageBoxTest, BestFitNeverEnlarges) {
+    // The style's frame takes 2 pixels on each side: the view is 802 x 602, without scroll bars while the
+    // picture is shown small.
+    TvxImage32Box* box = MakeBox(806, 606);
+    big.SetSize(4000, 3000);
+    box->SetBitmap(&big);
+    box->SetBitmapScale(0.1f);
+    ASSERT_NE(box->StyleContent(), nullptr);
+    ASSERT_FLOAT_EQ(box->StyleContent()->Width(), 802);
+    EXPECT_FLOAT_EQ(box->BestFitScale(), 0.2f);
+    box->FitImage();
+    EXPECT_FLOAT_EQ(box->BitmapScale(), 0.2f);
+    EXPECT_TRUE(box->Fitted());
+    small.SetSize(200, 100);
+    box->SetBitmap(&small);
+    EXPECT_FLOAT_EQ(box->BestFitScale(), 1);
+    box->SetBitmap(nullptr);
+    EXPECT_FLOAT_EQ(box->BestFitScale(), 1) << "no picture";
+}
+
+TEST_F(ImageBoxTest, AutoScaleRefitsOnResizeAndAManualScaleEndsTheFit) {
+    TvxImage32Box* box = MakeBox(300, 200);
+    box->SetBitmap(&picture);
+    box->SetAutoScale(true);
+    const float fitted = box->BitmapScale();
+    EXPECT_LT(fitted, 0.5f);
+    EXPECT_TRUE(box->Fitted());
+    EXPECT_FLOAT_EQ(box->Image()->Width(), 800 * fitted);
+    box->SetBounds(0, 0, 200, 150);
+    EXPECT_LT(box->BitmapScale(), fitted);
+    EXPECT_TRUE(box->Fitted());
+    box->SetAutoScale(false);
+    box->SetBitmapScale(0.3f);
+    EXPECT_FALSE(box->Fitted());
+}
+
+TEST_F(ImageBoxTest, DynamicClickZoomsTo100AndTheReleaseReturns) {
+    TvxImage32Box* box = MakeBox(400, 300);
+    box->SetBitmap(&picture);
+    box->FitImage();
+    const float fitted = box->BitmapScale();
+    ASSERT_LT(fitted, 1);
+    const TvxPoint centre = Centre(box);
+    const TvxPoint local = box->Image()->AbsoluteToLocal(centre);
+    const TvxPoint before{local.X / fitted, local.Y / fitted};
+    scene.MouseMoveTo(centre.X, centre.Y);
+    scene.MouseDownAt(mbLeft, centre.X, centre.Y);
+    EXPECT_FLOAT_EQ(box->BitmapScale(), 1);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], "ImageDynaMouse");
+    EXPECT_NEAR(lastX, centre.X, 1e-3);
+    // The picture point that was pressed stays under the pointer.
+    const TvxPoint under = box->Image()->AbsoluteToLocal(centre);
+    EXPECT_NEAR(under.X, before.X, 1);
+    EXPECT_NEAR(under.Y, before.Y, 1);
+    scene.MouseUpAt(mbLeft, centre.X, centre.Y);
+    EXPECT_FLOAT_EQ(box->BitmapScale(), fitted);
+    EXPECT_TRUE(box->Fitted());
+    EXPECT_EQ(heard.back(), "ImageDynaMouseRelease");
+
+    // At 100 % a press changes nothing; a double click never zooms.
+    box->SetBitmapScale(1);
+    scene.MouseDownAt(mbLeft, centre.X, centre.Y);
+    scene.MouseUpAt(mbLeft, centre.X, centre.Y);
+    EXPECT_FLOAT_EQ(box->BitmapScale(), 1);
+    box->SetBitmapScale(0.5f);
+    scene.MouseDownAt(mbLeft, centre.X, centre.Y, {ssDouble});
+    EXPECT_FLOAT_EQ(box->BitmapScale(), 0.5f);
+    scene.MouseUpAt(mbLeft, centre.X, centre.Y);
+}
+
+TEST_F(ImageBoxTest, OverlaysToggleAndAreFreedOnHide) {
+    TvxImage32Box* box = MakeBox(400, 300);
+    box->SetBitmap(&picture);
+    box->ShowCropLayer({-50, 0, 100, 100});
+    TvxImage32CropLayer* crop = box->CropLayer();
+    ASSERT_NE(crop, nullptr);
+    EXPECT_TRUE(crop->Visible());
+    EXPECT_EQ(crop->Parent(), box->Image());
+    EXPECT_FLOAT_EQ(crop->CropRect().Left, 0) << "the starting rectangle is constrained";
+    box->ShowCropLayer({});
+    EXPECT_EQ(box->CropLayer(), crop);
+    EXPECT_FALSE(crop->Visible());
+    // Keys reach the crop layer first.
+    box->ShowCropLayer({});
+    uint16_t key = 65;
+    char32_t ch = U'a';
+    box->KeyDown(key, ch, {ssCtrl});
+    EXPECT_FLOAT_EQ(crop->CropRect().Right, 800);
+    box->HideCropLayer();
+    EXPECT_EQ(box->CropLayer(), nullptr);
+
+    box->ShowStraightenLayer(12.5f);
+    ASSERT_NE(box->StraightenLayer(), nullptr);
+    EXPECT_FLOAT_EQ(box->StraightenLayer()->Angle(), 12.5f);
+    TvxImage32Markers given;
+    given.Add();
+    box->ShowMarkerLayer(&given, nullptr);
+    ASSERT_NE(box->MarkerLayer(), nullptr);
+    EXPECT_EQ(box->MarkerLayer()->Markers()->Count(), 1);
+    EXPECT_NE(box->MarkerLayer()->Markers()->Items(0), given.Items(0)) << "copied, not shared";
+    box->FreeOverlays();
+    EXPECT_EQ(box->StraightenLayer(), nullptr);
+    EXPECT_EQ(box->MarkerLayer(), nullptr);
+}
+
+TEST_F(ImageBoxTest, WithoutAPictureTheImageIsHalfTheBox) {
+    TvxImage32Box* box = MakeBox(400, 300);
+    box->Realign();
+    EXPECT_FLOAT_EQ(box->Image()->Width(), 200);
+    EXPECT_FLOAT_EQ(box->Image()->Height(), 150);
+    EXPECT_TRUE(VarIsEmpty(box->GetData()));
+    box->SetBitmap(&picture);
+    box->SetData(Null());
+    EXPECT_EQ(picture.Width(), 1);
+}
+
+} // namespace
+} // namespace zf

@@ -96,9 +96,21 @@ void TEffectProcessor::CommandConvert(TImageItem* image, TSaveSettings* settings
     else if (lower)
         format = LowerCase(format);
     const std::string newName = WideChangeFileExt(image->FileName(), format);
-    if (settings->UseICM() && !image->Graphic()->IsEmpty()) {
-        image->SetFileName(newName);
-        throw ENotImplemented("Colour profile conversion is not available");
+    if (settings->UseICM() && settings->ICMSettings() && !image->Graphic()->IsEmpty()) {
+        // The source profile is looked up under the name the pixels came from; the picture takes its new
+        // name also when the conversion fails.
+        image->SetFileName(settings->SourceFileName());
+        const bool undo = UseUndo();
+        SetUseUndo(false);
+        try {
+            std::string from, to, proof;
+            EffectICSColors(image, settings->ICMSettings(), from, to, proof, false);
+        } catch (...) {
+            SetUseUndo(undo);
+            image->SetFileName(newName);
+            throw;
+        }
+        SetUseUndo(undo);
     }
     image->SetFileName(newName);
 }

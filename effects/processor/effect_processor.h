@@ -206,7 +206,8 @@ public:
     // Writes the picture to its FileName (converting first when the format changes); a successful save
     // clears the undo list and fires OnAfterSave.
     virtual void EffectSave(TImageItem* image, TSaveSettings* settings, bool updateCatalog);
-    // Renames the picture for the settings' output format (the letter case of its extension kept).
+    // Renames the picture for the settings' output format (the letter case of its extension kept); with
+    // UseICM, converts the loaded pixels' colours first, recording no undo step.
     virtual void CommandConvert(TImageItem* image, TSaveSettings* settings);
     // Saves under the settings' file name or mask: a relative name lies below the picture's folder, and values
     // from the picture's metadata lose "/", "\" and ".." so that they cannot leave it. The written name is

@@ -7,6 +7,7 @@
 #include "effects/overlays/frame_design.h"
 #include "effects/overlays/image_title.h"
 #include "effects/overlays/watermark.h"
+#include "effects/save_settings.h"
 #include "effects/processor/tests/processor_fixture.h"
 #include "imaging/formats/icc_profiles.h"
 #include "imaging/formats/icc_settings.h"
@@ -170,6 +171,34 @@ TEST_F(OverlayTest, ColourProfileConversion) {
     EXPECT_NEAR(int((back >> 8) & 0xFF), 0x32, 2);
     EXPECT_NEAR(int(back & 0xFF), 0x14, 2);
     EXPECT_EQ(Events, 2);
+    DoneColorManagement();
+}
+
+// A conversion to another format with colour management converts the loaded pixels as the colour step
+// does, records no undo step, and names the picture for the new format.
+TEST_F(OverlayTest, ConvertWithColourManagementConvertsThePixels) {
+    InitColorManagement();
+    if (sRGBProfile.empty() || AdobeRGBProfile.empty()) GTEST_SKIP() << "standard profiles missing";
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(FDir.File("red.JPG"));
+    item->Graphic()->Bitmap()->SetSize(4, 4);
+    item->Graphic()->Bitmap()->Clear(vxColor(0xC8, 0x32, 0x14));
+    auto settings = MakeOwned<TSaveSettings>(nullptr);
+    settings->SetOutputFormat(".tif");
+    settings->SetSourceFileName(item->FileName());
+    settings->SetUseICM(true);
+    auto ics = MakeOwned<TICSSettings>();
+    ics->SetSourceICSFile(sRGBProfile);
+    ics->SetTargetICSFile(AdobeRGBProfile);
+    ics->SetAutoInputProfile(false);
+    settings->SetICMSettings(ics.get());
+    Processor->SetUseUndo(true);
+    Processor->CommandConvert(item.get(), settings.get());
+    EXPECT_EQ(item->FileName(), FDir.File("red.TIF"));
+    EXPECT_LT(int((item->Graphic()->Bitmap()->Pixels(1, 1) >> 16) & 0xFF), 0xC8 - 10);
+    EXPECT_EQ(Processor->UndoLevel(), -1);
+    EXPECT_TRUE(Processor->UseUndo());
+
     DoneColorManagement();
 }
 

@@ -97,7 +97,7 @@ TEST_F(Wallpaper, FillScreenRendersTheCroppedPictureAtScreenSize) {
     const std::string file = WallpaperFileName();
     EXPECT_EQ(file, DefaultAppDataDir() + "corvanta_wallpaper.bmp");
     EXPECT_EQ(file.rfind(TestHome().File("share"), 0), 0u) << file;
-    EXPECT_EQ(testkit::MustRunTool("identify -format '%m %wx%h' '" + file + "'"), "BMP 1920x1080");
+    EXPECT_EQ(testkit::MustRunTool("identify -format '%m %wx%h' '" + file + "'"), "BMP3 1920x1080");
     gchar* uri = g_filename_to_uri(file.c_str(), nullptr, nullptr);
     EXPECT_EQ(BackgroundKey("picture-uri"), uri);
     EXPECT_EQ(BackgroundKey("picture-uri-dark"), uri);

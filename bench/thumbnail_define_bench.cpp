@@ -1,5 +1,5 @@
 // A picture item's thumbnail and preview from one read (DefineImage) of 1,000 camera-like 3000 x 2000 JPEGs
-// with a 160 x 107 EXIF thumbnail, made when the benchmark starts: ThumbSize 160 (served by the EXIF
+// with a 160 x 107 EXIF thumbnail (links to one file, read warm), made when the benchmark starts: ThumbSize 160 (served by the EXIF
 // thumbnail) beside exiv2 -et extracting the same thumbnails, ThumbSize 256 (decoded at a reduced size)
 // beside vipsthumbnail --size 256, and a 1024 preview with its 256 thumbnail.
 
@@ -44,7 +44,8 @@ struct TSetting {
         for (int i = 0; i < FileCount; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "f%04d.jpg", i);
-            fs::copy_file(camera, Folder / "files" / name);
+            // Links: the corpus costs one file of disk, and every read finds it in the page cache alike.
+            fs::create_hard_link(camera, Folder / "files" / name);
             Files.push_back((Folder / "files" / name).string());
         }
     }
@@ -110,8 +111,9 @@ BENCHMARK(BM_PeerVipsThumbnail)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_PeerExiv2Thumbnails(benchmark::State& state) {
     const fs::path& folder = Setting().Folder;
+    // exiv2 answers a non-zero status even when it extracted every thumbnail: the files tell.
     PeerRun(state, "exiv2 -f -et -l " + (folder / "peer").string() + " " + (folder / "files").string() +
-                       "/*.jpg >/dev/null 2>&1");
+                       "/*.jpg >/dev/null 2>&1; test -s " + (folder / "peer" / "f0999-thumb.jpg").string());
 }
 BENCHMARK(BM_PeerExiv2Thumbnails)->Unit(benchmark::kMillisecond)->UseManualTime();
 

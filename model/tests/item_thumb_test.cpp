@@ -3,13 +3,16 @@
 // lands on a checkerboard, missing files give a cross; sizes and qualities checked with identify and exiftool.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "imaging/bitmap32.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/bitmap_graphic.h"
 #include "imaging/formats/jpeg_bitmap.h"
+#include "model/image_collection.h"
 #include "model/image_item.h"
+#include "model/image_items.h"
 #include "model/resize_settings.h"
 #include "model/tests/model_fixture.h"
 #include "rtl/memory_stream.h"
@@ -366,6 +369,30 @@ TEST_F(ItemThumbTest, ThumbnailIsOutdatedWhenMissingOrExpired) {
     // Asked to use the EXIF thumbnail, the stream ends empty even when the picture had to serve.
     item->UpdateThumb(nullptr, true);
     EXPECT_EQ(item->ThumbStream()->Size(), 0);
+}
+
+TEST_F(ItemThumbTest, ChangedFileOrAbsentMediumDecideTheThumbnail) {
+    const std::string file = Jpeg("changed.jpg", 300, 200, false);
+    auto collection = MakeOwned<TImageCollection>();
+    auto* item = static_cast<TImageItem*>(collection->Items()->Add());
+    item->SetFileName(file);
+    item->UpdateFileInfo(true);
+    item->UpdateThumb(nullptr, false);
+    uint8_t reason = 0;
+    EXPECT_FALSE(item->MustUpdateThumb(reason));
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::hours(1));
+    EXPECT_TRUE(item->MustUpdateThumb(reason));
+    EXPECT_EQ(reason, 2);
+    // A static collection does not follow its files.
+    collection->SetIsStatic(true);
+    EXPECT_FALSE(item->MustUpdateThumb(reason));
+    // On a medium that is not there, only a missing thumbnail counts.
+    item->SetMediumName("NotThisDisk");
+    EXPECT_FALSE(item->MustUpdateThumb(reason));
+    EXPECT_EQ(reason, 1);
+    item->ClearThumb();
+    EXPECT_TRUE(item->MustUpdateThumb(reason));
+    EXPECT_EQ(reason, 1);
 }
 
 } // namespace

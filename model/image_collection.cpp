@@ -321,17 +321,9 @@ TImageItem* TImageCollection::AddImage(const std::string& fileName, bool flag) {
 }
 
 TImageItem* TImageCollection::DefineImage(const std::string& fileName, bool flag, int a, int b, bool c) {
-    (void)c;
     auto* item = static_cast<TImageItem*>(FItems->Add());
-    const std::string name = fileName.empty() ? item->FileName() : fileName;
-    if (!IsSupportedImageFile(name)) return item;
-    item->_FileName(name);
-    item->UpdateFileInfoBase();
-    if (WideFileExists(name)) {
-        if (flag && (item->MediumLoaded() || (item->Graphic() && !item->Graphic()->IsEmpty())))
-            item->CreateThumb(a, b);
-        item->UpdateFileInfo(false);
-    }
+    item->DefineImage(fileName, flag, a < 1 ? item->ThumbWidth() : a, b < 1 ? 85 : b, c, false, false, 0, 0,
+                      nullptr);
     return item;
 }
 
@@ -553,7 +545,7 @@ void TImageCollection::RebuildThumbs(bool recursive, const TImageItemProgressEve
             TImageItem* item = FItems->Items(i);
             if (WideFileExists(item->FileName())) {
                 if (progress) progress(item);
-                item->CreateThumb(item->ThumbWidth(), 85);
+                item->DefineThumb(true, item->ThumbWidth(), 85, false, false, false, 0, 0, nullptr);
             } else if (item->MediumLoaded()) {
                 // A file on an unplugged medium is not gone: its item stays.
                 item->Free();

@@ -520,6 +520,26 @@ bool TImageItem::_CanUpdateExif() const {
 
 // --- the decoded picture -----------------------------------------------------------------------------------
 
+namespace {
+
+// The largest reduction 1/2^n (n up to 3) that keeps the JPEG's larger side at least maxSize.
+uint8_t JpegScaleFor(const std::string& fileName, int maxSize) {
+    int32_t width = 0, height = 0;
+    try {
+        auto tif = MakeOwned<TTif>();
+        auto stream = MakeOwned<TFileStream>(fileName, fmOpenRead | fmShareDenyWrite);
+        tif->JpegDynamicDimensionsFromStream(stream.get(), width, height);
+    } catch (const Exception&) {
+        return 0;
+    }
+    const int larger = std::max(width, height);
+    uint8_t scale = 0;
+    while (scale < 3 && (larger >> (scale + 1)) >= maxSize) ++scale;
+    return scale;
+}
+
+} // namespace
+
 void TImageItem::_Load(bool scaled, bool fast, bool autoRotate, int maxSize, bool applyRecipe,
                        std::string& errorText) {
     (void)scaled;
@@ -547,6 +567,9 @@ void TImageItem::_Load(bool scaled, bool fast, bool autoRotate, int maxSize, boo
         try {
             Owned<TvxBitmap32> bitmap(NewVxBitmap(classFor));
             if (auto* nonImage = dynamic_cast<TvxNONBitmap*>(bitmap.get())) nonImage->SetMaxSize(maxSize);
+            // A size limit lets a JPEG decode at the smallest reduction that still covers it.
+            if (auto* jpeg = dynamic_cast<TvxJPGBitmap*>(bitmap.get()); jpeg && maxSize > 0 && loaded)
+                jpeg->SetScale(JpegScaleFor(source, maxSize));
             if (loaded) {
                 for (int attempt = 0; attempt < 3; ++attempt) {
                     try {

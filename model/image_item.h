@@ -4,11 +4,13 @@
 // TDBXOMObject::StoreDataValue); names, medium and type tests are derived from FileName.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "model/model_base.h"
 #include "rtl/date_time.h"
+#include "vector/core/types.h"
 
 namespace zf {
 
@@ -19,6 +21,10 @@ class Variant;
 class TIPTCTags;
 class TImageItems;
 class TMemoryStream;
+class TOptions;
+class TResizeSettings;
+class TStream;
+class TvxBitmap32;
 class TStrings;
 class TvxBitmap32Gr;
 class TxomCriticalSection;
@@ -177,6 +183,11 @@ public:
     void ExifValueTyped(const std::string& tagName, uint8_t kind, std::string& result);
     void ExifValue(const std::string& tagName, std::string& result) { ExifValueTyped(tagName, 63, result); }
     void GPSValue(const std::string& tagName, std::string& result) { ExifValueTyped(tagName, 16, result); }
+    // The metadata dump into lines, the long summary of names into values and the embedded thumbnail into
+    // thumbnail (when given); false when the file carries no metadata. EnumExif reads the whole file.
+    bool EnumExifTif(TTif* tif, TStrings* lines, bool flag, TStrings* names, TvxBitmap32Gr* thumbnail,
+                     TStrings* values);
+    bool EnumExif(TStrings* lines, TStrings* values, TvxBitmap32Gr* thumbnail, TStrings* names);
     // The one-line summary, cached until Load or a new file name.
     void ShortExif(std::string& result);
     bool HasExif();
@@ -345,12 +356,67 @@ public:
     TImageItems* StackGroup() const { return FStackGroup; }
     TImageItems* NeedStackGroup();
 
-    // --- thumbnail ---
+    // --- thumbnails, previews and exported copies (item_thumb.cpp, item_exports.cpp) ---
     // The thumbnail size of the options, 120 without options.
     int ThumbWidth() const;
-    // Decodes the file and stores it, fitted within width x width (below 1: ThumbWidth), as a JPEG of the
-    // quality (below 1: 85) in ThumbStream; false, with the stream as it was, when it cannot be decoded.
-    bool CreateThumb(int width = 0, int quality = 85);
+    void ClearThumb();
+    // Whether the thumbnail must be made again; reason 1 missing or outdated, 2 the file or its sidecar
+    // changed since.
+    bool MustUpdateThumb(uint8_t& reason);
+    // Remakes ThumbStream (options nil: PublicOptions); with useExifThumb the stream is emptied afterwards.
+    void UpdateThumb(TOptions* options, bool useExifThumb);
+    // Binds the item to fileName (empty: its own) when it is a picture and makes its thumbnail.
+    bool DefineImage(const std::string& fileName, bool makeThumb, int thumbSize, int thumbQuality, bool flagA,
+                     bool flagB, bool flagC, int smallSize, int smallQuality, TStream* smallTarget);
+    bool DefineThumb(bool makeThumb, int thumbSize, int thumbQuality, bool flagA, bool flagB, bool flagC,
+                     int smallSize, int smallQuality, TStream* smallTarget);
+    // The preview into smallTarget and the thumbnail into ThumbStream from one read; flag2 lets the EXIF
+    // thumbnail serve and asks for a scaled decode. False when neither was made.
+    bool CreateThumb(TResizeSettings* thumbSettings, TResizeSettings* smallSettings, TStream* smallTarget,
+                     int thumbQuality, int smallQuality, bool flag1, bool flag2, bool flag3, bool flag4);
+    // A JPEG of graphic sized by settings into target (quality clamped to 50..100); graphic is kept.
+    void StoreResizedJpeg(TvxBitmap32Gr* graphic, TResizeSettings* settings, TStream* target, int quality,
+                          bool squareCrop, bool autoRotate);
+    // The ".THM" companion, a NEF's quick picture or the file's EXIF thumbnail into target.
+    bool EnumExifThumb(TvxBitmap32Gr* target);
+    // Writes a new EXIF thumbnail into the file: from the picture, turned back into the stored orientation,
+    // or the present one again.
+    void UpdateExifThumb(bool fromPicture);
+    // The file copied unchanged, with its sidecars, into folder.
+    void StoreImage(const std::string& folder);
+    // A thumbnail file in folder: centred on decoration (when given), cornerPicture 5 pixels from the
+    // bottom-right corner; the written name or empty. dimensions receives "WxH" of the canvas.
+    std::string StoreThumb(const std::string& folder, int quality, std::string& dimensions,
+                           TResizeSettings* settings, TvxBitmap32* decoration, bool squareCrop, bool unique,
+                           bool autoRotate, TvxColor backgroundColor, TvxBitmap32* cornerPicture);
+    // A processed copy for export in folder (see item_exports.cpp); the written name or empty.
+    std::string StoreSmallImage(const std::string& folder, std::string& dimensions, TResizeSettings* settings,
+                                TvxBitmap32* overlay, bool overlayAsWatermark, int overlayMarginX,
+                                int overlayMarginY, uint8_t overlayPosition, bool copyMetadata, bool autoRotate,
+                                TOptions* options, bool sharpen, TStrings* removeProperties,
+                                const std::function<void(TvxBitmap32*)>& pictureReceiver, bool useImageFileName,
+                                bool resetOrientation, uint8_t extensionMode);
+    void _BuildImageFileName(const std::string& folder, std::string& result);
+    void _BuildThumbFileName(const std::string& folder, bool unique, std::string& result);
+
+    // --- the catalog's picture definition (item_define.cpp) ---
+    // Thumbnail, preview, recipe preview, dimensions and similarity code from one read of the file.
+    void __ReaderDefineImage(const std::string& fileName, bool define, int thumbSize, int smallSize, bool scaled,
+                             bool fast, bool autoRotate, bool reserved, bool keepLoaded, TStream* smallTarget,
+                             TStream* smallRecipeTarget, bool useColorManagement, std::string& errorText);
+    // One scaled JPEG into target, from the embedded thumbnail when flag2 allows and it is large enough;
+    // answers whether the embedded thumbnail or the loaded picture served.
+    bool CreateSmall(TStream* target, TResizeSettings* settings, int quality, bool flag1, bool flag2, bool flag3,
+                     bool flag4);
+
+    // --- audio notes and wallpaper (item_audio.cpp, item_wallpaper.cpp) ---
+    // The note is FileName with ".WAV" (any letter case).
+    bool ExtractWav(TStream* stream);
+    void AddWavToFile(TStream* stream);
+    void RemoveWav();
+    void StoreWavToFile(const std::string& fileName);
+    // Renders the picture for the screen into the user's data folder and makes it the desktop background.
+    bool SetAsWallpaper(int32_t width, int32_t height, bool keepRatio, bool fillScreen);
     // A new pseudo-random number from 1 to 9999998 on every read.
     int32_t __RandomSeed() const;
 
@@ -449,5 +515,11 @@ void SaveGraphicToFile(TvxBitmap32Gr* graphic, const std::string& fileName);
 // current, else from upright keeping current's mirror state. A fractional angle keeps current; a current
 // outside 1..8 counts as 1.
 uint8_t ExifOrientationAfterTurn(int current, float angle, bool relative);
+
+// The picture within 160 x 160 on a black canvas of 160 x 120 (wide) or 120 x 160, as EXIF thumbnails are.
+void DrawExifThumbnail(TvxBitmap32* picture, TvxBitmap32* thumbnail);
+
+// The file SetAsWallpaper renders the desktop background into, in the user's data folder.
+std::string WallpaperFileName();
 
 } // namespace zf

@@ -64,6 +64,22 @@ void TImageItem::ExifValueTyped(const std::string& tagName, uint8_t kind, std::s
     }
 }
 
+bool TImageItem::EnumExifTif(TTif* tif, TStrings* lines, bool flag, TStrings* names, TvxBitmap32Gr* thumbnail,
+                             TStrings* values) {
+    if (!tif || !lines || !values || !tif->HasMetaData()) return false;
+    tif->DumpExif(lines, 63, flag);
+    if (thumbnail && MediumLoaded()) EnumExifThumb(thumbnail);
+    values->Clear();
+    tif->LongExifStrings(values, names);
+    return true;
+}
+
+bool TImageItem::EnumExif(TStrings* lines, TStrings* values, TvxBitmap32Gr* thumbnail, TStrings* names) {
+    TExifReader reader;
+    InitExif(reader.Tif, -1, 1, false);
+    return EnumExifTif(reader.Tif, lines, false, names, thumbnail, values);
+}
+
 void TImageItem::ShortExif(std::string& result) {
     if (!FShortExifCache.empty()) {
         result = FShortExifCache;

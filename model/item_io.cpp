@@ -50,10 +50,7 @@ void RebuildExifThumbnail(TTif* tif, TvxBitmap32Gr* graphic) {
     TDataMemoryStream* thumb = tif->ThumbStream();
     if (!thumb || !HoldsPicture(graphic)) return;
     auto small = MakeOwned<TvxJPGBitmap>();
-    small->Assign(graphic->Bitmap());
-    small->ResizeLongest(160, false);
-    const bool wide = small->Width() > small->Height();
-    small->ResizeCanvas(wide ? 160 : 120, wide ? 120 : 160, 0xFF000000u);
+    DrawExifThumbnail(graphic->Bitmap(), small.get());
     thumb->Clear();
     small->SaveToStream(thumb);
 }

@@ -95,15 +95,24 @@ int32_t MediumImageWidthFor(int largest) {
     return 1024;
 }
 
-int LargestScreenSide() {
+bool PrimaryScreenSize(int& width, int& height) {
+    width = height = 0;
     GdkDisplay* display = gdk_display_get_default();
-    if (!display) return 0;
+    if (!display) return false;
     GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
     if (!monitor && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
-    if (!monitor) return 0;
+    if (!monitor) return false;
     GdkRectangle area;
     gdk_monitor_get_geometry(monitor, &area);
-    return std::max(area.width, area.height);
+    width = area.width;
+    height = area.height;
+    return width > 0 && height > 0;
+}
+
+int LargestScreenSide() {
+    int width = 0, height = 0;
+    PrimaryScreenSize(width, height);
+    return std::max(width, height);
 }
 
 void TOptions::AfterConstruction() {

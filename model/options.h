@@ -60,6 +60,8 @@ using TSortType = TXOMSortDirection;
 
 // The preview width for a screen whose larger side is `largest` pixels: 1680, 1440, 1280 or 1024.
 int32_t MediumImageWidthFor(int largest);
+// The size of the primary monitor; false (0 x 0) when no display is open.
+bool PrimaryScreenSize(int& width, int& height);
 // The larger side of the primary monitor; 0 when no display is open.
 int LargestScreenSide();
 

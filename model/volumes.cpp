@@ -1,6 +1,9 @@
 #include "model/volumes.h"
 
 #include <blkid/blkid.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 #include <sys/statvfs.h>
 
 #include <cstdlib>
@@ -77,7 +80,23 @@ int32_t SerialOfUUID(const std::string& uuid) {
 
 } // namespace
 
-std::vector<TMountEntry> TVolumeReader::Mounts() { return ReadMountTable(); }
+std::vector<TMountEntry> TVolumeReader::Mounts() {
+    // Every medium test asks for the table: it is read again only once the kernel reports a mount or an
+    // unmount (a priority event on an open mountinfo, raised once per change).
+    static std::mutex lock;
+    static int watch = -1;
+    static bool valid = false;
+    static std::vector<TMountEntry> table;
+    std::lock_guard guard(lock);
+    if (watch < 0) watch = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (watch >= 0 && valid) {
+        pollfd changed{watch, POLLPRI, 0};
+        if (::poll(&changed, 1, 0) == 0) return table;
+    }
+    table = ReadMountTable();
+    valid = watch >= 0;
+    return table;
+}
 
 bool TVolumeReader::ReadVolume(const TMountEntry& mount, TVolumeInfo& info, bool needSizes) {
     struct statvfs stats;

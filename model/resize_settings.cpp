@@ -1,4 +1,4 @@
-#include "effects/resize_settings.h"
+#include "model/resize_settings.h"
 
 #include <cmath>
 
@@ -260,6 +260,38 @@ void TResizeSettings::InitializeFromImage(TImageItem* item) {
             FWidth = FMeasuredWidth;
             FHeight = FMeasuredHeight;
         }
+    }
+}
+
+// --- resizing a picture ------------------------------------------------------------------------------------
+
+void ResizePicture(TImageItem* image, TResizeSettings* settings) {
+    if (!image || !settings || !settings->Enabled() || image->Graphic()->IsEmpty() ||
+        (settings->Width() == 0 && settings->Height() == 0))
+        return;
+    TvxBitmap32Gr* graphic = image->Graphic();
+    const int pw = graphic->Width(), ph = graphic->Height();
+    int width = settings->Width(), height = settings->Height();
+    if (width == -1) width = 480;
+    if (settings->KeepOriginalSize() || width == -2 || width == -3) {
+        width = pw;
+        if (!settings->KeepOriginalSize() && settings->Proportional()) height = width;
+    }
+    if (height == -1) height = 480;
+    if (settings->KeepOriginalSize() || height == -2 || height == -3) {
+        height = ph;
+        if (!settings->KeepOriginalSize() && settings->Proportional()) width = height;
+    }
+    settings->SetWidth(width);
+    settings->SetHeight(height);
+    int tw = 0, th = 0;
+    settings->SizesFor(image, tw, th);
+    if (!settings->EnlargeSmallImages() && tw >= pw && th >= ph) return;
+    if (tw == pw && th == ph) return;
+    graphic->Bitmap()->Resize(tw, th, settings->Interpolated() ? settings->Filter() : ifHighQuality);
+    if (settings->AdjustResolution()) {
+        graphic->SetXDotsPerInch(float(std::trunc(settings->Resolution())));
+        graphic->SetYDotsPerInch(float(std::trunc(settings->Resolution())));
     }
 }
 

@@ -219,6 +219,8 @@ private:
     void ArrangeStyleSections(TvxLayer* Layer, bool Animate = false);
     // Unfolds Section to Height when Shown, else folds it to 0 and hides it; Animate: over 0.2 s.
     void FoldSection(TvxVisualObject* Section, float Height, bool Shown, bool Animate);
+    // Section's height animations report to FoldSection's bookkeeping.
+    void WatchFold(TvxVisualObject* Section);
     void ApplyStylePanels(TvxLayer* Layer, TObject* Sender);
     void LoadGradientPresets();
     void PickColor(TvxColorButton* Button);

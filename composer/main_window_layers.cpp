@@ -43,6 +43,8 @@
 #include "vector/core/vx_numbers.h"
 #include "vector/scene/background.h"
 #include "vector/scene/image_object.h"
+#include "vector/scene/property_animations.h"
+#include "rtl/string_utils.h"
 #include "vector/scene/scene_host.h"
 #include "vector/scene/shapes.h"
 #include "vector/scene/text_object.h"
@@ -57,6 +59,13 @@ constexpr float kPanelWidth = 270;
 // The panels' stack starts below the position row.
 constexpr float kStackTop = 36;
 constexpr float kRotateHeight = 84;
+
+// Stops a running height animation of Section where it is.
+void HoldHeight(TvxVisualObject* Section) {
+    for (int i = Section->ChildrenCount() - 1; i >= 0; --i)
+        if (auto* a = dynamic_cast<TvxFloatAnimation*>(Section->Children(i)))
+            if (a->Running() && SameText(a->PropertyName(), "Height")) a->StopAtCurrent();
+}
 
 TvxRectangle* AddBox(TComponent* Owner, TvxVisualObject* Parent, const std::string& Fill) {
     auto* r = Create<TvxRectangle>(Owner);
@@ -255,11 +264,7 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
         s->SetAlign(vaTop);
         s->SetClipChildren(true);
         s->SetVisible(Shown);
-        // A section folded away is hidden once the fold has run, so that none of its controls takes a click.
-        s->SetOnAnimationFinish([this, s](TObject*) {
-            auto it = FFoldTargets.find(s);
-            if (it != FFoldTargets.end() && it->second <= 0) s->SetVisible(false);
-        });
+        WatchFold(s);
         return s;
     };
     TvxLayout* rotate = section("rectRotate", kRotateHeight, true);
@@ -378,13 +383,23 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
     BuildStylePanels(stack, 0);
 }
 
+void TfrmZuffalo::WatchFold(TvxVisualObject* Section) {
+    // A section folded away is hidden once the fold has run, so that none of its controls takes a click.
+    Section->SetOnAnimationFinish([this, Section](TObject*) {
+        auto it = FFoldTargets.find(Section);
+        if (it != FFoldTargets.end() && it->second <= 0) Section->SetVisible(false);
+    });
+}
+
 void TfrmZuffalo::FoldSection(TvxVisualObject* Section, float Height, bool Shown, bool Animate) {
     const float target = Shown ? Height : 0;
     auto last = FFoldTargets.find(Section);
     const bool sameTarget = last != FFoldTargets.end() && last->second == target;
+    // A section turning back goes on from where it is (a replaced animation would first jump to its end);
+    // stopped while the old target still counts, so that its end hides nothing.
+    if (!sameTarget) HoldHeight(Section);
     FFoldTargets[Section] = target;
     if (!Animate) {
-        Section->KillAnimation("Height");
         Section->SetHeight(target);
         Section->SetVisible(Shown);
         return;
@@ -393,7 +408,7 @@ void TfrmZuffalo::FoldSection(TvxVisualObject* Section, float Height, bool Shown
         Section->SetHeight(0);
         Section->SetVisible(true);
     } else if (sameTarget && Section->Height() != target) {
-        // Already on its way: starting again would first jump to the end.
+        // Already on its way.
         return;
     }
     if (!Section->Visible()) return;
@@ -492,10 +507,11 @@ void TfrmZuffalo::SelectLayer(TvxLayer* Layer) {
     const bool balloon = dynamic_cast<TvxBalloonLayer*>(Layer) != nullptr;
     const bool text = dynamic_cast<TvxTextLayer*>(Layer) != nullptr;
     const bool vector = dynamic_cast<TvxVectorLayer*>(Layer) != nullptr;
-    // Which sections show; UpdatePanels unfolds and folds them.
+    // Which sections show: the one of the layer's kind unfolds, the others fold away.
     FSections[0].Shown = balloon;
     FSections[1].Shown = text;
     FSections[2].Shown = vector;
+    for (const TKindSection& k : FSections) FoldSection(k.Section, k.Height, k.Shown, true);
     if (!img1->IsUndoing()) SetMaskBrushing(false);
     LoadPanels(Layer);
     TrackLayer(Layer);

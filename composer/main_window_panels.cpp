@@ -141,6 +141,7 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
         // Stacked by the parent from the top, so that a section changing height moves the ones below.
         content->SetAlign(vaTop);
         content->SetClipChildren(true);
+        WatchFold(content);
         s.Sections.push_back(content);
         y = 0;
         auto* t = StyleLabel(this, content, Caption, y);

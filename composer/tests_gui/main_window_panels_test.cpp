@@ -585,9 +585,6 @@ TEST_F(MainWindowPanels, KindSectionsUnfoldAndFoldOverTheirTime) {
 
     TvxTextLayer* text = window->NewText();
     ASSERT_NE(text, nullptr);
-    // The balloon's section is still folding while the text's unfolds.
-    EXPECT_TRUE(balloonSection->Visible());
-    EXPECT_GT(balloonSection->Height(), 0);
     EXPECT_TRUE(settled(balloonSection, 0)) << balloonSection->Height();
     EXPECT_TRUE(settled(textSection, 110)) << textSection->Height();
     EXPECT_FLOAT_EQ(switchesTop(), emptyTop + 110);
@@ -599,9 +596,11 @@ TEST_F(MainWindowPanels, KindSectionsUnfoldAndFoldOverTheirTime) {
     EXPECT_TRUE(settled(graphicSection, s->SectionHeights[0]));
     EXPECT_GT(switchesTop(), emptyTop);
 
-    // Nothing selected: every kind's section folds away.
+    // Nothing selected: every kind's section folds away, over its time.
     window->Image()->Layers()->SelectNone();
     window->UpdatePanels();
+    EXPECT_TRUE(graphicSection->Visible());
+    EXPECT_GT(graphicSection->Height(), 0) << "folding takes its time";
     for (TvxVisualObject* section : {balloonSection, textSection, graphicSection, fontSection})
         EXPECT_TRUE(settled(section, 0)) << section->Name();
     EXPECT_FLOAT_EQ(switchesTop(), emptyTop);

@@ -208,11 +208,10 @@ TEST_F(PrintImagesTest, ResolutionsAboveTheLimitKeepThePageInInches) {
     }
 
     Picture("red.jpg", "-size 300x200 xc:red -quality 95");
-    auto red = [](TcvBitmap32& page, int x, int y) {
-        const uint32_t c = page.Bits()[size_t(y) * size_t(page.Width()) + size_t(x)];
-        const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
-        return r > 200 && g < 60 && b < 60;
+    auto at = [](TcvBitmap32& page, int x, int y) {
+        return page.Bits()[size_t(y) * size_t(page.Width()) + size_t(x)];
     };
+    auto red = [](uint32_t c) { return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) < 60 && (c & 0xFF) < 60; };
     // A letter page of 600 dots per inch: 5100 by 6600 dots; the slot lies at 0.5 inch, 6 by 4 inches.
     for (int layout : {300, 360}) {
         SCOPED_TRACE(layout);
@@ -226,10 +225,11 @@ TEST_F(PrintImagesTest, ResolutionsAboveTheLimitKeepThePageInInches) {
         const int perInch = int(600 / assistant.Scale);
         EXPECT_EQ(page.Width(), int(8.5 * perInch));
         EXPECT_EQ(page.Height(), 11 * perInch);
-        EXPECT_TRUE(red(page, perInch / 2 + 2, perInch / 2 + 2)) << std::hex << page.Bits()[size_t(perInch / 2 + 2) * size_t(page.Width()) + size_t(perInch / 2 + 2)];
-        EXPECT_FALSE(red(page, perInch / 2 - 3, perInch / 2 - 3)) << std::hex << page.Bits()[size_t(perInch / 2 - 3) * size_t(page.Width()) + size_t(perInch / 2 - 3)];
-        EXPECT_TRUE(red(page, int(6.5 * perInch) - 3, int(4.5 * perInch) - 3)) << std::hex << page.Bits()[size_t(int(4.5 * perInch) - 3) * size_t(page.Width()) + size_t(int(6.5 * perInch) - 3)];
-        EXPECT_FALSE(red(page, int(6.5 * perInch) + 3, int(4.5 * perInch) + 3)) << std::hex << page.Bits()[size_t(int(4.5 * perInch) + 3) * size_t(page.Width()) + size_t(int(6.5 * perInch) + 3)];
+        const int left = perInch / 2, right = int(6.5 * perInch), top = perInch / 2, bottom = int(4.5 * perInch);
+        EXPECT_TRUE(red(at(page, left + 2, top + 2))) << std::hex << at(page, left + 2, top + 2);
+        EXPECT_FALSE(red(at(page, left - 3, top - 3))) << std::hex << at(page, left - 3, top - 3);
+        EXPECT_TRUE(red(at(page, right - 3, bottom - 3))) << std::hex << at(page, right - 3, bottom - 3);
+        EXPECT_FALSE(red(at(page, right + 3, bottom + 3))) << std::hex << at(page, right + 3, bottom + 3);
     }
 }
 

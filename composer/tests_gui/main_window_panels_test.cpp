@@ -605,6 +605,24 @@ TEST_F(MainWindowPanels, KindSectionsUnfoldAndFoldOverTheirTime) {
         EXPECT_TRUE(settled(section, 0)) << section->Name();
     EXPECT_FLOAT_EQ(switchesTop(), emptyTop);
     EXPECT_FLOAT_EQ(rotate->Height(), 84);
+
+    // A click on the balloon (the others gone) selects it: its section unfolds again.
+    text->Free();
+    art->Free();
+    Pump(50);
+    TvxLayeredImage* img = window->Image();
+    TvxPoint hit{-1, -1};
+    for (float y = 0; y < img->Height() && hit.X < 0; y += 8)
+        for (float x = 0; x < img->Width() && hit.X < 0; x += 8)
+            if (img->LayerAtPoint(x, y) == balloon) hit = {x + 4, y + 4};
+    ASSERT_GE(hit.X, 0) << "the balloon lies somewhere on the picture";
+    const TvxPoint p = img->LocalToScreen(hit);
+    testkit::MustRunTool("xdotool mousemove --sync " + std::to_string(int(p.X)) + " " + std::to_string(int(p.Y)) +
+                         " click 1");
+    EXPECT_TRUE(PumpUntil([&] { return balloon->IsSelected(); }, 3000));
+    EXPECT_TRUE(settled(balloonSection, 190)) << balloonSection->Height();
+    EXPECT_FALSE(textSection->Visible());
+    EXPECT_FLOAT_EQ(switchesTop(), emptyTop + 190);
 }
 
 // Help opens the online manual in the desktop's browser: the maker's site unless the setting names another.

@@ -217,6 +217,10 @@ private:
     void LoadPosition(TvxLayer* Layer);
     // Shows the sections the layer's kind uses, each at its height; Animate: heights change over 0.2 s.
     void ArrangeStyleSections(TvxLayer* Layer, bool Animate = false);
+    // Unfolds Section to Height when Shown, else folds it to 0 and hides it; Animate: over 0.2 s.
+    void FoldSection(TvxVisualObject* Section, float Height, bool Shown, bool Animate);
+    // Section's height animations report to FoldSection's bookkeeping.
+    void WatchFold(TvxVisualObject* Section);
     void ApplyStylePanels(TvxLayer* Layer, TObject* Sender);
     void LoadGradientPresets();
     void PickColor(TvxColorButton* Button);
@@ -296,7 +300,18 @@ private:
     TvxCheckBox* chkFill = nullptr;
     TvxCheckBox* chkShadow = nullptr;
     TvxCheckBox* chkGlow = nullptr;
-    std::vector<TvxVisualObject*> FSections; // balloon, text, graphic, font
+    // The kinds' own sections (rectBalloon, rectText, the clip-art one), each with its full height and whether the
+    // selected layer uses it.
+    struct TKindSection {
+        TvxVisualObject* Section = nullptr;
+        float Height = 0;
+        bool Shown = false;
+    };
+    std::vector<TKindSection> FSections;
+    // Each section's last requested height; one folding to 0 is hidden once its fold has run.
+    std::map<TvxVisualObject*, float> FFoldTargets;
+    TvxVisualObject* rectRotate = nullptr;
+    TvxVisualObject* loStack = nullptr; // below the position row: the sections, then the style box
     std::vector<TvxButton*> FPresetButtons;
 
     // Menus.
@@ -361,6 +376,7 @@ public:
     TvxStringComboBox* ToolBox() const { return cmbTool; }
     TPopupMenu* InfoAddMenu() const { return popInfoAddItem; }
     TvxVisualObject* InfoPanel() const { return rectInfo; }
+    TvxVisualObject* RightPanel() const { return pnlRight; }
     TvxCheckBox* ShowInfoCheck() const { return chkShowInfo; }
     TvxVisualObject* MaskPanel() const { return rectMask; }
 

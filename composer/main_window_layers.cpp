@@ -43,6 +43,8 @@
 #include "vector/core/vx_numbers.h"
 #include "vector/scene/background.h"
 #include "vector/scene/image_object.h"
+#include "vector/scene/property_animations.h"
+#include "rtl/string_utils.h"
 #include "vector/scene/scene_host.h"
 #include "vector/scene/shapes.h"
 #include "vector/scene/text_object.h"
@@ -54,6 +56,16 @@ namespace {
 
 constexpr float kToolbarHeight = 50;
 constexpr float kPanelWidth = 270;
+// The panels' stack starts below the position row.
+constexpr float kStackTop = 36;
+constexpr float kRotateHeight = 84;
+
+// Stops a running height animation of Section where it is.
+void HoldHeight(TvxVisualObject* Section) {
+    for (int i = Section->ChildrenCount() - 1; i >= 0; --i)
+        if (auto* a = dynamic_cast<TvxFloatAnimation*>(Section->Children(i)))
+            if (a->Running() && SameText(a->PropertyName(), "Height")) a->StopAtCurrent();
+}
 
 TvxRectangle* AddBox(TComponent* Owner, TvxVisualObject* Parent, const std::string& Fill) {
     auto* r = Create<TvxRectangle>(Owner);
@@ -237,12 +249,30 @@ void TfrmZuffalo::LayoutScene() {
 }
 
 void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
-    float y = 10;
-    BuildPositionRow(Parent, y);
-    y += 26;
+    BuildPositionRow(Parent, 10);
+    // Everything below the position row is stacked from the top, so that a section changing height moves the
+    // ones below it; the style box takes what is left.
+    auto* stack = Create<TvxLayout>(this);
+    Parent->AddObject(stack);
+    stack->SetBounds(0, kStackTop, kPanelWidth, std::max(400.0f, Parent->Height() - kStackTop));
+    loStack = stack;
+    auto section = [&](const std::string& Name, float H, bool Shown) {
+        auto* s = Create<TvxLayout>(this);
+        stack->AddObject(s);
+        if (!Name.empty()) s->SetName(Name);
+        s->SetBounds(0, 0, kPanelWidth, Shown ? H : 0);
+        s->SetAlign(vaTop);
+        s->SetClipChildren(true);
+        s->SetVisible(Shown);
+        WatchFold(s);
+        return s;
+    };
+    TvxLayout* rotate = section("rectRotate", kRotateHeight, true);
+    rectRotate = rotate;
+    float y = 0;
     auto track = [&](const std::string& Caption, float Min, float Max, float Value) {
-        AddLabel(this, Parent, TranslateText(Caption), 10, y, 70, 20);
-        auto* t = PutObject<TvxTrackBar>(this, Parent, 80, y, 175, 20);
+        AddLabel(this, rotate, TranslateText(Caption), 10, y, 70, 20);
+        auto* t = PutObject<TvxTrackBar>(this, rotate, 80, y, 175, 20);
         t->SetMin(Min);
         t->SetMax(Max);
         t->SetValue(Value);
@@ -252,25 +282,20 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
     };
     trkRotate = track("Rotate", -180, 180, 0);
     trkOpacity = track("Opacity", 0, 100, 100);
-    AddLabel(this, Parent, TranslateText("Blend"), 10, y, 70, 20);
-    cmbBlend = PutObject<TvxStringComboBox>(this, Parent, 80, y, 175, 22);
+    AddLabel(this, rotate, TranslateText("Blend"), 10, y, 70, 20);
+    cmbBlend = PutObject<TvxStringComboBox>(this, rotate, 80, y, 175, 22);
     for (const std::string& item : BlendItems()) cmbBlend->Items()->Add(item == "-" ? item : TranslateText(item));
     cmbBlend->SetItemIndex(0);
     cmbBlend->ApplyResource();
     cmbBlend->SetOnChange([this](TObject* Sender) { ApplyLayerSettings(Sender); });
-    y += 32;
 
-    // The kinds' own sections, one above the other at the same place.
-    const float sectionTop = y;
-    auto section = [&](float H) {
-        auto* s = Create<TvxLayout>(this);
-        Parent->AddObject(s);
-        s->SetBounds(0, sectionTop, kPanelWidth, H);
-        s->SetVisible(false);
-        FSections.push_back(s);
+    // The kinds' own sections; the one a selected layer uses unfolds.
+    auto kind = [&](const std::string& Name, float H) {
+        TvxLayout* s = section(Name, H, false);
+        FSections.push_back({s, H, false});
         return s;
     };
-    TvxLayout* balloon = section(190);
+    TvxLayout* balloon = kind("rectBalloon", 190);
     AddLabel(this, balloon, TranslateText("Balloon text"), 10, 0, 200, 20);
     memBalloon = PutObject<TvxMemo>(this, balloon, 10, 22, 248, 80);
     memBalloon->SetName("memBalloon");
@@ -307,7 +332,7 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
         flip->SetOnMouseLeave([flip](TObject*) { flip->FontFill()->SetColor("#CCCCCCCC"); });
     }
 
-    TvxLayout* text = section(110);
+    TvxLayout* text = kind("rectText", 110);
     AddLabel(this, text, TranslateText("Text"), 10, 0, 200, 20);
     memText = PutObject<TvxMemo>(this, text, 10, 22, 248, 80);
     memText->SetName("memText");
@@ -322,15 +347,17 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
         RefreshCanvas();
     });
 
-    TvxLayout* graphic = section(40);
+    // Clip-art: flipping here, the mask below it (main_window_shapes.cpp).
+    TvxLayout* graphic = kind("", 40);
     auto* flipG = PutObject<TvxButton>(this, graphic, 10, 4, 120, 30);
     flipG->SetText(TranslateText("Flip"));
     flipG->SetOnClick([this](TObject*) { FlipLayers(true); });
 
-    // The effect switches below the tallest section.
-    y = sectionTop + 196;
+    // The effect switches, then the style sections in their scroll box.
+    TvxLayout* switches = section("", 6 + 4 * 28, true);
+    y = 6;
     auto check = [&](const std::string& Caption) {
-        auto* c = PutObject<TvxCheckBox>(this, Parent, 10, y, 120, 22);
+        auto* c = PutObject<TvxCheckBox>(this, switches, 10, y, 120, 22);
         c->SetText(TranslateText(Caption));
         c->SetName("chk" + Caption);
         c->SetOnChange([this](TObject* Sender) {
@@ -343,7 +370,7 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
     };
     chkStroke = check("Stroke");
     y -= 28;
-    trkStrokeSize = PutObject<TvxTrackBar>(this, Parent, 130, y, 125, 20);
+    trkStrokeSize = PutObject<TvxTrackBar>(this, switches, 130, y, 125, 20);
     trkStrokeSize->SetMin(1);
     trkStrokeSize->SetMax(10);
     trkStrokeSize->SetValue(2);
@@ -353,7 +380,43 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
     chkShadow = check("Shadow");
     chkGlow = check("Glow");
     loCustomize = Parent;
-    BuildStylePanels(Parent, y);
+    BuildStylePanels(stack, 0);
+}
+
+void TfrmZuffalo::WatchFold(TvxVisualObject* Section) {
+    // A section folded away is hidden once the fold has run, so that none of its controls takes a click.
+    Section->SetOnAnimationFinish([this, Section](TObject*) {
+        auto it = FFoldTargets.find(Section);
+        if (it != FFoldTargets.end() && it->second <= 0) Section->SetVisible(false);
+    });
+}
+
+void TfrmZuffalo::FoldSection(TvxVisualObject* Section, float Height, bool Shown, bool Animate) {
+    const float target = Shown ? Height : 0;
+    auto last = FFoldTargets.find(Section);
+    const bool sameTarget = last != FFoldTargets.end() && last->second == target;
+    // A section turning back goes on from where it is (a replaced animation would first jump to its end);
+    // stopped while the old target still counts, so that its end hides nothing.
+    if (!sameTarget) HoldHeight(Section);
+    FFoldTargets[Section] = target;
+    if (!Animate) {
+        Section->SetHeight(target);
+        Section->SetVisible(Shown);
+        return;
+    }
+    if (Shown && !Section->Visible()) {
+        Section->SetHeight(0);
+        Section->SetVisible(true);
+    } else if (sameTarget && Section->Height() != target) {
+        // Already on its way.
+        return;
+    }
+    if (!Section->Visible()) return;
+    if (Section->Height() == target) {
+        if (!Shown) Section->SetVisible(false);
+        return;
+    }
+    Section->AnimateFloat("Height", target, 0.2f);
 }
 
 // --- inserting ---
@@ -444,9 +507,11 @@ void TfrmZuffalo::SelectLayer(TvxLayer* Layer) {
     const bool balloon = dynamic_cast<TvxBalloonLayer*>(Layer) != nullptr;
     const bool text = dynamic_cast<TvxTextLayer*>(Layer) != nullptr;
     const bool vector = dynamic_cast<TvxVectorLayer*>(Layer) != nullptr;
-    FSections[0]->SetVisible(balloon);
-    FSections[1]->SetVisible(text);
-    FSections[2]->SetVisible(vector);
+    // Which sections show: the one of the layer's kind unfolds, the others fold away.
+    FSections[0].Shown = balloon;
+    FSections[1].Shown = text;
+    FSections[2].Shown = vector;
+    for (const TKindSection& k : FSections) FoldSection(k.Section, k.Height, k.Shown, true);
     if (!img1->IsUndoing()) SetMaskBrushing(false);
     LoadPanels(Layer);
     TrackLayer(Layer);
@@ -570,8 +635,10 @@ void TfrmZuffalo::UpdatePanels() {
     loCustomize->SetEnabled(enabled);
     for (int i = 0; i < loCustomize->ChildrenCount(); ++i)
         if (auto* v = dynamic_cast<TvxVisualObject*>(loCustomize->Children(i))) v->SetOpacity(enabled ? 1.0f : 0.4f);
-    if (!FirstSelected())
-        for (TvxVisualObject* s : FSections) s->SetVisible(false);
+    const bool selected = FirstSelected() != nullptr;
+    FoldSection(rectRotate, kRotateHeight, true, true);
+    for (const TKindSection& k : FSections) FoldSection(k.Section, k.Height, selected && k.Shown, true);
+    ArrangeStyleSections(FirstSelected(), true);
     if (!enabled)
         for (TvxText* label : FPosLabels)
             if (label) label->SetText("");

@@ -94,7 +94,7 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
     auto* box = Create<TvxVertScrollBox>(this);
     Parent->AddObject(box);
     box->SetBounds(0, Top, Parent->Width(), std::max(120.0f, Parent->Height() - Top));
-    box->SetAlign(vaNone);
+    box->SetAlign(vaClient);
     box->ApplyResource();
     s.Box = box;
     auto* root = Create<TvxLayout>(this);
@@ -132,14 +132,16 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
         content->SetHeight(y + 4);
         s.SectionHeights.push_back(y + 4);
     };
-    auto heading = [&](const std::string& Caption) {
+    auto heading = [&](const std::string& Caption, const std::string& Name) {
         close();
         content = Create<TvxLayout>(this);
+        content->SetName(Name);
         root->AddObject(content);
         content->SetBounds(0, 0, Parent->Width() - 16, 0);
         // Stacked by the parent from the top, so that a section changing height moves the ones below.
         content->SetAlign(vaTop);
         content->SetClipChildren(true);
+        WatchFold(content);
         s.Sections.push_back(content);
         y = 0;
         auto* t = StyleLabel(this, content, Caption, y);
@@ -157,14 +159,14 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
 
 
     // Clip-art colour shifts.
-    heading("Graphic");
+    heading("Graphic", "rectGraphic");
     s.Skew = track("Skew", -90, 90, 0, 0);
     s.Hue = track("Hue", -180, 180, 0, 0);
     s.Luminance = track("Luminance", -100, 100, 0, 0);
     s.Saturation = track("Saturation", -100, 100, 0, 0);
 
     // Font.
-    heading("Font");
+    heading("Font", "rectFont");
     StyleLabel(this, content, "Font", y);
     s.Font = PutObject<TvxFontBox>(this, content, kControlLeft, y, kControlWidth, 22);
     s.Font->SetName("cmbFont");
@@ -200,12 +202,12 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
     s.FontColor = color("Color", "#FF000000");
 
     // Stroke (the switch and the size are the panel's own).
-    heading("Stroke");
+    heading("Stroke", "rectStroke");
     s.StrokeColor = color("Color", "#FF000000");
     s.StrokeOpacity = track("Opacity", 0, 100, 100);
 
     // Fill.
-    heading("Fill");
+    heading("Fill", "rectFill");
     StyleLabel(this, content, "Style", y);
     s.FillStyle = PutObject<TvxStringComboBox>(this, content, kControlLeft, y, kControlWidth, 22);
     s.FillStyle->SetName("cmbFillStyle");
@@ -228,7 +230,7 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
     ShowFillStyle();
 
     // Shadow.
-    heading("Shadow");
+    heading("Shadow", "rectShadow");
     s.ShadowColor = color("Color", "#FF000000");
     s.ShadowOpacity = track("Opacity", 0, 100, 60);
     s.ShadowSize = track("Size", 1, 50, 10);
@@ -247,7 +249,7 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
     s.ShadowDistance = track("Distance", 1, 50, 3);
 
     // Glow.
-    heading("Glow");
+    heading("Glow", "rectOuterGlow");
     s.GlowColor = color("Color", "#FFFFFFBE");
     s.GlowOpacity = track("Opacity", 0, 100, 100);
     s.GlowSize = track("Size", 1, 100, 20);
@@ -266,19 +268,19 @@ void TfrmZuffalo::ArrangeStyleSections(TvxLayer* Layer, bool Animate) {
     float y = 4;
     for (size_t i = 0; i < FStyle.Sections.size(); ++i) {
         TvxVisualObject* section = FStyle.Sections[i];
-        const bool shown = i == kGraphicSection ? vector : i == kFontSection ? font : true;
-        const bool wasShown = section->Visible();
-        section->SetVisible(shown);
-        if (!shown) continue;
         float height = FStyle.SectionHeights[i];
-        if (i >= kStrokeSection && i - kStrokeSection < std::size(switches)) {
+        if (i == kGraphicSection || i == kFontSection) {
+            // The graphic and font sections fold away entirely for a layer that does not use them.
+            const bool shown = i == kGraphicSection ? vector : font;
+            FoldSection(section, height, shown, Animate);
+            if (shown) y += height;
+            continue;
+        }
+        if (i - kStrokeSection < std::size(switches)) {
             TvxCheckBox* sw = switches[i - kStrokeSection];
             if (sw && !sw->IsChecked()) height = kFolded;
         }
-        if (Animate && wasShown && section->Height() != height)
-            section->AnimateFloat("Height", height, 0.2f);
-        else
-            section->SetHeight(height);
+        FoldSection(section, height, true, Animate);
         y += height;
     }
     FStyle.Content->SetBounds(0, 0, FStyle.Content->Width() > 0 ? FStyle.Content->Width() : 250, y + 8);
@@ -506,7 +508,7 @@ void TfrmZuffalo::LoadStylePanels(TvxLayer* Layer) {
     }
     ShowFillStyle();
     LoadPosition(Layer);
-    ArrangeStyleSections(Layer);
+    ArrangeStyleSections(Layer, true);
 }
 
 void TfrmZuffalo::ApplyStylePanels(TvxLayer* Layer, TObject* Sender) {

@@ -81,7 +81,7 @@ void PaintShapeItem(TvxMacListBoxItem* Item, TvxCanvas* Canvas, const TvxRect& A
 
 void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
     // The shape box of the balloon section, between the text memo (made shorter) and the preset buttons.
-    TvxVisualObject* balloon = FSections[0];
+    TvxVisualObject* balloon = FSections[0].Section;
     memBalloon->SetHeight(46);
     auto* box = PutObject<TvxRectangle>(this, balloon, 10, 72, 200, 34);
     box->Fill()->SetColor("#FF333333");
@@ -124,8 +124,8 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
     FShapeList = list;
 
     // The mask section of a clip-art layer, below its flip button.
-    TvxVisualObject* graphic = FSections[2];
-    graphic->SetHeight(190);
+    TvxVisualObject* graphic = FSections[2].Section;
+    FSections[2].Height = 190;
     auto* mask = PutObject<TvxLayout>(this, graphic, 0, 40, graphic->Width(), 150);
     rectMask = mask;
     chkMask = PutObject<TvxCheckBox>(this, mask, 10, 0, 110, 22);
@@ -430,9 +430,9 @@ void TfrmZuffalo::UpdateInfoPanel() {
                         pnlRight->Width(), 150);
     rectInfo->SetVisible(chkShowInfo->IsChecked());
     // The property panels end above the info panel while it shows, so it covers none of them.
-    if (auto* box = FStyle.Box) {
+    if (loStack) {
         const float bottom = pnlRight->Height() - (rectInfo->Visible() ? rectInfo->Height() : 0);
-        box->SetHeight(std::max(120.0f, bottom - box->Position()->Y()));
+        loStack->SetHeight(std::max(200.0f, bottom - loStack->Position()->Y()));
     }
     lblImageInfo->SetVisible(!open);
     btnInfoOpenImage->SetVisible(!open);

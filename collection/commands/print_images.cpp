@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,10 +24,14 @@
 #include "helpers/html_coding.h"
 #include "helpers/settings_access.h"
 #include "helpers/string_routines.h"
+#include "imaging/adjust/colour.h"
 #include "imaging/bitmap32.h"
+#include "imaging/formats/icc_settings.h"
 #include "imaging/bitmap_formats.h"
 #include "macros/item_xmp_params.h"
 #include "model/image_item.h"
+#include "model/model_unit.h"
+#include "model/options.h"
 #include "platform/lcl/application.h"
 #include "platform/lcl/cursors.h"
 #include "platform/lcl/forms.h"
@@ -40,6 +45,7 @@
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
+#include "vector/core/bitmap.h"
 
 namespace zf {
 
@@ -75,6 +81,18 @@ const TBuiltInTemplate BuiltInTemplates[BuiltInTemplateCount] = {
 };
 
 const char* const DefaultsKey = "Defaults";
+
+// The page through the options' printer colour settings; the page is opaque, so the trip through the kit's
+// premultiplied pixels changes no colour by itself.
+void ConvertToPrinterColours(TcvBitmap32* Page) {
+    if (Page->Width() <= 0 || Page->Height() <= 0) return;
+    auto transform = MakeOwned<TvxICSTransform>();
+    transform->Settings()->Assign(PublicOptions->ICSPrinterSettings());
+    auto pixels = MakeOwned<TvxBitmap>(Page->Width(), Page->Height());
+    CopyToVxBitmap(Page, pixels.get());
+    transform->Apply(pixels.get());
+    CopyFromVxBitmap(pixels.get(), Page, false);
+}
 
 bool SettingOn(TcvElement* settings, const std::string& name) {
     const Variant value = settings->GetProp(name);
@@ -172,15 +190,31 @@ void TPrintAssistant::BuildPage(int pageNumber, TcvBitmap32* Target) {
         page->Slots()->Items(j)->SetBitmap(nullptr);
 }
 
+void TPrintAssistant::ChoosePrintResolution(int LayoutResolution, double PrinterDpi) {
+    const double dpi = PrinterDpi > 0 ? PrinterDpi : MaxPrintDpi;
+    if (LayoutResolution <= MaxPrintDpi) {
+        Resolution = std::max(1, int(std::lround(dpi)));
+        Scale = 1;
+    } else {
+        Resolution = MaxPrintDpi;
+        Scale = float(dpi / MaxPrintDpi);
+    }
+}
+
 void TPrintAssistant::RenderPage(TCollagePage* Page, TcvBitmap32* Target) {
     if (!Page->GetCollage()) return;
-    const int width = int(PageWidth / Scale), height = int(PageHeight / Scale);
+    const float scale = Scale > 0 ? Scale : 1;
+    const int width = int(PageWidth / scale), height = int(PageHeight / scale);
     Target->SetSize(width, height);
     Target->Clear(ColorWithAlpha(Page->PageColor(), 255));
-    const float ppi = Resolution / Scale;
-    RenderCollagePage(Page, Target, ppi, PageWidth / ppi, PageHeight / ppi);
+    // The rendered pixels are Resolution per inch of the real page, whatever Scale: with Scale 1 this is the
+    // page's own resolution, and above MaxPrintDpi the page keeps its size in inches and the printer stretches
+    // the fewer pixels over it.
+    const float ppi = float(std::max(1, Resolution));
+    RenderCollagePage(Page, Target, ppi, width / ppi, height / ppi);
     const int printer = FPrinter->Orientation();
     if ((printer == 0 && Orientation == 1) || (printer == 1 && Orientation == 0)) Target->Rotate90();
+    if (PublicOptions && PublicOptions->UsePrinterICS()) ConvertToPrinterColours(Target);
 }
 
 void TPrintAssistant::FillTemplateList(TStringList* List) {
@@ -333,11 +367,49 @@ void TPrintAssistant::StorePrintSettings() {
     }
 }
 
+void DrawBitmapOnCanvas(cairo_t* Canvas, TcvBitmap32* Bitmap, double Left, double Top, double Right, double Bottom,
+                        const std::string& Caption) {
+    if (!Canvas || !Bitmap) return;
+    const int width = Bitmap->Width(), height = Bitmap->Height();
+    if (width > 0 && height > 0 && Right > Left && Bottom > Top) {
+        // The page is opaque: its straight colours are what the surface expects.
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(Bitmap->Bits()), CAIRO_FORMAT_RGB24, width, height, width * 4);
+        cairo_save(Canvas);
+        cairo_translate(Canvas, Left, Top);
+        cairo_scale(Canvas, (Right - Left) / width, (Bottom - Top) / height);
+        cairo_set_source_surface(Canvas, surface, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(Canvas), CAIRO_FILTER_GOOD);
+        cairo_rectangle(Canvas, 0, 0, width, height);
+        cairo_fill(Canvas);
+        cairo_restore(Canvas);
+        // A print surface may keep the picture until the page is done: it gets a copy of the pixels.
+        cairo_surface_finish(surface);
+        cairo_surface_destroy(surface);
+    }
+    if (Caption.empty()) return;
+    // The canvas's own font and colour come back whatever happens while the caption is set.
+    cairo_save(Canvas);
+    PangoLayout* layout = pango_cairo_create_layout(Canvas);
+    PangoFontDescription* font = pango_font_description_from_string("Tahoma 8");
+    pango_font_description_set_absolute_size(font, 8 * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    pango_layout_set_text(layout, Caption.c_str(), int(Caption.size()));
+    cairo_set_source_rgb(Canvas, 0, 0, 0);
+    cairo_move_to(Canvas, Left + 5, Top + 5);
+    pango_cairo_show_layout(Canvas, layout);
+    pango_font_description_free(font);
+    g_object_unref(layout);
+    cairo_restore(Canvas);
+}
+
 namespace {
 
 struct TPrintJob {
     TPrintAssistant* Assistant = nullptr;
     int Pages = 0;
+    // The layout's resolution before printing: 300, or the preview's.
+    int LayoutResolution = 300;
     bool Export = false;
     bool Failed = false;
 };
@@ -350,24 +422,12 @@ void BeginPrint(GtkPrintOperation* operation, GtkPrintContext*, gpointer data) {
 void PrintPageBitmap(GtkPrintContext* context, TcvBitmap32* bitmap) {
     const int width = bitmap->Width(), height = bitmap->Height();
     if (width <= 0 || height <= 0) return;
-    cairo_t* cr = gtk_print_context_get_cairo_context(context);
     const double pageWidth = gtk_print_context_get_width(context);
     const double pageHeight = gtk_print_context_get_height(context);
     const double scale = std::min(pageWidth / width, pageHeight / height);
-    // The page is opaque: its straight colours are what the surface expects.
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(bitmap->Bits()), CAIRO_FORMAT_RGB24, width, height, width * 4);
-    cairo_save(cr);
-    cairo_translate(cr, (pageWidth - width * scale) / 2, (pageHeight - height * scale) / 2);
-    cairo_scale(cr, scale, scale);
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_rectangle(cr, 0, 0, width, height);
-    cairo_fill(cr);
-    cairo_restore(cr);
-    // The print surface may keep the picture until the page is done: it gets a copy of the pixels.
-    cairo_surface_finish(surface);
-    cairo_surface_destroy(surface);
+    const double left = (pageWidth - width * scale) / 2, top = (pageHeight - height * scale) / 2;
+    DrawBitmapOnCanvas(gtk_print_context_get_cairo_context(context), bitmap, left, top, left + width * scale,
+                       top + height * scale, "");
 }
 
 void DrawPage(GtkPrintOperation* operation, GtkPrintContext* context, int page, gpointer data) {
@@ -378,10 +438,9 @@ void DrawPage(GtkPrintOperation* operation, GtkPrintContext* context, int page, 
         const double widthInches = gtk_print_context_get_width(context) / 72.0;
         const double heightInches = gtk_print_context_get_height(context) / 72.0;
         const double dpi = gtk_print_context_get_dpi_x(context);
-        assistant->Resolution = job->Export || dpi <= 72 ? MaxPrintDpi : int(dpi);
-        assistant->Scale = 1;
-        const int dotsW = int(widthInches * assistant->Resolution),
-                  dotsH = int(heightInches * assistant->Resolution);
+        const double printerDpi = job->Export || dpi <= 72 ? MaxPrintDpi : dpi;
+        assistant->ChoosePrintResolution(job->LayoutResolution, printerDpi);
+        const int dotsW = int(widthInches * printerDpi), dotsH = int(heightInches * printerDpi);
         assistant->PageWidth = assistant->Orientation == 0 ? std::min(dotsW, dotsH) : std::max(dotsW, dotsH);
         assistant->PageHeight = assistant->Orientation == 0 ? std::max(dotsW, dotsH) : std::min(dotsW, dotsH);
         auto bitmap = MakeOwned<TcvBitmap32>();
@@ -475,6 +534,7 @@ void PrintImages(TList* Images, TCollageDesigner* Designer, const std::string& T
 
     TPrintJob job;
     job.Assistant = assistant.get();
+    job.LayoutResolution = assistant->Resolution;
     job.Pages = assistant->PageCount();
     GtkPrintOperation* operation = gtk_print_operation_new();
     const std::string jobName = (Title.empty() ? WideReplaceAll(xomProductName, " ", "") : Title) + " " +

@@ -9,6 +9,8 @@
 
 #include "rtl/object.h"
 
+typedef struct _cairo cairo_t;
+
 namespace zf {
 
 class TCollageDesigner;
@@ -46,6 +48,10 @@ public:
     int Resolution = 300;
     // Page pixels per layout pixel.
     float Scale = 1;
+    // The print flow's choice for a printer of PrinterDpi dots per inch, from the Resolution the layout had
+    // before (300, or the preview's): up to MaxPrintDpi the page is drawn in the printer's dots (Scale 1);
+    // above it, at MaxPrintDpi with Scale the printer's dots per rendered pixel.
+    void ChoosePrintResolution(int LayoutResolution, double PrinterDpi);
     // "SlotsAreBorderless", "WithFileNames", "WithAreas"; owned.
     TcvElement* Settings() const { return FSettings; }
     // TImageItem objects; not owned.
@@ -81,9 +87,13 @@ public:
     void LoadPrintSettings();
     void StorePrintSettings();
 
+    // The page at PageWidth / Scale by PageHeight / Scale pixels, laid out at Resolution pixels per inch,
+    // turned to the printer's orientation and, when the options ask for it, converted to the printer's
+    // colours.
+    void RenderPage(TCollagePage* Page, TcvBitmap32* Target);
+
 private:
     void EnsureSlot();
-    void RenderPage(TCollagePage* Page, TcvBitmap32* Target);
 
     TCollagePage* FTemplate;
     TcvElement* FSettings;
@@ -93,6 +103,11 @@ private:
 // Images: TImageItem objects with their pictures on file. Nothing without pictures; a short message and
 // nothing printed for a designer without page templates.
 void PrintImages(TList* Images, TCollageDesigner* Designer, const std::string& Title, bool ShowPreview);
+
+// The whole bitmap stretched into DestRect (in Canvas's units); a Caption not empty is written in 8-point
+// Tahoma (or the face fontconfig puts in its place) at DestRect's left + 5, top + 5.
+void DrawBitmapOnCanvas(cairo_t* Canvas, TcvBitmap32* Bitmap, double Left, double Top, double Right, double Bottom,
+                        const std::string& Caption);
 
 // The names of the built-in templates, in list order.
 std::string BuiltInTemplateSpec(int index);

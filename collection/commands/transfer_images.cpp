@@ -1,6 +1,7 @@
 #include "collection/commands/transfer_images.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "collection/commands/collection_senders.h"
 #include "collection/commands/transfer_support.h"
@@ -17,6 +18,8 @@
 #include "model/image_item.h"
 #include "model/model_unit.h"
 #include "platform/lcl/application.h"
+#include "platform/lcl/cursors.h"
+#include "platform/lcl/screen.h"
 #include "rtl/exceptions.h"
 #include "rtl/format.h"
 #include "rtl/lists.h"
@@ -31,6 +34,22 @@
 #include "transfer/web/flickr/flickr_transfer.h"
 
 namespace zf {
+
+namespace {
+
+// The hourglass while the run works without asking; the cursor before it comes back on every path.
+class THourglass {
+public:
+    THourglass() : FSaved(ScreenCursor()) { SetScreenCursor(lcl::crHourGlass); }
+    ~THourglass() { SetScreenCursor(FSaved); }
+    THourglass(const THourglass&) = delete;
+    THourglass& operator=(const THourglass&) = delete;
+
+private:
+    TCursor FSaved;
+};
+
+} // namespace
 
 namespace {
 
@@ -174,6 +193,7 @@ bool TransferImages(TList* images, TTransferProfile* profile, int deletionMode) 
     auto support = MakeOwned<TTransferSupport>();
     bool cancelled = false;
     {
+        THourglass hourglass;
         Owned<TxomProgress> progress(TxomProgress::CreateHidden(nullptr));
         progress->SetCaption(TranslateText("Preparing for transfer..."));
         progress->SetMax(copies.Count());
@@ -233,6 +253,8 @@ bool TransferImages(TList* images, TTransferProfile* profile, int deletionMode) 
     // Stage 5: the copies no service deletes. Queued files are the services' to delete (also when the user
     // stopped the queueing half-way), and the mail program still reads its attachments.
     const bool othersDelete = method == tmSMTP || method == tmFTP || IsWebService(method) || method == tmMAPI;
+    std::optional<THourglass> cleaning;
+    cleaning.emplace();
     for (int i = 0; i < items->Count(); ++i) {
         TTransferItem* item = items->Items(i);
         auto* picture = dynamic_cast<TImageItem*>(item->Data());
@@ -240,6 +262,7 @@ bool TransferImages(TList* images, TTransferProfile* profile, int deletionMode) 
         if (picture && SameFile(item->FileName(), picture->FileName())) continue;
         DeletePreparedFile(item->FileName());
     }
+    cleaning.reset();
     if (errors->Count() > 0) ask.Tell(TranslateText("These pictures could not be prepared:") + "\n" + errors->Text());
     if (cancelled) ask.Tell(TranslateText("Cancelled"));
     return sent;

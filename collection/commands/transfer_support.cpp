@@ -6,7 +6,12 @@
 #include <cerrno>
 #include <mutex>
 
+#include "collection/collage/image_caption.h"
 #include "collection/commands/custom_scripting.h"
+#include "effects/effect_kinds.h"
+#include "effects/effect_object.h"
+#include "effects/processor/effect_apply.h"
+#include "effects/processor/effect_processor.h"
 #include "effects/rename_settings.h"
 #include "effects/resize_settings.h"
 #include "framework/element_tree.h"
@@ -17,6 +22,10 @@
 #include "helpers/files/file_names.h"
 #include "helpers/files/hashes_files.h"
 #include "helpers/hashes.h"
+#include "imaging/adjust/colour.h"
+#include "imaging/formats/icc_profiles.h"
+#include "imaging/formats/icc_settings.h"
+#include "macros/item_xmp_params.h"
 #include "macros/item_parse_mask.h"
 #include "metadata/tif.h"
 #include "metadata/tif_ifd.h"
@@ -153,10 +162,9 @@ bool TTransferSupport::PrepareFile(TTransferProfile* profile, TImageItem* pictur
         item->SetFile(own, picture, false);
         return true;
     }
-    if (resizing && !picture->IsVideo())
-        throw Exception(TranslateText("Resized copies for a transfer cannot be made yet"));
 
     const std::string folder = TransferTempFolder(profile);
+    const bool render = resizing && !picture->IsVideo();
 
     auto scriptObjects = MakeOwned<TCustomScriptObjects>();
     ExecuteCustomScriptObjects(scriptObjects.get(), nullptr);
@@ -174,10 +182,16 @@ bool TTransferSupport::PrepareFile(TTransferProfile* profile, TImageItem* pictur
     std::string target = folder + name;
     const std::string ownExt = WideExtractFileExt(own);
     if (picture->IsVideo() || !IsSaveableImageFile(target)) target = WideChangeFileExt(target, ownExt);
+    // A rendered copy is written as a picture even when the original's type cannot be written (a raw file).
+    if (render && !IsSaveableImageFile(target)) target = WideChangeFileExt(target, ".jpg");
     if ((WideFileExists(target) && !WideDeleteFile(target)) || WideDirectoryExists(target))
         target = ProgramUniqueFileName(target);
 
-    if (!SameText(WideExtractFileExt(target), ownExt) && IsSaveableImageFile(target)) {
+    bool removeICM = false;
+    if (render) {
+        RenderTransferCopy(profile, picture, target);
+        removeICM = profile->KeepExif() && profile->UseICM();
+    } else if (!SameText(WideExtractFileExt(target), ownExt) && IsSaveableImageFile(target)) {
         // Another picture type: the picture is loaded whole and written anew.
         auto copy = MakeOwned<TImageItem>();
         copy->Assign(picture);
@@ -199,9 +213,91 @@ bool TTransferSupport::PrepareFile(TTransferProfile* profile, TImageItem* pictur
     if (target != own) WideFileSetReadOnly(target, false);
 
     if (!WideFileExists(target)) return false;
-    if (target != own && profile->KeepExif()) AdjustCopiedMetadata(profile, target, false);
+    if (target != own && profile->KeepExif()) AdjustCopiedMetadata(profile, target, removeICM);
     item->SetFile(target, picture, resizing);
     return true;
+}
+
+void TTransferSupport::RenderTransferCopy(TTransferProfile* profile, TImageItem* picture, const std::string& target) {
+    TResizeSettings* resize = profile->ResizeOptions();
+    Owned<TOptions> ownOptions;
+    TOptions* options = PublicOptions;
+    if (!options) {
+        ownOptions = MakeOwned<TOptions>();
+        options = ownOptions.get();
+    }
+
+    // Sharpening: the listed sharpening step at the profile's strength.
+    auto steps = MakeOwned<TEffectObjects>();
+    if (profile->SharpeningLevel() >= 1) {
+        TEffectObject* sharpen = steps->AddEffect(efSharpen);
+        if (TEffectObject* listed = AllEffects ? AllEffects->FindEffect(efSharpen) : nullptr) sharpen->Assign(listed);
+        sharpen->SetEffectValue(profile->SharpeningLevel());
+    }
+    // Captions: each caption file of the profile found in the captions folder gives one caption; one that
+    // cannot be read adds nothing.
+    auto captions = MakeOwned<TImageCaptions>();
+    if (profile->UseCaption() && !CaptionsFolder.empty())
+        for (const std::string& file : {profile->CaptionFileName(), profile->Caption2FileName()}) {
+            if (file.empty()) continue;
+            const std::string path = WideIncludeTrailingPathDelimiter(CaptionsFolder) + WideExtractFileName(file);
+            if (!WideFileExists(path)) continue;
+            TImageCaption* caption = captions->Add();
+            try {
+                caption->LoadFromFile(path);
+            } catch (const Exception&) {
+                caption->Free();
+            }
+        }
+    // Colour: the monitor's settings turned to sRGB, from the profile the picture's file names.
+    Owned<TICSSettings> colours;
+    if (profile->UseICM()) {
+        colours = MakeOwned<TICSSettings>();
+        colours->Assign(options->ICSMonitorSettings());
+        colours->SetTargetICSFile(sRGBProfile);
+        if (colours->AutoInputProfile()) {
+            std::string source = colours->SourceICSFile();
+            colours->InputProfileFor(picture->FileName(), false, source);
+            colours->SetSourceICSFile(source);
+        }
+    }
+
+    // Only as many pixels as the size asks for are read where the size is in pixels.
+    int limit = 999999999;
+    if (resize->Proportional() && resize->PixelUnit() == puPixel) {
+        int width = 0, height = 0;
+        resize->SizesFor(picture, width, height);
+        limit = std::max(width, height);
+    }
+    auto copy = MakeOwned<TImageItem>();
+    copy->Assign(picture);
+    std::string error;
+    copy->_Load(limit < 999999999, false, false, limit, false, error);
+    if (copy->Graphic()->IsEmpty())
+        throw Exception(error.empty() ? TranslateText("The picture could not be read") : error);
+
+    auto processor = MakeOwned<TEffectProcessor>();
+    processor->SetUseUndo(false);
+    processor->EffectResize(copy.get(), resize);
+    for (int i = 0; i < steps->Count(); ++i) ApplyEffect(steps->Items(i), copy.get(), processor.get());
+    if (captions->Count() > 0 && copy->Graphic()->HasBitmap())
+        captions->DrawAll(copy->Graphic()->Bitmap(), nullptr, [&copy](TObject*, std::string& text) {
+            std::string expanded;
+            ParseMacros(copy.get(), text, nullptr, expanded);
+            text = expanded;
+        });
+    if (colours && copy->Graphic()->HasBitmap()) {
+        auto transform = MakeOwned<TvxICSTransform>();
+        transform->Settings()->Assign(colours.get());
+        transform->Apply(copy->Graphic()->Bitmap());
+    }
+
+    auto written = MakeOwned<TImageItem>();
+    written->_FileName(target);
+    const bool keep = profile->KeepExif();
+    if (!written->SaveGraphic(copy->Graphic(), picture->FileName(), target, keep, keep, options->JPGPublishQuality(), 0,
+                              3, false, 7, false, profile->ExcludedXMP(), true, false))
+        throw Exception(Format(TranslateText("%s could not be written"), {target}));
 }
 
 void TTransferSupport::PrepareItem(TTransferItem*) {}

@@ -24,8 +24,8 @@ class TTransferProfile;
 class TTransferSupport : public TObject {
     ZF_CLASS(TTransferSupport, TObject)
 public:
-    // True when item now names a file to send. Raises what loading or saving raises, and for a profile that
-    // asks for a resized copy, which this program cannot render yet.
+    // True when item now names a file to send. Raises what loading, rendering or saving raises. A profile that
+    // resizes gets a rendered copy: resized, sharpened, captioned and colour-converted as it asks.
     virtual bool PrepareFile(TTransferProfile* profile, TImageItem* picture, TTransferItem* item);
     virtual void PrepareItem(TTransferItem* item);
     virtual void SetValue(const std::string& guid, const std::string& key, const Variant& value);
@@ -41,6 +41,12 @@ public:
     static std::string FileSignature(TTransferItem* item);
     // A hash of the item's name, texts, tags and position.
     static std::string MetaSignature(TTransferItem* item);
+
+protected:
+    // The picture read at the size the profile needs, resized, sharpened by SharpeningLevel, captioned from
+    // the profile's caption files, converted to sRGB with UseICM, and written to target (its metadata with
+    // KeepExif, less the profile's ExcludedXMP). Raises when the picture cannot be read or written.
+    virtual void RenderTransferCopy(TTransferProfile* profile, TImageItem* picture, const std::string& target);
 };
 
 // The profile's own folder for prepared copies, with a trailing "/": below a folder of mode 0700 that this

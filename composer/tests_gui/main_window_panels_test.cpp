@@ -241,7 +241,8 @@ TEST_F(MainWindowPanels, EachControlLoadsWritesAndUndoes) {
         const std::string before = c.Read(layer);
         window->LoadPanels(layer);
         EXPECT_EQ(c.Control(*s), c.Loaded);
-        // The font section shows for balloons and texts, the graphic section for clip-art.
+        // The font section shows for balloons and texts, the graphic section for clip-art (once their folds ran).
+        Pump(300);
         EXPECT_EQ(s->Sections[0]->Visible(), c.Kind == 2);
         EXPECT_EQ(s->Sections[1]->Visible(), c.Kind != 2);
         // Loading wrote nothing back.
@@ -546,6 +547,82 @@ TEST_F(MainWindowPanels, SectionsFoldWithTheirSwitch) {
     sw->SetIsChecked(true);
     EXPECT_TRUE(PumpUntil([&] { return shadow->Height() == full; }, 3000)) << shadow->Height();
     EXPECT_FLOAT_EQ(glow->Position()->Y(), shadow->Position()->Y() + full);
+}
+
+// The sections of a layer kind unfold over 0.2 s when a layer of that kind is selected and fold away, then
+// hide, when another kind is; the switches and the style box below follow; with nothing selected all fold.
+TEST_F(MainWindowPanels, KindSectionsUnfoldAndFoldOverTheirTime) {
+    auto find = [&](const char* name) { return dynamic_cast<TvxVisualObject*>(window->FindComponent(name)); };
+    TvxVisualObject* rotate = find("rectRotate");
+    TvxVisualObject* balloonSection = find("rectBalloon");
+    TvxVisualObject* textSection = find("rectText");
+    TvxVisualObject* graphicSection = s->Sections[0];
+    TvxVisualObject* fontSection = s->Sections[1];
+    ASSERT_TRUE(rotate && balloonSection && textSection);
+    EXPECT_EQ(graphicSection->Name(), "rectGraphic");
+    EXPECT_EQ(fontSection->Name(), "rectFont");
+    auto* chkStroke = dynamic_cast<TvxVisualObject*>(window->FindComponent("chkStroke"));
+    ASSERT_NE(chkStroke, nullptr);
+    auto switchesTop = [&] { return chkStroke->LocalToAbsolute({0, 0}).Y; };
+    auto settled = [&](TvxVisualObject* section, float height) {
+        return PumpUntil([&] { return section->Height() == height && section->Visible() == (height > 0); }, 3000);
+    };
+    EXPECT_FALSE(balloonSection->Visible());
+    EXPECT_FLOAT_EQ(rotate->Height(), 84);
+    const float emptyTop = switchesTop();
+
+    TvxBalloonLayer* balloon = window->NewBalloon();
+    ASSERT_NE(balloon, nullptr);
+    // Unfolding takes its time.
+    EXPECT_TRUE(balloonSection->Visible());
+    EXPECT_LT(balloonSection->Height(), 190);
+    EXPECT_TRUE(settled(balloonSection, 190)) << balloonSection->Height();
+    EXPECT_TRUE(settled(fontSection, s->SectionHeights[1])) << fontSection->Height();
+    EXPECT_FLOAT_EQ(textSection->Height(), 0);
+    EXPECT_FALSE(textSection->Visible());
+    EXPECT_FLOAT_EQ(switchesTop(), emptyTop + 190);
+    EXPECT_FLOAT_EQ(rotate->Height(), 84);
+
+    TvxTextLayer* text = window->NewText();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(settled(balloonSection, 0)) << balloonSection->Height();
+    EXPECT_TRUE(settled(textSection, 110)) << textSection->Height();
+    EXPECT_FLOAT_EQ(switchesTop(), emptyTop + 110);
+
+    TvxLayer* art = window->AddClipArt(window->Graphics().front());
+    ASSERT_NE(art, nullptr);
+    EXPECT_TRUE(settled(textSection, 0));
+    EXPECT_TRUE(settled(fontSection, 0)) << "a clip-art layer has no font";
+    EXPECT_TRUE(settled(graphicSection, s->SectionHeights[0]));
+    EXPECT_GT(switchesTop(), emptyTop);
+
+    // Nothing selected: every kind's section folds away, over its time.
+    window->Image()->Layers()->SelectNone();
+    window->UpdatePanels();
+    EXPECT_TRUE(graphicSection->Visible());
+    EXPECT_GT(graphicSection->Height(), 0) << "folding takes its time";
+    for (TvxVisualObject* section : {balloonSection, textSection, graphicSection, fontSection})
+        EXPECT_TRUE(settled(section, 0)) << section->Name();
+    EXPECT_FLOAT_EQ(switchesTop(), emptyTop);
+    EXPECT_FLOAT_EQ(rotate->Height(), 84);
+
+    // A click on the balloon (the others gone) selects it: its section unfolds again.
+    text->Free();
+    art->Free();
+    Pump(50);
+    TvxLayeredImage* img = window->Image();
+    TvxPoint hit{-1, -1};
+    for (float y = 0; y < img->Height() && hit.X < 0; y += 8)
+        for (float x = 0; x < img->Width() && hit.X < 0; x += 8)
+            if (img->LayerAtPoint(x, y) == balloon) hit = {x + 4, y + 4};
+    ASSERT_GE(hit.X, 0) << "the balloon lies somewhere on the picture";
+    const TvxPoint p = img->LocalToScreen(hit);
+    testkit::MustRunTool("xdotool mousemove --sync " + std::to_string(int(p.X)) + " " + std::to_string(int(p.Y)) +
+                         " click 1");
+    EXPECT_TRUE(PumpUntil([&] { return balloon->IsSelected(); }, 3000));
+    EXPECT_TRUE(settled(balloonSection, 190)) << balloonSection->Height();
+    EXPECT_FALSE(textSection->Visible());
+    EXPECT_FLOAT_EQ(switchesTop(), emptyTop + 190);
 }
 
 // Help opens the online manual in the desktop's browser: the maker's site unless the setting names another.

@@ -139,13 +139,14 @@ TEST_F(MainWindowPicker, AddItemAddsWhatItNames) {
     EXPECT_TRUE(window->InfoPanel()->AbsoluteEnabled());
     // It covers none of the property panels: they end above it, and take the room back when it hides.
     TvxVisualObject* box = window->StyleControls().Box;
-    auto* panel = dynamic_cast<TvxVisualObject*>(box->Parent());
+    auto* panel = window->RightPanel();
     ASSERT_NE(panel, nullptr);
-    const float infoTop = panel->Height() - window->InfoPanel()->Height();
-    EXPECT_LE(box->Position()->Y() + box->Height(), infoTop + 0.5f);
+    const float infoTop = panel->LocalToAbsolute({0, panel->Height() - window->InfoPanel()->Height()}).Y;
+    auto boxBottom = [&] { return box->LocalToAbsolute({0, box->Height()}).Y; };
+    EXPECT_LE(boxBottom(), infoTop + 0.5f);
     window->ShowInfoCheck()->SetIsChecked(false);
     EXPECT_FALSE(window->InfoPanel()->Visible());
-    EXPECT_GT(box->Position()->Y() + box->Height(), infoTop + 0.5f);
+    EXPECT_GT(boxBottom(), infoTop + 0.5f);
     window->ShowInfoCheck()->SetIsChecked(true);
     items->Items(0)->Click();
     TvxLayers* layers = window->Image()->Layers();

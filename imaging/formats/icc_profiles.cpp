@@ -1,5 +1,7 @@
 #include "imaging/formats/icc_profiles.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -103,7 +105,9 @@ void DoneColorManagement() {
 std::string EmbeddedProfileFolder() {
     std::lock_guard guard(StateLock());
     std::string& folder = PrivateFolder();
-    if (folder.empty()) {
+    // A folder removed under us (a temporary-file cleaner) is made anew rather than failing every write.
+    struct stat info {};
+    if (folder.empty() || lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         // Private and unpredictable, so no one else can plant a profile for us to read.
         folder = MakePrivateTempFolder("zf-icc-");
     }

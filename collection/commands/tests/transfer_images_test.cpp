@@ -11,19 +11,25 @@
 #include <string>
 #include <vector>
 
+#include "collection/collage/image_caption.h"
 #include "collection/commands/collection_senders.h"
+#include "collection/commands/custom_scripting.h"
 #include "collection/commands/transfer_support.h"
 #include "effects/resize_settings.h"
 #include "framework/element_tree.h"
 #include "framework/progress.h"
+#include "helpers/colors.h"
 #include "helpers/files/public_functions.h"
 #include "macros/tests/macro_fixture.h"
 #include "model/image_item.h"
 #include "model/model_unit.h"
 #include "model/options.h"
+#include "platform/lcl/cursors.h"
 #include "platform/lcl/lcl_types.h"
+#include "platform/lcl/screen.h"
 #include "rtl/lists.h"
 #include "rtl/main_queue.h"
+#include "rtl/string_list.h"
 #include "rtl/string_utils.h"
 #include "rtl/tests/bounded_wait.h"
 #include "testkit/env_scope.h"
@@ -289,6 +295,30 @@ TEST_F(TransferFlow, PreparedNamesTypesAndColourSettings) {
     EXPECT_EQ(Run("exiftool -s3 -n -ColorSpace '" + icc + "'"), "65535") << "the original stays";
 }
 
+// The hourglass shows while the pictures are prepared and the copies cleaned up, and the cursor before it
+// comes back, also when a preparation raises.
+TEST_F(TransferFlow, TheHourglassShowsWhileThePicturesArePrepared) {
+    Picture("a.jpg");
+    Picture("b.jpg");
+    FolderProfile(FFiles.File("out"), "copy-%FileName.%FileExtension");
+    std::vector<TCursor> seen;
+    bool raise = false;
+    // Preparing a renamed copy offers the script objects to the script host: the test stands in for it.
+    CustomScriptHandler = [&](TCustomScriptObjects*, TCustomScriptMethods*) {
+        seen.push_back(ScreenCursor());
+        if (raise) throw Exception("script failed");
+    };
+    SetScreenCursor(lcl::crHandPoint);
+    EXPECT_TRUE(TransferImages(Items.get(), Profile.get(), 0));
+    EXPECT_EQ(seen, (std::vector<TCursor>{lcl::crHourGlass, lcl::crHourGlass}));
+    EXPECT_EQ(ScreenCursor(), lcl::crHandPoint);
+    raise = true;
+    EXPECT_FALSE(TransferImages(Items.get(), Profile.get(), 0));
+    EXPECT_EQ(ScreenCursor(), lcl::crHandPoint);
+    CustomScriptHandler = nullptr;
+    SetScreenCursor(lcl::crDefault);
+}
+
 TEST_F(TransferFlow, OutsideTextNeverBecomesAPath) {
     struct Case {
         const char* In;
@@ -334,12 +364,102 @@ TEST_F(TransferFlow, ExternalAndNoOptionsDoNothing) {
 }
 
 TEST_F(TransferFlow, APreparationErrorIsShown) {
-    Picture("a.jpg");
+    // A resized copy of a picture that cannot be read.
+    const std::string bad = FFiles.File("in/a.jpg");
+    fs::create_directories(FFiles.File("in"));
+    testkit::MustRunTool("printf 'not a jpeg' > '" + bad + "'");
+    auto* item = Create<TImageItem>();
+    item->SetFileName(bad);
+    Items->Add(item);
     FolderProfile(FFiles.File("out"), "%FileName.%FileExtension");
     Profile->ResizeOptions()->SetEnabled(true);
     EXPECT_FALSE(TransferImages(Items.get(), Profile.get(), 0));
     ASSERT_EQ(Told.size(), 1u);
-    EXPECT_NE(Told[0].find("Error " + FFiles.File("in/a.jpg") + ": "), std::string::npos) << Told[0];
+    EXPECT_NE(Told[0].find("Error " + bad + ": "), std::string::npos) << Told[0];
+    EXPECT_TRUE(FilesBelow(TransferTempFolder(Profile.get())).empty());
+}
+
+// A profile that resizes sends a rendered copy: at the size it asks for, with the metadata it keeps,
+// sharpened at its level, with its captions, and in sRGB without the embedded profile; the original stays.
+TEST_F(TransferFlow, AResizingProfileRendersTheCopy) {
+    // Dark on the left, light on the right: sharpening shows at the edge.
+    const std::string file = FFiles.File("in/big.jpg");
+    fs::create_directories(FFiles.File("in"));
+    testkit::MustRunTool("convert -size 640x480 xc:'gray(60)' -fill 'gray(190)' -draw 'rectangle 320,0 639,479' "
+                         "-quality 95 '" + file + "'");
+    testkit::MustRunTool("exiftool -q -overwrite_original -Model=TestCam -Artist=Ann '" + file + "'");
+    const std::string before = Md5(file);
+    auto picture = Item(file);
+    auto support = MakeOwned<TTransferSupport>();
+    auto item = MakeOwned<TTransferItem>();
+    const std::string temp = TransferTempFolder(Profile.get());
+    TResizeSettings* r = Profile->ResizeOptions();
+    r->SetEnabled(true);
+    r->SetProportional(true);
+    r->SetPixelUnit(puPixel);
+    r->SetProportionalSetting(rsAuto);
+    r->SetWidth(320);
+    r->SetHeight(320);
+    Profile->SetRenameMask("%FileName.%FileExtension");
+    Profile->SetKeepExif(true);
+    auto darkest = [&](const std::string& f) {
+        return std::stoi(Run("convert '" + f + "' -crop 320x1+0+120 +repage -format '%[fx:int(255*minima.r)]' info:"));
+    };
+
+    ASSERT_TRUE(support->PrepareFile(Profile.get(), picture.get(), item.get()));
+    EXPECT_EQ(item->FileName(), temp + "big.jpg");
+    EXPECT_EQ(Run("identify -format '%wx%h' '" + item->FileName() + "'"), "320x240");
+    EXPECT_EQ(Run("exiftool -s3 -Model '" + item->FileName() + "'"), "TestCam");
+    EXPECT_EQ(Md5(file), before);
+    const int plain = darkest(item->FileName());
+    EXPECT_NEAR(plain, 60, 8) << Run("convert '" + item->FileName() + "' -crop 8x1+156+120 +repage txt:-");
+
+    // Without KeepExif the metadata stays behind.
+    Profile->SetKeepExif(false);
+    ASSERT_TRUE(support->PrepareFile(Profile.get(), picture.get(), item.get()));
+    EXPECT_EQ(Run("exiftool -s3 -Model '" + item->FileName() + "'"), "");
+
+    // Sharpening deepens the dark side of the edge.
+    Profile->SetSharpeningLevel(100);
+    ASSERT_TRUE(support->PrepareFile(Profile.get(), picture.get(), item.get()));
+    EXPECT_LT(darkest(item->FileName()), plain - 5) << plain;
+    Profile->SetSharpeningLevel(0);
+
+    // A caption file from the captions folder (by its name alone) draws its red box at the upper right.
+    const std::string saved = CaptionsFolder;
+    CaptionsFolder = FFiles.File("captions") + "/";
+    fs::create_directories(CaptionsFolder);
+    {
+        auto caption = MakeOwned<TImageCaption>();
+        caption->CaptionText()->SetText("Hello");
+        caption->SetWithBackground(true);
+        caption->SetCaptionsColor(RGBToColor(255, 0, 0));
+        caption->SetOpacity(255);
+        caption->SaveToFile(CaptionsFolder + "red.cvcaption");
+    }
+    Profile->SetUseCaption(true);
+    Profile->SetCaptionFileName("/elsewhere/red.cvcaption");
+    Profile->SetCaption2FileName("missing.cvcaption");
+    ASSERT_TRUE(support->PrepareFile(Profile.get(), picture.get(), item.get()));
+    auto redShare = [&](const std::string& crop) {
+        return std::stod(Run("convert '" + item->FileName() + "' -crop " + crop +
+                             " +repage -fuzz 20% -fill black +opaque red -fill white -opaque red -format '%[fx:mean]' info:"));
+    };
+    EXPECT_GT(redShare("160x120+160+0"), 0.01);
+    EXPECT_EQ(redShare("160x120+0+120"), 0);
+    Profile->SetUseCaption(false);
+    CaptionsFolder = saved;
+
+    // KeepExif with UseICM: the rendered copy is sRGB and carries no embedded profile.
+    const std::string icc = FFiles.File("in/icc.jpg");
+    testkit::MustRunTool("convert '" + file + "' -profile /usr/share/color/icc/colord/AdobeRGB1998.icc '" + icc + "'");
+    ASSERT_NE(Run("exiftool -s3 -ICC_Profile:ProfileDescription '" + icc + "'"), "");
+    auto iccPicture = Item(icc);
+    Profile->SetKeepExif(true);
+    Profile->SetUseICM(true);
+    ASSERT_TRUE(support->PrepareFile(Profile.get(), iccPicture.get(), item.get()));
+    EXPECT_EQ(Run("identify -format '%wx%h' '" + item->FileName() + "'"), "320x240");
+    EXPECT_EQ(Run("exiftool -s3 -ICC_Profile:all '" + item->FileName() + "'"), "");
 }
 
 TEST_F(TransferFlow, QueuedItemsCarryTheirPictureAndOnlySkyvessaTheAlbum) {

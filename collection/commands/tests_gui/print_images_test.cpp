@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -13,6 +15,9 @@
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
 #include "model/image_item.h"
+#include "model/model_unit.h"
+#include "model/options.h"
+#include "imaging/formats/icc_settings.h"
 #include "platform/lcl/application.h"
 #include "platform/lcl/stdctrls.h"
 #include "rtl/lists.h"
@@ -153,6 +158,124 @@ TEST_F(PrintImagesTest, LandscapeTemplateOnAPortraitPageIsTurned) {
     // Turned clockwise: the picture's left (red) is at the top, its right (blue) at the bottom.
     EXPECT_TRUE(Near(Pixel(pdf, 1, w / 2, h / 4), 255, 0, 0));
     EXPECT_TRUE(Near(Pixel(pdf, 1, w / 2, h * 3 / 4), 0, 0, 255));
+}
+
+// With the options' printer colour management on, the pages go through the printer profile: a profile that
+// swaps red and green prints a red picture green; with it off the picture stays red.
+TEST_F(PrintImagesTest, PrinterColourManagementConvertsThePage) {
+    const std::string swapped = "/usr/share/color/icc/colord/SwappedRedAndGreen.icc";
+    const std::string srgb = "/usr/share/color/icc/colord/sRGB.icc";
+    ASSERT_TRUE(std::filesystem::exists(swapped) && std::filesystem::exists(srgb)) << "colord-data";
+    Picture("red.jpg", "-size 300x200 xc:'#E01010' -quality 95");
+    TCollageDesigner designer;
+    designer.PageTemplates()->Add();
+    auto options = MakeOwned<TOptions>();
+    PublicOptions = options.get();
+    options->ICSPrinterSettings()->SetSourceICSFile(srgb);
+    options->ICSPrinterSettings()->SetTargetICSFile(swapped);
+    struct TCase {
+        bool Managed;
+        int R, G, B;
+    };
+    for (const TCase& c : {TCase{false, 224, 16, 16}, TCase{true, 16, 224, 16}}) {
+        SCOPED_TRACE(c.Managed);
+        options->SetUsePrinterICS(c.Managed);
+        const std::string pdf = Dir.File(c.Managed ? "managed.pdf" : "plain.pdf");
+        PrintToPdf(pdf, &designer);
+        const TRgb inSlot = Pixel(pdf, 1, 1000, 700);
+        EXPECT_TRUE(Near(inSlot, c.R, c.G, c.B)) << inSlot.R << "," << inSlot.G << "," << inSlot.B;
+        // White paper stays white either way.
+        EXPECT_TRUE(Near(Pixel(pdf, 1, 1000, 2000), 255, 255, 255));
+    }
+    PublicOptions = nullptr;
+}
+
+// A printer finer than MaxPrintDpi after a preview that laid the page out finer still: the page is rendered at
+// MaxPrintDpi in fewer pixels, with every slot where it lies in inches, as at Scale 1.
+TEST_F(PrintImagesTest, ResolutionsAboveTheLimitKeepThePageInInches) {
+    struct TChoice {
+        int Layout;
+        double Printer;
+        int Resolution;
+        float Scale;
+    };
+    for (const TChoice& c : {TChoice{300, 600, 600, 1}, TChoice{92, 300, 300, 1}, TChoice{360, 600, 300, 2},
+                             TChoice{360, 300, 300, 1}, TChoice{400, 1200, 300, 4}}) {
+        TPrintAssistant assistant;
+        assistant.ChoosePrintResolution(c.Layout, c.Printer);
+        EXPECT_EQ(assistant.Resolution, c.Resolution) << c.Layout << " " << c.Printer;
+        EXPECT_FLOAT_EQ(assistant.Scale, c.Scale) << c.Layout << " " << c.Printer;
+    }
+
+    Picture("red.jpg", "-size 300x200 xc:red -quality 95");
+    auto at = [](TcvBitmap32& page, int x, int y) {
+        return page.Bits()[size_t(y) * size_t(page.Width()) + size_t(x)];
+    };
+    auto red = [](uint32_t c) { return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) < 60 && (c & 0xFF) < 60; };
+    // A letter page of 600 dots per inch: 5100 by 6600 dots; the slot lies at 0.5 inch, 6 by 4 inches.
+    for (int layout : {300, 360}) {
+        SCOPED_TRACE(layout);
+        TPrintAssistant assistant;
+        assistant.Images = Items.get();
+        assistant.PageWidth = 5100;
+        assistant.PageHeight = 6600;
+        assistant.ChoosePrintResolution(layout, 600);
+        TcvBitmap32 page;
+        assistant.BuildPage(1, &page);
+        const int perInch = int(600 / assistant.Scale);
+        EXPECT_EQ(page.Width(), int(8.5 * perInch));
+        EXPECT_EQ(page.Height(), 11 * perInch);
+        const int left = perInch / 2, right = int(6.5 * perInch), top = perInch / 2, bottom = int(4.5 * perInch);
+        EXPECT_TRUE(red(at(page, left + 2, top + 2))) << std::hex << at(page, left + 2, top + 2);
+        EXPECT_FALSE(red(at(page, left - 3, top - 3))) << std::hex << at(page, left - 3, top - 3);
+        EXPECT_TRUE(red(at(page, right - 3, bottom - 3))) << std::hex << at(page, right - 3, bottom - 3);
+        EXPECT_FALSE(red(at(page, right + 3, bottom + 3))) << std::hex << at(page, right + 3, bottom + 3);
+    }
+}
+
+// The bitmap stretched into its rectangle; a caption written from 5, 5 inside it in the small face, and the
+// canvas's own source colour back afterwards; no caption, no text.
+TEST(DrawBitmapOnCanvasTest, StretchesAndWritesTheCaption) {
+    TcvBitmap32 bitmap;
+    bitmap.SetSize(20, 10);
+    bitmap.Clear(0xFFFFFFFF);
+    for (const std::string caption : {"", "Hello"}) {
+        SCOPED_TRACE(caption);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 300, 200);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 0, 0, 1);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        DrawBitmapOnCanvas(cr, &bitmap, 10, 10, 210, 110, caption);
+        double r = 0, g = 0, b = 0, a = 0;
+        cairo_pattern_get_rgba(cairo_get_source(cr), &r, &g, &b, &a);
+        EXPECT_EQ(r, 1);
+        EXPECT_EQ(g, 0);
+        cairo_surface_flush(surface);
+        const auto* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        auto pixel = [&](int x, int y) {
+            return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF;
+        };
+        EXPECT_EQ(pixel(9, 9), 0x0000FFu) << "outside stays";
+        EXPECT_EQ(pixel(200, 100), 0xFFFFFFu);
+        EXPECT_EQ(pixel(250, 150), 0x0000FFu);
+        // Dark text pixels only where the caption is: right of and below (15, 15), within a line of 8 units.
+        int inCaption = 0, elsewhere = 0;
+        for (int y = 10; y < 110; ++y)
+            for (int x = 10; x < 210; ++x) {
+                const uint32_t p = pixel(x, y);
+                if ((p & 0xFF) > 0x80) continue;
+                (x >= 15 && x < 80 && y >= 15 && y < 28 ? inCaption : elsewhere)++;
+            }
+        EXPECT_EQ(elsewhere, 0);
+        if (caption.empty())
+            EXPECT_EQ(inCaption, 0);
+        else
+            EXPECT_GT(inCaption, 10);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
 }
 
 TEST_F(PrintImagesTest, CancelNoTemplateOrAnUnreadablePicturePrintNothing) {

@@ -22,6 +22,7 @@
 #include "helpers/files/file_names.h"
 #include "helpers/files/hashes_files.h"
 #include "helpers/hashes.h"
+#include "imaging/bitmap_graphic.h"
 #include "imaging/adjust/colour.h"
 #include "imaging/formats/icc_profiles.h"
 #include "imaging/formats/icc_settings.h"

@@ -194,8 +194,8 @@ void TBatchEffectProcessor::SetCollection(TImageCollection* value) {
     if (value && value != FCollection) FCollection->Assign(value);
 }
 
-TObject* TBatchEffectProcessor::Model() const { return FEffectProcessor->Model(); }
-void TBatchEffectProcessor::SetModel(TObject* value) { FEffectProcessor->SetModel(value); }
+TImageModel* TBatchEffectProcessor::Model() const { return FEffectProcessor->Model(); }
+void TBatchEffectProcessor::SetModel(TImageModel* value) { FEffectProcessor->SetModel(value); }
 TOptions* TBatchEffectProcessor::Options() const { return FEffectProcessor->Options(); }
 
 void TBatchEffectProcessor::SetOptions(TOptions* value) {

@@ -18,6 +18,7 @@ class TEffectObjects;
 class TEffectProcessor;
 class TImageCollection;
 class TImageItem;
+class TImageModel;
 class TList;
 class TOptions;
 class TRecipe;
@@ -83,8 +84,8 @@ public:
     void SetStoreResultsAsVersion(bool value) { FStoreResultsAsVersion = value; }
     bool SaveImages() const { return FSaveImages; }
     void SetSaveImages(bool value) { FSaveImages = value; }
-    TObject* Model() const;
-    void SetModel(TObject* value);
+    TImageModel* Model() const;
+    void SetModel(TImageModel* value);
     const std::string& PlaceHolderGUID() const { return FPlaceHolderGUID; }
     void SetPlaceHolderGUID(const std::string& value) { FPlaceHolderGUID = value; }
     const std::string& TargetPlaceHolderGUID() const { return FTargetPlaceHolderGUID; }

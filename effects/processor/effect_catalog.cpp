@@ -26,7 +26,7 @@ void TEffectProcessor::RefreshCatalogThumbs(TImageItem* image) {
     if (!catalog || !catalog->HasPictureRecord(image)) return;
     TOptions* options = Options();
     // The thumbnail comes from the file just written; the loaded pixels stay as they are.
-    image->CreateThumb(options->ThumbSize(), options->ThumbQuality());
+    image->DefineThumb(true, options->ThumbSize(), options->ThumbQuality(), false, false, false, 0, 0, nullptr);
     auto medium = MakeOwned<TMemoryStream>();
     if (options->UseMediumSizeCache() && !image->Graphic()->IsEmpty()) {
         auto sizes = MakeOwned<TResizeSettings>(nullptr);

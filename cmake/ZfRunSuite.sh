@@ -52,7 +52,9 @@ cat "$log"
 # Each suite's own time, as GoogleTest measured it inside the process, for the cost table (ZfSuiteCosts.sh):
 # the time of the whole test would add the start of the program and its display once per part, so a suite split
 # in many parts would look longer each time and be split further.
-sed -n 's/^\[----------\] [0-9]* tests\? from \([^ ]*\) (\([0-9]*\) ms total)$/\1 \2/p' "$log" >> "$program.suite-times"
+# ZF_SUITE_TIMES names another file (the runner's own test).
+sed -n 's/^\[----------\] [0-9]* tests\? from \([^ ]*\) (\([0-9]*\) ms total)$/\1 \2/p' "$log" \
+  >> "${ZF_SUITE_TIMES:-$program.suite-times}"
 if [ $status -eq 0 ]; then
   # Every case skipped itself: CTest shows the suite as skipped (SKIP_RETURN_CODE). Told here rather than by a
   # pattern on the output, which the failing cases' runs alone below print too.

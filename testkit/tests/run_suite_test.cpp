@@ -18,6 +18,7 @@
 #include "testkit/env_scope.h"
 #include "testkit/run_tool.h"
 #include "testkit/source_path.h"
+#include "testkit/temp_dir.h"
 
 namespace zf::testkit {
 namespace {
@@ -134,24 +135,19 @@ TEST(SuiteRunner, RunsShortSuitesTogetherInOneProcess) {
     EXPECT_EQ(RunSuite("skip", "", both).Status, 77);
 }
 
-// The probe suites' lines of the times the runner leaves beside the program (for the cost table).
-std::vector<std::string> ProbeTimes() {
-    std::ifstream file(std::filesystem::read_symlink("/proc/self/exe").string() + ".suite-times");
-    std::vector<std::string> found;
-    for (std::string line; std::getline(file, line);)
-        if (line.rfind("RunnerProbe", 0) == 0) found.push_back(line);
-    return found;
-}
-
+// The lines of the times the runner leaves (for the cost table), here in a file of this case's own: the other
+// parts of this suite run the runner on this program at the same time.
 TEST(SuiteRunner, LeavesEachSuitesOwnTimeBesideTheProgram) {
-    const size_t before = ProbeTimes().size();
+    TempDir dir;
+    const std::string file = dir.File("times");
+    TEnvScope times("ZF_SUITE_TIMES", file);
     ASSERT_EQ(RunSuite("", "", "RunnerProbe:RunnerProbeOther").Status, 0);
-    std::vector<std::string> lines = ProbeTimes();
-    ASSERT_EQ(lines.size(), before + 2);
-    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(before));
-    const std::regex form("(RunnerProbe|RunnerProbeOther) [0-9]+");
-    for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(line, form)) << line;
-    EXPECT_NE(lines[0].substr(0, lines[0].find(' ')), lines[1].substr(0, lines[1].find(' ')));
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex("RunnerProbe [0-9]+"))) << lines[0];
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex("RunnerProbeOther [0-9]+"))) << lines[1];
 }
 
 TEST(SuiteRunner, GivesADisplaySuiteAServerOfItsOwn) {

@@ -64,6 +64,7 @@ public:
     TTimeLineItem* AddSoundItem(TTimeLineItem* item);
     // One music item for the file, without fades, carrying the file's bytes.
     TTimeLineItem* AddSoundItemFromFile(const std::string& fileName);
+    TTimeLineItem* AddAudioCommentForItem(TTimeLineItem* item) { return FTimeLine->AddAudioCommentForItem(item); }
     // Copies the time-line item into the time line as a still picture of graphic, without captions.
     TTimeLineItem* AddStillImage(TTimeLineItem* item, TvxBitmap32Gr* graphic);
     // Frees the time-line item of that file.

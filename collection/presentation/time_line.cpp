@@ -275,6 +275,25 @@ TTimeLineItem* TTimeLine::AddAudioCommentFile(const std::string& fileName) {
     return entry;
 }
 
+TTimeLineItem* TTimeLine::AddAudioCommentForItem(TTimeLineItem* item) {
+    if (!item || (item->ItemType() != ttSlide && item->ItemType() != ttTitle)) return nullptr;
+    TImageItem* picture = item->SlideItem()->ImageItem();
+    if (!picture || !picture->HasWave()) return nullptr;
+    if (item->GroupTag().empty()) item->SetGroupTag(NewGUID(false));
+    auto* entry = static_cast<TTimeLineItem*>(Add());
+    entry->SetItemType(ttAudioComment);
+    entry->SetStartPoint(item->StartPoint());
+    entry->SlideItem()->SetFileName(item->SlideItem()->FileName());
+    entry->SetGroupTag(item->GroupTag());
+    picture->ExtractWav(entry->SoundItem()->SoundStream());
+    entry->SoundItem()->SetFileName(WideChangeFileExt(WideExtractFileName(picture->FileName()), ".wav"));
+    // The note plays as long as its slide shows.
+    const uint32_t duration = std::max(entry->SoundItem()->PlayTime(), item->Duration());
+    entry->SetDuration(duration);
+    item->SetDuration(duration);
+    return entry;
+}
+
 TTimeLineItem* TTimeLine::AddTitleItem(TTimeLineItem*) {
     auto* entry = static_cast<TTimeLineItem*>(Add());
     entry->SetItemType(ttTitle);

@@ -115,6 +115,9 @@ public:
     TTimeLineItem* AddMusicFile(const std::string& fileName);
     // Carries the file's bytes.
     TTimeLineItem* AddAudioCommentFile(const std::string& fileName);
+    // The spoken note of a slide's or title's picture as an audio comment grouped with it, or nil when the
+    // picture has none.
+    TTimeLineItem* AddAudioCommentForItem(TTimeLineItem* item);
     // A title at 0 with one centred caption to be filled in; the argument is not used.
     TTimeLineItem* AddTitleItem(TTimeLineItem* item);
     void ShiftItemsAfter(TTimeLineItem* item, int64_t delta, bool inclusive, TTimelineItemTypes types);

@@ -5,6 +5,7 @@
 #include "collection/presentation/slide_show.h"
 #include "collection/presentation/slide_show_model.h"
 #include "framework/compressor.h"
+#include "model/image_item.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 #include "testkit/run_tool.h"
@@ -112,6 +113,41 @@ TEST_F(WaveMerge, JoinsCanonicalFilesOfOneFormat) {
     EXPECT_EQ(joined.substr(44, 1000), ReadFileBytes(a).substr(44));
     EXPECT_EQ(joined.substr(1044), ReadFileBytes(b).substr(44));
     EXPECT_EQ(MustRunTool("soxi -s '" + target + "'"), "1500\n");
+}
+
+// A slide's picture with a spoken note beside it ("P.WAV") gets the note as an audio comment in its group,
+// both as long as the slide; a picture without one, and a music item, get none.
+TEST_F(WaveMerge, ASlidesSpokenNoteBecomesItsAudioComment) {
+    const std::string picture = dir.File("p.jpg");
+    WriteFileBytes(picture, "not read");
+    const std::string note = ReadFileBytes(Wave("p.WAV", 8000, 1, 800));
+    auto model = MakeOwned<TSlideShowModel>();
+    auto* slide = static_cast<TTimeLineItem*>(model->TimeLine()->Add());
+    // The slide's own picture item.
+    slide->SlideItem()->ImageItem()->SetFileName(picture);
+    slide->SlideItem()->SetFileName(picture);
+    slide->SetStartPoint(4000);
+    slide->SetDuration(5000);
+    TTimeLineItem* comment = model->AddAudioCommentForItem(slide);
+    ASSERT_NE(comment, nullptr);
+    EXPECT_EQ(comment->ItemType(), ttAudioComment);
+    EXPECT_EQ(comment->StartPoint(), 4000u);
+    EXPECT_EQ(comment->Duration(), 5000u);
+    EXPECT_EQ(slide->Duration(), 5000u);
+    EXPECT_FALSE(slide->GroupTag().empty());
+    EXPECT_EQ(comment->GroupTag(), slide->GroupTag());
+    EXPECT_EQ(comment->SlideItem()->FileName(), picture);
+    EXPECT_EQ(comment->SoundItem()->FileName(), "p.wav");
+    TMemoryStream* sound = comment->SoundItem()->SoundStream();
+    EXPECT_EQ(std::string(static_cast<const char*>(sound->Memory()), size_t(sound->Size())), note);
+
+    auto* other = static_cast<TTimeLineItem*>(model->TimeLine()->Add());
+    other->SlideItem()->ImageItem()->SetFileName(dir.File("q.jpg"));
+    EXPECT_EQ(model->AddAudioCommentForItem(other), nullptr);
+    EXPECT_TRUE(other->GroupTag().empty());
+    comment->SetItemType(ttMusic);
+    EXPECT_EQ(model->AddAudioCommentForItem(comment), nullptr);
+    EXPECT_EQ(model->AddAudioCommentForItem(nullptr), nullptr);
 }
 
 TEST_F(WaveMerge, RefusesMixedFormatsAndBrokenFiles) {

@@ -67,12 +67,6 @@ TSetting& Setting() {
     return setting;
 }
 
-double Run(const std::string& command) {
-    auto start = std::chrono::steady_clock::now();
-    if (std::system(command.c_str()) != 0) std::abort();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_BatchResizeSave(benchmark::State& state) {
     TSetting& s = Setting();
     auto batch = zf::MakeOwned<zf::TBatchEffectProcessor>();
@@ -96,7 +90,7 @@ void BM_PeerVipsThumbnail(benchmark::State& state) {
     TSetting& s = Setting();
     for (auto _ : state) {
         const std::string out = s.Output("vips");
-        state.SetIterationTime(Run("vipsthumbnail --size 1920 -o '" + out + "/%s.jpg[Q=90]' '" + s.Pictures.string() + "'/*.jpg"));
+        state.SetIterationTime(zf::bench::RunPeerCommand("vipsthumbnail --size 1920 -o '" + out + "/%s.jpg[Q=90]' '" + s.Pictures.string() + "'/*.jpg"));
     }
 }
 BENCHMARK(BM_PeerVipsThumbnail)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -105,7 +99,7 @@ void BM_PeerMogrify(benchmark::State& state) {
     TSetting& s = Setting();
     for (auto _ : state) {
         const std::string out = s.Output("mogrify");
-        state.SetIterationTime(Run("mogrify -path '" + out + "' -resize 1920x1920 -quality 90 '" + s.Pictures.string() + "'/*.jpg"));
+        state.SetIterationTime(zf::bench::RunPeerCommand("mogrify -path '" + out + "' -resize 1920x1920 -quality 90 '" + s.Pictures.string() + "'/*.jpg"));
     }
 }
 BENCHMARK(BM_PeerMogrify)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -63,12 +63,6 @@ TSetting& Setting() {
     return setting;
 }
 
-double Run(const std::string& command) {
-    auto start = std::chrono::steady_clock::now();
-    if (std::system(command.c_str()) != 0) std::abort();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_LosslessRotate(benchmark::State& state) {
     TSetting& s = Setting();
     auto processor = zf::MakeOwned<zf::TEffectProcessor>(nullptr, false);
@@ -87,7 +81,7 @@ void BM_PeerJpegtranRotate(benchmark::State& state) {
     TSetting& s = Setting();
     const std::string out = (s.Folder / "peer.jpg").string();
     for (auto _ : state)
-        state.SetIterationTime(Run("jpegtran -rotate 90 -perfect -outfile " + out + " " + s.Jpeg));
+        state.SetIterationTime(zf::bench::RunPeerCommand("jpegtran -rotate 90 -perfect -outfile " + out + " " + s.Jpeg));
 }
 BENCHMARK(BM_PeerJpegtranRotate)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -116,7 +110,7 @@ void BM_PeerVipsResizeTiffcp(benchmark::State& state) {
     TSetting& s = Setting();
     const std::string dir = s.Folder.string();
     for (auto _ : state)
-        state.SetIterationTime(Run("cd " + dir + " && vips resize large.jpg small.v 0.32 --kernel lanczos3 && tiffcp " +
+        state.SetIterationTime(zf::bench::RunPeerCommand("cd " + dir + " && vips resize large.jpg small.v 0.32 --kernel lanczos3 && tiffcp " +
                                    s.Tiff + " step.tif && tiffcp step.tif back.tif >/dev/null 2>&1"));
 }
 BENCHMARK(BM_PeerVipsResizeTiffcp)->Unit(benchmark::kMillisecond)->UseManualTime();

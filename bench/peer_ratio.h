@@ -11,13 +11,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace zf::bench {
+
+// The wall seconds of a peer tool run through the shell; a failing tool ends the program (its row would
+// compare against nothing).
+inline double RunPeerCommand(const std::string& command) {
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0) std::abort();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 struct TPeerRow {
     std::string Row;   // the benchmark's function name, with "/arguments" when it takes any

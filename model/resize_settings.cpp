@@ -265,25 +265,29 @@ void TResizeSettings::InitializeFromImage(TImageItem* item) {
 
 // --- resizing a picture ------------------------------------------------------------------------------------
 
+void TResizeSettings::ResolveForPicture(int pictureWidth, int pictureHeight) {
+    int width = FWidth, height = FHeight;
+    if (width == -1) width = 480;
+    if (FKeepOriginalSize || width == -2 || width == -3) {
+        width = pictureWidth;
+        if (!FKeepOriginalSize && FProportional) height = width;
+    }
+    if (height == -1) height = 480;
+    if (FKeepOriginalSize || height == -2 || height == -3) {
+        height = pictureHeight;
+        if (!FKeepOriginalSize && FProportional) width = height;
+    }
+    SetWidth(width);
+    SetHeight(height);
+}
+
 void ResizePicture(TImageItem* image, TResizeSettings* settings) {
     if (!image || !settings || !settings->Enabled() || image->Graphic()->IsEmpty() ||
         (settings->Width() == 0 && settings->Height() == 0))
         return;
     TvxBitmap32Gr* graphic = image->Graphic();
     const int pw = graphic->Width(), ph = graphic->Height();
-    int width = settings->Width(), height = settings->Height();
-    if (width == -1) width = 480;
-    if (settings->KeepOriginalSize() || width == -2 || width == -3) {
-        width = pw;
-        if (!settings->KeepOriginalSize() && settings->Proportional()) height = width;
-    }
-    if (height == -1) height = 480;
-    if (settings->KeepOriginalSize() || height == -2 || height == -3) {
-        height = ph;
-        if (!settings->KeepOriginalSize() && settings->Proportional()) width = height;
-    }
-    settings->SetWidth(width);
-    settings->SetHeight(height);
+    settings->ResolveForPicture(pw, ph);
     int tw = 0, th = 0;
     settings->SizesFor(image, tw, th);
     if (!settings->EnlargeSmallImages() && tw >= pw && th >= ph) return;

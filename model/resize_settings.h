@@ -43,6 +43,9 @@ public:
     int MaxSizeFor(TImageItem* item);
     // The resolution, its unit and the size from the picture (its graphic, else its EXIF); nothing for none.
     void InitializeFromImage(TImageItem* item);
+    // Turns the placeholder sizes into real ones for a picture of the given size: -1 is 480, -2 and -3 (and
+    // KeepOriginalSize) the picture's own side, a proportional rule taking that side for both.
+    void ResolveForPicture(int pictureWidth, int pictureHeight);
 
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool v) { FEnabled = v; }

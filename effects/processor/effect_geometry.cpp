@@ -279,19 +279,7 @@ void TEffectProcessor::EffectResize(TImageItem* image, TResizeSettings* settings
         (settings->Width() == 0 && settings->Height() == 0))
         return;
     const int pw = image->Graphic()->Width(), ph = image->Graphic()->Height();
-    int width = settings->Width(), height = settings->Height();
-    if (width == -1) width = 480;
-    if (settings->KeepOriginalSize() || width == -2 || width == -3) {
-        width = pw;
-        if (!settings->KeepOriginalSize() && settings->Proportional()) height = width;
-    }
-    if (height == -1) height = 480;
-    if (settings->KeepOriginalSize() || height == -2 || height == -3) {
-        height = ph;
-        if (!settings->KeepOriginalSize() && settings->Proportional()) width = height;
-    }
-    settings->SetWidth(width);
-    settings->SetHeight(height);
+    settings->ResolveForPicture(pw, ph);
     AddUndoGraphic(image->Graphic(), zf::EffectCaptions[efResize]);
     auto resize = MakeOwned<TvxResizeTransform>();
     resize->SetOnProgress(FOnProgress);

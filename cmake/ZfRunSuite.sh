@@ -26,8 +26,10 @@ trap 'rm -f "$log" "$xlog"; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null' EXIT
 
 if $display; then
   # The server picks a free display number itself (-displayfd), so servers started side by side never race for
-  # one; it writes the number once it accepts clients. The screen is the one xvfb-run gives.
-  exec {numbers}< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>"$xlog")
+  # one; it writes the number once it accepts clients. The screen is the one xvfb-run gives. Without -noreset
+  # the server resets whenever its last client leaves and refuses the next one meanwhile ("Cannot open
+  # display"), which hits suites whose only clients are the programs they start one after another.
+  exec {numbers}< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>"$xlog")
   xvfb=$!
   if ! read -r -t 120 -u "$numbers" number; then
     echo "== Xvfb did not start:"

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <gtk/gtk.h>
 
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "collection/collage/collage_designer.h"
 #include "collection/commands/print_preview.h"
@@ -18,10 +20,16 @@
 #include "model/model_unit.h"
 #include "model/options.h"
 #include "imaging/formats/icc_settings.h"
+#include "framework/element_tree.h"
+#include "framework/notifier_receiver.h"
+#include "framework/queued_broadcast.h"
+#include "framework/visual_feedback.h"
 #include "platform/lcl/application.h"
 #include "platform/lcl/stdctrls.h"
 #include "rtl/lists.h"
+#include "rtl/main_queue.h"
 #include "rtl/string_list.h"
+#include "rtl/tests/bounded_wait.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 
@@ -301,6 +309,44 @@ TEST_F(PrintImagesTest, CancelNoTemplateOrAnUnreadablePicturePrintNothing) {
     EXPECT_FALSE(heard.empty());
     EXPECT_FALSE(std::filesystem::exists(Dir.File("bad.pdf")));
     EXPECT_FALSE(std::filesystem::exists(Dir.File("bad.pdf.part")));
+}
+
+// Without any printer, and without a page template, the user is told in a short notice and nothing prints.
+TEST_F(PrintImagesTest, NoPrinterOrNoTemplateIsToldInANotice) {
+    Picture("one.png", "-size 30x40 xc:green");
+    InitAsyncBroadcastQueues();
+    std::vector<std::string> shown;
+    Owned<TxomNotifyReceiver> notices(VisualFeedbackNotifier()->CreateReceiver());
+    notices->SetOnNotification([&](TObject*, const std::string&, TcvElement* data) {
+        shown.push_back(data->GetProp("Text").AsString() + " " +
+                        std::to_string(data->GetProp("DisplayMs").AsInteger()));
+    });
+    auto heard = [&](size_t count) {
+        return threadtest::WaitUntil([&] { return shown.size() >= count; }, [] { CheckSynchronize(10); });
+    };
+    TCollageDesigner designer;
+    Spec(designer, BuiltInTemplateSpec(0));
+    TCollageDesigner empty;
+
+    // GTK lists a file printer on every desktop; with no print back end at all it lists none.
+    GtkSettings* settings = gtk_settings_get_default();
+    gchar* backends = nullptr;
+    g_object_get(settings, "gtk-print-backends", &backends, nullptr);
+    g_object_set(settings, "gtk-print-backends", "none", nullptr);
+    PrintImages(Items.get(), &designer, "", true);
+    g_object_set(settings, "gtk-print-backends", backends, nullptr);
+    g_free(backends);
+    ASSERT_TRUE(heard(1));
+    EXPECT_EQ(shown[0], "No printer found 3000");
+
+    // With a printer, a designer without page templates.
+    PrintImages(Items.get(), &empty, "", true);
+    ASSERT_TRUE(heard(2));
+    EXPECT_EQ(shown[1], "No valid page print template 3000");
+
+    notices.reset();
+    DoneVisualFeedbackNotifier();
+    DoneAsyncBroadcastQueues();
 }
 
 TEST(PrintTemplatesTest, BuiltInSpecsAndTheTemplateList) {

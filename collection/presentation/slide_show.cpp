@@ -92,7 +92,11 @@ void TSlideShowItem::SetDescription(TStringList* value) {
 }
 
 void TSlideShowItem::SetImageItem(TImageItem* value) {
-    FImageItem = value;
+    // The slide owns its picture item: the one it held goes, the one given is freed with the slide.
+    if (value != FImageItem) {
+        if (FImageItem) FImageItem->Free();
+        FImageItem = value;
+    }
     FFileName.clear();
     if (value) FFileName = value->FileName();
 }

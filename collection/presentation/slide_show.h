@@ -72,6 +72,7 @@ public:
     // Owned, always present; the slide frees whatever it holds. Setting it neither frees the item held
     // before nor copies the new one, and takes the new item's file name.
     TImageItem* ImageItem() const { return FImageItem; }
+    // Takes the item over and frees the one held before.
     void SetImageItem(TImageItem* value);
     bool Compressed() const { return FCompressed; }
     void SetCompressed(bool value) { FCompressed = value; }

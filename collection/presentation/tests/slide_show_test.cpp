@@ -25,6 +25,26 @@ uint32_t At32(const std::string& bytes, size_t offset) {
     return value;
 }
 
+// A slide owns its picture item: handing it another frees the one before (the leak checker sees it),
+// and the slide's file name follows.
+TEST(SlideShowItem, AnotherPictureItemReplacesTheOwnedOne) {
+    auto slide = MakeOwned<TSlideShowItem>();
+    auto* first = Create<TImageItem>();
+    first->SetFileName("/pictures/a.jpg");
+    slide->SetImageItem(first);
+    slide->SetImageItem(first); // the same item again stays
+    EXPECT_EQ(slide->ImageItem(), first);
+    EXPECT_EQ(slide->FileName(), "/pictures/a.jpg");
+    auto* second = Create<TImageItem>();
+    second->SetFileName("/pictures/b.jpg");
+    slide->SetImageItem(second);
+    EXPECT_EQ(slide->ImageItem(), second);
+    EXPECT_EQ(slide->FileName(), "/pictures/b.jpg");
+    slide->SetImageItem(nullptr);
+    EXPECT_EQ(slide->ImageItem(), nullptr);
+    EXPECT_EQ(slide->FileName(), "");
+}
+
 TEST(SlideShowItem, NewSlideDefaultsAndOverlay) {
     auto slide = MakeOwned<TSlideShowItem>();
     EXPECT_EQ(slide->Effect(), 118);

@@ -207,7 +207,10 @@ TEST_F(ToneCurveFrame, WithoutProcessorNothingIsPreviewed) {
 }
 
 TEST_F(ToneCurveFrame, InputBarFollowsTheCurveAndMovesItsEnds) {
+    Processor = MakeOwned<TEffectProcessor>(nullptr, true);
     TfraToneCurve* frame = NewFrame();
+    frame->SetTagObject(Item.get());
+    frame->SetTagObject2(Processor.get());
     TvxMacCurve* rgb = frame->pnlToneCurve->Curves(0);
     // A drag of the black end to 51 moves the bar's first stop to 0.2.
     rgb->MouseMove({ssLeft}, 0.5f, 255, 0, 0);
@@ -217,6 +220,12 @@ TEST_F(ToneCurveFrame, InputBarFollowsTheCurveAndMovesItsEnds) {
     TvxGradientPoints* stops = frame->graInputOutput->Gradient()->Points();
     EXPECT_FLOAT_EQ(stops->Points(0)->Offset(), 0.2f);
     EXPECT_TRUE(frame->ApplyTimer()->Enabled());
+    // The preview follows a moment later: the dark band's channels are below 51 and turn black, the light
+    // band's stretch as (v - 51) x 255 / 204.
+    EXPECT_EQ(Band(0), (TRgb{20, 30, 40}));
+    ASSERT_TRUE(testing_scene::PumpUntil([&] { return !frame->ApplyTimer()->Enabled(); }));
+    EXPECT_PRED2(Near, Band(0), (TRgb{0, 0, 0}));
+    EXPECT_PRED2(Near, Band(2), (TRgb{236, 230, 249}));
     // The second stop at 0.8 makes 204 the white point.
     frame->graInputOutput->SetCurrentPoint(1);
     stops->Points(1)->SetOffset(0.8f);

@@ -77,6 +77,8 @@ void TvxImage32Box::BeforeDestruction() {
     FOnChange = nullptr;
     FOnScaleChange = nullptr;
     FOnScrollChange = nullptr;
+    FOnWBPointSelect = nullptr;
+    FreeAndNil(FPickSample);
     FreeOverlays();
     if (FImage) {
         FImage->SetOnChange(nullptr);
@@ -235,7 +237,8 @@ void TvxImage32Box::MouseWheel(TShiftState Shift, int WheelDelta, bool& Handled)
 
 void TvxImage32Box::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
     TvxScrollBox::MouseDown(Button, Shift, X, Y);
-    if (Button != mbLeft || Shift.Contains(ssDouble) || !Bitmap() || !Scene()) return;
+    // While picking a click picks; it does not zoom.
+    if (FPicking || Button != mbLeft || Shift.Contains(ssDouble) || !Bitmap() || !Scene()) return;
     FPressed = true;
     const TvxPoint P{X, Y};
     const TvxPoint onImage = FImage->AbsoluteToLocal(LocalToAbsolute(P));
@@ -274,6 +277,52 @@ void TvxImage32Box::MouseUp(TMouseButton Button, TShiftState Shift, float X, flo
     }
     FDynaClick = false;
     FPressed = false;
+    TvxColor picked = 0;
+    if (FPicking && Button == mbLeft && PixelAt({X, Y}, picked, &FPickedPixel) && FOnWBPointSelect)
+        FOnWBPointSelect(this, picked);
+}
+
+// --- colour picking -----------------------------------------------------------------------------------------
+
+void TvxImage32Box::SetPickMode(uint8_t Value) {
+    if (Value == FPickMode) return;
+    FPickMode = Value;
+    if (FPicking) {
+        SetCursor(TCursor(crToolColorPicker + FPickMode));
+        if (FImage) FImage->Repaint();
+    }
+}
+
+void TvxImage32Box::SetPicking(bool Value) {
+    if (!Value) {
+        FreeAndNil(FPickSample);
+        if (FPicking) SetCursor(FSavedCursor);
+        FPicking = false;
+        if (FImage) FImage->Repaint();
+        return;
+    }
+    TvxBitmap32* bitmap = Bitmap();
+    if (!bitmap || bitmap->Width() < 1 || bitmap->Height() < 1) return;
+    if (!FPicking) FSavedCursor = Cursor();
+    if (!FPickSample) FPickSample = Create<TvxBitmap32>();
+    FPickSample->Assign(bitmap);
+    FPicking = true;
+    SetCursor(TCursor(crToolColorPicker + FPickMode));
+    if (FImage) FImage->Repaint();
+}
+
+bool TvxImage32Box::PixelAt(const TvxPoint& BoxPoint, TvxColor& Color, TvxPoint* Pixel) {
+    TvxBitmap32* bitmap = FPickSample ? FPickSample : Bitmap();
+    if (!FImage || !bitmap || bitmap->Width() < 1 || bitmap->Height() < 1 || FImage->Width() <= 0 ||
+        FImage->Height() <= 0)
+        return false;
+    const TvxPoint p = FImage->AbsoluteToLocal(LocalToAbsolute(BoxPoint));
+    if (p.X < 0 || p.Y < 0 || p.X >= FImage->Width() || p.Y >= FImage->Height()) return false;
+    const int x = std::min(bitmap->Width() - 1, int(p.X * float(bitmap->Width()) / FImage->Width()));
+    const int y = std::min(bitmap->Height() - 1, int(p.Y * float(bitmap->Height()) / FImage->Height()));
+    Color = bitmap->Pixels(x, y);
+    if (Pixel) *Pixel = {float(x), float(y)};
+    return true;
 }
 
 void TvxImage32Box::KeyDown(uint16_t& Key, char32_t& KeyChar, TShiftState Shift) {

@@ -21,6 +21,9 @@ class TvxRectangle;
 enum TvxImage32MouseMode : uint8_t { immStandard, immDynaClick };
 ZF_ENUM_NAMES(TvxImage32MouseMode, "immStandard", "immDynaClick")
 
+// A colour picked on the picture (0xAARRGGBB).
+using TvxColorPickEvent = std::function<void(TObject* Sender, TvxColor Color)>;
+
 class TvxImage32Box : public TvxScrollBox {
     ZF_CLASS(TvxImage32Box, TvxScrollBox)
 public:
@@ -100,6 +103,23 @@ public:
     TvxImage32StraightenLayer* StraightenLayer() const { return FStraightenLayer; }
     TvxImage32MarkerLayer* MarkerLayer() const { return FMarkerLayer; }
 
+    // --- colour picking ---
+    // 0 white balance, 1 black point, 2 gray point, 3 white point; a change re-applies the picking state.
+    uint8_t PickMode() const { return FPickMode; }
+    void SetPickMode(uint8_t Value);
+    bool Picking() const { return FPicking; }
+    // On (only with a picture): picks read a copy of the picture taken now, so a preview painted meanwhile
+    // does not change what is picked, and the cursor shows the pick mode. Off drops the copy.
+    void SetPicking(bool Value);
+    // The picture's pixel under a box point, from the copy while picking, and where it is (whole picture
+    // pixels) when Pixel is given; false outside the picture.
+    bool PixelAt(const TvxPoint& BoxPoint, TvxColor& Color, TvxPoint* Pixel = nullptr);
+    // Where the last pick was, in whole picture pixels.
+    const TvxPoint& PickedPixel() const { return FPickedPixel; }
+    // Raised by a left click on the picture while picking.
+    const TvxColorPickEvent& OnWBPointSelect() const { return FOnWBPointSelect; }
+    void SetOnWBPointSelect(TvxColorPickEvent Value) { FOnWBPointSelect = std::move(Value); }
+
     const TNotifyEvent& OnScaleChange() const { return FOnScaleChange; }
     void SetOnScaleChange(TNotifyEvent Value) { FOnScaleChange = std::move(Value); }
     const TNotifyEvent& OnScrollChange() const { return FOnScrollChange; }
@@ -137,6 +157,12 @@ private:
     TvxPoint FZoomAnchor{};
     TvxPoint FPressPoint{};
     TNotifyEvent FOnChange, FOnScaleChange, FOnScrollChange;
+    uint8_t FPickMode = 0;
+    bool FPicking = false;
+    TvxBitmap32* FPickSample = nullptr; // owned while picking
+    TCursor FSavedCursor = 0;
+    TvxPoint FPickedPixel{};
+    TvxColorPickEvent FOnWBPointSelect;
 };
 
 } // namespace zf

@@ -10,6 +10,7 @@
 #include "effects/frames/resize_frame.h"
 #include "effects/frames/save_settings_frame.h"
 #include "effects/frames/time_correct_frame.h"
+#include "effects/frames/tone_curve_frame.h"
 #include "effects/recipes/recipe.h"
 #include "effects/redate_settings.h"
 #include "effects/rename_settings.h"
@@ -21,6 +22,7 @@
 #include "helpers/files/windows_folders.h"
 #include "helpers/settings_access.h"
 #include "helpers/ui/window_helpers.h"
+#include "imaging/adjust/tone_curve.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/bitmap_graphic.h"
 #include "macros/ui/rename_frame.h"
@@ -137,6 +139,18 @@ bool EditCanvasSizeRelative(TEffectObject* Step, TImageItem* Item) {
     return true;
 }
 
+// The frame edits a copy of the step's curve; without a processor it previews nothing, so the curve is
+// taken from its editor on OK.
+bool EditToneCurve(TEffectObject* Step, TImageItem* Item) {
+    auto frame = NewSettingsFrame<TfraToneCurve>();
+    frame->SetPicture(Item);
+    frame->LoadCurve(Step->EffectToneCurve());
+    if (!ShowFrame(frame.get())) return false;
+    frame->EditorToCurve();
+    Step->EffectToneCurve()->Assign(frame->Step()->EffectToneCurve());
+    return true;
+}
+
 bool EditRename(TEffectObject* Step, TImageItem* Item, const std::string& Caption) {
     auto frame = NewSettingsFrame<TfraRename>();
     if (Item) frame->SampleItem()->Assign(Item);
@@ -242,6 +256,8 @@ bool Dispatch(TEffectObject* Step, TImageItem* Item, bool Defaults) {
     case efResizeRelative: return EditResizeRelative(Step);
     case efCanvasSize: return EditCanvasSize(Step);
     case efCanvasSizeRelative: return EditCanvasSizeRelative(Step, Item);
+    case efTones:
+    case efHueMixer: return EditToneCurve(Step, Item);
     case efRecipeFile: return AskRecipeFile(Step);
     case efRename: return EditRename(Step, Item, "");
     case efExportXMP:

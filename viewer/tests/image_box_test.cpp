@@ -2,6 +2,7 @@
 // the dynamic click to 100 % and back, the overlays it hosts and the image sized without a picture.
 #include <gtest/gtest.h>
 
+#include "controls/unit_services.h"
 #include "framework/element_tree.h"
 #include "framework/notifier.h"
 #include "framework/notifier_receiver.h"
@@ -156,6 +157,63 @@ TEST_F(ImageBoxTest, DynamicClickZoomsTo100AndTheReleaseReturns) {
     scene.MouseDownAt(mbLeft, centre.X, centre.Y, {ssDouble});
     EXPECT_FLOAT_EQ(box->BitmapScale(), 0.5f);
     scene.MouseUpAt(mbLeft, centre.X, centre.Y);
+}
+
+TEST_F(ImageBoxTest, PickingReportsThePixelUnderAClickFromTheCopyTakenAtTheStart) {
+    TvxImage32Box* box = MakeBox(400, 300);
+    // Left half dark, right half light; shown at half size.
+    picture.ClearRect({400, 0, 800, 600}, 0xFFF0EBFA);
+    box->SetBitmap(&picture);
+    box->SetBitmapScale(0.5f);
+    std::vector<TvxColor> picks;
+    box->SetOnWBPointSelect([&](TObject* sender, TvxColor color) {
+        EXPECT_EQ(sender, box);
+        picks.push_back(color);
+    });
+    auto at = [&](float X, float Y) { return box->Image()->LocalToAbsolute({X, Y}); };
+    // Not picking: a click zooms (at half size), it picks nothing.
+    TvxPoint right = at(300, 100);
+    scene.MouseDownAt(mbLeft, right.X, right.Y);
+    scene.MouseUpAt(mbLeft, right.X, right.Y);
+    EXPECT_TRUE(picks.empty());
+    right = at(300, 100);
+    const TCursor before = box->Cursor();
+
+    box->SetPickMode(3);
+    box->SetPicking(true);
+    EXPECT_TRUE(box->Picking());
+    EXPECT_EQ(box->Cursor(), crToolColorPickerW);
+    // The picture changes after picking began: picks still read the copy.
+    picture.Clear(0xFF000000);
+    const TvxPoint left = at(40, 20);
+    scene.MouseDownAt(mbLeft, right.X, right.Y);
+    EXPECT_FLOAT_EQ(box->BitmapScale(), 0.5f) << "a pick never zooms";
+    scene.MouseUpAt(mbLeft, right.X, right.Y);
+    scene.MouseDownAt(mbLeft, left.X, left.Y);
+    scene.MouseUpAt(mbLeft, left.X, left.Y);
+    ASSERT_EQ(picks.size(), 2u);
+    EXPECT_EQ(picks[0], 0xFFF0EBFAu);
+    EXPECT_EQ(picks[1], 0xFF446688u);
+    EXPECT_EQ(box->PickedPixel().X, 80);
+    EXPECT_EQ(box->PickedPixel().Y, 40);
+    // Outside the picture nothing is picked.
+    const TvxPoint outside = at(-5, 10);
+    scene.MouseDownAt(mbLeft, outside.X, outside.Y);
+    scene.MouseUpAt(mbLeft, outside.X, outside.Y);
+    EXPECT_EQ(picks.size(), 2u);
+    box->SetPickMode(1);
+    EXPECT_EQ(box->Cursor(), crToolColorPickerB);
+    box->SetPicking(false);
+    EXPECT_FALSE(box->Picking());
+    EXPECT_EQ(box->Cursor(), before);
+    scene.MouseDownAt(mbLeft, left.X, left.Y);
+    scene.MouseUpAt(mbLeft, left.X, left.Y);
+    EXPECT_EQ(picks.size(), 2u);
+
+    // An empty picture cannot be picked from.
+    TvxImage32Box* empty = MakeBox(100, 100);
+    empty->SetPicking(true);
+    EXPECT_FALSE(empty->Picking());
 }
 
 TEST_F(ImageBoxTest, OverlaysToggleAndAreFreedOnHide) {

@@ -347,7 +347,8 @@ void TvxImage32Area::PaintHover(TvxCanvas* Canvas) {
 }
 
 void TvxImage32Area::StartEditing() {
-    if (!FEditable || !FCallout) return;
+    // Renaming is editing: offered to users who may write only.
+    if (!FEditable || !FCallout || !CatalogUserMayWrite()) return;
     FDeleteButton->SetVisible(false);
     FLabel->SetVisible(false);
     FCallout->SetWidth(EditorWidth);

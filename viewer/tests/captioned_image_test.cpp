@@ -368,6 +368,55 @@ TEST_F(ImageAreasTest, EnterTakesTheEditedCaptionAndTheNameOnlyWhenItMatched) {
     EXPECT_FALSE(areas->Items(0)->EditorVisible());
 }
 
+TEST_F(ImageAreasTest, EscapeEndsEditingThroughTheFocusLoss) {
+    TvxImage32Area* area = NewArea({0.1f, 0.1f, 0.3f, 0.3f}, "Anna");
+    int changes = 0;
+    area->SetOnChange([&](TObject*) { ++changes; });
+    area->Callout()->DblClick();
+    ASSERT_TRUE(area->EditorVisible());
+    EXPECT_EQ(scene.Focused, area->Editor());
+    uint16_t key = VK_ESCAPE;
+    char32_t ch = 0;
+    area->Editor()->KeyUp(key, ch, {});
+    EXPECT_EQ(key, 0);
+    EXPECT_FALSE(area->EditorVisible());
+    EXPECT_EQ(area->Caption(), "Anna");
+    EXPECT_EQ(changes, 0); // the text was not changed
+    EXPECT_FALSE(areas->Modified());
+}
+
+TEST_F(ImageAreasTest, TheHoverFrameIsDrawnOnTheTopmostUnselectedAreaUnderThePointer) {
+    TvxImage32Area* low = NewArea({0.1f, 0.1f, 0.4f, 0.4f});
+    TvxImage32Area* high = NewArea({0.2f, 0.2f, 0.5f, 0.5f});
+    high->SetKind(3);
+    low->Callout()->SetVisible(false);
+    high->Callout()->SetVisible(false);
+    areas->DeselectAll();
+    auto frames = [&](int& Fills) {
+        scene.Recording()->Calls.clear();
+        Paint();
+        int strokes = 0;
+        Fills = 0;
+        for (const auto& call : scene.Recording()->Calls) {
+            if (std::abs(call.Opacity - 0.7f) > 1e-4) continue;
+            strokes += call.Name == "DrawRect";
+            Fills += call.Name == "FillRect";
+        }
+        return strokes;
+    };
+    int fills = 0;
+    scene.MouseMoveTo(20, 20); // over neither
+    EXPECT_EQ(frames(fills), 0);
+    scene.MouseMoveTo(150, 100); // over both: only the upper one, filled for kind 3
+    EXPECT_EQ(frames(fills), 2);
+    EXPECT_EQ(fills, 1);
+    scene.MouseMoveTo(80, 50); // over the lower alone
+    EXPECT_EQ(frames(fills), 2);
+    EXPECT_EQ(fills, 0);
+    low->Callout()->Click(); // selected: its grips show instead
+    EXPECT_EQ(frames(fills), 0);
+}
+
 TEST_F(ImageAreasTest, DeletingAsksAndRemovesThroughTheAsynchronousBroadcast) {
     TvxImage32Area* keep = NewArea({0.1f, 0.1f, 0.2f, 0.2f}, "Keep");
     TvxImage32Area* gone = NewArea({0.5f, 0.5f, 0.6f, 0.6f}, "Gone");
@@ -427,8 +476,11 @@ TEST_F(ImageAreasTest, AReaderCanNeitherSelectNorDelete) {
     EXPECT_TRUE(area->DeleteButton()->Visible());
     EXPECT_FLOAT_EQ(area->Callout()->Width(), area->NaturalWidth() + 18);
     EXPECT_FLOAT_EQ(area->Callout()->CalloutOffset(), -9);
-    // Areas made for a reader have no delete action at all.
+    // A reader cannot rename either.
     MayWrite(false);
+    area->Callout()->DblClick();
+    EXPECT_FALSE(area->EditorVisible());
+    // Areas made for a reader have no delete action at all.
     TvxImage32Area* read = NewArea({0.5f, 0.5f, 0.6f, 0.6f});
     Delete(read, mrYes);
     for (int i = 0; i < 30; ++i) CheckSynchronize(5);

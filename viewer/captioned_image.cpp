@@ -279,21 +279,22 @@ void TvxCaptionedImage32::SetCaptionMode(bool Value) {
     Repaint();
 }
 
+std::vector<TvxImage32Caption*> TvxCaptionedImage32::CaptionList() const {
+    std::vector<TvxImage32Caption*> list;
+    for (int i = 0; i < FCaptions->Count(); ++i) list.push_back(FCaptions->Items(i));
+    return list;
+}
+
 void TvxCaptionedImage32::ApplyCaptionModeToCaptions() {
-    const int count = FCaptions->Count();
-    for (int i = 0; i < count; ++i) FCaptions->Items(i)->SetEditMode(FCaptionMode, i == count - 1);
+    // A copy: a caption hidden while empty loses the focus and leaves the list.
+    const std::vector<TvxImage32Caption*> list = CaptionList();
+    for (size_t i = 0; i < list.size(); ++i) list[i]->SetEditMode(FCaptionMode, i + 1 == list.size());
 }
 
 void TvxCaptionedImage32::SelectCaption(TvxImage32Caption* Caption) {
-    if (!Caption) {
-        for (int i = 0; i < FCaptions->Count(); ++i)
-            if (TvxMacTextEditBox* box = FCaptions->Items(i)->EditBox()) box->SetShowSizeGrip(false);
-        return;
-    }
-    for (int i = 0; i < FCaptions->Count(); ++i) {
-        TvxImage32Caption* caption = FCaptions->Items(i);
-        if (TvxMacTextEditBox* box = caption->EditBox()) box->SetShowSizeGrip(caption == Caption);
-    }
+    for (TvxImage32Caption* caption : CaptionList())
+        if (TvxMacTextEditBox* box = caption->EditBox()) box->SetShowSizeGrip(Caption && caption == Caption);
+    if (!Caption) return;
     if (FOnCaptionSelect) FOnCaptionSelect(Caption);
     Caption->SetOnSelect([this](TObject* Sender) { SelectCaption(dynamic_cast<TvxImage32Caption*>(Sender)); });
     Caption->SetEditMode(true, true);

@@ -148,6 +148,7 @@ public:
     virtual void LayoutRecipeBadge();
 
 private:
+    std::vector<TvxImage32Caption*> CaptionList() const;
     void ApplyCaptionModeToCaptions();
     void FadeBadgeIn();
     void RecipeBadgeEnter();

@@ -155,6 +155,21 @@ TEST_F(CaptionedImageTest, AnEmptiedCaptionGoesWhenItLosesTheFocusAndIsAnnounced
     EXPECT_EQ(image->Captions()->Count(), 1);
 }
 
+TEST_F(CaptionedImageTest, LeavingCaptionModeWithAnEmptyCaptionFocusedRemovesItCleanly) {
+    image->SetCaptionMode(true);
+    ClickAt(100, 300);
+    ClickAt(500, 100); // deselects
+    ClickAt(500, 100); // a second caption, focused
+    ASSERT_EQ(image->Captions()->Count(), 2);
+    TvxImage32Caption* first = image->Captions()->Items(0);
+    first->EditBox()->SetText("");
+    first->EditBox()->SetFocus();
+    image->SetCaptionMode(false); // hiding the focused box takes its focus
+    EXPECT_EQ(image->Captions()->Count(), 1);
+    EXPECT_EQ(Heard("CaptionRemove"), 1);
+    EXPECT_FALSE(image->Captions()->Items(0)->EditBox()->Visible());
+}
+
 TEST_F(CaptionedImageTest, ARemovedCaptionWaitingToBeFreedOutlivesItsImage) {
     image->SetCaptionMode(true);
     ClickAt(100, 300);

@@ -14,8 +14,10 @@
 #include "vector/core/geometry.h"
 #include "vector/scene/kit_registry.h"
 #include "vector/scene/shapes.h"
+#include "viewer/captioned_image.h"
 #include "viewer/crop_layer.h"
 #include "viewer/image32.h"
+#include "viewer/image_areas.h"
 #include "viewer/marker_layer.h"
 #include "viewer/straighten_layer.h"
 
@@ -57,7 +59,7 @@ TvxImage32Box::TvxImage32Box(TComponent* AOwner) : TvxScrollBox(AOwner) {
     FBackground->Fill()->SetStyle(vxBrushNone);
     AddObject(FBackground);
 
-    FImage = Create<TvxImage32>(this);
+    FImage = Create<TvxCaptionedImage32>(this);
     FImage->SetHitTest(false);
     FImage->SetLocked(true);
     FImage->SetStored(false);
@@ -71,6 +73,7 @@ TvxImage32Box::TvxImage32Box(TComponent* AOwner) : TvxScrollBox(AOwner) {
     };
     FImage->SetOnKeyDown(forward);
     FBackground->SetOnKeyDown(forward);
+    HookCaptionedImage(true);
 }
 
 void TvxImage32Box::BeforeDestruction() {
@@ -79,6 +82,7 @@ void TvxImage32Box::BeforeDestruction() {
     FOnScrollChange = nullptr;
     FOnWBPointSelect = nullptr;
     FreeAndNil(FPickSample);
+    HookCaptionedImage(false);
     FreeOverlays();
     if (FImage) {
         FImage->SetOnChange(nullptr);
@@ -114,6 +118,7 @@ void TvxImage32Box::SetBitmapScale(float Scale) {
     DoScaleChange();
     if (!ScrollBarsVisible()) Centre();
     FFitted = false;
+    if (TvxCaptionedImage32* image = CaptionedImage(); image && image->Areas()) image->Areas()->LayoutAll();
 }
 
 float TvxImage32Box::BestFitScale() {
@@ -237,13 +242,16 @@ void TvxImage32Box::MouseWheel(TShiftState Shift, int WheelDelta, bool& Handled)
 
 void TvxImage32Box::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
     TvxScrollBox::MouseDown(Button, Shift, X, Y);
+    if (TvxCaptionedImage32* image = CaptionedImage(); image && image->Areas()) image->Areas()->EndEditing();
     // While picking a click picks; it does not zoom.
     if (FPicking || Button != mbLeft || Shift.Contains(ssDouble) || !Bitmap() || !Scene()) return;
     FPressed = true;
     const TvxPoint P{X, Y};
     const TvxPoint onImage = FImage->AbsoluteToLocal(LocalToAbsolute(P));
     const bool straightening = FStraightenLayer && FStraightenLayer->Visible();
-    if (FMouseMode == immDynaClick && FBitmapScale < 1 && !straightening &&
+    if (ImageTakesPresses()) {
+        FImage->MouseDown(Button, Shift, onImage.X, onImage.Y);
+    } else if (FMouseMode == immDynaClick && FBitmapScale < 1 && !straightening &&
         vxPtInRect(onImage, FImage->LocalRect())) {
         Capture();
         FPressPoint = P;
@@ -268,7 +276,10 @@ void TvxImage32Box::MouseMove(TShiftState Shift, float X, float Y, float Dx, flo
 void TvxImage32Box::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
     TvxScrollBox::MouseUp(Button, Shift, X, Y);
     ReleaseCapture();
-    if (Button == mbLeft && FPressed && FDynaClick && FMouseMode == immDynaClick && FSavedScale < 1) {
+    if (Button == mbLeft && ImageTakesPresses()) {
+        const TvxPoint onImage = FImage->AbsoluteToLocal(LocalToAbsolute({X, Y}));
+        FImage->MouseUp(Button, Shift, onImage.X, onImage.Y);
+    } else if (Button == mbLeft && FPressed && FDynaClick && FMouseMode == immDynaClick && FSavedScale < 1) {
         SetBitmapScale(FSavedScale);
         FFitted = FSavedFitted;
         Broadcast("ImageDynaMouseRelease",
@@ -500,6 +511,48 @@ void TvxImage32Box::FreeOverlays() {
     HideCropLayer();
     HideStraightenLayer();
     HideMarkerLayer();
+    if (TvxCaptionedImage32* image = CaptionedImage()) {
+        image->SetCaptionMode(false);
+        image->SetPicking(false);
+    }
+}
+
+// --- captions and areas -------------------------------------------------------------------------------------
+
+TvxCaptionedImage32* TvxImage32Box::CaptionedImage() const { return static_cast<TvxCaptionedImage32*>(FImage); }
+
+void TvxImage32Box::SetCaptionMode(bool Value) {
+    TvxCaptionedImage32* image = CaptionedImage();
+    if (!image) return;
+    image->SetCaptionMode(Value);
+    SetCursor(image->Cursor());
+}
+
+bool TvxImage32Box::ImageTakesPresses() const {
+    const TvxCaptionedImage32* image = CaptionedImage();
+    return image && (image->CaptionMode() || image->Picking());
+}
+
+void TvxImage32Box::HookCaptionedImage(bool On) {
+    TvxCaptionedImage32* image = CaptionedImage();
+    if (!image) return;
+    if (!On) {
+        FOnCaptionSelect = nullptr;
+        FOnRemoveArea = nullptr;
+        image->SetOnCaptionSelect(nullptr);
+        image->SetOnRemoveArea(nullptr);
+        return;
+    }
+    image->SetOnCaptionSelect([this](TvxImage32Caption* Caption) {
+        if (FOnCaptionSelect) FOnCaptionSelect(Caption);
+    });
+    image->SetOnRemoveArea([this](TObject* Sender) {
+        if (auto* area = dynamic_cast<TvxImage32Area*>(Sender)) DoRemoveArea(area);
+    });
+}
+
+void TvxImage32Box::DoRemoveArea(TvxImage32Area* Area) {
+    if (FOnRemoveArea) FOnRemoveArea(Area);
 }
 
 // --- events and data ----------------------------------------------------------------------------------------

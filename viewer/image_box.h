@@ -11,7 +11,9 @@ namespace zf {
 
 class TvxBitmap32;
 class TvxBrush;
+class TvxCaptionedImage32;
 class TvxImage32;
+class TvxImage32Area;
 class TvxImage32CropLayer;
 class TvxImage32MarkerLayer;
 class TvxImage32Markers;
@@ -125,6 +127,19 @@ public:
     const TNotifyEvent& OnScrollChange() const { return FOnScrollChange; }
     void SetOnScrollChange(TNotifyEvent Value) { FOnScrollChange = std::move(Value); }
 
+    // --- captions and areas ---
+    // The image control, which carries the captions and the areas.
+    TvxCaptionedImage32* CaptionedImage() const;
+    // Clicks place and select captions on the picture; the box shows the image's cursor.
+    void SetCaptionMode(bool Value);
+    // Sender: the caption selected on the image.
+    const TNotifyEvent& OnCaptionSelect() const { return FOnCaptionSelect; }
+    void SetOnCaptionSelect(TNotifyEvent Value) { FOnCaptionSelect = std::move(Value); }
+    // Sender: the area removed from the image.
+    const TNotifyEvent& OnRemoveArea() const { return FOnRemoveArea; }
+    void SetOnRemoveArea(TNotifyEvent Value) { FOnRemoveArea = std::move(Value); }
+    virtual void DoRemoveArea(TvxImage32Area* Area);
+
     // Offers a key to the first overlay there is: crop, else marker, else straighten.
     virtual void ForwardKeyToOverlay(uint16_t& Key, char32_t& KeyChar, TShiftState Shift);
     virtual void DoChange();
@@ -135,6 +150,9 @@ private:
     // "ImageDynaMouse", "ImageDynaMouseRelease" and "ImageMouseWheel" with their values.
     void Broadcast(const std::string& Command, const std::vector<std::pair<std::string, Variant>>& Values);
     void UpdateAnchor(const TvxPoint& BoxPoint);
+    // Caption mode and picking take the presses on the picture.
+    bool ImageTakesPresses() const;
+    void HookCaptionedImage(bool On);
     bool ImageCoversBox();
 
     TvxImage32* FImage = nullptr;            // owned child
@@ -163,6 +181,7 @@ private:
     TCursor FSavedCursor = 0;
     TvxPoint FPickedPixel{};
     TvxColorPickEvent FOnWBPointSelect;
+    TNotifyEvent FOnCaptionSelect, FOnRemoveArea;
 };
 
 } // namespace zf

@@ -3,6 +3,7 @@
 #include "catalog/catalog.h"
 #include "catalog/catalog_props.h"
 #include "catalog/store/thumbnailer.h"
+#include "framework/filer.h"
 #include "framework/local_file_paths.h"
 #include "framework/wide_file.h"
 #include "helpers/guids.h"
@@ -14,18 +15,55 @@
 #include "rtl/memory_stream.h"
 #include "rtl/float_text.h"
 #include "rtl/string_utils.h"
+#include "metadata/tif.h"
+#include "metadata/tif_tags.h"
 #include "metadata/tif_unit.h"
 #include "xmp/packet/xmp.h"
 #include "xmp/packet/xmp_namespaces.h"
 
 namespace zf {
 
-ZF_IMPLEMENT_CLASS(TCleanCatalogItem)
-ZF_IMPLEMENT_CLASS(TCatalogItem)
 ZF_IMPLEMENT_CLASS(TCatalogItems)
+
+ZF_PUBLISHED(TCleanCatalogItem) {
+    using T = TCleanCatalogItem;
+    c.Property("FileName", &T::FileName, &T::SetFileName).Kind(tkWString);
+    c.Property("MediumName", &T::MediumName, &T::SetMediumName).Kind(tkWString);
+    c.Property("MediumSerial", &T::MediumSerial, &T::SetMediumSerial);
+    c.Property("MediumType", &T::MediumType, &T::SetMediumType);
+}
+
+ZF_PUBLISHED(TCatalogItem) {
+    using T = TCatalogItem;
+    c.Property("ImportDate", &T::ImportDate, &T::SetImportDate).TypeName("TDateTime");
+    c.Property("LastUpdate", &T::LastUpdate, &T::SetLastUpdate).TypeName("TDateTime");
+    c.Property("PathGUID", &T::PathGUID, &T::SetPathGUID);
+    c.Property("DateTimeStamp", &T::DateTimeStamp, &T::SetDateTimeStamp).TypeName("TDateTime");
+    c.Property("Rating", &T::Rating, &T::SetRating);
+    c.Property("cvLabel", &T::cvLabel, &T::SetcvLabel).Kind(tkWString);
+    c.Property("UserGUID", &T::UserGUID, &T::SetUserGUID);
+    c.Property("FileSize", &T::FileSize, &T::SetFileSize);
+    c.Property("FileStamp", &T::FileStamp, &T::SetFileStamp).TypeName("TDateTime");
+    c.Property("ImageName", &T::ImageName, &T::SetImageName).Kind(tkWString);
+    c.Property("ImageDescription", &T::ImageDescription, &T::SetImageDescription).Kind(tkWString);
+    c.Property("SmallFile", &T::SmallFile, &T::SetSmallFile).Kind(tkWString);
+    c.Property("MediumFile", &T::MediumFile, &T::SetMediumFile).Kind(tkWString);
+    c.Property("ThumbFile", &T::ThumbFile, &T::SetThumbFile).Kind(tkWString);
+    c.Property("IsVersion", &T::IsVersion, &T::SetIsVersion);
+    c.Property("VersionCount", &T::VersionCount, &T::SetVersionCount);
+    c.Property("Bookmark", &T::Bookmark, &T::SetBookmark);
+    c.Property("GroupGUID", &T::GroupGUID, &T::SetGroupGUID);
+    c.Property("GroupOrder", &T::GroupOrder, &T::SetGroupOrder);
+    c.Property("Remark", &T::Remark, &T::SetRemark).Kind(tkWString);
+    c.Property("Signature", &T::Signature, &T::SetSignature);
+    c.Property("SimilarityCode", &T::SimilarityCode, &T::SetSimilarityCode);
+}
 
 namespace {
 
+// The orientation tag and the EXIF directory pointer it may sit behind.
+constexpr int cOrientationTag = 274;
+constexpr int cExifPointerTag = 34665;
 
 } // namespace
 
@@ -233,7 +271,7 @@ bool TCatalogItem::HasGPS() const {
     return (FLatitude != 0 && FLatitude != 90) || (FLongitude != 0 && FLongitude != 90) || FAltitude != 0;
 }
 
-int TCatalogItem::Orientation(TXMP* xmp) const {
+int TCatalogItem::Orientation(TXMP* xmp) {
     try {
         if (!xmp) return 1;
         const Variant value = xmp->QuickGetProperty(xmpns::Tiff, "tiff:Orientation");
@@ -241,10 +279,48 @@ int TCatalogItem::Orientation(TXMP* xmp) const {
         if (!VarIsNull(value) && TryStrToFloat(Trim(VarToStr(value)), number) && number >= 1 && number <= 8 &&
             number == static_cast<int>(number))
             return ValidExifOrientation(static_cast<int>(number));
-    } catch (const Exception&) {
-        // An unreadable value is no orientation.
+        // No usable value in the packet: the file's own orientation tag.
+        if (!MediumLoaded()) return 1;
+        const std::string exifFile = ExifFileName();
+        if (exifFile.empty() || !WideFileExists(exifFile)) return 1;
+        Owned<TTif> tif(Create<TTif>());
+        tif->SetFileName(exifFile);
+        tif->SetWithSubIFDs(false);
+        auto filter = MakeOwned<TTifTags>();
+        filter->Add()->SetTagNumber(cOrientationTag);
+        filter->Add()->SetTagNumber(cExifPointerTag);
+        tif->SetReadSpecificTags(filter.get());
+        try {
+            tif->Load(true, false);
+        } catch (...) {
+            tif->SetReadSpecificTags(nullptr);
+            throw;
+        }
+        tif->SetReadSpecificTags(nullptr);
+        if (TTifTag* tag = tif->FindTag(cOrientationTag)) {
+            const Variant tagValue = tag->Value();
+            double exifNumber = 0;
+            if (!VarIsNull(tagValue) && TryStrToFloat(Trim(VarToStr(tagValue)), exifNumber) && exifNumber >= 1 &&
+                exifNumber <= 8 && exifNumber == static_cast<int>(exifNumber))
+                return ValidExifOrientation(static_cast<int>(exifNumber));
+        }
+    } catch (...) {
+        // An unreadable value or file is no orientation.
     }
     return 1;
+}
+
+void TCatalogItem::DefineProperties(TFiler* filer) {
+    TCleanCatalogItem::DefineProperties(filer);
+    filer->DefineBinaryProperty(
+        "ThumbStream",
+        [this](TStream* stream) {
+            FThumbStream->Clear();
+            FThumbStream->LoadFromStream(stream);
+        },
+        [this](TStream* stream) { FThumbStream->SaveToStream(stream); }, true);
+    // Kept for older readers: always written empty, its content never read.
+    filer->DefineBinaryProperty("MiniThumbStream", [](TStream*) {}, [](TStream*) {}, true);
 }
 
 std::string TCatalogItem::SidecarFileNames() const {

@@ -19,13 +19,17 @@
 #include "effects/batch/batch_processor.h"
 #include "effects/effect_kinds.h"
 #include "effects/effect_object.h"
+#include "effects/redate_settings.h"
 #include "effects/rename_settings.h"
+#include "collection/commands/custom_scripting.h"
 #include "framework/log.h"
 #include "macros/tests/macro_fixture.h"
 #include "rtl/string_list.h"
 #include "testkit/run_tool.h"
 #include "testkit/sqlite3_tool.h"
 #include "testkit/temp_dir.h"
+#include "vector/core/canvas_gdiplus.h"
+#include "vector/core/kit_start.h"
 
 namespace zf {
 namespace {
@@ -35,8 +39,14 @@ namespace fs = std::filesystem;
 // The macro units (rename masks expand through them) with a catalog registered for the test's thread.
 class CatalogBatch : public TMacroTest {
 protected:
+    // Pictures are drawn through the kit's canvas, as in the program.
+    static void SetUpTestSuite() {
+        VxKitInit();
+        VxKitInitGdiPlus();
+    }
     void SetUp() override {
         TMacroTest::SetUp();
+        InitEffectCaptions();
         InitDBXOMDataLayer();
         InitCatalogUnit();
         FCatalog = MakeOwned<TCatalog>();
@@ -53,6 +63,7 @@ protected:
         FThumbs.reset();
         FCatalog.reset();
         DoneCatalogUnit();
+        DoneEffectCaptions();
         TMacroTest::TearDown();
     }
     std::string Jpeg(const std::string& name, const char* colour = "red") {
@@ -177,6 +188,46 @@ TEST_F(CatalogBatch, ImportedResultsBringTheirXMPIntoTheCatalog) {
     ASSERT_TRUE(FindCatalogItemForFile(FCatalog.get(), picture.get(), item.get(), false));
     EXPECT_TRUE(HasCatalogXMP(FCatalog.get(), item.get()));
     EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -XMP-dc:Title '" + a + "'"), "Harbour\n");
+}
+
+TEST_F(CatalogBatch, AnEditedResultIsWrittenAndRegisteredAsAVersion) {
+    const std::string a = Jpeg("pics/a.jpg");
+    const std::string out = FPics.File("out");
+    FBatch->Effects()->AddEffect(efFlipHorizontal);
+    FBatch->SetOutputFolder(out);
+    FBatch->SetStoreResultsAsVersion(true);
+    Run({a});
+    EXPECT_EQ(testkit::RunTool("djpeg -outfile /dev/null '" + out + "/a.jpg' 2>&1"), "");
+    EXPECT_EQ(Sql("select i.FileName || ' ' || f.FilePath || '/' || v.FileName from cvImageVersion v "
+                  "join cvCatalogItem i on i.GUID = v.MainImageGUID join cvFilePath f on f.GUID = v.PathGUID;"),
+              "a.jpg " + out + "/a.jpg");
+    // The run's script objects: the options, the catalog and the batch itself.
+    ASSERT_NE(FBatch->ScriptObjects()->FindObject("Batcher"), nullptr);
+    EXPECT_EQ(FBatch->ScriptObjects()->FindObject("Batcher")->ObjectRef(), FBatch.get());
+    ASSERT_NE(FBatch->ScriptObjects()->FindObject("Catalog"), nullptr);
+    EXPECT_EQ(FBatch->ScriptObjects()->FindObject("Catalog")->ObjectRef(), FCatalog.get());
+    EXPECT_NE(FBatch->ScriptObjects()->FindObject("Options"), nullptr);
+}
+
+TEST_F(CatalogBatch, ARedateOfTheRecordsOwnFileIsStoredInTheRecord) {
+    const std::string a = Jpeg("pics/a.jpg");
+    testkit::MustRunTool("exiftool -q -overwrite_original '-AllDates=2020:05:01 10:00:00' '" + a + "'");
+    Catalogue(a);
+    const std::string date = "select strftime('%Y-%m-%d %H:%M', DateTimeStamp + 2415018.5) from cvCatalogItem;";
+    const std::string before = Sql(date);
+    TEffectObject* redate = FBatch->Effects()->AddEffect(efRedate);
+    redate->RedateSettings()->SetExifShiftHours(1);
+    // A copy in an output folder is redated; the record of the source keeps its date.
+    FBatch->SetOutputFolder(FPics.File("out"));
+    Run({a});
+    EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -DateTimeOriginal '" + FPics.File("out/a.jpg") + "'"),
+              "2020:05:01 11:00:00\n");
+    EXPECT_EQ(Sql(date), before);
+    // In place the record follows its file.
+    FBatch->SetOutputFolder("");
+    Run({a});
+    EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -DateTimeOriginal '" + a + "'"), "2020:05:01 11:00:00\n");
+    EXPECT_EQ(Sql(date), "2020-05-01 11:00");
 }
 
 } // namespace

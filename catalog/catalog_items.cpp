@@ -61,9 +61,18 @@ ZF_PUBLISHED(TCatalogItem) {
 
 namespace {
 
-// The orientation tag and the EXIF directory pointer it may sit behind.
+// The EXIF orientation tag.
 constexpr int cOrientationTag = 274;
-constexpr int cExifPointerTag = 34665;
+
+// An orientation 1 to 8 given as a number or as the text of one.
+bool OrientationValue(const Variant& value, int& orientation) {
+    double number = 0;
+    if (VarIsNull(value) || !TryStrToFloat(Trim(VarToStr(value)), number) || number < 1 || number > 8 ||
+        number != static_cast<int>(number))
+        return false;
+    orientation = ValidExifOrientation(static_cast<int>(number));
+    return true;
+}
 
 } // namespace
 
@@ -271,41 +280,21 @@ bool TCatalogItem::HasGPS() const {
     return (FLatitude != 0 && FLatitude != 90) || (FLongitude != 0 && FLongitude != 90) || FAltitude != 0;
 }
 
-int TCatalogItem::Orientation(TXMP* xmp) {
+int TCatalogItem::Orientation(TXMP* xmp) const {
+    TTif* tif = nullptr;
     try {
-        if (!xmp) return 1;
-        const Variant value = xmp->QuickGetProperty(xmpns::Tiff, "tiff:Orientation");
-        double number = 0;
-        if (!VarIsNull(value) && TryStrToFloat(Trim(VarToStr(value)), number) && number >= 1 && number <= 8 &&
-            number == static_cast<int>(number))
-            return ValidExifOrientation(static_cast<int>(number));
-        // No usable value in the packet: the file's own orientation tag.
-        if (!MediumLoaded()) return 1;
-        const std::string exifFile = ExifFileName();
-        if (exifFile.empty() || !WideFileExists(exifFile)) return 1;
-        Owned<TTif> tif(Create<TTif>());
-        tif->SetFileName(exifFile);
-        tif->SetWithSubIFDs(false);
-        auto filter = MakeOwned<TTifTags>();
-        filter->Add()->SetTagNumber(cOrientationTag);
-        filter->Add()->SetTagNumber(cExifPointerTag);
-        tif->SetReadSpecificTags(filter.get());
-        try {
-            tif->Load(true, false);
-        } catch (...) {
-            tif->SetReadSpecificTags(nullptr);
-            throw;
-        }
-        tif->SetReadSpecificTags(nullptr);
-        if (TTifTag* tag = tif->FindTag(cOrientationTag)) {
-            const Variant tagValue = tag->Value();
-            double exifNumber = 0;
-            if (!VarIsNull(tagValue) && TryStrToFloat(Trim(VarToStr(tagValue)), exifNumber) && exifNumber >= 1 &&
-                exifNumber <= 8 && exifNumber == static_cast<int>(exifNumber))
-                return ValidExifOrientation(static_cast<int>(exifNumber));
-        }
+        int result = 1;
+        if (xmp && OrientationValue(xmp->QuickGetProperty(xmpns::Tiff, "tiff:Orientation"), result)) return result;
+        // No usable value in the packet: the orientation tag of the file EXIF is read from.
+        Owned<TImageItem> picture = TempPicture(false);
+        if (!picture->MediumLoaded() || !WideFileExists(picture->ExifFileName())) return 1;
+        picture->InitExif(tif, 0, 0, false, {cOrientationTag});
+        if (TTifTag* tag = tif->FindTag(cOrientationTag)) OrientationValue(tag->Value(), result);
+        TImageItem::DeInitExif(tif);
+        return result;
     } catch (...) {
         // An unreadable value or file is no orientation.
+        TImageItem::DeInitExif(tif);
     }
     return 1;
 }

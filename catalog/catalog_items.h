@@ -151,7 +151,7 @@ public:
     bool HasGPS() const;
     // The picture's EXIF orientation (1 to 8): the packet's "tiff:Orientation", else the orientation tag of the
     // item's EXIF file when its medium is present; 1 otherwise. Never raises.
-    int Orientation(TXMP* xmp);
+    int Orientation(TXMP* xmp) const;
     // The file name, then each existing sidecar of it that is switched on, one per line.
     std::string SidecarFileNames() const;
 

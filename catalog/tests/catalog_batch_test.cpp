@@ -14,14 +14,13 @@
 #include "catalog/catalog_pictures.h"
 #include "catalog/catalog_records.h"
 #include "catalog/catalog_xmp_copy.h"
-#include "catalog/store/thumbnailer.h"
-#include "data/sqlite/dbxom_buf_dataset.h"
+#include "catalog/tests/catalog_fixture.h"
+#include "collection/commands/custom_scripting.h"
 #include "effects/batch/batch_processor.h"
 #include "effects/effect_kinds.h"
 #include "effects/effect_object.h"
 #include "effects/redate_settings.h"
 #include "effects/rename_settings.h"
-#include "collection/commands/custom_scripting.h"
 #include "framework/log.h"
 #include "macros/tests/macro_fixture.h"
 #include "rtl/string_list.h"
@@ -47,22 +46,11 @@ protected:
     void SetUp() override {
         TMacroTest::SetUp();
         InitEffectCaptions();
-        InitDBXOMDataLayer();
-        InitCatalogUnit();
-        FCatalog = MakeOwned<TCatalog>();
-        FCatalog->Open(FDbFile);
-        FThumbs = MakeOwned<TThumbnailer>();
-        FThumbs->Open(FPics.File("thumbs.db"));
-        SetThreadCatalog(FCatalog.get());
-        SetThreadThumbnailer(FThumbs.get());
+        OpenThreadCatalog(FCatalog, FThumbs, FDbFile, FPics.File("thumbs.db"));
     }
     void TearDown() override {
         FBatch.reset();
-        SetThreadCatalog(nullptr);
-        SetThreadThumbnailer(nullptr);
-        FThumbs.reset();
-        FCatalog.reset();
-        DoneCatalogUnit();
+        CloseThreadCatalog(FCatalog, FThumbs);
         DoneEffectCaptions();
         TMacroTest::TearDown();
     }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "catalog/catalog.h"
 #include "catalog/catalog_facade.h"
@@ -22,7 +23,9 @@
 #include "effects/redate_settings.h"
 #include "effects/rename_settings.h"
 #include "framework/log.h"
+#include "framework/trace.h"
 #include "macros/tests/macro_fixture.h"
+#include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 #include "testkit/run_tool.h"
 #include "testkit/sqlite3_tool.h"
@@ -216,6 +219,32 @@ TEST_F(CatalogBatch, ARedateOfTheRecordsOwnFileIsStoredInTheRecord) {
     Run({a});
     EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -DateTimeOriginal '" + a + "'"), "2020:05:01 11:00:00\n");
     EXPECT_EQ(Sql(date), "2020-05-01 11:00");
+}
+
+TEST_F(CatalogBatch, TracingFollowsEveryPictureAndEveryFailureAndTheCatalogsWrites) {
+    const std::string a = Jpeg("pics/a.jpg");
+    const std::string broken = FPics.File("pics/broken.jpg");
+    std::ofstream(broken) << "not a picture";
+    TMemoryStream stream;
+    auto* sink = Create<TTraceSink>();
+    sink->SetStream(&stream);
+    SetTraceSink(sink);
+    FBatch->SetCaptionText("Flip\r\nall");
+    FBatch->Effects()->AddEffect(efFlipHorizontal);
+    FBatch->SetOutputFolder(FPics.File("out"));
+    FBatch->SetStoreResultsAsVersion(true);
+    auto list = MakeOwned<TStringList>();
+    list->Add(a);
+    list->Add(broken);
+    FBatch->ApplyToFiles(list.get(), nullptr, true);
+    SetTraceSink(nullptr);
+    const std::string trace(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+    for (const std::string& line : std::vector<std::string>{"Batch: Flip all - ", a + ": Start handling", a + ": End handling",
+                                    broken + ": Start handling", broken + ": End handling",
+                                    "uEffectProcessor - ", "Batch Flip\r\nall: " + broken + ": ",
+                                    "uCatalog - ", "StoreItemToDataBase " + a + " "})
+        EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
+    EXPECT_EQ(FBatch->Log()->Count(), 1);
 }
 
 } // namespace

@@ -47,6 +47,12 @@ bool TBatchEffectProcessor::MayWriteResult(const std::string& target, const std:
 }
 
 void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& subFolder) {
+    TracePicture(source, "Start handling");
+    struct TEndTrace {
+        TBatchEffectProcessor* Batch;
+        TImageItem* Source;
+        ~TEndTrace() { Batch->TracePicture(Source, "End handling"); }
+    } endTrace{this, source};
     auto redate = MakeOwned<TRedateSettings>();
     std::vector<TEffectObject*> details; // the properties steps, written once the result file exists
     // The catalog's record of the picture (added when results become its versions); with a placeholder, the

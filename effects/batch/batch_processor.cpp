@@ -14,6 +14,7 @@
 #include "effects/save_settings.h"
 #include "framework/log.h"
 #include "framework/progress.h"
+#include "framework/trace.h"
 #include "framework/translation.h"
 #include "framework/wide_file.h"
 #include "helpers/files/file_names.h"
@@ -448,7 +449,12 @@ TBatchOverwrite TBatchEffectProcessor::AskOverwrite(const std::string& fileName)
     return answer == mrYes ? boYes : answer == mrNo ? boNo : boCancel;
 }
 
+void TBatchEffectProcessor::TracePicture(TImageItem* source, const char* text) {
+    if (IsDebugging()) DebugLog(LogCaption(Caption()), source->FileName() + ": " + text, 0);
+}
+
 void TBatchEffectProcessor::LogFailure(TImageItem* source, const std::string& message) {
+    if (IsDebugging()) DebugLog("uEffectProcessor", "Batch " + Caption() + ": " + source->FileName() + ": " + message, 0);
     FLog->LogText(LogCaption(Caption()), source->FileName() + ": " + message, 0);
 }
 

@@ -165,6 +165,8 @@ private:
                     bool& doSave);
     TBatchOverwrite AskOverwrite(const std::string& fileName);
     void LogFailure(TImageItem* source, const std::string& message);
+    // A trace line on the batch's channel while tracing is on.
+    void TracePicture(TImageItem* source, const char* text);
     // Whether target may be written: a new file, this run's own result, or an answer of Yes (Cancel stops the run).
     bool MayWriteResult(const std::string& target, const std::string& sourceName);
 

@@ -52,6 +52,17 @@ public:
     void StorePictureProperties(TImageItem* picture, TXMP* details, TXMP* packet, bool syncKeywords,
                                 TOptions* options) override;
 
+    // --- the batch's steps (catalog_batch_steps.cpp) ---
+    bool HasPlaceHolder(const std::string& guid) override;
+    std::string BatchPictureRecord(TImageItem* picture, bool addWhenMissing) override;
+    bool LoadPlaceHolderVersion(const std::string& recordGUID, const std::string& placeHolderGUID,
+                                TImageItem* picture) override;
+    bool AddPictureVersion(TImageItem* picture, const std::string& versionFile,
+                           const std::string& placeHolderGUID) override;
+    bool RemoveFileRecord(const std::string& fileName) override;
+    bool StoreRedatedRecord(const std::string& recordGUID, TImageItem* picture) override;
+    bool ImportOutputFile(TImageItem* picture) override;
+
 private:
     TCatalogStore FStore;
     TCatalogPropCategories* FCategories;

@@ -1,4 +1,5 @@
 #include "catalog/catalog_block.h"
+#include "catalog/catalog_forwarders.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,6 +7,7 @@
 #include "catalog/catalog.h"
 #include "catalog/catalog_portfolios.h"
 #include "catalog/catalog_facade.h"
+#include "catalog/catalog_forwarders.h"
 #include "catalog/catalog_items.h"
 #include "catalog/catalog_keywords.h"
 #include "catalog/catalog_labels.h"
@@ -242,28 +244,21 @@ bool BuildTagStructure(TCatalog* catalog, TCatalogItem* item, TMacroParam* tagSt
     for (int i = 0; i < labels->Count(); ++i) {
         TCatalogItemProp* label = labels->Items(i);
         if (label->PropValue() == "P" || (!includeAutomatic && label->PropValue() == "A")) continue;
-        // The chain: category, ancestors from the root, the label.
-        std::vector<std::string> chain = LoadPropAncestors(catalog->Store(), label->GUID());
-        if (chain.empty()) continue;
-        auto category = MakeOwned<TCatalogPropCategory>(nullptr);
-        if (!LoadCategoryRow(catalog->Store(), LoadPropParentGUID(catalog->Store(), chain.back()), category.get()) ||
-            category->IsPrivate())
+        // The chain: category, ancestors from the root, the label; a private category hides it.
+        auto chain = MakeOwned<TCatalogItemProps>();
+        if (!LoadLabelChain(catalog, label, chain.get(), true) || chain->Count() < 2 ||
+            chain->Items(0)->PropValue() != "C" || chain->Items(0)->Tag() == 1)
             continue;
         TCatalogItemProps* level = forest.get();
-        auto step = [&level](const std::string& guid, const std::string& name) {
-            TCatalogItemProp* node = level->FindPropByGUID(guid, false);
+        for (int c = 0; c < chain->Count(); ++c) {
+            TCatalogItemProp* entry = chain->Items(c);
+            TCatalogItemProp* node = level->FindPropByGUID(entry->GUID(), false);
             if (!node) {
                 node = static_cast<TCatalogItemProp*>(level->Add());
-                node->SetGUID(guid);
-                node->SetPropName(name);
+                node->SetGUID(entry->GUID());
+                node->SetPropName(entry->PropName());
             }
             level = node->SubProps();
-        };
-        step(category->GUID(), category->CategoryName());
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            auto node = MakeOwned<TCatalogItemProp>(nullptr);
-            if (!LoadProp(catalog, *it, node.get(), true)) break;
-            step(node->GUID(), node->PropName());
         }
     }
     for (int i = 0; i < forest->Count(); ++i)

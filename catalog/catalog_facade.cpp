@@ -8,6 +8,7 @@
 #include "catalog/store/thumbnailer.h"
 #include "framework/local_file_paths.h"
 #include "framework/notifier_public.h"
+#include "framework/trace.h"
 #include "framework/wide_file.h"
 #include "helpers/guids.h"
 #include "model/image_item.h"
@@ -15,6 +16,7 @@
 #include "model/options.h"
 #include "model/users.h"
 #include "model/volumes.h"
+#include "rtl/format.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
@@ -156,6 +158,9 @@ bool AddFile2(TCatalog* catalog, const std::string& fileName, TCatalogItem* item
 
 bool StoreItemToDataBase(TCatalog* catalog, TCatalogItem* item, bool storeLabels) {
     if (!item) return false;
+    if (IsDebugging())
+        DebugLog("uCatalog", Format("StoreItemToDataBase %s %d %s %d", {item->FileName(), int(item->MediumType()),
+                                                                        item->MediumName(), item->MediumSerial()}), 0);
     try {
         TCatalogStore& store = catalog->Store();
         if (CountVersionFile(store, item->FileRef())) {

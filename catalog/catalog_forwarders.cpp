@@ -8,6 +8,8 @@
 #include "catalog/catalog_records.h"
 #include "framework/named_lock.h"
 #include "helpers/guids.h"
+#include "model/volumes.h"
+#include "rtl/string_utils.h"
 
 namespace zf {
 
@@ -41,8 +43,11 @@ int LoadMainItemLabels(TCatalog* catalog, TCatalogItem* item, TCatalogItemProps*
     return LoadItemLabels(catalog, main.get(), list);
 }
 
-int LoadItemLabelsUnder(TCatalog* catalog, TCatalogItem* item, const std::string& parentGUID, TCatalogItemProps* list) {
-    return item && list ? LoadItemPropsUnder(catalog->Store(), item->GUID(), parentGUID, list) : 0;
+int LoadItemLabelsUnder(TCatalog* catalog, TCatalogItem* item, const std::string& parentGUID, TCatalogItemProps* list,
+                        int limit, bool recursive, bool withoutPrivate, bool withoutAutomatic) {
+    return item && list ? LoadItemPropsUnder(catalog->Store(), item->GUID(), parentGUID, list, limit, recursive,
+                                             withoutPrivate, withoutAutomatic)
+                        : 0;
 }
 
 int LoadGeoTagLabels(TCatalog* catalog, TCatalogItemProps* list, double radius) {
@@ -66,6 +71,37 @@ bool GetCategoryName(TCatalog* catalog, const std::string& guid, std::string& na
 
 bool LoadCategory(TCatalog* catalog, const std::string& guid, TCatalogPropCategory* category) {
     return category && LoadCategoryRow(catalog->Store(), guid, category);
+}
+
+bool LoadLabelCategory(TCatalog* catalog, TCatalogItemProp* label, TCatalogPropCategory* category) {
+    if (!label || !category) return false;
+    const std::vector<std::string> chain = LoadPropAncestors(catalog->Store(), label->GUID());
+    if (chain.empty() || !LoadCategoryRow(catalog->Store(), LoadPropParentGUID(catalog->Store(), chain.back()), category))
+        return false;
+    if (label->CatPrivateState() == tsUndetermined) label->SetCatPrivateState(category->IsPrivate() ? tsTrue : tsFalse);
+    return true;
+}
+
+bool LoadLabelChain(TCatalog* catalog, TCatalogItemProp* label, TCatalogItemProps* list, bool withCategory) {
+    if (!label || !list) return false;
+    const std::vector<std::string> chain = LoadPropAncestors(catalog->Store(), label->GUID());
+    if (chain.empty()) return false;
+    if (withCategory) {
+        auto category = MakeOwned<TCatalogPropCategory>(nullptr);
+        if (LoadCategoryRow(catalog->Store(), LoadPropParentGUID(catalog->Store(), chain.back()), category.get())) {
+            auto* node = static_cast<TCatalogItemProp*>(list->Add());
+            node->SetGUID(category->GUID());
+            node->SetPropName(category->CategoryName());
+            node->SetPropValue("C");
+            node->SetTag(category->IsPrivate() ? 1 : 0);
+        }
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        auto node = MakeOwned<TCatalogItemProp>(nullptr);
+        if (!LoadProp(catalog, *it, node.get(), true)) return false;
+        static_cast<TCatalogItemProp*>(list->Add())->AssignFields(*node);
+    }
+    return true;
 }
 
 void StoreCategory(TCatalog* catalog, TCatalogPropCategory* category) {
@@ -120,6 +156,39 @@ void LoadPlaceHolderVersions(TCatalog* catalog, TCatalogItem* main, TCatalogPlac
                              TCatalogItems* list) {
     if (main && placeHolder && list)
         LoadPlaceHolderVersionRows(catalog->Store(), main->GUID(), placeHolder->GUID(), list);
+}
+
+bool FileVersionUnderPlaceHolderType(TCatalog* catalog, TCatalogItem* version, TCatalogPlaceHolderType type,
+                                     bool replace) {
+    if (!version || !version->IsVersion() || version->MainGUID().empty() || type == vptNone) return false;
+    const std::string filed = FileVersionByPlaceHolderType(catalog->Store(), version->MainGUID(), type);
+    if (filed == version->GUID()) return true;
+    if (!filed.empty() && !replace) return false;
+    StoreVersionPlaceHolder(catalog->Store(), version->MainGUID(), type, version->GUID());
+    return true;
+}
+
+// --- folders -----------------------------------------------------------------------------------------------
+
+bool FindFolderForPath(TCatalog* catalog, const std::string& path, TCatalogFilePath* folder, bool nearest) {
+    if (!folder || path.empty()) return false;
+    std::string folderPath = UNCFileName(path);
+    while (folderPath.size() > 1 && folderPath.back() == '/') folderPath.pop_back();
+    TVolumeInfo info;
+    if (!VolumeInformation(folderPath, info, false)) return false;
+    const std::string mediumName = Trim(info.VolumeName);
+    // Bounded by the path's own depth.
+    for (std::string at = folderPath; !at.empty();) {
+        if (LoadFolderRow(catalog->Store(), FolderGUID(info.Kind, mediumName, info.Serial, at), folder)) return true;
+        if (!nearest || at == "/") break;
+        const size_t slash = at.find_last_of('/');
+        at = slash == std::string::npos ? std::string() : slash == 0 ? std::string("/") : at.substr(0, slash);
+    }
+    return false;
+}
+
+void StoreFolderState(TCatalog* catalog, TCatalogFilePath* folder) {
+    if (folder) StoreFolderStateRow(catalog->Store(), folder->GUID(), folder->PathState(), folder->cvIgnored());
 }
 
 // --- data blobs --------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalog_records.h"
 #include "catalog/store/catalog_store.h"
 
 namespace zf {
@@ -16,6 +17,7 @@ class TCatalogItemProp;
 class TCatalogItemProps;
 class TCatalogPropCategory;
 class TCatalogPlaceHolder;
+class TCatalogFilePath;
 class TCatalogPlaceHolders;
 class TCatalogItems;
 class TCatalogPropRelation;
@@ -35,8 +37,11 @@ bool DeleteItemLabelAssignments(TCatalog* catalog, TCatalogItem* item);
 void StoreLabelAssignments(TCatalog* catalog, TCatalogItem* item, TCatalogItemProps* labels);
 // The labels of the item's main record.
 int LoadMainItemLabels(TCatalog* catalog, TCatalogItem* item, TCatalogItemProps* list);
-// The labels assigned to the item at any depth below a parent.
-int LoadItemLabelsUnder(TCatalog* catalog, TCatalogItem* item, const std::string& parentGUID, TCatalogItemProps* list);
+// The labels assigned to the item below a parent (at any depth when recursive, else its children), by level
+// then name; limit 0 is no limit; withoutPrivate and withoutAutomatic leave out labels marked "P" and "A".
+int LoadItemLabelsUnder(TCatalog* catalog, TCatalogItem* item, const std::string& parentGUID, TCatalogItemProps* list,
+                        int limit = 0, bool recursive = true, bool withoutPrivate = false,
+                        bool withoutAutomatic = false);
 // The geotag labels with a position and at least that radius, by name.
 int LoadGeoTagLabels(TCatalog* catalog, TCatalogItemProps* list, double radius);
 // The label's own "P" or its category's private mark.
@@ -44,6 +49,12 @@ bool IsPrivateLabel(TCatalog* catalog, TCatalogItemProp* label);
 void GetPropParentGUID(TCatalog* catalog, TCatalogItemProp* label, std::string& parentGUID);
 bool GetCategoryName(TCatalog* catalog, const std::string& guid, std::string& name);
 bool LoadCategory(TCatalog* catalog, const std::string& guid, TCatalogPropCategory* category);
+// The category the label's tree hangs under; settles the label's private-category cache when undetermined.
+bool LoadLabelCategory(TCatalog* catalog, TCatalogItemProp* label, TCatalogPropCategory* category);
+// The label's chain into list: with withCategory first a node for its category (PropValue "C", Tag 1 when the
+// category is private), then its ancestors from the root down, then the label itself. False for an unknown
+// label.
+bool LoadLabelChain(TCatalog* catalog, TCatalogItemProp* label, TCatalogItemProps* list, bool withCategory);
 // "CatCreated"/"CatUpdated".
 void StoreCategory(TCatalog* catalog, TCatalogPropCategory* category);
 // "AreaCreated"/"AreaUpdated"; false for nil.
@@ -69,6 +80,17 @@ void LoadPlaceHoldersWithVersions(TCatalog* catalog, TCatalogPlaceHolders* list,
                                   bool inner);
 void LoadPlaceHolderVersions(TCatalog* catalog, TCatalogItem* main, TCatalogPlaceHolder* placeHolder,
                              TCatalogItems* list);
+// Files a version under the placeholder of a type for its main item; a version already filed there for that
+// item is replaced only with replace. False for nil, a record that is no version, or a slot left as it was.
+bool FileVersionUnderPlaceHolderType(TCatalog* catalog, TCatalogItem* version, TCatalogPlaceHolderType type,
+                                     bool replace);
+
+// --- folders ---
+// The folder record of a folder path on the medium that holds it now; with nearest, the closest catalogued
+// folder above it when the folder itself is not catalogued. False when none is.
+bool FindFolderForPath(TCatalog* catalog, const std::string& path, TCatalogFilePath* folder, bool nearest);
+// Writes the folder's state and ignored mark to its row ("FilePathUpdated", "FilePathStateChanged").
+void StoreFolderState(TCatalog* catalog, TCatalogFilePath* folder);
 
 // --- data blobs ---
 bool LoadItemDataStream(TCatalog* catalog, const std::string& imageGUID, const std::string& dataName, TStream* stream);

@@ -3,6 +3,7 @@
 #include "catalog/catalog.h"
 #include "catalog/catalog_props.h"
 #include "catalog/store/thumbnailer.h"
+#include "framework/filer.h"
 #include "framework/local_file_paths.h"
 #include "framework/wide_file.h"
 #include "helpers/guids.h"
@@ -14,18 +15,64 @@
 #include "rtl/memory_stream.h"
 #include "rtl/float_text.h"
 #include "rtl/string_utils.h"
+#include "metadata/tif.h"
+#include "metadata/tif_tags.h"
 #include "metadata/tif_unit.h"
 #include "xmp/packet/xmp.h"
 #include "xmp/packet/xmp_namespaces.h"
 
 namespace zf {
 
-ZF_IMPLEMENT_CLASS(TCleanCatalogItem)
-ZF_IMPLEMENT_CLASS(TCatalogItem)
 ZF_IMPLEMENT_CLASS(TCatalogItems)
+
+ZF_PUBLISHED(TCleanCatalogItem) {
+    using T = TCleanCatalogItem;
+    c.Property("FileName", &T::FileName, &T::SetFileName).Kind(tkWString);
+    c.Property("MediumName", &T::MediumName, &T::SetMediumName).Kind(tkWString);
+    c.Property("MediumSerial", &T::MediumSerial, &T::SetMediumSerial);
+    c.Property("MediumType", &T::MediumType, &T::SetMediumType);
+}
+
+ZF_PUBLISHED(TCatalogItem) {
+    using T = TCatalogItem;
+    c.Property("ImportDate", &T::ImportDate, &T::SetImportDate).TypeName("TDateTime");
+    c.Property("LastUpdate", &T::LastUpdate, &T::SetLastUpdate).TypeName("TDateTime");
+    c.Property("PathGUID", &T::PathGUID, &T::SetPathGUID);
+    c.Property("DateTimeStamp", &T::DateTimeStamp, &T::SetDateTimeStamp).TypeName("TDateTime");
+    c.Property("Rating", &T::Rating, &T::SetRating);
+    c.Property("cvLabel", &T::cvLabel, &T::SetcvLabel).Kind(tkWString);
+    c.Property("UserGUID", &T::UserGUID, &T::SetUserGUID);
+    c.Property("FileSize", &T::FileSize, &T::SetFileSize);
+    c.Property("FileStamp", &T::FileStamp, &T::SetFileStamp).TypeName("TDateTime");
+    c.Property("ImageName", &T::ImageName, &T::SetImageName).Kind(tkWString);
+    c.Property("ImageDescription", &T::ImageDescription, &T::SetImageDescription).Kind(tkWString);
+    c.Property("SmallFile", &T::SmallFile, &T::SetSmallFile).Kind(tkWString);
+    c.Property("MediumFile", &T::MediumFile, &T::SetMediumFile).Kind(tkWString);
+    c.Property("ThumbFile", &T::ThumbFile, &T::SetThumbFile).Kind(tkWString);
+    c.Property("IsVersion", &T::IsVersion, &T::SetIsVersion);
+    c.Property("VersionCount", &T::VersionCount, &T::SetVersionCount);
+    c.Property("Bookmark", &T::Bookmark, &T::SetBookmark);
+    c.Property("GroupGUID", &T::GroupGUID, &T::SetGroupGUID);
+    c.Property("GroupOrder", &T::GroupOrder, &T::SetGroupOrder);
+    c.Property("Remark", &T::Remark, &T::SetRemark).Kind(tkWString);
+    c.Property("Signature", &T::Signature, &T::SetSignature);
+    c.Property("SimilarityCode", &T::SimilarityCode, &T::SetSimilarityCode);
+}
 
 namespace {
 
+// The EXIF orientation tag.
+constexpr int cOrientationTag = 274;
+
+// An orientation 1 to 8 given as a number or as the text of one.
+bool OrientationValue(const Variant& value, int& orientation) {
+    double number = 0;
+    if (VarIsNull(value) || !TryStrToFloat(Trim(VarToStr(value)), number) || number < 1 || number > 8 ||
+        number != static_cast<int>(number))
+        return false;
+    orientation = ValidExifOrientation(static_cast<int>(number));
+    return true;
+}
 
 } // namespace
 
@@ -234,17 +281,35 @@ bool TCatalogItem::HasGPS() const {
 }
 
 int TCatalogItem::Orientation(TXMP* xmp) const {
+    TTif* tif = nullptr;
     try {
-        if (!xmp) return 1;
-        const Variant value = xmp->QuickGetProperty(xmpns::Tiff, "tiff:Orientation");
-        double number = 0;
-        if (!VarIsNull(value) && TryStrToFloat(Trim(VarToStr(value)), number) && number >= 1 && number <= 8 &&
-            number == static_cast<int>(number))
-            return ValidExifOrientation(static_cast<int>(number));
-    } catch (const Exception&) {
-        // An unreadable value is no orientation.
+        int result = 1;
+        if (xmp && OrientationValue(xmp->QuickGetProperty(xmpns::Tiff, "tiff:Orientation"), result)) return result;
+        // No usable value in the packet: the orientation tag of the file EXIF is read from.
+        Owned<TImageItem> picture = TempPicture(false);
+        if (!picture->MediumLoaded() || !WideFileExists(picture->ExifFileName())) return 1;
+        picture->InitExif(tif, 0, 0, false, {cOrientationTag});
+        if (TTifTag* tag = tif->FindTag(cOrientationTag)) OrientationValue(tag->Value(), result);
+        TImageItem::DeInitExif(tif);
+        return result;
+    } catch (...) {
+        // An unreadable value or file is no orientation.
+        TImageItem::DeInitExif(tif);
     }
     return 1;
+}
+
+void TCatalogItem::DefineProperties(TFiler* filer) {
+    TCleanCatalogItem::DefineProperties(filer);
+    filer->DefineBinaryProperty(
+        "ThumbStream",
+        [this](TStream* stream) {
+            FThumbStream->Clear();
+            FThumbStream->LoadFromStream(stream);
+        },
+        [this](TStream* stream) { FThumbStream->SaveToStream(stream); }, true);
+    // Kept for older readers: always written empty, its content never read.
+    filer->DefineBinaryProperty("MiniThumbStream", [](TStream*) {}, [](TStream*) {}, true);
 }
 
 std::string TCatalogItem::SidecarFileNames() const {

@@ -15,6 +15,7 @@
 namespace zf {
 
 class TCatalogItemProps;
+class TFiler;
 class TImageItem;
 class TMemoryStream;
 class TStream;
@@ -52,6 +53,8 @@ class TCatalogItem : public TCleanCatalogItem {
 public:
     explicit TCatalogItem(TCollection* collection = nullptr);
     ~TCatalogItem() override;
+    // Component streams carry the thumbnail bytes as "ThumbStream" and an always empty "MiniThumbStream".
+    void DefineProperties(TFiler* filer) override;
 
     // --- fields ---
     TDateTime ImportDate() const { return FImportDate; }
@@ -146,7 +149,8 @@ public:
     // The upper-cased extension without its dot.
     std::string FileType() const;
     bool HasGPS() const;
-    // The picture's EXIF orientation (1 to 8) as the packet's "tiff:Orientation" gives it; 1 otherwise.
+    // The picture's EXIF orientation (1 to 8): the packet's "tiff:Orientation", else the orientation tag of the
+    // item's EXIF file when its medium is present; 1 otherwise. Never raises.
     int Orientation(TXMP* xmp) const;
     // The file name, then each existing sidecar of it that is switched on, one per line.
     std::string SidecarFileNames() const;

@@ -8,6 +8,7 @@
 #include "catalog/catalog_items.h"
 #include "catalog/catalog_labels.h"
 #include "catalog/catalog_props.h"
+#include "catalog/catalog_xmp_copy.h"
 #include "framework/named_lock.h"
 #include "framework/wide_file.h"
 #include "metadata/tif.h"
@@ -200,6 +201,10 @@ void WriteKeywordsToXMP(TCatalog* catalog, TCatalogItem* item, TXMP* xmp, TXMPSy
     }
     xmp->QuickSetProperty(xmpns::Xap, "xap:Rating", Variant(std::to_string(item->Rating())));
     xmp->QuickSetProperty(xmpns::Xap, "xap:Label", Variant(item->cvLabel()));
+    // The search rows follow the values just written (kept only with row storage on).
+    StoreXMPProperty(catalog, item, xmp->FindDesignProperty(xmpns::Xap, "xap:Rating"));
+    StoreXMPProperty(catalog, item, xmp->FindDesignProperty(xmpns::Xap, "xap:Label"));
+    StoreXMPProperty(catalog, item, xmp->FindDesignProperty(xmpns::Dc, "dc:subject"));
 }
 
 void MergeIPTCKeywords(TCatalogItem* item, TXMP* xmp) {

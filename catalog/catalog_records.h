@@ -70,8 +70,10 @@ public:
     bool Hierarchical() const { return FHierarchical; }
     void SetHierarchical(bool value) { FHierarchical = value; }
     TFilePathState PathState() const { return FPathState; }
+    void SetPathState(TFilePathState value) { FPathState = value; }
     TDateTime cvSignatureDate() const { return FSignatureDate; }
     bool cvIgnored() const { return FIgnored; }
+    void SetcvIgnored(bool value) { FIgnored = value; }
 
     // The GUID (and the object's Name) derive from medium and path; the row's GUID column is not read.
     void FillFromDataSet(TDBXOMDataSet* dataSet) override;

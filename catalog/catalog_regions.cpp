@@ -14,6 +14,7 @@
 #include "rtl/format_settings.h"
 #include "rtl/string_utils.h"
 #include "xmp/packet/xmp.h"
+#include "xmp/packet/xmp_namespaces.h"
 #include "xmp/params/macro_param.h"
 #include "xmp/params/macro_params.h"
 
@@ -47,6 +48,9 @@ void WriteRegionsToXMP(TCatalog* catalog, TCatalogItem* item, TXMP* xmp) {
     if (!item || !xmp) return;
     auto areas = MakeOwned<TCatalogAreas>();
     LoadItemAreaRows(catalog->Store(), item->GUID(), areas.get());
+    // The catalog's areas supersede a legacy "ccs:AreaTags" bag, which is never written: left in the packet,
+    // the next read would replace the areas edited since with the old ones.
+    if (areas->Count() > 0) xmp->QuickRemoveProperty(xmpns::Ccs, "ccs:AreaTags");
     std::vector<TCatalogArea*> kept;
     for (int i = 0; i < areas->Count(); ++i)
         if (areas->Items(i)->DimensionX() != 0 && areas->Items(i)->DimensionY() != 0) kept.push_back(areas->Items(i));

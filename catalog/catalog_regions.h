@@ -13,7 +13,8 @@ class TXMP;
 // Regions read from outside packets are cut to this many.
 inline constexpr int cMaxPacketRegions = 1000;
 
-// Writes "mwg-rs:Regions" from the item's areas that know their dimensions, or removes it without them.
+// Writes "mwg-rs:Regions" from the item's areas that know their dimensions, or removes it without them; an
+// item that has areas drops a legacy "ccs:AreaTags" bag.
 void WriteRegionsToXMP(TCatalog* catalog, TCatalogItem* item, TXMP* xmp);
 // Stores the "MP:RegionInfo" regions as detected face areas; true when one was stored.
 bool ReadMPRegions(TCatalog* catalog, TCatalogItem* item, TXMP* xmp);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "effects/raw_edits/raw_edits_unit.h"
+#include "catalog/catalog.h"
 #include "collection/collage/image_caption.h"
 #include "collection/commands/print_images.h"
 #include "colour/palettes.h"
@@ -151,6 +152,8 @@ int main(int argc, char** argv) {
     zf::InitEffectCaptions();
     // Pictures another raw converter edited load with those edits.
     zf::InitRawEditsUnit();
+    // The catalog's tables and its "Sync Lock"; a thread works on a catalog only once one is registered for it.
+    zf::InitCatalogUnit();
     zf::InitDragFileSource();
     zf::InitNotifyBalloon();
     zf::ControlSetInit();
@@ -213,6 +216,7 @@ int main(int argc, char** argv) {
     zf::DoneNotifyBalloon();
     zf::DoneDragFileSource();
     zf::ControlSetDone();
+    zf::DoneCatalogUnit();
     zf::DoneRawEditsUnit();
     zf::DoneEffectCaptions();
     zf::DoneMacroUnit();

@@ -283,9 +283,12 @@ std::string StoreFolderRow(TCatalogStore& store, const TCatalogFileRef& file) {
 }
 
 void StoreFolderStateRow(TCatalogStore& store, const std::string& pathGUID, int32_t state, bool ignored) {
-    if (store.Exec("update cvFilePath set PathState = :State, cvIgnored = :Ignored where GUID = :GUID",
-                   {PInt("State", state), PInt("Ignored", ignored ? 1 : 0), PText("GUID", pathGUID)}) > 0)
-        Notify("FilePathStateChanged", pathGUID);
+    const TSqlValue before = store.Scalar("select coalesce(PathState, 0) from cvFilePath where GUID = :GUID", {PText("GUID", pathGUID)});
+    if (before.Kind == TSqlValueKind::Null) return;
+    store.Exec("update cvFilePath set PathState = :State, cvIgnored = :Ignored where GUID = :GUID",
+               {PInt("State", state), PInt("Ignored", ignored ? 1 : 0), PText("GUID", pathGUID)});
+    Notify("FilePathUpdated", pathGUID);
+    if (before.Int != state) Notify("FilePathStateChanged", pathGUID);
 }
 
 bool LoadFolderRow(TCatalogStore& store, const std::string& pathGUID, TDBXOMObject* target) {
@@ -734,13 +737,21 @@ int LoadItemProps(TCatalogStore& store, const std::string& itemGUID, TDBXOMClass
 }
 
 int LoadItemPropsUnder(TCatalogStore& store, const std::string& itemGUID, const std::string& parentGUID,
-                       TDBXOMClass* list) {
+                       TDBXOMClass* list, int limit, bool recursive, bool withoutPrivate, bool withoutAutomatic) {
+    // The options are bound values, so the statement text stays one.
     return store.LoadRows(
         "with recursive below(GUID, Level) as (select GUID, 1 from cvProp where ParentGUID = :Parent union all "
-        "select p.GUID, b.Level + 1 from cvProp p join below b on p.ParentGUID = b.GUID where b.Level < 64) "
+        "select p.GUID, b.Level + 1 from cvProp p join below b on p.ParentGUID = b.GUID "
+        "where b.Level < 64 and :Recursive <> 0) "
         "select p.*, a.cvAssigned from v_Prop p join below b on b.GUID = p.GUID "
-        "join cvPropAssignment a on a.PropGUID = p.GUID and a.ImageGUID = :Item order by b.Level, p.PropName",
-        {PText("Item", itemGUID), PText("Parent", parentGUID)}, list);
+        "join cvPropAssignment a on a.PropGUID = p.GUID and a.ImageGUID = :Item "
+        "where not (:NoPrivate <> 0 and coalesce(p.PropValue, '') = 'P') "
+        "and not (:NoAutomatic <> 0 and coalesce(p.PropValue, '') = 'A') "
+        "order by b.Level, p.PropName limit :Limit",
+        {PText("Item", itemGUID), PText("Parent", parentGUID), PInt("Recursive", recursive ? 1 : 0),
+         PInt("NoPrivate", withoutPrivate ? 1 : 0), PInt("NoAutomatic", withoutAutomatic ? 1 : 0),
+         PInt("Limit", limit > 0 ? limit : -1)},
+        list);
 }
 
 int CountItemProps(TCatalogStore& store, const std::string& itemGUID) {
@@ -873,6 +884,11 @@ void StoreVersionPlaceHolder(TCatalogStore& store, const std::string& mainGUID, 
                    "values (:GUID, '', :Type, :Type)",
                    {{"GUID", holder}, PInt("Type", placeHolderType)});
     }
+    // A version that loses its slot to another no longer shows the slot's type.
+    store.Exec("update cvImageVersion set PlaceHolderType = 0 where PlaceHolderType = :Type and GUID <> :Version and "
+               "GUID in (select VersionGUID from cvVersionPlaceHolder where MainImageGUID = :Main and "
+               "PlaceHolderGUID = :Holder)",
+               {PInt("Type", placeHolderType), PText("Version", versionGUID), PText("Main", mainGUID), {"Holder", holder}});
     store.Exec("insert or replace into cvVersionPlaceHolder (MainImageGUID, PlaceHolderGUID, VersionGUID) "
                "values (:Main, :Holder, :Version)",
                {PText("Main", mainGUID), {"Holder", holder}, PText("Version", versionGUID)});

@@ -89,7 +89,7 @@ std::string FolderGUID(TMediumType mediumType, const std::string& mediumName, in
 std::string FindFolderRow(TCatalogStore& store, const TCatalogFileRef& file);
 // Finds or inserts the folder row of a file's folder; its GUID.
 std::string StoreFolderRow(TCatalogStore& store, const TCatalogFileRef& file);
-// Sets a folder's state columns; "FilePathStateChanged".
+// Sets a folder's state columns; "FilePathUpdated", and "FilePathStateChanged" when the state changed.
 void StoreFolderStateRow(TCatalogStore& store, const std::string& pathGUID, int32_t state, bool ignored);
 bool LoadFolderRow(TCatalogStore& store, const std::string& pathGUID, TDBXOMObject* target);
 
@@ -180,9 +180,11 @@ bool AddPropAssignment(TCatalogStore& store, const std::string& itemGUID, const 
 bool RemovePropAssignment(TCatalogStore& store, const std::string& itemGUID, const std::string& propGUID);
 // The labels of an item (v_Prop rows with cvAssigned), by assignment date.
 int LoadItemProps(TCatalogStore& store, const std::string& itemGUID, TDBXOMClass* list);
-// The labels of an item below a parent (recursive: at any depth).
+// The labels of an item below a parent, by level then name: at any depth when recursive, else the parent's
+// children; limit 0 is no limit; the two flags leave out the labels marked "P" and "A".
 int LoadItemPropsUnder(TCatalogStore& store, const std::string& itemGUID, const std::string& parentGUID,
-                       TDBXOMClass* list);
+                       TDBXOMClass* list, int limit = 0, bool recursive = true, bool withoutPrivate = false,
+                       bool withoutAutomatic = false);
 int CountItemProps(TCatalogStore& store, const std::string& itemGUID);
 void TouchPropLastAccess(TCatalogStore& store, const std::string& propGUID);
 // "ItemPropsRemoved"; exceptAutomatic keeps the labels marked "A".

@@ -19,18 +19,32 @@
 
 namespace zf {
 
+// The catalog unit with a catalog and a thumbnail database opened and registered for the calling thread.
+inline void OpenThreadCatalog(Owned<TCatalog>& catalog, Owned<TThumbnailer>& thumbs, const std::string& dbFile,
+                              const std::string& thumbsFile) {
+    InitDBXOMDataLayer();
+    InitCatalogUnit();
+    catalog = MakeOwned<TCatalog>();
+    catalog->Open(dbFile);
+    thumbs = MakeOwned<TThumbnailer>();
+    thumbs->Open(thumbsFile);
+    SetThreadCatalog(catalog.get());
+    SetThreadThumbnailer(thumbs.get());
+}
+
+inline void CloseThreadCatalog(Owned<TCatalog>& catalog, Owned<TThumbnailer>& thumbs) {
+    SetThreadCatalog(nullptr);
+    SetThreadThumbnailer(nullptr);
+    thumbs.reset();
+    catalog.reset();
+    DoneCatalogUnit();
+}
+
 class TCatalogTest : public TMetadataModelTest {
 protected:
     void SetUp() override {
         TMetadataModelTest::SetUp();
-        InitDBXOMDataLayer();
-        InitCatalogUnit();
-        FCatalog = MakeOwned<TCatalog>();
-        FCatalog->Open(FDbFile);
-        FThumbs = MakeOwned<TThumbnailer>();
-        FThumbs->Open(FPics.File("thumbs.db"));
-        SetThreadCatalog(FCatalog.get());
-        SetThreadThumbnailer(FThumbs.get());
+        OpenThreadCatalog(FCatalog, FThumbs, FDbFile, FPics.File("thumbs.db"));
         // The medium the private folder lies on, as the catalog records it.
         auto picture = MakeOwned<TImageItem>(nullptr);
         picture->SetFileName(FPics.File("x.jpg"));
@@ -40,11 +54,7 @@ protected:
         FMediumSerial = picture->MediumSerial();
     }
     void TearDown() override {
-        SetThreadCatalog(nullptr);
-        SetThreadThumbnailer(nullptr);
-        FThumbs.reset();
-        FCatalog.reset();
-        DoneCatalogUnit();
+        CloseThreadCatalog(FCatalog, FThumbs);
         TMetadataModelTest::TearDown();
     }
     // A small JPEG made with ImageMagick.

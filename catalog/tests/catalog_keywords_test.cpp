@@ -181,3 +181,26 @@ TEST_F(CatalogKeywords, HierarchicalPathsTakeThePlaceOfTheirFlatParts) {
 
 } // namespace
 } // namespace zf
+
+namespace zf {
+namespace {
+
+TEST_F(CatalogKeywords, WrittenKeywordsReplaceTheItemsSearchRows) {
+    Assign("Places.France.Paris");
+    auto xmp = Packet({{"dc:subject", "Old"}});
+    FWrite->SetReplaceKeywords(ksMerge);
+    WriteKeywordsToXMP(FCatalog.get(), FItem.get(), xmp.get(), FWrite.get());
+    const std::string rows = "select ContentValue from cvSearchData where RelatedGUID = '" + FItem->GUID() +
+                             "' and ContentType = 'XMP' and ContentGroup = 'dc:subject' order by rowid;";
+    EXPECT_EQ(Sql(rows), "Old\nParis");
+    FWrite->SetReplaceKeywords(ksReplace);
+    WriteKeywordsToXMP(FCatalog.get(), FItem.get(), xmp.get(), FWrite.get());
+    EXPECT_EQ(Sql(rows), "Paris");
+    // The full-text index finds the item by the keyword written.
+    EXPECT_EQ(Sql("select ContentGroup from cvSearchData where cvSearchData match '\"Paris\"' and "
+                  "ContentType = 'XMP';"),
+              "dc:subject");
+}
+
+} // namespace
+} // namespace zf

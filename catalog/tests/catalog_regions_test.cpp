@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "catalog/catalog_facade.h"
@@ -8,6 +9,7 @@
 #include "catalog/catalog_regions.h"
 #include "catalog/tests/catalog_fixture.h"
 #include "rtl/string_list.h"
+#include "xmp/packet/xmp_namespaces.h"
 #include "xmp/params/macro_param.h"
 #include "xmp/params/macro_params.h"
 
@@ -144,6 +146,71 @@ TEST_F(CatalogRegions, WrittenRegionsReadBackAsTheSameAreasOnce) {
                   "round(cvPosRight, 4) || ' ' || round(cvPosBottom, 4) || ' ' || cvDimensionX || ' ' || cvDimensionY "
                   "from cvImageArea;"),
               "Rex 2 0.1 0.2 0.3 0.6 400 300");
+}
+
+} // namespace
+} // namespace zf
+
+namespace zf {
+namespace {
+
+TEST_F(CatalogRegions, WithoutAPacketOrientationTheFilesOwnOrientationTagTurnsTheAreas) {
+    // The table: what the packet says, what the file's tag says, the orientation that results.
+    struct Case {
+        const char* packetOrientation;
+        const char* fileOrientation;
+        int expected;
+    };
+    for (const Case& c : {Case{nullptr, "6", 6}, Case{"3", "6", 3}, Case{nullptr, nullptr, 1}, Case{"9", "8", 8}}) {
+        const std::string file = MakeJpeg("o.jpg");
+        if (c.fileOrientation)
+            testkit::MustRunTool(std::string("exiftool -q -overwrite_original -Orientation#=") + c.fileOrientation +
+                                 " '" + file + "'");
+        auto item = MakeOwned<TCatalogItem>(nullptr);
+        ASSERT_TRUE(AddFile2(FCatalog.get(), file, item.get(), false));
+        auto xmp = c.packetOrientation ? Packet({{"tiff:Orientation", c.packetOrientation}}) : Packet({});
+        EXPECT_EQ(item->Orientation(xmp.get()), c.expected) << (c.packetOrientation ? c.packetOrientation : "-");
+        std::filesystem::remove(file);
+        DeleteItemOfFile(FCatalog->Store(), item->FileRef());
+    }
+    // A file that is gone, or is no picture, answers 1 without raising.
+    auto gone = MakeOwned<TCatalogItem>(nullptr);
+    gone->SetFileName(FPics.File("gone.jpg"));
+    auto empty = Packet({});
+    EXPECT_EQ(gone->Orientation(empty.get()), 1);
+    std::ofstream(FPics.File("junk.jpg")) << "not a picture";
+    gone->SetFileName(FPics.File("junk.jpg"));
+    EXPECT_EQ(gone->Orientation(empty.get()), 1);
+
+    // End to end: the area of an EXIF-6 file is written turned although the packet names no orientation.
+    testkit::MustRunTool("exiftool -q -overwrite_original -Orientation#=6 '" + FItem->FileName() + "'");
+    AddArea(catFace, {0.1f, 0.2f, 0.3f, 0.6f}, 400, 300, "Ann");
+    auto xmp = Packet({});
+    WriteRegionsToXMP(FCatalog.get(), FItem.get(), xmp.get());
+    EXPECT_EQ(ExifTool(xmp.get(), "-RegionAreaX -RegionAreaY -RegionAreaW -RegionAreaH"),
+              "RegionAreaX: 0.4\nRegionAreaY: 0.8\nRegionAreaW: 0.4\nRegionAreaH: 0.2\n");
+}
+
+TEST_F(CatalogRegions, AWriteDropsLegacyAreaTagsOnlyWhenTheItemHasAreas) {
+    auto legacyPacket = [] {
+        auto xmp = Packet({});
+        TMacroParam* bag = xmp->AddPropertyToDesign("ccs:AreaTags");
+        EXPECT_NE(bag, nullptr);
+        if (TMacroParam* element = bag ? bag->AddArrayElement(Null()) : nullptr)
+            if (TMacroParam* caption = element->CustomParams()->FindCommand("ccs:AreaCaption", false))
+                caption->SetContent(Variant(std::string("Old")));
+        return xmp;
+    };
+    // Without areas the legacy bag is all the packet knows of its regions: it stays.
+    auto kept = legacyPacket();
+    WriteRegionsToXMP(FCatalog.get(), FItem.get(), kept.get());
+    EXPECT_EQ(ExifTool(kept.get(), "-AreaTagsAreaCaption"), "AreaTagsAreaCaption: Old\n");
+    // With areas (read from the bag or set since) the bag goes, so that a later read cannot bring it back.
+    AddArea(catFace, {0.1f, 0.2f, 0.3f, 0.6f}, 400, 300, "Ann");
+    auto dropped = legacyPacket();
+    WriteRegionsToXMP(FCatalog.get(), FItem.get(), dropped.get());
+    EXPECT_EQ(dropped->FindDesignProperty(xmpns::Ccs, "ccs:AreaTags"), nullptr);
+    EXPECT_EQ(ExifTool(dropped.get(), "-RegionName"), "RegionName: Ann\n");
 }
 
 } // namespace

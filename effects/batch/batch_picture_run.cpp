@@ -3,9 +3,11 @@
 
 #include <vector>
 
+#include "collection/commands/custom_scripting.h"
 #include "effects/batch/batch_processor.h"
 #include "effects/effect_object.h"
 #include "effects/processor/effect_apply.h"
+#include "effects/processor/effect_catalog.h"
 #include "effects/processor/effect_processor.h"
 #include "effects/redate_settings.h"
 #include "effects/save_settings.h"
@@ -45,8 +47,28 @@ bool TBatchEffectProcessor::MayWriteResult(const std::string& target, const std:
 }
 
 void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& subFolder) {
+    TracePicture(source, "Start handling");
+    struct TEndTrace {
+        TBatchEffectProcessor* Batch;
+        TImageItem* Source;
+        ~TEndTrace() { Batch->TracePicture(Source, "End handling"); }
+    } endTrace{this, source};
     auto redate = MakeOwned<TRedateSettings>();
     std::vector<TEffectObject*> details; // the properties steps, written once the result file exists
+    // The catalog's record of the picture (added when results become its versions); with a placeholder, the
+    // version filed under it is what the run works on.
+    TEffectCatalog* catalog = CatalogSteps();
+    std::string recordGUID;
+    if (catalog) {
+        recordGUID = catalog->BatchPictureRecord(source, FStoreResultsAsVersion);
+        if (!recordGUID.empty() && !FSourcePlaceHolder.empty())
+            catalog->LoadPlaceHolderVersion(recordGUID, FSourcePlaceHolder, source);
+    }
+    bool catalogChanged = false;
+    auto addVersion = [&](const std::string& file, const std::string& sourceFile) {
+        if (FStoreResultsAsVersion && catalog && !file.empty() && file != sourceFile)
+            catalog->AddPictureVersion(source, file, FResultPlaceHolder);
+    };
     bool doSave = FSave && source->MediumLoaded();
     const std::string sourceName = source->FileName();
     source->SetHintText(sourceName);
@@ -123,7 +145,7 @@ void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& su
                     }
                 };
                 try {
-                    ApplyEffect(step, work.get(), FEffectProcessor, FRunValues, nullptr);
+                    ApplyEffect(step, work.get(), FEffectProcessor, FRunValues, FScriptObjects);
                 } catch (...) {
                     restoreName();
                     throw;
@@ -144,7 +166,10 @@ void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& su
             case efUpdateExifThumb: exifThumbPending = true; break;
             case efConvertFile: FSaveSettings->Assign(step->SaveSettings()); break;
             case efSave:
-                if (!work->Remark().empty()) FFiles->AddObject(work->Remark(), source);
+                if (!work->Remark().empty()) {
+                    FFiles->AddObject(work->Remark(), source);
+                    addVersion(work->Remark(), sourceName);
+                }
                 if (i == count - 1) doSave = false;
                 break;
             case efLoad: resetOrientation = (int64_t(step->EffectValue2()) % 256) != 0; break;
@@ -177,16 +202,20 @@ void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& su
                     work->SetMediumType(mtFixed);
                     work->UpdateFileInfoBase();
                     if (resetOrientation) work->UpdateExifRotationOrientation(false, false, 0, nullptr);
+                    addVersion(target, sourceName);
                     FFiles->AddObject(target, source);
                     followRename(target);
                 }
             } else if (inPlace) {
                 work->_FileName(target);
                 if (target != sourceName) {
-                    if (source->RenameFile(target, true))
+                    if (source->RenameFile(target, true)) {
+                        // The record follows while the picture still carries the old name.
+                        if (catalog) catalog->PictureRenamed(source, target);
                         followRename(target);
-                    else
+                    } else {
                         work->_FileName(sourceName);
+                    }
                 }
                 FFiles->AddObject(work->FileName(), source);
             } else if (MayWriteResult(target, sourceName)) {
@@ -194,23 +223,26 @@ void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& su
                 if (WideFileExists(target) && target != sourceName) WideDeleteFile(target);
                 if (!source->CopyFile(target, true, false, true, false))
                     throw Exception("The picture could not be copied to " + target);
+                addVersion(target, sourceName);
                 FFiles->AddObject(target, source);
             }
             if (propertiesPending)
                 for (TEffectObject* step : details)
                     FEffectProcessor->CommandProperties(work.get(), step->ProvideProperties(), nullptr, false, false,
-                                                        nullptr, true, FPropertyStrings, nullptr, std::string(), false);
+                                                        nullptr, true, FPropertyStrings, FScriptObjects, std::string(), false);
             if (exifThumbPending) FEffectProcessor->CommandUpdateExifThumb(work.get());
             if (removeExifPending) FEffectProcessor->CommandRemoveExif(work.get());
             if (redatePending) {
                 FEffectProcessor->CommandRedate(work.get(), redate.get(), FRedateState);
                 source->SetPhotoDate(work->GetPhotoDate());
                 source->_InSync(work->__InSync());
+                // Only a redate of the record's own file changes the record; a copy elsewhere leaves it.
+                catalogChanged = catalog && !recordGUID.empty() && work->FileName() == source->FileName();
             }
         } else if (propertiesPending && !FCanceled) {
             for (TEffectObject* step : details)
                 FEffectProcessor->CommandProperties(work.get(), step->ProvideProperties(), nullptr, false, false,
-                                                    nullptr, true, FPropertyStrings, nullptr, std::string(), false);
+                                                    nullptr, true, FPropertyStrings, FScriptObjects, std::string(), false);
         }
     } catch (const Exception& e) {
         giveBack();
@@ -219,8 +251,9 @@ void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& su
         return;
     }
     giveBack();
-    work.reset();
     if (FOnAfterImage) FOnAfterImage(source);
+    if (catalogChanged) catalog->StoreRedatedRecord(recordGUID, work.get());
+    work.reset();
     if (FBroadcastChanges) {
         auto data = MakeOwned<TcvElement>();
         data->SetProp("GUID", Variant(source->GUID()));

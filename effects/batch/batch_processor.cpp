@@ -3,8 +3,10 @@
 #include <cmath>
 #include <vector>
 
+#include "collection/commands/custom_scripting.h"
 #include "effects/effect_object.h"
 #include "effects/processor/effect_apply.h"
+#include "effects/processor/effect_catalog.h"
 #include "effects/processor/effect_processor.h"
 #include "effects/processor/mask_values.h"
 #include "effects/redate_settings.h"
@@ -12,6 +14,7 @@
 #include "effects/save_settings.h"
 #include "framework/log.h"
 #include "framework/progress.h"
+#include "framework/trace.h"
 #include "framework/translation.h"
 #include "framework/wide_file.h"
 #include "helpers/files/file_names.h"
@@ -111,11 +114,15 @@ void TBatchEffectProcessor::AfterConstruction() {
     if (!FSaveSettings) FSaveSettings = Create<TSaveSettings>(nullptr);
     if (!FFiles) FFiles = Create<TStringList>();
     if (!FPropertyStrings) FPropertyStrings = Create<TStringList>();
+    if (!FScriptObjects) FScriptObjects = Create<TCustomScriptObjects>(nullptr, "ScriptObjects");
+    if (!FScriptMethods) FScriptMethods = Create<TCustomScriptMethods>(nullptr, "ScriptMethods");
 }
 
 void TBatchEffectProcessor::BeforeDestruction() {
     TXOMModel::BeforeDestruction();
     FreeAndNil(FPropertyStrings);
+    FreeAndNil(FScriptObjects);
+    FreeAndNil(FScriptMethods);
     FreeAndNil(FFiles);
     FreeAndNil(FSaveSettings);
 }
@@ -252,7 +259,16 @@ void TBatchEffectProcessor::Apply(TStrings* outputFiles, bool save) {
         _RenameStack->Reset();
         _RenameStack->Unlock();
     }
+    // The placeholders of the run, when the catalog has them.
+    TEffectCatalog* catalog = CatalogSteps();
+    FSourcePlaceHolder = FUsePlaceHolder && catalog && catalog->HasPlaceHolder(FPlaceHolderGUID) ? FPlaceHolderGUID
+                                                                                                  : std::string();
+    FResultPlaceHolder = FStoreResultsAsVersion && catalog && catalog->HasPlaceHolder(FTargetPlaceHolderGUID)
+                             ? FTargetPlaceHolderGUID
+                             : std::string();
     auto finish = [&] {
+        FSourcePlaceHolder.clear();
+        FResultPlaceHolder.clear();
         SetModified(wasModified);
         FRunValues = nullptr;
         if (FOnAfterApply) FOnAfterApply(this);
@@ -337,7 +353,48 @@ void TBatchEffectProcessor::RunCollection(TImageCollection* collection, const st
     }
 }
 
+TEffectCatalog* TBatchEffectProcessor::CatalogSteps() const { return FEffectProcessor->CatalogSteps(); }
+
+void TBatchEffectProcessor::FillScriptObjects() {
+    FScriptObjects->Clear();
+    FScriptMethods->Clear();
+    if (!ExecuteCustomScriptObjects(FScriptObjects, FScriptMethods)) {
+        FScriptObjects->AddCustomObject("Options", Options());
+        if (TObject* catalog = FEffectProcessor->Catalog()) FScriptObjects->AddCustomObject("Catalog", catalog);
+    }
+    FScriptObjects->AddCustomObject("Batcher", this);
+}
+
+void TBatchEffectProcessor::ImportResults(int first) {
+    TEffectCatalog* catalog = CatalogSteps();
+    if (FCanceled || !FImportOutputFiles || !catalog) return;
+    const int count = FFiles->Count() - first;
+    if (count <= 0) return;
+    if (FProgressItem) {
+        FProgressItem->SetMax(count);
+        FProgressItem->SetPos(0);
+    }
+    for (int j = 0; j < count; ++j) {
+        const std::string file = FFiles->Strings(first + j);
+        FProgressPosition = int(std::lround((j + 1) * 100.0 / count));
+        if (FProgressItem) {
+            FProgressItem->SetPos(j + 1);
+            FProgressItem->SetProgressText(TranslateText("Importing new output files: ") + WideExtractFileName(file));
+            FCanceled = FProgressItem->Cancel();
+            if (FCanceled) return;
+        }
+        if (!WideFileExists(file)) continue;
+        auto picture = MakeOwned<TImageItem>();
+        picture->SetFileName(file);
+        picture->UpdateFileInfo(false);
+        // Results are catalogued only when they become versions of their sources.
+        if (FStoreResultsAsVersion) catalog->ImportOutputFile(picture.get());
+    }
+}
+
 void TBatchEffectProcessor::RunList(TList* items, const std::string& subFolder) {
+    const int firstResult = FFiles->Count();
+    FillScriptObjects();
     FPropertyStrings->Clear();
     FProgressPosition = 0;
     for (double& shift : FRedateState) shift = 0;
@@ -357,6 +414,7 @@ void TBatchEffectProcessor::RunList(TList* items, const std::string& subFolder) 
         FProgressPosition = int(std::lround((i + 1) * 100.0 / count));
         RunPicture(item, subFolder);
     }
+    ImportResults(firstResult);
 }
 
 std::string TBatchEffectProcessor::OutputName(TImageItem* item, const std::string& subFolder) {
@@ -391,7 +449,12 @@ TBatchOverwrite TBatchEffectProcessor::AskOverwrite(const std::string& fileName)
     return answer == mrYes ? boYes : answer == mrNo ? boNo : boCancel;
 }
 
+void TBatchEffectProcessor::TracePicture(TImageItem* source, const char* text) {
+    if (IsDebugging()) DebugLog(LogCaption(Caption()), source->FileName() + ": " + text, 0);
+}
+
 void TBatchEffectProcessor::LogFailure(TImageItem* source, const std::string& message) {
+    if (IsDebugging()) DebugLog("uEffectProcessor", "Batch " + Caption() + ": " + source->FileName() + ": " + message, 0);
     FLog->LogText(LogCaption(Caption()), source->FileName() + ": " + message, 0);
 }
 
@@ -436,6 +499,7 @@ bool TBatchEffectProcessor::RenameStep(TEffectObject* step, TImageItem* work, TI
                 doSave = false;
                 return true;
             }
+            if (TEffectCatalog* catalog = CatalogSteps()) catalog->RemoveFileRecord(work->FileName());
         }
     }
     if (doSave) WideForceDirectories(WideExtractFilePath(work->FileName()));

@@ -13,6 +13,9 @@
 
 namespace zf {
 
+class TCustomScriptMethods;
+class TCustomScriptObjects;
+class TEffectCatalog;
 class TEffectObject;
 class TEffectObjects;
 class TEffectProcessor;
@@ -105,6 +108,10 @@ public:
     TStringList* Files() const { return FFiles; }
     TSaveSettings* SaveSettings() const { return FSaveSettings; }
     TStringList* PropertyStrings() const { return FPropertyStrings; }
+    // What script steps of a run may reach: "Options", "Catalog" (with a catalog) and "Batcher", unless the
+    // script host took the lists; with the methods handed over beside them.
+    TCustomScriptObjects* ScriptObjects() const { return FScriptObjects; }
+    TCustomScriptMethods* ScriptMethods() const { return FScriptMethods; }
     bool Canceled() const { return FCanceled; }
     void SetCanceled(bool value) { FCanceled = value; }
     // Pictures to process (not owned); nullptr runs the collection.
@@ -145,6 +152,11 @@ public:
     bool InPlace(TImageItem* item) const;
 
 private:
+    // The catalog's side of the run; nullptr without a catalog.
+    TEffectCatalog* CatalogSteps() const;
+    void FillScriptObjects();
+    // The results from index first on: catalogued (when they become versions) with their XMP.
+    void ImportResults(int first);
     void RunCollection(TImageCollection* collection, const std::string& subFolder);
     void RunList(TList* items, const std::string& subFolder);
     void RunPicture(TImageItem* source, const std::string& subFolder);
@@ -153,6 +165,8 @@ private:
                     bool& doSave);
     TBatchOverwrite AskOverwrite(const std::string& fileName);
     void LogFailure(TImageItem* source, const std::string& message);
+    // A trace line on the batch's channel while tracing is on.
+    void TracePicture(TImageItem* source, const char* text);
     // Whether target may be written: a new file, this run's own result, or an answer of Yes (Cancel stops the run).
     bool MayWriteResult(const std::string& target, const std::string& sourceName);
 
@@ -191,6 +205,10 @@ private:
     bool FSave = true; // the save argument of the run
     TBatchOverwrite FOverwritePolicy = boNo;
     TBatchOverwriteQuestion FOnOverwriteQuestion;
+    TCustomScriptObjects* FScriptObjects = nullptr;
+    TCustomScriptMethods* FScriptMethods = nullptr;
+    // The placeholders of the current run that the catalog has (empty: none).
+    std::string FSourcePlaceHolder, FResultPlaceHolder;
 };
 
 } // namespace zf

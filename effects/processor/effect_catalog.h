@@ -43,6 +43,55 @@ public:
     // syncKeywords) and the version group by the options' cascade style. Nothing without a record.
     virtual void StorePictureProperties(TImageItem* picture, TXMP* details, TXMP* packet, bool syncKeywords,
                                         TOptions* options) = 0;
+
+    // --- the batch's steps; a catalog that does not take part answers false or empty ---
+    // Whether the catalog has a version placeholder of that GUID.
+    virtual bool HasPlaceHolder(const std::string& guid) {
+        (void)guid;
+        return false;
+    }
+    // The record of the picture's file: when found the picture takes its GUID; else, with addWhenMissing, the
+    // file is added as a new record (the picture keeps its own GUID). The record's GUID, or empty.
+    virtual std::string BatchPictureRecord(TImageItem* picture, bool addWhenMissing) {
+        (void)picture;
+        (void)addWhenMissing;
+        return {};
+    }
+    // The version of recordGUID's main record filed under the placeholder, copied into picture (no
+    // thumbnail). False when there is none.
+    virtual bool LoadPlaceHolderVersion(const std::string& recordGUID, const std::string& placeHolderGUID,
+                                        TImageItem* picture) {
+        (void)recordGUID;
+        (void)placeHolderGUID;
+        (void)picture;
+        return false;
+    }
+    // Registers versionFile as a version of the picture's record, filed under the placeholder when one is named.
+    virtual bool AddPictureVersion(TImageItem* picture, const std::string& versionFile,
+                                   const std::string& placeHolderGUID) {
+        (void)picture;
+        (void)versionFile;
+        (void)placeHolderGUID;
+        return false;
+    }
+    // Removes the item or version record of a file taken off the disk.
+    virtual bool RemoveFileRecord(const std::string& fileName) {
+        (void)fileName;
+        return false;
+    }
+    // The record of recordGUID takes the picture's sync state, photo date and file stamp, and is stored.
+    virtual bool StoreRedatedRecord(const std::string& recordGUID, TImageItem* picture) {
+        (void)recordGUID;
+        (void)picture;
+        return false;
+    }
+    // A result file of a batch without a record, or without XMP in the catalog: added (a version file is not),
+    // then its XMP is read and written to the file (or its sidecar, as the options choose) and the catalog.
+    // False when nothing was added.
+    virtual bool ImportOutputFile(TImageItem* picture) {
+        (void)picture;
+        return false;
+    }
 };
 
 // The catalog's side of the processor's steps, or nullptr (no catalog, or one that does not answer them).

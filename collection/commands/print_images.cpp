@@ -12,6 +12,7 @@
 
 #include "collection/collage/collage_designer.h"
 #include "collection/collage/page_rendering.h"
+#include "collection/commands/collage_effects.h"
 #include "collection/commands/print_preview.h"
 #include "collection/commands/printer_setup.h"
 #include "collection/layoutbitmap/kit_copy.h"
@@ -53,6 +54,8 @@ std::string PrintTemplatesFolder;
 
 void InitPrintTemplates() {
     PrintTemplatesFolder = ResourceDir + "PrintTemplates/";
+    // The templates' watermarks and slot recipes.
+    InitSlotEffects();
 }
 
 void DonePrintTemplates() {

@@ -32,6 +32,7 @@ std::function<bool(TPrintAnswer& Answer)>& PrintDialogAnswer();
 
 // The folder of the print templates ("PrintTemplates/" in the resource folder); empty outside Init/Done.
 extern std::string PrintTemplatesFolder;
+// Also installs the templates' watermarks and slot recipes (InitSlotEffects).
 void InitPrintTemplates();
 void DonePrintTemplates();
 

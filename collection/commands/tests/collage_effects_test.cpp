@@ -75,6 +75,12 @@ protected:
             TRecipeItem* step = recipe->Add();
             step->SetAttr("Name", Variant(std::string(name)));
             if (std::string(name) == "Filter") step->SetProp("Negative", Variant(1));
+            if (std::string(name) == "CanvasSize") {
+                // Twice the size, the picture in the middle of a white canvas.
+                step->SetProp("WidthFactor", Variant(2.0));
+                step->SetProp("HeightFactor", Variant(2.0));
+                step->SetProp("Color", Variant(int32_t(0xFFFFFF)));
+            }
         }
         recipe->SetEnabled(enabled);
         slot->RecipeData()->Clear();
@@ -165,13 +171,16 @@ TEST_F(CollageEffectsTest, ASlotsRecipeRunsOnItsDrawingWithoutSizeAndCutSteps) {
         std::initializer_list<const char*> Steps;
         bool Enabled;
         TColor32 Centre;
+        bool WhiteCorner; // the slot's corner shows white
         const char* After; // the steps kept
     };
     const Case cases[] = {
         {"negative; the crop and resize steps go for good", {"Crop", "Filter", "Resize"}, true, Color32(255, 255, 0),
-         "Filter"},
-        {"only a crop: nothing changes, the recipe empties", {"Crop"}, true, Color32(0, 0, 255), ""},
-        {"disabled", {"Filter"}, false, Color32(0, 0, 255), "Filter"},
+         false, "Filter"},
+        {"only a crop: nothing changes, the recipe empties", {"Crop"}, true, Color32(0, 0, 255), false, ""},
+        {"disabled", {"Filter"}, false, Color32(0, 0, 255), false, "Filter"},
+        // A step that changes the size: its result is stretched into the picture's place.
+        {"a larger canvas shrinks into the slot", {"CanvasSize"}, true, Color32(0, 0, 255), true, "CanvasSize"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -185,6 +194,11 @@ TEST_F(CollageEffectsTest, ASlotsRecipeRunsOnItsDrawingWithoutSizeAndCutSteps) {
         EXPECT_EQ(GreenComponent(centre), GreenComponent(c.Centre));
         EXPECT_EQ(BlueComponent(centre), BlueComponent(c.Centre));
         EXPECT_EQ(RedComponent(target.Pixel(20, 75)), 255) << "outside the slot the page stays white";
+        // The slot covers (50, 25)-(150, 125).
+        const TColor32 corner = target.Pixel(56, 31);
+        EXPECT_EQ(RedComponent(corner) > 200 && GreenComponent(corner) > 200 && BlueComponent(corner) > 200,
+                  c.WhiteCorner)
+            << std::hex << corner;
         EXPECT_EQ(StepNames(slot), c.After);
     }
 

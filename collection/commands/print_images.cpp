@@ -528,6 +528,7 @@ void PrintImages(TList* Images, TCollageDesigner* Designer, const std::string& T
         if (!PrintDialogAnswer()(answer)) return;
         if (answer.Orientation == 0 || answer.Orientation == 1)
             assistant->Printer()->SetOrientation(answer.Orientation);
+        if (answer.WithPreview && ShowPreview && !ShowPrintPreview(assistant.get(), assistant->PageCount())) return;
     } else if (ShowPreview) {
         if (!ShowPrintPreview(assistant.get(), assistant->PageCount())) return;
     } else {

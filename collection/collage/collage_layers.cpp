@@ -33,6 +33,10 @@ TcvCollagePageLayer* PageLayerOf(TcvImageViewer* viewer, TCollagePage* page) {
     return nullptr;
 }
 
+TRect RoundedRect(const TFloatRect& r) {
+    return {int(std::lround(r.Left)), int(std::lround(r.Top)), int(std::lround(r.Right)), int(std::lround(r.Bottom))};
+}
+
 } // namespace
 
 // --- TcvCollagePageLayer --------------------------------------------------------------------------
@@ -385,6 +389,8 @@ void TcvCollageSlotLayer::Paint(TBitmap32* Buffer) {
                 FSlot->SetBitmap(placeholder.get());
             }
             DrawPicture(t.get(), picRect, drawnRect, isPicture);
+            const TRect covered = view::Intersect(RoundedRect(drawnRect), RoundedRect(picRect));
+            FSlot->ApplyRecipe(t.get(), covered);
         } catch (...) {
             unload();
             throw;

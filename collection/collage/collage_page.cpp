@@ -65,10 +65,12 @@ TCollageSlot* TCollagePage::AddSlot() {
     slot->SetFitMode(FFitMode);
     slot->SetShowSubText(FTexts.ShowSubText);
     slot->SetShowCaptions(FTexts.ShowCaptions);
+    slot->SetShowWatermarks(FTexts.ShowWatermarks);
     slot->OnParseText = OnParseText;
     slot->SubText()->Assign(FTexts.SubText);
     slot->SubTextFont()->Assign(FTexts.SubTextFont);
     slot->Captions()->Assign(FTexts.Captions);
+    slot->SetWatermarks(FTexts.Watermarks);
     return slot;
 }
 

@@ -2,6 +2,10 @@
 
 #include "collection/collage/collage_page.h"
 #include "collection/collage/image_caption.h"
+#include "collection/collage/slot_effects.h"
+#include "collection/layoutbitmap/kit_copy.h"
+#include "collection/layoutbitmap/resample.h"
+#include "imaging/bitmap32.h"
 #include "collection/layoutbitmap/layout_graphic.h"
 #include "framework/filer.h"
 #include "helpers/string_routines.h"
@@ -44,6 +48,8 @@ ZF_PUBLISHED(TCollageSlot) {
     c.Property("SubTextFont", &T::SubTextFont, &T::SetSubTextFont);
     c.Property("ShowCaptions", &T::ShowCaptions, &T::SetShowCaptions);
     c.Property("Captions", &T::Captions, &T::SetCaptions);
+    c.Property("ShowWatermarks", &T::ShowWatermarks, &T::SetShowWatermarks);
+    c.Property("Watermarks", &T::Watermarks, &T::SetWatermarks);
 }
 
 void WriteCollageBitmap(TcvBitmap32Gr* graphic, TStream* stream) {
@@ -60,6 +66,7 @@ void TCollageSlot::AfterConstruction() {
     FSubText->Add(DefaultCollageSubText);
     FSubTextFont = NewFont("Arial", 8);
     FCaptions = Create<TImageCaptions>();
+    if (TSlotEffects* effects = SlotEffects()) FWatermarks = effects->NewWatermarks();
     FMask = Create<TcvBitmap32Gr>();
     FFixedBitmap = Create<TcvBitmap32Gr>();
     FRecipeData = Create<TMemoryStream>();
@@ -69,6 +76,7 @@ void TCollageSlot::BeforeDestruction() {
     FreeAndNil(FSubText);
     FreeAndNil(FSubTextFont);
     FreeAndNil(FCaptions);
+    FreeAndNil(FWatermarks);
     FreeAndNil(FMask);
     FreeAndNil(FFixedBitmap);
     FreeAndNil(FRecipeData);
@@ -85,6 +93,29 @@ void TCollageSlot::SetSubTextFont(TFont* value) {
 
 void TCollageSlot::SetCaptions(TImageCaptions* value) {
     if (value && value != FCaptions) FCaptions->Assign(value);
+}
+
+void TCollageSlot::SetWatermarks(TXOMClass* value) {
+    if (value && FWatermarks && value != FWatermarks) FWatermarks->Assign(value);
+}
+
+void TCollageSlot::ApplyRecipe(TcvBitmap32* Target, const TRect& Rect) {
+    TSlotEffects* effects = SlotEffects();
+    if (!effects || !Target || Target->Empty() || FRecipeData->Size() == 0) return;
+    if (!effects->PrepareRecipe(FRecipeData)) return;
+    TvxBitmap32 kit;
+    CopyToVxBitmap(Target, &kit);
+    effects->ApplyRecipe(FRecipeData, &kit);
+    if (kit.Width() == Target->Width() && kit.Height() == Target->Height()) {
+        CopyFromVxBitmap(&kit, Target);
+        return;
+    }
+    // A step gave a picture of another size: it takes the picture's place.
+    if (kit.Empty() || Rect.Right <= Rect.Left || Rect.Bottom <= Rect.Top) return;
+    TcvBitmap32 result;
+    CopyFromVxBitmap(&kit, &result);
+    result.SetDrawMode(dmOpaque);
+    StretchDraw(result, Target, Rect, Target->Resampler());
 }
 
 void TCollageSlot::GetSlotRect(TvxRect& rect, float scale, float pageWidth, float pageHeight) const {

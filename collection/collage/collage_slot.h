@@ -12,6 +12,7 @@
 #include "framework/xom_class.h"
 #include "framework/xom_object.h"
 #include "helpers/colors.h"
+#include "rtl/point_rect.h"
 #include "vector/core/types.h"
 
 namespace zf {
@@ -22,6 +23,7 @@ class TFont;
 class TImageCaptions;
 class TMemoryStream;
 class TStringList;
+class TXOMClass;
 class TcvBitmap32;
 class TcvBitmap32Gr;
 
@@ -105,6 +107,11 @@ public:
     void SetShowCaptions(bool value) { FShowCaptions = value; }
     TImageCaptions* Captions() const { return FCaptions; }
     void SetCaptions(TImageCaptions* value);
+    bool ShowWatermarks() const { return FShowWatermarks; }
+    void SetShowWatermarks(bool value) { FShowWatermarks = value; }
+    // A list of the installed slot effects (TSlotEffects); nullptr without them.
+    TXOMClass* Watermarks() const { return FWatermarks; }
+    void SetWatermarks(TXOMClass* value);
 
     TCollageParseTextEvent OnParseText;
     // Asked to set Bitmap / to release it; Sender is the slot.
@@ -118,8 +125,12 @@ public:
     TcvBitmap32Gr* Mask() const { return FMask; }
     // A picture the slot always shows in place of one of the set.
     TcvBitmap32Gr* FixedBitmap() const { return FFixedBitmap; }
-    // The editing steps' stored form, kept whole until the effect processor reads it.
+    // The recipe's stored form, kept whole; the installed slot effects read and run it.
     TMemoryStream* RecipeData() const { return FRecipeData; }
+    // Runs the recipe on Target (the slot's drawing) through the installed slot effects, after dropping its
+    // "Resize" and "Crop" steps for good. Nothing for a disabled or empty recipe or without the effects. A
+    // step that changes the drawing's size has its result stretched into Rect, the part the picture covers.
+    void ApplyRecipe(TcvBitmap32* Target, const TRect& Rect);
 
     // The slot in pixels on a page of pageWidth x pageHeight inches at scale pixels per inch.
     void GetSlotRect(TvxRect& rect, float scale, float pageWidth, float pageHeight) const;
@@ -163,6 +174,8 @@ private:
     TFont* FSubTextFont = nullptr;
     bool FShowCaptions = true;
     TImageCaptions* FCaptions = nullptr;
+    bool FShowWatermarks = true;
+    TXOMClass* FWatermarks = nullptr;
     TcvBitmap32* FBitmap = nullptr;
     TcvBitmap32Gr* FMask = nullptr;
     TcvBitmap32Gr* FFixedBitmap = nullptr;

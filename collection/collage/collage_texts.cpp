@@ -2,6 +2,8 @@
 
 #include "collection/collage/collage_slot.h"
 #include "collection/collage/image_caption.h"
+#include "collection/collage/slot_effects.h"
+#include "framework/xom_class.h"
 #include "helpers/ui/font.h"
 #include "rtl/string_list.h"
 
@@ -24,6 +26,7 @@ void TCollageTexts::Make(int headerSize, bool headerBold, int footerSize) {
     SubText->Add(DefaultCollageSubText);
     SubTextFont = NewFont("Arial", 8);
     Captions = Create<TImageCaptions>();
+    if (TSlotEffects* effects = SlotEffects()) Watermarks = effects->NewWatermarks();
 }
 
 void TCollageTexts::Free() {
@@ -34,6 +37,7 @@ void TCollageTexts::Free() {
     FreeAndNil(SubText);
     FreeAndNil(SubTextFont);
     FreeAndNil(Captions);
+    FreeAndNil(Watermarks);
 }
 
 void TCollageTexts::CopyFrom(const TCollageTexts& source) {
@@ -41,6 +45,7 @@ void TCollageTexts::CopyFrom(const TCollageTexts& source) {
     ShowFooter = source.ShowFooter;
     ShowSubText = source.ShowSubText;
     ShowCaptions = source.ShowCaptions;
+    ShowWatermarks = source.ShowWatermarks;
     CopyText(Header, source.Header);
     CopyText(HeaderFont, source.HeaderFont);
     CopyText(Footer, source.Footer);
@@ -48,6 +53,7 @@ void TCollageTexts::CopyFrom(const TCollageTexts& source) {
     CopyText(SubText, source.SubText);
     CopyText(SubTextFont, source.SubTextFont);
     CopyText(Captions, source.Captions);
+    CopyText(Watermarks, source.Watermarks);
 }
 
 void AssignCollageText(TStringList* target, TStringList* value) {
@@ -57,6 +63,9 @@ void AssignCollageText(TFont* target, TFont* value) {
     CopyText(target, value);
 }
 void AssignCollageText(TImageCaptions* target, TImageCaptions* value) {
+    CopyText(target, value);
+}
+void AssignCollageText(TXOMClass* target, TXOMClass* value) {
     CopyText(target, value);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The header, footer, sub-text and captions that a collage page shares with its collage (the defaults a
-// new page takes over): one set of owned objects, its accessors and its published properties.
+// The header, footer, sub-text, captions and watermarks that a collage page shares with its collage (the
+// defaults a new page takes over): one set of owned objects, its accessors and its published properties.
 
 #include "rtl/class_builder.h"
 
@@ -9,6 +9,7 @@ namespace zf {
 class TFont;
 class TImageCaptions;
 class TStringList;
+class TXOMClass;
 
 struct TCollageTexts {
     bool ShowHeader = false;
@@ -22,6 +23,9 @@ struct TCollageTexts {
     TFont* SubTextFont = nullptr;
     bool ShowCaptions = true;
     TImageCaptions* Captions = nullptr;
+    bool ShowWatermarks = true;
+    // A list of the installed slot effects; nullptr without them.
+    TXOMClass* Watermarks = nullptr;
 
     // The owned objects: the fonts "Arial" at these sizes (8 for the sub-text), the default sub-text.
     void Make(int headerSize, bool headerBold, int footerSize);
@@ -34,6 +38,7 @@ struct TCollageTexts {
 void AssignCollageText(TStringList* target, TStringList* value);
 void AssignCollageText(TFont* target, TFont* value);
 void AssignCollageText(TImageCaptions* target, TImageCaptions* value);
+void AssignCollageText(TXOMClass* target, TXOMClass* value);
 
 // The accessors of a class that keeps its texts in the member Texts.
 #define ZF_COLLAGE_TEXT_PROPERTIES(Texts)                                                                    \
@@ -102,6 +107,18 @@ void AssignCollageText(TImageCaptions* target, TImageCaptions* value);
     }                                                                                                        \
     void SetCaptions(TImageCaptions* value) {                                                                \
         AssignCollageText(Texts.Captions, value);                                                            \
+    }                                                                                                        \
+    bool ShowWatermarks() const {                                                                            \
+        return Texts.ShowWatermarks;                                                                         \
+    }                                                                                                        \
+    void SetShowWatermarks(bool value) {                                                                     \
+        Texts.ShowWatermarks = value;                                                                        \
+    }                                                                                                        \
+    TXOMClass* Watermarks() const {                                                                          \
+        return Texts.Watermarks;                                                                             \
+    }                                                                                                        \
+    void SetWatermarks(TXOMClass* value) {                                                                   \
+        AssignCollageText(Texts.Watermarks, value);                                                          \
     }
 
 // Publishes the texts' properties, in their stored order.
@@ -117,6 +134,8 @@ template <class T> void PublishCollageTexts(TClassBuilder<T>& c) {
     c.Property("SubTextFont", &T::SubTextFont, &T::SetSubTextFont);
     c.Property("ShowCaptions", &T::ShowCaptions, &T::SetShowCaptions);
     c.Property("Captions", &T::Captions, &T::SetCaptions);
+    c.Property("ShowWatermarks", &T::ShowWatermarks, &T::SetShowWatermarks);
+    c.Property("Watermarks", &T::Watermarks, &T::SetWatermarks);
 }
 
 } // namespace zf

@@ -5,11 +5,13 @@
 
 #include "collection/collage/collage_slot.h"
 #include "collection/collage/image_caption.h"
+#include "collection/collage/slot_effects.h"
 #include "collection/layoutbitmap/kit_copy.h"
 #include "collection/layoutbitmap/layout_graphic.h"
 #include "collection/layoutbitmap/raster.h"
 #include "collection/layoutbitmap/resample.h"
 #include "collection/layoutbitmap/transforms.h"
+#include "framework/xom_class.h"
 #include "imaging/bitmap32.h"
 
 namespace zf {
@@ -229,9 +231,12 @@ void TSlotComposer::Fit(TFloatRect& picRect, TFloatRect& drawnRect) {
     if (!S->Framed()) picRect = r;
 }
 
-// Captions drawn upright on the picture's area of T.
-void DrawSlotCaptions(TCollageSlot* slot, TcvBitmap32* T, const TFloatRect& picRect) {
-    if (!slot->ShowCaptions() || !slot->Captions()->HasRelevantCaptions()) return;
+// Captions and watermarks drawn upright on the picture's area of T.
+void DrawSlotOverlays(TCollageSlot* slot, TcvBitmap32* T, const TFloatRect& picRect) {
+    const bool captions = slot->ShowCaptions() && slot->Captions()->HasRelevantCaptions();
+    TSlotEffects* effects = SlotEffects();
+    const bool watermarks = slot->ShowWatermarks() && effects && slot->Watermarks() && slot->Watermarks()->Count() > 0;
+    if (!captions && !watermarks) return;
     const TRect area = Intersect(Rounded(picRect), T->BoundsRect());
     const int w = area.Right - area.Left, h = area.Bottom - area.Top;
     if (w <= 0 || h <= 0) return;
@@ -242,10 +247,13 @@ void DrawSlotCaptions(TCollageSlot* slot, TcvBitmap32* T, const TFloatRect& picR
     T->DrawTo(&part, 0, 0, area);
     auto kit = MakeOwned<TvxBitmap32>();
     CopyToVxBitmap(&part, kit.get());
-    TImageCaptions* captions = slot->Captions();
-    for (int i = 0; i < captions->Count(); ++i)
-        captions->Items(i)->SetTag(slot);
-    captions->DrawAll(kit.get(), nullptr, slot->OnParseText);
+    if (captions) {
+        TImageCaptions* list = slot->Captions();
+        for (int i = 0; i < list->Count(); ++i)
+            list->Items(i)->SetTag(slot);
+        list->DrawAll(kit.get(), nullptr, slot->OnParseText);
+    }
+    if (watermarks) effects->ApplyWatermarks(slot->Watermarks(), kit.get());
     CopyFromVxBitmap(kit.get(), &part);
     part.SetDrawMode(dmOpaque);
     part.DrawTo(T, area.Left, area.Top);
@@ -303,7 +311,7 @@ void DrawSlotPicture(TCollageSlot* slot, const TSlotDrawingSpace& space, TcvBitm
             throw;
         }
         Target->SetClipRect(clip);
-        if (IsPicture) DrawSlotCaptions(slot, Target, PicRect);
+        if (IsPicture) DrawSlotOverlays(slot, Target, PicRect);
     } catch (...) {
         if (turned) Target->Rotate270();
         throw;

@@ -1,7 +1,7 @@
 #pragma once
 // Composing a slot's drawing: the slot's picture fitted by its fit rule, zoom and panning, turned when its
-// orientation differs from the slot's, with its coloured frame, captions, drop shadow, outer frame line,
-// opacity and luminance mask, on the slot's working bitmap.
+// orientation differs from the slot's, with its coloured frame, captions, watermarks, drop shadow, outer
+// frame line, opacity and luminance mask, on the slot's working bitmap.
 
 #include "collection/layoutbitmap/layout_bitmap.h"
 
@@ -27,7 +27,7 @@ bool SlotOrientationMatches(const TCollageSlot* slot, double frameWidth, double 
 
 // Composes the slot's picture into Target, a transparent bitmap the size of the slot's frame in pixels.
 // PicRect: the drawing with its frame; DrawnRect: the picture itself. IsPicture false (a placeholder) skips
-// the captions. Target ends holding the picture area (and the shadow's room), which is drawn centred on the
+// the captions and watermarks. Target ends holding the picture area (and the shadow's room), which is drawn centred on the
 // frame. The crop fit corrects the slot's offsets where panning reaches the picture's edge.
 void DrawSlotPicture(TCollageSlot* slot, const TSlotDrawingSpace& space, TcvBitmap32* Target,
                      TFloatRect& PicRect, TFloatRect& DrawnRect, bool IsPicture);

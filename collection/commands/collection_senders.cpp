@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "collection/commands/mail_dialog_owner.h"
 #include "collection/commands/transfer_support.h"
 #include "effects/rename_settings.h"
 #include "framework/element_tree.h"
@@ -246,7 +247,8 @@ bool SendImagesByFTP(TFTPProfile* account, TTransferItems* items, bool sidecars)
 void ComposeMailText(TcvSMTPMessage* message, TcvSMTPProfile* account, TTransferItems* items) {
     if (!message) return;
     message->ApplyProfile(account);
-    message->SetMAPIHandle(0);
+    // The mail program's dialogs belong to the window the user works in.
+    message->SetMAPIHandle(MailDialogOwner());
     message->SetSubject(Format(TranslateText("My %s images"), {xomProductName}));
     TStringList* body = message->Body();
     body->Clear();

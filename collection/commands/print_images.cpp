@@ -12,6 +12,7 @@
 
 #include "collection/collage/collage_designer.h"
 #include "collection/collage/page_rendering.h"
+#include "collection/commands/collage_effects.h"
 #include "collection/commands/print_preview.h"
 #include "collection/commands/printer_setup.h"
 #include "collection/layoutbitmap/kit_copy.h"
@@ -53,6 +54,8 @@ std::string PrintTemplatesFolder;
 
 void InitPrintTemplates() {
     PrintTemplatesFolder = ResourceDir + "PrintTemplates/";
+    // The templates' watermarks and slot recipes.
+    InitSlotEffects();
 }
 
 void DonePrintTemplates() {
@@ -525,6 +528,7 @@ void PrintImages(TList* Images, TCollageDesigner* Designer, const std::string& T
         if (!PrintDialogAnswer()(answer)) return;
         if (answer.Orientation == 0 || answer.Orientation == 1)
             assistant->Printer()->SetOrientation(answer.Orientation);
+        if (answer.WithPreview && ShowPreview && !ShowPrintPreview(assistant.get(), assistant->PageCount())) return;
     } else if (ShowPreview) {
         if (!ShowPrintPreview(assistant.get(), assistant->PageCount())) return;
     } else {

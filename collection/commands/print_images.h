@@ -23,15 +23,18 @@ class TPrinterSetup;
 
 // What a caller that must not block on a person answers in place of the preview and the print dialogs:
 // false cancels; ExportFile set writes a PDF file there; Orientation 0 or 1 is the orientation the dialog
-// leaves the printer in (-1: the template's).
+// leaves the printer in (-1: the template's). WithPreview keeps the preview (when the print asks for one):
+// it shows before the file is written, and the job keeps the preview's layout resolution.
 struct TPrintAnswer {
     std::string ExportFile;
     int Orientation = -1;
+    bool WithPreview = false;
 };
 std::function<bool(TPrintAnswer& Answer)>& PrintDialogAnswer();
 
 // The folder of the print templates ("PrintTemplates/" in the resource folder); empty outside Init/Done.
 extern std::string PrintTemplatesFolder;
+// Also installs the templates' watermarks and slot recipes (InitSlotEffects).
 void InitPrintTemplates();
 void DonePrintTemplates();
 

@@ -8,10 +8,13 @@
 
 #include "collection/collage/image_caption.h"
 #include "collection/commands/custom_scripting.h"
+#include "effects/batch/recipe_apply.h"
 #include "effects/effect_kinds.h"
 #include "effects/effect_object.h"
 #include "effects/processor/effect_apply.h"
+#include "effects/overlays/watermark.h"
 #include "effects/processor/effect_processor.h"
+#include "effects/recipes/recipe.h"
 #include "effects/rename_settings.h"
 #include "effects/resize_settings.h"
 #include "framework/element_tree.h"
@@ -250,6 +253,28 @@ void TTransferSupport::RenderTransferCopy(TTransferProfile* profile, TImageItem*
                 caption->Free();
             }
         }
+    // Recipe: the profile's recipe file, found in the recipes folder by its name alone; one that cannot be
+    // read is left out.
+    auto recipe = MakeOwned<TRecipe>();
+    if (profile->UseRecipe() && !profile->RecipeFileName().empty()) {
+        const std::string path = RecipesFolder() + WideExtractFileName(profile->RecipeFileName());
+        try {
+            if (WideFileExists(path)) recipe->LoadFromFile(path);
+        } catch (const Exception&) {
+            recipe->Clear();
+        }
+    }
+    // Watermark: likewise from the watermarks folder.
+    auto watermarks = MakeOwned<TImageWatermarks>();
+    if (profile->UseWatermark() && !profile->WatermarkFileName().empty() && !WatermarksFolder.empty()) {
+        const std::string path =
+            WideIncludeTrailingPathDelimiter(WatermarksFolder) + WideExtractFileName(profile->WatermarkFileName());
+        try {
+            if (WideFileExists(path)) watermarks->Add()->LoadFromFile(path);
+        } catch (const Exception&) {
+            watermarks->Clear();
+        }
+    }
     // Colour: the monitor's settings turned to sRGB, from the profile the picture's file names.
     Owned<TICSSettings> colours;
     if (profile->UseICM()) {
@@ -277,6 +302,9 @@ void TTransferSupport::RenderTransferCopy(TTransferProfile* profile, TImageItem*
     if (copy->Graphic()->IsEmpty())
         throw Exception(error.empty() ? TranslateText("The picture could not be read") : error);
 
+    // The recipe works on the picture as read, as when the picture is loaded with its recipe.
+    if (!recipe->IsEmpty() && recipe->Enabled() && copy->Graphic()->HasBitmap())
+        ApplyToBitmap(recipe.get(), copy->Graphic()->Bitmap());
     auto processor = MakeOwned<TEffectProcessor>();
     processor->SetUseUndo(false);
     processor->EffectResize(copy.get(), resize);
@@ -287,6 +315,7 @@ void TTransferSupport::RenderTransferCopy(TTransferProfile* profile, TImageItem*
             ParseMacros(copy.get(), text, nullptr, expanded);
             text = expanded;
         });
+    if (watermarks->Count() > 0 && copy->Graphic()->HasBitmap()) processor->EffectWatermarks(copy.get(), watermarks.get());
     if (colours && copy->Graphic()->HasBitmap()) {
         auto transform = MakeOwned<TvxICSTransform>();
         transform->Settings()->Assign(colours.get());

@@ -25,7 +25,8 @@ class TTransferSupport : public TObject {
     ZF_CLASS(TTransferSupport, TObject)
 public:
     // True when item now names a file to send. Raises what loading, rendering or saving raises. A profile that
-    // resizes gets a rendered copy: resized, sharpened, captioned and colour-converted as it asks.
+    // resizes gets a rendered copy: edited, resized, sharpened, captioned, watermarked and colour-converted as
+    // it asks.
     virtual bool PrepareFile(TTransferProfile* profile, TImageItem* picture, TTransferItem* item);
     virtual void PrepareItem(TTransferItem* item);
     virtual void SetValue(const std::string& guid, const std::string& key, const Variant& value);
@@ -43,9 +44,10 @@ public:
     static std::string MetaSignature(TTransferItem* item);
 
 protected:
-    // The picture read at the size the profile needs, resized, sharpened by SharpeningLevel, captioned from
-    // the profile's caption files, converted to sRGB with UseICM, and written to target (its metadata with
-    // KeepExif, less the profile's ExcludedXMP). Raises when the picture cannot be read or written.
+    // The picture read at the size the profile needs, edited by the profile's recipe file, resized, sharpened
+    // by SharpeningLevel, captioned from the profile's caption files, watermarked from its watermark file,
+    // converted to sRGB with UseICM, and written to target (its metadata with KeepExif, less the profile's
+    // ExcludedXMP). Raises when the picture cannot be read or written, or a recipe step fails.
     virtual void RenderTransferCopy(TTransferProfile* profile, TImageItem* picture, const std::string& target);
 };
 

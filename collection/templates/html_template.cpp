@@ -7,6 +7,7 @@
 #include "collection/collage/image_caption.h"
 #include "collection/layoutbitmap/layout_graphic.h"
 #include "effects/effect_object.h"
+#include "effects/overlays/frame_design.h"
 #include "effects/resize_settings.h"
 #include "framework/filer.h"
 #include "framework/translation.h"
@@ -131,6 +132,8 @@ ZF_PUBLISHED(THTMLTemplate) {
     c.Property("FolderRes", &T::FolderRes, &T::SetFolderRes);
     c.Property("HTMLExtension", &T::HTMLExtension, &T::SetHTMLExtension);
     c.Property("HTMLBaseName", &T::HTMLBaseName, &T::SetHTMLBaseName);
+    c.Property("FrameDesign", &T::FrameDesign, &T::SetFrameDesign);
+    c.Property("ThumbFrameDesign", &T::ThumbFrameDesign, &T::SetThumbFrameDesign);
     c.Property("ImageCaption", &T::ImageCaption, &T::SetImageCaption);
     c.Property("ImageCaptions", &T::ImageCaptions, &T::SetImageCaptions);
     c.Property("SquareThumbs", &T::SquareThumbs, &T::SetSquareThumbs);
@@ -161,6 +164,12 @@ void THTMLTemplate::AfterConstruction() {
     FResizeSettings->SetFilter(ifLinear);
     FResizeSettings->SetInterpolated(false);
     FResources = Create<THTMLResources>(nullptr, "HTML Resources");
+    FFrameDesign = Create<TFrameDesign>();
+    FFrameDesign->SetFrameName(TranslateText("Image Frame"));
+    FFrameDesign->SetFramingStyle(frAdditive);
+    FThumbFrameDesign = Create<TFrameDesign>();
+    FThumbFrameDesign->SetFrameName(TranslateText("Thumb Frame"));
+    FThumbFrameDesign->SetFramingStyle(frFit);
     FImageCaption = Create<TImageCaption>();
     FImageCaptions = Create<TImageCaptions>();
     FThumb = Create<TcvBitmap32Gr>();
@@ -177,6 +186,8 @@ void THTMLTemplate::BeforeDestruction() {
     for (TStringList*& t : FTexts) FreeAndNil(t);
     FreeAndNil(FResizeSettings);
     FreeAndNil(FResources);
+    FreeAndNil(FFrameDesign);
+    FreeAndNil(FThumbFrameDesign);
     FreeAndNil(FImageCaption);
     FreeAndNil(FImageCaptions);
     FreeAndNil(FThumb);
@@ -238,6 +249,8 @@ TResizeSettings* THTMLTemplate::ResizeSettings() {
 }
 
 void THTMLTemplate::SetResizeSettings(TResizeSettings* v) { CopyInto(FResizeSettings, v); }
+void THTMLTemplate::SetFrameDesign(TFrameDesign* v) { CopyInto(FFrameDesign, v); }
+void THTMLTemplate::SetThumbFrameDesign(TFrameDesign* v) { CopyInto(FThumbFrameDesign, v); }
 void THTMLTemplate::SetResources(THTMLResources* v) { CopyInto(FResources, v); }
 void THTMLTemplate::SetImageCaption(TImageCaption* v) { CopyInto(FImageCaption, v); }
 void THTMLTemplate::SetImageCaptions(TImageCaptions* v) { CopyInto(FImageCaptions, v); }

@@ -14,6 +14,7 @@
 namespace zf {
 
 class TEffectObjects;
+class TFrameDesign;
 class THTMLResource;
 class THTMLResources;
 class TImageCaption;
@@ -92,6 +93,11 @@ public:
     void SetHTMLExtension(const std::string& v) { FHTMLExtension = v; }
     const std::string& HTMLBaseName() const { return FHTMLBaseName; }
     void SetHTMLBaseName(const std::string& v) { FHTMLBaseName = v; }
+    // The frames drawn around the pages' pictures and around their thumbnails.
+    TFrameDesign* FrameDesign() const { return FFrameDesign; }
+    void SetFrameDesign(TFrameDesign* v);
+    TFrameDesign* ThumbFrameDesign() const { return FThumbFrameDesign; }
+    void SetThumbFrameDesign(TFrameDesign* v);
     TImageCaption* ImageCaption() const { return FImageCaption; }
     void SetImageCaption(TImageCaption* v);
     TImageCaptions* ImageCaptions() const { return FImageCaptions; }
@@ -159,6 +165,8 @@ private:
     std::string FHTMLExtension = ".htm", FHTMLBaseName = "index";
     TImageCaption* FImageCaption = nullptr;
     TImageCaptions* FImageCaptions = nullptr;
+    TFrameDesign* FFrameDesign = nullptr;
+    TFrameDesign* FThumbFrameDesign = nullptr;
     bool FSquareThumbs = false;
     TcvBitmap32Gr* FThumb = nullptr;
     bool FUsePattern = true;

@@ -15,12 +15,15 @@
 #include "collection/commands/collection_senders.h"
 #include "collection/commands/custom_scripting.h"
 #include "collection/commands/transfer_support.h"
+#include "effects/overlays/watermark.h"
+#include "effects/recipes/recipe.h"
 #include "effects/resize_settings.h"
 #include "framework/element_tree.h"
 #include "framework/progress.h"
 #include "helpers/colors.h"
 #include "helpers/files/public_functions.h"
 #include "macros/tests/macro_fixture.h"
+#include "model/html_resources.h"
 #include "model/image_item.h"
 #include "model/model_unit.h"
 #include "model/options.h"
@@ -460,6 +463,94 @@ TEST_F(TransferFlow, AResizingProfileRendersTheCopy) {
     ASSERT_TRUE(support->PrepareFile(Profile.get(), iccPicture.get(), item.get()));
     EXPECT_EQ(Run("identify -format '%wx%h' '" + item->FileName() + "'"), "320x240");
     EXPECT_EQ(Run("exiftool -s3 -ICC_Profile:all '" + item->FileName() + "'"), "");
+}
+
+TEST_F(TransferFlow, AResizingProfileAppliesItsRecipeAndWatermarkFiles) {
+    // Plain gray 60: a negative recipe makes it 195; a red 40 x 20 logo sits at the lower right.
+    const std::string file = FFiles.File("in/plain.jpg");
+    fs::create_directories(FFiles.File("in"));
+    testkit::MustRunTool("convert -size 640x480 xc:'gray(60)' -quality 95 '" + file + "'");
+    const std::string before = Md5(file);
+    auto picture = Item(file);
+    TResizeSettings* r = Profile->ResizeOptions();
+    r->SetEnabled(true);
+    r->SetProportional(true);
+    r->SetPixelUnit(puPixel);
+    r->SetProportionalSetting(rsAuto);
+    r->SetWidth(320);
+    r->SetHeight(320);
+    Profile->SetRenameMask("%FileName.%FileExtension");
+
+    fs::create_directories(RecipesFolder());
+    {
+        auto recipe = MakeOwned<TRecipe>();
+        TRecipeItem* step = recipe->Add();
+        step->SetAttr("Name", Variant("Filter"));
+        step->SetProp("Negative", Variant(1));
+        recipe->SaveToFile(RecipesFolder() + "negative.cvrcp");
+    }
+    testkit::WriteFileBytes(RecipesFolder() + "broken.cvrcp", "not a recipe");
+    fs::create_directories(WatermarksFolder);
+    {
+        const std::string logo = FFiles.File("logo.png");
+        testkit::MustRunTool("convert -size 40x20 xc:'#FF0000' '" + logo + "'");
+        auto mark = MakeOwned<TImageWatermark>();
+        ASSERT_TRUE(mark->Resource()->Load(logo));
+        mark->SetCaptionsPosition(olLowerRight);
+        mark->SetCaptionOffsetX(10);
+        mark->SetCaptionOffsetY(10);
+        mark->SaveToFile(WatermarksFolder + "logo.cvwatermark");
+    }
+    testkit::WriteFileBytes(WatermarksFolder + "broken.cvwatermark", "not a watermark");
+
+    auto support = MakeOwned<TTransferSupport>();
+    auto item = MakeOwned<TTransferItem>();
+    auto gray = [&](const std::string& crop) {
+        return std::stoi(Run("convert '" + item->FileName() + "' -crop " + crop +
+                             " +repage -colorspace gray -format '%[fx:int(255*mean)]' info:"));
+    };
+    auto redPixels = [&](const std::string& crop) {
+        return std::stod(Run("convert '" + item->FileName() + "' -crop " + crop +
+                             " +repage -fuzz 20% -fill black +opaque red -fill white -opaque red "
+                             "-format '%[fx:mean*w*h]' info:"));
+    };
+    struct Case {
+        const char* Name;
+        bool UseRecipe;
+        const char* Recipe;
+        bool UseWatermark;
+        const char* Watermark;
+        int Gray;     // of the picture away from the logo
+        bool Logo;    // the red logo at the lower right
+    };
+    const Case cases[] = {
+        {"nothing asked", false, "negative.cvrcp", false, "logo.cvwatermark", 60, false},
+        {"recipe by its name alone", true, "/elsewhere/negative.cvrcp", false, "", 195, false},
+        {"watermark", false, "", true, "logo.cvwatermark", 60, true},
+        // The logo keeps its red: it is drawn after the recipe, at its own size after the resize.
+        {"both", true, "negative.cvrcp", true, "logo.cvwatermark", 195, true},
+        {"unreadable files are left out", true, "broken.cvrcp", true, "broken.cvwatermark", 60, false},
+        {"missing files are left out", true, "none.cvrcp", true, "none.cvwatermark", 60, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Profile->SetUseRecipe(c.UseRecipe);
+        Profile->SetRecipeFileName(c.Recipe);
+        Profile->SetUseWatermark(c.UseWatermark);
+        Profile->SetWatermarkFileName(c.Watermark);
+        ASSERT_TRUE(support->PrepareFile(Profile.get(), picture.get(), item.get()));
+        ASSERT_EQ(Run("identify -format '%wx%h' '" + item->FileName() + "'"), "320x240");
+        EXPECT_NEAR(gray("200x150+0+0"), c.Gray, 4);
+        if (c.Logo) {
+            // At its own 40 x 20 pixels; the offsets of 10 count on the 640-pixel reference screen, so 5 here.
+            EXPECT_EQ(Run("convert '" + item->FileName() + "' -fuzz 20% -fill black +opaque red -format '%@' info:"),
+                      "40x20+275+215");
+            EXPECT_NEAR(redPixels("320x240+0+0"), 800, 60);
+        } else {
+            EXPECT_EQ(redPixels("320x240+0+0"), 0);
+        }
+    }
+    EXPECT_EQ(Md5(file), before);
 }
 
 TEST_F(TransferFlow, QueuedItemsCarryTheirPictureAndOnlySkyvessaTheAlbum) {

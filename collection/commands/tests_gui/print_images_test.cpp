@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <glib.h>
 #include <gtk/gtk.h>
 
 #include <filesystem>
@@ -25,12 +26,14 @@
 #include "framework/queued_broadcast.h"
 #include "framework/visual_feedback.h"
 #include "platform/lcl/application.h"
+#include "platform/lcl/screen.h"
 #include "platform/lcl/stdctrls.h"
 #include "rtl/lists.h"
 #include "rtl/main_queue.h"
 #include "rtl/string_list.h"
 #include "rtl/tests/bounded_wait.h"
 #include "testkit/run_tool.h"
+#include "testkit/test_child.h"
 #include "testkit/temp_dir.h"
 
 namespace zf {
@@ -238,6 +241,74 @@ TEST_F(PrintImagesTest, ResolutionsAboveTheLimitKeepThePageInInches) {
         EXPECT_FALSE(red(at(page, left - 3, top - 3))) << std::hex << at(page, left - 3, top - 3);
         EXPECT_TRUE(red(at(page, right - 3, bottom - 3))) << std::hex << at(page, right - 3, bottom - 3);
         EXPECT_FALSE(red(at(page, right + 3, bottom + 3))) << std::hex << at(page, right + 3, bottom + 3);
+    }
+}
+
+// The preview shows the laid-out page before the PDF is written, and its layout resolution (the screen's)
+// leaves the slot where the template puts it; Cancel in the preview writes nothing. A screen taller than
+// 3300 pixels lays a letter page out above 300 pixels per inch: the job then prints at 300 all the same.
+TEST_F(PrintImagesTest, ThePreviewComesBeforeThePdfAndKeepsThePage) {
+    if (!testkit::InTestChild()) {
+        // Again on a private display of 2600 x 3600 pixels (the preview: 3600 / 11 = 327 per inch).
+        const std::string numberFile = Dir.File("display");
+        const std::string pid = testkit::MustRunTool("Xvfb -displayfd 3 -screen 0 2600x3600x24 -nolisten tcp >/dev/null 3>'" +
+                                                     numberFile + "' 2>/dev/null & echo $!");
+        std::string number;
+        for (int i = 0; i < 200 && number.empty(); ++i) {
+            number = testkit::RunTool("cat '" + numberFile + "' 2>/dev/null | tr -d '\\n'");
+            if (number.empty()) testkit::RunTool("sleep 0.05");
+        }
+        ASSERT_FALSE(number.empty()) << "no Xvfb";
+        EXPECT_EQ(testkit::RunCurrentTestInChild({{"DISPLAY", ":" + number}}), 0);
+        testkit::RunTool("kill " + pid);
+    }
+    Picture("a.jpg", "-size 300x200 xc:red -quality 95");
+    TCollageDesigner designer;
+    designer.PageTemplates()->Add();
+    designer.SetOrientation(poPortrait);
+    for (const TModalResult answer : {mrCancel, mrOk}) {
+        SCOPED_TRACE(answer == mrOk ? "OK" : "Cancel");
+        const std::string pdf = Dir.File(answer == mrOk ? "previewed.pdf" : "cancelled.pdf");
+        PrintDialogAnswer() = [pdf](TPrintAnswer& a) {
+            a.ExportFile = pdf;
+            a.WithPreview = true;
+            return true;
+        };
+        struct TSeen {
+            int Pages = -1, Width = 0;
+            TModalResult Answer;
+        } seen{-1, 0, answer};
+        // Answers the preview once it shows modally, noting what it shows.
+        g_timeout_add_full(
+            G_PRIORITY_DEFAULT, 5,
+            [](gpointer data) -> gboolean {
+                auto* s = static_cast<TSeen*>(data);
+                for (TCustomForm* f : ScreenForms())
+                    if (auto* p = dynamic_cast<TfraPrintPreview*>(f); p && f->Modal() && f->Showing()) {
+                        s->Pages = p->PageCount();
+                        s->Width = p->Picture() ? p->Picture()->Width() : 0;
+                        p->SetModalResult(s->Answer);
+                        return G_SOURCE_REMOVE;
+                    }
+                return G_SOURCE_CONTINUE;
+            },
+            &seen, nullptr);
+        PrintImages(Items.get(), &designer, "", true);
+        EXPECT_EQ(seen.Pages, 1);
+        EXPECT_GT(seen.Width, 0) << "the page was laid out for the preview";
+        if (testkit::InTestChild()) {
+            EXPECT_GT(seen.Width, int(8.5 * MaxPrintDpi)) << "laid out above 300 per inch";
+        }
+        if (answer == mrCancel) {
+            EXPECT_FALSE(std::filesystem::exists(pdf));
+            continue;
+        }
+        ASSERT_EQ(Pages(pdf), 1);
+        // The slot spans (150, 150) to (1950, 1350) at 300 dots per inch, as without the preview.
+        EXPECT_TRUE(Near(Pixel(pdf, 1, 152, 152), 255, 0, 0));
+        EXPECT_TRUE(Near(Pixel(pdf, 1, 147, 147), 255, 255, 255));
+        EXPECT_TRUE(Near(Pixel(pdf, 1, 1947, 1347), 255, 0, 0));
+        EXPECT_TRUE(Near(Pixel(pdf, 1, 1952, 1352), 255, 255, 255));
     }
 }
 

@@ -4,6 +4,9 @@
 #include "collection/layoutbitmap/layout_graphic.h"
 #include "collection/templates/html_template.h"
 #include "effects/effect_object.h"
+#include "effects/overlays/frame_design.h"
+#include "effects/overlays/frame_layer.h"
+#include "effects/overlays/watermark.h"
 #include "effects/resize_settings.h"
 #include "model/html_resources.h"
 #include "rtl/memory_stream.h"
@@ -24,6 +27,11 @@ TEST(HtmlTemplateTest, NewTemplateAndItsPattern) {
     EXPECT_EQ(t->ColorScheme(4), 0xFFu);
     EXPECT_EQ(t->PatternCount(), 20);
     EXPECT_TRUE(t->XYValue(4, 3));
+    EXPECT_EQ(t->FrameDesign()->FrameName(), "Image Frame");
+    EXPECT_EQ(t->FrameDesign()->FramingStyle(), frAdditive);
+    EXPECT_EQ(t->ThumbFrameDesign()->FrameName(), "Thumb Frame");
+    EXPECT_EQ(t->ThumbFrameDesign()->FramingStyle(), frFit);
+    EXPECT_EQ(t->FrameDesign()->Framers()->Count(), 0);
 
     // A cell not in the pattern colour holds no picture.
     t->Pattern()->Bitmap()->SetPixel(1, 2, 0xFFFFFFFF);
@@ -88,6 +96,8 @@ TEST(HtmlTemplateTest, ModelRoundTripsByteForByte) {
     r->SetExtension(".png");
     r->Stream()->Write("\x89PNG data", 9);
     t->PreScript()->Add("begin end.");
+    t->FrameDesign()->Watermarks()->Add()->SetWidthPerc(40);
+    t->ThumbFrameDesign()->SetFrameName("Thin");
     const std::string first = dir.File("first.cvtemplate");
     model.Save(first, false);
 
@@ -105,6 +115,10 @@ TEST(HtmlTemplateTest, ModelRoundTripsByteForByte) {
     EXPECT_EQ(l->Resources()->Items(0)->StreamSize(), 9);
     EXPECT_EQ(l->ImageCaption()->CaptionText()->Strings(0), "Caption %ImageName");
     EXPECT_EQ(l->BatchEffects()->Count(), 0);
+    ASSERT_EQ(l->FrameDesign()->Watermarks()->Count(), 1);
+    EXPECT_EQ(l->FrameDesign()->Watermarks()->Items(0)->WidthPerc(), 40);
+    EXPECT_EQ(l->FrameDesign()->FramingStyle(), frAdditive);
+    EXPECT_EQ(l->ThumbFrameDesign()->FrameName(), "Thin");
     const std::string second = dir.File("second.cvtemplate");
     loaded.Save(second, false);
     EXPECT_EQ(testkit::ReadFileBytes(second), testkit::ReadFileBytes(first));
@@ -117,6 +131,20 @@ TEST(HtmlTemplateTest, ModelRoundTripsByteForByte) {
         TTemplateModel bad;
         EXPECT_ANY_THROW(bad.Load(part, false)) << cut;
     }
+}
+
+TEST(HtmlTemplateTest, FrameDesignLayersAreStored) {
+    testkit::TempDir dir;
+    TTemplateModel model;
+    model.Template()->FrameDesign()->AddFramer()->SetFrameSize(7);
+    model.Template()->ThumbFrameDesign()->AddFramer()->SetFrameSize(3);
+    model.Save(dir.File("framed.cvtemplate"), false);
+    TTemplateModel loaded;
+    loaded.Load(dir.File("framed.cvtemplate"), false);
+    ASSERT_EQ(loaded.Template()->FrameDesign()->Framers()->Count(), 1);
+    EXPECT_EQ(loaded.Template()->FrameDesign()->Framers()->Items(0)->FrameSize(), 7);
+    ASSERT_EQ(loaded.Template()->ThumbFrameDesign()->Framers()->Count(), 1);
+    EXPECT_EQ(loaded.Template()->ThumbFrameDesign()->Framers()->Items(0)->FrameSize(), 3);
 }
 
 } // namespace

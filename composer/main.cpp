@@ -10,6 +10,7 @@
 
 #include "effects/raw_edits/raw_edits_unit.h"
 #include "collection/collage/image_caption.h"
+#include "collection/commands/item_macro_expander.h"
 #include "collection/commands/print_images.h"
 #include "colour/palettes.h"
 #include "composer/main_window.h"
@@ -148,6 +149,8 @@ int main(int argc, char** argv) {
     zf::PublicOptions = zf::Create<zf::TOptions>();
     // The picture macros read the XMP schema model for their %xmp: look-ups.
     zf::InitMacroUnit();
+    // Picture items expand their texts through the macro parser and the custom script objects.
+    zf::InstallItemMacroExpander();
     zf::InitEffectCaptions();
     // Pictures another raw converter edited load with those edits.
     zf::InitRawEditsUnit();
@@ -215,6 +218,7 @@ int main(int argc, char** argv) {
     zf::ControlSetDone();
     zf::DoneRawEditsUnit();
     zf::DoneEffectCaptions();
+    zf::UninstallItemMacroExpander();
     zf::DoneMacroUnit();
     zf::TOptions* options = zf::PublicOptions;
     zf::DoneImageModelUnit();

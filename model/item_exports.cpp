@@ -149,6 +149,7 @@ std::string TImageItem::StoreSmallImage(const std::string& folder, std::string& 
     if (!FGraphic->IsEmpty()) {
         work->Graphic()->SetBitmap(CreateBitmap32(FGraphic->Bitmap()->ClassType()));
         work->Graphic()->Bitmap()->Assign(FGraphic->Bitmap());
+        work->FPixelsUpright = FPixelsUpright;
     } else {
         std::string error;
         const bool own = !settings || settings->KeepOriginalSize();

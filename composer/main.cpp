@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "effects/processor/item_export_painters.h"
 #include "effects/raw_edits/raw_edits_unit.h"
 #include "collection/collage/image_caption.h"
 #include "collection/commands/item_macro_expander.h"
@@ -154,6 +155,8 @@ int main(int argc, char** argv) {
     zf::InitEffectCaptions();
     // Pictures another raw converter edited load with those edits.
     zf::InitRawEditsUnit();
+    // Exported copies of pictures take frames and captions through the effect processor.
+    zf::InstallItemExportPainters();
     zf::InitDragFileSource();
     zf::InitNotifyBalloon();
     zf::ControlSetInit();
@@ -216,6 +219,7 @@ int main(int argc, char** argv) {
     zf::DoneNotifyBalloon();
     zf::DoneDragFileSource();
     zf::ControlSetDone();
+    zf::UninstallItemExportPainters();
     zf::DoneRawEditsUnit();
     zf::DoneEffectCaptions();
     zf::UninstallItemMacroExpander();

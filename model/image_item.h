@@ -397,17 +397,21 @@ public:
     // The file copied unchanged, with its sidecars, into folder.
     void StoreImage(const std::string& folder);
     // A thumbnail file in folder: centred on decoration (when given), cornerPicture 5 pixels from the
-    // bottom-right corner; the written name or empty. dimensions receives "WxH" of the canvas.
+    // bottom-right corner, then framed by every design of frameDesigns (a list of frame designs, painted
+    // through item_export_steps.h); the written name or empty. dimensions receives "WxH" of the canvas.
     std::string StoreThumb(const std::string& folder, int quality, std::string& dimensions,
                            TResizeSettings* settings, TvxBitmap32* decoration, bool squareCrop, bool unique,
-                           bool autoRotate, TvxColor backgroundColor, TvxBitmap32* cornerPicture);
-    // A processed copy for export in folder (see item_exports.cpp); the written name or empty.
+                           bool autoRotate, TvxColor backgroundColor, TvxBitmap32* cornerPicture,
+                           TObject* frameDesigns = nullptr);
+    // A processed copy for export in folder (see item_exports.cpp), with framer (a frame design) and captions
+    // (a caption list) painted through item_export_steps.h; the written name or empty.
     std::string StoreSmallImage(const std::string& folder, std::string& dimensions, TResizeSettings* settings,
                                 TvxBitmap32* overlay, bool overlayAsWatermark, int overlayMarginX,
                                 int overlayMarginY, uint8_t overlayPosition, bool copyMetadata, bool autoRotate,
                                 TOptions* options, bool sharpen, TStrings* removeProperties,
                                 const std::function<void(TvxBitmap32*)>& pictureReceiver, bool useImageFileName,
-                                bool resetOrientation, uint8_t extensionMode);
+                                bool resetOrientation, uint8_t extensionMode, TObject* framer = nullptr,
+                                TObject* captions = nullptr);
     void _BuildImageFileName(const std::string& folder, std::string& result);
     void _BuildThumbFileName(const std::string& folder, bool unique, std::string& result);
 

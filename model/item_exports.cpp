@@ -5,8 +5,10 @@
 
 #include "framework/wide_file.h"
 #include "helpers/files/file_names.h"
+#include "imaging/adjust/colour.h"
 #include "imaging/adjust/convolution.h"
 #include "imaging/bitmap_graphic.h"
+#include "imaging/formats/icc_settings.h"
 #include "imaging/formats/jpeg_bitmap.h"
 #include "model/image_item.h"
 #include "model/item_export_steps.h"
@@ -156,7 +158,7 @@ std::string TImageItem::StoreSmallImage(const std::string& folder, std::string& 
                                         TStrings* removeProperties,
                                         const std::function<void(TvxBitmap32*)>& pictureReceiver,
                                         bool useImageFileName, bool resetOrientation, uint8_t extensionMode,
-                                        TObject* framer, TObject* captions) {
+                                        TObject* framer, TObject* captions, TICSSettings* colorSettings) {
     if (!options) options = PublicOptions;
     dimensions = "0x0";
     const std::string outputFolder = WideIncludeTrailingPathDelimiter(folder);
@@ -205,6 +207,11 @@ std::string TImageItem::StoreSmallImage(const std::string& folder, std::string& 
     }
     if (sized->Enabled() && (picture->Width() != sized->Width() || picture->Height() != sized->Height()))
         ResizePicture(work.get(), sized.get());
+    if (colorSettings) {
+        Owned<TvxICSTransform> colours(Create<TvxICSTransform>());
+        colours->Settings()->Assign(colorSettings);
+        colours->Apply(picture->Bitmap());
+    }
     if (sharpen) {
         Owned<TvxSharpenTransform> sharpening(Create<TvxSharpenTransform>());
         sharpening->SetFactor(40);

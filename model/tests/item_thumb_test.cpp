@@ -245,6 +245,22 @@ TEST_F(ItemThumbTest, ThumbnailsShowInTheMonitorColoursWhenTheOptionsAsk) {
             << c.Monitor << c.Thumbs << ": " << r << " " << g << " " << b << " against " << c.R << " " << c.G << " "
             << c.B;
     }
+    // A processed copy takes the colour settings it is given.
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(file);
+    auto own = MakeOwned<TResizeSettings>(nullptr);
+    own->SetKeepOriginalSize(true);
+    std::string dimensions;
+    const std::string copy =
+        item->StoreSmallImage(FDir.File("converted"), dimensions, own.get(), nullptr, false, 0, 0, 0, false, false,
+                              options.get(), false, nullptr, nullptr, false, false, 1, nullptr, nullptr,
+                              options->ICSMonitorSettings());
+    ASSERT_NE(copy, "");
+    auto written = MakeOwned<TvxJPGBitmap>();
+    written->LoadFromFile(copy);
+    const TvxColor pixel = written->Pixels(32, 32) & 0xFFFFFF;
+    const int r = int((pixel >> 16) & 255), g = int((pixel >> 8) & 255), b = int(pixel & 255);
+    EXPECT_LE(std::abs(r - er) + std::abs(g - eg) + std::abs(b - eb), 9) << r << " " << g << " " << b;
 }
 
 TEST_F(ItemThumbTest, ResizedJpegClampsItsQualityAndNeedsASize) {

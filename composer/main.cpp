@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <string>
 
+#include "effects/processor/item_export_painters.h"
 #include "effects/raw_edits/raw_edits_unit.h"
 #include "catalog/catalog.h"
 #include "collection/collage/image_caption.h"
+#include "collection/commands/item_macro_expander.h"
 #include "collection/commands/print_images.h"
 #include "colour/palettes.h"
 #include "composer/main_window.h"
@@ -149,11 +151,15 @@ int main(int argc, char** argv) {
     zf::PublicOptions = zf::Create<zf::TOptions>();
     // The picture macros read the XMP schema model for their %xmp: look-ups.
     zf::InitMacroUnit();
+    // Picture items expand their texts through the macro parser and the custom script objects.
+    zf::InstallItemMacroExpander();
     zf::InitEffectCaptions();
     // Pictures another raw converter edited load with those edits.
     zf::InitRawEditsUnit();
     // The catalog's tables and its "Sync Lock"; a thread works on a catalog only once one is registered for it.
     zf::InitCatalogUnit();
+    // Exported copies of pictures take frames and captions through the effect processor.
+    zf::InstallItemExportPainters();
     zf::InitDragFileSource();
     zf::InitNotifyBalloon();
     zf::ControlSetInit();
@@ -217,8 +223,10 @@ int main(int argc, char** argv) {
     zf::DoneDragFileSource();
     zf::ControlSetDone();
     zf::DoneCatalogUnit();
+    zf::UninstallItemExportPainters();
     zf::DoneRawEditsUnit();
     zf::DoneEffectCaptions();
+    zf::UninstallItemMacroExpander();
     zf::DoneMacroUnit();
     zf::TOptions* options = zf::PublicOptions;
     zf::DoneImageModelUnit();

@@ -504,7 +504,23 @@ std::string TImageItem::ExifFileName() {
             if (companionFound) result = thumb;
         }
         const std::string companion = WideChangeFileExt(FFileName, ".JPG");
-        if (!companionFound && IsVideo() && WideFileExists(companion)) result = companion;
+        if (!companionFound && IsVideo() && WideFileExists(companion)) {
+            result = companion;
+        } else if (!companionFound && HackedCanonPSSupport && SameExtension(FFileName, ".cr2") &&
+                   WideFileExists(companion)) {
+            // Some cameras' raw files carry no directory a reader finds; their JPEG twin speaks for them.
+            auto reader = MakeOwned<TTif>();
+            reader->SetFileName(FFileName);
+            reader->SetDataSizeLimit(128);
+            bool directories = false;
+            try {
+                reader->Load(true, false);
+                directories = reader->IFDs()->Count() > 0;
+            } catch (const Exception&) {
+                directories = false;
+            }
+            if (!directories) result = companion;
+        }
     }
     FExifFileNameCache = result;
     return result;
@@ -543,12 +559,11 @@ uint8_t JpegScaleFor(const std::string& fileName, int maxSize) {
 void TImageItem::_Load(bool scaled, bool fast, bool autoRotate, int maxSize, bool applyRecipe,
                        std::string& errorText) {
     (void)scaled;
-    (void)fast;
-    (void)autoRotate;
     (void)applyRecipe;
     errorText.clear();
     const bool loaded = MediumLoaded();
     if (FGraphic->IsEmpty()) {
+        FPixelsUpright = false;
         // Previews that other programs keep beside a picture stand in for it.
         std::string source = FFileName;
         std::string classFor = FFileName;
@@ -590,10 +605,26 @@ void TImageItem::_Load(bool scaled, bool fast, bool autoRotate, int maxSize, boo
             errorText = e.Message();
         }
         UpdateFileInfoBase();
+        if (!FGraphic->IsEmpty() && loaded) TurnLoadedPicture(fast, autoRotate);
     }
     if (!IsJpeg() && !FGraphic->IsEmpty() && loaded && !PreviewMode && !TravelMode &&
         (FImageSize.empty() || FImageSize == "0x0"))
         FImageSize = IntToStr(FGraphic->Width()) + "x" + IntToStr(FGraphic->Height());
+}
+
+void TImageItem::TurnLoadedPicture(bool fast, bool autoRotate) {
+    // Metadata that cannot be read leaves the decoded picture as it came: the file still shows.
+    try {
+        RetrieveResolution();
+    } catch (const Exception&) {
+    }
+    if (!autoRotate || !(::zf::AutoRotate() || (IsRaw() && RawAutoRotate()))) return;
+    // These backs' quick previews already stand as the camera was held.
+    if (fast && (SameExtension(FFileName, ".fff") || SameExtension(FFileName, ".3fr"))) return;
+    try {
+        AutoRotateOnExif(false, -1, true, true, false);
+    } catch (const Exception&) {
+    }
 }
 
 void TImageItem::Load(bool scaled, bool fast, bool applyRecipe) {
@@ -654,6 +685,7 @@ bool TImageItem::Save(int quality, int maxFileSize, const std::string& colorProf
 }
 
 void TImageItem::Unload() {
+    FPixelsUpright = false;
     if (FGraphic->HasBitmap() && !FGraphic->Bitmap()->Empty()) FGraphic->SetBitmap(nullptr);
 }
 

@@ -22,6 +22,7 @@ class TIPTCTags;
 class TImageItems;
 class TMemoryStream;
 class TOptions;
+class TICSSettings;
 class TResizeSettings;
 class TStream;
 class TvxBitmap32;
@@ -129,7 +130,8 @@ public:
     // --- the decoded picture ---
     TvxBitmap32Gr* Graphic() const { return FGraphic; }
     // Decodes the file (or the preview another program keeps beside it) into Graphic when it is empty;
-    // errorText tells why nothing was decoded. Scaled decoding, rotation by EXIF and recipes are not applied.
+    // errorText tells why nothing was decoded. The picture takes the file's resolution and, with autoRotate
+    // and the options' auto-rotation on, stands upright by its stored orientation. Recipes are not applied.
     void _Load(bool scaled, bool fast, bool autoRotate, int maxSize, bool applyRecipe, std::string& errorText);
     void Load(bool scaled, bool fast, bool applyRecipe);
     // --- other raw converters' edits (item_raw_edits.cpp, through the installed importer) ---
@@ -188,6 +190,9 @@ public:
     bool EnumExifTif(TTif* tif, TStrings* lines, bool flag, TStrings* names, TvxBitmap32Gr* thumbnail,
                      TStrings* values);
     bool EnumExif(TStrings* lines, TStrings* values, TvxBitmap32Gr* thumbnail, TStrings* names);
+    // Expands the macros of a text the user wrote for this item, with the custom script objects, through
+    // the installed expander (item_macros.h); a text without macros, or no expander, leaves it as it is.
+    void ParseMacros(const std::string& text, TObject* ignored, std::string& result);
     // The one-line summary, cached until Load or a new file name.
     void ShortExif(std::string& result);
     bool HasExif();
@@ -208,6 +213,8 @@ public:
     // The EXIF colour space for the profile (Adobe RGB: uncalibrated, else sRGB), the profile embedded on
     // request.
     void AdjustColorSpaceFlag(const std::string& profileFileName, bool embedProfile);
+    // Graphic's dots per inch (both ways) from the resolution the file states, to the nearest whole number.
+    void RetrieveResolution();
     // The date the picture was taken (its EXIF dates, else the file's last-write time); cached once found.
     TDateTime GetPhotoDate();
     void SetPhotoDate(TDateTime value);
@@ -222,6 +229,10 @@ public:
     bool AutoRotateOnTifExif(TTif* tif, bool writeBack, int quality, bool keepLoaded, bool angleConvention,
                              bool exifOnly);
     bool AutoRotateOnExif(bool writeBack, int quality, bool keepLoaded, bool angleConvention, bool exifOnly);
+    // Whether Graphic's pixels were already turned upright by the stored orientation (so are not turned
+    // again); Unload and every fresh load forget it. Working copies of the picture take it over.
+    bool PixelsUpright() const { return FPixelsUpright; }
+    void SetPixelsUpright(bool value) { FPixelsUpright = value; }
 
     // --- IPTC values (iptc_tags.cpp) ---
     // Sets (or removes) one data set in the file's IPTC record; false when the file may not be written.
@@ -374,9 +385,10 @@ public:
     // thumbnail serve and asks for a scaled decode. False when neither was made.
     bool CreateThumb(TResizeSettings* thumbSettings, TResizeSettings* smallSettings, TStream* smallTarget,
                      int thumbQuality, int smallQuality, bool flag1, bool flag2, bool flag3, bool flag4);
-    // A JPEG of graphic sized by settings into target (quality clamped to 50..100); graphic is kept.
+    // A JPEG of graphic sized by settings into target (quality clamped to 50..100), its colours converted by
+    // colorSettings when given; graphic is kept.
     void StoreResizedJpeg(TvxBitmap32Gr* graphic, TResizeSettings* settings, TStream* target, int quality,
-                          bool squareCrop, bool autoRotate);
+                          bool squareCrop, bool autoRotate, TICSSettings* colorSettings = nullptr);
     // The ".THM" companion, a NEF's quick picture or the file's EXIF thumbnail into target.
     bool EnumExifThumb(TvxBitmap32Gr* target);
     // Writes a new EXIF thumbnail into the file: from the picture, turned back into the stored orientation,
@@ -385,17 +397,22 @@ public:
     // The file copied unchanged, with its sidecars, into folder.
     void StoreImage(const std::string& folder);
     // A thumbnail file in folder: centred on decoration (when given), cornerPicture 5 pixels from the
-    // bottom-right corner; the written name or empty. dimensions receives "WxH" of the canvas.
+    // bottom-right corner, then framed by every design of frameDesigns (a list of frame designs, painted
+    // through item_export_steps.h); the written name or empty. dimensions receives "WxH" of the canvas.
     std::string StoreThumb(const std::string& folder, int quality, std::string& dimensions,
                            TResizeSettings* settings, TvxBitmap32* decoration, bool squareCrop, bool unique,
-                           bool autoRotate, TvxColor backgroundColor, TvxBitmap32* cornerPicture);
-    // A processed copy for export in folder (see item_exports.cpp); the written name or empty.
+                           bool autoRotate, TvxColor backgroundColor, TvxBitmap32* cornerPicture,
+                           TObject* frameDesigns = nullptr);
+    // A processed copy for export in folder (see item_exports.cpp), its colours converted by colorSettings,
+    // with framer (a frame design) and captions (a caption list) painted through item_export_steps.h; the
+    // written name or empty.
     std::string StoreSmallImage(const std::string& folder, std::string& dimensions, TResizeSettings* settings,
                                 TvxBitmap32* overlay, bool overlayAsWatermark, int overlayMarginX,
                                 int overlayMarginY, uint8_t overlayPosition, bool copyMetadata, bool autoRotate,
                                 TOptions* options, bool sharpen, TStrings* removeProperties,
                                 const std::function<void(TvxBitmap32*)>& pictureReceiver, bool useImageFileName,
-                                bool resetOrientation, uint8_t extensionMode);
+                                bool resetOrientation, uint8_t extensionMode, TObject* framer = nullptr,
+                                TObject* captions = nullptr, TICSSettings* colorSettings = nullptr);
     void _BuildImageFileName(const std::string& folder, std::string& result);
     void _BuildThumbFileName(const std::string& folder, bool unique, std::string& result);
 
@@ -407,7 +424,7 @@ public:
     // One scaled JPEG into target, from the embedded thumbnail when flag2 allows and it is large enough;
     // answers whether the embedded thumbnail or the loaded picture served.
     bool CreateSmall(TStream* target, TResizeSettings* settings, int quality, bool flag1, bool flag2, bool flag3,
-                     bool flag4);
+                     bool flag4, TICSSettings* colorSettings = nullptr);
 
     // --- audio notes and wallpaper (item_audio.cpp, item_wallpaper.cpp) ---
     // The note is FileName with ".WAV" (any letter case).
@@ -453,6 +470,10 @@ public:
     void SetHintText(const std::string& value);
 
 private:
+    // _Load's last step for a freshly decoded picture: its resolution, then upright when asked and allowed.
+    void TurnLoadedPicture(bool fast, bool autoRotate);
+    // EnumExifTif's last step: the summary lines that names' templates made, expanded for this item.
+    void ExpandSummaryTemplates(TStrings* values, TStrings* names);
     // Clears the short EXIF cache, both file name caches and the UID.
     void ForgetNameCaches();
     // The stamp of the picture file itself.
@@ -472,6 +493,7 @@ private:
     bool FExpired = false;
     int64_t FFileSize = 0;
     std::string FImageSize;
+    bool FPixelsUpright = false;
     TDateTime FCleanExifPhotoDate = -1.0;
     std::string FHintCache;
     TImageItem* FOriginItem = nullptr;

@@ -118,6 +118,7 @@ void TImageItem::__ReaderDefineImage(const std::string& fileName, bool define, i
                 _Load(scaled, fast, autoRotate, keepLoaded || scaled ? wanted : -1, false, loadError);
                 errorText = loadError;
             }
+            work->FPixelsUpright = FPixelsUpright;
             TvxBitmap32* picture = FGraphic->Bitmap();
             if (keepLoaded) {
                 copyPicture();
@@ -173,7 +174,7 @@ void TImageItem::__ReaderDefineImage(const std::string& fileName, bool define, i
 }
 
 bool TImageItem::CreateSmall(TStream* target, TResizeSettings* settings, int quality, bool flag1, bool flag2,
-                             bool flag3, bool flag4) {
+                             bool flag3, bool flag4, TICSSettings* colorSettings) {
     (void)flag3;
     if (!target || !settings) return false;
     target->SetSize(0);
@@ -181,7 +182,7 @@ bool TImageItem::CreateSmall(TStream* target, TResizeSettings* settings, int qua
     if (flag2 && !IsNef()) {
         try {
             if (!FGraphic->IsEmpty()) {
-                StoreResizedJpeg(FGraphic, settings, target, quality, false, flag1);
+                StoreResizedJpeg(FGraphic, settings, target, quality, false, flag1, colorSettings);
                 return true;
             }
             FGraphic->SetBitmap(new TvxJPGBitmap());
@@ -208,7 +209,7 @@ bool TImageItem::CreateSmall(TStream* target, TResizeSettings* settings, int qua
                 }
             }
             if (flag2 && !FGraphic->IsEmpty()) {
-                StoreResizedJpeg(FGraphic, settings, target, quality, false, flag1);
+                StoreResizedJpeg(FGraphic, settings, target, quality, false, flag1, colorSettings);
                 Unload();
                 return true;
             }
@@ -229,7 +230,7 @@ bool TImageItem::CreateSmall(TStream* target, TResizeSettings* settings, int qua
             Load(false, true, true);
         }
     }
-    StoreResizedJpeg(FGraphic, settings, target, quality, false, flag2 && flag1);
+    StoreResizedJpeg(FGraphic, settings, target, quality, false, flag2 && flag1, colorSettings);
     if (flag4) UpdateExifThumb(true);
     if (loadedHere) Unload();
     return result;

@@ -1,6 +1,7 @@
 // The picture item's EXIF values, photo date and dimensions, and its writes of dates, comments and the
 // colour space.
 #include <algorithm>
+#include <cmath>
 
 #include "framework/wide_file.h"
 #include "helpers/files/file_times.h"
@@ -16,6 +17,7 @@
 #include "metadata/value_texts.h"
 #include "model/image_item.h"
 #include "model/model_unit.h"
+#include "model/resize_settings.h"
 #include "rtl/file_stream.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
@@ -71,6 +73,7 @@ bool TImageItem::EnumExifTif(TTif* tif, TStrings* lines, bool flag, TStrings* na
     if (thumbnail && MediumLoaded()) EnumExifThumb(thumbnail);
     values->Clear();
     tif->LongExifStrings(values, names);
+    ExpandSummaryTemplates(values, names);
     return true;
 }
 
@@ -250,6 +253,14 @@ bool TImageItem::RemoveExifAndIPTC() {
         CleanExifCacheFor(tif->FileName());
     }
     return removed;
+}
+
+void TImageItem::RetrieveResolution() {
+    auto settings = MakeOwned<TResizeSettings>(nullptr);
+    settings->InitializeFromImage(this);
+    const float dpi = float(std::lround(settings->Resolution()));
+    FGraphic->SetXDotsPerInch(dpi);
+    FGraphic->SetYDotsPerInch(dpi);
 }
 
 void TImageItem::AdjustColorSpaceFlag(const std::string& profileFileName, bool embedProfile) {

@@ -5,10 +5,13 @@
 
 #include "framework/wide_file.h"
 #include "helpers/files/file_names.h"
+#include "imaging/adjust/colour.h"
 #include "imaging/adjust/convolution.h"
 #include "imaging/bitmap_graphic.h"
+#include "imaging/formats/icc_settings.h"
 #include "imaging/formats/jpeg_bitmap.h"
 #include "model/image_item.h"
+#include "model/item_export_steps.h"
 #include "model/model_unit.h"
 #include "model/options.h"
 #include "model/resize_settings.h"
@@ -17,6 +20,23 @@
 #include "rtl/string_utils.h"
 
 namespace zf {
+
+namespace {
+
+TItemExportPainters& Painters() {
+    static TItemExportPainters painters;
+    return painters;
+}
+
+// A decoration asked for that nothing can paint is an error: the copy would silently lack it.
+[[noreturn]] void NoPainter(const char* what) {
+    throw Exception(std::string("No painter for ") + what + " is installed");
+}
+
+} // namespace
+
+void SetItemExportPainters(TItemExportPainters painters) { Painters() = std::move(painters); }
+const TItemExportPainters& ItemExportPainters() { return Painters(); }
 
 namespace {
 
@@ -67,7 +87,7 @@ void TImageItem::StoreImage(const std::string& folder) {
 std::string TImageItem::StoreThumb(const std::string& folder, int quality, std::string& dimensions,
                                    TResizeSettings* settings, TvxBitmap32* decoration, bool squareCrop,
                                    bool unique, bool autoRotate, TvxColor backgroundColor,
-                                   TvxBitmap32* cornerPicture) {
+                                   TvxBitmap32* cornerPicture, TObject* frameDesigns) {
     dimensions = "0x0";
     if (folder.empty() || !settings) return {};
     if (!WideForceDirectories(WideIncludeTrailingPathDelimiter(folder))) return {};
@@ -110,6 +130,16 @@ std::string TImageItem::StoreThumb(const std::string& folder, int quality, std::
                            TvxRect{right - cornerPicture->Width(), bottom - cornerPicture->Height(), right, bottom},
                            1.0f, false);
     }
+    if (frameDesigns) {
+        if (!Painters().FrameDesigns) NoPainter("frame designs");
+        auto framed = MakeOwned<TvxBitmap32Gr>();
+        framed->SetBitmap(canvas.release());
+        Painters().FrameDesigns(this, framed.get(), frameDesigns, PublicOptions);
+        canvas = MakeOwned<TvxJPGBitmap>();
+        canvas->Assign(framed->Bitmap());
+        canvasWidth = canvas->Width();
+        canvasHeight = canvas->Height();
+    }
     dimensions = std::to_string(canvasWidth) + "x" + std::to_string(canvasHeight);
     const int jpegQuality = IsJpeg() ? 100 : quality;
     canvas->SetQuality(jpegQuality);
@@ -127,7 +157,8 @@ std::string TImageItem::StoreSmallImage(const std::string& folder, std::string& 
                                         bool copyMetadata, bool autoRotate, TOptions* options, bool sharpen,
                                         TStrings* removeProperties,
                                         const std::function<void(TvxBitmap32*)>& pictureReceiver,
-                                        bool useImageFileName, bool resetOrientation, uint8_t extensionMode) {
+                                        bool useImageFileName, bool resetOrientation, uint8_t extensionMode,
+                                        TObject* framer, TObject* captions, TICSSettings* colorSettings) {
     if (!options) options = PublicOptions;
     dimensions = "0x0";
     const std::string outputFolder = WideIncludeTrailingPathDelimiter(folder);
@@ -149,6 +180,7 @@ std::string TImageItem::StoreSmallImage(const std::string& folder, std::string& 
     if (!FGraphic->IsEmpty()) {
         work->Graphic()->SetBitmap(CreateBitmap32(FGraphic->Bitmap()->ClassType()));
         work->Graphic()->Bitmap()->Assign(FGraphic->Bitmap());
+        work->FPixelsUpright = FPixelsUpright;
     } else {
         std::string error;
         const bool own = !settings || settings->KeepOriginalSize();
@@ -175,12 +207,21 @@ std::string TImageItem::StoreSmallImage(const std::string& folder, std::string& 
     }
     if (sized->Enabled() && (picture->Width() != sized->Width() || picture->Height() != sized->Height()))
         ResizePicture(work.get(), sized.get());
+    if (colorSettings) {
+        Owned<TvxICSTransform> colours(Create<TvxICSTransform>());
+        colours->Settings()->Assign(colorSettings);
+        colours->Apply(picture->Bitmap());
+    }
     if (sharpen) {
         Owned<TvxSharpenTransform> sharpening(Create<TvxSharpenTransform>());
         sharpening->SetFactor(40);
         sharpening->Apply(picture->Bitmap());
     }
     if (autoRotate) work->AutoRotateOnExif(false, -1, false, !IsRaw(), false);
+    if (framer) {
+        if (!Painters().Framer) NoPainter("frames");
+        Painters().Framer(work.get(), framer, options);
+    }
 
     if (overlay && !overlay->Empty()) {
         const int W = picture->Width(), H = picture->Height(), w = overlay->Width(), h = overlay->Height();
@@ -200,6 +241,10 @@ std::string TImageItem::StoreSmallImage(const std::string& folder, std::string& 
         else
             picture->Bitmap()->DrawBitmap(overlay, overlay->BoundsRect(),
                                           TvxRect{float(x), float(y), float(x + w), float(y + h)}, 1.0f, false);
+    }
+    if (captions) {
+        if (!Painters().Captions) NoPainter("captions");
+        Painters().Captions(work.get(), captions, options);
     }
     if (pictureReceiver) pictureReceiver(picture->Bitmap());
 

@@ -13,6 +13,7 @@
 #include "imaging/formats/non_image_bitmap.h"
 #include "imaging/formats/picture_metadata.h"
 #include "imaging/formats/tiff_bitmap.h"
+#include "macros/fileops/file_operation.h"
 #include "metadata/tif.h"
 #include "metadata/tif_ifd.h"
 #include "metadata/tif_tags.h"
@@ -170,7 +171,6 @@ bool TImageItem::SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFi
                              int maxFileSize, int retries, bool notifyShell, uint8_t tiffCompression,
                              bool embedXMP, TStrings* removeProperties, bool keepRecipe,
                              bool resetOrientation) {
-    (void)notifyShell; // the desktop watches folders itself
     if (fileName.empty()) return false;
     if (!IsSaveableImageFile(fileName))
         throw Exception(
@@ -296,6 +296,7 @@ bool TImageItem::SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFi
     const std::string target = SaveTargetOf(fileName);
     for (;;) {
         const std::string temporary = SaveTemporaryName(target);
+        const bool existed = WideFileExists(fileName);
         try {
             std::string sidecar;
             const bool withMetadata =
@@ -309,6 +310,12 @@ bool TImageItem::SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFi
                     throw Exception(XMPWriteOutcomeText(outcome));
             }
             saved = true;
+            if (notifyShell && WideFileExists(fileName)) {
+                if (existed)
+                    cvNotifyUpdateFile(fileName);
+                else
+                    cvNotifyCreateFile(fileName);
+            }
         } catch (const Exception& e) {
             errorText = e.Message();
             ++failures;
@@ -324,7 +331,6 @@ bool TImageItem::SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFi
 bool TImageItem::ConvertTo(const std::string& fileName, bool forceLoad, const std::string& colorProfile,
                            int quality, int maxFileSize, bool copyExif, bool copyIPTCXMP,
                            uint8_t tiffCompression) {
-    (void)colorProfile; // pictures are written in the colours they hold
     if (fileName.empty() || !IsSupportedImageFile(fileName)) return false;
     // A read-only file is only ever replaced after the user was asked, which a conversion does not do.
     if (WideFileExists(fileName) && WideFileIsReadOnly(fileName)) return false;
@@ -342,6 +348,12 @@ bool TImageItem::ConvertTo(const std::string& fileName, bool forceLoad, const st
             if (quality < 1) quality = PublicOptions ? PublicOptions->JPGSaveQuality() : 90;
             result = converted->SaveGraphic(FGraphic, FFileName, fileName, copyExif, copyIPTCXMP, quality,
                                             maxFileSize, 0, true, tiffCompression, true, nullptr, true, false);
+            // As the item's own save finishes: the new file's details, and its colour space said as the
+            // profile the caller names.
+            if (result) {
+                converted->UpdateFileInfo(true);
+                converted->AdjustColorSpaceFlag(colorProfile, false);
+            }
         }
     } catch (const Exception&) {
         result = false;
@@ -351,6 +363,9 @@ bool TImageItem::ConvertTo(const std::string& fileName, bool forceLoad, const st
 }
 
 bool TImageItem::SaveMTPFile(const std::string& localFileName, bool force) {
+    // No portable-device service exists on this system: devices the desktop mounts (gvfs) are read as
+    // ordinary files, and an item on a device medium never counts as loaded. Nothing is copied, and the local
+    // file is not created, so no empty picture is left behind.
     (void)localFileName, (void)force;
     return false;
 }

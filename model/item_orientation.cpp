@@ -181,10 +181,12 @@ bool TImageItem::AutoRotateOnTifExif(TTif* tif, bool writeBack, int quality, boo
         _Load(false, false, false, 0, false, error);
     }
     if (!Graphic() || Graphic()->IsEmpty()) return false;
+    // Pixels already turned (on loading, or by an earlier call) are upright: turning them again would not be.
+    if (FPixelsUpright && !writeBack) return false;
     TvxBitmap32* bitmap = Graphic()->Bitmap();
     // Each code's way back to upright, in the kit's clockwise turns; the mirrored codes first mirror the
     // picture so that one turn remains.
-    switch (c) {
+    if (!FPixelsUpright) switch (c) {
     case 2: bitmap->FlipVertical(); break;      // left to right
     case 3: bitmap->Rotate180(); break;
     case 4: bitmap->FlipHorizontal(); break;    // top to bottom
@@ -193,6 +195,7 @@ bool TImageItem::AutoRotateOnTifExif(TTif* tif, bool writeBack, int quality, boo
     case 7: bitmap->FlipHorizontal(); bitmap->Rotate270(); break;
     case 8: bitmap->Rotate270(); break;
     }
+    FPixelsUpright = true;
     if (writeBack) {
         // The upright pixels over the file itself; the metadata written with them says upright again.
         if (quality == -1) quality = PublicOptions ? PublicOptions->JPGSaveQuality() : 90;

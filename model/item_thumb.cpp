@@ -4,7 +4,9 @@
 
 #include "framework/wide_file.h"
 #include "imaging/bitmap_formats.h"
+#include "imaging/adjust/colour.h"
 #include "imaging/bitmap_graphic.h"
+#include "imaging/formats/icc_settings.h"
 #include "imaging/formats/jpeg_bitmap.h"
 #include "metadata/tif.h"
 #include "model/image_collection.h"
@@ -140,6 +142,11 @@ bool TImageItem::CreateThumb(TResizeSettings* thumbSettings, TResizeSettings* sm
         }
     } restore{this, kept, wasLoaded};
 
+    // Thumbnails and previews of pictures read here show in the monitor's colours when the options ask.
+    TICSSettings* colours = !wasLoaded && PublicOptions && PublicOptions->UseMonitorICS() &&
+                                    PublicOptions->UseThumbICS()
+                                ? PublicOptions->ICSMonitorSettings()
+                                : nullptr;
     bool previewMade = false;
     if (smallSettings && smallSettings->Enabled() && smallSettings->Width() > 0 && smallTarget) {
         if (!wasLoaded) {
@@ -160,13 +167,24 @@ bool TImageItem::CreateThumb(TResizeSettings* thumbSettings, TResizeSettings* sm
             }
         }
         ResizePicture(this, smallSettings);
-        previewMade = CreateSmall(smallTarget, smallSettings, smallQuality, flag1, flag2, flag3, false) ||
+        // A DNG's picture is in the colours its own profile says.
+        Owned<TICSSettings> dngColours;
+        if (colours && IsDng()) {
+            dngColours = MakeOwned<TICSSettings>();
+            dngColours->Assign(colours);
+            std::string profile = dngColours->SourceICSFile();
+            dngColours->InputProfileFor(ExifFileName(), true, profile);
+            dngColours->SetSourceICSFile(profile);
+            dngColours->SetAutoInputProfile(false);
+        }
+        previewMade = CreateSmall(smallTarget, smallSettings, smallQuality, flag1, flag2, flag3, false,
+                                  dngColours ? dngColours.get() : colours) ||
                       smallTarget->Size() > 0;
     }
     if (!thumbSettings || !thumbSettings->Enabled()) return previewMade;
     auto thumb = MakeOwned<TMemoryStream>();
     const bool result =
-        CreateSmall(thumb.get(), thumbSettings, thumbQuality, previewMade ? false : flag1, flag2, flag3, flag4);
+        CreateSmall(thumb.get(), thumbSettings, thumbQuality, previewMade ? false : flag1, flag2, flag3, flag4, colours);
     LockThumbnail();
     FThumbStream->Clear();
     thumb->SetPosition(0);
@@ -177,7 +195,7 @@ bool TImageItem::CreateThumb(TResizeSettings* thumbSettings, TResizeSettings* sm
 }
 
 void TImageItem::StoreResizedJpeg(TvxBitmap32Gr* graphic, TResizeSettings* settings, TStream* target, int quality,
-                                  bool squareCrop, bool autoRotate) {
+                                  bool squareCrop, bool autoRotate, TICSSettings* colorSettings) {
     if (!graphic || !settings || !target || (settings->Width() == 0 && settings->Height() == 0) ||
         (graphic->Width() == 0 && graphic->Height() == 0))
         return;
@@ -187,6 +205,7 @@ void TImageItem::StoreResizedJpeg(TvxBitmap32Gr* graphic, TResizeSettings* setti
     work->_FileName(FFileName);
     work->Graphic()->SetBitmap(CreateBitmap32(graphic->Bitmap()->ClassType()));
     work->Graphic()->Bitmap()->Assign(graphic->Bitmap());
+    work->FPixelsUpright = graphic == FGraphic && FPixelsUpright;
     TvxBitmap32* picture = work->Graphic()->Bitmap();
     if (squareCrop && picture->Width() != picture->Height()) {
         const int side = std::min(picture->Width(), picture->Height());
@@ -197,6 +216,11 @@ void TImageItem::StoreResizedJpeg(TvxBitmap32Gr* graphic, TResizeSettings* setti
         picture->Assign(square.get());
     }
     ResizePicture(work.get(), settings);
+    if (colorSettings) {
+        Owned<TvxICSTransform> colours(Create<TvxICSTransform>());
+        colours->Settings()->Assign(colorSettings);
+        colours->Apply(work->Graphic()->Bitmap());
+    }
     if (autoRotate && !IsNef()) work->AutoRotateOnExif(false, -1, false, true, false);
     auto jpeg = MakeOwned<TvxJPGBitmap>();
     jpeg->Assign(work->Graphic()->Bitmap());

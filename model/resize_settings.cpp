@@ -234,12 +234,17 @@ void TResizeSettings::InitializeFromImage(TImageItem* item) {
         const double fallback = graphic->GetEmpty() ? 200.0 : dpi;
         if (dpi == 1 || dpi == 96) {
             // No resolution of its own: the one the file states.
+            bool stated = false;
             if (TTifTag* tag = tif->FindTag(282)) {
                 const std::string text = VarToStr(tag->Value());
-                FResolution = IsValidNumberString(text, false) ? StrToFloatDef(text, fallback) : fallback;
+                stated = IsValidNumberString(text, false);
+                FResolution = stated ? StrToFloatDef(text, fallback) : fallback;
             }
-            if (TTifTag* tag = tif->FindTag(296))
+            if (TTifTag* tag = tif->FindTag(296)) {
                 FResolutionDisplayUnit = VarToStr(tag->Value()) == "3" ? suCm : suInch;
+                // The file counts per centimetre; Resolution always counts per inch.
+                if (stated && FResolutionDisplayUnit == suCm) FResolution *= 2.54;
+            }
         } else {
             FResolution = fallback;
             FResolutionDisplayUnit = suInch;

@@ -200,7 +200,7 @@ bool TTransferSupport::PrepareFile(TTransferProfile* profile, TImageItem* pictur
         auto copy = MakeOwned<TImageItem>();
         copy->Assign(picture);
         std::string error;
-        copy->_Load(false, false, false, 999999999, false, error);
+        copy->_Load(false, false, true, 999999999, false, error);
         if (copy->Graphic()->IsEmpty()) throw Exception(error.empty() ? TranslateText("The picture could not be read") : error);
         auto converted = MakeOwned<TImageItem>();
         converted->_FileName(target);
@@ -298,7 +298,7 @@ void TTransferSupport::RenderTransferCopy(TTransferProfile* profile, TImageItem*
     auto copy = MakeOwned<TImageItem>();
     copy->Assign(picture);
     std::string error;
-    copy->_Load(limit < 999999999, false, false, limit, false, error);
+    copy->_Load(limit < 999999999, false, true, limit, false, error);
     if (copy->Graphic()->IsEmpty())
         throw Exception(error.empty() ? TranslateText("The picture could not be read") : error);
 

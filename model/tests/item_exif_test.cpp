@@ -8,6 +8,7 @@
 
 #include "helpers/files/file_times.h"
 #include "model/image_item.h"
+#include "model/model_unit.h"
 #include "model/tests/model_fixture.h"
 #include "rtl/date_format.h"
 #include "rtl/date_time.h"
@@ -111,6 +112,28 @@ TEST_F(ItemExifTest, ARawFileSpeaksThroughItsThumbnailCompanion) {
     companion->SetFileName(second);
     EXPECT_EQ(companion->ExifFileName(), thumb);
     EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", companion->GetPhotoDate()), "2016-02-03 04:05:06");
+}
+
+TEST_F(ItemExifTest, AnUnreadableRawSpeaksThroughItsJpegTwinOnlyWhenSwitchedOn) {
+    const std::string raw = FDir.File("IMG_3.CR2");
+    std::ofstream(raw, std::ios::binary) << "no directory a reader finds";
+    const std::string twin = FDir.File("IMG_3.JPG");
+    testkit::MustRunTool("convert -size 64x48 xc:gray jpg:" + Quoted(twin));
+    // A raw file with directories of its own keeps them even with the switch on.
+    const std::string readable = FDir.File("IMG_4.CR2");
+    testkit::MustRunTool("convert -size 8x8 xc:gray tif:" + Quoted(readable));
+    testkit::MustRunTool("convert -size 64x48 xc:gray jpg:" + Quoted(FDir.File("IMG_4.JPG")));
+    const struct {
+        bool Switch;
+        std::string File, Expected;
+    } cases[] = {{false, raw, raw}, {true, raw, twin}, {true, readable, readable}};
+    for (const auto& c : cases) {
+        HackedCanonPSSupport = c.Switch;
+        auto item = MakeOwned<TImageItem>();
+        item->SetFileName(c.File);
+        EXPECT_EQ(item->ExifFileName(), c.Expected) << c.Switch << " " << c.File;
+    }
+    HackedCanonPSSupport = false;
 }
 
 } // namespace

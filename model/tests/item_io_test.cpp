@@ -13,6 +13,7 @@
 #include "framework/wide_file.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/bitmap_graphic.h"
+#include "imaging/formats/icc_profiles.h"
 #include "model/image_item.h"
 #include "model/tests/model_fixture.h"
 #include "testkit/run_tool.h"
@@ -221,6 +222,24 @@ TEST_F(ItemSaveTest, ConvertingHonoursTheSizeLimitAndTheCompression) {
         ASSERT_TRUE(item->ConvertTo(tiff, false, "", 90, 0, false, false, c.Compression));
         const std::string info = testkit::MustRunTool("tiffinfo " + Quoted(tiff) + " 2>&1");
         EXPECT_NE(info.find(std::string("Compression Scheme: ") + c.Scheme), std::string::npos) << info;
+    }
+
+    // The colour space the converted file states follows the profile named (Adobe RGB: uncalibrated).
+    // The program's colour management, as at start-up: it finds the standard profiles.
+    InitColorManagement();
+    struct TColourEnd {
+        ~TColourEnd() { DoneColorManagement(); }
+    } colourEnd;
+    ASSERT_NE(AdobeRGBProfile, "") << "the colord profiles (install-deps)";
+    struct Space {
+        std::string Profile;
+        const char* Expected;
+    };
+    for (const Space& c : {Space{AdobeRGBProfile, "65535"}, Space{"/profiles/sRGB.icc", "1"}}) {
+        const std::string out = FDir.File("out/space" + std::string(c.Expected) + ".jpg");
+        ASSERT_TRUE(item->ConvertTo(out, false, c.Profile, 90, 0, true, true, 0)) << c.Profile;
+        EXPECT_EQ(testkit::MustRunTool("exiftool -n -s -s -s -ColorSpace " + Quoted(out)), c.Expected + std::string("\n"))
+            << c.Profile;
     }
 
     // A read-only target is left as it is.

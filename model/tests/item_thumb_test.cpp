@@ -9,10 +9,14 @@
 #include "imaging/bitmap32.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/bitmap_graphic.h"
+#include "imaging/formats/icc_profiles.h"
+#include "imaging/formats/icc_settings.h"
 #include "imaging/formats/jpeg_bitmap.h"
 #include "model/image_collection.h"
 #include "model/image_item.h"
 #include "model/image_items.h"
+#include "model/model_unit.h"
+#include "model/options.h"
 #include "model/resize_settings.h"
 #include "model/tests/model_fixture.h"
 #include "rtl/memory_stream.h"
@@ -194,6 +198,69 @@ TEST_F(ItemThumbTest, PreviewAndThumbnailComeFromOneRead) {
     item->Load(false, false, false);
     ASSERT_TRUE(item->DefineImage(file, true, 200, 85, false, false, false, 800, 90, preview.get()));
     EXPECT_EQ(item->Graphic()->Width(), 2400);
+}
+
+TEST_F(ItemThumbTest, ThumbnailsShowInTheMonitorColoursWhenTheOptionsAsk) {
+    // The program's colour management, as at start-up: it finds the standard profiles.
+    InitColorManagement();
+    struct TColourEnd {
+        ~TColourEnd() { DoneColorManagement(); }
+    } colourEnd;
+    ASSERT_NE(AdobeRGBProfile, "");
+    ASSERT_NE(sRGBProfile, "");
+    const std::string file = FDir.File("adobe.jpg");
+    testkit::MustRunTool("convert -size 64x64 'xc:rgb(100,150,200)' -quality 100 " + Quoted(file));
+    // What lcms makes of that colour read as Adobe RGB and shown on an sRGB monitor (ImageMagick's -profile).
+    const std::string expected = testkit::MustRunTool(
+        "convert -size 1x1 'xc:rgb(100,150,200)' -profile " + Quoted(AdobeRGBProfile) + " -profile " +
+        Quoted(sRGBProfile) + " -depth 8 -format '%[fx:int(255*r+.5)] %[fx:int(255*g+.5)] %[fx:int(255*b+.5)]' info:");
+    int er = 0, eg = 0, eb = 0;
+    ASSERT_EQ(std::sscanf(expected.c_str(), "%d %d %d", &er, &eg, &eb), 3) << expected;
+    ASSERT_GT(std::abs(er - 100) + std::abs(eg - 150) + std::abs(eb - 200), 20) << "the profiles differ enough";
+
+    auto options = MakeOwned<TOptions>();
+    options->ICSMonitorSettings()->SetSourceICSFile(AdobeRGBProfile);
+    options->ICSMonitorSettings()->SetTargetICSFile(sRGBProfile);
+    options->ICSMonitorSettings()->SetAutoInputProfile(false);
+    PublicOptions = options.get();
+    struct TRestore {
+        ~TRestore() { PublicOptions = nullptr; }
+    } restore;
+    const struct {
+        bool Monitor, Thumbs;
+        int R, G, B;
+    } cases[] = {{true, true, er, eg, eb}, {true, false, 100, 150, 200}, {false, true, 100, 150, 200}};
+    for (const auto& c : cases) {
+        options->SetUseMonitorICS(c.Monitor);
+        options->SetUseThumbICS(c.Thumbs);
+        auto item = MakeOwned<TImageItem>();
+        item->SetFileName(file);
+        auto settings = MakeOwned<TResizeSettings>(nullptr);
+        settings->SetWidth(32);
+        settings->SetHeight(32);
+        ASSERT_TRUE(item->CreateThumb(settings.get(), nullptr, nullptr, 100, 0, false, false, false, false));
+        const TvxColor pixel = PixelOf(item->ThumbStream(), 16, 16);
+        const int r = int((pixel >> 16) & 255), g = int((pixel >> 8) & 255), b = int(pixel & 255);
+        EXPECT_LE(std::abs(r - c.R) + std::abs(g - c.G) + std::abs(b - c.B), 9)
+            << c.Monitor << c.Thumbs << ": " << r << " " << g << " " << b << " against " << c.R << " " << c.G << " "
+            << c.B;
+    }
+    // A processed copy takes the colour settings it is given.
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(file);
+    auto own = MakeOwned<TResizeSettings>(nullptr);
+    own->SetKeepOriginalSize(true);
+    std::string dimensions;
+    const std::string copy =
+        item->StoreSmallImage(FDir.File("converted"), dimensions, own.get(), nullptr, false, 0, 0, 0, false, false,
+                              options.get(), false, nullptr, nullptr, false, false, 1, nullptr, nullptr,
+                              options->ICSMonitorSettings());
+    ASSERT_NE(copy, "");
+    auto written = MakeOwned<TvxJPGBitmap>();
+    written->LoadFromFile(copy);
+    const TvxColor pixel = written->Pixels(32, 32) & 0xFFFFFF;
+    const int r = int((pixel >> 16) & 255), g = int((pixel >> 8) & 255), b = int(pixel & 255);
+    EXPECT_LE(std::abs(r - er) + std::abs(g - eg) + std::abs(b - eb), 9) << r << " " << g << " " << b;
 }
 
 TEST_F(ItemThumbTest, ResizedJpegClampsItsQualityAndNeedsASize) {

@@ -222,8 +222,8 @@ int main(int argc, char** argv) {
     zf::DoneNotifyBalloon();
     zf::DoneDragFileSource();
     zf::ControlSetDone();
-    zf::DoneCatalogUnit();
     zf::UninstallItemExportPainters();
+    zf::DoneCatalogUnit();
     zf::DoneRawEditsUnit();
     zf::DoneEffectCaptions();
     zf::UninstallItemMacroExpander();

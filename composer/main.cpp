@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "effects/batch/effect_steps_unit.h"
 #include "effects/raw_edits/raw_edits_unit.h"
 #include "collection/collage/image_caption.h"
 #include "collection/commands/print_images.h"
@@ -148,6 +149,8 @@ int main(int argc, char** argv) {
     zf::PublicOptions = zf::Create<zf::TOptions>();
     // The picture macros read the XMP schema model for their %xmp: look-ups.
     zf::InitMacroUnit();
+    // Steps hold titles, frame designs and recipes: their classes before the first step (the listed ones).
+    zf::InitEffectSteps();
     zf::InitEffectCaptions();
     // Pictures another raw converter edited load with those edits.
     zf::InitRawEditsUnit();
@@ -215,6 +218,7 @@ int main(int argc, char** argv) {
     zf::ControlSetDone();
     zf::DoneRawEditsUnit();
     zf::DoneEffectCaptions();
+    zf::DoneEffectSteps();
     zf::DoneMacroUnit();
     zf::TOptions* options = zf::PublicOptions;
     zf::DoneImageModelUnit();

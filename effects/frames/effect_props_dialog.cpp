@@ -233,7 +233,6 @@ std::string AskRecipeFileName() {
     dialog->SetTitle(TranslateText("Open Recipe"));
     dialog->SetInitialDir(RecipesFolder());
     dialog->SetFilter(TranslateText("All Recipe Files|*.cvrcp|All Files|*.*"));
-    dialog->SetDefaultExt("cvrcp");
     if (!dialog->Execute()) return "";
     return WideExpandFileName(dialog->FileName());
 }

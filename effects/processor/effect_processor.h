@@ -198,7 +198,8 @@ public:
     // disabled or empty recipe records the step, fires nothing and, with updateCatalog, removes the picture's
     // stored recipe in the catalog.
     virtual void EffectRecipe(TImageItem* image, TRecipe* recipe, bool updateCatalog);
-    // Records the step: the picture item keeps no recipe of its own to apply here.
+    // Records the step: the picture item supplies no recipe of its own (it has no stored-recipe reader), so
+    // there is nothing to flatten.
     virtual void EffectFlattenRecipe(TImageItem* image);
     // Nothing at all (no step) for an empty graphic.
     virtual void EffectDrawGraphic(TImageItem* image, TvxBitmap32Gr* graphic, TvxDrawStyle drawStyle,

@@ -15,6 +15,7 @@
 #include "effects/overlays/step_overlays.h"
 #include "effects/overlays/watermark.h"
 #include "effects/processor/effect_apply.h"
+#include "effects/processor/effect_catalog.h"
 #include "effects/processor/tests/processor_fixture.h"
 #include "effects/recipes/recipe.h"
 #include "effects/recipes/recipe_steps.h"
@@ -23,6 +24,7 @@
 #include "rtl/exceptions.h"
 #include "rtl/memory_stream.h"
 #include "rtl/variant.h"
+#include "xmp/packet/xmp.h"
 
 namespace zf {
 namespace {
@@ -266,6 +268,51 @@ TEST_F(EffectStepsTest, AStoredRecipeRunsAsOneStep) {
     EXPECT_EQ(Rgb(kept.get()), before);
     EXPECT_EQ(processor->UndoLevel(), 1);
     EXPECT_EQ(events, 1);
+}
+
+// A catalog whose picture packet holds a recipe, and which records whether the packet written back holds one.
+class TRecipeCatalog : public TObject, public TEffectCatalog {
+public:
+    std::vector<bool> Stored; // per packet written: whether it still held a recipe
+    bool HasPictureRecord(TImageItem*) override { return true; }
+    bool StorePictureThumbs(TImageItem*, TStream*, TStream*) override { return true; }
+    bool PictureRenamed(TImageItem*, const std::string&) override { return true; }
+    void ForEachVersion(TImageItem*, const std::function<void(TImageItem*)>&) override {}
+    bool AttachPicture(TImageItem*) override { return true; }
+    void SyncRatingLabel(TImageItem*, TXMP*, bool) override {}
+    void LoadPicturePacket(TImageItem*, TXMP* xmp, bool) override {
+        auto recipe = MakeOwned<TRecipe>();
+        recipe->Add()->SetAttr("Name", Variant(std::string("Crop")));
+        recipe->SaveToXMP(xmp);
+    }
+    bool StorePicturePacket(TImageItem*, TXMP* packet, bool) override {
+        Stored.push_back(packet->HasRecipe());
+        return true;
+    }
+    void StorePictureProperties(TImageItem*, TXMP*, TXMP*, bool, TOptions*) override {}
+};
+
+class TCataloguedProcessor : public TEffectProcessor {
+public:
+    using TEffectProcessor::TEffectProcessor;
+    TObject* Attached = nullptr;
+    TObject* Catalog() const override { return Attached; }
+};
+
+TEST_F(EffectStepsTest, ADisabledRecipeRemovesThePicturesStoredRecipeInTheCatalog) {
+    auto catalog = MakeOwned<TRecipeCatalog>();
+    auto processor = MakeOwned<TCataloguedProcessor>(nullptr, true);
+    TEffectObject* step = Steps->AddEffect(efRecipe);
+    EffectRecipeOf(step)->Add()->SetAttr("Name", Variant(std::string("Filter")));
+    EffectRecipeOf(step)->SetEnabled(false);
+    auto picture = Picture("p.png", Corners());
+    const std::string before = Rgb(picture.get());
+    ApplyEffect(step, picture.get(), processor.get()); // no catalog: nothing to remove
+    processor->Attached = catalog.get();
+    ApplyEffect(step, picture.get(), processor.get());
+    EXPECT_EQ(catalog->Stored, std::vector<bool>{false});
+    EXPECT_EQ(Rgb(picture.get()), before);
+    EXPECT_EQ(processor->UndoLevel(), 1); // both runs recorded their step
 }
 
 TEST_F(EffectStepsTest, ARecipeFileRunsAndOneThatNamesItselfStops) {

@@ -13,6 +13,7 @@
 #include "model/image_details.h"
 #include "model/image_item.h"
 #include "model/iptc_tags.h"
+#include "framework/filer.h"
 #include "framework/om_class.h"
 #include "rtl/string_utils.h"
 #include "rtl/typinfo.h"
@@ -83,11 +84,6 @@ void TEffectObject::AfterConstruction() {
     FEffectSettings = Create<TcvElement>();
     SetHeld(FEffectTitle, EffectTitleClassName, nullptr);
     SetHeld(FEffectFrameDesign, EffectFrameDesignClassName, nullptr);
-    if (auto* design = dynamic_cast<TOMObject*>(FEffectFrameDesign)) {
-        design->SetGUID(EffectFrameDesignGUID);
-        for (const char* list : {"Framers", "Captions"})
-            if (auto* held = dynamic_cast<TOMClass*>(GetObjectProp(design, list))) held->SetGUID(EffectFrameDesignGUID);
-    }
     SetHeld(FEffectRecipe, EffectRecipeClassName, nullptr);
 }
 
@@ -138,8 +134,83 @@ void TEffectObject::SetHeld(TPersistent*& field, const char* className, TPersist
             return;
         }
         field = MakeHeld(cls);
+        if (&field == &FEffectFrameDesign) IdentifyFrameDesign(field);
     }
     AssignInto(field, value);
+}
+
+namespace {
+
+[[noreturn]] void ClassNotFound(const char* className) {
+    throw EClassNotFound(std::string("Class \"") + className + "\" not found");
+}
+
+// Stand in for a held object whose class is not registered. They have nothing to write, and refuse to be
+// read into: the tolerant stream reader passes over an unknown property, and a title or design dropped that
+// way would be lost without a word.
+class TUnregisteredHeld : public TPersistent {
+    ZF_CLASS(TUnregisteredHeld, TPersistent)
+public:
+    TUnregisteredHeld() = default;
+    explicit TUnregisteredHeld(const char* className) : FClassName(className) {}
+
+protected:
+    void DefineProperties(TFiler* filer) override {
+        if (dynamic_cast<TReader*>(filer)) ClassNotFound(FClassName);
+    }
+
+private:
+    const char* FClassName = "";
+};
+
+// The recipe streams as a list; an item read into its stand-in raises.
+class TUnregisteredRecipeItem : public TCollectionItem {
+    ZF_CLASS(TUnregisteredRecipeItem, TCollectionItem)
+public:
+    using TCollectionItem::TCollectionItem;
+    void AfterConstruction() override { ClassNotFound(EffectRecipeClassName); }
+};
+
+class TUnregisteredRecipe : public TCollection {
+    ZF_CLASS(TUnregisteredRecipe, TCollection)
+public:
+    TUnregisteredRecipe() : TCollection(TUnregisteredRecipeItem::StaticClass()) {}
+};
+
+ZF_IMPLEMENT_CLASS(TUnregisteredHeld)
+ZF_IMPLEMENT_CLASS(TUnregisteredRecipeItem)
+ZF_IMPLEMENT_CLASS(TUnregisteredRecipe)
+
+TPersistent* StandIn(const char* className) {
+    static TUnregisteredHeld title(EffectTitleClassName), design(EffectFrameDesignClassName);
+    static TUnregisteredRecipe recipe;
+    if (className == EffectTitleClassName) return &title;
+    if (className == EffectFrameDesignClassName) return &design;
+    return &recipe;
+}
+
+} // namespace
+
+bool IsUnregisteredHeld(const TPersistent* held) {
+    return !held || dynamic_cast<const TUnregisteredHeld*>(held) || dynamic_cast<const TUnregisteredRecipe*>(held);
+}
+
+TPersistent* TEffectObject::Held(TPersistent*& field, const char* className) const {
+    if (!field) {
+        TClass cls = GetClass(className);
+        if (!cls) return StandIn(className);
+        field = MakeHeld(cls);
+        if (&field == &FEffectFrameDesign) IdentifyFrameDesign(field);
+    }
+    return field;
+}
+
+void TEffectObject::IdentifyFrameDesign(TPersistent* design) {
+    auto* object = dynamic_cast<TOMObject*>(design);
+    if (!object) return;
+    object->SetGUID(EffectFrameDesignGUID);
+    for (const char* list : {"Framers", "Captions"})
+        if (auto* held = dynamic_cast<TOMClass*>(GetObjectProp(design, list))) held->SetGUID(EffectFrameDesignGUID);
 }
 
 void TEffectObject::SetEffectTitle(TPersistent* value) { SetHeld(FEffectTitle, EffectTitleClassName, value); }
@@ -152,8 +223,10 @@ void TEffectObject::Assign(TOMObject* source) {
     // The base copies into held objects only; one this step lacks is made first.
     if (auto* from = dynamic_cast<TEffectObject*>(source); from && from != this) {
         if (!FEffectTitle && from->FEffectTitle) FEffectTitle = MakeHeld(from->FEffectTitle->ClassType());
-        if (!FEffectFrameDesign && from->FEffectFrameDesign)
+        if (!FEffectFrameDesign && from->FEffectFrameDesign) {
             FEffectFrameDesign = MakeHeld(from->FEffectFrameDesign->ClassType());
+            IdentifyFrameDesign(FEffectFrameDesign);
+        }
         if (!FEffectRecipe && from->FEffectRecipe) FEffectRecipe = MakeHeld(from->FEffectRecipe->ClassType());
     }
     TCVAObject::Assign(source);
@@ -265,7 +338,7 @@ void ResetEffect(TEffectObject* step) {
     redate->SetExifDateTime(0);
     redate->SetFileTime(0);
     FreeAndNil(step->FProperties);
-    ResetFrameDesign(step->EffectFrameDesign());
+    ResetFrameDesign(step->FEffectFrameDesign); // none while its class is not registered
     ResetToneCurve(step->EffectToneCurve());
 }
 

@@ -119,13 +119,16 @@ public:
     void SetICSSettings(TICSSettings* value);
     TcvElement* EffectSettings() const { return FEffectSettings; }
     void SetEffectSettings(TcvElement* value);
-    // The title, frame design and recipe, typed by the folders that know their classes; nullptr while the
-    // class was not registered when the step was made. The setters copy into them.
-    TPersistent* EffectTitle() const { return FEffectTitle; }
+    // The title, frame design and recipe, typed by the folders that know their classes. One whose class was
+    // registered only after the step was made is made on first use. While the class is not registered a
+    // stand-in answers (IsUnregisteredHeld): it writes nothing and raises EClassNotFound when a stream is read
+    // into it, and the typed accessors raise, so nothing the step should hold is passed over in silence.
+    // The setters copy into them.
+    TPersistent* EffectTitle() const { return Held(FEffectTitle, EffectTitleClassName); }
     void SetEffectTitle(TPersistent* value);
-    TPersistent* EffectFrameDesign() const { return FEffectFrameDesign; }
+    TPersistent* EffectFrameDesign() const { return Held(FEffectFrameDesign, EffectFrameDesignClassName); }
     void SetEffectFrameDesign(TPersistent* value);
-    TPersistent* EffectRecipe() const { return FEffectRecipe; }
+    TPersistent* EffectRecipe() const { return Held(FEffectRecipe, EffectRecipeClassName); }
     void SetEffectRecipe(TPersistent* value);
 
     using TCVAObject::Assign;
@@ -137,19 +140,23 @@ private:
     friend void ResetEffect(TEffectObject* step);
     // Makes the held object of className (when registered, else leaves it nullptr) or copies value into it.
     void SetHeld(TPersistent*& field, const char* className, TPersistent* value);
+    // The held object, made now when its class has been registered since; raises while it is not.
+    TPersistent* Held(TPersistent*& field, const char* className) const;
+    // Gives a frame design made now its fixed identities.
+    static void IdentifyFrameDesign(TPersistent* design);
     TvxBlendMode FBlendMode = vxBlendNormal;
     TEffect FEffect = efNone;
     bool FEffectBoolValue2 = false;
     std::string FEffectWideStrValue;
     bool FEnabled = true;
-    TPersistent* FEffectTitle = nullptr;
+    mutable TPersistent* FEffectTitle = nullptr;
     double FEffectValue = 0;
     double FEffectValue2 = 0;
     std::string FEffectStrValue;
     TRect FEffectRect;
     uint32_t FOpacity = 255;
     TResizeSettings* FResizeSettings = nullptr;
-    TPersistent* FEffectFrameDesign = nullptr;
+    mutable TPersistent* FEffectFrameDesign = nullptr;
     bool FEffectBoolValue = false;
     TAutoLevelColorValues* FAutoLevelColors = nullptr;
     TSaveSettings* FSaveSettings = nullptr;
@@ -168,7 +175,7 @@ private:
     double FEffectValue5 = 0;
     double FEffectValue3 = 0;
     TvxRect FEffectFloatRect;
-    TPersistent* FEffectRecipe = nullptr;
+    mutable TPersistent* FEffectRecipe = nullptr;
     TcvPath* FEffectPath = nullptr;
     int32_t FTag = 0;
 };
@@ -193,6 +200,9 @@ public:
     // The same for the steps whose NeedsLoading(item) equals needsLoading; Enabled is not consulted.
     void EnumNeedloading(TImageItem* item, bool needsLoading, TEffectObjects* target) const;
 };
+
+// Whether a step's held title, frame design or recipe is the stand-in for an unregistered class.
+bool IsUnregisteredHeld(const TPersistent* held);
 
 // Fixed identities for a step and what it owns, so that steps built apart match in streams and copies.
 // Properties is freed; the frame design and the tone curve get their own fixed identities (ResetFrameDesign,

@@ -10,7 +10,7 @@ namespace zf {
 namespace {
 template <class T>
 T* HeldAs(TPersistent* held, const char* className) {
-    if (!held) throw EClassNotFound(std::string("Class \"") + className + "\" not found");
+    if (IsUnregisteredHeld(held)) throw EClassNotFound(std::string("Class \"") + className + "\" not found");
     return As<T>(held);
 }
 } // namespace

@@ -10,7 +10,7 @@ void RegisterRecipeStepClass() { RegisterClass(TRecipe::StaticClass()); }
 
 TRecipe* EffectRecipeOf(const TEffectObject* step) {
     if (!step) return nullptr;
-    if (!step->EffectRecipe()) throw EClassNotFound(std::string("Class \"") + EffectRecipeClassName + "\" not found");
+    if (IsUnregisteredHeld(step->EffectRecipe())) throw EClassNotFound(std::string("Class \"") + EffectRecipeClassName + "\" not found");
     return As<TRecipe>(step->EffectRecipe());
 }
 

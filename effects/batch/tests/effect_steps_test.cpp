@@ -31,16 +31,9 @@ namespace {
 
 constexpr char DesignGUID[] = "{BA41E34B-FCE8-4F9A-A8DA-D1A8149F2266}";
 
+// The steps' classes and the recipe runner come from the program's test environment (steps_environment.cpp).
 class EffectStepsTest : public TProcessorTest {
 protected:
-    void SetUp() override {
-        InitEffectSteps();
-        TProcessorTest::SetUp();
-    }
-    void TearDown() override {
-        TProcessorTest::TearDown();
-        DoneEffectSteps();
-    }
     Owned<TEffectObjects> Steps = MakeOwned<TEffectObjects>();
 
     // A step of every held kind filled with values that differ from the defaults.

@@ -14,6 +14,7 @@
 #include "imaging/formats/icc_profiles.h"
 #include "imaging/formats/icc_settings.h"
 #include "model/html_resources.h"
+#include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 #include "vector/core/color.h"
 
@@ -200,26 +201,32 @@ TEST_F(OverlayTest, StepsHoldingCaptionsOrWatermarksRunThroughApplyEffect) {
     EXPECT_EQ(Processor->UndoHint(), EffectCaptions[efWatermark]);
 }
 
-TEST_F(OverlayTest, AStepMadeBeforeItsClassesWereRegisteredRaisesInsteadOfPaintingNothing) {
+TEST_F(OverlayTest, WhileItsClassesAreNotRegisteredAStepRaisesInsteadOfDroppingWhatItHolds) {
+    auto full = MakeOwned<TEffectObjects>();
+    TEffectObject* source = full->AddEffect(efTitle);
+    EffectTitleOf(source)->SetCaptionText("Late");
+    auto stream = MakeOwned<TMemoryStream>();
+    source->SaveToStream(stream.get());
     UnRegisterClass(TImageTitle::StaticClass());
     UnRegisterClass(TFrameDesign::StaticClass());
     auto steps = MakeOwned<TEffectObjects>();
     TEffectObject* title = steps->AddEffect(efTitle);
     TEffectObject* frame = steps->AddEffect(efFrame);
-    RegisterOverlayStepClasses();
-    EXPECT_EQ(title->EffectTitle(), nullptr);
     auto item = Grey(40, 30);
     EXPECT_THROW(ApplyEffect(title, item.get(), Processor.get()), EClassNotFound);
     EXPECT_THROW(ApplyEffect(frame, item.get(), Processor.get()), EClassNotFound);
     EXPECT_EQ(Changed(item.get()), 0);
-    // A copy from a step that holds them gives the late step its own.
-    auto full = MakeOwned<TEffectObjects>();
-    TEffectObject* source = full->AddEffect(efTitle);
-    EffectTitleOf(source)->SetCaptionText("Late");
-    title->Assign(source);
-    ASSERT_NE(title->EffectTitle(), nullptr);
-    EXPECT_NE(title->EffectTitle(), source->EffectTitle());
+    // A stream that carries a title does not read into the step: the reader would otherwise pass it over.
+    stream->SetPosition(0);
+    EXPECT_THROW(title->LoadFromStream(stream.get()), EReadError);
+    auto written = MakeOwned<TMemoryStream>();
+    EXPECT_NO_THROW(title->SaveToStream(written.get()));
+    RegisterOverlayStepClasses();
+    // Registered now: the step makes its title on first use and reads the stream.
+    stream->SetPosition(0);
+    title->LoadFromStream(stream.get());
     EXPECT_EQ(EffectTitleOf(title)->CaptionText(), "Late");
+    EXPECT_EQ(EffectFrameDesignOf(frame)->GUID(), "{BA41E34B-FCE8-4F9A-A8DA-D1A8149F2266}");
 }
 
 TEST_F(OverlayTest, DrawGraphic) {

@@ -5,6 +5,8 @@
 #include "effects/resize_settings.h"
 #include "effects/save_settings.h"
 #include "framework/element_tree.h"
+#include "framework/filer.h"
+#include "framework/om_class.h"
 #include "helpers/files/hot_spots.h"
 #include "imaging/adjust/stored_path.h"
 #include "imaging/adjust/tone_curve.h"
@@ -13,8 +15,6 @@
 #include "model/image_details.h"
 #include "model/image_item.h"
 #include "model/iptc_tags.h"
-#include "framework/filer.h"
-#include "framework/om_class.h"
 #include "rtl/string_utils.h"
 #include "rtl/typinfo.h"
 
@@ -106,6 +106,10 @@ void TEffectObject::BeforeDestruction() {
 }
 
 namespace {
+[[noreturn]] void ClassNotFound(const char* className) {
+    throw EClassNotFound(std::string("Class \"") + className + "\" not found");
+}
+
 // Object-model objects copy through their own Assign (the persistent one does not know them).
 void AssignInto(TPersistent* target, TPersistent* value) {
     if (!target || !value || target == value) return;
@@ -130,7 +134,7 @@ void TEffectObject::SetHeld(TPersistent*& field, const char* className, TPersist
         TClass cls = GetClass(className);
         if (!cls && value && value->ClassName() == className) cls = value->ClassType();
         if (!cls) {
-            if (value) throw EClassNotFound(std::string("Class \"") + className + "\" not found");
+            if (value) ClassNotFound(className);
             return;
         }
         field = MakeHeld(cls);
@@ -141,11 +145,7 @@ void TEffectObject::SetHeld(TPersistent*& field, const char* className, TPersist
 
 namespace {
 
-[[noreturn]] void ClassNotFound(const char* className) {
-    throw EClassNotFound(std::string("Class \"") + className + "\" not found");
-}
-
-// Stand in for a held object whose class is not registered. They have nothing to write, and refuse to be
+// Stand-ins for a held object whose class is not registered. They have nothing to write, and refuse to be
 // read into: the tolerant stream reader passes over an unknown property, and a title or design dropped that
 // way would be lost without a word.
 class TUnregisteredHeld : public TPersistent {

@@ -70,6 +70,15 @@ Owned<T> ReadModel(const std::string& text) {
     return model;
 }
 
+// Empties list and fills it from the list of a model read from text; an empty text changes nothing.
+template <class Model, class List>
+void ReplaceFromModel(const std::string& text, List* list, List* (Model::*modelList)() const) {
+    if (text.empty()) return;
+    auto model = ReadModel<Model>(text);
+    list->Clear();
+    list->Assign((model.get()->*modelList)());
+}
+
 void CurveBlock(TEffectObject* step, const TRecipeReader& r, const char* const (&flags)[4]) {
     TToneCurve* curve = step->EffectToneCurve();
     curve->Clear();
@@ -295,21 +304,11 @@ void TBatchEffectProcessor::LoadFromRecipe(TRecipe* recipe) {
             if (const std::string text = r.Text("RecipeStream"); !text.empty())
                 EffectRecipeOf(s)->LoadFromStream(DecodedStream(text).get());
         } else if (is("Captions")) {
-            TEffectObject* s = add(efCaption);
-            if (const std::string text = r.Text("CaptionsStream"); !text.empty()) {
-                auto model = ReadModel<TImageCaptionModel>(text);
-                TImageCaptions* captions = EffectFrameDesignOf(s)->Captions();
-                captions->Clear();
-                captions->Assign(model->Captions());
-            }
+            ReplaceFromModel(r.Text("CaptionsStream"), EffectFrameDesignOf(add(efCaption))->Captions(),
+                             &TImageCaptionModel::Captions);
         } else if (is("Watermarks")) {
-            TEffectObject* s = add(efWatermark);
-            if (const std::string text = r.Text("WatermarksStream"); !text.empty()) {
-                auto model = ReadModel<TImageWatermarkModel>(text);
-                TImageWatermarks* watermarks = EffectFrameDesignOf(s)->Watermarks();
-                watermarks->Clear();
-                watermarks->Assign(model->Watermarks());
-            }
+            ReplaceFromModel(r.Text("WatermarksStream"), EffectFrameDesignOf(add(efWatermark))->Watermarks(),
+                             &TImageWatermarkModel::Watermarks);
         } else if (is("Frame")) {
             TEffectObject* s = add(efFrame);
             if (const std::string text = r.Text("FrameStream"); !text.empty()) {

@@ -12,6 +12,7 @@
 #include "bench/model_setting.h"
 #include "bench/peer_ratio.h"
 #include "effects/batch/batch_processor.h"
+#include "effects/batch/effect_steps_unit.h"
 #include "effects/effect_kinds.h"
 #include "effects/effect_object.h"
 #include "effects/resize_settings.h"
@@ -31,6 +32,7 @@ struct TSetting {
     TSetting() {
         Folder = zf::bench::StartModelInPrivateFolder("zf-batchbench", true);
         zf::InitTifUnit();
+        zf::InitEffectSteps();
         zf::InitEffectCaptions();
         Pictures = Folder / "pictures";
         fs::create_directories(Pictures);

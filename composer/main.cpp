@@ -9,6 +9,7 @@
 #include <string>
 
 #include "effects/processor/item_export_painters.h"
+#include "effects/batch/effect_steps_unit.h"
 #include "effects/raw_edits/raw_edits_unit.h"
 #include "catalog/catalog.h"
 #include "collection/collage/image_caption.h"
@@ -153,6 +154,8 @@ int main(int argc, char** argv) {
     zf::InitMacroUnit();
     // Picture items expand their texts through the macro parser and the custom script objects.
     zf::InstallItemMacroExpander();
+    // Steps hold titles, frame designs and recipes: their classes before the first step (the listed ones).
+    zf::InitEffectSteps();
     zf::InitEffectCaptions();
     // Pictures another raw converter edited load with those edits.
     zf::InitRawEditsUnit();
@@ -226,6 +229,7 @@ int main(int argc, char** argv) {
     zf::DoneCatalogUnit();
     zf::DoneRawEditsUnit();
     zf::DoneEffectCaptions();
+    zf::DoneEffectSteps();
     zf::UninstallItemMacroExpander();
     zf::DoneMacroUnit();
     zf::TOptions* options = zf::PublicOptions;

@@ -5,6 +5,8 @@
 #include "effects/resize_settings.h"
 #include "effects/save_settings.h"
 #include "framework/element_tree.h"
+#include "framework/filer.h"
+#include "framework/om_class.h"
 #include "helpers/files/hot_spots.h"
 #include "imaging/adjust/stored_path.h"
 #include "imaging/adjust/tone_curve.h"
@@ -14,6 +16,7 @@
 #include "model/image_item.h"
 #include "model/iptc_tags.h"
 #include "rtl/string_utils.h"
+#include "rtl/typinfo.h"
 
 namespace zf {
 
@@ -44,6 +47,7 @@ ZF_PUBLISHED(TEffectObject) {
     c.Property("EffectToneCurve", &T::EffectToneCurve, &T::SetEffectToneCurve);
     c.Property("AutoLevelColors", &T::AutoLevelColors, &T::SetAutoLevelColors);
     c.Property("ResizeSettings", &T::ResizeSettings, &T::SetResizeSettings);
+    c.Property("EffectFrameDesign", &T::EffectFrameDesign, &T::SetEffectFrameDesign);
     c.Property("EffectPath", &T::EffectPath, &T::SetEffectPath);
     c.Property("SaveSettings", &T::SaveSettings, &T::SetSaveSettings);
     c.Property("RenameSettings", &T::RenameSettings, &T::SetRenameSettings);
@@ -52,6 +56,8 @@ ZF_PUBLISHED(TEffectObject) {
     c.Property("Properties", &T::Properties, &T::SetProperties);
     c.Property("ICSSettings", &T::ICSSettings, &T::SetICSSettings);
     c.Property("EffectSettings", &T::EffectSettings, &T::SetEffectSettings);
+    c.Property("EffectRecipe", &T::EffectRecipe, &T::SetEffectRecipe);
+    c.Property("EffectTitle", &T::EffectTitle, &T::SetEffectTitle);
     c.Property("Opacity", &T::Opacity, &T::SetOpacity);
     c.Property("BlendMode", &T::BlendMode, &T::SetBlendMode);
 }
@@ -76,6 +82,9 @@ void TEffectObject::AfterConstruction() {
     FGEOSettings = Create<TcvElement>();
     FEffectToneCurve = Create<TToneCurve>();
     FEffectSettings = Create<TcvElement>();
+    SetHeld(FEffectTitle, EffectTitleClassName, nullptr);
+    SetHeld(FEffectFrameDesign, EffectFrameDesignClassName, nullptr);
+    SetHeld(FEffectRecipe, EffectRecipeClassName, nullptr);
 }
 
 void TEffectObject::BeforeDestruction() {
@@ -91,6 +100,136 @@ void TEffectObject::BeforeDestruction() {
     FreeAndNil(FGEOSettings);
     FreeAndNil(FEffectToneCurve);
     FreeAndNil(FEffectSettings);
+    FreeAndNil(FEffectTitle);
+    FreeAndNil(FEffectFrameDesign);
+    FreeAndNil(FEffectRecipe);
+}
+
+namespace {
+[[noreturn]] void ClassNotFound(const char* className) {
+    throw EClassNotFound(std::string("Class \"") + className + "\" not found");
+}
+
+// Object-model objects copy through their own Assign (the persistent one does not know them).
+void AssignInto(TPersistent* target, TPersistent* value) {
+    if (!target || !value || target == value) return;
+    auto* to = dynamic_cast<TOMObject*>(target);
+    auto* from = dynamic_cast<TOMObject*>(value);
+    if (to && from)
+        to->Assign(from);
+    else
+        target->Assign(value);
+}
+
+TPersistent* MakeHeld(TClass cls) {
+    if (!cls->InheritsFrom(TPersistent::StaticClass()))
+        throw EInvalidCast("A step cannot hold a " + cls->ClassName);
+    return static_cast<TPersistent*>(CreateInstance(cls));
+}
+} // namespace
+
+void TEffectObject::SetHeld(TPersistent*& field, const char* className, TPersistent* value) {
+    if (!field) {
+        // A value of the class says the class exists even where nobody registered it.
+        TClass cls = GetClass(className);
+        if (!cls && value && value->ClassName() == className) cls = value->ClassType();
+        if (!cls) {
+            if (value) ClassNotFound(className);
+            return;
+        }
+        field = MakeHeld(cls);
+        if (&field == &FEffectFrameDesign) IdentifyFrameDesign(field);
+    }
+    AssignInto(field, value);
+}
+
+namespace {
+
+// Stand-ins for a held object whose class is not registered. They have nothing to write, and refuse to be
+// read into: the tolerant stream reader passes over an unknown property, and a title or design dropped that
+// way would be lost without a word.
+class TUnregisteredHeld : public TPersistent {
+    ZF_CLASS(TUnregisteredHeld, TPersistent)
+public:
+    TUnregisteredHeld() = default;
+    explicit TUnregisteredHeld(const char* className) : FClassName(className) {}
+
+protected:
+    void DefineProperties(TFiler* filer) override {
+        if (dynamic_cast<TReader*>(filer)) ClassNotFound(FClassName);
+    }
+
+private:
+    const char* FClassName = "";
+};
+
+// The recipe streams as a list; an item read into its stand-in raises.
+class TUnregisteredRecipeItem : public TCollectionItem {
+    ZF_CLASS(TUnregisteredRecipeItem, TCollectionItem)
+public:
+    using TCollectionItem::TCollectionItem;
+    void AfterConstruction() override { ClassNotFound(EffectRecipeClassName); }
+};
+
+class TUnregisteredRecipe : public TCollection {
+    ZF_CLASS(TUnregisteredRecipe, TCollection)
+public:
+    TUnregisteredRecipe() : TCollection(TUnregisteredRecipeItem::StaticClass()) {}
+};
+
+ZF_IMPLEMENT_CLASS(TUnregisteredHeld)
+ZF_IMPLEMENT_CLASS(TUnregisteredRecipeItem)
+ZF_IMPLEMENT_CLASS(TUnregisteredRecipe)
+
+TPersistent* StandIn(const char* className) {
+    static TUnregisteredHeld title(EffectTitleClassName), design(EffectFrameDesignClassName);
+    static TUnregisteredRecipe recipe;
+    if (className == EffectTitleClassName) return &title;
+    if (className == EffectFrameDesignClassName) return &design;
+    return &recipe;
+}
+
+} // namespace
+
+bool IsUnregisteredHeld(const TPersistent* held) {
+    return !held || dynamic_cast<const TUnregisteredHeld*>(held) || dynamic_cast<const TUnregisteredRecipe*>(held);
+}
+
+TPersistent* TEffectObject::Held(TPersistent*& field, const char* className) const {
+    if (!field) {
+        TClass cls = GetClass(className);
+        if (!cls) return StandIn(className);
+        field = MakeHeld(cls);
+        if (&field == &FEffectFrameDesign) IdentifyFrameDesign(field);
+    }
+    return field;
+}
+
+void TEffectObject::IdentifyFrameDesign(TPersistent* design) {
+    auto* object = dynamic_cast<TOMObject*>(design);
+    if (!object) return;
+    object->SetGUID(EffectFrameDesignGUID);
+    for (const char* list : {"Framers", "Captions"})
+        if (auto* held = dynamic_cast<TOMClass*>(GetObjectProp(design, list))) held->SetGUID(EffectFrameDesignGUID);
+}
+
+void TEffectObject::SetEffectTitle(TPersistent* value) { SetHeld(FEffectTitle, EffectTitleClassName, value); }
+void TEffectObject::SetEffectFrameDesign(TPersistent* value) {
+    SetHeld(FEffectFrameDesign, EffectFrameDesignClassName, value);
+}
+void TEffectObject::SetEffectRecipe(TPersistent* value) { SetHeld(FEffectRecipe, EffectRecipeClassName, value); }
+
+void TEffectObject::Assign(TOMObject* source) {
+    // The base copies into held objects only; one this step lacks is made first.
+    if (auto* from = dynamic_cast<TEffectObject*>(source); from && from != this) {
+        if (!FEffectTitle && from->FEffectTitle) FEffectTitle = MakeHeld(from->FEffectTitle->ClassType());
+        if (!FEffectFrameDesign && from->FEffectFrameDesign) {
+            FEffectFrameDesign = MakeHeld(from->FEffectFrameDesign->ClassType());
+            IdentifyFrameDesign(FEffectFrameDesign);
+        }
+        if (!FEffectRecipe && from->FEffectRecipe) FEffectRecipe = MakeHeld(from->FEffectRecipe->ClassType());
+    }
+    TCVAObject::Assign(source);
 }
 
 void TEffectObject::SetEffect(TEffect value) {
@@ -199,7 +338,33 @@ void ResetEffect(TEffectObject* step) {
     redate->SetExifDateTime(0);
     redate->SetFileTime(0);
     FreeAndNil(step->FProperties);
+    ResetFrameDesign(step->FEffectFrameDesign); // none while its class is not registered
     ResetToneCurve(step->EffectToneCurve());
+}
+
+namespace {
+void SetGUIDOf(TObject* object, const char* guid) {
+    if (auto* item = dynamic_cast<TOMObject*>(object))
+        item->SetGUID(guid);
+    else if (auto* list = dynamic_cast<TOMClass*>(object))
+        list->SetGUID(guid);
+}
+} // namespace
+
+void ResetFrameDesign(TPersistent* design) {
+    if (!design) return;
+    SetGUIDOf(design, "{2C36DB5E-E252-4A0C-A0C1-6B009C093073}");
+    SetGUIDOf(GetObjectProp(design, "Framers"), "{6756F141-F194-4841-9F31-523CA0338A8D}");
+    SetGUIDOf(GetObjectProp(design, "Captions"), "{FC15E19B-D6F1-4A27-8768-28A0DFBC93D5}");
+    SetGUIDOf(GetObjectProp(design, "Watermarks"), "{95C7B847-E7EC-4290-ABAD-D516BAEC5430}");
+    auto* framers = dynamic_cast<TCollection*>(GetObjectProp(design, "Framers"));
+    for (int i = 0; framers && i < framers->Count(); ++i) {
+        TObject* framer = framers->Items(i);
+        ResetEffect(dynamic_cast<TEffectObject*>(GetObjectProp(framer, "Effect")));
+        TObject* accent = GetObjectProp(framer, "AccentFramer");
+        SetGUIDOf(accent, "{B855C520-3B27-4483-BAEE-C35507168E5E}");
+        if (accent) ResetEffect(dynamic_cast<TEffectObject*>(GetObjectProp(accent, "Effect")));
+    }
 }
 
 } // namespace zf

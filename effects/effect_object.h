@@ -29,6 +29,13 @@ class TToneCurve;
 // The no-colour value of colour parameters.
 inline constexpr uint32_t EffectNoColor = 0x1FFFFFFF;
 
+// A step's title, frame design and recipe are of classes that live above this folder (a frame layer owns a
+// step of its own); a step makes them by these registered class names. A step made while a class is not
+// registered holds none of it, and everything that needs it raises instead of passing it over.
+inline constexpr char EffectTitleClassName[] = "TImageTitle";
+inline constexpr char EffectFrameDesignClassName[] = "TFrameDesign";
+inline constexpr char EffectRecipeClassName[] = "TRecipe";
+
 class TEffectObject : public TCVAObject {
     ZF_CLASS(TEffectObject, TCVAObject)
 public:
@@ -112,20 +119,44 @@ public:
     void SetICSSettings(TICSSettings* value);
     TcvElement* EffectSettings() const { return FEffectSettings; }
     void SetEffectSettings(TcvElement* value);
+    // The title, frame design and recipe, typed by the folders that know their classes. One whose class was
+    // registered only after the step was made is made on first use. While the class is not registered a
+    // stand-in answers (IsUnregisteredHeld): it writes nothing and raises EClassNotFound when a stream is read
+    // into it, and the typed accessors raise, so nothing the step should hold is passed over in silence.
+    // The setters copy into them.
+    TPersistent* EffectTitle() const { return Held(FEffectTitle, EffectTitleClassName); }
+    void SetEffectTitle(TPersistent* value);
+    TPersistent* EffectFrameDesign() const { return Held(FEffectFrameDesign, EffectFrameDesignClassName); }
+    void SetEffectFrameDesign(TPersistent* value);
+    TPersistent* EffectRecipe() const { return Held(FEffectRecipe, EffectRecipeClassName); }
+    void SetEffectRecipe(TPersistent* value);
+
+    using TCVAObject::Assign;
+    // Also makes a title, frame design or recipe the source holds and this step lacks, so a copy never
+    // drops one.
+    void Assign(TOMObject* source) override;
 
 private:
     friend void ResetEffect(TEffectObject* step);
+    // Makes the held object of className (when registered, else leaves it nullptr) or copies value into it.
+    void SetHeld(TPersistent*& field, const char* className, TPersistent* value);
+    // The held object, made now when its class has been registered since; raises while it is not.
+    TPersistent* Held(TPersistent*& field, const char* className) const;
+    // Gives a frame design made now its fixed identities.
+    static void IdentifyFrameDesign(TPersistent* design);
     TvxBlendMode FBlendMode = vxBlendNormal;
     TEffect FEffect = efNone;
     bool FEffectBoolValue2 = false;
     std::string FEffectWideStrValue;
     bool FEnabled = true;
+    mutable TPersistent* FEffectTitle = nullptr;
     double FEffectValue = 0;
     double FEffectValue2 = 0;
     std::string FEffectStrValue;
     TRect FEffectRect;
     uint32_t FOpacity = 255;
     TResizeSettings* FResizeSettings = nullptr;
+    mutable TPersistent* FEffectFrameDesign = nullptr;
     bool FEffectBoolValue = false;
     TAutoLevelColorValues* FAutoLevelColors = nullptr;
     TSaveSettings* FSaveSettings = nullptr;
@@ -144,6 +175,7 @@ private:
     double FEffectValue5 = 0;
     double FEffectValue3 = 0;
     TvxRect FEffectFloatRect;
+    mutable TPersistent* FEffectRecipe = nullptr;
     TcvPath* FEffectPath = nullptr;
     int32_t FTag = 0;
 };
@@ -169,8 +201,17 @@ public:
     void EnumNeedloading(TImageItem* item, bool needsLoading, TEffectObjects* target) const;
 };
 
+// Whether a step's held title, frame design or recipe is the stand-in for an unregistered class.
+bool IsUnregisteredHeld(const TPersistent* held);
+
 // Fixed identities for a step and what it owns, so that steps built apart match in streams and copies.
-// Properties is freed; the tone curve gets its own fixed identities (ResetToneCurve).
+// Properties is freed; the frame design and the tone curve get their own fixed identities (ResetFrameDesign,
+// ResetToneCurve).
 void ResetEffect(TEffectObject* step);
+// The fixed identities of a frame design (a TFrameDesign), its three lists and its layers' steps; reached by
+// published property names, since the design's class lives above this folder. Nothing for nullptr.
+void ResetFrameDesign(TPersistent* design);
+// The fixed identity a step gives its frame design, and the design's Framers and Captions lists, when made.
+inline constexpr char EffectFrameDesignGUID[] = "{BA41E34B-FCE8-4F9A-A8DA-D1A8149F2266}";
 
 } // namespace zf

@@ -6,8 +6,14 @@
 #include <utility>
 
 #include "effects/batch/batch_processor.h"
+#include "collection/collage/image_caption.h"
 #include "effects/effect_object.h"
+#include "effects/overlays/frame_design.h"
+#include "effects/overlays/image_title.h"
+#include "effects/overlays/step_overlays.h"
+#include "effects/overlays/watermark.h"
 #include "effects/recipes/recipe.h"
+#include "effects/recipes/step_recipe.h"
 #include "effects/resize_settings.h"
 #include "helpers/base64.h"
 #include "imaging/adjust/stored_path.h"
@@ -51,6 +57,26 @@ Owned<TMemoryStream> DecodedStream(const std::string& text) {
     Base64DecodeStream(text, stream.get(), true);
     stream->SetPosition(0);
     return stream;
+}
+
+// A model of class T read from the Base64 text of its component stream, after the stream is checked to hold
+// nothing but such a model.
+template <class T>
+Owned<T> ReadModel(const std::string& text) {
+    auto stream = DecodedStream(text);
+    CheckModelStream(stream.get(), T::StaticClass()->ClassName);
+    auto model = MakeOwned<T>();
+    model->FromStream(stream.get(), false);
+    return model;
+}
+
+// Empties list and fills it from the list of a model read from text; an empty text changes nothing.
+template <class Model, class List>
+void ReplaceFromModel(const std::string& text, List* list, List* (Model::*modelList)() const) {
+    if (text.empty()) return;
+    auto model = ReadModel<Model>(text);
+    list->Clear();
+    list->Assign((model.get()->*modelList)());
 }
 
 void CurveBlock(TEffectObject* step, const TRecipeReader& r, const char* const (&flags)[4]) {
@@ -272,9 +298,35 @@ void TBatchEffectProcessor::LoadFromRecipe(TRecipe* recipe) {
         } else if (is("Flip")) {
             if (r.Is1("FlipHorizontal")) add(efFlipHorizontal);
             if (r.Is1("FlipVertical")) add(efFlipVertical);
+        } else if (is("Recipe")) {
+            TEffectObject* s = add(efRecipe);
+            // The recipe's own reader refuses a stream that is not a recipe file's and keeps its steps then.
+            if (const std::string text = r.Text("RecipeStream"); !text.empty())
+                EffectRecipeOf(s)->LoadFromStream(DecodedStream(text).get());
+        } else if (is("Captions")) {
+            ReplaceFromModel(r.Text("CaptionsStream"), EffectFrameDesignOf(add(efCaption))->Captions(),
+                             &TImageCaptionModel::Captions);
+        } else if (is("Watermarks")) {
+            ReplaceFromModel(r.Text("WatermarksStream"), EffectFrameDesignOf(add(efWatermark))->Watermarks(),
+                             &TImageWatermarkModel::Watermarks);
+        } else if (is("Frame")) {
+            TEffectObject* s = add(efFrame);
+            if (const std::string text = r.Text("FrameStream"); !text.empty()) {
+                auto model = ReadModel<TFrameDesignModel>(text);
+                // A stream without a design keeps the step's own empty one.
+                if (model->FrameDesigns()->Count() > 0) EffectFrameDesignOf(s)->Assign(model->FrameDesigns()->Items(0));
+            }
+        } else if (is("Title")) {
+            TEffectObject* s = add(efTitle);
+            if (const std::string text = r.Text("TitleStream"); !text.empty()) {
+                auto stream = DecodedStream(text);
+                CheckModelStream(stream.get(), "TXOMObjectStreamer");
+                // Read apart first, so that a stream that does not read leaves the step's title as it was.
+                auto title = MakeOwned<TImageTitle>();
+                title->LoadFromStream(stream.get());
+                EffectTitleOf(s)->Assign(title.get());
+            }
         }
-        // "Recipe", "Captions", "Watermarks", "Frame" and "Title" need the nested recipe, frame design and title
-        // of a step, which steps do not carry yet; such items add nothing, like a name the table does not know.
     }
 }
 

@@ -12,6 +12,7 @@
 #include "effects/frames/time_correct_frame.h"
 #include "effects/frames/tone_curve_frame.h"
 #include "effects/recipes/recipe.h"
+#include "effects/recipes/step_recipe.h"
 #include "effects/redate_settings.h"
 #include "effects/rename_settings.h"
 #include "effects/resize_settings.h"
@@ -240,13 +241,29 @@ bool EditGPXTrack(TEffectObject* Step) {
     return true;
 }
 
-bool AskRecipeFile(TEffectObject* Step) {
+// The recipe file the user chooses; empty when none is.
+std::string AskRecipeFileName() {
     auto dialog = MakeOwned<TOpenDialog>();
     dialog->SetTitle(TranslateText("Open Recipe"));
     dialog->SetInitialDir(RecipesFolder());
     dialog->SetFilter(TranslateText("All Recipe Files|*.cvrcp|All Files|*.*"));
-    if (!dialog->Execute()) return false;
-    Step->SetEffectWideStrValue(WideExpandFileName(dialog->FileName()));
+    if (!dialog->Execute()) return "";
+    return WideExpandFileName(dialog->FileName());
+}
+
+bool AskRecipeFile(TEffectObject* Step) {
+    const std::string fileName = AskRecipeFileName();
+    if (fileName.empty()) return false;
+    Step->SetEffectWideStrValue(fileName);
+    return true;
+}
+
+// The stored recipe becomes the chosen file's. The recipe reads a file whole before it replaces its steps, so
+// a file that does not read raises and leaves the step's recipe as it was.
+bool AskRecipe(TEffectObject* Step) {
+    const std::string fileName = AskRecipeFileName();
+    if (fileName.empty()) return false;
+    EffectRecipeOf(Step)->LoadFromFile(fileName);
     return true;
 }
 
@@ -258,6 +275,7 @@ bool Dispatch(TEffectObject* Step, TImageItem* Item, bool Defaults) {
     case efCanvasSizeRelative: return EditCanvasSizeRelative(Step, Item);
     case efTones:
     case efHueMixer: return EditToneCurve(Step, Item);
+    case efRecipe: return AskRecipe(Step);
     case efRecipeFile: return AskRecipeFile(Step);
     case efRename: return EditRename(Step, Item, "");
     case efExportXMP:

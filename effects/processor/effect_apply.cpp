@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "effects/effect_object.h"
+#include "effects/overlays/frame_design.h"
+#include "effects/overlays/step_overlays.h"
+#include "effects/processor/recipe_runner.h"
 #include "effects/processor/effect_processor.h"
 #include "effects/resize_settings.h"
 #include "effects/save_settings.h"
@@ -81,9 +84,16 @@ void Dispatch(TEffectObject* s, TImageItem* image, TEffectProcessor* p, TStrings
         break;
     case efSpotHealing: p->EffectSpotHealing(image, s->EffectPath()); break;
     case efRecipeFile:
-        // A recipe file that is not there is passed over; recipes themselves are not read by this program yet.
+        // A recipe file that is not there is passed over.
         if (!WideFileExists(s->EffectWideStrValue())) break;
-        throw ENotImplemented("Recipe files cannot be applied");
+        InstalledRecipeRunner()->RunRecipeStep(p, s, image);
+        break;
+    case efRecipe: InstalledRecipeRunner()->RunRecipeStep(p, s, image); break;
+    case efFlattenRecipe: p->EffectFlattenRecipe(image); break;
+    case efFrame: p->EffectFrame(image, EffectFrameDesignOf(s), nullptr); break;
+    case efCaption: p->EffectCaptions(image, EffectFrameDesignOf(s)->Captions(), nullptr, values, scriptObjects); break;
+    case efTitle: p->EffectTitle(image, EffectTitleOf(s), nullptr); break;
+    case efWatermark: p->EffectWatermarks(image, EffectFrameDesignOf(s)->Watermarks()); break;
     case efWhiteBalance:
         p->EffectWhiteBalance(image, Trunc(v), Trunc(s->EffectValue2()), Trunc(s->EffectValue3()));
         break;
@@ -162,7 +172,7 @@ void Dispatch(TEffectObject* s, TImageItem* image, TEffectProcessor* p, TStrings
     }
     case efHSL: p->EffectHSL(image, Trunc(v), Trunc(s->EffectValue2()), Trunc(s->EffectValue3())); break;
     default:
-        // Quick turns, scripts, recipes, overlays, colour profiles and the file and metadata commands.
+        // Scripts and the catalog's areas.
         throw ENotImplemented("The step \"" + s->_EffectName() + "\" cannot be applied here");
     }
 }

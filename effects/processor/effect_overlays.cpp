@@ -8,6 +8,7 @@
 #include "effects/overlays/frame_layer.h"
 #include "effects/overlays/image_title.h"
 #include "effects/overlays/overlay_captions.h"
+#include "effects/overlays/step_overlays.h"
 #include "effects/overlays/watermark.h"
 #include "effects/processor/effect_apply.h"
 #include "effects/processor/effect_processor.h"
@@ -121,6 +122,7 @@ void TEffectProcessor::EffectICSColors(TImageItem* image, TICSSettings* settings
 void InitEffectOverlays() {
     static std::once_flag once;
     std::call_once(once, [] {
+        RegisterOverlayStepClasses();
         SetFrameStepRunner([](TEffectObject* step, TImageItem* image) { ApplyEffect(step, image, nullptr); });
     });
 }

@@ -34,6 +34,7 @@ class TImageModel;
 class TXMP;
 class TImageItem;
 class TOptions;
+class TRecipe;
 struct TGPSDeltaTime;
 class TRedateSettings;
 class TRenameSettings;
@@ -193,6 +194,13 @@ public:
     virtual void EffectTitle(TImageItem* image, TImageTitle* title, TOptions* options);
     // Records the step also for an empty list.
     virtual void EffectWatermarks(TImageItem* image, TImageWatermarks* watermarks);
+    // Runs recipe as one step (through the installed TRecipeRunner). Nothing without a recipe or pixels; a
+    // disabled or empty recipe records the step, fires nothing and, with updateCatalog, removes the picture's
+    // stored recipe in the catalog.
+    virtual void EffectRecipe(TImageItem* image, TRecipe* recipe, bool updateCatalog);
+    // Records the step: the picture item supplies no recipe of its own (it has no stored-recipe reader), so
+    // there is nothing to flatten.
+    virtual void EffectFlattenRecipe(TImageItem* image);
     // Nothing at all (no step) for an empty graphic.
     virtual void EffectDrawGraphic(TImageItem* image, TvxBitmap32Gr* graphic, TvxDrawStyle drawStyle,
                                    uint8_t opacity);

@@ -4,8 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "collection/collage/image_caption.h"
 #include "effects/effect_object.h"
+#include "effects/overlays/frame_design.h"
+#include "effects/overlays/image_title.h"
+#include "effects/overlays/step_overlays.h"
+#include "effects/overlays/watermark.h"
 #include "effects/recipes/recipe.h"
+#include "effects/recipes/step_recipe.h"
 #include "effects/resize_settings.h"
 #include "framework/translation.h"
 #include "helpers/base64.h"
@@ -61,6 +67,14 @@ void CurveBlock(TEffectObject* step, TRecipeItem* item, const char* const (&chan
 std::string StreamText(TMemoryStream* stream) {
     stream->SetPosition(0);
     return Base64EncodeStream(stream);
+}
+
+// The Base64 text of what write puts into a fresh memory stream.
+template <class Write>
+Variant StreamValue(Write write) {
+    auto stream = MakeOwned<TMemoryStream>();
+    write(stream.get());
+    return Variant(StreamText(stream.get()));
 }
 
 std::string FileTitle(const std::string& fileName) {
@@ -293,6 +307,43 @@ void StoreToRecipeItem(TEffectObject* step, TRecipeItem* item) {
         item->SetProp("RedEyesStream", Variant(StreamText(stream.get())));
         break;
     }
+    case efCaption: {
+        SetNames(item, "Captions", "CAPTION TITLES");
+        // The model writes copies of the design's captions; the step's own list stays where it is.
+        item->SetProp("CaptionsStream", StreamValue([step](TMemoryStream* stream) {
+                          auto model = MakeOwned<TImageCaptionModel>();
+                          model->SetCaptions(EffectFrameDesignOf(step)->Captions());
+                          model->ToStream(stream, false);
+                      }));
+        break;
+    }
+    case efTitle:
+        SetNames(item, "Title", "IMAGE TITLES");
+        item->SetProp("TitleStream",
+                      StreamValue([step](TMemoryStream* stream) { EffectTitleOf(step)->SaveToStream(stream); }));
+        break;
+    case efFrame:
+        SetNames(item, "Frame", "FRAME");
+        item->SetProp("FrameStream", StreamValue([step](TMemoryStream* stream) {
+                          auto model = MakeOwned<TFrameDesignModel>();
+                          model->FrameDesigns()->Clear();
+                          model->FrameDesigns()->Add()->Assign(EffectFrameDesignOf(step));
+                          model->ToStream(stream, false);
+                      }));
+        break;
+    case efWatermark:
+        SetNames(item, "Watermarks", "WATERMARKS");
+        item->SetProp("WatermarksStream", StreamValue([step](TMemoryStream* stream) {
+                          auto model = MakeOwned<TImageWatermarkModel>();
+                          model->SetWatermarks(EffectFrameDesignOf(step)->Watermarks());
+                          model->ToStream(stream, false);
+                      }));
+        break;
+    case efRecipe:
+        SetNames(item, "Recipe", "Stored Recipe");
+        item->SetProp("RecipeStream",
+                      StreamValue([step](TMemoryStream* stream) { EffectRecipeOf(step)->SaveToStream(stream); }));
+        break;
     case efRecipeFile:
         item->SetAttr("Name", Variant(std::string("RecipeFile")));
         item->SetAttr("FriendlyName",
@@ -300,8 +351,7 @@ void StoreToRecipeItem(TEffectObject* step, TRecipeItem* item) {
         item->SetProp("FileName", Variant(step->EffectWideStrValue()));
         break;
     default:
-        // Kinds without an item form of their own (and the caption, title, frame, watermark and stored
-        // recipe kinds, whose settings objects steps do not carry yet) write only opacity and blend mode.
+        // Kinds without an item form of their own write only opacity and blend mode.
         break;
     }
 }

@@ -13,6 +13,8 @@
 #include "effects/frames/save_settings_frame.h"
 #include "effects/frames/time_correct_frame.h"
 #include "effects/redate_settings.h"
+#include "effects/recipes/recipe.h"
+#include "effects/recipes/step_recipe.h"
 #include "effects/rename_settings.h"
 #include "effects/resize_settings.h"
 #include "effects/save_settings.h"
@@ -25,6 +27,7 @@
 #include "model/image_item.h"
 #include "platform/lcl/dialogs.h"
 #include "rtl/date_time.h"
+#include "rtl/variant.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "rtl/date_format.h"
@@ -348,6 +351,35 @@ TEST_F(StepDialog, RecipeFile) {
     EXPECT_EQ(Step->EffectWideStrValue(), Dir.File("warm.cvrcp"));
     EXPECT_EQ(Titles.back(), "Open Recipe");
     EXPECT_EQ(Filters.back(), "All Recipe Files|*.cvrcp|All Files|*.*");
+}
+
+TEST_F(StepDialog, StoredRecipeFromAFile) {
+    RegisterRecipeStepClass();
+    Step = MakeOwned<TEffectObject>();
+    Step->SetEffect(efRecipe);
+    TRecipe* held = EffectRecipeOf(Step.get());
+    held->Add()->SetAttr("Name", Variant(std::string("Old")));
+    AnswerFiles("");
+    EXPECT_FALSE(AskEffectProps(Step.get(), nullptr, false, nullptr));
+    ASSERT_EQ(held->Count(), 1);
+
+    auto written = MakeOwned<TRecipe>();
+    written->SetRecipeName("Warm");
+    written->Add()->SetAttr("Name", Variant(std::string("Filter")));
+    written->Add()->SetAttr("Name", Variant(std::string("Sharpness")));
+    written->SaveToFile(Dir.File("warm.cvrcp"));
+    AnswerFiles(Dir.File("warm.cvrcp"));
+    EXPECT_TRUE(AskEffectProps(Step.get(), nullptr, false, nullptr));
+    ASSERT_EQ(held->Count(), 2);
+    EXPECT_EQ(VarToStr(held->Items(0)->GetAttr("Name")), "Filter");
+    EXPECT_EQ(held->RecipeName(), "Warm");
+    EXPECT_EQ(Titles.back(), "Open Recipe");
+
+    // A file that is no recipe raises and the step keeps what it had.
+    std::ofstream(Dir.File("broken.cvrcp")) << "not a recipe";
+    AnswerFiles(Dir.File("broken.cvrcp"));
+    EXPECT_ANY_THROW(AskEffectProps(Step.get(), nullptr, false, nullptr));
+    EXPECT_EQ(held->Count(), 2);
 }
 
 } // namespace

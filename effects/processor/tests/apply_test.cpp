@@ -179,7 +179,7 @@ TEST_F(ApplyTest, NothingHappensWithoutAPictureOrAStoredRecipe) {
     EXPECT_EQ(Rgb(item.get()), before);
     ApplyEffect(step, nullptr, Recorder.get());
     // A kind whose operation the program lacks says so instead of passing for done.
-    EXPECT_THROW(ApplyEffect(Steps->AddEffect(efTitle), item.get(), Recorder.get()), ENotImplemented);
+    EXPECT_THROW(ApplyEffect(Steps->AddEffect(efScript), item.get(), Recorder.get()), ENotImplemented);
     EXPECT_EQ(Rgb(item.get()), before);
 }
 

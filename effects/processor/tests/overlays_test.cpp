@@ -6,12 +6,15 @@
 #include "effects/effect_object.h"
 #include "effects/overlays/frame_design.h"
 #include "effects/overlays/image_title.h"
+#include "effects/overlays/step_overlays.h"
 #include "effects/overlays/watermark.h"
+#include "effects/processor/effect_apply.h"
 #include "effects/save_settings.h"
 #include "effects/processor/tests/processor_fixture.h"
 #include "imaging/formats/icc_profiles.h"
 #include "imaging/formats/icc_settings.h"
 #include "model/html_resources.h"
+#include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 #include "vector/core/color.h"
 
@@ -117,6 +120,113 @@ TEST_F(OverlayTest, CaptionsAndWatermarks) {
     Processor->EffectWatermarks(marked.get(), marks.get());
     EXPECT_EQ(marked->Graphic()->Bitmap()->Pixels(195, 95), vxColor(0, 255, 0));
     EXPECT_EQ(Changed(marked.get()), 200);
+}
+
+// Whole bitmaps as compared by the pixel values.
+bool SamePixels(TImageItem* a, TImageItem* b) {
+    TvxBitmap32* x = a->Graphic()->Bitmap();
+    TvxBitmap32* y = b->Graphic()->Bitmap();
+    if (x->Width() != y->Width() || x->Height() != y->Height()) return false;
+    for (int row = 0; row < x->Height(); ++row)
+        for (int col = 0; col < x->Width(); ++col)
+            if (x->Pixels(col, row) != y->Pixels(col, row)) return false;
+    return true;
+}
+
+TEST_F(OverlayTest, StepsHoldingAFrameOrTitleRunThroughApplyEffect) {
+    auto steps = MakeOwned<TEffectObjects>();
+    // Frame: the step's design, exactly as the processor paints the same design handed to it.
+    TEffectObject* frame = steps->AddEffect(efFrame);
+    TFrameDesign* design = EffectFrameDesignOf(frame);
+    design->SetFramingStyle(frAdditive);
+    design->AddFramer()->SetFrameSize(10);
+    design->Framers()->Items(0)->SetFrameColor(0x00FF00);
+    auto framed = Grey(400, 300);
+    ApplyEffect(frame, framed.get(), Processor.get());
+    EXPECT_EQ(framed->Graphic()->Width(), 460);
+    EXPECT_EQ(framed->Graphic()->Height(), 360);
+    EXPECT_EQ(framed->Graphic()->Bitmap()->Pixels(230, 180), vxColor(0x40, 0x40, 0x40));
+    EXPECT_NE(framed->Graphic()->Bitmap()->Pixels(2, 2), vxColor(0x40, 0x40, 0x40));
+    EXPECT_EQ(Processor->UndoHint(), EffectCaptions[efFrame]);
+    auto direct = Grey(400, 300);
+    Processor->EffectFrame(direct.get(), design, nullptr);
+    EXPECT_TRUE(SamePixels(framed.get(), direct.get()));
+
+    // Title: drawn inside its box only, with the mask expanded for the picture.
+    TEffectObject* title = steps->AddEffect(efTitle);
+    EffectTitleOf(title)->SetCaptionText("%FileName");
+    EffectTitleOf(title)->SetHeight(50);
+    auto titled = Grey(300, 100);
+    titled->SetFileName(FDir.File("holiday.jpg"));
+    ApplyEffect(title, titled.get(), Processor.get());
+    const TRect box = EffectTitleOf(title)->TitleBox(300, 100);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const bool changed = titled->Graphic()->Bitmap()->Pixels(x, y) != vxColor(0x40, 0x40, 0x40);
+            const bool in = x >= box.Left - 1 && x <= box.Right && y >= box.Top - 1 && y <= box.Bottom;
+            (in ? inside : outside) += changed;
+        }
+    EXPECT_GT(inside, 50);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(EffectTitleOf(title)->CaptionText(), "%FileName");
+    EXPECT_EQ(Processor->UndoHint(), EffectCaptions[efTitle]);
+}
+
+TEST_F(OverlayTest, StepsHoldingCaptionsOrWatermarksRunThroughApplyEffect) {
+    auto steps = MakeOwned<TEffectObjects>();
+    TEffectObject* captions = steps->AddEffect(efCaption);
+    EffectFrameDesignOf(captions)->Captions()->Add()->CaptionText()->SetText("Seen");
+    auto captioned = Grey(200, 100);
+    ApplyEffect(captions, captioned.get(), Processor.get());
+    EXPECT_GT(Changed(captioned.get()), 0);
+    EXPECT_EQ(Processor->UndoHint(), EffectCaptions[efCaption]);
+
+    // Watermarks: the logo in the lower right corner; a copy of the step paints the same.
+    TEffectObject* marks = steps->AddEffect(efWatermark);
+    TImageWatermark* mark = EffectFrameDesignOf(marks)->Watermarks()->Add();
+    const std::string logo = FDir.File("logo.png");
+    testkit::MustRunTool("convert -size 20x10 xc:'#00FF00' " + Quoted(logo));
+    ASSERT_TRUE(mark->Resource()->Load(logo));
+    mark->SetCaptionsPosition(olLowerRight);
+    mark->SetCaptionOffsetX(0), mark->SetCaptionOffsetY(0);
+    TEffectObject* copy = steps->AddEffect(efNone);
+    copy->Assign(marks);
+    marks->Free();
+    auto marked = Grey(200, 100);
+    ApplyEffect(copy, marked.get(), Processor.get());
+    EXPECT_EQ(marked->Graphic()->Bitmap()->Pixels(195, 95), vxColor(0, 255, 0));
+    EXPECT_EQ(marked->Graphic()->Bitmap()->Pixels(175, 95), vxColor(0x40, 0x40, 0x40));
+    EXPECT_EQ(Changed(marked.get()), 200);
+    EXPECT_EQ(Processor->UndoHint(), EffectCaptions[efWatermark]);
+}
+
+TEST_F(OverlayTest, WhileItsClassesAreNotRegisteredAStepRaisesInsteadOfDroppingWhatItHolds) {
+    auto full = MakeOwned<TEffectObjects>();
+    TEffectObject* source = full->AddEffect(efTitle);
+    EffectTitleOf(source)->SetCaptionText("Late");
+    auto stream = MakeOwned<TMemoryStream>();
+    source->SaveToStream(stream.get());
+    UnRegisterClass(TImageTitle::StaticClass());
+    UnRegisterClass(TFrameDesign::StaticClass());
+    auto steps = MakeOwned<TEffectObjects>();
+    TEffectObject* title = steps->AddEffect(efTitle);
+    TEffectObject* frame = steps->AddEffect(efFrame);
+    auto item = Grey(40, 30);
+    EXPECT_THROW(ApplyEffect(title, item.get(), Processor.get()), EClassNotFound);
+    EXPECT_THROW(ApplyEffect(frame, item.get(), Processor.get()), EClassNotFound);
+    EXPECT_EQ(Changed(item.get()), 0);
+    // A stream that carries a title does not read into the step: the reader would otherwise pass it over.
+    stream->SetPosition(0);
+    EXPECT_THROW(title->LoadFromStream(stream.get()), EReadError);
+    auto written = MakeOwned<TMemoryStream>();
+    EXPECT_NO_THROW(title->SaveToStream(written.get()));
+    RegisterOverlayStepClasses();
+    // Registered now: the step makes its title on first use and reads the stream.
+    stream->SetPosition(0);
+    title->LoadFromStream(stream.get());
+    EXPECT_EQ(EffectTitleOf(title)->CaptionText(), "Late");
+    EXPECT_EQ(EffectFrameDesignOf(frame)->GUID(), "{BA41E34B-FCE8-4F9A-A8DA-D1A8149F2266}");
 }
 
 TEST_F(OverlayTest, DrawGraphic) {

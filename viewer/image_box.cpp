@@ -13,9 +13,11 @@
 #include "vector/core/canvas_gdiplus.h"
 #include "vector/core/geometry.h"
 #include "vector/scene/kit_registry.h"
+#include "vector/scene/scene_gesture.h"
 #include "vector/scene/shapes.h"
 #include "viewer/crop_layer.h"
 #include "viewer/image32.h"
+#include "viewer/image_viewer.h"
 #include "viewer/marker_layer.h"
 #include "viewer/straighten_layer.h"
 
@@ -74,6 +76,7 @@ TvxImage32Box::TvxImage32Box(TComponent* AOwner) : TvxScrollBox(AOwner) {
 }
 
 void TvxImage32Box::BeforeDestruction() {
+    FOnWBPointSelect = nullptr;
     FOnChange = nullptr;
     FOnScaleChange = nullptr;
     FOnScrollChange = nullptr;
@@ -240,7 +243,10 @@ void TvxImage32Box::MouseDown(TMouseButton Button, TShiftState Shift, float X, f
     const TvxPoint P{X, Y};
     const TvxPoint onImage = FImage->AbsoluteToLocal(LocalToAbsolute(P));
     const bool straightening = FStraightenLayer && FStraightenLayer->Visible();
-    if (FMouseMode == immDynaClick && FBitmapScale < 1 && !straightening &&
+    const bool overCheck = Viewer() && Viewer()->PointerOverCheck();
+    if (FPicking) {
+        // A pick, not a zoom: the release reports the colour.
+    } else if (FMouseMode == immDynaClick && FBitmapScale < 1 && !straightening && !overCheck &&
         vxPtInRect(onImage, FImage->LocalRect())) {
         Capture();
         FPressPoint = P;
@@ -260,12 +266,16 @@ void TvxImage32Box::MouseDown(TMouseButton Button, TShiftState Shift, float X, f
 void TvxImage32Box::MouseMove(TShiftState Shift, float X, float Y, float Dx, float Dy) {
     TvxScrollBox::MouseMove(Shift, X, Y, Dx, Dy);
     if (!FDynaClick) UpdateAnchor({X, Y});
+    TrackImageHover({X, Y});
 }
 
 void TvxImage32Box::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
     TvxScrollBox::MouseUp(Button, Shift, X, Y);
     ReleaseCapture();
-    if (Button == mbLeft && FPressed && FDynaClick && FMouseMode == immDynaClick && FSavedScale < 1) {
+    uint32_t picked = 0;
+    if (Button == mbLeft && FPicking && PixelAt({X, Y}, picked)) {
+        if (FOnWBPointSelect) FOnWBPointSelect(this, picked);
+    } else if (Button == mbLeft && FPressed && FDynaClick && FMouseMode == immDynaClick && FSavedScale < 1) {
         SetBitmapScale(FSavedScale);
         FFitted = FSavedFitted;
         Broadcast("ImageDynaMouseRelease",
@@ -331,7 +341,8 @@ void TvxImage32Box::Paint() {
         int32_t Saved = CanvasHighSpeedQuality;
         ~TRestoreQuality() { CanvasHighSpeedQuality = Saved; }
     } quality;
-    if (KeyIsDown() || FPressed) CanvasHighSpeedQuality = vxNearestNeighbourQuality;
+    if (KeyIsDown() || FPressed || (Viewer() && Viewer()->KeyIsDown()))
+        CanvasHighSpeedQuality = vxNearestNeighbourQuality;
     const int state = canvas->SaveCanvas();
     try {
         if (!ImageCoversBox() && FBackground->Fill()->Style() != vxBrushNone) {
@@ -359,7 +370,8 @@ void TvxImage32Box::PaintChildren() {
         int32_t Saved = CanvasHighSpeedQuality;
         ~TRestoreQuality() { CanvasHighSpeedQuality = Saved; }
     } quality;
-    if (KeyIsDown() || FPressed) CanvasHighSpeedQuality = vxNearestNeighbourQuality;
+    if (KeyIsDown() || FPressed || (Viewer() && Viewer()->KeyIsDown()))
+        CanvasHighSpeedQuality = vxNearestNeighbourQuality;
     TvxScrollBox::PaintChildren();
 }
 
@@ -451,6 +463,83 @@ void TvxImage32Box::FreeOverlays() {
     HideCropLayer();
     HideStraightenLayer();
     HideMarkerLayer();
+    SetPicking(false);
+}
+
+// --- the viewer, colour picking, gestures and light-table dimming ----------------------------------------------
+
+TvxImage32Viewer* TvxImage32Box::Viewer() const { return dynamic_cast<TvxImage32Viewer*>(Parent()); }
+
+void TvxImage32Box::SetEnabled(bool Value) {
+    TvxScrollBox::SetEnabled(Value);
+    if (TvxImage32Viewer* viewer = Viewer(); viewer && viewer->ViewMode() == ivvLightTable)
+        SetOpacity(Value ? 1.0f : 0.3f);
+}
+
+void TvxImage32Box::Gesture(int Kind, const TvxPoint& APoint, float AValue, const TvxPoint& ASecond) {
+    TvxScrollBox::Gesture(Kind, APoint, AValue, ASecond);
+    TvxImage32Viewer* viewer = Viewer();
+    if (!viewer) return;
+    if (Kind == vxGestureSwipeLeft) viewer->Next();
+    else if (Kind == vxGestureSwipeRight) viewer->Previous();
+    else if (Kind == vxGestureZoom) viewer->SetBitmapScale(AValue * viewer->BitmapScale());
+}
+
+void TvxImage32Box::SetPickMode(uint8_t Value) {
+    Value = std::min<uint8_t>(Value, 3);
+    if (Value == FPickMode) return;
+    FPickMode = Value;
+    if (FPicking) SetCursor(TCursor(crToolColorPicker + FPickMode));
+}
+
+void TvxImage32Box::SetPicking(bool Value) {
+    if (Value == FPicking) return;
+    // The picture is only looked at to start: it may be gone by the time picking ends (the box never owns it).
+    if (Value && (!Bitmap() || Bitmap()->IsEmpty())) return;
+    FPicking = Value;
+    if (Value) {
+        FSavedCursor = Cursor();
+        SetCursor(TCursor(crToolColorPicker + FPickMode));
+    } else {
+        SetCursor(FSavedCursor);
+    }
+    if (FImage) FImage->Repaint();
+}
+
+bool TvxImage32Box::PixelAt(const TvxPoint& P, uint32_t& Color) {
+    TvxBitmap32* bitmap = Bitmap();
+    if (!bitmap || bitmap->IsEmpty() || !FImage || FImage->Width() <= 0) return false;
+    const TvxPoint local = FImage->AbsoluteToLocal(LocalToAbsolute(P));
+    const float s = FImage->Width() / float(bitmap->Width());
+    const int x = int(local.X / s), y = int(local.Y / s);
+    if (local.X < 0 || local.Y < 0 || x >= bitmap->Width() || y >= bitmap->Height()) return false;
+    // The picture is premultiplied; the colour is reported as the user sees it.
+    const TvxColor c = bitmap->Pixels(x, y);
+    const uint32_t a = c >> 24;
+    if (a == 0 || a == 255) {
+        Color = c;
+    } else {
+        auto un = [a](uint32_t v) { return std::min<uint32_t>(255, (v * 255 + a / 2) / a); };
+        Color = (a << 24) | (un((c >> 16) & 0xFF) << 16) | (un((c >> 8) & 0xFF) << 8) | un(c & 0xFF);
+    }
+    return true;
+}
+
+void TvxImage32Box::TrackImageHover(const TvxPoint& P) {
+    if (!FImage) return;
+    const bool over = vxPtInRect(FImage->AbsoluteToLocal(LocalToAbsolute(P)), FImage->LocalRect());
+    if (over == FOverImage) return;
+    FOverImage = over;
+    if (over) FImage->MouseEnter();
+    else FImage->MouseLeave();
+}
+
+void TvxImage32Box::MouseLeave() {
+    TvxScrollBox::MouseLeave();
+    if (FOverImage && FImage) {
+        FOverImage = false;
+        FImage->MouseLeave();
+    }
 }
 
 // --- events and data ----------------------------------------------------------------------------------------

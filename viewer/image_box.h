@@ -16,10 +16,13 @@ class TvxImage32CropLayer;
 class TvxImage32MarkerLayer;
 class TvxImage32Markers;
 class TvxImage32StraightenLayer;
+class TvxImage32Viewer;
 class TvxRectangle;
 
 enum TvxImage32MouseMode : uint8_t { immStandard, immDynaClick };
 ZF_ENUM_NAMES(TvxImage32MouseMode, "immStandard", "immDynaClick")
+// A picked colour: alpha, red, green, blue from the high byte down.
+using TvxImage32WBEvent = std::function<void(TObject* Sender, uint32_t AColor)>;
 
 class TvxImage32Box : public TvxScrollBox {
     ZF_CLASS(TvxImage32Box, TvxScrollBox)
@@ -111,7 +114,30 @@ public:
     virtual void DoScaleChange();
     virtual void DoScrollChange();
 
+    // --- the viewer, colour picking, gestures and light-table dimming ---
+    // The parent when it is a viewer.
+    virtual TvxImage32Viewer* Viewer() const;
+    void SetEnabled(bool Value) override;
+    // Swipes go to the viewer's next and previous picture, a pinch scales the viewer.
+    void Gesture(int Kind, const TvxPoint& APoint, float AValue, const TvxPoint& ASecond) override;
+    void MouseLeave() override;
+    // 0 white balance, 1 black point, 2 grey point, 3 white point: the picking cursor follows it.
+    uint8_t PickMode() const { return FPickMode; }
+    void SetPickMode(uint8_t Value);
+    bool Picking() const { return FPicking; }
+    // Nothing without a picture. While picking, presses do not zoom and a release on the picture reports the
+    // pixel under the pointer through OnWBPointSelect.
+    void SetPicking(bool Value);
+    bool PointerOverImage() const { return FOverImage; }
+    const TvxImage32WBEvent& OnWBPointSelect() const { return FOnWBPointSelect; }
+    void SetOnWBPointSelect(TvxImage32WBEvent Value) { FOnWBPointSelect = std::move(Value); }
+
 private:
+    // The picture's pixel under P (box coordinates); false outside the picture.
+    bool PixelAt(const TvxPoint& P, uint32_t& Color);
+    // Tells the image when the pointer enters or leaves it.
+    void TrackImageHover(const TvxPoint& P);
+
     // "ImageDynaMouse", "ImageDynaMouseRelease" and "ImageMouseWheel" with their values.
     void Broadcast(const std::string& Command, const std::vector<std::pair<std::string, Variant>>& Values);
     void UpdateAnchor(const TvxPoint& BoxPoint);
@@ -137,6 +163,11 @@ private:
     TvxPoint FZoomAnchor{};
     TvxPoint FPressPoint{};
     TNotifyEvent FOnChange, FOnScaleChange, FOnScrollChange;
+    uint8_t FPickMode = 0;
+    bool FPicking = false;
+    bool FOverImage = false;
+    TCursor FSavedCursor = 0;
+    TvxImage32WBEvent FOnWBPointSelect;
 };
 
 } // namespace zf

@@ -547,6 +547,14 @@ void TvxImage32Viewer::MouseMove(TShiftState Shift, float X, float Y, float Dx, 
     FOverBar = InBarZone(p);
     if (FOptions.Contains(ivoShowControls) && FControls && FControls->AutoHide() && !FControls->Busy()) {
         if (FOverBar) {
+            // The menu states follow what the image and the box show now.
+            uint32_t items = FControls->Items() & ~(ItemBit(iciGrid) | ItemBit(iciAreas) | ItemBit(iciSharpened) |
+                                                   ItemBit(iciDynaClick));
+            if (ShowGrid()) items |= ItemBit(iciGrid);
+            if (FShowAreas) items |= ItemBit(iciAreas);
+            if (ShowSharpened()) items |= ItemBit(iciSharpened);
+            if (FBox->MouseMode() == immDynaClick) items |= ItemBit(iciDynaClick);
+            FControls->SetItems(items);
             FControls->Button(TvxImage32Controls::btLoupe)->SetIsPressed(FLoupeOn);
             if (!FControls->Visible() || FControls->Opacity() < 0.7f) {
                 FControls->SetVisible(true);

@@ -166,6 +166,32 @@ TEST_F(ImageViewerTest, ItemBitsDriveTheBarAndTheImage) {
     EXPECT_TRUE(bar->Button(TvxImage32Controls::btSlideShow)->Visible());
 }
 
+TEST_F(ImageViewerTest, AutoHidingBarShowsWhileThePointerIsInItsZone) {
+    TTestViewer* viewer = MakeViewer();
+    TvxImage32Controls* bar = viewer->ImageControls();
+    bar->SetAutoHide(false);
+    bar->SetAutoHide(true);
+    EXPECT_FALSE(bar->PinButton()->IsPressed()) << "the pin shows the bar staying";
+    viewer->MouseMove({}, 200, 100, 0, 0);
+    EXPECT_FALSE(bar->Visible()) << "far from the bottom edge";
+    viewer->SetShowGrid(true);
+    viewer->MouseMove({}, 200, 290, 0, 0);
+    EXPECT_TRUE(bar->Visible());
+    EXPECT_TRUE(bar->HasItem(iciGrid)) << "the menu states follow the image";
+    Advance(300);
+    EXPECT_FLOAT_EQ(bar->Opacity(), 1);
+    // The zone reaches 20 units above the bar (c = 400 / 1280 held at 0.5: bar 30 high, zone from 260).
+    viewer->MouseMove({}, 200, 262, 0, 0);
+    EXPECT_TRUE(bar->Visible());
+    viewer->MouseMove({}, 200, 255, 0, 0);
+    EXPECT_FALSE(bar->Visible());
+    viewer->MouseMove({}, 200, 290, 0, 0);
+    Advance(300);
+    Click(bar->PinButton());
+    EXPECT_FALSE(bar->AutoHide());
+    EXPECT_TRUE(bar->PinButton()->IsPressed());
+}
+
 TEST_F(ImageViewerTest, ZoomMenuChecksTheCurrentPercentageAndChoosesAScale) {
     TTestViewer* viewer = MakeViewer();
     TvxImage32Controls* bar = viewer->ImageControls();

@@ -109,6 +109,10 @@ void TvxImage32Viewer::AfterConstruction() {
         const TvxPoint p = AbsoluteToLocal(FBox->LocalToAbsolute({X, Y}));
         MouseMove(Shift, p.X, p.Y, Dx, Dy);
     });
+    FBox->SetOnMouseUp([this](TObject*, TMouseButton Button, TShiftState Shift, float X, float Y) {
+        const TvxPoint p = AbsoluteToLocal(FBox->LocalToAbsolute({X, Y}));
+        MouseUp(Button, Shift, p.X, p.Y);
+    });
     FBox->SetOnKeyDown([this](TObject*, uint16_t& Key, char32_t& KeyChar, TShiftState Shift) {
         KeyDown(Key, KeyChar, Shift);
     });
@@ -173,6 +177,7 @@ void TvxImage32Viewer::BeforeDestruction() {
         FBox->SetOnScrollChange(nullptr);
         FBox->SetOnMouseDown(nullptr);
         FBox->SetOnMouseMove(nullptr);
+        FBox->SetOnMouseUp(nullptr);
         FBox->SetOnKeyDown(nullptr);
     }
     if (FLoupe) {

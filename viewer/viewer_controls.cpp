@@ -15,6 +15,7 @@
 #include "vector/core/brush.h"
 #include "vector/core/font.h"
 #include "vector/core/path_data.h"
+#include "vector/scene/markup_text.h"
 #include "viewer/image32.h"
 #include "viewer/image_box.h"
 #include "viewer/image_viewer.h"
@@ -484,7 +485,7 @@ void TvxImage32Controls::Realign() {
         button->SetPathSize(24 * k);
         button->Font()->SetSize(11 * k);
         button->Padding()->SetRect({5 * k, 5 * k, 5 * k, 5 * k});
-        const float textWidth = button->Font()->Size() * 0.6f * float(button->Text().size());
+        const float textWidth = vxTextWidth(button->Text(), button->Font(), vxNormal);
         const float w = std::max(textWidth + 10 - 5 * k, Height());
         if (!button->Visible()) continue;
         if (left + w <= ratingLeft && i < btSlideShow) {

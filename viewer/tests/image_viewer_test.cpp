@@ -192,6 +192,35 @@ TEST_F(ImageViewerTest, AutoHidingBarShowsWhileThePointerIsInItsZone) {
     EXPECT_TRUE(bar->PinButton()->IsPressed());
 }
 
+TEST_F(ImageViewerTest, BarLaysOutItsMarksByItsHeight) {
+    TTestViewer* viewer = MakeViewer();
+    TvxImage32Controls* bar = viewer->ImageControls();
+    struct Case {
+        float W, H, K;
+    };
+    for (const Case& c : {Case{1280, 60, 1}, Case{800, 30, 0.5f}, Case{900, 120, 1}}) {
+        SCOPED_TRACE(c.H);
+        bar->SetBounds(0, 0, c.W, c.H);
+        bar->Realign();
+        const TvxVisualObject* rating = bar->RatingControl();
+        EXPECT_FLOAT_EQ(rating->Width(), 200 * c.K);
+        EXPECT_FLOAT_EQ(rating->Height(), 26 * c.K);
+        EXPECT_FLOAT_EQ(rating->Position()->X() + rating->Width() / 2, c.W / 2) << "centred";
+        EXPECT_FLOAT_EQ(rating->Position()->Y() + rating->Height() / 2, c.H / 2);
+        EXPECT_FLOAT_EQ(bar->BookmarkControl()->Position()->X() + 30 * c.K + 10 * c.K, rating->Position()->X());
+        EXPECT_FLOAT_EQ(bar->ColorLabelChip()->Position()->X(), rating->Position()->X() + rating->Width() + 10 * c.K);
+        EXPECT_FLOAT_EQ(bar->ColorLabelChooser()->Position()->X(), bar->ColorLabelChip()->Position()->X() - 6.5f * c.K);
+        EXPECT_FLOAT_EQ(bar->PinButton()->Position()->X(), 5 * c.K);
+        EXPECT_FLOAT_EQ(bar->PinButton()->Width(), 16 * c.K);
+        for (int i = 0; i < TvxImage32Controls::ButtonCount; ++i) {
+            TvxMacToolButton* button = bar->Button(TvxImage32Controls::TButton(i));
+            if (button->Visible()) {
+                EXPECT_GE(button->Width(), c.H) << button->Text();
+            }
+        }
+    }
+}
+
 TEST_F(ImageViewerTest, ZoomMenuChecksTheCurrentPercentageAndChoosesAScale) {
     TTestViewer* viewer = MakeViewer();
     TvxImage32Controls* bar = viewer->ImageControls();

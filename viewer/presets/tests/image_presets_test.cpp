@@ -12,6 +12,9 @@
 #include "imaging/bitmap32.h"
 #include "rtl/main_queue.h"
 #include "vector/controls/controls_start.h"
+#include "vector/controls/tests/controls_fixture.h"
+#include "vector/core/geometry.h"
+#include "controls/mac_text_box.h"
 #include "viewer/presets/image_presets.h"
 #include "viewer/presets/preset_service.h"
 
@@ -22,7 +25,7 @@ class ImagePresetsTest : public TProcessorTest {
 protected:
     static void SetUpTestSuite() {
         TProcessorTest::SetUpTestSuite();
-        VxControlsKitInit();
+        testing::StartControlsKit();
     }
     void TearDown() override {
         DoneImagePresets();
@@ -153,6 +156,41 @@ TEST_F(ImagePresetsTest, ResultsForFreedCellsAndSupersededRequestsAreDropped) {
     ASSERT_TRUE(PumpUntil([&] { return ImagePresetService()->Dropped() + ImagePresetService()->Delivered() == 22; }));
     EXPECT_EQ(ImagePresetService()->Delivered(), 1);
     EXPECT_EQ(cell->Preview()->Pixels(1, 1) & 0xFFFFFF, ~original & 0xFFFFFF) << "inverted once, not twice";
+}
+
+TEST_F(ImagePresetsTest, CellShowsItsPreviewOnceRenderedAndItsUseCountBadge) {
+    testing::TShotScene shot(316, 400);
+    auto* presets = shot.Add<TvxImagePresetList>(0, 0, 316, 400);
+    presets->ApplyResource();
+    presets->ListBox()->ApplyResource();
+    presets->Realign();
+    presets->SetUseService(true);
+    TvxImagePreset* cell = presets->AddPreset();
+    cell->Preview()->SetSize(60, 40);
+    cell->Preview()->Clear(0xFFFF0000);
+    presets->Realign();
+    auto pixel = [&](float X, float Y) {
+        shot.Shot.Clear(0xFF000000);
+        shot.Paint();
+        const TvxPoint p = cell->LocalToAbsolute({X, Y});
+        return shot.Shot.Pixels(int(p.X), int(p.Y));
+    };
+    const TvxRect d = cell->DrawRect();
+    ASSERT_GT(vxRectWidth(d), 10);
+    const float cx = (d.Left + d.Right) / 2, cy = (d.Top + d.Bottom) / 2;
+    EXPECT_NE(pixel(cx, cy), 0xFFFF0000u) << "no picture before the service delivered it";
+    cell->SetRendered(true);
+    EXPECT_EQ(pixel(cx, cy), 0xFFFF0000u);
+    EXPECT_LE(d.Bottom, cell->Height() - 3 - cell->Title()->Height() + 0.01f) << "above the name bar";
+    // The badge: an orange disc at the right end of the name bar.
+    cell->SetUseCount(3);
+    const float h = cell->Title()->Height();
+    const TvxPoint badge = cell->Title()->LocalToAbsolute({cell->Title()->Width() - h / 2 - 3, h / 2 - 3});
+    shot.Shot.Clear(0xFF000000);
+    shot.Paint();
+    const uint32_t b = shot.Shot.Pixels(int(badge.X), int(badge.Y));
+    EXPECT_GT((b >> 16) & 0xFF, 0xA0u) << std::hex << b;
+    EXPECT_LT(b & 0xFF, 0x40u) << std::hex << b;
 }
 
 TEST_F(ImagePresetsTest, ClickingACellCountsAndChoosesItsRecipe) {

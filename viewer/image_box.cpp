@@ -11,6 +11,7 @@
 #include "vector/core/brush.h"
 #include "vector/core/canvas.h"
 #include "vector/core/canvas_gdiplus.h"
+#include "vector/core/color.h"
 #include "vector/core/geometry.h"
 #include "vector/scene/kit_registry.h"
 #include "vector/scene/scene_gesture.h"
@@ -514,14 +515,7 @@ bool TvxImage32Box::PixelAt(const TvxPoint& P, uint32_t& Color) {
     const int x = int(local.X / s), y = int(local.Y / s);
     if (local.X < 0 || local.Y < 0 || x >= bitmap->Width() || y >= bitmap->Height()) return false;
     // The picture is premultiplied; the colour is reported as the user sees it.
-    const TvxColor c = bitmap->Pixels(x, y);
-    const uint32_t a = c >> 24;
-    if (a == 0 || a == 255) {
-        Color = c;
-    } else {
-        auto un = [a](uint32_t v) { return std::min<uint32_t>(255, (v * 255 + a / 2) / a); };
-        Color = (a << 24) | (un((c >> 16) & 0xFF) << 16) | (un((c >> 8) & 0xFF) << 8) | un(c & 0xFF);
-    }
+    Color = vxStraightColor(bitmap->Pixels(x, y));
     return true;
 }
 

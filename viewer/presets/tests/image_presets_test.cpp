@@ -193,6 +193,37 @@ TEST_F(ImagePresetsTest, CellShowsItsPreviewOnceRenderedAndItsUseCountBadge) {
     EXPECT_LT(b & 0xFF, 0x40u) << std::hex << b;
 }
 
+TEST_F(ImagePresetsTest, CustomRenderingFillsThePreviewAtTheNextPaint) {
+    testing::TShotScene shot(316, 400);
+    auto* presets = shot.Add<TvxImagePresetList>(0, 0, 316, 400);
+    presets->Realign();
+    TvxImagePreset* cell = presets->AddPreset();
+    cell->SourceBitmap()->SetSize(60, 40);
+    cell->SourceBitmap()->Clear(0xFFFF0000);
+    Negative(cell->Recipe());
+    int renders = 0;
+    cell->SetOnRender([&](TObject*, TvxBitmap32* Bitmap) {
+        ++renders;
+        EXPECT_EQ(Bitmap->Pixels(0, 0), 0xFFFF0000u) << "the source comes in";
+        Bitmap->Clear(0xFF0000FF);
+    });
+    cell->RequestRender();
+    EXPECT_EQ(ImagePresetService()->PendingCount(), 0) << "the custom renderer replaces the recipe";
+    presets->Realign();
+    shot.Paint();
+    EXPECT_EQ(renders, 1);
+    EXPECT_FALSE(cell->NeedsRender());
+    EXPECT_EQ(cell->Preview()->Pixels(5, 5), 0xFF0000FFu);
+    const TvxRect d = cell->DrawRect();
+    const TvxPoint centre = cell->LocalToAbsolute({(d.Left + d.Right) / 2, (d.Top + d.Bottom) / 2});
+    EXPECT_EQ(shot.Shot.Pixels(int(centre.X), int(centre.Y)), 0xFF0000FFu);
+    shot.Paint();
+    EXPECT_EQ(renders, 1) << "once per request";
+    cell->InvalidatePreview();
+    shot.Paint();
+    EXPECT_EQ(renders, 2);
+}
+
 TEST_F(ImagePresetsTest, ClickingACellCountsAndChoosesItsRecipe) {
     TvxImagePresetList* presets = MakeList();
     TvxImagePreset* first = presets->AddPreset();

@@ -426,7 +426,10 @@ void TvxCaptionedImage32::MouseUp(TMouseButton Button, TShiftState Shift, float 
             FMousePos = {X, Y};
             TvxBitmap32* source = FPickSample ? FPickSample : Bitmap32();
             const float s = Width() / float(std::max(1, Bitmap32()->Width()));
-            if (s > 0) FPickedColor = vxUnpremultyAlpha(source->Pixels(int(X / s), int(Y / s)));
+            if (s > 0) {
+                FPickedPixel = {float(int(X / s)), float(int(Y / s))};
+                FPickedColor = vxUnpremultyAlpha(source->Pixels(int(FPickedPixel.X), int(FPickedPixel.Y)));
+            }
             DoColorPick(FPickedColor);
         }
     }

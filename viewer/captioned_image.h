@@ -128,6 +128,8 @@ public:
     bool ShowPickInfo() const { return FShowPickInfo; }
     void SetShowPickInfo(bool Value) { FShowPickInfo = Value; }
     uint32_t PickedColor() const { return FPickedColor; }
+    // Where the last pick was, in whole picture pixels.
+    const TvxPoint& PickedPixel() const { return FPickedPixel; }
     TvxBitmap32* PickSample() const { return FPickSample; }
     const TvxPoint& MousePos() const { return FMousePos; }
     bool PreviewPending() const { return FPreviewPending; }
@@ -167,6 +169,7 @@ private:
     bool FPicking = false;
     bool FShowPickInfo = true;
     uint32_t FPickedColor = 0;
+    TvxPoint FPickedPixel{};
     TvxBitmap32* FPickSample = nullptr; // owned
     TvxPoint FMousePos{-1, -1};
     bool FPreviewPending = false;

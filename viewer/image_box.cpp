@@ -11,13 +11,16 @@
 #include "vector/core/brush.h"
 #include "vector/core/canvas.h"
 #include "vector/core/canvas_gdiplus.h"
+#include "vector/core/color.h"
 #include "vector/core/geometry.h"
 #include "vector/scene/kit_registry.h"
+#include "vector/scene/scene_gesture.h"
 #include "vector/scene/shapes.h"
 #include "viewer/captioned_image.h"
 #include "viewer/crop_layer.h"
 #include "viewer/image32.h"
 #include "viewer/image_areas.h"
+#include "viewer/image_viewer.h"
 #include "viewer/marker_layer.h"
 #include "viewer/straighten_layer.h"
 
@@ -81,7 +84,6 @@ void TvxImage32Box::BeforeDestruction() {
     FOnScaleChange = nullptr;
     FOnScrollChange = nullptr;
     FOnWBPointSelect = nullptr;
-    FreeAndNil(FPickSample);
     HookCaptionedImage(false);
     FreeOverlays();
     if (FImage) {
@@ -243,15 +245,16 @@ void TvxImage32Box::MouseWheel(TShiftState Shift, int WheelDelta, bool& Handled)
 void TvxImage32Box::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
     TvxScrollBox::MouseDown(Button, Shift, X, Y);
     if (TvxCaptionedImage32* image = CaptionedImage(); image && image->Areas()) image->Areas()->EndEditing();
-    // While picking a click picks; it does not zoom.
-    if (FPicking || Button != mbLeft || Shift.Contains(ssDouble) || !Bitmap() || !Scene()) return;
+    if (Button != mbLeft || Shift.Contains(ssDouble) || !Bitmap() || !Scene()) return;
     FPressed = true;
     const TvxPoint P{X, Y};
     const TvxPoint onImage = FImage->AbsoluteToLocal(LocalToAbsolute(P));
     const bool straightening = FStraightenLayer && FStraightenLayer->Visible();
+    const bool overCheck = Viewer() && Viewer()->PointerOverCheck();
+    // In caption mode and while picking the press is the image's, never a zoom.
     if (ImageTakesPresses()) {
         FImage->MouseDown(Button, Shift, onImage.X, onImage.Y);
-    } else if (FMouseMode == immDynaClick && FBitmapScale < 1 && !straightening &&
+    } else if (FMouseMode == immDynaClick && FBitmapScale < 1 && !straightening && !overCheck &&
         vxPtInRect(onImage, FImage->LocalRect())) {
         Capture();
         FPressPoint = P;
@@ -271,6 +274,7 @@ void TvxImage32Box::MouseDown(TMouseButton Button, TShiftState Shift, float X, f
 void TvxImage32Box::MouseMove(TShiftState Shift, float X, float Y, float Dx, float Dy) {
     TvxScrollBox::MouseMove(Shift, X, Y, Dx, Dy);
     if (!FDynaClick) UpdateAnchor({X, Y});
+    TrackImageHover({X, Y});
 }
 
 void TvxImage32Box::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
@@ -288,52 +292,6 @@ void TvxImage32Box::MouseUp(TMouseButton Button, TShiftState Shift, float X, flo
     }
     FDynaClick = false;
     FPressed = false;
-    TvxColor picked = 0;
-    if (FPicking && Button == mbLeft && PixelAt({X, Y}, picked, &FPickedPixel) && FOnWBPointSelect)
-        FOnWBPointSelect(this, picked);
-}
-
-// --- colour picking -----------------------------------------------------------------------------------------
-
-void TvxImage32Box::SetPickMode(uint8_t Value) {
-    if (Value == FPickMode) return;
-    FPickMode = Value;
-    if (FPicking) {
-        SetCursor(TCursor(crToolColorPicker + FPickMode));
-        if (FImage) FImage->Repaint();
-    }
-}
-
-void TvxImage32Box::SetPicking(bool Value) {
-    if (!Value) {
-        FreeAndNil(FPickSample);
-        if (FPicking) SetCursor(FSavedCursor);
-        FPicking = false;
-        if (FImage) FImage->Repaint();
-        return;
-    }
-    TvxBitmap32* bitmap = Bitmap();
-    if (!bitmap || bitmap->Width() < 1 || bitmap->Height() < 1) return;
-    if (!FPicking) FSavedCursor = Cursor();
-    if (!FPickSample) FPickSample = Create<TvxBitmap32>();
-    FPickSample->Assign(bitmap);
-    FPicking = true;
-    SetCursor(TCursor(crToolColorPicker + FPickMode));
-    if (FImage) FImage->Repaint();
-}
-
-bool TvxImage32Box::PixelAt(const TvxPoint& BoxPoint, TvxColor& Color, TvxPoint* Pixel) {
-    TvxBitmap32* bitmap = FPickSample ? FPickSample : Bitmap();
-    if (!FImage || !bitmap || bitmap->Width() < 1 || bitmap->Height() < 1 || FImage->Width() <= 0 ||
-        FImage->Height() <= 0)
-        return false;
-    const TvxPoint p = FImage->AbsoluteToLocal(LocalToAbsolute(BoxPoint));
-    if (p.X < 0 || p.Y < 0 || p.X >= FImage->Width() || p.Y >= FImage->Height()) return false;
-    const int x = std::min(bitmap->Width() - 1, int(p.X * float(bitmap->Width()) / FImage->Width()));
-    const int y = std::min(bitmap->Height() - 1, int(p.Y * float(bitmap->Height()) / FImage->Height()));
-    Color = bitmap->Pixels(x, y);
-    if (Pixel) *Pixel = {float(x), float(y)};
-    return true;
 }
 
 void TvxImage32Box::KeyDown(uint16_t& Key, char32_t& KeyChar, TShiftState Shift) {
@@ -391,7 +349,8 @@ void TvxImage32Box::Paint() {
         int32_t Saved = CanvasHighSpeedQuality;
         ~TRestoreQuality() { CanvasHighSpeedQuality = Saved; }
     } quality;
-    if (KeyIsDown() || FPressed) CanvasHighSpeedQuality = vxNearestNeighbourQuality;
+    if (KeyIsDown() || FPressed || (Viewer() && Viewer()->KeyIsDown()))
+        CanvasHighSpeedQuality = vxNearestNeighbourQuality;
     const int state = canvas->SaveCanvas();
     try {
         if (!ImageCoversBox() && FBackground->Fill()->Style() != vxBrushNone) {
@@ -419,7 +378,8 @@ void TvxImage32Box::PaintChildren() {
         int32_t Saved = CanvasHighSpeedQuality;
         ~TRestoreQuality() { CanvasHighSpeedQuality = Saved; }
     } quality;
-    if (KeyIsDown() || FPressed) CanvasHighSpeedQuality = vxNearestNeighbourQuality;
+    if (KeyIsDown() || FPressed || (Viewer() && Viewer()->KeyIsDown()))
+        CanvasHighSpeedQuality = vxNearestNeighbourQuality;
     TvxScrollBox::PaintChildren();
 }
 
@@ -541,8 +501,12 @@ void TvxImage32Box::HookCaptionedImage(bool On) {
         FOnRemoveArea = nullptr;
         image->SetOnCaptionSelect(nullptr);
         image->SetOnRemoveArea(nullptr);
+        image->SetOnColorPick(nullptr);
         return;
     }
+    image->SetOnColorPick([this](TObject* Sender, uint32_t Color) {
+        if (FOnWBPointSelect) FOnWBPointSelect(Sender, Color);
+    });
     image->SetOnCaptionSelect([this](TvxImage32Caption* Caption) {
         if (FOnCaptionSelect) FOnCaptionSelect(Caption);
     });
@@ -553,6 +517,61 @@ void TvxImage32Box::HookCaptionedImage(bool On) {
 
 void TvxImage32Box::DoRemoveArea(TvxImage32Area* Area) {
     if (FOnRemoveArea) FOnRemoveArea(Area);
+}
+
+// --- colour picking -----------------------------------------------------------------------------------------
+
+uint8_t TvxImage32Box::PickMode() const { return CaptionedImage() ? CaptionedImage()->PickMode() : 0; }
+
+void TvxImage32Box::SetPickMode(uint8_t Value) {
+    if (TvxCaptionedImage32* image = CaptionedImage()) image->SetPickMode(Value);
+}
+
+bool TvxImage32Box::Picking() const { return CaptionedImage() && CaptionedImage()->Picking(); }
+
+void TvxImage32Box::SetPicking(bool Value) {
+    TvxCaptionedImage32* image = CaptionedImage();
+    if (!image) return;
+    image->SetPicking(Value);
+    image->Repaint();
+}
+
+TvxPoint TvxImage32Box::PickedPixel() const { return CaptionedImage() ? CaptionedImage()->PickedPixel() : TvxPoint{}; }
+
+// --- the viewer, gestures and light-table dimming ----------------------------------------------
+
+TvxImage32Viewer* TvxImage32Box::Viewer() const { return dynamic_cast<TvxImage32Viewer*>(Parent()); }
+
+void TvxImage32Box::SetEnabled(bool Value) {
+    TvxScrollBox::SetEnabled(Value);
+    if (TvxImage32Viewer* viewer = Viewer(); viewer && viewer->ViewMode() == ivvLightTable)
+        SetOpacity(Value ? 1.0f : 0.3f);
+}
+
+void TvxImage32Box::Gesture(int Kind, const TvxPoint& APoint, float AValue, const TvxPoint& ASecond) {
+    TvxScrollBox::Gesture(Kind, APoint, AValue, ASecond);
+    TvxImage32Viewer* viewer = Viewer();
+    if (!viewer) return;
+    if (Kind == vxGestureSwipeLeft) viewer->Next();
+    else if (Kind == vxGestureSwipeRight) viewer->Previous();
+    else if (Kind == vxGestureZoom) viewer->SetBitmapScale(AValue * viewer->BitmapScale());
+}
+
+void TvxImage32Box::TrackImageHover(const TvxPoint& P) {
+    if (!FImage) return;
+    const bool over = vxPtInRect(FImage->AbsoluteToLocal(LocalToAbsolute(P)), FImage->LocalRect());
+    if (over == FOverImage) return;
+    FOverImage = over;
+    if (over) FImage->MouseEnter();
+    else FImage->MouseLeave();
+}
+
+void TvxImage32Box::MouseLeave() {
+    TvxScrollBox::MouseLeave();
+    if (FOverImage && FImage) {
+        FOverImage = false;
+        FImage->MouseLeave();
+    }
 }
 
 // --- events and data ----------------------------------------------------------------------------------------

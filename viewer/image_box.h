@@ -18,13 +18,13 @@ class TvxImage32CropLayer;
 class TvxImage32MarkerLayer;
 class TvxImage32Markers;
 class TvxImage32StraightenLayer;
+class TvxImage32Viewer;
 class TvxRectangle;
 
 enum TvxImage32MouseMode : uint8_t { immStandard, immDynaClick };
 ZF_ENUM_NAMES(TvxImage32MouseMode, "immStandard", "immDynaClick")
-
-// A colour picked on the picture (0xAARRGGBB).
-using TvxColorPickEvent = std::function<void(TObject* Sender, TvxColor Color)>;
+// A picked colour: alpha, red, green, blue from the high byte down.
+using TvxImage32WBEvent = std::function<void(TObject* Sender, uint32_t AColor)>;
 
 class TvxImage32Box : public TvxScrollBox {
     ZF_CLASS(TvxImage32Box, TvxScrollBox)
@@ -105,22 +105,18 @@ public:
     TvxImage32StraightenLayer* StraightenLayer() const { return FStraightenLayer; }
     TvxImage32MarkerLayer* MarkerLayer() const { return FMarkerLayer; }
 
-    // --- colour picking ---
-    // 0 white balance, 1 black point, 2 gray point, 3 white point; a change re-applies the picking state.
-    uint8_t PickMode() const { return FPickMode; }
+    // --- colour picking: the image's, forwarded ---
+    // 0 white balance, 1 black point, 2 grey point, 3 white point: the picking cursor follows it.
+    uint8_t PickMode() const;
     void SetPickMode(uint8_t Value);
-    bool Picking() const { return FPicking; }
-    // On (only with a picture): picks read a copy of the picture taken now, so a preview painted meanwhile
-    // does not change what is picked, and the cursor shows the pick mode. Off drops the copy.
+    bool Picking() const;
+    // Nothing without a picture. While picking, presses go to the image, which reads a copy of the picture
+    // taken when picking began and reports the colour under a release through OnWBPointSelect.
     void SetPicking(bool Value);
-    // The picture's pixel under a box point, from the copy while picking, and where it is (whole picture
-    // pixels) when Pixel is given; false outside the picture.
-    bool PixelAt(const TvxPoint& BoxPoint, TvxColor& Color, TvxPoint* Pixel = nullptr);
     // Where the last pick was, in whole picture pixels.
-    const TvxPoint& PickedPixel() const { return FPickedPixel; }
-    // Raised by a left click on the picture while picking.
-    const TvxColorPickEvent& OnWBPointSelect() const { return FOnWBPointSelect; }
-    void SetOnWBPointSelect(TvxColorPickEvent Value) { FOnWBPointSelect = std::move(Value); }
+    TvxPoint PickedPixel() const;
+    const TvxImage32WBEvent& OnWBPointSelect() const { return FOnWBPointSelect; }
+    void SetOnWBPointSelect(TvxImage32WBEvent Value) { FOnWBPointSelect = std::move(Value); }
 
     const TNotifyEvent& OnScaleChange() const { return FOnScaleChange; }
     void SetOnScaleChange(TNotifyEvent Value) { FOnScaleChange = std::move(Value); }
@@ -146,7 +142,19 @@ public:
     virtual void DoScaleChange();
     virtual void DoScrollChange();
 
+    // --- the viewer, gestures and light-table dimming ---
+    // The parent when it is a viewer.
+    virtual TvxImage32Viewer* Viewer() const;
+    void SetEnabled(bool Value) override;
+    // Swipes go to the viewer's next and previous picture, a pinch scales the viewer.
+    void Gesture(int Kind, const TvxPoint& APoint, float AValue, const TvxPoint& ASecond) override;
+    void MouseLeave() override;
+    bool PointerOverImage() const { return FOverImage; }
+
 private:
+    // Tells the image when the pointer enters or leaves it.
+    void TrackImageHover(const TvxPoint& P);
+
     // "ImageDynaMouse", "ImageDynaMouseRelease" and "ImageMouseWheel" with their values.
     void Broadcast(const std::string& Command, const std::vector<std::pair<std::string, Variant>>& Values);
     void UpdateAnchor(const TvxPoint& BoxPoint);
@@ -175,12 +183,8 @@ private:
     TvxPoint FZoomAnchor{};
     TvxPoint FPressPoint{};
     TNotifyEvent FOnChange, FOnScaleChange, FOnScrollChange;
-    uint8_t FPickMode = 0;
-    bool FPicking = false;
-    TvxBitmap32* FPickSample = nullptr; // owned while picking
-    TCursor FSavedCursor = 0;
-    TvxPoint FPickedPixel{};
-    TvxColorPickEvent FOnWBPointSelect;
+    bool FOverImage = false;
+    TvxImage32WBEvent FOnWBPointSelect;
     TNotifyEvent FOnCaptionSelect, FOnRemoveArea;
 };
 

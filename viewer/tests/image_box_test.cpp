@@ -8,6 +8,7 @@
 #include "framework/notifier_receiver.h"
 #include "framework/notifier_public.h"
 #include "imaging/bitmap32.h"
+#include "platform/lcl/screen.h"
 #include "rtl/string_list.h"
 #include "vector/controls/tests/controls_fixture.h"
 #include "viewer/crop_layer.h"
@@ -167,7 +168,7 @@ TEST_F(ImageBoxTest, PickingReportsThePixelUnderAClickFromTheCopyTakenAtTheStart
     box->SetBitmapScale(0.5f);
     std::vector<TvxColor> picks;
     box->SetOnWBPointSelect([&](TObject* sender, TvxColor color) {
-        EXPECT_EQ(sender, box);
+        EXPECT_EQ(sender, box->CaptionedImage()); // the image's own event, passed on
         picks.push_back(color);
     });
     auto at = [&](float X, float Y) { return box->Image()->LocalToAbsolute({X, Y}); };
@@ -177,12 +178,12 @@ TEST_F(ImageBoxTest, PickingReportsThePixelUnderAClickFromTheCopyTakenAtTheStart
     scene.MouseUpAt(mbLeft, right.X, right.Y);
     EXPECT_TRUE(picks.empty());
     right = at(300, 100);
-    const TCursor before = box->Cursor();
+    const TCursor before = ScreenCursor();
 
     box->SetPickMode(3);
     box->SetPicking(true);
     EXPECT_TRUE(box->Picking());
-    EXPECT_EQ(box->Cursor(), crToolColorPickerW);
+    EXPECT_EQ(ScreenCursor(), crToolColorPickerW);
     // The picture changes after picking began: picks still read the copy.
     picture.Clear(0xFF000000);
     const TvxPoint left = at(40, 20);
@@ -202,10 +203,10 @@ TEST_F(ImageBoxTest, PickingReportsThePixelUnderAClickFromTheCopyTakenAtTheStart
     scene.MouseUpAt(mbLeft, outside.X, outside.Y);
     EXPECT_EQ(picks.size(), 2u);
     box->SetPickMode(1);
-    EXPECT_EQ(box->Cursor(), crToolColorPickerB);
+    EXPECT_EQ(ScreenCursor(), crToolColorPickerB);
     box->SetPicking(false);
     EXPECT_FALSE(box->Picking());
-    EXPECT_EQ(box->Cursor(), before);
+    EXPECT_EQ(ScreenCursor(), before);
     scene.MouseDownAt(mbLeft, left.X, left.Y);
     scene.MouseUpAt(mbLeft, left.X, left.Y);
     EXPECT_EQ(picks.size(), 2u);

@@ -428,7 +428,7 @@ void TvxCaptionedImage32::MouseUp(TMouseButton Button, TShiftState Shift, float 
             const float s = Width() / float(std::max(1, Bitmap32()->Width()));
             if (s > 0) {
                 FPickedPixel = {float(int(X / s)), float(int(Y / s))};
-                FPickedColor = vxUnpremultyAlpha(source->Pixels(int(FPickedPixel.X), int(FPickedPixel.Y)));
+                FPickedColor = vxStraightColor(source->Pixels(int(FPickedPixel.X), int(FPickedPixel.Y)));
             }
             DoColorPick(FPickedColor);
         }
@@ -475,7 +475,7 @@ void TvxCaptionedImage32::PaintPickInfo() {
     if (s <= 0) return;
     const float x = FMousePos.X, y = FMousePos.Y;
     TvxBitmap32* source = FPickSample ? FPickSample : bitmap;
-    FPickedColor = vxUnpremultyAlpha(source->Pixels(int(x / s), int(y / s)));
+    FPickedColor = vxStraightColor(source->Pixels(int(x / s), int(y / s)));
     const int state = canvas->SaveCanvas();
     canvas->Font()->SetFamily("Tahoma");
     canvas->Font()->SetSize(10);

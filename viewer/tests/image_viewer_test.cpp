@@ -18,6 +18,7 @@
 #include "framework/notifier_public.h"
 #include "imaging/bitmap32.h"
 #include "platform/lcl/keys.h"
+#include "platform/lcl/screen.h"
 #include "vector/controls/tests/controls_fixture.h"
 #include "vector/controls/text_control.h"
 #include "vector/scene/scene_gesture.h"
@@ -505,7 +506,7 @@ TEST_F(ImageViewerTest, BoxServesTheViewerGesturesDimmingAndPicking) {
     box->SetOnWBPointSelect([&](TObject*, uint32_t Color) { picked.push_back(Color); });
     box->SetPickMode(2);
     box->SetPicking(true);
-    EXPECT_EQ(box->Cursor(), crToolColorPickerG);
+    EXPECT_EQ(ScreenCursor(), crToolColorPickerG);
     const TvxPoint at = box->AbsoluteToLocal(box->Image()->LocalToAbsolute({5.2f, 40}));
     const TvxPoint opaque = box->AbsoluteToLocal(box->Image()->LocalToAbsolute({100, 40}));
     for (const TvxPoint& p : {at, opaque}) {
@@ -516,7 +517,7 @@ TEST_F(ImageViewerTest, BoxServesTheViewerGesturesDimmingAndPicking) {
     EXPECT_EQ(picked, (std::vector<uint32_t>{0x80804020u, 0xFF446688u}));
     box->FreeOverlays();
     EXPECT_FALSE(box->Picking());
-    EXPECT_NE(box->Cursor(), crToolColorPickerG);
+    EXPECT_NE(ScreenCursor(), crToolColorPickerG);
     viewer->SetBitmap(&empty);
     box->SetPicking(true);
     EXPECT_FALSE(box->Picking()) << "nothing to pick from";

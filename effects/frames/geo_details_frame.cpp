@@ -550,7 +550,7 @@ void TfraGEODetails::LoadFromImage() {
     item->_FileName(FileNames[0]);
     item->UpdateFileInfoBase();
     auto xmp = MakeOwned<TXMP>();
-    xmp->Load(item->ExifFileName(), item->XMPFileName(), true);
+    xmp->Load(item->XMPFileName(), item->ExifFileName(), true);
     double lat = 0, lon = 0, alt = 0, when = 0;
     xmp->GetGPSStamp(lat, lon, alt, when);
     Latitude = lat == cNoGPSLatLon ? 0 : lat;
@@ -778,7 +778,7 @@ bool TfraGEODetails::LoadPositionFromFile(const std::string& FileName) {
     item->_FileName(FileName);
     item->UpdateFileInfoBase();
     auto xmp = MakeOwned<TXMP>();
-    xmp->Load(item->ExifFileName(), item->XMPFileName(), false);
+    xmp->Load(item->XMPFileName(), item->ExifFileName(), false);
     double lat = 0, lon = 0, alt = 0, when = 0;
     if (!xmp->GetGPSStamp(lat, lon, alt, when)) {
         ShowMessageDlgSub(TranslateText("No GEO coordinates found."), FileName);

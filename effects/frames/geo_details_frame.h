@@ -135,6 +135,8 @@ public:
     void UpdateGPXState();
     void timCheckingTimer();
     bool TrackActive() const;
+    // The shifted start and finish times into their labels.
+    void ShowTrackPeriod();
     void lblGPXStartClick();
     // The correction step's two halves around the dialog (tests drive them without one).
     void ApplyClockCorrection(const std::optional<TGPSDeltaTime>& Answer);

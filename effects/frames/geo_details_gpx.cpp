@@ -43,7 +43,30 @@ template <class F> void TimerStopped(TTimer* Timer, F&& Work) {
     Timer->SetEnabled(true);
 }
 
+// The first and last point times of the tracks that hold points: a file may carry empty tracks (gpsbabel
+// writes one), whose zero time is no start.
+void TrackPeriod(TGPX* GPX, TDateTime& Start, TDateTime& Finish) {
+    Start = Finish = 0;
+    bool any = false;
+    for (int i = 0; i < GPX->Tracks()->Count(); ++i) {
+        TGPSTrack* track = GPX->Tracks()->Items(i);
+        TGPSTrackPoint* first = track->FirstTrackPoint();
+        TGPSTrackPoint* last = track->LastTrackPoint();
+        if (!first || !last) continue;
+        if (!any || first->Time() < Start) Start = first->Time();
+        if (!any || last->Time() > Finish) Finish = last->Time();
+        any = true;
+    }
+}
+
 } // namespace
+
+void TfraGEODetails::ShowTrackPeriod() {
+    TDateTime start = 0, finish = 0;
+    if (ActiveGPX) TrackPeriod(ActiveGPX, start, finish);
+    lblGPXStart->SetText(FormatGPXTime(start));
+    lblGPXFinish->SetText(FormatGPXTime(finish));
+}
 
 void TfraGEODetails::tbLocGPXTrackClick() {
     auto dialog = MakeOwned<TOpenDialog>();
@@ -79,8 +102,7 @@ void TfraGEODetails::LoadGPXTrack(const std::string& FileName) {
     ShowVisualFeedback(TranslateText("GPX Track is loaded"), 3000, true);
     rectGPXInfo->SetVisible(true);
     tbGPXPoint->SetVisible(true);
-    lblGPXStart->SetText(FormatGPXTime(ActiveGPX->StartTime()));
-    lblGPXFinish->SetText(FormatGPXTime(ActiveGPX->FinishTime()));
+    ShowTrackPeriod();
     UpdateWaypointMarkers();
     SetScreenCursor(saved);
     UpdateGPXState();
@@ -125,8 +147,7 @@ void TfraGEODetails::ApplyClockCorrection(const std::optional<TGPSDeltaTime>& An
     ActiveGPX->ShiftDelta(InvertGPSDeltaTime(GPSDelta));
     if (Answer) GPSDelta = *Answer;
     ActiveGPX->ShiftDelta(GPSDelta);
-    lblGPXStart->SetText(FormatGPXTime(ActiveGPX->StartTime()));
-    lblGPXFinish->SetText(FormatGPXTime(ActiveGPX->FinishTime()));
+    ShowTrackPeriod();
 }
 
 TDateTime TfraGEODetails::PhotoTimeUTC() {
@@ -135,7 +156,7 @@ TDateTime TfraGEODetails::PhotoTimeUTC() {
     item->_FileName(FileNames[0]);
     item->UpdateFileInfoBase();
     auto xmp = MakeOwned<TXMP>();
-    xmp->Load(item->ExifFileName(), item->XMPFileName(), true);
+    xmp->Load(item->XMPFileName(), item->ExifFileName(), true);
     return xmp->PhotoDate(true);
 }
 

@@ -1,7 +1,10 @@
 // The GPS details frame: values and their controls, multi-image marks, the reverse look-up against a loopback
 // server, favourites in their file, a gpsbabel-made GPX track matched by photo times with the clock
 // correction, the two layouts, and the GPS step's settings dialog.
+#include <fcntl.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "frames_fixture.h"
 
@@ -19,10 +22,12 @@
 #include "helpers/ui/task_dialog_frame.h"
 #include "metadata/gps/gps_read_write.h"
 #include "model/model_unit.h"
+#include "model/image_item.h"
 #include "model/options.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "transfer/net/tests/loopback_server.h"
+#include "xmp/packet/tests/xmp_packet_fixture.h"
 #include "vector/controls/number_box.h"
 #include "vector/controls/popup_box.h"
 #include "vector/controls/spin_box.h"
@@ -43,12 +48,16 @@ protected:
     void SetUp() override {
         FramesFixture::SetUp();
         TfraGEODetails::SetConnectionTest([] { return false; });
+        // The packets the frame reads need the property catalogue, as in the program.
+        xmptest::Catalogue();
+        InitTifUnit();
         FSavedOptions = PublicOptions;
         PublicOptions = FOptions.get();
     }
     void TearDown() override {
         TfraGEODetails::SetConnectionTest(nullptr);
         PublicOptions = FSavedOptions;
+        DoneTifUnit();
         FramesFixture::TearDown();
     }
     Owned<TfraGEODetails> NewFrame() { return MakeOwned<TfraGEODetails>(); }
@@ -69,12 +78,15 @@ protected:
         testkit::MustRunTool("xmllint --noout '" + gpx + "'");
         return gpx;
     }
-    // A small JPEG whose XMP original date is Stamp (exiftool's form, with a zone).
+    // A small JPEG whose XMP, inside and in a sidecar (both made by exiftool), has the original date Stamp with
+    // its zone.
     std::string MakePhoto(const std::string& name, const std::string& stamp) {
-        const std::string file = Dir.File(name);
+        const std::string file = Dir.File(name + ".jpg"), sidecar = Dir.File(name + ".xmp");
         testkit::MustRunTool("convert -size 8x8 xc:red '" + file + "'");
+        testkit::MustRunTool("exiftool -q '-XMP-exif:DateTimeOriginal=" + stamp + "' '" + sidecar + "'");
         testkit::MustRunTool("exiftool -q -overwrite_original '-XMP-exif:DateTimeOriginal=" + stamp + "' '" + file +
                              "'");
+        testkit::MustRunTool("xmllint --noout '" + sidecar + "'");
         return file;
     }
 
@@ -197,6 +209,12 @@ protected:
     static void SetUpTestSuite() {
         GEODetails::SetUpTestSuite();
         Server = new zf::testing::LoopbackServer("", "", ZF_GEO_SERVER);
+        // The server stops when its input pipe closes: helpers the desktop libraries start meanwhile must not
+        // inherit our end of it.
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            const int fd = std::atoi(entry.path().filename().c_str());
+            if (fd > 2) ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
+        }
     }
     static void TearDownTestSuite() {
         delete Server;
@@ -345,7 +363,7 @@ TEST_F(GEODetails, GPXTrackMatchesPhotoTimesWithTheClockCorrection) {
     EXPECT_EQ(frame->lblGPXFinish->Text(), "05 Mar 2026 11:00:00Z");
 
     // 10:30Z lies between 10:20Z and 10:40Z: their midpoint and mean elevation.
-    frame->FileNames = {MakePhoto("half.jpg", "2026:03:05 12:30:00+02:00")};
+    frame->FileNames = {MakePhoto("half", "2026:03:05 12:30:00+02:00")};
     frame->tbGPXPointClick();
     EXPECT_NEAR(frame->Latitude, 48.3, 1e-5);
     EXPECT_NEAR(frame->Longitude, 11.3, 1e-5);
@@ -353,7 +371,7 @@ TEST_F(GEODetails, GPXTrackMatchesPhotoTimesWithTheClockCorrection) {
     EXPECT_TRUE(frame->IsChanged("Altitude"));
 
     // One second past the track.
-    frame->FileNames = {MakePhoto("late.jpg", "2026:03:05 11:00:01Z")};
+    frame->FileNames = {MakePhoto("late", "2026:03:05 11:00:01Z")};
     OnNextModal<TfraTaskDialog>([](TfraTaskDialog* d) {
         EXPECT_EQ(d->Text(), "No matching coordinates found in the GPX tracks.");
         EXPECT_EQ(d->SubText(), "Photo date (05 Mar 2026 11:00:01Z) is outside the scope of the GPX recorded period.");
@@ -380,7 +398,7 @@ TEST_F(GEODetails, GPXTrackMatchesPhotoTimesWithTheClockCorrection) {
     // A new file loaded after the correction carries it too, and the next correction takes off what is on.
     frame->LoadGPXTrack(MakeTrack("again"));
     EXPECT_EQ(frame->lblGPXStart->Text(), "05 Mar 2026 12:00:00Z");
-    frame->FileNames = {MakePhoto("shifted.jpg", "2026:03:05 12:30:00Z")};
+    frame->FileNames = {MakePhoto("shifted", "2026:03:05 12:30:00Z")};
     frame->tbGPXPointClick();
     EXPECT_NEAR(frame->Latitude, 48.3, 1e-5);
     frame->ApplyClockCorrection(TGPSDeltaTime{});

@@ -21,6 +21,8 @@
 #include "helpers/processes.h"
 #include "helpers/ui/task_dialog_frame.h"
 #include "metadata/gps/gps_read_write.h"
+#include "metadata/maps/gps_markers.h"
+#include "metadata/maps/gps_web_browser.h"
 #include "model/model_unit.h"
 #include "model/image_item.h"
 #include "model/options.h"
@@ -278,6 +280,18 @@ TEST_F(GEOLookups, ReverseLookupOverwritesAllFiveTexts) {
     frame->ReverseLookup(true);
     EXPECT_EQ(frame->City, "Kept");
     EXPECT_EQ(frame->Location, "Last Street");
+
+    // With a connection the refresh made the map; a latitude of 0 or 90 hides the position marker.
+    ASSERT_NE(frame->Map, nullptr);
+    EXPECT_FALSE(frame->lblNoMaps->Visible());
+    for (const double latitude : {45.0, 0.0, 48.5, 90.0}) {
+        frame->Latitude = latitude;
+        frame->UpdateMapMarker();
+        ASSERT_NE(frame->Map->SearchMarker(), nullptr);
+        const bool hidden = latitude == 0 || latitude == 90;
+        if (hidden) EXPECT_FALSE(frame->Map->SearchMarker()->Visible()) << latitude;
+        else EXPECT_DOUBLE_EQ(frame->Map->SearchMarker()->Latitude(), latitude);
+    }
 
     // No connection: the message, no look-up.
     TfraGEODetails::SetConnectionTest([] { return false; });

@@ -6,6 +6,7 @@
 #include "effects/effect_kinds.h"
 #include "effects/effect_object.h"
 #include "effects/frames/canvas_size_frame.h"
+#include "effects/frames/geo_details_frame.h"
 #include "effects/frames/redate_frame.h"
 #include "effects/frames/resize_frame.h"
 #include "effects/frames/save_settings_frame.h"
@@ -34,6 +35,7 @@
 #include "platform/lcl/dialogs.h"
 #include "platform/lcl/screen.h"
 #include "rtl/date_format.h"
+#include "rtl/format.h"
 #include "rtl/string_utils.h"
 
 namespace zf {
@@ -241,6 +243,29 @@ bool EditGPXTrack(TEffectObject* Step) {
     return true;
 }
 
+bool EditGEOTag(TEffectObject* Step) {
+    TcvElement* settings = Step->GEOSettings();
+    auto frame = NewSettingsFrame<TfraGEODetails>();
+    frame->SetMultiMode(Step->Tag() != 1);
+    frame->SetInfoText(Format(TranslateText("%d selected"), {Step->Tag()}));
+    auto number = [settings](const char* name) {
+        const Variant v = settings->GetProp(name);
+        return VarIsNull(v) || VarIsEmpty(v) ? 0.0 : v.AsDouble();
+    };
+    auto text = [settings](const char* name) { return VarToStr(settings->GetProp(name)); };
+    frame->Latitude = number("Latitude");
+    frame->Longitude = number("Longitude");
+    frame->Altitude = number("Altitude");
+    frame->Location = text("Location");
+    frame->City = text("City");
+    frame->State = text("State");
+    frame->CountryCode = text("CountryCode");
+    frame->Country = text("Country");
+    frame->Prepare(true);
+    if (!ShowFrame(frame.get())) return false;
+    return frame->StoreValues(settings);
+}
+
 // The recipe file the user chooses; empty when none is.
 std::string AskRecipeFileName() {
     auto dialog = MakeOwned<TOpenDialog>();
@@ -282,6 +307,7 @@ bool Dispatch(TEffectObject* Step, TImageItem* Item, bool Defaults) {
         if (Defaults) Step->RenameSettings()->SetMask("%FilePath\\%FileName.xmp");
         return EditRename(Step, Item, Step->_EffectName());
     case efRedate: return EditRedate(Step, Item);
+    case efGEOTag: return EditGEOTag(Step);
     case efGEOGPXTag: return EditGPXTrack(Step);
     case efConvertFile: return EditSaveSettings(Step);
     case efSave: return EditSaveSettings(Step) && AskSaveAs(Step);

@@ -6,7 +6,7 @@
 #include "catalog/catalog_items.h"
 #include "catalog/catalog_labels.h"
 #include "catalog/catalog_props.h"
-#include "collection/commands/custom_scripting.h"
+#include "collection/scripting/custom_scripting.h"
 #include "effects/processor/effect_processor.h"
 #include "model/image_details.h"
 #include "model/image_item.h"

@@ -16,7 +16,7 @@
 #include "catalog/catalog_records.h"
 #include "catalog/catalog_xmp_copy.h"
 #include "catalog/tests/catalog_fixture.h"
-#include "collection/commands/custom_scripting.h"
+#include "collection/scripting/custom_scripting.h"
 #include "effects/batch/batch_processor.h"
 #include "effects/effect_kinds.h"
 #include "effects/effect_object.h"

@@ -1,6 +1,6 @@
 #include "collection/commands/item_macro_expander.h"
 
-#include "collection/commands/custom_scripting.h"
+#include "collection/scripting/custom_scripting.h"
 #include "effects/rename_settings.h"
 #include "macros/item_parse_mask.h"
 #include "model/image_item.h"

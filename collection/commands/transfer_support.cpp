@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "collection/collage/image_caption.h"
-#include "collection/commands/custom_scripting.h"
+#include "collection/scripting/custom_scripting.h"
 #include "effects/batch/recipe_apply.h"
 #include "effects/effect_kinds.h"
 #include "effects/effect_object.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "collection/commands/custom_scripting.h"
+#include "collection/scripting/custom_scripting.h"
 #include "effects/batch/batch_processor.h"
 #include "effects/effect_object.h"
 #include "effects/processor/effect_apply.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "collection/commands/custom_scripting.h"
+#include "collection/scripting/custom_scripting.h"
 #include "macros/tests/macro_fixture.h"
 #include "metadata/tif.h"
 #include "model/item_macros.h"

@@ -13,7 +13,7 @@
 
 #include "collection/collage/image_caption.h"
 #include "collection/commands/collection_senders.h"
-#include "collection/commands/custom_scripting.h"
+#include "collection/scripting/custom_scripting.h"
 #include "collection/commands/transfer_support.h"
 #include "effects/overlays/watermark.h"
 #include "effects/recipes/recipe.h"

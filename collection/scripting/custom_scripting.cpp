@@ -1,4 +1,4 @@
-#include "collection/commands/custom_scripting.h"
+#include "collection/scripting/custom_scripting.h"
 
 #include "framework/named_lock.h"
 #include "rtl/string_utils.h"

@@ -1,6 +1,6 @@
 // The objects and methods offered to scripts: look-ups by name in any case, merging, and the offer itself
 // with its lock.
-#include "collection/commands/custom_scripting.h"
+#include "collection/scripting/custom_scripting.h"
 
 #include <gtest/gtest.h>
 

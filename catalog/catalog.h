@@ -62,6 +62,8 @@ public:
     bool RemoveFileRecord(const std::string& fileName) override;
     bool StoreRedatedRecord(const std::string& recordGUID, TImageItem* picture) override;
     bool ImportOutputFile(TImageItem* picture) override;
+    // The areas of the picture's record, for the areas step.
+    std::vector<TEffectArea> PictureAreas(TImageItem* picture) override;
 
 private:
     TCatalogStore FStore;

@@ -1,5 +1,5 @@
 // The catalog's answers to the effect processor: records of edited pictures, their thumbnails, renames and
-// versions, and the catalog's part of writing an image-details set.
+// versions, the catalog's part of writing an image-details set, and the areas the areas step draws.
 #include <algorithm>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "catalog/catalog_keywords.h"
 #include "catalog/catalog_labels.h"
 #include "catalog/catalog_pictures.h"
+#include "catalog/catalog_records.h"
 #include "catalog/catalog_sync.h"
 #include "catalog/catalog_xmp_copy.h"
 #include "framework/notifier_public.h"
@@ -222,6 +223,20 @@ void TCatalog::StorePictureProperties(TImageItem* picture, TXMP* details, TXMP* 
         MarkXMPChanged(this, member);
         if (!cached) WriteCatalogXMPToFile(this, member, nullptr, true);
     }
+}
+
+std::vector<TEffectArea> TCatalog::PictureAreas(TImageItem* picture) {
+    std::vector<TEffectArea> result;
+    if (!picture || picture->FileName().empty()) return result;
+    auto areas = MakeOwned<TCatalogAreas>();
+    if (!LoadAreasOfPicture(this, picture, areas.get())) return result;
+    result.reserve(size_t(areas->Count()));
+    for (int i = 0; i < areas->Count(); ++i) {
+        const TCatalogArea* area = areas->Items(i);
+        const TFloatRect& r = area->Area();
+        result.push_back(TEffectArea{r.Left, r.Top, r.Right, r.Bottom, area->Caption()});
+    }
+    return result;
 }
 
 } // namespace zf

@@ -404,15 +404,17 @@ public:
                            bool autoRotate, TvxColor backgroundColor, TvxBitmap32* cornerPicture,
                            TObject* frameDesigns = nullptr);
     // A processed copy for export in folder (see item_exports.cpp), its colours converted by colorSettings,
-    // with framer (a frame design) and captions (a caption list) painted through item_export_steps.h; the
-    // written name or empty.
+    // with framer (a frame design) and captions (a caption list) painted and effects (a step list, run by a
+    // batch for effectContext, a portfolio or nullptr) applied through item_export_steps.h; the written
+    // name or empty.
     std::string StoreSmallImage(const std::string& folder, std::string& dimensions, TResizeSettings* settings,
                                 TvxBitmap32* overlay, bool overlayAsWatermark, int overlayMarginX,
                                 int overlayMarginY, uint8_t overlayPosition, bool copyMetadata, bool autoRotate,
                                 TOptions* options, bool sharpen, TStrings* removeProperties,
                                 const std::function<void(TvxBitmap32*)>& pictureReceiver, bool useImageFileName,
                                 bool resetOrientation, uint8_t extensionMode, TObject* framer = nullptr,
-                                TObject* captions = nullptr, TICSSettings* colorSettings = nullptr);
+                                TObject* captions = nullptr, TICSSettings* colorSettings = nullptr,
+                                TObject* effects = nullptr, TObject* effectContext = nullptr);
     void _BuildImageFileName(const std::string& folder, std::string& result);
     void _BuildThumbFileName(const std::string& folder, bool unique, std::string& result);
 

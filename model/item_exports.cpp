@@ -16,6 +16,7 @@
 #include "model/options.h"
 #include "model/resize_settings.h"
 #include "model/unit_routines.h"
+#include "rtl/collection.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_utils.h"
 
@@ -33,16 +34,29 @@ TItemExportPainters& Painters() {
     throw Exception(std::string("No painter for ") + what + " is installed");
 }
 
+TItemExportEffects& Effects() {
+    static TItemExportEffects effects;
+    return effects;
+}
+
 } // namespace
 
 void SetItemExportPainters(TItemExportPainters painters) { Painters() = std::move(painters); }
 const TItemExportPainters& ItemExportPainters() { return Painters(); }
+void SetItemExportEffects(TItemExportEffects effects) { Effects() = std::move(effects); }
+const TItemExportEffects& ItemExportEffects() { return Effects(); }
 
 namespace {
 
 // The file name part of name made valid, in name's folder.
 std::string WithValidName(const std::string& name) {
     return WideExtractFilePath(name) + BuildValidFileName(WideExtractFileName(name), false);
+}
+
+// A step list is a collection; any other object holds no steps.
+int StepCount(TObject* effects) {
+    auto* list = dynamic_cast<TCollection*>(effects);
+    return list ? list->Count() : 0;
 }
 
 bool ExtensionIsJpg(const std::string& fileName) {
@@ -158,7 +172,8 @@ std::string TImageItem::StoreSmallImage(const std::string& folder, std::string& 
                                         TStrings* removeProperties,
                                         const std::function<void(TvxBitmap32*)>& pictureReceiver,
                                         bool useImageFileName, bool resetOrientation, uint8_t extensionMode,
-                                        TObject* framer, TObject* captions, TICSSettings* colorSettings) {
+                                        TObject* framer, TObject* captions, TICSSettings* colorSettings,
+                                        TObject* effects, TObject* effectContext) {
     if (!options) options = PublicOptions;
     dimensions = "0x0";
     const std::string outputFolder = WideIncludeTrailingPathDelimiter(folder);
@@ -207,6 +222,12 @@ std::string TImageItem::StoreSmallImage(const std::string& folder, std::string& 
     }
     if (sized->Enabled() && (picture->Width() != sized->Width() || picture->Height() != sized->Height()))
         ResizePicture(work.get(), sized.get());
+    if (effects && StepCount(effects) > 0) {
+        if (!Effects()) NoPainter("editing steps");
+        Effects()(work.get(), effects, effectContext, outputFolder);
+        picture = work->Graphic();
+        if (picture->IsEmpty()) return {};
+    }
     if (colorSettings) {
         Owned<TvxICSTransform> colours(Create<TvxICSTransform>());
         colours->Settings()->Assign(colorSettings);

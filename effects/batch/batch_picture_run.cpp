@@ -89,7 +89,15 @@ void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& su
         loadedHere = true;
     }
     auto work = MakeOwned<TImageItem>();
+    // With a rename step the work copy stands at the source's place in the source's list for the steps, so
+    // that counters in rename masks number it as the source.
+    bool inList = false;
+    auto leaveList = [&] {
+        if (inList) work->SetCollection(nullptr);
+        inList = false;
+    };
     auto giveBack = [&] {
+        leaveList();
         MovePicture(work.get(), source);
         if (loadedHere) source->Unload();
     };
@@ -102,6 +110,12 @@ void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& su
         if (outputName != sourceName) {
             work->SetMediumType(mtFixed);
             work->UpdateFileInfoBase();
+        }
+        if (HasKind(FEffects, efRename) && source->Collection()) {
+            const int index = source->Index();
+            work->SetCollection(source->Collection());
+            inList = true;
+            work->SetIndex(index);
         }
         bool renamed = false;
         const int count = FEffects->Count();
@@ -232,6 +246,7 @@ void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& su
                                                         nullptr, true, FPropertyStrings, FScriptObjects, std::string(), false);
             if (exifThumbPending) FEffectProcessor->CommandUpdateExifThumb(work.get());
             if (removeExifPending) FEffectProcessor->CommandRemoveExif(work.get());
+            leaveList();
             if (redatePending) {
                 FEffectProcessor->CommandRedate(work.get(), redate.get(), FRedateState);
                 source->SetPhotoDate(work->GetPhotoDate());
@@ -244,6 +259,7 @@ void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& su
                 FEffectProcessor->CommandProperties(work.get(), step->ProvideProperties(), nullptr, false, false,
                                                     nullptr, true, FPropertyStrings, FScriptObjects, std::string(), false);
         }
+        leaveList();
     } catch (const Exception& e) {
         giveBack();
         work.reset();

@@ -26,6 +26,7 @@
 #include "macros/picture_macro_parser.h"
 #include "macros/rename_stack.h"
 #include "model/image_collection.h"
+#include "model/image_items.h"
 #include "model/image_item.h"
 #include "model/model_unit.h"
 #include "model/options.h"
@@ -318,14 +319,14 @@ void TBatchEffectProcessor::ApplyToFile(const std::string& fileName, TStrings* o
 
 void TBatchEffectProcessor::ApplyToFiles(TStrings* files, TStrings* outputFiles, bool save) {
     if (!files || files->Count() == 0) return;
-    // The items only have to outlive the run: a plain owning vector holds them.
-    std::vector<Owned<TImageItem>> items;
+    // The items live in a collection of their own, so that rename counters number them by their place.
+    auto collection = MakeOwned<TImageCollection>();
     auto list = MakeOwned<TList>();
     for (int i = 0; i < files->Count(); ++i) {
-        items.push_back(MakeOwned<TImageItem>());
-        items.back()->SetFileName(files->Strings(i));
-        items.back()->UpdateFileInfoBase();
-        list->Add(items.back().get());
+        auto* item = static_cast<TImageItem*>(collection->Items()->Add());
+        item->SetFileName(files->Strings(i));
+        item->UpdateFileInfoBase();
+        list->Add(item);
     }
     FItemsList = list.get();
     try {

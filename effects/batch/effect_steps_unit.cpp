@@ -5,12 +5,15 @@
 #include "effects/overlays/step_overlays.h"
 #include "effects/processor/effect_catalog.h"
 #include "effects/processor/effect_processor.h"
+#include "effects/processor/processor_unit.h"
 #include "effects/processor/recipe_runner.h"
 #include "effects/recipes/recipe.h"
 #include "effects/recipes/step_recipe.h"
 #include "framework/log.h"
 #include "framework/wide_file.h"
 #include "model/image_item.h"
+#include "model/item_export_steps.h"
+#include "model/portfolio.h"
 #include "rtl/exceptions.h"
 #include "xmp/packet/xmp.h"
 
@@ -76,14 +79,34 @@ private:
 
 TBatchRecipeRunner gRunner;
 
+// The editing steps of an exported copy: a batch of its own runs a copy of the caller's steps over the
+// copy's picture and writes no result of its own; a picture the batch could not finish is the caller's
+// failure.
+void RunExportEffects(TImageItem* image, TObject* effects, TObject* context, const std::string& folder) {
+    auto* steps = dynamic_cast<TEffectObjects*>(effects);
+    if (!image || !steps || steps->Count() == 0) return;
+    auto batch = MakeOwned<TBatchEffectProcessor>();
+    batch->Effects()->Assign(steps);
+    batch->SetOutputFolder(folder);
+    if (auto* model = dynamic_cast<TImageModel*>(context)) batch->SetModel(model);
+    batch->ApplyToImage(image, nullptr, false);
+    if (batch->Log()->Count() > 0) throw Exception(batch->Log()->Items(0)->LogText());
+}
+
 } // namespace
 
 void InitEffectSteps() {
+    InitEffectProcessorUnit();
     RegisterOverlayStepClasses();
     RegisterRecipeStepClass();
     SetRecipeRunner(&gRunner);
+    SetItemExportEffects(RunExportEffects);
 }
 
-void DoneEffectSteps() { SetRecipeRunner(nullptr); }
+void DoneEffectSteps() {
+    SetItemExportEffects(nullptr);
+    SetRecipeRunner(nullptr);
+    DoneEffectProcessorUnit();
+}
 
 } // namespace zf

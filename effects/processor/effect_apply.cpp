@@ -170,9 +170,10 @@ void Dispatch(TEffectObject* s, TImageItem* image, TEffectProcessor* p, TStrings
         p->EffectICSColors(image, s->ICSSettings(), source, target, proof, false);
         break;
     }
+    case efApplyAreas: p->EffectApplyAreas(image, TvxColor(0xFFFFFFFF), true); break;
     case efHSL: p->EffectHSL(image, Trunc(v), Trunc(s->EffectValue2()), Trunc(s->EffectValue3())); break;
     default:
-        // Scripts and the catalog's areas.
+        // Script steps.
         throw ENotImplemented("The step \"" + s->_EffectName() + "\" cannot be applied here");
     }
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zf {
 
@@ -13,6 +14,13 @@ class TObject;
 class TOptions;
 class TStream;
 class TXMP;
+
+// One marked area of a picture (a face or another region): its edges as fractions of the picture's width
+// and height, and its caption.
+struct TEffectArea {
+    float Left = 0, Top = 0, Right = 0, Bottom = 0;
+    std::string Caption;
+};
 
 class TEffectCatalog {
 public:
@@ -91,6 +99,13 @@ public:
     virtual bool ImportOutputFile(TImageItem* picture) {
         (void)picture;
         return false;
+    }
+
+    // --- the areas step ---
+    // The areas the catalog holds for the picture's file, in the catalog's order; empty without a record.
+    virtual std::vector<TEffectArea> PictureAreas(TImageItem* picture) {
+        (void)picture;
+        return {};
     }
 };
 

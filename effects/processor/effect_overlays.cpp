@@ -12,8 +12,8 @@
 #include "effects/overlays/watermark.h"
 #include "effects/processor/effect_apply.h"
 #include "effects/processor/effect_processor.h"
+#include "effects/processor/processor_unit.h"
 #include "framework/translation.h"
-#include "framework/named_lock.h"
 #include "imaging/adjust/colour.h"
 #include "imaging/bitmap32.h"
 #include "imaging/formats/icc_settings.h"
@@ -95,8 +95,7 @@ void TEffectProcessor::EffectICSColors(TImageItem* image, TICSSettings* settings
     AddUndoGraphic(image->Graphic(), zf::EffectCaptions[efICSColors]);
     {
         // The colour-management library and its temporary profile files are shared by every processor.
-        static TxomCriticalSection critical("uEffectProcessor.Critical");
-        std::lock_guard lock(critical);
+        TEffectProcessorLock lock;
         auto transform = MakeOwned<TvxICSTransform>();
         transform->SetOnProgress(FOnProgress);
         TICSSettings* own = transform->Settings();

@@ -204,6 +204,10 @@ public:
     // Nothing at all (no step) for an empty graphic.
     virtual void EffectDrawGraphic(TImageItem* image, TvxBitmap32Gr* graphic, TvxDrawStyle drawStyle,
                                    uint8_t opacity);
+    // Outlines the catalog's areas of the picture (faces and other regions) in color, with a one-pixel
+    // shadow in the inverted colour, and with drawCaptions writes each area's caption below it. The step is
+    // recorded also without a catalog, which changes nothing.
+    virtual void EffectApplyAreas(TImageItem* image, TvxColor color, bool drawCaptions);
     // Converts the picture between the settings' profiles (the source profile from the picture's file with
     // AutoInputProfile; reverse swaps source and target), one conversion at a time in the process; the
     // profile files used are handed back.

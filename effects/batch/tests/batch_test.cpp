@@ -257,5 +257,54 @@ TEST_F(BatchTest, CaptionAndTheBatchFile) {
     EXPECT_EQ(loaded->Collection()->Items()->Count(), 0) << "without SaveImages the file holds no pictures";
 }
 
+TEST_F(BatchTest, RenameCountersNumberEachPictureByItsPlace) {
+    const std::string out = Folder("numbered");
+    // Files, a collection, and a collection with a picture that cannot be read in the middle.
+    auto files = MakeOwned<TStringList>();
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) files->Add(Jpeg(name));
+    auto byFiles = MakeOwned<TBatchEffectProcessor>();
+    byFiles->Effects()->AddEffect(efFlipHorizontal);
+    byFiles->Effects()->AddEffect(efRename)->RenameSettings()->SetMask("file%ImageIndex.jpg");
+    byFiles->SetOutputFolder(out);
+    byFiles->ApplyToFiles(files.get(), nullptr, true);
+    for (const char* name : {"file1.jpg", "file2.jpg", "file3.jpg"}) EXPECT_TRUE(Decodes(out + name)) << name;
+    EXPECT_FALSE(fs::exists(out + "file0.jpg"));
+
+    const std::string broken = Folder("pics") + "broken.jpg";
+    testkit::WriteFileBytes(broken, std::string("\xFF\xD8\xFF\xE0 not a picture at all", 25));
+    TImageItem* first = AddPicture(Batch->Collection(), FDir.File("pics/a.jpg"));
+    AddPicture(Batch->Collection(), broken);
+    TImageItem* third = AddPicture(Batch->Collection(), FDir.File("pics/b.jpg"));
+    Batch->Effects()->AddEffect(efFlipHorizontal);
+    Batch->Effects()->AddEffect(efRename)->RenameSettings()->SetMask("item%ImageIndex.jpg");
+    Batch->SetOutputFolder(out);
+    int seenCount = 0;
+    Batch->SetOnBeforeEffect([&](TObject*, TImageItem* item, TEffectObject*) {
+        seenCount = item->Collection()->Count();
+    });
+    Batch->Apply(nullptr, true);
+    EXPECT_TRUE(Decodes(out + "item1.jpg"));
+    EXPECT_TRUE(Decodes(out + "item3.jpg"));
+    EXPECT_EQ(Batch->Log()->Count(), 1);
+    EXPECT_EQ(seenCount, 4) << "the work copy stands beside its source during the steps";
+    // The copies left the list again, also after the failed picture.
+    TImageItems* items = Batch->Collection()->Items();
+    ASSERT_EQ(items->Count(), 3);
+    EXPECT_EQ(items->Items(0), first);
+    EXPECT_EQ(items->Items(2), third);
+    EXPECT_EQ(first->FileName(), FDir.File("pics/a.jpg"));
+
+    // Without a rename step the list is left alone.
+    auto plain = MakeOwned<TBatchEffectProcessor>();
+    AddPicture(plain->Collection(), FDir.File("pics/c.jpg"));
+    plain->Effects()->AddEffect(efFlipHorizontal);
+    plain->SetOutputFolder(Folder("plain"));
+    plain->SetOnBeforeEffect([&](TObject*, TImageItem* item, TEffectObject*) {
+        seenCount = item->Collection()->Count();
+    });
+    plain->Apply(nullptr, true);
+    EXPECT_EQ(seenCount, 1);
+}
+
 } // namespace
 } // namespace zf

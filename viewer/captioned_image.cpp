@@ -25,6 +25,7 @@
 #include "vector/scene/shapes.h"
 #include "viewer/image_areas.h"
 #include "viewer/image_box.h"
+#include "viewer/image_viewer.h"
 
 namespace zf {
 
@@ -341,10 +342,19 @@ void TvxCaptionedImage32::LayoutRecipeBadge() {
         InvalidateRect(vxUnionRect(before, FRecipeBadge->ParentedRect()));
 }
 
+bool TvxCaptionedImage32::ViewerInOverlayMode() const {
+    for (TvxObject* p = Parent(); p; p = p->Parent())
+        if (auto* box = dynamic_cast<TvxImage32Box*>(p)) {
+            const TvxImage32Viewer* viewer = box->Viewer();
+            return viewer && viewer->OverlayMode();
+        }
+    return false;
+}
+
 void TvxCaptionedImage32::SetShowRecipeBadge(bool Value) {
     FShowRecipeBadge = Value;
     LayoutRecipeBadge();
-    if (!Value) {
+    if (!Value || ViewerInOverlayMode()) {
         FRecipeBadge->SetVisible(false);
         return;
     }
@@ -441,7 +451,8 @@ void TvxCaptionedImage32::MouseEnter() {
     if (FPicking) {
         FSavedCursor = Cursor();
         SetScreenCursor(crToolColorPicker + FPickMode);
-    } else if (!FCaptionMode && FShowRecipeBadge && FRecipeBadge && FRecipeBadge->Opacity() == 0) {
+    } else if (!FCaptionMode && FShowRecipeBadge && FRecipeBadge && FRecipeBadge->Opacity() == 0 &&
+               !ViewerInOverlayMode()) {
         FadeBadgeIn();
     }
 }
@@ -449,7 +460,7 @@ void TvxCaptionedImage32::MouseEnter() {
 void TvxCaptionedImage32::MouseLeave() {
     TvxImage32::MouseLeave();
     if (FPicking) SetScreenCursor(FSavedCursor);
-    if (FShowRecipeBadge && FRecipeBadge) {
+    if (FShowRecipeBadge && FRecipeBadge && !ViewerInOverlayMode()) {
         FRecipeBadge->BringToFront();
         FRecipeBadge->AnimateFloat("Opacity", 0, 0.3f);
     }

@@ -153,6 +153,8 @@ private:
     std::vector<TvxImage32Caption*> CaptionList() const;
     void ApplyCaptionModeToCaptions();
     void FadeBadgeIn();
+    // The viewer holding this image's box runs an overlay edit: the badge stays hidden.
+    bool ViewerInOverlayMode() const;
     void RecipeBadgeEnter();
     void RecipeBadgeLeave();
     // The pick values next to the pointer.

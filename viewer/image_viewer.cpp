@@ -19,7 +19,9 @@
 #include "vector/core/gradient.h"
 #include "vector/core/path_data.h"
 #include "vector/scene/kit_timers.h"
+#include "viewer/captioned_image.h"
 #include "viewer/crop_layer.h"
+#include "viewer/image_areas.h"
 #include "viewer/loupe.h"
 #include "viewer/viewer_controls.h"
 
@@ -101,6 +103,12 @@ void TvxImage32Viewer::AfterConstruction() {
     AddObject(FBox);
     FBox->SetOnScaleChange([this](TObject*) { ScaleChanged(); });
     FBox->SetOnScrollChange([this](TObject*) { DoScrollChanged(); });
+    FBox->SetOnCaptionSelect([this](TObject* Sender) {
+        if (auto* caption = dynamic_cast<TvxImage32Caption*>(Sender)) DoCaptionSelect(caption);
+    });
+    FBox->SetOnRemoveArea([this](TObject* Sender) {
+        if (auto* area = dynamic_cast<TvxImage32Area*>(Sender)) AreaRemoved(area);
+    });
     FBox->SetOnMouseDown([this](TObject*, TMouseButton Button, TShiftState Shift, float X, float Y) {
         const TvxPoint p = AbsoluteToLocal(FBox->LocalToAbsolute({X, Y}));
         MouseDown(Button, Shift, p.X, p.Y);
@@ -175,6 +183,8 @@ void TvxImage32Viewer::BeforeDestruction() {
     if (FBox) {
         FBox->SetOnScaleChange(nullptr);
         FBox->SetOnScrollChange(nullptr);
+        FBox->SetOnCaptionSelect(nullptr);
+        FBox->SetOnRemoveArea(nullptr);
         FBox->SetOnMouseDown(nullptr);
         FBox->SetOnMouseMove(nullptr);
         FBox->SetOnMouseUp(nullptr);
@@ -223,6 +233,15 @@ void TvxImage32Viewer::SetShowGrid(bool Value) {
 bool TvxImage32Viewer::ShowSharpened() const { return FBox && FBox->ShowSharpened(); }
 void TvxImage32Viewer::SetShowSharpened(bool Value) {
     if (FBox) FBox->SetShowSharpened(Value);
+}
+TvxCaptionedImage32* TvxImage32Viewer::CaptionedImage() const { return FBox ? FBox->CaptionedImage() : nullptr; }
+bool TvxImage32Viewer::ShowAreas() const { return CaptionedImage() && CaptionedImage()->ShowAreas(); }
+void TvxImage32Viewer::SetShowAreas(bool Value) {
+    if (TvxCaptionedImage32* image = CaptionedImage()) image->SetShowAreas(Value);
+}
+bool TvxImage32Viewer::ImageBusy() const {
+    const TvxCaptionedImage32* image = CaptionedImage();
+    return image && (image->CaptionMode() || image->Picking());
 }
 
 // --- options and the bar ------------------------------------------------------------------------------------
@@ -322,9 +341,21 @@ void TvxImage32Viewer::DoCommand(int Command) {
         if (!FBox->Enabled()) DoDimLight();
         break;
     case 12: DoRecipeOnOff(); break;
+    case 13: AddArea(true); break;
     case 14: DetectFaceAreas(); break;
-    default: break; // 13 adds an area: the image carries no areas here
+    default: break;
     }
+}
+
+TvxImage32Area* TvxImage32Viewer::AddArea(bool StartEditing) {
+    TvxCaptionedImage32* image = CaptionedImage();
+    if (!image || !image->Areas()) return nullptr;
+    TvxImage32Areas* areas = image->Areas();
+    TvxImage32Area* area = areas->Add();
+    areas->LayoutAll();
+    AreaAdded(area);
+    if (StartEditing && area->Editable()) area->StartEditing();
+    return area;
 }
 
 void TvxImage32Viewer::ToggleFullScreen() {
@@ -549,14 +580,14 @@ void TvxImage32Viewer::MouseMove(TShiftState Shift, float X, float Y, float Dx, 
         UpdateArrow(FRightArrow, nearRight, nearRight && IsLast());
         UpdateArrow(FLeftArrow, nearLeft, nearLeft && IsFirst());
     }
-    FOverBar = InBarZone(p);
+    FOverBar = InBarZone(p) && !ImageBusy();
     if (FOptions.Contains(ivoShowControls) && FControls && FControls->AutoHide() && !FControls->Busy()) {
         if (FOverBar) {
             // The menu states follow what the image and the box show now.
             uint32_t items = FControls->Items() & ~(ItemBit(iciGrid) | ItemBit(iciAreas) | ItemBit(iciSharpened) |
                                                    ItemBit(iciDynaClick));
             if (ShowGrid()) items |= ItemBit(iciGrid);
-            if (FShowAreas) items |= ItemBit(iciAreas);
+            if (ShowAreas()) items |= ItemBit(iciAreas);
             if (ShowSharpened()) items |= ItemBit(iciSharpened);
             if (FBox->MouseMode() == immDynaClick) items |= ItemBit(iciDynaClick);
             FControls->SetItems(items);
@@ -607,7 +638,7 @@ void TvxImage32Viewer::ShowOrHideBar(bool Show) {
 }
 
 void TvxImage32Viewer::KeyDown(uint16_t& Key, char32_t& KeyChar, TShiftState Shift) {
-    if (FViewMode == ivvLightTable) {
+    if (FViewMode == ivvLightTable || (CaptionedImage() && CaptionedImage()->CaptionMode())) {
         TvxControl::KeyDown(Key, KeyChar, Shift);
         return;
     }

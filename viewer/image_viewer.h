@@ -15,6 +15,8 @@
 
 namespace zf {
 
+class TvxCaptionedImage32;
+class TvxImage32Area;
 class TvxImage32Controls;
 class TvxLoupe;
 class TvxMacCallOut;
@@ -77,9 +79,11 @@ public:
     void SetMouseScaling(bool Value) { FBox->SetMouseScaling(Value); }
     TvxImageWrap WrapMode() const { return FBox->WrapMode(); }
     void SetWrapMode(TvxImageWrap Value) { FBox->SetWrapMode(Value); }
-    // Whether the image's areas are shown; kept here until the image carries areas of its own.
-    bool ShowAreas() const { return FShowAreas; }
-    void SetShowAreas(bool Value) { FShowAreas = Value; }
+    // The box's image, which carries the captions and the areas.
+    TvxCaptionedImage32* CaptionedImage() const;
+    // Whether the image shows its areas (the bar's areas item).
+    bool ShowAreas() const;
+    void SetShowAreas(bool Value);
 
     // --- options, modes and marks ---
     TvxImage32ViewerOptions Options() const { return FOptions; }
@@ -130,7 +134,10 @@ public:
     virtual void Last() {}
     virtual void MoveBy(int Step) { (void)Step; }
     virtual void DoAutoHide();
+    // A new area on the image when it shows areas (nullptr otherwise); editing starts when asked and allowed.
+    virtual TvxImage32Area* AddArea(bool StartEditing);
     virtual void DetectFaceAreas() {}
+    virtual void AreaAdded(TvxImage32Area* Area) { (void)Area; }
     virtual void DoRatingChanged();
     virtual void DoRecipeOnOff();
     virtual void DoColorLabelChanged();
@@ -140,6 +147,8 @@ public:
     virtual void DoLoupeChanged();
     virtual void DoDimLight();
     virtual void DoOptionsChanged();
+    // The box reported an area removed from the image.
+    virtual void AreaRemoved(TvxImage32Area* Area) { (void)Area; }
     virtual void EnterFullScreen(int Kind) { (void)Kind; }
     virtual void LoadSettings();
     virtual void SaveSettings();
@@ -175,6 +184,8 @@ private:
     bool InBarZone(const TvxPoint& P) const;
     void ToggleItems(uint32_t Bits);
     void ShowOrHideBar(bool Show);
+    // Caption mode or picking: the presses and keys are the image's.
+    bool ImageBusy() const;
 
     TvxImage32Box* FBox = nullptr;
     TvxBitmap32* FBitmap = nullptr; // not owned
@@ -189,7 +200,6 @@ private:
     TvxImage32ViewerOptions FOptions;
     TvxImage32ViewerMode FViewMode = ivvPreview;
     bool FIsChecked = false;
-    bool FShowAreas = false;
     bool FInside = false, FOverRight = false, FOverLeft = false, FOverBar = false, FOverCheck = false;
     bool FSpaceHeld = false;
     bool FLoupeOn = false;

@@ -12,6 +12,9 @@
 #include "vector/controls/tracks.h"
 #include "vector/core/bitmap.h"
 #include "vector/core/brush.h"
+#include "vector/core/brush_bitmap.h"
+#include "vector/core/path_data.h"
+#include "vector/core/positions.h"
 #include "vector/core/canvas.h"
 #include "vector/core/font.h"
 #include "vector/core/geometry.h"
@@ -36,6 +39,13 @@ void TvxImagePreset::AfterConstruction() {
     FPreview->SetSize(300, 200);
     FSourceBitmap = Create<TvxBitmap32>();
     FMask = Create<TvxBitmap>(0, 0);
+    FBorder = Create<TvxBrush>(vxBrushNone, TvxColor(0xFF000000));
+    FBorder->SetOnChanged([this](TObject*) { Repaint(); });
+    FScale = Create<TvxPosition>(TvxPoint{1, 1});
+    FScale->SetOnChange([this](TObject*) {
+        SetBounds(Position()->X(), Position()->Y(), Width(), Height());
+        Repaint();
+    });
     FTitle = Create<TvxMacTextBox>(this);
     FTitle->SetStored(false);
     FTitle->SetLocked(true);
@@ -67,6 +77,44 @@ void TvxImagePreset::BeforeDestruction() {
     FreeAndNil(FRecipe);
     FreeAndNil(FMask);
     FreeAndNil(FPreview);
+    if (FScale) FScale->SetOnChange(nullptr);
+    FreeAndNil(FScale);
+    if (FBorder) FBorder->SetOnChanged(nullptr);
+    FreeAndNil(FBorder);
+}
+
+void TvxImagePreset::SetMask(TvxBitmap* Value) {
+    if (Value) FMask->Assign(Value);
+    else FMask->SetSize(0, 0);
+    Repaint();
+}
+
+void TvxImagePreset::SetBorderThickness(float Value) {
+    if (Value == FBorderThickness) return;
+    FBorderThickness = Value;
+    Repaint();
+}
+void TvxImagePreset::SetBorderCap(TvxStrokeCap Value) {
+    FBorderCap = Value;
+    Repaint();
+}
+void TvxImagePreset::SetBorderDash(TvxStrokeDash Value) {
+    FBorderDash = Value;
+    Repaint();
+}
+void TvxImagePreset::SetBorderJoin(TvxStrokeJoin Value) {
+    FBorderJoin = Value;
+    Repaint();
+}
+void TvxImagePreset::SetXRadius(float Value) {
+    if (Value == FXRadius) return;
+    FXRadius = Value;
+    Repaint();
+}
+void TvxImagePreset::SetYRadius(float Value) {
+    if (Value == FYRadius) return;
+    FYRadius = Value;
+    Repaint();
 }
 
 std::string TvxImagePreset::GetText() const { return FTitle ? FTitle->Text() : TvxMacListBoxItem::GetText(); }
@@ -153,9 +201,38 @@ void TvxImagePreset::Paint() {
     }
     TvxRect d{0, 0, float(shown->Width()), float(shown->Height())};
     vxFitRect(d, FImageRect);
-    canvas->DrawBitmap(shown.get(), {0, 0, float(shown->Width()), float(shown->Height())}, d, AbsoluteOpacity(),
-                       false, 0);
+    FDrawRect = d;
+    if (FXRadius * FYRadius != 0) DrawRounded(canvas, shown.get(), d);
+    else
+        canvas->DrawBitmap(shown.get(), {0, 0, float(shown->Width()), float(shown->Height())}, d, AbsoluteOpacity(),
+                           false, 0);
+    if (FBorder->Style() != vxBrushNone) {
+        canvas->Stroke()->Assign(FBorder);
+        canvas->SetStrokeThickness(FBorderThickness);
+        canvas->SetStrokeCap(FBorderCap);
+        canvas->SetStrokeDash(FBorderDash);
+        canvas->SetStrokeJoin(FBorderJoin);
+        canvas->DrawRect(vxInflatedRect(d, FBorderThickness / 2, FBorderThickness / 2), FXRadius, FYRadius,
+                         AllCorners, AbsoluteOpacity(), vxCornerRound);
+    }
     FNeedsRender = false;
+}
+
+void TvxImagePreset::DrawRounded(TvxCanvas* Canvas, TvxBitmap* Shown, const TvxRect& D) {
+    const int w = int(vxRectWidth(D)) + 1, h = int(vxRectHeight(D)) + 1;
+    if (w <= 1 || h <= 1) return;
+    auto off = MakeOwned<TvxBitmap>(w, h);
+    off->Clear(0);
+    TvxCanvas* c = off->Canvas();
+    if (!c || !c->BeginScene()) return;
+    // The preview stretched over the rounded rectangle, so its corners stay see-through.
+    c->Fill()->SetStyle(vxBrushBitmap);
+    c->Fill()->Bitmap()->SetWrapMode(vxWrapTileStretch);
+    c->Fill()->Bitmap()->SetBitmap(Shown);
+    c->FillRect({0, 0, float(w), float(h)}, FXRadius, FYRadius, AllCorners, 1, vxCornerRound);
+    c->EndScene();
+    Canvas->DrawBitmap(off.get(), {0, 0, float(w), float(h)}, {D.Left, D.Top, D.Left + w, D.Top + h},
+                       AbsoluteOpacity(), false, 0);
 }
 
 void TvxImagePreset::PaintUseCount() {

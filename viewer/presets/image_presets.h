@@ -6,12 +6,15 @@
 #include <functional>
 
 #include "controls/mac_list_box.h"
+#include "vector/core/canvas.h"
 #include "vector/scene/control.h"
 
 namespace zf {
 
 class TRecipe;
 class TvxBitmap;
+class TvxBrush;
+class TvxPosition;
 class TvxBitmap32;
 class TvxImagePresetList;
 class TvxLayout;
@@ -37,7 +40,26 @@ public:
     // The picture shown in the cell; rendering applies the recipe to it.
     TvxBitmap32* Preview() const { return FPreview; }
     TvxBitmap32* SourceBitmap() const { return FSourceBitmap; }
+    // Applied to a copy of the preview before drawing when not empty; SetMask copies it in.
     TvxBitmap* Mask() const { return FMask; }
+    void SetMask(TvxBitmap* Value);
+    // The outline around the drawn preview; drawn unless its style is none. A change repaints.
+    TvxBrush* Border() const { return FBorder; }
+    float BorderThickness() const { return FBorderThickness; }
+    void SetBorderThickness(float Value);
+    TvxStrokeCap BorderCap() const { return FBorderCap; }
+    void SetBorderCap(TvxStrokeCap Value);
+    TvxStrokeDash BorderDash() const { return FBorderDash; }
+    void SetBorderDash(TvxStrokeDash Value);
+    TvxStrokeJoin BorderJoin() const { return FBorderJoin; }
+    void SetBorderJoin(TvxStrokeJoin Value);
+    // Rounded corners of the drawn preview (both above 0 to round).
+    float XRadius() const { return FXRadius; }
+    void SetXRadius(float Value);
+    float YRadius() const { return FYRadius; }
+    void SetYRadius(float Value);
+    // A change applies the bounds again and repaints.
+    TvxPosition* Scale() const { return FScale; }
     TvxMacTextBox* Title() const { return FTitle; }
     int UseCount() const { return FUseCount; }
     void SetUseCount(int Value);
@@ -58,12 +80,21 @@ public:
 
 private:
     void PaintUseCount();
+    // The preview through a rounded rectangle of the radii, the size of D.
+    void DrawRounded(TvxCanvas* Canvas, TvxBitmap* Shown, const TvxRect& D);
 
     TRecipe* FRecipe = nullptr;           // owned
     TvxBitmap32* FPreview = nullptr;      // owned
     TvxBitmap32* FSourceBitmap = nullptr; // owned
     TvxBitmap* FMask = nullptr;           // owned
     TvxMacTextBox* FTitle = nullptr;      // owned child
+    TvxBrush* FBorder = nullptr;          // owned
+    TvxPosition* FScale = nullptr;        // owned
+    float FBorderThickness = 1;
+    TvxStrokeCap FBorderCap = vxCapFlat;
+    TvxStrokeDash FBorderDash = vxDashSolid;
+    TvxStrokeJoin FBorderJoin = vxJoinMiter;
+    float FXRadius = 0, FYRadius = 0;
     int FUseCount = 0;
     bool FRendered = false;
     bool FNeedsRender = true;

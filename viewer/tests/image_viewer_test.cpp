@@ -22,7 +22,14 @@
 #include "vector/controls/tests/controls_fixture.h"
 #include "vector/controls/text_control.h"
 #include "vector/scene/scene_gesture.h"
+#include "controls/text_edit_box.h"
+#include "model/model_unit.h"
+#include "model/users.h"
+#include "vector/controls/text_box.h"
+#include "vector/scene/shapes.h"
+#include "viewer/captioned_image.h"
 #include "viewer/crop_layer.h"
+#include "viewer/image_areas.h"
 #include "viewer/image_viewer.h"
 #include "viewer/loupe.h"
 #include "viewer/viewer_controls.h"
@@ -48,6 +55,9 @@ public:
     void LoadFullSize() override { Calls.push_back("LoadFullSize"); }
     void StartSlideShow() override { Calls.push_back("StartSlideShow"); }
     void DetectFaceAreas() override { Calls.push_back("DetectFaceAreas"); }
+    std::vector<TvxImage32Area*> Added, Removed;
+    void AreaAdded(TvxImage32Area* Area) override { Added.push_back(Area); }
+    void AreaRemoved(TvxImage32Area* Area) override { Removed.push_back(Area); }
 };
 
 class ImageViewerTest : public testing::ControlsTest {
@@ -278,6 +288,115 @@ TEST_F(ImageViewerTest, AreasButtonNeedsTheWriteRightAndAddsAtOnceWithTheCommand
     areas->MouseDown(mbLeft, {ssCtrl}, 1, 1);
     bar->ButtonClick(TvxImage32Controls::btAreas);
     EXPECT_EQ(commands.size(), 2u) << "without the write right the button does nothing";
+}
+
+// The bar's areas item switches the image's areas; command 13 adds one (editing it when the user may write),
+// and a removal on the image reaches the viewer's hook.
+TEST_F(ImageViewerTest, AreasItemCommandThirteenAndRemovalsReachTheImageAndTheHooks) {
+    SetCurrentUser(Create<TcvUser>());
+    TTestViewer* viewer = MakeViewer();
+    TvxImage32Controls* bar = viewer->ImageControls();
+    TvxCaptionedImage32* image = viewer->CaptionedImage();
+    ASSERT_TRUE(bar->HasItem(iciAreas)) << "stored default: areas shown";
+    ASSERT_NE(image->Areas(), nullptr);
+    EXPECT_TRUE(viewer->ShowAreas());
+
+    CurrentUser()->Authorization()->Catalog()->SetLevel(100); // a reader
+    viewer->DoCommand(13);
+    ASSERT_EQ(image->Areas()->Count(), 1);
+    TvxImage32Area* first = image->Areas()->Items(0);
+    EXPECT_EQ(viewer->Added, (std::vector<TvxImage32Area*>{first}));
+    EXPECT_FALSE(first->EditorVisible()) << "a reader gets the area but no editor";
+    const TvxRect frame = first->Selection()->ParentedRect();
+    EXPECT_NEAR(frame.Left, image->Width() * 0.45f, 0.01) << "laid out on the image at once";
+    EXPECT_TRUE(first->Label()->Visible());
+
+    CurrentUser()->Authorization()->Catalog()->SetLevel(1000);
+    bar->Button(TvxImage32Controls::btAreas)->MouseDown(mbLeft, {ssCtrl}, 1, 1);
+    bar->ButtonClick(TvxImage32Controls::btAreas); // the bar's own way to command 13
+    ASSERT_EQ(image->Areas()->Count(), 2);
+    TvxImage32Area* second = image->Areas()->Items(1);
+    EXPECT_EQ(viewer->Added.back(), second);
+    EXPECT_TRUE(second->EditorVisible()) << "a writer edits the new area's caption at once";
+    EXPECT_EQ(second->Editor()->Text(), second->Caption());
+
+    PublicBroadcast(first, "RemoveArea", nullptr);
+    EXPECT_EQ(image->Areas()->Count(), 1);
+    EXPECT_EQ(viewer->Removed, (std::vector<TvxImage32Area*>{first}));
+
+    // Switched off on the bar: the image frees its areas and nothing more can be added.
+    bar->SetItems(bar->Items() & ~ItemBit(iciAreas));
+    EXPECT_FALSE(viewer->ShowAreas());
+    EXPECT_EQ(image->Areas(), nullptr);
+    EXPECT_EQ(viewer->AddArea(true), nullptr);
+    viewer->DoCommand(13);
+    EXPECT_EQ(viewer->Added.size(), 2u);
+    bar->SetItems(bar->Items() | ItemBit(iciAreas));
+    EXPECT_NE(image->Areas(), nullptr);
+    EXPECT_EQ(image->Areas()->Count(), 0) << "a fresh, empty collection";
+    viewer->Free();
+    SetCurrentUser(nullptr);
+}
+
+// In caption mode a click places a caption that the viewer reports; the viewer's keys and the bar's zone
+// stand aside while the image takes the presses.
+TEST_F(ImageViewerTest, CaptionModeReportsTheSelectedCaptionAndSilencesKeysAndTheBar) {
+    TTestViewer* viewer = MakeViewer();
+    TvxImage32Controls* bar = viewer->ImageControls();
+    bar->SetAutoHide(true);
+    std::vector<TObject*> selected;
+    viewer->SetOnCaptionSelect([&](TObject* Sender) { selected.push_back(Sender); });
+    viewer->FitImage();
+    const float fitted = viewer->BitmapScale();
+    TvxCaptionedImage32* image = viewer->CaptionedImage();
+    viewer->Box()->SetCaptionMode(true);
+
+    const TvxPoint at = image->LocalToAbsolute({60, 80});
+    scene.MouseMoveTo(at.X, at.Y);
+    scene.MouseDownAt(mbLeft, at.X, at.Y);
+    scene.MouseUpAt(mbLeft, at.X, at.Y);
+    ASSERT_EQ(image->Captions()->Count(), 1);
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0], image->Captions()->Items(0));
+    EXPECT_FLOAT_EQ(viewer->BitmapScale(), fitted) << "the press placed a caption, no zoom";
+
+    Press(viewer, VK_A + ('Z' - 'A'));
+    EXPECT_FLOAT_EQ(viewer->BitmapScale(), fitted) << "Z is typed into the caption, not a zoom";
+    viewer->MouseMove({}, 200, 270, 0, 0); // in the zone with or without scroll bars
+    EXPECT_FALSE(bar->Visible()) << "the bar's zone is not the bar's in caption mode";
+
+    viewer->FreeOverlays();
+    EXPECT_FALSE(image->CaptionMode());
+    Press(viewer, VK_A + ('Z' - 'A'));
+    EXPECT_FLOAT_EQ(viewer->BitmapScale(), 1);
+    viewer->MouseMove({}, 200, 270, 0, 0); // in the zone with or without scroll bars
+    EXPECT_TRUE(bar->Visible());
+}
+
+// While the viewer runs an overlay edit the image's recipe badge stays hidden and leaving does not fade it.
+TEST_F(ImageViewerTest, RecipeBadgeStaysHiddenInOverlayMode) {
+    TTestViewer* viewer = MakeViewer(false);
+    TvxCaptionedImage32* image = viewer->CaptionedImage();
+    TvxRectangle* badge = image->RecipeBadge();
+    viewer->EnterOverlayMode();
+    image->SetShowRecipeBadge(true);
+    EXPECT_FALSE(badge->Visible());
+    image->MouseEnter();
+    Advance(300);
+    EXPECT_FALSE(badge->Visible()) << "entering does not fade it in either";
+
+    viewer->FreeOverlays();
+    image->SetShowRecipeBadge(true);
+    EXPECT_TRUE(badge->Visible());
+    EXPECT_FLOAT_EQ(badge->Opacity(), 0.9f);
+    viewer->EnterOverlayMode();
+    image->MouseLeave();
+    Advance(400);
+    EXPECT_FLOAT_EQ(badge->Opacity(), 0.9f) << "no fade on leaving in overlay mode";
+    viewer->FreeOverlays();
+    image->MouseLeave();
+    Advance(400);
+    EXPECT_FLOAT_EQ(badge->Opacity(), 0) << "out of overlay mode leaving fades it";
 }
 
 TEST_F(ImageViewerTest, MarksAreTheBarsAndAViewerWithoutABarIgnoresThem) {

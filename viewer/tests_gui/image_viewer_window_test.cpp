@@ -1,13 +1,24 @@
 // The image viewer in a real window under the X server, with a picture of colour bars made by ImageMagick:
 // an xdotool click on the check mark checks the picture, and the loupe dragged by xdotool shows, at its lens
-// centre, the colour of the bar under it, enlarged to the picture's real pixels.
+// centre, the colour of the bar under it, enlarged to the picture's real pixels; the bar's Areas button
+// clicked with Ctrl held adds an area whose caption is typed at once, and a click in caption mode reaches the
+// viewer as the selected caption.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <string>
 
+#include "controls/popup_menu.h"
+#include "controls/tool_bar.h"
 #include "controls/unit_services.h"
+#include "framework/notifier_public.h"
+#include "model/model_unit.h"
+#include "model/users.h"
+#include "vector/controls/text_box.h"
+#include "viewer/captioned_image.h"
+#include "viewer/image_areas.h"
+#include "viewer/viewer_controls.h"
 #include "framework/deferred_free.h"
 #include "imaging/bitmap32.h"
 #include "rtl/file_stream.h"
@@ -32,6 +43,8 @@ public:
     using TvxImage32Viewer::TvxImage32Viewer;
     bool IsFirst() override { return true; }
     bool IsLast() override { return true; }
+    std::vector<TvxImage32Area*> Added;
+    void AreaAdded(TvxImage32Area* Area) override { Added.push_back(Area); }
 };
 
 class ImageViewerWindowTest : public ::testing::Test {
@@ -69,7 +82,7 @@ protected:
         Pump(200);
     }
     void TearDown() override {
-        form->Free();
+        if (form) form->Free();
         DonePublicGarbage();
         Pump(20);
     }
@@ -142,6 +155,56 @@ TEST_F(ImageViewerWindowTest, DraggedLoupeShowsTheBarUnderItsLensCentre) {
         EXPECT_EQ(shown, c.Colour) << "bar " << c.Bar << std::hex << " shows " << shown;
     }
     EXPECT_EQ(loupe->ZoomScale(), int(100 / viewer->BitmapScale())) << "dragging never zooms";
+}
+
+TEST_F(ImageViewerWindowTest, CtrlClickOnTheAreasButtonAddsAnAreaWhoseCaptionIsTyped) {
+    InitXomNotifierGlobals();
+    SetCurrentUser(Create<TcvUser>());
+    CurrentUser()->Authorization()->Catalog()->SetLevel(1000);
+    viewer->SetOptions({ivoShowControls, ivoShowBackGround});
+    TvxImage32Controls* bar = viewer->ImageControls();
+    bar->SetAutoHide(false);
+    TvxCaptionedImage32* image = viewer->CaptionedImage();
+    ASSERT_NE(image->Areas(), nullptr) << "the bar's areas item is on by default";
+    Pump(300);
+    TvxMacToolButton* button = bar->Button(TvxImage32Controls::btAreas);
+    testkit::MustRunTool("xdotool mousemove " + At(button, button->Width() / 2, button->Height() / 2) +
+                         " sleep 0.1 keydown ctrl sleep 0.1 click 1 sleep 0.1 keyup ctrl");
+    ASSERT_TRUE(PumpUntil([&] { return image->Areas()->Count() == 1; }, 5000));
+    TvxImage32Area* area = image->Areas()->Items(0);
+    EXPECT_EQ(viewer->Added, (std::vector<TvxImage32Area*>{area}));
+    EXPECT_TRUE(bar->MenuPopup() == nullptr || !bar->MenuPopup()->Visible()) << "no menu with Ctrl held";
+    ASSERT_TRUE(PumpUntil([&] { return area->EditorVisible(); }, 5000));
+    testkit::MustRunTool("xdotool sleep 0.1 type --delay 50 Anna");
+    testkit::MustRunTool("xdotool sleep 0.1 key Return");
+    ASSERT_TRUE(PumpUntil([&] { return area->Caption() == "Anna"; }, 5000)) << area->Caption();
+    EXPECT_FALSE(area->EditorVisible());
+    // The label shows in its orange under the frame, in the middle of the picture.
+    Pump(600);
+    TvxAreaCalloutRectangle* callout = area->Callout();
+    const TvxColor c = ScreenPixel(callout, 3, callout->Height() - 5);
+    EXPECT_TRUE(vxRedComponent(c) > 150 && vxRedComponent(c) > vxGreenComponent(c) + 40 &&
+                vxGreenComponent(c) > vxBlueComponent(c) + 20)
+        << std::hex << c;
+    form->Free(); // before the user goes
+    form = nullptr;
+    DonePublicGarbage();
+    SetCurrentUser(nullptr);
+}
+
+TEST_F(ImageViewerWindowTest, ACaptionModeClickReachesTheViewerAsTheSelectedCaption) {
+    std::vector<TObject*> selected;
+    viewer->SetOnCaptionSelect([&](TObject* Sender) { selected.push_back(Sender); });
+    const float scale = viewer->BitmapScale();
+    viewer->Box()->SetCaptionMode(true);
+    TvxImage32* image = viewer->Image();
+    testkit::MustRunTool("xdotool mousemove " + At(image, 120, 300) + " sleep 0.1 click 1");
+    ASSERT_TRUE(PumpUntil([&] { return !selected.empty(); }, 5000));
+    TvxCaptionedImage32* captioned = viewer->CaptionedImage();
+    ASSERT_EQ(captioned->Captions()->Count(), 1);
+    EXPECT_EQ(selected, (std::vector<TObject*>{captioned->Captions()->Items(0)}));
+    EXPECT_FLOAT_EQ(viewer->BitmapScale(), scale) << "no dynamic zoom in caption mode";
+    viewer->FreeOverlays();
 }
 
 } // namespace

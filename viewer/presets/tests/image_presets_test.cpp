@@ -13,7 +13,10 @@
 #include "rtl/main_queue.h"
 #include "vector/controls/controls_start.h"
 #include "vector/controls/tests/controls_fixture.h"
+#include "vector/core/bitmap.h"
+#include "vector/core/brush.h"
 #include "vector/core/geometry.h"
+#include "vector/scene/kit_timers.h"
 #include "controls/mac_text_box.h"
 #include "viewer/presets/image_presets.h"
 #include "viewer/presets/preset_service.h"
@@ -222,6 +225,81 @@ TEST_F(ImagePresetsTest, CustomRenderingFillsThePreviewAtTheNextPaint) {
     cell->InvalidatePreview();
     shot.Paint();
     EXPECT_EQ(renders, 2);
+}
+
+// Rounded corners cut the preview's corners away, the border lies just outside it, the mask's dark half
+// hides that half of the preview; each case beside the plain drawing.
+TEST_F(ImagePresetsTest, CellDrawsItsPreviewRoundedBorderedAndMasked) {
+    testing::TShotScene shot(316, 400);
+    auto* presets = shot.Add<TvxImagePresetList>(0, 0, 316, 400);
+    presets->Realign();
+    TvxImagePreset* cell = presets->AddPreset();
+    cell->Preview()->SetSize(60, 40);
+    cell->Preview()->Clear(0xFFFF0000);
+    presets->Realign();
+    constexpr uint32_t Red = 0xFFFF0000, Blue = 0xFF0000FF;
+    auto at = [&](float X, float Y) {
+        shot.Shot.Clear(0xFF000000);
+        shot.Paint();
+        const TvxPoint p = cell->LocalToAbsolute({X, Y});
+        return shot.Shot.Pixels(int(p.X), int(p.Y));
+    };
+    const TvxRect d = cell->DrawRect();
+    ASSERT_GT(vxRectWidth(d), 40);
+    const float cx = (d.Left + d.Right) / 2, cy = (d.Top + d.Bottom) / 2;
+
+    EXPECT_EQ(at(d.Left + 1, d.Top + 1), Red) << "square corners by default";
+    EXPECT_NE(at(d.Left - 2, cy), Blue) << "no border by default";
+    cell->SetXRadius(12);
+    EXPECT_EQ(at(d.Left + 1, d.Top + 1), Red) << "one radius alone does not round";
+    cell->SetYRadius(12);
+    EXPECT_NE(at(d.Left + 1, d.Top + 1), Red) << "the corner is cut away";
+    EXPECT_NE(at(d.Right - 2, d.Bottom - 2), Red);
+    EXPECT_EQ(at(cx, cy), Red);
+    EXPECT_EQ(at(d.Left + 1, cy), Red) << "the straight edges stay";
+
+    cell->Border()->SetStyle(vxBrushSolid);
+    cell->Border()->SetColor("#FF0000FF");
+    cell->SetBorderThickness(4);
+    EXPECT_EQ(at(d.Left - 2, cy), Blue);
+    EXPECT_EQ(at(cx, d.Top - 2), Blue);
+    EXPECT_EQ(at(cx, cy), Red) << "the border is not filled";
+
+    // A mask dark on the left: that half of the picture goes, the light half stays.
+    TvxBitmap mask(60, 40);
+    mask.Clear(0xFFFFFFFF);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 30; ++x) mask.SetPixels(x, y, 0xFF000000);
+    cell->SetMask(&mask);
+    EXPECT_NE(at(d.Left + vxRectWidth(d) / 8, cy), Red);
+    EXPECT_EQ(at(d.Right - vxRectWidth(d) / 8, cy), Red);
+    EXPECT_EQ(cell->Preview()->Pixels(2, 20), Red) << "the mask works on a copy";
+    cell->SetMask(nullptr);
+    EXPECT_EQ(at(d.Left + vxRectWidth(d) / 8, cy), Red);
+}
+
+// A double click on the header slides the list out of sight and hides the content; the next slides it back.
+TEST_F(ImagePresetsTest, DoubleClickingTheHeaderSlidesTheListOutAndIn) {
+    TvxImagePresetList* presets = MakeList();
+    presets->AddPreset();
+    TvxMacListBox* listBox = presets->ListBox();
+    TvxVisualObject* content = dynamic_cast<TvxVisualObject*>(listBox->Parent());
+    ASSERT_NE(content, nullptr);
+    const float h = listBox->Height();
+    ASSERT_GT(h, 0);
+    presets->Header()->DblClick(); // waits for the slide
+    EXPECT_FLOAT_EQ(listBox->Position()->Y(), -h);
+    EXPECT_FALSE(content->Visible());
+
+    presets->Header()->DblClick();
+    EXPECT_TRUE(content->Visible());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (listBox->Position()->Y() != 0 && std::chrono::steady_clock::now() < end) {
+        ProcessTimers();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FLOAT_EQ(listBox->Position()->Y(), 0);
+    EXPECT_TRUE(content->Visible());
 }
 
 TEST_F(ImagePresetsTest, ClickingACellCountsAndChoosesItsRecipe) {

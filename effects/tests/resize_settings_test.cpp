@@ -128,8 +128,10 @@ TEST_F(ResizeSettingsTest, APictureWithoutResolutionTakesTheOneItsExifStates) {
     EXPECT_EQ(testkit::MustRunTool("exiftool -s3 -XResolution -ResolutionUnit '" + file + "'"), "150\ncm\n");
     Item->SetFileName(file);
     Settings->InitializeFromImage(Item.get());
-    EXPECT_DOUBLE_EQ(Settings->Resolution(), 150);
+    // 150 pixels per centimetre are 381 per inch, and show as 150 in centimetres.
+    EXPECT_NEAR(Settings->Resolution(), 381, 1e-9);
     EXPECT_EQ(Settings->ResolutionDisplayUnit(), suCm);
+    EXPECT_NEAR(Settings->ResolutionDisplayValue(), 150, 1e-9);
     EXPECT_EQ(Item->ImageSize(), "40x30");
     // Nothing decoded: the sizes stay.
     EXPECT_EQ(Settings->Width(), 640);
@@ -142,7 +144,7 @@ TEST_F(ResizeSettingsTest, APictureWithoutResolutionTakesTheOneItsExifStates) {
     Item->_Load(false, false, false, -1, false, error);
     Item->Graphic()->SetXDotsPerInch(96);
     Settings->InitializeFromImage(Item.get());
-    EXPECT_DOUBLE_EQ(Settings->Resolution(), 150);
+    EXPECT_NEAR(Settings->Resolution(), 381, 1e-9);
     EXPECT_EQ(Settings->MeasuredWidth(), 50);
     EXPECT_EQ(Settings->MeasuredHeight(), 80);
     EXPECT_EQ(Settings->Width(), 80);

@@ -43,12 +43,12 @@ std::string ExistingPath(const std::string& path) {
     return error ? std::string() : real.string();
 }
 
-// Counts the readings of the mount table: a mount or an unmount makes the device tags read before it stale.
+// Counts the readings of the mount table: a mount, an unmount or a remount makes volume readings stale.
 std::atomic<uint64_t> gMountGeneration{0};
 
 // A tag of the device through libblkid's cache (which probes when it may), else the udev link that names
 // the device under /dev/disk/by-<kind>.
-std::string ReadDeviceTag(const std::string& device, const char* tag, const char* linkFolder) {
+std::string DeviceTag(const std::string& device, const char* tag, const char* linkFolder) {
     std::string result;
     blkid_cache cache = nullptr;
     if (blkid_get_cache(&cache, nullptr) == 0) {
@@ -68,35 +68,6 @@ std::string ReadDeviceTag(const std::string& device, const char* tag, const char
             return link.path().filename().string(); // udev writes odd characters as \xNN; labels rarely have them
     }
     return {};
-}
-
-// Every medium test of every file asks for the label and the UUID, and libblkid reads its cache file and
-// probes the device for each: a tag read stays good while the mounts are unchanged, for a few seconds so
-// that a label changed on a mounted file system still shows.
-std::string DeviceTag(const std::string& device, const char* tag, const char* linkFolder) {
-    using TClock = std::chrono::steady_clock;
-    constexpr auto Lifetime = std::chrono::seconds(3);
-    struct TEntry {
-        std::string Value;
-        TClock::time_point Read;
-        uint64_t Generation = 0;
-    };
-    static std::mutex lock;
-    static std::map<std::string, TEntry> tags;
-    const std::string key = device + '\n' + tag;
-    const uint64_t generation = gMountGeneration.load();
-    {
-        std::lock_guard guard(lock);
-        auto it = tags.find(key);
-        if (it != tags.end() && it->second.Generation == generation && TClock::now() - it->second.Read < Lifetime)
-            return it->second.Value;
-    }
-    std::string value = ReadDeviceTag(device, tag, linkFolder);
-    std::lock_guard guard(lock);
-    // Devices come and go: the map never holds more than a machine's worth of them.
-    if (tags.size() > 256) tags.clear();
-    tags[key] = TEntry{value, TClock::now(), generation};
-    return value;
 }
 
 // The first eight hexadecimal digits of a UUID as a number; 0 without any.
@@ -134,6 +105,41 @@ std::vector<TMountEntry> TVolumeReader::Mounts() {
 }
 
 bool TVolumeReader::ReadVolume(const TMountEntry& mount, TVolumeInfo& info, bool needSizes) {
+    // Every medium test of every file reads its volume, and libblkid reads its cache file and probes the
+    // device for the label and the UUID each time: a reading without sizes stays good while the mounts are
+    // unchanged, for a few seconds so that a label changed on a mounted file system still shows.
+    using TClock = std::chrono::steady_clock;
+    constexpr auto Lifetime = std::chrono::seconds(3);
+    struct TEntry {
+        TVolumeInfo Info;
+        TClock::time_point Read;
+        uint64_t Generation = 0;
+    };
+    static std::mutex lock;
+    static std::map<std::string, TEntry> readings;
+    const std::string key = mount.Source + '\n' + mount.MountPoint + '\n' + mount.FileSystemType;
+    const uint64_t generation = gMountGeneration.load();
+    if (!needSizes) {
+        std::lock_guard guard(lock);
+        auto it = readings.find(key);
+        if (it != readings.end() && it->second.Generation == generation && TClock::now() - it->second.Read < Lifetime) {
+            info = it->second.Info;
+            return true;
+        }
+    }
+    // A volume that cannot be read is asked again next time: it may be back.
+    if (!ReadVolumeNow(mount, info, needSizes)) return false;
+    TVolumeInfo kept = info;
+    kept.TotalSize = TVolumeInfo().TotalSize;
+    kept.FreeSpace = TVolumeInfo().FreeSpace;
+    std::lock_guard guard(lock);
+    // Mounts come and go: the map never holds more than a machine's worth of them.
+    if (readings.size() > 256) readings.clear();
+    readings[key] = TEntry{kept, TClock::now(), generation};
+    return true;
+}
+
+bool TVolumeReader::ReadVolumeNow(const TMountEntry& mount, TVolumeInfo& info, bool needSizes) {
     struct statvfs stats;
     if (statvfs(mount.MountPoint.c_str(), &stats) != 0) return false;
     info.FileSystem = mount.FileSystemType;

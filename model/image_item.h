@@ -386,9 +386,10 @@ public:
     bool CreateThumb(TResizeSettings* thumbSettings, TResizeSettings* smallSettings, TStream* smallTarget,
                      int thumbQuality, int smallQuality, bool flag1, bool flag2, bool flag3, bool flag4);
     // A JPEG of graphic sized by settings into target (quality clamped to 50..100), its colours converted by
-    // colorSettings when given; graphic is kept.
+    // colorSettings when given; graphic is kept, unless consume lets the work take its picture (left empty).
     void StoreResizedJpeg(TvxBitmap32Gr* graphic, TResizeSettings* settings, TStream* target, int quality,
-                          bool squareCrop, bool autoRotate, TICSSettings* colorSettings = nullptr);
+                          bool squareCrop, bool autoRotate, TICSSettings* colorSettings = nullptr,
+                          bool consume = false);
     // The ".THM" companion, a NEF's quick picture or the file's EXIF thumbnail into target.
     bool EnumExifThumb(TvxBitmap32Gr* target);
     // Writes a new EXIF thumbnail into the file: from the picture, turned back into the stored orientation,

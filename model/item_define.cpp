@@ -209,7 +209,7 @@ bool TImageItem::CreateSmall(TStream* target, TResizeSettings* settings, int qua
                 }
             }
             if (flag2 && !FGraphic->IsEmpty()) {
-                StoreResizedJpeg(FGraphic, settings, target, quality, false, flag1, colorSettings);
+                StoreResizedJpeg(FGraphic, settings, target, quality, false, flag1, colorSettings, true);
                 Unload();
                 return true;
             }
@@ -230,7 +230,8 @@ bool TImageItem::CreateSmall(TStream* target, TResizeSettings* settings, int qua
             Load(false, true, true);
         }
     }
-    StoreResizedJpeg(FGraphic, settings, target, quality, false, flag2 && flag1, colorSettings);
+    // A picture read only for this is handed over to the work rather than copied.
+    StoreResizedJpeg(FGraphic, settings, target, quality, false, flag2 && flag1, colorSettings, loadedHere && !flag4);
     if (flag4) UpdateExifThumb(true);
     if (loadedHere) Unload();
     return result;

@@ -195,17 +195,22 @@ bool TImageItem::CreateThumb(TResizeSettings* thumbSettings, TResizeSettings* sm
 }
 
 void TImageItem::StoreResizedJpeg(TvxBitmap32Gr* graphic, TResizeSettings* settings, TStream* target, int quality,
-                                  bool squareCrop, bool autoRotate, TICSSettings* colorSettings) {
+                                  bool squareCrop, bool autoRotate, TICSSettings* colorSettings, bool consume) {
     if (!graphic || !settings || !target || (settings->Width() == 0 && settings->Height() == 0) ||
         (graphic->Width() == 0 && graphic->Height() == 0))
         return;
     quality = std::clamp(quality, 50, 100);
-    // A working copy: the caller's picture stays as it is.
+    // A working copy: the caller's picture stays as it is, unless the caller drops it anyway. The copy is a
+    // JPEG bitmap already, so that it is written as it stands.
     auto work = MakeOwned<TImageItem>();
     work->_FileName(FFileName);
-    work->Graphic()->SetBitmap(CreateBitmap32(graphic->Bitmap()->ClassType()));
-    work->Graphic()->Bitmap()->Assign(graphic->Bitmap());
     work->FPixelsUpright = graphic == FGraphic && FPixelsUpright;
+    if (consume) {
+        work->Graphic()->SetBitmap(graphic->ReleaseBitmap());
+    } else {
+        work->Graphic()->SetBitmap(new TvxJPGBitmap());
+        work->Graphic()->Bitmap()->Assign(graphic->Bitmap());
+    }
     TvxBitmap32* picture = work->Graphic()->Bitmap();
     if (squareCrop && picture->Width() != picture->Height()) {
         const int side = std::min(picture->Width(), picture->Height());
@@ -222,8 +227,17 @@ void TImageItem::StoreResizedJpeg(TvxBitmap32Gr* graphic, TResizeSettings* setti
         colours->Apply(work->Graphic()->Bitmap());
     }
     if (autoRotate && !IsNef()) work->AutoRotateOnExif(false, -1, false, true, false);
-    auto jpeg = MakeOwned<TvxJPGBitmap>();
-    jpeg->Assign(work->Graphic()->Bitmap());
+    // Only the pixels and the resolution are written: a JPEG bitmap of the work's own is written with the
+    // writer's default settings, anything else through a copy into one.
+    TvxBitmap32* result = work->Graphic()->Bitmap();
+    auto* jpeg = result && result->ClassType() == TvxJPGBitmap::StaticClass() ? static_cast<TvxJPGBitmap*>(result)
+                                                                               : nullptr;
+    Owned<TvxJPGBitmap> copy;
+    if (!jpeg || jpeg->Progressive() || jpeg->OptimizeCoding()) {
+        copy = MakeOwned<TvxJPGBitmap>();
+        copy->Assign(result);
+        jpeg = copy.get();
+    }
     jpeg->SetQuality(quality);
     target->SetSize(0);
     jpeg->SaveToStream(target);

@@ -6,6 +6,8 @@
 #include <unistd.h>
 #include <sys/statvfs.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -40,6 +42,9 @@ std::string ExistingPath(const std::string& path) {
     const std::filesystem::path real = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
     return error ? std::string() : real.string();
 }
+
+// Counts the readings of the mount table: a mount, an unmount or a remount makes volume readings stale.
+std::atomic<uint64_t> gMountGeneration{0};
 
 // A tag of the device through libblkid's cache (which probes when it may), else the udev link that names
 // the device under /dev/disk/by-<kind>.
@@ -94,11 +99,47 @@ std::vector<TMountEntry> TVolumeReader::Mounts() {
         if (::poll(&changed, 1, 0) == 0) return table;
     }
     table = ReadMountTable();
+    ++gMountGeneration;
     valid = watch >= 0;
     return table;
 }
 
 bool TVolumeReader::ReadVolume(const TMountEntry& mount, TVolumeInfo& info, bool needSizes) {
+    // Every medium test of every file reads its volume, and libblkid reads its cache file and probes the
+    // device for the label and the UUID each time: a reading without sizes stays good while the mounts are
+    // unchanged, for a few seconds so that a label changed on a mounted file system still shows.
+    using TClock = std::chrono::steady_clock;
+    constexpr auto Lifetime = std::chrono::seconds(3);
+    struct TEntry {
+        TVolumeInfo Info;
+        TClock::time_point Read;
+        uint64_t Generation = 0;
+    };
+    static std::mutex lock;
+    static std::map<std::string, TEntry> readings;
+    const std::string key = mount.Source + '\n' + mount.MountPoint + '\n' + mount.FileSystemType;
+    const uint64_t generation = gMountGeneration.load();
+    if (!needSizes) {
+        std::lock_guard guard(lock);
+        auto it = readings.find(key);
+        if (it != readings.end() && it->second.Generation == generation && TClock::now() - it->second.Read < Lifetime) {
+            info = it->second.Info;
+            return true;
+        }
+    }
+    // A volume that cannot be read is asked again next time: it may be back.
+    if (!ReadVolumeNow(mount, info, needSizes)) return false;
+    TVolumeInfo kept = info;
+    kept.TotalSize = TVolumeInfo().TotalSize;
+    kept.FreeSpace = TVolumeInfo().FreeSpace;
+    std::lock_guard guard(lock);
+    // Mounts come and go: the map never holds more than a machine's worth of them.
+    if (readings.size() > 256) readings.clear();
+    readings[key] = TEntry{kept, TClock::now(), generation};
+    return true;
+}
+
+bool TVolumeReader::ReadVolumeNow(const TMountEntry& mount, TVolumeInfo& info, bool needSizes) {
     struct statvfs stats;
     if (statvfs(mount.MountPoint.c_str(), &stats) != 0) return false;
     info.FileSystem = mount.FileSystemType;

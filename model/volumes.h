@@ -38,6 +38,10 @@ public:
     virtual std::vector<TMountEntry> Mounts();
     // Fills everything but Path for the mounted file system; false when it cannot be read.
     virtual bool ReadVolume(const TMountEntry& mount, TVolumeInfo& info, bool needSizes);
+
+private:
+    // The reading itself, past the short-lived cache of readings without sizes.
+    bool ReadVolumeNow(const TMountEntry& mount, TVolumeInfo& info, bool needSizes);
 };
 TVolumeReader& VolumeReader();
 // nullptr puts the system's reader back; the reader is not owned. Clears the media cache.

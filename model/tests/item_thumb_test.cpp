@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 
 #include "imaging/bitmap32.h"
@@ -289,6 +290,16 @@ TEST_F(ItemThumbTest, ResizedJpegClampsItsQualityAndNeedsASize) {
     item->StoreResizedJpeg(item->Graphic(), settings.get(), nothing.get(), 80, false, false);
     EXPECT_EQ(nothing->Size(), 0);
     EXPECT_EQ(item->Graphic()->Width(), 300);
+    // A picture handed over is written alike and leaves the item without one.
+    settings->SetWidth(100);
+    settings->SetHeight(100);
+    auto kept = MakeOwned<TMemoryStream>();
+    item->StoreResizedJpeg(item->Graphic(), settings.get(), kept.get(), 80, false, false);
+    auto taken = MakeOwned<TMemoryStream>();
+    item->StoreResizedJpeg(item->Graphic(), settings.get(), taken.get(), 80, false, false, nullptr, true);
+    EXPECT_TRUE(item->Graphic()->IsEmpty());
+    ASSERT_EQ(taken->Size(), kept->Size());
+    EXPECT_EQ(std::memcmp(taken->Memory(), kept->Memory(), size_t(kept->Size())), 0);
 }
 
 TEST_F(ItemThumbTest, ExportCopiesAreNamedAndSized) {

@@ -178,6 +178,23 @@ TEST(Volumes, TheSystemsOwnVolume) {
     EXPECT_FALSE(info.FileSystem.empty());
     EXPECT_GE(info.TotalSize, info.FreeSpace);
     EXPECT_GE(info.FreeSpace, 0);
+    // The quick readings without sizes that follow give the same volume and never sizes kept from before;
+    // sizes asked for again are read again.
+    for (int i = 0; i < 2; ++i) {
+        TVolumeInfo quick;
+        ASSERT_TRUE(GetVolumeInfo(testing::TempDir(), quick, false));
+        EXPECT_EQ(quick.Path, info.Path);
+        EXPECT_EQ(quick.FileSystem, info.FileSystem);
+        EXPECT_EQ(quick.VolumeName, info.VolumeName);
+        EXPECT_EQ(quick.Serial, info.Serial);
+        EXPECT_EQ(quick.ReadOnly, info.ReadOnly);
+        EXPECT_EQ(quick.TotalSize, -1);
+        EXPECT_EQ(quick.FreeSpace, -1);
+    }
+    TVolumeInfo sized;
+    ASSERT_TRUE(GetVolumeInfo(testing::TempDir(), sized, true));
+    EXPECT_EQ(sized.TotalSize, info.TotalSize);
+    EXPECT_GE(sized.FreeSpace, 0);
 }
 
 TEST_F(Routines, BlankThumbnail) {

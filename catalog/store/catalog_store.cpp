@@ -227,7 +227,7 @@ TSQLite3Cursor& TCatalogStore::Prepared(const std::string& sql) {
     auto& cursor = FStatements[sql];
     if (!cursor) cursor = std::make_unique<TSQLite3Cursor>(FConnection, sql);
     // A value left from the last run must not stand in for one this run leaves out.
-    for (int i = 1; i <= cursor->ParamCount(); ++i) cursor->Bind(i, TSqlValue::Null());
+    cursor->ClearBindings();
     return *cursor;
 }
 

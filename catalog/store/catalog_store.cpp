@@ -110,6 +110,21 @@ std::string UpsertSql(const char* table, const char* const (&columns)[N]) {
            ") on conflict(GUID) do update set " + updates;
 }
 
+// The same insert that leaves an existing row of that GUID alone (its other constraints still raise).
+template <size_t N>
+std::string InsertNewSql(const char* table, const char* const (&columns)[N]) {
+    std::string names, params;
+    for (const char* c : columns) {
+        if (!names.empty()) {
+            names += ", ";
+            params += ", ";
+        }
+        names += c;
+        params += std::string(":") + c;
+    }
+    return std::string("insert into ") + table + " (" + names + ") values (" + params + ") on conflict(GUID) do nothing";
+}
+
 // The item's values as the row stores them: the folder row made, the file name split.
 TRowValues RowValuesFor(TCatalogStore& store, const TRowValues& values, bool version) {
     const TCatalogFileRef file = FileRefOf(values);
@@ -196,11 +211,23 @@ TSqlValue TCatalogStore::Scalar(const std::string& sql, const TRowValues& params
     return value;
 }
 
+std::vector<TSqlValue> TCatalogStore::FirstRow(const std::string& sql, const TRowValues& params) {
+    TSQLite3Cursor& cursor = Prepared(sql);
+    cursor.BindAll(params);
+    cursor.Execute();
+    std::vector<TSqlValue> values;
+    if (cursor.Fetch())
+        for (int i = 0; i < cursor.ColumnCount(); ++i) values.push_back(cursor.Column(i));
+    while (cursor.Fetch()) {
+    }
+    return values;
+}
+
 TSQLite3Cursor& TCatalogStore::Prepared(const std::string& sql) {
     auto& cursor = FStatements[sql];
     if (!cursor) cursor = std::make_unique<TSQLite3Cursor>(FConnection, sql);
     // A value left from the last run must not stand in for one this run leaves out.
-    for (int i = 1; i <= cursor->ParamCount(); ++i) cursor->Bind(i, TSqlValue::Null());
+    cursor->ClearBindings();
     return *cursor;
 }
 
@@ -299,15 +326,23 @@ bool LoadFolderRow(TCatalogStore& store, const std::string& pathGUID, TDBXOMObje
 
 std::string UpdateCatalogItem(TCatalogStore& store, const TRowValues& values, bool notify) {
     static const std::string sql = UpsertSql("cvCatalogItem", cItemColumns);
+    static const std::string insertSql = InsertNewSql("cvCatalogItem", cItemColumns);
     const std::string guid = TextOf(values, "GUID");
     TStoreTransaction transaction(store);
     const TRowValues row = RowValuesFor(store, values, false);
+    const TRowValues columns = OnlyColumns(row, cItemColumns);
+    // A new item is one insert; only an existing row needs its old state read for the notices.
+    if (store.Exec(insertSql, columns) > 0) {
+        transaction.Commit();
+        if (notify) Notify("ItemCreated", guid);
+        return TextOf(row, "PathGUID");
+    }
     const TSqlValue before =
         store.Scalar("select cvInSync || ',' || coalesce(Rating, 0) || ',' || coalesce(cvLabel, '') || ',' || "
                      "cvBookmark || ',' || cvHasRecipe || ',' || coalesce(cvGPSLat, 90) || ',' || "
                      "coalesce(cvGPSLon, 90) || ',' || coalesce(cvSignature, '') from cvCatalogItem where GUID = :GUID",
                      {PText("GUID", guid)});
-    store.Exec(sql, OnlyColumns(row, cItemColumns));
+    store.Exec(sql, columns);
     transaction.Commit();
     if (!notify) return TextOf(row, "PathGUID");
     if (before.Kind == TSqlValueKind::Null) {
@@ -368,9 +403,18 @@ bool StoreVersion(TCatalogStore& store, const std::string& mainGUID, const TRowV
 int32_t UpdateSyncState(TCatalogStore& store, const std::string& guid, int32_t set, int32_t clear,
                         bool allVersions, bool notify) {
     const TRowValues params = {PText("GUID", guid), PInt("Set", set), PInt("Clear", clear)};
-    const TSqlValue before = store.Scalar(
-        "select coalesce(cvInSync, 0) from cvCatalogItem where GUID = :GUID union all "
-        "select coalesce(cvInSync, 0) from cvImageVersion where GUID = :GUID", {params[0]});
+    // The state as it is (the item row's, else the version row's) and whether a row of that GUID would change.
+    const std::vector<TSqlValue> state = store.FirstRow(
+        "select coalesce((select coalesce(cvInSync, 0) from cvCatalogItem where GUID = :GUID), "
+        "(select coalesce(cvInSync, 0) from cvImageVersion where GUID = :GUID)), "
+        "exists (select 1 from cvCatalogItem where GUID = :GUID and "
+        "coalesce(cvInSync, 0) <> ((coalesce(cvInSync, 0) | :Set) & ~:Clear)) or "
+        "exists (select 1 from cvImageVersion where GUID = :GUID and "
+        "coalesce(cvInSync, 0) <> ((coalesce(cvInSync, 0) | :Set) & ~:Clear))",
+        params);
+    const TSqlValue before = state.at(0);
+    // Nothing to write when neither row of that GUID would change (the usual case while labels are assigned).
+    if (!allVersions && state.at(1).Int == 0) return static_cast<int32_t>(before.Int);
     {
         TStoreTransaction transaction(store);
         const char* const state = "set cvInSync = (coalesce(cvInSync, 0) | :Set) & ~:Clear "

@@ -45,6 +45,8 @@ public:
     int64_t Exec(const std::string& sql, const TRowValues& params = {});
     // The first column of the first row; Null without rows.
     TSqlValue Scalar(const std::string& sql, const TRowValues& params = {});
+    // The columns of the first row; empty without rows.
+    std::vector<TSqlValue> FirstRow(const std::string& sql, const TRowValues& params = {});
     // Fills target from the first row; false without rows.
     bool LoadRow(const std::string& sql, const TRowValues& params, TDBXOMObject* target);
     // Attaches the rows to list (its objects fill on first read); the number of rows.

@@ -81,15 +81,42 @@ void TSQLite3Cursor::Bind(int index, const TSqlValue& value) {
     Check(result);
 }
 
-void TSQLite3Cursor::Bind(const std::string& name, const TSqlValue& value) {
-    for (const char* prefix : {":", "@", "$"}) {
-        int index = sqlite3_bind_parameter_index(FStatement, (prefix + name).c_str());
-        if (index > 0) {
-            Bind(index, value);
-            return;
+int TSQLite3Cursor::NamedIndex(const std::string& name) {
+    if (!FParamNamesRead) {
+        const int count = sqlite3_bind_parameter_count(FStatement);
+        for (int i = 1; i <= count; ++i) {
+            const char* text = sqlite3_bind_parameter_name(FStatement, i);
+            FParamNames.emplace_back(text ? text : "");
         }
+        FParamNamesRead = true;
     }
-    throw EDatabaseError("Parameter \"" + name + "\" not found");
+    auto is = [&](int index, char prefix) {
+        const std::string& full = FParamNames[static_cast<size_t>(index - 1)];
+        return full.size() == name.size() + 1 && full[0] == prefix && full.compare(1, std::string::npos, name) == 0;
+    };
+    const int count = static_cast<int>(FParamNames.size());
+    if (count == 0) return 0;
+    // A ":" name is unique in the statement, so the next one after the last bind may answer at once.
+    const int next = FLastNamed < count ? FLastNamed + 1 : 1;
+    if (is(next, ':')) return FLastNamed = next;
+    for (const char prefix : {':', '@', '$'})
+        for (int i = 1; i <= count; ++i)
+            if (is(i, prefix)) return FLastNamed = i;
+    return 0;
+}
+
+void TSQLite3Cursor::Bind(const std::string& name, const TSqlValue& value) {
+    const int index = NamedIndex(name);
+    if (index <= 0) throw EDatabaseError("Parameter \"" + name + "\" not found");
+    Bind(index, value);
+}
+
+void TSQLite3Cursor::ClearBindings() {
+    if (sqlite3_stmt_busy(FStatement) || FState != 0) {
+        sqlite3_reset(FStatement);
+        FState = 0;
+    }
+    sqlite3_clear_bindings(FStatement);
 }
 
 void TSQLite3Cursor::BindAll(const std::vector<TSqlParam>& params) {

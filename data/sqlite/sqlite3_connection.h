@@ -77,6 +77,8 @@ public:
     // Named parameters; an unknown name raises EDatabaseError.
     void Bind(const std::string& name, const TSqlValue& value);
     void BindAll(const std::vector<TSqlParam>& params);
+    // Every parameter back to NULL.
+    void ClearBindings();
 
     // Runs the statement up to its first row (reset first, bindings kept). A failure inside a transaction rolls
     // the transaction back before the error propagates.
@@ -120,9 +122,15 @@ public:
 private:
     void Step();
     void Check(int result) const;
+    int NamedIndex(const std::string& name);
 
     TSQLite3Connection& FConnection;
     sqlite3_stmt* FStatement = nullptr;
+    // The parameter names with their prefix, by index - 1, read once; and where the last named bind was,
+    // since callers mostly bind in the statement's order.
+    std::vector<std::string> FParamNames;
+    bool FParamNamesRead = false;
+    int FLastNamed = 0;
     int FState = 0; // last step result; 99 = first row waiting to be fetched
     int64_t FRowsAffected = 0;
 };

@@ -119,6 +119,27 @@ TEST_F(CatalogStore, SyncStateBitsAreSetAndClearedOnTheRow) {
     EXPECT_EQ(UpdateSyncState(FStore, "{1}", 1 | 2, 0, false, false), 3);
     EXPECT_EQ(UpdateSyncState(FStore, "{1}", 4, 2, false, false), 5);
     EXPECT_EQ(testkit::Sqlite3(FFile, "select cvInSync from cvCatalogItem;"), "5");
+    // A change that changes nothing, and a GUID without a row, answer the state as it is.
+    EXPECT_EQ(UpdateSyncState(FStore, "{1}", 1, 2, false, false), 5);
+    EXPECT_EQ(UpdateSyncState(FStore, "{none}", 1, 0, false, false), 0);
+    EXPECT_EQ(testkit::Sqlite3(FFile, "select count(*) from cvCatalogItem where cvInSync <> 0;"), "1");
+}
+
+TEST_F(CatalogStore, StoringAnItemAgainUpdatesItsRowAndKeepsItsCreationDate) {
+    UpdateCatalogItem(FStore, {{"GUID", TSqlValue::Text("{1}")}, {"FileName", TSqlValue::Text("/pics/a.jpg")},
+                               {"ImageName", TSqlValue::Text("first")}, {"cvCreated", TSqlValue::Real(100)}}, false);
+    UpdateCatalogItem(FStore, {{"GUID", TSqlValue::Text("{1}")}, {"FileName", TSqlValue::Text("/pics/a.jpg")},
+                               {"ImageName", TSqlValue::Text("second")}, {"cvCreated", TSqlValue::Real(200)}}, false);
+    EXPECT_EQ(testkit::Sqlite3(FFile, "select ImageName, cvCreated from cvCatalogItem;"), "second|100.0");
+}
+
+TEST_F(CatalogStore, ParametersBindByNameInAnyOrderAndNeverCarryOverToTheNextRun) {
+    EXPECT_EQ(FStore.Scalar("select :B || '-' || :A || '-' || :B", {{"A", TSqlValue::Text("x")}, {"B", TSqlValue::Text("y")}}).Bytes,
+              "y-x-y");
+    // The same statement again without B: B is NULL, not the last run's value.
+    EXPECT_EQ(FStore.Scalar("select :B || '-' || :A || '-' || :B", {{"A", TSqlValue::Text("z")}}).Kind, TSqlValueKind::Null);
+    EXPECT_EQ(FStore.Scalar("select coalesce(@C, 'none')", {{"C", TSqlValue::Text("c")}}).Bytes, "c");
+    EXPECT_THROW(FStore.Scalar("select :A", {{"Missing", TSqlValue::Integer(1)}}), EDatabaseError);
 }
 
 TEST_F(CatalogStore, ThumbnailsAreStoredLoadedAndSwapped) {

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ struct TSetting {
             Files.push_back((Folder / "in" / name).string());
         }
         fs::remove(first);
+        // The pictures are on the disk before either row is timed: writing them back would slow whichever
+        // row runs first.
+        ::sync();
     }
     ~TSetting() {
         zf::PublicOptions = nullptr;
@@ -64,9 +68,11 @@ TSetting& Setting() {
     return setting;
 }
 
+// An empty target, with nothing of the last run left for the disk to write back while the next is timed.
 void Empty(const fs::path& folder) {
     fs::remove_all(folder);
     fs::create_directories(folder);
+    ::sync();
 }
 
 void BM_TransferToFolder(benchmark::State& state) {

@@ -252,6 +252,24 @@ bool WideMoveFile(std::string_view source, std::string_view target) {
     return WideDeleteFile(source);
 }
 
+namespace {
+
+// The kernel copies within the file system without a trip through this process's memory. False when it
+// cannot (an old kernel, a file system or special file it does not copy between) or copied other than the
+// file's size (some kernels copy nothing of a pseudo file and call it done): the caller copies anew.
+bool KernelCopy(int from, int to, const struct stat& info) {
+    if (!S_ISREG(info.st_mode) || info.st_size <= 0) return false;
+    off_t in = 0, out = 0;
+    for (;;) {
+        const ssize_t n = ::copy_file_range(from, &in, to, &out, size_t{1} << 30, 0);
+        if (n == 0) return out == info.st_size;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+    }
+}
+
+} // namespace
+
 bool WideCopyFile(std::string_view source, std::string_view target, bool failIfExists) {
     if (failIfExists && WideFileExists(target)) return false;
     auto input = MakeOwned<TFileStream>(LocalFileName(source), fmOpenRead | fmShareDenyWrite);
@@ -267,11 +285,27 @@ bool WideCopyFile(std::string_view source, std::string_view target, bool failIfE
         if (std::isxdigit(static_cast<unsigned char>(c)) && random.size() < 16) random += c;
     const std::string partName =
         finalName.substr(0, slash == std::string::npos ? 0 : slash + 1) + ".~cp" + random + ".tmp";
+    // Private while it is written; the source's permission bits once whole. Made new, never truncated: ext4
+    // writes a file truncated to nothing out to the disk as it is closed, and a run of copies then waits on
+    // the disk for each.
+    int handle;
+    do {
+        handle = ::open(partName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    } while (handle < 0 && errno == EINTR);
+    if (handle < 0) throw EFCreateError("Unable to create file \"" + partName + "\"");
+    struct TCloser {
+        int Handle;
+        ~TCloser() { ::close(Handle); }
+    } closer{handle};
     bool whole = false;
     try {
-        // Private while it is written; the source's permission bits once whole.
-        auto output = MakeOwned<TFileStream>(partName, fmCreate, 0600);
-        output->CopyFrom(input.get(), 0);
+        auto output = MakeOwned<THandleStream>(handle);
+        if (!KernelCopy(input->Handle(), output->Handle(), info)) {
+            // What the kernel wrote before it gave up is dropped; the streams copy from the start.
+            output->SetSize(0);
+            output->SetPosition(0);
+            output->CopyFrom(input.get(), 0);
+        }
         whole = output->Size() == input->Size() && ::fchmod(output->Handle(), info.st_mode & 0777) == 0;
     } catch (...) {
         ::unlink(partName.c_str());

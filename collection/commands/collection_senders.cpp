@@ -18,6 +18,7 @@
 #include "model/image_item.h"
 #include "model/model_unit.h"
 #include "model/options.h"
+#include "model/volumes.h"
 #include "platform/lcl/application.h"
 #include "rtl/exceptions.h"
 #include "rtl/format.h"
@@ -64,6 +65,23 @@ TTransferQuestions DefaultQuestions() {
     q.SelectFTPFolder = [](TFTPProfile* account) { return account->SelectFolder(); };
     return q;
 }
+
+// The files of one run lie on a few volumes, and each file's copy asks for its volume more than once:
+// each volume is read once while the run lasts (a blkid look-up per file otherwise).
+class TMediaCacheForRun {
+public:
+    TMediaCacheForRun() : FWasOn(UseMediaCache()) { SetUseMediaCache(true); }
+    ~TMediaCacheForRun() {
+        if (FWasOn) return;
+        SetUseMediaCache(false);
+        ClearMediaCache();
+    }
+    TMediaCacheForRun(const TMediaCacheForRun&) = delete;
+    TMediaCacheForRun& operator=(const TMediaCacheForRun&) = delete;
+
+private:
+    bool FWasOn;
+};
 
 // A hidden progress item with a cancel button, closed when it goes out of scope.
 Owned<TxomProgress> NewProgress(const std::string& caption, int max, bool canCancel) {
@@ -167,6 +185,7 @@ bool SendImagesToFolder(TTransferItems* items, const std::string& folder, TRenam
                         bool /*storeAsVersion*/, bool useVerify, bool sidecars) {
     if (!items || folder.empty()) return true;
     auto progress = NewProgress(TranslateText("Sending images to folder"), items->Count(), true);
+    TMediaCacheForRun volumes;
     auto scratch = MakeOwned<TImageItem>();
     const std::string mask = renameSettings ? renameSettings->Mask() : std::string();
     const size_t separator = mask.find_last_of("\\/");

@@ -468,6 +468,26 @@ TEST_F(FileSystem, CopiesKeepTheSourceModeAndTakeLongNames) {
         EXPECT_EQ(entry.path().filename().string().find(".~cp"), std::string::npos) << entry.path();
 }
 
+// Regular files are copied by the kernel, others (a pseudo file that states no size, an empty file) through
+// the streams: each copy holds the source's bytes.
+TEST_F(FileSystem, EveryKindOfSourceCopiesWhole) {
+    std::string big(3 * 1024 * 1024 + 17, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = char((i * 2654435761u) >> 13);
+    const std::string regular = File("regular.bin", big);
+    EXPECT_TRUE(WideCopyFile(regular, FDir.File("regular.copy"), true));
+    EXPECT_EQ(ReadFileBytes(FDir.File("regular.copy")), big);
+
+    const std::string empty = File("empty.bin", "");
+    EXPECT_TRUE(WideCopyFile(empty, FDir.File("empty.copy"), true));
+    EXPECT_EQ(fs::file_size(FDir.File("empty.copy")), 0u);
+
+    // The kernel reports no size for it; its text still arrives.
+    EXPECT_TRUE(WideCopyFile("/proc/self/cmdline", FDir.File("cmdline.copy"), true));
+    EXPECT_FALSE(ReadFileBytes(FDir.File("cmdline.copy")).empty());
+    for (const auto& entry : fs::directory_iterator(FDir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".~cp"), std::string::npos) << entry.path();
+}
+
 TEST_F(FileSystem, AttributesAndReadOnly) {
     const std::string a = File("a.txt", "alpha");
     const std::string hidden = File(".hidden", "h");

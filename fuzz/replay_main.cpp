@@ -1,11 +1,11 @@
-// The replay driver: a fuzz target built into the sanitized test build, without libFuzzer. It feeds every file
-// named on the command line, and every file of every folder named (sorted, so runs are alike), to the target
-// once, as libFuzzer would, and names each before it runs, so a crash or sanitizer report points at its input.
-// The empty input goes first, as libFuzzer's first run tries it too. When ZF_REPLAY_LIST names a file, the
-// inputs that passed are listed there, one a line (scripts/test counts them).
-//   fuzz_replay_TARGET PATH...     (a file, a folder, or FOLDER/*SUFFIX for the folder's files ending in SUFFIX)
-// Exits non-zero when a path is missing (a corpus went missing); a failing input ends the process the
-// way it would end a fuzzing run (an abort, a sanitizer report, an escaping exception).
+// The replay driver: every fuzz target built into one program of the sanitized test build, without libFuzzer.
+// It feeds every file named on the command line, and every file of every folder named (sorted, so runs are
+// alike), to the named target once, as libFuzzer would, and names each before it runs, so a crash or sanitizer
+// report points at its input. The empty input goes first, as libFuzzer's first run tries it too. When
+// ZF_REPLAY_LIST names a file, the inputs that passed are listed there, one a line (scripts/test counts them).
+//   fuzz_replay TARGET PATH...     (a file, a folder, or FOLDER/*SUFFIX for the folder's files ending in SUFFIX)
+// Exits non-zero when the target is unknown or a path is missing (a corpus went missing); a failing input ends
+// the process the way it would end a fuzzing run (an abort, a sanitizer report, an escaping exception).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -18,9 +18,7 @@
 #include <system_error>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-// Optional in a target, as for libFuzzer.
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+#include "fuzz/replay_targets.h"
 
 namespace {
 
@@ -56,22 +54,27 @@ bool Collect(std::filesystem::path path, std::vector<std::filesystem::path>& inp
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FILE|FOLDER...\n", argv[0]);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s TARGET FILE|FOLDER...\n", argv[0]);
         return 2;
     }
+    const zf::fuzz::ReplayTarget* target = zf::fuzz::FindReplayTarget(argv[1]);
+    if (!target) {
+        std::fprintf(stderr, "replay: %s: no such target\n", argv[1]);
+        return 1;
+    }
     std::vector<std::filesystem::path> inputs;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 2; i < argc; ++i)
         if (!Collect(argv[i], inputs)) {
             std::fprintf(stderr, "replay: %s: no such file or folder\n", argv[i]);
             return 1;
         }
-    if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
+    if (target->Initialize) target->Initialize(&argc, &argv);
     {
         std::printf("replay: the empty input\n");
         std::fflush(stdout);
         const std::unique_ptr<uint8_t[]> empty(new uint8_t[0]);
-        LLVMFuzzerTestOneInput(empty.get(), 0);
+        target->TestOneInput(empty.get(), 0);
     }
     for (const auto& path : inputs) {
         std::ifstream file(path, std::ios::binary);
@@ -86,7 +89,7 @@ int main(int argc, char** argv) {
         // end is caught.
         const std::unique_ptr<uint8_t[]> data(new uint8_t[bytes.size()]);
         std::copy(bytes.begin(), bytes.end(), data.get());
-        LLVMFuzzerTestOneInput(data.get(), bytes.size());
+        target->TestOneInput(data.get(), bytes.size());
     }
     std::printf("replay: the empty input and %zu file(s) passed\n", inputs.size());
     if (const char* list = std::getenv("ZF_REPLAY_LIST")) {

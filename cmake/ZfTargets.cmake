@@ -108,9 +108,12 @@ function(zf_test_pch_target)
   target_compile_options(zf_test_pch PRIVATE -pthread)
 endfunction()
 
-# The test program <target> from every .cpp in the calling folder's <folder>/, linked with zf_<name>, the
-# test kit and GoogleTest; empty when the folder has none. Answers in <result> whether it was made.
-function(zf_test_program name target folder deps result)
+# The tests of <target> from every .cpp in the calling folder's <folder>/, compiled against zf_<name>, the test
+# kit and GoogleTest into the object library <target>; nothing when the folder has none. Answers in <result>
+# whether it was made. The objects link into their group's program (zf_test_programs): the folders of one
+# top-level folder share a program, or, with <alone>, the folder has one of its own (its tests install something
+# for the whole program, such as a GoogleTest environment, that its neighbours must not get).
+function(zf_test_program name target folder deps alone display result)
   set(${result} FALSE PARENT_SCOPE)
   if(NOT ZF_TESTS)
     return()
@@ -120,8 +123,8 @@ function(zf_test_program name target folder deps result)
     return()
   endif()
   zf_unity_batches(${target} "${sources}" sources)
-  add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE zf_${name} zf_testkit ${deps} GTest::gtest GTest::gtest_main GTest::gmock)
+  add_library(${target} OBJECT ${sources})
+  target_link_libraries(${target} PRIVATE zf_${name} zf_testkit ${deps} GTest::gtest GTest::gmock)
   # Paths into the source tree go through testkit/source_path.h, so no compile line names the clone.
   file(RELATIVE_PATH data ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data)
   if(ZF_PCH)
@@ -133,17 +136,87 @@ function(zf_test_program name target folder deps result)
     target_compile_options(${target} PRIVATE -include testkit/source_path.h)
   endif()
   target_compile_definitions(${target} PRIVATE "ZF_TEST_DATA=${ZF_SOURCE_PATH}(\"${data}\")")
-  # A sanitized position-independent program carries millions of relocations (a pointer in every check's
-  # record) that each start must apply; a fixed-address test program links smaller and starts sooner.
-  target_link_options(${target} PRIVATE -no-pie)
+
+  file(RELATIVE_PATH tests ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  file(RELATIVE_PATH here ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(alone)
+    set(group ${name})
+    set(home ${here})
+  else()
+    string(REGEX REPLACE "/.*" "" group "${here}")
+    set(home ${group})
+  endif()
+  set(labels ${name})
+  if(display)
+    string(APPEND group "_gui")
+    list(APPEND labels gui)
+  endif()
+  get_property(groups GLOBAL PROPERTY ZF_TEST_GROUPS)
+  if(NOT group IN_LIST groups)
+    set_property(GLOBAL APPEND PROPERTY ZF_TEST_GROUPS ${group})
+    set_property(GLOBAL PROPERTY ZF_TEST_GROUP_HOME_${group} ${home})
+    set_property(GLOBAL PROPERTY ZF_TEST_GROUP_DISPLAY_${group} ${display})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ZF_TEST_GROUP_OBJECTS_${group} ${target})
+  set_target_properties(${target} PROPERTIES ZF_TEST_FOLDER ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  # Each suite keeps the labels and the working folder of the folder its cases are in (ZfTestSuites.cmake).
+  list(JOIN labels "," labels)
+  set_property(GLOBAL APPEND PROPERTY ZF_TEST_GROUP_FOLDERS_${group} "${tests}|${labels}|${CMAKE_CURRENT_BINARY_DIR}")
   set(${result} TRUE PARENT_SCOPE)
 endfunction()
 
+# The test programs, made once every folder has added its tests (the end of the top-level CMakeLists.txt): one
+# for each group of zf_test_program, <group>_tests, in the group's folder of the build. Fewer, larger programs
+# link the sanitized libraries far fewer times; each suite still runs as a test of its own.
+function(zf_test_programs)
+  get_property(groups GLOBAL PROPERTY ZF_TEST_GROUPS)
+  foreach(group ${groups})
+    get_property(objects GLOBAL PROPERTY ZF_TEST_GROUP_OBJECTS_${group})
+    get_property(folders GLOBAL PROPERTY ZF_TEST_GROUP_FOLDERS_${group})
+    get_property(home GLOBAL PROPERTY ZF_TEST_GROUP_HOME_${group})
+    get_property(display GLOBAL PROPERTY ZF_TEST_GROUP_DISPLAY_${group})
+    set(program ${group}_tests)
+    add_executable(${program})
+    set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${home})
+    # A support source that a folder takes from another folder's tests (a shared fixture) links once: not at all
+    # when that folder is in the group (its own objects hold it), else with the first folder that takes it.
+    set(folders_here "")
+    foreach(object ${objects})
+      get_target_property(folder ${object} ZF_TEST_FOLDER)
+      list(APPEND folders_here ${folder})
+    endforeach()
+    set(shared "")
+    foreach(object ${objects})
+      get_target_property(own ${object} ZF_TEST_FOLDER)
+      get_target_property(sources ${object} SOURCES)
+      set(kept "")
+      foreach(source ${sources})
+        get_filename_component(folder ${source} DIRECTORY)
+        if(source IN_LIST shared OR (NOT folder STREQUAL own AND folder IN_LIST folders_here))
+          continue()
+        endif()
+        if(NOT source MATCHES "_batches/batch_[0-9]+\\.cpp$" AND NOT folder STREQUAL own)
+          list(APPEND shared ${source})
+        endif()
+        list(APPEND kept ${source})
+      endforeach()
+      set_property(TARGET ${object} PROPERTY SOURCES ${kept})
+      target_link_libraries(${program} PRIVATE ${object})
+    endforeach()
+    target_link_libraries(${program} PRIVATE GTest::gtest_main)
+    # A sanitized position-independent program carries millions of relocations (a pointer in every check's
+    # record) that each start must apply; a fixed-address test program links smaller and starts sooner.
+    target_link_options(${program} PRIVATE -no-pie)
+    zf_register_suites(${program} "${folders}" ${display})
+  endforeach()
+endfunction()
+
 # Registers <target>'s GoogleTest suites with CTest when CTest starts (cmake/ZfTestSuites.cmake), one test per
-# suite (or per part of a long one), labelled <labels>; <display> says whether each needs an X display (it gets
-# an Xvfb server of its own). The timeout only stops a hung suite: a suite runs many cases, on a machine that
+# suite (or per part of a long one), with the labels and working folder of the test folder its cases are in
+# (<folders>: "folder/tests|label,label|working folder" entries); <display> says whether each needs an X display
+# (it gets an Xvfb server of its own). The timeout only stops a hung suite: a suite runs many cases, on a machine that
 # may be busy.
-function(zf_register_suites target labels display)
+function(zf_register_suites target folders display)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
   set(listing ${CMAKE_CURRENT_BINARY_DIR}/${target}_listing.txt)
   # The program lists its suites once linked, in the build's parallel jobs rather than one after another when
@@ -154,12 +227,13 @@ function(zf_register_suites target labels display)
     VERBATIM)
   file(GENERATE OUTPUT ${include_file} CONTENT
 "set(ZF_EXE [==[$<TARGET_FILE:${target}>]==])
+set(ZF_INCLUDE [==[${include_file}]==])
 set(ZF_TARGET ${target})
 set(ZF_RUNNER [==[${PROJECT_SOURCE_DIR}/cmake/ZfRunSuite.sh]==])
 set(ZF_LISTING [==[${listing}]==])
 set(ZF_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake]==])
 set(ZF_WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
-set(ZF_LABELS [==[${labels}]==])
+set(ZF_FOLDERS [==[${folders}]==])
 set(ZF_TIMEOUT 900)
 set(ZF_DISPLAY ${display})
 set(ZF_COSTS [==[${PROJECT_SOURCE_DIR}/cmake/ZfSuiteCosts.txt]==])
@@ -168,24 +242,19 @@ include([==[${PROJECT_SOURCE_DIR}/cmake/ZfTestSuites.cmake]==])
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
-# zf_tests(<name> [DEPS <targets>...])
-# Builds zf_<name>_tests from every .cpp in the calling folder's tests/ and registers its cases.
+# zf_tests(<name> [ALONE] [DEPS <targets>...])
+# Compiles the tests of every .cpp in the calling folder's tests/ into zf_<name>_tests, for the program of its
+# group (see zf_test_program), and registers their suites.
 function(zf_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  zf_test_program(${name} zf_${name}_tests tests "${ARG_DEPS}" made)
-  if(made)
-    zf_register_suites(zf_${name}_tests "${name}" FALSE)
-  endif()
+  cmake_parse_arguments(ARG "ALONE" "" "DEPS" ${ARGN})
+  zf_test_program(${name} zf_${name}_tests tests "${ARG_DEPS}" "${ARG_ALONE}" FALSE made)
 endfunction()
 
-# zf_gui_tests(<name> [DEPS <targets>...])
-# Builds zf_<name>_gui_tests from every .cpp in the calling folder's tests_gui/: tests that need a display.
-# Labelled "gui" (and <name>); each suite runs on an Xvfb display of its own, so suites run side by side without
-# sharing pointer, focus, grabs or clipboard.
+# zf_gui_tests(<name> [ALONE] [DEPS <targets>...])
+# As zf_tests, from the calling folder's tests_gui/: tests that need a display, in a program of their own for
+# the group. Labelled "gui" (and <name>); each suite runs on an Xvfb display of its own, so suites run side by
+# side without sharing pointer, focus, grabs or clipboard.
 function(zf_gui_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  zf_test_program(${name} zf_${name}_gui_tests tests_gui "${ARG_DEPS}" made)
-  if(made)
-    zf_register_suites(zf_${name}_gui_tests "${name};gui" TRUE)
-  endif()
+  cmake_parse_arguments(ARG "ALONE" "" "DEPS" ${ARGN})
+  zf_test_program(${name} zf_${name}_gui_tests tests_gui "${ARG_DEPS}" "${ARG_ALONE}" TRUE made)
 endfunction()

@@ -9,17 +9,21 @@
 # CTest starts the long ones first.
 # The program lists its suites right after it is linked (ZF_LIST_ONLY, in the build, where programs link side
 # by side), into ZF_LISTING; when that listing is missing or older than the program, the program is listed here.
+# A program holds the tests of several folders (ZfTargets.cmake): each suite takes the labels and working folder
+# of the folder its first case is in (the program's XML listing names each case's file), and short suites run
+# together only with suites of their own folder, as they did when each folder had a program of its own.
 # Expects ZF_EXE, ZF_RUNNER (ZfRunSuite.sh), ZF_TARGET, ZF_LISTING, ZF_LIST (the generated CTest script),
-# ZF_WORKDIR, ZF_LABELS, ZF_TIMEOUT, ZF_DISPLAY (whether the suites need an X display of their own) and ZF_COSTS
-# (ZfSuiteCosts.txt).
+# ZF_WORKDIR, ZF_FOLDERS ("folder/tests|label,label|working folder" entries), ZF_TIMEOUT, ZF_DISPLAY (whether
+# the suites need an X display of their own) and ZF_COSTS (ZfSuiteCosts.txt).
 
 # A suite is split in parts of about this many seconds.
 set(ZF_PART_SECONDS 15)
 # Suites shorter than this many seconds (or not in ZfSuiteCosts.txt) run together, up to about this much a test.
 set(ZF_GROUP_SECONDS 15)
 
+# The program's listing as text, and as XML (which names each case's file) into ZF_LISTING.xml.
 function(zf_list_suites out)
-  execute_process(COMMAND "${ZF_EXE}" --gtest_list_tests
+  execute_process(COMMAND "${ZF_EXE}" --gtest_list_tests "--gtest_output=xml:${ZF_LISTING}.xml"
                   WORKING_DIRECTORY "${ZF_WORKDIR}" TIMEOUT 60
                   OUTPUT_VARIABLE listing RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
@@ -43,8 +47,9 @@ if(NOT EXISTS "${ZF_EXE}")
 endif()
 
 if(NOT EXISTS "${ZF_LIST}" OR "${ZF_EXE}" IS_NEWER_THAN "${ZF_LIST}"
-   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${ZF_LIST}" OR "${ZF_COSTS}" IS_NEWER_THAN "${ZF_LIST}")
-  if(EXISTS "${ZF_LISTING}" AND NOT "${ZF_EXE}" IS_NEWER_THAN "${ZF_LISTING}")
+   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${ZF_LIST}" OR "${ZF_COSTS}" IS_NEWER_THAN "${ZF_LIST}"
+   OR "${ZF_INCLUDE}" IS_NEWER_THAN "${ZF_LIST}")
+  if(EXISTS "${ZF_LISTING}" AND EXISTS "${ZF_LISTING}.xml" AND NOT "${ZF_EXE}" IS_NEWER_THAN "${ZF_LISTING}")
     file(READ "${ZF_LISTING}" listing)
   else()
     zf_list_suites(listing)
@@ -65,6 +70,35 @@ if(NOT EXISTS "${ZF_LIST}" OR "${ZF_EXE}" IS_NEWER_THAN "${ZF_LIST}"
     endif()
   endforeach()
 
+  # The test folders: their labels and working folders.
+  set(folders "")
+  foreach(entry IN LISTS ZF_FOLDERS)
+    string(REPLACE "|" ";" fields "${entry}")
+    list(GET fields 0 folder)
+    list(GET fields 1 labels)
+    list(GET fields 2 workdir)
+    list(APPEND folders "${folder}")
+    string(REPLACE "," ";" "ZF_LABELS_${folder}" "${labels}")
+    set("ZF_WORKDIR_${folder}" "${workdir}")
+  endforeach()
+  list(GET folders 0 first_folder)
+  # Each suite's folder: that of its first case's file ("../../folder/tests/file.cpp").
+  file(READ "${ZF_LISTING}.xml" xml)
+  string(REGEX MATCHALL "<testsuite name=\"[^\"]*\"|<testcase [^>]* file=\"[^\"]*\"" items "${xml}")
+  set(suite "")
+  foreach(item IN LISTS items)
+    if(item MATCHES "^<testsuite name=\"([^\"]*)\"")
+      set(suite "${CMAKE_MATCH_1}")
+    elseif(item MATCHES " file=\"([^\"]*)\"" AND NOT DEFINED "ZF_FOLDER_${suite}")
+      string(REGEX REPLACE "^(\\.\\./|\\./)+" "" path "${CMAKE_MATCH_1}")
+      get_filename_component(folder "${path}" DIRECTORY)
+      list(FIND folders "${folder}" known)
+      if(known GREATER_EQUAL 0)
+        set("ZF_FOLDER_${suite}" "${folder}")
+      endif()
+    endif()
+  endforeach()
+
   # "Suite seconds" lines; "#" starts a comment.
   file(STRINGS "${ZF_COSTS}" cost_lines REGEX "^[A-Za-z0-9_/]+ +[0-9.]+$")
   foreach(line IN LISTS cost_lines)
@@ -77,36 +111,51 @@ if(NOT EXISTS "${ZF_LIST}" OR "${ZF_EXE}" IS_NEWER_THAN "${ZF_LIST}"
     string(APPEND runner " --display")
   endif()
   set(script "")
-  # One test: <name> runs <suites> (joined by ":") through the runner with <options>; <cost> in seconds.
-  function(zf_add name options suites cost)
+  # One test: <name> runs <suites> (joined by ":") of <folder> through the runner with <options>; <cost> in
+  # seconds.
+  function(zf_add name options suites folder cost)
     set(text "add_test([==[${name}]==] ${runner}${options} [==[${ZF_EXE}]==] [==[${suites}]==])\n")
     if(suites MATCHES "^DISABLED_|/DISABLED_")
       string(APPEND text "set_tests_properties([==[${name}]==] PROPERTIES DISABLED TRUE)\n")
     endif()
     # A test whose every case skipped itself passes nothing: CTest shows it as skipped.
-    string(APPEND text "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${ZF_WORKDIR}]==] "
-                       "LABELS [==[${ZF_LABELS}]==] TIMEOUT ${ZF_TIMEOUT} SKIP_RETURN_CODE 77")
+    string(APPEND text "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${ZF_WORKDIR_${folder}}]==] "
+                       "LABELS [==[${ZF_LABELS_${folder}}]==] TIMEOUT ${ZF_TIMEOUT} SKIP_RETURN_CODE 77")
     if(cost)
       string(APPEND text " COST ${cost}")
     endif()
     set(script "${script}${text})\n" PARENT_SCOPE)
   endfunction()
-  # The short suites gathered so far: their names (for the test's name, joined by "+"; for the runner by ":")
-  # and their cost in tenths of a second.
+  # The short suites gathered so far: their names (for the test's name, joined by "+"; for the runner by ":"),
+  # their folder and their cost in tenths of a second.
   set(group "")
+  set(group_folder "")
   set(group_tenths 0)
   macro(zf_add_group)
     if(NOT group STREQUAL "")
       list(JOIN group "+" group_name)
       list(JOIN group ":" group_suites)
       math(EXPR group_cost "(${group_tenths} + 9) / 10")
-      zf_add("${group_name}" "" "${group_suites}" "${group_cost}")
+      zf_add("${group_name}" "" "${group_suites}" "${group_folder}" "${group_cost}")
       set(group "")
       set(group_tenths 0)
     endif()
   endmacro()
   math(EXPR group_limit "${ZF_GROUP_SECONDS} * 10")
+  # Folder by folder, each folder's suites in the program's order: GoogleTest lists the parameterised suites of
+  # every folder after all the others, and a folder's suites run together as they did in a program of its own.
   foreach(suite IN LISTS suites)
+    if(NOT DEFINED "ZF_FOLDER_${suite}")
+      set("ZF_FOLDER_${suite}" "${first_folder}")
+    endif()
+    list(APPEND "ZF_SUITES_${ZF_FOLDER_${suite}}" "${suite}")
+  endforeach()
+  set(ordered "")
+  foreach(folder IN LISTS folders)
+    list(APPEND ordered ${ZF_SUITES_${folder}})
+  endforeach()
+  foreach(suite IN LISTS ordered)
+    set(folder "${ZF_FOLDER_${suite}}")
     set(cost "${ZF_COST_${suite}}")
     # Not in the costs file: under a second.
     set(tenths 5)
@@ -114,6 +163,10 @@ if(NOT EXISTS "${ZF_LIST}" OR "${ZF_EXE}" IS_NEWER_THAN "${ZF_LIST}"
       math(EXPR tenths "${CMAKE_MATCH_1} * 10 + ${CMAKE_MATCH_2}")
     endif()
     if(NOT ZF_DISPLAY AND tenths LESS group_limit AND NOT suite MATCHES "^DISABLED_|/DISABLED_")
+      if(NOT folder STREQUAL group_folder)
+        zf_add_group()
+        set(group_folder "${folder}")
+      endif()
       list(APPEND group "${suite}")
       math(EXPR group_tenths "${group_tenths} + ${tenths}")
       if(NOT group_tenths LESS group_limit)
@@ -133,13 +186,13 @@ if(NOT EXISTS "${ZF_LIST}" OR "${ZF_EXE}" IS_NEWER_THAN "${ZF_LIST}"
       endif()
     endif()
     if(parts EQUAL 1)
-      zf_add("${suite}" "" "${suite}" "${cost}")
+      zf_add("${suite}" "" "${suite}" "${folder}" "${cost}")
     else()
       set(part 0)
       while(part LESS parts)
         math(EXPR number "${part} + 1")
         math(EXPR part_cost "(${whole} + ${parts} - 1) / ${parts}")
-        zf_add("${suite}:${number}/${parts}" " --shard ${part}/${parts}" "${suite}" "${part_cost}")
+        zf_add("${suite}:${number}/${parts}" " --shard ${part}/${parts}" "${suite}" "${folder}" "${part_cost}")
         math(EXPR part "${part} + 1")
       endwhile()
     endif()

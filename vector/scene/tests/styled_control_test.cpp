@@ -20,8 +20,10 @@
 #include "vector/scene/tests/paint_test_shapes.h"
 
 namespace zf {
+namespace {
 
-// Controls of their own class names: "Panelstyle" exists in the built-in style, "OddPanelstyle" nowhere.
+// Controls of their own class names: "Panelstyle" exists in the built-in style, "OddPanelstyle" nowhere. Local
+// to this file: the kit's own TvxPanel links into the same test program.
 class TvxPanel : public TvxControl {
     ZF_CLASS(TvxPanel, TvxControl)
 public:
@@ -38,8 +40,6 @@ public:
     using TvxPanel::TvxPanel;
 };
 ZF_IMPLEMENT_CLASS(TvxOddPanel)
-
-namespace {
 
 using testing::TTestScene;
 

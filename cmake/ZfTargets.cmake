@@ -165,6 +165,16 @@ function(zf_test_program name target folder deps alone display result)
   set(${result} TRUE PARENT_SCOPE)
 endfunction()
 
+# zf_test_program_dir(<out> [ALONE]): the folder of the build that the calling folder's test program is made in
+# (see zf_test_program), for what its tests look for beside the program.
+function(zf_test_program_dir out)
+  file(RELATIVE_PATH here ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT "ALONE" IN_LIST ARGN)
+    string(REGEX REPLACE "/.*" "" here "${here}")
+  endif()
+  set(${out} ${PROJECT_BINARY_DIR}/${here} PARENT_SCOPE)
+endfunction()
+
 # The test programs, made once every folder has added its tests (the end of the top-level CMakeLists.txt): one
 # for each group of zf_test_program, <group>_tests, in the group's folder of the build. Fewer, larger programs
 # link the sanitized libraries far fewer times; each suite still runs as a test of its own.

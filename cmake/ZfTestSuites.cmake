@@ -46,9 +46,9 @@ if(NOT EXISTS "${ZF_EXE}")
   return()
 endif()
 
-if(NOT EXISTS "${ZF_LIST}" OR "${ZF_EXE}" IS_NEWER_THAN "${ZF_LIST}"
-   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${ZF_LIST}" OR "${ZF_COSTS}" IS_NEWER_THAN "${ZF_LIST}"
-   OR "${ZF_INCLUDE}" IS_NEWER_THAN "${ZF_LIST}")
+# Writes ZF_LIST. A function, so that what it finds stays its own: CTest reads the include files of every
+# program in one scope, where a name a program left behind would be taken for one of the next program's.
+function(zf_write_list)
   if(EXISTS "${ZF_LISTING}" AND EXISTS "${ZF_LISTING}.xml" AND NOT "${ZF_EXE}" IS_NEWER_THAN "${ZF_LISTING}")
     file(READ "${ZF_LISTING}" listing)
   else()
@@ -199,6 +199,12 @@ if(NOT EXISTS "${ZF_LIST}" OR "${ZF_EXE}" IS_NEWER_THAN "${ZF_LIST}"
   endforeach()
   zf_add_group()
   file(WRITE "${ZF_LIST}" "${script}")
+endfunction()
+
+if(NOT EXISTS "${ZF_LIST}" OR "${ZF_EXE}" IS_NEWER_THAN "${ZF_LIST}"
+   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${ZF_LIST}" OR "${ZF_COSTS}" IS_NEWER_THAN "${ZF_LIST}"
+   OR "${ZF_INCLUDE}" IS_NEWER_THAN "${ZF_LIST}")
+  zf_write_list()
 endif()
 
 include("${ZF_LIST}")

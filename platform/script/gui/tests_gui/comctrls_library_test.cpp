@@ -297,8 +297,8 @@ begin
   ExitCode := Folders.Items.Count;
   Form.Free;
 end.)");
-    std::string runner =
-        (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "zf-script").string();
+    // zf-script is built beside this test program.
+    std::string runner = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "zf-script").string();
     int status = -1;
     std::string out = testkit::RunTool("'" + runner + "' '" + script + "' 2>&1", &status);
     EXPECT_EQ(status, 4) << out;

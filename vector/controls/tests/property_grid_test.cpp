@@ -111,6 +111,9 @@ TEST_F(InspectorTest, TextThatDoesNotConvertKeepsTheOldValue) {
     text->SetText("7");
     inspector->WriteBack();
     EXPECT_EQ(GetOrdProp(target, name), 7);
+    // The fixture's tear-down takes the focus from the box, which writes back once more: not into this test's
+    // counter, gone by then.
+    inspector->SetOnChangeProperty(nullptr);
 }
 
 TEST_F(InspectorTest, ForgetsAFreedObject) {

@@ -7,6 +7,8 @@
 #include <pango/pangocairo.h>
 
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <strings.h>
 
 namespace zf {
@@ -100,11 +102,38 @@ static const char* WindowsGenericOf(const std::string& name) {
     return nullptr;
 }
 
-static std::string ResolveInstalledFamily(const std::string& name) {
+static std::string LookUpInstalledFamily(const std::string& name) {
     std::string found = InstalledFamily(nullptr, name);
     if (found.empty()) found = AliasedFamily(name);
     if (found.empty())
         if (const char* generic = WindowsGenericOf(name)) found = GenericFamily(generic);
+    return found;
+}
+
+// Every canvas font asks for its family, and a look-up runs fontconfig's whole substitution: the answers are
+// kept for as long as fontconfig keeps its configuration (a rescan after fonts are installed makes a new one).
+// Names come from documents too, so the table is bounded. It is never destroyed: a thread may still draw text
+// while the program exits.
+static std::string ResolveInstalledFamily(const std::string& name) {
+    constexpr size_t kMostNames = 1024;
+    static std::mutex lock;
+    static FcConfig* config = nullptr;
+    static auto* resolved = new std::map<std::string, std::string>;
+    FcConfig* current = FcConfigGetCurrent();
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (current != config) {
+            resolved->clear();
+            config = current;
+        }
+        if (auto it = resolved->find(name); it != resolved->end()) return it->second;
+    }
+    std::string found = LookUpInstalledFamily(name);
+    std::lock_guard<std::mutex> hold(lock);
+    if (current == config) {
+        if (resolved->size() >= kMostNames) resolved->clear();
+        resolved->emplace(name, found);
+    }
     return found;
 }
 

@@ -4,6 +4,9 @@
 #include "platform/gdiplus/gdiplus_objects.h"
 #include "platform/gdiplus/tests/gdiplus_test_canvas.h"
 #include "testkit/run_tool.h"
+#include "testkit/temp_dir.h"
+
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -186,6 +189,29 @@ TEST(GdiplusPrivateFonts, MemoryFontIsFoundOnlyThroughItsCollection) {
         EXPECT_EQ(InkPixels(original.FFamily), InkPixels(family.FFamily));
     }
     EXPECT_FALSE(std::filesystem::exists(file)); // the private copy goes with the collection
+}
+
+// Names resolve once for each configuration of fontconfig: fonts installed meanwhile, in the configuration
+// fontconfig makes when it rescans, are found by the name that was missing before.
+TEST(GdiplusFontFamily, AFamilyInstalledLaterIsFoundOnceFontconfigHasIt) {
+    EXPECT_EQ(FontFamilyNotFound, Family("Zuffalotst Mono").FStatus);
+    testkit::TempDir dir;
+    const std::string file = dir.File("mono.ttf");
+    const std::vector<char> font = RenamedLiberationFont("LiberationMono-Regular.ttf");
+    std::ofstream(file, std::ios::binary).write(font.data(), std::streamsize(font.size()));
+
+    FcConfig* before = FcConfigReference(nullptr);
+    FcConfig* rescanned = FcInitLoadConfigAndFonts();
+    ASSERT_NE(rescanned, nullptr);
+    ASSERT_TRUE(FcConfigAppFontAddFile(rescanned, reinterpret_cast<const FcChar8*>(file.c_str())));
+    ASSERT_TRUE(FcConfigSetCurrent(rescanned));
+    FcConfigDestroy(rescanned); // the current configuration holds it now
+    Family installed("Zuffalotst Mono");
+    FcConfigSetCurrent(before);
+    FcConfigDestroy(before);
+    ASSERT_EQ(Ok, installed.FStatus);
+    EXPECT_EQ("Zuffalotst Mono", installed.FFamily->FName);
+    EXPECT_EQ(FontFamilyNotFound, Family("Zuffalotst Mono").FStatus);
 }
 
 TEST(GdiplusPrivateFonts, StylesAreThoseOfTheFacesAdded) {

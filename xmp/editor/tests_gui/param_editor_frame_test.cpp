@@ -19,9 +19,11 @@ TEST_F(ParamEditorFrame, NewRefreshedAndByName) {
     EXPECT_EQ(frame->Param(), param.get());
 
     ASSERT_FALSE(frame->Showing());
-    frame->RefreshContent();
-    ASSERT_TRUE(PumpUntil([&] { return frame->Showing(); }));
+    // Sized before it shows: a size set just after the first show can be undone by the show's own late
+    // configure event.
     frame->SetBounds(10, 10, 120, 80);
+    frame->RefreshContent();
+    ASSERT_TRUE(PumpUntil([&] { return frame->Showing() && frame->Width() == 120; }));
     frame->RefreshContent();
     Pump(50);
     EXPECT_TRUE(frame->Showing());

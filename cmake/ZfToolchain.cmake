@@ -39,6 +39,16 @@ if(ZF_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Line tables are all a sanitizer report or a backtrace needs to name file and line; full debug information
+# (locals, types) triples the objects and the link for every build. -DZF_FULL_DEBUG=ON brings it back for a
+# person stepping through the code.
+option(ZF_FULL_DEBUG "Full debug information in Debug builds" OFF)
+if(NOT ZF_FULL_DEBUG)
+  foreach(lang C CXX)
+    string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_${lang}_FLAGS_DEBUG "${CMAKE_${lang}_FLAGS_DEBUG}")
+  endforeach()
+endif()
+
 if(ZF_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "ZF_FUZZ needs clang (libFuzzer)")

@@ -98,6 +98,10 @@ std::string CurrToStrF(Currency v, TFloatFormat format, int digits, const TForma
     return FloatToStrF(v, format, 19, digits, settings);
 }
 
+std::string StrCurrency(Currency v, int minWidth, int decimals) {
+    return detail::StrFloat(ToDecimal(v), kCurrencyProfile, minWidth, decimals);
+}
+
 std::string CurrToStrF(Currency v, TFloatFormat format, int digits) {
     return CurrToStrF(v, format, digits, DefaultFormatSettings());
 }

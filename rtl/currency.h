@@ -63,6 +63,8 @@ std::string CurrToStr(Currency v);
 std::string CurrToStr(Currency v, const TFormatSettings& settings);
 // digits: decimals for ffFixed/ffNumber/ffCurrency (-1: 2, or CurrencyDecimals for ffCurrency).
 std::string CurrToStrF(Currency v, TFloatFormat format, int digits);
+// The runtime's Str(v:minWidth:decimals) of a Currency (see StrFloat): " 1.500000000000000000E+00".
+std::string StrCurrency(Currency v, int minWidth = -1, int decimals = -1);
 std::string CurrToStrF(Currency v, TFloatFormat format, int digits, const TFormatSettings& settings);
 // The FloatToStr/FloatToStrF of a Currency argument (Format's %f %g %e %n %m on Currency).
 std::string FloatToStr(Currency v);

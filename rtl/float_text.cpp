@@ -510,6 +510,24 @@ std::string FloatToStrF(const DecimalDigits& value, const FloatProfile& profile,
 
 // ---- FloatToStr / FloatToStrF ----
 
+std::string detail::StrFloat(const DecimalDigits& value, const FloatProfile& profile, int minWidth, int decimals) {
+    // Without a width the runtime asks for all the digits it computes.
+    if (minWidth < 0) minWidth = profile.mantissaDigits + 4 + profile.exponentDigits;
+    return Str(value, profile, minWidth, decimals);
+}
+
+std::string StrFloat(double v, int minWidth, int decimals) {
+    return detail::StrFloat(ToDecimal(v, kDoubleProfile.mantissaDigits), kDoubleProfile, minWidth, decimals);
+}
+
+std::string StrFloat(long double v, int minWidth, int decimals) {
+    return detail::StrFloat(ToDecimal(v, kExtendedProfile.mantissaDigits), kExtendedProfile, minWidth, decimals);
+}
+
+std::string StrFloat(float v, int minWidth, int decimals) {
+    return detail::StrFloat(ToDecimal(v, kSingleProfile.mantissaDigits), kSingleProfile, minWidth, decimals);
+}
+
 std::string FloatToStrF(double v, TFloatFormat format, int precision, int digits,
                         const TFormatSettings& settings) {
     return detail::FloatToStrF(ToDecimal(v, kDoubleProfile.mantissaDigits), kDoubleProfile, format, precision,

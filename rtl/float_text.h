@@ -61,6 +61,13 @@ bool TryStrToFloat(std::string_view text, double& value, const TFormatSettings& 
 bool TryStrToFloat(std::string_view text, long double& value);
 bool TryStrToFloat(std::string_view text, long double& value, const TFormatSettings& settings);
 
+// The runtime's Str(v:minWidth:decimals), which Write and WriteLn use for reals: decimals < 0 gives the
+// exponent form with as many digits as minWidth leaves room for; minWidth < 0 (no width given) the type's
+// full width (Double " 1.5000000000000000E+000", Single " 1.500000000E+00").
+std::string StrFloat(double v, int minWidth = -1, int decimals = -1);
+std::string StrFloat(long double v, int minWidth = -1, int decimals = -1);
+std::string StrFloat(float v, int minWidth = -1, int decimals = -1);
+
 namespace detail {
 
 // A number as the runtime's Str() procedure sees it before it is laid out; shared with Currency.
@@ -83,6 +90,7 @@ struct FloatProfile {
 
 std::string FloatToStrF(const DecimalDigits& value, const FloatProfile& profile, TFloatFormat format,
                         int precision, int digits, const TFormatSettings& settings);
+std::string StrFloat(const DecimalDigits& value, const FloatProfile& profile, int minWidth, int decimals);
 
 } // namespace detail
 

@@ -25,7 +25,7 @@ struct TExceptionClass;
 
 enum class TIntrinsic : uint8_t {
     None, Inc, Dec, Length, SetLength, High, Low, Ord, Chr, Assigned, WriteLn, Write, Cast, Null, Unassigned,
-    VarType, Succ, Pred, Halt,
+    VarType, Succ, Pred, Halt, Str,
 };
 
 enum class TExprKind : uint8_t {
@@ -58,6 +58,8 @@ enum class TExprKind : uint8_t {
     ClassCall,    // Binding's class . Method(Args): a class method or constructor
     DynMember,    // Base (an object at run time) . Text, with Args when HasArgs; looked up when it runs
     RoutineRef,   // a script routine named where an event takes it; Value holds the name
+    Formatted,    // a Write or Str argument Args[0], with its width Args[1] and decimals Args[2] when given;
+                  // CastType tells how a real prints (Variant: as its text, else as that real type)
 };
 
 // An operand of an integer operator or the target of an integer store, reached without visiting its node.

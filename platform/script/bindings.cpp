@@ -43,8 +43,28 @@ TScriptPropertyInfo& TatClass::BindProperty(const std::string& name, std::functi
     info->Getter = std::move(getter);
     info->Setter = std::move(setter);
     TScriptPropertyInfo& ref = *info;
-    FProperties[script::LowerName(name)] = std::move(info);
+    std::unique_ptr<TScriptPropertyInfo>& slot = FProperties[script::LowerName(name)];
+    if (slot.get() == FDefault) FDefault = nullptr; // a property bound again under that name replaces it
+    slot = std::move(info);
     return ref;
+}
+
+TScriptPropertyInfo& TatClass::BindIndexedProperty(const std::string& name, int indexCount,
+                                                   std::function<Variant(TObject*, const Variant*)> getter,
+                                                   std::function<void(TObject*, const Variant*, const Variant&)> setter,
+                                                   bool isDefault) {
+    TScriptPropertyInfo& p = BindProperty(name, nullptr, nullptr);
+    p.IndexCount = indexCount;
+    p.IndexedGetter = std::move(getter);
+    p.IndexedSetter = std::move(setter);
+    if (isDefault) FDefault = &p;
+    return p;
+}
+
+const TScriptPropertyInfo* TatClass::DefaultProperty() const {
+    for (const TatClass* c = this; c; c = c->FAncestor)
+        if (c->FDefault) return c->FDefault;
+    return nullptr;
 }
 
 const TScriptMethodInfo* TatClass::FindMethod(const std::string& lowerName) const {

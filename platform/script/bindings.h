@@ -90,6 +90,11 @@ struct TScriptPropertyInfo {
     std::function<void(TObject*, const Variant&)> Setter; // empty: cannot be written
     // An event property: a script assigns one of its routines (or nil) to it.
     std::function<void(TObject*, const TScriptRoutineRef&)> EventSetter;
+    // An indexed property (Strings[i], Values[name]): reached only with its IndexCount indexes, which the
+    // indexed getter and setter receive as the script gave them.
+    int IndexCount = 0;
+    std::function<Variant(TObject*, const Variant* indexes)> IndexedGetter;
+    std::function<void(TObject*, const Variant* indexes, const Variant& value)> IndexedSetter;
 };
 
 // A class as scripts see it: its methods and properties by lower-case name. With the runtime class it
@@ -108,12 +113,19 @@ public:
     TScriptMethodInfo& DefineConstructor(const std::string& name, int argCount, TScriptMethod method);
     TScriptPropertyInfo& BindProperty(const std::string& name, std::function<Variant(TObject*)> getter,
                                       std::function<void(TObject*, const Variant&)> setter);
+    // An indexed property; the default one is also reached by indexing the object itself (list[i]).
+    TScriptPropertyInfo& BindIndexedProperty(const std::string& name, int indexCount,
+                                             std::function<Variant(TObject*, const Variant*)> getter,
+                                             std::function<void(TObject*, const Variant*, const Variant&)> setter,
+                                             bool isDefault = false);
     TScriptPropertyInfo& DefineEvent(const std::string& name, std::function<void(TObject*, const TScriptRoutineRef&)> setter);
     // Looks in the class and its ancestors.
     const TScriptMethodInfo* FindMethod(const std::string& lowerName) const;
     // Registered properties first, most derived class first, then the published properties of the runtime
     // class (made into entries once, on first use).
     const TScriptPropertyInfo* FindProperty(const std::string& lowerName) const;
+    // The default indexed property of the class or its nearest ancestor that has one; nullptr for none.
+    const TScriptPropertyInfo* DefaultProperty() const;
 
 private:
     std::string FName;
@@ -123,6 +135,7 @@ private:
     mutable std::unordered_map<std::string, std::unique_ptr<TScriptPropertyInfo>> FPublished;
     std::unordered_map<std::string, std::unique_ptr<TScriptMethodInfo>> FMethods;
     std::unordered_map<std::string, std::unique_ptr<TScriptPropertyInfo>> FProperties;
+    const TScriptPropertyInfo* FDefault = nullptr;
 };
 
 namespace script {

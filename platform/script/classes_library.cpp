@@ -1,4 +1,14 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 #include "platform/script/runtime_library_kit.h"
+#include "rtl/exceptions.h"
 #include "rtl/memory_stream.h"
 #include "rtl/object.h"
 #include "rtl/string_list.h"
@@ -11,35 +21,215 @@ namespace {
 
 // Classes: string lists and memory streams, reached through their published properties and these
 // members; the script owns what it creates.
+
+TStrings& ListOf(TObject* o) {
+    return *static_cast<TStrings*>(o);
+}
+TStringList& SortedListOf(TObject* o) {
+    return *static_cast<TStringList*>(o);
+}
+TStrings& ListOf(VM& vm) {
+    return ListOf(vm.MachineInstance());
+}
+int Index(const Variant& v) {
+    return static_cast<int>(v.AsInt64());
+}
+int IndexArg(VM& vm, int i) {
+    return Index(vm.ArgValue(i));
+}
+// A Char property (Delimiter, QuoteChar, NameValueSeparator) as a one-character text.
+Variant CharValue(char c) {
+    return Text(std::string(1, c));
+}
+char CharOf(const Variant& v) {
+    std::string s = VarToStr(v);
+    return s.empty() ? '\0' : s[0];
+}
+TObject* ObjectArg(const Variant& v) {
+    return ValueAsObject(v, static_cast<TClass>(nullptr), true);
+}
+TStrings* ListArg(VM& vm, int i) {
+    return static_cast<TStrings*>(ValueAsObject(vm.ArgValue(i), TStrings::StaticClass()));
+}
+
+// Writes the list as SaveToFile writes it, into a file beside the target that then replaces it: a save
+// that fails leaves the old file as it was. A link is followed, so the file it points to is replaced.
+void SaveListToFile(const TStrings& list, const std::string& fileName) {
+    std::error_code ec;
+    std::filesystem::path target(fileName);
+    if (std::filesystem::is_symlink(target, ec)) {
+        std::filesystem::path resolved = std::filesystem::canonical(target, ec);
+        if (!ec) target = resolved;
+    }
+    static std::atomic<unsigned> counter{0};
+    std::string temp = target.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    auto fail = [&](int error) {
+        throw EFCreateError("Unable to create file \"" + fileName + "\": " + std::strerror(error));
+    };
+    TMemoryStream bytes;
+    list.SaveToStream(&bytes);
+    // Created as a new file would be (0666 less the umask); an existing file keeps its permissions.
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) fail(errno);
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) (void)::fchmod(fd, old.st_mode & 07777);
+    const char* data = static_cast<const char*>(bytes.Memory());
+    int64_t left = bytes.Size();
+    int error = 0;
+    while (left > 0 && !error) {
+        ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) error = n < 0 ? errno : EIO;
+        else {
+            data += n;
+            left -= n;
+        }
+    }
+    if (!error && ::fsync(fd) < 0) error = errno;
+    if (::close(fd) < 0 && !error) error = errno;
+    if (!error && ::rename(temp.c_str(), target.c_str()) < 0) error = errno;
+    if (error) {
+        ::unlink(temp.c_str());
+        fail(error);
+    }
+}
+
+// Values[name] := v as scripts know it: an empty value is stored, not taken as deleting the item (the C++
+// callers of SetValues rely on that deletion).
+void SetValue(TStrings& list, const std::string& name, const std::string& value) {
+    int index = list.IndexOfName(name);
+    std::string item = name + list.NameValueSeparator() + value;
+    if (index < 0)
+        list.Add(item);
+    else
+        list.SetStrings(index, item);
+}
+
+void BindStrings(TatClass* strings) {
+    strings->BindMethod("Add", 1, true, [](VM& vm) { vm.SetResult(ListOf(vm).Add(Str(vm, 0))); });
+    strings->BindMethod("AddObject", 2, true, [](VM& vm) {
+        vm.SetResult(ListOf(vm).AddObject(Str(vm, 0), ObjectArg(vm.ArgValue(1))));
+    });
+    strings->BindMethod("AddPair", 3, false, [](VM& vm) {
+        ListOf(vm).AddPair(Str(vm, 0), Str(vm, 1), Has(vm, 2) ? ObjectArg(vm.ArgValue(2)) : nullptr);
+    }).MinArgCount = 2;
+    strings->BindMethod("AddStrings", 2, false, [](VM& vm) {
+        ListOf(vm).AddStrings(ListArg(vm, 0), Has(vm, 1) && vm.ArgValue(1).AsBoolean());
+    }).MinArgCount = 1;
+    strings->BindMethod("AddText", 1, false, [](VM& vm) { ListOf(vm).AddText(Str(vm, 0)); });
+    strings->BindMethod("AddCommaText", 1, false, [](VM& vm) { ListOf(vm).AddCommaText(Str(vm, 0)); });
+    strings->BindMethod("AddDelimitedText", 1, false, [](VM& vm) { ListOf(vm).AddDelimitedText(Str(vm, 0)); });
+    strings->BindMethod("Append", 1, false, [](VM& vm) { ListOf(vm).Append(Str(vm, 0)); });
+    strings->BindMethod("Insert", 2, false, [](VM& vm) { ListOf(vm).Insert(IndexArg(vm, 0), Str(vm, 1)); });
+    strings->BindMethod("InsertObject", 3, false, [](VM& vm) {
+        ListOf(vm).InsertObject(IndexArg(vm, 0), Str(vm, 1), ObjectArg(vm.ArgValue(2)));
+    });
+    strings->BindMethod("Delete", 1, false, [](VM& vm) { ListOf(vm).Delete(IndexArg(vm, 0)); });
+    strings->BindMethod("Clear", 0, false, [](VM& vm) { ListOf(vm).Clear(); });
+    strings->BindMethod("Exchange", 2, false, [](VM& vm) { ListOf(vm).Exchange(IndexArg(vm, 0), IndexArg(vm, 1)); });
+    strings->BindMethod("Move", 2, false, [](VM& vm) { ListOf(vm).Move(IndexArg(vm, 0), IndexArg(vm, 1)); });
+    strings->BindMethod("IndexOf", 1, true, [](VM& vm) { vm.SetResult(ListOf(vm).IndexOf(Str(vm, 0))); });
+    strings->BindMethod("IndexOfName", 1, true, [](VM& vm) { vm.SetResult(ListOf(vm).IndexOfName(Str(vm, 0))); });
+    strings->BindMethod("IndexOfObject", 1, true, [](VM& vm) {
+        vm.SetResult(ListOf(vm).IndexOfObject(ObjectArg(vm.ArgValue(0))));
+    });
+    strings->BindMethod("Equals", 1, true, [](VM& vm) { vm.SetResult(ListOf(vm).Equals(ListArg(vm, 0))); });
+    strings->BindMethod("Assign", 1, false, [](VM& vm) { ListOf(vm).Assign(ListArg(vm, 0)); });
+    strings->BindMethod("ExtractName", 1, true, [](VM& vm) { vm.SetResult(Text(ListOf(vm).ExtractName(Str(vm, 0)))); });
+    strings->BindMethod("GetNameValue", 3, false, [](VM& vm) {
+        std::string name, value;
+        ListOf(vm).GetNameValue(IndexArg(vm, 0), name, value);
+        vm.WriteBackArg(1, Text(name));
+        vm.WriteBackArg(2, Text(value));
+    }).SetByRefArgs({1, 2});
+    strings->BindMethod("BeginUpdate", 0, false, [](VM& vm) { ListOf(vm).BeginUpdate(); });
+    strings->BindMethod("EndUpdate", 0, false, [](VM& vm) { ListOf(vm).EndUpdate(); });
+    strings->BindMethod("Get", 1, true, [](VM& vm) { vm.SetResult(Text(ListOf(vm).Strings(IndexArg(vm, 0)))); });
+    strings->BindMethod("Put", 2, false, [](VM& vm) { ListOf(vm).SetStrings(IndexArg(vm, 0), Str(vm, 1)); });
+    strings->BindMethod("SaveToStream", 1, false, [](VM& vm) {
+        ListOf(vm).SaveToStream(static_cast<TStream*>(ValueAsObject(vm.ArgValue(0), TStream::StaticClass())));
+    });
+    strings->BindMethod("LoadFromStream", 1, false, [](VM& vm) {
+        ListOf(vm).LoadFromStream(static_cast<TStream*>(ValueAsObject(vm.ArgValue(0), TStream::StaticClass())));
+    });
+    strings->BindMethod("SaveToFile", 1, false, [](VM& vm) { SaveListToFile(ListOf(vm), Str(vm, 0)); });
+    strings->BindMethod("LoadFromFile", 1, false, [](VM& vm) { ListOf(vm).LoadFromFile(Str(vm, 0)); });
+
+    auto text = [strings](const char* name, std::string (TStrings::*get)() const, void (TStrings::*set)(const std::string&)) {
+        strings->BindProperty(name, [get](TObject* o) { return Text((ListOf(o).*get)()); },
+                              [set](TObject* o, const Variant& v) { (ListOf(o).*set)(VarToStr(v)); });
+    };
+    text("Text", &TStrings::Text, &TStrings::SetText);
+    text("CommaText", &TStrings::CommaText, &TStrings::SetCommaText);
+    text("DelimitedText", &TStrings::DelimitedText, &TStrings::SetDelimitedText);
+    strings->BindProperty("LineBreak", [](TObject* o) { return Text(ListOf(o).LineBreak()); },
+                          [](TObject* o, const Variant& v) { ListOf(o).SetLineBreak(VarToStr(v)); });
+    auto chr = [strings](const char* name, char (TStrings::*get)() const, void (TStrings::*set)(char)) {
+        strings->BindProperty(name, [get](TObject* o) { return CharValue((ListOf(o).*get)()); },
+                              [set](TObject* o, const Variant& v) { (ListOf(o).*set)(CharOf(v)); });
+    };
+    chr("Delimiter", &TStrings::Delimiter, &TStrings::SetDelimiter);
+    chr("QuoteChar", &TStrings::QuoteChar, &TStrings::SetQuoteChar);
+    chr("NameValueSeparator", &TStrings::NameValueSeparator, &TStrings::SetNameValueSeparator);
+    auto flag = [strings](const char* name, bool (TStrings::*get)() const, void (TStrings::*set)(bool)) {
+        strings->BindProperty(name, [get](TObject* o) { return Variant((ListOf(o).*get)()); },
+                              [set](TObject* o, const Variant& v) { (ListOf(o).*set)(v.AsBoolean()); });
+    };
+    flag("StrictDelimiter", &TStrings::StrictDelimiter, &TStrings::SetStrictDelimiter);
+    flag("AlwaysQuote", &TStrings::AlwaysQuote, &TStrings::SetAlwaysQuote);
+    flag("TrailingLineBreak", &TStrings::TrailingLineBreak, &TStrings::SetTrailingLineBreak);
+    flag("WriteBOM", &TStrings::WriteBOM, &TStrings::SetWriteBOM);
+    flag("UseLocale", &TStrings::UseLocale, &TStrings::SetUseLocale);
+    strings->BindProperty("SkipLastLineBreak", [](TObject* o) { return Variant(!ListOf(o).TrailingLineBreak()); },
+                          [](TObject* o, const Variant& v) { ListOf(o).SetTrailingLineBreak(!v.AsBoolean()); });
+    strings->BindProperty("Count", [](TObject* o) { return Variant(ListOf(o).Count()); }, nullptr);
+    strings->BindProperty("Capacity", [](TObject* o) { return Variant(ListOf(o).Capacity()); },
+                          [](TObject* o, const Variant& v) { ListOf(o).SetCapacity(Index(v)); });
+
+    strings->BindIndexedProperty("Strings", 1, [](TObject* o, const Variant* ix) { return Text(ListOf(o).Strings(Index(ix[0]))); },
+                                 [](TObject* o, const Variant* ix, const Variant& v) { ListOf(o).SetStrings(Index(ix[0]), VarToStr(v)); },
+                                 true);
+    strings->BindIndexedProperty("Objects", 1, [](TObject* o, const Variant* ix) { return VarFromObject(ListOf(o).Objects(Index(ix[0]))); },
+                                 [](TObject* o, const Variant* ix, const Variant& v) { ListOf(o).SetObjects(Index(ix[0]), ObjectArg(v)); });
+    strings->BindIndexedProperty("Names", 1, [](TObject* o, const Variant* ix) { return Text(ListOf(o).Names(Index(ix[0]))); }, nullptr);
+    strings->BindIndexedProperty("Values", 1, [](TObject* o, const Variant* ix) { return Text(ListOf(o).Values(VarToStr(ix[0]))); },
+                                 [](TObject* o, const Variant* ix, const Variant& v) { SetValue(ListOf(o), VarToStr(ix[0]), VarToStr(v)); });
+    strings->BindIndexedProperty("ValueFromIndex", 1,
+                                 [](TObject* o, const Variant* ix) { return Text(ListOf(o).ValueFromIndex(Index(ix[0]))); },
+                                 [](TObject* o, const Variant* ix, const Variant& v) { ListOf(o).SetValueFromIndex(Index(ix[0]), VarToStr(v)); });
+}
+
+void BindStringList(TatClass* sl) {
+    sl->DefineConstructor("Create", 0, [](VM& vm) { vm.SetResult(VarFromObject(CreateInstance(vm.MachineClass()->RtlClass()))); });
+    sl->BindMethod("Sort", 0, false, [](VM& vm) { SortedListOf(vm.MachineInstance()).Sort(); });
+    sl->BindMethod("Find", 2, true, [](VM& vm) {
+        int index = 0;
+        bool found = SortedListOf(vm.MachineInstance()).Find(Str(vm, 0), index);
+        vm.WriteBackArg(1, Variant(index));
+        vm.SetResult(found);
+    }).SetByRefArgs({1});
+    sl->BindProperty("Sorted", [](TObject* o) { return Variant(SortedListOf(o).Sorted()); },
+                     [](TObject* o, const Variant& v) { SortedListOf(o).SetSorted(v.AsBoolean()); });
+    sl->BindProperty("CaseSensitive", [](TObject* o) { return Variant(SortedListOf(o).CaseSensitive()); },
+                     [](TObject* o, const Variant& v) { SortedListOf(o).SetCaseSensitive(v.AsBoolean()); });
+    sl->BindProperty("Duplicates", [](TObject* o) { return Variant(static_cast<int32_t>(SortedListOf(o).Duplicates())); },
+                     [](TObject* o, const Variant& v) {
+                         int d = ValueAsInteger(v);
+                         if (d < dupIgnore || d > dupError) throw ERangeError("Range check error");
+                         SortedListOf(o).SetDuplicates(static_cast<TDuplicates>(d));
+                     });
+}
+
 } // namespace
 
 void InitClassesLibrary(TatLibrary& lib) {
-    auto list = [](VM& vm) { return static_cast<TStrings*>(vm.MachineInstance()); };
     TatClass* strings = lib.BindClass("TStrings", nullptr, TStrings::StaticClass());
     TatClass* sl = lib.BindClass("TStringList", strings, TStringList::StaticClass());
-    sl->DefineConstructor("Create", 0, [](VM& vm) { vm.SetResult(VarFromObject(CreateInstance(vm.MachineClass()->RtlClass()))); });
-    strings->BindMethod("Add", 1, true, [list](VM& vm) { vm.SetResult(list(vm)->Add(Str(vm, 0))); });
-    strings->BindMethod("Insert", 2, false, [list](VM& vm) { list(vm)->Insert(static_cast<int>(I64(vm, 0)), Str(vm, 1)); });
-    strings->BindMethod("Delete", 1, false, [list](VM& vm) { list(vm)->Delete(static_cast<int>(I64(vm, 0))); });
-    strings->BindMethod("Clear", 0, false, [list](VM& vm) { list(vm)->Clear(); });
-    strings->BindMethod("IndexOf", 1, true, [list](VM& vm) { vm.SetResult(list(vm)->IndexOf(Str(vm, 0))); });
-    strings->BindMethod("Exchange", 2, false, [list](VM& vm) { list(vm)->Exchange(static_cast<int>(I64(vm, 0)), static_cast<int>(I64(vm, 1))); });
-    strings->BindMethod("Get", 1, true, [list](VM& vm) { vm.SetResult(Text(list(vm)->Strings(static_cast<int>(I64(vm, 0))))); });
-    strings->BindMethod("Put", 2, false, [list](VM& vm) { list(vm)->SetStrings(static_cast<int>(I64(vm, 0)), Str(vm, 1)); });
-    strings->BindMethod("SaveToStream", 1, false, [list](VM& vm) {
-        list(vm)->SaveToStream(static_cast<TStream*>(ValueAsObject(vm.ArgValue(0), TStream::StaticClass())));
-    });
-    strings->BindMethod("LoadFromStream", 1, false, [list](VM& vm) {
-        list(vm)->LoadFromStream(static_cast<TStream*>(ValueAsObject(vm.ArgValue(0), TStream::StaticClass())));
-    });
-    strings->BindProperty("Count", [](TObject* o) { return Variant(static_cast<TStrings*>(o)->Count()); }, nullptr);
-    strings->BindProperty("Text", [](TObject* o) { return Text(static_cast<TStrings*>(o)->Text()); },
-                           [](TObject* o, const Variant& v) { static_cast<TStrings*>(o)->SetText(VarToStr(v)); });
-    strings->BindProperty("CommaText", [](TObject* o) { return Text(static_cast<TStrings*>(o)->CommaText()); },
-                           [](TObject* o, const Variant& v) { static_cast<TStrings*>(o)->SetCommaText(VarToStr(v)); });
-    sl->BindMethod("Sort", 0, false, [](VM& vm) { static_cast<TStringList*>(vm.MachineInstance())->Sort(); });
-    sl->BindProperty("Sorted", [](TObject* o) { return Variant(static_cast<TStringList*>(o)->Sorted()); },
-                       [](TObject* o, const Variant& v) { static_cast<TStringList*>(o)->SetSorted(v.AsBoolean()); });
+    BindStrings(strings);
+    BindStringList(sl);
+    lib.BindConstant("dupIgnore", static_cast<int32_t>(dupIgnore));
+    lib.BindConstant("dupAccept", static_cast<int32_t>(dupAccept));
+    lib.BindConstant("dupError", static_cast<int32_t>(dupError));
 
     auto stream = [](VM& vm) { return static_cast<TStream*>(vm.MachineInstance()); };
     TatClass* st = lib.BindClass("TStream", nullptr, TStream::StaticClass());

@@ -72,6 +72,13 @@ const TExceptionClass* FindExceptionClass(std::string_view name) {
     return it == ClassMap().end() ? nullptr : it->second;
 }
 
+ZF_IMPLEMENT_CLASS(TScriptExceptionObject)
+
+void TScriptExceptionObject::Raise() const {
+    Class->Raise(Message);
+    RaiseScriptError("Exception class raised nothing"); // not reached: Raise throws
+}
+
 bool ExceptionIs(const Exception& e, const TExceptionClass& cls) {
     if (cls.Parent == nullptr) return true;
     std::string_view target = cls.Name;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "rtl/exceptions.h"
+#include "rtl/object.h"
 
 namespace zf::script {
 
@@ -21,5 +22,16 @@ const TExceptionClass* FindExceptionClass(std::string_view name);
 // True when `e` is of `cls` or of a class derived from it. Classes the table does not know count as direct
 // descendants of Exception.
 bool ExceptionIs(const Exception& e, const TExceptionClass& cls);
+
+// An exception object a script made (E := Exception.CreateFmt(...)) and may raise later; `raise` throws
+// the exception of its class with its message.
+class TScriptExceptionObject : public TObject {
+    ZF_CLASS(TScriptExceptionObject, TObject)
+public:
+    TScriptExceptionObject() = default;
+    const TExceptionClass* Class = nullptr;
+    std::string Message;
+    [[noreturn]] void Raise() const;
+};
 
 } // namespace zf::script

@@ -12,6 +12,8 @@
 #include "platform/script/script_stack.h"
 #include "platform/script/script_text.h"
 #include "rtl/component.h"
+#include "rtl/currency.h"
+#include "rtl/float_text.h"
 #include "rtl/object.h"
 #include "rtl/utf8.h"
 #include "rtl/variant_access.h"
@@ -576,7 +578,12 @@ void TInterpreter::ExecRaise(const TStmt& s) {
         e.ExceptionClass->Raise(Eval(*e.Args[0]).AsString());
         RaiseScriptError("Exception class raised nothing"); // not reached: Raise throws
     }
-    std::rethrow_exception(CaughtAt(e.Slot).Ptr);
+    if (e.Kind == TExprKind::Local && e.IsExceptionVar) std::rethrow_exception(CaughtAt(e.Slot).Ptr);
+    // An exception object made before: raised with its class and message.
+    TObject* obj = ObjectOf(Eval(e), e);
+    auto* made = dynamic_cast<TScriptExceptionObject*>(obj);
+    if (!made) RuntimeError("Exception object expected but " + obj->ClassName() + " found", e.Pos);
+    made->Raise();
 }
 
 // --- expressions ---------------------------------------------------------------------------------
@@ -777,6 +784,19 @@ Variant TInterpreter::Eval(const TExpr& e) {
         if (!e.Property->Getter) RuntimeError("Property '" + e.Property->Name + "' cannot be readed", e.Pos);
         return e.Property->Getter(e.Binding->Object);
     case TExprKind::IntrinsicCall: return EvalIntrinsic(e);
+    case TExprKind::ExceptionCreate: {
+        // An exception object kept to be raised later; the script owns it until then.
+        auto* made = Create<TScriptExceptionObject>();
+        made->Class = e.ExceptionClass;
+        try {
+            made->Message = Eval(*e.Args[0]).AsString();
+        } catch (...) {
+            made->Free();
+            throw;
+        }
+        Adopt(made);
+        return VarFromObject(made);
+    }
     case TExprKind::ExceptionMember: {
         const TCaught& c = CaughtAt(e.Slot);
         if (LowerName(e.Text) == "message") return Variant(c.Error->Message());
@@ -788,17 +808,87 @@ Variant TInterpreter::Eval(const TExpr& e) {
 
 Variant TInterpreter::EvalIndex(const TExpr& e) {
     Variant tb;
-    const Variant& base = EvalRef(*e.Base, tb);
+    TObject* obj = nullptr;
+    if (const TScriptPropertyInfo* p = IndexedMember(e, obj, tb)) return GetIndexed(*p, obj, e);
+    const Variant& base = e.Base->Kind == TExprKind::DynMember && !e.Base->HasArgs ? tb : EvalRef(*e.Base, tb);
     if (IsScriptText(base.VType())) {
         if (e.Args.size() != 1) RuntimeError("Invalid string index", e.Pos);
         Variant ti;
         int64_t index = EvalRef(*e.Args[0], ti).AsInt64();
         return Variant(std::string(TextCharAt(VarTextBytes(base), index)));
     }
-    if (!VarIsArray(base)) RuntimeError("Array or string expected", e.Pos);
+    if (!VarIsArray(base)) {
+        if (TObject* o = ObjectOrNull(base)) return GetIndexed(DefaultPropertyOf(o, e), o, e);
+        RuntimeError("Array or string expected", e.Pos);
+    }
     std::vector<Variant> ix;
     for (const PExpr& a : e.Args) ix.push_back(Eval(*a));
     return ArrayGet(base, Indices(ix));
+}
+
+// --- indexed properties --------------------------------------------------------------------------
+
+TObject* TInterpreter::ObjectOrNull(const Variant& v) {
+    if (v.VType() != varInt64) return nullptr;
+    try {
+        return VarToObject(v);
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
+
+const TScriptPropertyInfo* TInterpreter::IndexedMember(const TExpr& e, TObject*& obj, Variant& base) {
+    const TExpr& b = *e.Base;
+    if (b.Kind == TExprKind::PropGet && b.Property->IndexCount > 0) {
+        obj = b.Binding->Object;
+        return b.Property;
+    }
+    if (b.Kind != TExprKind::DynMember || b.HasArgs) return nullptr;
+    Variant to;
+    const Variant& owner = EvalRef(*b.Base, to);
+    TObject* o = ObjectOf(owner, b);
+    if (auto* record = dynamic_cast<TatRecordWrapper*>(o)) {
+        if (Variant* field = record->Field(b.Text)) {
+            base = *field;
+            return nullptr;
+        }
+    }
+    ClassOf(o, b);
+    if (b.CachedProperty && b.CachedProperty->IndexCount > 0) {
+        obj = o;
+        return b.CachedProperty;
+    }
+    base = EvalDynMemberOf(b, o);
+    return nullptr;
+}
+
+const TScriptPropertyInfo& TInterpreter::DefaultPropertyOf(TObject* obj, const TExpr& at) {
+    const TatClass* cls = FHost.FindClass ? FHost.FindClass(obj->ClassType()) : nullptr;
+    const TScriptPropertyInfo* p = cls ? cls->DefaultProperty() : nullptr;
+    if (!p) RuntimeError("Class " + obj->ClassName() + " has no default property", at.Pos);
+    return *p;
+}
+
+std::vector<Variant> TInterpreter::IndexesOf(const TScriptPropertyInfo& p, const TExpr& e) {
+    if (static_cast<int>(e.Args.size()) != p.IndexCount)
+        RuntimeError("Wrong number of indexes for property '" + p.Name + "'. Expected " + std::to_string(p.IndexCount),
+                     e.Pos);
+    std::vector<Variant> ix;
+    ix.reserve(e.Args.size());
+    for (const PExpr& a : e.Args) ix.push_back(Eval(*a));
+    return ix;
+}
+
+Variant TInterpreter::GetIndexed(const TScriptPropertyInfo& p, TObject* obj, const TExpr& e) {
+    std::vector<Variant> ix = IndexesOf(p, e);
+    if (!p.IndexedGetter) RuntimeError("Property '" + p.Name + "' cannot be readed", e.Pos);
+    return p.IndexedGetter(obj, ix.data());
+}
+
+void TInterpreter::SetIndexed(const TScriptPropertyInfo& p, TObject* obj, const TExpr& t, const Variant& value) {
+    std::vector<Variant> ix = IndexesOf(p, t);
+    if (!p.IndexedSetter) RuntimeError("Property '" + p.Name + "' cannot be written", t.Pos);
+    p.IndexedSetter(obj, ix.data(), value);
 }
 
 Variant* TInterpreter::LValue(const TExpr& e) {
@@ -830,11 +920,20 @@ void TInterpreter::Store(const TExpr& t, Variant&& value) {
 }
 
 void TInterpreter::StoreIndexed(const TExpr& t, Variant&& value) {
+    {
+        Variant ignored;
+        TObject* obj = nullptr;
+        if (const TScriptPropertyInfo* p = IndexedMember(t, obj, ignored)) return SetIndexed(*p, obj, t, value);
+    }
     Variant* base = LValue(*t.Base);
+    if (base && !VarIsArray(*base) && !IsScriptText(base->VType()))
+        if (TObject* o = ObjectOrNull(*base)) return SetIndexed(DefaultPropertyOf(o, t), o, t, value);
     if (!base) {
         // An element of an element (a[i].x, m[i][j]): changed in a copy that is stored back.
         if (t.Base->Kind != TExprKind::Index) RuntimeError("Variable expected", t.Pos);
         Variant outer = Eval(*t.Base);
+        if (!VarIsArray(outer))
+            if (TObject* o = ObjectOrNull(outer)) return SetIndexed(DefaultPropertyOf(o, t), o, t, value);
         std::vector<Variant> ix;
         for (const PExpr& a : t.Args) ix.push_back(Eval(*a));
         if (!VarIsArray(outer)) RuntimeError("Array or string expected", t.Pos);
@@ -1043,14 +1142,21 @@ void TInterpreter::FreeObject(TObject* obj, const TExpr& at) {
 Variant TInterpreter::EvalDynMember(const TExpr& e) {
     Variant tb;
     const Variant& base = EvalRef(*e.Base, tb);
-    std::string lower;
     if (VarIsEmpty(base) || VarIsNull(base) || (IsScriptInt(base.VType()) && base.AsInt64() == 0)) {
         // nil.Free does nothing, as in compiled code.
         if (LowerName(e.Text) == "free" && e.Args.empty()) return Variant();
     }
-    TObject* obj = ObjectOf(base, e);
+    return EvalDynMemberOf(e, ObjectOf(base, e));
+}
+
+Variant TInterpreter::EvalDynMemberOf(const TExpr& e, TObject* obj) {
     if (auto* record = dynamic_cast<TatRecordWrapper*>(obj); record && !e.HasArgs)
         if (Variant* field = record->Field(e.Text)) return *field;
+    if (auto* made = dynamic_cast<TScriptExceptionObject*>(obj); made && e.Args.empty()) {
+        std::string member = LowerName(e.Text);
+        if (member == "message") return Variant(made->Message);
+        if (member == "classname") return Variant(std::string(made->Class->Name));
+    }
     const TatClass* cls = ClassOf(obj, e);
     if (e.CachedMethod) {
         const TScriptMethodInfo& m = *e.CachedMethod;
@@ -1062,10 +1168,11 @@ Variant TInterpreter::EvalDynMember(const TExpr& e) {
         return CallNative(m, m.IsClassMethod ? nullptr : obj, e, cls);
     }
     if (e.CachedProperty && !e.HasArgs) {
+        if (e.CachedProperty->IndexCount > 0) RuntimeError("Property '" + e.CachedProperty->Name + "' needs an index", e.Pos);
         if (!e.CachedProperty->Getter) RuntimeError("Property '" + e.CachedProperty->Name + "' cannot be readed", e.Pos);
         return e.CachedProperty->Getter(obj);
     }
-    lower = LowerName(e.Text);
+    std::string lower = LowerName(e.Text);
     if (e.Args.empty()) {
         if (lower == "free") {
             FreeObject(obj, e);
@@ -1100,15 +1207,51 @@ void TInterpreter::StoreDynMember(const TExpr& t, Variant&& value) {
             *field = std::move(value);
             return;
         }
+    if (auto* made = dynamic_cast<TScriptExceptionObject*>(obj); made && LowerName(t.Text) == "message") {
+        made->Message = VarToStr(value);
+        return;
+    }
     ClassOf(obj, t);
     const TScriptPropertyInfo* p = t.CachedProperty;
     if (!p) RuntimeError("Unknown property: '" + t.Text + "' of class " + obj->ClassName(), t.Pos);
     if (p->EventSetter) return SetEvent(*p, obj, value, t);
+    if (p->IndexCount > 0) RuntimeError("Property '" + p->Name + "' needs an index", t.Pos);
     if (!p->Setter) RuntimeError("Property '" + p->Name + "' cannot be written", t.Pos);
     p->Setter(obj, value);
 }
 
-// --- intrinsics ----------------------------------------------------------------------------------
+// --- intrinsics -------------------------------------------------------------------------------------
+
+// A Write argument as compiled Pascal writes it: right-aligned in its width; Booleans and enumerations by
+// name; a typed real in its type's Str form (exponent form, or fixed with decimals); a Variant as its text.
+std::string TInterpreter::WriteText(const TExpr& f) {
+    Variant t;
+    const Variant& v = EvalRef(*f.Args[0], t);
+    bool widthGiven = f.Args.size() > 1;
+    int width = widthGiven ? std::clamp<int64_t>(Eval(*f.Args[1]).AsInt64(), 0, 255) : -1;
+    int decimals = f.Args.size() > 2 ? std::clamp<int64_t>(Eval(*f.Args[2]).AsInt64(), -1, 255) : -1;
+    bool typed = f.CastType != TTypeKind::Variant;
+    const TTypeInfo* info = f.Type && f.Type->Info ? f.Type->Info.get() : nullptr;
+    TVarType vt = v.VType();
+    int64_t ordinal;
+    std::string text;
+    if (vt == varBoolean && typed) {
+        text = v.AsBoolean() ? "TRUE" : "FALSE";
+    } else if (info && !info->EnumNames.empty() && VarGetInteger(v, ordinal) && ordinal >= 0 &&
+               static_cast<size_t>(ordinal) < info->EnumNames.size()) {
+        text = info->EnumNames[static_cast<size_t>(ordinal)];
+    } else if (typed && (vt == varDouble || vt == varSingle || vt == varCurrency || vt == varDate)) {
+        if (vt == varCurrency || f.CastType == TTypeKind::Currency)
+            return StrCurrency(v.AsCurrency(), width, decimals);
+        if (vt == varSingle || f.CastType == TTypeKind::Single)
+            return StrFloat(static_cast<float>(v.AsDouble()), width, decimals);
+        return StrFloat(v.AsDouble(), width, decimals);
+    } else {
+        text = VarToStr(v);
+    }
+    if (width > 0 && static_cast<int64_t>(text.size()) < width) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+    return text;
+}
 
 Variant TInterpreter::EvalIntrinsic(const TExpr& e) {
     switch (e.Intrinsic) {
@@ -1212,23 +1355,13 @@ Variant TInterpreter::EvalIntrinsic(const TExpr& e) {
     case TIntrinsic::WriteLn:
     case TIntrinsic::Write: {
         std::string text;
-        for (const PExpr& a : e.Args) {
-            Variant t;
-            const Variant& v = EvalRef(*a, t);
-            // Booleans and enumerations print as compiled Pascal's WriteLn prints them.
-            const TTypeInfo* info = a->Type && a->Type->Info ? a->Type->Info.get() : nullptr;
-            int64_t ordinal;
-            if (v.VType() == varBoolean)
-                text += v.AsBoolean() ? "TRUE" : "FALSE";
-            else if (info && !info->EnumNames.empty() && VarGetInteger(v, ordinal) && ordinal >= 0 &&
-                     static_cast<size_t>(ordinal) < info->EnumNames.size())
-                text += info->EnumNames[static_cast<size_t>(ordinal)];
-            else
-                text += VarToStr(v);
-        }
+        for (const PExpr& a : e.Args) text += WriteText(*a);
         Emit(text, e.Intrinsic == TIntrinsic::WriteLn);
         return Variant();
     }
+    case TIntrinsic::Str:
+        Store(*e.Args[1], Variant(WriteText(*e.Args[0])));
+        return Variant();
     case TIntrinsic::Cast: {
         Variant v = Eval(*e.Args[0]);
         // Byte(c), Integer(c) of a Char give its code.

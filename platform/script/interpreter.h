@@ -73,6 +73,17 @@ private:
     // The member of a DynMember expression for the object's class; false for none.
     const TatClass* ClassOf(TObject* obj, const TExpr& e);
     Variant EvalDynMember(const TExpr& e);
+    Variant EvalDynMemberOf(const TExpr& e, TObject* obj);
+    // The object a value holds; nullptr for anything else (an array, a text, a number that is no handle).
+    static TObject* ObjectOrNull(const Variant& v);
+    // obj.Prop[...] where Prop is an indexed property: the property, with its object in `obj`; nullptr
+    // otherwise, when a member that was evaluated on the way leaves its value in `base`.
+    const TScriptPropertyInfo* IndexedMember(const TExpr& e, TObject*& obj, Variant& base);
+    // obj[...]: the default property of the object's class.
+    const TScriptPropertyInfo& DefaultPropertyOf(TObject* obj, const TExpr& at);
+    std::vector<Variant> IndexesOf(const TScriptPropertyInfo& p, const TExpr& e);
+    Variant GetIndexed(const TScriptPropertyInfo& p, TObject* obj, const TExpr& e);
+    void SetIndexed(const TScriptPropertyInfo& p, TObject* obj, const TExpr& t, const Variant& value);
     void StoreDynMember(const TExpr& e, Variant&& value);
     void SetEvent(const TScriptPropertyInfo& p, TObject* obj, const Variant& value, const TExpr& at);
     void FreeObject(TObject* obj, const TExpr& at);
@@ -115,6 +126,7 @@ private:
     Variant EvalAndOr(const TExpr& e);
     Variant EvalIndex(const TExpr& e);
     Variant EvalIntrinsic(const TExpr& e);
+    std::string WriteText(const TExpr& formatted);
     // The storage of a variable expression; nullptr for a bound variable (read and written through calls).
     Variant* LValue(const TExpr& e);
     void Store(const TExpr& target, Variant&& value);

@@ -682,6 +682,17 @@ private:
         }
     }
 
+    // value:width or value:width:decimals, as Write and Str take their arguments.
+    PExpr ParseFormatted(PExpr value) {
+        PExpr f = MakeExpr(TExprKind::Formatted, Next().Pos);
+        f->Depth = value->Depth + 1;
+        f->Args.push_back(std::move(value));
+        f->Args.push_back(ParseExpr());
+        if (Accept(TTok::Colon)) f->Args.push_back(ParseExpr());
+        for (const PExpr& a : f->Args) f->Depth = std::max(f->Depth, a->Depth + 1);
+        return f;
+    }
+
     // Name { .Name | [indices] | (arguments) }
     PExpr ParseDesignator() {
         PExpr e = NameExpr(ExpectIdent());
@@ -721,6 +732,7 @@ private:
                 if (!Is(TTok::RParen)) {
                     do {
                         PExpr item = ParseExpr();
+                        if (Is(TTok::Colon)) item = ParseFormatted(std::move(item));
                         call->Depth = std::max(call->Depth, item->Depth + 1);
                         call->Args.push_back(std::move(item));
                     } while (Accept(TTok::Comma));

@@ -46,7 +46,7 @@ const std::unordered_map<std::string, TIntrinsicInfo>& Intrinsics() {
         {"write", {TIntrinsic::Write, 0, -1}},    {"null", {TIntrinsic::Null, 0, 0}},
         {"unassigned", {TIntrinsic::Unassigned, 0, 0}}, {"vartype", {TIntrinsic::VarType, 1, 1}},
         {"succ", {TIntrinsic::Succ, 1, 1}},       {"pred", {TIntrinsic::Pred, 1, 1}},
-        {"halt", {TIntrinsic::Halt, 0, 1}},
+        {"halt", {TIntrinsic::Halt, 0, 1}},       {"str", {TIntrinsic::Str, 2, 2}},
     };
     return map;
 }
@@ -319,8 +319,9 @@ private:
                 return;
             }
             TBinding* b = FHost.FindBinding ? FHost.FindBinding(lower) : nullptr;
-            // TObject is every object's type, bound or not.
-            if ((!b || b->Kind != TBindingKind::Class) && lower != "tobject")
+            // TObject is every object's type, bound or not; exception classes type the objects that
+            // Exception.Create makes.
+            if ((!b || b->Kind != TBindingKind::Class) && lower != "tobject" && !FindExceptionClass(lower))
                 Fail("Unknown type '" + t.ClassName + "'", t.Pos);
             t.Named = false;
             return;
@@ -659,7 +660,7 @@ private:
             }
             ResolveExpr(s.Value);
             if (s.Value->Kind != TExprKind::ExceptionCreate &&
-                !(s.Value->Kind == TExprKind::Local && s.Value->IsExceptionVar))
+                !(s.Value->Kind == TExprKind::Local && s.Value->IsExceptionVar) && !IsObjectValue(*s.Value))
                 Fail("Exception object expected", s.Value->Pos);
             return;
         case TStmtKind::With: {
@@ -890,6 +891,8 @@ private:
                 return;
             }
         }
+        if (info.Id == TIntrinsic::Write || info.Id == TIntrinsic::WriteLn || info.Id == TIntrinsic::Str)
+            return ResolveWriteArgs(e, name);
         bool firstIsVar = info.Id == TIntrinsic::Inc || info.Id == TIntrinsic::Dec || info.Id == TIntrinsic::SetLength;
         ResolveArgs(e, name, {firstIsVar});
         const TTypeRef* argType = e.Args.empty() ? nullptr : e.Args[0]->Type;
@@ -924,6 +927,71 @@ private:
         }
     }
 
+    // Its declared type is Variant: compiled Pascal writes such a value as its text (1.5, True), where a
+    // typed real or Boolean is written in its own form.
+    static bool VariantTyped(const TExpr& e) {
+        switch (e.Kind) {
+        case TExprKind::Local: case TExprKind::LocalRef: case TExprKind::Global: case TExprKind::OuterLocal:
+        case TExprKind::OuterLocalRef:
+            return !e.IsExceptionVar && (!e.Type || e.Type->Kind == TTypeKind::Variant);
+        case TExprKind::Index: {
+            // an element of an array of Variant or of a Variant (an object's indexed property is typed)
+            const TTypeRef* base = e.Base->Type;
+            if (!base || base->Kind == TTypeKind::Variant) return VariantTyped(*e.Base);
+            return base->Kind == TTypeKind::Array && (!e.Type || e.Type->Kind == TTypeKind::Variant);
+        }
+        case TExprKind::UserCall: return e.Routine->ResultType.Kind == TTypeKind::Variant;
+        case TExprKind::Binary:
+            if (IsComparison(e.Op) || e.Op == TTok::kwIn) return false;
+            [[fallthrough]];
+        case TExprKind::Unary:
+            for (const PExpr& a : e.Args)
+                if (VariantTyped(*a)) return true;
+            return false;
+        case TExprKind::IntrinsicCall:
+            return (e.Intrinsic == TIntrinsic::Cast && e.CastType == TTypeKind::Variant) ||
+                   e.Intrinsic == TIntrinsic::Null || e.Intrinsic == TIntrinsic::Unassigned;
+        default: return false;
+        }
+    }
+
+    // Write(a, b:5, r:0:2) and Str(r:8:3, s): each value with its width and decimals, and how it prints.
+    void ResolveWriteArgs(TExpr& e, const std::string& name) {
+        e.ByRef.assign(e.Args.size(), false);
+        for (size_t i = 0; i < e.Args.size(); ++i) {
+            if (e.Intrinsic == TIntrinsic::Str && i == 1) {
+                ResolveExpr(e.Args[i]);
+                if (!IsVariable(*e.Args[i])) Fail("Method '" + name + "' expects variable reference", e.Args[i]->Pos);
+                e.ByRef[i] = true;
+                continue;
+            }
+            if (e.Args[i]->Kind != TExprKind::Formatted) {
+                auto f = std::make_unique<TExpr>();
+                f->Kind = TExprKind::Formatted;
+                f->Pos = e.Args[i]->Pos;
+                f->Depth = e.Args[i]->Depth + 1;
+                f->Args.push_back(std::move(e.Args[i]));
+                e.Args[i] = std::move(f);
+            }
+            TExpr& f = *e.Args[i];
+            for (PExpr& a : f.Args) ResolveExpr(a);
+            for (size_t k = 1; k < f.Args.size(); ++k) CheckStore(&ElementRef(TTypeKind::Integer), *f.Args[k]);
+            const TExpr& value = *f.Args[0];
+            if (VariantTyped(value)) {
+                f.CastType = TTypeKind::Variant;
+            } else {
+                const TTypeRef* type = value.Kind == TExprKind::UserCall ? &value.Routine->ResultType : value.Type;
+                TTypeKind k = type ? type->Kind : TTypeKind::Double;
+                // A real constant is of the smallest real type that holds it exactly.
+                if (value.Kind == TExprKind::Literal && value.Value.VType() == varDouble &&
+                    static_cast<double>(static_cast<float>(value.Value.AsDouble())) == value.Value.AsDouble())
+                    k = TTypeKind::Single;
+                f.CastType = k == TTypeKind::Single || k == TTypeKind::Currency ? k : TTypeKind::Double;
+            }
+            f.Type = value.Type; // an enumeration's names
+        }
+    }
+
     void ResolveMember(TExpr& e) {
         TExpr& base = *e.Base;
         std::string member = LowerName(e.Text);
@@ -932,8 +1000,23 @@ private:
             if (!FindLocal(lower) && FGlobals.find(lower) == FGlobals.end()) {
                 const TExceptionClass* cls = FindExceptionClass(base.Text);
                 TBinding* b = FHost.FindBinding ? FHost.FindBinding(lower) : nullptr;
-                if (cls && !b && member == "create") {
-                    CheckArgCount(e.Text, static_cast<int>(e.Args.size()), 1, 1, e.Pos);
+                if (cls && !b && (member == "create" || member == "createfmt")) {
+                    bool fmt = member == "createfmt";
+                    CheckArgCount(e.Text, static_cast<int>(e.Args.size()), fmt ? 2 : 1, fmt ? 2 : 1, e.Pos);
+                    if (fmt) {
+                        // CreateFmt(f, args) is Create(Format(f, args)).
+                        auto format = std::make_unique<TExpr>();
+                        format->Kind = TExprKind::Call;
+                        format->Pos = e.Pos;
+                        format->HasArgs = true;
+                        format->Base = std::make_unique<TExpr>();
+                        format->Base->Kind = TExprKind::Name;
+                        format->Base->Pos = e.Pos;
+                        format->Base->Text = "Format";
+                        format->Args = std::move(e.Args);
+                        e.Args.clear();
+                        e.Args.push_back(std::move(format));
+                    }
                     ResolveExpr(e.Args[0]);
                     e.Kind = TExprKind::ExceptionCreate;
                     e.ExceptionClass = cls;
@@ -1251,6 +1334,18 @@ private:
         case TExprKind::Member: return ResolveMember(e);
         case TExprKind::Index:
             ResolveExpr(e.Base);
+            if (e.Base->Kind == TExprKind::Index && !e.Base->Type) {
+                // m[i][j] on an array of two dimensions is m[i, j]
+                const TTypeRef* inner = e.Base->Base->Type;
+                if (inner && inner->Kind == TTypeKind::Array && inner->Info &&
+                    inner->Info->Bounds.size() / 2 > e.Base->Args.size()) {
+                    PExpr row = std::move(e.Base);
+                    for (size_t i = 0; i < e.Args.size(); ++i) row->Args.push_back(std::move(e.Args[i]));
+                    e.Args = std::move(row->Args);
+                    e.Base = std::move(row->Base);
+                    e.Depth = std::max(e.Depth, row->Depth);
+                }
+            }
             for (PExpr& a : e.Args) ResolveExpr(a);
             if (const TTypeRef* bt = e.Base->Type; bt && bt->Kind == TTypeKind::Array) {
                 // The element's type, for stores and for members of records in arrays.
@@ -1276,6 +1371,7 @@ private:
                 e.Type = &ElementRef(TTypeKind::Char);
             }
             return;
+        case TExprKind::Formatted: Fail("Illegal use of ':'", e.Pos);
         case TExprKind::Unary:
         case TExprKind::Binary:
         case TExprKind::ArrayLit:
@@ -1345,6 +1441,10 @@ private:
                 Fail("Property '" + e.Property->Name + "' cannot be written", e.Pos);
             return;
         case TExprKind::Index:
+            // An indexed property (obj.Items[i]): whether it can be written is known when it runs.
+            if ((e.Base->Kind == TExprKind::DynMember && !e.Base->HasArgs) ||
+                (e.Base->Kind == TExprKind::PropGet && e.Base->Property->IndexCount > 0))
+                return;
             if (e.Base->Kind == TExprKind::Local || e.Base->Kind == TExprKind::Global ||
                 e.Base->Kind == TExprKind::LocalRef || e.Base->Kind == TExprKind::OuterLocal ||
                 e.Base->Kind == TExprKind::OuterLocalRef || e.Base->Kind == TExprKind::Index) {

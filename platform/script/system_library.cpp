@@ -4,6 +4,7 @@
 
 #include "platform/script/operators.h"
 #include "platform/script/runtime_library_kit.h"
+#include "platform/script/script_arrays.h"
 #include "platform/script/script_text.h"
 #include "rtl/numbers.h"
 #include "rtl/string_utils.h"
@@ -13,7 +14,12 @@ namespace zf {
 using namespace rtlib;
 
 void InitSystemLibrary(TatLibrary& lib) {
-    Fn(lib, "Copy", 3, [](VM& vm) { vm.SetResult(Text(Copy(Str(vm, 0), I64(vm, 1), Has(vm, 2) ? I64(vm, 2) : INT64_MAX))); }, 2);
+    lib.BindConstant("MaxInt", static_cast<int32_t>(INT32_MAX));
+    Fn(lib, "Copy", 3, [](VM& vm) {
+        if (VarIsArray(vm.ArgValue(0)))
+            return vm.SetResult(script::ArrayCopy(vm.ArgValue(0), Has(vm, 1) ? I64(vm, 1) : 0, Has(vm, 2) ? I64(vm, 2) : INT64_MAX));
+        vm.SetResult(Text(Copy(Str(vm, 0), Has(vm, 1) ? I64(vm, 1) : 1, Has(vm, 2) ? I64(vm, 2) : INT64_MAX)));
+    }, 1);
     Fn(lib, "Pos", 3, [](VM& vm) {
         vm.SetResult(static_cast<int32_t>(Pos(Str(vm, 0), Str(vm, 1), Has(vm, 2) ? static_cast<size_t>(std::max<int64_t>(1, I64(vm, 2))) : 1)));
     }, 2);

@@ -390,7 +390,8 @@ TEST(Scripter, WriteLnGoesToTheSink) {
     BindCapture(s, lines);
     s.SetSourceCode("Write('a', 1); Write(True); WriteLn; WriteLn('x', 2.5, Null, Unassigned); Write('tail');");
     s.Execute();
-    EXPECT_EQ(lines, (std::vector<std::string>{"a1TRUE", "x2.5", "tail"}));
+    // A real constant is written as compiled Pascal writes its Single.
+    EXPECT_EQ(lines, (std::vector<std::string>{"a1TRUE", "x 2.500000000E+00", "tail"}));
 }
 
 } // namespace

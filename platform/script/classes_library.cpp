@@ -66,23 +66,24 @@ void SaveListToFile(const TStrings& list, const std::string& fileName) {
     auto fail = [&](int error) {
         throw EFCreateError("Unable to create file \"" + fileName + "\": " + std::strerror(error));
     };
-    TMemoryStream bytes;
-    list.SaveToStream(&bytes);
+    // fpc saves in its default encoding, which has no byte order mark: WriteBOM changes nothing.
+    std::string bytes = list.Text();
     // Created as a new file would be (0666 less the umask); an existing file keeps its permissions.
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) fail(errno);
     struct stat old;
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) (void)::fchmod(fd, old.st_mode & 07777);
-    const char* data = static_cast<const char*>(bytes.Memory());
-    int64_t left = bytes.Size();
+    const char* data = bytes.data();
+    size_t left = bytes.size();
     int error = 0;
     while (left > 0 && !error) {
-        ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+        ssize_t n = ::write(fd, data, left);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) error = n < 0 ? errno : EIO;
-        else {
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+        } else {
             data += n;
-            left -= n;
+            left -= static_cast<size_t>(n);
         }
     }
     if (!error && ::fsync(fd) < 0) error = errno;
@@ -147,7 +148,9 @@ void BindStrings(TatClass* strings) {
     strings->BindMethod("Get", 1, true, [](VM& vm) { vm.SetResult(Text(ListOf(vm).Strings(IndexArg(vm, 0)))); });
     strings->BindMethod("Put", 2, false, [](VM& vm) { ListOf(vm).SetStrings(IndexArg(vm, 0), Str(vm, 1)); });
     strings->BindMethod("SaveToStream", 1, false, [](VM& vm) {
-        ListOf(vm).SaveToStream(static_cast<TStream*>(ValueAsObject(vm.ArgValue(0), TStream::StaticClass())));
+        std::string text = ListOf(vm).Text(); // no byte order mark, as SaveListToFile
+        static_cast<TStream*>(ValueAsObject(vm.ArgValue(0), TStream::StaticClass()))
+            ->WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
     });
     strings->BindMethod("LoadFromStream", 1, false, [](VM& vm) {
         ListOf(vm).LoadFromStream(static_cast<TStream*>(ValueAsObject(vm.ArgValue(0), TStream::StaticClass())));

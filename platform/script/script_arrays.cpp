@@ -8,7 +8,12 @@ Variant ArrayCopy(const Variant& a, int64_t index, int64_t count) {
     if (!VarIsArray(a)) return Variant();
     int low = VarArrayLowBound(a, 1);
     int64_t length = int64_t(VarArrayHighBound(a, 1)) - low + 1;
-    index = std::clamp<int64_t>(index, 0, length);
+    if (index < 0) {
+        // a start before the array shortens the copy by as much, as compiled Pascal's Copy does
+        count = count < INT64_MIN - index ? 0 : count + index;
+        index = 0;
+    }
+    index = std::min(index, length);
     count = std::clamp<int64_t>(count, 0, length - index);
     if (count == 0) return Variant();
     Variant r = VarArrayCreate({0, static_cast<int>(count - 1)}, varVariant);

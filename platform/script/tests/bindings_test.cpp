@@ -2,6 +2,8 @@
 // class and liveness checks, the lenient value conventions and script routines as event handlers.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/script/library.h"
 #include "platform/script/script_errors.h"
 #include "platform/script/scripter.h"
@@ -19,6 +21,7 @@ class TFakeShape : public TObject {
 public:
     int Width = 0;
     TFakeRect Bounds{1, 2, 30, 40};
+    std::map<std::pair<int, int>, int> Cells;
     std::function<int(int, int)> OnCompare;
     int Compare(int a, int b) { return OnCompare ? OnCompare(a, b) : 0; }
 };
@@ -78,6 +81,16 @@ void RegisterFakeLib() {
             static_cast<TFakeShape*>(o)->Bounds = {ValueAsInteger(w["Left"]), ValueAsInteger(w["Top"]),
                                                    ValueAsInteger(w["Right"]), ValueAsInteger(w["Bottom"])};
         });
+        // Cells[x, y], the default property, and Names[i], read only.
+        shape->BindIndexedProperty("Cells", 2, [](TObject* o, const Variant* ix) {
+            auto& cells = static_cast<TFakeShape*>(o)->Cells;
+            auto it = cells.find({ValueAsInteger(ix[0]), ValueAsInteger(ix[1])});
+            return Variant(it == cells.end() ? -1 : it->second);
+        }, [](TObject* o, const Variant* ix, const Variant& v) {
+            static_cast<TFakeShape*>(o)->Cells[{ValueAsInteger(ix[0]), ValueAsInteger(ix[1])}] = ValueAsInteger(v);
+        }, true);
+        shape->BindIndexedProperty("Names", 1, [](TObject*, const Variant* ix) { return Variant("n" + VarToStr(ix[0])); },
+                                   nullptr);
         lib.BindMethod("AsInt", 1, true, [](TatVirtualMachine& vm) { vm.SetResult(ValueAsInteger(vm.ArgValue(0))); });
         lib.BindMethod("Swap", 2, false, [](TatVirtualMachine& vm) {
             ++gSwapCalls;
@@ -227,6 +240,42 @@ TEST_F(Bindings, HandlersGiveBackTheirVarArguments) {
     args = {Variant("no"), Variant(true)};
     handler.RunRoutineWithArgs(args);
     EXPECT_FALSE(args[1].AsBoolean());
+}
+
+TEST_F(Bindings, IndexedPropertiesReadAndWriteWithTheirIndexes) {
+    TatPascalScripter s;
+    s.AddLibrary("fakelib");
+    auto program = MakeOwned<TFakeCircle>();
+    s.AddObject("Grid", program.get(), const_cast<TatClass*>(FindScripterClass(TFakeShape::StaticClass())));
+    s.AddVariable("Circle", [&] { return VarFromObject(program.get()); }, nullptr);
+    // Through a bound object, a variable of the class, the default property of a descendant, and `with`.
+    Variant r = RunScript(s,
+                          "var c: TFakeShape; a: array of TFakeShape; v: Variant;\n"
+                          "begin Grid.Cells[1, 2] := 12; c := Circle; c[3, 4] := c.Cells[1, 2] + 22;\n"
+                          "SetLength(a, 1); a[0] := c; a[0][5, 6] := 56; v := c; v.Cells[5, 6] := v.Cells[5, 6] + 1;\n"
+                          "with c do Cells[7, 8] := Cells[5, 6] + 1;\n"
+                          "Result := [Grid[3, 4], c.Cells[0, 0], c.Names[7], Grid.Names['x'], a[0][7, 8]]; end.");
+    EXPECT_EQ(program->Cells.at({1, 2}), 12);
+    EXPECT_EQ(program->Cells.at({3, 4}), 34);
+    EXPECT_EQ(program->Cells.at({5, 6}), 57);
+    EXPECT_EQ(r.GetElement({0}).AsInteger(), 34);
+    EXPECT_EQ(r.GetElement({1}).AsInteger(), -1);
+    EXPECT_EQ(r.GetElement({2}).AsString(), "n7");
+    EXPECT_EQ(r.GetElement({3}).AsString(), "nx");
+    EXPECT_EQ(r.GetElement({4}).AsInteger(), 58);
+    // Misuse fails when it runs, naming the property.
+    auto other = MakeOwned<TFakeOther>();
+    s.AddVariable("Other", [&] { return VarFromObject(other.get()); }, nullptr);
+    EXPECT_EQ(RuntimeErrorOf(s, "var c: TFakeShape; begin c := Circle; Result := c.Cells; end."),
+              "Property 'Cells' needs an index");
+    EXPECT_EQ(RuntimeErrorOf(s, "var c: TFakeShape; begin c := Circle; c.Cells := 1; end."),
+              "Property 'Cells' needs an index");
+    EXPECT_EQ(RuntimeErrorOf(s, "var c: TFakeShape; begin c := Circle; Result := c[1]; end."),
+              "Wrong number of indexes for property 'Cells'. Expected 2");
+    EXPECT_EQ(RuntimeErrorOf(s, "var c: TFakeShape; begin c := Circle; c.Names[1] := 'x'; end."),
+              "Property 'Names' cannot be written");
+    EXPECT_EQ(RuntimeErrorOf(s, "var o: TFakeOther; begin o := Other; Result := o[1]; end."),
+              "Class TFakeOther has no default property");
 }
 
 TEST_F(Bindings, FreedObjectsAndWrongClassesAreScriptErrors) {

@@ -248,6 +248,154 @@ begin
   else WriteLn('other');
   end;
 end.)"},
+    {"string-lists", R"(program lists;
+uses SysUtils, Classes;
+var sl, b: TStringList; i: Integer; s: string;
+begin
+  sl := TStringList.Create;
+  b := TStringList.Create;
+  try
+    sl.Add('one'); sl.Add('two'); sl.Append('three');
+    WriteLn(sl[0], ' ', sl.Strings[1], ' ', sl.Count);
+    sl[0] := 'uno'; sl.Strings[2] := 'tres';
+    for i := 0 to sl.Count - 1 do Write(sl[i], ';');
+    WriteLn;
+    sl.Values['name'] := 'Bob'; sl.Values['age'] := '42';
+    WriteLn(sl.Values['name'], ' ', sl.Values['age'], ' [', sl.Values['none'], '] ', sl.IndexOfName('age'));
+    WriteLn(sl.Names[3], ' ', sl.ValueFromIndex[4], ' ', sl.Names[0], '|');
+    sl.ValueFromIndex[3] := 'Alice'; sl.Values['age'] := ''; sl.Values['new'] := '';
+    WriteLn(sl.CommaText);
+    sl.ValueFromIndex[0] := ''; WriteLn(sl.CommaText);
+    sl.NameValueSeparator := ':'; sl.Add('k:v'); WriteLn(sl.Values['k'], ' ', sl.NameValueSeparator);
+    b.AddObject('obj', sl); WriteLn(b.Objects[0] = sl, ' ', b.IndexOfObject(sl), ' ', b.IndexOfObject(nil));
+    b.Objects[0] := nil; WriteLn(b.Objects[0] = nil);
+    sl.Clear; sl.Delimiter := ';'; sl.StrictDelimiter := True; sl.DelimitedText := 'a b;c,d;"e;f"';
+    WriteLn(sl.Count, ' ', sl[0], '|', sl[2], ' ', sl.Delimiter);
+    sl.StrictDelimiter := False; sl.DelimitedText := 'a b;c,d;"e;f"'; WriteLn(sl.Count, ' ', sl.DelimitedText);
+    sl.QuoteChar := ''''; WriteLn(sl.DelimitedText);
+    sl.CommaText := 'x,"y z",,w'; WriteLn(sl.Count, ' ', sl.CommaText);
+    sl.Clear; sl.Sorted := True; sl.Duplicates := dupIgnore; sl.Add('b'); sl.Add('a'); sl.Add('b'); WriteLn(sl.CommaText);
+    sl.Duplicates := dupAccept; sl.Add('b'); WriteLn(sl.CommaText, ' ', sl.Sorted);
+    sl.Duplicates := dupError;
+    try sl.Add('a'); except on E: Exception do WriteLn(E.ClassName, ': ', E.Message); end;
+    try sl.Insert(0, 'x'); except on E: Exception do WriteLn(E.ClassName, ': ', E.Message); end;
+    if sl.Find('b', i) then WriteLn('found ', i);
+    if not sl.Find('c', i) then WriteLn('not found ', i);
+    try WriteLn(sl[10]); except on E: Exception do WriteLn(E.ClassName, ': ', E.Message); end;
+    try sl[-1] := 'x'; except on E: Exception do WriteLn(E.ClassName, ': ', E.Message); end;
+    sl.Sorted := False;
+    try sl.Find('a', i); except on E: Exception do WriteLn(E.ClassName, ': ', E.Message); end;
+    sl.Exchange(0, 2); sl.Move(0, 1); sl.Insert(0, 'z'); WriteLn(sl.CommaText);
+    sl.Sort; WriteLn(sl.CommaText);
+    sl.CaseSensitive := True; WriteLn(sl.IndexOf('A'), sl.IndexOf('a'));
+    sl.CaseSensitive := False; WriteLn(sl.IndexOf('A'), ' ', sl.CaseSensitive);
+    b.Clear; b.AddStrings(sl); b.Delete(0); WriteLn(b.Count, ' ', b.Equals(sl));
+    b.Assign(sl); WriteLn(b.Equals(sl));
+    s := sl.Text; WriteLn(Length(s));
+    sl.LineBreak := '|'; WriteLn(sl.Text);
+    sl.BeginUpdate; sl.Delete(0); sl.EndUpdate; WriteLn(sl.Count);
+    with sl do begin Strings[0] := 'w'; WriteLn(Strings[0], Count); end;
+  finally
+    b.Free; sl.Free;
+  end;
+end.)"},
+    {"write-formats", R"(program wf;
+uses SysUtils;
+var d: Double; s: Single; c: Currency; r: Real; v: Variant; i: Integer; b: Boolean; st: string; ch: Char;
+  i64: Int64; dt: TDateTime;
+begin
+  d := 1.5; s := 1.5; c := 1.5; r := 2.25; v := 1.5; dt := 2.5;
+  WriteLn(d); WriteLn(s); WriteLn(c); WriteLn(r); WriteLn(v); WriteLn(dt); WriteLn(-d); WriteLn(1/3); WriteLn(d * 2);
+  WriteLn(0.0, '|', 2.5);
+  WriteLn(d:0:2, '|', d:8:3, '|', d:10, '|', d:1, '|', d:0, '|', -d:12);
+  WriteLn(s:0:2, '|', s:10, '|', c:8:2, '|', c:12);
+  i := 42; b := True; st := 'abc'; ch := 'x'; i64 := 123456789012;
+  WriteLn(i:5, '|', i:1, '|', -i:6, '|', b:6, '|', b:2, '|', st:6, '|', st:2, '|', ch:3, '|', i64:15);
+  WriteLn(v:8, '|', 'lit':5, '|', 3.14159:0:3, '|', 2:3, '|', d:0:0, '|', 2.5:0:0, '|', 0.125:0:2);
+  WriteLn(i:-3, '|', d:-8:2, '|', i:i div 10, '|');
+  d := 0.1; WriteLn(d:30); WriteLn(d:0:20); d := 1/3; WriteLn(d:0:18); WriteLn(d:40);
+  d := 0.285; WriteLn(d:0:2); d := 1.005; WriteLn(d:0:2); d := 123456789.125; WriteLn(d:0:2);
+  d := 1e22; WriteLn(d:0:1); WriteLn(d); d := 9.9999999; WriteLn(d:0:2, ' ', d:9);
+  d := 5e-324; WriteLn(d);
+  s := 0.1; WriteLn(s); WriteLn(s:0:10); WriteLn(s:20);
+  d := 0.0; WriteLn(d); d := -0.0; WriteLn(d); WriteLn(d:0:2);
+  d := 99.5; WriteLn(d:0:0); d := 0.5; WriteLn(d:0:0); d := -0.5; WriteLn(d:0:0); d := -0.001; WriteLn(d:0:2);
+  d := 12345.678; WriteLn(d:5:1); WriteLn(d:12:1, '|');
+  v := True; WriteLn(v, '|', v:6, '|', b, '|', 1 < 2, '|', not b:7);
+  d := 2.5; Str(d, st); WriteLn('[', st, ']');
+  Str(d:0:3, st); WriteLn('[', st, ']');
+  Str(i:4, st); WriteLn('[', st, ']');
+  WriteLn(MaxInt, ' ', MaxInt:12);
+end.)"},
+    {"exceptions", R"(program ex;
+uses SysUtils, Classes;
+var E1: Exception; Saved: Exception; n: Integer;
+
+procedure Check(v: Integer);
+begin
+  if v < 0 then raise EArgumentException.CreateFmt('negative: %d (%s)', [v, 'bad']);
+  if v = 0 then raise Exception.Create('zero');
+end;
+
+begin
+  E1 := Exception.CreateFmt('%s has %d items, %.2f%%', ['list', 3, 12.5]);
+  WriteLn(E1.Message, ' / ', E1.ClassName);
+  try
+    raise E1;
+  except
+    on E: Exception do WriteLn('caught ', E.ClassName, ': ', E.Message);
+  end;
+  for n := -1 to 1 do
+    try
+      Check(n);
+      WriteLn('ok ', n);
+    except
+      on E: EArgumentException do WriteLn('arg ', E.ClassName, ': ', E.Message);
+      on E: Exception do WriteLn('other ', E.ClassName, ': ', E.Message);
+    end;
+  Saved := EConvertError.Create('stored');
+  Saved.Message := Saved.Message + ' and changed';
+  try
+    try
+      raise Saved;
+    finally
+      WriteLn('finally');
+    end;
+  except
+    on E: EConvertError do WriteLn(E.ClassName, ' ', E.Message);
+  end;
+  try
+    try
+      StrToInt('zz');
+    except
+      on E: EConvertError do begin WriteLn('inner ', E.Message); raise; end;
+    end;
+  except
+    on E: Exception do WriteLn('outer ', E.ClassName, ': ', E.Message);
+  end;
+end.)"},
+    {"arrays", R"(program ar;
+uses SysUtils;
+type TRow = array[1..4] of Integer;
+var m: array[1..3, 1..4] of Integer; n: array[1..3] of array[1..4] of Integer; r: array[0..1] of TRow;
+  a, b: array of Integer; s: array of string; i, j: Integer; g: array[1..2, 1..2] of string;
+begin
+  for i := 1 to 3 do for j := 1 to 4 do begin m[i, j] := i * 10 + j; n[i][j] := i * 100 + j; end;
+  n[2, 3] := -1; m[3][4] := -2; Inc(m[1][1], 5); Inc(n[1, 1]);
+  for i := 1 to 3 do begin for j := 1 to 4 do Write(m[i, j]:4, n[i][j]:5, n[i, j]:5, m[i][j]:4); WriteLn; end;
+  WriteLn(Low(m), High(m), Length(m), Low(n[1]), High(n[1]), Length(n), Length(n[1]));
+  r[1][2] := 7; r[0, 1] := 3; WriteLn(r[1, 2], r[0][1]);
+  g[1, 2] := 'x'; g[2][1] := 'y'; WriteLn(g[1][2], g[2, 1], '|', g[1, 1], '|');
+  SetLength(a, 5); for i := 0 to 4 do a[i] := i * i;
+  b := Copy(a); b[0] := 99; WriteLn(Length(b), ' ', a[0], ' ', b[0]);
+  b := Copy(a, 2); WriteLn(Length(b), ' ', b[0]);
+  b := Copy(a, 1, 3); WriteLn(Length(b), ' ', b[0], b[2]);
+  b := Copy(a, 3, 100); WriteLn(Length(b));
+  b := Copy(a, 10, 2); WriteLn(Length(b));
+  b := Copy(a, -1, 3); WriteLn(Length(b), b[1]); b := Copy(a, -2, 2); WriteLn(Length(b));
+  SetLength(s, 2); s[0] := 'p'; s[1] := 'q'; s := Copy(s, 1); WriteLn(Length(s), s[0]);
+  WriteLn(Copy('hello', 2, 3), ' ', Copy('hello', 3), ' ', MaxInt, ' ', MaxInt + 1);
+end.)"},
     {"halt", R"(program h;
 uses SysUtils;
 
@@ -292,6 +440,86 @@ TEST(RuntimeReference, ProgramsPrintWhatFreePascalPrints) {
         EXPECT_EQ(status, theirStatus) << c.Name << ":\n" << ours;
         EXPECT_EQ(ours, theirs) << c.Name;
     }
+}
+
+// What the string list file test's program does, run in a folder holding in.txt and kept.txt.
+const char* const kListFiles = R"(program files;
+uses SysUtils, Classes;
+var sl: TStringList; i: Integer;
+begin
+  sl := TStringList.Create;
+  try
+    sl.Add('first'); sl.Add(''); sl.Add('  spaced  '); sl.Add('naïve €'); sl.Add('a=b'); sl.Add('tab'#9'end');
+    sl.SaveToFile('plain.txt');
+    sl.SaveToFile('kept.txt');
+    sl.WriteBOM := True; sl.SaveToFile('bom.txt'); sl.WriteBOM := False;
+    sl.LineBreak := #13#10; sl.SaveToFile('crlf.txt');
+    sl.TrailingLineBreak := False; sl.SaveToFile('notrail.txt');
+    sl.LineBreak := #10; sl.TrailingLineBreak := True;
+    sl.Clear; sl.SaveToFile('empty.txt');
+    try sl.SaveToFile('missing/x.txt'); except on E: Exception do WriteLn(E.ClassName, ': ', E.Message); end;
+    try sl.LoadFromFile('missing.txt'); except on E: Exception do WriteLn(E.ClassName, ': ', E.Message); end;
+    sl.LoadFromFile('in.txt');
+    WriteLn(sl.Count);
+    for i := 0 to sl.Count - 1 do WriteLn(i, ':[', sl[i], '] ', Length(sl[i]));
+    sl.LoadFromFile('plain.txt');
+    WriteLn(sl.Count, ' ', sl[3], ' ', sl[5]);
+    sl.SaveToFile('again.txt');
+  finally
+    sl.Free;
+  end;
+end.)";
+
+// Makes `folder` the current folder for its lifetime.
+class TInFolder {
+public:
+    explicit TInFolder(const std::filesystem::path& folder) : FOld(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~TInFolder() { std::filesystem::current_path(FOld); }
+
+private:
+    std::filesystem::path FOld;
+};
+
+void LayInputs(const testkit::TempDir& folder) {
+    // a byte order mark, CR LF, CR and LF line breaks, an empty line, no break at the end
+    testkit::WriteFileBytes(folder.File("in.txt"), "\xEF\xBB\xBFone\r\ntwo\rthree\n\nlast");
+    testkit::WriteFileBytes(folder.File("kept.txt"), "old\n");
+    std::filesystem::permissions(folder.File("kept.txt"), std::filesystem::perms(0640));
+}
+
+TEST(RuntimeReference, StringListFilesAreFreePascalsByteForByte) {
+    testkit::TempDir theirDir, ourDir;
+    std::string source = std::string(kHeader) + kListFiles;
+    LayInputs(theirDir);
+    LayInputs(ourDir);
+    std::string theirs, ours;
+    {
+        TInFolder in(theirDir.Path());
+        theirs = testkit::RunPascal(source);
+    }
+    {
+        std::string file = ourDir.File("files.pas");
+        testkit::WriteFileBytes(file, source);
+        TInFolder in(ourDir.Path());
+        int status = -1;
+        ours = RunRunner("'" + file + "' 2>&1", &status);
+        EXPECT_EQ(status, 0) << ours;
+    }
+    EXPECT_EQ(ours, theirs);
+    for (const char* name : {"plain.txt", "kept.txt", "bom.txt", "crlf.txt", "notrail.txt", "empty.txt", "again.txt"}) {
+        int status = -1;
+        std::string diff = testkit::RunTool("cmp '" + theirDir.File(name) + "' '" + ourDir.File(name) + "' 2>&1", &status);
+        EXPECT_EQ(status, 0) << name << ": " << diff;
+    }
+    // Saving over a file keeps its permissions, as writing it in place does; nothing is left beside it.
+    auto mode = [](const std::string& path) { return std::filesystem::status(path).permissions(); };
+    EXPECT_EQ(mode(ourDir.File("kept.txt")), mode(theirDir.File("kept.txt")));
+    EXPECT_EQ(mode(ourDir.File("plain.txt")), mode(theirDir.File("plain.txt")));
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(ourDir.Path())) ++files;
+    EXPECT_EQ(files, 9u); // the two inputs, the program and the six files it made
 }
 
 TEST(RuntimeReference, RunnerPassesArgumentsAndExitCode) {

@@ -189,6 +189,9 @@ TObject* ValueAsObject(const Variant& value, TClass cls, bool allowNil = false);
 // what it leaves is freed with the compiled script. False when no script runs on this thread (the caller
 // keeps it).
 bool AdoptScriptObject(TObject* obj);
+// The script routine a value names (@Routine), as a handler of the running script; nil gives an unarmed
+// one, anything else fails the script.
+TScriptRoutineRef ScriptRoutineOf(const Variant& value);
 // A set between its bit mask and the script's set literal (an array of ordinals).
 Variant SetToValue(uint32_t mask);
 uint32_t SetFromValue(const Variant& value);

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/script/runtime_library_kit.h"
+#include "platform/script/script_errors.h"
 #include "rtl/exceptions.h"
 #include "rtl/memory_stream.h"
 #include "rtl/object.h"
@@ -111,8 +112,8 @@ void BindStrings(TatClass* strings) {
     strings->BindMethod("AddObject", 2, true, [](VM& vm) {
         vm.SetResult(ListOf(vm).AddObject(Str(vm, 0), ObjectArg(vm.ArgValue(1))));
     });
-    strings->BindMethod("AddPair", 3, false, [](VM& vm) {
-        ListOf(vm).AddPair(Str(vm, 0), Str(vm, 1), Has(vm, 2) ? ObjectArg(vm.ArgValue(2)) : nullptr);
+    strings->BindMethod("AddPair", 3, true, [](VM& vm) {
+        vm.SetResult(VarFromObject(ListOf(vm).AddPair(Str(vm, 0), Str(vm, 1), Has(vm, 2) ? ObjectArg(vm.ArgValue(2)) : nullptr)));
     }).MinArgCount = 2;
     strings->BindMethod("AddStrings", 2, false, [](VM& vm) {
         ListOf(vm).AddStrings(ListArg(vm, 0), Has(vm, 1) && vm.ArgValue(1).AsBoolean());
@@ -211,6 +212,17 @@ void BindStringList(TatClass* sl) {
         vm.WriteBackArg(1, Variant(index));
         vm.SetResult(found);
     }).SetByRefArgs({1});
+    // CustomSort(@Compare), Compare(List, Index1, Index2) a routine of the script.
+    sl->BindMethod("CustomSort", 1, false, [](VM& vm) {
+        TScriptRoutineRef compare = ScriptRoutineOf(vm.ArgValue(0));
+        if (!compare.Armed()) RaiseScriptError("Routine expected");
+        SortedListOf(vm.MachineInstance()).CustomSort([&compare](TStringList* list, int a, int b) {
+            std::vector<Variant> args{VarFromObject(list), Variant(a), Variant(b)};
+            Variant result;
+            compare.RunRoutineWithArgs(args, &result);
+            return ValueAsInteger(result);
+        });
+    });
     sl->BindProperty("Sorted", [](TObject* o) { return Variant(SortedListOf(o).Sorted()); },
                      [](TObject* o, const Variant& v) { SortedListOf(o).SetSorted(v.AsBoolean()); });
     sl->BindProperty("CaseSensitive", [](TObject* o) { return Variant(SortedListOf(o).CaseSensitive()); },

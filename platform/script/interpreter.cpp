@@ -219,6 +219,11 @@ TInterpreter* TInterpreter::Running() {
     return tRunning;
 }
 
+TScriptRoutineRef TInterpreter::RoutineRefOf(const std::string& routine) const {
+    if (!FHost.RoutineRef) RaiseScriptError("Routines cannot be handed over here");
+    return FHost.RoutineRef(routine);
+}
+
 void TInterpreter::Adopt(TObject* obj) {
     FOwned.push_back(ObjectHandle(obj));
 }
@@ -1399,6 +1404,14 @@ Variant TInterpreter::EvalIntrinsic(const TExpr& e) {
 } // namespace zf::script
 
 namespace zf {
+
+TScriptRoutineRef ScriptRoutineOf(const Variant& value) {
+    script::TInterpreter* running = script::TInterpreter::Running();
+    if (VarIsEmpty(value) || VarIsNull(value) || (script::IsScriptInt(value.VType()) && value.AsInt64() == 0))
+        return {};
+    if (!running || !script::IsScriptText(value.VType())) RaiseScriptError("Routine expected");
+    return running->RoutineRefOf(value.AsString());
+}
 
 bool AdoptScriptObject(TObject* obj) {
     script::TInterpreter* running = script::TInterpreter::Running();

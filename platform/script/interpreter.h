@@ -36,6 +36,8 @@ public:
         Variant* Ref = nullptr;
     };
     void Adopt(TObject* obj);
+    // A handler reference to one of the script's routines (@Routine as a value).
+    TScriptRoutineRef RoutineRefOf(const std::string& routine) const;
     // The interpreter running a script on this thread; nullptr outside a run.
     static TInterpreter* Running();
 

@@ -670,6 +670,7 @@ private:
             Expect(TTok::RBracket);
             return e;
         }
+        case TTok::At: // @Routine: the routine as a value
         case TTok::kwNot:
         case TTok::Minus:
         case TTok::Plus: {

@@ -1373,6 +1373,18 @@ private:
             return;
         case TExprKind::Formatted: Fail("Illegal use of ':'", e.Pos);
         case TExprKind::Unary:
+            if (e.Op == TTok::At) {
+                // @Routine hands one of the script's routines over by name (to CustomSort, an event).
+                const TExpr& name = *e.Args[0];
+                auto g = name.Kind == TExprKind::Name ? FGlobals.find(LowerName(name.Text)) : FGlobals.end();
+                if (g == FGlobals.end() || g->second.Kind != TSymKind::Routine)
+                    Fail("Routine expected after '@'", name.Pos);
+                e.Kind = TExprKind::RoutineRef;
+                e.Value = Variant(g->second.Routine->Name);
+                e.Args.clear();
+                return;
+            }
+            [[fallthrough]];
         case TExprKind::Binary:
         case TExprKind::ArrayLit:
             for (PExpr& a : e.Args) ResolveExpr(a);

@@ -251,6 +251,13 @@ end.)"},
     {"string-lists", R"(program lists;
 uses SysUtils, Classes;
 var sl, b: TStringList; i: Integer; s: string;
+
+function ByLength(List: TStringList; Index1, Index2: Integer): Integer;
+begin
+  Result := Length(List[Index1]) - Length(List[Index2]);
+  if Result = 0 then Result := CompareStr(List[Index1], List[Index2]);
+end;
+
 begin
   sl := TStringList.Create;
   b := TStringList.Create;
@@ -295,6 +302,8 @@ begin
     sl.LineBreak := '|'; WriteLn(sl.Text);
     sl.BeginUpdate; sl.Delete(0); sl.EndUpdate; WriteLn(sl.Count);
     with sl do begin Strings[0] := 'w'; WriteLn(Strings[0], Count); end;
+    sl.CommaText := 'pear,fig,apple,kiwi,banana,Date'; sl.CustomSort(@ByLength); WriteLn(sl.CommaText);
+    sl.AddPair('k', 'v').AddPair('x', 'y'); WriteLn(sl.Values['x'], sl.Count);
   finally
     b.Free; sl.Free;
   end;

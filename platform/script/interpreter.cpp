@@ -934,11 +934,12 @@ void TInterpreter::StoreIndexed(const TExpr& t, Variant&& value) {
     if (base && !VarIsArray(*base) && !IsScriptText(base->VType()))
         if (TObject* o = ObjectOrNull(*base)) return SetIndexed(DefaultPropertyOf(o, t), o, t, value);
     if (!base) {
-        // An element of an element (a[i].x, m[i][j]): changed in a copy that is stored back.
-        if (t.Base->Kind != TExprKind::Index) RuntimeError("Variable expected", t.Pos);
+        // An object's default property (Objects[0][i], F(x)[i]), or an element of an element (a[i].x,
+        // m[i][j]): changed in a copy that is stored back.
         Variant outer = Eval(*t.Base);
         if (!VarIsArray(outer))
             if (TObject* o = ObjectOrNull(outer)) return SetIndexed(DefaultPropertyOf(o, t), o, t, value);
+        if (t.Base->Kind != TExprKind::Index) RuntimeError("Variable expected", t.Pos);
         std::vector<Variant> ix;
         for (const PExpr& a : t.Args) ix.push_back(Eval(*a));
         if (!VarIsArray(outer)) RuntimeError("Array or string expected", t.Pos);

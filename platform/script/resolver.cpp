@@ -1457,6 +1457,14 @@ private:
             if ((e.Base->Kind == TExprKind::DynMember && !e.Base->HasArgs) ||
                 (e.Base->Kind == TExprKind::PropGet && e.Base->Property->IndexCount > 0))
                 return;
+            // An object's default property, the object given by a call or a bound name.
+            switch (e.Base->Kind) {
+            case TExprKind::BoundObject: case TExprKind::BoundVar: case TExprKind::PropGet: case TExprKind::DynMember:
+            case TExprKind::UserCall: case TExprKind::NativeCall: case TExprKind::MethodCall: case TExprKind::ClassCall:
+                if (IsObjectValue(*e.Base)) return;
+                break;
+            default: break;
+            }
             if (e.Base->Kind == TExprKind::Local || e.Base->Kind == TExprKind::Global ||
                 e.Base->Kind == TExprKind::LocalRef || e.Base->Kind == TExprKind::OuterLocal ||
                 e.Base->Kind == TExprKind::OuterLocalRef || e.Base->Kind == TExprKind::Index) {

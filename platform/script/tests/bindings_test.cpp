@@ -251,13 +251,14 @@ TEST_F(Bindings, IndexedPropertiesReadAndWriteWithTheirIndexes) {
     // Through a bound object, a variable of the class, the default property of a descendant, and `with`.
     Variant r = RunScript(s,
                           "var c: TFakeShape; a: array of TFakeShape; v: Variant;\n"
-                          "begin Grid.Cells[1, 2] := 12; c := Circle; c[3, 4] := c.Cells[1, 2] + 22;\n"
+                          "begin Grid.Cells[1, 2] := 12; Grid[9, 9] := 99; c := Circle; c[3, 4] := c.Cells[1, 2] + 22;\n"
                           "SetLength(a, 1); a[0] := c; a[0][5, 6] := 56; v := c; v.Cells[5, 6] := v.Cells[5, 6] + 1;\n"
                           "with c do Cells[7, 8] := Cells[5, 6] + 1;\n"
                           "Result := [Grid[3, 4], c.Cells[0, 0], c.Names[7], Grid.Names['x'], a[0][7, 8]]; end.");
     EXPECT_EQ(program->Cells.at({1, 2}), 12);
     EXPECT_EQ(program->Cells.at({3, 4}), 34);
     EXPECT_EQ(program->Cells.at({5, 6}), 57);
+    EXPECT_EQ(program->Cells.at({9, 9}), 99);
     EXPECT_EQ(r.GetElement({0}).AsInteger(), 34);
     EXPECT_EQ(r.GetElement({1}).AsInteger(), -1);
     EXPECT_EQ(r.GetElement({2}).AsString(), "n7");

@@ -117,6 +117,11 @@ TEST(Scripter, CompileErrorsGiveLineAndColumn) {
         {"var i: Integer;\nbegin\n  for i := 1 to 3 do\n    i := 5;\nend.", 4, 5, "Illegal assignment to for-loop variable \"i\""},
         {"function F: Integer; forward;", 1, 10, "Unsatisfied forward declaration: 'F'"},
         {"procedure P; begin end;\nResult := P + 1;", 2, 11, "Method 'P' not result any value"},
+        // Widths belong to Write and Str; @ takes a routine.
+        {"function F(a: Integer): Integer; begin Result := a; end;\nResult := F(1:2);", 2, 14, "Illegal use of ':'"},
+        {"var i: Integer;\nWriteLn(i:'x');", 2, 11, "Incompatible types: got \"Char\" expected \"LongInt\""},
+        {"var i: Integer;\nStr(i, 5);", 2, 8, "Method 'Str' expects variable reference"},
+        {"var i: Integer;\nResult := @i;", 2, 12, "Routine expected after '@'"},
     };
     for (const Case& c : cases) {
         TatPascalScripter s;

@@ -955,6 +955,32 @@ private:
         }
     }
 
+    // The real type a typed value is written as: Single, Currency, or Double for everything else. A real
+    // constant is of the smallest real type that holds it exactly; an operator on reals gives the widest
+    // of its operands' types (an integer operand takes the other's).
+    static TTypeKind RealKind(const TExpr& e) {
+        if (e.Kind == TExprKind::Literal) {
+            if (e.Value.VType() != varDouble) return IsScriptInt(e.Value.VType()) ? TTypeKind::Integer : TTypeKind::Double;
+            double d = e.Value.AsDouble();
+            return static_cast<double>(static_cast<float>(d)) == d ? TTypeKind::Single : TTypeKind::Double;
+        }
+        if ((e.Kind == TExprKind::Binary && !IsComparison(e.Op)) || e.Kind == TExprKind::Unary) {
+            TTypeKind r = TTypeKind::Integer;
+            for (const PExpr& a : e.Args) {
+                TTypeKind k = RealKind(*a);
+                if (k == TTypeKind::Double || r == TTypeKind::Double) r = TTypeKind::Double;
+                else if (k == TTypeKind::Currency || r == TTypeKind::Currency) r = TTypeKind::Currency;
+                else if (k == TTypeKind::Single || r == TTypeKind::Single) r = TTypeKind::Single;
+            }
+            // integers divided give a Double
+            return r == TTypeKind::Integer ? TTypeKind::Double : r;
+        }
+        const TTypeRef* type = e.Kind == TExprKind::UserCall ? &e.Routine->ResultType : e.Type;
+        TTypeKind k = type ? type->Kind : TTypeKind::Double;
+        if (IsIntegerType(k)) return TTypeKind::Integer;
+        return k == TTypeKind::Single || k == TTypeKind::Currency ? k : TTypeKind::Double;
+    }
+
     // Write(a, b:5, r:0:2) and Str(r:8:3, s): each value with its width and decimals, and how it prints.
     void ResolveWriteArgs(TExpr& e, const std::string& name) {
         e.ByRef.assign(e.Args.size(), false);
@@ -977,17 +1003,7 @@ private:
             for (PExpr& a : f.Args) ResolveExpr(a);
             for (size_t k = 1; k < f.Args.size(); ++k) CheckStore(&ElementRef(TTypeKind::Integer), *f.Args[k]);
             const TExpr& value = *f.Args[0];
-            if (VariantTyped(value)) {
-                f.CastType = TTypeKind::Variant;
-            } else {
-                const TTypeRef* type = value.Kind == TExprKind::UserCall ? &value.Routine->ResultType : value.Type;
-                TTypeKind k = type ? type->Kind : TTypeKind::Double;
-                // A real constant is of the smallest real type that holds it exactly.
-                if (value.Kind == TExprKind::Literal && value.Value.VType() == varDouble &&
-                    static_cast<double>(static_cast<float>(value.Value.AsDouble())) == value.Value.AsDouble())
-                    k = TTypeKind::Single;
-                f.CastType = k == TTypeKind::Single || k == TTypeKind::Currency ? k : TTypeKind::Double;
-            }
+            f.CastType = VariantTyped(value) ? TTypeKind::Variant : RealKind(value);
             f.Type = value.Type; // an enumeration's names
         }
     }

@@ -335,6 +335,9 @@ begin
   Str(d:0:3, st); WriteLn('[', st, ']');
   Str(i:4, st); WriteLn('[', st, ']');
   WriteLn(MaxInt, ' ', MaxInt:12);
+  s := 1.5; d := 1.5; c := 2.5;
+  WriteLn(s * 2, s * 2.5, s + d, s * i, -s, i / 2, s / 3);
+  WriteLn(c * 2, c + s, c * d, d * i, c:0:1, -c:9:3);
 end.)"},
     {"exceptions", R"(program ex;
 uses SysUtils, Classes;

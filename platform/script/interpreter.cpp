@@ -804,6 +804,14 @@ Variant TInterpreter::Eval(const TExpr& e) {
     }
     case TExprKind::ExceptionMember: {
         const TCaught& c = CaughtAt(e.Slot);
+        if (e.Text.empty()) {
+            const TExceptionClass* cls = FindExceptionClass(c.Error->ClassName());
+            auto* made = Create<TScriptExceptionObject>();
+            made->Class = cls ? cls : FindExceptionClass("Exception");
+            made->Message = c.Error->Message();
+            Adopt(made);
+            return VarFromObject(made);
+        }
         if (LowerName(e.Text) == "message") return Variant(c.Error->Message());
         return Variant(std::string(c.Error->ClassName()));
     }

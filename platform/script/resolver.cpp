@@ -539,6 +539,7 @@ private:
                 }
             }
             ResolveExpr(s.Value);
+            CaughtAsObject(*s.Value);
             const TExpr& t = *s.Target;
             const TExpr& v = *s.Value;
             if (t.Kind == TExprKind::Local || t.Kind == TExprKind::Global || t.Kind == TExprKind::LocalRef) {
@@ -789,6 +790,15 @@ private:
         }
     }
 
+    // A caught exception used as a value (kept in a variable, handed to a routine): an exception object of
+    // its class with its message, never the handler's own bookkeeping.
+    static void CaughtAsObject(TExpr& e) {
+        if (e.Kind != TExprKind::Local || !e.IsExceptionVar) return;
+        e.Kind = TExprKind::ExceptionMember;
+        e.Text.clear();
+        e.IsExceptionVar = false;
+    }
+
     // `native`: a bound member, which learns only when it writes the argument back that the script passed
     // no variable there.
     void ResolveArgs(TExpr& call, const std::string& name, const std::vector<bool>& byRef, bool native = false) {
@@ -796,6 +806,7 @@ private:
         for (size_t i = 0; i < call.Args.size(); ++i) {
             bool ref = i < byRef.size() && byRef[i];
             ResolveExpr(call.Args[i]);
+            if (!ref) CaughtAsObject(*call.Args[i]);
             if (ref) {
                 bool variable = IsVariable(*call.Args[i]);
                 if (!variable && !native) Fail("Method '" + name + "' expects variable reference", call.Args[i]->Pos);

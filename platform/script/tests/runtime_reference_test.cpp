@@ -343,6 +343,11 @@ end.)"},
 uses SysUtils, Classes;
 var E1: Exception; Saved: Exception; n: Integer;
 
+procedure Report(X: Exception);
+begin
+  WriteLn('report ', X.ClassName, ': ', X.Message);
+end;
+
 procedure Check(v: Integer);
 begin
   if v < 0 then raise EArgumentException.CreateFmt('negative: %d (%s)', [v, 'bad']);
@@ -380,7 +385,7 @@ begin
     try
       StrToInt('zz');
     except
-      on E: EConvertError do begin WriteLn('inner ', E.Message); raise; end;
+      on E: EConvertError do begin WriteLn('inner ', E.Message); Report(E); raise; end;
     end;
   except
     on E: Exception do WriteLn('outer ', E.ClassName, ': ', E.Message);

@@ -389,6 +389,21 @@ TEST(Scripter, UsesClausesAskTheHost) {
     EXPECT_THROW(s.Compile(), EScriptCompileError);
 }
 
+TEST(Scripter, ACaughtExceptionKeptInAVariableIsAnObjectOfItsOwn) {
+    TatPascalScripter s;
+    std::vector<std::string> lines;
+    BindCapture(s, lines);
+    s.SetSourceCode("uses SysUtils;\nvar Saved: Exception; v: Variant;\n"
+                    "begin\n  try StrToInt('q'); except on E: EConvertError do begin Saved := E; v := E; end; end;\n"
+                    "  Saved.Message := Saved.Message + '!';\n"
+                    "  WriteLn(Saved.ClassName, ' ', Saved.Message, ' ', v.Message);\n"
+                    "  try raise Saved; except on E: Exception do WriteLn(E.ClassName, ' ', E.Message); end;\n"
+                    "  Saved.Free;\nend.");
+    s.Execute();
+    EXPECT_EQ(lines, (std::vector<std::string>{"EConvertError \"q\" is an invalid integer! \"q\" is an invalid integer",
+                                               "EConvertError \"q\" is an invalid integer!"}));
+}
+
 TEST(Scripter, WriteLnGoesToTheSink) {
     TatPascalScripter s;
     std::vector<std::string> lines;

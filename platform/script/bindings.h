@@ -189,6 +189,9 @@ TObject* ValueAsObject(const Variant& value, TClass cls, bool allowNil = false);
 // what it leaves is freed with the compiled script. False when no script runs on this thread (the caller
 // keeps it).
 bool AdoptScriptObject(TObject* obj);
+// True when the running script freed the object at that address: a reference some list still holds to it
+// is stale (the object is not reached).
+bool ScriptFreedObject(const TObject* obj);
 // The script routine a value names (@Routine), as a handler of the running script; nil gives an unarmed
 // one, anything else fails the script.
 TScriptRoutineRef ScriptRoutineOf(const Variant& value);

@@ -49,6 +49,11 @@ char CharOf(const Variant& v) {
 TObject* ObjectArg(const Variant& v) {
     return ValueAsObject(v, static_cast<TClass>(nullptr), true);
 }
+// An object a list holds, as a script value; one the script has freed since is an error, not a crash.
+Variant ObjectValue(TObject* obj) {
+    if (ScriptFreedObject(obj)) RaiseScriptError("Object reference is not valid (the object was freed)");
+    return VarFromObject(obj);
+}
 TStrings* ListArg(VM& vm, int i) {
     return static_cast<TStrings*>(ValueAsObject(vm.ArgValue(i), TStrings::StaticClass()));
 }
@@ -193,7 +198,7 @@ void BindStrings(TatClass* strings) {
     strings->BindIndexedProperty("Strings", 1, [](TObject* o, const Variant* ix) { return Text(ListOf(o).Strings(Index(ix[0]))); },
                                  [](TObject* o, const Variant* ix, const Variant& v) { ListOf(o).SetStrings(Index(ix[0]), VarToStr(v)); },
                                  true);
-    strings->BindIndexedProperty("Objects", 1, [](TObject* o, const Variant* ix) { return VarFromObject(ListOf(o).Objects(Index(ix[0]))); },
+    strings->BindIndexedProperty("Objects", 1, [](TObject* o, const Variant* ix) { return ObjectValue(ListOf(o).Objects(Index(ix[0]))); },
                                  [](TObject* o, const Variant* ix, const Variant& v) { ListOf(o).SetObjects(Index(ix[0]), ObjectArg(v)); });
     strings->BindIndexedProperty("Names", 1, [](TObject* o, const Variant* ix) { return Text(ListOf(o).Names(Index(ix[0]))); }, nullptr);
     strings->BindIndexedProperty("Values", 1, [](TObject* o, const Variant* ix) { return Text(ListOf(o).Values(VarToStr(ix[0]))); },

@@ -225,6 +225,7 @@ TScriptRoutineRef TInterpreter::RoutineRefOf(const std::string& routine) const {
 }
 
 void TInterpreter::Adopt(TObject* obj) {
+    FFreed.erase(obj); // a new object where a freed one was
     FOwned.push_back(ObjectHandle(obj));
 }
 
@@ -1150,6 +1151,7 @@ void TInterpreter::FreeObject(TObject* obj, const TExpr& at) {
     auto it = std::find(FOwned.begin(), FOwned.end(), handle);
     if (it == FOwned.end()) RuntimeError("Cannot free an object the script did not create", at.Pos);
     FOwned.erase(it);
+    FFreed.insert(obj);
     obj->Free();
 }
 
@@ -1420,6 +1422,11 @@ TScriptRoutineRef ScriptRoutineOf(const Variant& value) {
         return {};
     if (!running || !script::IsScriptText(value.VType())) RaiseScriptError("Routine expected");
     return running->RoutineRefOf(value.AsString());
+}
+
+bool ScriptFreedObject(const TObject* obj) {
+    script::TInterpreter* running = script::TInterpreter::Running();
+    return running && obj && running->Freed(obj);
 }
 
 bool AdoptScriptObject(TObject* obj) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/script/ast.h"
@@ -36,6 +37,7 @@ public:
         Variant* Ref = nullptr;
     };
     void Adopt(TObject* obj);
+    bool Freed(const TObject* obj) const { return FFreed.count(obj) != 0; }
     // A handler reference to one of the script's routines (@Routine as a value).
     TScriptRoutineRef RoutineRefOf(const std::string& routine) const;
     // The interpreter running a script on this thread; nullptr outside a run.
@@ -69,6 +71,8 @@ private:
     std::vector<TCaught> FCaught; // exceptions whose handlers run
     TRunHost FHost;
     std::vector<int64_t> FOwned; // handles of objects the script made (constructors, record wrappers)
+    // Addresses of objects the script freed, so a list that still holds one reports it instead of reaching it.
+    std::unordered_set<const TObject*> FFreed;
     TInterpreter* FOuterRun = nullptr; // the interpreter running on this thread before this one
 
     TObject* ObjectOf(const Variant& v, const TExpr& at);

@@ -404,6 +404,19 @@ TEST(Scripter, ACaughtExceptionKeptInAVariableIsAnObjectOfItsOwn) {
                                                "EConvertError \"q\" is an invalid integer!"}));
 }
 
+TEST(Scripter, AListHoldingAnObjectTheScriptFreedReportsIt) {
+    TatPascalScripter s;
+    s.SetSourceCode("uses Classes;\nvar l, o: TStringList;\n"
+                    "begin l := TStringList.Create; o := TStringList.Create; l.AddObject('x', o);\n"
+                    "  Result := l.IndexOfObject(o); o.Free; Result := l.Objects[0] = nil; end.");
+    try {
+        s.Execute();
+        ADD_FAILURE() << "no error";
+    } catch (const EatScripterRuntime& e) {
+        EXPECT_EQ(e.ErrorText(), "Object reference is not valid (the object was freed)");
+    }
+}
+
 TEST(Scripter, WriteLnGoesToTheSink) {
     TatPascalScripter s;
     std::vector<std::string> lines;

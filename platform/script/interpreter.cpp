@@ -790,34 +790,27 @@ Variant TInterpreter::Eval(const TExpr& e) {
         if (!e.Property->Getter) RuntimeError("Property '" + e.Property->Name + "' cannot be readed", e.Pos);
         return e.Property->Getter(e.Binding->Object);
     case TExprKind::IntrinsicCall: return EvalIntrinsic(e);
-    case TExprKind::ExceptionCreate: {
-        // An exception object kept to be raised later; the script owns it until then.
-        auto* made = Create<TScriptExceptionObject>();
-        made->Class = e.ExceptionClass;
-        try {
-            made->Message = Eval(*e.Args[0]).AsString();
-        } catch (...) {
-            made->Free();
-            throw;
-        }
-        Adopt(made);
-        return VarFromObject(made);
-    }
+    case TExprKind::ExceptionCreate: return MakeException(e.ExceptionClass, Eval(*e.Args[0]).AsString());
     case TExprKind::ExceptionMember: {
         const TCaught& c = CaughtAt(e.Slot);
         if (e.Text.empty()) {
             const TExceptionClass* cls = FindExceptionClass(c.Error->ClassName());
-            auto* made = Create<TScriptExceptionObject>();
-            made->Class = cls ? cls : FindExceptionClass("Exception");
-            made->Message = c.Error->Message();
-            Adopt(made);
-            return VarFromObject(made);
+            return MakeException(cls ? cls : FindExceptionClass("Exception"), c.Error->Message());
         }
         if (LowerName(e.Text) == "message") return Variant(c.Error->Message());
         return Variant(std::string(c.Error->ClassName()));
     }
     default: RuntimeError("Expression cannot be evaluated", e.Pos);
     }
+}
+
+// An exception object kept to be raised later; the script owns it.
+Variant TInterpreter::MakeException(const TExceptionClass* cls, std::string message) {
+    auto* made = Create<TScriptExceptionObject>();
+    made->Class = cls;
+    made->Message = std::move(message);
+    Adopt(made);
+    return VarFromObject(made);
 }
 
 Variant TInterpreter::EvalIndex(const TExpr& e) {

@@ -132,6 +132,7 @@ private:
     Variant EvalAndOr(const TExpr& e);
     Variant EvalIndex(const TExpr& e);
     Variant EvalIntrinsic(const TExpr& e);
+    Variant MakeException(const TExceptionClass* cls, std::string message);
     std::string WriteText(const TExpr& formatted);
     // The storage of a variable expression; nullptr for a bound variable (read and written through calls).
     Variant* LValue(const TExpr& e);

@@ -1361,6 +1361,7 @@ private:
         case TExprKind::Member: return ResolveMember(e);
         case TExprKind::Index:
             ResolveExpr(e.Base);
+            for (PExpr& a : e.Args) ResolveExpr(a);
             if (e.Base->Kind == TExprKind::Index && !e.Base->Type) {
                 // m[i][j] on an array of two dimensions is m[i, j]
                 const TTypeRef* inner = e.Base->Base->Type;
@@ -1373,7 +1374,6 @@ private:
                     e.Depth = std::max(e.Depth, row->Depth);
                 }
             }
-            for (PExpr& a : e.Args) ResolveExpr(a);
             if (const TTypeRef* bt = e.Base->Type; bt && bt->Kind == TTypeKind::Array) {
                 // The element's type, for stores and for members of records in arrays.
                 size_t dims = bt->Info && !bt->Info->Bounds.empty() ? bt->Info->Bounds.size() / 2 : 1;

@@ -1,3 +1,5 @@
+// Classes: string lists and memory streams, reached through their published properties and these
+// members; the script owns what it creates.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,9 +21,6 @@ namespace zf {
 using namespace rtlib;
 
 namespace {
-
-// Classes: string lists and memory streams, reached through their published properties and these
-// members; the script owns what it creates.
 
 TStrings& ListOf(TObject* o) {
     return *static_cast<TStrings*>(o);
@@ -58,9 +57,39 @@ TStrings* ListArg(VM& vm, int i) {
     return static_cast<TStrings*>(ValueAsObject(vm.ArgValue(i), TStrings::StaticClass()));
 }
 
+// Writes all of `bytes` to `fd`; 0 or the error.
+int WriteAll(int fd, const std::string& bytes) {
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    return 0;
+}
+
 // Writes the list as SaveToFile writes it, into a file beside the target that then replaces it: a save
-// that fails leaves the old file as it was. A link is followed, so the file it points to is replaced.
+// that fails leaves the old file as it was. A link is followed, so the file it points to is replaced; a
+// device or a pipe is written where it is.
 void SaveListToFile(const TStrings& list, const std::string& fileName) {
+    auto fail = [&](int error) {
+        throw EFCreateError("Unable to create file \"" + fileName + "\": " + std::strerror(error));
+    };
+    // fpc saves in its default encoding, which has no byte order mark: WriteBOM changes nothing.
+    std::string bytes = list.Text();
+    struct stat old;
+    bool exists = ::stat(fileName.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) {
+        int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) fail(errno);
+        int error = WriteAll(fd, bytes);
+        if (::close(fd) < 0 && !error) error = errno;
+        if (error) fail(error);
+        return;
+    }
     std::error_code ec;
     std::filesystem::path target(fileName);
     if (std::filesystem::is_symlink(target, ec)) {
@@ -69,29 +98,11 @@ void SaveListToFile(const TStrings& list, const std::string& fileName) {
     }
     static std::atomic<unsigned> counter{0};
     std::string temp = target.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    auto fail = [&](int error) {
-        throw EFCreateError("Unable to create file \"" + fileName + "\": " + std::strerror(error));
-    };
-    // fpc saves in its default encoding, which has no byte order mark: WriteBOM changes nothing.
-    std::string bytes = list.Text();
     // Created as a new file would be (0666 less the umask); an existing file keeps its permissions.
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) fail(errno);
-    struct stat old;
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) (void)::fchmod(fd, old.st_mode & 07777);
-    const char* data = bytes.data();
-    size_t left = bytes.size();
-    int error = 0;
-    while (left > 0 && !error) {
-        ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : EIO;
-        } else {
-            data += n;
-            left -= static_cast<size_t>(n);
-        }
-    }
+    if (exists && S_ISREG(old.st_mode)) (void)::fchmod(fd, old.st_mode & 07777);
+    int error = WriteAll(fd, bytes);
     if (!error && ::fsync(fd) < 0) error = errno;
     if (::close(fd) < 0 && !error) error = errno;
     if (!error && ::rename(temp.c_str(), target.c_str()) < 0) error = errno;

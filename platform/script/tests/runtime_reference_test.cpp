@@ -459,7 +459,7 @@ TEST(RuntimeReference, ProgramsPrintWhatFreePascalPrints) {
     }
 }
 
-// What the string list file test's program does, run in a folder holding in.txt and kept.txt.
+// What the string list file test's program does, run in a folder holding in.txt, kept.txt and folder/.
 const char* const kListFiles = R"(program files;
 uses SysUtils, Classes;
 var sl: TStringList; i: Integer;
@@ -475,6 +475,7 @@ begin
     sl.LineBreak := #10; sl.TrailingLineBreak := True;
     sl.Clear; sl.SaveToFile('empty.txt');
     try sl.SaveToFile('missing/x.txt'); except on E: Exception do WriteLn(E.ClassName, ': ', E.Message); end;
+    try sl.SaveToFile('folder'); except on E: Exception do WriteLn(E.ClassName, ': ', E.Message); end;
     try sl.LoadFromFile('missing.txt'); except on E: Exception do WriteLn(E.ClassName, ': ', E.Message); end;
     sl.LoadFromFile('in.txt');
     WriteLn(sl.Count);
@@ -504,6 +505,7 @@ void LayInputs(const testkit::TempDir& folder) {
     testkit::WriteFileBytes(folder.File("in.txt"), "\xEF\xBB\xBFone\r\ntwo\rthree\n\nlast");
     testkit::WriteFileBytes(folder.File("kept.txt"), "old\n");
     std::filesystem::permissions(folder.File("kept.txt"), std::filesystem::perms(0640));
+    std::filesystem::create_directory(folder.File("folder"));
 }
 
 TEST(RuntimeReference, StringListFilesAreFreePascalsByteForByte) {
@@ -536,7 +538,7 @@ TEST(RuntimeReference, StringListFilesAreFreePascalsByteForByte) {
     EXPECT_EQ(mode(ourDir.File("plain.txt")), mode(theirDir.File("plain.txt")));
     size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(ourDir.Path())) ++files;
-    EXPECT_EQ(files, 9u); // the two inputs, the program and the six files it made
+    EXPECT_EQ(files, 10u); // the three inputs, the program and the six files it made
 }
 
 TEST(RuntimeReference, RunnerPassesArgumentsAndExitCode) {

@@ -1,7 +1,8 @@
 // The catalog against plain SQLite: 100 000 pictures added through the catalog facade (each with its folder
 // row, one of 100 labels and a search row of its title) in one transaction, then the items of one label
 // (1 000 hits) and a full-text search; beside them the same rows written and read through raw sqlite3
-// calls with prepared statements in one transaction. Compare each Catalog row with its Raw peer.
+// calls with prepared statements in one transaction. Compare each Catalog row with its Raw peer. Last, the
+// cost of the catalog's power-cut-safe journal settings on single-row commits.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -223,6 +224,44 @@ void RawSearch(benchmark::State& state) {
 }
 BENCHMARK(RawSearch)->Unit(benchmark::kMillisecond);
 
+// The price of a catalog that survives a power cut: single-row commits, as edits of one picture at a time
+// make them, in the journal mode and synchronous setting the catalog's connection now sets (a write-ahead log
+// with NORMAL) against the former rollback journal with synchronous OFF.
+constexpr int CommitCount = 2000;
+
+void SingleRowCommits(benchmark::State& state, const char* pragmas) {
+    for (auto _ : state) {
+        const std::string file = Folder() + "/commits.db";
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(file + suffix);
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db, pragmas, nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "create table cvCatalogItem (GUID text primary key, FileName text, FileSize integer)", nullptr,
+                     nullptr, nullptr);
+        sqlite3_stmt* item;
+        Prepare(db, &item, "insert into cvCatalogItem (GUID, FileName, FileSize) values (?, ?, ?)");
+        for (int i = 0; i < CommitCount; ++i) {
+            BindText(item, 1, "G" + std::to_string(i));
+            BindText(item, 2, FileOf(i));
+            sqlite3_bind_int64(item, 3, 1000 + i);
+            sqlite3_step(item);
+            sqlite3_reset(item);
+        }
+        sqlite3_finalize(item);
+        sqlite3_close(db);
+    }
+}
+
+void CommitsWalNormal(benchmark::State& state) {
+    SingleRowCommits(state, "pragma journal_mode = wal; pragma synchronous = normal");
+}
+BENCHMARK(CommitsWalNormal)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void CommitsSynchronousOff(benchmark::State& state) {
+    SingleRowCommits(state, "pragma journal_mode = delete; pragma synchronous = off");
+}
+BENCHMARK(CommitsSynchronousOff)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 } // namespace zf
 
@@ -231,7 +270,9 @@ int main(int argc, char** argv) {
         argc, argv,
         {{"CatalogAdd", "RawAdd", "100 000 items with folder, label and search rows, one transaction"},
          {"CatalogLabelQuery", "RawLabelQuery", "the items of one label (1 000 of 100 000)"},
-         {"CatalogSearch", "RawSearch", "full-text search, 1 000 hits"}});
+         {"CatalogSearch", "RawSearch", "full-text search, 1 000 hits"},
+         {"CommitsWalNormal", "CommitsSynchronousOff",
+          "2 000 single-row commits: write-ahead log with NORMAL against the former synchronous OFF"}});
     std::filesystem::remove_all(zf::Folder());
     return result;
 }

@@ -229,7 +229,7 @@ bool ApplyRename(TCatalog* catalog, TCatalogItem* item, const std::string& oldFi
         return true;
     const bool foundIsVersion = found->Name() == "V";
     if (!asVersion || foundIsVersion) {
-        if (!foundIsVersion && !AnsiSameText(UNCFileName(found->FileName()), UNCFileName(oldFileName)))
+        if (!foundIsVersion && UNCFileName(found->FileName()) != UNCFileName(oldFileName))
             CopyLabelAssignments(catalog, copy.get(), found.get());
         return found->FileName() != item->FileName();
     }
@@ -348,7 +348,6 @@ bool MakeVersion(TCatalog* catalog, TCatalogItem* mainItem, TCatalogItem* versio
 bool ChangeMainVersion(TCatalog* catalog, TCatalogItem* mainItem, TCatalogItem* versionItem) {
     if (!mainItem || !versionItem || mainItem->SameUID(versionItem)) return false;
     TCatalogStore& store = catalog->Store();
-    DeleteItemOfFile(store, versionItem->FileRef());
     auto oldMain = MakeOwned<TCatalogItem>(nullptr);
     oldMain->AssignFields(*mainItem);
     auto takeFile = [](TCatalogItem* to, const TCatalogItem& from) {
@@ -362,8 +361,12 @@ bool ChangeMainVersion(TCatalog* catalog, TCatalogItem* mainItem, TCatalogItem* 
         to->SetRating(from.Rating());
         to->SetcvLabel(from.cvLabel());
     };
-    {
+    auto oldVersion = MakeOwned<TCatalogItem>(nullptr);
+    oldVersion->AssignFields(*versionItem);
+    try {
+        // All of the swap or nothing: the version file's own item row goes only together with the rest.
         TStoreTransaction transaction(store);
+        DeleteItemOfFile(store, versionItem->FileRef());
         takeFile(mainItem, *versionItem);
         takeFile(versionItem, *oldMain);
         UpdateCatalogItem(store, mainItem->RowValues(), mainItem->NotifyOnStore());
@@ -371,6 +374,10 @@ bool ChangeMainVersion(TCatalog* catalog, TCatalogItem* mainItem, TCatalogItem* 
         StoreVersion(store, mainItem->GUID(), versionItem->RowValues(), created);
         SwapItemDataRows(store, mainItem->GUID(), versionItem->GUID());
         transaction.Commit();
+    } catch (...) {
+        takeFile(mainItem, *oldMain);
+        takeFile(versionItem, *oldVersion);
+        throw;
     }
     if (TThumbnailer* thumbs = GetThreadThumbnailer()) thumbs->SwapGUIDs(mainItem->GUID(), versionItem->GUID());
     PublicBroadcastObject(catalog, "MainVersionChanged", mainItem, versionItem, nullptr);

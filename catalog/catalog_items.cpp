@@ -253,14 +253,15 @@ void TCatalogItem::AssignFields(const TCatalogItem& source) {
 }
 
 std::string TCatalogItem::GetUIDText() const {
-    return AnsiLowerCase(UNCFileName(FileName()) + std::to_string(static_cast<int>(MediumType())) + MediumName() +
-                         std::to_string(MediumSerial()));
+    // The file name as it is: pic.jpg and Pic.jpg are two pictures.
+    return UNCFileName(FileName()) + std::to_string(static_cast<int>(MediumType())) + AnsiLowerCase(MediumName()) +
+           std::to_string(MediumSerial());
 }
 
 bool TCatalogItem::IsFile(const std::string& fileName, TMediumType mediumType, const std::string& mediumName,
                           int32_t mediumSerial) const {
     return MediumType() == mediumType && MediumName() == mediumName && MediumSerial() == mediumSerial &&
-           AnsiSameText(UNCFileName(FileName()), UNCFileName(fileName));
+           UNCFileName(FileName()) == UNCFileName(fileName);
 }
 
 bool TCatalogItem::IsSameFile(TImageItem* picture) const {

@@ -116,7 +116,7 @@ TCatalogFilePaths::TCatalogFilePaths(TPersistent* owner, const std::string& name
 TCatalogFilePath* TCatalogFilePaths::FindByPath(const std::string& path) {
     const std::string wanted = WithoutTrailingDelimiters(path);
     for (int i = 0; i < Count(); ++i)
-        if (AnsiSameText(WithoutTrailingDelimiters(Items(i)->FilePath()), wanted)) return Items(i);
+        if (WithoutTrailingDelimiters(Items(i)->FilePath()) == wanted) return Items(i);
     return nullptr;
 }
 

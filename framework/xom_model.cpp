@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/compressor.h"
+#include "framework/filer.h"
 #include "framework/named_lock.h"
 #include "framework/safe_file.h"
 #include "framework/stream_classes.h"
@@ -177,14 +178,29 @@ void TXOMModel::ToStream(TStream* stream, bool compressed) {
 
 void TXOMModel::FromStream(TStream* stream, bool compressed) {
     if (!compressed) {
-        TOMModel::FromStream(stream);
+        FromStream(stream);
         return;
     }
     stream->SetPosition(0);
     auto inflated = MakeOwned<TModelStream>();
     auto compressor = MakeOwned<TCompressor>();
     compressor->Decompress(stream, inflated.get());
-    TOMModel::FromStream(inflated.get());
+    FromStream(inflated.get());
+}
+
+void CheckModelStream(TStream* stream, const std::string& rootClassName) {
+    stream->SetPosition(0);
+    TReader reader(stream);
+    reader.ReadSignature();
+    TComponentHeader header = reader.ReadComponentHeader();
+    if (!rootClassName.empty() && !SameText(header.ClassName, rootClassName)) throw EReadError("Not a " + rootClassName + ": " + header.ClassName);
+    while (!reader.EndOfList()) {
+        reader.ReadStr();
+        reader.SkipValue();
+    }
+    reader.ReadListEnd();
+    if (!reader.EndOfList()) throw EReadError("A " + rootClassName + " stream holds no components");
+    stream->SetPosition(0);
 }
 
 void TXOMModel::Load(const std::string& fileName, bool compressed) {

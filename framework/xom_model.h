@@ -103,7 +103,8 @@ public:
     // The component stream at the stream's position; compressed, the stream's whole content is then
     // replaced by its zlib stream (header, deflate data, check value, nothing else).
     virtual void ToStream(TStream* stream, bool compressed);
-    // Reads the model from the start of the stream, inflating it first when compressed.
+    // Reads the model from the start of the stream, inflating it first when compressed; either way through
+    // FromStream(stream), which a model of outside files overrides to check the stream first.
     virtual void FromStream(TStream* stream, bool compressed);
     // Under the model lock. A missing file changes nothing. A file that does not read with the given
     // compression is read once more with the other; when that fails too, the first error passes on and the
@@ -131,6 +132,12 @@ private:
     std::string FResultText;
     TModelClasses* FRegisteredClasses = nullptr;
 };
+
+// Refuses a model stream from outside before anything is made from it: its root must be of the named class
+// (of any class for an empty name: the root is read into a model made beforehand) and it may carry no child
+// components (they would be made by the class names the stream gives). Reads from the stream's start and
+// leaves it there.
+void CheckModelStream(TStream* stream, const std::string& rootClassName);
 
 // Holds a model's lock for a scope.
 class TXOMModelLock {

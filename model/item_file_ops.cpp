@@ -1,6 +1,8 @@
 // The picture item's file operations: copy, move, rename and delete of the picture file together with its
 // sidecars, the read-only attribute, and the medium the file lies on.
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <vector>
 
@@ -63,6 +65,38 @@ std::string SidecarTarget(TCustomPhantomExtension* pattern, const std::string& s
     return SameText(WideExtractFileExt(dest), ext) ? WideChangeFileExt(dest, ext) : dest;
 }
 
+// Both names lead to the same directory entry (or one name is the other in another case on a file system
+// that ignores case).
+bool SameEntry(const std::string& a, const std::string& b) {
+    struct stat sa {};
+    struct stat sb {};
+    return a == b || (::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+                      sa.st_ino == sb.st_ino);
+}
+
+// Whether a sidecar of fileName would land on a file of target's name that is there already: it belongs to
+// another picture, and no operation on this one replaces it.
+bool SidecarsClash(const std::string& fileName, const std::string& target,
+                   bool (TCustomPhantomExtension::*operate)() const) {
+    bool clash = false;
+    ForEachSidecar(fileName, operate, [&](TCustomPhantomExtension* pattern, const std::string& source) {
+        const std::string dest = SidecarTarget(pattern, source, target);
+        if (WideFileExists(source) && WideFileExists(dest) && !SameEntry(source, dest)) clash = true;
+    });
+    return clash;
+}
+
+// Makes room for a sidecar at dest, whose picture the user agreed to replace. A read-only one stays (false);
+// mode receives the permission bits of the one that goes, 0 when there was none.
+bool ClearSidecarPlace(const std::string& dest, mode_t& mode) {
+    mode = 0;
+    struct stat s {};
+    if (::stat(dest.c_str(), &s) != 0) return true;
+    if ((s.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+    mode = s.st_mode & 07777;
+    return WideDeleteFile(dest);
+}
+
 // An item for a sidecar that is a picture itself, on the same medium as this one.
 Owned<TImageItem> SidecarItem(const TImageItem* owner, const std::string& fileName) {
     auto item = MakeOwned<TImageItem>();
@@ -110,6 +144,9 @@ bool TImageItem::_CopyFile(const std::string& target, bool silent, bool useShell
     if (!MediumLoaded() || !WideFileExists(FFileName) || IsDone(doneList, FFileName)) return false;
     if (PublicVerifyOnCopy) verify = true;
     if (SameText(target, FFileName)) return false;
+    if (withSidecars && !WideFileExists(target) &&
+        SidecarsClash(FFileName, target, &TCustomPhantomExtension::OperateCopy))
+        return false;
     const std::string signature = verify ? FileSignature(FFileName, false) : std::string();
     bool copied = false;
     if (useShell) {
@@ -124,9 +161,10 @@ bool TImageItem::_CopyFile(const std::string& target, bool silent, bool useShell
         ForEachSidecar(FFileName, &TCustomPhantomExtension::OperateCopy,
                        [&](TCustomPhantomExtension* pattern, const std::string& source) {
                            const std::string dest = SidecarTarget(pattern, source, target);
-                           const bool sourceExists = WideFileExists(source);
-                           if (sourceExists && WideFileExists(dest)) WideDeleteFile(dest);
-                           if (!sourceExists || !WideForceDirectories(WideExtractFileDir(dest))) return;
+                           mode_t mode = 0;
+                           if (!WideFileExists(source) || !ClearSidecarPlace(dest, mode) ||
+                               !WideForceDirectories(WideExtractFileDir(dest)))
+                               return;
                            if (IsSupportedImageFile(source))
                                SidecarItem(this, source)->_CopyFile(dest, true, useShell, doneList, withSidecars,
                                                                     verify);
@@ -134,6 +172,7 @@ bool TImageItem::_CopyFile(const std::string& target, bool silent, bool useShell
                                cvCopyFile(source, dest, silent);
                            else
                                WideCopyFile(source, dest, true);
+                           if (mode) ::chmod(dest.c_str(), mode);
                        });
     }
     if (copied) PublicBroadcastQuick(this, "ImageFileCopied", this, nullptr, FileNamePair(target));
@@ -143,6 +182,9 @@ bool TImageItem::_CopyFile(const std::string& target, bool silent, bool useShell
 bool TImageItem::_MoveFile(const std::string& target, bool overwrite, TStrings* doneList, bool useShell,
                            bool withSidecars) {
     if (!MediumLoaded() || !WideFileExists(FFileName) || IsDone(doneList, FFileName)) return false;
+    if (withSidecars && !WideFileExists(target) &&
+        SidecarsClash(FFileName, target, &TCustomPhantomExtension::OperateMove))
+        return false;
     bool moved = false;
     if (useShell) {
         moved = cvMoveFile(FFileName, target, overwrite);
@@ -169,9 +211,10 @@ bool TImageItem::_MoveFile(const std::string& target, bool overwrite, TStrings* 
         ForEachSidecar(FFileName, &TCustomPhantomExtension::OperateMove,
                        [&](TCustomPhantomExtension* pattern, const std::string& source) {
                            const std::string dest = SidecarTarget(pattern, source, target);
-                           const bool sourceExists = WideFileExists(source);
-                           if (sourceExists && WideFileExists(dest)) WideDeleteFile(dest);
-                           if (!sourceExists || !WideForceDirectories(WideExtractFileDir(dest))) return;
+                           mode_t mode = 0;
+                           if (!WideFileExists(source) || !ClearSidecarPlace(dest, mode) ||
+                               !WideForceDirectories(WideExtractFileDir(dest)))
+                               return;
                            if (IsSupportedImageFile(source))
                                SidecarItem(this, source)->_MoveFile(dest, true, doneList, true, withSidecars);
                            else
@@ -186,6 +229,7 @@ bool TImageItem::_RenameFile(const std::string& newName, TStrings* doneList, boo
     if (!MediumLoaded()) return false;
     if (newName == FFileName) return true;
     if (!WideFileExists(FFileName) || IsDone(doneList, FFileName)) return false;
+    if (withSidecars && SidecarsClash(FFileName, newName, &TCustomPhantomExtension::OperateRename)) return false;
     if (!IsSupportedImageFile(newName))
         throw Exception(TranslateText("The requested rename operation would result in the creation of a "
                                       "non-supported file type. File has not been renamed."));
@@ -209,9 +253,7 @@ bool TImageItem::_RenameFile(const std::string& newName, TStrings* doneList, boo
         ForEachSidecar(FFileName, &TCustomPhantomExtension::OperateRename,
                        [&](TCustomPhantomExtension* pattern, const std::string& source) {
                            const std::string dest = SidecarTarget(pattern, source, newName);
-                           if (WideFileExists(source) && WideFileExists(dest) && !SameText(source, dest) &&
-                               !WideDeleteFile(dest))
-                               return;
+                           if (WideFileExists(source) && WideFileExists(dest) && !SameEntry(source, dest)) return;
                            if (!WideFileExists(source)) return;
                            if (IsSupportedImageFile(source))
                                SidecarItem(this, source)->_RenameFile(dest, doneList, withSidecars);

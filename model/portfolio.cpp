@@ -324,6 +324,11 @@ void TImageModel::Load(const std::string& fileName, bool compressed) {
 
 void TImageModel::Save(const std::string& fileName, bool compressed) { TXOMModel::Save(fileName, compressed); }
 
+void TImageModel::FromStream(TStream* stream) {
+    CheckModelStream(stream, "");
+    TXOMModel::FromStream(stream);
+}
+
 void TImageModel::BuildNewGUIDs() {
     FGUID = NewGUID(false);
     FGalleries->BuildNewGUIDs();

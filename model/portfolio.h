@@ -129,6 +129,11 @@ public:
     // first gallery. A damaged or oversized file raises and leaves an empty portfolio with its main gallery.
     void Load(const std::string& fileName, bool compressed) override;
     void Save(const std::string& fileName, bool compressed) override;
+    using TXOMModel::FromStream;
+    // A portfolio file holds its galleries, collections and items in lists of their own classes: a stream with
+    // child components (made by any class name the file gives) is refused before anything is made from it.
+    // The root's class name is not checked (older files were written by other classes).
+    void FromStream(TStream* stream) override;
 
     void BuildNewGUIDs();
     bool ContainsGUID(const std::string& guid);

@@ -1,5 +1,10 @@
 #include "catalog/store/catalog_schema.h"
 
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "catalog/store/catalog_store.h"
 #include "data/sqlite/sqlite3_connection.h"
 
 namespace zf {
@@ -111,7 +116,49 @@ create table cvCollectionItem (
 create index cvCollectionItem_Image on cvCollectionItem (ImageGUID);
 )sql";
 
-const char* const cScripts[] = {cSchemaV1, cSchemaV2};
+// File and folder names are compared exactly: on Linux pic.jpg and Pic.jpg are two pictures, /pics/A and
+// /pics/a two folders. The name indexes lose their folding, and each folder row takes the GUID its exact
+// path gives; the items and versions follow their folder.
+const char* const cSchemaV3 = R"sql(
+drop index cvCatalogItem_File;
+create index cvCatalogItem_File on cvCatalogItem (PathGUID, FileName);
+drop index cvImageVersion_File;
+create index cvImageVersion_File on cvImageVersion (PathGUID, FileName);
+)sql";
+
+void RekeyFolderRows(TSQLite3Connection& connection) {
+    std::vector<std::pair<std::string, std::string>> moves;
+    {
+        TSQLite3Cursor rows(connection, "select GUID, MediumType, MediumName, MediumSerial, FilePath from cvFilePath");
+        rows.Execute();
+        while (rows.Fetch()) {
+            const std::string guid = FolderGUID(static_cast<TMediumType>(rows.ColumnInt(1)), rows.ColumnText(2),
+                                                static_cast<int32_t>(rows.ColumnInt(3)), rows.ColumnText(4));
+            if (guid != rows.ColumnText(0)) moves.emplace_back(rows.ColumnText(0), guid);
+        }
+    }
+    if (moves.empty()) return;
+    // The children point at the old key until they are moved too.
+    connection.ExecSQL("pragma defer_foreign_keys = on");
+    for (const char* sql : {"update cvFilePath set GUID = :New where GUID = :Old",
+                            "update cvFilePath set RootGUID = :New where RootGUID = :Old",
+                            "update cvCatalogItem set PathGUID = :New where PathGUID = :Old",
+                            "update cvImageVersion set PathGUID = :New where PathGUID = :Old"}) {
+        TSQLite3Cursor update(connection, sql);
+        for (const auto& [from, to] : moves) {
+            update.BindAll({{"Old", TSqlValue::Text(from)}, {"New", TSqlValue::Text(to)}});
+            update.Execute();
+        }
+    }
+}
+
+struct TSchemaStep {
+    const char* Script;
+    void (*Data)(TSQLite3Connection&);
+};
+
+const TSchemaStep cSteps[] = {{cSchemaV1, nullptr}, {cSchemaV2, nullptr}, {cSchemaV3, RekeyFolderRows}};
+static_assert(std::size(cSteps) == cCatalogSchemaVersion);
 
 } // namespace
 
@@ -128,7 +175,10 @@ void ApplyCatalogSchema(TSQLite3Connection& connection) {
     if (version == cCatalogSchemaVersion) return;
     connection.BeginTransaction();
     try {
-        for (int v = version; v < cCatalogSchemaVersion; ++v) connection.ExecSQL(cScripts[v]);
+        for (int v = version; v < cCatalogSchemaVersion; ++v) {
+            connection.ExecSQL(cSteps[v].Script);
+            if (cSteps[v].Data) cSteps[v].Data(connection);
+        }
         connection.ExecSQL("pragma user_version = " + std::to_string(cCatalogSchemaVersion));
         connection.CommitTransaction();
     } catch (...) {

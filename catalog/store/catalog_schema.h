@@ -1,6 +1,6 @@
 #pragma once
-// The catalog database's schema: one script per version, run in order inside one transaction, with the
-// version kept in PRAGMA user_version.
+// The catalog database's schema: one step per version (a script, and for some a change of the rows), run in
+// order inside one transaction, with the version kept in PRAGMA user_version.
 
 #include <string>
 
@@ -9,7 +9,7 @@ namespace zf {
 class TSQLite3Connection;
 
 // The schema version this program writes.
-inline constexpr int cCatalogSchemaVersion = 2;
+inline constexpr int cCatalogSchemaVersion = 3;
 
 // Brings an open catalog file up to cCatalogSchemaVersion; a file of a newer version raises EDatabaseError
 // and is left as it is.

@@ -173,7 +173,8 @@ std::string InList(const char* column, const char* prefix, const std::vector<std
 
 const char* const cItemView = "select * from v_CatalogItem";
 const char* const cVersionView = "select * from v_ImageVersion";
-const char* const cFileWhere = " where PathGUID = :PathGUID and FileName = :Name collate nocase";
+// Names compare exactly: the file systems the catalog knows tell pic.jpg from Pic.jpg.
+const char* const cFileWhere = " where PathGUID = :PathGUID and FileName = :Name";
 
 } // namespace
 
@@ -286,8 +287,9 @@ void TStoreTransaction::Commit() {
 
 std::string FolderGUID(TMediumType mediumType, const std::string& mediumName, int32_t mediumSerial,
                        const std::string& filePath) {
-    return WideStrToHex(AnsiUpperCase(std::to_string(static_cast<int>(mediumType)) + mediumName +
-                                      std::to_string(mediumSerial) + filePath));
+    // The medium's name is a label and folds; the path is a name on the medium and never does.
+    return WideStrToHex(std::to_string(static_cast<int>(mediumType)) + AnsiUpperCase(mediumName) +
+                        std::to_string(mediumSerial) + filePath);
 }
 
 std::string FindFolderRow(TCatalogStore& store, const TCatalogFileRef& file) {
@@ -384,7 +386,7 @@ bool StoreVersion(TCatalogStore& store, const std::string& mainGUID, const TRowV
     TRowValues row = RowValuesFor(store, values, true);
     // An existing row of the same file keeps its GUID.
     const TSqlValue existing = store.Scalar(
-        "select GUID from cvImageVersion where (PathGUID = :PathGUID and FileName = :Name collate nocase) or GUID = :GUID",
+        "select GUID from cvImageVersion where (PathGUID = :PathGUID and FileName = :Name) or GUID = :GUID",
         {PText("PathGUID", TextOf(row, "PathGUID")), PText("Name", TextOf(row, "FileName")),
          PText("GUID", TextOf(row, "GUID"))});
     created = existing.Kind == TSqlValueKind::Null;

@@ -84,7 +84,8 @@ struct TCatalogFileRef {
 };
 
 // --- folders ---
-// The GUID of a folder: the hexadecimal UTF-8 bytes of the upper-cased medium type, name, serial and path.
+// The GUID of a folder: the hexadecimal UTF-8 bytes of the medium type, the upper-cased medium name, the
+// serial and the path as it is (folders whose names differ in case are two folders).
 std::string FolderGUID(TMediumType mediumType, const std::string& mediumName, int32_t mediumSerial,
                        const std::string& filePath);
 // The folder row's GUID for a file's folder, or empty.

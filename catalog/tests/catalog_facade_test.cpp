@@ -14,7 +14,26 @@
 namespace zf {
 namespace {
 
-using CatalogFacade = TCatalogTest;
+namespace fs = std::filesystem;
+class CatalogFacade : public TCatalogTest {
+protected:
+    // a.jpg (red) and b.jpg (blue), each catalogued as an item of its own: FMain and FVersion.
+    void AddTwoPictures() {
+        FMain = MakeOwned<TCatalogItem>(nullptr);
+        FVersion = MakeOwned<TCatalogItem>(nullptr);
+        FA = MakeJpeg("a.jpg");
+        FB = MakeJpeg("b.jpg", "blue");
+        ASSERT_TRUE(AddFile2(FCatalog.get(), FA, FMain.get(), false));
+        ASSERT_TRUE(AddFile2(FCatalog.get(), FB, FVersion.get(), false));
+    }
+    void TearDown() override {
+        FMain.reset();
+        FVersion.reset();
+        TCatalogTest::TearDown();
+    }
+    std::string FA, FB;
+    Owned<TCatalogItem> FMain, FVersion;
+};
 
 std::string Title(TCatalog* catalog, const std::string& file, TMediumType FMediumType, const std::string& FMediumName,
                   int32_t FMediumSerial) {
@@ -95,12 +114,9 @@ TEST_F(CatalogFacade, VersionsAreFiledUnderTheirPlaceHoldersInOrder) {
 }
 
 TEST_F(CatalogFacade, MakeVersionWithoutPlaceHoldersFilesNoneAndChangeMainVersionSwapsTheFiles) {
-    const std::string a = MakeJpeg("a.jpg");
-    const std::string b = MakeJpeg("b.jpg", "blue");
-    auto main = MakeOwned<TCatalogItem>(nullptr);
-    auto version = MakeOwned<TCatalogItem>(nullptr);
-    ASSERT_TRUE(AddFile2(FCatalog.get(), a, main.get(), false));
-    ASSERT_TRUE(AddFile2(FCatalog.get(), b, version.get(), false));
+    ASSERT_NO_FATAL_FAILURE(AddTwoPictures());
+    auto& main = FMain;
+    auto& version = FVersion;
     TMemoryStream thumbA, thumbB;
     thumbA.WriteBuffer("AAAA", 4);
     thumbB.WriteBuffer("BB", 2);
@@ -120,6 +136,61 @@ TEST_F(CatalogFacade, MakeVersionWithoutPlaceHoldersFilesNoneAndChangeMainVersio
     std::string data;
     EXPECT_TRUE(LoadItemDataBlobRow(FCatalog->Store(), version->GUID(), "XMP", data));
     EXPECT_EQ(data, "packet of a");
+}
+
+// A swap that fails half way leaves the catalog as it was: the version file's own item row included.
+TEST_F(CatalogFacade, AChangeOfMainVersionThatFailsChangesNoRow) {
+    ASSERT_NO_FATAL_FAILURE(AddTwoPictures());
+    auto& main = FMain;
+    auto& version = FVersion;
+    const std::string &a = FA, &b = FB;
+    ASSERT_TRUE(MakeVersion(FCatalog.get(), main.get(), version.get(), {phtNone}));
+    // The version's file catalogued once more as an item of its own, as an import may leave it.
+    UpdateCatalogItem(FCatalog->Store(), {{"GUID", TSqlValue::Text("{B}")}, {"FileName", TSqlValue::Text(b)},
+                                          {"MediumType", TSqlValue::Integer(FMediumType)},
+                                          {"MediumName", TSqlValue::Text(FMediumName)},
+                                          {"MediumSerial", TSqlValue::Integer(FMediumSerial)}},
+                      false);
+    const std::string before = Sql("select GUID || ' ' || FileName from cvCatalogItem order by GUID; "
+                                   "select GUID || ' ' || FileName from cvImageVersion;");
+    ASSERT_EQ(Sql("select count(*) from cvCatalogItem;"), "2");
+    // The version row cannot be written: the disk is full, say.
+    FCatalog->Store().Connection().ExecSQL(
+        "create trigger FullDisk before update on cvImageVersion begin select raise(abort, 'disk full'); end; "
+        "create trigger FullDisk2 before insert on cvImageVersion begin select raise(abort, 'disk full'); end;");
+    EXPECT_ANY_THROW(ChangeMainVersion(FCatalog.get(), main.get(), version.get()));
+    EXPECT_EQ(Sql("select GUID || ' ' || FileName from cvCatalogItem order by GUID; "
+                  "select GUID || ' ' || FileName from cvImageVersion;"),
+              before);
+    EXPECT_EQ(main->FileName(), a);
+    EXPECT_EQ(version->FileName(), b);
+}
+
+// pic.jpg and Pic.jpg, /A and /a are different files and folders here: each keeps its own record.
+TEST_F(CatalogFacade, NamesThatDifferInCaseAreDifferentPictures) {
+    fs::create_directories(FPics.Path() / "A");
+    fs::create_directories(FPics.Path() / "a");
+    const std::vector<std::string> files = {MakeJpeg("Pic.jpg"), MakeJpeg("pic.jpg", "blue"), MakeJpeg("A/x.jpg"),
+                                            MakeJpeg("a/x.jpg", "green")};
+    std::vector<std::string> guids;
+    for (const std::string& file : files) {
+        auto item = MakeOwned<TCatalogItem>(nullptr);
+        ASSERT_TRUE(AddFile2(FCatalog.get(), file, item.get(), false)) << file;
+        guids.push_back(item->GUID());
+    }
+    EXPECT_EQ(Sql("select count(*) from cvCatalogItem;"), "4");
+    EXPECT_EQ(Sql("select count(distinct PathGUID) from cvCatalogItem;"), "3");
+    for (size_t i = 0; i < files.size(); ++i) {
+        auto found = MakeOwned<TCatalogItem>(nullptr);
+        ASSERT_TRUE(FindCatalogItemByFile(FCatalog.get(), files[i], FMediumType, FMediumName, FMediumSerial,
+                                          found.get(), false))
+            << files[i];
+        EXPECT_EQ(found->GUID(), guids[i]) << files[i];
+        EXPECT_EQ(found->FileName(), files[i]);
+    }
+    auto none = MakeOwned<TCatalogItem>(nullptr);
+    EXPECT_FALSE(FindCatalogItemByFile(FCatalog.get(), FPics.File("PIC.JPG"), FMediumType, FMediumName,
+                                       FMediumSerial, none.get(), false));
 }
 
 TEST_F(CatalogFacade, StoredLabelsFollowTheItemsDefinition) {

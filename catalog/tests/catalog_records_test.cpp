@@ -52,10 +52,14 @@ TEST_F(CatalogRows, VersionRowsFillPlaceHoldersOnlyForTheAlbumDisplay) {
     EXPECT_TRUE(main->PlaceHolders() == TCatalogVersionPlaceHolderTypes{phtNone});
 }
 
-TEST_F(CatalogRows, FoldersOfOnePathInOtherLetterCaseShareTheirGUID) {
+// Folder names differ by letter case on Linux: two folders, two GUIDs. The medium's name is a label and folds.
+TEST_F(CatalogRows, FoldersOfOnePathInOtherLetterCaseAreTwoFolders) {
     auto upper = FromRow<TCatalogFilePath>(FCatalog.get(), "select 'x1' as GUID, '/Pics/Holiday' as FilePath, 0 as MediumType");
     auto lower = FromRow<TCatalogFilePath>(FCatalog.get(), "select 'x2' as GUID, '/pics/holiday' as FilePath, 0 as MediumType");
-    EXPECT_EQ(upper->GUID(), lower->GUID());
+    EXPECT_NE(upper->GUID(), lower->GUID());
+    auto card = FromRow<TCatalogFilePath>(FCatalog.get(), "select '/pics/holiday' as FilePath, 1 as MediumType, 'CARD' as MediumName");
+    auto cardLower = FromRow<TCatalogFilePath>(FCatalog.get(), "select '/pics/holiday' as FilePath, 1 as MediumType, 'card' as MediumName");
+    EXPECT_EQ(card->GUID(), cardLower->GUID());
     EXPECT_EQ(upper->Name(), upper->GUID());
     EXPECT_EQ(upper->PathState(), fpsNormal);
     auto other = FromRow<TCatalogFilePath>(FCatalog.get(), "select '/pics/holiday' as FilePath, 1 as MediumType, 'CARD' as MediumName, 3 as PathState");
@@ -159,7 +163,8 @@ TEST_F(CatalogRows, FileTypesAndFileIdentity) {
     auto item = MakeOwned<TCatalogItem>(nullptr);
     item->SetFileName("/p/IMG_1.cr2");
     EXPECT_EQ(item->FileType(), "CR2");
-    EXPECT_TRUE(item->IsFile("/P/img_1.CR2", mtFixed, "", 0));
+    EXPECT_TRUE(item->IsFile("/p/IMG_1.cr2", mtFixed, "", 0));
+    EXPECT_FALSE(item->IsFile("/P/img_1.CR2", mtFixed, "", 0));
     item->SetMediumName("Card");
     EXPECT_FALSE(item->IsFile("/p/IMG_1.cr2", mtFixed, "card", 0));
     item->SetFileName("/p/README");

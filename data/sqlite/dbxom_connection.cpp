@@ -126,12 +126,13 @@ void TcvSqlite3Connection::SetupConnection() {
         } catch (const Exception&) {
             synchronous = -1; // a value that is no number counts as absent
         }
+        // A write-ahead log with NORMAL loses at most the last commits in a power cut, never the file; OFF
+        // could leave a catalog that no longer opens, so no setting asks for it any more.
+        ExecuteWide("PRAGMA journal_mode=WAL");
     }
     if (synchronous == -1)
-        synchronous = IsSwappableDrive(DatabaseName()) ? 2 : 0;
-    ExecuteWide(synchronous == 0   ? "PRAGMA synchronous=OFF"
-                : synchronous == 2 ? "PRAGMA synchronous=FULL"
-                                   : "PRAGMA synchronous=NORMAL");
+        synchronous = IsSwappableDrive(DatabaseName()) ? 2 : 1;
+    ExecuteWide(synchronous == 2 ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
     ExecuteWide(InstalledMemory(true) > 1023 ? "PRAGMA temp_store=MEMORY" : "PRAGMA temp_store=FILE");
     sqlite3_busy_timeout(Handle(), 20000);
 }

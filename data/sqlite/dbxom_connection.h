@@ -1,7 +1,7 @@
 #pragma once
 // TcvSqlite3Connection: the program's SQLite connection. Opens and closes under the global database lock,
-// sets every new handle up (shared cache, temporary folder, cache size, synchronous mode, temporary store,
-// busy time-out) and registers the program's SQL functions on it.
+// sets every new handle up (shared cache, temporary folder, cache size, journal and synchronous mode,
+// temporary store, busy time-out) and registers the program's SQL functions on it.
 
 #include <cstdint>
 #include <string>
@@ -32,8 +32,9 @@ public:
 
     // Pragmas and busy time-out of an open handle (also called on their own by the settings file). The
     // temporary folder ("SQLiteTempDir", else "Corvanta" in the program's temporary folder) and the
-    // synchronous mode ("Synchronous", -1: FULL on a removable drive, else OFF) come from the root of the
-    // program's settings; the temporary store lies in memory with more than 1023 MiB installed.
+    // synchronous mode ("Synchronous": 2 FULL, any other number NORMAL, absent FULL on a removable drive and
+    // else NORMAL; never OFF) come from the root of the program's settings, and the journal is a write-ahead
+    // log; the temporary store lies in memory with more than 1023 MiB installed.
     void SetupConnection();
     // One statement under the global lock; answers sqlite3_changes, or -1 while closed.
     int ExecuteWide(const std::string& sql);

@@ -97,23 +97,6 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 } // namespace
 
-// --- stream checks --------------------------------------------------------------------------------------------
-
-void CheckModelStream(TStream* stream, const std::string& rootClassName) {
-    stream->SetPosition(0);
-    TReader reader(stream);
-    reader.ReadSignature();
-    TComponentHeader header = reader.ReadComponentHeader();
-    if (!SameText(header.ClassName, rootClassName)) throw EReadError("Not a " + rootClassName + ": " + header.ClassName);
-    while (!reader.EndOfList()) {
-        reader.ReadStr();
-        reader.SkipValue();
-    }
-    reader.ReadListEnd();
-    if (!reader.EndOfList()) throw EReadError("A " + rootClassName + " stream holds no components");
-    stream->SetPosition(0);
-}
-
 // --- TRecipeItem ---------------------------------------------------------------------------------------------
 
 void TRecipeItem::AfterConstruction() {

@@ -146,11 +146,6 @@ private:
     TRecipe* FRecipe = nullptr;
 };
 
-// Refuses a model stream from outside before anything is made from it: its root must be of the named class
-// and it may carry no child components (they would be made by the class names the stream gives). Reads from
-// the stream's start and leaves it there.
-void CheckModelStream(TStream* stream, const std::string& rootClassName);
-
 // The folder of the user's recipe files, with a trailing delimiter.
 std::string RecipesFolder();
 // "Recipes" / "OffsetBitmapType" of the settings, read once: 0 automatic, 1 memory, 2 temporary file.

@@ -70,6 +70,12 @@ bool Exists(const std::string& name) {
     return ::lstat(name.c_str(), &s) == 0;
 }
 
+// A file whose mode lets nobody write it is the user's "keep this": it is never replaced.
+bool ReadOnlyFile(const std::string& name) {
+    struct stat s {};
+    return ::stat(name.c_str(), &s) == 0 && !S_ISDIR(s.st_mode) && (s.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 std::string ChildPath(const std::string& folder, const std::string& name) {
     return WideIncludeTrailingPathDelimiter(folder) + name;
 }
@@ -101,7 +107,7 @@ private:
     bool MayReplace(const std::string& dest);
     bool MakeFolder(const std::string& folder);
     bool TransferOne(const std::string& source);
-    bool CopyTree(GFile* source, GFile* dest);
+    bool CopyTree(GFile* source, GFile* dest, bool top);
     bool DeleteTree(GFile* file);
     bool DeleteOne(const std::string& source);
     std::string Title() const;
@@ -214,26 +220,36 @@ bool TOperationRun::MakeFolder(const std::string& folder) {
 }
 
 bool TOperationRun::MayReplace(const std::string& dest) {
+    if (ReadOnlyFile(dest)) return Fail(Format(TranslateText("%s is read-only."), {dest}));
     if (!Confirms()) return true;
     return Ask(Format(TranslateText("The file %s already exists. Would you like to replace it?"), {dest}));
 }
 
-bool TOperationRun::CopyTree(GFile* source, GFile* dest) {
+bool TOperationRun::CopyTree(GFile* source, GFile* dest, bool top) {
     char* path = g_file_get_path(dest);
     const std::string destName = path ? path : "";
     g_free(path);
     GError* error = nullptr;
-    const GFileType type = g_file_query_file_type(source, G_FILE_QUERY_INFO_NONE, FCancel);
+    // Below the named source a link is copied as the link: followed, it leads out of the tree or round in a
+    // loop.
+    const GFileQueryInfoFlags follow = top ? G_FILE_QUERY_INFO_NONE : G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS;
+    const GFileType type = g_file_query_file_type(source, follow, FCancel);
     if (type != G_FILE_TYPE_DIRECTORY) {
-        GFileCopyFlags flags = G_FILE_COPY_NONE;
-        if (Exists(destName)) {
+        GFileCopyFlags flags = top ? G_FILE_COPY_NONE : G_FILE_COPY_NOFOLLOW_SYMLINKS;
+        struct stat before {};
+        const bool replaces = ::lstat(destName.c_str(), &before) == 0;
+        if (replaces) {
             if (IsFolder(destName)) return Fail(Format(TranslateText("%s is a folder."), {destName}));
             if (!MayReplace(destName)) return false;
-            flags = G_FILE_COPY_OVERWRITE;
+            flags = GFileCopyFlags(flags | G_FILE_COPY_OVERWRITE);
         }
         FCurrent = destName;
         ShowProgress(FCurrent, 0);
         if (!g_file_copy(source, dest, flags, FCancel, OnProgress, this, &error)) return Fail(destName, error);
+        // The file replaced keeps the mode its owner gave it.
+        struct stat after {};
+        if (replaces && S_ISREG(before.st_mode) && ::lstat(destName.c_str(), &after) == 0 && S_ISREG(after.st_mode))
+            ::chmod(destName.c_str(), before.st_mode & 07777);
         return true;
     }
     if (Exists(destName) && !IsFolder(destName)) return Fail(Format(TranslateText("%s is a file."), {destName}));
@@ -251,7 +267,7 @@ bool TOperationRun::CopyTree(GFile* source, GFile* dest) {
         TGFile from(g_file_get_child(source, g_file_info_get_name(info)));
         TGFile to(g_file_get_child(dest, g_file_info_get_name(info)));
         g_object_unref(info);
-        ok = CopyTree(from.get(), to.get());
+        ok = CopyTree(from.get(), to.get(), false);
     }
     g_object_unref(children);
     return ok;
@@ -321,7 +337,7 @@ bool TOperationRun::TransferOne(const std::string& source) {
     GError* error = nullptr;
     bool ok;
     if (FOp.Kind == foCopy) {
-        ok = CopyTree(from.get(), to.get());
+        ok = CopyTree(from.get(), to.get(), true);
     } else {
         GFileCopyFlags flags = G_FILE_COPY_NOFOLLOW_SYMLINKS;
         if (Exists(dest)) {
@@ -338,7 +354,7 @@ bool TOperationRun::TransferOne(const std::string& source) {
         if (!ok && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_WOULD_RECURSE)) {
             // A folder onto another file system: copied, then removed.
             g_clear_error(&error);
-            ok = CopyTree(from.get(), to.get()) && DeleteTree(from.get());
+            ok = CopyTree(from.get(), to.get(), true) && DeleteTree(from.get());
         } else if (!ok) {
             return Fail(source, error);
         }
@@ -467,7 +483,10 @@ bool cvRenameFile(const std::string& OldName, const std::string& NewName, bool S
     if (OldName == NewName) return true;
     if (!WideFileExists(OldName)) return false;
     const std::string oldFolder = WideExtractFileDir(OldName), newFolder = WideExtractFileDir(NewName);
-    if (!SameText(oldFolder, newFolder)) {
+    // A rename never replaces another file, also not in another folder, where a silent move would.
+    if (Exists(NewName) && !SameInode(OldName, NewName))
+        return RunOperation(Single(foRename, OldName, NewName, Silent ? fofQuiet : 0));
+    if (oldFolder != newFolder) {
         // Onto another file system the old file goes for good, never into the Trash.
         if (DeviceOf(oldFolder) != DeviceOf(newFolder)) {
             if (cvCopyFile(OldName, NewName, Silent)) return cvDeleteFile(OldName, false, false);

@@ -6,7 +6,9 @@
 // operation succeeded (a cancelled or refused one failed) and raises nothing.
 //
 // Copy and move follow the desktop's rules: a target that is an existing folder receives the source inside
-// it; a list goes into its target folder, which is made when missing.
+// it; a list goes into its target folder, which is made when missing. A read-only file (no write bit in its
+// mode) is never replaced, not even silently; a file a copy replaces keeps its mode. Symbolic links inside a
+// copied folder are copied as links, never followed.
 
 #include <string>
 
@@ -24,8 +26,9 @@ bool cvMoveFiles(TStrings* Files, const std::string& TargetFolder, bool Silent);
 // The copies never stay read-only.
 bool cvCopyFile(const std::string& Source, const std::string& Target, bool Silent);
 bool cvCopyFiles(TStrings* Files, const std::string& TargetFolder, bool Silent);
-// The same name: true at once. Into another folder on another file system the file is copied and the old
-// one deleted for good (never into the Trash); a name that differs only in case is a real rename.
+// The same name: true at once. Never replaces an existing file, in this or another folder. Into another
+// folder on another file system the file is copied and the old one deleted for good (never into the Trash);
+// a name that differs only in case is a real rename.
 bool cvRenameFile(const std::string& OldName, const std::string& NewName, bool Silent);
 // Names are taken without a trailing delimiter; true at once when they are equal ignoring case, false when
 // OldFolder does not exist.

@@ -188,6 +188,49 @@ TEST_F(ItemFileOps, ASidecarWithItsExtensionInOtherCaseGoesAlong) {
     EXPECT_EQ(Names(folder), (std::set<std::string>{"b.jpg", "b.xmp"}));
 }
 
+// A sidecar of the target's name that is there already belongs to another picture (b.CR2's b.xmp): no
+// operation on a.jpg replaces it. Where the user agreed to replace the picture, its read-only sidecar still
+// stays, and a replaced one keeps its mode (stat reads the modes).
+TEST_F(ItemFileOps, AnotherPicturesSidecarAndReadOnlySidecarsAreNeverReplaced) {
+    const std::string folder = Folder("pics");
+    auto mode = [](const std::string& name) { return testkit::MustRunTool("stat -c %a " + Q(name)); };
+    WriteFileBytes(folder + "/a.jpg", "picture a");
+    WriteFileBytes(folder + "/a.xmp", "sidecar a");
+    WriteFileBytes(folder + "/b.CR2", "raw b");
+    WriteFileBytes(folder + "/b.xmp", "sidecar b");
+    ::chmod((folder + "/b.xmp").c_str(), 0444);
+    auto item = Item(folder + "/a.jpg");
+    EXPECT_FALSE(item->RenameFile(folder + "/b.jpg", true));
+    EXPECT_FALSE(item->MoveFile(folder + "/b.jpg", false, false, true));
+    EXPECT_FALSE(item->MoveFile(folder + "/b.jpg", false, true, true));
+    for (bool shell : {false, true}) EXPECT_FALSE(item->CopyFile(folder + "/b.jpg", true, shell, true, false));
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"a.jpg", "a.xmp", "b.CR2", "b.xmp"}));
+    EXPECT_EQ(ReadFileBytes(folder + "/a.xmp"), "sidecar a");
+    EXPECT_EQ(ReadFileBytes(folder + "/b.xmp"), "sidecar b");
+    EXPECT_EQ(mode(folder + "/b.xmp"), "444\n");
+    // A writable sidecar of another picture stays too.
+    ::chmod((folder + "/b.xmp").c_str(), 0644);
+    EXPECT_FALSE(item->RenameFile(folder + "/b.jpg", true));
+    EXPECT_EQ(ReadFileBytes(folder + "/b.xmp"), "sidecar b");
+    EXPECT_TRUE(fs::exists(folder + "/a.jpg"));
+
+    // Replacing pictures c.jpg and d.jpg, whose sidecars are read-only and private.
+    WriteFileBytes(folder + "/c.jpg", "picture c");
+    WriteFileBytes(folder + "/c.xmp", "sidecar c");
+    WriteFileBytes(folder + "/d.jpg", "picture d");
+    WriteFileBytes(folder + "/d.xmp", "sidecar d");
+    ::chmod((folder + "/c.xmp").c_str(), 0444);
+    ::chmod((folder + "/d.xmp").c_str(), 0600);
+    ::chmod((folder + "/a.xmp").c_str(), 0644);
+    ASSERT_TRUE(item->CopyFile(folder + "/c.jpg", true, true, true, false));
+    EXPECT_EQ(ReadFileBytes(folder + "/c.jpg"), "picture a");
+    EXPECT_EQ(ReadFileBytes(folder + "/c.xmp"), "sidecar c");
+    EXPECT_EQ(mode(folder + "/c.xmp"), "444\n");
+    ASSERT_TRUE(item->CopyFile(folder + "/d.jpg", true, true, true, false));
+    EXPECT_EQ(ReadFileBytes(folder + "/d.xmp"), "sidecar a");
+    EXPECT_EQ(mode(folder + "/d.xmp"), "600\n");
+}
+
 TEST_F(ItemFileOps, MoveOntoAnExistingFileOffTheMainThreadKeepsIt) {
     const std::string folder = Folder("move");
     WriteFileBytes(folder + "/a.jpg", "picture");

@@ -18,6 +18,15 @@
 
 namespace zf {
 
+// A component class any part of the program might register: a portfolio file must never make one.
+class TPlantedPortfolioPart : public TComponent {
+    ZF_CLASS(TPlantedPortfolioPart, TComponent)
+public:
+    explicit TPlantedPortfolioPart(TComponent* owner = nullptr) : TComponent(owner) { ++Made; }
+    static inline int Made = 0;
+};
+ZF_IMPLEMENT_CLASS(TPlantedPortfolioPart)
+
 // An older portfolio file: its albums in one list and its password in the clear.
 class TOldPortfolio : public TXOMModel {
     ZF_CLASS(TOldPortfolio, TXOMModel)
@@ -198,6 +207,34 @@ TEST_F(Portfolio, DamagedFileGivesAnErrorAndAnEmptyPortfolio) {
         EXPECT_EQ(loaded->Galleries()->Items(0)->Collections()->Count(), 0);
         EXPECT_FALSE(loaded->IsLocked());
     }
+}
+
+TEST_F(Portfolio, AFileCannotMakeComponentsOfItsChoosing) {
+    RegisterClass(TPlantedPortfolioPart::StaticClass());
+    auto model = Sample();
+    const std::string good = FDir.File("good.portfolio");
+    model->Save(good, false);
+    std::string bytes = testkit::ReadFileBytes(good);
+    // A child component record (class, name, no properties, no children) planted before the end of the
+    // root's child list: the reader would make it by the class name the file gives.
+    ASSERT_EQ(bytes.substr(bytes.size() - 2), std::string(2, '\0'));
+    bytes.insert(bytes.size() - 1, std::string("\x15TPlantedPortfolioPart\x07Planted") + std::string(2, '\0'));
+    const std::string planted = FDir.File("planted.portfolio");
+    testkit::WriteFileBytes(planted, bytes);
+    TPlantedPortfolioPart::Made = 0;
+    for (bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed);
+        auto loaded = MakeOwned<TImageModel>();
+        EXPECT_THROW(loaded->Load(planted, compressed), Exception);
+        EXPECT_EQ(loaded->ComponentCount(), 0);
+        EXPECT_EQ(loaded->Galleries()->Items(0)->Collections()->Count(), 0);
+    }
+    EXPECT_EQ(TPlantedPortfolioPart::Made, 0);
+    // The same file without the planted record reads whole, compressed too.
+    model->Save(good, true);
+    auto loaded = MakeOwned<TImageModel>();
+    loaded->Load(good, true);
+    EXPECT_EQ(loaded->Galleries()->Count(), 2);
 }
 
 TEST_F(Portfolio, PasswordLock) {

@@ -17,6 +17,9 @@ struct THTTPSend::Curl {
     THTTPSend* owner = nullptr;
     std::string answerHeaders;
     std::string body;
+    int64_t received = 0;
+    bool tooLarge = false;
+    bool sinkFailed = false;
     curl_off_t reportedUp = 0;
     // Cookies, connections, names and TLS sessions outlive the one handle of each request.
     CURLSH* share = nullptr;
@@ -59,8 +62,25 @@ struct THTTPSend::Curl {
     }
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
         auto* c = static_cast<Curl*>(self);
-        c->body.append(data, size * count);
         THTTPSend* o = c->owner;
+        const size_t bytes = size * count;
+        c->received += static_cast<int64_t>(bytes);
+        if (o->MaxResponseSize > 0 && c->received > o->MaxResponseSize) {
+            c->tooLarge = true;
+            return 0;
+        }
+        long code = 0;
+        curl_easy_getinfo(c->handle, CURLINFO_RESPONSE_CODE, &code);
+        if (o->ResponseBody && code >= 200 && code < 300) {
+            try {
+                o->ResponseBody->WriteBuffer(data, static_cast<int64_t>(bytes));
+            } catch (...) {
+                c->sinkFailed = true;
+                return 0;
+            }
+        } else {
+            c->body.append(data, bytes);
+        }
         if (o->OnSockStatus) o->OnSockStatus(o, HR_ReadCount, std::to_string(size * count));
         return o->StopFlag ? 0 : size * count;
     }
@@ -107,6 +127,9 @@ bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
     CURL* h = FCurl->handle;
     FCurl->answerHeaders.clear();
     FCurl->body.clear();
+    FCurl->received = 0;
+    FCurl->tooLarge = false;
+    FCurl->sinkFailed = false;
     FCurl->reportedUp = 0;
     StopFlag = false;
     ResultCode = 0;
@@ -190,7 +213,10 @@ bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
     FDocument->Clear();
     if (rc != CURLE_OK) {
         FHeaders->Clear();
-        ErrorText = error[0] ? error : curl_easy_strerror(rc);
+        ErrorText = FCurl->tooLarge     ? "The answer is larger than " + std::to_string(MaxResponseSize) + " bytes"
+                    : FCurl->sinkFailed ? std::string("The answer could not be written")
+                    : error[0]          ? std::string(error)
+                                        : std::string(curl_easy_strerror(rc));
         if (OnSockStatus) OnSockStatus(this, HR_Error, ErrorText);
         return false;
     }

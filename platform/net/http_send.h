@@ -36,6 +36,11 @@ public:
     // When set, the next requests send this stream's whole content as their body in place of Document's,
     // read while the request runs (no copy is made); not owned, the caller clears it afterwards.
     TStream* RequestBody = nullptr;
+    // When set, the body of an answer in the 200s is written to this stream as it arrives and never held in
+    // memory (Document stays empty); other answers (redirects, errors) still come in Document. Not owned.
+    TStream* ResponseBody = nullptr;
+    // An answer whose body passes this many bytes ends the request as failed; 0 sets no bound.
+    int64_t MaxResponseSize = 0;
     int ResultCode = 0;
     std::string ResultString;
     std::string MimeType = "text/html";

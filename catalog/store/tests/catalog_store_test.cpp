@@ -45,12 +45,14 @@ TEST_F(CatalogStore, AFileOfANewerSchemaIsRefusedAndKept) {
     EXPECT_EQ(testkit::Sqlite3(FFile, "pragma user_version;"), "99");
 }
 
-TEST_F(CatalogStore, ItemsKeepOneFolderRowPerFolderAndAreFoundByFileIgnoringCase) {
+TEST_F(CatalogStore, ItemsKeepOneFolderRowPerFolderAndAreFoundByTheirExactFileName) {
     AddItem("{1}", "/pics/IMG_1.JPG");
     AddItem("{2}", "/pics/img_2.jpg");
     EXPECT_EQ(testkit::Sqlite3(FFile, "select count(*) from cvFilePath;"), "1");
     EXPECT_EQ(testkit::Sqlite3(FFile, "select FileType from cvCatalogItem order by GUID;"), "JPG\nJPG");
     TCatalogFileRef file{"/pics/img_1.jpg", mtFixed, "", 0};
+    EXPECT_FALSE(LoadCatalogItemByFile(FStore, file, nullptr));
+    file.FileName = "/pics/IMG_1.JPG";
     EXPECT_TRUE(LoadCatalogItemByFile(FStore, file, nullptr));
     file.MediumSerial = 5;
     EXPECT_FALSE(LoadCatalogItemByFile(FStore, file, nullptr));

@@ -42,11 +42,54 @@ TEST_F(StoreRows, AFileOfTheFirstSchemaGainsThePortfolioTables) {
                                 "drop table cvCollectionItem; pragma user_version = 1;");
     FStore.Close();
     FStore.Open(FFile);
-    EXPECT_EQ(Sql("pragma user_version;"), "2");
+    EXPECT_EQ(Sql("pragma user_version;"), "3");
     EXPECT_EQ(Sql("select count(*) from sqlite_master where name in ('cvImageModel', 'cvImageGallery', "
                   "'cvImageCollection', 'cvCollectionItem');"),
               "4");
     EXPECT_EQ(Sql("select GUID from cvCatalogItem;"), "{I}");
+}
+
+// A catalog of the second schema folded file and folder names (indexes "collate nocase", folder GUIDs of the
+// upper-cased path). Opened now, it is upgraded in place: its records stay, found by their exact names only.
+TEST_F(StoreRows, ACatalogThatFoldedNamesIsUpgradedToExactNames) {
+    AddItem("{SEA}", "/Pics/Sea.jpg");
+    AddItem("{SUB}", "/Pics/Sub/x.jpg");
+    bool created = false;
+    StoreVersion(FStore, "{SEA}", {{"GUID", TSqlValue::Text("{V}")}, {"FileName", TSqlValue::Text("/Pics/Sea_v.jpg")}},
+                 created);
+    FStore.Close();
+    // Back to the second schema as that program wrote it, with the sqlite3 tool.
+    Sql("pragma foreign_keys = off; begin;"
+        "drop index cvCatalogItem_File; create index cvCatalogItem_File on cvCatalogItem (PathGUID, FileName collate nocase);"
+        "drop index cvImageVersion_File; create index cvImageVersion_File on cvImageVersion (PathGUID, FileName collate nocase);"
+        "update cvCatalogItem set PathGUID = (select hex(upper(MediumType || MediumName || MediumSerial || FilePath)) "
+        "  from cvFilePath where GUID = PathGUID);"
+        "update cvImageVersion set PathGUID = (select hex(upper(MediumType || MediumName || MediumSerial || FilePath)) "
+        "  from cvFilePath where GUID = PathGUID);"
+        "update cvFilePath set GUID = hex(upper(MediumType || MediumName || MediumSerial || FilePath));"
+        "pragma user_version = 2; commit;");
+    ASSERT_EQ(Sql("select count(*) from cvFilePath where GUID = hex('00/PICS');"), "1");
+
+    FStore.Open(FFile);
+    EXPECT_EQ(Sql("pragma user_version;"), "3");
+    EXPECT_EQ(Sql("select count(*) from sqlite_master where sql like '%nocase%' and name like '%_File';"), "0");
+    EXPECT_EQ(Sql("select FilePath from cvFilePath where GUID = hex('00' || FilePath) order by FilePath;"),
+              "/Pics\n/Pics/Sub");
+    EXPECT_EQ(Sql("pragma foreign_key_check;"), "");
+    EXPECT_EQ(Sql("pragma integrity_check;"), "ok");
+    const auto found = [&](const std::string& name, bool version) {
+        TCatalogFileRef file;
+        file.FileName = name;
+        return version ? LoadVersionByFile(FStore, file, nullptr) : LoadCatalogItemByFile(FStore, file, nullptr);
+    };
+    EXPECT_TRUE(found("/Pics/Sea.jpg", false));
+    EXPECT_TRUE(found("/Pics/Sub/x.jpg", false));
+    EXPECT_TRUE(found("/Pics/Sea_v.jpg", true));
+    for (const char* other : {"/Pics/sea.jpg", "/pics/Sea.jpg", "/PICS/SUB/X.JPG"}) EXPECT_FALSE(found(other, false)) << other;
+    EXPECT_FALSE(found("/Pics/sea_V.jpg", true));
+    // pic.jpg beside Pic.jpg is a picture of its own.
+    AddItem("{sea}", "/Pics/sea.jpg");
+    EXPECT_EQ(Sql("select GUID from cvCatalogItem where FileName like 'sea.jpg' order by FileName;"), "{SEA}\n{sea}");
 }
 
 TEST_F(StoreRows, APortfolioPasswordReachesTheRowOnlyAsItsHash) {

@@ -11,6 +11,7 @@
 #include "helpers/system_info.h"
 #include "helpers/tests/settings_test_store.h"
 #include "testkit/env_scope.h"
+#include "testkit/sqlite3_tool.h"
 #include "testkit/temp_dir.h"
 
 namespace zf {
@@ -68,13 +69,14 @@ TEST_F(DBXOMConnectionTest, SetupReadsTheSettings) {
         const char* synchronousText;
         const char* synchronousValue; // as PRAGMA synchronous reads back
     };
+    // A catalog survives a power cut: a write-ahead log, and never synchronous OFF, whatever the settings say.
     const Case cases[] = {
-        {"absent, fixed disk", std::nullopt, false, "PRAGMA synchronous=OFF", "0"},
-        {"0", Variant(0), false, "PRAGMA synchronous=OFF", "0"},
+        {"absent, fixed disk", std::nullopt, false, "PRAGMA synchronous=NORMAL", "1"},
+        {"0", Variant(0), false, "PRAGMA synchronous=NORMAL", "1"},
         {"1", Variant(1), false, "PRAGMA synchronous=NORMAL", "1"},
         {"2", Variant(2), false, "PRAGMA synchronous=FULL", "2"},
         {"unknown number", Variant(7), false, "PRAGMA synchronous=NORMAL", "1"},
-        {"no number", Variant("fast"), false, "PRAGMA synchronous=OFF", "0"},
+        {"no number", Variant("fast"), false, "PRAGMA synchronous=NORMAL", "1"},
         {"settings file ignores 0", Variant(0), true, "PRAGMA synchronous=FULL", "2"},
     };
     for (const Case& c : cases) {
@@ -86,15 +88,34 @@ TEST_F(DBXOMConnectionTest, SetupReadsTheSettings) {
         TcvSqlite3Connection& conn = c.settingsFile ? settingsFile : FConn;
         Open(conn);
         const std::string folder = c.settingsFile ? FTemp + "/" : FTemp + "/Corvanta/";
-        EXPECT_EQ(FStatements, (std::vector<std::string>{"PRAGMA temp_store_directory = '" + folder + "' ",
-                                                          "PRAGMA cache_size=4000", c.synchronousText,
-                                                          "PRAGMA temp_store=" + tempStore}));
+        std::vector<std::string> statements = {"PRAGMA temp_store_directory = '" + folder + "' ",
+                                               "PRAGMA cache_size=4000"};
+        if (!c.settingsFile) statements.push_back("PRAGMA journal_mode=WAL");
+        statements.push_back(c.synchronousText);
+        statements.push_back("PRAGMA temp_store=" + tempStore);
+        EXPECT_EQ(FStatements, statements);
         EXPECT_EQ(PragmaValue(conn, "synchronous"), c.synchronousValue);
         EXPECT_EQ(PragmaValue(conn, "cache_size"), "4000");
         EXPECT_EQ(PragmaValue(conn, "temp_store"), tempStore == "MEMORY" ? "2" : "1");
         conn.Close();
     }
     EXPECT_TRUE(std::filesystem::is_directory(FTemp + "/Corvanta"));
+}
+
+// The journal mode is kept in the file: the sqlite3 tool finds the log and, while the connection is still
+// open, every committed row.
+TEST_F(DBXOMConnectionTest, ACatalogFileKeepsAWriteAheadLog) {
+    Setting("Synchronous", Variant(0));
+    Open();
+    FConn.ExecuteWide("CREATE TABLE t (a)");
+    FConn.ExecuteWide("INSERT INTO t VALUES (1), (2)");
+    const std::string file = FDir.File("db.sqlite");
+    EXPECT_EQ(testkit::Sqlite3(file, "pragma journal_mode;"), "wal");
+    EXPECT_TRUE(std::filesystem::exists(file + "-wal"));
+    EXPECT_EQ(testkit::Sqlite3(file, "select count(*) from t;"), "2");
+    EXPECT_EQ(PragmaValue(FConn, "synchronous"), "1");
+    FConn.Close();
+    EXPECT_EQ(testkit::Sqlite3(file, "pragma integrity_check;"), "ok");
 }
 
 TEST_F(DBXOMConnectionTest, TempFolderSettingIsCreatedAndQuoted) {

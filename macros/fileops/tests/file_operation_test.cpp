@@ -12,6 +12,7 @@
 
 #include "macros/fileops/file_operation.h"
 #include "rtl/string_list.h"
+#include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "testkit/test_child.h"
 
@@ -27,6 +28,11 @@ std::set<std::string> Names(const fs::path& folder) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) names.insert(entry.path().filename().string());
     return names;
+}
+
+// The permission bits as stat(1) prints them ("644"), empty for a missing file.
+std::string StatMode(const std::string& name) {
+    return testkit::MustRunTool("stat -c %a '" + name + "'");
 }
 
 bool Writable(const std::string& name) {
@@ -128,6 +134,40 @@ TEST(FileOperationRename, ExistingTargetIsNeverReplaced) {
     EXPECT_TRUE(cvRenameFile(dir.File("a.jpg"), dir.File("new/c.jpg"), true));
     EXPECT_EQ(ReadFileBytes(dir.File("new/c.jpg")), "a");
     EXPECT_FALSE(fs::exists(dir.File("a.jpg")));
+    // Into another folder where the name is taken: silent or not, the file there stays.
+    fs::create_directories(dir.Path() / "other");
+    WriteFileBytes(dir.File("other/c.jpg"), "other c");
+    for (bool silent : {true, false}) {
+        EXPECT_FALSE(cvRenameFile(dir.File("new/c.jpg"), dir.File("other/c.jpg"), silent));
+        EXPECT_EQ(ReadFileBytes(dir.File("other/c.jpg")), "other c");
+        EXPECT_EQ(ReadFileBytes(dir.File("new/c.jpg")), "a");
+    }
+    TTmpfsDir shm;
+    if (shm.Path().empty()) return;
+    // Onto another file system too.
+    WriteFileBytes(shm.Path() + "/c.jpg", "shm c");
+    EXPECT_FALSE(cvRenameFile(dir.File("new/c.jpg"), shm.Path() + "/c.jpg", true));
+    EXPECT_EQ(ReadFileBytes(shm.Path() + "/c.jpg"), "shm c");
+    EXPECT_EQ(ReadFileBytes(dir.File("new/c.jpg")), "a");
+}
+
+// Read-only targets are the user's "keep this"; a replaced target keeps its owner's mode (stat reads both).
+TEST(FileOperationCopy, ReadOnlyTargetsStayAndReplacedTargetsKeepTheirMode) {
+    testkit::TempDir dir;
+    WriteFileBytes(dir.File("a.xmp"), "new sidecar");
+    WriteFileBytes(dir.File("ro.xmp"), "kept sidecar");
+    WriteFileBytes(dir.File("private.xmp"), "old private");
+    ::chmod(dir.File("ro.xmp").c_str(), 0444);
+    ::chmod(dir.File("private.xmp").c_str(), 0600);
+    ::chmod(dir.File("a.xmp").c_str(), 0644);
+    EXPECT_FALSE(cvCopyFile(dir.File("a.xmp"), dir.File("ro.xmp"), true));
+    EXPECT_FALSE(cvMoveFile(dir.File("a.xmp"), dir.File("ro.xmp"), true));
+    EXPECT_EQ(ReadFileBytes(dir.File("ro.xmp")), "kept sidecar");
+    EXPECT_EQ(StatMode(dir.File("ro.xmp")), "444\n");
+    EXPECT_TRUE(fs::exists(dir.File("a.xmp")));
+    EXPECT_TRUE(cvCopyFile(dir.File("a.xmp"), dir.File("private.xmp"), true));
+    EXPECT_EQ(ReadFileBytes(dir.File("private.xmp")), "new sidecar");
+    EXPECT_EQ(StatMode(dir.File("private.xmp")), "600\n");
 }
 
 TEST(FileOperationCopy, ReadOnlySourcesGiveWritableCopies) {
@@ -226,6 +266,21 @@ TEST(FileOperationFolders, CopyMoveRenameAndDeleteTrees) {
     EXPECT_FALSE(cvRenameFolder(dir.File("none"), dir.File("other")));
     EXPECT_TRUE(cvRenameFolder(dir.File("moved"), dir.File("renamed/")));
     EXPECT_EQ(ReadFileBytes(dir.File("renamed/y.txt")), "y");
+
+    // Links inside the tree are copied as links: one to the folder above would loop, one to a file outside
+    // would bring that file in.
+    WriteFileBytes(dir.File("outside.txt"), "outside");
+    fs::create_symlink("..", dir.Path() / "src" / "inner" / "up");
+    fs::create_symlink(dir.File("outside.txt"), dir.Path() / "src" / "out.txt");
+    EXPECT_TRUE(cvCopyFolder(dir.File("src"), dir.File("linked")));
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "linked" / "inner" / "up"));
+    EXPECT_EQ(fs::read_symlink(dir.Path() / "linked" / "inner" / "up"), fs::path(".."));
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "linked" / "out.txt"));
+    EXPECT_EQ(fs::read_symlink(dir.Path() / "linked" / "out.txt"), fs::path(dir.File("outside.txt")));
+    EXPECT_EQ(testkit::MustRunTool("find '" + dir.File("linked") + "' -type f | sort"),
+              dir.File("linked/inner/x.txt") + "\n" + dir.File("linked/y.txt") + "\n");
+    EXPECT_TRUE(cvDeleteFolder(dir.File("linked"), false, true));
+    EXPECT_EQ(ReadFileBytes(dir.File("outside.txt")), "outside");
 
     // For good, silently: nothing asks, nothing is left.
     EXPECT_TRUE(cvDeleteFolder(dir.File("renamed/"), false, true));

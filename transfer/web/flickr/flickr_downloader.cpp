@@ -206,6 +206,9 @@ bool TFlickrDownloader::DownloadFile(const std::string& url, std::string& fileNa
         };
         try {
             TFileStream file(temporary, fmCreate, 0600);
+            // The body goes to the file as it arrives: a video of gigabytes never sits in memory.
+            http.ResponseBody = &file;
+            http.MaxResponseSize = MaxFileSize;
             answered = http.Get(url, &file);
             size = file.Size();
         } catch (const Exception& e) {

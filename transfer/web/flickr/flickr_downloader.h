@@ -39,6 +39,9 @@ public:
     TFlickrProgressEvent OnProgress;
     // Photos asked for per page of those outside every set.
     int PageSize = 500;
+    // A file larger than this (bytes) is refused and nothing of it stays; originals and videos are far
+    // smaller.
+    int64_t MaxFileSize = int64_t(8) << 30;
 
     float Position = 0;
     std::string StatusText;

@@ -11,6 +11,7 @@
 
 #include "rtl/main_queue.h"
 #include "rtl/string_list.h"
+#include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "transfer/web/flickr/tests/flickr_fixture.h"
 
@@ -83,6 +84,39 @@ TEST_F(FlickrDownload, AFailedDownloadLeavesTheFileThatWasThere) {
     World.Set("download", "ok");
     Downloader.Download();
     EXPECT_EQ(testkit::ReadFileBytes(Target + "/f1001.jpg"), "data of f1001.jpg");
+}
+
+// While a file arrives its bytes are on disk already (the partial file grows; nothing waits whole in memory),
+// and a file above the bound is refused without a trace, the file that was there kept.
+TEST_F(FlickrDownload, FilesGoStraightToDiskUpToTheirBound) {
+    World.Get("/_seed?photos=1");
+    constexpr int size = 3000000;
+    World.Set("download", "big:" + std::to_string(size));
+    std::string expected;
+    while (expected.size() < size_t(size)) expected += "0123456789abcdef";
+    expected.resize(size);
+    testkit::WriteFileBytes(World.Dir.File("expected.jpg"), expected);
+    // The partial file as progress reports find it, part way through.
+    bool partWayOnDisk = false;
+    Downloader.OnProgress = [&](TFlickrDownloader*, bool&) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(Target, ec)) {
+            if (entry.path().extension() != ".part") continue;
+            const std::uintmax_t onDisk = fs::file_size(entry.path(), ec);
+            if (!ec && onDisk > 0 && onDisk < std::uintmax_t(size)) partWayOnDisk = true;
+        }
+    };
+    Downloader.Download();
+    EXPECT_TRUE(partWayOnDisk);
+    EXPECT_EQ(testkit::MustRunTool("cmp '" + Target + "/f1001.jpg' '" + World.Dir.File("expected.jpg") + "' 2>&1"), "");
+    EXPECT_EQ(Errors.Count(), 0) << Errors.CommaText();
+
+    testkit::WriteFileBytes(Target + "/f1001.jpg", "the old picture");
+    Downloader.MaxFileSize = size / 3;
+    Downloader.Download();
+    EXPECT_EQ(testkit::ReadFileBytes(Target + "/f1001.jpg"), "the old picture");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"library/f1001.jpg"}));
+    EXPECT_GT(Errors.Count(), 0);
 }
 
 TEST_F(FlickrDownload, AServerNameOnlyGivesTheExtensionInsideTheTarget) {

@@ -7,7 +7,8 @@ collections in memory and records every request but those under /_.
   /services/rest/       the REST calls (parameters in the query)
   /services/upload/     multipart uploads; answers <photoid>
   /services/auth/       the sign-in page (the browser stand-in only writes its address down)
-  /files/NAME           the photo files; /_set?disposition=TEXT adds a Content-Disposition header
+  /files/NAME           the photo files; /_set?disposition=TEXT adds a Content-Disposition header,
+                        /_set?download=big:N makes every file N bytes of a repeated pattern
   /_reset, /_set?k=v, /_log   control; /_state gives the photos, sets and collections as JSON
   /_seed?photos=N[&label=L]   N photos outside every set, their largest size labelled L (Original)
 
@@ -144,6 +145,9 @@ class Handler(BaseHTTPRequestHandler):
                 return
             if state["download"] == "empty":
                 return self.answer(200, b"", "image/jpeg")
+            if state["download"].startswith("big:"):
+                size = int(state["download"][4:])
+                return self.answer(200, (b"0123456789abcdef" * (size // 16 + 1))[:size], "image/jpeg")
             headers = [("Content-Disposition", state["disposition"])] if state["disposition"] else []
             return self.answer(200, ("data of " + parts[1]).encode(), "image/jpeg", headers)
         if parts == ["services", "auth"]:

@@ -17,9 +17,6 @@ constexpr double kOneMilliSecond = 1.0 / 86400000.0;
 constexpr double kHalfMilliSecond = kOneMilliSecond / 2;
 constexpr int kLeaveField = 65535; // RecodeLeaveFieldAsIs
 
-TDateTime Dt(VM& vm, int i) {
-    return vm.ArgValue(i).AsDateTime();
-}
 int W(VM& vm, int i) {
     return static_cast<int>(I64(vm, i));
 }
@@ -194,17 +191,16 @@ bool TryEncodeDayOfWeekInMonth(int y, int m, int nth, int dow, TDateTime& out) {
 
 // The text fpc gives a date/time that cannot be encoded: the fields given, '?' for those left as they are.
 [[noreturn]] void InvalidDateTimeError(const int f[7], TDateTime base) {
-    TParts p = Parts(base);
-    const int def[7] = {p.Y, p.M, p.D, p.H, p.N, p.S, p.MS};
     static const char* const unknown[7] = {"????", "??", "??", "??", "??", "??", "???"};
     static const char* const before[7] = {"", "-", "-", " ", ":", ":", "."};
     std::string msg;
     for (int i = 0; i < 7; ++i) {
         msg += before[i];
         int width = static_cast<int>(std::char_traits<char>::length(unknown[i]));
-        if (f[i] != kLeaveField) msg += Format("%.*d", {width, f[i]});
-        else if (base == 0) msg += unknown[i];
-        else msg += Format("%.*d", {width, def[i]});
+        // A field left as it is shows as "????" against no base date, else (as the runtime has it) as the
+        // marker's own number.
+        if (f[i] == kLeaveField && base == 0) msg += unknown[i];
+        else msg += Format("%.*d", {width, f[i]});
     }
     throw EConvertError("Invalid date/timestamp : \"" + msg + "\"");
 }
@@ -220,6 +216,31 @@ bool TryRecode(TDateTime v, const int f[7], TDateTime& out) {
 TDateTime Recode(TDateTime v, const int f[7]) {
     TDateTime r;
     if (!TryRecode(v, f, r)) InvalidDateTimeError(f, v);
+    return r;
+}
+
+double DateTimeToJulianDate(TDateTime v) {
+    TParts p = Parts(v);
+    int64_t a = (14 - p.M) / 12, y = p.Y + 4800 - a, m = p.M + 12 * a - 3;
+    return static_cast<double>(p.D + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400) - 32045.5 + (v - std::trunc(v));
+}
+
+bool TryJulianDateToDateTime(double v, TDateTime& out) {
+    int64_t a = static_cast<int32_t>(std::trunc(v + 32044.5));
+    int64_t b = (4 * a + 3) / 146097, c = a - 146097 * b / 4, d = (4 * c + 3) / 1461, e = c - 1461 * d / 4;
+    int64_t m = (5 * e + 2) / 153;
+    int day = static_cast<uint16_t>(e - (153 * m + 2) / 5 + 1);
+    int month = static_cast<uint16_t>(m + 3 - 12 * (m / 10));
+    int year = static_cast<uint16_t>(100 * b + d - 4800 + m / 10);
+    if (!TryEncodeDate(year, month, day, out)) return false;
+    double shifted = v - 0.5;
+    out += shifted - std::trunc(shifted);
+    return true;
+}
+
+TDateTime JulianDateToDateTime(double v) {
+    TDateTime r;
+    if (!TryJulianDateToDateTime(v, r)) throw EConvertError(Format("%f Julian cannot be represented as a DateTime", {v}));
     return r;
 }
 
@@ -429,9 +450,7 @@ void InitDateUtilsLibrary(TatLibrary& lib) {
     Proc(lib, "PeriodBetween", 5, [](VM& vm) {
         int y, m, d;
         PeriodBetween(Dt(vm, 0), Dt(vm, 1), y, m, d);
-        vm.WriteBackArg(2, Variant(y));
-        vm.WriteBackArg(3, Variant(m));
-        vm.WriteBackArg(4, Variant(d));
+        WriteBackInts(vm, 2, {y, m, d});
     }).SetByRefArgs({2, 3, 4});
     auto span = [&lib](const char* name, double perDay) {
         Fn(lib, name, 2, [perDay](VM& vm) {
@@ -466,8 +485,7 @@ void InitDateUtilsLibrary(TatLibrary& lib) {
     Fn(lib, "TryEncodeDateTime", 8, [](VM& vm) {
         TDateTime r;
         bool ok = TryEncodeDateTime(W(vm, 0), W(vm, 1), W(vm, 2), W(vm, 3), W(vm, 4), W(vm, 5), W(vm, 6), r);
-        if (ok) vm.WriteBackArg(7, VarFromDateTime(r));
-        vm.SetResult(ok);
+        TryResult(vm, ok, 7, VarFromDateTime(r));
     }).SetByRefArgs({7});
     Proc(lib, "DecodeDateTime", 8, [](VM& vm) {
         TParts p = Parts(Dt(vm, 0));
@@ -478,23 +496,19 @@ void InitDateUtilsLibrary(TatLibrary& lib) {
     Fn(lib, "TryEncodeDateWeek", 4, [](VM& vm) {
         TDateTime r;
         bool ok = TryEncodeDateWeek(W(vm, 0), W(vm, 1), Has(vm, 3) ? W(vm, 3) : 1, r);
-        if (ok) vm.WriteBackArg(2, VarFromDateTime(r));
-        vm.SetResult(ok);
+        TryResult(vm, ok, 2, VarFromDateTime(r));
     }, 3).SetByRefArgs({2});
     Proc(lib, "DecodeDateWeek", 4, [](VM& vm) {
         int y, w, d;
         DecodeDateWeek(Dt(vm, 0), y, w, d);
-        vm.WriteBackArg(1, Variant(y));
-        vm.WriteBackArg(2, Variant(w));
-        vm.WriteBackArg(3, Variant(d));
+        WriteBackInts(vm, 1, {y, w, d});
     }).SetByRefArgs({1, 2, 3});
     Fn(lib, "IsValidDateWeek", 3, [](VM& vm) { vm.SetResult(IsValidDateWeek(W(vm, 0), W(vm, 1), W(vm, 2))); });
     Fn(lib, "EncodeDateDay", 2, [](VM& vm) { SetDate(vm, EncodeDateDay(W(vm, 0), W(vm, 1))); });
     Fn(lib, "TryEncodeDateDay", 3, [](VM& vm) {
         TDateTime r;
         bool ok = TryEncodeDateDay(W(vm, 0), W(vm, 1), r);
-        if (ok) vm.WriteBackArg(2, VarFromDateTime(r));
-        vm.SetResult(ok);
+        TryResult(vm, ok, 2, VarFromDateTime(r));
     }).SetByRefArgs({2});
     Proc(lib, "DecodeDateDay", 3, [](VM& vm) {
         TDateTime v = Dt(vm, 0);
@@ -516,16 +530,12 @@ void InitDateUtilsLibrary(TatLibrary& lib) {
     Fn(lib, "TryEncodeDateMonthWeek", 5, [](VM& vm) {
         TDateTime r;
         bool ok = TryEncodeDateMonthWeek(W(vm, 0), W(vm, 1), W(vm, 2), W(vm, 3), r);
-        if (ok) vm.WriteBackArg(4, VarFromDateTime(r));
-        vm.SetResult(ok);
+        TryResult(vm, ok, 4, VarFromDateTime(r));
     }).SetByRefArgs({4});
     Proc(lib, "DecodeDateMonthWeek", 5, [](VM& vm) {
         int y, m, w, d;
         DecodeDateMonthWeek(Dt(vm, 0), y, m, w, d);
-        vm.WriteBackArg(1, Variant(y));
-        vm.WriteBackArg(2, Variant(m));
-        vm.WriteBackArg(3, Variant(w));
-        vm.WriteBackArg(4, Variant(d));
+        WriteBackInts(vm, 1, {y, m, w, d});
     }).SetByRefArgs({1, 2, 3, 4});
     Fn(lib, "IsValidDateMonthWeek", 4, [](VM& vm) {
         int y = W(vm, 0), m = W(vm, 1), w = W(vm, 2), d = W(vm, 3);
@@ -541,16 +551,12 @@ void InitDateUtilsLibrary(TatLibrary& lib) {
     Fn(lib, "TryEncodeDayOfWeekInMonth", 5, [](VM& vm) {
         TDateTime r;
         bool ok = TryEncodeDayOfWeekInMonth(W(vm, 0), W(vm, 1), W(vm, 2), W(vm, 3), r);
-        if (ok) vm.WriteBackArg(4, VarFromDateTime(r));
-        vm.SetResult(ok);
+        TryResult(vm, ok, 4, VarFromDateTime(r));
     }).SetByRefArgs({4});
     Proc(lib, "DecodeDayOfWeekInMonth", 5, [](VM& vm) {
         TDateTime v = Dt(vm, 0);
         TParts p = Parts(v);
-        vm.WriteBackArg(1, Variant(p.Y));
-        vm.WriteBackArg(2, Variant(p.M));
-        vm.WriteBackArg(3, Variant((p.D - 1) / 7 + 1));
-        vm.WriteBackArg(4, Variant(DayOfTheWeekOf(v)));
+        WriteBackInts(vm, 1, {p.Y, p.M, (p.D - 1) / 7 + 1, DayOfTheWeekOf(v)});
     }).SetByRefArgs({1, 2, 3, 4});
     Fn(lib, "IsValidDate", 3, [](VM& vm) {
         TDateTime d;
@@ -567,8 +573,7 @@ void InitDateUtilsLibrary(TatLibrary& lib) {
     Fn(lib, "TryEncodeTimeInterval", 5, [](VM& vm) {
         int64_t h = I64(vm, 0), n = I64(vm, 1), s = I64(vm, 2), ms = I64(vm, 3);
         bool ok = n < 60 && s < 60 && ms < 1000;
-        if (ok) vm.WriteBackArg(4, VarFromDateTime(static_cast<double>(h * 3600000 + n * 60000 + s * 1000 + ms) / 86400000.0));
-        vm.SetResult(ok);
+        TryResult(vm, ok, 4, VarFromDateTime(static_cast<double>(h * 3600000 + n * 60000 + s * 1000 + ms) / 86400000.0));
     }).SetByRefArgs({4});
     Fn(lib, "EncodeTimeInterval", 4, [](VM& vm) {
         int64_t h = I64(vm, 0), n = I64(vm, 1), s = I64(vm, 2), ms = I64(vm, 3);
@@ -598,8 +603,7 @@ void InitDateUtilsLibrary(TatLibrary& lib) {
         for (int i = 0; i < 7; ++i) f[i] = W(vm, i + 1);
         TDateTime r;
         bool ok = TryRecode(Dt(vm, 0), f, r);
-        if (ok) vm.WriteBackArg(8, VarFromDateTime(r));
-        vm.SetResult(ok);
+        TryResult(vm, ok, 8, VarFromDateTime(r));
     }).SetByRefArgs({8});
 
     Fn(lib, "CompareDateTime", 2, [](VM& vm) { vm.SetResult(CompareDateTimes(Dt(vm, 0), Dt(vm, 1))); });
@@ -629,10 +633,15 @@ void InitDateUtilsLibrary(TatLibrary& lib) {
         vm.SetResult(r);
     }, 3);
 
-    Fn(lib, "DateTimeToJulianDate", 1, [](VM& vm) { vm.SetResult(Dt(vm, 0) + 2415018.5); });
-    Fn(lib, "JulianDateToDateTime", 1, [](VM& vm) { SetDate(vm, Dbl(vm, 0) - 2415018.5); });
-    Fn(lib, "DateTimeToModifiedJulianDate", 1, [](VM& vm) { vm.SetResult(Dt(vm, 0) + 15018.0); });
-    Fn(lib, "ModifiedJulianDateToDateTime", 1, [](VM& vm) { SetDate(vm, Dbl(vm, 0) - 15018.0); });
+    Fn(lib, "DateTimeToJulianDate", 1, [](VM& vm) { vm.SetResult(DateTimeToJulianDate(Dt(vm, 0))); });
+    Fn(lib, "JulianDateToDateTime", 1, [](VM& vm) { SetDate(vm, JulianDateToDateTime(Dbl(vm, 0))); });
+    Fn(lib, "DateTimeToModifiedJulianDate", 1, [](VM& vm) { vm.SetResult(DateTimeToJulianDate(Dt(vm, 0)) - 2400000.5); });
+    Fn(lib, "ModifiedJulianDateToDateTime", 1, [](VM& vm) { SetDate(vm, JulianDateToDateTime(Dbl(vm, 0) + 2400000.5)); });
+    Fn(lib, "TryJulianDateToDateTime", 2, [](VM& vm) {
+        TDateTime r;
+        bool ok = TryJulianDateToDateTime(Dbl(vm, 0), r);
+        TryResult(vm, ok, 1, VarFromDateTime(r));
+    }).SetByRefArgs({1});
     Fn(lib, "DateTimeToUnix", 2, [](VM& vm) { vm.SetResult(DateTimeToUnix(Dt(vm, 0))); }, 1);
     Fn(lib, "UnixToDateTime", 2, [](VM& vm) { SetDate(vm, UnixToDateTime(I64(vm, 0))); }, 1);
 }

@@ -46,7 +46,6 @@ const TExceptionClass kClasses[] = {
     ZF_SCRIPT_EXCEPTION(EInvalidOp, "EMathError"),
     ZF_SCRIPT_EXCEPTION(EZeroDivide, "EMathError"),
     ZF_SCRIPT_EXCEPTION(EOverflow, "EMathError"),
-    ZF_SCRIPT_EXCEPTION(EInvalidArgument, "EMathError"),
     ZF_SCRIPT_EXCEPTION(EInOutError, "Exception"),
     ZF_SCRIPT_EXCEPTION(EOSError, "Exception"),
     ZF_SCRIPT_EXCEPTION(EArgumentException, "Exception"),

@@ -104,8 +104,8 @@ void InitMathLibrary(TatLibrary& lib) {
         if (e == 0) vm.SetResult(1.0);
         else if (b == 0 && e > 0) vm.SetResult(0.0);
         else if (std::trunc(e) == e && std::fabs(e) <= INT32_MAX) vm.SetResult(std::pow(b, e));
-        else if (b < 0) throw EInvalidArgument("Invalid argument");
-        else vm.SetResult(std::exp(std::log(b) * e));
+        else if (b < 0) throw EInvalidOp("Invalid floating point operation");
+        else vm.SetResult(static_cast<double>(std::exp(std::log(static_cast<long double>(b)) * e)));
     });
     Fn(lib, "IntPower", 2, [](VM& vm) { vm.SetResult(std::pow(Dbl(vm, 0), static_cast<double>(I64(vm, 1)))); });
     Fn(lib, "Ceil", 1, [](VM& vm) { vm.SetResult(static_cast<int32_t>(Ceil(Dbl(vm, 0)))); });
@@ -164,8 +164,9 @@ void InitMathLibrary(TatLibrary& lib) {
     Unary(lib, "RadToDeg", [](double x) { return x * (180.0 / M_PI); });
     Unary(lib, "GradToRad", [](double x) { return x * (M_PI / 200.0); });
     Unary(lib, "RadToGrad", [](double x) { return x * (200.0 / M_PI); });
-    Unary(lib, "DegToGrad", [](double x) { return x * (200.0 / 180.0); });
-    Unary(lib, "GradToDeg", [](double x) { return x * (180.0 / 200.0); });
+    // The runtime folds these two factors to single precision.
+    Unary(lib, "DegToGrad", [](double x) { return x * static_cast<double>(static_cast<float>(200.0 / 180.0)); });
+    Unary(lib, "GradToDeg", [](double x) { return x * static_cast<double>(static_cast<float>(180.0 / 200.0)); });
     Unary(lib, "CycleToRad", [](double x) { return x * (2 * M_PI); });
     Unary(lib, "RadToCycle", [](double x) { return x / (2 * M_PI); });
     Unary(lib, "DegNormalize", [](double x) {
@@ -251,10 +252,7 @@ void InitMathLibrary(TatLibrary& lib) {
         int lo = VarArrayLowBound(v, 1), hi = VarArrayHighBound(v, 1);
         vm.SetResult(hi < lo ? Variant() : v.GetElement({lo + std::uniform_int_distribution<int>(0, hi - lo)(Rng())}));
     });
-    Fn(lib, "IfThen", 3, [](VM& vm) {
-        bool pick = vm.ArgValue(0).AsBoolean();
-        vm.SetResult(pick ? vm.ArgValue(1) : Has(vm, 2) ? vm.ArgValue(2) : Variant(0));
-    }, 2);
+    Fn(lib, "IfThen", 3, IfThen, 2);
 }
 
 } // namespace zf

@@ -111,25 +111,25 @@ bool TryRomanToInt(std::string s, int32_t& n) {
     return true;
 }
 
+// The runtime's Soundex: the first character as it is (upper-cased), then the codes of the letters; H, W
+// and Y neither count nor separate equal codes, vowels do.
 std::string Soundex(const std::string& text, int length) {
-    static const char codes[] = "01230120022455012623010202"; // A..Z
-    std::string r;
-    char last = 0;
-    for (char c : text) {
+    static const char codes[] = "0123012i02245501262301i2i2"; // A..Z
+    auto score = [](char c) {
         char u = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-        if (u < 'A' || u > 'Z') continue;
-        char code = codes[u - 'A'];
-        if (r.empty()) {
-            r += u;
-            last = code;
-            continue;
+        return u >= 'A' && u <= 'Z' ? codes[u - 'A'] : '0';
+    };
+    std::string r;
+    if (!text.empty()) {
+        r += static_cast<char>(text[0] >= 'a' && text[0] <= 'z' ? text[0] - 32 : text[0]);
+        char previous = 0;
+        for (size_t i = 1; i < text.size() && static_cast<int>(r.size()) < length; ++i) {
+            char code = score(text[i]);
+            if (code != '0' && code != 'i' && code != previous) r += code;
+            if (code != 'i') previous = code;
         }
-        if (code != '0' && code != last) r += code;
-        last = code;
-        if (static_cast<int>(r.size()) >= length) break;
     }
-    if (r.empty()) return r;
-    while (static_cast<int>(r.size()) < length) r += '0';
+    if (static_cast<int>(r.size()) < length) r.append(static_cast<size_t>(length) - r.size(), '0');
     return r;
 }
 
@@ -186,23 +186,15 @@ void InitStrUtilsLibrary(TatLibrary& lib) {
     Fn(lib, "ReplaceStr", 3, replaceAll);
     Fn(lib, "AnsiReplaceText", 3, replaceText);
     Fn(lib, "ReplaceText", 3, replaceText);
-    // IfThen of StrUtils and of Math: the chosen argument as it is.
-    Fn(lib, "IfThen", 3, [](VM& vm) {
-        bool pick = vm.ArgValue(0).AsBoolean();
-        vm.SetResult(pick ? vm.ArgValue(1) : Has(vm, 2) ? vm.ArgValue(2) : Variant(std::string()));
-    }, 2);
+    Fn(lib, "IfThen", 3, IfThen, 2);
+    // The runtime splits at the whole delimiter text, not at each of its characters.
     Fn(lib, "SplitString", 2, [](VM& vm) {
-        std::string s = Str(vm, 0), delims = Str(vm, 1);
+        std::string s = Str(vm, 0), separator = Str(vm, 1);
         std::vector<Variant> parts;
-        if (!s.empty()) {
-            size_t start = 0;
-            for (size_t i = 0; i <= s.size(); ++i) {
-                if (i == s.size() || delims.find(s[i]) != std::string::npos) {
-                    parts.emplace_back(s.substr(start, i - start));
-                    start = i + 1;
-                }
-            }
-        }
+        size_t start = 0;
+        for (size_t p; !separator.empty() && (p = s.find(separator, start)) != std::string::npos; start = p + separator.size())
+            parts.emplace_back(s.substr(start, p - start));
+        parts.emplace_back(s.substr(start));
         vm.SetResult(VarArrayOf(parts));
     });
     Fn(lib, "IndexStr", 2, [](VM& vm) { vm.SetResult(IndexIn(vm, false)); });
@@ -265,13 +257,7 @@ void InitStrUtilsLibrary(TatLibrary& lib) {
         }
     };
     Fn(lib, "Copy2SymbDel", 2, [copyDel](VM& vm) { std::string c = Str(vm, 1); copyDel(vm, c.empty() ? '\0' : c[0]); }).SetByRefArgs({0});
-    Fn(lib, "Copy2SpaceDel", 1, [](VM& vm) {
-        std::string s = Str(vm, 0);
-        size_t p = s.find(' ');
-        std::string rest = p == std::string::npos ? std::string() : TrimLeft(s.substr(p));
-        vm.WriteBackArg(0, Text(rest));
-        vm.SetResult(Text(s.substr(0, p)));
-    }).SetByRefArgs({0});
+    Fn(lib, "Copy2SpaceDel", 1, [copyDel](VM& vm) { copyDel(vm, ' '); }).SetByRefArgs({0});
     Fn(lib, "WordCount", 2, [](VM& vm) {
         std::string s = Str(vm, 0);
         TCharSet d = CharSet(vm, 1);
@@ -430,13 +416,12 @@ void InitStrUtilsLibrary(TatLibrary& lib) {
     Fn(lib, "TryRomanToInt", 3, [](VM& vm) {
         int32_t n = 0;
         bool ok = TryRomanToInt(Str(vm, 0), n);
-        if (ok) vm.WriteBackArg(1, Variant(n));
-        vm.SetResult(ok);
+        TryResult(vm, ok, 1, Variant(n));
     }, 2).SetByRefArgs({1});
     Fn(lib, "RomanToInt", 2, [](VM& vm) {
         int32_t n = 0;
         std::string s = Str(vm, 0);
-        if (!TryRomanToInt(s, n)) throw EConvertError("\"" + s + "\" is not a valid Roman numeral");
+        if (!TryRomanToInt(s, n)) throw EConvertError(s + " is not a valid Roman numeral");
         vm.SetResult(n);
     }, 1);
     Fn(lib, "RomanToIntDef", 3, [](VM& vm) {
@@ -459,7 +444,7 @@ void InitStrUtilsLibrary(TatLibrary& lib) {
     Fn(lib, "XorString", 2, [](VM& vm) { vm.SetResult(Text(XorText(Str(vm, 0), Str(vm, 1)))); });
     Fn(lib, "XorEncode", 2, [](VM& vm) {
         std::string x = XorText(Str(vm, 0), Str(vm, 1)), r;
-        for (char c : x) r += IntToHex(static_cast<unsigned char>(c), 2);
+        for (char c : x) r += LowerCase(IntToHex(static_cast<unsigned char>(c), 2));
         vm.SetResult(Text(r));
     });
     Fn(lib, "XorDecode", 2, [](VM& vm) {

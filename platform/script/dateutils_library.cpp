@@ -642,6 +642,60 @@ void InitDateUtilsLibrary(TatLibrary& lib) {
         bool ok = TryJulianDateToDateTime(Dbl(vm, 0), r);
         TryResult(vm, ok, 1, VarFromDateTime(r));
     }).SetByRefArgs({1});
+    Fn(lib, "TryModifiedJulianDateToDateTime", 2, [](VM& vm) {
+        TDateTime r;
+        bool ok = TryJulianDateToDateTime(Dbl(vm, 0) + 2400000.5, r);
+        TryResult(vm, ok, 1, VarFromDateTime(r));
+    }).SetByRefArgs({1});
+    // Mac time stamps count seconds from 1904-01-01.
+    constexpr int64_t kMacToUnix = int64_t(24107) * 24 * 3600;
+    Fn(lib, "DateTimeToMac", 1, [seconds](VM& vm) { vm.SetResult(seconds(EncodeDate(1904, 1, 1), Dt(vm, 0))); });
+    Fn(lib, "MacToDateTime", 1, [](VM& vm) { SetDate(vm, IncSecond(EncodeDate(1904, 1, 1), I64(vm, 0))); });
+    Fn(lib, "MacTimeStampToUnix", 1, [kMacToUnix](VM& vm) { vm.SetResult(I64(vm, 0) - kMacToUnix); });
+    Fn(lib, "UnixTimeStampToMac", 1, [kMacToUnix](VM& vm) { vm.SetResult(I64(vm, 0) + kMacToUnix); });
+    // DOS date/time words, packed with the runtime's own arithmetic (32-bit, wrapping).
+    Fn(lib, "DateTimeToDosDateTime", 1, [](VM& vm) {
+        TParts p = Parts(Dt(vm, 0));
+        uint32_t r = static_cast<uint32_t>(-1980 + (p.Y & 127));
+        r = ((((r << 4) + static_cast<uint32_t>(p.M)) << 5) + static_cast<uint32_t>(p.D)) << 16;
+        uint32_t zs = ((static_cast<uint32_t>(p.H) << 6) + static_cast<uint32_t>(p.N)) << 5;
+        zs += static_cast<uint32_t>(p.S / 2);
+        vm.SetResult(static_cast<int32_t>(r + (zs & 0xffff)));
+    });
+    Fn(lib, "DosDateTimeToDateTime", 1, [](VM& vm) {
+        uint32_t v = static_cast<uint32_t>(I64(vm, 0));
+        int sec = static_cast<int>(v & 31) * 2;
+        v >>= 5;
+        int min = static_cast<int>(v & 63);
+        v >>= 6;
+        int hour = static_cast<int>(v & 31);
+        v >>= 5;
+        int day = static_cast<int>(v & 31);
+        v >>= 5;
+        int month = static_cast<int>(v & 15);
+        v >>= 4;
+        int f[7] = {static_cast<int>(static_cast<int32_t>(v)) + 1980, month, day, hour, min, sec, 0};
+        TDateTime r;
+        if (!TryEncodeDateTime(f[0], f[1], f[2], f[3], f[4], f[5], f[6], r)) InvalidDateTimeError(f, 0);
+        SetDate(vm, r);
+    });
+    Proc(lib, "InvalidDateTimeError", 8, [](VM& vm) {
+        int f[7];
+        for (int i = 0; i < 7; ++i) f[i] = W(vm, i);
+        InvalidDateTimeError(f, Has(vm, 7) ? Dt(vm, 7) : 0);
+    }, 7);
+    Proc(lib, "InvalidDateWeekError", 3, [](VM& vm) {
+        throw EConvertError(Format("%d %d %d is not a valid dateweek", {W(vm, 0), W(vm, 1), W(vm, 2)}));
+    });
+    Proc(lib, "InvalidDateDayError", 2, [](VM& vm) {
+        throw EConvertError(Format("Year %d does not have a day number %d", {W(vm, 0), W(vm, 1)}));
+    });
+    Proc(lib, "InvalidDateMonthWeekError", 4, [](VM& vm) {
+        throw EConvertError(Format("Year %d, month %d, Week %d and day %d is not a valid date.", {W(vm, 0), W(vm, 1), W(vm, 2), W(vm, 3)}));
+    });
+    Proc(lib, "InvalidDayOfWeekInMonthError", 4, [](VM& vm) {
+        throw EConvertError(Format("Year %d Month %d NDow %d DOW %d is not a valid date", {W(vm, 0), W(vm, 1), W(vm, 2), W(vm, 3)}));
+    });
     Fn(lib, "DateTimeToUnix", 2, [](VM& vm) { vm.SetResult(DateTimeToUnix(Dt(vm, 0))); }, 1);
     Fn(lib, "UnixToDateTime", 2, [](VM& vm) { SetDate(vm, UnixToDateTime(I64(vm, 0))); }, 1);
 }

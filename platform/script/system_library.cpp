@@ -167,12 +167,13 @@ void InitSystemLibrary(TatLibrary& lib) {
     Fn(lib, "GetProcessID", 0, [](VM& vm) { vm.SetResult(static_cast<int64_t>(::getpid())); });
     Fn(lib, "GetCPUCount", 0, [](VM& vm) { vm.SetResult(static_cast<int64_t>(std::max(1u, std::thread::hardware_concurrency()))); });
     // Folders: failures raise EInOutError with the system's error number, as {$I+} code does.
-    auto ioCheck = [](bool ok) {
-        if (!ok) throw EInOutError(std::string(errno == ENOENT ? "File not found" : errno == EACCES ? "File access denied" : "Disk write error"));
+    // (ChDir reports a missing folder as an invalid name, as the runtime does.)
+    auto ioCheck = [](bool ok, const char* missing) {
+        if (!ok) throw EInOutError(std::string(errno == ENOENT ? missing : errno == EACCES ? "File access denied" : "Disk write error"));
     };
-    Proc(lib, "MkDir", 1, [ioCheck](VM& vm) { ioCheck(::mkdir(Str(vm, 0).c_str(), 0777) == 0); });
-    Proc(lib, "RmDir", 1, [ioCheck](VM& vm) { ioCheck(::rmdir(Str(vm, 0).c_str()) == 0); });
-    Proc(lib, "ChDir", 1, [ioCheck](VM& vm) { ioCheck(::chdir(Str(vm, 0).c_str()) == 0); });
+    Proc(lib, "MkDir", 1, [ioCheck](VM& vm) { ioCheck(::mkdir(Str(vm, 0).c_str(), 0777) == 0, "File not found"); });
+    Proc(lib, "RmDir", 1, [ioCheck](VM& vm) { ioCheck(::rmdir(Str(vm, 0).c_str()) == 0, "File not found"); });
+    Proc(lib, "ChDir", 1, [ioCheck](VM& vm) { ioCheck(::chdir(Str(vm, 0).c_str()) == 0, "Invalid filename"); });
     Proc(lib, "GetDir", 2, [](VM& vm) {
         std::error_code ec;
         vm.WriteBackArg(1, Text(std::filesystem::current_path(ec).string()));

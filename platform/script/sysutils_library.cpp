@@ -97,6 +97,25 @@ std::string WrapText(const std::string& line, const std::string& breakStr, const
     return result + rest;
 }
 
+// Format's arguments from the script: the pattern at `index`, the array of values after it.
+std::string ScriptFormat(VM& vm, int index) {
+    const Variant& a = vm.ArgValue(index + 1);
+    std::vector<TVarRec> recs;
+    if (VarIsArray(a)) {
+        for (int i = VarArrayLowBound(a, 1); i <= VarArrayHighBound(a, 1); ++i) {
+            Variant v = a.GetElement({i});
+            switch (v.VType()) {
+            case varBoolean: recs.emplace_back(v.AsBoolean()); break;
+            case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varLongWord:
+            case varInt64: recs.emplace_back(v.AsInt64()); break;
+            case varSingle: case varDouble: case varCurrency: case varDate: recs.emplace_back(v.AsDouble()); break;
+            default: recs.emplace_back(VarToStr(v)); break;
+            }
+        }
+    }
+    return Format(Str(vm, index), std::span<const TVarRec>(recs));
+}
+
 } // namespace
 
 void InitSysUtilsLibrary(TatLibrary& lib) {
@@ -137,29 +156,14 @@ void InitSysUtilsLibrary(TatLibrary& lib) {
     Fn(lib, "CompareText", 2, [](VM& vm) { vm.SetResult(static_cast<int32_t>(CompareText(Str(vm, 0), Str(vm, 1)))); });
     Fn(lib, "CompareStr", 2, [](VM& vm) { vm.SetResult(static_cast<int32_t>(CompareStr(Str(vm, 0), Str(vm, 1)))); });
     Fn(lib, "QuotedStr", 1, [](VM& vm) { vm.SetResult(Text(AnsiQuotedStr(Str(vm, 0), '\''))); });
-    Fn(lib, "StringReplace", 4, [](VM& vm) {
+    for (const char* name : {"StringReplace", "WideStringReplace", "UnicodeStringReplace"}) Fn(lib, name, 4, [](VM& vm) {
         TReplaceFlags flags = TReplaceFlags::FromBits(SetFromValue(vm.ArgValue(3)));
         vm.SetResult(Text(StringReplace(Str(vm, 0), Str(vm, 1), Str(vm, 2), flags)));
     });
     lib.BindConstant("rfReplaceAll", 0);
     lib.BindConstant("rfIgnoreCase", 1);
-    Fn(lib, "Format", 2, [](VM& vm) {
-        const Variant& a = vm.ArgValue(1);
-        std::vector<TVarRec> recs;
-        if (VarIsArray(a)) {
-            for (int i = VarArrayLowBound(a, 1); i <= VarArrayHighBound(a, 1); ++i) {
-                Variant v = a.GetElement({i});
-                switch (v.VType()) {
-                case varBoolean: recs.emplace_back(v.AsBoolean()); break;
-                case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varLongWord:
-                case varInt64: recs.emplace_back(v.AsInt64()); break;
-                case varSingle: case varDouble: case varCurrency: case varDate: recs.emplace_back(v.AsDouble()); break;
-                default: recs.emplace_back(VarToStr(v)); break;
-                }
-            }
-        }
-        vm.SetResult(Text(Format(Str(vm, 0), std::span<const TVarRec>(recs))));
-    });
+    for (const char* name : {"Format", "WideFormat", "UnicodeFormat"}) Fn(lib, name, 2, [](VM& vm) { vm.SetResult(Text(ScriptFormat(vm, 0))); });
+    Proc(lib, "FmtStr", 3, [](VM& vm) { vm.WriteBackArg(0, Text(ScriptFormat(vm, 1))); }).SetByRefArgs({0});
     Fn(lib, "Now", 0, [](VM& vm) { vm.SetResult(VarFromDateTime(Now())); });
     Fn(lib, "Date", 0, [](VM& vm) { vm.SetResult(VarFromDateTime(Date())); });
     Fn(lib, "Time", 0, [](VM& vm) { vm.SetResult(VarFromDateTime(Time())); });
@@ -250,12 +254,6 @@ void InitSysUtilsLibrary(TatLibrary& lib) {
     Fn(lib, "StrToUInt64", 1, [](VM& vm) { vm.SetResult(static_cast<int64_t>(StrToQWord(Str(vm, 0)))); });
     Fn(lib, "StrToUInt64Def", 2, [](VM& vm) { vm.SetResult(static_cast<int64_t>(StrToQWordDef(Str(vm, 0), static_cast<uint64_t>(I64(vm, 1))))); });
     TryFn<int64_t>(lib, "TryStrToInt64", [](const std::string& s, int64_t& v) { return TryStrToInt64(s, v); });
-    TryFn<int64_t>(lib, "TryStrToQWord", [](const std::string& s, int64_t& v) {
-        uint64_t u = 0;
-        bool ok = TryStrToQWord(s, u);
-        v = static_cast<int64_t>(u);
-        return ok;
-    });
     TryFn<double>(lib, "TryStrToFloat", [](const std::string& s, double& v) { return TryStrToFloat(s, v); });
     TryFn<bool>(lib, "TryStrToBool", [](const std::string& s, bool& v) { return TryStrToBool(s, v); });
     Fn(lib, "StrToBoolDef", 2, [](VM& vm) { vm.SetResult(StrToBoolDef(Str(vm, 0), vm.ArgValue(1).AsBoolean())); });
@@ -323,6 +321,21 @@ void InitSysUtilsLibrary(TatLibrary& lib) {
                 found = VarToStr(set.GetElement({k})) == c;
         vm.SetResult(found);
     });
+
+    // The wide and Unicode routines: the engine has one text kind (UTF-8), so they are the Ansi ones.
+    for (const char* name : {"WideUpperCase", "UnicodeUpperCase"}) Fn(lib, name, 1, [](VM& vm) { vm.SetResult(Text(AnsiUpperCase(Str(vm, 0)))); });
+    for (const char* name : {"WideLowerCase", "UnicodeLowerCase"}) Fn(lib, name, 1, [](VM& vm) { vm.SetResult(Text(AnsiLowerCase(Str(vm, 0)))); });
+    for (const char* name : {"WideCompareStr", "UnicodeCompareStr"})
+        Fn(lib, name, 2, [](VM& vm) { vm.SetResult(static_cast<int32_t>(AnsiCompareStr(Str(vm, 0), Str(vm, 1)))); });
+    for (const char* name : {"WideCompareText", "UnicodeCompareText"})
+        Fn(lib, name, 2, [](VM& vm) { vm.SetResult(static_cast<int32_t>(AnsiCompareText(Str(vm, 0), Str(vm, 1)))); });
+    for (const char* name : {"WideSameStr", "UnicodeSameStr"}) Fn(lib, name, 2, [](VM& vm) { vm.SetResult(AnsiSameStr(Str(vm, 0), Str(vm, 1))); });
+    for (const char* name : {"WideSameText", "UnicodeSameText"}) Fn(lib, name, 2, [](VM& vm) { vm.SetResult(AnsiSameText(Str(vm, 0), Str(vm, 1))); });
+    Fn(lib, "AnsiLastChar", 1, [](VM& vm) { std::string s = Str(vm, 0); vm.SetResult(Text(s.empty() ? s : s.substr(s.size() - 1))); });
+    Fn(lib, "AnsiLowerCaseFileName", 1, [](VM& vm) { vm.SetResult(Text(AnsiLowerCase(Str(vm, 0)))); });
+    Fn(lib, "AnsiUpperCaseFileName", 1, [](VM& vm) { vm.SetResult(Text(AnsiUpperCase(Str(vm, 0)))); });
+    Fn(lib, "AnsiCompareFileName", 2, [](VM& vm) { vm.SetResult(static_cast<int32_t>(AnsiCompareStr(Str(vm, 0), Str(vm, 1)))); });
+    Fn(lib, "SameFileName", 2, [](VM& vm) { vm.SetResult(Str(vm, 0) == Str(vm, 1)); });
 
     // File names and files.
     lib.BindConstant("PathDelim", "/");

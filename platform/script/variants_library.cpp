@@ -35,6 +35,18 @@ void InitVariantsLibrary(TatLibrary& lib) {
     Fn(lib, "VarTypeAsText", 1, [](VM& vm) { vm.SetResult(Text(VarTypeAsText(VarTypeArg(vm, 0)))); });
     Fn(lib, "VarToStr", 1, [](VM& vm) { vm.SetResult(Text(VarToStr(vm.ArgValue(0)))); });
     Fn(lib, "VarToStrDef", 2, [](VM& vm) { vm.SetResult(Text(VarToStrDef(vm.ArgValue(0), Str(vm, 1)))); });
+    for (const char* name : {"VarToWideStrDef", "VarToUnicodeStrDef"})
+        Fn(lib, name, 2, [](VM& vm) { vm.SetResult(Text(VarToStrDef(vm.ArgValue(0), Str(vm, 1)))); });
+    // No variant of a script is an error code, a custom kind or held by reference.
+    for (const char* name : {"VarIsError", "VarIsCustom", "VarIsByRef", "VarIsEmptyParam"})
+        Fn(lib, name, 1, [](VM& vm) { vm.SetResult(false); });
+    Fn(lib, "VarInRange", 3, [](VM& vm) {
+        vm.SetResult(vm.ArgValue(0) >= vm.ArgValue(1) && vm.ArgValue(0) <= vm.ArgValue(2));
+    });
+    Fn(lib, "VarEnsureRange", 3, [](VM& vm) {
+        const Variant& v = vm.ArgValue(0);
+        vm.SetResult(v < vm.ArgValue(1) ? vm.ArgValue(1) : v > vm.ArgValue(2) ? vm.ArgValue(2) : v);
+    });
     Fn(lib, "VarToWideStr", 1, [](VM& vm) { vm.SetResult(Text(VarToStr(vm.ArgValue(0)))); });
     Fn(lib, "VarToUnicodeStr", 1, [](VM& vm) { vm.SetResult(Text(VarToStr(vm.ArgValue(0)))); });
     Fn(lib, "VarToDateTime", 1, [](VM& vm) { vm.SetResult(VarFromDateTime(VarToDateTime(vm.ArgValue(0)))); });

@@ -68,6 +68,42 @@ bool IsIntegerValue(const Variant& v) {
     }
 }
 
+// The runtime's integer power, in its extended precision: squaring, one multiplication per set bit.
+long double IntPowerOf(long double base, int64_t exponent) {
+    uint64_t i = static_cast<uint64_t>(exponent < 0 ? -exponent : exponent);
+    long double r = 1.0L;
+    while (i > 0) {
+        while ((i & 1) == 0) {
+            i >>= 1;
+            base *= base;
+        }
+        --i;
+        r *= base;
+    }
+    return exponent < 0 ? 1.0L / r : r;
+}
+
+long double PowerOf(long double base, long double exponent) {
+    if (exponent == 0) return 1.0L;
+    if (base == 0 && exponent > 0) return 0.0L;
+    if (std::fabs(exponent) <= INT32_MAX && std::trunc(exponent) == exponent) return IntPowerOf(base, static_cast<int64_t>(exponent));
+    if (base < 0) throw EInvalidOp("Invalid floating point operation");
+    return std::exp(exponent * std::log(base));
+}
+
+// The cash-flow factor of the financial routines: the sum of q^k for the periods, one more period when
+// payments fall at the start of each.
+long double CashFactor(long double q, long double qn, bool atStart) {
+    long double factor = (qn - 1) / (q - 1);
+    return atStart ? factor * q : factor;
+}
+
+long double FutureValueOf(long double rate, int64_t periods, long double payment, long double present, bool atStart) {
+    if (rate == 0) return -present - payment * static_cast<long double>(periods);
+    long double q = 1.0L + rate, qn = PowerOf(q, static_cast<long double>(periods));
+    return -(present * qn + payment * CashFactor(q, qn, atStart));
+}
+
 void Unary(TatLibrary& lib, const char* name, double (*f)(double)) {
     Fn(lib, name, 1, [f](VM& vm) { vm.SetResult(f(Dbl(vm, 0))); });
 }
@@ -99,15 +135,8 @@ void InitMathLibrary(TatLibrary& lib) {
     };
     Fn(lib, "Max", 2, [both](VM& vm) { both(vm, true); });
     Fn(lib, "Min", 2, [both](VM& vm) { both(vm, false); });
-    Fn(lib, "Power", 2, [](VM& vm) {
-        double b = Dbl(vm, 0), e = Dbl(vm, 1);
-        if (e == 0) vm.SetResult(1.0);
-        else if (b == 0 && e > 0) vm.SetResult(0.0);
-        else if (std::trunc(e) == e && std::fabs(e) <= INT32_MAX) vm.SetResult(std::pow(b, e));
-        else if (b < 0) throw EInvalidOp("Invalid floating point operation");
-        else vm.SetResult(static_cast<double>(std::exp(std::log(static_cast<long double>(b)) * e)));
-    });
-    Fn(lib, "IntPower", 2, [](VM& vm) { vm.SetResult(std::pow(Dbl(vm, 0), static_cast<double>(I64(vm, 1)))); });
+    Fn(lib, "Power", 2, [](VM& vm) { vm.SetResult(static_cast<double>(PowerOf(Dbl(vm, 0), Dbl(vm, 1)))); });
+    Fn(lib, "IntPower", 2, [](VM& vm) { vm.SetResult(static_cast<double>(IntPowerOf(Dbl(vm, 0), I64(vm, 1)))); });
     Fn(lib, "Ceil", 1, [](VM& vm) { vm.SetResult(static_cast<int32_t>(Ceil(Dbl(vm, 0)))); });
     Fn(lib, "Floor", 1, [](VM& vm) { vm.SetResult(static_cast<int32_t>(Floor(Dbl(vm, 0)))); });
     Fn(lib, "Ceil64", 1, [](VM& vm) { vm.SetResult(Ceil(Dbl(vm, 0))); });
@@ -253,6 +282,88 @@ void InitMathLibrary(TatLibrary& lib) {
         vm.SetResult(hi < lo ? Variant() : v.GetElement({lo + std::uniform_int_distribution<int>(0, hi - lo)(Rng())}));
     });
     Fn(lib, "IfThen", 3, IfThen, 2);
+    Fn(lib, "RandG", 2, [](VM& vm) {
+        std::uniform_real_distribution<double> uniform(0.0, 1.0);
+        double u1, s2;
+        do {
+            u1 = 2 * uniform(Rng()) - 1;
+            double u2 = 2 * uniform(Rng()) - 1;
+            s2 = u1 * u1 + u2 * u2;
+        } while (s2 >= 1 || s2 == 0);
+        vm.SetResult(std::sqrt(-2 * std::log(s2) / s2) * u1 * Dbl(vm, 1) + Dbl(vm, 0));
+    });
+    Proc(lib, "MomentSkewKurtosis", 7, [](VM& vm) {
+        std::vector<double> d = Values(vm, 0);
+        long double n = 1.0L / static_cast<long double>(d.size()), m1 = 0, m2 = 0, m3 = 0, m4 = 0;
+        for (double x : d) m1 += x;
+        m1 *= n;
+        for (double x : d) {
+            long double dev = x - m1, dev2 = dev * dev;
+            m2 += dev2;
+            m3 += dev2 * dev;
+            m4 += dev2 * dev2;
+        }
+        m2 *= n;
+        m3 *= n;
+        m4 *= n;
+        const long double out[6] = {m1, m2, m3, m4, m3 / (std::sqrt(m2) * m2), m4 / (m2 * m2)};
+        for (int i = 0; i < 6; ++i) vm.WriteBackArg(i + 1, Variant(static_cast<double>(out[i])));
+    }).SetByRefArgs({1, 2, 3, 4, 5, 6});
+
+    // Financial routines (TPaymentTime: ptEndOfPeriod, ptStartOfPeriod).
+    lib.BindConstant("ptEndOfPeriod", 0);
+    lib.BindConstant("ptStartOfPeriod", 1);
+    auto atStart = [](VM& vm, int i) { return I64(vm, i) == 1; };
+    Fn(lib, "FutureValue", 5, [atStart](VM& vm) {
+        vm.SetResult(static_cast<double>(FutureValueOf(Dbl(vm, 0), I64(vm, 1), Dbl(vm, 2), Dbl(vm, 3), atStart(vm, 4))));
+    });
+    Fn(lib, "PresentValue", 5, [atStart](VM& vm) {
+        long double rate = Dbl(vm, 0), payment = Dbl(vm, 2), future = Dbl(vm, 3);
+        int64_t periods = I64(vm, 1);
+        if (rate == 0) {
+            vm.SetResult(static_cast<double>(-future - payment * static_cast<long double>(periods)));
+            return;
+        }
+        long double q = 1.0L + rate, qn = PowerOf(q, static_cast<long double>(periods));
+        vm.SetResult(static_cast<double>(-(future + payment * CashFactor(q, qn, atStart(vm, 4))) / qn));
+    });
+    Fn(lib, "Payment", 5, [atStart](VM& vm) {
+        long double rate = Dbl(vm, 0), present = Dbl(vm, 2), future = Dbl(vm, 3);
+        int64_t periods = I64(vm, 1);
+        if (rate == 0) {
+            vm.SetResult(static_cast<double>(-(future + present) / static_cast<long double>(periods)));
+            return;
+        }
+        long double q = 1.0L + rate, qn = PowerOf(q, static_cast<long double>(periods));
+        vm.SetResult(static_cast<double>(-(future + present * qn) / CashFactor(q, qn, atStart(vm, 4))));
+    });
+    Fn(lib, "NumberOfPeriods", 5, [atStart](VM& vm) {
+        long double rate = Dbl(vm, 0), payment = Dbl(vm, 1), present = Dbl(vm, 2), future = Dbl(vm, 3);
+        if (rate == 0) {
+            vm.SetResult(static_cast<double>(-(present + future) / payment));
+            return;
+        }
+        long double q = 1.0L + rate;
+        if (atStart(vm, 4)) payment *= q;
+        long double x1 = payment - future * rate, x2 = payment + present * rate;
+        auto sign = [](long double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; };
+        if (x2 == 0 || sign(x1) * sign(x2) < 0) vm.SetResult(std::numeric_limits<double>::infinity());
+        else vm.SetResult(static_cast<double>(std::log(x1 / x2) / std::log(q)));
+    });
+    Fn(lib, "InterestRate", 5, [atStart](VM& vm) {
+        int64_t periods = I64(vm, 0);
+        long double payment = Dbl(vm, 1), present = Dbl(vm, 2), future = Dbl(vm, 3), r1 = 0.05L, dr;
+        bool start = atStart(vm, 4);
+        int iteration = 0;
+        do {
+            long double fv1 = FutureValueOf(r1, periods, payment, present, start);
+            long double fv2 = FutureValueOf(r1 + 0.001L, periods, payment, present, start);
+            dr = (future - fv1) / (fv2 - fv1) * 0.001L;
+            r1 += dr;
+            ++iteration;
+        } while (!(std::fabs(dr) < 1e-9L || iteration >= 20));
+        vm.SetResult(static_cast<double>(r1));
+    });
 }
 
 } // namespace zf

@@ -348,14 +348,40 @@ void InitStrUtilsLibrary(TatLibrary& lib) {
         size_t p = sub.empty() ? std::string::npos : s.rfind(sub);
         vm.SetResult(static_cast<int64_t>(p == std::string::npos ? 0 : p + 1));
     });
-    Fn(lib, "PosSet", 2, [](VM& vm) {
+    // PosSet and PosSetEx take the characters as a set or as a text.
+    auto posSet = [](VM& vm, int64_t from) {
         std::string s = Str(vm, 1);
         TCharSet d;
         if (VarIsArray(vm.ArgValue(0))) d = CharSet(vm, 0);
         else for (char c : Str(vm, 0)) d.set(static_cast<unsigned char>(c));
-        size_t i = 0;
+        if (s.empty() || from > static_cast<int64_t>(s.size())) return int64_t(0);
+        size_t i = static_cast<size_t>(std::max<int64_t>(from, 1) - 1);
         while (i < s.size() && !In(d, s[i])) ++i;
-        vm.SetResult(static_cast<int64_t>(i < s.size() ? i + 1 : 0));
+        return static_cast<int64_t>(i < s.size() ? i + 1 : 0);
+    };
+    Fn(lib, "PosSet", 2, [posSet](VM& vm) { vm.SetResult(posSet(vm, 1)); });
+    Fn(lib, "PosSetEx", 3, [posSet](VM& vm) { vm.SetResult(posSet(vm, I64(vm, 2))); });
+    Fn(lib, "Numb2USA", 1, [](VM& vm) {
+        std::string s = Str(vm, 0), r = s;
+        int64_t inserted = 0;
+        for (int64_t i = static_cast<int64_t>(s.size()); i > 0; --i) {
+            if ((static_cast<int64_t>(r.size()) - i + 1 - inserted) % 3 == 0 && i != 1) {
+                r.insert(static_cast<size_t>(i - 1), 1, ',');
+                ++inserted;
+            }
+        }
+        vm.SetResult(Text(r));
+    });
+    Fn(lib, "AnsiProperCase", 2, [](VM& vm) {
+        std::string s = AnsiLowerCase(Str(vm, 0));
+        TCharSet d = CharSet(vm, 1);
+        size_t p = 0;
+        while (p < s.size()) {
+            while (p < s.size() && In(d, s[p])) ++p;
+            if (p < s.size() && s[p] >= 'a' && s[p] <= 'z') s[p] = static_cast<char>(s[p] - 32);
+            while (p < s.size() && !In(d, s[p])) ++p;
+        }
+        vm.SetResult(Text(s));
     });
     Fn(lib, "Hex2Dec", 1, [](VM& vm) { std::string s = Str(vm, 0); vm.SetResult(StrToInt(s.find('$') == std::string::npos ? "$" + s : s)); });
     Fn(lib, "Hex2Dec64", 1, [](VM& vm) { std::string s = Str(vm, 0); vm.SetResult(StrToInt64(s.find('$') == std::string::npos ? "$" + s : s)); });

@@ -445,6 +445,13 @@ AnsiResemblesText|B(AnsiResemblesText('Smith', 'Jones'))
 XorString|Length(XorString('k', 'abc'))
 XorEncode|XorEncode('key', 'abc')
 XorDecode|XorDecode('key', XorEncode('key', 'hello'))
+PosSetEx|PosSetEx(['a'], 'banana', 3)
+PosSetEx|PosSetEx('nx', 'banana', 4)
+PosSetEx|PosSetEx('b', 'banana', 9)
+Numb2USA|Numb2USA('1234567')
+Numb2USA|Numb2USA('123')
+Numb2USA|Numb2USA('1234')
+AnsiProperCase|AnsiProperCase('hELLO wORLD-foo', [' ', '-'])
 )~"},
     {"DateUtils", "SysUtils, Types, DateUtils", R"~(
 YearOf|YearOf(D1)
@@ -762,6 +769,20 @@ MinFloat|B(MinDouble > 0)
 Infinity|F(Infinity)
 NegInfinity|F(NegInfinity)
 NaN|F(NaN)
+IntPower|F(IntPower(1.1, 25))
+Power|!x1 := 1.05; WriteLn(F(Power(x1, 30)))
+RandG|B(Abs(RandG(0, 0)) < 1e-300)
+MomentSkewKurtosis|!MomentSkewKurtosis(da, e1, e2, e3, e4, e5, e6); WriteLn(F(e1), ' ', F(e2), ' ', F(e3), ' ', F(e4), ' ', F(e5), ' ', F(e6))
+FutureValue|F(FutureValue(0.05, 10, -100, -1000, ptEndOfPeriod))
+FutureValue|F(FutureValue(0.05, 10, -100, -1000, ptStartOfPeriod))
+FutureValue|F(FutureValue(0, 10, -100, -1000, ptEndOfPeriod))
+PresentValue|F(PresentValue(0.04, 12, -50, 0, ptEndOfPeriod))
+PresentValue|F(PresentValue(0, 12, -50, 100, ptStartOfPeriod))
+Payment|F(Payment(0.01, 36, 10000, 0, ptEndOfPeriod))
+Payment|F(Payment(0.01, 36, 10000, 0, ptStartOfPeriod))
+NumberOfPeriods|F(NumberOfPeriods(0.01, -332.14, 10000, 0, ptEndOfPeriod))
+NumberOfPeriods|F(NumberOfPeriods(0.01, 100, 10000, 0, ptEndOfPeriod))
+InterestRate|F(InterestRate(36, -332.14, 10000, 0, ptEndOfPeriod))
 )~"},
     {"Variants", "SysUtils, Types, Variants", R"~(
 VarIsNull|B(VarIsNull(Null))
@@ -813,7 +834,7 @@ VarEnsureRange|VarToStr(VarEnsureRange(v1, 0, 10))
 
 const char* const kDeclarations = R"(var
   D1, D2, D3: TDateTime; w1, w2, w3, w4, w5, w6, w7: Word; i1, i2: Integer; n1: Int64;
-  x1, x2: Double; e1, e2: Extended; s1, s2: string; c1: Currency; b1: Boolean; cs: set of 0..31;
+  x1, x2: Double; e1, e2, e3, e4, e5, e6: Extended; s1, s2: string; c1: Currency; b1: Boolean; cs: set of 0..31;
   da: array of Double; ia: array of Integer; v1, v2, v3, v4: Variant;
 
 function F(v: Double): string;

@@ -26,6 +26,8 @@ void RegisterRuntimeLibraries() {
         // Names whose routines live in the libraries above (the script engine keeps one text kind).
         RegisterBindingLibrary("Types", InitNone);
         RegisterBindingLibrary("WideStrUtils", InitStrUtilsLibrary);
+        // Programs written for fpc name its wide-string manager; the engine's texts need none.
+        RegisterBindingLibrary("cwstring", InitNone);
     });
 }
 

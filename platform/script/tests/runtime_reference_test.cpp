@@ -2,37 +2,13 @@
 // zf-script, and both must print the same.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-
+#include "script_fixture.h"
 #include "testkit/pascal_reference.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 
 namespace zf::script::testing {
 namespace {
-
-// zf-script is built beside this test program.
-std::string RunnerPath() {
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "zf-script").string();
-}
-
-// The runner's output without the address checker's own notes (sanitized builds print one about the
-// script stack switch).
-std::string RunRunner(const std::string& args, int* status) {
-    std::string out = testkit::RunTool("'" + RunnerPath() + "' " + args, status);
-    std::string kept;
-    size_t start = 0;
-    while (start < out.size()) {
-        size_t end = out.find('\n', start);
-        size_t next = end == std::string::npos ? out.size() : end + 1;
-        std::string line = out.substr(start, next - start);
-        if (!(line.rfind("==", 0) == 0 && line.find("WARNING: ASan") != std::string::npos)) kept += line;
-        start = next;
-    }
-    return kept;
-}
 
 struct TProgramCase {
     const char* Name;
@@ -453,7 +429,7 @@ TEST(RuntimeReference, ProgramsPrintWhatFreePascalPrints) {
         std::string file = dir.File(std::string(c.Name) + ".pas");
         testkit::WriteFileBytes(file, source);
         int status = -1;
-        std::string ours = RunRunner("'" + file + "' 2>&1", &status);
+        std::string ours = RunScriptRunner("'" + file + "' 2>&1", &status);
         EXPECT_EQ(status, theirStatus) << c.Name << ":\n" << ours;
         EXPECT_EQ(ours, theirs) << c.Name;
     }
@@ -546,11 +522,11 @@ TEST(RuntimeReference, RunnerPassesArgumentsAndExitCode) {
     std::string file = dir.File("args.pas");
     testkit::WriteFileBytes(file, "var i: Integer;\nbegin for i := 1 to ParamCount do WriteLn(ParamStr(i)); ExitCode := ParamCount + 40; end.");
     int status = -1;
-    EXPECT_EQ(RunRunner("'" + file + "' one 'two words'", &status), "one\ntwo words\n");
+    EXPECT_EQ(RunScriptRunner("'" + file + "' one 'two words'", &status), "one\ntwo words\n");
     EXPECT_EQ(status, 42);
     // An error the script does not handle: its class and message on standard error, status 1.
     testkit::WriteFileBytes(file, "uses SysUtils; begin WriteLn('before'); StrToInt('x'); end.");
-    EXPECT_EQ(RunRunner("'" + file + "' 2>&1", &status),
+    EXPECT_EQ(RunScriptRunner("'" + file + "' 2>&1", &status),
               "before\n" + file + ": EConvertError: \"x\" is an invalid integer\n");
     EXPECT_EQ(status, 1);
 }

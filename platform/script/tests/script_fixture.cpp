@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
 #include "platform/script/script_errors.h"
 #include "testkit/pascal_reference.h"
 #include "testkit/reference_table.h"
+#include "testkit/run_tool.h"
 
 namespace zf::script::testing {
 
@@ -137,6 +139,22 @@ void ExpectSameAsFpc(const std::vector<TSnippet>& snippets) {
     for (size_t i = 0; i < snippets.size(); ++i)
         EXPECT_EQ(RunSnippet(snippets[i].Declarations, snippets[i].Statements), theirs[i])
             << "snippet " << snippets[i].Name << ":\n" << snippets[i].Declarations << "\n" << snippets[i].Statements;
+}
+
+std::string RunScriptRunner(const std::string& args, int* status) {
+    std::string runner = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "zf-script").string();
+    std::string out = testkit::RunTool("'" + runner + "' " + args, status);
+    // Sanitized builds print a note about the script stack switch.
+    std::string kept;
+    size_t start = 0;
+    while (start < out.size()) {
+        size_t end = out.find('\n', start);
+        size_t next = end == std::string::npos ? out.size() : end + 1;
+        std::string line = out.substr(start, next - start);
+        if (!(line.rfind("==", 0) == 0 && line.find("WARNING: ASan") != std::string::npos)) kept += line;
+        start = next;
+    }
+    return kept;
 }
 
 } // namespace zf::script::testing

@@ -30,6 +30,10 @@ struct TSnippet {
 // declarations nested).
 std::vector<std::string> RunInFpc(const std::vector<TSnippet>& snippets);
 
+// Runs zf-script (built beside the test program) with `args` (shell words, redirections allowed); gives what it
+// writes, without the address checker's own notes, and its exit status in `status`.
+std::string RunScriptRunner(const std::string& args, int* status);
+
 // Runs each snippet in the engine and, all in one program, in Free Pascal (each snippet a procedure with
 // its declarations nested), and expects the same lines from both.
 void ExpectSameAsFpc(const std::vector<TSnippet>& snippets);

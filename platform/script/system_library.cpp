@@ -21,7 +21,6 @@ namespace zf {
 using namespace rtlib;
 
 void InitSystemLibrary(TatLibrary& lib) {
-    lib.BindConstant("MaxInt", static_cast<int32_t>(INT32_MAX));
     Fn(lib, "Copy", 3, [](VM& vm) {
         if (VarIsArray(vm.ArgValue(0)))
             return vm.SetResult(script::ArrayCopy(vm.ArgValue(0), Has(vm, 1) ? I64(vm, 1) : 0, Has(vm, 2) ? I64(vm, 2) : INT64_MAX));

@@ -111,17 +111,23 @@ TEST_F(CalloutWindowTest, AModalMessageCalloutIsSeenWhileItWaits) {
     target->SetBounds(200, 200, 80, 30);
     float seen = -1;
     TvxMessageCallout* shown = nullptr;
-    // Looks at the call-out (owned by the form) from inside its modal run, then ends the run.
+    // Looks at the call-out (owned by the form) from inside its modal run until it has faded in (a loaded machine
+    // draws the fade late), then ends the run.
     Owned<TvxTimer> look(Create<TvxTimer>(nullptr));
-    look->SetInterval(600);
+    look->SetInterval(100);
+    int looks = 0;
     look->SetOnTimer([&](TObject*) {
-        look->SetEnabled(false);
+        ++looks;
         for (int i = 0; i < form->ComponentCount(); ++i)
             if (auto* m = dynamic_cast<TvxMessageCallout*>(form->Components(i)); m && m->IsOpen()) {
                 seen = m->Opacity();
                 shown = m;
-                m->SetModalResult(1);
+                if (seen > 0.5f || looks >= 100) {
+                    look->SetEnabled(false);
+                    m->SetModalResult(1);
+                }
             }
+        if (looks >= 100) look->SetEnabled(false);
     });
     look->SetEnabled(true);
     TvxMessageCallout* m = MessageCallout(target, "Wait", "Modal", vxCalloutTop, 2, nullptr, false, 0, false,

@@ -68,21 +68,17 @@ std::string Describe(const TEntry& entry) {
 // One case's sandbox: given/ holds the target and a neighbour, beside/ a decoy, the root a file of its own.
 class TSandbox {
 public:
-    explicit TSandbox(const TWriterUnderTest& writer, bool targetIsLink = false)
-        : FWriter(writer), FLink(targetIsLink) {
+    // old: the bytes of the file MakeOld made.
+    TSandbox(const TWriterUnderTest& writer, const std::string& old, bool targetIsLink = false)
+        : Old(old), FWriter(writer), FLink(targetIsLink) {
         fs::create_directories(Given());
         fs::create_directories(Beside());
         WriteFileBytes(Decoy(), "a file no writer was told to write\n");
         WriteFileBytes((FDir.Path() / "top.txt").string(), "another one\n");
         const std::string ext = fs::path(writer.TargetName).extension().string();
-        writer.MakeOld(Given() + "/neighbour" + ext);
-        if (targetIsLink) {
-            writer.MakeOld(Real());
-            fs::create_symlink("../beside/real" + ext, Target());
-        } else {
-            writer.MakeOld(Target());
-        }
-        Old = ReadFileBytes(Real());
+        WriteFileBytes(Given() + "/neighbour" + ext, old);
+        WriteFileBytes(Real(), old);
+        if (targetIsLink) fs::create_symlink("../beside/real" + ext, Target());
     }
     std::string Given() const { return FDir.File("given"); }
     std::string Beside() const { return FDir.File("beside"); }
@@ -101,7 +97,7 @@ public:
                 for (const std::string& companion : FWriter.Companions(name)) allowed.insert(companion);
         return allowed;
     }
-    std::string Old;
+    const std::string Old;
 
 private:
     const TWriterUnderTest& FWriter;
@@ -186,7 +182,13 @@ std::string ModeAndOwner(const std::string& path) { return MustRunTool("stat -c 
 
 class TChecker {
 public:
-    explicit TChecker(const TWriterUnderTest& writer) : FWriter(writer) {}
+    explicit TChecker(const TWriterUnderTest& writer) : FWriter(writer) {
+        // Made once, by the writer's own means, and copied into every sandbox.
+        TempDir scratch;
+        const std::string path = scratch.File(writer.TargetName);
+        writer.MakeOld(path);
+        FOld = ReadFileBytes(path);
+    }
     std::vector<std::string> Breaches;
 
     void Breach(const char* caseName, const std::string& what) {
@@ -207,11 +209,11 @@ public:
 
     // Whole: the names of the files made in given/ besides the target and its companions (temporaries).
     std::set<std::string> Whole(const char* name, const std::set<std::string>& planted = {}) {
-        TSandbox box(FWriter);
+        TSandbox box(FWriter, FOld);
         for (const std::string& temporary : planted) fs::create_symlink("../beside/decoy.txt", box.Given() + "/" + temporary);
         const TTree before = Snapshot(box.Root());
         TMadeNames made(box.Given());
-        if (!WriteHere(FWriter, box.Target())) Breach(name, "the write reported failure");
+        if (!WriteHere(FWriter, box.Target()) && FWriter.Reports) Breach(name, "the write reported failure");
         std::set<std::string> temporaries;
         const std::set<std::string> allowed = box.Allowed();
         for (const std::string& madeName : made.Read())
@@ -231,12 +233,19 @@ public:
         std::set<rlim_t> limits{0, 512, OutputSize / 2, OutputSize - 1};
         for (rlim_t limit : limits) {
             if (limit >= OutputSize) continue;
-            TSandbox box(FWriter);
+            TSandbox box(FWriter, FOld);
             const TTree before = Snapshot(box.Root());
             const int result = WriteInChild(FWriter, box.Target(), limit, kill);
             const std::string at = " (files limited to " + std::to_string(limit) + " bytes)";
             const std::string now = ReadFileBytes(box.Target());
             if (result == -SIGALRM) Breach(name, "the writer hung" + at);
+            if (!FWriter.Reports) {
+                // Judged by its file alone: the old one, or a whole new one.
+                if (result >= 0 && now != box.Old && !ReadBack(box.Target()).empty())
+                    Breach(name, "the file is neither the old one nor a whole new one" + at);
+                ExpectNoChanges(name, box, before, kill);
+                continue;
+            }
             if (result == 1 && (now == box.Old || !ReadBack(box.Target()).empty()))
                 Breach(name, "reported written, but the file is not whole" + at);
             if (result < 0 && !kill) Breach(name, "the writer died of signal " + std::to_string(-result) + at);
@@ -246,10 +255,10 @@ public:
     }
 
     void ReadOnly(const char* name) {
-        TSandbox box(FWriter);
+        TSandbox box(FWriter, FOld);
         fs::permissions(box.Target(), fs::perms(0444));
         const TTree before = Snapshot(box.Root());
-        if (WriteHere(FWriter, box.Target())) Breach(name, "a read-only file was reported written");
+        if (WriteHere(FWriter, box.Target()) && FWriter.Reports) Breach(name, "a read-only file was reported written");
         // Its companions may still be written (a sidecar beside a read-only picture).
         std::set<std::string> companions = box.Allowed();
         companions.erase(box.Target());
@@ -259,19 +268,20 @@ public:
 
     void KeepsMode(const char* name) {
         for (unsigned mode : {0600u, 0640u}) {
-            TSandbox box(FWriter);
+            TSandbox box(FWriter, FOld);
             fs::permissions(box.Target(), fs::perms(mode));
             const std::string was = ModeAndOwner(box.Target());
-            if (!WriteHere(FWriter, box.Target())) Breach(name, "the write reported failure");
+            if (!WriteHere(FWriter, box.Target()) && FWriter.Reports) Breach(name, "the write reported failure");
             if (const std::string is = ModeAndOwner(box.Target()); is != was)
                 Breach(name, "mode and owner were " + was + ", are " + is);
         }
     }
 
     void ThroughLink(const char* name) {
-        TSandbox box(FWriter, true);
+        TSandbox box(FWriter, FOld, true);
         const TTree before = Snapshot(box.Root());
-        const bool written = WriteHere(FWriter, box.Target());
+        const bool reported = WriteHere(FWriter, box.Target());
+        const bool written = FWriter.Reports ? reported : ReadFileBytes(box.Real()) != box.Old;
         const TTree after = Snapshot(box.Root());
         if (!(after.count(box.Target()) && after.at(box.Target()) == before.at(box.Target())))
             Breach(name, "the link was replaced: it is " +
@@ -294,6 +304,7 @@ public:
 
 private:
     const TWriterUnderTest& FWriter;
+    std::string FOld;
 };
 
 } // namespace

@@ -14,7 +14,8 @@ namespace zf::testkit {
 struct TWriterUnderTest {
     std::string Name;       // in every message
     std::string TargetName; // the target's name in the folder it is given, e.g. "picture.jpg"
-    // Makes the old file that the write replaces (a file the writer's reader reads).
+    // Makes the old file that the write replaces (a file the writer's reader reads); made once, copied into
+    // every case.
     std::function<void(const std::string& path)> MakeOld;
     // Writes target; true when the writer reports the file written, false or an exception when it reports
     // failure. Runs in a forked child for the cases that stop it: no EXPECT_* in here.
@@ -24,6 +25,9 @@ struct TWriterUnderTest {
     std::function<std::string(const std::string& file)> ReadBack;
     // The files besides the target that the write may make or replace (a sidecar beside it), optional.
     std::function<std::vector<std::string>(const std::string& target)> Companions;
+    // False for a writer that answers nothing (Write returns true whatever happened): it is judged by its
+    // files alone, and the promise to report failure as failure is not asked of it.
+    bool Reports = true;
 };
 
 enum class TWriteCase {

@@ -15,6 +15,7 @@
 #include "imaging/bitmap_graphic.h"
 #include "imaging/formats/icc_profiles.h"
 #include "model/image_item.h"
+#include "model/resize_settings.h"
 #include "model/tests/model_fixture.h"
 #include "testkit/run_tool.h"
 #include "testkit/write_contract.h"
@@ -211,6 +212,40 @@ TEST_F(ItemSaveTest, SavesAndConversionsKeepTheWriteContract) {
     };
     thumbnail.Reports = false;
     testkit::ExpectWriteContract(thumbnail);
+
+    // Exported copies into a folder: the thumbnail file and the small picture, named after the picture.
+    const std::string picture = FDir.File("picture.jpg");
+    std::filesystem::copy_file(camera, picture);
+    testkit::TWriterUnderTest thumbFile;
+    thumbFile.Name = "TImageItem::StoreThumb";
+    thumbFile.TargetName = "picture.jpg";
+    thumbFile.MakeOld = copyOf(oldTiff); // any file of that name: it is replaced
+    thumbFile.Write = [picture](const std::string& target) {
+        auto item = MakeOwned<TImageItem>();
+        item->SetFileName(picture);
+        auto size = MakeOwned<TResizeSettings>(nullptr);
+        size->SetWidth(160);
+        size->SetHeight(160);
+        std::string dimensions;
+        return item->StoreThumb(WideExtractFilePath(target), 80, dimensions, size.get(), nullptr, false, false,
+                                true, 0, nullptr, nullptr) == target;
+    };
+    thumbFile.ReadBack = [](const std::string& file) -> std::string {
+        const std::string size = testkit::RunTool("identify -format %wx%h " + Quoted(file) + " 2>&1");
+        return size == "160x120" || size == "120x160" ? "" : "identify reads " + size;
+    };
+    testkit::TWriterUnderTest small = thumbFile;
+    small.Name = "TImageItem::StoreSmallImage";
+    small.Write = [picture](const std::string& target) {
+        auto item = MakeOwned<TImageItem>();
+        item->SetFileName(picture);
+        std::string dimensions;
+        return item->StoreSmallImage(WideExtractFilePath(target), dimensions, nullptr, nullptr, false, 0, 0, 0, true,
+                                     false, nullptr, false, nullptr, nullptr, false, false, 1, nullptr, nullptr,
+                                     nullptr, nullptr, nullptr) == target;
+    };
+    small.ReadBack = readBack;
+    for (const testkit::TWriterUnderTest* writer : {&thumbFile, &small}) testkit::ExpectWriteContract(*writer);
 }
 
 TEST_F(ItemSaveTest, LoadingReportsWhatWentWrong) {

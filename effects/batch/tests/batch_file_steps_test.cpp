@@ -1,5 +1,5 @@
-// Turns of the file itself (lossless, quick) in a batch with an output folder: the copy is turned, the
-// source stays byte for byte.
+// Steps of a batch that write files: turns of the file itself (lossless, quick) with an output folder turn
+// the copy while the source stays byte for byte, and a save step that fails is logged, not listed.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include "effects/batch/batch_processor.h"
 #include "effects/effect_object.h"
 #include "effects/processor/tests/processor_fixture.h"
+#include "effects/save_settings.h"
+#include "framework/log.h"
 #include "rtl/string_list.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
@@ -17,9 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class BatchTurnTest : public TProcessorTest {};
+class BatchFileSteps : public TProcessorTest {};
 
-TEST_F(BatchTurnTest, AFileTurnWithAnOutputFolderTurnsTheCopy) {
+TEST_F(BatchFileSteps, AFileTurnWithAnOutputFolderTurnsTheCopy) {
     const struct {
         TEffect Kind;
         const char* Name;
@@ -53,6 +55,27 @@ TEST_F(BatchTurnTest, AFileTurnWithAnOutputFolderTurnsTheCopy) {
         EXPECT_EQ(testkit::MustRunTool("djpeg -ppm " + Quoted(out + "/a.jpg") + " | md5sum"),
                   testkit::MustRunTool("djpeg -ppm " + Quoted((folder / "peer.jpg").string()) + " | md5sum"));
     }
+}
+
+TEST_F(BatchFileSteps, ASaveStepThatFailsIsLoggedAndNotListed) {
+    fs::create_directories(FDir.Path() / "pics");
+    const std::string source = FDir.File("pics/a.jpg");
+    testkit::MustRunTool("convert -size 32x24 xc:'#4080C0' " + Quoted(source));
+    auto batch = MakeOwned<TBatchEffectProcessor>();
+    batch->Effects()->AddEffect(efNegative);
+    TEffectObject* save = batch->Effects()->AddEffect(efSave);
+    save->SaveSettings()->SetFileName("/proc/zf-never-written.jpg"); // no file can be made there
+    save->SaveSettings()->SetOutputFormat(".jpg");
+    batch->SetOutputFolder(FDir.File("out"));
+    auto files = MakeOwned<TStringList>();
+    files->Add(source);
+    auto outputs = MakeOwned<TStringList>();
+    batch->ApplyToFiles(files.get(), outputs.get(), true);
+    EXPECT_FALSE(fs::exists("/proc/zf-never-written.jpg"));
+    for (int i = 0; i < batch->Files()->Count(); ++i)
+        EXPECT_TRUE(fs::exists(batch->Files()->Strings(i))) << "listed but not written: " << batch->Files()->Strings(i);
+    ASSERT_EQ(batch->Log()->Count(), 1);
+    EXPECT_NE(batch->Log()->Items(0)->LogText().find(source), std::string::npos) << batch->Log()->Items(0)->LogText();
 }
 
 } // namespace

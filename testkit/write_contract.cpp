@@ -178,7 +178,11 @@ private:
     int FHandle = -1;
 };
 
-std::string ModeAndOwner(const std::string& path) { return MustRunTool("stat -c '%a %u %g' '" + path + "'"); }
+std::string ModeAndOwner(const std::string& path) {
+    std::string text = MustRunTool("stat -c '%a %u %g' '" + path + "'");
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
 
 class TChecker {
 public:

@@ -137,14 +137,15 @@ bool WriteCatalogXMPToFile(TCatalog* catalog, TCatalogItem* item, TXMP* xmp, boo
         packet->QuickSetProperty("", "xap:Rating", Variant(std::to_string(item->Rating())));
         packet->QuickSetProperty("", "xap:Label", Variant(item->cvLabel()));
     }
-    packet->Save(target, item->ExifFileName(), item->CanUpdateExif());
+    // Only a packet that arrived puts the item in step with its file.
+    const bool written = packet->Save(target, item->ExifFileName(), item->CanUpdateExif()) == TXMPWriteOutcome::Written;
     item->UpdateFileInfo();
     StoreCatalogXMP(catalog, item, packet);
     if (!xmp) {
-        item->SetInSync(item->InSync() + TSyncState{cvcsDBXmp});
+        item->SetInSync(written ? item->InSync() + TSyncState{cvcsDBXmp} : item->InSync() - TSyncState{cvcsDBXmp});
         StoreItemToDataBase(catalog, item, false);
     }
-    return true;
+    return written;
 }
 
 bool ReadGPSFromXMP(TCatalogItem* item, TXMP* xmp) {
@@ -237,9 +238,12 @@ void WriteItemXMP(TCatalog* catalog, TCatalogItem* item, TXMP* xmp, bool catalog
         }
     } else {
         try {
-            xmp->Save(target, item->ExifFileName(), item->CanUpdateExif());
-            item->SetInSync(item->InSync() + TSyncState{cvcsDBXmp});
-            ResetImageHandlerForFile(item->FileName());
+            if (xmp->Save(target, item->ExifFileName(), item->CanUpdateExif()) == TXMPWriteOutcome::Written) {
+                item->SetInSync(item->InSync() + TSyncState{cvcsDBXmp});
+                ResetImageHandlerForFile(item->FileName());
+            } else {
+                item->SetInSync(item->InSync() - TSyncState{cvcsDBXmp});
+            }
         } catch (const Exception&) {
             // The file stays as it was and the item out of step.
         }

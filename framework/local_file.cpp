@@ -116,7 +116,8 @@ THandle WideFileCreate(std::string_view name, uint16_t mode, uint32_t rights) {
     // Emptied only once the lock is held: a file that someone else has locked must not be emptied. Rights
     // (0: the usual 0666) are the permission bits of a new file, less the creation mask.
     const mode_t createMode = rights == 0 ? 0666 : static_cast<mode_t>(rights & 07777);
-    THandle fd = OpenLocked(name, O_RDWR | O_CREAT, mode, true, createMode);
+    const int exclusive = (mode & fmCreateNew) ? O_EXCL | O_NOFOLLOW : 0;
+    THandle fd = OpenLocked(name, O_RDWR | O_CREAT | exclusive, mode, true, createMode);
     if (fd != feInvalidHandle && ::ftruncate(fd, 0) < 0) {
         int error = errno;
         ::close(fd);

@@ -36,6 +36,23 @@ std::string MakePrivateTempFolder(const std::string& prefix) {
     return std::string(buffer.data()) + "/";
 }
 
+Owned<TFileStream> CreateTemporaryBeside(const std::string& target, std::string& temporaryName) {
+    const std::string folder = WideExtractFilePath(target);
+    for (int attempt = 0;; ++attempt) {
+        temporaryName = folder + ".~" + NewGUID(true) + WideExtractFileExt(target);
+        try {
+            return MakeOwned<TFileStream>(temporaryName, fmCreate | fmCreateNew | fmShareExclusive, 0600);
+        } catch (const EFCreateError&) {
+            // A name taken by chance is passed over; a folder that refuses new files is reported.
+            struct stat taken;
+            if (::lstat(temporaryName.c_str(), &taken) != 0 || attempt == 8) {
+                temporaryName.clear(); // nothing of ours to remove
+                throw;
+            }
+        }
+    }
+}
+
 namespace {
 
 std::string ErrorText(int error) {
@@ -117,9 +134,11 @@ public:
 };
 
 // Copies the finished first file into a new file beside the target, flushed to the disk.
-void CopyBeside(const std::string& source, const std::string& dest, const std::string& fileName) {
+// made receives dest once it is ours to remove.
+void CopyBeside(const std::string& source, const std::string& dest, const std::string& fileName, std::string& made) {
     auto input = MakeOwned<TTntFileStream>(source, fmOpenRead | fmShareDenyWrite);
-    auto output = MakeOwned<TTntFileStream>(dest, fmCreate | fmShareExclusive, TemporaryMode);
+    auto output = MakeOwned<TTntFileStream>(dest, fmCreate | fmCreateNew | fmShareExclusive, TemporaryMode);
+    made = dest;
     output->CopyFrom(input.get(), 0);
     KeepMode(output.get(), fileName);
     FlushFile(output.get());
@@ -127,12 +146,22 @@ void CopyBeside(const std::string& source, const std::string& dest, const std::s
 
 } // namespace
 
-bool SafeReplaceFile(const std::string& fileName, const TSafeSaveWriter& write, bool checkSize) {
+bool SafeReplaceFile(const std::string& name, const TSafeSaveWriter& write, bool checkSize) {
+    // A link stays a link: the file it names is replaced. A read-only file is not replaced at all.
+    std::string fileName = name;
+    std::error_code linkError;
+    if (fs::is_symlink(local_file::LocalFileName(name), linkError)) {
+        const fs::path real = fs::canonical(local_file::LocalFileName(name), linkError);
+        if (!linkError) fileName = real.string();
+    }
+    if (WideFileExists(fileName) && WideFileIsReadOnly(fileName))
+        throw EFCreateError("Unable to create file \"" + name + "\": the file is read-only");
     TTemporaryFiles temporaries;
-    temporaries.First = WindowsTempDir() + NewGUID(true) + SafeSaveExt;
-
+    // Created new (never over a file or link already there), so what is removed later is ours.
+    const std::string first = WindowsTempDir() + NewGUID(true) + SafeSaveExt;
     {
-        auto file = MakeOwned<TTntFileStream>(temporaries.First, fmCreate | fmShareDenyWrite, TemporaryMode);
+        auto file = MakeOwned<TTntFileStream>(first, fmCreate | fmCreateNew | fmShareDenyWrite, TemporaryMode);
+        temporaries.First = first;
         write(file.get());
         if (checkSize && file->Size() <= SafeSaveMinSize) return false;
         KeepMode(file.get(), fileName);
@@ -155,9 +184,9 @@ bool SafeReplaceFile(const std::string& fileName, const TSafeSaveWriter& write, 
     }
 
     // Carried over through a complete copy beside the target, which then takes its name in one rename.
-    temporaries.Second = folder + "/" + NewGUID(true) + SafeSaveExt2;
+    const std::string second = folder + "/" + NewGUID(true) + SafeSaveExt2;
     try {
-        CopyBeside(temporaries.First, temporaries.Second, fileName);
+        CopyBeside(temporaries.First, second, fileName, temporaries.Second);
     } catch (const EStreamError& e) {
         throw EFCreateError("Unable to create file \"" + fileName + "\": " + e.Message());
     }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "rtl/file_stream.h"
+
 namespace zf {
 
 class TStream;
@@ -17,6 +19,11 @@ std::string WindowsTempDir();
 // and unpredictable, so no one else can read, plant or replace the files put into it. Raises EFCreateError.
 std::string MakePrivateTempFolder(const std::string& prefix);
 
+// A new file beside target, "<target's folder>/.~<new compact GUID><target's extension>", created only where
+// no file or link has the name (O_EXCL, O_NOFOLLOW), mode 0600 until the caller gives it the target's;
+// temporaryName receives its name. Raises EFCreateError.
+Owned<TFileStream> CreateTemporaryBeside(const std::string& target, std::string& temporaryName);
+
 // The extensions of the two temporary files of a safe save; their names are new compact GUIDs.
 inline constexpr char SafeSaveExt[] = ".~cvabu~";
 inline constexpr char SafeSaveExt2[] = ".~cvabu2~";
@@ -27,8 +34,10 @@ inline constexpr int64_t SafeSaveMinSize = 32;
 // Writes the content into the stream it is given (a new, empty file).
 using TSafeSaveWriter = std::function<void(TStream* stream)>;
 
-// Replaces fileName with the content that write produces:
-// 1. write fills a new file <guid>.~cvabu~ in WindowsTempDir(), which is then flushed to the disk;
+// Replaces fileName with the content that write produces (a link's file when fileName is a link, which stays
+// a link; a read-only file is refused with EFCreateError before anything is written):
+// 1. write fills a new file <guid>.~cvabu~ in WindowsTempDir() (created where no file or link has the name),
+//    which is then flushed to the disk;
 // 2. with checkSize, content of SafeSaveMinSize bytes or fewer stops here: fileName is left untouched and
 //    the result is false;
 // 3. the file is renamed over fileName (WideRenameFile). When the temporary folder lies on another file

@@ -113,12 +113,14 @@ public:
     void BuildPhotoshopResources(bool withXmp);
 
     // --- writing ---
-    // Writes the metadata into the file FileName names.
-    void UpdateTags();
+    // Writes the metadata into the file FileName names; whether it was written (false: writing is off, or
+    // the file is read-only or of a kind the writer passes over). Errors of writing raise.
+    bool UpdateTags();
     // UpdateTags while metadata writing is allowed.
     void Save();
     // aStream: the bytes of the file FileName names, replaced by the result; nullptr: the file itself.
-    void WriteTags(TStream* aStream);
+    // Whether they were written, as UpdateTags.
+    bool WriteTags(TStream* aStream);
     void SaveTifHeaderToStream(TStream* stream, TTifByteOrder byteOrder);
     // Appends every directory and links them; the first-directory offset at position 4 is set last.
     void SaveTagsToStream(TStream* stream, TTifByteOrder byteOrder, bool withXmpIptc, int64_t basePosition,

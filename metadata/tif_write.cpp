@@ -15,6 +15,7 @@
 
 #include "framework/notifier_public.h"
 #include "framework/named_lock.h"
+#include "framework/safe_file.h"
 #include "framework/stream_classes.h"
 #include "framework/trace.h"
 #include "framework/wide_file.h"
@@ -95,6 +96,29 @@ uint32_t HeldElement(TTifTag* tag, int64_t i) {
     if ((i + 1) * size > data->Size()) return 0;
     const auto* b = static_cast<const uint8_t*>(data->Memory()) + i * size;
     return size == 2 ? (b[0] | (b[1] << 8)) : (b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24));
+}
+
+int64_t ElementsHeld(TTifTag* tag) {
+    return tag->Data()->Size() / (tag->DataFormat() == tdfUnsignedShort ? 2 : 4);
+}
+
+// The bytes of image data that the directory and those below it name.
+int64_t ImageDataBytes(TTifIFD* ifd, int depth) {
+    int64_t total = 0;
+    if (depth > 8) return total;
+    for (int countsTag : {279, 325})
+        if (TTifTag* counts = ifd->FindTag(countsTag))
+            for (int64_t i = 0, n = ElementsHeld(counts); i < n; ++i) total += HeldElement(counts, i);
+    for (int i = 0; i < ifd->SubIFDs()->Count(); ++i) total += ImageDataBytes(ifd->SubIFDs()->Items(i), depth + 1);
+    return total;
+}
+
+// Offsets in a classic TIFF have 32 bits: nothing it points at may end past this.
+constexpr int64_t ClassicTiffLimit = 0xFFFFFFFF;
+
+std::string ClassicTiffTooLarge(const std::string& fileName) {
+    return Format("%s would pass 4 GiB, more than a classic TIFF can point at; its metadata is not rewritten.",
+                  {fileName});
 }
 
 // Whether every block the directories leave in the file (image strips and tiles, values kept in the file)
@@ -309,8 +333,17 @@ void TTif::RewritePsd(TStream* source, TStream* target) {
 }
 
 void TTif::RewriteTif(TStream* target, TTifByteOrder byteOrder) {
+    // A classic TIFF's offsets have 32 bits: what lies past 4 GiB cannot be pointed at. The metadata is
+    // measured alone first, so a file that cannot fit is refused before a byte is written.
+    int64_t imageData = 0;
+    for (int i = 0; i < FIFDs->Count(); ++i) imageData += ImageDataBytes(FIFDs->Items(i), 0);
+    TMemoryStream metadata;
+    SaveTifHeaderToStream(&metadata, byteOrder);
+    SaveTagsToStream(&metadata, byteOrder, true, 0, false);
+    if (imageData + metadata.Size() > ClassicTiffLimit) throw Exception(ClassicTiffTooLarge(FFileName));
     SaveTifHeaderToStream(target, byteOrder);
     SaveTagsToStream(target, byteOrder, true, 0, true);
+    if (target->Size() > ClassicTiffLimit) throw Exception(ClassicTiffTooLarge(FFileName));
 }
 
 void TTif::RebuildLargeMakerNote(TTifTag* note) {
@@ -523,10 +556,6 @@ bool ReadableTiffMagic(uint32_t word) {
     return false;
 }
 
-int64_t ElementsHeld(TTifTag* tag) {
-    return tag->Data()->Size() / (tag->DataFormat() == tdfUnsignedShort ? 2 : 4);
-}
-
 // Whether a directory, with its sub-directories, names image data a whole rewrite can carry: offsets and
 // counts that pair up, all inside the source, every sub-directory the file links loaded.
 bool ImageDataComplete(TTifIFD* ifd, int64_t sourceSize, int depth) {
@@ -627,22 +656,22 @@ private:
 
 } // namespace
 
-void TTif::UpdateTags() { WriteTags(nullptr); }
+bool TTif::UpdateTags() { return WriteTags(nullptr); }
 
 void TTif::Save() {
     if (TifSettings().AllowTIFWriting) UpdateTags();
 }
 
-void TTif::WriteTags(TStream* aStream) {
-    if (!TifSettings().AllowTIFWriting) return;
-    if (!aStream && !WideHasWriteAccess(FFileName)) return;
+bool TTif::WriteTags(TStream* aStream) {
+    if (!TifSettings().AllowTIFWriting) return false;
+    if (!aStream && !WideHasWriteAccess(FFileName)) return false;
     if (IsDebugging()) DebugLog("ucvTIF", Format("Begin UpdateTags Filename %s", {FFileName}), 0);
     FInPlaceWrite = false;
     if (FByteOrder == tboUnknown || FByteOrder == tboDerived) FByteOrder = tboIntel;
     const std::string ext = WideExtractFileExt(FFileName);
     for (const char* refused : {".srf", ".mrw", ".crw", ".raf"})
-        if (SameText(ext, refused)) return;
-    if (!TifCritical()) return;
+        if (SameText(ext, refused)) return false;
+    if (!TifCritical()) return false;
 
     bool written = false;
     {
@@ -682,10 +711,11 @@ void TTif::WriteTags(TStream* aStream) {
         }
         lock->Release();
     }
-    if (!written) return;
+    if (!written) return false;
     PublicBroadcastQuick(this, "TIFWritten", this, nullptr, "\"FileName=" + FFileName + "\"");
     RemoveFromCache();
     if (IsDebugging()) DebugLog("ucvTIF", Format("End UpdateTags Filename %s", {FFileName}), 0);
+    return true;
 }
 
 bool TTif::WriteInto(TStream* aStream) {
@@ -728,8 +758,9 @@ bool TTif::WriteInto(TStream* aStream) {
             throw Exception(Format("%s was not read whole; its metadata is not rewritten.", {FFileName}));
     }
 
-    // A rewrite: into memory for a caller's stream, else into the temporary file beside the target.
-    const std::string tempName = fileName + ".~cvatemp~";
+    // A rewrite: into memory for a caller's stream, else into a new temporary file beside the target, under a
+    // name no one can guess or plant a link at.
+    std::string tempName;
     Owned<TStream> target;
     if (aStream) {
         target = MakeOwned<TMemoryStream>();
@@ -737,7 +768,7 @@ bool TTif::WriteInto(TStream* aStream) {
         file.reset();
         file = MakeOwned<TFileStream>(fileName, fmOpenRead | fmShareDenyNone);
         source = file.get();
-        target = MakeOwned<TFileStream>(tempName, fmCreate);
+        target = CreateTemporaryBeside(fileName, tempName);
     }
     // The image strips are read from the file that is written.
     const std::string named = FFileName;

@@ -106,8 +106,8 @@ std::string TImageItem::StoreThumb(const std::string& folder, int quality, std::
     if (folder.empty() || !settings) return {};
     if (!WideForceDirectories(WideIncludeTrailingPathDelimiter(folder))) return {};
     std::string name;
+    // An old thumbnail stays until the new one takes its place whole (SaveGraphic).
     _BuildThumbFileName(WideIncludeTrailingPathDelimiter(folder), unique, name);
-    if (WideFileExists(name)) WideDeleteFile(name);
     auto sized = MakeOwned<TResizeSettings>(nullptr);
     sized->Assign(settings);
     if (sized->Width() < 1) sized->SetWidth(ThumbWidth());

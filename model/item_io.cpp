@@ -172,6 +172,9 @@ bool TImageItem::SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFi
                              bool embedXMP, TStrings* removeProperties, bool keepRecipe,
                              bool resetOrientation) {
     if (fileName.empty()) return false;
+    // A read-only file is replaced only once the user agreed and its flag was taken off (SaveBase).
+    if (WideFileExists(fileName) && WideFileIsReadOnly(SaveTargetOf(fileName)))
+        throw Exception(fileName + "\n" + TranslateText("The specified output file name is read only."));
     if (!IsSaveableImageFile(fileName))
         throw Exception(
             fileName + "\n" +

@@ -51,6 +51,7 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode, uint32_t ri
     if (create) {
         // Created without O_TRUNC: a file that someone else has locked must not be emptied first.
         flags = O_RDWR | O_CREAT;
+        if (mode & fmCreateNew) flags |= O_EXCL | O_NOFOLLOW;
     } else {
         switch (mode & 0x0003) {
         case fmOpenWrite:

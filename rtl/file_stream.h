@@ -24,6 +24,8 @@ constexpr uint16_t fmShareExclusive = 0x0010;
 constexpr uint16_t fmShareDenyWrite = 0x0020;
 constexpr uint16_t fmShareDenyRead = 0x0030;
 constexpr uint16_t fmShareDenyNone = 0x0040;
+// Ours, with fmCreate: only a new file; a name already taken (by a file or a link) refuses the create.
+constexpr uint16_t fmCreateNew = 0x0004;
 
 // Takes the advisory lock that stands for the sharing bits of mode on an open descriptor. Returns 0, or the
 // error (EWOULDBLOCK) when someone else's lock refuses the open; file systems without locks refuse nothing.

@@ -7,6 +7,7 @@
 #include "catalog/catalog_xmp_copy.h"
 #include "catalog/tests/catalog_fixture.h"
 #include "xmp/packet/xmp_namespaces.h"
+#include "xmp/schema/xmp_settings.h"
 
 namespace zf {
 namespace {
@@ -66,6 +67,25 @@ TEST_F(CatalogXMPCopy, MarkedCopiesAloneAreWrittenWithoutForce) {
     EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -XMP-dc:Title -XMP-xmp:Rating '" + file + "'"), "In catalog\n3\n");
     EXPECT_EQ(Sql("select cvMarked from cvImageData;"), "0");
     EXPECT_EQ(Sql("select cvInSync & 1 from cvCatalogItem;"), "1");
+}
+
+TEST_F(CatalogXMPCopy, AFileThatTookNoPacketIsNotMarkedInStep) {
+    // Writing switched off: the packet writer refuses, so neither write may put the item in step.
+    const std::string file = AddTagged("a.jpg", "On file");
+    auto copy = Packet({{"dc:title", "In catalog"}});
+    ASSERT_TRUE(StoreCatalogXMP(FCatalog.get(), FItem.get(), copy.get()));
+    FCatalog->Store().Exec("update cvImageData set cvMarked = 1");
+    AllowXMPWriting = false;
+    EXPECT_FALSE(WriteCatalogXMPToFile(FCatalog.get(), FItem.get(), nullptr, true));
+    EXPECT_EQ(FileTitle(file), "On file\n");
+    EXPECT_EQ(Sql("select cvInSync & 1 from cvCatalogItem;"), "0");
+
+    auto xmp = Packet({{"dc:title", "New title"}});
+    WriteItemXMPAll(FCatalog.get(), FItem.get(), xmp.get(), false);
+    AllowXMPWriting = true;
+    EXPECT_EQ(FileTitle(file), "On file\n");
+    EXPECT_FALSE(FItem->InSync().Contains(cvcsDBXmp));
+    EXPECT_EQ(Sql("select cvInSync & 1 from cvCatalogItem;"), "0");
 }
 
 TEST_F(CatalogXMPCopy, AReadOnlyPictureGetsASidecarAndStaysWhole) {

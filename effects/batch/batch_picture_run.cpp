@@ -118,6 +118,10 @@ void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& su
             work->SetIndex(index);
         }
         bool renamed = false;
+        // Turns of the file itself (lossless, quick) wait for the copy in the output folder and turn it: the
+        // source stays as it is.
+        const bool turnCopy = !needsPicture && outputName != sourceName && !InPlace(source);
+        std::vector<TEffectObject*> turnsPending;
         const int count = FEffects->Count();
         for (int i = 0; i < count && !FCanceled; ++i) {
             TEffectObject* step = FEffects->Items(i);
@@ -142,6 +146,15 @@ void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& su
                 FSaveSettings->SetJPGKeepExif(false);
                 FSaveSettings->SetJPGKeepIPTC(false);
                 break;
+            case efRotateRight:
+            case efRotateLeft:
+            case efQuickRotateLeft:
+            case efQuickRotateRight:
+                if (turnCopy) {
+                    turnsPending.push_back(step);
+                    break;
+                }
+                [[fallthrough]];
             default: {
                 const std::string saved = work->FileName();
                 work->SetOriginItem(source);
@@ -237,6 +250,8 @@ void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& su
                 if (WideFileExists(target) && target != sourceName) WideDeleteFile(target);
                 if (!source->CopyFile(target, true, false, true, false))
                     throw Exception("The picture could not be copied to " + target);
+                for (TEffectObject* step : turnsPending)
+                    ApplyEffect(step, work.get(), FEffectProcessor, FRunValues, FScriptObjects);
                 addVersion(target, sourceName);
                 FFiles->AddObject(target, source);
             }

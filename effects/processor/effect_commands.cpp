@@ -66,8 +66,8 @@ bool TEffectProcessor::MayOverwrite(const std::string& fileName) const {
     }
 }
 
-void TEffectProcessor::EffectSave(TImageItem* image, TSaveSettings* settings, bool updateCatalog) {
-    if (!image || !settings) return;
+bool TEffectProcessor::EffectSave(TImageItem* image, TSaveSettings* settings, bool updateCatalog) {
+    if (!image || !settings) return false;
     if (settings->SourceFileName().empty()) settings->SetSourceFileName(settings->FileName());
     if (!AnsiSameText(WideExtractFileExt(settings->SourceFileName()), WideExtractFileExt(settings->FileName())) ||
         settings->UseICM())
@@ -76,10 +76,11 @@ void TEffectProcessor::EffectSave(TImageItem* image, TSaveSettings* settings, bo
     if (!image->SaveBase(settings->SourceFileName(), profile, settings->JPGSaveQuality(),
                          settings->JPGFileSized() ? settings->JPGMaxFileSize() : 0, settings->JPGKeepExif(),
                          settings->JPGKeepIPTC(), true, int(settings->TifCompression()), true, true))
-        return;
+        return false;
     if (updateCatalog) RefreshCatalogThumbs(image);
     ClearUndoFrom(0);
     if (FOnAfterSave) FOnAfterSave(image);
+    return true;
 }
 
 void TEffectProcessor::CommandConvert(TImageItem* image, TSaveSettings* settings) {
@@ -144,12 +145,13 @@ void TEffectProcessor::CommandSave(TImageItem* image, TSaveSettings* settings) {
     }
     try {
         image->SetFileName(name);
-        EffectSave(image, settings, true);
-        image->SetRemark(name);
+        // A save that did not happen is a failure of the step: the name is not recorded as written.
+        if (!EffectSave(image, settings, true)) throw Exception(TranslateText("Error saving image to file ") + name);
     } catch (...) {
         image->SetFileName(settings->SourceFileName().empty() ? original : settings->SourceFileName());
         throw;
     }
+    image->SetRemark(name);
     image->SetFileName(settings->SourceFileName().empty() ? original : settings->SourceFileName());
 }
 

@@ -12,9 +12,11 @@
 #include "effects/resize_settings.h"
 #include "effects/save_settings.h"
 #include "helpers/ui/message_dialogs.h"
+#include "framework/safe_file.h"
 #include "framework/wide_file.h"
 #include "metadata/tif.h"
 #include "model/model_unit.h"
+#include "model/saved_files.h"
 #include "model/options.h"
 #include "imaging/geometry/geometry_transforms.h"
 #include "platform/gdiplus/picture_size_limit.h"
@@ -36,9 +38,12 @@ struct TTurboHandle {
 };
 
 // Turns the JPEG file by a right angle without decoding it. False (file untouched) when the picture has
-// partial blocks at an edge that would be lost; errors of reading or writing raise.
+// partial blocks at an edge that would be lost; a read-only file and errors of reading or writing raise.
 bool TurnJpegFile(const std::string& fileName, int angle) {
-    std::ifstream in(fileName, std::ios::binary | std::ios::ate);
+    // A link stays a link: the file it names is turned.
+    const std::string target = SaveTargetOf(fileName);
+    if (WideFileIsReadOnly(target)) throw EFCreateError("The file is read only: \"" + fileName + "\"");
+    std::ifstream in(target, std::ios::binary | std::ios::ate);
     if (!in) throw EFOpenError("Cannot open file \"" + fileName + "\"");
     std::string data(size_t(in.tellg()), '\0');
     in.seekg(0);
@@ -57,32 +62,33 @@ bool TurnJpegFile(const std::string& fileName, int angle) {
     transform.options = TJXOPT_PERFECT;
     unsigned char* out = nullptr;
     unsigned long outSize = 0;
-    if (tjTransform(turbo.Handle, reinterpret_cast<const unsigned char*>(data.data()),
-                    static_cast<unsigned long>(data.size()), 1, &out, &outSize, &transform, 0) != 0) {
-        if (out) tjFree(out);
-        return false;
-    }
-    // Beside the picture first, then over it in one step.
-    const std::string part = fileName + ".turn";
-    {
-        std::ofstream file(part, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(out), std::streamsize(outSize));
-        file.flush();
-        tjFree(out);
-        if (!file) {
-            std::remove(part.c_str());
-            throw EFCreateError("Unable to create file \"" + part + "\"");
+    const bool turned = tjTransform(turbo.Handle, reinterpret_cast<const unsigned char*>(data.data()),
+                                    static_cast<unsigned long>(data.size()), 1, &out, &outSize, &transform, 0) == 0;
+    struct TTurnedBytes {
+        unsigned char* Bytes;
+        ~TTurnedBytes() {
+            if (Bytes) tjFree(Bytes);
         }
-    }
-    if (std::rename(part.c_str(), fileName.c_str()) != 0) {
-        std::remove(part.c_str());
-        throw EFCreateError("Unable to create file \"" + fileName + "\"");
+    } owned{out};
+    if (!turned) return false;
+    // Into a new file beside the picture, which takes its place whole, with its mode, once on the disk.
+    std::string part;
+    try {
+        {
+            Owned<TFileStream> file = CreateTemporaryBeside(target, part);
+            file->WriteBuffer(out, int64_t(outSize));
+        }
+        CommitSavedFile(part, target);
+    } catch (...) {
+        if (!part.empty() && WideFileExists(part)) WideDeleteFile(part);
+        throw;
     }
     return true;
 }
 
 // After the file was turned its EXIF thumbnail shows the old picture: a small copy of the turned picture on
-// a black 160 x 120 (or 120 x 160) canvas takes its place. A file without one gets none.
+// a black 160 x 120 (or 120 x 160) canvas takes its place. A file without one gets none. The copy is of the
+// pixels as stored, so the file's orientation still applies to both and the turn stays visible.
 void RebuildExifThumb(TImageItem* image) {
     TTif* tif = nullptr;
     bool hasThumb = false;
@@ -109,7 +115,6 @@ void RebuildExifThumb(TImageItem* image) {
             const bool wide = bitmap->Width() > bitmap->Height();
             auto quiet = MakeOwned<TEffectProcessor>(nullptr, false);
             quiet->EffectCanvasSize(small.get(), wide ? 160 : 120, wide ? 120 : 160, 0, 0, false, false, false);
-            small->UpdateExifRotationOrientation(false, false, 0, nullptr);
             small->UpdateExifThumbFromGraphic(small->Graphic());
         }
     } catch (...) {

@@ -216,8 +216,8 @@ public:
 
     // --- commands on the picture's file (effect_commands.cpp); none records an undo step ---
     // Writes the picture to its FileName (converting first when the format changes); a successful save
-    // clears the undo list and fires OnAfterSave.
-    virtual void EffectSave(TImageItem* image, TSaveSettings* settings, bool updateCatalog);
+    // clears the undo list and fires OnAfterSave. Whether it was saved.
+    virtual bool EffectSave(TImageItem* image, TSaveSettings* settings, bool updateCatalog);
     // Renames the picture for the settings' output format (the letter case of its extension kept); with
     // UseICM, converts the loaded pixels' colours first, recording no undo step.
     virtual void CommandConvert(TImageItem* image, TSaveSettings* settings);

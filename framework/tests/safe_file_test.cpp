@@ -16,6 +16,7 @@
 #include "rtl/streams.h"
 #include "safe_file_fixture.h"
 #include "testkit/run_tool.h"
+#include "testkit/write_contract.h"
 
 namespace zf {
 
@@ -104,6 +105,35 @@ TEST_F(SafeFile, CreatesAndReplacesLeavingNoTemporaries) {
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE(SafeReplaceFile(target, Writes(OldContent)));
     EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(SafeFile, KeepsTheWriteContract) {
+    // The content is large enough for every cut case to fall inside it.
+    const std::string content(64 * 1024, 'c');
+    testkit::TWriterUnderTest writer;
+    writer.Name = "SafeReplaceFile";
+    writer.TargetName = "settings.xml";
+    writer.MakeOld = [](const std::string& path) { WriteFileBytes(path, OldContent); };
+    writer.Write = [&content](const std::string& target) { return SafeReplaceFile(target, Writes(content)); };
+    writer.ReadBack = [&content](const std::string& file) {
+        return ReadFileBytes(file) == content ? "" : "not the content written";
+    };
+    testkit::ExpectWriteContract(writer);
+}
+
+TEST_F(SafeFile, ALinkStaysALinkAndAReadOnlyFileIsRefused) {
+    const std::string real = FWork.File("real.cfg"), link = FWork.File("link.cfg");
+    WriteFileBytes(real, OldContent);
+    fs::create_symlink(real, link);
+    EXPECT_TRUE(SafeReplaceFile(link, Writes(NewContent)));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFileBytes(real), NewContent);
+
+    fs::permissions(real, fs::perms(0444));
+    EXPECT_THROW(SafeReplaceFile(real, Writes(OldContent)), EFCreateError);
+    EXPECT_THROW(SafeReplaceFile(link, Writes(OldContent)), EFCreateError);
+    EXPECT_EQ(ReadFileBytes(real), NewContent);
+    EXPECT_EQ(testkit::MustRunTool("stat -c %a '" + real + "'"), "444\n");
 }
 
 TEST_F(SafeFile, TemporaryFileIsPrivateWhileItIsWritten) {

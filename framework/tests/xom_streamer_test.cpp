@@ -14,6 +14,7 @@
 #include "rtl/string_stream.h"
 #include "safe_file_fixture.h"
 #include "testkit/pascal_reference.h"
+#include "testkit/write_contract.h"
 
 namespace zf {
 
@@ -116,6 +117,28 @@ TEST_F(XOMStreamer, ObjectFileHasTheStreamerLayout) {
         ->LoadFromFile(file, StreamFormatBinary);
     ExpectSameNote(loaded.get(), note.get());
     EXPECT_FALSE(loaded->Marked());
+}
+
+TEST_F(XOMStreamer, SavingAFileKeepsTheWriteContract) {
+    // Objects, lists and settings files are saved through the streamer's SaveToFile.
+    const std::string title(200, 't');
+    auto save = [](const std::string& path, const std::string& text) {
+        auto note = MakeOwned<TNote>();
+        MakeNote(note.get(), GUID1, "Ann", text, 3);
+        Owned<TXOMObjectStreamer>(TXOMObjectStreamer::CreateFor(note.get()))->SaveToFile(path, StreamFormatBinary);
+        return true; // a save that fails raises
+    };
+    testkit::TWriterUnderTest writer;
+    writer.Name = "TXOMBaseStreamer::SaveToFile";
+    writer.TargetName = "note.obj";
+    writer.MakeOld = [save](const std::string& path) { save(path, "Old"); };
+    writer.Write = [save, title](const std::string& target) { return save(target, title); };
+    writer.ReadBack = [title](const std::string& file) -> std::string {
+        auto loaded = MakeOwned<TNote>();
+        Owned<TXOMObjectStreamer>(TXOMObjectStreamer::CreateFor(loaded.get()))->LoadFromFile(file, StreamFormatBinary);
+        return loaded->Title() == title && loaded->Count() == 3 ? "" : "our reader reads " + loaded->Title();
+    };
+    testkit::ExpectWriteContract(writer);
 }
 
 TEST_F(XOMStreamer, ListFileHasTheStreamerLayout) {

@@ -11,7 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <fstream>
 #include <filesystem>
 #include <random>
 
@@ -29,6 +31,7 @@
 #include "rtl/string_utils.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
+#include "testkit/write_contract.h"
 
 namespace zf {
 namespace {
@@ -94,6 +97,18 @@ protected:
         EXPECT_EQ(out.find("Scanline"), std::string::npos) << out;
     }
 
+    // The rewrite's temporaries ("~" names beside the file) in the test's folder; a killed write leaves one.
+    int Temporaries() {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(FDir.Path()))
+            count += entry.path().filename().string().starts_with(".~");
+        return count;
+    }
+    void RemoveTemporaries() {
+        for (const auto& entry : std::filesystem::directory_iterator(FDir.Path()))
+            if (entry.path().filename().string().starts_with(".~")) std::filesystem::remove(entry.path());
+    }
+
     testkit::TempDir FConfig;
     testkit::TempDir FDir;
 };
@@ -123,7 +138,7 @@ TEST_F(TifWriting, AJpegKeepsItsPictureDataAndPassesExiftoolsValidation) {
     EXPECT_EQ(Exiftool("-s3 -ExifVersion", path), "0221");
     EXPECT_NE(Exiftool("-s3 -Software", path).find(" Version "), std::string::npos);
     EXPECT_EQ(Exiftool("-validate -warning -a -s3", path), "OK");
-    EXPECT_FALSE(std::filesystem::exists(path + ".~cvatemp~"));
+    EXPECT_EQ(Temporaries(), 0);
 
     // A second write leaves one segment of each kind.
     tif->UpdateTags();
@@ -315,7 +330,7 @@ TEST_F(TifWriting, AKilledWriteLeavesTheOldFileOrTheNewOne) {
         const std::string now = testkit::ReadFileBytes(path);
         ASSERT_TRUE(now == oldBytes || now == newBytes) << "run " << run << ": " << now.size() << " bytes";
         (now == oldBytes ? oldSeen : newSeen)++;
-        std::filesystem::remove(path + ".~cvatemp~");
+        RemoveTemporaries();
     }
     RecordProperty("old", oldSeen);
     RecordProperty("new", newSeen);
@@ -448,7 +463,7 @@ TEST_F(TifWriting, ImageDataIsCarriedByContentAndIncompleteFilesAreNotRewritten)
         } else {
             EXPECT_THROW(tif->UpdateTags(), Exception);
             EXPECT_EQ(testkit::ReadFileBytes(path), c.Bytes) << "left byte for byte";
-            EXPECT_FALSE(std::filesystem::exists(path + ".~cvatemp~"));
+            EXPECT_EQ(Temporaries(), 0);
         }
     }
 }
@@ -585,8 +600,111 @@ TEST_F(TifWriting, AWriteGoesThroughALinkAndKeepsTheMode) {
     EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                   std::filesystem::perms::group_read);
-    EXPECT_FALSE(std::filesystem::exists(link + ".~cvatemp~"));
-    EXPECT_FALSE(std::filesystem::exists(target + ".~cvatemp~"));
+    EXPECT_EQ(Temporaries(), 0);
+}
+
+// --- the write contract ------------------------------------------------------------------------------
+
+TEST_F(TifWriting, TheMetadataRewriteKeepsTheWriteContract) {
+    // Rewritten whole (JPEG, classic TIFF) and written in place (a TIFF over the switch limit). The in-place
+    // write appends its directories and points the header at them last: cut short it leaves the old
+    // directories readable but not the old bytes (InterruptedWrites checks it), so the cut cases pass it over.
+    const struct {
+        const char* Name;
+        const char* Make;
+        bool InPlace;
+    } cases[] = {
+        {"picture.jpg", "convert -size 300x200 plasma:fractal -seed 2 %s", false},
+        {"picture.tif", "convert -size 300x200 plasma:fractal -seed 2 -compress none %s", false},
+        {"in-place.tif", "convert -size 300x200 plasma:fractal -seed 2 -compress none %s", true},
+    };
+    for (const auto& c : cases) {
+        Settings(c.InPlace, 0);
+        testkit::TWriterUnderTest writer;
+        writer.Name = std::string("TTif::UpdateTags into ") + c.Name;
+        writer.TargetName = c.Name;
+        writer.MakeOld = [&](const std::string& path) {
+            std::string line = std::string(c.Make) + " && exiftool -q -overwrite_original -Artist=Old %s";
+            for (size_t at = line.find("%s"); at != std::string::npos; at = line.find("%s", at))
+                line.replace(at, 2, InQuotes(path));
+            testkit::MustRunTool(line + " 2>&1");
+        };
+        writer.Write = [&](const std::string& target) {
+            auto tif = Load(target);
+            SetArtist(tif.get(), "New");
+            return tif->UpdateTags();
+        };
+        writer.ReadBack = [&](const std::string& file) -> std::string {
+            if (Load(file)->FindTag(315, 1) == nullptr) return "our reader finds no Artist";
+            const std::string exiv2 = testkit::RunTool("exiv2 -q -K Exif.Image.Artist -Pv " + InQuotes(file) + " 2>&1");
+            if (Trim(exiv2) != "New") return "exiv2 reads " + exiv2;
+            return Exiftool("-s3 -Artist", file) == "New" ? "" : "exiftool reads " + Exiftool("-s3 -Artist", file);
+        };
+        std::vector<testkit::TWriteCase> skip;
+        if (c.InPlace) skip = {testkit::TWriteCase::FailsPartWay, testkit::TWriteCase::KilledPartWay};
+        testkit::ExpectWriteContract(writer, skip);
+    }
+}
+
+TEST_F(TifWriting, ALinkPlantedWhereTheTemporaryWentIsNeverFollowed) {
+    // The rewrite's temporary once had a fixed name beside the picture: a link planted there made the write
+    // go into the link's file, and the rename put the link in the picture's place.
+    const std::string path = Made("shot.jpg", "convert -size 64x64 xc:white %s && exiftool -q -overwrite_original "
+                                              "-Artist=Old %s");
+    const std::string victim = FDir.File("victim.txt");
+    testkit::WriteFileBytes(victim, "someone else's file\n");
+    std::filesystem::create_symlink(victim, path + ".~cvatemp~");
+    auto tif = Load(path);
+    SetArtist(tif.get(), "New");
+    EXPECT_TRUE(tif->UpdateTags());
+    EXPECT_EQ(testkit::ReadFileBytes(victim), "someone else's file\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(Exiftool("-s3 -Artist", path), "New");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FDir.Path()), std::filesystem::directory_iterator()),
+              3) << "the picture, the planted link and its file";
+}
+
+TEST_F(TifWriting, AClassicTiffThatWouldPass4GiBIsNotWritten) {
+    // A classic TIFF whose one strip ends at the last byte 4 GiB allow (a sparse file): any metadata added puts
+    // something past what 32-bit offsets reach. Rewritten or written in place, the file keeps its bytes.
+    const uint32_t stripAt = 0x80, stripBytes = 0xFFFFFFFFu - stripAt;
+    std::string head(stripAt, '\0');
+    auto put16 = [&](size_t at, uint16_t v) { head[at] = char(v & 0xFF), head[at + 1] = char(v >> 8); };
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) head[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    head[0] = head[1] = 'I';
+    put16(2, 42);
+    put32(4, 8);
+    const std::vector<std::array<uint32_t, 3>> entries = {
+        {256, 4, 0x10000}, {257, 4, 0xFFFF}, {258, 3, 8},      {259, 3, 1},           {262, 3, 1},
+        {273, 4, stripAt}, {277, 3, 1},      {278, 4, 0xFFFF}, {279, 4, stripBytes}};
+    put16(8, uint16_t(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const size_t at = 10 + 12 * i;
+        put16(at, uint16_t(entries[i][0]));
+        put16(at + 2, uint16_t(entries[i][1]));
+        put32(at + 4, 1);
+        if (entries[i][1] == 3) put16(at + 8, uint16_t(entries[i][2]));
+        else put32(at + 8, entries[i][2]);
+    }
+    for (bool inPlace : {false, true}) {
+        Settings(inPlace, 0);
+        const std::string path = FDir.File(inPlace ? "in-place.tif" : "rewritten.tif");
+        testkit::WriteFileBytes(path, head);
+        std::filesystem::resize_file(path, uint64_t(stripAt) + stripBytes);
+        auto tif = Load(path);
+        ASSERT_EQ(tif->IFDs()->Count(), 1) << path;
+        SetArtist(tif.get(), "New");
+        EXPECT_THROW(tif->UpdateTags(), Exception) << path;
+        EXPECT_EQ(std::filesystem::file_size(path), uint64_t(stripAt) + stripBytes) << path;
+        std::ifstream in(path, std::ios::binary);
+        std::string start(stripAt, '\0');
+        in.read(start.data(), stripAt);
+        EXPECT_EQ(start, head) << path;
+        std::filesystem::remove(path);
+        EXPECT_TRUE(std::filesystem::is_empty(FDir.Path())) << "no temporary is left";
+    }
 }
 
 // --- interrupted writes ------------------------------------------------------------------------------
@@ -606,7 +724,7 @@ protected:
         (artist == "Old" ? FOld : FNew)++;
         ASSERT_EQ(tiff ? DecodedTiff(path) : testkit::RunTool("djpeg " + InQuotes(path) + " | md5sum"), pixels)
             << what;
-        std::filesystem::remove(path + ".~cvatemp~");
+        RemoveTemporaries();
     }
     void Write(const std::string& path) {
         auto tif = Load(path);

@@ -15,8 +15,10 @@
 #include "imaging/bitmap_graphic.h"
 #include "imaging/formats/icc_profiles.h"
 #include "model/image_item.h"
+#include "model/resize_settings.h"
 #include "model/tests/model_fixture.h"
 #include "testkit/run_tool.h"
+#include "testkit/write_contract.h"
 
 namespace zf {
 namespace {
@@ -144,6 +146,106 @@ TEST_F(ItemSaveTest, AKilledSaveOverTheSourceLeavesTheOldFile) {
     EXPECT_EQ(testkit::MustRunTool("exiftool -n -s -s -s -Orientation -Make " + Quoted(source)),
               "1\nMaker\n");
     EXPECT_EQ(FilesIn(folder), 1);
+}
+
+TEST_F(ItemSaveTest, SavesAndConversionsKeepTheWriteContract) {
+    const std::string camera = CameraJpeg("camera.jpg", "320x240");
+    const std::string oldTiff = FDir.File("old.tif");
+    testkit::MustRunTool("convert -size 320x240 plasma:fractal -seed 5 " + Quoted(oldTiff));
+    auto copyOf = [](const std::string& from) {
+        return [from](const std::string& path) { std::filesystem::copy_file(from, path); };
+    };
+    // Read back by our reader whole, and by exiftool with the camera's metadata carried.
+    auto readBack = [this](const std::string& file) -> std::string {
+        auto graphic = MakeOwned<TvxBitmap32Gr>();
+        std::string error;
+        if (!Item->LoadGraphic(graphic.get(), file, 0, error) || graphic->Width() * graphic->Height() != 320 * 240)
+            return "our reader: " + error;
+        const std::string tags = testkit::RunTool("exiftool -s -s -s -Make -XMP-dc:Title " + Quoted(file) + " 2>&1");
+        return tags == "Maker\nSea ride\n" ? "" : "exiftool reads " + tags;
+    };
+    testkit::TWriterUnderTest save;
+    save.Name = "TImageItem::SaveBase over its own file";
+    save.TargetName = "picture.jpg";
+    save.MakeOld = copyOf(camera);
+    save.Write = [](const std::string& target) {
+        auto item = MakeOwned<TImageItem>();
+        item->SetFileName(target);
+        item->Load(false, false, false);
+        return item->SaveBase(target, "", 90, 0, true, true, false, 7, true, true);
+    };
+    save.ReadBack = readBack;
+
+    testkit::TWriterUnderTest convert;
+    convert.Name = "TImageItem::ConvertTo a TIFF";
+    convert.TargetName = "picture.tif";
+    convert.MakeOld = copyOf(oldTiff);
+    convert.Write = [camera](const std::string& target) {
+        auto item = MakeOwned<TImageItem>();
+        item->SetFileName(camera);
+        return item->ConvertTo(target, false, "", 90, 0, true, true, 7);
+    };
+    convert.ReadBack = readBack;
+
+    for (const testkit::TWriterUnderTest* writer : {&save, &convert}) testkit::ExpectWriteContract(*writer);
+
+    // The EXIF thumbnail rewritten from a picture. It answers nothing (a thumbnail is made on a best-effort
+    // basis, its callers go on without one), so it is judged by its file alone.
+    testkit::TWriterUnderTest thumbnail;
+    thumbnail.Name = "TImageItem::UpdateExifThumbFromGraphic";
+    thumbnail.TargetName = "picture.jpg";
+    thumbnail.MakeOld = copyOf(camera);
+    thumbnail.Write = [this](const std::string& target) {
+        auto item = MakeOwned<TImageItem>();
+        item->SetFileName(target);
+        auto graphic = MakeOwned<TvxBitmap32Gr>();
+        std::string error;
+        if (!Item->LoadGraphic(graphic.get(), FDir.File("thumb-source.png"), 0, error)) return false;
+        item->UpdateExifThumbFromGraphic(graphic.get());
+        return true; // it answers nothing
+    };
+    testkit::MustRunTool("convert -size 96x72 xc:green " + Quoted(FDir.File("thumb-source.png")));
+    thumbnail.ReadBack = [readBack](const std::string& file) -> std::string {
+        const std::string thumb = testkit::RunTool("exiftool -b -ThumbnailImage " + Quoted(file) +
+                                                   " | identify -format %wx%h - 2>&1");
+        return thumb == "96x72" ? readBack(file) : "the thumbnail exiftool finds is " + thumb;
+    };
+    thumbnail.Reports = false;
+    testkit::ExpectWriteContract(thumbnail);
+
+    // Exported copies into a folder: the thumbnail file and the small picture, named after the picture.
+    const std::string picture = FDir.File("picture.jpg");
+    std::filesystem::copy_file(camera, picture);
+    testkit::TWriterUnderTest thumbFile;
+    thumbFile.Name = "TImageItem::StoreThumb";
+    thumbFile.TargetName = "picture.jpg";
+    thumbFile.MakeOld = copyOf(oldTiff); // any file of that name: it is replaced
+    thumbFile.Write = [picture](const std::string& target) {
+        auto item = MakeOwned<TImageItem>();
+        item->SetFileName(picture);
+        auto size = MakeOwned<TResizeSettings>(nullptr);
+        size->SetWidth(160);
+        size->SetHeight(160);
+        std::string dimensions;
+        return item->StoreThumb(WideExtractFilePath(target), 80, dimensions, size.get(), nullptr, false, false,
+                                true, 0, nullptr, nullptr) == target;
+    };
+    thumbFile.ReadBack = [](const std::string& file) -> std::string {
+        const std::string size = testkit::RunTool("identify -format %wx%h " + Quoted(file) + " 2>&1");
+        return size == "160x120" || size == "120x160" ? "" : "identify reads " + size;
+    };
+    testkit::TWriterUnderTest small = thumbFile;
+    small.Name = "TImageItem::StoreSmallImage";
+    small.Write = [picture](const std::string& target) {
+        auto item = MakeOwned<TImageItem>();
+        item->SetFileName(picture);
+        std::string dimensions;
+        return item->StoreSmallImage(WideExtractFilePath(target), dimensions, nullptr, nullptr, false, 0, 0, 0, true,
+                                     false, nullptr, false, nullptr, nullptr, false, false, 1, nullptr, nullptr,
+                                     nullptr, nullptr, nullptr) == target;
+    };
+    small.ReadBack = readBack;
+    for (const testkit::TWriterUnderTest* writer : {&thumbFile, &small}) testkit::ExpectWriteContract(*writer);
 }
 
 TEST_F(ItemSaveTest, LoadingReportsWhatWentWrong) {

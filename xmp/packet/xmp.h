@@ -20,7 +20,8 @@ class TTif;
 class TTifTags;
 
 // What a packet write did: written, or skipped and why.
-enum class TXMPWriteOutcome { Written, NoFile, NoAccess, ReadOnly, WritingOff };
+// NotSupported: the picture is of a kind the tag writer does not write into (a PNG, a raw kind it refuses).
+enum class TXMPWriteOutcome { Written, NoFile, NoAccess, ReadOnly, WritingOff, NotSupported };
 std::string XMPWriteOutcomeText(TXMPWriteOutcome outcome);
 
 class TXMP : public TObject {

@@ -1,12 +1,12 @@
 // TXMP in picture files (through the picture's tag writer) and in .xmp sidecar files, with the tags that
 // follow the packet into the picture: orientation, GPS and camera values.
 
-#include <fstream>
 
 #include "framework/element_tree.h"
 #include "framework/stream_classes.h"
 #include "framework/notifier_public.h"
 #include "framework/local_file_paths.h"
+#include "framework/safe_file.h"
 #include "framework/wide_file.h"
 #include "helpers/iso_dates.h"
 #include "metadata/exif_dates.h"
@@ -66,6 +66,7 @@ std::string XMPWriteOutcomeText(TXMPWriteOutcome outcome) {
     case TXMPWriteOutcome::NoAccess: return "not written: no permission to write";
     case TXMPWriteOutcome::ReadOnly: return "not written: the file is read-only";
     case TXMPWriteOutcome::WritingOff: return "not written: metadata writing is switched off";
+    case TXMPWriteOutcome::NotSupported: return "not written: metadata cannot be written into this kind of file";
     }
     return {};
 }
@@ -99,7 +100,7 @@ TXMPWriteOutcome TXMP::SaveToImage(const std::string& fileName, bool pushTags) {
     lines->Add(" ");
     lines->Add(" ");
     if (pushTags) MapToTif(tif.get());
-    tif->UpdateTags();
+    if (!tif->UpdateTags()) return TXMPWriteOutcome::NotSupported;
     SendWritten(this, fileName);
     return TXMPWriteOutcome::Written;
 }
@@ -299,18 +300,13 @@ TXMPWriteOutcome TXMP::SaveToFile(const std::string& fileName, const std::string
     } else {
         bytes = std::move(text);
     }
-    // Written beside the old file and renamed over it, so a killed write leaves the old sidecar or the new.
-    std::string temporary = fileName + ".tmp~";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
-            out.close();
-            std::remove(temporary.c_str());
-            return TXMPWriteOutcome::NoAccess;
-        }
-    }
-    if (std::rename(temporary.c_str(), fileName.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    // Replaced whole (a killed write leaves the old sidecar or the new), through a link to its file, never
+    // over a read-only one.
+    if (WideFileExists(fileName) && WideFileIsReadOnly(fileName)) return TXMPWriteOutcome::ReadOnly;
+    try {
+        SafeReplaceFile(
+            fileName, [&](TStream* stream) { stream->WriteBuffer(bytes.data(), int64_t(bytes.size())); }, false);
+    } catch (const Exception&) {
         return TXMPWriteOutcome::NoAccess;
     }
     SendWritten(this, fileName);

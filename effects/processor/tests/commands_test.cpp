@@ -8,6 +8,7 @@
 #include "effects/processor/tests/processor_fixture.h"
 #include "effects/rename_settings.h"
 #include "effects/save_settings.h"
+#include "testkit/write_contract.h"
 
 namespace zf {
 namespace {
@@ -80,6 +81,46 @@ TEST_F(CommandsTest, SaveWritesBelowThePicturesFolder) {
     const std::string before = testkit::ReadFileBytes(Folder() + "p.jpg");
     Processor->CommandSave(item.get(), settings.get());
     EXPECT_EQ(testkit::ReadFileBytes(Folder() + "p.jpg"), before);
+}
+
+TEST_F(CommandsTest, ASaveThatFailsIsAFailureAndNamesNoFile) {
+    // No file can be made in /proc: the save fails, and the step says so rather than recording the name
+    // (a batch listed it among the files written).
+    auto item = Jpeg("p.jpg");
+    item->Load(false, false, false);
+    Processor->EffectNegative(item.get());
+    auto settings = MakeOwned<TSaveSettings>(nullptr);
+    settings->SetFileName("/proc/zf-never-written.jpg");
+    settings->SetOutputFormat(".jpg");
+    settings->SetSourceFileName(item->FileName());
+    EXPECT_THROW(Processor->CommandSave(item.get(), settings.get()), Exception);
+    EXPECT_EQ(item->Remark(), "");
+    EXPECT_EQ(item->FileName(), Folder() + "p.jpg");
+    EXPECT_FALSE(fs::exists("/proc/zf-never-written.jpg"));
+    EXPECT_TRUE(Processor->CanUndo()) << "nothing was saved, so the undo list stays";
+}
+
+TEST_F(CommandsTest, TheProcessorsSaveKeepsTheWriteContract) {
+    testkit::TWriterUnderTest writer;
+    writer.Name = "TEffectProcessor::EffectSave";
+    writer.TargetName = "picture.jpg";
+    writer.MakeOld = [](const std::string& path) {
+        testkit::MustRunTool("convert -size 200x150 plasma:fractal -seed 6 " + Quoted(path) +
+                             " && exiftool -q -overwrite_original -Artist=Ann " + Quoted(path));
+    };
+    TEffectProcessor* processor = Processor.get();
+    writer.Write = [processor](const std::string& target) {
+        auto item = MakeOwned<TImageItem>();
+        item->SetFileName(target);
+        item->Load(false, false, false);
+        processor->EffectNegative(item.get());
+        auto settings = MakeOwned<TSaveSettings>(nullptr);
+        settings->SetFileName(target);
+        settings->SetSourceFileName(target);
+        return processor->EffectSave(item.get(), settings.get(), false);
+    };
+    writer.ReadBack = [](const std::string& file) { return JpegReadBack(file, "200x150", "Ann"); };
+    testkit::ExpectWriteContract(writer);
 }
 
 TEST_F(CommandsTest, LoadTakesAnotherFilesPixels) {

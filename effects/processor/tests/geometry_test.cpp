@@ -5,6 +5,7 @@
 #include "effects/processor/tests/processor_fixture.h"
 #include "effects/resize_settings.h"
 #include "testkit/temp_dir.h"
+#include "testkit/write_contract.h"
 
 namespace zf {
 namespace {
@@ -192,6 +193,53 @@ TEST_F(LosslessTest, TheExifThumbnailFollowsTheTurn) {
     const std::string thumb = FDir.File("turned-thumb.jpg");
     testkit::MustRunTool("exiftool -b -ThumbnailImage " + Quoted(file) + " > " + Quoted(thumb));
     EXPECT_EQ(testkit::MustRunTool("identify -format '%wx%h' " + Quoted(thumb)), "120x160");
+}
+
+TEST_F(LosslessTest, AnOrientedPictureWithAThumbnailShowsTheTurn) {
+    // Stored 64 x 48, shown turned by its orientation (6); the thumbnail is stored as the picture is.
+    for (bool thumbed : {true, false}) {
+        const std::string file = Jpeg(thumbed ? "thumbed.jpg" : "bare.jpg", "64x48");
+        std::string tags = "-Orientation#=6";
+        if (thumbed) {
+            testkit::MustRunTool("convert -size 160x120 xc:white " + Quoted(FDir.File("thumb.jpg")));
+            tags += " '-ThumbnailImage<=" + FDir.File("thumb.jpg") + "'";
+        }
+        testkit::MustRunTool("exiftool -q -overwrite_original " + tags + " " + Quoted(file));
+        testkit::MustRunTool("jpegtran -copy all -rotate 90 -perfect -outfile " + Quoted(FDir.File("peer.jpg")) +
+                             " " + Quoted(file));
+        auto item = MakeOwned<TImageItem>();
+        item->SetFileName(file);
+        Processor->EffectRotate(item.get(), true, 90, 0, false);
+        // The stored pixels turned as jpegtran turns them, and the orientation still applies: shown, the
+        // picture is a quarter further round.
+        EXPECT_EQ(testkit::MustRunTool("djpeg -ppm " + Quoted(file) + " | md5sum"),
+                  testkit::MustRunTool("djpeg -ppm " + Quoted(FDir.File("peer.jpg")) + " | md5sum"));
+        EXPECT_EQ(testkit::MustRunTool("exiftool -n -s3 -Orientation " + Quoted(file)), "6\n") << thumbed;
+        if (thumbed) {
+            const std::string thumb = FDir.File("turned-thumb.jpg");
+            testkit::MustRunTool("exiftool -b -ThumbnailImage " + Quoted(file) + " > " + Quoted(thumb));
+            EXPECT_EQ(testkit::MustRunTool("identify -format '%wx%h' " + Quoted(thumb)), "120x160");
+        }
+    }
+}
+
+TEST_F(LosslessTest, TheLosslessTurnKeepsTheWriteContract) {
+    testkit::TWriterUnderTest writer;
+    writer.Name = "TEffectProcessor::EffectRotate, lossless";
+    writer.TargetName = "picture.jpg";
+    writer.MakeOld = [](const std::string& path) {
+        testkit::MustRunTool("convert -size 256x128 plasma:fractal -seed 4 -quality 90 -sampling-factor 2x2 " +
+                             Quoted(path) + " && exiftool -q -overwrite_original -Artist=Ann " + Quoted(path));
+    };
+    TEffectProcessor* processor = Processor.get();
+    writer.Write = [processor](const std::string& target) {
+        auto item = MakeOwned<TImageItem>();
+        item->SetFileName(target);
+        processor->EffectRotate(item.get(), true, 90, 0, false);
+        return true; // a turn that fails raises
+    };
+    writer.ReadBack = [](const std::string& file) { return JpegReadBack(file, "128x256", "Ann"); };
+    testkit::ExpectWriteContract(writer);
 }
 
 TEST_F(LosslessTest, QuickTurnsTurnTheFile) {

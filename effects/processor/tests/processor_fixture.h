@@ -36,6 +36,14 @@ protected:
         TMacroTest::TearDown();
     }
     static std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+    // What is wrong with a written JPEG: empty when djpeg decodes it whole at size ("WxH") and exiv2 reads
+    // the Artist it should carry.
+    static std::string JpegReadBack(const std::string& file, const std::string& size, const std::string& artist) {
+        const std::string read = testkit::RunTool("djpeg " + Quoted(file) + " 2>&1 | identify -format '%wx%h' -");
+        if (read != size) return "djpeg and identify read " + read;
+        const std::string tag = testkit::RunTool("exiv2 -q -K Exif.Image.Artist -Pv " + Quoted(file) + " 2>&1");
+        return tag == artist + "\n" ? "" : "exiv2 reads " + tag;
+    }
     // A picture that ImageMagick draws from its arguments (e.g. "-size 8x6 xc:red ..."), loaded.
     Owned<TImageItem> Picture(const std::string& name, const std::string& drawing, bool load = true) {
         const std::string file = FDir.File(name);

@@ -12,6 +12,7 @@
 #include "rtl/exceptions.h"
 #include "rtl/memory_stream.h"
 #include "testkit/temp_dir.h"
+#include "testkit/write_contract.h"
 
 namespace zf {
 namespace {
@@ -32,6 +33,31 @@ ZF_IMPLEMENT_CLASS(TPlantedComponent)
 namespace {
 
 using recipetest::Describe;
+
+TEST(RecipeFile, SavingKeepsTheWriteContract) {
+    testkit::TWriterUnderTest writer;
+    writer.Name = "TRecipe::SaveToFile";
+    writer.TargetName = "Evening.cvrcp";
+    writer.MakeOld = [](const std::string& path) {
+        auto old = MakeOwned<TRecipe>();
+        AddStep(old.get(), "Old");
+        old->SaveToFile(path);
+    };
+    writer.Write = [](const std::string& target) {
+        auto recipe = recipetest::SampleRecipe();
+        recipe->SetRecipeName("Evening");
+        recipe->SaveToFile(target);
+        return true; // a save that fails raises
+    };
+    writer.ReadBack = [](const std::string& file) -> std::string {
+        auto back = MakeOwned<TRecipe>();
+        back->LoadFromFile(file);
+        return back->RecipeName() == "Evening" && Describe(back.get()) == Describe(recipetest::SampleRecipe().get())
+                   ? ""
+                   : "our reader reads " + Describe(back.get());
+    };
+    testkit::ExpectWriteContract(writer);
+}
 
 TEST(RecipeFile, SaveAndLoadGiveTheSameRecipe) {
     testkit::TempDir dir;

@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "data/registry/registry_service.h"
 #include "data/registry/xom_registry.h"
+#include "framework/notifier_public.h"
+#include "framework/notifier_receiver.h"
 #include "helpers/settings_access.h"
 #include "rtl/utf8.h"
 #include "metadata/tif_unit.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
+#include "testkit/write_contract.h"
 #include "xmp/packet/tests/xmp_packet_fixture.h"
 #include "xmp/schema/meta_mappings.h"
 #include "xmp/schema/xmp_settings.h"
@@ -115,6 +119,71 @@ TEST_F(XMPFiles, SaveIntoAJpeg) {
     EXPECT_EQ(testkit::ReadFileBytes(file), bytes);
     EXPECT_EQ(XMPWriteOutcomeText(TXMPWriteOutcome::WritingOff), "not written: metadata writing is switched off");
     EXPECT_EQ(x->SaveToImage(FDir.File("missing.jpg"), false), TXMPWriteOutcome::NoFile);
+}
+
+TEST_F(XMPFiles, AKindTheTagWriterPassesOverIsNotReportedWritten) {
+    // A PNG: the tag writer does not write into it, so nothing is written, said or broadcast.
+    const std::string png = FDir.File("p.png");
+    testkit::MustRunTool("convert -size 16x16 xc:red '" + png + "'");
+    const std::string before = FDir.File("before.png");
+    std::filesystem::copy_file(png, before);
+    InitXomNotifierGlobals();
+    std::vector<std::string> heard;
+    Owned<TxomNotifyReceiver> receiver(Create<TxomNotifyReceiver>());
+    receiver->SetOnNotification([&](TObject*, const std::string& command, TcvElement*) { heard.push_back(command); });
+    auto x = Sample();
+    EXPECT_EQ(x->SaveToImage(png, false), TXMPWriteOutcome::NotSupported);
+    EXPECT_EQ(x->Save(png, png, true), TXMPWriteOutcome::NotSupported);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "XMPWritten"), 0);
+    int status = -1;
+    testkit::RunTool("cmp '" + png + "' '" + before + "'", &status);
+    EXPECT_EQ(status, 0) << "the PNG changed";
+    EXPECT_EQ(testkit::MustRunTool("exiftool -s3 -XMP-dc:Title '" + png + "' 2>/dev/null"), "");
+    // Into a JPEG it is written, and said so once.
+    EXPECT_EQ(x->SaveToImage(Jpeg("a.jpg"), false), TXMPWriteOutcome::Written);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "XMPWritten"), 1);
+    receiver.reset();
+    DoneXomNotifierGlobals();
+}
+
+TEST_F(XMPFiles, PacketWritersKeepTheWriteContract) {
+    // Into a picture through the tag writer, and into a sidecar.
+    auto readBack = [](const std::string& file) -> std::string {
+        auto y = MakeOwned<TXMP>();
+        const bool sidecar = file.ends_with(".xmp");
+        if (!(sidecar ? y->LoadFromFile(file) : y->LoadFromImage(file, false))) return "our reader refuses it";
+        if (VarToStr(y->QuickGetProperty(DcUri, "dc:title")) != "Sunset") return "our reader finds no title";
+        const std::string exiv2 = testkit::RunTool("exiv2 -q -K Xmp.dc.title -Pv '" + file + "' 2>&1");
+        return exiv2.find("Sunset") != std::string::npos ? "" : "exiv2 reads " + exiv2;
+    };
+    testkit::TWriterUnderTest picture;
+    picture.Name = "TXMP::SaveToImage";
+    picture.TargetName = "picture.jpg";
+    picture.MakeOld = [](const std::string& path) {
+        testkit::MustRunTool("convert -size 256x192 plasma:fractal -seed 3 '" + path + "' && exiftool -q "
+                             "-overwrite_original -XMP-dc:Title=Old '" + path + "'");
+    };
+    picture.Write = [this](const std::string& target) {
+        return Sample()->SaveToImage(target, false) == TXMPWriteOutcome::Written;
+    };
+    picture.ReadBack = readBack;
+
+    testkit::TWriterUnderTest sidecar;
+    sidecar.Name = "TXMP::Save into a sidecar";
+    sidecar.TargetName = "picture.xmp";
+    sidecar.MakeOld = [this](const std::string& path) {
+        auto old = MakeOwned<TXMP>();
+        old->QuickSetProperty(DcUri, "dc:title", "Old");
+        old->QuickSetProperty(DcUri, "dc:description", std::string(4000, 'd'));
+        ASSERT_EQ(old->SaveToFile(path, ""), TXMPWriteOutcome::Written);
+    };
+    sidecar.Write = [this](const std::string& target) {
+        auto packet = Sample();
+        packet->QuickSetProperty(DcUri, "dc:description", std::string(5000, 'n'));
+        return packet->Save(target, "", false) == TXMPWriteOutcome::Written;
+    };
+    sidecar.ReadBack = readBack;
+    for (const testkit::TWriterUnderTest* writer : {&picture, &sidecar}) testkit::ExpectWriteContract(*writer);
 }
 
 TEST_F(XMPFiles, GPSAndPushedTags) {

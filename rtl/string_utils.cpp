@@ -6,6 +6,7 @@
 #include <vector>
 #include <wctype.h>
 
+#include "rtl/text_key.h"
 #include "rtl/utf8.h"
 
 namespace zf {
@@ -152,6 +153,8 @@ int AnsiCompareText(std::string_view s1, std::string_view s2) {
 
 bool AnsiSameStr(std::string_view s1, std::string_view s2) { return AnsiCompareStr(s1, s2) == 0; }
 bool AnsiSameText(std::string_view s1, std::string_view s2) { return AnsiCompareText(s1, s2) == 0; }
+
+std::u32string AnsiTextKey(std::string_view s) { return Folded(s).Keys; }
 
 std::string Trim(std::string_view s) {
     size_t b = 0, e = s.size();

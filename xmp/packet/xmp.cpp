@@ -17,6 +17,7 @@
 #include "rtl/streams.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
+#include "rtl/text_key.h"
 #include "rtl/utf8.h"
 #include "xmp/schema/meta_mappings.h"
 #include "xmp/schema/xmp_settings.h"
@@ -499,6 +500,11 @@ void TXMP::ReadAttributeStructure(TMacroParam* q, const std::string& aprefix, co
 bool TXMP::ReadAttributes(const std::string& uri, TMacroParams* l, TNamespaces& n, TXMPXmlNode* e) {
     bool read = false;
     const auto& attributes = e->Attributes();
+    // The list's names looked up in one map, not one walk of the list per attribute: thousands of attributes
+    // cost their number, not its square.
+    TCommandIndex index;
+    if (l)
+        for (int i = 0; i < l->Count(); ++i) index.emplace(AnsiTextKey(l->Items(i)->ParamCommand()), l->Items(i));
     for (auto it = attributes.rbegin(); it != attributes.rend(); ++it) {
         const std::string& name = it->first;
         if (StartsText("rdf:", name) || StartsText("xmlns:", name)) continue;
@@ -506,7 +512,7 @@ bool TXMP::ReadAttributes(const std::string& uri, TMacroParams* l, TNamespaces& 
         if (prefix.empty()) continue;
         prefix = NormalisePrefix(prefix);
         if (!SameText(UriOf(n, prefix), uri)) continue;
-        TMacroParam* q = AddReadProperty(l, uri, prefix, LocalOf(name), it->second);
+        TMacroParam* q = AddReadProperty(l, uri, prefix, LocalOf(name), it->second, l ? &index : nullptr);
         if (q) {
             read = true;
             if (q->DataType() == MDT::dtUnknown) q->SetDataType(MDT::dtString);
@@ -516,14 +522,22 @@ bool TXMP::ReadAttributes(const std::string& uri, TMacroParams* l, TNamespaces& 
 }
 
 TMacroParam* TXMP::AddReadProperty(TMacroParams* l, const std::string& uri, const std::string& prefix,
-                                   const std::string& local, const Variant& value) {
+                                   const std::string& local, const Variant& value, TCommandIndex* index) {
     std::string name = prefix + ":" + local;
     if (!FMapped || l) {
-        if (l)
-            if (TMacroParam* found = l->FindCommand(name, false)) {
+        if (l) {
+            TMacroParam* found = nullptr;
+            if (index) {
+                auto at = index->find(AnsiTextKey(name));
+                found = at == index->end() ? nullptr : at->second;
+            } else {
+                found = l->FindCommand(name, false);
+            }
+            if (found) {
                 found->SetContent(ContentFromXMLValue(found, value));
                 return found;
             }
+        }
     } else {
         return QuickSetProperty(uri, name, ContentFromXMLValue(nullptr, value));
     }
@@ -537,6 +551,7 @@ TMacroParam* TXMP::AddReadProperty(TMacroParams* l, const std::string& uri, cons
     TMacroParam* q = entry ? target->AddParam(entry->ParamName(), name, Null(), entry->ParamType(), prefix,
                                               entry->DataType(), entry->EditType())
                            : target->AddParam(name, name, Null(), ptVariable, prefix, MDT::dtString, etDefault);
+    if (index && target == l) index->emplace(AnsiTextKey(name), q);
     if (!VarIsNull(value)) {
         std::string text = VarToStr(value);
         if (!text.empty() && (text[0] == '+' || text[0] == '-') && text.find('.') != std::string::npos &&

@@ -263,6 +263,12 @@ void TXMP::ParseDocument(const std::string& namespaceFilter) {
         return nullptr;
     };
     TXMPXmlNode* rdf = findRdf(root);
+    // The look-up maps of the lists read into live for this one reading.
+    struct TIndexScope {
+        std::unordered_map<const TMacroParams*, TReadIndex>& Indexes;
+        ~TIndexScope() { Indexes.clear(); }
+    } scope{FReadIndexes};
+    FReadIndexes.clear();
     if (rdf) {
         TNamespaces n;
         for (const auto& c : rdf->Children()) {
@@ -500,11 +506,16 @@ void TXMP::ReadAttributeStructure(TMacroParam* q, const std::string& aprefix, co
 bool TXMP::ReadAttributes(const std::string& uri, TMacroParams* l, TNamespaces& n, TXMPXmlNode* e) {
     bool read = false;
     const auto& attributes = e->Attributes();
-    // The list's names looked up in one map, not one walk of the list per attribute: thousands of attributes
-    // cost their number, not its square.
-    TCommandIndex index;
-    if (l)
-        for (int i = 0; i < l->Count(); ++i) index.emplace(AnsiTextKey(l->Items(i)->ParamCommand()), l->Items(i));
+    // The list's names looked up in one map, not one walk of the list per attribute, and the map kept for the
+    // next element read into the same list: thousands of attributes cost their number, not its square.
+    TCommandIndex* index = nullptr;
+    if (l) {
+        TReadIndex& r = FReadIndexes[l];
+        // Params are only added while reading; should any have gone, the map is made anew.
+        if (l->Count() < r.Seen || (r.Seen > 0 && l->Items(r.Seen - 1) != r.Last)) r = TReadIndex();
+        for (int i = r.Seen; i < l->Count(); ++i) r.Keys.emplace(AnsiTextKey(l->Items(i)->ParamCommand()), l->Items(i));
+        index = &r.Keys;
+    }
     for (auto it = attributes.rbegin(); it != attributes.rend(); ++it) {
         const std::string& name = it->first;
         if (StartsText("rdf:", name) || StartsText("xmlns:", name)) continue;
@@ -512,11 +523,16 @@ bool TXMP::ReadAttributes(const std::string& uri, TMacroParams* l, TNamespaces& 
         if (prefix.empty()) continue;
         prefix = NormalisePrefix(prefix);
         if (!SameText(UriOf(n, prefix), uri)) continue;
-        TMacroParam* q = AddReadProperty(l, uri, prefix, LocalOf(name), it->second, l ? &index : nullptr);
+        TMacroParam* q = AddReadProperty(l, uri, prefix, LocalOf(name), it->second, index);
         if (q) {
             read = true;
             if (q->DataType() == MDT::dtUnknown) q->SetDataType(MDT::dtString);
         }
+    }
+    if (l) {
+        TReadIndex& r = FReadIndexes[l];
+        r.Seen = l->Count();
+        r.Last = r.Seen > 0 ? l->Items(r.Seen - 1) : nullptr;
     }
     return read;
 }

@@ -200,6 +200,13 @@ private:
     bool ReadAttributes(const std::string& uri, TMacroParams* l, TNamespaces& n, TXMPXmlNode* e);
     // A list's params by the folded command name, for many look-ups in one list.
     using TCommandIndex = std::unordered_map<std::u32string, TMacroParam*>;
+    // A list's map while a packet is read: the params it has seen, the last of them.
+    struct TReadIndex {
+        int Seen = 0;
+        TMacroParam* Last = nullptr;
+        TCommandIndex Keys;
+    };
+    std::unordered_map<const TMacroParams*, TReadIndex> FReadIndexes;
     // index: l's params, kept up to date with what is added (none: l is searched).
     TMacroParam* AddReadProperty(TMacroParams* l, const std::string& uri, const std::string& prefix,
                                  const std::string& local, const Variant& value, TCommandIndex* index = nullptr);

@@ -36,7 +36,9 @@ void RoundTrip(TRecipe* recipe) {
     fuzz::MustRead("written packet", [&] { read->ParseStrings(lines.get(), ""); });
     auto fromPacket = MakeOwned<TRecipe>();
     fuzz::MustRead("recipe of a written packet", [&] { fromPacket->LoadFromXMP(read.get()); });
-    if (StepNames(fromPacket.get()) != StepNames(recipe)) fuzz::Fail("the packet changed the step names");
+    if (StepNames(fromPacket.get()) != StepNames(recipe))
+        fuzz::Fail("the packet changed the step names:\n" + StepNames(recipe) + "--- read back:\n" +
+                   StepNames(fromPacket.get()));
 }
 
 } // namespace

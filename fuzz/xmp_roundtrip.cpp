@@ -46,7 +46,8 @@ void DocumentRoundTrip(const std::string& bytes) {
     root->SetAttr("x:" + name + "a", bytes);
     root->AddElement("x:value")->SetText(bytes);
     std::string error;
-    if (!TXMPXmlDocument().Parse(document.Write(), error)) fuzz::Fail("written document: " + error);
+    const std::string text = document.Write();
+    if (!TXMPXmlDocument().Parse(text, error)) fuzz::Fail("written document: " + error + "\n" + text);
 }
 
 } // namespace

@@ -173,9 +173,10 @@ constexpr const char* EmptyName = "_x_";
 } // namespace
 
 bool IsXMLNCName(const std::string& name) {
-    // libxml2 takes a byte that is no UTF-8 for a Latin-1 letter: its reader would refuse the name.
+    // libxml2 takes a byte that is no UTF-8 for a Latin-1 letter and ends the name at a NUL: its reader would
+    // refuse either.
     for (size_t i = 0; i < name.size(); i += CharAt(name, i).Length)
-        if (CharAt(name, i).Code < 0) return false;
+        if (CharAt(name, i).Code <= 0) return false;
     return !name.empty() && xmlValidateNCName(reinterpret_cast<const xmlChar*>(name.c_str()), 0) == 0;
 }
 

@@ -163,6 +163,7 @@ TEST(XMPWriting, NamesCodedIntoXMLNames) {
         {"bad\xff", "bad_xDCFF_"},
         {"\xf0\x9f\x93\xb7", "_x1F4F7_"},
         {"tab\tand\x01", "tab_x0009_and_x0001_"},
+        {std::string("nul\0", 4), "nul_x0000_"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

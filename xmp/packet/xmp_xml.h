@@ -14,7 +14,8 @@ namespace zf {
 bool IsXMLNCName(const std::string& name);
 // Any text as an XML name without a colon, and back: a text that is such a name already stays as it is,
 // other characters become "_xHHHH_" (their code point; a byte that is no UTF-8 U+DC00 plus the byte), as does
-// a "_" that would read as the start of one. The empty text is "_x_".
+// a "_" before an "x" in a name that needs coding, or that would read as the start of a code in one that does
+// not. The empty text is "_x_".
 std::string EncodeXMLName(const std::string& text);
 std::string DecodeXMLName(const std::string& name);
 

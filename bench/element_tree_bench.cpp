@@ -1,7 +1,8 @@
 // Element-tree text speed: a tree of catalogue items whose XML (or JSON) text is about 10 MB, written and
 // read by the element tree, beside the plain parse of the same text by libxml2 and by nlohmann-json, so
 // the cost of building the tree on top of the parser can be read from the ratio. Bytes processed are the
-// text's, in every case.
+// text's, in every case. Then the XML readers of outside input (the element tree, XMP packets, GPX logs)
+// on start tags of many attributes.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 
@@ -12,7 +13,12 @@
 #include "bench/peer_ratio.h"
 #include "framework/element_tree.h"
 #include "framework/stream_classes.h"
+#include "framework/xml_attribute_bound.h"
+#include "metadata/gps/gpx.h"
 #include "rtl/memory_stream.h"
+#include "rtl/string_list.h"
+#include "xmp/packet/xmp.h"
+#include "xmp/schema/xmp_catalogue.h"
 
 namespace zf {
 namespace {
@@ -163,6 +169,95 @@ static void BM_NlohmannParse(benchmark::State& state) {
     Processed(state, text.size());
 }
 BENCHMARK(BM_NlohmannParse)->Unit(benchmark::kMillisecond)->MinWarmUpTime(WarmUp)->Setup(MakeJsonDocument);
+
+// --- start tags of many attributes ---
+// libxml2 checks each attribute of a tag against all before it, and the trees built on it looked each one up
+// in the attributes so far: each reader's time per attribute (the counter "per_attribute") from 1 000 to
+// 100 000 attributes. In the "Tags" runs the attributes fill tags of at most the bound, so that every
+// document reads whole; in the "OneTag" runs they are one tag, refused beyond the bound after one pass.
+
+// count attributes in tags of at most perTag: open, then each tag as "<" + tag + its attributes + "/>", then
+// close; the first tag of each also carries fixed.
+std::string AttributeDocument(size_t count, size_t perTag, const std::string& open, const std::string& tag,
+                              const std::string& fixed, const std::string& close) {
+    std::string text = open;
+    for (size_t done = 0; done < count;) {
+        text += "<" + tag + fixed;
+        for (size_t i = 0; i < perTag && done < count; ++i, ++done)
+            text += " a:n" + std::to_string(done) + "=\"" + std::to_string(done % 1000) + "\"";
+        text += "/>";
+    }
+    return text + close;
+}
+
+void PerAttribute(benchmark::State& state, size_t count) {
+    state.counters["per_attribute"] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Room for each reader's few fixed attributes of a tag beside the counted ones.
+size_t TagSize(const benchmark::State& state, bool oneTag) {
+    return oneTag ? size_t(state.range(0)) : MaxXMLAttributesPerElement - 4;
+}
+
+void BM_ManyAttributesXMP(benchmark::State& state, bool oneTag) {
+    static Owned<TMacroParamModel> catalogue = [] {
+        auto m = MakeOwned<TMacroParamModel>();
+        InitializeXMPModel(m.get(), false);
+        return m;
+    }();
+    XMPModel = catalogue.get();
+    const size_t count = size_t(state.range(0));
+    auto lines = MakeOwned<TStringList>();
+    lines->SetText(AttributeDocument(count, TagSize(state, oneTag),
+                                     "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+                                     "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">",
+                                     "rdf:Description", " rdf:about=\"\" xmlns:a=\"urn:a\"", "</rdf:RDF></x:xmpmeta>"));
+    for (auto _ : state) {
+        auto x = MakeOwned<TXMP>();
+        x->LoadFromStrings(lines.get());
+        benchmark::DoNotOptimize(x->HasXMP());
+    }
+    PerAttribute(state, count);
+}
+
+void BM_ManyAttributesGPX(benchmark::State& state, bool oneTag) {
+    const size_t count = size_t(state.range(0));
+    const std::string text = AttributeDocument(count, TagSize(state, oneTag), "<gpx><trk><trkseg>", "trkpt",
+                                               " lat=\"1.5\" lon=\"2.5\" xmlns:a=\"urn:a\"", "</trkseg></trk></gpx>");
+    for (auto _ : state) {
+        auto gpx = MakeOwned<TGPX>();
+        try {
+            gpx->LoadGPXText(text);
+        } catch (const EXMLReadError&) {
+        }
+        benchmark::DoNotOptimize(gpx->Tracks()->Count());
+    }
+    PerAttribute(state, count);
+}
+
+void BM_ManyAttributesElementTree(benchmark::State& state, bool oneTag) {
+    const size_t count = size_t(state.range(0));
+    const std::string text =
+        AttributeDocument(count, TagSize(state, oneTag), "<r>", "e", " xmlns:a=\"urn:a\"", "</r>");
+    for (auto _ : state) {
+        auto tree = MakeOwned<TcvElement>();
+        try {
+            tree->LoadFromXML(text);
+        } catch (const EXMLReadError&) {
+        }
+        benchmark::DoNotOptimize(tree->Count());
+    }
+    PerAttribute(state, count);
+}
+
+#define ZF_MANY_ATTRIBUTES(reader)                                                                            \
+    BENCHMARK_CAPTURE(BM_ManyAttributes##reader, Tags, false)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond); \
+    BENCHMARK_CAPTURE(BM_ManyAttributes##reader, OneTag, true)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+ZF_MANY_ATTRIBUTES(XMP)
+ZF_MANY_ATTRIBUTES(GPX)
+ZF_MANY_ATTRIBUTES(ElementTree)
+#undef ZF_MANY_ATTRIBUTES
 
 } // namespace zf
 

@@ -10,17 +10,20 @@
 #include <utility>
 #include <vector>
 #include <mutex>
+#include <unordered_map>
 
 #include "framework/element_text_common.h"
 #include "framework/element_tree.h"
 #include "framework/wide_file_stream.h"
 #include "framework/wide_file.h"
+#include "framework/xml_attribute_bound.h"
 #include "helpers/iso_dates.h"
 #include "helpers/number_texts.h"
 #include "rtl/int_text.h"
 #include "rtl/string_list.h"
 #include "rtl/string_stream.h"
 #include "rtl/string_utils.h"
+#include "rtl/text_key.h"
 
 namespace zf {
 
@@ -327,7 +330,24 @@ private:
     }
 
     void ApplyAttributes(TcvElement* element) {
-        for (auto& [name, value] : FAttributes) element->SetAttr(name, WideText(std::move(value)));
+        if (FAttributes.empty()) return;
+        if (element->AttrCount() > 0) {
+            for (auto& [name, value] : FAttributes) element->SetAttr(name, WideText(std::move(value)));
+            return;
+        }
+        // One look-up each, not a walk of the list so far: names match without case here, so two names of one
+        // tag may still fall together, and the last one's value wins as with SetAttr.
+        TcvElements* list = element->Attributes();
+        std::unordered_map<std::u32string, TcvElement*> made;
+        made.reserve(FAttributes.size());
+        for (auto& [name, value] : FAttributes) {
+            TcvElement*& a = made[AnsiTextKey(name)];
+            if (!a) {
+                a = list->Add();
+                a->SetName(name);
+            }
+            a->SetValue(WideText(std::move(value)));
+        }
     }
 
     TcvElement* MakeChild() {
@@ -413,6 +433,8 @@ void TcvElement::LoadFromXMLStream(TStream* stream) {
     if (size > INT32_MAX) throw EXMLReadError(ReadErrorMessage);
     std::string bytes(static_cast<size_t>(size), '\0');
     stream->ReadBuffer(bytes.data(), size);
+    if (!XMLAttributesWithinBound(bytes))
+        throw EXMLReadError(std::string(ReadErrorMessage) + ": " + XMLAttributeBoundMessage());
     InitLibXml();
     std::unique_ptr<xmlTextReader, TReaderFree> reader(
         xmlReaderForMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,

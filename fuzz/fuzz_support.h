@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "rtl/exceptions.h"
@@ -29,6 +31,23 @@ void Refusable(F&& read) {
     try {
         read();
     } catch (const Exception&) {
+    }
+}
+
+// A promise of the code under test broken (a written text its own reader refuses, a round trip that
+// changes what it carries): a finding, reported and ended like a crash.
+[[noreturn]] inline void Fail(const std::string& what) {
+    std::fprintf(stderr, "round trip failed: %s\n", what.c_str());
+    std::abort();
+}
+
+// Runs the reader of something our own writer wrote: any refusal is a finding, with its reason.
+template <class F>
+void MustRead(const char* what, F&& read) {
+    try {
+        read();
+    } catch (const Exception& e) {
+        Fail(std::string(what) + ": " + e.Message());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 #include <wctype.h>
 
+#include "rtl/text_key.h"
 #include "rtl/utf8.h"
 
 namespace zf {
@@ -152,6 +153,13 @@ int AnsiCompareText(std::string_view s1, std::string_view s2) {
 
 bool AnsiSameStr(std::string_view s1, std::string_view s2) { return AnsiCompareStr(s1, s2) == 0; }
 bool AnsiSameText(std::string_view s1, std::string_view s2) { return AnsiCompareText(s1, s2) == 0; }
+
+std::u32string AnsiTextKey(std::string_view s) {
+    std::u32string keys;
+    keys.reserve(s.size());
+    for (auto it = Utf8CodePoints(s).begin(), end = Utf8CodePoints(s).end(); it != end; ++it) keys += FoldKey(s, it);
+    return keys;
+}
 
 std::string Trim(std::string_view s) {
     size_t b = 0, e = s.size();

@@ -6,6 +6,7 @@
 
 #include "imaging/adjust/convolution.h"
 #include "imaging/bitmap32.h"
+#include "platform/gdiplus/picture_size_limit.h"
 #include "rtl/numbers.h"
 #include "vector/core/bitmap.h"
 #include "vector/core/color.h"
@@ -24,7 +25,7 @@ enum TQuarter { Q1, Q2, Q3, Q4 };
 struct TStrip {
     int W, H;
     std::vector<uint8_t> A;
-    TStrip(int w, int h) : W(w), H(h), A(size_t(w) * size_t(h), 0) {}
+    TStrip(int w, int h) : W(w), H(h), A((CheckBitmapSize(w, h), size_t(w) * size_t(h)), 0) {}
     uint8_t& At(int x, int y) { return A[size_t(y) * size_t(W) + size_t(x)]; }
 };
 
@@ -47,6 +48,7 @@ void RampAlongY(TStrip& s, bool falling, int length) {
 
 // The end square's alpha with its opaque corner at (0, 0), falling off towards +x and +y.
 std::vector<uint8_t> EndShape(TShadowStyle style, int w, int h) {
+    CheckBitmapSize(w, h);
     std::vector<uint8_t> a(size_t(w) * size_t(h), 0);
     auto at = [&](int x, int y) -> uint8_t& { return a[size_t(y) * size_t(w) + size_t(x)]; };
     if (style == ssLinear) {

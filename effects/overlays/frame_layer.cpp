@@ -198,10 +198,12 @@ void TBaseFramer::FrameBitmap(TvxBitmap32* Bitmap, TFramingMethod FramingMethod,
     double L = side(FFrameSizeLeft), T = side(FFrameSizeTop), R = side(FFrameSizeRight), B = side(FFrameSizeBottom);
     int sh = FShadowUnit == fuPixels ? FShadowSize : MulDiv(S, FShadowSize, 100);
     const bool mask = IsMaskStyle(FFrameStyle);
+    // A stored shadow size is cut to the picture, masked or not: one of 2e9 pixels would ask for strips and a
+    // canvas far past any picture.
+    sh = std::min({sh, W / 2, H / 2});
     if (!mask) {
         L = std::min(L, double(W / 4)), R = std::min(R, double(W / 4));
         T = std::min(T, double(H / 4)), B = std::min(B, double(H / 4));
-        sh = std::min({sh, W / 2, H / 2});
     } else {
         L = T = R = B = 0;
     }

@@ -2,6 +2,8 @@
 // canvas sizes.
 #include <turbojpeg.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -28,7 +30,11 @@ namespace zf {
 namespace {
 
 // The integer nearest to x, halves to the even one.
-int Nearest(double x) { return int(std::nearbyint(x)); }
+// Saturated: a stored factor of 1e6 gives a side the bitmap then refuses, not an undefined conversion.
+int Nearest(double x) {
+    if (std::isnan(x)) return 0;
+    return int(std::clamp(std::nearbyint(x), double(INT_MIN), double(INT_MAX)));
+}
 
 struct TTurboHandle {
     tjhandle Handle = tjInitTransform();
@@ -315,6 +321,8 @@ void TEffectProcessor::EffectResizeRelative(TImageItem* image, TResizeSettings* 
 
 TRect TEffectProcessor::EffectCanvasSize(TImageItem* image, int width, int height, uint32_t color, uint8_t anchor,
                                          bool proportional, bool forceResize, bool landscape) {
+    // Before the fitting resize: a canvas the bitmap would refuse leaves the picture as it is.
+    CheckBitmapSize(width, height);
     TRect r;
     AddUndoGraphic(image->Graphic(), zf::EffectCaptions[efCanvasSize]);
     auto quiet = MakeOwned<TEffectProcessor>(nullptr, false);

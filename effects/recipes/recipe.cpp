@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <cstdio>
 
 #include "effects/effect_object.h"
 #include "effects/processor/effect_processor.h"
@@ -74,6 +75,18 @@ bool IsNumberOne(const Variant& value) {
     if (VarIsNumeric(value)) return static_cast<double>(value) == 1.0;
     double number = 0;
     return ParseNumber(VarToStr(value), number) && number == 1.0;
+}
+
+// A step's element name: coded when it is no XML name, and also when it is the name of one of the recipe's
+// own properties beside the steps, which the reader would take for that property.
+std::string StepElementName(const std::string& name) {
+    std::string coded = EncodeXMLName(name);
+    if (SameText(coded, "IsEnabled") || SameText(coded, "RecipeName")) {
+        char first[16];
+        std::snprintf(first, sizeof first, "_x%04X_", static_cast<unsigned>(coded[0]));
+        coded = first + coded.substr(1);
+    }
+    return coded;
 }
 
 std::string AfterColon(const std::string& command) {
@@ -298,7 +311,9 @@ void TRecipe::SaveToXMP(TXMP* xmp) {
     steps->AddParam("RecipeName", "cles:RecipeName", Variant(FRecipeName), ptVariable, "cles", dt, etDefault);
     for (int i = 0; i < Count(); ++i) {
         TRecipeItem* step = Items(i);
-        std::string name = VarToStr(step->GetAttr("Name"));
+        // Names become element names and prefixes: encoded, so that any name reads back (a name that is an XML
+        // name already stays as it was).
+        std::string name = StepElementName(VarToStr(step->GetAttr("Name")));
         std::string ns = std::string(RecipeNamespace) + "sType/cles" + name + "#";
         TMacroParam* node = steps->AddParam(name, "cles:" + name, Variant(ns), ptStructure, "cles" + name, dt,
                                             etDefault);
@@ -311,9 +326,10 @@ void TRecipe::SaveToXMP(TXMP* xmp) {
                              ptVariable, dt, etDefault);
         for (int c = 0; c < step->Count(); ++c) {
             TcvElement* child = step->Elements()->Items(c);
-            node->AddCustomParam(child->Name(), prefix + child->Name(), child->Value(), ptVariable, dt, etDefault);
+            const std::string field = EncodeXMLName(child->Name());
+            node->AddCustomParam(child->Name(), prefix + field, child->Value(), ptVariable, dt, etDefault);
             if (child->Count() == 0) continue;
-            TMacroParam* bag = node->AddCustomParam(child->Name(), prefix + child->Name() + "Data", Null(), ptBag,
+            TMacroParam* bag = node->AddCustomParam(child->Name(), prefix + field + "Data", Null(), ptBag,
                                                     dt, etDefault);
             for (int g = 0; g < child->Count(); ++g) {
                 TcvElement* grandChild = child->Elements()->Items(g);
@@ -358,7 +374,7 @@ void TRecipe::ReadXMP(TXMP* xmp) {
             FRecipeName = text.empty() ? TranslateText("Default Recipe") : text;
         } else {
             TRecipeItem* step = Add();
-            step->SetAttr("Name", Variant(AfterColon(p->ParamCommand())));
+            step->SetAttr("Name", Variant(DecodeXMLName(AfterColon(p->ParamCommand()))));
             if (!p->HasCustomParams()) continue;
             TMacroParams* fields = p->CustomParams();
             for (int f = 0; f < fields->Count(); ++f) {
@@ -369,7 +385,7 @@ void TRecipe::ReadXMP(TXMP* xmp) {
                 } else if (SameText(key, "FriendlyName")) {
                     step->SetAttr("FriendlyName", field->Content());
                 } else if (key.size() >= 4 && SameText(key.substr(key.size() - 4), "Data")) {
-                    TcvElement* target = step->FindProp(key.substr(0, key.size() - 4));
+                    TcvElement* target = step->FindProp(DecodeXMLName(key.substr(0, key.size() - 4)));
                     if (!target || !field->HasArrayContent()) continue;
                     TMacroParams* items = field->ArrayContent();
                     for (int a = 0; a < items->Count(); ++a) {
@@ -377,7 +393,7 @@ void TRecipe::ReadXMP(TXMP* xmp) {
                         child->LoadFromXML(VarToStr(items->Items(a)->Content()));
                     }
                 } else {
-                    step->SetProp(key, field->Content());
+                    step->SetProp(DecodeXMLName(key), field->Content());
                 }
             }
         }

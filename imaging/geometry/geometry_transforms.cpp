@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/translation.h"
+#include "platform/gdiplus/picture_size_limit.h"
 #include "rtl/exceptions.h"
 #include "rtl/numbers.h"
 #include "vector/core/geometry.h"
@@ -80,14 +81,20 @@ void TvxCropTransform::Apply(TvxBitmap* Bitmap) {
     float a = NormalizeRotateAngle(FCropAngle);
     if (a == 360) a = 0;
     TvxRect f = FArea;
+    // A turned crop turns a copy: when the crop is refused, the picture is as it was.
+    TvxBitmap* source = Bitmap;
+    Owned<TvxBitmap> turned;
     if (a != 0) {
         const float w0 = float(Bitmap->Width()), h0 = float(Bitmap->Height());
         const TvxRect b = Bitmap->BoundsRect();
         const TvxPoint c = vxRectCenterPoint(b);
         Owned<TvxRotateTransform> rotate = MakeOwned<TvxRotateTransform>();
         rotate->SetAngle(a);
-        rotate->Apply(Bitmap);
-        const float w1 = float(Bitmap->Width()), h1 = float(Bitmap->Height());
+        turned = MakeOwned<TvxBitmap>();
+        turned->Assign(Bitmap);
+        rotate->Apply(turned.get());
+        source = turned.get();
+        const float w1 = float(source->Width()), h1 = float(source->Height());
         TvxPoint q1 = vxRotatePoint({w0 * FArea.Left, h0 * FArea.Top}, c, a);
         TvxPoint q2 = vxRotatePoint({w0 * FArea.Right, h0 * FArea.Bottom}, c, a);
         // The turned picture starts at the turned bounds' top-left corner; the area is the box of its two
@@ -98,13 +105,16 @@ void TvxCropTransform::Apply(TvxBitmap* Bitmap) {
         f = {(std::min(q1.X, q2.X) - bounds.Left) / w1, (std::min(q1.Y, q2.Y) - bounds.Top) / h1,
              (std::max(q1.X, q2.X) - bounds.Left) / w1, (std::max(q1.Y, q2.Y) - bounds.Top) / h1};
     }
-    const float w = float(Bitmap->Width()), h = float(Bitmap->Height());
+    const float w = float(source->Width()), h = float(source->Height());
     // Each product is rounded to single precision first: 0.1 x 100 starts at column 10, not 11.
     auto product = [](float a, float b) { return double(float(a * b)); };
-    TvxRect r{float(std::ceil(product(w, f.Left))), float(std::ceil(product(h, f.Top))),
-              float(Trunc(product(w, f.Right))), float(Trunc(product(h, f.Bottom)))};
+    const double left = std::ceil(product(w, f.Left)), top = std::ceil(product(h, f.Top));
+    const double right = std::trunc(product(w, f.Right)), bottom = std::trunc(product(h, f.Bottom));
+    // An area from a stored setting (a crop of 1e6) is refused before any pixel is allocated.
+    CheckBitmapSides(right - left + 1, bottom - top + 1);
+    TvxRect r{float(left), float(top), float(right), float(bottom)};
     Owned<TvxBitmap> tmp = MakeOwned<TvxBitmap>(int(r.Right - r.Left + 1), int(r.Bottom - r.Top + 1));
-    if (!tmp->IsEmpty()) Bitmap->PutBitmap(tmp.get(), tmp->BoundsRect(), r, 1, false);
+    if (!tmp->IsEmpty()) source->PutBitmap(tmp.get(), tmp->BoundsRect(), r, 1, false);
     Bitmap->Assign(tmp.get());
 }
 

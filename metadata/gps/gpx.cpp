@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "framework/element_tree.h"
+#include "framework/xml_attribute_bound.h"
 #include "helpers/iso_dates.h"
 #include "helpers/number_ranges.h"
 #include "helpers/time_zones.h"
@@ -501,6 +502,7 @@ void TGPX::LoadGPXFile(const std::string& fileName) {
 void TGPX::LoadGPXText(const std::string& bytes) {
     Clear();
     if (static_cast<int64_t>(bytes.size()) > MaxGPXFileSize) throw EXMLReadError("GPX document too large");
+    if (!XMLAttributesWithinBound(bytes)) throw EXMLReadError("GPX document not read: " + XMLAttributeBoundMessage());
     static std::once_flag once;
     std::call_once(once, [] { xmlInitParser(); });
     std::unique_ptr<xmlTextReader, TReaderFree> handle(

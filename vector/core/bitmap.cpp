@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gdiplus/picture_size_limit.h"
 #include "rtl/numbers.h"
 #include "vector/core/brush.h"
 #include "vector/core/canvas.h"
@@ -32,6 +33,7 @@ void SetBitmapLinkHooks(TvxBitmapLinkHooks hooks) {
 
 
 TvxBitmap::TvxBitmap(int AWidth, int AHeight) : FHeight(AHeight), FWidth(AWidth) {
+    CheckBitmapSize(AWidth, AHeight);
     AllocBits();
 }
 
@@ -87,18 +89,22 @@ void TvxBitmap::AllocBits() {
 
 void TvxBitmap::SetWidth(int value) {
     if (value == FWidth) return;
+    CheckBitmapSize(value, FHeight);
     FWidth = value;
     AllocBits();
 }
 
 void TvxBitmap::SetHeight(int value) {
     if (value == FHeight) return;
+    CheckBitmapSize(FWidth, value);
     FHeight = value;
     AllocBits();
 }
 
 void TvxBitmap::SetSize(int AWidth, int AHeight) {
     if (AWidth == FWidth && AHeight == FHeight) return;
+    // Checked before anything changes: a size from a stored setting that is refused leaves the picture.
+    CheckBitmapSize(AWidth, AHeight);
     FWidth = AWidth;
     FHeight = AHeight;
     AllocBits();

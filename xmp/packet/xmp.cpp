@@ -17,6 +17,7 @@
 #include "rtl/streams.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
+#include "rtl/text_key.h"
 #include "rtl/utf8.h"
 #include "xmp/schema/meta_mappings.h"
 #include "xmp/schema/xmp_settings.h"
@@ -262,6 +263,12 @@ void TXMP::ParseDocument(const std::string& namespaceFilter) {
         return nullptr;
     };
     TXMPXmlNode* rdf = findRdf(root);
+    // The look-up maps of the lists read into live for this one reading.
+    struct TIndexScope {
+        std::unordered_map<const TMacroParams*, TReadIndex>& Indexes;
+        ~TIndexScope() { Indexes.clear(); }
+    } scope{FReadIndexes};
+    FReadIndexes.clear();
     if (rdf) {
         TNamespaces n;
         for (const auto& c : rdf->Children()) {
@@ -499,6 +506,16 @@ void TXMP::ReadAttributeStructure(TMacroParam* q, const std::string& aprefix, co
 bool TXMP::ReadAttributes(const std::string& uri, TMacroParams* l, TNamespaces& n, TXMPXmlNode* e) {
     bool read = false;
     const auto& attributes = e->Attributes();
+    // The list's names looked up in one map, not one walk of the list per attribute, and the map kept for the
+    // next element read into the same list: thousands of attributes cost their number, not its square.
+    TCommandIndex* index = nullptr;
+    if (l) {
+        TReadIndex& r = FReadIndexes[l];
+        // Params are only added while reading; should any have gone, the map is made anew.
+        if (l->Count() < r.Seen || (r.Seen > 0 && l->Items(r.Seen - 1) != r.Last)) r = TReadIndex();
+        for (int i = r.Seen; i < l->Count(); ++i) r.Keys.emplace(AnsiTextKey(l->Items(i)->ParamCommand()), l->Items(i));
+        index = &r.Keys;
+    }
     for (auto it = attributes.rbegin(); it != attributes.rend(); ++it) {
         const std::string& name = it->first;
         if (StartsText("rdf:", name) || StartsText("xmlns:", name)) continue;
@@ -506,24 +523,37 @@ bool TXMP::ReadAttributes(const std::string& uri, TMacroParams* l, TNamespaces& 
         if (prefix.empty()) continue;
         prefix = NormalisePrefix(prefix);
         if (!SameText(UriOf(n, prefix), uri)) continue;
-        TMacroParam* q = AddReadProperty(l, uri, prefix, LocalOf(name), it->second);
+        TMacroParam* q = AddReadProperty(l, uri, prefix, LocalOf(name), it->second, index);
         if (q) {
             read = true;
             if (q->DataType() == MDT::dtUnknown) q->SetDataType(MDT::dtString);
         }
     }
+    if (l) {
+        TReadIndex& r = FReadIndexes[l];
+        r.Seen = l->Count();
+        r.Last = r.Seen > 0 ? l->Items(r.Seen - 1) : nullptr;
+    }
     return read;
 }
 
 TMacroParam* TXMP::AddReadProperty(TMacroParams* l, const std::string& uri, const std::string& prefix,
-                                   const std::string& local, const Variant& value) {
+                                   const std::string& local, const Variant& value, TCommandIndex* index) {
     std::string name = prefix + ":" + local;
     if (!FMapped || l) {
-        if (l)
-            if (TMacroParam* found = l->FindCommand(name, false)) {
+        if (l) {
+            TMacroParam* found = nullptr;
+            if (index) {
+                auto at = index->find(AnsiTextKey(name));
+                found = at == index->end() ? nullptr : at->second;
+            } else {
+                found = l->FindCommand(name, false);
+            }
+            if (found) {
                 found->SetContent(ContentFromXMLValue(found, value));
                 return found;
             }
+        }
     } else {
         return QuickSetProperty(uri, name, ContentFromXMLValue(nullptr, value));
     }
@@ -537,6 +567,7 @@ TMacroParam* TXMP::AddReadProperty(TMacroParams* l, const std::string& uri, cons
     TMacroParam* q = entry ? target->AddParam(entry->ParamName(), name, Null(), entry->ParamType(), prefix,
                                               entry->DataType(), entry->EditType())
                            : target->AddParam(name, name, Null(), ptVariable, prefix, MDT::dtString, etDefault);
+    if (index && target == l) index->emplace(AnsiTextKey(name), q);
     if (!VarIsNull(value)) {
         std::string text = VarToStr(value);
         if (!text.empty() && (text[0] == '+' || text[0] == '-') && text.find('.') != std::string::npos &&

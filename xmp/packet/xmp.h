@@ -4,6 +4,7 @@
 // from the tree; the property access finds, sets and removes properties by namespace URI and name.
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -198,8 +199,18 @@ private:
     void ReadAttributeStructure(TMacroParam* q, const std::string& aprefix, const std::string& fallbackUri,
                                 TNamespaces& n, TXMPXmlNode* c);
     bool ReadAttributes(const std::string& uri, TMacroParams* l, TNamespaces& n, TXMPXmlNode* e);
+    // A list's params by the folded command name, for many look-ups in one list.
+    using TCommandIndex = std::unordered_map<std::u32string, TMacroParam*>;
+    // A list's map while a packet is read: the params it has seen, the last of them.
+    struct TReadIndex {
+        int Seen = 0;
+        TMacroParam* Last = nullptr;
+        TCommandIndex Keys;
+    };
+    std::unordered_map<const TMacroParams*, TReadIndex> FReadIndexes;
+    // index: l's params, kept up to date with what is added (none: l is searched).
     TMacroParam* AddReadProperty(TMacroParams* l, const std::string& uri, const std::string& prefix,
-                                 const std::string& local, const Variant& value);
+                                 const std::string& local, const Variant& value, TCommandIndex* index = nullptr);
     static void CollectNamespaces(TXMPXmlNode* e, TNamespaces& list);
     void WriteDescriptions(TXMPXmlNode* rdf);
     void WriteElement(TMacroParam* p, TXMPXmlNode* parent);

@@ -10,6 +10,15 @@
 
 namespace zf {
 
+// Whether the text is an XML name without a colon.
+bool IsXMLNCName(const std::string& name);
+// Any text as an XML name without a colon, and back: a text that is such a name already stays as it is,
+// other characters become "_xHHHH_" (their code point; a byte that is no UTF-8 U+DC00 plus the byte), as does
+// a "_" before an "x" in a name that needs coding, or that would read as the start of a code in one that does
+// not. The empty text is "_x_".
+std::string EncodeXMLName(const std::string& text);
+std::string DecodeXMLName(const std::string& name);
+
 class TXMPXmlNode {
 public:
     explicit TXMPXmlNode(std::string name, bool isText = false) : FName(std::move(name)), FIsText(isText) {}
@@ -20,12 +29,15 @@ public:
     const std::string& Value() const { return FValue; }
     void SetValue(std::string value) { FValue = std::move(value); }
 
-    const std::vector<std::pair<std::string, std::string>>& Attributes() const { return FAttributes; }
+    using TAttributes = std::vector<std::pair<std::string, std::string>>;
+    const TAttributes& Attributes() const { return FAttributes; }
     bool HasAttributes() const { return !FAttributes.empty(); }
     // Exact name; none when absent.
     const std::string* Attr(const std::string& name) const;
     // Kept in name order; an existing attribute of that name is replaced. An empty name sets nothing.
     void SetAttr(const std::string& name, const std::string& value);
+    // Replaces all attributes by these, put in name order (the last of equal names stays).
+    void SetAttributes(TAttributes attributes);
 
     const std::vector<std::unique_ptr<TXMPXmlNode>>& Children() const { return FChildren; }
     TXMPXmlNode* FirstChild() const { return FChildren.empty() ? nullptr : FChildren.front().get(); }
@@ -40,7 +52,7 @@ private:
     std::string FName;
     bool FIsText;
     std::string FValue;
-    std::vector<std::pair<std::string, std::string>> FAttributes;
+    TAttributes FAttributes;
     std::vector<std::unique_ptr<TXMPXmlNode>> FChildren;
 };
 
@@ -55,9 +67,11 @@ public:
     void Clear() { FRoot.reset(); }
 
     // UTF-8 text. False (and an empty document, error set) for malformed XML, a DOCTYPE, more than
-    // MaxTextBytes or MaxDepth.
+    // MaxTextBytes or MaxDepth, a start tag of more than MaxXMLAttributesPerElement attributes.
     bool Parse(const std::string& text, std::string& error);
-    // The declaration line, then the elements: CR LF line ends, two spaces per level.
+    // The declaration line, then the elements: CR LF line ends, two spaces per level. Only what the reader
+    // reads back is written: characters XML cannot hold are left out (controls but tab, CR and LF; U+FFFE,
+    // U+FFFF), bytes that are no UTF-8 become U+FFFD, and a name that is no XML name raises Exception.
     std::string Write() const;
 
 private:

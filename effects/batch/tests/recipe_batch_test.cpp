@@ -177,5 +177,24 @@ TEST_F(RecipeBatchTest, ARecipeChangesTheCallersBitmapInPlace) {
     own->SetPixels(0, 0, 1);
 }
 
+// A stored recipe's crop of ±1e6 would ask for a bitmap a million times the picture: refused with the reason,
+// the caller's picture as it was.
+TEST_F(RecipeBatchTest, ACropFarBeyondThePictureIsRefused) {
+    auto bitmap = MakeOwned<TvxBitmap32>();
+    bitmap->SetSize(40, 30);
+    bitmap->Clear(0xFFFF0000);
+    Step("Crop", {{"Left", Variant(-1e6)}, {"Top", Variant(-1e6)}, {"Right", Variant(1e6)}, {"Bottom", Variant(1e6)}});
+    try {
+        ApplyToBitmap(Recipe.get(), bitmap.get());
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_NE(e.Message().find("The picture is too large: 80000001 x 60000001 pixels"), std::string::npos)
+            << e.Message();
+    }
+    EXPECT_EQ(bitmap->Width(), 40);
+    EXPECT_EQ(bitmap->Height(), 30);
+    EXPECT_EQ(bitmap->Pixels(39, 29), 0xFFFF0000u);
+}
+
 } // namespace
 } // namespace zf

@@ -7,6 +7,7 @@
 #include "framework/translation.h"
 #include "model/html_resources.h"
 #include "model/image_item.h"
+#include "platform/gdiplus/picture_size_limit.h"
 #include "imaging/bitmap_graphic.h"
 #include "rtl/streams.h"
 #include "rtl/string_list.h"
@@ -73,6 +74,40 @@ TEST_F(FrameLayer, SizesAndPictureRect) {
         // The result is opaque everywhere.
         EXPECT_EQ(bitmap->Pixels(0, 0) >> 24, 0xFFu);
         EXPECT_EQ(bitmap->Pixels(c.rw - 1, c.rh - 1) >> 24, 0xFFu);
+    }
+}
+
+// Sizes from a stored frame far beyond the picture: refused with the reason (the picture as it was), or cut to
+// the picture; never an allocation past the picture size limit.
+TEST_F(FrameLayer, StoredSizesFarBeyondThePicture) {
+    const struct {
+        const char* name;
+        std::function<void(TFramer*)> setup;
+    } cases[] = {
+        {"shadow of 2e9 pixels", [](TFramer* f) { f->SetDropShadow(true), f->SetShadowUnit(fuPixels), f->SetShadowSize(2000000000); }},
+        {"shadow of 2e9 percent", [](TFramer* f) { f->SetDropShadow(true), f->SetShadowSize(2000000000); }},
+        {"masked, shadow of 2e9 pixels",
+         [](TFramer* f) {
+             f->SetFrameStyle(fsCustomMask), f->SetDropShadow(true), f->SetShadowUnit(fuPixels), f->SetShadowSize(2000000000);
+         }},
+        {"frame of 1e9 pixels", [](TFramer* f) { f->SetFrameUnit(fuPixels), f->SetFrameSize(1e9); }},
+        {"transparent frame of 1e9 pixels",
+         [](TFramer* f) { f->SetTransparantFrame(true), f->SetFrameUnit(fuPixels), f->SetFrameSize(1e9); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto layer = Layer(10);
+        c.setup(layer.get());
+        auto bitmap = Plain(40, 30, Grey);
+        TRect picture;
+        try {
+            layer->FrameBitmap(bitmap.get(), fmNormal, 0, false, picture);
+            EXPECT_LE(int64_t(bitmap->Width()) * bitmap->Height(), MaxPicturePixels);
+        } catch (const EPictureTooLarge& e) {
+            EXPECT_EQ(bitmap->Width(), 40) << e.Message();
+            EXPECT_EQ(bitmap->Height(), 30);
+            EXPECT_EQ(bitmap->Pixels(39, 29), Grey);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "effects/overlays/tests/overlay_fixture.h"
 #include "model/html_resources.h"
+#include "platform/gdiplus/picture_size_limit.h"
 
 namespace zf {
 namespace {
@@ -89,6 +90,18 @@ TEST_F(Watermark, DrawsNothing) {
     auto empty = MakeOwned<TvxBitmap32>();
     Logo(20, 10)->ApplyToBitmap(empty.get());
     EXPECT_TRUE(empty->Empty());
+}
+
+// A stored scale that would make the logo a million times the picture is refused with the reason; the
+// picture is as it was.
+TEST_F(Watermark, ScaleFarBeyondThePictureLimitIsRefused) {
+    auto mark = Logo(200, 100);
+    mark->SetWidthPerc(1e6f);
+    mark->SetHeightPerc(1e6f);
+    auto picture = Plain(300, 200, Black);
+    EXPECT_THROW(mark->ApplyToBitmap(picture.get()), EPictureTooLarge);
+    EXPECT_EQ(picture->Width(), 300);
+    EXPECT_EQ(Changed(picture.get(), Black), 0);
 }
 
 TEST_F(Watermark, OpacityOnlyWhenWatermarked) {

@@ -4,6 +4,7 @@
 
 #include "effects/processor/tests/processor_fixture.h"
 #include "effects/resize_settings.h"
+#include "platform/gdiplus/picture_size_limit.h"
 #include "testkit/temp_dir.h"
 #include "testkit/write_contract.h"
 
@@ -101,6 +102,20 @@ TEST_F(GeometryTest, CanvasSizesPlaceThePicture) {
     EXPECT_EQ(r, (TRect{-125, -69, 1125, 869}));
     EXPECT_EQ(wide->Graphic()->Width(), 1000);
     EXPECT_EQ(wide->Graphic()->Height(), 800);
+}
+
+// A canvas a million times the picture (a stored factor) is refused with the reason; the picture stays.
+TEST_F(GeometryTest, CanvasBeyondThePictureLimitLeavesThePicture) {
+    auto item = Picture("c.png", "-size 40x30 xc:'#336699'");
+    const std::string before = Rgb(item.get());
+    EXPECT_THROW(Processor->EffectCanvasSizeRelative(item.get(), 0, 1e6, 1e6, 0, false, false, false),
+                 EPictureTooLarge);
+    EXPECT_THROW(Processor->EffectCanvasSizeRelative(item.get(), 0, 1e12, 1, 0, false, false, false),
+                 EPictureTooLarge);
+    EXPECT_THROW(Processor->EffectCanvasSize(item.get(), 2000000000, 3, 0, 0, false, false, false), EPictureTooLarge);
+    EXPECT_EQ(item->Graphic()->Width(), 40);
+    EXPECT_EQ(item->Graphic()->Height(), 30);
+    EXPECT_EQ(Rgb(item.get()), before);
 }
 
 TEST_F(GeometryTest, ResizeResolvesAndStoresItsSizes) {

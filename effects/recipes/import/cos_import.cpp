@@ -88,8 +88,7 @@ void Crop(TRecipe* recipe, const TCOSReader& r) {
     }
     const double w = size[0], h = size[1];
     AppendStep(recipe, efCrop, [&](TEffectObject* step) {
-        step->SetEffectFloatRect(
-            TvxRect{float(rect.Left / w), float(rect.Top / h), float(rect.Right / w), float(rect.Bottom / h)});
+        step->SetEffectFloatRect(ClampCropFractions(rect.Left / w, rect.Top / h, rect.Right / w, rect.Bottom / h));
         if (r2 != 0) step->SetEffectValue(r2);
     });
 }

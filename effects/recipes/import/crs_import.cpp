@@ -95,7 +95,7 @@ void ImportCRS(TRecipe* recipe, TMacroParam* crsNode, TPIESupportLevel level) {
         TMacroParam* angle = r.Find("crs:CropAngle");
         const double a = angle ? -CRSFloatValue(angle) : 0;
         AppendStep(recipe, efCrop, [&](TEffectObject* step) {
-            step->SetEffectFloatRect(TvxRect{l, t, rr, b});
+            step->SetEffectFloatRect(ClampCropFractions(l, t, rr, b));
             if (angle) step->SetEffectValue(a);
         });
     }

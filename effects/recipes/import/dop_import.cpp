@@ -51,7 +51,7 @@ void ImportItem(TRecipe* recipe, const TSettings& s, TPIESupportLevel level, boo
             };
             const double l = part("val0", 0), t = part("val1", 0), w = part("val2", 1), h = part("val3", 1);
             AppendStep(recipe, efCrop, [&](TEffectObject* step) {
-                step->SetEffectFloatRect(TvxRect{float(l), float(t), float(l + w), float(t + h)});
+                step->SetEffectFloatRect(ClampCropFractions(l, t, l + w, t + h));
             });
         }
     // 2. white balance

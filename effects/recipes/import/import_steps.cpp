@@ -1,5 +1,6 @@
 #include "effects/recipes/import/import_steps.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -53,6 +54,11 @@ int32_t ImportIntValue(const Variant& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), result);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) NotANumber(text);
     return result;
+}
+
+TvxRect ClampCropFractions(double left, double top, double right, double bottom) {
+    auto fraction = [](double v, double side) { return std::isnan(v) ? float(side) : float(std::clamp(v, 0.0, 1.0)); };
+    return TvxRect{fraction(left, 0), fraction(top, 0), fraction(right, 1), fraction(bottom, 1)};
 }
 
 float CRSFloatValue(TMacroParam* param) { return float(ImportFloatValue(param->Content())); }

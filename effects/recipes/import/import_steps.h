@@ -27,6 +27,10 @@ int32_t ImportIntValue(const Variant& value);
 float CRSFloatValue(TMacroParam* param);
 int32_t CRSIntValue(TMacroParam* param);
 
+// A crop's sides as fractions of the picture, as another program stored them, cut into 0..1 (a side that is no
+// number is the picture's own): a crop of 1e6 would ask for a bitmap a million times the picture.
+TvxRect ClampCropFractions(double left, double top, double right, double bottom);
+
 // A level or curve height cut into 0..255.
 inline int ClampLevel(double v) { return v < 0 ? 0 : v > 255 ? 255 : int(v); }
 

@@ -68,6 +68,37 @@ TEST_F(RecipeXMP, WrittenIntoAJpegAndReadBack) {
     EXPECT_EQ(recipetest::Describe(back.get()), recipetest::Describe(recipe.get()));
 }
 
+// Step and field names become element names and prefixes: names that are no XML names are coded, so the
+// packet parses (xmllint, exiftool, our reader) and every name reads back; XML names stay as they were.
+TEST_F(RecipeXMP, StepNamesThatAreNoXMLNamesReadBack) {
+    const std::string file = FDir.File("a.jpg");
+    testkit::MustRunTool("convert -size 32x24 plasma:fractal -seed 3 '" + file + "' 2>&1");
+    auto recipe = recipetest::SampleRecipe();
+    recipetest::AddStep(recipe.get(), "3D Glow", "Glow & more")->SetProp("x y", Variant(int32_t(7)));
+    recipetest::AddStep(recipe.get(), "a<b>:c\xc3\xa9", "Odd")->SetProp("1st", Variant(std::string("v")));
+    recipetest::AddStep(recipe.get(), "RecipeName", "Named")->SetProp("Size", Variant(int32_t(3)));
+    TRecipeItem* coded = recipetest::AddStep(recipe.get(), "_x0041_", "Coded");
+    TcvElement* bag = coded->AddProp("Point list", Variant(int32_t(0)));
+    bag->AddProp("P", Variant())->SetProp("X", Variant(int32_t(3)));
+
+    auto xmp = MakeOwned<TXMP>();
+    recipe->SaveToXMP(xmp.get());
+    ASSERT_EQ(xmp->SaveToImage(file, false), TXMPWriteOutcome::Written);
+    const std::string packet = FDir.File("packet.xmp");
+    testkit::MustRunTool("exiftool -b -XMP '" + file + "' > '" + packet + "'");
+    testkit::MustRunTool("xmllint --noout '" + packet + "' 2>&1");
+    const std::string text = testkit::ReadFileBytes(packet);
+    EXPECT_NE(text.find("<cles:Luminance>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<cles:_x0033_D_x0020_Glow>"), std::string::npos) << text;
+    EXPECT_NE(text.find("cles_x0033_D_x0020_Glow:x_x0020_y"), std::string::npos) << text;
+
+    auto read = MakeOwned<TXMP>();
+    ASSERT_TRUE(read->LoadFromImage(file, false));
+    auto back = MakeOwned<TRecipe>();
+    back->LoadFromXMP(read.get());
+    EXPECT_EQ(recipetest::Describe(back.get()), recipetest::Describe(recipe.get()));
+}
+
 TEST_F(RecipeXMP, ReaderEdgeCases) {
     struct Case {
         const char* properties;

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/gdiplus/picture_size_limit.h"
 #include "rtl/exceptions.h"
 #include "vector/core/canvas_gdiplus.h"
 #include "vector/core/color.h"
@@ -107,6 +109,29 @@ TEST_F(GeometryTransforms, Crop) {
     EXPECT_NEAR(quarter->Height(), 21, 1);
     EXPECT_NEAR(int(vxRedComponent(quarter->Pixels(quarter->Width() - 2, 1))), 1, 2);
     EXPECT_NEAR(int(vxGreenComponent(quarter->Pixels(quarter->Width() - 2, 1))), 1, 2);
+}
+
+// A crop of ±1e6 from a picture's camera-raw settings, a .dop, a .cos or a recipe: refused with the reason
+// before anything is allocated, the picture untouched (also when the crop is turned).
+TEST_F(GeometryTransforms, CropFarBeyondThePictureIsRefused) {
+    Owned<TvxCropTransform> crop = MakeOwned<TvxCropTransform>();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const TvxRect areas[] = {{-1e6f, -1e6f, 1e6f, 1e6f}, {0, 0, 1e6f, 1}, {0, 0, 1, 3e9f}, {0, 0, nan, 1}};
+    for (float angle : {0.0f, 30.0f}) {
+        for (const TvxRect& area : areas) {
+            // Turned, a side that is no number drops out of the box of the turned corners.
+            if (angle != 0 && std::isnan(area.Right)) continue;
+            SCOPED_TRACE(std::to_string(angle) + ": " + std::to_string(area.Right));
+            Owned<TvxBitmap> b = Chart(100, 80);
+            const TvxColor corner = b->Pixels(99, 79);
+            crop->SetArea(area);
+            crop->SetCropAngle(angle);
+            EXPECT_THROW(crop->Apply(b.get()), EPictureTooLarge);
+            EXPECT_EQ(b->Width(), 100);
+            EXPECT_EQ(b->Height(), 80);
+            EXPECT_EQ(b->Pixels(99, 79), corner);
+        }
+    }
 }
 
 TEST_F(GeometryTransforms, Resize) {

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "framework/element_tree.h"
+#include "framework/xml_attribute_bound.h"
 #include "metadata/gps/gpx.h"
 #include "rtl/date_time.h"
 #include "testkit/run_tool.h"
@@ -238,6 +239,26 @@ TEST_F(GpxTracks, BrokenLargeAndHostileFiles) {
     ASSERT_EQ(gpx->Tracks()->Count(), 1);
     EXPECT_EQ(gpx->Tracks()->Items(0)->TrackName().find("SECRET"), std::string::npos);
     EXPECT_LT(gpx->Tracks()->Items(0)->TrackName().size(), 80u);
+}
+
+// The parser checks each attribute of a tag against all before it: a point of more attributes than the bound
+// is refused before parsing, with the reason; a point at the bound reads.
+TEST_F(GpxTracks, AttributesPerElementAreBounded) {
+    auto point = [](size_t count) {
+        std::string tag = "<gpx><trk><trkseg><trkpt lat=\"1.5\" lon=\"2.5\"";
+        for (size_t i = 2; i < count; ++i) tag += " x" + std::to_string(i) + "=\"1\"";
+        return tag + "/></trkseg></trk></gpx>";
+    };
+    auto gpx = Load(Write("fine.gpx", point(MaxXMLAttributesPerElement)));
+    ASSERT_EQ(gpx->Tracks()->Count(), 1);
+    EXPECT_EQ(gpx->Tracks()->Items(0)->TrackSegments()->Items(0)->TrackPoints()->Count(), 1);
+    try {
+        gpx->LoadGPXFile(Write("many.gpx", point(MaxXMLAttributesPerElement + 1)));
+        ADD_FAILURE() << "no exception";
+    } catch (const EXMLReadError& error) {
+        EXPECT_EQ(error.Message(), "GPX document not read: an element has more than 4096 attributes");
+    }
+    EXPECT_EQ(gpx->Tracks()->Count(), 0);
 }
 
 } // namespace

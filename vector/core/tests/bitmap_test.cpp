@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <climits>
+#include <string>
+#include <utility>
 
+#include "platform/gdiplus/picture_size_limit.h"
 #include "rtl/exceptions.h"
 #include "vector/core/bitmap.h"
 #include "vector/core/tests/value_stream_fixture.h"
@@ -213,6 +217,40 @@ TEST(Bitmap, ResourceNameNotifiesOnlyOnChange) {
     b->SetResourceName("Logo");
     b->SetResourceName("Logo");
     EXPECT_EQ(changes.Count, 1);
+}
+
+} // namespace
+} // namespace zf
+
+namespace zf {
+namespace {
+
+// Sizes from stored settings (a crop, a canvas, a resize factor, a shadow) end in a bitmap: beyond the picture
+// size limit nothing is allocated, the bitmap stays as it was and the caller gets the reason.
+TEST(Bitmap, SizesBeyondThePictureLimitAreRefusedAndChangeNothing) {
+    BitmapPtr b = MakeBitmap(4, 3);
+    b->Clear(0xFF102030);
+    const int side = 1 << 14; // the limit is side x side
+    const std::pair<int, int> sizes[] = {{1000000, 1000000}, {INT_MAX, 1}, {1, INT_MAX}, {side + 1, side}};
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        EXPECT_THROW(b->SetSize(w, h), EPictureTooLarge);
+        EXPECT_THROW(b->Resize(w, h, ifDraft), EPictureTooLarge);
+        EXPECT_THROW(MakeBitmap(w, h), EPictureTooLarge);
+        EXPECT_EQ(b->Width(), 4);
+        EXPECT_EQ(b->Height(), 3);
+        EXPECT_EQ(b->Pixels(3, 2), 0xFF102030u);
+    }
+    EXPECT_THROW(b->SetWidth(INT_MAX), EPictureTooLarge);
+    EXPECT_THROW(b->SetHeight(INT_MAX), EPictureTooLarge);
+    EXPECT_EQ(b->Width(), 4);
+    try {
+        b->SetSize(1000000, 1000000);
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "The picture is too large: 1000000 x 1000000 pixels");
+    }
+    // A side of 0 needs no pixels, whatever the other.
+    EXPECT_TRUE(MakeBitmap(0, INT_MAX)->IsEmpty());
 }
 
 } // namespace

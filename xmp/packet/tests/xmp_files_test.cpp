@@ -252,3 +252,29 @@ TEST_F(XMPFiles, Sidecars) {
     EXPECT_FALSE(std::filesystem::exists(FDir.File("c.xmp")));
     EXPECT_EQ(x->SaveToFile(FDir.File("no/such/d.xmp"), ""), TXMPWriteOutcome::NoFile);
 }
+
+// Text from outside (pasted, taken from IPTC) may hold what XML 1.0 cannot: the sidecar still parses, and the
+// keywords and rating of the next loads and saves stay.
+TEST_F(XMPFiles, CharactersXMLCannotHoldCostNoOtherValue) {
+    auto x = MakeOwned<TXMP>();
+    x->QuickSetProperty(XapUri, "xap:Rating", 4);
+    x->QuickSetProperty(DcUri, "dc:subject", "harbour,boats");
+    x->QuickSetProperty(DcUri, "dc:title", std::string("Bell\x07 and\x01\x1f tab\there"));
+    x->QuickSetProperty("urn:my", "my:Note", std::string("bad \xff byte, \xef\xbf\xbf gone, kept \xc3\xa9"));
+    const std::string sidecar = FDir.File("a.xmp");
+    ASSERT_EQ(x->SaveToFile(sidecar, ""), TXMPWriteOutcome::Written);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        testkit::MustRunTool("xmllint --noout '" + sidecar + "' 2>&1");
+        auto y = MakeOwned<TXMP>();
+        ASSERT_TRUE(y->LoadFromFile(sidecar));
+        EXPECT_EQ(VarToStr(y->QuickGetProperty(XapUri, "xap:Rating")), "4");
+        EXPECT_EQ(ArrayText(y->FindDesignProperty(DcUri, "dc:subject")), "harbour|boats");
+        EXPECT_EQ(VarToStr(y->QuickGetProperty(DcUri, "dc:title")), "Bell and tab\there");
+        EXPECT_EQ(VarToStr(y->QuickGetProperty("urn:my", "my:Note")), "bad \xef\xbf\xbd byte,  gone, kept \xc3\xa9");
+        y->QuickSetProperty(DcUri, "dc:creator", "Ann");
+        ASSERT_EQ(y->SaveToFile(sidecar, ""), TXMPWriteOutcome::Written);
+    }
+    EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -XMP-xmp:Rating -XMP-dc:Subject '" + sidecar + "' 2>&1"),
+              "4\nharbour, boats\n");
+}

@@ -7,6 +7,7 @@
 #include "rtl/date_format.h"
 #include "rtl/date_time.h"
 #include "rtl/utf8.h"
+#include "framework/xml_attribute_bound.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "xmp/packet/tests/xmp_packet_fixture.h"
@@ -233,4 +234,32 @@ TEST(XMPReading, SidecarFilesInAnyEncoding) {
         EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::owner_write,
                   std::filesystem::perms::none);
     }
+}
+
+// A start tag's attributes cost the parser time by the square of their number: beyond the bound a packet is
+// refused before it is parsed, with the reason; at the bound it reads whole.
+TEST(XMPReading, AttributesPerElementAreBounded) {
+    auto packet = [](size_t count) {
+        std::string tag = "<rdf:Description rdf:about=\"\" xmlns:my=\"urn:my\"";
+        for (size_t i = 2; i < count; ++i) tag += " my:p" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+        return Packet(tag + "/>");
+    };
+    TXMPXmlDocument document;
+    std::string error;
+    ASSERT_TRUE(document.Parse(packet(MaxXMLAttributesPerElement), error)) << error;
+    const TXMPXmlNode* description = document.Root()->FirstChild()->FirstChild();
+    ASSERT_EQ(description->Attributes().size(), MaxXMLAttributesPerElement);
+    // Kept in name order: shorter names first.
+    EXPECT_EQ(description->Attributes().front().first, "my:p2");
+    EXPECT_EQ(description->Attributes()[MaxXMLAttributesPerElement - 3].first,
+              "my:p" + std::to_string(MaxXMLAttributesPerElement - 1));
+    EXPECT_EQ(description->Attributes().back().first, "rdf:about");
+    EXPECT_EQ(VarToStr(Parsed(packet(MaxXMLAttributesPerElement))->QuickGetProperty("urn:my", "my:p100")), "100");
+
+    EXPECT_FALSE(document.Parse(packet(MaxXMLAttributesPerElement + 1), error));
+    EXPECT_EQ(document.Root(), nullptr);
+    EXPECT_EQ(error, "XMP packet not read: an element has more than 4096 attributes");
+    auto x = Parsed(packet(MaxXMLAttributesPerElement + 1));
+    EXPECT_FALSE(x->HasXMP());
+    EXPECT_EQ(x->XMLDocument().Root(), nullptr);
 }

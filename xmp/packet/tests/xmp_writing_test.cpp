@@ -143,3 +143,52 @@ TEST(XMPWriting, StructuresAndTheOneTimeGroup) {
     ASSERT_NE(derived, nullptr);
     EXPECT_EQ(VarToStr(derived->CustomParams()->FindCommand("stRef:documentID", false)->Content()), "d1");
 }
+
+// Names from outside (recipe step names) become element names through this coding: XML names stay as they
+// are, anything else reads back as it was.
+TEST(XMPWriting, NamesCodedIntoXMLNames) {
+    struct Case {
+        std::string text, name;
+    };
+    const Case cases[] = {
+        {"Luminance", "Luminance"},
+        {"\xc3\x89t\xc3\xa9", "\xc3\x89t\xc3\xa9"},
+        {"Tone_Curve.2", "Tone_Curve.2"},
+        {"3D", "_x0033_D"},
+        {"Local Contrast", "Local_x0020_Contrast"},
+        {"a<b>&c:d", "a_x003C_b_x003E__x0026_c_x003A_d"},
+        {"", "_x_"},
+        {"_x_", "_x005F_x_"},
+        {"a_x0041_", "a_x005F_x0041_"},
+        {"bad\xff", "bad_xDCFF_"},
+        {"\xf0\x9f\x93\xb7", "_x1F4F7_"},
+        {"tab\tand\x01", "tab_x0009_and_x0001_"},
+        {std::string("nul\0", 4), "nul_x0000_"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(EncodeXMLName(c.text), c.name);
+        EXPECT_TRUE(IsXMLNCName(c.name));
+        EXPECT_EQ(DecodeXMLName(c.name), c.text);
+    }
+}
+
+// Whatever the tree holds, the writer never hands out text its reader refuses: a name that is no XML name
+// raises before any text exists.
+TEST(XMPWriting, NoXMLNameIsRefused) {
+    for (const char* name : {"a b", "3D", "x:y:z", "", "dc:"}) {
+        SCOPED_TRACE(name);
+        TXMPXmlDocument element;
+        element.SetRoot("x:xmpmeta")->AddElement(name);
+        EXPECT_THROW(element.Write(), Exception);
+        TXMPXmlDocument attribute;
+        attribute.SetRoot("x:xmpmeta")->AddElement("rdf:Description")->SetAttr(name, "v");
+        if (*name) {
+            EXPECT_THROW(attribute.Write(), Exception);
+        }
+    }
+    TXMPXmlDocument fine;
+    fine.SetRoot("x:xmpmeta")->AddElement("rdf:Description")->SetAttr("xmlns:my", "urn:my");
+    std::string error;
+    EXPECT_TRUE(TXMPXmlDocument().Parse(fine.Write(), error)) << error;
+}

@@ -81,6 +81,19 @@ TEST_F(CRSImportTest, CropNeedsAllFourSidesAndTurnsTheOtherWay) {
                      "-XMP-crs:CropBottom=0.9")->Count(), 0);
 }
 
+// A picture's own settings may hold any number: the crop's fractions are cut to the picture.
+TEST_F(CRSImportTest, CropFractionsAreCutToThePicture) {
+    TEffectObjects* steps = Import("-XMP-crs:HasCrop=True -XMP-crs:CropLeft=-1000000 -XMP-crs:CropTop=0.25 "
+                                   "-XMP-crs:CropRight=1000000 -XMP-crs:CropBottom=3000000",
+                                   pslElementary);
+    ASSERT_EQ(Kinds(steps), KindList({efCrop}));
+    TEffectObject* crop = steps->Items(0);
+    EXPECT_EQ(crop->EffectFloatRectLeft(), 0.0f);
+    EXPECT_EQ(crop->EffectFloatRectTop(), 0.25f);
+    EXPECT_EQ(crop->EffectFloatRectRight(), 1.0f);
+    EXPECT_EQ(crop->EffectFloatRectBottom(), 1.0f);
+}
+
 TEST_F(CRSImportTest, SettingsAlreadyAppliedImportNothing) {
     EXPECT_EQ(Import("-XMP-crs:AlreadyApplied=True -XMP-crs:Contrast2012=+25")->Count(), 0);
     EXPECT_EQ(Import("-XMP-crs:AlreadyApplied=False -XMP-crs:Contrast2012=+25")->Count(), 1);

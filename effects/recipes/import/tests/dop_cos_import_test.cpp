@@ -136,6 +136,23 @@ TEST_F(RawSettingsTest, DopCurvesCropAndSeveralSources) {
     EXPECT_EQ(two->Items(1)->EffectValue(), 50);
 }
 
+// Settings files of other programs may hold any number: the crop's fractions are cut to the picture.
+TEST_F(RawSettingsTest, CropFractionsAreCutToThePicture) {
+    TEffectObjects* dop = ImportDop(Dop("9", "ToneCurveActive = false, ToningActive = false, "
+                                             "WhiteBalanceRGBActive = false, WhiteBalanceRawActive = false, "
+                                             "CropRect = { -1000000, 0.25, 2000000, 0.5 }"));
+    ASSERT_EQ(Kinds(dop), KindList({efCrop}));
+    EXPECT_EQ(dop->Items(0)->EffectFloatRectLeft(), 0.0f);
+    EXPECT_EQ(dop->Items(0)->EffectFloatRectTop(), 0.25f);
+    EXPECT_EQ(dop->Items(0)->EffectFloatRectRight(), 1.0f);
+    EXPECT_EQ(dop->Items(0)->EffectFloatRectBottom(), 0.75f);
+    TEffectObjects* cos = ImportCos(Cos("700", "Crop=2000;1500;1000000;500", ""), pslElementary);
+    ASSERT_EQ(Kinds(cos), KindList({efCrop}));
+    EXPECT_EQ(cos->Items(0)->EffectFloatRectLeft(), 0.0f);
+    EXPECT_EQ(cos->Items(0)->EffectFloatRectRight(), 1.0f);
+    EXPECT_FLOAT_EQ(cos->Items(0)->EffectFloatRectTop(), 1250.0f / 3000);
+}
+
 TEST_F(RawSettingsTest, DopFileNamesThePicture) {
     const std::string file = FFiles.File("shot.NEF.dop");
     testkit::WriteFileBytes(file, Dop("9", "ToneCurveActive = false, ToningActive = false, CropActive = false, "

@@ -499,7 +499,7 @@ TEST(RuntimeReference, StringListFilesAreFreePascalsByteForByte) {
         testkit::WriteFileBytes(file, source);
         TInFolder in(ourDir.Path());
         int status = -1;
-        ours = RunRunner("'" + file + "' 2>&1", &status);
+        ours = RunScriptRunner("'" + file + "' 2>&1", &status);
         EXPECT_EQ(status, 0) << ours;
     }
     EXPECT_EQ(ours, theirs);

@@ -313,16 +313,19 @@ int TBaseHashedStringList::PositionOf(const THashTable* table, const std::string
     return id < 0 ? -1 : FOrder.PositionOf(id);
 }
 
+// A look-up may rebuild the indexes first (the lists are never made const, only handed out so).
 int TBaseHashedStringList::IndexOf(const std::string& s) const {
     TListGuard guard(this);
-    if (FTextIndex && IndexCurrent()) return PositionOf(FTextIndex, Key(s));
-    return TStringList::IndexOf(s);
+    if (!FHashed || !FTextIndex) return TStringList::IndexOf(s);
+    const_cast<TBaseHashedStringList*>(this)->Sync();
+    return PositionOf(FTextIndex, Key(s));
 }
 
 int TBaseHashedStringList::IndexOfName(const std::string& name) const {
     TListGuard guard(this);
-    if (FNameIndex && IndexCurrent()) return PositionOf(FNameIndex, Key(name));
-    return TStringList::IndexOfName(name);
+    if (!FHashed || !FNameIndex) return TStringList::IndexOfName(name);
+    const_cast<TBaseHashedStringList*>(this)->Sync();
+    return PositionOf(FNameIndex, Key(name));
 }
 
 void TBaseHashedStringList::SetValues(const std::string& name, const std::string& value) {

@@ -102,7 +102,8 @@ private:
     static bool NamePart(const std::string& s, std::string& name);
     // Hashed, and the indexes were made for the list as it stands and under its case rule.
     bool IndexCurrent() const;
-    // Rebuilds the indexes when the list changed behind them (a smaller capacity, a new case rule).
+    // Rebuilds the indexes when the list changed behind them (a smaller capacity, a new case rule), so that
+    // the keys always follow the list's case rule.
     void Sync();
     // The entry's id in the position tree and indexes.
     int Entered(int index, const std::string& s);

@@ -126,14 +126,22 @@ TEST(HashedStringList, DuplicatesPassTheirKeyOn) {
     EXPECT_EQ(list->IndexOf("e"), 3);
 }
 
-// A smaller capacity cuts the list behind the indexes' back; they follow.
-TEST(HashedStringList, IndexesFollowACutList) {
+// A smaller capacity cuts the list, and a new case rule changes the keys, behind the indexes' back; they
+// follow at the next look-up.
+TEST(HashedStringList, IndexesFollowACutListAndANewCaseRule) {
     auto list = ListOf({"a", "b", "c", "d"});
     list->SetCapacity(2);
     EXPECT_EQ(list->IndexOf("c"), -1);
     list->Add("c");
     EXPECT_EQ(list->IndexOf("c"), 2);
     EXPECT_EQ(list->IndexOf("b"), 1);
+
+    auto cased = ListOf({"Dup", "dup", "x"});
+    EXPECT_EQ(cased->IndexOf("DUP"), 1);
+    cased->SetCaseSensitive(true);
+    EXPECT_EQ(cased->IndexOf("Dup"), 0);
+    EXPECT_EQ(cased->IndexOf("dup"), 1);
+    EXPECT_EQ(cased->IndexOf("DUP"), -1);
 }
 
 TEST(HashedStringList, HashSizeAndCase) {

@@ -2,7 +2,8 @@
 // TImageItems whose UID index is open; 10 % of them renamed and re-keyed in the index, 10 % deleted from the
 // middle, and look-ups by UID. Beside it the same work on a std::vector of items and a std::unordered_map
 // from UID to item. Each run makes one list; the counters are nanoseconds per operation of each stage, which
-// should stay flat across the sizes (a middle delete moves the tail of a pointer array in both).
+// should stay flat across the sizes, but for the middle delete: it moves the tail of the list in both (here
+// the collection's pointers and the UID index's string list).
 
 #include <benchmark/benchmark.h>
 

@@ -22,24 +22,39 @@ uint32_t THashTable::Hash(const std::string& key) {
     return h;
 }
 
-THashTable::Node* THashTable::Find(const std::string& key) const {
-    for (Node* n = FBuckets[Hash(key) % FBuckets.size()]; n; n = n->Next)
-        if (n->Key == key) return n;
+THashTable::Node* THashTable::Find(const std::string& key, uint32_t hash) const {
+    for (Node* n = FBuckets[hash % FBuckets.size()]; n; n = n->Next)
+        if (n->HashCode == hash && n->Key == key) return n;
     return nullptr;
 }
 
 void THashTable::Add(const std::string& key, int value) {
-    if (Node* n = Find(key)) {
+    const uint32_t hash = Hash(key);
+    if (Node* n = Find(key, hash)) {
         n->Value = value;
         return;
     }
-    Node*& head = FBuckets[Hash(key) % FBuckets.size()];
-    head = new Node{key, value, head};
-    ++FCount;
+    Node*& head = FBuckets[hash % FBuckets.size()];
+    head = new Node{key, value, hash, head};
+    if (++FCount > 2 * Size()) Grow();
+}
+
+void THashTable::Grow() {
+    std::vector<Node*> buckets(FBuckets.size() * 2, nullptr);
+    for (Node* head : FBuckets) {
+        while (head) {
+            Node* next = head->Next;
+            Node*& to = buckets[head->HashCode % buckets.size()];
+            head->Next = to;
+            to = head;
+            head = next;
+        }
+    }
+    FBuckets.swap(buckets);
 }
 
 bool THashTable::Lookup(const std::string& key, int& value) const {
-    Node* n = Find(key);
+    Node* n = Find(key, Hash(key));
     value = n ? n->Value : 0;
     return n != nullptr;
 }
@@ -51,8 +66,9 @@ int THashTable::ValueOf(const std::string& key) const {
 }
 
 bool THashTable::Remove(const std::string& key) {
-    for (Node** link = &FBuckets[Hash(key) % FBuckets.size()]; *link; link = &(*link)->Next) {
-        if ((*link)->Key != key) continue;
+    const uint32_t hash = Hash(key);
+    for (Node** link = &FBuckets[hash % FBuckets.size()]; *link; link = &(*link)->Next) {
+        if ((*link)->HashCode != hash || (*link)->Key != key) continue;
         Node* dead = *link;
         *link = dead->Next;
         delete dead;
@@ -118,47 +134,81 @@ bool TBaseHashedStringList::NamePart(const std::string& s, std::string& name) {
     return true;
 }
 
-void TBaseHashedStringList::IndexKey(THashTable* table, const std::string& key, int index) {
-    if (table) table->Add(key, index + 1);
+bool TBaseHashedStringList::IndexCurrent() const {
+    return FHashed && FOrder.Count() == Count() && FKeysCaseSensitive == CaseSensitive();
 }
 
-void TBaseHashedStringList::IndexEntry(int index) {
-    if (!FHashed) return;
-    const std::string s = Strings(index);
-    IndexKey(FTextIndex, Key(s), index);
-    std::string name;
-    if (FNameIndex && NamePart(s, name)) IndexKey(FNameIndex, Key(name), index);
+void TBaseHashedStringList::Sync() {
+    if (FHashed && !IndexCurrent()) Rebuild();
 }
 
-// Removes the key when it points at index; when another entry carries the same key, it takes it over.
-void TBaseHashedStringList::UnindexKey(THashTable* table, const std::string& key, int index, bool names) {
-    int value;
-    if (!table || !table->Lookup(key, value) || value != index + 1) return;
-    table->Remove(key);
-    for (int i = Count() - 1; i >= 0; --i) {
-        if (i == index) continue;
-        std::string other = Strings(i);
-        if (names && !NamePart(other, other)) continue;
-        if (Key(other) == key) {
-            table->Add(key, i + 1);
-            break;
-        }
+int TBaseHashedStringList::Entered(int index, const std::string& s) {
+    const int id = FOrder.InsertAt(index);
+    if (static_cast<size_t>(FOrder.Capacity()) > FRings.size()) FRings.resize(static_cast<size_t>(FOrder.Capacity()));
+    IndexEntry(id, s);
+    return id;
+}
+
+void TBaseHashedStringList::IndexKey(THashTable* table, TRingOf ring, const std::string& key, int id) {
+    if (!table) return;
+    TKeyRing& mine = FRings[static_cast<size_t>(id)].*ring;
+    mine = {id, id};
+    int last;
+    if (table->Lookup(key, last)) {
+        TKeyRing& before = FRings[static_cast<size_t>(last - 1)].*ring;
+        mine = {before.Next, last - 1};
+        (FRings[static_cast<size_t>(before.Next)].*ring).Prev = id;
+        before.Next = id;
     }
+    table->Add(key, id + 1); // an entry entered later takes the key
 }
 
-void TBaseHashedStringList::UnindexEntry(int index) {
-    if (!FHashed) return;
-    const std::string s = Strings(index);
-    UnindexKey(FTextIndex, Key(s), index, false);
+// When the key names this entry it passes to the one that stands last of the others sharing it.
+void TBaseHashedStringList::UnindexKey(THashTable* table, TRingOf ring, const std::string& key, int id) {
+    if (!table) return;
+    TKeyRing& mine = FRings[static_cast<size_t>(id)].*ring;
+    int named;
+    if (table->Lookup(key, named) && named == id + 1) {
+        int heir = -1, heirPosition = -1;
+        for (int other = mine.Next; other != id; other = (FRings[static_cast<size_t>(other)].*ring).Next) {
+            const int position = FOrder.PositionOf(other);
+            if (position > heirPosition) {
+                heirPosition = position;
+                heir = other;
+            }
+        }
+        if (heir < 0)
+            table->Remove(key);
+        else
+            table->Add(key, heir + 1);
+    }
+    (FRings[static_cast<size_t>(mine.Prev)].*ring).Next = mine.Next;
+    (FRings[static_cast<size_t>(mine.Next)].*ring).Prev = mine.Prev;
+    mine = {id, id};
+}
+
+void TBaseHashedStringList::IndexEntry(int id, const std::string& s) {
+    IndexKey(FTextIndex, &TEntryRings::Text, Key(s), id);
     std::string name;
-    if (FNameIndex && NamePart(s, name)) UnindexKey(FNameIndex, Key(name), index, true);
+    if (FNameIndex && NamePart(s, name)) IndexKey(FNameIndex, &TEntryRings::Name, Key(name), id);
+}
+
+void TBaseHashedStringList::UnindexEntry(int id, const std::string& s) {
+    UnindexKey(FTextIndex, &TEntryRings::Text, Key(s), id);
+    std::string name;
+    if (FNameIndex && NamePart(s, name)) UnindexKey(FNameIndex, &TEntryRings::Name, Key(name), id);
 }
 
 void TBaseHashedStringList::Rebuild() {
     if (FTextIndex) FTextIndex->Clear();
     if (FNameIndex) FNameIndex->Clear();
+    FOrder.Clear();
+    FRings.clear();
+    FKeysCaseSensitive = CaseSensitive();
     if (!FHashed) return;
-    for (int i = 0; i < Count(); ++i) IndexEntry(i);
+    FOrder.Reset(Count());
+    FRings.resize(static_cast<size_t>(Count()));
+    for (int i = 0; i < Count(); ++i) IndexEntry(i, Strings(i)); // ids follow the positions after a reset
 }
 
 void TBaseHashedStringList::SetHashed(bool value) {
@@ -175,12 +225,10 @@ int TBaseHashedStringList::Add(const std::string& s) { return AddObject(s, nullp
 
 int TBaseHashedStringList::AddObject(const std::string& s, TObject* obj) {
     TListGuard guard(this);
-    int count = Count();
-    int index = TStringList::AddObject(s, obj);
-    if (Sorted())
-        Rebuild(); // a sorted insert shifts the entries after it
-    else if (Count() > count)
-        IndexEntry(index);
+    Sync();
+    const int count = Count();
+    const int index = TStringList::AddObject(s, obj); // a sorted list puts it in its place
+    if (FHashed && Count() > count) Entered(index, s);
     return index;
 }
 
@@ -188,12 +236,12 @@ void TBaseHashedStringList::Insert(int index, const std::string& s) {
     if (index < 0) return;
     TListGuard guard(this);
     if (index >= Count()) {
-        TStringList::AddObject(s, nullptr);
-        IndexEntry(Count() - 1);
+        AddObject(s, nullptr);
         return;
     }
+    Sync();
     TStringList::Insert(index, s);
-    Rebuild();
+    if (FHashed) Entered(index, s);
 }
 
 void TBaseHashedStringList::InsertObject(int index, const std::string& s, TObject* obj) {
@@ -205,20 +253,22 @@ void TBaseHashedStringList::InsertObject(int index, const std::string& s, TObjec
 
 void TBaseHashedStringList::SetStrings(int index, const std::string& s) {
     TListGuard guard(this);
-    if (index >= 0 && index < Count()) UnindexEntry(index);
-    TStringList::SetStrings(index, s);
-    IndexEntry(index);
+    Sync();
+    const std::string old = index >= 0 && index < Count() ? Strings(index) : std::string();
+    TStringList::SetStrings(index, s); // raises on a bad index and on a sorted list
+    if (!FHashed) return;
+    const int id = FOrder.At(index);
+    UnindexEntry(id, old);
+    IndexEntry(id, s);
 }
 
 void TBaseHashedStringList::Delete(int index) {
     TListGuard guard(this);
-    if (index >= 0 && index < Count() && FHashed) {
-        UnindexEntry(index);
-        auto shift = [index](int& value) {
-            if (value > index + 1) --value;
-        };
-        if (FTextIndex) FTextIndex->ForEachValue(shift);
-        if (FNameIndex) FNameIndex->ForEachValue(shift);
+    Sync();
+    if (FHashed && index >= 0 && index < Count()) {
+        const int id = FOrder.At(index);
+        UnindexEntry(id, Strings(index));
+        FOrder.Erase(id);
     }
     TStringList::Delete(index);
 }
@@ -227,14 +277,23 @@ void TBaseHashedStringList::Clear() {
     TListGuard guard(this);
     if (FTextIndex) FTextIndex->Clear();
     if (FNameIndex) FNameIndex->Clear();
+    FOrder.Clear();
+    FRings.clear();
     TStringList::Clear();
 }
 
 void TBaseHashedStringList::Exchange(int index1, int index2) {
     TListGuard guard(this);
-    TStringList::Exchange(index1, index2);
-    IndexEntry(index1);
-    IndexEntry(index2);
+    Sync();
+    TStringList::Exchange(index1, index2); // raises on a bad index
+    if (!FHashed || index1 == index2) return;
+    // The ids stay in their places; the texts trade them.
+    const std::string s1 = Strings(index2), s2 = Strings(index1);
+    const int id1 = FOrder.At(index1), id2 = FOrder.At(index2);
+    UnindexEntry(id1, s1);
+    UnindexEntry(id2, s2);
+    IndexEntry(id1, s2);
+    IndexEntry(id2, s1);
 }
 
 void TBaseHashedStringList::Sort() {
@@ -249,16 +308,24 @@ void TBaseHashedStringList::CustomSort(const TStringListSortCompare& compare) {
     Rebuild();
 }
 
+int TBaseHashedStringList::PositionOf(const THashTable* table, const std::string& key) const {
+    const int id = table->ValueOf(key) - 1;
+    return id < 0 ? -1 : FOrder.PositionOf(id);
+}
+
+// A look-up may rebuild the indexes first (the lists are never made const, only handed out so).
 int TBaseHashedStringList::IndexOf(const std::string& s) const {
     TListGuard guard(this);
-    if (FHashed && FTextIndex) return FTextIndex->ValueOf(Key(s)) - 1;
-    return TStringList::IndexOf(s);
+    if (!FHashed || !FTextIndex) return TStringList::IndexOf(s);
+    const_cast<TBaseHashedStringList*>(this)->Sync();
+    return PositionOf(FTextIndex, Key(s));
 }
 
 int TBaseHashedStringList::IndexOfName(const std::string& name) const {
     TListGuard guard(this);
-    if (FHashed && FNameIndex) return FNameIndex->ValueOf(Key(name)) - 1;
-    return TStringList::IndexOfName(name);
+    if (!FHashed || !FNameIndex) return TStringList::IndexOfName(name);
+    const_cast<TBaseHashedStringList*>(this)->Sync();
+    return PositionOf(FNameIndex, Key(name));
 }
 
 void TBaseHashedStringList::SetValues(const std::string& name, const std::string& value) {

@@ -2,12 +2,15 @@
 // THashTable, a chained hash table from texts to integers, and TBaseHashedStringList, a string list that
 // keeps hash indexes of its whole texts and of the names of its name=value entries, so that IndexOf and
 // IndexOfName need no linear search. Keys are the full UTF-8 texts, folded to upper case when the list is
-// not case-sensitive, so different texts never share a key.
+// not case-sensitive, so different texts never share a key. The indexes hold entries rather than positions:
+// an entry's position comes from a position tree, so adding, deleting and re-keying an entry anywhere in a
+// list of millions costs O(log n) besides moving the list's tail.
 
 #include <string>
 #include <vector>
 
 #include "framework/named_lock.h"
+#include "framework/position_tree.h"
 #include "rtl/string_list.h"
 
 namespace zf {
@@ -19,6 +22,7 @@ public:
     ~THashTable() override;
 
     int Count() const { return FCount; }
+    // Starts at the size asked for and doubles when the keys outnumber the buckets twice.
     int Size() const { return static_cast<int>(FBuckets.size()); }
     // Replaces the value of a key that is present.
     void Add(const std::string& key, int value);
@@ -40,9 +44,11 @@ private:
     struct Node {
         std::string Key;
         int Value;
+        uint32_t HashCode;
         Node* Next;
     };
-    Node* Find(const std::string& key) const;
+    Node* Find(const std::string& key, uint32_t hash) const;
+    void Grow();
     std::vector<Node*> FBuckets;
     int FCount = 0;
 };
@@ -80,19 +86,41 @@ public:
     std::string QuotedText() const;
 
 private:
+    // The entries that share a key form a ring, one for each index; the index names the one entered last.
+    struct TKeyRing {
+        int Next;
+        int Prev;
+    };
+    struct TEntryRings {
+        TKeyRing Text;
+        TKeyRing Name;
+    };
+    using TRingOf = TKeyRing TEntryRings::*;
+
     std::string Key(const std::string& s) const;
     // The name part of an entry, or false when it holds no "=".
     static bool NamePart(const std::string& s, std::string& name);
-    void IndexEntry(int index);
-    void UnindexEntry(int index);
-    void IndexKey(THashTable* table, const std::string& key, int index);
-    void UnindexKey(THashTable* table, const std::string& key, int index, bool names);
+    // Hashed, and the indexes were made for the list as it stands and under its case rule.
+    bool IndexCurrent() const;
+    // Rebuilds the indexes when the list changed behind them (a smaller capacity, a new case rule), so that
+    // the keys always follow the list's case rule.
+    void Sync();
+    // The entry's id in the position tree and indexes.
+    int Entered(int index, const std::string& s);
+    void IndexEntry(int id, const std::string& s);
+    void UnindexEntry(int id, const std::string& s);
+    void IndexKey(THashTable* table, TRingOf ring, const std::string& key, int id);
+    void UnindexKey(THashTable* table, TRingOf ring, const std::string& key, int id);
+    int PositionOf(const THashTable* table, const std::string& key) const;
     void Rebuild();
 
     uint8_t FFlags;
     int FHashSize;
-    THashTable* FTextIndex = nullptr;
+    THashTable* FTextIndex = nullptr; // key -> entry id + 1
     THashTable* FNameIndex = nullptr;
+    TPositionTree FOrder;             // entry ids in list order
+    std::vector<TEntryRings> FRings;  // by entry id
+    bool FKeysCaseSensitive = false;
     mutable TxomCriticalSection FListLock{"TBaseHashedStringList"};
     bool FHashed = false;
     bool FLocked;

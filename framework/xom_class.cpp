@@ -167,6 +167,8 @@ void TXOMClass::Clear() {
     FUID.clear();
     FMarkedUID.clear();
     TFlagScope destroying(FDestroying, true);
+    // Emptied at once: item by item, each leaving item would move the rest of the index.
+    if (FUIDIndex) FUIDIndex->Clear();
     TOMClass::Clear();
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+
 #include "framework/hashed_string_list.h"
 
 namespace zf {
@@ -12,7 +16,133 @@ Owned<TMyHashedStringList> ListOf(std::initializer_list<const char*> texts, int 
     return list;
 }
 
+// The hashed list against a plain string list that went through the same operations: the same entries in
+// the same order, and the same answers from IndexOf, IndexOfName and Values for every entry and for texts
+// that are gone. Keys are unique, where both lists agree on which entry a text names.
+void ExpectSameAs(const TMyHashedStringList& hashed, const TStringList& plain, const std::vector<std::string>& gone) {
+    ASSERT_EQ(hashed.Count(), plain.Count());
+    for (int i = 0; i < plain.Count(); ++i) {
+        const std::string s = plain.Strings(i);
+        ASSERT_EQ(hashed.Strings(i), s) << "entry " << i;
+        ASSERT_EQ(hashed.Objects(i), plain.Objects(i)) << "entry " << i;
+        ASSERT_EQ(hashed.IndexOf(s), plain.IndexOf(s)) << s;
+        const std::string name = plain.Names(i);
+        ASSERT_EQ(hashed.IndexOfName(name), plain.IndexOfName(name)) << name;
+        ASSERT_EQ(hashed.Values(name), plain.Values(name)) << name;
+    }
+    for (const std::string& s : gone) {
+        EXPECT_EQ(hashed.IndexOf(s), plain.IndexOf(s)) << s;
+        EXPECT_EQ(hashed.IndexOfName(s), plain.IndexOfName(s)) << s;
+    }
+}
+
 } // namespace
+
+// Deletes from the middle with both indexes open, shrinking a list of name=value entries to nothing, and
+// re-keys entries (new texts, new names, back to an old text), each step checked against a plain list.
+TEST(HashedStringList, FollowsPlainListThroughMiddleDeletesAndReKeys) {
+    auto hashed = MakeOwned<TMyHashedStringList>(32, hfTextIndex | hfNameIndex, false);
+    TStringList plain;
+    TObject marker;
+    for (int i = 0; i < 120; ++i) {
+        const std::string s = "Name" + std::to_string(i) + "=value" + std::to_string(i);
+        hashed->AddObject(s, i % 3 == 0 ? &marker : nullptr);
+        plain.AddObject(s, i % 3 == 0 ? &marker : nullptr);
+    }
+    std::mt19937 random(95);
+    std::vector<std::string> oldTexts;
+    for (int step = 0; plain.Count() > 0; ++step) {
+        const int index = std::clamp(plain.Count() / 2 + static_cast<int>(random() % 3) - 1, 0, plain.Count() - 1);
+        const std::string old = plain.Strings(index);
+        if (step % 3 == 2) {
+            // A new name and value; every fifth time a text the list held before.
+            std::string s = "re" + std::to_string(step) + "=v" + std::to_string(step);
+            if (step % 5 == 0 && !oldTexts.empty() && plain.IndexOfName(plain.ExtractName(oldTexts.back())) < 0) {
+                s = oldTexts.back();
+                oldTexts.pop_back();
+            }
+            hashed->SetStrings(index, s);
+            plain.SetStrings(index, s);
+        } else {
+            hashed->Delete(index);
+            plain.Delete(index);
+        }
+        oldTexts.push_back(old);
+        ExpectSameAs(*hashed, plain, {old, plain.ExtractName(old)});
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_EQ(hashed->IndexOf("Name0=value0"), -1);
+}
+
+// The same through the other ways of changing a list: inserts in the middle, moves, exchanges, values set by
+// name, sorting, and a sorted list that puts what it is given in its place.
+TEST(HashedStringList, FollowsPlainListThroughInsertsMovesAndSortedAdds) {
+    auto hashed = MakeOwned<TMyHashedStringList>(32, hfTextIndex | hfNameIndex, true);
+    TStringList plain;
+    for (int i = 0; i < 40; ++i) {
+        const std::string s = "k" + std::to_string(i * 7 % 40) + "=" + std::to_string(i);
+        hashed->Add(s);
+        plain.Add(s);
+    }
+    auto both = [&](auto change) {
+        change(static_cast<TStrings&>(*hashed));
+        change(static_cast<TStrings&>(plain));
+        ExpectSameAs(*hashed, plain, {"k3=3", "k3", "gone"});
+    };
+    for (int i = 0; i < 10; ++i) {
+        both([i](TStrings& l) { l.Insert(i * 3 + 1, "ins" + std::to_string(i) + "=x"); });
+        both([i](TStrings& l) { l.Move(i * 2, l.Count() - 1 - i); });
+        both([i](TStrings& l) { l.Exchange(i, l.Count() / 2 + i); });
+        both([i](TStrings& l) { l.SetValues("k" + std::to_string(i * 4), i % 2 ? "" : "set"); });
+        both([i](TStrings& l) { l.SetValues("new" + std::to_string(i), "n"); });
+    }
+    hashed->Sort();
+    plain.Sort();
+    ExpectSameAs(*hashed, plain, {});
+    hashed->SetSorted(true);
+    plain.SetSorted(true);
+    for (const char* s : {"a=0", "zz=1", "k15x=mid", "ins4b=y", "B=other", "a=0"}) {
+        EXPECT_EQ(hashed->Add(s), plain.Add(s)) << s;
+        ExpectSameAs(*hashed, plain, {});
+    }
+    hashed->Delete(3);
+    plain.Delete(3);
+    ExpectSameAs(*hashed, plain, {"a=0"});
+}
+
+// A text held twice names the entry entered last; deleting that one passes the text to the other.
+TEST(HashedStringList, DuplicatesPassTheirKeyOn) {
+    auto list = ListOf({"a", "dup", "b", "DUP", "c"});
+    EXPECT_EQ(list->IndexOf("dup"), 3);
+    list->Delete(3);
+    EXPECT_EQ(list->IndexOf("dup"), 1);
+    list->Add("Dup");
+    list->Delete(0);
+    EXPECT_EQ(list->IndexOf("dup"), 3);
+    list->SetStrings(3, "e");
+    EXPECT_EQ(list->IndexOf("dup"), 0);
+    list->SetStrings(0, "f");
+    EXPECT_EQ(list->IndexOf("dup"), -1);
+    EXPECT_EQ(list->IndexOf("e"), 3);
+}
+
+// A smaller capacity cuts the list, and a new case rule changes the keys, behind the indexes' back; they
+// follow at the next look-up.
+TEST(HashedStringList, IndexesFollowACutListAndANewCaseRule) {
+    auto list = ListOf({"a", "b", "c", "d"});
+    list->SetCapacity(2);
+    EXPECT_EQ(list->IndexOf("c"), -1);
+    list->Add("c");
+    EXPECT_EQ(list->IndexOf("c"), 2);
+    EXPECT_EQ(list->IndexOf("b"), 1);
+
+    auto cased = ListOf({"Dup", "dup", "x"});
+    EXPECT_EQ(cased->IndexOf("DUP"), 1);
+    cased->SetCaseSensitive(true);
+    EXPECT_EQ(cased->IndexOf("Dup"), 0);
+    EXPECT_EQ(cased->IndexOf("dup"), 1);
+    EXPECT_EQ(cased->IndexOf("DUP"), -1);
+}
 
 TEST(HashedStringList, HashSizeAndCase) {
     EXPECT_EQ(MakeOwned<TMyHashedStringList>(5, 3, false)->HashSize(), 32);

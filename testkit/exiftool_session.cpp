@@ -163,6 +163,10 @@ private:
             ::dup2(in[1], STDIN_FILENO);
             ::dup2(out[1], STDOUT_FILENO);
             ::dup2(err[1], STDERR_FILENO);
+            // It outlives the commands that start it: it must not keep open a pipe whose end another part of the
+            // test waits for (a peer that stops when its input closes).
+            if (::close_range(3, ~0U, 0) != 0)
+                for (int fd = 3; fd < 1024; ++fd) ::close(fd);
             ::execlp("exiftool", "exiftool", "-stay_open", "True", "-@", "-", static_cast<char*>(nullptr));
             ::_exit(127);
         }

@@ -1,10 +1,12 @@
 // exiftool command lines run by one kept process answer what the same lines answer through the shell.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "testkit/env_scope.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 
@@ -77,6 +79,21 @@ TEST_F(ExifToolSession, WritesAndReadsKeepToAProcessEachThatEndsWithTheProgram) 
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(RunTool("exiftool -s -s -s -XMP-xmp:Rating '" + FPicture + "'"), "4\n");
     EXPECT_EQ(ExifToolChildren(), 2);
+}
+
+TEST_F(ExifToolSession, HoldsNoPipeOfTheTestOpen) {
+    // A peer that stops when its input closes must see the end of it even after exiftool started beside it.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    TEnvScope fresh("ZF_EXIFTOOL_SESSION_TEST", std::to_string(fds[0]));  // new processes for both kinds
+    MustRunTool("exiftool -s -s -s -ImageWidth '" + FPicture + "'");
+    MustRunTool("exiftool -q -overwrite_original -XMP-xmp:Rating=2 '" + FPicture + "'");
+    ::close(fds[1]);
+    pollfd end = {fds[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&end, 1, 10'000), 1);
+    char c;
+    EXPECT_EQ(::read(fds[0], &c, 1), 0);
+    ::close(fds[0]);
 }
 
 TEST_F(ExifToolSession, FollowsTheEnvironmentOfEachCommand) {

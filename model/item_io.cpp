@@ -254,7 +254,8 @@ bool TImageItem::SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFi
         if (!keepRecipe) xmp->RemoveRecipe();
         if (!target->_CanUpdateExif()) return false;
         RebuildExifThumbnail(tif.get(), toWrite);
-        SetUprightOrientation(tif.get());
+        // Pixels that were not turned keep the orientation that shows them upright.
+        if (resetOrientation) SetUprightOrientation(tif.get());
         const double resolution = toWrite->XDotsPerInch();
         if (removing && xmp->HasXMP() && copyIPTCXMP) tif->RemoveIptc();
         bool sidecarToo = copyIPTCXMP;
@@ -347,7 +348,8 @@ bool TImageItem::ConvertTo(const std::string& fileName, bool forceLoad, const st
         if (!FGraphic->IsEmpty() && WideForceDirectories(converted->FileNamePath())) {
             if (quality < 1) quality = PublicOptions ? PublicOptions->JPGSaveQuality() : 90;
             result = converted->SaveGraphic(FGraphic, FFileName, fileName, copyExif, copyIPTCXMP, quality,
-                                            maxFileSize, 0, true, tiffCompression, true, nullptr, true, false);
+                                            maxFileSize, 0, true, tiffCompression, true, nullptr, true,
+                                            FPixelsUpright);
             // As the item's own save finishes: the new file's details, and its colour space said as the
             // profile the caller names.
             if (result) {

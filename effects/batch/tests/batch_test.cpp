@@ -210,14 +210,25 @@ TEST_F(BatchTest, AMaskWhoseFirstValueIsEmptyNeverLeavesTheOutputFolder) {
         batch->Effects()->AddEffect(efFlipHorizontal);
         batch->Effects()->AddEffect(efRename)->RenameSettings()->SetMask("%exif:Model/%FileName.jpg");
         batch->SetOutputFolder(out);
-        batch->ApplyToFile(Jpeg("scan.jpg", model), nullptr, true);
+        // A name of this test's own, so that a result written into "/" is found (and taken away) for sure.
+        const std::string name = "scan-" + FDir.Path().filename().string();
+        batch->ApplyToFile(Jpeg(name + ".jpg", model), nullptr, true);
+        EXPECT_FALSE(fs::remove("/" + name + ".jpg")) << "written into /";
         EXPECT_EQ(batch->Log()->Count(), 0);
         ASSERT_EQ(batch->Files()->Count(), 1);
         const std::string result = batch->Files()->Strings(0);
-        EXPECT_EQ(result.rfind(out, 0), 0u) << result;
+        EXPECT_EQ(result, out + name + ".jpg");
         EXPECT_TRUE(Decodes(result));
-        EXPECT_FALSE(fs::exists("/scan.jpg"));
     }
+    // A relative mask of the output folder never turns into a folder from the root either.
+    auto folderMask = MakeOwned<TBatchEffectProcessor>();
+    folderMask->Effects()->AddEffect(efFlipHorizontal);
+    folderMask->SetOutputFolder("%exif:Model" + FDir.File("elsewhere"));
+    folderMask->ApplyToFile(Jpeg("scan.jpg"), nullptr, true);
+    ASSERT_EQ(folderMask->Log()->Count(), 1);
+    EXPECT_NE(folderMask->Log()->Items(0)->LogText().find("a value at its start is empty"), std::string::npos)
+        << folderMask->Log()->Items(0)->LogText();
+    EXPECT_FALSE(fs::exists(FDir.File("elsewhere")));
     // A relative mask that climbs out is refused with the reason in the log; nothing is written anywhere.
     for (const char* mask : {"../%FileName.jpg", "sub/../../%FileName.jpg"}) {
         SCOPED_TRACE(mask);

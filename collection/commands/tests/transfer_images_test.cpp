@@ -405,9 +405,9 @@ TEST_F(TransferFlow, ARenderedCopyKeepsTheOrientationThatShowsItUpright) {
         SCOPED_TRACE(autoRotate ? "turned on loading" : "stored pixels");
         Options->SetAutoRotate(autoRotate);
         ASSERT_TRUE(support->PrepareFile(Profile.get(), picture.get(), item.get()));
-        EXPECT_EQ(Run("exiftool -s3 -n -Orientation '" + file + "'"), "6");
+        EXPECT_EQ(Run("exiftool -s3 -n -Orientation '" + file + "'"), "6") << "the original stays";
         EXPECT_EQ(Run("identify -format '%wx%h' '" + item->FileName() + "'"), autoRotate ? "24x32" : "32x24");
-        EXPECT_EQ(Run("exiftool -s3 -n -Orientation '" + item->FileName() + "'"), autoRotate ? "1" : "6") << Run("exiftool -a -G1 -n -Orientation -Model '" + item->FileName() + "'");
+        EXPECT_EQ(Run("exiftool -s3 -n -Orientation '" + item->FileName() + "'"), autoRotate ? "1" : "6");
     }
 }
 

@@ -668,7 +668,7 @@ bool TImageItem::SaveBase(const std::string& sourceFileName, const std::string& 
     // once whole: a failure at any step leaves the old file as it was.
     try {
         if (!SaveGraphic(FGraphic, sourceFileName, FFileName, copyExif, copyXMP, quality, maxFileSize, 3, notify,
-                         static_cast<uint8_t>(tiffCompression), embedXMP, nullptr, keepRecipe, false))
+                         static_cast<uint8_t>(tiffCompression), embedXMP, nullptr, keepRecipe, FPixelsUpright))
             return false;
     } catch (const std::exception&) {
         return false;

@@ -289,7 +289,8 @@ public:
     // the IPTC and XMP (copyIPTCXMP) of sourceFileName. quality -1 is 90; maxFileSize above 1 bounds a
     // JPEG's size (the XMP then goes into the file, no sidecar). The file is written beside fileName and
     // renamed over it once whole. False for an empty fileName; raises for a type that cannot be saved and
-    // once retries + 1 attempts failed (a failed metadata write is a failed attempt).
+    // once retries + 1 attempts failed (a failed metadata write is a failed attempt). resetOrientation: the
+    // pixels stand upright, so the orientation written is 1; otherwise the source's orientation stays.
     bool SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFileName, const std::string& fileName,
                      bool copyExif, bool copyIPTCXMP, int quality, int maxFileSize, int retries,
                      bool notifyShell, uint8_t tiffCompression, bool embedXMP, TStrings* removeProperties,

@@ -270,7 +270,7 @@ std::string TImageItem::StoreSmallImage(const std::string& folder, std::string& 
     if (pictureReceiver) pictureReceiver(picture->Bitmap());
 
     SaveGraphic(picture, FFileName, name, copyMetadata, copyMetadata, options ? options->JPGPublishQuality() : -1,
-                0, 3, false, 7, false, removeProperties, true, resetOrientation);
+                0, 3, false, 7, false, removeProperties, true, resetOrientation || work->FPixelsUpright);
     dimensions = std::to_string(picture->Width()) + "x" + std::to_string(picture->Height());
     return name;
 }

@@ -13,6 +13,7 @@
 #include "helpers/files/md5_digest.h"
 #include "helpers/ui/message_dialogs.h"
 #include "macros/fileops/file_operation.h"
+#include "metadata/tif.h"
 #include "model/image_item.h"
 #include "model/model_unit.h"
 #include "model/options.h"
@@ -23,6 +24,7 @@
 #include "rtl/main_queue.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
+#include "xmp/packet/xmp.h"
 
 namespace zf {
 
@@ -115,6 +117,57 @@ bool Attempt(const std::function<bool()>& step) {
     } catch (const Exception&) {
         return false;
     }
+}
+
+// The picture's metadata as one packet: its XMP as the program reads it (the sidecar or the one inside),
+// completed from its EXIF, GPS and IPTC tags where the packet says nothing.
+Owned<TXMP> WholeMetadata(TImageItem* item) {
+    auto packet = MakeOwned<TXMP>();
+    const std::string metadataFile = item->ExifFileName();
+    auto tif = MakeOwned<TTif>();
+    tif->SetFileName(metadataFile);
+    tif->Load(true, false);
+    const std::string own = item->XMPFileName();
+    if (!own.empty() && own != metadataFile && WideFileExists(own))
+        packet->LoadFromFile(own);
+    else if (tif->HasXMP())
+        packet->LoadFromStrings(tif->XMPData());
+    packet->InitializeFromTif(tif.get(), true, true, true, false, true);
+    return packet;
+}
+
+// The picture at oldName converted into newName's kind (newName is free). What the new kind cannot hold of
+// the metadata goes into newName's XMP sidecar; the original goes into the Trash. A step that fails leaves
+// the original where it was and nothing new behind.
+bool ConvertOnRename(TImageItem* owner, const std::string& oldName, const std::string& newName) {
+    auto converter = SidecarItem(owner, oldName);
+    converter->Load(false, false, true);
+    converter->_FileName(newName);
+    Owned<TXMP> packet;
+    const std::string sidecar = converter->_CanUpdateExif() ? std::string() : converter->XMPFileNameSave();
+    if (!sidecar.empty()) {
+        packet = WholeMetadata(owner);
+        // A sidecar of another picture is not written over; the picture's own one takes the whole packet.
+        if (WideFileExists(sidecar) && sidecar != owner->XMPFileName())
+            throw Exception(Format(TranslateText("The metadata of %s would go into %s, which belongs to another "
+                                                 "file. File has not been renamed."),
+                                   {oldName, sidecar}));
+    }
+    const int quality = PublicOptions ? PublicOptions->JPGSaveQuality() : 97;
+    converter->SaveBase(oldName, "", quality, 0, true, true, false, 7, true, true);
+    if (!WideFileExists(newName)) return false;
+    const bool sidecarExisted = !sidecar.empty() && WideFileExists(sidecar);
+    auto undo = [&] {
+        WideDeleteFile(newName);
+        if (!sidecar.empty() && !sidecarExisted && WideFileExists(sidecar)) WideDeleteFile(sidecar);
+        return false;
+    };
+    if (packet && packet->HasXMP()) {
+        const TXMPWriteOutcome outcome = packet->SaveToFile(sidecar, newName);
+        if (outcome != TXMPWriteOutcome::Written && outcome != TXMPWriteOutcome::WritingOff) return undo();
+    }
+    if (!cvDeleteFile(oldName, false, true) || WideFileExists(oldName)) return undo();
+    return true;
 }
 
 } // namespace
@@ -237,14 +290,7 @@ bool TImageItem::_RenameFile(const std::string& newName, TStrings* doneList, boo
     if (!SameText(WideExtractFileExt(newName), WideExtractFileExt(FFileName)) && IsSaveableImageFile(newName) &&
         IsSupportedImageFile(FFileName)) {
         // A rename never replaces another file, also not when it converts.
-        if (!WideFileExists(newName)) {
-            auto converter = SidecarItem(this, FFileName);
-            converter->Load(false, false, true);
-            converter->_FileName(newName);
-            const int quality = PublicOptions ? PublicOptions->JPGSaveQuality() : 97;
-            converter->SaveBase(FFileName, "", quality, 0, true, true, false, 7, true, true);
-            if (WideFileExists(newName)) renamed = WideDeleteFile(FFileName);
-        }
+        if (!WideFileExists(newName)) renamed = ConvertOnRename(this, FFileName, newName);
     } else {
         renamed = cvRenameFile(FFileName, newName, true);
     }

@@ -183,6 +183,8 @@ bool TImageItem::SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFi
     auto tif = MakeOwned<TTif>();
     auto xmp = MakeOwned<TXMP>();
     const bool removing = removeProperties && removeProperties->Count() > 0;
+    // Whether the pixels stand upright, so that the orientation written is 1.
+    bool upright = resetOrientation;
 
     // The picture in the class of the target's format, with the encoder settings asked for.
     Owned<TvxBitmap32Gr> picture;
@@ -220,7 +222,9 @@ bool TImageItem::SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFi
                 tif->SetFileName(metadataFile);
                 tif->Load(true, false);
             }
-            if (resetOrientation)
+            // The raw decoder hands its pictures over turned as the camera was held.
+            if (source->IsRaw()) upright = true;
+            if (upright)
                 if (TTifTag* orientation = tif->FindTag(274)) orientation->SetValue(Variant(1));
             if (copyIPTCXMP) {
                 if (tif->HasXMP())
@@ -234,7 +238,7 @@ bool TImageItem::SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFi
             }
             if (xmp->FindDesignProperty(CameraRawNamespace, "crs:AlreadyApplied"))
                 xmp->QuickSetProperty(CameraRawNamespace, "crs:AlreadyApplied", Variant(std::string("True")));
-            if (resetOrientation && xmp->FindDesignProperty(xmpns::Tiff, "tiff:Orientation"))
+            if (upright && xmp->FindDesignProperty(xmpns::Tiff, "tiff:Orientation"))
                 xmp->QuickSetProperty(xmpns::Tiff, "tiff:Orientation", Variant(1));
         }
     }
@@ -257,7 +261,8 @@ bool TImageItem::SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFi
         if (!keepRecipe) xmp->RemoveRecipe();
         if (!target->_CanUpdateExif()) return false;
         RebuildExifThumbnail(tif.get(), toWrite);
-        SetUprightOrientation(tif.get());
+        // Pixels that were not turned keep the orientation that shows them upright.
+        if (upright) SetUprightOrientation(tif.get());
         const double resolution = toWrite->XDotsPerInch();
         if (removing && xmp->HasXMP() && copyIPTCXMP) tif->RemoveIptc();
         bool sidecarToo = copyIPTCXMP;
@@ -350,7 +355,8 @@ bool TImageItem::ConvertTo(const std::string& fileName, bool forceLoad, const st
         if (!FGraphic->IsEmpty() && WideForceDirectories(converted->FileNamePath())) {
             if (quality < 1) quality = PublicOptions ? PublicOptions->JPGSaveQuality() : 90;
             result = converted->SaveGraphic(FGraphic, FFileName, fileName, copyExif, copyIPTCXMP, quality,
-                                            maxFileSize, 0, true, tiffCompression, true, nullptr, true, false);
+                                            maxFileSize, 0, true, tiffCompression, true, nullptr, true,
+                                            FPixelsUpright);
             // As the item's own save finishes: the new file's details, and its colour space said as the
             // profile the caller names.
             if (result) {

@@ -207,7 +207,7 @@ bool TTransferSupport::PrepareFile(TTransferProfile* profile, TImageItem* pictur
         const int quality = PublicOptions ? PublicOptions->JPGPublishQuality() : 90;
         const bool keep = profile->KeepExif() || !resizing;
         if (!converted->SaveGraphic(copy->Graphic(), own, target, keep, keep, quality, 0, 0, false, 0, true,
-                                    profile->ExcludedXMP(), false, false))
+                                    profile->ExcludedXMP(), false, copy->PixelsUpright()))
             return false;
     } else if (SameText(WideExtractFileName(target), WideExtractFileName(own))) {
         target = own;
@@ -326,7 +326,7 @@ void TTransferSupport::RenderTransferCopy(TTransferProfile* profile, TImageItem*
     written->_FileName(target);
     const bool keep = profile->KeepExif();
     if (!written->SaveGraphic(copy->Graphic(), picture->FileName(), target, keep, keep, options->JPGPublishQuality(), 0,
-                              3, false, 7, false, profile->ExcludedXMP(), true, false))
+                              3, false, 7, false, profile->ExcludedXMP(), true, copy->PixelsUpright()))
         throw Exception(Format(TranslateText("%s could not be written"), {target}));
 }
 

@@ -29,16 +29,18 @@ namespace {
 bool HasKind(TEffectObjects* steps, TEffect kind) { return steps->FindEffect(kind) != nullptr; }
 
 // The decoded picture moves to the work copy for the run and back afterwards, so that one set of pixels
-// serves both (the source keeps what the steps made of it until it is unloaded).
+// serves both (the source keeps what the steps made of it until it is unloaded). Whether the pixels were
+// turned upright goes with them: it decides the orientation the result is saved with.
 void MovePicture(TImageItem* from, TImageItem* to) {
     if (from->Graphic()->HasBitmap()) to->Graphic()->SetBitmap(from->Graphic()->ReleaseBitmap());
+    to->SetPixelsUpright(from->PixelsUpright());
 }
 
 } // namespace
 
 bool TBatchEffectProcessor::MayWriteResult(const std::string& target, const std::string& sourceName) {
-    if (target == sourceName || !WideFileExists(target)) return true;
-    if (FFiles->IndexOf(target) >= 0 || FSaveSettings->AllowOverwrite()) return true;
+    if (target == sourceName || !WideFileExists(target) || target == FAgreedReplace) return true;
+    if (IsRunResult(target, nullptr) || FSaveSettings->AllowOverwrite()) return true;
     switch (AskOverwrite(target)) {
     case boYes: return true;
     case boCancel: FCanceled = true; return false;
@@ -48,6 +50,7 @@ bool TBatchEffectProcessor::MayWriteResult(const std::string& target, const std:
 
 void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& subFolder) {
     TracePicture(source, "Start handling");
+    FAgreedReplace.clear();
     struct TEndTrace {
         TBatchEffectProcessor* Batch;
         TImageItem* Source;
@@ -213,7 +216,8 @@ void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& su
             source->SetFileName(newName);
         };
         if (doSave && !FCanceled) {
-            const std::string target = work->FileName().empty() ? outputName : work->FileName();
+            // Pictures of the same name from different folders each keep their result.
+            const std::string target = FreeResultName(work->FileName().empty() ? outputName : work->FileName(), source);
             if (needsPicture) {
                 if (pictureChanged && !work->Graphic()->IsEmpty() && MayWriteResult(target, sourceName)) {
                     work->_FileName(target);
@@ -228,7 +232,9 @@ void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& su
                         throw Exception("The result could not be written to " + target);
                     work->SetMediumType(mtFixed);
                     work->UpdateFileInfoBase();
-                    if (resetOrientation) work->UpdateExifRotationOrientation(false, false, 0, nullptr);
+                    // Unturned pixels keep the orientation that shows them upright.
+                    if (resetOrientation && work->PixelsUpright())
+                        work->UpdateExifRotationOrientation(false, false, 0, nullptr);
                     addVersion(target, sourceName);
                     FFiles->AddObject(target, source);
                     followRename(target);
@@ -236,7 +242,7 @@ void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& su
             } else if (inPlace) {
                 work->_FileName(target);
                 if (target != sourceName) {
-                    if (source->RenameFile(target, true)) {
+                    if (RenameResult(source, target)) {
                         // The record follows while the picture still carries the old name.
                         if (catalog) catalog->PictureRenamed(source, target);
                         followRename(target);
@@ -247,8 +253,7 @@ void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& su
                 FFiles->AddObject(work->FileName(), source);
             } else if (MayWriteResult(target, sourceName)) {
                 work->_FileName(target);
-                if (WideFileExists(target) && target != sourceName) WideDeleteFile(target);
-                if (!source->CopyFile(target, true, false, true, false))
+                if (!CopyResult(source, target))
                     throw Exception("The picture could not be copied to " + target);
                 for (TEffectObject* step : turnsPending)
                     ApplyEffect(step, work.get(), FEffectProcessor, FRunValues, FScriptObjects);
@@ -275,11 +280,11 @@ void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& su
                                                     nullptr, true, FPropertyStrings, FScriptObjects, std::string(), false);
         }
         leaveList();
-    } catch (const Exception& e) {
+    } catch (...) {
+        // Whatever went wrong (also out of memory) ends this picture only; RunList logs it.
         giveBack();
         work.reset();
-        LogFailure(source, e.Message());
-        return;
+        throw;
     }
     giveBack();
     if (FOnAfterImage) FOnAfterImage(source);

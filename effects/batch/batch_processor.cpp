@@ -1,6 +1,8 @@
 #include "effects/batch/batch_processor.h"
 
 #include <cmath>
+#include <filesystem>
+#include <new>
 #include <vector>
 
 #include "collection/scripting/custom_scripting.h"
@@ -30,6 +32,7 @@
 #include "model/image_item.h"
 #include "model/model_unit.h"
 #include "model/options.h"
+#include "model/saved_files.h"
 #include "model/users.h"
 #include "rtl/exceptions.h"
 #include "rtl/format.h"
@@ -61,6 +64,42 @@ std::string WithDelimiter(const std::string& folder) {
 }
 
 std::string FolderOf(const std::string& fileName) { return WithDelimiter(WideExtractFilePath(fileName)); }
+
+// Whether path is folder or lies below it, name by name and with their letter case (Linux names differ by
+// case; "out" is not "outtakes").
+bool LiesIn(const std::string& path, const std::string& folder) {
+    namespace fs = std::filesystem;
+    const fs::path inner = fs::path(path).lexically_normal(), outer = fs::path(folder).lexically_normal();
+    auto at = inner.begin();
+    for (const fs::path& name : outer) {
+        if (name.empty()) continue; // the trailing delimiter
+        if (at == inner.end() || *at != name) return false;
+        ++at;
+    }
+    return true;
+}
+
+// Whether a mask names a place from the root before it is expanded: it starts with "/", or with the
+// picture's own location (the "%File..." values keep their "/"). A value that comes out empty, "/" or ".."
+// at its start never makes a name absolute.
+bool MaskIsAbsolute(const std::string& mask, const std::string& expanded) {
+    return StartsStr("/", mask) || (StartsText("%file", mask) && StartsStr("/", expanded));
+}
+
+// What went wrong with one picture, whatever was raised.
+std::string CurrentFailureText() {
+    try {
+        throw;
+    } catch (const Exception& e) {
+        return e.Message();
+    } catch (const std::bad_alloc&) {
+        return TranslateText("Out of memory");
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return TranslateText("Unknown error");
+    }
+}
 
 // "Batch: " + caption on one line.
 std::string LogCaption(const std::string& caption) {
@@ -413,7 +452,12 @@ void TBatchEffectProcessor::RunList(TList* items, const std::string& subFolder) 
             if (FCanceled) break;
         }
         FProgressPosition = int(std::lround((i + 1) * 100.0 / count));
-        RunPicture(item, subFolder);
+        // One picture's failure, whatever it is, is that picture's entry in the log; the run goes on.
+        try {
+            RunPicture(item, subFolder);
+        } catch (...) {
+            LogFailure(item, CurrentFailureText());
+        }
     }
     ImportResults(firstResult);
 }
@@ -425,6 +469,9 @@ std::string TBatchEffectProcessor::OutputName(TImageItem* item, const std::strin
     if (MustParseString(folder)) {
         std::string expanded;
         ParseMask(item, folder, Options(), expanded, KeepValueInFolder, nullptr, nullptr, FRunValues);
+        if (StartsStr("/", expanded) && !MaskIsAbsolute(folder, expanded))
+            throw Exception("The output folder " + FOutputFolder + " comes out as " + expanded +
+                            ": a value at its start is empty");
         folder = expanded;
     }
     result = WithDelimiter(folder) + (subFolder.empty() ? std::string() : WithDelimiter(subFolder)) +
@@ -435,9 +482,55 @@ std::string TBatchEffectProcessor::OutputName(TImageItem* item, const std::strin
 }
 
 bool TBatchEffectProcessor::InPlace(TImageItem* item) const {
-    if (FOutputFolder.empty()) return true;
-    const std::string folder = WithDelimiter(FOutputFolder);
-    return StartsText(FOutputFolder, item->FileName()) || AnsiSameText(FolderOf(item->FileName()), folder);
+    return FOutputFolder.empty() || LiesIn(item->FileName(), FOutputFolder);
+}
+
+std::string TBatchEffectProcessor::UniqueName(const std::string& fileName) {
+    const TUniqueFileNameSettings& u = UniqueFileNameSettings;
+    return UniqueFileName(fileName, u.NumberLength, u.PreSeparator, u.PostSeparator,
+                          u.MultiDotted ? mdetAllParts : mdetLastPart);
+}
+
+bool TBatchEffectProcessor::IsRunResult(const std::string& fileName, TImageItem* source) const {
+    for (int i = 0; i < FFiles->Count(); ++i)
+        if (FFiles->Strings(i) == fileName && (!source || FFiles->Objects(i) == source)) return true;
+    return false;
+}
+
+std::string TBatchEffectProcessor::FreeResultName(const std::string& target, TImageItem* source) const {
+    return IsRunResult(target, nullptr) && !IsRunResult(target, source) ? UniqueName(target) : target;
+}
+
+bool TBatchEffectProcessor::CopyResult(TImageItem* source, const std::string& target) {
+    if (!WideFileExists(target)) return source->CopyFile(target, true, false, true, false);
+    // The copy is whole beside the file it replaces before it takes its name in one rename.
+    const std::string replaced = SaveTargetOf(target);
+    const std::string temporary = SaveTemporaryName(replaced);
+    try {
+        if (!WideCopyFile(source->FileName(), temporary, false)) {
+            if (WideFileExists(temporary)) WideDeleteFile(temporary);
+            return false;
+        }
+        CommitSavedFile(temporary, replaced);
+    } catch (...) {
+        if (WideFileExists(temporary)) WideDeleteFile(temporary);
+        throw;
+    }
+    return true;
+}
+
+bool TBatchEffectProcessor::RenameResult(TImageItem* source, const std::string& target) {
+    if (target != FAgreedReplace || !WideFileExists(target)) return source->RenameFile(target, true);
+    // The file the user agreed to replace steps aside under a hidden name until the rename has succeeded,
+    // and comes back when it fails.
+    const std::string aside = SaveTemporaryName(target);
+    if (!WideRenameFile(target, aside)) return false;
+    if (source->RenameFile(target, true)) {
+        WideDeleteFile(aside);
+        return true;
+    }
+    WideRenameFile(aside, target);
+    return false;
 }
 
 TBatchOverwrite TBatchEffectProcessor::AskOverwrite(const std::string& fileName) {
@@ -476,13 +569,20 @@ bool TBatchEffectProcessor::RenameStep(TEffectObject* step, TImageItem* work, TI
         rule->HandleInvalidCharacters(name, clean);
         name = clean;
     }
-    // Only the user's own mask may name another folder; values from the picture had their "/" and ".." taken.
-    work->_FileName(!name.empty() && name[0] == '/' ? name : FolderOf(previous) + name);
-    if (rule->Unique() && WideFileExists(work->FileName()) && work->FileName() != sourceName) {
-        const TUniqueFileNameSettings& u = UniqueFileNameSettings;
-        work->_FileName(UniqueFileName(work->FileName(), u.NumberLength, u.PreSeparator, u.PostSeparator,
-                                       u.MultiDotted ? mdetAllParts : mdetLastPart));
+    // Only the user's own mask may name another folder, and only from its start; values from the picture had
+    // their "/" and ".." taken. A name from a relative mask stays below the folder the result was going to.
+    const std::string base = FolderOf(previous);
+    if (MaskIsAbsolute(rule->Mask(), name)) {
+        work->_FileName(name);
+    } else {
+        const std::string target = std::filesystem::path(base + name).lexically_normal().string();
+        if (!LiesIn(target, base) || WithDelimiter(target) == WithDelimiter(base))
+            throw Exception("The rename mask " + rule->Mask() + " makes " + target + ", which is not inside " +
+                            base + ": nothing is written");
+        work->_FileName(target);
     }
+    if (rule->Unique() && WideFileExists(work->FileName()) && work->FileName() != sourceName)
+        work->_FileName(UniqueName(work->FileName()));
     work->SetMediumType(mtFixed);
     work->UpdateFileInfoBase();
     if (doSave && WideFileExists(work->FileName()) && work->FileName() != sourceName) {
@@ -494,12 +594,8 @@ bool TBatchEffectProcessor::RenameStep(TEffectObject* step, TImageItem* work, TI
             doSave = false;
             return true;
         default:
-            if (!cvDeleteFile(work->FileName(), false, false) || WideFileExists(work->FileName())) {
-                // The old file stays: nothing may be written over it.
-                work->_FileName(sourceName);
-                doSave = false;
-                return true;
-            }
+            // The old file stays until the result replaces it in one step.
+            FAgreedReplace = work->FileName();
             if (TEffectCatalog* catalog = CatalogSteps()) catalog->RemoveFileRecord(work->FileName());
         }
     }

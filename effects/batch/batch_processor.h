@@ -167,8 +167,19 @@ private:
     void LogFailure(TImageItem* source, const std::string& message);
     // A trace line on the batch's channel while tracing is on.
     void TracePicture(TImageItem* source, const char* text);
-    // Whether target may be written: a new file, this run's own result, or an answer of Yes (Cancel stops the run).
+    // Whether target may be written: a new file, this picture's own result of this run, or an answer of Yes
+    // (Cancel stops the run).
     bool MayWriteResult(const std::string& target, const std::string& sourceName);
+    // A free name made from fileName by the user's numbering of unique names.
+    static std::string UniqueName(const std::string& fileName);
+    // Whether the run has written fileName already (for source, unless source is nullptr); names compare exactly.
+    bool IsRunResult(const std::string& fileName, TImageItem* source) const;
+    // target, or a free name beside it when another picture of the run wrote its result there.
+    std::string FreeResultName(const std::string& target, TImageItem* source) const;
+    // The picture's file copied to target; an existing target is replaced in one step.
+    bool CopyResult(TImageItem* source, const std::string& target);
+    // The picture's file renamed to target, over the file the user agreed to replace (kept on failure).
+    bool RenameResult(TImageItem* source, const std::string& target);
 
     std::string FCaptionText;
     TEffectProcessor* FEffectProcessor = nullptr;
@@ -204,6 +215,8 @@ private:
     TStringList* FRunValues = nullptr; // the run's working string list
     bool FSave = true; // the save argument of the run
     TBatchOverwrite FOverwritePolicy = boNo;
+    // The existing file the user agreed to replace for the current picture (empty: none).
+    std::string FAgreedReplace;
     TBatchOverwriteQuestion FOnOverwriteQuestion;
     TCustomScriptObjects* FScriptObjects = nullptr;
     TCustomScriptMethods* FScriptMethods = nullptr;

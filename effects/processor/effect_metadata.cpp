@@ -104,20 +104,17 @@ void TEffectProcessor::CommandRedate(TImageItem* image, TRedateSettings* setting
 }
 
 void TEffectProcessor::RedateItem(TImageItem* image, TRedateSettings* settings, double (&offsets)[3]) {
-    auto xmp = MakeOwned<TXMP>();
-    xmp->LoadFromImage(image->FileName(), true);
     TRedateChanges changes;
     settings->ComputeDates(image, offsets, changes);
-    bool exif = false;
     for (const TRedateChange& change : changes) {
         if (change.Kind <= dteDigitized) {
-            image->WriteExifDateTime(uint8_t(1u << change.Kind), false, change.DateTime, change.TimeZone, xmp.get());
-            exif = true;
+            // The file's own packet takes the date beside its tags: a packet built afresh from the tags (or
+            // merged with the IPTC record) would write its keywords and everything else over the file's.
+            image->WriteExifDateTime(uint8_t(1u << change.Kind), false, change.DateTime, change.TimeZone, nullptr);
         } else if (change.Kind == dteFile && WideFileExists(image->FileName())) {
             if (SetFileDate(image->FileName(), change.DateTime)) image->SetFileStamp(change.DateTime);
         }
     }
-    if (exif) xmp->SaveToImage(image->FileName(), true);
 }
 
 void TEffectProcessor::CommandGEOTag(TImageItem* image, TcvElement* geoSettings) {

@@ -25,6 +25,10 @@
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "testkit/test_child.h"
+#include "xmp/params/macro_param_model.h"
+#include "xmp/schema/meta_mappings.h"
+#include "xmp/schema/xmp_catalogue.h"
+#include "xmp/schema/xmp_settings.h"
 
 namespace zf {
 namespace {
@@ -274,6 +278,63 @@ TEST_F(ItemFileOps, ReadOnlyLeavesXmpSidecarsAlone) {
     EXPECT_TRUE(Writable(folder + "/a.WAV"));
     EXPECT_FALSE(Writable(folder + "/a.XMP"));
     EXPECT_FALSE(Item(folder + "/missing.jpg")->FileReadOnly(true, true));
+}
+
+// The conversion runs in a child whose GLib reads XDG_DATA_HOME from the test, so the Trash is the test's.
+TEST_F(ItemFileOps, ARenameToAKindWithoutMetadataKeepsItBesideAndTheOriginalInTheTrash) {
+    if (testkit::InTestChild()) {
+        testkit::TEnvScope dataHome("XDG_DATA_HOME", std::string(std::getenv("ZF_DATA")));
+        // The tags reach the packet through the XMP catalogue and the tag mappings, as in the program.
+        auto catalogue = MakeOwned<TMacroParamModel>();
+        InitializeXMPModel(catalogue.get(), false);
+        auto mappings = MakeOwned<TImageMetaMappingModel>();
+        XMPModel = catalogue.get();
+        MetaMappingModel = mappings.get();
+        InitTifUnit();
+        struct TUnitsEnd {
+            ~TUnitsEnd() {
+                DoneTifUnit();
+                MetaMappingModel = nullptr;
+                XMPModel = nullptr;
+            }
+        } unitsEnd;
+        const std::string folder = std::getenv("ZF_PICS");
+        EXPECT_TRUE(Item(folder + "/a.jpg")->RenameFile(folder + "/a.png", true));
+        // Another file's sidecar is never written over: the rename is refused and nothing changes.
+        EXPECT_THROW(Item(folder + "/b.jpg")->RenameFile(folder + "/c.png", true), Exception);
+        return;
+    }
+    testkit::TempDir dir;
+    const fs::path pics = dir.Path() / "pics", data = dir.Path() / "data";
+    fs::create_directories(pics);
+    fs::create_directories(data);
+    const std::string jpeg = (pics / "a.jpg").string(), other = (pics / "b.jpg").string();
+    testkit::MustRunTool("convert -size 64x48 plasma:red-blue -quality 95 " + Q(jpeg));
+    testkit::MustRunTool("exiftool -q -overwrite_original -Make=Maker -Model=M1 '-DateTimeOriginal=2021:06:07 08:09:10' "
+                         "-GPSLatitude=48.5 -GPSLatitudeRef=N -GPSLongitude=9.25 -GPSLongitudeRef=E "
+                         "-IPTC:City=Ulm -XMP-dc:Title='Sea ride' -XMP-dc:Subject=boat -XMP-dc:Subject=sea " + Q(jpeg));
+    testkit::MustRunTool("cp " + Q(jpeg) + " " + Q(other));
+    const std::string original = ReadFileBytes(jpeg);
+    WriteFileBytes((pics / "c.xmp").string(), "another picture's sidecar");
+    ASSERT_EQ(testkit::RunCurrentTestInChild(
+                  {{"XDG_DATA_HOME", data.string()}, {"ZF_DATA", data.string()}, {"ZF_PICS", pics.string()}}),
+              0);
+
+    const std::string png = (pics / "a.png").string(), sidecar = (pics / "a.xmp").string();
+    EXPECT_EQ(testkit::MustRunTool("identify -format '%m %wx%h' " + Q(png)), "PNG 64x48");
+    ASSERT_TRUE(fs::exists(sidecar));
+    EXPECT_EQ(testkit::RunTool("xmllint --noout " + Q(sidecar) + " 2>&1"), "");
+    EXPECT_EQ(testkit::MustRunTool("exiftool -n -s -s -s -sep , -XMP-dc:Title -XMP-dc:Subject -XMP-tiff:Make "
+                                   "-XMP-tiff:Model -XMP-exif:GPSLatitude -XMP-photoshop:City " + Q(sidecar)),
+              "Sea ride\nboat,sea\nMaker\nM1\n48.5\nUlm\n");
+    const std::string taken = testkit::MustRunTool("exiftool -s -s -s -XMP-exif:DateTimeOriginal " + Q(sidecar));
+    EXPECT_EQ(taken.rfind("2021:06:07 08:09:10", 0), 0u) << taken;
+    // The original is in the Trash, byte for byte.
+    EXPECT_FALSE(fs::exists(jpeg));
+    EXPECT_EQ(ReadFileBytes((data / "Trash" / "files" / "a.jpg").string()), original);
+    EXPECT_EQ(ReadFileBytes((pics / "c.xmp").string()), "another picture's sidecar");
+    EXPECT_EQ(Names(pics), (std::set<std::string>{"a.png", "a.xmp", "b.jpg", "c.xmp"}));
+    EXPECT_EQ(ReadFileBytes(other), original);
 }
 
 // The delete runs in a child whose GLib reads XDG_DATA_HOME from the test.

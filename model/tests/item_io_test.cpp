@@ -15,6 +15,7 @@
 #include "imaging/bitmap_graphic.h"
 #include "imaging/formats/icc_profiles.h"
 #include "model/image_item.h"
+#include "model/options.h"
 #include "model/resize_settings.h"
 #include "model/tests/model_fixture.h"
 #include "testkit/run_tool.h"
@@ -64,8 +65,9 @@ TEST_F(ItemSaveTest, CarriedExifIsUprightWithANewSmallThumbnail) {
         const std::string source = CameraJpeg(std::string("camera-") + c.Size + ".jpg", c.Size);
         const std::string out = FDir.File(std::string("out-") + c.Size + ".jpg");
         auto graphic = Loaded(source);
+        // The caller says the pixels stand upright: the orientation written is 1.
         ASSERT_TRUE(Item->SaveGraphic(graphic.get(), source, out, true, true, 80, 0, 0, false, 7, true,
-                                      nullptr, true, false));
+                                      nullptr, true, true));
         EXPECT_EQ(
             testkit::MustRunTool("exiftool -n -s -s -s -Orientation -Make -DateTimeOriginal -IPTC:Keywords "
                                  "-XMP-dc:Title " +
@@ -77,6 +79,26 @@ TEST_F(ItemSaveTest, CarriedExifIsUprightWithANewSmallThumbnail) {
                   c.Thumb);
         EXPECT_NE(testkit::MustRunTool("exiftool -j -ThumbnailImage " + Quoted(out)).find("ThumbnailImage"),
                   std::string::npos);
+    }
+}
+
+TEST_F(ItemSaveTest, ASavedPictureKeepsTheOrientationThatShowsItsPixelsUpright) {
+    auto options = MakeOwned<TOptions>();
+    PublicOptions = options.get();
+    struct TOptionsEnd {
+        ~TOptionsEnd() { PublicOptions = nullptr; }
+    } optionsEnd;
+    for (bool autoRotate : {false, true}) {
+        SCOPED_TRACE(autoRotate ? "turned on loading" : "stored pixels");
+        options->SetAutoRotate(autoRotate);
+        const std::string file = CameraJpeg(autoRotate ? "on.jpg" : "off.jpg", "64x48", false);
+        testkit::MustRunTool("exiftool -q -overwrite_original -XMP-tiff:Orientation#=6 " + Quoted(file));
+        auto item = MakeOwned<TImageItem>();
+        item->SetFileName(file);
+        ASSERT_TRUE(item->Save(90, 0, "", true, true, false, 7));
+        EXPECT_EQ(testkit::MustRunTool("identify -format %wx%h " + Quoted(file)), autoRotate ? "48x64" : "64x48");
+        EXPECT_EQ(testkit::MustRunTool("exiftool -n -s -s -s -IFD0:Orientation -XMP-tiff:Orientation " + Quoted(file)),
+                  autoRotate ? "1\n1\n" : "6\n6\n");
     }
 }
 
@@ -140,11 +162,11 @@ TEST_F(ItemSaveTest, AKilledSaveOverTheSourceLeavesTheOldFile) {
     EXPECT_EQ(testkit::ReadFileBytes(source), original);
     EXPECT_EQ(FilesIn(folder), 1);
 
-    // Unhindered, the same save replaces the file whole.
+    // Unhindered, the same save replaces the file whole; the pixels were not turned, so the orientation stays.
     ASSERT_TRUE(Item->SaveGraphic(graphic.get(), source, source, true, true, 100, 0, 0, false, 7, true,
                                   nullptr, true, false));
     EXPECT_EQ(testkit::MustRunTool("exiftool -n -s -s -s -Orientation -Make " + Quoted(source)),
-              "1\nMaker\n");
+              "6\nMaker\n");
     EXPECT_EQ(FilesIn(folder), 1);
 }
 
@@ -363,7 +385,7 @@ TEST_F(ItemSaveTest, ATiffTargetKeepsItsOwnPictureAndTakesTheMetadata) {
     EXPECT_EQ(
         testkit::MustRunTool("exiftool -n -s -s -s -Make -Artist -Orientation -XMP-dc:Title -IPTC:Keywords " +
                              Quoted(tiff)),
-        "Maker\nAnn Lee\n1\nSea ride\nsun\n");
+        "Maker\nAnn Lee\n6\nSea ride\nsun\n"); // the stored pixels with the orientation that turns them
     const std::string plain = FDir.File("plain.tif");
     ASSERT_TRUE(Item->SaveGraphic(graphic.get(), "", plain, false, false, 90, 0, 0, false, 7, true, nullptr,
                                   true, false));

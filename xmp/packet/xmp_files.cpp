@@ -107,9 +107,10 @@ TXMPWriteOutcome TXMP::SaveToImage(const std::string& fileName, bool pushTags) {
 
 void TXMP::WriteOrientationTag(TTif* tif) {
     if (TMacroParam* p = FindDesignProperty(xmpns::Tiff, "tiff:Orientation")) {
-        int64_t o = 1;
-        if (VarIsNull(p->Content()) || !TryStrToInt64(Trim(VarToStr(p->Content())), o)) o = 1;
-        if (IsValidExifOrientation(static_cast<int>(o)) && o == static_cast<int>(o)) {
+        // A property without a code says nothing about the pixels: the file's own tag stays.
+        int64_t o = 0;
+        if (!VarIsNull(p->Content()) && TryStrToInt64(Trim(VarToStr(p->Content())), o) &&
+            IsValidExifOrientation(static_cast<int>(o)) && o == static_cast<int>(o)) {
             TTifTag* tag = tif->FindTag(274);
             if (!tag) {
                 if (tif->IFDs()->Count() == 0 && !tif->ExifIFD()) tif->CreateExif();

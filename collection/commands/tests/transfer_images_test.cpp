@@ -384,6 +384,33 @@ TEST_F(TransferFlow, APreparationErrorIsShown) {
 
 // A profile that resizes sends a rendered copy: at the size it asks for, with the metadata it keeps,
 // sharpened at its level, with its captions, and in sRGB without the embedded profile; the original stays.
+TEST_F(TransferFlow, ARenderedCopyKeepsTheOrientationThatShowsItUpright) {
+    const std::string file = FFiles.File("in/turned.jpg");
+    fs::create_directories(FFiles.File("in"));
+    testkit::MustRunTool("convert -size 64x48 xc:gray -quality 95 '" + file + "'");
+    testkit::MustRunTool("exiftool -q -overwrite_original -Orientation#=6 -Model=TestCam '" + file + "'");
+    auto picture = Item(file);
+    auto support = MakeOwned<TTransferSupport>();
+    auto item = MakeOwned<TTransferItem>();
+    TResizeSettings* r = Profile->ResizeOptions();
+    r->SetEnabled(true);
+    r->SetProportional(true);
+    r->SetPixelUnit(puPixel);
+    r->SetProportionalSetting(rsAuto);
+    r->SetWidth(32);
+    r->SetHeight(32);
+    Profile->SetRenameMask("%FileName.%FileExtension");
+    Profile->SetKeepExif(true);
+    for (bool autoRotate : {false, true}) {
+        SCOPED_TRACE(autoRotate ? "turned on loading" : "stored pixels");
+        Options->SetAutoRotate(autoRotate);
+        ASSERT_TRUE(support->PrepareFile(Profile.get(), picture.get(), item.get()));
+        EXPECT_EQ(Run("exiftool -s3 -n -Orientation '" + file + "'"), "6") << "the original stays";
+        EXPECT_EQ(Run("identify -format '%wx%h' '" + item->FileName() + "'"), autoRotate ? "24x32" : "32x24");
+        EXPECT_EQ(Run("exiftool -s3 -n -Orientation '" + item->FileName() + "'"), autoRotate ? "1" : "6");
+    }
+}
+
 TEST_F(TransferFlow, AResizingProfileRendersTheCopy) {
     // Dark on the left, light on the right: sharpening shows at the edge.
     const std::string file = FFiles.File("in/big.jpg");

@@ -1,11 +1,15 @@
 // Batches over a temporary tree: the collection tree mirrored below the output folder, a broken picture
 // logged while the run goes on, rename questions answered by the caller's policy, the final save left to an
-// explicit save step, names from metadata kept inside the output folder, and the batch file.
+// explicit save step, names from metadata kept inside the output folder, results of pictures with the same
+// name kept apart, replaced files kept until their successor is whole, and the batch file.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <new>
+#include <set>
+#include <stdexcept>
 #include <string>
 
 #include "effects/batch/batch_processor.h"
@@ -194,6 +198,186 @@ TEST_F(BatchTest, ANameFromMetadataStaysInsideTheOutputFolder) {
     EXPECT_FALSE(fs::exists(FDir.File("x.jpg")));
     EXPECT_FALSE(fs::exists(FDir.File("deep/x.jpg")));
     EXPECT_EQ(Batch->Log()->Count(), 0);
+}
+
+TEST_F(BatchTest, AMaskWhoseFirstValueIsEmptyNeverLeavesTheOutputFolder) {
+    // A scan has no camera model; "/" and ".." lose their slashes and dots on the way into the name.
+    for (const char* model : {"", "'-Model=/'", "'-Model=..'"}) {
+        SCOPED_TRACE(model);
+        fs::remove_all(FDir.File("deep"));
+        const std::string out = Folder("deep/out");
+        auto batch = MakeOwned<TBatchEffectProcessor>();
+        batch->Effects()->AddEffect(efFlipHorizontal);
+        batch->Effects()->AddEffect(efRename)->RenameSettings()->SetMask("%exif:Model/%FileName.jpg");
+        batch->SetOutputFolder(out);
+        // A name of this test's own, so that a result written into "/" is found (and taken away) for sure.
+        const std::string name = "scan-" + FDir.Path().filename().string();
+        batch->ApplyToFile(Jpeg(name + ".jpg", model), nullptr, true);
+        EXPECT_FALSE(fs::remove("/" + name + ".jpg")) << "written into /";
+        EXPECT_EQ(batch->Log()->Count(), 0);
+        ASSERT_EQ(batch->Files()->Count(), 1);
+        const std::string result = batch->Files()->Strings(0);
+        EXPECT_EQ(result, out + name + ".jpg");
+        EXPECT_TRUE(Decodes(result));
+    }
+    // A relative mask of the output folder never turns into a folder from the root either.
+    auto folderMask = MakeOwned<TBatchEffectProcessor>();
+    folderMask->Effects()->AddEffect(efFlipHorizontal);
+    folderMask->SetOutputFolder("%exif:Model" + FDir.File("elsewhere"));
+    folderMask->ApplyToFile(Jpeg("scan.jpg"), nullptr, true);
+    ASSERT_EQ(folderMask->Log()->Count(), 1);
+    EXPECT_NE(folderMask->Log()->Items(0)->LogText().find("a value at its start is empty"), std::string::npos)
+        << folderMask->Log()->Items(0)->LogText();
+    EXPECT_FALSE(fs::exists(FDir.File("elsewhere")));
+    // A relative mask that climbs out is refused with the reason in the log; nothing is written anywhere.
+    for (const char* mask : {"../%FileName.jpg", "sub/../../%FileName.jpg"}) {
+        SCOPED_TRACE(mask);
+        fs::remove_all(FDir.File("deep"));
+        const std::string out = Folder("deep/out");
+        auto batch = MakeOwned<TBatchEffectProcessor>();
+        batch->Effects()->AddEffect(efFlipHorizontal);
+        batch->Effects()->AddEffect(efRename)->RenameSettings()->SetMask(mask);
+        batch->SetOutputFolder(out);
+        batch->ApplyToFile(Jpeg("scan.jpg"), nullptr, true);
+        ASSERT_EQ(batch->Log()->Count(), 1);
+        EXPECT_NE(batch->Log()->Items(0)->LogText().find("nothing is written"), std::string::npos)
+            << batch->Log()->Items(0)->LogText();
+        EXPECT_EQ(batch->Files()->Count(), 0);
+        EXPECT_EQ(std::distance(fs::recursive_directory_iterator(FDir.File("deep")), {}), 1) << "only out itself";
+    }
+}
+
+TEST_F(BatchTest, InPlaceComparesWholeFolderNamesWithTheirCase) {
+    struct Case {
+        const char* File;
+        const char* Folder;
+        bool InPlace;
+    };
+    for (const Case& c : {Case{"/p/outtakes/a.jpg", "/p/out", false}, Case{"/p/out/a.jpg", "/p/out", true},
+                          Case{"/p/out/sub/a.jpg", "/p/out/", true}, Case{"/p/Out/a.jpg", "/p/out", false},
+                          Case{"/p/out2/a.jpg", "/p/out/", false}, Case{"/p/a.jpg", "/p/out", false}}) {
+        SCOPED_TRACE(std::string(c.File) + " in " + c.Folder);
+        auto item = MakeOwned<TImageItem>();
+        item->_FileName(c.File);
+        Batch->SetOutputFolder(c.Folder);
+        EXPECT_EQ(Batch->InPlace(item.get()), c.InPlace);
+    }
+    // A picture in "outtakes" is copied under its new name into "out"; the original stays where it was.
+    const std::string original = Folder("outtakes") + "a.jpg";
+    testkit::MustRunTool("convert -size 8x4 xc:green " + Quoted(original));
+    const std::string before = Text(original);
+    auto batch = MakeOwned<TBatchEffectProcessor>();
+    batch->Effects()->AddEffect(efRename)->RenameSettings()->SetMask("renamed.jpg");
+    batch->SetOutputFolder(FDir.File("out"));
+    batch->ApplyToFile(original, nullptr, true);
+    EXPECT_EQ(Text(original), before);
+    EXPECT_EQ(Text(FDir.File("out/renamed.jpg")), before);
+    EXPECT_FALSE(fs::exists(FDir.File("outtakes/renamed.jpg")));
+}
+
+TEST_F(BatchTest, PicturesOfTheSameNameFromTwoFoldersKeepTheirResults) {
+    for (bool withStep : {true, false}) {
+        SCOPED_TRACE(withStep ? "edited" : "copied");
+        fs::remove_all(FDir.File("out"));
+        const std::string first = Folder("one") + "p.jpg", second = Folder("two") + "p.jpg";
+        testkit::MustRunTool("convert -size 8x4 xc:red " + Quoted(first));
+        testkit::MustRunTool("convert -size 6x4 xc:blue " + Quoted(second));
+        auto files = MakeOwned<TStringList>();
+        files->Add(first);
+        files->Add(second);
+        auto batch = MakeOwned<TBatchEffectProcessor>();
+        if (withStep) batch->Effects()->AddEffect(efFlipHorizontal);
+        batch->SetOutputFolder(FDir.File("out"));
+        batch->ApplyToFiles(files.get(), nullptr, true);
+        EXPECT_EQ(batch->Log()->Count(), 0);
+        ASSERT_EQ(batch->Files()->Count(), 2);
+        EXPECT_EQ(batch->Files()->Strings(0), FDir.File("out/p.jpg"));
+        EXPECT_NE(batch->Files()->Strings(1), batch->Files()->Strings(0));
+        std::set<std::string> sizes;
+        for (int i = 0; i < 2; ++i)
+            sizes.insert(testkit::MustRunTool("identify -format %wx%h " + Quoted(batch->Files()->Strings(i))));
+        EXPECT_EQ(sizes, (std::set<std::string>{"8x4", "6x4"}));
+    }
+}
+
+TEST_F(BatchTest, AReplacedFileStaysUntilItsSuccessorIsWhole) {
+    // Yes to the rename question, then the picture fails before its result is written: the old file stays.
+    const std::string out = Folder("out");
+    testkit::WriteFileBytes(out + "taken.jpg", "the user's own file");
+    Batch->Effects()->AddEffect(efFlipHorizontal);
+    TEffectObject* rename = Batch->Effects()->AddEffect(efRename);
+    rename->RenameSettings()->SetUnique(false);
+    rename->RenameSettings()->SetMask("taken.jpg");
+    Batch->SetOutputFolder(out);
+    Batch->SetOverwritePolicy(boYes);
+    Batch->SetOnAfterEffect([&](TObject*, TImageItem*, TEffectObject* step) {
+        if (step == rename) throw Exception("the disk is gone");
+    });
+    Batch->ApplyToFile(Jpeg("a.jpg"), nullptr, true);
+    ASSERT_EQ(Batch->Log()->Count(), 1);
+    EXPECT_EQ(Text(out + "taken.jpg"), "the user's own file");
+    // Without the failure the result takes the old file's place, asked once.
+    Batch->SetOnAfterEffect(nullptr);
+    int asked = 0;
+    Batch->SetOverwritePolicy(boAsk);
+    Batch->SetOnOverwriteQuestion([&](const std::string&) {
+        ++asked;
+        return boYes;
+    });
+    Batch->ApplyToFile(FDir.File("pics/a.jpg"), nullptr, true);
+    EXPECT_EQ(Batch->Log()->Count(), 0);
+    EXPECT_TRUE(Decodes(out + "taken.jpg"));
+    EXPECT_EQ(asked, 1);
+
+    // The same for a copy (no picture steps) and for a rename in place; nothing is left beside the results.
+    const std::string copied = Folder("copies") + "a.jpg";
+    testkit::WriteFileBytes(copied, "an older copy");
+    auto copy = MakeOwned<TBatchEffectProcessor>();
+    copy->SetOutputFolder(FDir.File("copies"));
+    copy->SetOverwritePolicy(boYes);
+    copy->ApplyToFile(FDir.File("pics/a.jpg"), nullptr, true);
+    EXPECT_EQ(Text(copied), Text(FDir.File("pics/a.jpg")));
+    const std::string moving = Folder("here") + "b.jpg";
+    testkit::MustRunTool("convert -size 8x4 xc:green " + Quoted(moving));
+    const std::string picture = Text(moving);
+    testkit::WriteFileBytes(FDir.File("here/c.jpg"), "replace me");
+    auto inPlace = MakeOwned<TBatchEffectProcessor>();
+    TEffectObject* renameHere = inPlace->Effects()->AddEffect(efRename);
+    renameHere->RenameSettings()->SetUnique(false);
+    renameHere->RenameSettings()->SetMask("c.jpg");
+    inPlace->SetOverwritePolicy(boYes);
+    inPlace->ApplyToFile(moving, nullptr, true);
+    EXPECT_EQ(inPlace->Log()->Count(), 0);
+    EXPECT_EQ(Text(FDir.File("here/c.jpg")), picture);
+    std::set<std::string> left;
+    for (const char* folder : {"copies", "here"})
+        for (const auto& entry : fs::directory_iterator(FDir.File(folder))) left.insert(entry.path().filename());
+    EXPECT_EQ(left, (std::set<std::string>{"a.jpg", "c.jpg"}));
+}
+
+TEST_F(BatchTest, OnePicturesFailureOfAnyKindEndsOnlyThatPicture) {
+    const std::string out = Folder("out");
+    auto files = MakeOwned<TStringList>();
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) files->Add(Jpeg(name));
+    Batch->Effects()->AddEffect(efFlipHorizontal);
+    Batch->SetOutputFolder(out);
+    // Out of memory before the picture's steps, and a library's error inside them.
+    Batch->SetOnBeforeImage([&](TImageItem* item) {
+        if (item->FileName() == files->Strings(0)) throw std::bad_alloc();
+    });
+    Batch->SetOnBeforeEffect([&](TObject*, TImageItem* item, TEffectObject*) {
+        if (item->FileName() == files->Strings(1)) throw std::runtime_error("vector too long");
+    });
+    EXPECT_NO_THROW(Batch->ApplyToFiles(files.get(), nullptr, true));
+    ASSERT_EQ(Batch->Log()->Count(), 2);
+    EXPECT_NE(Batch->Log()->Items(0)->LogText().find(files->Strings(0) + ": Out of memory"), std::string::npos)
+        << Batch->Log()->Items(0)->LogText();
+    EXPECT_NE(Batch->Log()->Items(1)->LogText().find(files->Strings(1) + ": vector too long"), std::string::npos)
+        << Batch->Log()->Items(1)->LogText();
+    EXPECT_FALSE(fs::exists(out + "a.jpg"));
+    EXPECT_FALSE(fs::exists(out + "b.jpg"));
+    EXPECT_TRUE(Decodes(out + "c.jpg"));
+    EXPECT_EQ(LeftColour(out + "c.jpg"), "01");
 }
 
 TEST_F(BatchTest, ASaveStepAtTheEndReplacesTheFinalSave) {

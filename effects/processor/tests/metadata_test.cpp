@@ -56,6 +56,23 @@ TEST_F(MetadataTest, RedateShiftsCumulatively) {
     EXPECT_FALSE(Processor->CanUndo());
 }
 
+TEST_F(MetadataTest, RedateTouchesTheDatesOnly) {
+    // The XMP and the IPTC record disagree about the keywords; a date command keeps both as they are.
+    auto item = Jpeg("k.jpg", "'-AllDates=2020:05:01 10:00:00' -XMP-dc:Subject=one -XMP-dc:Subject=two "
+                              "-IPTC:Keywords=older -XMP-xmp:Rating=4 -XMP-dc:Title=Harbour "
+                              "-GPSLatitude=48.5 -GPSLatitudeRef=N -GPSLongitude=9.25 -GPSLongitudeRef=E");
+    auto rule = MakeOwned<TRedateSettings>(nullptr);
+    rule->SetExifShiftHours(2);
+    double offsets[3] = {0, 0, 0};
+    Processor->CommandRedate(item.get(), rule.get(), offsets);
+    EXPECT_EQ(Tags(item.get(), "-DateTimeOriginal -IFD0:ModifyDate"), "2020:05:01 12:00:00\n2020:05:01 12:00:00\n");
+    EXPECT_EQ(Tags(item.get(), "-sep , -XMP-dc:Subject -IPTC:Keywords -XMP-xmp:Rating -XMP-dc:Title"),
+              "one,two\nolder\n4\nHarbour\n");
+    EXPECT_EQ(Tags(item.get(), "-GPS:GPSLatitude -GPS:GPSLongitude"), "48.5\n9.25\n");
+    const std::string dates = Tags(item.get(), "-XMP-exif:DateTimeOriginal");
+    EXPECT_EQ(dates.rfind("2020:05:01 12:00:00", 0), 0u) << dates;
+}
+
 TEST_F(MetadataTest, GeoTagWithOnlyACityKeepsThePosition) {
     auto item = Jpeg("g.jpg", "-GPSLatitude=48.5 -GPSLatitudeRef=N -GPSLongitude=9.25 -GPSLongitudeRef=E");
     auto settings = MakeOwned<TcvElement>();

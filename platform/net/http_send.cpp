@@ -59,8 +59,12 @@ struct THTTPSend::Curl {
     }
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
         auto* c = static_cast<Curl*>(self);
-        c->body.append(data, size * count);
         THTTPSend* o = c->owner;
+        if (o->MaxAnswerSize > 0 && c->body.size() + size * count > static_cast<uint64_t>(o->MaxAnswerSize)) {
+            o->AnswerTooLarge = true;
+            return 0;
+        }
+        c->body.append(data, size * count);
         if (o->OnSockStatus) o->OnSockStatus(o, HR_ReadCount, std::to_string(size * count));
         return o->StopFlag ? 0 : size * count;
     }
@@ -109,6 +113,7 @@ bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
     FCurl->body.clear();
     FCurl->reportedUp = 0;
     StopFlag = false;
+    AnswerTooLarge = false;
     ResultCode = 0;
     ResultString.clear();
     ErrorText.clear();
@@ -190,7 +195,9 @@ bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
     FDocument->Clear();
     if (rc != CURLE_OK) {
         FHeaders->Clear();
-        ErrorText = error[0] ? error : curl_easy_strerror(rc);
+        FCurl->body.clear();
+        ErrorText = AnswerTooLarge ? "The answer is larger than " + std::to_string(MaxAnswerSize) + " bytes"
+                                   : error[0] ? error : curl_easy_strerror(rc);
         if (OnSockStatus) OnSockStatus(this, HR_Error, ErrorText);
         return false;
     }
@@ -237,6 +244,23 @@ std::string ResolveURL(const std::string& base, const std::string& location) {
         curl_url_get(u, CURLUPART_URL, &full, 0) == CURLUE_OK)
         result = full;
     curl_free(full);
+    curl_url_cleanup(u);
+    return result;
+}
+
+std::string URLOrigin(const std::string& url) {
+    CURLU* u = curl_url();
+    if (!u) return {};
+    std::string result;
+    char *scheme = nullptr, *host = nullptr, *port = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+        result = LowerCase(scheme) + "://" + LowerCase(host) + ":" + port;
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
     curl_url_cleanup(u);
     return result;
 }

@@ -47,6 +47,10 @@ public:
     std::string CertCAFile;
     // The transport's failure text of the last request; empty after an answer.
     std::string ErrorText;
+    // Bytes of answer body taken at most (0: no bound); a longer answer fails while it arrives, with
+    // AnswerTooLarge set, so that it never has to fit in memory first.
+    int64_t MaxAnswerSize = 0;
+    bool AnswerTooLarge = false;
 
     THookSocketStatus OnSockStatus;
     // Set (from a status or work handler) to abandon the running request, which then fails; cleared when
@@ -64,5 +68,9 @@ private:
 // A location (absolute, or relative as redirects may give it) made absolute against the URL it came from;
 // unchanged when the two do not combine.
 std::string ResolveURL(const std::string& base, const std::string& location);
+
+// "scheme://host:port" of an absolute URL, the port filled in from the scheme; empty when it does not parse.
+// Two URLs of one origin may share what only one server should see.
+std::string URLOrigin(const std::string& url);
 
 } // namespace zf

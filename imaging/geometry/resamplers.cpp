@@ -589,12 +589,13 @@ void TvxKernelResampler::FinalizeSampling() {
 TvxColor TvxKernelResampler::GetSampleFloat(float X, float Y) {
     if (!FBitmap || FBitmap->IsEmpty() || FPixelAccessMode == vxPixelWrap) return 0;
     const int kw = KernelWidth();
-    const int32_t cx = int32_t(std::ceil(X)), cy = int32_t(std::ceil(Y));
     int loX = -kw, hiX = kw, loY = -kw, hiY = kw;
-    // Every mode keeps its footprint inside the picture: pixels outside contribute nothing.
+    // Every mode keeps its footprint inside the picture: pixels outside contribute nothing. A point outside
+    // (or no number at all) is refused before it is turned into whole pixels, which it may not fit.
     const TvxRect& clip = FClipRect;
-    if (float(cx) < clip.Left || float(cx) > clip.Right || float(cy) < clip.Top || float(cy) > clip.Bottom)
-        return 0;
+    const float fx = std::ceil(X), fy = std::ceil(Y);
+    if (!(fx >= clip.Left && fx <= clip.Right && fy >= clip.Top && fy <= clip.Bottom)) return 0;
+    const int32_t cx = int32_t(fx), cy = int32_t(fy);
     if (float(cx - kw) < clip.Left) loX = RoundEven(clip.Left - float(cx));
     if (float(cx + kw) >= clip.Right) hiX = RoundEven(clip.Right - float(cx) - 1);
     if (float(cy - kw) < clip.Top) loY = RoundEven(clip.Top - float(cy));

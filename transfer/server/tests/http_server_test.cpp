@@ -105,6 +105,10 @@ protected:
     void TearDown() override {
         Stop(Server.get());
         Server.reset();
+        // Workers linger for the next connection: none may outlive the test and write to what a later test
+        // set up (the trace sink of a web test).
+        EXPECT_TRUE(threadtest::WaitUntil([] { return HTTPClientService()->LiveThreadCount() == 0; },
+                                          [] { CheckSynchronize(5); }));
     }
     bool Start(TcvHTTPBaseServer* server) {
         server->SetStarted(true);

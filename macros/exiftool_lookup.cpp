@@ -10,7 +10,6 @@
 #include <chrono>
 #include <mutex>
 #include <regex>
-#include <set>
 #include <vector>
 
 #include "rtl/string_list.h"
@@ -29,32 +28,24 @@ std::mutex ExifToolCritical;
 std::vector<std::pair<std::string, std::string>> ExifToolCache;
 std::string ExifToolCacheFile;
 
-// Options of the program that take the place of a tag on its command line (compared ignoring case; a trailing
-// number, as in "-v3" or "-G1", is an option too).
+// Whether the program reads "-name" as one of its own options rather than as a tag. These are the program's
+// own matching rules for its options (long names, short ones, abbreviations and the forms with a number or a
+// colon part), all compared ignoring case; a single character is an option or an error, never a tag. Only
+// names of letters, digits, "_", "-" and ":" come here, so the forms with "=", "+", "!" or "." are left out.
 bool IsExifToolOption(const std::string& name) {
-    static const std::set<std::string> options = {
-        "@",         "a",         "api",         "args",      "b",          "binary",     "c",
-        "charset",   "common_args", "config",    "coordformat", "csv",      "d",          "dateformat",
-        "delete_original", "duplicates", "e",    "echo",      "ee",         "efile",      "execute",
-        "ext",       "extension", "extractembedded", "f",     "fast",       "fileorder",  "forceprint",
-        "g",         "geotag",    "geosync",     "geotime",   "globaltimeshift", "groupheadings", "groupnames",
-        "h",         "help",      "htmldump",    "htmlformat", "i",         "if",         "ignore",
-        "ignoreminorerrors", "j", "json",        "k",         "l",          "lang",       "latin",
-        "list",      "listd",     "listf",       "listg",     "listr",      "listw",      "listwf",
-        "listx",     "long",      "m",           "n",         "o",          "out",        "overwrite_original",
-        "overwrite_original_in_place", "p",      "php",       "preserve",   "print",      "printconv",
-        "progress",  "q",         "quiet",       "r",         "recurse",    "restore_original", "s",
-        "scanforxmp", "sep",      "separator",   "short",     "showtagnames", "sort",     "srcfile",
-        "stay_open", "struct",    "t",           "tab",       "table",      "tagsfromfile", "u",
-        "unknown",   "unknown2",  "use",         "userparam", "v",          "validate",   "ver",
-        "verbose",   "w",         "wm",          "writemode", "x",          "xmlformat",  "z",
-        "zip",       "diff",      "wext",        "password"};
-    std::string lower = LowerCase(name);
-    if (options.count(lower)) return true;
-    // "-v3", "-G1", "-fast2", "-htmldump0": the option with its number.
-    size_t end = lower.size();
-    while (end > 0 && lower[end - 1] >= '0' && lower[end - 1] <= '9') --end;
-    return end < lower.size() && options.count(lower.substr(0, end)) > 0;
+    static const std::regex options(
+        "list([wfrdx]|wf|g[0-9]*)?|ver|(all|add)?tagsfromfile|execute[0-9]*|common_args|config|a|duplicates|api|"
+        "arg(s|format)|b(inary)?|c(oordformat)?|charset|csv|csvdelim|d|dateformat|decimal|delete_original|"
+        "list_dir|e|composite|escapehtml|ec|escapec|ex|escapexml|echo[0-9]?|(ee|extractembedded)[0-9]*|"
+        "efile[0-9]?|ext(ension)?|forceprint|f[-+]?[0-9]*|fixbase[-+]?[0-9]*|fast[0-9]*|fileorder[0-9]*|"
+        "globaltimeshift|g(roupheadings|roupnames)?[0-9:]*|geotag|h|htmlformat|hex|htmldump([-+]?[0-9]+)?|"
+        "i(gnore)?|if[0-9]*|j(son)?|k|pause|l|long|latin|lang|listitem|m|ignoreminorerrors|n|printconv|nop|"
+        "o(ut)?|overwrite_original(_in_place)?|p|printformat|preserve|password|progress[0-9]*(:.*)?|q(uiet)?|"
+        "r(ecurse)?|require|restore_original|veryshort|s(hort)?[0-9]*|scanforxmp|sep(arator)?|sort|srcfile|"
+        "stay_open|struct|t(ab)?|table|u(nknown2?)?|use|userparam|v(erbose)?[0-9]*|w|textout|tagout|wext|"
+        "tagoutext|wm|writemode|x|exclude|xmlformat|php|z(ip)?",
+        std::regex::icase | std::regex::optimize);
+    return name.size() == 1 || std::regex_match(name, options);
 }
 
 std::string TrimControls(const std::string& text) {

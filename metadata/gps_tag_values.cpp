@@ -62,6 +62,9 @@ double CoordinateItem(const std::string& item) {
 } // namespace
 
 void TGPSReadWrite::StoreValue(TTifTag* tag, double value) {
+    // An unsigned rational holds no sign, no infinity and nothing past its 32 bits.
+    if (!(value >= 0 && value < 4294967296.0))
+        throw EConvertError("Not a GPS tag value: " + GPSNumberText(value));
     // The smallest power of ten up to 100000 that makes the product whole; a product just below a whole
     // number is not whole.
     int64_t d = 1;
@@ -70,6 +73,11 @@ void TGPSReadWrite::StoreValue(TTifTag* tag, double value) {
         const long double fraction = std::fabs(product - std::trunc(product));
         if (fraction <= 1e-10L) break;
         d *= 10;
+        // A denominator that would push the numerator past 32 bits stays smaller.
+        if (static_cast<long double>(d) * value >= 4294967296.0L) {
+            d /= 10;
+            break;
+        }
         if (d >= 100000) break;
     }
     const auto n = static_cast<int64_t>(std::trunc(static_cast<long double>(d) * value));
@@ -77,6 +85,8 @@ void TGPSReadWrite::StoreValue(TTifTag* tag, double value) {
 }
 
 void TGPSReadWrite::WriteGpsPos(TTifTag* tag, double value) {
+    // Degrees without their sign (the reference tag holds it): a latitude or a longitude, never more.
+    if (!(value >= 0 && value <= 180)) throw EConvertError("Not a GPS coordinate: " + GPSNumberText(value));
     double deg = 0, min = 0, sec = 0;
     GpsPos2Deg(value, deg, min, sec);
     tag->SetDataFormat(tdfUnsignedRational);
@@ -136,6 +146,7 @@ double TGPSReadWrite::TifGPSCoord2Deg(const std::string& coord, const std::strin
         sec = (min - std::trunc(min)) * 60 + sec;
         min = std::trunc(min);
         double result = Deg2GpsPos(deg, min, sec);
+        if (std::fabs(result) > 180) return cNoGPSCoordinate;
         const std::string upper = UpperCase(ref);
         if (upper == "S" || upper == "W") result = -result;
         return result;

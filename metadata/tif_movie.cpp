@@ -30,12 +30,14 @@ TTifTag* TagIn(TTif* tif, TTifIFD* home, int number, TTifTagDataFormat format, b
 }
 
 // A signed decimal part of a location text: its sign and its number.
-bool LocationPart(const std::string& text, bool& positive, double& value) {
+// A part of the ISO 6709 place text, without its sign; false for one that is no number or goes past limit
+// (the poles, the date line, what a tag can hold).
+bool LocationPart(const std::string& text, double limit, bool& positive, double& value) {
     if (text.size() < 2) return false;
     positive = text[0] != '-';
     TFormatSettings settings = DefaultFormatSettings();
     settings.DecimalSeparator = '.';
-    return TryStrToFloat(text.substr(1), value, settings);
+    return TryStrToFloat(text.substr(1), value, settings) && value >= 0 && value <= limit;
 }
 
 int NikonMovieTagNumber(uint32_t code) {
@@ -76,15 +78,15 @@ void TTif::ReadMovieUserData(TQTFTParser* parser) {
     auto gps = MakeOwned<TGPSReadWrite>();
     bool positive = true;
     double value = 0;
-    if (LocationPart(latitude, positive, value)) {
+    if (LocationPart(latitude, 90, positive, value)) {
         gps->WriteGpsPos(TagIn(this, FGPSIFD, 2, tdfUnsignedRational, false), value);
         TagIn(this, FGPSIFD, 1, tdfAsciiString, false)->SetValue(Variant(std::string(positive ? "N" : "S")));
     }
-    if (LocationPart(longitude, positive, value)) {
+    if (LocationPart(longitude, 180, positive, value)) {
         gps->WriteGpsPos(TagIn(this, FGPSIFD, 4, tdfUnsignedRational, false), value);
         TagIn(this, FGPSIFD, 3, tdfAsciiString, false)->SetValue(Variant(std::string(positive ? "E" : "W")));
     }
-    if (LocationPart(altitude, positive, value)) {
+    if (LocationPart(altitude, 1e9, positive, value)) {
         TTifTag* tag = TagIn(this, FGPSIFD, 6, tdfUnsignedRational, false);
         tag->Data()->Clear();
         gps->StoreValue(tag, value);

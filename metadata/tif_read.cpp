@@ -233,11 +233,20 @@ void TTif::ReadTiff(TStream* stream, bool quickLoad, int64_t baseOffset, bool ch
         }
     }
 
-    int64_t offset = 0;
-    if (TagOffset(FIFDs->FindTag(34665), offset)) ParseSingleIFD(FExifIFD, stream, offset, baseOffset);
+    // A sub-directory where a directory was read already is a loop in the file, not a directory of its own.
+    auto parseSub = [&](TTifTag* pointer, TTifIFD* ifd) {
+        int64_t offset = 0;
+        if (!TagOffset(pointer, offset)) return;
+        if (offset > UINT32_MAX || !seen.insert(static_cast<uint32_t>(offset)).second) {
+            FBudget->MarkDamaged();
+            return;
+        }
+        ParseSingleIFD(ifd, stream, offset, baseOffset);
+    };
+    parseSub(FIFDs->FindTag(34665), FExifIFD);
     if (quickLoad) return;
-    if (TagOffset(FExifIFD->FindTag(40965), offset)) ParseSingleIFD(FExifInterIFD, stream, offset, baseOffset);
-    if (TagOffset(FIFDs->FindTag(34853), offset)) ParseSingleIFD(FGPSIFD, stream, offset, baseOffset);
+    parseSub(FExifIFD->FindTag(40965), FExifInterIFD);
+    parseSub(FIFDs->FindTag(34853), FGPSIFD);
 
     if (TTifTag* iptc = FIFDs->FindTag(33723); iptc && iptc->Data()->Size() > 0) {
         auto record = MakeOwned<TIPTCResource>();

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "helpers/bit_routines.h"
 #include "helpers/files/hashes_digests.h"
@@ -57,7 +58,7 @@ struct TArchives {
     }
 };
 
-bool Unpack(const std::string& package, const std::string& staging, std::string& error) {
+bool Unpack(int package, const std::string& staging, std::string& error) {
     TArchives a;
     archive_read_support_filter_all(a.In);
     archive_read_support_format_all(a.In);
@@ -65,7 +66,7 @@ bool Unpack(const std::string& package, const std::string& staging, std::string&
     archive_write_disk_set_options(a.Out, ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM |
                                               ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT |
                                               ARCHIVE_EXTRACT_NO_OVERWRITE);
-    if (archive_read_open_filename(a.In, package.c_str(), 65536) != ARCHIVE_OK) {
+    if (archive_read_open_fd(a.In, package, 65536) != ARCHIVE_OK) {
         error = std::string("The package cannot be read: ") + archive_error_string(a.In);
         return false;
     }
@@ -170,14 +171,87 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& argument
     return pid;
 }
 
+// The digest a hand-over file names, in lower case; false (with error) when it names none.
+bool ExpectedDigest(const std::string& digest, std::string& expected, std::string& error) {
+    expected = LowerCase(Trim(digest));
+    if (expected.size() == 64) return true;
+    error = "The hand-over file names no SHA-256 digest of the package";
+    return false;
+}
+
+bool SameDigest(const std::string& actual, const std::string& expected, std::string& error) {
+    if (actual == expected) return true;
+    error = "The package is damaged: its SHA-256 digest is " + actual + ", expected " + expected;
+    return false;
+}
+
+// Reads the package's descriptor and writes every byte read to a copy as well (when there is one).
+class TCopyingStream : public THandleStream {
+public:
+    TCopyingStream(int handle, int copy) : THandleStream(handle), FCopy(copy) {}
+    int64_t Read(void* buffer, int64_t count) override {
+        const int64_t got = THandleStream::Read(buffer, count);
+        for (int64_t done = 0; FCopy >= 0 && done < got;) {
+            const ssize_t n = write(FCopy, static_cast<const char*>(buffer) + done, static_cast<size_t>(got - done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                Failed = true;
+                break;
+            }
+            done += n;
+        }
+        return got;
+    }
+    bool Failed = false;
+
+private:
+    int FCopy;
+};
+
+struct TDescriptor {
+    int Handle = -1;
+    ~TDescriptor() {
+        if (Handle >= 0) close(Handle);
+    }
+};
+
+// The package opened once and checked against its digest: what is unpacked is what was checked, whatever
+// becomes of the file's name or contents meanwhile. Where it can, the bytes go into a private copy without
+// a name in folder as they are read; else the package's own descriptor is read again. The descriptor to
+// unpack from, at its start, or -1 (verified says whether the digest was what failed).
+int OpenVerifiedPackage(const std::string& package, const std::string& digest, const std::string& folder,
+                        bool& verified, std::string& error) {
+    verified = false;
+    std::string expected;
+    if (!ExpectedDigest(digest, expected, error)) return -1;
+    TDescriptor in{open(package.c_str(), O_RDONLY | O_CLOEXEC)};
+    struct stat st {};
+    if (in.Handle < 0 || fstat(in.Handle, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "The package cannot be read: " + std::string(in.Handle < 0 ? std::strerror(errno) : "not a file");
+        return -1;
+    }
+    if (st.st_size > MaxPackageBytes) {
+        error = "The package is too large";
+        return -1;
+    }
+    TDescriptor copy{open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)};
+    TCopyingStream stream(in.Handle, copy.Handle);
+    const std::string actual = LowerCase(StrToHex(SHA256HashFromStream(&stream)));
+    verified = SameDigest(actual, expected, error);
+    if (!verified) return -1;
+    TDescriptor& chosen = copy.Handle >= 0 && !stream.Failed ? copy : in;
+    if (lseek(chosen.Handle, 0, SEEK_SET) != 0) {
+        error = "The package cannot be read: " + std::string(std::strerror(errno));
+        return -1;
+    }
+    return std::exchange(chosen.Handle, -1);
+}
+
 } // namespace
 
 bool VerifyPackage(const std::string& file, const std::string& digest, std::string& error) {
-    const std::string expected = LowerCase(Trim(digest));
-    if (expected.size() != 64) {
-        error = "The hand-over file names no SHA-256 digest of the package";
-        return false;
-    }
+    std::string expected;
+    if (!ExpectedDigest(digest, expected, error)) return false;
     std::string actual;
     try {
         TFileStream stream(file, fmOpenRead | fmShareDenyWrite);
@@ -186,17 +260,18 @@ bool VerifyPackage(const std::string& file, const std::string& digest, std::stri
         error = std::string("The package cannot be read: ") + e.what();
         return false;
     }
-    if (actual != expected) {
-        error = "The package is damaged: its SHA-256 digest is " + actual + ", expected " + expected;
-        return false;
-    }
-    return true;
+    return SameDigest(actual, expected, error);
 }
 
-bool InstallPackage(const std::string& package, const std::string& programFolder, const std::string& programName,
-                    std::string& error) {
+bool InstallPackage(const std::string& package, const std::string& digest, const std::string& programFolder,
+                    const std::string& programName, std::string& error, bool* verified) {
     const fs::path folder = fs::path(programFolder).lexically_normal();
     const std::string target = (folder.filename().empty() ? folder.parent_path() : folder).string();
+    bool digestHeld = false;
+    TDescriptor checked{
+        OpenVerifiedPackage(package, digest, fs::path(target).parent_path().string(), digestHeld, error)};
+    if (verified) *verified = digestHeld;
+    if (checked.Handle < 0) return false;
     struct stat st {};
     if (stat(target.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         error = "The program folder does not exist: " + target;
@@ -209,7 +284,7 @@ bool InstallPackage(const std::string& package, const std::string& programFolder
         return false;
     }
     std::error_code ec;
-    if (!Unpack(package, staging, error)) {
+    if (!Unpack(checked.Handle, staging, error)) {
         fs::remove_all(staging, ec);
         return false;
     }

@@ -30,11 +30,12 @@ inline constexpr int MaxPackageEntries = 100000;
 // Whether the file's SHA-256 digest is digest (64 hexadecimal digits, any case); error says why not.
 bool VerifyPackage(const std::string& file, const std::string& digest, std::string& error);
 
-// Unpacks package into a staging folder beside programFolder, exchanges them, runs
+// Opens package once, checks its digest as VerifyPackage does and unpacks what it checked (never the file
+// again by its name) into a staging folder beside programFolder, exchanges them, runs
 // programFolder/programName --version and exchanges back when it fails. The old version's files are removed
-// afterwards. True when the new version is in place.
-bool InstallPackage(const std::string& package, const std::string& programFolder, const std::string& programName,
-                    std::string& error);
+// afterwards. True when the new version is in place; verified (when given) says whether the digest held.
+bool InstallPackage(const std::string& package, const std::string& digest, const std::string& programFolder,
+                    const std::string& programName, std::string& error, bool* verified = nullptr);
 
 // Starts program with arguments without waiting; the process id, or -1.
 int StartDetached(const std::string& program, const std::vector<std::string>& arguments);

@@ -163,7 +163,7 @@ void TfrmUpdrift::pbRunClick() {
     bool installed = false;
     const std::string parent = fs::path(folder).parent_path().string();
     if (access(parent.c_str(), W_OK) == 0) {
-        installed = InstallPackage(package, folder, program, error);
+        installed = InstallPackage(package, digest, folder, program, error);
     } else {
         // The program folder belongs to the system: the install runs elevated, verifying the package again.
         std::error_code ec;
@@ -197,13 +197,10 @@ int RunElevatedInstall(const std::vector<std::string>& arguments) {
     // updrift --install PACKAGE DIGEST FOLDER PROGRAM
     if (arguments.size() != 6) return uecInvalidConfiguration;
     std::string error;
-    if (!VerifyPackage(arguments[2], arguments[3], error)) {
+    bool verified = false;
+    if (!InstallPackage(arguments[2], arguments[3], arguments[4], ProgramName(arguments[5]), error, &verified)) {
         std::fprintf(stderr, "updrift: %s\n", error.c_str());
-        return uecVerificationFailed;
-    }
-    if (!InstallPackage(arguments[2], arguments[4], ProgramName(arguments[5]), error)) {
-        std::fprintf(stderr, "updrift: %s\n", error.c_str());
-        return uecInstallFailed;
+        return verified ? uecInstallFailed : uecVerificationFailed;
     }
     return uecDone;
 }

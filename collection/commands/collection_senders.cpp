@@ -1,6 +1,7 @@
 #include "collection/commands/collection_senders.h"
 
 #include <filesystem>
+#include <set>
 
 #include "collection/commands/mail_dialog_owner.h"
 #include "collection/commands/transfer_support.h"
@@ -191,6 +192,9 @@ bool SendImagesToFolder(TTransferItems* items, const std::string& folder, TRenam
     const size_t separator = mask.find_last_of("\\/");
     const std::string folderMask = separator == std::string::npos ? std::string() : mask.substr(0, separator);
     const std::string base = WideIncludeTrailingPathDelimiter(folder);
+    // Two pictures of one name both arrive: what this run wrote is never overwritten by it.
+    std::set<std::string> written;
+    bool all = true;
     for (int i = 0; i < items->Count(); ++i) {
         TTransferItem* item = items->Items(i);
         progress->SetPos(i + 1);
@@ -206,11 +210,12 @@ bool SendImagesToFolder(TTransferItems* items, const std::string& folder, TRenam
             const int answer = TransferQuestions().AskRetry(
                 Format(TranslateText("The folder %s cannot be used"), {targetFolder}));
             if (answer == mrCancel) return false;
+            all = false;
             continue;
         }
         progress->SetProgressText(Format(TranslateText("%s to %s"), {WideExtractFileName(source->FileName()), target}));
         TransferProcessMessages();
-        if (renameSettings && renameSettings->Unique() && WideFileExists(target))
+        if (((renameSettings && renameSettings->Unique()) || written.count(target)) && WideFileExists(target))
             target = ProgramUniqueFileName(target);
         for (;;) {
             const bool travel = TravelMode;
@@ -220,6 +225,7 @@ bool SendImagesToFolder(TTransferItems* items, const std::string& folder, TRenam
                 if (scratch->CopyFile(target, true, false, sidecars, useVerify)) {
                     TravelMode = travel;
                     WideFileSetReadOnly(target, false);
+                    written.insert(target);
                     break;
                 }
                 failure = Format(TranslateText("%s could not be copied to %s"), {item->FileName(), target});
@@ -230,11 +236,12 @@ bool SendImagesToFolder(TTransferItems* items, const std::string& folder, TRenam
             const int answer = TransferQuestions().AskRetry(failure);
             if (answer == mrRetry) continue;
             if (answer == mrCancel) return false;
+            all = false;
             break;
         }
         if (progress->Cancel()) return false;
     }
-    return true;
+    return all;
 }
 
 bool SendImagesByFTP(TFTPProfile* account, TTransferItems* items, bool sidecars) {

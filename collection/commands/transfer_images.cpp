@@ -192,6 +192,7 @@ bool TransferImages(TList* images, TTransferProfile* profile, int deletionMode) 
     auto errors = MakeOwned<TStringList>();
     auto support = MakeOwned<TTransferSupport>();
     bool cancelled = false;
+    bool dropped = false;
     {
         THourglass hourglass;
         Owned<TxomProgress> progress(TxomProgress::CreateHidden(nullptr));
@@ -217,9 +218,11 @@ bool TransferImages(TList* images, TTransferProfile* profile, int deletionMode) 
                                                      !SameFile(item->FileName(), picture->FileName()));
                 } else {
                     item->Free();
+                    dropped = true;
                 }
             } catch (const Exception& e) {
                 item->Free();
+                dropped = true;
                 errors->Add(Format("Error %s: %s", {picture->FileName(), e.Message()}));
             }
         }
@@ -265,7 +268,8 @@ bool TransferImages(TList* images, TTransferProfile* profile, int deletionMode) 
     cleaning.reset();
     if (errors->Count() > 0) ask.Tell(TranslateText("These pictures could not be prepared:") + "\n" + errors->Text());
     if (cancelled) ask.Tell(TranslateText("Cancelled"));
-    return sent;
+    // A picture that was never prepared was never sent.
+    return sent && !dropped;
 }
 
 } // namespace zf

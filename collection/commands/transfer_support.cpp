@@ -188,11 +188,16 @@ bool TTransferSupport::PrepareFile(TTransferProfile* profile, TImageItem* pictur
     if (picture->IsVideo() || !IsSaveableImageFile(target)) target = WideChangeFileExt(target, ownExt);
     // A rendered copy is written as a picture even when the original's type cannot be written (a raw file).
     if (render && !IsSaveableImageFile(target)) target = WideChangeFileExt(target, ".jpg");
-    if ((WideFileExists(target) && !WideDeleteFile(target)) || WideDirectoryExists(target))
-        target = ProgramUniqueFileName(target);
+    const bool asItIs = !render && SameText(WideExtractFileExt(target), ownExt) &&
+                        SameText(WideExtractFileName(target), WideExtractFileName(own));
+    // A name already there may be another picture's copy of this transfer, or one still queued on a
+    // service: it is never replaced.
+    if (!asItIs && (WideFileExists(target) || WideDirectoryExists(target))) target = ProgramUniqueFileName(target);
 
     bool removeICM = false;
-    if (render) {
+    if (asItIs) {
+        target = own;
+    } else if (render) {
         RenderTransferCopy(profile, picture, target);
         removeICM = profile->KeepExif() && profile->UseICM();
     } else if (!SameText(WideExtractFileExt(target), ownExt) && IsSaveableImageFile(target)) {
@@ -209,8 +214,6 @@ bool TTransferSupport::PrepareFile(TTransferProfile* profile, TImageItem* pictur
         if (!converted->SaveGraphic(copy->Graphic(), own, target, keep, keep, quality, 0, 0, false, 0, true,
                                     profile->ExcludedXMP(), false, copy->PixelsUpright()))
             return false;
-    } else if (SameText(WideExtractFileName(target), WideExtractFileName(own))) {
-        target = own;
     } else if (!picture->CopyFile(target, true, false, true, false)) {
         return false;
     }

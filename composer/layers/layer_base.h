@@ -91,6 +91,10 @@ public:
     virtual bool PointInObject(float X, float Y);
     virtual void BeginUpdate();
     virtual void EndUpdate();
+    // Ends an update without the change and the render EndUpdate makes: for a read that failed.
+    void CancelUpdate() {
+        if (FUpdateCount > 0) --FUpdateCount;
+    }
     virtual void ClearMask(TvxColor Fill);
     virtual void CreateMask(TvxColor Fill);
     virtual void Refresh();

@@ -341,6 +341,7 @@ void TvxLayers::ReadBlocks(const std::string& AText, bool ByGUID, std::vector<Tv
     // One block per top-level object, written unnamed ("object TClass") or named ("object Name: TClass");
     // objects nested in a block stay in it (the reader passes over them).
     size_t p = NextObjectLine(AText, 0);
+    int64_t pixels = 0;
     while (p != std::string::npos) {
         const size_t next = NextObjectLine(AText, p + 1);
         const std::string block = AText.substr(p, next == std::string::npos ? std::string::npos : next - p);
@@ -350,6 +351,8 @@ void TvxLayers::ReadBlocks(const std::string& AText, bool ByGUID, std::vector<Tv
         if (!make || guid.empty()) continue;
         Owned<TvxLayer> temp(make(nullptr));
         temp->FromString(block);
+        // Every block is bounded on its own; together they may render no more than one text may.
+        AddLayerTextPixels(pixels, CheckLayerTextPixels(temp.get()));
         TvxLayer* target = ByGUID ? ItemByGUID(guid) : nullptr;
         if (!target) {
             target = make(Owner());

@@ -1,8 +1,10 @@
 // The component text of layers: writing a layer, and reading layer text back into a layer. Layer text
 // comes from the clipboard and so from outside: only the layer classes are read, nested objects are passed
 // over without being created, event lines are dropped, and the text's size is bounded.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <vector>
 
 #include "composer/layers/balloon_layer.h"
 #include "composer/layers/bitmap_layer.h"
@@ -34,11 +36,20 @@ namespace {
 const char* const kLayerClasses[] = {"TvxLayer",        "TvxBitmapLayer", "TvxTextLayer", "TvxVectorLayer",
                                      "TvxBalloonLayer", "TvxPathLayer",   "TvxGroupLayer"};
 
+// A sub-layer read and not yet in its group: it ends its update and joins the group once the sizes of the
+// whole text are checked, so that nothing is rendered for a text whose layers together are too large.
+struct TPendingSubLayer {
+    TvxGroupLayer* Group;
+    Owned<TvxLayer> Sub;
+};
+
+int64_t CheckOwnReadSizes(TvxLayer* layer);
+
 // Reads the root record's properties into the layer; unknown properties are passed over, nested records
-// other than a group's sub-layers are skipped.
+// other than a group's sub-layers are skipped. The sub-layers read wait in Pending, in the order read.
 class TLayerTextReader : public TReader {
 public:
-    explicit TLayerTextReader(TStream* stream) : TReader(stream) {}
+    TLayerTextReader(TStream* stream, std::vector<TPendingSubLayer>& pending) : TReader(stream), FPending(pending) {}
 
     void ReadInto(TvxLayer* layer) {
         ReadSignature();
@@ -47,6 +58,9 @@ public:
         SetRoot(layer);
         ReadRecord(layer);
     }
+
+    // The pixels of the sub-layers read (CheckOwnReadSizes of each).
+    int64_t Pixels = 0;
 
 protected:
     bool Error(const std::string& message) override {
@@ -62,17 +76,18 @@ private:
         ReadListEnd();
         auto* group = dynamic_cast<TvxGroupLayer*>(layer);
         if (group) group->SubLayers()->Clear();
+        int count = 0;
         while (!EndOfList()) {
-            if (group) ReadSubLayer(group);
+            if (group) ReadSubLayer(group, count);
             else SkipChild();
         }
         ReadListEnd();
     }
 
-    void ReadSubLayer(TvxGroupLayer* group) {
+    void ReadSubLayer(TvxGroupLayer* group, int& count) {
         TNestingGuard guard(FDepth);
         const TComponentHeader header = ReadComponentHeader();
-        const bool room = group->SubLayers()->Count() < kMaxSubLayers;
+        const bool room = count < kMaxSubLayers;
         Owned<TvxLayer> sub(room && IsLayerClassName(header.ClassName)
                                 ? NewLayerOfClass(header.ClassName, group->SubLayers()->Owner())
                                 : nullptr);
@@ -80,15 +95,19 @@ private:
             SkipRest();
             return;
         }
+        ++count;
         sub->BeginUpdate();
+        // Sub-layers of this one go with it when its reading fails.
+        const size_t mark = FPending.size();
         try {
             ReadRecord(sub.get());
+            AddLayerTextPixels(Pixels, CheckOwnReadSizes(sub.get()));
         } catch (...) {
-            sub->EndUpdate();
+            FPending.erase(FPending.begin() + static_cast<std::ptrdiff_t>(mark), FPending.end());
+            sub->CancelUpdate();
             throw;
         }
-        sub->EndUpdate();
-        group->SubLayers()->Add(sub.release());
+        FPending.push_back({group, std::move(sub)});
     }
 
     void SkipChild() {
@@ -108,6 +127,7 @@ private:
     }
 
     int FDepth = 0;
+    std::vector<TPendingSubLayer>& FPending;
 };
 
 // The writer leaves out a value equal to its property's declared default, while a kind's constructor may
@@ -217,13 +237,13 @@ private:
     }
 };
 
-// The largest picture a layer read from text would render: its own size, the margins its effects add at
-// its scale, and a skew's shear; a stroke's picture takes its own update rectangle. Checked while the
-// layer is still updating, so nothing has been rendered for it.
-void CheckReadSizes(TvxLayer* layer) {
+// The largest picture a layer read from text would render (its pixels): its own size, the margins its
+// effects add at its scale, and a skew's shear; a stroke's picture takes its own update rectangle. Checked
+// while the layer is still updating, so nothing has been rendered for it; its sub-layers are not counted.
+int64_t CheckOwnReadSizes(TvxLayer* layer) {
     const double w = std::fabs(double(layer->Width())), h = std::fabs(double(layer->Height()));
     const double s = std::fabs(double(layer->Scale()));
-    CheckLayerPictureSize(w, h);
+    int64_t largest = CheckLayerPictureSize(w, h);
     CheckLayerPictureSize(s, 1);
     double margin = 0;
     if (TvxLayerFX* fx = layer->LayerFX()) {
@@ -236,17 +256,26 @@ void CheckReadSizes(TvxLayer* layer) {
         margin += s * (std::fabs(double(text->ShadowSettings()->Size())) +
                        std::fabs(double(text->ShadowSettings()->Distance()))) +
                   std::fabs(double(text->StrokeThickness()));
-    CheckLayerPictureSize(w + 2 * margin, h + 2 * margin);
+    largest = std::max(largest, CheckLayerPictureSize(w + 2 * margin, h + 2 * margin));
     const TvxMatrix m = layer->Matrix();
-    CheckLayerPictureSize(w + std::fabs(double(m.m21)) * h, std::fabs(double(m.m12)) * w + h);
+    largest = std::max(largest,
+                       CheckLayerPictureSize(w + std::fabs(double(m.m21)) * h, std::fabs(double(m.m12)) * w + h));
     TvxLayerBrushItems* strokes = layer->BrushItems();
     for (int i = 0; strokes && i < strokes->Count(); ++i)
         if (TvxLayerBrushTrace* trace = strokes->Items(i)->Trace()) {
             const TvxRect r = trace->UpdateRect()->Rect();
-            CheckLayerPictureSize(double(r.Right) - r.Left, double(r.Bottom) - r.Top);
+            largest = std::max(largest, CheckLayerPictureSize(double(r.Right) - r.Left, double(r.Bottom) - r.Top));
         }
+    return largest;
+}
+
+// The layer's own sizes checked, and its sub-layers' added up.
+int64_t CheckReadSizes(TvxLayer* layer) {
+    int64_t total = CheckOwnReadSizes(layer);
     if (auto* group = dynamic_cast<TvxGroupLayer*>(layer))
-        for (int i = 0; i < group->SubLayers()->Count(); ++i) CheckReadSizes(group->SubLayers()->Items(i));
+        for (int i = 0; i < group->SubLayers()->Count(); ++i)
+            AddLayerTextPixels(total, CheckReadSizes(group->SubLayers()->Items(i)));
+    return total;
 }
 
 bool IsNameStart(char c) {
@@ -279,13 +308,23 @@ bool StartsWithEventName(const std::string& line) {
 
 } // namespace
 
-void CheckLayerPictureSize(double Width, double Height) {
+int64_t CheckLayerPictureSize(double Width, double Height) {
     // Whole sides, ceiled, and anything not a number or beyond the limit as one pixel too many.
     auto side = [](double v) {
         if (!std::isfinite(v) || v > double(MaxPicturePixels)) return MaxPicturePixels + 1;
         return v <= 0 ? int64_t(0) : int64_t(std::ceil(v));
     };
-    CheckPictureSize(side(Width), side(Height));
+    const int64_t width = side(Width), height = side(Height);
+    CheckPictureSize(width, height);
+    return std::max<int64_t>(width, 1) * std::max<int64_t>(height, 1);
+}
+
+int64_t CheckLayerTextPixels(TvxLayer* Layer) { return Layer ? CheckReadSizes(Layer) : 0; }
+
+void AddLayerTextPixels(int64_t& Total, int64_t Pixels) {
+    Total += Pixels;
+    if (Total > kMaxLayerTextPixels)
+        throw Exception("The picture is too large (" + std::to_string(Total) + " pixels in all)");
 }
 
 bool IsLayerClassName(const std::string& AName) {
@@ -407,20 +446,28 @@ void TvxLayer::FromString(const std::string& AText) {
 void TvxLayer::ReadComponentText(const std::string& AText) {
     BeginUpdate();
     FReading = true;
+    std::vector<TPendingSubLayer> pending;
     try {
         auto input = MakeOwned<TStringStream>(WithoutEventLines(AText));
         auto binary = MakeOwned<TMemoryStream>();
         ComponentTextToBinary(input.get(), binary.get());
         binary->SetPosition(0);
-        TLayerTextReader reader(binary.get());
+        TLayerTextReader reader(binary.get(), pending);
         reader.ReadInto(this);
-        CheckReadSizes(this);
+        // Every size of the text, the sub-layers' added up, before anything of it is rendered.
+        int64_t pixels = reader.Pixels;
+        AddLayerTextPixels(pixels, CheckOwnReadSizes(this));
     } catch (...) {
         FReading = false;
-        if (FUpdateCount > 0) --FUpdateCount;
+        CancelUpdate();
         throw;
     }
     FReading = false;
+    // In the order read: a group's sub-layers are in it before it joins its own group.
+    for (TPendingSubLayer& p : pending) {
+        p.Sub->EndUpdate();
+        p.Group->SubLayers()->Add(p.Sub.release());
+    }
     EndUpdate();
     Refresh();
 }

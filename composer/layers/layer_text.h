@@ -2,7 +2,10 @@
 // Helpers of the layers' component text (the clipboard and undo form of a layer).
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+#include "platform/gdiplus/picture_size_limit.h"
 
 namespace zf {
 
@@ -18,8 +21,18 @@ inline constexpr int kMaxSubLayers = 1000;
 
 // Raises "The picture is too large" when a picture of that size may not be made: beyond the one picture
 // size limit, or not a number. Sizes that layer text sets (a layer's, a stroke's, a brush's) are checked
-// with it before anything is allocated for them; a negative side counts as 0.
-void CheckLayerPictureSize(double Width, double Height);
+// with it before anything is allocated for them; a negative side counts as 0. The picture's pixels (a side
+// of 0 counting as 1).
+int64_t CheckLayerPictureSize(double Width, double Height);
+
+// All the layers one text gives (a group's sub-layers, the blocks of a paste) render at most this many
+// pixels together: each within the one picture size limit is not enough when a short text names many.
+inline constexpr int64_t kMaxLayerTextPixels = MaxPicturePixels;
+// The pixels of the largest pictures a layer read from text would render, its sub-layers' added, each
+// size checked as CheckLayerPictureSize does; raises "The picture is too large" past kMaxLayerTextPixels.
+int64_t CheckLayerTextPixels(TvxLayer* Layer);
+// Adds pixels to the total of a text; raises "The picture is too large" past kMaxLayerTextPixels.
+void AddLayerTextPixels(int64_t& Total, int64_t Pixels);
 
 // The classes whose records a layer text may hold.
 bool IsLayerClassName(const std::string& AName);

@@ -118,11 +118,17 @@ void ClampPoints(TvxPathData* data) {
     data->Change();
 }
 
-// An opacity attribute: at most 1 a fraction of 255, above it a whole alpha value.
+// An opacity of the drawing within 0..1: not a number counts as none given (fully opaque), and one
+// beyond either end as that end, so that no value stops the drawing.
+float UnitOpacity(float v) { return std::isnan(v) ? 1.0f : std::clamp(v, 0.0f, 1.0f); }
+
+// A path's own opacity: as the drawing gives it above 1 (it multiplies with its group's), within 0..1 else.
+float PathOpacity(float v) { return std::isfinite(v) && v > 1 ? v : UnitOpacity(v); }
+
+// An opacity attribute: at most 1 a fraction of 255, above it a whole alpha value (255 at most).
 void ApplyOpacity(const std::string& value, TvxBrush* brush) {
     const float v = Number(value);
-    int64_t alpha = v <= 1 ? Trunc(v * 255.0) : StrToInt64(Trim(value));
-    alpha = std::clamp<int64_t>(alpha, 0, 255);
+    const int64_t alpha = v > 1 ? int64_t(std::min(v, 255.0f)) : Trunc(UnitOpacity(v) * 255.0);
     brush->SetSolidColor((TvxColor(alpha) << 24) | (brush->SolidColor() & 0x00FFFFFF));
 }
 
@@ -228,7 +234,7 @@ private:
         float opacity = 1;
         for (const xmlAttr* a = group->properties; a; a = a->next)
             if (SameText(reinterpret_cast<const char*>(a->name), "opacity"))
-                opacity = std::clamp(Number(AttrText(a)), 0.0f, 1.0f);
+                opacity = UnitOpacity(Number(AttrText(a)));
         std::string text;
         for (const xmlNode* child = group->children; child; child = child->next) {
             if (!IsElement(child, "path")) continue;
@@ -254,7 +260,7 @@ private:
                 path->SetData(data + "\n");
                 ClampPoints(path);
             } else if (name == "opacity") {
-                path->SetOpacity(Number(value));
+                path->SetOpacity(PathOpacity(Number(value)));
             } else if (name == "fill") {
                 ReadFill(value, path);
             } else if (name == "fill-opacity") {
@@ -547,11 +553,13 @@ void TvxSvg::PaintObject(TObject* Obj) {
     if (auto* path = dynamic_cast<TvxSvgPath*>(Obj)) {
         const TvxRect& r = path->Rect();
         const TvxRect scaled{FScaleX * r.Left, FScaleY * r.Top, FScaleX * r.Right, FScaleY * r.Bottom};
-        PaintSvgPath(canvas, path, scaled, std::min(FScaleX, FScaleY), AbsoluteOpacity() * path->Opacity());
+        // A path's opacity from elsewhere than the reader (a layer's text) is held to what a canvas takes.
+        PaintSvgPath(canvas, path, scaled, std::min(FScaleX, FScaleY), UnitOpacity(AbsoluteOpacity() * path->Opacity()));
     } else if (auto* bitmap = dynamic_cast<TvxSvgBitmap*>(Obj)) {
         const TvxRect dst{bitmap->Position()->X() * FScaleX, bitmap->Position()->Y() * FScaleY,
                           bitmap->Width() * FScaleX, bitmap->Height() * FScaleY};
-        canvas->DrawBitmap(bitmap, bitmap->BoundsRect(), dst, AbsoluteOpacity() * bitmap->Opacity(), false, 1);
+        canvas->DrawBitmap(bitmap, bitmap->BoundsRect(), dst, UnitOpacity(AbsoluteOpacity() * bitmap->Opacity()),
+                           false, 1);
     }
 }
 

@@ -17,8 +17,11 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// Nearest integer, halves to even.
+// Nearest integer, halves to even. A position no int32 holds (and NaN) lies outside every bitmap: it becomes
+// the nearest end of the range (NaN the lower one), where every reader finds no pixel or the transparent edge.
 int32_t RoundEven(double v) {
+    if (!(v > -2147483648.0)) return INT32_MIN;
+    if (v >= 2147483647.0) return INT32_MAX;
     return int32_t(std::nearbyint(v));
 }
 
@@ -589,12 +592,13 @@ void TvxKernelResampler::FinalizeSampling() {
 TvxColor TvxKernelResampler::GetSampleFloat(float X, float Y) {
     if (!FBitmap || FBitmap->IsEmpty() || FPixelAccessMode == vxPixelWrap) return 0;
     const int kw = KernelWidth();
-    const int32_t cx = int32_t(std::ceil(X)), cy = int32_t(std::ceil(Y));
     int loX = -kw, hiX = kw, loY = -kw, hiY = kw;
-    // Every mode keeps its footprint inside the picture: pixels outside contribute nothing.
+    // Every mode keeps its footprint inside the picture: pixels outside contribute nothing. A point outside
+    // (or no number at all) is refused before it is turned into whole pixels, which it may not fit.
     const TvxRect& clip = FClipRect;
-    if (float(cx) < clip.Left || float(cx) > clip.Right || float(cy) < clip.Top || float(cy) > clip.Bottom)
-        return 0;
+    const float fx = std::ceil(X), fy = std::ceil(Y);
+    if (!(fx >= clip.Left && fx <= clip.Right && fy >= clip.Top && fy <= clip.Bottom)) return 0;
+    const int32_t cx = int32_t(fx), cy = int32_t(fy);
     if (float(cx - kw) < clip.Left) loX = RoundEven(clip.Left - float(cx));
     if (float(cx + kw) >= clip.Right) hiX = RoundEven(clip.Right - float(cx) - 1);
     if (float(cy - kw) < clip.Top) loY = RoundEven(clip.Top - float(cy));

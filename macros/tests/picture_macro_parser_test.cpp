@@ -1,11 +1,15 @@
 #include "macros/picture_macro_parser.h"
 
 #include <chrono>
+#include <filesystem>
+#include <regex>
+#include <sstream>
 
 #include "framework/element_tree.h"
 #include "framework/notifier_receiver.h"
 #include "macros/tests/macro_fixture.h"
 #include "rtl/string_list.h"
+#include "rtl/string_utils.h"
 
 namespace zf {
 namespace {
@@ -200,6 +204,47 @@ TEST_F(PictureMacroParser, ExifToolTagNames) {
                  {"v3", false},          {"G1", false},          {"-Model", false},              {"a b", false},
                  {"Model;rm", false},    {"", false},            {"XMP-dc:", false}};
     for (const Case& c : cases) EXPECT_EQ(IsExifToolTagName(c.name), c.allowed) << c.name;
+}
+
+// Every option the installed ExifTool documents, by its short and its long name, and the forms with numbers
+// and colon parts its option reader takes, is refused; group-qualified tags and tags that only start like an
+// option go through.
+TEST_F(PictureMacroParser, ExifToolOptionsAreNeverTagNames) {
+    const std::string overview = testkit::MustRunTool(
+        "sed -n '/^=head2 Option Overview/,/^=head2 Option Details/p' \"$(command -v exiftool)\"");
+    // An option's dash starts the line or follows a blank, a comma or a parenthesis ("2-line" is no option).
+    static const std::regex option("(?:^|[ ,(])-{1,2}([A-Za-z_][A-Za-z0-9_]*)(?![A-Za-z0-9_(])");
+    std::vector<std::string> names;
+    std::istringstream lines(overview);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  -", 0) != 0) continue;
+        for (std::sregex_iterator m(line.begin(), line.end(), option), end; m != end; ++m)
+            if ((*m)[1] != "TAG") names.push_back((*m)[1]);
+    }
+    ASSERT_GT(names.size(), 80u) << overview;
+    for (const char* n : {"textOut", "tagOut", "tagOutExt", "printFormat", "addTagsFromFile", "allTagsFromFile",
+                          "v3", "s3", "short2", "ee3", "echo2", "execute7", "fast2", "htmlDump12", "F-3", "fixBase+4",
+                          "g1:2", "G:1", "groupNames0:1", "progress:Title", "list_dir", "listg1", "escapeXML", "Q",
+                          "nop", "require", "veryShort", "ignoreMinorErrors", "overwrite_original_in_place"})
+        names.push_back(n);
+    for (const std::string& name : names) {
+        EXPECT_FALSE(IsExifToolTagName(name)) << name;
+        EXPECT_FALSE(IsExifToolTagName(UpperCase(name))) << name;
+    }
+    for (const char* tag : {"EXIF:Model", "1IPTC:City", "XMP-exif:GPSLatitude", "File:FileSize", "Version",
+                            "Lens", "Sharpness", "Orientation", "Software", "TextLayerText", "ListTest"})
+        EXPECT_TRUE(IsExifToolTagName(tag)) << tag;
+
+    // With the real program: asked as tags, the options that write files write nothing.
+    EmptyDataValueText = "n/a";
+    const std::string picture = CameraPicture("alone/w.jpg");
+    auto parser = MakeOwned<TScriptedParser>();
+    EXPECT_EQ(parser->ParseExifToolValues("%exiftool:textOut %exiftool:tagOut %exiftool:Model", picture, "", false),
+              "n/a n/a Canon EOS 5D");
+    std::vector<std::string> beside;
+    for (const auto& e : std::filesystem::directory_iterator(FFiles.File("alone")))
+        beside.push_back(e.path().filename().string());
+    EXPECT_EQ(beside, std::vector<std::string>{"w.jpg"});
 }
 
 TEST_F(PictureMacroParser, ExifToolRunsOnceForAllItsMacros) {

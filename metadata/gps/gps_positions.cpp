@@ -89,7 +89,17 @@ TGPSLocation* TGPSLocations::AddLocation(double latitude, double longitude, doub
 
 std::string GPSNumberText(double value) { return FloatToStr(value, ISOFormatSettings()); }
 
-double GPSTextToNumber(const std::string& text) { return StrToFloat(text, ISOFormatSettings()); }
+double GPSTextToNumber(const std::string& text) {
+    const double value = StrToFloat(text, ISOFormatSettings());
+    if (!std::isfinite(value)) throw EConvertError(Format("'%s' is not a valid floating point value", {text}));
+    return value;
+}
+
+bool IsGPSPosition(double latitude, double longitude) {
+    return std::fabs(latitude) <= 90 && std::fabs(longitude) <= 180;
+}
+
+bool IsGPSAltitude(double altitude) { return std::fabs(altitude) <= 1e9; }
 
 namespace {
 
@@ -139,33 +149,40 @@ std::string TGPSReadWrite::Deg2XMPGpsPos(double value, const std::string& ref) {
     return text;
 }
 
-double TGPSReadWrite::ReadCoordinateText(const std::string& text, bool allowPlain) {
+bool TGPSReadWrite::TryReadCoordinate(const std::string& text, bool allowPlain, double& value) {
     try {
         const std::vector<std::string> items = CommaItems(text);
-        if (allowPlain && items.size() == 1) return GPSTextToNumber(items[0]);
-        if (items.size() < 2 || (allowPlain && items.size() > 3)) return 0;
-        const double deg = GPSTextToNumber(items[0]);
-        double min = 0, sec = 0;
-        if (items.size() == 2) {
-            min = GPSTextToNumber(WithoutLast(items[1]));
+        if (allowPlain && items.size() == 1) {
+            value = GPSTextToNumber(items[0]);
         } else {
-            min = GPSTextToNumber(items[1]);
-            sec = GPSTextToNumber(WithoutLast(items[2]));
+            if (items.size() < 2 || (allowPlain && items.size() > 3)) return false;
+            const double deg = GPSTextToNumber(items[0]);
+            double min = 0, sec = 0;
+            if (items.size() == 2) {
+                min = GPSTextToNumber(WithoutLast(items[1]));
+            } else {
+                min = GPSTextToNumber(items[1]);
+                sec = GPSTextToNumber(WithoutLast(items[2]));
+            }
+            value = Deg2GpsPos(deg, min, sec);
+            const char last = static_cast<char>(std::toupper(static_cast<unsigned char>(text.back())));
+            if (last == 'S' || last == 'W') value = -value;
         }
-        double value = Deg2GpsPos(deg, min, sec);
-        const char last = static_cast<char>(std::toupper(static_cast<unsigned char>(text.back())));
-        if (last == 'S' || last == 'W') value = -value;
-        return value;
+        // Past 180 degrees (or past any number, the parts added up) it is no latitude or longitude.
+        return std::fabs(value) <= 180;
     } catch (const Exception&) {
-        return 0;
+        return false;
     }
 }
 
-double TGPSReadWrite::XMPGpsPos2Deg(const std::string& text) { return ReadCoordinateText(text, false); }
+double TGPSReadWrite::XMPGpsPos2Deg(const std::string& text) {
+    double value = 0;
+    return TryReadCoordinate(text, false, value) ? value : 0;
+}
 
 double TGPSReadWrite::GPSStrToFloat(const std::string& text) {
-    if (text.empty()) return 0;
-    return ReadCoordinateText(text, true);
+    double value = 0;
+    return !text.empty() && TryReadCoordinate(text, true, value) ? value : 0;
 }
 
 std::string TGPSReadWrite::XmpValue(double value) {

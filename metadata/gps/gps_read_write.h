@@ -97,9 +97,12 @@ public:
     std::string LonToString(double value, TGPSStringStyle style) { return DegToString(value, false, style); }
     // "52,30.000000N" of |value| and the reference letter.
     std::string Deg2XMPGpsPos(double value, const std::string& ref);
-    // 0 for a text it cannot read.
+    // The signed degrees of an XMP coordinate text ("52,30.5N", "52,30,15.5S"), with allowPlain plain signed
+    // degrees too; false for a text it cannot read (no numbers, "NaN", "Inf") or past 180 degrees.
+    bool TryReadCoordinate(const std::string& text, bool allowPlain, double& value);
+    // 0 for a text it cannot read or past 180 degrees.
     double XMPGpsPos2Deg(const std::string& text);
-    // Also plain signed degrees; 0 for a text it cannot read.
+    // Also plain signed degrees; 0 for a text it cannot read or past 180 degrees.
     double GPSStrToFloat(const std::string& text);
     // "n/d" with d 1 for whole values, else 100000.
     std::string XmpValue(double value);
@@ -111,6 +114,8 @@ public:
                      float fraction);
 
     // --- EXIF GPS tag values (metadata/gps_tag_values.cpp) ---
+    // Raise EConvertError for what a tag cannot hold: StoreValue for a value that is negative, not finite or
+    // past 32 bits, WriteGpsPos for degrees outside 0..180.
     void StoreValue(TTifTag* tag, double value);
     void WriteGpsPos(TTifTag* tag, double value);
     void WriteByteValue(TTifTag* tag, uint8_t value);
@@ -155,7 +160,6 @@ public:
                                 std::string& country, TcvElement* additional);
 
 private:
-    double ReadCoordinateText(const std::string& text, bool allowPlain);
     bool ReadClipboardText(double& latitude, double& longitude, double& altitude);
     // The steps whose failures a reverse look-up passes over: altitude; time zone, article and country.
     void AddAltitude(double latitude, double longitude, TcvElement* element);
@@ -188,7 +192,12 @@ inline constexpr int64_t MaxGeoAnswerSize = 4 * 1024 * 1024;
 // Numbers in coordinate and URL texts: '.' whatever the locale, shortest form that reads back (at most 15
 // significant digits).
 std::string GPSNumberText(double value);
-// A number written with '.'; raises EConvertError on anything else.
+// A finite number written with '.'; raises EConvertError on anything else ("NaN" and "Inf" too).
 double GPSTextToNumber(const std::string& text);
+// A position a record may hold: finite, |latitude| <= 90, |longitude| <= 180.
+bool IsGPSPosition(double latitude, double longitude);
+// An altitude a record may hold: finite and within a million kilometres, so that its texts and tags can
+// hold it.
+bool IsGPSAltitude(double altitude);
 
 } // namespace zf

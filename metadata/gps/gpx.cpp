@@ -19,6 +19,7 @@
 #include "rtl/float_text.h"
 #include "rtl/exceptions.h"
 #include "rtl/file_stream.h"
+#include "rtl/format.h"
 #include "rtl/string_utils.h"
 
 namespace zf {
@@ -367,7 +368,15 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-double NumberText(std::string_view text) { return StrToFloat(Trimmed(text), ISOFormatSettings()); }
+// A number of the file: "NaN" and "Inf" are no numbers either.
+double NumberText(std::string_view text) { return GPSTextToNumber(std::string(Trimmed(text))); }
+
+// A latitude or longitude of the file, refused past the poles or the date line like a number that is none.
+double DegreesText(std::string_view text, double limit) {
+    const double value = NumberText(text);
+    if (std::fabs(value) > limit) throw EConvertError(Format("'%s' is not a GPS coordinate", {std::string(text)}));
+    return value;
+}
 
 // The form GPS loggers write, "2012-07-14T09:30:10Z" (a fraction of seconds and an offset "+02:00" allowed),
 // read directly: a log holds it hundreds of thousands of times. False for any other text.
@@ -425,9 +434,9 @@ TDateTime UTCTime(std::string_view text) {
 
 template <typename TItem> bool PositionField(TItem* item, std::string_view name, std::string_view value) {
     if (name == "lat")
-        item->SetLatitude(NumberText(value));
+        item->SetLatitude(DegreesText(value, 90));
     else if (name == "lon")
-        item->SetLongitude(NumberText(value));
+        item->SetLongitude(DegreesText(value, 180));
     else if (name == "ele")
         item->SetElevation(NumberText(value));
     else if (name == "time")

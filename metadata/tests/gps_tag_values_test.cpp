@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "framework/stream_classes.h"
@@ -13,6 +14,7 @@
 #include "metadata/tif_tags.h"
 #include "metadata/tif_unit.h"
 #include "rtl/date_time.h"
+#include "rtl/exceptions.h"
 #include "rtl/string_utils.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
@@ -86,6 +88,34 @@ TEST_F(GpsTagValues, WrittenValuesReadBack) {
     FTag->Data()->Clear();
     FTag->Data()->WriteBuffer(zero, sizeof zero);
     EXPECT_EQ(FGps->ReadGpsPos(FTag.get()), 52);
+}
+
+// What a tag cannot hold is refused rather than written as whatever a conversion makes of it.
+TEST_F(GpsTagValues, ValuesATagCannotHoldAreRefused) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    for (double value : {nan, inf, -inf, -1.0, 4294967296.0, 1e300}) {
+        FTag->Data()->Clear();
+        EXPECT_THROW(FGps->StoreValue(FTag.get(), value), EConvertError) << value;
+        EXPECT_EQ(FTag->Data()->Size(), 0) << value;
+    }
+    for (double value : {nan, inf, -inf, -0.5, 180.0001, 1e300}) {
+        FTag->Data()->Clear();
+        EXPECT_THROW(FGps->WriteGpsPos(FTag.get(), value), EConvertError) << value;
+        EXPECT_EQ(FTag->Data()->Size(), 0) << value;
+    }
+    // The largest values still fit: a denominator that would overflow the numerator stays smaller.
+    FTag->Data()->Clear();
+    FGps->StoreValue(FTag.get(), 4294967295.5);
+    EXPECT_EQ(Words(FTag.get()), (std::vector<uint32_t>{4294967295u, 1}));
+    FTag->Data()->Clear();
+    FGps->StoreValue(FTag.get(), 100000.25);
+    EXPECT_EQ(Words(FTag.get()), (std::vector<uint32_t>{10000025u, 100}));
+    FGps->WriteGpsPos(FTag.get(), 180);
+    EXPECT_EQ(FGps->ReadGpsPos(FTag.get()), 180);
+    // Stored coordinates past 180 degrees read as none.
+    EXPECT_EQ(FGps->TifGPSCoord2Deg("4000000000/1,0/1,0/1", "N"), cNoGPSCoordinate);
+    EXPECT_EQ(FGps->TifGPSCoord2Deg("180/1,0/1,1/1", "W"), cNoGPSCoordinate);
+    EXPECT_EQ(FGps->TifGPSCoord2Deg("180/1,0/1,0/1", "W"), -180);
 }
 
 TEST_F(GpsTagValues, CoordinateTextsAndStamps) {

@@ -177,6 +177,16 @@ TEST_F(HostileFiles, AStrictLoadOfADamagedFileRaisesAndTheForgivingOneKeepsWhatI
     // An EXIF pointer past the end.
     TiffBuilder lost(false);
     lost.Dir({lost.Ascii(315, "Ann Artist"), {34665, 4, 1, {0x00, 0x00, 0x01, 0x00}}}, true);
+    // Sub-directories that point back at a directory read already: the EXIF one at the main one, the
+    // interoperability one at the EXIF one, and the GPS one at the EXIF one.
+    TiffBuilder exifLoop(false);
+    exifLoop.Dir({exifLoop.Ascii(315, "Ann Artist"), exifLoop.Pointer(34665, 0)}, true);
+    TiffBuilder interLoop(false);
+    interLoop.Dir({interLoop.Ascii(315, "Ann Artist"), interLoop.Pointer(34665, 1)}, true);
+    interLoop.Dir({interLoop.Short(34855, 200), interLoop.Pointer(40965, 1)}, false);
+    TiffBuilder gpsLoop(false);
+    gpsLoop.Dir({gpsLoop.Ascii(315, "Ann Artist"), gpsLoop.Pointer(34665, 1), gpsLoop.Pointer(34853, 1)}, true);
+    gpsLoop.Dir({gpsLoop.Short(34855, 200)}, false);
 
     struct Case {
         std::string Name;
@@ -193,6 +203,9 @@ TEST_F(HostileFiles, AStrictLoadOfADamagedFileRaisesAndTheForgivingOneKeepsWhatI
         {"chain-loop.tif", loop.Build(), artist},
         {"cut-table.tif", cutTable, artist},
         {"exif-past-end.tif", lost.Build(), artist},
+        {"exif-loop.tif", exifLoop.Build(), artist},
+        {"interop-loop.tif", interLoop.Build(), artist},
+        {"gps-loop.tif", gpsLoop.Build(), artist},
     };
     for (const Case& c : cases) {
         const std::string path = Write(c.Name, c.File);

@@ -68,7 +68,12 @@ std::string LocalPathOfUri(std::string_view uri) {
     }
     if (!rest.starts_with("/")) return {};
     // A fragment or query has no meaning for a local file name; "#" and "?" in names arrive encoded.
-    return PercentDecode(rest);
+    std::string path = PercentDecode(rest);
+    // An encoded NUL would end the name early wherever it goes next; no dropped name carries a control
+    // character.
+    for (const char c : path)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return {};
+    return path;
 }
 
 } // namespace

@@ -18,7 +18,6 @@ struct THTTPSend::Curl {
     std::string answerHeaders;
     std::string body;
     int64_t received = 0;
-    bool tooLarge = false;
     bool sinkFailed = false;
     curl_off_t reportedUp = 0;
     // Cookies, connections, names and TLS sessions outlive the one handle of each request.
@@ -66,7 +65,7 @@ struct THTTPSend::Curl {
         const size_t bytes = size * count;
         c->received += static_cast<int64_t>(bytes);
         if (o->MaxResponseSize > 0 && c->received > o->MaxResponseSize) {
-            c->tooLarge = true;
+            o->ResponseTooLarge = true;
             return 0;
         }
         long code = 0;
@@ -128,10 +127,10 @@ bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
     FCurl->answerHeaders.clear();
     FCurl->body.clear();
     FCurl->received = 0;
-    FCurl->tooLarge = false;
     FCurl->sinkFailed = false;
     FCurl->reportedUp = 0;
     StopFlag = false;
+    ResponseTooLarge = false;
     ResultCode = 0;
     ResultString.clear();
     ErrorText.clear();
@@ -213,7 +212,8 @@ bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
     FDocument->Clear();
     if (rc != CURLE_OK) {
         FHeaders->Clear();
-        ErrorText = FCurl->tooLarge     ? "The answer is larger than " + std::to_string(MaxResponseSize) + " bytes"
+        FCurl->body.clear();
+        ErrorText = ResponseTooLarge    ? "The answer is larger than " + std::to_string(MaxResponseSize) + " bytes"
                     : FCurl->sinkFailed ? std::string("The answer could not be written")
                     : error[0]          ? std::string(error)
                                         : std::string(curl_easy_strerror(rc));
@@ -263,6 +263,23 @@ std::string ResolveURL(const std::string& base, const std::string& location) {
         curl_url_get(u, CURLUPART_URL, &full, 0) == CURLUE_OK)
         result = full;
     curl_free(full);
+    curl_url_cleanup(u);
+    return result;
+}
+
+std::string URLOrigin(const std::string& url) {
+    CURLU* u = curl_url();
+    if (!u) return {};
+    std::string result;
+    char *scheme = nullptr, *host = nullptr, *port = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+        result = LowerCase(scheme) + "://" + LowerCase(host) + ":" + port;
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
     curl_url_cleanup(u);
     return result;
 }

@@ -39,8 +39,10 @@ public:
     // When set, the body of an answer in the 200s is written to this stream as it arrives and never held in
     // memory (Document stays empty); other answers (redirects, errors) still come in Document. Not owned.
     TStream* ResponseBody = nullptr;
-    // An answer whose body passes this many bytes ends the request as failed; 0 sets no bound.
+    // Bytes of answer body taken at most (0: no bound); a longer answer fails while it arrives, with
+    // ResponseTooLarge set, so that it never has to fit in memory first.
     int64_t MaxResponseSize = 0;
+    bool ResponseTooLarge = false;
     int ResultCode = 0;
     std::string ResultString;
     std::string MimeType = "text/html";
@@ -69,5 +71,9 @@ private:
 // A location (absolute, or relative as redirects may give it) made absolute against the URL it came from;
 // unchanged when the two do not combine.
 std::string ResolveURL(const std::string& base, const std::string& location);
+
+// "scheme://host:port" of an absolute URL, the port filled in from the scheme; empty when it does not parse.
+// Two URLs of one origin may share what only one server should see.
+std::string URLOrigin(const std::string& url);
 
 } // namespace zf

@@ -42,9 +42,28 @@ std::string Rfc822Now() {
     return text;
 }
 
-// The address part of a formatted address: between "<" and ">", or all of it.
+// Header text on one line: line breaks would start header lines of their own, so each run of them becomes
+// a space.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (char c : text)
+        if (c != '\r' && c != '\n') line += c;
+        else if (line.empty() || line.back() != ' ') line += ' ';
+    return line;
+}
+
+// An address without the control characters that would end its header line or SMTP command early.
+std::string CleanAddress(const std::string& email) {
+    std::string clean;
+    for (char c : email)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) clean += c;
+    return clean;
+}
+
+// The address part of a formatted address: between the last "<" and the ">" after it, or all of it (a "<"
+// in the quoted name before it is the name's).
 std::string BareAddress(const std::string& entry) {
-    size_t open = entry.find('<');
+    size_t open = entry.rfind('<');
     if (open == std::string::npos) return entry;
     size_t close = entry.find('>', open + 1);
     return entry.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
@@ -150,8 +169,15 @@ TcvSMTPSend::~TcvSMTPSend() { FreeAndNil(FAttachments); }
 void TcvSMTPSend::SetTargetPort(const std::string& v) { FSession.Port = StrToInt(v); }
 
 std::string TcvSMTPSend::FormatEmailAddress(const TEMailAddress& address) {
-    if (address.Name.empty()) return address.Email;
-    return "\"" + address.Name + "\" <" + address.Email + ">";
+    const std::string email = CleanAddress(address.Email);
+    if (address.Name.empty()) return email;
+    // Inside the quotes a quote or a backslash of the name is escaped, so the name cannot close them.
+    std::string name;
+    for (char c : OneLine(address.Name)) {
+        if (c == '"' || c == '\\') name += '\\';
+        name += c;
+    }
+    return "\"" + name + "\" <" + email + ">";
 }
 
 int TcvSMTPSend::SetSender(const std::string& email, const std::string& name) {
@@ -297,12 +323,7 @@ void TcvSMTPSend::BuildHeader(TStringList* header) {
     header->Add("To: " + Joined(FToList, ","));
     if (FCcList.Count() > 0) header->Add("Cc: " + Joined(FCcList, ","));
     header->Add("Date: " + Rfc822Now());
-    // Line breaks in the subject would start header lines of their own: each run of them becomes a space.
-    std::string subject;
-    for (char c : Subject)
-        if (c != '\r' && c != '\n') subject += c;
-        else if (subject.empty() || subject.back() != ' ') subject += ' ';
-    header->Add("Subject: " + subject);
+    header->Add("Subject: " + OneLine(Subject));
     if (IsMultipart()) {
         header->Add("MIME-Version: 1.0");
         header->Add("Content-Type: " + FMimeBody.MultiContentType() + ";");
@@ -387,7 +408,7 @@ bool TcvSMTPSend::SendMessage(TStringList* header, TStream* body) {
     for (TStringList* list : {&FToList, &FCcList, &FBccList})
         for (int i = 0; i < list->Count(); ++i) receivers.push_back(BareAddress(list->Strings(i)));
 
-    if (FSession.Send(FromAddress.Email, receivers, data)) return ReadResultCode() / 100 == 2;
+    if (FSession.Send(CleanAddress(FromAddress.Email), receivers, data)) return ReadResultCode() / 100 == 2;
     std::string prefix;
     switch (FSession.FailedStep) {
         case TSMTPSession::ssLogin: prefix = "SMTP Login Error: "; break;

@@ -66,7 +66,7 @@ public:
     TcvSMTPSend();
     ~TcvSMTPSend() override;
 
-    // "Name" <Email>, or the Email alone without a name.
+    // "Name" <Email>, or the Email alone without a name; neither can break the header line.
     static std::string FormatEmailAddress(const TEMailAddress& address);
     int SetSender(const std::string& email, const std::string& name);
     int AddReceiver(const std::string& email, const std::string& name);

@@ -136,6 +136,16 @@ bool TcvHTTPSend::Get(const std::string& firstUrl, TStream* response) {
         savedHeaders.Assign(Headers());
         savedCustom.Assign(FCustomHeaders.get());
     }
+    // Headers held back from another origin are the caller's again for the next request.
+    struct TRestore {
+        TcvHTTPSend* Http;
+        TStringList& Custom;
+        bool Dropped = false;
+        ~TRestore() {
+            if (Dropped) Http->FCustomHeaders->Assign(&Custom);
+        }
+    } restore{this, savedCustom};
+    const std::string origin = URLOrigin(Trim(firstUrl));
     for (;;) {
         DoWorkBegin(hwmRead, -1);
         bool answered;
@@ -160,7 +170,14 @@ bool TcvHTTPSend::Get(const std::string& firstUrl, TStream* response) {
         // A relative location names a place on the server that sent it.
         url = ResolveURL(Trim(oldUrl), Trim(url));
         Headers()->Assign(&savedHeaders);
-        FCustomHeaders->Assign(&savedCustom);
+        // A token or key among the custom headers is for the server it was given for: another scheme, host
+        // or port gets none of them, nor does the rest of a chain that went there.
+        if (!restore.Dropped && !origin.empty() && URLOrigin(url) == origin) {
+            FCustomHeaders->Assign(&savedCustom);
+        } else {
+            FCustomHeaders->Clear();
+            restore.Dropped = true;
+        }
         CustomHeadersApplied = false;
         ResultCode = 0;
     }

@@ -334,18 +334,26 @@ void TcvHTTPServerClientBaseRequestHandler::ParseMultipart(const std::string& it
         start += opening.size();
         const size_t end = body.find(closing, start + 1);
         if (end == std::string_view::npos) break; // no part after this one can end either
+        // The header ends at the first empty line inside the part; a part without one is all data.
+        // The header's end may be the CR LF that comes before the next delimiter.
+        const std::string_view part = body.substr(start, end + 2 - start);
+        const size_t blank = part.find("\r\n\r\n");
+        // A header of many short lines would cost many times its bytes: past the bounds the body is refused.
+        std::vector<std::string> lines;
+        if (blank != std::string_view::npos) {
+            if (blank <= kHTTPMaxPartHeaderBytes) lines = Split(std::string(part.substr(0, blank)), "\r\n");
+            if (blank > kHTTPMaxPartHeaderBytes || lines.size() > static_cast<size_t>(kHTTPMaxPartHeaderLines)) {
+                FTooManyPostFields = true;
+                return;
+            }
+        }
         if (!RoomForPostField()) return;
         auto* field = static_cast<TcvPostField*>(FPostFields->Add());
         field->BlockStream = FPostData.get();
         field->BlockOffset = static_cast<int64_t>(start);
         field->BlockSize = static_cast<int64_t>(end - start);
-        // The header ends at the first empty line inside the part; a part without one is all data.
-        // The header's end may be the CR LF that comes before the next delimiter.
-        const std::string_view part = body.substr(start, end + 2 - start);
-        const size_t blank = part.find("\r\n\r\n");
         if (blank != std::string_view::npos) {
-            for (const std::string& line : Split(std::string(part.substr(0, blank)), "\r\n"))
-                field->Header()->Add(line);
+            for (const std::string& line : lines) field->Header()->Add(line);
             if (field->Header()->HasContentValue("Content-Disposition", "form-data")) {
                 std::string name = field->Header()->GetContentValue("Content-Disposition", "name");
                 field->SetName(name.empty() ? "Field" + std::to_string(FPostFields->Count() - 1) : name);

@@ -23,6 +23,9 @@ class TxomThreadDataObject;
 
 // The most posted fields one request may give: each costs several hundred bytes beside the body.
 constexpr int kHTTPMaxPostFields = 50000;
+// The most header lines and bytes one part of a multipart body may give: each line is kept apart.
+constexpr int kHTTPMaxPartHeaderLines = 100;
+constexpr size_t kHTTPMaxPartHeaderBytes = 16384;
 
 enum TcvHTTPServerLoggingLevel { hllNone, hllErrors, hllInfo, hllAll };
 ZF_ENUM_NAMES(TcvHTTPServerLoggingLevel, "hllNone", "hllErrors", "hllInfo", "hllAll")
@@ -128,7 +131,7 @@ public:
     virtual void ParseURI();
     // The fields of the posted body (url-encoded or multipart), at most MaxPostFields of them.
     virtual void ParsePostData();
-    // The body held more fields than ParsePostData keeps.
+    // The body held more fields than ParsePostData keeps, or a part with a larger header than it takes.
     bool TooManyPostFields() const { return FTooManyPostFields; }
 
     // The session's data element, or none.

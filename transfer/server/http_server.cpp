@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -205,6 +206,8 @@ void TcvHTTPBaseServer::GetSettings(TcvElement* e) {
     e->SetProp("SSLPFXFilePassword", Variant(SSLPFXFilePassword));
     e->SetProp("UseSessions", Variant(UseSessions));
     e->SetProp("SessionTimeout", Variant(static_cast<int64_t>(SessionTimeout)));
+    e->SetProp("AnswerTimeout", Variant(static_cast<int64_t>(AnswerTimeout)));
+    e->SetProp("MinAnswerRate", Variant(static_cast<int64_t>(MinAnswerRate)));
 }
 
 void TcvHTTPBaseServer::StartServerItem() { HTTPServerService()->StartElement(ServerItem, -1); }
@@ -623,7 +626,11 @@ void TcvHTTPServerClientHandler::HandleConnection(TxomThreadDataObject* item, Tc
     std::string head = StatusLine(status);
     for (int i = 0; i < answer->Count(); ++i) head += answer->Strings(i) + "\r\n";
     head += "\r\n";
-    if (socket->SendString(head, body && body->Size() > 0) && body) {
+    const int64_t size = body ? body->Size() : 0;
+    const int64_t rate = std::max<int64_t>(1, IntProp(e, "MinAnswerRate", kHTTPMinAnswerRate));
+    const int64_t allowed = IntProp(e, "AnswerTimeout", kHTTPAnswerTimeoutMs) + size / rate * 1000;
+    socket->SetSendDeadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(allowed));
+    if (socket->SendString(head, size > 0) && body) {
         body->SetPosition(0);
         socket->SendStream(body.get());
     }

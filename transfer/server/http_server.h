@@ -41,6 +41,10 @@ constexpr int kHTTPMaxIdleConnections = 1000;
 constexpr int kHTTPIdleTimeoutMs = 30000;
 // Servers that can listen at the same time.
 constexpr int kHTTPMaxServers = 32;
+// An answer must have gone out within this time plus its size at this rate: a client that reads slowly
+// holds a worker no longer.
+constexpr uint32_t kHTTPAnswerTimeoutMs = 60000;
+constexpr uint32_t kHTTPMinAnswerRate = 256 * 1024;
 
 // The unit's notifier, server service and client service, made on first use; the end frees them.
 TxomNotifier* HTTPServerNotifier();
@@ -89,6 +93,8 @@ public:
     TxomThreadDataObject* ServerItem = nullptr;
     uint32_t Timeout = 10000;
     bool UseSessions = false;
+    uint32_t AnswerTimeout = kHTTPAnswerTimeoutMs;
+    uint32_t MinAnswerRate = kHTTPMinAnswerRate;  // bytes a second
 
     bool Started() const { return FStarted; }
     void SetStarted(bool value);

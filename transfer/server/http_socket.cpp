@@ -1,9 +1,12 @@
 #include "transfer/server/http_socket.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,6 +18,40 @@
 
 namespace zf {
 
+namespace {
+
+// Holds SIGPIPE back from this thread while it lives and takes away one that the thread raised meanwhile,
+// so that a write to a closed connection only fails with EPIPE.
+class TQuietPipe {
+public:
+    TQuietPipe() {
+        sigemptyset(&FPipe);
+        sigaddset(&FPipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &FPipe, &FOld);
+        sigset_t pending;
+        sigpending(&pending);
+        FWasPending = sigismember(&pending, SIGPIPE) == 1;
+    }
+    ~TQuietPipe() {
+        sigset_t pending;
+        sigpending(&pending);
+        if (!FWasPending && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec none{0, 0};
+            while (sigtimedwait(&FPipe, nullptr, &none) < 0 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &FOld, nullptr);
+    }
+    TQuietPipe(const TQuietPipe&) = delete;
+    TQuietPipe& operator=(const TQuietPipe&) = delete;
+
+private:
+    sigset_t FPipe, FOld;
+    bool FWasPending = false;
+};
+
+} // namespace
+
 TcvServerSocket::TcvServerSocket(int handle) : FHandle(handle) {
     // An accepted socket inherits the listener's zero linger, whose close would reset the connection and
     // drop an answer still on its way; and answers go out without waiting for the client's ACKs.
@@ -22,9 +59,6 @@ TcvServerSocket::TcvServerSocket(int handle) : FHandle(handle) {
     setsockopt(FHandle, SOL_SOCKET, SO_LINGER, &off, sizeof off);
     int on = 1;
     setsockopt(FHandle, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    // A client that stops reading must not hold the worker that writes to it.
-    timeval send{kHTTPSendTimeoutMs / 1000, (kHTTPSendTimeoutMs % 1000) * 1000};
-    setsockopt(FHandle, SOL_SOCKET, SO_SNDTIMEO, &send, sizeof send);
     sockaddr_storage addr{};
     socklen_t len = sizeof addr;
     auto describe = [](const sockaddr_storage& a, std::string* ip, int& port) {
@@ -125,11 +159,47 @@ int64_t TcvServerSocket::RecvBuffer(void* buffer, int64_t count, int timeoutMs) 
     return done;
 }
 
+bool TcvServerSocket::SendDeadlinePassed() {
+    if (std::chrono::steady_clock::now() < FSendDeadline) return false;
+    FLastError = ETIMEDOUT;
+    return true;
+}
+
+bool TcvServerSocket::WaitWritable() {
+    int64_t left = kHTTPSendTimeoutMs;
+    if (FSendDeadline != std::chrono::steady_clock::time_point::max())
+        left = std::min<int64_t>(left, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           FSendDeadline - std::chrono::steady_clock::now()).count());
+    pollfd p{FHandle, POLLOUT, 0};
+    int ready = 0;
+    if (left > 0) {
+        do ready = ::poll(&p, 1, static_cast<int>(left));
+        while (ready < 0 && errno == EINTR);
+    }
+    if (ready == 0) {
+        FLastError = ETIMEDOUT;
+        return false;
+    }
+    if (ready < 0) {
+        FLastError = errno;
+        return false;
+    }
+    return true; // an error or a hang-up shows in the next write
+}
+
 bool TcvServerSocket::SendString(std::string_view text, bool more) {
+    // Every write takes what the socket holds at once and waits between writes: a client that stops
+    // reading, or reads too slowly to be done by the deadline, does not hold the worker that writes to it.
     size_t sent = 0;
     while (sent < text.size()) {
-        ssize_t n = ::send(FHandle, text.data() + sent, text.size() - sent, MSG_NOSIGNAL | (more ? MSG_MORE : 0));
+        if (SendDeadlinePassed()) return false;
+        ssize_t n = ::send(FHandle, text.data() + sent, text.size() - sent,
+                           MSG_NOSIGNAL | MSG_DONTWAIT | (more ? MSG_MORE : 0));
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!WaitWritable()) return false;
+            continue;
+        }
         if (n <= 0) {
             FLastError = errno;
             return false;
@@ -140,13 +210,30 @@ bool TcvServerSocket::SendString(std::string_view text, bool more) {
 }
 
 bool TcvServerSocket::SendStream(TStream* stream) {
-    // A file goes from the page cache to the socket without passing through the program.
+    // A file goes from the page cache to the socket without passing through the program, as much at a time
+    // as the socket takes without waiting (sendfile has no flag for that: the socket does not block meanwhile).
     if (auto* file = dynamic_cast<THandleStream*>(stream); file && file->Handle() >= 0) {
         off_t offset = static_cast<off_t>(stream->Position());
         const off_t end = static_cast<off_t>(stream->Size());
+        const int flags = fcntl(FHandle, F_GETFL);
+        fcntl(FHandle, F_SETFL, flags | O_NONBLOCK);
+        struct TBlocking {
+            int Handle, Flags;
+            ~TBlocking() { fcntl(Handle, F_SETFL, Flags); }
+        } blocking{FHandle, flags};
         while (offset < end) {
-            ssize_t n = ::sendfile(FHandle, file->Handle(), &offset, static_cast<size_t>(end - offset));
+            if (SendDeadlinePassed()) return false;
+            ssize_t n;
+            {
+                // sendfile has no MSG_NOSIGNAL: a client that reset the connection would raise SIGPIPE.
+                TQuietPipe quiet;
+                n = ::sendfile(FHandle, file->Handle(), &offset, static_cast<size_t>(end - offset));
+            }
             if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                if (!WaitWritable()) return false;
+                continue;
+            }
             // Not a plain file: read it as any stream.
             if (n < 0 && (errno == EINVAL || errno == ENOSYS) && offset == stream->Position()) break;
             if (n == 0) break; // the file became shorter: the answer ends here, as with reading

@@ -1,7 +1,8 @@
 #pragma once
 // TcvServerSocket: one accepted TCP connection of the embedded HTTP server, read line by line or by
 // counts with a time-out on every wait and an overall deadline, every read bounded by the caller's limit;
-// an answer the client does not take in is given up after kHTTPSendTimeoutMs.
+// an answer the client does not take in is given up after kHTTPSendTimeoutMs, or at its send deadline. A
+// client gone away never raises SIGPIPE.
 
 #include <chrono>
 #include <cstdint>
@@ -23,6 +24,8 @@ public:
 
     // Every wait from now on ends by this time at the latest (a time-out), whatever the wait's own.
     void SetDeadline(std::chrono::steady_clock::time_point deadline) { FDeadline = deadline; }
+    // Sending ends by this time at the latest (LastError ETIMEDOUT), however steadily the client reads.
+    void SetSendDeadline(std::chrono::steady_clock::time_point deadline) { FSendDeadline = deadline; }
     // One line without its line end (LF or CR LF). A time-out or a closed connection gives what was read
     // with LastError set; a line longer than maxLength stops there with LineTooLong set.
     std::string RecvString(int timeoutMs, size_t maxLength);
@@ -45,6 +48,10 @@ public:
 private:
     // Waits for bytes and fills the buffer; false at a time-out, an error or the end.
     bool Fill(int timeoutMs);
+    // Whether the send deadline has passed (LastError ETIMEDOUT then).
+    bool SendDeadlinePassed();
+    // Waits until the socket takes more bytes: kHTTPSendTimeoutMs at most, and not past the send deadline.
+    bool WaitWritable();
     int FHandle;
     int FLastError = 0;
     bool FLineTooLong = false;
@@ -53,6 +60,7 @@ private:
     char FBuffer[8192];
     size_t FStart = 0, FEnd = 0;
     std::chrono::steady_clock::time_point FDeadline = std::chrono::steady_clock::time_point::max();
+    std::chrono::steady_clock::time_point FSendDeadline = std::chrono::steady_clock::time_point::max();
 };
 
 } // namespace zf

@@ -1,8 +1,11 @@
 #include "updater/install.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -64,13 +67,13 @@ protected:
                                           " > \"$(dirname \"$0\")/started\"\n");
         chmod(path.c_str(), 0755);
     }
-    // A tar.gz of a version-2 folder; with python, entries no tar command makes.
-    std::string Package(int versionExit = 0, const std::string& extra = "") {
+    // A tar.gz of a version-2 folder with data.txt holding data; with python, entries no tar command makes.
+    std::string Package(int versionExit = 0, const std::string& extra = "", const std::string& data = "new data") {
         const std::string source = Dir.File("source");
         fs::remove_all(source);
         fs::create_directories(source + "/sub");
         Script(source + "/zapp", "2", versionExit);
-        testkit::WriteFileBytes(source + "/data.txt", "new data");
+        testkit::WriteFileBytes(source + "/data.txt", data);
         testkit::WriteFileBytes(source + "/sub/new.txt", "new file");
         fs::create_symlink("../data.txt", source + "/sub/data-link");
         const std::string package = Dir.File("package-" + std::to_string(++FCount) + ".tar.gz");
@@ -96,7 +99,7 @@ protected:
 TEST_F(Install, TheNewVersionReplacesTheWholeFolder) {
     const std::string package = Package();
     std::string error;
-    ASSERT_TRUE(InstallPackage(package, Folder, "zapp", error)) << error;
+    ASSERT_TRUE(InstallPackage(package, FileDigest(package), Folder, "zapp", error)) << error;
     EXPECT_EQ(testkit::ReadFileBytes(Folder + "/data.txt"), "new data");
     EXPECT_EQ(testkit::ReadFileBytes(Folder + "/sub/new.txt"), "new file");
     EXPECT_EQ(testkit::ReadFileBytes(Folder + "/sub/data-link"), "new data");
@@ -116,12 +119,14 @@ TEST_F(Install, TheNewVersionReplacesTheWholeFolder) {
 TEST_F(Install, ANewVersionThatDoesNotStartLeavesTheOldFolderByteForByte) {
     const auto before = Snapshot(Folder);
     std::string error;
-    EXPECT_FALSE(InstallPackage(Package(1), Folder, "zapp", error));
+    const std::string failing = Package(1);
+    EXPECT_FALSE(InstallPackage(failing, FileDigest(failing), Folder, "zapp", error));
     EXPECT_NE(error.find("old version stays"), std::string::npos) << error;
     EXPECT_EQ(Snapshot(Folder), before);
     EXPECT_TRUE(Leftovers().empty());
     // A package without the program is the same failure.
-    EXPECT_FALSE(InstallPackage(Package(), Folder, "other-program", error));
+    const std::string other = Package();
+    EXPECT_FALSE(InstallPackage(other, FileDigest(other), Folder, "other-program", error));
     EXPECT_EQ(Snapshot(Folder), before);
 }
 
@@ -146,7 +151,8 @@ TEST_F(Install, EntriesThatLeaveTheFolderRefuseThePackageBeforeAnythingChanges) 
     };
     for (const auto& c : cases) {
         std::string error;
-        EXPECT_FALSE(InstallPackage(Package(0, c.Extra), Folder, "zapp", error)) << c.Name;
+        const std::string package = Package(0, c.Extra);
+        EXPECT_FALSE(InstallPackage(package, FileDigest(package), Folder, "zapp", error)) << c.Name;
         EXPECT_FALSE(error.empty()) << c.Name;
         EXPECT_EQ(Snapshot(Folder), before) << c.Name;
         EXPECT_TRUE(Leftovers().empty()) << c.Name;
@@ -156,7 +162,7 @@ TEST_F(Install, EntriesThatLeaveTheFolderRefuseThePackageBeforeAnythingChanges) 
     std::string error;
     const std::string damaged = Dir.File("damaged.tar.gz");
     testkit::WriteFileBytes(damaged, testkit::ReadFileBytes(Package()).substr(0, 60));
-    EXPECT_FALSE(InstallPackage(damaged, Folder, "zapp", error));
+    EXPECT_FALSE(InstallPackage(damaged, FileDigest(damaged), Folder, "zapp", error));
     EXPECT_EQ(Snapshot(Folder), before);
 }
 
@@ -172,6 +178,41 @@ TEST_F(Install, ThePackageIsVerifiedByItsDigest) {
     EXPECT_NE(error.find("digest"), std::string::npos);
     EXPECT_FALSE(VerifyPackage(package, "", error));
     EXPECT_FALSE(VerifyPackage(Dir.File("missing"), digest, error));
+}
+
+// The install checks the digest of what it unpacks itself: a package that is not the one named is refused
+// before anything changes, and a package swapped by its name while installs run is either refused or
+// installed as checked, never the other one.
+TEST_F(Install, WhatIsUnpackedIsWhatWasVerified) {
+    const auto before = Snapshot(Folder);
+    const std::string good = Package();
+    const std::string digest = FileDigest(good);
+    const std::string evil = Package(0, "", "evil data");
+    std::string error;
+    bool verified = true;
+    EXPECT_FALSE(InstallPackage(evil, digest, Folder, "zapp", error, &verified));
+    EXPECT_FALSE(verified);
+    EXPECT_NE(error.find("digest"), std::string::npos) << error;
+    EXPECT_EQ(Snapshot(Folder), before);
+    EXPECT_TRUE(Leftovers().empty());
+
+    const std::string package = Dir.File("package.tar.gz");
+    fs::copy_file(good, package);
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        while (!stop) renameat2(AT_FDCWD, package.c_str(), AT_FDCWD, evil.c_str(), RENAME_EXCHANGE);
+    });
+    int installed = 0;
+    for (int i = 0; i < 40; ++i) {
+        const int code = RunElevatedInstall({"updrift", "--install", package, digest, Folder, "zapp"});
+        ASSERT_TRUE(code == uecDone || code == uecVerificationFailed) << code;
+        if (code == uecDone) ++installed;
+        EXPECT_NE(testkit::ReadFileBytes(Folder + "/data.txt"), "evil data") << i;
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_GT(installed, 0);
+    EXPECT_TRUE(Leftovers().empty());
 }
 
 // The elevated install alone: its exit code tells verification from install failures.

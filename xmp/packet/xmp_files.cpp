@@ -1,6 +1,7 @@
 // TXMP in picture files (through the picture's tag writer) and in .xmp sidecar files, with the tags that
 // follow the packet into the picture: orientation, GPS and camera values.
 
+#include <cmath>
 
 #include "framework/element_tree.h"
 #include "framework/stream_classes.h"
@@ -154,7 +155,9 @@ void TXMP::WriteGPSTags(TTif* tif) {
         tag->SetValue(first);
     });
     auto coordinate = [&](TMacroParam* p, int value, int ref, const char* positive, const char* negative) {
-        double d = gps->XMPGpsPos2Deg(VarToStr(p->Content()));
+        // A text that is no coordinate, or a latitude past a pole, makes no tag.
+        double d = 0;
+        if (!gps->TryReadCoordinate(VarToStr(p->Content()), false, d) || (value == 2 && std::fabs(d) > 90)) return;
         TTifTag* pos = EnsureIn(ensureDir(), value, tdfUnsignedRational);
         gps->WriteGpsPos(pos, std::abs(d));
         EnsureIn(dir, ref, tdfAsciiString)->SetValue(d > 0 ? positive : negative);
@@ -168,7 +171,8 @@ void TXMP::WriteGPSTags(TTif* tif) {
             p->SetContent(FloatToStr(ISODateStringToDateTime(t, zone)));
         }
         double a = 0;
-        if (!gps->XMPRat2Double(VarToStr(p->Content()), a)) return;
+        // An altitude a tag cannot hold makes no tag at all.
+        if (!gps->XMPRat2Double(VarToStr(p->Content()), a) || !IsGPSAltitude(a)) return;
         if (TMacroParam* ref = FindDesignProperty(xmpns::Exif, "exif:GPSAltitudeRef")) {
             int64_t r = 0;
             if (TryStrToInt64(Trim(VarToStr(ref->Content())), r) && r == 1) a = -a;

@@ -99,6 +99,7 @@ bool TXMP::ReadGPSStamp(double& latitude, double& longitude, double& altitude, d
     dateTime = 0;
     if (!HasGPS()) return false;
     Owned<TGPSReadWrite> gps(Create<TGPSReadWrite>());
+    bool refused = false;
     auto coordinate = [&](const char* name, double& value) {
         try {
             TMacroParam* p = FindDesignProperty(xmpns::Exif, name);
@@ -109,12 +110,21 @@ bool TXMP::ReadGPSStamp(double& latitude, double& longitude, double& altitude, d
                 text = StringReplace(text, " ", "", {rfReplaceAll});
                 p->SetContent(text);
             }
-            value = gps->GPSStrToFloat(text);
+            // A text that is no coordinate leaves no position at all, the other coordinate's neither.
+            if (double read = 0; gps->TryReadCoordinate(text, true, read))
+                value = read;
+            else
+                refused = true;
         } catch (const Exception&) {
         }
     };
     coordinate("exif:GPSLatitude", latitude);
     coordinate("exif:GPSLongitude", longitude);
+    // Nor is a latitude past a pole.
+    if (refused || !IsGPSPosition(latitude, longitude)) {
+        latitude = cNoGPSLatLon;
+        longitude = cNoGPSLatLon;
+    }
     int64_t reference = 0;
     try {
         const Variant v = QuickGetProperty(xmpns::Exif, "exif:GPSAltitudeRef");
@@ -161,6 +171,8 @@ void TXMP::SetGPSGMTStamp(double latitude, double longitude, double altitude, do
         RemoveGPS();
         return;
     }
+    // A position past a pole or the date line, or not a number at all, is never written.
+    if (!IsGPSPosition(latitude, longitude) || !IsGPSAltitude(altitude)) return;
     Owned<TGPSReadWrite> gps(Create<TGPSReadWrite>());
     QuickSetProperty(xmpns::Exif, "exif:GPSVersionID", "2.0.0.0");
     QuickSetProperty(xmpns::Exif, "exif:GPSLatitude",

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -232,6 +233,64 @@ TEST_F(TransferFlow, CancellingAfterTheFirstPictureSendsNothingAndLeavesNoCopy) 
     EXPECT_EQ(FilesBelow(target), (std::vector<std::string>{"copy-a.jpg", "copy-b.jpg", "copy-c.jpg"}));
     EXPECT_TRUE(FilesBelow(temp).empty());
     EXPECT_TRUE(Told.empty());
+}
+
+// Two pictures of one name from two folders: each is sent, neither copy takes the other's place, and a
+// picture that did not arrive makes the transfer fail.
+TEST_F(TransferFlow, TwoPicturesOfOneNameAreBothSent) {
+    TImageItem* first = Picture("one/a.jpg", "2011:01:01 10:00:00");
+    TImageItem* second = Picture("two/a.jpg", "2012:02:02 10:00:00");
+    std::vector<std::string> sums{Md5(first->FileName()), Md5(second->FileName())};
+    std::sort(sums.begin(), sums.end());
+    ASSERT_NE(sums[0], sums[1]);
+    auto arrived = [&](const std::string& target) {
+        std::vector<std::string> got;
+        for (const std::string& f : FilesBelow(target)) got.push_back(Md5(target + "/" + f));
+        std::sort(got.begin(), got.end());
+        return got;
+    };
+    for (const char* mask : {"copy-%FileName.%FileExtension", "%FileName.%FileExtension"}) {
+        SCOPED_TRACE(mask);
+        const std::string target = FFiles.File(std::string("out/") + mask[0]);
+        FolderProfile(target, mask);
+        ASSERT_TRUE(TransferImages(Items.get(), Profile.get(), 0));
+        EXPECT_EQ(arrived(target), sums) << ::testing::PrintToString(FilesBelow(target));
+        EXPECT_TRUE(FilesBelow(TransferTempFolder(Profile.get())).empty());
+    }
+
+    // Prepared one after the other, the second copy gets a name of its own.
+    auto support = MakeOwned<TTransferSupport>();
+    auto one = MakeOwned<TTransferItem>(), two = MakeOwned<TTransferItem>();
+    Profile->SetRenameMask("copy-%FileName.%FileExtension");
+    ASSERT_TRUE(support->PrepareFile(Profile.get(), first, one.get()));
+    ASSERT_TRUE(support->PrepareFile(Profile.get(), second, two.get()));
+    EXPECT_NE(one->FileName(), two->FileName());
+    EXPECT_EQ(Md5(one->FileName()), Md5(first->FileName()));
+    EXPECT_EQ(Md5(two->FileName()), Md5(second->FileName()));
+    fs::remove(one->FileName());
+    fs::remove(two->FileName());
+
+    // A copy that cannot be written and is skipped by the user: the other arrives, but no success.
+    const std::string target = FFiles.File("out/skipped");
+    FolderProfile(target, "copy-%FileName.%FileExtension");
+    fs::create_directories(target + "/copy-a.jpg/inner");
+    TransferQuestions().AskRetry = [this](const std::string& text) {
+        Asked.push_back(text);
+        return mrIgnore;
+    };
+    EXPECT_FALSE(TransferImages(Items.get(), Profile.get(), 0));
+    EXPECT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(FilesBelow(target).size(), 1u);
+
+    // A picture that cannot be prepared while the others are sent: no success either.
+    Asked.clear();
+    fs::remove_all(target);
+    FolderProfile(target, "copy-%FileName.%FileExtension");
+    Profile->ResizeOptions()->SetEnabled(true);
+    testkit::WriteFileBytes(second->FileName(), "not a jpeg");
+    EXPECT_FALSE(TransferImages(Items.get(), Profile.get(), 0));
+    EXPECT_EQ(FilesBelow(target).size(), 1u);
+    EXPECT_EQ(Told.size(), 1u);
 }
 
 TEST_F(TransferFlow, ThePicturesOwnFileIsSentAsItIsAndNeverDeleted) {

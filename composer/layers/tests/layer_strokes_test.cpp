@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "composer/layers/group_layer.h"
 #include "composer/layers/layer_lists.h"
+#include "composer/layers/text_layer.h"
 #include "composer/layers/mask_brush.h"
 #include "composer/layers/tests/layers_fixture.h"
 #include "composer/layers/vector_layer.h"
@@ -207,6 +209,51 @@ TEST_F(LayerStrokes, SizesInLayerTextBeyondThePictureLimitFailTheReadingCleanly)
                   },
                   int64_t(64) << 20),
               "");
+}
+
+// Each layer of a text may be as large as one picture, but not all of them together: a group whose
+// sub-layers add up past the limit fails before any of them is rendered, and a list that read layers before
+// it is left as it was.
+TEST_F(LayerStrokes, TheLayersOfOneTextStayWithinOnePicturesPixelsTogether) {
+    TvxLayers source;
+    TvxGroupLayer* group = source.AddGroupLayer("g");
+    for (int i = 0; i < 3; ++i) group->SubLayers()->AddTextLayer("sub");
+    const std::string small = group->AsString();
+    // The sub-layers' sizes (their lines are indented deeper than the group's own) set to side.
+    auto sized = [&](const std::string& text, const std::string& side) {
+        std::string out;
+        size_t at = 0;
+        for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+            std::string line = text.substr(at, end + 1 - at);
+            const size_t indent = line.find_first_not_of(' ');
+            if (indent >= 4 && (line.compare(indent, 7, "Width =") == 0 || line.compare(indent, 8, "Height =") == 0))
+                line = line.substr(0, line.find('=') + 1) + " " + side + "\r\n";
+            out += line;
+        }
+        return out + text.substr(at);
+    };
+    const std::string beyond = sized(small, "10000"); // 3 x 100 million pixels, each within the limit
+    ASSERT_NE(beyond, small);
+    for (const std::string& text : {beyond, small + beyond}) {
+        const std::string failure = testkit::RunWithAllocationLimit(
+            [&] {
+                TvxLayers list;
+                try {
+                    list.ReadFromString(text, false);
+                } catch (const Exception& e) {
+                    return list.Count() == 0 && e.Message().find("pixels in all") != std::string::npos;
+                }
+                return false;
+            },
+            int64_t(256) << 20);
+        EXPECT_EQ(failure, "") << text.size();
+    }
+    EXPECT_LT(beyond.size(), 4096u) << "a short text";
+    // The group as it was written reads.
+    TvxLayers list;
+    list.ReadFromString(small, false);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(dynamic_cast<TvxGroupLayer*>(list.Items(0))->SubLayers()->Count(), 3);
 }
 
 } // namespace

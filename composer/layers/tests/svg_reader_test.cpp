@@ -370,5 +370,52 @@ TEST_F(SvgClipArtTest, ClipArtPaintsLikeTheReferenceRenderer) {
     }
 }
 
+// Opacities beyond their range or not numbers at all are held to it (not a number counting as none given),
+// so that the whole drawing is read and painted.
+TEST_F(SvgClipArtTest, OpacitiesOutOfRangeOrNotANumberStopNothing) {
+    struct Square {
+        const char* Group;  // the group's opacity attribute
+        const char* Attrs;  // the path's
+        TvxColor Colour;
+        float Opacity;      // the path's as read
+        bool Shows;
+    } squares[] = {
+        {"", "fill='#FF0000' opacity='-1e30'", 0xFFFF0000, 0, false},
+        {"", "fill='#00FF00' fill-opacity='nan'", 0xFF00FF00, 1, true},
+        {"", "fill='#0000FF' opacity='nan' fill-opacity='-inf'", 0x000000FF, 1, false},
+        {"", "fill='#FF00FF' fill-opacity='1e30' opacity='inf'", 0xFFFF00FF, 1, true},
+        {"opacity='-inf'", "fill='#00FFFF'", 0xFF00FFFF, 0, false},
+        {"opacity='nan'", "fill='#FFFF00' stroke='#000000' stroke-opacity='-1e30'", 0xFFFFFF00, 1, true},
+    };
+    std::string body;
+    for (size_t i = 0; i < std::size(squares); ++i) {
+        const int x = 30 * int(i % 3), y = 30 * int(i / 3);
+        body += std::string("<g ") + squares[i].Group + "><path d='M" + std::to_string(x) + "," + std::to_string(y) +
+                " h20 v20 h-20 Z' " + squares[i].Attrs + "/></g>";
+    }
+    Owned<TvxBitmap> target = MakeOwned<TvxBitmap>(100, 100);
+    testing::TTestScene scene(target.get());
+    Owned<TvxSvg> art = MakeOwned<TvxSvg>();
+    scene.AddObject(art.get());
+    Owned<TvxSvgStrings> lines = MakeOwned<TvxSvgStrings>();
+    lines->SetText(Doc(body));
+    ASSERT_NO_THROW(art->SetSVG(lines.get()));
+    ASSERT_EQ(art->Paths()->Count(), int(std::size(squares)));
+    testing::PaintScene(scene);
+    for (size_t i = 0; i < std::size(squares); ++i) {
+        SCOPED_TRACE(squares[i].Attrs);
+        TvxSvgPath* path = art->Paths()->Items(int(i));
+        EXPECT_EQ(path->Opacity(), squares[i].Opacity);
+        EXPECT_EQ(path->Fill()->SolidColor(), squares[i].Colour);
+        const TvxColor shown = target->Pixels(30 * int(i % 3) + 10, 30 * int(i / 3) + 10);
+        if (squares[i].Shows) {
+            EXPECT_EQ(shown, squares[i].Colour);
+        } else {
+            EXPECT_NE(shown & 0x00FFFFFF, squares[i].Colour & 0x00FFFFFF);
+        }
+    }
+    scene.RemoveObject(art.get());
+}
+
 } // namespace
 } // namespace zf

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 
 #include "metadata/gps/gps_read_write.h"
+#include "rtl/exceptions.h"
 #include "rtl/format_settings.h"
 
 namespace zf {
@@ -71,6 +73,16 @@ TEST_F(GpsPositions, CoordinateTextsReadBackOrGiveZero) {
         {"1,2,3.5X,4N", 1 + 2 / 60.0 + 3.5 / 3600.0, 0},
         {"abc,12N", 0, 0},
         {"", 0, 0},
+        // Not numbers, and past what a latitude or longitude can be, read as nothing.
+        {"NaN", 0, 0},
+        {"inf", 0, 0},
+        {"-Infinity", 0, 0},
+        {"nan,30N", 0, 0},
+        {"52,nanN", 0, 0},
+        {"1e308,1e308N", 0, 0},
+        {"181,0E", 0, 0},
+        {"-180.5", 0, 0},
+        {"179,59.9W", -(179 + 59.9 / 60), -(179 + 59.9 / 60)},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(FGps->XMPGpsPos2Deg(c.text), c.xmp, 1e-12) << c.text;
@@ -79,6 +91,26 @@ TEST_F(GpsPositions, CoordinateTextsReadBackOrGiveZero) {
     EXPECT_EQ(FGps->Deg2XMPGpsPos(52.5, "n"), "52,30.000000N");
     EXPECT_EQ(FGps->Deg2XMPGpsPos(0.125, "W"), "0,7.500000W");
     EXPECT_EQ(FGps->Deg2XMPGpsPos(1, ""), "1,0.000000");
+}
+
+TEST_F(GpsPositions, OnlyFiniteNumbersAndPlacesOnEarthPass) {
+    for (const char* text : {"nan", "NaN", "inf", "-INF", "infinity", "1e999"})
+        EXPECT_THROW(GPSTextToNumber(text), EConvertError) << text;
+    EXPECT_EQ(GPSTextToNumber("-12.5"), -12.5);
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    struct Case {
+        double lat, lon;
+        bool place;
+    } cases[] = {{0, 0, true},   {90, 180, true},   {-90, -180, true}, {90.0001, 0, false}, {0, -180.0001, false},
+                 {nan, 0, false}, {0, nan, false},  {inf, 0, false},   {0, -inf, false}};
+    for (const Case& c : cases) EXPECT_EQ(IsGPSPosition(c.lat, c.lon), c.place) << c.lat << " " << c.lon;
+    EXPECT_TRUE(IsGPSAltitude(-430));
+    EXPECT_FALSE(IsGPSAltitude(nan));
+    EXPECT_FALSE(IsGPSAltitude(-inf));
+    EXPECT_FALSE(IsGPSAltitude(1e300));
+    double value = 1;
+    EXPECT_FALSE(FGps->XMPRat2Double("nan/2", value));
+    EXPECT_FALSE(FGps->XMPRat2Double("inf", value));
 }
 
 TEST_F(GpsPositions, RationalTexts) {

@@ -225,6 +225,22 @@ TEST_F(GpxTracks, BrokenLargeAndHostileFiles) {
                  EConvertError);
     ASSERT_EQ(gpx->Tracks()->Count(), 1);
     EXPECT_EQ(gpx->Tracks()->Items(0)->TrackSegments()->Items(0)->TrackPoints()->Count(), 2);
+    // Nor are "NaN" and "Inf" numbers, nor a position past a pole or the date line.
+    for (const char* point : {"<trkpt lat=\"NaN\" lon=\"2\"/>", "<trkpt lat=\"1\" lon=\"-Inf\"/>",
+                              "<trkpt lat=\"1\" lon=\"inf\"/>", "<trkpt lat=\"90.5\" lon=\"2\"/>",
+                              "<trkpt lat=\"-91\" lon=\"2\"/>", "<trkpt lat=\"1\" lon=\"180.01\"/>",
+                              "<trkpt lat=\"1\" lon=\"2\"><ele>nan</ele></trkpt>",
+                              "<trkpt lat=\"1\" lon=\"2\"><speed>-infinity</speed></trkpt>",
+                              "<trkpt><lat>1e400</lat><lon>2</lon></trkpt>"})
+        EXPECT_THROW(gpx->LoadGPXFile(Write("nan.gpx", std::string("<gpx><trk><trkseg>") + point +
+                                                          "</trkseg></trk></gpx>")),
+                     EConvertError)
+            << point;
+    EXPECT_THROW(gpx->LoadGPXFile(Write("wpt.gpx", "<gpx><wpt lat=\"nan\" lon=\"0\"/></gpx>")), EConvertError);
+    // The poles and the date line themselves are places.
+    gpx->LoadGPXFile(Write("edges.gpx", "<gpx><trk><trkseg><trkpt lat=\"-90\" lon=\"180\"/>"
+                                         "<trkpt lat=\"90\" lon=\"-180\"/></trkseg></trk></gpx>"));
+    EXPECT_EQ(gpx->Tracks()->Items(0)->TrackSegments()->Items(0)->TrackPoints()->Count(), 2);
 
     const std::string large = FDir.File("large.gpx");
     std::ofstream(large) << "<gpx>";

@@ -30,6 +30,21 @@ TEST(LclUriList, ParsesLocalFileUris) {
         EXPECT_EQ(ParseUriList(c.List), c.Expected) << c.List;
 }
 
+// A control character, encoded or not, makes the URI no file name; the others of the list stay.
+TEST(LclUriList, ControlCharactersAreRefused) {
+    for (const char* uri : {"file:///tmp/a%00.jpg", "file:///tmp/a%00", "file:///tmp/a%0Ab", "file:///tmp/a%0d",
+                            "file:///tmp/a%1Fb", "file:///tmp/a%7Fb", "file:///tmp/a\x01b", "file:///tmp/a\tb"}) {
+        EXPECT_EQ(ParseUriList(std::string(uri) + "\r\nfile:///tmp/ok\r\n"), Paths{"/tmp/ok"}) << uri;
+        EXPECT_EQ(ParseUriList(uri), Paths{}) << uri;
+    }
+    // GLib refuses the NUL too.
+    gchar* glibs = g_filename_from_uri("file:///tmp/a%00.jpg", nullptr, nullptr);
+    EXPECT_EQ(glibs, nullptr);
+    g_free(glibs);
+    // Bytes past ASCII are no control characters.
+    EXPECT_EQ(ParseUriList("file:///tmp/%C2%85%E2%80%A8.jpg"), Paths{"/tmp/\xC2\x85\xE2\x80\xA8.jpg"});
+}
+
 TEST(LclUriList, LongNonLatinNamesSurviveTheRoundTrip) {
     // Far beyond 260 characters and bytes, with Cyrillic, CJK and characters a URI must escape.
     std::string name = "/tmp/";

@@ -366,6 +366,39 @@ TEST(SMTPSend, LineBreaksInTheSubjectAddNoHeaderLines) {
     EXPECT_EQ(sink.Envelope(), "me@here.test\nyou@there.test\n");
 }
 
+// Display names and addresses with line breaks add no header lines and no receivers; a quote in a name
+// stays inside its quotes. Python's mail parser reads the header as it was meant.
+TEST(SMTPSend, NamesAndAddressesCannotBreakTheHeader) {
+    EXPECT_EQ(TcvSMTPSend::FormatEmailAddress({"a@b.c\r\nBcc: x@y.z", "Ann \"\\ Lee\r\nBcc: x@y.z"}),
+              "\"Ann \\\"\\\\ Lee Bcc: x@y.z\" <a@b.cBcc: x@y.z>");
+    Sink sink;
+    TcvSMTPSend client;
+    sink.Aim(client);
+    client.SetSender("me@here.test\r\n", "Me\r\nBcc: victim@there.test");
+    client.AddReceiver("you@there.test", "You\", <victim@there.test>, \"");
+    client.AddCCReceiver("cc@there.test\n", "Cc\nX-Evil: 1");
+    client.ReplyAddress = {"back@here.test", "Back\rX-Evil: 2"};
+    client.Subject = "Hi";
+    ASSERT_TRUE(client.Send());
+    for (const std::string& line : Lines(sink.Message())) {
+        EXPECT_NE(line.rfind("Bcc:", 0), 0u) << line;
+        EXPECT_NE(line.rfind("X-Evil:", 0), 0u) << line;
+    }
+    EXPECT_EQ(sink.Envelope(), "me@here.test\nyou@there.test\ncc@there.test\n");
+    const std::string file = sink.dir.File("1.eml");
+    const std::string script = "import email,email.utils,sys\n"
+                               "m=email.message_from_binary_file(open(sys.argv[1],'rb'))\n"
+                               "for h in ('From','To','Cc','Reply-To'):\n"
+                               "  print(h, email.utils.getaddresses(m.get_all(h)))\n";
+    testkit::TempDir dir;
+    testkit::WriteFileBytes(dir.File("addresses.py"), script);
+    EXPECT_EQ(testkit::MustRunTool("python3 '" + dir.File("addresses.py") + "' '" + file + "'"),
+              "From [('Me Bcc: victim@there.test', 'me@here.test')]\n"
+              "To [('You\", <victim@there.test>, \"', 'you@there.test')]\n"
+              "Cc [('Cc X-Evil: 1', 'cc@there.test')]\n"
+              "Reply-To [('Back X-Evil: 2', 'back@here.test')]\n");
+}
+
 TEST(SMTPSend, MailProgramGetsTheMessageAndTheExistingFiles) {
     testing::StandInMailer mailer;
     testkit::TEnvScope env("PATH", mailer.path);

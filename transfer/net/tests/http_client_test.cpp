@@ -260,6 +260,45 @@ TEST_F(HttpClient, CustomHeadersSurviveRequestsAndRedirects) {
     EXPECT_EQ(http.GetHeaderValue("X-Missing"), "");
 }
 
+// A token among the custom headers goes only to the scheme, host and port it was given for.
+TEST_F(HttpClient, CustomHeadersStayWithTheirOrigin) {
+    LoopbackServer other;
+    TcvHTTPSend http;
+    http.CustomHeaders()->Add("Authorization=Bearer secret");
+    const std::string port = std::to_string(server->Port());
+    struct Case {
+        std::string To;
+        bool Kept;
+    };
+    for (const Case& c : {Case{Url("/echo"), true}, Case{"/echo", true}, Case{"HTTP://127.0.0.1:" + port + "/e", true},
+                          Case{"http://localhost:" + port + "/echo", false}, Case{other.Url("/echo"), false},
+                          Case{Url("/goto?" + other.Url("/goto?") + Url("/echo")), false}}) {
+        auto echo = Echo(http.GetURL(Url("/goto?" + c.To)));
+        EXPECT_EQ(http.ResultCode, 200) << c.To;
+        EXPECT_EQ(HeaderValues(echo, "Authorization").size(), c.Kept ? 1u : 0u) << c.To;
+        // The next request of the caller has them again.
+        EXPECT_EQ(HeaderValues(Echo(http.GetURL(Url("/echo"))), "Authorization"),
+                  std::vector<std::string>{"Bearer secret"}) << c.To;
+    }
+}
+
+TEST_F(HttpClient, AnAnswerPastItsBoundFails) {
+    TcvHTTPSend http;
+    http.MaxResponseSize = 1000;
+    for (const char* kind : {"lower", "none"}) {
+        SCOPED_TRACE(kind);
+        TStringStream response;
+        EXPECT_TRUE(http.Get(Url(std::string("/download/1000/") + kind), &response));
+        EXPECT_EQ(response.Size(), 1000);
+        EXPECT_FALSE(http.ResponseTooLarge);
+        TStringStream tooLong;
+        EXPECT_FALSE(http.Get(Url(std::string("/download/1001/") + kind), &tooLong));
+        EXPECT_TRUE(http.ResponseTooLarge);
+        EXPECT_EQ(http.ErrorText, "The answer is larger than 1000 bytes");
+        EXPECT_EQ(tooLong.Size(), 0);
+    }
+}
+
 TEST_F(HttpClient, ProxyFromTheSettingsIsUsed) {
     LoopbackServer proxy;
     TcvHTTPSend http;

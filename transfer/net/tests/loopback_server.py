@@ -6,6 +6,7 @@ Routes (any method):
   /loop/TAG/N        always 302 to /loop/TAG/N+1, counting requests per TAG
   /count/TAG         the number of /loop/TAG requests seen
   /same              302 to its own URL in upper case with blanks around it
+  /goto?URL          302 to URL
   /status/CODE       answers CODE with body "status CODE"
   /download/N/lower  N bytes with a lower-case content-length line
   /download/N/none   N bytes without a length, ended by closing the connection
@@ -56,6 +57,8 @@ class Handler(BaseHTTPRequestHandler):
         if parts[:1] == ["count"] and len(parts) == 2:
             with lock:
                 return self.answer(200, str(counts.get(parts[1], 0)).encode())
+        if parts == ["goto"]:
+            return self.answer(302, b"", [("Location", urlsplit(self.path).query)])
         if parts == ["same"]:
             return self.answer(302, b"", [("Location", "  " + (host + "/same").upper() + " ")])
         if parts[:1] == ["download"] and len(parts) == 3:

@@ -179,6 +179,40 @@ TEST(HttpRequest, PostedFieldsAreCappedAndEachPartSearchedAlone) {
     }
 }
 
+// A part's header is bounded in lines and bytes: a body with a larger one is refused as one that holds more
+// than the handler keeps, the parts before it kept.
+TEST(HttpRequest, APartHeaderOfManyLinesIsRefused) {
+    struct Case {
+        const char* what;
+        int lines;
+        size_t lineSize;
+        bool refused;
+    } cases[] = {
+        {"lines at the bound", kHTTPMaxPartHeaderLines, 10, false},
+        {"one line more", kHTTPMaxPartHeaderLines + 1, 10, true},
+        {"a million short lines", 1000000, 1, true},
+        {"bytes at the bound", 2, kHTTPMaxPartHeaderBytes / 2 - 1, false},
+        {"one byte more", 2, kHTTPMaxPartHeaderBytes / 2, true},
+    };
+    for (const Case& c : cases) {
+        std::string header = "Content-Disposition: form-data; name=\"big\"";
+        for (int i = 1; i < c.lines; ++i) header += "\r\n" + std::string(c.lineSize, 'x');
+        if (c.lines == 2) header = std::string(c.lineSize, 'y') + "\r\n" + std::string(c.lineSize - 1, 'z');
+        const std::string body = "--b\r\nContent-Disposition: form-data; name=\"first\"\r\n\r\n1\r\n"
+                                 "--b\r\n" + header + "\r\n\r\nvalue\r\n--b--\r\n";
+        TcvHTTPServerClientBaseRequestHandler h;
+        h.RequestHeader()->Add("Content-Type: multipart/form-data; boundary=b");
+        h.SetPostData(new TStringStream(body));
+        h.ParsePostData();
+        EXPECT_EQ(h.TooManyPostFields(), c.refused) << c.what;
+        ASSERT_EQ(h.PostFields()->Count(), c.refused ? 1 : 2) << c.what;
+        EXPECT_EQ(h.PostFields()->Items(0)->StringValue(), "1") << c.what;
+        if (!c.refused) {
+            EXPECT_EQ(h.PostFields()->Items(1)->StringValue(), "value") << c.what;
+        }
+    }
+}
+
 TEST(HttpRequest, BaseHandlerGreetsTheRootOnly) {
     for (auto [uri, status] : {std::pair<const char*, int>{"/", 200}, {"/x", 404}}) {
         TcvHTTPServerClientBaseRequestHandler h;

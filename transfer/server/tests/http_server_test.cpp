@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <future>
 #include <string>
@@ -102,6 +105,10 @@ protected:
     void TearDown() override {
         Stop(Server.get());
         Server.reset();
+        // Workers linger for the next connection: none may outlive the test and write to what a later test
+        // set up (the trace sink of a web test).
+        EXPECT_TRUE(threadtest::WaitUntil([] { return HTTPClientService()->LiveThreadCount() == 0; },
+                                          [] { CheckSynchronize(5); }));
     }
     bool Start(TcvHTTPBaseServer* server) {
         server->SetStarted(true);
@@ -176,6 +183,77 @@ TEST_F(HttpServer, ServesFilesAndNeverLeavesTheRoot) {
         EXPECT_EQ(answer.find("outside"), std::string::npos) << path;
         EXPECT_EQ(answer.find("root:"), std::string::npos) << path;
     }
+}
+
+std::atomic<int> gPipeSignals{0};
+
+// A client that resets the connection in the middle of a file: the worker's write fails with an error and
+// no SIGPIPE is raised, whatever the process does with that signal.
+TEST_F(HttpServer, AClientGoneMidFileRaisesNoSigpipe) {
+    struct sigaction counting {}, old {};
+    counting.sa_handler = [](int) { ++gPipeSignals; };
+    sigemptyset(&counting.sa_mask);
+    ASSERT_EQ(sigaction(SIGPIPE, &counting, &old), 0);
+    struct TRestore {
+        struct sigaction& Old;
+        ~TRestore() { sigaction(SIGPIPE, &Old, nullptr); }
+    } restore{old};
+    gPipeSignals = 0;
+    testkit::WriteFileBytes(Root + "/huge.bin", "");
+    fs::resize_file(Root + "/huge.bin", 256 << 20);
+    ASSERT_TRUE(Start(Server.get()));
+    const int port = Server->Port;
+    const size_t got = Pumped([&] {
+        const int fd = testing::ConnectLoopback(port);
+        const std::string request = "GET /huge.bin HTTP/1.0\r\n\r\n";
+        send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+        size_t total = 0;
+        char block[65536];
+        for (ssize_t n; total < (1 << 20) && (n = recv(fd, block, sizeof block, 0)) > 0;) total += static_cast<size_t>(n);
+        // Closing with unread bytes and no linger resets the connection.
+        linger reset{1, 0};
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        close(fd);
+        return total;
+    });
+    EXPECT_GE(got, 1u << 20);
+    ASSERT_TRUE(threadtest::WaitUntil([&] { return Errors > 0; }, [] { CheckSynchronize(5); }));
+    EXPECT_TRUE(Server->LastError == EPIPE || Server->LastError == ECONNRESET) << Server->LastError;
+    EXPECT_EQ(gPipeSignals, 0);
+}
+
+// A client that keeps reading, but slowly, is given up at the answer's deadline rather than holding the
+// worker until the whole file went out.
+TEST_F(HttpServer, ASlowReaderIsGivenUpAtTheAnswersDeadline) {
+    testkit::WriteFileBytes(Root + "/huge.bin", "");
+    fs::resize_file(Root + "/huge.bin", 256 << 20);
+    Server->AnswerTimeout = 1000;
+    Server->MinAnswerRate = 1u << 30;
+    ASSERT_TRUE(Start(Server.get()));
+    std::atomic<bool> done{false};
+    std::atomic<size_t> got{0};
+    std::thread reader([&, port = Server->Port] {
+        const int fd = testing::ConnectLoopback(port);
+        const int small = 16384;
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        const std::string request = "GET /huge.bin HTTP/1.0\r\n\r\n";
+        send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+        char block[4096];
+        while (!done) {
+            const ssize_t n = recv(fd, block, sizeof block, 0);
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        close(fd);
+    });
+    const bool givenUp = threadtest::WaitUntil([&] { return Errors > 0; }, [] { CheckSynchronize(5); });
+    done = true;
+    reader.join();
+    ASSERT_TRUE(givenUp) << got << " bytes read";
+    EXPECT_TRUE(Server->LastError == ETIMEDOUT || Server->LastError == EAGAIN) << Server->LastError;
+    EXPECT_GT(got.load(), 0u);
+    EXPECT_LT(got.load(), size_t(256) << 20);
 }
 
 TEST_F(HttpServer, RootServesTheFirstDefaultDocumentThatExists) {

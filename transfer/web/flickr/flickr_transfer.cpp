@@ -299,6 +299,7 @@ void TFlickrFileHandler::TransferFile(TTransferItem* item) {
 
     std::unique_ptr<TFlickrPhoto> photo;
     bool uploaded = false;
+    const int errorsBefore = FErrors ? FErrors->Count() : 0;
     try {
         const std::string oldID = item->RemoteID();
         if (oldID.empty() || withUpload) {
@@ -335,6 +336,14 @@ void TFlickrFileHandler::TransferFile(TTransferItem* item) {
         if (useGeo && withMeta) facade.SetGeoLocation(*photo, 16, lon, lat);
     }
     if (TFlickr* client = facade.Client()) APIError = client->LastError;
+    // No photo and nothing said why: the calls' errors went to the log, or this worker's sign-in was
+    // cancelled or refused and there is no client at all. Either way the item failed.
+    if (!photo && APIError.Message.empty()) {
+        for (int i = errorsBefore; FErrors && i < FErrors->Count(); ++i)
+            APIError.Message += (APIError.Message.empty() ? "" : "\n") + FErrors->Strings(i);
+        if (APIError.Message.empty())
+            APIError.Message = TranslateText("Not signed in to Flickr: the picture was not sent");
+    }
 }
 
 bool TFlickrFileHandler::DeleteRemote(TTransferItem* item) {

@@ -73,6 +73,7 @@ void TSkyvessaAPI::AfterConstruction() {
     TAPIComponent::AfterConstruction();
     BaseURL = SkyvessaSetting("BaseURL");
     HTTP()->CertCAFile = SkyvessaSetting("CAFile");
+    HTTP()->MaxResponseSize = kMaxSkyvessaAnswer;
     FSysSettings = Create<TcvElement>(nullptr);
     OnError = nullptr;
 }
@@ -106,12 +107,12 @@ void TSkyvessaAPI::Request(const std::string& method, TMsMultiPartFormDataStream
     } else if (HTTP()->StopFlag) {
         ErrorText = "cancelled";
         return;
+    } else if (HTTP()->ResponseTooLarge) {
+        ErrorText = "Skyvessa sent an answer larger than " + std::to_string(kMaxSkyvessaAnswer) + " bytes";
     } else if (const std::string code = std::to_string(HTTP()->ResultCode); code[0] != '2') {
         ErrorText = (HTTP()->ResultCode == 0 && !HTTP()->ErrorText.empty() ? HTTP()->ErrorText
                                                                               : HTTP()->ResultString) +
                     "\r\n\r\n" + answer.DataString() + " [error code: " + code + "]";
-    } else if (answer.Size() > static_cast<int64_t>(kMaxSkyvessaAnswer)) {
-        ErrorText = "Skyvessa sent an answer larger than " + std::to_string(kMaxSkyvessaAnswer) + " bytes";
     } else {
         try {
             reply->LoadFromXML(answer.DataString());

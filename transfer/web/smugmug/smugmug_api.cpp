@@ -336,14 +336,17 @@ TSMAlbum* TSmugMugService::CreateAlbum(const std::string& title, const std::stri
                 {"Description", description},
                 {"CategoryID", std::to_string(categoryID)},
                 {"SubCategoryID", std::to_string(subCategoryID)}});
-    auto* album = static_cast<TSMAlbum*>(Albums->List->Add());
     if (answer.size() > kMaxFlickrAnswer) throw Exception("SmugMug sent an answer that is too large");
     auto root = MakeOwned<TcvElement>(nullptr);
     root->LoadFromXML(answer);
     const std::string stat = VarToStr(root->GetAttr("stat"));
     if (stat != "ok") throw Exception(stat);
     TcvElement* created = root->FindProp("Album");
-    album->AlbumID = created ? VarToStr(created->GetAttr("id")) : std::string();
+    const std::string id = created ? VarToStr(created->GetAttr("id")) : std::string();
+    // Only an album SmugMug made joins the list: an entry without an id could take no upload.
+    if (id.empty()) throw Exception("SmugMug made no album");
+    auto* album = static_cast<TSMAlbum*>(Albums->List->Add());
+    album->AlbumID = id;
     album->Title = title;
     album->Description = description;
     return album;

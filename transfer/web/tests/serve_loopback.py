@@ -55,6 +55,7 @@ class Recorder:
         self.defaults = dict(defaults)
         self.state = dict(defaults)
         self.on_reset = on_reset
+        self.sent = 0
 
     def control(self, parts, query):
         """The answer text of a control path, or None for any other path."""
@@ -64,6 +65,7 @@ class Recorder:
                 self.codes.clear()
                 self.state.clear()
                 self.state.update(self.defaults)
+                self.sent = 0
                 if self.on_reset:
                     self.on_reset()
                 return "ok"
@@ -72,7 +74,26 @@ class Recorder:
                 return "ok"
             if parts == ["_log"]:
                 return json.dumps(self.log)
+            if parts == ["_sent"]:
+                return str(self.sent)
         return None
+
+    def huge_answer(self, handler, size):
+        """Answers 200 with size bytes, written until the client stops reading; /_sent tells how many went."""
+        handler.send_response(200)
+        handler.send_header("Content-Type", "text/xml")
+        handler.send_header("Content-Length", str(size))
+        handler.end_headers()
+        handler.close_connection = True
+        chunk = b"<" * 65536
+        try:
+            while size > 0:
+                handler.wfile.write(chunk[:size])
+                with self.lock:
+                    self.sent += min(size, len(chunk))
+                size -= len(chunk)
+        except OSError:
+            pass
 
     def record(self, entry):
         with self.lock:

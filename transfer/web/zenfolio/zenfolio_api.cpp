@@ -103,6 +103,7 @@ void TZenfolioAPI::AfterConstruction() {
     LoginName.clear();
     Password.clear();
     HTTP()->CertCAFile = ZenfolioSetting("CAFile");
+    HTTP()->MaxResponseSize = kMaxZenfolioAnswer;
 }
 
 std::string TZenfolioAPI::BuildURL(const std::string& subPath) const {
@@ -167,12 +168,17 @@ void TZenfolioAPI::CheckResult(int status, TcvElement* answer) {
     }
 }
 
+void TZenfolioAPI::CheckAnswerSize() {
+    // The client stopped reading at the bound.
+    if (HTTP()->ResponseTooLarge)
+        throw Exception("Zenfolio sent an answer larger than " + std::to_string(kMaxZenfolioAnswer) + " bytes");
+}
+
 void TZenfolioAPI::LoadAnswer(const std::string& answer, TcvElement* target) {
     const int status = HTTP()->ResultCode;
+    CheckAnswerSize();
     // A refused call need not answer XML: the status says what went wrong.
     if (status / 100 != 2) CheckResult(status, nullptr);
-    if (answer.size() > kMaxZenfolioAnswer)
-        throw Exception("Zenfolio sent an answer larger than " + std::to_string(kMaxZenfolioAnswer) + " bytes");
     target->LoadFromXML(answer);
     CheckResult(status, target);
 }
@@ -392,6 +398,7 @@ void TZenfolio::UploadPhoto(TcvElement* photoSet, const std::string& fileName, c
             FZenfolio->HTTP()->SetContentType(jpg ? std::string("image/jpeg") : FileMimeType(fileName));
             TStringStream response;
             FZenfolio->HTTP()->Post(url, &file, &response);
+            FZenfolio->CheckAnswerSize();
             if (FZenfolio->HTTP()->ResultCode / 100 != 2)
                 FZenfolio->CheckResult(FZenfolio->HTTP()->ResultCode, nullptr);
             photoId = Trim(response.DataString());

@@ -38,6 +38,8 @@ public:
     void SoapCall(const std::string& envelope, const std::string& action, std::string& answer);
     // Raises for a status outside 200..299 or a fault text in the answer.
     void CheckResult(int status, TcvElement* answer);
+    // Raises when the last answer went past the bound and was cut off while it arrived.
+    void CheckAnswerSize();
 
     void AuthenticatePlain(const std::string& loginName, const std::string& password, std::string& token);
     void LoadPublicProfile(const std::string& loginName, TcvElement* target);
@@ -53,7 +55,7 @@ public:
     std::string Password;
 
 private:
-    // Loads answer (checked for size) into target and checks the status.
+    // Loads answer into target and checks its size and status.
     void LoadAnswer(const std::string& answer, TcvElement* target);
 };
 

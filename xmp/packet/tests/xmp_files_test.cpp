@@ -204,6 +204,24 @@ TEST_F(XMPFiles, GPSAndPushedTags) {
     EXPECT_NE(out.find("[ExifIFD] UserComment: camera"), std::string::npos) << out;
 }
 
+// Packet positions that are no places or no numbers become no GPS tags; the others of the packet are still
+// written, as exiftool reads the file.
+TEST_F(XMPFiles, PacketPositionsPastThePolesOrNotNumbersWriteNoTags) {
+    for (const char* latitude : {"95,0.0N", "NaN,0.0N", "48,infN", "1e308,0N"}) {
+        SCOPED_TRACE(latitude);
+        std::string file = Jpeg("p.jpg");
+        auto x = MakeOwned<TXMP>();
+        x->QuickSetProperty(ExifUri, "exif:GPSLatitude", latitude);
+        x->QuickSetProperty(ExifUri, "exif:GPSLongitude", "2,17.4E");
+        x->QuickSetProperty(ExifUri, "exif:GPSAltitude", "1e300");
+        EXPECT_EQ(x->SaveToImage(file, true), TXMPWriteOutcome::Written);
+        const std::string out = testkit::MustRunTool("exiftool -s -s -G1 -a -n -GPS:all '" + file + "' 2>&1");
+        EXPECT_EQ(out.find("[GPS] GPSLatitude:"), std::string::npos) << out;
+        EXPECT_EQ(out.find("[GPS] GPSAltitude:"), std::string::npos) << out;
+        EXPECT_NE(out.find("[GPS] GPSLongitude: 2.29"), std::string::npos) << out;
+    }
+}
+
 TEST_F(XMPFiles, PictureWithoutPacket) {
     std::string file = Jpeg("t.jpg", "-Artist=Ann");
     auto x = MakeOwned<TXMP>();

@@ -89,6 +89,33 @@ TEST(XMPGps, HasGPSAndReadingTheStamp) {
     EXPECT_EQ(alt, 0);
 }
 
+// A position that is no place on earth, or not a number at all, is neither read from a packet nor written
+// into one.
+TEST(XMPGps, PositionsPastThePolesOrNotNumbersAreNoPositions) {
+    double lat = 0, lon = 0, alt = 0, when = 0;
+    for (const char* attributes : {"exif:GPSLatitude=\"95\" exif:GPSLongitude=\"10\"",
+                                   "exif:GPSLatitude=\"NaN\" exif:GPSLongitude=\"10\"",
+                                   "exif:GPSLatitude=\"10\" exif:GPSLongitude=\"-Inf\"",
+                                   "exif:GPSLatitude=\"91,0.0N\" exif:GPSLongitude=\"2,17.4W\""}) {
+        auto x = Parsed(Exif(attributes));
+        x->GetGPSStamp(lat, lon, alt, when);
+        EXPECT_EQ(lat, 90) << attributes;
+        EXPECT_EQ(lon, 90) << attributes;
+    }
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    struct Case {
+        double lat, lon, alt;
+    } cases[] = {{nan, 10, 0}, {10, nan, 0}, {95, 10, 0}, {10, -181, 0}, {inf, 10, 0}, {10, 20, nan}, {10, 20, -inf},
+                 {10, 20, 1e300}};
+    for (const Case& c : cases) {
+        auto x = Parsed(Exif("exif:GPSLatitude=\"48,51.504N\" exif:GPSLongitude=\"2,17.4E\""));
+        x->SetGPSGMTStamp(c.lat, c.lon, c.alt, 0, 0);
+        EXPECT_EQ(Prop(x.get(), ExifUri, "exif:GPSLatitude"), "48,51.504N") << c.lat << " " << c.lon << " " << c.alt;
+        EXPECT_EQ(Prop(x.get(), ExifUri, "exif:GPSLongitude"), "2,17.4E");
+        EXPECT_EQ(x->FindDesignProperty(ExifUri, "exif:GPSAltitude"), nullptr);
+    }
+}
+
 TEST(XMPGps, WritingAndRemovingTheStamp) {
     Catalogue();
     testkit::TempDir dir;

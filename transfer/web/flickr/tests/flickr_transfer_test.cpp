@@ -206,6 +206,20 @@ TEST_F(FlickrTransfer, BrokenAnswersReachTheQueuesLog) {
     EXPECT_EQ(World.State()["photos"].size(), 3u);
 }
 
+// The token lost its rights since the profile signed in: the worker asks the user to sign in again, and a
+// cancelled sign-in ends the item with an error, not as if it had gone up.
+TEST_F(FlickrTransfer, ACancelledSignInOnAWorkerFailsTheItem) {
+    ASSERT_TRUE(Service->Authenticate(Profile(false)));
+    World.Set("perms", "read");
+    Send(Item("a.jpg").get());
+    ASSERT_TRUE(Idle());
+    EXPECT_FALSE(World.Questions.empty()) << "the worker asked";
+    EXPECT_TRUE(World.Requests("/services/upload/").empty());
+    EXPECT_NE(QueueLog().find("finished with errors"), std::string::npos) << QueueLog();
+    EXPECT_NE(QueueLog().find("Not signed in to Flickr"), std::string::npos) << QueueLog();
+    EXPECT_EQ(World.State()["photos"].size(), 3u);
+}
+
 TEST_F(FlickrTransfer, WithoutAKeyPairTheKeyQuestionDecides) {
     Service->UseApplicationKey = false;
     EXPECT_FALSE(Service->Authenticate(Profile(false)));

@@ -6,7 +6,8 @@ every request but those under /_ (its form fields and the parsed "Request" XML).
   POST /_12345_/api/METHOD   login (password=secret), loginValidateSession, folderExists, createFolder,
                              publicSelected, addCustomDataSelected, upload
   /_reset, /_set?key=value   (fail=METHOD answers that call with an error, status=METHOD:N with status N,
-                              rename=1 renames uploads, refuse=1 refuses folder creation), /_log, /_logins
+                              rename=1 renames uploads, refuse=1 refuses folder creation, huge=METHOD answers
+                              that call with 64 MiB), /_log, /_logins, /_sent
 """
 import os
 import sys
@@ -28,7 +29,7 @@ def reset():
     store["logins"] = 0
 
 
-recorder = Recorder({"fail": "", "status": "", "rename": "", "refuse": ""}, reset)
+recorder = Recorder({"fail": "", "status": "", "rename": "", "refuse": "", "huge": ""}, reset)
 state = recorder.state
 
 
@@ -78,6 +79,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.answer(int(state["status"].split(":")[1]), "no such call", "Not Found")
         if state["fail"] == method:
             return self.answer(200, reply("<error>%s refused</error>" % method))
+        if state["huge"] == method:
+            return recorder.huge_answer(self, 64 << 20)
         if method == "login":
             store["logins"] += 1
             if request.findtext("password") != "secret":

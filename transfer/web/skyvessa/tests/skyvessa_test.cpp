@@ -72,6 +72,17 @@ TEST_F(SkyvessaClient, RefusalsKeepTheirTextAndRaiseWithoutAnErrorHandler) {
     EXPECT_EQ(VarToStr(reply->GetProp("kept")), "1");
 }
 
+// An answer past the bound is refused while it arrives: the client stops reading long before its end.
+TEST_F(SkyvessaClient, AnOversizedAnswerIsCutOffWhileItArrives) {
+    World.Set("huge", "login");
+    EXPECT_FALSE(Client->Login());
+    EXPECT_EQ(Client->ErrorText(), "Skyvessa sent an answer larger than " + std::to_string(kMaxSkyvessaAnswer) +
+                                       " bytes");
+    EXPECT_LT(std::stoll(World.Get("/_sent")), 24ll << 20) << "of 64 MiB";
+    World.Set("huge", "");
+    EXPECT_TRUE(Client->Login());
+}
+
 TEST_F(SkyvessaClient, FoldersFilesAndTheNameTheServiceGave) {
     ASSERT_TRUE(Client->Login());
     EXPECT_FALSE(Client->FolderExists("", "A"));

@@ -171,7 +171,7 @@ TEST_F(SmugMugClient, FailuresRaiseWithTheServicesError) {
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), "fail");
     }
-    EXPECT_EQ(Client.Albums->List->Count(), albums + 1) << "the empty album stays";
+    EXPECT_EQ(Client.Albums->List->Count(), albums) << "a refused album leaves no entry";
 }
 
 } // namespace

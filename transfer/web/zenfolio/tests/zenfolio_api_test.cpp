@@ -119,6 +119,32 @@ TEST_F(ZenfolioClient, CreatesGalleriesAndGroupsWithEscapedTitles) {
     EXPECT_EQ(Soap().size(), sent + 1);
 }
 
+// An answer past the bound is refused while it arrives, for SOAP calls, form calls and uploads alike: the
+// client stops reading long before its end.
+TEST_F(ZenfolioClient, AnOversizedAnswerIsCutOffWhileItArrives) {
+    const std::string refusal = "Zenfolio sent an answer larger than 4194304 bytes";
+    for (const char* method : {"AuthenticatePlain", "LoadPublicProfile"}) {
+        SCOPED_TRACE(method);
+        World.Get("/_reset");
+        World.Set("huge", method);
+        try {
+            Client->Login();
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), refusal);
+        }
+        EXPECT_LT(std::stoll(World.Get("/_sent")), 24ll << 20) << "of 64 MiB";
+    }
+    World.Get("/_reset");
+    ASSERT_TRUE(Client->Login());
+    World.Set("huge", "upload");
+    std::string id;
+    Client->UploadPhoto(Alps(), File("p.jpg"), "p", "", "", "", id);
+    EXPECT_EQ(id, "");
+    EXPECT_EQ(Log.Strings(Log.Count() - 1), "UploadFile Error: " + refusal);
+    EXPECT_LT(std::stoll(World.Get("/_sent")), 24ll << 20) << "of 64 MiB";
+}
+
 TEST_F(ZenfolioClient, UploadsThenWritesTheTextsCutToTheirLimits) {
     ASSERT_TRUE(Client->Login());
     std::string id;

@@ -8,7 +8,8 @@ request but those under /_ (its headers, form fields or SOAP body).
   POST /api/1.6/zfapi.asmx/METHOD  LoadPublicProfile, LoadGroupHierarchy, LoadGroup, LoadPhotoSet
   POST /upload/SETID?filename=F    an upload (answers the photo id)
   /_reset, /_set?key=value (fault=METHOD answers a SOAP fault with status 500, faultok=METHOD one with 200,
-  bom=1 puts a byte-order mark before SOAP answers), /_log, /_logins
+  bom=1 puts a byte-order mark before SOAP answers, huge=METHOD answers that call or "upload" with 64 MiB),
+  /_log, /_logins, /_sent
 """
 import os
 import sys
@@ -28,7 +29,7 @@ def reset():
     store["photos"] = 0
 
 
-recorder = Recorder({"fault": "", "faultok": "", "bom": ""}, reset)
+recorder = Recorder({"fault": "", "faultok": "", "bom": "", "huge": ""}, reset)
 state = recorder.state
 
 HIERARCHY = """<?xml version="1.0" encoding="utf-8"?>
@@ -80,10 +81,14 @@ class Handler(BaseHTTPRequestHandler):
         if parts[:1] == ["upload"]:
             if not token_ok:
                 return self.answer(401, "no token", "text/plain")
+            if state["huge"] == "upload":
+                return recorder.huge_answer(self, 64 << 20)
             store["photos"] += 1
             return self.answer(200, "  %d\r\n" % (500 + store["photos"]), "text/plain")
         if parts == ["api", "1.6", "zfapi.asmx"]:
             method = headers.get("soapaction", "").rsplit("/", 1)[-1]
+            if state["huge"] == method:
+                return recorder.huge_answer(self, 64 << 20)
             if state["fault"] == method:
                 return self.answer(500, fault("%s went wrong" % method))
             if state["faultok"] == method:
@@ -110,6 +115,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.answer(200, (b"\xef\xbb\xbf" + data) if state["bom"] else data)
         if parts[:3] == ["api", "1.6", "zfapi.asmx"] and len(parts) == 4:
             method = parts[3]
+            if state["huge"] == method:
+                return recorder.huge_answer(self, 64 << 20)
             form = {k: v[0] for k, v in parse_qs(text, keep_blank_values=True).items()}
             if method == "LoadPublicProfile":
                 return self.answer(200, '<?xml version="1.0"?><User><LoginName>%s</LoginName></User>'

@@ -99,6 +99,9 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
     s.Box = box;
     auto* root = Create<TvxLayout>(this);
     box->AddObject(root);
+    // As wide as the box's viewport, however the window is sized; its height is the sections' (set by
+    // ArrangeStyleSections).
+    root->SetAlign(vaTop);
     s.Content = root;
     TvxLayout* content = root;
     float y = 4;
@@ -283,7 +286,7 @@ void TfrmZuffalo::ArrangeStyleSections(TvxLayer* Layer, bool Animate) {
         FoldSection(section, height, true, Animate);
         y += height;
     }
-    FStyle.Content->SetBounds(0, 0, FStyle.Content->Width() > 0 ? FStyle.Content->Width() : 250, y + 8);
+    FStyle.Content->SetHeight(y + 8);
 }
 
 void TfrmZuffalo::ApplyPosition(int Which, float Value) {

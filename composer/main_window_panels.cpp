@@ -19,6 +19,7 @@
 #include "controls/number_combo_box.h"
 #include "framework/translation.h"
 #include "helpers/app_folders.h"
+#include "helpers/ui/message_dialogs.h"
 #include "platform/lcl/keys.h"
 #include "platform/lcl/lcl_types.h"
 #include "platform/lcl/screen.h"
@@ -27,6 +28,8 @@
 #include "vector/controls/dials.h"
 #include "vector/controls/memo.h"
 #include "rtl/float_text.h"
+#include "rtl/format.h"
+#include "rtl/main_queue.h"
 #include "vector/controls/check_boxes.h"
 #include "vector/controls/scroll_box.h"
 #include "vector/controls/tracks.h"
@@ -99,6 +102,9 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
     s.Box = box;
     auto* root = Create<TvxLayout>(this);
     box->AddObject(root);
+    // As wide as the box's viewport, however the window is sized; its height is the sections' (set by
+    // ArrangeStyleSections).
+    root->SetAlign(vaTop);
     s.Content = root;
     TvxLayout* content = root;
     float y = 4;
@@ -283,7 +289,7 @@ void TfrmZuffalo::ArrangeStyleSections(TvxLayer* Layer, bool Animate) {
         FoldSection(section, height, true, Animate);
         y += height;
     }
-    FStyle.Content->SetBounds(0, 0, FStyle.Content->Width() > 0 ? FStyle.Content->Width() : 250, y + 8);
+    FStyle.Content->SetHeight(y + 8);
 }
 
 void TfrmZuffalo::ApplyPosition(int Which, float Value) {
@@ -401,8 +407,18 @@ void TfrmZuffalo::LoadGradientPresets() {
     TvxGradientItems* presets = FStyle.FillGradient->Presets();
     const std::string appData = DefaultAppDataDir();
     if (const std::string own = FirstExisting(appData); !own.empty()) {
-        presets->LoadFromFile(own);
-        return;
+        try {
+            presets->LoadFromFile(own);
+            return;
+        } catch (const std::exception& e) {
+            // A damaged file of the user's must not keep the window from opening: the presets the program
+            // brings serve, and the user hears of it once the window is up.
+            const std::string text =
+                Format(TranslateText("The gradient presets in %s could not be read (%s); the built-in presets are used."),
+                       {own, std::string(e.what())});
+            ForceQueue([text] { ShowMessageDlg(text, {mbOK}, mtWarning); });
+            presets->Clear();
+        }
     }
     if (const std::string shipped = FirstExisting(DefaultResourceDir()); !shipped.empty()) {
         presets->LoadFromFile(shipped);

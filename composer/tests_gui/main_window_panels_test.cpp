@@ -8,6 +8,9 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <glib.h>
 
 #include "colour/combo_gradient_box.h"
 #include "colour/gradient_presets.h"
@@ -21,6 +24,7 @@
 #include "composer/main_window.h"
 #include "composer/tests_gui/main_window_fixture.h"
 #include "controls/color_picker.h"
+#include "helpers/ui/task_dialog_frame.h"
 #include "data/registry/registry_service.h"
 #include "data/registry/xom_registry.h"
 #include "controls/font_box.h"
@@ -304,14 +308,18 @@ TEST_F(MainWindowPanels, ChangesShowInTheSavedPicture) {
     EXPECT_LT(ShareOf(file, Crop(place), "#00FF00"), 0.001);
 }
 
+// A user data folder of the test's own while it lives.
+struct TUserDataFolder {
+    TUserDataFolder() { AppDataDirCache = Dir.Path().string() + "/"; }
+    ~TUserDataFolder() { AppDataDirCache = Saved; }
+    std::string File(const std::string& Name) const { return Dir.File(Name); }
+    std::string Saved = AppDataDirCache;
+    testkit::TempDir Dir;
+};
+
 // The presets: the user's own file when there is one, else four built-in presets (the second radial).
 TEST_F(MainWindowPanels, GradientPresetsComeFromTheUsersFileOrAreBuiltIn) {
-    struct TRestore {
-        std::string Saved = AppDataDirCache;
-        ~TRestore() { AppDataDirCache = Saved; }
-    } restore;
-    testkit::TempDir data;
-    AppDataDirCache = data.Path().string() + "/";
+    TUserDataFolder data;
     // One window at a time: the fixture's goes first.
     auto reopen = [&] {
         window->Free();
@@ -332,6 +340,41 @@ TEST_F(MainWindowPanels, GradientPresetsComeFromTheUsersFileOrAreBuiltIn) {
     presets = reopen();
     EXPECT_EQ(presets->Count(), 2);
     EXPECT_EQ(presets->FileName(), data.File("Gradients.cvgradients"));
+}
+
+// A damaged preset file of the user's: the window opens all the same with the built-in presets, and the user is
+// told once.
+TEST_F(MainWindowPanels, ADamagedPresetFileFallsBackToTheBuiltInPresets) {
+    TUserDataFolder data;
+    {
+        std::ofstream damaged(data.File("Gradients.cvgradients"), std::ios::binary);
+        damaged << "<?xml version=\"1.0\"?><TvxGradientItems><Items><Item Gradient=\"\x01\xff";
+    }
+    // Every message shown meanwhile, answered (a dialog answered may show for a moment longer).
+    std::vector<std::pair<TCustomForm*, std::string>> told;
+    const guint watch = g_timeout_add(
+        20,
+        [](gpointer out) -> gboolean {
+            auto& seen = *static_cast<std::vector<std::pair<TCustomForm*, std::string>>*>(out);
+            for (TCustomForm* form : ScreenForms())
+                if (auto* frame = dynamic_cast<TfraTaskDialog*>(form); frame && frame->Showing() && frame->Modal()) {
+                    if (std::none_of(seen.begin(), seen.end(), [&](const auto& s) { return s.first == form; }))
+                        seen.emplace_back(form, frame->Text());
+                    frame->Finalize(mrOk);
+                }
+            return G_SOURCE_CONTINUE;
+        },
+        &told);
+    window->Free();
+    Pump(50);
+    window = testing_window::ShownWindow(900, 700);
+    EXPECT_TRUE(window->Showing());
+    Pump(1500);
+    g_source_remove(watch);
+    TvxGradientItems* presets = window->StyleControls().FillGradient->Presets();
+    EXPECT_EQ(presets->Count(), 4);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].second.find(data.File("Gradients.cvgradients")), std::string::npos) << told[0].second;
 }
 
 TEST_F(MainWindowPanels, GradientPresetsAndTheGradientBoxWriteTheFill) {

@@ -137,6 +137,8 @@ void TdxCanvas::SetRenderState(TdxRenderState AState) {
 
 void TdxCanvas::ResetScene() {
     std::fill(std::begin(FRenderStates), std::end(FRenderStates), false);
+    // A frame names its camera anew; none named, none is kept from an earlier one.
+    FCamera = nullptr;
     FCameraMatrix = dxIdentityMatrix;
     SetMatrix(dxIdentityMatrix);
     FLights.clear();

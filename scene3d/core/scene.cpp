@@ -206,6 +206,8 @@ void TdxScene::Notification(TComponent* AComponent, TOperation Operation) {
         if (*ref == AComponent) *ref = nullptr;
     if (FCamera == AComponent) FCamera = nullptr;
     if (FDesignCamera == AComponent) FDesignCamera = nullptr;
+    // The canvas keeps the camera it last drew with, for picking: it must not outlive it there.
+    if (FCanvas && FCanvas->Camera() == AComponent) FCanvas->SetCamera(nullptr);
     if (FDesignPivot == AComponent) FDesignPivot = nullptr;
     if (FDesignTilt == AComponent) FDesignTilt = nullptr;
 }
@@ -271,7 +273,11 @@ void TdxScene::SetRealTime(bool Value) {
     if (FRealTime == Value) return;
     FRealTime = Value;
     if (FDesigning || !Application) return;
-    // The idle loop keeps drawing while real time is on.
+    // The idle loop keeps drawing while real time is on; off, the loop no longer refers to this scene.
+    if (!FRealTime) {
+        Application->OnIdle = nullptr;
+        return;
+    }
     Application->OnIdle = [this](TObject*) {
         if (FRealTime) RealTimeTick();
     };

@@ -406,6 +406,38 @@ TEST_F(DxSceneWindow, FramesClearViewAndDrawInListOrder) {
     EXPECT_EQ(scene->FocusedObject(), a);
 }
 
+// A camera freed after a frame drawn with it: neither the scene nor its canvas keeps it, and a pick through
+// camera projection works on.
+TEST_F(DxSceneWindow, AFreedCameraIsForgottenByTheCanvas) {
+    auto* own = Create<TdxCamera>();
+    scene->AddObject(own);
+    scene->SetCamera(own);
+    scene->SetUsingDesignCamera(false);
+    scene->Render();
+    ASSERT_EQ(scene->Canvas()->Camera(), own);
+    own->Free();
+    EXPECT_EQ(scene->Camera(), nullptr);
+    EXPECT_EQ(scene->Canvas()->Camera(), nullptr);
+    root->SetProjection(dxProjectionCamera);
+    scene->ObjectByPoint(120, 100);
+    scene->Render();
+    EXPECT_EQ(scene->Canvas()->Camera(), nullptr);
+}
+
+// Real time switched on and off again, then the scene freed: the application's idle loop does not call into it.
+TEST_F(DxSceneWindow, RealTimeOffLeavesTheIdleLoopFree) {
+    scene->SetRealTime(true);
+    EXPECT_TRUE(bool(Application->OnIdle));
+    scene->SetRealTime(false);
+    EXPECT_FALSE(bool(Application->OnIdle));
+    scene->SetRealTime(true);
+    form->Free();
+    form = nullptr;
+    EXPECT_FALSE(bool(Application->OnIdle)) << "freed while in real time";
+    if (Application->OnIdle) Application->OnIdle(nullptr);
+    Pump(50);
+}
+
 TEST_F(DxSceneWindow, ALockedSceneDrawsNoFrameAndABypassedPaintShowsTheLastOne) {
     Pump(200);
     const int before = scene->Frames();

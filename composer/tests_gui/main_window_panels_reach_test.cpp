@@ -1,0 +1,234 @@
+// The style sections at the window's own size, used as a user uses them: each control is wheeled into view,
+// lies whole inside the panel and the window, and is what the pointer finds over its centre; clicks on the
+// size list, the shadow and the glow change the layer.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "colour/combo_gradient_box.h"
+#include "composer/layers/balloon_layer.h"
+#include "composer/layers/effects_layer_fx.h"
+#include "composer/layers/effects_settings.h"
+#include "composer/layers/layered_image.h"
+#include "composer/layers/text_layer.h"
+#include "composer/main_window.h"
+#include "composer/tests_gui/main_window_fixture.h"
+#include "controls/number_combo_box.h"
+#include "testkit/run_tool.h"
+#include "testkit/temp_dir.h"
+#include "vector/controls/check_boxes.h"
+#include "vector/controls/scroll_box.h"
+#include "vector/controls/tracks.h"
+#include "vector/core/font.h"
+#include "vector/core/geometry.h"
+#include "vector/scene/control.h"
+#include "vector/scene/scene_host.h"
+
+namespace zf {
+namespace {
+
+using namespace testing_scene;
+
+// (No --sync: it waits for ever when the pointer is already there.)
+void Xdo(const std::string& Args) {
+    testkit::MustRunTool("xdotool " + Args);
+    Pump(60);
+}
+
+std::string At(const TvxPoint& P) { return std::to_string(int(P.X)) + " " + std::to_string(int(P.Y)); }
+
+std::string Describe(TvxVisualObject* O) {
+    if (!O) return "nothing";
+    const TvxRect r = O->AbsoluteRect();
+    return std::string(O->ClassName()) + " '" + O->Name() + "' (" + std::to_string(int(r.Left)) + ", " +
+           std::to_string(int(r.Top)) + ")-(" + std::to_string(int(r.Right)) + ", " + std::to_string(int(r.Bottom)) +
+           ")";
+}
+
+bool Contains(const TvxRect& Outer, const TvxRect& Inner) {
+    return Inner.Left >= Outer.Left - 0.5f && Inner.Top >= Outer.Top - 0.5f && Inner.Right <= Outer.Right + 0.5f &&
+           Inner.Bottom <= Outer.Bottom + 0.5f;
+}
+
+bool Within(TvxVisualObject* Hit, TvxVisualObject* Control) {
+    for (TvxObject* o = Hit; o; o = o->Parent())
+        if (o == Control) return true;
+    return false;
+}
+
+class MainWindowPanelsReach : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { testing_window::StartWindowUnits(); }
+    void SetUp() override {
+        Xdo("mousemove 0 0");
+        picture = dir.File("pic.png");
+        testkit::MustRunTool("convert -size 800x600 xc:'#3070A0' '" + picture + "'");
+        // The size the program gives itself on this screen.
+        Application->CreateForm(window);
+        window->Show();
+        ASSERT_TRUE(PumpUntil([&] { return window->Showing(); }));
+        window->LoadImage(picture);
+        ASSERT_TRUE(PumpUntil([&] { return window->WorkingCopy() != nullptr; }));
+        s = &window->StyleControls();
+        box = dynamic_cast<TvxScrollBox*>(s->Box);
+        ASSERT_NE(box, nullptr);
+        scene = dynamic_cast<TvxCustomScene*>(box->VxScene());
+        ASSERT_NE(scene, nullptr);
+    }
+    void TearDown() override {
+        window->Free();
+        Pump(50);
+    }
+
+    TvxRect Viewport() const { return box->StyleContent()->AbsoluteRect(); }
+    TvxRect Client() const {
+        return {0, 0, float(window->ClientWidth()), float(window->ClientHeight())};
+    }
+    // Lets every fold and scroll animation run out.
+    void Settle() {
+        float last = -1;
+        PumpUntil(
+            [&] {
+                const float now = box->Content()->Position()->Y() + s->Content->Height();
+                const bool still = now == last;
+                last = now;
+                if (!still) Pump(100);
+                return still;
+            },
+            2000);
+    }
+    // Turns the wheel over the panel's left margin, where no control lies, until the control lies whole in the
+    // panel's visible part.
+    ::testing::AssertionResult ScrollTo(TvxVisualObject* Control) {
+        for (int turn = 0; turn < 30; ++turn) {
+            Settle();
+            const TvxRect r = Control->AbsoluteRect();
+            const TvxRect view = Viewport();
+            if (r.Top >= view.Top && r.Bottom <= view.Bottom) return ::testing::AssertionSuccess();
+            const TvxPoint margin = s->Box->LocalToScreen({3, s->Box->Height() / 2});
+            Xdo("mousemove " + At(margin) + (r.Top < view.Top ? " click 4" : " click 5"));
+        }
+        return ::testing::AssertionFailure() << Describe(Control) << " never came into view of " << Describe(s->Box);
+    }
+    // Scrolled into view, whole inside its section, the panel and the window, and the object under the
+    // pointer at its centre.
+    void CheckReachable(TvxVisualObject* Control) {
+        SCOPED_TRACE(Describe(Control));
+        ASSERT_TRUE(ScrollTo(Control));
+        const TvxRect r = Control->AbsoluteRect();
+        EXPECT_GT(vxRectWidth(r), 4);
+        EXPECT_GT(vxRectHeight(r), 4);
+        EXPECT_TRUE(Contains(Viewport(), r)) << "panel " << Describe(box->StyleContent());
+        EXPECT_TRUE(Contains(Client(), r)) << "window " << window->ClientWidth() << "x" << window->ClientHeight();
+        for (TvxObject* p = Control->Parent(); p && p != box; p = p->Parent())
+            if (TvxVisualObject* v = p->Visual(); v && v->ClipChildren()) {
+                EXPECT_TRUE(Contains(v->AbsoluteRect(), r)) << "clipped by " << Describe(v);
+            }
+        const TvxPoint centre = Control->LocalToScreen({Control->Width() / 2, Control->Height() / 2});
+        Xdo("mousemove " + At(centre));
+        TvxVisualObject* hit = nullptr;
+        EXPECT_TRUE(PumpUntil([&] { return Within(hit = scene->ObjectAtMousePos(), Control); }, 2000))
+            << "under the pointer: " << Describe(hit);
+    }
+    // Every control of the sections now shown.
+    int CheckSections() {
+        int checked = 0;
+        for (TvxVisualObject* section : s->Sections) {
+            if (!section->Visible() || section->Height() <= 0) continue;
+            for (int i = 0; i < section->ChildrenCount(); ++i) {
+                auto* control = dynamic_cast<TvxControl*>(section->Children(i));
+                if (!control || !control->Visible()) continue;
+                CheckReachable(control);
+                if (HasFatalFailure()) return checked;
+                ++checked;
+            }
+        }
+        return checked;
+    }
+    void Click(TvxVisualObject* Control, const TvxPoint& Local) {
+        if (Within(Control, box)) {
+            ASSERT_TRUE(ScrollTo(Control));
+        }
+        Xdo("mousemove " + At(Control->LocalToScreen(Local)) + " click 1");
+        Pump(150);
+    }
+    void Click(TvxVisualObject* Control) { Click(Control, {Control->Width() / 2, Control->Height() / 2}); }
+    void SwitchOn(const char* Name) {
+        auto* c = dynamic_cast<TvxCheckBox*>(window->FindComponent(Name));
+        ASSERT_NE(c, nullptr) << Name;
+        if (c->IsChecked()) return;
+        Click(c, {8, c->Height() / 2});
+        EXPECT_TRUE(PumpUntil([&] { return c->IsChecked(); }, 3000)) << Name;
+        Settle();
+    }
+
+    testkit::TempDir dir;
+    std::string picture;
+    TfrmZuffalo* window = nullptr;
+    const TfrmZuffalo::TStyleControls* s = nullptr;
+    TvxScrollBox* box = nullptr;
+    TvxCustomScene* scene = nullptr;
+};
+
+TEST_F(MainWindowPanelsReach, EveryStyleControlCanBeScrolledToAndHit) {
+    // A balloon: the font, stroke, fill, shadow and glow sections, each switched on.
+    TvxBalloonLayer* balloon = window->NewBalloon();
+    ASSERT_NE(balloon, nullptr);
+    Settle();
+    for (const char* name : {"chkStroke", "chkFill", "chkShadow", "chkGlow"}) SwitchOn(name);
+    ASSERT_GE(CheckSections(), 19);
+    // The gradient box stands where the fill colour did.
+    s->FillStyle->SetItemIndex(1);
+    Settle();
+    ASSERT_TRUE(s->FillGradient->Visible());
+    CheckReachable(s->FillGradient);
+
+    // A clip-art layer: the graphic section.
+    ASSERT_FALSE(window->Graphics().empty());
+    ASSERT_NE(window->AddClipArt(window->Graphics().front()), nullptr);
+    Settle();
+    ASSERT_TRUE(s->Sections[0]->Visible());
+    for (TvxVisualObject* c : {static_cast<TvxVisualObject*>(s->Skew), static_cast<TvxVisualObject*>(s->Hue),
+                               static_cast<TvxVisualObject*>(s->Luminance),
+                               static_cast<TvxVisualObject*>(s->Saturation)})
+        CheckReachable(c);
+}
+
+TEST_F(MainWindowPanelsReach, ClicksChangeTheFontSizeShadowAndGlow) {
+    TvxTextLayer* text = window->NewText();
+    ASSERT_NE(text, nullptr);
+    Settle();
+    TvxLayerFX* fx = text->LayerFX();
+    ASSERT_NE(fx, nullptr);
+
+    // The size stepped up in its box with the arrow key, after a click into it.
+    TvxNumberComboBox* size = s->FontSize;
+    const float before = text->Font()->Size();
+    Click(size, {12, size->Height() / 2});
+    EXPECT_TRUE(PumpUntil([&] { return size->IsFocused(); }, 3000));
+    Xdo("key Up Up Return");
+    EXPECT_TRUE(PumpUntil([&] { return text->Font()->Size() > before; }, 3000)) << before;
+    EXPECT_EQ(text->Font()->Size(), size->Value());
+
+    // The shadow: switched on, then its size taken from near the track's right end.
+    EXPECT_FALSE(fx->ShowShadow());
+    SwitchOn("chkShadow");
+    EXPECT_TRUE(fx->ShowShadow());
+    const float shadow = fx->ShadowSettings()->Size();
+    Click(s->ShadowSize, {s->ShadowSize->Width() - 4, s->ShadowSize->Height() / 2});
+    EXPECT_TRUE(PumpUntil([&] { return fx->ShadowSettings()->Size() > shadow + 10; }, 3000))
+        << shadow << " -> " << fx->ShadowSettings()->Size();
+
+    // The glow likewise, from near the left end of its size track.
+    EXPECT_FALSE(fx->ShowGlow());
+    SwitchOn("chkGlow");
+    EXPECT_TRUE(fx->ShowGlow());
+    const float glow = fx->GlowSettings()->Size();
+    Click(s->GlowSize, {4, s->GlowSize->Height() / 2});
+    EXPECT_TRUE(PumpUntil([&] { return fx->GlowSettings()->Size() < glow - 5; }, 3000))
+        << glow << " -> " << fx->GlowSettings()->Size();
+}
+
+} // namespace
+} // namespace zf

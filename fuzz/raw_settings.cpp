@@ -5,20 +5,14 @@
 #include "effects/recipes/import/dop_import.h"
 #include "framework/element_tree.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/xmp_model_support.h"
 #include "rtl/string_list.h"
 #include "xmp/packet/xmp.h"
-#include "xmp/params/macro_param_model.h"
-#include "xmp/schema/xmp_catalogue.h"
 
 using namespace zf;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Owned<TMacroParamModel> catalogue = [] {
-        auto m = MakeOwned<TMacroParamModel>();
-        InitializeXMPModel(m.get(), false);
-        return m;
-    }();
-    XMPModel = catalogue.get();
+    fuzz::UseXMPModel();
     fuzz::Refusable([&] {
         auto root = MakeOwned<TcvElement>();
         root->LoadFromDOP(fuzz::Bytes(data, size));

@@ -1,19 +1,14 @@
 // Recipes from outside: a recipe file's model stream, and the "cles" node of an XMP packet.
 #include "effects/recipes/recipe.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/xmp_model_support.h"
 #include "rtl/string_list.h"
 #include "xmp/packet/xmp.h"
-#include "xmp/schema/xmp_catalogue.h"
 
 using namespace zf;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Owned<TMacroParamModel> catalogue = [] {
-        auto m = MakeOwned<TMacroParamModel>();
-        InitializeXMPModel(m.get(), false);
-        return m;
-    }();
-    XMPModel = catalogue.get();
+    fuzz::UseXMPModel();
     fuzz::Refusable([&] {
         Owned<TMemoryStream> s = fuzz::StreamOf(data, size);
         auto recipe = MakeOwned<TRecipe>();

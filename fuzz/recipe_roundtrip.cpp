@@ -5,9 +5,9 @@
 
 #include "effects/recipes/recipe.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/xmp_model_support.h"
 #include "rtl/string_list.h"
 #include "xmp/packet/xmp.h"
-#include "xmp/schema/xmp_catalogue.h"
 
 using namespace zf;
 
@@ -44,12 +44,7 @@ void RoundTrip(TRecipe* recipe) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Owned<TMacroParamModel> catalogue = [] {
-        auto m = MakeOwned<TMacroParamModel>();
-        InitializeXMPModel(m.get(), false);
-        return m;
-    }();
-    XMPModel = catalogue.get();
+    fuzz::UseXMPModel();
     auto recipe = MakeOwned<TRecipe>();
     bool read = false;
     fuzz::Refusable([&] {

@@ -1,18 +1,13 @@
 // An XMP packet read from its bytes into the tree, then written back and read again.
 #include "fuzz/fuzz_support.h"
+#include "fuzz/xmp_model_support.h"
 #include "rtl/string_list.h"
 #include "xmp/packet/xmp.h"
-#include "xmp/schema/xmp_catalogue.h"
 
 using namespace zf;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Owned<TMacroParamModel> catalogue = [] {
-        auto m = MakeOwned<TMacroParamModel>();
-        InitializeXMPModel(m.get(), false);
-        return m;
-    }();
-    XMPModel = catalogue.get();
+    fuzz::UseXMPModel();
     fuzz::Refusable([&] {
         auto lines = MakeOwned<TStringList>();
         lines->SetText(fuzz::Bytes(data, size));

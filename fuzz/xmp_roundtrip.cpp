@@ -4,10 +4,10 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/xmp_model_support.h"
 #include "rtl/string_list.h"
 #include "xmp/packet/xmp.h"
 #include "xmp/packet/xmp_xml.h"
-#include "xmp/schema/xmp_catalogue.h"
 
 using namespace zf;
 
@@ -53,12 +53,7 @@ void DocumentRoundTrip(const std::string& bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Owned<TMacroParamModel> catalogue = [] {
-        auto m = MakeOwned<TMacroParamModel>();
-        InitializeXMPModel(m.get(), false);
-        return m;
-    }();
-    XMPModel = catalogue.get();
+    fuzz::UseXMPModel();
     const std::string bytes = fuzz::Bytes(data, size);
     if (bytes.size() > 4096) return 0; // names and values; the packet readers have targets of their own
     fuzz::Refusable([&] {

@@ -6,6 +6,7 @@
 #include "catalog/catalog_items.h"
 #include "catalog/catalog_xmp_copy.h"
 #include "catalog/tests/catalog_fixture.h"
+#include "testkit/write_contract.h"
 #include "xmp/packet/xmp_namespaces.h"
 #include "xmp/schema/xmp_settings.h"
 
@@ -116,6 +117,54 @@ TEST_F(CatalogXMPCopy, CatalogOnlyWritesLeaveTheFileAndTheItemOutOfStep) {
     bool marked = true;
     ASSERT_TRUE(LoadCatalogXMP(FCatalog.get(), FItem.get(), loaded.get(), "", marked));
     EXPECT_EQ(Title(loaded.get()), "Only here");
+}
+
+TEST_F(CatalogXMPCopy, WritingPacketsIntoFilesKeepsTheWriteContract) {
+    // A picture that takes its own XMP is written in place; a read-only one gets a sidecar beside it, so the
+    // writers report "written" only when the item is in step with the target itself.
+    auto readBack = [](const std::string& file) -> std::string {
+        auto xmp = MakeOwned<TXMP>();
+        if (!xmp->LoadFromImage(file, false)) return "our reader refuses it";
+        if (Title(xmp.get()) != "Sunset") return "our reader finds the title " + Title(xmp.get());
+        const std::string exiv2 = testkit::RunTool("exiv2 -q -K Xmp.dc.title -Pv '" + file + "' 2>&1");
+        return exiv2.find("Sunset") != std::string::npos ? "" : "exiv2 reads " + exiv2;
+    };
+    // Each write catalogs the target it is given as a new item.
+    auto addItem = [this](const std::string& target) {
+        auto item = MakeOwned<TCatalogItem>(nullptr);
+        if (!AddFile2(FCatalog.get(), target, item.get(), false)) throw std::runtime_error("not cataloged");
+        return item;
+    };
+    auto wroteTarget = [](TCatalogItem* item, const std::string& target) {
+        return item->InSync().Contains(cvcsDBXmp) && item->XMPFileNameSave() == target;
+    };
+    testkit::TWriterUnderTest all;
+    all.Name = "WriteItemXMPAll";
+    all.TargetName = "picture.jpg";
+    all.MakeOld = [](const std::string& path) {
+        testkit::MustRunTool("convert -size 640x480 plasma:fractal -seed 5 -quality 95 '" + path +
+                             "' && exiftool -q -overwrite_original -XMP-dc:Title=Old '" + path + "'");
+    };
+    all.Write = [this, addItem, wroteTarget](const std::string& target) {
+        auto item = addItem(target);
+        auto xmp = Packet({{"dc:title", "Sunset"}});
+        WriteItemXMPAll(FCatalog.get(), item.get(), xmp.get(), false);
+        return wroteTarget(item.get(), target);
+    };
+    all.ReadBack = readBack;
+    all.Companions = [](const std::string& target) {
+        return std::vector<std::string>{std::filesystem::path(target).replace_extension(".xmp").string()};
+    };
+
+    testkit::TWriterUnderTest copy = all;
+    copy.Name = "WriteCatalogXMPToFile";
+    copy.Write = [this, addItem, wroteTarget](const std::string& target) {
+        auto item = addItem(target);
+        auto xmp = Packet({{"dc:title", "Sunset"}});
+        if (!StoreCatalogXMP(FCatalog.get(), item.get(), xmp.get())) throw std::runtime_error("no copy stored");
+        return WriteCatalogXMPToFile(FCatalog.get(), item.get(), nullptr, true) && wroteTarget(item.get(), target);
+    };
+    for (const testkit::TWriterUnderTest* writer : {&all, &copy}) testkit::ExpectWriteContract(*writer);
 }
 
 TEST_F(CatalogXMPCopy, APacketWithoutPositionClearsTheItemsPosition) {

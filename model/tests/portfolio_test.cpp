@@ -15,6 +15,7 @@
 #include "model/tests/model_fixture.h"
 #include "rtl/string_list.h"
 #include "testkit/run_tool.h"
+#include "testkit/write_contract.h"
 
 namespace zf {
 
@@ -155,6 +156,59 @@ TEST_F(Portfolio, FileKeepsTheTree) {
     auto all = MakeOwned<TImageCollection>();
     loaded->EnumAllImages(all.get());
     EXPECT_EQ(all->Images(), 3);
+}
+
+TEST_F(Portfolio, SavingPortfoliosAndCollectionsKeepsTheWriteContract) {
+    // A portfolio with enough pictures that a write cut short leaves most of it unwritten.
+    auto make = [this](const std::string& name) {
+        auto model = Sample();
+        model->SetModelName(name);
+        TImageCollection* many = model->Galleries()->Items(1)->Collections()->AddCollection();
+        many->SetCollectionName("Many");
+        for (int i = 0; i < 60; ++i) AddPicture(many, "/p/many/" + std::to_string(i) + ".jpg");
+        return model;
+    };
+    testkit::TWriterUnderTest portfolio;
+    portfolio.Name = "TImageModel::Save";
+    portfolio.TargetName = "holidays.portfolio";
+    portfolio.MakeOld = [make](const std::string& path) { make("Old")->Save(path, true); };
+    portfolio.Write = [make](const std::string& target) {
+        make("Holidays")->Save(target, true);
+        return true; // a save that fails raises
+    };
+    portfolio.ReadBack = [](const std::string& file) -> std::string {
+        auto loaded = MakeOwned<TImageModel>();
+        loaded->Load(file, true);
+        TImageCollection* many =
+            loaded->Galleries()->Count() == 2 ? loaded->Galleries()->Items(1)->FindCollectionNamed("Many") : nullptr;
+        if (loaded->ModelName() != "Holidays" || !many || many->Images() != 60)
+            return "our reader reads the portfolio " + loaded->ModelName();
+        return "";
+    };
+
+    // A collection saved on its own.
+    auto collection = [](const std::string& name) {
+        auto result = MakeOwned<TImageCollection>();
+        result->SetCollectionName(name);
+        for (int i = 0; i < 60; ++i) AddPicture(result.get(), "/p/c/" + std::to_string(i) + ".jpg");
+        return result;
+    };
+    testkit::TWriterUnderTest single;
+    single.Name = "TImageCollection::SaveToFile";
+    single.TargetName = "beach.collection";
+    single.MakeOld = [collection](const std::string& path) { collection("Old")->SaveToFile(path); };
+    single.Write = [collection](const std::string& target) {
+        collection("Beach")->SaveToFile(target);
+        return true;
+    };
+    single.ReadBack = [](const std::string& file) -> std::string {
+        auto loaded = MakeOwned<TImageCollection>();
+        loaded->LoadFromFile(file);
+        if (loaded->CollectionName() != "Beach" || loaded->Images() != 60)
+            return "our reader reads the collection " + loaded->CollectionName();
+        return "";
+    };
+    for (const testkit::TWriterUnderTest* writer : {&portfolio, &single}) testkit::ExpectWriteContract(*writer);
 }
 
 TEST_F(Portfolio, OlderFileMovesItsAlbumsIntoTheGallery) {

@@ -505,6 +505,8 @@ bool TBatchEffectProcessor::CopyResult(TImageItem* source, const std::string& ta
     if (!WideFileExists(target)) return source->CopyFile(target, true, false, true, false);
     // The copy is whole beside the file it replaces before it takes its name in one rename.
     const std::string replaced = SaveTargetOf(target);
+    // Agreeing to replace a file never makes a read-only one writable: its folder would let the rename through.
+    if (WideFileIsReadOnly(replaced)) return false;
     const std::string temporary = SaveTemporaryName(replaced);
     try {
         if (!WideCopyFile(source->FileName(), temporary, false)) {

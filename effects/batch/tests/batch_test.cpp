@@ -22,6 +22,7 @@
 #include "model/image_items.h"
 #include "rtl/string_list.h"
 #include "testkit/run_tool.h"
+#include "testkit/write_contract.h"
 
 namespace zf {
 namespace {
@@ -353,6 +354,49 @@ TEST_F(BatchTest, AReplacedFileStaysUntilItsSuccessorIsWhole) {
     for (const char* folder : {"copies", "here"})
         for (const auto& entry : fs::directory_iterator(FDir.File(folder))) left.insert(entry.path().filename());
     EXPECT_EQ(left, (std::set<std::string>{"a.jpg", "c.jpg"}));
+}
+
+TEST_F(BatchTest, AResultOverAnAgreedFileKeepsTheWriteContract) {
+    // A run with an output folder, told by a rename step to write its one result over an existing file the
+    // user agreed to replace: a turned picture (the picture item's save) and a plain copy (no picture steps).
+    const std::string source = Folder("pics") + "source.jpg";
+    testkit::MustRunTool("convert -size 256x192 plasma:fractal -seed 7 -quality 95 " + Quoted(source));
+    auto writer = [source](bool turn) {
+        return [source, turn](const std::string& target) {
+            auto batch = MakeOwned<TBatchEffectProcessor>();
+            if (turn) batch->Effects()->AddEffect(efFlipHorizontal);
+            TEffectObject* rename = batch->Effects()->AddEffect(efRename);
+            rename->RenameSettings()->SetUnique(false);
+            rename->RenameSettings()->SetMask(fs::path(target).filename().string());
+            batch->SetOutputFolder(fs::path(target).parent_path().string());
+            batch->SetOverwritePolicy(boYes);
+            auto written = MakeOwned<TStringList>();
+            batch->ApplyToFile(source, written.get(), true);
+            return batch->Log()->Count() == 0 && written->IndexOf(target) >= 0;
+        };
+    };
+    auto readBack = [source](bool turn) {
+        return [source, turn](const std::string& file) -> std::string {
+            if (!Decodes(file)) return "djpeg refuses it";
+            const std::string same = testkit::RunTool("compare -metric AE " + Quoted(file) + " " +
+                                                      (turn ? "\\( " + Quoted(source) + " -flop \\)" : Quoted(source)) +
+                                                      " null: 2>&1");
+            return std::atof(same.c_str()) < 256 * 192 / 20 ? "" : "differs from the source in " + same + " pixels";
+        };
+    };
+    testkit::TWriterUnderTest turned;
+    turned.Name = "TBatchEffectProcessor::ApplyToFile, a turned result";
+    turned.TargetName = "result.jpg";
+    turned.MakeOld = [](const std::string& path) {
+        testkit::MustRunTool("convert -size 200x150 plasma:fractal -seed 8 " + Quoted(path));
+    };
+    turned.Write = writer(true);
+    turned.ReadBack = readBack(true);
+    testkit::TWriterUnderTest copied = turned;
+    copied.Name = "TBatchEffectProcessor::ApplyToFile, a copy";
+    copied.Write = writer(false);
+    copied.ReadBack = readBack(false);
+    for (const testkit::TWriterUnderTest* w : {&turned, &copied}) testkit::ExpectWriteContract(*w);
 }
 
 TEST_F(BatchTest, OnePicturesFailureOfAnyKindEndsOnlyThatPicture) {

@@ -2,13 +2,17 @@
 
 #include <gio/gio.h>
 #include <gtk/gtk.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "framework/safe_file.h"
 #include "framework/translation.h"
 #include "framework/wide_file.h"
 #include "helpers/ui/message_dialogs.h"
@@ -78,6 +82,47 @@ bool ReadOnlyFile(const std::string& name) {
 
 std::string ChildPath(const std::string& folder, const std::string& name) {
     return WideIncludeTrailingPathDelimiter(folder) + name;
+}
+
+// A file that replaces an existing one the standard way: source is a file (followFrom: or a link to one)
+// and dest a file or a link to one, which stays a link.
+bool ReplacesPlainFile(const std::string& source, const std::string& dest, bool followFrom) {
+    struct stat from {}, to {};
+    const int got = followFrom ? ::stat(source.c_str(), &from) : ::lstat(source.c_str(), &from);
+    return got == 0 && S_ISREG(from.st_mode) && ::stat(dest.c_str(), &to) == 0 && S_ISREG(to.st_mode);
+}
+
+// Copies source over dest whole or not at all: a new file takes dest's (a link's file's) name in one rename,
+// with its mode. False, dest as it was, when it cannot.
+bool ReplaceWithCopy(const std::string& source, const std::string& dest) {
+    try {
+        SafeReplaceFile(
+            dest,
+            [&](TStream* out) {
+                auto in = MakeOwned<TFileStream>(source, fmOpenRead | fmShareDenyWrite);
+                out->CopyFrom(in.get(), 0);
+            },
+            false);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Moves source over dest: one rename on the same file system (the moved file takes dest's mode), else a
+// whole copy and then the source deleted.
+bool ReplaceWithMove(const std::string& source, const std::string& dest) {
+    std::error_code error;
+    const std::string real = std::filesystem::canonical(dest, error).string();
+    struct stat from {}, to {};
+    if (error || ::stat(source.c_str(), &from) != 0 || ::stat(real.c_str(), &to) != 0) return false;
+    if (from.st_dev != to.st_dev) return ReplaceWithCopy(source, real) && ::unlink(source.c_str()) == 0;
+    if (::chmod(source.c_str(), to.st_mode & 07777) != 0 || ::rename(source.c_str(), real.c_str()) != 0) return false;
+    if (const int folder = ::open(std::filesystem::path(real).parent_path().c_str(), O_RDONLY | O_CLOEXEC); folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
 }
 
 // One run of an operation: the questions, the progress window and the GIO calls.
@@ -245,6 +290,14 @@ bool TOperationRun::CopyTree(GFile* source, GFile* dest, bool top) {
         }
         FCurrent = destName;
         ShowProgress(FCurrent, 0);
+        if (replaces) {
+            char* from = g_file_get_path(source);
+            const std::string sourceName = from ? from : "";
+            g_free(from);
+            if (!sourceName.empty() && ReplacesPlainFile(sourceName, destName, top))
+                return ReplaceWithCopy(sourceName, destName) ||
+                       Fail(Format(TranslateText("%s cannot be replaced."), {destName}));
+        }
         if (!g_file_copy(source, dest, flags, FCancel, OnProgress, this, &error)) return Fail(destName, error);
         // The file replaced keeps the mode its owner gave it.
         struct stat after {};
@@ -350,6 +403,11 @@ bool TOperationRun::TransferOne(const std::string& source) {
         }
         FCurrent = dest;
         ShowProgress(FCurrent, 0);
+        if ((flags & G_FILE_COPY_OVERWRITE) && ReplacesPlainFile(source, dest, false)) {
+            if (!ReplaceWithMove(source, dest)) return Fail(Format(TranslateText("%s cannot be replaced."), {dest}));
+            FWritten.push_back(dest);
+            return true;
+        }
         ok = g_file_move(from.get(), to.get(), flags, FCancel, OnProgress, this, &error);
         if (!ok && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_WOULD_RECURSE)) {
             // A folder onto another file system: copied, then removed.

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 
 #include "macros/fileops/file_operation.h"
@@ -15,6 +16,7 @@
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "testkit/test_child.h"
+#include "testkit/write_contract.h"
 
 namespace zf {
 namespace {
@@ -168,6 +170,44 @@ TEST(FileOperationCopy, ReadOnlyTargetsStayAndReplacedTargetsKeepTheirMode) {
     EXPECT_TRUE(cvCopyFile(dir.File("a.xmp"), dir.File("private.xmp"), true));
     EXPECT_EQ(ReadFileBytes(dir.File("private.xmp")), "new sidecar");
     EXPECT_EQ(StatMode(dir.File("private.xmp")), "600\n");
+}
+
+// Copies and moves onto an existing target, told to replace it (silent): the copy, a move within the file
+// system (a rename) and one from another (a tmpfs, where there is one), which is a copy and a delete.
+TEST(FileOperationCopy, CopiesAndMovesOntoAnAgreedTargetKeepTheWriteContract) {
+    testkit::TempDir dir;
+    TTmpfsDir shm;
+    std::string content;
+    for (int i = 0; content.size() < 64 * 1024; ++i) content += "line " + std::to_string(i * 7919) + "\n";
+    const std::string source = dir.File("source.txt");
+    WriteFileBytes(source, content);
+    auto readBack = [content](const std::string& file) -> std::string {
+        return ReadFileBytes(file) == content ? "" : "not the source's bytes";
+    };
+    testkit::TWriterUnderTest copy;
+    copy.Name = "cvCopyFile";
+    copy.TargetName = "target.txt";
+    copy.MakeOld = [](const std::string& path) { WriteFileBytes(path, std::string(40 * 1024, 'o')); };
+    copy.Write = [source](const std::string& target) { return cvCopyFile(source, target, true); };
+    copy.ReadBack = readBack;
+    std::vector<testkit::TWriterUnderTest> writers{copy};
+
+    // Each move takes a new link to the source (a link costs no bytes, so it is made under any size limit).
+    auto moves = std::make_shared<int>(0);
+    for (const std::string& pool : {dir.File("pool"), shm.Path().empty() ? std::string() : shm.Path() + "/pool"}) {
+        if (pool.empty()) continue;
+        fs::create_directories(pool);
+        WriteFileBytes(pool + "/source.txt", content);
+        testkit::TWriterUnderTest move = copy;
+        move.Name = pool.starts_with(dir.File("")) ? "cvMoveFile within a file system" : "cvMoveFile across file systems";
+        move.Write = [pool, moves](const std::string& target) {
+            const std::string name = pool + "/" + std::to_string(::getpid()) + "-" + std::to_string(++*moves) + ".txt";
+            if (::link((pool + "/source.txt").c_str(), name.c_str()) != 0) throw std::runtime_error("no link");
+            return cvMoveFile(name, target, true);
+        };
+        writers.push_back(move);
+    }
+    for (const testkit::TWriterUnderTest& writer : writers) testkit::ExpectWriteContract(writer);
 }
 
 TEST(FileOperationCopy, ReadOnlySourcesGiveWritableCopies) {

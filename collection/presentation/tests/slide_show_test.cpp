@@ -10,6 +10,7 @@
 #include "rtl/string_list.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
+#include "testkit/write_contract.h"
 
 namespace zf {
 namespace {
@@ -306,6 +307,57 @@ TEST(SlideShowModel, SelfRunningFile) {
         }
         EXPECT_EQ(data, stream) << compressed;
     }
+}
+
+// The show's two exports: the self-running file and the joined music.
+TEST_F(WaveMerge, ExportsKeepTheWriteContract) {
+    const std::string player(30001, 'P');
+    WriteFileBytes(dir.File("player"), player);
+    auto show = [](int width) {
+        auto model = MakeOwned<TSlideShowModel>();
+        model->SetSlideWidth(width);
+        return model;
+    };
+    auto plain = MakeOwned<TMemoryStream>();
+    show(640)->ToStream(plain.get(), false);
+    const std::string stream(static_cast<const char*>(plain->Memory()), plain->Size());
+    testkit::TWriterUnderTest running;
+    running.Name = "TSlideShowModel::SaveAsSelfRunningExe";
+    running.TargetName = "show.run";
+    running.MakeOld = [this, show](const std::string& path) { show(320)->SaveAsSelfRunningExe(path, true, dir.File("player")); };
+    running.Write = [this, show](const std::string& target) {
+        return show(640)->SaveAsSelfRunningExe(target, true, dir.File("player"));
+    };
+    running.ReadBack = [player, stream](const std::string& file) -> std::string {
+        const std::string bytes = ReadFileBytes(file);
+        if (bytes.size() < player.size() + 8 || bytes.substr(0, player.size()) != player ||
+            At32(bytes, bytes.size() - 4) != player.size() || At32(bytes, bytes.size() - 8) != 1)
+            return "not the player and a packed show";
+        const std::string data = bytes.substr(player.size(), bytes.size() - player.size() - 8);
+        auto packed = MakeOwned<TMemoryStream>();
+        packed->WriteBuffer(data.data(), data.size());
+        packed->SetPosition(0);
+        auto inflated = MakeOwned<TMemoryStream>();
+        DecompressStream(packed.get(), inflated.get());
+        return std::string(static_cast<const char*>(inflated->Memory()), inflated->Size()) == stream ? "" : "another show";
+    };
+
+    auto list = MakeOwned<TSlideShowSoundFiles>();
+    const std::string a = Wave("a.wav", 8000, 1, 8000), b = Wave("b.wav", 8000, 1, 12000);
+    list->AddFile(a);
+    list->AddFile(b);
+    testkit::TWriterUnderTest music;
+    music.Name = "TSlideShowSoundFiles::Merge";
+    music.TargetName = "music.wav";
+    music.MakeOld = [this](const std::string& path) {
+        MustRunTool("sox -r 8000 -c 1 -n -b 16 '" + path + "' synth 15000s sine 220 2>&1");
+    };
+    music.Write = [&list](const std::string& target) { return list->Merge(target); };
+    music.ReadBack = [](const std::string& file) -> std::string {
+        const std::string samples = testkit::RunTool("soxi -s '" + file + "' 2>&1");
+        return samples == "20000\n" ? "" : "soxi reads " + samples;
+    };
+    for (const testkit::TWriterUnderTest* writer : {&running, &music}) testkit::ExpectWriteContract(*writer);
 }
 
 } // namespace

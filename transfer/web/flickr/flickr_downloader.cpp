@@ -1,9 +1,14 @@
 #include "transfer/web/flickr/flickr_downloader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 
 #include "framework/element_tree.h"
+#include "framework/safe_file.h"
 #include "framework/thread_data_object.h"
 #include "framework/translation.h"
 #include "framework/wide_file.h"
@@ -178,10 +183,21 @@ void TFlickrDownloader::DownloadSize(TFlickrPhotoset* set, TFlickrPhoto& photo, 
     DownloadFile(size.Source, fileName, weight);
 }
 
+namespace {
+
+// The file a download replaces: the end of a chain of links (so a link stays a link), or the name itself.
+std::string ReplacedFile(const std::string& fileName) {
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(fileName, error);
+    return error ? fileName : real.string();
+}
+
+} // namespace
+
 bool TFlickrDownloader::DownloadFile(const std::string& url, std::string& fileName, float weight) {
-    // The file arrives under a temporary name beside its place: a failed or cut download leaves the old
+    // The file arrives under a new temporary name beside its place: a failed or cut download leaves the old
     // file as it was.
-    const std::string temporary = WideExtractFilePath(fileName) + "." + NewGUID(true) + ".part";
+    std::string temporary;
     FContentLength = 0;
     FReceived = 0;
     FPartStart = Position;
@@ -205,12 +221,14 @@ bool TFlickrDownloader::DownloadFile(const std::string& url, std::string& fileNa
             DoProgress();
         };
         try {
-            TFileStream file(temporary, fmCreate, 0600);
+            Owned<TFileStream> file = CreateTemporaryBeside(ReplacedFile(fileName) + ".part", temporary);
             // The body goes to the file as it arrives: a video of gigabytes never sits in memory.
-            http.ResponseBody = &file;
+            http.ResponseBody = file.get();
             http.MaxResponseSize = MaxFileSize;
-            answered = http.Get(url, &file);
-            size = file.Size();
+            answered = http.Get(url, file.get());
+            size = file->Size();
+            // On the disk before it takes the name.
+            if (answered && ::fsync(file->Handle()) != 0) answered = false;
         } catch (const Exception& e) {
             if (Flickr && Flickr->ErrorLog) Flickr->ErrorLog->Add("Error: " + e.Message());
         }
@@ -219,7 +237,7 @@ bool TFlickrDownloader::DownloadFile(const std::string& url, std::string& fileNa
     }
     if (!answered || result != 200 || size == 0 || Cancelled) {
         std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+        if (!temporary.empty()) std::filesystem::remove(temporary, ignored);
         if (Flickr && Flickr->ErrorLog && !Cancelled)
             Flickr->ErrorLog->Add("Error: " + url + ": " + std::to_string(result));
         return false;
@@ -228,11 +246,26 @@ bool TFlickrDownloader::DownloadFile(const std::string& url, std::string& fileNa
         const std::string renamed = WideChangeFileExt(fileName, extension);
         if (!SameText(renamed, fileName)) fileName = renamed;
     }
+    // A read-only file is the user's to keep; one replaced keeps its mode.
+    const std::string target = ReplacedFile(fileName);
+    struct stat old {};
+    const bool replaces = ::stat(target.c_str(), &old) == 0;
     std::error_code failed;
-    std::filesystem::rename(temporary, fileName, failed);
+    if (replaces && WideFileIsReadOnly(target)) {
+        std::filesystem::remove(temporary, failed);
+        if (Flickr && Flickr->ErrorLog) Flickr->ErrorLog->Add("Error: " + fileName + " is read-only");
+        return false;
+    }
+    if (replaces) ::chmod(temporary.c_str(), old.st_mode & 07777);
+    std::filesystem::rename(temporary, target, failed);
     if (failed) {
         std::filesystem::remove(temporary, failed);
         return false;
+    }
+    if (const int folder = ::open(std::filesystem::path(target).parent_path().c_str(), O_RDONLY | O_CLOEXEC);
+        folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
     }
     return true;
 }

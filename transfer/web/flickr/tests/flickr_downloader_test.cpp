@@ -13,6 +13,7 @@
 #include "rtl/string_list.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
+#include "testkit/write_contract.h"
 #include "transfer/web/flickr/tests/flickr_fixture.h"
 
 namespace zf::flickrtest {
@@ -117,6 +118,28 @@ TEST_F(FlickrDownload, FilesGoStraightToDiskUpToTheirBound) {
     EXPECT_EQ(testkit::ReadFileBytes(Target + "/f1001.jpg"), "the old picture");
     EXPECT_EQ(Files(), (std::vector<std::string>{"library/f1001.jpg"}));
     EXPECT_GT(Errors.Count(), 0);
+}
+
+// A download over a file that is there already (the library downloaded before).
+TEST_F(FlickrDownload, ADownloadOverAnOldFileKeepsTheWriteContract) {
+    constexpr size_t size = 40000;
+    World.Set("download", "big:" + std::to_string(size));
+    std::string expected;
+    while (expected.size() < size) expected += "0123456789abcdef";
+    expected.resize(size);
+    const std::string url = World.Server.Url("/files/f1001.jpg");
+    testkit::TWriterUnderTest writer;
+    writer.Name = "TFlickrDownloader::DownloadFile";
+    writer.TargetName = "f1001.jpg";
+    writer.MakeOld = [](const std::string& path) { testkit::WriteFileBytes(path, std::string(30000, 'o')); };
+    writer.Write = [this, url](const std::string& target) {
+        std::string name = target;
+        return Downloader.DownloadFile(url, name, 1) && name == target;
+    };
+    writer.ReadBack = [expected](const std::string& file) -> std::string {
+        return testkit::ReadFileBytes(file) == expected ? "" : "not the bytes the server sent";
+    };
+    testkit::ExpectWriteContract(writer);
 }
 
 TEST_F(FlickrDownload, AServerNameOnlyGivesTheExtensionInsideTheTarget) {

@@ -117,7 +117,11 @@ bool ReplaceWithMove(const std::string& source, const std::string& dest) {
     struct stat from {}, to {};
     if (error || ::stat(source.c_str(), &from) != 0 || ::stat(real.c_str(), &to) != 0) return false;
     if (from.st_dev != to.st_dev) return ReplaceWithCopy(source, real) && ::unlink(source.c_str()) == 0;
-    if (::chmod(source.c_str(), to.st_mode & 07777) != 0 || ::rename(source.c_str(), real.c_str()) != 0) return false;
+    if (::chmod(source.c_str(), to.st_mode & 07777) != 0) return false;
+    if (::rename(source.c_str(), real.c_str()) != 0) {
+        ::chmod(source.c_str(), from.st_mode & 07777); // the file stays where and as it was
+        return false;
+    }
     if (const int folder = ::open(std::filesystem::path(real).parent_path().c_str(), O_RDONLY | O_CLOEXEC); folder >= 0) {
         ::fsync(folder);
         ::close(folder);

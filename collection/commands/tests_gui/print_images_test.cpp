@@ -5,8 +5,10 @@
 #include <cairo.h>
 #include <glib.h>
 #include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "framework/notifier_receiver.h"
 #include "framework/queued_broadcast.h"
 #include "framework/visual_feedback.h"
+#include "helpers/tests/settings_test_store.h"
 #include "platform/lcl/application.h"
 #include "platform/lcl/screen.h"
 #include "platform/lcl/stdctrls.h"
@@ -110,6 +113,31 @@ protected:
 
     testkit::TempDir Dir;
     Owned<TList> Items = MakeOwned<TList>();
+};
+
+// The short on-screen notices shown while it lives, as "text milliseconds".
+class TNotices {
+public:
+    TNotices() {
+        InitAsyncBroadcastQueues();
+        FReceiver.reset(VisualFeedbackNotifier()->CreateReceiver());
+        FReceiver->SetOnNotification([this](TObject*, const std::string&, TcvElement* data) {
+            Shown.push_back(data->GetProp("Text").AsString() + " " +
+                            std::to_string(data->GetProp("DisplayMs").AsInteger()));
+        });
+    }
+    ~TNotices() {
+        FReceiver.reset();
+        DoneVisualFeedbackNotifier();
+        DoneAsyncBroadcastQueues();
+    }
+    bool Heard(size_t count) {
+        return threadtest::WaitUntil([&] { return Shown.size() >= count; }, [] { CheckSynchronize(10); });
+    }
+    std::vector<std::string> Shown;
+
+private:
+    Owned<TxomNotifyReceiver> FReceiver;
 };
 
 TEST_F(PrintImagesTest, SevenPicturesOnAnIndexSheetOfSixSlots) {
@@ -385,16 +413,9 @@ TEST_F(PrintImagesTest, CancelNoTemplateOrAnUnreadablePicturePrintNothing) {
 // Without any printer, and without a page template, the user is told in a short notice and nothing prints.
 TEST_F(PrintImagesTest, NoPrinterOrNoTemplateIsToldInANotice) {
     Picture("one.png", "-size 30x40 xc:green");
-    InitAsyncBroadcastQueues();
-    std::vector<std::string> shown;
-    Owned<TxomNotifyReceiver> notices(VisualFeedbackNotifier()->CreateReceiver());
-    notices->SetOnNotification([&](TObject*, const std::string&, TcvElement* data) {
-        shown.push_back(data->GetProp("Text").AsString() + " " +
-                        std::to_string(data->GetProp("DisplayMs").AsInteger()));
-    });
-    auto heard = [&](size_t count) {
-        return threadtest::WaitUntil([&] { return shown.size() >= count; }, [] { CheckSynchronize(10); });
-    };
+    TNotices notices;
+    std::vector<std::string>& shown = notices.Shown;
+    auto heard = [&](size_t count) { return notices.Heard(count); };
     TCollageDesigner designer;
     Spec(designer, BuiltInTemplateSpec(0));
     TCollageDesigner empty;
@@ -414,10 +435,160 @@ TEST_F(PrintImagesTest, NoPrinterOrNoTemplateIsToldInANotice) {
     PrintImages(Items.get(), &empty, "", true);
     ASSERT_TRUE(heard(2));
     EXPECT_EQ(shown[1], "No valid page print template 3000");
+}
 
-    notices.reset();
-    DoneVisualFeedbackNotifier();
-    DoneAsyncBroadcastQueues();
+// Answers the preview with OK and the desktop's print dialog as a person would, once each shows: the
+// dialog's file printer is picked in its printer list (Pick), or must be there already (preselected), and
+// its Print or Cancel button is pressed.
+struct TDialogDriver {
+    enum TMode { Pick, Preselected, Cancel } Mode = Pick;
+    bool DialogShown = false;
+    std::string Selected;
+    int Ticks = 0;
+
+    static const char* FilePrinter() { return "Print to File"; }
+    static void Widgets(GtkWidget* widget, std::vector<GtkWidget*>& all) {
+        all.push_back(widget);
+        if (GTK_IS_CONTAINER(widget))
+            gtk_container_forall(
+                GTK_CONTAINER(widget),
+                [](GtkWidget* child, gpointer data) { Widgets(child, *static_cast<std::vector<GtkWidget*>*>(data)); },
+                &all);
+    }
+    // Selects the file printer's row in the dialog's printer list.
+    static bool PickFilePrinter(GtkWidget* dialog) {
+        std::vector<GtkWidget*> all;
+        Widgets(dialog, all);
+        for (GtkWidget* w : all) {
+            if (!GTK_IS_TREE_VIEW(w)) continue;
+            GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(w));
+            if (!model) continue;
+            for (int column = 0; column < gtk_tree_model_get_n_columns(model); ++column) {
+                if (!g_type_is_a(gtk_tree_model_get_column_type(model, column), G_TYPE_OBJECT)) continue;
+                GtkTreeIter iter;
+                for (bool more = gtk_tree_model_get_iter_first(model, &iter); more;
+                     more = gtk_tree_model_iter_next(model, &iter)) {
+                    GObject* printer = nullptr;
+                    gtk_tree_model_get(model, &iter, column, &printer, -1);
+                    const bool found = printer && GTK_IS_PRINTER(printer) &&
+                                       std::string(gtk_printer_get_name(GTK_PRINTER(printer))) == FilePrinter();
+                    if (printer) g_object_unref(printer);
+                    if (!found) continue;
+                    gtk_tree_selection_select_iter(gtk_tree_view_get_selection(GTK_TREE_VIEW(w)), &iter);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    static void Press(GtkWidget* dialog, int response) {
+        gtk_button_clicked(GTK_BUTTON(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), response)));
+    }
+    // One look at the screen; false once the dialog is answered.
+    bool Tick() {
+        for (TCustomForm* f : ScreenForms())
+            if (auto* p = dynamic_cast<TfraPrintPreview*>(f); p && f->Modal() && f->Showing()) {
+                p->SetModalResult(mrOk);
+                return true;
+            }
+        GtkWidget* dialog = nullptr;
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* w = windows; w; w = w->next)
+            if (GTK_IS_PRINT_UNIX_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data)))
+                dialog = GTK_WIDGET(w->data);
+        g_list_free(windows);
+        if (!dialog) return true;
+        DialogShown = true;
+        if (Mode == Cancel) {
+            Press(dialog, GTK_RESPONSE_CANCEL);
+            return false;
+        }
+        GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(GTK_PRINT_UNIX_DIALOG(dialog));
+        const bool ready = printer && gtk_printer_get_name(printer) == std::string(FilePrinter()) &&
+                           gtk_widget_is_sensitive(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog),
+                                                                                      GTK_RESPONSE_OK));
+        if (ready) {
+            Selected = gtk_printer_get_name(printer);
+            Press(dialog, GTK_RESPONSE_OK);
+            return false;
+        }
+        // The printers come in from their back ends a moment after the dialog shows.
+        if (Mode == Pick) PickFilePrinter(dialog);
+        // A printer that never comes: the dialog is cancelled and no file is written.
+        if (++Ticks > 2000) {
+            Press(dialog, GTK_RESPONSE_CANCEL);
+            return false;
+        }
+        return true;
+    }
+    // Runs Print with the driver answering; the timer goes with the call.
+    void Run(const std::function<void()>& print) {
+        const guint id = g_timeout_add_full(
+            G_PRIORITY_DEFAULT, 5,
+            [](gpointer data) -> gboolean {
+                return static_cast<TDialogDriver*>(data)->Tick() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+            },
+            this, nullptr);
+        print();
+        if (GSource* source = g_main_context_find_source_by_id(nullptr, id)) g_source_destroy(source);
+    }
+};
+
+// After a print through the desktop's print dialog the printer is remembered; the next print asks in the
+// dialog again with that printer preselected, and each writes its PDF. A cancelled dialog says so.
+TEST_F(PrintImagesTest, EveryPrintGoesThroughTheDialogWithThePrinterRemembered) {
+    Picture("red.jpg", "-size 300x200 xc:red -quality 95");
+    TCollageDesigner designer;
+    Spec(designer, BuiltInTemplateSpec(0));
+    // The template's printer settings name the file the file printer writes.
+    auto writeTo = [&](const std::string& pdf) {
+        const std::string text = "[Print Settings]\noutput-file-format=pdf\noutput-uri=file://" + pdf +
+                                 "\noutput-dir=file://" + Dir.Path().string() + "\noutput-basename=" +
+                                 std::filesystem::path(pdf).stem().string() + "\n";
+        designer.PrinterSetup()->Clear();
+        designer.PrinterSetup()->Write(text.data(), int64_t(text.size()));
+    };
+    // The remembered printer lives in the settings.
+    settings_test::TTestSettings stored;
+    ReleaseSettingsStore();
+    SetSettingsStoreFactory([&stored] { return new settings_test::TTestSettingsStore(stored); });
+    struct TForgetSettings {
+        ~TForgetSettings() {
+            ReleaseSettingsStore();
+            SetSettingsStoreFactory(nullptr);
+        }
+    } forget;
+    TNotices notices;
+    struct TCase {
+        const char* Name;
+        TDialogDriver::TMode Mode;
+    };
+    for (const TCase& c : {TCase{"first", TDialogDriver::Pick}, TCase{"second", TDialogDriver::Preselected},
+                           TCase{"third", TDialogDriver::Preselected}}) {
+        SCOPED_TRACE(c.Name);
+        const std::string pdf = Dir.File(std::string(c.Name) + ".pdf");
+        writeTo(pdf);
+        TDialogDriver driver;
+        driver.Mode = c.Mode;
+        driver.Run([&] { PrintImages(Items.get(), &designer, "", true); });
+        EXPECT_TRUE(driver.DialogShown);
+        EXPECT_EQ(driver.Selected, TDialogDriver::FilePrinter());
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        EXPECT_EQ(Pages(pdf), 1);
+        EXPECT_TRUE(Near(Pixel(pdf, 1, 1200, 1000), 255, 0, 0));
+        EXPECT_EQ(ReadFromRegistry("Defaults", "LastPrintPrinterName", "").AsString(), TDialogDriver::FilePrinter());
+    }
+    EXPECT_TRUE(notices.Shown.empty()) << notices.Shown.front();
+
+    const std::string pdf = Dir.File("cancelled.pdf");
+    writeTo(pdf);
+    TDialogDriver driver;
+    driver.Mode = TDialogDriver::Cancel;
+    driver.Run([&] { PrintImages(Items.get(), &designer, "", true); });
+    EXPECT_TRUE(driver.DialogShown);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    ASSERT_TRUE(notices.Heard(1));
+    EXPECT_EQ(notices.Shown[0], "Printing cancelled 3000");
 }
 
 TEST(PrintTemplatesTest, BuiltInSpecsAndTheTemplateList) {

@@ -441,8 +441,10 @@ TEST_F(PrintImagesTest, NoPrinterOrNoTemplateIsToldInANotice) {
 // dialog's file printer is picked in its printer list (Pick), or must be there already (preselected), and
 // its Print or Cancel button is pressed.
 struct TDialogDriver {
-    enum TMode { Pick, Preselected, Cancel } Mode = Pick;
+    // QuitWhilePrinting: as Preselected, then the application quits while the pages are drawn.
+    enum TMode { Pick, Preselected, Cancel, QuitWhilePrinting } Mode = Pick;
     bool DialogShown = false;
+    bool Printing = false;
     std::string Selected;
     int Ticks = 0;
 
@@ -486,6 +488,10 @@ struct TDialogDriver {
     }
     // One look at the screen; false once the dialog is answered.
     bool Tick() {
+        if (Printing) {
+            Application->Terminate();
+            return false;
+        }
         for (TCustomForm* f : ScreenForms())
             if (auto* p = dynamic_cast<TfraPrintPreview*>(f); p && f->Modal() && f->Showing()) {
                 p->SetModalResult(mrOk);
@@ -510,10 +516,11 @@ struct TDialogDriver {
         if (ready) {
             Selected = gtk_printer_get_name(printer);
             Press(dialog, GTK_RESPONSE_OK);
-            return false;
+            Printing = Mode == QuitWhilePrinting;
+            return Printing;
         }
         // The printers come in from their back ends a moment after the dialog shows.
-        if (Mode == Pick) PickFilePrinter(dialog);
+        if (Mode != Preselected && Mode != QuitWhilePrinting) PickFilePrinter(dialog);
         // A printer that never comes: the dialog is cancelled and no file is written.
         if (++Ticks > 2000) {
             Press(dialog, GTK_RESPONSE_CANCEL);
@@ -719,6 +726,30 @@ TEST_F(PrintPreviewTest, ATemplateWithFewerPagesMovesToItsLastPage) {
     for (int i = 0; i < items->Count(); ++i)
         static_cast<TImageItem*>(items->Items(i))->Free();
     DoneBitmapFormats();
+}
+
+// Quitting while a job draws its pages ends the job at the next page: the call returns, nothing is written,
+// and the application's loop is free to end. In a child process, as quitting cannot be taken back.
+TEST_F(PrintImagesTest, QuittingDuringAPrintEndsTheJob) {
+    if (!testkit::InTestChild()) {
+        EXPECT_EQ(testkit::RunCurrentTestInChild({}), 0);
+        return;
+    }
+    for (int i = 0; i < 7; ++i)
+        Picture("p" + std::to_string(i) + ".jpg", "-size 300x200 xc:blue -quality 95");
+    TCollageDesigner designer;
+    Spec(designer, BuiltInTemplateSpec(0));
+    const std::string pdf = Dir.File("quit.pdf");
+    const std::string text = "[Print Settings]\nprinter=Print to File\noutput-file-format=pdf\noutput-uri=file://" +
+                             pdf + "\noutput-dir=file://" + Dir.Path().string() + "\noutput-basename=quit\n";
+    designer.PrinterSetup()->Write(text.data(), int64_t(text.size()));
+    TDialogDriver driver;
+    driver.Mode = TDialogDriver::QuitWhilePrinting;
+    driver.Run([&] { PrintImages(Items.get(), &designer, "", true); });
+    EXPECT_TRUE(driver.DialogShown);
+    EXPECT_TRUE(driver.Printing);
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 } // namespace

@@ -1,0 +1,142 @@
+#pragma once
+// Drives the print preview and the desktop's print dialog (GTK's, with its "Print to File" printer) from the
+// loop a print runs, for the print tests of the collection and of the main window.
+
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "collection/commands/print_preview.h"
+#include "platform/lcl/application.h"
+#include "platform/lcl/forms.h"
+#include "platform/lcl/screen.h"
+
+namespace zf::testing_print {
+
+// Answers the preview with OK and the desktop's print dialog as a person would, once each shows: the
+// dialog's file printer is picked in its printer list (Pick), or must be there already (preselected), and
+// its Print or Cancel button is pressed.
+struct TDialogDriver {
+    // QuitWhilePrinting: as Preselected, then Quit runs while the pages are drawn.
+    enum TMode { Pick, Preselected, Cancel, QuitWhilePrinting } Mode = Pick;
+    bool DialogShown = false;
+    bool Printing = false;
+    std::function<void()> Quit = [] { Application->Terminate(); };
+    std::string Selected;
+    int Ticks = 0;
+
+    static const char* FilePrinter() { return "Print to File"; }
+    static void Widgets(GtkWidget* widget, std::vector<GtkWidget*>& all) {
+        all.push_back(widget);
+        if (GTK_IS_CONTAINER(widget))
+            gtk_container_forall(
+                GTK_CONTAINER(widget),
+                [](GtkWidget* child, gpointer data) {
+                    Widgets(child, *static_cast<std::vector<GtkWidget*>*>(data));
+                },
+                &all);
+    }
+    // Selects the file printer's row in the dialog's printer list.
+    static bool PickFilePrinter(GtkWidget* dialog) {
+        std::vector<GtkWidget*> all;
+        Widgets(dialog, all);
+        for (GtkWidget* w : all) {
+            if (!GTK_IS_TREE_VIEW(w)) continue;
+            GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(w));
+            if (!model) continue;
+            for (int column = 0; column < gtk_tree_model_get_n_columns(model); ++column) {
+                if (!g_type_is_a(gtk_tree_model_get_column_type(model, column), G_TYPE_OBJECT)) continue;
+                GtkTreeIter iter;
+                for (bool more = gtk_tree_model_get_iter_first(model, &iter); more;
+                     more = gtk_tree_model_iter_next(model, &iter)) {
+                    GObject* printer = nullptr;
+                    gtk_tree_model_get(model, &iter, column, &printer, -1);
+                    const bool found =
+                        printer && GTK_IS_PRINTER(printer) &&
+                        std::string(gtk_printer_get_name(GTK_PRINTER(printer))) == FilePrinter();
+                    if (printer) g_object_unref(printer);
+                    if (!found) continue;
+                    gtk_tree_selection_select_iter(gtk_tree_view_get_selection(GTK_TREE_VIEW(w)), &iter);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    static void Press(GtkWidget* dialog, int response) {
+        gtk_button_clicked(GTK_BUTTON(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), response)));
+    }
+    // One look at the screen; false once the dialog is answered.
+    bool Tick() {
+        if (Printing) {
+            Quit();
+            return false;
+        }
+        for (TCustomForm* f : ScreenForms())
+            if (auto* p = dynamic_cast<TfraPrintPreview*>(f); p && f->Modal() && f->Showing()) {
+                p->SetModalResult(mrOk);
+                return true;
+            }
+        GtkWidget* dialog = nullptr;
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* w = windows; w; w = w->next)
+            if (GTK_IS_PRINT_UNIX_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data)))
+                dialog = GTK_WIDGET(w->data);
+        g_list_free(windows);
+        if (!dialog) return true;
+        DialogShown = true;
+        if (Mode == Cancel) {
+            Press(dialog, GTK_RESPONSE_CANCEL);
+            return false;
+        }
+        GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(GTK_PRINT_UNIX_DIALOG(dialog));
+        const bool ready =
+            printer && gtk_printer_get_name(printer) == std::string(FilePrinter()) &&
+            gtk_widget_is_sensitive(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK));
+        if (ready) {
+            Selected = gtk_printer_get_name(printer);
+            Press(dialog, GTK_RESPONSE_OK);
+            Printing = Mode == QuitWhilePrinting;
+            return Printing;
+        }
+        // The printers come in from their back ends a moment after the dialog shows.
+        if (Mode != Preselected && Mode != QuitWhilePrinting) PickFilePrinter(dialog);
+        // A printer that never comes: the dialog is cancelled and no file is written.
+        if (++Ticks > 2000) {
+            Press(dialog, GTK_RESPONSE_CANCEL);
+            return false;
+        }
+        return true;
+    }
+    // Looks at the screen every few milliseconds from the loop, until the dialog is answered or Stop.
+    void Start() {
+        FTimer = g_timeout_add_full(
+            G_PRIORITY_DEFAULT, 5,
+            [](gpointer data) -> gboolean {
+                auto* driver = static_cast<TDialogDriver*>(data);
+                if (driver->Tick()) return G_SOURCE_CONTINUE;
+                driver->FTimer = 0;
+                return G_SOURCE_REMOVE;
+            },
+            this, nullptr);
+    }
+    void Stop() {
+        if (FTimer) g_source_remove(FTimer);
+        FTimer = 0;
+    }
+    ~TDialogDriver() { Stop(); }
+    // Runs Print with the driver answering.
+    void Run(const std::function<void()>& print) {
+        Start();
+        print();
+        Stop();
+    }
+
+private:
+    guint FTimer = 0;
+};
+
+} // namespace zf::testing_print

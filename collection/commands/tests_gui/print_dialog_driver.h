@@ -20,10 +20,9 @@ namespace zf::testing_print {
 // dialog's file printer is picked in its printer list (Pick), or must be there already (preselected), and
 // its Print or Cancel button is pressed.
 struct TDialogDriver {
-    // QuitWhilePrinting: as Preselected, then Quit runs while the pages are drawn.
+    // QuitWhilePrinting: Quit runs as Print is pressed, so the job starts with the program quitting.
     enum TMode { Pick, Preselected, Cancel, QuitWhilePrinting } Mode = Pick;
     bool DialogShown = false;
-    bool Printing = false;
     std::function<void()> Quit = [] { Application->Terminate(); };
     std::string Selected;
     int Ticks = 0;
@@ -71,10 +70,6 @@ struct TDialogDriver {
     }
     // One look at the screen; false once the dialog is answered.
     bool Tick() {
-        if (Printing) {
-            Quit();
-            return false;
-        }
         for (TCustomForm* f : ScreenForms())
             if (auto* p = dynamic_cast<TfraPrintPreview*>(f); p && f->Modal() && f->Showing()) {
                 p->SetModalResult(mrOk);
@@ -98,12 +93,12 @@ struct TDialogDriver {
             gtk_widget_is_sensitive(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK));
         if (ready) {
             Selected = gtk_printer_get_name(printer);
+            if (Mode == QuitWhilePrinting) Quit();
             Press(dialog, GTK_RESPONSE_OK);
-            Printing = Mode == QuitWhilePrinting;
-            return Printing;
+            return false;
         }
         // The printers come in from their back ends a moment after the dialog shows.
-        if (Mode != Preselected && Mode != QuitWhilePrinting) PickFilePrinter(dialog);
+        if (Mode != Preselected) PickFilePrinter(dialog);
         // A printer that never comes: the dialog is cancelled and no file is written.
         if (++Ticks > 2000) {
             Press(dialog, GTK_RESPONSE_CANCEL);

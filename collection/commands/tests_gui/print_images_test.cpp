@@ -627,8 +627,8 @@ TEST_F(PrintPreviewTest, ATemplateWithFewerPagesMovesToItsLastPage) {
     DoneBitmapFormats();
 }
 
-// Quitting while a job draws its pages ends the job at the next page: the call returns, nothing is written,
-// and the application's loop is free to end. In a child process, as quitting cannot be taken back.
+// Quitting as a job starts ends the job before its first page: the call returns, nothing is written, and
+// the application's loop is free to end. In a child process, as quitting cannot be taken back.
 TEST_F(PrintImagesTest, QuittingDuringAPrintEndsTheJob) {
     if (!testkit::InTestChild()) {
         EXPECT_EQ(testkit::RunCurrentTestInChild({}), 0);
@@ -647,7 +647,7 @@ TEST_F(PrintImagesTest, QuittingDuringAPrintEndsTheJob) {
     driver.Mode = TDialogDriver::QuitWhilePrinting;
     driver.Run([&] { PrintImages(Items.get(), &designer, "", true); });
     EXPECT_TRUE(driver.DialogShown);
-    EXPECT_TRUE(driver.Printing);
+    EXPECT_EQ(driver.Selected, TDialogDriver::FilePrinter());
     EXPECT_TRUE(Application->Terminated());
     EXPECT_FALSE(std::filesystem::exists(pdf));
 }

@@ -13,12 +13,13 @@
 #include "platform/lcl/application.h"
 #include "platform/lcl/forms.h"
 #include "platform/lcl/screen.h"
+#include "testkit/run_tool.h"
 
 namespace zf::testing_print {
 
 // Answers the preview with OK and the desktop's print dialog as a person would, once each shows: the
-// dialog's file printer is picked in its printer list (Pick), or must be there already (preselected), and
-// its Print or Cancel button is pressed.
+// dialog's file printer is clicked in its printer list (Pick), or must be there already (preselected), and
+// its Print or Cancel button is clicked, with the pointer (xdotool).
 struct TDialogDriver {
     // QuitWhilePrinting: Quit runs as Print is pressed, so the job starts with the program quitting.
     enum TMode { Pick, Preselected, Cancel, QuitWhilePrinting } Mode = Pick;
@@ -28,6 +29,11 @@ struct TDialogDriver {
     int Ticks = 0;
 
     static const char* FilePrinter() { return "Print to File"; }
+    // The pointer clicks at (x, y) on the screen.
+    static void Click(int x, int y) {
+        testkit::MustRunTool("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) +
+                             " click 1");
+    }
     static void Widgets(GtkWidget* widget, std::vector<GtkWidget*>& all) {
         all.push_back(widget);
         if (GTK_IS_CONTAINER(widget))
@@ -38,12 +44,12 @@ struct TDialogDriver {
                 },
                 &all);
     }
-    // Selects the file printer's row in the dialog's printer list.
+    // Clicks the file printer's row in the dialog's printer list.
     static bool PickFilePrinter(GtkWidget* dialog) {
         std::vector<GtkWidget*> all;
         Widgets(dialog, all);
         for (GtkWidget* w : all) {
-            if (!GTK_IS_TREE_VIEW(w)) continue;
+            if (!GTK_IS_TREE_VIEW(w) || !gtk_widget_get_mapped(w)) continue;
             GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(w));
             if (!model) continue;
             for (int column = 0; column < gtk_tree_model_get_n_columns(model); ++column) {
@@ -58,15 +64,28 @@ struct TDialogDriver {
                         std::string(gtk_printer_get_name(GTK_PRINTER(printer))) == FilePrinter();
                     if (printer) g_object_unref(printer);
                     if (!found) continue;
-                    gtk_tree_selection_select_iter(gtk_tree_view_get_selection(GTK_TREE_VIEW(w)), &iter);
+                    auto* view = GTK_TREE_VIEW(w);
+                    GtkTreePath* path = gtk_tree_model_get_path(model, &iter);
+                    GdkRectangle cell;
+                    gtk_tree_view_get_cell_area(view, path, nullptr, &cell);
+                    gtk_tree_path_free(path);
+                    int x = 0, y = 0;
+                    gdk_window_get_origin(gtk_tree_view_get_bin_window(view), &x, &y);
+                    Click(x + cell.x + 40, y + cell.y + cell.height / 2);
                     return true;
                 }
             }
         }
         return false;
     }
+    // A click of the pointer on the dialog's button for response.
     static void Press(GtkWidget* dialog, int response) {
-        gtk_button_clicked(GTK_BUTTON(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), response)));
+        GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), response);
+        GtkAllocation area;
+        gtk_widget_get_allocation(button, &area);
+        int x = 0, y = 0;
+        gdk_window_get_origin(gtk_widget_get_window(button), &x, &y);
+        Click(x + area.x + area.width / 2, y + area.y + area.height / 2);
     }
     // One look at the screen; false once the dialog is answered.
     bool Tick() {
@@ -98,7 +117,8 @@ struct TDialogDriver {
             return false;
         }
         // The printers come in from their back ends a moment after the dialog shows.
-        if (Mode != Preselected) PickFilePrinter(dialog);
+        // A click now and then: two in a row would be a double click.
+        if (Mode != Preselected && Ticks % 40 == 0) PickFilePrinter(dialog);
         // A printer that never comes: the dialog is cancelled and no file is written.
         if (++Ticks > 2000) {
             Press(dialog, GTK_RESPONSE_CANCEL);

@@ -436,6 +436,11 @@ void PrintPageBitmap(GtkPrintContext* context, TcvBitmap32* bitmap) {
 void DrawPage(GtkPrintOperation* operation, GtkPrintContext* context, int page, gpointer data) {
     auto* job = static_cast<TPrintJob*>(data);
     TPrintAssistant* assistant = job->Assistant;
+    // A program that is quitting does not wait for the rest of the job.
+    if (Application && Application->Terminated()) {
+        gtk_print_operation_cancel(operation);
+        return;
+    }
     try {
         // The page in the printer's dots (300 per inch where the output has no resolution of its own).
         const double widthInches = gtk_print_context_get_width(context) / 72.0;
@@ -523,7 +528,6 @@ void PrintImages(TList* Images, TCollageDesigner* Designer, const std::string& T
     assistant->Printer()->SetOrientation(assistant->Orientation);
 
     TPrintAnswer answer;
-    bool dialogShown = false;
     if (PrintDialogAnswer()) {
         if (!PrintDialogAnswer()(answer)) return;
         if (answer.Orientation == 0 || answer.Orientation == 1)
@@ -531,8 +535,6 @@ void PrintImages(TList* Images, TCollageDesigner* Designer, const std::string& T
         if (answer.WithPreview && ShowPreview && !ShowPrintPreview(assistant.get(), assistant->PageCount())) return;
     } else if (ShowPreview) {
         if (!ShowPrintPreview(assistant.get(), assistant->PageCount())) return;
-    } else {
-        dialogShown = true;
     }
     if (!Title.empty()) ShowVisualFeedback(Title, 3000, true);
 
@@ -552,10 +554,10 @@ void PrintImages(TList* Images, TCollageDesigner* Designer, const std::string& T
     g_signal_connect(operation, "begin-print", G_CALLBACK(BeginPrint), &job);
     g_signal_connect(operation, "draw-page", G_CALLBACK(DrawPage), &job);
 
-    // Without a printer chosen in the preview the desktop's print dialog asks for one.
-    GtkPrintOperationAction action = dialogShown || !assistant->Printer()->Chosen()
-                                         ? GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG
-                                         : GTK_PRINT_OPERATION_ACTION_PRINT;
+    // Every print asks in the desktop's print dialog, the remembered printer and settings preselected: printing
+    // straight to a remembered printer waits for ever when the printer is gone, and the file printer would
+    // write nowhere anyone asked.
+    GtkPrintOperationAction action = GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG;
     // The PDF is written beside its target and put in place when whole; a PDF has no unprintable margin.
     std::string partFile;
     if (!answer.ExportFile.empty()) {
@@ -588,6 +590,8 @@ void PrintImages(TList* Images, TCollageDesigner* Designer, const std::string& T
     if (!partFile.empty()) {
         if (!printed || !WideRenameFile(partFile, answer.ExportFile)) std::remove(partFile.c_str());
     }
+    // A failed page has told its fault already.
+    if (!printed && !job.Failed) ShowVisualFeedback(TranslateText("Printing cancelled"), 3000, true);
 }
 
 } // namespace zf

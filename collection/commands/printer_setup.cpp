@@ -48,7 +48,6 @@ bool TPrinterSetup::Execute() {
             gtk_print_settings_set_printer(settings, gtk_printer_get_name(printer));
         Adopt(settings, gtk_print_unix_dialog_get_page_setup(unix));
         g_object_unref(settings);
-        FChosen = true;
     }
     gtk_widget_destroy(dialog);
     return ok;
@@ -73,7 +72,6 @@ std::string TPrinterSetup::PrinterName() const {
 void TPrinterSetup::SetPrinterName(const std::string& value) {
     if (value.empty()) return;
     gtk_print_settings_set_printer(S(FSettings), value.c_str());
-    FChosen = true;
 }
 
 std::string TPrinterSetup::PaperName() const {
@@ -126,7 +124,6 @@ void TPrinterSetup::FromText(const std::string& text) {
         GtkPageSetup* setup = gtk_page_setup_new_from_key_file(file, nullptr, nullptr);
         // A text may hold the page set-up alone (a template's paper) or the settings alone.
         Adopt(settings, setup);
-        if (settings && !PrinterName().empty()) FChosen = true;
         if (settings) g_object_unref(settings);
         if (setup) g_object_unref(setup);
     }

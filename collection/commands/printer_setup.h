@@ -17,10 +17,8 @@ public:
     // The dialog's title; names the job.
     const std::string& Title() const { return FTitle; }
     void SetTitle(const std::string& value) { FTitle = value; }
-    // The printer set-up dialog (printer, paper, orientation); false when cancelled. Chosen becomes true.
+    // The printer set-up dialog (printer, paper, orientation); false when cancelled.
     bool Execute();
-    // A printer was chosen in the dialog (or restored): printing needs no dialog of its own.
-    bool Chosen() const { return FChosen; }
 
     // 0 portrait, 1 landscape (the reversed ones count as theirs).
     int Orientation() const;
@@ -49,7 +47,6 @@ private:
     std::string FTitle;
     void* FSettings;
     void* FPageSetup;
-    bool FChosen = false;
 };
 
 } // namespace zf

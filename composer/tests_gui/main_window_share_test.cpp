@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@
 #include "composer/layers/layer_lists.h"
 #include "composer/layers/layered_image.h"
 #include "collection/commands/collection_senders.h"
+#include "collection/commands/tests_gui/print_dialog_driver.h"
 #include "composer/main_window.h"
 #include "composer/tests_gui/main_window_fixture.h"
 #include "framework/element_tree.h"
@@ -27,10 +29,12 @@
 #include "metadata/tif_unit.h"
 #include "model/model_unit.h"
 #include "model/options.h"
+#include "platform/lcl/menus.h"
 #include "rtl/main_queue.h"
 #include "testkit/env_scope.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
+#include "testkit/test_child.h"
 #include "transfer/framework/transfer_profile.h"
 #include "transfer/web/facebook/facebook_api.h"
 #include "transfer/web/facebook/facebook_service.h"
@@ -198,6 +202,38 @@ TEST_F(MainWindowShare, PrintsOnePageWithTheBalloonAndRemovesThePrintFile) {
     const int bx = left + int(((b.Left + b.Right) / 2 + vxRectWidth(b) * 0.2f) * f);
     const int by = top + int((b.Top + vxRectHeight(b) * 0.2f) * f);
     EXPECT_TRUE(near(page->Pixels(bx, by), 255, 255, 255)) << std::hex << page->Pixels(bx, by);
+}
+
+// Print, then File, Quit as the job starts: the job ends, the application's loop returns and the program can
+// exit. In a child process, as quitting cannot be taken back; a loop that never returns is cut off there.
+TEST_F(MainWindowShare, QuitDuringAPrintEndsTheProgram) {
+    if (!testkit::InTestChild()) {
+        EXPECT_EQ(testkit::RunCurrentTestInChild({}), 0);
+        return;
+    }
+    ASSERT_EQ(Application->MainForm(), window);
+    // The file printer writes into the current folder when nothing names another.
+    const std::string out = dir.File("out");
+    std::filesystem::create_directories(out);
+    ASSERT_EQ(chdir(out.c_str()), 0);
+    testing_print::TDialogDriver driver;
+    driver.Mode = testing_print::TDialogDriver::QuitWhilePrinting;
+    driver.Quit = [this] { window->MenuItem("mnuFileQuit")->Click(); };
+    driver.Start();
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+            static_cast<TfrmZuffalo*>(data)->MenuItem("mnuFilePrint")->Click();
+            return G_SOURCE_REMOVE;
+        },
+        window, nullptr);
+    alarm(120);
+    Application->Run();
+    alarm(0);
+    EXPECT_TRUE(driver.DialogShown);
+    EXPECT_EQ(driver.Selected, testing_print::TDialogDriver::FilePrinter());
+    EXPECT_TRUE(FilesStarting(dir.File("tmp"), "Zuff_Print").empty());
+    EXPECT_TRUE(std::filesystem::is_empty(out)) << "nothing printed";
 }
 
 } // namespace

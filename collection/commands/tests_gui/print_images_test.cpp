@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "collection/collage/collage_designer.h"
 #include "collection/commands/print_preview.h"
 #include "collection/commands/printer_setup.h"
+#include "collection/commands/tests_gui/print_dialog_driver.h"
 #include "collection/layoutbitmap/layout_bitmap.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
@@ -25,6 +27,7 @@
 #include "framework/notifier_receiver.h"
 #include "framework/queued_broadcast.h"
 #include "framework/visual_feedback.h"
+#include "helpers/tests/settings_test_store.h"
 #include "platform/lcl/application.h"
 #include "platform/lcl/screen.h"
 #include "platform/lcl/stdctrls.h"
@@ -38,6 +41,8 @@
 
 namespace zf {
 namespace {
+
+using testing_print::TDialogDriver;
 
 struct TRgb {
     int R = 0, G = 0, B = 0;
@@ -110,6 +115,31 @@ protected:
 
     testkit::TempDir Dir;
     Owned<TList> Items = MakeOwned<TList>();
+};
+
+// The short on-screen notices shown while it lives, as "text milliseconds".
+class TNotices {
+public:
+    TNotices() {
+        InitAsyncBroadcastQueues();
+        FReceiver.reset(VisualFeedbackNotifier()->CreateReceiver());
+        FReceiver->SetOnNotification([this](TObject*, const std::string&, TcvElement* data) {
+            Shown.push_back(data->GetProp("Text").AsString() + " " +
+                            std::to_string(data->GetProp("DisplayMs").AsInteger()));
+        });
+    }
+    ~TNotices() {
+        FReceiver.reset();
+        DoneVisualFeedbackNotifier();
+        DoneAsyncBroadcastQueues();
+    }
+    bool Heard(size_t count) {
+        return threadtest::WaitUntil([&] { return Shown.size() >= count; }, [] { CheckSynchronize(10); });
+    }
+    std::vector<std::string> Shown;
+
+private:
+    Owned<TxomNotifyReceiver> FReceiver;
 };
 
 TEST_F(PrintImagesTest, SevenPicturesOnAnIndexSheetOfSixSlots) {
@@ -385,16 +415,9 @@ TEST_F(PrintImagesTest, CancelNoTemplateOrAnUnreadablePicturePrintNothing) {
 // Without any printer, and without a page template, the user is told in a short notice and nothing prints.
 TEST_F(PrintImagesTest, NoPrinterOrNoTemplateIsToldInANotice) {
     Picture("one.png", "-size 30x40 xc:green");
-    InitAsyncBroadcastQueues();
-    std::vector<std::string> shown;
-    Owned<TxomNotifyReceiver> notices(VisualFeedbackNotifier()->CreateReceiver());
-    notices->SetOnNotification([&](TObject*, const std::string&, TcvElement* data) {
-        shown.push_back(data->GetProp("Text").AsString() + " " +
-                        std::to_string(data->GetProp("DisplayMs").AsInteger()));
-    });
-    auto heard = [&](size_t count) {
-        return threadtest::WaitUntil([&] { return shown.size() >= count; }, [] { CheckSynchronize(10); });
-    };
+    TNotices notices;
+    std::vector<std::string>& shown = notices.Shown;
+    auto heard = [&](size_t count) { return notices.Heard(count); };
     TCollageDesigner designer;
     Spec(designer, BuiltInTemplateSpec(0));
     TCollageDesigner empty;
@@ -414,10 +437,64 @@ TEST_F(PrintImagesTest, NoPrinterOrNoTemplateIsToldInANotice) {
     PrintImages(Items.get(), &empty, "", true);
     ASSERT_TRUE(heard(2));
     EXPECT_EQ(shown[1], "No valid page print template 3000");
+}
 
-    notices.reset();
-    DoneVisualFeedbackNotifier();
-    DoneAsyncBroadcastQueues();
+// After a print through the desktop's print dialog the printer is remembered; the next print asks in the
+// dialog again with that printer preselected, and each writes its PDF. A cancelled dialog says so.
+TEST_F(PrintImagesTest, EveryPrintGoesThroughTheDialogWithThePrinterRemembered) {
+    Picture("red.jpg", "-size 300x200 xc:red -quality 95");
+    TCollageDesigner designer;
+    Spec(designer, BuiltInTemplateSpec(0));
+    // The template's printer settings name the file the file printer writes.
+    auto writeTo = [&](const std::string& pdf) {
+        const std::string text = "[Print Settings]\noutput-file-format=pdf\noutput-uri=file://" + pdf +
+                                 "\noutput-dir=file://" + Dir.Path().string() + "\noutput-basename=" +
+                                 std::filesystem::path(pdf).stem().string() + "\n";
+        designer.PrinterSetup()->Clear();
+        designer.PrinterSetup()->Write(text.data(), int64_t(text.size()));
+    };
+    // The remembered printer lives in the settings.
+    settings_test::TTestSettings stored;
+    ReleaseSettingsStore();
+    SetSettingsStoreFactory([&stored] { return new settings_test::TTestSettingsStore(stored); });
+    struct TForgetSettings {
+        ~TForgetSettings() {
+            ReleaseSettingsStore();
+            SetSettingsStoreFactory(nullptr);
+        }
+    } forget;
+    TNotices notices;
+    struct TCase {
+        const char* Name;
+        TDialogDriver::TMode Mode;
+    };
+    for (const TCase& c : {TCase{"first", TDialogDriver::Pick}, TCase{"second", TDialogDriver::Preselected},
+                           TCase{"third", TDialogDriver::Preselected}}) {
+        SCOPED_TRACE(c.Name);
+        const std::string pdf = Dir.File(std::string(c.Name) + ".pdf");
+        writeTo(pdf);
+        TDialogDriver driver;
+        driver.Mode = c.Mode;
+        driver.Run([&] { PrintImages(Items.get(), &designer, "", true); });
+        EXPECT_TRUE(driver.DialogShown);
+        EXPECT_EQ(driver.Selected, TDialogDriver::FilePrinter());
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        EXPECT_EQ(Pages(pdf), 1);
+        EXPECT_TRUE(Near(Pixel(pdf, 1, 1200, 1000), 255, 0, 0));
+        EXPECT_EQ(ReadFromRegistry("Defaults", "LastPrintPrinterName", "").AsString(),
+                  TDialogDriver::FilePrinter());
+    }
+    EXPECT_TRUE(notices.Shown.empty()) << notices.Shown.front();
+
+    const std::string pdf = Dir.File("cancelled.pdf");
+    writeTo(pdf);
+    TDialogDriver driver;
+    driver.Mode = TDialogDriver::Cancel;
+    driver.Run([&] { PrintImages(Items.get(), &designer, "", true); });
+    EXPECT_TRUE(driver.DialogShown);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    ASSERT_TRUE(notices.Heard(1));
+    EXPECT_EQ(notices.Shown[0], "Printing cancelled 3000");
 }
 
 TEST(PrintTemplatesTest, BuiltInSpecsAndTheTemplateList) {
@@ -548,6 +625,31 @@ TEST_F(PrintPreviewTest, ATemplateWithFewerPagesMovesToItsLastPage) {
     for (int i = 0; i < items->Count(); ++i)
         static_cast<TImageItem*>(items->Items(i))->Free();
     DoneBitmapFormats();
+}
+
+// Quitting as a job starts ends the job before its first page: the call returns, nothing is written, and
+// the application's loop is free to end. In a child process, as quitting cannot be taken back.
+TEST_F(PrintImagesTest, QuittingDuringAPrintEndsTheJob) {
+    if (!testkit::InTestChild()) {
+        EXPECT_EQ(testkit::RunCurrentTestInChild({}), 0);
+        return;
+    }
+    for (int i = 0; i < 7; ++i)
+        Picture("p" + std::to_string(i) + ".jpg", "-size 300x200 xc:blue -quality 95");
+    TCollageDesigner designer;
+    Spec(designer, BuiltInTemplateSpec(0));
+    const std::string pdf = Dir.File("quit.pdf");
+    const std::string text = "[Print Settings]\nprinter=Print to File\noutput-file-format=pdf\n"
+                             "output-uri=file://" + pdf + "\noutput-dir=file://" + Dir.Path().string() +
+                             "\noutput-basename=quit\n";
+    designer.PrinterSetup()->Write(text.data(), int64_t(text.size()));
+    TDialogDriver driver;
+    driver.Mode = TDialogDriver::QuitWhilePrinting;
+    driver.Run([&] { PrintImages(Items.get(), &designer, "", true); });
+    EXPECT_TRUE(driver.DialogShown);
+    EXPECT_EQ(driver.Selected, TDialogDriver::FilePrinter());
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 } // namespace

@@ -197,4 +197,27 @@ bool SafeReplaceFile(const std::string& name, const TSafeSaveWriter& write, bool
     return true;
 }
 
+void SaveOwnerOnly(const std::string& fileName, const std::function<void()>& save) {
+    const std::string local = local_file::LocalFileName(fileName);
+    const int made = ::open(local.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    struct stat info;
+    if (made >= 0) {
+        ::close(made);
+    } else if (::stat(local.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077)) {
+        ::chmod(local.c_str(), info.st_mode & 07700);
+    }
+    // What save did not replace is no file of the caller's.
+    auto removeUnwritten = [&] {
+        if (made >= 0 && ::lstat(local.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0)
+            ::unlink(local.c_str());
+    };
+    try {
+        save();
+    } catch (...) {
+        removeUnwritten();
+        throw;
+    }
+    removeUnwritten();
+}
+
 } // namespace zf

@@ -50,4 +50,9 @@ using TSafeSaveWriter = std::function<void(TStream* stream)>;
 // active file system (wide_file.h); only the flushes and the permission bits use the system directly.
 bool SafeReplaceFile(const std::string& fileName, const TSafeSaveWriter& write, bool checkSize = true);
 
+// Runs save, which writes fileName through SafeReplaceFile, so that a file holding secrets (tokens, passwords)
+// is readable by its owner only: a missing file is first made empty with mode 0600, an existing one loses its
+// group and other bits, and SafeReplaceFile keeps them so. The empty file is removed again when save wrote nothing.
+void SaveOwnerOnly(const std::string& fileName, const std::function<void()>& save);
+
 } // namespace zf

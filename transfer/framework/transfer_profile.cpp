@@ -3,6 +3,7 @@
 #include "effects/rename_settings.h"
 #include "effects/resize_settings.h"
 #include "framework/element_tree.h"
+#include "framework/safe_file.h"
 #include "framework/wide_file.h"
 #include "helpers/files/windows_folders.h"
 #include "helpers/system_info.h"
@@ -122,7 +123,8 @@ void TTransferProfile::StoreProfile(const std::string& fileName) {
         TTransferProfileModel* model;
         ~GiveBack() { model->ExchangeProfile(Create<TTransferProfile>(nullptr)); }
     } giveBack{model.get()};
-    model->Save(fileName, false);
+    // A profile keeps the service's access token.
+    SaveOwnerOnly(fileName, [&] { model->Save(fileName, false); });
     FFileName = fileName;
 }
 

@@ -1,6 +1,7 @@
 #include "transfer/ftp/ftp_profile.h"
 
 #include "framework/filer.h"
+#include "framework/safe_file.h"
 #include "framework/translation.h"
 #include "framework/wide_file.h"
 #include "helpers/app_folders.h"
@@ -101,7 +102,8 @@ void TFTPProfile::SaveToFile(const std::string& fileName) {
     auto model = MakeOwned<TFTPProfileModel>(nullptr);
     static_cast<TFTPProfile*>(model->Profiles()->Add())->Assign(static_cast<TOMObject*>(this));
     WideForceDirectories(WideExtractFilePath(fileName));
-    model->Save(fileName, false);
+    // The profile keeps the server's password (scrambled, not encrypted).
+    SaveOwnerOnly(fileName, [&] { model->Save(fileName, false); });
     if (WideFileExists(fileName)) FFileName = fileName;
 }
 

@@ -10,6 +10,7 @@
 #include "helpers/files/windows_folders.h"
 #include "helpers/system_info.h"
 #include "rtl/string_list.h"
+#include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 
 namespace zf {
@@ -94,6 +95,23 @@ TEST(TransferProfile, StoredValuesComeBack) {
     EXPECT_EQ(loaded->HintText(), "für Anna");
     EXPECT_EQ(VarToStr(loaded->AuthenticateSettings()->GetProp("AlbumID")), "123");
     EXPECT_TRUE(loaded->AuthenticateSettings()->GetProp("Authenticated").AsBoolean());
+}
+
+// A profile keeps the service's access token: only its owner reads it, whether new or written by an older
+// version readable by all, as `stat` reports.
+TEST(TransferProfile, AStoredProfileIsReadableByItsOwnerOnly) {
+    testkit::TempDir dir;
+    const std::string fresh = dir.File("new.cvzuff"), old = dir.File("old.cvzuff");
+    testkit::WriteFileBytes(old, "an older profile");
+    std::filesystem::permissions(old, std::filesystem::perms(0644));
+    auto profile = MakeOwned<TTransferProfile>(nullptr);
+    profile->AuthenticateSettings()->SetProp("AccessToken", Variant(std::string("secret")));
+    profile->StoreProfile(fresh);
+    profile->StoreProfile(old);
+    EXPECT_EQ(testkit::MustRunTool("stat -c %a '" + fresh + "' '" + old + "'"), "600\n600\n");
+    auto loaded = MakeOwned<TTransferProfile>(nullptr);
+    loaded->LoadProfile(old);
+    EXPECT_EQ(VarToStr(loaded->AuthenticateSettings()->GetProp("AccessToken")), "secret");
 }
 
 TEST(TransferProfile, SignInKeysMissingFromTheFileDoNotSurviveALoad) {

@@ -34,7 +34,10 @@ bool IsCheckedWebAddress(const std::string& address) {
 void OpenSignInPage(const std::string& address) {
     if (!IsCheckedWebAddress(address))
         throw Exception(TranslateText("The sign-in page is not a web address."));
-    OpenHTTPAddress(0, address);
+    // Codes up to 32 are the shell's failures: without a browser the user would wait for a page that never
+    // comes.
+    if (OpenHTTPAddress(0, address) <= 32)
+        throw Exception(TranslateText("The web browser could not be started to sign in."));
 }
 
 void SetSignInQuestion(TSignInQuestion question) {

@@ -11,7 +11,8 @@ namespace zf {
 
 // True for an http or https address with a host and no blanks, control characters or quotes.
 bool IsCheckedWebAddress(const std::string& address);
-// Opens address in the default browser; raises for an address that fails the check.
+// Opens address in the default browser; raises for an address that fails the check and when no browser
+// could be started.
 void OpenSignInPage(const std::string& address);
 
 enum TSignInAnswer { saOK = 1, saCancel = 2 };

@@ -283,8 +283,15 @@ std::string TFacebook::PermissionURL(const std::string& scope) const {
            "&redirect_uri=" + SuccessURL + "?state=" + LoginGUID;
 }
 
+void TFacebook::OpenFacebookSignInPage(const std::string& address) const {
+    // Without the program's application id Facebook only shows an error page.
+    if (AppID.empty())
+        throw Exception(TranslateText("Facebook sign-in is not set up: the \"AppID\" setting is empty."));
+    OpenSignInPage(address);
+}
+
 bool TFacebook::Login() {
-    OpenSignInPage(LoginURL());
+    OpenFacebookSignInPage(LoginURL());
     const TSignInAnswer answer = AskSignInQuestion(
         TranslateText("Starting web browser to login to Facebook..."),
         TranslateText("Please authenticate in your web browser, then return here and click OK "
@@ -362,7 +369,7 @@ bool TFacebook::HasPermission(const std::string& name) {
 
 void TFacebook::RequestPublishPermission() {
     while (!HasPermission("user_photos")) {
-        OpenSignInPage(PermissionURL(kScope));
+        OpenFacebookSignInPage(PermissionURL(kScope));
         const TSignInAnswer answer = AskSignInQuestion(
             TranslateText("Starting web browser to request for the publishing permission..."),
             TranslateText("Please authenticate, then press OK to continue..."));

@@ -60,6 +60,8 @@ public:
 
     bool HasToken() const { return !AccessToken.empty(); }
     std::string LoginURL() const;
+    // Opens a sign-in page in the browser; raises when the "AppID" setting is empty or no browser starts.
+    void OpenFacebookSignInPage(const std::string& address) const;
     std::string PermissionURL(const std::string& scope) const;
     bool GetAccessToken(std::string& error);
     bool HasPermission(const std::string& name);

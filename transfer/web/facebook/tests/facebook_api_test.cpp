@@ -6,6 +6,7 @@
 
 #include "framework/element_tree.h"
 #include "rtl/exceptions.h"
+#include "testkit/env_scope.h"
 #include "testkit/run_tool.h"
 #include "transfer/web/facebook/tests/facebook_fixture.h"
 #include "transfer/framework/xom_areas.h"
@@ -257,6 +258,29 @@ TEST_F(FacebookClient, VideosTheirLimitsAndDeletion) {
 }
 
 // --- sign-in ----------------------------------------------------------------------------------------
+
+// A sign-in that cannot work is told at once, never a page that stays blank or a question to wait on.
+TEST_F(FacebookClient, ASignInWithoutAppIDOrBrowserIsToldAndNotTried) {
+    const auto message = [this] {
+        try {
+            Facebook->Login();
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return std::string("no error");
+    };
+    const std::string appID = Facebook->AppID;
+    Facebook->AppID.clear();
+    EXPECT_EQ(message(), "Facebook sign-in is not set up: the \"AppID\" setting is empty.");
+    Facebook->AppID = appID;
+    {
+        testkit::TEnvScope noBrowser("PATH", std::string("/nonexistent"));
+        EXPECT_EQ(message(), "The web browser could not be started to sign in.");
+    }
+    EXPECT_TRUE(World.OpenedNow().empty());
+    EXPECT_TRUE(World.Questions.empty());
+    EXPECT_FALSE(Facebook->HasToken());
+}
 
 TEST_F(FacebookClient, SigningInInTheBrowserGivesTokenUserAndName) {
     World.Answers = {"good-code"};

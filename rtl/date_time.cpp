@@ -167,7 +167,7 @@ TDateTime EncodeDate(int year, int month, int day) {
     TDateTime date = 0;
     if (!TryEncodeDate(year, month, day, date))
         throw EConvertError(std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day) +
-                            " is not a valid date specification");
+                            " is not a valid date");
     return date;
 }
 
@@ -201,7 +201,7 @@ TDateTime EncodeTime(int hour, int minute, int second, int milliSecond) {
     if (!TryEncodeTime(hour, minute, second, milliSecond, time))
         throw EConvertError(std::to_string(hour) + ":" + std::to_string(minute) + ":" +
                             std::to_string(second) + "." + std::to_string(milliSecond) +
-                            " is not a valid time specification");
+                            " is not a valid time");
     return time;
 }
 

@@ -578,7 +578,7 @@ void InitDateUtilsLibrary(TatLibrary& lib) {
     Fn(lib, "EncodeTimeInterval", 4, [](VM& vm) {
         int64_t h = I64(vm, 0), n = I64(vm, 1), s = I64(vm, 2), ms = I64(vm, 3);
         if (!(n < 60 && s < 60 && ms < 1000))
-            throw EConvertError(Format("%d:%d:%d.%d is not a valid time specification", {h, n, s, ms}));
+            throw EConvertError(Format("%d:%d:%d.%d is not a valid time", {h, n, s, ms}));
         SetDate(vm, static_cast<double>(h * 3600000 + n * 60000 + s * 1000 + ms) / 86400000.0);
     });
 

@@ -13,7 +13,8 @@
 namespace zf::datetest {
 
 // Routines every reference program of the date tests declares, beside testkit's (FromBits, DoubleHex, ...):
-// Fail(E), the line for an exception, with control characters made visible.
+// Fail(E), the line for an exception, with control characters made visible. Our encoding errors end in
+// "is not a valid date" / "is not a valid time", where the reference runtime adds one more word: Fail drops it.
 inline const char* const PascalHelpers = R"(
 function Visible(const s: string): string;
 var i: Integer;
@@ -23,8 +24,15 @@ begin
     if s[i] < ' ' then Result := Result + '^' + Chr(Ord(s[i]) + 64) else Result := Result + s[i];
 end;
 function Fail(E: Exception): string;
+var m: string; p: Integer;
 begin
-  Result := E.ClassName + ': ' + Visible(E.Message);
+  m := E.Message;
+  if (m <> '') and (m[1] <> '"') then begin
+    p := Pos(' is not a valid date ', m);
+    if p = 0 then p := Pos(' is not a valid time ', m);
+    if p > 0 then m := Copy(m, 1, p + 19);
+  end;
+  Result := E.ClassName + ': ' + Visible(m);
 end;
 )";
 

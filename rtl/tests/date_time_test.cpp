@@ -292,7 +292,7 @@ TEST(DateTime, IncMonthOutsideTheCalendarRaises) {
         IncMonth(EncodeDate(9999, 12, 31), 2);
         FAIL();
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), "10000-2-29 is not a valid date specification");
+        EXPECT_EQ(e.Message(), "10000-2-29 is not a valid date");
     }
     // Counts far beyond the calendar fail (or give far-off values) without overflowing.
     EXPECT_THROW(IncYear(45000, 2147483647), EConvertError);

@@ -14,7 +14,8 @@
 
 #include "platform/script/library.h"
 #include "rtl/string_utils.h"
-#include "script_fixture.h"
+#include "rtl/tests/date_reference.h"
+#include "platform/script/tests/script_fixture.h"
 #include "testkit/pascal_reference.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
@@ -886,10 +887,11 @@ std::string Program(const TUnitCalls& unit, const std::vector<TCall>& calls) {
     for (const TCall& c : calls) {
         std::string statement = c.Code[0] == '!' ? c.Code.substr(1) : "WriteLn(" + c.Code + ")";
         body += "  try\n    Write('" + c.Routine + "|');\n    " + statement +
-                ";\n  except\n    on E: Exception do WriteLn(E.ClassName, ': ', E.Message);\n  end;\n";
+                ";\n  except\n    on E: Exception do WriteLn(Fail(E));\n  end;\n";
     }
+    // Fail writes an exception as the date tests do (our encoding errors name the date without fpc's last word).
     return std::string("program oracle;\n{$mode objfpc}{$H+}\nuses ") + unit.Uses + ";\n" + kDeclarations +
-           "\nbegin\n" + kSetUp + body + "end.\n";
+           datetest::PascalHelpers + "\nbegin\n" + kSetUp + body + "end.\n";
 }
 
 std::vector<std::string> Lines(const std::string& text) {

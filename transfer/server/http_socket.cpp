@@ -93,25 +93,7 @@ bool TcvServerSocket::Fill(int timeoutMs) {
         FLastError = EBADF;
         return false;
     }
-    pollfd p{FHandle, POLLIN, 0};
-    int ready;
-    do {
-        int wait = timeoutMs;
-        if (FDeadline != std::chrono::steady_clock::time_point::max()) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  FDeadline - std::chrono::steady_clock::now()).count();
-            wait = static_cast<int>(std::clamp<int64_t>(left, 0, wait < 0 ? INT32_MAX : wait));
-        }
-        ready = ::poll(&p, 1, wait);
-    } while (ready < 0 && errno == EINTR);
-    if (ready == 0) {
-        FLastError = ETIMEDOUT;
-        return false;
-    }
-    if (ready < 0) {
-        FLastError = errno;
-        return false;
-    }
+    if (!Await(POLLIN, timeoutMs, FDeadline)) return false;
     ssize_t got;
     do got = ::recv(FHandle, FBuffer, sizeof FBuffer, 0);
     while (got < 0 && errno == EINTR);
@@ -165,17 +147,18 @@ bool TcvServerSocket::SendDeadlinePassed() {
     return true;
 }
 
-bool TcvServerSocket::WaitWritable() {
-    int64_t left = kHTTPSendTimeoutMs;
-    if (FSendDeadline != std::chrono::steady_clock::time_point::max())
-        left = std::min<int64_t>(left, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                           FSendDeadline - std::chrono::steady_clock::now()).count());
-    pollfd p{FHandle, POLLOUT, 0};
-    int ready = 0;
-    if (left > 0) {
-        do ready = ::poll(&p, 1, static_cast<int>(left));
-        while (ready < 0 && errno == EINTR);
-    }
+bool TcvServerSocket::Await(short events, int waitMs, std::chrono::steady_clock::time_point deadline) {
+    pollfd p{FHandle, events, 0};
+    int ready;
+    do {
+        int wait = waitMs;
+        if (deadline != std::chrono::steady_clock::time_point::max()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  deadline - std::chrono::steady_clock::now()).count();
+            wait = static_cast<int>(std::clamp<int64_t>(left, 0, wait < 0 ? INT32_MAX : wait));
+        }
+        ready = ::poll(&p, 1, wait);
+    } while (ready < 0 && errno == EINTR);
     if (ready == 0) {
         FLastError = ETIMEDOUT;
         return false;
@@ -184,7 +167,11 @@ bool TcvServerSocket::WaitWritable() {
         FLastError = errno;
         return false;
     }
-    return true; // an error or a hang-up shows in the next write
+    return true; // an error or a hang-up shows in the next read or write
+}
+
+bool TcvServerSocket::WaitWritable() {
+    return Await(POLLOUT, kHTTPSendTimeoutMs, FSendDeadline);
 }
 
 bool TcvServerSocket::SendString(std::string_view text, bool more) {

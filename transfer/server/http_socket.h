@@ -50,6 +50,9 @@ private:
     bool Fill(int timeoutMs);
     // Whether the send deadline has passed (LastError ETIMEDOUT then).
     bool SendDeadlinePassed();
+    // Waits until the socket is ready for events: waitMs at most (negative: no bound), never past deadline;
+    // false with LastError ETIMEDOUT at the time-out, or the error.
+    bool Await(short events, int waitMs, std::chrono::steady_clock::time_point deadline);
     // Waits until the socket takes more bytes: kHTTPSendTimeoutMs at most, and not past the send deadline.
     bool WaitWritable();
     int FHandle;

@@ -1,0 +1,19 @@
+#include "scripting/libraries/program_libraries.h"
+
+#include <mutex>
+
+#include "platform/script/gui/window_libraries.h"
+#include "platform/script/library.h"
+
+namespace zf {
+
+void RegisterProgramLibraries() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterRuntimeLibraries();
+        RegisterWindowLibraries();
+        // One line a library, in the order of program_libraries.h.
+    });
+}
+
+} // namespace zf

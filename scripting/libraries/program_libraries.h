@@ -1,0 +1,12 @@
+#pragma once
+// The program's binding libraries. Each source of this folder binds one unit of the program and registers
+// it under the unit's name; scripts name it in `uses`, and the program's scripter adds its default set.
+
+namespace zf {
+
+// Registers every library below by name (once a process).
+void RegisterProgramLibraries();
+
+// One line a library, each defined in the library's own source.
+
+} // namespace zf

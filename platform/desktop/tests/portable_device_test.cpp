@@ -75,6 +75,12 @@ TEST_F(CameraCard, ListsTheFilesOfTheCard) {
         EXPECT_FALSE(item->ObjectID().empty());
         EXPECT_EQ(FDevice->Items()->ItemOfGUID(item->GUID()), item);
     }
+    // A copy carries the device's name of the object along with the published values.
+    auto copy = MakeOwned<TWPDMediumItem>();
+    copy->Assign(ItemNamed("IMG_0001.CR2"));
+    EXPECT_EQ(copy->ObjectID(), ItemNamed("IMG_0001.CR2")->ObjectID());
+    EXPECT_EQ(copy->MediumSize(), 40000);
+    EXPECT_EQ(copy->FileName(), "IMG_0001.CR2");
     // Listed again, an item keeps its GUID: pictures refer to it by that.
     const std::string guid = ItemNamed("IMG_0001.JPG")->GUID();
     ASSERT_TRUE(FDevice->Refresh());

@@ -166,6 +166,27 @@ TEST_F(MediaEvents, FileAndFolderCommandsStayOnTheMediaNotifier) {
     EXPECT_TRUE(FPublic.empty());
 }
 
+TEST_F(MediaEvents, ADriveThatComesIsWatchedForUpdates) {
+    Register();
+    testkit::TempDir stick, share;
+    TDirectoryWatch* watch = MediaDirectoryWatch();
+    ASSERT_NE(watch, nullptr);
+    const int before = watch->Directories()->Count();
+    Send(SHCNE_DRIVEADD, stick.Path().string());
+    EXPECT_EQ(watch->Directories()->Count(), before + 1);
+    // A network share is told but not watched.
+    Send(SHCNE_NETSHARE, share.Path().string());
+    EXPECT_EQ(watch->Directories()->Count(), before + 1);
+    PumpUntil([&] { return FPublic.size() == 2; });
+    EXPECT_EQ(Commands(FPublic), (std::vector<std::string>{"OSVolumeMounted SYSTEM", "OSVolumeMounted SYSTEM"}));
+    testkit::WriteFileBytes(stick.File("new.jpg"), "x");
+    PumpUntil([&] { return FMedia.size() == 3; });
+    EXPECT_EQ(Commands(FMedia).back(), "OSFileUpdated " + stick.File("new.jpg"));
+    Send(SHCNE_DRIVEREMOVED, stick.Path().string());
+    EXPECT_EQ(watch->Directories()->IndexOf(stick.Path().string() + "/"), -1);
+    EXPECT_EQ(watch->Directories()->Count(), before);
+}
+
 TEST_F(MediaEvents, RegistrationsAreCounted) {
     Register();
     RegisterMediaEvents(FOwner.get());

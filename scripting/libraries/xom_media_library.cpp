@@ -1,0 +1,86 @@
+// xomMedia: the volumes files lie on and the media cache, for scripts. Volume readings cross as record
+// wrappers; changing one changes nothing in the program until it is handed to a routine that stores it.
+#include "model/volumes.h"
+#include "platform/script/runtime_library_kit.h"
+#include "scripting/libraries/program_libraries.h"
+
+namespace zf {
+
+namespace xom_media_library {
+
+using namespace rtlib;
+
+// Fields this system does not read from a volume (component length, flags, volume type, bitmap) cross
+// as 0 and nil, so that scripts find every field of the record.
+Variant WrapVolume(const TVolumeInfo& info) {
+    return TatRecordWrapper::Make({{"VolumeName", info.VolumeName},
+                                   {"VolumeSerialNumber", info.Serial},
+                                   {"MaximumComponentLength", 0},
+                                   {"FileSystemFlags", 0},
+                                   {"FileSystemName", info.FileSystem},
+                                   {"VolumeType", 0},
+                                   {"MediumType", static_cast<int32_t>(info.Kind)},
+                                   {"TotalSize", info.TotalSize},
+                                   {"FreeSpace", info.FreeSpace},
+                                   {"ReadOnly", info.ReadOnly},
+                                   {"Ejectable", info.Ejectable},
+                                   {"Bitmap", Variant()},
+                                   {"Path", info.Path}});
+}
+
+// A wrapper's fields copied into a record; an empty variable gives an empty record.
+TVolumeInfo VolumeArg(VM& vm, int i) {
+    TVolumeInfo info;
+    const Variant& v = vm.ArgValue(i);
+    if (VarIsEmpty(v) || VarIsNull(v)) return info;
+    TatRecordWrapper& w = TatRecordWrapper::Of(v);
+    info.VolumeName = VarToStr(w["VolumeName"]);
+    info.Serial = ValueAsInteger(w["VolumeSerialNumber"]);
+    info.FileSystem = VarToStr(w["FileSystemName"]);
+    int kind = ValueAsInteger(w["MediumType"]);
+    info.Kind = kind == mtSwapable ? mtSwapable : kind == mtMTP ? mtMTP : mtFixed;
+    info.TotalSize = w["TotalSize"].AsInt64();
+    info.FreeSpace = w["FreeSpace"].AsInt64();
+    info.ReadOnly = w["ReadOnly"].AsBoolean();
+    info.Ejectable = w["Ejectable"].AsBoolean();
+    info.Path = VarToStr(w["Path"]);
+    return info;
+}
+
+void Init(TatLibrary& lib) {
+    // Starts from the record the script passed, so fields the cache does not set keep their values.
+    Fn(lib, "FindDriveInMediaCache", 3, [](VM& vm) {
+        TVolumeInfo info = VolumeArg(vm, 1);
+        bool success = vm.ArgValue(2).AsBoolean();
+        vm.SetResult(FindDriveInMediaCache(Str(vm, 0), info, success));
+        vm.WriteBackArg(1, WrapVolume(info));
+        vm.WriteBackArg(2, Variant(success));
+    }).SetByRefArgs({1, 2});
+    Fn(lib, "AddDriveToMediaCache", 3, [](VM& vm) {
+        AddDriveToMediaCache(Str(vm, 0), VolumeArg(vm, 1), vm.ArgValue(2).AsBoolean());
+        vm.SetResult(0);
+    });
+    Proc(lib, "ClearMediaCache", 0, [](VM&) { ClearMediaCache(); });
+    Fn(lib, "xomDirectoryExists", 1, [](VM& vm) { vm.SetResult(xomDirectoryExists(Str(vm, 0))); });
+    // The volume of a path read now (with its sizes when asked); the record is written back either way.
+    Fn(lib, "GetVolumeInfo", 3, [](VM& vm) {
+        TVolumeInfo info;
+        vm.SetResult(GetVolumeInfo(Str(vm, 0), info, vm.ArgValue(2).AsBoolean()));
+        vm.WriteBackArg(1, WrapVolume(info));
+    }).SetByRefArgs({1});
+    lib.AddVariable("UseMediaCache", [] { return Variant(UseMediaCache()); },
+                    [](const Variant& v) { SetUseMediaCache(v.AsBoolean()); });
+    lib.BindConstant("mtFixed", 0);
+    lib.BindConstant("mtSwapable", 1);
+    int32_t ordinal = 0;
+    for (const char* name : {"volUnknown", "volDiskImage", "volHardDisk", "volFireWire", "volRemovable", "volUSB", "volOptical"})
+        lib.BindConstant(name, ordinal++);
+}
+
+} // namespace xom_media_library
+
+void RegisterXomMediaLibrary() {
+    RegisterBindingLibrary("xomMedia", xom_media_library::Init);
+}
+
+} // namespace zf

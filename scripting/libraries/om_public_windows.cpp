@@ -10,6 +10,7 @@
 #include "platform/lcl/lcl_types.h"
 #include "platform/script/gui/binding_kit.h"
 #include "rtl/streams.h"
+#include "rtl/string_utils.h"
 #include "scripting/libraries/om_public_library.h"
 
 namespace zf::om_public {
@@ -18,12 +19,22 @@ namespace {
 
 using script_gui::OnMain;
 
-// A class named by the script (its name as text); unknown names fail the script.
-TClass ClassArg(VM& vm, int i) {
-    std::string name = Txt(vm, i);
-    TClass cls = FindClass(name);
-    if (!cls) RaiseScriptError("Unknown class: '" + name + "'");
-    return cls;
+// A class the script names by its text: a registered class, else one that the object or the objects
+// above it (its parents, or its owners) are or descend from; an unknown name fails the script.
+template <class Up>
+TClass ClassNamed(VM& vm, int i, TObject* start, Up up) {
+    const std::string name = Txt(vm, i);
+    if (TClass cls = GetClass(name)) return cls;
+    for (TObject* o = start; o; o = up(o))
+        for (TClass k = o->ClassType(); k; k = k->ClassParent)
+            if (SameText(k->ClassName, name)) return k;
+    RaiseScriptError("Unknown class: '" + name + "'");
+}
+TClass ParentClassArg(VM& vm, int i, TControl* control) {
+    return ClassNamed(vm, i, control, [](TObject* o) -> TObject* { return static_cast<TControl*>(o)->Parent(); });
+}
+TClass OwnerClassArg(VM& vm, int i, TComponent* component) {
+    return ClassNamed(vm, i, component, [](TObject* o) -> TObject* { return static_cast<TComponent*>(o)->Owner(); });
 }
 
 void Colour(TatLibrary& lib, const char* name, TColor (*routine)(TColor)) {
@@ -60,14 +71,17 @@ void InitWindowRoutines(TatLibrary& lib) {
     Proc(lib, "ForceFormToMonitor", 2, OnMain([](VM& vm) { ForceFormToMonitor(Obj<TCustomForm>(vm, 0), Int(vm, 1)); }));
     Fn(lib, "TopForm", 2, OnMain([](VM& vm) { vm.SetResult(VarFromObject(TopForm(Obj<TControl>(vm, 0), Flag(vm, 1)))); }));
     Fn(lib, "TopClass", 2, OnMain([](VM& vm) {
-        vm.SetResult(VarFromObject(TopClass(Obj<TControl>(vm, 0), ClassArg(vm, 1))));
+        TControl* control = Obj<TControl>(vm, 0);
+        vm.SetResult(VarFromObject(TopClass(control, ParentClassArg(vm, 1, control))));
     }));
     Fn(lib, "TopOwnerClass", 2, OnMain([](VM& vm) {
-        vm.SetResult(VarFromObject(TopOwnerClass(Obj<TComponent>(vm, 0), ClassArg(vm, 1))));
+        TComponent* component = Obj<TComponent>(vm, 0);
+        vm.SetResult(VarFromObject(TopOwnerClass(component, OwnerClassArg(vm, 1, component))));
     }));
     Fn(lib, "ParentForm", 1, OnMain([](VM& vm) { vm.SetResult(VarFromObject(ParentForm(Obj<TControl>(vm, 0)))); }));
     Fn(lib, "ParentControlClass", 2, OnMain([](VM& vm) {
-        vm.SetResult(VarFromObject(ParentControlClass(Obj<TControl>(vm, 0), ClassArg(vm, 1))));
+        TControl* control = Obj<TControl>(vm, 0);
+        vm.SetResult(VarFromObject(ParentControlClass(control, ParentClassArg(vm, 1, control))));
     }));
     Fn(lib, "WindowsPaintScale", 0, OnMain([](VM& vm) { vm.SetResult(WindowsPaintScale()); }));
     Proc(lib, "SimulateKey", 4, OnMain([](VM& vm) {

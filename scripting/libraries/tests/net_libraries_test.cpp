@@ -63,15 +63,18 @@ TEST(HTTPSendLibrary, PostMultiFieldsIsReadBackByAMimeParser) {
     testing::LoopbackServer server;
     Variant r = RunLibraryScript(
         "uses cvHTTPSend;\n" + std::string(testing::kStreamTextRoutines) +
-        "var h: TcvHTTPSend; fields: TStringList; part, answer: TMemoryStream; s: string;\n"
-        "begin h := TcvHTTPSend.Create; fields := TStringList.Create; part := TMemoryStream.Create;\n"
+        "var h: TcvHTTPSend; fields: TStringList; part, answer: TMemoryStream; s: string; Begins, WriteBegins: Integer;\n"
+        "procedure WorkBegins(Sender: TObject; Mode, Count: Integer);\n"
+        "begin Begins := Begins + 1; if (Mode = hwmWrite) and (Sender = h) then WriteBegins := WriteBegins + 1; end;\n"
+        "begin h := TcvHTTPSend.Create; h.OnWorkBegin := @WorkBegins; fields := TStringList.Create; part := TMemoryStream.Create;\n"
         "  answer := TMemoryStream.Create; fields.Add('title=Sunset'); fields.Add('place=Lake shore');\n"
         "  PutText(part, 'picture bytes'); part.Position := 0;\n"
         "  Result := h.PostMultiFields('" + server.Url("/form") + "', fields, part, 'upload', 'text/plain', answer);\n"
-        "  Result := [Result, StreamText(answer)];\n"
+        "  Result := [Result, StreamText(answer), WriteBegins > 0];\n"
         "  answer.Free; part.Free; fields.Free; h.Free; end.");
     EXPECT_EQ(Item(r, 0), "True");
     EXPECT_EQ(ParsedForm(Item(r, 1)), "title=Sunset\nplace=Lake shore\nupload=picture bytes\n");
+    EXPECT_EQ(Item(r, 2), "True") << "the script's handler saw the upload begin";
 }
 
 TEST(MultiPartLibrary, BodiesBuiltByScriptGoOutWithTheirContentType) {

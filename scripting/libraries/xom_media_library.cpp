@@ -1,5 +1,6 @@
 // xomMedia: the volumes files lie on and the media cache, for scripts. Volume readings cross as record
 // wrappers; changing one changes nothing in the program until it is handed to a routine that stores it.
+#include "framework/element_tree.h"
 #include "model/volumes.h"
 #include "platform/script/runtime_library_kit.h"
 #include "scripting/libraries/program_libraries.h"
@@ -27,6 +28,11 @@ Variant WrapVolume(const TVolumeInfo& info) {
                                    {"Bitmap", Variant()},
                                    {"Path", info.Path}});
 }
+
+// The properties of a volume's element form, in their order.
+constexpr const char* kElementFields[] = {"VolumeName", "VolumeSerialNumber", "MaximumComponentLength", "FileSystemFlags",
+                                          "FileSystemName", "VolumeType", "MediumType", "TotalSize", "FreeSpace",
+                                          "ReadOnly", "Ejectable", "Path"};
 
 // A wrapper's fields copied into a record; an empty variable gives an empty record.
 TVolumeInfo VolumeArg(VM& vm, int i) {
@@ -62,10 +68,40 @@ void Init(TatLibrary& lib) {
     });
     Proc(lib, "ClearMediaCache", 0, [](VM&) { ClearMediaCache(); });
     Fn(lib, "xomDirectoryExists", 1, [](VM& vm) { vm.SetResult(xomDirectoryExists(Str(vm, 0))); });
-    // The volume of a path read now (with its sizes when asked); the record is written back either way.
-    Fn(lib, "GetVolumeInfo", 3, [](VM& vm) {
+    Fn(lib, "xomMediumLoaded", 1, [](VM& vm) {
         TVolumeInfo info;
-        vm.SetResult(GetVolumeInfo(Str(vm, 0), info, vm.ArgValue(2).AsBoolean()));
+        vm.SetResult(GetVolumeInfo(Str(vm, 0), info, false));
+    });
+    // The element form of a volume record: one named property a field, in an element the script gives.
+    Proc(lib, "xomVolInfoToElem", 2, [](VM& vm) {
+        const TVolumeInfo info = VolumeArg(vm, 0);
+        auto* element = static_cast<TcvElement*>(ValueAsObject(vm.ArgValue(1), TcvElement::StaticClass()));
+        const Variant record = WrapVolume(info);
+        TatRecordWrapper& fields = TatRecordWrapper::Of(record);
+        for (const char* name : kElementFields) element->SetProp(name, fields[name]);
+        vm.WriteBackArg(1, VarFromObject(element));
+    }).SetByRefArgs({1});
+    // A property the element lacks reads as the empty value of its kind.
+    Proc(lib, "xomElemToVolInfo", 2, [](VM& vm) {
+        auto* element = static_cast<TcvElement*>(ValueAsObject(vm.ArgValue(0), TcvElement::StaticClass()));
+        auto text = [element](const char* name) {
+            const Variant v = element->GetProp(name);
+            return VarIsEmpty(v) || VarIsNull(v) ? std::string() : VarToStr(v);
+        };
+        auto number = [element](const char* name) {
+            const Variant v = element->GetProp(name);
+            return VarIsEmpty(v) || VarIsNull(v) ? int64_t(0) : v.AsInt64();
+        };
+        TVolumeInfo info;
+        info.VolumeName = text("VolumeName");
+        info.Serial = static_cast<int32_t>(number("VolumeSerialNumber"));
+        info.FileSystem = text("FileSystemName");
+        info.Kind = number("MediumType") == mtSwapable ? mtSwapable : number("MediumType") == mtMTP ? mtMTP : mtFixed;
+        info.TotalSize = number("TotalSize");
+        info.FreeSpace = number("FreeSpace");
+        info.ReadOnly = number("ReadOnly") != 0;
+        info.Ejectable = number("Ejectable") != 0;
+        info.Path = text("Path");
         vm.WriteBackArg(1, WrapVolume(info));
     }).SetByRefArgs({1});
     lib.AddVariable("UseMediaCache", [] { return Variant(UseMediaCache()); },

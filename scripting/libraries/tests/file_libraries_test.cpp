@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "helpers/app_identity.h"
+#include "framework/element_tree.h"
 #include "model/volumes.h"
 #include "library_script.h"
 #include "testkit/run_tool.h"
@@ -131,30 +132,56 @@ public:
     }
 };
 
+// The program reads a volume through the media cache; the script finds the reading there.
 TEST(MediaLibrary, VolumeRecordsCarryNameSerialAndFileSystem) {
-    Variant tmpfs = RunLibraryScript("uses xomMedia; var v: Variant; ok: Boolean; begin ok := GetVolumeInfo('/dev/shm', v, False);\n"
-                                     "Result := [ok, v.FileSystemName, v.Path]; end.");
+    const bool used = UseMediaCache();
+    SetUseMediaCache(true);
+    ClearMediaCache();
+    TVolumeInfo shm;
+    ASSERT_TRUE(VolumeInformation("/dev/shm/x.jpg", shm, false));
+    Variant tmpfs = RunLibraryScript("uses xomMedia; var v: Variant; ok, found: Boolean; begin\n"
+                                     "found := FindDriveInMediaCache('" + VolumeDrive("/dev/shm/x.jpg") + "', v, ok);\n"
+                                     "Result := [found, ok, v.FileSystemName, xomMediumLoaded('/dev/shm'), xomDirectoryExists('/dev/shm'),\n"
+                                     "  xomDirectoryExists('/dev/shm/no-such-folder')]; end.");
     EXPECT_EQ(Item(tmpfs, 0), "True");
-    EXPECT_EQ(Item(tmpfs, 1), testkit::MustRunTool("stat -f -c %T /dev/shm").substr(0, 5)) << "tmpfs";
-    EXPECT_EQ(Item(tmpfs, 2), "/dev/shm");
+    EXPECT_EQ(Item(tmpfs, 1), "True");
+    EXPECT_EQ(Item(tmpfs, 2), testkit::MustRunTool("stat -f -c %T /dev/shm").substr(0, 5)) << "tmpfs";
+    EXPECT_EQ(Item(tmpfs, 3), "True");
+    EXPECT_EQ(Item(tmpfs, 4), "True");
+    EXPECT_EQ(Item(tmpfs, 5), "False");
 
     TCardReader reader;
     SetVolumeReader(&reader);
-    Variant r = RunLibraryScript(
+    TVolumeInfo card;
+    ASSERT_TRUE(VolumeInformation("/media/card/DCIM/a.jpg", card, false));
+    auto element = MakeOwned<TcvElement>();
+    TatPascalScripter s;
+    testing::AddRuntimeScope(s);
+    s.AddVariable("Elem", [&] { return VarFromObject(element.get()); }, nullptr);
+    s.SetSourceCode(
         "uses xomMedia;\n"
-        "var v, w: Variant; ok, found: Boolean;\n"
-        "begin UseMediaCache := True; ClearMediaCache; GetVolumeInfo('/media/card/DCIM/a.jpg', v, False);\n"
-        "  found := FindDriveInMediaCache('/media/card', w, ok);\n"
+        "var v, w, back, e: Variant; ok, found: Boolean;\n"
+        "begin found := FindDriveInMediaCache('/media/card', v, ok);\n"
         "  v.VolumeName := 'EDITED'; AddDriveToMediaCache('/media/card', v, True);\n"
-        "  Result := [v.VolumeSerialNumber, v.MediumType = mtSwapable, found, FindDriveInMediaCache('/media/card', w, ok),\n"
-        "    w.VolumeName, ok, v.ClassName]; ClearMediaCache; end.");
+        "  e := Elem; xomVolInfoToElem(v, e); xomElemToVolInfo(e, back);\n"
+        "  Result := [found, v.VolumeSerialNumber, v.MediumType = mtSwapable, FindDriveInMediaCache('/media/card', w, ok),\n"
+        "    w.VolumeName, ok, e = Elem, back.VolumeName, back.VolumeSerialNumber, back.FileSystemName];\n"
+        "  ClearMediaCache; end.");
+    Variant r = s.Execute();
     SetVolumeReader(nullptr);
-    EXPECT_EQ(Item(r, 0), std::to_string(0x1A2B3C4D));
-    EXPECT_EQ(Item(r, 1), "True");
-    EXPECT_EQ(Item(r, 2), "False") << "not cached yet";
+    SetUseMediaCache(used);
+    EXPECT_EQ(Item(r, 0), "True");
+    EXPECT_EQ(Item(r, 1), std::to_string(0x1A2B3C4D));
+    EXPECT_EQ(Item(r, 2), "True");
     EXPECT_EQ(Item(r, 3), "True");
     EXPECT_EQ(Item(r, 4), "EDITED") << "a changed record reaches the cache only when stored";
     EXPECT_EQ(Item(r, 5), "True");
+    EXPECT_EQ(Item(r, 6), "True") << "the script's element, written into";
+    EXPECT_EQ(element->GetProp("VolumeSerialNumber").AsInteger(), 0x1A2B3C4D);
+    EXPECT_EQ(VarToStr(element->GetProp("FileSystemName")), "vfat");
+    EXPECT_EQ(Item(r, 7), "EDITED");
+    EXPECT_EQ(Item(r, 8), std::to_string(0x1A2B3C4D));
+    EXPECT_EQ(Item(r, 9), "vfat");
     EXPECT_EQ(LibraryScriptError("uses xomMedia; var ok: Boolean; begin FindDriveInMediaCache('/', Null, ok); end."),
               "Method expects argument 1 as variable reference");
 }

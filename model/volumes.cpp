@@ -208,6 +208,17 @@ bool FindDriveInMediaCache(const std::string& drive, TVolumeInfo& info, bool& su
     return true;
 }
 
+bool FindSerialInMediaCache(uint32_t serial, std::string& drive, TVolumeInfo& info) {
+    std::lock_guard<std::mutex> lock(gCacheMutex);
+    for (const auto& [name, entry] : gMediaCache)
+        if (entry.Success && static_cast<uint32_t>(entry.Info.Serial) == serial) {
+            drive = name;
+            info = entry.Info;
+            return true;
+        }
+    return false;
+}
+
 void AddDriveToMediaCache(const std::string& drive, const TVolumeInfo& info, bool success) {
     std::lock_guard<std::mutex> lock(gCacheMutex);
     gMediaCache[drive] = TMediaCacheEntry{info, success};

@@ -57,6 +57,9 @@ bool GetVolumeInfo(const std::string& path, TVolumeInfo& info, bool needSizes);
 bool UseMediaCache();
 void SetUseMediaCache(bool value);
 bool FindDriveInMediaCache(const std::string& drive, TVolumeInfo& info, bool& success);
+// The first drive (by name) whose reading succeeded with that serial number; the outputs stay as they were
+// when there is none.
+bool FindSerialInMediaCache(uint32_t serial, std::string& drive, TVolumeInfo& info);
 void AddDriveToMediaCache(const std::string& drive, const TVolumeInfo& info, bool success);
 void ClearMediaCache();
 bool xomDirectoryExists(const std::string& folder);

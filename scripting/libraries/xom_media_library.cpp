@@ -62,6 +62,13 @@ void Init(TatLibrary& lib) {
         vm.WriteBackArg(1, WrapVolume(info));
         vm.WriteBackArg(2, Variant(success));
     }).SetByRefArgs({1, 2});
+    Fn(lib, "FindSerialInMediaCache", 3, [](VM& vm) {
+        std::string drive = Str(vm, 1);
+        TVolumeInfo info = VolumeArg(vm, 2);
+        vm.SetResult(FindSerialInMediaCache(static_cast<uint32_t>(vm.ArgValue(0).AsInt64()), drive, info));
+        vm.WriteBackArg(1, Variant(drive));
+        vm.WriteBackArg(2, WrapVolume(info));
+    }).SetByRefArgs({1, 2});
     Fn(lib, "AddDriveToMediaCache", 3, [](VM& vm) {
         AddDriveToMediaCache(Str(vm, 0), VolumeArg(vm, 1), vm.ArgValue(2).AsBoolean());
         vm.SetResult(0);

@@ -160,12 +160,13 @@ TEST(MediaLibrary, VolumeRecordsCarryNameSerialAndFileSystem) {
     s.AddVariable("Elem", [&] { return VarFromObject(element.get()); }, nullptr);
     s.SetSourceCode(
         "uses xomMedia;\n"
-        "var v, w, back, e: Variant; ok, found: Boolean;\n"
+        "var v, w, back, e, drive, bySerial: Variant; ok, found: Boolean;\n"
         "begin found := FindDriveInMediaCache('/media/card', v, ok);\n"
         "  v.VolumeName := 'EDITED'; AddDriveToMediaCache('/media/card', v, True);\n"
         "  e := Elem; xomVolInfoToElem(v, e); xomElemToVolInfo(e, back);\n"
         "  Result := [found, v.VolumeSerialNumber, v.MediumType = mtSwapable, FindDriveInMediaCache('/media/card', w, ok),\n"
-        "    w.VolumeName, ok, e = Elem, back.VolumeName, back.VolumeSerialNumber, back.FileSystemName];\n"
+        "    w.VolumeName, ok, e = Elem, back.VolumeName, back.VolumeSerialNumber, back.FileSystemName,\n"
+        "    FindSerialInMediaCache($1A2B3C4D, drive, bySerial), drive, bySerial.VolumeName, FindSerialInMediaCache(7, drive, w)];\n"
         "  ClearMediaCache; end.");
     Variant r = s.Execute();
     SetVolumeReader(nullptr);
@@ -182,6 +183,10 @@ TEST(MediaLibrary, VolumeRecordsCarryNameSerialAndFileSystem) {
     EXPECT_EQ(Item(r, 7), "EDITED");
     EXPECT_EQ(Item(r, 8), std::to_string(0x1A2B3C4D));
     EXPECT_EQ(Item(r, 9), "vfat");
+    EXPECT_EQ(Item(r, 10), "True");
+    EXPECT_EQ(Item(r, 11), "/media/card");
+    EXPECT_EQ(Item(r, 12), "EDITED");
+    EXPECT_EQ(Item(r, 13), "False");
     EXPECT_EQ(LibraryScriptError("uses xomMedia; var ok: Boolean; begin FindDriveInMediaCache('/', Null, ok); end."),
               "Method expects argument 1 as variable reference");
 }

@@ -56,9 +56,12 @@ void Init(TatLibrary& lib) {
                     [](const Variant& v) { WindowsPixelsPerInch = ValueAsInteger(v); });
     lib.AddVariable("VistaDialogsEnabled", [] { return Variant(VistaDialogsEnabled); },
                     [](const Variant& v) { VistaDialogsEnabled = v.AsBoolean(); });
-    // The program's store; a script may put another store there, never nil or an object of another class.
+    // The program's store. A script may put in another store that outlives it (one with an owner), never nil,
+    // an object of another class or a store of its own, which it would free while the program still used it.
     lib.AddVariable("XOMReg", [] { return VarFromObject(XOMReg); }, [](const Variant& v) {
-        XOMReg = static_cast<TxomSettingsStore*>(ValueAsObject(v, TxomSettingsStore::StaticClass()));
+        auto* store = static_cast<TxomSettingsStore*>(ValueAsObject(v, TxomSettingsStore::StaticClass()));
+        if (store != XOMReg && !store->Owner()) RaiseScriptError("XOMReg takes only a settings store that has an owner");
+        XOMReg = store;
     });
 
     const std::pair<const char*, int> constants[] = {

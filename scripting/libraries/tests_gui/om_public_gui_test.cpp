@@ -93,6 +93,13 @@ TEST_F(OMPublicOnScreen, StreamsComeBackAndTextAloneIsNoStream) {
     }
 }
 
+TEST_F(OMPublicOnScreen, AScaleSetByScriptHoldsForThePaintScale) {
+    Variant r = Run("var old: Integer; begin old := WindowsPixelsPerInch; WindowsPixelsPerInch := 120;\n"
+                    "Result := [WindowsPaintScale, WindowsPixelsPerInch]; WindowsPixelsPerInch := old; end.");
+    EXPECT_DOUBLE_EQ(r.GetElement({0}).AsDouble(), 1.25);
+    EXPECT_EQ(r.GetElement({1}).AsInteger(), 120);
+}
+
 TEST_F(OMPublicOnScreen, ControlsAreFoundAndSwitchedOnARealForm) {
     Variant r = Run(
         "uses Controls, Forms, StdCtrls;\n"

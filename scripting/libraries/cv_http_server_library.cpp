@@ -58,6 +58,12 @@ void BindFieldsAndCookies(TatLibrary& lib) {
     Field<&TcvPostField::FileName>(field, "FileName");
     Property<&TcvPostField::ContentType>(field, "ContentType");
     Property<&TcvPostField::Header>(field, "Header");
+    // Where the field lies in the posted body: read only, so that a script cannot point a copy past its end.
+    Field<&TcvPostField::BlockStream>(field, "BlockStream", false);
+    Field<&TcvPostField::BlockOffset>(field, "BlockOffset", false);
+    Field<&TcvPostField::BlockSize>(field, "BlockSize", false);
+    Field<&TcvPostField::DataOffset>(field, "DataOffset", false);
+    Field<&TcvPostField::DataSize>(field, "DataSize", false);
 
     TatClass* fields = lib.BindClass("TcvPostFields", nullptr, TcvPostFields::StaticClass());
     fields->BindIndexedProperty(

@@ -109,7 +109,8 @@ TEST(HttpServerLibrary, PostedMultipartFieldsReachFormFields) {
         "      r.RequestHeaders.GetContentValue('Content-Type', 'boundary', True),\n"
         "    r.Cookies.CookieValue['none']];\n"
         "  r.Cookies.CookieValue['fresh'] := 'v'; Result := [Result[0], Result[1], Result[2], Result[3], Result[4], Result[5],\n"
-        "    Result[6], r.Cookies.FindCookie('FRESH').Path, r.Cookies.Items[0].CookieString]; end.");
+        "    Result[6], r.Cookies.FindCookie('FRESH').Path, r.Cookies.Items[0].CookieString, f.Items[0].DataSize,\n"
+        "    f.Items[0].BlockStream = r.PostData]; end.");
     Variant r = s.Execute();
     EXPECT_EQ(Item(r, 0), "2");
     EXPECT_EQ(Item(r, 1), "title");
@@ -120,6 +121,8 @@ TEST(HttpServerLibrary, PostedMultipartFieldsReachFormFields) {
     EXPECT_EQ(Item(r, 6), "");
     EXPECT_EQ(Item(r, 7), "/");
     EXPECT_NE(Item(r, 8).find("fresh=v"), std::string::npos);
+    EXPECT_EQ(Item(r, 9), "6") << "the bytes of 'Sunset' in the body";
+    EXPECT_EQ(Item(r, 10), "True");
 }
 
 } // namespace

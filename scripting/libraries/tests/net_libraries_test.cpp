@@ -164,5 +164,24 @@ TEST(SMTPSendLibrary, MailWithReceiversAndAnAttachmentArrivesWhole) {
     EXPECT_NE(parsed.find("photo.jpg ffd8ff2070696374757265200001"), std::string::npos) << parsed;
 }
 
+// Peers with certificates nobody trusts: the clients refuse them before a password or a request goes out.
+TEST(NetLibrariesTLS, UntrustedCertificatesAreRefused) {
+    testing::FtpPeer ftp;
+    std::string error = LibraryScriptError(
+        "uses cvFTPSend; var f: TcvFTPSend; begin f := TcvFTPSend.Create; try f.Host := '127.0.0.1'; f.Port := " +
+        std::to_string(ftp.Port()) + "; f.UserName := 'user'; f.Password := 'secret'; f.Connect(False, 5000);\n"
+        "finally f.Free; end; end.");
+    EXPECT_NE(error, "no error");
+    for (const std::string& command : ftp.Commands()) EXPECT_NE(command, "PASS") << "the password stayed home";
+
+    testkit::TempDir dir;
+    testkit::MustRunTool("openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 "
+                         "-keyout " + dir.File("key.pem") + " -out " + dir.File("cert.pem") + " 2>/dev/null");
+    testing::LoopbackServer https(dir.File("cert.pem"), dir.File("key.pem"));
+    Variant r = RunLibraryScript("uses cvHTTPSend; var h: TcvHTTPSend; begin h := TcvHTTPSend.Create;\n"
+                                 "Result := [h.GetURL('" + https.Url("/redirect/0", "https") + "'), h.ResultCode]; h.Free; end.");
+    EXPECT_EQ(Item(r, 0), "") << "no answer from a server whose certificate is not trusted";
+}
+
 } // namespace
 } // namespace zf

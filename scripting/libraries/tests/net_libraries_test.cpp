@@ -100,10 +100,12 @@ TEST(FTPSendLibrary, ConnectMakeAndChangeFoldersAndABadPassword) {
     // A plain server: this test's peer offers no TLS, so the client is told a plain password is meant.
     Variant r = RunLibraryScript(
         "uses cvFTPSend;\n"
-        "var f: TcvFTPSend; ok: Boolean;\n"
-        "begin " + setUp + " f.Password := 'secret'; f.PlainPassword := True; ok := f.Connect(False, 5000);\n"
+        "var f: TcvFTPSend; ok: Boolean; Seen: string;\n"
+        "procedure Status(Sender: TObject; Status: Integer; Text: string);\n"
+        "begin if Sender = f then Seen := Seen + IntToStr(Status) + ':' + Text + ';'; end;\n"
+        "begin " + setUp + " f.OnStatus := @Status; f.Password := 'secret'; f.PlainPassword := True; ok := f.Connect(False, 5000);\n"
         "  f.MakeDir('albums'); Result := [ok, f.Connected, f.ChangeDir('albums'), f.RetrieveCurrentDir,\n"
-        "    f.ChangeDir('missing'), fsError, fwmWrite, fpmUserEmailHost];\n"
+        "    f.ChangeDir('missing'), fsError, fwmWrite, fpmUserEmailHost, Seen];\n"
         "  f.Disconnect; f.Free; end.");
     EXPECT_EQ(Item(r, 0), "True");
     EXPECT_EQ(Item(r, 1), "True");
@@ -113,6 +115,7 @@ TEST(FTPSendLibrary, ConnectMakeAndChangeFoldersAndABadPassword) {
     EXPECT_EQ(Item(r, 5), "13");
     EXPECT_EQ(Item(r, 6), "1");
     EXPECT_EQ(Item(r, 7), "8");
+    EXPECT_NE(Item(r, 8).find("5:127.0.0.1;"), std::string::npos) << "the script's handler saw fsConnect: " << Item(r, 8);
     EXPECT_TRUE(fs::is_directory(peer.Root.Path() / "albums"));
     std::string error = LibraryScriptError("uses cvFTPSend; var f: TcvFTPSend; begin " + setUp +
                                            " f.Password := 'wrong'; f.PlainPassword := True; f.Login; end.");

@@ -27,21 +27,6 @@ ZF_PUBLISHED(TxomSession) {
 }
 ZF_IMPLEMENT_CLASS(TxomSessions)
 
-namespace {
-
-class TSessionLockScope {
-public:
-    explicit TSessionLockScope(TxomSession* session) : FSession(session) { FSession->Lock(); }
-    ~TSessionLockScope() { FSession->Unlock(); }
-    TSessionLockScope(const TSessionLockScope&) = delete;
-    TSessionLockScope& operator=(const TSessionLockScope&) = delete;
-
-private:
-    TxomSession* FSession;
-};
-
-} // namespace
-
 TxomSession::TxomSession(TCollection* collection)
     : TXOMObject(collection), FThreads(std::max(2, InstalledProcessors())) {}
 
@@ -111,7 +96,7 @@ TxomSessionStepItem* TxomSession::Run() { return AddEmptyItem(); }
 TxomSessionStepItem* TxomSession::AddEmptyItem() { return AddItem(nullptr); }
 
 TxomSessionStepItem* TxomSession::AddItem(TcvElement* data) {
-    TSessionLockScope lock(this);
+    TxomSessionLockScope lock(this);
     if (FStepHandlers->Count() == 0) return nullptr;
     auto* item = static_cast<TxomSessionStepItem*>(FStepItems->Add());
     if (data) item->Data()->Assign(data);
@@ -129,12 +114,12 @@ TxomSessionStepItem* TxomSession::AddItem(TcvElement* data) {
 }
 
 void TxomSession::BeginAddItems() {
-    TSessionLockScope lock(this);
+    TxomSessionLockScope lock(this);
     ++FAdding;
 }
 
 void TxomSession::EndAddItems() {
-    TSessionLockScope lock(this);
+    TxomSessionLockScope lock(this);
     if (FAdding > 0) --FAdding;
     CheckDone();
 }
@@ -159,10 +144,10 @@ void TxomSession::QueueStep(TxomSessionStepItem* item, TxomSessionStepHandler* s
     step->Queue(element);
 }
 
-void TxomSession::ItemSkipped(TxomSessionStepItem* /*item*/) { TSessionLockScope lock(this); }
+void TxomSession::ItemSkipped(TxomSessionStepItem* /*item*/) { TxomSessionLockScope lock(this); }
 
 void TxomSession::StepDone(TxomSessionStepItem* item, bool queueNext) {
-    TSessionLockScope lock(this);
+    TxomSessionLockScope lock(this);
     TxomSessionStepHandler* step = item->Handler();
     const bool inMain = IsMainStep(step);
     const int mainCount = FStepHandlers->Count();
@@ -192,7 +177,7 @@ void TxomSession::StepDone(TxomSessionStepItem* item, bool queueNext) {
 }
 
 void TxomSession::ItemDropped(TxomSessionStepItem* item) {
-    TSessionLockScope lock(this);
+    TxomSessionLockScope lock(this);
     if (!item || item->Done()) return;
     item->SetProgress(100.0f);
     item->SetDone(true);

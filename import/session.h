@@ -143,6 +143,18 @@ private:
     TxomProgress* FProgress = nullptr;
 };
 
+// Holds a session's lock for a scope.
+class TxomSessionLockScope {
+public:
+    explicit TxomSessionLockScope(TxomSession* session) : FSession(session) { FSession->Lock(); }
+    ~TxomSessionLockScope() { FSession->Unlock(); }
+    TxomSessionLockScope(const TxomSessionLockScope&) = delete;
+    TxomSessionLockScope& operator=(const TxomSessionLockScope&) = delete;
+
+private:
+    TxomSession* FSession;
+};
+
 class TxomSessions : public TXOMClass {
     ZF_CLASS(TxomSessions, TXOMClass)
 public:

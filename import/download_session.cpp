@@ -2,6 +2,7 @@
 
 #include "import/download_images.h"
 #include "import/download_profile.h"
+#include "framework/wide_file.h"
 #include "rtl/string_list.h"
 
 namespace zf {
@@ -36,6 +37,12 @@ TDownloadImages* TDownloadSession::TakeFileList() {
     TDownloadImages* taken = FFileList;
     FFileList = Create<TDownloadImages>(nullptr, "FileList");
     return taken;
+}
+
+bool TDownloadSession::HasResult() { return FFileList->Count() > 0; }
+
+std::string TDownloadSession::ResultFolder() {
+    return FFileList->Count() > 0 ? WideExtractFilePath(FFileList->Items(0)->FileName()) : std::string();
 }
 
 void TDownloadSession::EventNameMacro(TMacroValue* /*sender*/, const Variant& /*value*/,

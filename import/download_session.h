@@ -34,6 +34,12 @@ public:
     // Replaces FileList by a new empty list and hands the old one to the caller.
     TDownloadImages* TakeFileList();
     TStringList* MacroCache() const { return FMacroCache; }
+
+    // What a finished run reports: whether it produced anything, the folder of its first result, and the
+    // identifier of its result (empty here; an import session names its batch).
+    virtual bool HasResult();
+    virtual std::string ResultFolder();
+    virtual std::string ResultIdentifier() { return ""; }
     // Held around every expansion that uses MacroCache: the copy workers expand names side by side.
     std::mutex& MacroLock() { return FMacroLock; }
 

@@ -6,6 +6,7 @@
 #include "framework/element_tree.h"
 #include "framework/notifier_receiver.h"
 #include "import/import_final_steps.h"
+#include "import/profile_service.h"
 #include "import/tests/import_fixture.h"
 #include "model/options.h"
 #include "rtl/string_list.h"
@@ -49,6 +50,36 @@ TEST_F(ImportSession, QuickSyncHoldsOffTheSynchronisationOfEachRecordOnce) {
     ASSERT_EQ(FSession->SyncBlockGUIDs()->Count(), 1);
     EXPECT_EQ(FSession->SyncBlockGUIDs()->Strings(0), FSession->CatalogItems()->Items(0)->GUID());
     EXPECT_EQ(blocked.size(), 1u);
+}
+
+TEST_F(ImportSession, ACopyThenImportProfileRecordsTheCopiesAndReportsTheirFolder) {
+    InitImportSessionUnit();
+    struct TUnregister {
+        ~TUnregister() { DoneImportSessionUnit(); }
+    } unregister;
+    Owned<TDownloadProfileService> service(Create<TDownloadProfileService>(nullptr));
+    std::vector<std::string> reports;
+    Owned<TxomNotifyReceiver> receiver(Create<TxomNotifyReceiver>());
+    receiver->SetOnNotification([&](TObject*, const std::string& command, TcvElement* data) {
+        if (command != "IngestProfileFinish") return;
+        reports.push_back(VarToStr(data->GetProp("HasResult")) + " " + VarToStr(data->GetProp("Cancelled")) + " " +
+                          VarToStr(data->GetProp("Folder")));
+    });
+    const std::string card = MakeFile("card/DCIM/100CANON/IMG_0001.JPG");
+    Owned<TDownloadProfile> profile(Create<TDownloadProfile>(nullptr));
+    profile->SetProfileName("Card");
+    profile->SetProfileType(TDownloadProfileTypes({dptDownload, dptImport}));
+    profile->SetTargetFolderName(FPics.File("pics"));
+    auto* selected = Create<TDownloadImages>(nullptr, "Selected");
+    selected->AddFileName(card);
+    ASSERT_NE(service->RunProfile(selected, profile.get()), nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (reports.empty() && std::chrono::steady_clock::now() < deadline) CheckSynchronize(20);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], "True False " + FPics.File("pics/"));
+    bool isVersion = true;
+    EXPECT_FALSE(Record(FPics.File("pics/IMG_0001.JPG"), isVersion)->GUID().empty());
+    EXPECT_EQ(Sql("select count(*) from cvCatalogItem;"), "1");
 }
 
 // --- versions ---

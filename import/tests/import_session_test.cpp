@@ -52,7 +52,7 @@ TEST_F(ImportSession, QuickSyncHoldsOffTheSynchronisationOfEachRecordOnce) {
     EXPECT_EQ(blocked.size(), 1u);
 }
 
-TEST_F(ImportSession, ACopyThenImportProfileRecordsTheCopiesAndReportsTheirFolder) {
+TEST_F(ImportSession, AProfileRunReportsTheImportsResultAndFolder) {
     InitImportSessionUnit();
     struct TUnregister {
         ~TUnregister() { DoneImportSessionUnit(); }
@@ -66,17 +66,29 @@ TEST_F(ImportSession, ACopyThenImportProfileRecordsTheCopiesAndReportsTheirFolde
                           VarToStr(data->GetProp("Folder")));
     });
     const std::string card = MakeFile("card/DCIM/100CANON/IMG_0001.JPG");
-    Owned<TDownloadProfile> profile(Create<TDownloadProfile>(nullptr));
-    profile->SetProfileName("Card");
-    profile->SetProfileType(TDownloadProfileTypes({dptDownload, dptImport}));
-    profile->SetTargetFolderName(FPics.File("pics"));
-    auto* selected = Create<TDownloadImages>(nullptr, "Selected");
-    selected->AddFileName(card);
-    ASSERT_NE(service->RunProfile(selected, profile.get()), nullptr);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (reports.empty() && std::chrono::steady_clock::now() < deadline) CheckSynchronize(20);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0], "True False " + FPics.File("pics/"));
+    const struct {
+        TDownloadProfileTypes Kinds;
+        std::string File, Report;
+    } cases[] = {
+        // The copies are imported; the report names their folder.
+        {TDownloadProfileTypes({dptDownload, dptImport}), card, "True False " + FPics.File("pics/")},
+        // An import of nothing is cancelled.
+        {TDownloadProfileTypes({dptImport}), FPics.File("card/gone.JPG"), "False True "},
+    };
+    for (const auto& c : cases) {
+        reports.clear();
+        Owned<TDownloadProfile> profile(Create<TDownloadProfile>(nullptr));
+        profile->SetProfileName("Card");
+        profile->SetProfileType(c.Kinds);
+        profile->SetTargetFolderName(FPics.File("pics"));
+        auto* selected = Create<TDownloadImages>(nullptr, "Selected");
+        selected->AddFileName(c.File);
+        ASSERT_NE(service->RunProfile(selected, profile.get()), nullptr);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (reports.empty() && std::chrono::steady_clock::now() < deadline) CheckSynchronize(20);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].substr(0, c.Report.size()), c.Report);
+    }
     bool isVersion = true;
     EXPECT_FALSE(Record(FPics.File("pics/IMG_0001.JPG"), isVersion)->GUID().empty());
     EXPECT_EQ(Sql("select count(*) from cvCatalogItem;"), "1");

@@ -56,10 +56,8 @@ void TImportSession::AfterConstruction() {
 
 void TImportSession::BeforeDestruction() {
     TDownloadSession::BeforeDestruction();
-    if (FCatalogItems) FCatalogItems->Free();
-    FCatalogItems = nullptr;
-    if (FSyncBlockGUIDs) FSyncBlockGUIDs->Free();
-    FSyncBlockGUIDs = nullptr;
+    FreeAndNil(FCatalogItems);
+    FreeAndNil(FSyncBlockGUIDs);
 }
 
 bool TImportSession::HasResult() { return FCatalogItems && FCatalogItems->Count() > 0; }

@@ -379,7 +379,8 @@ void TDownloadProfileService::RunDeviceSession(TDownloadSession* session) {
     } catch (Exception& e) {
         session->AddLog(nullptr, e.Message());
     }
-    std::vector<TDownloadImage*> downloaded;
+    // Each image read from its device, with the local file it was copied from.
+    std::vector<std::pair<TDownloadImage*, std::string>> downloaded;
     for (auto& [image, item] : work) {
         if (session->Cancelled() || folder.empty()) {
             session->ItemDropped(item);
@@ -411,7 +412,7 @@ void TDownloadProfileService::RunDeviceSession(TDownloadSession* session) {
             session->ItemDropped(item);
             continue;
         }
-        downloaded.push_back(image);
+        downloaded.emplace_back(image, local);
         Owned<TImageItem> picture = PictureOf(local);
         FillItemData(item->Data(), image->GUID(), picture.get(), image->MediumRef());
         RunItemInPlace(session, item);
@@ -424,8 +425,8 @@ void TDownloadProfileService::RunDeviceSession(TDownloadSession* session) {
     }
     // An original goes only when its copy is listed and on the disk, and nothing failed for it.
     if (profile->DeleteFromSource())
-        for (TDownloadImage* image : downloaded) {
-            if (!copy->HasCopyOf(image->GUID()) || copy->HasFailed(image->FileName())) continue;
+        for (const auto& [image, local] : downloaded) {
+            if (!copy->HasCopyOf(image->GUID()) || copy->HasFailed(local)) continue;
             TWPDDevice* device = FindPortableDevice(image->MediumName());
             if (!device) continue;
             if (device->AccessMode() != 1) {

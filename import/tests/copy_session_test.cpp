@@ -13,7 +13,7 @@
 #include "import/download_images.h"
 #include "import/download_profile.h"
 #include "import/profile_service.h"
-#include "macros/tests/macro_fixture.h"
+#include "import/tests/copy_run_fixture.h"
 #include "rtl/main_queue.h"
 #include "rtl/string_list.h"
 #include "rtl/tests/bounded_wait.h"
@@ -23,69 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What a finished copy run left: each list as file name -> reason, and the produced files.
-struct TCopyOutcome {
-    std::map<std::string, std::string> Failed, Skipped;
-    std::map<std::string, bool> SkippedMarked;
-    std::vector<std::string> Copies;
-};
-
-class CopySessionTest : public TMacroTest {
-protected:
-    void SetUp() override {
-        TMacroTest::SetUp();
-        InitXomNotifierGlobals();
-        InitAsyncBroadcastQueues();
-        Service.reset(Create<TDownloadProfileService>(nullptr));
-        Service->OnSessionFinish = [this](TObject*, TxomSession* session) {
-            auto* copy = static_cast<TCopySession*>(session);
-            for (int i = 0; i < copy->FailedFiles()->Count(); ++i)
-                Outcome.Failed[copy->FailedFiles()->Items(i)->FileName()] = copy->FailedFiles()->Items(i)->Name();
-            for (int i = 0; i < copy->SkippedFiles()->Count(); ++i) {
-                TDownloadImage* skipped = copy->SkippedFiles()->Items(i);
-                Outcome.Skipped[skipped->FileName()] = skipped->Name();
-                Outcome.SkippedMarked[skipped->FileName()] = skipped->Marked();
-            }
-            for (int i = 0; i < copy->FileList()->Count(); ++i) Outcome.Copies.push_back(copy->FileList()->Items(i)->FileName());
-            Finished = true;
-        };
-        fs::create_directories(FFiles.File("card/DCIM/100CANON"));
-        fs::create_directories(FFiles.File("pics"));
-    }
-    void TearDown() override {
-        Service.reset();
-        DoneAsyncBroadcastQueues();
-        DoneXomNotifierGlobals();
-        TMacroTest::TearDown();
-    }
-    std::string Card(const std::string& name, const std::string& exiftoolArgs = "") {
-        return CameraPicture("card/DCIM/100CANON/" + name, exiftoolArgs);
-    }
-    std::string Target(const std::string& name) const { return FFiles.File("pics/" + name); }
-    Owned<TDownloadProfile> Profile(TDownloadDuplicate duplicates) {
-        Owned<TDownloadProfile> profile(Create<TDownloadProfile>(nullptr));
-        profile->SetProfileName("Card");
-        profile->SetProfileType(TDownloadProfileTypes({dptDownload}));
-        profile->SetTargetFolderName(FFiles.File("pics"));
-        profile->SetDuplicateHandling(duplicates);
-        return profile;
-    }
-    // Runs the profile over the files and waits for the run's end.
-    void Run(TDownloadProfile* profile, const std::vector<std::string>& files) {
-        auto* selected = Create<TDownloadImages>(nullptr, "Selected");
-        for (const std::string& file : files) selected->AddFileName(file);
-        Outcome = {};
-        Finished = false;
-        ASSERT_NE(Service->RunProfile(selected, profile), nullptr);
-        ASSERT_TRUE(threadtest::WaitUntil([&] { return Finished; }, [] { CheckSynchronize(10); }));
-    }
-    static void Write(const std::string& path, const std::string& bytes) { testkit::WriteFileBytes(path, bytes); }
-    static std::string Read(const std::string& path) { return testkit::ReadFileBytes(path); }
-
-    Owned<TDownloadProfileService> Service;
-    TCopyOutcome Outcome;
-    bool Finished = false;
-};
+class CopySessionTest : public TCopyRunTest {};
 
 TEST_F(CopySessionTest, AnExistingTargetIsSkippedMadeUniqueOrReplacedOnlyByAWholeCopy) {
     const std::string source = Card("IMG_0001.JPG");

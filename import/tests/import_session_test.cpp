@@ -3,6 +3,8 @@
 // matched UTC time, and the finalisation asks for thumbnails in batches of 500.
 #include <gtest/gtest.h>
 
+#include "catalog/catalog_records.h"
+#include "catalog/store/catalog_store.h"
 #include "framework/element_tree.h"
 #include "framework/notifier_receiver.h"
 #include "import/import_final_steps.h"
@@ -138,6 +140,20 @@ INSTANTIATE_TEST_SUITE_P(
         TVersionCase{"TwoFolders", {"a/IMG_0001.CR2", "b/IMG_0001.JPG"}, rvdOTHER_RAW, nullptr, nullptr},
         TVersionCase{"TwoRaws", {"a/IMG_0001.CR2", "a/IMG_0001.NEF"}, rvdOTHER_RAW, nullptr, nullptr}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ImportSession, VersionsAreFiledUnderTheProfilesPlaceHolder) {
+    auto holder = MakeOwned<TCatalogPlaceHolder>(nullptr);
+    holder->SetGUID("{Web}");
+    holder->SetPlaceHolder("Web");
+    holder->SetPlaceHolderType(vptWebDisplay);
+    StorePlaceHolderRow(FCatalog->Store(), holder->RowValues());
+    Select({MakeFile("a/IMG_0001.CR2"), MakeFile("a/IMG_0001.JPG")});
+    FSession->Profile()->SetPlaceholderGUID("{Web}");
+    RunImport();
+    EXPECT_EQ(Sql("select v.FileName from cvVersionPlaceHolder p join cvImageVersion v on v.GUID = p.VersionGUID "
+                  "where p.PlaceHolderGUID = '{Web}';"),
+              "IMG_0001.CR2");
+}
 
 // --- GPX positions ---
 

@@ -8,9 +8,8 @@
 #include "catalog/catalog_props.h"
 #include "helpers/processes.h"
 #include "import/tests/import_fixture.h"
-#include "metadata/gps/gps_read_write.h"
+#include "metadata/gps/tests/geo_service_scope.h"
 #include "testkit/env_scope.h"
-#include "transfer/net/tests/loopback_server.h"
 
 namespace zf {
 namespace {
@@ -92,20 +91,14 @@ protected:
     }
     void SetUp() override {
         TImportTest::SetUp();
-        ReadGeoSettings();
-        FSaved = {gGEONamesURL, gGEONamesAccount, gGoogleMapsURL};
-        gGoogleMapsURL = Server->Url("/google/");
-        gGEONamesURL = Server->Url("/geonames");
-        gGEONamesAccount = "tester";
+        FGeo = std::make_unique<testing::TGeoServiceScope>(Server);
     }
     void TearDown() override {
-        gGEONamesURL = FSaved[0];
-        gGEONamesAccount = FSaved[1];
-        gGoogleMapsURL = FSaved[2];
+        FGeo.reset();
         TImportTest::TearDown();
     }
     static testing::LoopbackServer* Server;
-    std::vector<std::string> FSaved;
+    std::unique_ptr<testing::TGeoServiceScope> FGeo;
     testkit::TEnvScope FZone{"TZ", "UTC"};
 };
 

@@ -170,8 +170,12 @@ TEST_F(ImportSession, AGpxTrackPlacesAPictureAndStampsTheMatchedUtcTime) {
     const std::string outside = MakeFile("card/IMG_2.JPG", "blue");
     testkit::MustRunTool("exiftool -q -overwrite_original '-DateTimeOriginal=2021:06:01 15:00:00' " + Quoted(outside));
     Select({photo, outside});
-    FSession->Profile()->GEOGPXFiles()->Add(gpx);
+    // A track that is no GPX and one that is missing are left out; the good one still places the picture.
+    const std::string broken = FPics.File("broken.gpx");
+    testkit::MustRunTool("printf 'not a track' > " + Quoted(broken));
+    FSession->Profile()->GEOGPXFiles()->Add(broken);
     FSession->Profile()->GEOGPXFiles()->Add(FPics.File("missing.gpx"));
+    FSession->Profile()->GEOGPXFiles()->Add(gpx);
     FSession->Profile()->SetGPXDeltaHour(1);
     RunImport();
 

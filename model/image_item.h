@@ -20,6 +20,7 @@ class TXMP;
 class Variant;
 class TIPTCTags;
 class TImageItems;
+class TImageCollection;
 class TMemoryStream;
 class TOptions;
 class TICSSettings;
@@ -261,6 +262,21 @@ public:
     bool IsNef() const;
     // Same medium type, name (exactly) and serial, and the same file name in any letter case.
     bool IsSameFileAs(const TImageItem* other) const;
+    // The collection whose Items hold the item; none for an item outside a collection's list.
+    TImageCollection* ImageCollection() const;
+    // Deletes the file with its sidecars (asking first with confirm) when its medium is there; whether the
+    // file was deleted.
+    bool DeleteFromDisk(bool confirm);
+    // Recipes are not read from items, so nothing is applied from one.
+    bool LoadRecipe(TObject* recipe) {
+        (void)recipe;
+        return false;
+    }
+    bool ApplyRecipeFrom(TImageItem* source, const std::string& fileName) {
+        (void)source;
+        (void)fileName;
+        return false;
+    }
 
     // --- XMP mapping and values (item_xmp.cpp) ---
     // Value into every mapped property of metaField (and of nameSpace unless it is empty).
@@ -359,6 +375,9 @@ public:
     void Set_Altitude(double value) { FAltitude = value; }
     bool _HasRecipe() const { return FHasRecipe; }
     void Set_HasRecipe(bool value) { FHasRecipe = value; }
+    // A number the caller keeps with the item.
+    int32_t Tag() const { return FTag; }
+    void SetTag(int32_t value) { FTag = value; }
     TImageItem* OriginItem() const { return FOriginItem; }
     void SetOriginItem(TImageItem* value) { FOriginItem = value; }
     // A caller's object carried with the item (lists of file names take it along); not owned.
@@ -501,6 +520,7 @@ private:
     TDateTime FCleanExifPhotoDate = -1.0;
     std::string FHintCache;
     TImageItem* FOriginItem = nullptr;
+    int32_t FTag = 0;
     TObject* FAttachedObject = nullptr;
     TImageItems* FStackGroup = nullptr;
     std::string FUDF[5];

@@ -143,7 +143,7 @@ void ObjectVariable(TatLibrary& lib, const char* name, V*& variable) {
     lib.AddVariable(
         name, [&variable] { return ObjectValue(variable); },
         [&variable, name, cls](const Variant& v) {
-            auto* source = static_cast<TPersistent*>(ValueAsObject(v, cls));
+            auto* source = static_cast<V*>(ValueAsObject(v, cls));
             if (!variable) RaiseScriptError(std::string(name) + " has no object to take the values");
             if (source != variable) variable->Assign(source);
         });
@@ -153,12 +153,22 @@ void ReadOnlyVariable(TatLibrary& lib, const char* name, std::function<Variant()
     lib.AddVariable(name, std::move(getter), nullptr);
 }
 
+std::string HexDigest(const std::string& text) {
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : SHA256Hash(text)) {
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    return hex;
+}
+
 // The remembered passwords as their SHA-256 digests, in a list that belongs to the script.
 Variant PasswordDigests() {
     auto* list = Create<TStringList>();
     if (PasswordList)
         for (int i = 0; i < PasswordList->Count(); ++i)
-            list->Add(PasswordList->Names(i) + "=" + SHA256Hash(PasswordList->ValueFromIndex(i)));
+            list->Add(PasswordList->Names(i) + "=" + HexDigest(PasswordList->ValueFromIndex(i)));
     if (!AdoptScriptObject(list)) {
         list->Free();
         return VarFromObject(nullptr);

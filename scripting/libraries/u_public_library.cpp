@@ -13,7 +13,7 @@ namespace {
 void IdentityVariable(TatLibrary& lib, const char* name, std::string& variable) {
     lib.AddVariable(
         name, [&variable] { return Variant(variable); },
-        [&variable](const Variant& v) { variable = model_binding::FromValue<std::string>(v); });
+        [&variable](const Variant& v) { variable = model_binding::FromScript<std::string>(v); });
 }
 
 void InitUPublic(TatLibrary& lib) {

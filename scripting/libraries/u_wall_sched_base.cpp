@@ -49,11 +49,11 @@ void BindBaseClasses(TatLibrary& lib) {
     TatClass* variant = lib.BindClass("TVariant", nullptr, TVariant::StaticClass());
     PlainConstructor(variant);
     variant->BindMethod("AfterConstruction", 0, false, [](VM& vm) { Self<TVariant>(vm)->AfterConstruction(); });
-    Prop<&TVariant::Data, &TVariant::SetData>(variant, "Data");
+    Property<&TVariant::Data, &TVariant::SetData>(variant, "Data");
 
     TatClass* variants = lib.BindClass("TVariants", nullptr, TVariants::StaticClass());
     PlainConstructor(variants);
-    Member<&TVariants::AddVar>(variants, "AddVar");
+    Method<&TVariants::AddVar>(variants, "AddVar");
 
     TatClass* object = lib.BindClass("TCVAObject", nullptr, TCVAObject::StaticClass());
     ItemConstructor(object);
@@ -61,21 +61,21 @@ void BindBaseClasses(TatLibrary& lib) {
     PlainConstructor(list);
 
     TatClass* read = lib.BindClass("TXMPSyncReadSettings", object, TXMPSyncReadSettings::StaticClass());
-    Prop<&TXMPSyncReadSettings::ForcedReadMerged, &TXMPSyncReadSettings::SetForcedReadMerged>(read, "ForcedReadMerged");
+    Property<&TXMPSyncReadSettings::ForcedReadMerged, &TXMPSyncReadSettings::SetForcedReadMerged>(read, "ForcedReadMerged");
     TatClass* write = lib.BindClass("TXMPSyncWriteSettings", object, TXMPSyncWriteSettings::StaticClass());
     (void)write;
 
     using P = TCustomPhantomExtension;
     TatClass* phantom = lib.BindClass("TCustomPhantomExtension", object, P::StaticClass());
-    Member<&P::Lock>(phantom, "Lock");
-    Member<&P::Unlock>(phantom, "Unlock");
-    Member<&P::IsValidFor>(phantom, "IsValidFor");
+    Method<&P::Lock>(phantom, "Lock");
+    Method<&P::Unlock>(phantom, "Unlock");
+    Method<&P::IsValidFor>(phantom, "IsValidFor");
     // The script names the picture; the pattern's folder is found from the picture's folder.
     phantom->BindMethod("FilePathFor", 1, true, [](VM& vm) {
-        vm.SetResult(Self<P>(vm)->FilePathFor(WideExtractFilePath(FromValue<std::string>(vm.ArgValue(0)))));
+        vm.SetResult(Self<P>(vm)->FilePathFor(WideExtractFilePath(FromScript<std::string>(vm.ArgValue(0)))));
     });
     phantom->BindMethod("FileNameFor", 2, true, [](VM& vm) {
-        vm.SetResult(Self<P>(vm)->FileNameFor(FromValue<std::string>(vm.ArgValue(0)), ObjectArg<TObject>(vm, 1)));
+        vm.SetResult(Self<P>(vm)->FileNameFor(FromScript<std::string>(vm.ArgValue(0)), ObjectArg<TObject>(vm, 1)));
     });
 
     using L = TCustomPhantomExtensions;
@@ -83,13 +83,13 @@ void BindBaseClasses(TatLibrary& lib) {
     // The patterns that apply to the picture's extension go into the list; the answer is always False.
     phantoms->BindMethod("EnumPhantoms", 2, true, [](VM& vm) {
         TList* target = ObjectArg<TList>(vm, 1);
-        if (target) Self<L>(vm)->EnumPhantoms(WideExtractFileExt(FromValue<std::string>(vm.ArgValue(0))), target);
+        if (target) Self<L>(vm)->EnumPhantoms(WideExtractFileExt(FromScript<std::string>(vm.ArgValue(0))), target);
         vm.SetResult(false);
     });
-    Extra<&AddUserPhantom>(phantoms, "AddPhantom");
-    Member<&L::AddFixedPhantom>(phantoms, "AddFixedPhantom");
-    Member<&L::InitializeFixed>(phantoms, "InitializeFixed");
-    Member<&L::Initialize>(phantoms, "Initialize");
+    Method(phantoms, "AddPhantom", NotNil<&AddUserPhantom>());
+    Method<&L::AddFixedPhantom>(phantoms, "AddFixedPhantom");
+    Method<&L::InitializeFixed>(phantoms, "InitializeFixed");
+    Method<&L::Initialize>(phantoms, "Initialize");
     BindItems<L, P>(phantoms);
 }
 

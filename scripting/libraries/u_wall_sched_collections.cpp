@@ -23,7 +23,7 @@ template <class Holder>
 void EnumImagesForPeriod(VM& vm) {
     auto* target = ObjectArg<C>(vm, 1);
     Self<Holder>(vm)->EnumImagesForPeriod(ObjectArg<TPeriod>(vm, 0), target);
-    vm.WriteBackArg(1, ObjectValue(target));
+    vm.WriteBackArg(1, VarFromObject(target));
 }
 
 void Flatten(C* self, C* target) {
@@ -45,94 +45,94 @@ void BaseAssign(C* self, TOMObject* source, bool withObjects) {
 }
 
 void SetGallery(C* self, const Variant& v) {
-    auto* gallery = FromValue<TImageGallery*>(v);
+    auto* gallery = FromScript<TImageGallery*>(v);
     if (gallery && !self->Collection())
         RaiseScriptError("A collection made by the script cannot be moved into a gallery");
     self->SetGallery(gallery);
 }
 
 void BindLookups(TatClass* c) {
-    Extra<&BaseAssign, true>(c, "BaseAssign");
-    Member<&C::BuildNewGUIDs>(c, "BuildNewGUIDs");
-    Member<&C::ResetHints>(c, "ResetHints");
-    Member<&C::FillFromDataSet>(c, "FillFromDataSet");
-    Member<&C::ClearThumbs>(c, "ClearThumbs");
-    Member<&C::EnumerateAll>(c, "EnumerateAll");
-    Member<&C::InvalidateGUID>(c, "InvalidateGUID");
-    Member<&C::TopCollection>(c, "TopCollection");
-    Member<&C::HasImages>(c, "HasImages");
-    MemberNil<&C::DeleteImage>(c, "DeleteImage");
-    Member<&C::AddImage>(c, "AddImage");
-    Member<&C::AddImages>(c, "AddImages");
-    Member<&C::AddFolder>(c, "AddFolder");
-    Member<&C::DefineImage>(c, "DefineImage");
-    Member<&C::FindFileName>(c, "FindFileName");
-    Member<&C::FindImage>(c, "FindImage");
-    Member<&C::CountFileName>(c, "CountFileName");
-    Member<&C::FindItem>(c, "FindItem");
-    Member<&C::FindCollection>(c, "FindCollection");
-    Member<&C::FindCollectionSource>(c, "FindCollectionSource");
-    Member<&C::ContainsGUID>(c, "ContainsGUID");
-    Member<&C::FindFile>(c, "FindFile");
-    Member<&C::Clear>(c, "Clear");
-    Member<&C::ReSort>(c, "ReSort");
+    Method(c, "BaseAssign", &BaseAssign);
+    Method<&C::BuildNewGUIDs>(c, "BuildNewGUIDs");
+    Method<&C::ResetHints>(c, "ResetHints");
+    Method(c, "FillFromDataSet", NotNil<&C::FillFromDataSet>());
+    Method<&C::ClearThumbs>(c, "ClearThumbs");
+    Method<&C::EnumerateAll>(c, "EnumerateAll");
+    Method<&C::InvalidateGUID>(c, "InvalidateGUID");
+    Method<&C::TopCollection>(c, "TopCollection");
+    Method<&C::HasImages>(c, "HasImages");
+    Method<&C::DeleteImage>(c, "DeleteImage");
+    Method<&C::AddImage>(c, "AddImage");
+    Method(c, "AddImages", NotNil<&C::AddImages>());
+    Method<&C::AddFolder>(c, "AddFolder");
+    Method(c, "DefineImage", NotNil<&C::DefineImage>());
+    Method<&C::FindFileName>(c, "FindFileName");
+    Method(c, "FindImage", NotNil<&C::FindImage>());
+    Method<&C::CountFileName>(c, "CountFileName");
+    Method<&C::FindItem>(c, "FindItem");
+    Method<&C::FindCollection>(c, "FindCollection");
+    Method<&C::FindCollectionSource>(c, "FindCollectionSource");
+    Method<&C::ContainsGUID>(c, "ContainsGUID");
+    Method<&C::FindFile>(c, "FindFile");
+    Method<&C::Clear>(c, "Clear");
+    Method<&C::ReSort>(c, "ReSort");
 }
 
 void BindFolders(TatClass* c) {
     c->BindMethod("EnumImagesForPeriod", 2, false, &EnumImagesForPeriod<C>).SetByRefArgs({1});
-    MemberNil<&C::EnumAllImages>(c, "EnumAllImages");
-    Extra<&Flatten, true>(c, "Flatten");
-    Member<&C::ReadFromFileList>(c, "ReadFromFileList");
-    Member<&C::ReadFromFolder>(c, "ReadFromFolder");
-    Member<&C::ReadFolder>(c, "ReadFolder");
-    Extra<&SearchDescription, true>(c, "SearchDescription");
-    Extra<&SearchTitle, true>(c, "SearchTitle");
-    Member<&C::ParentCollection>(c, "ParentCollection");
-    Member<&C::CleanUpParentEntries>(c, "CleanUpParentEntries");
-    Member<&C::CleanUpEmptyFolders>(c, "CleanUpEmptyFolders");
-    Member<&C::UpdateFileName>(c, "UpdateFileName");
-    Member<&C::DeleteFileName>(c, "DeleteFileName");
-    Member<&C::UpdateFolderName>(c, "UpdateFolderName");
-    MemberNil<&C::ExportToFolder>(c, "ExportToFolder");
-    Extra<&ImportFromFolder, true>(c, "ImportFromFolder");
+    Method<&C::EnumAllImages>(c, "EnumAllImages");
+    Method(c, "Flatten", &Flatten);
+    Method(c, "ReadFromFileList", NotNil<&C::ReadFromFileList>());
+    Method<&C::ReadFromFolder>(c, "ReadFromFolder");
+    Method<&C::ReadFolder>(c, "ReadFolder");
+    Method(c, "SearchDescription", &SearchDescription);
+    Method(c, "SearchTitle", &SearchTitle);
+    Method<&C::ParentCollection>(c, "ParentCollection");
+    Method<&C::CleanUpParentEntries>(c, "CleanUpParentEntries");
+    Method<&C::CleanUpEmptyFolders>(c, "CleanUpEmptyFolders");
+    Method(c, "UpdateFileName", NotNil<&C::UpdateFileName>());
+    Method<&C::DeleteFileName>(c, "DeleteFileName");
+    Method<&C::UpdateFolderName>(c, "UpdateFolderName");
+    Method<&C::ExportToFolder>(c, "ExportToFolder");
+    Method(c, "ImportFromFolder", &ImportFromFolder);
 }
 
 // The source size crosses whole, all 64 bits.
 void BindCollectionProperties(TatClass* c) {
-    Prop<&C::CollectionSourceSize, &C::SetCollectionSourceSize>(c, "CollectionSourceSize");
-    Prop<&C::_CollectionSourceSize, &C::SetCollectionSourceSize>(c, "_CollectionSourceSize");
-    PropOf<C>(c, "Gallery", [](C* o) { return ObjectValue(o->Gallery()); }, &SetGallery);
-    Prop<&C::SearchCollection, &C::SetSearchCollection>(c, "SearchCollection");
-    Prop<&C::VirtualCollection, &C::SetVirtualCollection>(c, "VirtualCollection");
-    Prop<&C::FastCollection, &C::SetFastCollection>(c, "FastCollection");
-    Prop<&C::TempCollection, &C::SetTempCollection>(c, "TempCollection");
+    Property<&C::CollectionSourceSize, &C::SetCollectionSourceSize>(c, "CollectionSourceSize");
+    Property<&C::_CollectionSourceSize, &C::SetCollectionSourceSize>(c, "_CollectionSourceSize");
+    PropOf<C>(c, "Gallery", [](C* o) { return VarFromObject(o->Gallery()); }, &SetGallery);
+    Property<&C::SearchCollection, &C::SetSearchCollection>(c, "SearchCollection");
+    Property<&C::VirtualCollection, &C::SetVirtualCollection>(c, "VirtualCollection");
+    Property<&C::FastCollection, &C::SetFastCollection>(c, "FastCollection");
+    Property<&C::TempCollection, &C::SetTempCollection>(c, "TempCollection");
     PropOf<C>(c, "Data", [](C* o) { return VarFromObject(o->Data()); },
-              [](C* o, const Variant& v) { o->SetData(FromValue<TObject*>(v)); });
-    Prop<&C::LastActive, &C::SetLastActive>(c, "LastActive");
-    Prop<&C::Image>(c, "Image");
-    Prop<&C::PhotoCount, &C::SetPhotoCount>(c, "PhotoCount");
-    Prop<&C::Tag, &C::SetTag>(c, "Tag");
+              [](C* o, const Variant& v) { o->SetData(FromScript<TObject*>(v)); });
+    Property<&C::LastActive, &C::SetLastActive>(c, "LastActive");
+    Property<&C::Image>(c, "Image");
+    Property<&C::PhotoCount, &C::SetPhotoCount>(c, "PhotoCount");
+    Property<&C::Tag, &C::SetTag>(c, "Tag");
 }
 
 void BindCollectionList(TatLibrary& lib) {
     using L = TImageCollections;
     TatClass* c = lib.BindClass("TImageCollections", LibraryClass(lib, "tcvaclass"), L::StaticClass());
-    Member<&L::Add>(c, "Add");
-    Member<&L::BuildNewGUIDs>(c, "BuildNewGUIDs");
-    Member<&L::CountFilled>(c, "CountFilled");
-    Member<&L::CountRelevant>(c, "CountRelevant");
-    Member<&L::FindSource>(c, "FindSource");
-    Member<&L::FindNamed>(c, "FindNamed");
-    Member<&L::FindCollection>(c, "FindCollection");
-    Member<&L::HasUpFolder>(c, "HasUpFolder");
+    Method(c, "Add", NotNil<&L::Add>());
+    Method<&L::BuildNewGUIDs>(c, "BuildNewGUIDs");
+    Method<&L::CountFilled>(c, "CountFilled");
+    Method<&L::CountRelevant>(c, "CountRelevant");
+    Method<&L::FindSource>(c, "FindSource");
+    Method<&L::FindNamed>(c, "FindNamed");
+    Method<&L::FindCollection>(c, "FindCollection");
+    Method<&L::HasUpFolder>(c, "HasUpFolder");
     c->BindMethod("EnumImagesForPeriod", 2, false, &EnumImagesForPeriod<L>).SetByRefArgs({1});
-    MemberNil<&L::UniqueCollectionName>(c, "UniqueCollectionName");
+    Method<&L::UniqueCollectionName>(c, "UniqueCollectionName");
     BindItems<L, C>(c);
-    Prop<&L::Tag, &L::SetTag>(c, "Tag");
-    PropOf<L>(c, "Gallery", [](L* o) { return ObjectValue(o->Gallery()); },
-              [](L* o, const Variant& v) { o->SetGallery(FromValue<TImageGallery*>(v)); });
-    PropOf<L>(c, "ParentCollection", [](L* o) { return ObjectValue(o->ParentCollection()); },
-              [](L* o, const Variant& v) { o->SetParentCollection(FromValue<C*>(v)); });
+    Property<&L::Tag, &L::SetTag>(c, "Tag");
+    PropOf<L>(c, "Gallery", [](L* o) { return VarFromObject(o->Gallery()); },
+              [](L* o, const Variant& v) { o->SetGallery(FromScript<TImageGallery*>(v)); });
+    PropOf<L>(c, "ParentCollection", [](L* o) { return VarFromObject(o->ParentCollection()); },
+              [](L* o, const Variant& v) { o->SetParentCollection(FromScript<C*>(v)); });
 }
 
 } // namespace

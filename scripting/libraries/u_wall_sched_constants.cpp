@@ -22,56 +22,56 @@ void BindEffects(TatLibrary& lib) {
 } // namespace
 
 void BindUnitConstants(TatLibrary& lib) {
-    Ordinals(lib, {"cvcsDBXmp", "cvcsCatLabels", "cvcsVersions"});
-    Ordinals(lib, {"csAsIs", "csUpperCase", "csLowerCase", "csInitCap"});
-    Ordinals(lib, {"dteBase", "dteOriginal", "dteDigitized", "dteFile"});
-    Ordinals(lib, {"fuPixels", "fuPercent"});
-    Ordinals(lib, {"frFit", "frAdditive"});
-    Ordinals(lib, {"fmNormal", "fmRatio"});
-    Ordinals(lib, {"fsRectangle", "fsRoundedRectangle", "fsSquare", "fsRoundedSquare", "fsCircle", "fsEllipse",
+    EnumConstants(lib, {"cvcsDBXmp", "cvcsCatLabels", "cvcsVersions"});
+    EnumConstants(lib, {"csAsIs", "csUpperCase", "csLowerCase", "csInitCap"});
+    EnumConstants(lib, {"dteBase", "dteOriginal", "dteDigitized", "dteFile"});
+    EnumConstants(lib, {"fuPixels", "fuPercent"});
+    EnumConstants(lib, {"frFit", "frAdditive"});
+    EnumConstants(lib, {"fmNormal", "fmRatio"});
+    EnumConstants(lib, {"fsRectangle", "fsRoundedRectangle", "fsSquare", "fsRoundedSquare", "fsCircle", "fsEllipse",
                    "fsRedMask", "fsOverlayMask", "fsCustomMask"});
-    Ordinals(lib, {"ftsTile", "ftsStretch"});
-    Ordinals(lib, {"cmAdvanced", "cmSimple"});
-    Ordinals(lib, {"ffsSolid", "ffsTexture", "ffsEffect", "ffsGradient"});
-    Ordinals(lib, {"cmcsNone", "cmcsRatingsLabels", "cmcsRatings", "cmcsLabels", "cmcsAllMeta"});
-    Ordinals(lib, {"tulLow", "tulNormal", "tulHigh"});
-    Ordinals(lib, {"csSingle", "csShifted", "csFileDate", "csNoDateChange"});
-    Ordinals(lib, {"rfNone", "rfAvi", "rfGif", "rfSelfRunning"});
-    Ordinals(lib, {"teNone", "teOne", "teOneRandom", "teRandom"});
-    Ordinals(lib, {"ctFileName", "ctCaption", "ctDescription", "ctCaptionDesc", "ctXMPTitle", "ctXMPHeadline",
+    EnumConstants(lib, {"ftsTile", "ftsStretch"});
+    EnumConstants(lib, {"cmAdvanced", "cmSimple"});
+    EnumConstants(lib, {"ffsSolid", "ffsTexture", "ffsEffect", "ffsGradient"});
+    EnumConstants(lib, {"cmcsNone", "cmcsRatingsLabels", "cmcsRatings", "cmcsLabels", "cmcsAllMeta"});
+    EnumConstants(lib, {"tulLow", "tulNormal", "tulHigh"});
+    EnumConstants(lib, {"csSingle", "csShifted", "csFileDate", "csNoDateChange"});
+    EnumConstants(lib, {"rfNone", "rfAvi", "rfGif", "rfSelfRunning"});
+    EnumConstants(lib, {"teNone", "teOne", "teOneRandom", "teRandom"});
+    EnumConstants(lib, {"ctFileName", "ctCaption", "ctDescription", "ctCaptionDesc", "ctXMPTitle", "ctXMPHeadline",
                    "ctXMPDescription", "ctExif", "ctAll", "ctNone"});
-    Ordinals(lib, {"mmPop3", "mmImap4"});
-    Ordinals(lib, {"tmMAPI", "tmSMTP", "tmExternal", "tmFTP", "tmFolder", "tmFlickr", "tmSmugMug", "tmZenfolio",
+    EnumConstants(lib, {"mmPop3", "mmImap4"});
+    EnumConstants(lib, {"tmMAPI", "tmSMTP", "tmExternal", "tmFTP", "tmFolder", "tmFlickr", "tmSmugMug", "tmZenfolio",
                    "tmPicasa", "tmFacebook", "tmSkyvessa", "tmChoose"});
-    Ordinals(lib, {"tsStopped", "tsPaused", "tsPlaying"});
-    Ordinals(lib, {"ttSlide", "ttMusic", "ttAudioComment", "ttTitle"});
-    Ordinals(lib, {"rsAuto", "rsWidth", "rsHeight"});
-    Ordinals(lib, {"suInch", "suCm", "suPixel", "suPercentage"});
-    Ordinals(lib, {"csNone", "csIgnore", "csImageName", "csDate", "csSize", "csImageSize", "csLocation", "csPhotoDate",
+    EnumConstants(lib, {"tsStopped", "tsPaused", "tsPlaying"});
+    EnumConstants(lib, {"ttSlide", "ttMusic", "ttAudioComment", "ttTitle"});
+    EnumConstants(lib, {"rsAuto", "rsWidth", "rsHeight"});
+    EnumConstants(lib, {"suInch", "suCm", "suPixel", "suPercentage"});
+    EnumConstants(lib, {"csNone", "csIgnore", "csImageName", "csDate", "csSize", "csImageSize", "csLocation", "csPhotoDate",
                    "csRating", "csLabel", "csCataloged", "csInSync", "csFileExtension", "csFileName", "csRandom",
                    "csScript", "csMacro", "csAssignments"});
-    Ordinals(lib, {"cfNone", "cfScript", "cfCatLabel", "cfCatGroup", "cfJPGFile", "cfTIFFile", "cfRAWFile",
+    EnumConstants(lib, {"cfNone", "cfScript", "cfCatLabel", "cfCatGroup", "cfJPGFile", "cfTIFFile", "cfRAWFile",
                    "cfOtherFile", "cfNoLabel", "cfAnyLabel", "cfRedLabel", "cfYellowLabel", "cfGreenLabel",
                    "cfBlueLabel", "cfPurpleLabel", "cfNoRating", "cfAnyRating", "cf1Rating", "cf2Rating", "cf3Rating",
                    "cf4Rating", "cf5Rating", "cfXMPSynced", "cfNotXMPSynced", "cfBookmarked", "cfNotBookmarked",
                    "cfOnline", "cfOffline", "cfCataloged", "cfNotCataloged"});
-    Ordinals(lib, {"auOwner", "auRead", "auWrite", "auDelete"});
-    Ordinals(lib, {"tcfFileName", "tcfImageName", "tcfCustom", "tcfNone"});
+    EnumConstants(lib, {"auOwner", "auRead", "auWrite", "auDelete"});
+    EnumConstants(lib, {"tcfFileName", "tcfImageName", "tcfCustom", "tcfNone"});
     BindEffects(lib);
-    Ordinals(lib, {"egNone", "egCrop", "egScale", "egRotate", "egStraighten", "egFlip", "egFrame", "egCaptions",
+    EnumConstants(lib, {"egNone", "egCrop", "egScale", "egRotate", "egStraighten", "egFlip", "egFrame", "egCaptions",
                    "egTitle", "egWatermarks", "egLuminance", "egColors", "egToneCurve", "egSharpen", "egNoise",
                    "egHealing", "egEffects", "egPresets", "egRedEye"});
-    Ordinals(lib, {"eoSize", "eoSpeed"});
-    Ordinals(lib, {"ksNone", "ksMerge", "ksReplace"});
-    Ordinals(lib, {"glNone", "glCountry", "glState", "glCity", "glLocation"});
-    Ordinals(lib, {"puPixel", "puMegaPixel"});
-    Ordinals(lib, {"utAdmin", "utUser"});
-    Ordinals(lib, {"aphmFirstVersion", "aphmFirstJPG", "aphmFirstRAW", "aphmFirstJPG_then_RAW", "aphmFirstRAW_then_JPG",
+    EnumConstants(lib, {"eoSize", "eoSpeed"});
+    EnumConstants(lib, {"ksNone", "ksMerge", "ksReplace"});
+    EnumConstants(lib, {"glNone", "glCountry", "glState", "glCity", "glLocation"});
+    EnumConstants(lib, {"puPixel", "puMegaPixel"});
+    EnumConstants(lib, {"utAdmin", "utUser"});
+    EnumConstants(lib, {"aphmFirstVersion", "aphmFirstJPG", "aphmFirstRAW", "aphmFirstJPG_then_RAW", "aphmFirstRAW_then_JPG",
                    "aphmCustomMask", "aphmNone"});
-    Ordinals(lib, {"ivtEmbedded", "ivtFloating", "ivtSecondMonitor"});
-    Ordinals(lib, {"xrsSmall", "xrsAll"});
-    Ordinals(lib, {"csbpInline", "csbpLeft"});
-    Ordinals(lib, {"xfmNone", "xfmAuto", "xfmSidecar"});
+    EnumConstants(lib, {"ivtEmbedded", "ivtFloating", "ivtSecondMonitor"});
+    EnumConstants(lib, {"xrsSmall", "xrsAll"});
+    EnumConstants(lib, {"csbpInline", "csbpLeft"});
+    EnumConstants(lib, {"xfmNone", "xfmAuto", "xfmSidecar"});
 
     // The built-in administrator is the one the catalog's users know.
     lib.BindConstant("AdminID", std::string(MainAdminGUID));

@@ -42,71 +42,71 @@ void RemoveIPTCValue(T* self, const std::string& name) {
 
 void BindExif(TatClass* c) {
     c->BindMethod("InitExif", 5, false, &InitExif).SetByRefArgs({0});
-    Member<&T::DeInitExif>(c, "DeInitExif");
-    Member<&T::EnumExifThumb>(c, "EnumExifThumb");
-    Member<&T::UpdateExifThumb>(c, "UpdateExifThumb");
-    Member<&T::UpdateExifThumbFromGraphic>(c, "UpdateExifThumbFromGraphic");
-    Member<&T::HasExif>(c, "HasExif");
-    Member<&T::HasExifThumb>(c, "HasExifThumb");
-    Extra<&OutResult<&T::ExifValueTyped>::Call>(c, "ExifValueTyped");
-    Extra<&OutResult<&T::ExifValue>::Call>(c, "ExifValue");
-    Member<&T::WriteExifComment>(c, "WriteExifComment");
-    Extra<&WriteExifDateTime, true>(c, "WriteExifDateTime");
-    Member<&T::RemoveExifAndIPTC>(c, "RemoveExifAndIPTC");
-    Member<&T::CreateExif>(c, "CreateExif");
-    Extra<&OutResult<&T::ShortExif>::Call>(c, "ShortExif");
-    Member<&T::GetHintText>(c, "GetHintText");
-    Member<&T::AutoRotateOnTifExif>(c, "AutoRotateOnTifExif");
-    Member<&T::AutoRotateOnExif>(c, "AutoRotateOnExif");
-    Extra<&UpdateExifRotationOrientation, true>(c, "UpdateExifRotationOrientation");
+    Method(c, "DeInitExif", [](T*, TTif*& tif) { T::DeInitExif(tif); });
+    Method(c, "EnumExifThumb", NotNil<&T::EnumExifThumb>());
+    Method<&T::UpdateExifThumb>(c, "UpdateExifThumb");
+    Method(c, "UpdateExifThumbFromGraphic", NotNil<&T::UpdateExifThumbFromGraphic>());
+    Method<&T::HasExif>(c, "HasExif");
+    Method<&T::HasExifThumb>(c, "HasExifThumb");
+    Method(c, "ExifValueTyped", OutResult<&T::ExifValueTyped>());
+    Method(c, "ExifValue", OutResult<&T::ExifValue>());
+    Method<&T::WriteExifComment>(c, "WriteExifComment");
+    Method(c, "WriteExifDateTime", &WriteExifDateTime);
+    Method<&T::RemoveExifAndIPTC>(c, "RemoveExifAndIPTC");
+    Method<&T::CreateExif>(c, "CreateExif");
+    Method(c, "ShortExif", OutResult<&T::ShortExif>());
+    Method<&T::GetHintText>(c, "GetHintText");
+    Method(c, "AutoRotateOnTifExif", NotNil<&T::AutoRotateOnTifExif>());
+    Method<&T::AutoRotateOnExif>(c, "AutoRotateOnExif");
+    Method(c, "UpdateExifRotationOrientation", &UpdateExifRotationOrientation);
 }
 
 void BindIPTCXMPGPS(TatClass* c) {
-    Member<&T::HasIPTC>(c, "HasIPTC");
-    Member<&T::HasXMP>(c, "HasXMP");
-    Member<&T::_HasXMP>(c, "_HasXMP");
-    Member<&T::_LoadRawXMP>(c, "_LoadRawXMP");
-    Member<&T::HasGPS>(c, "HasGPS");
-    Member<&T::IsGEOTagged>(c, "IsGEOTagged");
-    Extra<&OutResult<&T::IPTCValue>::Call>(c, "IPTCValue");
-    Extra<&OutResult<&T::GPSValue>::Call>(c, "GPSValue");
-    Extra<&OutResult<&T::XMPValue>::Call>(c, "XMPValue");
-    Extra<&OutResult<&T::XMPValueRaw>::Call>(c, "XMPValueRaw");
-    Member<&T::WriteIPTC>(c, "WriteIPTC");
-    Member<&T::WriteXMP>(c, "WriteXMP");
-    Member<&T::MapToIPTC>(c, "MapToIPTC");
-    Member<&T::MapToXMP>(c, "MapToXMP");
-    Member<&T::MapFromIPTC>(c, "MapFromIPTC");
-    Member<&T::MapFromXMP>(c, "MapFromXMP");
-    Member<&T::MapFromXMPValue>(c, "MapFromXMPValue");
-    Member<&T::ReadFromIPTC>(c, "ReadFromIPTC");
-    Member<&T::ReadFromXMP>(c, "ReadFromXMP");
-    Member<&T::AddIPTCValue>(c, "AddIPTCValue");
-    Extra<&RemoveIPTCValue>(c, "RemoveIPTCValue");
+    Method<&T::HasIPTC>(c, "HasIPTC");
+    Method<&T::HasXMP>(c, "HasXMP");
+    Method<&T::_HasXMP>(c, "_HasXMP");
+    Method(c, "_LoadRawXMP", NotNil<&T::_LoadRawXMP>());
+    Method<&T::HasGPS>(c, "HasGPS");
+    Method<&T::IsGEOTagged>(c, "IsGEOTagged");
+    Method(c, "IPTCValue", OutResult<&T::IPTCValue>());
+    Method(c, "GPSValue", OutResult<&T::GPSValue>());
+    Method(c, "XMPValue", OutResult<&T::XMPValue>());
+    Method(c, "XMPValueRaw", OutResult<&T::XMPValueRaw>());
+    Method<&T::WriteIPTC>(c, "WriteIPTC");
+    Method<&T::WriteXMP>(c, "WriteXMP");
+    Method(c, "MapToIPTC", NotNil<&T::MapToIPTC>());
+    Method(c, "MapToXMP", NotNil<&T::MapToXMP>());
+    Method(c, "MapFromIPTC", NotNil<&T::MapFromIPTC>());
+    Method(c, "MapFromXMP", NotNil<&T::MapFromXMP>());
+    Method<&T::MapFromXMPValue>(c, "MapFromXMPValue");
+    Method<&T::ReadFromIPTC>(c, "ReadFromIPTC");
+    Method<&T::ReadFromXMP>(c, "ReadFromXMP");
+    Method<&T::AddIPTCValue>(c, "AddIPTCValue");
+    Method(c, "RemoveIPTCValue", NotNil<&RemoveIPTCValue>());
 }
 
 void BindTypeTests(TatClass* c) {
-    Member<&T::IsJpeg>(c, "IsJpeg");
-    Member<&T::IsPng>(c, "IsPng");
-    Member<&T::IsTif>(c, "IsTif");
-    Member<&T::IsPlugIn>(c, "IsPlugIn");
-    Member<&T::IsCrw>(c, "IsCrw");
-    Member<&T::IsNef>(c, "IsNef");
-    Member<&T::IsRaw>(c, "IsRaw");
-    Member<&T::IsVideo>(c, "IsVideo");
-    Member<&T::IsDng>(c, "IsDng");
-    Member<&T::IsSaveable>(c, "IsSaveable");
-    Member<&T::IsNonImage>(c, "IsNonImage");
-    Member<&T::CanUpdateExif>(c, "CanUpdateExif");
-    Member<&T::_CanUpdateExif>(c, "_CanUpdateExif");
-    Member<&T::IsLandscape>(c, "IsLandscape");
-    Member<&T::ExifFileName>(c, "ExifFileName");
-    Member<&T::XMPFileName>(c, "XMPFileName");
-    Member<&T::XMPFileNameSave>(c, "XMPFileNameSave");
-    Member<&T::XMPSyncFileName>(c, "XMPSyncFileName");
-    Member<&T::FileNameOnScreen>(c, "FileNameOnScreen");
-    Member<&T::_IsMainVersion>(c, "_IsMainVersion");
-    Member<&T::_IsPropped>(c, "_IsPropped");
+    Method<&T::IsJpeg>(c, "IsJpeg");
+    Method<&T::IsPng>(c, "IsPng");
+    Method<&T::IsTif>(c, "IsTif");
+    Method<&T::IsPlugIn>(c, "IsPlugIn");
+    Method<&T::IsCrw>(c, "IsCrw");
+    Method<&T::IsNef>(c, "IsNef");
+    Method<&T::IsRaw>(c, "IsRaw");
+    Method<&T::IsVideo>(c, "IsVideo");
+    Method<&T::IsDng>(c, "IsDng");
+    Method<&T::IsSaveable>(c, "IsSaveable");
+    Method<&T::IsNonImage>(c, "IsNonImage");
+    Method<&T::CanUpdateExif>(c, "CanUpdateExif");
+    Method<&T::_CanUpdateExif>(c, "_CanUpdateExif");
+    Method<&T::IsLandscape>(c, "IsLandscape");
+    Method<&T::ExifFileName>(c, "ExifFileName");
+    Method<&T::XMPFileName>(c, "XMPFileName");
+    Method<&T::XMPFileNameSave>(c, "XMPFileNameSave");
+    Method<&T::XMPSyncFileName>(c, "XMPSyncFileName");
+    Method<&T::FileNameOnScreen>(c, "FileNameOnScreen");
+    Method<&T::_IsMainVersion>(c, "_IsMainVersion");
+    Method<&T::_IsPropped>(c, "_IsPropped");
 }
 
 template <class V>
@@ -115,36 +115,36 @@ V* Needed(const Variant& v) {
 }
 
 void BindItemProperties(TatClass* c) {
-    Prop<&T::ThumbWidth>(c, "ThumbWidth");
-    PropOf<T>(c, "Graphic", [](T* o) { return ObjectValue(o->Graphic()); },
+    Property<&T::ThumbWidth>(c, "ThumbWidth");
+    PropOf<T>(c, "Graphic", [](T* o) { return VarFromObject(o->Graphic()); },
               [](T* o, const Variant& v) { o->Graphic()->Assign(Needed<TvxBitmap32Gr>(v)); });
-    PropOf<T>(c, "ThumbStream", [](T* o) { return ObjectValue(o->ThumbStream()); },
+    PropOf<T>(c, "ThumbStream", [](T* o) { return VarFromObject(o->ThumbStream()); },
               [](T* o, const Variant& v) {
                   TStream* source = Needed<TStream>(v);
                   if (source == o->ThumbStream()) return;
                   o->ThumbStream()->Clear();
                   o->ThumbStream()->CopyFrom(source, 0);
               });
-    Prop<&T::ImageFileSize>(c, "ImageFileSize");
-    Prop<&T::ImageDimensions>(c, "ImageDimensions");
-    Prop<&T::ImageCollection>(c, "ImageCollection");
-    Prop<&T::GetHintText, &T::SetHintText>(c, "HintText");
-    Prop<&T::StatusBarHintText>(c, "StatusBarHintText");
-    Prop<&T::DataElement>(c, "DataElement");
-    Prop<&T::__Rating, &T::_Rating>(c, "_Rating");
-    Prop<&T::__Label, &T::_Label>(c, "_Label");
-    Prop<&T::_VersionCount, &T::Set_VersionCount>(c, "_VersionCount");
-    Prop<&T::_PropCount, &T::Set_PropCount>(c, "_PropCount");
-    Prop<&T::_IsVersion, &T::Set_IsVersion>(c, "_IsVersion");
-    Prop<&T::_MainVersionGUID, &T::Set_MainVersionGUID>(c, "_MainVersionGUID");
-    Prop<&T::__InSync, &T::_InSync>(c, "_InSync");
-    Prop<&T::_Bookmark, &T::Set_Bookmark>(c, "_Bookmark");
-    Prop<&T::FileName, &T::_FileName>(c, "_FileName");
+    Property<&T::ImageFileSize>(c, "ImageFileSize");
+    Property<&T::ImageDimensions>(c, "ImageDimensions");
+    Property<&T::ImageCollection>(c, "ImageCollection");
+    Property<&T::GetHintText, &T::SetHintText>(c, "HintText");
+    Property<&T::StatusBarHintText>(c, "StatusBarHintText");
+    Property<&T::DataElement>(c, "DataElement");
+    Property<&T::__Rating, &T::_Rating>(c, "_Rating");
+    Property<&T::__Label, &T::_Label>(c, "_Label");
+    Property<&T::_VersionCount, &T::Set_VersionCount>(c, "_VersionCount");
+    Property<&T::_PropCount, &T::Set_PropCount>(c, "_PropCount");
+    Property<&T::_IsVersion, &T::Set_IsVersion>(c, "_IsVersion");
+    Property<&T::_MainVersionGUID, &T::Set_MainVersionGUID>(c, "_MainVersionGUID");
+    Property<&T::__InSync, &T::_InSync>(c, "_InSync");
+    Property<&T::_Bookmark, &T::Set_Bookmark>(c, "_Bookmark");
+    Property<&T::FileName, &T::_FileName>(c, "_FileName");
     PropOf<T>(c, "_ExifPhotoDate", [](T* o) { return VarFromDateTime(o->_ExifPhotoDate()); },
               [](T* o, const Variant& v) { o->Set_ExifPhotoDate(v.AsDateTime()); });
-    Prop<&T::Tag, &T::SetTag>(c, "Tag");
-    Prop<&T::MediumSerialHex>(c, "MediumSerialHex");
-    PropOf<T>(c, "StackGroup", [](T* o) { return ObjectValue(o->StackGroup()); },
+    Property<&T::Tag, &T::SetTag>(c, "Tag");
+    Property<&T::MediumSerialHex>(c, "MediumSerialHex");
+    PropOf<T>(c, "StackGroup", [](T* o) { return VarFromObject(o->StackGroup()); },
               [](T* o, const Variant& v) {
                   TImageItems* source = Needed<TImageItems>(v);
                   if (source != o->StackGroup()) o->NeedStackGroup()->Assign(source);

@@ -65,13 +65,13 @@ TXOMSearchRec SearchRecOf(const Variant& value) {
     TXOMSearchRec rec;
     auto field = [&](const char* name) { return w.Field(name) ? *w.Field(name) : Variant(); };
     rec.Time = ValueAsInteger(field("Time"));
-    rec.Size = Int64Value(field("Size"));
+    rec.Size = FromScript<int64_t>(field("Size"));
     rec.Attr = ValueAsInteger(field("Attr"));
     rec.Name = VarToStr(field("Name"));
     rec.ExcludeAttr = ValueAsInteger(field("ExcludeAttr"));
-    rec.CreationTime = Int64Value(field("CreationTime"));
-    rec.LastAccessTime = Int64Value(field("LastAccessTime"));
-    rec.LastWriteTime = Int64Value(field("LastWriteTime"));
+    rec.CreationTime = FromScript<int64_t>(field("CreationTime"));
+    rec.LastAccessTime = FromScript<int64_t>(field("LastAccessTime"));
+    rec.LastWriteTime = FromScript<int64_t>(field("LastWriteTime"));
     return rec;
 }
 
@@ -93,36 +93,36 @@ void FileInfoFileStamp(VM& vm) {
 }
 
 void BindLifeCycle(TatClass* c) {
-    Member<&T::ThumbGUID>(c, "ThumbGUID");
-    Member<&T::LockThumbnail>(c, "LockThumbnail");
-    Member<&T::UnlockThumbnail>(c, "UnlockThumbnail");
-    Member<&T::PreFillFromDataSet>(c, "PreFillFromDataSet");
-    Member<&T::FillFromDataSet>(c, "FillFromDataSet");
-    Member<&T::SaveMTPFile>(c, "SaveMTPFile");
-    Extra<&LoadItem>(c, "_Load");
-    Member<&T::Load>(c, "Load");
-    Member<&T::Unload>(c, "Unload");
-    MemberNil<&T::LoadRecipe>(c, "LoadRecipe");
-    MemberNil<&T::ApplyRecipeFrom>(c, "ApplyRecipeFrom");
-    Member<&T::CleanExifCache>(c, "CleanExifCache");
-    Member<&T::NewGraphic>(c, "NewGraphic");
-    Member<&T::EnumSidecarFiles>(c, "EnumSidecarFiles");
-    Member<&T::EnumPhantomFiles>(c, "EnumPhantomFiles");
+    Method<&T::ThumbGUID>(c, "ThumbGUID");
+    Method<&T::LockThumbnail>(c, "LockThumbnail");
+    Method<&T::UnlockThumbnail>(c, "UnlockThumbnail");
+    Method(c, "PreFillFromDataSet", NotNil<&T::PreFillFromDataSet>());
+    Method(c, "FillFromDataSet", NotNil<&T::FillFromDataSet>());
+    Method<&T::SaveMTPFile>(c, "SaveMTPFile");
+    Method(c, "_Load", NotNil<&LoadItem>());
+    Method<&T::Load>(c, "Load");
+    Method<&T::Unload>(c, "Unload");
+    Method<&T::LoadRecipe>(c, "LoadRecipe");
+    Method<&T::ApplyRecipeFrom>(c, "ApplyRecipeFrom");
+    Method<&T::CleanExifCache>(c, "CleanExifCache");
+    Method<&T::NewGraphic>(c, "NewGraphic");
+    Method(c, "EnumSidecarFiles", NotNil<&T::EnumSidecarFiles>());
+    Method(c, "EnumPhantomFiles", NotNil<&T::EnumPhantomFiles>());
 }
 
 void BindFileOperations(TatClass* c) {
-    Member<&T::MoveFile>(c, "MoveFile");
-    Member<&T::_MoveFile>(c, "_MoveFile");
-    Member<&T::CopyFile>(c, "CopyFile");
-    Member<&T::_CopyFile>(c, "_CopyFile");
-    Member<&T::RenameFile>(c, "RenameFile");
-    Member<&T::_RenameFile>(c, "_RenameFile");
-    Member<&T::DeleteFile>(c, "DeleteFile");
-    Extra<&DeleteWithList>(c, "_DeleteFile");
-    Member<&T::FileReadOnly>(c, "FileReadOnly");
-    Member<&T::IsReadOnly>(c, "IsReadOnly");
-    Member<&T::DeleteFromDisk>(c, "DeleteFromDisk");
-    Member<&T::SetAsWallpaper>(c, "SetAsWallpaper");
+    Method<&T::MoveFile>(c, "MoveFile");
+    Method(c, "_MoveFile", NotNil<&T::_MoveFile>());
+    Method<&T::CopyFile>(c, "CopyFile");
+    Method(c, "_CopyFile", NotNil<&T::_CopyFile>());
+    Method<&T::RenameFile>(c, "RenameFile");
+    Method(c, "_RenameFile", NotNil<&T::_RenameFile>());
+    Method<&T::DeleteFile>(c, "DeleteFile");
+    Method(c, "_DeleteFile", NotNil<&DeleteWithList>());
+    Method<&T::FileReadOnly>(c, "FileReadOnly");
+    Method<&T::IsReadOnly>(c, "IsReadOnly");
+    Method<&T::DeleteFromDisk>(c, "DeleteFromDisk");
+    Method<&T::SetAsWallpaper>(c, "SetAsWallpaper");
 }
 
 void BindPictures(TatClass* c) {
@@ -133,63 +133,55 @@ void BindPictures(TatClass* c) {
                                               static_cast<uint8_t>(IntArg(vm, 9)), BoolArg(vm, 10),
                                               ObjectArg<TStrings>(vm, 11), BoolArg(vm, 12), BoolArg(vm, 13)));
     });
-    Extra<&LoadGraphicInto>(c, "LoadGraphic");
-    Member<&T::ApplyRAWEdits>(c, "ApplyRAWEdits");
-    Member<&T::ApplyCRS>(c, "ApplyCRS");
-    Member<&T::ApplyDOP>(c, "ApplyDOP");
-    Member<&T::ApplyCOS>(c, "ApplyCOS");
-    Member<&T::SaveBase>(c, "SaveBase");
-    Member<&T::Save>(c, "Save");
-    Member<&T::ConvertTo>(c, "ConvertTo");
-    Extra<&AssignFrom, true>(c, "Assign");
-    Extra<&BaseAssignFrom, true>(c, "BaseAssign");
+    Method(c, "LoadGraphic", NotNil<&LoadGraphicInto>());
+    Method<&T::ApplyRAWEdits>(c, "ApplyRAWEdits");
+    Method<&T::ApplyCRS>(c, "ApplyCRS");
+    Method<&T::ApplyDOP>(c, "ApplyDOP");
+    Method<&T::ApplyCOS>(c, "ApplyCOS");
+    Method<&T::SaveBase>(c, "SaveBase");
+    Method<&T::Save>(c, "Save");
+    Method<&T::ConvertTo>(c, "ConvertTo");
+    Method(c, "Assign", &AssignFrom);
+    Method(c, "BaseAssign", &BaseAssignFrom);
 }
 
 void BindStoredImage(TatClass* c) {
-    MemberNil<&T::DefineImage>(c, "DefineImage");
-    MemberNil<&T::DefineThumb>(c, "DefineThumb");
-    Extra<&ReaderDefineImage, true>(c, "__ReaderDefineImage");
-    Member<&T::StoreImage>(c, "StoreImage");
-    Member<&T::AdjustColorSpaceFlag>(c, "AdjustColorSpaceFlag");
-    Member<&T::ClearThumb>(c, "ClearThumb");
-    Member<&T::HasThumb>(c, "HasThumb");
-    Extra<&OutResult<&T::_BuildThumbFileName>::Call>(c, "_BuildThumbFileName");
-    Extra<&OutResult<&T::_BuildImageFileName>::Call>(c, "_BuildImageFileName");
-    Extra<&UpdateThumbFor, true>(c, "UpdateThumb");
-    c->BindMethod("CreateThumb", 9, true, [](VM& vm) {
-        vm.SetResult(Self<T>(vm)->CreateThumb(ObjectArg<TResizeSettings>(vm, 0), ObjectArg<TResizeSettings>(vm, 1),
-                                              ObjectArg<TStream>(vm, 2), IntArg(vm, 3), IntArg(vm, 4), BoolArg(vm, 5),
-                                              BoolArg(vm, 6), BoolArg(vm, 7), BoolArg(vm, 8)));
-    });
-    c->BindMethod("CreateSmall", 8, true, [](VM& vm) {
-        vm.SetResult(Self<T>(vm)->CreateSmall(ObjectArg<TStream>(vm, 0, true), ObjectArg<TResizeSettings>(vm, 1, true),
-                                              IntArg(vm, 2), BoolArg(vm, 3), BoolArg(vm, 4), BoolArg(vm, 5),
-                                              BoolArg(vm, 6), ObjectArg<TICSSettings>(vm, 7)));
-    });
-    Member<&T::MustUpdateThumb>(c, "MustUpdateThumb");
+    Method<&T::DefineImage>(c, "DefineImage");
+    Method<&T::DefineThumb>(c, "DefineThumb");
+    Method(c, "__ReaderDefineImage", &ReaderDefineImage);
+    Method<&T::StoreImage>(c, "StoreImage");
+    Method<&T::AdjustColorSpaceFlag>(c, "AdjustColorSpaceFlag");
+    Method<&T::ClearThumb>(c, "ClearThumb");
+    Method<&T::HasThumb>(c, "HasThumb");
+    Method(c, "_BuildThumbFileName", OutResult<&T::_BuildThumbFileName>());
+    Method(c, "_BuildImageFileName", OutResult<&T::_BuildImageFileName>());
+    Method(c, "UpdateThumb", &UpdateThumbFor);
+    Method<&T::CreateThumb>(c, "CreateThumb");
+    Method<&T::CreateSmall>(c, "CreateSmall");
+    Method<&T::MustUpdateThumb>(c, "MustUpdateThumb");
 }
 
 void BindFileInformation(TatClass* c) {
-    Member<&T::UpdateMediumInfo>(c, "UpdateMediumInfo");
-    Member<&T::UpdateFileInfoBase>(c, "UpdateFileInfoBase");
-    Member<&T::_UpdateFileInfo>(c, "_UpdateFileInfo");
-    Member<&T::UpdateFileInfo>(c, "UpdateFileInfo");
+    Method<&T::UpdateMediumInfo>(c, "UpdateMediumInfo");
+    Method<&T::UpdateFileInfoBase>(c, "UpdateFileInfoBase");
+    Method<&T::_UpdateFileInfo>(c, "_UpdateFileInfo");
+    Method<&T::UpdateFileInfo>(c, "UpdateFileInfo");
     c->BindMethod("FileInfoFileStamp", 2, true, &FileInfoFileStamp).SetByRefArgs({1});
-    Member<&T::IsSameFileAs>(c, "IsSameFileAs");
-    Member<&T::IsSameItemAs>(c, "IsSameItemAs");
-    Extra<&OutResult<&T::ParseMacros>::Call, true>(c, "ParseMacros");
-    Member<&T::MediumLoaded>(c, "MediumLoaded");
-    Member<&T::MediumReadOnly>(c, "MediumReadOnly");
-    Member<&T::MediumAvailable>(c, "MediumAvailable");
-    Member<&T::RetrieveResolution>(c, "RetrieveResolution");
-    Member<&T::ExtractWav>(c, "ExtractWav");
-    Member<&T::RemoveWav>(c, "RemoveWav");
-    Member<&T::AddWavToFile>(c, "AddWavToFile");
-    Member<&T::StoreWavToFile>(c, "StoreWavToFile");
-    Member<&T::PlayEmbeddedWav>(c, "PlayEmbeddedWav");
-    Member<&T::HasWave>(c, "HasWave");
-    Member<&T::Invalidate>(c, "Invalidate");
-    Member<&T::CheckExpired>(c, "CheckExpired");
+    Method(c, "IsSameFileAs", NotNil<&T::IsSameFileAs>());
+    Method<&T::IsSameItemAs>(c, "IsSameItemAs");
+    Method(c, "ParseMacros", OutResult<&T::ParseMacros>());
+    Method<&T::MediumLoaded>(c, "MediumLoaded");
+    Method<&T::MediumReadOnly>(c, "MediumReadOnly");
+    Method<&T::MediumAvailable>(c, "MediumAvailable");
+    Method<&T::RetrieveResolution>(c, "RetrieveResolution");
+    Method(c, "ExtractWav", NotNil<&T::ExtractWav>());
+    Method<&T::RemoveWav>(c, "RemoveWav");
+    Method(c, "AddWavToFile", NotNil<&T::AddWavToFile>());
+    Method<&T::StoreWavToFile>(c, "StoreWavToFile");
+    Method<&T::PlayEmbeddedWav>(c, "PlayEmbeddedWav");
+    Method<&T::HasWave>(c, "HasWave");
+    Method<&T::Invalidate>(c, "Invalidate");
+    Method<&T::CheckExpired>(c, "CheckExpired");
 }
 
 } // namespace

@@ -30,40 +30,40 @@ TXMP* PacketOrNone(const Variant& v) {
 void BindItemList(TatLibrary& lib) {
     using L = TImageItems;
     TatClass* c = lib.BindClass("TImageItems", LibraryClass(lib, "tcvaclass"), L::StaticClass());
-    Member<&L::CountLoaded>(c, "CountLoaded");
-    Member<&L::GetNames>(c, "GetNames");
-    Member<&L::InvalidateAll>(c, "InvalidateAll");
-    Member<&L::ClearThumbnails>(c, "ClearThumbnails");
-    Member<&L::CheckAll>(c, "CheckAll");
-    Member<&L::UncheckAll>(c, "UncheckAll");
-    Member<&L::CountChecked>(c, "CountChecked");
-    Member<&L::EnumChecked>(c, "EnumChecked");
-    Member<&L::EnumFileNames>(c, "EnumFileNames");
-    Member<&L::FindFile>(c, "FindFile");
-    Member<&L::FindFileName>(c, "FindFileName");
-    Member<&L::FindFileNameUnfiltered>(c, "FindFileNameUnfiltered");
-    Member<&L::GuidList>(c, "GuidList");
-    Member<&L::FindGroupGUID>(c, "FindGroupGUID");
-    Member<&L::FindGroupContainer>(c, "FindGroupContainer");
-    Member<&L::FindItemWithMainVersionGUID>(c, "FindItemWithMainVersionGUID");
-    Member<&L::HasUntagged>(c, "HasUntagged");
-    Member<&L::EnumMarked>(c, "EnumMarked");
-    Extra<&EnumMarkedToList, true>(c, "EnumMarkedToList");
+    Method<&L::CountLoaded>(c, "CountLoaded");
+    Method<&L::GetNames>(c, "GetNames");
+    Method<&L::InvalidateAll>(c, "InvalidateAll");
+    Method<&L::ClearThumbnails>(c, "ClearThumbnails");
+    Method<&L::CheckAll>(c, "CheckAll");
+    Method<&L::UncheckAll>(c, "UncheckAll");
+    Method<&L::CountChecked>(c, "CountChecked");
+    Method(c, "EnumChecked", NotNil<&L::EnumChecked>());
+    Method(c, "EnumFileNames", NotNil<&L::EnumFileNames>());
+    Method<&L::FindFile>(c, "FindFile");
+    Method<&L::FindFileName>(c, "FindFileName");
+    Method<&L::FindFileNameUnfiltered>(c, "FindFileNameUnfiltered");
+    Method<&L::GuidList>(c, "GuidList");
+    Method<&L::FindGroupGUID>(c, "FindGroupGUID");
+    Method<&L::FindGroupContainer>(c, "FindGroupContainer");
+    Method<&L::FindItemWithMainVersionGUID>(c, "FindItemWithMainVersionGUID");
+    Method<&L::HasUntagged>(c, "HasUntagged");
+    Method(c, "EnumMarked", NotNil<&L::EnumMarked>());
+    Method(c, "EnumMarkedToList", &EnumMarkedToList);
     BindItems<L, TImageItem>(c);
     c->BindIndexedProperty(
         "UnfilteredItems", 1,
-        [](TObject* o, const Variant* index) { return ObjectValue(static_cast<L*>(o)->UnfilteredItems(ValueAsInteger(index[0]))); },
+        [](TObject* o, const Variant* index) { return VarFromObject(static_cast<L*>(o)->UnfilteredItems(ValueAsInteger(index[0]))); },
         nullptr);
-    PropOf<L>(c, "Collection", [](L* o) { return ObjectValue(o->Collection()); },
-              [](L* o, const Variant& v) { o->SetCollection(FromValue<TImageCollection*>(v)); });
-    Prop<&L::Expanded, &L::SetExpanded>(c, "Expanded");
-    Prop<&L::Tag, &L::SetTag>(c, "Tag");
+    PropOf<L>(c, "Collection", [](L* o) { return VarFromObject(o->Collection()); },
+              [](L* o, const Variant& v) { o->SetCollection(FromScript<TImageCollection*>(v)); });
+    Property<&L::Expanded, &L::SetExpanded>(c, "Expanded");
+    Property<&L::Tag, &L::SetTag>(c, "Tag");
 }
 
 void BindDetails(TatLibrary& lib) {
     using D = TImageDetail;
     TatClass* c = lib.BindClass("TImageDetail", LibraryClass(lib, "tcvaobject"), D::StaticClass());
-    Member<&D::Reset>(c, "Reset");
+    Method<&D::Reset>(c, "Reset");
     c->BindMethod("LoadFromXMP", 2, false, [](VM& vm) {
         if (TXMP* xmp = PacketOrNone(vm.ArgValue(0))) Self<D>(vm)->LoadFromXMP(xmp, BoolArg(vm, 1));
     });
@@ -71,18 +71,18 @@ void BindDetails(TatLibrary& lib) {
     c->BindMethod("SaveToXMP", 6, false, [](VM& vm) {
         if (TXMP* xmp = PacketOrNone(vm.ArgValue(0))) Self<D>(vm)->SaveToXMP(xmp, ObjectArg<TImageItem>(vm, 1));
     });
-    Member<&D::LoadFromStream>(c, "LoadFromStream");
-    Member<&D::SaveToStream>(c, "SaveToStream");
-    Member<&D::LoadFromStreamXML>(c, "LoadFromStreamXML");
-    Member<&D::SaveToStreamXML>(c, "SaveToStreamXML");
+    Method(c, "LoadFromStream", NotNil<&D::LoadFromStream>());
+    Method(c, "SaveToStream", NotNil<&D::SaveToStream>());
+    Method(c, "LoadFromStreamXML", NotNil<&D::LoadFromStreamXML>());
+    Method(c, "SaveToStreamXML", NotNil<&D::SaveToStreamXML>());
     // The stream form of LoadFromStream and SaveToStream is the binary one.
-    Member<&D::LoadFromStream>(c, "LoadFromStreamBinary");
-    Member<&D::SaveToStream>(c, "SaveToStreamBinary");
-    Member<&D::LoadFromFile>(c, "LoadFromFile");
-    Member<&D::SaveToFile>(c, "SaveToFile");
+    Method(c, "LoadFromStreamBinary", NotNil<&D::LoadFromStream>());
+    Method(c, "SaveToStreamBinary", NotNil<&D::SaveToStream>());
+    Method<&D::LoadFromFile>(c, "LoadFromFile");
+    Method<&D::SaveToFile>(c, "SaveToFile");
     c->BindMethod("Assign", 1, false, [](VM& vm) { Self<D>(vm)->Assign(ObjectArg<TOMObject>(vm, 0, true)); });
     // The detail owns its stream: writing copies the given stream's content.
-    PropOf<D>(c, "XMPStream", [](D* o) { return ObjectValue(o->XMPStream()); },
+    PropOf<D>(c, "XMPStream", [](D* o) { return VarFromObject(o->XMPStream()); },
               [](D* o, const Variant& v) {
                   auto* source = static_cast<TStream*>(ValueAsObject(v, TStream::StaticClass()));
                   if (source == o->XMPStream()) return;
@@ -91,7 +91,7 @@ void BindDetails(TatLibrary& lib) {
               });
 
     TatClass* details = lib.BindClass("TImageDetails", LibraryClass(lib, "tcvaclass"), TImageDetails::StaticClass());
-    Member<&TImageDetails::FindByName>(details, "FindByName");
+    Method<&TImageDetails::FindByName>(details, "FindByName");
     BindItems<TImageDetails, D>(details);
 }
 

@@ -97,19 +97,19 @@ void BindUnitRoutines(TatLibrary& lib) {
     Routine<&IsSupportedNonImageFile>(lib, "IsSupportedNonImageFile");
     Routine<&IsSupportedMusicFile>(lib, "IsSupportedMusicFile");
     Routine<&IsSaveableImageFile>(lib, "IsSaveableImageFile");
-    Routine<&EnumJpegsInStream>(lib, "EnumJpegsInStream");
+    Routine(lib, "EnumJpegsInStream", NotNil<&EnumJpegsInStream>());
     Routine<&UNCFileName>(lib, "UNCFileName");
-    Routine<&ReleaseBitmap, true>(lib, "ReleaseBitmap");
-    Routine<&CrossImage>(lib, "CrossImage");
+    Routine<&ReleaseBitmap>(lib, "ReleaseBitmap");
+    Routine(lib, "CrossImage", NotNil<&CrossImage>());
     Routine<&StoreBlankThumbOf>(lib, "StoreBlankThumb");
     lib.BindMethod("CenterText", 4, true, &CenterTextRoutine);
     lib.BindMethod("CenterTextOnCanvas", 4, true, &CenterTextOnCanvasRoutine);
-    Routine<&ApplyWatermark>(lib, "ApplyWatermark");
-    Routine<&AddWatermark>(lib, "AddWatermark");
+    Routine(lib, "ApplyWatermark", NotNil<&ApplyWatermark>());
+    Routine(lib, "AddWatermark", NotNil<&AddWatermark>());
     lib.BindMethod("NewGraphic", 1, true, &NewGraphicRoutine);
     Routine<&VolumeInformationOf>(lib, "VolumeInformation");
-    Routine<&CalculateTextLength, true>(lib, "CalculateTextLength");
-    Routine<&LogRenameRule>(lib, "LogRenameRule");
+    Routine<&CalculateTextLength>(lib, "CalculateTextLength");
+    Routine(lib, "LogRenameRule", NotNil<&LogRenameRule>());
     Routine<&WideExpandUNCFileName>(lib, "WideExpandUNCFileName");
     Routine<&RegisterNonImageFormats>(lib, "RegisterNonImageFormats");
     Routine<&UnRegisterNonImageFormats>(lib, "UnRegisterNonImageFormats");
@@ -117,15 +117,15 @@ void BindUnitRoutines(TatLibrary& lib) {
     Routine<&IntegerToSyncState>(lib, "IntegerToSyncState");
     Routine<&RequestPassword>(lib, "RequestPassword");
     Routine<&GetMediumName>(lib, "GetMediumName");
-    Routine<&ResetToneCurve>(lib, "ResetToneCurve");
-    Routine<&ResetFrameDesign>(lib, "ResetFrameDesign");
-    Routine<&ResetEffect>(lib, "ResetEffect");
+    Routine(lib, "ResetToneCurve", NotNil<&ResetToneCurve>());
+    Routine(lib, "ResetFrameDesign", NotNil<&ResetFrameDesign>());
+    Routine(lib, "ResetEffect", NotNil<&ResetEffect>());
     Routine<&BuildThumbGUIDOf>(lib, "BuildThumbGUID");
     Routine<&GroupForEffectOf>(lib, "GroupForEffect");
-    Routine<&EffectForRecipeItem>(lib, "EffectForRecipeItem");
-    Routine<&GroupForRecipeItem>(lib, "GroupForRecipeItem");
+    Routine(lib, "EffectForRecipeItem", NotNil<&EffectForRecipeItem>());
+    Routine(lib, "GroupForRecipeItem", NotNil<&GroupForRecipeItem>());
     lib.BindMethod("SizeForDimension", 1, true, &SizeForDimensionRoutine);
-    Routine<&EnumResourcePicture>(lib, "EnumResourcePicture");
+    Routine(lib, "EnumResourcePicture", NotNil<&EnumResourcePicture>());
 }
 
 namespace {
@@ -133,7 +133,7 @@ namespace {
 template <class V>
 void PlainVariable(TatLibrary& lib, const char* name, V& variable) {
     lib.AddVariable(
-        name, [&variable] { return ToValue(variable); }, [&variable](const Variant& v) { variable = FromValue<V>(v); });
+        name, [&variable] { return ToScript(variable); }, [&variable](const Variant& v) { variable = FromScript<V>(v); });
 }
 
 // A global object of the program: read as it is; written by copying the given object's values into it.
@@ -141,7 +141,7 @@ template <class V>
 void ObjectVariable(TatLibrary& lib, const char* name, V*& variable) {
     TClass cls = V::StaticClass();
     lib.AddVariable(
-        name, [&variable] { return ObjectValue(variable); },
+        name, [&variable] { return VarFromObject(variable); },
         [&variable, name, cls](const Variant& v) {
             auto* source = static_cast<V*>(ValueAsObject(v, cls));
             if (!variable) RaiseScriptError(std::string(name) + " has no object to take the values");
@@ -209,7 +209,7 @@ void SetUniqueFileNameSettings(const Variant& v) {
 } // namespace
 
 void BindUnitVariables(TatLibrary& lib) {
-    ReadOnlyVariable(lib, "ThumbCritical", [] { return ObjectValue(ThumbCritical); });
+    ReadOnlyVariable(lib, "ThumbCritical", [] { return VarFromObject(ThumbCritical); });
     PlainVariable(lib, "RenameRulesFile", RenameRulesFile);
     PlainVariable(lib, "PreviewMode", PreviewMode);
     PlainVariable(lib, "TravelMode", TravelMode);
@@ -217,14 +217,14 @@ void BindUnitVariables(TatLibrary& lib) {
     ObjectVariable(lib, "SupportedMusicExtensions", SupportedMusicExtensions);
     ObjectVariable(lib, "UnSaveableExtensions", UnSaveableExtensions);
     ObjectVariable(lib, "NonImageExtensions", NonImageExtensions);
-    ReadOnlyVariable(lib, "OMService", [] { return ObjectValue(OMService); });
-    ReadOnlyVariable(lib, "AllEffects", [] { return ObjectValue(AllEffects); });
-    lib.AddVariable("CurrentUser", [] { return ObjectValue(CurrentUser()); }, &SetCurrentUserFrom);
+    ReadOnlyVariable(lib, "OMService", [] { return VarFromObject(OMService); });
+    ReadOnlyVariable(lib, "AllEffects", [] { return VarFromObject(AllEffects); });
+    lib.AddVariable("CurrentUser", [] { return VarFromObject(CurrentUser()); }, &SetCurrentUserFrom);
     ObjectVariable(lib, "ImageIPTCMapping", ImageIPTCMapping);
     ObjectVariable(lib, "ImageXMPMapping", ImageXMPMapping);
     ObjectVariable(lib, "PublicOptions", PublicOptions);
     lib.AddVariable(
-        "PublicThumbSettings", [] { return ObjectValue(PublicThumbSettings); },
+        "PublicThumbSettings", [] { return VarFromObject(PublicThumbSettings); },
         [](const Variant& v) {
             auto* target = dynamic_cast<TPersistent*>(PublicThumbSettings);
             TClass cls = target ? target->ClassType() : TPersistent::StaticClass();

@@ -455,7 +455,8 @@ public:
     void AddWavToFile(TStream* stream);
     void RemoveWav();
     void StoreWavToFile(const std::string& fileName);
-    // Renders the picture for the screen into the user's data folder and makes it the desktop background.
+    // Renders the picture for the screen into the user's data folder and makes it the desktop background;
+    // raises when the desktop keeps no background picture setting.
     bool SetAsWallpaper(int32_t width, int32_t height, bool keepRatio, bool fillScreen);
     // A new pseudo-random number from 1 to 9999998 on every read.
     int32_t __RandomSeed() const;

@@ -10,6 +10,7 @@
 #include "scripting/libraries/tests/model_script_run.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
+#include "testkit/test_child.h"
 #include "xmp/packet/xmp_namespaces.h"
 #include "xmp/schema/meta_mappings.h"
 
@@ -147,6 +148,22 @@ end.)");
     EXPECT_EQ(ScriptError("uses uWallSched; var Item: TImageItem; begin Item := TImageItem.Create(nil); "
                           "Item.Graphic := nil; end."),
               "Object expected but nil found");
+}
+
+TEST_F(UWallSchedItems, ADesktopWithoutABackgroundSettingIsToldNotSkipped) {
+    if (!testkit::InTestChild()) {
+        const std::string empty = FDir.File("no-schemas");
+        fs::create_directories(empty);
+        EXPECT_EQ(testkit::RunCurrentTestInChild(
+                      {{"GSETTINGS_SCHEMA_DIR", empty}, {"XDG_DATA_DIRS", empty}, {"XDG_DATA_HOME", empty}}),
+                  0);
+        return;
+    }
+    const std::string file = FDir.File("wall.jpg");
+    testkit::MustRunTool("convert -size 16x16 xc:green " + Quoted(file));
+    EXPECT_EQ(ScriptError("uses uWallSched; var Item: TImageItem; begin Item := TImageItem.Create(nil); Item.FileName := '" +
+                          file + "'; Item.SetAsWallpaper(-1, -1, True, True); end."),
+              "This desktop keeps no background picture setting (org.gnome.desktop.background)");
 }
 
 } // namespace

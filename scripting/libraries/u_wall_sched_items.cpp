@@ -60,9 +60,11 @@ void BaseAssignFrom(T* self, TOMObject* source, bool withObjects) {
 }
 
 // The search record crosses as a record wrapper with the fields of TXOMSearchRec.
+// An unassigned variable (or nil) stands for an empty record.
 TXOMSearchRec SearchRecOf(const Variant& value) {
-    TatRecordWrapper& w = TatRecordWrapper::Of(value);
     TXOMSearchRec rec;
+    if (!ValueAsObject(value, static_cast<TClass>(nullptr), true)) return rec;
+    TatRecordWrapper& w = TatRecordWrapper::Of(value);
     auto field = [&](const char* name) { return w.Field(name) ? *w.Field(name) : Variant(); };
     rec.Time = ValueAsInteger(field("Time"));
     rec.Size = FromScript<int64_t>(field("Size"));

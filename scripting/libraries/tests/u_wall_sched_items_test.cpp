@@ -121,7 +121,7 @@ end.)");
 TEST_F(UWallSchedItems, VarArgumentsAndOwnedPartsOfTheItem) {
     const std::string file = TaggedPicture("owned.jpg");
     auto lines = RunScript(R"(uses SysUtils, uWallSched;
-var Item, Other: TImageItem; Tif: TObject; Ratio: Double; G, Before: TObject; Reason: Integer;
+var Item, Other: TImageItem; Tif, Rec, First: TObject; Ratio: Double; Before: TObject;
 begin
   Item := TImageItem.Create(nil);
   Item.FileName := ')" + file + R"(';
@@ -137,6 +137,9 @@ begin
   WriteLn(Item.WriteExifDateTime(Now, 0, 0, False, nil));
   if not Item.IsPlugIn then WriteLn('no plug-in');
   if not Item.ApplyRecipeFrom(nil, '') then WriteLn('no recipe');
+  if Item.FileInfoFileStamp(False, Rec) > 0 then First := Rec;
+  Item.FileInfoFileStamp(False, Rec);
+  if (First <> nil) and (Rec <> First) then WriteLn('a new record each time');
   Other := TImageItem.Create(nil);
   Before := Item.Graphic;
   Item.Graphic := Other.Graphic;
@@ -144,7 +147,8 @@ begin
   Other.Free; Item.Free;
 end.)");
     EXPECT_EQ(lines, (std::vector<std::string>{"reader", "given back", "landscape 1.33333333333333", "1", "one element",
-                                               "FALSE", "no plug-in", "no recipe", "own graphic kept"}));
+                                               "FALSE", "no plug-in", "no recipe", "a new record each time",
+                                               "own graphic kept"}));
     EXPECT_EQ(ScriptError("uses uWallSched; var Item: TImageItem; begin Item := TImageItem.Create(nil); "
                           "Item.Graphic := nil; end."),
               "Object expected but nil found");

@@ -143,5 +143,20 @@ end.)");
               "Object expected but nil found");
 }
 
+TEST_F(UWallSchedCollections, NilWhereAMemberNeedsAnObjectIsAScriptError) {
+    for (const char* call :
+         {"Item.EnumPhantomFiles(nil)", "Item._MoveFile('/tmp/x.jpg', False, nil, False, False)",
+          "Item.IsSameFileAs(nil)", "Item.MapToIPTC(nil, False)", "Item._LoadRawXMP(nil)", "Coll.AddImages(nil, False, False, False)",
+          "Coll.ReadFromFileList(nil)", "Coll.Items.EnumChecked(nil)", "Coll.Items.EnumFileNames(nil)",
+          "Coll.UpdateFileName(nil, '/tmp/y.jpg')", "LogRenameRule(nil, '%Name')", "CrossImage(nil, 10, 10, 'x')",
+          "EnumJpegsInStream(nil, nil, 0)"}) {
+        EXPECT_EQ(ScriptError(std::string("uses uWallSched; var Item: TImageItem; Coll: TImageCollection; begin "
+                                          "Item := TImageItem.Create(nil); Coll := TImageCollection.Create(nil); ") +
+                              call + "; end."),
+                  "Object expected but nil found")
+            << call;
+    }
+}
+
 } // namespace
 } // namespace zf

@@ -391,6 +391,8 @@ public:
     // The thumbnail size of the options, 120 without options.
     int ThumbWidth() const;
     void ClearThumb();
+    // The stored thumbnail into graphic; nothing without one.
+    void EnumThumbnail(TvxBitmap32Gr* graphic);
     // Whether the thumbnail must be made again; reason 1 missing or outdated, 2 the file or its sidecar
     // changed since.
     bool MustUpdateThumb(uint8_t& reason);

@@ -155,6 +155,7 @@ void BindStoredImage(TatClass* c) {
     Method<&T::AdjustColorSpaceFlag>(c, "AdjustColorSpaceFlag");
     Method<&T::ClearThumb>(c, "ClearThumb");
     Method<&T::HasThumb>(c, "HasThumb");
+    Method(c, "EnumThumbnail", NotNil<&T::EnumThumbnail>());
     Method(c, "_BuildThumbFileName", OutResult<&T::_BuildThumbFileName>());
     Method(c, "_BuildImageFileName", OutResult<&T::_BuildImageFileName>());
     Method(c, "UpdateThumb", &UpdateThumbFor);

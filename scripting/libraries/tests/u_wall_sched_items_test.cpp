@@ -140,7 +140,11 @@ begin
   if Item.FileInfoFileStamp(False, Rec) > 0 then First := Rec;
   Item.FileInfoFileStamp(False, Rec);
   if (First <> nil) and (Rec <> First) then WriteLn('a new record each time');
+  Item.UpdateThumb(nil, nil, nil, False);
+  if Item.HasThumb then WriteLn('thumbnail made');
   Other := TImageItem.Create(nil);
+  Item.EnumThumbnail(Other.Graphic);
+  WriteLn(Other.ImageDimensions);
   Before := Item.Graphic;
   Item.Graphic := Other.Graphic;
   if Item.Graphic = Before then WriteLn('own graphic kept');
@@ -148,7 +152,7 @@ begin
 end.)");
     EXPECT_EQ(lines, (std::vector<std::string>{"reader", "given back", "landscape 1.33333333333333", "1", "one element",
                                                "FALSE", "no plug-in", "no recipe", "a new record each time",
-                                               "own graphic kept"}));
+                                               "thumbnail made", "120x90", "own graphic kept"}));
     EXPECT_EQ(ScriptError("uses uWallSched; var Item: TImageItem; begin Item := TImageItem.Create(nil); "
                           "Item.Graphic := nil; end."),
               "Object expected but nil found");

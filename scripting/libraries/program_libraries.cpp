@@ -25,6 +25,8 @@ void RegisterProgramLibraries() {
         RegisterCvSMTPSendLibrary();
         RegisterMsMultiPartFormDataLibrary();
         RegisterCvHttpServerLibrary();
+        RegisterUPublicLibrary();
+        RegisterUWallSchedLibrary();
     });
 }
 

@@ -20,5 +20,7 @@ void RegisterCvHTTPSendLibrary();
 void RegisterCvSMTPSendLibrary();
 void RegisterMsMultiPartFormDataLibrary();
 void RegisterCvHttpServerLibrary();
+void RegisterUPublicLibrary();
+void RegisterUWallSchedLibrary();
 
 } // namespace zf

@@ -125,6 +125,9 @@ public:
     const std::string& UID();
     // Recomputed on every read.
     const std::string& MarkedUID();
+    // Replace the kept texts until the list changes (UID) or until the next read (MarkedUID).
+    void SetUID(const std::string& value) { FUID = value; }
+    void SetMarkedUID(const std::string& value) { FMarkedUID = value; }
     // Item UID -> item, sorted; made by BeginUIDIndex, freed by EndUIDIndex.
     virtual void BeginUIDIndex();
     virtual void EndUIDIndex();

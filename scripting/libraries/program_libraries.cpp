@@ -13,6 +13,8 @@ void RegisterProgramLibraries() {
         RegisterRuntimeLibraries();
         RegisterWindowLibraries();
         // One line a library, in the order of program_libraries.h.
+        RegisterOMLibrary();
+        RegisterXOMLibrary();
     });
 }
 

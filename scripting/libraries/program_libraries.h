@@ -8,5 +8,7 @@ namespace zf {
 void RegisterProgramLibraries();
 
 // One line a library, each defined in the library's own source.
+void RegisterOMLibrary();
+void RegisterXOMLibrary();
 
 } // namespace zf

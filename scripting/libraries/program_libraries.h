@@ -10,5 +10,6 @@ void RegisterProgramLibraries();
 // One line a library, each defined in the library's own source.
 void RegisterOMLibrary();
 void RegisterXOMLibrary();
+void RegisterUcvElementsLibrary();
 
 } // namespace zf

@@ -1,0 +1,185 @@
+// The "ucvElements" library: element trees (a name, a value, attributes and children) with their XML and
+// JSON forms; the payload of notifier messages, queued items and raw settings.
+#include "framework/element_tree.h"
+#include "framework/stream_classes.h"
+#include "rtl/lists.h"
+#include "rtl/streams.h"
+#include "rtl/string_list.h"
+#include "scripting/libraries/binding_args.h"
+#include "scripting/libraries/program_libraries.h"
+
+namespace zf {
+
+using namespace bindlib;
+
+namespace {
+
+TcvElement* ElementSelf(VM& vm) {
+    return Self<TcvElement>(vm);
+}
+
+// The Enum members collect into a list the script gave: a string list (each element with its name) or a
+// plain list. False, and nothing collected, for nil.
+bool CollectElements(VM& vm, int listArg, const std::function<bool(TList*)>& enumerate) {
+    TObject* target = ValueAsObject(vm.ArgValue(listArg), static_cast<TClass>(nullptr), true);
+    if (!target) return false;
+    if (auto* list = dynamic_cast<TList*>(target)) return enumerate(list);
+    auto* strings = dynamic_cast<TStrings*>(target);
+    if (!strings) RaiseScriptError("Object of class " + target->ClassName() + " is not a list");
+    auto found = MakeOwned<TList>();
+    bool any = enumerate(found.get());
+    for (int i = 0; i < found->Count(); ++i) {
+        auto* e = static_cast<TcvElement*>(found->Items(i));
+        strings->AddObject(e->Name(), e);
+    }
+    return any;
+}
+
+// An object slot of the element, as a script value: only objects cross (a raw pointer reads nil).
+Variant SlotValue(const TcvElement* e, int slot, void* value) {
+    return Obj(e->DataIsObject(slot) ? static_cast<TObject*>(value) : nullptr);
+}
+
+std::vector<std::string> PathNames(VM& vm, int i) {
+    auto* list = Need<TStrings>(vm, i);
+    std::vector<std::string> names;
+    for (int k = 0; k < list->Count(); ++k) names.push_back(list->Strings(k));
+    return names;
+}
+
+void BindElement(TatClass* c) {
+    BindSetUpTearDown(c);
+    Proc(c, "Assign", 1, [](VM& vm) { ElementSelf(vm)->Assign(Arg<TOMObject>(vm, 0)); });
+    Fn(c, "GetAttr", 1, [](VM& vm) { vm.SetResult(ElementSelf(vm)->GetAttr(Str(vm, 0))); });
+    Proc(c, "SetAttr", 2, [](VM& vm) { ElementSelf(vm)->SetAttr(Str(vm, 0), vm.ArgValue(1)); });
+    Fn(c, "GetProp", 1, [](VM& vm) { vm.SetResult(ElementSelf(vm)->GetProp(Str(vm, 0))); });
+    Proc(c, "SetProp", 2, [](VM& vm) { ElementSelf(vm)->AddProp(Str(vm, 0), vm.ArgValue(1)); });
+    Fn(c, "AddProperty", 2, [](VM& vm) { vm.SetResult(Obj(ElementSelf(vm)->AddProperty(Str(vm, 0), vm.ArgValue(1)))); });
+    Fn(c, "AddProp", 2, [](VM& vm) { vm.SetResult(Obj(ElementSelf(vm)->AddProp(Str(vm, 0), vm.ArgValue(1)))); });
+    Fn(c, "DelProp", 1, [](VM& vm) { vm.SetResult(ElementSelf(vm)->DelProp(Str(vm, 0))); });
+    Fn(c, "AddAttr", 2, [](VM& vm) { vm.SetResult(Obj(ElementSelf(vm)->AddAttr(Str(vm, 0), vm.ArgValue(1)))); });
+    Fn(c, "DelAttr", 1, [](VM& vm) { vm.SetResult(ElementSelf(vm)->DelAttr(Str(vm, 0))); });
+    Proc(c, "LoadFromXMLStream", 1, [](VM& vm) { ElementSelf(vm)->LoadFromXMLStream(Need<TStream>(vm, 0)); });
+    Proc(c, "LoadFromXML", 1, [](VM& vm) { ElementSelf(vm)->LoadFromXML(Str(vm, 0)); });
+    Proc(c, "LoadFromXMLFile", 1, [](VM& vm) { ElementSelf(vm)->LoadFromXMLFile(Str(vm, 0)); });
+    Proc(c, "SaveAsXMLStream", 1, [](VM& vm) { ElementSelf(vm)->SaveAsXMLStream(Need<TStream>(vm, 0)); });
+    Fn(c, "SaveAsXML", 0, [](VM& vm) {
+        std::string text;
+        ElementSelf(vm)->SaveAsXML(text);
+        vm.SetResult(Text(std::move(text)));
+    });
+    Fn(c, "SaveAsXMLFile", 1, [](VM& vm) { vm.SetResult(ElementSelf(vm)->SaveAsXMLFile(Str(vm, 0))); });
+    Fn(c, "SaveAsFormattedXMLFile", 1, [](VM& vm) { vm.SetResult(ElementSelf(vm)->SaveAsFormattedXMLFile(Str(vm, 0))); });
+    Proc(c, "_LoadFromJSON", 2, [](VM& vm) { ElementSelf(vm)->DoLoadFromJSON(Str(vm, 0), Bool(vm, 1)); });
+    Proc(c, "LoadFromJSON", 1, [](VM& vm) { ElementSelf(vm)->DoLoadFromJSON(Str(vm, 0), true); });
+    Proc(c, "WideLoadFromJSON", 1, [](VM& vm) { ElementSelf(vm)->DoLoadFromJSON(Str(vm, 0), false); });
+    Proc(c, "Reset", 0, [](VM& vm) { ElementSelf(vm)->Reset(); });
+    Proc(c, "Clear", 0, [](VM& vm) { ElementSelf(vm)->Reset(); });
+    Fn(c, "IndexOfProp", 1, [](VM& vm) { vm.SetResult(ElementSelf(vm)->IndexOfProp(Str(vm, 0))); });
+    Fn(c, "IndexOfAttr", 1, [](VM& vm) { vm.SetResult(ElementSelf(vm)->IndexOfAttr(Str(vm, 0))); });
+    Proc(c, "Merge", 1, [](VM& vm) { ElementSelf(vm)->Merge(Need<TcvElement>(vm, 0)); });
+    Proc(c, "MergeTo", 1, [](VM& vm) { ElementSelf(vm)->MergeTo(Need<TcvElement>(vm, 0)); });
+    auto byName = [c](const char* name) {
+        Fn(c, name, 3, [](VM& vm) {
+            TcvElement* self = ElementSelf(vm);
+            std::string what = Str(vm, 0);
+            bool recursive = Bool(vm, 2);
+            vm.SetResult(CollectElements(vm, 1, [&](TList* l) { return self->EnumElems(what, l, recursive); }));
+        });
+    };
+    byName("EnumElems");
+    byName("EnumProps");
+    using TEnum = bool (TcvElement::*)(const Variant&, TList*, bool);
+    auto byValue = [c](const char* name, TEnum member) {
+        Fn(c, name, 3, [member](VM& vm) {
+            TcvElement* self = ElementSelf(vm);
+            Variant value = vm.ArgValue(0);
+            bool recursive = Bool(vm, 2);
+            vm.SetResult(CollectElements(vm, 1, [&](TList* l) { return (self->*member)(value, l, recursive); }));
+        });
+    };
+    byValue("EnumValues", &TcvElement::EnumValues);
+    byValue("EnumPropsWithPropValue", &TcvElement::EnumPropsWithPropValue);
+    byValue("EnumPropsWithAttrValue", &TcvElement::EnumPropsWithAttrValue);
+    Fn(c, "FindProp", 1, [](VM& vm) { vm.SetResult(Obj(ElementSelf(vm)->FindProp(Str(vm, 0)))); });
+    Fn(c, "FindAttr", 1, [](VM& vm) { vm.SetResult(Obj(ElementSelf(vm)->FindAttr(Str(vm, 0)))); });
+    Fn(c, "FindHierarchyProp", 2, [](VM& vm) { vm.SetResult(Obj(ElementSelf(vm)->FindHierarchyProp(PathNames(vm, 0), Bool(vm, 1)))); });
+    Fn(c, "FindHierarchyDotProp", 2, [](VM& vm) { vm.SetResult(Obj(ElementSelf(vm)->FindHierarchyDotProp(Str(vm, 0), Bool(vm, 1)))); });
+    Fn(c, "FindHierarchyCSVProp", 2, [](VM& vm) { vm.SetResult(Obj(ElementSelf(vm)->FindHierarchyCSVProp(Str(vm, 0), Bool(vm, 1)))); });
+
+    for (const char* name : {"Properties", "Prop", "Values"})
+        c->BindIndexedProperty(
+            name, 1, [](TObject* o, const Variant* ix) { return Self<TcvElement>(o)->GetProp(VarToStr(ix[0])); },
+            [](TObject* o, const Variant* ix, const Variant& v) { Self<TcvElement>(o)->AddProp(VarToStr(ix[0]), v); },
+            std::string(name) == "Properties");
+    c->BindIndexedProperty(
+        "Attr", 1, [](TObject* o, const Variant* ix) { return Self<TcvElement>(o)->GetAttr(VarToStr(ix[0])); },
+        [](TObject* o, const Variant* ix, const Variant& v) { Self<TcvElement>(o)->SetAttr(VarToStr(ix[0]), v); });
+    c->BindIndexedProperty(
+        "PropAttr", 1, [](TObject* o, const Variant* ix) { return Self<TcvElement>(o)->PropAttr(VarToStr(ix[0])); },
+        [](TObject* o, const Variant* ix, const Variant& v) { Self<TcvElement>(o)->SetPropAttr(VarToStr(ix[0]), v); });
+    c->BindIndexedProperty("PropAttrVal", 1,
+                           [](TObject* o, const Variant* ix) { return Obj(Self<TcvElement>(o)->PropAttrVal(VarToStr(ix[0]))); },
+                           nullptr);
+    c->BindIndexedProperty("Elem", 1, [](TObject* o, const Variant* ix) { return Obj(Self<TcvElement>(o)->Elem(VarToStr(ix[0]))); },
+                           nullptr);
+    c->BindIndexedProperty("AttrElem", 1,
+                           [](TObject* o, const Variant* ix) { return Obj(Self<TcvElement>(o)->AttrElem(VarToStr(ix[0]))); },
+                           nullptr);
+    c->BindProperty("Data", [](TObject* o) { auto* e = Self<TcvElement>(o); return SlotValue(e, 0, e->Data()); },
+                    [](TObject* o, const Variant& v) { Self<TcvElement>(o)->SetData(ArgOf<TObject>(v)); });
+    c->BindProperty("Data2", [](TObject* o) { auto* e = Self<TcvElement>(o); return SlotValue(e, 1, e->Data2()); },
+                    [](TObject* o, const Variant& v) { Self<TcvElement>(o)->SetData2(ArgOf<TObject>(v)); });
+    c->BindProperty("Data3", [](TObject* o) { auto* e = Self<TcvElement>(o); return SlotValue(e, 2, e->Data3()); },
+                    [](TObject* o, const Variant& v) { Self<TcvElement>(o)->SetData3(ArgOf<TObject>(v)); });
+    c->BindProperty("BinaryValue", [](TObject* o) { return Obj(Self<TcvElement>(o)->BinaryValue()); }, nullptr);
+    c->BindProperty("Value", [](TObject* o) { return Self<TcvElement>(o)->Value(); },
+                    [](TObject* o, const Variant& v) { Self<TcvElement>(o)->SetValue(v); });
+}
+
+TcvElements* ListSelf(VM& vm) {
+    return Self<TcvElements>(vm);
+}
+
+void BindElements(TatClass* c) {
+    BindSetUpTearDown(c);
+    // The direction travels as one byte: 0 ascending, anything else descending.
+    Proc(c, "SortByProp", 2, [](VM& vm) { ListSelf(vm)->SortByProperties(Str(vm, 0), (Int(vm, 1) & 0xFF) != 0); });
+    Proc(c, "SortByProperties", 2, [](VM& vm) { ListSelf(vm)->SortByProperties(Str(vm, 0), (Int(vm, 1) & 0xFF) != 0); });
+    Proc(c, "Merge", 1, [](VM& vm) { ListSelf(vm)->Merge(Need<TcvElements>(vm, 0)); });
+    Fn(c, "FindNamed", 1, [](VM& vm) { vm.SetResult(Obj(ListSelf(vm)->FindNamed(Str(vm, 0)))); });
+    Fn(c, "FindNamed2", 2, [](VM& vm) { vm.SetResult(Obj(ListSelf(vm)->FindNamed2(Str(vm, 0), Bool(vm, 1)))); });
+    Fn(c, "FindValue", 2, [](VM& vm) { vm.SetResult(Obj(ListSelf(vm)->FindValue(vm.ArgValue(0), Bool(vm, 1)))); });
+    Fn(c, "EnumValues", 3, [](VM& vm) {
+        TcvElements* self = ListSelf(vm);
+        Variant value = vm.ArgValue(0);
+        bool recursive = Bool(vm, 2);
+        vm.SetResult(CollectElements(vm, 1, [&](TList* l) { return self->EnumValues(value, l, recursive); }));
+    });
+    Fn(c, "IndexFor", 1, [](VM& vm) { vm.SetResult(ListSelf(vm)->IndexFor(Str(vm, 0))); });
+    Fn(c, "IndexOf", 1, [](VM& vm) { vm.SetResult(ListSelf(vm)->IndexOf(Str(vm, 0))); });
+    Fn(c, "NameExists", 1, [](VM& vm) { vm.SetResult(ListSelf(vm)->NameExists(Str(vm, 0))); });
+    c->BindIndexedProperty(
+        "Items", 1, [](TObject* o, const Variant* ix) { return Obj(Self<TcvElements>(o)->Items(ValueAsInteger(ix[0]))); },
+        [](TObject* o, const Variant* ix, const Variant& v) {
+            Self<TcvElements>(o)->SetItems(ValueAsInteger(ix[0]), ArgOf<TOMObject>(v));
+        },
+        true);
+}
+
+void InitElements(TatLibrary& lib) {
+    TatClass* element = lib.BindClass("TcvElement", ClassOfLibrary("XOM", "TXOMObject"), TcvElement::StaticClass());
+    TatClass* elements = lib.BindClass("TcvElements", ClassOfLibrary("XOM", "TXOMClass"), TcvElements::StaticClass());
+    TatClass* model = lib.BindClass("TcvElementModel", ClassOfLibrary("XOM", "TXOMModel"), TcvElementModel::StaticClass());
+    BindElement(element);
+    BindElements(elements);
+    BindSetUpTearDown(model);
+}
+
+} // namespace
+
+void RegisterUcvElementsLibrary() {
+    RegisterBindingLibrary("ucvElements", &InitElements);
+}
+
+} // namespace zf

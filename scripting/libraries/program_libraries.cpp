@@ -16,6 +16,7 @@ void RegisterProgramLibraries() {
         RegisterOMLibrary();
         RegisterXOMLibrary();
         RegisterUcvElementsLibrary();
+        RegisterUXOMRegistryLibrary();
     });
 }
 

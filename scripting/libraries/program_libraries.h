@@ -11,5 +11,6 @@ void RegisterProgramLibraries();
 void RegisterOMLibrary();
 void RegisterXOMLibrary();
 void RegisterUcvElementsLibrary();
+void RegisterUXOMRegistryLibrary();
 
 } // namespace zf

@@ -1,0 +1,81 @@
+// The "uXOMRegistry" library: the settings store (read, write, enumerate, rename, back up and restore by
+// key path and value name) and the one global settings service behind every store.
+#include "data/registry/registry_service.h"
+#include "data/registry/xom_registry.h"
+#include "framework/element_tree.h"
+#include "rtl/streams.h"
+#include "rtl/string_list.h"
+#include "scripting/libraries/binding_args.h"
+#include "scripting/libraries/program_libraries.h"
+
+namespace zf {
+
+using namespace bindlib;
+
+namespace {
+
+TxomRegistry* StoreSelf(VM& vm) {
+    return Self<TxomRegistry>(vm);
+}
+TxomRegistryService* ServiceSelf(VM& vm) {
+    return Self<TxomRegistryService>(vm);
+}
+
+void BindService(TatClass* c) {
+    BindSetUpTearDown(c);
+    Proc(c, "SaveToFile", 0, [](VM& vm) { ServiceSelf(vm)->SaveToFile(); });
+    Proc(c, "LoadFromFile", 0, [](VM& vm) { ServiceSelf(vm)->LoadFromFile(); });
+    Proc(c, "Lock", 0, [](VM& vm) { ServiceSelf(vm)->Lock(); });
+    Proc(c, "Unlock", 0, [](VM& vm) { ServiceSelf(vm)->Unlock(); });
+    c->BindProperty("Element", [](TObject* o) { return Obj(Self<TxomRegistryService>(o)->Element()); }, nullptr);
+}
+
+void BindStore(TatClass* c) {
+    BindSetUpTearDown(c);
+    Proc(c, "SaveToFile", 0, [](VM& vm) { StoreSelf(vm)->SaveToFile(); });
+    Proc(c, "LoadFromFile", 0, [](VM& vm) { StoreSelf(vm)->LoadFromFile(); });
+    Fn(c, "RegistryKey", 0, [](VM& vm) { vm.SetResult(Text(StoreSelf(vm)->RegistryKey("", ""))); });
+    Fn(c, "KeyExists", 2, [](VM& vm) { vm.SetResult(StoreSelf(vm)->KeyExists(Str(vm, 0), Str(vm, 1))); });
+    Fn(c, "Read", 3, [](VM& vm) { vm.SetResult(StoreSelf(vm)->Read(Str(vm, 0), Str(vm, 1), vm.ArgValue(2))); });
+    Proc(c, "Write", 3, [](VM& vm) { StoreSelf(vm)->Write(Str(vm, 0), Str(vm, 1), vm.ArgValue(2)); });
+    Proc(c, "WriteStream", 3, [](VM& vm) { StoreSelf(vm)->WriteStream(Str(vm, 0), Str(vm, 1), Need<TStream>(vm, 2)); });
+    Fn(c, "ReadStream", 3, [](VM& vm) { vm.SetResult(StoreSelf(vm)->ReadStream(Str(vm, 0), Str(vm, 1), Need<TStream>(vm, 2))); });
+    Proc(c, "Delete", 2, [](VM& vm) { StoreSelf(vm)->Delete(Str(vm, 0), Str(vm, 1)); });
+    // The enumerations fill a list the script made; nil does nothing.
+    using TEnum = void (TxomRegistry::*)(const std::string&, TStrings*);
+    auto enumerate = [c](const char* name, TEnum member) {
+        Proc(c, name, 2, [member](VM& vm) {
+            if (auto* list = Arg<TStrings>(vm, 1)) (StoreSelf(vm)->*member)(Str(vm, 0), list);
+        });
+    };
+    enumerate("EnumKeys", &TxomRegistry::EnumKeys);
+    enumerate("EnumValues", &TxomRegistry::EnumValues);
+    enumerate("EnumKeyValues", &TxomRegistry::EnumKeyValues);
+    Proc(c, "Rename", 3, [](VM& vm) { StoreSelf(vm)->Rename(Str(vm, 0), Str(vm, 1), Str(vm, 2)); });
+    Proc(c, "RenameCompany", 1, [](VM& vm) { StoreSelf(vm)->RenameCompany(Str(vm, 0)); });
+    Fn(c, "Backup", 1, [](VM& vm) { vm.SetResult(StoreSelf(vm)->Backup(Str(vm, 0))); });
+    Fn(c, "Restore", 1, [](VM& vm) { vm.SetResult(StoreSelf(vm)->Restore(Str(vm, 0))); });
+    c->BindProperty("Element", [](TObject* o) { return Obj(Self<TxomRegistry>(o)->Service()); }, nullptr);
+}
+
+void InitRegistry(TatLibrary& lib) {
+    // Element trees are what the element back end holds.
+    LoadScripterLibrary("ucvElements");
+    BindService(lib.BindClass("TxomRegistryService", nullptr, TxomRegistryService::StaticClass()));
+    TatClass* store = lib.BindClass("TxomRegistry", nullptr, TxomRegistry::StaticClass());
+    BindStore(store);
+    store->DefineConstructor("Create", 1, [](VM& vm) {
+        vm.SetResult(Obj(CreateInstance(RtlClassOf(vm.MachineClass()), Arg<TComponent>(vm, 0))));
+    }).MinArgCount = 0;
+    lib.BindConstant("xrtOperatingSystem", static_cast<int32_t>(xrtOperatingSystem));
+    lib.BindConstant("xrtElement", static_cast<int32_t>(xrtElement));
+    lib.BindConstant("cBinaryID", std::string(cBinaryID));
+}
+
+} // namespace
+
+void RegisterUXOMRegistryLibrary() {
+    RegisterBindingLibrary("uXOMRegistry", &InitRegistry);
+}
+
+} // namespace zf

@@ -88,7 +88,9 @@ end.)");
     EXPECT_EQ(lines, expected);
     ASSERT_TRUE(fs::exists(backup));
     std::string text = testkit::ReadFileBytes(backup);
-    EXPECT_NE(text.find("Quality"), std::string::npos) << text;
+    // The accessor's own text form: names in hexadecimal ("Quality" here).
+    EXPECT_EQ(text.rfind("ZFREG1", 0), 0u) << text;
+    EXPECT_NE(text.find("5175616C697479"), std::string::npos) << text;
 
     UseStore("second/registry.sqlite");
     lines = Run(R"(

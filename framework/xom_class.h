@@ -92,7 +92,7 @@ public:
     virtual void AddToList(TList* list);
     // Whether any item's GUID is found in the other list.
     virtual bool Overlaps(TXOMClass* other);
-    // 'a','b','c'
+    // 'a','b','c', each GUID quoted for SQL (a quote inside doubled)
     virtual std::string QuotedGuidList();
     // The owning model when it is a TXOMModel.
     TXOMModel* XOMModel() const;

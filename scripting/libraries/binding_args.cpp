@@ -1,6 +1,7 @@
 #include "scripting/libraries/binding_args.h"
 
 #include <cctype>
+#include <unordered_map>
 
 #include "framework/element_tree.h"
 #include "framework/om_class.h"
@@ -38,6 +39,20 @@ TatClass* ClassOfLibrary(const char* library, const char* name) {
     const TatClass* cls = lib->FindClass(lower);
     if (!cls) throw EInvalidOperation(std::string("Library ") + library + " binds no class " + name);
     return const_cast<TatClass*>(cls);
+}
+
+namespace {
+thread_local std::unordered_map<const void*, int> tScriptHolds;
+} // namespace
+
+void ScriptTakes(const void* lock) {
+    ++tScriptHolds[lock];
+}
+
+void ScriptLeaves(const void* lock) {
+    auto it = tScriptHolds.find(lock);
+    if (it == tScriptHolds.end()) RaiseScriptError("Lock released that the script did not take");
+    if (--it->second == 0) tScriptHolds.erase(it);
 }
 
 void BindSetUpTearDown(TatClass* cls) {

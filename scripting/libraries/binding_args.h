@@ -92,6 +92,11 @@ TatClass* ClassOfLibrary(const char* library, const char* name);
 // script's call is refused.
 void BindSetUpTearDown(TatClass* cls);
 
+// Locks a script takes and leaves by hand: a leave without a matching take on this thread would release a
+// hold of another caller, so it fails the script instead. `lock` identifies the lock.
+void ScriptTakes(const void* lock);
+void ScriptLeaves(const void* lock);
+
 // Frees an object on a script's Destroy; objects the program keeps for itself are refused.
 void DestroyObject(TObject* obj);
 // Marks an object as the program's own: Destroy refuses it.

@@ -15,6 +15,7 @@ void RegisterProgramLibraries() {
         // One line a library, in the order of program_libraries.h.
         RegisterOMLibrary();
         RegisterXOMLibrary();
+        RegisterDBXOMLibrary();
         RegisterUcvElementsLibrary();
         RegisterUXOMRegistryLibrary();
     });

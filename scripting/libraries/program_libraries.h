@@ -10,6 +10,7 @@ void RegisterProgramLibraries();
 // One line a library, each defined in the library's own source.
 void RegisterOMLibrary();
 void RegisterXOMLibrary();
+void RegisterDBXOMLibrary();
 void RegisterUcvElementsLibrary();
 void RegisterUXOMRegistryLibrary();
 

@@ -25,8 +25,14 @@ void BindService(TatClass* c) {
     BindSetUpTearDown(c);
     Proc(c, "SaveToFile", 0, [](VM& vm) { ServiceSelf(vm)->SaveToFile(); });
     Proc(c, "LoadFromFile", 0, [](VM& vm) { ServiceSelf(vm)->LoadFromFile(); });
-    Proc(c, "Lock", 0, [](VM& vm) { ServiceSelf(vm)->Lock(); });
-    Proc(c, "Unlock", 0, [](VM& vm) { ServiceSelf(vm)->Unlock(); });
+    Proc(c, "Lock", 0, [](VM& vm) {
+        ServiceSelf(vm)->Lock();
+        ScriptTakes(ServiceSelf(vm));
+    });
+    Proc(c, "Unlock", 0, [](VM& vm) {
+        ScriptLeaves(ServiceSelf(vm));
+        ServiceSelf(vm)->Unlock();
+    });
     c->BindProperty("Element", [](TObject* o) { return Obj(Self<TxomRegistryService>(o)->Element()); }, nullptr);
 }
 

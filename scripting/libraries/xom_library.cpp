@@ -154,8 +154,14 @@ void BindXOMClass(TatClass* c) {
     });
     BindSetUpTearDown(c);
     Proc(c, "Destroy", 0, [](VM& vm) { DestroyObject(vm.MachineInstance()); });
-    Proc(c, "LockList", 0, [](VM& vm) { XListSelf(vm)->LockList(); });
-    Proc(c, "UnLockList", 0, [](VM& vm) { XListSelf(vm)->UnLockList(); });
+    Proc(c, "LockList", 0, [](VM& vm) {
+        XListSelf(vm)->LockList();
+        ScriptTakes(XListSelf(vm));
+    });
+    Proc(c, "UnLockList", 0, [](VM& vm) {
+        ScriptLeaves(XListSelf(vm));
+        XListSelf(vm)->UnLockList();
+    });
     Proc(c, "BeginUIDIndex", 0, [](VM& vm) { XListSelf(vm)->BeginUIDIndex(); });
     Proc(c, "EndUIDIndex", 0, [](VM& vm) { XListSelf(vm)->EndUIDIndex(); });
     Proc(c, "CopyTo", 1, [](VM& vm) { XListSelf(vm)->CopyTo(Need<TOMClass>(vm, 0), true); });

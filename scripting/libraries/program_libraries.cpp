@@ -18,6 +18,7 @@ void RegisterProgramLibraries() {
         RegisterDBXOMLibrary();
         RegisterUcvElementsLibrary();
         RegisterUXOMRegistryLibrary();
+        RegisterUXOMNotifierLibrary();
     });
 }
 

@@ -13,5 +13,6 @@ void RegisterXOMLibrary();
 void RegisterDBXOMLibrary();
 void RegisterUcvElementsLibrary();
 void RegisterUXOMRegistryLibrary();
+void RegisterUXOMNotifierLibrary();
 
 } // namespace zf

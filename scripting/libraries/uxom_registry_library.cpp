@@ -21,7 +21,7 @@ TxomRegistryService* ServiceSelf(VM& vm) {
     return Self<TxomRegistryService>(vm);
 }
 
-void BindService(TatClass* c) {
+void BindRegistryService(TatClass* c) {
     BindSetUpTearDown(c);
     Proc(c, "SaveToFile", 0, [](VM& vm) { ServiceSelf(vm)->SaveToFile(); });
     Proc(c, "LoadFromFile", 0, [](VM& vm) { ServiceSelf(vm)->LoadFromFile(); });
@@ -67,7 +67,7 @@ void BindStore(TatClass* c) {
 void InitRegistry(TatLibrary& lib) {
     // Element trees are what the element back end holds.
     LoadScripterLibrary("ucvElements");
-    BindService(lib.BindClass("TxomRegistryService", nullptr, TxomRegistryService::StaticClass()));
+    BindRegistryService(lib.BindClass("TxomRegistryService", nullptr, TxomRegistryService::StaticClass()));
     TatClass* store = lib.BindClass("TxomRegistry", nullptr, TxomRegistry::StaticClass());
     BindStore(store);
     store->DefineConstructor("Create", 1, [](VM& vm) {

@@ -14,5 +14,6 @@ void RegisterDBXOMLibrary();
 void RegisterUcvElementsLibrary();
 void RegisterUXOMRegistryLibrary();
 void RegisterUXOMNotifierLibrary();
+void RegisterXomThreadLibrary();
 
 } // namespace zf

@@ -20,6 +20,7 @@ void RegisterProgramLibraries() {
         RegisterUXOMRegistryLibrary();
         RegisterUXOMNotifierLibrary();
         RegisterXomThreadLibrary();
+        RegisterXomThreadServiceLibrary();
     });
 }
 

@@ -15,5 +15,6 @@ void RegisterUcvElementsLibrary();
 void RegisterUXOMRegistryLibrary();
 void RegisterUXOMNotifierLibrary();
 void RegisterXomThreadLibrary();
+void RegisterXomThreadServiceLibrary();
 
 } // namespace zf

@@ -18,7 +18,7 @@ TClass ClassArg(const Variant& value, TClass base) {
         // Classes the framework's libraries bind need not be in the class registry.
         std::string lower = name;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        for (const char* library : {"XOM", "OM"}) {
+        for (const char* library : {"XOM", "OM", "DBXOM", "ucvElements", "xomLogging", "xomThreadService"}) {
             if (cls) break;
             if (const TatLibrary* lib = LoadScripterLibrary(library))
                 if (const TatClass* entry = lib->FindClass(lower)) cls = entry->RtlClass();

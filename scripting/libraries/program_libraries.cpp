@@ -21,6 +21,8 @@ void RegisterProgramLibraries() {
         RegisterUXOMNotifierLibrary();
         RegisterXomThreadLibrary();
         RegisterXomThreadServiceLibrary();
+        RegisterXomLoggingLibrary();
+        RegisterXomProgressLibrary();
     });
 }
 

@@ -16,5 +16,7 @@ void RegisterUXOMRegistryLibrary();
 void RegisterUXOMNotifierLibrary();
 void RegisterXomThreadLibrary();
 void RegisterXomThreadServiceLibrary();
+void RegisterXomLoggingLibrary();
+void RegisterXomProgressLibrary();
 
 } // namespace zf

@@ -1,0 +1,72 @@
+// The "xomProgress" library: progress items a script opens by an identifier through the program's progress
+// controller, and the progress item component.
+#include "framework/progress.h"
+#include "scripting/libraries/binding_args.h"
+#include "scripting/libraries/program_libraries.h"
+
+namespace zf {
+
+using namespace bindlib;
+
+namespace {
+
+TxomProgressController* ControllerSelf(VM& vm) {
+    return Self<TxomProgressController>(vm);
+}
+
+void BindProgressItem(TatClass* c) {
+    // Components a script makes: the owner's, or the script's without one.
+    c->DefineConstructor("Create", 1, [](VM& vm) {
+        vm.SetResult(Obj(CreateInstance(RtlClassOf(vm.MachineClass()), Arg<TComponent>(vm, 0))));
+    }).MinArgCount = 0;
+    BindSetUpTearDown(c);
+    // Registered, but shows nothing: the item appears with its first position.
+    Proc(c, "Show", 0, [](VM&) {});
+    Proc(c, "Hide", 0, [](VM& vm) { Self<TxomProgress>(vm)->Hide(); });
+    c->BindProperty("Max", [](TObject* o) { return Variant(Self<TxomProgress>(o)->Max()); },
+                    [](TObject* o, const Variant& v) { Self<TxomProgress>(o)->SetMax(ValueAsInteger(v)); });
+    c->BindProperty("Pos", [](TObject* o) { return Variant(Self<TxomProgress>(o)->Pos()); },
+                    [](TObject* o, const Variant& v) { Self<TxomProgress>(o)->SetPos(ValueAsInteger(v)); });
+    c->BindProperty("Caption", [](TObject* o) { return Text(Self<TxomProgress>(o)->Caption()); },
+                    [](TObject* o, const Variant& v) { Self<TxomProgress>(o)->SetCaption(VarToStr(v)); });
+    c->BindProperty("CanCancel", [](TObject* o) { return Variant(Self<TxomProgress>(o)->CanCancel()); },
+                    [](TObject* o, const Variant& v) { Self<TxomProgress>(o)->SetCanCancel(v.AsBoolean()); });
+    c->BindProperty("ProgressText", [](TObject* o) { return Text(Self<TxomProgress>(o)->ProgressText()); },
+                    [](TObject* o, const Variant& v) { Self<TxomProgress>(o)->SetProgressText(VarToStr(v)); });
+    c->BindProperty("Cancel", [](TObject* o) { return Variant(Self<TxomProgress>(o)->Cancel()); },
+                    [](TObject* o, const Variant& v) { Self<TxomProgress>(o)->SetCancel(v.AsBoolean()); });
+    c->BindProperty("ProgressBar", [](TObject*) { return Variant(true); }, [](TObject*, const Variant&) {});
+}
+
+void BindController(TatClass* c) {
+    BindSetUpTearDown(c);
+    Fn(c, "ProgressItemExists", 1, [](VM& vm) { vm.SetResult(ControllerSelf(vm)->ProgressItemExists(Str(vm, 0))); });
+    // Items a script asks for close by themselves when done and are animated.
+    Proc(c, "CreateProgressItem", 6, [](VM& vm) {
+        ControllerSelf(vm)->CreateProgressItem(Str(vm, 0), Str(vm, 1), Str(vm, 2), Bool(vm, 3), Bool(vm, 4), Bool(vm, 5), true, true);
+    });
+    Proc(c, "UpdateProgress", 2, [](VM& vm) {
+        ControllerSelf(vm)->UpdateProgress(Str(vm, 0), static_cast<float>(vm.ArgValue(1).AsDouble()));
+    });
+    Proc(c, "UpdateText", 2, [](VM& vm) { ControllerSelf(vm)->UpdateText(Str(vm, 0), Str(vm, 1)); });
+    Proc(c, "UpdateProgressText", 2, [](VM& vm) { ControllerSelf(vm)->UpdateProgressText(Str(vm, 0), Str(vm, 1)); });
+    Proc(c, "CloseProgress", 1, [](VM& vm) { ControllerSelf(vm)->CloseProgress(Str(vm, 0)); });
+    Proc(c, "PauseProgress", 1, [](VM& vm) { ControllerSelf(vm)->PauseProgress(Str(vm, 0)); });
+    Proc(c, "ResumeProgress", 1, [](VM& vm) { ControllerSelf(vm)->ResumeProgress(Str(vm, 0)); });
+}
+
+void InitProgress(TatLibrary& lib) {
+    BindProgressItem(lib.BindClass("TxomProgress", nullptr, TxomProgress::StaticClass()));
+    BindController(lib.BindClass("TxomProgressController", ClassOfLibrary("uXOMNotifier", "TxomNotifier"),
+                                 TxomProgressController::StaticClass()));
+    // The program's controller, to read: replacing it would leave the program freeing an object a script made.
+    lib.AddVariable("ProgressController", [] { return Obj(ProgressController()); }, nullptr);
+}
+
+} // namespace
+
+void RegisterXomProgressLibrary() {
+    RegisterBindingLibrary("xomProgress", &InitProgress);
+}
+
+} // namespace zf

@@ -19,6 +19,7 @@ void RegisterProgramLibraries() {
         RegisterUcvElementsLibrary();
         RegisterUXOMRegistryLibrary();
         RegisterUXOMNotifierLibrary();
+        RegisterPublicTypesLibrary();
         RegisterXomThreadLibrary();
         RegisterXomThreadServiceLibrary();
         RegisterXomLoggingLibrary();

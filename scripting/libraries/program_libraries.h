@@ -14,6 +14,7 @@ void RegisterDBXOMLibrary();
 void RegisterUcvElementsLibrary();
 void RegisterUXOMRegistryLibrary();
 void RegisterUXOMNotifierLibrary();
+void RegisterPublicTypesLibrary();
 void RegisterXomThreadLibrary();
 void RegisterXomThreadServiceLibrary();
 void RegisterXomLoggingLibrary();

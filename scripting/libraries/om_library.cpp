@@ -8,6 +8,7 @@
 #include "framework/om_unit.h"
 #include "rtl/memory_stream.h"
 #include "rtl/streams.h"
+#include "platform/script/typed_adapters.h"
 #include "scripting/libraries/binding_args.h"
 #include "scripting/libraries/program_libraries.h"
 
@@ -186,20 +187,21 @@ void BindRoutines(TatLibrary& lib) {
     sof("SwapSourceTarget2SOF", &SwapSourceTarget2SOF);
     sof("SwapTargetTarget2SOF", &SwapTargetTarget2SOF);
 
-    Proc(lib, "OMCopy", 3, [](VM& vm) { OMCopy(ListArg(vm, 0), ListArg(vm, 1), ItemArg(vm, 2)); });
+    // Routines that forward: the typed adapters read the lists and objects (nil allowed) and texts.
+    using namespace script_bind;
+    Routine<&OMCopy>(lib, "OMCopy");
     BindListRoutines([&lib](const char* name, int args, TScriptMethod m) { Proc(lib, name, args, std::move(m)); });
-    Proc(lib, "SwapSourceTarget", 2, [](VM& vm) { SwapSourceTarget(ListArg(vm, 0), ListArg(vm, 1)); });
-    Proc(lib, "SwapSourceTarget2", 2, [](VM& vm) { SwapSourceTarget2(ListArg(vm, 0), ListArg(vm, 1)); });
-    Proc(lib, "SwapTargetTarget2", 2, [](VM& vm) { SwapTargetTarget2(ListArg(vm, 0), ListArg(vm, 1)); });
-    Proc(lib, "UniqueSources", 2, [](VM& vm) { UniqueSources(ListArg(vm, 0), ListArg(vm, 1)); });
-    Proc(lib, "UniqueTargets", 2, [](VM& vm) { UniqueTargets(ListArg(vm, 0), ListArg(vm, 1)); });
-    Proc(lib, "UniqueTarget2s", 2, [](VM& vm) { UniqueTarget2s(ListArg(vm, 0), ListArg(vm, 1)); });
-    Proc(lib, "Sources", 2, [](VM& vm) { Sources(ListArg(vm, 0), ListArg(vm, 1)); });
-
-    Proc(lib, "FilterOnName", 2, [](VM& vm) { FilterOnName(ListArg(vm, 0), Str(vm, 1)); });
-    Proc(lib, "FilterOnSource", 2, [](VM& vm) { FilterOnSource(ListArg(vm, 0), ItemArg(vm, 1)); });
-    Proc(lib, "FilterBeforeTime", 2, [](VM& vm) { FilterBeforeTime(ListArg(vm, 0), vm.ArgValue(1).AsDateTime()); });
-    Proc(lib, "FindGUID", 3, [](VM& vm) { FindGUID(ListArg(vm, 0), Str(vm, 1), ListArg(vm, 2)); });
+    Routine<&SwapSourceTarget>(lib, "SwapSourceTarget");
+    Routine<&SwapSourceTarget2>(lib, "SwapSourceTarget2");
+    Routine<&SwapTargetTarget2>(lib, "SwapTargetTarget2");
+    Routine<&UniqueSources>(lib, "UniqueSources");
+    Routine<&UniqueTargets>(lib, "UniqueTargets");
+    Routine<&UniqueTarget2s>(lib, "UniqueTarget2s");
+    Routine<&Sources>(lib, "Sources");
+    Routine<&FilterOnName>(lib, "FilterOnName");
+    Routine<&FilterOnSource>(lib, "FilterOnSource");
+    Routine(lib, "FilterBeforeTime", [](TOMClass* list, double time) { FilterBeforeTime(list, time); });
+    Routine<&FindGUID>(lib, "FindGUID");
     Fn(lib, "FindFirstDefined", 4, [](VM& vm) {
         vm.SetResult(Obj(FindFirstDefined(ListArg(vm, 0), Need<TOMObject>(vm, 1), Need<TOMObject>(vm, 2), ItemArg(vm, 3))));
     });
@@ -213,14 +215,14 @@ void BindRoutines(TatLibrary& lib) {
     };
     walk("Targets2OfSource", &Targets2OfSource);
     walk("SourcesOfTarget2", &SourcesOfTarget2);
-    Fn(lib, "TargetExist", 2, [](VM& vm) { vm.SetResult(TargetExist(ListArg(vm, 0), ItemArg(vm, 1))); });
+    Routine<&TargetExist>(lib, "TargetExist");
 
-    Fn(lib, "GetDebugLines", 0, [](VM& vm) { vm.SetResult(Obj(GetDebugLines())); });
-    Proc(lib, "BlockDebug", 0, [](VM&) { BlockDebug(); });
-    Proc(lib, "UnBlockDebug", 0, [](VM&) { UnBlockDebug(); });
+    Routine<&GetDebugLines>(lib, "GetDebugLines");
+    Routine<&BlockDebug>(lib, "BlockDebug");
+    Routine<&UnBlockDebug>(lib, "UnBlockDebug");
     Fn(lib, "OMGetLocalTime", 0, [](VM& vm) { vm.SetResult(VarFromDateTime(OMGetLocalTime())); });
-    Proc(lib, "OMInitialization", 0, [](VM&) { OMInitialization(); });
-    Proc(lib, "OMFinalization", 0, [](VM&) { OMFinalization(); });
+    Routine<&OMInitialization>(lib, "OMInitialization");
+    Routine<&OMFinalization>(lib, "OMFinalization");
 }
 
 void BindUnitValues(TatLibrary& lib) {

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "framework/stream_classes.h"
+#include "platform/script/typed_adapters.h"
 #include "scripting/libraries/binding_args.h"
 #include "scripting/libraries/program_libraries.h"
 
@@ -49,45 +50,39 @@ void BindRecords(TatLibrary& lib) {
     });
 }
 
-// The values of one enumeration, numbered from 0 in the order given.
-void Enumeration(TatLibrary& lib, std::initializer_list<const char*> names) {
-    int32_t value = 0;
-    for (const char* name : names) lib.BindConstant(name, value++);
-}
-
 void BindEnumerations(TatLibrary& lib) {
-    Enumeration(lib, {"dpYears", "dpMonths", "dpDays", "dpHours", "dpMinutes", "dpSeconds", "dpMilliSeconds"});
-    Enumeration(lib, {"dtkDateTime", "dtkDate", "dtkTime"});
-    Enumeration(lib, {"boIntel", "boMotorola"});
-    Enumeration(lib, {"rqSpeed", "rqAverage", "rqHigh", "rqBest"});
-    Enumeration(lib, {"msEnglish", "msMetrics"});
-    Enumeration(lib, {"pHigh", "pMedium", "pLow"});
-    Enumeration(lib, {"stpModel", "stpMemory", "stpString", "stpFile", "stpAudio", "stpVideo", "stpTag", "stpUndefined1",
+    script_bind::EnumConstants(lib, {"dpYears", "dpMonths", "dpDays", "dpHours", "dpMinutes", "dpSeconds", "dpMilliSeconds"});
+    script_bind::EnumConstants(lib, {"dtkDateTime", "dtkDate", "dtkTime"});
+    script_bind::EnumConstants(lib, {"boIntel", "boMotorola"});
+    script_bind::EnumConstants(lib, {"rqSpeed", "rqAverage", "rqHigh", "rqBest"});
+    script_bind::EnumConstants(lib, {"msEnglish", "msMetrics"});
+    script_bind::EnumConstants(lib, {"pHigh", "pMedium", "pLow"});
+    script_bind::EnumConstants(lib, {"stpModel", "stpMemory", "stpString", "stpFile", "stpAudio", "stpVideo", "stpTag", "stpUndefined1",
                       "stpUndefined2", "stpUndefined3", "stpUndefined4", "stpUndefined5", "stpSecure"});
-    Enumeration(lib, {"dsPreStart", "dsStart", "dsProgress", "dsFinish", "dsPostFinish"});
-    Enumeration(lib, {"jsFullSize", "jsHalf", "jsQuarter", "jsEighth"});
-    Enumeration(lib, {"sDevelop", "sTest", "sDeploy"});
-    Enumeration(lib, {"bClient", "bRemoteClient", "bRemoteUS", "bUserServer"});
-    Enumeration(lib, {"sctText", "sctHTML"});
-    Enumeration(lib, {"pcNone", "pcInitMessages", "pcInitClientMessages", "pcClientStarted", "pcClientStopped", "pcClientError",
+    script_bind::EnumConstants(lib, {"dsPreStart", "dsStart", "dsProgress", "dsFinish", "dsPostFinish"});
+    script_bind::EnumConstants(lib, {"jsFullSize", "jsHalf", "jsQuarter", "jsEighth"});
+    script_bind::EnumConstants(lib, {"sDevelop", "sTest", "sDeploy"});
+    script_bind::EnumConstants(lib, {"bClient", "bRemoteClient", "bRemoteUS", "bUserServer"});
+    script_bind::EnumConstants(lib, {"sctText", "sctHTML"});
+    script_bind::EnumConstants(lib, {"pcNone", "pcInitMessages", "pcInitClientMessages", "pcClientStarted", "pcClientStopped", "pcClientError",
                       "pcServerStarted", "pcServerStopped", "pcServerClientStarted", "pcServerClientStopped",
                       "pcServerClientUnknown", "pcServerError", "pcPlugInRegistered", "pcPlugInUnRegistered"});
-    Enumeration(lib, {"dtUnknown", "dtAny", "dtString", "dtInteger", "dtBoolInt", "dtFloat", "dtDate", "dtDateTime", "dtTime",
+    script_bind::EnumConstants(lib, {"dtUnknown", "dtAny", "dtString", "dtInteger", "dtBoolInt", "dtFloat", "dtDate", "dtDateTime", "dtTime",
                       "dtDuration", "dtSet", "dtClass", "dtChar", "dtRecord", "dtArray", "dtEnum", "dtMethod", "dtPassword",
                       "dtVariant", "dtInterface", "dtStringList", "dtBoolean", "dtColor", "dtXObject", "dtXDynaObject",
                       "dtXLookupObject", "dtXClass"});
-    Enumeration(lib, {"xoInsert", "xoDelete", "xoValidated", "xoUpdate", "xopValidated", "xoDbBeforeStore", "xoDbAfterStore",
+    script_bind::EnumConstants(lib, {"xoInsert", "xoDelete", "xoValidated", "xoUpdate", "xopValidated", "xoDbBeforeStore", "xoDbAfterStore",
                       "xcDbBeforeStore", "xcDbAfterStore", "xcDbBeforeLoad", "xcDbAfterLoad", "xcFree", "xuUdf1", "xuUdf2",
                       "xuUdf3", "xuUdf4", "xuUdf5"});
-    Enumeration(lib, {"rtSource", "rtTarget", "rtTarget2"});
-    Enumeration(lib, {"riParentUpdateRestrict", "riParentDeleteRestrict", "riParentDeleteCascade"});
-    Enumeration(lib, {"ftBeginning", "ftPart", "ftEnding"});
-    Enumeration(lib, {"stAscending", "stDescending"});
-    Enumeration(lib, {"soCaseSensitive"});
-    Enumeration(lib, {"pctTime", "pctDate"});
-    Enumeration(lib, {"fcEquals", "fcSmallerThen", "fcSmallerEqualTo", "fcGreaterThen", "fcGreaterEqualTo"});
-    Enumeration(lib, {"ssChoose", "ssBytes", "ssKiloBytes", "ssMegaBytes", "ssGigaBytes", "ssTerraBytes"});
-    Enumeration(lib, {"brNone", "brDiagonalLeftTopBottomRight", "brDiagonalRightTopBottomLeft", "brThirdsRule",
+    script_bind::EnumConstants(lib, {"rtSource", "rtTarget", "rtTarget2"});
+    script_bind::EnumConstants(lib, {"riParentUpdateRestrict", "riParentDeleteRestrict", "riParentDeleteCascade"});
+    script_bind::EnumConstants(lib, {"ftBeginning", "ftPart", "ftEnding"});
+    script_bind::EnumConstants(lib, {"stAscending", "stDescending"});
+    script_bind::EnumConstants(lib, {"soCaseSensitive"});
+    script_bind::EnumConstants(lib, {"pctTime", "pctDate"});
+    script_bind::EnumConstants(lib, {"fcEquals", "fcSmallerThen", "fcSmallerEqualTo", "fcGreaterThen", "fcGreaterEqualTo"});
+    script_bind::EnumConstants(lib, {"ssChoose", "ssBytes", "ssKiloBytes", "ssMegaBytes", "ssGigaBytes", "ssTerraBytes"});
+    script_bind::EnumConstants(lib, {"brNone", "brDiagonalLeftTopBottomRight", "brDiagonalRightTopBottomLeft", "brThirdsRule",
                       "brGoldenSpiral", "brGoldenRule", "brGoldenTriangle"});
 }
 

@@ -9,12 +9,14 @@
 #include "data/sqlite/dbxom_object.h"
 #include "data/sqlite/dbxom_query.h"
 #include "rtl/streams.h"
+#include "platform/script/typed_adapters.h"
 #include "scripting/libraries/binding_args.h"
 #include "scripting/libraries/program_libraries.h"
 
 namespace zf {
 
 using namespace bindlib;
+using script_bind::Method;
 
 namespace {
 
@@ -47,8 +49,8 @@ void BindBlobs(TatLibrary& lib) {
 void BindDataSets(TatLibrary& lib, TatClass* xomObject, TatClass* xomClass) {
     TatClass* ds = lib.BindClass("TDBXOMDataSet", xomObject, TDBXOMDataSet::StaticClass());
     BindSetUpTearDown(ds);
-    Fn(ds, "FieldExists", 1, [](VM& vm) { vm.SetResult(Self<TDBXOMDataSet>(vm)->FieldExists(Str(vm, 0))); });
-    Proc(ds, "CustomSort", 1, [](VM& vm) { Self<TDBXOMDataSet>(vm)->CustomSort(Str(vm, 0)); });
+    Method<&TDBXOMDataSet::FieldExists>(ds, "FieldExists");
+    Method<&TDBXOMDataSet::CustomSort>(ds, "CustomSort");
     Proc(ds, "ReadBlobFieldToStream", 2, [](VM& vm) {
         Self<TDBXOMDataSet>(vm)->ReadBlobFieldToStream(Need<TField>(vm, 0), Need<TStream>(vm, 1));
     });
@@ -79,12 +81,12 @@ void BindDataSets(TatLibrary& lib, TatClass* xomObject, TatClass* xomClass) {
 
     TatClass* range = lib.BindClass("TDBXOMDeleteRange", xomObject, TDBXOMDeleteRange::StaticClass());
     Proc(range, "AfterConstruction", 0, [](VM&) { RaiseScriptError("AfterConstruction runs when the object is made"); });
-    Fn(range, "CanContain", 1, [](VM& vm) { vm.SetResult(Self<TDBXOMDeleteRange>(vm)->CanContain(Int(vm, 0))); });
-    Fn(range, "Contains", 1, [](VM& vm) { vm.SetResult(Self<TDBXOMDeleteRange>(vm)->Contains(Int(vm, 0))); });
+    Method<&TDBXOMDeleteRange::CanContain>(range, "CanContain");
+    Method<&TDBXOMDeleteRange::Contains>(range, "Contains");
     TatClass* ranges = lib.BindClass("TDBXOMDeleteRanges", xomClass, TDBXOMDeleteRanges::StaticClass());
-    Fn(ranges, "FindIndex", 1, [](VM& vm) { vm.SetResult(Obj(Self<TDBXOMDeleteRanges>(vm)->FindIndex(Int(vm, 0)))); });
-    Fn(ranges, "AddIndex", 1, [](VM& vm) { vm.SetResult(Obj(Self<TDBXOMDeleteRanges>(vm)->AddIndex(Int(vm, 0)))); });
-    Fn(ranges, "OffsetFor", 1, [](VM& vm) { vm.SetResult(Self<TDBXOMDeleteRanges>(vm)->OffsetFor(Int(vm, 0))); });
+    Method<&TDBXOMDeleteRanges::FindIndex>(ranges, "FindIndex");
+    Method<&TDBXOMDeleteRanges::AddIndex>(ranges, "AddIndex");
+    Method<&TDBXOMDeleteRanges::OffsetFor>(ranges, "OffsetFor");
     ranges->BindIndexedProperty(
         "Items", 1,
         [](TObject* o, const Variant* ix) {
@@ -109,8 +111,8 @@ void BindRowObject(TatClass* c) {
         RowSelf(vm)->EnumDataValue(Str(vm, 0), value);
         vm.SetResult(value);
     });
-    Fn(c, "Mark", 0, [](VM& vm) { vm.SetResult(RowSelf(vm)->Mark()); });
-    Fn(c, "UnMark", 0, [](VM& vm) { vm.SetResult(RowSelf(vm)->UnMark()); });
+    Method<&TDBXOMObject::Mark>(c, "Mark");
+    Method<&TDBXOMObject::UnMark>(c, "UnMark");
     Proc(c, "StoreToDataSet", 1, [](VM& vm) { RowSelf(vm)->StoreToDataSet(Arg<TDBXOMDataSet>(vm, 0)); });
     Proc(c, "FillFromDataSet", 1, [](VM& vm) { RowSelf(vm)->FillFromDataSet(Arg<TDBXOMDataSet>(vm, 0)); });
     Proc(c, "FillFromDataQuick", 1, [](VM& vm) { RowSelf(vm)->FillFromDataQuick(Arg<TComponent>(vm, 0)); });
@@ -134,32 +136,32 @@ void BindRowList(TatClass* c) {
     BindSetUpTearDown(c);
     Proc(c, "CopyTo", 1, [](VM& vm) { RowsSelf(vm)->CopyTo(Need<TOMClass>(vm, 0), true); });
     Proc(c, "BeginUIDIndex", 1, [](VM& vm) { RowsSelf(vm)->BeginUIDIndex(Bool(vm, 0)); });
-    Proc(c, "EndUIDIndex", 0, [](VM& vm) { RowsSelf(vm)->EndUIDIndex(); });
-    Fn(c, "CountMarked", 0, [](VM& vm) { vm.SetResult(RowsSelf(vm)->CountMarked()); });
-    Fn(c, "CountUnMarked", 0, [](VM& vm) { vm.SetResult(RowsSelf(vm)->CountUnMarked()); });
-    Proc(c, "MarkAll", 0, [](VM& vm) { RowsSelf(vm)->MarkAll(); });
-    Proc(c, "UnMarkAll", 0, [](VM& vm) { RowsSelf(vm)->UnMarkAll(); });
-    Fn(c, "QuotedGuidList", 0, [](VM& vm) { vm.SetResult(Text(RowsSelf(vm)->QuotedGuidList())); });
-    Fn(c, "HasMarked", 1, [](VM& vm) { vm.SetResult(RowsSelf(vm)->HasMarked(Int(vm, 0))); });
-    Fn(c, "HasUnMarked", 1, [](VM& vm) { vm.SetResult(RowsSelf(vm)->HasUnMarked(Int(vm, 0))); });
-    Proc(c, "Clear", 0, [](VM& vm) { RowsSelf(vm)->Clear(); });
-    Fn(c, "FindItem", 1, [](VM& vm) { vm.SetResult(Obj(RowsSelf(vm)->FindItem(Str(vm, 0)))); });
-    Fn(c, "FindCleanItem", 1, [](VM& vm) { vm.SetResult(Obj(RowsSelf(vm)->FindCleanItem(Str(vm, 0)))); });
-    Fn(c, "FindAllCleanItem", 1, [](VM& vm) { vm.SetResult(Obj(RowsSelf(vm)->FindAllCleanItem(Str(vm, 0)))); });
+    Method<&TDBXOMClass::EndUIDIndex>(c, "EndUIDIndex");
+    Method<&TDBXOMClass::CountMarked>(c, "CountMarked");
+    Method<&TDBXOMClass::CountUnMarked>(c, "CountUnMarked");
+    Method<&TDBXOMClass::MarkAll>(c, "MarkAll");
+    Method<&TDBXOMClass::UnMarkAll>(c, "UnMarkAll");
+    Method<&TDBXOMClass::QuotedGuidList>(c, "QuotedGuidList");
+    Method<&TDBXOMClass::HasMarked>(c, "HasMarked");
+    Method<&TDBXOMClass::HasUnMarked>(c, "HasUnMarked");
+    Method<&TDBXOMClass::Clear>(c, "Clear");
+    Method<&TDBXOMClass::FindItem>(c, "FindItem");
+    Method<&TDBXOMClass::FindCleanItem>(c, "FindCleanItem");
+    Method<&TDBXOMClass::FindAllCleanItem>(c, "FindAllCleanItem");
     Fn(c, "FindOriginal", 1, [](VM& vm) {
         vm.SetResult(Obj(RowsSelf(vm)->FindOriginal(ValueAsObject(vm.ArgValue(0), static_cast<TClass>(nullptr), true))));
     });
-    Proc(c, "DataSort", 1, [](VM& vm) { RowsSelf(vm)->DataSort(Str(vm, 0)); });
+    Method<&TDBXOMClass::DataSort>(c, "DataSort");
     Proc(c, "StoreDataValue", 3, [](VM& vm) { RowsSelf(vm)->StoreDataValue(Need<TDBXOMObject>(vm, 0), Str(vm, 1), vm.ArgValue(2)); });
     Fn(c, "EnumDataValue", 2, [](VM& vm) {
         Variant value;
         RowsSelf(vm)->EnumDataValue(Need<TDBXOMObject>(vm, 0), Str(vm, 1), value);
         vm.SetResult(value);
     });
-    Proc(c, "DeEnumerateAll", 0, [](VM& vm) { RowsSelf(vm)->DeEnumerateAll(); });
-    Proc(c, "EnumerateAll", 0, [](VM& vm) { RowsSelf(vm)->EnumerateAll(); });
-    Proc(c, "Disconnect", 0, [](VM& vm) { RowsSelf(vm)->Disconnect(); });
-    Fn(c, "Add", 0, [](VM& vm) { vm.SetResult(Obj(RowsSelf(vm)->Add())); });
+    Method<&TDBXOMClass::DeEnumerateAll>(c, "DeEnumerateAll");
+    Method<&TDBXOMClass::EnumerateAll>(c, "EnumerateAll");
+    Method<&TDBXOMClass::Disconnect>(c, "Disconnect");
+    Method<&TDBXOMClass::Add>(c, "Add");
     Proc(c, "MoveTo", 1, [](VM& vm) { RowsSelf(vm)->MoveTo(Arg<TOMClass>(vm, 0)); });
     Fn(c, "AddDataSet", 1, [](VM& vm) { vm.SetResult(Obj(RowsSelf(vm)->AddDataSet(Arg<TBufDataSet>(vm, 0), false))); });
     Fn(c, "AddDBXOMDataSet", 1, [](VM& vm) {
@@ -168,7 +170,7 @@ void BindRowList(TatClass* c) {
     Proc(c, "RemoveDataSet", 1, [](VM& vm) {
         RowsSelf(vm)->RemoveDataSet(ValueAsObject(vm.ArgValue(0), static_cast<TClass>(nullptr), true));
     });
-    Fn(c, "ReQuery", 0, [](VM& vm) { vm.SetResult(RowsSelf(vm)->ReQuery()); });
+    Method<&TDBXOMClass::ReQuery>(c, "ReQuery");
     Proc(c, "Filter", 1, [](VM& vm) { RowsSelf(vm)->Filter(Need<TDBXOMObject>(vm, 0)); });
 
     c->BindProperty("DataSets", [](TObject* o) { return Obj(Self<TDBXOMClass>(o)->DataSets()); },
@@ -200,34 +202,34 @@ TDBXOMClientDataSet* QuerySelf(VM& vm) {
 
 void BindQuery(TatClass* c) {
     BindSetUpTearDown(c);
-    Proc(c, "Lock", 0, [](VM& vm) { QuerySelf(vm)->Lock(); });
-    Proc(c, "UnLock", 0, [](VM& vm) { QuerySelf(vm)->UnLock(); });
+    Method<&TDBXOMClientDataSet::Lock>(c, "Lock");
+    Method<&TDBXOMClientDataSet::UnLock>(c, "UnLock");
     Fn(c, "SaveAsXML", 0, [](VM& vm) {
         std::string text;
         QuerySelf(vm)->SaveAsXML(text);
         vm.SetResult(Text(std::move(text)));
     });
-    Proc(c, "LoadFromXML", 1, [](VM& vm) { QuerySelf(vm)->LoadFromXML(Str(vm, 0)); });
+    Method<&TDBXOMClientDataSet::LoadFromXML>(c, "LoadFromXML");
     // The third argument (which rows) is not used: every changed row is written.
     Proc(c, "UpdateBatch", 3, [](VM& vm) { QuerySelf(vm)->UpdateBatch(Str(vm, 0), Str(vm, 1)); });
-    Fn(c, "FieldValue", 1, [](VM& vm) { vm.SetResult(QuerySelf(vm)->FieldValue(Str(vm, 0))); });
+    Method<&TDBXOMClientDataSet::FieldValue>(c, "FieldValue");
     // Scripts have no Edit of their own (no dataset library binds one): a browsed row enters editing here.
     Proc(c, "UpdateFieldValue", 2, [](VM& vm) {
         TDBXOMClientDataSet* query = QuerySelf(vm);
         if (query->State() == dsBrowse) query->Edit();
         query->UpdateFieldValue(Str(vm, 0), vm.ArgValue(1));
     });
-    Fn(c, "FieldByName", 1, [](VM& vm) { vm.SetResult(Obj(QuerySelf(vm)->FieldByName(Str(vm, 0)))); });
-    Fn(c, "Run", 0, [](VM& vm) { vm.SetResult(QuerySelf(vm)->Run()); });
-    Proc(c, "OpenSet", 0, [](VM& vm) { QuerySelf(vm)->OpenSet(); });
-    Proc(c, "CloseSet", 0, [](VM& vm) { QuerySelf(vm)->CloseSet(); });
-    Fn(c, "EndOfSet", 0, [](VM& vm) { vm.SetResult(QuerySelf(vm)->EndOfSet()); });
-    Proc(c, "NextInSet", 0, [](VM& vm) { QuerySelf(vm)->NextInSet(); });
-    Proc(c, "PriorInSet", 0, [](VM& vm) { QuerySelf(vm)->PriorInSet(); });
-    Proc(c, "FirstInSet", 0, [](VM& vm) { QuerySelf(vm)->FirstInSet(); });
-    Proc(c, "LastInSet", 0, [](VM& vm) { QuerySelf(vm)->LastInSet(); });
+    Method<&TDBXOMClientDataSet::FieldByName>(c, "FieldByName");
+    Method<&TDBXOMClientDataSet::Run>(c, "Run");
+    Method<&TDBXOMClientDataSet::OpenSet>(c, "OpenSet");
+    Method<&TDBXOMClientDataSet::CloseSet>(c, "CloseSet");
+    Method<&TDBXOMClientDataSet::EndOfSet>(c, "EndOfSet");
+    Method<&TDBXOMClientDataSet::NextInSet>(c, "NextInSet");
+    Method<&TDBXOMClientDataSet::PriorInSet>(c, "PriorInSet");
+    Method<&TDBXOMClientDataSet::FirstInSet>(c, "FirstInSet");
+    Method<&TDBXOMClientDataSet::LastInSet>(c, "LastInSet");
     Fn(c, "RecordsInSet", 0, [](VM& vm) { vm.SetResult(static_cast<int64_t>(QuerySelf(vm)->RecordsInSet())); });
-    Proc(c, "CustomSort", 1, [](VM& vm) { QuerySelf(vm)->CustomSort(Str(vm, 0)); });
+    Method<&TDBXOMClientDataSet::CustomSort>(c, "CustomSort");
     c->BindProperty("Provider", [](TObject* o) { return Obj(Self<TDBXOMClientDataSet>(o)->OwnTransaction()); }, nullptr);
     c->BindProperty("CommandText", [](TObject* o) { return Text(Self<TDBXOMClientDataSet>(o)->CommandText()); },
                     [](TObject* o, const Variant& v) { Self<TDBXOMClientDataSet>(o)->SetCommandText(VarToStr(v)); });

@@ -44,7 +44,7 @@ void BindOMObject(TatClass* c) {
     });
     Proc(c, "Destroy", 0, [](VM& vm) { DestroyObject(vm.MachineInstance()); });
     BindSetUpTearDown(c);
-    Fn(c, "OMClass", 0, [](VM& vm) { vm.SetResult(Obj(Self<TOMObject>(vm)->OMClass())); });
+    Method<&TOMObject::OMClass>(c, "OMClass");
     Proc(c, "Assign", 1, [](VM& vm) {
         TObject* other = ValueAsObject(vm.ArgValue(0), static_cast<TClass>(nullptr), true);
         // Another class changes nothing.
@@ -81,9 +81,9 @@ void BindItems(TatClass* c) {
 void BindOMClass(TatClass* c) {
     Proc(c, "Destroy", 0, [](VM& vm) { DestroyObject(vm.MachineInstance()); });
     Proc(c, "Assign", 1, [](VM& vm) { Self<TOMClass>(vm)->Assign(Need<TOMClass>(vm, 0)); });
-    Fn(c, "FindItem", 1, [](VM& vm) { vm.SetResult(Obj(Self<TOMClass>(vm)->FindItem(Str(vm, 0)))); });
-    Fn(c, "OMModel", 0, [](VM& vm) { vm.SetResult(Obj(Self<TOMClass>(vm)->OMModel())); });
-    Fn(c, "Add", 0, [](VM& vm) { vm.SetResult(Obj(Self<TOMClass>(vm)->Add())); });
+    Method<&TOMClass::FindItem>(c, "FindItem");
+    Method<&TOMClass::OMModel>(c, "OMModel");
+    Method<&TOMClass::Add>(c, "Add");
     BindItems(c);
     // The collection's own count, which the engine's class library would give.
     c->BindProperty("Count", [](TObject* o) { return Variant(Self<TOMClass>(o)->Count()); }, nullptr);
@@ -105,12 +105,12 @@ void BindOMModel(TatClass* c) {
     c->DefineConstructor("Create", 1, [](VM& vm) {
         vm.SetResult(Obj(CreateInstance(RtlClassOf(vm.MachineClass()), Arg<TComponent>(vm, 0))));
     });
-    Proc(c, "Load", 1, [](VM& vm) { Self<TOMModel>(vm)->Load(Str(vm, 0)); });
-    Proc(c, "Save", 1, [](VM& vm) { Self<TOMModel>(vm)->Save(Str(vm, 0)); });
+    Method<&TOMModel::Load>(c, "Load");
+    Method<&TOMModel::Save>(c, "Save");
     Proc(c, "ToStream", 1, [](VM& vm) { Self<TOMModel>(vm)->ToStream(Need<TStream>(vm, 0)); });
-    Fn(c, "AsString", 0, [](VM& vm) { vm.SetResult(Text(Self<TOMModel>(vm)->AsString())); });
+    Method<&TOMModel::AsString>(c, "AsString");
     Fn(c, "AsStream", 0, [](VM& vm) { vm.SetResult(ScriptOwned(Self<TOMModel>(vm)->AsStream())); });
-    Proc(c, "FromString", 1, [](VM& vm) { Self<TOMModel>(vm)->FromString(Str(vm, 0)); });
+    Method<&TOMModel::FromString>(c, "FromString");
     Proc(c, "FromStream", 1, [](VM& vm) { Self<TOMModel>(vm)->FromStream(Need<TStream>(vm, 0)); });
     c->BindProperty("Changed", [](TObject* o) { return Variant(Self<TOMModel>(o)->Modified()); },
                     [](TObject* o, const Variant& v) { Self<TOMModel>(o)->SetModified(v.AsBoolean()); });
@@ -142,11 +142,11 @@ void BindOMService(TatClass* c) {
     };
     for (const char* name : {"Start", "During", "Stop", "Error"}) debug(name);
     Proc(c, "SetSettings", 1, [](VM& vm) { Self<TOMService>(vm)->SetSettings(Arg<TOMSettings>(vm, 0)); });
-    Fn(c, "GetSettings", 0, [](VM& vm) { vm.SetResult(Obj(Self<TOMService>(vm)->GetSettings())); });
+    Method<&TOMService::GetSettings>(c, "GetSettings");
     Proc(c, "Copy", 3, [](VM& vm) { OMCopy(ListArg(vm, 0), ListArg(vm, 1), ItemArg(vm, 2)); });
     BindListRoutines([c](const char* name, int args, TScriptMethod m) { Proc(c, name, args, std::move(m)); });
     Proc(c, "Outersection", 3, [](VM& vm) { Minus(ListArg(vm, 0), ListArg(vm, 1), ListArg(vm, 2)); });
-    Fn(c, "NewGUID", 0, [](VM& vm) { vm.SetResult(Text(Self<TOMService>(vm)->NewGUID())); });
+    Method<&TOMService::NewGUID>(c, "NewGUID");
     c->BindProperty("TrashBin", [](TObject* o) { return Obj(Self<TOMService>(o)->TrashBin()); }, nullptr);
 }
 
@@ -169,7 +169,7 @@ void BindSmallModels(TatLibrary& lib, TatClass* omObject, TatClass* omClass, Tat
             Self<TDebugLine>(vm)->Assign(source);
     });
     TatClass* users = lib.BindClass("TUsers", omClass, TUsers::StaticClass());
-    Fn(users, "Add", 0, [](VM& vm) { vm.SetResult(Obj(Self<TUsers>(vm)->Add())); });
+    Method<&TUsers::Add>(users, "Add");
     BindItems(users);
     TatClass* lines = lib.BindClass("TDebugLines", omClass, TDebugLines::StaticClass());
     BindItems(lines);

@@ -5,12 +5,14 @@
 #include "rtl/lists.h"
 #include "rtl/streams.h"
 #include "rtl/string_list.h"
+#include "platform/script/typed_adapters.h"
 #include "scripting/libraries/binding_args.h"
 #include "scripting/libraries/program_libraries.h"
 
 namespace zf {
 
 using namespace bindlib;
+using script_bind::Method;
 
 namespace {
 
@@ -50,33 +52,33 @@ std::vector<std::string> PathNames(VM& vm, int i) {
 void BindElement(TatClass* c) {
     BindSetUpTearDown(c);
     Proc(c, "Assign", 1, [](VM& vm) { ElementSelf(vm)->Assign(Arg<TOMObject>(vm, 0)); });
-    Fn(c, "GetAttr", 1, [](VM& vm) { vm.SetResult(ElementSelf(vm)->GetAttr(Str(vm, 0))); });
+    Method<&TcvElement::GetAttr>(c, "GetAttr");
     Proc(c, "SetAttr", 2, [](VM& vm) { ElementSelf(vm)->SetAttr(Str(vm, 0), vm.ArgValue(1)); });
-    Fn(c, "GetProp", 1, [](VM& vm) { vm.SetResult(ElementSelf(vm)->GetProp(Str(vm, 0))); });
+    Method<&TcvElement::GetProp>(c, "GetProp");
     Proc(c, "SetProp", 2, [](VM& vm) { ElementSelf(vm)->AddProp(Str(vm, 0), vm.ArgValue(1)); });
     Fn(c, "AddProperty", 2, [](VM& vm) { vm.SetResult(Obj(ElementSelf(vm)->AddProperty(Str(vm, 0), vm.ArgValue(1)))); });
     Fn(c, "AddProp", 2, [](VM& vm) { vm.SetResult(Obj(ElementSelf(vm)->AddProp(Str(vm, 0), vm.ArgValue(1)))); });
-    Fn(c, "DelProp", 1, [](VM& vm) { vm.SetResult(ElementSelf(vm)->DelProp(Str(vm, 0))); });
+    Method<&TcvElement::DelProp>(c, "DelProp");
     Fn(c, "AddAttr", 2, [](VM& vm) { vm.SetResult(Obj(ElementSelf(vm)->AddAttr(Str(vm, 0), vm.ArgValue(1)))); });
-    Fn(c, "DelAttr", 1, [](VM& vm) { vm.SetResult(ElementSelf(vm)->DelAttr(Str(vm, 0))); });
+    Method<&TcvElement::DelAttr>(c, "DelAttr");
     Proc(c, "LoadFromXMLStream", 1, [](VM& vm) { ElementSelf(vm)->LoadFromXMLStream(Need<TStream>(vm, 0)); });
-    Proc(c, "LoadFromXML", 1, [](VM& vm) { ElementSelf(vm)->LoadFromXML(Str(vm, 0)); });
-    Proc(c, "LoadFromXMLFile", 1, [](VM& vm) { ElementSelf(vm)->LoadFromXMLFile(Str(vm, 0)); });
+    Method<&TcvElement::LoadFromXML>(c, "LoadFromXML");
+    Method<&TcvElement::LoadFromXMLFile>(c, "LoadFromXMLFile");
     Proc(c, "SaveAsXMLStream", 1, [](VM& vm) { ElementSelf(vm)->SaveAsXMLStream(Need<TStream>(vm, 0)); });
     Fn(c, "SaveAsXML", 0, [](VM& vm) {
         std::string text;
         ElementSelf(vm)->SaveAsXML(text);
         vm.SetResult(Text(std::move(text)));
     });
-    Fn(c, "SaveAsXMLFile", 1, [](VM& vm) { vm.SetResult(ElementSelf(vm)->SaveAsXMLFile(Str(vm, 0))); });
-    Fn(c, "SaveAsFormattedXMLFile", 1, [](VM& vm) { vm.SetResult(ElementSelf(vm)->SaveAsFormattedXMLFile(Str(vm, 0))); });
+    Method<&TcvElement::SaveAsXMLFile>(c, "SaveAsXMLFile");
+    Method<&TcvElement::SaveAsFormattedXMLFile>(c, "SaveAsFormattedXMLFile");
     Proc(c, "_LoadFromJSON", 2, [](VM& vm) { ElementSelf(vm)->DoLoadFromJSON(Str(vm, 0), Bool(vm, 1)); });
     Proc(c, "LoadFromJSON", 1, [](VM& vm) { ElementSelf(vm)->DoLoadFromJSON(Str(vm, 0), true); });
     Proc(c, "WideLoadFromJSON", 1, [](VM& vm) { ElementSelf(vm)->DoLoadFromJSON(Str(vm, 0), false); });
-    Proc(c, "Reset", 0, [](VM& vm) { ElementSelf(vm)->Reset(); });
+    Method<&TcvElement::Reset>(c, "Reset");
     Proc(c, "Clear", 0, [](VM& vm) { ElementSelf(vm)->Reset(); });
-    Fn(c, "IndexOfProp", 1, [](VM& vm) { vm.SetResult(ElementSelf(vm)->IndexOfProp(Str(vm, 0))); });
-    Fn(c, "IndexOfAttr", 1, [](VM& vm) { vm.SetResult(ElementSelf(vm)->IndexOfAttr(Str(vm, 0))); });
+    Method<&TcvElement::IndexOfProp>(c, "IndexOfProp");
+    Method<&TcvElement::IndexOfAttr>(c, "IndexOfAttr");
     Proc(c, "Merge", 1, [](VM& vm) { ElementSelf(vm)->Merge(Need<TcvElement>(vm, 0)); });
     Proc(c, "MergeTo", 1, [](VM& vm) { ElementSelf(vm)->MergeTo(Need<TcvElement>(vm, 0)); });
     auto byName = [c](const char* name) {
@@ -101,11 +103,11 @@ void BindElement(TatClass* c) {
     byValue("EnumValues", &TcvElement::EnumValues);
     byValue("EnumPropsWithPropValue", &TcvElement::EnumPropsWithPropValue);
     byValue("EnumPropsWithAttrValue", &TcvElement::EnumPropsWithAttrValue);
-    Fn(c, "FindProp", 1, [](VM& vm) { vm.SetResult(Obj(ElementSelf(vm)->FindProp(Str(vm, 0)))); });
-    Fn(c, "FindAttr", 1, [](VM& vm) { vm.SetResult(Obj(ElementSelf(vm)->FindAttr(Str(vm, 0)))); });
+    Method<&TcvElement::FindProp>(c, "FindProp");
+    Method<&TcvElement::FindAttr>(c, "FindAttr");
     Fn(c, "FindHierarchyProp", 2, [](VM& vm) { vm.SetResult(Obj(ElementSelf(vm)->FindHierarchyProp(PathNames(vm, 0), Bool(vm, 1)))); });
-    Fn(c, "FindHierarchyDotProp", 2, [](VM& vm) { vm.SetResult(Obj(ElementSelf(vm)->FindHierarchyDotProp(Str(vm, 0), Bool(vm, 1)))); });
-    Fn(c, "FindHierarchyCSVProp", 2, [](VM& vm) { vm.SetResult(Obj(ElementSelf(vm)->FindHierarchyCSVProp(Str(vm, 0), Bool(vm, 1)))); });
+    Method<&TcvElement::FindHierarchyDotProp>(c, "FindHierarchyDotProp");
+    Method<&TcvElement::FindHierarchyCSVProp>(c, "FindHierarchyCSVProp");
 
     for (const char* name : {"Properties", "Prop", "Values"})
         c->BindIndexedProperty(
@@ -147,8 +149,8 @@ void BindElements(TatClass* c) {
     Proc(c, "SortByProp", 2, [](VM& vm) { ListSelf(vm)->SortByProperties(Str(vm, 0), (Int(vm, 1) & 0xFF) != 0); });
     Proc(c, "SortByProperties", 2, [](VM& vm) { ListSelf(vm)->SortByProperties(Str(vm, 0), (Int(vm, 1) & 0xFF) != 0); });
     Proc(c, "Merge", 1, [](VM& vm) { ListSelf(vm)->Merge(Need<TcvElements>(vm, 0)); });
-    Fn(c, "FindNamed", 1, [](VM& vm) { vm.SetResult(Obj(ListSelf(vm)->FindNamed(Str(vm, 0)))); });
-    Fn(c, "FindNamed2", 2, [](VM& vm) { vm.SetResult(Obj(ListSelf(vm)->FindNamed2(Str(vm, 0), Bool(vm, 1)))); });
+    Method<&TcvElements::FindNamed>(c, "FindNamed");
+    Method<&TcvElements::FindNamed2>(c, "FindNamed2");
     Fn(c, "FindValue", 2, [](VM& vm) { vm.SetResult(Obj(ListSelf(vm)->FindValue(vm.ArgValue(0), Bool(vm, 1)))); });
     Fn(c, "EnumValues", 3, [](VM& vm) {
         TcvElements* self = ListSelf(vm);
@@ -156,9 +158,9 @@ void BindElements(TatClass* c) {
         bool recursive = Bool(vm, 2);
         vm.SetResult(CollectElements(vm, 1, [&](TList* l) { return self->EnumValues(value, l, recursive); }));
     });
-    Fn(c, "IndexFor", 1, [](VM& vm) { vm.SetResult(ListSelf(vm)->IndexFor(Str(vm, 0))); });
-    Fn(c, "IndexOf", 1, [](VM& vm) { vm.SetResult(ListSelf(vm)->IndexOf(Str(vm, 0))); });
-    Fn(c, "NameExists", 1, [](VM& vm) { vm.SetResult(ListSelf(vm)->NameExists(Str(vm, 0))); });
+    Method<&TcvElements::IndexFor>(c, "IndexFor");
+    Method<&TcvElements::IndexOf>(c, "IndexOf");
+    Method<&TcvElements::NameExists>(c, "NameExists");
     c->BindIndexedProperty(
         "Items", 1, [](TObject* o, const Variant* ix) { return Obj(Self<TcvElements>(o)->Items(ValueAsInteger(ix[0]))); },
         [](TObject* o, const Variant* ix, const Variant& v) {

@@ -8,12 +8,14 @@
 #include "framework/notifier_service.h"
 #include "framework/queued_broadcast.h"
 #include "platform/script/gui/binding_kit.h"
+#include "platform/script/typed_adapters.h"
 #include "scripting/libraries/binding_args.h"
 #include "scripting/libraries/program_libraries.h"
 
 namespace zf {
 
 using namespace bindlib;
+using script_bind::Method;
 
 namespace {
 
@@ -141,10 +143,10 @@ void BindNotifyService(TatClass* c) {
         ScriptLeaves(vm.MachineInstance());
         Self<TxomNotifyService>(vm)->Unlock();
     });
-    Proc(c, "Install", 0, [](VM& vm) { Self<TxomNotifyService>(vm)->Install(); });
-    Proc(c, "Deinstall", 0, [](VM& vm) { Self<TxomNotifyService>(vm)->Deinstall(); });
-    Proc(c, "Initialize", 0, [](VM& vm) { Self<TxomNotifyService>(vm)->Initialize(); });
-    Proc(c, "Finalize", 0, [](VM& vm) { Self<TxomNotifyService>(vm)->Finalize(); });
+    Method<&TxomNotifyService::Install>(c, "Install");
+    Method<&TxomNotifyService::Deinstall>(c, "Deinstall");
+    Method<&TxomNotifyService::Initialize>(c, "Initialize");
+    Method<&TxomNotifyService::Finalize>(c, "Finalize");
     Fn(c, "CreateReceiver", 0, [](VM& vm) { vm.SetResult(ScriptOwned(Self<TxomNotifyService>(vm)->CreateReceiver())); });
     c->BindProperty("Notifier", [](TObject* o) { return Obj(Self<TxomNotifyService>(o)->Notifier()); }, nullptr);
     c->BindProperty("Receiver", [](TObject* o) { return Obj(Self<TxomNotifyService>(o)->Receiver()); }, nullptr);

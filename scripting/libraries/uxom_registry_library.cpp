@@ -5,12 +5,14 @@
 #include "framework/element_tree.h"
 #include "rtl/streams.h"
 #include "rtl/string_list.h"
+#include "platform/script/typed_adapters.h"
 #include "scripting/libraries/binding_args.h"
 #include "scripting/libraries/program_libraries.h"
 
 namespace zf {
 
 using namespace bindlib;
+using script_bind::Method;
 
 namespace {
 
@@ -23,8 +25,8 @@ TxomRegistryService* ServiceSelf(VM& vm) {
 
 void BindRegistryService(TatClass* c) {
     BindSetUpTearDown(c);
-    Proc(c, "SaveToFile", 0, [](VM& vm) { ServiceSelf(vm)->SaveToFile(); });
-    Proc(c, "LoadFromFile", 0, [](VM& vm) { ServiceSelf(vm)->LoadFromFile(); });
+    Method<&TxomRegistryService::SaveToFile>(c, "SaveToFile");
+    Method<&TxomRegistryService::LoadFromFile>(c, "LoadFromFile");
     Proc(c, "Lock", 0, [](VM& vm) {
         ServiceSelf(vm)->Lock();
         ScriptTakes(ServiceSelf(vm));
@@ -38,15 +40,15 @@ void BindRegistryService(TatClass* c) {
 
 void BindStore(TatClass* c) {
     BindSetUpTearDown(c);
-    Proc(c, "SaveToFile", 0, [](VM& vm) { StoreSelf(vm)->SaveToFile(); });
-    Proc(c, "LoadFromFile", 0, [](VM& vm) { StoreSelf(vm)->LoadFromFile(); });
+    Method<&TxomRegistry::SaveToFile>(c, "SaveToFile");
+    Method<&TxomRegistry::LoadFromFile>(c, "LoadFromFile");
     Fn(c, "RegistryKey", 0, [](VM& vm) { vm.SetResult(Text(StoreSelf(vm)->RegistryKey("", ""))); });
-    Fn(c, "KeyExists", 2, [](VM& vm) { vm.SetResult(StoreSelf(vm)->KeyExists(Str(vm, 0), Str(vm, 1))); });
+    Method<&TxomRegistry::KeyExists>(c, "KeyExists");
     Fn(c, "Read", 3, [](VM& vm) { vm.SetResult(StoreSelf(vm)->Read(Str(vm, 0), Str(vm, 1), vm.ArgValue(2))); });
     Proc(c, "Write", 3, [](VM& vm) { StoreSelf(vm)->Write(Str(vm, 0), Str(vm, 1), vm.ArgValue(2)); });
     Proc(c, "WriteStream", 3, [](VM& vm) { StoreSelf(vm)->WriteStream(Str(vm, 0), Str(vm, 1), Need<TStream>(vm, 2)); });
     Fn(c, "ReadStream", 3, [](VM& vm) { vm.SetResult(StoreSelf(vm)->ReadStream(Str(vm, 0), Str(vm, 1), Need<TStream>(vm, 2))); });
-    Proc(c, "Delete", 2, [](VM& vm) { StoreSelf(vm)->Delete(Str(vm, 0), Str(vm, 1)); });
+    Method<&TxomRegistry::Delete>(c, "Delete");
     // The enumerations fill a list the script made; nil does nothing.
     using TEnum = void (TxomRegistry::*)(const std::string&, TStrings*);
     auto enumerate = [c](const char* name, TEnum member) {
@@ -57,10 +59,10 @@ void BindStore(TatClass* c) {
     enumerate("EnumKeys", &TxomRegistry::EnumKeys);
     enumerate("EnumValues", &TxomRegistry::EnumValues);
     enumerate("EnumKeyValues", &TxomRegistry::EnumKeyValues);
-    Proc(c, "Rename", 3, [](VM& vm) { StoreSelf(vm)->Rename(Str(vm, 0), Str(vm, 1), Str(vm, 2)); });
-    Proc(c, "RenameCompany", 1, [](VM& vm) { StoreSelf(vm)->RenameCompany(Str(vm, 0)); });
-    Fn(c, "Backup", 1, [](VM& vm) { vm.SetResult(StoreSelf(vm)->Backup(Str(vm, 0))); });
-    Fn(c, "Restore", 1, [](VM& vm) { vm.SetResult(StoreSelf(vm)->Restore(Str(vm, 0))); });
+    Method<&TxomRegistry::Rename>(c, "Rename");
+    Method<&TxomRegistry::RenameCompany>(c, "RenameCompany");
+    Method<&TxomRegistry::Backup>(c, "Backup");
+    Method<&TxomRegistry::Restore>(c, "Restore");
     c->BindProperty("Element", [](TObject* o) { return Obj(Self<TxomRegistry>(o)->Service()); }, nullptr);
 }
 

@@ -10,12 +10,14 @@
 #include "framework/xom_object.h"
 #include "rtl/streams.h"
 #include "rtl/string_list.h"
+#include "platform/script/typed_adapters.h"
 #include "scripting/libraries/binding_args.h"
 #include "scripting/libraries/program_libraries.h"
 
 namespace zf {
 
 using namespace bindlib;
+using script_bind::Method;
 
 namespace {
 
@@ -57,7 +59,7 @@ void BindXOMObject(TatClass* c) {
     BindSetUpTearDown(c);
     Proc(c, "Destroy", 0, [](VM& vm) { DestroyObject(vm.MachineInstance()); });
     Fn(c, "OMClass", 0, [](VM& vm) { vm.SetResult(Obj(XSelf(vm)->XOMClass())); });
-    Proc(c, "GetNewGUID", 0, [](VM& vm) { XSelf(vm)->GetNewGUID(); });
+    Method<&TXOMObject::GetNewGUID>(c, "GetNewGUID");
     Fn(c, "MoveTo", 2, [](VM& vm) { vm.SetResult(Obj(XSelf(vm)->MoveTo(Arg<TOMClass>(vm, 0), Bool(vm, 1)))); });
     Fn(c, "CopyTo", 2, [](VM& vm) { vm.SetResult(Obj(XSelf(vm)->CopyTo(Need<TOMClass>(vm, 0), Bool(vm, 1)))); });
     Fn(c, "HideTo", 2, [](VM& vm) { vm.SetResult(Obj(XSelf(vm)->HideTo(Need<TOMClass>(vm, 0), Bool(vm, 1)))); });
@@ -67,10 +69,10 @@ void BindXOMObject(TatClass* c) {
     Proc(c, "AssignButObjects", 1, [](VM& vm) { XSelf(vm)->AssignButObjects(AnyObject(vm, 0)); });
     Proc(c, "Assign", 1, [](VM& vm) { XSelf(vm)->Assign(AnyObject(vm, 0)); });
     Proc(c, "AssignButGUID", 1, [](VM& vm) { XSelf(vm)->AssignButGUID(AnyObject(vm, 0)); });
-    Fn(c, "AsString", 0, [](VM& vm) { vm.SetResult(Text(XSelf(vm)->AsString())); });
-    Proc(c, "FromString", 1, [](VM& vm) { XSelf(vm)->FromString(Str(vm, 0)); });
-    Fn(c, "Mark", 0, [](VM& vm) { vm.SetResult(XSelf(vm)->Mark()); });
-    Fn(c, "UnMark", 0, [](VM& vm) { vm.SetResult(XSelf(vm)->UnMark()); });
+    Method<&TXOMObject::AsString>(c, "AsString");
+    Method<&TXOMObject::FromString>(c, "FromString");
+    Method<&TXOMObject::Mark>(c, "Mark");
+    Method<&TXOMObject::UnMark>(c, "UnMark");
     // Validate(Sender, var Msg, Prop): the message the checks leave goes back into the script's variable.
     Fn(c, "Validate", 3, [](VM& vm) {
         std::string message = Str(vm, 1);
@@ -82,12 +84,12 @@ void BindXOMObject(TatClass* c) {
     Proc(c, "ReadProperties", 2, [](VM& vm) {
         XSelf(vm)->ReadProperties(Arg<TOMProps>(vm, 0), KindsArg(vm, 1));
     });
-    Fn(c, "GetProperty", 1, [](VM& vm) { vm.SetResult(Obj(XSelf(vm)->GetProperty(Str(vm, 0)))); });
-    Fn(c, "CountClasses", 1, [](VM& vm) { vm.SetResult(XSelf(vm)->CountClasses(Int(vm, 0))); });
+    Method<&TXOMObject::GetProperty>(c, "GetProperty");
+    Method<&TXOMObject::CountClasses>(c, "CountClasses");
     Proc(c, "SaveToStream", 1, [](VM& vm) { XSelf(vm)->SaveToStream(StreamArg(vm, 0)); });
     Proc(c, "LoadFromStream", 1, [](VM& vm) { XSelf(vm)->LoadFromStream(StreamArg(vm, 0)); });
-    Proc(c, "SaveToFile", 1, [](VM& vm) { XSelf(vm)->SaveToFile(Str(vm, 0)); });
-    Proc(c, "LoadFromFile", 1, [](VM& vm) { XSelf(vm)->LoadFromFile(Str(vm, 0)); });
+    Method<&TXOMObject::SaveToFile>(c, "SaveToFile");
+    Method<&TXOMObject::LoadFromFile>(c, "LoadFromFile");
 
     c->BindProperty("InAssign", [](TObject* o) { return Variant(Self<TXOMObject>(o)->InAssign()); },
                     [](TObject* o, const Variant& v) { Self<TXOMObject>(o)->SetInAssign(v.AsBoolean()); });
@@ -162,33 +164,33 @@ void BindXOMClass(TatClass* c) {
         ScriptLeaves(XListSelf(vm));
         XListSelf(vm)->UnLockList();
     });
-    Proc(c, "BeginUIDIndex", 0, [](VM& vm) { XListSelf(vm)->BeginUIDIndex(); });
-    Proc(c, "EndUIDIndex", 0, [](VM& vm) { XListSelf(vm)->EndUIDIndex(); });
+    Method<&TXOMClass::BeginUIDIndex>(c, "BeginUIDIndex");
+    Method<&TXOMClass::EndUIDIndex>(c, "EndUIDIndex");
     Proc(c, "CopyTo", 1, [](VM& vm) { XListSelf(vm)->CopyTo(Need<TOMClass>(vm, 0), true); });
-    Proc(c, "DeleteItem", 1, [](VM& vm) { XListSelf(vm)->DeleteItem(Str(vm, 0)); });
-    Proc(c, "Exchange", 2, [](VM& vm) { XListSelf(vm)->Exchange(Int(vm, 0), Int(vm, 1)); });
-    Proc(c, "MarkAll", 0, [](VM& vm) { XListSelf(vm)->MarkAll(); });
-    Proc(c, "UnMarkAll", 0, [](VM& vm) { XListSelf(vm)->UnMarkAll(); });
-    Fn(c, "MaxReached", 0, [](VM& vm) { vm.SetResult(XListSelf(vm)->MaxReached()); });
-    Fn(c, "QuotedGuidList", 0, [](VM& vm) { vm.SetResult(Text(XListSelf(vm)->QuotedGuidList())); });
+    Method<&TXOMClass::DeleteItem>(c, "DeleteItem");
+    Method<&TXOMClass::Exchange>(c, "Exchange");
+    Method<&TXOMClass::MarkAll>(c, "MarkAll");
+    Method<&TXOMClass::UnMarkAll>(c, "UnMarkAll");
+    Method<&TXOMClass::MaxReached>(c, "MaxReached");
+    Method<&TXOMClass::QuotedGuidList>(c, "QuotedGuidList");
     Fn(c, "Overlaps", 1, [](VM& vm) { vm.SetResult(XListSelf(vm)->Overlaps(Need<TXOMClass>(vm, 0))); });
-    Fn(c, "Add", 0, [](VM& vm) { vm.SetResult(Obj(XListSelf(vm)->Add())); });
+    Method<&TXOMClass::Add>(c, "Add");
     Proc(c, "Assign", 1, [](VM& vm) { XListSelf(vm)->Assign(Need<TOMClass>(vm, 0)); });
     Fn(c, "OMModel", 0, [](VM& vm) { vm.SetResult(Obj(XListSelf(vm)->XOMModel())); });
-    Proc(c, "Clear", 0, [](VM& vm) { XListSelf(vm)->Clear(); });
+    Method<&TXOMClass::Clear>(c, "Clear");
     Proc(c, "RemoveDuplicates", 1, [](VM& vm) { XListSelf(vm)->RemoveDuplicates(Arg<TOMClass>(vm, 0)); });
-    Fn(c, "Mark", 0, [](VM& vm) { vm.SetResult(XListSelf(vm)->Mark()); });
-    Fn(c, "UnMark", 0, [](VM& vm) { vm.SetResult(XListSelf(vm)->UnMark()); });
-    Fn(c, "CountMarked", 0, [](VM& vm) { vm.SetResult(XListSelf(vm)->CountMarked()); });
-    Fn(c, "CountUnMarked", 0, [](VM& vm) { vm.SetResult(XListSelf(vm)->CountUnMarked()); });
-    Fn(c, "FirstMarked", 0, [](VM& vm) { vm.SetResult(Obj(XListSelf(vm)->FirstMarked())); });
+    Method<&TXOMClass::Mark>(c, "Mark");
+    Method<&TXOMClass::UnMark>(c, "UnMark");
+    Method<&TXOMClass::CountMarked>(c, "CountMarked");
+    Method<&TXOMClass::CountUnMarked>(c, "CountUnMarked");
+    Method<&TXOMClass::FirstMarked>(c, "FirstMarked");
     Proc(c, "ReadProperties", 2, [](VM& vm) {
         // The list is a by-reference argument, written back after the member has run.
         auto* target = Arg<TOMProps>(vm, 0);
         XListSelf(vm)->ReadProperties(target, KindsArg(vm, 1));
         vm.WriteBackArg(0, Obj(target));
     }).SetByRefArgs({0});
-    Fn(c, "GetProperty", 1, [](VM& vm) { vm.SetResult(Obj(XListSelf(vm)->GetProperty(Str(vm, 0)))); });
+    Method<&TXOMClass::GetProperty>(c, "GetProperty");
     Fn(c, "AddPropDefinition", 2, [](VM& vm) {
         vm.SetResult(Obj(XListSelf(vm)->AddPropDefinition(Str(vm, 0), static_cast<TPropDataType>(Int(vm, 1)))));
     });
@@ -201,8 +203,8 @@ void BindXOMClass(TatClass* c) {
     });
     Proc(c, "SaveToStream", 1, [](VM& vm) { XListSelf(vm)->SaveToStream(StreamArg(vm, 0)); });
     Proc(c, "LoadFromStream", 1, [](VM& vm) { XListSelf(vm)->LoadFromStream(StreamArg(vm, 0)); });
-    Proc(c, "SaveToFile", 1, [](VM& vm) { XListSelf(vm)->SaveToFile(Str(vm, 0)); });
-    Proc(c, "LoadFromFile", 1, [](VM& vm) { XListSelf(vm)->LoadFromFile(Str(vm, 0)); });
+    Method<&TXOMClass::SaveToFile>(c, "SaveToFile");
+    Method<&TXOMClass::LoadFromFile>(c, "LoadFromFile");
     // Sorting by property values, as the program's lists sort.
     Proc(c, "Sort", 2, [](VM& vm) {
         XListSelf(vm)->Sort(SortNames(vm.ArgValue(0)), vm.InputArgCount() > 1 && Bool(vm, 1) ? stDescending : stAscending);
@@ -240,9 +242,9 @@ void BindXOMClass(TatClass* c) {
 
 void BindModelClasses(TatClass* c) {
     Fn(c, "FindClass", 1, [](VM& vm) { vm.SetResult(Obj(Self<TModelClasses>(vm)->FindClass(Arg<TXOMClass>(vm, 0)))); });
-    Proc(c, "ClearAll", 0, [](VM& vm) { Self<TModelClasses>(vm)->ClearAll(); });
-    Proc(c, "ResetAll", 1, [](VM& vm) { Self<TModelClasses>(vm)->ResetAll(Bool(vm, 0)); });
-    Proc(c, "SetDestroying", 1, [](VM& vm) { Self<TModelClasses>(vm)->SetDestroying(Bool(vm, 0)); });
+    Method<&TModelClasses::ClearAll>(c, "ClearAll");
+    Method<&TModelClasses::ResetAll>(c, "ResetAll");
+    Method<&TModelClasses::SetDestroying>(c, "SetDestroying");
     c->BindIndexedProperty(
         "Items", 1, [](TObject* o, const Variant* ix) { return Obj(Self<TModelClasses>(o)->Items(ValueAsInteger(ix[0]))); },
         [](TObject* o, const Variant* ix, const Variant& v) {
@@ -265,13 +267,13 @@ void BindXOMModel(TatClass* c) {
         if (auto* other = dynamic_cast<TXOMModel*>(ValueAsObject(vm.ArgValue(0), static_cast<TClass>(nullptr), true)))
             XModelSelf(vm)->Assign(other);
     });
-    Proc(c, "Clear", 0, [](VM& vm) { XModelSelf(vm)->Clear(); });
-    Proc(c, "Reset", 0, [](VM& vm) { XModelSelf(vm)->Reset(); });
+    Method<&TXOMModel::Clear>(c, "Clear");
+    Method<&TXOMModel::Reset>(c, "Reset");
     Proc(c, "Save", 2, [](VM& vm) { XModelSelf(vm)->Save(Str(vm, 0), Bool(vm, 1)); });
     Proc(c, "Load", 2, [](VM& vm) { XModelSelf(vm)->Load(Str(vm, 0), Bool(vm, 1)); });
     Proc(c, "ToStream", 2, [](VM& vm) { XModelSelf(vm)->ToStream(StreamArg(vm, 0), Bool(vm, 1)); });
     Proc(c, "FromStream", 2, [](VM& vm) { XModelSelf(vm)->FromStream(StreamArg(vm, 0), Bool(vm, 1)); });
-    Fn(c, "FindRegisteredClass", 1, [](VM& vm) { vm.SetResult(Obj(XModelSelf(vm)->FindRegisteredClass(Str(vm, 0)))); });
+    Method<&TXOMModel::FindRegisteredClass>(c, "FindRegisteredClass");
     Fn(c, "AddPropDefinition", 2, [](VM& vm) {
         vm.SetResult(Obj(XModelSelf(vm)->AddPropDefinition(Str(vm, 0), static_cast<TPropDataType>(Int(vm, 1)))));
     });

@@ -1,18 +1,17 @@
 // The "xomLogging" library: named logs kept in memory or written to a file, their entries, and the
 // program's global log.
 #include "framework/log.h"
+#include "platform/script/typed_adapters.h"
 #include "scripting/libraries/binding_args.h"
 #include "scripting/libraries/program_libraries.h"
 
 namespace zf {
 
 using namespace bindlib;
+using script_bind::Method;
 
 namespace {
 
-TxomLogItems* LogSelf(VM& vm) {
-    return Self<TxomLogItems>(vm);
-}
 
 void InitLogging(TatLibrary& lib) {
     TatClass* item = lib.BindClass("TxomLogItem", ClassOfLibrary("XOM", "TXOMObject"), TxomLogItem::StaticClass());
@@ -21,9 +20,9 @@ void InitLogging(TatLibrary& lib) {
 
     TatClass* log = lib.BindClass("TxomLogItems", ClassOfLibrary("XOM", "TXOMClass"), TxomLogItems::StaticClass());
     BindSetUpTearDown(log);
-    Fn(log, "LogText", 3, [](VM& vm) { vm.SetResult(Obj(LogSelf(vm)->LogText(Str(vm, 0), Str(vm, 1), Int(vm, 2)))); });
-    Proc(log, "DumpToFile", 1, [](VM& vm) { LogSelf(vm)->DumpToFile(Str(vm, 0)); });
-    Fn(log, "HasContent", 0, [](VM& vm) { vm.SetResult(LogSelf(vm)->HasContent()); });
+    Method<&TxomLogItems::LogText>(log, "LogText");
+    Method<&TxomLogItems::DumpToFile>(log, "DumpToFile");
+    Method<&TxomLogItems::HasContent>(log, "HasContent");
     log->BindProperty("LogName", [](TObject* o) { return Text(Self<TxomLogItems>(o)->LogName()); },
                       [](TObject* o, const Variant& v) { Self<TxomLogItems>(o)->SetLogName(VarToStr(v)); });
     log->BindProperty("LogType", [](TObject* o) { return Variant(static_cast<int32_t>(Self<TxomLogItems>(o)->LogType())); },

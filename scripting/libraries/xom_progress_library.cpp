@@ -1,12 +1,14 @@
 // The "xomProgress" library: progress items a script opens by an identifier through the program's progress
 // controller, and the progress item component.
 #include "framework/progress.h"
+#include "platform/script/typed_adapters.h"
 #include "scripting/libraries/binding_args.h"
 #include "scripting/libraries/program_libraries.h"
 
 namespace zf {
 
 using namespace bindlib;
+using script_bind::Method;
 
 namespace {
 
@@ -22,7 +24,7 @@ void BindProgressItem(TatClass* c) {
     BindSetUpTearDown(c);
     // Registered, but shows nothing: the item appears with its first position.
     Proc(c, "Show", 0, [](VM&) {});
-    Proc(c, "Hide", 0, [](VM& vm) { Self<TxomProgress>(vm)->Hide(); });
+    Method<&TxomProgress::Hide>(c, "Hide");
     c->BindProperty("Max", [](TObject* o) { return Variant(Self<TxomProgress>(o)->Max()); },
                     [](TObject* o, const Variant& v) { Self<TxomProgress>(o)->SetMax(ValueAsInteger(v)); });
     c->BindProperty("Pos", [](TObject* o) { return Variant(Self<TxomProgress>(o)->Pos()); },
@@ -40,7 +42,7 @@ void BindProgressItem(TatClass* c) {
 
 void BindController(TatClass* c) {
     BindSetUpTearDown(c);
-    Fn(c, "ProgressItemExists", 1, [](VM& vm) { vm.SetResult(ControllerSelf(vm)->ProgressItemExists(Str(vm, 0))); });
+    Method<&TxomProgressController::ProgressItemExists>(c, "ProgressItemExists");
     // Items a script asks for close by themselves when done and are animated.
     Proc(c, "CreateProgressItem", 6, [](VM& vm) {
         ControllerSelf(vm)->CreateProgressItem(Str(vm, 0), Str(vm, 1), Str(vm, 2), Bool(vm, 3), Bool(vm, 4), Bool(vm, 5), true, true);
@@ -48,11 +50,11 @@ void BindController(TatClass* c) {
     Proc(c, "UpdateProgress", 2, [](VM& vm) {
         ControllerSelf(vm)->UpdateProgress(Str(vm, 0), static_cast<float>(vm.ArgValue(1).AsDouble()));
     });
-    Proc(c, "UpdateText", 2, [](VM& vm) { ControllerSelf(vm)->UpdateText(Str(vm, 0), Str(vm, 1)); });
-    Proc(c, "UpdateProgressText", 2, [](VM& vm) { ControllerSelf(vm)->UpdateProgressText(Str(vm, 0), Str(vm, 1)); });
-    Proc(c, "CloseProgress", 1, [](VM& vm) { ControllerSelf(vm)->CloseProgress(Str(vm, 0)); });
-    Proc(c, "PauseProgress", 1, [](VM& vm) { ControllerSelf(vm)->PauseProgress(Str(vm, 0)); });
-    Proc(c, "ResumeProgress", 1, [](VM& vm) { ControllerSelf(vm)->ResumeProgress(Str(vm, 0)); });
+    Method<&TxomProgressController::UpdateText>(c, "UpdateText");
+    Method<&TxomProgressController::UpdateProgressText>(c, "UpdateProgressText");
+    Method<&TxomProgressController::CloseProgress>(c, "CloseProgress");
+    Method<&TxomProgressController::PauseProgress>(c, "PauseProgress");
+    Method<&TxomProgressController::ResumeProgress>(c, "ResumeProgress");
 }
 
 void InitProgress(TatLibrary& lib) {

@@ -5,12 +5,14 @@
 
 #include "framework/named_lock.h"
 #include "framework/xom_thread.h"
+#include "platform/script/typed_adapters.h"
 #include "scripting/libraries/binding_args.h"
 #include "scripting/libraries/program_libraries.h"
 
 namespace zf {
 
 using namespace bindlib;
+using script_bind::Method;
 
 namespace {
 
@@ -20,9 +22,6 @@ std::unordered_set<int64_t> gMadeLocks;
 
 TxomCriticalSection* LockSelf(VM& vm) {
     return Self<TxomCriticalSection>(vm);
-}
-TxomThread* ThreadSelf(VM& vm) {
-    return Self<TxomThread>(vm);
 }
 
 void BindLock(TatClass* c) {
@@ -56,14 +55,14 @@ void BindLock(TatClass* c) {
 
 void BindThread(TatClass* c) {
     BindSetUpTearDown(c);
-    Proc(c, "Resume", 0, [](VM& vm) { ThreadSelf(vm)->Resume(); });
-    Proc(c, "Suspend", 0, [](VM& vm) { ThreadSelf(vm)->Suspend(); });
+    Method<&TxomThread::Resume>(c, "Resume");
+    Method<&TxomThread::Suspend>(c, "Suspend");
     // On the thread's own thread it wakes at once when the thread is asked to end.
-    Proc(c, "Sleep", 1, [](VM& vm) { ThreadSelf(vm)->Sleep(Int(vm, 0)); });
-    Proc(c, "ForceTerminate", 0, [](VM& vm) { ThreadSelf(vm)->ForceTerminate(); });
-    Fn(c, "IsTerminated", 0, [](VM& vm) { vm.SetResult(ThreadSelf(vm)->IsTerminated()); });
-    Fn(c, "WaitForTimed", 1, [](VM& vm) { vm.SetResult(ThreadSelf(vm)->WaitForTimed(Int(vm, 0))); });
-    Proc(c, "WaitForRunCritical", 0, [](VM& vm) { ThreadSelf(vm)->WaitForRunCritical(); });
+    Method<&TxomThread::Sleep>(c, "Sleep");
+    Method<&TxomThread::ForceTerminate>(c, "ForceTerminate");
+    Method<&TxomThread::IsTerminated>(c, "IsTerminated");
+    Method<&TxomThread::WaitForTimed>(c, "WaitForTimed");
+    Method<&TxomThread::WaitForRunCritical>(c, "WaitForRunCritical");
     c->BindProperty("UseCoInitialize", [](TObject* o) { return Variant(Self<TxomThread>(o)->UseCoInitialize()); },
                     [](TObject* o, const Variant& v) { Self<TxomThread>(o)->SetUseCoInitialize(v.AsBoolean()); });
 }
@@ -79,8 +78,8 @@ void BindThreadList(TatClass* c) {
         ScriptLeaves(vm.MachineInstance());
         Self<TxomThreadList>(vm)->Unlock();
     });
-    Proc(c, "Delete", 1, [](VM& vm) { Self<TxomThreadList>(vm)->Delete(Int(vm, 0)); });
-    Proc(c, "Clear", 0, [](VM& vm) { Self<TxomThreadList>(vm)->Clear(); });
+    Method<&TxomThreadList::Delete>(c, "Delete");
+    Method<&TxomThreadList::Clear>(c, "Clear");
 }
 
 void InitThreads(TatLibrary& lib) {

@@ -8,12 +8,14 @@
 #include "framework/thread_service.h"
 #include "platform/script/gui/binding_kit.h"
 #include "rtl/streams.h"
+#include "platform/script/typed_adapters.h"
 #include "scripting/libraries/binding_args.h"
 #include "scripting/libraries/program_libraries.h"
 
 namespace zf {
 
 using namespace bindlib;
+using script_bind::Method;
 
 namespace {
 
@@ -74,8 +76,8 @@ void BindDataObjects(TatLibrary& lib) {
 
     TatClass* queue = lib.BindClass("TxomThreadDataObjects", ClassOfLibrary("XOM", "TXOMClass"), TxomThreadDataObjects::StaticClass());
     Proc(queue, "Destroy", 0, [](VM& vm) { DestroyObject(vm.MachineInstance()); });
-    Proc(queue, "Clear", 0, [](VM& vm) { Self<TxomThreadDataObjects>(vm)->Clear(); });
-    Fn(queue, "QueueSize", 0, [](VM& vm) { vm.SetResult(Self<TxomThreadDataObjects>(vm)->QueueSize()); });
+    Method<&TxomThreadDataObjects::Clear>(queue, "Clear");
+    Method<&TxomThreadDataObjects::QueueSize>(queue, "QueueSize");
     queue->BindIndexedProperty(
         "Items", 1, [](TObject* o, const Variant* ix) { return Obj(Self<TxomThreadDataObjects>(o)->Items(ValueAsInteger(ix[0]))); },
         [](TObject* o, const Variant* ix, const Variant& v) {
@@ -92,7 +94,7 @@ void BindWorkers(TatLibrary& lib) {
     thread->BindProperty("Item", [](TObject* o) { return Obj(Self<TxomThreadItemThread>(o)->Item()); }, nullptr);
 
     TatClass* item = lib.BindClass("TxomThreadItem", nullptr, TxomThreadItem::StaticClass());
-    Fn(item, "IsRunning", 0, [](VM& vm) { vm.SetResult(Self<TxomThreadItem>(vm)->IsRunning()); });
+    Method<&TxomThreadItem::IsRunning>(item, "IsRunning");
     Proc(item, "UpdatePosition", 1, [](VM& vm) { Self<TxomThreadItem>(vm)->UpdatePosition(static_cast<float>(vm.ArgValue(0).AsDouble())); });
     item->BindProperty("UseCoInitialize", [](TObject* o) { return Variant(Self<TxomThreadItem>(o)->UseCoInitialize()); },
                        [](TObject* o, const Variant& v) { Self<TxomThreadItem>(o)->SetUseCoInitialize(v.AsBoolean()); });
@@ -115,18 +117,18 @@ void BindThreadService(TatLibrary& lib) {
         ScriptLeaves(vm.MachineInstance());
         ServiceOf(vm)->Unlock();
     });
-    Fn(c, "FindDataObject", 1, [](VM& vm) { vm.SetResult(Obj(ServiceOf(vm)->FindDataObject(Str(vm, 0)))); });
-    Fn(c, "FindNamedDataObject", 1, [](VM& vm) { vm.SetResult(Obj(ServiceOf(vm)->FindNamedDataObject(Str(vm, 0)))); });
-    Proc(c, "DeleteElementFromQueue", 1, [](VM& vm) { ServiceOf(vm)->DeleteElementFromQueue(Str(vm, 0)); });
-    Proc(c, "Clear", 0, [](VM& vm) { ServiceOf(vm)->Clear(); });
-    Proc(c, "Pause", 0, [](VM& vm) { ServiceOf(vm)->Pause(); });
-    Proc(c, "Resume", 0, [](VM& vm) { ServiceOf(vm)->Resume(); });
-    Proc(c, "Stall", 0, [](VM& vm) { ServiceOf(vm)->Stall(); });
-    Proc(c, "Unstall", 0, [](VM& vm) { ServiceOf(vm)->Unstall(); });
+    Method<&TxomThreadService::FindDataObject>(c, "FindDataObject");
+    Method<&TxomThreadService::FindNamedDataObject>(c, "FindNamedDataObject");
+    Method<&TxomThreadService::DeleteElementFromQueue>(c, "DeleteElementFromQueue");
+    Method<&TxomThreadService::Clear>(c, "Clear");
+    Method<&TxomThreadService::Pause>(c, "Pause");
+    Method<&TxomThreadService::Resume>(c, "Resume");
+    Method<&TxomThreadService::Stall>(c, "Stall");
+    Method<&TxomThreadService::Unstall>(c, "Unstall");
     Proc(c, "SaveToStream", 1, [](VM& vm) { ServiceOf(vm)->SaveToStream(Need<TStream>(vm, 0)); });
     Proc(c, "LoadFromStream", 1, [](VM& vm) { ServiceOf(vm)->LoadFromStream(Need<TStream>(vm, 0)); });
-    Proc(c, "SaveToFile", 1, [](VM& vm) { ServiceOf(vm)->SaveToFile(Str(vm, 0)); });
-    Proc(c, "LoadFromFile", 1, [](VM& vm) { ServiceOf(vm)->LoadFromFile(Str(vm, 0)); });
+    Method<&TxomThreadService::SaveToFile>(c, "SaveToFile");
+    Method<&TxomThreadService::LoadFromFile>(c, "LoadFromFile");
     // The queue frees what it takes, while the script frees what it made: a data object of the script's
     // goes into the queue (under its caption) as a new element with a copy of its payload and its handler
     // class, so neither frees the other's. One already in a queue of the service is started where it is.

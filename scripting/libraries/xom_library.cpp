@@ -8,6 +8,7 @@
 #include "framework/xom_class.h"
 #include "framework/xom_model.h"
 #include "framework/xom_object.h"
+#include "platform/script/exception_classes.h"
 #include "rtl/streams.h"
 #include "rtl/string_list.h"
 #include "platform/script/typed_adapters.h"
@@ -293,9 +294,14 @@ void InitXOM(TatLibrary& lib) {
     lib.BindClass("TOMService", ClassOfLibrary("OM", "TOMService"));
     lib.BindClass("TOMSettings", ClassOfLibrary("OM", "TOMSettings"));
     (void)prop;
-    // The framework's exception classes, as names: scripts tell them apart by ClassName.
+    // The framework's exception classes: handlers name them, and read the number a list gives.
     lib.BindClass("ERIFailed");
     lib.BindClass("EXOMError");
+    script::RegisterScriptExceptionClass("ERIFailed", "Exception", [](const std::string& m) { throw ERIFailed(m); });
+    script::RegisterScriptExceptionClass("EXOMError", "Exception", [](const std::string& m) { throw EXOMError(m); });
+    script::RegisterExceptionMember("EXOMError", "ErrorNumber", [](const Exception& e) {
+        return Variant(static_cast<int32_t>(dynamic_cast<const EXOMError&>(e).ErrorNumber()));
+    });
     TatClass* xomObject = lib.BindClass("TXOMObject", omObject, TXOMObject::StaticClass());
     lib.BindClass("TXOMHashStringList", nullptr, TMyHashedStringList::StaticClass());
     TatClass* xomClass = lib.BindClass("TXOMClass", omClass, TXOMClass::StaticClass());

@@ -3,11 +3,11 @@
 // list holding a quote in SQL.
 #include <gtest/gtest.h>
 
+#include "data/sqlite/dbxom_buf_dataset.h"
 #include "data/sqlite/dbxom_class.h"
 #include "data/sqlite/dbxom_connection.h"
 #include "data/sqlite/dbxom_object.h"
 #include "data/sqlite/dbxom_query.h"
-#include "data/sqlite/tests/test_connection.h"
 #include "library_script.h"
 #include "platform/script/library.h"
 #include "scripting/libraries/program_libraries.h"
@@ -23,7 +23,9 @@ using libtest::ScriptError;
 class DBXOMLibrary : public ::testing::Test {
 protected:
     void SetUp() override {
-        testkit::OpenTestConnection(FConn, FDir, FFile);
+        InitDBXOMDataLayer();
+        FConn.SetDatabaseName(FFile);
+        FConn.Open();
         FConn.ExecSQL("create table photo (id integer primary key, guid text, title text);"
                       "insert into photo values (1, 'g1', 'Harbour');"
                       "insert into photo values (2, 'it''s', 'Quote');");

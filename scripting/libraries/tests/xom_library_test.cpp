@@ -84,14 +84,14 @@ begin
     L.Add;
     WriteLn('added');
   except
-    on E: Exception do WriteLn(E.ClassName + ': ' + E.Message);
+    on E: EXOMError do WriteLn(E.ClassName + ' ' + IntToStr(E.ErrorNumber) + ': ' + E.Message);
   end;
   WriteLn(IntToStr(L.Count) + ' ' + BoolToStr(L.MaxReached, True));
   L.Free;
 end.)");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "X -1 True True False -1 True");
-    EXPECT_EQ(lines[1].rfind("EXOMError: ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[1].rfind("EXOMError 100: ", 0), 0u) << lines[1];
     EXPECT_NE(lines[1].find(": Maximum number of objects reached."), std::string::npos) << lines[1];
     EXPECT_EQ(lines[2], "2 True");
 }

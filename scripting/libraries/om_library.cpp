@@ -226,10 +226,9 @@ void BindRoutines(TatLibrary& lib) {
 }
 
 void BindUnitValues(TatLibrary& lib) {
-    lib.AddVariable("TrashBin", [] { return Obj(TrashBin); }, [](const Variant& v) {
-        // The lists' moves and filters free what enters it: a nil trash bin would turn them into plain moves.
-        TrashBin = static_cast<TOMClass*>(ValueAsObject(v, TOMClass::StaticClass(), false));
-    });
+    // The object model frees its trash bin at the end; a list put there by a script would be freed twice
+    // (or used after the script freed it), so scripts read it only.
+    lib.AddVariable("TrashBin", [] { return Obj(TrashBin); }, nullptr);
     lib.AddVariable("Clipboard", [] {
         TObject* list = nullptr;
         try {

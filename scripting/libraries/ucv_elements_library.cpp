@@ -1,5 +1,8 @@
 // The "ucvElements" library: element trees (a name, a value, attributes and children) with their XML and
 // JSON forms; the payload of notifier messages, queued items and raw settings.
+#include <mutex>
+#include <unordered_map>
+
 #include "framework/element_tree.h"
 #include "framework/stream_classes.h"
 #include "rtl/lists.h"
@@ -37,9 +40,48 @@ bool CollectElements(VM& vm, int listArg, const std::function<bool(TList*)>& enu
     return any;
 }
 
+// The element does not own what its Data slots point to. What a script puts there it may free while the
+// element lives on, so each slot a script set keeps the object's handle beside it: a read then finds a
+// freed object out instead of reaching through the stale pointer.
+struct TSlotKey {
+    int64_t Element;
+    int Slot;
+    bool operator==(const TSlotKey&) const = default;
+};
+struct TSlotKeyHash {
+    size_t operator()(const TSlotKey& k) const { return std::hash<int64_t>()(k.Element * 4 + k.Slot); }
+};
+struct TScriptSlot {
+    const void* Pointer;
+    int64_t Handle;
+};
+std::mutex gScriptSlotsGuard;
+std::unordered_map<TSlotKey, TScriptSlot, TSlotKeyHash> gScriptSlots;
+
 // An object slot of the element, as a script value: only objects cross (a raw pointer reads nil).
-Variant SlotValue(const TcvElement* e, int slot, void* value) {
-    return Obj(e->DataIsObject(slot) ? static_cast<TObject*>(value) : nullptr);
+Variant SlotValue(TcvElement* e, int slot, void* value) {
+    if (!e->DataIsObject(slot) || !value) return Obj(nullptr);
+    std::lock_guard guard(gScriptSlotsGuard);
+    auto it = gScriptSlots.find({ObjectHandle(e), slot});
+    if (it != gScriptSlots.end() && it->second.Pointer == value) {
+        try {
+            return Obj(ObjectFromHandle(it->second.Handle));
+        } catch (const EInvalidCast&) {
+            RaiseScriptError("Object reference is not valid (the object was freed)");
+        }
+    }
+    return Obj(static_cast<TObject*>(value));
+}
+
+void SetSlot(TcvElement* e, int slot, const Variant& v, void (TcvElement::*set)(TObject*)) {
+    TObject* obj = ArgOf<TObject>(v);
+    (e->*set)(obj);
+    std::lock_guard guard(gScriptSlotsGuard);
+    TSlotKey key{ObjectHandle(e), slot};
+    if (obj)
+        gScriptSlots[key] = {obj, ObjectHandle(obj)};
+    else
+        gScriptSlots.erase(key);
 }
 
 std::vector<std::string> PathNames(VM& vm, int i) {
@@ -128,12 +170,13 @@ void BindElement(TatClass* c) {
     c->BindIndexedProperty("AttrElem", 1,
                            [](TObject* o, const Variant* ix) { return Obj(Self<TcvElement>(o)->AttrElem(VarToStr(ix[0]))); },
                            nullptr);
+    using TSet = void (TcvElement::*)(TObject*);
     c->BindProperty("Data", [](TObject* o) { auto* e = Self<TcvElement>(o); return SlotValue(e, 0, e->Data()); },
-                    [](TObject* o, const Variant& v) { Self<TcvElement>(o)->SetData(ArgOf<TObject>(v)); });
+                    [](TObject* o, const Variant& v) { SetSlot(Self<TcvElement>(o), 0, v, static_cast<TSet>(&TcvElement::SetData)); });
     c->BindProperty("Data2", [](TObject* o) { auto* e = Self<TcvElement>(o); return SlotValue(e, 1, e->Data2()); },
-                    [](TObject* o, const Variant& v) { Self<TcvElement>(o)->SetData2(ArgOf<TObject>(v)); });
+                    [](TObject* o, const Variant& v) { SetSlot(Self<TcvElement>(o), 1, v, static_cast<TSet>(&TcvElement::SetData2)); });
     c->BindProperty("Data3", [](TObject* o) { auto* e = Self<TcvElement>(o); return SlotValue(e, 2, e->Data3()); },
-                    [](TObject* o, const Variant& v) { Self<TcvElement>(o)->SetData3(ArgOf<TObject>(v)); });
+                    [](TObject* o, const Variant& v) { SetSlot(Self<TcvElement>(o), 2, v, static_cast<TSet>(&TcvElement::SetData3)); });
     c->BindProperty("BinaryValue", [](TObject* o) { return Obj(Self<TcvElement>(o)->BinaryValue()); }, nullptr);
     c->BindProperty("Value", [](TObject* o) { return Self<TcvElement>(o)->Value(); },
                     [](TObject* o, const Variant& v) { Self<TcvElement>(o)->SetValue(v); });

@@ -118,5 +118,29 @@ end.)");
               "Cannot free TcvElements: the program owns it");
 }
 
+// The element does not own what its Data slots hold: one the script freed since reads as an error.
+TEST(UcvElementsLibrary, DataSlotsHoldObjectsTheElementDoesNotOwn) {
+    auto lines = RunScript(R"(
+uses SysUtils, XOM, ucvElements;
+var E, X, Y: TcvElement;
+begin
+  E := TcvElement.Create(nil);
+  X := TcvElement.Create(nil);
+  X.Name := 'payload';
+  E.Data2 := X;
+  Y := E.Data2;
+  WriteLn(Y.Name + ' ' + BoolToStr(E.Data = nil, True));
+  X.Free;
+  try
+    WriteLn(BoolToStr(E.Data2 = nil, True));
+  except
+    on Ex: Exception do WriteLn(Ex.Message);
+  end;
+  E.Free;
+end.)");
+    std::vector<std::string> expected{"payload True", "SCRIPT RUNTIME ERROR\r\nObject reference is not valid (the object was freed)"};
+    EXPECT_EQ(lines, expected);
+}
+
 } // namespace
 } // namespace zf

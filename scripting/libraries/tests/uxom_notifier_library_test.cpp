@@ -5,6 +5,8 @@
 
 #include "framework/element_tree.h"
 #include "framework/notifier_public.h"
+#include "framework/notifier_receiver.h"
+#include "platform/script/library.h"
 #include "library_script.h"
 #include "platform/script/scripter.h"
 
@@ -52,6 +54,28 @@ TEST(UXOMNotifierLibrary, ScriptReceiverHearsBroadcastsAndAnswersInTheElement) {
     bool answer = true;
     EXPECT_FALSE(PublicBroadcastRequestQuick(nullptr, "quick ask", answer));
     EXPECT_FALSE(answer);
+}
+
+// The program's handler of a receiver keeps running, before the script's routine.
+TEST(UXOMNotifierLibrary, ProgramHandlerRunsBeforeTheScriptRoutine) {
+    InitXomNotifierGlobals();
+    Owned<TxomNotifyReceiver> receiver(Create<TxomNotifyReceiver>(nullptr));
+    std::vector<std::string> order;
+    receiver->SetOnNotification([&](TObject*, const std::string& command, TcvElement*) { order.push_back("program " + command); });
+    TatPascalScripter s;
+    s.AddObject("Receiver", receiver.get(),
+                const_cast<TatClass*>(LoadScripterLibrary("uXOMNotifier")->FindClass("txomnotifyreceiver")));
+    s.OnWriteLn = [&](const std::string& line) { order.push_back(line); };
+    s.SetSourceCode("uses ucvElements, uXOMNotifier; "
+                    "procedure Heard(Sender: TObject; ACommand: string; AData: TcvElement); begin WriteLn('script ' + ACommand); end; "
+                    "begin Receiver.OnNotification := Heard; end.");
+    s.Execute();
+    PublicBroadcastText(nullptr, "first", "x");
+    s.SetSourceCode("uses uXOMNotifier; begin Receiver.OnNotification := nil; end.");
+    s.Execute();
+    PublicBroadcastText(nullptr, "second", "x");
+    std::vector<std::string> expected{"program first", "script first", "program second"};
+    EXPECT_EQ(order, expected);
 }
 
 TEST(UXOMNotifierLibrary, RequestQuickWritesItsAnswerBackIntoAVariable) {

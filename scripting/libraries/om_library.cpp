@@ -15,6 +15,7 @@
 namespace zf {
 
 using namespace bindlib;
+using script_bind::Method;
 
 namespace {
 

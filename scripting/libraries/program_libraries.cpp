@@ -27,6 +27,17 @@ void RegisterProgramLibraries() {
         RegisterCvHttpServerLibrary();
         RegisterUPublicLibrary();
         RegisterUWallSchedLibrary();
+        RegisterOMLibrary();
+        RegisterXOMLibrary();
+        RegisterDBXOMLibrary();
+        RegisterUcvElementsLibrary();
+        RegisterUXOMRegistryLibrary();
+        RegisterUXOMNotifierLibrary();
+        RegisterPublicTypesLibrary();
+        RegisterXomThreadLibrary();
+        RegisterXomThreadServiceLibrary();
+        RegisterXomLoggingLibrary();
+        RegisterXomProgressLibrary();
     });
 }
 

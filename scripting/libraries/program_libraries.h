@@ -22,5 +22,16 @@ void RegisterMsMultiPartFormDataLibrary();
 void RegisterCvHttpServerLibrary();
 void RegisterUPublicLibrary();
 void RegisterUWallSchedLibrary();
+void RegisterOMLibrary();
+void RegisterXOMLibrary();
+void RegisterDBXOMLibrary();
+void RegisterUcvElementsLibrary();
+void RegisterUXOMRegistryLibrary();
+void RegisterUXOMNotifierLibrary();
+void RegisterPublicTypesLibrary();
+void RegisterXomThreadLibrary();
+void RegisterXomThreadServiceLibrary();
+void RegisterXomLoggingLibrary();
+void RegisterXomProgressLibrary();
 
 } // namespace zf

@@ -11,6 +11,7 @@
 #include "platform/lcl/application.h"
 #include "platform/lcl/forms.h"
 #include "platform/lcl/screen.h"
+#include "platform/script/lexer.h"
 #include "platform/script/library.h"
 #include "platform/script/script_errors.h"
 #include "rtl/file_names.h"

@@ -52,11 +52,9 @@ void TcvScripter::RegisterBuiltIns() {
 void TcvScripter::BeforeCompile() {
     TxomScripter::BeforeCompile();
     if (FProgress) FProgress->SetCancel(false);
-    for (const char* name : {"Progress", "SaveDialog", "OpenDialog"})
-        if (NameBound(name)) RemoveName(name);
-    AddObject("Progress", FProgress, nullptr);
-    AddObject("SaveDialog", FSaveDialog, nullptr);
-    AddObject("OpenDialog", FOpenDialog, nullptr);
+    BindGlobalObject("Progress", FProgress);
+    BindGlobalObject("SaveDialog", FSaveDialog);
+    BindGlobalObject("OpenDialog", FOpenDialog);
 }
 
 } // namespace zf

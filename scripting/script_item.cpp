@@ -56,7 +56,7 @@ bool TScriptItem::RunScript(TCustomScriptObjects* objects, TCustomScriptMethods*
     try {
         const std::string text = FSourceCode->Text();
         if (FScripter->SourceCode() != text) {
-            FScripter->AddObject("ScriptItem", this, nullptr);
+            FScripter->BindGlobalObject("ScriptItem", this);
             FScripter->SetCustomObjects(objects);
             FScripter->SetCustomMethods(methods);
             FScripter->SetScriptVariables(variables);

@@ -144,14 +144,20 @@ void TxomScripter::RegisterBuiltIns() {
     });
 }
 
+void TxomScripter::BindGlobalObject(const std::string& name, TObject* obj) {
+    if (NameBound(name)) RemoveName(name);
+    const TatClass* cls = obj ? FindScripterClass(obj->ClassType()) : nullptr;
+    if (cls)
+        AddObject(name, obj, const_cast<TatClass*>(cls));
+    else
+        AddVariable(name, [obj] { return VarFromObject(obj); }, nullptr);
+}
+
 void TxomScripter::SetCustomObjects(TCustomScriptObjects* objects) {
     FCustomObjects = objects;
     if (!objects) return;
-    for (int i = 0; i < objects->Count(); ++i) {
-        TCustomScriptObject* item = objects->Items(i);
-        if (NameBound(item->ObjectName())) RemoveName(item->ObjectName());
-        AddObject(item->ObjectName(), item->ObjectRef(), nullptr);
-    }
+    for (int i = 0; i < objects->Count(); ++i)
+        BindGlobalObject(objects->Items(i)->ObjectName(), objects->Items(i)->ObjectRef());
 }
 
 void TxomScripter::SetCustomMethods(TCustomScriptMethods* methods) {

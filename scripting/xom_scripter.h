@@ -60,6 +60,9 @@ public:
     // EFOpenError here, before anything is asked.
     virtual void RunScriptFile(const std::string& fileName, TXOMObject* params);
 
+    // Binds obj under name, replacing what the name stood for: with the script class of its runtime class
+    // when a library in scope has one, so members resolve as the script compiles; else reached as it runs.
+    void BindGlobalObject(const std::string& name, TObject* obj);
     // Bound at once; the lists and elements are not owned and must outlive the runs.
     void SetCustomObjects(TCustomScriptObjects* objects);
     void SetCustomMethods(TCustomScriptMethods* methods);

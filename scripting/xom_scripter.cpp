@@ -262,11 +262,16 @@ std::vector<std::string> DefaultScriptLibraryPaths() {
     return paths;
 }
 
+namespace {
+TComponent* gScriptOwnerForm = nullptr; // main thread only
+} // namespace
+
 TComponent* ScriptOwnerForm() {
-    // Made and used on the main thread only; lives as long as the process.
-    static TComponent* owner = Create<TComponent>();
-    return owner;
+    if (!gScriptOwnerForm) gScriptOwnerForm = Create<TComponent>();
+    return gScriptOwnerForm;
 }
+
+void FreeScriptOwnerForm() { FreeAndNil(gScriptOwnerForm); }
 
 void RunScriptLines(const std::vector<std::string>& lines, TClass scripterClass, TCustomScriptObjects* objects,
                     Variant& result, TcvElement* constants, TcvElement* variables, TCustomScriptMethods* methods) {

@@ -120,7 +120,8 @@ void RunScriptFileWith(const std::string& fileName, TClass scripterClass, TCusto
                        Variant& result, TcvElement* constants = nullptr, TcvElement* variables = nullptr,
                        TCustomScriptMethods* methods = nullptr);
 
-// The owner of scripters made for script files (a hidden, never shown owner); made on first use.
+// The owner of scripters made on the main thread for script files; made on first use, freed at the end.
 TComponent* ScriptOwnerForm();
+void FreeScriptOwnerForm();
 
 } // namespace zf

@@ -7,6 +7,7 @@
 #include "rtl/file_names.h"
 #include "rtl/string_list.h"
 #include "scripting/event_script_model.h"
+#include "scripting/script_trust.h"
 #include "scripting/xom_scripter.h"
 
 namespace zf {
@@ -96,6 +97,7 @@ std::string TEventScriptObject::ScriptText() const {
     if (FFileName.empty() || !FileExists(FFileName)) return "";
     Owned<TStringList> lines = MakeOwned<TStringList>();
     lines->LoadFromFile(FFileName);
+    CheckScriptFileTrusted(FFileName, lines->Text());
     return lines->Text();
 }
 

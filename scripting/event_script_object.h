@@ -61,7 +61,8 @@ public:
     virtual void StopEventScript();
     // Runs the code in a scripter of its own; nothing without code.
     void RunEventScriptNow();
-    // The script's code: SourceCode, or the text of FileName; empty when it has none.
+    // The script's code: SourceCode, or the text of FileName (once the user allows it to run); empty when
+    // it has none.
     std::string ScriptText() const;
 
 private:

@@ -23,6 +23,7 @@
 #include "scripting/default_libraries.h"
 #include "scripting/libraries/program_libraries.h"
 #include "scripting/script_file_libraries.h"
+#include "scripting/script_trust.h"
 
 namespace zf {
 
@@ -293,6 +294,7 @@ void RunScriptFileWith(const std::string& fileName, TClass scripterClass, TCusto
     if (!FileExists(fileName)) return;
     Owned<TStringList> lines = MakeOwned<TStringList>();
     lines->LoadFromFile(fileName);
+    CheckScriptFileTrusted(fileName, lines->Text());
     std::vector<std::string> text;
     for (int i = 0; i < lines->Count(); ++i) text.push_back(lines->Strings(i));
     RunScriptLines(text, scripterClass, objects, result, constants, variables, methods);

@@ -115,7 +115,8 @@ std::vector<std::string> DefaultScriptLibraryPaths();
 void RunScriptLines(const std::vector<std::string>& lines, TClass scripterClass, TCustomScriptObjects* objects,
                     Variant& result, TcvElement* constants = nullptr, TcvElement* variables = nullptr,
                     TCustomScriptMethods* methods = nullptr);
-// The same with the lines of a file; a file that does not exist runs nothing.
+// The same with the lines of a file; a file that does not exist runs nothing, one the user does not allow
+// (see ConfirmScriptFile) raises EScriptNotTrusted.
 void RunScriptFileWith(const std::string& fileName, TClass scripterClass, TCustomScriptObjects* objects,
                        Variant& result, TcvElement* constants = nullptr, TcvElement* variables = nullptr,
                        TCustomScriptMethods* methods = nullptr);

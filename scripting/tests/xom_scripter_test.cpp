@@ -5,12 +5,16 @@
 #include <thread>
 
 #include "collection/scripting/custom_scripting.h"
+#include "data/registry/registry_service.h"
+#include "data/registry/xom_registry.h"
 #include "framework/element_tree.h"
+#include "helpers/settings_access.h"
 #include "platform/script/script_errors.h"
 #include "rtl/exceptions.h"
 #include "rtl/main_queue.h"
 #include "scripting/script_file_libraries.h"
 #include "scripting/script_params.h"
+#include "scripting/script_trust.h"
 #include "scripting/script_value_stack.h"
 #include "scripting/xom_scripter.h"
 #include "testkit/temp_dir.h"
@@ -30,6 +34,27 @@ protected:
 
     Owned<TxomScripter> S;
     std::vector<std::string> Lines;
+};
+
+// Settings in a file of the test's own for the scope.
+class TTestSettings {
+public:
+    TTestSettings() {
+        std::filesystem::create_directories(FDir.Path() / "bin");
+        InitRegistryService({FDir.File("bin/zuffalo"), {}, FDir.File("") + "/"});
+        RegistryService()->SetRegistryFile(FDir.File("settings.db"));
+        InstallSettingsStore();
+    }
+    ~TTestSettings() {
+        ReleaseSettingsStore();
+        SetSettingsStoreFactory(nullptr);
+        DoneRegistryService();
+    }
+    TTestSettings(const TTestSettings&) = delete;
+    TTestSettings& operator=(const TTestSettings&) = delete;
+
+private:
+    testkit::TempDir FDir;
 };
 
 void WriteFile(const std::filesystem::path& path, const std::string& text) {
@@ -150,6 +175,9 @@ TEST_F(XomScripter, RunScriptFileRunsOnTheMainThreadFromAnyThread) {
     auto file = dir.Path() / "job.pas";
     WriteFile(file, "begin PushToStack('ran', ClassNameOf(ScriptData) + ' ' + ClassNameOf(ScriptParams) + ' ' +\n"
                     "  iif(ScriptObjectExists('ScriptData'), 'bound', 'missing')); end.\n");
+    TTestSettings settings;
+    int asked = 0;
+    SetScriptTrustQuestion([&](const std::string&) { return ++asked > 0; });
     Owned<TcvElement> params = MakeOwned<TcvElement>();
     params->AddProp("Size", 42);
     S->RunScriptFile(file.string(), params.get());
@@ -165,6 +193,36 @@ TEST_F(XomScripter, RunScriptFileRunsOnTheMainThreadFromAnyThread) {
     while (!done) CheckSynchronize(10);
     worker.join();
     EXPECT_EQ(VarToStr(ScriptStack()->Pull("ran")), "TcvElement TcvElement bound");
+    EXPECT_EQ(asked, 1); // the file's content was allowed once
+    SetScriptTrustQuestion(nullptr);
+}
+
+TEST_F(XomScripter, AScriptFileRunsOnlyOnceTheUserAllowedItsContent) {
+    testkit::TempDir dir;
+    auto file = dir.Path() / "fetched.pas";
+    TTestSettings settings;
+    std::vector<std::string> asked;
+    bool answer = false;
+    SetScriptTrustQuestion([&](const std::string& name) {
+        asked.push_back(name);
+        return answer;
+    });
+    WriteFile(file, "begin PushToStack('fetched', 1); end.\n");
+    Variant result;
+    EXPECT_THROW(RunScriptFileWith(file.string(), TxomScripter::StaticClass(), nullptr, result), EScriptNotTrusted);
+    EXPECT_EQ(ScriptStack()->Peek("fetched").AsInteger(), 0);
+    answer = true;
+    RunScriptFileWith(file.string(), TxomScripter::StaticClass(), nullptr, result);
+    RunScriptFileWith(file.string(), TxomScripter::StaticClass(), nullptr, result);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(ScriptStack()->Peek("fetched").AsInteger(), 1);
+    // Changed content is asked about again.
+    WriteFile(file, "begin PushToStack('fetched', 2); end.\n");
+    answer = false;
+    EXPECT_THROW(RunScriptFileWith(file.string(), TxomScripter::StaticClass(), nullptr, result), EScriptNotTrusted);
+    EXPECT_EQ(asked, (std::vector<std::string>(3, file.string())));
+    EXPECT_EQ(ScriptStack()->Peek("fetched").AsInteger(), 1);
+    SetScriptTrustQuestion(nullptr);
 }
 
 TEST_F(XomScripter, UsesFindsScriptLibraryFilesByNameAndKeepsTheirVarParameters) {

@@ -107,8 +107,8 @@ int RandomBelow(int range) {
 }
 
 void Register(TatLibrary& lib) {
-    auto routine = [&lib](const char* name, int args, bool result, TScriptMethod m) {
-        lib.BindMethod(name, args, result, std::move(m));
+    auto routine = [&lib](const char* name, int args, bool result, TScriptMethod m) -> TScriptMethodInfo& {
+        return lib.BindMethod(name, args, result, std::move(m));
     };
     // The value stack shared by every script.
     routine("PushToStack", 2, true, [](VM& vm) {
@@ -148,8 +148,8 @@ void Register(TatLibrary& lib) {
         int answer = AskMessageDlgChecked(vm.ArgValue(0), Text(vm, 1), Text(vm, 2), Text(vm, 3), checked, kYesNo);
         vm.WriteBackArg(4, checked);
         vm.SetResult(answer == mrYes);
-    });
-    routine("AskCustom", 6, true, AskCustom);
+    }).SetByRefArgs({4}); // the check box's state comes back in the script's variable
+    routine("AskCustom", 6, true, AskCustom).SetByRefArgs({4});
 
     routine("ClassNameOf", 1, true, [](VM& vm) {
         TObject* obj = ValueAsObject(vm.ArgValue(0), TObject::StaticClass(), true);

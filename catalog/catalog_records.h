@@ -14,6 +14,8 @@ namespace zf {
 
 enum TFilePathState { fpsNormal, fpsStateWhite, fpsStateAqua, fpsStateRed, fpsStateOrange, fpsStateYellow,
                       fpsStateGreen, fpsStateBlue, fpsStatePurple, fpsStateBlack };
+ZF_ENUM_NAMES(TFilePathState, "fpsNormal", "fpsStateWhite", "fpsStateAqua", "fpsStateRed", "fpsStateOrange",
+              "fpsStateYellow", "fpsStateGreen", "fpsStateBlue", "fpsStatePurple", "fpsStateBlack")
 enum TCatalogPlaceHolderType { vptNone, vptAlbumDisplay, vptWebDisplay, vptSlideDisplay, vptEmail, vptPrint,
                                vptFaceBook, vptTwitter };
 enum TCatalogAreaType { catUnspecified, catFace, catPet, catFocus, catBarCode };

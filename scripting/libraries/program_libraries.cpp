@@ -13,6 +13,18 @@ void RegisterProgramLibraries() {
         RegisterRuntimeLibraries();
         RegisterWindowLibraries();
         // One line a library, in the order of program_libraries.h.
+        RegisterUFileOperationLibrary();
+        RegisterXomSettingsLibrary();
+        RegisterXomMD5Library();
+        RegisterPublicFunctionsLibrary();
+        RegisterXomMediaLibrary();
+        RegisterOMPublicLibrary();
+        RegisterXomFileSystemLibrary();
+        RegisterCvFTPSendLibrary();
+        RegisterCvHTTPSendLibrary();
+        RegisterCvSMTPSendLibrary();
+        RegisterMsMultiPartFormDataLibrary();
+        RegisterCvHttpServerLibrary();
     });
 }
 

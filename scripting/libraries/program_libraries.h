@@ -8,5 +8,17 @@ namespace zf {
 void RegisterProgramLibraries();
 
 // One line a library, each defined in the library's own source.
+void RegisterUFileOperationLibrary();
+void RegisterXomSettingsLibrary();
+void RegisterXomMD5Library();
+void RegisterPublicFunctionsLibrary();
+void RegisterXomMediaLibrary();
+void RegisterOMPublicLibrary();
+void RegisterXomFileSystemLibrary();
+void RegisterCvFTPSendLibrary();
+void RegisterCvHTTPSendLibrary();
+void RegisterCvSMTPSendLibrary();
+void RegisterMsMultiPartFormDataLibrary();
+void RegisterCvHttpServerLibrary();
 
 } // namespace zf

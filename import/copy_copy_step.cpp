@@ -1,0 +1,215 @@
+#include "import/copy_copy_step.h"
+
+#include "collection/scripting/custom_scripting.h"
+#include "effects/rename_settings.h"
+#include "framework/element_tree.h"
+#include "framework/notifier_public.h"
+#include "framework/safe_file.h"
+#include "framework/translation.h"
+#include "framework/wide_file.h"
+#include "helpers/files/file_contents.h"
+#include "helpers/files/file_names.h"
+#include "import/copy_names.h"
+#include "import/copy_session.h"
+#include "import/download_images.h"
+#include "import/download_profile.h"
+#include "import/profile_scripts.h"
+#include "model/image_item.h"
+#include "rtl/format.h"
+#include "rtl/string_list.h"
+#include "rtl/string_utils.h"
+
+namespace zf {
+
+ZF_IMPLEMENT_CLASS(TCopyCopyHandler)
+
+namespace {
+
+// An existing target moved to a new hidden name beside it; empty when it could not be moved.
+std::string SetAside(const std::string& target) {
+    std::string aside;
+    CreateTemporaryBeside(target, aside);
+    if (!WideRenameFile(target, aside)) {
+        WideDeleteFile(aside);
+        return "";
+    }
+    return aside;
+}
+
+} // namespace
+
+TCopyCopyHandler::TCopyCopyHandler()
+    : FImageItem(Create<TImageItem>(nullptr)), FCopiedFiles(new TStringList()) {}
+
+TCopyCopyHandler::~TCopyCopyHandler() {
+    FreeAndNil(FImageItem);
+    delete FCopiedFiles;
+}
+
+void TCopyCopyHandler::DoStep() {
+    FCopiedFiles->Clear();
+    SetOutputFileName("");
+    if (DoCopy())
+        CopySession()->AddCopies(SourceLink(), FCopiedFiles);
+    else
+        SetSkipped(true);
+}
+
+std::string TCopyCopyHandler::BuildTargetFileName() {
+    std::string target =
+        WideIncludeTrailingPathDelimiter(Profile()->TargetFolder()) + Profile()->TargetNamingRule()->Mask();
+    target = CleanPath(ExpandMask(target, FileName(), true));
+    const std::string folder = WideExtractFileDir(target);
+    WideForceDirectories(folder);
+    if (!WideDirectoryExists(folder)) return "";
+    // An existing target under ddSkip is reported by DoCopy as "Already exists".
+    if (WideFileExists(target) && Profile()->DuplicateHandling() == ddMakeUnique) target = UniqueFileName(target);
+    return target;
+}
+
+bool TCopyCopyHandler::DoCopy() {
+    try {
+        const std::string target = BuildTargetFileName();
+        if (target.empty()) return false;
+        if (WideFileExists(target) && Profile()->DuplicateHandling() == ddSkip) {
+            CopySession()->AddSkipped(FileName(), TranslateText("Already exists"), true);
+            return false;
+        }
+        return Copy(target);
+    } catch (Exception& e) {
+        RecordFailure(e);
+        return false;
+    }
+}
+
+void TCopyCopyHandler::RecordFailure(const Exception& e) {
+    CopySession()->AddFailed(FileName(), TranslateText("Failed on copy") + " " + e.Message() + " (" +
+                                             std::to_string(e.HelpContext()) + ")");
+}
+
+bool TCopyCopyHandler::Copy(const std::string& targetName) {
+    std::string target = targetName;
+    FHandlerResult = hrDoDefault;
+    TDownloadProfile* profile = Profile();
+    if (profile->ApplyScripting() && profile->RunHandlerScripts() && profile->HandlerScripts()->Count() > 0) {
+        FImageItem->SetFileName(FileName());
+        FImageItem->SetMediumType(MediumType());
+        FImageItem->SetMediumSerial(MediumSerial());
+        FImageItem->SetMediumName(MediumName());
+        FImageItem->SetMediumRef(MediumRef());
+        FTargetFile = target;
+        for (int i = 0; i < profile->HandlerScripts()->Count(); ++i) {
+            THandlerScript* script = profile->HandlerScripts()->Items(i);
+            if (!script->Checked()) continue;
+            FTargetFile = target;
+            FCurrentScript = script;
+            RunHandlerScript();
+            SetSkipped(FHandlerResult == hrCancel);
+            if (FHandlerResult == hrCancel) return false;
+            if (FHandlerResult == hrHandled) break;
+            if (FHandlerResult == hrSkip) {
+                CopySession()->AddSkipped(FileName(), TranslateText("Script skipped"), false);
+                return false;
+            }
+        }
+        FCurrentScript = nullptr;
+        target = FTargetFile;
+    }
+    bool copied = FHandlerResult == hrHandled;
+    std::string aside;
+    if (FHandlerResult == hrDoDefault) {
+        if (profile->DuplicateHandling() == ddOverwrite && target != FileName() && WideFileExists(target)) {
+            aside = SetAside(target);
+            if (aside.empty()) {
+                CopySession()->AddFailed(FileName(), TranslateText("Failed on copy") + " " + target);
+                return false;
+            }
+        }
+        try {
+            std::string error;
+            copied = CopyPicture(target, error);
+            if (!copied) CopySession()->AddFailed(FileName(), TranslateText("Failed on copy") + " " + error);
+        } catch (Exception& e) {
+            RecordFailure(e);
+            copied = false;
+        }
+    }
+    if (copied && profile->VerifyDownloadedImages() &&
+        AnsiSameText(WideExtractFileExt(target), WideExtractFileExt(FileName())) &&
+        !CompareFiles(FileName(), target, nullptr, "", 0)) {
+        CopySession()->AddFailed(FileName(),
+                                 Format(TranslateText("Binary compare for %s with %s failed"), {FileName(), target}));
+        copied = false;
+    }
+    if (!aside.empty()) {
+        // The old target comes back unless the new copy took its place.
+        if (copied) {
+            WideDeleteFile(aside);
+        } else {
+            if (WideFileExists(target)) WideDeleteFile(target);
+            WideRenameFile(aside, target);
+        }
+    }
+    if (!copied) return false;
+    if (WideFileIsReadOnly(target)) WideFileSetReadOnly(target, false);
+    FCopiedFiles->Add(target);
+    SetOutputFileName(target);
+    return true;
+}
+
+bool TCopyCopyHandler::CopyPicture(const std::string& target, std::string& error) {
+    Owned<TImageItem> item = PictureFor(FileName());
+    TStringList scratch;
+    if (item->_CopyFile(target, true, false, &scratch, true, false)) return true;
+    error = WideFileExists(FileName()) ? target : FileName();
+    return false;
+}
+
+void TCopyCopyHandler::RunHandlerScript() {
+    if (!FCurrentScript) return;
+    std::string source;
+    if (!FCurrentScript->FileName().empty() && WideFileExists(FCurrentScript->FileName())) {
+        TStringList lines;
+        lines.LoadFromFile(FCurrentScript->FileName());
+        source = lines.Text();
+    } else if (!FCurrentScript->Name().empty()) {
+        source = FCurrentScript->Script()->Text();
+    } else {
+        return;
+    }
+    Owned<TCustomScriptObjects> objects(Create<TCustomScriptObjects>(nullptr, ""));
+    ExecuteCustomScriptObjects(objects.get(), nullptr);
+    Owned<TcvElement> params(Create<TcvElement>(nullptr));
+    objects->AddCustomObject("Session", CopySession());
+    objects->AddCustomObject("Profile", Profile());
+    objects->AddCustomObject("FileList", CopySession()->FileList());
+    objects->AddCustomObject("Selected", CopySession()->Selected());
+    objects->AddCustomObject("ScriptParams", params.get());
+    objects->AddCustomObject("ImageItem", FImageItem);
+    Owned<TcvElement> variables(Create<TcvElement>(nullptr));
+    variables->SetProp("TargetFile", Variant(FTargetFile));
+    variables->SetProp("MirrorFile", Variant(FImageItem->Target2GUID()));
+    variables->SetProp("HandlerResult", Variant(FHandlerResult));
+    params->SetProp("hrDoDefault", Variant(hrDoDefault));
+    params->SetProp("hrHandled", Variant(hrHandled));
+    params->SetProp("hrCancel", Variant(hrCancel));
+    params->SetProp("hrSkip", Variant(hrSkip));
+    AddScriptParameters(FCurrentScript->Parameters(), params.get());
+    std::string failure;
+    {
+        // Handler scripts run one at a time per session.
+        TxomSessionLockScope lock(CopySession());
+        try {
+            RunProfileScript(source, objects.get(), variables.get(), params.get());
+        } catch (Exception& e) {
+            failure = e.Message();
+        }
+    }
+    if (!failure.empty()) PublicBroadcastText(CopySession(), "SafeSay", "Script error: " + failure);
+    FTargetFile = VarToStr(variables->GetProp("TargetFile"));
+    FImageItem->SetTarget2GUID(VarToStr(variables->GetProp("MirrorFile")));
+    const Variant result = variables->GetProp("HandlerResult");
+    FHandlerResult = VarIsEmpty(result) || VarIsNull(result) ? hrDoDefault : result.AsInteger();
+}
+
+} // namespace zf

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_props.h"
+#include "effects/rename_settings.h"
+#include "framework/element_tree.h"
+#include "framework/notifier_receiver.h"
+#include "helpers/settings_access.h"
+#include "import/tests/copy_run_fixture.h"
+#include "platform/desktop/portable_device.h"
+#include "rtl/string_list.h"
+
+namespace zf {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the rest of the program hears of runs, with what each message carried.
+struct THeard {
+    std::string Command;
+    std::string Folder;
+    bool HasResult = false;
+    bool Cancelled = false;
+    std::string Text;
+};
+
+class ProfileServiceTest : public TCopyRunTest {
+protected:
+    void SetUp() override {
+        TCopyRunTest::SetUp();
+        Listener.reset(Create<TxomNotifyReceiver>());
+        Listener->SetOnNotification([this](TObject*, const std::string& command, TcvElement* data) {
+            if (command.rfind("Ingest", 0) != 0 && command != "SafeSay") return;
+            THeard heard;
+            heard.Command = command;
+            if (data) {
+                heard.Folder = VarToStr(data->GetProp("Folder"));
+                heard.HasResult = !VarIsEmpty(data->GetProp("HasResult")) && data->GetProp("HasResult").AsBoolean();
+                heard.Cancelled = !VarIsEmpty(data->GetProp("Cancelled")) && data->GetProp("Cancelled").AsBoolean();
+                heard.Text = VarToStr(data->GetProp("Text"));
+            }
+            Heard.push_back(heard);
+        });
+        Listener->SetOnRequest([this](TObject*, const std::string& command, TcvElement* data, bool& handled) {
+            if (command != "IngestCopyFinished" || AnswerCopy.empty()) return;
+            data->AddProp("result", Variant(AnswerCopy == "yes"));
+            handled = true;
+        });
+    }
+    void TearDown() override {
+        Listener.reset();
+        TCopyRunTest::TearDown();
+    }
+    const THeard* Find(const std::string& command) const {
+        for (const THeard& heard : Heard)
+            if (heard.Command == command) return &heard;
+        return nullptr;
+    }
+    static void Settle() {
+        for (int i = 0; i < 30; ++i) CheckSynchronize(10);
+    }
+
+    Owned<TxomNotifyReceiver> Listener;
+    std::vector<THeard> Heard;
+    std::string AnswerCopy;
+};
+
+TEST_F(ProfileServiceTest, ARunIsAnnouncedAndEndsWithTheFolderOfItsFirstCopy) {
+    Owned<TDownloadProfile> profile = Profile(ddSkip);
+    // Runs after the copy: a script that does not compile says so.
+    profile->SetApplyScripting(true);
+    profile->SetRunPostprocessingScript(true);
+    profile->PostprocessingScript()->SetText("Result := NoSuchThing;");
+    Run(profile.get(), {Card("IMG_0001.JPG"), Card("IMG_0002.JPG")});
+    Settle();
+    ASSERT_NE(Find("IngestProfileStart"), nullptr);
+    EXPECT_EQ(Find("IngestProfileStart")->Folder, FFiles.File("pics"));
+    const THeard* finish = Find("IngestProfileFinish");
+    ASSERT_NE(finish, nullptr);
+    EXPECT_TRUE(finish->HasResult);
+    EXPECT_FALSE(finish->Cancelled);
+    EXPECT_EQ(finish->Folder, FFiles.File("pics") + "/");
+    ASSERT_NE(Find("SafeSay"), nullptr);
+    EXPECT_EQ(Find("SafeSay")->Text.rfind("Script error: ", 0), 0u);
+    EXPECT_EQ(Outcome.Copies.size(), 2u);
+    EXPECT_FALSE(VarIsEmpty(ReadFromRegistry("Defaults", "LastRun_Profile", Variant())));
+}
+
+TEST_F(ProfileServiceTest, NoToTheFinishedCopyEndsTheRunSilently) {
+    AnswerCopy = "no";
+    Owned<TDownloadProfile> profile = Profile(ddSkip);
+    profile->SetApplyScripting(true);
+    profile->SetRunPostprocessingScript(true);
+    profile->PostprocessingScript()->SetText("Result := NoSuchThing;");
+    Run(profile.get(), {Card("IMG_0001.JPG")});
+    Settle();
+    EXPECT_NE(Find("IngestProfileStart"), nullptr);
+    EXPECT_EQ(Find("IngestProfileFinish"), nullptr);
+    EXPECT_EQ(Find("SafeSay"), nullptr);
+}
+
+TEST_F(ProfileServiceTest, APreprocessingScriptSayingNoCancelsTheRunBeforeItStarts) {
+    Owned<TDownloadProfile> profile = Profile(ddSkip);
+    profile->SetApplyScripting(true);
+    profile->SetRunPreprocessingScript(true);
+    profile->PreprocessingScript()->SetText("Result := FileList.Count < 0;");
+    auto* selected = Create<TDownloadImages>(nullptr, "Selected");
+    selected->AddFileName(Card("IMG_0001.JPG"));
+    TDownloadSession* session = Service->RunProfile(selected, profile.get());
+    ASSERT_NE(session, nullptr);
+    Settle();
+    EXPECT_TRUE(session->Cancelled());
+    EXPECT_EQ(Find("IngestProfileStart"), nullptr);
+    EXPECT_FALSE(fs::exists(Target("IMG_0001.JPG")));
+}
+
+TEST_F(ProfileServiceTest, ARunWithoutMarkedFilesOnlyStartsAndFinishes) {
+    bool started = false;
+    Service->OnSessionStart = [&](TObject*, TxomSession*) { started = true; };
+    Owned<TDownloadProfile> profile = Profile(ddSkip);
+    auto* selected = Create<TDownloadImages>(nullptr, "Selected");
+    selected->AddFileName(Card("IMG_0001.JPG"))->SetMarked(false);
+    ASSERT_NE(Service->RunProfile(selected, profile.get()), nullptr);
+    ASSERT_TRUE(threadtest::WaitUntil([&] { return Finished; }, [] { CheckSynchronize(10); }));
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(Outcome.Copies.empty());
+    EXPECT_FALSE(fs::exists(Target("IMG_0001.JPG")));
+}
+
+TEST_F(ProfileServiceTest, TheEventNameIsAskedAndNamesTheFolderAndALabel) {
+    Owned<TDownloadProfile> profile = Profile(ddSkip);
+    profile->SetPromptForEventName(true);
+    profile->SetEventNameAsCatalogLabel(true);
+    profile->TargetSubfolderName()->SetMask("%EventName");
+    Service->OnAskEventName = [](TObject*, TDownloadProfile*, bool& cancel, std::string& name) { cancel = true; name = "x"; };
+    auto* declined = Create<TDownloadImages>(nullptr, "Selected");
+    EXPECT_EQ(Service->RunProfile(declined, profile.get()), nullptr);
+
+    WriteToRegistry("Defaults", "LastEventName", Variant(std::string("Birthday")));
+    std::string proposed;
+    Service->OnAskEventName = [&](TObject*, TDownloadProfile*, bool&, std::string& name) {
+        proposed = name;
+        name = " Wedding ";
+    };
+    Run(profile.get(), {Card("IMG_0003.JPG")});
+    EXPECT_EQ(proposed, "Birthday");
+    EXPECT_EQ(profile->EventName(), " Wedding ");
+    EXPECT_EQ(VarToStr(ReadFromRegistry("Defaults", "LastEventName", Variant())), " Wedding ");
+    ASSERT_EQ(profile->EventLabels()->Count(), 1);
+    EXPECT_EQ(profile->EventLabels()->Items(0)->Name(), "Events::Wedding");
+    ASSERT_EQ(Outcome.Copies.size(), 1u);
+    EXPECT_EQ(Outcome.Copies[0], FFiles.File("pics/Wedding/IMG_0003.JPG"));
+}
+
+TEST_F(ProfileServiceTest, ANamingRuleIsReadFromItsFileBeforeTheCopy) {
+    Owned<TDownloadProfile> profile = Profile(ddSkip);
+    const std::string rule = FFiles.File("rule.txt");
+    testkit::WriteFileBytes(rule, "%FileName-renamed.%FileExtension\n");
+    profile->TargetNamingRule()->SetName(rule);
+    Run(profile.get(), {Card("IMG_0004.JPG")});
+    ASSERT_EQ(Outcome.Copies.size(), 1u);
+    EXPECT_EQ(Outcome.Copies[0], Target("IMG_0004-renamed.JPG"));
+    Owned<TDownloadImages> source(Create<TDownloadImages>(nullptr, ""));
+    EXPECT_EQ(Service->RunProfileFor(source.get(), nullptr), nullptr);
+}
+
+TEST_F(ProfileServiceTest, ADeviceRunCopiesInPlaceAndDeletesOnlyCopiedOriginals) {
+    const std::string card = FFiles.File("camera");
+    fs::create_directories(card + "/DCIM/100CANON");
+    for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG"})
+        fs::copy_file(Card(name), card + "/DCIM/100CANON/" + name);
+    testkit::WriteFileBytes(Target("IMG_0002.JPG"), "already here");
+    TWPDDevice* device = AddPortableDevice(
+        MakeOwned<TWPDDevice>("Camera:Card", CreateCameraBackend("Directory Browse", "disk:" + card)));
+    device->Open(0);
+    ASSERT_TRUE(device->Refresh());
+    auto* selected = Create<TDownloadImages>(nullptr, "Selected");
+    for (int i = 0; i < device->Items()->Count(); ++i) {
+        TWPDMediumItem* object = device->Items()->Item(i);
+        auto* image = static_cast<TDownloadImage*>(selected->Add());
+        image->SetFileName(object->FileName());
+        image->SetMediumType(mtMTP);
+        image->SetMediumName("camera:card");
+        image->SetMediumRef(object->GUID());
+    }
+    Owned<TDownloadProfile> profile = Profile(ddSkip);
+    profile->SetIsMTPProfile(true);
+    profile->SetMTPDeviceID("Camera:Card");
+    profile->SetDeleteFromSource(true);
+    TDownloadSession* session = Service->RunProfile(selected, profile.get());
+    ASSERT_NE(session, nullptr);
+    // In place: the run is over when RunProfile returns.
+    EXPECT_TRUE(Finished);
+    EXPECT_EQ(testkit::ReadFileBytes(Target("IMG_0001.JPG")), testkit::ReadFileBytes(Card("IMG_0001.JPG")));
+    EXPECT_EQ(testkit::ReadFileBytes(Target("IMG_0002.JPG")), "already here");
+    EXPECT_FALSE(fs::exists(card + "/DCIM/100CANON/IMG_0001.JPG"));
+    EXPECT_TRUE(fs::exists(card + "/DCIM/100CANON/IMG_0002.JPG"));
+    EXPECT_FALSE(VarIsEmpty(ReadFromRegistry("MTP\\devCamera:Card", "LastRun", Variant())));
+    ClearPortableDevices();
+}
+
+} // namespace
+} // namespace zf

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/script/library.h"
 #include "platform/script/script_errors.h"
 #include "scripting/builtin_routines.h"
 #include "scripting/script_value_stack.h"
@@ -92,12 +91,9 @@ TEST(BuiltInRoutines, KeysAreMasksNotBitNumbers) {
 }
 
 TEST(BuiltInRoutines, UsesFindsRegisteredLibrariesByNameInAnyLetterCase) {
-    // A small library of this test program, under the name the program's MD5 library has.
-    RegisterBindingLibrary("xomMD5", [](TatLibrary& lib) {
-        lib.BindMethod("MD5Marker", 0, true, [](TatVirtualMachine& vm) { vm.SetResult(std::string("md5 here")); });
-    });
-    EXPECT_EQ(RunLine("WriteLn(MD5Marker);", "uses XOMMD5; "), "md5 here");
-    EXPECT_EQ(RunLine("WriteLn(xomMD5.MD5Marker);", "uses xommd5; "), "md5 here");
+    // The program's MD5 library is registered as "xomMD5".
+    EXPECT_EQ(RunLine("StoreMD5Digest(xomMD5.ReadMD5Digest); WriteLn('ok');", "uses XOMMD5; "), "ok");
+    EXPECT_EQ(RunLine("WriteLn(xommd5.ReadMD5Digest = ReadMD5Digest);", "uses xommd5; "), "TRUE");
     EXPECT_EQ(RunLine("", "uses NoSuchLib; "), "error: Library 'NoSuchLib' not found");
 }
 

@@ -1,6 +1,8 @@
 #include "scripting/script_file_libraries.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "platform/script/ast.h"
@@ -34,7 +36,9 @@ bool PlainFileName(const std::string& name) {
 
 // Whether the text names anything in a uses clause at all, so most scripts are not parsed twice.
 bool MentionsUses(const std::string& source) {
-    return script::LowerName(source).find("uses") != std::string::npos;
+    static constexpr std::string_view kUses = "uses";
+    auto same = [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a + 32 : a) == b; };
+    return std::search(source.begin(), source.end(), kUses.begin(), kUses.end(), same) != source.end();
 }
 
 std::string ReadLibraryText(const std::string& path) {

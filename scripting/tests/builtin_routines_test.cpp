@@ -102,6 +102,11 @@ TEST(BuiltInRoutines, TheDefaultLibrariesNeedNoUses) {
     EXPECT_EQ(RunLine("WriteLn(IntToStr(Trunc(Power(2, 3))) + UpperCase('x') + ReverseString('ab')); "
                   "with TStringList.Create do try Add('z'); WriteLn(Text); finally Free; end;"),
               "8Xba|z\n");
+    // The program's own libraries too (the public helpers); the file system's only when named.
+    EXPECT_EQ(RunLine("WriteLn(StringRepeat('ab', 2));"), "abab");
+    EXPECT_EQ(RunLine("F := nil; WriteLn('ran');", "var F: TxomDiskFileSystem; "),
+              "error: Unknown type 'TxomDiskFileSystem'");
+    EXPECT_EQ(RunLine("F := nil; WriteLn('ran');", "uses xomFileSystem; var F: TxomDiskFileSystem; "), "ran");
 }
 
 } // namespace zf

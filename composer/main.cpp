@@ -51,6 +51,7 @@
 #include "model/model_unit.h"
 #include "model/options.h"
 #include "rtl/main_queue.h"
+#include "scripting/scripting_unit.h"
 #include "transfer/ftp/ftp_service.h"
 #include "transfer/mail/smtp_service.h"
 #include "transfer/server/http_server.h"
@@ -185,6 +186,8 @@ int main(int argc, char** argv) {
     zf::InitBatchService();
     zf::InitCollage();
     zf::InitPrintTemplates();
+    // The script host last: its libraries bind what every unit above made.
+    zf::InitScriptingUnit();
 
     zf::CheckSynchronize();
     int status = 0;
@@ -211,6 +214,7 @@ int main(int argc, char** argv) {
         status = 1;
     }
 
+    zf::DoneScriptingUnit();
     zf::DonePrintTemplates();
     zf::DoneCollage();
     zf::DoneBatchService();

@@ -107,6 +107,9 @@ bool IsKeyElement(TcvElement* e) {
 
 TxomRegistry::TxomRegistry(TComponent* owner) : TxomSettingsStore(owner), FService(zf::RegistryService()) {}
 
+TxomRegistry::TxomRegistry(TComponent* owner, TxomRegistryService* service)
+    : TxomSettingsStore(owner), FService(service ? service : zf::RegistryService()) {}
+
 TxomRegistryType TxomRegistry::RegistryType() const {
     return FService->RegistryType();
 }

@@ -37,6 +37,8 @@ class TxomRegistry : public TxomSettingsStore {
 public:
     // Takes the global service, making it first when needed.
     explicit TxomRegistry(TComponent* owner = nullptr);
+    // Over a service of the caller's (not owned; it must outlive the store).
+    TxomRegistry(TComponent* owner, TxomRegistryService* service);
 
     TxomRegistryService* Service() const { return FService; }
     // --- published; all but AutoSave are the service's ---

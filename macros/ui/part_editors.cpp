@@ -171,7 +171,11 @@ bool TfraRename::EditTextItem(TMacroBuilderItem* Part) {
     return true;
 }
 
-bool TfraRename::CompileScript(const std::string& Source) {
+TRenameScriptCheck RenameScriptCheck = nullptr;
+
+namespace {
+
+void CompileWithRuntime(const std::string& Source) {
     TatPascalScripter scripter;
     for (const char* library : {"System", "SysUtils", "StrUtils", "DateUtils", "Math"}) scripter.AddLibrary(library);
     // The names the expansion gives every code block.
@@ -179,14 +183,20 @@ bool TfraRename::CompileScript(const std::string& Source) {
     scripter.AddVariable(
         "Input", [&input] { return Variant(input); }, [&input](const Variant& v) { input = VarToStr(v); });
     scripter.SetSourceCode(Source);
+    scripter.Compile();
+}
+
+} // namespace
+
+bool TfraRename::CompileScript(const std::string& Source) {
     try {
-        scripter.Compile();
+        (RenameScriptCheck ? RenameScriptCheck : CompileWithRuntime)(Source);
     } catch (const Exception& e) {
         ShowMessageDlg(e.Message(), {mbOK}, mtInformation);
         return false;
     }
-    if (scripter.Compiled()) ShowMessageDlg(TranslateText("Your script compiled without errors"), {mbOK}, mtInformation);
-    return scripter.Compiled();
+    ShowMessageDlg(TranslateText("Your script compiled without errors"), {mbOK}, mtInformation);
+    return true;
 }
 
 bool TfraRename::EditScriptItem(TMacroBuilderItem* Part) {

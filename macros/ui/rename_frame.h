@@ -25,6 +25,11 @@ class TvxMacListBox;
 class TvxMacListBoxItem;
 class TvxPathButton;
 
+// How the "compile script" button compiles a code part: the program installs its own scripter at start-up
+// (with the names every code block has); none installed, the run-time libraries alone. Raises the error.
+using TRenameScriptCheck = void (*)(const std::string& source);
+extern TRenameScriptCheck RenameScriptCheck;
+
 // Where rules live: those that come with the program (never written) and the user's own.
 std::string ResourceRulesFolder();
 std::string UserRulesFolder();

@@ -149,7 +149,8 @@ public:
         if (FChunks.empty() || FTop + n > FSizes[FChunk]) {
             size_t next = FChunks.empty() ? 0 : FChunk + 1;
             if (next == FChunks.size() || FSizes[next] < n) {
-                size_t size = std::max<size_t>(kChunk, n);
+                // Small at first: most scripts are short, and a scripter made per file pays for its slots.
+                size_t size = std::max<size_t>(FChunks.empty() ? kFirstChunk : kChunk, n);
                 FChunks.insert(FChunks.begin() + static_cast<std::ptrdiff_t>(next), std::make_unique<TSlot[]>(size));
                 FSizes.insert(FSizes.begin() + static_cast<std::ptrdiff_t>(next), size);
             }
@@ -180,6 +181,7 @@ public:
     }
 
 private:
+    static constexpr size_t kFirstChunk = 256;
     static constexpr size_t kChunk = 4096;
     std::vector<std::unique_ptr<TSlot[]>> FChunks;
     std::vector<size_t> FSizes;

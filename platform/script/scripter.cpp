@@ -167,6 +167,14 @@ bool TatPascalScripter::RoutineExists(const std::string& name) {
     return false;
 }
 
+bool TatPascalScripter::GlobalDeclared(const std::string& name) const {
+    if (!FProgram) return false;
+    std::string lower = script::LowerName(name);
+    for (const auto& g : FProgram->Globals)
+        if (script::LowerName(g.Name) == lower) return true;
+    return false;
+}
+
 Variant TatPascalScripter::ExecuteSubroutine(const std::string& name, std::vector<Variant>& args) {
     EnsureCompiled();
     std::string lower = script::LowerName(name);

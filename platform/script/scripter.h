@@ -59,6 +59,9 @@ public:
 
     // Compiles when needed; True when the script declares a routine of that name (letter case ignored).
     bool RoutineExists(const std::string& name);
+    // True when the compiled script declares a global variable or constant of that name (letter case
+    // ignored); false while it is not compiled.
+    bool GlobalDeclared(const std::string& name) const;
     // Compiles when needed and runs the named routine; by-reference parameters write back into `args`.
     Variant ExecuteSubroutine(const std::string& name, std::vector<Variant>& args);
     Variant ExecuteSubroutine(const std::string& name, std::initializer_list<Variant> args = {});

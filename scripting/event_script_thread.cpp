@@ -1,0 +1,75 @@
+#include "scripting/event_script_thread.h"
+
+#include "framework/element_tree.h"
+#include "scripting/event_script_model.h"
+
+namespace zf {
+
+ZF_IMPLEMENT_CLASS(TEventScriptThread)
+
+TEventScriptThread::TEventScriptThread(TEventScriptObject* script, int64_t handler, TcvElement* variables,
+                                       TcvElement* constants, TCustomScriptObjects* objects,
+                                       TCustomScriptMethods* methods)
+    : TxomThread(true), FScript(Create<TEventScriptObject>()), FHandler(handler) {
+    SetFreeOnTerminate(!script->WaitForFinish());
+    FScript->Assign(script);
+    FScript->TakeRunData(objects, methods, variables, constants);
+}
+
+TEventScriptThread::~TEventScriptThread() { FScript->Free(); }
+
+void TEventScriptThread::DoExecute() {
+    InitCOM();
+    try {
+        if (FScript->Synchronized())
+            Synchronize([this] { SyncRun(); });
+        else
+            Run();
+    } catch (...) {
+        DoneCOM();
+        throw;
+    }
+    DoneCOM();
+}
+
+void TEventScriptThread::SyncRun() { Run(); }
+
+void TEventScriptThread::Run() {
+    Send(EventScriptStarted);
+    try {
+        FScript->StartEventScript();
+    } catch (const std::exception& e) {
+        Send(EventScriptFailed, e.what());
+    } catch (...) {
+        Send(EventScriptFailed, "Unknown error");
+    }
+    Send(EventScriptEnded);
+}
+
+void TEventScriptThread::Send(int message, const std::string& errorText) {
+    if (!FHandler) return;
+    const int64_t handler = FHandler;
+    const std::string guid = FScript->GUID();
+    auto deliver = [handler, message, guid, errorText] {
+        // A model freed meanwhile leaves a stale handle: nobody is told.
+        TObject* target = nullptr;
+        try {
+            target = ObjectFromHandle(handler);
+        } catch (const Exception&) {
+            return;
+        }
+        auto* h = dynamic_cast<TEventNotifyHandler*>(target);
+        if (!h) return;
+        try {
+            h->Deliver(message, guid, errorText);
+        } catch (...) {
+            // The owner's handler failing does not end the run.
+        }
+    };
+    if (IsMainThread())
+        deliver();
+    else
+        Synchronize(deliver);
+}
+
+} // namespace zf

@@ -1,0 +1,11 @@
+#pragma once
+// The script host's start and end: the scripter class registered by name (script files asked for by name run
+// in it), every library registered, the program's event scripts made from the settings, and the rename
+// editor's compile check on the program's scripter.
+
+namespace zf {
+
+void InitScriptingUnit();
+void DoneScriptingUnit();
+
+} // namespace zf

@@ -14,6 +14,7 @@
 #include "scripting/libraries/program_libraries.h"
 
 namespace zf {
+namespace dbxom_library {
 
 using namespace bindlib;
 using script_bind::Method;
@@ -275,7 +276,10 @@ void InitDBXOM(TatLibrary& lib) {
 
 } // namespace
 
+} // namespace dbxom_library
+
 void RegisterDBXOMLibrary() {
+    using namespace dbxom_library;
     RegisterBindingLibrary("DBXOM", &InitDBXOM);
 }
 

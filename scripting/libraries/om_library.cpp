@@ -13,6 +13,7 @@
 #include "scripting/libraries/program_libraries.h"
 
 namespace zf {
+namespace om_library {
 
 using namespace bindlib;
 using script_bind::Method;
@@ -266,7 +267,10 @@ void InitOM(TatLibrary& lib) {
 
 } // namespace
 
+} // namespace om_library
+
 void RegisterOMLibrary() {
+    using namespace om_library;
     RegisterBindingLibrary("OM", &InitOM);
 }
 

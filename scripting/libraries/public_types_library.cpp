@@ -9,6 +9,7 @@
 #include "scripting/libraries/program_libraries.h"
 
 namespace zf {
+namespace public_types_library {
 
 using namespace bindlib;
 
@@ -126,7 +127,10 @@ void InitPublicTypes(TatLibrary& lib) {
 
 } // namespace
 
+} // namespace public_types_library
+
 void RegisterPublicTypesLibrary() {
+    using namespace public_types_library;
     RegisterBindingLibrary("PublicTypes", &InitPublicTypes);
 }
 

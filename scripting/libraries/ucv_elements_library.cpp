@@ -13,6 +13,7 @@
 #include "scripting/libraries/program_libraries.h"
 
 namespace zf {
+namespace ucv_elements_library {
 
 using namespace bindlib;
 using script_bind::Method;
@@ -223,7 +224,10 @@ void InitElements(TatLibrary& lib) {
 
 } // namespace
 
+} // namespace ucv_elements_library
+
 void RegisterUcvElementsLibrary() {
+    using namespace ucv_elements_library;
     RegisterBindingLibrary("ucvElements", &InitElements);
 }
 

@@ -13,6 +13,7 @@
 #include "scripting/libraries/program_libraries.h"
 
 namespace zf {
+namespace uxom_notifier_library {
 
 using namespace bindlib;
 using script_bind::Method;
@@ -192,7 +193,10 @@ void InitNotifier(TatLibrary& lib) {
 
 } // namespace
 
+} // namespace uxom_notifier_library
+
 void RegisterUXOMNotifierLibrary() {
+    using namespace uxom_notifier_library;
     RegisterBindingLibrary("uXOMNotifier", &InitNotifier);
 }
 

@@ -10,6 +10,7 @@
 #include "scripting/libraries/program_libraries.h"
 
 namespace zf {
+namespace uxom_registry_library {
 
 using namespace bindlib;
 using script_bind::Method;
@@ -82,7 +83,10 @@ void InitRegistry(TatLibrary& lib) {
 
 } // namespace
 
+} // namespace uxom_registry_library
+
 void RegisterUXOMRegistryLibrary() {
+    using namespace uxom_registry_library;
     RegisterBindingLibrary("uXOMRegistry", &InitRegistry);
 }
 

@@ -16,6 +16,7 @@
 #include "scripting/libraries/program_libraries.h"
 
 namespace zf {
+namespace xom_library {
 
 using namespace bindlib;
 using script_bind::Method;
@@ -334,7 +335,10 @@ void InitXOM(TatLibrary& lib) {
 
 } // namespace
 
+} // namespace xom_library
+
 void RegisterXOMLibrary() {
+    using namespace xom_library;
     RegisterBindingLibrary("XOM", &InitXOM);
 }
 

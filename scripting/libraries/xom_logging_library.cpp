@@ -6,6 +6,7 @@
 #include "scripting/libraries/program_libraries.h"
 
 namespace zf {
+namespace xom_logging_library {
 
 using namespace bindlib;
 using script_bind::Method;
@@ -50,7 +51,10 @@ void InitLogging(TatLibrary& lib) {
 
 } // namespace
 
+} // namespace xom_logging_library
+
 void RegisterXomLoggingLibrary() {
+    using namespace xom_logging_library;
     RegisterBindingLibrary("xomLogging", &InitLogging);
 }
 

@@ -6,6 +6,7 @@
 #include "scripting/libraries/program_libraries.h"
 
 namespace zf {
+namespace xom_progress_library {
 
 using namespace bindlib;
 using script_bind::Method;
@@ -67,7 +68,10 @@ void InitProgress(TatLibrary& lib) {
 
 } // namespace
 
+} // namespace xom_progress_library
+
 void RegisterXomProgressLibrary() {
+    using namespace xom_progress_library;
     RegisterBindingLibrary("xomProgress", &InitProgress);
 }
 

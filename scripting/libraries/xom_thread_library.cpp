@@ -10,6 +10,7 @@
 #include "scripting/libraries/program_libraries.h"
 
 namespace zf {
+namespace xom_thread_library {
 
 using namespace bindlib;
 using script_bind::Method;
@@ -94,7 +95,10 @@ void InitThreads(TatLibrary& lib) {
 
 } // namespace
 
+} // namespace xom_thread_library
+
 void RegisterXomThreadLibrary() {
+    using namespace xom_thread_library;
     RegisterBindingLibrary("xomThread", &InitThreads);
 }
 

@@ -13,6 +13,7 @@
 #include "scripting/libraries/program_libraries.h"
 
 namespace zf {
+namespace xom_thread_service_library {
 
 using namespace bindlib;
 using script_bind::Method;
@@ -184,7 +185,10 @@ void InitThreadServices(TatLibrary& lib) {
 
 } // namespace
 
+} // namespace xom_thread_service_library
+
 void RegisterXomThreadServiceLibrary() {
+    using namespace xom_thread_service_library;
     RegisterBindingLibrary("xomThreadService", &InitThreadServices);
 }
 

@@ -17,8 +17,8 @@
 namespace zf {
 namespace {
 
-using libtest::RunScript;
-using libtest::ScriptError;
+using libtest::RunScriptLines;
+using libtest::ScriptLinesError;
 
 class DBXOMLibrary : public ::testing::Test {
 protected:
@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(DBXOMLibrary, RunsStatementsAndWalksResultRows) {
-    auto lines = RunScript(FScripter, R"(
+    auto lines = RunScriptLines(FScripter, R"(
 uses SysUtils, DBXOM;
 var S: string;
 begin
@@ -79,7 +79,7 @@ end.)");
 }
 
 TEST_F(DBXOMLibrary, UpdateBatchWritesChangedRowsAndNeedsATableName) {
-    EXPECT_EQ(ScriptError(FScripter, R"(
+    EXPECT_EQ(ScriptLinesError(FScripter, R"(
 uses DBXOM;
 begin
   Q.CommandText := 'select * from photo order by id';
@@ -93,7 +93,7 @@ begin
 end.)"),
               "Exception: UpdateBatch called without a table name");
     EXPECT_EQ(Sql("select title from photo where id = 1;"), "Harbour");
-    RunScript(FScripter, R"(
+    RunScriptLines(FScripter, R"(
 uses DBXOM;
 begin
   Q.CommandText := 'select * from photo order by id';
@@ -107,7 +107,7 @@ end.)");
 
 // GUIDs come from files and the clipboard: one holding a quote still embeds in SQL.
 TEST_F(DBXOMLibrary, ListFilledFromRowsAndGuidListWithAQuote) {
-    auto lines = RunScript(FScripter, R"(
+    auto lines = RunScriptLines(FScripter, R"(
 uses SysUtils, DBXOM;
 var O: TDBXOMObject;
 begin
@@ -129,8 +129,8 @@ end.)");
 }
 
 TEST_F(DBXOMLibrary, ScriptCannotLeaveTheGlobalLockItDidNotTake) {
-    EXPECT_EQ(ScriptError(FScripter, "uses DBXOM; begin UnLockDBXOM; end."), "Lock released that the script did not take");
-    EXPECT_EQ(ScriptError(FScripter, "uses DBXOM; begin LockDBXOM; UnLockDBXOM; end."), "no error");
+    EXPECT_EQ(ScriptLinesError(FScripter, "uses DBXOM; begin UnLockDBXOM; end."), "Lock released that the script did not take");
+    EXPECT_EQ(ScriptLinesError(FScripter, "uses DBXOM; begin LockDBXOM; UnLockDBXOM; end."), "no error");
 }
 
 } // namespace

@@ -15,11 +15,11 @@
 namespace zf {
 namespace {
 
-using libtest::ScriptError;
-using libtest::RunScript;
+using libtest::ScriptLinesError;
+using libtest::RunScriptLines;
 
 TEST(OMLibrary, ObjectsGetGUIDsTextsAndLinks) {
-    auto lines = RunScript(R"(
+    auto lines = RunScriptLines(R"(
 uses SysUtils, OM;
 var L: TOMClass; A, B, C: TOMObject; G: string;
 begin
@@ -64,27 +64,27 @@ protected:
 };
 
 TEST_F(OMLists, SetOperationsMovesAndFilters) {
-    RunScript(S, "uses OM; begin Minus(A, B, D); end.");
+    RunScriptLines(S, "uses OM; begin Minus(A, B, D); end.");
     EXPECT_EQ(Names(D), "xz");
     D->Clear();
-    RunScript(S, "uses OM; begin OMService.Outersection(A, B, D); end.");
+    RunScriptLines(S, "uses OM; begin OMService.Outersection(A, B, D); end.");
     EXPECT_EQ(Names(D), "xz");
-    RunScript(S, "uses OM; begin Intersection(A, B, D); end.");
+    RunScriptLines(S, "uses OM; begin Intersection(A, B, D); end.");
     EXPECT_EQ(Names(D), "xzy");
-    RunScript(S, "uses OM; begin FilterOnName(D, 'y'); end.");
+    RunScriptLines(S, "uses OM; begin FilterOnName(D, 'y'); end.");
     EXPECT_EQ(Names(D), "y");
     // The stamps of objects made so are 0.0: a time of 0.0 frees them, a negative one keeps them.
-    RunScript(S, "uses OM; begin FilterBeforeTime(A, -1); end.");
+    RunScriptLines(S, "uses OM; begin FilterBeforeTime(A, -1); end.");
     EXPECT_EQ(A->Count(), 3);
-    RunScript(S, "uses OM; begin FilterBeforeTime(A, OMGetLocalTime); end.");
+    RunScriptLines(S, "uses OM; begin FilterBeforeTime(A, OMGetLocalTime); end.");
     EXPECT_EQ(A->Count(), 0);
-    RunScript(S, "uses OM; begin D.Items[0].MoveTo(nil); Move(B, nil); end.");
+    RunScriptLines(S, "uses OM; begin D.Items[0].MoveTo(nil); Move(B, nil); end.");
     EXPECT_EQ(D->Count(), 0);
     EXPECT_EQ(B->Count(), 0);
 }
 
 TEST_F(OMLists, ItemsWriteNeedsTheGeneralAssignment) {
-    std::string error = ScriptError(S, "uses OM; begin A.Items[0] := A.Items[1]; end.");
+    std::string error = ScriptLinesError(S, "uses OM; begin A.Items[0] := A.Items[1]; end.");
     EXPECT_NE(error.find("TOMObject"), std::string::npos) << error;
     EXPECT_EQ(Names(A), "xyz");
 }
@@ -106,19 +106,19 @@ TEST_F(OMLists, ObjectFreedInCppIsAScriptError) {
 
 TEST_F(OMLists, ProgramObjectsAreNeitherFreedNorReplacedByNil) {
     TOMClass* trash = TrashBin;
-    EXPECT_NE(ScriptError(S, "uses OM; begin TrashBin := A; end."), "no error");
-    EXPECT_EQ(ScriptError(S, "uses OM; begin OMService := nil; end."), "Object expected but nil found");
-    EXPECT_EQ(ScriptError(S, "uses OM; begin OMService := TrashBin; end."), "Object of class TOMClass is not a TOMService");
-    EXPECT_EQ(ScriptError(S, "uses OM; begin TrashBin.Destroy; end."), "Cannot free TOMClass: the program owns it");
-    EXPECT_EQ(ScriptError(S, "uses OM; begin A.Items[0].AfterConstruction; end."), "AfterConstruction runs when the object is made");
+    EXPECT_NE(ScriptLinesError(S, "uses OM; begin TrashBin := A; end."), "no error");
+    EXPECT_EQ(ScriptLinesError(S, "uses OM; begin OMService := nil; end."), "Object expected but nil found");
+    EXPECT_EQ(ScriptLinesError(S, "uses OM; begin OMService := TrashBin; end."), "Object of class TOMClass is not a TOMService");
+    EXPECT_EQ(ScriptLinesError(S, "uses OM; begin TrashBin.Destroy; end."), "Cannot free TOMClass: the program owns it");
+    EXPECT_EQ(ScriptLinesError(S, "uses OM; begin A.Items[0].AfterConstruction; end."), "AfterConstruction runs when the object is made");
     EXPECT_EQ(TrashBin, trash);
-    EXPECT_EQ(ScriptError(S, "uses OM; begin Clipboard := A; WriteLn(Clipboard.Name); end."), "no error");
+    EXPECT_EQ(ScriptLinesError(S, "uses OM; begin Clipboard := A; WriteLn(Clipboard.Name); end."), "no error");
 }
 
 TEST(OMLibrary, SettingsModelSavedByScriptLoadsInCpp) {
     testkit::TempDir dir;
     std::string file = dir.File("settings.om");
-    RunScript("uses SysUtils, OM; var M: TOMSettings; begin M := TOMSettings.Create('by script'); M.Stage := 2; M.Save('" + file +
+    RunScriptLines("uses SysUtils, OM; var M: TOMSettings; begin M := TOMSettings.Create('by script'); M.Stage := 2; M.Save('" + file +
               "'); WriteLn(BoolToStr(M.Changed, True)); M.Free; end.");
     Owned<TOMSettings> settings(Create<TOMSettings>());
     settings->Load(file);

@@ -7,10 +7,10 @@
 namespace zf {
 namespace {
 
-using libtest::RunScript;
+using libtest::RunScriptLines;
 
 TEST(PublicTypesLibrary, PointsRectanglesAndConstants) {
-    auto lines = RunScript(R"(
+    auto lines = RunScriptLines(R"(
 uses SysUtils, PublicTypes;
 var P, R: TObject;
 begin
@@ -31,7 +31,7 @@ end.)");
 }
 
 TEST(PublicTypesLibrary, CopyFromTakesTheWholeSourceInChunks) {
-    auto lines = RunScript(R"(
+    auto lines = RunScriptLines(R"(
 uses SysUtils, Classes, PublicTypes;
 var S: TMemoryStream; D: TDataMemoryStream; i: Integer;
 begin

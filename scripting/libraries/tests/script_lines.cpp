@@ -5,7 +5,7 @@
 
 namespace zf::libtest {
 
-std::vector<std::string> RunScript(TatPascalScripter& s, const std::string& source) {
+std::vector<std::string> RunScriptLines(TatPascalScripter& s, const std::string& source) {
     RegisterProgramLibraries();
     std::vector<std::string> lines;
     s.OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
@@ -15,14 +15,14 @@ std::vector<std::string> RunScript(TatPascalScripter& s, const std::string& sour
     return lines;
 }
 
-std::vector<std::string> RunScript(const std::string& source) {
+std::vector<std::string> RunScriptLines(const std::string& source) {
     TatPascalScripter s;
-    return RunScript(s, source);
+    return RunScriptLines(s, source);
 }
 
-std::string ScriptError(TatPascalScripter& s, const std::string& source) {
+std::string ScriptLinesError(TatPascalScripter& s, const std::string& source) {
     try {
-        RunScript(s, source);
+        RunScriptLines(s, source);
     } catch (const EatScripterRuntime& e) {
         return e.ErrorText();
     } catch (const Exception& e) {
@@ -31,9 +31,9 @@ std::string ScriptError(TatPascalScripter& s, const std::string& source) {
     return "no error";
 }
 
-std::string ScriptError(const std::string& source) {
+std::string ScriptLinesError(const std::string& source) {
     TatPascalScripter s;
-    return ScriptError(s, source);
+    return ScriptLinesError(s, source);
 }
 
 } // namespace zf::libtest

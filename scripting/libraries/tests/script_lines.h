@@ -10,11 +10,11 @@
 namespace zf::libtest {
 
 // Runs the script in `s` (the program's libraries registered); its WriteLn lines.
-std::vector<std::string> RunScript(TatPascalScripter& s, const std::string& source);
-std::vector<std::string> RunScript(const std::string& source);
+std::vector<std::string> RunScriptLines(TatPascalScripter& s, const std::string& source);
+std::vector<std::string> RunScriptLines(const std::string& source);
 // The error text that ends the script ("no error" when it runs through): an engine error without its
 // prefix, else "<exception class>: <message>".
-std::string ScriptError(TatPascalScripter& s, const std::string& source);
-std::string ScriptError(const std::string& source);
+std::string ScriptLinesError(TatPascalScripter& s, const std::string& source);
+std::string ScriptLinesError(const std::string& source);
 
 } // namespace zf::libtest

@@ -10,11 +10,11 @@
 namespace zf {
 namespace {
 
-using libtest::RunScript;
-using libtest::ScriptError;
+using libtest::RunScriptLines;
+using libtest::ScriptLinesError;
 
 TEST(UcvElementsLibrary, PropertiesPathsAndAttributes) {
-    auto lines = RunScript(R"(
+    auto lines = RunScriptLines(R"(
 uses SysUtils, Variants, XOM, ucvElements;
 var E, C: TcvElement; S: string;
 begin
@@ -47,7 +47,7 @@ end.)");
 TEST(UcvElementsLibrary, XmlFileRoundTripReadsInXmllint) {
     testkit::TempDir dir;
     std::string file = dir.File("tree.xml");
-    auto lines = RunScript(R"(
+    auto lines = RunScriptLines(R"(
 uses SysUtils, Variants, XOM, ucvElements;
 var E, F: TcvElement; X: string;
 begin
@@ -76,7 +76,7 @@ end.)");
 }
 
 TEST(UcvElementsLibrary, JsonNamesItsRootAndBadTextIsAnError) {
-    auto lines = RunScript(R"(
+    auto lines = RunScriptLines(R"(
 uses SysUtils, Variants, XOM, ucvElements;
 var E: TcvElement;
 begin
@@ -89,14 +89,14 @@ begin
 end.)");
     std::vector<std::string> expected{"JSONcontainer 1 x", "0 |"};
     EXPECT_EQ(lines, expected);
-    std::string error = ScriptError(
+    std::string error = ScriptLinesError(
         "uses XOM, ucvElements; var E: TcvElement; begin E := TcvElement.Create(nil); try E.LoadFromJSON('[1,'); "
         "finally E.Free; end; end.");
     EXPECT_EQ(error.rfind("EJSONReadError", 0), 0u) << error;
 }
 
 TEST(UcvElementsLibrary, EnumCollectsIntoAStringListAndChildListsStayWithTheirElement) {
-    auto lines = RunScript(R"(
+    auto lines = RunScriptLines(R"(
 uses SysUtils, Classes, XOM, ucvElements;
 var E, K: TcvElement; L: TStringList;
 begin
@@ -113,14 +113,14 @@ begin
 end.)");
     std::vector<std::string> expected{"True 2", "w", "False"};
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(ScriptError("uses XOM, ucvElements; var E: TcvElement; begin E := TcvElement.Create(nil); "
+    EXPECT_EQ(ScriptLinesError("uses XOM, ucvElements; var E: TcvElement; begin E := TcvElement.Create(nil); "
                           "try E.Elements.Destroy; finally E.Free; end; end."),
               "Cannot free TcvElements: the program owns it");
 }
 
 // The element does not own what its Data slots hold: one the script freed since reads as an error.
 TEST(UcvElementsLibrary, DataSlotsHoldObjectsTheElementDoesNotOwn) {
-    auto lines = RunScript(R"(
+    auto lines = RunScriptLines(R"(
 uses SysUtils, XOM, ucvElements;
 var E, X, Y: TcvElement;
 begin

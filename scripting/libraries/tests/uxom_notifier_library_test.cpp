@@ -13,8 +13,8 @@
 namespace zf {
 namespace {
 
-using libtest::RunScript;
-using libtest::ScriptError;
+using libtest::RunScriptLines;
+using libtest::ScriptLinesError;
 
 const char* const kListener = R"(
 uses SysUtils, Variants, ucvElements, uXOMNotifier;
@@ -42,7 +42,7 @@ end.)";
 TEST(UXOMNotifierLibrary, ScriptReceiverHearsBroadcastsAndAnswersInTheElement) {
     InitXomNotifierGlobals();
     TatPascalScripter s;
-    std::vector<std::string> lines = RunScript(s, kListener);
+    std::vector<std::string> lines = RunScriptLines(s, kListener);
     std::vector<std::string> expected{"text abc", "quick 2 1 2"};
     EXPECT_EQ(lines, expected);
 
@@ -80,7 +80,7 @@ TEST(UXOMNotifierLibrary, ProgramHandlerRunsBeforeTheScriptRoutine) {
 
 TEST(UXOMNotifierLibrary, RequestQuickWritesItsAnswerBackIntoAVariable) {
     InitXomNotifierGlobals();
-    auto lines = RunScript(R"(
+    auto lines = RunScriptLines(R"(
 uses SysUtils, uXOMNotifier;
 var Answer: Boolean;
 begin
@@ -88,9 +88,9 @@ begin
   WriteLn(BoolToStr(PublicBroadcastRequestQuick(nil, 'nobody', Answer), True) + ' ' + BoolToStr(Answer, True));
 end.)");
     EXPECT_EQ(lines, std::vector<std::string>{"False False"});
-    EXPECT_EQ(ScriptError("uses uXOMNotifier; begin PublicBroadcastRequestQuick(nil, 'nobody', True); end."),
+    EXPECT_EQ(ScriptLinesError("uses uXOMNotifier; begin PublicBroadcastRequestQuick(nil, 'nobody', True); end."),
               "Method expects argument 2 as variable reference");
-    EXPECT_EQ(ScriptError("uses uXOMNotifier; begin PublicNotifier.Unlock; end."), "Lock released that the script did not take");
+    EXPECT_EQ(ScriptLinesError("uses uXOMNotifier; begin PublicNotifier.Unlock; end."), "Lock released that the script did not take");
 }
 
 } // namespace

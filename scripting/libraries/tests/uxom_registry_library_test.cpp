@@ -15,8 +15,8 @@
 namespace zf {
 namespace {
 
-using libtest::RunScript;
-using libtest::ScriptError;
+using libtest::RunScriptLines;
+using libtest::ScriptLinesError;
 
 namespace fs = std::filesystem;
 
@@ -53,7 +53,7 @@ protected:
         TatPascalScripter s;
         s.AddObject("Registry", FStore.get(),
                     const_cast<TatClass*>(LoadScripterLibrary("uXOMRegistry")->FindClass("txomregistry")));
-        return RunScript(s, source);
+        return RunScriptLines(s, source);
     }
 
     testkit::TempDir FDir;

@@ -54,8 +54,8 @@ ZF_PUBLISHED(TScriptAlbum) {
 
 namespace {
 
-using libtest::ScriptError;
-using libtest::RunScript;
+using libtest::ScriptLinesError;
+using libtest::RunScriptLines;
 
 class XOMLibrary : public ::testing::Test {
 protected:
@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(XOMLibrary, NewListHasItsDefaultsAndRefusesTheItemPastMaxCount) {
-    auto lines = RunScript(R"(
+    auto lines = RunScriptLines(R"(
 uses SysUtils, XOM;
 var L: TXOMClass;
 begin
@@ -97,7 +97,7 @@ end.)");
 }
 
 TEST_F(XOMLibrary, MarksCopiesAndGuidLists) {
-    auto lines = RunScript(R"(
+    auto lines = RunScriptLines(R"(
 uses SysUtils, XOM;
 var A, B: TXOMClass; O, C: TXOMObject;
 begin
@@ -132,7 +132,7 @@ TEST_F(XOMLibrary, ValidateWritesTheMessageBackAndNeedsAVariable) {
     Owned<TXOMObject> object(Create<TXOMObject>());
     std::string message = "kept";
     ASSERT_TRUE(object->Validate(nullptr, message));
-    auto lines = RunScript(R"(
+    auto lines = RunScriptLines(R"(
 uses SysUtils, XOM;
 var O: TXOMObject; Msg: string;
 begin
@@ -142,7 +142,7 @@ begin
   O.Free;
 end.)");
     EXPECT_EQ(lines, std::vector<std::string>{"True " + message});
-    EXPECT_EQ(ScriptError("uses SysUtils, XOM; var O: TXOMObject; begin O := TXOMObject.Create(nil); O.Validate(nil, 'c', nil); end."),
+    EXPECT_EQ(ScriptLinesError("uses SysUtils, XOM; var O: TXOMObject; begin O := TXOMObject.Create(nil); O.Validate(nil, 'c', nil); end."),
               "Method expects argument 1 as variable reference");
 }
 
@@ -161,7 +161,7 @@ TEST_F(XOMLibrary, SortByTwoPropertiesOrdersAsTheFrameworkDoes) {
     std::string cpp;
     for (int i = 0; i < list->Count(); ++i) cpp += std::to_string(static_cast<TScriptPhoto*>(list->Items(i))->Width());
 
-    auto lines = RunScript(R"(
+    auto lines = RunScriptLines(R"(
 uses SysUtils, XOM, PhotoTest;
 const R = '313213';
 const T = 'bzamca';
@@ -192,7 +192,7 @@ TEST_F(XOMLibrary, ModelSavedByScriptLoadsInCppWithTheSameValues) {
     testkit::TempDir dir;
     std::string file = dir.File("album.xom");
     for (bool compressed : {false, true}) {
-        RunScript(R"(
+        RunScriptLines(R"(
 uses SysUtils, XOM, PhotoTest;
 var M: TScriptAlbum; L: TXOMClass; P: TScriptPhoto;
 begin
@@ -227,7 +227,7 @@ TEST_F(XOMLibrary, RegisteredListsBelongToTheirModel) {
         {"M.FindRegisteredClass('Photos').Destroy", "Cannot free TXOMClass: the program owns it"},
     };
     for (auto [statement, error] : cases)
-        EXPECT_EQ(ScriptError(std::string(R"(
+        EXPECT_EQ(ScriptLinesError(std::string(R"(
 uses XOM, PhotoTest;
 var M: TScriptAlbum;
 begin
@@ -242,13 +242,13 @@ end.)"),
 }
 
 TEST_F(XOMLibrary, FrameworkServiceIsAValueOfItsOwn) {
-    auto lines = RunScript(R"(
+    auto lines = RunScriptLines(R"(
 uses SysUtils, OM, XOM;
 begin
   WriteLn(BoolToStr(XOM.OMService = OM.OMService, True));
 end.)");
     EXPECT_EQ(lines, std::vector<std::string>{"True"});
-    EXPECT_EQ(ScriptError("uses XOM; begin XOM.OMService := nil; end."), "Object expected but nil found");
+    EXPECT_EQ(ScriptLinesError("uses XOM; begin XOM.OMService := nil; end."), "Object expected but nil found");
 }
 
 } // namespace

@@ -11,12 +11,12 @@
 namespace zf {
 namespace {
 
-using libtest::RunScript;
+using libtest::RunScriptLines;
 
 TEST(XomLoggingLibrary, MemoryFileAndDisabledLogs) {
     testkit::TempDir dir;
     std::string file = dir.File("script.log"), dump = dir.File("dump.log");
-    auto lines = RunScript(R"(
+    auto lines = RunScriptLines(R"(
 uses SysUtils, XOM, xomLogging;
 var L: TxomLogItems; E: TxomLogItem;
 begin
@@ -48,7 +48,7 @@ TEST(XomProgressLibrary, ItemsAScriptAsksForCloseByThemselvesAndAreAnimated) {
             heard.push_back(VarToStr(data->GetProp("Text")) + " " + VarToStr(data->GetProp("AutoClose")) + " " +
                             VarToStr(data->GetProp("Animated")) + " " + VarToStr(data->GetProp("CanClose")));
     });
-    auto lines = RunScript(R"(
+    auto lines = RunScriptLines(R"(
 uses SysUtils, xomProgress;
 var P: TxomProgress;
 begin

@@ -28,8 +28,8 @@ ZF_IMPLEMENT_CLASS(TIdleThread)
 
 namespace {
 
-using libtest::RunScript;
-using libtest::ScriptError;
+using libtest::RunScriptLines;
+using libtest::ScriptLinesError;
 
 TatClass* ThreadClass(const char* lowerName) {
     RegisterProgramLibraries();
@@ -37,7 +37,7 @@ TatClass* ThreadClass(const char* lowerName) {
 }
 
 TEST(XomThreadLibrary, LocksScriptsMakeAndTheirNames) {
-    auto lines = RunScript(R"(
+    auto lines = RunScriptLines(R"(
 uses SysUtils, xomThread;
 var L: TxomCriticalSection;
 begin
@@ -53,7 +53,7 @@ begin
 end.)");
     std::vector<std::string> expected{"Script.Lock", "Other.Lock True"};
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(ScriptError("uses xomThread; var L: TxomCriticalSection; begin L := TxomCriticalSection.Create('x'); "
+    EXPECT_EQ(ScriptLinesError("uses xomThread; var L: TxomCriticalSection; begin L := TxomCriticalSection.Create('x'); "
                           "try L.Leave; finally L.Free; end; end."),
               "Lock released that the script did not take");
 }
@@ -69,7 +69,7 @@ TEST(XomThreadLibrary, NamedLockSerialisesTwoScripters) {
         TatPascalScripter s;
         s.AddObject("Shared", lock.get(), lockClass);
         s.AddObject("Log", log.get(), const_cast<TatClass*>(listClass));
-        RunScript(s, "uses SysUtils, Classes, xomThread; var i: Integer; begin for i := 1 to 20 do begin "
+        RunScriptLines(s, "uses SysUtils, Classes, xomThread; var i: Integer; begin for i := 1 to 20 do begin "
                      "Shared.Enter; Log.Add('in " + who + "'); Sleep(2); Log.Add('out " + who + "'); Shared.Leave; end; end.");
     };
     std::thread a(run, "A");
@@ -90,7 +90,7 @@ TEST(XomThreadLibrary, WaitForTimedEndsWhenAnotherScripterEndsTheThread) {
     TatPascalScripter waiter;
     waiter.AddObject("Worker", thread.get(), threadClass);
     // Nothing ends the thread: the wait counts past its time-out.
-    auto lines = RunScript(waiter, "uses SysUtils, xomThread; begin WriteLn(IntToStr(Worker.WaitForTimed(200))); "
+    auto lines = RunScriptLines(waiter, "uses SysUtils, xomThread; begin WriteLn(IntToStr(Worker.WaitForTimed(200))); "
                                    "WriteLn(BoolToStr(Worker.IsTerminated, True)); end.");
     std::vector<std::string> expected{"250", "False"};
     EXPECT_EQ(lines, expected);
@@ -99,10 +99,10 @@ TEST(XomThreadLibrary, WaitForTimedEndsWhenAnotherScripterEndsTheThread) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         TatPascalScripter s;
         s.AddObject("Worker", thread.get(), threadClass);
-        RunScript(s, "uses xomThread; begin Worker.ForceTerminate; end.");
+        RunScriptLines(s, "uses xomThread; begin Worker.ForceTerminate; end.");
     });
     auto start = std::chrono::steady_clock::now();
-    lines = RunScript(waiter, "uses SysUtils, xomThread; begin WriteLn(IntToStr(Worker.WaitForTimed(10000))); "
+    lines = RunScriptLines(waiter, "uses SysUtils, xomThread; begin WriteLn(IntToStr(Worker.WaitForTimed(10000))); "
                               "WriteLn(BoolToStr(Worker.IsTerminated, True)); end.");
     auto waited = std::chrono::steady_clock::now() - start;
     ender.join();

@@ -45,7 +45,7 @@ ZF_IMPLEMENT_CLASS(TEchoService)
 
 namespace {
 
-using libtest::ScriptError;
+using libtest::ScriptLinesError;
 
 TEST(XomThreadServiceLibrary, QueuedElementIsHandledOnAWorkerAndItsResultComesBack) {
     TEchoHandler::MainThreadID = GetCurrentThreadID();
@@ -94,10 +94,10 @@ end.)");
 }
 
 TEST(XomThreadServiceLibrary, ConstantsAndThePublicPoolCannotBeReplaced) {
-    EXPECT_EQ(ScriptError("uses SysUtils, xomThreadService; begin if (sehPublicLoggingAndContinue <> 7) or (tihcGlobal <> 2) "
+    EXPECT_EQ(ScriptLinesError("uses SysUtils, xomThreadService; begin if (sehPublicLoggingAndContinue <> 7) or (tihcGlobal <> 2) "
                           "then raise Exception.Create('wrong'); end."),
               "no error");
-    std::string error = ScriptError("uses xomThreadService; begin PublicThreadService := nil; end.");
+    std::string error = ScriptLinesError("uses xomThreadService; begin PublicThreadService := nil; end.");
     EXPECT_NE(error, "no error");
 }
 

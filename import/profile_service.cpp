@@ -306,15 +306,21 @@ void TDownloadProfileHandler::RunCopySession() {
     TDownloadImages* selected = FSession->Selected();
     int fed = 0;
     FSession->BeginAddItems();
-    for (int i = 0; i < selected->Count(); ++i) {
-        TDownloadImage* image = selected->Items(i);
-        if (!image->Marked()) continue;
-        Owned<TImageItem> picture = PictureOf(image->FileName());
-        Owned<TxomSessionData> data(Create<TxomSessionData>(nullptr));
-        FillItemData(data.get(), image->GUID(), picture.get(), picture->MediumRef());
-        FSession->AddItem(data.get());
-        ++fed;
-        if (Thread() && Thread()->IsTerminated()) break;
+    try {
+        for (int i = 0; i < selected->Count(); ++i) {
+            TDownloadImage* image = selected->Items(i);
+            if (!image->Marked()) continue;
+            Owned<TImageItem> picture = PictureOf(image->FileName());
+            Owned<TxomSessionData> data(Create<TxomSessionData>(nullptr));
+            FillItemData(data.get(), image->GUID(), picture.get(), picture->MediumRef());
+            FSession->AddItem(data.get());
+            ++fed;
+            if (Thread() && Thread()->IsTerminated()) break;
+        }
+    } catch (...) {
+        // The items already added still finish the session.
+        FSession->EndAddItems();
+        throw;
     }
     FSession->EndAddItems();
     if (fed == 0) {

@@ -217,13 +217,15 @@ TEST_F(ProfileServiceTest, ANamingRuleIsReadFromItsFileBeforeTheCopy) {
 TEST_F(ProfileServiceTest, ADeviceRunCopiesInPlaceAndDeletesOnlyCopiedOriginals) {
     const std::string card = FFiles.File("camera");
     fs::create_directories(card + "/DCIM/100CANON");
-    for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG"})
+    for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG"})
         fs::copy_file(Card(name), card + "/DCIM/100CANON/" + name);
     testkit::WriteFileBytes(Target("IMG_0002.JPG"), "already here");
     TWPDDevice* device = AddPortableDevice(
         MakeOwned<TWPDDevice>("Camera:Card", CreateCameraBackend("Directory Browse", "disk:" + card)));
     device->Open(0);
     ASSERT_TRUE(device->Refresh());
+    // Cut short after it was listed: its read ends early, so it is neither copied nor deleted.
+    fs::resize_file(card + "/DCIM/100CANON/IMG_0003.JPG", 1000);
     auto* selected = Create<TDownloadImages>(nullptr, "Selected");
     for (int i = 0; i < device->Items()->Count(); ++i) {
         TWPDMediumItem* object = device->Items()->Item(i);
@@ -245,6 +247,8 @@ TEST_F(ProfileServiceTest, ADeviceRunCopiesInPlaceAndDeletesOnlyCopiedOriginals)
     EXPECT_EQ(testkit::ReadFileBytes(Target("IMG_0002.JPG")), "already here");
     EXPECT_FALSE(fs::exists(card + "/DCIM/100CANON/IMG_0001.JPG"));
     EXPECT_TRUE(fs::exists(card + "/DCIM/100CANON/IMG_0002.JPG"));
+    EXPECT_FALSE(fs::exists(Target("IMG_0003.JPG")));
+    EXPECT_TRUE(fs::exists(card + "/DCIM/100CANON/IMG_0003.JPG"));
     EXPECT_FALSE(VarIsEmpty(ReadFromRegistry("MTP\\devCamera:Card", "LastRun", Variant())));
     ClearPortableDevices();
 }

@@ -6,6 +6,8 @@
 # after its neighbours (state they share).
 #   --display  the suite needs an X display: it gets an Xvfb server of its own, so that suites running side by
 #              side do not share pointer, keyboard focus, grabs or clipboard, and none sees what another left.
+#              The screen is 1280x1024, or the size a suite's name ends in (MainWindowPanelsReachAt1366x768), for
+#              suites that show what a user of that screen sees.
 #   --shard    runs only every N-th case of the suite, starting with case I (0-based): a long suite runs as N
 #              tests side by side.
 set -uo pipefail
@@ -29,7 +31,9 @@ if $display; then
   # one; it writes the number once it accepts clients. The screen is the one xvfb-run gives. Without -noreset
   # the server resets whenever its last client leaves and refuses the next one meanwhile ("Cannot open
   # display"), which hits suites whose only clients are the programs they start one after another.
-  exec {numbers}< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>"$xlog")
+  screen=1280x1024
+  if [[ $suite =~ At([0-9]+x[0-9]+)($|:) ]]; then screen=${BASH_REMATCH[1]}; fi
+  exec {numbers}< <(exec Xvfb -displayfd 1 -screen 0 "${screen}x24" -nolisten tcp -noreset 2>"$xlog")
   xvfb=$!
   if ! read -r -t 120 -u "$numbers" number; then
     echo "== Xvfb did not start:"

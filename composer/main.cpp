@@ -47,6 +47,7 @@
 #include "metadata/tag_tables.h"
 #include "platform/lcl/application.h"
 #include "metadata/tif_unit.h"
+#include "model/media_events.h"
 #include "model/model_unit.h"
 #include "model/options.h"
 #include "rtl/main_queue.h"
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
     zf::InitXMPUnit();
     // The image model, then the effect captions and catalogue of steps it lists.
     zf::InitImageModelUnit();
+    zf::InitMediaEvents();
     // The program's options, which transfers and macros read.
     zf::PublicOptions = zf::Create<zf::TOptions>();
     // The picture macros read the XMP schema model for their %xmp: look-ups.
@@ -233,6 +235,7 @@ int main(int argc, char** argv) {
     zf::UninstallItemMacroExpander();
     zf::DoneMacroUnit();
     zf::TOptions* options = zf::PublicOptions;
+    zf::DoneMediaEvents();
     zf::DoneImageModelUnit();
     zf::FreeAndNil(options);
     zf::DoneXMPUnit();

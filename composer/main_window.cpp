@@ -120,6 +120,9 @@ void TfrmZuffalo::BuildMenus() {
         if (img1->CanRedo()) img1->Redo();
     });
     add(edit, "mnuEditUndoSep", "-");
+    // The picture records no layer changes (only whole-picture rotations, undone by their own keys): the
+    // items would only ever show disabled. Opening the menu keeps them in step with the picture.
+    for (const char* name : {"mnuEditUndo", "mnuEditRedo", "mnuEditUndoSep"}) MenuItem(name)->SetVisible(false);
     add(edit, "mnuEditCut", "Cut", [this] {
         if (FirstSelected()) img1->CutToClipboard();
     });
@@ -279,6 +282,7 @@ void TfrmZuffalo::UpdateMenus(TMenuItem* Top) {
     } else if (name == "mnuEdit") {
         TMenuItem* undo = MenuItem("mnuEditUndo");
         TMenuItem* redo = MenuItem("mnuEditRedo");
+        for (TMenuItem* item : {undo, redo, MenuItem("mnuEditUndoSep")}) item->SetVisible(img1->AllowUndo());
         undo->SetCaption(Format(TranslateText("Undo %s"), {img1->UndoAction()}));
         undo->SetEnabled(open && img1->CanUndo());
         redo->SetCaption(Format(TranslateText("Redo %s"), {img1->RedoAction()}));

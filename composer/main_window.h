@@ -206,7 +206,11 @@ public:
     void EditPosition(int Which);
 
 private:
-    void BuildStylePanels(TvxVisualObject* Parent, float Top);
+    // The right panel, and its sections inside the scroll box (less the scroll bar).
+    static constexpr float kPanelWidth = 270, kSectionWidth = kPanelWidth - 16;
+    // The scroll box of the right panel below the position row, then the style sections at its end.
+    void BuildStyleBox(TvxVisualObject* Parent);
+    void BuildStylePanels();
     // The row of position labels with their hidden number boxes, at Top of Parent.
     void BuildPositionRow(TvxVisualObject* Parent, float Top);
     // A position box lost the focus: its number goes into the label, the box fades out and the label returns.

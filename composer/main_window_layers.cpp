@@ -31,6 +31,7 @@
 #include "rtl/main_queue.h"
 #include "vector/controls/buttons.h"
 #include "vector/controls/check_boxes.h"
+#include "vector/scene/markup_text.h"
 #include "vector/controls/combo_box.h"
 #include "vector/controls/memo.h"
 #include "vector/controls/tracks.h"
@@ -55,7 +56,6 @@ namespace zf {
 namespace {
 
 constexpr float kToolbarHeight = 50;
-constexpr float kPanelWidth = 270;
 // The panels' stack starts below the position row.
 constexpr float kStackTop = 36;
 constexpr float kRotateHeight = 84;
@@ -76,13 +76,17 @@ TvxRectangle* AddBox(TComponent* Owner, TvxVisualObject* Parent, const std::stri
 }
 
 // The tool image of a button, from the resource folder's tools/ (PNG, 32 x 32), at the button's left.
-void AddToolImage(TvxButton* Button, const std::string& Name) {
+// Room the image of a tool button takes left of its caption.
+constexpr float kToolImageRoom = 18;
+
+// The button's image, when it has one.
+bool AddToolImage(TvxButton* Button, const std::string& Name) {
     static const std::pair<const char*, const char*> images[] = {
         {"tbText", "mytext"}, {"tbBalloon", "myballoon"}, {"tbGraphic", "mygraphic"}, {"tbFaceZuff", "myface"}};
     for (const auto& [button, image] : images) {
         if (Name != button) continue;
         const std::string file = DefaultResourceDir() + "tools/" + image + ".png";
-        if (!std::filesystem::exists(file)) return;
+        if (!std::filesystem::exists(file)) return false;
         Owned<TvxBitmap32> png(NewVxBitmap(file));
         png->LoadFromFile(file);
         auto* picture = Create<TvxImage>(Button);
@@ -91,9 +95,14 @@ void AddToolImage(TvxButton* Button, const std::string& Name) {
         picture->SetHitTest(false);
         picture->SetBitmap(png.get());
         picture->SetOpacity(0.8f);
+        // The caption keeps clear of the image: centred in what is right of it.
+        Button->ApplyResource();
+        if (TvxText* caption = Button->TextComponent()) caption->Padding()->SetLeft(kToolImageRoom);
         Button->SetOnMouseEnter([picture](TObject*) { picture->SetOpacity(1); });
         Button->SetOnMouseLeave([picture](TObject*) { picture->SetOpacity(0.8f); });
+        return true;
     }
+    return false;
 }
 
 } // namespace
@@ -143,8 +152,12 @@ void TfrmZuffalo::BuildScene() {
         b->SetHint(TranslateText(t.Hint));
         b->SetOnClick([click = t.Click](TObject*) { click(); });
         FToolButtons.push_back({t.Name, b});
-        AddToolImage(b, t.Name);
-        x += 90;
+        const bool image = AddToolImage(b, t.Name);
+        // As wide as the caption needs beside its image (translations run longer than the English).
+        b->ApplyResource();
+        const float caption = vxTextWidth(b->Text(), b->Font(), vxNormal) + 16 + (image ? kToolImageRoom : 0);
+        b->SetWidth(std::max(62.0f, std::ceil(caption)));
+        x += b->Width() + 3;
     }
 
     // Right panel.
@@ -250,17 +263,19 @@ void TfrmZuffalo::LayoutScene() {
 
 void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
     BuildPositionRow(Parent, 10);
-    // Everything below the position row is stacked from the top, so that a section changing height moves the
-    // ones below it; the style box takes what is left.
+    // Everything below the position row scrolls as one, so that a low screen reaches every control; the
+    // sections are stacked from the top, so that a section changing height moves the ones below it.
     auto* stack = Create<TvxLayout>(this);
     Parent->AddObject(stack);
-    stack->SetBounds(0, kStackTop, kPanelWidth, std::max(400.0f, Parent->Height() - kStackTop));
+    stack->SetBounds(0, kStackTop, kPanelWidth, std::max(200.0f, Parent->Height() - kStackTop));
     loStack = stack;
+    BuildStyleBox(stack);
+    TvxVisualObject* root = FStyle.Content;
     auto section = [&](const std::string& Name, float H, bool Shown) {
         auto* s = Create<TvxLayout>(this);
-        stack->AddObject(s);
+        root->AddObject(s);
         if (!Name.empty()) s->SetName(Name);
-        s->SetBounds(0, 0, kPanelWidth, Shown ? H : 0);
+        s->SetBounds(0, 0, kSectionWidth, Shown ? H : 0);
         s->SetAlign(vaTop);
         s->SetClipChildren(true);
         s->SetVisible(Shown);
@@ -272,7 +287,7 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
     float y = 0;
     auto track = [&](const std::string& Caption, float Min, float Max, float Value) {
         AddLabel(this, rotate, TranslateText(Caption), 10, y, 70, 20);
-        auto* t = PutObject<TvxTrackBar>(this, rotate, 80, y, 175, 20);
+        auto* t = PutObject<TvxTrackBar>(this, rotate, 80, y, 160, 20);
         t->SetMin(Min);
         t->SetMax(Max);
         t->SetValue(Value);
@@ -283,7 +298,7 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
     trkRotate = track("Rotate", -180, 180, 0);
     trkOpacity = track("Opacity", 0, 100, 100);
     AddLabel(this, rotate, TranslateText("Blend"), 10, y, 70, 20);
-    cmbBlend = PutObject<TvxStringComboBox>(this, rotate, 80, y, 175, 22);
+    cmbBlend = PutObject<TvxStringComboBox>(this, rotate, 80, y, 160, 22);
     for (const std::string& item : BlendItems()) cmbBlend->Items()->Add(item == "-" ? item : TranslateText(item));
     cmbBlend->SetItemIndex(0);
     cmbBlend->ApplyResource();
@@ -297,7 +312,7 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
     };
     TvxLayout* balloon = kind("rectBalloon", 190);
     AddLabel(this, balloon, TranslateText("Balloon text"), 10, 0, 200, 20);
-    memBalloon = PutObject<TvxMemo>(this, balloon, 10, 22, 248, 80);
+    memBalloon = PutObject<TvxMemo>(this, balloon, 10, 22, 236, 80);
     memBalloon->SetName("memBalloon");
     memBalloon->SetOnChangeTracking([this](TObject*) {
         if (FPanelLoading) return;
@@ -310,18 +325,18 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
         RefreshCanvas();
     });
     for (int i = 0; i < 6; ++i) {
-        auto* b = PutObject<TvxButton>(this, balloon, 10 + 41 * float(i), 110, 38, 30);
+        auto* b = PutObject<TvxButton>(this, balloon, 10 + 39 * float(i), 110, 36, 30);
         b->SetName("tbPreset" + std::to_string(i + 1));
         b->SetText(std::to_string(i + 1));
         b->SetHint(TranslateText("balloon style") + " " + std::to_string(i + 1));
         b->SetOnClick([this, i](TObject*) { ApplyPreset(i); });
         FPresetButtons.push_back(b);
     }
-    auto* flipH = PutObject<TvxButton>(this, balloon, 10, 148, 120, 30);
+    auto* flipH = PutObject<TvxButton>(this, balloon, 10, 148, 114, 30);
     flipH->SetName("btnFlipHorizontal");
     flipH->SetText(TranslateText("Horizontal"));
     flipH->SetOnClick([this](TObject*) { FlipLayers(true); });
-    auto* flipV = PutObject<TvxButton>(this, balloon, 138, 148, 120, 30);
+    auto* flipV = PutObject<TvxButton>(this, balloon, 132, 148, 114, 30);
     flipV->SetName("btnFlipVertical");
     flipV->SetText(TranslateText("Vertical"));
     flipV->SetOnClick([this](TObject*) { FlipLayers(false); });
@@ -334,7 +349,7 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
 
     TvxLayout* text = kind("rectText", 110);
     AddLabel(this, text, TranslateText("Text"), 10, 0, 200, 20);
-    memText = PutObject<TvxMemo>(this, text, 10, 22, 248, 80);
+    memText = PutObject<TvxMemo>(this, text, 10, 22, 236, 80);
     memText->SetName("memText");
     memText->SetOnChangeTracking([this](TObject*) {
         if (FPanelLoading) return;
@@ -370,7 +385,7 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
     };
     chkStroke = check("Stroke");
     y -= 28;
-    trkStrokeSize = PutObject<TvxTrackBar>(this, switches, 130, y, 125, 20);
+    trkStrokeSize = PutObject<TvxTrackBar>(this, switches, 130, y, 110, 20);
     trkStrokeSize->SetMin(1);
     trkStrokeSize->SetMax(10);
     trkStrokeSize->SetValue(2);
@@ -380,7 +395,7 @@ void TfrmZuffalo::BuildPanels(TvxVisualObject* Parent) {
     chkShadow = check("Shadow");
     chkGlow = check("Glow");
     loCustomize = Parent;
-    BuildStylePanels(stack, 0);
+    BuildStylePanels();
 }
 
 void TfrmZuffalo::WatchFold(TvxVisualObject* Section) {

@@ -92,11 +92,11 @@ TvxFontStyle KitFontStyle(bool Bold, bool Italic, bool Underline) {
 
 } // namespace
 
-void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
+void TfrmZuffalo::BuildStyleBox(TvxVisualObject* Parent) {
     TStyleControls& s = FStyle;
     auto* box = Create<TvxVertScrollBox>(this);
     Parent->AddObject(box);
-    box->SetBounds(0, Top, Parent->Width(), std::max(120.0f, Parent->Height() - Top));
+    box->SetBounds(0, 0, Parent->Width(), std::max(120.0f, Parent->Height()));
     box->SetAlign(vaClient);
     box->ApplyResource();
     s.Box = box;
@@ -106,7 +106,12 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
     // ArrangeStyleSections).
     root->SetAlign(vaTop);
     s.Content = root;
-    TvxLayout* content = root;
+}
+
+void TfrmZuffalo::BuildStylePanels() {
+    TStyleControls& s = FStyle;
+    TvxVisualObject* root = s.Content;
+    TvxVisualObject* content = root;
     float y = 4;
     auto apply = [this](TObject*) { ApplyLayerSettings(nullptr); };
     auto track = [&](const std::string& Caption, float Min, float Max, float Value, float Reset = NAN) {
@@ -143,7 +148,7 @@ void TfrmZuffalo::BuildStylePanels(TvxVisualObject* Parent, float Top) {
         content = Create<TvxLayout>(this);
         content->SetName(Name);
         root->AddObject(content);
-        content->SetBounds(0, 0, Parent->Width() - 16, 0);
+        content->SetBounds(0, 0, kSectionWidth, 0);
         // Stacked by the parent from the top, so that a section changing height moves the ones below.
         content->SetAlign(vaTop);
         content->SetClipChildren(true);
@@ -271,7 +276,14 @@ void TfrmZuffalo::ArrangeStyleSections(TvxLayer* Layer, bool Animate) {
     // The switches of the sections from stroke on; a section whose switch is off shows its heading only.
     TvxCheckBox* const switches[] = {chkStroke, chkFill, chkShadow, chkGlow};
     constexpr float kFolded = 30;
+    // Below the sections of the layer itself (rotation, its kind, the switches), whose folds are under way.
     float y = 4;
+    for (int i = 0; i < FStyle.Content->ChildrenCount(); ++i) {
+        auto* section = dynamic_cast<TvxVisualObject*>(FStyle.Content->Children(i));
+        if (!section || (!FStyle.Sections.empty() && section == FStyle.Sections.front())) break;
+        auto target = FFoldTargets.find(section);
+        y += target != FFoldTargets.end() ? target->second : section->Visible() ? section->Height() : 0;
+    }
     for (size_t i = 0; i < FStyle.Sections.size(); ++i) {
         TvxVisualObject* section = FStyle.Sections[i];
         float height = FStyle.SectionHeights[i];
@@ -320,6 +332,8 @@ void TfrmZuffalo::BuildPositionRow(TvxVisualObject* Parent, float Top) {
         const float x = 10 + 62 * float(i);
         AddLabel(this, Parent, captions[i], x, Top, 20, 20)->SetWordWrap(false);
         TvxText* label = AddLabel(this, Parent, "", x + 20, Top, 40, 20);
+        // One line however many digits: wrapped, "1234.56" would break into two and show neither whole.
+        label->SetWordWrap(false);
         label->SetName(labels[i]);
         label->SetHitTest(true);
         label->SetOnDblClick([this, i](TObject*) { EditPosition(i); });

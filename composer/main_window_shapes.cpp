@@ -83,7 +83,7 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
     // The shape box of the balloon section, between the text memo (made shorter) and the preset buttons.
     TvxVisualObject* balloon = FSections[0].Section;
     memBalloon->SetHeight(46);
-    auto* box = PutObject<TvxRectangle>(this, balloon, 10, 72, 200, 34);
+    auto* box = PutObject<TvxRectangle>(this, balloon, 10, 72, 190, 34);
     box->Fill()->SetColor("#FF333333");
     box->Stroke()->SetColor("#FF202020");
     box->SetOnMouseEnter([this, box](TObject*) {
@@ -92,14 +92,14 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
     box->SetOnMouseLeave([box](TObject*) { box->Fill()->SetColor("#FF333333"); });
     box->SetOnClick([this](TObject*) { ShapeButtonClick(); });
     rectShape = box;
-    auto* shape = PutObject<TvxPath>(this, box, 4, 3, 192, 28);
+    auto* shape = PutObject<TvxPath>(this, box, 4, 3, 182, 28);
     shape->SetWrapMode(vxPathFit);
     shape->SetHitTest(false);
     shape->Fill()->SetColor("#FFFFFFFF");
     shape->Stroke()->SetColor("#FF000000");
     shape->SetTag(kBuiltInBalloonIndex);
     pthShape = shape;
-    btnShape = PutObject<TvxButton>(this, balloon, 212, 72, 46, 34);
+    btnShape = PutObject<TvxButton>(this, balloon, 202, 72, 44, 34);
     btnShape->SetName("btnShape");
     btnShape->SetText("...");
     btnShape->SetHint(TranslateText("choose a shape"));
@@ -138,7 +138,7 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
         // A click on the box starts brushing at once; Ctrl+M only switches the mask.
         if (FirstSelected()) SetMaskBrushing(chkMask->IsChecked() && chkMask->IsMouseOver());
     });
-    btnResetMask = PutObject<TvxButton>(this, mask, 130, 0, 125, 24);
+    btnResetMask = PutObject<TvxButton>(this, mask, 130, 0, 110, 24);
     btnResetMask->SetName("btnResetMask");
     btnResetMask->SetText(TranslateText("Reset Mask"));
     btnResetMask->SetOnClick([this](TObject*) { ResetMask(); });
@@ -157,10 +157,10 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
     trkMaskSize = track("Size", 1, 50, 15);
     trkMaskSoftness = track("Softness", 0, 100, 10);
     trkMaskOpacity = track("Opacity", 0, 100, 100);
-    auto* tip = PutObject<TvxImage>(this, mask, 208, 28, 50, 50);
+    auto* tip = PutObject<TvxImage>(this, mask, 196, 28, 50, 50);
     tip->SetHitTest(false);
     imgMaskBrush = tip;
-    btnMask = PutObject<TvxButton>(this, mask, 10, 110, 245, 30);
+    btnMask = PutObject<TvxButton>(this, mask, 10, 110, 236, 30);
     btnMask->SetName("btnMask");
     btnMask->SetText(TranslateText("Paint Mask"));
     btnMask->SetHint(TranslateText("paint over the graphic to hide parts of it"));

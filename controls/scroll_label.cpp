@@ -53,7 +53,8 @@ void TvxMacScrollLabel::AfterConstruction() {
     FLabel->SetText("");
     FLabel->SetTextAlign(vxTextAlignNear);
     FLabel->SetVertTextAlign(vxTextAlignNear);
-    FLabel->SetWordWrap(false);
+    // One line that grows as wide as its text: the label scrolls it, it never wraps.
+    FLabel->SetLabelWordWrap(false);
     FLabel->SetVisible(true);
     FLabel->SetOnRealign([this](TObject*) { PlaceLabel(); });
     FTimer = Create<TvxTimer>(this);

@@ -207,7 +207,13 @@ std::string TXOMClass::QuotedGuidList() {
     std::string text;
     for (int i = 0; i < Count(); ++i) {
         if (i > 0) text += ",";
-        text += "'" + Items(i)->GUID() + "'";
+        // GUIDs come from files and the clipboard: a quote inside one is doubled, so the list embeds in SQL.
+        text += '\'';
+        for (char c : Items(i)->GUID()) {
+            if (c == '\'') text += '\'';
+            text += c;
+        }
+        text += '\'';
     }
     return text;
 }

@@ -92,7 +92,7 @@ public:
     virtual void AddToList(TList* list);
     // Whether any item's GUID is found in the other list.
     virtual bool Overlaps(TXOMClass* other);
-    // 'a','b','c'
+    // 'a','b','c', each GUID quoted for SQL (a quote inside doubled)
     virtual std::string QuotedGuidList();
     // The owning model when it is a TXOMModel.
     TXOMModel* XOMModel() const;
@@ -125,6 +125,9 @@ public:
     const std::string& UID();
     // Recomputed on every read.
     const std::string& MarkedUID();
+    // Replace the kept texts until the list changes (UID) or until the next read (MarkedUID).
+    void SetUID(const std::string& value) { FUID = value; }
+    void SetMarkedUID(const std::string& value) { FMarkedUID = value; }
     // Item UID -> item, sorted; made by BeginUIDIndex, freed by EndUIDIndex.
     virtual void BeginUIDIndex();
     virtual void EndUIDIndex();

@@ -79,6 +79,11 @@ const std::string& TXOMObject::UID() {
     return *FUID;
 }
 
+void TXOMObject::SetUID(const std::string& value) {
+    if (!FUID) FUID = std::make_unique<std::string>();
+    *FUID = value;
+}
+
 void TXOMObject::GetNewGUID() { SetGUID(OMService ? OMService->NewGUID() : NewGUID(false)); }
 
 bool TXOMObject::Mark() {

@@ -34,6 +34,8 @@ public:
     virtual std::string GetUIDText() const;
     // GetUIDText on first use, then kept until ClearUID.
     const std::string& UID();
+    // Replaces the kept UID (an empty text makes the next read build it again).
+    void SetUID(const std::string& value);
     // Forgets the kept UID; writers of the values GetUIDText reads call it.
     void ClearUID() {
         if (FUID) FUID->clear();
@@ -48,6 +50,7 @@ public:
     virtual bool UnMark();
     // True while BaseAssign, AsString or FromString runs, so setters can tell a copy from an edit.
     bool InAssign() const { return FInAssign; }
+    void SetInAssign(bool value) { FInAssign = value; }
 
     // --- the list and the relational links, typed ---
     // The holding list when it is a TXOMClass.

@@ -110,4 +110,8 @@ void RenameCompany(const std::string& oldName, const std::string& newName) {
     CompanyName = newName;
 }
 
+std::string VersionCode() {
+    return xomProductVersion;
+}
+
 } // namespace zf

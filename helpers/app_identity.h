@@ -7,6 +7,7 @@
 // them (EnsureSettingsStore), then SetProductIdentity (Zuffalo's own values; its application code reaches
 // the store through SetApplicationCode).
 
+#include <cstdint>
 #include <string>
 
 #include "helpers/system_info.h"
@@ -34,11 +35,24 @@ extern std::string ResourceDir;         // DefaultResourceDir
 extern std::string PublicShortcutsFile; // AppDataDir + "AppShortcuts." + lower-case application code
 extern std::string DefaultDBName;       // "corvanta.cat.db"
 
+// The identity's constants: two blues of the program's look (colour values 00BBGGRR) and the extension
+// of the thumbnail companions other programs keep beside pictures.
+inline constexpr int32_t clHighBlue = 0x00F25B00;
+inline constexpr int32_t clLowBlue = 0x00FF973F;
+inline constexpr char ThumbExtension[] = ".thm";
+
 // Stands for the machine identifier when none can be computed.
 inline constexpr const char* FallbackMachineID = "7C3A91E04B5D4F26A8E1D09F3B6C2E75";
 
 // The version Zuffalo reports (xomProductVersion once SetProductIdentity has run, and --version).
 inline constexpr char ZuffaloVersion[] = "1.2.2.99";
+
+// The program's version text (xomProductVersion).
+std::string VersionCode();
+// This program is never the server edition.
+inline bool IsServerEdition() {
+    return false;
+}
 
 // Fills each identity variable that is still empty with the maker's defaults: "Corvanta Systems, Inc.",
 // "CVA", "Corvanta", "Corvanta Application" and the version of the running program's file; then always

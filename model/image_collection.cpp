@@ -16,6 +16,7 @@
 #include "helpers/text_search.h"
 #include "model/model_unit.h"
 #include "model/period.h"
+#include "model/portfolio.h"
 #include "model/volumes.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
@@ -354,7 +355,7 @@ TImageCollection* TImageCollection::AddFolder(const std::string& folderIn) {
 
 void TImageCollection::DeleteImage(TImageItem* item, bool fromDisk) {
     if (!item || item->Collection() != FItems) return;
-    if (fromDisk && item->MediumLoaded() && WideFileExists(item->FileName())) item->DeleteFile(false, false, true);
+    if (fromDisk) item->DeleteFromDisk(false);
     item->Free();
 }
 
@@ -617,6 +618,10 @@ void TImageCollection::SetFromGallery(bool value) {
 TImageGallery* TImageCollection::Gallery() const {
     auto* holder = dynamic_cast<TImageCollections*>(Collection());
     return holder ? holder->Gallery() : nullptr;
+}
+
+void TImageCollection::SetGallery(TImageGallery* value) {
+    if (value && value != Gallery()) SetCollection(value->Collections());
 }
 
 void TImageCollection::SetItems(TImageItems* value) {

@@ -83,6 +83,10 @@ public:
     TImageCollection* TopCollection() const;
     // Bytes of the files of CollectionSource, cached until the source changes or Clear runs.
     int64_t CollectionSourceSize();
+    // The cached size as it stands (-1: not counted yet); setting it stands for a count until the source
+    // changes.
+    int64_t _CollectionSourceSize() const { return FSourceSize; }
+    void SetCollectionSourceSize(int64_t value) { FSourceSize = value; }
     void EnumAllImages(TImageCollection* target);
     void EnumImagesForPeriod(TPeriod* period, TImageCollection* target);
     // Appends the FileName of every picture whose ImageName holds text (ignoring case), with the item as
@@ -129,6 +133,8 @@ public:
     bool FromGallery() const { return !FFromExplorer; }
     void SetFromGallery(bool value);
     TImageGallery* Gallery() const;
+    // Moves the collection into the gallery's collections; nil or its own gallery leaves it where it is.
+    void SetGallery(TImageGallery* value);
 
     // --- fields ---
     TImageItems* Items() const { return FItems; }

@@ -20,6 +20,7 @@ class TXMP;
 class Variant;
 class TIPTCTags;
 class TImageItems;
+class TImageCollection;
 class TMemoryStream;
 class TOptions;
 class TICSSettings;
@@ -261,6 +262,21 @@ public:
     bool IsNef() const;
     // Same medium type, name (exactly) and serial, and the same file name in any letter case.
     bool IsSameFileAs(const TImageItem* other) const;
+    // The collection whose Items hold the item; none for an item outside a collection's list.
+    TImageCollection* ImageCollection() const;
+    // Deletes the file with its sidecars (asking first with confirm) when its medium is there; whether the
+    // file was deleted.
+    bool DeleteFromDisk(bool confirm);
+    // Recipes are not read from items, so nothing is applied from one.
+    bool LoadRecipe(TObject* recipe) {
+        (void)recipe;
+        return false;
+    }
+    bool ApplyRecipeFrom(TImageItem* source, const std::string& fileName) {
+        (void)source;
+        (void)fileName;
+        return false;
+    }
 
     // --- XMP mapping and values (item_xmp.cpp) ---
     // Value into every mapped property of metaField (and of nameSpace unless it is empty).
@@ -359,6 +375,9 @@ public:
     void Set_Altitude(double value) { FAltitude = value; }
     bool _HasRecipe() const { return FHasRecipe; }
     void Set_HasRecipe(bool value) { FHasRecipe = value; }
+    // A number the caller keeps with the item.
+    int32_t Tag() const { return FTag; }
+    void SetTag(int32_t value) { FTag = value; }
     TImageItem* OriginItem() const { return FOriginItem; }
     void SetOriginItem(TImageItem* value) { FOriginItem = value; }
     // A caller's object carried with the item (lists of file names take it along); not owned.
@@ -372,6 +391,8 @@ public:
     // The thumbnail size of the options, 120 without options.
     int ThumbWidth() const;
     void ClearThumb();
+    // The stored thumbnail into graphic; nothing without one.
+    void EnumThumbnail(TvxBitmap32Gr* graphic);
     // Whether the thumbnail must be made again; reason 1 missing or outdated, 2 the file or its sidecar
     // changed since.
     bool MustUpdateThumb(uint8_t& reason);
@@ -436,7 +457,8 @@ public:
     void AddWavToFile(TStream* stream);
     void RemoveWav();
     void StoreWavToFile(const std::string& fileName);
-    // Renders the picture for the screen into the user's data folder and makes it the desktop background.
+    // Renders the picture for the screen into the user's data folder and makes it the desktop background;
+    // raises when the desktop keeps no background picture setting.
     bool SetAsWallpaper(int32_t width, int32_t height, bool keepRatio, bool fillScreen);
     // A new pseudo-random number from 1 to 9999998 on every read.
     int32_t __RandomSeed() const;
@@ -501,6 +523,7 @@ private:
     TDateTime FCleanExifPhotoDate = -1.0;
     std::string FHintCache;
     TImageItem* FOriginItem = nullptr;
+    int32_t FTag = 0;
     TObject* FAttachedObject = nullptr;
     TImageItems* FStackGroup = nullptr;
     std::string FUDF[5];

@@ -3,6 +3,7 @@
 #include "framework/wide_file.h"
 #include "metadata/tif.h"
 #include "model/image_item.h"
+#include "model/image_items.h"
 #include "model/iptc_tags.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_utils.h"
@@ -60,6 +61,16 @@ bool TImageItem::HasExifThumb(bool) {
 }
 
 bool TImageItem::IsNef() const { return SameText(WideExtractFileExt(FFileName), ".NEF"); }
+
+TImageCollection* TImageItem::ImageCollection() const {
+    auto* items = dynamic_cast<TImageItems*>(Collection());
+    return items ? items->Collection() : nullptr;
+}
+
+bool TImageItem::DeleteFromDisk(bool confirm) {
+    if (!MediumLoaded() || !WideFileExists(FFileName)) return false;
+    return DeleteFile(confirm, false, true);
+}
 
 bool TImageItem::IsSameFileAs(const TImageItem* other) const {
     if (!other) return false;

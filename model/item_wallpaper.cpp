@@ -10,6 +10,7 @@
 #include "model/image_item.h"
 #include "model/options.h"
 #include "model/resize_settings.h"
+#include "rtl/exceptions.h"
 
 namespace zf {
 
@@ -57,11 +58,22 @@ void CropToRatio(TvxBitmap32* bitmap, int ratioWidth, int ratioHeight) {
     bitmap->Assign(part.get());
 }
 
+// Whether the desktop keeps its background picture where SetDesktopBackground names it.
+bool DesktopHasBackgroundSetting() {
+    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, BackgroundSchema, TRUE) : nullptr;
+    const bool result = schema && g_settings_schema_has_key(schema, "picture-uri");
+    if (schema) g_settings_schema_unref(schema);
+    return result;
+}
+
 } // namespace
 
 std::string WallpaperFileName() { return DefaultAppDataDir() + "corvanta_wallpaper.bmp"; }
 
 bool TImageItem::SetAsWallpaper(int32_t width, int32_t height, bool keepRatio, bool fillScreen) {
+    if (!DesktopHasBackgroundSetting())
+        throw EInvalidOperation(std::string("This desktop keeps no background picture setting (") + BackgroundSchema + ")");
     if (!MediumLoaded()) return false;
     int screenWidth = 0, screenHeight = 0;
     if (!PrimaryScreenSize(screenWidth, screenHeight)) return false;

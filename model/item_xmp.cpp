@@ -91,7 +91,8 @@ void TImageItem::MapToXMP(TXMP* xmp, bool skipEmpty) {
     for (int i = 0; ImageXMPMapping && i < ImageXMPMapping->Count(); ++i) {
         TImageMetaMapping* mapping = ImageXMPMapping->Items(i);
         if (!IsPublishedProp(this, mapping->ImageField())) continue;
-        const std::string text = GetStrProp(this, mapping->ImageField());
+        // Any published property maps: numbers and enumerations go as their text.
+        const std::string text = VarToStr(GetPropValue(this, mapping->ImageField()));
         if (skipEmpty && text.empty()) continue;
         xmp->QuickSetProperty(mapping->NameSpace(), mapping->MetaField(), Variant(text));
     }

@@ -33,6 +33,7 @@ TxomCriticalSection* ThumbCritical = nullptr;
 int32_t ThumbInterpolation = 6;
 bool PreviewMode = false;
 bool TravelMode = false;
+bool DoBreak = false;
 TImageMetaMappings* ImageIPTCMapping = nullptr;
 TImageMetaMappings* ImageXMPMapping = nullptr;
 TStringList* UnSaveableExtensions = nullptr;

@@ -46,6 +46,8 @@ extern TxomCriticalSection* ThumbCritical;
 extern int32_t ThumbInterpolation;
 extern bool PreviewMode;
 extern bool TravelMode;
+// Asks long runs of the model to stop at their next step.
+extern bool DoBreak;
 extern TImageMetaMappings* ImageIPTCMapping;
 extern TImageMetaMappings* ImageXMPMapping;
 // Formats read but not written; sound files; catalogued non-picture extensions.

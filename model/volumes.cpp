@@ -11,10 +11,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 
+#include "framework/element_tree.h"
+#include "framework/local_file_paths.h"
 #include "framework/wide_file.h"
 #include "helpers/files/file_names.h"
+#include "platform/desktop/drive_facts.h"
 #include "rtl/string_utils.h"
 
 namespace zf {
@@ -24,12 +28,17 @@ namespace {
 TVolumeReader gSystemReader;
 TVolumeReader* gReader = &gSystemReader;
 
-struct TMediaCacheEntry {
+// One known drive; the cache lists them newest first, and the index finds one by its drive.
+struct TMediaCacheItem {
+    std::string Drive;
+    TMediumType MediumType = mtFixed;
     TVolumeInfo Info;
-    bool Success = false;
+    bool Valid = false;
+    bool Loaded = false;
 };
-std::mutex gCacheMutex;
-std::map<std::string, TMediaCacheEntry> gMediaCache;
+std::recursive_mutex gCacheMutex; // "xomMedia.Critical"
+std::vector<std::shared_ptr<TMediaCacheItem>> gMediaCache;
+std::map<std::string, std::shared_ptr<TMediaCacheItem>> gDriveIndex;
 bool gUseMediaCache = false;
 
 bool BeginsWithTwoDelimiters(const std::string& name) {
@@ -83,7 +92,36 @@ int32_t SerialOfUUID(const std::string& uuid) {
     return static_cast<int32_t>(serial);
 }
 
+// Drives that may be taken away hold swappable media: removable, optical and network drives, and drives
+// on a bus one plugs drives into.
+TMediumType MediumTypeOf(int driveType, TVolumeType volumeType) {
+    if (driveType == DRIVE_REMOVABLE || driveType == DRIVE_CDROM || driveType == DRIVE_REMOTE) return mtSwapable;
+    switch (volumeType) {
+    case volUSB:
+    case volFireWire:
+    case volRemovable:
+    case volOptical:
+        return mtSwapable;
+    default:
+        return mtFixed;
+    }
+}
+
 } // namespace
+
+TVolumeType VolumeTypeOfMount(const TMountEntry& mount, const std::string& sysfsRoot) {
+    const int type = MountDriveType(mount, sysfsRoot);
+    if (type == DRIVE_REMOTE) return volDiskImage;
+    if (type == DRIVE_CDROM) return volOptical;
+    if (mount.Major == 0) return volHardDisk; // no block device: tmpfs, overlay and the like
+    const TDriveFacts facts = ReadDriveFacts(mount.Major, mount.Minor, sysfsRoot, sysfsRoot == "/sys");
+    if (facts.Loop) return volDiskImage;
+    if (facts.Optical) return volOptical;
+    if (facts.Bus == "usb") return volUSB;
+    if (facts.Bus == "ieee1394") return volFireWire;
+    if (facts.Removable || type == DRIVE_REMOVABLE) return volRemovable;
+    return volHardDisk;
+}
 
 std::vector<TMountEntry> TVolumeReader::Mounts() {
     // Every medium test asks for the table: it is read again only once the kernel reports a mount or an
@@ -144,9 +182,12 @@ bool TVolumeReader::ReadVolumeNow(const TMountEntry& mount, TVolumeInfo& info, b
     if (statvfs(mount.MountPoint.c_str(), &stats) != 0) return false;
     info.FileSystem = mount.FileSystemType;
     info.ReadOnly = (stats.f_flag & ST_RDONLY) != 0;
+    info.FileSystemFlags = static_cast<uint32_t>(stats.f_flag);
+    info.MaximumComponentLength = static_cast<uint32_t>(stats.f_namemax);
     const int type = MountDriveType(mount);
     info.Ejectable = type == DRIVE_REMOVABLE || type == DRIVE_CDROM;
-    info.Kind = info.Ejectable || type == DRIVE_REMOTE ? mtSwapable : mtFixed;
+    info.VolumeType = VolumeTypeOfMount(mount);
+    info.Kind = MediumTypeOf(type, info.VolumeType);
     if (mount.Source.rfind("/dev/", 0) == 0) {
         info.VolumeName = DeviceTag(mount.Source, "LABEL", "/dev/disk/by-label");
         info.Serial = SerialOfUUID(DeviceTag(mount.Source, "UUID", "/dev/disk/by-uuid"));
@@ -181,10 +222,20 @@ std::string VolumeDrive(const std::string& path) {
 
 bool GetVolumeInfo(const std::string& path, TVolumeInfo& info, bool needSizes) {
     info = TVolumeInfo();
+    std::lock_guard lock(gCacheMutex);
     const std::string drive = VolumeDrive(path);
-    if (drive.empty() || BeginsWithTwoDelimiters(drive)) return false;
-    for (const TMountEntry& mount : gReader->Mounts()) {
+    if (drive.empty()) return false;
+    if (BeginsWithTwoDelimiters(drive)) {
+        // A share that is not mounted here is a network drive that does not answer.
+        info.VolumeType = volDiskImage;
+        info.Kind = mtSwapable;
+        return false;
+    }
+    const TMountEntry* found = nullptr;
+    const std::vector<TMountEntry> mounts = gReader->Mounts();
+    for (const TMountEntry& mount : mounts) {
         if (mount.MountPoint != drive) continue;
+        found = &mount;
         TVolumeInfo read;
         read.Path = drive;
         // The later of two mounts on one point lies on top.
@@ -193,32 +244,127 @@ bool GetVolumeInfo(const std::string& path, TVolumeInfo& info, bool needSizes) {
         info.Path = drive;
         return true;
     }
+    // The record of a volume that does not answer still tells the kind of its drive.
+    if (found) {
+        const int type = MountDriveType(*found);
+        info.VolumeType = VolumeTypeOfMount(*found);
+        info.Kind = MediumTypeOf(type, info.VolumeType);
+        info.Path = drive;
+    }
     return false;
+}
+
+bool xomMediumLoaded(const std::string& path) {
+    TVolumeInfo info;
+    return GetVolumeInfo(path, info, false);
+}
+
+bool IsSwapableMedium(const std::string& path) {
+    std::lock_guard lock(gCacheMutex);
+    return IsSwappableDrive(path);
 }
 
 bool UseMediaCache() { return gUseMediaCache; }
 void SetUseMediaCache(bool value) { gUseMediaCache = value; }
 
-bool FindDriveInMediaCache(const std::string& drive, TVolumeInfo& info, bool& success) {
-    std::lock_guard<std::mutex> lock(gCacheMutex);
-    auto it = gMediaCache.find(drive);
-    if (it == gMediaCache.end()) return false;
-    info = it->second.Info;
-    success = it->second.Success;
+bool FindDriveInMediaCache(const std::string& drive, TVolumeInfo& info, bool& loaded) {
+    std::lock_guard lock(gCacheMutex);
+    loaded = true;
+    auto it = gDriveIndex.find(drive);
+    if (it == gDriveIndex.end() || !it->second->Valid) return false;
+    info = it->second->Info;
+    loaded = it->second->Loaded;
     return true;
 }
 
-void AddDriveToMediaCache(const std::string& drive, const TVolumeInfo& info, bool success) {
-    std::lock_guard<std::mutex> lock(gCacheMutex);
-    gMediaCache[drive] = TMediaCacheEntry{info, success};
+bool FindSerialInMediaCache(uint32_t serial, std::string& drive, TVolumeInfo& info) {
+    std::lock_guard lock(gCacheMutex);
+    for (const auto& item : gMediaCache) {
+        if (!item->Valid || static_cast<uint32_t>(item->Info.Serial) != serial) continue;
+        drive = item->Drive;
+        info = item->Info;
+        return true;
+    }
+    return false;
+}
+
+int AddDriveToMediaCache(const std::string& drive, const TVolumeInfo& info, bool loaded) {
+    std::lock_guard lock(gCacheMutex);
+    if (loaded && (Trim(drive).empty() || info.Serial == 0)) return -1;
+    auto it = gDriveIndex.find(drive);
+    if (it != gDriveIndex.end()) {
+        TMediaCacheItem& item = *it->second;
+        item.MediumType = info.Kind;
+        item.Info = info;
+        item.Valid = true;
+        item.Loaded = loaded;
+        for (size_t i = 0; i < gMediaCache.size(); ++i)
+            if (gMediaCache[i] == it->second) return static_cast<int>(i);
+        return -1;
+    }
+    auto item = std::make_shared<TMediaCacheItem>(TMediaCacheItem{drive, info.Kind, info, info.Serial != 0, loaded});
+    gMediaCache.insert(gMediaCache.begin(), item);
+    gDriveIndex[drive] = item;
+    return 0;
 }
 
 void ClearMediaCache() {
-    std::lock_guard<std::mutex> lock(gCacheMutex);
+    std::lock_guard lock(gCacheMutex);
     gMediaCache.clear();
+    gDriveIndex.clear();
 }
 
-bool xomDirectoryExists(const std::string& folder) { return WideDirectoryExists(folder); }
+int MediaCacheCount() {
+    std::lock_guard lock(gCacheMutex);
+    return static_cast<int>(gMediaCache.size());
+}
+
+bool xomDirectoryExists(const std::string& folder) {
+    // The file name only makes folder the part asked about; no file is opened.
+    return xomMediumLoaded(WideIncludeTrailingBackslash(folder) + "test.jpg") && WideDirectoryExists(folder);
+}
+
+void xomVolInfoToElem(const TVolumeInfo& info, TcvElement* element) {
+    if (!element) return;
+    element->SetProp("VolumeName", Variant(info.VolumeName));
+    element->SetProp("VolumeSerialNumber", Variant(static_cast<int64_t>(static_cast<uint32_t>(info.Serial))));
+    element->SetProp("MaximumComponentLength", Variant(static_cast<int64_t>(info.MaximumComponentLength)));
+    element->SetProp("FileSystemFlags", Variant(static_cast<int64_t>(info.FileSystemFlags)));
+    element->SetProp("FileSystemName", Variant(info.FileSystem));
+    element->SetProp("VolumeType", Variant(static_cast<int32_t>(info.VolumeType)));
+    element->SetProp("MediumType", Variant(static_cast<int32_t>(info.Kind)));
+    element->SetProp("TotalSize", Variant(info.TotalSize));
+    element->SetProp("FreeSpace", Variant(info.FreeSpace));
+    element->SetProp("ReadOnly", Variant(info.ReadOnly));
+    element->SetProp("Ejectable", Variant(info.Ejectable));
+    element->SetProp("Path", Variant(info.Path));
+}
+
+void xomElemToVolInfo(TcvElement* element, TVolumeInfo& info) {
+    info = TVolumeInfo();
+    info.TotalSize = info.FreeSpace = 0;
+    if (!element) return;
+    auto value = [element](const char* name) { return element->FindProp(name) ? element->GetProp(name) : Variant(); };
+    auto integer = [&](const char* name) { return VarIsEmpty(value(name)) ? int64_t(0) : value(name).AsInt64(); };
+    auto text = [&](const char* name) { return VarIsEmpty(value(name)) ? std::string() : value(name).AsString(); };
+    auto flag = [&](const char* name) { return !VarIsEmpty(value(name)) && value(name).AsBoolean(); };
+    auto ordinal = [&](const char* name, int last) {
+        const int64_t n = integer(name);
+        return n < 0 || n > last ? 0 : static_cast<int>(n);
+    };
+    info.VolumeName = text("VolumeName");
+    info.Serial = static_cast<int32_t>(static_cast<uint32_t>(integer("VolumeSerialNumber")));
+    info.MaximumComponentLength = static_cast<uint32_t>(integer("MaximumComponentLength"));
+    info.FileSystemFlags = static_cast<uint32_t>(integer("FileSystemFlags"));
+    info.FileSystem = text("FileSystemName");
+    info.VolumeType = static_cast<TVolumeType>(ordinal("VolumeType", volOptical));
+    info.Kind = static_cast<TMediumType>(ordinal("MediumType", mtMTP));
+    info.TotalSize = integer("TotalSize");
+    info.FreeSpace = integer("FreeSpace");
+    info.ReadOnly = flag("ReadOnly");
+    info.Ejectable = flag("Ejectable");
+    info.Path = text("Path");
+}
 
 std::string WideExpandUNCFileName(const std::string& fileName) { return WideExpandFileName(fileName); }
 

@@ -7,7 +7,8 @@
 // under the mount of that share when one is mounted, and otherwise keeps "//server/share" as its drive.
 // A volume's name is the file system's label, its serial number the first eight hexadecimal digits of the
 // file system's UUID (a FAT volume's "1A2B-3C4D" reads 0x1A2B3C4D, as it does elsewhere), both read
-// through libblkid; removable, optical and network volumes are swappable media.
+// through libblkid; removable, optical and network volumes are swappable media. The kind of volume (a USB
+// or FireWire drive, a removable or optical one, a disk image) comes from udisks2 or sysfs.
 
 #include <cstdint>
 #include <string>
@@ -18,10 +19,19 @@
 
 namespace zf {
 
+class TcvElement;
+
+enum TVolumeType { volUnknown, volDiskImage, volHardDisk, volFireWire, volRemovable, volUSB, volOptical };
+ZF_ENUM_NAMES(TVolumeType, "volUnknown", "volDiskImage", "volHardDisk", "volFireWire", "volRemovable", "volUSB",
+              "volOptical")
+
 struct TVolumeInfo {
     std::string VolumeName;
     int32_t Serial = 0;
+    uint32_t MaximumComponentLength = 0; // the longest file name the file system takes
+    uint32_t FileSystemFlags = 0;        // statvfs's mount flags (ST_RDONLY, ST_NOSUID, ...)
     std::string FileSystem;
+    TVolumeType VolumeType = volUnknown;
     TMediumType Kind = mtFixed;
     int64_t TotalSize = -1; // -1 unless sizes were asked for
     int64_t FreeSpace = -1;
@@ -50,16 +60,37 @@ void SetVolumeReader(TVolumeReader* reader);
 // The drive of a path: the mount point that holds it, or "//server/share" for a share that is not
 // mounted; empty when none can be found.
 std::string VolumeDrive(const std::string& path);
-// Reads the volume that holds path; true on success.
+// Reads the volume that holds path; true on success. A volume that does not answer gives false and a
+// record with the kind of its drive alone.
 bool GetVolumeInfo(const std::string& path, TVolumeInfo& info, bool needSizes);
+// GetVolumeInfo without sizes: whether the medium of path is there.
+bool xomMediumLoaded(const std::string& path);
+// Whether the drive of path may go away (removable, optical, network, or of a type that cannot be told).
+bool IsSwapableMedium(const std::string& path);
+// The kind of volume of a mounted file system, by its drive (udisks2 or sysfs under sysfsRoot).
+TVolumeType VolumeTypeOfMount(const TMountEntry& mount, const std::string& sysfsRoot = "/sys");
 
-// The media cache: volume readings (successful or not) kept by drive while it is in use.
+// The media cache: volume readings kept by drive while it is in use. New drives go to the front.
 bool UseMediaCache();
 void SetUseMediaCache(bool value);
-bool FindDriveInMediaCache(const std::string& drive, TVolumeInfo& info, bool& success);
-void AddDriveToMediaCache(const std::string& drive, const TVolumeInfo& info, bool success);
+// True with the entry's reading when drive has a valid entry; loaded is true also when there is none.
+bool FindDriveInMediaCache(const std::string& drive, TVolumeInfo& info, bool& loaded);
+// The first valid entry, from the front, of the serial number; outputs untouched when there is none.
+bool FindSerialInMediaCache(uint32_t serial, std::string& drive, TVolumeInfo& info);
+// Stores the reading of drive: an entry is valid (answered from) only with a serial number. Answers the
+// entry's index, or -1 when a loaded medium comes without drive name or serial number.
+int AddDriveToMediaCache(const std::string& drive, const TVolumeInfo& info, bool loaded);
 void ClearMediaCache();
+int MediaCacheCount();
+// True when the medium of folder is there and the folder exists: an absent medium answers at once.
 bool xomDirectoryExists(const std::string& folder);
+
+// The element form of a reading: one property per field ("VolumeName", "VolumeSerialNumber",
+// "MaximumComponentLength", "FileSystemFlags", "FileSystemName", "VolumeType", "MediumType", "TotalSize",
+// "FreeSpace", "ReadOnly", "Ejectable", "Path"), created or overwritten. Reading back, a missing property
+// gives the empty value of its kind.
+void xomVolInfoToElem(const TVolumeInfo& info, TcvElement* element);
+void xomElemToVolInfo(TcvElement* element, TVolumeInfo& info);
 
 // The full name; a local name stays local (the UNC form of a mounted share is not asked for on Linux).
 std::string WideExpandUNCFileName(const std::string& fileName);

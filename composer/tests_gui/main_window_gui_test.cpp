@@ -265,6 +265,16 @@ TEST_F(MainWindowGui, PanelsCompareRecentFilesAndLayerCommands) {
     EXPECT_EQ(recent->Items(1)->Caption(), "&2. " + dir.File("a&&b.jpg"));
 }
 
+// The picture records no layer changes, so the Edit menu shows no Undo or Redo when it opens.
+TEST_F(MainWindowGui, TheEditMenuShowsNoUndoOrRedo) {
+    window->LoadImage(picture);
+    ASSERT_TRUE(PumpUntil([&] { return window->WorkingCopy() != nullptr; }));
+    ASSERT_NE(window->NewBalloon(), nullptr);
+    for (const char* name : {"mnuEditUndo", "mnuEditRedo", "mnuEditUndoSep"})
+        EXPECT_FALSE(window->MenuItem(name)->Visible()) << name;
+    EXPECT_TRUE(window->MenuItem("mnuEditCut")->Visible());
+}
+
 TEST_F(MainWindowGui, AnUnreadablePictureLeavesTheOpenOneAsItWas) {
     window->LoadImage(picture);
     ASSERT_NE(window->FullSize(), nullptr);

@@ -2,6 +2,7 @@
 // lies whole inside the panel and the window, and is what the pointer finds over its centre; clicks on the
 // size list, the shadow and the glow change the layer.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <functional>
 #include <string>
@@ -23,7 +24,11 @@
 #include "vector/core/font.h"
 #include "vector/core/geometry.h"
 #include "vector/scene/control.h"
+#include "vector/scene/markup_text.h"
 #include "vector/scene/scene_host.h"
+#include "vector/controls/text_control.h"
+#include "vector/scene/image_object.h"
+#include "vector/scene/text_object.h"
 
 namespace zf {
 namespace {
@@ -169,9 +174,86 @@ protected:
     const TfrmZuffalo::TStyleControls* s = nullptr;
     TvxScrollBox* box = nullptr;
     TvxCustomScene* scene = nullptr;
+
+    void EveryStyleControlCanBeScrolledToAndHit();
+    void ClicksChangeTheFontSizeShadowAndGlow();
+    void ToolButtonsShowWholeCaptionsInsideTheWindow();
 };
 
+// The same on the screens users have most: each suite gets a screen of the size its name ends in.
+class MainWindowPanelsReachAt1366x768 : public MainWindowPanelsReach {};
+class MainWindowPanelsReachAt1920x1080 : public MainWindowPanelsReach {};
+
 TEST_F(MainWindowPanelsReach, EveryStyleControlCanBeScrolledToAndHit) {
+    EveryStyleControlCanBeScrolledToAndHit();
+}
+TEST_F(MainWindowPanelsReachAt1366x768, EveryStyleControlCanBeScrolledToAndHit) {
+    EveryStyleControlCanBeScrolledToAndHit();
+}
+TEST_F(MainWindowPanelsReachAt1920x1080, EveryStyleControlCanBeScrolledToAndHit) {
+    EveryStyleControlCanBeScrolledToAndHit();
+}
+TEST_F(MainWindowPanelsReach, ClicksChangeTheFontSizeShadowAndGlow) {
+    ClicksChangeTheFontSizeShadowAndGlow();
+}
+TEST_F(MainWindowPanelsReachAt1366x768, ClicksChangeTheFontSizeShadowAndGlow) {
+    ClicksChangeTheFontSizeShadowAndGlow();
+}
+TEST_F(MainWindowPanelsReachAt1920x1080, ClicksChangeTheFontSizeShadowAndGlow) {
+    ClicksChangeTheFontSizeShadowAndGlow();
+}
+
+TEST_F(MainWindowPanelsReach, ToolButtonsShowWholeCaptionsInsideTheWindow) {
+    ToolButtonsShowWholeCaptionsInsideTheWindow();
+}
+TEST_F(MainWindowPanelsReachAt1366x768, ToolButtonsShowWholeCaptionsInsideTheWindow) {
+    ToolButtonsShowWholeCaptionsInsideTheWindow();
+}
+
+// Every tool button, and the brush colour after them, lies whole in the window and is what the pointer finds
+// over its centre; a caption beside a tool image starts right of the image and has room for its text.
+void MainWindowPanelsReach::ToolButtonsShowWholeCaptionsInsideTheWindow() {
+    int images = 0;
+    for (const char* name : {"tbOpen", "tbSave", "btnPrint", "tbCompare", "tbReset", "btnRotateRight", "btnRotateLeft",
+                             "tbText", "tbBalloon", "tbGraphic", "tbFaceZuff", "btnBrushColor"}) {
+        SCOPED_TRACE(name);
+        auto* button = dynamic_cast<TvxVisualObject*>(window->FindComponent(name));
+        ASSERT_NE(button, nullptr);
+        const TvxRect r = button->AbsoluteRect();
+        EXPECT_TRUE(Contains(Client(), r)) << Describe(button) << " in " << window->ClientWidth() << "x" << window->ClientHeight();
+        Xdo("mousemove " + At(button->LocalToScreen({button->Width() / 2, button->Height() / 2})));
+        auto* toolScene = dynamic_cast<TvxCustomScene*>(button->VxScene());
+        ASSERT_NE(toolScene, nullptr);
+        TvxVisualObject* hit = nullptr;
+        EXPECT_TRUE(PumpUntil([&] { return Within(hit = toolScene->ObjectAtMousePos(), button); }, 2000))
+            << "under the pointer: " << Describe(hit);
+        auto* control = dynamic_cast<TvxTextControl*>(button);
+        if (!control) continue;
+        TvxImage* image = nullptr;
+        for (int i = 0; i < button->ChildrenCount() && !image; ++i) image = dynamic_cast<TvxImage*>(button->Children(i));
+        TvxText* caption = control->TextComponent();
+        ASSERT_NE(caption, nullptr);
+        const TvxRect text = caption->AbsoluteRect();
+        EXPECT_GE(vxRectWidth(text), vxTextWidth(control->Text(), control->Font(), vxNormal)) << "room for the caption";
+        if (image) {
+            ++images;
+            EXPECT_GE(text.Left, image->AbsoluteRect().Right) << "the caption starts right of the image";
+        }
+    }
+    EXPECT_EQ(images, 4);
+}
+
+void MainWindowPanelsReach::EveryStyleControlCanBeScrolledToAndHit() {
+    // The screen the suite's name asks for.
+    GdkRectangle area{};
+    gdk_monitor_get_geometry(gdk_display_get_monitor(gdk_display_get_default(), 0), &area);
+    const std::string suite = ::testing::UnitTest::GetInstance()->current_test_suite()->name();
+    int width = 0, height = 0;
+    if (const auto at = suite.rfind("At"); at != std::string::npos &&
+                                           std::sscanf(suite.c_str() + at, "At%dx%d", &width, &height) == 2) {
+        ASSERT_EQ(area.width, width);
+        ASSERT_EQ(area.height, height);
+    }
     // A balloon: the font, stroke, fill, shadow and glow sections, each switched on.
     TvxBalloonLayer* balloon = window->NewBalloon();
     ASSERT_NE(balloon, nullptr);
@@ -195,7 +277,7 @@ TEST_F(MainWindowPanelsReach, EveryStyleControlCanBeScrolledToAndHit) {
         CheckReachable(c);
 }
 
-TEST_F(MainWindowPanelsReach, ClicksChangeTheFontSizeShadowAndGlow) {
+void MainWindowPanelsReach::ClicksChangeTheFontSizeShadowAndGlow() {
     TvxTextLayer* text = window->NewText();
     ASSERT_NE(text, nullptr);
     Settle();

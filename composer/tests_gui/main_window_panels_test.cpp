@@ -32,6 +32,9 @@
 #include "platform/lcl/keys.h"
 #include "platform/lcl/screen.h"
 #include "rtl/main_queue.h"
+#include "vector/core/bitmap.h"
+#include "vector/core/font.h"
+#include "vector/scene/text_object.h"
 #include "helpers/app_folders.h"
 #include "helpers/processes.h"
 #include "helpers/settings_access.h"
@@ -493,6 +496,28 @@ TEST_F(MainWindowPanels, PositionLabelsAreEditedInTheirNumberBoxes) {
     EXPECT_EQ(label->Text(), "321");
     EXPECT_FALSE(box->Visible());
     EXPECT_TRUE(window->BalloonMemo()->IsFocused());
+}
+
+// A number with two decimals stays on one line in its label: the ink lies in one band of rows.
+TEST_F(MainWindowPanels, PositionLabelsShowTheirNumberOnOneLine) {
+    TvxBalloonLayer* balloon = window->NewBalloon();
+    ASSERT_NE(balloon, nullptr);
+    window->ApplyPosition(0, 1234.56f);
+    TvxText* label = window->PositionLabel(0);
+    ASSERT_EQ(label->Text(), "1234.56");
+    const int w = int(label->Width()), h = int(label->Height());
+    TvxBitmap shot(w, h);
+    shot.Clear(0);
+    label->PaintTo(shot.Canvas(), {0, 0, float(w), float(h)});
+    int top = h, bottom = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if ((shot.Pixels(x, y) >> 24) > 0x60) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(bottom, top) << "nothing drawn";
+    EXPECT_LE(bottom - top, int(label->Font()->Size() * 1.2f)) << "rows " << top << ".." << bottom;
 }
 
 // The colour buttons open the colour picker set to their colour; OK takes the picker's colour into the

@@ -76,6 +76,20 @@ TEST_F(ScrollLabelTest, LeavingBeforeTheDelayStartsNothing) {
     EXPECT_FLOAT_EQ(X(), 0);
 }
 
+// A long text as the program sets it (the label sizes itself): one line, wider than the label, that slides.
+TEST_F(ScrollLabelTest, ALongTextStaysOneLineAndScrolls) {
+    label->SetText("/home/someone/Pictures/2026/Holidays by the sea/IMG_20260812_101530.jpg");
+    const float line = label->Label()->Height();
+    EXPECT_GT(label->Label()->Width(), 240) << "as wide as its text";
+    label->SetText("x");
+    EXPECT_FLOAT_EQ(label->Label()->Height(), line) << "the long text took one line";
+    label->SetText("/home/someone/Pictures/2026/Holidays by the sea/IMG_20260812_101530.jpg");
+    label->MouseEnter();
+    Advance(1000 + 30 * 20);
+    EXPECT_EQ(starts, 1);
+    EXPECT_LT(X(), -10);
+}
+
 TEST_F(ScrollLabelTest, AFittingTextNeverMovesAndShowsNoMarks) {
     TextWidth(80);
     label->SetShowCaret(true);

@@ -50,6 +50,23 @@ private:
     std::unique_ptr<EVP_MD_CTX, Free> FContext;
 };
 
+// SHA-256 of a short buffer, for callers that hash many small texts: the algorithm is fetched once and each
+// thread keeps one context, so a call costs the hashing and little else.
+std::string QuickSHA256(const void* data, size_t size) {
+    StartCryptoLibrary();
+    static EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    struct Free {
+        void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+    };
+    thread_local std::unique_ptr<EVP_MD_CTX, Free> context(EVP_MD_CTX_new());
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!sha256 || !context || EVP_DigestInit_ex2(context.get(), sha256, nullptr) != 1 ||
+        EVP_DigestUpdate(context.get(), data, size) != 1 || EVP_DigestFinal_ex(context.get(), digest, &length) != 1)
+        throw Exception("The digest could not be computed");
+    return std::string(reinterpret_cast<const char*>(digest), length);
+}
+
 } // namespace
 
 std::string SHA256HashFromStream(TStream* stream) {
@@ -61,9 +78,7 @@ std::string SHA256HashFromStream(TStream* stream) {
 std::string SHA256Hash(std::string_view text) {
     static_assert(std::endian::native == std::endian::little, "the code units are hashed in memory order");
     const std::u16string units = Utf8ToUtf16(text);
-    TDigest digest(EVP_sha256());
-    digest.Update(units.data(), units.size() * sizeof(char16_t));
-    return digest.Final();
+    return QuickSHA256(units.data(), units.size() * sizeof(char16_t));
 }
 
 std::string MD5HashFromStream(TStream* stream) {

@@ -57,6 +57,15 @@ void MD5Final(MD5Context& context, TMD5Digest& digest) {
     if (!done || length != digest.size()) DigestFailed();
 }
 
+MD5Context MD5ContextCopy(const MD5Context& context) {
+    MD5Context copy;
+    if (!context.State) return copy;
+    copy.State = std::make_shared<MD5Context::TState>();
+    if (!copy.State->Context || EVP_MD_CTX_copy_ex(copy.State->Context.get(), context.State->Context.get()) != 1)
+        DigestFailed();
+    return copy;
+}
+
 void MD5String(std::string_view text, TMD5Digest& digest) {
     MD5Context context;
     MD5Init(context);

@@ -26,6 +26,8 @@ void MD5Init(MD5Context& context);
 // Raises Exception when the context was not started.
 void MD5Update(MD5Context& context, const void* buffer, size_t length);
 void MD5Final(MD5Context& context, TMD5Digest& digest);
+// An independent copy of a running digest (an unstarted one copies as unstarted).
+MD5Context MD5ContextCopy(const MD5Context& context);
 void MD5String(std::string_view text, TMD5Digest& digest);
 
 // The current digest alphabet.

@@ -147,6 +147,10 @@ bool SayItOnce(const std::string& Id, const std::string& Text, const std::string
     });
 }
 
+void SayOnce(const std::string& Key, const std::string& Message) {
+    SayItOnce(Key, Message);
+}
+
 int AskItOnce(const std::string& Id, const std::string& Text, const std::string& SubText,
               const std::string& Details, TMsgDlgButtons Buttons, int DefaultAnswer, int DisplayTimeMs,
               const std::string& CheckText, int DlgType) {

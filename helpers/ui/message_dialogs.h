@@ -54,6 +54,8 @@ int AskTaskMessage(const std::string& Caption, const Variant& Text, const std::s
 // CheckText "-" is the default text of the check box. True when confirmed with OK or not shown.
 bool SayItOnce(const std::string& Id, const std::string& Text, const std::string& SubText = "",
                const std::string& Details = "", int DisplayTimeMs = 0, const std::string& CheckText = "-");
+// Message once per Key, with the default "Don't tell me again" box (SayItOnce without further texts).
+void SayOnce(const std::string& Key, const std::string& Message);
 // The modal result, or the remembered one ("ID_Res_" + Id, DefaultAnswer when none) when not asked.
 int AskItOnce(const std::string& Id, const std::string& Text, const std::string& SubText,
               const std::string& Details, TMsgDlgButtons Buttons, int DefaultAnswer, int DisplayTimeMs = 0,

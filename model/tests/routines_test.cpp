@@ -139,13 +139,11 @@ TEST(Volumes, ReadingsGoThroughTheMediaCache) {
     EXPECT_EQ(info.FreeSpace, 50);
     EXPECT_EQ(volumes.Readings, 2);
 
-    // A failed reading is remembered until the cache is cleared.
+    // A failed reading (no serial number) is stored but never answered from: the medium is asked again.
     volumes.Mount({"/media/card", "vfat", "/dev/sdb1", 8, 17}, Volume("CARD", 1, "vfat", mtSwapable));
     volumes.Unreadable = true;
     EXPECT_FALSE(VolumeInformation("/media/card/x.jpg", info, false));
     volumes.Unreadable = false;
-    EXPECT_FALSE(VolumeInformation("/media/card/x.jpg", info, false));
-    ClearMediaCache();
     EXPECT_TRUE(VolumeInformation("/media/card/x.jpg", info, false));
     EXPECT_EQ(GetMediumName("/media/card/x.jpg"), "CARD");
     EXPECT_EQ(GetMediumSerial("/media/card/x.jpg"), 1);

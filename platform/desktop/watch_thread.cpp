@@ -42,6 +42,7 @@ TWatchThread::TWatchThread(const std::string& folder, bool recursive, TWatchKind
     : TThread(true), FFolder(folder), FRecursive(recursive), FKinds(kinds), FDelay(delay), FPost(std::move(post)) {
     if (FFolder.empty() || FFolder.back() != '/') FFolder += '/';
     FStop = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    FNotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
 }
 
 TWatchThread::~TWatchThread() {
@@ -196,7 +197,6 @@ void TWatchThread::SetWatching() {
 }
 
 void TWatchThread::Execute() {
-    FNotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (FNotify < 0 || FStop < 0) {
         SetWatching();
         return;

@@ -40,9 +40,16 @@ public:
     bool WaitUntilWatching(int timeoutMs);
     uint32_t Delay() const { return FDelay; }
 
+    // Folders watched now, the folder itself included.
+    size_t WatchedFolderCount() const { return FFolders.size(); }
+
 protected:
     void Execute() override;
     void TerminatedSet() override;
+    // Watches the folder tree; false when the folder is missing.
+    bool WatchRoot();
+    // One inotify event (wd -1 with IN_Q_OVERFLOW for a lost queue).
+    void HandleEvent(int wd, uint32_t mask, uint32_t cookie, const std::string& name);
 
 private:
     struct TPendingMove {
@@ -50,12 +57,10 @@ private:
         std::string Path;
         bool IsFolder = false;
     };
-    bool WatchRoot();
     // Watches folder (relative, "" for the root) and, when recursive, every folder below it.
     void WatchTree(const std::string& relative);
     void ForgetTree(const std::string& relative);
     void RenameTree(const std::string& oldRelative, const std::string& newRelative);
-    void HandleEvent(int wd, uint32_t mask, uint32_t cookie, const std::string& name);
     // A move whose other half did not come: the item left the watched tree.
     void FlushMove();
     void Post(int kind, const std::string& relative1, const std::string& relative2 = {});

@@ -172,15 +172,16 @@ void TApplication::Terminate() {
 }
 
 void TApplication::HandleMessage() {
+    bool done = true;
     if (!g_main_context_pending(nullptr)) {
         try {
             UpdateActions();
-            if (OnIdle) OnIdle(this);
+            if (OnIdle) OnIdle(this, done);
         } catch (...) {
             HandleException(this);
         }
     }
-    g_main_context_iteration(nullptr, TRUE);
+    g_main_context_iteration(nullptr, done ? TRUE : FALSE);
 }
 
 namespace {

@@ -56,7 +56,10 @@ public:
 
     const std::string& Title() const { return FTitle; }
     void SetTitle(const std::string& Value);
-    TNotifyEvent OnIdle;
+    // Called when the loop has nothing to do; a handler that leaves Done false is called again at once (a
+    // real-time scene drawing frames), else the loop waits for the next event.
+    using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
+    TIdleEvent OnIdle;
 
     // An exception that reaches the loop from an event handler, a timer or a queued call is handed here and
     // the loop goes on: OnException when assigned, else the message goes to standard error. Call from a

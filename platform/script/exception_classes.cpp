@@ -1,6 +1,9 @@
 #include "platform/script/exception_classes.h"
 
+#include <memory>
+#include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/script/lexer.h"
 #include "platform/script/script_errors.h"
@@ -65,11 +68,78 @@ const std::unordered_map<std::string, const TExceptionClass*>& ClassMap() {
     return map;
 }
 
+// Classes and members the program's libraries register, beside the table; they live to the end of the
+// process, as compiled scripts refer to them.
+struct TRegistered {
+    std::mutex Lock;
+    struct TClassEntry {
+        std::string Name, Parent;
+        TExceptionClass Class{};
+    };
+    std::unordered_map<std::string, std::unique_ptr<TClassEntry>> Classes;
+    struct TMember {
+        const TExceptionClass* Class;
+        TExceptionMemberReader Read;
+    };
+    std::unordered_map<std::string, std::vector<TMember>> Members; // by lower-case member name
+};
+
+TRegistered& Registered() {
+    static TRegistered* r = new TRegistered;
+    return *r;
+}
+
 } // namespace
 
 const TExceptionClass* FindExceptionClass(std::string_view name) {
-    auto it = ClassMap().find(LowerName(name));
-    return it == ClassMap().end() ? nullptr : it->second;
+    std::string lower = LowerName(name);
+    auto it = ClassMap().find(lower);
+    if (it != ClassMap().end()) return it->second;
+    TRegistered& r = Registered();
+    std::lock_guard guard(r.Lock);
+    auto found = r.Classes.find(lower);
+    return found == r.Classes.end() ? nullptr : &found->second->Class;
+}
+
+void RegisterScriptExceptionClass(const std::string& name, const std::string& parent,
+                                  void (*raise)(const std::string& message)) {
+    if (FindExceptionClass(name)) return;
+    if (!FindExceptionClass(parent)) throw EInvalidOperation("Unknown exception class " + parent);
+    TRegistered& r = Registered();
+    std::lock_guard guard(r.Lock);
+    auto entry = std::make_unique<TRegistered::TClassEntry>();
+    entry->Name = name;
+    entry->Parent = parent;
+    entry->Class = {entry->Name.c_str(), entry->Parent.c_str(), raise};
+    r.Classes.emplace(LowerName(name), std::move(entry));
+}
+
+void RegisterExceptionMember(const std::string& className, const std::string& member, TExceptionMemberReader read) {
+    const TExceptionClass* cls = FindExceptionClass(className);
+    if (!cls) throw EInvalidOperation("Unknown exception class " + className);
+    TRegistered& r = Registered();
+    std::lock_guard guard(r.Lock);
+    r.Members[LowerName(member)].push_back({cls, read});
+}
+
+bool ExceptionMemberExists(std::string_view member) {
+    TRegistered& r = Registered();
+    std::lock_guard guard(r.Lock);
+    return r.Members.count(LowerName(member)) != 0;
+}
+
+TExceptionMemberReader FindExceptionMember(const Exception& e, std::string_view member) {
+    std::vector<TRegistered::TMember> candidates;
+    {
+        TRegistered& r = Registered();
+        std::lock_guard guard(r.Lock);
+        auto it = r.Members.find(LowerName(member));
+        if (it == r.Members.end()) return nullptr;
+        candidates = it->second;
+    }
+    for (const auto& m : candidates)
+        if (ExceptionIs(e, *m.Class)) return m.Read;
+    return nullptr;
 }
 
 ZF_IMPLEMENT_CLASS(TScriptExceptionObject)

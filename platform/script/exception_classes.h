@@ -7,6 +7,7 @@
 
 #include "rtl/exceptions.h"
 #include "rtl/object.h"
+#include "rtl/variant.h"
 
 namespace zf::script {
 
@@ -18,6 +19,19 @@ struct TExceptionClass {
 
 // The class of a name, ignoring ASCII letter case; nullptr when no class has that name.
 const TExceptionClass* FindExceptionClass(std::string_view name);
+
+// An exception class of the program that scripts name in handlers (on E: EXOMError do), registered by the
+// binding library that binds it; `parent` names a class already known. A name already known is kept.
+void RegisterScriptExceptionClass(const std::string& name, const std::string& parent,
+                                  void (*raise)(const std::string& message));
+// A member of a program's exception that a handler reads beside Message and ClassName (E.ErrorNumber):
+// `read` gets the caught exception when it is of `className` or a class derived from it.
+using TExceptionMemberReader = Variant (*)(const Exception& e);
+void RegisterExceptionMember(const std::string& className, const std::string& member, TExceptionMemberReader read);
+// True when some registered class has a member of that name (letter case ignored).
+bool ExceptionMemberExists(std::string_view member);
+// The reader of that member for the caught exception; nullptr when its class has none.
+TExceptionMemberReader FindExceptionMember(const Exception& e, std::string_view member);
 
 // True when `e` is of `cls` or of a class derived from it. Classes the table does not know count as direct
 // descendants of Exception.

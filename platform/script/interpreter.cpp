@@ -797,8 +797,11 @@ Variant TInterpreter::Eval(const TExpr& e) {
             const TExceptionClass* cls = FindExceptionClass(c.Error->ClassName());
             return MakeException(cls ? cls : FindExceptionClass("Exception"), c.Error->Message());
         }
-        if (LowerName(e.Text) == "message") return Variant(c.Error->Message());
-        return Variant(std::string(c.Error->ClassName()));
+        std::string member = LowerName(e.Text);
+        if (member == "message") return Variant(c.Error->Message());
+        if (member == "classname") return Variant(std::string(c.Error->ClassName()));
+        if (TExceptionMemberReader read = FindExceptionMember(*c.Error, member)) return read(*c.Error);
+        RuntimeError("Unknown property: '" + e.Text + "' of class " + c.Error->ClassName(), e.Pos);
     }
     default: RuntimeError("Expression cannot be evaluated", e.Pos);
     }

@@ -1107,7 +1107,8 @@ private:
             return;
         }
         if (e.Base->Kind == TExprKind::Local && e.Base->IsExceptionVar) {
-            if (member != "message" && member != "classname") Fail("Unknown property or method: '" + e.Text + "'", e.Pos);
+            if (member != "message" && member != "classname" && !ExceptionMemberExists(member))
+                Fail("Unknown property or method: '" + e.Text + "'", e.Pos);
             if (e.HasArgs && !e.Args.empty()) Fail("Too many parameters for method '" + e.Text + "'. Expected 0 parameters", e.Pos);
             e.Kind = TExprKind::ExceptionMember;
             e.Slot = e.Base->Slot;
@@ -1278,7 +1279,7 @@ private:
                     ResolveObjectMember(e, it->Object);
                     return true;
                 }
-            } else if (lower == "message" || lower == "classname") {
+            } else if (lower == "message" || lower == "classname" || ExceptionMemberExists(lower)) {
                 e.Text = name;
                 e.Kind = TExprKind::ExceptionMember;
                 e.Slot = it->ExceptionSlot;

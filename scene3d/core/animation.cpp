@@ -295,16 +295,16 @@ TdxAniThread::TdxAniThread(TComponent* AOwner) : TvxTimer(AOwner) {
 }
 
 void TdxAniThread::Tick() {
-    const float now = float(double(TimerClockNow()) / 1000.0);
+    const double now = double(TimerClockNow()) / 1000.0;
     if (Time == 0) Time = now;
     if (Time >= now) return;
-    DeltaTime = now - Time;
+    DeltaTime = float(now - Time);
     Time = now;
     // An animation may leave the list (or be freed by OnFinish's handler) while it steps.
     for (size_t i = AniList.size(); i-- > 0;) {
         if (i >= AniList.size()) continue;
         TdxAnimation* animation = AniList[i];
-        if (animation->Running()) animation->ProcessTick(Time, DeltaTime);
+        if (animation->Running()) animation->ProcessTick(float(Time), DeltaTime);
     }
 }
 

@@ -117,7 +117,9 @@ public:
     explicit TdxAniThread(TComponent* AOwner = nullptr);
 
     std::vector<TdxAnimation*> AniList;
-    float Time = 0, DeltaTime = 0;
+    // Seconds of the timer clock, kept whole: as a float, a clock days past its start steps in half seconds.
+    double Time = 0;
+    float DeltaTime = 0;
     void Tick();
 };
 

@@ -163,4 +163,13 @@ bool dxRayCastTriangleIntersect(const TdxVector& RayStart, const TdxVector& RayV
                                 const TdxVector& P2, const TdxVector& P3, TdxVector* Point = nullptr,
                                 TdxVector* Normal = nullptr);
 
+// --- repeats ---
+// A count of repeats (tiles, grid lines) from a stored size, at most `limit`: 0 for a count that is not a
+// number or not above 0. A size far beyond any screen, from a file or a script, must not hold a frame for
+// hours or overflow an int.
+inline int dxBoundedCount(double count, int limit) {
+    if (!(count > 0)) return 0;
+    return count >= double(limit) ? limit : int(count);
+}
+
 } // namespace zf

@@ -278,8 +278,10 @@ void TdxScene::SetRealTime(bool Value) {
         Application->OnIdle = nullptr;
         return;
     }
-    Application->OnIdle = [this](TObject*) {
-        if (FRealTime) RealTimeTick();
+    Application->OnIdle = [this](TObject*, bool& Done) {
+        if (!FRealTime) return;
+        RealTimeTick();
+        Done = false;
     };
 }
 
@@ -535,7 +537,8 @@ void TdxScene::DoStartDrag(TDragObject*& DragObject) {
 
 void TdxScene::Paint(cairo_t* cr, const lcl::TRect& Rect) {
     (void)Rect;
-    if (!FPaintBypass) Render();
+    if (!FPaintBypass && !FFrameWaiting) Render();
+    FFrameWaiting = false;
     // The after-frame handler takes the picture of a transparent scene in place of the window.
     if (FAfterFrame && FTransparency && !FDesigning && GetParentForm(this) == Parent()) return;
     uint32_t* bits = FCanvas ? FCanvas->BufferBits() : nullptr;
@@ -551,17 +554,20 @@ void TdxScene::Paint(cairo_t* cr, const lcl::TRect& Rect) {
 }
 
 void TdxScene::RealTimeTick() {
-    const float now = float(double(TimerClockNow()) / 1000.0);
+    const double now = double(TimerClockNow()) / 1000.0;
     if (FLastTick == 0) FLastTick = now;
-    float delta = now - FLastTick;
+    float delta = float(now - FLastTick);
     if (delta <= 0) delta = 0.001f;
     FLastTick = now;
-    for (size_t i = 0; i < FRoots.size(); ++i) FRoots[i]->ProcessTick(now, delta);
+    for (size_t i = 0; i < FRoots.size(); ++i) FRoots[i]->ProcessTick(float(now), delta);
     if (FPhysics) {
         if (FPhysics->CameraWorld) FPhysics->Update(FPhysics->CameraWorld, delta);
         if (FPhysics->ScreenWorld) FPhysics->Update(FPhysics->ScreenWorld, delta);
     }
     Render();
+    // The frame is drawn off screen: the window shows it at its next paint.
+    FFrameWaiting = true;
+    Invalidate();
     if (FRealTimeSleep > 0) std::this_thread::sleep_for(std::chrono::milliseconds(FRealTimeSleep));
 }
 

@@ -261,6 +261,7 @@ private:
     bool FDestroying = false;
     bool FWindowDrag = false, FWindowResize = false;
     bool FRenderLock = false, FPaintBypass = false;
+    bool FFrameWaiting = false; // a real-time frame drawn off screen, to be shown by the next paint
     bool FDesignSnapToGrid = false, FDesignSnapToLines = true, FDesignSnapGridShow = true, FDesignShowHint = true;
     float FDesignGridStep = 0.25f;
     // The tracked handle while one is dragged in design mode (none: -1).
@@ -279,7 +280,7 @@ private:
     TvxPoint FPopupPoint{-1, -1};
     TdxQuality FQuality = dxLowQuality;
     int FRealTimeSleep = 0;
-    float FLastTick = 0;
+    double FLastTick = 0; // seconds; a float would step coarsely days after the clock's start
     int FFrames = 0;
 };
 

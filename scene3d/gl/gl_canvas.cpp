@@ -17,6 +17,21 @@ ZF_IMPLEMENT_CLASS(TdxGLCanvas)
 
 namespace {
 
+// The whole triangles of `indices` whose corners are all among `count` vertices. A stored mesh may name
+// vertices it does not have; drawn as given, the GPU would read past the frame's vertices.
+const std::vector<uint16_t>& CheckedTriangles(const std::vector<uint16_t>& indices, size_t count,
+                                              std::vector<uint16_t>& kept) {
+    const size_t whole = indices.size() - indices.size() % 3;
+    bool clean = whole == indices.size();
+    for (size_t i = 0; clean && i < whole; ++i) clean = indices[i] < count;
+    if (clean) return indices;
+    kept.clear();
+    for (size_t i = 0; i < whole; i += 3)
+        if (indices[i] < count && indices[i + 1] < count && indices[i + 2] < count)
+            kept.insert(kept.end(), {indices[i], indices[i + 1], indices[i + 2]});
+    return kept;
+}
+
 // The fixed pipeline as one shader set. Clip depth comes from the kit's projections in [0, 1]; OpenGL clips to
 // [-w, w], so z is stretched after the matrices. Y is turned over so that the framebuffer's first row is the
 // picture's top row and read-back needs no flipping. With lighting the material's diffuse colour is lit per
@@ -367,7 +382,13 @@ void TdxGLCanvas::Clear(uint32_t AColor) {
 void TdxGLCanvas::CopyToBits(void* ABits) {
     if (!ABits || !Current()) return;
     if (FBitmap) {
-        if (FBitmap->Bits()) std::memcpy(ABits, FBitmap->Bits(), size_t(FWidth) * size_t(FHeight) * 4);
+        // The bitmap may have shrunk since the canvas took its size: copy only the rows and columns both have.
+        const uint32_t* from = FBitmap->Bits();
+        if (!from) return;
+        const int w = std::min(FWidth, FBitmap->Width()), h = std::min(FHeight, FBitmap->Height());
+        auto* to = static_cast<uint32_t*>(ABits);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(to + size_t(y) * size_t(FWidth), from + size_t(y) * size_t(FBitmap->Width()), size_t(w) * 4);
         return;
     }
     ReadBack(static_cast<uint32_t*>(ABits));
@@ -677,7 +698,8 @@ void TdxGLCanvas::FillMesh(const TdxVector& ACenter, const TdxVector& ASize, Tdx
                            float AOpacity) {
     if (!AMeshData) return;
     const auto& vb = AMeshData->VertexBuffer;
-    const auto& ib = AMeshData->IndexBuffer;
+    std::vector<uint16_t> kept;
+    const auto& ib = CheckedTriangles(AMeshData->IndexBuffer, vb.size(), kept);
     const int64_t n = int64_t(vb.size()), m = int64_t(ib.size());
     if (n == 0 || m == 0 || n * 36 > dxRingVertexBytes || m * 2 > dxRingIndexBytes) return;
     const uint32_t color = dxOpacity(Material()->DiffuseColor(), AOpacity);
@@ -700,10 +722,13 @@ void TdxGLCanvas::FillMesh(const TdxVector& ACenter, const TdxVector& ASize, Tdx
 void TdxGLCanvas::FillTriangles(const std::vector<TdxColorTexVertexNormal>& Vertices,
                                 const std::vector<uint16_t>& Indices, float AOpacity) {
     (void)AOpacity;
-    Stream(int(std::min<size_t>(Vertices.size(), dxRingVertexBytes)), int(std::min<size_t>(Indices.size(), dxRingIndexBytes)),
+    std::vector<uint16_t> kept;
+    const auto& indices = CheckedTriangles(Indices, Vertices.size(), kept);
+    // Stream draws nothing beyond its ring's size, so the counts are only clamped to fit an int.
+    Stream(int(std::min<size_t>(Vertices.size(), dxRingVertexBytes)), int(std::min<size_t>(indices.size(), dxRingIndexBytes)),
            GL_TRIANGLES, [&](TdxColorTexVertexNormal* v, uint16_t* idx) {
                std::copy(Vertices.begin(), Vertices.end(), v);
-               std::copy(Indices.begin(), Indices.end(), idx);
+               std::copy(indices.begin(), indices.end(), idx);
            });
 }
 
@@ -877,10 +902,9 @@ int TdxGLCanvas::GetFontIndex(const std::string& AText, TdxFont* AFont) {
         bool marked = false;
         for (char32_t c : Utf8CodePoints(AText)) {
             if (c < 32) continue;
-            const size_t k = size_t(c - 32);
-            if (k >= entry->Chars.size()) entry->Chars.resize(k + 1);
-            if (!entry->Chars[k].InAtlas) {
-                entry->Chars[k].InAtlas = 1;
+            TCharCoord& cell = entry->Chars[c];
+            if (!cell.InAtlas) {
+                cell.InAtlas = 1;
                 marked = true;
             }
         }
@@ -889,8 +913,7 @@ int TdxGLCanvas::GetFontIndex(const std::string& AText, TdxFont* AFont) {
         fresh.Family = AFont->Family();
         fresh.Size = AFont->Size();
         fresh.Style = AFont->Style();
-        fresh.Chars.resize(96);
-        for (TCharCoord& c : fresh.Chars) c.InAtlas = 1;
+        for (char32_t c = 32; c < 128; ++c) fresh.Chars[c].InAtlas = 1;
         entry = &fresh;
     }
     if (!dxBuildGlyphAtlas(*entry)) return -1;
@@ -914,8 +937,8 @@ void TdxGLCanvas::FillText(const std::string& AText, float AX, float AY, float A
     std::vector<const TCharCoord*> cells;
     std::vector<char32_t> codes;
     for (char32_t c : Utf8CodePoints(AText))
-        if (c >= 32 && size_t(c - 32) < atlas.Chars.size()) {
-            cells.push_back(&atlas.Chars[size_t(c - 32)]);
+        if (auto it = atlas.Chars.find(c); c >= 32 && it != atlas.Chars.end()) {
+            cells.push_back(&it->second);
             codes.push_back(c);
         }
     int count = 0;
@@ -947,6 +970,9 @@ void TdxGLCanvas::FillText(const std::string& AText, float AX, float AY, float A
             }
             idx.insert(idx.end(), {k, uint16_t(k + 1), uint16_t(k + 3), uint16_t(k + 3), uint16_t(k + 1), uint16_t(k + 2)});
             x += float(cc.TrailOffset);
+        } else {
+            // A space has no ink: its bearings hold its advance, as MeasureText counts them.
+            x += float(cc.LeadOffset + cc.TrailOffset);
         }
         x += w;
     }
@@ -971,11 +997,13 @@ TdxPoint TdxGLCanvas::MeasureText(const std::string& AText) {
     const TdxInternalFont& atlas = FFonts[size_t(index)];
     if (!atlas.Texture || atlas.Chars.empty()) return {0, 0, 0};
     const float aw = float(atlas.Texture->Width()), ah = float(atlas.Texture->Height());
-    const float height = ah * (atlas.Chars[0].V2 - atlas.Chars[0].V1);
+    const TCharCoord& first = atlas.Chars.begin()->second;
+    const float height = ah * (first.V2 - first.V1);
     float x = 0, width = 0;
     for (char32_t c : Utf8CodePoints(AText)) {
-        if (c < 32 || size_t(c - 32) >= atlas.Chars.size()) continue;
-        const TCharCoord& cc = atlas.Chars[size_t(c - 32)];
+        auto it = atlas.Chars.find(c);
+        if (c < 32 || it == atlas.Chars.end()) continue;
+        const TCharCoord& cc = it->second;
         x += aw * (cc.U2 - cc.U1) + float(cc.LeadOffset + cc.TrailOffset);
         width = std::max(width, x);
     }

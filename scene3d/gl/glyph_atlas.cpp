@@ -68,10 +68,10 @@ bool dxBuildGlyphAtlas(TdxInternalFont& AFont) {
         cellHeight = int(std::ceil(double(pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics)) /
                                    PANGO_SCALE));
         pango_font_metrics_unref(metrics);
-        for (size_t k = 0; k < AFont.Chars.size(); ++k) {
-            if (!AFont.Chars[k].InAtlas) continue;
+        for (const auto& [code, cell] : AFont.Chars) {
+            if (!cell.InAtlas) continue;
             TGlyphMetrics g;
-            g.Code = char32_t(32 + k);
+            g.Code = code;
             measure.SetChar(g.Code);
             PangoRectangle ink, logical;
             pango_layout_get_extents(measure.Layout, &ink, &logical);
@@ -116,7 +116,7 @@ bool dxBuildGlyphAtlas(TdxInternalFont& AFont) {
                 x = 1;
                 y += ch + 1;
             }
-            TCharCoord& cc = AFont.Chars[size_t(g.Code - 32)];
+            TCharCoord& cc = AFont.Chars[g.Code];
             cc.U1 = float(x) / float(W);
             cc.V1 = float(y) / float(H);
             cc.U2 = float(x + cw) / float(W);

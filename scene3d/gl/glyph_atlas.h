@@ -4,6 +4,7 @@
 // fontconfig (an unknown family, "Tahoma" or "MS Sans Serif" among them, takes the desktop's sans family).
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ struct TdxInternalFont {
     std::string Family;
     float Size = 0;
     TdxFontStyle Style = dxFontRegular;
-    std::vector<TCharCoord> Chars;
+    // By code point, from 32: only the characters asked for, however far apart their codes are.
+    std::map<char32_t, TCharCoord> Chars;
     std::unique_ptr<TdxBitmap> Texture;
 };
 

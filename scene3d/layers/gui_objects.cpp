@@ -4,6 +4,7 @@
 #include <random>
 
 #include "scene3d/core/camera.h"
+#include "scene3d/core/maths.h"
 #include "scene3d/core/canvas.h"
 #include "scene3d/core/scene_classes.h"
 #include "scene3d/core/scene_interface.h"
@@ -138,6 +139,10 @@ void TdxGUIImage::SetWrapMode(TvxImageWrap Value) {
     Repaint();
 }
 
+namespace {
+constexpr int kImageTiles = 256;
+} // namespace
+
 void TdxGUIImage::Render() {
     TdxCanvas* canvas = Canvas();
     const float bw = float(FBitmap->Width()), bh = float(FBitmap->Height());
@@ -171,8 +176,9 @@ void TdxGUIImage::Render() {
         canvas->SetRenderState(rsTexNearest);
         if (bw <= 1 || bh <= 1) break;
         // Whole tiles: the last column and row may reach past the edges.
-        for (int i = 0; i <= int(std::trunc(w / bw)); ++i)
-            for (int j = 0; j <= int(std::trunc(h / bh)); ++j) {
+        // A picture far smaller than the layer repeats at most kImageTiles times each way.
+        for (int i = 0, nx = dxBoundedCount(std::trunc(double(w) / bw), kImageTiles); i <= nx; ++i)
+            for (int j = 0, ny = dxBoundedCount(std::trunc(double(h) / bh), kImageTiles); j <= ny; ++j) {
                 const float left = -w / 2 + float(i) * bw, top = -h / 2 + float(j) * bh;
                 quad(NearestPixel(left + bw / 2), NearestPixel(top + bh / 2), bw, bh);
             }

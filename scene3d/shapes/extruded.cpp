@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "scene3d/core/canvas.h"
+#include "scene3d/core/maths.h"
 #include "scene3d/core/scene.h"
 #include "scene3d/core/scene_classes.h"
 #include "vector/core/font.h"
@@ -225,6 +226,11 @@ void TdxText3D::SetVertTextAlign(TvxTextAlign Value) {
     Repaint();
 }
 
+namespace {
+// The width TvxCanvas::TextToPath adds to the layout box of a line without wrapping.
+constexpr float kUnwrappedExtra = 10000;
+} // namespace
+
 bool TdxText3D::Layout(TvxPathData& APath, TvxRect& ARect, TvxPoint& AExtent) {
     if (FText.empty() || !DefaultCanvasClass) return false;
     Owned<TvxCanvas> canvas(DefaultCanvasClass->Create(1, 1));
@@ -233,6 +239,10 @@ bool TdxText3D::Layout(TvxPathData& APath, TvxRect& ARect, TvxPoint& AExtent) {
     canvas->Font()->SetSize(FFont->Size());
     const TvxRect layout{0, 0, 10 * Width(), 10 * Height()};
     if (!canvas->TextToPath(&APath, layout, FText, FWordWrap, FHorzTextAlign, FVertTextAlign)) return false;
+    // Unwrapped, the kit lays the line out in a box 10000 wider than asked: a centred or far-aligned line
+    // would land thousands of units right of the object. Bring it back into the box asked for.
+    if (!FWordWrap && FHorzTextAlign != vxTextAlignNear)
+        APath.Offset(FHorzTextAlign == vxTextAlignCenter ? -kUnwrappedExtra / 2 : -kUnwrappedExtra, 0);
     if (FStretch) {
         ARect = {};
         AExtent = {Width(), Height()};
@@ -288,6 +298,10 @@ void TdxPath3D::SetWrapMode(TvxPathWrap Value) {
     Repaint();
 }
 
+namespace {
+constexpr int kPathTiles = 64;
+} // namespace
+
 void TdxPath3D::Render() {
     if (!FPath->IsEmpty()) {
         TvxPolygon polygon;
@@ -306,7 +320,9 @@ void TdxPath3D::Render() {
             }
             case vxPathStretch: Extrude(polygon, {}, {Width(), Height()}, middle); break;
             case vxPathTile: {
-                const int nx = int(std::lround(Width() / size.X)), ny = int(std::lround(Height() / size.Y));
+                // A path far smaller than the object repeats at most kPathTiles times each way.
+                const int nx = dxBoundedCount(std::round(double(Width()) / size.X), kPathTiles);
+                const int ny = dxBoundedCount(std::round(double(Height()) / size.Y), kPathTiles);
                 for (int i = 0; i <= nx; ++i)
                     for (int j = 0; j <= ny; ++j)
                         Extrude(polygon, {}, size, {float(i) * size.X + size.X / 2, float(j) * size.Y + size.Y / 2});

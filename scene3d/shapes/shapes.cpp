@@ -4,6 +4,7 @@
 #include <random>
 
 #include "scene3d/core/camera.h"
+#include "scene3d/core/maths.h"
 #include "scene3d/core/canvas.h"
 #include "scene3d/core/scene_interface.h"
 
@@ -107,6 +108,11 @@ void TdxGrid::SetDepth(float Value) {
     TdxVisualObject::SetDepth(0.01f);
 }
 
+namespace {
+// Lines each side of the middle, on each axis, that one grid draws at most.
+constexpr int kGridLines = 2048;
+} // namespace
+
 void TdxGrid::Render() {
     TdxVisualObject::Render();
     TdxCanvas* canvas = Canvas();
@@ -121,16 +127,24 @@ void TdxGrid::Render() {
         const uint32_t c = major ? (FLineColor & 0x00FFFFFF) | 0xA0000000 : FLineColor;
         m->SetDiffuseColor(dxOpacity(c, opacity));
     };
-    for (float x = 0; x < Width() / 2; x += FFrequency) {
+    // Lines at whole steps from the middle; a grid far wider than its step draws every n-th line, so a frame
+    // ends (and a float position that stops growing cannot hold it).
+    const auto lines = [&](float half, auto draw) {
+        const double wanted = std::ceil(double(half) / FFrequency);
+        const double step = wanted > kGridLines ? FFrequency * std::ceil(wanted / kGridLines) : FFrequency;
+        const int count = dxBoundedCount(std::ceil(double(half) / step), kGridLines);
+        for (int i = 0; i < count; ++i) draw(float(i * step));
+    };
+    lines(Width() / 2, [&](float x) {
         colour(x);
         canvas->DrawLine({x, Height() / 2, 0, 1}, {x, -Height() / 2, 0, 1}, opacity);
         canvas->DrawLine({-x, Height() / 2, 0, 1}, {-x, -Height() / 2, 0, 1}, opacity);
-    }
-    for (float y = 0; y < Height() / 2; y += FFrequency) {
+    });
+    lines(Height() / 2, [&](float y) {
         colour(y);
         canvas->DrawLine({Width() / 2, y, 0, 1}, {-Width() / 2, y, 0, 1}, opacity);
         canvas->DrawLine({Width() / 2, -y, 0, 1}, {-Width() / 2, -y, 0, 1}, opacity);
-    }
+    });
 }
 
 bool TdxGrid::RayCastIntersect(const TdxVector& RayPos, const TdxVector& RayDir, TdxVector& Intersection) {

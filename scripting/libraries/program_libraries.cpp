@@ -13,6 +13,31 @@ void RegisterProgramLibraries() {
         RegisterRuntimeLibraries();
         RegisterWindowLibraries();
         // One line a library, in the order of program_libraries.h.
+        RegisterUFileOperationLibrary();
+        RegisterXomSettingsLibrary();
+        RegisterXomMD5Library();
+        RegisterPublicFunctionsLibrary();
+        RegisterXomMediaLibrary();
+        RegisterOMPublicLibrary();
+        RegisterXomFileSystemLibrary();
+        RegisterCvFTPSendLibrary();
+        RegisterCvHTTPSendLibrary();
+        RegisterCvSMTPSendLibrary();
+        RegisterMsMultiPartFormDataLibrary();
+        RegisterCvHttpServerLibrary();
+        RegisterUPublicLibrary();
+        RegisterUWallSchedLibrary();
+        RegisterOMLibrary();
+        RegisterXOMLibrary();
+        RegisterDBXOMLibrary();
+        RegisterUcvElementsLibrary();
+        RegisterUXOMRegistryLibrary();
+        RegisterUXOMNotifierLibrary();
+        RegisterPublicTypesLibrary();
+        RegisterXomThreadLibrary();
+        RegisterXomThreadServiceLibrary();
+        RegisterXomLoggingLibrary();
+        RegisterXomProgressLibrary();
     });
 }
 

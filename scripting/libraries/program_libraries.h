@@ -8,5 +8,30 @@ namespace zf {
 void RegisterProgramLibraries();
 
 // One line a library, each defined in the library's own source.
+void RegisterUFileOperationLibrary();
+void RegisterXomSettingsLibrary();
+void RegisterXomMD5Library();
+void RegisterPublicFunctionsLibrary();
+void RegisterXomMediaLibrary();
+void RegisterOMPublicLibrary();
+void RegisterXomFileSystemLibrary();
+void RegisterCvFTPSendLibrary();
+void RegisterCvHTTPSendLibrary();
+void RegisterCvSMTPSendLibrary();
+void RegisterMsMultiPartFormDataLibrary();
+void RegisterCvHttpServerLibrary();
+void RegisterUPublicLibrary();
+void RegisterUWallSchedLibrary();
+void RegisterOMLibrary();
+void RegisterXOMLibrary();
+void RegisterDBXOMLibrary();
+void RegisterUcvElementsLibrary();
+void RegisterUXOMRegistryLibrary();
+void RegisterUXOMNotifierLibrary();
+void RegisterPublicTypesLibrary();
+void RegisterXomThreadLibrary();
+void RegisterXomThreadServiceLibrary();
+void RegisterXomLoggingLibrary();
+void RegisterXomProgressLibrary();
 
 } // namespace zf

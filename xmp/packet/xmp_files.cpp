@@ -128,6 +128,13 @@ void TXMP::WriteOrientationTag(TTif* tif) {
 }
 
 void TXMP::WriteGPSTags(TTif* tif) {
+    // A packet that holds no position says nothing about it: the picture's own GPS tags stay. One that holds
+    // some decides each group of tags.
+    bool anyPosition = false;
+    for (const char* name : {"exif:GPSVersionID", "exif:GPSLatitude", "exif:GPSLongitude", "exif:GPSAltitude",
+                             "exif:GPSTimeStamp", "exif:GPSMapDatum"})
+        anyPosition = anyPosition || FindDesignProperty(xmpns::Exif, name);
+    if (!anyPosition) return;
     Owned<TGPSReadWrite> gps(Create<TGPSReadWrite>());
     TTifIFD* dir = tif->GPSIFD();
     auto ensureDir = [&]() {

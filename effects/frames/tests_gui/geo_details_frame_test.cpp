@@ -21,6 +21,7 @@
 #include "helpers/processes.h"
 #include "helpers/ui/task_dialog_frame.h"
 #include "metadata/gps/gps_read_write.h"
+#include "metadata/gps/tests/geo_service_scope.h"
 #include "metadata/maps/gps_markers.h"
 #include "metadata/maps/gps_web_browser.h"
 #include "model/model_unit.h"
@@ -225,20 +226,14 @@ protected:
     void SetUp() override {
         GEODetails::SetUp();
         TfraGEODetails::SetConnectionTest([] { return true; });
-        ReadGeoSettings();
-        FSaved = {gGEONamesURL, gGEONamesAccount, gGoogleMapsURL};
-        gGEONamesURL = Server->Url("/geonames");
-        gGoogleMapsURL = Server->Url("/google/");
-        gGEONamesAccount = "tester";
+        FGeo = std::make_unique<zf::testing::TGeoServiceScope>(Server);
     }
     void TearDown() override {
-        gGEONamesURL = FSaved[0];
-        gGEONamesAccount = FSaved[1];
-        gGoogleMapsURL = FSaved[2];
+        FGeo.reset();
         GEODetails::TearDown();
     }
     static zf::testing::LoopbackServer* Server;
-    std::vector<std::string> FSaved;
+    std::unique_ptr<zf::testing::TGeoServiceScope> FGeo;
 };
 
 zf::testing::LoopbackServer* GEOLookups::Server = nullptr;

@@ -6,8 +6,8 @@
 #include "effects/processor/tests/processor_fixture.h"
 #include "helpers/processes.h"
 #include "metadata/gps/gps_read_write.h"
+#include "metadata/gps/tests/geo_service_scope.h"
 #include "testkit/env_scope.h"
-#include "transfer/net/tests/loopback_server.h"
 
 namespace zf {
 namespace {
@@ -24,16 +24,10 @@ protected:
     }
     void SetUp() override {
         TProcessorTest::SetUp();
-        ReadGeoSettings();
-        FSaved = {gGEONamesURL, gGEONamesAccount, gGoogleMapsURL};
-        Serve("google");
-        gGEONamesURL = Server->Url("/geonames");
-        gGEONamesAccount = "tester";
+        FGeo = std::make_unique<testing::TGeoServiceScope>(Server);
     }
     void TearDown() override {
-        gGEONamesURL = FSaved[0];
-        gGEONamesAccount = FSaved[1];
-        gGoogleMapsURL = FSaved[2];
+        FGeo.reset();
         TProcessorTest::TearDown();
     }
     void Serve(const std::string& base) { gGoogleMapsURL = Server->Url("/" + base + "/"); }
@@ -59,7 +53,7 @@ protected:
     testkit::TEnvScope FZone{"TZ", "UTC"};
     static testing::LoopbackServer* Server;
     Owned<TEffectProcessor> Processor = MakeOwned<TEffectProcessor>(nullptr, false);
-    std::vector<std::string> FSaved;
+    std::unique_ptr<testing::TGeoServiceScope> FGeo;
 };
 
 testing::LoopbackServer* GeoLookupCommands::Server = nullptr;

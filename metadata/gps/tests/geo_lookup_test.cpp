@@ -10,6 +10,7 @@
 
 #include "framework/element_tree.h"
 #include "metadata/gps/gps_read_write.h"
+#include "metadata/gps/tests/geo_service_scope.h"
 #include "platform/net/http_send.h"
 #include "rtl/date_time.h"
 #include "rtl/numbers.h"
@@ -29,16 +30,11 @@ protected:
         Server = nullptr;
     }
     void SetUp() override {
-        ReadGeoSettings();
-        FSaved = {gGEONamesURL, gGEONamesAccount, gGoogleMapsURL};
-        Serve("geonames", "google");
-        gGEONamesAccount = "tester";
+        FGeo = std::make_unique<testing::TGeoServiceScope>(Server);
         FGps->SetLanguage("de");
     }
     void TearDown() override {
-        gGEONamesURL = FSaved[0];
-        gGEONamesAccount = FSaved[1];
-        gGoogleMapsURL = FSaved[2];
+        FGeo.reset();
         gUse2CharCountryCode = false;
         gUseStreetNumbers = false;
     }
@@ -63,7 +59,7 @@ protected:
     static testing::LoopbackServer* Server;
     Owned<TGPSReadWrite> FGps = MakeOwned<TGPSReadWrite>();
     Owned<TcvElement> FElement = MakeOwned<TcvElement>();
-    std::vector<std::string> FSaved;
+    std::unique_ptr<testing::TGeoServiceScope> FGeo;
 };
 
 testing::LoopbackServer* GeoLookups::Server = nullptr;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 
 #include <chrono>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/desktop/directory_watch.h"
+#include "platform/desktop/watch_thread.h"
 #include "rtl/main_queue.h"
 #include "rtl/string_list.h"
 #include "testkit/temp_dir.h"
@@ -191,6 +193,33 @@ TEST_F(DirectoryWatch, AFolderThatComesBackIsWatchedAgain) {
     }
     ASSERT_FALSE(FSeen.empty());
     EXPECT_EQ(FSeen.front().Path1, folder + "again.jpg");
+}
+
+// A watch thread driven by hand: the events the kernel would give, without the thread running.
+class TDrivenWatchThread : public TWatchThread {
+public:
+    using TWatchThread::HandleEvent;
+    using TWatchThread::TWatchThread;
+    using TWatchThread::WatchRoot;
+};
+
+TEST(WatchThread, ALostQueueOfChangesLeadsToARescan) {
+    testkit::TempDir dir;
+    fs::create_directory(dir.Path() / "a");
+    std::vector<std::string> posted;
+    auto* thread = Create<TDrivenWatchThread>(dir.Path().string(), true, TWatchKinds{}, 1000,
+                                              [&](int kind, const std::string& p1, const std::string& p2) {
+                                                  posted.push_back(std::to_string(kind) + " " + p1 + (p2.empty() ? "" : " " + p2));
+                                              });
+    ASSERT_TRUE(thread->WatchRoot());
+    EXPECT_EQ(thread->WatchedFolderCount(), 2u);
+    // Folders made while the queue overflowed were never reported; the rescan watches them and tells
+    // that the folder changed.
+    fs::create_directories(dir.Path() / "b" / "c");
+    thread->HandleEvent(-1, IN_Q_OVERFLOW, 0, "");
+    EXPECT_EQ(thread->WatchedFolderCount(), 4u);
+    EXPECT_EQ(posted, (std::vector<std::string>{"2 " + dir.Path().string() + "/"}));
+    thread->Free();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/desktop/device_pieces.h"
 #include "platform/desktop/portable_device.h"
 #include "rtl/memory_stream.h"
+#include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 
 namespace zf {
@@ -75,6 +76,12 @@ TEST_F(CameraCard, ListsTheFilesOfTheCard) {
         EXPECT_FALSE(item->ObjectID().empty());
         EXPECT_EQ(FDevice->Items()->ItemOfGUID(item->GUID()), item);
     }
+    // A copy carries the device's name of the object along with the published values.
+    auto copy = MakeOwned<TWPDMediumItem>();
+    copy->Assign(ItemNamed("IMG_0001.CR2"));
+    EXPECT_EQ(copy->ObjectID(), ItemNamed("IMG_0001.CR2")->ObjectID());
+    EXPECT_EQ(copy->MediumSize(), 40000);
+    EXPECT_EQ(copy->FileName(), "IMG_0001.CR2");
     // Listed again, an item keeps its GUID: pictures refer to it by that.
     const std::string guid = ItemNamed("IMG_0001.JPG")->GUID();
     ASSERT_TRUE(FDevice->Refresh());
@@ -115,6 +122,23 @@ TEST_F(CameraCard, AReadCutShortAnswersFalseAndKeepsTheOriginal) {
     EXPECT_FALSE(FDevice->ReadObject(raw, target.get(), true));
     EXPECT_FALSE(FDevice->ReadObject(jpeg, target.get(), true));
     EXPECT_TRUE(std::filesystem::exists(Card("DCIM/100CANON/IMG_0001.JPG")));
+}
+
+TEST_F(CameraCard, ThumbnailsOfTheCard) {
+    // A picture carrying a thumbnail in its EXIF block, as cameras write them.
+    const std::string picture = Card("DCIM/100CANON/IMG_0003.JPG"), thumb = FCard.File("thumb.jpg");
+    testkit::MustRunTool("convert -size 640x480 xc:'#336699' '" + picture + "' && convert -size 160x120 xc:'#993366' '" +
+                         thumb + "' && exiftool -q -overwrite_original '-ThumbnailImage<=" + thumb + "' '" + picture + "'");
+    const std::string expected = testkit::MustRunTool("exiftool -b -ThumbnailImage '" + picture + "'");
+    ASSERT_FALSE(expected.empty());
+    FDevice->Open(0);
+    ASSERT_TRUE(FDevice->Refresh());
+    auto target = MakeOwned<TMemoryStream>();
+    ASSERT_TRUE(FDevice->ReadObject(ItemNamed("IMG_0003.JPG"), target.get(), false));
+    EXPECT_EQ(StreamText(target.get()), expected);
+    // A file without one has none to give.
+    auto none = MakeOwned<TMemoryStream>();
+    EXPECT_FALSE(FDevice->ReadObject(ItemNamed("IMG_0001.CR2"), none.get(), false));
 }
 
 TEST_F(CameraCard, DeletingNeedsAReadWriteConnection) {

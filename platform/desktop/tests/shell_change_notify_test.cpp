@@ -147,5 +147,18 @@ TEST_F(ShellChangeNotify, ASourceThatCannotStartIsLoggedAndLeftOut) {
     EXPECT_NE(logged.find("Could not register for file system and volume notifications"), std::string::npos) << logged;
 }
 
+TEST(VolumeMonitorSource, TheDesktopsMonitorStartsAndStops) {
+    SetShellEventSourceFactory(nullptr);
+    auto notify = MakeOwned<TSHChangeNotify>();
+    int heard = 0;
+    notify->SetOnDriveAdd([&](TObject*, uint32_t, const std::string&) { ++heard; });
+    EXPECT_TRUE(notify->Register());
+    EXPECT_TRUE(notify->Registered());
+    notify->Deregister();
+    EXPECT_FALSE(notify->Registered());
+    EXPECT_TRUE(notify->Register());
+    EXPECT_EQ(heard, 0);
+}
+
 } // namespace
 } // namespace zf

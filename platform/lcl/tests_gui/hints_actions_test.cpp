@@ -68,7 +68,7 @@ TEST_F(HintsActionsTest, IdleLoopOffersVisibleControlsOfShownForms) {
     onHiddenForm->SetParent(hiddenForm);
     Pump(50);
     int idles = 0;
-    Application->OnIdle = [&idles](TObject*) { ++idles; };
+    Application->OnIdle = [&idles](TObject*, bool&) { ++idles; };
     g_timeout_add(30, [](gpointer) { return G_SOURCE_REMOVE; }, nullptr); // something to wake the loop
     Application->HandleMessage();
     Application->OnIdle = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/script/gui/window_libraries.h"
 #include "platform/script/library.h"
 #include "platform/script/script_errors.h"
+#include "platform/script/typed_adapters.h"
 #include "rtl/component.h"
 #include "rtl/main_queue.h"
 #include "rtl/prop_value.h"

@@ -84,6 +84,21 @@ TEST_F(DxAnimation, DelayThenDuration) {
     EXPECT_TRUE(dxAniThread->AniList.empty());
 }
 
+// Sixty days after the clock's start each 50 ms tick still moves the animation by its own share.
+TEST_F(DxAnimation, StepsStayFineDaysAfterTheClockStarted) {
+    Now = uint64_t(60) * 24 * 3600 * 1000 + 17;
+    auto* a = Float("Position.X", 0, 10);
+    a->SetDuration(1);
+    a->Start();
+    dxAniThread->Tick();
+    std::vector<float> seen;
+    for (int i = 0; i < 5; ++i) {
+        Run(0.05);
+        seen.push_back(Target->Position()->X());
+    }
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(seen[i], 0.5f * float(i + 1), 0.05f) << "tick " << i;
+}
+
 TEST_F(DxAnimation, LoopsStopsAndInstantStarts) {
     auto* a = Float("Position.Y", 0, 4);
     a->SetDuration(1);

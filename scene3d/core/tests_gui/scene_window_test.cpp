@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 
@@ -267,6 +268,43 @@ TEST_F(DxSceneWindow, RealTimeStepsTickPhysicsAndDraw) {
     SetTimerClock(nullptr);
 }
 
+// A scene that counts the paints reaching its window.
+class TPaintCountingScene : public TdxScene {
+public:
+    using TdxScene::TdxScene;
+    int Paints = 0;
+    void Paint(cairo_t* cr, const lcl::TRect& Rect) override {
+        ++Paints;
+        TdxScene::Paint(cr, Rect);
+    }
+};
+
+class DxSceneRealTime : public DxSceneWindow {
+protected:
+    TdxScene* MakeScene(TForm* owner) override { return Create<TPaintCountingScene>(owner); }
+};
+
+// With real time on and no input at all, the application's own loop keeps drawing frames, and the window
+// shows them: the loop does not wait for an event between frames.
+TEST_F(DxSceneRealTime, TheLoopDrawsFramesWithoutInput) {
+    auto* counting = static_cast<TPaintCountingScene*>(scene);
+    std::vector<float> deltas;
+    root->SetOnTick([&](TObject*, float, float delta) { deltas.push_back(delta); });
+    Pump(50);
+    const int frames = scene->Frames(), paints = counting->Paints;
+    // Something wakes a waiting loop every 200 ms, so a loop that waits still ends.
+    const guint waker = g_timeout_add(200, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+    scene->SetRealTime(true);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    while (std::chrono::steady_clock::now() < until) Application->HandleMessage();
+    scene->SetRealTime(false);
+    g_source_remove(waker);
+    EXPECT_GE(scene->Frames() - frames, 20) << "frames drawn in 600 ms of idle loop";
+    EXPECT_GE(counting->Paints - paints, 5) << "paints that showed them";
+    ASSERT_FALSE(deltas.empty());
+    EXPECT_LT(*std::max_element(deltas.begin(), deltas.end()), 0.15f);
+}
+
 TEST_F(DxSceneWindow, APressOnEmptySpaceMovesTheFormWhenAllowed) {
     scene->SetAllowDrag(true);
     const int left = form->Left(), top = form->Top();
@@ -434,7 +472,8 @@ TEST_F(DxSceneWindow, RealTimeOffLeavesTheIdleLoopFree) {
     form->Free();
     form = nullptr;
     EXPECT_FALSE(bool(Application->OnIdle)) << "freed while in real time";
-    if (Application->OnIdle) Application->OnIdle(nullptr);
+    bool done = true;
+    if (Application->OnIdle) Application->OnIdle(nullptr, done);
     Pump(50);
 }
 

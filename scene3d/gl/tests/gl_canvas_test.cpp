@@ -155,6 +155,38 @@ TEST_F(GLCanvas, MeshTrianglesAndRingLimits) {
     EXPECT_EQ(c.At(32, 32), 0xFFFFFF00u);
 }
 
+// A stored mesh naming vertices it does not have: its whole, valid triangles are drawn, the others dropped.
+TEST_F(GLCanvas, MeshTrianglesNamingMissingVerticesAreDropped) {
+    BitmapCanvas c;
+    ASSERT_TRUE(c.Begin());
+    c.Canvas->SetRenderState(rsCullNone);
+    c.Colour(0xFFFFFF00);
+    TdxMeshData mesh;
+    mesh.VertexBuffer = {dxTexVertexNormal(-1, -1, 0, 0, 0, 1, 0, 0), dxTexVertexNormal(1, -1, 0, 0, 0, 1, 1, 0),
+                         dxTexVertexNormal(1, 1, 0, 0, 0, 1, 1, 1), dxTexVertexNormal(-1, 1, 0, 0, 0, 1, 0, 1)};
+    // The lower right half, then the upper left half through a vertex 9, then a dangling pair.
+    mesh.IndexBuffer = {0, 1, 2, 0, 2, 9, 3, 0};
+    c.Canvas->SetMatrix(Translation(0, 0, -5));
+    c.Canvas->FillMesh({0, 0, 0, 1}, {1, 1, 1, 1}, &mesh, 1);
+    c.Canvas->FillTriangles({dxColorTexVertexNormal(-3, -3, -6, 0, 0, 1, 0xFF0000FF, 0, 0)}, {0, 0, 40000}, 1);
+    c.Canvas->EndScene();
+    EXPECT_EQ(c.At(36, 36), 0xFFFFFF00u) << "lower right, inside the kept triangle";
+    EXPECT_EQ(c.At(28, 28), kBack) << "upper left, the dropped one";
+}
+
+// The bitmap shrank after the canvas took its size: a copy of the frame reads only what the bitmap has.
+TEST_F(GLCanvas, CopyToBitsAfterTheBitmapShrank) {
+    BitmapCanvas c(32, 32);
+    ASSERT_TRUE(c.Begin());
+    c.Canvas->Clear(0xFF102030);
+    c.Canvas->EndScene();
+    c.Bitmap.SetSize(4, 4);
+    std::vector<uint32_t> copy(32 * 32, 0);
+    c.Canvas->CopyToBits(copy.data());
+    EXPECT_EQ(copy[0], c.Bitmap.Bits()[0]);
+    EXPECT_EQ(copy[32 * 4], 0u) << "rows past the bitmap's stay as they were";
+}
+
 TEST_F(GLCanvas, OnePixelBitmapAndResize) {
     BitmapCanvas c(1, 1);
     ASSERT_TRUE(c.Begin());

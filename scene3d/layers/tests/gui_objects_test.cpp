@@ -60,6 +60,10 @@ TEST_F(DxGUIObjects, ImagesArePlacedByTheirWrapMode) {
     image->SetWidth(100);
     image->SetHeight(100);
 
+    image->SetWidth(1e9f);
+    EXPECT_EQ(Drawn(image).size(), 257u * 2u) << "at most 256 repeats each way, plus the edge";
+    image->SetWidth(100);
+
     image->SetWrapMode(vxImageFit);
     TdxBitmap wide(400, 100), small(50, 20);
     image->SetBitmap(&small);

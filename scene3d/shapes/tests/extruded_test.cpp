@@ -131,6 +131,37 @@ TEST_F(DxExtrudedDrawn, TextRendersInsideItsExtent) {
     EXPECT_EQ(outside, 0);
 }
 
+// A line without wrapping shows whole, at any alignment; centred, it sits in the middle of the object.
+TEST_F(DxExtrudedDrawn, UnwrappedTextShowsAtEveryAlignment) {
+    for (TvxTextAlign align : {vxTextAlignNear, vxTextAlignCenter, vxTextAlignFar}) {
+        auto* text = new TdxText3D(&FScene);
+        FScene.AddRoot(text);
+        text->SetText("Hello");
+        text->SetWordWrap(false);
+        text->SetHorzTextAlign(align);
+        text->Position()->SetPoint({0, 0, -4});
+        text->Material()->SetLighting(false);
+        text->Material()->SetDiffuseColor(0xFFFFFFFF);
+        text->SetSides({dxShape3DFront});
+        Frame(text);
+        int minX = 64, maxX = -1, lit = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                if (At(x, y) == 0xFFFFFFFFu) {
+                    ++lit;
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                }
+        EXPECT_GT(lit, 150) << "alignment " << int(align);
+        EXPECT_GT(maxX - minX, 30) << "alignment " << int(align);
+        if (align == vxTextAlignCenter) {
+            EXPECT_NEAR((minX + maxX) / 2.0, 32, 4);
+        }
+        FScene.RemoveRoot(text);
+        delete text;
+    }
+}
+
 } // namespace
 } // namespace zf
 
@@ -157,6 +188,17 @@ TEST(DxExtruded, PathTilesAndDesignFrame) {
     EXPECT_FLOAT_EQ(canvas->LastCenter.X, 2.5f);
     EXPECT_FLOAT_EQ(canvas->LastCenter.Y, 2.5f);
     EXPECT_FLOAT_EQ(canvas->LastSize.X, 1);
+
+    // A path far smaller than the object repeats 64 times each way at most (65 x 65 with the edges').
+    canvas->Calls.clear();
+    path->SetWidth(1e9f);
+    path->SetHeight(1e9f);
+    path->Render();
+    polygons = 0;
+    for (const auto& call : canvas->Calls) polygons += call.What == "FillPolygon";
+    EXPECT_EQ(polygons, 65 * 65);
+    path->SetWidth(2.4f);
+    path->SetHeight(2);
 
     // Design mode draws the box, also without a path; a locked object does not.
     canvas->Calls.clear();

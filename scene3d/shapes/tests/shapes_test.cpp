@@ -94,6 +94,21 @@ TEST(DxShapes, GridLinesAndTheirMajorColour) {
     }
 }
 
+// A stored size far beyond any screen still ends the frame: each half axis draws at most 2048 lines, and the
+// lines keep their sides and the middle.
+TEST(DxShapes, HugeGridsDrawABoundedNumberOfLines) {
+    for (float size : {1e8f, 3e38f}) {
+        Recorded r;
+        auto* grid = Add<TdxGrid>(r.Scene);
+        grid->SetWidth(size);
+        grid->SetHeight(4);
+        Paint(grid, r.Canvas.get());
+        int lines = 0;
+        for (const auto& call : r.Canvas->Calls) lines += call.What == "DrawLine";
+        EXPECT_EQ(lines, 2 * 2048 + 2 * 2) << size;
+    }
+}
+
 TEST(DxShapes, BoxTriangleSphereAndPlaneHits) {
     TdxTestScene scene;
     auto* cube = Add<TdxCube>(scene);

@@ -204,6 +204,15 @@ TEST_F(XMPFiles, GPSAndPushedTags) {
     EXPECT_NE(out.find("[ExifIFD] UserComment: camera"), std::string::npos) << out;
 }
 
+TEST_F(XMPFiles, APacketWithoutAPositionKeepsThePicturesGPSTags) {
+    std::string file = Jpeg("keep.jpg", "-GPSLatitude=48.5 -GPSLatitudeRef=N -GPSLongitude=9.25 -GPSLongitudeRef=E");
+    auto x = MakeOwned<TXMP>();
+    x->QuickSetProperty("http://ns.adobe.com/tiff/1.0/", "tiff:Make", "Cam");
+    EXPECT_EQ(x->SaveToImage(file, true), TXMPWriteOutcome::Written);
+    EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -n -GPS:GPSLatitude -GPS:GPSLongitude -Make '" + file + "' 2>&1"),
+              "48.5\n9.25\nCam\n");
+}
+
 // Packet positions that are no places or no numbers become no GPS tags; the others of the packet are still
 // written, as exiftool reads the file.
 TEST_F(XMPFiles, PacketPositionsPastThePolesOrNotNumbersWriteNoTags) {

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "framework/element_tree.h"
+#include "model/tests/fake_volumes.h"
+#include "model/volumes.h"
+#include "testkit/run_tool.h"
+#include "testkit/temp_dir.h"
+
+namespace zf {
+namespace {
+
+class MediaCache : public ::testing::Test {
+protected:
+    void SetUp() override { ClearMediaCache(); }
+    void TearDown() override { ClearMediaCache(); }
+};
+
+TEST_F(MediaCache, EntriesByDriveNewestFirst) {
+    const TVolumeInfo card = Volume("CARD", 0x1A2B3C4D, "vfat", mtSwapable);
+    const TVolumeInfo disk = Volume("DATA", 0x55, "ext4", mtFixed);
+    EXPECT_EQ(AddDriveToMediaCache("/media/card", card, true), 0);
+    EXPECT_EQ(AddDriveToMediaCache("/data", disk, true), 0);
+    // Stored again: the one entry, where it stands now, with the new reading.
+    TVolumeInfo renamed = card;
+    renamed.VolumeName = "CARD2";
+    EXPECT_EQ(AddDriveToMediaCache("/media/card", renamed, true), 1);
+    EXPECT_EQ(MediaCacheCount(), 2);
+    TVolumeInfo info;
+    bool loaded = false;
+    ASSERT_TRUE(FindDriveInMediaCache("/media/card", info, loaded));
+    EXPECT_EQ(info.VolumeName, "CARD2");
+    EXPECT_TRUE(loaded);
+    std::string drive;
+    ASSERT_TRUE(FindSerialInMediaCache(0x1A2B3C4D, drive, info));
+    EXPECT_EQ(drive, "/media/card");
+    drive = "untouched";
+    EXPECT_FALSE(FindSerialInMediaCache(0x99, drive, info));
+    EXPECT_EQ(drive, "untouched");
+}
+
+TEST_F(MediaCache, RefusedAndInvalidEntries) {
+    TVolumeInfo info;
+    bool loaded = false;
+    // Not in the cache: a miss that counts as loaded.
+    EXPECT_FALSE(FindDriveInMediaCache("/media/none", info, loaded));
+    EXPECT_TRUE(loaded);
+    // A loaded medium without drive name or serial number is refused.
+    EXPECT_EQ(AddDriveToMediaCache("  ", Volume("X", 5, "vfat", mtSwapable), true), -1);
+    EXPECT_EQ(AddDriveToMediaCache("/media/x", Volume("X", 0, "vfat", mtSwapable), true), -1);
+    EXPECT_EQ(MediaCacheCount(), 0);
+    // An absent medium is stored, but without serial number it is not answered from.
+    EXPECT_EQ(AddDriveToMediaCache("/media/x", Volume("", 0, "", mtSwapable), false), 0);
+    EXPECT_EQ(MediaCacheCount(), 1);
+    EXPECT_FALSE(FindDriveInMediaCache("/media/x", info, loaded));
+    std::string drive;
+    EXPECT_FALSE(FindSerialInMediaCache(0, drive, info));
+}
+
+TEST(VolumeElement, EveryFieldGoesThereAndBack) {
+    TVolumeInfo info = Volume("Card \xC3\xA9t\xC3\xA9", static_cast<int32_t>(0xF00DCAFE), "vfat", mtSwapable, 1 << 30, 12345);
+    info.MaximumComponentLength = 1530;
+    info.FileSystemFlags = 0x401;
+    info.VolumeType = volUSB;
+    info.ReadOnly = true;
+    info.Ejectable = true;
+    info.Path = "/media/card";
+    Owned<TcvElement> element(Create<TcvElement>());
+    element->SetProp("VolumeName", Variant(std::string("overwritten")));
+    xomVolInfoToElem(info, element.get());
+    EXPECT_EQ(element->GetProp("VolumeSerialNumber").AsInt64(), 0xF00DCAFE);
+    EXPECT_EQ(element->GetProp("VolumeType").AsInt64(), 5);
+    EXPECT_EQ(element->GetProp("MediumType").AsInt64(), 1);
+    TVolumeInfo back;
+    xomElemToVolInfo(element.get(), back);
+    EXPECT_EQ(back.VolumeName, info.VolumeName);
+    EXPECT_EQ(back.Serial, info.Serial);
+    EXPECT_EQ(back.MaximumComponentLength, 1530u);
+    EXPECT_EQ(back.FileSystemFlags, 0x401u);
+    EXPECT_EQ(back.FileSystem, "vfat");
+    EXPECT_EQ(back.VolumeType, volUSB);
+    EXPECT_EQ(back.Kind, mtSwapable);
+    EXPECT_EQ(back.TotalSize, 1 << 30);
+    EXPECT_EQ(back.FreeSpace, 12345);
+    EXPECT_TRUE(back.ReadOnly);
+    EXPECT_TRUE(back.Ejectable);
+    EXPECT_EQ(back.Path, "/media/card");
+    // Missing properties give empty values.
+    Owned<TcvElement> empty(Create<TcvElement>());
+    xomElemToVolInfo(empty.get(), back);
+    EXPECT_EQ(back.VolumeName, "");
+    EXPECT_EQ(back.Serial, 0);
+    EXPECT_EQ(back.TotalSize, 0);
+    EXPECT_EQ(back.VolumeType, volUnknown);
+    EXPECT_FALSE(back.ReadOnly);
+}
+
+TEST(Volumes, AVolumeThatDoesNotAnswer) {
+    TFakeVolumes volumes;
+    volumes.Mount({"/", "ext4", "/dev/sdy1", 0, 0}, Volume("SYSTEM", 0x11112222, "ext4", mtFixed));
+    volumes.Mount({"/media/card", "nfs4", "server:/export", 0, 0}, Volume("SHARE", 9, "nfs4", mtSwapable));
+    TVolumeInfo info;
+    ASSERT_TRUE(GetVolumeInfo("/media/card/x.jpg", info, false));
+    EXPECT_EQ(info.VolumeName, "SHARE");
+    EXPECT_TRUE(xomMediumLoaded("/media/card/x.jpg"));
+    volumes.Unreadable = true;
+    EXPECT_FALSE(GetVolumeInfo("/media/card/x.jpg", info, true));
+    EXPECT_FALSE(xomMediumLoaded("/media/card/x.jpg"));
+    EXPECT_FALSE(xomDirectoryExists("/"));
+    // The reading of a volume that does not answer still tells the kind of its drive.
+    EXPECT_EQ(info.VolumeName, "");
+    EXPECT_EQ(info.Serial, 0);
+    EXPECT_EQ(info.VolumeType, volDiskImage);
+    EXPECT_EQ(info.Kind, mtSwapable);
+    EXPECT_EQ(info.TotalSize, -1);
+    volumes.Unreadable = false;
+    EXPECT_TRUE(xomDirectoryExists("/"));
+    EXPECT_FALSE(xomDirectoryExists("/surely/not/there"));
+}
+
+TEST(Volumes, TheSystemsOwnVolumeInFull) {
+    TVolumeInfo info;
+    ASSERT_TRUE(GetVolumeInfo(testing::TempDir(), info, false));
+    EXPECT_GT(info.MaximumComponentLength, 0u);
+    EXPECT_NE(info.VolumeType, volUnknown);
+    EXPECT_EQ(IsSwapableMedium(testing::TempDir()), info.Kind == mtSwapable);
+}
+
+// A FAT card image mounted through a loop device: its label, serial number and kind as the tools made them.
+TEST(Volumes, ALoopMountedCard) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a FAT image needs root";
+    testkit::TempDir dir;
+    const std::string image = dir.File("card.img"), mountPoint = dir.File("card");
+    std::filesystem::create_directory(mountPoint);
+    testkit::MustRunTool("truncate -s 16M '" + image + "' && mkfs.vfat -n ZFCARD -i 1A2B3C4D '" + image + "' >/dev/null");
+    const std::string mounted = testkit::RunTool("mount -o loop '" + image + "' '" + mountPoint + "' 2>&1 && echo MOUNTED");
+    if (mounted.find("MOUNTED") == std::string::npos) GTEST_SKIP() << "cannot loop-mount a FAT image here: " << mounted;
+    TVolumeInfo info;
+    const bool read = GetVolumeInfo(mountPoint + "/DCIM/x.jpg", info, true);
+    testkit::RunTool("umount '" + mountPoint + "'");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(info.VolumeName, "ZFCARD");
+    EXPECT_EQ(static_cast<uint32_t>(info.Serial), 0x1A2B3C4Du);
+    EXPECT_EQ(info.FileSystem, "vfat");
+    EXPECT_EQ(info.VolumeType, volDiskImage);
+    EXPECT_EQ(info.Path, mountPoint);
+    EXPECT_GT(info.TotalSize, 15 * 1000 * 1000);
+}
+
+} // namespace
+} // namespace zf

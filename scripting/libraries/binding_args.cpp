@@ -1,0 +1,78 @@
+#include "scripting/libraries/binding_args.h"
+
+#include <cctype>
+#include <unordered_map>
+
+#include "framework/element_tree.h"
+#include "framework/om_class.h"
+#include "framework/om_service.h"
+#include "framework/om_unit.h"
+
+namespace zf::bindlib {
+
+TClass ClassArg(const Variant& value, TClass base) {
+    TClass cls = nullptr;
+    if (VarIsStr(value)) {
+        std::string name = VarToStr(value);
+        cls = GetClass(name);
+        // Classes the framework's libraries bind need not be in the class registry.
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* library : {"XOM", "OM", "DBXOM", "ucvElements", "xomLogging", "xomThreadService"}) {
+            if (cls) break;
+            if (const TatLibrary* lib = LoadScripterLibrary(library))
+                if (const TatClass* entry = lib->FindClass(lower)) cls = entry->RtlClass();
+        }
+        if (!cls) RaiseScriptError("Class not found: " + name);
+    } else {
+        RaiseScriptError("Class reference expected");
+    }
+    if (!cls->InheritsFrom(base)) RaiseScriptError("Class " + cls->ClassName + " is not a " + base->ClassName);
+    return cls;
+}
+
+TatClass* ClassOfLibrary(const char* library, const char* name) {
+    const TatLibrary* lib = LoadScripterLibrary(library);
+    if (!lib) throw EInvalidOperation(std::string("Library ") + library + " is not registered");
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const TatClass* cls = lib->FindClass(lower);
+    if (!cls) throw EInvalidOperation(std::string("Library ") + library + " binds no class " + name);
+    return const_cast<TatClass*>(cls);
+}
+
+namespace {
+thread_local std::unordered_map<const void*, int> tScriptHolds;
+} // namespace
+
+void ScriptTakes(const void* lock) {
+    ++tScriptHolds[lock];
+}
+
+void ScriptLeaves(const void* lock) {
+    auto it = tScriptHolds.find(lock);
+    if (it == tScriptHolds.end()) RaiseScriptError("Lock released that the script did not take");
+    if (--it->second == 0) tScriptHolds.erase(it);
+}
+
+void BindSetUpTearDown(TatClass* cls) {
+    Proc(cls, "AfterConstruction", 0, [](VM&) { RaiseScriptError("AfterConstruction runs when the object is made"); });
+    Proc(cls, "BeforeDestruction", 0, [](VM&) { RaiseScriptError("BeforeDestruction runs when the object is freed"); });
+}
+
+bool ProgramOwned(const TObject* obj) {
+    if (!obj) return false;
+    if (obj == TrashBin || obj == OMService || obj == GetDebugLines() || obj == GetDebugStack()) return true;
+    // A list a model holds in a field of its own, or the children or attributes of an element: freeing it
+    // would leave the holder pointing at nothing.
+    if (auto* list = dynamic_cast<const TOMClass*>(obj); list && list->OMModel()) return true;
+    if (dynamic_cast<const TcvElements*>(obj)) return true;
+    return false;
+}
+
+void DestroyObject(TObject* obj) {
+    if (ProgramOwned(obj)) RaiseScriptError("Cannot free " + obj->ClassName() + ": the program owns it");
+    obj->Free();
+}
+
+} // namespace zf::bindlib

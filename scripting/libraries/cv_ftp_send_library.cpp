@@ -1,0 +1,64 @@
+// cvFTPSend: the FTP client for scripts: log in, change, make and query remote folders, and follow its
+// status and work through events. Transfers are not offered to scripts.
+#include "scripting/libraries/net_library_kit.h"
+#include "scripting/libraries/program_libraries.h"
+#include "transfer/net/ftp_client.h"
+
+namespace zf {
+
+namespace cv_ftp_send_library {
+
+using namespace script_bind;
+
+void MarshalStatus(const TScriptRoutineRef& r, TObject* sender, TFTPStatus status, const std::string& text) {
+    std::vector<Variant> args{VarFromObject(sender), Variant(static_cast<int32_t>(status)), Variant(text)};
+    r.RunRoutineWithArgs(args);
+}
+
+void Init(TatLibrary& lib) {
+    TatClass* proxy = lib.BindClass("TFTPProxySettings", nullptr, TFTPProxySettings::StaticClass());
+    net_bind::LifecycleHooks(proxy, false);
+    Method(proxy, "Assign", [](TFTPProxySettings* self, TFTPProxySettings* source) {
+        if (source) self->Assign(source);
+    });
+
+    TatClass* ftp = lib.BindClass("TcvFTPSend", nullptr, TcvFTPSend::StaticClass());
+    // Made by the script, which frees it.
+    Constructor<TcvFTPSend>(ftp);
+    net_bind::LifecycleHooks(ftp);
+    Method<&TcvFTPSend::ChangeDir>(ftp, "ChangeDir");
+    Method<&TcvFTPSend::RetrieveCurrentDir>(ftp, "RetrieveCurrentDir");
+    Method<&TcvFTPSend::MakeDir>(ftp, "MakeDir");
+    Method<&TcvFTPSend::Login>(ftp, "Login");
+    // The first argument has no effect; -1 stands for 300000 ms.
+    Method(ftp, "Connect", [](TcvFTPSend* self, bool, int32_t timeout) { return self->Connect(timeout); });
+    Method(ftp, "Disconnect", [](TcvFTPSend* self) { self->Disconnect(); });
+    Property<&TcvFTPSend::Connected>(ftp, "Connected");
+    Property<&TcvFTPSend::ProxySettings>(ftp, "ProxySettings");
+    Property<&TcvFTPSend::UserName, &TcvFTPSend::SetUserName>(ftp, "UserName");
+    Property<&TcvFTPSend::Password, &TcvFTPSend::SetPassword>(ftp, "Password");
+    Property<&TcvFTPSend::Timeout, &TcvFTPSend::SetTimeout>(ftp, "Timeout");
+    // Off by default: a password goes only over TLS unless the script says the server is a plain one.
+    Property<&TcvFTPSend::PlainPassword, &TcvFTPSend::SetPlainPassword>(ftp, "PlainPassword");
+    Property<&TcvFTPSend::ResultCode>(ftp, "ResultCode");
+    Property<&TcvFTPSend::ResultText>(ftp, "ResultString");
+    Field<&TcvFTPSend::CanResume>(ftp, "CanResume", false);
+    script_gui::BindEvent(ftp, "OnStatus", &TcvFTPSend::OnStatus, &MarshalStatus);
+    script_gui::BindEvent(ftp, "OnWork", &TcvFTPSend::OnWork, &net_bind::MarshalWork<TFTPWorkMode>);
+
+    EnumConstants(lib, {"ftASCII", "ftBinary"});
+    EnumConstants(lib, {"fpmDirect", "fpmSite", "fpmUser", "fpmTransparent", "fpmOpen", "fpmUserNoLogin", "fpmUserEMail",
+                        "fpmUserEMailID", "fpmUserEmailHost"});
+    EnumConstants(lib, {"fsResolvingBegin", "fsResolvingEnd", "fsSocketCreate", "fsSocketClose", "fsBind", "fsConnect",
+                        "fsCanRead", "fsCanWrite", "fsListen", "fsAccept", "fsReadCount", "fsWriteCount", "fsWait",
+                        "fsError"});
+    EnumConstants(lib, {"fwmRead", "fwmWrite"});
+}
+
+} // namespace cv_ftp_send_library
+
+void RegisterCvFTPSendLibrary() {
+    RegisterBindingLibrary("cvFTPSend", cv_ftp_send_library::Init);
+}
+
+} // namespace zf

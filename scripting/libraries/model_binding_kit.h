@@ -1,0 +1,147 @@
+#pragma once
+// What the image model's libraries add to the typed adapters (platform/script/typed_adapters.h): one-byte
+// sets as their bit mask, members whose object parameters refuse nil, members that hand their result back
+// through a reference parameter, list items that are copied into the list's own, and properties written
+// by hand.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "platform/script/typed_adapters.h"
+#include "rtl/set.h"
+
+namespace zf::script_bind {
+
+// A set of the model crosses as the bit mask of its first byte: bit n for the element of ordinal n.
+template <class E>
+struct TValue<Set<E>> {
+    using Stored = Set<E>;
+    static Set<E> From(const Variant& v) { return Set<E>::FromBits(static_cast<uint32_t>(ValueAsInteger(v)) & 0xFFu); }
+    static Variant To(const Set<E>& x) { return Variant(static_cast<int32_t>(x.ToBits() & 0xFFu)); }
+};
+
+} // namespace zf::script_bind
+
+namespace zf::model_binding {
+
+using namespace script_bind;
+
+template <class T>
+T* Self(VM& vm) {
+    return static_cast<T*>(vm.MachineInstance());
+}
+
+template <class A>
+void RefuseNil(const A& a) {
+    if constexpr (std::is_pointer_v<std::remove_cvref_t<A>>)
+        if (!a) RaiseScriptError("Object expected but nil found");
+}
+
+template <auto Fn>
+struct TNotNil;
+template <class C, class R, class... A, R (C::*Fn)(A...)>
+struct TNotNil<Fn> {
+    static R Call(C* self, A... a) {
+        (RefuseNil(a), ...);
+        return (self->*Fn)(std::forward<A>(a)...);
+    }
+};
+template <class C, class R, class... A, R (C::*Fn)(A...) const>
+struct TNotNil<Fn> {
+    static R Call(C* self, A... a) {
+        (RefuseNil(a), ...);
+        return (self->*Fn)(std::forward<A>(a)...);
+    }
+};
+// A routine standing for a member (the object first) or a routine of the unit.
+template <class R, class... A, R (*Fn)(A...)>
+struct TNotNil<Fn> {
+    static R Call(A... a) {
+        (RefuseNil(a), ...);
+        return Fn(std::forward<A>(a)...);
+    }
+};
+
+// The member (or routine) with nil refused for each of its object parameters, for Method and Routine:
+//   Method(cls, "EnumPhantomFiles", NotNil<&TImageItem::EnumPhantomFiles>());
+template <auto Fn>
+constexpr auto NotNil() {
+    return &TNotNil<Fn>::Call;
+}
+
+// A member that hands its result back through its last parameter, as a function giving it.
+template <auto Fn>
+struct TOutResult;
+template <class C, class R, void (C::*Fn)(R&)>
+struct TOutResult<Fn> {
+    static R Call(C* self) {
+        R result{};
+        (self->*Fn)(result);
+        return result;
+    }
+};
+template <class C, class A, class R, void (C::*Fn)(A, R&)>
+struct TOutResult<Fn> {
+    static R Call(C* self, A a) {
+        R result{};
+        (self->*Fn)(a, result);
+        return result;
+    }
+};
+template <class C, class A, class B, class R, void (C::*Fn)(A, B, R&)>
+struct TOutResult<Fn> {
+    static R Call(C* self, A a, B b) {
+        R result{};
+        (self->*Fn)(a, b, result);
+        return result;
+    }
+};
+template <auto Fn>
+constexpr auto OutResult() {
+    return &TOutResult<Fn>::Call;
+}
+
+// Object argument i of class T, nil allowed unless `needed`.
+template <class T>
+T* ObjectArg(VM& vm, int i, bool needed = false) {
+    return static_cast<T*>(ValueAsObject(vm.ArgValue(i), T::StaticClass(), !needed));
+}
+inline std::string TextArg(VM& vm, int i) {
+    return FromScript<std::string>(vm.ArgValue(i));
+}
+inline int32_t IntArg(VM& vm, int i) {
+    return ValueAsInteger(vm.ArgValue(i));
+}
+inline bool BoolArg(VM& vm, int i) {
+    return vm.ArgValue(i).AsBoolean();
+}
+
+// A property of class T written by hand: `get` gives the script value, `set` (when given) takes it.
+template <class T, class G, class S = std::nullptr_t>
+void PropOf(TatClass* cls, const char* name, G get, S set = nullptr) {
+    std::function<void(TObject*, const Variant&)> setter;
+    if constexpr (!std::is_same_v<S, std::nullptr_t>)
+        setter = [set](TObject* o, const Variant& v) { set(static_cast<T*>(o), v); };
+    cls->BindProperty(name, [get](TObject* o) { return Variant(get(static_cast<T*>(o))); }, std::move(setter));
+}
+
+// The default indexed Items of list class L, whose items are of class I: writing copies the given item
+// into the list's own (the list keeps owning its items; nil is refused).
+template <class L, class I>
+void BindItems(TatClass* cls, const char* name = "Items", bool writable = true, bool isDefault = true) {
+    std::function<void(TObject*, const Variant*, const Variant&)> setter;
+    if (writable)
+        setter = [](TObject* o, const Variant* index, const Variant& v) {
+            I* source = static_cast<I*>(ValueAsObject(v, I::StaticClass()));
+            I* target = static_cast<L*>(o)->Items(ValueAsInteger(index[0]));
+            if (target != source) target->Assign(source);
+        };
+    cls->BindIndexedProperty(
+        name, 1, [](TObject* o, const Variant* index) { return VarFromObject(static_cast<L*>(o)->Items(ValueAsInteger(index[0]))); },
+        std::move(setter), isDefault);
+}
+
+} // namespace zf::model_binding

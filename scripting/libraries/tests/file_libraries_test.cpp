@@ -1,0 +1,195 @@
+// xomFileSystem and uFileOperation by script on real folders: searches through the file-system service,
+// copies and deletes into the freedesktop Trash (checked with gio), identity variables shared with the
+// program.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "helpers/app_identity.h"
+#include "framework/element_tree.h"
+#include "model/volumes.h"
+#include "library_script.h"
+#include "testkit/run_tool.h"
+#include "testkit/temp_dir.h"
+#include "testkit/test_child.h"
+
+namespace zf {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Item;
+using testing::LibraryScriptError;
+using testing::RunLibraryScript;
+
+TEST(FileSystemLibrary, FindFirstNextCloseListAFolder) {
+    testkit::TempDir dir;
+    for (const char* name : {"a.jpg", "b.jpg", "c.txt"}) testkit::WriteFileBytes(dir.File(name), name);
+    Variant r = RunLibraryScript(
+        "uses xomFileSystem;\n"
+        "var fs: TxomBaseFileSystem; rec: Variant; names: TStringList; found, ref: Integer;\n"
+        "begin names := TStringList.Create; names.Sorted := True; fs := ActiveFileSystem;\n"
+        "  found := fs.WideFindFirst('" + dir.Path().string() + "/*.jpg', $3F, rec);\n"
+        "  while found = 0 do begin names.Add(rec.Name + ':' + IntToStr(rec.Size)); rec.Name := 'x';\n"
+        "    found := fs.WideFindNext(rec); end;\n"
+        "  fs.WideFindClose(rec); ref := rec.Reference;\n"
+        "  Result := [names.CommaText, ref, fs = xomFileSystem.ActiveFileSystem, fs.Protocol, fs.Name,\n"
+        "    fs.WideFindFirst('" + dir.Path().string() + "/*.none', $3F, rec), rec.Reference,\n"
+        "    fs.WideExtractFileNameOnly('/a/b.c.d'), fs.WideMatchesMask('x.JPG', '*.jpg')];\n"
+        "  names.Free; end.");
+    EXPECT_EQ(Item(r, 0), "a.jpg:5,b.jpg:5") << "changing Name between calls does not change the search";
+    EXPECT_EQ(Item(r, 1), "-1") << "closed";
+    EXPECT_EQ(Item(r, 2), "True");
+    EXPECT_EQ(Item(r, 3), "local");
+    EXPECT_EQ(Item(r, 4), "DiskFS") << "the registry's name of the disk service";
+    EXPECT_NE(Item(r, 5), "0");
+    EXPECT_EQ(Item(r, 6), "-1");
+    EXPECT_EQ(Item(r, 7), "b.c");
+}
+
+TEST(FileSystemLibrary, MisuseFailsTheScriptAndFreesNothingOfTheProgram) {
+    struct Case {
+        const char* Statements;
+        const char* Error;
+    };
+    const Case cases[] = {
+        {"r := 5; ActiveFileSystem.WideFindNext(r);", ""},
+        {"ActiveFileSystem.WideFindNext(r);", ""},
+        {"ActiveFileSystem.Destroy;", "Free"},
+        {"ActiveFileSystem.Free;", "did not create"},
+        {"TxomBaseFileSystem.Create(nil);", "abstract"},
+        {"ActiveFileSystem.WideFindFirst('/tmp/*', 0, Null);", "variable reference"},
+    };
+    for (const Case& c : cases) {
+        std::string error = LibraryScriptError(std::string("uses xomFileSystem; var r: Variant; begin ") + c.Statements + " end.");
+        EXPECT_NE(error, "no error") << c.Statements;
+        EXPECT_NE(error.find(c.Error), std::string::npos) << c.Statements << ": " << error;
+    }
+    // A disk service the script makes works and is the script's to free.
+    testkit::TempDir dir;
+    EXPECT_EQ(VarToStr(RunLibraryScript("uses xomFileSystem; var d: TxomBaseFileSystem; begin d := TxomDiskFileSystem.Create(nil);"
+                                        "Result := [d.WideForceDirectories('" + dir.File("x/y") + "'), d.ClassName]; d.Free; end.")
+                           .GetElement({1})),
+              "TxomDiskFileSystem");
+    EXPECT_TRUE(fs::is_directory(dir.File("x/y")));
+}
+
+// The copy and the delete run in a child whose GLib takes XDG_DATA_HOME from the test: the Trash is the
+// test's own.
+TEST(FileOperationLibrary, CopyLandsInTheFolderAndDeleteInTheTrash) {
+    if (testkit::InTestChild()) {
+        const std::string pics = std::getenv("ZF_PICS");
+        Variant r = RunLibraryScript(
+            "uses uFileOperation;\n"
+            "var l: TStringList;\n"
+            "begin l := TStringList.Create; l.Add('" + pics + "/a.jpg'); l.Add('" + pics + "/b.jpg');\n"
+            "  Result := [cvCopyFiles(l, '" + pics + "/copies', True), cvDeleteFile('" + pics + "/a.jpg', False, True),\n"
+            "    cvCopyFile('" + pics + "/missing.jpg', '" + pics + "/m.jpg', True)];\n"
+            "  l.Free; end.");
+        EXPECT_EQ(Item(r, 0), "True");
+        EXPECT_EQ(Item(r, 1), "True");
+        EXPECT_EQ(Item(r, 2), "False") << "a failed operation answers False and raises nothing";
+        return;
+    }
+    testkit::TempDir dir;
+    const fs::path pics = dir.Path() / "pics", data = dir.Path() / "data";
+    fs::create_directories(pics);
+    fs::create_directories(data);
+    testkit::WriteFileBytes((pics / "a.jpg").string(), "picture a");
+    testkit::WriteFileBytes((pics / "b.jpg").string(), "picture b");
+    ASSERT_EQ(testkit::RunCurrentTestInChild({{"XDG_DATA_HOME", data.string()}, {"ZF_PICS", pics.string()}}), 0);
+    EXPECT_EQ(testkit::ReadFileBytes((pics / "copies" / "a.jpg").string()), "picture a");
+    EXPECT_EQ(testkit::ReadFileBytes((pics / "copies" / "b.jpg").string()), "picture b");
+    EXPECT_FALSE(fs::exists(pics / "a.jpg"));
+    // The Trash as the freedesktop layout keeps it (gio lists it only through a desktop daemon).
+    EXPECT_EQ(testkit::ReadFileBytes((data / "Trash" / "files" / "a.jpg").string()), "picture a");
+    const std::string info = testkit::ReadFileBytes((data / "Trash" / "info" / "a.jpg.trashinfo").string());
+    EXPECT_NE(info.find("Path=" + (pics / "a.jpg").string()), std::string::npos) << info;
+}
+
+TEST(IdentityLibrary, VariablesAreTheProgramsOwn) {
+    std::string saved = xomProductVersion, platform = xomPlatform;
+    xomPlatform = "windows";
+    Variant r = RunLibraryScript("uses xomSettings; begin xomProductVersion := 12; Result := [xomPlatform, xomProductVersion]; end.");
+    EXPECT_EQ(Item(r, 0), "windows");
+    EXPECT_EQ(Item(r, 1), "12");
+    EXPECT_EQ(xomProductVersion, "12") << "the rest of the program sees the assignment";
+    EXPECT_EQ(VarToStr(RunLibraryScript("uses xomSettings; begin Result := xomSettings.xomProductVersion; end.")), "12");
+    xomProductVersion = saved;
+    xomPlatform = platform;
+}
+
+// One volume with a label and a serial, mounted at /media/card.
+class TCardReader : public TVolumeReader {
+public:
+    std::vector<TMountEntry> Mounts() override { return {{"/", "ext4", "/dev/sda1"}, {"/media/card", "vfat", "/dev/sdb1"}}; }
+    bool ReadVolume(const TMountEntry& mount, TVolumeInfo& info, bool) override {
+        info.FileSystem = mount.FileSystemType;
+        info.VolumeName = mount.MountPoint == "/media/card" ? "HOLIDAY" : "root";
+        info.Serial = mount.MountPoint == "/media/card" ? 0x1A2B3C4D : 1;
+        info.Kind = mount.MountPoint == "/media/card" ? mtSwapable : mtFixed;
+        return true;
+    }
+};
+
+// The program reads a volume through the media cache; the script finds the reading there.
+TEST(MediaLibrary, VolumeRecordsCarryNameSerialAndFileSystem) {
+    const bool used = UseMediaCache();
+    SetUseMediaCache(true);
+    ClearMediaCache();
+    TVolumeInfo shm;
+    ASSERT_TRUE(VolumeInformation("/dev/shm/x.jpg", shm, false));
+    Variant tmpfs = RunLibraryScript("uses xomMedia; var v: Variant; ok, found: Boolean; begin\n"
+                                     "found := FindDriveInMediaCache('" + VolumeDrive("/dev/shm/x.jpg") + "', v, ok);\n"
+                                     "Result := [found, ok, v.FileSystemName, xomMediumLoaded('/dev/shm'), xomDirectoryExists('/dev/shm'),\n"
+                                     "  xomDirectoryExists('/dev/shm/no-such-folder')]; end.");
+    EXPECT_EQ(Item(tmpfs, 0), "True");
+    EXPECT_EQ(Item(tmpfs, 1), "True");
+    EXPECT_EQ(Item(tmpfs, 2), testkit::MustRunTool("stat -f -c %T /dev/shm").substr(0, 5)) << "tmpfs";
+    EXPECT_EQ(Item(tmpfs, 3), "True");
+    EXPECT_EQ(Item(tmpfs, 4), "True");
+    EXPECT_EQ(Item(tmpfs, 5), "False");
+
+    TCardReader reader;
+    SetVolumeReader(&reader);
+    TVolumeInfo card;
+    ASSERT_TRUE(VolumeInformation("/media/card/DCIM/a.jpg", card, false));
+    auto element = MakeOwned<TcvElement>();
+    TatPascalScripter s;
+    testing::AddRuntimeScope(s);
+    s.AddVariable("Elem", [&] { return VarFromObject(element.get()); }, nullptr);
+    s.SetSourceCode(
+        "uses xomMedia;\n"
+        "var v, w, back, e, drive, bySerial: Variant; ok, found: Boolean;\n"
+        "begin found := FindDriveInMediaCache('/media/card', v, ok);\n"
+        "  v.VolumeName := 'EDITED'; AddDriveToMediaCache('/media/card', v, True);\n"
+        "  e := Elem; xomVolInfoToElem(v, e); xomElemToVolInfo(e, back);\n"
+        "  Result := [found, v.VolumeSerialNumber, v.MediumType = mtSwapable, FindDriveInMediaCache('/media/card', w, ok),\n"
+        "    w.VolumeName, ok, e = Elem, back.VolumeName, back.VolumeSerialNumber, back.FileSystemName,\n"
+        "    FindSerialInMediaCache($1A2B3C4D, drive, bySerial), drive, bySerial.VolumeName, FindSerialInMediaCache(7, drive, w)];\n"
+        "  ClearMediaCache; end.");
+    Variant r = s.Execute();
+    SetVolumeReader(nullptr);
+    SetUseMediaCache(used);
+    EXPECT_EQ(Item(r, 0), "True");
+    EXPECT_EQ(Item(r, 1), std::to_string(0x1A2B3C4D));
+    EXPECT_EQ(Item(r, 2), "True");
+    EXPECT_EQ(Item(r, 3), "True");
+    EXPECT_EQ(Item(r, 4), "EDITED") << "a changed record reaches the cache only when stored";
+    EXPECT_EQ(Item(r, 5), "True");
+    EXPECT_EQ(Item(r, 6), "True") << "the script's element, written into";
+    EXPECT_EQ(element->GetProp("VolumeSerialNumber").AsInteger(), 0x1A2B3C4D);
+    EXPECT_EQ(VarToStr(element->GetProp("FileSystemName")), "vfat");
+    EXPECT_EQ(Item(r, 7), "EDITED");
+    EXPECT_EQ(Item(r, 8), std::to_string(0x1A2B3C4D));
+    EXPECT_EQ(Item(r, 9), "vfat");
+    EXPECT_EQ(Item(r, 10), "True");
+    EXPECT_EQ(Item(r, 11), "/media/card");
+    EXPECT_EQ(Item(r, 12), "EDITED");
+    EXPECT_EQ(Item(r, 13), "False");
+    EXPECT_EQ(LibraryScriptError("uses xomMedia; var ok: Boolean; begin FindDriveInMediaCache('/', Null, ok); end."),
+              "Method expects argument 1 as variable reference");
+}
+
+} // namespace
+} // namespace zf

@@ -1,0 +1,190 @@
+// cvHTTPSend, cvFTPSend, cvSMTPSend and MsMultiPartFormData by script against loopback peers: redirects
+// limited by MaxRedirectLevels, form posts that a MIME parser reads back, FTP folders and refused logins, and
+// mail that arrives whole at a sink.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "library_script.h"
+#include "testkit/run_tool.h"
+#include "testkit/temp_dir.h"
+#include "transfer/net/tests/ftp_peer.h"
+#include "transfer/net/tests/loopback_server.h"
+
+namespace zf {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Item;
+using testing::LibraryScriptError;
+using testing::RunLibraryScript;
+
+TEST(HTTPSendLibrary, RedirectChainsFollowUpToMaxRedirectLevels) {
+    testing::LoopbackServer server;
+    const std::string url = server.Url("/redirect/3");
+    Variant r = RunLibraryScript(
+        "uses cvHTTPSend;\n"
+        "var h: TcvHTTPSend; m: TMemoryStream; ok, short: Boolean; body, code, size: Variant;\n"
+        "begin h := TcvHTTPSend.Create; m := TMemoryStream.Create;\n"
+        "  body := h.GetURL('" + url + "'); code := h.ResultCode;\n"
+        "  ok := h.GetURLStream('" + url + "', m); size := m.Size;\n"
+        "  h.MaxRedirectLevels := 2; m.Clear; short := h.GetURLStream('" + url + "', m);\n"
+        "  Result := [body, code, ok, size, short, h.ResultCode, h.EncodeURL('a b'),\n"
+        "    h.GetURL('http://127.0.0.1:" + std::to_string(testing::RefusingPort()) + "/'), hwmWrite, hpmUserEmailHost];\n"
+        "  m.Free; h.Free; end.");
+    EXPECT_EQ(Item(r, 0), "final");
+    EXPECT_EQ(Item(r, 1), "200");
+    EXPECT_EQ(Item(r, 2), "True");
+    EXPECT_EQ(Item(r, 3), "5");
+    EXPECT_EQ(Item(r, 4), "False") << "three hops exceed two redirect levels";
+    EXPECT_EQ(Item(r, 5), "302");
+    EXPECT_EQ(Item(r, 6), "a%20b");
+    EXPECT_EQ(Item(r, 7), "") << "an unreachable address gives an empty text";
+    EXPECT_EQ(Item(r, 8), "1");
+    EXPECT_EQ(Item(r, 9), "8");
+}
+
+// The echoed request's body read back by Python's MIME parser: "name=value" lines of the form's parts.
+std::string ParsedForm(const std::string& echo) {
+    testkit::TempDir dir;
+    testkit::WriteFileBytes(dir.File("echo.json"), echo);
+    return testkit::MustRunTool(
+        "/usr/bin/python3 -c '\n"
+        "import json, sys, email, email.policy\n"
+        "e = json.load(open(sys.argv[1]))\n"
+        "ct = [v for k, v in e[\"headers\"] if k.lower() == \"content-type\"][0]\n"
+        "m = email.message_from_bytes(b\"Content-Type: \" + ct.encode() + b\"\\r\\n\\r\\n\" + bytes.fromhex(e[\"body\"]),"
+        " policy=email.policy.HTTP)\n"
+        "for p in m.iter_parts(): print(p.get_param(\"name\", header=\"content-disposition\") + \"=\" + p.get_content().strip())\n"
+        "' " + dir.File("echo.json"));
+}
+
+TEST(HTTPSendLibrary, PostMultiFieldsIsReadBackByAMimeParser) {
+    testing::LoopbackServer server;
+    Variant r = RunLibraryScript(
+        "uses cvHTTPSend;\n" + std::string(testing::kStreamTextRoutines) +
+        "var h: TcvHTTPSend; fields: TStringList; part, answer: TMemoryStream; s: string; Begins, WriteBegins: Integer;\n"
+        "procedure WorkBegins(Sender: TObject; Mode, Count: Integer);\n"
+        "begin Begins := Begins + 1; if (Mode = hwmWrite) and (Sender = h) then WriteBegins := WriteBegins + 1; end;\n"
+        "begin h := TcvHTTPSend.Create; h.OnWorkBegin := @WorkBegins; fields := TStringList.Create; part := TMemoryStream.Create;\n"
+        "  answer := TMemoryStream.Create; fields.Add('title=Sunset'); fields.Add('place=Lake shore');\n"
+        "  PutText(part, 'picture bytes'); part.Position := 0;\n"
+        "  Result := h.PostMultiFields('" + server.Url("/form") + "', fields, part, 'upload', 'text/plain', answer);\n"
+        "  Result := [Result, StreamText(answer), WriteBegins > 0];\n"
+        "  answer.Free; part.Free; fields.Free; h.Free; end.");
+    EXPECT_EQ(Item(r, 0), "True");
+    EXPECT_EQ(ParsedForm(Item(r, 1)), "title=Sunset\nplace=Lake shore\nupload=picture bytes\n");
+    EXPECT_EQ(Item(r, 2), "True") << "the script's handler saw the upload begin";
+}
+
+TEST(MultiPartLibrary, BodiesBuiltByScriptGoOutWithTheirContentType) {
+    testing::LoopbackServer server;
+    Variant r = RunLibraryScript(
+        "uses cvHTTPSend, MsMultiPartFormData;\n"
+        "var h: TcvHTTPSend; b: TMsMultiPartFormDataStream; typ, plain: string;\n"
+        "begin h := TcvHTTPSend.Create; b := TMsMultiPartFormDataStream.Create;\n"
+        "  b.AddFormField('a', '1'); b.AddFormField('b', 'two'); b.PrepareStreamForDispatch;\n"
+        "  typ := b.RequestContentType; h.ContentType := typ;\n"
+        "  Result := [h.PostURL('" + server.Url("/post") + "', b), Pos('multipart/form-data; boundary=' + b.Boundary, typ)];\n"
+        "  b.MultiContentType := 'application/x-www-form-urlencoded'; plain := b.RequestContentType;\n"
+        "  Result := [Result[0], Result[1], plain]; b.Free; h.Free; end.");
+    EXPECT_EQ(ParsedForm(Item(r, 0)), "a=1\nb=two\n");
+    EXPECT_EQ(Item(r, 1), "1");
+    EXPECT_EQ(Item(r, 2), "application/x-www-form-urlencoded");
+}
+
+TEST(FTPSendLibrary, ConnectMakeAndChangeFoldersAndABadPassword) {
+    testing::FtpPeer peer(false);
+    const std::string setUp = "f := TcvFTPSend.Create; f.Host := '127.0.0.1'; f.Port := " + std::to_string(peer.Port()) +
+                              "; f.UserName := 'user'; f.Passive := True;";
+    // A plain server: this test's peer offers no TLS, so the client is told a plain password is meant.
+    Variant r = RunLibraryScript(
+        "uses cvFTPSend;\n"
+        "var f: TcvFTPSend; ok: Boolean; Seen: string;\n"
+        "procedure Status(Sender: TObject; Status: Integer; Text: string);\n"
+        "begin if Sender = f then Seen := Seen + IntToStr(Status) + ':' + Text + ';'; end;\n"
+        "begin " + setUp + " f.OnStatus := @Status; f.Password := 'secret'; f.PlainPassword := True; ok := f.Connect(False, 5000);\n"
+        "  f.MakeDir('albums'); Result := [ok, f.Connected, f.ChangeDir('albums'), f.RetrieveCurrentDir,\n"
+        "    f.ChangeDir('missing'), fsError, fwmWrite, fpmUserEmailHost, Seen];\n"
+        "  f.Disconnect; f.Free; end.");
+    EXPECT_EQ(Item(r, 0), "True");
+    EXPECT_EQ(Item(r, 1), "True");
+    EXPECT_EQ(Item(r, 2), "True");
+    EXPECT_EQ(Item(r, 3), "/albums");
+    EXPECT_EQ(Item(r, 4), "False");
+    EXPECT_EQ(Item(r, 5), "13");
+    EXPECT_EQ(Item(r, 6), "1");
+    EXPECT_EQ(Item(r, 7), "8");
+    EXPECT_NE(Item(r, 8).find("5:127.0.0.1;"), std::string::npos) << "the script's handler saw fsConnect: " << Item(r, 8);
+    EXPECT_TRUE(fs::is_directory(peer.Root.Path() / "albums"));
+    std::string error = LibraryScriptError("uses cvFTPSend; var f: TcvFTPSend; begin " + setUp +
+                                           " f.Password := 'wrong'; f.PlainPassword := True; f.Login; end.");
+    EXPECT_NE(error.find("FTP Login failed. Please verify your username and password"), std::string::npos) << error;
+}
+
+TEST(SMTPSendLibrary, MailWithReceiversAndAnAttachmentArrivesWhole) {
+    testkit::TempDir sink, files;
+    testing::LoopbackServer server(sink.Path().string(), "ok", ZF_SMTP_SINK);
+    testkit::WriteFileBytes(files.File("photo.jpg"), std::string("\xFF\xD8\xFF picture \x00\x01", 14));
+    Variant r = RunLibraryScript(
+        "uses cvSMTPSend;\n"
+        "var m: TcvSMTPSend; a: TcvSMTPAttachment; from: Variant;\n"
+        "begin m := TcvSMTPSend.Create; m.TargetHost := '127.0.0.1'; m.TargetPort := '" + std::to_string(server.Port()) + "';\n"
+        "  m.SetSender('me@example.org', 'Me'); m.Subject := 'Holiday pictures'; m.ContentType := sctText;\n"
+        "  m.AddReceiver('to@example.org', 'To Person'); m.AddReceiver('to@example.org', 'To Person');\n"
+        "  m.AddCCReceiver('cc@example.org', ''); m.AddBCCReceiver('bcc@example.org', 'Hidden');\n"
+        "  m.AddReceiver('evil@example.org', 'Evil' + #13#10 + 'Bcc: victim@example.org');\n"
+        "  m.Body.Add('See the attached picture.'); a := m.AddAttachment('" + files.File("photo.jpg") + "');\n"
+        "  from := m.FromAddress; from.Name := 'Changed';\n"
+        "  Result := [m.Send, a.DeleteAfter, m.FormatEmailAddress(m.FromAddress), m.DeleteReceiver('none@example.org', ''),\n"
+        "    m.FromAddress <> m.FromAddress];\n"
+        "  m.Free; end.");
+    EXPECT_EQ(Item(r, 0), "True");
+    EXPECT_EQ(Item(r, 1), "False");
+    EXPECT_EQ(Item(r, 2), "\"Me\" <me@example.org>") << "a changed copy does not change the sender";
+    EXPECT_EQ(Item(r, 3), "False");
+    EXPECT_EQ(Item(r, 4), "True") << "each read is a new object";
+    EXPECT_TRUE(fs::exists(files.File("photo.jpg"))) << "attachments a script adds are not deleted";
+    const std::string envelope = testkit::ReadFileBytes(sink.File("1.env"));
+    for (const char* who : {"me@example.org", "to@example.org", "cc@example.org", "bcc@example.org", "evil@example.org"})
+        EXPECT_NE(envelope.find(who), std::string::npos) << who;
+    EXPECT_EQ(envelope.find("victim@example.org"), std::string::npos);
+    // The message read back by Python's mail parser: headers, body and the attachment's bytes.
+    const std::string parsed = testkit::MustRunTool(
+        "/usr/bin/python3 -c '\n"
+        "import sys, email, email.policy\n"
+        "m = email.message_from_binary_file(open(sys.argv[1], \"rb\"), policy=email.policy.default)\n"
+        "print(m[\"Subject\"]); print(m[\"To\"]); print(m[\"Cc\"]); print(m[\"Bcc\"]); print(len(m.get_all(\"Bcc\") or []))\n"
+        "for p in m.walk():\n"
+        "  if p.get_filename(): print(p.get_filename(), p.get_content().hex())\n"
+        "  elif p.get_content_type() == \"text/plain\": print(p.get_content().strip())\n"
+        "' " + sink.File("1.eml"));
+    EXPECT_NE(parsed.find("Holiday pictures\n"), std::string::npos) << parsed;
+    EXPECT_NE(parsed.find("To Person <to@example.org>"), std::string::npos) << parsed;
+    EXPECT_NE(parsed.find("cc@example.org"), std::string::npos) << parsed;
+    EXPECT_NE(parsed.find("None\n0\n"), std::string::npos) << "no Bcc header, none injected: " << parsed;
+    EXPECT_NE(parsed.find("See the attached picture."), std::string::npos) << parsed;
+    EXPECT_NE(parsed.find("photo.jpg ffd8ff2070696374757265200001"), std::string::npos) << parsed;
+}
+
+// Peers with certificates nobody trusts: the clients refuse them before a password or a request goes out.
+TEST(NetLibrariesTLS, UntrustedCertificatesAreRefused) {
+    testing::FtpPeer ftp;
+    std::string error = LibraryScriptError(
+        "uses cvFTPSend; var f: TcvFTPSend; begin f := TcvFTPSend.Create; try f.Host := '127.0.0.1'; f.Port := " +
+        std::to_string(ftp.Port()) + "; f.UserName := 'user'; f.Password := 'secret'; f.Connect(False, 5000);\n"
+        "finally f.Free; end; end.");
+    EXPECT_NE(error, "no error");
+    for (const std::string& command : ftp.Commands()) EXPECT_NE(command, "PASS") << "the password stayed home";
+
+    testkit::TempDir dir;
+    testkit::MustRunTool("openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 "
+                         "-keyout " + dir.File("key.pem") + " -out " + dir.File("cert.pem") + " 2>/dev/null");
+    testing::LoopbackServer https(dir.File("cert.pem"), dir.File("key.pem"));
+    Variant r = RunLibraryScript("uses cvHTTPSend; var h: TcvHTTPSend; begin h := TcvHTTPSend.Create;\n"
+                                 "Result := [h.GetURL('" + https.Url("/redirect/0", "https") + "'), h.ResultCode]; h.Free; end.");
+    EXPECT_EQ(Item(r, 0), "") << "no answer from a server whose certificate is not trusted";
+}
+
+} // namespace
+} // namespace zf

@@ -1,0 +1,162 @@
+// uWallSched's lists and collections: a script fills a collection from a folder tree, finds pictures by file
+// and medium, carries the folder size whole, and is refused where the program's lists would be broken;
+// an item the program frees under the script is an error for the script, not a crash.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "model/image_collection.h"
+#include "model/image_items.h"
+#include "model/tests/model_fixture.h"
+#include "scripting/libraries/tests/model_script_run.h"
+#include "testkit/run_tool.h"
+#include "testkit/temp_dir.h"
+
+namespace zf {
+
+// A stack's own kind of item, kept in lists of its own.
+class TStackedItem : public TImageItem {
+    ZF_CLASS(TStackedItem, TImageItem)
+public:
+    using TImageItem::TImageItem;
+};
+ZF_IMPLEMENT_CLASS(TStackedItem)
+
+class TStackedItems : public TImageItems {
+    ZF_CLASS(TStackedItems, TImageItems)
+public:
+    TStackedItems() : TImageItems(TStackedItem::StaticClass(), nullptr, "") {}
+};
+ZF_IMPLEMENT_CLASS(TStackedItems)
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_scripts::BoundClass;
+using testing_scripts::RunScript;
+using testing_scripts::ScriptError;
+
+class UWallSchedCollections : public TModelTest {
+protected:
+    // root/a.jpg, root/b.png, root/sub/c.jpg
+    std::string Tree() {
+        const std::string root = FDir.File("tree");
+        fs::create_directories(root + "/sub");
+        for (const char* name : {"/a.jpg", "/b.png", "/sub/c.jpg"})
+            testkit::MustRunTool("convert -size 8x8 xc:blue '" + root + name + "'");
+        return root;
+    }
+};
+
+TEST_F(UWallSchedCollections, AScriptFillsSearchesAndSizesACollection) {
+    const std::string root = Tree();
+    auto lines = RunScript(R"(uses uWallSched;
+var Coll: TImageCollection; Item, Found: TImageItem;
+begin
+  Coll := TImageCollection.Create(nil);
+  Coll.ReadFromFolder(')" + root + R"(', True, True, -1, -1, 0, False, True);
+  WriteLn(Coll.Images);
+  Item := Coll.AddImage(')" + root + R"(/sub/c.jpg', False);
+  Found := Coll.FindFileName(Item.FileName, Item.MediumType, Item.MediumName, Item.MediumSerial, True, False, False);
+  if Found <> nil then WriteLn('found by medium');
+  Found := Coll.FindFileName(Item.FileName, Item.MediumType, 'another medium', Item.MediumSerial, True, False, False);
+  if Found = nil then WriteLn('not on another medium');
+  Coll.CollectionSourceSize := 5000000000;
+  WriteLn(Coll.CollectionSourceSize);
+  WriteLn(Coll._CollectionSourceSize);
+  Coll.CollectionSourceSize := -1;
+  WriteLn(Coll._CollectionSourceSize);
+  Coll.Gallery := nil;
+  Coll.Flatten(nil);
+  WriteLn(Coll.SubCollections);
+  Coll.Free;
+end.)");
+    EXPECT_EQ(lines, (std::vector<std::string>{"3", "found by medium", "not on another medium", "5000000000",
+                                               "5000000000", "-1", "0"}));
+}
+
+TEST_F(UWallSchedCollections, ListsOfAnotherItemClassAreRefused) {
+    auto* stack = Create<TStackedItems>();
+    EXPECT_EQ(ScriptError(R"(uses uWallSched;
+var Items: TImageItems;
+begin
+  Items := TImageItems.Create;
+  Items.EnumMarked(Stack, False, False);
+end.)",
+                          nullptr, [&](TatPascalScripter& s) { s.AddObject("Stack", stack, BoundClass("uWallSched", "timageitems")); }),
+              "TImageItems: Invalid item classed for EnumMarked");
+    auto lines = RunScript(R"(uses uWallSched;
+var Items: TImageItems;
+begin
+  Items := TImageItems.Create;
+  if not Items.EnumMarkedToList(nil, False) then WriteLn('nothing to list into');
+  if Items.FindFileName('/nowhere.jpg', 0, '', 0, True, False) = nil then WriteLn('nothing found');
+  Items.Free;
+end.)");
+    EXPECT_EQ(lines, (std::vector<std::string>{"nothing to list into", "nothing found"}));
+    stack->Free();
+}
+
+TEST_F(UWallSchedCollections, AnItemFreedByTheProgramIsAScriptError) {
+    const std::string root = Tree();
+    std::vector<std::string> lines;
+    EXPECT_EQ(ScriptError(R"(uses uWallSched;
+var Coll: TImageCollection; Item: TImageItem;
+begin
+  Coll := TImageCollection.Create(nil);
+  Item := Coll.AddImage(')" + root + R"(/a.jpg', False);
+  WriteLn(Coll.Images);
+  Coll.DeleteImage(Item, False);
+  WriteLn(Coll.Images);
+  WriteLn(Item.FileName);
+end.)",
+                          &lines),
+              "Object reference is not valid (the object was freed)");
+    EXPECT_EQ(lines, (std::vector<std::string>{"1", "0"}));
+    EXPECT_TRUE(fs::exists(root + "/a.jpg")) << "deleting the item from the collection keeps its file";
+}
+
+TEST_F(UWallSchedCollections, ItemsAndDetailsStayTheirListsOwn) {
+    auto lines = RunScript(R"(uses Classes, uWallSched;
+var Coll: TImageCollection; Loose: TImageItem; Detail: TImageDetail; S: TMemoryStream;
+begin
+  Coll := TImageCollection.Create(nil);
+  Coll.AddImage('/pictures/one.jpg', False);
+  Loose := TImageItem.Create(nil);
+  Loose.ImageName := 'copied in';
+  Coll.Items.Items[0] := Loose;
+  WriteLn(Coll.Items[0].ImageName);
+  Loose.Free;
+  WriteLn(Coll.Items[0].ImageName);
+  Detail := TImageDetail.Create(nil);
+  Detail.LoadFromXMP(Coll, False);
+  S := TMemoryStream.Create;
+  S.WriteByte(1); S.WriteByte(2); S.WriteByte(3);
+  Detail.XMPStream := S;
+  S.Free;
+  WriteLn(Detail.XMPStream.Size);
+  Detail.Free;
+  Coll.Free;
+end.)");
+    EXPECT_EQ(lines, (std::vector<std::string>{"copied in", "copied in", "3"}));
+    EXPECT_EQ(ScriptError("uses uWallSched; var L: TImageItems; begin L := TImageItems.Create; L.Items[0] := nil; end."),
+              "Object expected but nil found");
+}
+
+TEST_F(UWallSchedCollections, NilWhereAMemberNeedsAnObjectIsAScriptError) {
+    for (const char* call :
+         {"Item.EnumPhantomFiles(nil)", "Item._MoveFile('/tmp/x.jpg', False, nil, False, False)",
+          "Item.IsSameFileAs(nil)", "Item.MapToIPTC(nil, False)", "Item._LoadRawXMP(nil)", "Coll.AddImages(nil, False, False, False)",
+          "Coll.ReadFromFileList(nil)", "Coll.Items.EnumChecked(nil)", "Coll.Items.EnumFileNames(nil)",
+          "Coll.UpdateFileName(nil, '/tmp/y.jpg')", "LogRenameRule(nil, '%Name')", "CrossImage(nil, 10, 10, 'x')",
+          "EnumJpegsInStream(nil, nil, 0)"}) {
+        EXPECT_EQ(ScriptError(std::string("uses uWallSched; var Item: TImageItem; Coll: TImageCollection; begin "
+                                          "Item := TImageItem.Create(nil); Coll := TImageCollection.Create(nil); ") +
+                              call + "; end."),
+                  "Object expected but nil found")
+            << call;
+    }
+}
+
+} // namespace
+} // namespace zf

@@ -1,0 +1,105 @@
+// The xomThreadService library: a data object a script queues on a thread service is handled on a worker
+// thread, and the handler's result comes back to the script's event routine.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "framework/element_tree.h"
+#include "framework/service_worker.h"
+#include "framework/thread_data_object.h"
+#include "framework/thread_service.h"
+#include "script_lines.h"
+#include "platform/script/library.h"
+#include "rtl/thread.h"
+#include "scripting/libraries/program_libraries.h"
+
+namespace zf {
+
+// Answers the element's "text" with "result", on the worker's thread.
+class TEchoHandler : public TxomThreadItemHandler {
+    ZF_CLASS(TEchoHandler, TxomThreadItemHandler)
+public:
+    void Execute(TxomThreadDataObject* element) override {
+        TcvElement* data = element->DataElement();
+        bool worker = GetCurrentThreadID() != MainThreadID;
+        data->SetProp("result", "echo " + VarToStr(data->GetProp("text")) + (worker ? " on a worker" : " on the main thread"));
+    }
+    static inline TThreadID MainThreadID = 0;
+};
+ZF_IMPLEMENT_CLASS(TEchoHandler)
+
+// A service whose elements its echo handler works on.
+class TEchoService : public TxomThreadService {
+    ZF_CLASS(TEchoService, TxomThreadService)
+public:
+    using TxomThreadService::TxomThreadService;
+    bool StartElement(TxomThreadDataObject* element, int position) override {
+        element->SetHandlerClass(TEchoHandler::StaticClass());
+        return TxomThreadService::StartElement(element, position);
+    }
+};
+ZF_IMPLEMENT_CLASS(TEchoService)
+
+namespace {
+
+using libtest::ScriptError;
+
+TEST(XomThreadServiceLibrary, QueuedElementIsHandledOnAWorkerAndItsResultComesBack) {
+    TEchoHandler::MainThreadID = GetCurrentThreadID();
+    RegisterProgramLibraries();
+    Owned<TEchoService> service(Create<TEchoService>(nullptr));
+    service->SetMaxThreads(1);
+    std::mutex guard;
+    std::condition_variable heard;
+    std::vector<std::string> lines;
+    {
+        TatPascalScripter s;
+        s.AddObject("Svc", service.get(),
+                    const_cast<TatClass*>(LoadScripterLibrary("xomThreadService")->FindClass("txomthreadservice")));
+        s.OnWriteLn = [&](const std::string& line) {
+            std::lock_guard lock(guard);
+            lines.push_back(line);
+            heard.notify_all();
+        };
+        s.SetSourceCode(R"(
+uses SysUtils, Variants, XOM, ucvElements, xomThreadService;
+var D: TxomThreadDataObject; E: TcvElement;
+procedure Done(Sender: TObject; AData: TxomThreadDataObject);
+begin
+  WriteLn('handled ' + AData.Data.Prop['result']);
+end;
+begin
+  // Held until the script has run: the event routine then runs on the worker while no other code does.
+  Svc.Pause;
+  Svc.OnElementHandled := Done;
+  D := TxomThreadDataObject.Create(nil);
+  E := TcvElement.Create(nil);
+  E.Prop['text'] := 'hello';
+  D.Data := E;
+  Svc.StartElement(D);
+  WriteLn('queued ' + IntToStr(Svc.QueueSize) + ' ' + VarToStr(D.DosIndex) + '|' + BoolToStr(Svc.FindDataObject('none') = nil, True));
+end.)");
+        s.Execute();
+        service->Resume();
+        std::unique_lock lock(guard);
+        ASSERT_TRUE(heard.wait_for(lock, std::chrono::seconds(20), [&] { return lines.size() >= 2; }));
+        lock.unlock();
+        while (service->IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::vector<std::string> expected{"queued 1 |True", "handled echo hello on a worker"};
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(XomThreadServiceLibrary, ConstantsAndThePublicPoolCannotBeReplaced) {
+    EXPECT_EQ(ScriptError("uses SysUtils, xomThreadService; begin if (sehPublicLoggingAndContinue <> 7) or (tihcGlobal <> 2) "
+                          "then raise Exception.Create('wrong'); end."),
+              "no error");
+    std::string error = ScriptError("uses xomThreadService; begin PublicThreadService := nil; end.");
+    EXPECT_NE(error, "no error");
+}
+
+} // namespace
+} // namespace zf

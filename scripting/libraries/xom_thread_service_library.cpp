@@ -1,0 +1,191 @@
+// The "xomThreadService" library: scripts queue data objects on the framework's thread services, find,
+// remove and clear queued work, pause and stall services, save and load queues, and follow the work
+// through the services' events. The work itself is done by the services' handler classes.
+#include "framework/element_tree.h"
+#include "framework/log.h"
+#include "framework/service_worker.h"
+#include "framework/thread_data_object.h"
+#include "framework/thread_service.h"
+#include "platform/script/gui/binding_kit.h"
+#include "rtl/streams.h"
+#include "platform/script/typed_adapters.h"
+#include "scripting/libraries/binding_args.h"
+#include "scripting/libraries/program_libraries.h"
+
+namespace zf {
+
+using namespace bindlib;
+using script_bind::Method;
+
+namespace {
+
+TxomThreadService* ServiceOf(VM& vm) {
+    return Self<TxomThreadService>(vm);
+}
+
+// The script routines of a service's events; the cancel flag goes over as its value, and comes back
+// unchanged.
+void MarshalData(const TScriptRoutineRef& r, TObject* sender, TxomThreadDataObject* element) {
+    std::vector<Variant> args{Obj(sender), Obj(element)};
+    r.RunRoutineWithArgs(args);
+}
+void MarshalText(const TScriptRoutineRef& r, TObject* sender, const std::string& text, bool& cancel) {
+    std::vector<Variant> args{Obj(sender), Variant(text), Variant(cancel)};
+    r.RunRoutineWithArgs(args);
+}
+void MarshalQueue(const TScriptRoutineRef& r, TObject* sender, TxomThreadDataObjects* queue) {
+    std::vector<Variant> args{Obj(sender), Obj(queue)};
+    r.RunRoutineWithArgs(args);
+}
+
+template <class... A>
+void ServiceEvent(TatClass* c, const char* name, std::function<void(A...)> TxomThreadService::*field,
+                  void (*marshal)(const TScriptRoutineRef&, A...)) {
+    c->DefineEvent(name, [field, marshal](TObject* o, const TScriptRoutineRef& r) {
+        auto* service = Self<TxomThreadService>(o);
+        service->Lock();
+        service->*field = script_gui::ChainEvent<A...>(service->*field, r, marshal);
+        service->Unlock();
+    });
+}
+
+void BindHandler(TatLibrary& lib) {
+    TatClass* handler = lib.BindClass("TxomThreadItemHandler", nullptr, TxomThreadItemHandler::StaticClass());
+    Proc(handler, "AfterConstruction", 0, [](VM&) { RaiseScriptError("AfterConstruction runs when the object is made"); });
+    // Registered, but gives the empty value.
+    handler->BindProperty("ThreadID", [](TObject*) { return Variant(); }, nullptr);
+    handler->BindProperty("Cached", [](TObject* o) { return Variant(static_cast<int32_t>(Self<TxomThreadItemHandler>(o)->Cached())); },
+                          [](TObject* o, const Variant& v) {
+                              int cached = ValueAsInteger(v);
+                              if (cached < tihcNone || cached > tihcGlobal) throw ERangeError("Range check error");
+                              Self<TxomThreadItemHandler>(o)->SetCached(static_cast<TxomThreadItemHandlerCache>(cached));
+                          });
+    lib.BindClass("TxomThreadHandlerCache", ClassOfLibrary("xomThread", "TxomThreadList"), TxomThreadHandlerCache::StaticClass());
+}
+
+void BindDataObjects(TatLibrary& lib) {
+    TatClass* element = lib.BindClass("TxomThreadDataObject", ClassOfLibrary("XOM", "TXOMObject"), TxomThreadDataObject::StaticClass());
+    BindSetUpTearDown(element);
+    Proc(element, "Assign", 1, [](VM& vm) { Self<TxomThreadDataObject>(vm)->Assign(Arg<TOMObject>(vm, 0)); });
+    element->BindProperty("Service", [](TObject* o) { return Obj(Self<TxomThreadDataObject>(o)->Service()); }, nullptr);
+    element->BindProperty("DataOwned", [](TObject* o) { return Obj(Self<TxomThreadDataObject>(o)->DataOwned()); }, nullptr);
+    // The payload: the element watches it, so a payload freed elsewhere (by the script, say) reads nil.
+    element->BindProperty("Data", [](TObject* o) { return Obj(Self<TxomThreadDataObject>(o)->DataElement()); },
+                          [](TObject* o, const Variant& v) { Self<TxomThreadDataObject>(o)->SetData(ArgOf<TcvElement>(v)); });
+    element->BindProperty("DosIndex", [](TObject*) { return Variant(); }, [](TObject*, const Variant&) {});
+
+    TatClass* queue = lib.BindClass("TxomThreadDataObjects", ClassOfLibrary("XOM", "TXOMClass"), TxomThreadDataObjects::StaticClass());
+    Proc(queue, "Destroy", 0, [](VM& vm) { DestroyObject(vm.MachineInstance()); });
+    Method<&TxomThreadDataObjects::Clear>(queue, "Clear");
+    Method<&TxomThreadDataObjects::QueueSize>(queue, "QueueSize");
+    queue->BindIndexedProperty(
+        "Items", 1, [](TObject* o, const Variant* ix) { return Obj(Self<TxomThreadDataObjects>(o)->Items(ValueAsInteger(ix[0]))); },
+        [](TObject* o, const Variant* ix, const Variant& v) {
+            Self<TxomThreadDataObjects>(o)->SetItems(ValueAsInteger(ix[0]), ArgOf<TOMObject>(v));
+        },
+        true);
+    queue->BindProperty("ErrorLog", [](TObject* o) { return Obj(Self<TxomThreadDataObjects>(o)->ErrorLog()); }, nullptr);
+}
+
+void BindWorkers(TatLibrary& lib) {
+    TatClass* thread = lib.BindClass("TxomThreadItemThread", ClassOfLibrary("xomThread", "TxomThread"), TxomThreadItemThread::StaticClass());
+    BindSetUpTearDown(thread);
+    thread->BindProperty("Data", [](TObject* o) { return Obj(Self<TxomThreadItemThread>(o)->Element()); }, nullptr);
+    thread->BindProperty("Item", [](TObject* o) { return Obj(Self<TxomThreadItemThread>(o)->Item()); }, nullptr);
+
+    TatClass* item = lib.BindClass("TxomThreadItem", nullptr, TxomThreadItem::StaticClass());
+    Method<&TxomThreadItem::IsRunning>(item, "IsRunning");
+    Proc(item, "UpdatePosition", 1, [](VM& vm) { Self<TxomThreadItem>(vm)->UpdatePosition(static_cast<float>(vm.ArgValue(0).AsDouble())); });
+    item->BindProperty("UseCoInitialize", [](TObject* o) { return Variant(Self<TxomThreadItem>(o)->UseCoInitialize()); },
+                       [](TObject* o, const Variant& v) { Self<TxomThreadItem>(o)->SetUseCoInitialize(v.AsBoolean()); });
+    item->BindProperty("ThreadPriority", [](TObject* o) { return Variant(static_cast<int32_t>(Self<TxomThreadItem>(o)->Priority())); },
+                       [](TObject* o, const Variant& v) {
+                           int priority = ValueAsInteger(v);
+                           if (priority < tpIdle || priority > tpTimeCritical) throw ERangeError("Range check error");
+                           Self<TxomThreadItem>(o)->SetPriority(static_cast<TThreadPriority>(priority));
+                       });
+}
+
+void BindThreadService(TatLibrary& lib) {
+    TatClass* c = lib.BindClass("TxomThreadService", nullptr, TxomThreadService::StaticClass());
+    BindSetUpTearDown(c);
+    Proc(c, "Lock", 0, [](VM& vm) {
+        ServiceOf(vm)->Lock();
+        ScriptTakes(vm.MachineInstance());
+    });
+    Proc(c, "Unlock", 0, [](VM& vm) {
+        ScriptLeaves(vm.MachineInstance());
+        ServiceOf(vm)->Unlock();
+    });
+    Method<&TxomThreadService::FindDataObject>(c, "FindDataObject");
+    Method<&TxomThreadService::FindNamedDataObject>(c, "FindNamedDataObject");
+    Method<&TxomThreadService::DeleteElementFromQueue>(c, "DeleteElementFromQueue");
+    Method<&TxomThreadService::Clear>(c, "Clear");
+    Method<&TxomThreadService::Pause>(c, "Pause");
+    Method<&TxomThreadService::Resume>(c, "Resume");
+    Method<&TxomThreadService::Stall>(c, "Stall");
+    Method<&TxomThreadService::Unstall>(c, "Unstall");
+    Proc(c, "SaveToStream", 1, [](VM& vm) { ServiceOf(vm)->SaveToStream(Need<TStream>(vm, 0)); });
+    Proc(c, "LoadFromStream", 1, [](VM& vm) { ServiceOf(vm)->LoadFromStream(Need<TStream>(vm, 0)); });
+    Method<&TxomThreadService::SaveToFile>(c, "SaveToFile");
+    Method<&TxomThreadService::LoadFromFile>(c, "LoadFromFile");
+    // The queue frees what it takes, while the script frees what it made: a data object of the script's
+    // goes into the queue (under its caption) as a new element with a copy of its payload and its handler
+    // class, so neither frees the other's. One already in a queue of the service is started where it is.
+    Proc(c, "StartElement", 1, [](VM& vm) {
+        auto* element = Need<TxomThreadDataObject>(vm, 0);
+        TxomThreadService* service = ServiceOf(vm);
+        if (element->Queue()) {
+            service->StartElement(element, -1);
+            return;
+        }
+        TcvElement* payload = nullptr;
+        if (TcvElement* data = element->DataElement()) {
+            payload = Create<TcvElement>(nullptr);
+            payload->Assign(data);
+        }
+        service->QueueElement(payload, element->HandlerClass(), element->Caption(), true, false, service->ShowProgress());
+    });
+    c->BindProperty("QueueSize", [](TObject* o) { return Variant(Self<TxomThreadService>(o)->QueueSize()); }, nullptr);
+    c->BindProperty("Running", [](TObject* o) { return Variant(Self<TxomThreadService>(o)->Running()); }, nullptr);
+    c->BindProperty("Paused", [](TObject* o) { return Variant(Self<TxomThreadService>(o)->Paused()); },
+                    [](TObject* o, const Variant& v) { Self<TxomThreadService>(o)->SetPaused(v.AsBoolean()); });
+    c->BindProperty("Stalled", [](TObject* o) { return Variant(Self<TxomThreadService>(o)->Stalled()); },
+                    [](TObject* o, const Variant& v) { Self<TxomThreadService>(o)->SetStalled(v.AsBoolean()); });
+    ServiceEvent<TObject*>(c, "OnStarted", &TxomThreadService::OnStarted, &script_gui::MarshalNotify);
+    ServiceEvent<TObject*>(c, "OnStopped", &TxomThreadService::OnStopped, &script_gui::MarshalNotify);
+    ServiceEvent<TObject*>(c, "OnPauseChanged", &TxomThreadService::OnPauseChanged, &script_gui::MarshalNotify);
+    ServiceEvent(c, "OnElementAdded", &TxomThreadService::OnElementAdded, &MarshalData);
+    ServiceEvent(c, "OnElementHandled", &TxomThreadService::OnElementHandled, &MarshalData);
+    ServiceEvent(c, "OnElementCancelled", &TxomThreadService::OnElementCancelled, &MarshalData);
+    ServiceEvent(c, "OnElementError", &TxomThreadService::OnElementError, &MarshalText);
+    ServiceEvent(c, "OnQueueCleared", &TxomThreadService::OnQueueCleared, &MarshalQueue);
+    ServiceEvent(c, "OnQueueHandled", &TxomThreadService::OnQueueHandled, &MarshalQueue);
+
+    TatClass* synced = lib.BindClass("TxomSynchronizedThreadService", c, TxomSynchronizedThreadService::StaticClass());
+    Proc(synced, "AfterConstruction", 0, [](VM&) { RaiseScriptError("AfterConstruction runs when the object is made"); });
+}
+
+void InitThreadServices(TatLibrary& lib) {
+    LoadScripterLibrary("ucvElements");
+    BindHandler(lib);
+    BindDataObjects(lib);
+    BindWorkers(lib);
+    BindThreadService(lib);
+    Proc(lib, "Register", 0, [](VM&) { RegisterClass(TxomThreadService::StaticClass()); });
+    // The program's pool, to read: replacing it would leave the program freeing an object a script made.
+    lib.AddVariable("PublicThreadService", [] { return Obj(PublicThreadService()); }, nullptr);
+    for (auto [name, value] : {std::pair{"tihcNone", 0}, {"tihcLocal", 1}, {"tihcGlobal", 2}, {"sehSuppressAndCancel", 0},
+                               {"sehSuppressAndContinue", 1}, {"sehRaiseAndCancel", 2}, {"sehRaiseAndContinue", 3},
+                               {"sehLocalLoggingAndCancel", 4}, {"sehLocalLoggingAndContinue", 5},
+                               {"sehPublicLoggingAndCancel", 6}, {"sehPublicLoggingAndContinue", 7}})
+        lib.BindConstant(name, value);
+}
+
+} // namespace
+
+void RegisterXomThreadServiceLibrary() {
+    RegisterBindingLibrary("xomThreadService", &InitThreadServices);
+}
+
+} // namespace zf

@@ -36,6 +36,13 @@
 
 namespace zf {
 
+TClass ImportSessionClass = nullptr;
+
+TClass FindImportSessionClass() {
+    TClass found = ImportSessionClass ? ImportSessionClass : GetClass("TImportSession");
+    return found && found->InheritsFrom(TDownloadSession::StaticClass()) ? found : nullptr;
+}
+
 ZF_IMPLEMENT_CLASS(TDownloadProfileService)
 ZF_IMPLEMENT_CLASS(TDownloadProfileHandler)
 
@@ -179,8 +186,8 @@ TCopySession* TDownloadProfileService::CreateCopySession(TDownloadImages* select
 }
 
 TDownloadSession* TDownloadProfileService::CreateImportSession(TDownloadImages* selected, TDownloadProfile* profile) {
-    TClass importClass = GetClass("TImportSession");
-    if (!importClass || !importClass->InheritsFrom(TDownloadSession::StaticClass())) {
+    TClass importClass = FindImportSessionClass();
+    if (!importClass) {
         if (selected) selected->Free();
         return nullptr;
     }
@@ -256,18 +263,19 @@ void TDownloadProfileService::SessionFinish(TxomSession* session) {
     if (goOn) {
         bool chained = false;
         if (copy && profile->ProfileType().Contains(dptDownload) && profile->ProfileType().Contains(dptImport) &&
-            copy->FileList()->Count() + copy->SkippedFiles()->Count() > 0) {
-            TxomSessionLockScope lock(copy);
-            TDownloadImages* skipped = copy->SkippedFiles();
-            for (int i = 0; i < skipped->Count(); ++i)
-                if (skipped->Items(i)->Marked() && !copy->FileList()->FindByFileName(skipped->Items(i)->FileName()))
-                    copy->FileList()->AddFileName(skipped->Items(i)->FileName())->SetMarked(true);
-            if (GetClass("TImportSession")) {
-                TDownloadSession* import = CreateImportSession(copy->TakeFileList(), copy->Profile());
-                if (import) {
-                    RunSession(import);
-                    chained = true;
-                }
+            copy->FileList()->Count() + copy->SkippedFiles()->Count() > 0 && FindImportSessionClass()) {
+            TDownloadImages* files = nullptr;
+            {
+                TxomSessionLockScope lock(copy);
+                TDownloadImages* skipped = copy->SkippedFiles();
+                for (int i = 0; i < skipped->Count(); ++i)
+                    if (skipped->Items(i)->Marked() && !copy->FileList()->FindByFileName(skipped->Items(i)->FileName()))
+                        copy->FileList()->AddFileName(skipped->Items(i)->FileName());
+                files = copy->TakeFileList();
+            }
+            if (TDownloadSession* import = CreateImportSession(files, copy->Profile())) {
+                RunSession(import);
+                chained = true;
             }
         }
         if (!chained) {
@@ -306,15 +314,21 @@ void TDownloadProfileHandler::RunCopySession() {
     TDownloadImages* selected = FSession->Selected();
     int fed = 0;
     FSession->BeginAddItems();
-    for (int i = 0; i < selected->Count(); ++i) {
-        TDownloadImage* image = selected->Items(i);
-        if (!image->Marked()) continue;
-        Owned<TImageItem> picture = PictureOf(image->FileName());
-        Owned<TxomSessionData> data(Create<TxomSessionData>(nullptr));
-        FillItemData(data.get(), image->GUID(), picture.get(), picture->MediumRef());
-        FSession->AddItem(data.get());
-        ++fed;
-        if (Thread() && Thread()->IsTerminated()) break;
+    try {
+        for (int i = 0; i < selected->Count(); ++i) {
+            TDownloadImage* image = selected->Items(i);
+            if (!image->Marked()) continue;
+            Owned<TImageItem> picture = PictureOf(image->FileName());
+            Owned<TxomSessionData> data(Create<TxomSessionData>(nullptr));
+            FillItemData(data.get(), image->GUID(), picture.get(), picture->MediumRef());
+            FSession->AddItem(data.get());
+            ++fed;
+            if (Thread() && Thread()->IsTerminated()) break;
+        }
+    } catch (...) {
+        // The items already added still finish the session.
+        FSession->EndAddItems();
+        throw;
     }
     FSession->EndAddItems();
     if (fed == 0) {

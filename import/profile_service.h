@@ -5,8 +5,8 @@
 // announces the start and end of a run ("IngestProfileStart", "IngestProfileFinish"), asks whether an import
 // follows a copy ("IngestCopyFinished", "IngestImportFinished") and runs the post-processing script.
 //
-// The import session is a class of its own, registered by the name "TImportSession"; without it a profile
-// runs its copy alone.
+// The import session is a class of its own (ImportSessionClass, or the class registered by the name
+// "TImportSession"); without one a profile runs its copy alone.
 
 #include <functional>
 #include <string>
@@ -22,6 +22,11 @@ class TDownloadProfile;
 class TDownloadSession;
 class TXOMClass;
 class TxomSessionStepItem;
+
+// The class of import sessions, derived from TDownloadSession; set by the import steps at start-up.
+extern TClass ImportSessionClass;
+// ImportSessionClass, else the class registered as "TImportSession"; none without either.
+TClass FindImportSessionClass();
 
 // (Sender, Profile, var Cancel, var EventName).
 using TAskEventNameEvent =

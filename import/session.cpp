@@ -186,12 +186,8 @@ void TxomSession::ItemDropped(TxomSessionStepItem* item) {
 
 void TxomSession::CheckDone() {
     if (FFinalizeSent || FAdding > 0) return;
-    {
-        TXOMListLock lock(FStepItems);
-        if (FStepItems->Count() == 0) return;
-        for (int i = 0; i < FStepItems->Count(); ++i)
-            if (!FStepItems->Items(i)->Done()) return;
-    }
+    const int count = FStepItems->Count();
+    if (count == 0 || FStepItems->DoneCount() < count) return;
     if (!FFinishSent) {
         FFinishSent = true;
         Notify("finish", "");
@@ -201,14 +197,9 @@ void TxomSession::CheckDone() {
 }
 
 float TxomSession::GetProgress() {
-    // The item list's lock, not the session's: the main thread asks while a worker holding the session lock
-    // may wait for the main thread to take a notification.
-    TXOMListLock lock(FStepItems);
     const int count = FStepItems->Count();
     if (count == 0) return 0.0f;
-    double sum = 0.0;
-    for (int i = 0; i < count; ++i) sum += FStepItems->Items(i)->Progress();
-    return static_cast<float>(std::min(100.0, sum / count));
+    return static_cast<float>(std::min(100.0, FStepItems->ProgressSum() / count));
 }
 
 bool TxomSession::IsRunning() {
@@ -222,9 +213,12 @@ bool TxomSession::IsRunning() {
 // --- notifications ------------------------------------------------------------------------------
 
 void TxomSession::Notify(const std::string& command, const std::string& text) {
+    const bool queued = FASyncProgress && AsyncBroadcastQueue(false);
+    const bool bareProgress = queued && text.empty() && command == "progress";
+    if (bareProgress && FProgressQueued.exchange(true)) return;
     Owned<TcvElement> element(Create<TcvElement>(nullptr));
     element->SetProp("Text", Variant(text));
-    if (FASyncProgress && AsyncBroadcastQueue(false))
+    if (queued)
         QueueAsyncBroadcast(FNotifier, this, command, element.get(), 0, false);
     else
         FNotifier->Broadcast(this, command, element.get());
@@ -233,8 +227,11 @@ void TxomSession::Notify(const std::string& command, const std::string& text) {
 void TxomSession::HandleNotification(TObject* /*sender*/, const std::string& command, TcvElement* data) {
     if (command == "start")
         DoStart();
-    else if (command == "progress")
-        DoProgress(data ? VarToStr(data->GetProp("Text")) : std::string());
+    else if (command == "progress") {
+        const std::string text = data ? VarToStr(data->GetProp("Text")) : std::string();
+        if (text.empty()) FProgressQueued = false;
+        DoProgress(text);
+    }
     else if (command == "finish")
         DoFinish();
     else if (command == "finalize")

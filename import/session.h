@@ -132,6 +132,9 @@ private:
     bool FFinishSent = false;
     bool FFinalizeSent = false;
     int FAdding = 0;
+    // A "progress" without text is on its way to the main thread: another one adds nothing, since the
+    // delivered one reads the progress as it then stands.
+    std::atomic<bool> FProgressQueued = false;
     TxomSessionStepHandlers* FStepHandlers = nullptr;
     TxomSessionStepHandlers* FFinalizeHandlers = nullptr;
     TxomSessionStepItems* FStepItems = nullptr;

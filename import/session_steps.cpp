@@ -82,11 +82,35 @@ TxomSessionStepItem::TxomSessionStepItem(TCollection* collection)
 
 TxomSessionStepItem::~TxomSessionStepItem() { FreeAndNil(FData); }
 
+void TxomSessionStepItem::BeforeDestruction() {
+    if (auto* list = dynamic_cast<TxomSessionStepItems*>(Collection())) {
+        list->AddProgress(-FProgress.load());
+        if (FDone.load()) list->AddDone(-1);
+    }
+    inherited::BeforeDestruction();
+}
+
+void TxomSessionStepItem::SetProgress(float value) {
+    const float old = FProgress.exchange(value);
+    if (auto* list = dynamic_cast<TxomSessionStepItems*>(Collection())) list->AddProgress(double(value) - old);
+}
+
+void TxomSessionStepItem::SetDone(bool value) {
+    if (FDone.exchange(value) == value) return;
+    if (auto* list = dynamic_cast<TxomSessionStepItems*>(Collection())) list->AddDone(value ? 1 : -1);
+}
+
 TxomSessionStepItems::TxomSessionStepItems(TPersistent* owner, const std::string& name)
     : TXOMClass(TxomSessionStepItem::StaticClass(), owner, name) {}
 
 TxomSessionStepItem* TxomSessionStepItems::Items(int index) const {
     return static_cast<TxomSessionStepItem*>(TXOMClass::Items(index));
+}
+
+void TxomSessionStepItems::Clear() {
+    TXOMClass::Clear();
+    FProgressSum = 0.0;
+    FDoneCount = 0;
 }
 
 } // namespace zf

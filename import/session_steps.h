@@ -59,6 +59,8 @@ class TxomSessionStepItem : public TXOMObject {
 public:
     explicit TxomSessionStepItem(TCollection* collection = nullptr);
     ~TxomSessionStepItem() override;
+    // Leaves the list's sums.
+    void BeforeDestruction() override;
 
     // The step the item is in or was last in; none before the first step.
     TxomSessionStepHandler* Handler() const { return FHandler.load(); }
@@ -69,13 +71,13 @@ public:
     TxomSessionData* Data() const { return FData; }
     // 0 to 100.
     float Progress() const { return FProgress.load(); }
-    void SetProgress(float value) { FProgress.store(value); }
+    void SetProgress(float value);
     // Changed only by the step the item is in.
     const std::string& ProgressText() const { return FProgressText; }
     void SetProgressText(const std::string& value) { FProgressText = value; }
     // The item has left the session: it passed its last step, or it was dropped from a cancelled one.
     bool Done() const { return FDone.load(); }
-    void SetDone(bool value) { FDone.store(value); }
+    void SetDone(bool value);
 
 private:
     std::atomic<TxomSessionStepHandler*> FHandler = nullptr;
@@ -91,6 +93,18 @@ class TxomSessionStepItems : public TXOMClass {
 public:
     explicit TxomSessionStepItems(TPersistent* owner = nullptr, const std::string& name = "");
     TxomSessionStepItem* Items(int index) const override;
+    void Clear() override;
+
+    // Kept by the items as they change, so that a session of thousands of items need not walk them for
+    // every step of every item.
+    double ProgressSum() const { return FProgressSum.load(); }
+    int DoneCount() const { return FDoneCount.load(); }
+    void AddProgress(double delta) { FProgressSum.fetch_add(delta); }
+    void AddDone(int delta) { FDoneCount.fetch_add(delta); }
+
+private:
+    std::atomic<double> FProgressSum = 0.0;
+    std::atomic<int> FDoneCount = 0;
 };
 
 } // namespace zf

@@ -36,7 +36,11 @@ protected:
         InitAsyncBroadcastQueues();
         Service.reset(Create<TDownloadProfileService>(nullptr));
         Service->OnSessionFinish = [this](TObject*, TxomSession* session) {
-            auto* copy = static_cast<TCopySession*>(session);
+            auto* copy = dynamic_cast<TCopySession*>(session);
+            if (!copy) {
+                OtherFinished = true;
+                return;
+            }
             for (int i = 0; i < copy->FailedFiles()->Count(); ++i)
                 Outcome.Failed[copy->FailedFiles()->Items(i)->FileName()] = copy->FailedFiles()->Items(i)->Name();
             for (int i = 0; i < copy->SkippedFiles()->Count(); ++i) {
@@ -83,6 +87,8 @@ protected:
     Owned<TDownloadProfileService> Service;
     TCopyOutcome Outcome;
     bool Finished = false;
+    // A session of another kind (the import that follows a copy) finished.
+    bool OtherFinished = false;
 };
 
 } // namespace zf

@@ -149,6 +149,47 @@ TEST_F(CopySessionTest, OriginalsGoOnlyWhenTheirCopyComparesEqual) {
     EXPECT_TRUE(Outcome.Copies.empty());
 }
 
+TEST_F(CopySessionTest, CopiesAreTurnedMirroredDatedAndMarkedReadOnly) {
+    const std::string card = Card("IMG_0008.JPG", "-Orientation#=6");
+    Owned<TDownloadProfile> profile = Profile(ddSkip);
+    profile->SetAutoRotate(true);
+    profile->SetMarkReadOnly(true);
+    profile->SetExifDateTime(true);
+    profile->SetMirrorFile(mfOriginal);
+    profile->SetMirrorToFolder(FFiles.File("mirror"));
+    Run(profile.get(), {card});
+    ASSERT_EQ(Outcome.Copies.size(), 1u) << (Outcome.Failed.empty() ? "" : Outcome.Failed.begin()->second);
+    const std::string copy = Outcome.Copies[0];
+    EXPECT_EQ(testkit::MustRunTool("exiftool -s3 -n -Orientation '" + copy + "'"), "1\n");
+    EXPECT_EQ(Read(FFiles.File("mirror/IMG_0008.JPG")), Read(card));
+    EXPECT_EQ(fs::status(copy).permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_EQ(testkit::MustRunTool("date -r '" + copy + "' '+%Y-%m-%d %H:%M:%S'"), "2013-05-01 12:00:00\n");
+    fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST_F(CopySessionTest, AFailedMirrorCopyKeepsTheOriginal) {
+    const std::string card = Card("IMG_0010.JPG");
+    Write(FFiles.File("blocker"), "a file where the mirror folder would be");
+    Owned<TDownloadProfile> profile = Profile(ddSkip);
+    profile->SetDeleteFromSource(true);
+    profile->SetMirrorFile(mfDownloaded);
+    profile->SetMirrorToFolder(FFiles.File("blocker/mirror"));
+    Run(profile.get(), {card});
+    EXPECT_EQ(Outcome.Copies.size(), 1u);
+    ASSERT_EQ(Outcome.Failed.count(card), 1u);
+    EXPECT_NE(Outcome.Failed[card].find("Mirror copy for"), std::string::npos) << Outcome.Failed[card];
+    EXPECT_TRUE(fs::exists(card));
+}
+
+TEST(CopySessionWorkers, TheCopyStepTakesItsSettingOrTheSessionWorkers) {
+    EXPECT_EQ(TCopySession::SessionWorkers(0), 1);
+    EXPECT_EQ(TCopySession::SessionWorkers(2), 2);
+    EXPECT_EQ(TCopySession::SessionWorkers(16), 3);
+    EXPECT_EQ(TCopySession::CopyWorkers(-1, 3), 3);
+    EXPECT_EQ(TCopySession::CopyWorkers(0, 2), 2);
+    EXPECT_EQ(TCopySession::CopyWorkers(6, 3), 6);
+}
+
 TEST(CopyNames, PathsAreCleanedAndValuesCannotNameFolders) {
     const struct {
         const char* path;

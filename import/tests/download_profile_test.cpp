@@ -7,6 +7,7 @@
 #include "model/tests/model_fixture.h"
 #include "rtl/string_list.h"
 #include "testkit/temp_dir.h"
+#include "testkit/write_contract.h"
 
 namespace zf {
 namespace {
@@ -114,6 +115,32 @@ TEST_F(DownloadProfileTest, AProfileComesBackFromItsFileWithScriptsAndLists) {
     EXPECT_EQ(copy->FileName(), file);
     EXPECT_EQ(copy->PreprocessingScript()->Text(), "Result := True;\n");
     EXPECT_EQ(copy->HandlerScripts()->Count(), 1);
+}
+
+TEST_F(DownloadProfileTest, SavingAProfileKeepsTheWritePromises) {
+    // Big enough that a write stopped part way leaves a part.
+    auto profile = [](const std::string& name) {
+        Owned<TDownloadProfile> result(Create<TDownloadProfile>(nullptr));
+        result->SetProfileName(name);
+        for (int i = 0; i < 200; ++i) result->GEOGPXFiles()->Add("/tracks/day" + std::to_string(i) + ".gpx");
+        return result;
+    };
+    testkit::TWriterUnderTest writer;
+    writer.Name = "TDownloadProfile::SaveToFile";
+    writer.TargetName = "card.profile";
+    writer.MakeOld = [profile](const std::string& path) { profile("Old")->SaveToFile(path); };
+    writer.Write = [profile](const std::string& target) {
+        profile("Card")->SaveToFile(target);
+        return true;
+    };
+    writer.ReadBack = [](const std::string& file) -> std::string {
+        Owned<TDownloadProfile> loaded(Create<TDownloadProfile>(nullptr));
+        loaded->LoadFromFile(file);
+        if (loaded->ProfileName() != "Card" || loaded->GEOGPXFiles()->Count() != 200)
+            return "our reader reads the profile " + loaded->ProfileName();
+        return "";
+    };
+    testkit::ExpectWriteContract(writer);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "framework/element_tree.h"
 #include "framework/notifier_receiver.h"
 #include "helpers/settings_access.h"
+#include "import/session_item_handler.h"
 #include "import/tests/copy_run_fixture.h"
 #include "platform/desktop/portable_device.h"
 #include "rtl/string_list.h"
@@ -17,6 +19,33 @@ namespace zf {
 namespace {
 
 namespace fs = std::filesystem;
+
+// What the stand-in import session was given, by session name.
+std::map<std::string, std::vector<std::string>> gImported;
+
+class TNoteImportStep : public TxomSessionItemHandler {
+    ZF_CLASS(TNoteImportStep, TxomSessionItemHandler)
+public:
+    void DoExecute() override {
+        auto* session = static_cast<TDownloadSession*>(Session());
+        for (int i = 0; i < session->Selected()->Count(); ++i)
+            gImported[session->SessionName()].push_back(session->Selected()->Items(i)->FileName());
+    }
+};
+
+// Stands for the import session: one step that notes the files it was given.
+class TNotingImportSession : public TDownloadSession {
+    ZF_CLASS(TNotingImportSession, TDownloadSession)
+public:
+    using TDownloadSession::TDownloadSession;
+    void AfterConstruction() override {
+        TDownloadSession::AfterConstruction();
+        AddStep(TNoteImportStep::StaticClass(), "import", 1);
+    }
+};
+
+ZF_IMPLEMENT_CLASS(TNoteImportStep)
+ZF_IMPLEMENT_CLASS(TNotingImportSession)
 
 // What the rest of the program hears of runs, with what each message carried.
 struct THeard {
@@ -51,6 +80,8 @@ protected:
         });
     }
     void TearDown() override {
+        ImportSessionClass = nullptr;
+        gImported.clear();
         Listener.reset();
         TCopyRunTest::TearDown();
     }
@@ -87,6 +118,22 @@ TEST_F(ProfileServiceTest, ARunIsAnnouncedAndEndsWithTheFolderOfItsFirstCopy) {
     EXPECT_EQ(Find("SafeSay")->Text.rfind("Script error: ", 0), 0u);
     EXPECT_EQ(Outcome.Copies.size(), 2u);
     EXPECT_FALSE(VarIsEmpty(ReadFromRegistry("Defaults", "LastRun_Profile", Variant())));
+}
+
+TEST_F(ProfileServiceTest, AnImportFollowsTheCopyWithTheCopiesAndTheFilesAlreadyThere) {
+    ImportSessionClass = TNotingImportSession::StaticClass();
+    const std::string fresh = Card("IMG_0001.JPG");
+    const std::string there = Card("IMG_0002.JPG");
+    Write(Target("IMG_0002.JPG"), "copied before");
+    Owned<TDownloadProfile> profile = Profile(ddSkip);
+    profile->SetProfileType(TDownloadProfileTypes({dptDownload, dptImport}));
+    Run(profile.get(), {fresh, there});
+    ASSERT_TRUE(threadtest::WaitUntil([&] { return Find("IngestProfileFinish") != nullptr; }, [] { CheckSynchronize(10); }));
+    const std::vector<std::string> expected = {Target("IMG_0001.JPG"), there};
+    EXPECT_EQ(gImported["Import Card"], expected);
+    // The copy handed its files over.
+    EXPECT_TRUE(Outcome.Copies.empty());
+    EXPECT_TRUE(OtherFinished);
 }
 
 TEST_F(ProfileServiceTest, NoToTheFinishedCopyEndsTheRunSilently) {
@@ -170,13 +217,15 @@ TEST_F(ProfileServiceTest, ANamingRuleIsReadFromItsFileBeforeTheCopy) {
 TEST_F(ProfileServiceTest, ADeviceRunCopiesInPlaceAndDeletesOnlyCopiedOriginals) {
     const std::string card = FFiles.File("camera");
     fs::create_directories(card + "/DCIM/100CANON");
-    for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG"})
+    for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG"})
         fs::copy_file(Card(name), card + "/DCIM/100CANON/" + name);
     testkit::WriteFileBytes(Target("IMG_0002.JPG"), "already here");
     TWPDDevice* device = AddPortableDevice(
         MakeOwned<TWPDDevice>("Camera:Card", CreateCameraBackend("Directory Browse", "disk:" + card)));
     device->Open(0);
     ASSERT_TRUE(device->Refresh());
+    // Cut short after it was listed: its read ends early, so it is neither copied nor deleted.
+    fs::resize_file(card + "/DCIM/100CANON/IMG_0003.JPG", 1000);
     auto* selected = Create<TDownloadImages>(nullptr, "Selected");
     for (int i = 0; i < device->Items()->Count(); ++i) {
         TWPDMediumItem* object = device->Items()->Item(i);
@@ -198,6 +247,8 @@ TEST_F(ProfileServiceTest, ADeviceRunCopiesInPlaceAndDeletesOnlyCopiedOriginals)
     EXPECT_EQ(testkit::ReadFileBytes(Target("IMG_0002.JPG")), "already here");
     EXPECT_FALSE(fs::exists(card + "/DCIM/100CANON/IMG_0001.JPG"));
     EXPECT_TRUE(fs::exists(card + "/DCIM/100CANON/IMG_0002.JPG"));
+    EXPECT_FALSE(fs::exists(Target("IMG_0003.JPG")));
+    EXPECT_TRUE(fs::exists(card + "/DCIM/100CANON/IMG_0003.JPG"));
     EXPECT_FALSE(VarIsEmpty(ReadFromRegistry("MTP\\devCamera:Card", "LastRun", Variant())));
     ClearPortableDevices();
 }

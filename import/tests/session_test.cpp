@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "framework/element_tree.h"
+#include "framework/notifier.h"
 #include "framework/notifier_public.h"
 #include "framework/queued_broadcast.h"
 #include "import/session.h"
@@ -233,6 +235,31 @@ TEST_F(SessionEngineTest, ProgressIsClampedAndMovesOnlyByATenthOrANewText) {
     // An empty text keeps the current one.
     EXPECT_EQ(seen[3], std::make_pair(50.0f, std::string("half")));
     EXPECT_GT(progressEvents, 0);
+}
+
+TEST_F(SessionEngineTest, ACancelledSessionDropsItsWaitingItemsAndStillFinalizes) {
+    std::atomic<bool> open = false;
+    std::atomic<int> ran = 0;
+    gProbe = [&](TxomSessionItemHandler*) {
+        ++ran;
+        threadtest::SleepUntil([&] { return open.load(); });
+    };
+    TxomSession* session = NewSession(TProbeSession::StaticClass());
+    bool cancelEvent = false;
+    session->OnCancel = [&](TObject*) { cancelEvent = true; };
+    AddItems(session, {{"a", false}, {"b", false}, {"c", false}});
+    ASSERT_TRUE(Pump([&] { return ran.load() == 1; }));
+    // The user's cancel on the progress item.
+    session->CancelRequested(nullptr);
+    open = true;
+    ASSERT_TRUE(Pump([&] { return gJournal->CountOf("finalize") == 1; }));
+    EXPECT_EQ(ran.load(), 1);
+    for (const char* tag : {"a", "b", "c"}) EXPECT_EQ(gJournal->CountOf(std::string("after ") + tag), 0) << tag;
+    EXPECT_EQ(gJournal->CountOf("finish cancelled"), 1);
+    // "cancel" reaches the session only when someone sends it.
+    Owned<TcvElement> message(Create<TcvElement>(nullptr));
+    session->Notifier()->Broadcast(session, "cancel", message.get());
+    EXPECT_TRUE(cancelEvent);
 }
 
 TEST_F(SessionEngineTest, StepsFollowInOrderAndEndAfterTheLastFinalizeStep) {

@@ -347,6 +347,11 @@ public:
     void SetGroupOrder(int32_t value) { FGroupOrder = value; }
     bool Checked() const { return FChecked; }
     void SetChecked(bool value) { FChecked = value; }
+    // When the picture's record last changed, and when it was catalogued (0: never).
+    TDateTime LastUpdate() const { return FLastUpdate; }
+    void SetLastUpdate(TDateTime value) { FLastUpdate = value; }
+    TDateTime ImportDate() const { return FImportDate; }
+    void SetImportDate(TDateTime value) { FImportDate = value; }
     const std::string& _Signature() const { return FSignature; }
     void Set_Signature(const std::string& value) { FSignature = value; }
     const std::string& _SimilarityCode() const { return FSimilarityCode; }
@@ -521,6 +526,8 @@ private:
     std::string FPathGUID;
     std::string FMainVersionGUID;
     bool FChecked = false;
+    TDateTime FLastUpdate = 0.0;
+    TDateTime FImportDate = 0.0;
     std::string FGroupGUID;
     int32_t FGroupOrder = 0;
     double FLongitude = 90.0;

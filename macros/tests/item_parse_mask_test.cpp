@@ -7,6 +7,10 @@
 #include "macros/item_parse_mask.h"
 #include "macros/tests/macro_fixture.h"
 #include "model/image_item.h"
+#include "model/image_items.h"
+#include "model/item_macros.h"
+#include "model/model_unit.h"
+#include "model/options.h"
 #include "model/model_base.h"
 
 namespace zf {
@@ -68,6 +72,26 @@ TEST_F(ItemParseMask, CodeBlockValuesAreQuotedForTheScriptAndStayData) {
     Parse(item.get(), "%FileExtension", nullptr,
           [&](TObject*, const std::string&, std::string& text) { seen.push_back(text); });
     EXPECT_EQ(seen, std::vector<std::string>{"jpg"});
+}
+
+TEST_F(ItemParseMask, AListsItemTextExpandsOnlyItsMacroFields) {
+    TImageItems list;
+    auto* item = static_cast<TImageItem*>(list.Add());
+    item->SetFileName("/p/harbour.JPG");
+    // Without the program's expansion the macro fields stay as written.
+    SetItemMacroExpander(nullptr);
+    EXPECT_EQ(list.ItemText(item, {"%FileName", "FileName"}), "%FileName");
+    SetItemMacroExpander([](TImageItem* picture, const std::string& mask, bool) {
+        std::string result;
+        ParseMask(picture, mask, PublicOptions, result);
+        return result;
+    });
+    EXPECT_EQ(list.ItemText(item, {"%FileName", "FileName", "-%FileExtension", "%FileExtension"}), "harbourJPG");
+    EXPECT_EQ(list.ItemText(item, {}), "");
+    // The base list has no text for its items.
+    TCVAClass plain(TImageItem::StaticClass(), nullptr);
+    EXPECT_EQ(plain.ItemText(item, {"%FileName"}), "");
+    SetItemMacroExpander(nullptr);
 }
 
 } // namespace

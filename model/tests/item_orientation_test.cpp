@@ -6,7 +6,9 @@
 
 #include "imaging/bitmap32.h"
 #include "imaging/bitmap_graphic.h"
+#include "model/image_collection.h"
 #include "model/image_item.h"
+#include "model/image_items.h"
 #include "model/tests/model_fixture.h"
 #include "testkit/run_tool.h"
 
@@ -128,6 +130,27 @@ TEST_F(ItemOrientationFileTest, WriteBackTurnsTheFileItselfAndMarksItUpright) {
     item->SetFileName(locked);
     EXPECT_FALSE(item->AutoRotateOnExif(true, -1, false, true, false));
     EXPECT_EQ(Orientation(locked, "IFD0"), "6\n");
+}
+
+TEST_F(ItemOrientationFileTest, ACollectionTurnsItsOwnPicturesAndWritesThemBack) {
+    auto collection = MakeOwned<TImageCollection>();
+    auto add = [](TImageCollection* to, const std::string& file) {
+        static_cast<TImageItem*>(to->Items()->Add())->SetFileName(file);
+    };
+    const std::string turned = Picture("turned.tif", "-IFD0:Orientation#=6");
+    const std::string upright = Picture("upright.tif", "-IFD0:Orientation#=1");
+    const std::string below = Picture("below.tif", "-IFD0:Orientation#=6");
+    add(collection.get(), turned);
+    add(collection.get(), upright);
+    add(static_cast<TImageCollection*>(collection->SubFolders()->Add()), below);
+    collection->AutoRotateOnExif(false, 90);
+    auto size = [](const std::string& file) { return testkit::MustRunTool("identify -format '%wx%h' " + Quoted(file)); };
+    EXPECT_EQ(size(turned), "4x6");
+    EXPECT_EQ(Orientation(turned, "IFD0"), "1\n");
+    EXPECT_EQ(size(upright), "6x4");
+    // Sub-collections are not this collection's.
+    EXPECT_EQ(size(below), "6x4");
+    EXPECT_EQ(Orientation(below, "IFD0"), "6\n");
 }
 
 } // namespace

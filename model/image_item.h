@@ -413,7 +413,8 @@ public:
     // A processed copy for export in folder (see item_exports.cpp), its colours converted by colorSettings,
     // with framer (a frame design) and captions (a caption list) painted and effects (a step list, run by a
     // batch for effectContext, a portfolio or nullptr) applied through item_export_steps.h; the written
-    // name or empty.
+    // name or empty. A renameMask other than "%Filename.%FileExtension" names the copy (through the item
+    // macro expander); uniqueName keeps an existing file by numbering the new name.
     std::string StoreSmallImage(const std::string& folder, std::string& dimensions, TResizeSettings* settings,
                                 TvxBitmap32* overlay, bool overlayAsWatermark, int overlayMarginX,
                                 int overlayMarginY, uint8_t overlayPosition, bool copyMetadata, bool autoRotate,
@@ -421,7 +422,8 @@ public:
                                 const std::function<void(TvxBitmap32*)>& pictureReceiver, bool useImageFileName,
                                 bool resetOrientation, uint8_t extensionMode, TObject* framer = nullptr,
                                 TObject* captions = nullptr, TICSSettings* colorSettings = nullptr,
-                                TObject* effects = nullptr, TObject* effectContext = nullptr);
+                                TObject* effects = nullptr, TObject* effectContext = nullptr,
+                                const std::string& renameMask = "", bool uniqueName = false);
     void _BuildImageFileName(const std::string& folder, std::string& result);
     void _BuildThumbFileName(const std::string& folder, bool unique, std::string& result);
 

@@ -3,6 +3,8 @@
 // expanded a second time.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "effects/rename_settings.h"
 #include "macros/item_parse_mask.h"
 #include "macros/tests/macro_fixture.h"
@@ -91,6 +93,37 @@ TEST_F(ItemParseMask, AListsItemTextExpandsOnlyItsMacroFields) {
     // The base list has no text for its items.
     TCVAClass plain(TImageItem::StaticClass(), nullptr);
     EXPECT_EQ(plain.ItemText(item, {"%FileName"}), "");
+    SetItemMacroExpander(nullptr);
+}
+
+TEST_F(ItemParseMask, AnExportedCopyIsNamedByTheRenameMaskAndKeptUnique) {
+    SetItemMacroExpander([](TImageItem* picture, const std::string& mask, bool) {
+        std::string result;
+        ParseMask(picture, mask, PublicOptions, result);
+        return result;
+    });
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(CameraPicture("camera.jpg"));
+    const std::string out = FFiles.File("out");
+    auto store = [&](const std::string& mask, bool unique) {
+        std::string dimensions;
+        const std::string written =
+            item->StoreSmallImage(out, dimensions, nullptr, nullptr, false, 0, 0, 0, false, false, nullptr, false,
+                                  nullptr, nullptr, false, false, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  mask, unique);
+        EXPECT_TRUE(std::filesystem::exists(written)) << written;
+        return std::filesystem::path(written).filename().string();
+    };
+    EXPECT_EQ(store("%exif:Model-%FileName.jpg", false), "Canon EOS 5D-camera.jpg");
+    // A second copy of the same name replaces the first, unless names are kept unique.
+    EXPECT_EQ(store("%exif:Model-%FileName.jpg", false), "Canon EOS 5D-camera.jpg");
+    const std::string second = store("%exif:Model-%FileName.jpg", true);
+    EXPECT_NE(second, "Canon EOS 5D-camera.jpg");
+    EXPECT_EQ(second.rfind("Canon EOS 5D-camera", 0), 0u) << second;
+    // The plain mask, a mask that names a folder, and one that expands to nothing.
+    EXPECT_EQ(store("%Filename.%FileExtension", false), "camera.jpg");
+    EXPECT_EQ(store("../../elsewhere/%FileName-small.jpg", false), "camera-small.jpg");
+    EXPECT_EQ(store("%xmp:dc:nothing", false), "camera.jpg");
     SetItemMacroExpander(nullptr);
 }
 

@@ -142,6 +142,13 @@ public:
     bool ApplyCRS();
     bool ApplyDOP();
     bool ApplyCOS();
+    // Applies recipe (a TRecipe) to the picture through the recipe layer (model/raw_edits.h).
+    void ApplyRecipe(TObject* recipe, bool flag);
+    // Fills recipe with the item's own recipe; the picture object keeps none and answers false.
+    virtual bool LoadRecipe(TObject* recipe);
+    // source's recipe (this item's for nullptr), without the steps named in the comma text exclude, applied
+    // to this picture; false when there is none or it fails.
+    bool ApplyRecipeFrom(TImageItem* source, const std::string& exclude);
     // Writes Graphic to FileName in the format its extension names (loading the file first when Graphic is
     // empty); quality below 1 takes the options' JPEG save quality. The EXIF (copyExif), IPTC and XMP
     // (copyXMP) of sourceFileName are carried over. The file is written beside FileName and renamed over it

@@ -253,6 +253,9 @@ public:
 
     // --- queries of the thumbnail, IPTC, audio and identity (item_queries.cpp) ---
     bool HasThumb() const;
+    // The thumbnail (a JPEG stream) into graphic: straight into a JPEG bitmap it holds, else as a copy;
+    // nothing for no graphic or no thumbnail.
+    void EnumThumbnail(TvxBitmap32Gr* graphic);
     // False unless the medium is there and the metadata may be updated; then whether the file carries IPTC.
     bool HasIPTC();
     // The text of the IPTC data set name of ExifFileName; empty when missing.

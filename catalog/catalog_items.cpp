@@ -445,6 +445,8 @@ void TCatalogItem::AssignToImageItem(TImageItem* picture, bool loadThumbnail) {
         }
     }
     picture->SetGUID(GUID());
+    picture->SetImportDate(FImportDate);
+    picture->SetLastUpdate(FLastUpdate);
     picture->SetPathGUID(FPathGUID);
     picture->_FileName(FileName());
     picture->SetMediumType(MediumType());

@@ -51,14 +51,21 @@
 #include "model/model_unit.h"
 #include "model/options.h"
 #include "rtl/main_queue.h"
+#include "scene3d/layers/kit_start.h"
 #include "scripting/scripting_unit.h"
 #include "transfer/ftp/ftp_service.h"
 #include "transfer/mail/smtp_service.h"
 #include "transfer/server/http_server.h"
 #include "transfer/web/dialogs/album_dialogs.h"
 #include "transfer/web/dialogs/flickr_photo_set_dialog.h"
+#include "transfer/web/dialogs/smugmug_album_dialog.h"
+#include "transfer/web/dialogs/zenfolio_photo_set_dialog.h"
 #include "transfer/web/facebook/facebook_service.h"
 #include "transfer/web/flickr/flickr_transfer.h"
+#include "transfer/web/google/picasa_service.h"
+#include "transfer/web/skyvessa/skyvessa_service.h"
+#include "transfer/web/smugmug/smugmug_service.h"
+#include "transfer/web/zenfolio/zenfolio_service.h"
 #include "transfer/web/sign_in.h"
 #include "vector/controls/controls_start.h"
 #include "vector/core/canvas_gdiplus.h"
@@ -133,6 +140,8 @@ int main(int argc, char** argv) {
     zf::VxScenePaintInit();
     zf::VxSceneHostInit();
     zf::VxControlsKitInit();
+    // The 3D kit's classes, for stored scenes and the designer, whether or not a 3D scene is ever made.
+    zf::dxKitStart();
     zf::InitBitmapFormats();
     zf::InitImageFormats();
     zf::InitRegistryService();
@@ -174,9 +183,16 @@ int main(int argc, char** argv) {
     // The web transfer services, with their workers from the settings.
     zf::InitFacebookService();
     zf::InitFlickrFileService();
-    // The clients' album choices open the album dialogs; Flickr's photo sets, keys and sign-in have their own.
+    zf::InitPicasawebService();
+    zf::InitSmugMugFileService();
+    zf::InitSkyvessaService();
+    zf::InitZenfolioService();
+    // The clients' album choices open the album dialogs; Flickr's photo sets, keys and sign-in, SmugMug's
+    // albums and Zenfolio's photo sets have their own.
     zf::InstallAlbumDialogs();
     zf::InstallFlickrDialogs();
+    zf::InstallSmugMugDialog();
+    zf::InstallZenfolioDialog();
     // Browser sign-ins wait on the program's task dialog (OK once signed in, Cancel to give up).
     zf::SetSignInQuestion([](const std::string& text, const std::string& subText) {
         return zf::AskMessageDlgSub(text, subText, {zf::mbOK, zf::mbCancel}) == zf::mrOk ? zf::saOK : zf::saCancel;
@@ -223,8 +239,14 @@ int main(int argc, char** argv) {
     zf::DoneSMTPService();
     zf::DoneFTPFileService();
     zf::SetSignInQuestion(nullptr);
+    zf::UninstallZenfolioDialog();
+    zf::UninstallSmugMugDialog();
     zf::UninstallFlickrDialogs();
     zf::UninstallAlbumDialogs();
+    zf::DoneZenfolioService();
+    zf::DoneSkyvessaService();
+    zf::DoneSmugMugFileService();
+    zf::DonePicasawebService();
     zf::DoneFlickrFileService();
     zf::DoneFacebookService();
     zf::DoneGeneralServices();
@@ -249,6 +271,7 @@ int main(int argc, char** argv) {
     zf::ReleaseSettingsStore();
     zf::DoneBitmapFormats();
     zf::FreeAniThread();
+    zf::dxKitDone();
     zf::VxControlsKitDone();
     zf::VxSceneKitDone();
     zf::VxKitDoneGdiPlus();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "colour/combo_gradient_box.h"
 #include "composer/desktop_shell.h"
@@ -18,6 +19,9 @@
 #include "framework/forms/updrift.h"
 #include "framework/translation.h"
 #include "helpers/app_folders.h"
+#include "vector/core/brush_bitmap.h"
+#include "imaging/bitmap_formats.h"
+#include "imaging/bitmap32.h"
 #include "helpers/app_identity.h"
 #include "helpers/processes.h"
 #include "helpers/settings_access.h"
@@ -51,6 +55,25 @@
 namespace zf {
 
 namespace {
+
+// The "Canvas" background: the tile drawn by Resources/make_canvas_tile.py, repeated; loaded into the brush
+// once. False when the program's resources lack it.
+bool LoadCanvasTile(TvxBrush* fill) {
+    TvxBitmap* tile = fill->Bitmap()->Bitmap();
+    if (tile && !tile->IsEmpty()) return true;
+    const std::string file = DefaultResourceDir() + "canvas_tile.png";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
+    try {
+        Owned<TvxBitmap32> png(NewVxBitmap(file));
+        png->LoadFromFile(file);
+        fill->Bitmap()->SetWrapMode(vxWrapTile);
+        fill->Bitmap()->Bitmap()->Assign(png.get());
+    } catch (const Exception&) {
+        return false;
+    }
+    return !fill->Bitmap()->Bitmap()->IsEmpty();
+}
 
 constexpr unsigned kCtrl = GDK_CONTROL_MASK;
 constexpr unsigned kShift = GDK_SHIFT_MASK;
@@ -516,10 +539,13 @@ void TfrmZuffalo::Resize() {
 void TfrmZuffalo::SetBackground(const std::string& Color) {
     FBackground = Color;
     if (!bckMain) return;
-    if (Color.empty()) {
-        bckMain->Fill()->SetColor("#FF3A3A3A");
+    TvxBrush* fill = bckMain->Fill();
+    if (Color.empty() && LoadCanvasTile(fill)) {
+        fill->SetStyle(vxBrushBitmap);
     } else {
-        bckMain->Fill()->SetColor(Color);
+        // Without its tile the canvas is a plain dark grey.
+        fill->SetStyle(vxBrushSolid);
+        fill->SetColor(Color.empty() ? "#FF3A3A3A" : Color);
     }
     bckMain->Repaint();
 }

@@ -34,6 +34,11 @@ void TvxMacDropTarget::BeforeDestruction() {
     FDropTarget = nullptr;
 }
 
+std::function<TWinControl*(TComponent*)>& MacDropTargetHostWindow() {
+    static std::function<TWinControl*(TComponent*)> resolver;
+    return resolver;
+}
+
 void TvxMacDropTarget::SetNewScene(IvxScene* AScene) {
     if (FDropTarget) FDropTarget->SetTarget(nullptr);
     FTargetObject = nullptr;
@@ -45,6 +50,7 @@ void TvxMacDropTarget::SetNewScene(IvxScene* AScene) {
     auto* control = dynamic_cast<TWinControl*>(host);
     if (!control)
         if (auto* sceneHost = dynamic_cast<TvxCustomScene*>(host)) control = sceneHost->WindowControl();
+    if (!control && host && MacDropTargetHostWindow()) control = MacDropTargetHostWindow()(host);
     if (control) FDropTarget->SetTarget(control);
 }
 

@@ -17,6 +17,10 @@ using TvxMacDropTargetEvent = std::function<void(TObject* Sender, TvxPoint APoin
 using TvxMacDropEvent =
     std::function<void(TObject* Sender, const std::vector<std::string>& AFiles, TvxPoint APoint, TxomDropEffect Effect)>;
 
+// The window that shows a scene whose component is neither a window control nor a scene host: kits whose
+// objects host scenes (the 3D kit) install their answer at their start; none leaves such targets unbound.
+std::function<TWinControl*(TComponent* SceneComponent)>& MacDropTargetHostWindow();
+
 class TvxMacDropTarget : public TvxObject {
     ZF_CLASS(TvxMacDropTarget, TvxObject)
 public:

@@ -15,6 +15,26 @@ ZF_PUBLISHED(TcvArrayObject) {
     c.Property("HintText", &C::HintText, &C::SetHintText).Kind(tkWString);
     c.Property("PathData", &C::PathData, &C::SetPathData);
     c.Property("AllowDelete", &C::AllowDelete, &C::SetAllowDelete).Default(true);
+    c.Property("BrushStateOff", &C::BrushStateOff, &C::SetBrushStateOff);
+    c.Property("BrushStateOn", &C::BrushStateOn, &C::SetBrushStateOn);
+    c.Property("HoverBrushStateOff", &C::HoverBrushStateOff, &C::SetHoverBrushStateOff);
+    c.Property("HoverBrushStateOn", &C::HoverBrushStateOn, &C::SetHoverBrushStateOn);
+    c.Property("FontBrushStateOff", &C::FontBrushStateOff, &C::SetFontBrushStateOff);
+    c.Property("FontBrushStateOn", &C::FontBrushStateOn, &C::SetFontBrushStateOn);
+    c.Property("HoverFontBrushStateOff", &C::HoverFontBrushStateOff, &C::SetHoverFontBrushStateOff);
+    c.Property("HoverFontBrushStateOn", &C::HoverFontBrushStateOn, &C::SetHoverFontBrushStateOn);
+    c.Property("FontStateOff", &C::FontStateOff, &C::SetFontStateOff);
+    c.Property("FontStateOn", &C::FontStateOn, &C::SetFontStateOn);
+    c.Property("HoverFontStateOff", &C::HoverFontStateOff, &C::SetHoverFontStateOff);
+    c.Property("HoverFontStateOn", &C::HoverFontStateOn, &C::SetHoverFontStateOn);
+    c.Property("PathBrushStateOff", &C::PathBrushStateOff, &C::SetPathBrushStateOff);
+    c.Property("PathBrushStateOn", &C::PathBrushStateOn, &C::SetPathBrushStateOn);
+    c.Property("HoverPathBrushStateOff", &C::HoverPathBrushStateOff, &C::SetHoverPathBrushStateOff);
+    c.Property("HoverPathBrushStateOn", &C::HoverPathBrushStateOn, &C::SetHoverPathBrushStateOn);
+    c.Property("StrokeStateOff", &C::StrokeStateOff, &C::SetStrokeStateOff);
+    c.Property("StrokeStateOn", &C::StrokeStateOn, &C::SetStrokeStateOn);
+    c.Property("HoverStrokeStateOff", &C::HoverStrokeStateOff, &C::SetHoverStrokeStateOff);
+    c.Property("HoverStrokeStateOn", &C::HoverStrokeStateOn, &C::SetHoverStrokeStateOn);
 }
 ZF_IMPLEMENT_CLASS(TcvArrayClass)
 
@@ -36,6 +56,32 @@ TvxFont* Font12() {
 
 TcvArrayObject::TcvArrayObject(TCollection* collection) : TXOMObject(collection) {}
 TcvArrayObject::~TcvArrayObject() = default;
+
+#define ZF_TOKEN_STATE_SETTER(Name, Field, Type, On, Hover)                                                \
+    void TcvArrayObject::Set##Name(Type* Value) {                                                          \
+        if (Value) Field[On][Hover]->Assign(Value);                                                         \
+    }
+ZF_TOKEN_STATE_SETTER(BrushStateOff, FBrush, TvxBrush, 0, 0)
+ZF_TOKEN_STATE_SETTER(BrushStateOn, FBrush, TvxBrush, 1, 0)
+ZF_TOKEN_STATE_SETTER(HoverBrushStateOff, FBrush, TvxBrush, 0, 1)
+ZF_TOKEN_STATE_SETTER(HoverBrushStateOn, FBrush, TvxBrush, 1, 1)
+ZF_TOKEN_STATE_SETTER(FontBrushStateOff, FFontBrush, TvxBrush, 0, 0)
+ZF_TOKEN_STATE_SETTER(FontBrushStateOn, FFontBrush, TvxBrush, 1, 0)
+ZF_TOKEN_STATE_SETTER(HoverFontBrushStateOff, FFontBrush, TvxBrush, 0, 1)
+ZF_TOKEN_STATE_SETTER(HoverFontBrushStateOn, FFontBrush, TvxBrush, 1, 1)
+ZF_TOKEN_STATE_SETTER(FontStateOff, FFont, TvxFont, 0, 0)
+ZF_TOKEN_STATE_SETTER(FontStateOn, FFont, TvxFont, 1, 0)
+ZF_TOKEN_STATE_SETTER(HoverFontStateOff, FFont, TvxFont, 0, 1)
+ZF_TOKEN_STATE_SETTER(HoverFontStateOn, FFont, TvxFont, 1, 1)
+ZF_TOKEN_STATE_SETTER(PathBrushStateOff, FPathBrush, TvxBrush, 0, 0)
+ZF_TOKEN_STATE_SETTER(PathBrushStateOn, FPathBrush, TvxBrush, 1, 0)
+ZF_TOKEN_STATE_SETTER(HoverPathBrushStateOff, FPathBrush, TvxBrush, 0, 1)
+ZF_TOKEN_STATE_SETTER(HoverPathBrushStateOn, FPathBrush, TvxBrush, 1, 1)
+ZF_TOKEN_STATE_SETTER(StrokeStateOff, FStroke, TvxBrush, 0, 0)
+ZF_TOKEN_STATE_SETTER(StrokeStateOn, FStroke, TvxBrush, 1, 0)
+ZF_TOKEN_STATE_SETTER(HoverStrokeStateOff, FStroke, TvxBrush, 0, 1)
+ZF_TOKEN_STATE_SETTER(HoverStrokeStateOn, FStroke, TvxBrush, 1, 1)
+#undef ZF_TOKEN_STATE_SETTER
 
 void TcvArrayObject::AfterConstruction() {
     TXOMObject::AfterConstruction();

@@ -50,6 +50,31 @@ public:
     TvxFont* FontState(bool On, bool Hover) const { return FFont[On][Hover]; }
     TvxBrush* PathBrushState(bool On, bool Hover) const { return FPathBrush[On][Hover]; }
     TvxBrush* StrokeState(bool On, bool Hover) const { return FStroke[On][Hover]; }
+    // The same twenty by name, published: a setter copies the value into the token's own object.
+#define ZF_TOKEN_STATE(Name, Field, Type, On, Hover)                                                       \
+    Type* Name() const { return Field[On][Hover]; }                                                        \
+    void Set##Name(Type* Value);
+    ZF_TOKEN_STATE(BrushStateOff, FBrush, TvxBrush, 0, 0)
+    ZF_TOKEN_STATE(BrushStateOn, FBrush, TvxBrush, 1, 0)
+    ZF_TOKEN_STATE(HoverBrushStateOff, FBrush, TvxBrush, 0, 1)
+    ZF_TOKEN_STATE(HoverBrushStateOn, FBrush, TvxBrush, 1, 1)
+    ZF_TOKEN_STATE(FontBrushStateOff, FFontBrush, TvxBrush, 0, 0)
+    ZF_TOKEN_STATE(FontBrushStateOn, FFontBrush, TvxBrush, 1, 0)
+    ZF_TOKEN_STATE(HoverFontBrushStateOff, FFontBrush, TvxBrush, 0, 1)
+    ZF_TOKEN_STATE(HoverFontBrushStateOn, FFontBrush, TvxBrush, 1, 1)
+    ZF_TOKEN_STATE(FontStateOff, FFont, TvxFont, 0, 0)
+    ZF_TOKEN_STATE(FontStateOn, FFont, TvxFont, 1, 0)
+    ZF_TOKEN_STATE(HoverFontStateOff, FFont, TvxFont, 0, 1)
+    ZF_TOKEN_STATE(HoverFontStateOn, FFont, TvxFont, 1, 1)
+    ZF_TOKEN_STATE(PathBrushStateOff, FPathBrush, TvxBrush, 0, 0)
+    ZF_TOKEN_STATE(PathBrushStateOn, FPathBrush, TvxBrush, 1, 0)
+    ZF_TOKEN_STATE(HoverPathBrushStateOff, FPathBrush, TvxBrush, 0, 1)
+    ZF_TOKEN_STATE(HoverPathBrushStateOn, FPathBrush, TvxBrush, 1, 1)
+    ZF_TOKEN_STATE(StrokeStateOff, FStroke, TvxBrush, 0, 0)
+    ZF_TOKEN_STATE(StrokeStateOn, FStroke, TvxBrush, 1, 0)
+    ZF_TOKEN_STATE(HoverStrokeStateOff, FStroke, TvxBrush, 0, 1)
+    ZF_TOKEN_STATE(HoverStrokeStateOn, FStroke, TvxBrush, 1, 1)
+#undef ZF_TOKEN_STATE
 
     TObject* Data() const { return FData; }
     void SetData(TObject* Value) { FData = Value; }

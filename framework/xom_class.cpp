@@ -203,6 +203,12 @@ bool TXOMClass::Overlaps(TXOMClass* other) {
     return false;
 }
 
+std::string TXOMClass::ItemText(TXOMObject* item, const std::vector<std::string>& fields) {
+    (void)item;
+    (void)fields;
+    return {};
+}
+
 std::string TXOMClass::QuotedGuidList() {
     std::string text;
     for (int i = 0; i < Count(); ++i) {

@@ -94,6 +94,8 @@ public:
     virtual bool Overlaps(TXOMClass* other);
     // 'a','b','c', each GUID quoted for SQL (a quote inside doubled)
     virtual std::string QuotedGuidList();
+    // A text made of item's fields, for lists that show their items as text; the base has none.
+    virtual std::string ItemText(TXOMObject* item, const std::vector<std::string>& fields);
     // The owning model when it is a TXOMModel.
     TXOMModel* XOMModel() const;
     virtual void RemoveDuplicates(TOMClass* target);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/component_xml.h"
 #include "framework/compressor.h"
 #include "framework/filer.h"
 #include "framework/named_lock.h"
@@ -13,6 +14,7 @@
 #include "framework/wide_file_stream.h"
 #include "rtl/file_stream.h"
 #include "rtl/prop_value.h"
+#include "rtl/string_stream.h"
 #include "rtl/string_utils.h"
 
 namespace zf {
@@ -186,6 +188,25 @@ void TXOMModel::FromStream(TStream* stream, bool compressed) {
     auto compressor = MakeOwned<TCompressor>();
     compressor->Decompress(stream, inflated.get());
     FromStream(inflated.get());
+}
+
+void TXOMModel::SaveToXMLStream(TStream* stream) {
+    auto binary = MakeOwned<TModelStream>();
+    ToStream(binary.get(), false);
+    binary->SetPosition(0);
+    ObjectBinaryToXML(binary.get(), stream);
+}
+
+void TXOMModel::LoadFromXMLStream(TStream* stream) {
+    // Converted whole first: a text that does not convert reaches no list.
+    auto binary = MakeOwned<TModelStream>();
+    ObjectXMLToBinary(stream, binary.get());
+    FromStream(binary.get(), false);
+}
+
+void TXOMModel::LoadFromXML(const std::string& text) {
+    auto stream = MakeOwned<TStringStream>(text);
+    LoadFromXMLStream(stream.get());
 }
 
 void CheckModelStream(TStream* stream, const std::string& rootClassName) {

@@ -114,6 +114,12 @@ public:
     // Under the model lock, through SafeReplaceFile: content of 32 bytes or less changes nothing on disk.
     // Modified is cleared once the content is written; a failed save raises and leaves it as it was.
     virtual void Save(const std::string& fileName, bool compressed);
+    // The XML text form of the uncompressed component stream (framework/component_xml.h), written at the
+    // stream's position; read from the stream's position to its end, or from a text. XML that does not
+    // convert raises before the model is touched.
+    virtual void SaveToXMLStream(TStream* stream);
+    virtual void LoadFromXMLStream(TStream* stream);
+    void LoadFromXML(const std::string& text);
     // The uncompressed forms.
     void Load(const std::string& fileName) override { Load(fileName, false); }
     void Save(const std::string& fileName) override { Save(fileName, false); }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "fuzz/fuzz_support.h"
-#include "updater/component_xml.h"
+#include "framework/component_xml.h"
 
 using namespace zf;
 

@@ -26,6 +26,7 @@
 #include "rtl/int_text.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
+#include "xmp/editor/meta_occurrences.h"
 #include "xmp/packet/xmp.h"
 #include "xmp/packet/xmp_namespaces.h"
 #include "xmp/params/macro_param.h"
@@ -92,6 +93,20 @@ bool HasWave(TImageItem* item) {
     if (!item->MediumLoaded()) return false;
     return WideFileExists(WideChangeFileExt(item->FileName(), ".WAV")) ||
            WideFileExists(WideChangeFileExt(item->FileName(), ".wav"));
+}
+
+// "2.8" as "28/10": the picture's XMP gives some camera values in decimal form (those it takes from the EXIF
+// data), and the catalogue's display forms read rationals only. Any other text is left as it is.
+std::string DecimalAsRational(const std::string& text) {
+    const size_t point = text.find('.');
+    if (point == std::string::npos || point == 0 || point + 1 == text.size() || text.size() > 18) return text;
+    std::string digits;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i == point) continue;
+        if (text[i] < '0' || text[i] > '9') return text;
+        digits += text[i];
+    }
+    return digits + "/1" + std::string(text.size() - point - 1, '0');
 }
 
 bool HasSidecarXMP(TImageItem* item) {
@@ -309,9 +324,8 @@ void TImageItemMacroHandler::Initialize(TMacroValues* values) {
         return DateTimeToISODateString(stamp, TimeZoneOffset, isoDateTime);
     });
     plain("%ImagePhotoDate", "Photo Date", [this](TImageItem* i) { return DateTimeToStr(PhotoDate(i)); });
-    // The picture item keeps no import or update date yet: these give the empty text.
-    plain("%ImageImportDate", "Import Date", [](TImageItem*) { return std::string(); });
-    plain("%ImageLastUpdate", "Last Update", [](TImageItem*) { return std::string(); });
+    plain("%ImageImportDate", "Import Date", [](TImageItem* i) { return DateTimeToStr(i->ImportDate()); });
+    plain("%ImageLastUpdate", "Last Update", [](TImageItem* i) { return DateTimeToStr(i->LastUpdate()); });
     plain("%ImageCopyright", "Copyright", [](TImageItem* i) { return i->UDF(0); });
     plain("%ImageArtist", "Artist", [](TImageItem* i) { return i->UDF(1); });
     plain("%ImageExif", "Basic Exif Line", [withTif](TImageItem* i) {
@@ -402,7 +416,12 @@ void TImageItemMacroHandler::Initialize(TMacroValues* values) {
     pair("Exif Exists", "Exif Does Not Exist", "ExifExists", tifTest([](TTif* t) { return t->HasExif(); }), true);
     pair("Meta Exists", "Meta Does Not Exist", "MetaExists", tifTest([](TTif* t) { return t->HasMetaData(); }), true);
     pair("IPTC Exists", "IPTC Does Not Exist", "IPTCExists", tifTest([](TTif* t) { return t->HasIPTC(); }), true);
-    pair("XMP Exists", "XMP Does Not Exist", "XMPExists", [](TImageItem* i) { return HasSidecarXMP(i); }, true);
+    // A sidecar or a packet inside the file: the %xmp: look-ups read either.
+    pair("XMP Exists", "XMP Does Not Exist", "XMPExists",
+         [withTif](TImageItem* i) {
+             return HasSidecarXMP(i) || withTif(i, [](TTif* t) { return std::string(t->HasXMP() ? "1" : ""); }) == "1";
+         },
+         true);
     // All four GPS markers test the picture's XMP, so that they always pair up.
     pair("GPS Exists", "GPS Does Not Exist", "GPSExists", [this](TImageItem* i) { return HasGPSPosition(i); }, true);
     pair("Audio Exists", "Audio Does Not Exist", "AudioExists", [](TImageItem* i) { return HasWave(i); }, true);
@@ -488,7 +507,13 @@ std::string TImageItemMacroHandler::XMPLookup(TMacroValue* macro, TImageItem* it
     if (!p) p = xmp->XMPDesign()->FindCommand(q, true);
     if (!p) return {};
     const std::string content = p->StrContent();
-    if (macro->Parameters().empty()) return content;
+    const std::string value = macro->Parameters().empty() ? content : XMPParameters(macro, p, content);
+    // Camera values read as the catalogue shows them ("F2.8", "50mm"), not as stored ("28/10").
+    Owned<TMetaSchemaItemOccurence> formatter(Create<TMetaSchemaItemOccurence>());
+    return formatter->FormatValue(q, Variant(DecimalAsRational(value)));
+}
+
+std::string TImageItemMacroHandler::XMPParameters(TMacroValue* macro, TMacroParam* p, const std::string& content) {
     return macro->ApplyModifiers(
         Variant(), content,
         [p](TMacroValue*, const Variant&, const std::string& text, const std::string& name,

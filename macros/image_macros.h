@@ -52,6 +52,8 @@ private:
     std::string AspectRatio(TImageItem* item, const std::string& parameters);
     std::string TagLookup(TImageItem* item, const std::string& command, int kinds, int presence, bool needsMedium);
     std::string XMPLookup(TMacroValue* macro, TImageItem* item, const std::string& command);
+    // The QUALIFIER and ELEMENT choices of an XMP look-up, applied to the property p.
+    std::string XMPParameters(TMacroValue* macro, TMacroParam* p, const std::string& content);
     void RegisterXMP(TMacroValues* values);
 
     std::recursive_mutex FLock;

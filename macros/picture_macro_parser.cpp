@@ -485,14 +485,17 @@ std::string TcvMacroParser::ParseImageValues(TImageItem* item, TObject* options,
         OptionsValues->ParseText(ObjectContext(options), result, "", before, after, out, seal);
         result = out;
     }
-    // The picture item keeps no import or update date yet: those macros stay as written, and are hidden
-    // from the photo-date step, whose "%" would take them too.
-    for (const std::string kept : {"%importdate:", "%lastupdate:"})
-        for (size_t at = FindAscii(result, kept); at != std::string::npos; at = FindAscii(result, kept, at)) {
-            const std::string sealed = Seal(result.substr(at, kept.size()));
-            result.replace(at, kept.size(), sealed);
-            at += sealed.size();
-        }
+    // The import and update dates take their prefixed names before the photo date's "%" meets them.
+    if (item && DateValues->MustParse(result)) {
+        DateValues->ParseText(Variant(static_cast<double>(item->ImportDate())), result, "%importdate:", before, after,
+                              out, seal);
+        result = out;
+    }
+    if (item && DateValues->MustParse(result)) {
+        DateValues->ParseText(Variant(static_cast<double>(item->LastUpdate())), result, "%lastupdate:", before, after,
+                              out, seal);
+        result = out;
+    }
     if (item && DateValues->MustParse(result)) {
         DateValues->ParseText(Variant(static_cast<double>(ImageMacroHandler->PhotoDate(item))), result, "%",
                               before, after, out, seal);

@@ -572,15 +572,20 @@ void TImageCollection::ResetHints() {
 }
 
 void TImageCollection::EnumerateAll() {
-    if (FItems->DataSets() && FItems->DataSets()->Count() > 0) FItems->EnumerateAll();
+    if (FItems->DataSets() && FItems->DataSets()->Count() > 0) FItems->LoadAllRows();
     if (FSubFolders->DataSets() && FSubFolders->DataSets()->Count() > 0) {
-        FSubFolders->EnumerateAll();
+        FSubFolders->LoadAllRows();
         for (int i = 0; i < FSubFolders->Count(); ++i) FSubFolders->Items(i)->EnumerateAll();
     }
 }
 
+void TImageCollection::AutoRotateOnExif(bool unused, int quality) {
+    (void)unused;
+    for (int i = 0; i < FItems->Count(); ++i) FItems->Items(i)->AutoRotateOnExif(true, quality, true, true, false);
+}
+
 void TImageCollection::InvalidateGUID(const std::string& guid) {
-    if (auto* item = static_cast<TImageItem*>(FItems->FindAllCleanItem(guid))) item->Invalidate();
+    if (auto* item = static_cast<TImageItem*>(FItems->FindGUIDAll(guid))) item->Invalidate();
     for (int i = 0; i < FSubFolders->Count(); ++i) FSubFolders->Items(i)->InvalidateGUID(guid);
 }
 

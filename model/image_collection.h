@@ -104,6 +104,9 @@ public:
     void ClearThumbs(bool force);
     void ResetHints();
     void EnumerateAll();
+    // Turns every picture of this collection (not its sub-collections) upright by its EXIF orientation, writing
+    // the turn back at quality. The first argument is not used.
+    void AutoRotateOnExif(bool unused, int quality);
     void InvalidateGUID(const std::string& guid);
     void BuildNewGUIDs();
 

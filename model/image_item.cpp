@@ -82,6 +82,8 @@ ZF_PUBLISHED(TImageItem) {
     c.Property("GroupGUID", &T::GroupGUID, &T::SetGroupGUID);
     c.Property("GroupOrder", &T::GroupOrder, &T::SetGroupOrder);
     c.Property("Checked", &T::Checked, &T::SetChecked);
+    c.Property("LastUpdate", &T::LastUpdate, &T::SetLastUpdate).TypeName("TDateTime");
+    c.Property("ImportDate", &T::ImportDate, &T::SetImportDate).TypeName("TDateTime");
     c.Property("_Signature", &T::_Signature, &T::Set_Signature);
     c.Property("_SimilarityCode", &T::_SimilarityCode, &T::Set_SimilarityCode);
     c.Property("_Latitude", &T::_Latitude, &T::Set_Latitude);

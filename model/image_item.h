@@ -143,6 +143,13 @@ public:
     bool ApplyCRS();
     bool ApplyDOP();
     bool ApplyCOS();
+    // Applies recipe (a TRecipe) to the picture through the recipe layer (model/raw_edits.h).
+    void ApplyRecipe(TObject* recipe, bool flag);
+    // Fills recipe with the item's own recipe; the picture object keeps none and answers false.
+    virtual bool LoadRecipe(TObject* recipe);
+    // source's recipe (this item's for nullptr), without the steps named in the comma text exclude, applied
+    // to this picture; false when there is none or it fails.
+    bool ApplyRecipeFrom(TImageItem* source, const std::string& exclude);
     // Writes Graphic to FileName in the format its extension names (loading the file first when Graphic is
     // empty); quality below 1 takes the options' JPEG save quality. The EXIF (copyExif), IPTC and XMP
     // (copyXMP) of sourceFileName are carried over. The file is written beside FileName and renamed over it
@@ -247,6 +254,9 @@ public:
 
     // --- queries of the thumbnail, IPTC, audio and identity (item_queries.cpp) ---
     bool HasThumb() const;
+    // The thumbnail (a JPEG stream) into graphic: straight into a JPEG bitmap it holds, else as a copy;
+    // nothing for no graphic or no thumbnail.
+    void EnumThumbnail(TvxBitmap32Gr* graphic);
     // False unless the medium is there and the metadata may be updated; then whether the file carries IPTC.
     bool HasIPTC();
     // The text of the IPTC data set name of ExifFileName; empty when missing.
@@ -363,6 +373,11 @@ public:
     void SetGroupOrder(int32_t value) { FGroupOrder = value; }
     bool Checked() const { return FChecked; }
     void SetChecked(bool value) { FChecked = value; }
+    // When the picture's record last changed, and when it was catalogued (0: never).
+    TDateTime LastUpdate() const { return FLastUpdate; }
+    void SetLastUpdate(TDateTime value) { FLastUpdate = value; }
+    TDateTime ImportDate() const { return FImportDate; }
+    void SetImportDate(TDateTime value) { FImportDate = value; }
     const std::string& _Signature() const { return FSignature; }
     void Set_Signature(const std::string& value) { FSignature = value; }
     const std::string& _SimilarityCode() const { return FSimilarityCode; }
@@ -429,7 +444,8 @@ public:
     // A processed copy for export in folder (see item_exports.cpp), its colours converted by colorSettings,
     // with framer (a frame design) and captions (a caption list) painted and effects (a step list, run by a
     // batch for effectContext, a portfolio or nullptr) applied through item_export_steps.h; the written
-    // name or empty.
+    // name or empty. A renameMask other than "%Filename.%FileExtension" names the copy (through the item
+    // macro expander); uniqueName keeps an existing file by numbering the new name.
     std::string StoreSmallImage(const std::string& folder, std::string& dimensions, TResizeSettings* settings,
                                 TvxBitmap32* overlay, bool overlayAsWatermark, int overlayMarginX,
                                 int overlayMarginY, uint8_t overlayPosition, bool copyMetadata, bool autoRotate,
@@ -437,7 +453,8 @@ public:
                                 const std::function<void(TvxBitmap32*)>& pictureReceiver, bool useImageFileName,
                                 bool resetOrientation, uint8_t extensionMode, TObject* framer = nullptr,
                                 TObject* captions = nullptr, TICSSettings* colorSettings = nullptr,
-                                TObject* effects = nullptr, TObject* effectContext = nullptr);
+                                TObject* effects = nullptr, TObject* effectContext = nullptr,
+                                const std::string& renameMask = "", bool uniqueName = false);
     void _BuildImageFileName(const std::string& folder, std::string& result);
     void _BuildThumbFileName(const std::string& folder, bool unique, std::string& result);
 
@@ -544,6 +561,8 @@ private:
     std::string FPathGUID;
     std::string FMainVersionGUID;
     bool FChecked = false;
+    TDateTime FLastUpdate = 0.0;
+    TDateTime FImportDate = 0.0;
     std::string FGroupGUID;
     int32_t FGroupOrder = 0;
     double FLongitude = 90.0;

@@ -3,6 +3,7 @@
 #include "framework/hashed_string_list.h"
 #include "framework/wide_file.h"
 #include "helpers/hashes.h"
+#include "model/item_macros.h"
 #include "model/volumes.h"
 #include "rtl/int_text.h"
 #include "rtl/lists.h"
@@ -29,6 +30,16 @@ TImageItems::TImageItems(TPersistent* owner, const std::string& name)
 
 TImageItems::TImageItems(TClass itemClass, TPersistent* owner, const std::string& name)
     : TCVAClass(itemClass, owner, name) {}
+
+std::string TImageItems::ItemText(TXOMObject* item, const std::vector<std::string>& fields) {
+    auto* picture = ClassCast<TImageItem>(item);
+    std::string result;
+    for (const std::string& field : fields) {
+        if (field.empty() || field[0] != '%') continue;
+        result += picture && ItemMacroExpander() ? ItemMacroExpander()(picture, field, false) : field;
+    }
+    return result;
+}
 
 void TImageItems::AfterConstruction() {
     TCVAClass::AfterConstruction();

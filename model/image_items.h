@@ -21,6 +21,9 @@ class TImageItems : public TCVAClass {
 public:
     explicit TImageItems(TPersistent* owner = nullptr, const std::string& name = "");
     void AfterConstruction() override;
+    // The expansions, for item, of the fields that are picture macros (begin with "%"), joined; other fields
+    // add nothing.
+    std::string ItemText(TXOMObject* item, const std::vector<std::string>& fields) override;
 
     // Loaded on demand; the const form gives the raw object.
     using TCVAClass::Items;

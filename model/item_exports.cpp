@@ -12,6 +12,7 @@
 #include "imaging/formats/jpeg_bitmap.h"
 #include "model/image_item.h"
 #include "model/item_export_steps.h"
+#include "model/item_macros.h"
 #include "model/model_unit.h"
 #include "model/options.h"
 #include "model/resize_settings.h"
@@ -173,20 +174,38 @@ std::string TImageItem::StoreSmallImage(const std::string& folder, std::string& 
                                         const std::function<void(TvxBitmap32*)>& pictureReceiver,
                                         bool useImageFileName, bool resetOrientation, uint8_t extensionMode,
                                         TObject* framer, TObject* captions, TICSSettings* colorSettings,
-                                        TObject* effects, TObject* effectContext) {
+                                        TObject* effects, TObject* effectContext, const std::string& renameMask,
+                                        bool uniqueName) {
     if (!options) options = PublicOptions;
     dimensions = "0x0";
     const std::string outputFolder = WideIncludeTrailingPathDelimiter(folder);
     if (folder.empty() || !WideForceDirectories(outputFolder)) return {};
 
-    std::string name;
-    if (useImageFileName) {
-        _BuildImageFileName(outputFolder, name);
-    } else {
-        name = outputFolder + WideExtractFileName(FFileName);
-        if ((extensionMode == 0 && !ExtensionIsJpg(FFileName)) ||
-            (extensionMode == 2 && !IsSaveableImageFile(FFileName)))
-            name += ".jpg";
+    auto outputName = [&](TImageItem* item) {
+        std::string result;
+        if (useImageFileName) {
+            item->_BuildImageFileName(outputFolder, result);
+        } else {
+            result = outputFolder + WideExtractFileName(item->FFileName);
+            if ((extensionMode == 0 && !ExtensionIsJpg(item->FFileName)) ||
+                (extensionMode == 2 && !IsSaveableImageFile(item->FFileName)))
+                result += ".jpg";
+        }
+        if (uniqueName && WideFileExists(result)) result = UniqueFileName(result);
+        return result;
+    };
+    std::string name = outputName(this);
+    // A rename mask names the copy: expanded for this picture (with the custom script objects), its file
+    // name part takes the place of the picture's own.
+    if (!renameMask.empty() && !SameText(renameMask, "%Filename.%FileExtension") && ItemMacroExpander()) {
+        const std::string expanded = WideExtractFileName(ItemMacroExpander()(this, renameMask, true));
+        auto renamed = MakeOwned<TImageItem>();
+        renamed->SetMediumType(MediumType());
+        renamed->SetMediumName(MediumName());
+        renamed->SetMediumSerial(MediumSerial());
+        renamed->_FileName(WideExtractFilePath(FFileName) + expanded);
+        // A mask that expands to nothing leaves the picture's own name.
+        if (!expanded.empty()) name = outputName(renamed.get());
     }
 
     // The copy works on a picture of its own: the item's picture stays as it is.

@@ -5,6 +5,7 @@
 #include "framework/wide_file.h"
 #include "imaging/bitmap32.h"
 #include "imaging/bitmap_graphic.h"
+#include "imaging/formats/jpeg_bitmap.h"
 #include "metadata/tif.h"
 #include "metadata/tif_ifd.h"
 #include "metadata/tif_tags.h"
@@ -13,6 +14,7 @@
 #include "model/model_unit.h"
 #include "model/options.h"
 #include "rtl/int_text.h"
+#include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 #include "xmp/packet/xmp.h"
 #include "xmp/packet/xmp_namespaces.h"
@@ -72,6 +74,56 @@ void MarkFileUpright(TImageItem* item) {
     }
 }
 
+// A code's turn from upright, in the relative turns' degrees (1 and 2: 0; 8 and 7: 90; 3 and 4: 180; 6 and
+// 5: 270).
+int CodeAngle(int code) {
+    switch (code) {
+    case 7: case 8: return 90;
+    case 3: case 4: return 180;
+    case 5: case 6: return 270;
+    default: return 0;
+    }
+}
+
+// Turns a bitmap by a right angle, clockwise positive.
+void TurnBy(TvxBitmap32* bitmap, int angle) {
+    angle = ((angle % 360) + 360) % 360;
+    if (angle == 90) bitmap->Rotate90();
+    else if (angle == 180) bitmap->Rotate180();
+    else if (angle == 270) bitmap->Rotate270();
+}
+
+// The EXIF thumbnail follows a change of the orientation code from before to after: turned and mirrored as
+// the code changed, written back, and turned upright again as the item's own thumbnail.
+void TurnThumbnails(TImageItem* item, int before, int after) {
+    if (!item->MediumLoaded() || WideFileIsReadOnly(item->ExifFileName()) || before == after) return;
+    int turn = CodeAngle(after) - CodeAngle(before);
+    if (turn > 180) turn -= 360;
+    if (turn <= -180) turn += 360;
+    const bool flip = Mirrored(before) != Mirrored(after);
+    if (turn == 0 && !flip) return;
+    auto thumb = MakeOwned<TvxBitmap32Gr>();
+    if (!item->EnumExifThumb(thumb.get()) || thumb->IsEmpty()) return;
+    TvxBitmap32* bitmap = thumb->Bitmap();
+    TurnBy(bitmap, turn);
+    // The kit's vertical flip mirrors left to right.
+    if (flip) bitmap->FlipVertical();
+    item->UpdateExifThumbFromGraphic(thumb.get());
+    int upright = 0;
+    switch (after) {
+    case 3: upright = 180; break;
+    case 6: upright = 90; break;
+    case 8: upright = -90; break;
+    case 2: case 4: case 5: case 7: upright = turn; break;
+    }
+    TurnBy(bitmap, upright);
+    auto jpeg = MakeOwned<TvxJPGBitmap>();
+    jpeg->Assign(bitmap);
+    item->ThumbStream()->SetSize(0);
+    jpeg->SaveToStream(item->ThumbStream());
+    item->UpdateFileInfo(false);
+}
+
 } // namespace
 
 uint8_t ExifOrientationAfterTurn(int current, float angle, bool relative) {
@@ -94,7 +146,6 @@ uint8_t ExifOrientationAfterTurn(int current, float angle, bool relative) {
 }
 
 uint8_t TImageItem::UpdateExifRotationOrientation(bool relative, bool updateThumbs, float angle, TXMP* xmp) {
-    (void)updateThumbs;
     TOrientationReader reader;
     InitExif(reader.Tif, -1, 3, false);
     TTif* tif = reader.Tif;
@@ -145,6 +196,7 @@ uint8_t TImageItem::UpdateExifRotationOrientation(bool relative, bool updateThum
             }
         }
     }
+    if (updateThumbs) TurnThumbnails(this, current, next);
     return next;
 }
 

@@ -1,6 +1,8 @@
 // Small questions about one picture: its thumbnail, IPTC record, audio comment and whether two items name
 // the same file.
 #include "framework/wide_file.h"
+#include "imaging/bitmap_graphic.h"
+#include "imaging/formats/jpeg_bitmap.h"
 #include "metadata/tif.h"
 #include "model/image_item.h"
 #include "model/image_items.h"
@@ -21,6 +23,18 @@ bool CompanionExists(const std::string& fileName, const std::string& ext) {
 } // namespace
 
 bool TImageItem::HasThumb() const { return FThumbStream && FThumbStream->Size() > 0; }
+
+void TImageItem::EnumThumbnail(TvxBitmap32Gr* graphic) {
+    if (!graphic || !HasThumb()) return;
+    FThumbStream->SetPosition(0);
+    if (graphic->HasBitmap() && graphic->Bitmap()->ClassType() == TvxJPGBitmap::StaticClass()) {
+        graphic->Bitmap()->LoadFromStream(FThumbStream);
+        return;
+    }
+    auto jpeg = MakeOwned<TvxJPGBitmap>();
+    jpeg->LoadFromStream(FThumbStream);
+    graphic->Bitmap()->Assign(jpeg.get());
+}
 
 bool TImageItem::HasIPTC() {
     if (!MediumLoaded() || !CanUpdateExif()) return false;

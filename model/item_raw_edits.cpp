@@ -10,6 +10,7 @@
 #include "model/image_item.h"
 #include "model/model_unit.h"
 #include "model/raw_edits.h"
+#include "rtl/exceptions.h"
 #include "rtl/string_utils.h"
 
 namespace zf {
@@ -30,6 +31,44 @@ TPIESupportLevel Level(TPIESupportLevel (TOptions::*level)() const) {
 
 void SetRawEditImporter(TRawEditImporter importer) { Importer() = std::move(importer); }
 const TRawEditImporter& RawEditImporter() { return Importer(); }
+
+namespace {
+
+TItemRecipeHooks& RecipeHooks() {
+    static TItemRecipeHooks hooks;
+    return hooks;
+}
+
+} // namespace
+
+void SetItemRecipeHooks(TItemRecipeHooks hooks) { RecipeHooks() = std::move(hooks); }
+const TItemRecipeHooks& ItemRecipeHooks() { return RecipeHooks(); }
+
+void TImageItem::ApplyRecipe(TObject* recipe, bool flag) {
+    if (!RecipeHooks().Apply) throw Exception("No recipe support in this program");
+    RecipeHooks().Apply(this, recipe, flag);
+}
+
+bool TImageItem::LoadRecipe(TObject* recipe) {
+    // The picture object keeps no recipe of its own.
+    (void)recipe;
+    return false;
+}
+
+bool TImageItem::ApplyRecipeFrom(TImageItem* source, const std::string& exclude) {
+    if (!source) source = this;
+    const TItemRecipeHooks& hooks = RecipeHooks();
+    if (!hooks.NewRecipe || !hooks.Apply) return false;
+    try {
+        Owned<TObject> recipe(hooks.NewRecipe());
+        if (!source->LoadRecipe(recipe.get())) return false;
+        if (!exclude.empty() && hooks.RemoveSteps) hooks.RemoveSteps(recipe.get(), exclude);
+        ApplyRecipe(recipe.get(), true);
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
 
 bool TImageItem::ApplyRAWEdits() {
     ApplyCRS();

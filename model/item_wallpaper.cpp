@@ -6,7 +6,9 @@
 
 #include "framework/wide_file.h"
 #include "helpers/app_folders.h"
+#include "imaging/adjust/colour.h"
 #include "imaging/bitmap_graphic.h"
+#include "imaging/formats/icc_settings.h"
 #include "model/image_item.h"
 #include "model/options.h"
 #include "model/resize_settings.h"
@@ -87,6 +89,18 @@ bool TImageItem::SetAsWallpaper(int32_t width, int32_t height, bool keepRatio, b
     if (picture->IsEmpty()) return false;
     // Filling the screen crops first, so the size below comes from the part that is shown.
     if (fillScreen) CropToRatio(picture->Bitmap(), screenWidth, screenHeight);
+    // Colours as the screen shows them, when the user manages the monitor's colours.
+    if (PublicOptions && PublicOptions->UseMonitorICS() && PublicOptions->ICSMonitor2Settings()) {
+        Owned<TvxICSTransform> colours(Create<TvxICSTransform>());
+        TICSSettings* settings = colours->Settings();
+        settings->Assign(PublicOptions->ICSMonitor2Settings());
+        settings->SetAutoInputProfile(true);
+        // The picture's own profile (embedded, or its EXIF colour space) is where its colours come from.
+        std::string input = settings->SourceICSFile();
+        settings->InputProfileFor(work->ExifFileName(), false, input);
+        settings->SetSourceICSFile(input);
+        colours->Apply(picture->Bitmap());
+    }
     const int W = picture->Width(), H = picture->Height();
     if (width == -1) {
         width = fillScreen ? screenWidth : std::min(screenWidth, W);

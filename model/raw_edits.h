@@ -12,6 +12,7 @@
 namespace zf {
 
 class TImageItem;
+class TObject;
 class TvxBitmap32;
 
 enum TRawEditSource { resCRS, resDOP, resCOS };
@@ -23,5 +24,16 @@ using TRawEditImporter = std::function<bool(TImageItem* item, TvxBitmap32* bitma
 // Without an importer no settings are read.
 void SetRawEditImporter(TRawEditImporter importer);
 const TRawEditImporter& RawEditImporter();
+
+// What the picture object does with recipes (TRecipe objects of the layer above): make an empty one, drop
+// the steps named in a comma text, and apply one to an item's picture (flag as the effect processor's recipe
+// step takes it). Installed with the importer; without them ApplyRecipe raises and ApplyRecipeFrom fails.
+struct TItemRecipeHooks {
+    std::function<TObject*()> NewRecipe;
+    std::function<void(TObject* recipe, const std::string& exclude)> RemoveSteps;
+    std::function<void(TImageItem* item, TObject* recipe, bool flag)> Apply;
+};
+void SetItemRecipeHooks(TItemRecipeHooks hooks);
+const TItemRecipeHooks& ItemRecipeHooks();
 
 } // namespace zf

@@ -274,6 +274,11 @@ void TvxImage32Box::MouseDown(TMouseButton Button, TShiftState Shift, float X, f
 void TvxImage32Box::MouseMove(TShiftState Shift, float X, float Y, float Dx, float Dy) {
     TvxScrollBox::MouseMove(Shift, X, Y, Dx, Dy);
     if (!FDynaClick) UpdateAnchor({X, Y});
+    // A picking image follows the pointer (its sample under the pointer) in its own coordinates.
+    if (TvxCaptionedImage32* image = CaptionedImage(); image && image->Picking()) {
+        const TvxPoint onImage = image->AbsoluteToLocal(LocalToAbsolute({X, Y}));
+        image->MouseMove(Shift, onImage.X, onImage.Y, Dx, Dy);
+    }
     TrackImageHover({X, Y});
 }
 

@@ -56,5 +56,18 @@ TEST_F(CatalogPictures, AFileThatIsNoVersionLeavesACopyAsItsMainRecord) {
     EXPECT_EQ(target->FileName(), item->FileName());
 }
 
+TEST_F(CatalogPictures, APictureTakesItsRecordsImportAndUpdateDates) {
+    const std::string main = MakeJpeg("dated.jpg");
+    ASSERT_TRUE(AddVersionByFileNames(FCatalog.get(), main, MakeJpeg("dated-v.jpg", "blue"), {}));
+    // 2019-07-04 and 2021-11-30 noon, as day numbers.
+    Sql("update cvCatalogItem set cvCreated = 43650.0, LastUpdate = 44530.5;");
+    auto record = MakeOwned<TCatalogItem>(nullptr);
+    ASSERT_TRUE(FindItemForFile(FCatalog.get(), main, FMediumType, FMediumName, FMediumSerial, record.get(), true));
+    auto picture = MakeOwned<TImageItem>(nullptr);
+    record->AssignToImageItem(picture.get(), false);
+    EXPECT_DOUBLE_EQ(picture->ImportDate(), 43650.0);
+    EXPECT_DOUBLE_EQ(picture->LastUpdate(), 44530.5);
+}
+
 } // namespace
 } // namespace zf

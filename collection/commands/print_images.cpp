@@ -17,6 +17,7 @@
 #include "collection/commands/printer_setup.h"
 #include "collection/layoutbitmap/kit_copy.h"
 #include "collection/layoutbitmap/layout_bitmap.h"
+#include "effects/recipes/recipe.h"
 #include "framework/element_tree.h"
 #include "framework/translation.h"
 #include "framework/visual_feedback.h"
@@ -27,6 +28,7 @@
 #include "helpers/string_routines.h"
 #include "imaging/adjust/colour.h"
 #include "imaging/bitmap32.h"
+#include "imaging/bitmap_graphic.h"
 #include "imaging/formats/icc_settings.h"
 #include "imaging/bitmap_formats.h"
 #include "macros/item_xmp_params.h"
@@ -173,10 +175,18 @@ void TPrintAssistant::BuildPage(int pageNumber, TcvBitmap32* Target) {
             text = HTMLStrip(expanded);
         };
         slot->SetShowSubText(SettingOn(FSettings, "WithFileNames"));
-        Owned<TvxBitmap32> picture(NewVxBitmap(item->FileName()));
-        picture->LoadFromFile(item->FileName());
+        // A scratch copy loaded in full: upright by its orientation, with the picture's edits.
+        auto scratch = MakeOwned<TImageItem>();
+        scratch->Assign(item);
+        std::string error;
+        scratch->_Load(false, false, true, -1, true, error);
+        // A picture that does not read stops the job: a page with a hole in it is no print.
+        if (scratch->Graphic()->IsEmpty())
+            throw Exception(error.empty() ? "Cannot read " + item->FileName() : error);
+        auto recipe = MakeOwned<TRecipe>();
+        if (item->LoadRecipe(recipe.get())) scratch->ApplyRecipe(recipe.get(), false);
         auto bitmap = MakeOwned<TcvBitmap32>();
-        CopyFromVxBitmap(picture.get(), bitmap.get());
+        CopyFromVxBitmap(scratch->Graphic()->Bitmap(), bitmap.get());
         // Printed pictures are made smaller smoothly.
         bitmap->SetResamplerKind(2);
         slot->SetBitmap(bitmap.get());

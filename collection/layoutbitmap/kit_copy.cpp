@@ -23,7 +23,7 @@ void CopyFromVxBitmap(TvxBitmap* Src, TBitmap32* Dst, bool KeepAlpha) {
     for (int y = 0; y < Src->Height(); ++y) {
         const TvxColor* s = Src->Scanline(y);
         TColor32* d = Dst->ScanLine(y);
-        for (int x = 0; x < Src->Width(); ++x) d[x] = KeepAlpha ? vxStraightColor(s[x]) : SetAlpha(vxStraightColor(s[x]), 255);
+        for (int x = 0; x < Src->Width(); ++x) d[x] = KeepAlpha ? vxUnpremultyAlpha(s[x]) : SetAlpha(vxUnpremultyAlpha(s[x]), 255);
     }
     Dst->EndUpdate();
     Dst->Changed();

@@ -56,10 +56,10 @@ void TSlideShowModel::SetTimeLine(TTimeLine* value) {
     if (value) FTimeLine->Assign(value);
 }
 
-TTimeLineItem* TSlideShowModel::AddSlideShowItem(TImageItem* imageItem, bool checkFile) {
+TTimeLineItem* TSlideShowModel::AddSlideShowItem(TImageItem* imageItem, TObject* extra, bool checkFile) {
     if (!imageItem) return nullptr;
     if (checkFile && !WideFileExists(imageItem->FileName())) return nullptr;
-    TTimeLineItem* entry = FTimeLine->AddSlideShowItem(imageItem);
+    TTimeLineItem* entry = FTimeLine->AddSlideShowItem(imageItem, extra);
     SetModified(true);
     return entry;
 }

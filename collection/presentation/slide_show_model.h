@@ -58,8 +58,8 @@ public:
     void SetEnlargeSmallerImages(bool value) { FEnlargeSmallerImages = value; }
 
     // A slide of the picture at the end of the show; none without a picture or, when asked to check, when
-    // its file is missing.
-    TTimeLineItem* AddSlideShowItem(TImageItem* imageItem, bool checkFile);
+    // its file is missing. extra is handed on to the time line.
+    TTimeLineItem* AddSlideShowItem(TImageItem* imageItem, TObject* extra, bool checkFile);
     // Copies a time-line item into the time line; a sound without its bytes takes them from its file.
     TTimeLineItem* AddSoundItem(TTimeLineItem* item);
     // One music item for the file, without fades, carrying the file's bytes.

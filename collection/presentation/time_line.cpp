@@ -95,7 +95,8 @@ uint32_t TTimeLine::GetDuration() {
     return result;
 }
 
-TTimeLineItem* TTimeLine::AddSlideShowItem(TImageItem* item) {
+TTimeLineItem* TTimeLine::AddSlideShowItem(TImageItem* item, TObject* extra) {
+    (void)extra;
     if (!item) return nullptr;
     const uint32_t start = GetDuration();
     auto* entry = static_cast<TTimeLineItem*>(Add());

@@ -87,7 +87,8 @@ public:
     uint32_t GetDuration();
     // A slide of the picture (its identity, file, medium, dates and name) at the end of the show; none
     // without a picture.
-    TTimeLineItem* AddSlideShowItem(TImageItem* item);
+    // extra: accepted for callers that pass one, not used.
+    TTimeLineItem* AddSlideShowItem(TImageItem* item, TObject* extra = nullptr);
 
     // --- queries ---
     int CountTypes(TTimelineItemTypes types);
@@ -135,6 +136,9 @@ public:
     void Resume() { FPaused = false; }
     // No internal clock drives the position here.
     bool IsPlaying() const { return false; }
+    // This build has no internal clock: the interval reads 0 (none) and writes are ignored.
+    int32_t Interval() const { return 0; }
+    void SetInterval(int32_t value) { (void)value; }
     bool IsPaused() const { return FPaused; }
     uint32_t Position() const { return FPosition; }
     void SetPosition(uint32_t position);

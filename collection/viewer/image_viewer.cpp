@@ -510,6 +510,11 @@ void DropCache(TViewLayer* l) {
 }
 } // namespace
 
+void TcvImageViewer::Loaded() {
+    TCustomControl::Loaded();
+    InvalidateLayerCaches();
+}
+
 void TcvImageViewer::InvalidateLayerCaches() {
     for (int i = LayerCount() - 1; i >= 0; --i) DropCache(FLayers[size_t(i)]);
 }

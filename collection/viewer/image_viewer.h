@@ -155,6 +155,8 @@ public:
     virtual int RemoveActiveLayerEx(TViewLayer* L, bool Quiet);
     virtual void LayerChanged(TViewLayer* L);
     virtual void InvalidateLayerCaches();
+    // After streaming, every layer draws afresh.
+    void Loaded() override;
     virtual void KeepActiveLayer(TViewLayer* L);
     virtual void AddActiveLayer(TViewLayer* L);
     virtual void RemoveActiveLayer(TViewLayer* L);

@@ -342,6 +342,41 @@ TEST_F(MainWindowGui, EveryClipArtAndFaceItemIsReadAndDrawn) {
     }
 }
 
+TEST_F(MainWindowGui, TheCanvasBackgroundIsATiledPictureAndTheMenuSwitchesIt) {
+    // A stretch of background below the picture area, where nothing else is drawn, sampled across one tile.
+    TvxLayeredImage* image = window->Image();
+    const TvxPoint at = image->LocalToScreen({20, image->Height() - 12});
+    auto strip = [&] {
+        const std::string shot = dir.File("screen.png");
+        testkit::MustRunTool("import -window root '" + shot + "'");
+        return testkit::MustRunTool("convert '" + shot + "' -crop 64x1+" + std::to_string(int(at.X)) + "+" +
+                                    std::to_string(int(at.Y)) + " -format '%[fx:minima.r*255] %[fx:maxima.r*255]' info:");
+    };
+    auto spread = [&] {
+        int low = 0, high = 0;
+        EXPECT_EQ(std::sscanf(strip().c_str(), "%d %d", &low, &high), 2);
+        return std::make_pair(low, high);
+    };
+    // View, Background: the fifth entry; in it Black is the fourth and Canvas the fifth (after a separator).
+    auto chooseBackground = [&](int downs) {
+        Key("alt+v");
+        for (int i = 0; i < 4; ++i) Key("Down");
+        Key("Right");
+        for (int i = 0; i < downs; ++i) Key("Down");
+        Key("Return");
+        Pump(300);
+    };
+    auto [low, high] = spread();
+    EXPECT_GT(high - low, 8) << "the weave of the tile, not a flat fill";
+    EXPECT_LT(high, 110) << "a dark canvas";
+    chooseBackground(3);
+    EXPECT_EQ(spread(), std::make_pair(0, 0)) << "Black";
+    chooseBackground(4);
+    const auto [low2, high2] = spread();
+    EXPECT_EQ(low2, low);
+    EXPECT_EQ(high2, high);
+}
+
 TEST(MainWindowProgram, OpensThePictureOfItsCommandLine) {
     testkit::TempDir dir;
     const std::string pic = dir.File("pic.jpg");

@@ -10,7 +10,11 @@
 #include "platform/lcl/dragdrop.h"
 #include "platform/lcl/keys.h"
 #include "vector/controls/tests/controls_fixture.h"
+#include "controls/token_data.h"
+#include "rtl/memory_stream.h"
+#include "rtl/typinfo.h"
 #include "vector/core/brush.h"
+#include "vector/core/font.h"
 #include "vector/core/positions.h"
 
 namespace zf {
@@ -110,6 +114,33 @@ TEST_F(TokenTest, StateBrushesAndHintsComeFromTheData) {
     editor->SetItemWidth(80);
     t->UpdateSize();
     EXPECT_FLOAT_EQ(t->Width(), 80);
+}
+
+TEST_F(TokenTest, StateBrushesAndFontsTravelByName) {
+    // A token styled through its published properties, as a stored list or a script does it.
+    auto list = MakeOwned<TcvArrayClass>();
+    TcvArrayObject* token = list->AddObject("Sea", Null(), nullptr, "");
+    auto red = MakeOwned<TvxBrush>(vxBrushSolid, 0xFF000000u);
+    red->SetSolidColor(0xFFFF0000u);
+    token->SetHoverBrushStateOn(red.get());
+    EXPECT_EQ(token->BrushState(true, true)->SolidColor(), 0xFFFF0000u);
+    auto* font = static_cast<TvxFont*>(GetObjectProp(token, "FontStateOff"));
+    ASSERT_EQ(font, token->FontState(false, false));
+    font->SetSize(20);
+    token->SetStrokeStateOff(nullptr); // nothing to copy: kept as it was
+    EXPECT_EQ(token->StrokeState(false, false)->Style(), vxBrushNone);
+
+    auto stream = MakeOwned<TMemoryStream>();
+    list->SaveToStream(stream.get());
+    stream->SetPosition(0);
+    auto back = MakeOwned<TcvArrayClass>();
+    back->LoadFromStream(stream.get());
+    ASSERT_EQ(back->Count(), 1);
+    TcvArrayObject* read = back->Items(0);
+    EXPECT_EQ(read->BrushState(true, true)->SolidColor(), 0xFFFF0000u);
+    EXPECT_EQ(read->HoverBrushStateOn(), read->BrushState(true, true));
+    EXPECT_FLOAT_EQ(read->FontStateOff()->Size(), 20);
+    EXPECT_EQ(read->BrushStateOff()->SolidColor(), 0x30202020u) << "untouched states keep their defaults";
 }
 
 TEST_F(TokenTest, ADragStartsOnlyOnePixelBeyondTheThreshold) {

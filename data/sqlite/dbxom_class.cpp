@@ -308,6 +308,13 @@ void TDBXOMClass::DeEnumerateAll() {
     for (int i = 0; i < CountAll(); ++i) AllCleanItems(i)->SetEnumerated(false);
 }
 
+void TDBXOMClass::LoadAllRows() {
+    if (FDataSets->Count() == 0) return;
+    TXOMListLock lock(this);
+    for (int i = 0; i < CountAll(); ++i)
+        if (TDBXOMObject* object = AllCleanItems(i); object && !object->Enumerated()) FillItem(object, false);
+}
+
 void TDBXOMClass::PreFillAll() {
     if (FDataSets->Count() == 0) return;
     TXOMListLock lock(this);
@@ -373,6 +380,17 @@ TDBXOMObject* TDBXOMClass::FindAllCleanItem(const std::string& guid) const {
     TXOMListLock lock(const_cast<TDBXOMClass*>(this));
     for (int i = 0; i < CountAll(); ++i)
         if (TDBXOMObject* object = AllCleanItems(i); object && object->GUID() == guid) return object;
+    return nullptr;
+}
+
+TDBXOMObject* TDBXOMClass::FindGUIDAll(const std::string& guid) {
+    TXOMListLock lock(this);
+    for (int i = 0; i < CountAll(); ++i) {
+        TDBXOMObject* object = AllCleanItems(i);
+        if (!object) continue;
+        object->EnsurePreFilled();
+        if (object->GUID() == guid) return object;
+    }
     return nullptr;
 }
 

@@ -85,6 +85,8 @@ public:
     virtual void EnumerateAll();
     virtual void DeEnumerateAll();
     virtual void PreFillAll();
+    // Loads every row not yet loaded, filtered or not; nothing without datasets.
+    virtual void LoadAllRows();
     virtual void StoreDataValue(TDBXOMObject* object, const std::string& fieldName, const Variant& value);
     virtual void EnumDataValue(TDBXOMObject* object, const std::string& fieldName, Variant& value);
 
@@ -93,6 +95,9 @@ public:
     TOMObject* FindItem(const std::string& guid) const override;
     virtual TDBXOMObject* FindCleanItem(const std::string& guid) const;
     virtual TDBXOMObject* FindAllCleanItem(const std::string& guid) const;
+    // The item whose GUID equals exactly among all rows, filtered or not; a row not read yet has its identity
+    // read first.
+    virtual TDBXOMObject* FindGUIDAll(const std::string& guid);
     // The first of CleanItems whose Original is object (on a view: the object standing for it).
     virtual TDBXOMObject* FindOriginal(TObject* object) const;
 

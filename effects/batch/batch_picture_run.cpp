@@ -181,6 +181,8 @@ void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& su
                     throw;
                 }
                 if (asSource) work->DataElement()->SetProp("ParserFileName", Variant(std::string()));
+                // A step that gave the copy another identity (a catalog record) gives it to the picture.
+                source->SetGUID(work->GUID());
                 source->_InSync(work->__InSync());
                 restoreName();
             }

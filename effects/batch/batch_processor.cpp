@@ -28,7 +28,11 @@
 #include "macros/picture_macro_parser.h"
 #include "macros/rename_stack.h"
 #include "model/image_collection.h"
+#include "model/image_details.h"
 #include "model/image_items.h"
+#include "platform/lcl/cursors.h"
+#include "platform/lcl/screen.h"
+#include "rtl/main_queue.h"
 #include "model/image_item.h"
 #include "model/model_unit.h"
 #include "model/options.h"
@@ -292,6 +296,10 @@ void TBatchEffectProcessor::Apply(TStrings* outputFiles, bool save) {
     FRunValues = values.get();
     if (FOnBeforeApply) FOnBeforeApply(this);
     const bool wasModified = Modified();
+    // The user sees the run as busy; only the main thread touches the screen cursor.
+    const bool onMainThread = IsMainThread();
+    const TCursor cursor = onMainThread ? ScreenCursor() : lcl::crDefault;
+    if (onMainThread) SetScreenCursor(lcl::crHourGlass);
     // Rename counters start afresh and are kept for the next run, also after a failure.
     const bool renames = FEffects->ContainsEffect(efRename);
     if (renames && _RenameStack) {
@@ -310,6 +318,7 @@ void TBatchEffectProcessor::Apply(TStrings* outputFiles, bool save) {
         FSourcePlaceHolder.clear();
         FResultPlaceHolder.clear();
         SetModified(wasModified);
+        if (onMainThread) SetScreenCursor(cursor);
         FRunValues = nullptr;
         if (FOnAfterApply) FOnAfterApply(this);
         if (renames && _RenameStack) {
@@ -435,6 +444,9 @@ void TBatchEffectProcessor::ImportResults(int first) {
 void TBatchEffectProcessor::RunList(TList* items, const std::string& subFolder) {
     const int firstResult = FFiles->Count();
     FillScriptObjects();
+    // The hints of an earlier run's property steps are not this run's.
+    for (int i = 0; i < FEffects->Count(); ++i)
+        if (TImageDetail* properties = FEffects->Items(i)->Properties()) properties->SetHintText("");
     FPropertyStrings->Clear();
     FProgressPosition = 0;
     for (double& shift : FRedateState) shift = 0;

@@ -430,4 +430,23 @@ void TEffectProcessor::EffectBlend(TImageItem* image, TvxBitmap32* bitmap, TvxBl
     AfterEffect(image);
 }
 
+namespace {
+
+TvxColor ColorOfCopy(TvxBitmap32Gr* graphic, TvxColor (*finder)(TvxBitmap*)) {
+    if (!graphic) return 0;
+    auto copy = MakeOwned<TvxBitmap32>();
+    copy->Assign(graphic->Bitmap());
+    return finder(copy.get());
+}
+
+} // namespace
+
+TvxColor TEffectProcessor::FindAvgImageColor(TvxBitmap32Gr* graphic) {
+    return ColorOfCopy(graphic, &FindAvgBitmapColor);
+}
+
+TvxColor TEffectProcessor::FindDominantImageColor(TvxBitmap32Gr* graphic) {
+    return ColorOfCopy(graphic, &FindDominantBitmapColor);
+}
+
 } // namespace zf

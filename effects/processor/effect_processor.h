@@ -165,6 +165,10 @@ public:
     virtual void EffectRedEye(TImageItem* image, TcvElement* areas);
     // Lays bitmap over the picture; records no step.
     virtual void EffectBlend(TImageItem* image, TvxBitmap32* bitmap, TvxBlendMode blendMode, uint8_t opacity);
+    // Colour look-ups that change nothing and record nothing: the mean or the most frequent colour of a copy of
+    // the graphic's picture; 0 for no graphic.
+    virtual TvxColor FindAvgImageColor(TvxBitmap32Gr* graphic);
+    virtual TvxColor FindDominantImageColor(TvxBitmap32Gr* graphic);
 
     // --- geometry (effect_geometry.cpp); angles in degrees, clockwise positive ---
     virtual void EffectRotate(TImageItem* image, bool lossless, double angle, uint32_t color, bool crop);

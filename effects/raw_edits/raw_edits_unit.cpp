@@ -1,6 +1,7 @@
 #include "effects/raw_edits/raw_edits_unit.h"
 
 #include "effects/batch/recipe_apply.h"
+#include "effects/processor/effect_processor.h"
 #include "effects/recipes/import/cos_import.h"
 #include "effects/recipes/import/crs_import.h"
 #include "effects/recipes/import/dop_import.h"
@@ -44,8 +45,21 @@ void InitRawEditsUnit() {
         ApplyToBitmap(recipe.get(), bitmap);
         return true;
     });
+    SetItemRecipeHooks({[]() -> TObject* { return Create<TRecipe>(); },
+                        [](TObject* recipe, const std::string& exclude) {
+                            static_cast<TRecipe*>(recipe)->RemoveSteps(exclude);
+                        },
+                        [](TImageItem* item, TObject* recipe, bool flag) {
+                            auto* steps = ClassCast<TRecipe>(recipe);
+                            if (!steps) throw Exception("Not a recipe");
+                            Owned<TEffectProcessor> processor(Create<TEffectProcessor>(nullptr, false));
+                            processor->EffectRecipe(item, steps, flag);
+                        }});
 }
 
-void DoneRawEditsUnit() { SetRawEditImporter(nullptr); }
+void DoneRawEditsUnit() {
+    SetItemRecipeHooks({});
+    SetRawEditImporter(nullptr);
+}
 
 } // namespace zf

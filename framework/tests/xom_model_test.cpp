@@ -14,6 +14,8 @@
 #include "rtl/memory_stream.h"
 #include "rtl/string_stream.h"
 #include "safe_file_fixture.h"
+#include "testkit/run_tool.h"
+#include "testkit/temp_dir.h"
 
 namespace zf {
 
@@ -288,6 +290,34 @@ TEST_F(XOMModel, CompressedStreamIsTheZlibFormOfTheComponentStream) {
     input->Seek(0, soEnd);
     loaded->FromStream(input.get(), true);
     ExpectFilled(loaded.get());
+}
+
+TEST_F(XOMModel, TheXMLFormCarriesTheWholeModel) {
+    auto model = FilledModel();
+    auto xml = MakeOwned<TStringStream>("");
+    model->SaveToXMLStream(xml.get());
+    const std::string text = xml->DataString();
+    // Well-formed for a tool that is not ours, and naming the model and its lists.
+    const std::string file = FWork.File("library.xml");
+    testkit::WriteFileBytes(file, text);
+    EXPECT_EQ(testkit::RunTool("xmllint --noout '" + file + "' 2>&1"), "");
+    EXPECT_NE(text.find("<TLibraryModel"), std::string::npos);
+    EXPECT_NE(text.find("Ulysses"), std::string::npos);
+
+    auto loaded = MakeOwned<TLibraryModel>();
+    auto input = MakeOwned<TStringStream>(text);
+    loaded->LoadFromXMLStream(input.get());
+    ExpectFilled(loaded.get());
+    EXPECT_EQ(ModelBytes(loaded.get(), false), ModelBytes(model.get(), false));
+    auto fromText = MakeOwned<TLibraryModel>();
+    fromText->LoadFromXML(text);
+    ExpectFilled(fromText.get());
+
+    // XML that does not convert leaves the model as it was.
+    for (const std::string bad : {std::string("<TLibraryModel type=\"object\">"), text.substr(0, text.size() / 2)}) {
+        EXPECT_ANY_THROW(fromText->LoadFromXML(bad));
+        ExpectFilled(fromText.get());
+    }
 }
 
 TEST_F(XOMModel, SaveAndLoadWithEitherCompressionSetting) {

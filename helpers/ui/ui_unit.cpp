@@ -6,6 +6,7 @@
 #include "helpers/ui/dialog_pictures.h"
 #include "platform/lcl/file_drag_drop.h"
 #include "helpers/ui/message_dialogs.h"
+#include "vector/controls/designers/design_parts.h"
 #include "helpers/ui/notify_balloon.h"
 #include "helpers/ui/window_helpers.h"
 
@@ -23,6 +24,9 @@ void InitHelperUi() {
 
 void InitControlSetMessages() {
     vxShowInformation() = [](const std::string& Text) { ShowMessageDlg(Variant(Text), {mbOK}, mtInformation); };
+    vxDesignInputQuery() = [](const std::string& Caption, const std::string& Prompt, std::string& Value) {
+        return InputQueryValue(Caption, Prompt, "", Value, true);
+    };
 }
 
 void DoneHelperUi() {

@@ -1,6 +1,7 @@
 #include "macros/date_macros.h"
 
 #include "macros/tests/macro_fixture.h"
+#include "rtl/date_format.h"
 #include "rtl/date_time.h"
 
 namespace zf {
@@ -55,9 +56,13 @@ TEST_F(DateMacros, SystemDateAndPhotoDateInOneText) {
     DecodeDate(Now(), year, month, day);
     EXPECT_EQ(parser->ExpandMask(item.get(), "%yyyy/#system:yyyy", nullptr, nullptr, "1"),
               "2013/" + std::to_string(year));
-    // The picture item keeps no import or update date: those macros stay, and never take the photo date.
-    EXPECT_EQ(parser->ExpandMask(item.get(), "%importdate:yyyy %LASTUPDATE:mm %mm", nullptr, nullptr, "1"),
-              "%importdate:yyyy %LASTUPDATE:mm 05");
+    // The import and update dates answer their own names and never take the photo date.
+    item->SetImportDate(EncodeDate(2019, 7, 4));
+    item->SetLastUpdate(EncodeDate(2021, 11, 30));
+    EXPECT_EQ(parser->ExpandMask(item.get(), "%importdate:yyyy %LASTUPDATE:mm %mm %importdate:dd", nullptr, nullptr, "1"),
+              "2019 11 05 04");
+    EXPECT_EQ(parser->ExpandMask(item.get(), "%ImageImportDate|%ImageLastUpdate", nullptr, nullptr, "1"),
+              DateTimeToStr(EncodeDate(2019, 7, 4)) + "|" + DateTimeToStr(EncodeDate(2021, 11, 30)));
 }
 
 TEST_F(DateMacros, ProgramFoldersHaveNoTrailingDelimiter) {

@@ -5,6 +5,7 @@
 #include "framework/element_tree.h"
 #include "imaging/bitmap_graphic.h"
 #include "macros/tests/macro_fixture.h"
+#include "xmp/schema/value_formatting.h"
 
 namespace zf {
 namespace {
@@ -143,6 +144,33 @@ TEST_F(ImageMacros, XMPLookupsByName) {
     EXPECT_EQ(Expand(item.get(), "%xmp:dc:title{uppercase=yes}"), "HARBOUR");
     // The legacy names read the XMP.
     EXPECT_EQ(Expand(item.get(), "%ImageDescription|%ImageName"), "|");
+}
+
+TEST_F(ImageMacros, XMPCameraValuesReadAsTheCatalogueShowsThem) {
+    const std::string picture = CameraPicture(
+        "values.jpg", "-XMP-exif:FNumber=2.8 -XMP-exif:ExposureTime=1/250 -XMP-exif:FocalLength=50 "
+                      "-XMP-exif:ISO=400 -XMP-tiff:XResolution=72 -XMP-exif:FlashFired=True -XMP-dc:Title=Quay");
+    auto item = Item(picture);
+    EXPECT_EQ(Expand(item.get(), "%xmp:exif:FNumber"), "F2.8");
+    EXPECT_EQ(Expand(item.get(), "%xmp:exif:FocalLength"), "  50mm");
+    EXPECT_EQ(Expand(item.get(), "%xmp:exif:ExposureTime"), "1/250");
+    EXPECT_EQ(Expand(item.get(), "%xmp:exif:ISOSpeedRatings"), "400");
+    EXPECT_EQ(Expand(item.get(), "%xmp:tiff:XResolution"), "  72.0");
+    EXPECT_EQ(Expand(item.get(), "%xmp:exif:Flash"), ValueCaptionFired);
+    // Names written in another case are the same macros; other properties keep their text.
+    EXPECT_EQ(Expand(item.get(), "%XMP:EXIF:FNUMBER|%xmp:dc:title"), "F2.8|Quay");
+    // A picture whose packet lacks the value gives the empty text, not "Unknown" or "---".
+    auto other = Item(CameraPicture("novalues.jpg", "-EXIF:all= -XMP-exif:all= -XMP-dc:Title=Quay"));
+    EXPECT_EQ(Expand(other.get(), "[%xmp:exif:FNumber][%xmp:exif:ISOSpeedRatings]"), "[][]");
+}
+
+TEST_F(ImageMacros, XMPExistsSeesSidecarsAndPacketsInTheFile) {
+    const std::string text = "%XMPExists[xmp]%/XMPExists%NotXMPExists[none]%/NotXMPExists";
+    EXPECT_EQ(Expand(Item(CameraPicture("embedded.jpg", "-XMP-dc:Title=Quay")).get(), text), "[xmp]");
+    EXPECT_EQ(Expand(Item(CameraPicture("none.jpg", "-XMP:all=")).get(), text), "[none]");
+    const std::string withSidecar = CameraPicture("sidecar.jpg", "-XMP:all=");
+    testkit::MustRunTool("exiftool -q -o '" + FFiles.File("sidecar.xmp") + "' -XMP-dc:Title=Quay '" + withSidecar + "' 2>&1");
+    EXPECT_EQ(Expand(Item(withSidecar).get(), text), "[xmp]");
 }
 
 TEST_F(ImageMacros, RegisteringAgainGivesTheSameTable) {

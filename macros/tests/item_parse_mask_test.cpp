@@ -3,10 +3,16 @@
 // expanded a second time.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "effects/rename_settings.h"
 #include "macros/item_parse_mask.h"
 #include "macros/tests/macro_fixture.h"
 #include "model/image_item.h"
+#include "model/image_items.h"
+#include "model/item_macros.h"
+#include "model/model_unit.h"
+#include "model/options.h"
 #include "model/model_base.h"
 
 namespace zf {
@@ -68,6 +74,57 @@ TEST_F(ItemParseMask, CodeBlockValuesAreQuotedForTheScriptAndStayData) {
     Parse(item.get(), "%FileExtension", nullptr,
           [&](TObject*, const std::string&, std::string& text) { seen.push_back(text); });
     EXPECT_EQ(seen, std::vector<std::string>{"jpg"});
+}
+
+TEST_F(ItemParseMask, AListsItemTextExpandsOnlyItsMacroFields) {
+    TImageItems list;
+    auto* item = static_cast<TImageItem*>(list.Add());
+    item->SetFileName("/p/harbour.JPG");
+    // Without the program's expansion the macro fields stay as written.
+    SetItemMacroExpander(nullptr);
+    EXPECT_EQ(list.ItemText(item, {"%FileName", "FileName"}), "%FileName");
+    SetItemMacroExpander([](TImageItem* picture, const std::string& mask, bool) {
+        std::string result;
+        ParseMask(picture, mask, PublicOptions, result);
+        return result;
+    });
+    EXPECT_EQ(list.ItemText(item, {"%FileName", "FileName", "-%FileExtension", "%FileExtension"}), "harbourJPG");
+    EXPECT_EQ(list.ItemText(item, {}), "");
+    // The base list has no text for its items.
+    TCVAClass plain(TImageItem::StaticClass(), nullptr);
+    EXPECT_EQ(plain.ItemText(item, {"%FileName"}), "");
+    SetItemMacroExpander(nullptr);
+}
+
+TEST_F(ItemParseMask, AnExportedCopyIsNamedByTheRenameMaskAndKeptUnique) {
+    SetItemMacroExpander([](TImageItem* picture, const std::string& mask, bool) {
+        std::string result;
+        ParseMask(picture, mask, PublicOptions, result);
+        return result;
+    });
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(CameraPicture("camera.jpg"));
+    const std::string out = FFiles.File("out");
+    auto store = [&](const std::string& mask, bool unique) {
+        std::string dimensions;
+        const std::string written =
+            item->StoreSmallImage(out, dimensions, nullptr, nullptr, false, 0, 0, 0, false, false, nullptr, false,
+                                  nullptr, nullptr, false, false, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  mask, unique);
+        EXPECT_TRUE(std::filesystem::exists(written)) << written;
+        return std::filesystem::path(written).filename().string();
+    };
+    EXPECT_EQ(store("%exif:Model-%FileName.jpg", false), "Canon EOS 5D-camera.jpg");
+    // A second copy of the same name replaces the first, unless names are kept unique.
+    EXPECT_EQ(store("%exif:Model-%FileName.jpg", false), "Canon EOS 5D-camera.jpg");
+    const std::string second = store("%exif:Model-%FileName.jpg", true);
+    EXPECT_NE(second, "Canon EOS 5D-camera.jpg");
+    EXPECT_EQ(second.rfind("Canon EOS 5D-camera", 0), 0u) << second;
+    // The plain mask, a mask that names a folder, and one that expands to nothing.
+    EXPECT_EQ(store("%Filename.%FileExtension", false), "camera.jpg");
+    EXPECT_EQ(store("../../elsewhere/%FileName-small.jpg", false), "camera-small.jpg");
+    EXPECT_EQ(store("%xmp:dc:nothing", false), "camera.jpg");
+    SetItemMacroExpander(nullptr);
 }
 
 } // namespace

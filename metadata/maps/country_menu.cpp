@@ -8,6 +8,8 @@
 #include "framework/thread_vars.h"
 #include "framework/translation.h"
 #include "framework/wide_file.h"
+#include "framework/xom_model.h"
+#include "helpers/files/file_contents.h"
 #include "helpers/app_folders.h"
 #include "helpers/processes.h"
 #include "helpers/ui/message_dialogs.h"
@@ -27,6 +29,23 @@ namespace {
 bool MayWriteCatalog() {
     TcvUser* user = CurrentUser();
     return user && user->Authorization() && user->Authorization()->Catalog()->Write();
+}
+
+// Reads the cached list; false (and an empty list) for a file too large or not a list of ours, which is then
+// treated as missing: the download is offered and the file replaced.
+bool ReadCountryList(const std::string& path, TcvElement* countries) {
+    try {
+        if (SizeOfFile(path) > CountryListMaxFileSize) return false;
+        auto stream = MakeOwned<TMemoryStream>();
+        stream->LoadFromFile(path);
+        // Only a plain element tree: no component of a class the file names is made.
+        CheckModelStream(stream.get(), "TXOMObjectStreamer");
+        countries->LoadFromStream(stream.get());
+        return true;
+    } catch (const Exception&) {
+        countries->Clear();
+        return false;
+    }
 }
 
 // Asks and downloads; whether the list was replaced.
@@ -59,13 +78,7 @@ void FillCountryMenu(TObject* owner, TMenuItem* parentItem, TNotifyEvent onClick
 
     const std::string path = DefaultAppDataDir() + CountryListFileName;
     auto countries = MakeOwned<TcvElement>();
-    const bool exists = WideFileExists(path);
-    if (exists) {
-        auto stream = MakeOwned<TMemoryStream>();
-        stream->LoadFromFile(path);
-        stream->SetPosition(0);
-        countries->LoadFromStream(stream.get());
-    }
+    const bool exists = WideFileExists(path) && ReadCountryList(path, countries.get());
 
     const double today = static_cast<double>(Trunc(Now()));
     const Variant stamp = countries->GetAttr("UpdateDate");

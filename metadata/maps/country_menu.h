@@ -3,6 +3,7 @@
 // from the country-info service and is kept in "CountryInfo.dat" in the application-data folder; it is offered
 // for renewal when older than CountryListMaxAgeDays.
 
+#include <cstdint>
 #include <string>
 
 #include "rtl/object.h"
@@ -13,6 +14,8 @@ class TMenuItem;
 
 inline constexpr int CountryListMaxAgeDays = 90;
 inline constexpr char CountryListFileName[] = "CountryInfo.dat";
+// The list holds some 250 countries (tens of kilobytes); a larger file is not a list of ours.
+inline constexpr int64_t CountryListMaxFileSize = 4 * 1024 * 1024;
 
 // Replaces parentItem's sub-items with one item per continent and under each one item per country, captioned
 // "<name> (<code>)", carrying the code and the name as its tag texts and onClick as its click. Without a

@@ -16,6 +16,8 @@
 #include "helpers/system_info.h"
 #include "helpers/ui/message_dialogs.h"
 #include "metadata/maps/reverse_lookup_service.h"
+#include "model/image_item.h"
+#include "model/item_macros.h"
 #include "rtl/format.h"
 #include "rtl/int_text.h"
 #include "rtl/lists.h"
@@ -495,9 +497,29 @@ void TcvGPSWebBrowser::ReshowMarkers() {
     RefreshKinds(cLocationAndImageKinds);
 }
 
+namespace {
+
+// The info template as the user is to read it: a picture's pin has the template's macros expanded for the
+// picture; any other marker (or a program without the macro expansion) shows its own title and position, as
+// the macro names themselves mean nothing to the user.
+std::string FilledInfoTemplate(TcvGPSMarker* m) {
+    TImageItem* picture = ClassCast<TImageItem>(m->DataObject());
+    if (picture && ItemMacroExpander()) {
+        // The pin's thumbnail has no address the page could load.
+        const std::string text = StringReplace(cInfoTemplate, "%thumbnail", "", {rfReplaceAll});
+        return ItemMacroExpander()(picture, text, false);
+    }
+    const std::string title = m->Title().empty() ? m->Description() : m->Title();
+    return "<span style=\"font-family: arial,verdana; font-size: 8pt;\"><b>" + HTMLEncode(title) +
+           "</b><br/><small><i>" + F(m->Latitude()) + "," + F(m->Longitude()) + "</i></small></span>";
+}
+
+} // namespace
+
 std::string TcvGPSWebBrowser::InfoHTML(TcvGPSMarker* m) {
     if (!m) return "";
-    const std::string text = m->HasPosition() ? DoHTMLInfoForMarker(m, cInfoTemplate) : cNoGPSInfo;
+    std::string text = m->HasPosition() ? DoHTMLInfoForMarker(m, cInfoTemplate) : cNoGPSInfo;
+    if (text == cInfoTemplate) text = FilledInfoTemplate(m);
     return Q(text);
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "data/sqlite/tests/dbxom_list_fixture.h"
+#include "model/image_collection.h"
+#include "model/image_item.h"
+#include "model/image_items.h"
 #include "model/portfolio.h"
 #include "rtl/memory_stream.h"
 
@@ -70,6 +73,27 @@ TEST_F(CatalogRows, CollectionsAndGalleriesReadTheirRows) {
     EXPECT_DOUBLE_EQ(trips->TimeStamp(), 44000.0);
     EXPECT_FALSE(galleries->Items(1)->LastOpenState());
     EXPECT_EQ(galleries->Items(1)->GalleryName(), "");
+}
+
+TEST_F(CatalogRows, ACollectionLoadsAndFindsRowsNotReadYet) {
+    FConn.ExecSQL("create table pic (GUID text, FileName text)");
+    FConn.ExecSQL("insert into pic values ('{P1}', 'a.jpg'), ('{P2}', 'b.jpg'), ('{P3}', 'c.jpg')");
+    auto collection = MakeOwned<TImageCollection>();
+    auto rows = Query("select * from pic order by GUID");
+    collection->Items()->AddDataSet(rows.get());
+    ASSERT_EQ(collection->Items()->Count(), 3);
+    // Only the second row is read.
+    collection->Items()->Items(1);
+    EXPECT_FALSE(collection->Items()->AllCleanItems(2)->Enumerated());
+    // A row never read is found by its identity and invalidated.
+    auto* third = static_cast<TImageItem*>(collection->Items()->AllCleanItems(2));
+    third->_Rating(3);
+    collection->InvalidateGUID("{P3}");
+    EXPECT_EQ(third->GUID(), "{P3}");
+    EXPECT_EQ(third->__Rating(), -1);
+    collection->EnumerateAll();
+    for (int i = 0; i < collection->Items()->CountAll(); ++i)
+        EXPECT_TRUE(collection->Items()->AllCleanItems(i)->Enumerated()) << i;
 }
 
 } // namespace

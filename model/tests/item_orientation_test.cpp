@@ -6,8 +6,11 @@
 
 #include "imaging/bitmap32.h"
 #include "imaging/bitmap_graphic.h"
+#include "model/image_collection.h"
 #include "model/image_item.h"
+#include "model/image_items.h"
 #include "model/tests/model_fixture.h"
+#include "rtl/memory_stream.h"
 #include "testkit/run_tool.h"
 
 namespace zf {
@@ -128,6 +131,70 @@ TEST_F(ItemOrientationFileTest, WriteBackTurnsTheFileItselfAndMarksItUpright) {
     item->SetFileName(locked);
     EXPECT_FALSE(item->AutoRotateOnExif(true, -1, false, true, false));
     EXPECT_EQ(Orientation(locked, "IFD0"), "6\n");
+}
+
+TEST_F(ItemOrientationFileTest, TurningWithThumbnailsTurnsTheExifThumbnailAndTheItemsOwn) {
+    // A picture whose EXIF thumbnail is red on the left, blue on the right.
+    const std::string thumb = FDir.File("thumb.jpg");
+    testkit::MustRunTool("convert -size 16x8 xc:blue -fill red -draw 'rectangle 0,0 7,7' -quality 100 " + Quoted(thumb));
+    auto withThumb = [&](const std::string& name) {
+        const std::string file = FDir.File(name);
+        testkit::MustRunTool("convert -size 40x20 xc:gray -quality 95 " + Quoted(file));
+        testkit::MustRunTool("exiftool -q -overwrite_original -IFD0:Orientation#=1 '-ThumbnailImage<=" + thumb + "' " +
+                             Quoted(file));
+        return file;
+    };
+    // Size and whether the top-left and bottom-right corners are red (1) or blue (0), of a JPEG file.
+    auto look = [&](const std::string& jpeg) {
+        return testkit::MustRunTool("convert " + Quoted(jpeg) +
+                                    " -format '%wx%h %[fx:p{0,0}.r>0.5]%[fx:p{w-1,h-1}.r>0.5]' info:");
+    };
+    auto exifThumb = [&](const std::string& file) {
+        const std::string out = FDir.File("extracted.jpg");
+        testkit::MustRunTool("exiftool -b -ThumbnailImage " + Quoted(file) + " > " + Quoted(out));
+        return look(out);
+    };
+    const std::string file = withThumb("turn.jpg");
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(file);
+    EXPECT_EQ(item->UpdateExifRotationOrientation(true, true, 90, nullptr), 8);
+    EXPECT_EQ(Orientation(file, "IFD0"), "8\n");
+    // Turned a quarter clockwise: the red left half is on top now.
+    EXPECT_EQ(exifThumb(file), "8x16 10");
+    // The item's own thumbnail is turned back upright for code 8.
+    ASSERT_GT(item->ThumbStream()->Size(), 0);
+    const std::string own = FDir.File("own.jpg");
+    item->ThumbStream()->SaveToFile(own);
+    EXPECT_EQ(look(own), "16x8 10");
+
+    // Without the thumbnails only the code changes.
+    const std::string plain = withThumb("plain.jpg");
+    auto other = MakeOwned<TImageItem>();
+    other->SetFileName(plain);
+    EXPECT_EQ(other->UpdateExifRotationOrientation(true, false, 90, nullptr), 8);
+    EXPECT_EQ(exifThumb(plain), "16x8 10");
+    EXPECT_EQ(other->ThumbStream()->Size(), 0);
+}
+
+TEST_F(ItemOrientationFileTest, ACollectionTurnsItsOwnPicturesAndWritesThemBack) {
+    auto collection = MakeOwned<TImageCollection>();
+    auto add = [](TImageCollection* to, const std::string& file) {
+        static_cast<TImageItem*>(to->Items()->Add())->SetFileName(file);
+    };
+    const std::string turned = Picture("turned.tif", "-IFD0:Orientation#=6");
+    const std::string upright = Picture("upright.tif", "-IFD0:Orientation#=1");
+    const std::string below = Picture("below.tif", "-IFD0:Orientation#=6");
+    add(collection.get(), turned);
+    add(collection.get(), upright);
+    add(static_cast<TImageCollection*>(collection->SubFolders()->Add()), below);
+    collection->AutoRotateOnExif(false, 90);
+    auto size = [](const std::string& file) { return testkit::MustRunTool("identify -format '%wx%h' " + Quoted(file)); };
+    EXPECT_EQ(size(turned), "4x6");
+    EXPECT_EQ(Orientation(turned, "IFD0"), "1\n");
+    EXPECT_EQ(size(upright), "6x4");
+    // Sub-collections are not this collection's.
+    EXPECT_EQ(size(below), "6x4");
+    EXPECT_EQ(Orientation(below, "IFD0"), "6\n");
 }
 
 } // namespace

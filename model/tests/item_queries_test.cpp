@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "imaging/bitmap_graphic.h"
+#include "imaging/formats/jpeg_bitmap.h"
 #include "model/image_item.h"
 #include "model/tests/model_fixture.h"
 #include "model/unit_routines.h"
@@ -109,6 +111,33 @@ TEST_F(ItemFileQueries, TypeAudioThumbnailAndIPTC) {
     EXPECT_FALSE(plain->HasExifThumb(false));
     testkit::WriteFileBytes(Dir.File("plain.THM"), "x");
     EXPECT_TRUE(plain->HasExifThumb(false));
+}
+
+TEST_F(ItemFileQueries, TheThumbnailGoesIntoAJpegBitmapOrAsACopy) {
+    const std::string thumb = Dir.File("thumb.jpg");
+    testkit::MustRunTool("convert -size 12x8 xc:'#2040C0' -quality 100 '" + thumb + "'");
+    auto item = MakeOwned<TImageItem>();
+    // No thumbnail, no graphic: nothing changes.
+    auto untouched = MakeOwned<TvxBitmap32Gr>();
+    item->EnumThumbnail(untouched.get());
+    EXPECT_TRUE(untouched->IsEmpty());
+    item->EnumThumbnail(nullptr);
+    item->ThumbStream()->LoadFromFile(thumb);
+    struct Case {
+        const char* name;
+        TvxBitmap32Class bitmapClass;
+    } cases[] = {{"jpeg", TvxJPGBitmap::StaticClass()}, {"plain", TvxBitmap32::StaticClass()}};
+    for (const Case& c : cases) {
+        Owned<TvxBitmap32Gr> graphic(TvxBitmap32Gr::CreateForClass(c.bitmapClass));
+        item->EnumThumbnail(graphic.get());
+        ASSERT_EQ(graphic->Width(), 12) << c.name;
+        EXPECT_EQ(graphic->Height(), 8) << c.name;
+        // The graphic keeps the kind of bitmap it holds.
+        EXPECT_EQ(graphic->Bitmap()->ClassType(), c.bitmapClass) << c.name;
+        const uint32_t p = graphic->Bitmap()->Pixels(5, 4);
+        EXPECT_NEAR(int(p & 255), 0xC0, 3) << c.name;
+        EXPECT_NEAR(int((p >> 16) & 255), 0x20, 3) << c.name;
+    }
 }
 
 } // namespace

@@ -13,6 +13,10 @@
 
 #include "helpers/app_folders.h"
 #include "model/image_item.h"
+#include "imaging/formats/icc_profiles.h"
+#include "imaging/formats/icc_settings.h"
+#include "model/model_unit.h"
+#include "model/options.h"
 #include "model/tests/model_fixture.h"
 #include "testkit/run_tool.h"
 #include "vector/core/canvas_gdiplus.h"
@@ -112,6 +116,36 @@ TEST_F(Wallpaper, FillScreenRendersTheCroppedPictureAtScreenSize) {
     auto missing = MakeOwned<TImageItem>();
     missing->SetFileName(FDir.File("gone.jpg"));
     EXPECT_FALSE(missing->SetAsWallpaper(-1, -1, true, true));
+}
+
+TEST_F(Wallpaper, AManagedMonitorGetsThePictureInItsColours) {
+    TScreen1080 screen;
+    ASSERT_TRUE(screen.Ready());
+    const std::string picture = FDir.File("red.png");
+    testkit::MustRunTool("convert -size 400x300 xc:'#E02020' '" + picture + "'");
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(picture);
+    auto centre = [] {
+        return testkit::MustRunTool("convert '" + WallpaperFileName() +
+                                    "' -format '%[fx:p{w/2,h/2}.r>0.5]%[fx:p{w/2,h/2}.g>0.5]' info:");
+    };
+    ASSERT_TRUE(item->SetAsWallpaper(-1, -1, true, true));
+    EXPECT_EQ(centre(), "10") << "red as it is";
+    // A monitor whose profile swaps red and green: the picture is converted for it. The program's colour
+    // management, as at start-up, finds the standard profiles.
+    InitColorManagement();
+    struct TColourEnd {
+        ~TColourEnd() { DoneColorManagement(); }
+    } colourEnd;
+    auto options = MakeOwned<TOptions>();
+    options->SetUseMonitorICS(true);
+    options->ICSMonitor2Settings()->SetTargetICSFile("/usr/share/color/icc/colord/SwappedRedAndGreen.icc");
+    TOptions* saved = PublicOptions;
+    PublicOptions = options.get();
+    const bool done = item->SetAsWallpaper(-1, -1, true, true);
+    PublicOptions = saved;
+    ASSERT_TRUE(done);
+    EXPECT_EQ(centre(), "01") << "red shown through the swapped profile";
 }
 
 } // namespace

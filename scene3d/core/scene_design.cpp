@@ -5,6 +5,7 @@
 
 #include "framework/component_text.h"
 #include "framework/filer.h"
+#include "helpers/ui/message_dialogs.h"
 #include "platform/lcl/clipboard.h"
 #include "platform/lcl/dialogs.h"
 #include "platform/lcl/menus.h"
@@ -296,12 +297,20 @@ bool TdxScene::PasteFromClipboard() {
     const std::string text = Clipboard()->AsText();
     if (text.empty() || !FSelected) return false;
     auto stream = MakeOwned<TStringStream>(text);
-    TdxObject* made = dxCreateObjectFromStream(Owner(), stream.get());
-    if (!made) return false;
-    PlaceNewObject(made, false);
-    NameText(made);
-    if (auto* visual = dynamic_cast<TdxVisualObject*>(made)) Select(visual);
-    return true;
+    try {
+        TdxObject* made = dxCreateObjectFromStream(Owner(), stream.get());
+        if (!made) {
+            ShowMessageDlg(Variant(std::string("No object in clipboard")));
+            return false;
+        }
+        PlaceNewObject(made, false);
+        NameText(made);
+        if (auto* visual = dynamic_cast<TdxVisualObject*>(made)) Select(visual);
+        return true;
+    } catch (const Exception&) {
+        ShowMessageDlg(Variant(std::string("Error paste object from clipboard")));
+        return false;
+    }
 }
 
 bool TdxScene::LoadObjectFromFile(const std::string& FileName) {

@@ -1,5 +1,6 @@
 #include "scene3d/layers/kit_start.h"
 
+#include "controls/drop_target.h"
 #include "scene3d/core/animation.h"
 #include "scene3d/core/bitmap_list.h"
 #include "scene3d/core/camera.h"
@@ -24,9 +25,15 @@ void dxKitStart() {
                                    TdxProxyObject::StaticClass()});
     RegisterSceneClasses("Resources", {TdxBitmapObject::StaticClass()});
     RegisterSceneClasses("Shapes", {TdxBufferLayer::StaticClass()});
+    // A file drop target on a layer's two-dimensional scene binds to the 3D scene control showing the layer.
+    MacDropTargetHostWindow() = [](TComponent* sceneComponent) -> TWinControl* {
+        auto* object = dynamic_cast<TdxObject*>(sceneComponent);
+        return object ? dynamic_cast<TWinControl*>(object->Scene()) : nullptr;
+    };
 }
 
 void dxKitDone() {
+    MacDropTargetHostWindow() = nullptr;
     dxFreeAniThread();
     dxFreeSceneClassRegistry();
     dxFreeBitmapRegistry();

@@ -160,6 +160,28 @@ TEST_F(ImageBoxTest, DynamicClickZoomsTo100AndTheReleaseReturns) {
     scene.MouseUpAt(mbLeft, centre.X, centre.Y);
 }
 
+TEST_F(ImageBoxTest, APickingImageFollowsThePointerOnlyWhilePicking) {
+    TvxImage32Box* box = MakeBox(400, 300);
+    box->SetBitmap(&picture);
+    box->SetBitmapScale(0.5f);
+    TvxCaptionedImage32* image = box->CaptionedImage();
+    auto at = [&](float X, float Y) { return box->Image()->LocalToAbsolute({X, Y}); };
+    TvxPoint p = at(120, 60);
+    scene.MouseMoveTo(p.X, p.Y);
+    box->SetPicking(true);
+    ASSERT_TRUE(box->Picking());
+    for (const TvxPoint& local : {TvxPoint{300, 100}, TvxPoint{40, 20}}) {
+        p = at(local.X, local.Y);
+        scene.MouseMoveTo(p.X, p.Y);
+        EXPECT_NEAR(image->MousePos().X, local.X, 0.5f);
+        EXPECT_NEAR(image->MousePos().Y, local.Y, 0.5f);
+    }
+    box->SetPicking(false);
+    p = at(200, 150);
+    scene.MouseMoveTo(p.X, p.Y);
+    EXPECT_NEAR(image->MousePos().X, 40, 0.5f) << "not picking: the box keeps its moves";
+}
+
 TEST_F(ImageBoxTest, PickingReportsThePixelUnderAClickFromTheCopyTakenAtTheStart) {
     TvxImage32Box* box = MakeBox(400, 300);
     // Left half dark, right half light; shown at half size.

@@ -19,6 +19,7 @@
 #include "collection/layoutbitmap/layout_bitmap.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
+#include "metadata/tif_unit.h"
 #include "model/image_item.h"
 #include "model/model_unit.h"
 #include "model/options.h"
@@ -272,6 +273,41 @@ TEST_F(PrintImagesTest, ResolutionsAboveTheLimitKeepThePageInInches) {
         EXPECT_TRUE(red(at(page, right - 3, bottom - 3))) << std::hex << at(page, right - 3, bottom - 3);
         EXPECT_FALSE(red(at(page, right + 3, bottom + 3))) << std::hex << at(page, right + 3, bottom + 3);
     }
+}
+
+TEST_F(PrintImagesTest, APicturePrintsUprightByItsOrientation) {
+    // Stored red above blue; its orientation says it shows upside down: blue above red.
+    Picture("turned.jpg", "-size 300x200 xc:blue -fill red -draw 'rectangle 0,0 299,99' -quality 95");
+    testkit::MustRunTool("exiftool -q -overwrite_original -IFD0:Orientation#=3 '" + Dir.File("turned.jpg") + "'");
+    // The program's options turn pictures by their orientation (on by default), read by the metadata unit.
+    auto options = MakeOwned<TOptions>();
+    TOptions* saved = PublicOptions;
+    PublicOptions = options.get();
+    InitTifUnit();
+    struct TRestore {
+        TOptions* Saved;
+        ~TRestore() {
+            DoneTifUnit();
+            PublicOptions = Saved;
+        }
+    } restore{saved};
+    ASSERT_TRUE(options->AutoRotate());
+    TPrintAssistant assistant;
+    assistant.Images = Items.get();
+    assistant.PageWidth = 2550;
+    assistant.PageHeight = 3300;
+    assistant.ChoosePrintResolution(300, 300);
+    TcvBitmap32 page;
+    assistant.BuildPage(1, &page);
+    const int perInch = int(300 / assistant.Scale);
+    auto at = [&](double xInches, double yInches) {
+        return page.Bits()[size_t(yInches * perInch) * size_t(page.Width()) + size_t(xInches * perInch)];
+    };
+    auto red = [](uint32_t c) { return ((c >> 16) & 0xFF) > 180 && (c & 0xFF) < 80; };
+    auto blue = [](uint32_t c) { return (c & 0xFF) > 180 && ((c >> 16) & 0xFF) < 80; };
+    // The 6 x 4 inch slot at half an inch: blue in its upper half, red in its lower.
+    EXPECT_TRUE(blue(at(3.5, 1.5))) << std::hex << at(3.5, 1.5);
+    EXPECT_TRUE(red(at(3.5, 3.5))) << std::hex << at(3.5, 3.5);
 }
 
 // The preview shows the laid-out page before the PDF is written, and its layout resolution (the screen's)

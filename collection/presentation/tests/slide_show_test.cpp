@@ -205,10 +205,17 @@ TEST(SlideShowModel, SavesAndLoadsTheTimeLine) {
     model->SetSlideWidth(1024);
     auto picture = MakeOwned<TImageItem>();
     picture->_FileName(dir.File("missing.jpg"));
-    EXPECT_EQ(model->AddSlideShowItem(nullptr, false), nullptr);
-    EXPECT_EQ(model->AddSlideShowItem(picture.get(), true), nullptr);
-    TTimeLineItem* slide = model->AddSlideShowItem(picture.get(), false);
+    EXPECT_EQ(model->AddSlideShowItem(nullptr, nullptr, false), nullptr);
+    EXPECT_EQ(model->AddSlideShowItem(picture.get(), nullptr, true), nullptr);
+    // A caller's extra object is handed on and left as it is.
+    auto extra = MakeOwned<TStringList>();
+    extra->Add("kept");
+    TTimeLineItem* slide = model->AddSlideShowItem(picture.get(), extra.get(), false);
     ASSERT_NE(slide, nullptr);
+    EXPECT_EQ(extra->Count(), 1);
+    // No internal clock: the interval reads 0 whatever is written.
+    model->TimeLine()->SetInterval(40);
+    EXPECT_EQ(model->TimeLine()->Interval(), 0);
     EXPECT_TRUE(model->Modified());
     slide->SetDuration(3000);
     slide->SlideItem()->PictureStream()->WriteBuffer("PICTURE", 7);

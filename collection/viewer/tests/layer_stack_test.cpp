@@ -144,6 +144,12 @@ TEST(ViewerLayers, ChangeDropsOnlyTheCachesAbove) {
     EXPECT_FALSE(above->HasCache());
     v->InvalidateLayerCaches();
     EXPECT_FALSE(below->HasCache());
+    // The end of streaming (the reader's Loaded) drops them too.
+    v->Render(&out);
+    ASSERT_TRUE(below->HasCache());
+    v->Loaded();
+    EXPECT_FALSE(below->HasCache());
+    EXPECT_FALSE(above->HasCache());
 }
 
 TEST(ViewerLayers, InsertBelowSelection) {

@@ -11,6 +11,8 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "effects/batch/batch_processor.h"
 #include "effects/effect_object.h"
@@ -19,7 +21,10 @@
 #include "effects/save_settings.h"
 #include "framework/log.h"
 #include "model/image_collection.h"
+#include "model/image_details.h"
 #include "model/image_items.h"
+#include "platform/lcl/cursors.h"
+#include "platform/lcl/screen.h"
 #include "rtl/string_list.h"
 #include "testkit/run_tool.h"
 #include "testkit/write_contract.h"
@@ -462,6 +467,37 @@ TEST_F(BatchTest, SaveFalseWritesNothingAndADisabledStepIsSkipped) {
     const uint32_t left = item->Graphic()->Bitmap()->Pixels(0, 0);
     EXPECT_LT((left >> 16) & 255, 64u);
     EXPECT_GT(left & 255, 192u);
+}
+
+TEST_F(BatchTest, ARunShowsTheBusyCursorStartsWithoutOldHintsAndPassesOnTheCopysIdentity) {
+    SetScreenCursor(lcl::crCross);
+    TEffectObject* flip = Batch->Effects()->AddEffect(efFlipHorizontal);
+    flip->ProvideProperties()->SetHintText("from the last run");
+    std::vector<TCursor> during;
+    Batch->SetOnBeforeImage([&](TImageItem*) { during.push_back(ScreenCursor()); });
+    // A step that gives the work copy another identity (as a catalog version step does).
+    Batch->EffectProcessor()->SetOnAfterEffect([](TObject* image) {
+        static_cast<TImageItem*>(image)->SetGUID("{0D2C6C4B-5D43-4A8B-9E4A-3B1A2C7D9E10}");
+    });
+    auto item = MakeOwned<TImageItem>();
+    item->SetFileName(Jpeg("a.jpg"));
+    item->UpdateFileInfoBase();
+    const std::string before = item->GUID();
+    Batch->SetOutputFolder(Folder("out"));
+    Batch->ApplyToImage(item.get(), nullptr, true);
+    EXPECT_EQ(Batch->Log()->Count(), 0);
+    EXPECT_EQ(during, std::vector<TCursor>{lcl::crHourGlass});
+    EXPECT_EQ(ScreenCursor(), lcl::crCross);
+    EXPECT_EQ(flip->Properties()->HintText(), "");
+    EXPECT_NE(before, "{0D2C6C4B-5D43-4A8B-9E4A-3B1A2C7D9E10}");
+    EXPECT_EQ(item->GUID(), "{0D2C6C4B-5D43-4A8B-9E4A-3B1A2C7D9E10}");
+
+    // Off the main thread the screen cursor is left alone.
+    during.clear();
+    std::thread worker([&] { Batch->ApplyToImage(item.get(), nullptr, true); });
+    worker.join();
+    EXPECT_EQ(during, std::vector<TCursor>{lcl::crCross});
+    SetScreenCursor(lcl::crDefault);
 }
 
 TEST_F(BatchTest, CaptionAndTheBatchFile) {

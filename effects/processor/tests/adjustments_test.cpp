@@ -4,6 +4,7 @@
 
 #include "effects/processor/tests/processor_fixture.h"
 #include "imaging/adjust/tone.h"
+#include "vector/core/color.h"
 
 namespace zf {
 namespace {
@@ -48,6 +49,26 @@ TEST_F(AdjustmentsTest, GlamourTellsThePicturesWatchersOnce) {
         bitmap->Changed();
         EXPECT_EQ(changes, 2) << maskLevel;
     }
+}
+
+TEST_F(AdjustmentsTest, ImageColourLookUpsChangeNothing) {
+    // Five columns orange, three blue: the "average" is the per-channel median, orange; the dominant colour
+    // the strongest hue's, which the bitmap finder gives the same for the picture itself.
+    auto item = Picture("c.png", "-size 8x8 xc:'#FF8000' -fill '#0000FF' -draw 'rectangle 5,0 7,7'");
+    const std::string before = Rgb(item.get());
+    const TvxColor mean = Processor->FindAvgImageColor(item->Graphic());
+    EXPECT_NEAR(vxRedComponent(mean), 255, 2);
+    EXPECT_NEAR(vxGreenComponent(mean), 128, 2);
+    EXPECT_NEAR(vxBlueComponent(mean), 0, 2);
+    const TvxColor dominant = Processor->FindDominantImageColor(item->Graphic());
+    EXPECT_EQ(dominant, FindDominantBitmapColor(item->Graphic()->Bitmap()));
+    EXPECT_GT(vxRedComponent(dominant), vxBlueComponent(dominant));
+    EXPECT_EQ(Rgb(item.get()), before);
+    auto steps = MakeOwned<TStringList>();
+    Processor->EnumUndoSteps(steps.get());
+    EXPECT_EQ(steps->Count(), 0);
+    EXPECT_EQ(Processor->FindAvgImageColor(nullptr), 0u);
+    EXPECT_EQ(Processor->FindDominantImageColor(nullptr), 0u);
 }
 
 } // namespace

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "effects/batch/effect_steps_unit.h"
+#include "effects/effect_object.h"
 #include "effects/raw_edits/raw_edits_unit.h"
+#include "effects/recipes/recipe.h"
+#include "effects/recipes/recipe_steps.h"
 #include "imaging/bitmap32.h"
 #include "imaging/bitmap_graphic.h"
 #include "macros/tests/macro_fixture.h"
@@ -108,6 +112,57 @@ TEST_F(RawEditsTest, APictureWithCameraRawSettingsLoadsWithThem) {
     EXPECT_TRUE(isGray(edited.get()));
     EXPECT_EQ(edited->Graphic()->Width(), plain->Graphic()->Width());
     DoneRawEditsUnit();
+}
+
+// A picture that carries a recipe of its own: a negative, then gray.
+class TRecipeHolder : public TImageItem {
+public:
+    bool LoadRecipe(TObject* recipe) override {
+        auto steps = MakeOwned<TEffectObjects>();
+        for (TEffect kind : {efNegative, efGray})
+            StoreToRecipeItem(steps->AddEffect(kind), static_cast<TRecipe*>(recipe)->Add());
+        return true;
+    }
+};
+
+TEST_F(RawEditsTest, RecipesApplyToThePictureAndAnItemsOwnRecipeWithoutTheExcludedSteps) {
+    InitEffectSteps();
+    InitRawEditsUnit();
+    // Red on the left, blue on the right.
+    const std::string file = FFiles.File("halves.png");
+    testkit::MustRunTool("convert -size 4x2 xc:blue -fill red -draw 'rectangle 0,0 1,1' '" + file + "'");
+    auto left = [](TImageItem* item) { return item->Graphic()->Bitmap()->Pixels(0, 0) & 0xFFFFFFu; };
+    auto item = Loaded(file);
+    ASSERT_EQ(left(item.get()), 0xFF0000u);
+    // The picture object has no recipe of its own.
+    EXPECT_FALSE(item->ApplyRecipeFrom(nullptr, ""));
+    EXPECT_EQ(left(item.get()), 0xFF0000u);
+
+    auto negative = MakeOwned<TRecipe>();
+    auto steps = MakeOwned<TEffectObjects>();
+    StoreToRecipeItem(steps->AddEffect(efNegative), negative->Add());
+    item->ApplyRecipe(negative.get(), false);
+    EXPECT_EQ(left(item.get()), 0x00FFFFu);
+
+    // Another item's recipe, all of it, then without its negative step: a gray of cyan, then a gray of red.
+    auto holder = MakeOwned<TRecipeHolder>();
+    auto gray = [&](const std::string& exclude) {
+        auto picture = Loaded(file);
+        EXPECT_TRUE(picture->ApplyRecipeFrom(holder.get(), exclude));
+        const uint32_t p = left(picture.get());
+        EXPECT_EQ(p >> 16, p & 255) << std::hex << p;
+        return p & 255;
+    };
+    auto names = MakeOwned<TRecipe>();
+    holder->LoadRecipe(names.get());
+    const uint32_t ofCyan = gray(""), ofRed = gray(VarToStr(names->Items(0)->GetAttr("Name")));
+    EXPECT_GT(ofCyan, ofRed + 60) << "cyan is much lighter than red";
+    auto whole = Loaded(file);
+    DoneRawEditsUnit();
+    DoneEffectSteps();
+    // Without the recipe layer nothing is applied.
+    EXPECT_THROW(item->ApplyRecipe(negative.get(), false), Exception);
+    EXPECT_FALSE(whole->ApplyRecipeFrom(holder.get(), ""));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "data/registry/registry_service.h"
 #include "data/registry/xom_registry.h"
 #include "framework/element_tree.h"
+#include "framework/filer.h"
 #include "framework/thread_vars.h"
 #include "helpers/app_folders.h"
 #include "helpers/settings_access.h"
@@ -261,6 +262,40 @@ TEST_F(CountryMenu, AUserWithoutWriteRightIsNeverAsked) {
     EXPECT_TRUE(Fill().empty());
     EXPECT_TRUE(Asked.empty());
     EXPECT_FALSE(std::filesystem::exists(CacheFile()));
+}
+
+TEST_F(CountryMenu, ACacheThatIsNoListOfOursIsOfferedForDownloadAndReplaced) {
+    // A component of another class (made by the name the file gives), bytes that are no stream, and a file
+    // larger than any country list.
+    auto foreign = MakeOwned<TMemoryStream>();
+    auto model = MakeOwned<TcvElementModel>();
+    WriteComponent(foreign.get(), model.get());
+    std::string large(CountryListMaxFileSize + 1, ' ');
+    {
+        auto list = MakeOwned<TcvElement>();
+        auto stream = MakeOwned<TMemoryStream>();
+        list->SaveToStream(stream.get());
+        large.replace(0, static_cast<size_t>(stream->Size()), static_cast<const char*>(stream->Memory()),
+                      static_cast<size_t>(stream->Size()));
+    }
+    const std::string cases[] = {
+        std::string(static_cast<const char*>(foreign->Memory()), static_cast<size_t>(foreign->Size())),
+        "TPF0 not a list", large};
+    for (const std::string& bytes : cases) {
+        std::filesystem::create_directories(Dir.Path() / "appdata");
+        testkit::WriteFileBytes(CacheFile(), bytes);
+        Answer({'N'});
+        EXPECT_TRUE(Fill().empty());
+        StopAnswering();
+        EXPECT_EQ(Asked, std::vector<std::string>{"Would you like to download a list of Countries now? | "});
+        // The damaged file gave way to an empty list, which reads.
+        auto kept = MakeOwned<TcvElement>();
+        kept->LoadFromFile(CacheFile());
+        EXPECT_EQ(kept->Count(), 0);
+    }
+    testkit::WriteFileBytes(CacheFile(), "TPF0 not a list");
+    Answer({'Y'});
+    EXPECT_EQ(Fill().size(), 2u);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -17,6 +18,9 @@
 #include "helpers/settings_access.h"
 #include "metadata/gps/gps_read_write.h"
 #include "metadata/maps/gps_web_browser.h"
+#include "model/image_item.h"
+#include "model/item_macros.h"
+#include "rtl/string_utils.h"
 #include "metadata/maps/reverse_lookup_service.h"
 #include "platform/lcl/tests_gui/lcl_gui_fixture.h"
 #include "rtl/lists.h"
@@ -359,6 +363,42 @@ TEST_F(MapPanelGui, SelectingPinsByKind) {
     EXPECT_EQ(waypoint, selected[0]);
     EXPECT_EQ(panel->SearchMarker(), selected[1]);
     EXPECT_EQ(1, panel->CountStarting("markerOpenInfoWindowHtml("));
+}
+
+TEST_F(MapPanelGui, TheInfoWindowShowsValuesNeverMacroNames) {
+    TRecordingPanel* panel = StartedPanel(false);
+    auto picture = MakeOwned<TImageItem>();
+    picture->SetFileName("/pictures/harbour.jpg");
+    // The program's expander answers the picture's macros; here one that names what it was given.
+    SetItemMacroExpander([](TImageItem* item, const std::string& mask, bool) {
+        std::string text = StringReplace(mask, "%xmp:dc:title", "Title of " + item->FileNameOnly(), {rfReplaceAll});
+        for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at)) {
+            size_t end = at + 1;
+            while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == ':')) ++end;
+            text.erase(at, end - at);
+        }
+        return text;
+    });
+    TcvGPSMarker* pin = panel->ShowNewImageMarker(true, false, 10, 20, "");
+    pin->SetDataObject(picture.get());
+    TcvGPSMarker* plain = panel->ShowNewImageMarker(true, false, 30, 40, "");
+    plain->SetTitle("Quay <b>");
+    panel->Sent.clear();
+    PageEvent(panel, "{name: \"markerSelected\", value: \"" + pin->GUID() + "\"}");
+    PageEvent(panel, "{name: \"markerSelected\", value: \"" + plain->GUID() + "\"}");
+    std::vector<std::string> windows;
+    for (const std::string& s : panel->Sent)
+        if (s.rfind("markerOpenInfoWindowHtml(", 0) == 0) windows.push_back(s);
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_NE(windows[0].find("Title of harbour.jpg"), std::string::npos) << windows[0];
+    EXPECT_NE(windows[1].find("Quay &lt;b&gt;"), std::string::npos) << windows[1];
+    for (const std::string& w : windows) EXPECT_EQ(w.find('%'), std::string::npos) << w;
+    // Without the program's expander a picture's pin shows its title and position too.
+    SetItemMacroExpander(nullptr);
+    panel->Sent.clear();
+    PageEvent(panel, "{name: \"markerSelected\", value: \"" + pin->GUID() + "\"}");
+    ASSERT_EQ(1, panel->CountStarting("markerOpenInfoWindowHtml("));
+    EXPECT_EQ(panel->Sent.back().find('%'), std::string::npos);
 }
 
 class MapLookupGui : public MapPanelGui {

@@ -19,7 +19,9 @@
 #include "scene3d/core/camera.h"
 #include "scene3d/core/scene.h"
 #include "scene3d/core/scene_classes.h"
+#include "helpers/ui/task_dialog_frame.h"
 #include "platform/lcl/clipboard.h"
+#include "platform/lcl/screen.h"
 #include "platform/lcl/dialogs.h"
 #include "platform/lcl/menus.h"
 #include "rtl/string_stream.h"
@@ -900,11 +902,23 @@ TEST_F(DxSceneDesign, ObjectsAreInsertedCopiedPastedAndLoaded) {
     EXPECT_EQ(scene->Selected(), pasted);
     EXPECT_EQ(TextOf(pasted), copied);
     EXPECT_EQ(pasted->ChildrenCount(), 1);
-    // Text that holds no object pastes nothing.
+    // Text that holds no object pastes nothing, and the user is told so (each message answered with OK).
+    std::vector<std::string> messages;
+    const guint answering = g_timeout_add(20, [](gpointer heard) -> gboolean {
+        for (TCustomForm* form : ScreenForms())
+            if (auto* d = dynamic_cast<TfraTaskDialog*>(form); d && d->Showing() && d->Modal() && d->ModalResult() == mrNone) {
+                static_cast<std::vector<std::string>*>(heard)->push_back(d->Text());
+                d->SetModalResult(mrOk);
+            }
+        return G_SOURCE_CONTINUE;
+    }, &messages);
     Clipboard()->SetAsText("not an object");
     EXPECT_FALSE(scene->PasteFromClipboard());
     Clipboard()->SetAsText("object X: TdxUnknownThing\nend\n");
     EXPECT_FALSE(scene->PasteFromClipboard());
+    g_source_remove(answering);
+    EXPECT_EQ(messages, std::vector<std::string>(2, "No object in clipboard"));
+    EXPECT_EQ(root->ChildrenCount(), 4);
 
     // A stored file loads under the selection.
     testkit::TempDir dir;

@@ -174,6 +174,7 @@ void TvxBrushDesign::BuildScene() {
     FBtnMakeRes->SetResource("hudbuttonstyle");
     FBtnMakeRes->SetText("Make a Resource");
     FBtnMakeRes->SetVisible(false);
+    FBtnMakeRes->SetOnClick([this](TObject* s) { btnMakeResClick(s); });
     FBtnOK = DesignPart<TvxButton>(this, FLayout6, vaRight, 70, 22);
     FBtnOK->SetResource("hudbuttonstyle");
     FBtnOK->SetText("OK");
@@ -529,6 +530,23 @@ void TvxBrushDesign::RebuildResources() {
         preview->Fill()->Resource()->SetResource(res);
         if (FBrush->Resource()->Resource() == res) FResList->SetItemIndex(item->Index());
     }
+}
+
+void TvxBrushDesign::btnMakeResClick(TObject*) {
+    if (!FBrush || !FSceneLink || !FSceneLink->GetRoot()) return;
+    // No form designer names components here: Brush1, Brush2 ... by the form's counter.
+    SetTag(Tag() + 1);
+    std::string name = "Brush" + std::to_string(Tag());
+    if (vxDesignInputQuery() && !vxDesignInputQuery()("New TvxBrushObject", "Enter resource name:", name)) return;
+    TObject* sceneObject = dynamic_cast<TObject*>(FSceneLink);
+    auto* sceneComponent = dynamic_cast<TComponent*>(sceneObject);
+    auto* res = Create<TvxBrushObject>(sceneComponent ? sceneComponent->Owner() : nullptr);
+    FSceneLink->GetRoot()->AddObject(res);
+    res->SetResourceName(name);
+    // The component name too, when it is one that streams can carry.
+    if (IsValidIdent(name) && (!res->Owner() || !res->Owner()->FindComponent(name))) res->SetName(name);
+    res->Brush()->Assign(FBrush);
+    RebuildResources();
 }
 
 void TvxBrushDesign::resListChange(TObject*) {

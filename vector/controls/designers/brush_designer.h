@@ -102,6 +102,8 @@ protected:
 private:
     void BuildScene();
     void RebuildResources();
+    // A new brush resource under the scene's root, a copy of the brush, named as the user confirms.
+    void btnMakeResClick(TObject* Sender);
     void ShowTab(TvxBrushStyle Style);
     void SetSolidBoxes(TvxColor C);
     void SetGradBoxes(TvxColor C);

@@ -15,4 +15,9 @@ TvxBackground* MakeDesignScene(TForm* Form, TvxScene*& Scene, bool Transparent) 
     return root;
 }
 
+std::function<bool(const std::string&, const std::string&, std::string&)>& vxDesignInputQuery() {
+    static std::function<bool(const std::string&, const std::string&, std::string&)> query;
+    return query;
+}
+
 } // namespace zf

@@ -2,6 +2,9 @@
 // What the design-time editors share in building their forms: the form's scene with a client-aligned
 // background root, and parts placed in a parent with a size and an alignment.
 
+#include <functional>
+#include <string>
+
 #include "vector/scene/background.h"
 #include "vector/scene/scene_host.h"
 
@@ -21,5 +24,9 @@ template <class T> T* DesignPart(TComponent* Owner, TvxObject* Parent, TvxAlign 
     part->SetAlign(Align);
     return part;
 }
+
+// The question for one line of text the editors ask (caption, prompt, the value to edit; true on OK). The
+// program's dialogs install it; without it the proposed value is taken as it stands.
+std::function<bool(const std::string& Caption, const std::string& Prompt, std::string& Value)>& vxDesignInputQuery();
 
 } // namespace zf

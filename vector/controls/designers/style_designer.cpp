@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "framework/safe_file.h"
 #include "helpers/settings_access.h"
 #include "platform/lcl/menus.h"
 #include "platform/lcl/application.h"
+#include "platform/lcl/cursors.h"
 #include "platform/lcl/dialogs.h"
 #include "platform/lcl/timers.h"
 #include "rtl/exceptions.h"
@@ -167,6 +169,23 @@ void TvxStyleDesigner::BuildForm() {
     FClearTimer->SetOnTimer([this](TObject* s) { ClearTimerTimer(s); });
 
     OnResize = [this](TObject*) { SetLeftWidth(LeftWidth()); };
+    // The gaps between the panes are splitters: pressed and dragged, they move the pane's edge.
+    for (TCustomControl*& handle : {std::ref(FLeftSplit), std::ref(FRightSplit)}) {
+        handle = Create<TCustomControl>(this);
+        handle->SetParent(this);
+        handle->SetCursor(lcl::crHSplit);
+        const bool isLeft = &handle == &FLeftSplit;
+        handle->OnMouseDown = [this](TObject*, lcl::TMouseButton Button, lcl::TShiftState, int, int) {
+            FSplitDrag = Button == lcl::mbLeft;
+        };
+        handle->OnMouseMove = [this, handle, isLeft](TObject*, lcl::TShiftState, int X, int) {
+            if (!FSplitDrag) return;
+            const int at = handle->Left() + X;
+            if (isLeft) SetLeftWidth(at);
+            else SetRightWidth(std::max(ClientWidth(), 200) - at);
+        };
+        handle->OnMouseUp = [this](TObject*, lcl::TMouseButton, lcl::TShiftState, int, int) { FSplitDrag = false; };
+    }
     SetLeftWidth(320);
 }
 
@@ -194,6 +213,8 @@ void TvxStyleDesigner::SetLeftWidth(int Value) {
     FRightScene->SetBounds(w - rightW, TopHeight, rightW, middle);
     FDesignScene->SetBounds(leftW + 3, TopHeight, std::max(0, w - leftW - rightW - 6), middle);
     FStatusScene->SetBounds(0, h - StatusHeight, w, StatusHeight);
+    if (FLeftSplit) FLeftSplit->SetBounds(leftW, TopHeight, 3, middle);
+    if (FRightSplit) FRightSplit->SetBounds(w - rightW - 3, TopHeight, 3, middle);
 }
 
 void TvxStyleDesigner::SetRightWidth(int Value) {

@@ -105,6 +105,10 @@ private:
     TvxScene* FTopScene = nullptr;
     TvxScene* FLeftScene = nullptr;
     TvxScene* FRightScene = nullptr;
+    // The gaps between the panes, dragged to move the panes' inner edges.
+    TCustomControl* FLeftSplit = nullptr;
+    TCustomControl* FRightSplit = nullptr;
+    bool FSplitDrag = false;
     TvxScene* FDesignScene = nullptr;
     TvxScene* FStatusScene = nullptr;
     TvxButton* FBtnClear = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/lcl/screen.h"
 #include "vector/controls/colour_chooser.h"
 #include "vector/controls/designers/brush_designer.h"
+#include "vector/controls/designers/design_parts.h"
 #include "vector/controls/dials.h"
 #include "vector/controls/list_box.h"
 #include "vector/controls/number_box.h"
@@ -18,6 +19,8 @@
 #include "vector/core/color_text.h"
 #include "vector/core/gradient.h"
 #include "vector/core/positions.h"
+#include "testkit/run_tool.h"
+#include "vector/scene/resource_objects.h"
 #include "vector/scene/shapes.h"
 
 namespace zf {
@@ -186,6 +189,57 @@ TEST_F(BrushDesignerTest, TheBrushListOfAComponent) {
     EXPECT_EQ(design->brushList()->Count(), 0);
     EXPECT_EQ(design->Brush(), nullptr);
     design->Free();
+}
+
+TEST_F(BrushDesignerTest, MakeAResourceAddsANamedCopyOfTheBrushToTheScene) {
+    TForm* host = testing_scene::MakeForm(40, 40, 300, 200);
+    auto* scene = Create<TvxScene>(host);
+    scene->SetBounds(0, 0, 300, 200);
+    scene->SetParent(host);
+    auto* root = Create<TvxBackground>(host);
+    scene->AddObject(root);
+    auto* shape = Create<TvxRectangle>(host);
+    root->AddObject(shape);
+    shape->Fill()->SetColor("#FF3366CC");
+    std::vector<std::string> asked;
+    vxDesignInputQuery() = [&](const std::string& Caption, const std::string& Prompt, std::string& Value) {
+        asked.push_back(Caption + " | " + Prompt + " | " + Value);
+        Value = asked.size() == 1 ? "Sunset" : Value;
+        return asked.size() < 3;
+    };
+    auto* design = Create<TvxBrushDesign>(Application);
+    design->SetComp(shape);
+    design->SetBounds(400, 40, 335, 461);
+    design->Show();
+    Pump(300);
+    design->brushTabControl()->SetItem(design->Tab(vxBrushSolid));
+    Pump(100);
+    ASSERT_TRUE(design->btnMakeRes()->Visible());
+    // The user clicks "Make a Resource" three times: named, taken as proposed, cancelled.
+    for (int i = 0; i < 3; ++i) {
+        const TvxPoint p = design->btnMakeRes()->LocalToScreen(
+            {design->btnMakeRes()->Width() / 2, design->btnMakeRes()->Height() / 2});
+        // The pointer stays where it is after the first click: only that move waits for the server.
+        testkit::MustRunTool(std::string("xdotool mousemove ") + (i == 0 ? "--sync " : "") + std::to_string(int(p.X)) +
+                             " " + std::to_string(int(p.Y)) + " click 1");
+        Pump(300);
+    }
+    vxDesignInputQuery() = nullptr;
+    EXPECT_EQ(asked, (std::vector<std::string>{"New TvxBrushObject | Enter resource name: | Brush1",
+                                               "New TvxBrushObject | Enter resource name: | Brush2",
+                                               "New TvxBrushObject | Enter resource name: | Brush3"}));
+    std::vector<std::string> made;
+    for (int i = 0; i < root->ChildrenCount(); ++i)
+        if (auto* res = dynamic_cast<TvxBrushObject*>(root->Children(i))) {
+            made.push_back(res->ResourceName() + "=" + res->Name());
+            EXPECT_EQ(res->Brush()->SolidColor(), 0xFF3366CCu);
+        }
+    EXPECT_EQ(made, (std::vector<std::string>{"Sunset=Sunset", "Brush2=Brush2"}));
+    // The resource tab lists them.
+    design->brushTabControl()->SetItem(design->Tab(vxBrushResource));
+    EXPECT_EQ(design->resList()->Count(), 2);
+    design->Free();
+    host->Free();
 }
 
 TEST_F(BrushDesignerTest, ColourButtonWithoutTheStandardDialogUsesTheBrushDialog) {

@@ -155,6 +155,36 @@ TEST_F(StyleDesignerTest, FilterRenamingAndClearAll) {
     });
 }
 
+TEST_F(StyleDesignerTest, TheGapsBetweenThePanesAreDraggedToResizeThem) {
+    int left = 0, right = 0, before = 0, beforeRight = 0;
+    Run([&](TvxStyleDesigner* f) {
+        before = f->LeftWidth();
+        beforeRight = f->RightWidth();
+        const int y = f->ClientHeight() / 2;
+        auto drag = [&](int fromX, int toX) {
+            const lcl::TPoint from = f->ClientToScreen({fromX, y}), to = f->ClientToScreen({toX, y});
+            auto xdo = [](const std::string& args) {
+                testkit::MustRunTool("xdotool " + args);
+                testing_scene::Pump(60);
+            };
+            xdo("mousemove --sync " + std::to_string(from.X) + " " + std::to_string(from.Y));
+            xdo("mousedown 1");
+            for (int i = 1; i <= 4; ++i)
+                xdo("mousemove --sync " + std::to_string(from.X + (to.X - from.X) * i / 4) + " " + std::to_string(to.Y));
+            xdo("mouseup 1");
+        };
+        // The left pane's gap 60 pixels to the right, the right pane's 40 to the left.
+        drag(before + 1, before + 61);
+        left = f->LeftWidth();
+        const int rightGap = f->ClientWidth() - f->RightWidth() - 2;
+        drag(rightGap, rightGap - 40);
+        right = f->RightWidth();
+        f->Close();
+    });
+    EXPECT_NEAR(left, before + 60, 3);
+    EXPECT_NEAR(right, beforeRight + 40, 3);
+}
+
 TEST_F(StyleDesignerTest, WindowPlaceAndPaneWidthsGoToTheSettingsFile) {
     testkit::TempDir config;
     const std::string store = config.File("registry.sqlite");

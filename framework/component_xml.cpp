@@ -1,4 +1,4 @@
-#include "updater/component_xml.h"
+#include "framework/component_xml.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>

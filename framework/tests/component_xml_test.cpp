@@ -1,4 +1,4 @@
-#include "updater/component_xml.h"
+#include "framework/component_xml.h"
 
 #include <gtest/gtest.h>
 

@@ -52,6 +52,7 @@
 #include "model/options.h"
 #include "rtl/main_queue.h"
 #include "scene3d/layers/kit_start.h"
+#include "import/import_unit.h"
 #include "scripting/scripting_unit.h"
 #include "transfer/ftp/ftp_service.h"
 #include "transfer/mail/smtp_service.h"
@@ -202,6 +203,8 @@ int main(int argc, char** argv) {
     zf::InitBatchService();
     zf::InitCollage();
     zf::InitPrintTemplates();
+    // The import profile service, which runs copy and import profiles on its workers.
+    zf::InitImportUnit();
     // The script host last: its libraries bind what every unit above made.
     zf::InitScriptingUnit();
 
@@ -231,6 +234,7 @@ int main(int argc, char** argv) {
     }
 
     zf::DoneScriptingUnit();
+    zf::DoneImportUnit();
     zf::DonePrintTemplates();
     zf::DoneCollage();
     zf::DoneBatchService();

@@ -277,16 +277,6 @@ public:
     // Deletes the file with its sidecars (asking first with confirm) when its medium is there; whether the
     // file was deleted.
     bool DeleteFromDisk(bool confirm);
-    // Recipes are not read from items, so nothing is applied from one.
-    bool LoadRecipe(TObject* recipe) {
-        (void)recipe;
-        return false;
-    }
-    bool ApplyRecipeFrom(TImageItem* source, const std::string& fileName) {
-        (void)source;
-        (void)fileName;
-        return false;
-    }
 
     // --- XMP mapping and values (item_xmp.cpp) ---
     // Value into every mapped property of metaField (and of nameSpace unless it is empty).
@@ -406,8 +396,6 @@ public:
     // The thumbnail size of the options, 120 without options.
     int ThumbWidth() const;
     void ClearThumb();
-    // The stored thumbnail into graphic; nothing without one.
-    void EnumThumbnail(TvxBitmap32Gr* graphic);
     // Whether the thumbnail must be made again; reason 1 missing or outdated, 2 the file or its sidecar
     // changed since.
     bool MustUpdateThumb(uint8_t& reason);

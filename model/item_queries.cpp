@@ -25,15 +25,25 @@ bool CompanionExists(const std::string& fileName, const std::string& ext) {
 bool TImageItem::HasThumb() const { return FThumbStream && FThumbStream->Size() > 0; }
 
 void TImageItem::EnumThumbnail(TvxBitmap32Gr* graphic) {
-    if (!graphic || !HasThumb()) return;
-    FThumbStream->SetPosition(0);
-    if (graphic->HasBitmap() && graphic->Bitmap()->ClassType() == TvxJPGBitmap::StaticClass()) {
-        graphic->Bitmap()->LoadFromStream(FThumbStream);
-        return;
+    if (!graphic) return;
+    // The thumbnail stream is shared with the thumbnail workers.
+    LockThumbnail();
+    try {
+        if (HasThumb()) {
+            FThumbStream->SetPosition(0);
+            if (graphic->HasBitmap() && graphic->Bitmap()->ClassType() == TvxJPGBitmap::StaticClass()) {
+                graphic->Bitmap()->LoadFromStream(FThumbStream);
+            } else {
+                auto jpeg = MakeOwned<TvxJPGBitmap>();
+                jpeg->LoadFromStream(FThumbStream);
+                graphic->Bitmap()->Assign(jpeg.get());
+            }
+        }
+    } catch (...) {
+        UnlockThumbnail();
+        throw;
     }
-    auto jpeg = MakeOwned<TvxJPGBitmap>();
-    jpeg->LoadFromStream(FThumbStream);
-    graphic->Bitmap()->Assign(jpeg.get());
+    UnlockThumbnail();
 }
 
 bool TImageItem::HasIPTC() {

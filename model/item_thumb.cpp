@@ -59,23 +59,6 @@ int TImageItem::ThumbWidth() const { return PublicOptions ? PublicOptions->Thumb
 
 void TImageItem::ClearThumb() { FThumbStream->Clear(); }
 
-void TImageItem::EnumThumbnail(TvxBitmap32Gr* graphic) {
-    if (!graphic) return;
-    LockThumbnail();
-    try {
-        if (FThumbStream->Size() > 0) {
-            Owned<TvxBitmap32> thumb(NewVxBitmap("*.jpg"));
-            FThumbStream->SetPosition(0);
-            thumb->LoadFromStream(FThumbStream);
-            graphic->Assign(thumb.get());
-        }
-    } catch (...) {
-        UnlockThumbnail();
-        throw;
-    }
-    UnlockThumbnail();
-}
-
 bool TImageItem::MustUpdateThumb(uint8_t& reason) {
     reason = 1;
     if (!MediumLoaded()) return FThumbStream->Size() == 0;

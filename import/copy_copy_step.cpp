@@ -14,6 +14,7 @@
 #include "import/download_images.h"
 #include "import/download_profile.h"
 #include "import/profile_scripts.h"
+#include "scripting/script_params.h"
 #include "model/image_item.h"
 #include "rtl/format.h"
 #include "rtl/string_list.h"
@@ -194,7 +195,7 @@ void TCopyCopyHandler::RunHandlerScript() {
     params->SetProp("hrHandled", Variant(hrHandled));
     params->SetProp("hrCancel", Variant(hrCancel));
     params->SetProp("hrSkip", Variant(hrSkip));
-    AddScriptParameters(FCurrentScript->Parameters(), params.get());
+    PassScriptParams(FCurrentScript->Parameters(), params.get(), FImageItem);
     std::string failure;
     {
         // Handler scripts run one at a time per session.

@@ -80,6 +80,7 @@ std::string TCopyBaseStepHandler::ExpandMask(const std::string& mask, const std:
     std::string result = mask;
     if (MustParseString(mask)) {
         Owned<TImageItem> item = PictureFor(source);
+        item->SetImageName(mask);
         Owned<TCustomScriptObjects> objects(Create<TCustomScriptObjects>(nullptr, ""));
         ExecuteCustomScriptObjects(objects.get(), nullptr);
         objects->AddCustomObject("Profile", FProfile);

@@ -23,6 +23,7 @@
 #include "import/download_images.h"
 #include "import/download_profile.h"
 #include "import/profile_scripts.h"
+#include "scripting/script_params.h"
 #include "import/session_data.h"
 #include "import/session_item_handler.h"
 #include "model/image_item.h"
@@ -91,10 +92,9 @@ Owned<TCustomScriptObjects> ScriptObjects(TDownloadSession* session, TcvElement*
 bool RunRunScript(TDownloadSession* session, TStringList* script, const std::string& parameters) {
     Owned<TcvElement> params(Create<TcvElement>(nullptr));
     Owned<TCustomScriptObjects> objects = ScriptObjects(session, params.get());
-    AddScriptParameters(parameters, params.get());
+    PassScriptParams(parameters, params.get(), nullptr);
     try {
-        const Variant result = RunProfileScript(script->Text(), objects.get(), nullptr, params.get());
-        return !VarIsEmpty(result) && !VarIsNull(result) && result.AsBoolean();
+        return RunProfileScript(script->Text(), objects.get(), nullptr, params.get());
     } catch (Exception& e) {
         PublicBroadcastText(session, "SafeSay", "Script error: " + e.Message());
         return false;

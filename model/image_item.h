@@ -22,6 +22,7 @@ class TIPTCTags;
 class TImageItems;
 class TImageCollection;
 class TMemoryStream;
+class TImageModel;
 class TOptions;
 class TICSSettings;
 class TResizeSettings;
@@ -274,6 +275,8 @@ public:
     bool IsSameFileAs(const TImageItem* other) const;
     // The collection whose Items hold the item; none for an item outside a collection's list.
     TImageCollection* ImageCollection() const;
+    // The portfolio whose galleries hold the item's collection; nullptr outside one.
+    TImageModel* ImageModel() const;
     // Deletes the file with its sidecars (asking first with confirm) when its medium is there; whether the
     // file was deleted.
     bool DeleteFromDisk(bool confirm);

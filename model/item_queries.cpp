@@ -7,6 +7,7 @@
 #include "model/image_item.h"
 #include "model/image_items.h"
 #include "model/iptc_tags.h"
+#include "model/portfolio.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_utils.h"
 
@@ -89,6 +90,13 @@ bool TImageItem::IsNef() const { return SameText(WideExtractFileExt(FFileName), 
 TImageCollection* TImageItem::ImageCollection() const {
     auto* items = dynamic_cast<TImageItems*>(Collection());
     return items ? items->Collection() : nullptr;
+}
+
+TImageModel* TImageItem::ImageModel() const {
+    TImageCollection* collection = ImageCollection();
+    TImageGallery* gallery = collection ? collection->TopCollection()->Gallery() : nullptr;
+    auto* galleries = gallery ? dynamic_cast<TXOMClass*>(gallery->Collection()) : nullptr;
+    return galleries ? dynamic_cast<TImageModel*>(galleries->XOMModel()) : nullptr;
 }
 
 bool TImageItem::DeleteFromDisk(bool confirm) {

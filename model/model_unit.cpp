@@ -17,6 +17,7 @@
 namespace zf {
 
 std::string WatermarksFolder;
+std::string WaterMarkText;
 TStringList* SupportedExtensions = nullptr;
 TCustomPhantomExtensions* SidecarExtensions = nullptr;
 TStringList* TemplatePasswordList = nullptr;

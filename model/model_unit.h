@@ -27,6 +27,8 @@ struct TUniqueFileNameSettings {
 };
 
 extern std::string WatermarksFolder;
+// The default text of a text watermark; empty until the program or a script sets it.
+extern std::string WaterMarkText;
 // Sorted, case-insensitive: one line per registered picture extension, its object the format entry.
 extern TStringList* SupportedExtensions;
 extern TCustomPhantomExtensions* SidecarExtensions;

@@ -120,6 +120,21 @@ TEST_F(CopySessionTest, AHandlerScriptCanNameAnotherTarget) {
     EXPECT_EQ(Read(Outcome.Copies[0]), Read(card));
 }
 
+TEST_F(CopySessionTest, AHandlerScriptReadsItsParametersExpandedForThePicture) {
+    const std::string card = Card("IMG_0008.JPG");
+    Owned<TDownloadProfile> profile = Profile(ddSkip);
+    profile->SetApplyScripting(true);
+    profile->SetRunHandlerScripts(true);
+    auto* script = static_cast<THandlerScript*>(profile->HandlerScripts()->Add());
+    script->SetName("parameters");
+    // One parameter a line: a name with a macro, a line without a name, and the answer constants beside them.
+    script->SetParameters("Stem=%Filename\nraw,jpg");
+    script->Script()->SetText("if HandlerResult = hrDoDefault then TargetFile := TargetFile + '.' + Stem + '.' + Param1 + '.jpg';");
+    Run(profile.get(), {card});
+    ASSERT_EQ(Outcome.Copies.size(), 1u);
+    EXPECT_EQ(Outcome.Copies[0], Target("IMG_0008.JPG.IMG_0008.raw,jpg.jpg"));
+}
+
 TEST_F(CopySessionTest, OriginalsGoOnlyWhenTheirCopyComparesEqual) {
     const std::string plain = Card("IMG_0005.JPG");
     const std::string already = Card("IMG_0006.JPG");

@@ -252,3 +252,21 @@ TEST_F(PortfolioFolders, RenamedAndDeletedFilesAndTidying) {
 
 } // namespace
 } // namespace zf
+
+namespace zf {
+namespace {
+
+TEST_F(PortfolioFolders, EveryItemFindsItsPortfolioThroughGalleriesAndSubCollections) {
+    auto model = Sample();
+    TImageCollection* sea = model->Galleries()->Items(0)->Collections()->Items(0);
+    TImageCollection* boats = sea->SubFolders()->Items(0);
+    TImageCollection* town = model->Galleries()->Items(1)->Collections()->Items(0);
+    for (TImageCollection* c : {sea, boats, town}) EXPECT_EQ(c->Items()->Items(0)->ImageModel(), model.get());
+    auto loose = MakeOwned<TImageCollection>();
+    TImageItem* outside = AddFile(loose.get(), Picture("c.jpg"));
+    EXPECT_EQ(outside->ImageModel(), nullptr);
+    EXPECT_EQ(MakeOwned<TImageItem>()->ImageModel(), nullptr);
+}
+
+} // namespace
+} // namespace zf

@@ -1,5 +1,6 @@
 // PTP cameras (and anything else libgphoto2 drives) as portable devices.
 
+#include <dlfcn.h>
 #include <gphoto2/gphoto2.h>
 
 #include <cstring>
@@ -114,6 +115,11 @@ private:
     }
 
     bool FindAbilities(CameraAbilities& abilities) {
+        // Reading the abilities loads every driver and unloads it again; two picture-frame drivers pull in
+        // the image libraries, whose constructors allocate what their unloading loses. Loaded once and kept,
+        // they stay for the process.
+        static void* const keptImageLibrary = dlopen("libgd.so.3", RTLD_LAZY | RTLD_GLOBAL);
+        (void)keptImageLibrary;
         CameraAbilitiesList* list = nullptr;
         if (gp_abilities_list_new(&list) < GP_OK) return false;
         bool found = false;

@@ -40,10 +40,26 @@ void RemoveIPTCValue(T* self, const std::string& name) {
     self->RemoveIPTCValue(name);
 }
 
+// The two texts are not read; they and the thumbnail come back to the script's variables as they are.
+bool EnumExifTif(T* self, TTif* tif, TStrings* lines, TStrings* values, std::string& unused1, std::string& unused2,
+                 TvxBitmap32Gr*& thumbnail, TStrings* names, bool flag) {
+    (void)unused1;
+    (void)unused2;
+    return self->EnumExifTif(tif, lines, flag, names, thumbnail, values);
+}
+bool EnumExif(T* self, TStrings* lines, TStrings* values, std::string& unused1, std::string& unused2,
+              TvxBitmap32Gr*& thumbnail, TStrings* names) {
+    (void)unused1;
+    (void)unused2;
+    return self->EnumExif(lines, values, thumbnail, names);
+}
+
 void BindExif(TatClass* c) {
     c->BindMethod("InitExif", 5, false, &InitExif).SetByRefArgs({0});
     Method(c, "DeInitExif", [](T*, TTif*& tif) { T::DeInitExif(tif); });
     Method(c, "EnumExifThumb", NotNil<&T::EnumExifThumb>());
+    Method(c, "EnumExifTif", &EnumExifTif);
+    Method(c, "EnumExif", &EnumExif);
     Method<&T::UpdateExifThumb>(c, "UpdateExifThumb");
     Method(c, "UpdateExifThumbFromGraphic", NotNil<&T::UpdateExifThumbFromGraphic>());
     Method<&T::HasExif>(c, "HasExif");

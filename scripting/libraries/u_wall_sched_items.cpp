@@ -5,10 +5,16 @@
 #include "data/sqlite/dbxom_dataset.h"
 #include "framework/file_system.h"
 #include "imaging/bitmap_graphic.h"
+#include "effects/rename_settings.h"
 #include "imaging/formats/icc_settings.h"
+#include "macros/item_parse_mask.h"
+#include "macros/item_xmp_params.h"
 #include "model/image_collection.h"
 #include "model/image_item.h"
+#include "model/options.h"
+#include "model/portfolio.h"
 #include "model/resize_settings.h"
+#include "xmp/packet/xmp.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 #include "scripting/libraries/model_binding_kit.h"
@@ -50,6 +56,48 @@ void UpdateThumbFor(T* self, TOptions* options, TObject* unused1, TObject* unuse
     (void)unused1;
     (void)unused2;
     self->UpdateThumb(options, useExifThumb);
+}
+
+std::string StoreThumb(T* self, const std::string& folder, int32_t quality, TObject* frameDesigns,
+                       std::string& dimensions, TResizeSettings* settings, TvxBitmap32* decoration, bool squareCrop,
+                       bool unique, bool autoRotate, int32_t backgroundColor, TvxBitmap32* cornerPicture) {
+    return self->StoreThumb(folder, quality, dimensions, settings, decoration, squareCrop, unique, autoRotate,
+                            static_cast<TvxColor>(backgroundColor), cornerPicture, frameDesigns);
+}
+
+// The script's 24 arguments in the member's order; the extension mode the script cannot give is 0 (".jpg").
+// A picture receiver given as a bitmap takes a copy of the finished picture.
+void StoreSmallImage(VM& vm) {
+    std::string dimensions = TextArg(vm, 2);
+    auto* renameSettings = ObjectArg<TRenameSettings>(vm, 19);
+    auto* receiver = ObjectArg<TvxBitmap32>(vm, 21);
+    std::function<void(TvxBitmap32*)> toReceiver;
+    if (receiver)
+        toReceiver = [receiver](TvxBitmap32* finished) { receiver->Assign(finished); };
+    std::string written = Self<T>(vm)->StoreSmallImage(
+        TextArg(vm, 0), dimensions, ObjectArg<TResizeSettings>(vm, 3), ObjectArg<TvxBitmap32>(vm, 4), BoolArg(vm, 5),
+        IntArg(vm, 6), IntArg(vm, 7), static_cast<uint8_t>(IntArg(vm, 8)), BoolArg(vm, 10), BoolArg(vm, 11),
+        ObjectArg<TOptions>(vm, 17), BoolArg(vm, 18), ObjectArg<TStrings>(vm, 20), toReceiver, BoolArg(vm, 22),
+        BoolArg(vm, 23), 0, ObjectArg<TObject>(vm, 1), ObjectArg<TObject>(vm, 13), ObjectArg<TICSSettings>(vm, 14),
+        ObjectArg<TObject>(vm, 15), ObjectArg<TObject>(vm, 16), renameSettings ? renameSettings->Mask() : std::string(),
+        renameSettings && renameSettings->Unique());
+    vm.SetResult(written);
+    vm.WriteBackArg(2, dimensions);
+}
+
+// Options (nil: the program's), an element the expansion does not read, the custom script objects, the
+// remembered answers and the rename settings; no value filter and no parse hook.
+std::string ParseMaskFor(T* self, const std::string& mask, TObject* options, TObject* values,
+                         TObject* customScriptObjects, TStrings* cache, TRenameSettings* renameSets) {
+    (void)values;
+    std::string result;
+    ParseMask(self, mask, options, result, nullptr, nullptr, customScriptObjects, cache, renameSets);
+    return result;
+}
+std::string ParseXMPParamsFor(T* self, TXMP* xmp, TObject* options, TObject* customScriptObjects, TStrings* cache) {
+    std::string result;
+    ParseXMPParams(self, xmp, options, result, customScriptObjects, cache);
+    return result;
 }
 
 void AssignFrom(T* self, TOMObject* source) {
@@ -161,6 +209,8 @@ void BindStoredImage(TatClass* c) {
     Method(c, "UpdateThumb", &UpdateThumbFor);
     Method<&T::CreateThumb>(c, "CreateThumb");
     Method<&T::CreateSmall>(c, "CreateSmall");
+    Method(c, "StoreThumb", &StoreThumb);
+    c->BindMethod("StoreSmallImage", 24, true, &StoreSmallImage).SetByRefArgs({2});
     Method<&T::MustUpdateThumb>(c, "MustUpdateThumb");
 }
 
@@ -172,7 +222,9 @@ void BindFileInformation(TatClass* c) {
     c->BindMethod("FileInfoFileStamp", 2, true, &FileInfoFileStamp).SetByRefArgs({1});
     Method(c, "IsSameFileAs", NotNil<&T::IsSameFileAs>());
     Method<&T::IsSameItemAs>(c, "IsSameItemAs");
+    Method(c, "ParseMask", &ParseMaskFor);
     Method(c, "ParseMacros", OutResult<&T::ParseMacros>());
+    Method(c, "ParseXMPParams", &ParseXMPParamsFor);
     Method<&T::MediumLoaded>(c, "MediumLoaded");
     Method<&T::MediumReadOnly>(c, "MediumReadOnly");
     Method<&T::MediumAvailable>(c, "MediumAvailable");
@@ -183,6 +235,7 @@ void BindFileInformation(TatClass* c) {
     Method<&T::StoreWavToFile>(c, "StoreWavToFile");
     Method<&T::PlayEmbeddedWav>(c, "PlayEmbeddedWav");
     Method<&T::HasWave>(c, "HasWave");
+    Method<&T::ImageModel>(c, "ImageModel");
     Method<&T::Invalidate>(c, "Invalidate");
     Method<&T::CheckExpired>(c, "CheckExpired");
 }

@@ -237,6 +237,7 @@ void BindUnitVariables(TatLibrary& lib) {
     PlainVariable(lib, "ThumbInterpolation", ThumbInterpolation);
     ReadOnlyVariable(lib, "PasswordList", &PasswordDigests);
     PlainVariable(lib, "WatermarksFolder", WatermarksFolder);
+    PlainVariable(lib, "WaterMarkText", WaterMarkText);
     lib.AddVariable("UniqueFileNameSettings", &UniqueFileNameSettingsValue, &SetUniqueFileNameSettings);
     PlainVariable(lib, "HackedCanonPSSupport", HackedCanonPSSupport);
     PlainVariable(lib, "UNCFileNames", UNCFileNames);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "macros/picture_macro_parser.h"
 #include "model/model_unit.h"
 #include "model/tests/model_fixture.h"
 #include "scripting/libraries/tests/model_script_run.h"
@@ -116,6 +117,46 @@ end.)");
     for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"b.jpg", "b.xmp"}));
     EXPECT_EQ(testkit::ReadFileBytes(folder + "/b.xmp"), "sidecar");
+}
+
+TEST_F(UWallSchedItems, ExportsExpansionsAndTheMetadataDumpByScript) {
+    const std::string file = TaggedPicture("export.jpg");
+    const std::string out = FDir.File("out") + "/";
+    InitMacroUnit();
+    auto lines = RunScript(R"(uses SysUtils, StrUtils, Classes, uWallSched;
+var Item: TImageItem; Dims, Small, Unread1, Unread2: string; Lines, Values: TStringList; Thumb: TObject;
+begin
+  Item := TImageItem.Create(nil);
+  Item.FileName := ')" + file + R"(';
+  Dims := 'unset';
+  Small := Item.StoreSmallImage(')" + out + R"(', nil, Dims, nil, nil, False, 0, 0, 0, False, False, False,
+    nil, nil, nil, nil, nil, nil, False, nil, nil, nil, False, False);
+  WriteLn(Small);
+  WriteLn(Dims);
+  Dims := 'unset';
+  WriteLn('[' + Item.StoreThumb(')" + out + R"(', 80, nil, Dims, nil, nil, False, False, False, 0, nil) + ']');
+  WriteLn(Item.ParseMask('%Filename at %FileExtension', nil, nil, nil, nil, nil));
+  Lines := TStringList.Create; Values := TStringList.Create; Thumb := nil;
+  WriteLn(Item.EnumExif(Lines, Values, Unread1, Unread2, Thumb, nil));
+  WriteLn(AnsiContainsText(Lines.Text, 'Field Camera 7'));
+  if Item.ImageModel = nil then WriteLn('no portfolio');
+  WaterMarkText := 'Proof';
+  WriteLn(WaterMarkText);
+  Lines.Free; Values.Free; Item.Free;
+end.)");
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], out + "export.jpg");
+    EXPECT_EQ(lines[1], "64x48") << "the written size comes back in the variable";
+    EXPECT_EQ(testkit::MustRunTool("identify -format '%m %wx%h' " + Quoted(lines[0])), "JPEG 64x48");
+    EXPECT_EQ(lines[2], "[]") << "no thumbnail without its size settings";
+    EXPECT_EQ(lines[3], "export at jpg");
+    EXPECT_EQ(lines[4], "TRUE");
+    EXPECT_EQ(lines[5], "TRUE");
+    EXPECT_EQ(lines[6], "no portfolio");
+    EXPECT_EQ(lines[7], "Proof");
+    EXPECT_EQ(WaterMarkText, "Proof");
+    WaterMarkText.clear();
+    DoneMacroUnit();
 }
 
 TEST_F(UWallSchedItems, VarArgumentsAndOwnedPartsOfTheItem) {

@@ -85,6 +85,7 @@ void BindFolders(TatClass* c) {
     Method(c, "ReadFromFileList", NotNil<&C::ReadFromFileList>());
     Method<&C::ReadFromFolder>(c, "ReadFromFolder");
     Method<&C::ReadFolder>(c, "ReadFolder");
+    Method<&C::AutoRotateOnExif>(c, "AutoRotateOnExif");
     Method(c, "SearchDescription", &SearchDescription);
     Method(c, "SearchTitle", &SearchTitle);
     Method<&C::ParentCollection>(c, "ParentCollection");

@@ -153,6 +153,7 @@ void BindLifeCycle(TatClass* c) {
     Method<&T::Load>(c, "Load");
     Method<&T::Unload>(c, "Unload");
     Method<&T::LoadRecipe>(c, "LoadRecipe");
+    Method(c, "ApplyRecipe", NotNil<&T::ApplyRecipe>());
     Method<&T::ApplyRecipeFrom>(c, "ApplyRecipeFrom");
     Method<&T::CleanExifCache>(c, "CleanExifCache");
     Method<&T::NewGraphic>(c, "NewGraphic");

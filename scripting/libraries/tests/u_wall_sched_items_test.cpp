@@ -159,6 +159,27 @@ end.)");
     DoneMacroUnit();
 }
 
+TEST_F(UWallSchedItems, ACollectionTurnsEveryPictureUprightByItsOrientation) {
+    const std::string root = FDir.File("turn") + "/";
+    fs::create_directories(root);
+    for (const char* name : {"a.jpg", "b.jpg"}) {
+        testkit::MustRunTool("convert -size 64x48 xc:blue '" + root + name + "'");
+        testkit::MustRunTool("exiftool -q -overwrite_original -Orientation#=6 '" + root + name + "'");
+    }
+    RunScript(R"(uses uWallSched;
+var Coll: TImageCollection;
+begin
+  Coll := TImageCollection.Create(nil);
+  Coll.ReadFromFolder(')" + root + R"(', False, True, -1, -1, 0, False, True);
+  Coll.AutoRotateOnExif(False, 100);
+  Coll.Free;
+end.)");
+    for (const char* name : {"a.jpg", "b.jpg"})
+        EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -n -ImageWidth -ImageHeight -Orientation '" + root + name + "'"),
+                  "48\n64\n1\n")
+            << name;
+}
+
 TEST_F(UWallSchedItems, VarArgumentsAndOwnedPartsOfTheItem) {
     const std::string file = TaggedPicture("owned.jpg");
     auto lines = RunScript(R"(uses SysUtils, uWallSched;

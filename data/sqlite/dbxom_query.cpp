@@ -166,6 +166,11 @@ TDBXOMClientDataSet::TDBXOMClientDataSet(TComponent* owner) : TcvCustomSQLQuery(
     SetTransaction(FOwnTransaction);
 }
 
+TQueryParams* TDBXOMClientDataSet::ParameterObjects() {
+    if (!FParameterObjects) FParameterObjects = std::make_unique<TQueryParams>(this);
+    return FParameterObjects.get();
+}
+
 TDBXOMClientDataSet::~TDBXOMClientDataSet() {
     FreeAndNil(FOwnTransaction);
 }

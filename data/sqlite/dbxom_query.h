@@ -5,8 +5,10 @@
 // program runs through, with an automatic transaction for changing statements and batch updates.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "data/sqlite/query_params.h"
 #include "data/sqlite/sql_query.h"
 
 namespace zf {
@@ -104,6 +106,8 @@ public:
     const std::string& CommandText() const { return SQL(); }
     void SetCommandText(const std::string& value) { SetSQL(value); }
     std::vector<TParam>& Parameters() { return Params(); }
+    // The parameters as objects (made on first use, owned by the query).
+    TQueryParams* ParameterObjects();
     bool ParamCheck() const { return !Params().empty(); }
     void SetParamCheck(bool) {}
     int CommandTimeout() const { return 0; }
@@ -158,6 +162,7 @@ private:
     std::string FCustomSortText;
     TDBXOMSQLTransaction* FOwnTransaction = nullptr;
     std::string FUpdateTableName;
+    std::unique_ptr<TQueryParams> FParameterObjects;
 };
 
 } // namespace zf

@@ -197,6 +197,22 @@ void BindRowList(TatClass* c) {
     c->BindProperty("CountAll", [](TObject* o) { return Variant(Self<TDBXOMClass>(o)->CountAll()); }, nullptr);
 }
 
+// A query's parameters: found by name in the query at each read and write, so SQL text built by a script
+// never needs its values pasted in.
+void BindParams(TatLibrary& lib) {
+    TatClass* param = lib.BindClass("TParam", nullptr, TQueryParam::StaticClass());
+    param->BindProperty("Name", [](TObject* o) { return Text(Self<TQueryParam>(o)->Name()); }, nullptr);
+    param->BindProperty("Value", [](TObject* o) { return Self<TQueryParam>(o)->Value(); },
+                        [](TObject* o, const Variant& v) { Self<TQueryParam>(o)->SetValue(v); });
+    TatClass* params = lib.BindClass("TParams", nullptr, TQueryParams::StaticClass());
+    params->BindProperty("Count", [](TObject* o) { return Variant(Self<TQueryParams>(o)->Count()); }, nullptr);
+    params->BindIndexedProperty(
+        "Items", 1, [](TObject* o, const Variant* i) { return Obj(Self<TQueryParams>(o)->Items(ValueAsInteger(i[0]))); },
+        nullptr, true);
+    Fn(params, "ParamByName", 1, [](VM& vm) { vm.SetResult(Obj(Self<TQueryParams>(vm)->ParamByName(Str(vm, 0)))); });
+    Fn(params, "FindParam", 1, [](VM& vm) { vm.SetResult(Obj(Self<TQueryParams>(vm)->FindParam(Str(vm, 0)))); });
+}
+
 TDBXOMClientDataSet* QuerySelf(VM& vm) {
     return Self<TDBXOMClientDataSet>(vm);
 }
@@ -232,6 +248,7 @@ void BindQuery(TatClass* c) {
     Fn(c, "RecordsInSet", 0, [](VM& vm) { vm.SetResult(static_cast<int64_t>(QuerySelf(vm)->RecordsInSet())); });
     Method<&TDBXOMClientDataSet::CustomSort>(c, "CustomSort");
     c->BindProperty("Provider", [](TObject* o) { return Obj(Self<TDBXOMClientDataSet>(o)->OwnTransaction()); }, nullptr);
+    c->BindProperty("Parameters", [](TObject* o) { return Obj(Self<TDBXOMClientDataSet>(o)->ParameterObjects()); }, nullptr);
     c->BindProperty("CommandText", [](TObject* o) { return Text(Self<TDBXOMClientDataSet>(o)->CommandText()); },
                     [](TObject* o, const Variant& v) { Self<TDBXOMClientDataSet>(o)->SetCommandText(VarToStr(v)); });
     c->BindProperty("LockType", [](TObject* o) { return Variant(static_cast<int32_t>(Self<TDBXOMClientDataSet>(o)->LockType())); },
@@ -255,6 +272,7 @@ void InitDBXOM(TatLibrary& lib) {
     BindRowObject(lib.BindClass("TDBXOMObject", xomObject, TDBXOMObject::StaticClass()));
     BindRowList(lib.BindClass("TDBXOMClass", xomClass, TDBXOMClass::StaticClass()));
     lib.BindClass("TDBXOMModel", ClassOfLibrary("XOM", "TXOMModel"), TDBXOMModel::StaticClass());
+    BindParams(lib);
     TatClass* custom = lib.BindClass("TcvCustomSQLQuery", nullptr, TcvCustomSQLQuery::StaticClass());
     BindQuery(lib.BindClass("TDBXOMClientDataSet", custom, TDBXOMClientDataSet::StaticClass()));
 

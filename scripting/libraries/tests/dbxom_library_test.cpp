@@ -135,3 +135,35 @@ TEST_F(DBXOMLibrary, ScriptCannotLeaveTheGlobalLockItDidNotTake) {
 
 } // namespace
 } // namespace zf
+
+namespace zf {
+namespace {
+
+TEST_F(DBXOMLibrary, ParametersCarryValuesThatAreNeverReadAsSql) {
+    auto lines = RunScriptLines(FScripter, R"(
+uses SysUtils, DBXOM;
+var i: Integer;
+begin
+  Q.CommandText := 'insert into photo (guid, title) values (:guid, :title)';
+  WriteLn(IntToStr(Q.Parameters.Count) + ' ' + Q.Parameters[0].Name + ' ' + Q.Parameters.Items[1].Name);
+  Q.Parameters.ParamByName('GUID').Value := 'g4';
+  Q.Parameters.ParamByName('title').Value := 'x''); drop table photo; --';
+  WriteLn(BoolToStr(Q.Run, True));
+  Q.CommandText := 'select title from photo where guid = :g';
+  Q.Parameters.ParamByName('g').Value := 'g4';
+  Q.OpenSet;
+  WriteLn(Q.FieldValue('title'));
+  Q.CloseSet;
+  WriteLn(BoolToStr(Q.Parameters.FindParam('title') = nil, True));
+end.)");
+    std::vector<std::string> expected{"2 guid title", "True", "x'); drop table photo; --", "True"};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(Sql("select count(*) from photo;"), "3");
+    EXPECT_EQ(ScriptLinesError(FScripter, "uses DBXOM; begin Q.Parameters.ParamByName('nope').Value := 1; end."),
+              "EDatabaseError: Parameter \"nope\" not found");
+    EXPECT_EQ(ScriptLinesError(FScripter, "uses DBXOM; begin Q.Parameters[5].Value := 1; end."),
+              "EListError: List index (5) out of bounds");
+}
+
+} // namespace
+} // namespace zf

@@ -39,6 +39,7 @@ void RegisterProgramLibraries() {
         RegisterXomLoggingLibrary();
         RegisterXomProgressLibrary();
         RegisterCvdxGraphicsLibrary();
+        RegisterUEffectProcessorLibrary();
     });
 }
 

@@ -34,5 +34,6 @@ void RegisterXomThreadServiceLibrary();
 void RegisterXomLoggingLibrary();
 void RegisterXomProgressLibrary();
 void RegisterCvdxGraphicsLibrary();
+void RegisterUEffectProcessorLibrary();
 
 } // namespace zf

@@ -103,6 +103,35 @@ end.)",
         << "the balance changed the picture";
 }
 
+TEST_F(UEffectProcessorLibrary, ScriptRoutinesHandleTheProcessorsEvents) {
+    auto item = Picture("e.png", Corners(8, 8));
+    auto lines = RunScript(R"(uses SysUtils, uWallSched, uEffectProcessor;
+var P: TEffectProcessor; Steps, Reports: Integer; Last: Double;
+procedure AfterEffect(Sender: TObject); begin Steps := Steps + 1; end;
+procedure Progress(Sender: TObject; Percent: Double);
+begin
+  Reports := Reports + 1;
+  if Percent > Last then Last := Percent;
+end;
+begin
+  Steps := 0; Reports := 0; Last := -1;
+  P := TEffectProcessor.Create(nil, True);
+  P.OnAfterEffect := @AfterEffect;
+  P.OnProgress := @Progress;
+  P.EffectNegative(Item);
+  P.EffectBrightness(Item, 10);
+  WriteLn(IntToStr(Steps) + ' ' + BoolToStr(Reports > 2, True) + ' ' + FloatToStr(Last));
+  P.OnAfterEffect := nil;
+  P.EffectNegative(Item);
+  WriteLn(IntToStr(Steps) + ' ' + IntToStr(P.UndoLevel));
+  P.Free;
+end.)",
+                           [&](TatPascalScripter& s) {
+                               s.AddObject("Item", item.get(), testing_scripts::BoundClass("uWallSched", "timageitem"));
+                           });
+    EXPECT_EQ(lines, (std::vector<std::string>{"2 True 100", "2 2"}));
+}
+
 TEST_F(UEffectProcessorLibrary, ColourRoutinesAndErrors) {
     std::vector<std::string> lines;
     EXPECT_EQ(ScriptError(R"(uses SysUtils, uEffectProcessor;

@@ -11,6 +11,8 @@
 #include "model/tests/model_fixture.h"
 #include "scripting/libraries/tests/model_script_run.h"
 #include "testkit/run_tool.h"
+#include "vector/core/canvas_gdiplus.h"
+#include "vector/core/kit_start.h"
 
 namespace zf {
 namespace {
@@ -134,6 +136,38 @@ end.)",
     resize->SetFilter(ifLinear);
     resize->Apply(linear.get());
     EXPECT_NE(Rgb(*linear), Rgb(*expected));
+}
+
+TEST_F(CvdxGraphicsBitmaps, TextIsMeasuredAndDrawnAsInCpp) {
+    VxKitInit();
+    VxKitInitGdiPlus();
+    auto scripted = MakeOwned<TvxBitmap32>();
+    auto lines = RunScript(R"(uses SysUtils, cvdxGraphics;
+var G: TvxBitmap32Gr; P: TObject;
+begin
+  G := TvxBitmap32Gr.Create;
+  G.NewImage(160, 48);
+  G.Bitmap.FillCheckerBoard(8, $FFFFFFFF, $FFC0C0C0);
+  P := G.Bitmap.TextExtent('Harbour 7');
+  WriteLn(FloatToStr(P.X) + ' ' + FloatToStr(P.Y));
+  G.Bitmap.TextOut(4.5, 6, 'Harbour 7');
+  Scripted.Assign(G.Bitmap);
+  G.Free;
+end.)",
+                           Targets({{"Scripted", scripted.get()}}));
+    auto expected = MakeOwned<TvxBitmap32>();
+    expected->SetSize(160, 48);
+    expected->FillCheckerBoard(8, 0xFFFFFFFFu, 0xFFC0C0C0u);
+    const std::string before = Rgb(*expected);
+    TvxPoint extent;
+    expected->TextExtent("Harbour 7", extent);
+    expected->TextOut("Harbour 7", 4.5f, 6);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15g %.15g", double(extent.X), double(extent.Y));
+    EXPECT_EQ(lines, (std::vector<std::string>{text}));
+    EXPECT_GT(extent.X, extent.Y);
+    EXPECT_EQ(Rgb(*scripted), Rgb(*expected));
+    EXPECT_NE(Rgb(*scripted), before) << "the text left a mark";
 }
 
 TEST_F(CvdxGraphicsBitmaps, AGraphicCopiesTheBitmapsAScriptWritesIntoIt) {

@@ -2,6 +2,7 @@
 // called from C++; the fixed arguments the script does not pass; the colour routines.
 #include <gtest/gtest.h>
 
+#include "effects/batch/batch_processor.h"
 #include "effects/processor/processor_unit.h"
 #include "effects/processor/tests/processor_fixture.h"
 #include "scripting/libraries/tests/model_script_run.h"
@@ -130,6 +131,28 @@ end.)",
                                s.AddObject("Item", item.get(), testing_scripts::BoundClass("uWallSched", "timageitem"));
                            });
     EXPECT_EQ(lines, (std::vector<std::string>{"2 True 100", "2 2"}));
+}
+
+TEST_F(UEffectProcessorLibrary, ABatchIsMadeSavedAndLoadedByScript) {
+    const std::string file = FDir.File("night-run.cvabatch");
+    auto lines = RunScript(R"(uses SysUtils, Classes, uEffectProcessor;
+var B, C: TBatchEffectProcessor;
+begin
+  B := TBatchEffectProcessor.Create(nil);
+  WriteLn(B.Caption);
+  B.Canceled := True;
+  WriteLn(BoolToStr(B.Canceled, True) + ' ' + BoolToStr(B.EffectProcessor <> nil, True) + ' ' + IntToStr(B.Files.Count) +
+    ' ' + IntToStr(B.ProgressPosition));
+  B.Save(')" + file + R"(', False);
+  C := TBatchEffectProcessor.Create(nil);
+  C.Load(')" + file + R"(', False);
+  WriteLn(C.Caption);
+  B.Destroy;
+  C.Free;
+end.)");
+    auto batch = MakeOwned<TBatchEffectProcessor>();
+    EXPECT_EQ(lines, (std::vector<std::string>{batch->Caption(), "True True 0 0", "night-run"}));
+    EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 TEST_F(UEffectProcessorLibrary, ColourRoutinesAndErrors) {

@@ -41,6 +41,22 @@ struct TRegistryLock {
 
 } // namespace
 
+// --- entry ---
+
+void TvxBitmapFormat::Assign(TPersistent* Source) {
+    auto* other = dynamic_cast<TvxBitmapFormat*>(Source);
+    if (!other) {
+        TCollectionItem::Assign(Source);
+        return;
+    }
+    FBitmapClass = other->FBitmapClass;
+    FExtension = other->FExtension;
+    FGraphicClass = other->FGraphicClass;
+    FID = other->FID;
+    FTitle = other->FTitle;
+    FVisible = other->FVisible;
+}
+
 // --- registry ---
 
 TvxBitmapFormats::TvxBitmapFormats() : TCollection(TvxBitmapFormat::StaticClass()) {

@@ -25,6 +25,8 @@ class TvxBitmapFormat : public TCollectionItem {
     ZF_CLASS(TvxBitmapFormat, TCollectionItem)
 public:
     explicit TvxBitmapFormat(TCollection* collection = nullptr) : TCollectionItem(collection) {}
+    // Another format's title, extension, classes, ID and visibility.
+    void Assign(TPersistent* Source) override;
 
     TvxBitmap32Class BitmapClass() const { return FBitmapClass; }
     void SetBitmapClass(TvxBitmap32Class value) { FBitmapClass = value; }

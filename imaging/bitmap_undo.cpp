@@ -37,6 +37,17 @@ TvxBitmapUndoItem::~TvxBitmapUndoItem() {
     FreeAndNil(FBitmap);
 }
 
+void TvxBitmapUndoItem::Assign(TPersistent* Source) {
+    auto* other = dynamic_cast<TvxBitmapUndoItem*>(Source);
+    if (!other) {
+        TCollectionItem::Assign(Source);
+        return;
+    }
+    if (other == this) return;
+    FTitle = other->FTitle;
+    FBitmap->Assign(other->FBitmap);
+}
+
 void TvxBitmapUndoItem::SetBitmap(TvxBitmap* value) {
     FBitmap->Assign(value);
 }

@@ -28,6 +28,9 @@ public:
     explicit TvxBitmapUndoItem(TCollection* collection = nullptr);
     // Deletes the undo file (a failure is ignored) and frees the bitmap.
     ~TvxBitmapUndoItem() override;
+    // Another item's title and a copy of its bitmap; the GUID and the state file stay this item's own, since
+    // each item deletes its file when it goes.
+    void Assign(TPersistent* Source) override;
 
     // 32 lower-case hexadecimal digits.
     const std::string& GUID() const { return FGUID; }

@@ -4,7 +4,7 @@
 
 namespace zf {
 
-void SmartAssign(TPersistent* Source, TPersistent* Dest, TTypeKinds Kinds) {
+void SmartAssign(TObject* Source, TObject* Dest, TTypeKinds Kinds) {
     if (!Source || !Dest) return;
     for (PPropInfo prop : GetPropList(Source->ClassType())) {
         if (!Kinds.Contains(prop->Kind)) continue;

@@ -14,6 +14,6 @@ using TTypeKinds = Set<TTypeKind>;
 // that name Assign Source's, when both objects exist (and are persistents); any other is read from Source
 // as a variant (texts preferred) and written to Dest's property of the same name. Errors of the property
 // layer (a name Dest does not publish, a read-only property) pass to the caller.
-void SmartAssign(TPersistent* Source, TPersistent* Dest, TTypeKinds Kinds);
+void SmartAssign(TObject* Source, TObject* Dest, TTypeKinds Kinds);
 
 } // namespace zf

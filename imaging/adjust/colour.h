@@ -222,6 +222,8 @@ public:
     // Copies the settings into the engine; whether it has a conversion to make.
     virtual bool NeedsAction();
     TICSSettings* Settings() const { return FSettings; }
+    // The colour engine NeedsAction loads; owned by the transform.
+    TcvLCMS* Lcms() const { return FEngine; }
     bool TransformFailed() const { return FTransformFailed; }
 
 private:

@@ -61,8 +61,7 @@ public:
 
     // Told of every changed setting when set; nothing sets it by default.
     TvxNotifyPersistent* Observer = nullptr;
-
-protected:
+    // Tells the observer, when there is one, that a setting changed.
     void DoChanged();
 };
 
@@ -120,6 +119,7 @@ public:
     float Width() const { return FWidth; }
     // At most cMaxKernelWidth.
     void SetWidth(float value);
+    float WidthReciprocal() const { return FWidthReciprocal; }
 
 protected:
     float FWidth = 3, FWidthReciprocal = 1.0f / 3;
@@ -201,10 +201,11 @@ public:
     bool SetSizeFrom(TPersistent* Source);
 
     TNotifyEvent OnResize;
+    // Fires OnResize.
+    virtual void Resized();
 
 protected:
     virtual void ChangeSize(int32_t& AWidth, int32_t& AHeight, int32_t NewWidth, int32_t NewHeight);
-    virtual void Resized();
 
 private:
     int32_t FWidth = 0, FHeight = 0;

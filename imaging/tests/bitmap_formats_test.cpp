@@ -161,6 +161,21 @@ TEST_F(BitmapFormatsTest, UnregisterByIDRemovesExactlyThatID) {
     EXPECT_FALSE(vxBitmapFormats->UnregisterByID(1000));
 }
 
+TEST_F(BitmapFormatsTest, WritingAnEntryCopiesAnotherOne) {
+    RegisterJpeg();
+    TvxBitmapFormat* other = vxBitmapFormats->RegisterFormat("C", ".ccc", TTestTiffBitmap::StaticClass(), nullptr, 7);
+    other->SetVisible(false);
+    vxBitmapFormats->SetItems(1, other);
+    TvxBitmapFormat* copy = vxBitmapFormats->Items(1);
+    EXPECT_NE(copy, other);
+    EXPECT_EQ(copy->Title(), "C");
+    EXPECT_EQ(copy->Extension(), ".CCC");
+    EXPECT_EQ(copy->BitmapClass(), TTestTiffBitmap::StaticClass());
+    EXPECT_EQ(copy->ID(), 7);
+    EXPECT_FALSE(copy->Visible());
+    EXPECT_THROW(vxBitmapFormats->SetItems(1, nullptr), EConvertError);
+}
+
 TEST_F(BitmapFormatsTest, NewVxBitmapMakesTheRegisteredClass) {
     RegisterJpeg();
     vxBitmapFormats->RegisterFormat("NEF - Nikon", ".nef", TTestTiffBitmap::StaticClass(), nullptr, 0);

@@ -158,6 +158,24 @@ TEST_P(BitmapUndoTest, TheListsFolderIsPrivateAndGoesWithIt) {
     EXPECT_TRUE(Names(FTemp.Path().string()).empty());
 }
 
+TEST_P(BitmapUndoTest, WritingAnItemCopiesTitleAndPictureButKeepsItsFile) {
+    ThreeEdits();
+    TvxBitmapUndoItem* first = FList->Items(0);
+    TvxBitmapUndoItem* last = FList->Items(2);
+    const std::string guid = first->GUID(), file = first->FileName();
+    Paint(FBitmap.get(), D);
+    last->SetBitmap(FBitmap.get());
+    FList->SetItems(0, last);
+    EXPECT_EQ(first->Title(), "c");
+    EXPECT_EQ(first->Bitmap()->Width(), D.width);
+    EXPECT_EQ(first->Bitmap()->Pixels(0, 0), D.color);
+    EXPECT_EQ(first->GUID(), guid);
+    EXPECT_EQ(first->FileName(), file);
+    if (FileMode()) {
+        EXPECT_NE(first->FileName(), last->FileName());
+    }
+}
+
 TEST_P(BitmapUndoTest, DisabledListStoresNothing) {
     FList->SetEnabled(false);
     Paint(FBitmap.get(), A);

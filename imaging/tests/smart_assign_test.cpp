@@ -55,6 +55,21 @@ private:
     TNotifyEvent FOnChange;
 };
 
+// Objects that are no persistents publish properties too (the image adjustments).
+class TTestPlain : public TObject {
+    ZF_CLASS(TTestPlain, TObject)
+public:
+    int Level() const { return FLevel; }
+    void SetLevel(int value) { FLevel = value; }
+
+private:
+    int FLevel = 0;
+};
+
+ZF_PUBLISHED(TTestPlain) {
+    c.Property("Level", &TTestPlain::Level, &TTestPlain::SetLevel);
+}
+
 ZF_PUBLISHED(TTestSettings) {
     c.Property("Level", &TTestSettings::Level, &TTestSettings::SetLevel);
 }
@@ -108,6 +123,11 @@ TEST(SmartAssign, CopiesPublishedPropertiesOfTheChosenKinds) {
     EXPECT_EQ(partial->Name(), "");
     EXPECT_EQ(partial->Shape(), tsBox);
     EXPECT_EQ(partial->Settings()->Level(), 0);
+
+    auto plain = MakeOwned<TTestPlain>(), other = MakeOwned<TTestPlain>();
+    plain->SetLevel(9);
+    SmartAssign(plain.get(), other.get(), TTypeKinds{tkInteger});
+    EXPECT_EQ(other->Level(), 9);
 }
 
 } // namespace

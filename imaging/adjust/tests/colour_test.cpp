@@ -142,6 +142,7 @@ TEST(NoiseAndGrain, ZeroLevelsChangeNothing) {
 TEST(ColourManagement, ConvertsOnlyWhenProfilesDiffer) {
     Owned<TvxICSTransform> ics = MakeOwned<TvxICSTransform>();
     Owned<TvxBitmap> b = Filled(2, 2, 0xFFFF0000);
+    ASSERT_NE(ics->Lcms(), nullptr);
     ics->Settings()->SetSourceICSFile("/usr/share/color/icc/colord/sRGB.icc");
     ics->Settings()->SetTargetICSFile("/usr/share/color/icc/colord/sRGB.icc");
     EXPECT_FALSE(ics->NeedsAction());

@@ -1,0 +1,65 @@
+#pragma once
+// The cvdxGraphics library binds the picture bitmap, the image adjustments and the sampling layer in
+// groups, each in its own source, called by the library's Init in the order scripts see them registered.
+// Points and rectangles of the kit cross as record wrappers (X, Y and Left, Top, Right, Bottom), a new one
+// for every result; colours cross as signed 32-bit integers.
+
+#include <cstdint>
+
+#include "imaging/adjust/transform.h"
+#include "platform/script/library.h"
+#include "platform/script/typed_adapters.h"
+#include "vector/core/types.h"
+
+namespace zf::script_bind {
+
+template <>
+struct TValue<TvxPoint> {
+    using Stored = TvxPoint;
+    static TvxPoint From(const Variant& v) {
+        TatRecordWrapper& w = TatRecordWrapper::Of(v);
+        return TvxPoint{static_cast<float>(w["X"].AsDouble()), static_cast<float>(w["Y"].AsDouble())};
+    }
+    static Variant To(const TvxPoint& p) {
+        return TatRecordWrapper::Make({{"X", Variant(static_cast<double>(p.X))}, {"Y", Variant(static_cast<double>(p.Y))}});
+    }
+};
+
+template <>
+struct TValue<TvxRect> {
+    using Stored = TvxRect;
+    static TvxRect From(const Variant& v) {
+        TatRecordWrapper& w = TatRecordWrapper::Of(v);
+        auto edge = [&w](const char* name) { return static_cast<float>(w[name].AsDouble()); };
+        return TvxRect{edge("Left"), edge("Top"), edge("Right"), edge("Bottom")};
+    }
+    static Variant To(const TvxRect& r) {
+        auto edge = [](float x) { return Variant(static_cast<double>(x)); };
+        return TatRecordWrapper::Make(
+            {{"Left", edge(r.Left)}, {"Top", edge(r.Top)}, {"Right", edge(r.Right)}, {"Bottom", edge(r.Bottom)}});
+    }
+};
+
+} // namespace zf::script_bind
+
+namespace zf::cvdx_graphics {
+
+// A colour as scripts see it: the 32-bit word as a signed integer.
+inline Variant ColorValue(TvxColor c) {
+    return Variant(static_cast<int32_t>(c));
+}
+
+// The bitmaps, their graphic, the format registry and the undo list.
+void BindBitmaps(TatLibrary& lib);
+// TvxTransform, its descendants and their settings objects.
+void BindTransforms(TatLibrary& lib);
+// Kernels, maps, samplers, rasterizers and geometric transformations.
+void BindSampling(TatLibrary& lib);
+// The unit's event adapters, routines, variables and constants.
+void BindUnit(TatLibrary& lib);
+
+// The handler that runs a script routine (Sender, PercentProgress) for a progress event; empty for an
+// unarmed routine. Other libraries bind their progress events through it.
+TvxProgressEvent ProgressEventFor(const TScriptRoutineRef& routine);
+
+} // namespace zf::cvdx_graphics

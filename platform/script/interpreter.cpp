@@ -1144,13 +1144,18 @@ const TatClass* TInterpreter::ClassOf(TObject* obj, const TExpr& e) {
     return cls;
 }
 
-void TInterpreter::FreeObject(TObject* obj, const TExpr& at) {
+bool TInterpreter::FreeOwned(TObject* obj) {
     int64_t handle = ObjectHandle(obj);
     auto it = std::find(FOwned.begin(), FOwned.end(), handle);
-    if (it == FOwned.end()) RuntimeError("Cannot free an object the script did not create", at.Pos);
+    if (it == FOwned.end()) return false;
     FOwned.erase(it);
     FFreed.insert(obj);
     obj->Free();
+    return true;
+}
+
+void TInterpreter::FreeObject(TObject* obj, const TExpr& at) {
+    if (!FreeOwned(obj)) RuntimeError("Cannot free an object the script did not create", at.Pos);
 }
 
 Variant TInterpreter::EvalDynMember(const TExpr& e) {
@@ -1425,6 +1430,11 @@ TScriptRoutineRef ScriptRoutineOf(const Variant& value) {
 bool ScriptFreedObject(const TObject* obj) {
     script::TInterpreter* running = script::TInterpreter::Running();
     return running && obj && running->Freed(obj);
+}
+
+bool FreeScriptObject(TObject* obj) {
+    script::TInterpreter* running = script::TInterpreter::Running();
+    return running && obj && running->FreeOwned(obj);
 }
 
 bool AdoptScriptObject(TObject* obj) {

@@ -301,5 +301,43 @@ TEST_F(Bindings, FreedObjectsAndWrongClassesAreScriptErrors) {
     RunScript(s, "var c: TFakeShape; begin c := TFakeCircle.Create; end.");
 }
 
+// A Destroy member frees what the script made, as Free does; the program's objects stay with the program.
+TEST_F(Bindings, FreeScriptObjectFreesOnlyWhatTheScriptMade) {
+    TatPascalScripter s;
+    auto shape = MakeOwned<TFakeShape>();
+    s.AddLibrary("fakelib");
+    s.AddVariable("Shape", [&] { return VarFromObject(shape.get()); }, nullptr);
+    s.BindMethod("FreeIt", 1, true, [](TatVirtualMachine& vm) {
+        vm.SetResult(FreeScriptObject(ValueAsObject(vm.ArgValue(0), TClass(nullptr))));
+    });
+    Variant r = RunScript(s, "var c: TFakeShape; begin c := TFakeShape.Create; Result := [FreeIt(c), FreeIt(Shape)]; end.");
+    EXPECT_TRUE(r.GetElement({0}).AsBoolean());
+    EXPECT_FALSE(r.GetElement({1}).AsBoolean());
+    EXPECT_EQ(RuntimeErrorOf(s, "var c: TFakeShape; begin c := TFakeShape.Create; FreeIt(c); c.Width := 1; end."),
+              "Object reference is not valid (the object was freed)");
+    EXPECT_EQ(RuntimeErrorOf(s, "var c: TFakeShape; begin c := TFakeShape.Create; FreeIt(c); c.Free; end."),
+              "Object reference is not valid (the object was freed)");
+    EXPECT_FALSE(FreeScriptObject(shape.get())) << "no script runs";
+}
+
+// Tallies of what a library binds, as a library's own tests count them against its lists.
+TEST_F(Bindings, ALibraryListsItsNamesAndAClassItsOwnMembers) {
+    const TatLibrary* lib = LoadScripterLibrary("fakelib");
+    ASSERT_NE(lib, nullptr);
+    std::map<std::string, int> kinds;
+    lib->ForEachBinding([&](const script::TBinding& b) { ++kinds[std::to_string(static_cast<int>(b.Kind)) + b.Name]; });
+    EXPECT_EQ(kinds.size(), 7u); // three classes, three routines, one constant
+    EXPECT_EQ(kinds.count(std::to_string(static_cast<int>(script::TBindingKind::Constant)) + "FakeVersion"), 1u);
+    const TatClass* circle = lib->FindClass("tfakecircle");
+    int methods = 0, properties = 0;
+    circle->ForEachOwnMethod([&](const TScriptMethodInfo&) { ++methods; });
+    circle->ForEachOwnProperty([&](const TScriptPropertyInfo&) { ++properties; });
+    EXPECT_EQ(methods + properties, 0) << "inherited members are the ancestor's";
+    lib->FindClass("tfakeshape")->ForEachOwnMethod([&](const TScriptMethodInfo&) { ++methods; });
+    lib->FindClass("tfakeshape")->ForEachOwnProperty([&](const TScriptPropertyInfo&) { ++properties; });
+    EXPECT_EQ(methods, 2);    // Create, Compare
+    EXPECT_EQ(properties, 5); // Width, OnCompare, Bounds, Cells, Names
+}
+
 } // namespace
 } // namespace zf

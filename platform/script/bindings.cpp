@@ -86,10 +86,19 @@ const TScriptPropertyInfo* TatClass::FindProperty(const std::string& lowerName) 
     if (it != FPublished.end()) return it->second.get();
     PPropInfo prop = GetPropInfo(FRtlClass, lowerName);
     if (!prop) return nullptr;
+    std::function<void()> guard;
+    for (const TatClass* c = this; c && !guard; c = c->FAncestor) guard = c->FPublishedGuard;
     auto info = std::make_unique<TScriptPropertyInfo>();
     info->Name = prop->Name;
-    info->Getter = [prop](TObject* obj) { return GetPropValue(obj, prop, true); };
-    if (prop->Writable()) info->Setter = [prop](TObject* obj, const Variant& v) { SetPropValue(obj, prop, v); };
+    info->Getter = [prop, guard](TObject* obj) {
+        if (guard) guard();
+        return GetPropValue(obj, prop, true);
+    };
+    if (prop->Writable())
+        info->Setter = [prop, guard](TObject* obj, const Variant& v) {
+            if (guard) guard();
+            SetPropValue(obj, prop, v);
+        };
     const TScriptPropertyInfo* ref = info.get();
     FPublished.emplace(lowerName, std::move(info));
     return ref;

@@ -214,6 +214,8 @@ TInterpreter::TInterpreter(const TProgram& program, std::vector<Variant>& global
 namespace {
 
 thread_local TInterpreter* tRunning = nullptr; // the interpreter running a script on this thread
+// Objects made for the arguments of a routine the program is about to call (TScriptArgumentScope).
+thread_local std::vector<TObject*>* tWaitingArguments = nullptr;
 
 } // namespace
 
@@ -312,6 +314,11 @@ Variant TInterpreter::RunMainHere() {
 }
 
 Variant TInterpreter::Call(const TRoutine& r, std::vector<Variant>& args) {
+    // The objects made for these arguments by the program become this script's.
+    if (tWaitingArguments) {
+        for (TObject* obj : *tWaitingArguments) Adopt(obj);
+        tWaitingArguments->clear();
+    }
     Variant result;
     RunOnScriptStack([&] { result = CallHere(r, args); });
     return result;
@@ -1439,9 +1446,23 @@ bool FreeScriptObject(TObject* obj) {
 
 bool AdoptScriptObject(TObject* obj) {
     script::TInterpreter* running = script::TInterpreter::Running();
-    if (!running || !obj) return false;
-    running->Adopt(obj);
+    if (!obj) return false;
+    if (running) {
+        running->Adopt(obj);
+        return true;
+    }
+    if (!script::tWaitingArguments) return false;
+    script::tWaitingArguments->push_back(obj);
     return true;
+}
+
+TScriptArgumentScope::TScriptArgumentScope() : FOuter(script::tWaitingArguments) {
+    script::tWaitingArguments = &FWaiting;
+}
+
+TScriptArgumentScope::~TScriptArgumentScope() {
+    script::tWaitingArguments = FOuter;
+    for (TObject* obj : FWaiting) obj->Free();
 }
 
 } // namespace zf

@@ -70,6 +70,8 @@ struct THandler<std::function<R(A...)>> {
     static std::function<R(A...)> For(const TScriptRoutineRef& routine) {
         if (!routine.Armed()) return nullptr;
         return [routine](A... a) -> R {
+            // Record wrappers among the arguments belong to the routine's script once it runs.
+            TScriptArgumentScope scope;
             std::vector<Variant> args{ToRoutine(a)...};
             Variant result;
             bool ran = routine.RunRoutineWithArgs(args, std::is_void_v<R> ? nullptr : &result);

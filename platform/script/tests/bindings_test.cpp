@@ -34,6 +34,25 @@ class TFakeOther : public TObject {
     ZF_CLASS(TFakeOther, TObject)
 };
 
+// A class with a published property, and one below it that no library binds.
+class TFakeGuarded : public TObject {
+    ZF_CLASS(TFakeGuarded, TObject)
+public:
+    int Size() const { return FSize; }
+    void SetSize(int value) { FSize = value; }
+
+private:
+    int FSize = 0;
+};
+
+class TFakeGuardedChild : public TFakeGuarded {
+    ZF_CLASS(TFakeGuardedChild, TFakeGuarded)
+};
+
+ZF_PUBLISHED(TFakeGuarded) {
+    c.Property("Size", &TFakeGuarded::Size, &TFakeGuarded::SetSize);
+}
+ZF_IMPLEMENT_CLASS(TFakeGuardedChild)
 ZF_IMPLEMENT_CLASS(TFakeShape)
 ZF_IMPLEMENT_CLASS(TFakeCircle)
 ZF_IMPLEMENT_CLASS(TFakeOther)
@@ -42,6 +61,7 @@ namespace {
 
 int gFakeInits = 0;
 int gSwapCalls = 0;
+bool gRefusePublished = false;
 
 // A fake library as a binding unit would register it.
 void RegisterFakeLib() {
@@ -102,6 +122,15 @@ void RegisterFakeLib() {
             vm.SetResult(static_cast<TFakeShape*>(ValueAsObject(vm.ArgValue(0), TFakeShape::StaticClass()))->Width);
         });
         lib.BindConstant("FakeVersion", 7);
+    });
+}
+
+// A library whose class refuses its published properties while gRefusePublished is set.
+void RegisterGuardedLib() {
+    RegisterBindingLibrary("fakeGuarded", [](TatLibrary& lib) {
+        lib.BindClass("TFakeGuarded", nullptr, TFakeGuarded::StaticClass())->SetPublishedGuard([] {
+            if (gRefusePublished) RaiseScriptError("Refused here");
+        });
     });
 }
 
@@ -337,6 +366,39 @@ TEST_F(Bindings, ALibraryListsItsNamesAndAClassItsOwnMembers) {
     lib->FindClass("tfakeshape")->ForEachOwnProperty([&](const TScriptPropertyInfo&) { ++properties; });
     EXPECT_EQ(methods, 2);    // Create, Compare
     EXPECT_EQ(properties, 5); // Width, OnCompare, Bounds, Cells, Names
+}
+
+// Records the program hands to a routine it calls (an event fired outside any run) become the routine's
+// script's; those made for a routine that never runs go with their scope (ASan checks both).
+TEST_F(Bindings, RecordsMadeForARoutineTheProgramCallsBelongToItsScript) {
+    TatPascalScripter s;
+    s.SetSourceCode("function Width(R: TObject): Integer; begin Result := R.Right - R.Left; end; begin end.");
+    s.Execute();
+    {
+        TScriptArgumentScope scope;
+        std::vector<Variant> args{TatRecordWrapper::Make({{"Left", 2}, {"Right", 7}})};
+        EXPECT_EQ(s.ExecuteSubroutine("Width", args).AsInteger(), 5);
+    }
+    {
+        TScriptArgumentScope scope;
+        TatRecordWrapper::Make({{"Left", 1}});
+    }
+    EXPECT_THROW(TatRecordWrapper::Make({{"Left", 1}}), EatScripterRuntime) << "no scope, no script";
+}
+
+// The guard of a class stands before every published property of it and of classes below it.
+TEST_F(Bindings, PublishedPropertiesPassTheirClassGuard) {
+    RegisterGuardedLib();
+    TatPascalScripter s;
+    s.AddLibrary("fakeGuarded");
+    auto child = MakeOwned<TFakeGuardedChild>();
+    s.AddVariable("Child", [&] { return VarFromObject(child.get()); }, nullptr);
+    EXPECT_EQ(RunScript(s, "begin Child.Size := 4; Result := Child.Size; end.").AsInteger(), 4);
+    gRefusePublished = true;
+    EXPECT_EQ(RuntimeErrorOf(s, "begin Child.Size := 5; end."), "Refused here");
+    EXPECT_EQ(RuntimeErrorOf(s, "begin Result := Child.Size; end."), "Refused here");
+    gRefusePublished = false;
+    EXPECT_EQ(child->Size(), 4);
 }
 
 } // namespace

@@ -30,8 +30,8 @@ TScriptMethodInfo& MainThreadOnly(TScriptMethodInfo& m) {
     return m;
 }
 
-void BindDestroy(TatClass* cls) {
-    cls->BindMethod("Destroy", 0, false, [](TatVirtualMachine& vm) {
+TScriptMethodInfo& BindDestroy(TatClass* cls) {
+    return cls->BindMethod("Destroy", 0, false, [](TatVirtualMachine& vm) {
         if (!FreeScriptObject(vm.MachineInstance()))
             RaiseScriptError("Cannot free an object the script did not create");
     });
@@ -52,6 +52,15 @@ namespace {
 
 void Init(TatLibrary& lib) {
     // The classes, in the kit's declaration order.
+    RegisterVxBitmap(lib);
+    RegisterVxPathData(lib);
+    RegisterVxCanvas(lib);
+    RegisterVxSceneObjectBases(lib);
+    RegisterVxVisualObject(lib);
+    RegisterVxAnimations(lib);
+    RegisterVxEffects(lib);
+    RegisterVxShapes(lib);
+    RegisterVxPathsTextsAndAids(lib);
     // The event types reach scripts through each class's event properties (dx_vxcore_events.h).
     // The library scope.
     RegisterVxRoutines(lib);

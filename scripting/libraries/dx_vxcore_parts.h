@@ -10,6 +10,21 @@ namespace zf {
 
 // --- groups, in registration order ---
 
+// The kit's bitmap, path data and canvas.
+void RegisterVxBitmap(TatLibrary& lib);
+void RegisterVxPathData(TatLibrary& lib);
+void RegisterVxCanvas(TatLibrary& lib);
+// The scene object bases (TvxObject, TvxAnimation, TvxEffect), then the visual object.
+void RegisterVxSceneObjectBases(TatLibrary& lib);
+void RegisterVxVisualObject(TatLibrary& lib);
+// The concrete animations and the key frames.
+void RegisterVxAnimations(TatLibrary& lib);
+// The bitmap effects, then the basic shapes.
+void RegisterVxEffects(TatLibrary& lib);
+void RegisterVxShapes(TatLibrary& lib);
+// Path shapes, the text shape, the bitmap view, the paint box and the editing aids.
+void RegisterVxPathsTextsAndAids(TatLibrary& lib);
+
 // The library scope: the kit's routines, its variables, and its constants (enumerations, sizes, colours).
 void RegisterVxRoutines(TatLibrary& lib);
 void RegisterVxVariables(TatLibrary& lib);
@@ -22,7 +37,7 @@ void MainThreadCheck();
 TScriptMethodInfo& MainThreadOnly(TScriptMethodInfo& m);
 // Destroy frees an object the script made (as Free does); an object the program or an owner holds is
 // refused with a script error, so it is never freed twice.
-void BindDestroy(TatClass* cls);
+TScriptMethodInfo& BindDestroy(TatClass* cls);
 // The class dx_vxcore bound under that name (letter case ignored), for ancestors bound by another group.
 TatClass* VxClass(TatLibrary& lib, const char* name);
 

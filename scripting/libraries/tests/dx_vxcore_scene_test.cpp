@@ -258,6 +258,31 @@ end.)",
     EXPECT_EQ(shift, (TShiftState{ssShift, ssLeft}));
 }
 
+// Virtual members answer with the object's own override, path data assigned to a path shape is copied,
+// and a literal in place of a var argument fails after the member has run.
+TEST_F(DxVxcoreScene, OverridesAnswerCopiesStayAndLiteralVarArgumentsFail) {
+    TvxPathData reference;
+    reference.SetData("M 0,0 L 10,10");
+    std::vector<std::string> lines;
+    std::string error = ScriptError(R"(uses dx_vxcore;
+var E: TvxEllipse; P, Q: TvxPath;
+begin
+  E := TvxEllipse.Create(Host1);
+  E.SetBounds(0, 0, 100, 50);
+  WriteLn(E.PointInObject(2, 2));
+  WriteLn(E.PointInObject(50, 25));
+  P := TvxPath.Create(Host1); Q := TvxPath.Create(Host1);
+  Q.Data.Data := 'M 0,0 L 10,10';
+  P.Data := Q.Data;
+  Q.Data.Data := 'M 0,0 L 5,5 L 9,1';
+  WriteLn(P.Data.Data);
+  E.ItemClassCreate('TvxRectangle', nil, True);
+end.)",
+                                    &lines, WithHosts());
+    EXPECT_EQ(lines, (std::vector<std::string>{"FALSE", "TRUE", reference.Data()}));
+    EXPECT_NE(error.find("Method expects argument 2 as variable reference"), std::string::npos) << error;
+}
+
 // The kit's events handled by the routines of a scripter that lives on, as the program's does: what a
 // routine leaves in a var parameter is the kit's answer, and 100 000 mouse moves run their routine each
 // time (what a run keeps of its own shows as growth in bench/).

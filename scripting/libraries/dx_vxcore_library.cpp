@@ -52,6 +52,8 @@ namespace {
 
 void Init(TatLibrary& lib) {
     // The classes, in the kit's declaration order.
+    RegisterVxDrawingValues(lib);
+    RegisterVxBrushesAndFonts(lib);
     // The event types reach scripts through each class's event properties (dx_vxcore_events.h).
     // The library scope.
     RegisterVxRoutines(lib);

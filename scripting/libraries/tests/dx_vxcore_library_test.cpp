@@ -329,7 +329,20 @@ TEST(DxVxcoreScope, TalliesMatchTheKitsLists) {
     EXPECT_EQ(wide.Properties, 0);
     EXPECT_EQ(wide.Constants, 11);
 
-    TTally kit = TallyOf("dx_vxcore");
+    // The drawing values come first (nine classes, TvxTransform bound a second time under the kit's own
+    // name), then the brushes, fonts and bases (eight).
+    const std::vector<std::string> first = {"TvxStorageItem", "TvxStorage", "TvxSpline", "TvxBounds", "TvxPosition",
+                                            "TvxTransform", "TvxRadialTransform", "TvxGradientPoint",
+                                            "TvxGradientPoints", "TvxGradient", "TvxVisual", "TvxBrushResource",
+                                            "TvxBrushBitmap", "TvxBrush", "TvxFont", "TvxNotifyPersistent",
+                                            "TvxCustomTransformation", "TvxFilter"};
+    const TatLibrary* lib = LoadScripterLibrary("dx_vxcore");
+    ASSERT_GE(lib->Classes().size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(lib->Classes()[i]->Name(), first[i]);
+    TTally kit = TallyOf("dx_vxcore", static_cast<int>(first.size()));
+    EXPECT_EQ(kit.Methods, 34 + 20);
+    EXPECT_EQ(kit.Properties, 17 + 5);
+    EXPECT_EQ(kit.MethodMarks, 1); // SplineXY
     EXPECT_EQ(kit.Routines, 160);
     // Fifteen routines write back an argument: the record and matrix routines, vxRGBtoHSL and the token
     // readers.

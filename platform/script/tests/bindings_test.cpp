@@ -339,5 +339,33 @@ TEST_F(Bindings, ALibraryListsItsNamesAndAClassItsOwnMembers) {
     EXPECT_EQ(properties, 5); // Width, OnCompare, Bounds, Cells, Names
 }
 
+// An event routine run for every mouse move makes a record each time: what it drops goes when the call
+// ends, what it keeps in a global or hands back stays.
+TEST_F(Bindings, RecordsAHostCallDropsAreFreedWhenItEnds) {
+    TatPascalScripter s;
+    std::vector<int64_t> made;
+    s.BindMethod("MakeRec", 0, true, [&](TatVirtualMachine& vm) {
+        Variant v = TatRecordWrapper::Make({{"X", 1}});
+        made.push_back(v.AsInt64());
+        vm.SetResult(v);
+    });
+    s.SetSourceCode("var Kept: Variant;\n"
+                    "procedure Move(Keep: Boolean); var P: Variant; begin P := MakeRec; if Keep then Kept := P; end;\n"
+                    "function Give: Variant; begin Result := MakeRec; end;\n"
+                    "procedure Fill(var A: Variant); begin A := MakeRec; end;\n"
+                    "begin end.");
+    for (int i = 0; i < 1000; ++i) s.ExecuteSubroutine("Move", {Variant(false)});
+    ASSERT_EQ(made.size(), 1000u);
+    for (int64_t h : made) EXPECT_THROW(ObjectFromHandle(h), EInvalidCast);
+    s.ExecuteSubroutine("Move", {Variant(true)});
+    Variant given = s.ExecuteSubroutine("Give");
+    std::vector<Variant> args{Variant()};
+    s.ExecuteSubroutine("Fill", args);
+    ASSERT_EQ(made.size(), 1003u);
+    for (size_t i = 1000; i < 1003; ++i) EXPECT_NE(ObjectFromHandle(made[i]), nullptr) << i;
+    EXPECT_EQ(given.AsInt64(), made[1001]);
+    EXPECT_EQ(args[0].AsInt64(), made[1002]);
+}
+
 } // namespace
 } // namespace zf

@@ -324,13 +324,14 @@ Variant TInterpreter::Call(const TRoutine& r, std::vector<Variant>& args) {
 
 namespace {
 
-// The integers a value holds, arrays searched through: the handles of the objects it may refer to.
+// The object handles a value holds, arrays searched through. Objects travel as Int64 handles; a script's
+// Integer counter is never taken for one.
 void CollectHandles(const Variant& v, std::unordered_set<int64_t>& handles) {
     if (v.VType() & varArray) {
         if (VarArrayDimCount(v) != 1) return;
         for (int i = VarArrayLowBound(v, 1), high = VarArrayHighBound(v, 1); i <= high; ++i)
             CollectHandles(v.GetElement({i}), handles);
-    } else if (IsScriptInt(v.VType())) {
+    } else if (v.VType() == varInt64) {
         handles.insert(v.AsInt64());
     }
 }

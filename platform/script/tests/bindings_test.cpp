@@ -365,6 +365,13 @@ TEST_F(Bindings, RecordsAHostCallDropsAreFreedWhenItEnds) {
     for (size_t i = 1000; i < 1003; ++i) EXPECT_NE(ObjectFromHandle(made[i]), nullptr) << i;
     EXPECT_EQ(given.AsInt64(), made[1001]);
     EXPECT_EQ(args[0].AsInt64(), made[1002]);
+    // An Integer that happens to equal a handle keeps nothing alive: a counter is no reference.
+    s.BindMethod("LastHandle", 0, true, [&](TatVirtualMachine& vm) { vm.SetResult(static_cast<int32_t>(made.back())); });
+    s.SetSourceCode("var N: Integer;\n"
+                    "procedure Tick; var P: Variant; begin P := MakeRec; N := LastHandle; end;\n"
+                    "begin end.");
+    s.ExecuteSubroutine("Tick");
+    EXPECT_THROW(ObjectFromHandle(made.back()), EInvalidCast);
 }
 
 } // namespace

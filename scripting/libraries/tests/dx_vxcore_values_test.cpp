@@ -12,6 +12,8 @@
 #include "scripting/libraries/dx_vxcore_records.h"
 #include "scripting/libraries/program_libraries.h"
 #include "testkit/temp_dir.h"
+#include "imaging/geometry/transformations.h"
+#include "vector/core/bounds.h"
 #include "vector/core/brush.h"
 #include "vector/core/gradient.h"
 #include "vector/core/spline.h"
@@ -199,6 +201,46 @@ TEST(DxVxcoreValues, NilFreedAndForeignObjectsAreScriptErrors) {
         else
             EXPECT_NE(error, "no error") << c.body;
     }
+}
+
+// The program's own objects, handed to a script: which writes tell the object's listeners.
+TEST(DxVxcoreValues, WritesThroughAccessorsNotifyAndPlainWordsDoNot) {
+    RegisterProgramLibraries();
+    auto bounds = MakeOwned<TvxBounds>(TvxRect{1, 2, 3, 4});
+    auto gradient = MakeOwned<TvxGradient>();
+    gradient->AddPoint("#FF000000", 0);
+    int boundsChanges = 0, gradientChanges = 0;
+    bounds->SetOnChange([&](TObject*) { ++boundsChanges; });
+    gradient->SetOnChanged([&](TObject*) { ++gradientChanges; });
+    TatPascalScripter s;
+    s.AddVariable("Margins", [&] { return VarFromObject(bounds.get()); }, nullptr);
+    s.AddVariable("Fill", [&] { return VarFromObject(gradient.get()); }, nullptr);
+    RunScriptLines(s, "uses dx_vxcore; var B: TvxBounds; G: TvxGradient;\n"
+                      "begin B := Margins; B.Rect := vxStringToRect('(5,6,7,8)'); G := Fill;\n"
+                      "G.Points.Points[0].IntColor := vxRed; end.");
+    EXPECT_EQ(bounds->Rect(), (TvxRect{5, 6, 7, 8}));
+    EXPECT_EQ(boundsChanges, 1);
+    EXPECT_EQ(gradient->Points()->Points(0)->IntColor(), 0xFFFF0000u);
+    EXPECT_EQ(gradientChanges, 0) << "the stop's word is written as it is";
+    RunScriptLines(s, "uses dx_vxcore; var G: TvxGradient; begin G := Fill; G.Change; end.");
+    EXPECT_EQ(gradientChanges, 1);
+}
+
+// A transformation's set-up step run again by a script brings it back to its start; its source
+// rectangle goes through the class's own writer.
+TEST(DxVxcoreValues, TransformationSetUpRunsAgainHarmlessly) {
+    RegisterProgramLibraries();
+    auto affine = MakeOwned<TvxAffineTransformation>();
+    affine->Translate(10, 20);
+    TatPascalScripter s;
+    s.AddVariable("Affine", [&] { return VarFromObject(affine.get()); }, nullptr);
+    auto lines = RunScriptLines(s, std::string("uses SysUtils, dx_vxcore;\n") + kEdges +
+                                       "var T: TvxCustomTransformation;\n"
+                                       "begin T := Affine; T.SrcRect := vxStringToRect('(0,0,640,480)');\n"
+                                       "T.AfterConstruction; T.AfterConstruction; WriteLn(Edges(T.SrcRect)); end.");
+    EXPECT_EQ(lines, std::vector<std::string>{"0,0,640,480"});
+    EXPECT_EQ(affine->SrcRect(), (TvxRect{0, 0, 640, 480}));
+    EXPECT_EQ(affine->Matrix(), IdentityMatrix);
 }
 
 } // namespace

@@ -313,15 +313,64 @@ Variant TInterpreter::RunMainHere() {
     return FGlobals[FProgram.ResultSlot];
 }
 
+// A call from the host (an event routine, say) leaves behind no record wrapper it made and dropped: a
+// routine run for every mouse move does not pile them up until the script goes.
 Variant TInterpreter::Call(const TRoutine& r, std::vector<Variant>& args) {
-    // The objects made for these arguments by the program become this script's.
+    const bool fromHost = tRunning != this;
+    const size_t firstNew = FOwned.size();
+    // The objects the program made for these arguments become this script's; they go when the call drops
+    // them, as the routine's own records do.
+    std::vector<int64_t> handedIn;
     if (tWaitingArguments) {
-        for (TObject* obj : *tWaitingArguments) Adopt(obj);
+        for (TObject* obj : *tWaitingArguments) {
+            Adopt(obj);
+            handedIn.push_back(ObjectHandle(obj));
+        }
         tWaitingArguments->clear();
     }
     Variant result;
     RunOnScriptStack([&] { result = CallHere(r, args); });
+    if (fromHost && FOwned.size() > firstNew) ReleaseUnreachedRecords(firstNew, args, result, handedIn);
     return result;
+}
+
+namespace {
+
+// The object handles a value holds, arrays searched through. Objects travel as Int64 handles; a script's
+// Integer counter is never taken for one.
+void CollectHandles(const Variant& v, std::unordered_set<int64_t>& handles) {
+    if (v.VType() & varArray) {
+        if (VarArrayDimCount(v) != 1) return;
+        for (int i = VarArrayLowBound(v, 1), high = VarArrayHighBound(v, 1); i <= high; ++i)
+            CollectHandles(v.GetElement({i}), handles);
+    } else if (v.VType() == varInt64) {
+        handles.insert(v.AsInt64());
+    }
+}
+
+} // namespace
+
+void TInterpreter::ReleaseUnreachedRecords(size_t firstNew, const std::vector<Variant>& args, const Variant& result,
+                                           const std::vector<int64_t>& handedIn) {
+    std::unordered_set<int64_t> reached;
+    for (const Variant& a : args) CollectHandles(a, reached);
+    for (int64_t h : handedIn) reached.erase(h);
+    for (int i = 0; i < FProgram.GlobalCount; ++i) CollectHandles(FGlobals[i], reached);
+    CollectHandles(result, reached);
+    auto kept = FOwned.begin() + static_cast<std::ptrdiff_t>(firstNew);
+    for (auto it = kept; it != FOwned.end(); ++it) {
+        TObject* obj = nullptr;
+        try {
+            obj = ObjectFromHandle(*it);
+        } catch (const EInvalidCast&) {
+            continue; // freed already: forget it
+        }
+        if (dynamic_cast<TatRecordWrapper*>(obj) && !reached.count(*it))
+            obj->Free();
+        else
+            *kept++ = *it;
+    }
+    FOwned.erase(kept, FOwned.end());
 }
 
 Variant TInterpreter::CallHere(const TRoutine& r, std::vector<Variant>& args) {

@@ -52,6 +52,8 @@ namespace {
 
 void Init(TatLibrary& lib) {
     // The classes, in the kit's declaration order.
+    RegisterVxDrawingValues(lib);
+    RegisterVxBrushesAndFonts(lib);
     RegisterVxBitmap(lib);
     RegisterVxPathData(lib);
     RegisterVxCanvas(lib);

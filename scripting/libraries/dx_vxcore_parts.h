@@ -10,6 +10,10 @@ namespace zf {
 
 // --- groups, in registration order ---
 
+// Storage items and storages, splines, margins, positions, the kit's transform, gradient stops, gradients.
+void RegisterVxDrawingValues(TatLibrary& lib);
+// Brush pattern links, brushes, fonts, the update-counting base, transformations and file filters.
+void RegisterVxBrushesAndFonts(TatLibrary& lib);
 // The kit's bitmap, path data and canvas.
 void RegisterVxBitmap(TatLibrary& lib);
 void RegisterVxPathData(TatLibrary& lib);

@@ -369,15 +369,24 @@ TEST_F(Bindings, ALibraryListsItsNamesAndAClassItsOwnMembers) {
 }
 
 // Records the program hands to a routine it calls (an event fired outside any run) become the routine's
-// script's; those made for a routine that never runs go with their scope (ASan checks both).
+// script's and go when the call drops them, unless a global keeps them; those made for a routine that
+// never runs go with their scope (ASan checks it).
 TEST_F(Bindings, RecordsMadeForARoutineTheProgramCallsBelongToItsScript) {
     TatPascalScripter s;
-    s.SetSourceCode("function Width(R: TObject): Integer; begin Result := R.Right - R.Left; end; begin end.");
+    s.SetSourceCode("var Kept: Variant;\n"
+                    "function Width(R: TObject): Integer; begin Result := R.Right - R.Left; end;\n"
+                    "procedure Keep(R: TObject); begin Kept := R; end;\nbegin end.");
     s.Execute();
-    {
+    for (const char* routine : {"Width", "Keep"}) {
         TScriptArgumentScope scope;
         std::vector<Variant> args{TatRecordWrapper::Make({{"Left", 2}, {"Right", 7}})};
-        EXPECT_EQ(s.ExecuteSubroutine("Width", args).AsInteger(), 5);
+        Variant result = s.ExecuteSubroutine(routine, args);
+        if (std::string(routine) == "Width") {
+            EXPECT_EQ(result.AsInteger(), 5);
+            EXPECT_THROW(ObjectFromHandle(args[0].AsInt64()), EInvalidCast) << "dropped after the call";
+        } else {
+            EXPECT_NE(ObjectFromHandle(args[0].AsInt64()), nullptr) << "kept by a global";
+        }
     }
     {
         TScriptArgumentScope scope;
@@ -399,6 +408,41 @@ TEST_F(Bindings, PublishedPropertiesPassTheirClassGuard) {
     EXPECT_EQ(RuntimeErrorOf(s, "begin Result := Child.Size; end."), "Refused here");
     gRefusePublished = false;
     EXPECT_EQ(child->Size(), 4);
+}
+
+// An event routine run for every mouse move makes a record each time: what it drops goes when the call
+// ends, what it keeps in a global or hands back stays.
+TEST_F(Bindings, RecordsAHostCallDropsAreFreedWhenItEnds) {
+    TatPascalScripter s;
+    std::vector<int64_t> made;
+    s.BindMethod("MakeRec", 0, true, [&](TatVirtualMachine& vm) {
+        Variant v = TatRecordWrapper::Make({{"X", 1}});
+        made.push_back(v.AsInt64());
+        vm.SetResult(v);
+    });
+    s.SetSourceCode("var Kept: Variant;\n"
+                    "procedure Move(Keep: Boolean); var P: Variant; begin P := MakeRec; if Keep then Kept := P; end;\n"
+                    "function Give: Variant; begin Result := MakeRec; end;\n"
+                    "procedure Fill(var A: Variant); begin A := MakeRec; end;\n"
+                    "begin end.");
+    for (int i = 0; i < 1000; ++i) s.ExecuteSubroutine("Move", {Variant(false)});
+    ASSERT_EQ(made.size(), 1000u);
+    for (int64_t h : made) EXPECT_THROW(ObjectFromHandle(h), EInvalidCast);
+    s.ExecuteSubroutine("Move", {Variant(true)});
+    Variant given = s.ExecuteSubroutine("Give");
+    std::vector<Variant> args{Variant()};
+    s.ExecuteSubroutine("Fill", args);
+    ASSERT_EQ(made.size(), 1003u);
+    for (size_t i = 1000; i < 1003; ++i) EXPECT_NE(ObjectFromHandle(made[i]), nullptr) << i;
+    EXPECT_EQ(given.AsInt64(), made[1001]);
+    EXPECT_EQ(args[0].AsInt64(), made[1002]);
+    // An Integer that happens to equal a handle keeps nothing alive: a counter is no reference.
+    s.BindMethod("LastHandle", 0, true, [&](TatVirtualMachine& vm) { vm.SetResult(static_cast<int32_t>(made.back())); });
+    s.SetSourceCode("var N: Integer;\n"
+                    "procedure Tick; var P: Variant; begin P := MakeRec; N := LastHandle; end;\n"
+                    "begin end.");
+    s.ExecuteSubroutine("Tick");
+    EXPECT_THROW(ObjectFromHandle(made.back()), EInvalidCast);
 }
 
 } // namespace

@@ -23,11 +23,13 @@ class TVxEventSource : public TObject {
     ZF_CLASS(TVxEventSource, TObject)
 public:
     TvxMouseEvent MouseDown;
+    TvxMouseMoveEvent MouseMove;
     TvxKeyEvent KeyDown;
     TvxSceneKeyEvent SceneKey;
     TOnCompareListBoxItemEvent Compare;
     TvxGetValueEvent GetValue;
     void SetMouseDown(TvxMouseEvent e) { MouseDown = std::move(e); }
+    void SetMouseMove(TvxMouseMoveEvent e) { MouseMove = std::move(e); }
     void SetKeyDown(TvxKeyEvent e) { KeyDown = std::move(e); }
     void SetSceneKey(TvxSceneKeyEvent e) { SceneKey = std::move(e); }
     void SetCompare(TOnCompareListBoxItemEvent e) { Compare = std::move(e); }
@@ -44,6 +46,7 @@ protected:
         RegisterProgramLibraries();
         TatClass* cls = FScripter.BindClass("TVxEventSource", nullptr, TVxEventSource::StaticClass());
         vx_events::BindVxEvent<&TVxEventSource::SetMouseDown>(cls, "OnMouseDown");
+        vx_events::BindVxEvent<&TVxEventSource::SetMouseMove>(cls, "OnMouseMove");
         vx_events::BindVxEvent<&TVxEventSource::SetKeyDown>(cls, "OnKeyDown");
         vx_events::BindVxEvent<&TVxEventSource::SetSceneKey>(cls, "OnSceneKey");
         vx_events::BindVxEvent<&TVxEventSource::SetCompare>(cls, "OnCompare");
@@ -110,6 +113,20 @@ TEST_F(DxVxcoreEvents, AssigningReplacesAndEmptyClearsTheHandler) {
     Run(std::string(kHandlers) + "begin Source.OnMouseDown := ''; Source.OnKeyDown := nil; end.");
     EXPECT_FALSE(FSource->MouseDown);
     EXPECT_FALSE(FSource->KeyDown);
+}
+
+// Every move makes a point record; the routine keeps only the last one, so the others go when each call ends.
+TEST_F(DxVxcoreEvents, ManyMovesKeepOnlyWhatTheScriptKeeps) {
+    Run(R"(uses SysUtils, dx_vxcore;
+var Moves: Integer; Last: TObject;
+procedure Move(Sender: TObject; Shift: Integer; X, Y, Dx, Dy: Double);
+var P: TObject;
+begin P := vxPoint(X, Y); Moves := Moves + 1; if X > 19998 then Last := P; end;
+procedure Report; begin WriteLn(IntToStr(Moves) + ' ' + FloatToStr(Last.X)); end;
+begin Source.OnMouseMove := 'Move'; end.)");
+    for (int i = 0; i < 20000; ++i) FSource->MouseMove(FSource.get(), TShiftState{}, static_cast<float>(i), 1, 1, 0);
+    FScripter.ExecuteSubroutine("Report");
+    EXPECT_EQ(FLines, std::vector<std::string>{"20000 19999"});
 }
 
 TEST_F(DxVxcoreEvents, EventsAreSetOnTheMainThreadOnly) {

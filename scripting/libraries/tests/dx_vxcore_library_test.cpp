@@ -321,6 +321,45 @@ TEST(DxVxcoreScope, PopupAndSceneRoutinesRefuseOtherThreads) {
     EXPECT_EQ(ScopeError("if HasOpenPopups then WriteLn('open');"), "no error");
 }
 
+// The library loads on demand: a scripter sees it only where a script names it, in any letter case.
+TEST(DxVxcoreScope, TheLibraryIsLoadedByNameOnly) {
+    EXPECT_EQ(RunScriptLines("uses DX_VXCORE, SysUtils; begin WriteLn(IntToStr(vxTextAlignFar)); end."),
+              std::vector<std::string>{"2"});
+    EXPECT_NE(ScriptLinesError("uses SysUtils; begin WriteLn(IntToStr(vxTextAlignFar)); end."), "no error");
+}
+
+// The colour record and the drag object, as the editor's members hand them over and take them back.
+TEST(DxVxcoreRecords, ColourRecordsAndDragObjectsCarryTheirFields) {
+    RegisterProgramLibraries();
+    TatPascalScripter s;
+    s.BindMethod("ColorRec", 0, true, [](TatVirtualMachine& vm) { vm.SetResult(vx_records::ColorRecToScript(0x80112233u)); });
+    auto source = MakeOwned<TObject>();
+    TObject* raw = source.get();
+    s.BindMethod("Drag", 0, true, [raw](TatVirtualMachine& vm) {
+        TvxDragObject d;
+        d.Source = raw;
+        d.Files = {"/tmp/a.png"};
+        d.Data = "payload";
+        vm.SetResult(vx_records::DragObjectToScript(d));
+    });
+    TvxDragObject back;
+    s.BindMethod("Drop", 1, false, [&](TatVirtualMachine& vm) { back = vx_records::DragObjectFromScript(vm.ArgValue(0)); });
+    auto lines = RunScriptLines(s, R"(uses SysUtils, dx_vxcore; var C, D: TObject;
+begin
+  C := ColorRec;
+  WriteLn(Format('%d %d %d %d %d %d %d', [C.Color, C.HiWord, C.LoWord, C.B, C.G, C.R, C.A]));
+  C.Color := 0; WriteLn(IntToStr(C.R));
+  D := Drag; D.Data := 'changed'; Drop(D);
+end.)");
+    EXPECT_EQ(lines, (std::vector<std::string>{std::to_string(static_cast<int32_t>(0x80112233u)) + " " +
+                                                   std::to_string(34 * 256 + 51) + " " + std::to_string(128 * 256 + 17) +
+                                                   " 51 34 17 128",
+                                               "17"}));
+    EXPECT_EQ(back.Source, raw);
+    EXPECT_EQ(VarToStr(back.Data), "changed");
+    EXPECT_TRUE(back.Files.empty());
+}
+
 // The library's own counts against the kit's lists: a forgotten or doubled table line shows here.
 TEST(DxVxcoreScope, TalliesMatchTheKitsLists) {
     TTally wide = TallyOf("dx_widestr");
@@ -329,7 +368,20 @@ TEST(DxVxcoreScope, TalliesMatchTheKitsLists) {
     EXPECT_EQ(wide.Properties, 0);
     EXPECT_EQ(wide.Constants, 11);
 
-    TTally kit = TallyOf("dx_vxcore");
+    // The drawing values come first (nine classes, TvxTransform bound a second time under the kit's own
+    // name), then the brushes, fonts and bases (eight).
+    const std::vector<std::string> first = {"TvxStorageItem", "TvxStorage", "TvxSpline", "TvxBounds", "TvxPosition",
+                                            "TvxTransform", "TvxRadialTransform", "TvxGradientPoint",
+                                            "TvxGradientPoints", "TvxGradient", "TvxVisual", "TvxBrushResource",
+                                            "TvxBrushBitmap", "TvxBrush", "TvxFont", "TvxNotifyPersistent",
+                                            "TvxCustomTransformation", "TvxFilter"};
+    const TatLibrary* lib = LoadScripterLibrary("dx_vxcore");
+    ASSERT_GE(lib->Classes().size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(lib->Classes()[i]->Name(), first[i]);
+    TTally kit = TallyOf("dx_vxcore", static_cast<int>(first.size()));
+    EXPECT_EQ(kit.Methods, 34 + 20);
+    EXPECT_EQ(kit.Properties, 17 + 5);
+    EXPECT_EQ(kit.MethodMarks, 1); // SplineXY
     EXPECT_EQ(kit.Routines, 160);
     // Fifteen routines write back an argument: the record and matrix routines, vxRGBtoHSL and the token
     // readers.

@@ -77,6 +77,7 @@ var R, R2: TvxRectangle; T: TvxText; S: TvxShadowEffect; M: TMemoryStream;
 begin
   R := TvxRectangle.Create(Host1);
   R.SetBounds(20, 15, 90, 60);
+  R.Fill.Color := '#FF2060A0';
   T := TvxText.Create(R);
   T.SetBounds(5, 5, 80, 40);
   T.Text := 'Hi';
@@ -110,7 +111,7 @@ end.)",
     testing::PaintScene(scene1);
     testing::PaintScene(scene2);
     EXPECT_TRUE(SamePixels(bitmap1.get(), bitmap2.get()));
-    EXPECT_EQ(bitmap1->Pixels(30, 20) >> 24, 0xFFu) << "the rectangle";
+    EXPECT_EQ(bitmap1->Pixels(30, 20), 0xFF2060A0u) << "the rectangle";
     EXPECT_NE(bitmap1->Pixels(113, 78) >> 24, 0u) << "the shadow beside its lower right corner";
 }
 

@@ -62,6 +62,25 @@ end.)",
     EXPECT_EQ(static_cast<int32_t>(loaded->Pixels(3, 4)), -8355712);
 }
 
+TEST_F(DxVxcoreDrawing, BitmapsGiveNewRectanglesAndIgnoreTheForeignImageLoaders) {
+    auto lines = RunScript(R"(uses SysUtils, dx_vxcore;
+var A, B: TvxBitmap; R1, R2: Variant;
+begin
+  A := TvxBitmap.Create(10, 20, True); B := TvxBitmap.Create(10, 20, False);
+  if (A.Width = B.Width) and (A.Height = B.Height) then WriteLn('same size');
+  R1 := A.BoundsRect; R2 := A.BoundsRect;
+  if R1 <> R2 then WriteLn('two wrappers');
+  R1.Right := 99;
+  WriteLn(FloatToStr(R2.Left) + ' ' + FloatToStr(R2.Top) + ' ' + FloatToStr(R2.Right) + ' ' + FloatToStr(R2.Bottom));
+  A.FillColor(-1, False);
+  A.LoadFromIntfImage(B, 7);
+  A.LoadFromFPImageBitmap(nil);
+  WriteLn(A.Pixels[9, 19]);
+  A.Free; B.Free;
+end.)");
+    EXPECT_EQ(lines, (std::vector<std::string>{"same size", "two wrappers", "0 0 10 20", "-1"}));
+}
+
 TEST_F(DxVxcoreDrawing, ScriptDrawingEqualsTheSameCallsFromCpp) {
     auto byScript = MakeOwned<TvxBitmap>(64, 48);
     auto byCpp = MakeOwned<TvxBitmap>(64, 48);

@@ -86,13 +86,30 @@ const TScriptPropertyInfo* TatClass::FindProperty(const std::string& lowerName) 
     if (it != FPublished.end()) return it->second.get();
     PPropInfo prop = GetPropInfo(FRtlClass, lowerName);
     if (!prop) return nullptr;
+    std::function<void()> guard;
+    for (const TatClass* c = this; c && !guard; c = c->FAncestor) guard = c->FPublishedGuard;
     auto info = std::make_unique<TScriptPropertyInfo>();
     info->Name = prop->Name;
-    info->Getter = [prop](TObject* obj) { return GetPropValue(obj, prop, true); };
-    if (prop->Writable()) info->Setter = [prop](TObject* obj, const Variant& v) { SetPropValue(obj, prop, v); };
+    info->Getter = [prop, guard](TObject* obj) {
+        if (guard) guard();
+        return GetPropValue(obj, prop, true);
+    };
+    if (prop->Writable())
+        info->Setter = [prop, guard](TObject* obj, const Variant& v) {
+            if (guard) guard();
+            SetPropValue(obj, prop, v);
+        };
     const TScriptPropertyInfo* ref = info.get();
     FPublished.emplace(lowerName, std::move(info));
     return ref;
+}
+
+void TatClass::ForEachOwnMethod(const std::function<void(const TScriptMethodInfo&)>& f) const {
+    for (const auto& [name, m] : FMethods) f(*m);
+}
+
+void TatClass::ForEachOwnProperty(const std::function<void(const TScriptPropertyInfo&)>& f) const {
+    for (const auto& [name, p] : FProperties) f(*p);
 }
 
 bool TatClass::InheritsFrom(const TatClass* other) const {
@@ -204,7 +221,10 @@ TObject* ValueAsObject(const Variant& value, const TatClass* cls, bool allowNil)
 ZF_IMPLEMENT_CLASS(TatRecordWrapper)
 
 Variant TatRecordWrapper::Make(std::vector<std::pair<std::string, Variant>> fields) {
-    auto* w = Create<TatRecordWrapper>();
+    return Make(Create<TatRecordWrapper>(), std::move(fields));
+}
+
+Variant TatRecordWrapper::Make(TatRecordWrapper* w, std::vector<std::pair<std::string, Variant>> fields) {
     w->FFields = std::move(fields);
     if (!AdoptScriptObject(w)) {
         // No script runs to own it: nothing could free it later.

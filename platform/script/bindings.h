@@ -126,6 +126,12 @@ public:
     const TScriptPropertyInfo* FindProperty(const std::string& lowerName) const;
     // The default indexed property of the class or its nearest ancestor that has one; nullptr for none.
     const TScriptPropertyInfo* DefaultProperty() const;
+    // The members bound on this class itself, not those it inherits (letter case as bound; no order).
+    void ForEachOwnMethod(const std::function<void(const TScriptMethodInfo&)>& f) const;
+    void ForEachOwnProperty(const std::function<void(const TScriptPropertyInfo&)>& f) const;
+    // A check run before every read and write of a published property of this class and of the classes
+    // below it (the main-thread rule of scene classes); it raises to refuse. Set before scripts look.
+    void SetPublishedGuard(std::function<void()> guard) { FPublishedGuard = std::move(guard); }
 
 private:
     std::string FName;
@@ -136,6 +142,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<TScriptMethodInfo>> FMethods;
     std::unordered_map<std::string, std::unique_ptr<TScriptPropertyInfo>> FProperties;
     const TScriptPropertyInfo* FDefault = nullptr;
+    std::function<void()> FPublishedGuard;
 };
 
 namespace script {
@@ -165,6 +172,8 @@ public:
     TatRecordWrapper() = default;
     // A wrapper with these fields, handed to the running script; its handle as a script value.
     static Variant Make(std::vector<std::pair<std::string, Variant>> fields);
+    // The same for a wrapper of a record class of its own, made by the caller (freed here on failure).
+    static Variant Make(TatRecordWrapper* wrapper, std::vector<std::pair<std::string, Variant>> fields);
     // The wrapper a script value carries; a script error for anything else.
     static TatRecordWrapper& Of(const Variant& value);
 
@@ -186,9 +195,26 @@ int32_t ValueAsInteger(const Variant& value);
 TObject* ValueAsObject(const Variant& value, const TatClass* cls, bool allowNil = false);
 TObject* ValueAsObject(const Variant& value, TClass cls, bool allowNil = false);
 // Hands an object made for the running script (a record wrapper, say) to it: the script may free it, and
-// what it leaves is freed with the compiled script. False when no script runs on this thread (the caller
-// keeps it).
+// what it leaves is freed with the compiled script. Outside a run, inside a TScriptArgumentScope, it waits
+// for the routine the scope's arguments are for. False when neither (the caller keeps it).
 bool AdoptScriptObject(TObject* obj);
+// While it lives, objects made for the arguments of a script routine that the program calls (the record
+// wrappers of an event it fires) wait for that routine: the next routine to run on this thread takes them
+// as its script's own; what none takes goes with the scope.
+class TScriptArgumentScope {
+public:
+    TScriptArgumentScope();
+    ~TScriptArgumentScope();
+    TScriptArgumentScope(const TScriptArgumentScope&) = delete;
+    TScriptArgumentScope& operator=(const TScriptArgumentScope&) = delete;
+
+private:
+    std::vector<TObject*> FWaiting;
+    std::vector<TObject*>* FOuter;
+};
+// Frees an object the running script made, as the script's Free does (a Destroy member); false, and
+// nothing freed, for an object the program or an owner holds.
+bool FreeScriptObject(TObject* obj);
 // True when the running script freed the object at that address: a reference some list still holds to it
 // is stale (the object is not reached).
 bool ScriptFreedObject(const TObject* obj);

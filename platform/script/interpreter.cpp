@@ -214,6 +214,8 @@ TInterpreter::TInterpreter(const TProgram& program, std::vector<Variant>& global
 namespace {
 
 thread_local TInterpreter* tRunning = nullptr; // the interpreter running a script on this thread
+// Objects made for the arguments of a routine the program is about to call (TScriptArgumentScope).
+thread_local std::vector<TObject*>* tWaitingArguments = nullptr;
 
 } // namespace
 
@@ -311,10 +313,64 @@ Variant TInterpreter::RunMainHere() {
     return FGlobals[FProgram.ResultSlot];
 }
 
+// A call from the host (an event routine, say) leaves behind no record wrapper it made and dropped: a
+// routine run for every mouse move does not pile them up until the script goes.
 Variant TInterpreter::Call(const TRoutine& r, std::vector<Variant>& args) {
+    const bool fromHost = tRunning != this;
+    const size_t firstNew = FOwned.size();
+    // The objects the program made for these arguments become this script's; they go when the call drops
+    // them, as the routine's own records do.
+    std::vector<int64_t> handedIn;
+    if (tWaitingArguments) {
+        for (TObject* obj : *tWaitingArguments) {
+            Adopt(obj);
+            handedIn.push_back(ObjectHandle(obj));
+        }
+        tWaitingArguments->clear();
+    }
     Variant result;
     RunOnScriptStack([&] { result = CallHere(r, args); });
+    if (fromHost && FOwned.size() > firstNew) ReleaseUnreachedRecords(firstNew, args, result, handedIn);
     return result;
+}
+
+namespace {
+
+// The object handles a value holds, arrays searched through. Objects travel as Int64 handles; a script's
+// Integer counter is never taken for one.
+void CollectHandles(const Variant& v, std::unordered_set<int64_t>& handles) {
+    if (v.VType() & varArray) {
+        if (VarArrayDimCount(v) != 1) return;
+        for (int i = VarArrayLowBound(v, 1), high = VarArrayHighBound(v, 1); i <= high; ++i)
+            CollectHandles(v.GetElement({i}), handles);
+    } else if (v.VType() == varInt64) {
+        handles.insert(v.AsInt64());
+    }
+}
+
+} // namespace
+
+void TInterpreter::ReleaseUnreachedRecords(size_t firstNew, const std::vector<Variant>& args, const Variant& result,
+                                           const std::vector<int64_t>& handedIn) {
+    std::unordered_set<int64_t> reached;
+    for (const Variant& a : args) CollectHandles(a, reached);
+    for (int64_t h : handedIn) reached.erase(h);
+    for (int i = 0; i < FProgram.GlobalCount; ++i) CollectHandles(FGlobals[i], reached);
+    CollectHandles(result, reached);
+    auto kept = FOwned.begin() + static_cast<std::ptrdiff_t>(firstNew);
+    for (auto it = kept; it != FOwned.end(); ++it) {
+        TObject* obj = nullptr;
+        try {
+            obj = ObjectFromHandle(*it);
+        } catch (const EInvalidCast&) {
+            continue; // freed already: forget it
+        }
+        if (dynamic_cast<TatRecordWrapper*>(obj) && !reached.count(*it))
+            obj->Free();
+        else
+            *kept++ = *it;
+    }
+    FOwned.erase(kept, FOwned.end());
 }
 
 Variant TInterpreter::CallHere(const TRoutine& r, std::vector<Variant>& args) {
@@ -1144,13 +1200,18 @@ const TatClass* TInterpreter::ClassOf(TObject* obj, const TExpr& e) {
     return cls;
 }
 
-void TInterpreter::FreeObject(TObject* obj, const TExpr& at) {
+bool TInterpreter::FreeOwned(TObject* obj) {
     int64_t handle = ObjectHandle(obj);
     auto it = std::find(FOwned.begin(), FOwned.end(), handle);
-    if (it == FOwned.end()) RuntimeError("Cannot free an object the script did not create", at.Pos);
+    if (it == FOwned.end()) return false;
     FOwned.erase(it);
     FFreed.insert(obj);
     obj->Free();
+    return true;
+}
+
+void TInterpreter::FreeObject(TObject* obj, const TExpr& at) {
+    if (!FreeOwned(obj)) RuntimeError("Cannot free an object the script did not create", at.Pos);
 }
 
 Variant TInterpreter::EvalDynMember(const TExpr& e) {
@@ -1427,11 +1488,30 @@ bool ScriptFreedObject(const TObject* obj) {
     return running && obj && running->Freed(obj);
 }
 
+bool FreeScriptObject(TObject* obj) {
+    script::TInterpreter* running = script::TInterpreter::Running();
+    return running && obj && running->FreeOwned(obj);
+}
+
 bool AdoptScriptObject(TObject* obj) {
     script::TInterpreter* running = script::TInterpreter::Running();
-    if (!running || !obj) return false;
-    running->Adopt(obj);
+    if (!obj) return false;
+    if (running) {
+        running->Adopt(obj);
+        return true;
+    }
+    if (!script::tWaitingArguments) return false;
+    script::tWaitingArguments->push_back(obj);
     return true;
+}
+
+TScriptArgumentScope::TScriptArgumentScope() : FOuter(script::tWaitingArguments) {
+    script::tWaitingArguments = &FWaiting;
+}
+
+TScriptArgumentScope::~TScriptArgumentScope() {
+    script::tWaitingArguments = FOuter;
+    for (TObject* obj : FWaiting) obj->Free();
 }
 
 } // namespace zf

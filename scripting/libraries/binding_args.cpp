@@ -57,6 +57,10 @@ void ScriptLeaves(const void* lock) {
 
 void BindSetUpTearDown(TatClass* cls) {
     Proc(cls, "AfterConstruction", 0, [](VM&) { RaiseScriptError("AfterConstruction runs when the object is made"); });
+    BindTearDown(cls);
+}
+
+void BindTearDown(TatClass* cls) {
     Proc(cls, "BeforeDestruction", 0, [](VM&) { RaiseScriptError("BeforeDestruction runs when the object is freed"); });
 }
 

@@ -91,6 +91,8 @@ TatClass* ClassOfLibrary(const char* library, const char* name);
 // its tear-down runs when it is freed; running either again would join or leave its owner twice, so a
 // script's call is refused.
 void BindSetUpTearDown(TatClass* cls);
+// BeforeDestruction alone, refused the same way.
+void BindTearDown(TatClass* cls);
 
 // Locks a script takes and leaves by hand: a leave without a matching take on this thread would release a
 // hold of another caller, so it fails the script instead. `lock` identifies the lock.

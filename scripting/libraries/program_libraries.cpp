@@ -40,6 +40,8 @@ void RegisterProgramLibraries() {
         RegisterXomProgressLibrary();
         RegisterCvdxGraphicsLibrary();
         RegisterUEffectProcessorLibrary();
+        RegisterDxWidestrLibrary();
+        RegisterDxVxcoreLibrary();
     });
 }
 

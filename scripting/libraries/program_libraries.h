@@ -35,5 +35,7 @@ void RegisterXomLoggingLibrary();
 void RegisterXomProgressLibrary();
 void RegisterCvdxGraphicsLibrary();
 void RegisterUEffectProcessorLibrary();
+void RegisterDxWidestrLibrary();
+void RegisterDxVxcoreLibrary();
 
 } // namespace zf

@@ -34,6 +34,25 @@ class TFakeOther : public TObject {
     ZF_CLASS(TFakeOther, TObject)
 };
 
+// A class with a published property, and one below it that no library binds.
+class TFakeGuarded : public TObject {
+    ZF_CLASS(TFakeGuarded, TObject)
+public:
+    int Size() const { return FSize; }
+    void SetSize(int value) { FSize = value; }
+
+private:
+    int FSize = 0;
+};
+
+class TFakeGuardedChild : public TFakeGuarded {
+    ZF_CLASS(TFakeGuardedChild, TFakeGuarded)
+};
+
+ZF_PUBLISHED(TFakeGuarded) {
+    c.Property("Size", &TFakeGuarded::Size, &TFakeGuarded::SetSize);
+}
+ZF_IMPLEMENT_CLASS(TFakeGuardedChild)
 ZF_IMPLEMENT_CLASS(TFakeShape)
 ZF_IMPLEMENT_CLASS(TFakeCircle)
 ZF_IMPLEMENT_CLASS(TFakeOther)
@@ -42,6 +61,7 @@ namespace {
 
 int gFakeInits = 0;
 int gSwapCalls = 0;
+bool gRefusePublished = false;
 
 // A fake library as a binding unit would register it.
 void RegisterFakeLib() {
@@ -102,6 +122,15 @@ void RegisterFakeLib() {
             vm.SetResult(static_cast<TFakeShape*>(ValueAsObject(vm.ArgValue(0), TFakeShape::StaticClass()))->Width);
         });
         lib.BindConstant("FakeVersion", 7);
+    });
+}
+
+// A library whose class refuses its published properties while gRefusePublished is set.
+void RegisterGuardedLib() {
+    RegisterBindingLibrary("fakeGuarded", [](TatLibrary& lib) {
+        lib.BindClass("TFakeGuarded", nullptr, TFakeGuarded::StaticClass())->SetPublishedGuard([] {
+            if (gRefusePublished) RaiseScriptError("Refused here");
+        });
     });
 }
 
@@ -299,6 +328,121 @@ TEST_F(Bindings, FreedObjectsAndWrongClassesAreScriptErrors) {
     EXPECT_EQ(program->Width, 5);
     // What a script makes and leaves is freed with it (ASan checks the rest).
     RunScript(s, "var c: TFakeShape; begin c := TFakeCircle.Create; end.");
+}
+
+// A Destroy member frees what the script made, as Free does; the program's objects stay with the program.
+TEST_F(Bindings, FreeScriptObjectFreesOnlyWhatTheScriptMade) {
+    TatPascalScripter s;
+    auto shape = MakeOwned<TFakeShape>();
+    s.AddLibrary("fakelib");
+    s.AddVariable("Shape", [&] { return VarFromObject(shape.get()); }, nullptr);
+    s.BindMethod("FreeIt", 1, true, [](TatVirtualMachine& vm) {
+        vm.SetResult(FreeScriptObject(ValueAsObject(vm.ArgValue(0), TClass(nullptr))));
+    });
+    Variant r = RunScript(s, "var c: TFakeShape; begin c := TFakeShape.Create; Result := [FreeIt(c), FreeIt(Shape)]; end.");
+    EXPECT_TRUE(r.GetElement({0}).AsBoolean());
+    EXPECT_FALSE(r.GetElement({1}).AsBoolean());
+    EXPECT_EQ(RuntimeErrorOf(s, "var c: TFakeShape; begin c := TFakeShape.Create; FreeIt(c); c.Width := 1; end."),
+              "Object reference is not valid (the object was freed)");
+    EXPECT_EQ(RuntimeErrorOf(s, "var c: TFakeShape; begin c := TFakeShape.Create; FreeIt(c); c.Free; end."),
+              "Object reference is not valid (the object was freed)");
+    EXPECT_FALSE(FreeScriptObject(shape.get())) << "no script runs";
+}
+
+// Tallies of what a library binds, as a library's own tests count them against its lists.
+TEST_F(Bindings, ALibraryListsItsNamesAndAClassItsOwnMembers) {
+    const TatLibrary* lib = LoadScripterLibrary("fakelib");
+    ASSERT_NE(lib, nullptr);
+    std::map<std::string, int> kinds;
+    lib->ForEachBinding([&](const script::TBinding& b) { ++kinds[std::to_string(static_cast<int>(b.Kind)) + b.Name]; });
+    EXPECT_EQ(kinds.size(), 7u); // three classes, three routines, one constant
+    EXPECT_EQ(kinds.count(std::to_string(static_cast<int>(script::TBindingKind::Constant)) + "FakeVersion"), 1u);
+    const TatClass* circle = lib->FindClass("tfakecircle");
+    int methods = 0, properties = 0;
+    circle->ForEachOwnMethod([&](const TScriptMethodInfo&) { ++methods; });
+    circle->ForEachOwnProperty([&](const TScriptPropertyInfo&) { ++properties; });
+    EXPECT_EQ(methods + properties, 0) << "inherited members are the ancestor's";
+    lib->FindClass("tfakeshape")->ForEachOwnMethod([&](const TScriptMethodInfo&) { ++methods; });
+    lib->FindClass("tfakeshape")->ForEachOwnProperty([&](const TScriptPropertyInfo&) { ++properties; });
+    EXPECT_EQ(methods, 2);    // Create, Compare
+    EXPECT_EQ(properties, 5); // Width, OnCompare, Bounds, Cells, Names
+}
+
+// Records the program hands to a routine it calls (an event fired outside any run) become the routine's
+// script's and go when the call drops them, unless a global keeps them; those made for a routine that
+// never runs go with their scope (ASan checks it).
+TEST_F(Bindings, RecordsMadeForARoutineTheProgramCallsBelongToItsScript) {
+    TatPascalScripter s;
+    s.SetSourceCode("var Kept: Variant;\n"
+                    "function Width(R: TObject): Integer; begin Result := R.Right - R.Left; end;\n"
+                    "procedure Keep(R: TObject); begin Kept := R; end;\nbegin end.");
+    s.Execute();
+    for (const char* routine : {"Width", "Keep"}) {
+        TScriptArgumentScope scope;
+        std::vector<Variant> args{TatRecordWrapper::Make({{"Left", 2}, {"Right", 7}})};
+        Variant result = s.ExecuteSubroutine(routine, args);
+        if (std::string(routine) == "Width") {
+            EXPECT_EQ(result.AsInteger(), 5);
+            EXPECT_THROW(ObjectFromHandle(args[0].AsInt64()), EInvalidCast) << "dropped after the call";
+        } else {
+            EXPECT_NE(ObjectFromHandle(args[0].AsInt64()), nullptr) << "kept by a global";
+        }
+    }
+    {
+        TScriptArgumentScope scope;
+        TatRecordWrapper::Make({{"Left", 1}});
+    }
+    EXPECT_THROW(TatRecordWrapper::Make({{"Left", 1}}), EatScripterRuntime) << "no scope, no script";
+}
+
+// The guard of a class stands before every published property of it and of classes below it.
+TEST_F(Bindings, PublishedPropertiesPassTheirClassGuard) {
+    RegisterGuardedLib();
+    TatPascalScripter s;
+    s.AddLibrary("fakeGuarded");
+    auto child = MakeOwned<TFakeGuardedChild>();
+    s.AddVariable("Child", [&] { return VarFromObject(child.get()); }, nullptr);
+    EXPECT_EQ(RunScript(s, "begin Child.Size := 4; Result := Child.Size; end.").AsInteger(), 4);
+    gRefusePublished = true;
+    EXPECT_EQ(RuntimeErrorOf(s, "begin Child.Size := 5; end."), "Refused here");
+    EXPECT_EQ(RuntimeErrorOf(s, "begin Result := Child.Size; end."), "Refused here");
+    gRefusePublished = false;
+    EXPECT_EQ(child->Size(), 4);
+}
+
+// An event routine run for every mouse move makes a record each time: what it drops goes when the call
+// ends, what it keeps in a global or hands back stays.
+TEST_F(Bindings, RecordsAHostCallDropsAreFreedWhenItEnds) {
+    TatPascalScripter s;
+    std::vector<int64_t> made;
+    s.BindMethod("MakeRec", 0, true, [&](TatVirtualMachine& vm) {
+        Variant v = TatRecordWrapper::Make({{"X", 1}});
+        made.push_back(v.AsInt64());
+        vm.SetResult(v);
+    });
+    s.SetSourceCode("var Kept: Variant;\n"
+                    "procedure Move(Keep: Boolean); var P: Variant; begin P := MakeRec; if Keep then Kept := P; end;\n"
+                    "function Give: Variant; begin Result := MakeRec; end;\n"
+                    "procedure Fill(var A: Variant); begin A := MakeRec; end;\n"
+                    "begin end.");
+    for (int i = 0; i < 1000; ++i) s.ExecuteSubroutine("Move", {Variant(false)});
+    ASSERT_EQ(made.size(), 1000u);
+    for (int64_t h : made) EXPECT_THROW(ObjectFromHandle(h), EInvalidCast);
+    s.ExecuteSubroutine("Move", {Variant(true)});
+    Variant given = s.ExecuteSubroutine("Give");
+    std::vector<Variant> args{Variant()};
+    s.ExecuteSubroutine("Fill", args);
+    ASSERT_EQ(made.size(), 1003u);
+    for (size_t i = 1000; i < 1003; ++i) EXPECT_NE(ObjectFromHandle(made[i]), nullptr) << i;
+    EXPECT_EQ(given.AsInt64(), made[1001]);
+    EXPECT_EQ(args[0].AsInt64(), made[1002]);
+    // An Integer that happens to equal a handle keeps nothing alive: a counter is no reference.
+    s.BindMethod("LastHandle", 0, true, [&](TatVirtualMachine& vm) { vm.SetResult(static_cast<int32_t>(made.back())); });
+    s.SetSourceCode("var N: Integer;\n"
+                    "procedure Tick; var P: Variant; begin P := MakeRec; N := LastHandle; end;\n"
+                    "begin end.");
+    s.ExecuteSubroutine("Tick");
+    EXPECT_THROW(ObjectFromHandle(made.back()), EInvalidCast);
 }
 
 } // namespace

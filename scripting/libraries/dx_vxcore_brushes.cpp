@@ -45,17 +45,37 @@ void BindBrushParts(TatLibrary& lib) {
     BindCopyable<TvxBrushBitmap>(lib, "TvxBrushBitmap");
 }
 
+// Create(style, colour) makes the class it is called on. A descendant comes from its own constructor and
+// then takes the two as the brush's constructor sets them: as its defaults and as its style and colour.
+void BrushConstructor(TatClass* cls) {
+    cls->DefineConstructor("Create", 2, [](VM& vm) {
+        const auto style = static_cast<TvxBrushStyle>(ValueAsInteger(vm.ArgValue(0)));
+        const TvxColor color = vx_records::ColorFromScript(vm.ArgValue(1));
+        const TatClass* called = vm.MachineClass();
+        TClass made = called && called->RtlClass() ? called->RtlClass() : TvxBrush::StaticClass();
+        if (made == TvxBrush::StaticClass()) {
+            vm.SetResult(VarFromObject(Create<TvxBrush>(style, color)));
+            return;
+        }
+        auto* brush = static_cast<TvxBrush*>(CreateInstance(made));
+        brush->SetDefaultStyle(style);
+        brush->SetDefaultColor(color);
+        brush->SetStyle(style);
+        brush->SetSolidColor(color);
+        vm.SetResult(VarFromObject(brush));
+    });
+}
+
 void BindBrushAndFont(TatLibrary& lib) {
     using B = TvxBrush;
     TatClass* brush = lib.BindClass("TvxBrush", nullptr, B::StaticClass());
-    // The default style (its ordinal) and the default colour.
-    Constructor<B, TvxBrushStyle, int32_t>(brush);
+    BrushConstructor(brush);
     BindDestroy(brush);
     Method<&B::Assign>(brush, "Assign");
     Method<&B::AsString>(brush, "AsString");
     ColorProperty<&B::SolidColor, &B::SetSolidColor>(brush, "SolidColor");
-    ColorProperty<&B::DefaultColor>(brush, "DefaultColor");
-    Property<&B::DefaultStyle>(brush, "DefaultStyle");
+    ColorProperty<&B::DefaultColor, &B::SetDefaultColor>(brush, "DefaultColor");
+    Property<&B::DefaultStyle, &B::SetDefaultStyle>(brush, "DefaultStyle");
 
     BindCopyable<TvxFont>(lib, "TvxFont");
 }

@@ -65,7 +65,7 @@ void BindMarginsAndPositions(TatLibrary& lib) {
     Method<&B::Empty>(bounds, "Empty");
     Method<&B::MarginEmpty>(bounds, "MarginEmpty");
     Property<&B::Rect, &B::SetRect>(bounds, "Rect");
-    Property<&B::DefaultValue>(bounds, "DefaultValue");
+    Property<&B::DefaultValue, &B::SetDefaultValue>(bounds, "DefaultValue");
 
     using P = TvxPosition;
     TatClass* position = lib.BindClass("TvxPosition", nullptr, P::StaticClass());
@@ -75,7 +75,7 @@ void BindMarginsAndPositions(TatLibrary& lib) {
     Method<&P::Reflect>(position, "Reflect");
     Property<&P::Point, &P::SetPoint>(position, "Point");
     Property<&P::Vector, &P::SetVector>(position, "Vector");
-    Property<&P::DefaultValue>(position, "DefaultValue");
+    Property<&P::DefaultValue, &P::SetDefaultValue>(position, "DefaultValue");
 
     // Scripts name the kit's transform TvxTransform; TvxRadialTransform reaches it where another library's
     // TvxTransform is in scope.

@@ -24,6 +24,8 @@ public:
     // Reports one change, and only when an edge differs.
     void SetRect(const TvxRect& value);
     const TvxRect& DefaultValue() const { return FDefaultValue; }
+    // Only the stored default: the edges stay and nothing is reported.
+    void SetDefaultValue(const TvxRect& value) { FDefaultValue = value; }
 
     // r shrunk by the four edges.
     TvxRect MarginRect(const TvxRect& r) const;

@@ -43,6 +43,9 @@ public:
     void SetStyle(TvxBrushStyle value);
     TvxBrushStyle DefaultStyle() const { return FDefaultStyle; }
     TvxColor DefaultColor() const { return FDefaultColor; }
+    // Only the stored defaults: the brush's style and colour stay and nothing is reported.
+    void SetDefaultStyle(TvxBrushStyle value) { FDefaultStyle = value; }
+    void SetDefaultColor(TvxColor value) { FDefaultColor = value; }
 
     TvxGradient* Gradient() const { return FGradient; }
     // The gradient part copies value.

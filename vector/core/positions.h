@@ -25,6 +25,8 @@ public:
     void Reflect(const TvxVector& normal);
     bool Empty() const { return FX == 0 && FY == 0; }
     const TvxPoint& DefaultValue() const { return FDefaultValue; }
+    // Only the stored default: the point stays and nothing is reported.
+    void SetDefaultValue(const TvxPoint& value) { FDefaultValue = value; }
 
     const TNotifyEvent& OnChange() const { return FOnChange; }
     void SetOnChange(TNotifyEvent value) { FOnChange = std::move(value); }

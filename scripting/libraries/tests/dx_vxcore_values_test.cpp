@@ -12,7 +12,9 @@
 #include "scripting/libraries/dx_vxcore_records.h"
 #include "scripting/libraries/program_libraries.h"
 #include "testkit/temp_dir.h"
+#include "composer/layers/effects_settings.h"
 #include "imaging/geometry/transformations.h"
+#include "platform/script/library.h"
 #include "vector/core/bounds.h"
 #include "vector/core/brush.h"
 #include "vector/core/gradient.h"
@@ -78,6 +80,7 @@ TEST(DxVxcoreValues, MarginsPositionsAndTheTransformHandOutCopies) {
           BoolToStr(B.MarginEmpty, True));
   P := TvxPosition.Create(vxPoint(3, 4));
   P.Point := vxPoint(5, 6);
+  P.DefaultValue := vxPoint(7, 8);
   WriteLn(FloatToStr(P.Vector.X) + ' ' + FloatToStr(P.Vector.Y) + ' ' + FloatToStr(P.DefaultValue.X) + ' ' +
           BoolToStr(P.Empty, True));
   T := TvxTransform.Create;
@@ -92,7 +95,7 @@ TEST(DxVxcoreValues, MarginsPositionsAndTheTransformHandOutCopies) {
                          "1,2,3,4 1,2,3,4 50",
                          vxRectSizeToString(bounds->MarginRect(TvxRect{0, 0, 10, 10}), 0) + " " +
                              vxRectSizeToString(bounds->PaddinRect(TvxRect{0, 0, 10, 10}), 0) + " 0 False",
-                         "5 6 3 False", "TvxRadialTransform 1 0", "TvxRadialTransform"}));
+                         "5 6 7 False", "TvxRadialTransform 1 0", "TvxRadialTransform"}));
 }
 
 TEST(DxVxcoreValues, GradientsMatchTheKitsColours) {
@@ -135,6 +138,8 @@ TEST(DxVxcoreValues, BrushesFontsAndUpdateCounting) {
     auto lines = ValueLines(R"(
   B := TvxBrush.Create(vxBrushSolid, vxRed);
   WriteLn(IntToStr(B.SolidColor) + ' ' + IntToStr(B.DefaultColor) + ' ' + IntToStr(B.DefaultStyle));
+  B.DefaultStyle := vxBrushNone; B.DefaultColor := vxWhite;
+  WriteLn(IntToStr(B.DefaultStyle) + ' ' + B.Style + ' ' + IntToStr(B.DefaultColor) + ' ' + IntToStr(B.SolidColor));
   B.SolidColor := vxBlue;
   C := TvxBrush.Create(vxBrushNone, 0);
   C.Assign(B);
@@ -153,6 +158,7 @@ TEST(DxVxcoreValues, BrushesFontsAndUpdateCounting) {
               (std::vector<std::string>{
                   std::to_string(static_cast<int32_t>(0xFFFF0000u)) + " " +
                       std::to_string(static_cast<int32_t>(0xFFFF0000u)) + " 1",
+                                               "0 vxBrushSolid -1 " + std::to_string(static_cast<int32_t>(0xFFFF0000u)),
                   std::to_string(static_cast<int32_t>(0xFF0000FFu)) + " " + kit.AsString(), "True False"}));
 }
 
@@ -217,9 +223,11 @@ TEST(DxVxcoreValues, WritesThroughAccessorsNotifyAndPlainWordsDoNot) {
     s.AddVariable("Fill", [&] { return VarFromObject(gradient.get()); }, nullptr);
     RunScriptLines(s, "uses dx_vxcore; var B: TvxBounds; G: TvxGradient;\n"
                       "begin B := Margins; B.Rect := vxStringToRect('(5,6,7,8)'); G := Fill;\n"
+                      "B.DefaultValue := vxStringToRect('(0,0,1,1)');\n"
                       "G.Points.Points[0].IntColor := vxRed; end.");
     EXPECT_EQ(bounds->Rect(), (TvxRect{5, 6, 7, 8}));
-    EXPECT_EQ(boundsChanges, 1);
+    EXPECT_EQ(bounds->DefaultValue(), (TvxRect{0, 0, 1, 1}));
+    EXPECT_EQ(boundsChanges, 1) << "the stored default is written as it is";
     EXPECT_EQ(gradient->Points()->Points(0)->IntColor(), 0xFFFF0000u);
     EXPECT_EQ(gradientChanges, 0) << "the stop's word is written as it is";
     RunScriptLines(s, "uses dx_vxcore; var G: TvxGradient; begin G := Fill; G.Change; end.");
@@ -241,6 +249,20 @@ TEST(DxVxcoreValues, TransformationSetUpRunsAgainHarmlessly) {
     EXPECT_EQ(lines, std::vector<std::string>{"0,0,640,480"});
     EXPECT_EQ(affine->SrcRect(), (TvxRect{0, 0, 640, 480}));
     EXPECT_EQ(affine->Matrix(), IdentityMatrix);
+}
+
+// A class another library binds without a Create of its own is made by the brush's, as itself.
+TEST(DxVxcoreValues, ABrushDescendantIsMadeByTheBrushConstructor) {
+    RegisterProgramLibraries();
+    TatPascalScripter s;
+    auto* brush = const_cast<TatClass*>(LoadScripterLibrary("dx_vxcore")->FindClass("tvxbrush"));
+    s.BindClass("TvxOverlaySettings", brush, TvxOverlaySettings::StaticClass());
+    auto lines = RunScriptLines(s, "uses SysUtils, dx_vxcore; var O: TvxBrush;\n"
+                                   "begin O := TvxOverlaySettings.Create(vxBrushSolid, vxRed);\n"
+                                   "WriteLn(O.ClassName + ' ' + IntToStr(O.DefaultStyle) + ' ' + O.Style + ' ' +\n"
+                                   "IntToStr(O.SolidColor) + ' ' + IntToStr(O.DefaultColor)); O.Destroy; end.");
+    const std::string red = std::to_string(static_cast<int32_t>(0xFFFF0000u));
+    EXPECT_EQ(lines, std::vector<std::string>{"TvxOverlaySettings 1 vxBrushSolid " + red + " " + red});
 }
 
 } // namespace

@@ -31,6 +31,25 @@ TEST(VxBounds, StreamsRectOnlyWhenItDiffersFromTheDefault) {
     EXPECT_EQ(copy->Rect(), (TvxRect{-0.25f, 10, 7.125f, 0}));
 }
 
+// A new default moves what counts as "off the default" and reports nothing.
+TEST(VxBounds, ANewDefaultChangesWhatStreamsOnly) {
+    auto bounds = MakeOwned<TvxBounds>(TvxRect{1, 2, 3, 4});
+    int changes = 0;
+    bounds->SetOnChange([&](TObject*) { ++changes; });
+    bounds->SetDefaultValue({0, 0, 0, 0});
+    EXPECT_EQ(bounds->Rect(), (TvxRect{1, 2, 3, 4}));
+    EXPECT_EQ(ValueText(bounds.get()), "object Host: TvxValueHost\r\n"
+                                       "  Value.Rect = '(1,2,3,4)'\r\n"
+                                       "end\r\n");
+    auto position = MakeOwned<TvxPosition>(TvxPoint{5, 6});
+    position->SetOnChange([&](TObject*) { ++changes; });
+    position->SetDefaultValue({0, 0});
+    EXPECT_EQ(position->Point(), (TvxPoint{5, 6}));
+    EXPECT_EQ(position->DefaultValue(), (TvxPoint{0, 0}));
+    EXPECT_NE(ValueText(position.get()), EmptyHost);
+    EXPECT_EQ(changes, 0);
+}
+
 TEST(VxBounds, ReadingRectReportsOneChange) {
     auto bounds = MakeOwned<TvxBounds>();
     TChangeCount changes;

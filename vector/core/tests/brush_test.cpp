@@ -86,6 +86,23 @@ TEST(VxBrush, SolidBrushStreamsColourOnlyOffItsDefault) {
                                       "end\r\n");
 }
 
+// New defaults leave the brush as it is and only change what streams as off the default.
+TEST(VxBrush, NewDefaultsKeepTheBrush) {
+    auto brush = MakeOwned<TvxBrush>(vxBrushSolid, 0xFFFFFFFF);
+    int changes = 0;
+    brush->SetOnChanged([&](TObject*) { ++changes; });
+    brush->SetDefaultStyle(vxBrushNone);
+    brush->SetDefaultColor(0xFF000000);
+    EXPECT_EQ(brush->Style(), vxBrushSolid);
+    EXPECT_EQ(brush->SolidColor(), 0xFFFFFFFFu);
+    EXPECT_EQ(brush->DefaultStyle(), vxBrushNone);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(ValueText(brush.get()), "object Host: TvxValueHost\r\n"
+                                      "  Value.Color = '#FFFFFFFF'\r\n"
+                                      "  Value.Style = vxBrushSolid\r\n"
+                                      "end\r\n");
+}
+
 TEST(VxBrush, StreamsOnlyThePartOfItsStyle) {
     auto brush = MakeOwned<TvxBrush>(vxBrushSolid, 0xFFFFFFFF);
     brush->Bitmap()->SetWrapMode(vxWrapTileStretch);

@@ -165,6 +165,11 @@ public:
     TatRecordWrapper() = default;
     // A wrapper with these fields, handed to the running script; its handle as a script value.
     static Variant Make(std::vector<std::pair<std::string, Variant>> fields);
+    // The same for a wrapper class of a record type of its own (its ClassName is what scripts see).
+    template <class W>
+    static Variant MakeAs(std::vector<std::pair<std::string, Variant>> fields) {
+        return Adopt(Create<W>(), std::move(fields));
+    }
     // The wrapper a script value carries; a script error for anything else.
     static TatRecordWrapper& Of(const Variant& value);
 
@@ -173,6 +178,7 @@ public:
     const Variant& operator[](const std::string& name);
 
 private:
+    static Variant Adopt(TatRecordWrapper* made, std::vector<std::pair<std::string, Variant>> fields);
     std::vector<std::pair<std::string, Variant>> FFields;
 };
 

@@ -23,23 +23,28 @@ int DigitValue(char c) {
     return NotInAlphabet;
 }
 
-// Encodes size bytes, appending to text.
+// Encodes size bytes, appending to text. The digits are written into room made at once: appending them
+// one by one costs more than the encoding.
 void EncodeBytes(const unsigned char* bytes, size_t size, std::string& text) {
+    const size_t start = text.size();
+    text.resize(start + (size + 2) / 3 * 4);
+    char* out = text.data() + start;
     size_t i = 0;
     for (; i + 2 < size; i += 3) {
         const uint32_t v = (uint32_t{bytes[i]} << 16) | (uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
-        text += Alphabet[v >> 18];
-        text += Alphabet[(v >> 12) & 63];
-        text += Alphabet[(v >> 6) & 63];
-        text += Alphabet[v & 63];
+        out[0] = Alphabet[v >> 18];
+        out[1] = Alphabet[(v >> 12) & 63];
+        out[2] = Alphabet[(v >> 6) & 63];
+        out[3] = Alphabet[v & 63];
+        out += 4;
     }
     if (i < size) {
         uint32_t v = uint32_t{bytes[i]} << 16;
         if (i + 1 < size) v |= uint32_t{bytes[i + 1]} << 8;
-        text += Alphabet[v >> 18];
-        text += Alphabet[(v >> 12) & 63];
-        text += i + 1 < size ? Alphabet[(v >> 6) & 63] : '=';
-        text += '=';
+        out[0] = Alphabet[v >> 18];
+        out[1] = Alphabet[(v >> 12) & 63];
+        out[2] = i + 1 < size ? Alphabet[(v >> 6) & 63] : '=';
+        out[3] = '=';
     }
 }
 
@@ -107,7 +112,6 @@ std::vector<uint8_t> StrictDigits(std::string_view text) {
 
 std::string Base64Encode(std::string_view text) {
     std::string result;
-    result.reserve((text.size() + 2) / 3 * 4);
     EncodeBytes(reinterpret_cast<const unsigned char*>(text.data()), text.size(), result);
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <bit>
 #include <memory>
 #include <vector>
@@ -77,6 +78,15 @@ std::string SHA256HashFromStream(TStream* stream) {
 
 std::string SHA256Hash(std::string_view text) {
     static_assert(std::endian::native == std::endian::little, "the code units are hashed in memory order");
+    // A short text of ASCII widens byte for byte, without decoding or a buffer on the heap: scripts hash
+    // many such texts, and the decoding cost more than the digest.
+    constexpr size_t ShortText = 256;
+    if (text.size() <= ShortText &&
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        char16_t units[ShortText];
+        std::copy(text.begin(), text.end(), units);
+        return QuickSHA256(units, text.size() * sizeof(char16_t));
+    }
     const std::u16string units = Utf8ToUtf16(text);
     return QuickSHA256(units.data(), units.size() * sizeof(char16_t));
 }

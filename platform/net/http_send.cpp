@@ -118,6 +118,27 @@ void THTTPSend::Clear() {
     MimeType = "text/html";
 }
 
+namespace {
+
+// The host and port a URL names, the port filled in from the scheme; both empty when it does not parse.
+void SplitTarget(const std::string& url, std::string& host, std::string& port) {
+    host.clear();
+    port.clear();
+    CURLU* u = curl_url();
+    if (!u) return;
+    char *h = nullptr, *p = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK && curl_url_get(u, CURLUPART_HOST, &h, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_PORT, &p, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+        host = h;
+        port = p;
+    }
+    curl_free(h);
+    curl_free(p);
+    curl_url_cleanup(u);
+}
+
+} // namespace
+
 bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
     // A fresh handle per request: options never leak from one request into the next.
     if (FCurl->handle) curl_easy_cleanup(FCurl->handle);
@@ -134,6 +155,8 @@ bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
     ResultCode = 0;
     ResultString.clear();
     ErrorText.clear();
+    DownloadSize = UploadSize = 0;
+    SplitTarget(url, TargetHost, TargetPort);
 
     TStream* body = RequestBody ? RequestBody : FDocument.get();
     const int64_t bodySize = body->Size();
@@ -161,6 +184,18 @@ bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
         curl_easy_setopt(h, CURLOPT_CAPATH, "/etc/ssl/certs");
     }
     curl_easy_setopt(h, CURLOPT_USERAGENT, UserAgent.c_str());
+    if (Protocol == "1.0")
+        curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    else if (Protocol == "1.1")
+        curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    if (!KeepAlive) curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+    const std::string range = RangeStart > 0 || RangeEnd > 0
+                                  ? std::to_string(RangeStart) + "-" + (RangeEnd > 0 ? std::to_string(RangeEnd) : "")
+                                  : std::string();
+    if (!range.empty()) curl_easy_setopt(h, CURLOPT_RANGE, range.c_str());
+    // "host!": an address of this machine, never taken as the name of an interface.
+    const std::string local = "host!" + IPInterface;
+    if (!IPInterface.empty()) curl_easy_setopt(h, CURLOPT_INTERFACE, local.c_str());
     if (Timeout > 0) {
         curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(Timeout));
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -208,6 +243,11 @@ bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
     CURLcode rc = curl_easy_perform(h);
     curl_slist_free_all(list);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
+    curl_off_t down = 0, up = 0;
+    curl_easy_getinfo(h, CURLINFO_SIZE_DOWNLOAD_T, &down);
+    curl_easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &up);
+    DownloadSize = down;
+    UploadSize = up;
 
     FDocument->Clear();
     if (rc != CURLE_OK) {

@@ -54,6 +54,18 @@ public:
     std::string CertCAFile;
     // The transport's failure text of the last request; empty after an answer.
     std::string ErrorText;
+    // The HTTP version asked for: "1.0" or "1.1"; anything else leaves the choice to the transport.
+    std::string Protocol = "1.1";
+    // False: the connection closes after each request rather than serving the next one.
+    bool KeepAlive = true;
+    // Asks for the bytes RangeStart to RangeEnd of the answer (RangeEnd 0: to its end); no range while both
+    // are 0.
+    int64_t RangeStart = 0, RangeEnd = 0;
+    // The local address the requests leave from; empty for the system's choice.
+    std::string IPInterface;
+    // Of the last request: the host and port its URL names, and the bytes of body received and sent.
+    std::string TargetHost, TargetPort;
+    int64_t DownloadSize = 0, UploadSize = 0;
 
     THookSocketStatus OnSockStatus;
     // Set (from a status or work handler) to abandon the running request, which then fails; cleared when

@@ -174,6 +174,11 @@ public:
     static Variant Make(std::vector<std::pair<std::string, Variant>> fields);
     // The same for a wrapper of a record class of its own, made by the caller (freed here on failure).
     static Variant Make(TatRecordWrapper* wrapper, std::vector<std::pair<std::string, Variant>> fields);
+    // The same for a wrapper class of a record type of its own (its ClassName is what scripts see).
+    template <class W>
+    static Variant MakeAs(std::vector<std::pair<std::string, Variant>> fields) {
+        return Make(Create<W>(), std::move(fields));
+    }
     // The wrapper a script value carries; a script error for anything else.
     static TatRecordWrapper& Of(const Variant& value);
 

@@ -15,6 +15,13 @@ void MarshalStatus(const TScriptRoutineRef& r, TObject* sender, TFTPStatus statu
     r.RunRoutineWithArgs(args);
 }
 
+// A port as text or number; anything outside 1..65535 fails the script.
+int PortOf(const Variant& v) {
+    const int32_t port = ValueAsInteger(v);
+    if (port < 1 || port > 65535) RaiseScriptError("Not a port: '" + VarToStr(v) + "'");
+    return port;
+}
+
 void Init(TatLibrary& lib) {
     TatClass* proxy = lib.BindClass("TFTPProxySettings", nullptr, TFTPProxySettings::StaticClass());
     net_bind::LifecycleHooks(proxy, false);
@@ -43,6 +50,16 @@ void Init(TatLibrary& lib) {
     Property<&TcvFTPSend::ResultCode>(ftp, "ResultCode");
     Property<&TcvFTPSend::ResultText>(ftp, "ResultString");
     Field<&TcvFTPSend::CanResume>(ftp, "CanResume", false);
+    // The transport's names of the same settings: the server, its port as text, passive data connections
+    // and binary transfers.
+    Property<&TcvFTPSend::Host, &TcvFTPSend::SetHost>(ftp, "TargetHost");
+    ftp->BindProperty("TargetPort", [](TObject* o) { return Variant(std::to_string(static_cast<TcvFTPSend*>(o)->Port())); },
+                      [](TObject* o, const Variant& v) { static_cast<TcvFTPSend*>(o)->SetPort(PortOf(v)); });
+    Property<&TcvFTPSend::Passive, &TcvFTPSend::SetPassive>(ftp, "PassiveMode");
+    ftp->BindProperty("BinaryMode", [](TObject* o) { return Variant(static_cast<TcvFTPSend*>(o)->TransferType() == ftBinary); },
+                      [](TObject* o, const Variant& v) {
+                          static_cast<TcvFTPSend*>(o)->SetTransferType(v.AsBoolean() ? ftBinary : ftASCII);
+                      });
     script_gui::BindEvent(ftp, "OnStatus", &TcvFTPSend::OnStatus, &MarshalStatus);
     script_gui::BindEvent(ftp, "OnWork", &TcvFTPSend::OnWork, &net_bind::MarshalWork<TFTPWorkMode>);
 

@@ -50,6 +50,16 @@ void Init(TatLibrary& lib) {
     Field<&THTTPSend::ProxyPort>(http, "ProxyPort");
     Field<&THTTPSend::ProxyUser>(http, "ProxyUser");
     Field<&THTTPSend::ProxyPass>(http, "ProxyPass");
+    Field<&THTTPSend::Protocol>(http, "Protocol");
+    Field<&THTTPSend::KeepAlive>(http, "KeepAlive");
+    Field<&THTTPSend::RangeStart>(http, "RangeStart");
+    Field<&THTTPSend::RangeEnd>(http, "RangeEnd");
+    Field<&THTTPSend::IPInterface>(http, "IPInterface");
+    // Of the last request, as the transport found them.
+    Field<&THTTPSend::TargetHost>(http, "TargetHost", false);
+    Field<&THTTPSend::TargetPort>(http, "TargetPort", false);
+    Field<&THTTPSend::DownloadSize>(http, "DownloadSize", false);
+    Field<&THTTPSend::UploadSize>(http, "UploadSize", false);
     script_gui::BindEvent(http, "OnWork", &TcvHTTPSend::OnWork, &net_bind::MarshalWork<THTTPWorkMode>);
     script_gui::BindEvent(http, "OnWorkBegin", &TcvHTTPSend::OnWorkBegin, &net_bind::MarshalWork<THTTPWorkMode>);
     script_gui::BindEvent(http, "OnWorkEnd", &TcvHTTPSend::OnWorkEnd, &net_bind::MarshalWork<THTTPWorkMode>);

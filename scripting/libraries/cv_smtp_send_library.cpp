@@ -7,22 +7,34 @@
 
 namespace zf {
 
+// A mail address as a script holds it: Email and Name.
+class TEMailAddressWrapper : public TatRecordWrapper {
+    ZF_CLASS(TEMailAddressWrapper, TatRecordWrapper)
+};
+
+ZF_IMPLEMENT_CLASS(TEMailAddressWrapper)
+
 namespace cv_smtp_send_library {
 
 using namespace script_bind;
 
 Variant WrapAddress(const TEMailAddress& address) {
-    return TatRecordWrapper::Make({{"Email", address.Email}, {"Name", address.Name}});
+    return TatRecordWrapper::MakeAs<TEMailAddressWrapper>({{"Email", address.Email}, {"Name", address.Name}});
 }
 
 TEMailAddress AddressOf(const Variant& value) {
-    TatRecordWrapper& w = TatRecordWrapper::Of(value);
+    auto& w = *static_cast<TEMailAddressWrapper*>(ValueAsObject(value, TEMailAddressWrapper::StaticClass()));
     return {VarToStr(w["Email"]), VarToStr(w["Name"])};
 }
 
 void AddressProperty(TatClass* cls, const char* name, TEMailAddress TcvSMTPSend::*member) {
     cls->BindProperty(name, [member](TObject* o) { return WrapAddress(static_cast<TcvSMTPSend*>(o)->*member); },
                       [member](TObject* o, const Variant& v) { static_cast<TcvSMTPSend*>(o)->*member = AddressOf(v); });
+}
+
+void SessionFlag(TatClass* cls, const char* name, bool TSMTPSession::*flag) {
+    cls->BindProperty(name, [flag](TObject* o) { return Variant(static_cast<TcvSMTPSend*>(o)->Session().*flag); },
+                      [flag](TObject* o, const Variant& v) { static_cast<TcvSMTPSend*>(o)->Session().*flag = v.AsBoolean(); });
 }
 
 void Init(TatLibrary& lib) {
@@ -87,6 +99,9 @@ void Init(TatLibrary& lib) {
                        [](TObject* o, const Variant& v) { static_cast<TcvSMTPSend*>(o)->Session().UserName = VarToStr(v); });
     smtp->BindProperty("Password", [](TObject* o) { return Variant(static_cast<TcvSMTPSend*>(o)->Session().Password); },
                        [](TObject* o, const Variant& v) { static_cast<TcvSMTPSend*>(o)->Session().Password = VarToStr(v); });
+    // TLS from the first byte, or STARTTLS when offered; a password asks for TLS whatever these say.
+    SessionFlag(smtp, "FullSSL", &TSMTPSession::FullSSL);
+    SessionFlag(smtp, "AutoTLS", &TSMTPSession::AutoTLS);
 
     EnumConstants(lib, {"sctText", "sctHTML"});
 }

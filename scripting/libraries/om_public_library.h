@@ -4,10 +4,12 @@
 // what the helper takes.
 
 #include <string>
+#include <string_view>
 
 #include "platform/script/runtime_library_kit.h"
 #include "platform/script/script_errors.h"
 #include "rtl/date_time.h"
+#include "rtl/variant_access.h"
 
 namespace zf::om_public {
 
@@ -18,6 +20,26 @@ using rtlib::Proc;
 inline std::string Txt(VM& vm, int i) {
     return VarToStr(vm.ArgValue(i));
 }
+// Argument i as text for a routine that reads it once: a text value is read where it lies, anything else
+// converted. Made as a temporary in the call it feeds, so the text outlives the routine.
+class TxtView {
+public:
+    TxtView(VM& vm, int i) {
+        const Variant& v = vm.ArgValue(i);
+        const TVarType type = v.VType();
+        if (type == varString || type == varOleStr || type == varUString)
+            FView = VarTextBytes(v);
+        else
+            FView = FOwned = VarToStr(v);
+    }
+    TxtView(const TxtView&) = delete;
+    TxtView& operator=(const TxtView&) = delete;
+    operator std::string_view() const { return FView; }
+
+private:
+    std::string FOwned;
+    std::string_view FView;
+};
 // A null value gives the empty text (VarToStr does too; named for the routines that rely on it).
 inline std::string TxtOrEmpty(VM& vm, int i) {
     return VarIsNull(vm.ArgValue(i)) ? std::string() : Txt(vm, i);

@@ -61,11 +61,11 @@ void InitNumberRoutines(TatLibrary& lib) {
     Fn(lib, "HashString", 2, [](VM& vm) { vm.SetResult(Variant(HashString(Txt(vm, 0), Int(vm, 1)))); });
     Fn(lib, "WideHashString", 2, [](VM& vm) { vm.SetResult(Variant(WideHashString(Txt(vm, 0), Int(vm, 1)))); });
     Fn(lib, "SHA256HashFromStream", 1, [](VM& vm) { vm.SetResult(Variant(SHA256HashFromStream(StreamArg(vm, 0)))); });
-    Fn(lib, "SHA256Hash", 1, [](VM& vm) { vm.SetResult(Variant(SHA256Hash(Txt(vm, 0)))); });
+    Fn(lib, "SHA256Hash", 1, [](VM& vm) { vm.SetResult(Variant(SHA256Hash(TxtView(vm, 0)))); });
     Fn(lib, "ChecksumForStream", 1, [](VM& vm) { vm.SetResult(Variant(ChecksumForStream(StreamArg(vm, 0)))); });
     Fn(lib, "ChecksumForFile", 1, [](VM& vm) { vm.SetResult(Variant(ChecksumForFile(Txt(vm, 0)))); });
-    Fn(lib, "Base64Encode", 1, [](VM& vm) { vm.SetResult(Variant(Base64Encode(Txt(vm, 0)))); });
-    Fn(lib, "Base64Decode", 1, [](VM& vm) { vm.SetResult(Variant(Base64Decode(Txt(vm, 0)))); });
+    Fn(lib, "Base64Encode", 1, [](VM& vm) { vm.SetResult(Variant(Base64Encode(TxtView(vm, 0)))); });
+    Fn(lib, "Base64Decode", 1, [](VM& vm) { vm.SetResult(Variant(Base64Decode(TxtView(vm, 0)))); });
     Fn(lib, "Base64EncodeStream", 1, [](VM& vm) { vm.SetResult(Variant(Base64EncodeStream(StreamArg(vm, 0)))); });
     Fn(lib, "FindStringInStream", 7, [](VM& vm) {
         int64_t position = Int(vm, 2);

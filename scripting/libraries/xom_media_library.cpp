@@ -1,56 +1,75 @@
-// xomMedia: the volumes files lie on and the media cache, for scripts. Volume readings cross as record
-// wrappers; changing one changes nothing in the program until it is handed to a routine that stores it.
+// xomMedia: the volumes files lie on, the media cache and the media events, for scripts. Volume readings
+// cross as TVolumeInformationWrapper objects; changing one changes nothing in the program until it is
+// handed to a routine that stores it.
 #include "framework/element_tree.h"
+#include "framework/notifier.h"
+#include "model/media_events.h"
 #include "model/volumes.h"
+#include "platform/script/gui/binding_kit.h"
 #include "platform/script/runtime_library_kit.h"
 #include "scripting/libraries/program_libraries.h"
 
 namespace zf {
 
+// A volume reading as a script holds it: one field a member of the reading.
+class TVolumeInformationWrapper : public TatRecordWrapper {
+    ZF_CLASS(TVolumeInformationWrapper, TatRecordWrapper)
+};
+
+ZF_IMPLEMENT_CLASS(TVolumeInformationWrapper)
+
 namespace xom_media_library {
 
 using namespace rtlib;
 
-// Fields this system does not read from a volume (component length, flags, volume type, bitmap) cross
-// as 0 and nil, so that scripts find every field of the record.
+// The bitmap of a volume has no counterpart here: it crosses as nil.
 Variant WrapVolume(const TVolumeInfo& info) {
-    return TatRecordWrapper::Make({{"VolumeName", info.VolumeName},
-                                   {"VolumeSerialNumber", info.Serial},
-                                   {"MaximumComponentLength", 0},
-                                   {"FileSystemFlags", 0},
-                                   {"FileSystemName", info.FileSystem},
-                                   {"VolumeType", 0},
-                                   {"MediumType", static_cast<int32_t>(info.Kind)},
-                                   {"TotalSize", info.TotalSize},
-                                   {"FreeSpace", info.FreeSpace},
-                                   {"ReadOnly", info.ReadOnly},
-                                   {"Ejectable", info.Ejectable},
-                                   {"Bitmap", Variant()},
-                                   {"Path", info.Path}});
+    return TatRecordWrapper::MakeAs<TVolumeInformationWrapper>(
+        {{"VolumeName", info.VolumeName},
+         {"VolumeSerialNumber", info.Serial},
+         {"MaximumComponentLength", info.MaximumComponentLength},
+         {"FileSystemFlags", info.FileSystemFlags},
+         {"FileSystemName", info.FileSystem},
+         {"VolumeType", static_cast<int32_t>(info.VolumeType)},
+         {"MediumType", static_cast<int32_t>(info.Kind)},
+         {"TotalSize", info.TotalSize},
+         {"FreeSpace", info.FreeSpace},
+         {"ReadOnly", info.ReadOnly},
+         {"Ejectable", info.Ejectable},
+         {"Bitmap", Variant()},
+         {"Path", info.Path}});
 }
 
-// The properties of a volume's element form, in their order.
-constexpr const char* kElementFields[] = {"VolumeName", "VolumeSerialNumber", "MaximumComponentLength", "FileSystemFlags",
-                                          "FileSystemName", "VolumeType", "MediumType", "TotalSize", "FreeSpace",
-                                          "ReadOnly", "Ejectable", "Path"};
+// An ordinal field kept inside its enumeration; anything else reads as the first value.
+template <class E>
+E Ordinal(TatRecordWrapper& w, const char* name, E last) {
+    const int32_t n = ValueAsInteger(w[name]);
+    return n < 0 || n > static_cast<int32_t>(last) ? E{} : static_cast<E>(n);
+}
 
 // A wrapper's fields copied into a record; an empty variable gives an empty record.
 TVolumeInfo VolumeArg(VM& vm, int i) {
     TVolumeInfo info;
     const Variant& v = vm.ArgValue(i);
     if (VarIsEmpty(v) || VarIsNull(v)) return info;
-    TatRecordWrapper& w = TatRecordWrapper::Of(v);
+    auto& w = *static_cast<TVolumeInformationWrapper*>(ValueAsObject(v, TVolumeInformationWrapper::StaticClass()));
     info.VolumeName = VarToStr(w["VolumeName"]);
     info.Serial = ValueAsInteger(w["VolumeSerialNumber"]);
+    info.MaximumComponentLength = static_cast<uint32_t>(w["MaximumComponentLength"].AsInt64());
+    info.FileSystemFlags = static_cast<uint32_t>(w["FileSystemFlags"].AsInt64());
     info.FileSystem = VarToStr(w["FileSystemName"]);
-    int kind = ValueAsInteger(w["MediumType"]);
-    info.Kind = kind == mtSwapable ? mtSwapable : kind == mtMTP ? mtMTP : mtFixed;
+    info.VolumeType = Ordinal(w, "VolumeType", volOptical);
+    info.Kind = Ordinal(w, "MediumType", mtMTP);
     info.TotalSize = w["TotalSize"].AsInt64();
     info.FreeSpace = w["FreeSpace"].AsInt64();
     info.ReadOnly = w["ReadOnly"].AsBoolean();
     info.Ejectable = w["Ejectable"].AsBoolean();
     info.Path = VarToStr(w["Path"]);
     return info;
+}
+
+TcvElement* ElementArg(VM& vm, int i) {
+    return static_cast<TcvElement*>(ValueAsObject(vm.ArgValue(i), TcvElement::StaticClass()));
 }
 
 void Init(TatLibrary& lib) {
@@ -69,48 +88,39 @@ void Init(TatLibrary& lib) {
         vm.WriteBackArg(1, Variant(drive));
         vm.WriteBackArg(2, WrapVolume(info));
     }).SetByRefArgs({1, 2});
+    // The entry's index, or -1 when a loaded medium comes without drive name or serial number.
     Fn(lib, "AddDriveToMediaCache", 3, [](VM& vm) {
-        AddDriveToMediaCache(Str(vm, 0), VolumeArg(vm, 1), vm.ArgValue(2).AsBoolean());
-        vm.SetResult(0);
+        vm.SetResult(AddDriveToMediaCache(Str(vm, 0), VolumeArg(vm, 1), vm.ArgValue(2).AsBoolean()));
     });
     Proc(lib, "ClearMediaCache", 0, [](VM&) { ClearMediaCache(); });
-    Fn(lib, "xomDirectoryExists", 1, [](VM& vm) { vm.SetResult(xomDirectoryExists(Str(vm, 0))); });
-    Fn(lib, "xomMediumLoaded", 1, [](VM& vm) {
-        TVolumeInfo info;
-        vm.SetResult(GetVolumeInfo(Str(vm, 0), info, false));
-    });
-    // The element form of a volume record: one named property a field, in an element the script gives.
+    // The listening components belong to the owner given (nil: to the media events themselves) and run
+    // their events on the main thread. The second object takes no part.
+    Proc(lib, "RegisterMediaEvents", 2, script_gui::OnMain([](VM& vm) {
+        auto* owner = static_cast<TComponent*>(ValueAsObject(vm.ArgValue(0), TComponent::StaticClass(), true));
+        ValueAsObject(vm.ArgValue(1), static_cast<TClass>(nullptr), true);
+        RegisterMediaEvents(owner);
+    }));
+    Proc(lib, "UnregisterMediaEvents", 0, script_gui::OnMain([](VM&) { UnregisterMediaEvents(); }));
     Proc(lib, "xomVolInfoToElem", 2, [](VM& vm) {
         const TVolumeInfo info = VolumeArg(vm, 0);
-        auto* element = static_cast<TcvElement*>(ValueAsObject(vm.ArgValue(1), TcvElement::StaticClass()));
-        const Variant record = WrapVolume(info);
-        TatRecordWrapper& fields = TatRecordWrapper::Of(record);
-        for (const char* name : kElementFields) element->SetProp(name, fields[name]);
+        TcvElement* element = ElementArg(vm, 1);
+        xomVolInfoToElem(info, element);
         vm.WriteBackArg(1, VarFromObject(element));
     }).SetByRefArgs({1});
     // A property the element lacks reads as the empty value of its kind.
     Proc(lib, "xomElemToVolInfo", 2, [](VM& vm) {
-        auto* element = static_cast<TcvElement*>(ValueAsObject(vm.ArgValue(0), TcvElement::StaticClass()));
-        auto text = [element](const char* name) {
-            const Variant v = element->GetProp(name);
-            return VarIsEmpty(v) || VarIsNull(v) ? std::string() : VarToStr(v);
-        };
-        auto number = [element](const char* name) {
-            const Variant v = element->GetProp(name);
-            return VarIsEmpty(v) || VarIsNull(v) ? int64_t(0) : v.AsInt64();
-        };
         TVolumeInfo info;
-        info.VolumeName = text("VolumeName");
-        info.Serial = static_cast<int32_t>(number("VolumeSerialNumber"));
-        info.FileSystem = text("FileSystemName");
-        info.Kind = number("MediumType") == mtSwapable ? mtSwapable : number("MediumType") == mtMTP ? mtMTP : mtFixed;
-        info.TotalSize = number("TotalSize");
-        info.FreeSpace = number("FreeSpace");
-        info.ReadOnly = number("ReadOnly") != 0;
-        info.Ejectable = number("Ejectable") != 0;
-        info.Path = text("Path");
+        xomElemToVolInfo(ElementArg(vm, 0), info);
         vm.WriteBackArg(1, WrapVolume(info));
     }).SetByRefArgs({1});
+    Fn(lib, "xomMediumLoaded", 1, [](VM& vm) { vm.SetResult(xomMediumLoaded(Str(vm, 0))); });
+    Fn(lib, "xomDirectoryExists", 1, [](VM& vm) { vm.SetResult(xomDirectoryExists(Str(vm, 0))); });
+    // The program's notifier of media commands (nil while media events are not set up). It stays the
+    // program's: a script may listen on it but not put another in its place.
+    lib.AddVariable("MediaNotifier", [] { return VarFromObject(MediaNotifier()); }, [](const Variant& v) {
+        if (ValueAsObject(v, TxomNotifier::StaticClass(), true) != MediaNotifier())
+            RaiseScriptError("MediaNotifier is the program's own and cannot be replaced");
+    });
     lib.AddVariable("UseMediaCache", [] { return Variant(UseMediaCache()); },
                     [](const Variant& v) { SetUseMediaCache(v.AsBoolean()); });
     lib.BindConstant("mtFixed", 0);

@@ -58,9 +58,12 @@ TEST(HashesFiles, DigestsAndBase64AgreeWithTheSystemTools) {
 
 TEST(HashesFiles, Sha256OfTextHashesItsUtf16Units) {
     testkit::TempDir dir;
-    for (const std::string text : {"", "abc",
-                                   "Gr\xC3\xBC\xC3\x9F"
-                                   "e \xE2\x82\xAC \xF0\x9F\x98\x80"}) {
+    // Short and long texts of ASCII alone, and of other characters.
+    for (const std::string text : {std::string(), std::string("abc"),
+                                   std::string("Gr\xC3\xBC\xC3\x9F"
+                                               "e \xE2\x82\xAC \xF0\x9F\x98\x80"),
+                                   std::string(256, 'a'), std::string(257, 'b'),
+                                   std::string(200, 'c') + "\xC3\xBC"}) {
         const std::string name = dir.File("text.txt");
         testkit::WriteFileBytes(name, text);
         const std::string expected =

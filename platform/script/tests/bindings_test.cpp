@@ -53,9 +53,15 @@ ZF_PUBLISHED(TFakeGuarded) {
     c.Property("Size", &TFakeGuarded::Size, &TFakeGuarded::SetSize);
 }
 ZF_IMPLEMENT_CLASS(TFakeGuardedChild)
+// The wrapper of a record type with a class name of its own.
+class TFakePointWrapper : public TatRecordWrapper {
+    ZF_CLASS(TFakePointWrapper, TatRecordWrapper)
+};
+
 ZF_IMPLEMENT_CLASS(TFakeShape)
 ZF_IMPLEMENT_CLASS(TFakeCircle)
 ZF_IMPLEMENT_CLASS(TFakeOther)
+ZF_IMPLEMENT_CLASS(TFakePointWrapper)
 
 namespace {
 
@@ -120,6 +126,13 @@ void RegisterFakeLib() {
         }).SetByRefArgs({0, 1});
         lib.BindMethod("WidthOf", 1, true, [](TatVirtualMachine& vm) {
             vm.SetResult(static_cast<TFakeShape*>(ValueAsObject(vm.ArgValue(0), TFakeShape::StaticClass()))->Width);
+        });
+        lib.BindMethod("Origin", 0, true, [](TatVirtualMachine& vm) {
+            vm.SetResult(TatRecordWrapper::MakeAs<TFakePointWrapper>({{"X", 5}, {"Y", 6}}));
+        });
+        lib.BindMethod("PointSum", 1, true, [](TatVirtualMachine& vm) {
+            auto* p = static_cast<TFakePointWrapper*>(ValueAsObject(vm.ArgValue(0), TFakePointWrapper::StaticClass()));
+            vm.SetResult(ValueAsInteger((*p)["X"]) + ValueAsInteger((*p)["Y"]));
         });
         lib.BindConstant("FakeVersion", 7);
     });
@@ -213,6 +226,23 @@ TEST_F(Bindings, RecordPropertyReadsAreDistinctWrappers) {
     EXPECT_EQ(shape->Bounds.Left, 1);
     // Outside a run no script could own a wrapper.
     EXPECT_THROW(TatRecordWrapper::Make({{"Left", 1}}), EatScripterRuntime);
+    EXPECT_THROW(TatRecordWrapper::MakeAs<TFakePointWrapper>({{"X", 1}}), EatScripterRuntime);
+}
+
+TEST_F(Bindings, RecordWrappersOfTheirOwnClassAreCheckedByIt) {
+    TatPascalScripter s;
+    Variant r = RunScript(s, "uses fakelib; var p: Variant; begin p := Origin; p.Y := 10;\n"
+                             "Result := [p.ClassName, p.X, PointSum(p)]; end.");
+    EXPECT_EQ(r.GetElement({0}).AsString(), "TFakePointWrapper");
+    EXPECT_EQ(r.GetElement({1}).AsInteger(), 5);
+    EXPECT_EQ(r.GetElement({2}).AsInteger(), 15);
+    // A wrapper of another record type is refused by the member that wants a point.
+    auto shape = MakeOwned<TFakeShape>();
+    TatPascalScripter u;
+    u.AddLibrary("fakelib");
+    u.AddVariable("Shape", [&] { return VarFromObject(shape.get()); }, nullptr);
+    u.SetSourceCode("var x: TFakeShape; begin x := Shape; Result := PointSum(x.Bounds); end.");
+    EXPECT_THROW(u.Execute(), Exception);
 }
 
 TEST_F(Bindings, LibrariesLoadOnUsesOnceAProcess) {

@@ -8,7 +8,14 @@
 
 #include "helpers/app_identity.h"
 #include "framework/element_tree.h"
+#include "framework/notifier_public.h"
+#include "framework/queued_broadcast.h"
+#include "model/media_events.h"
+#include "model/tests/fake_volumes.h"
 #include "model/volumes.h"
+#include "platform/desktop/shell_change_notify.h"
+#include "rtl/main_queue.h"
+#include "rtl/tests/bounded_wait.h"
 #include "library_script.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
@@ -166,7 +173,9 @@ TEST(MediaLibrary, VolumeRecordsCarryNameSerialAndFileSystem) {
         "  e := Elem; xomVolInfoToElem(v, e); xomElemToVolInfo(e, back);\n"
         "  Result := [found, v.VolumeSerialNumber, v.MediumType = mtSwapable, FindDriveInMediaCache('/media/card', w, ok),\n"
         "    w.VolumeName, ok, e = Elem, back.VolumeName, back.VolumeSerialNumber, back.FileSystemName,\n"
-        "    FindSerialInMediaCache($1A2B3C4D, drive, bySerial), drive, bySerial.VolumeName, FindSerialInMediaCache(7, drive, w)];\n"
+        "    FindSerialInMediaCache($1A2B3C4D, drive, bySerial), drive, bySerial.VolumeName, FindSerialInMediaCache(7, drive, w),\n"
+        "    v.ClassName, back.ClassName, AddDriveToMediaCache('/media/card', v, True), AddDriveToMediaCache('', v, True),\n"
+        "    back.VolumeType, back.MaximumComponentLength];\n"
         "  ClearMediaCache; end.");
     Variant r = s.Execute();
     SetVolumeReader(nullptr);
@@ -187,8 +196,78 @@ TEST(MediaLibrary, VolumeRecordsCarryNameSerialAndFileSystem) {
     EXPECT_EQ(Item(r, 11), "/media/card");
     EXPECT_EQ(Item(r, 12), "EDITED");
     EXPECT_EQ(Item(r, 13), "False");
+    EXPECT_EQ(Item(r, 14), "TVolumeInformationWrapper");
+    EXPECT_EQ(Item(r, 15), "TVolumeInformationWrapper");
+    EXPECT_EQ(Item(r, 16), "0") << "the entry's index";
+    EXPECT_EQ(Item(r, 17), "-1") << "a loaded medium without a drive is not stored";
+    EXPECT_EQ(Item(r, 18), std::to_string(card.VolumeType)) << "the reading's own fields cross whole";
+    EXPECT_EQ(Item(r, 19), std::to_string(card.MaximumComponentLength));
     EXPECT_EQ(LibraryScriptError("uses xomMedia; var ok: Boolean; begin FindDriveInMediaCache('/', Null, ok); end."),
               "Method expects argument 1 as variable reference");
+    // Records of another kind are no volume readings.
+    EXPECT_NE(LibraryScriptError("uses xomMedia; var ok: Boolean; s: TStringList; begin s := TStringList.Create;\n"
+                                 "AddDriveToMediaCache('/', s, True); end."),
+              "no error");
+}
+
+// The desktop's volume monitor, played by the test.
+class TScriptedMonitor : public TShellEventSource {
+public:
+    explicit TScriptedMonitor(TDeliver& deliver) : FDeliver(deliver) {}
+    bool Start(uint32_t, bool, TDeliver deliver) override {
+        FDeliver = std::move(deliver);
+        return true;
+    }
+    void Stop() override { FDeliver = nullptr; }
+
+private:
+    TDeliver& FDeliver;
+};
+
+// A script registers for media events and listens on MediaNotifier; a mount the monitor reports reaches its
+// handler with the volume's mount path and name. Unregistered, the script hears nothing more.
+TEST(MediaLibrary, AMountReachesTheScriptsHandler) {
+    SetMainThreadId();
+    InitXomNotifierGlobals();
+    InitAsyncBroadcastQueues();
+    InitMediaEvents();
+    TShellEventSource::TDeliver deliver;
+    SetShellEventSourceFactory([&deliver] { return std::make_unique<TScriptedMonitor>(deliver); });
+    TFakeVolumes volumes;
+    volumes.Mount({"/", "ext4", "/dev/sdy1", 0, 0}, Volume("SYSTEM", 0x11112222, "ext4", mtFixed));
+    volumes.Mount({"/media/card", "vfat", "/dev/sdz1", 0, 0}, Volume("CARD", 0x1A2B3C4D, "vfat", mtSwapable));
+
+    TatPascalScripter s;
+    testing::AddRuntimeScope(s);
+    s.SetSourceCode(
+        "uses xomMedia, uXOMNotifier, ucvElements;\n"
+        "var R: TxomNotifyReceiver; Heard: string;\n"
+        "procedure OnMedia(Sender: TObject; ACommand: string; AData: TcvElement);\n"
+        "begin Heard := Heard + ACommand + ' ' + VarToStr(AData.Prop['Path']) + ' ' + VarToStr(AData.Prop['VolumeName'])\n"
+        "  + ' ' + IntToStr(AData.Prop['VolumeSerialNumber']) + ';'; end;\n"
+        "procedure Start; begin R := TxomNotifyReceiver.CreateForNotifier(nil, MediaNotifier); R.OnNotification := @OnMedia;\n"
+        "  RegisterMediaEvents(nil, nil); end;\n"
+        "function Got: string; begin Result := Heard; end;\n"
+        "procedure Stop; begin UnregisterMediaEvents; end;\n"
+        "procedure Release; begin R.Free; end;\n"
+        "begin end.");
+    s.ExecuteSubroutine("Start");
+    ASSERT_EQ(MediaEventsRegistrations(), 1);
+    ASSERT_TRUE(deliver) << "listening";
+    deliver(SHCNE_DRIVEADD, "/media/card/", "");
+    const std::string expected = "OSVolumeMounted /media/card CARD " + std::to_string(0x1A2B3C4D) + ";";
+    EXPECT_TRUE(threadtest::WaitUntil([&] { return VarToStr(s.ExecuteSubroutine("Got")) == expected; },
+                                      [] { CheckSynchronize(5); }))
+        << VarToStr(s.ExecuteSubroutine("Got"));
+    s.ExecuteSubroutine("Stop");
+    EXPECT_EQ(MediaEventsRegistrations(), 0);
+    EXPECT_FALSE(deliver) << "no longer listening";
+    EXPECT_NE(LibraryScriptError("uses xomMedia; begin MediaNotifier := nil; end.").find("cannot be replaced"), std::string::npos)
+        << "the program's notifier is never replaced";
+    s.ExecuteSubroutine("Release");
+    DoneMediaEvents();
+    DoneAsyncBroadcastQueues();
+    SetShellEventSourceFactory(nullptr);
 }
 
 } // namespace

@@ -24,13 +24,17 @@ TEST(HTTPSendLibrary, RedirectChainsFollowUpToMaxRedirectLevels) {
     const std::string url = server.Url("/redirect/3");
     Variant r = RunLibraryScript(
         "uses cvHTTPSend;\n"
-        "var h: TcvHTTPSend; m: TMemoryStream; ok, short: Boolean; body, code, size: Variant;\n"
+        "var h: TcvHTTPSend; m: TMemoryStream; ok, short: Boolean; body, code, size, target, got, echo: Variant;\n"
         "begin h := TcvHTTPSend.Create; m := TMemoryStream.Create;\n"
         "  body := h.GetURL('" + url + "'); code := h.ResultCode;\n"
         "  ok := h.GetURLStream('" + url + "', m); size := m.Size;\n"
+        "  target := h.TargetHost + ':' + h.TargetPort; got := h.DownloadSize;\n"
+        "  h.Protocol := '1.0'; h.RangeStart := 3; echo := h.GetURL('" + server.Url("/echo") + "');\n"
+        "  h.Protocol := '1.1'; h.RangeStart := 0;\n"
         "  h.MaxRedirectLevels := 2; m.Clear; short := h.GetURLStream('" + url + "', m);\n"
         "  Result := [body, code, ok, size, short, h.ResultCode, h.EncodeURL('a b'),\n"
-        "    h.GetURL('http://127.0.0.1:" + std::to_string(testing::RefusingPort()) + "/'), hwmWrite, hpmUserEmailHost];\n"
+        "    h.GetURL('http://127.0.0.1:" + std::to_string(testing::RefusingPort()) + "/'), hwmWrite, hpmUserEmailHost,\n"
+        "    target, got, echo];\n"
         "  m.Free; h.Free; end.");
     EXPECT_EQ(Item(r, 0), "final");
     EXPECT_EQ(Item(r, 1), "200");
@@ -42,6 +46,10 @@ TEST(HTTPSendLibrary, RedirectChainsFollowUpToMaxRedirectLevels) {
     EXPECT_EQ(Item(r, 7), "") << "an unreachable address gives an empty text";
     EXPECT_EQ(Item(r, 8), "1");
     EXPECT_EQ(Item(r, 9), "8");
+    EXPECT_EQ(Item(r, 10), "127.0.0.1:" + std::to_string(server.Port())) << "the last request's target";
+    EXPECT_EQ(Item(r, 11), "5") << "the bytes of the final answer";
+    EXPECT_NE(Item(r, 12).find("\"version\": \"HTTP/1.0\""), std::string::npos) << Item(r, 12);
+    EXPECT_NE(Item(r, 12).find("bytes=3-"), std::string::npos) << Item(r, 12);
 }
 
 // The echoed request's body read back by Python's MIME parser: "name=value" lines of the form's parts.
@@ -103,9 +111,12 @@ TEST(FTPSendLibrary, ConnectMakeAndChangeFoldersAndABadPassword) {
         "var f: TcvFTPSend; ok: Boolean; Seen: string;\n"
         "procedure Status(Sender: TObject; Status: Integer; Text: string);\n"
         "begin if Sender = f then Seen := Seen + IntToStr(Status) + ':' + Text + ';'; end;\n"
-        "begin " + setUp + " f.OnStatus := @Status; f.Password := 'secret'; f.PlainPassword := True; ok := f.Connect(False, 5000);\n"
+        "begin f := TcvFTPSend.Create; f.TargetHost := '127.0.0.1'; f.TargetPort := '" + std::to_string(peer.Port()) + "';\n"
+        "  f.UserName := 'user'; f.PassiveMode := True; f.BinaryMode := False;\n"
+        "  f.OnStatus := @Status; f.Password := 'secret'; f.PlainPassword := True; ok := f.Connect(False, 5000);\n"
         "  f.MakeDir('albums'); Result := [ok, f.Connected, f.ChangeDir('albums'), f.RetrieveCurrentDir,\n"
-        "    f.ChangeDir('missing'), fsError, fwmWrite, fpmUserEmailHost, Seen];\n"
+        "    f.ChangeDir('missing'), fsError, fwmWrite, fpmUserEmailHost, Seen, f.Host, f.Port, f.Passive,\n"
+        "    f.TransferType];\n"
         "  f.Disconnect; f.Free; end.");
     EXPECT_EQ(Item(r, 0), "True");
     EXPECT_EQ(Item(r, 1), "True");
@@ -116,6 +127,14 @@ TEST(FTPSendLibrary, ConnectMakeAndChangeFoldersAndABadPassword) {
     EXPECT_EQ(Item(r, 6), "1");
     EXPECT_EQ(Item(r, 7), "8");
     EXPECT_NE(Item(r, 8).find("5:127.0.0.1;"), std::string::npos) << "the script's handler saw fsConnect: " << Item(r, 8);
+    // The transport's names set the client's own settings.
+    EXPECT_EQ(Item(r, 9), "127.0.0.1");
+    EXPECT_EQ(Item(r, 10), std::to_string(peer.Port()));
+    EXPECT_EQ(Item(r, 11), "True");
+    EXPECT_EQ(Item(r, 12), "ftASCII");
+    EXPECT_NE(LibraryScriptError("uses cvFTPSend; var f: TcvFTPSend; begin f := TcvFTPSend.Create;\n"
+                                 "try f.TargetPort := '70000'; finally f.Free; end; end."),
+              "no error");
     EXPECT_TRUE(fs::is_directory(peer.Root.Path() / "albums"));
     std::string error = LibraryScriptError("uses cvFTPSend; var f: TcvFTPSend; begin " + setUp +
                                            " f.Password := 'wrong'; f.PlainPassword := True; f.Login; end.");
@@ -137,13 +156,22 @@ TEST(SMTPSendLibrary, MailWithReceiversAndAnAttachmentArrivesWhole) {
         "  m.Body.Add('See the attached picture.'); a := m.AddAttachment('" + files.File("photo.jpg") + "');\n"
         "  from := m.FromAddress; from.Name := 'Changed';\n"
         "  Result := [m.Send, a.DeleteAfter, m.FormatEmailAddress(m.FromAddress), m.DeleteReceiver('none@example.org', ''),\n"
-        "    m.FromAddress <> m.FromAddress];\n"
+        "    m.FromAddress <> m.FromAddress, from.ClassName];\n"
         "  m.Free; end.");
     EXPECT_EQ(Item(r, 0), "True");
     EXPECT_EQ(Item(r, 1), "False");
     EXPECT_EQ(Item(r, 2), "\"Me\" <me@example.org>") << "a changed copy does not change the sender";
     EXPECT_EQ(Item(r, 3), "False");
     EXPECT_EQ(Item(r, 4), "True") << "each read is a new object";
+    EXPECT_EQ(Item(r, 5), "TEMailAddressWrapper");
+    // TLS from the first byte, asked of this plain sink, fails the sending; any other record is no address.
+    const std::string prefix = "uses cvSMTPSend; var m: TcvSMTPSend; begin m := TcvSMTPSend.Create; try m.TargetHost := '127.0.0.1';"
+                               " m.TargetPort := '" + std::to_string(server.Port()) + "'; m.SetSender('me@example.org', '');"
+                               " m.AddReceiver('to@example.org', ''); ";
+    EXPECT_NE(LibraryScriptError(prefix + "m.FullSSL := True; m.Timeout := 5000; if not m.Send then raise Exception.Create('refused');"
+                                          " finally m.Free; end; end."),
+              "no error");
+    EXPECT_NE(LibraryScriptError(prefix + "m.FromAddress := TStringList.Create; finally m.Free; end; end."), "no error");
     EXPECT_TRUE(fs::exists(files.File("photo.jpg"))) << "attachments a script adds are not deleted";
     const std::string envelope = testkit::ReadFileBytes(sink.File("1.env"));
     for (const char* who : {"me@example.org", "to@example.org", "cc@example.org", "bcc@example.org", "evil@example.org"})
@@ -184,6 +212,21 @@ TEST(NetLibrariesTLS, UntrustedCertificatesAreRefused) {
     Variant r = RunLibraryScript("uses cvHTTPSend; var h: TcvHTTPSend; begin h := TcvHTTPSend.Create;\n"
                                  "Result := [h.GetURL('" + https.Url("/redirect/0", "https") + "'), h.ResultCode]; h.Free; end.");
     EXPECT_EQ(Item(r, 0), "") << "no answer from a server whose certificate is not trusted";
+
+    // A mail server that offers STARTTLS with that certificate gets neither the password nor the message.
+    testkit::TempDir sink;
+    fs::copy_file(dir.File("cert.pem"), sink.File("cert.pem"));
+    fs::copy_file(dir.File("key.pem"), sink.File("key.pem"));
+    testing::LoopbackServer smtp(sink.Path().string(), "tls", ZF_SMTP_SINK);
+    error = LibraryScriptError(
+        "uses cvSMTPSend; var m: TcvSMTPSend; begin m := TcvSMTPSend.Create; try m.TargetHost := '127.0.0.1';\n"
+        "m.TargetPort := '" + std::to_string(smtp.Port()) + "'; m.UserName := 'user'; m.Password := 'secret'; m.AutoTLS := True;\n"
+        "m.SetSender('me@example.org', ''); m.AddReceiver('to@example.org', ''); m.Body.Add('secret text');\n"
+        "if not m.Send then raise Exception.Create('refused'); finally m.Free; end; end.");
+    EXPECT_NE(error, "no error");
+    EXPECT_FALSE(fs::exists(sink.File("1.eml")));
+    const std::string logins = fs::exists(sink.File("auth.log")) ? testkit::ReadFileBytes(sink.File("auth.log")) : "";
+    EXPECT_EQ(logins.find("secret"), std::string::npos) << "the password stayed home";
 }
 
 } // namespace

@@ -54,7 +54,8 @@ TEST(OMPublicLibrary, HelperTableAgreesWithIndependentTools) {
         "  MD5Init(ctx); MD5Update(ctx, 'Zuffalo helpers', 15); MD5Update(ctx, ', checked', 9);\n"
         "  Result := [SHA256Hash('" + text + "'), Base64Encode('" + text + "'), HashCode(''), HashCode('" + text + "'),\n"
         "    DateTimeToUnixStamp(25569.0), Ord(CrLf[1]) * 1000 + Ord(CrLf[2]), Length(CrLf), ok, NewGUID <> g,\n"
-        "    MD5Final(ctx), ByteStrToInt('ab'), Base64Decode(Base64Encode('" + text + "'))];\n"
+        "    MD5Final(ctx), ByteStrToInt('ab'), Base64Decode(Base64Encode('" + text + "')), Base64Encode(1234.5),\n"
+        "    SHA256Hash(12)];\n"
         "end.");
     const std::string echo = "printf '%s' '" + text + "' | ";
     // The digest's 32 bytes, of the text's UTF-16 code units.
@@ -70,6 +71,9 @@ TEST(OMPublicLibrary, HelperTableAgreesWithIndependentTools) {
     EXPECT_EQ(Item(r, 9), Tool(echo + "md5sum"));
     EXPECT_EQ(Item(r, 10), std::to_string('a' | 'b' << 8)) << "missing bytes count 0";
     EXPECT_EQ(Item(r, 11), text);
+    // Numbers are hashed and encoded as their text.
+    EXPECT_EQ(Item(r, 12), Tool("printf 1234.5 | base64 -w0"));
+    EXPECT_EQ(Hex(Item(r, 13)), Tool("printf 12 | iconv -f UTF-8 -t UTF-16LE | sha256sum"));
 }
 
 TEST(OMPublicLibrary, PropertiesAndConstants) {

@@ -131,6 +131,54 @@ TEST_F(HttpClient, FailedRequestIsNeverAnEmptySuccess) {
     EXPECT_EQ(answer, "");
 }
 
+// Version, connection reuse, ranges and the local address as the server sees them; the last request's target
+// and sizes as the client tells them.
+TEST_F(HttpClient, TransportSettingsReachTheServer) {
+    TcvHTTPSend http;
+    std::string answer;
+    http.Get(Url("/echo"), answer);
+    const auto first = Echo(answer);
+    EXPECT_EQ(first["version"], "HTTP/1.1");
+    EXPECT_TRUE(HeaderValues(first, "Range").empty());
+    EXPECT_EQ(http.TargetHost, "127.0.0.1");
+    EXPECT_EQ(http.TargetPort, std::to_string(server->Port()));
+    EXPECT_EQ(http.DownloadSize, static_cast<int64_t>(answer.size()));
+    EXPECT_EQ(http.UploadSize, 0);
+    http.Get(Url("/echo"), answer);
+    EXPECT_EQ(Echo(answer)["client_port"], first["client_port"]) << "the connection is kept for the next request";
+    http.KeepAlive = false;
+    http.Get(Url("/echo"), answer);
+    const auto closing = Echo(answer);
+    http.Get(Url("/echo"), answer);
+    EXPECT_NE(Echo(answer)["client_port"], closing["client_port"]) << "closed after each request";
+
+    struct Case {
+        int64_t start, end;
+        const char* sent;
+    } ranges[] = {{10, 0, "bytes=10-"}, {0, 20, "bytes=0-20"}, {5, 9, "bytes=5-9"}};
+    for (const Case& c : ranges) {
+        http.RangeStart = c.start;
+        http.RangeEnd = c.end;
+        http.Get(Url("/echo"), answer);
+        EXPECT_EQ(HeaderValues(Echo(answer), "Range"), std::vector<std::string>{c.sent});
+    }
+    http.RangeStart = http.RangeEnd = 0;
+    http.Protocol = "1.0";
+    TStringStream data("ab");
+    http.Post(Url("/echo"), &data, answer);
+    EXPECT_EQ(Echo(answer)["version"], "HTTP/1.0");
+    EXPECT_EQ(http.UploadSize, 2);
+
+    http.IPInterface = "127.0.0.1";
+    http.Get(Url("/echo"), answer);
+    EXPECT_EQ(http.ResultCode, 200);
+    // An address this machine does not have (TEST-NET-1) cannot be the requests' source.
+    http.IPInterface = "192.0.2.1";
+    http.Get(Url("/echo"), answer);
+    EXPECT_EQ(answer, "");
+    EXPECT_NE(http.ErrorText, "");
+}
+
 TEST_F(HttpClient, PostContentTypes) {
     struct Case {
         const char* set;

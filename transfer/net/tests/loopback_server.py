@@ -10,7 +10,8 @@ Routes (any method):
   /status/CODE       answers CODE with body "status CODE"
   /download/N/lower  N bytes with a lower-case content-length line
   /download/N/none   N bytes without a length, ended by closing the connection
-  /anything else     200 with a JSON echo of the request (method, raw path, headers, body as hex)
+  /anything else     200 with a JSON echo of the request (method, raw path, headers, body as hex, HTTP version,
+                     the client's port)
 A request sent through this server as a proxy arrives with an absolute URL in its path; it is echoed too.
 """
 import json
@@ -79,6 +80,8 @@ class Handler(BaseHTTPRequestHandler):
             "path": self.path,
             "headers": [[k, v] for k, v in self.headers.items()],
             "body": body.hex(),
+            "version": self.request_version,
+            "client_port": self.client_address[1],
         }
         return self.answer(200, json.dumps(echo).encode(), [("X-Two-Blanks", " kept")])
 

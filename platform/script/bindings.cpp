@@ -204,7 +204,10 @@ TObject* ValueAsObject(const Variant& value, const TatClass* cls, bool allowNil)
 ZF_IMPLEMENT_CLASS(TatRecordWrapper)
 
 Variant TatRecordWrapper::Make(std::vector<std::pair<std::string, Variant>> fields) {
-    auto* w = Create<TatRecordWrapper>();
+    return Hand(Create<TatRecordWrapper>(), std::move(fields));
+}
+
+Variant TatRecordWrapper::Hand(TatRecordWrapper* w, std::vector<std::pair<std::string, Variant>> fields) {
     w->FFields = std::move(fields);
     if (!AdoptScriptObject(w)) {
         // No script runs to own it: nothing could free it later.

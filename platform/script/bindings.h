@@ -165,6 +165,9 @@ public:
     TatRecordWrapper() = default;
     // A wrapper with these fields, handed to the running script; its handle as a script value.
     static Variant Make(std::vector<std::pair<std::string, Variant>> fields);
+    // The same for a wrapper of a class of its own (named for its record), made by the caller.
+    static Variant Hand(TatRecordWrapper* made, std::vector<std::pair<std::string, Variant>> fields);
+    void SetFields(std::vector<std::pair<std::string, Variant>> fields) { FFields = std::move(fields); }
     // The wrapper a script value carries; a script error for anything else.
     static TatRecordWrapper& Of(const Variant& value);
 

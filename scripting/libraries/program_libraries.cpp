@@ -38,6 +38,8 @@ void RegisterProgramLibraries() {
         RegisterXomThreadServiceLibrary();
         RegisterXomLoggingLibrary();
         RegisterXomProgressLibrary();
+        RegisterUIPTCTableLibrary();
+        RegisterUcvTifLibrary();
     });
 }
 

@@ -33,5 +33,7 @@ void RegisterXomThreadLibrary();
 void RegisterXomThreadServiceLibrary();
 void RegisterXomLoggingLibrary();
 void RegisterXomProgressLibrary();
+void RegisterUIPTCTableLibrary();
+void RegisterUcvTifLibrary();
 
 } // namespace zf

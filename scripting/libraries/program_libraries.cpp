@@ -40,6 +40,8 @@ void RegisterProgramLibraries() {
         RegisterXomProgressLibrary();
         RegisterUIPTCTableLibrary();
         RegisterUcvTifLibrary();
+        RegisterUXMPLibrary();
+        RegisterUMacroParserLibrary();
     });
 }
 

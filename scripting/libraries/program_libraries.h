@@ -35,5 +35,7 @@ void RegisterXomLoggingLibrary();
 void RegisterXomProgressLibrary();
 void RegisterUIPTCTableLibrary();
 void RegisterUcvTifLibrary();
+void RegisterUXMPLibrary();
+void RegisterUMacroParserLibrary();
 
 } // namespace zf

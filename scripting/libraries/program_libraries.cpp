@@ -42,6 +42,7 @@ void RegisterProgramLibraries() {
         RegisterUcvTifLibrary();
         RegisterUXMPLibrary();
         RegisterUMacroParserLibrary();
+        RegisterUGPSReadWriteLibrary();
     });
 }
 

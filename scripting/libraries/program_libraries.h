@@ -37,5 +37,6 @@ void RegisterUIPTCTableLibrary();
 void RegisterUcvTifLibrary();
 void RegisterUXMPLibrary();
 void RegisterUMacroParserLibrary();
+void RegisterUGPSReadWriteLibrary();
 
 } // namespace zf

@@ -37,10 +37,9 @@ void BindSchema(TatLibrary& lib) {
     Method<&O::PrepareSpecialTreatment>(occurrence, "PrepareSpecialTreatment");
     Property<&O::SubOccurrences>(occurrence, "SubOccurrences");
     Property<&O::NumberValue>(occurrence, "NumberValue");
-    TatClass* occurrences = lib.BindClass("TMetaSchemaItemOccurences", bindlib::ClassOfLibrary("DBXOM", "TDBXOMClass"),
-                                          TMetaSchemaItemOccurences::StaticClass());
+    TatClass* occurrences = BindList<TMetaSchemaItemOccurences, O>(lib, "TMetaSchemaItemOccurences",
+                                                                   bindlib::ClassOfLibrary("DBXOM", "TDBXOMClass"));
     Method<&TMetaSchemaItemOccurences::SortAndGroupByCaption>(occurrences, "SortAndGroupByCaption");
-    BindItems<TMetaSchemaItemOccurences, O>(occurrences);
 
     using I = TMetaSchemaItem;
     TatClass* item = lib.BindClass("TMetaSchemaItem", xomObject, I::StaticClass());

@@ -172,9 +172,8 @@ void BindContainerClasses(TatLibrary& lib) {
     BindTagsAndBlocks(tif);
     BindDisplayValues(tif);
     BindProfileAndProperties(tif);
-    TatClass* tifs = lib.BindClass("TTifs", bindlib::ClassOfLibrary("XOM", "TXOMClass"), TTifs::StaticClass());
+    TatClass* tifs = BindList<TTifs, T>(lib, "TTifs", bindlib::ClassOfLibrary("XOM", "TXOMClass"));
     Method<&TTifs::FindFileName>(tifs, "FindFileName");
-    BindItems<TTifs, T>(tifs);
     TatClass* model = lib.BindClass("TTifModel", bindlib::ClassOfLibrary("XOM", "TXOMModel"), TTifModel::StaticClass());
     Property<&TTifModel::Tifs, &TTifModel::SetTifs>(model, "Tifs");
 }

@@ -85,6 +85,27 @@ end.)");
               std::string::npos);
 }
 
+// A schema item edits a parameter it is handed without owning it; nil and its own parameter change nothing.
+TEST_F(UXMPLibrary, SchemaItemsUseParametersTheyAreHanded) {
+    auto lines = RunScript(R"(uses uXMP, uMacroParser;
+var I: TMetaSchemaItem; P, Own: TMacroParam; M: TMacroParamModel;
+begin
+  I := TMetaSchemaItem.Create(nil);
+  M := TMacroParamModel.Create(nil);
+  P := M.Params.AddParam('Title', 'dc:title', 'x', ptVariable, '', dtString, etEdit);
+  Own := I.Param;
+  I.OverrideParam := nil; WriteLn(I.Param = Own);
+  I.OverrideParam := Own; WriteLn(I.Param = Own);
+  I.OverrideParam := P; WriteLn(I.Param = P);
+  I._MappedParam := P; WriteLn(I.MappedParam = P);
+  WriteLn(I.ItemType = mitXMP);
+  I.Free;
+  WriteLn(P.ParamCommand);
+  M.Free;
+end.)");
+    EXPECT_EQ(lines, (std::vector<std::string>{"TRUE", "TRUE", "TRUE", "TRUE", "TRUE", "dc:title"}));
+}
+
 TEST(UMacroParserLibrary, AScriptHandlerIsWhatTheMacroExpandsTo) {
     RegisterProgramLibraries();
     auto values = MakeOwned<TMacroValues>();

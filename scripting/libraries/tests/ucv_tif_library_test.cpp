@@ -11,6 +11,7 @@
 #include "metadata/tif.h"
 #include "metadata/tif_ifd.h"
 #include "metadata/tif_tags.h"
+#include "metadata/value_texts.h"
 #include "model/tests/model_fixture.h"
 #include "rtl/file_stream.h"
 #include "rtl/memory_stream.h"
@@ -156,6 +157,35 @@ end.)");
                                                "0", "TRUE", "272", "TRUE", std::to_string(keywords.Tag),
                                                std::to_string(gps.Count()), "yesno", "INLINE;", "329",
                                                "no such tag"}));
+}
+
+// A row a script hands back has no value decoder: the value is translated by the row's texts alone, as
+// C++ translates it with a row stripped of its decoder; the container's list finds it by file name.
+TEST_F(UcvTifLibrary, RowsFromScriptsTranslateWithoutTheirDecoder) {
+    const std::string file = TaggedPicture("translate.jpg");
+    auto lines = RunScript(R"(uses ucvTif, uIPTCTable;
+var L: TTifs; T: TTif; E: TTagEntryWrapper;
+begin
+  L := TTifs.Create(TTif, 'tifs');
+  T := L.Add;
+  T.FileName := ')" + file + R"(';
+  T.Load(False, False);
+  E := TTagEntryWrapper.Create;
+  WriteLn(FindTagEntry(33434, E, 63));
+  WriteLn(TranslateExifValue(T.FindTag(33434, 63), E));
+  WriteLn(L.FindFileName(')" + file + R"(') = L[0]);
+  L.Free;
+end.)");
+    auto tif = MakeOwned<TTif>();
+    tif->SetFileName(file);
+    tif->Load(false, false);
+    TTagEntry row;
+    ASSERT_TRUE(FindExifTagEntry(33434, row));
+    row.Decoder = nullptr;
+    row.CodeProvider = nullptr;
+    std::string text;
+    TranslateExifValue(tif->FindTag(33434), row, text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"TRUE", text, "TRUE"}));
 }
 
 TEST_F(UcvTifLibrary, TheMultiValueDatasetsCrossAsTheirFirst32Elements) {

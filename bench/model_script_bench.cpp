@@ -41,11 +41,7 @@ struct TSetting {
     ~TSetting() {
         FileList.reset();
         zf::DoneTifUnit();
-        zf::DoneImageModelUnit();
-        zf::DoneBitmapFormats();
-        zf::ReleaseSettingsStore();
-        zf::DoneRegistryService();
-        fs::remove_all(Folder);
+        zf::bench::StopModelInPrivateFolder(Folder);
     }
 };
 

@@ -37,4 +37,13 @@ inline std::filesystem::path StartModelInPrivateFolder(const std::string& Prefix
     return folder;
 }
 
+// Ends what StartModelInPrivateFolder started and removes the folder.
+inline void StopModelInPrivateFolder(const std::filesystem::path& folder) {
+    DoneImageModelUnit();
+    DoneBitmapFormats();
+    ReleaseSettingsStore();
+    DoneRegistryService();
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace zf::bench

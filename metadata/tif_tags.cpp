@@ -138,11 +138,13 @@ int64_t TTifTag::ValueSize() const {
     return FComponents * TifElementSize(FDataFormat);
 }
 
+Set<uint8_t>& IPTCMultiTags() {
+    static Set<uint8_t> datasets{12, 20, 25, 26, 80, 118, 254, 255};
+    return datasets;
+}
+
 bool TTifTag::IsIPTCMultiTag() const {
-    switch (FTagNumber) {
-    case 12: case 20: case 25: case 26: case 80: case 118: case 254: case 255: return true;
-    default: return false;
-    }
+    return FTagNumber >= 0 && FTagNumber <= 255 && IPTCMultiTags().Contains(static_cast<uint8_t>(FTagNumber));
 }
 
 int TTifTag::KindFlags() const {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/xom_class.h"
+#include "rtl/set.h"
 #include "rtl/variant.h"
 
 namespace zf {
@@ -42,6 +43,9 @@ ZF_ENUM_NAMES(TTifByteOrder, "tboUnknown", "tboIntel", "tboMotorola", "tboDerive
 
 // Bytes per element of a data kind; 0 for tdfUnknown and codes above 13.
 int TifElementSize(int dataFormat);
+// "uIPTCTable.IPTCMultiTags": the IPTC datasets that may occur more than once.
+Set<uint8_t>& IPTCMultiTags();
+
 // The entry count above which a tag is dropped on reading (tag 37724 excepted).
 constexpr int64_t MaxTagComponents = 0x1E00000;
 

@@ -75,6 +75,7 @@ void DoneTifUnit() {
 TxomCriticalSection* TifCritical() { return gTifCritical; }
 TCache* TifCache() { return gTifCache; }
 const TTifSettings& TifSettings() { return gSettings; }
+void SetMetaDataEncoding(uint8_t value) { gSettings.MetaDataEncoding = value; }
 
 // --- TTifs and TTifModel ----------------------------------------------------------------------------
 

@@ -33,6 +33,8 @@ struct TTifSettings {
     uint8_t MetaDataEncoding = 1;                // 1: IPTC text as UTF-8, marked
 };
 const TTifSettings& TifSettings();
+// "ucvTif.MetaDataEncoding", changed while the program runs (scripts).
+void SetMetaDataEncoding(uint8_t value);
 // Reads the six settings from the application's settings key.
 void ReadTifSettings();
 

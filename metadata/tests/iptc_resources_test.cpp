@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "framework/stream_classes.h"
 #include "metadata/iptc_resources.h"
 #include "metadata/tests/metadata_fixtures.h"
@@ -110,6 +112,24 @@ TEST(IptcResources, RecordFromTheDirectoryAndBack) {
     EXPECT_EQ(VarToStr(back->FindTag(25)->Value()), "sun,sea,\"blue sky\"");
     EXPECT_EQ(VarToStr(back->FindTag(90)->Value()), "K");
     EXPECT_EQ(back->FindTag(120)->TagDescription(), "Image Caption");
+}
+
+// The multi-value set is the program's to change: a dataset taken out of it is written as one text.
+TEST(IptcResources, TheMultiValueSetDecidesWhichDatasetsSplit) {
+    auto ifd = MakeOwned<TTifIFD>();
+    ifd->SetName("IPTC");
+    AddText(ifd.get(), 25, "sun,sea");
+    const Set<uint8_t> saved = IPTCMultiTags();
+    IPTCMultiTags().Exclude(25);
+    auto resource = MakeOwned<TIPTCResource>();
+    resource->ParseFromIFD(ifd.get(), tboMotorola);
+    const bool single = ifd->FindTag(25)->IsIPTCMultiTag();
+    IPTCMultiTags() = saved;
+    EXPECT_FALSE(single);
+    EXPECT_TRUE(ifd->FindTag(25)->IsIPTCMultiTag());
+    const Bytes record = BytesOf(resource->Data());
+    const Bytes keywords = {0x1C, 2, 25, 0, 7, 's', 'u', 'n', ',', 's', 'e', 'a'};
+    EXPECT_NE(std::search(record.begin(), record.end(), keywords.begin(), keywords.end()), record.end());
 }
 
 TEST(IptcResources, PaddingAndDamagedLengths) {

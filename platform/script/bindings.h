@@ -179,6 +179,7 @@ public:
     static Variant MakeAs(std::vector<std::pair<std::string, Variant>> fields) {
         return Make(Create<W>(), std::move(fields));
     }
+    void SetFields(std::vector<std::pair<std::string, Variant>> fields) { FFields = std::move(fields); }
     // The wrapper a script value carries; a script error for anything else.
     static TatRecordWrapper& Of(const Variant& value);
 

@@ -11,7 +11,10 @@
 #include <utility>
 
 #include "platform/script/typed_adapters.h"
+#include "rtl/exceptions.h"
+#include "rtl/prop_value.h"
 #include "rtl/set.h"
+#include "rtl/typinfo.h"
 
 namespace zf::script_bind {
 
@@ -142,6 +145,52 @@ void BindItems(TatClass* cls, const char* name = "Items", bool writable = true, 
     cls->BindIndexedProperty(
         name, 1, [](TObject* o, const Variant* index) { return VarFromObject(static_cast<L*>(o)->Items(ValueAsInteger(index[0]))); },
         std::move(setter), isDefault);
+}
+
+// An object argument the member reads or writes through: nil fails the script.
+template <class T>
+T* Needed(T* object, const char* what = "Object") {
+    if (!object) RaiseScriptError(std::string(what) + " expected but nil found");
+    return object;
+}
+
+// A list class of the model with its typed, copying Items.
+// A script names the item class when it makes a list (TList.Create(TItem, 'name')): it is registered.
+template <class L, class I>
+TatClass* BindList(TatLibrary& lib, const char* name, TatClass* parent) {
+    TatClass* c = lib.BindClass(name, parent, L::StaticClass());
+    BindItems<L, I>(c);
+    RegisterClass(I::StaticClass());
+    return c;
+}
+
+// Published enumeration properties that cross as their ordinal (not their name), so that a script compares
+// them with the library's constants.
+inline void BindOrdinals(TatClass* cls, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        PPropInfo prop = GetPropInfo(cls->RtlClass(), name);
+        if (!prop) throw EInvalidOperation(std::string("No published property ") + name + " to bind");
+        cls->BindProperty(prop->Name, [prop](TObject* o) { return GetPropValue(o, prop, false); },
+                          prop->Writable() ? [prop](TObject* o, const Variant& v) { SetPropValue(o, prop, v); }
+                                           : std::function<void(TObject*, const Variant&)>());
+    }
+}
+
+// A text variable of a unit, read and written directly.
+inline void TextVariable(TatLibrary& lib, const char* name, std::string& variable) {
+    lib.AddVariable(
+        name, [&variable] { return Variant(variable); },
+        [&variable](const Variant& v) { variable = FromScript<std::string>(v); });
+}
+
+// An object the program owns and frees itself (a unit's model, lock or cache): a script reads it and may
+// assign the same one back, never one of its own in its place.
+template <class T>
+void ProgramObjectVariable(TatLibrary& lib, const char* name, std::function<T*()> get) {
+    lib.AddVariable(name, [get] { return VarFromObject(get()); }, [get, name](const Variant& v) {
+        if (ValueAsObject(v, T::StaticClass(), true) != get())
+            RaiseScriptError(std::string(name) + " belongs to the program and cannot be replaced");
+    });
 }
 
 } // namespace zf::model_binding

@@ -42,6 +42,11 @@ void RegisterProgramLibraries() {
         RegisterUEffectProcessorLibrary();
         RegisterDxWidestrLibrary();
         RegisterDxVxcoreLibrary();
+        RegisterUIPTCTableLibrary();
+        RegisterUcvTifLibrary();
+        RegisterUXMPLibrary();
+        RegisterUMacroParserLibrary();
+        RegisterUGPSReadWriteLibrary();
     });
 }
 

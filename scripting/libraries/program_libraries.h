@@ -37,5 +37,10 @@ void RegisterCvdxGraphicsLibrary();
 void RegisterUEffectProcessorLibrary();
 void RegisterDxWidestrLibrary();
 void RegisterDxVxcoreLibrary();
+void RegisterUIPTCTableLibrary();
+void RegisterUcvTifLibrary();
+void RegisterUXMPLibrary();
+void RegisterUMacroParserLibrary();
+void RegisterUGPSReadWriteLibrary();
 
 } // namespace zf

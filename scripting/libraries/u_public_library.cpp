@@ -10,23 +10,17 @@ namespace zf {
 
 namespace {
 
-void IdentityVariable(TatLibrary& lib, const char* name, std::string& variable) {
-    lib.AddVariable(
-        name, [&variable] { return Variant(variable); },
-        [&variable](const Variant& v) { variable = model_binding::FromScript<std::string>(v); });
-}
-
 void InitUPublic(TatLibrary& lib) {
     using namespace model_binding;
     Routine<&VersionCode>(lib, "VersionCode");
     Routine<&SayOnce>(lib, "SayOnce");
     Routine<&IsServerEdition>(lib, "IsServerEdition");
-    IdentityVariable(lib, "ComputerGUID", ComputerGUID);
-    IdentityVariable(lib, "AppDataDir", AppDataDir);
-    IdentityVariable(lib, "CatalogDir", CatalogDir);
-    IdentityVariable(lib, "ResourceDir", ResourceDir);
-    IdentityVariable(lib, "PublicShortcutsFile", PublicShortcutsFile);
-    IdentityVariable(lib, "DefaultDBName", DefaultDBName);
+    TextVariable(lib, "ComputerGUID", ComputerGUID);
+    TextVariable(lib, "AppDataDir", AppDataDir);
+    TextVariable(lib, "CatalogDir", CatalogDir);
+    TextVariable(lib, "ResourceDir", ResourceDir);
+    TextVariable(lib, "PublicShortcutsFile", PublicShortcutsFile);
+    TextVariable(lib, "DefaultDBName", DefaultDBName);
     lib.BindConstant("clHighBlue", clHighBlue);
     lib.BindConstant("clLowBlue", clLowBlue);
     lib.BindConstant("ThumbExtension", std::string(ThumbExtension));

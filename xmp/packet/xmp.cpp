@@ -11,6 +11,7 @@
 #include "helpers/number_texts.h"
 #include "helpers/string_routines.h"
 #include "metadata/exif_dates.h"
+#include "rtl/class_builder.h"
 #include "rtl/date_time.h"
 #include "rtl/exceptions.h"
 #include "rtl/int_text.h"
@@ -99,6 +100,15 @@ std::string ISOText(TDateTime value, double zone) {
 } // namespace
 
 // --- set-up ---
+
+ZF_PUBLISHED(TXMP) {
+    using T = TXMP;
+    c.Property("Text", &T::Text, &T::Text).Kind(tkWString);
+    c.Property("ReadUnknownSchemas", &T::ReadUnknownSchemas, &T::ReadUnknownSchemas);
+    c.Property("Mapped", &T::Mapped, &T::SetMapped);
+    c.Property("KeepHistory", &T::KeepHistory, &T::KeepHistory);
+    c.Property("StorePreservedFileName", &T::StorePreservedFileName, &T::StorePreservedFileName);
+}
 
 void TXMP::AfterConstruction() {
     if (IsDebugging()) DebugLog("uXMP", "TXMP.Create Start", 0);

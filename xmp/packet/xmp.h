@@ -26,9 +26,8 @@ enum class TXMPWriteOutcome { Written, NoFile, NoAccess, ReadOnly, WritingOff, N
 std::string XMPWriteOutcomeText(TXMPWriteOutcome outcome);
 
 class TXMP : public TObject {
+    ZF_CLASS(TXMP, TObject)
 public:
-    using inherited = TObject;
-
     TXMP() = default;
     // The Create flag is accepted and has no effect.
     explicit TXMP(bool) {}

@@ -60,6 +60,23 @@ TEST(Rights, FlagWritesMoveTheLevelInSteps) {
     ExpectFlags(*item, {true, false, false, false}, "write off");
 }
 
+TEST(Rights, TheFlagsSetAsOneByteDecideTheLevelAndTheNextStep) {
+    auto item = MakeOwned<TAuthorizationItem>();
+    item->SetAuthorizations(TAuthorizationItem::afRead | TAuthorizationItem::afWrite | TAuthorizationItem::afDelete |
+                            TAuthorizationItem::afOwner);
+    EXPECT_EQ(item->Level(), 400);
+    item->SetAuthorizations(0x1F0 | TAuthorizationItem::afWrite);
+    EXPECT_EQ(item->Authorizations(), 0xF4u) << "one byte, higher flags kept";
+    ExpectFlags(*item, {false, true, false, false}, "write alone");
+    EXPECT_EQ(item->Level(), 200);
+    // Stepping starts from the level of the flags just set, not from the level before them.
+    item->SetLevel(1000);
+    item->SetAuthorizations(TAuthorizationItem::afRead | TAuthorizationItem::afWrite | TAuthorizationItem::afDelete);
+    item->SetRead(false);
+    ExpectFlags(*item, {false, false, false, false}, "read off from 300");
+    EXPECT_EQ(item->Level(), 0);
+}
+
 class Users : public TSettingsTest {};
 
 TEST_F(Users, AdministratorsAndPasswords) {

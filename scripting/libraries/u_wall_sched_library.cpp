@@ -20,6 +20,7 @@ void InitUWallSched(TatLibrary& lib) {
     BindImageItemMetadata(BindImageItem(lib));
     BindImageLists(lib);
     BindImageCollections(lib);
+    BindSettingsAndUsers(lib);
     BindUnitRoutines(lib);
     BindUnitVariables(lib);
     BindUnitConstants(lib);

@@ -19,6 +19,8 @@ void BindImageItemMetadata(TatClass* item);
 void BindImageLists(TatLibrary& lib);
 // TImageCollection and TImageCollections.
 void BindImageCollections(TatLibrary& lib);
+// Save settings, catalog users and their rights, version matching, options and thumbnail sizes.
+void BindSettingsAndUsers(TatLibrary& lib);
 // The unit's routines, variables and constants.
 void BindUnitRoutines(TatLibrary& lib);
 void BindUnitVariables(TatLibrary& lib);

@@ -38,6 +38,7 @@ void RegisterProgramLibraries() {
         RegisterXomThreadServiceLibrary();
         RegisterXomLoggingLibrary();
         RegisterXomProgressLibrary();
+        RegisterUThumbnailerLibrary();
     });
 }
 

@@ -33,5 +33,6 @@ void RegisterXomThreadLibrary();
 void RegisterXomThreadServiceLibrary();
 void RegisterXomLoggingLibrary();
 void RegisterXomProgressLibrary();
+void RegisterUThumbnailerLibrary();
 
 } // namespace zf

@@ -21,6 +21,8 @@ void InitUWallSched(TatLibrary& lib) {
     BindImageLists(lib);
     BindImageCollections(lib);
     BindSettingsAndUsers(lib);
+    BindEffectObjects(lib);
+    BindFramesAndDesigns(lib);
     BindUnitRoutines(lib);
     BindUnitVariables(lib);
     BindUnitConstants(lib);

@@ -21,6 +21,10 @@ void BindImageLists(TatLibrary& lib);
 void BindImageCollections(TatLibrary& lib);
 // Save settings, catalog users and their rights, version matching, options and thumbnail sizes.
 void BindSettingsAndUsers(TatLibrary& lib);
+// Editing steps and their list.
+void BindEffectObjects(TatLibrary& lib);
+// Frame layers, frame designs and their model.
+void BindFramesAndDesigns(TatLibrary& lib);
 // The unit's routines, variables and constants.
 void BindUnitRoutines(TatLibrary& lib);
 void BindUnitVariables(TatLibrary& lib);

@@ -20,6 +20,7 @@ void InitUWallSched(TatLibrary& lib) {
     BindImageItemMetadata(BindImageItem(lib));
     BindImageLists(lib);
     BindImageCollections(lib);
+    BindSlideShows(lib);
     BindSettingsAndUsers(lib);
     BindEffectObjects(lib);
     BindFramesAndDesigns(lib);

@@ -19,6 +19,8 @@ void BindImageItemMetadata(TatClass* item);
 void BindImageLists(TatLibrary& lib);
 // TImageCollection and TImageCollections.
 void BindImageCollections(TatLibrary& lib);
+// Slide shows, their time line and sound files, and the burn-to-disc list.
+void BindSlideShows(TatLibrary& lib);
 // Save settings, catalog users and their rights, version matching, options and thumbnail sizes.
 void BindSettingsAndUsers(TatLibrary& lib);
 // Editing steps and their list.

@@ -21,6 +21,7 @@ void InitUWallSched(TatLibrary& lib) {
     BindImageLists(lib);
     BindImageCollections(lib);
     BindSlideShows(lib);
+    BindWatermarksAndTemplates(lib);
     BindSettingsAndUsers(lib);
     BindEffectObjects(lib);
     BindFramesAndDesigns(lib);

@@ -21,6 +21,8 @@ void BindImageLists(TatLibrary& lib);
 void BindImageCollections(TatLibrary& lib);
 // Slide shows, their time line and sound files, and the burn-to-disc list.
 void BindSlideShows(TatLibrary& lib);
+// Watermarks, resize settings, web and album templates and the IPTC values of a file.
+void BindWatermarksAndTemplates(TatLibrary& lib);
 // Save settings, catalog users and their rights, version matching, options and thumbnail sizes.
 void BindSettingsAndUsers(TatLibrary& lib);
 // Editing steps and their list.

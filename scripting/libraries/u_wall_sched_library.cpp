@@ -23,7 +23,9 @@ void InitUWallSched(TatLibrary& lib) {
     BindSlideShows(lib);
     BindWatermarksAndTemplates(lib);
     BindSettingsAndUsers(lib);
+    BindGalleriesAndSettings(lib);
     BindEffectObjects(lib);
+    BindPortfolios(lib);
     BindFramesAndDesigns(lib);
     BindUnitRoutines(lib);
     BindUnitVariables(lib);

@@ -25,6 +25,9 @@ void BindSlideShows(TatLibrary& lib);
 void BindWatermarksAndTemplates(TatLibrary& lib);
 // Save settings, catalog users and their rights, version matching, options and thumbnail sizes.
 void BindSettingsAndUsers(TatLibrary& lib);
+// Galleries and the redate and rename settings; the portfolio.
+void BindGalleriesAndSettings(TatLibrary& lib);
+void BindPortfolios(TatLibrary& lib);
 // Editing steps and their list.
 void BindEffectObjects(TatLibrary& lib);
 // Frame layers, frame designs and their model.

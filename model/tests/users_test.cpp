@@ -5,6 +5,7 @@
 #include "data/sqlite/dbxom_buf_dataset.h"
 #include "model/tests/fake_volumes.h"
 #include "model/tests/model_fixture.h"
+#include "model/tests/user_rows.h"
 #include "model/users.h"
 
 namespace zf {
@@ -111,41 +112,6 @@ TEST_F(Users, DefaultShareIsKeptLocal) {
     EXPECT_EQ(user->DefaultShare(), "/srv/team/in");
     user->SetDefaultShare("//elsewhere/share/in");
     EXPECT_EQ(user->DefaultShare(), "//elsewhere/share/in");
-}
-
-// One catalog user row; owner levels of -1 are stored as Null.
-Owned<TBufDataSet> UserRow(const char* guid, const char* type, int catalog, int user, int image) {
-    auto def = [](const char* name, TFieldType type, int size = 0) {
-        TSQLiteFieldDef d;
-        d.Name = name;
-        d.DataType = type;
-        d.Size = size;
-        return d;
-    };
-    auto row = MakeOwned<TBufDataSet>(nullptr);
-    row->FieldDefs() = {def("GUID", ftString, 40),         def("cvUserName", ftWideString, 40),
-                        def("cvPassword", ftWideString, 40), def("FullUserName", ftWideString, 40),
-                        def("cvUserType", ftString, 4),      def("CatalogOwner", ftInteger),
-                        def("UserOwner", ftInteger),         def("ImageOwner", ftInteger)};
-    row->CreateDataSet();
-    row->Append();
-    row->FieldByName("GUID")->SetAsString(guid);
-    row->FieldByName("cvUserName")->SetAsString("ann");
-    row->FieldByName("cvPassword")->SetAsString("5f4dcc3b5aa765d61d8327deb882cf99");
-    row->FieldByName("FullUserName")->Clear();
-    row->FieldByName("cvUserType")->SetAsString(type);
-    const int levels[] = {catalog, user, image};
-    const char* columns[] = {"CatalogOwner", "UserOwner", "ImageOwner"};
-    for (int i = 0; i < 3; ++i) {
-        if (levels[i] < 0)
-            row->FieldByName(columns[i])->Clear();
-        else
-            row->FieldByName(columns[i])->SetAsInteger(levels[i]);
-    }
-    row->Post();
-    row->MergeChangeLog();
-    row->First();
-    return row;
 }
 
 TEST_F(Users, UsersAreReadFromCatalogRows) {

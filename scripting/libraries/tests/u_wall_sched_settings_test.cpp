@@ -5,11 +5,13 @@
 
 #include <algorithm>
 
+#include "data/sqlite/dbxom_dataset.h"
 #include "effects/save_settings.h"
 #include "helpers/files/md5_digest.h"
 #include "macros/item_parse_mask.h"
 #include "model/model_unit.h"
 #include "model/options.h"
+#include "model/tests/user_rows.h"
 #include "macros/tests/macro_fixture.h"
 #include "model/users.h"
 #include "rtl/memory_stream.h"
@@ -117,6 +119,31 @@ TEST_F(UWallSchedSettings, AnOrdinaryUsersScriptCannotRaiseItsOwnRights) {
               "no error");
     EXPECT_EQ(lines, (std::vector<std::string>{"100", "TRUE", "400", "FALSE"}));
     EXPECT_EQ(user->Authorization()->Catalog()->Level(), 100);
+}
+
+TEST_F(UWallSchedSettings, ACatalogRowFillsTheSignedInUserOnlyWithoutRaisingIt) {
+    TcvUser* user = SignIn(200);
+    const std::string guid = user->GUID();
+    struct {
+        Owned<TBufDataSet> Row;
+        const char* Error;
+        int32_t Level;
+    } rows[] = {{UserRow(guid.c_str(), "A", 400, 400, 400), "A script cannot raise the rights of the signed-in user", 200},
+                {UserRow(MainAdminGUID, "U", 0, 0, 0), "A script cannot raise the rights of the signed-in user", 200},
+                {UserRow(guid.c_str(), "U", 100, 100, 100), "no error", 100}};
+    for (auto& r : rows) {
+        auto dataSet = MakeOwned<TDBXOMDataSet>();
+        dataSet->SetDataSet(r.Row.get());
+        EXPECT_EQ(ScriptError("uses uWallSched; begin Me.FillFromDataSet(Row); end.", nullptr,
+                              [&](TatPascalScripter& s) {
+                                  s.AddObject("Me", user, BoundClass("uWallSched", "tcvuser"));
+                                  s.AddObject("Row", dataSet.get(), nullptr);
+                              }),
+                  r.Error);
+        EXPECT_EQ(user->Authorization()->Catalog()->Level(), r.Level) << r.Error;
+        EXPECT_EQ(user->GUID(), guid);
+        EXPECT_FALSE(user->IsAdmin());
+    }
 }
 
 TEST_F(UWallSchedSettings, TheBuiltInAdministratorIsAdminWhateverItsOwnerRights) {

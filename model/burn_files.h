@@ -38,6 +38,9 @@ public:
     // Where the file lies on the disc: "E:/" when there is a drive letter, the target folder with a
     // delimiter, the file-name part.
     std::string TargetFileName();
+    // The name the file takes in its target folder (its own name unless set otherwise).
+    const std::string& ShortName() const { return FShortName; }
+    void SetShortName(const std::string& value) { FShortName = value; }
     bool IsBurned() const { return FDiscNumber != 0; }
 
 private:

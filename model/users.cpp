@@ -48,6 +48,11 @@ void TAuthorizationItem::SetLevel(int32_t value) {
     if (value >= 400) FAuthorizations |= afOwner;
 }
 
+void TAuthorizationItem::SetAuthorizations(uint32_t value) {
+    FAuthorizations = value & 0xFFu;
+    Level(); // the stepping setters start from the level
+}
+
 void TAuthorizationItem::Step(bool raise, int32_t threshold) {
     if (raise)
         while (FLevel < threshold) SetLevel(FLevel + 100);

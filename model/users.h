@@ -24,6 +24,8 @@ public:
     int32_t Level() const;
     void SetLevel(int32_t value);
     uint32_t Authorizations() const { return FAuthorizations; }
+    // The flags as one byte (bits beyond afDelete kept as given); the level follows them.
+    void SetAuthorizations(uint32_t value);
     bool Read() const { return FAuthorizations & afRead; }
     bool Write() const { return FAuthorizations & afWrite; }
     bool Delete() const { return FAuthorizations & afDelete; }

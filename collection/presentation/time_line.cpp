@@ -480,6 +480,7 @@ void TTimeLine::Start(uint32_t position) {
     if (OnStart) OnStart(this);
     FPlaying = true;
     FPaused = false;
+    FState = TTimeLineStates{tsPlaying};
 }
 
 void TTimeLine::Stop(bool notify) {
@@ -492,6 +493,7 @@ void TTimeLine::Stop(bool notify) {
         }
     }
     FPlaying = false;
+    FState = TTimeLineStates{tsStopped};
     FPosition = 0;
     if (notify) {
         if (OnNewPosition) OnNewPosition(this);

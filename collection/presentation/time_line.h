@@ -16,6 +16,9 @@ class TImageItem;
 enum TTimelineItemType { ttSlide, ttMusic, ttAudioComment, ttTitle };
 ZF_ENUM_NAMES(TTimelineItemType, "ttSlide", "ttMusic", "ttAudioComment", "ttTitle")
 using TTimelineItemTypes = Set<TTimelineItemType>;
+enum TTimeLineState { tsStopped, tsPaused, tsPlaying };
+ZF_ENUM_NAMES(TTimeLineState, "tsStopped", "tsPaused", "tsPlaying")
+using TTimeLineStates = Set<TTimeLineState>;
 
 class TTimeLineItem : public TCVAObject {
     ZF_CLASS(TTimeLineItem, TCVAObject)
@@ -132,8 +135,16 @@ public:
     // --- playing ---
     void Start(uint32_t position);
     void Stop(bool notify);
-    void Pause() { FPaused = true; }
-    void Resume() { FPaused = false; }
+    void Pause() {
+        FPaused = true;
+        FState.Include(tsPaused);
+    }
+    void Resume() {
+        FPaused = false;
+        FState.Exclude(tsPaused);
+    }
+    // Start leaves playing alone, Stop stopped alone; Pause adds paused and Resume takes it away again.
+    TTimeLineStates State() const { return FState; }
     // No internal clock drives the position here.
     bool IsPlaying() const { return false; }
     // This build has no internal clock: the interval reads 0 (none) and writes are ignored.
@@ -162,6 +173,7 @@ private:
     uint32_t FPosition = 0;
     bool FPlaying = false;
     bool FPaused = false;
+    TTimeLineStates FState{tsStopped};
     uint64_t FStartTick = 0;
     uint32_t FRecordedDuration = 0;
 };

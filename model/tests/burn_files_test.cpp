@@ -23,6 +23,11 @@ TEST_F(BurnFiles, TargetFileNameJoinsDriveFolderAndTheFileNamePart) {
     entry->SetTargetFolder("Photos/2024/");
     entry->SetFileName("/home/anna/b.NEF");
     EXPECT_EQ(entry->TargetFileName(), "E:/Photos/2024/b.NEF");
+    // A name of its own in the target folder replaces the file's.
+    entry->SetShortName("renamed.NEF");
+    EXPECT_EQ(entry->TargetFileName(), "E:/Photos/2024/renamed.NEF");
+    entry->SetFileName("/home/anna/c.NEF");
+    EXPECT_EQ(entry->ShortName(), "c.NEF");
 }
 
 TEST_F(BurnFiles, ANewEntryIsUnburnedAndResetForgetsTheDisc) {

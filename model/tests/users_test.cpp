@@ -5,6 +5,7 @@
 #include "data/sqlite/dbxom_buf_dataset.h"
 #include "model/tests/fake_volumes.h"
 #include "model/tests/model_fixture.h"
+#include "model/tests/user_rows.h"
 #include "model/users.h"
 
 namespace zf {
@@ -60,6 +61,23 @@ TEST(Rights, FlagWritesMoveTheLevelInSteps) {
     ExpectFlags(*item, {true, false, false, false}, "write off");
 }
 
+TEST(Rights, TheFlagsSetAsOneByteDecideTheLevelAndTheNextStep) {
+    auto item = MakeOwned<TAuthorizationItem>();
+    item->SetAuthorizations(TAuthorizationItem::afRead | TAuthorizationItem::afWrite | TAuthorizationItem::afDelete |
+                            TAuthorizationItem::afOwner);
+    EXPECT_EQ(item->Level(), 400);
+    item->SetAuthorizations(0x1F0 | TAuthorizationItem::afWrite);
+    EXPECT_EQ(item->Authorizations(), 0xF4u) << "one byte, higher flags kept";
+    ExpectFlags(*item, {false, true, false, false}, "write alone");
+    EXPECT_EQ(item->Level(), 200);
+    // Stepping starts from the level of the flags just set, not from the level before them.
+    item->SetLevel(1000);
+    item->SetAuthorizations(TAuthorizationItem::afRead | TAuthorizationItem::afWrite | TAuthorizationItem::afDelete);
+    item->SetRead(false);
+    ExpectFlags(*item, {false, false, false, false}, "read off from 300");
+    EXPECT_EQ(item->Level(), 0);
+}
+
 class Users : public TSettingsTest {};
 
 TEST_F(Users, AdministratorsAndPasswords) {
@@ -94,41 +112,6 @@ TEST_F(Users, DefaultShareIsKeptLocal) {
     EXPECT_EQ(user->DefaultShare(), "/srv/team/in");
     user->SetDefaultShare("//elsewhere/share/in");
     EXPECT_EQ(user->DefaultShare(), "//elsewhere/share/in");
-}
-
-// One catalog user row; owner levels of -1 are stored as Null.
-Owned<TBufDataSet> UserRow(const char* guid, const char* type, int catalog, int user, int image) {
-    auto def = [](const char* name, TFieldType type, int size = 0) {
-        TSQLiteFieldDef d;
-        d.Name = name;
-        d.DataType = type;
-        d.Size = size;
-        return d;
-    };
-    auto row = MakeOwned<TBufDataSet>(nullptr);
-    row->FieldDefs() = {def("GUID", ftString, 40),         def("cvUserName", ftWideString, 40),
-                        def("cvPassword", ftWideString, 40), def("FullUserName", ftWideString, 40),
-                        def("cvUserType", ftString, 4),      def("CatalogOwner", ftInteger),
-                        def("UserOwner", ftInteger),         def("ImageOwner", ftInteger)};
-    row->CreateDataSet();
-    row->Append();
-    row->FieldByName("GUID")->SetAsString(guid);
-    row->FieldByName("cvUserName")->SetAsString("ann");
-    row->FieldByName("cvPassword")->SetAsString("5f4dcc3b5aa765d61d8327deb882cf99");
-    row->FieldByName("FullUserName")->Clear();
-    row->FieldByName("cvUserType")->SetAsString(type);
-    const int levels[] = {catalog, user, image};
-    const char* columns[] = {"CatalogOwner", "UserOwner", "ImageOwner"};
-    for (int i = 0; i < 3; ++i) {
-        if (levels[i] < 0)
-            row->FieldByName(columns[i])->Clear();
-        else
-            row->FieldByName(columns[i])->SetAsInteger(levels[i]);
-    }
-    row->Post();
-    row->MergeChangeLog();
-    row->First();
-    return row;
 }
 
 TEST_F(Users, UsersAreReadFromCatalogRows) {

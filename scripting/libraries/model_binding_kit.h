@@ -10,11 +10,18 @@
 #include <type_traits>
 #include <utility>
 
+#include "framework/om_object.h"
 #include "platform/script/typed_adapters.h"
 #include "rtl/exceptions.h"
 #include "rtl/prop_value.h"
 #include "rtl/set.h"
 #include "rtl/typinfo.h"
+
+namespace zf {
+class TMemoryStream;
+struct TRect;
+struct TvxRect;
+}
 
 namespace zf::script_bind {
 
@@ -130,6 +137,30 @@ void PropOf(TatClass* cls, const char* name, G get, S set = nullptr) {
         setter = [set](TObject* o, const Variant& v) { set(static_cast<T*>(o), v); };
     cls->BindProperty(name, [get](TObject* o) { return Variant(get(static_cast<T*>(o))); }, std::move(setter));
 }
+
+// A variable of the program, read and written as it is.
+template <class V>
+void PlainVariable(TatLibrary& lib, const char* name, V& variable) {
+    lib.AddVariable(
+        name, [&variable] { return ToScript(variable); }, [&variable](const Variant& v) { variable = FromScript<V>(v); });
+}
+
+// A stream its object owns, written by a script: the given stream's bytes replace the owned stream's, so
+// that the object keeps the one stream it frees (nil is refused).
+void CopyIntoOwnedStream(TMemoryStream* owned, const Variant& value);
+
+// Assign(Source): the object's virtual Assign from another object of the model (nil refused).
+template <class T>
+void BindAssign(TatClass* cls) {
+    cls->BindMethod("Assign", 1, false, [](VM& vm) { Self<T>(vm)->Assign(ObjectArg<TOMObject>(vm, 0, true)); });
+}
+
+// Rectangles cross as record wrappers with Left, Top, Right and Bottom; each read is a new wrapper. A
+// value that is no wrapper is the script's error.
+Variant RectValue(const TRect& rect);
+TRect RectFrom(const Variant& value);
+Variant FloatRectValue(const TvxRect& rect);
+TvxRect FloatRectFrom(const Variant& value);
 
 // The default indexed Items of list class L, whose items are of class I: writing copies the given item
 // into the list's own (the list keeps owning its items; nil is refused).

@@ -47,6 +47,7 @@ void RegisterProgramLibraries() {
         RegisterUXMPLibrary();
         RegisterUMacroParserLibrary();
         RegisterUGPSReadWriteLibrary();
+        RegisterUThumbnailerLibrary();
     });
 }
 

@@ -42,5 +42,6 @@ void RegisterUcvTifLibrary();
 void RegisterUXMPLibrary();
 void RegisterUMacroParserLibrary();
 void RegisterUGPSReadWriteLibrary();
+void RegisterUThumbnailerLibrary();
 
 } // namespace zf

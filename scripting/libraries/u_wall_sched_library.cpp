@@ -20,6 +20,13 @@ void InitUWallSched(TatLibrary& lib) {
     BindImageItemMetadata(BindImageItem(lib));
     BindImageLists(lib);
     BindImageCollections(lib);
+    BindSlideShows(lib);
+    BindWatermarksAndTemplates(lib);
+    BindSettingsAndUsers(lib);
+    BindGalleriesAndSettings(lib);
+    BindEffectObjects(lib);
+    BindPortfolios(lib);
+    BindFramesAndDesigns(lib);
     BindUnitRoutines(lib);
     BindUnitVariables(lib);
     BindUnitConstants(lib);

@@ -80,15 +80,10 @@ void BindDetails(TatLibrary& lib) {
     Method(c, "SaveToStreamBinary", NotNil<&D::SaveToStream>());
     Method<&D::LoadFromFile>(c, "LoadFromFile");
     Method<&D::SaveToFile>(c, "SaveToFile");
-    c->BindMethod("Assign", 1, false, [](VM& vm) { Self<D>(vm)->Assign(ObjectArg<TOMObject>(vm, 0, true)); });
+    BindAssign<D>(c);
     // The detail owns its stream: writing copies the given stream's content.
     PropOf<D>(c, "XMPStream", [](D* o) { return VarFromObject(o->XMPStream()); },
-              [](D* o, const Variant& v) {
-                  auto* source = static_cast<TStream*>(ValueAsObject(v, TStream::StaticClass()));
-                  if (source == o->XMPStream()) return;
-                  o->XMPStream()->Clear();
-                  o->XMPStream()->CopyFrom(source, 0);
-              });
+              [](D* o, const Variant& v) { CopyIntoOwnedStream(o->XMPStream(), v); });
 
     TatClass* details = lib.BindClass("TImageDetails", LibraryClass(lib, "tcvaclass"), TImageDetails::StaticClass());
     Method<&TImageDetails::FindByName>(details, "FindByName");

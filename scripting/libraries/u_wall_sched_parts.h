@@ -19,6 +19,19 @@ void BindImageItemMetadata(TatClass* item);
 void BindImageLists(TatLibrary& lib);
 // TImageCollection and TImageCollections.
 void BindImageCollections(TatLibrary& lib);
+// Slide shows, their time line and sound files, and the burn-to-disc list.
+void BindSlideShows(TatLibrary& lib);
+// Watermarks, resize settings, web and album templates and the IPTC values of a file.
+void BindWatermarksAndTemplates(TatLibrary& lib);
+// Save settings, catalog users and their rights, version matching, options and thumbnail sizes.
+void BindSettingsAndUsers(TatLibrary& lib);
+// Galleries and the redate and rename settings; the portfolio.
+void BindGalleriesAndSettings(TatLibrary& lib);
+void BindPortfolios(TatLibrary& lib);
+// Editing steps and their list.
+void BindEffectObjects(TatLibrary& lib);
+// Frame layers, frame designs and their model.
+void BindFramesAndDesigns(TatLibrary& lib);
 // The unit's routines, variables and constants.
 void BindUnitRoutines(TatLibrary& lib);
 void BindUnitVariables(TatLibrary& lib);

@@ -42,17 +42,12 @@ std::string StoreBlankThumbOf(const std::string& folder, std::string& dimensions
     return StoreBlankThumb(folder, dimensions, size, static_cast<TvxColor>(color));
 }
 
-TRect RectOf(const Variant& value) {
-    TatRecordWrapper& w = TatRecordWrapper::Of(value);
-    return TRect(ValueAsInteger(w["Left"]), ValueAsInteger(w["Top"]), ValueAsInteger(w["Right"]), ValueAsInteger(w["Bottom"]));
-}
-
 void CenterTextRoutine(VM& vm) {
-    vm.SetResult(CenterText(ObjectArg<TvxCanvas>(vm, 0, true), TextArg(vm, 1), IntArg(vm, 2), RectOf(vm.ArgValue(3))));
+    vm.SetResult(CenterText(ObjectArg<TvxCanvas>(vm, 0, true), TextArg(vm, 1), IntArg(vm, 2), RectFrom(vm.ArgValue(3))));
 }
 void CenterTextOnCanvasRoutine(VM& vm) {
     vm.SetResult(CenterTextOnCanvas(ObjectArg<TvxCanvas>(vm, 0, true), ObjectArg<TStrings>(vm, 1, true), IntArg(vm, 2),
-                                    RectOf(vm.ArgValue(3))));
+                                    RectFrom(vm.ArgValue(3))));
 }
 
 // A new graphic for the script, nil for a file that is no supported picture.
@@ -129,12 +124,6 @@ void BindUnitRoutines(TatLibrary& lib) {
 }
 
 namespace {
-
-template <class V>
-void PlainVariable(TatLibrary& lib, const char* name, V& variable) {
-    lib.AddVariable(
-        name, [&variable] { return ToScript(variable); }, [&variable](const Variant& v) { variable = FromScript<V>(v); });
-}
 
 // A global object of the program: read as it is; written by copying the given object's values into it.
 template <class V>

@@ -1,6 +1,8 @@
 // Slides found by their file, and pictures added to the end of a time line.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "collection/presentation/slide_show.h"
 #include "collection/presentation/time_line.h"
 #include "rtl/exceptions.h"
@@ -198,6 +200,28 @@ TEST(TimeLine, PositionEventsInOrder) {
     EXPECT_EQ(line->StartRunTick(first), 250u);
     first->SetEndTick(4000);
     EXPECT_EQ(line->StopRunTick(first), 0u);
+}
+
+TEST(TimeLine, TheStateSetFollowsStartStopPauseAndResume) {
+    auto line = MakeOwned<TTimeLine>();
+    line->TickSource = [] { return uint64_t(1); };
+    const struct {
+        std::function<void(TTimeLine*)> Step;
+        TTimeLineStates State;
+        const char* Name;
+    } steps[] = {
+        {[](TTimeLine*) {}, {tsStopped}, "new"},
+        {[](TTimeLine* l) { l->Pause(); }, {tsStopped, tsPaused}, "pause while stopped"},
+        {[](TTimeLine* l) { l->Start(0); }, {tsPlaying}, "start"},
+        {[](TTimeLine* l) { l->Pause(); }, {tsPlaying, tsPaused}, "pause"},
+        {[](TTimeLine* l) { l->Resume(); }, {tsPlaying}, "resume"},
+        {[](TTimeLine* l) { l->Pause(); }, {tsPlaying, tsPaused}, "pause again"},
+        {[](TTimeLine* l) { l->Stop(false); }, {tsStopped}, "stop"},
+    };
+    for (const auto& s : steps) {
+        s.Step(line.get());
+        EXPECT_EQ(line->State().ToBits(), s.State.ToBits()) << s.Name;
+    }
 }
 
 TEST(TimeLine, GroupsMoveAndGoTogether) {

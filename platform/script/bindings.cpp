@@ -115,6 +115,16 @@ TScriptPropertyInfo& TatClass::DefineEvent(const std::string& name,
     return p;
 }
 
+int TatClass::PropertyCount() const {
+    int n = 0;
+    for (const auto& [name, p] : FProperties) n += p->EventSetter ? 0 : 1;
+    return n;
+}
+
+int TatClass::EventCount() const {
+    return static_cast<int>(FProperties.size()) - PropertyCount();
+}
+
 TScriptMethodInfo& TScriptMethodInfo::SetByRefArgs(std::initializer_list<int> indexes) {
     for (int i : indexes) {
         if (i < 0) continue;

@@ -126,6 +126,11 @@ public:
     const TScriptPropertyInfo* FindProperty(const std::string& lowerName) const;
     // The default indexed property of the class or its nearest ancestor that has one; nullptr for none.
     const TScriptPropertyInfo* DefaultProperty() const;
+    // What the class registered itself (its ancestors' members and published properties not counted):
+    // methods, properties other than events, and events.
+    int MethodCount() const { return static_cast<int>(FMethods.size()); }
+    int PropertyCount() const;
+    int EventCount() const;
 
 private:
     std::string FName;

@@ -56,6 +56,12 @@ const TatClass* TatLibrary::FindClass(const std::string& lowerName) const {
     return b && b->Kind == TBindingKind::Class ? b->Class : nullptr;
 }
 
+int TatLibrary::Count(TBindingKind kind) const {
+    int n = 0;
+    for (const auto& [name, b] : FNames) n += b->Kind == kind ? 1 : 0;
+    return n;
+}
+
 namespace {
 
 struct TEntry {

@@ -37,6 +37,8 @@ public:
     script::TBinding* Find(const std::string& lowerName) const;
     const TatClass* FindClass(const std::string& lowerName) const;
     const std::vector<std::unique_ptr<TatClass>>& Classes() const { return FClasses; }
+    // How many names of that kind the library binds.
+    int Count(script::TBindingKind kind) const;
 
 private:
     std::string FName;

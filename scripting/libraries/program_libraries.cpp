@@ -38,6 +38,10 @@ void RegisterProgramLibraries() {
         RegisterXomThreadServiceLibrary();
         RegisterXomLoggingLibrary();
         RegisterXomProgressLibrary();
+        RegisterCvDXSceneLibrary();
+        RegisterUResourcesLibrary();
+        RegisterCvMacroParserLibrary();
+        RegisterUCaptionsLibrary();
     });
 }
 

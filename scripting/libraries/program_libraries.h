@@ -33,5 +33,9 @@ void RegisterXomThreadLibrary();
 void RegisterXomThreadServiceLibrary();
 void RegisterXomLoggingLibrary();
 void RegisterXomProgressLibrary();
+void RegisterCvDXSceneLibrary();
+void RegisterUResourcesLibrary();
+void RegisterCvMacroParserLibrary();
+void RegisterUCaptionsLibrary();
 
 } // namespace zf

@@ -212,6 +212,35 @@ TEST_F(Bindings, LibrariesLoadOnUsesOnceAProcess) {
     EXPECT_EQ(RunScript(s, "Result := FakeVersion;").AsInteger(), 7);
 }
 
+// A library's own counts: a name bound twice counts once, events are not properties, ancestors' members
+// are not the descendant's.
+TEST_F(Bindings, LibrariesAndClassesCountWhatTheyBound) {
+    const TatLibrary* lib = LoadScripterLibrary("fakelib");
+    ASSERT_NE(lib, nullptr);
+    EXPECT_EQ(lib->Count(script::TBindingKind::Class), 3);
+    EXPECT_EQ(lib->Count(script::TBindingKind::Variable), 0);
+    const TatClass* shape = lib->FindClass("tfakeshape");
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->MethodCount(), 2);   // Create, Compare
+    EXPECT_EQ(shape->PropertyCount(), 4); // Width, Bounds, Cells, Names
+    EXPECT_EQ(shape->EventCount(), 1);    // OnCompare
+    const TatClass* circle = lib->FindClass("tfakecircle");
+    EXPECT_EQ(circle->MethodCount() + circle->PropertyCount() + circle->EventCount(), 0);
+    TatLibrary scratch("scratch");
+    TatClass* c = scratch.BindClass("TFakeOther", nullptr, TFakeOther::StaticClass());
+    c->BindMethod("Go", 0, false, [](TatVirtualMachine&) {});
+    c->BindMethod("go", 1, false, [](TatVirtualMachine&) {});
+    c->BindProperty("P", nullptr, nullptr);
+    c->DefineEvent("OnP", [](TObject*, const TScriptRoutineRef&) {});
+    scratch.BindConstant("K", 1);
+    scratch.BindConstant("k", 2);
+    EXPECT_EQ(c->MethodCount(), 1);
+    EXPECT_EQ(c->PropertyCount(), 1);
+    EXPECT_EQ(c->EventCount(), 1);
+    EXPECT_EQ(scratch.Count(script::TBindingKind::Constant), 1);
+    EXPECT_EQ(scratch.Count(script::TBindingKind::Class), 1);
+}
+
 TEST_F(Bindings, EventsRunScriptRoutinesAndGiveTheirResults) {
     auto shape = MakeOwned<TFakeShape>();
     {

@@ -1,0 +1,113 @@
+// cvDXscene: the kinds of layer and the balloon presets. Presets a script makes through a preset list
+// belong to the script (the list only refers to them), so none is left behind unfreed.
+
+#include "composer/layers/balloon_layer.h"
+#include "composer/layers/balloon_presets.h"
+#include "composer/layers/bitmap_layer.h"
+#include "composer/layers/group_layer.h"
+#include "composer/layers/layer_lists.h"
+#include "composer/layers/text_layer.h"
+#include "composer/layers/vector_layer.h"
+#include "scripting/libraries/cv_dx_scene_kit.h"
+#include "vector/core/brush.h"
+#include "vector/core/font.h"
+#include "vector/core/path_data.h"
+
+namespace zf::cv_dx_scene {
+
+namespace {
+
+// Assign from a layer of the same kind; nil is refused.
+template <class T>
+void AssignLayer(TatClass* cls) {
+    SceneMethod(cls, "Assign", [](T* self, TvxLayer* source) {
+        model_binding::RefuseNil(source);
+        self->Assign(source);
+    });
+}
+
+void BindPresets(TatLibrary& lib) {
+    TatClass* preset = SceneBindClass(lib, "TvxBalloonPreset", TvxBalloonPreset::StaticClass());
+    LifeCycle(preset);
+    SceneProperty<&TvxBalloonPreset::Font>(preset, "Font");
+    SceneProperty<&TvxBalloonPreset::FontFill>(preset, "FontFill");
+    SceneProperty<&TvxBalloonPreset::FontStroke>(preset, "FontStroke");
+    SceneProperty<&TvxBalloonPreset::FontStrokeThickness, &TvxBalloonPreset::SetFontStrokeThickness>(
+        preset, "FontStrokeThickness");
+
+    TatClass* list = SceneBindClass(lib, "TvxBalloonPresets", TvxBalloonPresets::StaticClass());
+    LifeCycle(list, true, false);
+    SceneMethod(list, "IndexOf", [](TvxBalloonPresets* self, TvxBalloonPreset* p) { return self->IndexOf(p); });
+    SceneMethod(list, "Remove", [](TvxBalloonPresets* self, TvxBalloonPreset* p) { return self->Remove(p); });
+    SceneMethod(list, "AddPreset", [](TvxBalloonPresets* self, TvxLayer* layer) {
+        TvxBalloonPreset* made = self->AddPreset(layer);
+        if (!AdoptScriptObject(made)) {
+            self->Remove(made);
+            made->Free();
+            made = nullptr;
+        }
+        return made;
+    });
+    SceneMethod(list, "Add", [](TvxBalloonPresets* self, TvxBalloonPreset* p) {
+        model_binding::RefuseNil(p);
+        self->Add(p);
+    });
+    SceneMethod(list, "Insert", [](TvxBalloonPresets* self, int32_t index, TvxBalloonPreset* p) {
+        model_binding::RefuseNil(p);
+        self->Insert(index, p);
+    });
+    SceneItems<TvxBalloonPresets>(
+        list, "Items", [](TvxBalloonPresets* l, int i) { return VarFromObject(l->Items(i)); },
+        [](TvxBalloonPresets* l, int i, const Variant& v) {
+            l->SetItems(i, static_cast<TvxBalloonPreset*>(ValueAsObject(v, TvxBalloonPreset::StaticClass())));
+        },
+        true);
+}
+
+} // namespace
+
+void BindLayerKinds(TatLibrary& lib) {
+    TatClass* group = SceneBindClass(lib, "TvxGroupLayer", TvxGroupLayer::StaticClass());
+    LifeCycle(group);
+    SceneProperty<&TvxGroupLayer::SubLayers>(group, "SubLayers");
+
+    TatClass* text = SceneBindClass(lib, "TvxTextLayer", TvxTextLayer::StaticClass());
+    LifeCycle(text);
+    AssignLayer<TvxTextLayer>(text);
+    SceneMethod<&TvxTextLayer::EndUpdate>(text, "EndUpdate");
+    SceneProp<TvxTextLayer>(text, "ShadowPos", [](TvxTextLayer* l) { return PointValue(l->ShadowPos()); });
+    SceneProperty<&TvxTextLayer::TextPath>(text, "TextPath");
+    SceneProp<TvxTextLayer>(text, "TextRect", [](TvxTextLayer* l) { return RectValue(l->TextRect()); });
+
+    TatClass* path = SceneBindClass(lib, "TvxPathLayer", TvxPathLayer::StaticClass());
+    LifeCycle(path);
+    AssignLayer<TvxPathLayer>(path);
+    SceneMethod<&TvxPathLayer::EndUpdate>(path, "EndUpdate");
+    SceneProp<TvxPathLayer>(path, "PathRect", [](TvxPathLayer* l) { return RectValue(l->PathRect()); });
+
+    BindPresets(lib);
+
+    TatClass* balloon = SceneBindClass(lib, "TvxBalloonLayer", TvxBalloonLayer::StaticClass());
+    LifeCycle(balloon);
+    AssignLayer<TvxBalloonLayer>(balloon);
+    SceneMethod(balloon, "LoadFromPreset", NotNil<&TvxBalloonLayer::LoadFromPreset>());
+    SceneMethod<&TvxBalloonLayer::FlipHorizontal>(balloon, "FlipHorizontal");
+    SceneMethod<&TvxBalloonLayer::FlipVertical>(balloon, "FlipVertical");
+
+    TatClass* bitmap = SceneBindClass(lib, "TvxBitmapLayer", TvxBitmapLayer::StaticClass());
+    LifeCycle(bitmap);
+    AssignLayer<TvxBitmapLayer>(bitmap);
+    SceneMethod<&TvxBitmapLayer::EndUpdate>(bitmap, "EndUpdate");
+    SceneMethod<&TvxBitmapLayer::LoadFromFile>(bitmap, "LoadFromFile");
+
+    TatClass* vector = SceneBindClass(lib, "TvxVectorLayer", TvxVectorLayer::StaticClass());
+    LifeCycle(vector);
+    SceneMethod<&TvxVectorLayer::EndUpdate>(vector, "EndUpdate");
+    AssignLayer<TvxVectorLayer>(vector);
+    SceneMethod<&TvxVectorLayer::FlipHorizontal>(vector, "FlipHorizontal");
+    SceneMethod<&TvxVectorLayer::FlipVertical>(vector, "FlipVertical");
+    SceneMethod<&TvxVectorLayer::LoadFromFile>(vector, "LoadFromFile");
+    SceneProperty<&TvxVectorLayer::Path>(vector, "Path");
+}
+
+} // namespace zf::cv_dx_scene

@@ -95,6 +95,14 @@ const TScriptPropertyInfo* TatClass::FindProperty(const std::string& lowerName) 
     return ref;
 }
 
+void TatClass::ForEachOwnMethod(const std::function<void(const TScriptMethodInfo&)>& f) const {
+    for (const auto& [name, m] : FMethods) f(*m);
+}
+
+void TatClass::ForEachOwnProperty(const std::function<void(const TScriptPropertyInfo&)>& f) const {
+    for (const auto& [name, p] : FProperties) f(*p);
+}
+
 bool TatClass::InheritsFrom(const TatClass* other) const {
     for (const TatClass* c = this; c; c = c->FAncestor)
         if (c == other) return true;
@@ -113,16 +121,6 @@ TScriptPropertyInfo& TatClass::DefineEvent(const std::string& name,
     TScriptPropertyInfo& p = BindProperty(name, nullptr, nullptr);
     p.EventSetter = std::move(setter);
     return p;
-}
-
-int TatClass::PropertyCount() const {
-    int n = 0;
-    for (const auto& [name, p] : FProperties) n += p->EventSetter ? 0 : 1;
-    return n;
-}
-
-int TatClass::EventCount() const {
-    return static_cast<int>(FProperties.size()) - PropertyCount();
 }
 
 TScriptMethodInfo& TScriptMethodInfo::SetByRefArgs(std::initializer_list<int> indexes) {
@@ -214,7 +212,10 @@ TObject* ValueAsObject(const Variant& value, const TatClass* cls, bool allowNil)
 ZF_IMPLEMENT_CLASS(TatRecordWrapper)
 
 Variant TatRecordWrapper::Make(std::vector<std::pair<std::string, Variant>> fields) {
-    auto* w = Create<TatRecordWrapper>();
+    return Make(Create<TatRecordWrapper>(), std::move(fields));
+}
+
+Variant TatRecordWrapper::Make(TatRecordWrapper* w, std::vector<std::pair<std::string, Variant>> fields) {
     w->FFields = std::move(fields);
     if (!AdoptScriptObject(w)) {
         // No script runs to own it: nothing could free it later.

@@ -126,11 +126,9 @@ public:
     const TScriptPropertyInfo* FindProperty(const std::string& lowerName) const;
     // The default indexed property of the class or its nearest ancestor that has one; nullptr for none.
     const TScriptPropertyInfo* DefaultProperty() const;
-    // What the class registered itself (its ancestors' members and published properties not counted):
-    // methods, properties other than events, and events.
-    int MethodCount() const { return static_cast<int>(FMethods.size()); }
-    int PropertyCount() const;
-    int EventCount() const;
+    // The members bound on this class itself, not those it inherits (letter case as bound; no order).
+    void ForEachOwnMethod(const std::function<void(const TScriptMethodInfo&)>& f) const;
+    void ForEachOwnProperty(const std::function<void(const TScriptPropertyInfo&)>& f) const;
 
 private:
     std::string FName;
@@ -170,6 +168,8 @@ public:
     TatRecordWrapper() = default;
     // A wrapper with these fields, handed to the running script; its handle as a script value.
     static Variant Make(std::vector<std::pair<std::string, Variant>> fields);
+    // The same for a wrapper of a record class of its own, made by the caller (freed here on failure).
+    static Variant Make(TatRecordWrapper* wrapper, std::vector<std::pair<std::string, Variant>> fields);
     // The wrapper a script value carries; a script error for anything else.
     static TatRecordWrapper& Of(const Variant& value);
 
@@ -194,6 +194,9 @@ TObject* ValueAsObject(const Variant& value, TClass cls, bool allowNil = false);
 // what it leaves is freed with the compiled script. False when no script runs on this thread (the caller
 // keeps it).
 bool AdoptScriptObject(TObject* obj);
+// Frees an object the running script made, as the script's Free does (a Destroy member); false, and
+// nothing freed, for an object the program or an owner holds.
+bool FreeScriptObject(TObject* obj);
 // True when the running script freed the object at that address: a reference some list still holds to it
 // is stale (the object is not reached).
 bool ScriptFreedObject(const TObject* obj);

@@ -311,10 +311,52 @@ Variant TInterpreter::RunMainHere() {
     return FGlobals[FProgram.ResultSlot];
 }
 
+// A call from the host (an event routine, say) leaves behind no record wrapper it made and dropped: a
+// routine run for every mouse move does not pile them up until the script goes.
 Variant TInterpreter::Call(const TRoutine& r, std::vector<Variant>& args) {
+    const bool fromHost = tRunning != this;
+    const size_t firstNew = FOwned.size();
     Variant result;
     RunOnScriptStack([&] { result = CallHere(r, args); });
+    if (fromHost && FOwned.size() > firstNew) ReleaseUnreachedRecords(firstNew, args, result);
     return result;
+}
+
+namespace {
+
+// The object handles a value holds, arrays searched through. Objects travel as Int64 handles; a script's
+// Integer counter is never taken for one.
+void CollectHandles(const Variant& v, std::unordered_set<int64_t>& handles) {
+    if (v.VType() & varArray) {
+        if (VarArrayDimCount(v) != 1) return;
+        for (int i = VarArrayLowBound(v, 1), high = VarArrayHighBound(v, 1); i <= high; ++i)
+            CollectHandles(v.GetElement({i}), handles);
+    } else if (v.VType() == varInt64) {
+        handles.insert(v.AsInt64());
+    }
+}
+
+} // namespace
+
+void TInterpreter::ReleaseUnreachedRecords(size_t firstNew, const std::vector<Variant>& args, const Variant& result) {
+    std::unordered_set<int64_t> reached;
+    for (int i = 0; i < FProgram.GlobalCount; ++i) CollectHandles(FGlobals[i], reached);
+    for (const Variant& a : args) CollectHandles(a, reached);
+    CollectHandles(result, reached);
+    auto kept = FOwned.begin() + static_cast<std::ptrdiff_t>(firstNew);
+    for (auto it = kept; it != FOwned.end(); ++it) {
+        TObject* obj = nullptr;
+        try {
+            obj = ObjectFromHandle(*it);
+        } catch (const EInvalidCast&) {
+            continue; // freed already: forget it
+        }
+        if (dynamic_cast<TatRecordWrapper*>(obj) && !reached.count(*it))
+            obj->Free();
+        else
+            *kept++ = *it;
+    }
+    FOwned.erase(kept, FOwned.end());
 }
 
 Variant TInterpreter::CallHere(const TRoutine& r, std::vector<Variant>& args) {
@@ -1144,13 +1186,18 @@ const TatClass* TInterpreter::ClassOf(TObject* obj, const TExpr& e) {
     return cls;
 }
 
-void TInterpreter::FreeObject(TObject* obj, const TExpr& at) {
+bool TInterpreter::FreeOwned(TObject* obj) {
     int64_t handle = ObjectHandle(obj);
     auto it = std::find(FOwned.begin(), FOwned.end(), handle);
-    if (it == FOwned.end()) RuntimeError("Cannot free an object the script did not create", at.Pos);
+    if (it == FOwned.end()) return false;
     FOwned.erase(it);
     FFreed.insert(obj);
     obj->Free();
+    return true;
+}
+
+void TInterpreter::FreeObject(TObject* obj, const TExpr& at) {
+    if (!FreeOwned(obj)) RuntimeError("Cannot free an object the script did not create", at.Pos);
 }
 
 Variant TInterpreter::EvalDynMember(const TExpr& e) {
@@ -1425,6 +1472,11 @@ TScriptRoutineRef ScriptRoutineOf(const Variant& value) {
 bool ScriptFreedObject(const TObject* obj) {
     script::TInterpreter* running = script::TInterpreter::Running();
     return running && obj && running->Freed(obj);
+}
+
+bool FreeScriptObject(TObject* obj) {
+    script::TInterpreter* running = script::TInterpreter::Running();
+    return running && obj && running->FreeOwned(obj);
 }
 
 bool AdoptScriptObject(TObject* obj) {

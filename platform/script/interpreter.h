@@ -37,6 +37,8 @@ public:
         Variant* Ref = nullptr;
     };
     void Adopt(TObject* obj);
+    // Frees an object the script made, as its Free does; false (nothing freed) for any other object.
+    bool FreeOwned(TObject* obj);
     bool Freed(const TObject* obj) const { return FFreed.count(obj) != 0; }
     // A handler reference to one of the script's routines (@Routine as a value).
     TScriptRoutineRef RoutineRefOf(const std::string& routine) const;
@@ -75,6 +77,9 @@ private:
     std::unordered_set<const TObject*> FFreed;
     TInterpreter* FOuterRun = nullptr; // the interpreter running on this thread before this one
 
+    // Frees the record wrappers made since FOwned held `firstNew` objects that neither a global, nor an
+    // argument, nor the result refers to.
+    void ReleaseUnreachedRecords(size_t firstNew, const std::vector<Variant>& args, const Variant& result);
     TObject* ObjectOf(const Variant& v, const TExpr& at);
     // The member of a DynMember expression for the object's class; false for none.
     const TatClass* ClassOf(TObject* obj, const TExpr& e);

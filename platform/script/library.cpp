@@ -51,15 +51,13 @@ TBinding* TatLibrary::Find(const std::string& lowerName) const {
     return it == FNames.end() ? nullptr : it->second.get();
 }
 
+void TatLibrary::ForEachBinding(const std::function<void(const script::TBinding&)>& f) const {
+    for (const auto& [name, b] : FNames) f(*b);
+}
+
 const TatClass* TatLibrary::FindClass(const std::string& lowerName) const {
     TBinding* b = Find(lowerName);
     return b && b->Kind == TBindingKind::Class ? b->Class : nullptr;
-}
-
-int TatLibrary::Count(TBindingKind kind) const {
-    int n = 0;
-    for (const auto& [name, b] : FNames) n += b->Kind == kind ? 1 : 0;
-    return n;
 }
 
 namespace {

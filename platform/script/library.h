@@ -37,8 +37,8 @@ public:
     script::TBinding* Find(const std::string& lowerName) const;
     const TatClass* FindClass(const std::string& lowerName) const;
     const std::vector<std::unique_ptr<TatClass>>& Classes() const { return FClasses; }
-    // How many names of that kind the library binds.
-    int Count(script::TBindingKind kind) const;
+    // Every name the library binds (no order), for tallies.
+    void ForEachBinding(const std::function<void(const script::TBinding&)>& f) const;
 
 private:
     std::string FName;

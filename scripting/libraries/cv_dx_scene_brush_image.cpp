@@ -16,13 +16,13 @@ void BindBrushPath(TatLibrary& lib) {
     TatClass* point = SceneBindClass(lib, "TcvMacPathPoint", TcvMacPathPoint::StaticClass());
     LifeCycle(point);
     SceneProp<TcvMacPathPoint>(
-        point, "Rect", [](TcvMacPathPoint* p) { return RectValue(p->Rect()); },
-        [](TcvMacPathPoint* p, const Variant& v) { p->SetRect(RectArg(v)); });
+        point, "Rect", [](TcvMacPathPoint* p) { return vx_records::RectToScript(p->Rect()); },
+        [](TcvMacPathPoint* p, const Variant& v) { p->SetRect(vx_records::RectFromScript(v)); });
 
     TatClass* path = SceneBindClass(lib, "TcvMacPath", TcvMacPath::StaticClass());
     LifeCycle(path, true, false);
     SceneMethod(path, "AddRect",
-                [](TcvMacPath* self, Variant bounds, Variant r) { return self->AddRect(RectArg(bounds), RectArg(r)); });
+                [](TcvMacPath* self, Variant bounds, Variant r) { return self->AddRect(vx_records::RectFromScript(bounds), vx_records::RectFromScript(r)); });
     SceneMethod<&TcvMacPath::Scale>(path, "Scale");
     // Writing a point copies the given one into the path's own at that place.
     SceneItems<TcvMacPath>(
@@ -44,7 +44,7 @@ void BindBrushLayers(TatLibrary& lib) {
     SceneMethod<&B::UpdateBrush>(cls, "UpdateBrush");
     SceneMethod<&B::UpdateMousePos>(cls, "UpdateMousePos");
     SceneMethod<&B::InvalidateFull>(cls, "InvalidateFull");
-    SceneMethod(cls, "BitmapBounds", [](B* self, Variant r) { self->BitmapBounds(RectArg(r)); });
+    SceneMethod(cls, "BitmapBounds", [](B* self, Variant r) { self->BitmapBounds(vx_records::RectFromScript(r)); });
     SceneMethod<&B::BitmapScale>(cls, "BitmapScale");
     SceneMethod(cls, "ApplyToBitmap", NotNil<&B::ApplyToBitmap>());
     SceneMethod<&B::ApplyPath>(cls, "ApplyPath");
@@ -68,7 +68,7 @@ void BindBrushLayers(TatLibrary& lib) {
 
     TatClass* paint = SceneBindClass(lib, "TvxMacPaintBrush", TvxMacPaintBrush::StaticClass());
     LifeCycle(paint);
-    SceneMethod(paint, "InitBrush", [](TvxMacPaintBrush* self, Variant r) { self->InitBrush(RectArg(r)); });
+    SceneMethod(paint, "InitBrush", [](TvxMacPaintBrush* self, Variant r) { self->InitBrush(vx_records::RectFromScript(r)); });
     SceneMethod(paint, "ResetBuffer", NotNil<&TvxMacPaintBrush::ResetBuffer>());
 }
 

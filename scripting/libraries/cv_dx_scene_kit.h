@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the cvDXscene sources: binding lines whose members run on the main thread only (the layered
 // image and its parts are scene objects), and the members every class of the unit answers the same way.
+// Records cross as the vector kit's record wrappers (dx_vxcore_records.h).
 
 #include <functional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "platform/script/gui/binding_kit.h"
 #include "scripting/libraries/cv_dx_scene_parts.h"
+#include "scripting/libraries/dx_vxcore_records.h"
 #include "scripting/libraries/model_binding_kit.h"
 
 namespace zf::cv_dx_scene {

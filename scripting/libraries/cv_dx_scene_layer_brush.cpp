@@ -30,7 +30,7 @@ void BindLayerBrush(TatLibrary& lib) {
     LifeCycle(brush);
     AssignFrom<TvxLayerBrush>(brush);
     SceneProperty<&TvxLayerBrush::Bitmap>(brush, "Bitmap");
-    SceneProp<TvxLayerBrush>(brush, "BrushRect", [](TvxLayerBrush* b) { return RectValue(b->ShapeRect()); });
+    SceneProp<TvxLayerBrush>(brush, "BrushRect", [](TvxLayerBrush* b) { return vx_records::RectToScript(b->ShapeRect()); });
 
     TatClass* popup = SceneBindClass(lib, "TvxLayerBrushPopup", TvxLayerBrushPopup::StaticClass());
     LifeCycle(popup);
@@ -47,8 +47,8 @@ void BindLayerBrush(TatLibrary& lib) {
     SceneProperty<&TvxLayerBrushPoint::X, &TvxLayerBrushPoint::SetX>(point, "X");
     SceneProperty<&TvxLayerBrushPoint::Y, &TvxLayerBrushPoint::SetY>(point, "Y");
     SceneProp<TvxLayerBrushPoint>(
-        point, "Point", [](TvxLayerBrushPoint* p) { return PointValue(p->Point()); },
-        [](TvxLayerBrushPoint* p, const Variant& v) { p->SetPoint(PointArg(v)); });
+        point, "Point", [](TvxLayerBrushPoint* p) { return vx_records::PointToScript(p->Point()); },
+        [](TvxLayerBrushPoint* p, const Variant& v) { p->SetPoint(vx_records::PointFromScript(v)); });
 
     TatClass* points = SceneBindClass(lib, "TvxLayerBrushPoints", TvxLayerBrushPoints::StaticClass());
     LifeCycle(points, true, false);
@@ -66,7 +66,7 @@ void BindLayerBrush(TatLibrary& lib) {
     SceneMethod<&TvxLayerBrushTrace::EndUpdate>(trace, "EndUpdate");
     SceneMethod<&TvxLayerBrushTrace::IsUpdating>(trace, "IsUpdating");
     SceneMethod<&TvxLayerBrushTrace::Clear>(trace, "Clear");
-    SceneMethod(trace, "BrushRect", [](TvxLayerBrushTrace* self) { return RectValue(self->BrushRect()); });
+    SceneMethod(trace, "BrushRect", [](TvxLayerBrushTrace* self) { return vx_records::RectToScript(self->BrushRect()); });
     SceneMethod<&TvxLayerBrushTrace::Refresh>(trace, "Refresh");
     SceneProperty<&TvxLayerBrushTrace::Bitmap>(trace, "Bitmap");
 

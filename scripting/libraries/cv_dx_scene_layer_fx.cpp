@@ -41,7 +41,7 @@ void BindLayerEffects(TatLibrary& lib) {
     });
     SceneMethod<&TvxLayerFX::Refresh>(fx, "Refresh");
     SceneProperty<&TvxLayerFX::Bitmap>(fx, "Bitmap");
-    SceneProp<TvxLayerFX>(fx, "BitmapRect", [](TvxLayerFX* f) { return RectValue(f->BitmapRect()); });
+    SceneProp<TvxLayerFX>(fx, "BitmapRect", [](TvxLayerFX* f) { return vx_records::RectToScript(f->BitmapRect()); });
     SceneProperty<&TvxLayerFX::Action>(fx, "Action");
 }
 

@@ -75,15 +75,15 @@ void BindLayerKinds(TatLibrary& lib) {
     LifeCycle(text);
     AssignLayer<TvxTextLayer>(text);
     SceneMethod<&TvxTextLayer::EndUpdate>(text, "EndUpdate");
-    SceneProp<TvxTextLayer>(text, "ShadowPos", [](TvxTextLayer* l) { return PointValue(l->ShadowPos()); });
+    SceneProp<TvxTextLayer>(text, "ShadowPos", [](TvxTextLayer* l) { return vx_records::PointToScript(l->ShadowPos()); });
     SceneProperty<&TvxTextLayer::TextPath>(text, "TextPath");
-    SceneProp<TvxTextLayer>(text, "TextRect", [](TvxTextLayer* l) { return RectValue(l->TextRect()); });
+    SceneProp<TvxTextLayer>(text, "TextRect", [](TvxTextLayer* l) { return vx_records::RectToScript(l->TextRect()); });
 
     TatClass* path = SceneBindClass(lib, "TvxPathLayer", TvxPathLayer::StaticClass());
     LifeCycle(path);
     AssignLayer<TvxPathLayer>(path);
     SceneMethod<&TvxPathLayer::EndUpdate>(path, "EndUpdate");
-    SceneProp<TvxPathLayer>(path, "PathRect", [](TvxPathLayer* l) { return RectValue(l->PathRect()); });
+    SceneProp<TvxPathLayer>(path, "PathRect", [](TvxPathLayer* l) { return vx_records::RectToScript(l->PathRect()); });
 
     BindPresets(lib);
 

@@ -109,7 +109,7 @@ void BindLayeredImageControl(TatLibrary& lib) {
     SceneMethod(cls, "Feedback",
                 [](I* self, std::string text, float x, float y, float delay) { self->Feedback(text, x, y, delay); });
     SceneMethod<&I::FlattenImage>(cls, "FlattenImage");
-    SceneMethod(cls, "InvalidateRect", [](I* self, Variant r) { self->InvalidateRect(RectArg(r)); });
+    SceneMethod(cls, "InvalidateRect", [](I* self, Variant r) { self->InvalidateRect(vx_records::RectFromScript(r)); });
     SceneMethod(cls, "SaveToBitmap", NotNil<&I::SaveToBitmap>());
     SceneMethod<&I::Paint>(cls, "Paint");
     SceneMethod<&I::PointInObject>(cls, "PointInObject");

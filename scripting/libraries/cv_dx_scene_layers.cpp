@@ -53,17 +53,17 @@ void BindLayer(TatLibrary& lib) {
     SceneProperty<&TvxLayer::Action>(cls, "Action");
     SceneProperty<&TvxLayer::Bitmap>(cls, "Bitmap");
     SceneProp<TvxLayer>(
-        cls, "BitmapRect", [](TvxLayer* l) { return RectValue(l->BitmapRect()); },
-        [](TvxLayer* l, const Variant& v) { l->SetBitmapRect(RectArg(v)); });
+        cls, "BitmapRect", [](TvxLayer* l) { return vx_records::RectToScript(l->BitmapRect()); },
+        [](TvxLayer* l, const Variant& v) { l->SetBitmapRect(vx_records::RectFromScript(v)); });
     SceneProp<TvxLayer>(
-        cls, "BoundsRect", [](TvxLayer* l) { return RectValue(l->BoundsRect()); },
-        [](TvxLayer* l, const Variant& v) { l->SetBoundsRect(RectArg(v)); });
-    SceneProp<TvxLayer>(cls, "BoundsRectUnrotated", [](TvxLayer* l) { return RectValue(l->BoundsRectUnrotated()); });
+        cls, "BoundsRect", [](TvxLayer* l) { return vx_records::RectToScript(l->BoundsRect()); },
+        [](TvxLayer* l, const Variant& v) { l->SetBoundsRect(vx_records::RectFromScript(v)); });
+    SceneProp<TvxLayer>(cls, "BoundsRectUnrotated", [](TvxLayer* l) { return vx_records::RectToScript(l->BoundsRectUnrotated()); });
     SceneProperty<&TvxLayer::Index, &TvxLayer::SetIndex>(cls, "Index");
     SceneProperty<&TvxLayer::GroupLayer>(cls, "GroupLayer");
     SceneProperty<&TvxLayer::IsGroup>(cls, "IsGroup");
     SceneProperty<&TvxLayer::Mask>(cls, "Mask");
-    SceneProp<TvxLayer>(cls, "Matrix", [](TvxLayer* l) { return MatrixValue(l->Matrix()); });
+    SceneProp<TvxLayer>(cls, "Matrix", [](TvxLayer* l) { return vx_records::MatrixToScript(l->Matrix()); });
     SceneProperty<&TvxLayer::Scale, &TvxLayer::SetScale>(cls, "Scale");
 }
 
@@ -75,7 +75,7 @@ void BindLayerTransform(TatLibrary& lib) {
     SceneMethod(cls, "TransformLayer",
                 [](TvxLayerTransform* self, int32_t kind) { self->TransformLayer(static_cast<uint8_t>(kind)); });
     SceneProperty<&TvxLayerTransform::Bitmap>(cls, "Bitmap");
-    SceneProp<TvxLayerTransform>(cls, "BitmapRect", [](TvxLayerTransform* t) { return RectValue(t->BitmapRect()); });
+    SceneProp<TvxLayerTransform>(cls, "BitmapRect", [](TvxLayerTransform* t) { return vx_records::RectToScript(t->BitmapRect()); });
 }
 
 // A layer the list takes: nil, a layer of another list or one already listed here is refused, so that no

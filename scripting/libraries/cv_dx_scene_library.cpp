@@ -3,10 +3,8 @@
 // (cv_dx_scene_parts.h); the classes come in the unit's order, then its event types, then its scope.
 
 #include "platform/script/library.h"
-#include "platform/script/script_errors.h"
 #include "scripting/libraries/cv_dx_scene_parts.h"
 #include "scripting/libraries/program_libraries.h"
-#include "rtl/variant.h"
 
 namespace zf {
 
@@ -28,32 +26,6 @@ TatClass* SceneBindClass(TatLibrary& lib, const char* name, TClass rtlClass) {
             }
     if (!ancestor) ancestor = const_cast<TatClass*>(FindScripterClass(rtlClass->ClassParent));
     return lib.BindClass(name, ancestor, rtlClass);
-}
-
-TvxRect RectArg(const Variant& value) {
-    TatRecordWrapper& w = TatRecordWrapper::Of(value);
-    return {static_cast<float>(w["Left"].AsDouble()), static_cast<float>(w["Top"].AsDouble()),
-            static_cast<float>(w["Right"].AsDouble()), static_cast<float>(w["Bottom"].AsDouble())};
-}
-
-Variant RectValue(const TvxRect& r) {
-    return TatRecordWrapper::Make({{"Left", double(r.Left)}, {"Top", double(r.Top)}, {"Right", double(r.Right)},
-                                   {"Bottom", double(r.Bottom)}});
-}
-
-TvxPoint PointArg(const Variant& value) {
-    TatRecordWrapper& w = TatRecordWrapper::Of(value);
-    return {static_cast<float>(w["X"].AsDouble()), static_cast<float>(w["Y"].AsDouble())};
-}
-
-Variant PointValue(const TvxPoint& p) {
-    return TatRecordWrapper::Make({{"X", double(p.X)}, {"Y", double(p.Y)}});
-}
-
-Variant MatrixValue(const TvxMatrix& m) {
-    return TatRecordWrapper::Make({{"m11", double(m.m11)}, {"m12", double(m.m12)}, {"m13", double(m.m13)},
-                                   {"m21", double(m.m21)}, {"m22", double(m.m22)}, {"m23", double(m.m23)},
-                                   {"m31", double(m.m31)}, {"m32", double(m.m32)}, {"m33", double(m.m33)}});
 }
 
 namespace {

@@ -4,13 +4,11 @@
 // the classes registered: the classes, then the event types, then the library scope.
 
 #include "rtl/object.h"
-#include "vector/core/types.h"
 
 namespace zf {
 
 class TatClass;
 class TatLibrary;
-class Variant;
 
 namespace cv_dx_scene {
 
@@ -42,13 +40,6 @@ TatClass* SceneClass(TatLibrary& lib, const char* lowerName);
 // A new class of this library over the runtime class, below the entry that binds its parent: one of this
 // library or of the vector kit's.
 TatClass* SceneBindClass(TatLibrary& lib, const char* name, TClass rtlClass);
-
-// Records cross as the kit's record wrappers.
-TvxRect RectArg(const Variant& value);
-Variant RectValue(const TvxRect& r);
-TvxPoint PointArg(const Variant& value);
-Variant PointValue(const TvxPoint& p);
-Variant MatrixValue(const TvxMatrix& m);
 
 } // namespace cv_dx_scene
 } // namespace zf

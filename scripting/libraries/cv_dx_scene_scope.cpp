@@ -64,7 +64,7 @@ void BindSceneRoutines(TatLibrary& lib) {
     MainOnly(lib.BindMethod("MessageCallout", 11, true, &MessageCalloutRoutine));
     MainOnly(Routine(lib, "DrawCaretOnCanvas", [](TvxCanvas* canvas, Variant rect, int32_t direction, float opacity) {
         if (!canvas) RaiseScriptError("Object expected but nil found");
-        DrawCaretOnCanvas(canvas, RectArg(rect), static_cast<uint8_t>(direction), opacity);
+        DrawCaretOnCanvas(canvas, vx_records::RectFromScript(rect), static_cast<uint8_t>(direction), opacity);
     }));
     MainOnly(Routine(lib, "FocusedVXVisualObject", [] { return FocusedVXVisualObject(); }));
     Routine<&GetNextZoomScale>(lib, "GetNextZoomScale");

@@ -80,8 +80,8 @@ void BindSvgPath(TatLibrary& lib) {
     SceneMethod<&TvxSvgPath::FlipHorizontal>(cls, "FlipHorizontal");
     SceneMethod<&TvxSvgPath::FlipVertical>(cls, "FlipVertical");
     SceneProp<TvxSvgPath>(
-        cls, "BoundsRect", [](TvxSvgPath* p) { return RectValue(p->Rect()); },
-        [](TvxSvgPath* p, const Variant& v) { p->SetRect(RectArg(v)); });
+        cls, "BoundsRect", [](TvxSvgPath* p) { return vx_records::RectToScript(p->Rect()); },
+        [](TvxSvgPath* p, const Variant& v) { p->SetRect(vx_records::RectFromScript(v)); });
     SceneProp<TvxSvgPath>(
         cls, "Fill", [](TvxSvgPath* p) { return VarFromObject(p->Fill()); },
         [](TvxSvgPath* p, const Variant& v) { p->Fill()->Assign(static_cast<TvxBrush*>(ValueAsObject(v, TvxBrush::StaticClass()))); });
@@ -124,7 +124,7 @@ void BindObjectListAndSvg(TatLibrary& lib) {
     BindSvgPath(lib);
 
     TatClass* paths = BindSvgList<TvxSvgPathList, TvxSvgPath>(lib, "TvxSvgPathList");
-    SceneProp<TvxSvgPathList>(paths, "UnionRect", [](TvxSvgPathList* l) { return RectValue(l->UnionRect()); });
+    SceneProp<TvxSvgPathList>(paths, "UnionRect", [](TvxSvgPathList* l) { return vx_records::RectToScript(l->UnionRect()); });
     SvgItems<TvxSvgPathList>(paths);
 
     TatClass* bitmap = SceneBindClass(lib, "TvxSvgBitmap", TvxSvgBitmap::StaticClass());
@@ -137,7 +137,7 @@ void BindObjectListAndSvg(TatLibrary& lib) {
         });
 
     TatClass* bitmaps = BindSvgList<TvxSvgBitmapList, TvxSvgBitmap>(lib, "TvxSvgBitmapList");
-    SceneProp<TvxSvgBitmapList>(bitmaps, "UnionRect", [](TvxSvgBitmapList* l) { return RectValue(l->UnionRect()); });
+    SceneProp<TvxSvgBitmapList>(bitmaps, "UnionRect", [](TvxSvgBitmapList* l) { return vx_records::RectToScript(l->UnionRect()); });
     SvgItems<TvxSvgBitmapList>(bitmaps);
 
     TatClass* gradient = SceneBindClass(lib, "TvxSvgGradient", TvxSvgGradient::StaticClass());
@@ -163,7 +163,7 @@ void BindObjectListAndSvg(TatLibrary& lib) {
     SceneMethod(svg, "LoadDataStream", NotNil<&TvxSvg::LoadDataStream>());
     SceneMethod<&TvxSvg::FlipHorizontal>(svg, "FlipHorizontal");
     SceneMethod<&TvxSvg::FlipVertical>(svg, "FlipVertical");
-    SceneMethod(svg, "UnionRect", [](TvxSvg* self) { return RectValue(self->UnionRect()); });
+    SceneMethod(svg, "UnionRect", [](TvxSvg* self) { return vx_records::RectToScript(self->UnionRect()); });
     SceneProperty<&TvxSvg::Bitmaps>(svg, "BitmapList");
     SceneProperty<&TvxSvg::Paths>(svg, "PathList");
 }

@@ -42,6 +42,8 @@ void RegisterProgramLibraries() {
         RegisterUResourcesLibrary();
         RegisterCvMacroParserLibrary();
         RegisterUCaptionsLibrary();
+        RegisterDxWidestrLibrary();
+        RegisterDxVxcoreLibrary();
     });
 }
 

@@ -37,5 +37,7 @@ void RegisterCvDXSceneLibrary();
 void RegisterUResourcesLibrary();
 void RegisterCvMacroParserLibrary();
 void RegisterUCaptionsLibrary();
+void RegisterDxWidestrLibrary();
+void RegisterDxVxcoreLibrary();
 
 } // namespace zf

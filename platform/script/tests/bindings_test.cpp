@@ -212,35 +212,6 @@ TEST_F(Bindings, LibrariesLoadOnUsesOnceAProcess) {
     EXPECT_EQ(RunScript(s, "Result := FakeVersion;").AsInteger(), 7);
 }
 
-// A library's own counts: a name bound twice counts once, events are not properties, ancestors' members
-// are not the descendant's.
-TEST_F(Bindings, LibrariesAndClassesCountWhatTheyBound) {
-    const TatLibrary* lib = LoadScripterLibrary("fakelib");
-    ASSERT_NE(lib, nullptr);
-    EXPECT_EQ(lib->Count(script::TBindingKind::Class), 3);
-    EXPECT_EQ(lib->Count(script::TBindingKind::Variable), 0);
-    const TatClass* shape = lib->FindClass("tfakeshape");
-    ASSERT_NE(shape, nullptr);
-    EXPECT_EQ(shape->MethodCount(), 2);   // Create, Compare
-    EXPECT_EQ(shape->PropertyCount(), 4); // Width, Bounds, Cells, Names
-    EXPECT_EQ(shape->EventCount(), 1);    // OnCompare
-    const TatClass* circle = lib->FindClass("tfakecircle");
-    EXPECT_EQ(circle->MethodCount() + circle->PropertyCount() + circle->EventCount(), 0);
-    TatLibrary scratch("scratch");
-    TatClass* c = scratch.BindClass("TFakeOther", nullptr, TFakeOther::StaticClass());
-    c->BindMethod("Go", 0, false, [](TatVirtualMachine&) {});
-    c->BindMethod("go", 1, false, [](TatVirtualMachine&) {});
-    c->BindProperty("P", nullptr, nullptr);
-    c->DefineEvent("OnP", [](TObject*, const TScriptRoutineRef&) {});
-    scratch.BindConstant("K", 1);
-    scratch.BindConstant("k", 2);
-    EXPECT_EQ(c->MethodCount(), 1);
-    EXPECT_EQ(c->PropertyCount(), 1);
-    EXPECT_EQ(c->EventCount(), 1);
-    EXPECT_EQ(scratch.Count(script::TBindingKind::Constant), 1);
-    EXPECT_EQ(scratch.Count(script::TBindingKind::Class), 1);
-}
-
 TEST_F(Bindings, EventsRunScriptRoutinesAndGiveTheirResults) {
     auto shape = MakeOwned<TFakeShape>();
     {
@@ -328,6 +299,79 @@ TEST_F(Bindings, FreedObjectsAndWrongClassesAreScriptErrors) {
     EXPECT_EQ(program->Width, 5);
     // What a script makes and leaves is freed with it (ASan checks the rest).
     RunScript(s, "var c: TFakeShape; begin c := TFakeCircle.Create; end.");
+}
+
+// A Destroy member frees what the script made, as Free does; the program's objects stay with the program.
+TEST_F(Bindings, FreeScriptObjectFreesOnlyWhatTheScriptMade) {
+    TatPascalScripter s;
+    auto shape = MakeOwned<TFakeShape>();
+    s.AddLibrary("fakelib");
+    s.AddVariable("Shape", [&] { return VarFromObject(shape.get()); }, nullptr);
+    s.BindMethod("FreeIt", 1, true, [](TatVirtualMachine& vm) {
+        vm.SetResult(FreeScriptObject(ValueAsObject(vm.ArgValue(0), TClass(nullptr))));
+    });
+    Variant r = RunScript(s, "var c: TFakeShape; begin c := TFakeShape.Create; Result := [FreeIt(c), FreeIt(Shape)]; end.");
+    EXPECT_TRUE(r.GetElement({0}).AsBoolean());
+    EXPECT_FALSE(r.GetElement({1}).AsBoolean());
+    EXPECT_EQ(RuntimeErrorOf(s, "var c: TFakeShape; begin c := TFakeShape.Create; FreeIt(c); c.Width := 1; end."),
+              "Object reference is not valid (the object was freed)");
+    EXPECT_EQ(RuntimeErrorOf(s, "var c: TFakeShape; begin c := TFakeShape.Create; FreeIt(c); c.Free; end."),
+              "Object reference is not valid (the object was freed)");
+    EXPECT_FALSE(FreeScriptObject(shape.get())) << "no script runs";
+}
+
+// Tallies of what a library binds, as a library's own tests count them against its lists.
+TEST_F(Bindings, ALibraryListsItsNamesAndAClassItsOwnMembers) {
+    const TatLibrary* lib = LoadScripterLibrary("fakelib");
+    ASSERT_NE(lib, nullptr);
+    std::map<std::string, int> kinds;
+    lib->ForEachBinding([&](const script::TBinding& b) { ++kinds[std::to_string(static_cast<int>(b.Kind)) + b.Name]; });
+    EXPECT_EQ(kinds.size(), 7u); // three classes, three routines, one constant
+    EXPECT_EQ(kinds.count(std::to_string(static_cast<int>(script::TBindingKind::Constant)) + "FakeVersion"), 1u);
+    const TatClass* circle = lib->FindClass("tfakecircle");
+    int methods = 0, properties = 0;
+    circle->ForEachOwnMethod([&](const TScriptMethodInfo&) { ++methods; });
+    circle->ForEachOwnProperty([&](const TScriptPropertyInfo&) { ++properties; });
+    EXPECT_EQ(methods + properties, 0) << "inherited members are the ancestor's";
+    lib->FindClass("tfakeshape")->ForEachOwnMethod([&](const TScriptMethodInfo&) { ++methods; });
+    lib->FindClass("tfakeshape")->ForEachOwnProperty([&](const TScriptPropertyInfo&) { ++properties; });
+    EXPECT_EQ(methods, 2);    // Create, Compare
+    EXPECT_EQ(properties, 5); // Width, OnCompare, Bounds, Cells, Names
+}
+
+// An event routine run for every mouse move makes a record each time: what it drops goes when the call
+// ends, what it keeps in a global or hands back stays.
+TEST_F(Bindings, RecordsAHostCallDropsAreFreedWhenItEnds) {
+    TatPascalScripter s;
+    std::vector<int64_t> made;
+    s.BindMethod("MakeRec", 0, true, [&](TatVirtualMachine& vm) {
+        Variant v = TatRecordWrapper::Make({{"X", 1}});
+        made.push_back(v.AsInt64());
+        vm.SetResult(v);
+    });
+    s.SetSourceCode("var Kept: Variant;\n"
+                    "procedure Move(Keep: Boolean); var P: Variant; begin P := MakeRec; if Keep then Kept := P; end;\n"
+                    "function Give: Variant; begin Result := MakeRec; end;\n"
+                    "procedure Fill(var A: Variant); begin A := MakeRec; end;\n"
+                    "begin end.");
+    for (int i = 0; i < 1000; ++i) s.ExecuteSubroutine("Move", {Variant(false)});
+    ASSERT_EQ(made.size(), 1000u);
+    for (int64_t h : made) EXPECT_THROW(ObjectFromHandle(h), EInvalidCast);
+    s.ExecuteSubroutine("Move", {Variant(true)});
+    Variant given = s.ExecuteSubroutine("Give");
+    std::vector<Variant> args{Variant()};
+    s.ExecuteSubroutine("Fill", args);
+    ASSERT_EQ(made.size(), 1003u);
+    for (size_t i = 1000; i < 1003; ++i) EXPECT_NE(ObjectFromHandle(made[i]), nullptr) << i;
+    EXPECT_EQ(given.AsInt64(), made[1001]);
+    EXPECT_EQ(args[0].AsInt64(), made[1002]);
+    // An Integer that happens to equal a handle keeps nothing alive: a counter is no reference.
+    s.BindMethod("LastHandle", 0, true, [&](TatVirtualMachine& vm) { vm.SetResult(static_cast<int32_t>(made.back())); });
+    s.SetSourceCode("var N: Integer;\n"
+                    "procedure Tick; var P: Variant; begin P := MakeRec; N := LastHandle; end;\n"
+                    "begin end.");
+    s.ExecuteSubroutine("Tick");
+    EXPECT_THROW(ObjectFromHandle(made.back()), EInvalidCast);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // constants as the program keeps them; shared objects are copied into, never replaced.
 #include <gtest/gtest.h>
 
-#include <numeric>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,19 +56,22 @@ TEST_F(CvDXScene, TheLibraryRegistersItsCountsInItsOrder) {
     RegisterProgramLibraries();
     const TatLibrary* lib = LoadScripterLibrary("cvDXscene");
     ASSERT_NE(lib, nullptr);
-    int methods = 0, properties = 0;
+    int methods = 0, properties = 0, events = 0;
     std::vector<std::string> names;
     for (const auto& cls : lib->Classes()) {
-        methods += cls->MethodCount();
-        properties += cls->PropertyCount();
+        cls->ForEachOwnMethod([&](const TScriptMethodInfo&) { ++methods; });
+        cls->ForEachOwnProperty([&](const TScriptPropertyInfo& p) { ++(p.EventSetter ? events : properties); });
         names.push_back(cls->Name());
     }
-    EXPECT_EQ(lib->Count(script::TBindingKind::Class), 43);
+    std::map<script::TBindingKind, int> scope;
+    lib->ForEachBinding([&](const script::TBinding& b) { ++scope[b.Kind]; });
+    EXPECT_EQ(scope[script::TBindingKind::Class], 43);
     EXPECT_EQ(methods, 248);
     EXPECT_EQ(properties, 92 + 3);
-    EXPECT_EQ(lib->Count(script::TBindingKind::Routine), 7);
-    EXPECT_EQ(lib->Count(script::TBindingKind::Variable), 38);
-    EXPECT_EQ(lib->Count(script::TBindingKind::Constant), 333);
+    EXPECT_EQ(scope[script::TBindingKind::Routine], 7);
+    EXPECT_EQ(scope[script::TBindingKind::Variable], 38);
+    EXPECT_EQ(scope[script::TBindingKind::Constant], 333);
+    EXPECT_GT(events, 0);
     ASSERT_EQ(names.size(), 43u);
     const std::vector<std::string> landmarks = {"TvxObjectList", "TvxSvg", "TvxLayerBrush", "TvxLayerBrushItems",
                                                 "TvxLayer", "TvxBaseLayers", "TvxLayerFX", "TvxVectorLayer",
@@ -79,7 +82,9 @@ TEST_F(CvDXScene, TheLibraryRegistersItsCountsInItsOrder) {
         if (at < landmarks.size() && name == landmarks[at]) ++at;
     EXPECT_EQ(at, landmarks.size()) << "classes out of their order";
     // A class with no members of its own answers those of its ancestors.
-    EXPECT_EQ(lib->FindClass("tvxsvgstrings")->MethodCount(), 0);
+    int own = 0;
+    lib->FindClass("tvxsvgstrings")->ForEachOwnMethod([&](const TScriptMethodInfo&) { ++own; });
+    EXPECT_EQ(own, 0);
     EXPECT_NE(lib->FindClass("tvxballoonlayer")->FindMethod("asstring"), nullptr);
     EXPECT_NE(lib->FindClass("tvxballoonlayer")->FindMethod("loadfrompreset"), nullptr);
 }

@@ -1,0 +1,95 @@
+// The vector kit's records from a script beside python3:
+//   R1  1 M calls of vxPoint (each a new point record) beside 1 M complex(...) constructions in python3
+//   R2  100 k calls of a script routine from the program, as a mouse-move handler is called, each reading
+//       the point it is given as a record; the counter "rss_growth_kb" is how much the process grew
+// python3 runs as a child process and times the workload itself, so its start-up is not counted; the
+// script's compile is outside the timing too.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "bench/peer_ratio.h"
+#include "platform/script/scripter.h"
+#include "scripting/libraries/program_libraries.h"
+
+namespace {
+
+// The resident set of this process, in kB.
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+void R1_Script(benchmark::State& state) {
+    zf::RegisterProgramLibraries();
+    zf::TatPascalScripter s;
+    // Ten thousand points a call, as the program calls a script: what a call drops goes when it ends.
+    s.SetSourceCode("uses dx_vxcore;\n"
+                    "procedure Points; var i: Integer; P: TObject; begin for i := 1 to 10000 do P := vxPoint(i, 2); end;\n"
+                    "begin end.");
+    s.Compile();
+    for (auto _ : state)
+        for (int call = 0; call < 100; ++call) s.ExecuteSubroutine("Points");
+}
+
+void R1_Python(benchmark::State& state) {
+    for (auto _ : state) {
+        char path[] = "/tmp/zf-record-bench-XXXXXX";
+        int fd = mkstemp(path);
+        if (fd < 0) {
+            state.SkipWithError("no temporary file");
+            return;
+        }
+        close(fd);
+        std::ofstream(path) << "import time\nt0 = time.process_time()\n"
+                               "for i in range(1, 1000001):\n    p = complex(i, 2)\n"
+                               "print(time.process_time() - t0)\n";
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((std::string("/usr/bin/python3 ") + path).c_str(), "r"), pclose);
+        double seconds = -1;
+        if (!pipe || std::fscanf(pipe.get(), "%lf", &seconds) != 1) seconds = -1;
+        pipe.reset();
+        unlink(path);
+        if (seconds < 0) {
+            state.SkipWithError("python3 did not run");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+void R2_MouseMoves(benchmark::State& state) {
+    zf::RegisterProgramLibraries();
+    zf::TatPascalScripter s;
+    s.SetSourceCode("uses dx_vxcore; var Moves: Integer;\n"
+                    "procedure Move(X, Y: Double); var P: TObject; begin P := vxPoint(X, Y); if P.X >= 0 then Moves := Moves + 1; end;\n"
+                    "begin end.");
+    s.Compile();
+    std::vector<zf::Variant> args(2);
+    long before = ResidentKb();
+    for (auto _ : state)
+        for (int i = 0; i < 100000; ++i) {
+            args[0] = static_cast<double>(i % 1920);
+            args[1] = 540.0;
+            s.ExecuteSubroutine("Move", args);
+        }
+    state.counters["rss_growth_kb"] = static_cast<double>(ResidentKb() - before);
+}
+
+BENCHMARK(R1_Script)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(R1_Python)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(R2_MouseMoves)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return zf::bench::RunWithPeers(argc, argv,
+                                   {{"R1_Script", "R1_Python", "1 M vxPoint records vs python3 complex(...)"}});
+}

@@ -14,6 +14,7 @@
 #include "testkit/temp_dir.h"
 #include "imaging/geometry/transformations.h"
 #include "vector/core/bounds.h"
+#include "vector/core/geometry.h"
 #include "vector/core/brush.h"
 #include "vector/core/gradient.h"
 #include "vector/core/spline.h"

@@ -54,7 +54,7 @@ const std::string& BalloonText() {
 }
 
 const char* const kScript = R"(
-uses cvDXscene;
+uses SysUtils, cvDXscene;
 var i: Integer; t: TvxTextLayer; b: TvxLayer; n: Integer;
 begin
   for i := 0 to 99 do begin

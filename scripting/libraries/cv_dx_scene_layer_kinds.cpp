@@ -1,5 +1,5 @@
-// cvDXscene: the kinds of layer and the balloon presets. Presets a script makes through a preset list
-// belong to the script (the list only refers to them), so none is left behind unfreed.
+// cvDXscene: the kinds of layer and the balloon presets. A preset list's presets belong to the list's
+// owner, which frees them with it.
 
 #include "composer/layers/balloon_layer.h"
 #include "composer/layers/balloon_presets.h"
@@ -26,6 +26,15 @@ void AssignLayer(TatClass* cls) {
     });
 }
 
+// A preset list's owner frees the presets in it: the list takes a copy of a preset a script hands it, so
+// the script's own (which it frees) is never freed twice.
+TvxBalloonPreset* OwnCopy(TvxBalloonPreset* p) {
+    model_binding::RefuseNil(p);
+    auto* copy = Create<TvxBalloonPreset>();
+    copy->Assign(p);
+    return copy;
+}
+
 void BindPresets(TatLibrary& lib) {
     TatClass* preset = SceneBindClass(lib, "TvxBalloonPreset", TvxBalloonPreset::StaticClass());
     LifeCycle(preset);
@@ -39,27 +48,17 @@ void BindPresets(TatLibrary& lib) {
     LifeCycle(list, true, false);
     SceneMethod(list, "IndexOf", [](TvxBalloonPresets* self, TvxBalloonPreset* p) { return self->IndexOf(p); });
     SceneMethod(list, "Remove", [](TvxBalloonPresets* self, TvxBalloonPreset* p) { return self->Remove(p); });
-    SceneMethod(list, "AddPreset", [](TvxBalloonPresets* self, TvxLayer* layer) {
-        TvxBalloonPreset* made = self->AddPreset(layer);
-        if (!AdoptScriptObject(made)) {
-            self->Remove(made);
-            made->Free();
-            made = nullptr;
-        }
-        return made;
-    });
-    SceneMethod(list, "Add", [](TvxBalloonPresets* self, TvxBalloonPreset* p) {
-        model_binding::RefuseNil(p);
-        self->Add(p);
-    });
+    SceneMethod<&TvxBalloonPresets::AddPreset>(list, "AddPreset");
+    SceneMethod(list, "Add", [](TvxBalloonPresets* self, TvxBalloonPreset* p) { self->Add(OwnCopy(p)); });
     SceneMethod(list, "Insert", [](TvxBalloonPresets* self, int32_t index, TvxBalloonPreset* p) {
-        model_binding::RefuseNil(p);
-        self->Insert(index, p);
+        self->Insert(CheckedIndex(index, self->Count() + 1), OwnCopy(p));
     });
     SceneItems<TvxBalloonPresets>(
         list, "Items", [](TvxBalloonPresets* l, int i) { return VarFromObject(l->Items(i)); },
         [](TvxBalloonPresets* l, int i, const Variant& v) {
-            l->SetItems(i, static_cast<TvxBalloonPreset*>(ValueAsObject(v, TvxBalloonPreset::StaticClass())));
+            auto* source = static_cast<TvxBalloonPreset*>(ValueAsObject(v, TvxBalloonPreset::StaticClass()));
+            TvxBalloonPreset* target = l->Items(CheckedIndex(i, l->Count()));
+            if (target != source) target->Assign(source);
         },
         true);
 }

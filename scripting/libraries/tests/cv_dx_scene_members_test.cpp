@@ -81,6 +81,7 @@ begin
   t.LayerFX.BevelSettings.Angle := 77; WriteLn(Image.UndoAction); WriteLn(t.LayerFX.BevelSettings.Action);
   Presets.AddPreset(nil); p := Presets.AddPreset(t);
   WriteLn(Presets.IndexOf(p)); WriteLn(Presets.Remove(Other)); WriteLn(Presets.Items[1] = p);
+  Presets.Add(Other); WriteLn(Presets.IndexOf(Other));
   tr := Image.Tools.Trace;
   tr.BeginUpdate; tr.BeginUpdate; tr.EndUpdate; WriteLn(tr.IsUpdating);
   tr.EndUpdate; WriteLn(tr.IsUpdating);
@@ -88,10 +89,12 @@ end.)");
     EXPECT_EQ(lines, (std::vector<std::string>{std::to_string(int(vxLayerFX)), "TvxBalloonPreset",
                                                ActionText(vxLayerBevelAngle), ActionText(vxLayerBevelSize),
                                                ActionText(vxLayerBevelSize), std::to_string(int(vxLayerBevel)),
-                                               "1", "-1", "TRUE", "TRUE",
+                                               "1", "-1", "TRUE", "-1", "TRUE",
                                                "FALSE"}));
-    // The presets the script made went with it: the list is left with none it cannot reach.
-    EXPECT_EQ(presets->Count(), 2);
+    // The list's presets are its owner's, a copy of the script's among them (ASan reports a second free).
+    ASSERT_EQ(presets->Count(), 3);
+    EXPECT_NE(presets->Items(2), other.get());
+    for (int i = 0; i < presets->Count(); ++i) presets->Items(i)->Free();
     presets->Clear();
 }
 

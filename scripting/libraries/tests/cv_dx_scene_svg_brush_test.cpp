@@ -20,6 +20,8 @@
 #include "vector/core/bitmap.h"
 #include "vector/core/brush.h"
 #include "vector/scene/tests/paint_test_shapes.h"
+#include "vector/controls/tests/controls_fixture.h"
+#include "viewer/brush_image.h"
 #include "viewer/brush_layer.h"
 
 namespace zf {
@@ -220,6 +222,32 @@ end.)");
     EXPECT_FLOAT_EQ(p->Width(), 0.5f);
     EXPECT_FLOAT_EQ(p->Height(), 0.5f);
     EXPECT_EQ(probe->Rect(), (TvxRect{1, 2, 5, 10}));
+}
+
+class CvDXSceneViewer : public testing::ControlsTest {};
+
+// The viewer gives its brush image, and that image's brush once the image shows one; zooming goes
+// through the viewer's own steps.
+TEST_F(CvDXSceneViewer, TheViewerGivesItsBrushImageAndBrush) {
+    auto* viewer = Add<TvxMacBrushImageViewer>(0, 0, 204, 154);
+    viewer->SetAnimated(false);
+    TvxBitmap picture(100, 80);
+    picture.Clear(0xFF406080);
+    viewer->SetBitmap(&picture);
+    const float before = viewer->BitmapScale();
+    TatPascalScripter s;
+    s.AddVariable("Viewer", [&] { return VarFromObject(viewer); }, nullptr);
+    auto lines = RunScriptLines(s, R"(uses System, cvDXscene;
+var b: TvxMacBrushLayer;
+begin
+  if Viewer.Brush = nil then WriteLn('no brush yet');
+  Viewer.Image.ShowBrush := True;
+  b := Viewer.Brush;
+  if b = Viewer.Image.Brush then WriteLn('the image''s brush');
+  Viewer.ZoomIn;
+end.)");
+    EXPECT_EQ(lines, (std::vector<std::string>{"no brush yet", "the image's brush"}));
+    EXPECT_GT(viewer->BitmapScale(), before) << "zoomed in";
 }
 
 } // namespace

@@ -52,6 +52,9 @@ public:
                                const std::string& lineBreak, bool asHTML);
     std::string ParseRequestValues(const std::string& text, TImageItem* item, const std::string& lineBreak,
                                    bool asHTML);
+    // The scripter that runs the parser's script macros, as its object handle (nil: none).
+    const Variant& Scripter() const { return FScripter; }
+    void SetScripter(const Variant& value) { FScripter = value; }
     // No script host serves these: the text comes back as it is.
     std::string ParseScript(const std::string& text, TObject*, TObject*, TObject*, int) { return text; }
     std::string ParseProgramScript(const std::string& text, TObject*, TObject*, TObject*, int) { return text; }
@@ -80,6 +83,7 @@ private:
     std::vector<std::string> FSealed;
     // While a full expansion runs, the steps hand sealed text to each other.
     bool FSealing = false;
+    Variant FScripter;
 };
 
 // The four global tables and their providers; none before InitMacroUnit and after DoneMacroUnit.

@@ -55,6 +55,14 @@ void THTMLResource::AfterConstruction() {
 void THTMLResource::BeforeDestruction() {
     TXOMObject::BeforeDestruction();
     FreeAndNil(FStream);
+    FreeAndNil(FOwnedData);
+}
+
+void THTMLResource::SetOwnedData(TObject* value) {
+    if (value == FOwnedData) return;
+    TObject* old = FOwnedData;
+    FOwnedData = value;
+    if (old) old->Free();
 }
 
 void THTMLResource::SetHashKey(const std::string& value) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/xom_class.h"
+#include "rtl/variant.h"
 
 namespace zf {
 
@@ -33,6 +34,12 @@ public:
     int64_t StreamSize() const;
     // Owned: the resource's bytes.
     TMemoryStream* Stream() const { return FStream; }
+    // Whatever a caller keeps with the resource (an object as its handle, so a freed one is never reached).
+    const Variant& Data() const { return FData; }
+    void SetData(const Variant& value) { FData = value; }
+    // An object the resource owns and frees with itself (or when another takes its place).
+    TObject* OwnedData() const { return FOwnedData; }
+    void SetOwnedData(TObject* value);
 
     // The data read as text lines, given back as one text.
     std::string StringValue() const;
@@ -59,6 +66,8 @@ private:
     std::string FResourceName, FHashKey, FExtension, FTagString;
     int32_t FDisplayHeight = 21;
     TMemoryStream* FStream = nullptr;
+    Variant FData;
+    TObject* FOwnedData = nullptr;
 };
 
 class THTMLResources : public TXOMClass {

@@ -35,6 +35,9 @@ public:
     TvxLayerBrush* Brush() const { return FBrush; }
     bool ShowPresets() const { return FShowPresets; }
     void SetShowPresets(bool Value);
+    // The factor the opacity track's value is taken by; only kept here, for the code that reads the track.
+    float OpacityScale() const { return FOpacityScale; }
+    void SetOpacityScale(float Value) { FOpacityScale = Value; }
     TvxBrush* FontColor() const { return FFontColor; }
     TvxFont* Font() const { return FFont; }
     TvxTrackBar* SizeTrack() const { return FSizeTrack; }
@@ -66,6 +69,7 @@ private:
     TvxMacListBox* FPresetsList = nullptr;
     TvxRectangle* FPresetsPanel = nullptr;
     bool FShowPresets = false;
+    float FOpacityScale = 1;
     TvxLayout* FUpperArea = nullptr;
     TvxTrackBar* FSizeTrack = nullptr;
     TvxTrackBar* FSoftnessTrack = nullptr;

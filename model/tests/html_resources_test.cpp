@@ -32,6 +32,25 @@ TEST_F(HtmlResourceTest, NewResourceAndHashKeyWithZeroBytes) {
     EXPECT_EQ(r->HashKey(), std::string("a\1b\1", 4));
 }
 
+// Owned data goes with the resource or with the next owned data; plain data refers without owning (a
+// freed object is no longer reached through it).
+TEST_F(HtmlResourceTest, OwnedDataIsFreedOnceAndPlainDataOnlyRefers) {
+    auto r = MakeOwned<THTMLResource>();
+    TObject* first = Create<TObject>();
+    TObject* second = Create<TObject>();
+    r->SetOwnedData(first);
+    r->SetOwnedData(first); // the same object again is kept, not freed
+    EXPECT_EQ(r->OwnedData(), first);
+    r->SetOwnedData(second); // frees the first (ASan reports a leak or a second free)
+    EXPECT_EQ(r->OwnedData(), second);
+    TObject* plain = Create<TObject>();
+    r->SetData(VarFromObject(plain));
+    EXPECT_EQ(VarToObject(r->Data()), plain);
+    plain->Free();
+    EXPECT_THROW(VarToObject(r->Data()), EInvalidCast);
+    r.reset(); // frees the second
+}
+
 TEST_F(HtmlResourceTest, LoadNamesTheResourceAndSaveStoreWriteTheBytes) {
     const std::string png = MakePng("logo.png", 20, 10);
     auto r = MakeOwned<THTMLResource>();

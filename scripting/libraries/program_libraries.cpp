@@ -40,6 +40,10 @@ void RegisterProgramLibraries() {
         RegisterXomProgressLibrary();
         RegisterCvdxGraphicsLibrary();
         RegisterUEffectProcessorLibrary();
+        RegisterCvDXSceneLibrary();
+        RegisterUResourcesLibrary();
+        RegisterCvMacroParserLibrary();
+        RegisterUCaptionsLibrary();
         RegisterDxWidestrLibrary();
         RegisterDxVxcoreLibrary();
         RegisterUIPTCTableLibrary();

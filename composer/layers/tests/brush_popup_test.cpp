@@ -29,6 +29,18 @@ TEST_F(BrushPopupTest, StartsWithItsOwnBrushOnTheSliders) {
     EXPECT_FLOAT_EQ(popup->OpacityTrack()->Value(), 100);
     EXPECT_FLOAT_EQ(popup->Width(), 316);
     EXPECT_TRUE(popup->ShowPresets());
+    EXPECT_FLOAT_EQ(popup->OpacityScale(), 1);
+}
+
+// The opacity scale is only kept: setting it moves no slider and changes no brush.
+TEST_F(BrushPopupTest, TheOpacityScaleIsKeptWithoutAChange) {
+    int changes = 0;
+    popup->SetOnChange([&](TObject*) { ++changes; });
+    popup->SetOpacityScale(0.25f);
+    EXPECT_FLOAT_EQ(popup->OpacityScale(), 0.25f);
+    EXPECT_FLOAT_EQ(popup->OpacityTrack()->Value(), 100);
+    EXPECT_FLOAT_EQ(popup->Brush()->Opacity(), 1);
+    EXPECT_EQ(changes, 0);
 }
 
 TEST_F(BrushPopupTest, SlidersSetTheBrushAndReportOnce) {

@@ -16,6 +16,7 @@
 #include "imaging/geometry/transformations.h"
 #include "platform/script/library.h"
 #include "vector/core/bounds.h"
+#include "vector/core/geometry.h"
 #include "vector/core/brush.h"
 #include "vector/core/gradient.h"
 #include "vector/core/spline.h"

@@ -152,6 +152,10 @@ void RunOnScriptStack(const std::function<void()>& body) {
     st.Active = true;
     st.Lowest = st.Base + kStackSize;
 #ifdef ZF_FIBER_ANNOTATIONS
+    // Marks left below the frames an earlier run noted (native code deeper than the script, frames an
+    // exception skipped) would be read as this run's own by library code the checker does not see: each
+    // run starts on a clean stack.
+    __asan_unpoison_memory_region(st.Base + kGuard, kStackSize - kGuard);
     void* fake = nullptr;
     __sanitizer_start_switch_fiber(&fake, st.Base, kStackSize);
 #endif

@@ -42,6 +42,7 @@ void RegisterProgramLibraries() {
         RegisterUEffectProcessorLibrary();
         RegisterDxWidestrLibrary();
         RegisterDxVxcoreLibrary();
+        RegisterCvDXfunctionsLibrary();
     });
 }
 

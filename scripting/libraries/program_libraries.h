@@ -37,5 +37,6 @@ void RegisterCvdxGraphicsLibrary();
 void RegisterUEffectProcessorLibrary();
 void RegisterDxWidestrLibrary();
 void RegisterDxVxcoreLibrary();
+void RegisterCvDXfunctionsLibrary();
 
 } // namespace zf

@@ -1,0 +1,144 @@
+// cvDXfunctions by script: rectangle and point routines against the same C++ calls, var rectangles that come
+// back as new wrappers, the colour, style and number texts, the routines that do nothing, and the lists.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "helpers/ui/scene_helpers.h"
+#include "script_lines.h"
+#include "vector/core/geometry.h"
+
+namespace zf {
+namespace {
+
+using libtest::RunScriptLines;
+using libtest::ScriptLinesError;
+
+constexpr char kEdges[] = "function Edges(R: TObject): string;\n"
+                          "begin Result := FloatToStr(R.Left) + ',' + FloatToStr(R.Top) + ',' + FloatToStr(R.Right) +\n"
+                          "  ',' + FloatToStr(R.Bottom); end;\n";
+
+std::vector<std::string> Lines(const std::string& body, const std::string& vars = "") {
+    return RunScriptLines(std::string("uses SysUtils, Classes, Variants, cvDXfunctions;\n") + kEdges +
+                          (vars.empty() ? "" : "var " + vars + ";\n") + "begin\n" + body + "\nend.");
+}
+
+std::string Num(float x) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", static_cast<double>(x));
+    return buf;
+}
+
+std::string Edges(const TvxRect& r) {
+    return Num(r.Left) + "," + Num(r.Top) + "," + Num(r.Right) + "," + Num(r.Bottom);
+}
+
+TEST(CvDXfunctions, RoundingAndShiftingRectanglesGiveTheKitsResults) {
+    const TvxRect r = vxRect(0.25f, 1.75f, 10.5f, 7.25f);
+    struct Case {
+        std::string call;
+        TvxRect expected;
+    };
+    const std::vector<Case> cases = {
+        {"vxMakeRect(R, rrClosest)", vxMakeRect(r, 0)},
+        {"vxRoundedRect(R, rrClosest)", vxMakeRect(r, 0)},
+        {"vxMakeRect(R, rrOutside)", vxMakeRect(r, 1)},
+        {"vxRoundedRect(R, rrOutside)", vxMakeRect(r, 1)},
+        {"vxMakeRect(R, rrInside)", vxMakeRect(r, 2)},
+        {"vxRoundedRect(R, rrInside)", vxMakeRect(r, 2)},
+        {"vxShiftedRect(R, 3, -2)", cvDXfunctions::vxShiftedRect(r, 3, -2)},
+        {"vxOffsetedRect(R, 3, -2)", cvDXfunctions::vxShiftedRect(r, 3, -2)},
+        {"vxScaledRect(R, 2)", cvDXfunctions::vxScaledRect(r, 2)},
+        {"vxFitRectInRect(R, vxRect(0, 0, 5, 5))", cvDXfunctions::vxFitRectInRect(r, vxRect(0, 0, 5, 5))},
+        {"vxCenteredRect(R, vxRect(0, 0, 40, 40), True)",
+         cvDXfunctions::vxCenteredRect(r, vxRect(0, 0, 40, 40), true)},
+    };
+    std::string body = "R := vxRect(0.25, 1.75, 10.5, 7.25);\n";
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        body += "WriteLn(Edges(" + c.call + "));\n";
+        expected.push_back(Edges(c.expected));
+    }
+    // No routine touched the script's own rectangle.
+    body += "WriteLn(Edges(R));";
+    expected.push_back(Edges(r));
+    EXPECT_EQ(Lines(body, "R: TObject"), expected);
+    // The rounding modes differ on this rectangle, so the table tells them apart.
+    EXPECT_NE(Edges(vxMakeRect(r, 1)), Edges(vxMakeRect(r, 2)));
+}
+
+TEST(CvDXfunctions, VarRectanglesComeBackAsNewWrappers) {
+    TvxRect shifted = vxRect(1, 2, 3, 4);
+    vxShiftRect(shifted, 2, 5);
+    TvxRect scaled = vxRect(1, 2, 3, 4);
+    cvDXfunctions::vxScaleRect(scaled, 1.5);
+    auto lines = Lines(R"(
+  V := vxRect(1, 2, 3, 4); Old := V;
+  vxShiftRect(V, 5, sdBoth);
+  WriteLn(Edges(V) + ' ' + Edges(Old) + ' ' + BoolToStr(V = Old, True));
+  V := vxRect(1, 2, 3, 4); Old := V;
+  vxScaleRect(V, 1.5);
+  WriteLn(Edges(V) + ' ' + Edges(Old) + ' ' + BoolToStr(V = Old, True));
+  V := vxRect(1, 2, 3, 4);
+  vxShiftRect(V, 5, sdHorizontal); WriteLn(Edges(V));)",
+                       "V, Old: TObject");
+    TvxRect horizontal = vxRect(1, 2, 3, 4);
+    vxShiftRect(horizontal, 0, 5);
+    EXPECT_EQ(lines, (std::vector<std::string>{Edges(shifted) + " 1,2,3,4 False", Edges(scaled) + " 1,2,3,4 False",
+                                               Edges(horizontal)}));
+    EXPECT_EQ(Edges(shifted), "6,7,8,9");
+    // A value in the var place is refused; the rectangle argument must be a rectangle wrapper.
+    EXPECT_NE(ScriptLinesError("uses cvDXfunctions; begin vxShiftRect(vxRect(1, 2, 3, 4), 5, sdBoth); end."),
+              "no error");
+    EXPECT_NE(ScriptLinesError("uses Classes, cvDXfunctions; var L: TStringList; begin L := TStringList.Create;\n"
+                               "vxMakeRect(L, rrClosest); end."),
+              "no error");
+}
+
+TEST(CvDXfunctions, PointsComparisonsAndTexts) {
+    auto lines = RunScriptLines(std::string("uses SysUtils, Variants, dx_vxcore, cvDXfunctions;\n") + kEdges + R"(
+var P, S: TObject;
+begin
+  P := vxShiftedPoint(vxOffsetedPoint(vxPoint(0, 0), 1, 2), 0.5, 0.5);
+  WriteLn(FloatToStr(P.X) + ',' + FloatToStr(P.Y));
+  WriteLn(BoolToStr(ptInRect(P, vxRect(0, 0, 1.5, 2.5)), True) + ' ' + BoolToStr(ptInRect(P, vxRect(0, 0, 1, 1)), True));
+  WriteLn(BoolToStr(vxPointsAreEqual(P, vxPoint(1.5, 2.5)), True) + ' ' +
+          BoolToStr(vxIsSameRect(vxRect(1, 2, 3, 4), vxRect(1, 2, 3, 4)), True) + ' ' +
+          BoolToStr(vxRectsAreEqual(vxRect(1, 2, 3, 4), vxRect(1, 2, 3, 5)), True));
+  WriteLn(vxRectToStr(vxRect(1, 2.25, 3, 4), 2) + '|' + SingleToStr(2.5, 3) + '|' + SingleToStrW(1, 0));
+  S := vxRectToSingleRect(vxRect(1, 2, 3, 4.5));
+  WriteLn(S.ClassName + ' ' + Edges(S));
+  WriteLn(vxColorStr(255, 0, 0, 255) + ' ' + vxColorStr(1, 2, 3, 128));
+  WriteLn(IntToStr(vxFontStyle(True, True, True, True)) + IntToStr(vxFontStyle(True, False, True, False)) +
+          IntToStr(vxFontStyle(False, True, False, False)) + IntToStr(vxFontStyle(False, False, True, True)) +
+          IntToStr(vxFontStyle(False, False, False, True)) + IntToStr(vxFontStyle(False, False, False, False)));
+  WriteLn(vxStripTags('<b>bold</b> and <i>plain</i>'));
+  WriteLn(BoolToStr(VarIsEmpty(vxClientToScreen(1, 2)), True));
+  AnimateDXObject(1, 2); FlipDXObject(1, 2); FlipGuiLayer(nil, nil);
+  WriteLn(IntToStr(aniShiftDownEnd) + IntToStr(sdBoth) + IntToStr(rrInside) + IntToStr(fcRight));
+end.)");
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "1.5,2.5", "True False", "True True False",
+                         vxRectToStr(vxRect(1, 2.25f, 3, 4), 2) + "|" + SingleToStr(2.5f, 3) + "|" + SingleToStrW(1, 0),
+                         "TRectSingleWrapper 1,2,3,4.5", "#FFFF0000 " + vxColorStr(1, 2, 3, 128), "312450",
+                         vxStripTags("<b>bold</b> and <i>plain</i>"), "True", "9221"}));
+    EXPECT_EQ(vxColorStr(1, 2, 3, 128), "#80010203");
+    EXPECT_EQ(vxStripTags("<b>bold</b> and <i>plain</i>"), "bold and plain");
+}
+
+TEST(CvDXfunctions, FontListsFillTheScriptsList) {
+    auto lines = Lines(R"(
+  L := TStringList.Create;
+  L.Add('kept');
+  EnumFontSizes(L); WriteLn(IntToStr(L.Count) + ' ' + L[0] + ' ' + L[L.Count - 1]);
+  EnumFontCharSets(L); WriteLn(BoolToStr(L.Count > 1, True) + ' ' + BoolToStr(L.IndexOf('kept') < 0, True));
+  EnumFontsForCharset(1, nil); EnumFontSizes(nil);
+  L.Free;)",
+                       "L: TStringList");
+    EXPECT_EQ(lines, (std::vector<std::string>{"16 8 72", "True True"}));
+}
+
+} // namespace
+} // namespace zf

@@ -43,6 +43,7 @@ void RegisterProgramLibraries() {
         RegisterDxWidestrLibrary();
         RegisterDxVxcoreLibrary();
         RegisterCvDXfunctionsLibrary();
+        RegisterCvDXframesLibrary();
     });
 }
 

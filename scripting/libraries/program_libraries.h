@@ -38,5 +38,6 @@ void RegisterUEffectProcessorLibrary();
 void RegisterDxWidestrLibrary();
 void RegisterDxVxcoreLibrary();
 void RegisterCvDXfunctionsLibrary();
+void RegisterCvDXframesLibrary();
 
 } // namespace zf

@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "dx_vxcore_script_run.h"
 #include "helpers/ui/scene_helpers.h"
 #include "script_lines.h"
+#include "vector/core/bitmap.h"
+#include "vector/core/font.h"
 #include "vector/core/geometry.h"
+#include "vector/scene/shapes.h"
 
 namespace zf {
 namespace {
@@ -138,6 +142,62 @@ TEST(CvDXfunctions, FontListsFillTheScriptsList) {
   L.Free;)",
                        "L: TStringList");
     EXPECT_EQ(lines, (std::vector<std::string>{"16 8 72", "True True"}));
+}
+
+// The scene-object routines on a tree the program built, beside a twin tree the same C++ calls changed.
+TEST(CvDXfunctions, ChildrenPixelsAndTextFittingAsTheProgramDoesThem) {
+    testing_scripts::StartKitForScripts();
+    auto tree = [] {
+        auto* parent = Create<TvxVisualObject>();
+        for (int i = 0; i < 3; ++i) parent->AddObject(Create<TvxRectangle>());
+        return Owned<TvxVisualObject>(parent);
+    };
+    Owned<TvxVisualObject> scripted = tree(), twin = tree();
+    auto states = [](TvxVisualObject* parent) {
+        std::string s;
+        for (int i = 0; i < parent->ChildrenCount(); ++i) {
+            auto* child = static_cast<TvxVisualObject*>(parent->Children(i));
+            s += std::string(child->Visible() ? "V" : "h") + (child->Enabled() ? "E" : "d");
+        }
+        return s;
+    };
+    auto bitmap = MakeOwned<TvxBitmap>(4, 4);
+    bitmap->SetPixels(1, 2, 0xFF102030);
+    auto font = MakeOwned<TvxFont>();
+    const std::string text = "a rather long text that will not fit";
+
+    auto lines = testing_scripts::RunScript(R"(uses SysUtils, dx_vxcore, cvDXfunctions;
+begin
+  HideAllChildren(P, P.Children[1], nil);
+  DisableAllChildren(P, nil, P.Children[2]);
+  WriteLn(IntToStr(GetPixelValue(Bmp, vxPoint(1.7, 2.2))) + ' ' + IntToStr(GetPixelValue(Bmp, vxPoint(9, 9))) + ' ' +
+          IntToStr(GetPixelValue(nil, vxPoint(1, 2))));
+  WriteLn(FitTextToSize(Font, ')" + text + R"(', 60, fcRight));
+  WriteLn(FitTextToSize(Font, ')" + text + R"(', 60, fcLeft));
+  WriteLn(vxShortCutToText(16449) + ' ' + IntToStr(vxColorStrToVCL('#FF102030')));
+  AnimateVXObject(nil, aniShiftLeft, 0.1);
+  WriteLn(BoolToStr(vxActiveObject = nil, True));
+end.)",
+                                            [&](TatPascalScripter& s) {
+                                                auto* visual = testing_scripts::BoundClass("dx_vxcore", "tvxvisualobject");
+                                                s.AddObject("P", scripted.get(), visual);
+                                                s.AddObject("Bmp", bitmap.get(), testing_scripts::BoundClass("dx_vxcore", "tvxbitmap"));
+                                                s.AddObject("Font", font.get(), testing_scripts::BoundClass("dx_vxcore", "tvxfont"));
+                                            });
+    HideAllChildren(twin.get(), twin->Children(1));
+    DisableAllChildren(twin.get(), nullptr, twin->Children(2));
+    EXPECT_EQ(states(scripted.get()), states(twin.get()));
+    EXPECT_EQ(states(twin.get()), "hdVdhE");
+
+    std::string right, left;
+    FitTextToSize(font.get(), text, 1, right, 60);
+    FitTextToSize(font.get(), text, 0, left, 60);
+    EXPECT_NE(right, text);
+    EXPECT_NE(right, left);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         std::to_string(static_cast<int32_t>(0xFF102030u)) + " 0 0", right, left,
+                         vxShortCutToText(16449) + " " + std::to_string(static_cast<int32_t>(vxColorStrToVCL("#FF102030"))),
+                         "True"}));
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 // back as new wrappers, the colour, style and number texts, the routines that do nothing, and the lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "dx_vxcore_script_run.h"
 #include "helpers/ui/scene_helpers.h"
+#include "platform/script/library.h"
+#include "scripting/libraries/program_libraries.h"
 #include "script_lines.h"
 #include "vector/core/bitmap.h"
 #include "vector/core/font.h"
@@ -198,6 +201,64 @@ end.)",
                          std::to_string(static_cast<int32_t>(0xFF102030u)) + " 0 0", right, left,
                          vxShortCutToText(16449) + " " + std::to_string(static_cast<int32_t>(vxColorStrToVCL("#FF102030"))),
                          "True"}));
+}
+
+// What each library registers, by name: the routines with their var rectangles, the constants, and the
+// frames' classes with their members.
+TEST(CvDXfunctions, BothLibrariesRegisterTheirTables) {
+    RegisterProgramLibraries();
+    const TatLibrary* functions = LoadScripterLibrary("cvDXfunctions");
+    ASSERT_NE(functions, nullptr);
+    std::vector<std::string> routines, byRef;
+    int constants = 0;
+    functions->ForEachBinding([&](const script::TBinding& b) {
+        if (b.Kind == script::TBindingKind::Routine) {
+            routines.push_back(b.Name);
+            if (std::find(b.Routine.ByRef.begin(), b.Routine.ByRef.end(), true) != b.Routine.ByRef.end())
+                byRef.push_back(b.Name + std::to_string(b.Routine.ByRef.size()));
+        }
+        constants += b.Kind == script::TBindingKind::Constant;
+    });
+    std::vector<std::string> expected = {
+        "vxActiveObject", "AnimateDXObject", "AnimateVXObject", "FlipDXObject", "FlipGuiLayer", "vxRect",
+        "vxIsSameRect", "vxRectsAreEqual", "vxPointsAreEqual", "vxPositionsAreEqual", "vxRectToStr",
+        "vxRectToSingleRect", "SingleToStr", "SingleToStrW", "GetPixelValue", "vxShiftRect", "ptInRect",
+        "FitTextToSize", "vxFitRectInRect", "vxCenteredRect", "vxMakeRect", "vxRoundedRect", "vxScaledRect",
+        "vxScaleRect", "vxShiftedRect", "vxShiftedPoint", "vxOffsetedRect", "vxOffsetedPoint", "vxStripTags",
+        "vxFontStyle", "vxClientToScreen", "vxShortCutToText", "vxColorStr", "vxColorStrToVCL",
+        "EnumFontsForCharset", "EnumFontSizes", "EnumFontCharSets", "HideAllChildren", "ShowAllChildren",
+        "DisableAllChildren", "EnableAllChildren"};
+    ASSERT_EQ(expected.size(), 41u);
+    std::sort(routines.begin(), routines.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(routines, expected);
+    std::sort(byRef.begin(), byRef.end());
+    // Only the first argument of each is marked.
+    EXPECT_EQ(byRef, (std::vector<std::string>{"vxScaleRect1", "vxShiftRect1"}));
+    EXPECT_EQ(constants, 18);
+    EXPECT_TRUE(functions->Classes().empty());
+
+    const TatLibrary* frames = LoadScripterLibrary("cvDXframes");
+    ASSERT_NE(frames, nullptr);
+    std::vector<std::string> members;
+    for (const auto& cls : frames->Classes()) {
+        std::string line = cls->Name() + ":";
+        std::vector<std::string> names;
+        cls->ForEachOwnMethod([&](const TScriptMethodInfo& m) { names.push_back(m.Name); });
+        cls->ForEachOwnProperty([&](const TScriptPropertyInfo& p) { names.push_back(p.Name); });
+        std::sort(names.begin(), names.end());
+        for (const std::string& n : names) line += " " + n;
+        members.push_back(line);
+    }
+    EXPECT_EQ(members, (std::vector<std::string>{
+                           "TvxFrameScene:",
+                           "TvxFrameForm: AfterConstruction Background BeforeDestruction Finalize Frame IsEmbedded "
+                           "IsModal ModalPanel ModalResultForEscapeKey ModalResultForReturnKey PrepareModal Scene "
+                           "ShowModal TagFloat TagObject TagObject2 TagObject3 TagObject4 TagString",
+                           "TvxFrameFormFrame: AfterConstruction BeforeDestruction FinalizeForm FrameForm FreeForm Reset"}));
+    EXPECT_EQ(RunScriptLines("uses SysUtils, cvDXframes; begin WriteLn(IntToStr(WM_MODAL_STARTED) + ' ' +\n"
+                             "IntToStr(WM_MODAL_RESULT)); end."),
+              std::vector<std::string>{"1124 1125"});
 }
 
 } // namespace

@@ -33,8 +33,12 @@ TFields Singles(std::initializer_list<const char*> names, std::initializer_list<
     return fields;
 }
 
+// A record made by a library whose records have no class of their own (the picture libraries' rectangles)
+// carries the same fields and is taken too.
 template <class W>
 TatRecordWrapper& WrapperOf(const Variant& v) {
+    TObject* obj = ValueAsObject(v, TClass(nullptr), true);
+    if (obj && obj->ClassType() == TatRecordWrapper::StaticClass()) return *static_cast<TatRecordWrapper*>(obj);
     return *static_cast<TatRecordWrapper*>(ValueAsObject(v, W::StaticClass()));
 }
 

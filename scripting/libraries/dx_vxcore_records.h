@@ -2,8 +2,8 @@
 // The vector kit's records and colours as scripts hold them. A record crosses as a wrapper object of its
 // own class (TvxRectWrapper ...) holding a copy of every field: each result or written-back var argument
 // is a new wrapper owned by the running script, and an argument must be a wrapper of the record's class
-// (nil, a freed object or another class is a script error). With this header the typed adapters take and
-// give the records directly:
+// (nil, a freed object or another class is a script error; a class-less record with the same fields is
+// taken). With this header the typed adapters take and give the records directly:
 //
 //   Method<&TvxBounds::MarginRect>(cls, "MarginRect");            // const TvxRect& in, TvxRect out
 //   Routine<&vxOffsetRect>(lib, "vxOffsetRect");                  // TvxRect& written back

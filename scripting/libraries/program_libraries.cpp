@@ -52,6 +52,8 @@ void RegisterProgramLibraries() {
         RegisterUMacroParserLibrary();
         RegisterUGPSReadWriteLibrary();
         RegisterUThumbnailerLibrary();
+        RegisterCvDXfunctionsLibrary();
+        RegisterCvDXframesLibrary();
     });
 }
 

@@ -47,5 +47,7 @@ void RegisterUXMPLibrary();
 void RegisterUMacroParserLibrary();
 void RegisterUGPSReadWriteLibrary();
 void RegisterUThumbnailerLibrary();
+void RegisterCvDXfunctionsLibrary();
+void RegisterCvDXframesLibrary();
 
 } // namespace zf

@@ -291,7 +291,7 @@ TEST_F(CvdxGraphicsBitmaps, WhatAScriptMayNotDo) {
          "AfterConstruction runs when the object is made"},
         {"var B: TvxBitmap32; begin B := TvxBitmap32.Create; B.Unlock; end.", "Lock released that the script did not take"},
         {"var B: TvxBitmap32; begin B := TvxBitmap32.Create; B.FillCheckerBoardRect(B, 2, 0, 0); end.",
-         "Object of class TvxBitmap32 is not a TatRecordWrapper"},
+         "Object of class TvxBitmap32 is not a TvxRectWrapper"},
         {"var B: TvxBitmap32; begin B := TvxBitmap32.Create; B.Free; B.BeginUpdate; end.", nullptr},
         {"var U: TvxBitmapUndoList; B: TvxBitmap32; begin U := TvxBitmapUndoList.Create; B := TvxBitmap32.Create;"
          " U.AddUndoBitmap(B, 'a'); U.Items[0].FileName := '/etc/passwd'; end.",

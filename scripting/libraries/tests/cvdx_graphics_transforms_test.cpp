@@ -76,7 +76,7 @@ begin
 end.)");
     EXPECT_EQ(lines, (std::vector<std::string>{"0.25 0.5 0.75 1", "True 0.75", "True True", "True 1 -5 False True"}));
     EXPECT_EQ(ScriptError("uses cvdxGraphics; var C: TvxCropTransform; begin C := TvxCropTransform.Create; C.Area := C; end."),
-              "Object of class TvxCropTransform is not a TatRecordWrapper");
+              "Object of class TvxCropTransform is not a TvxRectWrapper");
 }
 
 TEST_F(CvdxGraphicsTransforms, OwnedSettingsTakeACopy) {

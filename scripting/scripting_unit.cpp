@@ -1,7 +1,10 @@
 #include "scripting/scripting_unit.h"
 
+#include "collection/scripting/custom_scripting.h"
 #include "macros/ui/rename_frame.h"
+#include "rtl/file_stream.h"
 #include "scripting/builtin_routines.h"
+#include "scripting/cv_scripter.h"
 #include "scripting/event_script_model.h"
 #include "scripting/libraries/program_libraries.h"
 #include "scripting/script_check.h"
@@ -15,9 +18,18 @@ void InitScriptingUnit() {
     RegisterProgramLibraries();
     InitEventScripts();
     RenameScriptCheck = CheckScriptCompiles;
+    // Script steps of edits and batches run in the program's full scripter.
+    ScriptFileRunner = [](const std::string& fileName, TCustomScriptObjects* objects,
+                          TCustomScriptMethods* methods) {
+        // A step whose file is gone fails as such instead of running nothing.
+        { TFileStream probe(fileName, fmOpenRead | fmShareDenyNone); }
+        Variant result;
+        RunScriptFileWith(fileName, TcvScripter::StaticClass(), objects, result, nullptr, nullptr, methods);
+    };
 }
 
 void DoneScriptingUnit() {
+    ScriptFileRunner = nullptr;
     RenameScriptCheck = nullptr;
     DoneEventScripts();
     FreeScriptOwnerForm();

@@ -413,7 +413,39 @@ bool TFlickrFileHandlerPlus::CanTransfer(TTransferItem* item) {
     if (!item->RemoteID().empty() && FlickrService() && !FlickrService()->PhotoExists(item->RemoteID()))
         item->SetRemoteID("");
     if (!item->RemoteID().empty()) item->Settings()->SetProp("WithUpload", Variant(false));
+    const Variant prepared = item->Settings()->GetProp("Prepared");
+    if (VarIsEmpty(prepared) || VarIsNull(prepared) || !prepared.AsBoolean()) PrepareInContext(item);
     return true;
+}
+
+void TFlickrFileHandlerPlus::PrepareInContext(TTransferItem* item) {
+    TTransferThreadService* service = Service();
+    if (!service) return;
+    service->AcquireTransferLock();
+    struct TRelease {
+        TTransferThreadService* Service;
+        ~TRelease() { Service->ReleaseTransferLock(); }
+    } release{service};
+    TcvElement* settings = item->Settings();
+    TcvElement* context = service->FindContext(TransferSettingText(settings, "ContextID"));
+    auto* profile =
+        context ? dynamic_cast<TTransferProfile*>(static_cast<TObject*>(context->Data())) : nullptr;
+    if (!profile) return;
+    Owned<TImageItem> picture = MakeOwned<TImageItem>();
+    const std::string guid = TransferSettingText(settings, "ImageGUID");
+    if (!guid.empty()) picture->SetGUID(guid);
+    picture->SetFileName(TransferSettingText(settings, "OriginalFileName"));
+    picture->SetMediumName(TransferSettingText(settings, "OriginalMediumName"));
+    picture->SetMediumType(
+        static_cast<TMediumType>(int(TransferSettingNumber(settings, "OriginalMediumType", 0))));
+    picture->SetMediumSerial(int32_t(TransferSettingNumber(settings, "OriginalMediumSerial", 0)));
+    Owned<TTransferItem> scratch = MakeOwned<TTransferItem>();
+    if (FSupport->PrepareFile(profile, picture.get(), scratch.get()) &&
+        !SameText(scratch->FileName(), item->FileName())) {
+        item->SetFileName(scratch->FileName());
+        item->SetDeleteFileAfterTransfer(true);
+    }
+    settings->SetProp("Prepared", Variant(true));
 }
 
 bool TFlickrFileHandlerPlus::Prepare(TTransferItem* item) {

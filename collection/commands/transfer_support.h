@@ -101,7 +101,8 @@ public:
     void AfterConstruction() override;
     void BeforeDestruction() override;
     // A remote photo Flickr no longer has is uploaded again; one it has gets only its texts. An item that
-    // comes unprepared is sent as it is (no context of the transfer flow is registered with the service).
+    // comes unprepared is prepared here by the profile of the context its "ContextID" names on the service;
+    // without such a context it is sent as it is.
     bool CanTransfer(TTransferItem* item) override;
     bool Prepare(TTransferItem* item) override;
     // Deletes the sent file when the item asks for it and the file is not the picture's own.
@@ -112,6 +113,8 @@ public:
     TTransferSupport* Support() const { return FSupport; }
 
 private:
+    // Prepares an unprepared item by the profile of its context, under the service's transfer lock.
+    void PrepareInContext(TTransferItem* item);
     // The signed-in user's identifier; empty before the sign-in.
     std::string SignedInUser() const;
     // The profile, the user and key := id under a collection's GUID.

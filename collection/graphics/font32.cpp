@@ -117,13 +117,30 @@ struct TTextSurface {
 
 } // namespace
 
-void TFont32::MeasureText(const std::string& Text, int& Width, int& Height) const {
+TPoint TFont32::TextExtent(const std::string& Text) const {
     TTextSurface scratch(1, 1);
     TCairoTextCanvas canvas(scratch.Context, FSpec);
-    const lcl::TPoint extent = canvas.TextExtent(Text + " ");
-    Width = extent.X;
-    Height = extent.Y + extent.Y * 7 / 100;
+    const lcl::TPoint extent = canvas.TextExtent(Text);
+    return {extent.X, extent.Y + extent.Y * 7 / 100};
 }
+
+void TFont32::MeasureText(const std::string& Text, int& Width, int& Height) const {
+    const TPoint extent = TextExtent(Text + " ");
+    Width = extent.X;
+    Height = extent.Y;
+}
+
+bool TFont32::ShadowOffsets(int& X, int& Y) const {
+    X = FShadow->OffsetX();
+    Y = FShadow->OffsetY();
+    return FShadow->Enabled();
+}
+
+// Layout bitmaps draw their text with this font.
+[[maybe_unused]] static const bool kLayoutFontInstalled = [] {
+    SetBitmapFont32Factory([]() -> TBitmapFont32* { return Create<TFont32>(); });
+    return true;
+}();
 
 void TFont32::RenderText(TBitmap32* Dst, int X, int Y, const std::string& Text) {
     if (!Dst) return;

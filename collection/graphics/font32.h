@@ -8,8 +8,8 @@
 
 #include "collection/graphics/backgrounds.h"
 #include "collection/graphics/shadow_effect.h"
+#include "collection/layoutbitmap/bitmap_font.h"
 #include "helpers/ui/text_drawing.h"
-#include "rtl/persistent.h"
 
 namespace zf {
 
@@ -18,8 +18,9 @@ class TBitmap32;
 enum TFontQuality { fqNone, fqLow, fqNormal, fqHigh };
 ZF_ENUM_NAMES(TFontQuality, "fqNone", "fqLow", "fqNormal", "fqHigh")
 
-class TFont32 : public TPersistent {
-    ZF_CLASS(TFont32, TPersistent)
+// The text font of every layout bitmap.
+class TFont32 : public TBitmapFont32 {
+    ZF_CLASS(TFont32, TBitmapFont32)
 public:
     TFont32();
     ~TFont32() override;
@@ -51,8 +52,11 @@ public:
     void Assign(TPersistent* Source) override;
     // The size of the text followed by one space; the height enlarged by 7 in 100.
     void MeasureText(const std::string& Text, int& Width, int& Height) const;
+    TPoint TextExtent(const std::string& Text) const override;
+    // The shadow's offsets while it is enabled.
+    bool ShadowOffsets(int& X, int& Y) const override;
     // Text drawn into Dst with its top-left at (X, Y).
-    void RenderText(TBitmap32* Dst, int X, int Y, const std::string& Text);
+    void RenderText(TBitmap32* Dst, int X, int Y, const std::string& Text) override;
 
 private:
     void Changed();

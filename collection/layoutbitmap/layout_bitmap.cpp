@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <cairo.h>
+
 #include "collection/layoutbitmap/kit_copy.h"
 #include "collection/layoutbitmap/layout_graphic.h"
 #include "collection/layoutbitmap/pixel_filters.h"
@@ -120,10 +122,49 @@ void TcvBitmap32::Assign(TPersistent* Source) {
         return;
     }
     TBitmap32::Assign(Source);
+    if (auto* cv = dynamic_cast<TcvBitmap32*>(Source)) AssignFont(cv);
 }
 
 void TcvBitmap32::AssignBitmap(TcvBitmap32* Source) {
     TBitmap32::Assign(Source);
+    if (Source && Source != this) AssignFont(Source);
+}
+
+void TcvBitmap32::AssignFont(TcvBitmap32* Source) {
+    // A source that never made its font has the default one.
+    if (Source->FFont32)
+        Font32()->Assign(Source->FFont32.get());
+    else
+        FFont32.reset();
+}
+
+TBitmapFont32* TcvBitmap32::Font32() {
+    if (!FFont32) FFont32.reset(NewBitmapFont32());
+    return FFont32.get();
+}
+
+void TcvBitmap32::TextOut(int X, int Y, const std::string& Text) {
+    Font32()->RenderText(this, X, Y, Text);
+}
+
+void TcvBitmap32::MeasureText(const std::string& Text, TPoint& Size) {
+    TBitmapFont32* font = Font32();
+    Size = font->TextExtent(Text);
+    Size.X += font->TextExtent("X").X / 2;
+    int dx = 0, dy = 0;
+    if (font->ShadowOffsets(dx, dy)) {
+        Size.X += std::abs(dx);
+        Size.Y += std::abs(dy);
+    }
+}
+
+void TcvBitmap32::SetAlphaByRegion(const cairo_region_t* Region, uint8_t InsideAlpha, uint8_t OutsideAlpha) {
+    for (int y = 0; y < Height(); ++y) {
+        TColor32* row = ScanLine(y);
+        for (int x = 0; x < Width(); ++x)
+            row[x] = SetAlpha(row[x], Region && cairo_region_contains_point(Region, x, y) ? InsideAlpha
+                                                                                          : OutsideAlpha);
+    }
 }
 
 void TcvBitmap32::AssignProperties(TBitmap32* Source) {

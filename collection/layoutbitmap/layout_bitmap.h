@@ -16,10 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "collection/layoutbitmap/bitmap_font.h"
 #include "collection/layoutbitmap/blender.h"
 #include "collection/layoutbitmap/raster.h"
 #include "collection/layoutbitmap/resample.h"
 #include "collection/layoutbitmap/shapes.h"
+
+typedef struct _cairo_region cairo_region_t;
 
 namespace zf {
 
@@ -60,9 +63,10 @@ public:
     int YDotsPerInch() const { return 96; }
 
     // --- assignment ---
-    // From a TcvBitmap32 or any layout raster: pixels and drawing properties.
+    // From a TcvBitmap32 or any layout raster: pixels and drawing properties, and a layout bitmap's text
+    // font.
     void Assign(TPersistent* Source) override;
-    // The plain raster assignment.
+    // The plain raster assignment, with the text font.
     virtual void AssignBitmap(TcvBitmap32* Source);
     // Source copies its drawing properties into this bitmap.
     virtual void AssignProperties(TBitmap32* Source);
@@ -127,15 +131,30 @@ public:
     // The shadow of a filled polygon (16.16 fixed point), which is moved to start at its shadow's margin.
     virtual void DrawPolygonShadow(TFixedPolygon& Polygon, int OffsetX, double Blur, TColor32 Color, int OffsetY);
 
+    // alpha := InsideAlpha for the pixels whose point lies in Region, else OutsideAlpha; colours kept, no
+    // change notification.
+    virtual void SetAlphaByRegion(const cairo_region_t* Region, uint8_t InsideAlpha, uint8_t OutsideAlpha);
+
+    // --- text ---
+    // The text font, made on first use.
+    TBitmapFont32* Font32();
+    // Text drawn with its top-left at (X, Y) by the text font.
+    void TextOut(int X, int Y, const std::string& Text);
+    // The extent of Text in the text font, wider by half an "X" and, when the font casts a shadow, larger by
+    // the shadow's offsets.
+    virtual void MeasureText(const std::string& Text, TPoint& Size);
+
     // --- shapes: the fill (when FillColor is not 0), then the outline ---
     void DrawEllipse(const TRect& Rect, TColor32 LineColor, TColor32 FillColor);
     void DrawRoundRect(const TRect& Rect, int Radius, TColor32 FillColor, TColor32 LineColor, int RadiusY);
 
 private:
     void ApplyMask(TcvBitmap32* Mask, int Left, int Top, int Right, int Bottom, bool Luminance);
+    void AssignFont(TcvBitmap32* Source);
     void UpdateDrawMode();
 
     std::unique_ptr<TcvBitmapBlender, TObjectDeleter> FBlender;
+    std::unique_ptr<TBitmapFont32, TObjectDeleter> FFont32;
     TcvBlendMode FBlendMode = bmNormal;
     uint8_t FBlendOpacity = 255;
     uint8_t FResamplerKind = 0;

@@ -6,6 +6,7 @@
 namespace zf {
 
 TCustomScriptHandler CustomScriptHandler;
+TScriptFileRunner ScriptFileRunner;
 
 namespace {
 

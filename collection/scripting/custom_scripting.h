@@ -110,6 +110,12 @@ public:
 using TCustomScriptHandler = std::function<void(TCustomScriptObjects* objects, TCustomScriptMethods* methods)>;
 extern TCustomScriptHandler CustomScriptHandler;
 
+// The script host's runner of a script file, with the objects and methods the script may reach by name.
+// Errors of the script leave through it. None until the host installs one.
+using TScriptFileRunner = std::function<void(const std::string& fileName, TCustomScriptObjects* objects,
+                                             TCustomScriptMethods* methods)>;
+extern TScriptFileRunner ScriptFileRunner;
+
 // The unit's lock "uCustomScripting": one handler call at a time, from any thread.
 void LockCustomScripting();
 void UnlockCustomScripting();

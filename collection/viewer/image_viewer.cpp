@@ -8,12 +8,13 @@
 #include "collection/graphics/painted_controls.h"
 #include "collection/layoutbitmap/layout_graphic.h"
 #include "collection/viewer/gauge_layer.h"
-#include "collection/viewer/transform_layer.h"
 #include "collection/viewer/selection_layers.h"
+#include "collection/viewer/transform_layer.h"
 #include "collection/viewer/view_rects.h"
 #include "collection/viewer/viewer_layers.h"
 #include "helpers/geometry.h"
 #include "helpers/number_ranges.h"
+#include "platform/lcl/forms.h"
 #include "platform/lcl/keys.h"
 #include "rtl/numbers.h"
 
@@ -739,6 +740,57 @@ void TcvImageViewer::Render(TBitmap32* Dest) {
     int pos, len;
     if (ThumbOf(false, pos, len)) Dest->FillRectS(pos, v.Bottom + 3, pos + len, ch - 3, thumb);
     if (ThumbOf(true, pos, len)) Dest->FillRectS(v.Right + 3, pos, cw - 3, pos + len, thumb);
+    if (SizeGripVisible()) {
+        // Three diagonal rows of raised dots in the corner between the bars.
+        for (int row = 0; row < 3; ++row)
+            for (int dot = 0; dot <= row; ++dot) {
+                const int x = cw - 4 - 4 * dot, y = ch - 4 - 4 * (row - dot);
+                Dest->FillRectS(x - 1, y - 1, x + 1, y + 1, 0xFFFFFFFF);
+                Dest->FillRectS(x - 2, y - 2, x, y, thumb);
+            }
+    }
+}
+
+void TcvImageViewer::SetSizeGrip(TSizeGripStyle Value) {
+    if (FSizeGrip == Value) return;
+    FSizeGrip = Value;
+    Invalidate();
+}
+
+bool TcvImageViewer::SizeGripVisible() const {
+    switch (FSizeGrip) {
+    case sgNone:
+        return false;
+    case sgAlways:
+        return true;
+    case sgAuto:
+        break;
+    }
+    const TCustomForm* form = GetParentForm(this);
+    if (!form || (form->BorderStyle() != bsSizeable && form->BorderStyle() != bsSizeToolWin)) return false;
+    const lcl::TPoint corner = ClientToScreen({ClientWidth(), ClientHeight()});
+    return corner == form->ClientToScreen({form->ClientWidth(), form->ClientHeight()});
+}
+
+bool TcvImageViewer::SizeGripPress(int X, int Y) {
+    const TRect v = GetViewportRect();
+    if (X < v.Right || Y < v.Bottom || !SizeGripVisible()) return false;
+    TCustomForm* form = GetParentForm(this);
+    if (!form) return false;
+    FGripOrigin = ClientToScreen({X, Y});
+    FGripWidth = form->Width();
+    FGripHeight = form->Height();
+    FBarDrag = 3;
+    return true;
+}
+
+void TcvImageViewer::SizeGripDrag(int X, int Y) {
+    TCustomForm* form = GetParentForm(this);
+    if (!form) return;
+    // Screen points: the viewer itself changes size under the pointer.
+    const lcl::TPoint at = ClientToScreen({X, Y});
+    form->SetBounds(form->Left(), form->Top(), std::max(1, FGripWidth + at.X - FGripOrigin.X),
+                    std::max(1, FGripHeight + at.Y - FGripOrigin.Y));
 }
 
 bool TcvImageViewer::ThumbOf(bool Vertical, int& Pos, int& Len) const {
@@ -904,6 +956,7 @@ bool TcvImageViewer::CanViewerFocus() {
 }
 
 void TcvImageViewer::MouseDown(lcl::TMouseButton Button, lcl::TShiftState Shift, int X, int Y) {
+    if (Button == lcl::mbLeft && SizeGripPress(X, Y)) return;
     if (Button == lcl::mbLeft && !FPicture->Empty() && ScrollBarPress(X, Y)) return;
     if (Button == lcl::mbLeft) FLeftDown = true;
     if (HandleAllocated() && !Focused() && CanViewerFocus()) SetFocus();
@@ -984,6 +1037,10 @@ void TcvImageViewer::MouseDown(lcl::TMouseButton Button, lcl::TShiftState Shift,
 }
 
 void TcvImageViewer::MouseMove(lcl::TShiftState Shift, int X, int Y) {
+    if (FBarDrag == 3) {
+        SizeGripDrag(X, Y);
+        return;
+    }
     if (FBarDrag) {
         ScrollBarDrag(X, Y, FBarDrag == 2);
         return;

@@ -25,6 +25,9 @@ enum TScaleMode { smNormal, smStretch, smScale, smResize, smOptimal, smOptimalSc
 enum TZoomResizeQuality { rqSpeed, rqAverage, rqHigh, rqBest };
 enum TcvMouseWheelBehavior { mwbInOut, mwbOutIn, mwbEvents, mwbNone };
 enum TcvMouseMode { mmStandard, mmDynaClick };
+// The grip in the corner between the scroll bars that resizes the form: shown when the viewer fills the
+// bottom-right corner of a sizeable form (sgAuto), never, or always.
+enum TSizeGripStyle { sgAuto, sgNone, sgAlways };
 
 using TMouseButtonSet = Set<lcl::TMouseButton>;
 using TcvAppliedLayerEvent = std::function<void(TObject* Sender, TViewLayer* ALayer)>;
@@ -79,6 +82,9 @@ public:
     void SetAllowMultiActiveLayers(bool Value) { FAllowMultiActiveLayers = Value; }
     bool AutoFocus() const { return FAutoFocus; }
     void SetAutoFocus(bool Value) { FAutoFocus = Value; }
+    TSizeGripStyle SizeGrip() const { return FSizeGrip; }
+    void SetSizeGrip(TSizeGripStyle Value);
+    bool SizeGripVisible() const;
     TViewLayer* FocusedLayer() const { return FFocusedLayer; }
     const std::vector<TViewLayer*>& ActiveLayers() const { return FActiveLayers; }
     bool Rendering() const { return FRendering; }
@@ -230,6 +236,9 @@ protected:
     // A left press on a scroll bar (true: taken) and the drag of its thumb.
     bool ScrollBarPress(int X, int Y);
     void ScrollBarDrag(int X, int Y, bool Vertical);
+    // A left press on the visible size grip starts a resize of the form (true: taken).
+    bool SizeGripPress(int X, int Y);
+    void SizeGripDrag(int X, int Y);
 
 private:
     friend class TViewLayer;
@@ -260,7 +269,11 @@ private:
     bool FDestroying = false;
     bool FAutoFocus = true;
     bool FInPaint = false;
-    int FBarDrag = 0; // 1 horizontal, 2 vertical
+    int FBarDrag = 0; // 1 horizontal, 2 vertical, 3 the size grip
+    TSizeGripStyle FSizeGrip = sgNone;
+    // A drag of the size grip: where it started on the screen and the form's size then.
+    lcl::TPoint FGripOrigin;
+    int FGripWidth = 0, FGripHeight = 0;
     int FBarGrab = 0;
 
     std::vector<TViewLayer*> FLayers;

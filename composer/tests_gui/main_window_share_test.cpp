@@ -9,18 +9,21 @@
 #include <filesystem>
 #include <string>
 
+#include "collection/commands/collection_senders.h"
 #include "collection/commands/print_images.h"
+#include "collection/commands/tests_gui/print_dialog_driver.h"
 #include "composer/layers/balloon_layer.h"
 #include "composer/layers/layer_lists.h"
 #include "composer/layers/layered_image.h"
-#include "collection/commands/collection_senders.h"
-#include "collection/commands/tests_gui/print_dialog_driver.h"
 #include "composer/main_window.h"
 #include "composer/tests_gui/main_window_fixture.h"
+#include "data/registry/registry_service.h"
+#include "data/registry/xom_registry.h"
 #include "framework/element_tree.h"
 #include "helpers/app_folders.h"
 #include "helpers/app_identity.h"
 #include "helpers/files/public_functions.h"
+#include "helpers/settings_access.h"
 #include "imaging/bitmap32.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
@@ -202,6 +205,49 @@ TEST_F(MainWindowShare, PrintsOnePageWithTheBalloonAndRemovesThePrintFile) {
     const int bx = left + int(((b.Left + b.Right) / 2 + vxRectWidth(b) * 0.2f) * f);
     const int by = top + int((b.Top + vxRectHeight(b) * 0.2f) * f);
     EXPECT_TRUE(near(page->Pixels(bx, by), 255, 255, 255)) << std::hex << page->Pixels(bx, by);
+}
+
+// Two prints in a row through File, Print and the desktop's print dialog: the first picks the file printer,
+// the second finds it chosen already; each writes a PDF of one page.
+TEST_F(MainWindowShare, TwoPrintsInARowEachWriteAPdf) {
+    // The file printer writes into the current folder when nothing names another.
+    const std::string out = dir.File("out");
+    std::filesystem::create_directories(out);
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(out);
+    struct TBack {
+        std::filesystem::path Was;
+        ~TBack() {
+            std::filesystem::current_path(Was);
+            ReleaseSettingsStore();
+            SetSettingsStoreFactory(nullptr);
+            DoneRegistryService();
+        }
+    } back{was};
+    // The program's settings, where the printer chosen is remembered.
+    std::filesystem::create_directories(dir.File("data"));
+    InitRegistryService({dir.File("zuffalo"), {}, dir.File("data") + "/"});
+    RegistryService()->SetRegistryFile(dir.File("settings.db"));
+    InstallSettingsStore();
+    for (const auto mode : {testing_print::TDialogDriver::Pick, testing_print::TDialogDriver::Preselected}) {
+        SCOPED_TRACE(mode == testing_print::TDialogDriver::Pick ? "first" : "second");
+        testing_print::TDialogDriver driver;
+        driver.Mode = mode;
+        driver.Run([&] { window->MenuItem("mnuFilePrint")->Click(); });
+        EXPECT_TRUE(driver.DialogShown);
+        EXPECT_EQ(driver.Selected, testing_print::TDialogDriver::FilePrinter());
+        std::vector<std::filesystem::path> written;
+        for (const auto& e : std::filesystem::directory_iterator(out))
+            written.push_back(e.path());
+        ASSERT_EQ(written.size(), 1u);
+        const std::string info = testkit::MustRunTool("pdfinfo '" + written[0].string() + "'");
+        EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+        // Out of the way, so that the next print writes a file of its own.
+        std::filesystem::rename(written[0],
+                                dir.File(mode == testing_print::TDialogDriver::Pick ? "1.pdf" : "2.pdf"));
+        EXPECT_TRUE(FilesStarting(dir.File("tmp"), "Zuff_Print").empty());
+    }
+    EXPECT_TRUE(window->Showing());
 }
 
 // Print, then File, Quit as the job starts: the job ends, the application's loop returns and the program can

@@ -171,9 +171,11 @@ void Dispatch(TEffectObject* s, TImageItem* image, TEffectProcessor* p, TStrings
         break;
     }
     case efApplyAreas: p->EffectApplyAreas(image, TvxColor(0xFFFFFFFF), true); break;
+    case efScript:
+        p->CommandScript(image, s->SaveSettings()->FileName(), s->SaveSettings()->Name());
+        break;
     case efHSL: p->EffectHSL(image, Trunc(v), Trunc(s->EffectValue2()), Trunc(s->EffectValue3())); break;
     default:
-        // Script steps.
         throw ENotImplemented("The step \"" + s->_EffectName() + "\" cannot be applied here");
     }
 }

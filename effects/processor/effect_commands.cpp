@@ -2,6 +2,7 @@
 // file's pixels, renaming by a rule, and the EXIF clean-ups.
 #include <algorithm>
 
+#include "collection/scripting/custom_scripting.h"
 #include "effects/processor/effect_catalog.h"
 #include "effects/processor/effect_processor.h"
 #include "effects/processor/mask_values.h"
@@ -17,6 +18,7 @@
 #include "macros/item_parse_mask.h"
 #include "model/image_collection.h"
 #include "model/image_item.h"
+#include "model/image_items.h"
 #include "model/model_unit.h"
 #include "model/options.h"
 #include "rtl/exceptions.h"
@@ -224,6 +226,21 @@ void TEffectProcessor::CommandUpdateExifThumb(TImageItem* image) {
     if (loadedHere) image->Load(false, false, true);
     image->UpdateExifThumbFromGraphic(image->Graphic());
     if (loadedHere) image->Unload();
+}
+
+void TEffectProcessor::CommandScript(TImageItem* image, const std::string& scriptFile, const std::string&) {
+    if (!image) return;
+    const TScriptFileRunner runner = ScriptFileRunner;
+    if (!runner) throw ENotImplemented("Scripts cannot be run: no script host is installed");
+    Owned<TImageItems> selected = MakeOwned<TImageItems>(nullptr, "Selected");
+    Owned<TCustomScriptObjects> objects = MakeOwned<TCustomScriptObjects>();
+    Owned<TCustomScriptMethods> methods = MakeOwned<TCustomScriptMethods>();
+    ExecuteCustomScriptObjects(objects.get(), methods.get());
+    auto* copy = static_cast<TImageItem*>(selected->Add());
+    copy->Assign(image);
+    copy->SetMarked(true);
+    objects->AddCustomObject("Selected", selected.get());
+    runner(scriptFile, objects.get(), methods.get());
 }
 
 } // namespace zf

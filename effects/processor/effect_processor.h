@@ -236,6 +236,10 @@ public:
                                TObject* scriptObjects);
     virtual bool CommandRemoveExif(TImageItem* image);
     virtual void CommandUpdateExifThumb(TImageItem* image);
+    // Runs the script file through the script host with the host's objects and a marked copy of the picture
+    // as "Selected" (a list of one). The picture itself is not changed. Raises ENotImplemented when no host
+    // is installed; the script's own errors leave here.
+    virtual void CommandScript(TImageItem* image, const std::string& scriptFile, const std::string& name);
     // --- commands on the picture's metadata (effect_metadata.cpp) ---
     // Writes an image-details set into the picture (its packet and simple fields). With multiple, only
     // filled fields and the parameters the dialog edited count; with output, the merged packet goes there

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/script/lexer.h"
+#include "platform/script/library.h"
 #include "platform/script/script_errors.h"
 #include "platform/script/scripter.h"
 #include "rtl/float_text.h"
@@ -61,14 +62,21 @@ TScriptPropertyInfo& TatClass::BindIndexedProperty(const std::string& name, int 
     return p;
 }
 
+const TatClass* TatClass::Parent() const {
+    if (FAncestor) return FAncestor;
+    // A class bound without its ancestor still reaches the members another library binds on its runtime
+    // ancestors; each step goes strictly up the runtime classes, so the walk ends.
+    return FRtlClass && FRtlClass->ClassParent ? FindScripterClass(FRtlClass->ClassParent) : nullptr;
+}
+
 const TScriptPropertyInfo* TatClass::DefaultProperty() const {
-    for (const TatClass* c = this; c; c = c->FAncestor)
+    for (const TatClass* c = this; c; c = c->Parent())
         if (c->FDefault) return c->FDefault;
     return nullptr;
 }
 
 const TScriptMethodInfo* TatClass::FindMethod(const std::string& lowerName) const {
-    for (const TatClass* c = this; c; c = c->FAncestor) {
+    for (const TatClass* c = this; c; c = c->Parent()) {
         auto it = c->FMethods.find(lowerName);
         if (it != c->FMethods.end()) return it->second.get();
     }
@@ -76,7 +84,7 @@ const TScriptMethodInfo* TatClass::FindMethod(const std::string& lowerName) cons
 }
 
 const TScriptPropertyInfo* TatClass::FindProperty(const std::string& lowerName) const {
-    for (const TatClass* c = this; c; c = c->FAncestor) {
+    for (const TatClass* c = this; c; c = c->Parent()) {
         auto it = c->FProperties.find(lowerName);
         if (it != c->FProperties.end()) return it->second.get();
     }
@@ -113,7 +121,7 @@ void TatClass::ForEachOwnProperty(const std::function<void(const TScriptProperty
 }
 
 bool TatClass::InheritsFrom(const TatClass* other) const {
-    for (const TatClass* c = this; c; c = c->FAncestor)
+    for (const TatClass* c = this; c; c = c->Parent())
         if (c == other) return true;
     return false;
 }

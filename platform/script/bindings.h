@@ -106,6 +106,9 @@ public:
         : FName(std::move(name)), FAncestor(ancestor), FRtlClass(rtlClass) {}
     const std::string& Name() const { return FName; }
     TatClass* Ancestor() const { return FAncestor; }
+    // The class whose members this one inherits: the ancestor it was bound with, else the entry of its
+    // runtime class's nearest bound ancestor.
+    const TatClass* Parent() const;
     TClass RtlClass() const { return FRtlClass; }
     bool InheritsFrom(const TatClass* other) const;
 

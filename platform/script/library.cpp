@@ -23,7 +23,13 @@ TatClass* TatLibrary::BindClass(const std::string& name, TatClass* ancestor, TCl
     FClasses.push_back(std::make_unique<TatClass>(name, ancestor, rtlClass));
     TatClass* cls = FClasses.back().get();
     Bind(name, TBindingKind::Class).Class = cls;
+    if (rtlClass) FByRtlClass.emplace(rtlClass, cls);
     return cls;
+}
+
+const TatClass* TatLibrary::FindClassOf(TClass rtlClass) const {
+    auto it = FByRtlClass.find(rtlClass);
+    return it == FByRtlClass.end() ? nullptr : it->second;
 }
 
 TScriptMethodInfo& TatLibrary::BindMethod(const std::string& name, int argCount, bool hasResult, TScriptMethod method) {
@@ -106,6 +112,13 @@ const TatLibrary* LoadScripterLibrary(const std::string& name) {
         e.Table = std::move(table);
     }
     return e.Table.get();
+}
+
+const TatClass* FindLoadedClassOf(TClass cls) {
+    TRegistry& r = Registry();
+    std::lock_guard lock(r.Lock);
+    auto it = r.ByRtlClass.find(cls);
+    return it == r.ByRtlClass.end() ? nullptr : it->second;
 }
 
 const TatClass* FindScripterClass(TClass cls) {

@@ -36,6 +36,8 @@ public:
     // The binding of a lower-case name; nullptr when the library has none.
     script::TBinding* Find(const std::string& lowerName) const;
     const TatClass* FindClass(const std::string& lowerName) const;
+    // The library's entry for exactly this runtime class (its first, when it binds the class twice).
+    const TatClass* FindClassOf(TClass rtlClass) const;
     const std::vector<std::unique_ptr<TatClass>>& Classes() const { return FClasses; }
     // Every name the library binds (no order), for tallies.
     void ForEachBinding(const std::function<void(const script::TBinding&)>& f) const;
@@ -44,6 +46,7 @@ private:
     std::string FName;
     std::unordered_map<std::string, std::unique_ptr<script::TBinding>> FNames;
     std::vector<std::unique_ptr<TatClass>> FClasses;
+    std::unordered_map<TClass, const TatClass*> FByRtlClass;
     script::TBinding& Bind(const std::string& name, script::TBindingKind kind);
 };
 
@@ -54,6 +57,8 @@ void RegisterBindingLibrary(const std::string& name, std::function<void(TatLibra
 const TatLibrary* LoadScripterLibrary(const std::string& name);
 // The class entry of a runtime class among the loaded libraries: the nearest ancestor that one binds.
 const TatClass* FindScripterClass(TClass cls);
+// The entry of exactly this runtime class in the first loaded library that binds it; nullptr when none does.
+const TatClass* FindLoadedClassOf(TClass cls);
 // Registers the run-time libraries (System, Types, Classes, SysUtils, StrUtils, DateUtils, Math, Variants,
 // WideStrUtils); safe to call more than once.
 void RegisterRuntimeLibraries();

@@ -16,6 +16,7 @@
 #include "scripting/script_params.h"
 #include "scripting/script_trust.h"
 #include "scripting/script_value_stack.h"
+#include "scripting/tests/test_settings.h"
 #include "scripting/xom_scripter.h"
 #include "testkit/temp_dir.h"
 
@@ -34,27 +35,6 @@ protected:
 
     Owned<TxomScripter> S;
     std::vector<std::string> Lines;
-};
-
-// Settings in a file of the test's own for the scope.
-class TTestSettings {
-public:
-    TTestSettings() {
-        std::filesystem::create_directories(FDir.Path() / "bin");
-        InitRegistryService({FDir.File("bin/zuffalo"), {}, FDir.File("") + "/"});
-        RegistryService()->SetRegistryFile(FDir.File("settings.db"));
-        InstallSettingsStore();
-    }
-    ~TTestSettings() {
-        ReleaseSettingsStore();
-        SetSettingsStoreFactory(nullptr);
-        DoneRegistryService();
-    }
-    TTestSettings(const TTestSettings&) = delete;
-    TTestSettings& operator=(const TTestSettings&) = delete;
-
-private:
-    testkit::TempDir FDir;
 };
 
 void WriteFile(const std::filesystem::path& path, const std::string& text) {
@@ -175,7 +155,7 @@ TEST_F(XomScripter, RunScriptFileRunsOnTheMainThreadFromAnyThread) {
     auto file = dir.Path() / "job.pas";
     WriteFile(file, "begin PushToStack('ran', ClassNameOf(ScriptData) + ' ' + ClassNameOf(ScriptParams) + ' ' +\n"
                     "  iif(ScriptObjectExists('ScriptData'), 'bound', 'missing')); end.\n");
-    TTestSettings settings;
+    testing_scripting::TTestSettings settings;
     int asked = 0;
     SetScriptTrustQuestion([&](const std::string&) { return ++asked > 0; });
     Owned<TcvElement> params = MakeOwned<TcvElement>();
@@ -200,7 +180,7 @@ TEST_F(XomScripter, RunScriptFileRunsOnTheMainThreadFromAnyThread) {
 TEST_F(XomScripter, AScriptFileRunsOnlyOnceTheUserAllowedItsContent) {
     testkit::TempDir dir;
     auto file = dir.Path() / "fetched.pas";
-    TTestSettings settings;
+    testing_scripting::TTestSettings settings;
     std::vector<std::string> asked;
     bool answer = false;
     SetScriptTrustQuestion([&](const std::string& name) {

@@ -89,6 +89,31 @@ TcvElement* TTransferThreadService::FindElement(const std::string& name) {
     return found;
 }
 
+namespace {
+// Contexts live apart from the other shared elements, so that no name of theirs is taken for one.
+std::string ContextName(const std::string& contextID) {
+    return "Context:" + contextID;
+}
+} // namespace
+
+void TTransferThreadService::RegisterContext(const std::string& contextID, TObject* profile) {
+    LockElements();
+    TcvElement* context = FSharedElements->FindProp(ContextName(contextID));
+    if (!context) context = FSharedElements->AddProp(ContextName(contextID), Variant(contextID));
+    context->SetData(profile);
+    UnlockElements();
+}
+
+void TTransferThreadService::UnregisterContext(const std::string& contextID) {
+    LockElements();
+    FSharedElements->DelProp(ContextName(contextID));
+    UnlockElements();
+}
+
+TcvElement* TTransferThreadService::FindContext(const std::string& contextID) {
+    return contextID.empty() ? nullptr : FindElement(ContextName(contextID));
+}
+
 void TTransferThreadService::AcquireTransferLock() {
     FTransferLock->Acquire();
 }

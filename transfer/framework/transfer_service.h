@@ -41,6 +41,12 @@ public:
     virtual void AddStructure(TcvElement* structure, TClass handlerClass);
 
     TcvElement* FindElement(const std::string& name);
+    // A context of jobs: items whose "ContextID" names it are prepared by its profile on the worker. The
+    // caller keeps the profile alive until it unregisters the context.
+    void RegisterContext(const std::string& contextID, TObject* profile);
+    void UnregisterContext(const std::string& contextID);
+    // The context element registered under contextID (its Data: the profile), or nullptr.
+    TcvElement* FindContext(const std::string& contextID);
     void AcquireTransferLock();
     void ReleaseTransferLock();
 

@@ -690,6 +690,26 @@ TEST_F(TransferFlow, QueuedItemsCarryTheirPictureAndOnlySkyvessaTheAlbum) {
 
 class TransferPeers : public TransferFlow {
 protected:
+    // The Flickr service with one worker and the stand-in's application keys, for the scope.
+    struct TFlickrOnOneThread {
+        TFlickrOnOneThread() {
+            WriteToRegistry("MailPrefs", "TransferThreads", Variant(1));
+            WriteToRegistry("Flickr", "AppAPIKey", Variant(flickrtest::kApiKey));
+            WriteToRegistry("Flickr", "AppSharedSecret", Variant(flickrtest::kSecret));
+            InitFlickrFileService();
+        }
+        ~TFlickrOnOneThread() { DoneFlickrFileService(); }
+        TFlickrOnOneThread(const TFlickrOnOneThread&) = delete;
+        TFlickrOnOneThread& operator=(const TFlickrOnOneThread&) = delete;
+    };
+    // The profile's settings signed in to Flickr with the stand-in's token.
+    TcvElement* SignedInToFlickr() {
+        TcvElement* settings = Profile->AuthenticateSettings();
+        settings->SetProp("Authenticated", Variant(true));
+        settings->SetProp("Token", Variant(flickrtest::kToken));
+        settings->SetProp("LoginAuthorization", Variant(2));
+        return settings;
+    }
     bool Idle(TxomThreadService* service) {
         return threadtest::WaitUntil(
             [&] {
@@ -761,27 +781,58 @@ TEST_F(TransferPeers, FacebookUploadsThePreparedJpegDeletesItAndKeepsTheRenewedT
 
 TEST_F(TransferPeers, FlickrUploadsEveryPictureWithItsTextsAndKeepsTheOriginals) {
     flickrtest::FlickrWorld world;
-    WriteToRegistry("MailPrefs", "TransferThreads", Variant(1));
-    WriteToRegistry("Flickr", "AppAPIKey", Variant(flickrtest::kApiKey));
-    WriteToRegistry("Flickr", "AppSharedSecret", Variant(flickrtest::kSecret));
-    InitFlickrFileService();
-    struct TDone {
-        ~TDone() { DoneFlickrFileService(); }
-    } done;
+    TFlickrOnOneThread flickr;
     Picture("a.jpg");
     Picture("b.jpg");
     Profile->SetMailMethod(tmFlickr);
     Profile->SetRenameMask("%FileName.%FileExtension");
-    TcvElement* settings = Profile->AuthenticateSettings();
-    settings->SetProp("Authenticated", Variant(true));
-    settings->SetProp("Token", Variant(flickrtest::kToken));
-    settings->SetProp("LoginAuthorization", Variant(2));
+    SignedInToFlickr();
 
     ASSERT_TRUE(TransferImages(Items.get(), Profile.get(), 1));
     ASSERT_TRUE(Idle(FlickrFileService));
     EXPECT_EQ(world.Requests("/services/upload/").size(), 2u);
     EXPECT_TRUE(world.Messages.empty()) << world.Messages[0];
     EXPECT_EQ(FilesBelow(FFiles.File("in")).size(), 2u) << "deletion mode 1 never takes the pictures' own files";
+}
+
+// An item queued unprepared names a context on the service: its profile prepares the item on the worker, the
+// prepared copy is sent and then deleted. An item whose context the service does not know goes as queued.
+TEST_F(TransferPeers, AnUnpreparedFlickrItemIsPreparedByTheProfileOfItsContext) {
+    flickrtest::FlickrWorld world;
+    TFlickrOnOneThread flickr;
+    fs::create_directories(FFiles.File("in"));
+    const std::string sunset = FFiles.File("in/sunset.png"), dawn = FFiles.File("in/dawn.png");
+    testkit::MustRunTool("convert -size 64x48 xc:orange '" + sunset + "'");
+    testkit::MustRunTool("convert -size 64x48 xc:navy '" + dawn + "'");
+    Profile->SetMailMethod(tmFlickr);
+    Profile->SetRenameMask("%FileName_web.jpg");
+    Profile->ResizeOptions()->SetEnabled(false);
+    TcvElement* settings = SignedInToFlickr();
+    settings->SetProp("AskAlbum", Variant(false));
+    ASSERT_TRUE(FlickrFileService->AuthenticateWithGeo(settings, false));
+    FlickrFileService->RegisterContext("run-1", Profile.get());
+    auto queue = [&](const std::string& file, const std::string& contextID) {
+        auto job = MakeOwned<TTransferItem>();
+        job->SetFileName(file);
+        job->Settings()->SetProp("Prepared", Variant(false));
+        job->Settings()->SetProp("ContextID", Variant(contextID));
+        job->Settings()->SetProp("OriginalFileName", Variant(file));
+        FlickrFileService->AddItem(job.get(), TFlickrFileHandlerPlus::StaticClass());
+    };
+    queue(sunset, "run-1");
+    queue(dawn, "run-2");
+    ASSERT_TRUE(Idle(FlickrFileService));
+    FlickrFileService->UnregisterContext("run-1");
+    EXPECT_EQ(FlickrFileService->FindContext("run-1"), nullptr);
+
+    std::vector<std::string> sent;
+    for (const auto& upload : world.Requests("/services/upload/"))
+        sent.push_back(upload["file"]["filename"]);
+    std::sort(sent.begin(), sent.end());
+    EXPECT_EQ(sent, (std::vector<std::string>{"dawn.png", "sunset_web.jpg"}));
+    EXPECT_TRUE(world.Messages.empty()) << world.Messages[0];
+    EXPECT_TRUE(FilesBelow(TransferTempFolder(Profile.get())).empty()) << "the prepared copy was deleted";
+    EXPECT_TRUE(fs::exists(sunset) && fs::exists(dawn)) << "the pictures themselves stay";
 }
 
 TEST_F(TransferPeers, ThreeFilesQueuedByFtpArriveInTheRemoteFolder) {

@@ -164,6 +164,64 @@ TEST_F(ViewerWindow, AlwaysOnTopLayerReturnsToTheTop) {
     EXPECT_EQ(top->Index(), v->LayerCount() - 1);
 }
 
+// Pixels of the screen in the viewer's bottom-right square between the scroll bars that are not the bars'
+// plain track.
+int GripPixels(TcvImageViewer* v) {
+    const int size = TcvImageViewer::ScrollBarSize;
+    const lcl::TPoint corner = v->ClientToScreen({v->ClientWidth() - size, v->ClientHeight() - size});
+    GdkPixbuf* shot =
+        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), corner.X, corner.Y, size, size);
+    if (!shot) return -1;
+    const guchar* px = gdk_pixbuf_read_pixels(shot);
+    const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
+    int marked = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            marked += px[y * stride + x * channels] != 0xE4;
+    g_object_unref(shot);
+    return marked;
+}
+
+// The size grip: none by default, so a drag in the corner changes nothing; shown, a drag there resizes the
+// form by the pointer's move; on its own it shows only where the viewer fills the form's corner.
+TEST_F(ViewerWindow, TheSizeGripResizesTheFormWhereItShows) {
+    TcvImageViewer* v = MakeViewerForm();
+    TCustomForm* form = GetParentForm(v);
+    const int width = form->Width(), height = form->Height();
+    const int corner = 416 - TcvImageViewer::ScrollBarSize / 2;
+    auto dragCorner = [&](int dx, int dy) {
+        Press(v, corner, 316 - TcvImageViewer::ScrollBarSize / 2);
+        Pump(30);
+        DragTo(v, corner + dx, 316 - TcvImageViewer::ScrollBarSize / 2 + dy);
+    };
+    EXPECT_EQ(v->SizeGrip(), sgNone);
+    EXPECT_EQ(GripPixels(v), 0);
+    dragCorner(40, 20);
+    Pump(100);
+    EXPECT_EQ(form->Width(), width);
+    EXPECT_EQ(form->Height(), height);
+
+    v->SetSizeGrip(sgAlways);
+    ASSERT_TRUE(PumpUntil([&] { return GripPixels(v) > 0; }));
+    dragCorner(40, 20);
+    ASSERT_TRUE(PumpUntil([&] { return form->Width() == width + 40 && form->Height() == height + 20; }))
+        << form->Width() << "x" << form->Height();
+
+    // On its own: shown while the viewer reaches the form's bottom-right corner, not when it stops short.
+    v->SetSizeGrip(sgAuto);
+    v->SetBounds(0, 0, form->ClientWidth(), form->ClientHeight());
+    Pump(100);
+    EXPECT_TRUE(v->SizeGripVisible());
+    EXPECT_GT(GripPixels(v), 0);
+    v->SetBounds(0, 0, 300, 200);
+    ASSERT_TRUE(PumpUntil([&] { return GripPixels(v) == 0; }));
+    EXPECT_FALSE(v->SizeGripVisible());
+    form->SetBorderStyle(bsSingle);
+    v->SetBounds(0, 0, form->ClientWidth(), form->ClientHeight());
+    Pump(100);
+    EXPECT_FALSE(v->SizeGripVisible()) << "a form of fixed size has no grip";
+}
+
 TEST_F(ViewerWindow, WindowPixelsEqualTheHeadlessRender) {
     TcvImageViewer* v = MakeViewerForm();
     v->SetZoomPercent(150);

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "collection/scripting/custom_scripting.h"
 #include "effects/batch/batch_processor.h"
 #include "effects/effect_object.h"
 #include "effects/processor/tests/processor_fixture.h"
@@ -427,6 +428,42 @@ TEST_F(BatchTest, OnePicturesFailureOfAnyKindEndsOnlyThatPicture) {
     EXPECT_FALSE(fs::exists(out + "b.jpg"));
     EXPECT_TRUE(Decodes(out + "c.jpg"));
     EXPECT_EQ(LeftColour(out + "c.jpg"), "01");
+}
+
+// A script step hands the script host its file and a marked copy of each picture as "Selected"; a script
+// that fails ends its picture only, with the script's message in the log.
+TEST_F(BatchTest, AScriptStepRunsItsFileForEachPictureAndAFailureEndsOnlyThatPicture) {
+    const std::string out = Folder("out");
+    const std::string script = FDir.File("step.pas");
+    auto files = MakeOwned<TStringList>();
+    for (const char* name : {"a.jpg", "b.jpg"})
+        files->Add(Jpeg(name));
+    Batch->Effects()->AddEffect(efScript)->SaveSettings()->SetFileName(script);
+    Batch->SetOutputFolder(out);
+    std::vector<std::string> seen;
+    ScriptFileRunner = [&](const std::string& file, TCustomScriptObjects* objects,
+                           TCustomScriptMethods* methods) {
+        EXPECT_EQ(file, script);
+        EXPECT_NE(methods, nullptr);
+        const TCustomScriptObject* entry = objects->FindObject("Selected");
+        auto* selected = entry ? dynamic_cast<TImageItems*>(entry->ObjectRef()) : nullptr;
+        ASSERT_TRUE(selected && selected->Count() == 1);
+        TImageItem* picture = selected->Items(0);
+        const std::string name = fs::path(picture->FileName()).filename().string();
+        seen.push_back(name + (picture->Marked() ? " marked" : ""));
+        if (name == "b.jpg") throw Exception("the script stopped");
+    };
+    struct TNoHost {
+        ~TNoHost() { ScriptFileRunner = nullptr; }
+    } noHost;
+    EXPECT_NO_THROW(Batch->ApplyToFiles(files.get(), nullptr, true));
+    EXPECT_EQ(seen, (std::vector<std::string>{"a.jpg marked", "b.jpg marked"}));
+    ASSERT_EQ(Batch->Log()->Count(), 1);
+    EXPECT_NE(Batch->Log()->Items(0)->LogText().find(files->Strings(1) + ": the script stopped"),
+              std::string::npos)
+        << Batch->Log()->Items(0)->LogText();
+    EXPECT_TRUE(Decodes(out + "a.jpg"));
+    EXPECT_FALSE(fs::exists(out + "b.jpg"));
 }
 
 TEST_F(BatchTest, ASaveStepAtTheEndReplacesTheFinalSave) {

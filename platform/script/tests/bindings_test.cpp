@@ -58,10 +58,16 @@ class TFakePointWrapper : public TatRecordWrapper {
     ZF_CLASS(TFakePointWrapper, TatRecordWrapper)
 };
 
+// Bound by a second library that names no ancestor for it.
+class TFakeSquare : public TFakeShape {
+    ZF_CLASS(TFakeSquare, TFakeShape)
+};
+
 ZF_IMPLEMENT_CLASS(TFakeShape)
 ZF_IMPLEMENT_CLASS(TFakeCircle)
 ZF_IMPLEMENT_CLASS(TFakeOther)
 ZF_IMPLEMENT_CLASS(TFakePointWrapper)
+ZF_IMPLEMENT_CLASS(TFakeSquare)
 
 namespace {
 
@@ -204,6 +210,34 @@ TEST_F(Bindings, ConstructorsOnADerivedClassMakeTheDerivedClass) {
                     "begin c := TFakeCircle.Create; c.Width := 3.5; Result := [c.ClassName, c.Width]; c.Free; end.");
     EXPECT_EQ(r.GetElement({0}).AsString(), "TFakeCircle");
     EXPECT_EQ(r.GetElement({1}).AsInteger(), 4);
+}
+
+// A class another library binds without naming its ancestor still has the members bound on its runtime
+// ancestors: the constructor, properties, the default indexed property, methods.
+TEST_F(Bindings, AClassBoundWithoutItsAncestorInheritsItsRuntimeAncestorsMembers) {
+    RegisterBindingLibrary("fakeSquares", [](TatLibrary& lib) {
+        TatClass* square = lib.BindClass("TFakeSquare", nullptr, TFakeSquare::StaticClass());
+        square->BindMethod("Area", 0, true, [](TatVirtualMachine& vm) {
+            const int w = static_cast<TFakeShape*>(vm.MachineInstance())->Width;
+            vm.SetResult(w * w);
+        });
+    });
+    TatPascalScripter s;
+    const Variant r =
+        RunScript(s, "uses fakelib, fakesquares; var q: TFakeSquare; begin q := TFakeSquare.Create;\n"
+                     "  q.Width := 5; q[1, 2] := 9; Result := [q.ClassName, q.Area, q.Width,\n"
+                     "  q.Cells[1, 2], q.Compare(1, 2)]; q.Free; end.");
+    EXPECT_EQ(r.GetElement({0}).AsString(), "TFakeSquare");
+    EXPECT_EQ(r.GetElement({1}).AsInteger(), 25);
+    EXPECT_EQ(r.GetElement({2}).AsInteger(), 5);
+    EXPECT_EQ(r.GetElement({3}).AsInteger(), 9);
+    EXPECT_EQ(r.GetElement({4}).AsInteger(), 0);
+    // What no class of the chain binds is still unknown.
+    EXPECT_NE(RuntimeErrorOf(s,
+                             "uses fakelib, fakesquares; var q: TFakeSquare; begin q := TFakeSquare.Create;\n"
+                             "  try q.Radius := 1; finally q.Free; end; end.")
+                  .find("Radius"),
+              std::string::npos);
 }
 
 TEST_F(Bindings, RecordPropertyReadsAreDistinctWrappers) {

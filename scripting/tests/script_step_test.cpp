@@ -1,0 +1,86 @@
+// A "Run Script" step of an edit or a batch: its file runs in the program's scripter with a marked copy of
+// the picture as "Selected"; the script's failure, and a file that is gone, fail the step.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "effects/effect_object.h"
+#include "effects/processor/effect_apply.h"
+#include "effects/processor/effect_processor.h"
+#include "effects/save_settings.h"
+#include "model/image_item.h"
+#include "platform/script/script_errors.h"
+#include "rtl/exceptions.h"
+#include "scripting/script_trust.h"
+#include "scripting/script_value_stack.h"
+#include "scripting/scripting_unit.h"
+#include "scripting/tests/test_settings.h"
+#include "testkit/temp_dir.h"
+
+namespace zf {
+namespace {
+
+class ScriptStep : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitScriptingUnit();
+        SetScriptTrustQuestion([](const std::string&) { return true; });
+        ScriptStack()->ClearAll();
+        Picture->SetFileName(Dir.File("holiday.jpg"));
+        Picture->SetImageName("Holiday");
+    }
+    void TearDown() override {
+        ScriptStack()->ClearAll();
+        SetScriptTrustQuestion(nullptr);
+        DoneScriptingUnit();
+    }
+    // Applies a script step that runs the file of this text.
+    void RunStep(const std::string& text) {
+        const std::string file = Dir.File("step.pas");
+        std::ofstream(file, std::ios::binary) << text;
+        RunStepFile(file);
+    }
+    void RunStepFile(const std::string& file) {
+        TEffectObject* step = Steps->AddEffect(efScript);
+        step->SaveSettings()->SetFileName(file);
+        ApplyEffect(step, Picture.get(), Processor.get());
+    }
+
+    testkit::TempDir Dir;
+    testing_scripting::TTestSettings Settings;
+    Owned<TEffectProcessor> Processor = MakeOwned<TEffectProcessor>();
+    Owned<TEffectObjects> Steps = MakeOwned<TEffectObjects>();
+    Owned<TImageItem> Picture = MakeOwned<TImageItem>();
+};
+
+TEST_F(ScriptStep, TheScriptSeesAMarkedCopyOfThePictureAsSelected) {
+    RunStep("begin\n"
+            "  PushToStack('seen', IntToStr(Selected.Count) + ' ' + Selected.Items[0].FileName + ' ' +\n"
+            "    Selected.Items[0].ImageName + ' ' + BoolToStr(Selected.Items[0].Marked, True));\n"
+            "  Selected.Items[0].ImageName := 'Renamed by the script';\n"
+            "end.\n");
+    EXPECT_EQ(VarToStr(ScriptStack()->Pull("seen")), "1 " + Dir.File("holiday.jpg") + " Holiday True");
+    // The script worked on a copy.
+    EXPECT_EQ(Picture->GetImageName(), "Holiday");
+}
+
+TEST_F(ScriptStep, AFailingScriptOrAMissingFileFailsTheStep) {
+    EXPECT_THROW(RunStep("begin raise Exception.Create('no good'); end.\n"), Exception);
+    EXPECT_THROW(RunStep("begin this is no Pascal end.\n"), Exception);
+    EXPECT_THROW(RunStepFile(Dir.File("gone.pas")), EFOpenError);
+    // A file the user does not allow is not run, and the step says so.
+    SetScriptTrustQuestion([](const std::string&) { return false; });
+    EXPECT_THROW(RunStep("begin PushToStack('ran', 1); end.\n"), EScriptNotTrusted);
+    EXPECT_EQ(ScriptStack()->Peek("ran").AsInteger(), 0);
+}
+
+TEST_F(ScriptStep, WithoutTheScriptHostTheStepSaysItCannotRun) {
+    DoneScriptingUnit();
+    EXPECT_THROW(RunStep("begin PushToStack('ran', 1); end.\n"), ENotImplemented);
+    EXPECT_EQ(ScriptStack()->Peek("ran").AsInteger(), 0);
+    InitScriptingUnit();
+}
+
+} // namespace
+} // namespace zf

@@ -27,7 +27,7 @@ TFields FieldsOf(const TTagEntry& e) {
 TTagEntryWrapper::TTagEntryWrapper() { SetFields(FieldsOf(TTagEntry{})); }
 
 Variant TTagEntryWrapper::CreateFromRecord(const TTagEntry& entry) {
-    return Hand(Create<TTagEntryWrapper>(), FieldsOf(entry));
+    return Make(Create<TTagEntryWrapper>(), FieldsOf(entry));
 }
 
 TTagEntryCopy::TTagEntryCopy(const Variant& wrapper) {

@@ -1,46 +1,16 @@
 #pragma once
 // The cvdxGraphics library binds the picture bitmap, the image adjustments and the sampling layer in
 // groups, each in its own source, called by the library's Init in the order scripts see them registered.
-// Points and rectangles of the kit cross as record wrappers (X, Y and Left, Top, Right, Bottom), a new one
-// for every result; colours cross as signed 32-bit integers.
+// Points and rectangles of the kit cross as the vector kit library's record wrappers (X, Y and Left, Top,
+// Right, Bottom), a new one for every result; colours cross as signed 32-bit integers.
 
 #include <cstdint>
 
 #include "imaging/adjust/transform.h"
 #include "platform/script/library.h"
 #include "platform/script/typed_adapters.h"
+#include "scripting/libraries/dx_vxcore_records.h"
 #include "vector/core/types.h"
-
-namespace zf::script_bind {
-
-template <>
-struct TValue<TvxPoint> {
-    using Stored = TvxPoint;
-    static TvxPoint From(const Variant& v) {
-        TatRecordWrapper& w = TatRecordWrapper::Of(v);
-        return TvxPoint{static_cast<float>(w["X"].AsDouble()), static_cast<float>(w["Y"].AsDouble())};
-    }
-    static Variant To(const TvxPoint& p) {
-        return TatRecordWrapper::Make({{"X", Variant(static_cast<double>(p.X))}, {"Y", Variant(static_cast<double>(p.Y))}});
-    }
-};
-
-template <>
-struct TValue<TvxRect> {
-    using Stored = TvxRect;
-    static TvxRect From(const Variant& v) {
-        TatRecordWrapper& w = TatRecordWrapper::Of(v);
-        auto edge = [&w](const char* name) { return static_cast<float>(w[name].AsDouble()); };
-        return TvxRect{edge("Left"), edge("Top"), edge("Right"), edge("Bottom")};
-    }
-    static Variant To(const TvxRect& r) {
-        auto edge = [](float x) { return Variant(static_cast<double>(x)); };
-        return TatRecordWrapper::Make(
-            {{"Left", edge(r.Left)}, {"Top", edge(r.Top)}, {"Right", edge(r.Right)}, {"Bottom", edge(r.Bottom)}});
-    }
-};
-
-} // namespace zf::script_bind
 
 namespace zf::cvdx_graphics {
 

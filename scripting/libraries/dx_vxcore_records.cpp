@@ -33,8 +33,12 @@ TFields Singles(std::initializer_list<const char*> names, std::initializer_list<
     return fields;
 }
 
+// The record's own wrapper, or a plain record with its fields (what other libraries make of the same
+// types); a wrapper of another record type is refused.
 template <class W>
 TatRecordWrapper& WrapperOf(const Variant& v) {
+    TObject* o = ValueAsObject(v, TatRecordWrapper::StaticClass());
+    if (o->ClassType() == TatRecordWrapper::StaticClass()) return *static_cast<TatRecordWrapper*>(o);
     return *static_cast<TatRecordWrapper*>(ValueAsObject(v, W::StaticClass()));
 }
 

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/script/gui/window_libraries.h"
 #include "scripting/libraries/tests/dx_vxcore_script_run.h"
 #include "vector/controls/buttons.h"
 #include "vector/controls/scroll_box.h"
@@ -171,6 +173,38 @@ TEST_F(DxVxcoreControls, AClickByScriptRunsTheScriptsHandler) {
                      "B := TvxButton.Create(nil); B.Text := 'Go'; B.OnClick := 'Clicked'; B.Click; B.Free;",
                      "procedure Clicked(Sender: TObject); begin WriteLn('clicked ' + Sender.ClassName); end;\n");
     EXPECT_EQ(lines, std::vector<std::string>{"clicked TvxButton"});
+}
+
+TEST_F(DxVxcoreControls, NilWrongAndFreedObjectsFailTheScriptOnly) {
+    struct Case {
+        const char* body;
+        const char* error;
+    } cases[] = {
+        {"L := TvxLabel.Create(nil); try L.Font := nil; finally L.Free; end;", "Cannot assign a Nil"},
+        {"L := TvxLabel.Create(nil); try L.FontFill := nil; finally L.Free; end;", "Cannot assign a Nil"},
+        {"L := TvxLabel.Create(nil); try L.Font := L.FontFill; finally L.Free; end;", "is not a TvxFont"},
+        {"S := TvxScene.Create(nil); try S.Fill := nil; finally S.Free; end;", "Cannot assign a Nil"},
+        {"S := TvxScene.Create(nil); try S.AddObject(nil); finally S.Free; end;", "nil"},
+        {"B := TvxScrollBox.Create(nil); try B.ScrollIntoView(nil); finally B.Free; end;", "nil"},
+        {"L := TvxLabel.Create(nil); L.Free; L.Text := 'x';", "freed"},
+        {"L := TvxLabel.Create(nil); S := TvxScene.Create(nil); try S.InsertObject('TStringList'); finally S.Free; L.Free; end;",
+         "not found"},
+    };
+    for (const Case& c : cases) {
+        std::string error = ControlsError("L: TvxLabel; S: TvxScene; B: TvxScrollBox", c.body);
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.body << " gave " << error;
+    }
+}
+
+TEST_F(DxVxcoreControls, ControlsFailOnAnotherThread) {
+    std::vector<std::string> errors;
+    std::thread worker([&] {
+        for (const char* body : {"O := TvxButton.Create(nil);", "O := TvxScene.Create(nil);",
+                                 "O := TvxTrackBar.Create(nil);", "O := TvxScrollBox.Create(nil);"})
+            errors.push_back(ControlsError("O: TObject", body));
+    });
+    worker.join();
+    for (const std::string& error : errors) EXPECT_NE(error.find(kMainThreadError), std::string::npos) << error;
 }
 
 } // namespace

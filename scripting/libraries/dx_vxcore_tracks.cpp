@@ -12,6 +12,7 @@
 #include "vector/controls/splitter.h"
 #include "vector/controls/tracks.h"
 #include "vector/controls/window_parts.h"
+#include "vector/scene/path_object.h"
 
 namespace zf::dx_vxcore_tracks {
 
@@ -48,7 +49,9 @@ namespace zf {
 void RegisterVxChecksAndTracks(TatLibrary& lib) {
     using namespace dx_vxcore;
     using V = TvxVisualObject;
-    dx_vxcore_tracks::BindToggle(SceneClass(lib, TvxCheckBox::StaticClass(), "tvxtextcontrol"));
+    TatClass* check = SceneClass(lib, TvxCheckBox::StaticClass(), "tvxtextcontrol");
+    dx_vxcore_tracks::BindToggle(check);
+    MainThreadOnly(Property<&TvxCheckBox::MarkPart>(check, "Checkmark"));
     SceneClass(lib, TvxPathCheckBox::StaticClass(), "tvxcheckbox");
     dx_vxcore_tracks::BindToggle(SceneClass(lib, TvxRadioButton::StaticClass(), "tvxtextcontrol"));
     SceneClass(lib, TvxGroupBox::StaticClass(), "tvxtextcontrol");

@@ -86,9 +86,13 @@ TEST_F(DxVxcoreControls, TrackValuesGoThroughTheTracksSetter) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_FLOAT_EQ(std::stof(lines[0]), twin->Value()) << c.value;
     }
-    EXPECT_NE(ControlsError("T: TvxTrackBar", "T := TvxTrackBar.Create(nil); try T.Thumb := nil; finally T.Free; end;")
-                  .find("cannot be written"),
-              std::string::npos);
+    for (const char* body : {"T := TvxTrackBar.Create(nil); try T.Thumb := nil; finally T.Free; end;",
+                             "T := TvxTrackBar.Create(nil); try T.IsTracking := True; finally T.Free; end;",
+                             "C := TvxCheckBox.Create(nil); try C.Checkmark := nil; finally C.Free; end;",
+                             "B := TvxScrollBox.Create(nil); try B.Content := nil; finally B.Free; end;"})
+        EXPECT_NE(ControlsError("T: TvxTrackBar; C: TvxCheckBox; B: TvxScrollBox", body).find("cannot be written"),
+                  std::string::npos)
+            << body;
 }
 
 constexpr char kWheel[] =

@@ -158,6 +158,18 @@ TEST_F(DxVxcoreControls, SceneRootsAndForwardedMouse) {
     EXPECT_NE(pressed[0].find(" 40 30"), std::string::npos) << pressed[0];
 }
 
+TEST_F(DxVxcoreControls, PopupAndSceneRecordsAreNewWrappersAndFlagsStick) {
+    auto lines = ControlsRun("P: TvxPopup; S: TvxScene; A, B: Variant",
+                             "P := TvxPopup.Create(nil); A := P.Shift; B := P.Shift; WriteLn(A <> B);\n"
+                             "WriteLn(FloatToStr(A.X) + ',' + FloatToStr(A.Y) = FloatToStr(B.X) + ',' + FloatToStr(B.Y));\n"
+                             "P.ModalResult := 6; WriteLn(P.ModalResult); WriteLn(P.PopupScene = nil); P.Free;\n"
+                             "S := TvxScene.Create(nil); S.DesignTime := True; S.ShowUpdateRects := True;\n"
+                             "S.DesignSnapGridSize := 12.5; S.AllowDrag := True;\n"
+                             "WriteLn(S.DesignTime); WriteLn(S.ShowUpdateRects); WriteLn(FloatToStr(S.DesignSnapGridSize));\n"
+                             "WriteLn(S.AllowDrag); A := S.GetMousePos; B := S.GetMousePos; WriteLn(A <> B); S.Free;");
+    EXPECT_EQ(lines, (std::vector<std::string>{"TRUE", "TRUE", "6", "TRUE", "TRUE", "TRUE", "12.5", "TRUE", "TRUE"}));
+}
+
 TEST_F(DxVxcoreControls, KeyStubsLeaveTheVariablesAlone) {
     for (const char* cls : {"TvxButton", "TvxCheckBox", "TvxRadioButton"}) {
         auto lines = ControlsRun("C: TvxControl; K: Integer; Ch: string",

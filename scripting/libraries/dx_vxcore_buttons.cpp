@@ -25,6 +25,7 @@ void BindTextControl(TatClass* c) {
     MainThreadOnly(Property<&T::FontFill, &T::SetFontFill>(c, "FontFill"));
     MainThreadOnly(Property<&T::ShowShadow, &T::SetShowShadow>(c, "ShowShadow"));
     MainThreadOnly(Property<&T::PaintType, &T::SetPaintType>(c, "PaintType"));
+    MainThreadOnly(Property<&T::AddText, &T::SetAddText>(c, "AddText"));
     MainThreadOnly(Property<&T::GetText, &T::SetText>(c, "Text"));
     MainThreadOnly(Property<&T::VertTextAlign, &T::SetVertTextAlign>(c, "VertTextAlign"));
     MainThreadOnly(Property<&T::TextAlign, &T::SetTextAlign>(c, "TextAlign"));

@@ -61,8 +61,9 @@ TEST_F(DxVxcoreControls, TextControlCopiesItsFontAndKeepsItsText) {
                      "WriteLn(FloatToStr(L.Font.Size)); WriteLn(L.Font = F);\n"
                      "L.Text := 'Größe ✓'; WriteLn(L.Text);\n"
                      "L.TextAlign := vxTextAlignFar; WriteLn(L.TextAlign);\n"
+                     "L.AddText := 'más'; WriteLn(L.AddText + '|' + L.Text);\n"
                      "F.Free; L.Free;");
-    EXPECT_EQ(lines, (std::vector<std::string>{"31", "FALSE", "Größe ✓", "2"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"31", "FALSE", "Größe ✓", "2", "más|Größe ✓"}));
     EXPECT_NE(ControlsError("L: TvxLabel", "L := TvxLabel.Create(nil); try L.TextComponent := nil; finally L.Free; end;")
                   .find("cannot be written"),
               std::string::npos);

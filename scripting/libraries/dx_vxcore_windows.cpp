@@ -72,6 +72,8 @@ void BindHotspots(TatLibrary& lib) {
         RefuseNil(source);
         self->Assign(source);
     }));
+    MainThreadOnly(Property<&TvxHotspot::Sender, &TvxHotspot::SetSender>(spot, "Sender"));
+    MainThreadOnly(Property<&TvxHotspot::MouseButton, &TvxHotspot::SetMouseButton>(spot, "MouseButton"));
     TatClass* list = KitClass(lib, TvxHotspots::StaticClass(), "tlist");
     auto check = [](TvxHotspots* self, int i) {
         if (i < 0 || i >= self->Count()) RaiseScriptError("List index out of bounds (" + std::to_string(i) + ")");

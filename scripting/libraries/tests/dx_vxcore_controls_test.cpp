@@ -14,6 +14,7 @@
 #include "vector/controls/scroll_box.h"
 #include "vector/controls/tracks.h"
 #include "vector/core/font.h"
+#include "vector/scene/hotspots.h"
 #include "vector/scene/scene_host.h"
 
 namespace zf {
@@ -169,6 +170,29 @@ TEST_F(DxVxcoreControls, PopupAndSceneRecordsAreNewWrappersAndFlagsStick) {
                              "WriteLn(S.DesignTime); WriteLn(S.ShowUpdateRects); WriteLn(FloatToStr(S.DesignSnapGridSize));\n"
                              "WriteLn(S.AllowDrag); A := S.GetMousePos; B := S.GetMousePos; WriteLn(A <> B); S.Free;");
     EXPECT_EQ(lines, (std::vector<std::string>{"TRUE", "TRUE", "6", "TRUE", "TRUE", "TRUE", "12.5", "TRUE", "TRUE"}));
+}
+
+TEST_F(DxVxcoreControls, HotspotsKeepWhatScriptsSetAndTheirListChecksIndexes) {
+    Owned<TvxHotspots> list = MakeOwned<TvxHotspots>();
+    Owned<TvxHotspot> first = MakeOwned<TvxHotspot>();
+    Owned<TvxHotspot> second = MakeOwned<TvxHotspot>();
+    first->SetHref("https://example.org/a");
+    list->Add(first.get());
+    list->Add(second.get());
+    auto setUp = [&](TatPascalScripter& s) {
+        s.AddObject("List", list.get(), testing_scripts::BoundClass("dx_vxcore", "tvxhotspots"));
+    };
+    auto lines = RunScript("uses dx_vxcore; var H: TvxHotspot;\n"
+                           "begin H := List.Items[1]; H.Assign(List.Items[0]); H.Sender := List; H.MouseButton := 2;\n"
+                           "WriteLn(H.Href); WriteLn(H.Sender = List); WriteLn(H.MouseButton);\n"
+                           "List.Items[0] := nil; WriteLn(List.Items[0] = nil); end.",
+                           setUp);
+    EXPECT_EQ(lines, (std::vector<std::string>{"https://example.org/a", "TRUE", "2", "TRUE"}));
+    EXPECT_EQ(second->Href(), "https://example.org/a");
+    EXPECT_EQ(second->MouseButton(), mbMiddle);
+    EXPECT_EQ(list->Items(0), nullptr);
+    EXPECT_EQ(ScriptError("uses dx_vxcore; begin List.Items[2] := nil; end.", nullptr, setUp),
+              "List index out of bounds (2)");
 }
 
 TEST_F(DxVxcoreControls, KeyStubsLeaveTheVariablesAlone) {

@@ -1,8 +1,8 @@
 #pragma once
 // The cvdxGraphics library binds the picture bitmap, the image adjustments and the sampling layer in
 // groups, each in its own source, called by the library's Init in the order scripts see them registered.
-// Points and rectangles of the kit cross as record wrappers (X, Y and Left, Top, Right, Bottom), a new one
-// for every result; colours cross as signed 32-bit integers.
+// Points and rectangles of the kit cross as the vector kit library's record wrappers (X, Y and Left, Top,
+// Right, Bottom), a new one for every result; colours cross as signed 32-bit integers.
 
 #include <cstdint>
 

@@ -4,6 +4,7 @@
 
 #include "platform/script/library.h"
 #include "rtl/component.h"
+#include "vector/scene/object.h"
 
 namespace zf {
 
@@ -49,6 +50,17 @@ TatClass* SceneClass(TatLibrary& lib, TClass cls, const char* ancestor, bool des
 
 TScriptMethodInfo& Nothing(TatClass* cls, const std::string& name, int argCount) {
     return cls->BindMethod(name, argCount, false, [](VM&) {});
+}
+
+void BindMouseMembers(TatClass* cls) {
+    using V = TvxVisualObject;
+    MainThreadOnly(Method<&V::MouseDown>(cls, "MouseDown"));
+    MainThreadOnly(Method<&V::MouseMove>(cls, "MouseMove"));
+    MainThreadOnly(Method<&V::MouseUp>(cls, "MouseUp"));
+}
+
+void BindKeyDownStub(TatClass* cls) {
+    Nothing(cls, "KeyDown", 3).SetByRefArgs({0, 1});
 }
 
 } // namespace dx_vxcore

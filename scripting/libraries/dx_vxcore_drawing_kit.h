@@ -38,6 +38,10 @@ TatClass* SceneClass(TatLibrary& lib, TClass cls, const char* ancestor, bool des
 void BindEffectGeometry(TatClass* effect);
 // A method that does nothing with its arguments.
 TScriptMethodInfo& Nothing(TatClass* cls, const std::string& name, int argCount);
+// MouseDown, MouseMove and MouseUp of a control, each its virtual member.
+void BindMouseMembers(TatClass* cls);
+// KeyDown(Key, KeyChar, Shift) that reaches no key handling: its variables keep their values.
+void BindKeyDownStub(TatClass* cls);
 
 // Object argument i of class T; nil fails the script.
 template <class T>

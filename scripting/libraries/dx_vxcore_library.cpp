@@ -63,6 +63,11 @@ void Init(TatLibrary& lib) {
     RegisterVxEffects(lib);
     RegisterVxShapes(lib);
     RegisterVxPathsTextsAndAids(lib);
+    RegisterVxControlBases(lib);
+    RegisterVxScenesAndPopups(lib);
+    RegisterVxPanelsAndButtons(lib);
+    RegisterVxChecksAndTracks(lib);
+    RegisterVxWindowsAndLayouts(lib);
     // The event types reach scripts through each class's event properties (dx_vxcore_events.h).
     // The library scope.
     RegisterVxRoutines(lib);

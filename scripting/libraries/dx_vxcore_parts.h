@@ -28,6 +28,17 @@ void RegisterVxEffects(TatLibrary& lib);
 void RegisterVxShapes(TatLibrary& lib);
 // Path shapes, the text shape, the bitmap view, the paint box and the editing aids.
 void RegisterVxPathsTextsAndAids(TatLibrary& lib);
+// Style resource objects, the styled control base and the components around it (style container,
+// translation, designer, frame, timer, drag window).
+void RegisterVxControlBases(TatLibrary& lib);
+// The scene host window and the popups.
+void RegisterVxScenesAndPopups(TatLibrary& lib);
+// Panels, the text control, labels and the button family.
+void RegisterVxPanelsAndButtons(TatLibrary& lib);
+// Check and radio boxes, window parts, splitter, progress, tracks, scroll bars, expander, popup box.
+void RegisterVxChecksAndTracks(TatLibrary& lib);
+// Windows, the image control, the HUD variants, layouts, hot spots and scroll boxes.
+void RegisterVxWindowsAndLayouts(TatLibrary& lib);
 
 // The library scope: the kit's routines, its variables, and its constants (enumerations, sizes, colours).
 void RegisterVxRoutines(TatLibrary& lib);

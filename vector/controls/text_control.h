@@ -53,6 +53,9 @@ public:
     // Shown after Text by ApplyStyle only; for derived controls.
     const std::string& TextSuffix() const { return FTextSuffix; }
     void SetTextSuffix(const std::string& Value) { FTextSuffix = Value; }
+    // Text a caller keeps with the control; nothing lays it out or paints it.
+    const std::string& AddText() const { return FAddText; }
+    void SetAddText(const std::string& Value) { FAddText = Value; }
     // The applied style's "text" part when it is a TvxText, looked up on every call.
     TvxText* TextComponent();
     std::string StrippedText();
@@ -108,6 +111,7 @@ protected:
     std::string FShadowColor = "#FF202020";
     std::string FText;
     std::string FTextSuffix;
+    std::string FAddText;
 };
 
 class TvxLabel : public TvxTextControl {

@@ -33,12 +33,19 @@ public:
     void SetLinkKind(int Value) { FLinkKind = Value; }
     int Tag2() const { return FTag2; }
     void SetTag2(int Value) { FTag2 = Value; }
+    // Who clicked the link and with which button, kept for the click's handlers.
+    TObject* Sender() const { return FSender; }
+    void SetSender(TObject* Value) { FSender = Value; }
+    TMouseButton MouseButton() const { return FMouseButton; }
+    void SetMouseButton(TMouseButton Value) { FMouseButton = Value; }
 
 private:
     std::string FID;
     std::string FHref;
     int FLinkKind = 0;
     int FTag2 = 0;
+    TObject* FSender = nullptr;
+    TMouseButton FMouseButton = mbLeft;
 };
 
 // A plain list of hotspots; it owns none of them.

@@ -114,13 +114,6 @@ const TatLibrary* LoadScripterLibrary(const std::string& name) {
     return e.Table.get();
 }
 
-const TatClass* FindLoadedClassOf(TClass cls) {
-    TRegistry& r = Registry();
-    std::lock_guard lock(r.Lock);
-    auto it = r.ByRtlClass.find(cls);
-    return it == r.ByRtlClass.end() ? nullptr : it->second;
-}
-
 const TatClass* FindScripterClass(TClass cls) {
     TRegistry& r = Registry();
     std::lock_guard lock(r.Lock);

@@ -57,8 +57,6 @@ void RegisterBindingLibrary(const std::string& name, std::function<void(TatLibra
 const TatLibrary* LoadScripterLibrary(const std::string& name);
 // The class entry of a runtime class among the loaded libraries: the nearest ancestor that one binds.
 const TatClass* FindScripterClass(TClass cls);
-// The entry of exactly this runtime class in the first loaded library that binds it; nullptr when none does.
-const TatClass* FindLoadedClassOf(TClass cls);
 // Registers the run-time libraries (System, Types, Classes, SysUtils, StrUtils, DateUtils, Math, Variants,
 // WideStrUtils); safe to call more than once.
 void RegisterRuntimeLibraries();

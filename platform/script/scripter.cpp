@@ -49,18 +49,17 @@ TBinding* TatPascalScripter::FindName(const std::string& lower) const {
 }
 
 const TatClass* TatPascalScripter::FindClassOf(TClass cls) const {
-    // The nearest ancestor with an entry; at each step this scripter's own classes, then the libraries in
-    // scope (the latest first, as names resolve), then any loaded library, so two libraries binding one
-    // class give the script the one it named.
+    // The nearest ancestor with an entry in this scripter or a library in scope (the latest first, as names
+    // resolve); only when none has one, any loaded library's. So where two libraries bind one class, a
+    // script gets the one it named, whichever library the process loaded first.
     for (TClass c = cls; c; c = c->ClassParent) {
         for (const auto& own : FClasses)
             if (own->RtlClass() == c) return own.get();
         for (const auto* list : {&FUsedLibraries, &FImportedLibraries, &FHostLibraries})
             for (auto l = list->rbegin(); l != list->rend(); ++l)
                 if (const TatClass* k = (*l)->FindClassOf(c)) return k;
-        if (const TatClass* k = FindLoadedClassOf(c)) return k;
     }
-    return nullptr;
+    return FindScripterClass(cls);
 }
 
 void TatPascalScripter::SetSourceCode(const std::string& text) {

@@ -419,7 +419,7 @@ TEST_F(Bindings, ALibraryListsItsNamesAndAClassItsOwnMembers) {
     ASSERT_NE(lib, nullptr);
     std::map<std::string, int> kinds;
     lib->ForEachBinding([&](const script::TBinding& b) { ++kinds[std::to_string(static_cast<int>(b.Kind)) + b.Name]; });
-    EXPECT_EQ(kinds.size(), 7u); // three classes, three routines, one constant
+    EXPECT_EQ(kinds.size(), 9u); // three classes, five routines, one constant
     EXPECT_EQ(kinds.count(std::to_string(static_cast<int>(script::TBindingKind::Constant)) + "FakeVersion"), 1u);
     const TatClass* circle = lib->FindClass("tfakecircle");
     int methods = 0, properties = 0;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/desktop/device_pieces.h"
+#include "platform/desktop/device_chunks.h"
 #include "platform/desktop/portable_device.h"
 #include "rtl/date_time.h"
 
@@ -73,9 +73,9 @@ public:
         return ListFolder("/", 0, objects);
     }
 
-    bool ReadObject(const std::string& objectID, bool data, size_t maxPiece,
-                    const std::function<bool(const uint8_t*, size_t)>& piece) override {
-        if (!FCamera || maxPiece == 0) return false;
+    bool ReadObject(const std::string& objectID, bool data, size_t maxChunk,
+                    const std::function<bool(const uint8_t*, size_t)>& chunk) override {
+        if (!FCamera || maxChunk == 0) return false;
         std::string folder, name;
         SplitObjectID(objectID, folder, name);
         const CameraFileType type = data ? GP_FILE_TYPE_NORMAL : GP_FILE_TYPE_PREVIEW;
@@ -84,17 +84,17 @@ public:
         CameraFileInfo info{};
         if (gp_camera_file_get_info(FCamera, folder.c_str(), name.c_str(), &info, FContext) < GP_OK) return false;
         if (data && (info.file.fields & GP_FILE_INFO_SIZE)) expected = static_cast<int64_t>(info.file.size);
-        std::vector<char> buffer(maxPiece);
+        std::vector<char> buffer(maxChunk);
         uint64_t offset = 0;
         for (;;) {
-            uint64_t size = maxPiece;
+            uint64_t size = maxChunk;
             const int result = gp_camera_file_read(FCamera, folder.c_str(), name.c_str(), type, offset, buffer.data(), &size,
                                                    FContext);
-            if (result == GP_ERROR_NOT_SUPPORTED && offset == 0) return ReadWhole(folder, name, type, maxPiece, piece);
+            if (result == GP_ERROR_NOT_SUPPORTED && offset == 0) return ReadWhole(folder, name, type, maxChunk, chunk);
             if (result < GP_OK) return false;
             if (size == 0) break;
-            if (size > maxPiece) return false;
-            if (!piece(reinterpret_cast<const uint8_t*>(buffer.data()), static_cast<size_t>(size))) return false;
+            if (size > maxChunk) return false;
+            if (!chunk(reinterpret_cast<const uint8_t*>(buffer.data()), static_cast<size_t>(size))) return false;
             offset += size;
             if (expected >= 0 && offset >= static_cast<uint64_t>(expected)) break;
         }
@@ -182,15 +182,15 @@ private:
     }
 
     // For drivers that only hand over whole files.
-    bool ReadWhole(const std::string& folder, const std::string& name, CameraFileType type, size_t maxPiece,
-                   const std::function<bool(const uint8_t*, size_t)>& piece) {
+    bool ReadWhole(const std::string& folder, const std::string& name, CameraFileType type, size_t maxChunk,
+                   const std::function<bool(const uint8_t*, size_t)>& chunk) {
         CameraFile* file = nullptr;
         if (gp_file_new(&file) < GP_OK) return false;
         bool ok = gp_camera_file_get(FCamera, folder.c_str(), name.c_str(), type, file, FContext) >= GP_OK;
         const char* bytes = nullptr;
         unsigned long size = 0;
         ok = ok && gp_file_get_data_and_size(file, &bytes, &size) >= GP_OK;
-        ok = ok && HandInPieces(reinterpret_cast<const uint8_t*>(bytes), size, maxPiece, piece);
+        ok = ok && HandInChunks(reinterpret_cast<const uint8_t*>(bytes), size, maxChunk, chunk);
         gp_file_unref(file);
         return ok;
     }

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/desktop/device_pieces.h"
+#include "platform/desktop/device_chunks.h"
 #include "platform/desktop/portable_device.h"
 #include "rtl/date_time.h"
 
@@ -65,9 +65,9 @@ public:
         return true;
     }
 
-    bool ReadObject(const std::string& objectID, bool data, size_t maxPiece,
-                    const std::function<bool(const uint8_t*, size_t)>& piece) override {
-        if (!FHandle || maxPiece == 0) return false;
+    bool ReadObject(const std::string& objectID, bool data, size_t maxChunk,
+                    const std::function<bool(const uint8_t*, size_t)>& chunk) override {
+        if (!FHandle || maxChunk == 0) return false;
         char* end = nullptr;
         const unsigned long id = std::strtoul(objectID.c_str(), &end, 10);
         if (objectID.empty() || *end) return false;
@@ -75,7 +75,7 @@ public:
             unsigned char* bytes = nullptr;
             unsigned int size = 0;
             const bool ok = LIBMTP_Get_Thumbnail(FHandle, static_cast<uint32_t>(id), &bytes, &size) == 0 && bytes && size > 0 &&
-                            HandInPieces(bytes, size, maxPiece, piece);
+                            HandInChunks(bytes, size, maxChunk, chunk);
             std::free(bytes);
             return ok;
         }
@@ -83,7 +83,7 @@ public:
         if (!meta) return false;
         const uint64_t expected = meta->filesize;
         LIBMTP_destroy_file_t(meta);
-        TPieceGatherer gatherer(maxPiece, piece);
+        TChunkGatherer gatherer(maxChunk, chunk);
         const int result = LIBMTP_Get_File_To_Handler(FHandle, static_cast<uint32_t>(id), &TMtpBackend::Put, &gatherer,
                                                       nullptr, nullptr);
         return result == 0 && gatherer.Finish() && gatherer.Total() == expected;
@@ -98,7 +98,7 @@ public:
 
 private:
     static uint16_t Put(void*, void* priv, uint32_t count, unsigned char* bytes, uint32_t* taken) {
-        auto* gatherer = static_cast<TPieceGatherer*>(priv);
+        auto* gatherer = static_cast<TChunkGatherer*>(priv);
         *taken = count;
         return gatherer->Add(bytes, count) ? LIBMTP_HANDLER_RETURN_OK : LIBMTP_HANDLER_RETURN_CANCEL;
     }

@@ -120,7 +120,7 @@ bool TWPDDevice::ReadObject(TWPDMediumItem* item, TStream* target, bool data) {
     target->Seek(0, soEnd);
     int64_t arrived = 0;
     try {
-        const bool read = FBackend->ReadObject(item->ObjectID(), data, ReadPieceSize, [&](const uint8_t* bytes, size_t count) {
+        const bool read = FBackend->ReadObject(item->ObjectID(), data, ReadChunkSize, [&](const uint8_t* bytes, size_t count) {
             arrived += static_cast<int64_t>(count);
             return target->Write(bytes, static_cast<int64_t>(count)) == static_cast<int64_t>(count);
         });

@@ -2,7 +2,7 @@
 // Portable devices: phones, players and cameras that show their files as objects rather than as a mounted
 // file system. A TWPDDevice is one attached device with the objects found on it (Items); it opens a
 // connection through its back end (libmtp for MTP devices, libgphoto2 for PTP cameras), copies an object's
-// data or thumbnail into a stream in pieces, deletes objects and is found by identifier in the
+// data or thumbnail into a stream in chunks, deletes objects and is found by identifier in the
 // process-wide device list.
 //
 // A device entry holds no lock: one thread at a time uses it. No operation raises on a device failure:
@@ -102,7 +102,7 @@ struct TDeviceObject {
     TWPDMediumType Type = wmtUnspecified;
 };
 
-// What a device entry needs of the library that talks to the device. Pieces are handed over as read.
+// What a device entry needs of the library that talks to the device. Chunks are handed over as read.
 class TDeviceBackend {
 public:
     virtual ~TDeviceBackend() = default;
@@ -112,18 +112,18 @@ public:
     virtual void Disconnect() = 0;
     // Every file on the device, folders walked; false when the device cannot be listed.
     virtual bool ListObjects(std::vector<TDeviceObject>& objects) = 0;
-    // Hands the object's data (data set) or its thumbnail to piece, in pieces of at most maxPiece bytes, in
-    // order; false when the object cannot be read to its end or piece answers false.
-    virtual bool ReadObject(const std::string& objectID, bool data, size_t maxPiece,
-                            const std::function<bool(const uint8_t* bytes, size_t count)>& piece) = 0;
+    // Hands the object's data (data set) or its thumbnail to chunk, in chunks of at most maxChunk bytes, in
+    // order; false when the object cannot be read to its end or chunk answers false.
+    virtual bool ReadObject(const std::string& objectID, bool data, size_t maxChunk,
+                            const std::function<bool(const uint8_t* bytes, size_t count)>& chunk) = 0;
     virtual bool DeleteObject(const std::string& objectID) = 0;
 };
 
 class TWPDDevice : public TObject {
     ZF_CLASS(TWPDDevice, TObject)
 public:
-    // Copy pieces are at most this large.
-    static constexpr size_t ReadPieceSize = 10240;
+    // Copy chunks are at most this large.
+    static constexpr size_t ReadChunkSize = 10240;
 
     // Made with Create<TWPDDevice>(...); the back end is owned.
     TWPDDevice(const std::string& deviceID, std::unique_ptr<TDeviceBackend> backend);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/device_pieces.h"
+#include "platform/desktop/device_chunks.h"
 #include "platform/desktop/portable_device.h"
 #include "rtl/memory_stream.h"
 #include "testkit/run_tool.h"
@@ -93,7 +93,7 @@ TEST_F(CameraCard, ListsTheFilesOfTheCard) {
     for (int i = 0; i < FDevice->Items()->Count(); ++i) EXPECT_EQ(FDevice->Items()->Item(i)->ObjectID(), "");
 }
 
-TEST_F(CameraCard, AnObjectArrivesInPiecesAtTheEndOfTheStream) {
+TEST_F(CameraCard, AnObjectArrivesInChunksAtTheEndOfTheStream) {
     FDevice->Open(1);
     ASSERT_TRUE(FDevice->Refresh());
     auto target = MakeOwned<TRecordingStream>();
@@ -103,7 +103,7 @@ TEST_F(CameraCard, AnObjectArrivesInPiecesAtTheEndOfTheStream) {
     ASSERT_TRUE(FDevice->ReadObject(ItemNamed("IMG_0001.JPG"), target.get(), true));
     EXPECT_EQ(target->Writes, (std::vector<int64_t>{10240, 10240, 4520}));
     EXPECT_EQ(StreamText(target.get()), "head" + Bytes(25000, 1));
-    // An object of exactly one piece.
+    // An object of exactly one chunk.
     auto exact = MakeOwned<TRecordingStream>();
     ASSERT_TRUE(FDevice->ReadObject(ItemNamed("IMG_0002.JPG"), exact.get(), true));
     EXPECT_EQ(exact->Writes, (std::vector<int64_t>{10240}));
@@ -182,20 +182,20 @@ TEST(PortableDevices, FoundByIdentifierIgnoringCase) {
     EXPECT_TRUE(PortableDevices().empty());
 }
 
-TEST(DevicePieces, GatheredIntoBoundedPieces) {
+TEST(DeviceChunks, GatheredIntoBoundedChunks) {
     const struct {
         std::vector<size_t> Arrivals;
-        std::vector<size_t> Pieces;
+        std::vector<size_t> Chunks;
     } cases[] = {{{25000}, {10240, 10240, 4520}},
                  {{100, 10240, 5000}, {10240, 5100}},
                  {{10240}, {10240}},
                  {{}, {}},
                  {{3, 3, 3}, {9}}};
     for (const auto& c : cases) {
-        std::vector<size_t> pieces;
+        std::vector<size_t> chunks;
         std::string out, in;
-        TPieceGatherer gatherer(10240, [&](const uint8_t* bytes, size_t count) {
-            pieces.push_back(count);
+        TChunkGatherer gatherer(10240, [&](const uint8_t* bytes, size_t count) {
+            chunks.push_back(count);
             out.append(reinterpret_cast<const char*>(bytes), count);
             return true;
         });
@@ -206,12 +206,12 @@ TEST(DevicePieces, GatheredIntoBoundedPieces) {
             ASSERT_TRUE(gatherer.Add(reinterpret_cast<const uint8_t*>(part.data()), part.size()));
         }
         ASSERT_TRUE(gatherer.Finish());
-        EXPECT_EQ(pieces, c.Pieces);
+        EXPECT_EQ(chunks, c.Chunks);
         EXPECT_EQ(out, in);
         EXPECT_EQ(gatherer.Total(), in.size());
     }
-    // A refused piece stops the hand-over.
-    TPieceGatherer refusing(4, [](const uint8_t*, size_t) { return false; });
+    // A refused chunk stops the hand-over.
+    TChunkGatherer refusing(4, [](const uint8_t*, size_t) { return false; });
     const uint8_t bytes[8] = {};
     EXPECT_FALSE(refusing.Add(bytes, 8));
 }

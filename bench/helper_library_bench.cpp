@@ -6,11 +6,7 @@
 // script's compile is outside the timing too.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <fstream>
-#include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "bench/peer_ratio.h"
 #include "platform/script/scripter.h"
@@ -30,27 +26,8 @@ void RunScript(benchmark::State& state, const std::string& source) {
 
 // Runs the python program, which prints the seconds its workload took.
 void RunPython(benchmark::State& state, const std::string& workload) {
-    for (auto _ : state) {
-        char path[] = "/tmp/zf-helper-bench-XXXXXX";
-        int fd = mkstemp(path);
-        if (fd < 0) {
-            state.SkipWithError("no temporary file");
-            return;
-        }
-        close(fd);
-        std::ofstream(path) << "import base64, hashlib, time\ns = b'" << kText << "'\nt0 = time.process_time()\n"
-                            << workload << "print(time.process_time() - t0)\n";
-        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((std::string("/usr/bin/python3 ") + path).c_str(), "r"), pclose);
-        double seconds = -1;
-        if (!pipe || std::fscanf(pipe.get(), "%lf", &seconds) != 1) seconds = -1;
-        pipe.reset();
-        unlink(path);
-        if (seconds < 0) {
-            state.SkipWithError("python3 did not run");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
+    zf::bench::RunSelfTimedPython(state, "import base64, hashlib, time\ns = b'" + kText + "'\nt0 = time.process_time()\n" +
+                                             workload + "print(time.process_time() - t0)\n");
 }
 
 void H1_Script(benchmark::State& state) {

@@ -9,15 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/model_setting.h"
+#include "bench/camera_jpeg_setting.h"
 #include "bench/peer_ratio.h"
-#include "metadata/tests/jpeg_walk.h"
-#include "metadata/tif_unit.h"
 #include "model/image_item.h"
 #include "platform/script/library.h"
 #include "platform/script/scripter.h"
-#include "rtl/string_list.h"
-#include "scripting/libraries/program_libraries.h"
 
 namespace {
 
@@ -26,27 +22,8 @@ namespace fs = std::filesystem;
 constexpr int FileCount = 1000;
 constexpr int ItemCount = 10000;
 
-struct TSetting {
-    fs::path Folder;
-    std::vector<std::string> Files;
-    zf::Owned<zf::TStringList> FileList = zf::MakeOwned<zf::TStringList>();
-
-    TSetting() {
-        Folder = zf::bench::StartModelInPrivateFolder("zf-scriptmodelbench");
-        zf::InitTifUnit();
-        zf::RegisterProgramLibraries();
-        Files = zf::metatest::MakeCameraJpegFiles(Folder.string(), FileCount);
-        for (const std::string& file : Files) FileList->Add(file);
-    }
-    ~TSetting() {
-        FileList.reset();
-        zf::DoneTifUnit();
-        zf::bench::StopModelInPrivateFolder(Folder);
-    }
-};
-
-TSetting& Setting() {
-    static TSetting setting;
+zf::bench::TCameraJpegSetting& Setting() {
+    static zf::bench::TCameraJpegSetting setting("zf-scriptmodelbench", FileCount);
     return setting;
 }
 
@@ -67,7 +44,7 @@ begin
 end.)";
 
 void BM_ScriptReadsItems(benchmark::State& state) {
-    TSetting& setting = Setting();
+    zf::bench::TCameraJpegSetting& setting = Setting();
     if (setting.Files.size() != FileCount) {
         state.SkipWithError("the fixtures could not be made (exiftool, cjpeg, convert)");
         return;
@@ -86,7 +63,7 @@ void BM_ScriptReadsItems(benchmark::State& state) {
 BENCHMARK(BM_ScriptReadsItems)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ModelReadsItems(benchmark::State& state) {
-    TSetting& setting = Setting();
+    zf::bench::TCameraJpegSetting& setting = Setting();
     if (setting.Files.size() != FileCount) {
         state.SkipWithError("the fixtures could not be made (exiftool, cjpeg, convert)");
         return;

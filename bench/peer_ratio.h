@@ -10,11 +10,14 @@
 //     }
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +30,31 @@ inline double RunPeerCommand(const std::string& command) {
     const auto start = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) != 0) std::abort();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs a python3 program that times its own work and prints the seconds last, once per iteration of a
+// manual-time benchmark (python's start-up is not counted); the row is skipped when python3 cannot run it.
+inline void RunSelfTimedPython(benchmark::State& state, const std::string& program) {
+    for (auto _ : state) {
+        char path[] = "/tmp/zf-python-bench-XXXXXX";
+        const int fd = mkstemp(path);
+        if (fd < 0) {
+            state.SkipWithError("no temporary file");
+            return;
+        }
+        close(fd);
+        std::ofstream(path) << program;
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((std::string("/usr/bin/python3 ") + path).c_str(), "r"), pclose);
+        double seconds = -1;
+        if (!pipe || std::fscanf(pipe.get(), "%lf", &seconds) != 1) seconds = -1;
+        pipe.reset();
+        unlink(path);
+        if (seconds < 0) {
+            state.SkipWithError("python3 did not run");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
 }
 
 struct TPeerRow {

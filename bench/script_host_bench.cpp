@@ -4,11 +4,6 @@
 // counted). Rows: the program's plain scripter (TxomScripter) and its full one (TcvScripter).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
-#include <memory>
 #include <string>
 
 #include "bench/peer_ratio.h"
@@ -93,31 +88,7 @@ void Host_CreateOnly(benchmark::State& state) {
 }
 void Host_TcvScripter(benchmark::State& state) { Handlers<zf::TcvScripter>(state); }
 
-void Python_Exec(benchmark::State& state) {
-    for (auto _ : state) {
-        char path[] = "/tmp/zf-host-bench-XXXXXX";
-        int fd = mkstemp(path);
-        if (fd < 0) {
-            state.SkipWithError("no temporary file");
-            return;
-        }
-        close(fd);
-        {
-            std::ofstream out(path);
-            out << kPython;
-        }
-        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("/usr/bin/python3 " + std::string(path)).c_str(), "r"), pclose);
-        double seconds = -1;
-        if (!pipe || std::fscanf(pipe.get(), "%lf", &seconds) != 1) seconds = -1;
-        pipe.reset();
-        unlink(path);
-        if (seconds < 0) {
-            state.SkipWithError("python3 did not run");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
-}
+void Python_Exec(benchmark::State& state) { zf::bench::RunSelfTimedPython(state, kPython); }
 
 BENCHMARK(Host_TxomScripter)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Host_TcvScripter)->Unit(benchmark::kMillisecond)->Iterations(1);

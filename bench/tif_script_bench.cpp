@@ -8,15 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/model_setting.h"
+#include "bench/camera_jpeg_setting.h"
 #include "bench/peer_ratio.h"
-#include "metadata/tests/jpeg_walk.h"
 #include "metadata/tif.h"
-#include "metadata/tif_unit.h"
 #include "platform/script/library.h"
 #include "platform/script/scripter.h"
-#include "rtl/string_list.h"
-#include "scripting/libraries/program_libraries.h"
 
 namespace {
 
@@ -25,27 +21,8 @@ namespace fs = std::filesystem;
 constexpr int FileCount = 1000;
 constexpr int Tags[] = {271, 272, 315, 33434, 36867};
 
-struct TSetting {
-    fs::path Folder;
-    std::vector<std::string> Files;
-    zf::Owned<zf::TStringList> FileList = zf::MakeOwned<zf::TStringList>();
-
-    TSetting() {
-        Folder = zf::bench::StartModelInPrivateFolder("zf-tifscriptbench");
-        zf::InitTifUnit();
-        zf::RegisterProgramLibraries();
-        Files = zf::metatest::MakeCameraJpegFiles(Folder.string(), FileCount);
-        for (const std::string& file : Files) FileList->Add(file);
-    }
-    ~TSetting() {
-        FileList.reset();
-        zf::DoneTifUnit();
-        zf::bench::StopModelInPrivateFolder(Folder);
-    }
-};
-
-TSetting& Setting() {
-    static TSetting setting;
+zf::bench::TCameraJpegSetting& Setting() {
+    static zf::bench::TCameraJpegSetting setting("zf-tifscriptbench", FileCount);
     return setting;
 }
 

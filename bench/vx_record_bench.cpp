@@ -6,11 +6,7 @@
 // script's compile is outside the timing too.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <fstream>
-#include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "bench/peer_ratio.h"
@@ -41,28 +37,9 @@ void R1_Script(benchmark::State& state) {
 }
 
 void R1_Python(benchmark::State& state) {
-    for (auto _ : state) {
-        char path[] = "/tmp/zf-record-bench-XXXXXX";
-        int fd = mkstemp(path);
-        if (fd < 0) {
-            state.SkipWithError("no temporary file");
-            return;
-        }
-        close(fd);
-        std::ofstream(path) << "import time\nt0 = time.process_time()\n"
-                               "for i in range(1, 1000001):\n    p = complex(i, 2)\n"
-                               "print(time.process_time() - t0)\n";
-        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((std::string("/usr/bin/python3 ") + path).c_str(), "r"), pclose);
-        double seconds = -1;
-        if (!pipe || std::fscanf(pipe.get(), "%lf", &seconds) != 1) seconds = -1;
-        pipe.reset();
-        unlink(path);
-        if (seconds < 0) {
-            state.SkipWithError("python3 did not run");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
+    zf::bench::RunSelfTimedPython(state, "import time\nt0 = time.process_time()\n"
+                                         "for i in range(1, 1000001):\n    p = complex(i, 2)\n"
+                                         "print(time.process_time() - t0)\n");
 }
 
 void R2_MouseMoves(benchmark::State& state) {

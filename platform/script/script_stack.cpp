@@ -67,12 +67,6 @@ const char* ThreadLimit() {
     return limit;
 }
 
-} // namespace
-
-void ScriptStackUnwound(const char* lowest, const char* here);
-
-namespace {
-
 void FiberEntry() {
     TThreadStack& st = tStack;
 #ifdef ZF_FIBER_ANNOTATIONS
@@ -83,10 +77,6 @@ void FiberEntry() {
     } catch (...) {
         st.Error = std::current_exception();
     }
-#ifdef ZF_FIBER_ANNOTATIONS
-    // Frames unwound by an exception keep their marks on a stack this large; the next run starts clean.
-    ScriptStackUnwound(st.Lowest, static_cast<const char*>(__builtin_frame_address(0)));
-#endif
 #ifdef ZF_FIBER_ANNOTATIONS
     __sanitizer_start_switch_fiber(nullptr, st.CallerBottom, st.CallerSize);
 #endif
@@ -137,10 +127,6 @@ void RunOnScriptStack(const std::function<void()>& body) {
         if (p == MAP_FAILED) return body(); // no room: the thread's own stack, with its smaller limit
         st.Base = static_cast<char*>(p);
         mprotect(st.Base, kGuard, PROT_NONE);
-#ifdef ZF_FIBER_ANNOTATIONS
-        // The address range may have held another stack whose marks the checker kept.
-        __asan_unpoison_memory_region(st.Base + kGuard, kStackSize - kGuard);
-#endif
     }
     getcontext(&st.Fiber);
     st.Fiber.uc_stack.ss_sp = st.Base;
@@ -152,9 +138,9 @@ void RunOnScriptStack(const std::function<void()>& body) {
     st.Active = true;
     st.Lowest = st.Base + kStackSize;
 #ifdef ZF_FIBER_ANNOTATIONS
-    // Marks left below the frames an earlier run noted (native code deeper than the script, frames an
-    // exception skipped) would be read as this run's own by library code the checker does not see: each
-    // run starts on a clean stack.
+    // Marks left by an earlier run (native code deeper than the script, frames an exception skipped) or by
+    // another stack that held the address range would be read as this run's own by library code the
+    // checker does not see: each run starts on a clean stack.
     __asan_unpoison_memory_region(st.Base + kGuard, kStackSize - kGuard);
     void* fake = nullptr;
     __sanitizer_start_switch_fiber(&fake, st.Base, kStackSize);

@@ -56,8 +56,12 @@ void ScriptLeaves(const void* lock) {
 }
 
 void BindSetUpTearDown(TatClass* cls) {
-    Proc(cls, "AfterConstruction", 0, [](VM&) { RaiseScriptError("AfterConstruction runs when the object is made"); });
+    BindSetUp(cls);
     BindTearDown(cls);
+}
+
+void BindSetUp(TatClass* cls) {
+    Proc(cls, "AfterConstruction", 0, [](VM&) { RaiseScriptError("AfterConstruction runs when the object is made"); });
 }
 
 void BindTearDown(TatClass* cls) {

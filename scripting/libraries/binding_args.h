@@ -93,6 +93,8 @@ TatClass* ClassOfLibrary(const char* library, const char* name);
 void BindSetUpTearDown(TatClass* cls);
 // BeforeDestruction alone, refused the same way.
 void BindTearDown(TatClass* cls);
+// AfterConstruction alone, refused the same way.
+void BindSetUp(TatClass* cls);
 
 // Locks a script takes and leaves by hand: a leave without a matching take on this thread would release a
 // hold of another caller, so it fails the script instead. `lock` identifies the lock.

@@ -148,7 +148,7 @@ void BindBitmapGraphic(TatClass* c) {
 
 void BindFormats(TatClass* format, TatClass* formats) {
     using F = TvxBitmapFormat;
-    bindlib::Proc(format, "AfterConstruction", 0, [](VM&) { RaiseScriptError("AfterConstruction runs when the object is made"); });
+    bindlib::BindSetUp(format);
     Property<&F::Title, &F::SetTitle>(format, "Title");
     Property<&F::Extension, &F::SetExtension>(format, "Extension");
     Property<&F::ID, &F::SetID>(format, "ID");

@@ -81,7 +81,7 @@ void BindDataSets(TatLibrary& lib, TatClass* xomObject, TatClass* xomClass) {
         true);
 
     TatClass* range = lib.BindClass("TDBXOMDeleteRange", xomObject, TDBXOMDeleteRange::StaticClass());
-    Proc(range, "AfterConstruction", 0, [](VM&) { RaiseScriptError("AfterConstruction runs when the object is made"); });
+    BindSetUp(range);
     Method<&TDBXOMDeleteRange::CanContain>(range, "CanContain");
     Method<&TDBXOMDeleteRange::Contains>(range, "Contains");
     TatClass* ranges = lib.BindClass("TDBXOMDeleteRanges", xomClass, TDBXOMDeleteRanges::StaticClass());

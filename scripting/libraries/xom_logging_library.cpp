@@ -16,7 +16,7 @@ namespace {
 
 void InitLogging(TatLibrary& lib) {
     TatClass* item = lib.BindClass("TxomLogItem", ClassOfLibrary("XOM", "TXOMObject"), TxomLogItem::StaticClass());
-    Proc(item, "AfterConstruction", 0, [](VM&) { RaiseScriptError("AfterConstruction runs when the object is made"); });
+    BindSetUp(item);
     item->BindProperty("LocalLogDate", [](TObject* o) { return VarFromDateTime(Self<TxomLogItem>(o)->LocalLogDate()); }, nullptr);
 
     TatClass* log = lib.BindClass("TxomLogItems", ClassOfLibrary("XOM", "TXOMClass"), TxomLogItems::StaticClass());

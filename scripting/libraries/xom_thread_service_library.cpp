@@ -52,7 +52,7 @@ void ServiceEvent(TatClass* c, const char* name, std::function<void(A...)> TxomT
 
 void BindHandler(TatLibrary& lib) {
     TatClass* handler = lib.BindClass("TxomThreadItemHandler", nullptr, TxomThreadItemHandler::StaticClass());
-    Proc(handler, "AfterConstruction", 0, [](VM&) { RaiseScriptError("AfterConstruction runs when the object is made"); });
+    BindSetUp(handler);
     // Registered, but gives the empty value.
     handler->BindProperty("ThreadID", [](TObject*) { return Variant(); }, nullptr);
     handler->BindProperty("Cached", [](TObject* o) { return Variant(static_cast<int32_t>(Self<TxomThreadItemHandler>(o)->Cached())); },
@@ -164,7 +164,7 @@ void BindThreadService(TatLibrary& lib) {
     ServiceEvent(c, "OnQueueHandled", &TxomThreadService::OnQueueHandled, &MarshalQueue);
 
     TatClass* synced = lib.BindClass("TxomSynchronizedThreadService", c, TxomSynchronizedThreadService::StaticClass());
-    Proc(synced, "AfterConstruction", 0, [](VM&) { RaiseScriptError("AfterConstruction runs when the object is made"); });
+    BindSetUp(synced);
 }
 
 void InitThreadServices(TatLibrary& lib) {

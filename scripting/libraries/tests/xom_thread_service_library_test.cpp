@@ -52,6 +52,8 @@ TEST(XomThreadServiceLibrary, QueuedElementIsHandledOnAWorkerAndItsResultComesBa
     RegisterProgramLibraries();
     Owned<TEchoService> service(Create<TEchoService>(nullptr));
     service->SetMaxThreads(1);
+    // The script pauses the service to hold the element until it has run; a service pauses only when it may.
+    service->SetCanPause(true);
     std::mutex guard;
     std::condition_variable heard;
     std::vector<std::string> lines;

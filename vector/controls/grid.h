@@ -66,6 +66,8 @@ public:
     int RowAtMousePos();
     int VisibleRows();
     int CountSelected() const;
+    // The selected rows as decimal texts, in the order they were added; the grid's own list.
+    TMyHashedStringList* SelectedList() const { return FSelection; }
     bool IsRowSelected(int Row) const;
     void UpdateColumn(int Col);
     void UpdateCell(int Col, int Row);

@@ -16,6 +16,8 @@ public:
     virtual void Prepare(TvxBitmap* ASource, TvxBitmap* ATarget);
     // Resamples the whole source into the W x H rectangle of the target at (X, Y).
     virtual void Execute(int X, int Y, int W, int H) = 0;
+    // The bitmap read from; nullptr before Prepare.
+    TvxBitmap* Image() const { return FSource; }
 
 protected:
     TvxBitmap* FSource = nullptr;

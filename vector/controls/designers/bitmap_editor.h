@@ -67,6 +67,8 @@ public:
     // The parts.
     TvxBitmap* WorkBitmap() const { return FBitmap; }
     const std::string& FileName() const { return FFileName; }
+    // Only the name kept for saving; nothing is read.
+    void SetFileName(const std::string& Value) { FFileName = Value; }
     TvxScene* Scene() const { return FScene; }
     TvxTrack* trackScale() const { return FTrackScale; }
     TvxLabel* labelScale() const { return FLabelScale; }

@@ -70,6 +70,8 @@ public:
     void resListChange(TObject* Sender);
     void btnOKClick(TObject* Sender);
     void btnCancelClick(TObject* Sender);
+    // A new brush resource under the scene's root, a copy of the brush, named as the user confirms.
+    void btnMakeResClick(TObject* Sender);
 
     // The parts.
     TvxHudWindow* HudWindow1() const { return FHud; }
@@ -102,8 +104,6 @@ protected:
 private:
     void BuildScene();
     void RebuildResources();
-    // A new brush resource under the scene's root, a copy of the brush, named as the user confirms.
-    void btnMakeResClick(TObject* Sender);
     void ShowTab(TvxBrushStyle Style);
     void SetSolidBoxes(TvxColor C);
     void SetGradBoxes(TvxColor C);

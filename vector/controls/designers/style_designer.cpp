@@ -148,6 +148,7 @@ void TvxStyleDesigner::BuildForm() {
     auto* designRoot = Create<TvxBackground>(nullptr);
     FDesignScene->AddObject(designRoot);
     designRoot->SetAlign(vaClient);
+    AcceptDrags(designRoot);
 
     TvxBackground* status = SceneRoot(this, FStatusScene);
     auto* bar = DesignPart<TvxStatusBar>(this, status, vaClient, 400, StatusHeight);
@@ -265,7 +266,10 @@ void TvxStyleDesigner::ReplaceRoot(TvxObject* NewRoot) {
     if (TvxObject* old = DesignRoot()) old->Free();
     if (NewRoot) {
         FDesignScene->AddObject(NewRoot);
-        if (NewRoot->IsVisual()) NewRoot->Visual()->SetAlign(vaClient);
+        if (NewRoot->IsVisual()) {
+            NewRoot->Visual()->SetAlign(vaClient);
+            AcceptDrags(NewRoot->Visual());
+        }
     }
 }
 
@@ -464,6 +468,16 @@ void TvxStyleDesigner::ObjectsTreeChangeCheck(TObject*) {
     TvxTreeViewItem* row = FTree->Selected();
     auto* object = row ? dynamic_cast<TvxObject*>(row->TagObject()) : nullptr;
     if (object && object->IsVisual()) object->Visual()->SetLocked(!row->IsChecked());
+}
+
+void TvxStyleDesigner::AcceptDrags(TvxVisualObject* Root) {
+    Root->SetOnDragOver([this](TObject* s, const TvxDragObject& d, const TvxPoint& p, bool& accept) {
+        DesignRootDragOver(s, d, p, accept);
+    });
+}
+
+void TvxStyleDesigner::DesignRootDragOver(TObject*, const TvxDragObject&, const TvxPoint&, bool& Accept) {
+    Accept = true;
 }
 
 void TvxStyleDesigner::ObjectsTreeDragChange(TvxTreeViewItem* Source, TvxTreeViewItem* Target) {

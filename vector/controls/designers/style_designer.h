@@ -64,6 +64,8 @@ public:
     void ObjectsTreeMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
     void ObjectsTreeDragChange(TvxTreeViewItem* Source, TvxTreeViewItem* Target);
     void InspectorChangeProperty(TObject* Sender, const std::string& PropName);
+    // Every drag over the design root is accepted.
+    void DesignRootDragOver(TObject* Sender, const TvxDragObject& Data, const TvxPoint& Point, bool& Accept);
 
     // The parts.
     TvxScene* DesignScene() const { return FDesignScene; }
@@ -96,6 +98,8 @@ private:
     void CentreInScene(TvxObject* AObject);
     TvxObject* TopStyle(TvxObject* AObject) const;
     void ReplaceRoot(TvxObject* NewRoot);
+    // The design root's drags go to DesignRootDragOver.
+    void AcceptDrags(TvxVisualObject* Root);
     void ClearDesign();
     // What follows every load: styles unlocked, the first selected, the tree and the background swatch.
     void AfterLoad();

@@ -3,6 +3,7 @@
 // keys, the current column kept within the columns, and the string grid's cells.
 #include <gtest/gtest.h>
 
+#include "framework/hashed_string_list.h"
 #include "vector/controls/grid.h"
 #include "vector/controls/grid_header.h"
 #include "vector/controls/tests/controls_fixture.h"
@@ -229,6 +230,9 @@ TEST_F(GridTest, KeysMoveRowsAndColumnsWithinRange) {
     grid->SetMultiSelect(true);
     Key(65, {ssCtrl});
     EXPECT_EQ(grid->CountSelected(), 100);
+    // The grid's own list holds the selected rows as texts.
+    ASSERT_EQ(grid->SelectedList()->Count(), 100);
+    EXPECT_EQ(grid->SelectedList()->Strings(99), "99");
     Key(65, {ssCtrl});
     EXPECT_EQ(grid->CountSelected(), 0);
 }

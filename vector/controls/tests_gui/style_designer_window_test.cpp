@@ -90,6 +90,15 @@ protected:
     std::string original;
 };
 
+TEST_F(StyleDesignerTest, TheDesignRootAcceptsEveryDrag) {
+    EXPECT_FALSE(Run([&](TvxStyleDesigner* f) {
+        bool accept = false;
+        f->DesignRoot()->Visual()->DragOver(TvxDragObject{}, TvxPoint{5, 5}, accept);
+        EXPECT_TRUE(accept);
+        f->Close();
+    }));
+}
+
 TEST_F(StyleDesignerTest, SavedAndLoadedStylesKeepTheirTextByteForByte) {
     const std::string a = Dir.File("a.vxstyle"), b = Dir.File("b");
     EXPECT_FALSE(Run([&](TvxStyleDesigner* f) {

@@ -246,6 +246,15 @@ TEST_F(BitmapTransformTest, KernelShapesMatchTheirFormulas) {
     EXPECT_NEAR(hermite.KernelValue(0.5), 0.5, 1e-12);
 }
 
+TEST_F(BitmapTransformTest, AResamplerShowsTheBitmapItReads) {
+    TvxLanczosInterpolation lanczos;
+    EXPECT_EQ(lanczos.Image(), nullptr);
+    auto source = Numbered();
+    auto target = MakeOwned<TvxBitmap>(6, 4);
+    lanczos.Prepare(source.get(), target.get());
+    EXPECT_EQ(lanczos.Image(), source.get());
+}
+
 TEST_F(BitmapTransformTest, TonalOperationsWorkOnStraightColoursAndKeepAlpha) {
     auto pixel = [](TvxColor straight, auto op) {
         auto b = MakeOwned<TvxBitmap>(1, 1);

@@ -68,6 +68,10 @@ void Init(TatLibrary& lib) {
     RegisterVxPanelsAndButtons(lib);
     RegisterVxChecksAndTracks(lib);
     RegisterVxWindowsAndLayouts(lib);
+    RegisterVxTabsAndCompounds(lib);
+    RegisterVxImageListsAndDesigners(lib);
+    RegisterVxGrids(lib);
+    RegisterVxHistogramAndInterpolations(lib);
     // The event types reach scripts through each class's event properties (dx_vxcore_events.h).
     // The library scope.
     RegisterVxRoutines(lib);

@@ -39,6 +39,15 @@ void RegisterVxPanelsAndButtons(TatLibrary& lib);
 void RegisterVxChecksAndTracks(TatLibrary& lib);
 // Windows, the image control, the HUD variants, layouts, hot spots and scroll boxes.
 void RegisterVxWindowsAndLayouts(TatLibrary& lib);
+// Tab controls, the dock bar, drop target and plot grid, the image viewer, the time button, the calendars and
+// the compound controls.
+void RegisterVxTabsAndCompounds(TatLibrary& lib);
+// The image list and the design-time editors.
+void RegisterVxImageListsAndDesigners(TatLibrary& lib);
+// The header, cells, columns and grids.
+void RegisterVxGrids(TatLibrary& lib);
+// The histogram and the resampling kernels, last among the classes.
+void RegisterVxHistogramAndInterpolations(TatLibrary& lib);
 
 // The library scope: the kit's routines, its variables, and its constants (enumerations, sizes, colours).
 void RegisterVxRoutines(TatLibrary& lib);

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/script/gui/window_libraries.h"
 #include "scripting/libraries/tests/dx_vxcore_script_run.h"
 #include "vector/controls/calendar.h"
 #include "vector/controls/image_viewer.h"
@@ -152,6 +154,24 @@ TEST_F(DxVxcoreKitControls, ImageListAddsAndAnswersNilOutside) {
     KitRun("", "List.Clear;", "", setUp);
     EXPECT_EQ(list->Count(), 0);
     EXPECT_NE(ScriptError("uses dx_vxcore; begin List.Add(nil); end.", nullptr, setUp).find("nil"), std::string::npos);
+}
+
+TEST_F(DxVxcoreKitControls, KitControlsFailOnAnotherThread) {
+    Owned<TvxTabControl> tabs = MakeOwned<TvxTabControl>();
+    std::vector<std::string> errors;
+    std::thread worker([&] {
+        for (const char* body : {"O := TvxTabControl.Create(nil);", "O := TvxStringGrid.Create(nil);",
+                                 "O := TvxImageViewer.BaseCreate(nil);", "O := TvxHistogram.Create(nil);",
+                                 "O := TvxImageList.Create(nil);"})
+            errors.push_back(KitError("O: TObject", body));
+        errors.push_back(ScriptError("uses dx_vxcore; begin WriteLn(Tabs.ItemClass); end.", nullptr,
+                                     [&](TatPascalScripter& s) {
+                                         s.AddObject("Tabs", tabs.get(),
+                                                     testing_scripts::BoundClass("dx_vxcore", "tvxtabcontrol"));
+                                     }));
+    });
+    worker.join();
+    for (const std::string& error : errors) EXPECT_NE(error.find(kMainThreadError), std::string::npos) << error;
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The style designer in a real window: a style sheet saved to a .vxstyle file and loaded back gives the same
 // component text byte for byte, Cancel leaves the sheet and Apply or OK store into it, the filter lists
 // top-level styles by their row text, a renamed style renames its row, "Clear All" ignores a second press
-// while it works, and the window's place and pane widths go to the settings file and come back.
+// while it works, the window's place and pane widths go to the settings file and come back, and the design
+// root accepts whatever is dragged over it.
 #include <cstdlib>
 #include <filesystem>
 

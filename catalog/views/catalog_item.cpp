@@ -155,6 +155,14 @@ void TvxCatalogItem::Assign(TPersistent* Source) {
         TvxTreeViewItem::Assign(Source);
         return;
     }
+    if (s == this) return;
+    if (!FBaseAssign && Contains(s)) {
+        // A source below this item would go with the old children: copy it out first.
+        Owned<TvxCatalogItem> copy(Create<TvxCatalogItem>());
+        copy->Assign(s);
+        Assign(copy.get());
+        return;
+    }
     SetText(s->Text());
     SetItemType(s->FItemType);
     SetGUID(s->FGUID);

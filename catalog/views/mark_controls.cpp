@@ -91,13 +91,10 @@ void TvxColorLabelControl::SetColorLabel(TvxColorLabelColor Value) {
 
 void TvxColorLabelControl::Notification(TComponent* AComponent, TOperation Operation) {
     TvxControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FColorPickerParent) {
-        FColorPickerParent = nullptr;
-        if (FPicker && FPicker->Parent() == AComponent) {
-            static_cast<TvxObject*>(AComponent)->RemoveObject(FPicker);
-            FPicker->SetVisible(false);
-        }
-    }
+    if (Operation != opRemove) return;
+    // A picker parent frees its children with it, the chooser among them.
+    if (AComponent == FPicker) FPicker = nullptr;
+    if (AComponent == FColorPickerParent) FColorPickerParent = nullptr;
 }
 
 void TvxColorLabelControl::SetColorPickerParent(TvxVisualObject* Value) {
@@ -130,6 +127,7 @@ void TvxColorLabelControl::Click() {
         FPicker->SetStored(false);
         FPicker->SetVisible(false);
         FPicker->SetOnColorChanged([this](TObject*) { PickerChanged(); });
+        FPicker->FreeNotification(this);
     }
     PlacePicker();
     if (FPicker->Visible() && !FPicker->Sliding()) FPicker->HideSlide(true);

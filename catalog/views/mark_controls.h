@@ -55,7 +55,7 @@ private:
     void PickerChanged();
 
     TvxColorLabelItem* FChip = nullptr;          // owned child
-    TvxSlideColorLabel* FPicker = nullptr;       // owned, placed in the picker parent
+    TvxSlideColorLabel* FPicker = nullptr;       // owned; a child of the picker parent, which frees it with itself
     TvxVisualObject* FColorPickerParent = nullptr;
     TNotifyEvent FOnChange;
 };

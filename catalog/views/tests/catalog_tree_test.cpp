@@ -254,5 +254,85 @@ TEST_F(CatalogTreeTest, CounterBubbleCountsColoursAndToggles) {
     EXPECT_THROW(counters.Items(1), EInvalidCast);
 }
 
+TEST_F(CatalogTreeTest, AssignCopiesItemsGlyphsAndTrees) {
+    auto* root = Item(tree, citCategory, "{R}", "Root");
+    auto* folder = Item(root, citFilePath, "{F}", "Pictures");
+    Item(folder, citProp, "{P}", "Leaf");
+    folder->FilePathItem()->SetPathName("/home/me/Pictures");
+    folder->FilePathItem()->SetIsRootItem(true);
+    folder->Counter()->SetCount(7);
+
+    // A copy of a branch takes its kind, glyph state and children; BaseAssign leaves the children.
+    auto* copy = Item(tree, citProp, "{X}", "X");
+    copy->Assign(folder);
+    EXPECT_EQ(copy->GUID(), "{F}");
+    ASSERT_NE(copy->FilePathItem(), nullptr);
+    EXPECT_EQ(copy->FilePathItem()->PathName(), "/home/me/Pictures");
+    EXPECT_TRUE(copy->FilePathItem()->IsRootItem());
+    EXPECT_EQ(copy->Counter()->Count(), 7);
+    EXPECT_EQ(copy->ItemCount(), 1);
+    auto* base = Item(tree, citProp, "{Y}", "Y");
+    Item(base, citProp, "{Z}", "kept");
+    base->BaseAssign(folder);
+    EXPECT_EQ(base->Text(), "Pictures");
+    ASSERT_EQ(base->ItemCount(), 1);
+    EXPECT_EQ(base->ItemByGUID("{Z}")->Text(), "kept");
+
+    // An item takes a copy of its own child: the child is read before the old children go.
+    root->Assign(folder);
+    EXPECT_EQ(root->GUID(), "{F}");
+    ASSERT_EQ(root->ItemCount(), 1);
+    EXPECT_EQ(root->ItemByGUID("{P}")->Text(), "Leaf");
+    root->Assign(root);
+    EXPECT_EQ(root->ItemCount(), 1);
+    EXPECT_THROW(root->Assign(nullptr), EConvertError);
+
+    // Glyphs copy their own kind only.
+    TvxPeriodItem period;
+    EXPECT_THROW(copy->FilePathItem()->Assign(&period), EConvertError);
+
+    // A tree copy: the other tree's settings and copies of its items.
+    auto* other = Add<TvxCatalogTree>(0, 0, 100, 100);
+    tree->SetMultiSelect(true);
+    tree->ItemOptions()->SetShowCounters(false);
+    other->Assign(tree);
+    EXPECT_TRUE(other->MultiSelect());
+    EXPECT_FALSE(other->ItemOptions()->ShowCounters());
+    ASSERT_EQ(other->Count(), tree->Count());
+    EXPECT_NE(other->FindItem("{P}"), tree->FindItem("{P}"));
+    EXPECT_EQ(other->FindItem("{P}")->CatalogTree(), other);
+    other->Clear();
+    EXPECT_EQ(other->Count(), 0);
+}
+
+TEST_F(CatalogTreeTest, TheItemUnderTheMouseAndTheSelection) {
+    auto* a = Item(tree, citProp, "{A}", "A");
+    auto* b = Item(tree, citProp, "{B}", "B");
+    tree->Realign();
+    EXPECT_EQ(tree->ItemAtMousePos(), nullptr);
+    const TvxPoint over = Centre(b);
+    scene.MouseMoveTo(over.X, over.Y);
+    EXPECT_EQ(tree->ItemAtMousePos(), b);
+    scene.MouseDownAt(mbLeft, over.X, over.Y);
+    scene.MouseUpAt(mbLeft, over.X, over.Y);
+    EXPECT_EQ(tree->Selected(), b);
+    tree->SetMultiSelect(true);
+    tree->SelectAll();
+    TList selected;
+    tree->EnumSelectedItems(&selected, 0);
+    EXPECT_EQ(selected.Count(), 2);
+    TList none;
+    tree->EnumSelectedItems(&none, 1u << citRating);
+    EXPECT_EQ(none.Count(), 0);
+    tree->SelectNone();
+    EXPECT_FALSE(a->IsSelected());
+    EXPECT_TRUE(tree->CanCopy(&selected));
+    TList mixed;
+    mixed.Add(a);
+    mixed.Add(tree);
+    EXPECT_FALSE(tree->CanCopy(&mixed));
+    EXPECT_FALSE(tree->CanCut(nullptr));
+}
+
 } // namespace
 } // namespace zf

@@ -65,7 +65,20 @@ TvxCatalogItems::~TvxCatalogItems() { FreeOwned(); }
 void TvxCatalogItems::FreeOwned() {
     std::vector<TvxCatalogItem*> owned;
     owned.swap(FOwned);
-    for (TvxCatalogItem* item : owned) item->Free();
+    for (TvxCatalogItem* item : owned) {
+        item->RemoveFreeNotify(this);
+        item->Free();
+    }
+}
+
+void TvxCatalogItems::Own(TvxCatalogItem* Item) {
+    FOwned.push_back(Item);
+    // Freed by someone else (a script, a tree it was added to), it leaves the list.
+    Item->AddFreeNotify(this, [this](TvxObject* Sender) {
+        auto* gone = static_cast<TvxCatalogItem*>(Sender);
+        std::erase(FOwned, gone);
+        while (IndexOf(gone) >= 0) Delete(IndexOf(gone));
+    });
 }
 
 void TvxCatalogItems::Clear() {
@@ -102,7 +115,7 @@ void TvxCatalogItems::FromString(const std::string& AText) {
             ComponentTextToBinary(&input, &binary);
             binary.SetPosition(0);
             auto* item = Create<TvxCatalogItem>();
-            FOwned.push_back(item);
+            Own(item);
             ReadComponent(&binary, item);
             Add(item);
         }
@@ -133,6 +146,7 @@ int TvxCatalogItems::RemoveWhere(TvxCatalogItemTypes Types, bool InSet) {
         ++removed;
         if (auto it = std::find(FOwned.begin(), FOwned.end(), item); it != FOwned.end() && IndexOf(item) < 0) {
             FOwned.erase(it);
+            item->RemoveFreeNotify(this);
             item->Free();
         }
     }

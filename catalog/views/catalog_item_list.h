@@ -1,7 +1,8 @@
 #pragma once
 // TvxCatalogItems: a list of catalog items, as the tree hands them to the clipboard and to its callers. The
-// items it reads from text (FromString) are its own and go with it or its next Clear; items added
-// otherwise are only referred to. Kind sets are bit sets over TvxCatalogItemType.
+// items it reads from text (FromString) are its own and go with it or its next Clear (one freed before
+// leaves the list); items added otherwise are only referred to. Kind sets are bit sets over
+// TvxCatalogItemType.
 
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ public:
 
 private:
     int RemoveWhere(TvxCatalogItemTypes Types, bool InSet);
+    void Own(TvxCatalogItem* Item);
     void FreeOwned();
 
     TObject* FFor = nullptr;

@@ -162,6 +162,10 @@ TEST_F(CatalogTreeTest, ItemsTextRoundTripsAndRefusesBrokenText) {
     }
     EXPECT_NE(back.Items(1)->FilePathItem(), nullptr) << "the read kind makes its glyph";
     EXPECT_EQ(back.AsString(), text);
+    // An item the list read and someone else freed leaves the list, and is not freed twice.
+    back.Items(0)->Free();
+    ASSERT_EQ(back.Count(), 1);
+    EXPECT_EQ(back.Items(0)->GUID(), "{2}");
     for (const char* broken : {"object TvxCatalogItem\r\n  GUID = 'x'\r\n", "garbage\r\n",
                                "object TvxCatalogItem\r\n  GUID = 'unterminated\r\nend\r\n",
                                "object TvxCatalogItem\r\n  NoSuchProperty = 1\r\nend\r\n"}) {

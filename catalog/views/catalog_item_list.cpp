@@ -60,7 +60,7 @@ std::vector<std::string> Blocks(const std::string& text) {
 
 } // namespace
 
-TvxCatalogItems::~TvxCatalogItems() { FreeOwned(); }
+TvxCatalogItems::~TvxCatalogItems() { Clear(); }
 
 void TvxCatalogItems::FreeOwned() {
     std::vector<TvxCatalogItem*> owned;
@@ -71,18 +71,34 @@ void TvxCatalogItems::FreeOwned() {
     }
 }
 
-void TvxCatalogItems::Own(TvxCatalogItem* Item) {
-    FOwned.push_back(Item);
+void TvxCatalogItems::Watch(TvxCatalogItem* Item) {
     // Freed by someone else (a script, a tree it was added to), it leaves the list.
     Item->AddFreeNotify(this, [this](TvxObject* Sender) {
         auto* gone = static_cast<TvxCatalogItem*>(Sender);
         std::erase(FOwned, gone);
+        std::erase(FWatched, gone);
         while (IndexOf(gone) >= 0) Delete(IndexOf(gone));
     });
 }
 
+void TvxCatalogItems::Own(TvxCatalogItem* Item) {
+    FOwned.push_back(Item);
+    Watch(Item);
+}
+
+int TvxCatalogItems::AddWatched(TvxCatalogItem* Item) {
+    if (std::find(FWatched.begin(), FWatched.end(), Item) == FWatched.end()) {
+        FWatched.push_back(Item);
+        Watch(Item);
+    }
+    return Add(Item);
+}
+
 void TvxCatalogItems::Clear() {
     TList::Clear();
+    std::vector<TvxCatalogItem*> watched;
+    watched.swap(FWatched);
+    for (TvxCatalogItem* item : watched) item->RemoveFreeNotify(this);
     FreeOwned();
 }
 

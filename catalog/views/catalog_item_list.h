@@ -22,6 +22,8 @@ public:
 
     // Raises the list's index error out of range and EInvalidCast for an entry of another class.
     TvxCatalogItem* Items(int Index) const;
+    // Adds an item the list only refers to, and drops it from the list when it is freed.
+    int AddWatched(TvxCatalogItem* Item);
     void SetItems(int Index, TvxCatalogItem* Value) { TList::SetItems(Index, Value); }
     void Clear();
 
@@ -41,10 +43,12 @@ public:
 private:
     int RemoveWhere(TvxCatalogItemTypes Types, bool InSet);
     void Own(TvxCatalogItem* Item);
+    void Watch(TvxCatalogItem* Item);
     void FreeOwned();
 
     TObject* FFor = nullptr;
     std::vector<TvxCatalogItem*> FOwned;
+    std::vector<TvxCatalogItem*> FWatched; // not owned
 };
 
 } // namespace zf

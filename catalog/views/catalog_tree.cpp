@@ -346,7 +346,7 @@ void TvxCatalogTree::SmartSearchTimer(TObject*) {
 void TvxCatalogTree::RefreshContent() {
     FActiveCounters->Clear();
     ForEachItem(nullptr, [&](TvxCatalogItem* item) {
-        if (item->Counter() && item->Counter()->Active()) FActiveCounters->Add(item);
+        if (item->Counter() && item->Counter()->Active()) FActiveCounters->AddWatched(item);
         item->DoResize();
         return true;
     });

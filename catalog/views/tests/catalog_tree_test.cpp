@@ -251,6 +251,12 @@ TEST_F(CatalogTreeTest, CounterBubbleCountsColoursAndToggles) {
     counter->SetAllowActiveStates(false);
     Click(counter);
     EXPECT_TRUE(counter->Active()) << "without active states a click changes nothing";
+    auto* second = Item(tree, citProp, "{2}", "Second");
+    second->Counter()->SetActive(true);
+    tree->RefreshContent();
+    EXPECT_EQ(tree->ActiveCounters()->Count(), 2);
+    second->Free();
+    ASSERT_EQ(tree->ActiveCounters()->Count(), 1) << "a freed item leaves the active counters";
     TvxCounterItems counters;
     counters.Add(counter);
     counters.Add(item);

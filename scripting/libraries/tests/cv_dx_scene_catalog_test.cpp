@@ -116,17 +116,21 @@ TEST_F(CvDXSceneCatalog, ItemListTextRoundTrips) {
   L.FromString(ch);
   WriteLn(L.Items[0].GUID); WriteLn(L.Items[1].Text); WriteLn(L.Items[1].FileTypeItem <> nil);
   WriteLn(L.Items[1].MarkForCut); WriteLn(L.AsString = ch);
-  Write(L.GUIDList);
+  WriteLn(L.GUIDList);
   L.Free;
+  L := TvxCatalogItems.Create(T);
   T.Free;
+  WriteLn(L.CountTypes(0));
+  L.Free;
 end.)");
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[6], "0") << "the list outlives the tree it was made for";
     EXPECT_EQ(lines[0], "{A}");
     EXPECT_EQ(lines[1], "Cherry");
     EXPECT_EQ(lines[2], "TRUE");
     EXPECT_EQ(lines[3], "TRUE");
     EXPECT_EQ(lines[4], "TRUE");
-    EXPECT_EQ(lines[5].substr(0, 3), "{A}");
+    EXPECT_EQ(lines[5], "{A}\r\n{C}\r\n");
 }
 
 TEST_F(CvDXSceneCatalog, MarksAnswerWhatTheControlsHold) {

@@ -216,7 +216,7 @@ void TvxCatalogItem::RemoveObject(TvxObject* AObject) {
 }
 
 void TvxCatalogItem::DeleteChildren() {
-    // The item's own parts go only with the item.
+    // The item's own glyphs, counter and thumbnail go only with the item.
     if (IsDestroying()) TvxTreeViewItem::DeleteChildren();
     else DeleteChildrenOfClass(TvxCatalogItem::StaticClass());
 }
@@ -271,19 +271,19 @@ void TvxCatalogItem::DoResize() {
     TvxCatalogTree* tree = CatalogTree();
     const TvxCatalogItemOptions* options = tree ? tree->ItemOptions() : nullptr;
     const float h = Height(), side = std::max(0.0f, h - 4);
-    // The part at the left sits after the expander, the text after it.
+    // The glyph or thumbnail at the left sits after the expander, the text after it.
     float textLeft = 0;
     TvxVisualObject* left = LeftPart();
-    for (TvxVisualObject* part : std::initializer_list<TvxVisualObject*>{
+    for (TvxVisualObject* shown : std::initializer_list<TvxVisualObject*>{
              FThumbItem, FMetaItem, FFileTypeItem, FColorLabelItem, FRatingItem, FStateItem, FPlaceHolderItem,
              FRelationItem, FFavoritesItem, FFilePathItem, FPeriodItem, FPortfolioItem, FCollectionItem}) {
-        if (!part) continue;
-        const bool show = part == left && (part == FThumbItem ? !options || options->ShowThumbs()
+        if (!shown) continue;
+        const bool show = shown == left && (shown == FThumbItem ? !options || options->ShowThumbs()
                                                               : !options || options->ShowGlyphs());
-        part->SetVisible(show);
+        shown->SetVisible(show);
         if (!show) continue;
-        const float w = part == FRatingItem ? side * TvxRating::MaxRating : side;
-        part->SetBounds(16, 2, w, side);
+        const float w = shown == FRatingItem ? side * TvxRating::MaxRating : side;
+        shown->SetBounds(16, 2, w, side);
         textLeft = w + 4;
     }
     if (auto* text = dynamic_cast<TvxVisualObject*>(FindResource("text"))) text->Margins()->SetLeft(textLeft);

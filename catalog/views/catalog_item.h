@@ -8,7 +8,7 @@
 #include <string>
 
 #include "catalog/views/catalog_glyphs.h"
-#include "catalog/views/catalog_item_parts.h"
+#include "catalog/views/catalog_item_marks.h"
 #include "catalog/views/color_label_item.h"
 #include "controls/star.h"
 #include "vector/controls/tree_view.h"
@@ -107,7 +107,7 @@ public:
     TvxCatCollectionItem* CollectionItem() const { return FCollectionItem; }
 
 private:
-    // The part at the left: the thumbnail where there is one, else the kind's glyph.
+    // What shows at the left: the thumbnail where there is one, else the kind's glyph.
     TvxVisualObject* LeftPart() const;
     void FreeGlyph();
     template <class T> T* MakePart(T*& Slot);

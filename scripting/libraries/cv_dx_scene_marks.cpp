@@ -1,7 +1,7 @@
 // cvDXscene: the menu items and popup menus that carry tags, the scene form, the page animator, the path
 // control base, and the picture marks (stars, rating, bookmark, colour label, slide panels, counters).
 
-#include "catalog/views/catalog_item_parts.h"
+#include "catalog/views/catalog_item_marks.h"
 #include "catalog/views/mark_controls.h"
 #include "catalog/views/rating.h"
 #include "catalog/views/slide_rect.h"

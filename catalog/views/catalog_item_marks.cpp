@@ -1,4 +1,4 @@
-#include "catalog/views/catalog_item_parts.h"
+#include "catalog/views/catalog_item_marks.h"
 
 #include <algorithm>
 #include <string>
@@ -134,7 +134,7 @@ void TvxThumbItem::Paint() {
     TvxImageControl::Paint();
     TvxCanvas* canvas = Canvas();
     if (ImagePart() || !canvas || Bitmap()->IsEmpty()) return;
-    // Fitted into the part, centred, never enlarged.
+    // Fitted into the control, centred, never enlarged.
     const float bw = float(Bitmap()->Width()), bh = float(Bitmap()->Height());
     const float scale = std::min({1.0f, Width() / bw, Height() / bh});
     const float w = bw * scale, h = bh * scale;

@@ -1,5 +1,5 @@
 #pragma once
-// The parts of a catalog tree item besides its glyphs: the counter bubble with the number of pictures (a
+// The marks of a catalog tree item besides its glyphs: the counter bubble with the number of pictures (a
 // click switches it on and off where active states are allowed; its colour shows how it combines with the
 // other active counters), the list of counters, the thumbnail, the placeholder picture and the rating.
 
@@ -75,7 +75,7 @@ public:
     void SetItems(int Index, TvxCounterItem* Value) { TList::SetItems(Index, Value); }
 };
 
-// The thumbnail: the picture fitted into the part, never enlarged, without a frame of its own.
+// The thumbnail: the picture fitted into the control, never enlarged, without a frame of its own.
 class TvxThumbItem : public TvxImageControl {
     ZF_CLASS(TvxThumbItem, TvxImageControl)
 public:

@@ -70,6 +70,8 @@ private:
     TvxMacPath* FClient = nullptr;
 };
 
+TClass MacPathActionLinkClass() { return TvxMacPathActionLink::StaticClass(); }
+
 ZF_IMPLEMENT_CLASS(TvxMacPathActionLink)
 ZF_PUBLISHED(TvxMacPath) {
     using C = TvxMacPath;

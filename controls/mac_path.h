@@ -21,6 +21,8 @@ class TvxFont;
 class TvxGlowEffect;
 class TvxMacLabel;
 class TvxMacPathActionLink;
+// The class of the path controls' action link (its members are those of TActionLink).
+TClass MacPathActionLinkClass();
 
 class TvxMacPath : public TvxPath {
     ZF_CLASS(TvxMacPath, TvxPath)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "catalog/views/rating.h"
+#include "vector/controls/text_box.h"
 #include "vector/core/brush.h"
 #include "vector/scene/animations.h"
 
@@ -14,6 +16,8 @@ ZF_PUBLISHED(TvxSlideRect) {
 ZF_PUBLISHED(TvxSlideColorLabel) {
     c.Property("OnColorChanged", &TvxSlideColorLabel::OnColorChanged, &TvxSlideColorLabel::SetOnColorChanged);
 }
+ZF_PUBLISHED(TvxSlideRating) {}
+ZF_PUBLISHED(TvxSlideEdit) {}
 
 namespace {
 constexpr float SlideDuration = 0.2f;
@@ -43,6 +47,7 @@ void TvxSlideRect::ShowSlide(bool Animated) {
     const bool wasVisible = Visible();
     SetVisible(true);
     BringToFront();
+    FAnimating = Animated;
     if (Animated) {
         if (!wasVisible) SetOpacity(0);
         AnimateFloat("Opacity", 1, SlideDuration);
@@ -55,16 +60,19 @@ void TvxSlideRect::HideSlide(bool Animated) {
     KillAnimation("Opacity");
     if (!Animated || !Visible()) {
         FSliding = false;
+        FAnimating = false;
         SetOpacity(0);
         SetVisible(false);
         return;
     }
     FSliding = true;
+    FAnimating = true;
     AnimateFloat("Opacity", 0, SlideDuration);
 }
 
 void TvxSlideRect::DoAnimationFinish(TvxObject* Animation) {
     TvxRectangle::DoAnimationFinish(Animation);
+    FAnimating = false;
     if (FSliding && Opacity() <= 0) {
         FSliding = false;
         SetVisible(false);
@@ -101,14 +109,59 @@ void TvxSlideColorLabel::Realign() {
     if (!FChips[0]) return;
     // Square chips in one row with a gap of a quarter chip, starting at the left.
     const float size = std::max(0.0f, std::min(Height() * 2 / 3, Width() / (ChipCount * 1.25f)));
-    const float gap = size / 4, top = (Height() - size) / 2;
+    const float gap = FSpacing < 0 ? size / 4 : FSpacing, top = (Height() - size) / 2;
     for (int i = 0; i < ChipCount; ++i) FChips[i]->SetBounds(gap + float(i) * (size + gap), top, size, size);
+}
+
+void TvxSlideColorLabel::SetSpacing(float Value) {
+    FSpacing = Value;
+    Realign();
 }
 
 void TvxSlideColorLabel::ChipClick(TvxColorLabelColor Value) {
     if (!Enabled()) return;
     FColorLabel = Value;
     if (FOnColorChanged) FOnColorChanged(this);
+}
+
+// --- the rating and the text on a slide ----------------------------------------------------------------------
+
+void TvxSlideRating::AfterConstruction() {
+    TvxSlideRect::AfterConstruction();
+    FRating = Create<TvxRating>(this);
+    FRating->SetLocked(true);
+    FRating->SetStored(false);
+    AddObject(FRating);
+    Realign();
+}
+
+void TvxSlideRating::BeforeDestruction() {
+    if (FRating) FRating->SetOnRatingChanged(nullptr);
+    TvxSlideRect::BeforeDestruction();
+}
+
+void TvxSlideRating::Realign() {
+    TvxSlideRect::Realign();
+    if (FRating) FRating->SetBounds(4, 4, std::max(0.0f, Width() - 8), std::max(0.0f, Height() - 8));
+}
+
+void TvxSlideEdit::AfterConstruction() {
+    TvxSlideRect::AfterConstruction();
+    FEdit = Create<TvxTextBox>(this);
+    FEdit->SetLocked(true);
+    FEdit->SetStored(false);
+    AddObject(FEdit);
+    Realign();
+}
+
+void TvxSlideEdit::BeforeDestruction() {
+    if (FEdit) FEdit->SetOnChange(nullptr);
+    TvxSlideRect::BeforeDestruction();
+}
+
+void TvxSlideEdit::Realign() {
+    TvxSlideRect::Realign();
+    if (FEdit) FEdit->SetBounds(6, std::max(0.0f, (Height() - 22) / 2), std::max(0.0f, Width() - 12), 22);
 }
 
 } // namespace zf

@@ -1,7 +1,8 @@
 #pragma once
 // TvxSlideRect: a panel that slides into view and out of it (a fade of its opacity), optionally without a
 // background of its own (Transparent). TvxSlideColorLabel is the strip of colour label chips on it: a
-// click on a chip chooses that label and fires OnColorChanged.
+// click on a chip chooses that label and fires OnColorChanged. TvxSlideRating carries a rating and
+// TvxSlideEdit a text box.
 
 #include "catalog/views/color_label_item.h"
 
@@ -21,11 +22,17 @@ public:
     // Fades out to 0 and hides (at once when not Animated).
     virtual void HideSlide(bool Animated);
     bool Sliding() const { return FSliding; }
+    // Animated ShowSlide and HideSlide.
+    void Show() { ShowSlide(true); }
+    void Hide() { HideSlide(true); }
+    // A fade in or out runs.
+    bool Animating() const { return FAnimating; }
     void DoAnimationFinish(TvxObject* Animation) override;
 
 private:
     bool FTransparent = false;
     bool FSliding = false; // a fade-out runs; its end hides the panel
+    bool FAnimating = false;
 };
 
 class TvxSlideColorLabel : public TvxSlideRect {
@@ -40,6 +47,9 @@ public:
 
     TvxColorLabelColor ColorLabel() const { return FColorLabel; }
     TvxColorLabelItem* Chip(int Index) const { return FChips[Index]; }
+    // The gap between the chips; below 0, a quarter of a chip.
+    float Spacing() const { return FSpacing; }
+    void SetSpacing(float Value);
 
     const TNotifyEvent& OnColorChanged() const { return FOnColorChanged; }
     void SetOnColorChanged(TNotifyEvent Value) { FOnColorChanged = std::move(Value); }
@@ -49,7 +59,37 @@ private:
 
     TvxColorLabelItem* FChips[ChipCount] = {}; // owned children
     TvxColorLabelColor FColorLabel = clcNone;
+    float FSpacing = -1;
     TNotifyEvent FOnColorChanged;
+};
+
+class TvxRating;
+class TvxTextBox;
+
+class TvxSlideRating : public TvxSlideRect {
+    ZF_CLASS(TvxSlideRating, TvxSlideRect)
+public:
+    using TvxSlideRect::TvxSlideRect;
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+    void Realign() override;
+    TvxRating* Rating() const { return FRating; }
+
+private:
+    TvxRating* FRating = nullptr; // owned child
+};
+
+class TvxSlideEdit : public TvxSlideRect {
+    ZF_CLASS(TvxSlideEdit, TvxSlideRect)
+public:
+    using TvxSlideRect::TvxSlideRect;
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+    void Realign() override;
+    TvxTextBox* Edit() const { return FEdit; }
+
+private:
+    TvxTextBox* FEdit = nullptr; // owned child
 };
 
 } // namespace zf

@@ -34,6 +34,8 @@ void InitCvDXScene(TatLibrary& lib) {
     // The kit's, the run time's and the data objects' classes are the ancestors of the unit's.
     RegisterRuntimeLibraries();
     for (const char* below : {"Classes", "XOM", "dx_vxcore"}) LoadScripterLibrary(below);
+    BindMenusAndMarks(lib);
+    BindCatalogViews(lib);
     BindObjectListAndSvg(lib);
     BindLayerBrush(lib);
     BindLayerBase(lib);

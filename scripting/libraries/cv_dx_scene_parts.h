@@ -34,6 +34,10 @@ void BindEventTypes(TatLibrary& lib);
 void BindSceneRoutines(TatLibrary& lib);
 void BindSceneVariables(TatLibrary& lib);
 void BindSceneConstants(TatLibrary& lib);
+// The tag menus, the scene form, the animator, the path control base and the picture marks and counters.
+void BindMenusAndMarks(TatLibrary& lib);
+// The catalog item glyphs, the catalog item, its list and the catalog tree.
+void BindCatalogViews(TatLibrary& lib);
 
 // The class this library bound under that name (letter case ignored).
 TatClass* SceneClass(TatLibrary& lib, const char* lowerName);

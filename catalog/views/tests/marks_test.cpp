@@ -6,8 +6,10 @@
 
 #include "catalog/views/bookmark.h"
 #include "catalog/views/color_label_item.h"
+#include "catalog/views/mark_controls.h"
 #include "catalog/views/rating.h"
 #include "catalog/views/slide_rect.h"
+#include "vector/controls/text_box.h"
 #include "vector/controls/tests/controls_fixture.h"
 #include "vector/core/brush.h"
 
@@ -110,6 +112,79 @@ TEST_F(MarksTest, SlideColorLabelChoosesByChipAndSlidesInAndOut) {
     chooser->SetTransparent(true);
     chooser->ShowSlide(false);
     EXPECT_FLOAT_EQ(chooser->Opacity(), 1);
+}
+
+TEST_F(MarksTest, BookmarkControlTogglesByClickAndTellsOfEveryChange) {
+    auto* control = Add<TvxBookmarkControl>(10, 10, 20, 40);
+    int changes = 0;
+    control->SetOnChange([&](TObject*) { ++changes; });
+    Click(control->Bookmark());
+    EXPECT_TRUE(control->IsBookmarked());
+    control->SetIsBookmarked(false);
+    control->SetIsBookmarked(false);
+    EXPECT_EQ(changes, 2) << "a click and one real change";
+    EXPECT_FLOAT_EQ(control->Bookmark()->Height(), 40);
+    EXPECT_FLOAT_EQ(control->Bookmark()->Width(), 20);
+}
+
+TEST_F(MarksTest, ColorLabelControlOpensItsChooserWhereItIsToldAndTakesTheChoice) {
+    auto* host = Add<TvxRectangle>(100, 100, 250, 120);
+    auto* control = Add<TvxColorLabelControl>(10, 10, 24, 24);
+    std::vector<TvxColorLabelColor> seen;
+    control->SetOnChange([&](TObject*) { seen.push_back(control->ColorLabel()); });
+    EXPECT_EQ(control->Picker(), nullptr);
+    control->SetColorPickerParent(host);
+    Click(control);
+    ASSERT_NE(control->Picker(), nullptr);
+    EXPECT_EQ(control->Picker()->Parent(), host) << "the chooser opens in the picker parent";
+    Advance(400);
+    EXPECT_TRUE(control->Picker()->Visible());
+    Click(control->Picker()->Chip(clcPurple));
+    EXPECT_EQ(control->ColorLabel(), clcPurple);
+    Advance(400);
+    EXPECT_FALSE(control->Picker()->Visible()) << "a choice closes the chooser";
+    control->SetColorPickerParent(nullptr);
+    EXPECT_EQ(control->Picker()->Parent(), root) << "without a picker parent, the control's parent";
+    control->SetColorLabel(clcNone);
+    EXPECT_EQ(seen, (std::vector<TvxColorLabelColor>{clcPurple, clcNone}));
+    EXPECT_TRUE(control->Picker()->Chip(clcNone)->ShowCross());
+    // A picker parent freed first is forgotten, and the chooser it held with it.
+    control->SetColorPickerParent(host);
+    EXPECT_EQ(control->Picker()->Parent(), host);
+    root->RemoveObject(host);
+    host->Free();
+    EXPECT_EQ(control->ColorPickerParent(), nullptr);
+    EXPECT_EQ(control->Picker(), nullptr);
+    Click(control);
+    ASSERT_NE(control->Picker(), nullptr);
+    EXPECT_EQ(control->Picker()->Parent(), root);
+}
+
+TEST_F(MarksTest, SlidePanelsAnimateAndLayOutWhatTheyCarry) {
+    auto* rating = Add<TvxSlideRating>(0, 0, 120, 30);
+    rating->SetVisible(false);
+    rating->Show();
+    EXPECT_TRUE(rating->Animating());
+    Advance(400);
+    EXPECT_FALSE(rating->Animating());
+    EXPECT_TRUE(rating->Visible());
+    rating->Hide();
+    EXPECT_TRUE(rating->Animating());
+    Advance(400);
+    EXPECT_FALSE(rating->Visible());
+    ASSERT_NE(rating->Rating(), nullptr);
+    EXPECT_FLOAT_EQ(rating->Rating()->Width(), 112);
+
+    auto* edit = Add<TvxSlideEdit>(0, 40, 200, 40);
+    ASSERT_NE(edit->Edit(), nullptr);
+    EXPECT_FLOAT_EQ(edit->Edit()->Width(), 188);
+    EXPECT_EQ(edit->Edit()->Parent(), edit);
+
+    auto* chooser = Add<TvxSlideColorLabel>(0, 90, 300, 39);
+    const float quarter = chooser->Chip(1)->Position()->X() - chooser->Chip(0)->Position()->X() - chooser->Chip(0)->Width();
+    EXPECT_FLOAT_EQ(quarter, chooser->Chip(0)->Width() / 4) << "a quarter chip apart by default";
+    chooser->SetSpacing(10);
+    EXPECT_FLOAT_EQ(chooser->Chip(1)->Position()->X() - chooser->Chip(0)->Position()->X() - chooser->Chip(0)->Width(), 10);
 }
 
 } // namespace

@@ -80,7 +80,7 @@ end.)");
 TEST_F(CvDXSceneTrackControls, EntriesAndMarkersJoinThroughTheTimeLineAndTheirListsGuardThem) {
     TatPascalScripter s;
     Share(s);
-    auto lines = RunScriptLines(s, R"(uses System, SysUtils, dx_vxcore, cvDXscene;
+    auto lines = RunScriptLines(s, R"(uses System, SysUtils, Variants, dx_vxcore, cvDXscene;
 var i: TvxMacTimelineItem; m: TvxMacTimelinePathMarker;
 procedure Created(Sender: TObject; Block: TObject; Index: Integer);
 begin WriteLn('created ' + Block.Text + ' ' + IntToStr(Index)); end;
@@ -94,13 +94,14 @@ begin
   Line.AddObject(i);
   WriteLn(Line.Items.Items[0] = i);
   WriteLn(FormatDateTime('yyyy-mm-dd hh:nn', i.FromDate));
+  WriteLn(VarType(i.FromDate) = varDate);
   i.ToDate := DateToStr(EncodeDate(2023, 3, 20));
   WriteLn(Round(i.ToDate - i.FromDate));
   m := TvxMacTimelinePathMarker.Create(Line); Line.AddObject(m);
   WriteLn(Line.Markers.Items[0] = m); WriteLn(m.Path.ClassName);
   Line.Items.Items[0] := i;
 end.)");
-    EXPECT_EQ(lines, (std::vector<std::string>{"created trip 0", "TRUE", "2023-03-12 12:00", "8", "TRUE", "TvxPath"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"created trip 0", "TRUE", "2023-03-12 12:00", "TRUE", "8", "TRUE", "TvxPath"}));
     ASSERT_EQ(line->Items()->Count(), 1);
     TvxMacTimelineItem* item = line->Items()->Items(0);
     EXPECT_DOUBLE_EQ(item->FromDate, kNoon15March2023 - 3);

@@ -21,10 +21,10 @@ namespace {
 
 using namespace testing_scene;
 
-constexpr char kTimelineForm[] = R"(uses Classes, Controls, Forms, SysUtils, dx_vxcore, cvDXscene;
+constexpr char kTimelineForm[] = R"(uses Classes, Controls, Forms, SysUtils, Variants, dx_vxcore, cvDXscene;
 var F: TForm; S: TvxScene; T: TvxMacTimeline;
-procedure Clicked(Sender: TObject; ADate: Double);
-begin WriteLn(FloatToStr(ADate)); end;
+procedure Clicked(Sender: TObject; ADate: Variant);
+begin WriteLn(FloatToStr(ADate) + ' ' + IntToStr(VarType(ADate))); end;
 function TheScene: TObject; begin Result := S; end;
 function TheLine: TObject; begin Result := T; end;
 procedure TearDown;
@@ -68,7 +68,8 @@ TEST(CvDXSceneTimelineOnScreen, AClickAtADatesPositionGivesTheScriptThatDate) {
 
     testkit::MustRunTool("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
     EXPECT_TRUE(PumpUntil([&] { return !lines.empty(); }));
-    EXPECT_EQ(lines, std::vector<std::string>{"45000.5"});
+    // A plain number (varDouble), not a date.
+    EXPECT_EQ(lines, std::vector<std::string>{"45000.5 " + std::to_string(varDouble)});
     Pump(300);
     const TvxColor lit = shown();
     EXPECT_GT(lit & 0xFF, 0x36u) << "the clicked year is lit";

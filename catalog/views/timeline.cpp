@@ -40,7 +40,10 @@ namespace {
 
 constexpr TDateTime kMinute = 1.0 / 1440;
 constexpr TDateTime kMinSpan = kMinute;
-constexpr TDateTime kMaxSpan = 3652425; // ten thousand years
+// The calendar's days, 1 January 1 to the end of 31 December 9999: the span stays inside them.
+constexpr TDateTime kFirstDay = -693593;
+constexpr TDateTime kLastDay = 2958466;
+constexpr TDateTime kMaxSpan = kLastDay - kFirstDay;
 // Stops a scale row from drawing without end on a span the scale does not suit.
 constexpr int kMaxUnitsDrawn = 1000;
 // Pixels the pointer moves before a press becomes a drag.
@@ -334,13 +337,10 @@ void TvxMacTimeline::SetSpan(TDateTime AStart, TDateTime AEnd) {
     if (!std::isfinite(AStart) || !std::isfinite(AEnd)) return;
     if (AEnd < AStart) std::swap(AStart, AEnd);
     const TDateTime span = std::clamp(AEnd - AStart, kMinSpan, kMaxSpan);
-    const TDateTime centre = AStart / 2 + AEnd / 2;
-    if (AEnd - AStart != span) {
-        AStart = centre - span / 2;
-        AEnd = AStart + span;
-    }
+    if (AEnd - AStart != span) AStart = AStart / 2 + AEnd / 2 - span / 2;
+    AStart = std::clamp(AStart, kFirstDay, kLastDay - span);
     FStartDate = AStart;
-    FEndDate = AEnd;
+    FEndDate = AStart + span;
     Changed();
 }
 
@@ -382,7 +382,9 @@ void TvxMacTimeline::ZoomOut() {
 
 TvxPoint TvxMacTimeline::OffsetForDate(TDateTime ADate) const {
     const TvxRect r = DrawRect();
-    const double x = r.Left + (ADate - FStartDate) / (FEndDate - FStartDate) * vxRectWidth(r);
+    double x = r.Left + (ADate - FStartDate) / (FEndDate - FStartDate) * vxRectWidth(r);
+    // A date far outside the span (an entry's, a script's) lies far outside the control, within a float.
+    x = std::isnan(x) ? r.Left : std::clamp(x, -1e7, 1e7);
     return {static_cast<float>(x), r.Top};
 }
 
@@ -452,6 +454,14 @@ TDateTime TvxMacTimeline::UnitFloor(TvxMacTimelineScale AScale, TDateTime ADate)
 }
 
 TDateTime TvxMacTimeline::NextUnit(TvxMacTimelineScale AScale, TDateTime ABoundary) {
+    // The calendar ends with 9999: a unit that would pass it ends there.
+    int y, m, d;
+    DecodeDate(ABoundary, y, m, d);
+    const int years = AScale == tlsCenturies ? 100 : AScale == tlsDecades ? 10 : 1;
+    const bool calendar = AScale == tlsMonths || AScale == tlsYears || AScale == tlsDecades ||
+                          AScale == tlsCenturies || AScale == tlsAuto;
+    if (calendar && (y < 1 || y + years > 9999) && !(AScale == tlsMonths && y >= 1 && (y < 9999 || m < 12)))
+        return std::max(ABoundary, kLastDay);
     switch (AScale) {
     case tlsMinutes: return std::round(ABoundary * 1440 + 1) / 1440;
     case tlsHours: return std::round(ABoundary * 24 + 1) / 24;

@@ -166,8 +166,8 @@ public:
     TvxRect DrawRect() const;
     TDateTime StartDate() const { return FStartDate; }
     TDateTime EndDate() const { return FEndDate; }
-    // Sets the visible span; a span under a minute or over ten thousand years is widened or cut around its
-    // centre.
+    // Sets the visible span; a span under a minute is widened around its centre, and the span is kept
+    // inside the calendar's years 1 to 9999.
     void SetSpan(TDateTime AStart, TDateTime AEnd);
     // The marker of today's line (a child the time line keeps for itself).
     TvxMacTimelineMarker* TodayMarker() const { return FToday; }

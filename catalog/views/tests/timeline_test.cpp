@@ -3,6 +3,7 @@
 // freed with their lists, clicks, drags, the wheel and the keys, and what a paint shows and tells.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -77,8 +78,29 @@ TEST_F(TimelineTest, ScrollingAndZoomingMoveTheSpanAsTheControlsSay) {
     line->SetSpan(kNoon15March2023, kNoon15March2023);
     EXPECT_NEAR(Span(), 1.0 / 1440, 1e-9);
     EXPECT_NEAR(Centre(), kNoon15March2023, 1e-9);
+    // The span stays inside the calendar, however far a date given lies, and paints there.
+    const TDateTime first = EncodeDate(1, 1, 1), last = EncodeDate(9999, 12, 31) + 1;
     for (int i = 0; i < 40; ++i) line->ZoomOut();
-    EXPECT_LE(Span(), 3652425);
+    EXPECT_NEAR(Span(), last - first, 1e-6);
+    TvxBitmap shot(400, 100);
+    struct Far {
+        TDateTime Date;
+        double Span;
+    };
+    for (const Far& f : {Far{1e300, 400}, Far{-1e300, 400}, Far{1e300, 3000}, Far{-1e300, 3000}, Far{1e300, 1e9}}) {
+        line->SetSpan(0, f.Span);
+        line->ScrollToDate(f.Date, 50);
+        EXPECT_GE(line->StartDate(), first) << f.Date << " " << f.Span;
+        EXPECT_LE(line->EndDate(), last) << f.Date << " " << f.Span;
+        line->PaintTo(shot.Canvas(), {0, 0, 400, 100});
+    }
+    // An entry dated far outside the calendar is placed far outside the control.
+    auto* far = Create<TvxMacTimelineItem>(line);
+    far->FromDate = 1e300;
+    far->ToDate = std::nan("");
+    line->AddObject(far);
+    EXPECT_GT(far->Position()->X(), 400);
+    line->PaintTo(shot.Canvas(), {0, 0, 400, 100});
 }
 
 TEST_F(TimelineTest, DatesAndOffsetsAnswerEachOther) {

@@ -269,6 +269,27 @@ TEST_F(TimelineTest, ClicksNameTheDateOrTheEntryOrMarkerUnderThePointer) {
     EXPECT_EQ(dates.size(), 1u) << "clicks on entries and markers name no date";
 }
 
+TEST_F(TimelineTest, ADoubleClickOpensAnEntryOrZoomsInWhereThePointerIs) {
+    std::vector<std::string> opened;
+    line->SetOnTimeblockDblClick([&](TObject*, TvxMacTimelineItem* i) { opened.push_back(i->Text()); });
+    TvxMacTimelineItem* a = AddItem(kNoon15March2023 + 50, kNoon15March2023 + 100, "a");
+    auto doubleClick = [&](float X, float Y) {
+        const TvxPoint p = At(X, Y);
+        scene.MouseMoveTo(p.X, p.Y);
+        scene.MouseDownAt(mbLeft, p.X, p.Y);
+        scene.MouseUpAt(mbLeft, p.X, p.Y);
+        scene.MouseDownAt(mbLeft, p.X, p.Y, TShiftState{ssDouble});
+        scene.MouseUpAt(mbLeft, p.X, p.Y);
+    };
+    doubleClick(275, a->Position()->Y() + a->Height() / 2);
+    EXPECT_EQ(opened, std::vector<std::string>{"a"});
+    EXPECT_NEAR(Span(), 400, 1e-9) << "opening an entry does not zoom";
+    doubleClick(100, 90);
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_NEAR(Span(), 200, 1e-9);
+    EXPECT_NEAR(Centre(), kNoon15March2023 - 100, 1e-6) << "centred where the pointer was";
+}
+
 TEST_F(TimelineTest, DraggingTheWheelAndTheKeysScrollAndZoom) {
     int clicks = 0;
     line->SetOnTimelineClick([&](TObject*, TDateTime) { ++clicks; });

@@ -86,6 +86,8 @@ public:
     // 0 RGB, 1 red, 2 green, 3 blue, 4 red, green and blue together.
     virtual void SetChannel(uint8_t Value);
     virtual void ClearCurves(bool Identity);
+    // Presets are not kept yet: any number leaves the curves as they are.
+    virtual void LoadPreset(int Index) { (void)Index; }
     // The RGB curve's free values.
     float X() const;
     void SetX(float Value);

@@ -4,15 +4,12 @@
 // frame and removed with Delete; it can draw its text as a vector outline with underline, strikeout and
 // outline styles.
 
+#include "controls/mac_font_style.h"
 #include "vector/controls/text_box.h"
 
 namespace zf {
 
 class TvxMacSelection;
-
-enum TvxMacFontStyleItem { mfsBold, mfsItalic, mfsUnderline, mfsStrikeout, mfsOutline };
-ZF_ENUM_NAMES(TvxMacFontStyleItem, "mfsBold", "mfsItalic", "mfsUnderline", "mfsStrikeout", "mfsOutline")
-using TvxMacFontStyle = Set<TvxMacFontStyleItem>;
 
 class TvxMacTextEditBox : public TvxTextBox {
     ZF_CLASS(TvxMacTextEditBox, TvxTextBox)

@@ -7,16 +7,13 @@
 
 #include "composer/layers/effects_settings.h"
 #include "composer/layers/layer_base.h"
+#include "controls/mac_font_style.h"
 #include "rtl/set.h"
 #include "vector/core/brush.h"
 #include "vector/core/font.h"
 #include "vector/core/path_data.h"
 
 namespace zf {
-
-enum TvxMacFontStyleItem { mfsBold, mfsItalic, mfsUnderline, mfsStrikeout, mfsOutline };
-ZF_ENUM_NAMES(TvxMacFontStyleItem, "mfsBold", "mfsItalic", "mfsUnderline", "mfsStrikeout", "mfsOutline")
-using TvxMacFontStyle = Set<TvxMacFontStyleItem>;
 
 class TvxTextLayer : public TvxLayer {
     ZF_CLASS(TvxTextLayer, TvxLayer)

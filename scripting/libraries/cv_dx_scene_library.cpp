@@ -36,6 +36,7 @@ void InitCvDXScene(TatLibrary& lib) {
     for (const char* below : {"Classes", "XOM", "dx_vxcore"}) LoadScripterLibrary(below);
     BindMenusAndMarks(lib);
     BindCatalogViews(lib);
+    BindTrackControls(lib);
     BindObjectListAndSvg(lib);
     BindLayerBrush(lib);
     BindLayerBase(lib);
@@ -44,6 +45,7 @@ void InitCvDXScene(TatLibrary& lib) {
     BindLayerList(lib);
     BindLayeredImage(lib);
     BindBrushImage(lib);
+    BindDateTimeText(lib);
     BindEventTypes(lib);
     BindSceneRoutines(lib);
     BindSceneVariables(lib);

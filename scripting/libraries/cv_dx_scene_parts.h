@@ -39,6 +39,11 @@ void BindMenusAndMarks(TatLibrary& lib);
 // The catalog item glyphs, the catalog item, its list and the catalog tree.
 void BindCatalogViews(TatLibrary& lib);
 
+// The track bars, selection, caption box, time line, expanding scroll box and the tone controls.
+void BindTrackControls(TatLibrary& lib);
+// TvxMacDateTimeText, the unit's last class.
+void BindDateTimeText(TatLibrary& lib);
+
 // The class this library bound under that name (letter case ignored).
 TatClass* SceneClass(TatLibrary& lib, const char* lowerName);
 // A new class of this library over the runtime class, below the entry that binds its parent: one of this

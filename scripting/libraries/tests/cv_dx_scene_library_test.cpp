@@ -49,8 +49,9 @@ end.)");
 }
 
 // What this library binds of the editor: 43 classes with 248 methods and 92 properties (Data of TvxSvg
-// registers nothing), 7 routines, 38 variables and 333 constants; and of the tag menus, marks and catalog
-// tree, 35 classes with 129 methods and 77 properties. Three properties more stand for the
+// registers nothing), 7 routines, 38 variables and 333 constants; of the tag menus, marks and catalog
+// tree, 35 classes with 129 methods and 77 properties; of the track bars, time line and tone controls 26
+// classes, 98 methods and 38 properties. Three properties more stand for the
 // list bases the layer lists and the undo stack do not derive from here: their Count, and the stack's
 // Strings.
 TEST_F(CvDXScene, TheLibraryRegistersItsCountsInItsOrder) {
@@ -66,19 +67,20 @@ TEST_F(CvDXScene, TheLibraryRegistersItsCountsInItsOrder) {
     }
     std::map<script::TBindingKind, int> scope;
     lib->ForEachBinding([&](const script::TBinding& b) { ++scope[b.Kind]; });
-    EXPECT_EQ(scope[script::TBindingKind::Class], 43 + 35);
-    EXPECT_EQ(methods, 248 + 129);
-    EXPECT_EQ(properties, 92 + 77 + 3);
+    EXPECT_EQ(scope[script::TBindingKind::Class], 43 + 35 + 26);
+    EXPECT_EQ(methods, 248 + 129 + 98);
+    EXPECT_EQ(properties, 92 + 77 + 38 + 3);
     EXPECT_EQ(scope[script::TBindingKind::Routine], 7);
     EXPECT_EQ(scope[script::TBindingKind::Variable], 38);
     EXPECT_EQ(scope[script::TBindingKind::Constant], 333);
     EXPECT_GT(events, 0);
-    ASSERT_EQ(names.size(), 43u + 35u);
+    ASSERT_EQ(names.size(), 43u + 35u + 26u);
     const std::vector<std::string> landmarks = {"TTagMenuItem", "TvxMacPath", "TvxCounterItems", "TvxCatalogTree",
+                                                "TvxRedTrackBar", "TvxMacTimeline", "TvxMacValueLabel",
                                                 "TvxObjectList", "TvxSvg", "TvxLayerBrush", "TvxLayerBrushItems",
                                                 "TvxLayer", "TvxBaseLayers", "TvxLayerFX", "TvxVectorLayer",
                                                 "TvxLayers", "TvxLayeredImage", "TcvMacPathPoint",
-                                                "TvxMacBrushImageViewer"};
+                                                "TvxMacBrushImageViewer", "TvxMacDateTimeText"};
     size_t at = 0;
     for (const std::string& name : names)
         if (at < landmarks.size() && name == landmarks[at]) ++at;

@@ -34,6 +34,10 @@ void InitCvDXScene(TatLibrary& lib) {
     // The kit's, the run time's and the data objects' classes are the ancestors of the unit's.
     RegisterRuntimeLibraries();
     for (const char* below : {"Classes", "XOM", "dx_vxcore"}) LoadScripterLibrary(below);
+    BindMacButtonsAndMenus(lib);
+    BindMacListBox(lib);
+    BindProgressAndSuggestions(lib);
+    BindToolBarsAndCallouts(lib);
     BindObjectListAndSvg(lib);
     BindLayerBrush(lib);
     BindLayerBase(lib);
@@ -42,6 +46,7 @@ void InitCvDXScene(TatLibrary& lib) {
     BindLayerList(lib);
     BindLayeredImage(lib);
     BindBrushImage(lib);
+    BindMacControlEvents(lib);
     BindEventTypes(lib);
     BindSceneRoutines(lib);
     BindSceneVariables(lib);

@@ -51,7 +51,8 @@ end.)");
 // What this library binds of the editor: 43 classes with 248 methods and 92 properties (Data of TvxSvg
 // registers nothing), 7 routines, 38 variables and 333 constants. Three properties more stand for the
 // list bases the layer lists and the undo stack do not derive from here: their Count, and the stack's
-// Strings.
+// Strings. The control set's buttons, menus, list box, progress, search, tool bar and call-out classes
+// add 52 classes with 246 methods and 68 properties (Data of TvxMacButton registers nothing).
 TEST_F(CvDXScene, TheLibraryRegistersItsCountsInItsOrder) {
     RegisterProgramLibraries();
     const TatLibrary* lib = LoadScripterLibrary("cvDXscene");
@@ -65,15 +66,16 @@ TEST_F(CvDXScene, TheLibraryRegistersItsCountsInItsOrder) {
     }
     std::map<script::TBindingKind, int> scope;
     lib->ForEachBinding([&](const script::TBinding& b) { ++scope[b.Kind]; });
-    EXPECT_EQ(scope[script::TBindingKind::Class], 43);
-    EXPECT_EQ(methods, 248);
-    EXPECT_EQ(properties, 92 + 3);
+    EXPECT_EQ(scope[script::TBindingKind::Class], 43 + 52);
+    EXPECT_EQ(methods, 248 + 246);
+    EXPECT_EQ(properties, 92 + 3 + 68);
     EXPECT_EQ(scope[script::TBindingKind::Routine], 7);
     EXPECT_EQ(scope[script::TBindingKind::Variable], 38);
     EXPECT_EQ(scope[script::TBindingKind::Constant], 333);
     EXPECT_GT(events, 0);
-    ASSERT_EQ(names.size(), 43u);
-    const std::vector<std::string> landmarks = {"TvxObjectList", "TvxSvg", "TvxLayerBrush", "TvxLayerBrushItems",
+    ASSERT_EQ(names.size(), 43u + 52u);
+    const std::vector<std::string> landmarks = {"TvxBitmapSettings", "TvxMacListBox", "TvxMacProgressItems",
+                                                "TvxFontBox", "TvxObjectList", "TvxSvg", "TvxLayerBrush", "TvxLayerBrushItems",
                                                 "TvxLayer", "TvxBaseLayers", "TvxLayerFX", "TvxVectorLayer",
                                                 "TvxLayers", "TvxLayeredImage", "TcvMacPathPoint",
                                                 "TvxMacBrushImageViewer"};

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "controls/callout_panel.h"
+#include "controls/clear_text_box.h"
+#include "controls/mac_list_box.h"
+#include "controls/menu_items.h"
 #include "controls/font_box.h"
 #include "controls/popup_button.h"
 #include "controls/popup_menu.h"
@@ -209,6 +212,63 @@ end.)");
     ASSERT_EQ(list->SuggestionCount(), 4);
     EXPECT_EQ(lines, (std::vector<std::string>{"no empty suggestion", "no group by an empty title", "b.txt", "Files",
                                                "Tags", list->Suggestions(2), "2", "2", "TRUE", "TRUE", "FALSE"}));
+}
+
+// The event types of the control set: each routine gets the event's arguments, and what it leaves in a var
+// parameter is the answer the control sees.
+TEST_F(CvDXSceneMacControls, EventRoutinesGetTheArgumentsAndAnswerThroughVarParameters) {
+    auto* menu = Create<TvxMacPopupMenu>(root);
+    auto* memo = AddShared<TvxMacMemo>("Memo", 10, 10, 150, 60);
+    auto* box = AddShared<TvxMacSuggestionTextBox>("Box", 10, 80, 150, 22);
+    auto* callout = AddShared<TvxMacCallOut>("Callout", 10, 110, 200, 120);
+    auto* list = AddShared<TvxMacListBox>("List", 220, 10, 150, 200);
+    Share("Menu", menu);
+    TvxMacMenuItem* entry = menu->MenuItems()->AddSubmenu("Recent");
+    TvxMacListBoxItem* first = list->AddItem("first");
+    TvxMacListBoxItem* second = list->AddItem("second");
+    auto lines = RunScriptLines(s, R"(uses SysUtils, cvDXscene;
+procedure ItemClicked(Sender: TObject; Item: TvxMacMenuItem); begin WriteLn('item ' + Item.Caption); end;
+procedure SubItemClicked(Sender: TObject; Item: TvxMacMenuItem; var Handled: Boolean);
+begin WriteLn('sub ' + Item.Caption); Handled := True; end;
+procedure Faded(Sender: TObject; Opacity: Double); begin WriteLn('opacity ' + Sender.ClassName); end;
+procedure Chosen(Sender: TObject; Item: TObject; var Text: string); begin WriteLn('chosen ' + Text); Text := Text + '!'; end;
+procedure Moving(Sender: TObject; var X, Y: Double); begin X := 5; Y := Y + 1; end;
+procedure Dragged(Source, Dest: TvxMacListBoxItem; Allow: Boolean);
+begin WriteLn('drag ' + Source.Text + ' ' + Dest.Text + ' ' + BoolToStr(Allow, True)); end;
+begin
+  Menu.OnClickItem := 'ItemClicked'; Menu.OnClickSubItem := 'SubItemClicked';
+  Memo.OnOpacityChange := 'Faded'; Box.OnSuggestionClicked := 'Chosen';
+  Callout.OnMoving := 'Moving'; List.OnDragChange := 'Dragged';
+end.)");
+    EXPECT_TRUE(lines.empty());
+    std::vector<std::string> fired;
+    s.OnWriteLn = [&](const std::string& line) { fired.push_back(line); };
+    menu->DoClickItem(menu, entry);
+    EXPECT_TRUE(menu->DoClickSubItem(menu, entry));
+    memo->DoOpacityChange();
+    std::string text = "apple";
+    box->OnSuggestionClicked()(box, nullptr, text);
+    float x = 1, y = 2;
+    callout->OnMoving()(callout, x, y);
+    list->OnDragChange()(first, second, true);
+    EXPECT_EQ(fired, (std::vector<std::string>{"item Recent", "sub Recent", "opacity TvxMacMemo", "chosen apple",
+                                               "drag first second True"}));
+    EXPECT_EQ(text, "apple!");
+    EXPECT_FLOAT_EQ(x, 5);
+    EXPECT_FLOAT_EQ(y, 3);
+}
+
+TEST_F(CvDXSceneMacControls, ConstructorsReachedThroughADescendantMakeTheDescendant) {
+    auto lines = RunScriptLines(s, R"(uses cvDXscene;
+var O: TObject;
+begin
+  O := TvxMacSearchSuggestions.Create(nil); WriteLn(O.ClassName); O.Destroy;
+  O := TvxMacProgressBox.Create(nil); WriteLn(O.ClassName); O.Destroy;
+  O := TvxMacProgressItem.Create(nil); WriteLn(O.ClassName); O.Destroy;
+  O := TvxMessageCallout.Create(nil); WriteLn(O.ClassName); O.Destroy;
+end.)");
+    EXPECT_EQ(lines, (std::vector<std::string>{"TvxMacSearchSuggestions", "TvxMacProgressBox", "TvxMacProgressItem",
+                                               "TvxMessageCallout"}));
 }
 
 } // namespace

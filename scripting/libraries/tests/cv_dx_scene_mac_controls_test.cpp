@@ -22,8 +22,11 @@
 #include "controls/string_list_box.h"
 #include "controls/suggestion_text_box.h"
 #include "controls/unit_services.h"
+#include "scripting/libraries/program_libraries.h"
 #include "vector/controls/list_box.h"
+#include "platform/script/library.h"
 #include "platform/script/scripter.h"
+#include "rtl/string_utils.h"
 #include "scripting/libraries/tests/script_lines.h"
 #include "vector/controls/tests/controls_fixture.h"
 
@@ -260,15 +263,43 @@ end.)");
 
 TEST_F(CvDXSceneMacControls, ConstructorsReachedThroughADescendantMakeTheDescendant) {
     auto lines = RunScriptLines(s, R"(uses cvDXscene;
-var O: TObject;
+var O: TObject; B: TvxMacButton;
 begin
   O := TvxMacSearchSuggestions.Create(nil); WriteLn(O.ClassName); O.Destroy;
   O := TvxMacProgressBox.Create(nil); WriteLn(O.ClassName); O.Destroy;
   O := TvxMacProgressItem.Create(nil); WriteLn(O.ClassName); O.Destroy;
   O := TvxMessageCallout.Create(nil); WriteLn(O.ClassName); O.Destroy;
+  // The button's Data is still its path's.
+  B := TvxMacButton.Create(nil); WriteLn(B.ClassName + ' ' + B.Data.ClassName); B.Free;
 end.)");
     EXPECT_EQ(lines, (std::vector<std::string>{"TvxMacSearchSuggestions", "TvxMacProgressBox", "TvxMacProgressItem",
-                                               "TvxMessageCallout"}));
+                                               "TvxMessageCallout", "TvxMacButton TvxPathData"}));
+}
+
+// Drawing and layout members a script calls on a control that is in no scene: they draw nothing and leave
+// the control whole.
+TEST_F(CvDXSceneMacControls, PaintAndRealignOffTheSceneLeaveTheControlsWhole) {
+    const char* names[] = {"TvxMacLabel", "TvxMacScrollLabel", "TvxMacStringListBoxItem", "TvxMacStringListBox",
+                           "TvxMacComboTextBox", "TvxMacListBoxItem", "TvxMacScrollBox", "TvxMacListBox",
+                           "TvxMacProgressItem", "TvxMacProgressListBox", "TvxMacRoundTextClear", "TvxMacToolBar",
+                           "TvxMacToolDivider", "TvxMacToolButton", "TvxMacSearchText", "TvxMacPageNavigator",
+                           "TvxMacPanel", "TvxCalloutPopup", "TvxMessageCallout", "TvxMacCalloutFrame",
+                           "TvxVisualFeedbackLayout", "TvxPopupTextBox"};
+    RegisterProgramLibraries();
+    const TatLibrary* lib = LoadScripterLibrary("cvDXscene");
+    ASSERT_NE(lib, nullptr);
+    for (const char* name : names) {
+        const TatClass* cls = lib->FindClass(LowerCase(name));
+        ASSERT_NE(cls, nullptr) << name;
+        Owned<TObject> control(CreateInstance(cls->RtlClass(), nullptr));
+        TatPascalScripter one;
+        one.AddVariable("C", [&] { return VarFromObject(control.get()); }, nullptr);
+        std::string calls;
+        for (const char* member : {"Paint", "Realign"})
+            if (cls->FindMethod(LowerCase(member))) calls += std::string("C.") + member + "; ";
+        EXPECT_EQ(RunScriptLines(one, "uses cvDXscene; begin " + calls + "WriteLn(C.ClassName); end."),
+                  std::vector<std::string>{name});
+    }
 }
 
 } // namespace

@@ -175,8 +175,8 @@ void BindSmallControls(TatLibrary& lib) {
     MainOnly(BindDestroy(font));
     SceneMethod<&B::Click>(font, "Click");
     SceneKeyMethod<B, &B::KeyDown>(font, "KeyDown");
-    // The fonts last chosen: the box's own list, which scripts read and do not replace.
-    SceneProperty<&B::LastUsed>(font, "LastUsed");
+    // The fonts last chosen, as the number that stands for the box's own list (a checked object handle).
+    SceneProp<B>(font, "LastUsed", [](B* b) { return ObjectHandle(b->LastUsed()); });
 }
 
 } // namespace

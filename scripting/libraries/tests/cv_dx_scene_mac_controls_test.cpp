@@ -59,6 +59,7 @@ TEST_F(CvDXSceneMacControls, KeyMembersPassTheFirstCharacterAndGiveBackOnlyTheKe
     auto* box = AddShared<TvxMacSuggestionTextBox>("Box", 10, 10, 150, 22);
     auto* twin = Add<TvxMacSuggestionTextBox>(10, 40, 150, 22);
     AddShared<TvxMacSuggestionRoundTextBox>("Round", 10, 70, 150, 22);
+    auto* font = AddShared<TvxFontBox>("Font", 200, 10, 150, 22);
     AddShared<TvxMacSearchText>("Search", 10, 100, 150, 22);
     auto* searchTwin = Add<TvxMacSearchText>(10, 130, 150, 22);
     auto lines = RunScriptLines(s, R"(uses cvDXscene;
@@ -73,6 +74,7 @@ begin
   Search.Text := 'moon';
   K := 13; C := 'x'; Search.KeyUp(K, C, 0); WriteLn(K); WriteLn(C);
   K := 27; Search.KeyUp(K, 'y', 0); WriteLn(K);
+  K := 40; Font.KeyDown(K, C, 0); WriteLn(Font.ItemIndex); WriteLn(Font.LastUsed);
 end.)");
     uint16_t key = 0;
     char32_t ch = U'a';
@@ -91,8 +93,11 @@ end.)");
     ch = U'y';
     searchTwin->KeyUp(key, ch, {});
     EXPECT_EQ(typedText, "a");
+    // The font box moves down its list; its list of fonts last used comes as the number of its handle.
+    const std::string fontIndex = std::to_string(font->ItemIndex());
+    const std::string fontList = std::to_string(ObjectHandle(font->LastUsed()));
     EXPECT_EQ(lines, (std::vector<std::string>{typedKey, "ab", typedText, backKey, backText, "z", "search [] [moon]",
-                                               returnKey, "x", std::to_string(key)}));
+                                               returnKey, "x", std::to_string(key), fontIndex, fontList}));
 
     // A constant key code: the member runs, then the write-back fails at argument 0.
     const std::string error = ScriptLinesError(s, "uses cvDXscene; var C: string; begin C := 'q'; Box.KeyDown(0, C, 0); end.");

@@ -108,6 +108,8 @@ public:
     void SetFontShadowPos(TvxPosition* Value);
     bool IsChecked() const { return FIsChecked; }
     bool IsSelected() const { return FIsSelected; }
+    // The flag alone: the list's selection and the row's look stay as they are.
+    void SetIsSelectedFlag(bool Value) { FIsSelected = Value; }
     TvxMacListBoxItemStyle ItemStyle() const { return FItemStyle; }
     void SetItemStyle(TvxMacListBoxItemStyle Value);
     bool ShowHover() const { return FShowHover; }

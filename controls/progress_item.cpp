@@ -36,6 +36,7 @@ ZF_PUBLISHED(TvxMacProgressItem) {
     c.Property("OnPause", &C::OnPause, &C::SetOnPause);
     c.Property("OnStart", &C::OnStart, &C::SetOnStart);
 }
+ZF_IMPLEMENT_CLASS(TvxMacProgressItems)
 ZF_IMPLEMENT_CLASS(TvxMacProgressBox)
 
 namespace {

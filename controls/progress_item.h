@@ -106,6 +106,11 @@ private:
 
 using TvxItemEvent = std::function<void(TObject* Sender)>;
 
+// A list of progress rows: a selection list of the set (its rows are not owned).
+class TvxMacProgressItems : public TvxMacListBoxItems {
+    ZF_CLASS(TvxMacProgressItems, TvxMacListBoxItems)
+};
+
 class TvxMacProgressBox : public TvxMacListBox {
     ZF_CLASS(TvxMacProgressBox, TvxMacListBox)
 public:

@@ -12,6 +12,7 @@
 #include "platform/script/runtime_library_kit.h"
 #include "platform/script/script_errors.h"
 #include "rtl/exceptions.h"
+#include "rtl/lists.h"
 #include "rtl/memory_stream.h"
 #include "rtl/object.h"
 #include "rtl/string_list.h"
@@ -283,6 +284,12 @@ void InitClassesLibrary(TatLibrary& lib) {
     lib.BindConstant("soCurrent", 1);
     lib.BindConstant("soEnd", 2);
     ms->BindMethod("Clear", 0, false, [](VM& vm) { static_cast<TMemoryStream*>(vm.MachineInstance())->Clear(); });
+
+    // The pointer list the program's typed lists stand on: a script makes one (of the class it names) and
+    // reads its length; the items are reached through the typed list's own members.
+    TatClass* list = lib.BindClass("TList", nullptr, TList::StaticClass());
+    list->DefineConstructor("Create", 0, [](VM& vm) { vm.SetResult(VarFromObject(CreateInstance(vm.MachineClass()->RtlClass()))); });
+    list->BindProperty("Count", [](TObject* o) { return Variant(static_cast<TList*>(o)->Count()); }, nullptr);
 }
 
 } // namespace zf

@@ -36,6 +36,10 @@ void InitCvDXScene(TatLibrary& lib) {
     for (const char* below : {"Classes", "XOM", "dx_vxcore"}) LoadScripterLibrary(below);
     BindMenusAndMarks(lib);
     BindCatalogViews(lib);
+    BindMacButtonsAndMenus(lib);
+    BindMacListBox(lib);
+    BindProgressAndSuggestions(lib);
+    BindToolBarsAndCallouts(lib);
     BindTrackControls(lib);
     BindObjectListAndSvg(lib);
     BindLayerBrush(lib);
@@ -46,6 +50,7 @@ void InitCvDXScene(TatLibrary& lib) {
     BindLayeredImage(lib);
     BindBrushImage(lib);
     BindDateTimeText(lib);
+    BindMacControlEvents(lib);
     BindEventTypes(lib);
     BindSceneRoutines(lib);
     BindSceneVariables(lib);

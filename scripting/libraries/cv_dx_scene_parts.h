@@ -43,6 +43,18 @@ void BindCatalogViews(TatLibrary& lib);
 void BindTrackControls(TatLibrary& lib);
 // TvxMacDateTimeText, the unit's last class.
 void BindDateTimeText(TatLibrary& lib);
+// The control set's bitmap settings, buttons, labels, string lists, popups, menus and small editors.
+void BindMacButtonsAndMenus(TatLibrary& lib);
+// The control set's list box, its rows, the list of rows and the scroll box.
+void BindMacListBox(TatLibrary& lib);
+// Progress rows, boxes and list, the text box, the popup of rows, the information button and the
+// suggestion and clear text boxes.
+void BindProgressAndSuggestions(TatLibrary& lib);
+// The tool bar, search box and suggestions, page navigator, panels, call-outs, feedback layout, popup text
+// box, badge and font box.
+void BindToolBarsAndCallouts(TatLibrary& lib);
+// The event types of the control set's menus, list box, editors, search boxes and call-outs.
+void BindMacControlEvents(TatLibrary& lib);
 
 // The class this library bound under that name (letter case ignored).
 TatClass* SceneClass(TatLibrary& lib, const char* lowerName);

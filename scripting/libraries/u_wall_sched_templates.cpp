@@ -6,6 +6,7 @@
 #include "effects/overlays/watermark.h"
 #include "imaging/bitmap32.h"
 #include "imaging/bitmap_graphic.h"
+#include "model/html_resources.h"
 #include "model/image_item.h"
 #include "model/iptc_tags.h"
 #include "model/resize_settings.h"

@@ -53,7 +53,8 @@ end.)");
 // tree, 35 classes with 129 methods and 77 properties; of the track bars, time line and tone controls 26
 // classes, 98 methods and 38 properties. Three properties more stand for the
 // list bases the layer lists and the undo stack do not derive from here: their Count, and the stack's
-// Strings.
+// Strings. The control set's buttons, menus, list box, progress, search, tool bar and call-out classes
+// add 52 classes with 246 methods and 68 properties (Data of TvxMacButton registers nothing).
 TEST_F(CvDXScene, TheLibraryRegistersItsCountsInItsOrder) {
     RegisterProgramLibraries();
     const TatLibrary* lib = LoadScripterLibrary("cvDXscene");
@@ -67,16 +68,17 @@ TEST_F(CvDXScene, TheLibraryRegistersItsCountsInItsOrder) {
     }
     std::map<script::TBindingKind, int> scope;
     lib->ForEachBinding([&](const script::TBinding& b) { ++scope[b.Kind]; });
-    EXPECT_EQ(scope[script::TBindingKind::Class], 43 + 35 + 26);
-    EXPECT_EQ(methods, 248 + 129 + 98);
-    EXPECT_EQ(properties, 92 + 77 + 38 + 3);
+    EXPECT_EQ(scope[script::TBindingKind::Class], 43 + 35 + 52 + 26);
+    EXPECT_EQ(methods, 248 + 129 + 246 + 98);
+    EXPECT_EQ(properties, 92 + 77 + 68 + 38 + 3);
     EXPECT_EQ(scope[script::TBindingKind::Routine], 7);
     EXPECT_EQ(scope[script::TBindingKind::Variable], 38);
     EXPECT_EQ(scope[script::TBindingKind::Constant], 333);
     EXPECT_GT(events, 0);
-    ASSERT_EQ(names.size(), 43u + 35u + 26u);
+    ASSERT_EQ(names.size(), 43u + 35u + 52u + 26u);
     const std::vector<std::string> landmarks = {"TTagMenuItem", "TvxMacPath", "TvxCounterItems", "TvxCatalogTree",
-                                                "TvxRedTrackBar", "TvxMacTimeline", "TvxMacValueLabel",
+                                                "TvxBitmapSettings", "TvxMacListBox", "TvxMacProgressItems",
+                                                "TvxFontBox", "TvxRedTrackBar", "TvxMacTimeline", "TvxMacValueLabel",
                                                 "TvxObjectList", "TvxSvg", "TvxLayerBrush", "TvxLayerBrushItems",
                                                 "TvxLayer", "TvxBaseLayers", "TvxLayerFX", "TvxVectorLayer",
                                                 "TvxLayers", "TvxLayeredImage", "TcvMacPathPoint",

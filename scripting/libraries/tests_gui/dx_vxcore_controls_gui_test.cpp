@@ -3,18 +3,15 @@
 // handler wrote.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/script/scripter.h"
-#include "rtl/file_stream.h"
 #include "scripting/libraries/program_libraries.h"
+#include "scripting/libraries/tests_gui/script_form_gui.h"
 #include "testkit/run_tool.h"
 #include "vector/controls/buttons.h"
 #include "vector/controls/controls_start.h"
 #include "vector/scene/scene_host.h"
-#include "vector/scene/tests_gui/scene_host_gui_support.h"
 
 namespace zf {
 namespace {
@@ -38,54 +35,29 @@ begin
   F.Show;
 end.)";
 
-// The screen's pixels of the rectangle, through a program no one here wrote.
-Owned<TvxBitmap> Screen(int left, int top, int width, int height) {
-    const std::string file = (std::filesystem::temp_directory_path() / "zf_dx_vxcore_controls_gui.png").string();
-    testkit::MustRunTool("import -window root -crop " + std::to_string(width) + "x" + std::to_string(height) + "+" +
-                         std::to_string(left) + "+" + std::to_string(top) + " +repage png32:" + file);
-    auto shown = MakeOwned<TvxBitmap>();
-    {
-        TFileStream in(file, fmOpenRead);
-        shown->LoadBmpFromStream(&in);
-    }
-    std::filesystem::remove(file);
-    return shown;
-}
-
 TEST(DxVxcoreControlsOnScreen, AnXdotoolClickRunsTheButtonsScriptHandler) {
     StartSceneGui();
     VxControlsKitInit();
     RegisterProgramLibraries();
     testkit::RunTool("xdotool mousemove 0 0");
-    TatPascalScripter s;
-    std::vector<std::string> lines;
-    s.OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
-    s.SetSourceCode(kForm);
-    s.Execute();
-    Pump(500);
-
-    auto* scene = dynamic_cast<TvxCustomScene*>(VarToObject(s.ExecuteSubroutine("TheScene")));
-    auto* button = dynamic_cast<TvxButton*>(VarToObject(s.ExecuteSubroutine("TheButton")));
+    TScriptedForm form(kForm);
+    auto* scene = form.Object<TvxCustomScene>("TheScene");
+    auto* button = form.Object<TvxButton>("TheButton");
     ASSERT_NE(scene, nullptr);
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(scene->HandleAllocated()) << "the script's form shows the scene";
     const TvxPoint topLeft = scene->LocalToScreen(button->LocalToAbsolute({0, 0}));
     const int left = int(topLeft.X), top = int(topLeft.Y);
-    Owned<TvxBitmap> before = Screen(left, top, 120, 32);
+    Owned<TvxBitmap> before = ScreenPixels(left, top, 120, 32);
 
-    testkit::MustRunTool("xdotool mousemove " + std::to_string(left + 60) + " " + std::to_string(top + 16) +
-                         " click 1");
-    EXPECT_TRUE(PumpUntil([&] { return !lines.empty(); }));
-    Pump(300);
-    EXPECT_EQ(lines, std::vector<std::string>{"clicked TvxButton"});
+    EXPECT_TRUE(ClickScreenAt(form, left + 60, top + 16));
+    EXPECT_EQ(form.Lines, std::vector<std::string>{"clicked TvxButton"});
     EXPECT_EQ(button->Text(), "Done!");
 
     // The new caption reaches the screen: the button's pixels change.
-    testkit::RunTool("xdotool mousemove 0 0");
-    Pump(600);
-    Owned<TvxBitmap> after = Screen(left, top, 120, 32);
+    Owned<TvxBitmap> after = SettledScreenPixels(left, top, 120, 32);
     EXPECT_GT(CompareBitmaps(before.get(), after.get()).Pixels, 20);
-    s.ExecuteSubroutine("TearDown");
+    form.Script.ExecuteSubroutine("TearDown");
     Pump(20);
 }
 

@@ -34,6 +34,9 @@ void InitCvDXScene(TatLibrary& lib) {
     // The kit's, the run time's and the data objects' classes are the ancestors of the unit's.
     RegisterRuntimeLibraries();
     for (const char* below : {"Classes", "XOM", "dx_vxcore"}) LoadScripterLibrary(below);
+    BindTokenEditorAndSelector(lib);
+    BindSmallEditorsAndSlides(lib);
+    BindColourControls(lib);
     BindObjectListAndSvg(lib);
     BindLayerBrush(lib);
     BindLayerBase(lib);
@@ -43,6 +46,9 @@ void InitCvDXScene(TatLibrary& lib) {
     BindLayeredImage(lib);
     BindBrushImage(lib);
     BindEventTypes(lib);
+    BindTokenEditorEvents(lib);
+    BindSlideShowEvents(lib);
+    BindColourControlEvents(lib);
     BindSceneRoutines(lib);
     BindSceneVariables(lib);
     BindSceneConstants(lib);

@@ -51,7 +51,8 @@ end.)");
 // What this library binds of the editor: 43 classes with 248 methods and 92 properties (Data of TvxSvg
 // registers nothing), 7 routines, 38 variables and 333 constants. Three properties more stand for the
 // list bases the layer lists and the undo stack do not derive from here: their Count, and the stack's
-// Strings.
+// Strings. The token editor, the small editors and the colour controls add 31 classes with 112 methods
+// and 46 properties.
 TEST_F(CvDXScene, TheLibraryRegistersItsCountsInItsOrder) {
     RegisterProgramLibraries();
     const TatLibrary* lib = LoadScripterLibrary("cvDXscene");
@@ -65,15 +66,17 @@ TEST_F(CvDXScene, TheLibraryRegistersItsCountsInItsOrder) {
     }
     std::map<script::TBindingKind, int> scope;
     lib->ForEachBinding([&](const script::TBinding& b) { ++scope[b.Kind]; });
-    EXPECT_EQ(scope[script::TBindingKind::Class], 43);
-    EXPECT_EQ(methods, 248);
-    EXPECT_EQ(properties, 92 + 3);
+    EXPECT_EQ(scope[script::TBindingKind::Class], 43 + 31);
+    EXPECT_EQ(methods, 248 + 112);
+    EXPECT_EQ(properties, 92 + 3 + 46);
     EXPECT_EQ(scope[script::TBindingKind::Routine], 7);
     EXPECT_EQ(scope[script::TBindingKind::Variable], 38);
     EXPECT_EQ(scope[script::TBindingKind::Constant], 333);
     EXPECT_GT(events, 0);
-    ASSERT_EQ(names.size(), 43u);
-    const std::vector<std::string> landmarks = {"TvxObjectList", "TvxSvg", "TvxLayerBrush", "TvxLayerBrushItems",
+    ASSERT_EQ(names.size(), 43u + 31u);
+    const std::vector<std::string> landmarks = {"TcvArrayObject", "TvxMacItemSelector", "TvxUpDown", "TvxSlideShow",
+                                                "TvxYinYang", "TvxMacPaletteItem", "TvxComboGradientBox",
+                                                "TvxObjectList", "TvxSvg", "TvxLayerBrush", "TvxLayerBrushItems",
                                                 "TvxLayer", "TvxBaseLayers", "TvxLayerFX", "TvxVectorLayer",
                                                 "TvxLayers", "TvxLayeredImage", "TcvMacPathPoint",
                                                 "TvxMacBrushImageViewer"};

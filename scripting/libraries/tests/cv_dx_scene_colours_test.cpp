@@ -16,6 +16,7 @@
 #include "colour/palette_control.h"
 #include "scripting/libraries/tests/cv_dx_scene_controls_fixture.h"
 #include "scripting/libraries/tests/script_lines.h"
+#include "rtl/string_list.h"
 #include "testkit/temp_dir.h"
 #include "vector/core/color_text.h"
 
@@ -124,6 +125,28 @@ end.)");
     EXPECT_EQ(lines, (std::vector<std::string>{"FALSE", text(centre.X) + " " + text(centre.Y), "TRUE", dial->Color(),
                                                "TvxMacColorWheel"}));
     EXPECT_EQ(dial->Wheel(), dial->Wheel());
+}
+
+TEST_F(CvDXSceneColours, ColourClicksReachTheScriptsRoutines) {
+    auto* map = Add<TvxMacColorMap>(0, 0, 180, 120);
+    auto* dial = Add<TvxMacColorDial>(200, 0, 180, 180);
+    auto heard = MakeOwned<TStringList>();
+    TatPascalScripter s;
+    See(s, "M", map);
+    See(s, "D", dial);
+    See(s, "Heard", heard.get());
+    RunScriptLines(s, R"(uses cvDXscene;
+procedure Picked(Sender: TObject; AColor: string);
+begin Heard.Add(Sender.ClassName + ' ' + AColor); end;
+begin
+  M.OnClick := 'Picked'; D.OnColorClick := 'Picked';
+end.)");
+    // A real click on the map, through the scene.
+    Click(map);
+    dial->DoColorClick("#FF00FF00");
+    ASSERT_EQ(heard->Count(), 2);
+    EXPECT_EQ(heard->Strings(0), "TvxMacColorMap " + vxColorToStr(map->ColorAtPoint(90, 60)));
+    EXPECT_EQ(heard->Strings(1), "TvxMacColorDial #FF00FF00");
 }
 
 TEST_F(CvDXSceneColours, GradientPresetsGoToTheFileTheScriptNames) {

@@ -8,8 +8,11 @@
 
 #include "catalog/views/slide_show.h"
 #include "catalog/views/time_text_box.h"
+#include "controls/drop_target.h"
+#include "controls/mac_path.h"
 #include "controls/number_combo_box.h"
 #include "controls/small_shapes.h"
+#include "controls/up_down.h"
 #include "scripting/libraries/tests/cv_dx_scene_controls_fixture.h"
 #include "scripting/libraries/tests/script_lines.h"
 #include "vector/controls/combo_box.h"
@@ -117,6 +120,23 @@ end.)");
     EXPECT_TRUE(show->Running());
     EXPECT_EQ(show->ActiveSlide(), show->Slide2());
     EXPECT_FALSE(show->Slide1()->Visible());
+}
+
+TEST_F(CvDXSceneSmallEditors, ArrowsFollowTheirSizeAndADropTargetStartsWithoutATarget) {
+    auto* arrows = Add<TvxUpDown>(0, 0, 14, 20);
+    auto* target = Create<TvxMacDropTarget>(root);
+    root->AddObject(target);
+    TatPascalScripter s;
+    See(s, "A", arrows);
+    See(s, "T", target);
+    auto lines = RunScriptLines(s, R"(uses cvDXscene;
+begin
+  A.Height := 36; A.Realign;
+  WriteLn(T.TargetObject = nil);
+end.)");
+    EXPECT_EQ(lines, std::vector<std::string>{"TRUE"});
+    EXPECT_FLOAT_EQ(arrows->UpArrow()->Height(), 18);
+    EXPECT_FLOAT_EQ(arrows->DownArrow()->Height(), 18);
 }
 
 TEST_F(CvDXSceneSmallEditors, TheTimeBoxKeepsTheTimeOfDay) {

@@ -21,6 +21,9 @@ public:
     // Where the map drew the marker; set by the map.
     const TvxRect& Rect() const { return FRect; }
     void SetRect(const TvxRect& value) { FRect = value; }
+    // A number the marker's user keeps with it; nothing here reads it, and it is not stored.
+    int32_t Tag() const { return FTag; }
+    void SetTag(int32_t value) { FTag = value; }
 
     TvxColor ColorRec() const { return FColor; }
     // "#AARRGGBB".
@@ -31,6 +34,7 @@ public:
 private:
     uint32_t FColor = 0xFFFFFFFF;
     TvxRect FRect;
+    int32_t FTag = 0;
 };
 
 class TvxColorMarkers : public TXOMClass {

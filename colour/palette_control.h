@@ -45,6 +45,9 @@ public:
     void SetAutoCorners(bool Value) { FAutoCorners = Value; }
     const TNotifyEvent& OnChange() const { return FOnChange; }
     void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
+    // An object the card's user links with it; not owned, not stored.
+    TObject* LinkedObject() const { return FLinkedObject; }
+    void SetLinkedObject(TObject* Value) { FLinkedObject = Value; }
 
     // The angle the palette's layout gave the card.
     float RestAngle() const { return FRestAngle; }
@@ -67,6 +70,7 @@ private:
     bool FAutoCorners = true;
     TNotifyEvent FOnChange;
     float FRestAngle = 0;
+    TObject* FLinkedObject = nullptr;
 };
 
 class TvxMacPalette : public TvxLayout {

@@ -354,19 +354,7 @@ void TvxMacDateTimeText::FieldChanged(TObject* Sender) {
 TvxDateTextBox::TvxDateTextBox(TComponent* AOwner) : TvxLayout(AOwner) {}
 
 TvxSpinnerEdit* TvxDateTextBox::AddField(float Width, float Min, float Max) {
-    auto* field = Create<TvxSpinnerEdit>(this);
-    field->SetAlign(vaLeft);
-    field->SetWidth(Width);
-    field->SetMin(Min);
-    field->SetMax(Max);
-    field->SetDisableFocusEffect(true);
-    field->SetStored(false);
-    field->SetLocked(true);
-    field->SetFont(FFont);
-    // On commit, not per keystroke: padding while typing would keep a year from being typed.
-    field->SetOnChange([this](TObject* Sender) { FieldChanged(Sender); });
-    AddObject(field);
-    return field;
+    return AddSpinnerField(this, FFont, Width, Min, Max, [this](TObject* Sender) { FieldChanged(Sender); });
 }
 
 void TvxDateTextBox::AfterConstruction() {
@@ -374,14 +362,7 @@ void TvxDateTextBox::AfterConstruction() {
     SetHeight(22);
     SetWidth(120);
     FFont = Create<TvxFont>();
-    FFrame = Create<TvxRectangle>(this);
-    FFrame->Fill()->SetStyle(vxBrushNone);
-    FFrame->Stroke()->SetStyle(vxBrushSolid);
-    FFrame->SetStrokeThickness(1);
-    FFrame->SetAlign(vaClient);
-    FFrame->SetStored(false);
-    FFrame->SetLocked(true);
-    AddObject(FFrame);
+    FFrame = AddFieldFrame(this);
     FDay = AddField(30, 1, 31);
     FMonth = AddField(30, 1, 12);
     FYear = AddField(60, -9999, 9999);

@@ -6,6 +6,9 @@
 #include "rtl/float_text.h"
 #include "rtl/format_settings.h"
 #include "vector/controls/wide_strings.h"
+#include "vector/core/brush.h"
+#include "vector/scene/background.h"
+#include "vector/scene/shapes.h"
 
 namespace zf {
 
@@ -78,6 +81,34 @@ void TvxSpinnerEdit::SetText(const std::string& Value) {
     double number = 0;
     if (FArrows && IsValidNumberString(Text(), false) && TryStrToFloat(Text(), number, DefaultFormatSettings()))
         FArrows->SetValue(float(number));
+}
+
+TvxRectangle* AddFieldFrame(TvxLayout* Box) {
+    auto* frame = Create<TvxRectangle>(Box);
+    frame->Fill()->SetStyle(vxBrushNone);
+    frame->Stroke()->SetStyle(vxBrushSolid);
+    frame->SetStrokeThickness(1);
+    frame->SetAlign(vaClient);
+    frame->SetStored(false);
+    frame->SetLocked(true);
+    Box->AddObject(frame);
+    return frame;
+}
+
+TvxSpinnerEdit* AddSpinnerField(TvxLayout* Box, TvxFont* Font, float Width, float Min, float Max, TNotifyEvent OnChange) {
+    auto* field = Create<TvxSpinnerEdit>(Box);
+    field->SetAlign(vaLeft);
+    field->SetWidth(Width);
+    field->SetMin(Min);
+    field->SetMax(Max);
+    field->SetDisableFocusEffect(true);
+    field->SetStored(false);
+    field->SetLocked(true);
+    field->SetFont(Font);
+    // On commit, not per keystroke: padding while typing would keep a year from being typed.
+    field->SetOnChange(std::move(OnChange));
+    Box->AddObject(field);
+    return field;
 }
 
 TvxPopupTextBox::TvxPopupTextBox(TComponent* AOwner) : TvxPopupBox(AOwner) {}

@@ -8,6 +8,9 @@
 
 namespace zf {
 
+class TvxFont;
+class TvxLayout;
+class TvxRectangle;
 class TvxUpDown;
 
 class TvxSpinnerEdit : public TvxTextBox {
@@ -31,6 +34,11 @@ public:
 private:
     TvxUpDown* FArrows = nullptr; // owned
 };
+
+// The parts of a box of number fields (a date, a time): a thin frame over the whole box, and a locked,
+// not stored field placed after the others from the left, which reports each committed change.
+TvxRectangle* AddFieldFrame(TvxLayout* Box);
+TvxSpinnerEdit* AddSpinnerField(TvxLayout* Box, TvxFont* Font, float Width, float Min, float Max, TNotifyEvent OnChange);
 
 // A popup box whose face is an editable text box: a value can be typed or picked from Items.
 class TvxPopupTextBox : public TvxPopupBox {

@@ -29,6 +29,7 @@ TEST(ColorMarkers, NewMarkerIsOpaqueWhite) {
     TvxColorMarker* marker = markers->Add();
     EXPECT_EQ(marker->ColorString(), "#FFFFFFFF");
     EXPECT_EQ(marker->ColorRec(), 0xFFFFFFFFu);
+    EXPECT_EQ(marker->Tag(), 0);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// Classes: string lists and memory streams, reached through their published properties and these
-// members; the script owns what it creates.
+// Classes: string lists, lists of objects and memory streams, reached through their published properties
+// and these members; the script owns what it creates.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -252,9 +252,42 @@ void BindStringList(TatClass* sl) {
                      });
 }
 
+// A list of objects: scripts put objects in and read objects back (nil allowed), by checked handles.
+void BindList(TatClass* list) {
+    auto self = [](TObject* o) { return static_cast<TList*>(o); };
+    auto objectArg = [](VM& vm, int i) { return ValueAsObject(vm.ArgValue(i), TObject::StaticClass(), true); };
+    list->DefineConstructor("Create", 0, [](VM& vm) { vm.SetResult(VarFromObject(CreateInstance(vm.MachineClass()->RtlClass()))); });
+    list->BindProperty("Count", [self](TObject* o) { return Variant(self(o)->Count()); }, nullptr);
+    list->BindMethod("Add", 1, true, [self, objectArg](VM& vm) {
+        vm.SetResult(self(vm.MachineInstance())->Add(objectArg(vm, 0)));
+    });
+    list->BindMethod("Insert", 2, false, [self, objectArg](VM& vm) {
+        self(vm.MachineInstance())->Insert(IndexArg(vm, 0), objectArg(vm, 1));
+    });
+    list->BindMethod("Delete", 1, false, [self](VM& vm) { self(vm.MachineInstance())->Delete(IndexArg(vm, 0)); });
+    list->BindMethod("Remove", 1, true, [self, objectArg](VM& vm) {
+        vm.SetResult(self(vm.MachineInstance())->Remove(objectArg(vm, 0)));
+    });
+    list->BindMethod("IndexOf", 1, true, [self, objectArg](VM& vm) {
+        vm.SetResult(self(vm.MachineInstance())->IndexOf(objectArg(vm, 0)));
+    });
+    list->BindMethod("Exchange", 2, false, [self](VM& vm) {
+        self(vm.MachineInstance())->Exchange(IndexArg(vm, 0), IndexArg(vm, 1));
+    });
+    list->BindMethod("Clear", 0, false, [self](VM& vm) { self(vm.MachineInstance())->Clear(); });
+    list->BindIndexedProperty(
+        "Items", 1,
+        [self](TObject* o, const Variant* ix) { return VarFromObject(static_cast<TObject*>(self(o)->Items(Index(ix[0])))); },
+        [self](TObject* o, const Variant* ix, const Variant& v) {
+            self(o)->SetItems(Index(ix[0]), ValueAsObject(v, TObject::StaticClass(), true));
+        },
+        true);
+}
+
 } // namespace
 
 void InitClassesLibrary(TatLibrary& lib) {
+    BindList(lib.BindClass("TList", nullptr, TList::StaticClass()));
     TatClass* strings = lib.BindClass("TStrings", nullptr, TStrings::StaticClass());
     TatClass* sl = lib.BindClass("TStringList", strings, TStringList::StaticClass());
     BindStrings(strings);
@@ -285,11 +318,6 @@ void InitClassesLibrary(TatLibrary& lib) {
     lib.BindConstant("soEnd", 2);
     ms->BindMethod("Clear", 0, false, [](VM& vm) { static_cast<TMemoryStream*>(vm.MachineInstance())->Clear(); });
 
-    // The pointer list the program's typed lists stand on: a script makes one (of the class it names) and
-    // reads its length; the items are reached through the typed list's own members.
-    TatClass* list = lib.BindClass("TList", nullptr, TList::StaticClass());
-    list->DefineConstructor("Create", 0, [](VM& vm) { vm.SetResult(VarFromObject(CreateInstance(vm.MachineClass()->RtlClass()))); });
-    list->BindProperty("Count", [](TObject* o) { return Variant(static_cast<TList*>(o)->Count()); }, nullptr);
 }
 
 } // namespace zf

@@ -41,6 +41,9 @@ void InitCvDXScene(TatLibrary& lib) {
     BindProgressAndSuggestions(lib);
     BindToolBarsAndCallouts(lib);
     BindTrackControls(lib);
+    BindTokenEditorAndSelector(lib);
+    BindSmallEditorsAndSlides(lib);
+    BindColourControls(lib);
     BindObjectListAndSvg(lib);
     BindLayerBrush(lib);
     BindLayerBase(lib);
@@ -52,6 +55,9 @@ void InitCvDXScene(TatLibrary& lib) {
     BindDateTimeText(lib);
     BindMacControlEvents(lib);
     BindEventTypes(lib);
+    BindTokenEditorEvents(lib);
+    BindSlideShowEvents(lib);
+    BindColourControlEvents(lib);
     BindSceneRoutines(lib);
     BindSceneVariables(lib);
     BindSceneConstants(lib);

@@ -30,6 +30,16 @@ void BindLayeredImage(TatLibrary& lib);
 void BindBrushImage(TatLibrary& lib);
 // The event types of the unit's classes (cv_dx_scene_events.h).
 void BindEventTypes(TatLibrary& lib);
+// The token editor with its tokens, its selection variant and the item selector.
+void BindTokenEditorAndSelector(TatLibrary& lib);
+// The up-down, spinner, time, date, path check and combo boxes, the slide show and the small images.
+void BindSmallEditorsAndSlides(TatLibrary& lib);
+// The palette, the colour wheel, map, markers and dial, the gradient presets and the gradient box.
+void BindColourControls(TatLibrary& lib);
+// The event types of the token editor, the slide show and the colour controls.
+void BindTokenEditorEvents(TatLibrary& lib);
+void BindSlideShowEvents(TatLibrary& lib);
+void BindColourControlEvents(TatLibrary& lib);
 // The library scope.
 void BindSceneRoutines(TatLibrary& lib);
 void BindSceneVariables(TatLibrary& lib);

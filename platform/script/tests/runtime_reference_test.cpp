@@ -142,6 +142,30 @@ begin
     l.Free;
   end;
 end.)"},
+    {"lists", R"(program lists;
+uses SysUtils, Classes;
+var l: TList; a, b, c: TStringList;
+begin
+  l := TList.Create; a := TStringList.Create; b := TStringList.Create; c := TStringList.Create;
+  try
+    WriteLn(l.Add(a), ' ', l.Add(b), ' ', l.Add(c), ' ', l.Count, ' ', l.IndexOf(b));
+    l.Exchange(0, 2);
+    WriteLn(l.IndexOf(c), ' ', l.IndexOf(l.Items[2]), ' ', l.IndexOf(l[0]), ' ', l.Items[1] = l[1]);
+    l.Delete(1);
+    WriteLn(l.Count, ' ', l.IndexOf(b), ' ', l.Remove(c), ' ', l.Remove(c), ' ', l.Count);
+    l.Insert(0, b); l.Add(nil); l.Items[2] := c;
+    WriteLn(l.IndexOf(b), ' ', l.IndexOf(a), ' ', l.IndexOf(c), ' ', l.IndexOf(nil), ' ', l.Count);
+    try
+      l.Delete(5);
+    except
+      on E: Exception do WriteLn(E.ClassName);
+    end;
+    l.Clear;
+    WriteLn(l.Count, ' ', l.IndexOf(a));
+  finally
+    l.Free; a.Free; b.Free; c.Free;
+  end;
+end.)"},
     {"with", R"(program w;
 uses SysUtils, Classes;
 type

@@ -54,7 +54,8 @@ end.)");
 // classes, 98 methods and 38 properties. Three properties more stand for the
 // list bases the layer lists and the undo stack do not derive from here: their Count, and the stack's
 // Strings. The control set's buttons, menus, list box, progress, search, tool bar and call-out classes
-// add 52 classes with 246 methods and 68 properties (Data of TvxMacButton registers nothing).
+// add 52 classes with 246 methods and 68 properties (Data of TvxMacButton registers nothing); the token
+// editor, the small editors and the colour controls 31 classes with 112 methods and 46 properties.
 TEST_F(CvDXScene, TheLibraryRegistersItsCountsInItsOrder) {
     RegisterProgramLibraries();
     const TatLibrary* lib = LoadScripterLibrary("cvDXscene");
@@ -68,17 +69,19 @@ TEST_F(CvDXScene, TheLibraryRegistersItsCountsInItsOrder) {
     }
     std::map<script::TBindingKind, int> scope;
     lib->ForEachBinding([&](const script::TBinding& b) { ++scope[b.Kind]; });
-    EXPECT_EQ(scope[script::TBindingKind::Class], 43 + 35 + 52 + 26);
-    EXPECT_EQ(methods, 248 + 129 + 246 + 98);
-    EXPECT_EQ(properties, 92 + 77 + 68 + 38 + 3);
+    EXPECT_EQ(scope[script::TBindingKind::Class], 43 + 35 + 52 + 26 + 31);
+    EXPECT_EQ(methods, 248 + 129 + 246 + 98 + 112);
+    EXPECT_EQ(properties, 92 + 77 + 68 + 38 + 46 + 3);
     EXPECT_EQ(scope[script::TBindingKind::Routine], 7);
     EXPECT_EQ(scope[script::TBindingKind::Variable], 38);
     EXPECT_EQ(scope[script::TBindingKind::Constant], 333);
     EXPECT_GT(events, 0);
-    ASSERT_EQ(names.size(), 43u + 35u + 52u + 26u);
+    ASSERT_EQ(names.size(), 43u + 35u + 52u + 26u + 31u);
     const std::vector<std::string> landmarks = {"TTagMenuItem", "TvxMacPath", "TvxCounterItems", "TvxCatalogTree",
                                                 "TvxBitmapSettings", "TvxMacListBox", "TvxMacProgressItems",
                                                 "TvxFontBox", "TvxRedTrackBar", "TvxMacTimeline", "TvxMacValueLabel",
+                                                "TcvArrayObject", "TvxMacItemSelector", "TvxUpDown", "TvxSlideShow",
+                                                "TvxYinYang", "TvxMacPaletteItem", "TvxComboGradientBox",
                                                 "TvxObjectList", "TvxSvg", "TvxLayerBrush", "TvxLayerBrushItems",
                                                 "TvxLayer", "TvxBaseLayers", "TvxLayerFX", "TvxVectorLayer",
                                                 "TvxLayers", "TvxLayeredImage", "TcvMacPathPoint",

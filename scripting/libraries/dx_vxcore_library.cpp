@@ -68,6 +68,7 @@ void Init(TatLibrary& lib) {
     RegisterVxPanelsAndButtons(lib);
     RegisterVxChecksAndTracks(lib);
     RegisterVxWindowsAndLayouts(lib);
+    RegisterVxListsAndTrees(lib);
     // The event types reach scripts through each class's event properties (dx_vxcore_events.h).
     // The library scope.
     RegisterVxRoutines(lib);

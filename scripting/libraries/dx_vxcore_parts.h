@@ -39,6 +39,8 @@ void RegisterVxPanelsAndButtons(TatLibrary& lib);
 void RegisterVxChecksAndTracks(TatLibrary& lib);
 // Windows, the image control, the HUD variants, layouts, hot spots and scroll boxes.
 void RegisterVxWindowsAndLayouts(TatLibrary& lib);
+// List boxes, combo boxes, the image list box with its loading thread, the tree view and their items.
+void RegisterVxListsAndTrees(TatLibrary& lib);
 
 // The library scope: the kit's routines, its variables, and its constants (enumerations, sizes, colours).
 void RegisterVxRoutines(TatLibrary& lib);

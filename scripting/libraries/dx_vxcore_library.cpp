@@ -69,6 +69,9 @@ void Init(TatLibrary& lib) {
     RegisterVxChecksAndTracks(lib);
     RegisterVxWindowsAndLayouts(lib);
     RegisterVxListsAndTrees(lib);
+    RegisterVxTextBoxes(lib);
+    RegisterVxMemo(lib);
+    RegisterVxColorControls(lib);
     // The event types reach scripts through each class's event properties (dx_vxcore_events.h).
     // The library scope.
     RegisterVxRoutines(lib);

@@ -41,6 +41,12 @@ void RegisterVxChecksAndTracks(TatLibrary& lib);
 void RegisterVxWindowsAndLayouts(TatLibrary& lib);
 // List boxes, combo boxes, the image list box with its loading thread, the tree view and their items.
 void RegisterVxListsAndTrees(TatLibrary& lib);
+// The text box family: number, spin and combo text boxes, the combo track bar, the box with a clear button.
+void RegisterVxTextBoxes(TatLibrary& lib);
+// The memo, its HUD look and its edit-action stack.
+void RegisterVxMemo(TatLibrary& lib);
+// The colour ramps, swatch, square, hue strip, gradient editor, colour panel and combo colour box.
+void RegisterVxColorControls(TatLibrary& lib);
 
 // The library scope: the kit's routines, its variables, and its constants (enumerations, sizes, colours).
 void RegisterVxRoutines(TatLibrary& lib);

@@ -152,7 +152,15 @@ void BindTreeView(TatClass* c) {
     MainThreadOnly(Property<&T::GlobalCount>(c, "GlobalCount"));
     MainThreadOnly(Property<&T::CountExpanded>(c, "CountExpanded"));
     MainThreadOnly(Property<&T::CountSelected>(c, "CountSelected"));
-    MainThreadOnly(Property<&T::GetSelected, &T::SetSelected>(c, "Selected"));
+    // An item of another tree (or of none) would stay in this one's selection after it is freed.
+    MainThreadOnly(c->BindProperty(
+        "Selected", [](TObject* o) { return VarFromObject(dynamic_cast<T*>(o)->GetSelected()); },
+        [](TObject* o, const Variant& v) {
+            auto* self = dynamic_cast<T*>(o);
+            auto* item = FromScript<I*>(v);
+            if (item && item->TreeView() != self) RaiseScriptError("The item is not in this tree view");
+            self->SetSelected(item);
+        }));
     CheckedItems<&T::Count, &T::Items>(c, "Items");
     MainThreadOnly(Property<&T::ItemWidth, &T::SetItemWidth>(c, "ItemWidth"));
     BindVxEvent<&T::SetOnChange>(c, "OnChange");

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/script/gui/window_libraries.h"
 #include "scripting/libraries/tests/dx_vxcore_script_run.h"
 #include "vector/controls/controls_start.h"
 #include "vector/controls/image_list_box.h"
@@ -166,16 +168,48 @@ TEST_F(DxVxcoreLists, TreeNavigationAndItsCounters) {
                         kTree);
     EXPECT_EQ(far, (std::vector<std::string>{"2000000000", "b", "a"}));
 
-    for (const char* body : {"O := T.Items[2];", "O := T.Items[0].Items[0];", "T.GlobalCount := 1;",
-                             "T.Items[0].Button := nil;"}) {
-        std::string error = ListsError("T: TvxTreeView; O: TObject",
-                                       std::string("T := TvxTreeView.Create(nil); Node(T, 'a'); Node(T, 'b'); try ") +
-                                           body + " finally T.Free; end;",
+    struct Case {
+        const char* body;
+        const char* error;
+    } cases[] = {
+        {"O := T.Items[2];", "List index out of bounds (2)"},
+        {"O := T.Items[0].Items[0];", "List index out of bounds (0)"},
+        {"T.GlobalCount := 1;", "cannot be written"},
+        {"T.Items[0].Button := nil;", "cannot be written"},
+        {"T.Selected := O;", "not in this tree view"},
+    };
+    for (const Case& c : cases) {
+        std::string error = ListsError("T: TvxTreeView; O: TvxTreeViewItem",
+                                       std::string("T := TvxTreeView.Create(nil); Node(T, 'a'); Node(T, 'b');\n"
+                                                   "O := TvxTreeViewItem.Create(nil); try ") +
+                                           c.body + " finally T.Free; O.Free; end;",
                                        kTree);
-        EXPECT_TRUE(error.find("List index out of bounds") != std::string::npos ||
-                    error.find("cannot be written") != std::string::npos)
-            << body << " gave " << error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.body << " gave " << error;
     }
+}
+
+TEST_F(DxVxcoreLists, AScriptsAnswerDecidesWhatCanBeSelected) {
+    constexpr char kNoB[] = "procedure NoB(Sender: TObject; var ACanSelect: Boolean);\n"
+                            "begin ACanSelect := Sender.Text <> 'b'; end;\n";
+    auto lines = ListsRun("T: TvxTreeView; A, B, C: TvxTreeViewItem",
+                          "T := TvxTreeView.Create(nil); T.ApplyResource; A := Node(T, 'a'); B := Node(T, 'b'); C := Node(T, 'c');\n"
+                          "WriteLn(T.NextItem(A).Text); B.OnCanSelect := 'NoB'; WriteLn(T.NextItem(A).Text);\n"
+                          "WriteLn(T.PreviousItem(C).Text); T.Free;",
+                          std::string(kTree) + kNoB);
+    EXPECT_EQ(lines, (std::vector<std::string>{"b", "c", "a"}));
+}
+
+TEST_F(DxVxcoreLists, ViewsAndEditorsFailOnAnotherThread) {
+    std::vector<std::string> errors;
+    std::thread worker([&] {
+        for (const char* body : {"O := TvxListBox.Create(nil);", "O := TvxTreeView.Create(nil);",
+                                 "O := TvxTextBox.Create(nil);", "O := TvxMemo.Create(nil);",
+                                 "O := TvxColorBox.Create(nil);", "O := TEdtActionStack.Create(nil);"})
+            errors.push_back(ListsError("O: TObject", body));
+    });
+    worker.join();
+    ASSERT_EQ(errors.size(), 6u);
+    for (const std::string& error : errors) EXPECT_NE(error.find(kMainThreadError), std::string::npos) << error;
 }
 
 TEST_F(DxVxcoreLists, ComboBoxesKeepTheirOwnDropDownList) {

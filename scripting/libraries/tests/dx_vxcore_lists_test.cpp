@@ -31,7 +31,7 @@ protected:
     }
 };
 
-constexpr char kListsUses[] = "uses SysUtils, Variants, dx_vxcore;\n";
+constexpr char kListsUses[] = "uses SysUtils, Variants, dx_widestr, dx_vxcore;\n";
 
 std::vector<std::string> ListsRun(const std::string& vars, const std::string& body, const std::string& routines = "") {
     return RunScript(kListsUses + routines + "var " + vars + ";\nbegin\n" + body + "\nend.");
@@ -219,6 +219,11 @@ TEST_F(DxVxcoreLists, ComboBoxesKeepTheirOwnDropDownList) {
                           "WriteLn(C.ListBox.ClassName); WriteLn(C.ListBox.Count); WriteLn(C.ItemClass);\n"
                           "C.Clear; WriteLn(C.Count); C.Free;");
     EXPECT_EQ(lines, (std::vector<std::string>{"2", "Größe", "1", "-1", "TvxComboListBox", "2", "TvxListBoxItem", "0"}));
+    // A combo box of texts makes its items from its strings, and Clear empties both.
+    auto strings = ListsRun("C: TvxStringComboBox",
+                            "C := TvxStringComboBox.Create(nil); C.Items.Add('x'); C.Items.Add('y'); WriteLn(C.Count);\n"
+                            "WriteLn(C.ListBox.Items[1].Text); C.Clear; WriteLn(C.Count); C.Free;");
+    EXPECT_EQ(strings, (std::vector<std::string>{"2", "y", "0"}));
     EXPECT_NE(ListsError("C: TvxComboBox; L: TvxComboListBox",
                          "C := TvxComboBox.Create(nil); L := TvxComboListBox.Create(nil);\n"
                          "try C.ListBox := L; finally L.Free; C.Free; end;")

@@ -50,6 +50,38 @@ TEST_F(DxVxcoreEditors, CreateMakesTheClassTheScriptNamed) {
     }
 }
 
+TEST_F(DxVxcoreEditors, MembersWithoutArgumentsRunOnControlsOutsideAnyScene) {
+    // A control a script has just made, in no scene and with no style yet, takes each of these calls (the
+    // clipboard's are the system's, tried on the screen by the kit's own tests).
+    struct Case {
+        const char* cls;
+        const char* calls;
+    } cases[] = {
+        {"TvxListBox", "Clear; O.SelectAll; O.ClearSelection; O.Paint; O.Realign"},
+        {"TvxComboBox", "AddItem('a'); O.DropDown; O.DropDown; O.DesignClick; O.Paint; O.PaintChildren; O.Realign; O.Clear"},
+        {"TvxTreeView", "ExpandAll; O.CollapseAll; O.SelectNone; O.EndUpdate; O.Clear"},
+        {"TvxTreeViewItem", "Paint; O.Realign; O.BeginDrag; O.StopDrag"},
+        {"TvxTextBox", "Paint; O.SelectAll; O.ClearSelection"},
+        {"TvxNumberBox", "Paint; O.PaintChildren"},
+        {"TvxComboTextBox", "Realign; O.DropDown; O.DropDown; O.BeginUpdate; O.EndUpdate; O.DoItemsChanged(nil)"},
+        {"TvxHudComboTextBox", "ApplyStyle; O.DropDown; O.DropDown"},
+        {"TvxMemo", "SelectAll; O.GoToTextEnd; O.GoToTextBegin; O.GotoLineEnd; O.GoToLineBegin; O.UnDo; O.ClearSelection"},
+        {"TvxColorBox", "Paint"},
+        {"TvxColorQuad", "Paint"},
+        {"TvxColorPicker", "Paint"},
+        {"TvxGradientEdit", "Paint; O.UpdateGradient"},
+        {"TvxComboColorBox", "DropDown; O.DropDown"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        std::string error = ScriptError(kEditorsUses + std::string("var O: TObject; begin O := ") + c.cls +
+                                            ".Create(nil); O." + c.calls + "; WriteLn('done'); O.Free; end.",
+                                        &lines);
+        EXPECT_EQ(error, "no error") << c.cls;
+        EXPECT_EQ(lines, std::vector<std::string>{"done"}) << c.cls;
+    }
+}
+
 TEST_F(DxVxcoreEditors, TextBoxCaretAndSelectionGoThroughItsSetters) {
     struct Case {
         const char* writes;

@@ -68,6 +68,10 @@ void Init(TatLibrary& lib) {
     RegisterVxPanelsAndButtons(lib);
     RegisterVxChecksAndTracks(lib);
     RegisterVxWindowsAndLayouts(lib);
+    RegisterVxListsAndTrees(lib);
+    RegisterVxTextBoxes(lib);
+    RegisterVxMemo(lib);
+    RegisterVxColorControls(lib);
     RegisterVxTabsAndCompounds(lib);
     RegisterVxImageListsAndDesigners(lib);
     RegisterVxGrids(lib);

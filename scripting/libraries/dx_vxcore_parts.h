@@ -39,6 +39,14 @@ void RegisterVxPanelsAndButtons(TatLibrary& lib);
 void RegisterVxChecksAndTracks(TatLibrary& lib);
 // Windows, the image control, the HUD variants, layouts, hot spots and scroll boxes.
 void RegisterVxWindowsAndLayouts(TatLibrary& lib);
+// List boxes, combo boxes, the image list box with its loading thread, the tree view and their items.
+void RegisterVxListsAndTrees(TatLibrary& lib);
+// The text box family: number, spin and combo text boxes, the combo track bar, the box with a clear button.
+void RegisterVxTextBoxes(TatLibrary& lib);
+// The memo, its HUD look and its edit-action stack.
+void RegisterVxMemo(TatLibrary& lib);
+// The colour ramps, swatch, square, hue strip, gradient editor, colour panel and combo colour box.
+void RegisterVxColorControls(TatLibrary& lib);
 // Tab controls, the dock bar, drop target and plot grid, the image viewer, the time button, the calendars and
 // the compound controls.
 void RegisterVxTabsAndCompounds(TatLibrary& lib);

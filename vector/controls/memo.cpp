@@ -1,6 +1,7 @@
 #include "vector/controls/memo.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/lcl/clipboard.h"
 #include "platform/lcl/cursors.h"
@@ -46,6 +47,7 @@ ZF_PUBLISHED(TvxMemo) {
 }
 ZF_IMPLEMENT_CLASS(TvxHudMemo)
 ZF_IMPLEMENT_CLASS(TvxMemoLines)
+ZF_IMPLEMENT_CLASS(TEdtActionStack)
 
 TCaretPosition ComposeCaretPos(int Line, int Pos) { return {Line, Pos}; }
 
@@ -107,7 +109,7 @@ void TEdtActionStack::FragmentDeleted(int Position, const std::u32string& Fragme
     if (Fragment.empty()) return;
     if (!FActions.empty() && FActions.back().ActionType == atDelete) {
         TEdtAction& top = FActions.back();
-        if (Position + static_cast<int>(Fragment.size()) == top.StartPosition) {
+        if (int64_t(Position) + int64_t(Fragment.size()) == top.StartPosition) {
             top.DeletedFragment = Fragment + top.DeletedFragment;
             top.StartPosition = Position;
             return;
@@ -123,7 +125,8 @@ void TEdtActionStack::FragmentDeleted(int Position, const std::u32string& Fragme
 void TEdtActionStack::FragmentInserted(int Position, int ALength, bool Paired) {
     if (ALength == 0) return;
     if (!FActions.empty() && FActions.back().ActionType == atInsert &&
-        Position == FActions.back().StartPosition + FActions.back().Length) {
+        Position == int64_t(FActions.back().StartPosition) + FActions.back().Length &&
+        int64_t(FActions.back().Length) + ALength <= INT32_MAX) {
         FActions.back().Length += ALength;
         return;
     }
@@ -336,7 +339,10 @@ int TvxMemo::SelStart() const { return FSelected ? PosToTextPos(SelBegin()) : Po
 void TvxMemo::SetSelStart(int Value) { FSelStartPos = TextPosToPos(Value); }
 
 int TvxMemo::SelLength() const { return FSelected ? PosToTextPos(SelFinish()) - PosToTextPos(SelBegin()) : 0; }
-void TvxMemo::SetSelLength(int Value) { FSelEndPos = TextPosToPos(PosToTextPos(FSelStartPos) + Value); }
+void TvxMemo::SetSelLength(int Value) {
+    const int64_t end = int64_t(PosToTextPos(FSelStartPos)) + Value;
+    FSelEndPos = TextPosToPos(static_cast<int>(std::clamp<int64_t>(end, 0, static_cast<int64_t>(FText.size()))));
+}
 
 std::string TvxMemo::SelText() const {
     if (!FSelected) return {};
@@ -456,8 +462,9 @@ void TvxMemo::InsertAfter(const TCaretPosition& Position, const std::string& S, 
 
 void TvxMemo::DeleteFrom(const TCaretPosition& Position, int ALength, TDeleteOptions Options) {
     int start = PosToTextPos(Position);
-    int count = ALength;
     const int len = static_cast<int>(FText.size());
+    // Never past the end (a huge length must not overflow the sums below).
+    int count = std::min(ALength, len - start);
     // A CR LF pair goes as one.
     if (start + count < len && start + count > 0 && FText[static_cast<size_t>(start + count - 1)] == CR &&
         FText[static_cast<size_t>(start + count)] == LF)

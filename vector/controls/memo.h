@@ -65,6 +65,7 @@ struct TEdtAction {
 };
 
 class TEdtActionStack : public TObject {
+    ZF_CLASS(TEdtActionStack, TObject)
 public:
     explicit TEdtActionStack(TvxMemo* AOwner) : FOwner(AOwner) {}
     // Merges a deletion that touches the top deletion (Backspace before it, Delete at it).
@@ -74,6 +75,8 @@ public:
     void CaretMovedBy(int) {}
     // Undoes the top action and every one paired below it; false when there is nothing to undo.
     bool RollBackAction();
+    // The memo is going: nothing is undone any more.
+    void ForgetOwner() { FOwner = nullptr; }
     bool Empty() const { return FActions.empty(); }
     void Clear() { FActions.clear(); }
     int Count() const { return static_cast<int>(FActions.size()); }

@@ -36,6 +36,8 @@ public:
     void PaintChildren() override;
 
     float Value() const { return FValue; }
+    // Keeps X as the value: no limits, no text, no events.
+    void StoreValue(float X) { FValue = X; }
     float Min() const { return FMin; }
     void SetMin(float Value) { FMin = Value; }
     float Max() const { return FMax; }

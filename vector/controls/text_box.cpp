@@ -124,6 +124,8 @@ int TvxCustomTextBox::SelStart() const {
 }
 
 void TvxCustomTextBox::SetSelStart(int Value) {
+    // The selection stays inside the text, so its sums cannot overflow.
+    Value = std::clamp(Value, 0, TextLength());
     if (Value == FSelAnchor) return;
     FSelDelta = 0;
     FSelAnchor = Value;
@@ -132,6 +134,7 @@ void TvxCustomTextBox::SetSelStart(int Value) {
 }
 
 void TvxCustomTextBox::SetSelLength(int Value) {
+    Value = std::clamp(Value, -FSelAnchor, TextLength() - FSelAnchor);
     if (Value == FSelDelta) return;
     FSelDelta = Value;
     Repaint();

@@ -646,14 +646,15 @@ TvxTreeViewItem* TvxTreeView::LastItem() {
 
 TvxTreeViewItem* TvxTreeView::PreviousItem(TvxTreeViewItem* Item) {
     if (!Item) return Item;
-    for (int i = Item->GlobalIndex() - 1; i >= 0; --i)
+    // A global index a script stored may lie far outside the items.
+    for (int i = std::clamp(Item->GlobalIndex(), 0, GlobalCount()) - 1; i >= 0; --i)
         if (TvxTreeViewItem* item = ItemByGlobalIndex(i); item && item->CanSelect()) return item;
     return Item;
 }
 
 TvxTreeViewItem* TvxTreeView::NextItem(TvxTreeViewItem* Item) {
     if (!Item) return Item;
-    for (int i = Item->GlobalIndex() + 1; i < GlobalCount(); ++i)
+    for (int i = std::clamp(Item->GlobalIndex(), -1, GlobalCount()) + 1; i < GlobalCount(); ++i)
         if (TvxTreeViewItem* item = ItemByGlobalIndex(i); item && item->CanSelect()) return item;
     return Item;
 }

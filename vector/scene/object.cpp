@@ -224,8 +224,25 @@ void TvxObject::SendToBack() {
 }
 
 void TvxObject::SortChildren(const std::function<int(TvxObject*, TvxObject*)>& Compare) {
-    std::stable_sort(FChildren.begin(), FChildren.end(),
-                     [&](TvxObject* a, TvxObject* b) { return Compare(a, b) < 0; });
+    // A merge sort of its own: the comparison may be a script's, which can contradict itself, and the
+    // library's sorts may then run outside the list. Here every step stays inside; equal children keep
+    // their order.
+    const std::vector<TvxObject*> before = FChildren;
+    std::vector<TvxObject*> from = before, to(from.size());
+    const size_t n = from.size();
+    for (size_t width = 1; width < n; width *= 2) {
+        for (size_t lo = 0; lo < n; lo += 2 * width) {
+            const size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+            size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi) to[k++] = Compare(from[j], from[i]) < 0 ? from[j++] : from[i++];
+            while (i < mid) to[k++] = from[i++];
+            while (j < hi) to[k++] = from[j++];
+        }
+        from.swap(to);
+    }
+    // A comparison that added or removed children leaves the list as it made it.
+    if (FChildren != before) return;
+    FChildren = std::move(from);
     ResetChildIndexes();
 }
 

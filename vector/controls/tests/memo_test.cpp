@@ -4,6 +4,8 @@
 // selection's rectangles.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -187,6 +189,30 @@ TEST_F(MemoTest, MaxLengthCutsTheInsertedPieceAndUndoTakesOnlyWhatWentIn) {
     EXPECT_EQ(memo->Text(), "abcdx");
     memo->UnDo();
     EXPECT_EQ(memo->Text(), "abcd");
+}
+
+TEST_F(MemoTest, LengthsAndPositionsFarOutsideTheTextStayInsideIt) {
+    memo->SetText("abc\r\ndef");
+    memo->DeleteFrom({0, 1}, INT32_MAX, {doCanUndo});
+    EXPECT_EQ(memo->Text(), "a");
+    memo->UnDo();
+    EXPECT_EQ(memo->Text(), "abc\r\ndef");
+    memo->SetSelStart(2);
+    memo->SetSelLength(INT32_MAX);
+    memo->SelectAll();
+    EXPECT_EQ(memo->SelLength(), 8);
+
+    // Recorded edits at the far end of the numbers neither merge into a wrapped-around one nor overflow.
+    TEdtActionStack stack(memo);
+    stack.FragmentInserted(INT32_MAX, INT32_MAX, false);
+    stack.FragmentInserted(INT32_MAX, 1, false);
+    stack.FragmentDeleted(INT32_MAX, U"xy");
+    stack.FragmentDeleted(INT32_MAX, U"z");
+    EXPECT_EQ(stack.Count(), 3);
+    EXPECT_TRUE(stack.RollBackAction());
+    // A stack whose memo went undoes nothing.
+    stack.ForgetOwner();
+    EXPECT_FALSE(stack.RollBackAction());
 }
 
 TEST_F(MemoTest, ADoubleClickSelectsAWordWithTheSpacesAfterIt) {

@@ -56,6 +56,16 @@ TEST_F(NumberBoxesTest, ANumberBoxShowsIntegersPaddedAndFractionsWithFixedDecima
     }
 }
 
+TEST_F(NumberBoxesTest, AStoredValueSkipsTheLimitsTheTextAndTheEvents) {
+    auto* box = Add<TvxNumberBox>(10, 10, 80, 24);
+    box->SetValue(4);
+    Count(box);
+    box->StoreValue(250.5f);
+    EXPECT_EQ(box->Value(), 250.5f);
+    EXPECT_EQ(box->Text(), "4");
+    EXPECT_EQ(changes + tracking, 0);
+}
+
 TEST_F(NumberBoxesTest, TypingOneThenTwoIntoZeroToTenShowsTenSelected) {
     auto* box = Add<TvxNumberBox>(10, 10, 80, 24);
     Count(box);

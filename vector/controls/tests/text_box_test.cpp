@@ -3,6 +3,7 @@
 // prompt and password painting, and characters beyond the basic plane as single characters.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,24 @@ TEST_F(TextBoxTest, TheBuiltInStyleGivesTheContentInsetAndTheSelectionBrush) {
     EXPECT_EQ(cell->BackgroundPart(), nullptr);
     auto* round = Add<TvxRoundTextBox>(10, 70, 80, 22);
     EXPECT_FLOAT_EQ(round->ContentRect().Left, 8);
+}
+
+TEST_F(TextBoxTest, ASelectionSetFarOutsideTheTextEndsAtItsEnds) {
+    box->SetText("abcdef");
+    struct Case {
+        int start, length;
+        int selStart, selLength;
+    } cases[] = {{2, INT32_MAX, 2, 4}, {4, INT32_MIN, 0, 4}, {INT32_MAX, 3, 6, 0}, {INT32_MIN, -3, 0, 0}, {1, 2, 1, 2}};
+    for (const Case& c : cases) {
+        box->SetSelLength(0);
+        box->SetSelStart(c.start);
+        box->SetSelLength(c.length);
+        EXPECT_EQ(box->SelStart(), c.selStart) << c.start << " " << c.length;
+        EXPECT_EQ(box->SelLength(), c.selLength) << c.start << " " << c.length;
+        box->ClearSelection();
+        EXPECT_EQ(static_cast<int>(box->Text().size()), 6 - c.selLength);
+        box->SetText("abcdef");
+    }
 }
 
 TEST_F(TextBoxTest, TheFilterDropsTypedCharactersOutsideIt) {

@@ -3,6 +3,8 @@
 // selecting inside a collapsed branch, sorting, and items freed while selected.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -80,6 +82,18 @@ TEST_F(TreeViewTest, ExpandingRenumbersTheReachableItems) {
     EXPECT_EQ(tree->GlobalCount(), 3);
     tree->ExpandAll();
     EXPECT_EQ(Names(), "a a1 a2 a3 a3x b c ") << "ExpandAll opens the top level; a3 kept its state";
+}
+
+TEST_F(TreeViewTest, AGlobalIndexFarOutsideTheTreeStillFindsItsNeighbours) {
+    MakeTree();
+    TvxTreeViewItem* c = Top(2);
+    // Stored by hand (a script may), far beyond the items: the neighbours are the tree's ends, found at once.
+    c->SetGlobalIndex(INT32_MAX);
+    EXPECT_EQ(tree->PreviousItem(c), c);
+    EXPECT_EQ(tree->NextItem(c), c);
+    c->SetGlobalIndex(INT32_MIN);
+    EXPECT_EQ(tree->NextItem(c), Top(0));
+    EXPECT_EQ(tree->PreviousItem(c), c);
 }
 
 TEST_F(TreeViewTest, ItemsAreIndentedBy19PerLevelAndStackDown) {

@@ -2,6 +2,8 @@
 // notification and destruction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "vector/core/brush_links.h"
 #include "vector/scene/kit_registry.h"
 #include "vector/scene/object.h"
@@ -100,6 +102,43 @@ TEST_F(ObjectTreeTest, IndexCachesAfterRemovalAndReordering) {
     root->SortChildren([&](TvxObject* x, TvxObject* y) { return x == kids[0] ? -1 : y == kids[0] ? 1 : 0; });
     EXPECT_EQ(root->Children(0), kids[0]);
     EXPECT_EQ(kids[0]->Index(), 0);
+}
+
+TEST_F(ObjectTreeTest, SortingKeepsEqualsInOrderAndSurvivesAContradictingComparison) {
+    std::vector<TvxObject*> kids;
+    for (int i = 0; i < 40; ++i) kids.push_back(Add(root.get(), Create<TvxObject>()));
+    auto rank = [&](TvxObject* o) { return static_cast<int>(std::find(kids.begin(), kids.end(), o) - kids.begin()); };
+    // By rank modulo 3: within one class the children keep their order.
+    root->SortChildren([&](TvxObject* x, TvxObject* y) { return rank(x) % 3 - rank(y) % 3; });
+    std::vector<int> order;
+    for (int i = 0; i < root->ChildrenCount(); ++i) order.push_back(rank(root->Children(i)));
+    std::vector<int> expected;
+    for (int m = 0; m < 3; ++m)
+        for (int i = m; i < 40; i += 3) expected.push_back(i);
+    EXPECT_EQ(order, expected);
+    // "Always smaller" is no order at all: the list stays a list of the same children, each indexed.
+    for (auto answer : {-1, 1}) {
+        root->SortChildren([&](TvxObject*, TvxObject*) { return answer; });
+        ASSERT_EQ(root->ChildrenCount(), 40);
+        std::vector<TvxObject*> now;
+        for (int i = 0; i < 40; ++i) {
+            now.push_back(root->Children(i));
+            EXPECT_EQ(root->Children(i)->Index(), i);
+        }
+        std::sort(now.begin(), now.end());
+        std::vector<TvxObject*> all = kids;
+        std::sort(all.begin(), all.end());
+        EXPECT_EQ(now, all);
+    }
+    // A comparison that removes a child leaves the list as it made it.
+    TvxObject* gone = kids[5];
+    root->SortChildren([&](TvxObject*, TvxObject*) {
+        if (gone->Parent()) root->RemoveObject(gone);
+        return 0;
+    });
+    EXPECT_EQ(root->ChildrenCount(), 39);
+    EXPECT_EQ(gone->Parent(), nullptr);
+    gone->Free();
 }
 
 TEST_F(ObjectTreeTest, DeletingChildrenOfAClass) {

@@ -1,16 +1,22 @@
 // The program's messages and questions in real windows: the task-dialog frame with its buttons, keys,
 // rows and copied text, the remembered answers of AskItOnce and SayItOnce, questions from worker threads,
-// the task-dialog component and the input query.
+// the task-dialog component and the input query, and the thread services' and process starts' messages.
 #include <gmock/gmock.h>
 
 #include <atomic>
 #include <thread>
 
 #include "controls/unit_services.h"
+#include "framework/element_tree.h"
+#include "framework/service_worker.h"
+#include "framework/thread_data_object.h"
+#include "framework/thread_service.h"
+#include "helpers/processes.h"
 #include "helpers/tests/settings_test_store.h"
 #include "helpers/ui/input_query_frame.h"
 #include "helpers/ui/message_dialogs.h"
 #include "helpers/ui/task_dialog.h"
+#include "helpers/ui/ui_unit.h"
 #include "platform/lcl/clipboard.h"
 #include "platform/lcl/keys.h"
 #include "platform/lcl/screen.h"
@@ -439,6 +445,99 @@ TEST_F(TaskDialogTest, TheInputQueryAsksAgainWhileRequiredAndKeepsTheValueOnCanc
     step();
     EXPECT_FALSE(InputQueryDlg("Password", "Your password", "It is kept scrambled.", value, true));
     EXPECT_EQ(value, "Rome");
+}
+
+// Fails every element with "boom " and its caption.
+class TBoomHandler : public TxomThreadItemHandler {
+    ZF_CLASS(TBoomHandler, TxomThreadItemHandler)
+public:
+    void Execute(TxomThreadDataObject* element) override { Error("boom " + element->Caption()); }
+};
+ZF_IMPLEMENT_CLASS(TBoomHandler)
+
+class ServiceMessagesTest : public TaskDialogTest {
+protected:
+    void SetUp() override {
+        TaskDialogTest::SetUp();
+        InitServiceMessages();
+        Service = Create<TxomThreadService>(nullptr);
+        Service->SetTitle("Upload");
+    }
+    void TearDown() override {
+        if (Service) Service->Free();
+        DoneServiceMessages();
+        TaskDialogTest::TearDown();
+    }
+    void Fail(const std::string& caption) {
+        TxomThreadDataObject* element = Service->QueueElement(nullptr, TBoomHandler::StaticClass(), "Holiday", false);
+        element->SetCaption(caption);
+    }
+    bool Idle() {
+        return PumpUntil([&] {
+            return Service->QueueSize() == 0 && Service->PendingCount() == 0 && Service->LiveThreadCount() == 0;
+        });
+    }
+    // What each dialog showed before the user pressed OK.
+    struct TSeen {
+        std::string Caption, Text, SubText;
+    };
+    std::function<void(TfraTaskDialog*)> ReadAndConfirm(std::vector<TSeen>& seen) {
+        return [this, &seen](TfraTaskDialog* frame) {
+            seen.push_back({frame->Caption(), frame->Text(), frame->SubText()});
+            EXPECT_EQ(frame->DefaultResult(), mrOk);
+            Late(frame);
+            Press(frame, VK_RETURN);
+        };
+    }
+
+    // Two failing elements of one queue under the policy; what the dialogs showed, each confirmed with OK.
+    std::vector<TSeen> RunTwoFailures(TxomServiceErrorHandling policy) {
+        Service->SetErrorHandling(policy);
+        Fail("a.jpg");
+        Fail("b.jpg");
+        std::vector<TSeen> seen;
+        EXPECT_TRUE(WithSteps({ReadAndConfirm(seen)}, [&] {
+            Service->StartPending();
+            return Idle() && PumpUntil([&] { return !seen.empty() && !Showing<TfraTaskDialog>(); }, 5000);
+        }));
+        Pump(100);
+        return seen;
+    }
+
+    TxomThreadService* Service = nullptr;
+};
+
+TEST_F(ServiceMessagesTest, AQueueThatFailedIsSummedUpInOneDialog) {
+    const std::vector<TSeen> seen = RunTwoFailures(sehLocalLoggingAndContinue);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].Caption, "Information");
+    EXPECT_THAT(seen[0].Text, ::testing::StartsWith("Upload_Holiday finished with errors.\r\n\r\n"));
+    EXPECT_THAT(seen[0].Text, ::testing::HasSubstr("boom a.jpg"));
+    EXPECT_THAT(seen[0].Text, ::testing::HasSubstr("boom b.jpg"));
+    EXPECT_EQ(seen[0].SubText, "");
+}
+
+TEST_F(ServiceMessagesTest, ARaisedErrorShowsAtOnceAndCancelsItsQueue) {
+    const std::vector<TSeen> seen = RunTwoFailures(sehRaiseAndCancel);
+    // The second element went with its queue: one dialog, no summary.
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].Text, "Error: Upload - a.jpg");
+    EXPECT_EQ(seen[0].SubText, "boom a.jpg");
+}
+
+TEST_F(ServiceMessagesTest, AProgramThatCannotStartIsReportedInADialog) {
+    const std::string missing = "/nonexistent/zf-no-such-program";
+    std::vector<TSeen> seen;
+    WithSteps({ReadAndConfirm(seen)}, [&] {
+        RunApp(missing, nullptr, "--flag");
+        return true;
+    });
+    int status = WithSteps({ReadAndConfirm(seen)}, [&] { return RunAppAndWait(missing + " --flag", false); });
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_THAT(seen[0].Text, ::testing::StartsWith("Error: "));
+    EXPECT_THAT(seen[0].Text, ::testing::EndsWith(" (0)"));
+    EXPECT_EQ(seen[1].Text, "Could not launch " + missing + " --flag!");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "scene3d/layers/kit_start.h"
 
 #include "controls/drop_target.h"
+#include "controls/unit_services.h"
 #include "scene3d/core/animation.h"
 #include "scene3d/core/bitmap_list.h"
 #include "scene3d/core/camera.h"
@@ -11,6 +12,7 @@
 #include "scene3d/core/scene_classes.h"
 #include "scene3d/core/value_types.h"
 #include "scene3d/layers/layers.h"
+#include "scene3d/layers/object_layer.h"
 #include "scene3d/layers/proxy.h"
 
 namespace zf {
@@ -30,10 +32,17 @@ void dxKitStart() {
         auto* object = dynamic_cast<TdxObject*>(sceneComponent);
         return object ? dynamic_cast<TWinControl*>(object->Scene()) : nullptr;
     };
+    // The program's "focused object" questions reach into the object layer a 3D scene has focused.
+    FocusedLayerObjectOf() = [](TComponent* control) -> TvxObject* {
+        auto* scene = dynamic_cast<TdxScene*>(control);
+        auto* layer = scene ? dynamic_cast<TdxCustomObjectLayer*>(scene->FocusedObject()) : nullptr;
+        return layer ? layer->GetFocused() : nullptr;
+    };
 }
 
 void dxKitDone() {
     MacDropTargetHostWindow() = nullptr;
+    FocusedLayerObjectOf() = nullptr;
     dxFreeAniThread();
     dxFreeSceneClassRegistry();
     dxFreeBitmapRegistry();

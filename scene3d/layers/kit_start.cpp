@@ -2,6 +2,7 @@
 
 #include "controls/drop_target.h"
 #include "controls/unit_services.h"
+#include "controls/visual_feedback_layout.h"
 #include "scene3d/core/animation.h"
 #include "scene3d/core/bitmap_list.h"
 #include "scene3d/core/camera.h"
@@ -38,11 +39,20 @@ void dxKitStart() {
         auto* layer = scene ? dynamic_cast<TdxCustomObjectLayer*>(scene->FocusedObject()) : nullptr;
         return layer ? layer->GetFocused() : nullptr;
     };
+    // A feedback strip at the root of a layer's 2D content sits against the layer.
+    FeedbackHostSize() = [](TComponent* sceneComponent, float& width, float& height) {
+        auto* layer = dynamic_cast<TdxCustomObjectLayer*>(sceneComponent);
+        if (!layer) return false;
+        width = layer->Width();
+        height = layer->Height();
+        return true;
+    };
 }
 
 void dxKitDone() {
     MacDropTargetHostWindow() = nullptr;
     FocusedLayerObjectOf() = nullptr;
+    FeedbackHostSize() = nullptr;
     dxFreeAniThread();
     dxFreeSceneClassRegistry();
     dxFreeBitmapRegistry();

@@ -22,6 +22,7 @@
 #include "platform/lcl/screen.h"
 #include "rtl/main_queue.h"
 #include "vector/controls/check_boxes.h"
+#include "vector/controls/indicators.h"
 #include "vector/controls/controls_start.h"
 #include "vector/controls/picture_buttons.h"
 #include "vector/controls/scroll_box.h"
@@ -445,6 +446,113 @@ TEST_F(TaskDialogTest, TheInputQueryAsksAgainWhileRequiredAndKeepsTheValueOnCanc
     step();
     EXPECT_FALSE(InputQueryDlg("Password", "Your password", "It is kept scrambled.", value, true));
     EXPECT_EQ(value, "Rome");
+}
+
+// The handler runs at each tick of the dialog's timer; the user's actions happen between ticks.
+TEST_F(TaskDialogTest, AProgressDialogFollowsItsHandlerUntilTheUserCancels) {
+    auto dialog = MakeOwned<TTaskDialog>();
+    std::vector<std::pair<std::string, float>> seen; // the percentage text and the bar at each tick
+    bool stillUpAfterDisabledCancel = false;
+    int ticks = 0;
+    int result = dialog->ProgressDialog("Copying", "Copying the pictures", [&](TObject*, int& pos, TTaskDialogProgressState& state) {
+        TfraTaskDialog* frame = Showing<TfraTaskDialog>();
+        if (!frame) return;
+        seen.emplace_back(frame->SubText(), frame->ProgressBar()->Value());
+        switch (++ticks) {
+        case 1: pos = 30; break;
+        case 2: pos = 250; state = psErrors; break; // beyond the range: held at its end
+        case 3:
+            // Cancel disabled: its letter does nothing.
+            dialog->EnableButton(mrCancel, false);
+            Late(frame);
+            Press(frame, 'C');
+            break;
+        case 4:
+            stillUpAfterDisabledCancel = frame->Showing() && frame->ModalResult() == mrNone;
+            dialog->EnableButton(mrCancel, true);
+            Late(frame);
+            Press(frame, 'C');
+            break;
+        }
+    });
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_TRUE(stillUpAfterDisabledCancel);
+    EXPECT_EQ(dialog->ProgressState(), psErrors);
+    ASSERT_GE(seen.size(), 4u);
+    // Each tick sees what the one before set.
+    EXPECT_EQ(seen[1], (std::pair<std::string, float>{"30% done", 30}));
+    EXPECT_EQ(seen[2], (std::pair<std::string, float>{"100% done", 100}));
+
+    // A range of its own: the percentage is of that range.
+    dialog->SetTitle("Range");
+    dialog->SetCommonButtons({mbCancel});
+    dialog->SetOptions({doProgressBar});
+    dialog->SetMinProgressBar(0);
+    dialog->SetMaxProgressBar(40);
+    ticks = 0;
+    std::string text;
+    dialog->OnDialogProgress = [&](TObject*, int& pos, TTaskDialogProgressState&) {
+        TfraTaskDialog* frame = Showing<TfraTaskDialog>();
+        if (!frame) return;
+        if (++ticks == 1) {
+            pos = 10;
+            return;
+        }
+        text = frame->SubText();
+        EXPECT_FLOAT_EQ(frame->ProgressBar()->Max(), 40);
+        Late(frame);
+        Press(frame, VK_ESCAPE);
+    };
+    EXPECT_EQ(dialog->Execute(), mrCancel);
+    EXPECT_EQ(text, "25% done");
+    // Cleared with everything else: the range, the handler, the help context.
+    dialog->SetHelpcontext(77);
+    dialog->ClearAll();
+    EXPECT_EQ(dialog->MaxProgressBar(), 100);
+    EXPECT_EQ(dialog->Helpcontext(), 0);
+    EXPECT_FALSE(dialog->OnDialogProgress);
+}
+
+TEST_F(TaskDialogTest, TheDetailsControlTakesTheComponentsTextsAndTheWindowStaysOnTop) {
+    auto dialog = MakeOwned<TTaskDialog>();
+    dialog->SetExpandControlText("More about it");
+    dialog->SetCollapseControlText("Less");
+    dialog->SetForceTopMost(true);
+    dialog->SetExpandedtext("The file is locked by another program.");
+    dialog->SetInstruction("Could not save");
+    dialog->SetCommonButtons({mbOK});
+    std::vector<std::string> captions;
+    bool onTop = false;
+    int result = WithSteps({[&](TfraTaskDialog* frame) {
+                                onTop = frame->StayOnTop();
+                                captions.push_back(frame->DetailsLabel()->Text());
+                                frame->DetailsLabel()->Click();
+                                captions.push_back(frame->DetailsLabel()->Text());
+                                EXPECT_TRUE(frame->DetailsShown());
+                                frame->DetailsLabel()->Click();
+                                captions.push_back(frame->DetailsLabel()->Text());
+                                Late(frame);
+                                Press(frame, VK_RETURN);
+                            }},
+                           [&] { return dialog->Execute(); });
+    EXPECT_EQ(result, mrOk);
+    EXPECT_TRUE(onTop);
+    EXPECT_EQ(captions, (std::vector<std::string>{"More about it", "Less", "More about it"}));
+    // Without texts of its own the control says what it always says.
+    dialog->SetExpandControlText("");
+    dialog->SetCollapseControlText("");
+    dialog->SetForceTopMost(false);
+    dialog->SetCommonButtons({mbOK});
+    captions.clear();
+    WithSteps({[&](TfraTaskDialog* frame) {
+                  onTop = frame->StayOnTop();
+                  captions.push_back(frame->DetailsLabel()->Text());
+                  Late(frame);
+                  Press(frame, VK_RETURN);
+              }},
+              [&] { return dialog->Execute(); });
+    EXPECT_FALSE(onTop);
+    EXPECT_EQ(captions, (std::vector<std::string>{"show details"}));
 }
 
 // Fails every element with "boom " and its caption.

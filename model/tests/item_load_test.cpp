@@ -156,7 +156,8 @@ TEST_F(ItemLoadTest, PicturesTakeTheResolutionTheirFileStates) {
 }
 
 // A camera that shows its card as objects (gphoto2's directory-browse camera over a folder): an item on it
-// names the device and the object, and its picture and file come through the device's connection.
+// names the device and the object, and its picture and file come through the device's connection; deleting
+// it deletes the object on the device.
 TEST_F(ItemLoadTest, PicturesOnAPortableDeviceComeThroughTheDevice) {
     const std::string card = FDir.File("card"), folder = card + "/DCIM/100CANON/";
     std::filesystem::create_directories(folder);
@@ -209,6 +210,15 @@ TEST_F(ItemLoadTest, PicturesOnAPortableDeviceComeThroughTheDevice) {
     EXPECT_NE(clip->SaveMTPFile(clipCopy, false) ? testkit::ReadFileBytes(clipCopy) : "", "a clip, no picture");
     ASSERT_TRUE(clip->SaveMTPFile(clipCopy, true));
     EXPECT_EQ(testkit::ReadFileBytes(clipCopy), "a clip, no picture");
+
+    // Deleted on the device, through a connection that writes; nothing is left to delete a second time.
+    device->Close();
+    device->Open(0);
+    EXPECT_TRUE(picture->DeleteFile(false, false, true));
+    EXPECT_FALSE(std::filesystem::exists(folder + "IMG_0001.JPG"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "MVI_0002.MOV"));
+    EXPECT_EQ(device->AccessMode(), 1);
+    EXPECT_FALSE(picture->DeleteFile(false, false, true));
 
     // An unknown device or object: not loaded, nothing copied, nothing decoded.
     for (auto [deviceName, ref] : {std::pair<std::string, std::string>{"Phone", picture->MediumRef()},

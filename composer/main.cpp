@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
     zf::InitNotifyBalloon();
     zf::ControlSetInit();
     zf::InitControlSetMessages();
+    zf::InitServiceMessages();
     zf::ColorNameNotice = [](const std::string& text) { zf::ShowMessageDlg(text); };
     // The web transfer services, with their workers from the settings.
     zf::InitFacebookService();
@@ -254,6 +255,7 @@ int main(int argc, char** argv) {
     zf::DoneFlickrFileService();
     zf::DoneFacebookService();
     zf::DoneGeneralServices();
+    zf::DoneServiceMessages();
     zf::DoneNotifyBalloon();
     zf::DoneDragFileSource();
     zf::ControlSetDone();

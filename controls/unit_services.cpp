@@ -227,7 +227,13 @@ TvxVisualObject* FocusedVXVisualObject() {
     TWinControl* active = FindFocusedControl();
     if (!active) return nullptr;
     if (auto* scene = dynamic_cast<TvxCustomScene*>(active->Owner())) return scene->Focused();
+    if (FocusedLayerObjectOf()) return dynamic_cast<TvxVisualObject*>(FocusedLayerObjectOf()(active));
     return nullptr;
+}
+
+std::function<TvxObject*(TComponent*)>& FocusedLayerObjectOf() {
+    static std::function<TvxObject*(TComponent*)> answer;
+    return answer;
 }
 
 void SetTopToBottom(TvxGradient* Gradient) {

@@ -13,11 +13,13 @@
 
 namespace zf {
 
+class TComponent;
 class TObject;
 class TvxBitmap;
 class TvxBrush;
 class TvxCanvas;
 class TvxGradient;
+class TvxObject;
 class TvxPathData;
 class TvxVisualObject;
 
@@ -45,8 +47,12 @@ inline constexpr uint8_t vxGradientBlack = 0, vxGradientGraphite = 1, vxGradient
 // Makes the brush a vertical linear gradient with the stops of the look (none for a look above 4).
 void ApplyGradientLook(TvxBrush* Brush, uint8_t Look);
 
-// The object with the keyboard focus in the vector scene that has the application's focus; nullptr when none.
+// The object with the keyboard focus in the vector scene that has the application's focus (in a 3D scene,
+// that of the object layer it has focused); nullptr when none.
 TvxVisualObject* FocusedVXVisualObject();
+// For a 3D scene control whose focused object is an object layer: the focused object of the layer's 2D
+// content. The 3D kit installs the answer at its start; without it 3D scenes have no focused 2D object.
+std::function<TvxObject*(TComponent* Control)>& FocusedLayerObjectOf();
 
 // Lays the gradient's line from the top edge to the bottom edge: the direction the set's gradients take
 // unless they say otherwise.

@@ -152,11 +152,22 @@ void TvxVisualFeedbackLayout::ShowMessage(const std::string& Text, float Duratio
     FTimer->SetEnabled(true);
 }
 
+std::function<bool(TComponent*, float&, float&)>& FeedbackHostSize() {
+    static std::function<bool(TComponent*, float&, float&)> answer;
+    return answer;
+}
+
 void TvxVisualFeedbackLayout::UpdatePlacement() {
     TvxObject* reference = Parent();
-    if (!reference && Scene()) reference = Scene()->GetRoot();
-    if (!reference || !reference->IsVisual() || reference == this) return;
-    const float W = reference->Visual()->Width(), H = reference->Visual()->Height();
+    float W = 0, H = 0;
+    const bool onHost =
+        !reference && Scene() && FeedbackHostSize() && FeedbackHostSize()(Scene()->GetComponent(), W, H);
+    if (!onHost) {
+        if (!reference && Scene()) reference = Scene()->GetRoot();
+        if (!reference || !reference->IsVisual() || reference == this) return;
+        W = reference->Visual()->Width();
+        H = reference->Visual()->Height();
+    }
     SetWidth(W * FWidthFactor);
     Position()->SetX(W / 2 - Width() / 2);
     Position()->SetY(H - Height() - static_cast<float>(FOffset));

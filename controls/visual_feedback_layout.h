@@ -3,6 +3,7 @@
 // fades in, stays a while and fades out. The messages come from the program-wide "VisualFeedback" broadcast
 // or from ShowMessage. Between messages it is transparent and lets clicks through.
 
+#include <functional>
 #include <string>
 
 #include "vector/core/canvas.h"
@@ -15,6 +16,10 @@ class TvxFont;
 class TvxMacTextBox;
 class TvxTimer;
 class TxomNotifyReceiver;
+
+// The width and height of a scene component that shows 2D content without being a 2D object itself (a 3D
+// object layer); false for any other. The 3D kit installs the answer at its start.
+std::function<bool(TComponent* SceneComponent, float& Width, float& Height)>& FeedbackHostSize();
 
 class TvxVisualFeedbackLayout : public TvxLayout {
     ZF_CLASS(TvxVisualFeedbackLayout, TvxLayout)
@@ -31,7 +36,8 @@ public:
     // Duration in milliseconds; below 1, DisplayTime seconds.
     virtual void ShowMessage(const std::string& Text, float Duration);
     void HideTimer(TObject* Sender);
-    // Width, X and Y from the parent (or the scene's root): centred, Offset above its bottom.
+    // Width, X and Y from the parent (without one, from the 3D object layer whose 2D content it is, else the
+    // scene's root): centred, Offset above its bottom.
     void UpdatePlacement();
 
     TvxFont* Font() const;

@@ -16,6 +16,7 @@
 #include "framework/file_system.h"
 #include "framework/local_file.h"
 #include "framework/named_lock.h"
+#include "framework/safe_file.h"
 #include "framework/wide_file.h"
 #include "helpers/files/file_times.h"
 #include "helpers/files/public_functions.h"
@@ -41,6 +42,7 @@
 #include "model/sidecars.h"
 #include "model/unit_routines.h"
 #include "model/volumes.h"
+#include "platform/desktop/portable_device.h"
 #include "rtl/int_text.h"
 #include "rtl/file_stream.h"
 #include "rtl/memory_stream.h"
@@ -293,8 +295,7 @@ bool TImageItem::MediumLoaded() const {
             if (AnsiSameText(FMediumName, GetMediumName(FFileName))) return true;
             return FMediumSerial != 0 && FMediumSerial == info.Serial;
         case mtMTP:
-            // No portable-device service is connected on this system.
-            return false;
+            return !FMediumName.empty() && FindPortableDevice(FMediumName);
         }
     } catch (const Exception&) {
     }
@@ -306,7 +307,10 @@ bool TImageItem::MediumAvailable() const {
 }
 
 bool TImageItem::MediumReadOnly() const {
-    if (FMediumType == mtMTP) return true;
+    if (FMediumType == mtMTP) {
+        TWPDDevice* device = FMediumName.empty() ? nullptr : FindPortableDevice(FMediumName);
+        return !device || device->AccessMode() != 1;
+    }
     if (!MediumLoaded()) return true;
     TVolumeInfo info;
     return VolumeInformation(FFileName, info, false) && info.ReadOnly;
@@ -564,7 +568,11 @@ void TImageItem::_Load(bool scaled, bool fast, bool autoRotate, int maxSize, boo
     (void)applyRecipe;
     errorText.clear();
     const bool loaded = MediumLoaded();
-    if (FGraphic->IsEmpty()) {
+    if (FGraphic->IsEmpty() && loaded && FMediumType == mtMTP) {
+        // The picture comes as the device holds it: its file there has no volume and no metadata to read.
+        FPixelsUpright = false;
+        LoadDeviceCopy(errorText);
+    } else if (FGraphic->IsEmpty()) {
         FPixelsUpright = false;
         // Previews that other programs keep beside a picture stand in for it.
         std::string source = FFileName;
@@ -612,6 +620,28 @@ void TImageItem::_Load(bool scaled, bool fast, bool autoRotate, int maxSize, boo
     if (!IsJpeg() && !FGraphic->IsEmpty() && loaded && !PreviewMode && !TravelMode &&
         (FImageSize.empty() || FImageSize == "0x0"))
         FImageSize = IntToStr(FGraphic->Width()) + "x" + IntToStr(FGraphic->Height());
+}
+
+void TImageItem::LoadDeviceCopy(std::string& errorText) {
+    std::string folder;
+    try {
+        folder = MakePrivateTempFolder("zf-device-");
+    } catch (const Exception& e) {
+        errorText = e.Message();
+        return;
+    }
+    const std::string local = folder + NewGUID(true) + "_" + FileNameOnly();
+    try {
+        if (SaveMTPFile(local, false)) {
+            Owned<TvxBitmap32> bitmap(NewVxBitmap(local));
+            bitmap->LoadFromFile(local);
+            FGraphic->SetBitmap(bitmap.release());
+        }
+    } catch (const Exception& e) {
+        errorText = e.Message();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 void TImageItem::TurnLoadedPicture(bool fast, bool autoRotate) {

@@ -506,6 +506,8 @@ public:
 private:
     // _Load's last step for a freshly decoded picture: its resolution, then upright when asked and allowed.
     void TurnLoadedPicture(bool fast, bool autoRotate);
+    // _Load's picture from a portable device: copied to a private temporary file and decoded from there.
+    void LoadDeviceCopy(std::string& errorText);
     // EnumExifTif's last step: the summary lines that names' templates made, expanded for this item.
     void ExpandSummaryTemplates(TStrings* values, TStrings* names);
     // Clears the short EXIF cache, both file name caches and the UID.

@@ -19,6 +19,7 @@
 #include "model/options.h"
 #include "model/sidecars.h"
 #include "model/volumes.h"
+#include "platform/desktop/portable_device.h"
 #include "rtl/exceptions.h"
 #include "rtl/format.h"
 #include "rtl/main_queue.h"
@@ -312,8 +313,15 @@ bool TImageItem::_RenameFile(const std::string& newName, TStrings* doneList, boo
 }
 
 bool TImageItem::_DeleteFile(bool confirm, bool toRecycleBin, bool withSidecars, TStrings* doneList) {
-    // No portable-device service is connected on this system: its files cannot be deleted.
-    if (FMediumType == mtMTP) return false;
+    if (FMediumType == mtMTP) {
+        // The device deletes its object; no sidecars, no done list, no notice.
+        TWPDDevice* device = FMediumName.empty() ? nullptr : FindPortableDevice(FMediumName);
+        if (!device) return false;
+        if (device->Connected() && device->AccessMode() != 1) device->Close();
+        if (!device->Connected()) device->Open(1);
+        TWPDMediumItem* object = FindDeviceItem(device, FMediumRef);
+        return object && device->DeleteObject(object);
+    }
     if (!MediumLoaded() || !WideFileExists(FFileName) || IsDone(doneList, FFileName)) return false;
     // Receivers of file-change notices know the item is being deleted.
     struct TRemarkScope {

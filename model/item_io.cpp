@@ -23,7 +23,9 @@
 #include "model/options.h"
 #include "model/saved_files.h"
 #include "model/unit_routines.h"
+#include "platform/desktop/portable_device.h"
 #include "platform/lcl/application.h"
+#include "rtl/file_stream.h"
 #include "rtl/format.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
@@ -372,11 +374,14 @@ bool TImageItem::ConvertTo(const std::string& fileName, bool forceLoad, const st
 }
 
 bool TImageItem::SaveMTPFile(const std::string& localFileName, bool force) {
-    // No portable-device service exists on this system: devices the desktop mounts (gvfs) are read as
-    // ordinary files, and an item on a device medium never counts as loaded. Nothing is copied, and the local
-    // file is not created, so no empty picture is left behind.
-    (void)localFileName, (void)force;
-    return false;
+    TFileStream target(localFileName, fmCreate);
+    TWPDDevice* device = FMediumName.empty() ? nullptr : FindPortableDevice(FMediumName);
+    TWPDMediumItem* object = FindDeviceItem(device, FMediumRef);
+    if (!object) return false;
+    // Objects that are no picture file come as the device's thumbnail of them.
+    const TWPDMediumType kind = object->MediumType();
+    const bool content = force || kind == wmtImage || kind == wmtGenericFile || kind == wmtUnspecified;
+    return device->ReadObject(object, &target, content);
 }
 
 void TImageItem::UpdateExifThumbFromGraphic(TvxBitmap32Gr* graphic) {

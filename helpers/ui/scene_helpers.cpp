@@ -5,6 +5,7 @@
 #include <set>
 
 #include "controls/font_box.h"
+#include "controls/unit_services.h"
 #include "helpers/ui/window_helpers.h"
 #include "platform/lcl/forms.h"
 #include "platform/lcl/screen.h"
@@ -296,9 +297,12 @@ void EnumFontCharSets(TStrings* List) {
 TvxObject* vxActiveObject() {
     for (TCustomForm* form : ScreenForms()) {
         if (!form->Active()) continue;
-        for (int i = 0; i < form->ComponentCount(); ++i)
+        for (int i = 0; i < form->ComponentCount(); ++i) {
             if (auto* scene = dynamic_cast<TvxCustomScene*>(form->Components(i)))
                 if (TvxObject* focused = scene->GetFocused()) return focused;
+            if (FocusedLayerObjectOf())
+                if (TvxObject* focused = FocusedLayerObjectOf()(form->Components(i))) return focused;
+        }
     }
     return nullptr;
 }

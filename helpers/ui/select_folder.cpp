@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include "framework/sandbox_access.h"
 #include "framework/translation.h"
 #include "helpers/ui/window_helpers.h"
 
@@ -31,6 +32,8 @@ bool SelectFolder(const std::string& Title, const std::string& InitialDir, std::
         }
     }
     g_object_unref(chooser);
+    // Later file access under the chosen folder is allowed through the program's file-access list.
+    if (chosen) SandboxAccess()->GrantFolderAccess(Folder);
     return chosen;
 }
 

@@ -8,7 +8,7 @@
 
 namespace zf {
 
-// True when the user chose a folder; Folder is then its path, else empty.
+// True when the user chose a folder; Folder is then its path (and granted in the file-access list), else empty.
 bool SelectFolder(const std::string& Title, const std::string& InitialDir, std::string& Folder);
 
 class TxomSelectDirectoryDialog : public TComponent {

@@ -1,10 +1,14 @@
 #include "helpers/ui/task_dialog.h"
 
+#include <algorithm>
+
 #include "framework/translation.h"
 #include "helpers/ui/task_dialog_frame.h"
 #include "platform/lcl/application.h"
 #include "platform/lcl/timers.h"
+#include "vector/controls/indicators.h"
 #include "rtl/format.h"
+#include "rtl/int_text.h"
 #include "rtl/tick.h"
 
 namespace zf {
@@ -53,7 +57,21 @@ std::string WithoutAccessMarks(const std::string& text) {
 
 } // namespace
 
+namespace {
+
+// The progress range and position: one dialog runs at a time.
+int gMinProgressBar = 0;
+int gMaxProgressBar = 100;
+int gProgressPos = 0;
+
+} // namespace
+
 TTaskDialog::TTaskDialog(TComponent* AOwner) : TComponent(AOwner) {}
+
+int TTaskDialog::MinProgressBar() const { return gMinProgressBar; }
+void TTaskDialog::SetMinProgressBar(int Value) { gMinProgressBar = Value; }
+int TTaskDialog::MaxProgressBar() const { return gMaxProgressBar; }
+void TTaskDialog::SetMaxProgressBar(int Value) { gMaxProgressBar = Value; }
 
 void TTaskDialog::AddCustombutton(const std::string& AText) {
     FCustomButtons.push_back(
@@ -78,8 +96,13 @@ void TTaskDialog::ClearAll() {
     FVerifyResult = false;
     FOptions = {doHyperlinks};
     OnTimerUpdate = nullptr;
+    OnDialogProgress = nullptr;
+    FHelpcontext = 0;
     FDefaultButton = FDefaultRadioButton = -1;
     FDefaultCheckboxChecked = false;
+    FProgressState = psNormal;
+    gMinProgressBar = 0;
+    gMaxProgressBar = 100;
     FRadioButtonResult = -1;
 }
 
@@ -90,6 +113,10 @@ namespace {
 constexpr int NoButtonResult = -1;
 
 } // namespace
+
+void TTaskDialog::EnableButton(int ANumber, bool AEnable) {
+    if (auto* frame = dynamic_cast<TfraTaskDialog*>(FRunning)) frame->EnableResult(ANumber, AEnable);
+}
 
 void TTaskDialog::ClickButton(int ANumber) {
     auto* frame = dynamic_cast<TfraTaskDialog*>(FRunning);
@@ -113,6 +140,7 @@ int DlgTypeOfIcon(int icon) {
 } // namespace
 
 int TTaskDialog::Execute() {
+    gProgressPos = 0;
     FVerifyResult = FDefaultCheckboxChecked;
     FTimedClose = false;
     if (FDisplayTimeMs > 0)
@@ -128,6 +156,8 @@ int TTaskDialog::Execute() {
     frame->SetText(TaskDialogLineBreaks(FInstruction));
     frame->SetSubText(content);
     frame->SetInfoText(TaskDialogLineBreaks(FExpandedtext));
+    frame->SetDetailsCaptions(FExpandControlText, FCollapseControlText);
+    frame->SetStayOnTop(FForceTopMost);
     frame->SetDlgType(DlgTypeOfIcon(FIcon));
     TMsgDlgButtons common = FCommonButtons;
     common.Exclude(mbClose); // not offered
@@ -142,13 +172,19 @@ int TTaskDialog::Execute() {
     }
     frame->SetCustomButtons(rows, checked);
 
+    const bool progress = FOptions.Contains(doProgressBar);
+    TvxProgressBar* bar = progress ? frame->ShowProgressBar(gMinProgressBar, gMaxProgressBar) : nullptr;
     Owned<TTimer> timer;
-    if (FOptions.Contains(doTimer)) {
+    if (progress || FOptions.Contains(doTimer)) {
         timer.reset(Create<TTimer>(nullptr));
         uint64_t started = GetTickCount64();
         TfraTaskDialog* shown = frame.get();
         timer->SetInterval(200);
-        timer->SetOnTimer([this, started, shown](TObject*) {
+        timer->SetOnTimer([this, started, shown, bar](TObject*) {
+            if (bar) {
+                ProgressTick(shown, bar);
+                return;
+            }
             int elapsed = static_cast<int>(GetTickCount64() - started);
             if (OnTimerUpdate) OnTimerUpdate(this, elapsed, false);
             if (elapsed >= FDisplayTimeMs) {
@@ -178,6 +214,32 @@ int TTaskDialog::Execute() {
     ClearCommonButtons();
     ClearCustomButtons();
     return result;
+}
+
+void TTaskDialog::ProgressTick(TfraTaskDialog* Frame, TvxProgressBar* Bar) {
+    // The handler moves the bar; without one it stays at the range's start.
+    TTaskDialogProgressState state = FProgressState;
+    if (OnDialogProgress) OnDialogProgress(this, gProgressPos, state);
+    FProgressState = state;
+    gProgressPos = std::clamp(gProgressPos, std::min(gMinProgressBar, gMaxProgressBar),
+                              std::max(gMinProgressBar, gMaxProgressBar));
+    if (gMaxProgressBar != gMinProgressBar)
+        Frame->SetSubText(IntToStr(static_cast<int>(static_cast<double>(gProgressPos) /
+                                                     (gMaxProgressBar - gMinProgressBar) * 100)) +
+                          TranslateText("% done"));
+    Bar->SetValue(static_cast<float>(gProgressPos));
+}
+
+int TTaskDialog::ProgressDialog(
+    const std::string& ATitle, const std::string& AInstruction,
+    std::function<void(TObject* Sender, int& Pos, TTaskDialogProgressState& State)> AOnDialogProgress) {
+    ClearAll();
+    FTitle = ATitle;
+    FInstruction = AInstruction;
+    FOptions.Include(doProgressBar);
+    FCommonButtons = {mbCancel};
+    OnDialogProgress = std::move(AOnDialogProgress);
+    return Execute();
 }
 
 int TTaskDialog::TaskDialog(int AIcon, const std::string& ATitle, const std::string& AInstruction,

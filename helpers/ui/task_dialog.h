@@ -2,7 +2,8 @@
 // TTaskDialog: a task dialog as a component (title, instruction, content, expandable details, footer,
 // verification box, common, custom and radio buttons, a display time), shown in the program's own
 // scene-drawn task-dialog frame. Custom buttons become command rows numbered 100, 101, ...; radio buttons
-// become check rows numbered 200, 201, ... of which the first checked is the answer.
+// become check rows numbered 200, 201, ... of which the first checked is the answer. A progress dialog shows a
+// bar whose position OnDialogProgress gives at each tick of the dialog's timer.
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,9 @@
 #include "rtl/set.h"
 
 namespace zf {
+
+class TfraTaskDialog;
+class TvxProgressBar;
 
 enum TTaskDialogOption {
     doCommandLinks,
@@ -61,6 +65,9 @@ public:
     int VerifyYesNoCancel(const std::string& ATitle, const std::string& AInstruction, const std::string& AContent);
     // "Do you want to save your work?": 6 save, 7 don't save, 2 cancel.
     int VerifySave(const std::string& ATitle);
+    // A dialog with a progress bar and Cancel; AOnDialogProgress moves the bar.
+    int ProgressDialog(const std::string& ATitle, const std::string& AInstruction,
+                       std::function<void(TObject* Sender, int& Pos, TTaskDialogProgressState& State)> AOnDialogProgress);
 
     // "\n" (not after a second backslash) becomes a line break.
     void AddCustombutton(const std::string& AText);
@@ -73,8 +80,9 @@ public:
     void ClearCustomButtons() { FCustomButtons.clear(); }
     void ClearRadioButtons() { FRadioButtons.clear(); }
     void ClearAll();
-    // While the dialog runs: presses a button (its number); enabling is not offered by the frame.
+    // While the dialog runs: presses a button (its number), or enables or disables it.
     void ClickButton(int ANumber);
+    void EnableButton(int ANumber, bool AEnable);
 
     const std::string& Title() const { return FTitle; }
     void SetTitle(const std::string& Value) { FTitle = Value; }
@@ -109,11 +117,32 @@ public:
     bool TimedClose() const { return FTimedClose; }
     bool UseOldDialogStyle() const { return FUseOldDialogStyle; }
     void SetUseOldDialogStyle(bool Value) { FUseOldDialogStyle = Value; }
+    const std::string& ExpandControlText() const { return FExpandControlText; }
+    void SetExpandControlText(const std::string& Value) { FExpandControlText = Value; }
+    const std::string& CollapseControlText() const { return FCollapseControlText; }
+    void SetCollapseControlText(const std::string& Value) { FCollapseControlText = Value; }
+    // The dialog's window stays above the others.
+    bool ForceTopMost() const { return FForceTopMost; }
+    void SetForceTopMost(bool Value) { FForceTopMost = Value; }
+    // Kept for callers; this system has no help viewer to open with it.
+    int Helpcontext() const { return FHelpcontext; }
+    void SetHelpcontext(int Value) { FHelpcontext = Value; }
+    // The progress range, shared by every task dialog (one runs at a time).
+    int MinProgressBar() const;
+    void SetMinProgressBar(int Value);
+    int MaxProgressBar() const;
+    void SetMaxProgressBar(int Value);
+    TTaskDialogProgressState ProgressState() const { return FProgressState; }
 
     // Each tick of the display timer: the milliseconds since the dialog was shown.
     std::function<void(TObject* Sender, int ATimerMs, bool AClose)> OnTimerUpdate;
+    // Each tick of a progress dialog: the handler sets the position (clamped to the range) and the state.
+    std::function<void(TObject* Sender, int& Pos, TTaskDialogProgressState& State)> OnDialogProgress;
 
 private:
+    // One tick of a progress dialog: the handler's position and state, the percentage, the bar.
+    void ProgressTick(TfraTaskDialog* Frame, TvxProgressBar* Bar);
+
     std::string FTitle, FInstruction, FContent, FExpandedtext, FVerificationtext, FFooter;
     TMsgDlgButtons FCommonButtons;
     std::vector<TTaskDialogButton> FCustomButtons;
@@ -129,6 +158,10 @@ private:
     int FDisplayTimeMs = 0;
     bool FTimedClose = false;
     bool FUseOldDialogStyle = false;
+    std::string FExpandControlText, FCollapseControlText;
+    bool FForceTopMost = false;
+    int FHelpcontext = 0;
+    TTaskDialogProgressState FProgressState = psNormal;
     TObject* FRunning = nullptr; // the frame while the dialog runs
 };
 

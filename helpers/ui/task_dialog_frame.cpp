@@ -15,6 +15,7 @@
 #include "rtl/string_utils.h"
 #include "rtl/utf8.h"
 #include "vector/controls/check_boxes.h"
+#include "vector/controls/indicators.h"
 #include "vector/controls/picture_buttons.h"
 #include "vector/controls/scroll_box.h"
 #include "vector/controls/text_control.h"
@@ -39,6 +40,7 @@ namespace {
 
 constexpr float DialogWidth = 497;
 constexpr float ToolbarHeight = 60;
+constexpr float ProgressHeight = 16;
 constexpr float RowHeight = 40;
 constexpr const char* RowStroke = "#00606060";
 constexpr const char* RowStrokeDefault = "#60507BD7";
@@ -359,7 +361,7 @@ void TfraTaskDialog::BuildRows() {
 }
 
 void TfraTaskDialog::RowClicked(size_t Row) {
-    if (Row >= FRows.size()) return;
+    if (Row >= FRows.size() || (Row < FRowList.size() && !FRowList[Row]->Enabled())) return;
     if (FRowCheckBoxes[Row]) {
         FRowCheckBoxes[Row]->SetIsChecked(!FRowCheckBoxes[Row]->IsChecked());
         return;
@@ -426,8 +428,37 @@ void TfraTaskDialog::ToggleDetails() {
     // The window grows by the details and their spacing, and shrinks back.
     FDetailsShown = !FDetailsShown;
     FInfoText->SetVisible(FDetailsShown);
-    FDetailsLabel->SetText(TranslateText(FDetailsShown ? "hide details" : "show details"));
+    FDetailsLabel->SetText(DetailsCaption());
     LayoutContent();
+}
+
+std::string TfraTaskDialog::DetailsCaption() const {
+    if (FDetailsShown) return FCollapseCaption.empty() ? TranslateText("hide details") : FCollapseCaption;
+    return FExpandCaption.empty() ? TranslateText("show details") : FExpandCaption;
+}
+
+void TfraTaskDialog::SetDetailsCaptions(const std::string& Expand, const std::string& Collapse) {
+    FExpandCaption = Expand;
+    FCollapseCaption = Collapse;
+    FDetailsLabel->SetText(DetailsCaption());
+}
+
+TvxProgressBar* TfraTaskDialog::ShowProgressBar(float Min, float Max) {
+    if (!FProgress) {
+        FProgress = MakeIn<TvxProgressBar>(FMain);
+        FProgress->SetHeight(ProgressHeight);
+    }
+    FProgress->SetMin(Min);
+    FProgress->SetMax(Max);
+    FProgress->SetValue(Min);
+    return FProgress;
+}
+
+void TfraTaskDialog::EnableResult(int32_t Result, bool Enable) {
+    for (TvxPathButton* button : FButtonList)
+        if (button->Tag() == Result) button->SetEnabled(Enable);
+    for (size_t i = 0; i < FRows.size() && i < FRowList.size(); ++i)
+        if (FRows[i].ModalResult == Result) FRowList[i]->SetEnabled(Enable);
 }
 
 void TfraTaskDialog::LayoutContent() {
@@ -440,6 +471,11 @@ void TfraTaskDialog::LayoutContent() {
     if (hasSub) {
         FSubText->SetBounds(88, y, 384, FSubText->Height());
         y += FSubText->Height() + 10;
+    }
+    if (FProgress) {
+        FProgress->SetBounds(88, y, 384, ProgressHeight);
+        y += ProgressHeight + 10;
+        h += ProgressHeight + 10;
     }
     FCustom->SetVisible(hasRows);
     if (hasRows) {
@@ -504,7 +540,8 @@ void TfraTaskDialog::SceneKeyUp(TObject*, uint16_t& Key, lcl::TShiftState Shift,
                 RowClicked(i);
                 return;
             }
-        if (auto* button = dynamic_cast<TvxPathButton*>(control)) CloseWith(static_cast<TModalResult>(button->Tag()));
+        if (auto* button = dynamic_cast<TvxPathButton*>(control); button && button->Enabled())
+            CloseWith(static_cast<TModalResult>(button->Tag()));
         return;
     }
 }

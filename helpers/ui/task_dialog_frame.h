@@ -19,6 +19,7 @@ class TvxImage;
 class TvxLabel;
 class TvxLayout;
 class TvxPathButton;
+class TvxProgressBar;
 class TvxRectangle;
 class TvxVertScrollBox;
 
@@ -80,6 +81,14 @@ public:
     // Sizes the window to its content (done when the dialog is shown).
     void LayoutContent();
     void ToggleDetails();
+    // The texts of the control that unfolds and folds the details; empty: "show details" and "hide details".
+    void SetDetailsCaptions(const std::string& Expand, const std::string& Collapse);
+    // A progress bar over Min .. Max below the sub-text (made on first use).
+    TvxProgressBar* ShowProgressBar(float Min, float Max);
+    TvxProgressBar* ProgressBar() const { return FProgress; }
+    // Enables or disables the buttons and rows that answer Result; a disabled one answers neither a click
+    // nor its letter.
+    void EnableResult(int32_t Result, bool Enable);
     // The key handling of the dialog's scene (on key release).
     void SceneKeyUp(TObject* Sender, uint16_t& Key, lcl::TShiftState Shift, bool& Handled);
 
@@ -105,6 +114,7 @@ private:
     void AddAccelerator(const std::string& Caption, TObject* Control);
     void CloseWith(TModalResult Result);
     void RowClicked(size_t Row);
+    std::string DetailsCaption() const;
     void SelectRow(int Delta);
     void CopyText(const std::string& Text);
     void MarkDefaultButton();
@@ -122,6 +132,8 @@ private:
     TvxLayout* FDetails = nullptr;
     TvxLabel* FDetailsLabel = nullptr;
     TvxRectangle* FFocusFrame = nullptr;
+    TvxProgressBar* FProgress = nullptr;
+    std::string FExpandCaption, FCollapseCaption;
 
     int FDlgType = 2;
     TMsgDlgButtons FButtons;

@@ -1,6 +1,8 @@
 #include "helpers/ui/ui_unit.h"
 
 #include "controls/unit_services.h"
+#include "framework/thread_service.h"
+#include "helpers/processes.h"
 
 #include "helpers/ui/clipboard_routines.h"
 #include "helpers/ui/dialog_pictures.h"
@@ -20,6 +22,7 @@ void InitHelperUi() {
     InitDragFileSource();
     InitNotifyBalloon();
     InitControlSetMessages();
+    InitServiceMessages();
 }
 
 void InitControlSetMessages() {
@@ -29,7 +32,20 @@ void InitControlSetMessages() {
     };
 }
 
+void InitServiceMessages() {
+    SetServiceMessageRoutine([](const std::string& Text, const std::string& SubText) {
+        ShowMessageDlgSub(Variant(Text), SubText, {mbOK}, mtInformation);
+    });
+    SetProcessFailureReport([](const std::string& Message) { ShowMessageDlg(Variant(Message), {mbOK}, mtInformation); });
+}
+
+void DoneServiceMessages() {
+    SetProcessFailureReport(nullptr);
+    SetServiceMessageRoutine(nullptr);
+}
+
 void DoneHelperUi() {
+    DoneServiceMessages();
     DoneNotifyBalloon();
     DoneDragFileSource();
 }

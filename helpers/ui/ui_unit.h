@@ -7,6 +7,10 @@ namespace zf {
 void InitHelperUi();
 // The control set's information messages shown as message dialogs.
 void InitControlSetMessages();
+// The thread services' information dialogs (failed queues, raised errors, sign-in notes) and the failures of
+// RunApp and RunAppAndWait shown as message dialogs; DoneServiceMessages sends them back to their defaults.
+void InitServiceMessages();
+void DoneServiceMessages();
 void DoneHelperUi();
 
 } // namespace zf

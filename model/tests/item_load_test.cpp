@@ -1,9 +1,10 @@
 // Loading a picture item: the decoded picture stands upright by its stored orientation when the options ask
 // for it (files tagged by exiftool, corners checked against ImageMagick's -auto-orient), is never turned
-// twice, and takes the resolution its file states.
+// twice, and takes the resolution its file states. A picture on a portable device is read through the device.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "imaging/bitmap32.h"
 #include "imaging/bitmap_graphic.h"
@@ -12,8 +13,10 @@
 #include "model/options.h"
 #include "model/resize_settings.h"
 #include "model/tests/model_fixture.h"
+#include "platform/desktop/portable_device.h"
 #include "rtl/memory_stream.h"
 #include "testkit/run_tool.h"
+#include "testkit/temp_dir.h"
 
 namespace zf {
 namespace {
@@ -149,6 +152,85 @@ TEST_F(ItemLoadTest, PicturesTakeTheResolutionTheirFileStates) {
         auto item = Loaded(Picture(c.Name, c.Tags), false);
         EXPECT_EQ(item->Graphic()->XDotsPerInch(), c.Dpi) << c.Name;
         EXPECT_EQ(item->Graphic()->YDotsPerInch(), c.Dpi) << c.Name;
+    }
+}
+
+// A camera that shows its card as objects (gphoto2's directory-browse camera over a folder): an item on it
+// names the device and the object, and its picture and file come through the device's connection; deleting
+// it deletes the object on the device.
+TEST_F(ItemLoadTest, PicturesOnAPortableDeviceComeThroughTheDevice) {
+    const std::string card = FDir.File("card"), folder = card + "/DCIM/100CANON/";
+    std::filesystem::create_directories(folder);
+    const std::string shot = Picture("IMG_0001.JPG", "");
+    std::filesystem::copy_file(shot, folder + "IMG_0001.JPG");
+    testkit::WriteFileBytes(folder + "MVI_0002.MOV", "a clip, no picture");
+    TWPDDevice* device =
+        AddPortableDevice(MakeOwned<TWPDDevice>("Camera:Card", CreateCameraBackend("Directory Browse", "disk:" + card)));
+    struct TDevicesGone {
+        ~TDevicesGone() { ClearPortableDevices(); }
+    } gone;
+    device->Open(0);
+    ASSERT_TRUE(device->Refresh());
+    auto onCard = [&](const std::string& name, const std::string& deviceName) {
+        auto item = MakeOwned<TImageItem>();
+        item->_FileName(name);
+        item->SetMediumType(mtMTP);
+        item->SetMediumName(deviceName);
+        for (int i = 0; i < device->Items()->Count(); ++i)
+            if (device->Items()->Item(i)->FileName() == name) item->SetMediumRef(device->Items()->Item(i)->GUID());
+        return item;
+    };
+
+    // Found by the device's name in any case; read-only while the connection only reads.
+    Owned<TImageItem> picture = onCard("IMG_0001.JPG", "camera:card");
+    EXPECT_TRUE(picture->MediumLoaded());
+    EXPECT_TRUE(picture->MediumReadOnly());
+    std::string error;
+    picture->_Load(false, false, true, -1, false, error);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(picture->Graphic()->Width(), 60);
+    ASSERT_EQ(picture->Graphic()->Height(), 40);
+    auto* pixels = dynamic_cast<TvxBitmap32Gr*>(picture->Graphic())->Bitmap();
+    EXPECT_TRUE(Near(Rgb(pixels, 10, 10), 0x00FF00));
+    EXPECT_TRUE(Near(Rgb(pixels, 50, 30), 0xFF0000));
+
+    // The file copied byte for byte, also after the connection was dropped.
+    const std::string local = FDir.File("copy.jpg");
+    device->Close();
+    ASSERT_TRUE(picture->SaveMTPFile(local, false));
+    EXPECT_EQ(testkit::ReadFileBytes(local), testkit::ReadFileBytes(shot));
+    device->Close();
+    device->Open(1);
+    EXPECT_FALSE(picture->MediumReadOnly());
+
+    // A clip is no picture file: its full content only when forced.
+    Owned<TImageItem> clip = onCard("MVI_0002.MOV", "Camera:Card");
+    ASSERT_FALSE(clip->MediumRef().empty());
+    const std::string clipCopy = FDir.File("clip.mov");
+    EXPECT_NE(clip->SaveMTPFile(clipCopy, false) ? testkit::ReadFileBytes(clipCopy) : "", "a clip, no picture");
+    ASSERT_TRUE(clip->SaveMTPFile(clipCopy, true));
+    EXPECT_EQ(testkit::ReadFileBytes(clipCopy), "a clip, no picture");
+
+    // Deleted on the device, through a connection that writes; nothing is left to delete a second time.
+    device->Close();
+    device->Open(0);
+    EXPECT_TRUE(picture->DeleteFile(false, false, true));
+    EXPECT_FALSE(std::filesystem::exists(folder + "IMG_0001.JPG"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "MVI_0002.MOV"));
+    EXPECT_EQ(device->AccessMode(), 1);
+    EXPECT_FALSE(picture->DeleteFile(false, false, true));
+
+    // An unknown device or object: not loaded, nothing copied, nothing decoded.
+    for (auto [deviceName, ref] : {std::pair<std::string, std::string>{"Phone", picture->MediumRef()},
+                                   std::pair<std::string, std::string>{"Camera:Card", "{no such object}"},
+                                   std::pair<std::string, std::string>{"", picture->MediumRef()}}) {
+        Owned<TImageItem> lost = onCard("IMG_0001.JPG", deviceName);
+        lost->SetMediumRef(ref);
+        EXPECT_EQ(lost->MediumLoaded(), deviceName == "Camera:Card") << deviceName;
+        EXPECT_TRUE(deviceName == "Camera:Card" || lost->MediumReadOnly()) << deviceName;
+        EXPECT_FALSE(lost->SaveMTPFile(FDir.File("lost.jpg"), true)) << deviceName << " " << ref;
+        lost->_Load(false, false, true, -1, false, error);
+        EXPECT_TRUE(lost->Graphic()->IsEmpty()) << deviceName << " " << ref;
     }
 }
 

@@ -1,10 +1,14 @@
 // The options, the version-matching rules and the small settings classes: their values after creation, the
-// rules they keep, and a copy through the component stream.
+// rules they keep, and a copy through the component stream; the list of portfolios by reference.
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 #include "framework/translation.h"
 #include "imaging/formats/icc_settings.h"
 #include "model/options.h"
+#include "model/portfolio.h"
+#include "model/portfolio_list.h"
 #include "model/small_settings.h"
 #include "model/tests/model_fixture.h"
 #include "model/version_match.h"
@@ -76,6 +80,47 @@ TEST(SmallSettings, ValuesFiltersAndSyncSettings) {
     auto write = MakeOwned<TXMPSyncWriteSettings>();
     EXPECT_EQ(write->ReplaceKeywords(), ksMerge);
     EXPECT_TRUE(write->OnlyOutOfSync());
+}
+
+TEST(PortfolioList, EntriesCarryTheirPortfolioAsTextAndAreFoundByItsGUID) {
+    auto list = MakeOwned<TImageModelItems>();
+    auto* first = static_cast<TImageModelItem*>(list->Add());
+    // A new entry's portfolio has no gallery at all.
+    ASSERT_NE(first->Model(), nullptr);
+    EXPECT_EQ(first->Model()->Galleries()->Count(), 0);
+    EXPECT_EQ(first->CreatedAt(), first->Model()->CreatedAt());
+    first->SetModelName("Family");
+    EXPECT_EQ(first->Model()->ModelName(), "Family");
+    auto* trips = static_cast<TImageGallery*>(first->Model()->Galleries()->Add());
+    trips->SetName("Trips");
+
+    // Another entry reading the first one's text holds an equal portfolio.
+    auto* copy = static_cast<TImageModelItem*>(list->Add());
+    const std::string guid = first->Model()->GUID();
+    ASSERT_NE(copy->Model()->GUID(), guid);
+    copy->SetModelData(first->ModelData());
+    EXPECT_EQ(copy->Model()->GUID(), guid);
+    EXPECT_EQ(copy->ModelName(), "Family");
+    ASSERT_EQ(copy->Model()->Galleries()->Count(), 1);
+    EXPECT_EQ(copy->Model()->Galleries()->Items(0)->Name(), "Trips");
+    EXPECT_EQ(copy->ModelData(), first->ModelData());
+
+    // The entry streams its portfolio along: a copy of the whole entry through its published values.
+    first->SetHierarchical(true);
+    auto* third = static_cast<TImageModelItem*>(list->Add());
+    third->Assign(first);
+    EXPECT_TRUE(third->Hierarchical());
+    EXPECT_EQ(third->Model()->GUID(), guid);
+
+    // The last entry of a GUID several share; none for a GUID no portfolio has (the case counts).
+    EXPECT_EQ(list->FindModelGUID(guid), third);
+    EXPECT_EQ(list->FindModelWithGUID(guid), third->Model());
+    std::string lower = guid;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower != guid) {
+        EXPECT_EQ(list->FindModelGUID(lower), nullptr);
+    }
+    EXPECT_EQ(list->FindModelWithGUID("{00000000-0000-0000-0000-000000000000}"), nullptr);
 }
 
 TEST(Options, ScreenSizeChoosesThePreviewWidth) {

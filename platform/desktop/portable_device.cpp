@@ -191,4 +191,14 @@ void ClearPortableDevices() {
 
 TWPDDevice* FindPortableDevice(const std::string& deviceID) { return FindMediumByName(PortableDevices(), deviceID); }
 
+TWPDMediumItem* FindDeviceItem(TWPDDevice* device, const std::string& guid) {
+    if (!device) return nullptr;
+    if (!device->Connected()) device->Open(0);
+    if (!device->Connected()) return nullptr;
+    TWPDMediumItem* item = device->Items()->ItemOfGUID(guid);
+    // A reconnected device has forgotten its objects' names until it is listed again.
+    if ((!item || item->ObjectID().empty()) && device->Refresh()) item = device->Items()->ItemOfGUID(guid);
+    return item;
+}
+
 } // namespace zf

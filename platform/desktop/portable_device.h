@@ -169,6 +169,11 @@ void ClearPortableDevices();
 // FindMediumByName in the process-wide list.
 TWPDDevice* FindPortableDevice(const std::string& deviceID);
 
+// The device's item of the GUID: the device is connected for reading first when it is not, and listed again
+// when the item is not known yet or its object name was dropped with an earlier connection. None when either
+// fails.
+TWPDMediumItem* FindDeviceItem(TWPDDevice* device, const std::string& guid);
+
 // Back ends. A camera that libgphoto2 drives: model as its camera list names it ("Directory Browse"), port
 // as its port list does ("usb:001,004", "disk:/media/card").
 std::unique_ptr<TDeviceBackend> CreateCameraBackend(const std::string& model, const std::string& port);

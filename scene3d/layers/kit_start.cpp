@@ -1,6 +1,8 @@
 #include "scene3d/layers/kit_start.h"
 
 #include "controls/drop_target.h"
+#include "controls/unit_services.h"
+#include "controls/visual_feedback_layout.h"
 #include "scene3d/core/animation.h"
 #include "scene3d/core/bitmap_list.h"
 #include "scene3d/core/camera.h"
@@ -11,6 +13,7 @@
 #include "scene3d/core/scene_classes.h"
 #include "scene3d/core/value_types.h"
 #include "scene3d/layers/layers.h"
+#include "scene3d/layers/object_layer.h"
 #include "scene3d/layers/proxy.h"
 
 namespace zf {
@@ -30,10 +33,26 @@ void dxKitStart() {
         auto* object = dynamic_cast<TdxObject*>(sceneComponent);
         return object ? dynamic_cast<TWinControl*>(object->Scene()) : nullptr;
     };
+    // The program's "focused object" questions reach into the object layer a 3D scene has focused.
+    FocusedLayerObjectOf() = [](TComponent* control) -> TvxObject* {
+        auto* scene = dynamic_cast<TdxScene*>(control);
+        auto* layer = scene ? dynamic_cast<TdxCustomObjectLayer*>(scene->FocusedObject()) : nullptr;
+        return layer ? layer->GetFocused() : nullptr;
+    };
+    // A feedback strip at the root of a layer's 2D content sits against the layer.
+    FeedbackHostSize() = [](TComponent* sceneComponent, float& width, float& height) {
+        auto* layer = dynamic_cast<TdxCustomObjectLayer*>(sceneComponent);
+        if (!layer) return false;
+        width = layer->Width();
+        height = layer->Height();
+        return true;
+    };
 }
 
 void dxKitDone() {
     MacDropTargetHostWindow() = nullptr;
+    FocusedLayerObjectOf() = nullptr;
+    FeedbackHostSize() = nullptr;
     dxFreeAniThread();
     dxFreeSceneClassRegistry();
     dxFreeBitmapRegistry();

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "framework/sandbox_access.h"
 #include "helpers/ui/select_folder.h"
 #include "platform/lcl/tests_gui/lcl_gui_fixture.h"
 #include "testkit/temp_dir.h"
@@ -63,6 +64,14 @@ TEST_F(SelectFolderTest, ChoosingAFolderAndCancelling) {
     EXPECT_EQ(accept.SeenTitle, "Where to?");
     EXPECT_EQ(accept.SeenFolder, start);
     EXPECT_EQ(dialog->Directory(), target);
+    // The chosen folder is now the newest entry of the file-access list, as a folder.
+    TSBAccessClass* access = SandboxAccess();
+    ASSERT_GT(access->Count(), 0);
+    TSBAccessObject* newest = access->Items(access->Count() - 1);
+    EXPECT_EQ(newest->FileName(), target + "/");
+    EXPECT_EQ(newest->ObjectType(), sotDir);
+    EXPECT_TRUE(newest->Active());
+    const int entries = access->Count();
 
     TChooserAnswer cancel{GTK_RESPONSE_CANCEL, "", "", "", 0};
     g_timeout_add(150, AnswerChooser, &cancel);
@@ -73,6 +82,8 @@ TEST_F(SelectFolderTest, ChoosingAFolderAndCancelling) {
     g_timeout_add(150, AnswerChooser, &cancel);
     EXPECT_FALSE(SelectFolder("t", start, folder));
     EXPECT_EQ(folder, "");
+    // Nothing chosen, nothing granted.
+    EXPECT_EQ(access->Count(), entries);
 }
 
 } // namespace

@@ -1,21 +1,28 @@
 // The program's messages and questions in real windows: the task-dialog frame with its buttons, keys,
 // rows and copied text, the remembered answers of AskItOnce and SayItOnce, questions from worker threads,
-// the task-dialog component and the input query.
+// the task-dialog component and the input query, and the thread services' and process starts' messages.
 #include <gmock/gmock.h>
 
 #include <atomic>
 #include <thread>
 
 #include "controls/unit_services.h"
+#include "framework/element_tree.h"
+#include "framework/service_worker.h"
+#include "framework/thread_data_object.h"
+#include "framework/thread_service.h"
+#include "helpers/processes.h"
 #include "helpers/tests/settings_test_store.h"
 #include "helpers/ui/input_query_frame.h"
 #include "helpers/ui/message_dialogs.h"
 #include "helpers/ui/task_dialog.h"
+#include "helpers/ui/ui_unit.h"
 #include "platform/lcl/clipboard.h"
 #include "platform/lcl/keys.h"
 #include "platform/lcl/screen.h"
 #include "rtl/main_queue.h"
 #include "vector/controls/check_boxes.h"
+#include "vector/controls/indicators.h"
 #include "vector/controls/controls_start.h"
 #include "vector/controls/picture_buttons.h"
 #include "vector/controls/scroll_box.h"
@@ -439,6 +446,206 @@ TEST_F(TaskDialogTest, TheInputQueryAsksAgainWhileRequiredAndKeepsTheValueOnCanc
     step();
     EXPECT_FALSE(InputQueryDlg("Password", "Your password", "It is kept scrambled.", value, true));
     EXPECT_EQ(value, "Rome");
+}
+
+// The handler runs at each tick of the dialog's timer; the user's actions happen between ticks.
+TEST_F(TaskDialogTest, AProgressDialogFollowsItsHandlerUntilTheUserCancels) {
+    auto dialog = MakeOwned<TTaskDialog>();
+    std::vector<std::pair<std::string, float>> seen; // the percentage text and the bar at each tick
+    bool stillUpAfterDisabledCancel = false;
+    int ticks = 0;
+    int result = dialog->ProgressDialog("Copying", "Copying the pictures", [&](TObject*, int& pos, TTaskDialogProgressState& state) {
+        TfraTaskDialog* frame = Showing<TfraTaskDialog>();
+        if (!frame) return;
+        seen.emplace_back(frame->SubText(), frame->ProgressBar()->Value());
+        switch (++ticks) {
+        case 1: pos = 30; break;
+        case 2: pos = 250; state = psErrors; break; // beyond the range: held at its end
+        case 3:
+            // Cancel disabled: its letter does nothing.
+            dialog->EnableButton(mrCancel, false);
+            Late(frame);
+            Press(frame, 'C');
+            break;
+        case 4:
+            stillUpAfterDisabledCancel = frame->Showing() && frame->ModalResult() == mrNone;
+            dialog->EnableButton(mrCancel, true);
+            Late(frame);
+            Press(frame, 'C');
+            break;
+        }
+    });
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_TRUE(stillUpAfterDisabledCancel);
+    EXPECT_EQ(dialog->ProgressState(), psErrors);
+    ASSERT_GE(seen.size(), 4u);
+    // Each tick sees what the one before set.
+    EXPECT_EQ(seen[1], (std::pair<std::string, float>{"30% done", 30}));
+    EXPECT_EQ(seen[2], (std::pair<std::string, float>{"100% done", 100}));
+
+    // A range of its own: the percentage is of that range.
+    dialog->SetTitle("Range");
+    dialog->SetCommonButtons({mbCancel});
+    dialog->SetOptions({doProgressBar});
+    dialog->SetMinProgressBar(0);
+    dialog->SetMaxProgressBar(40);
+    ticks = 0;
+    std::string text;
+    dialog->OnDialogProgress = [&](TObject*, int& pos, TTaskDialogProgressState&) {
+        TfraTaskDialog* frame = Showing<TfraTaskDialog>();
+        if (!frame) return;
+        if (++ticks == 1) {
+            pos = 10;
+            return;
+        }
+        text = frame->SubText();
+        EXPECT_FLOAT_EQ(frame->ProgressBar()->Max(), 40);
+        Late(frame);
+        Press(frame, VK_ESCAPE);
+    };
+    EXPECT_EQ(dialog->Execute(), mrCancel);
+    EXPECT_EQ(text, "25% done");
+    // Cleared with everything else: the range, the handler, the help context.
+    dialog->SetHelpcontext(77);
+    dialog->ClearAll();
+    EXPECT_EQ(dialog->MaxProgressBar(), 100);
+    EXPECT_EQ(dialog->Helpcontext(), 0);
+    EXPECT_FALSE(dialog->OnDialogProgress);
+}
+
+TEST_F(TaskDialogTest, TheDetailsControlTakesTheComponentsTextsAndTheWindowStaysOnTop) {
+    auto dialog = MakeOwned<TTaskDialog>();
+    dialog->SetExpandControlText("More about it");
+    dialog->SetCollapseControlText("Less");
+    dialog->SetForceTopMost(true);
+    dialog->SetExpandedtext("The file is locked by another program.");
+    dialog->SetInstruction("Could not save");
+    dialog->SetCommonButtons({mbOK});
+    std::vector<std::string> captions;
+    bool onTop = false;
+    int result = WithSteps({[&](TfraTaskDialog* frame) {
+                                onTop = frame->StayOnTop();
+                                captions.push_back(frame->DetailsLabel()->Text());
+                                frame->DetailsLabel()->Click();
+                                captions.push_back(frame->DetailsLabel()->Text());
+                                EXPECT_TRUE(frame->DetailsShown());
+                                frame->DetailsLabel()->Click();
+                                captions.push_back(frame->DetailsLabel()->Text());
+                                Late(frame);
+                                Press(frame, VK_RETURN);
+                            }},
+                           [&] { return dialog->Execute(); });
+    EXPECT_EQ(result, mrOk);
+    EXPECT_TRUE(onTop);
+    EXPECT_EQ(captions, (std::vector<std::string>{"More about it", "Less", "More about it"}));
+    // Without texts of its own the control says what it always says.
+    dialog->SetExpandControlText("");
+    dialog->SetCollapseControlText("");
+    dialog->SetForceTopMost(false);
+    dialog->SetCommonButtons({mbOK});
+    captions.clear();
+    WithSteps({[&](TfraTaskDialog* frame) {
+                  onTop = frame->StayOnTop();
+                  captions.push_back(frame->DetailsLabel()->Text());
+                  Late(frame);
+                  Press(frame, VK_RETURN);
+              }},
+              [&] { return dialog->Execute(); });
+    EXPECT_FALSE(onTop);
+    EXPECT_EQ(captions, (std::vector<std::string>{"show details"}));
+}
+
+// Fails every element with "boom " and its caption.
+class TBoomHandler : public TxomThreadItemHandler {
+    ZF_CLASS(TBoomHandler, TxomThreadItemHandler)
+public:
+    void Execute(TxomThreadDataObject* element) override { Error("boom " + element->Caption()); }
+};
+ZF_IMPLEMENT_CLASS(TBoomHandler)
+
+class ServiceMessagesTest : public TaskDialogTest {
+protected:
+    void SetUp() override {
+        TaskDialogTest::SetUp();
+        InitServiceMessages();
+        Service = Create<TxomThreadService>(nullptr);
+        Service->SetTitle("Upload");
+    }
+    void TearDown() override {
+        if (Service) Service->Free();
+        DoneServiceMessages();
+        TaskDialogTest::TearDown();
+    }
+    void Fail(const std::string& caption) {
+        TxomThreadDataObject* element = Service->QueueElement(nullptr, TBoomHandler::StaticClass(), "Holiday", false);
+        element->SetCaption(caption);
+    }
+    bool Idle() {
+        return PumpUntil([&] {
+            return Service->QueueSize() == 0 && Service->PendingCount() == 0 && Service->LiveThreadCount() == 0;
+        });
+    }
+    // What each dialog showed before the user pressed OK.
+    struct TSeen {
+        std::string Caption, Text, SubText;
+    };
+    std::function<void(TfraTaskDialog*)> ReadAndConfirm(std::vector<TSeen>& seen) {
+        return [this, &seen](TfraTaskDialog* frame) {
+            seen.push_back({frame->Caption(), frame->Text(), frame->SubText()});
+            EXPECT_EQ(frame->DefaultResult(), mrOk);
+            Late(frame);
+            Press(frame, VK_RETURN);
+        };
+    }
+
+    // Two failing elements of one queue under the policy; what the dialogs showed, each confirmed with OK.
+    std::vector<TSeen> RunTwoFailures(TxomServiceErrorHandling policy) {
+        Service->SetErrorHandling(policy);
+        Fail("a.jpg");
+        Fail("b.jpg");
+        std::vector<TSeen> seen;
+        EXPECT_TRUE(WithSteps({ReadAndConfirm(seen)}, [&] {
+            Service->StartPending();
+            return Idle() && PumpUntil([&] { return !seen.empty() && !Showing<TfraTaskDialog>(); }, 5000);
+        }));
+        Pump(100);
+        return seen;
+    }
+
+    TxomThreadService* Service = nullptr;
+};
+
+TEST_F(ServiceMessagesTest, AQueueThatFailedIsSummedUpInOneDialog) {
+    const std::vector<TSeen> seen = RunTwoFailures(sehLocalLoggingAndContinue);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].Caption, "Information");
+    EXPECT_THAT(seen[0].Text, ::testing::StartsWith("Upload_Holiday finished with errors.\r\n\r\n"));
+    EXPECT_THAT(seen[0].Text, ::testing::HasSubstr("boom a.jpg"));
+    EXPECT_THAT(seen[0].Text, ::testing::HasSubstr("boom b.jpg"));
+    EXPECT_EQ(seen[0].SubText, "");
+}
+
+TEST_F(ServiceMessagesTest, ARaisedErrorShowsAtOnceAndCancelsItsQueue) {
+    const std::vector<TSeen> seen = RunTwoFailures(sehRaiseAndCancel);
+    // The second element went with its queue: one dialog, no summary.
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].Text, "Error: Upload - a.jpg");
+    EXPECT_EQ(seen[0].SubText, "boom a.jpg");
+}
+
+TEST_F(ServiceMessagesTest, AProgramThatCannotStartIsReportedInADialog) {
+    const std::string missing = "/nonexistent/zf-no-such-program";
+    std::vector<TSeen> seen;
+    WithSteps({ReadAndConfirm(seen)}, [&] {
+        RunApp(missing, nullptr, "--flag");
+        return true;
+    });
+    int status = WithSteps({ReadAndConfirm(seen)}, [&] { return RunAppAndWait(missing + " --flag", false); });
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_THAT(seen[0].Text, ::testing::StartsWith("Error: "));
+    EXPECT_THAT(seen[0].Text, ::testing::EndsWith(" (0)"));
+    EXPECT_EQ(seen[1].Text, "Could not launch " + missing + " --flag!");
 }
 
 } // namespace

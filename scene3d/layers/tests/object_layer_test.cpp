@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "scene3d/core/scene.h"
+#include "scene3d/layers/kit_start.h"
 #include "scene3d/layers/object_layer.h"
+#include "controls/visual_feedback_layout.h"
+#include "framework/visual_feedback.h"
 #include "recording_canvas.h"
 #include "stream_host.h"
 #include "rtl/main_queue.h"
@@ -417,6 +420,48 @@ TEST_F(DxObjectLayer, EmptySpotsMoveAndSizeGripsResizeTheLayer) {
     EXPECT_EQ(s.X, 1000 + gui->Position()->X() - gui->Width() / 2);
     const TvxPoint back = gui->ScreenToLocal(s);
     EXPECT_FLOAT_EQ(back.X, -gui->Width() / 2);
+}
+
+TEST_F(DxObjectLayer, AFeedbackStripAtTheRootOfALayerSitsAgainstTheLayer) {
+    auto* gui = new TdxGUIObjectLayer(&scene);
+    scene.AddRoot(gui);
+    gui->SetWidth(500);
+    gui->SetHeight(300);
+    // The first root fills the buffer; the strip is a root of its own beside it.
+    auto* content = Create<TvxVisualObject>(nullptr);
+    gui->AddObject(content);
+    auto* strip = Create<TvxVisualFeedbackLayout>(nullptr);
+    gui->AddObject(strip);
+    ASSERT_EQ(strip->Parent(), nullptr);
+    struct TEnd {
+        ~TEnd() {
+            dxKitDone();
+            DoneVisualFeedbackNotifier();
+        }
+    } end;
+    dxKitStart();
+    strip->SetHeight(40);
+    gui->BeforePaint();
+    gui->Render();
+    // Painting placed it: 0.6 of the layer's width, centred, 20 above the layer's bottom.
+    EXPECT_FLOAT_EQ(strip->Width(), 300);
+    EXPECT_FLOAT_EQ(strip->Position()->X(), 100);
+    EXPECT_FLOAT_EQ(strip->Position()->Y(), 240);
+    // Inside a 2D parent the parent counts, as in any scene.
+    auto* panel = Create<TvxVisualObject>(nullptr);
+    panel->SetBounds(0, 0, 200, 100);
+    content->AddObject(panel);
+    auto* inner = Create<TvxVisualFeedbackLayout>(nullptr);
+    panel->AddObject(inner);
+    inner->SetHeight(30);
+    inner->UpdatePlacement();
+    EXPECT_FLOAT_EQ(inner->Width(), 120);
+    EXPECT_FLOAT_EQ(inner->Position()->Y(), 50);
+    // Without the kit's answer a layer's root strip has no reference to sit against.
+    dxKitDone();
+    gui->SetWidth(800);
+    strip->UpdatePlacement();
+    EXPECT_FLOAT_EQ(strip->Width(), 300);
 }
 
 } // namespace

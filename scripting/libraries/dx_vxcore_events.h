@@ -5,7 +5,7 @@
 // as their bit mask, floats, key codes as Integers, a typed character as a one-character string, records as
 // wrappers. What the routine leaves in a var parameter (Key, KeyChar, AHandled, Accept, NewSize, Value ...)
 // is the answer the kit sees, and a compare event's result is the routine's. Events are set on the main
-// thread only.
+// thread only. Each event of an object holds a dispatcher (Tatdx_vxcoreDispatcher) while a routine is set.
 //
 //   BindVxEvent<&TvxVisualObject::SetOnMouseDown>(cls, "OnMouseDown");
 
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/script/bindings.h"
+#include "platform/script/event_dispatch.h"
 #include "platform/script/typed_adapters.h"
 #include "rtl/set.h"
 #include "rtl/utf8.h"
@@ -63,31 +64,32 @@ void TakeBack(V& a, const Variant& v) {
         FromRoutine(a, v);
 }
 
-template <class E>
-struct THandler;
-template <class R, class... A>
-struct THandler<std::function<R(A...)>> {
-    static std::function<R(A...)> For(const TScriptRoutineRef& routine) {
-        if (!routine.Armed()) return nullptr;
-        return [routine](A... a) -> R {
-            // Record wrappers among the arguments belong to the routine's script once it runs.
-            TScriptArgumentScope scope;
-            std::vector<Variant> args{ToRoutine(a)...};
-            Variant result;
-            bool ran = routine.RunRoutineWithArgs(args, std::is_void_v<R> ? nullptr : &result);
-            if (ran) {
-                size_t i = 0;
-                (TakeBack<A>(a, args[i++]), ...);
-            }
-            if constexpr (!std::is_void_v<R>) return ran ? static_cast<R>(ValueAsInteger(result)) : R{};
-        };
+// The dispatcher class of the kit's event types: the value conventions above.
+struct Tatdx_vxcoreDispatcher : TatEventDispatcher {
+    static constexpr char kName[] = "Tatdx_vxcoreDispatcher";
+    template <class T>
+    static Variant ToRoutine(const T& a) {
+        return vx_events::ToRoutine(a);
+    }
+    template <class T>
+    static void FromRoutine(T& target, const Variant& v) {
+        vx_events::FromRoutine(target, v);
+    }
+    template <class R>
+    static R ResultFromRoutine(const Variant& v) {
+        return static_cast<R>(ValueAsInteger(v));
     }
 };
 
-// The handler of event type E that runs `routine`; empty for an unarmed one.
+// Binds the kit's event types as the library lists them, after its classes.
+void RegisterVxEventTypes(TatLibrary& lib);
+
+// The handler of event type E that runs `routine`; empty for an unarmed one. A type the library does not
+// list gets the kit's dispatcher on first use.
 template <class E>
 E HandlerFor(const TScriptRoutineRef& routine) {
-    return THandler<E>::For(routine);
+    EnsureEventType<E, Tatdx_vxcoreDispatcher>();
+    return EventFor<E>(routine, E(), esReplaceEvent, "");
 }
 
 template <auto Setter>
@@ -102,9 +104,11 @@ struct TSetterOf<Setter> {
 template <auto Setter>
 TScriptPropertyInfo& BindVxEvent(TatClass* cls, const char* name) {
     using S = TSetterOf<Setter>;
-    return cls->DefineEvent(name, [](TObject* o, const TScriptRoutineRef& routine) {
+    return cls->DefineEvent(name, [property = std::string(name)](TObject* o, const TScriptRoutineRef& routine) {
         MainThreadCheck();
-        (static_cast<typename S::Class*>(o)->*Setter)(HandlerFor<typename S::Event>(routine));
+        using E = typename S::Event;
+        EnsureEventType<E, Tatdx_vxcoreDispatcher>();
+        (static_cast<typename S::Class*>(o)->*Setter)(EventFor<E>(routine, E(), esReplaceEvent, property));
     });
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/script/event_dispatch.h"
 #include "platform/script/runtime_library_kit.h"
 #include "platform/script/script_errors.h"
 #include "rtl/exceptions.h"
@@ -251,6 +252,11 @@ void BindStringList(TatClass* sl) {
                      });
 }
 
+// Scripts set routines on the notification events of every class through it.
+struct TatClassesDispatcher : TatEventDispatcher {
+    static constexpr char kName[] = "TatClassesDispatcher";
+};
+
 } // namespace
 
 void InitClassesLibrary(TatLibrary& lib) {
@@ -283,6 +289,8 @@ void InitClassesLibrary(TatLibrary& lib) {
     lib.BindConstant("soCurrent", 1);
     lib.BindConstant("soEnd", 2);
     ms->BindMethod("Clear", 0, false, [](VM& vm) { static_cast<TMemoryStream*>(vm.MachineInstance())->Clear(); });
+
+    BindEventType<TNotifyEvent, TatClassesDispatcher>(lib, "TNotifyEvent");
 }
 
 } // namespace zf

@@ -252,11 +252,6 @@ void BindStringList(TatClass* sl) {
                      });
 }
 
-// Scripts set routines on the notification events of every class through it.
-struct TatClassesDispatcher : TatEventDispatcher {
-    static constexpr char kName[] = "TatClassesDispatcher";
-};
-
 } // namespace
 
 void InitClassesLibrary(TatLibrary& lib) {

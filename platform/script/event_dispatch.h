@@ -196,4 +196,10 @@ E EventFor(const TScriptRoutineRef& routine, const E& current, TEventSetMode mod
     return std::any_cast<E>(adapter->Make(routine, std::any(current), mode));
 }
 
+// The Classes library's dispatcher, with which it binds the notification event (TNotifyEvent) that
+// classes everywhere publish.
+struct TatClassesDispatcher : TatEventDispatcher {
+    static constexpr char kName[] = "TatClassesDispatcher";
+};
+
 } // namespace zf

@@ -284,14 +284,9 @@ void BindOverlaysAndCommands(TatClass* c) {
 }
 
 void BindNotify(TatClass* c, const char* name, void (P::*set)(TNotifyEvent)) {
-    c->DefineEvent(name, [set](TObject* o, const TScriptRoutineRef& routine) {
-        TNotifyEvent handler;
-        if (routine.Armed())
-            handler = [routine](TObject* sender) {
-                std::vector<Variant> args{VarFromObject(sender)};
-                routine.RunRoutineWithArgs(args);
-            };
-        (static_cast<P*>(o)->*set)(std::move(handler));
+    c->DefineEvent(name, [set, property = std::string(name)](TObject* o, const TScriptRoutineRef& routine) {
+        EnsureEventType<TNotifyEvent, TatClassesDispatcher>();
+        (static_cast<P*>(o)->*set)(EventFor<TNotifyEvent>(routine, nullptr, esReplaceEvent, property));
     });
 }
 

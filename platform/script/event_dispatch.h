@@ -13,7 +13,8 @@
 // script. When the event fires, the dispatcher's handler for the type: runs nothing when the scripter's
 // OnExecuteEvent says no; calls the handler it kept to run before; runs the routine with the event's
 // arguments in their order (ToRoutine of the dispatcher class) and takes back what the routine left in the
-// var parameters (FromRoutine) and, for a function type, its result; calls the handler kept to run after.
+// var parameters (FromRoutine) and, for a function type, its result (or, for a type the dispatcher class
+// has a RunRoutine of, runs that); calls the handler kept to run after.
 
 #include <any>
 #include <functional>
@@ -93,9 +94,12 @@ struct TEventAdapter {
     std::function<std::any(const TScriptRoutineRef& routine, const std::any& current, TEventSetMode mode)> Make;
 };
 
-void RegisterEventAdapter(std::type_index type, TEventAdapter adapter);
-// nullptr when no library bound the type.
+// Records the adapter; with `takeOver` (or when the type has none) it serves the type's published events.
+const TEventAdapter* RegisterEventAdapter(std::type_index type, TEventAdapter adapter, bool takeOver);
+// The adapter serving the type; nullptr when no library bound it.
 const TEventAdapter* FindEventAdapter(std::type_index type);
+// The type's adapter of that dispatcher class; nullptr when it has none.
+const TEventAdapter* FindEventAdapter(std::type_index type, const std::string& dispatcher);
 [[noreturn]] void RaiseNoEventAdapter(const std::string& property, const std::string& type);
 
 } // namespace script
@@ -148,6 +152,12 @@ private:
 
     static R Run(const TScriptRoutineRef& routine, A... a) {
         if (!routine.Armed()) return R();
+        // A dispatcher class may run the routine its own way for a type (an answer taken from its result).
+        if constexpr (requires { D::RunRoutine(routine, a...); }) return D::RunRoutine(routine, a...);
+        else return RunByConventions(routine, a...);
+    }
+
+    static R RunByConventions(const TScriptRoutineRef& routine, A... a) {
         // Record wrappers among the arguments belong to the routine's script once it runs.
         TScriptArgumentScope scope;
         std::vector<Variant> args{D::ToRoutine(a)...};
@@ -160,9 +170,9 @@ private:
 };
 
 // Lets scripts assign routines to event properties of type E (`typeName` as scripts know it), through
-// dispatchers of class D; a later binding of the same type replaces an earlier one.
+// dispatchers of class D; a later binding of the same type takes over its published events.
 template <class E, class D>
-void RegisterEventType(const std::string& typeName) {
+const script::TEventAdapter* RegisterEventType(const std::string& typeName, bool takeOver = true) {
     script::TEventAdapter adapter;
     adapter.TypeName = typeName;
     adapter.DispatcherName = D::kName;
@@ -170,7 +180,7 @@ void RegisterEventType(const std::string& typeName) {
         const E* now = std::any_cast<E>(&current);
         return std::any(TEventAdapterOf<D, E>::Make(routine, now ? *now : E(), mode));
     };
-    script::RegisterEventAdapter(typeid(E), std::move(adapter));
+    return script::RegisterEventAdapter(typeid(E), std::move(adapter), takeOver);
 }
 
 // The same from a library's Init, which lists the type among its event types.
@@ -180,19 +190,22 @@ void BindEventType(TatLibrary& lib, const std::string& typeName) {
     lib.NoteEventType(typeName, D::kName);
 }
 
-// For a property bound without its library binding the type: a type bound already keeps its dispatcher.
-template <class E, class D>
-void EnsureEventType() {
-    if (!script::FindEventAdapter(typeid(E))) RegisterEventType<E, D>(typeid(E).name());
-}
-
-// The event value that runs `routine` through the dispatcher bound for E, made from the event's current
-// value as `mode` says; an unarmed routine (nil, '') gives what the mode keeps. A type no library bound
-// fails the script ("Event adapter not defined for ..."), naming `property`.
+// The event value that runs `routine` through the adapter serving E, made from the event's current value
+// as `mode` says; an unarmed routine (nil, '') gives what the mode keeps. A type no library bound fails
+// the script ("Event adapter not defined for ..."), naming `property`.
 template <class E>
 E EventFor(const TScriptRoutineRef& routine, const E& current, TEventSetMode mode, const std::string& property) {
     const script::TEventAdapter* adapter = script::FindEventAdapter(typeid(E));
     if (!adapter) script::RaiseNoEventAdapter(property, typeid(E).name());
+    return std::any_cast<E>(adapter->Make(routine, std::any(current), mode));
+}
+
+// The same through dispatcher class D's adapter, whichever library bound the type last; a type D's
+// library does not list gets one on first use.
+template <class E, class D>
+E EventFor(const TScriptRoutineRef& routine, const E& current, TEventSetMode mode) {
+    const script::TEventAdapter* adapter = script::FindEventAdapter(typeid(E), D::kName);
+    if (!adapter) adapter = RegisterEventType<E, D>(typeid(E).name(), false);
     return std::any_cast<E>(adapter->Make(routine, std::any(current), mode));
 }
 

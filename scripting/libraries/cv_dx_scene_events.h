@@ -38,12 +38,10 @@ void MarshalSceneEvent(const TScriptRoutineRef& routine, A... a) {
 template <class T, class... A>
 void SceneEvent(TatClass* cls, const char* name, const std::function<void(A...)>& (T::*get)() const,
                 void (T::*set)(std::function<void(A...)>)) {
-    cls->DefineEvent(name, [get, set, property = std::string(name)](TObject* o, const TScriptRoutineRef& r) {
+    cls->DefineEvent(name, [get, set](TObject* o, const TScriptRoutineRef& r) {
         script_gui::CheckThread();
-        using E = std::function<void(A...)>;
-        EnsureEventType<E, TatcvDXsceneDispatcher>();
         auto* self = static_cast<T*>(o);
-        (self->*set)(EventFor<E>(r, (self->*get)(), esAddEventOnBottom, property));
+        (self->*set)(EventFor<std::function<void(A...)>, TatcvDXsceneDispatcher>(r, (self->*get)(), esAddEventOnBottom));
     });
 }
 

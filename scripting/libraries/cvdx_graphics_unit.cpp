@@ -92,8 +92,7 @@ void BindConstants(TatLibrary& lib) {
 } // namespace
 
 TvxProgressEvent ProgressEventFor(const TScriptRoutineRef& routine) {
-    EnsureEventType<TvxProgressEvent, TatcvdxGraphicsDispatcher>();
-    return EventFor<TvxProgressEvent>(routine, nullptr, esReplaceEvent, "OnProgress");
+    return EventFor<TvxProgressEvent, TatcvdxGraphicsDispatcher>(routine, nullptr, esReplaceEvent);
 }
 
 void BindUnit(TatLibrary& lib) {

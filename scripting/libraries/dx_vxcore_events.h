@@ -84,12 +84,10 @@ struct Tatdx_vxcoreDispatcher : TatEventDispatcher {
 // Binds the kit's event types as the library lists them, after its classes.
 void RegisterVxEventTypes(TatLibrary& lib);
 
-// The handler of event type E that runs `routine`; empty for an unarmed one. A type the library does not
-// list gets the kit's dispatcher on first use.
+// The handler of event type E that runs `routine` through the kit's dispatcher; empty for an unarmed one.
 template <class E>
 E HandlerFor(const TScriptRoutineRef& routine) {
-    EnsureEventType<E, Tatdx_vxcoreDispatcher>();
-    return EventFor<E>(routine, E(), esReplaceEvent, "");
+    return EventFor<E, Tatdx_vxcoreDispatcher>(routine, E(), esReplaceEvent);
 }
 
 template <auto Setter>
@@ -104,11 +102,9 @@ struct TSetterOf<Setter> {
 template <auto Setter>
 TScriptPropertyInfo& BindVxEvent(TatClass* cls, const char* name) {
     using S = TSetterOf<Setter>;
-    return cls->DefineEvent(name, [property = std::string(name)](TObject* o, const TScriptRoutineRef& routine) {
+    return cls->DefineEvent(name, [](TObject* o, const TScriptRoutineRef& routine) {
         MainThreadCheck();
-        using E = typename S::Event;
-        EnsureEventType<E, Tatdx_vxcoreDispatcher>();
-        (static_cast<typename S::Class*>(o)->*Setter)(EventFor<E>(routine, E(), esReplaceEvent, property));
+        (static_cast<typename S::Class*>(o)->*Setter)(HandlerFor<typename S::Event>(routine));
     });
 }
 

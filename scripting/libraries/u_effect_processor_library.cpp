@@ -284,9 +284,8 @@ void BindOverlaysAndCommands(TatClass* c) {
 }
 
 void BindNotify(TatClass* c, const char* name, void (P::*set)(TNotifyEvent)) {
-    c->DefineEvent(name, [set, property = std::string(name)](TObject* o, const TScriptRoutineRef& routine) {
-        EnsureEventType<TNotifyEvent, TatClassesDispatcher>();
-        (static_cast<P*>(o)->*set)(EventFor<TNotifyEvent>(routine, nullptr, esReplaceEvent, property));
+    c->DefineEvent(name, [set](TObject* o, const TScriptRoutineRef& routine) {
+        (static_cast<P*>(o)->*set)(EventFor<TNotifyEvent, TatClassesDispatcher>(routine, nullptr, esReplaceEvent));
     });
 }
 

@@ -16,8 +16,7 @@ namespace {
 
 template <class E>
 E HandlerFor(const TScriptRoutineRef& routine) {
-    EnsureEventType<E, TatuWallSchedDispatcher>();
-    return EventFor<E>(routine, E(), esReplaceEvent, "");
+    return EventFor<E, TatuWallSchedDispatcher>(routine, E(), esReplaceEvent);
 }
 
 } // namespace

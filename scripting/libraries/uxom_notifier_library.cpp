@@ -121,11 +121,11 @@ void BindReceiver(TatClass* c) {
     BindSetUpTearDown(c);
     c->DefineEvent("OnNotification", [](TObject* o, const TScriptRoutineRef& r) {
         auto* receiver = Self<TxomNotifyReceiver>(o);
-        receiver->SetOnNotification(EventFor(r, receiver->OnNotification(), esAddEventOnBottom, "OnNotification"));
+        receiver->SetOnNotification(EventFor<TxomNotification, TatuXOMNotifierDispatcher>(r, receiver->OnNotification(), esAddEventOnBottom));
     });
     c->DefineEvent("OnRequest", [](TObject* o, const TScriptRoutineRef& r) {
         auto* receiver = Self<TxomNotifyReceiver>(o);
-        receiver->SetOnRequest(EventFor(r, receiver->OnRequest(), esAddEventOnBottom, "OnRequest"));
+        receiver->SetOnRequest(EventFor<TxomRequest, TatuXOMNotifierDispatcher>(r, receiver->OnRequest(), esAddEventOnBottom));
     });
 }
 

@@ -35,17 +35,11 @@ struct TatxomThreadServiceDispatcher : TatEventDispatcher {
 
 template <class... A>
 void ServiceEvent(TatClass* c, const char* name, std::function<void(A...)> TxomThreadService::*field) {
-    c->DefineEvent(name, [field, property = std::string(name)](TObject* o, const TScriptRoutineRef& r) {
+    c->DefineEvent(name, [field](TObject* o, const TScriptRoutineRef& r) {
         using E = std::function<void(A...)>;
-        EnsureEventType<E, TatxomThreadServiceDispatcher>();
         auto* service = Self<TxomThreadService>(o);
         service->Lock();
-        try {
-            service->*field = EventFor<E>(r, service->*field, esAddEventOnBottom, property);
-        } catch (...) {
-            service->Unlock();
-            throw;
-        }
+        service->*field = EventFor<E, TatxomThreadServiceDispatcher>(r, service->*field, esAddEventOnBottom);
         service->Unlock();
     });
 }

@@ -66,6 +66,12 @@ TEST_F(LibraryEvents, EachLibraryBindsItsEventTypesWithItsDispatcherInItsOrder) 
          {"TGalleryEvent", "TCollectionEvent", "TCollectionEvent2", "TTransferEvent", "TImageEvent", "TCommandEvent",
           "TRequestEvent", "TImageItemsEvent"}},
         {"Classes", "TatClassesDispatcher", {"TNotifyEvent"}},
+        {"cvdxGraphics", "TatcvdxGraphicsDispatcher", {"TvxProgressEvent", "TvxPixelCombineEvent"}},
+        {"uMacroParser", "TatuMacroParserDispatcher", {"TMacroValueMethod"}},
+        {"uXOMNotifier", "TatuXOMNotifierDispatcher", {"TxomNotification", "TxomRequest"}},
+        {"xomThreadService",
+         "TatxomThreadServiceDispatcher",
+         {"TtsNotifyTextEvent", "TtsNotifyDataEvent", "TtsNotifyQueueEvent"}},
     };
     for (const TCase& c : cases) {
         const TatLibrary* lib = LoadScripterLibrary(c.Library);

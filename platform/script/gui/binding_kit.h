@@ -10,6 +10,7 @@
 
 #include "platform/lcl/application.h"
 #include "platform/script/bindings.h"
+#include "platform/script/event_dispatch.h"
 #include "platform/script/gui/window_libraries.h"
 #include "platform/script/library.h"
 #include "platform/script/script_errors.h"
@@ -91,6 +92,17 @@ void BindEvent(TatClass* cls, const char* name, std::function<void(A...)> T::*fi
         CheckThread();
         auto* self = static_cast<T*>(o);
         self->*field = ChainEvent<A...>(self->*field, r, marshal);
+    });
+}
+
+// Binds an event of class T whose routines run through dispatcher class D (the library's): the program's
+// handler keeps running first.
+template <class D, class T, class... A>
+void BindEvent(TatClass* cls, const char* name, std::function<void(A...)> T::*field) {
+    cls->DefineEvent(name, [field](TObject* o, const TScriptRoutineRef& r) {
+        CheckThread();
+        auto* self = static_cast<T*>(o);
+        self->*field = EventFor<std::function<void(A...)>, D>(r, self->*field, esAddEventOnBottom);
     });
 }
 

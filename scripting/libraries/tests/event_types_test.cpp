@@ -72,6 +72,8 @@ TEST_F(LibraryEvents, EachLibraryBindsItsEventTypesWithItsDispatcherInItsOrder) 
         {"xomThreadService",
          "TatxomThreadServiceDispatcher",
          {"TtsNotifyTextEvent", "TtsNotifyDataEvent", "TtsNotifyQueueEvent"}},
+        {"cvFTPSend", "TatcvFTPSendDispatcher", {"TFTPStatusEvent", "TFTPWorkEvent"}},
+        {"cvHTTPSend", "TatcvHTTPSendDispatcher", {"THTTPWorkEvent"}},
     };
     for (const TCase& c : cases) {
         const TatLibrary* lib = LoadScripterLibrary(c.Library);

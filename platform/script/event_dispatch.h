@@ -115,12 +115,13 @@ struct TEventAdapterOf<D, std::function<R(A...)>> {
     // The dispatcher's handler for the type: the steps of an event that fires.
     static R Handle(TatEventDispatcher& base, A... a) {
         if (!base.DispatchAllowed()) return R();
+        auto& d = static_cast<D&>(base);
         if (const auto* before = std::any_cast<Event>(&base.FBefore); before && *before) (*before)(a...);
         if constexpr (std::is_void_v<R>) {
-            Run(base.FRoutine, a...);
+            Run(d, base.FRoutine, a...);
             if (const auto* after = std::any_cast<Event>(&base.FAfter); after && *after) (*after)(a...);
         } else {
-            R result = Run(base.FRoutine, a...);
+            R result = Run(d, base.FRoutine, a...);
             if (const auto* after = std::any_cast<Event>(&base.FAfter); after && *after) (*after)(a...);
             return result;
         }
@@ -150,10 +151,10 @@ private:
         if constexpr (script_bind::kIsVarParam<P>) D::FromRoutine(a, v);
     }
 
-    static R Run(const TScriptRoutineRef& routine, A... a) {
+    static R Run(D& d, const TScriptRoutineRef& routine, A... a) {
         if (!routine.Armed()) return R();
         // A dispatcher class may run the routine its own way for a type (an answer taken from its result).
-        if constexpr (requires { D::RunRoutine(routine, a...); }) return D::RunRoutine(routine, a...);
+        if constexpr (requires { d.RunRoutine(routine, a...); }) return d.RunRoutine(routine, a...);
         else return RunByConventions(routine, a...);
     }
 

@@ -184,6 +184,22 @@ TEST_F(EventDispatch, TheSetModeDecidesWhereTheProgramsHandlerRuns) {
     }
 }
 
+// A name the script does not declare is taken when assigned and fails when the event fires, after the
+// handler kept to run before.
+TEST_F(EventDispatch, ARoutineTheScriptLacksFailsWhenTheEventFires) {
+    Run("Source.OnKey := 'Missing';");
+    bool programRan = false;
+    TKeyTestEvent program = [&](TObject*, int&, const std::string&, bool&) { programRan = true; };
+    FSource->OnKey = EventFor(FScripter->RoutineRef("Missing"), program, esAddEventOnBottom, "OnKey");
+    try {
+        FireKey();
+        FAIL() << "fired";
+    } catch (const EatScripterRuntime& e) {
+        EXPECT_NE(e.Message().find("Subroutine 'Missing' does not exist in script"), std::string::npos) << e.Message();
+    }
+    EXPECT_TRUE(programRan);
+}
+
 TEST_F(EventDispatch, TheLibraryListsItsEventTypesWithTheirDispatcher) {
     const TatLibrary* lib = LoadScripterLibrary("testEvents");
     ASSERT_TRUE(lib);

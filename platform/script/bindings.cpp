@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/script/event_dispatch.h"
 #include "platform/script/lexer.h"
 #include "platform/script/library.h"
 #include "platform/script/script_errors.h"
@@ -102,7 +103,16 @@ const TScriptPropertyInfo* TatClass::FindProperty(const std::string& lowerName) 
         if (guard) guard();
         return GetPropValue(obj, prop, true);
     };
-    if (prop->Writable())
+    if (prop->Kind == tkMethod && prop->Writable())
+        // An event: a script assigns a routine to it through the dispatcher bound for its type.
+        info->EventSetter = [prop, guard](TObject* obj, const TScriptRoutineRef& routine) {
+            if (guard) guard();
+            std::any current = GetMethodProp(obj, prop);
+            const script::TEventAdapter* adapter = script::FindEventAdapter(current.type());
+            if (!adapter) script::RaiseNoEventAdapter(prop->Name, prop->TypeName);
+            SetMethodProp(obj, prop, adapter->Make(routine, current, esReplaceEvent));
+        };
+    else if (prop->Writable())
         info->Setter = [prop, guard](TObject* obj, const Variant& v) {
             if (guard) guard();
             SetPropValue(obj, prop, v);
@@ -155,6 +165,12 @@ bool TScriptRoutineRef::RunRoutineWithArgs(std::vector<Variant>& args, Variant* 
     Variant r = (*scripter)->ExecuteSubroutine(FRoutine, args);
     if (result) *result = std::move(r);
     return true;
+}
+
+bool TScriptRoutineRef::DispatchAllowed() const {
+    std::shared_ptr<TatPascalScripter*> scripter = FScripter.lock();
+    if (!scripter || !*scripter) return true;
+    return !(*scripter)->OnExecuteEvent || (*scripter)->OnExecuteEvent();
 }
 
 namespace {

@@ -75,6 +75,8 @@ public:
         : FScripter(std::move(scripter)), FRoutine(std::move(routine)) {}
     const std::string& Routine() const { return FRoutine; }
     bool Armed() const { return !FRoutine.empty() && !FScripter.expired(); }
+    // False while the scripter refuses event handlers (its OnExecuteEvent); true once it is gone.
+    bool DispatchAllowed() const;
     // Runs the routine with `args`; var parameters write back into them and `result` (when given) receives
     // the function's result. False, and nothing run, when the scripter is gone.
     bool RunRoutineWithArgs(std::vector<Variant>& args, Variant* result = nullptr) const;

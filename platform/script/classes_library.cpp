@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/script/event_dispatch.h"
 #include "platform/script/runtime_library_kit.h"
 #include "platform/script/script_errors.h"
 #include "rtl/exceptions.h"
@@ -318,6 +319,7 @@ void InitClassesLibrary(TatLibrary& lib) {
     lib.BindConstant("soEnd", 2);
     ms->BindMethod("Clear", 0, false, [](VM& vm) { static_cast<TMemoryStream*>(vm.MachineInstance())->Clear(); });
 
+    BindEventType<TNotifyEvent, TatClassesDispatcher>(lib, "TNotifyEvent");
 }
 
 } // namespace zf

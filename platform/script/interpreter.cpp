@@ -939,7 +939,8 @@ const TScriptPropertyInfo& TInterpreter::DefaultPropertyOf(TObject* obj, const T
 
 std::vector<Variant> TInterpreter::IndexesOf(const TScriptPropertyInfo& p, const TExpr& e) {
     if (static_cast<int>(e.Args.size()) != p.IndexCount)
-        RuntimeError("Wrong number of indexes for property '" + p.Name + "'. Expected " + std::to_string(p.IndexCount),
+        RuntimeError("Invalid array indexing for property '" + p.Name + "'. Expected " + std::to_string(p.IndexCount) +
+                         " dimensions",
                      e.Pos);
     std::vector<Variant> ix;
     ix.reserve(e.Args.size());

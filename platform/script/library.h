@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/script/bindings.h"
@@ -39,6 +40,11 @@ public:
     // The library's entry for exactly this runtime class (its first, when it binds the class twice).
     const TatClass* FindClassOf(TClass rtlClass) const;
     const std::vector<std::unique_ptr<TatClass>>& Classes() const { return FClasses; }
+    // Records an event type the library binds (BindEventType), with its dispatcher class, in order.
+    void NoteEventType(const std::string& typeName, const std::string& dispatcher) {
+        FEventTypes.emplace_back(typeName, dispatcher);
+    }
+    const std::vector<std::pair<std::string, std::string>>& EventTypes() const { return FEventTypes; }
     // Every name the library binds (no order), for tallies.
     void ForEachBinding(const std::function<void(const script::TBinding&)>& f) const;
 
@@ -47,6 +53,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<script::TBinding>> FNames;
     std::vector<std::unique_ptr<TatClass>> FClasses;
     std::unordered_map<TClass, const TatClass*> FByRtlClass;
+    std::vector<std::pair<std::string, std::string>> FEventTypes;
     script::TBinding& Bind(const std::string& name, script::TBindingKind kind);
 };
 

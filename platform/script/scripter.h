@@ -90,6 +90,9 @@ public:
     // Loads a library named in a uses or imports clause; without it, or when it answers false, the clause
     // fails with "Library '%s' not found".
     std::function<bool(const std::string& name, bool imports)> OnUseLibrary;
+    // Asked before an event hands itself to one of the script's routines; false: the event runs nothing of
+    // what a script set on it.
+    std::function<bool()> OnExecuteEvent;
 
 private:
     std::string FSource;

@@ -2,15 +2,51 @@
 
 #include "scripting/libraries/cv_dx_scene_events.h"
 
+#include "colour/color_map.h"
 #include "composer/layers/layer_lists.h"
 #include "composer/layers/layered_image.h"
 #include "composer/layers/mask_brush.h"
+#include "composer/layers/undo_stack.h"
+#include "controls/callout_panel.h"
+#include "controls/mac_list_box.h"
+#include "controls/opacity_event.h"
+#include "controls/popup_menu.h"
+#include "controls/search_box.h"
+#include "controls/suggestion_text_box.h"
+#include "controls/token_editor.h"
 #include "scripting/libraries/cv_dx_scene_parts.h"
 #include "vector/core/canvas.h"
 
 namespace zf::cv_dx_scene {
 
+namespace {
+
+// The unit's event types in the library's order. The clipboard, search-list, time line and slide events
+// have no type in the program, so their names bind nothing.
+void BindSceneEventTypes(TatLibrary& lib) {
+    using D = TatcvDXsceneDispatcher;
+    BindEventType<TvxOpacityEvent, D>(lib, "TvxOpacityEvent");
+    BindEventType<TvxMacMenuClickItemEvent, D>(lib, "TvxMacMenuClickItemEvent");
+    BindEventType<TvxMacMenuClickSubItemEvent, D>(lib, "TvxMacMenuClickSubItemEvent");
+    BindEventType<TOnCompareMacListBoxItemEvent, D>(lib, "TOnCompareMacListBoxItemEvent");
+    BindEventType<TOnMacListBoxDragChange, D>(lib, "TOnMacListBoxDragChange");
+    BindEventType<TvxMacSuggestionTextBoxTextEvent, D>(lib, "TvxMacSuggestionTextBoxTextEvent");
+    BindEventType<TvxMacSearchTextEvent, D>(lib, "TvxMacSearchTextEvent");
+    BindEventType<TvxCanMoveEvent, D>(lib, "TvxCanMoveEvent");
+    BindEventType<TvxArrayCanEvent, D>(lib, "TvxArrayCanEvent");
+    BindEventType<TvxMacColorEvent, D>(lib, "TvxMacColorEvent");
+    BindEventType<TvxLayerTrackEvent, D>(lib, "TvxLayerTrackEvent");
+    BindEventType<TvxLayerPaintEvent, D>(lib, "TvxLayerPaintEvent");
+    BindEventType<TvxLayerUndoRedoEvent, D>(lib, "TvxLayerUndoRedoEvent");
+    BindEventType<TvxLayerQueryUndoEvent, D>(lib, "TvxLayerQueryUndoEvent");
+    BindEventType<TvxLayeredImageToolEvent, D>(lib, "TvxLayeredImageToolEvent");
+}
+
+} // namespace
+
 void BindEventTypes(TatLibrary& lib) {
+    BindSceneEventTypes(lib);
+
     TatClass* layer = SceneClass(lib, "tvxlayer");
     SceneEvent(layer, "OnTrack", &TvxLayer::OnTrack, &TvxLayer::SetOnTrack);
     SceneEvent(layer, "OnChange", &TvxLayer::OnChange, &TvxLayer::SetOnChange);

@@ -10,10 +10,9 @@ namespace cv_ftp_send_library {
 
 using namespace script_bind;
 
-void MarshalStatus(const TScriptRoutineRef& r, TObject* sender, TFTPStatus status, const std::string& text) {
-    std::vector<Variant> args{VarFromObject(sender), Variant(static_cast<int32_t>(status)), Variant(text)};
-    r.RunRoutineWithArgs(args);
-}
+struct TatcvFTPSendDispatcher : TatEventDispatcher {
+    static constexpr char kName[] = "TatcvFTPSendDispatcher";
+};
 
 // A port as text or number; anything outside 1..65535 fails the script.
 int PortOf(const Variant& v) {
@@ -60,8 +59,10 @@ void Init(TatLibrary& lib) {
                       [](TObject* o, const Variant& v) {
                           static_cast<TcvFTPSend*>(o)->SetTransferType(v.AsBoolean() ? ftBinary : ftASCII);
                       });
-    script_gui::BindEvent(ftp, "OnStatus", &TcvFTPSend::OnStatus, &MarshalStatus);
-    script_gui::BindEvent(ftp, "OnWork", &TcvFTPSend::OnWork, &net_bind::MarshalWork<TFTPWorkMode>);
+    script_gui::BindEvent<TatcvFTPSendDispatcher>(ftp, "OnStatus", &TcvFTPSend::OnStatus);
+    script_gui::BindEvent<TatcvFTPSendDispatcher>(ftp, "OnWork", &TcvFTPSend::OnWork);
+    BindEventType<TFTPStatusEvent, TatcvFTPSendDispatcher>(lib, "TFTPStatusEvent");
+    BindEventType<TFTPWorkEvent, TatcvFTPSendDispatcher>(lib, "TFTPWorkEvent");
 
     EnumConstants(lib, {"ftASCII", "ftBinary"});
     EnumConstants(lib, {"fpmDirect", "fpmSite", "fpmUser", "fpmTransparent", "fpmOpen", "fpmUserNoLogin", "fpmUserEMail",

@@ -10,6 +10,10 @@ namespace cv_http_send_library {
 
 using namespace script_bind;
 
+struct TatcvHTTPSendDispatcher : TatEventDispatcher {
+    static constexpr char kName[] = "TatcvHTTPSendDispatcher";
+};
+
 void Init(TatLibrary& lib) {
     TatClass* proxy = lib.BindClass("THTTPProxySettings", nullptr, THTTPProxySettings::StaticClass());
     net_bind::LifecycleHooks(proxy, false);
@@ -60,9 +64,10 @@ void Init(TatLibrary& lib) {
     Field<&THTTPSend::TargetPort>(http, "TargetPort", false);
     Field<&THTTPSend::DownloadSize>(http, "DownloadSize", false);
     Field<&THTTPSend::UploadSize>(http, "UploadSize", false);
-    script_gui::BindEvent(http, "OnWork", &TcvHTTPSend::OnWork, &net_bind::MarshalWork<THTTPWorkMode>);
-    script_gui::BindEvent(http, "OnWorkBegin", &TcvHTTPSend::OnWorkBegin, &net_bind::MarshalWork<THTTPWorkMode>);
-    script_gui::BindEvent(http, "OnWorkEnd", &TcvHTTPSend::OnWorkEnd, &net_bind::MarshalWork<THTTPWorkMode>);
+    script_gui::BindEvent<TatcvHTTPSendDispatcher>(http, "OnWork", &TcvHTTPSend::OnWork);
+    script_gui::BindEvent<TatcvHTTPSendDispatcher>(http, "OnWorkBegin", &TcvHTTPSend::OnWorkBegin);
+    script_gui::BindEvent<TatcvHTTPSendDispatcher>(http, "OnWorkEnd", &TcvHTTPSend::OnWorkEnd);
+    BindEventType<THTTPWorkEvent, TatcvHTTPSendDispatcher>(lib, "THTTPWorkEvent");
 
     EnumConstants(lib, {"hwmRead", "hwmWrite"});
     EnumConstants(lib, {"hpmDirect", "hpmSite", "hpmUser", "hpmTransparent", "hpmOpen", "hpmUserNoLogin", "hpmUserEMail",

@@ -180,11 +180,11 @@ void BindServer(TatLibrary& lib, TatClass* requestHandler) {
     Field<&TcvHTTPBaseServer::SessionTimeout>(base, "SessionTimeout");
     Field<&TcvHTTPBaseServer::SSLPFXFile>(base, "SSLPFXFile");
     Field<&TcvHTTPBaseServer::SSLPFXFilePassword>(base, "SSLPFXFilePassword");
-    script_gui::BindEvent(base, "OnTimeout", &TcvHTTPBaseServer::OnTimeout, &script_gui::MarshalNotify);
-    script_gui::BindEvent(base, "OnStarted", &TcvHTTPBaseServer::OnStarted, &script_gui::MarshalNotify);
-    script_gui::BindEvent(base, "OnStopped", &TcvHTTPBaseServer::OnStopped, &script_gui::MarshalNotify);
-    script_gui::BindEvent(base, "OnError", &TcvHTTPBaseServer::OnError, &script_gui::MarshalNotify);
-    script_gui::BindEvent(base, "OnLogText", &TcvHTTPBaseServer::OnLogText, &script_gui::MarshalNotify);
+    script_gui::BindEvent<TatClassesDispatcher>(base, "OnTimeout", &TcvHTTPBaseServer::OnTimeout);
+    script_gui::BindEvent<TatClassesDispatcher>(base, "OnStarted", &TcvHTTPBaseServer::OnStarted);
+    script_gui::BindEvent<TatClassesDispatcher>(base, "OnStopped", &TcvHTTPBaseServer::OnStopped);
+    script_gui::BindEvent<TatClassesDispatcher>(base, "OnError", &TcvHTTPBaseServer::OnError);
+    script_gui::BindEvent<TatClassesDispatcher>(base, "OnLogText", &TcvHTTPBaseServer::OnLogText);
 
     TatClass* document = lib.BindClass("TcvHTTPServerDocumentClientRequestHandler",
                                        requestHandler,

@@ -5,8 +5,10 @@
 // Right, Bottom), a new one for every result; colours cross as signed 32-bit integers.
 
 #include <cstdint>
+#include <type_traits>
 
 #include "imaging/adjust/transform.h"
+#include "platform/script/event_dispatch.h"
 #include "platform/script/library.h"
 #include "platform/script/typed_adapters.h"
 #include "scripting/libraries/dx_vxcore_records.h"
@@ -31,5 +33,24 @@ void BindUnit(TatLibrary& lib);
 // The handler that runs a script routine (Sender, PercentProgress) for a progress event; empty for an
 // unarmed routine. Other libraries bind their progress events through it.
 TvxProgressEvent ProgressEventFor(const TScriptRoutineRef& routine);
+
+// The unit's dispatcher: colours cross as signed 32-bit integers.
+struct TatcvdxGraphicsDispatcher : TatEventDispatcher {
+    static constexpr char kName[] = "TatcvdxGraphicsDispatcher";
+    template <class T>
+    static Variant ToRoutine(const T& a) {
+        if constexpr (std::is_same_v<T, TvxColor>)
+            return Variant(static_cast<int32_t>(a));
+        else
+            return script_bind::ToScript(a);
+    }
+    template <class T>
+    static void FromRoutine(T& target, const Variant& v) {
+        if constexpr (std::is_same_v<T, TvxColor>)
+            target = static_cast<TvxColor>(ValueAsInteger(v));
+        else
+            target = script_bind::FromScript<T>(v);
+    }
+};
 
 } // namespace zf::cvdx_graphics

@@ -92,14 +92,14 @@ void BindConstants(TatLibrary& lib) {
 } // namespace
 
 TvxProgressEvent ProgressEventFor(const TScriptRoutineRef& routine) {
-    if (!routine.Armed()) return nullptr;
-    return [routine](TObject* sender, float percent) {
-        std::vector<Variant> args{VarFromObject(sender), Variant(static_cast<double>(percent))};
-        routine.RunRoutineWithArgs(args);
-    };
+    return EventFor<TvxProgressEvent, TatcvdxGraphicsDispatcher>(routine, nullptr, esReplaceEvent);
 }
 
 void BindUnit(TatLibrary& lib) {
+    // The unit's event types that the program declares, in the library's order; the colour assignment,
+    // filter, sampling and reverse transform types have no event property here, so they bind nothing.
+    BindEventType<TvxProgressEvent, TatcvdxGraphicsDispatcher>(lib, "TvxProgressEvent");
+    BindEventType<TvxPixelCombineEvent, TatcvdxGraphicsDispatcher>(lib, "TvxPixelCombineEvent");
     BindRoutines(lib);
     BindVariables(lib);
     BindConstants(lib);

@@ -5,7 +5,7 @@
 // as their bit mask, floats, key codes as Integers, a typed character as a one-character string, records as
 // wrappers. What the routine leaves in a var parameter (Key, KeyChar, AHandled, Accept, NewSize, Value ...)
 // is the answer the kit sees, and a compare event's result is the routine's. Events are set on the main
-// thread only.
+// thread only. Each event of an object holds a dispatcher (Tatdx_vxcoreDispatcher) while a routine is set.
 //
 //   BindVxEvent<&TvxVisualObject::SetOnMouseDown>(cls, "OnMouseDown");
 
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/script/bindings.h"
+#include "platform/script/event_dispatch.h"
 #include "platform/script/typed_adapters.h"
 #include "rtl/set.h"
 #include "rtl/utf8.h"
@@ -63,31 +64,30 @@ void TakeBack(V& a, const Variant& v) {
         FromRoutine(a, v);
 }
 
-template <class E>
-struct THandler;
-template <class R, class... A>
-struct THandler<std::function<R(A...)>> {
-    static std::function<R(A...)> For(const TScriptRoutineRef& routine) {
-        if (!routine.Armed()) return nullptr;
-        return [routine](A... a) -> R {
-            // Record wrappers among the arguments belong to the routine's script once it runs.
-            TScriptArgumentScope scope;
-            std::vector<Variant> args{ToRoutine(a)...};
-            Variant result;
-            bool ran = routine.RunRoutineWithArgs(args, std::is_void_v<R> ? nullptr : &result);
-            if (ran) {
-                size_t i = 0;
-                (TakeBack<A>(a, args[i++]), ...);
-            }
-            if constexpr (!std::is_void_v<R>) return ran ? static_cast<R>(ValueAsInteger(result)) : R{};
-        };
+// The dispatcher class of the kit's event types: the value conventions above.
+struct Tatdx_vxcoreDispatcher : TatEventDispatcher {
+    static constexpr char kName[] = "Tatdx_vxcoreDispatcher";
+    template <class T>
+    static Variant ToRoutine(const T& a) {
+        return vx_events::ToRoutine(a);
+    }
+    template <class T>
+    static void FromRoutine(T& target, const Variant& v) {
+        vx_events::FromRoutine(target, v);
+    }
+    template <class R>
+    static R ResultFromRoutine(const Variant& v) {
+        return static_cast<R>(ValueAsInteger(v));
     }
 };
 
-// The handler of event type E that runs `routine`; empty for an unarmed one.
+// Binds the kit's event types as the library lists them, after its classes.
+void RegisterVxEventTypes(TatLibrary& lib);
+
+// The handler of event type E that runs `routine` through the kit's dispatcher; empty for an unarmed one.
 template <class E>
 E HandlerFor(const TScriptRoutineRef& routine) {
-    return THandler<E>::For(routine);
+    return EventFor<E, Tatdx_vxcoreDispatcher>(routine, E(), esReplaceEvent);
 }
 
 template <auto Setter>

@@ -13,6 +13,7 @@
 #include "platform/script/script_errors.h"
 #include "rtl/exceptions.h"
 #include "rtl/main_queue.h"
+#include "scripting/libraries/dx_vxcore_events.h"
 #include "scripting/libraries/dx_vxcore_parts.h"
 #include "scripting/libraries/program_libraries.h"
 
@@ -76,7 +77,7 @@ void Init(TatLibrary& lib) {
     RegisterVxImageListsAndDesigners(lib);
     RegisterVxGrids(lib);
     RegisterVxHistogramAndInterpolations(lib);
-    // The event types reach scripts through each class's event properties (dx_vxcore_events.h).
+    vx_events::RegisterVxEventTypes(lib);
     // The library scope.
     RegisterVxRoutines(lib);
     RegisterVxVariables(lib);

@@ -285,13 +285,7 @@ void BindOverlaysAndCommands(TatClass* c) {
 
 void BindNotify(TatClass* c, const char* name, void (P::*set)(TNotifyEvent)) {
     c->DefineEvent(name, [set](TObject* o, const TScriptRoutineRef& routine) {
-        TNotifyEvent handler;
-        if (routine.Armed())
-            handler = [routine](TObject* sender) {
-                std::vector<Variant> args{VarFromObject(sender)};
-                routine.RunRoutineWithArgs(args);
-            };
-        (static_cast<P*>(o)->*set)(std::move(handler));
+        (static_cast<P*>(o)->*set)(EventFor<TNotifyEvent, TatClassesDispatcher>(routine, nullptr, esReplaceEvent));
     });
 }
 

@@ -7,6 +7,7 @@
 #include "framework/named_lock.h"
 #include "macros/picture_macro_parser.h"
 #include "macros/rename_stack.h"
+#include "platform/script/event_dispatch.h"
 #include "platform/script/gui/binding_kit.h"
 #include "platform/script/library.h"
 #include "rtl/string_list.h"
@@ -131,19 +132,22 @@ void BindModel(TatLibrary& lib) {
 
 // The script routine answers with the macro's text; a routine that answers nothing leaves the text as the
 // handler before it left it.
-void MarshalMacro(const TScriptRoutineRef& routine, TMacroValue* macro, const Variant& value,
-                  const std::string& command, const std::string& parameters, std::string& text) {
-    std::vector<Variant> args{VarFromObject(macro), value, Variant(command), Variant(parameters)};
-    Variant result;
-    if (routine.RunRoutineWithArgs(args, &result) && !VarIsEmpty(result)) text = VarToStr(result);
-}
+struct TatuMacroParserDispatcher : TatEventDispatcher {
+    static constexpr char kName[] = "TatuMacroParserDispatcher";
+    static void RunRoutine(const TScriptRoutineRef& routine, TMacroValue* macro, const Variant& value,
+                           const std::string& command, const std::string& parameters, std::string& text) {
+        std::vector<Variant> args{VarFromObject(macro), value, Variant(command), Variant(parameters)};
+        Variant result;
+        if (routine.RunRoutineWithArgs(args, &result) && !VarIsEmpty(result)) text = VarToStr(result);
+    }
+};
 
 void BindMacroTable(TatLibrary& lib) {
     TatClass* macro = lib.BindClass("TMacroValue", bindlib::ClassOfLibrary("XOM", "TXOMObject"), TMacroValue::StaticClass());
     macro->DefineEvent("MacroHandler", [](TObject* o, const TScriptRoutineRef& routine) {
         auto* self = static_cast<TMacroValue*>(o);
-        self->SetMacroHandler(script_gui::ChainEvent<TMacroValue*, const Variant&, const std::string&, const std::string&,
-                                                     std::string&>(self->MacroHandler(), routine, &MarshalMacro));
+        self->SetMacroHandler(EventFor<TMacroValueMethod, TatuMacroParserDispatcher>(routine, self->MacroHandler(),
+                                                                                     esAddEventOnBottom));
     });
     using V = TMacroValues;
     TatClass* values = ListClass<V, TMacroValue>(lib, "TMacroValues");
@@ -207,6 +211,8 @@ void InitUMacroParser(TatLibrary& lib) {
     BindParams(lib);
     BindModel(lib);
     BindMacroTable(lib);
+    // Of the unit's three event types only the macro handler's has a type in the program.
+    BindEventType<TMacroValueMethod, TatuMacroParserDispatcher>(lib, "TMacroValueMethod");
     BindUnit(lib);
 }
 

@@ -1,12 +1,21 @@
 #pragma once
 // Script routines as handlers of the image model's events. A routine assigned to an event property takes
 // the place of the program's handler (nil removes it); it receives the event's arguments, and what it puts
-// into a var parameter (a request's AReply) is the program's answer.
+// into a var parameter (a request's AReply) is the program's answer. While a routine is set, the event
+// holds a dispatcher of the unit (TatuWallSchedDispatcher).
 
 #include "model/model_events.h"
 #include "platform/script/bindings.h"
+#include "platform/script/event_dispatch.h"
 
 namespace zf::wall_sched {
+
+struct TatuWallSchedDispatcher : TatEventDispatcher {
+    static constexpr char kName[] = "TatuWallSchedDispatcher";
+};
+
+// The unit's eight event types, each with the dispatcher, before the library's own class.
+void BindWallSchedEventTypes(TatLibrary& lib);
 
 // The handler that runs `routine` for each event type; an empty handler for an unarmed routine.
 TGalleryEvent GalleryEventFor(const TScriptRoutineRef& routine);

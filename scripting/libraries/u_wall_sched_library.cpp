@@ -3,6 +3,7 @@
 
 #include "platform/script/library.h"
 #include "scripting/libraries/program_libraries.h"
+#include "scripting/libraries/u_wall_sched_events.h"
 #include "scripting/libraries/u_wall_sched_parts.h"
 
 namespace zf {
@@ -27,6 +28,7 @@ void InitUWallSched(TatLibrary& lib) {
     BindEffectObjects(lib);
     BindPortfolios(lib);
     BindFramesAndDesigns(lib);
+    BindWallSchedEventTypes(lib);
     BindUnitRoutines(lib);
     BindUnitVariables(lib);
     BindUnitConstants(lib);

@@ -7,6 +7,7 @@
 #include "framework/notifier_receiver.h"
 #include "framework/notifier_service.h"
 #include "framework/queued_broadcast.h"
+#include "platform/script/event_dispatch.h"
 #include "platform/script/gui/binding_kit.h"
 #include "platform/script/typed_adapters.h"
 #include "scripting/libraries/binding_args.h"
@@ -30,15 +31,12 @@ TObject* SenderArg(VM& vm, int i) {
 
 // The script routine of a receiver's events: sender, command and element (and, for a request, the handled
 // flag as it stands, which the routine cannot change).
-void MarshalNotification(const TScriptRoutineRef& r, TObject* sender, const std::string& command, TcvElement* data) {
-    std::vector<Variant> args{Obj(sender), Variant(command), Obj(data)};
-    r.RunRoutineWithArgs(args);
-}
-void MarshalRequest(const TScriptRoutineRef& r, TObject* sender, const std::string& command, TcvElement* data,
-                    bool& handled) {
-    std::vector<Variant> args{Obj(sender), Variant(command), Obj(data), Variant(handled)};
-    r.RunRoutineWithArgs(args);
-}
+// The receivers' events: Handled goes over as its value, and comes back unchanged.
+struct TatuXOMNotifierDispatcher : TatEventDispatcher {
+    static constexpr char kName[] = "TatuXOMNotifierDispatcher";
+    template <class T>
+    static void FromRoutine(T&, const Variant&) {}
+};
 
 // The notify structure of the receiver control's two members: a record wrapper with Sender, Command and
 // Data; anything else fails the script.
@@ -123,11 +121,11 @@ void BindReceiver(TatClass* c) {
     BindSetUpTearDown(c);
     c->DefineEvent("OnNotification", [](TObject* o, const TScriptRoutineRef& r) {
         auto* receiver = Self<TxomNotifyReceiver>(o);
-        receiver->SetOnNotification(script_gui::ChainEvent(receiver->OnNotification(), r, &MarshalNotification));
+        receiver->SetOnNotification(EventFor<TxomNotification, TatuXOMNotifierDispatcher>(r, receiver->OnNotification(), esAddEventOnBottom));
     });
     c->DefineEvent("OnRequest", [](TObject* o, const TScriptRoutineRef& r) {
         auto* receiver = Self<TxomNotifyReceiver>(o);
-        receiver->SetOnRequest(script_gui::ChainEvent(receiver->OnRequest(), r, &MarshalRequest));
+        receiver->SetOnRequest(EventFor<TxomRequest, TatuXOMNotifierDispatcher>(r, receiver->OnRequest(), esAddEventOnBottom));
     });
 }
 
@@ -188,6 +186,8 @@ void InitNotifier(TatLibrary& lib) {
     BindNotifier(lib.BindClass("TxomNotifier", nullptr, TxomNotifier::StaticClass()));
     BindReceiver(lib.BindClass("TxomNotifyReceiver", nullptr, TxomNotifyReceiver::StaticClass()));
     BindNotifyService(lib.BindClass("TxomNotifyService", nullptr, TxomNotifyService::StaticClass()));
+    BindEventType<TxomNotification, TatuXOMNotifierDispatcher>(lib, "TxomNotification");
+    BindEventType<TxomRequest, TatuXOMNotifierDispatcher>(lib, "TxomRequest");
     BindNotifierRoutines(lib);
 }
 

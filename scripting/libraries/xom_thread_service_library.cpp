@@ -6,6 +6,7 @@
 #include "framework/service_worker.h"
 #include "framework/thread_data_object.h"
 #include "framework/thread_service.h"
+#include "platform/script/event_dispatch.h"
 #include "platform/script/gui/binding_kit.h"
 #include "rtl/streams.h"
 #include "platform/script/typed_adapters.h"
@@ -26,26 +27,19 @@ TxomThreadService* ServiceOf(VM& vm) {
 
 // The script routines of a service's events; the cancel flag goes over as its value, and comes back
 // unchanged.
-void MarshalData(const TScriptRoutineRef& r, TObject* sender, TxomThreadDataObject* element) {
-    std::vector<Variant> args{Obj(sender), Obj(element)};
-    r.RunRoutineWithArgs(args);
-}
-void MarshalText(const TScriptRoutineRef& r, TObject* sender, const std::string& text, bool& cancel) {
-    std::vector<Variant> args{Obj(sender), Variant(text), Variant(cancel)};
-    r.RunRoutineWithArgs(args);
-}
-void MarshalQueue(const TScriptRoutineRef& r, TObject* sender, TxomThreadDataObjects* queue) {
-    std::vector<Variant> args{Obj(sender), Obj(queue)};
-    r.RunRoutineWithArgs(args);
-}
+struct TatxomThreadServiceDispatcher : TatEventDispatcher {
+    static constexpr char kName[] = "TatxomThreadServiceDispatcher";
+    template <class T>
+    static void FromRoutine(T&, const Variant&) {}
+};
 
 template <class... A>
-void ServiceEvent(TatClass* c, const char* name, std::function<void(A...)> TxomThreadService::*field,
-                  void (*marshal)(const TScriptRoutineRef&, A...)) {
-    c->DefineEvent(name, [field, marshal](TObject* o, const TScriptRoutineRef& r) {
+void ServiceEvent(TatClass* c, const char* name, std::function<void(A...)> TxomThreadService::*field) {
+    c->DefineEvent(name, [field](TObject* o, const TScriptRoutineRef& r) {
+        using E = std::function<void(A...)>;
         auto* service = Self<TxomThreadService>(o);
         service->Lock();
-        service->*field = script_gui::ChainEvent<A...>(service->*field, r, marshal);
+        service->*field = EventFor<E, TatxomThreadServiceDispatcher>(r, service->*field, esAddEventOnBottom);
         service->Unlock();
     });
 }
@@ -153,15 +147,15 @@ void BindThreadService(TatLibrary& lib) {
                     [](TObject* o, const Variant& v) { Self<TxomThreadService>(o)->SetPaused(v.AsBoolean()); });
     c->BindProperty("Stalled", [](TObject* o) { return Variant(Self<TxomThreadService>(o)->Stalled()); },
                     [](TObject* o, const Variant& v) { Self<TxomThreadService>(o)->SetStalled(v.AsBoolean()); });
-    ServiceEvent<TObject*>(c, "OnStarted", &TxomThreadService::OnStarted, &script_gui::MarshalNotify);
-    ServiceEvent<TObject*>(c, "OnStopped", &TxomThreadService::OnStopped, &script_gui::MarshalNotify);
-    ServiceEvent<TObject*>(c, "OnPauseChanged", &TxomThreadService::OnPauseChanged, &script_gui::MarshalNotify);
-    ServiceEvent(c, "OnElementAdded", &TxomThreadService::OnElementAdded, &MarshalData);
-    ServiceEvent(c, "OnElementHandled", &TxomThreadService::OnElementHandled, &MarshalData);
-    ServiceEvent(c, "OnElementCancelled", &TxomThreadService::OnElementCancelled, &MarshalData);
-    ServiceEvent(c, "OnElementError", &TxomThreadService::OnElementError, &MarshalText);
-    ServiceEvent(c, "OnQueueCleared", &TxomThreadService::OnQueueCleared, &MarshalQueue);
-    ServiceEvent(c, "OnQueueHandled", &TxomThreadService::OnQueueHandled, &MarshalQueue);
+    ServiceEvent<TObject*>(c, "OnStarted", &TxomThreadService::OnStarted);
+    ServiceEvent<TObject*>(c, "OnStopped", &TxomThreadService::OnStopped);
+    ServiceEvent<TObject*>(c, "OnPauseChanged", &TxomThreadService::OnPauseChanged);
+    ServiceEvent(c, "OnElementAdded", &TxomThreadService::OnElementAdded);
+    ServiceEvent(c, "OnElementHandled", &TxomThreadService::OnElementHandled);
+    ServiceEvent(c, "OnElementCancelled", &TxomThreadService::OnElementCancelled);
+    ServiceEvent(c, "OnElementError", &TxomThreadService::OnElementError);
+    ServiceEvent(c, "OnQueueCleared", &TxomThreadService::OnQueueCleared);
+    ServiceEvent(c, "OnQueueHandled", &TxomThreadService::OnQueueHandled);
 
     TatClass* synced = lib.BindClass("TxomSynchronizedThreadService", c, TxomSynchronizedThreadService::StaticClass());
     BindSetUp(synced);
@@ -173,6 +167,9 @@ void InitThreadServices(TatLibrary& lib) {
     BindDataObjects(lib);
     BindWorkers(lib);
     BindThreadService(lib);
+    BindEventType<TtsNotifyTextEvent, TatxomThreadServiceDispatcher>(lib, "TtsNotifyTextEvent");
+    BindEventType<TtsNotifyDataEvent, TatxomThreadServiceDispatcher>(lib, "TtsNotifyDataEvent");
+    BindEventType<TtsNotifyQueueEvent, TatxomThreadServiceDispatcher>(lib, "TtsNotifyQueueEvent");
     Proc(lib, "Register", 0, [](VM&) { RegisterClass(TxomThreadService::StaticClass()); });
     // The program's pool, to read: replacing it would leave the program freeing an object a script made.
     lib.AddVariable("PublicThreadService", [] { return Obj(PublicThreadService()); }, nullptr);

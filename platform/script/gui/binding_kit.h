@@ -10,6 +10,7 @@
 
 #include "platform/lcl/application.h"
 #include "platform/script/bindings.h"
+#include "platform/script/event_dispatch.h"
 #include "platform/script/gui/window_libraries.h"
 #include "platform/script/library.h"
 #include "platform/script/script_errors.h"
@@ -51,27 +52,27 @@ T* Self(VM& vm) {
     return static_cast<T*>(vm.MachineInstance());
 }
 
-// A script routine behind an event of the program: the handler that was there before runs first, then
-// Marshal hands the arguments to the routine (and takes back what its var parameters returned).
+// The dispatcher of the window toolkit's events: its routine runs through the marshal its event was bound
+// with, which hands over the arguments (and takes back what the routine's var parameters returned).
 template <class... A>
-struct TScriptHandler {
-    std::function<void(A...)> Previous;
-    TScriptRoutineRef Routine;
-    void (*Marshal)(const TScriptRoutineRef&, A...);
-    void operator()(A... a) const {
-        if (Previous) Previous(a...);
-        Marshal(Routine, a...);
+struct TatControlsDispatcher : TatEventDispatcher {
+    static constexpr char kName[] = "TatControlsDispatcher";
+    void (*Marshal)(const TScriptRoutineRef&, A...) = nullptr;
+    void RunRoutine(const TScriptRoutineRef& routine, A... a) const {
+        if (Marshal) Marshal(routine, a...);
     }
 };
 
-// The event with `routine` in place of the script's earlier routine.
+// The event with `routine` in place of the script's earlier routine; the handler that was there before
+// runs first.
 template <class... A>
 std::function<void(A...)> ChainEvent(const std::function<void(A...)>& current, const TScriptRoutineRef& routine,
                                      void (*marshal)(const TScriptRoutineRef&, A...)) {
-    std::function<void(A...)> previous = current;
-    if (const auto* mine = previous.template target<TScriptHandler<A...>>()) previous = mine->Previous;
-    if (!routine.Armed()) return previous;
-    return TScriptHandler<A...>{std::move(previous), routine, marshal};
+    using D = TatControlsDispatcher<A...>;
+    std::function<void(A...)> next = EventFor<std::function<void(A...)>, D>(routine, current, esAddEventOnBottom);
+    if (auto* call = next.template target<script::TDispatcherCall<void, A...>>())
+        static_cast<D&>(*call->Dispatcher).Marshal = marshal;
+    return next;
 }
 
 inline void MarshalNotify(const TScriptRoutineRef& r, TObject* sender) {
@@ -91,6 +92,17 @@ void BindEvent(TatClass* cls, const char* name, std::function<void(A...)> T::*fi
         CheckThread();
         auto* self = static_cast<T*>(o);
         self->*field = ChainEvent<A...>(self->*field, r, marshal);
+    });
+}
+
+// Binds an event of class T whose routines run through dispatcher class D (the library's): the program's
+// handler keeps running first.
+template <class D, class T, class... A>
+void BindEvent(TatClass* cls, const char* name, std::function<void(A...)> T::*field) {
+    cls->DefineEvent(name, [field](TObject* o, const TScriptRoutineRef& r) {
+        CheckThread();
+        auto* self = static_cast<T*>(o);
+        self->*field = EventFor<std::function<void(A...)>, D>(r, self->*field, esAddEventOnBottom);
     });
 }
 

@@ -365,7 +365,7 @@ TEST_F(Bindings, IndexedPropertiesReadAndWriteWithTheirIndexes) {
     EXPECT_EQ(RuntimeErrorOf(s, "var c: TFakeShape; begin c := Circle; c.Cells := 1; end."),
               "Property 'Cells' needs an index");
     EXPECT_EQ(RuntimeErrorOf(s, "var c: TFakeShape; begin c := Circle; Result := c[1]; end."),
-              "Wrong number of indexes for property 'Cells'. Expected 2");
+              "Invalid array indexing for property 'Cells'. Expected 2 dimensions");
     EXPECT_EQ(RuntimeErrorOf(s, "var c: TFakeShape; begin c := Circle; c.Names[1] := 'x'; end."),
               "Property 'Names' cannot be written");
     EXPECT_EQ(RuntimeErrorOf(s, "var o: TFakeOther; begin o := Other; Result := o[1]; end."),

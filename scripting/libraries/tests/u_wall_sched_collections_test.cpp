@@ -143,6 +143,48 @@ end.)");
               "Object expected but nil found");
 }
 
+// Items[i] as the list's default property: the index read leniently, the list's own range error (the same
+// the C++ list raises) and a wrong count of indexes as script errors.
+TEST_F(UWallSchedCollections, TheItemsIndexIsLenientAndCheckedByTheList) {
+    const std::string setUp = R"(uses uWallSched;
+var Coll: TImageCollection;
+begin
+  Coll := TImageCollection.Create(nil);
+  Coll.AddImage('/pictures/one.jpg', False).ImageName := 'first';
+  Coll.AddImage('/pictures/two.jpg', False).ImageName := 'second';
+)";
+    auto lines = RunScript(setUp + R"(  WriteLn(Coll.Items[1].ImageName);
+  WriteLn(Coll.Items.Items['0,6'].ImageName);
+  WriteLn(Coll.Items[0.5].ImageName);
+  WriteLn(Coll.Items.UnfilteredItems[True].ImageName);
+  Coll.Free;
+end.)");
+    EXPECT_EQ(lines, (std::vector<std::string>{"second", "second", "first", "second"}));
+
+    auto list = MakeOwned<TImageItems>();
+    list->Add();
+    list->Add();
+    auto outOfRange = [&](int index) {
+        try {
+            list->Items(index);
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return std::string("in range");
+    };
+    struct TCase {
+        const char* Read;
+        std::string Error;
+    };
+    const TCase cases[] = {
+        {"Coll.Items[2]", outOfRange(2)},
+        {"Coll.Items.Items[-1]", outOfRange(-1)},
+        {"Coll.Items.Items[0, 1]", "Invalid array indexing for property 'Items'. Expected 1 dimensions"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(ScriptError(setUp + "  WriteLn(" + c.Read + ".ImageName);\nend."), c.Error) << c.Read;
+}
+
 TEST_F(UWallSchedCollections, NilWhereAMemberNeedsAnObjectIsAScriptError) {
     for (const char* call :
          {"Item.EnumPhantomFiles(nil)", "Item._MoveFile('/tmp/x.jpg', False, nil, False, False)",

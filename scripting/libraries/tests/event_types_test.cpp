@@ -1,0 +1,134 @@
+// The libraries' event types: each library binds its types with its dispatcher class in its order; a
+// routine a script sets on an event of a program object runs with the event's arguments; the dispatcher
+// goes when the event is set again or its object freed; a scripter gone leaves the event calling nothing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "composer/layers/svg_reader.h"
+#include "platform/script/event_dispatch.h"
+#include "scripting/libraries/tests/dx_vxcore_script_run.h"
+#include "vector/scene/object.h"
+
+namespace zf {
+namespace {
+
+using testing_scripts::BoundClass;
+
+class LibraryEvents : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { testing_scripts::StartKitForScripts(); }
+
+    void Run(const std::string& statements) {
+        FScripter->SetSourceCode(R"(uses SysUtils, dx_vxcore, cvDXscene;
+procedure Clicked(Sender: TObject); begin WriteLn('clicked ' + Sender.ClassName); end;
+procedure Other(Sender: TObject); begin WriteLn('other'); end;
+begin )" + statements + " end.");
+        FScripter->Execute();
+    }
+    // The dispatcher the event holds now (none when it holds no script routine).
+    static std::weak_ptr<TatEventDispatcher> DispatcherOf(const TNotifyEvent& event) {
+        const auto* call = event.target<script::TDispatcherCall<void, TObject*>>();
+        return call ? call->Dispatcher : nullptr;
+    }
+
+    std::unique_ptr<TatPascalScripter> FScripter = [this] {
+        auto s = std::make_unique<TatPascalScripter>();
+        s->OnWriteLn = [this](const std::string& line) { FLines.push_back(line); };
+        return s;
+    }();
+    std::vector<std::string> FLines;
+};
+
+TEST_F(LibraryEvents, EachLibraryBindsItsEventTypesWithItsDispatcherInItsOrder) {
+    struct TCase {
+        const char* Library;
+        const char* Dispatcher;
+        std::vector<std::string> Types;
+    };
+    const TCase cases[] = {
+        {"dx_vxcore",
+         "Tatdx_vxcoreDispatcher",
+         {"TvxMouseEvent", "TvxMouseMoveEvent", "TvxKeyEvent", "TvxSceneKeyEvent", "TvxPaintTextEvent",
+          "TvxCanFocusedEvent", "TvxCanSelectEvent", "TvxOpenColorDialogEvent", "TOnCompareListBoxItemEvent",
+          "TOnListBoxDragChange", "TOnCompareTreeViewItemEvent", "TOnTreeViewDragChange", "TvxOnChangeProperty",
+          "TvxOnRealignItemEvent", "TvxOnResizeItemEvent", "TOnGetValue", "TOnSetValue", "TOnEdititingDone"}},
+        {"cvDXscene",
+         "TatcvDXsceneDispatcher",
+         {"TvxOpacityEvent", "TvxMacMenuClickItemEvent", "TvxMacMenuClickSubItemEvent",
+          "TOnCompareMacListBoxItemEvent", "TOnMacListBoxDragChange", "TvxMacSuggestionTextBoxTextEvent",
+          "TvxMacSearchTextEvent", "TvxCanMoveEvent", "TvxArrayCanEvent", "TvxMacColorEvent", "TvxLayerTrackEvent",
+          "TvxLayerPaintEvent", "TvxLayerUndoRedoEvent", "TvxLayerQueryUndoEvent", "TvxLayeredImageToolEvent"}},
+        {"uWallSched",
+         "TatuWallSchedDispatcher",
+         {"TGalleryEvent", "TCollectionEvent", "TCollectionEvent2", "TTransferEvent", "TImageEvent", "TCommandEvent",
+          "TRequestEvent", "TImageItemsEvent"}},
+        {"Classes", "TatClassesDispatcher", {"TNotifyEvent"}},
+        {"cvdxGraphics", "TatcvdxGraphicsDispatcher", {"TvxProgressEvent", "TvxPixelCombineEvent"}},
+        {"uMacroParser", "TatuMacroParserDispatcher", {"TMacroValueMethod"}},
+        {"uXOMNotifier", "TatuXOMNotifierDispatcher", {"TxomNotification", "TxomRequest"}},
+        {"xomThreadService",
+         "TatxomThreadServiceDispatcher",
+         {"TtsNotifyTextEvent", "TtsNotifyDataEvent", "TtsNotifyQueueEvent"}},
+        {"cvFTPSend", "TatcvFTPSendDispatcher", {"TFTPStatusEvent", "TFTPWorkEvent"}},
+        {"cvHTTPSend", "TatcvHTTPSendDispatcher", {"THTTPWorkEvent"}},
+    };
+    for (const TCase& c : cases) {
+        const TatLibrary* lib = LoadScripterLibrary(c.Library);
+        ASSERT_TRUE(lib) << c.Library;
+        std::vector<std::string> types;
+        for (const auto& [type, dispatcher] : lib->EventTypes()) {
+            types.push_back(type);
+            EXPECT_EQ(dispatcher, c.Dispatcher) << c.Library << " " << type;
+        }
+        EXPECT_EQ(types, c.Types) << c.Library;
+    }
+}
+
+TEST_F(LibraryEvents, TheDispatcherGoesWithTheRoutineOrTheObject) {
+    auto* host = Create<TvxVisualObject>();
+    FScripter->AddObject("Host", host, BoundClass("dx_vxcore", "tvxvisualobject"));
+    Run("Host.OnClick := 'Clicked';");
+    std::weak_ptr<TatEventDispatcher> first = DispatcherOf(host->OnClick());
+    ASSERT_FALSE(first.expired());
+    host->Click();
+    EXPECT_EQ(FLines, std::vector<std::string>{"clicked TvxVisualObject"});
+
+    Run("Host.OnClick := 'Other';");
+    EXPECT_TRUE(first.expired()) << "set again, the event lets the first dispatcher go";
+    std::weak_ptr<TatEventDispatcher> second = DispatcherOf(host->OnClick());
+    host->Click();
+    EXPECT_EQ(FLines.back(), "other");
+    host->Free();
+    EXPECT_TRUE(second.expired()) << "freed with its object";
+}
+
+TEST_F(LibraryEvents, AnObjectKeepingItsEventAfterTheScripterCallsNothing) {
+    auto* host = Create<TvxVisualObject>();
+    FScripter->AddObject("Host", host, BoundClass("dx_vxcore", "tvxvisualobject"));
+    Run("Host.OnClick := 'Clicked';");
+    FScripter.reset();
+    host->Click();
+    EXPECT_TRUE(FLines.empty());
+    EXPECT_FALSE(DispatcherOf(host->OnClick()).expired()) << "the event still holds it, calling nothing";
+    host->Free();
+}
+
+// A published event no library helper binds takes a routine through the adapter of its type.
+TEST_F(LibraryEvents, APublishedEventTakesARoutineThroughItsTypesAdapter) {
+    Owned<TvxSvg> svg = MakeOwned<TvxSvg>();
+    bool programs = false;
+    svg->SetOnChange([&](TObject*) { programs = true; });
+    FScripter->AddObject("Svg", svg.get(), BoundClass("cvDXscene", "tvxsvg"));
+    Run("Svg.OnChange := 'Clicked';");
+    svg->OnChange()(svg.get());
+    EXPECT_EQ(FLines, std::vector<std::string>{"clicked TvxSvg"});
+    EXPECT_FALSE(programs) << "the routine takes the program's handler's place";
+    Run("Svg.OnChange := nil;");
+    EXPECT_FALSE(svg->OnChange());
+}
+
+} // namespace
+} // namespace zf

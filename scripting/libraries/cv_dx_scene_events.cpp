@@ -2,6 +2,9 @@
 
 #include "scripting/libraries/cv_dx_scene_events.h"
 
+#include "catalog/views/catalog_tree.h"
+#include "catalog/views/slide_show.h"
+#include "catalog/views/timeline.h"
 #include "colour/color_map.h"
 #include "composer/layers/layer_lists.h"
 #include "composer/layers/layered_image.h"
@@ -21,11 +24,12 @@ namespace zf::cv_dx_scene {
 
 namespace {
 
-// The unit's event types in the library's order. The clipboard, search-list, time line and slide events
-// have no type in the program, so their names bind nothing.
+// The unit's event types in the library's order. The search list's event is published by no control, so
+// the program has no type for it.
 void BindSceneEventTypes(TatLibrary& lib) {
     using D = TatcvDXsceneDispatcher;
     BindEventType<TvxOpacityEvent, D>(lib, "TvxOpacityEvent");
+    BindEventType<TvxClipboardEvent, D>(lib, "TvxClipboardEvent");
     BindEventType<TvxMacMenuClickItemEvent, D>(lib, "TvxMacMenuClickItemEvent");
     BindEventType<TvxMacMenuClickSubItemEvent, D>(lib, "TvxMacMenuClickSubItemEvent");
     BindEventType<TOnCompareMacListBoxItemEvent, D>(lib, "TOnCompareMacListBoxItemEvent");
@@ -33,7 +37,13 @@ void BindSceneEventTypes(TatLibrary& lib) {
     BindEventType<TvxMacSuggestionTextBoxTextEvent, D>(lib, "TvxMacSuggestionTextBoxTextEvent");
     BindEventType<TvxMacSearchTextEvent, D>(lib, "TvxMacSearchTextEvent");
     BindEventType<TvxCanMoveEvent, D>(lib, "TvxCanMoveEvent");
+    BindEventType<TvxMacTimelineEvent, D>(lib, "TvxMacTimelineEvent");
+    BindEventType<TvxMacTimelineNumberEvent, D>(lib, "TvxMacTimelineNumberEvent");
+    BindEventType<TvxMacTimelineDateEvent, D>(lib, "TvxMacTimelineDateEvent");
+    BindEventType<TvxMacTimelineMarkerEvent, D>(lib, "TvxMacTimelineMarkerEvent");
+    BindEventType<TvxMacTimelineTextEvent, D>(lib, "TvxMacTimelineTextEvent");
     BindEventType<TvxArrayCanEvent, D>(lib, "TvxArrayCanEvent");
+    BindEventType<TvxSlideEvent, D>(lib, "TvxSlideEvent");
     BindEventType<TvxMacColorEvent, D>(lib, "TvxMacColorEvent");
     BindEventType<TvxLayerTrackEvent, D>(lib, "TvxLayerTrackEvent");
     BindEventType<TvxLayerPaintEvent, D>(lib, "TvxLayerPaintEvent");

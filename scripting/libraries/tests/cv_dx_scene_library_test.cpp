@@ -60,10 +60,17 @@ TEST_F(CvDXScene, TheLibraryRegistersItsCountsInItsOrder) {
     RegisterProgramLibraries();
     const TatLibrary* lib = LoadScripterLibrary("cvDXscene");
     ASSERT_NE(lib, nullptr);
-    int methods = 0, properties = 0, events = 0;
+    int methods = 0, properties = 0, events = 0, marks = 0;
     std::vector<std::string> names;
     for (const auto& cls : lib->Classes()) {
-        cls->ForEachOwnMethod([&](const TScriptMethodInfo&) { ++methods; });
+        cls->ForEachOwnMethod([&](const TScriptMethodInfo& m) {
+            ++methods;
+            for (bool byRef : m.ByRef)
+                if (byRef) {
+                    ++marks;
+                    break;
+                }
+        });
         cls->ForEachOwnProperty([&](const TScriptPropertyInfo& p) { ++(p.EventSetter ? events : properties); });
         names.push_back(cls->Name());
     }
@@ -72,6 +79,9 @@ TEST_F(CvDXScene, TheLibraryRegistersItsCountsInItsOrder) {
     EXPECT_EQ(scope[script::TBindingKind::Class], 43 + 35 + 52 + 26 + 31);
     EXPECT_EQ(methods, 248 + 129 + 246 + 98 + 112);
     EXPECT_EQ(properties, 92 + 77 + 68 + 38 + 46 + 3);
+    EXPECT_EQ(marks, 11);
+    // The unit's 23 event types but the search list's, which no control publishes.
+    EXPECT_EQ(lib->EventTypes().size(), 23u - 1u);
     EXPECT_EQ(scope[script::TBindingKind::Routine], 7);
     EXPECT_EQ(scope[script::TBindingKind::Variable], 38);
     EXPECT_EQ(scope[script::TBindingKind::Constant], 333);

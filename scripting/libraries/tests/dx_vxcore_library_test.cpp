@@ -274,7 +274,7 @@ TEST(DxVxcoreScope, EveryKeywordColourConstantIsTheCssColour) {
 }
 
 struct TTally {
-    int Classes = 0, Methods = 0, Properties = 0, MethodMarks = 0;
+    int Classes = 0, Methods = 0, Properties = 0, Events = 0, MethodMarks = 0, Bare = 0;
     int Routines = 0, RoutineMarks = 0, Variables = 0, Constants = 0;
 };
 
@@ -293,11 +293,17 @@ TTally TallyOf(const char* library, int classes = -1) {
     for (const auto& cls : lib->Classes()) {
         if (t.Classes == classes) break;
         ++t.Classes;
+        int own = 0;
         cls->ForEachOwnMethod([&](const TScriptMethodInfo& m) {
             ++t.Methods;
+            ++own;
             if (HasByRef(m)) ++t.MethodMarks;
         });
-        cls->ForEachOwnProperty([&](const TScriptPropertyInfo&) { ++t.Properties; });
+        cls->ForEachOwnProperty([&](const TScriptPropertyInfo& p) {
+            ++(p.EventSetter ? t.Events : t.Properties);
+            ++own;
+        });
+        if (own == 0) ++t.Bare;
     }
     lib->ForEachBinding([&](const script::TBinding& b) {
         switch (b.Kind) {
@@ -390,6 +396,24 @@ TEST(DxVxcoreScope, TalliesMatchTheKitsLists) {
     // OpenPopupList).
     EXPECT_EQ(kit.Variables, 39 - 5);
     EXPECT_EQ(kit.Constants, 543);
+}
+
+// The whole library against the kit's own count of its classes and their members (267 classes, 1 029
+// methods, 21 marks, 53 classes with no members of their own; its class lists add up to 271 properties). Here
+// the kit's transform is bound under its own name beside TvxRadialTransform, which then has no members of its
+// own (one class more, one bare class more); the timer's and the hot spot's BeforeDestruction are registered
+// (refused when called, as every such member), the scene's OpenDesignPopup and the popup's IsAutoClosing and
+// PlacementScene are left out, and the scene's Parent is added so a script can place a scene on a form.
+TEST(DxVxcoreScope, TheWholeLibraryMatchesTheKitsCounts) {
+    TTally kit = TallyOf("dx_vxcore");
+    const TatLibrary* lib = LoadScripterLibrary("dx_vxcore");
+    EXPECT_EQ(lib->Classes().front()->Name(), "TvxStorageItem");
+    EXPECT_EQ(lib->Classes().back()->Name(), "TvxMitchelInterpolation");
+    EXPECT_EQ(kit.Classes, 267 + 1);
+    EXPECT_EQ(kit.Methods, 1029 + 2 - 1);
+    EXPECT_EQ(kit.Properties, 271 - 2 + 1);
+    EXPECT_EQ(kit.MethodMarks, 21);
+    EXPECT_EQ(kit.Bare, 53 + 1);
 }
 
 } // namespace

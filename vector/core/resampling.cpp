@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
 #include "rtl/exceptions.h"
 #include "vector/core/bitmap.h"
+#include "vector/core/row_bands.h"
 
 namespace zf {
 
@@ -78,63 +80,117 @@ TWeights BuildWeights(TvxBaseInterpolation& kernel, int n, int m) {
     return w;
 }
 
-// Saturating sums of the weighted channels, as 16-bit integer accumulators.
+// One weight as an exact fraction: weight x 255 = Factor / 2^Shift (a float weight has 24 significant bits).
+struct TTap {
+    uint32_t Factor = 0;
+    uint32_t Shift = 41;
+
+    explicit TTap(float weight) {
+        if (!(weight > 0)) return;
+        int exponent = 0;
+        const float mantissa = std::frexp(weight, &exponent);
+        const uint32_t bits = uint32_t(std::ldexp(mantissa, 24));
+        // Below 2^-41 every product rounds to 0: a longer shift changes nothing.
+        const int shift = std::min(24 - exponent, 41);
+        Factor = 255 * (bits >> (24 - exponent - shift));
+        Shift = uint32_t(shift);
+    }
+    // channel x weight x 255 rounded to the nearest integer, ties to even (the default rounding).
+    uint32_t Of(uint32_t channel) const {
+        const uint64_t v = uint64_t(channel) * Factor;
+        const uint64_t half = uint64_t(1) << (Shift - 1);
+        return uint32_t((v + half - 1 + ((v >> Shift) & 1)) >> Shift);
+    }
+};
+
+// The weights of one axis with every tap's source index clamped to the picture: the loops then need no
+// bounds checks.
+struct TTaps {
+    int Support = 1;
+    std::vector<int> Index;  // per target index, Support source indexes
+    std::vector<TTap> Factor; // per target index, Support factors
+
+    TTaps(const TWeights& w, int sourceSize) : Support(w.Support) {
+        for (size_t i = 0; i < w.Start.size(); ++i)
+            for (int j = 0; j < w.Support; ++j) {
+                const size_t k = i * size_t(w.Support) + size_t(j);
+                Index.push_back(std::min(w.Start[i] + j, sourceSize - 1));
+                Factor.emplace_back(w.Weights[k]);
+            }
+    }
+};
+
+// Sums of the weighted channels in units of 1/255, each tap rounded, saturating at 16 bits (the taps are
+// never negative, so the saturation can wait for the end).
 struct TAccumulator {
-    int Acc[4] = {0, 0, 0, 0};
-    void Add(TvxColor c, float f) {
-        for (int k = 0; k < 4; ++k) {
-            const int channel = (c >> (8 * k)) & 0xFF;
-            Acc[k] = std::min(Acc[k] + int(std::nearbyint(channel * 255.0 * f)), 65535);
-        }
+    uint32_t Acc[4] = {0, 0, 0, 0};
+    void Add(TvxColor c, const TTap& f) {
+        for (int k = 0; k < 4; ++k) Acc[k] += f.Of((c >> (8 * k)) & 0xFF);
     }
     TvxColor Color() const {
         TvxColor c = 0;
-        for (int k = 0; k < 4; ++k) c |= TvxColor(std::clamp(Acc[k] / 255, 0, 255)) << (8 * k);
+        for (int k = 0; k < 4; ++k) c |= std::min<TvxColor>(std::min<uint32_t>(Acc[k], 65535) / 255, 255) << (8 * k);
         return c;
     }
 };
+
+// The horizontal pass of one source row.
+void ResampleRow(const TvxColor* source, TvxColor* out, int w, const TTaps& cols) {
+    const int support = cols.Support;
+    const int* index = cols.Index.data();
+    const TTap* factor = cols.Factor.data();
+    for (int dx = 0; dx < w; ++dx, index += support, factor += support) {
+        TAccumulator acc;
+        for (int j = 0; j < support; ++j) acc.Add(source[index[j]], factor[j]);
+        out[dx] = acc.Color();
+    }
+}
 
 } // namespace
 
 void TvxBaseInterpolation::Execute(int X, int Y, int W, int H) {
     if (W <= 0 || H <= 0 || !FSource || !FTarget || FSource->Width() == 0 || FSource->Height() == 0) return;
     const int sw = FSource->Width(), sh = FSource->Height();
-    const TWeights cols = BuildWeights(*this, sw, W);
-    const TWeights rows = BuildWeights(*this, sh, H);
+    const TWeights colWeights = BuildWeights(*this, sw, W);
+    const TWeights rowWeights = BuildWeights(*this, sh, H);
+    const TTaps cols(colWeights, sw), rows(rowWeights, sh);
     const int ys = rows.Support;
-    std::vector<TvxColor> buffer(static_cast<size_t>(W) * ys);
-    auto bufferRow = [&](int r) { return buffer.data() + static_cast<size_t>(r) * W; };
-    int lastStart = 0;
-    for (int dy = 0; dy < H; ++dy) {
-        const int s = rows.Start[dy];
-        int fresh = ys;
-        if (dy > 0) {
-            const int k = s - lastStart;
-            if (k == 0) fresh = 0;
-            else if (k > 0 && k < ys) {
-                std::move(bufferRow(k), bufferRow(ys), bufferRow(0));
-                fresh = k;
+    // The part of the target rectangle inside the target.
+    const int x0 = std::max(0, -X), x1 = std::min(W, FTarget->Width() - X);
+    const int y0 = std::max(0, -Y), y1 = std::min(H, FTarget->Height() - Y);
+    if (x0 >= x1 || y0 >= y1) return;
+    const TvxColor* bits = FSource->Bits();
+    // Each band of target rows keeps its own few horizontally resampled source rows; a band computes the
+    // same rows from the same pixels on any thread.
+    ForEachRowBand(y1 - y0, int64_t(W) * (ys + 1), [&](int first, int last) {
+        std::vector<TvxColor> buffer(static_cast<size_t>(W) * ys);
+        auto bufferRow = [&](int r) { return buffer.data() + static_cast<size_t>(r) * W; };
+        int lastStart = 0;
+        for (int dy = y0 + first; dy < y0 + last; ++dy) {
+            const int s = rowWeights.Start[dy];
+            int fresh = ys;
+            if (dy > y0 + first) {
+                const int k = s - lastStart;
+                if (k == 0) fresh = 0;
+                else if (k > 0 && k < ys) {
+                    std::move(bufferRow(k), bufferRow(ys), bufferRow(0));
+                    fresh = k;
+                }
             }
-        }
-        lastStart = s;
-        for (int r = ys - fresh; r < ys; ++r) {
-            const int sy = std::min(s + r, sh - 1);
-            TvxColor* out = bufferRow(r);
-            for (int dx = 0; dx < W; ++dx) {
+            lastStart = s;
+            for (int r = ys - fresh; r < ys; ++r) {
+                const int sy = rows.Index[size_t(dy) * ys + r];
+                ResampleRow(bits + int64_t(sy) * sw, bufferRow(r), W, cols);
+            }
+            const TTap* f = &rows.Factor[size_t(dy) * ys];
+            TvxColor* out = FTarget->Scanline(Y + dy) + X;
+            for (int dx = x0; dx < x1; ++dx) {
                 TAccumulator acc;
-                const float* f = cols.Of(dx);
-                for (int j = 0; j < cols.Support; ++j)
-                    acc.Add(FSource->Pixels(std::min(cols.Start[dx] + j, sw - 1), sy), f[j]);
+                for (int j = 0; j < ys; ++j) acc.Add(bufferRow(j)[dx], f[j]);
                 out[dx] = acc.Color();
             }
         }
-        const float* f = rows.Of(dy);
-        for (int dx = 0; dx < W; ++dx) {
-            TAccumulator acc;
-            for (int j = 0; j < ys; ++j) acc.Add(bufferRow(j)[dx], f[j]);
-            FTarget->SetPixels(X + dx, Y + dy, acc.Color());
-        }
-    }
+    });
 }
 
 // --- kernels ---

@@ -104,20 +104,40 @@ struct TTap {
 };
 
 // The weights of one axis with every tap's source index clamped to the picture: the loops then need no
-// bounds checks.
+// bounds checks. While an axis has few distinct weights (a whole shrink factor has one) each weight's 256
+// products are looked up: a load in place of a multiplication and its rounding.
 struct TTaps {
+    static constexpr size_t kMostTables = 1024;
     int Support = 1;
     std::vector<int> Index;  // per target index, Support source indexes
     std::vector<TTap> Factor; // per target index, Support factors
+    std::vector<uint16_t> Products; // 256 per distinct weight, or none
+    std::vector<uint32_t> TableOf;  // per tap, the offset of its weight's products
 
     TTaps(const TWeights& w, int sourceSize) : Support(w.Support) {
+        std::vector<float> distinct;
         for (size_t i = 0; i < w.Start.size(); ++i)
             for (int j = 0; j < w.Support; ++j) {
                 const size_t k = i * size_t(w.Support) + size_t(j);
                 Index.push_back(std::min(w.Start[i] + j, sourceSize - 1));
                 Factor.emplace_back(w.Weights[k]);
+                if (distinct.size() <= kMostTables) {
+                    auto found = std::find(distinct.begin(), distinct.end(), w.Weights[k]);
+                    if (found == distinct.end()) found = distinct.insert(distinct.end(), w.Weights[k]);
+                    TableOf.push_back(uint32_t(found - distinct.begin()) * 256);
+                }
             }
+        if (distinct.size() > kMostTables) {
+            TableOf.clear();
+            return;
+        }
+        Products.resize(distinct.size() * 256);
+        for (size_t t = 0; t < distinct.size(); ++t) {
+            const TTap tap(distinct[t]);
+            for (uint32_t c = 0; c < 256; ++c) Products[t * 256 + c] = uint16_t(tap.Of(c));
+        }
     }
+    bool Tabled() const { return !TableOf.empty(); }
 };
 
 // Sums of the weighted channels in units of 1/255, each tap rounded, saturating at 16 bits (the taps are
@@ -127,6 +147,9 @@ struct TAccumulator {
     void Add(TvxColor c, const TTap& f) {
         for (int k = 0; k < 4; ++k) Acc[k] += f.Of((c >> (8 * k)) & 0xFF);
     }
+    void Add(TvxColor c, const uint16_t* products) {
+        for (int k = 0; k < 4; ++k) Acc[k] += products[(c >> (8 * k)) & 0xFF];
+    }
     TvxColor Color() const {
         TvxColor c = 0;
         for (int k = 0; k < 4; ++k) c |= std::min<TvxColor>(std::min<uint32_t>(Acc[k], 65535) / 255, 255) << (8 * k);
@@ -134,15 +157,27 @@ struct TAccumulator {
     }
 };
 
+// The pixel of taps first..first+support of an axis, from pixel(j) for each tap j.
+template <class Pixel>
+TvxColor Sample(const TTaps& taps, size_t first, Pixel pixel) {
+    TAccumulator acc;
+    if (taps.Tabled()) {
+        const uint16_t* products = taps.Products.data();
+        const uint32_t* table = &taps.TableOf[first];
+        for (int j = 0; j < taps.Support; ++j) acc.Add(pixel(j), products + table[j]);
+    } else {
+        const TTap* factor = &taps.Factor[first];
+        for (int j = 0; j < taps.Support; ++j) acc.Add(pixel(j), factor[j]);
+    }
+    return acc.Color();
+}
+
 // The horizontal pass of one source row.
 void ResampleRow(const TvxColor* source, TvxColor* out, int w, const TTaps& cols) {
-    const int support = cols.Support;
-    const int* index = cols.Index.data();
-    const TTap* factor = cols.Factor.data();
-    for (int dx = 0; dx < w; ++dx, index += support, factor += support) {
-        TAccumulator acc;
-        for (int j = 0; j < support; ++j) acc.Add(source[index[j]], factor[j]);
-        out[dx] = acc.Color();
+    const size_t support = size_t(cols.Support);
+    for (int dx = 0; dx < w; ++dx) {
+        const int* index = &cols.Index[size_t(dx) * support];
+        out[dx] = Sample(cols, size_t(dx) * support, [&](int j) { return source[index[j]]; });
     }
 }
 
@@ -182,13 +217,9 @@ void TvxBaseInterpolation::Execute(int X, int Y, int W, int H) {
                 const int sy = rows.Index[size_t(dy) * ys + r];
                 ResampleRow(bits + int64_t(sy) * sw, bufferRow(r), W, cols);
             }
-            const TTap* f = &rows.Factor[size_t(dy) * ys];
             TvxColor* out = FTarget->Scanline(Y + dy) + X;
-            for (int dx = x0; dx < x1; ++dx) {
-                TAccumulator acc;
-                for (int j = 0; j < ys; ++j) acc.Add(bufferRow(j)[dx], f[j]);
-                out[dx] = acc.Color();
-            }
+            for (int dx = x0; dx < x1; ++dx)
+                out[dx] = Sample(rows, size_t(dy) * ys, [&](int j) { return bufferRow(j)[dx]; });
         }
     });
 }

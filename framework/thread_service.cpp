@@ -450,11 +450,11 @@ TxomThreadDataObject* TxomThreadService::GetNextElement() {
 }
 
 void TxomThreadService::RemoveRunning(TxomThreadDataObject* element) {
-    TxomThreadDataObjects* queue = nullptr;
+    // The queue's own lock is enough: a queue is freed only once no worker holds an element (Stall, or the
+    // end of every worker), and the element is still in a worker's hands here.
+    TxomThreadDataObjects* queue = element->Queue();
+    if (!queue) return;
     {
-        TServiceGuard guard(this);
-        queue = element->Queue();
-        if (!queue) return;
         TXOMListLock queueGuard(queue);
         queue->RemoveRunning(element);
         if (FShowProgress && queue->ShowProgress() && queue->QueueSize() == 0) queue->SetTotal(0);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/translation.h"
-#include "imaging/adjust/row_bands.h"
+#include "vector/core/row_bands.h"
 #include "rtl/exceptions.h"
 #include "rtl/numbers.h"
 #include "vector/core/bitmap.h"

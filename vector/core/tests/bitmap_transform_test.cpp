@@ -12,6 +12,7 @@
 #include "vector/core/canvas_gdiplus.h"
 #include "vector/core/kit_start.h"
 #include "vector/core/resampling.h"
+#include "vector/core/row_bands.h"
 
 namespace zf {
 namespace {
@@ -229,6 +230,51 @@ TEST_F(BitmapTransformTest, ResamplerAveragesWhenShrinkingAndRepeatsWhenEnlargin
     auto same = Numbered();
     same->Resize(3, 2, ifLanczos3);
     EXPECT_EQ(same->Pixels(2, 1), 0xFF00000Du);
+}
+
+// Shrinking by a whole factor averages each block of source pixels (each of the two passes keeps whole
+// values, rounding down, so a result may lie up to 2 below the exact mean); a picture big enough to be
+// split over threads comes out the same on one core and on all.
+TEST_F(BitmapTransformTest, ShrinkingAveragesBlocksAlikeOnOneCoreAndOnAll) {
+    constexpr int kW = 1200, kH = 900;
+    auto source = MakeOwned<TvxBitmap>(kW, kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const uint32_t n = uint32_t(x * 73856093u ^ y * 19349663u);
+            const TvxColor a = 128 + (n >> 25);
+            // Premultiplied: no channel above alpha.
+            source->SetPixels(x, y, a << 24 | (n % (a + 1)) << 16 | ((n >> 8) % (a + 1)) << 8 | (n >> 16) % (a + 1));
+        }
+    for (int factor : {2, 3}) {
+        std::vector<Owned<TvxBitmap>> results;
+        for (int cores : {1, 0}) {
+            SetAdjustThreadCount(cores);
+            results.push_back(MakeOwned<TvxBitmap>());
+            results.back()->Assign(source.get());
+            results.back()->Resize(kW / factor, kH / factor, ifLanczos3);
+        }
+        SetAdjustThreadCount(0);
+        const TvxBitmap& one = *results[0];
+        ASSERT_EQ(one.Width(), kW / factor);
+        ASSERT_EQ(one.Height(), kH / factor);
+        double lowest = 0, highest = 0;
+        for (int y = 0; y < one.Height(); ++y)
+            for (int x = 0; x < one.Width(); ++x) {
+                ASSERT_EQ(one.Pixels(x, y), results[1]->Pixels(x, y)) << factor << " at " << x << "," << y;
+                for (int k = 0; k < 4; ++k) {
+                    int sum = 0;
+                    for (int j = 0; j < factor; ++j)
+                        for (int i = 0; i < factor; ++i)
+                            sum += int(source->Pixels(x * factor + i, y * factor + j) >> (8 * k) & 0xFF);
+                    const double mean = double(sum) / (factor * factor);
+                    const int got = int(one.Pixels(x, y) >> (8 * k) & 0xFF);
+                    lowest = std::min(lowest, got - mean);
+                    highest = std::max(highest, got - mean);
+                }
+            }
+        EXPECT_GT(lowest, -2) << "factor " << factor;
+        EXPECT_LT(highest, 0.5) << "factor " << factor;
+    }
 }
 
 TEST_F(BitmapTransformTest, KernelShapesMatchTheirFormulas) {

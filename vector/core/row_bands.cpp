@@ -1,4 +1,4 @@
-#include "imaging/adjust/row_bands.h"
+#include "vector/core/row_bands.h"
 
 #include <algorithm>
 #include <atomic>

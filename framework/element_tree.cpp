@@ -72,7 +72,15 @@ TcvElement* TcvElements::Items(int index) const { return static_cast<TcvElement*
 
 void TcvElements::SetItems(int index, TOMObject* value) { TXOMClass::SetItems(index, value); }
 
-TcvElement* TcvElements::Add() { return static_cast<TcvElement*>(TXOMClass::Add()); }
+TcvElement* TcvElements::Add() {
+    // A plain element is made directly, without the class factory's call through the class information and
+    // its checked casts of the list; a full list raises from the list's own Add.
+    TXOMListLock lock(this);
+    if (ItemClass() != TcvElement::StaticClass() || MaxReached()) return static_cast<TcvElement*>(TXOMClass::Add());
+    TcvElement* item = Create<TcvElement>(this);
+    item->SetMarked(Marked());
+    return item;
+}
 
 void TcvElements::Clear() {
     if (ClassType() == StaticClass() && !UIDIndex() && !OMModel()) {

@@ -88,7 +88,17 @@ TOMObject* TOMClass::FindByName(const std::string& name) const {
     return nullptr;
 }
 
-TOMModel* TOMClass::OMModel() const { return ClassCast<TOMModel>(GetOwner()); }
+TOMModel* TOMClass::OMModel() const {
+    TPersistent* owner = GetOwner();
+    if (!owner) return nullptr;
+    // Keyed on the class as well as the object: an owner still being made reports its classes so far.
+    const TClass cls = owner->ClassType();
+    if (cls != FOwnerClass || (FModel && FModel != owner)) {
+        FModel = ClassCast<TOMModel>(owner);
+        FOwnerClass = cls;
+    }
+    return FModel;
+}
 
 void TOMClass::FillGUIDList(TStrings* list) const {
     if (!list) return;

@@ -65,6 +65,10 @@ private:
     TOMClass* FSourceClass = nullptr;
     TOMClass* FTargetClass = nullptr;
     TOMClass* FTarget2Class = nullptr;
+    // The owner's class when OMModel last looked, and its answer: every item made or freed asks, and the
+    // walk up the owner's classes costs more than the rest of the question.
+    mutable TClass FOwnerClass = nullptr;
+    mutable TOMModel* FModel = nullptr;
 };
 
 } // namespace zf

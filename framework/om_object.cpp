@@ -1,6 +1,7 @@
 #include "framework/om_object.h"
 
 #include <cstdint>
+#include <new>
 #include <utility>
 
 #include "framework/lazy_handler.h"
@@ -8,6 +9,7 @@
 #include "framework/om_class.h"
 #include "framework/om_unit.h"
 #include "rtl/class_cast.h"
+#include "rtl/small_blocks.h"
 
 namespace zf {
 
@@ -89,8 +91,20 @@ const std::string& TOMObject::Name() const {
 void TOMObject::SetName(const std::string& value) {
     if (FName)
         *FName = value;
-    else if (!value.empty())
-        FName = std::make_unique<std::string>(value);
+    else if (!value.empty()) {
+        void* memory = AllocateSmallBlock(sizeof(std::string));
+        try {
+            FName.reset(new (memory) std::string(value));
+        } catch (...) {
+            FreeSmallBlock(memory, sizeof(std::string));
+            throw;
+        }
+    }
+}
+
+void TOMObject::TNameDelete::operator()(std::string* name) const {
+    name->~basic_string();
+    FreeSmallBlock(name, sizeof(std::string));
 }
 
 void TOMObject::SetOriginal(TOMObject* value) {

@@ -98,7 +98,11 @@ public:
 
 private:
     TLazyGUID FGUID;
-    std::unique_ptr<std::string> FName; // made when a name is first set: most objects have none
+    // Made when a name is first set: most objects have none. A small block, as objects come by the million.
+    struct TNameDelete {
+        void operator()(std::string* name) const;
+    };
+    std::unique_ptr<std::string, TNameDelete> FName;
     // Most objects (rows, tree elements) never link to another: the links are made when first set.
     struct TLinks {
         std::string GUID[3];

@@ -55,6 +55,22 @@ function(zf_unity_batches target sources out)
   set(${out} ${batches} ${alone} PARENT_SCOPE)
 endfunction()
 
+# The sanitized build links each library once, as a shared object, instead of into each of some fifty programs:
+# a statically linked sanitized program holds its own copy of every library's code and of the sanitizers' data
+# for each check (200-700 MB a program). Release builds stay static: one self-contained program, no start-up cost
+# of relocations.
+if(ZF_SANITIZE)
+  set(ZF_SHARED_DEFAULT ON)
+else()
+  set(ZF_SHARED_DEFAULT OFF)
+endif()
+option(ZF_SHARED_LIBS "Link the project's libraries as shared objects" ${ZF_SHARED_DEFAULT})
+if(ZF_SHARED_LIBS)
+  set(ZF_LIBRARY_KIND SHARED)
+else()
+  set(ZF_LIBRARY_KIND STATIC)
+endif()
+
 # zf_library(<name> [DEPS <targets>...])
 # Builds zf_<name> from every .cpp in the calling folder.
 function(zf_library name)
@@ -69,7 +85,7 @@ function(zf_library name)
     return()
   endif()
   zf_unity_batches(zf_${name} "${sources}" sources)
-  add_library(zf_${name} STATIC ${sources})
+  add_library(zf_${name} ${ZF_LIBRARY_KIND} ${sources})
   target_include_directories(zf_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(zf_${name} PUBLIC ${ARG_DEPS})
   # The headers need C++20: a program that links a library gets the standard with it.

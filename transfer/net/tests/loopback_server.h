@@ -2,6 +2,7 @@
 // Runs loopback_server.py (or another server script that prints its port first) on 127.0.0.1 for the life of
 // the object (HTTPS when given a certificate and key).
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,7 +34,9 @@ public:
     explicit LoopbackServer(const std::string& certFile = "", const std::string& keyFile = "",
                             const std::string& script = ZF_LOOPBACK_SERVER) {
         int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe");
+        // Close-on-exec, so a server started later keeps no end of this one's input open: each stops only
+        // when its own input closes.
+        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
         FPid = fork();
         if (FPid == 0) {
             dup2(in[0], 0);

@@ -15,6 +15,7 @@
 #include "vector/controls/indicators.h"
 #include "vector/controls/popup_box.h"
 #include "vector/controls/text_box.h"
+#include "vector/scene/path_object.h"
 
 namespace zf::dx_vxcore_grids {
 

@@ -13,6 +13,7 @@
 #include "macros/macro_builder.h"
 #include "macros/picture_macro_parser.h"
 #include "macros/ui/macro_popup.h"
+#include "helpers/ui/task_dialog_frame.h"
 #include "macros/ui/rename_frame.h"
 #include "macros/ui/tests_gui/rule_editor_fixture.h"
 #include "model/image_item.h"
@@ -139,6 +140,31 @@ TEST_F(RenameFrame, ThePreviewShowsTheSampleAndItsNewName) {
     EXPECT_EQ(Frame->SampleItem()->Name(), "preview");
     Frame->RefreshList();
     EXPECT_EQ(Frame->lblSample->Text(), "IMG_0042.JPG\n0042-IMG_0042.JPG");
+}
+
+// OK on a rule whose sample name no file system takes asks first; the answer decides whether the frame
+// closes. Cancel, and rules giving valid names, close without a question.
+TEST_F(RenameFrame, OkOnARuleGivingNoValidFileNameAsksFirst) {
+    Frame->SampleItem()->SetFileName(Dir.File("IMG_0042.JPG"));
+    std::string asked;
+    for (TModalResult answer : {mrNo, mrYes}) {
+        Frame->SetMacroText("%FileName:%FileNumber.%FileExtension");
+        bool closes = answer != mrYes;
+        WithDialog<TfraTaskDialog>(
+            [&](TfraTaskDialog* d) {
+                asked = d->TextLabel()->Text();
+                d->Finalize(answer);
+            },
+            [&] { closes = Frame->CanClose(mrOk); });
+        EXPECT_EQ(closes, answer == mrYes);
+        EXPECT_NE(asked.find("\"IMG_0042:0042.JPG\""), std::string::npos) << asked;
+    }
+    for (const char* rule : {"%FileName:%FileNumber.%FileExtension", "%FileNumber - %FileName (copy).%FileExtension"}) {
+        Frame->SetMacroText(rule);
+        const bool invalid = std::string(rule).find(':') != std::string::npos;
+        EXPECT_TRUE(Frame->CanClose(invalid ? mrCancel : mrOk)) << rule;
+        EXPECT_EQ(ShowingModal<TfraTaskDialog>(), nullptr);
+    }
 }
 
 TEST_F(RenameFrame, RuleFilesAreUtf16LinesAndReloadEqual) {

@@ -43,6 +43,13 @@ ZF_IMPLEMENT_CLASS(TfraRename)
 
 namespace {
 
+// A tool shows fully while the mouse is over it and dimmed otherwise.
+void HoverOpacity(TvxVisualObject* tool, float over, float away) {
+    tool->SetOpacity(away);
+    tool->SetOnMouseEnter([tool, over](TObject*) { tool->SetOpacity(over); });
+    tool->SetOnMouseLeave([tool, away](TObject*) { tool->SetOpacity(away); });
+}
+
 constexpr const char* RuleExtension = ".filerename";
 constexpr const char* Extension = ".%FileExtension";
 constexpr int64_t MaxRuleFileSize = 1 << 20;
@@ -137,7 +144,7 @@ void TfraRename::AfterConstruction() {
     pthMenu->SetAlign(vaRight);
     pthMenu->SetWidth(40);
     pthMenu->SetText("...");
-    pthMenu->SetOpacity(0.8f);
+    HoverOpacity(pthMenu, 1, 0.8f);
     pthMenu->SetOnClick([this](TObject*) { const lcl::TPoint at = GetCursorPos();
         pmMenu->Popup(at.X, at.Y); });
     toolbar->AddObject(pthMenu);
@@ -153,7 +160,7 @@ void TfraRename::AfterConstruction() {
     pthAdd->SetWidth(40);
     pthAdd->SetHeight(30);
     pthAdd->SetText("+");
-    pthAdd->SetOpacity(0.3f);
+    HoverOpacity(pthAdd, 1, 0.3f);
     pthAdd->SetHint(TranslateText("add a new rename item..."));
     pthAdd->SetOnClick([this](TObject*) { const lcl::TPoint at = GetCursorPos();
         pmAdd->Popup(at.X, at.Y); });
@@ -363,7 +370,7 @@ TvxMacListBoxItem* TfraRename::AddListItem(TMacroBuilderItem* Part) {
         button->SetName(b.Name);
         button->SetBounds(x, 8, 24, 24);
         button->SetText(b.Text);
-        button->SetOpacity(0.4f);
+        HoverOpacity(button, 1, 0.4f);
         // The click may rebuild the list and free this row: it runs from the loop, after the click.
         auto click = b.Click;
         button->SetOnClick([this, row, click](TObject*) {

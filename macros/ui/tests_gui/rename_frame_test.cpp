@@ -2,6 +2,8 @@
 // rows and their tools, parts added from the menus, the preview of the sample picture, and rule files.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 #include <string>
 
@@ -165,6 +167,42 @@ TEST_F(RenameFrame, OkOnARuleGivingNoValidFileNameAsksFirst) {
         EXPECT_TRUE(Frame->CanClose(invalid ? mrCancel : mrOk)) << rule;
         EXPECT_EQ(ShowingModal<TfraTaskDialog>(), nullptr);
     }
+}
+
+// The mouse over a tool shows it fully; moved away, it dims again (through the scene, as the pointer moves).
+TEST_F(RenameFrame, ToolsLightUpUnderTheMouse) {
+    Frame->SetMacroText("%FileName-%FileNumber.%FileExtension");
+    Frame->RefreshList();
+    Frame->Show();
+    testing_scene::Pump(20);
+    TvxCustomScene* scene = Frame->Scene();
+    ASSERT_NE(scene, nullptr);
+    auto centre = [](TvxVisualObject* o) { return o->LocalToAbsolute(TvxPoint{o->Width() / 2, o->Height() / 2}); };
+    // The first row's edit tool, in the row's tool layout.
+    std::function<TvxObject*(TvxObject*, const std::string&)> named = [&](TvxObject* parent,
+                                                                           const std::string& name) -> TvxObject* {
+        for (int i = 0; parent && i < parent->ChildrenCount(); ++i) {
+            if (parent->Children(i)->Name() == name) return parent->Children(i);
+            if (TvxObject* deeper = named(parent->Children(i), name)) return deeper;
+        }
+        return nullptr;
+    };
+    auto* rowTool = dynamic_cast<TvxVisualObject*>(named(named(Row(0), "loOptions"), "pthItemMenu"));
+    ASSERT_NE(rowTool, nullptr);
+    const struct {
+        TvxVisualObject* Tool;
+        float Away;
+    } tools[] = {{Frame->pthMenu, 0.8f}, {Frame->pthAdd, 0.3f}, {rowTool, 0.4f}};
+    for (const auto& t : tools) {
+        SCOPED_TRACE(t.Tool->Name());
+        EXPECT_FLOAT_EQ(t.Tool->Opacity(), t.Away);
+        const TvxPoint at = centre(t.Tool);
+        scene->MouseMove({}, int(at.X), int(at.Y));
+        EXPECT_FLOAT_EQ(t.Tool->Opacity(), 1);
+        scene->MouseMove({}, 1, 1);
+        EXPECT_FLOAT_EQ(t.Tool->Opacity(), t.Away);
+    }
+    Frame->Hide();
 }
 
 TEST_F(RenameFrame, RuleFilesAreUtf16LinesAndReloadEqual) {

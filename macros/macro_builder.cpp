@@ -16,13 +16,17 @@ ZF_PUBLISHED(TMacroBuilderItem) {
     using T = TMacroBuilderItem;
     c.Property("Macro", &T::Macro, &T::SetMacro).Kind(tkWString);
     c.Property("Value", &T::Value, &T::SetValue);
+    c.Property("Parameters", &T::Parameters, &T::SetParameters);
+    c.Property("SubItems", &T::SubItems, &T::SetSubItems);
     c.Property("Enabled", &T::Enabled, &T::SetEnabled);
     c.Property("IsMacro", &T::IsMacro, &T::SetIsMacro);
     c.Property("PreText", &T::PreText, &T::SetPreText).Kind(tkWString);
     c.Property("PostText", &T::PostText, &T::SetPostText).Kind(tkWString);
 }
 ZF_IMPLEMENT_CLASS(TMacroBuilderItems)
-ZF_IMPLEMENT_CLASS(TMacroBuilderGroup)
+ZF_PUBLISHED(TMacroBuilderGroup) {
+    c.Property("Macros", &TMacroBuilderGroup::Macros, &TMacroBuilderGroup::SetMacros);
+}
 
 namespace {
 
@@ -283,6 +287,14 @@ void TMacroBuilderItems::Parse(const std::string& text, TMacroBuilderItem* owner
     if (!token.empty()) addText(token);
 }
 
+void TMacroBuilderItem::SetParameters(TStringList* value) {
+    if (value && value != FParameters) FParameters->Assign(value);
+}
+
+void TMacroBuilderItem::SetSubItems(TMacroBuilderItems* value) {
+    if (value && value != FSubItems) FSubItems->Assign(value);
+}
+
 // --- the group ------------------------------------------------------------------------------------------
 
 TMacroBuilderGroup::TMacroBuilderGroup(TCollection* collection) : TXOMObject(collection) {}
@@ -295,6 +307,10 @@ void TMacroBuilderGroup::AfterConstruction() {
 void TMacroBuilderGroup::BeforeDestruction() {
     FreeAndNil(FMacros);
     TXOMObject::BeforeDestruction();
+}
+
+void TMacroBuilderGroup::SetMacros(TMacroBuilderItems* value) {
+    if (value && value != FMacros) FMacros->Assign(value);
 }
 
 void TMacroBuilderGroup::Parse(const std::string& text) { FMacros->Parse(text, nullptr); }

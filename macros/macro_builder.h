@@ -30,7 +30,10 @@ public:
     void SetValue(const Variant& value) { FValue = value; }
     // Parameter lines ("name=value" or a bare flag), written in braces behind the macro.
     TStringList* Parameters() const { return FParameters; }
+    void SetParameters(TStringList* value);
     TMacroBuilderItems* SubItems() const { return FSubItems; }
+    // The parts are copied; the list stays this part's (its ParentItem).
+    void SetSubItems(TMacroBuilderItems* value);
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool value) { FEnabled = value; }
     bool IsMacro() const { return FIsMacro; }
@@ -94,6 +97,7 @@ public:
     void BeforeDestruction() override;
 
     TMacroBuilderItems* Macros() const { return FMacros; }
+    void SetMacros(TMacroBuilderItems* value);
     // Appends the parts of text (nothing is cleared first).
     void Parse(const std::string& text);
     std::string GetText() const override;

@@ -29,6 +29,7 @@ ZF_PUBLISHED(TvxLayer) {
     c.Property("GUID", &T::GUID, &T::SetGUID);
     c.Property("Height", &T::Height, &T::SetHeight).NoDefault();
     c.Property("LayerFX", &T::LayerFX, &T::SetLayerFX);
+    c.Property("MaskFill", &T::StoredMaskFill, &T::SetStoredMaskFill).Default(-1);
     c.Property("Opacity", &T::Opacity, &T::SetOpacity).Default(1.0f);
     c.Property("Position", &T::Position, &T::SetPosition);
     c.Property("RotateAngle", &T::RotateAngle, &T::SetRotateAngle).Default(0.0f);
@@ -668,6 +669,7 @@ void TvxLayer::Assign(TPersistent* Source) {
         if (!FMask) CreateMask(0xFFFFFFFF);
         FMask->Assign(s->FMask);
     }
+    FMaskFill = s->FMaskFill; // after the mask made above, which took the white fill
     RebuildMask();
     FAutoSize = s->FAutoSize;
     EndUpdate();

@@ -131,6 +131,9 @@ public:
     void SetLayerFX(TvxLayerFX* value);
     TvxBitmap* Mask() const { return FMask; }
     TvxColor MaskFill() const { return FMaskFill; }
+    // The fill as the layer text stores it: a signed 32-bit ARGB value, -1 (opaque white) left out.
+    int32_t StoredMaskFill() const { return static_cast<int32_t>(FMaskFill); }
+    void SetStoredMaskFill(int32_t value) { FMaskFill = static_cast<TvxColor>(value); }
     float Opacity() const { return FOpacity; }
     TvxPosition* Position() const { return FPosition; }
     void SetPosition(TvxPosition* value);

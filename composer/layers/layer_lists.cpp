@@ -367,6 +367,7 @@ void TvxLayers::ReadBlocks(const std::string& AText, bool ByGUID, std::vector<Tv
             group->SetGroupName(static_cast<TvxGroupLayer*>(temp.get())->GroupName());
             CopySubLayers(static_cast<TvxGroupLayer*>(temp.get()), group, ByGUID);
         }
+        if (!temp->Name().empty() && target->Name() != temp->Name()) GiveTextName(target, temp->Name());
         target->SetGUID(guid);
         target->SetShowSizeGrip(true);
         target->SetAutoSize(autoSize);

@@ -55,12 +55,15 @@ public:
         ReadSignature();
         const TComponentHeader header = ReadComponentHeader();
         if (!IsLayerClassName(header.ClassName)) throw EReadError("Not a layer: " + header.ClassName);
+        ObjectName = header.ObjectName;
         SetRoot(layer);
         ReadRecord(layer);
     }
 
     // The pixels of the sub-layers read (CheckOwnReadSizes of each).
     int64_t Pixels = 0;
+    // The name the root's object line gives ("object Name: TClass"); empty for an unnamed line.
+    std::string ObjectName;
 
 protected:
     bool Error(const std::string& message) override {
@@ -334,8 +337,11 @@ bool IsLayerClassName(const std::string& AName) {
 }
 
 std::string ObjectLineClass(const std::string& AText, size_t Pos) {
-    if (AText.compare(Pos, 7, "object ") != 0) return {};
-    size_t i = Pos + 7;
+    size_t i = Pos;
+    if (AText.compare(Pos, 7, "object ") == 0) i += 7;
+    else if (AText.compare(Pos, 10, "inherited ") == 0) i += 10;
+    else if (AText.compare(Pos, 7, "inline ") == 0) i += 7;
+    else return {};
     SkipBlanks(AText, i);
     size_t start = i;
     if (!SkipName(AText, i)) return {};
@@ -402,6 +408,16 @@ TvxLayer* NewLayerOfClass(const std::string& AClass, TComponent* Owner) {
     return nullptr;
 }
 
+void GiveTextName(TvxLayer* Layer, const std::string& AName) {
+    // In a list the count is appended, so a pasted copy does not take the name of the layer it came from.
+    const std::string name = Layer->Layers() ? AName + "_" + std::to_string(Layer->Layers()->Count()) : AName;
+    try {
+        Layer->SetName(name);
+    } catch (const EComponentError&) {
+        // Taken already, or not a name: the layer keeps the one it has.
+    }
+}
+
 void CopySubLayers(TvxGroupLayer* From, TvxGroupLayer* To, bool KeepGUIDs) {
     TvxLayers* subs = To->SubLayers();
     subs->Clear();
@@ -447,6 +463,7 @@ void TvxLayer::ReadComponentText(const std::string& AText) {
     BeginUpdate();
     FReading = true;
     std::vector<TPendingSubLayer> pending;
+    std::string name;
     try {
         auto input = MakeOwned<TStringStream>(WithoutEventLines(AText));
         auto binary = MakeOwned<TMemoryStream>();
@@ -457,6 +474,7 @@ void TvxLayer::ReadComponentText(const std::string& AText) {
         // Every size of the text, the sub-layers' added up, before anything of it is rendered.
         int64_t pixels = reader.Pixels;
         AddLayerTextPixels(pixels, CheckOwnReadSizes(this));
+        name = reader.ObjectName;
     } catch (...) {
         FReading = false;
         CancelUpdate();
@@ -468,6 +486,7 @@ void TvxLayer::ReadComponentText(const std::string& AText) {
         p.Sub->EndUpdate();
         p.Group->SubLayers()->Add(p.Sub.release());
     }
+    if (!name.empty()) GiveTextName(this, name);
     EndUpdate();
     Refresh();
 }

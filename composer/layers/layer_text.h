@@ -38,8 +38,8 @@ void AddLayerTextPixels(int64_t& Total, int64_t Pixels);
 bool IsLayerClassName(const std::string& AName);
 // The 32 characters after "GUID = '" (the first layer's identity); empty when the text holds none.
 std::string GuidOfLayerText(const std::string& AText);
-// The class an object line names, in either form "object TClass" or "object Name: TClass" (a child
-// position "[n]" may follow); Pos is where the line starts. Empty when no such line starts there.
+// The class an object line names, in either form "object TClass" or "object Name: TClass", the line
+// starting "object", "inherited" or "inline" (a child position "[n]" may follow); Pos is where the line starts. Empty when no such line starts there.
 std::string ObjectLineClass(const std::string& AText, size_t Pos);
 // Where the next top-level object line (one at the very start of a line) begins at or after From; npos
 // when there is none. Indented object lines belong to the object around them.
@@ -48,6 +48,9 @@ size_t NextObjectLine(const std::string& AText, size_t From);
 std::string WithoutEventLines(const std::string& AText);
 // A new layer of the named class (any of the layer classes); nullptr for any other name.
 TvxLayer* NewLayerOfClass(const std::string& AClass, TComponent* Owner);
+// The layer takes the name of the object line it was read from; in an owner list the list's count is
+// appended ("Name_3"). A name that is taken or not valid is not given.
+void GiveTextName(TvxLayer* Layer, const std::string& AName);
 // To's sub-layers become copies of From's, nested groups with theirs; without KeepGUIDs every copy gets a
 // GUID of its own (a pasted group beside the one it was copied from).
 void CopySubLayers(TvxGroupLayer* From, TvxGroupLayer* To, bool KeepGUIDs);

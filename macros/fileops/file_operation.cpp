@@ -6,6 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+#include <fnmatch.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -34,6 +38,7 @@ enum TFileOpKind { foMove, foCopy, foDelete, foRename };
 constexpr unsigned fofSilent = 0x0004;          // no progress window
 constexpr unsigned fofNoConfirmation = 0x0010;  // every question answers yes
 constexpr unsigned fofAllowUndo = 0x0040;       // deletes go to the Trash
+constexpr unsigned fofFilesOnly = 0x0080;       // a wildcard name matches files, never folders
 constexpr unsigned fofNoConfirmMkDir = 0x0200;  // missing target folders are made without asking
 constexpr unsigned fofNoErrorUI = 0x0400;       // failures are not shown
 constexpr unsigned fofQuiet = fofSilent | fofNoConfirmation | fofNoErrorUI;
@@ -82,6 +87,31 @@ bool ReadOnlyFile(const std::string& name) {
 
 std::string ChildPath(const std::string& folder, const std::string& name) {
     return WideIncludeTrailingPathDelimiter(folder) + name;
+}
+
+bool HasWildcard(const std::string& name) {
+    return WideExtractFileName(name).find_first_of("*?") != std::string::npos;
+}
+
+// The entries of the folder of pattern whose names match its last part ("*" and "?"), in name order; with
+// filesOnly no folders. The name of an existing entry is itself, "*" and "?" and all.
+std::vector<std::string> Matches(const std::string& pattern, bool filesOnly) {
+    if (!HasWildcard(pattern) || Exists(pattern)) return {pattern};
+    const std::string folder = WideExtractFileDir(pattern), mask = WideExtractFileName(pattern);
+    std::vector<std::string> found;
+    if (folder.find_first_of("*?") != std::string::npos) return found; // only the last part may be a mask
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return found;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == ".." || ::fnmatch(mask.c_str(), name.c_str(), 0) != 0) continue;
+        const std::string path = ChildPath(folder.empty() ? "." : folder, name);
+        if (filesOnly && IsFolder(path)) continue;
+        found.push_back(path);
+    }
+    ::closedir(dir);
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 // A file that replaces an existing one the standard way: source is a file (followFrom: or a link to one)
@@ -164,6 +194,9 @@ private:
     static void OnProgress(goffset current, goffset total, gpointer data);
 
     const TFileOperation& FOp;
+    // The sources with their wildcards resolved; FIntoFolder: they go into the target folder.
+    std::vector<std::string> FSources;
+    bool FIntoFolder = false;
     GCancellable* FCancel;
     std::vector<std::string> FWritten;
     std::chrono::steady_clock::time_point FStart;
@@ -252,7 +285,7 @@ void TOperationRun::OnProgress(goffset current, goffset total, gpointer data) {
 
 std::string TOperationRun::Destination(const std::string& source) const {
     const std::string name = WideExtractFileName(WideExcludeTrailingPathDelimiter(source));
-    if (FOp.IntoFolder) return ChildPath(FOp.Target, name);
+    if (FIntoFolder) return ChildPath(FOp.Target, name);
     // A single source given an existing folder goes inside it.
     if (FOp.Kind != foRename && IsFolder(FOp.Target) && !SameInode(source, FOp.Target))
         return ChildPath(FOp.Target, name);
@@ -427,20 +460,33 @@ bool TOperationRun::TransferOne(const std::string& source) {
 
 bool TOperationRun::Run() {
     if (FOp.Sources.empty()) return false;
+    // A name whose last part holds a wildcard stands for what it matches; the matches of one name go into
+    // the target as into a folder. A rename takes its name as it is.
+    FIntoFolder = FOp.IntoFolder;
+    for (const std::string& source : FOp.Sources) {
+        if (FOp.Kind == foRename || !HasWildcard(source) || Exists(source)) {
+            FSources.push_back(source);
+            continue;
+        }
+        const std::vector<std::string> found = Matches(source, FOp.Flags & fofFilesOnly);
+        if (found.empty()) return Fail(Format(TranslateText("%s does not exist."), {source}));
+        FSources.insert(FSources.end(), found.begin(), found.end());
+        if (FOp.Kind != foDelete) FIntoFolder = true;
+    }
     if (FOp.Kind == foDelete && Confirms()) {
         const bool trash = FOp.Flags & fofAllowUndo;
         const std::string text =
-            FOp.Sources.size() == 1
+            FSources.size() == 1
                 ? Format(TranslateText(trash ? "Are you sure you want to move %s to the Trash?"
                                              : "Are you sure you want to delete %s for good?"),
-                         {FOp.Sources[0]})
+                         {FSources[0]})
                 : Format(TranslateText(trash ? "Are you sure you want to move these %d items to the Trash?"
                                              : "Are you sure you want to delete these %d items for good?"),
-                         {int(FOp.Sources.size())});
+                         {int(FSources.size())});
         if (!Ask(text)) return false;
     }
-    if (FOp.IntoFolder && !MakeFolder(FOp.Target)) return false;
-    for (const std::string& source : FOp.Sources) {
+    if (FIntoFolder && !MakeFolder(FOp.Target)) return false;
+    for (const std::string& source : FSources) {
         const bool ok = FOp.Kind == foDelete ? DeleteOne(source) : TransferOne(source);
         if (!ok) return false;
     }
@@ -567,11 +613,11 @@ bool cvRenameFolder(const std::string& OldFolder, const std::string& NewFolder) 
 }
 
 bool cvCopyFolder(const std::string& SourceFolder, const std::string& TargetFolder) {
-    return RunOperation(Folder(foCopy, SourceFolder, TargetFolder, 0));
+    return RunOperation(Folder(foCopy, SourceFolder, TargetFolder, fofFilesOnly));
 }
 
 bool cvMoveFolder(const std::string& SourceFolder, const std::string& TargetFolder) {
-    return RunOperation(Folder(foMove, SourceFolder, TargetFolder, 0));
+    return RunOperation(Folder(foMove, SourceFolder, TargetFolder, fofFilesOnly));
 }
 
 bool cvDeleteFolder(const std::string& Folder, bool ToRecycleBin, bool Silent) {

@@ -9,6 +9,10 @@
 // it; a list goes into its target folder, which is made when missing. A read-only file (no write bit in its
 // mode) is never replaced, not even silently; a file a copy replaces keeps its mode. Symbolic links inside a
 // copied folder are copied as links, never followed.
+//
+// A source whose last part holds "*" or "?" and names no entry stands for the entries of its folder that
+// match it (a rename excepted); the matches of a single source go into the target as into a folder. The
+// folder copy and move take only the files a wildcard matches; no match fails.
 
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "macros/macro_builder.h"
 
+#include "framework/xom_streamer.h"
 #include "macros/tests/macro_fixture.h"
 #include "rtl/string_list.h"
 
@@ -80,6 +81,37 @@ TEST_F(MacroBuilder, PartsOfABlock) {
     EXPECT_TRUE(exif->IsConditional());
     EXPECT_FALSE(exif->IsBlock());
     EXPECT_EQ(VarToStr(exif->Value()), "result := True;");
+}
+
+// A group goes through the component stream whole: parameters, blocks and their parts, in either form.
+TEST_F(MacroBuilder, GroupsRoundTripThroughTheComponentStream) {
+    const std::string text = "%FileName_%ImageNumber{offset=1;length=3;continuous}"
+                             "%ExifExists%ImageWidth{unit=px}x%IfThen%code result := 1 > 0; %/code"
+                             "%ImageHeight%/IfThen%/ExifExists.%FileExtension";
+    Owned<TMacroBuilderGroup> group = MakeOwned<TMacroBuilderGroup>();
+    group->Parse(text);
+    const std::string parts = Parts(group->Macros());
+    ASSERT_NE(parts.find("{unit=px}"), std::string::npos) << parts;
+
+    const std::string streamed = Owned<TXOMObjectStreamer>(TXOMObjectStreamer::CreateFor(group.get()))->AsString();
+    EXPECT_NE(streamed.find("Parameters.Strings = ("), std::string::npos) << streamed;
+    EXPECT_NE(streamed.find("SubItems = <"), std::string::npos) << streamed;
+    Owned<TMacroBuilderGroup> read = MakeOwned<TMacroBuilderGroup>();
+    Owned<TXOMObjectStreamer>(TXOMObjectStreamer::CreateFor(read.get()))->FromString(streamed);
+    EXPECT_EQ(Parts(read->Macros()), parts);
+    EXPECT_EQ(read->GetText(), group->GetText());
+    TMacroBuilderItem* block = read->Macros()->Items(3);
+    ASSERT_GT(block->SubItems()->Count(), 0);
+    EXPECT_EQ(block->SubItems()->ParentItem(), block);
+    EXPECT_EQ(block->SubItems()->Items(0)->GetParameter("unit", ""), "px");
+
+    // Copies take the lists too, as copies.
+    Owned<TMacroBuilderGroup> copy = MakeOwned<TMacroBuilderGroup>();
+    copy->Assign(read.get());
+    read->Macros()->Items(2)->Parameters()->Clear();
+    read->Clear();
+    EXPECT_EQ(Parts(copy->Macros()), parts);
+    EXPECT_EQ(copy->Macros()->Items(3)->SubItems()->ParentItem(), copy->Macros()->Items(3));
 }
 
 TEST_F(MacroBuilder, EditingParts) {

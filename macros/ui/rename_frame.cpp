@@ -10,6 +10,7 @@
 #include "framework/translation.h"
 #include "framework/wide_file.h"
 #include "helpers/app_folders.h"
+#include "helpers/files/file_names.h"
 #include "helpers/ui/message_dialogs.h"
 #include "macros/item_parse_mask.h"
 #include "macros/macro_builder.h"
@@ -24,6 +25,7 @@
 #include "platform/lcl/dialogs.h"
 #include "platform/lcl/menus.h"
 #include "rtl/exceptions.h"
+#include "rtl/format.h"
 #include "rtl/main_queue.h"
 #include "rtl/streams.h"
 #include "rtl/string_list.h"
@@ -40,6 +42,13 @@ namespace zf {
 ZF_IMPLEMENT_CLASS(TfraRename)
 
 namespace {
+
+// A tool shows fully while the mouse is over it and dimmed otherwise.
+void HoverOpacity(TvxVisualObject* tool, float over, float away) {
+    tool->SetOpacity(away);
+    tool->SetOnMouseEnter([tool, over](TObject*) { tool->SetOpacity(over); });
+    tool->SetOnMouseLeave([tool, away](TObject*) { tool->SetOpacity(away); });
+}
 
 constexpr const char* RuleExtension = ".filerename";
 constexpr const char* Extension = ".%FileExtension";
@@ -135,7 +144,7 @@ void TfraRename::AfterConstruction() {
     pthMenu->SetAlign(vaRight);
     pthMenu->SetWidth(40);
     pthMenu->SetText("...");
-    pthMenu->SetOpacity(0.8f);
+    HoverOpacity(pthMenu, 1, 0.8f);
     pthMenu->SetOnClick([this](TObject*) { const lcl::TPoint at = GetCursorPos();
         pmMenu->Popup(at.X, at.Y); });
     toolbar->AddObject(pthMenu);
@@ -151,7 +160,7 @@ void TfraRename::AfterConstruction() {
     pthAdd->SetWidth(40);
     pthAdd->SetHeight(30);
     pthAdd->SetText("+");
-    pthAdd->SetOpacity(0.3f);
+    HoverOpacity(pthAdd, 1, 0.3f);
     pthAdd->SetHint(TranslateText("add a new rename item..."));
     pthAdd->SetOnClick([this](TObject*) { const lcl::TPoint at = GetCursorPos();
         pmAdd->Popup(at.X, at.Y); });
@@ -293,15 +302,36 @@ void TfraRename::UpdateSample() {
     if (lblSample->Visible()) lblSample->SetText(PlainPreview(BuildSample()));
 }
 
-std::string TfraRename::BuildSample() {
+std::string TfraRename::PreviewName() {
     if (_RenameStack) _RenameStack->Reset();
     FSampleItem->SetName("preview");
     std::string result;
     ParseMask(FSampleItem, GetMacroText(), PublicOptions, result, nullptr, nullptr, nullptr, FPreviewCache, nullptr);
     auto lines = MakeOwned<TStringList>();
     lines->SetText(result);
-    result = Trim(lines->Text());
+    return Trim(lines->Text());
+}
+
+std::string TfraRename::BuildSample() {
+    const std::string result = PreviewName();
     return "<font size=\"6\" color=\"#80CCCCCC\">" + FSampleItem->FileNameOnly() + "</font><br/>" + result;
+}
+
+bool TfraRename::CanClose(TModalResult AResult) {
+    if (!TvxSceneForm::CanClose(AResult)) return false;
+    if (AResult != mrOk) return true;
+    std::string name;
+    try {
+        name = PreviewName();
+    } catch (const Exception&) {
+        return true; // a rule the sample cannot expand is no reason to keep the dialog open
+    }
+    // Only what no file system takes counts (not blanks or punctuation a strict clean-up would replace).
+    if (name.empty() || name == BuildValidFileName(name, false)) return true;
+    return AskMessageDlg(Format(TranslateText("The rule gives the name \"%s\", which is not a valid file name. "
+                                              "Keep the rule all the same?"),
+                                {name}),
+                         {mbYes, mbNo}, mtWarning) == mrYes;
 }
 
 TvxMacListBoxItem* TfraRename::AddListItem(TMacroBuilderItem* Part) {
@@ -340,7 +370,7 @@ TvxMacListBoxItem* TfraRename::AddListItem(TMacroBuilderItem* Part) {
         button->SetName(b.Name);
         button->SetBounds(x, 8, 24, 24);
         button->SetText(b.Text);
-        button->SetOpacity(0.4f);
+        HoverOpacity(button, 1, 0.4f);
         // The click may rebuild the list and free this row: it runs from the loop, after the click.
         auto click = b.Click;
         button->SetOnClick([this, row, click](TObject*) {

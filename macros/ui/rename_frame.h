@@ -48,6 +48,8 @@ public:
     void AfterConstruction() override;
     void BeforeDestruction() override;
     TModalResult ShowModal() override;
+    // OK with a rule whose preview is no valid file name asks whether to keep the rule all the same.
+    bool CanClose(TModalResult AResult) override;
 
     // A trailing ".%FileExtension" (any case) is kept aside as HasExtension; the rest becomes the parts.
     void SetMacroText(const std::string& Text);
@@ -56,6 +58,8 @@ public:
     void UpdateSample();
     // The preview: the sample's file name in small grey type, then the name the rule gives it (markup).
     std::string BuildSample();
+    // The name the rule gives the sample (plain text).
+    std::string PreviewName();
     virtual TvxMacListBoxItem* AddListItem(TMacroBuilderItem* Part);
     void FillRow(TvxMacListBoxItem* Row, TMacroBuilderItem* Part);
     void UpdateCaption();

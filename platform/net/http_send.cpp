@@ -2,8 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/net/curl_init.h"
 #include "rtl/string_utils.h"
@@ -22,6 +24,8 @@ struct THTTPSend::Curl {
     curl_off_t reportedUp = 0;
     // Cookies, connections, names and TLS sessions outlive the one handle of each request.
     CURLSH* share = nullptr;
+    // The transport's cookie lines (tab-separated, with their domain and path) after the last request.
+    std::vector<std::string> cookieLines;
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
         auto* c = static_cast<Curl*>(self);
@@ -97,7 +101,7 @@ struct THTTPSend::Curl {
 
 THTTPSend::THTTPSend()
     : FCurl(std::make_unique<Curl>()), FHeaders(std::make_unique<TStringList>()),
-      FDocument(std::make_unique<TMemoryStream>()) {
+      FCookies(std::make_unique<TStringList>()), FDocument(std::make_unique<TMemoryStream>()) {
     CurlGlobalInit();
     FCurl->share = curl_share_init();
     if (!FCurl->share) throw std::runtime_error("libcurl cannot make a request handle");
@@ -137,7 +141,57 @@ void SplitTarget(const std::string& url, std::string& host, std::string& port) {
     curl_url_cleanup(u);
 }
 
+// "name=value" of a cookie line of the transport (domain, subdomains, path, secure, expiry, name, value).
+std::string CookieNameValue(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t at = 0;
+    for (size_t tab; (tab = line.find('\t', at)) != std::string::npos; at = tab + 1) fields.push_back(line.substr(at, tab - at));
+    fields.push_back(line.substr(at));
+    return fields.size() == 7 ? fields[5] + "=" + fields[6] : std::string();
+}
+
 } // namespace
+
+void THTTPSend::CookiesToTransport(void* handle) {
+    std::vector<std::string> had;
+    for (const std::string& line : FCurl->cookieLines) had.push_back(CookieNameValue(line));
+    std::vector<std::string> wanted;
+    for (int i = 0; i < FCookies->Count(); ++i)
+        if (FCookies->Strings(i).find('=') != std::string::npos) wanted.push_back(FCookies->Strings(i));
+    if (wanted == had) return;
+    // The caller changed the list: the transport takes it anew, a cookie it had keeping its own scope.
+    CURL* h = static_cast<CURL*>(handle);
+    curl_easy_setopt(h, CURLOPT_COOKIELIST, "ALL");
+    for (const std::string& nameValue : wanted) {
+        auto it = std::find(had.begin(), had.end(), nameValue);
+        std::string line;
+        if (it != had.end()) {
+            line = FCurl->cookieLines[size_t(it - had.begin())];
+            it->clear();
+        } else {
+            if (TargetHost.empty()) continue;
+            const size_t eq = nameValue.find('=');
+            // Host-only, every path, not only over TLS, for the session.
+            line = TargetHost + "\tFALSE\t/\tFALSE\t0\t" + Trim(nameValue.substr(0, eq)) + "\t" +
+                   nameValue.substr(eq + 1);
+        }
+        if (line.find_first_of("\r\n") == std::string::npos) curl_easy_setopt(h, CURLOPT_COOKIELIST, line.c_str());
+    }
+}
+
+void THTTPSend::CookiesFromTransport(void* handle) {
+    curl_slist* list = nullptr;
+    FCurl->cookieLines.clear();
+    FCookies->Clear();
+    if (curl_easy_getinfo(static_cast<CURL*>(handle), CURLINFO_COOKIELIST, &list) != CURLE_OK) return;
+    for (curl_slist* item = list; item; item = item->next) {
+        const std::string nameValue = CookieNameValue(item->data);
+        if (nameValue.empty()) continue;
+        FCurl->cookieLines.push_back(item->data);
+        FCookies->Add(nameValue);
+    }
+    curl_slist_free_all(list);
+}
 
 bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
     // A fresh handle per request: options never leak from one request into the next.
@@ -174,6 +228,7 @@ bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_SHARE, FCurl->share);
     curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");
+    CookiesToTransport(h);
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -242,6 +297,7 @@ bool THTTPSend::HTTPMethod(const std::string& method, const std::string& url) {
 
     CURLcode rc = curl_easy_perform(h);
     curl_slist_free_all(list);
+    CookiesFromTransport(h);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
     curl_off_t down = 0, up = 0;
     curl_easy_getinfo(h, CURLINFO_SIZE_DOWNLOAD_T, &down);

@@ -32,6 +32,10 @@ public:
     bool HTTPMethod(const std::string& method, const std::string& url);
 
     TStringList* Headers() { return FHeaders.get(); }
+    // The cookies of this object as "name=value" lines: after a request those the servers set so far,
+    // before one what the caller changed. A cookie a server set goes only where that server's rules
+    // allow; one the caller adds goes to the host of the next request.
+    TStringList* Cookies() { return FCookies.get(); }
     TMemoryStream* Document() { return FDocument.get(); }
     // When set, the next requests send this stream's whole content as their body in place of Document's,
     // read while the request runs (no copy is made); not owned, the caller clears it afterwards.
@@ -75,8 +79,11 @@ public:
 private:
     struct Curl;
     void TakeAnswerHeaders(const std::string& all);
+    void CookiesToTransport(void* handle);
+    void CookiesFromTransport(void* handle);
     std::unique_ptr<Curl> FCurl;
     std::unique_ptr<TStringList> FHeaders;
+    std::unique_ptr<TStringList> FCookies;
     std::unique_ptr<TMemoryStream> FDocument;
 };
 

@@ -70,6 +70,9 @@ void BindSchema(TatLibrary& lib) {
     Method<&M::ResetEditStates>(model, "ResetEditStates");
     Method<&M::ResetMappedParams>(model, "ResetMappedParams");
     Method<&M::FindParamCommand>(model, "FindParamCommand");
+    Method<&M::UpdateMacroItems>(model, "UpdateMacroItems");
+    model->BindProperty("MacroItems", [](TObject* o) { return VarFromObject(static_cast<M*>(o)->MacroItems()); },
+                        nullptr);
     Method(model, "MapEditsToDesign", [](M* o, TXMP* xmp, TMetaSchemaGroup* group) {
         o->MapEditsToDesign(Needed(xmp, "A packet"), group);
     });

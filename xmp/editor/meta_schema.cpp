@@ -197,10 +197,11 @@ TMetaSchemaGroup* TMetaSchemaGroups::FindGroupOfMetaProperty(const std::string& 
 // --- the model ---
 
 TMetaSchemaModel::TMetaSchemaModel(TComponent* owner)
-    : TXOMModel(owner), FGroups(Create<TMetaSchemaGroups>(this, "Groups")), FFileName(MetaSchemaEditFile) {}
+    : TXOMModel(owner), FGroups(Create<TMetaSchemaGroups>(this, "Groups")), FFileName(MetaSchemaEditFile),
+      FMacroItems(Create<TList>()) {}
 
 TMetaSchemaModel::~TMetaSchemaModel() {
-    FMacroItems.clear();
+    FreeAndNil(FMacroItems);
     FreeAndNil(FGroups);
 }
 
@@ -213,7 +214,7 @@ void TMetaSchemaModel::SetLabelsWidth(int32_t value) {
 }
 
 void TMetaSchemaModel::Clear() {
-    FMacroItems.clear();
+    FMacroItems->Clear();
     TXOMModel::Clear();
 }
 
@@ -367,11 +368,11 @@ void TMetaSchemaModel::Changed() {
 }
 
 void TMetaSchemaModel::UpdateMacroItems() {
-    FMacroItems.clear();
+    FMacroItems->Clear();
     for (int g = 0; g < FGroups->Count(); ++g) {
         TMetaSchemaItems* items = FGroups->Items(g)->Items();
         for (int i = 0; i < items->Count(); ++i)
-            if (items->Items(i)->ItemType() == mitMacro) FMacroItems.push_back(items->Items(i));
+            if (items->Items(i)->ItemType() == mitMacro) FMacroItems->Add(static_cast<TObject*>(items->Items(i)));
     }
 }
 

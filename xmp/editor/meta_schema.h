@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/xom_model.h"
+#include "rtl/lists.h"
 #include "rtl/enum_info.h"
 
 namespace zf {
@@ -164,8 +165,8 @@ public:
     int32_t LabelsWidth() const { return FLabelsWidth; }
     // Kept within 0..1000.
     void SetLabelsWidth(int32_t value);
-    // The computed items, in group and item order.
-    const std::vector<TMetaSchemaItem*>& MacroItems() const { return FMacroItems; }
+    // The computed items (TMetaSchemaItem, not owned), in group and item order; scripts read it too.
+    TList* MacroItems() const { return FMacroItems; }
     bool ExecuteBroadcastAfterLoad() const { return FExecuteBroadcastAfterLoad; }
     void SetExecuteBroadcastAfterLoad(bool value) { FExecuteBroadcastAfterLoad = value; }
 
@@ -192,7 +193,7 @@ private:
     bool FShowXMPAdvanced = true;
     bool FXMPAdvancedExpanded = false;
     int32_t FLabelsWidth = 130;
-    std::vector<TMetaSchemaItem*> FMacroItems;
+    TList* FMacroItems = nullptr;
     bool FExecuteBroadcastAfterLoad = true;
 };
 

@@ -145,6 +145,38 @@ TEST_F(LayerStrokes, ClearMaskDropsMaskStrokesAndKeepsPaint) {
     EXPECT_EQ(layer->Bitmap()->Pixels(30, 20), 0xFFFF0000u);
 }
 
+// A mask cleared to black shows only what white mask strokes bring back; the fill travels in the text,
+// and a text written before it did still reads as the white fill.
+TEST_F(LayerStrokes, TheMaskFillTravelsInTheLayerText) {
+    Owned<TvxVectorLayer> layer = BlueLayer();
+    layer->ClearMask(0xFF000000);
+    SetBrushAltKeyQuery([] { return true; });
+    Stroke(layer.get(), Across(50), true);
+    SetBrushAltKeyQuery(nullptr);
+    ASSERT_EQ(layer->Bitmap()->Pixels(100, 50), kBlue);
+    ASSERT_EQ(AlphaOf(layer->Bitmap()->Pixels(100, 80)), 0);
+    const std::string text = layer->AsString();
+    EXPECT_NE(text.find("\n  MaskFill = -16777216\r\n"), std::string::npos) << text;
+
+    Owned<TvxVectorLayer> copy = MakeOwned<TvxVectorLayer>();
+    copy->FromString(text);
+    EXPECT_EQ(copy->MaskFill(), 0xFF000000u);
+    EXPECT_EQ(copy->Bitmap()->Pixels(100, 50), kBlue);
+    EXPECT_EQ(AlphaOf(copy->Bitmap()->Pixels(100, 80)), 0);
+    Owned<TvxVectorLayer> assigned = MakeOwned<TvxVectorLayer>();
+    assigned->Assign(copy.get());
+    EXPECT_EQ(AlphaOf(assigned->Bitmap()->Pixels(100, 80)), 0);
+
+    const size_t line = text.find("  MaskFill = ");
+    std::string older = text;
+    older.erase(line, text.find('\n', line) + 1 - line);
+    Owned<TvxVectorLayer> old = MakeOwned<TvxVectorLayer>();
+    old->FromString(older);
+    EXPECT_EQ(old->MaskFill(), 0xFFFFFFFFu);
+    EXPECT_EQ(old->Bitmap()->Pixels(100, 80), kBlue);
+    EXPECT_EQ(BlueLayer()->AsString().find("MaskFill"), std::string::npos) << "the white fill is not written";
+}
+
 TEST_F(LayerStrokes, StrokesFollowTheLayersRotation) {
     Owned<TvxVectorLayer> layer = BlueLayer();
     Stroke(layer.get(), Across(50), true);

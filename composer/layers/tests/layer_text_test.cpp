@@ -265,11 +265,56 @@ TEST_F(LayerText, ObjectLinesNameTheirClass) {
                  {"object Name: \n", ""},
                  {"objectTvxLayer\n", ""},
                  {"  object TvxLayer\n", ""},
-                 {"inherited TvxLayer\n", ""}};
+                 {"inherited TvxLayer\n", "TvxLayer"},
+                 {"inherited Base1: TvxTextLayer\r\n", "TvxTextLayer"},
+                 {"inline Frame1: TvxBitmapLayer [0]\n", "TvxBitmapLayer"},
+                 {"inheritedTvxLayer\n", ""},
+                 {"inlined TvxLayer\n", ""}};
     for (const auto& c : cases) EXPECT_EQ(ObjectLineClass(c.Line, 0), c.Class) << c.Line;
     const std::string text = "junk\n  object Inner: TvxLayer\nend\nobject Top: TvxLayer\nend\n";
     EXPECT_EQ(NextObjectLine(text, 0), text.find("object Top"));
     EXPECT_EQ(NextObjectLine(text, text.find("object Top") + 1), std::string::npos);
+}
+
+// The name of a block's object line goes to the layer it restores, with the list's count appended; lines
+// starting "inherited" or "inline" are blocks like "object" lines.
+TEST_F(LayerText, RestoredLayersTakeTheirObjectLinesName) {
+    TvxLayers source;
+    TvxTextLayer* caption = source.AddTextLayer("hello");
+    caption->SetName("Caption");
+    TvxLayer* plain = source.AddLayer();
+    plain->SetOpacity(0.25f);
+    std::string inherited = plain->AsString();
+    ASSERT_EQ(inherited.rfind("object TvxLayer\r\n", 0), 0u) << inherited;
+    inherited.replace(0, 6, "inherited Base:");
+    TvxLayer* unnamed = source.AddLayer();
+    std::string inlined = unnamed->AsString();
+    inlined.replace(0, 6, "inline");
+
+    Owned<TComponent> owner = MakeOwned<TComponent>(nullptr);
+    Create<TComponent>(owner.get())->SetName("Base_2"); // the name the second block would take
+    TvxLayers target(owner.get());
+    target.ReadFromString(caption->AsString() + inherited + inlined, false);
+    ASSERT_EQ(target.Count(), 3);
+    EXPECT_EQ(target.Items(0)->Name(), "Caption_1");
+    EXPECT_EQ(dynamic_cast<TvxTextLayer*>(target.Items(0))->Text(), "hello");
+    EXPECT_EQ(target.Items(1)->Name(), "") << "a name taken already is not given";
+    EXPECT_EQ(target.Items(1)->Opacity(), 0.25f);
+    EXPECT_EQ(target.Items(2)->Name(), "");
+    EXPECT_EQ(owner->FindComponent("Caption_1"), target.Items(0));
+
+    // Restored in place by GUID, a layer of the same name keeps it.
+    target.ReadFromString(target.Items(0)->AsString(), true);
+    EXPECT_EQ(target.Count(), 3);
+    EXPECT_EQ(target.Items(0)->Name(), "Caption_1");
+
+    // A layer read on its own takes the name as written; one in a list gets the count appended.
+    Owned<TvxLayer> loose = MakeOwned<TvxLayer>();
+    loose->FromString(inherited);
+    EXPECT_EQ(loose->Name(), "Base");
+    EXPECT_EQ(loose->Opacity(), 0.25f);
+    target.Items(2)->FromString(inherited);
+    EXPECT_EQ(target.Items(2)->Name(), "Base_3");
 }
 
 TEST_F(LayerText, ForeignClassesAndHandlersAreNeverMadeOrBound) {

@@ -230,6 +230,52 @@ TEST(FileOperationCopy, ReadOnlySourcesGiveWritableCopies) {
     EXPECT_FALSE(Writable(dir.File("ro.jpg")));
 }
 
+// A name whose last part holds "*" or "?" stands for what it matches in its folder; the folder routines
+// take files only. A name that exists is itself, wildcard characters and all.
+TEST(FileOperationWildcards, MatchesAreTakenAndFolderRoutinesTakeFilesOnly) {
+    testkit::TempDir dir;
+    for (const char* name : {"a.jpg", "b.jpg", "c.txt", "sub.jpg/inside.txt", "keep/x.jpg"}) {
+        fs::create_directories(fs::path(dir.File(std::string("src/") + name)).parent_path());
+        WriteFileBytes(dir.File(std::string("src/") + name), name);
+    }
+    const std::string src = dir.File("src/");
+
+    EXPECT_TRUE(cvCopyFile(src + "*.jpg", dir.File("all"), true));
+    EXPECT_EQ(Names(dir.Path() / "all"), (std::set<std::string>{"a.jpg", "b.jpg", "sub.jpg"}));
+    EXPECT_EQ(ReadFileBytes(dir.File("all/sub.jpg/inside.txt")), "sub.jpg/inside.txt");
+
+    // The folder routines ask before they make a missing folder, and here nobody answers.
+    EXPECT_FALSE(cvCopyFolder(src + "*.jpg", dir.File("files")));
+    EXPECT_FALSE(fs::exists(dir.File("files")));
+    fs::create_directories(dir.Path() / "files");
+    fs::create_directories(dir.Path() / "moved");
+    EXPECT_TRUE(cvCopyFolder(src + "*.jpg", dir.File("files")));
+    EXPECT_EQ(Names(dir.Path() / "files"), (std::set<std::string>{"a.jpg", "b.jpg"}));
+
+    EXPECT_TRUE(cvMoveFolder(src + "?.jpg", dir.File("moved/")));
+    EXPECT_EQ(Names(dir.Path() / "moved"), (std::set<std::string>{"a.jpg", "b.jpg"}));
+    EXPECT_EQ(Names(dir.Path() / "src"), (std::set<std::string>{"c.txt", "sub.jpg", "keep"}));
+
+    TStringList* files = Create<TStringList>();
+    files->Add(src + "*.txt");
+    files->Add(dir.File("all/*.jpg"));
+    EXPECT_TRUE(cvDeleteFiles(files, false, false));
+    files->Free();
+    EXPECT_EQ(Names(dir.Path() / "src"), (std::set<std::string>{"sub.jpg", "keep"}));
+    EXPECT_TRUE(Names(dir.Path() / "all").empty());
+
+    // Nothing matched is a failure; only the last part may be a mask.
+    EXPECT_FALSE(cvDeleteFile(src + "*.none", false, false));
+    EXPECT_FALSE(cvCopyFile(dir.File("*/x.jpg"), dir.File("none"), true));
+    EXPECT_FALSE(fs::exists(dir.File("none")));
+
+    fs::create_directories(dir.Path() / "lit");
+    WriteFileBytes(dir.File("lit/star*.jpg"), "literal");
+    WriteFileBytes(dir.File("lit/star-2.jpg"), "other");
+    EXPECT_TRUE(cvCopyFile(dir.File("lit/star*.jpg"), dir.File("lit.jpg"), true));
+    EXPECT_EQ(ReadFileBytes(dir.File("lit.jpg")), "literal");
+}
+
 TEST(FileOperationCopy, TargetsFollowTheDesktopsRules) {
     testkit::TempDir dir;
     WriteFileBytes(dir.File("a.jpg"), "new");

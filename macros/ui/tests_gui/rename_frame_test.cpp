@@ -2,6 +2,8 @@
 // rows and their tools, parts added from the menus, the preview of the sample picture, and rule files.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "macros/macro_builder.h"
 #include "macros/picture_macro_parser.h"
 #include "macros/ui/macro_popup.h"
+#include "helpers/ui/task_dialog_frame.h"
 #include "macros/ui/rename_frame.h"
 #include "macros/ui/tests_gui/rule_editor_fixture.h"
 #include "model/image_item.h"
@@ -139,6 +142,67 @@ TEST_F(RenameFrame, ThePreviewShowsTheSampleAndItsNewName) {
     EXPECT_EQ(Frame->SampleItem()->Name(), "preview");
     Frame->RefreshList();
     EXPECT_EQ(Frame->lblSample->Text(), "IMG_0042.JPG\n0042-IMG_0042.JPG");
+}
+
+// OK on a rule whose sample name no file system takes asks first; the answer decides whether the frame
+// closes. Cancel, and rules giving valid names, close without a question.
+TEST_F(RenameFrame, OkOnARuleGivingNoValidFileNameAsksFirst) {
+    Frame->SampleItem()->SetFileName(Dir.File("IMG_0042.JPG"));
+    std::string asked;
+    for (TModalResult answer : {mrNo, mrYes}) {
+        Frame->SetMacroText("%FileName:%FileNumber.%FileExtension");
+        bool closes = answer != mrYes;
+        WithDialog<TfraTaskDialog>(
+            [&](TfraTaskDialog* d) {
+                asked = d->TextLabel()->Text();
+                d->Finalize(answer);
+            },
+            [&] { closes = Frame->CanClose(mrOk); });
+        EXPECT_EQ(closes, answer == mrYes);
+        EXPECT_NE(asked.find("\"IMG_0042:0042.JPG\""), std::string::npos) << asked;
+    }
+    for (const char* rule : {"%FileName:%FileNumber.%FileExtension", "%FileNumber - %FileName (copy).%FileExtension"}) {
+        Frame->SetMacroText(rule);
+        const bool invalid = std::string(rule).find(':') != std::string::npos;
+        EXPECT_TRUE(Frame->CanClose(invalid ? mrCancel : mrOk)) << rule;
+        EXPECT_EQ(ShowingModal<TfraTaskDialog>(), nullptr);
+    }
+}
+
+// The mouse over a tool shows it fully; moved away, it dims again (through the scene, as the pointer moves).
+TEST_F(RenameFrame, ToolsLightUpUnderTheMouse) {
+    Frame->SetMacroText("%FileName-%FileNumber.%FileExtension");
+    Frame->RefreshList();
+    Frame->Show();
+    testing_scene::Pump(20);
+    TvxCustomScene* scene = Frame->Scene();
+    ASSERT_NE(scene, nullptr);
+    auto centre = [](TvxVisualObject* o) { return o->LocalToAbsolute(TvxPoint{o->Width() / 2, o->Height() / 2}); };
+    // The first row's edit tool, in the row's tool layout.
+    std::function<TvxObject*(TvxObject*, const std::string&)> named = [&](TvxObject* parent,
+                                                                           const std::string& name) -> TvxObject* {
+        for (int i = 0; parent && i < parent->ChildrenCount(); ++i) {
+            if (parent->Children(i)->Name() == name) return parent->Children(i);
+            if (TvxObject* deeper = named(parent->Children(i), name)) return deeper;
+        }
+        return nullptr;
+    };
+    auto* rowTool = dynamic_cast<TvxVisualObject*>(named(named(Row(0), "loOptions"), "pthItemMenu"));
+    ASSERT_NE(rowTool, nullptr);
+    const struct {
+        TvxVisualObject* Tool;
+        float Away;
+    } tools[] = {{Frame->pthMenu, 0.8f}, {Frame->pthAdd, 0.3f}, {rowTool, 0.4f}};
+    for (const auto& t : tools) {
+        SCOPED_TRACE(t.Tool->Name());
+        EXPECT_FLOAT_EQ(t.Tool->Opacity(), t.Away);
+        const TvxPoint at = centre(t.Tool);
+        scene->MouseMove({}, int(at.X), int(at.Y));
+        EXPECT_FLOAT_EQ(t.Tool->Opacity(), 1);
+        scene->MouseMove({}, 1, 1);
+        EXPECT_FLOAT_EQ(t.Tool->Opacity(), t.Away);
+    }
+    Frame->Hide();
 }
 
 TEST_F(RenameFrame, RuleFilesAreUtf16LinesAndReloadEqual) {

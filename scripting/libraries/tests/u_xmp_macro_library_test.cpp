@@ -53,6 +53,32 @@ end.)");
     EXPECT_EQ(testkit::MustRunTool("exiv2 -q -K Xmp.dc.subject -Pv '" + sidecar + "'"), "harbour, sunset\n");
 }
 
+// The schema's macro items are a list a script reads (and cannot replace); they follow the schema.
+TEST_F(UXMPLibrary, ScriptsSeeTheSchemasMacroItems) {
+    auto lines = RunScript(R"(uses Classes, uXMP, uMacroParser;
+var M: TMetaSchemaModel; I: TMetaSchemaItem;
+begin
+  M := TMetaSchemaModel.Create(nil);
+  M.ResetAll;
+  WriteLn(M.MacroItems.Count);
+  I := M.Groups[1].Items[2];
+  I.ItemType := mitMacro;
+  I.MacroDefinition := '%FileName';
+  M.Groups[0].Items[0].ItemType := mitMacro;
+  M.UpdateMacroItems;
+  WriteLn(M.MacroItems.Count);
+  WriteLn(M.MacroItems[1] = I);
+  I := M.MacroItems[1];
+  WriteLn(I.MacroDefinition);
+  WriteLn(M.MacroItems[0] = M.Groups[0].Items[0]);
+  M.Free;
+end.)");
+    EXPECT_EQ(lines, (std::vector<std::string>{"0", "2", "TRUE", "%FileName", "TRUE"}));
+    EXPECT_NE(ScriptError("uses Classes, uXMP; var M: TMetaSchemaModel; begin M := TMetaSchemaModel.Create(nil); "
+                          "M.MacroItems := TList.Create; end."),
+              "");
+}
+
 TEST_F(UXMPLibrary, StampsDatesAndOwnedModels) {
     auto lines = RunScript(R"(uses SysUtils, uXMP, uMacroParser;
 var X: TXMP; Lat, Lon, Alt: Double; T: TDateTime; M: TMacroParamModel;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -328,6 +329,55 @@ TEST_F(HttpClient, CustomHeadersStayWithTheirOrigin) {
         EXPECT_EQ(HeaderValues(Echo(http.GetURL(Url("/echo"))), "Authorization"),
                   std::vector<std::string>{"Bearer secret"}) << c.To;
     }
+}
+
+// Cookies a server sets are listed and sent back to it; what the caller adds or deletes in the list is
+// what the next request sends; a server's cookie never goes to another host.
+TEST_F(HttpClient, CookiesAreListedAndSentBack) {
+    TcvHTTPSend http;
+    EXPECT_EQ(http.Cookies()->Count(), 0);
+    http.GetURL(Url("/setcookie?sid=abc"));
+    ASSERT_EQ(http.ResultCode, 200);
+    EXPECT_EQ(http.Cookies()->Text(), "sid=abc\n");
+    EXPECT_EQ(HeaderValues(Echo(http.GetURL(Url("/echo"))), "Cookie"), std::vector<std::string>{"sid=abc"});
+
+    // The cookies one request sent, in name order (the transport picks its own order).
+    auto sent = [](const nlohmann::json& echo) {
+        std::vector<std::string> cookies;
+        for (const std::string& header : HeaderValues(echo, "Cookie"))
+            for (size_t at = 0; at <= header.size();) {
+                size_t end = header.find("; ", at);
+                if (end == std::string::npos) end = header.size();
+                cookies.push_back(header.substr(at, end - at));
+                at = end + 2;
+            }
+        std::sort(cookies.begin(), cookies.end());
+        return cookies;
+    };
+    struct Case {
+        std::vector<std::string> List;
+        std::vector<std::string> Sent;
+    };
+    for (const Case& c : {Case{{"sid=abc", "lang=de"}, {"lang=de", "sid=abc"}}, Case{{"lang=de"}, {"lang=de"}},
+                          Case{{"lang=fr", "no value line"}, {"lang=fr"}}, Case{{}, {}}}) {
+        http.Cookies()->Clear();
+        for (const std::string& line : c.List) http.Cookies()->Add(line);
+        EXPECT_EQ(sent(Echo(http.GetURL(Url("/echo")))), c.Sent) << c.List.size();
+        http.Cookies()->Sort();
+        EXPECT_EQ(http.Cookies()->Count(), int(c.Sent.size()));
+        for (int i = 0; i < http.Cookies()->Count() && i < int(c.Sent.size()); ++i)
+            EXPECT_EQ(http.Cookies()->Strings(i), c.Sent[size_t(i)]);
+    }
+
+    http.GetURL(Url("/setcookie?sid=new"));
+    http.Cookies()->Add("lang=en");
+    const std::string port = std::to_string(server->Port());
+    auto elsewhere = Echo(http.GetURL("http://localhost:" + port + "/echo"));
+    EXPECT_EQ(HeaderValues(elsewhere, "Cookie"), std::vector<std::string>{"lang=en"})
+        << "the server's cookie stays with 127.0.0.1; the caller's goes to the host asked";
+    EXPECT_EQ(HeaderValues(Echo(http.GetURL(Url("/echo"))), "Cookie"), std::vector<std::string>{"sid=new"});
+    TcvHTTPSend fresh;
+    EXPECT_TRUE(HeaderValues(Echo(fresh.GetURL(Url("/echo"))), "Cookie").empty());
 }
 
 TEST_F(HttpClient, AnAnswerPastItsBoundFails) {

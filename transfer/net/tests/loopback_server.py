@@ -73,6 +73,8 @@ class Handler(BaseHTTPRequestHandler):
             self.end_headers()
             self.wfile.write(data)
             return
+        if parts == ["setcookie"]:
+            return self.answer(200, b"set", [("Set-Cookie", urlsplit(self.path).query + "; Path=/")])
         if parts[:1] == ["status"] and len(parts) == 2:
             return self.answer(int(parts[1]), b"status " + parts[1].encode())
         echo = {

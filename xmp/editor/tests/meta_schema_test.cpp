@@ -46,6 +46,10 @@ std::string ReadAll(const std::string& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+TMetaSchemaItem* MacroItem(TMetaSchemaModel* model, int index) {
+    return dynamic_cast<TMetaSchemaItem*>(static_cast<TObject*>(model->MacroItems()->Items(index)));
+}
+
 } // namespace meta_schema_test
 
 using namespace meta_schema_test;
@@ -55,7 +59,7 @@ TEST(MetaSchema, DefaultSchemaAndLookUps) {
     ASSERT_EQ(schema->Groups()->Count(), 8);
     EXPECT_EQ(ItemCount(schema.get()), 73);
     for (int g = 0; g < 8; ++g) EXPECT_EQ(schema->Groups()->Items(g)->DefaultExpanded(), g == 0) << g;
-    EXPECT_TRUE(schema->MacroItems().empty());
+    EXPECT_TRUE(schema->MacroItems()->Count() == 0);
 
     TMetaSchemaItem* subject = schema->FindMetaProperty("DC:SUBJECT");
     ASSERT_NE(subject, nullptr);
@@ -111,16 +115,16 @@ TEST(MetaSchema, FilesAndComputedItems) {
     loaded->Initialize();
     EXPECT_EQ(ItemCount(loaded.get()), 73);
     EXPECT_EQ(loaded->LabelsWidth(), 222);
-    ASSERT_EQ(loaded->MacroItems().size(), 1u);
-    EXPECT_EQ(loaded->MacroItems()[0]->MetaProperty(), third->MetaProperty());
-    EXPECT_EQ(loaded->MacroItems()[0]->MacroDefinition(), "%FileName");
+    ASSERT_EQ(loaded->MacroItems()->Count(), 1);
+    EXPECT_EQ(MacroItem(loaded.get(), 0)->MetaProperty(), third->MetaProperty());
+    EXPECT_EQ(MacroItem(loaded.get(), 0)->MacroDefinition(), "%FileName");
     EXPECT_GE(heard, 1);
     // Quiet loads tell no one.
     const int before = heard;
     loaded->SetExecuteBroadcastAfterLoad(false);
     loaded->Initialize();
     EXPECT_EQ(heard, before);
-    EXPECT_EQ(loaded->MacroItems().size(), 1u);
+    EXPECT_EQ(loaded->MacroItems()->Count(), 1);
 
     // A damaged file gives the default schema and stays as it is.
     const std::string damaged = dir.File("damaged.cvxmpes");
@@ -129,7 +133,7 @@ TEST(MetaSchema, FilesAndComputedItems) {
     fallback->SetFileName(damaged);
     fallback->Initialize();
     EXPECT_EQ(ItemCount(fallback.get()), 73);
-    EXPECT_TRUE(fallback->MacroItems().empty());
+    EXPECT_TRUE(fallback->MacroItems()->Count() == 0);
     EXPECT_EQ(ReadAll(damaged), "not a schema at all");
     // A missing one too.
     fallback->SetFileName(dir.File("missing.cvxmpes"));

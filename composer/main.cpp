@@ -13,6 +13,7 @@
 #include "effects/frames/password_frame.h"
 #include "effects/raw_edits/raw_edits_unit.h"
 #include "catalog/catalog.h"
+#include "catalog/views/class_registration.h"
 #include "collection/collage/image_caption.h"
 #include "collection/commands/item_macro_expander.h"
 #include "collection/commands/print_images.h"
@@ -182,6 +183,7 @@ int main(int argc, char** argv) {
     zf::InitDragFileSource();
     zf::InitNotifyBalloon();
     zf::ControlSetInit();
+    zf::RegisterCatalogViewClasses();
     zf::InitControlSetMessages();
     zf::InitServiceMessages();
     zf::ColorNameNotice = [](const std::string& text) { zf::ShowMessageDlg(text); };

@@ -9,6 +9,7 @@
 #include "data/sqlite/dbxom_object.h"
 #include "data/sqlite/dbxom_query.h"
 #include "rtl/streams.h"
+#include "platform/script/event_dispatch.h"
 #include "platform/script/typed_adapters.h"
 #include "scripting/libraries/binding_args.h"
 #include "scripting/libraries/program_libraries.h"
@@ -264,6 +265,10 @@ void BindQuery(TatClass* c) {
                     [](TObject*, const Variant&) {});
 }
 
+struct TatDBXOMDispatcher : TatEventDispatcher {
+    static constexpr char kName[] = "TatDBXOMDispatcher";
+};
+
 void InitDBXOM(TatLibrary& lib) {
     TatClass* xomObject = ClassOfLibrary("XOM", "TXOMObject");
     TatClass* xomClass = ClassOfLibrary("XOM", "TXOMClass");
@@ -275,6 +280,9 @@ void InitDBXOM(TatLibrary& lib) {
     BindParams(lib);
     TatClass* custom = lib.BindClass("TcvCustomSQLQuery", nullptr, TcvCustomSQLQuery::StaticClass());
     BindQuery(lib.BindClass("TDBXOMClientDataSet", custom, TDBXOMClientDataSet::StaticClass()));
+    BindEventType<TDBXOMBeforeFilterEvent, TatDBXOMDispatcher>(lib, "TDBXOMBeforeFilterEvent");
+    BindEventType<TDBXOMFilterCondition, TatDBXOMDispatcher>(lib, "TDBXOMFilterCondition");
+    BindEventType<TRequeryHandler, TatDBXOMDispatcher>(lib, "TRequeryHandler");
 
     Fn(lib, "UseClientDataSets", 0, [](VM& vm) { vm.SetResult(UseClientDataSets()); });
     static const char globalLock = 0;

@@ -6,9 +6,11 @@
 #include <limits>
 
 #include "helpers/settings_access.h"
+#include "helpers/stream_search.h"
 #include "helpers/time_zones.h"
 #include "helpers/ui/message_dialogs.h"
 #include "helpers/ui/window_helpers.h"
+#include "platform/script/event_dispatch.h"
 #include "scripting/libraries/program_libraries.h"
 
 namespace zf::om_public {
@@ -36,7 +38,12 @@ void Constant(TatLibrary& lib, const char* name, std::string value) {
     lib.AddVariable(name, [value = std::move(value)] { return Variant(value); }, nullptr);
 }
 
+struct TatOMPublicDispatcher : TatEventDispatcher {
+    static constexpr char kName[] = "TatOMPublicDispatcher";
+};
+
 void Init(TatLibrary& lib) {
+    BindEventType<TSimpleProgressEvent, TatOMPublicDispatcher>(lib, "TSimpleProgressEvent");
     InitTextRoutines(lib);
     InitNumberRoutines(lib);
     InitDateRoutines(lib);

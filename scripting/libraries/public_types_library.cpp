@@ -3,7 +3,11 @@
 // messaging result codes with their texts).
 #include <initializer_list>
 
+#include "controls/popup_menu.h"
+#include "controls/search_box.h"
 #include "framework/stream_classes.h"
+#include "macros/ui/macro_popup.h"
+#include "platform/script/event_dispatch.h"
 #include "platform/script/typed_adapters.h"
 #include "scripting/libraries/binding_args.h"
 #include "scripting/libraries/program_libraries.h"
@@ -118,8 +122,21 @@ void BindOtherConstants(TatLibrary& lib) {
     }
 }
 
+struct TatPublicTypesDispatcher : TatEventDispatcher {
+    static constexpr char kName[] = "TatPublicTypesDispatcher";
+};
+
+// The unit's event types that the program declares, in the unit's order; the others are published by no
+// class here.
+void BindEventTypes(TatLibrary& lib) {
+    BindEventType<TNotifyTextEvent, TatPublicTypesDispatcher>(lib, "TNotifyTextEvent");
+    BindEventType<TNotifyEvent2, TatPublicTypesDispatcher>(lib, "TNotifyEvent2");
+    BindEventType<TNotifyAcceptEvent, TatPublicTypesDispatcher>(lib, "TNotifyAcceptEvent");
+}
+
 void InitPublicTypes(TatLibrary& lib) {
     BindStreams(lib);
+    BindEventTypes(lib);
     BindRecords(lib);
     BindEnumerations(lib);
     BindOtherConstants(lib);

@@ -2,8 +2,8 @@
 // TImageItems whose UID index is open; 10 % of them renamed and re-keyed in the index, 10 % deleted from the
 // middle, and look-ups by UID. Beside it the same work on a std::vector of items and a std::unordered_map
 // from UID to item. Each run makes one list; the counters are nanoseconds per operation of each stage, which
-// should stay flat across the sizes, but for the middle delete: it moves the tail of the list in both (here
-// the collection's pointers and the UID index's string list).
+// should stay flat across the sizes (the peer's middle delete moves the tail of its vector; ours moves one
+// block of the collection and of the UID index's string list). "walk" reads every item by index.
 
 #include <benchmark/benchmark.h>
 
@@ -81,6 +81,13 @@ void BM_PictureList(benchmark::State& state) {
             if (found != size) state.SkipWithError("an item was not found by its UID");
         });
         if (list->Count() != size - tenth) state.SkipWithError("the deletes went wrong");
+        // Plain indexed loops over the collection and the index's strings, as most callers walk lists.
+        stages.Run("walk", size - tenth, [&] {
+            size_t seen = 0;
+            for (int i = 0; i < list->Count(); ++i) seen += list->Items(i)->FileName().size();
+            for (int i = 0; i < index->Count(); ++i) seen += index->Strings(i).size();
+            benchmark::DoNotOptimize(seen);
+        });
         stages.Run("free", size - tenth, [&] { list.reset(); });
         state.SetIterationTime(stages.Total());
     }
@@ -137,6 +144,15 @@ void BM_PeerVectorMap(benchmark::State& state) {
                 found += it != index.end();
             }
             if (found != size) state.SkipWithError("an item was not found by its UID");
+        });
+        stages.Run("walk", size - tenth, [&] {
+            size_t seen = 0;
+            for (size_t i = 0; i < items->size(); ++i) seen += (*items)[i]->FileName.size();
+            for (size_t i = 0; i < items->size(); ++i) {
+                std::string uid = (*items)[i]->UID; // the string list hands out copies too
+                seen += uid.size();
+            }
+            benchmark::DoNotOptimize(seen);
         });
         stages.Run("free", size - tenth, [&] {
             index.clear();

@@ -26,10 +26,7 @@ void TCollectionItem::SetCollection(TCollection* value) {
 
 int TCollectionItem::Index() const {
     if (!FCollection) return -1;
-    auto& items = FCollection->FItems;
-    const auto first = items.begin() + static_cast<std::ptrdiff_t>(FCollection->FHead);
-    auto it = std::find(first, items.end(), this);
-    return it == items.end() ? -1 : static_cast<int>(it - first);
+    return static_cast<int>(FCollection->FItems.Position(FBlock, const_cast<TCollectionItem*>(this)));
 }
 
 void TCollectionItem::SetIndex(int value) {
@@ -38,9 +35,8 @@ void TCollectionItem::SetIndex(int value) {
     auto& items = FCollection->FItems;
     if (value < 0 || value >= FCollection->Count())
         throw EListError("List index (" + std::to_string(value) + ") out of bounds");
-    const auto first = items.begin() + static_cast<std::ptrdiff_t>(FCollection->FHead);
-    items.erase(first + current);
-    items.insert(items.begin() + static_cast<std::ptrdiff_t>(FCollection->FHead) + value, this);
+    items.erase(static_cast<size_t>(current));
+    items.insert(static_cast<size_t>(value), this);
     Changed(true);
 }
 
@@ -82,7 +78,7 @@ TCollection::~TCollection() {
 
 TCollectionItem* TCollection::Items(int index) const {
     if (index < 0 || index >= Count()) throw EListError("List index (" + std::to_string(index) + ") out of bounds");
-    return FItems[FHead + static_cast<size_t>(index)];
+    return FItems[static_cast<size_t>(index)];
 }
 
 void TCollection::SetItems(int index, TCollectionItem* value) { Items(index)->Assign(value); }
@@ -117,26 +113,31 @@ void TCollection::Clear() {
 }
 
 void TCollection::DoClear() {
-    while (Count() > 0) FItems.back()->Free();
+    while (Count() > 0) FItems[FItems.size() - 1]->Free();
 }
 
 void TCollection::Exchange(int index1, int index2) {
     Items(index1);
     Items(index2);
-    std::swap(FItems[FHead + static_cast<size_t>(index1)], FItems[FHead + static_cast<size_t>(index2)]);
+    FItems.swap(static_cast<size_t>(index1), static_cast<size_t>(index2));
 }
 
 void TCollection::Move(int index1, int index2) { Items(index1)->SetIndex(index2); }
 
 void TCollection::Sort(const TCollectionSortCompare& compare) {
     BeginUpdate();
-    std::stable_sort(FItems.begin() + static_cast<std::ptrdiff_t>(FHead), FItems.end(),
+    // Sorted in a copy: a compare that throws leaves the items where they were.
+    std::vector<TCollectionItem*> items;
+    items.reserve(FItems.size());
+    FItems.ForEach([&](TCollectionItem* item) { items.push_back(item); });
+    std::stable_sort(items.begin(), items.end(),
                      [&](TCollectionItem* a, TCollectionItem* b) { return compare(a, b) < 0; });
+    FItems.Assign(std::move(items));
     EndUpdate();
 }
 
 TCollectionItem* TCollection::FindItemID(int id) const {
-    for (size_t i = FHead; i < FItems.size(); ++i)
+    for (size_t i = 0; i < FItems.size(); ++i)
         if (FItems[i]->FID == id) return FItems[i];
     return nullptr;
 }
@@ -197,21 +198,10 @@ void TCollection::InsertItem(TCollectionItem* item) {
 
 void TCollection::RemoveItem(TCollectionItem* item) {
     Notify(item, cnExtracting);
-    if (FHead < FItems.size() && FItems[FHead] == item) {
-        ++FHead;
-        if (FHead == FItems.size()) {
-            FItems.clear();
-            FHead = 0;
-        } else if (FHead >= 64 && FHead * 2 >= FItems.size()) {
-            FItems.erase(FItems.begin(), FItems.begin() + static_cast<std::ptrdiff_t>(FHead));
-            FHead = 0;
-        }
-    } else {
-        const auto first = FItems.rend() - static_cast<std::ptrdiff_t>(FHead);
-        auto it = std::find(FItems.rbegin(), first, item);
-        if (it != first) FItems.erase(std::next(it).base());
-    }
+    const std::ptrdiff_t at = FItems.Position(item->FBlock, item);
+    if (at >= 0) FItems.erase(static_cast<size_t>(at));
     item->FCollection = nullptr;
+    item->FBlock = nullptr;
     Changed();
 }
 

@@ -6,11 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "rtl/block_list.h"
 #include "rtl/persistent.h"
 
 namespace zf {
 
 class TCollection;
+class TCollectionItem;
+
+// Tells an item which block of its collection's list holds it, so that it finds its index in O(log n).
+struct TCollectionItemPlace {
+    void operator()(TCollectionItem*& item, TListBlock<TCollectionItem*>* block) const;
+};
 
 class TCollectionItem : public TPersistent {
     ZF_CLASS(TCollectionItem, TPersistent)
@@ -39,10 +46,16 @@ protected:
 
 private:
     friend class TCollection;
+    friend struct TCollectionItemPlace;
     TCollection* FCollection = nullptr;
     TCollection* FPendingCollection = nullptr;
+    TListBlock<TCollectionItem*>* FBlock = nullptr;
     int FID = 0;
 };
+
+inline void TCollectionItemPlace::operator()(TCollectionItem*& item, TListBlock<TCollectionItem*>* block) const {
+    item->FBlock = block;
+}
 
 using TCollectionItemClass = TClass;
 enum TCollectionNotification { cnAdded, cnExtracting, cnDeleting };
@@ -58,7 +71,7 @@ public:
     void BeforeDestruction() override;
 
     TCollectionItemClass ItemClass() const { return FItemClass; }
-    int Count() const { return static_cast<int>(FItems.size() - FHead); }
+    int Count() const { return static_cast<int>(FItems.size()); }
     TCollectionItem* Items(int index) const;
     // Assigns value to the item at index, as the runtime's Items[] setter does.
     void SetItems(int index, TCollectionItem* value);
@@ -98,10 +111,8 @@ private:
     void DoClear();
 
     TCollectionItemClass FItemClass;
-    // The items are FItems from FHead on: taking the first item (a queue) only moves FHead, and the slots
-    // before it are dropped once they are the larger part.
-    std::vector<TCollectionItem*> FItems;
-    size_t FHead = 0;
+    // In blocks: taking an item from anywhere (the front, as a queue does, or the middle) moves one block.
+    TBlockList<TCollectionItem*, TCollectionItemPlace> FItems;
     int FNextID = 0;
     int FUpdateCount = 0;
 };

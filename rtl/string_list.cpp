@@ -480,10 +480,7 @@ void TStringList::SetCapacity(int capacity) {
     if (capacity < 0) Error("List capacity (" + std::to_string(capacity) + ") exceeded.");
     if (capacity < Count()) Truncate(capacity);
     FCapacity = capacity;
-    if (FCapacity == 0)
-        std::vector<TStringItem>().swap(FList);
-    else
-        FList.reserve(static_cast<size_t>(FCapacity));
+    if (FCapacity == 0) FList.clear();
 }
 
 void TStringList::Grow() {
@@ -496,7 +493,7 @@ void TStringList::Truncate(int from) {
     if (FOwnsObjects)
         for (size_t i = static_cast<size_t>(from); i < FList.size(); ++i)
             if (FList[i].FObject) owned.push_back(FList[i].FObject);
-    FList.erase(FList.begin() + from, FList.end());
+    FList.truncate(static_cast<size_t>(from));
     // Freed once out of the list, so their destructors never meet half-removed items.
     for (TObject* obj : owned)
         obj->Free();
@@ -505,7 +502,7 @@ void TStringList::Truncate(int from) {
 void TStringList::InsertItem(int index, const std::string& s, TObject* obj) {
     Changing();
     if (Count() == FCapacity) Grow();
-    FList.insert(FList.begin() + index, TStringItem{s, obj});
+    FList.insert(static_cast<size_t>(index), TStringItem{s, obj});
     Changed();
 }
 
@@ -533,7 +530,7 @@ void TStringList::Delete(int index) {
     CheckIndex(index);
     Changing();
     TObject* obj = FList[static_cast<size_t>(index)].FObject;
-    FList.erase(FList.begin() + index);
+    FList.erase(static_cast<size_t>(index));
     if (FOwnsObjects && obj) obj->Free();
     Changed();
 }
@@ -613,11 +610,12 @@ void TStringList::SortWith(const TStringListSortCompare& compare) {
         }
         order.swap(merged);
     }
+    std::vector<TStringItem> all = FList.TakeAll();
     std::vector<TStringItem> sorted;
-    sorted.reserve(FList.capacity());
+    sorted.reserve(n);
     for (int i : order)
-        sorted.push_back(std::move(FList[static_cast<size_t>(i)]));
-    FList.swap(sorted);
+        sorted.push_back(std::move(all[static_cast<size_t>(i)]));
+    FList.Assign(std::move(sorted));
 }
 
 void TStringList::CustomSort(const TStringListSortCompare& compare) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "rtl/block_list.h"
 #include "rtl/lists.h"
 #include "rtl/persistent.h"
 
@@ -234,7 +235,8 @@ private:
     // Frees the objects of items from index `from` on (for an owning list) and removes those items.
     void Truncate(int from);
 
-    std::vector<TStringItem> FList;
+    // In blocks: a delete or insert in the middle of a long list moves one block, not the tail.
+    TBlockList<TStringItem> FList;
     int FCapacity = 0;
     TDuplicates FDuplicates = dupIgnore;
     bool FSorted = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "framework/hashed_string_list.h"
 
@@ -72,6 +73,49 @@ TEST(HashedStringList, FollowsPlainListThroughMiddleDeletesAndReKeys) {
         if (HasFatalFailure()) return;
     }
     EXPECT_EQ(hashed->IndexOf("Name0=value0"), -1);
+}
+
+// Long enough that the string lists keep their entries in many blocks: middle deletes and re-keys with both
+// indexes open, checked against a std::vector (the plain list is itself made of blocks) for order, IndexOf,
+// IndexOfName and Values.
+TEST(HashedStringList, ALongListFollowsAVectorThroughMiddleDeletesAndReKeys) {
+    auto hashed = MakeOwned<TMyHashedStringList>(32, hfTextIndex | hfNameIndex, false);
+    std::vector<std::string> peer;
+    for (int i = 0; i < 3000; ++i) {
+        peer.push_back("Name" + std::to_string(i) + "=value" + std::to_string(i));
+        hashed->Add(peer.back());
+    }
+    auto check = [&](const char* step) {
+        ASSERT_EQ(hashed->Count(), static_cast<int>(peer.size())) << step;
+        for (size_t i = 0; i < peer.size(); ++i) {
+            const int at = static_cast<int>(i);
+            ASSERT_EQ(hashed->Strings(at), peer[i]) << step << " at " << i;
+            ASSERT_EQ(hashed->IndexOf(peer[i]), at) << step << " " << peer[i];
+            const std::string name = peer[i].substr(0, peer[i].find('='));
+            ASSERT_EQ(hashed->IndexOfName(name), at) << step << " " << name;
+            ASSERT_EQ(hashed->Values(name), peer[i].substr(peer[i].find('=') + 1)) << step << " " << name;
+        }
+    };
+    std::vector<std::string> gone;
+    for (int step = 0; peer.size() > 100; ++step) {
+        const size_t at = peer.size() / 2 + static_cast<size_t>(step % 5);
+        if (step % 4 == 3) {
+            const std::string s = "re" + std::to_string(step) + "=v" + std::to_string(step);
+            gone.push_back(peer[at]);
+            hashed->SetStrings(static_cast<int>(at), s);
+            peer[at] = s;
+        } else {
+            gone.push_back(peer[at]);
+            hashed->Delete(static_cast<int>(at));
+            peer.erase(peer.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        if (step % 700 == 0) check("changing");
+    }
+    check("changed");
+    for (const std::string& s : gone) {
+        ASSERT_EQ(hashed->IndexOf(s), -1) << s;
+        ASSERT_EQ(hashed->IndexOfName(s.substr(0, s.find('='))), -1) << s;
+    }
 }
 
 // The same through the other ways of changing a list: inserts in the middle, moves, exchanges, values set by

@@ -253,4 +253,58 @@ TEST(Collection, TakingFirstItemsKeepsOrderIndexesAndLookups) {
     EXPECT_EQ(c->Items(0)->Index(), 0);
 }
 
+// A collection of thousands: items taken from the middle, moved far and exchanged across the list keep every
+// index right, and a sort whose compare fails leaves the items in their order.
+TEST(Collection, ALargeCollectionKeepsIndexesThroughMiddleChanges) {
+    auto c = MakeOwned<TLogCollection>();
+    std::vector<TCollectionItem*> expected;
+    c->BeginUpdate();
+    for (int i = 0; i < 3000; ++i) {
+        auto* item = static_cast<TValueItem*>(c->Add());
+        item->Value = i;
+        expected.push_back(item);
+    }
+    auto check = [&](const char* step) {
+        ASSERT_EQ(c->Count(), static_cast<int>(expected.size())) << step;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(c->Items(static_cast<int>(i)), expected[i]) << step << " at " << i;
+            ASSERT_EQ(expected[i]->Index(), static_cast<int>(i)) << step << " at " << i;
+        }
+    };
+    for (int k = 0; k < 1500; ++k) {
+        const size_t at = expected.size() / 2 + static_cast<size_t>(k % 7);
+        if (k % 2)
+            c->Delete(static_cast<int>(at));
+        else
+            expected[at]->Free();
+        expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    check("middle taken");
+    for (int k = 0; k < 40; ++k) {
+        const size_t from = static_cast<size_t>(k * 37) % expected.size();
+        const size_t to = expected.size() - 1 - static_cast<size_t>(k * 11) % expected.size();
+        TCollectionItem* item = expected[from];
+        item->SetIndex(static_cast<int>(to));
+        expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(from));
+        expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(to), item);
+        c->Exchange(k, static_cast<int>(expected.size()) - 1 - k);
+        std::swap(expected[static_cast<size_t>(k)], expected[expected.size() - 1 - static_cast<size_t>(k)]);
+    }
+    check("moved and exchanged");
+    int compared = 0;
+    EXPECT_THROW(c->Sort([&](TCollectionItem* a, TCollectionItem* b) -> int {
+        if (++compared == 500) throw EListError("no order");
+        return static_cast<TValueItem*>(b)->Value - static_cast<TValueItem*>(a)->Value;
+    }),
+                 EListError);
+    c->EndUpdate();
+    check("failed sort");
+    // Taking the last items one by one, as freeing does, empties every block.
+    while (!expected.empty()) {
+        expected.back()->Free();
+        expected.pop_back();
+        if (expected.size() % 500 == 0) check("emptied from the end");
+    }
+}
+
 } // namespace zf

@@ -1,0 +1,289 @@
+#pragma once
+// TBlockList: a sequence kept in blocks of at most 256 elements, with a Fenwick tree over the block sizes.
+// Insert and erase anywhere move at most one block's elements and cost O(log n) amortised, an index is found
+// in O(log n), and walking the list up or down by index stays O(1) through the last block reached. Lists of
+// hundreds of thousands of items (string lists, collections) delete from their middle this way.
+//
+// Place(element, block) is called whenever an element lands in a block (inserted, or moved by a split or a
+// merge), so that an element that remembers its block can be found by Position in O(log n).
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <iterator>
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace zf {
+
+template <class T>
+struct TListBlock {
+    std::vector<T> FItems;
+    size_t FIndex = 0; // the block's place among the blocks
+};
+
+struct TNoBlockPlace {
+    template <class T>
+    void operator()(T&, TListBlock<T>*) const {}
+};
+
+template <class T, class Place = TNoBlockPlace>
+class TBlockList {
+public:
+    using Block = TListBlock<T>;
+    static constexpr size_t MaxBlock = 256;
+    static constexpr size_t MinBlock = MaxBlock / 4;
+
+    size_t size() const { return FSize; }
+    bool empty() const { return FSize == 0; }
+
+    TBlockList() = default;
+    TBlockList(const TBlockList&) = delete;
+    TBlockList& operator=(const TBlockList&) = delete;
+
+    T& operator[](size_t index) {
+        size_t start;
+        size_t block = Locate(index, start);
+        return FBlocks[block]->FItems[index - start];
+    }
+    const T& operator[](size_t index) const {
+        size_t start;
+        size_t block = Locate(index, start);
+        return FBlocks[block]->FItems[index - start];
+    }
+
+    void push_back(T value) { insert(FSize, std::move(value)); }
+
+    void insert(size_t index, T value) {
+        if (FBlocks.empty() || (index == FSize && FBlocks.back()->FItems.size() >= MaxBlock)) {
+            AppendBlock();
+            Block* b = FBlocks.back().get();
+            b->FItems.push_back(std::move(value));
+            FPlace(b->FItems.back(), b);
+            ++FSize;
+            Adjust(b->FIndex, 1);
+            return;
+        }
+        size_t start;
+        size_t bi = index == FSize ? FBlocks.size() - 1 : Locate(index, start);
+        if (index == FSize) start = FSize - FBlocks[bi]->FItems.size();
+        Block* b = FBlocks[bi].get();
+        auto at = b->FItems.insert(b->FItems.begin() + static_cast<std::ptrdiff_t>(index - start), std::move(value));
+        FPlace(*at, b);
+        ++FSize;
+        Adjust(bi, 1);
+        if (b->FItems.size() > MaxBlock) Split(bi);
+    }
+
+    void erase(size_t index) {
+        size_t start;
+        size_t bi = Locate(index, start);
+        Block* b = FBlocks[bi].get();
+        b->FItems.erase(b->FItems.begin() + static_cast<std::ptrdiff_t>(index - start));
+        --FSize;
+        Adjust(bi, -1);
+        if (b->FItems.size() < MinBlock) Shrink(bi);
+    }
+
+    // Removes the elements from index on.
+    void truncate(size_t from) {
+        if (from >= FSize) return;
+        size_t start;
+        size_t bi = Locate(from, start);
+        Block* b = FBlocks[bi].get();
+        b->FItems.erase(b->FItems.begin() + static_cast<std::ptrdiff_t>(from - start), b->FItems.end());
+        FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(b->FItems.empty() ? bi : bi + 1), FBlocks.end());
+        FSize = from;
+        Rebuild(0);
+    }
+
+    void clear() {
+        FBlocks.clear();
+        FTree.clear();
+        FSize = 0;
+        FCache.store(NoCache, std::memory_order_relaxed);
+    }
+
+    void swap(size_t index1, size_t index2) {
+        size_t start1, start2;
+        Block* b1 = FBlocks[Locate(index1, start1)].get();
+        Block* b2 = FBlocks[Locate(index2, start2)].get();
+        T& v1 = b1->FItems[index1 - start1];
+        T& v2 = b2->FItems[index2 - start2];
+        std::swap(v1, v2);
+        FPlace(v1, b1);
+        FPlace(v2, b2);
+    }
+
+    // The position of an element placed in block (as Place was told), or -1 when it is not there.
+    std::ptrdiff_t Position(const Block* block, const T& value) const {
+        if (!block || block->FIndex >= FBlocks.size() || FBlocks[block->FIndex].get() != block) return -1;
+        auto it = std::find(block->FItems.begin(), block->FItems.end(), value);
+        if (it == block->FItems.end()) return -1;
+        return static_cast<std::ptrdiff_t>(Prefix(block->FIndex) + static_cast<size_t>(it - block->FItems.begin()));
+    }
+
+    // Moves every element out, in order, leaving the list empty.
+    std::vector<T> TakeAll() {
+        std::vector<T> all;
+        all.reserve(FSize);
+        for (auto& b : FBlocks)
+            for (T& v : b->FItems)
+                all.push_back(std::move(v));
+        clear();
+        return all;
+    }
+
+    // Replaces the contents with these elements, in order.
+    void Assign(std::vector<T>&& all) {
+        clear();
+        for (T& v : all)
+            push_back(std::move(v));
+    }
+
+    template <class F>
+    void ForEach(F f) {
+        for (auto& b : FBlocks)
+            for (T& v : b->FItems)
+                f(v);
+    }
+
+private:
+    // The last block reached, packed as start << 24 | block so that readers on several threads never see
+    // half of an update (relaxed: any value once stored is a correct one until the list changes).
+    static constexpr uint64_t NoCache = ~uint64_t{0};
+    static constexpr uint64_t BlockBits = 24;
+    void Cache(size_t block, size_t start) const {
+        FCache.store(static_cast<uint64_t>(start) << BlockBits | block, std::memory_order_relaxed);
+    }
+
+    // The block holding index, and the index of its first element.
+    size_t Locate(size_t index, size_t& start) const {
+        const uint64_t c = FCache.load(std::memory_order_relaxed);
+        if (c != NoCache) {
+            size_t block = static_cast<size_t>(c & ((uint64_t{1} << BlockBits) - 1));
+            start = static_cast<size_t>(c >> BlockBits);
+            if (index >= start) {
+                size_t end = start + FBlocks[block]->FItems.size();
+                if (index < end) return block;
+                if (block + 1 < FBlocks.size() && index < end + FBlocks[block + 1]->FItems.size()) {
+                    start = end;
+                    Cache(block + 1, start);
+                    return block + 1;
+                }
+            } else if (block > 0 && index >= start - FBlocks[block - 1]->FItems.size()) {
+                start -= FBlocks[block - 1]->FItems.size();
+                Cache(block - 1, start);
+                return block - 1;
+            }
+        }
+        size_t block = Find(index, start);
+        Cache(block, start);
+        return block;
+    }
+
+    // Fenwick search: the block holding index, and the index of its first element.
+    size_t Find(size_t index, size_t& start) const {
+        size_t pos = 0, sum = 0, n = FTree.size();
+        size_t step = 1;
+        while (step * 2 <= n) step *= 2;
+        for (; step; step /= 2) {
+            if (pos + step <= n && sum + FTree[pos + step - 1] <= index) {
+                pos += step;
+                sum += FTree[pos - 1];
+            }
+        }
+        start = sum;
+        return pos;
+    }
+
+    // Number of elements in the blocks before block bi.
+    size_t Prefix(size_t bi) const {
+        size_t sum = 0;
+        for (size_t i = bi; i > 0; i -= i & (~i + 1))
+            sum += FTree[i - 1];
+        return sum;
+    }
+
+    void Adjust(size_t bi, int delta) {
+        for (size_t i = bi + 1; i <= FTree.size(); i += i & (~i + 1))
+            FTree[i - 1] += static_cast<size_t>(static_cast<std::ptrdiff_t>(delta));
+        // A change moves the starts of the blocks after it only.
+        const uint64_t c = FCache.load(std::memory_order_relaxed);
+        if (c != NoCache && (c & ((uint64_t{1} << BlockBits) - 1)) > bi)
+            Cache(static_cast<size_t>(c & ((uint64_t{1} << BlockBits) - 1)),
+                  static_cast<size_t>(static_cast<std::ptrdiff_t>(c >> BlockBits) + delta));
+    }
+
+    // Renumbers the blocks from `from` on and rebuilds the tree in linear time.
+    void Rebuild(size_t from) {
+        for (size_t i = from; i < FBlocks.size(); ++i)
+            FBlocks[i]->FIndex = i;
+        FTree.assign(FBlocks.size(), 0);
+        for (size_t i = 0; i < FBlocks.size(); ++i) {
+            FTree[i] += FBlocks[i]->FItems.size();
+            size_t parent = i + 1 + ((i + 1) & (~(i + 1) + 1));
+            if (parent <= FTree.size()) FTree[parent - 1] += FTree[i];
+        }
+        FCache.store(NoCache, std::memory_order_relaxed);
+    }
+
+    void AppendBlock() {
+        FBlocks.push_back(std::make_unique<Block>());
+        FBlocks.back()->FItems.reserve(MaxBlock / 2);
+        FBlocks.back()->FIndex = FBlocks.size() - 1;
+        // The new node covers blocks (k - lowbit(k), k]; all but the new, empty one are summed already.
+        size_t k = FBlocks.size();
+        size_t low = k - (k & (~k + 1));
+        FTree.push_back(Prefix(k - 1) - Prefix(low));
+    }
+
+    void Split(size_t bi) {
+        Block* b = FBlocks[bi].get();
+        auto right = std::make_unique<Block>();
+        const size_t half = b->FItems.size() / 2;
+        right->FItems.reserve(MaxBlock);
+        std::move(b->FItems.begin() + static_cast<std::ptrdiff_t>(half), b->FItems.end(),
+                  std::back_inserter(right->FItems));
+        b->FItems.erase(b->FItems.begin() + static_cast<std::ptrdiff_t>(half), b->FItems.end());
+        for (T& v : right->FItems)
+            FPlace(v, right.get());
+        FBlocks.insert(FBlocks.begin() + static_cast<std::ptrdiff_t>(bi + 1), std::move(right));
+        Rebuild(bi + 1);
+    }
+
+    // Merges a small block with a neighbour when both fit in one; an empty block goes.
+    void Shrink(size_t bi) {
+        Block* b = FBlocks[bi].get();
+        if (b->FItems.empty()) {
+            FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(bi));
+            Rebuild(bi);
+            return;
+        }
+        size_t left = bi;
+        if (bi + 1 < FBlocks.size() && b->FItems.size() + FBlocks[bi + 1]->FItems.size() <= MaxBlock) {
+        } else if (bi > 0 && b->FItems.size() + FBlocks[bi - 1]->FItems.size() <= MaxBlock) {
+            left = bi - 1;
+        } else {
+            return;
+        }
+        Block* into = FBlocks[left].get();
+        Block* from = FBlocks[left + 1].get();
+        for (T& v : from->FItems) {
+            into->FItems.push_back(std::move(v));
+            FPlace(into->FItems.back(), into);
+        }
+        FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(left + 1));
+        Rebuild(left + 1);
+    }
+
+    std::vector<std::unique_ptr<Block>> FBlocks;
+    std::vector<size_t> FTree;
+    size_t FSize = 0;
+    mutable std::atomic<uint64_t> FCache{NoCache};
+    [[no_unique_address]] Place FPlace;
+};
+
+} // namespace zf

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "rtl/block_list.h"
+
+namespace zf {
+
+namespace {
+
+// Elements that remember the block they were last placed in, as collection items do.
+struct TTracked {
+    int Value = 0;
+    bool operator==(const TTracked& o) const { return Value == o.Value; }
+};
+
+std::map<int, TListBlock<TTracked>*>& Blocks() {
+    static std::map<int, TListBlock<TTracked>*> blocks;
+    return blocks;
+}
+
+struct TTrackPlace {
+    void operator()(TTracked& t, TListBlock<TTracked>* block) const { Blocks()[t.Value] = block; }
+};
+
+void ExpectSame(const TBlockList<std::string>& list, const std::vector<std::string>& peer, const char* step) {
+    ASSERT_EQ(list.size(), peer.size()) << step;
+    // Forwards, backwards and by leaps: the last block reached must never answer for another index.
+    for (size_t i = 0; i < peer.size(); ++i)
+        ASSERT_EQ(list[i], peer[i]) << step << " at " << i;
+    for (size_t i = peer.size(); i-- > 0;)
+        ASSERT_EQ(list[i], peer[i]) << step << " at " << i;
+    for (size_t i = 0; i < peer.size(); i += 97)
+        ASSERT_EQ(list[peer.size() - 1 - i], peer[peer.size() - 1 - i]) << step;
+}
+
+} // namespace
+
+TEST(BlockList, FollowsAVectorThroughInsertsErasesSwapsAndCuts) {
+    std::mt19937 random(95);
+    TBlockList<std::string> list;
+    std::vector<std::string> peer;
+    int next = 0;
+    auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    // Grows past many splits, from the end, the front and the middle.
+    for (int i = 0; i < 3000; ++i) {
+        std::string s = "item " + std::to_string(next++);
+        size_t at = i % 3 == 0 ? peer.size() : i % 3 == 1 ? 0 : pick(peer.size() + 1);
+        list.insert(at, s);
+        peer.insert(peer.begin() + static_cast<std::ptrdiff_t>(at), s);
+        if (i % 500 == 0) ExpectSame(list, peer, "growing");
+    }
+    ExpectSame(list, peer, "grown");
+    // Reads between changes keep the cached block valid while the blocks before it change.
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_EQ(list[peer.size() - 1], peer.back());
+        size_t at = pick(peer.size());
+        if (i % 4 == 3) {
+            size_t other = pick(peer.size());
+            list.swap(at, other);
+            std::swap(peer[at], peer[other]);
+        } else {
+            list.erase(at);
+            peer.erase(peer.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        if (i % 400 == 0) ExpectSame(list, peer, "erasing");
+    }
+    ExpectSame(list, peer, "erased");
+    // Down to a few items per block and below, which merges and drops blocks.
+    while (peer.size() > 10) {
+        size_t at = peer.size() / 2;
+        list.erase(at);
+        peer.erase(peer.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    ExpectSame(list, peer, "thinned");
+    for (int i = 0; i < 700; ++i) {
+        list.push_back("again " + std::to_string(i));
+        peer.push_back("again " + std::to_string(i));
+    }
+    list.truncate(400);
+    peer.resize(400);
+    ExpectSame(list, peer, "cut in a block");
+    list.truncate(256);
+    peer.resize(256);
+    ExpectSame(list, peer, "cut at a block's end");
+    list.truncate(1000);
+    ExpectSame(list, peer, "cut past the end");
+    std::vector<std::string> taken = list.TakeAll();
+    EXPECT_EQ(taken, peer);
+    EXPECT_TRUE(list.empty());
+    std::vector<std::string> reversed(peer.rbegin(), peer.rend());
+    list.Assign(std::vector<std::string>(reversed));
+    ExpectSame(list, reversed, "assigned");
+    list.clear();
+    ExpectSame(list, {}, "cleared");
+    list.insert(0, "first");
+    ExpectSame(list, {"first"}, "after clear");
+}
+
+TEST(BlockList, AnElementIsFoundFromTheBlockItWasLastPlacedIn) {
+    Blocks().clear();
+    std::mt19937 random(7);
+    TBlockList<TTracked, TTrackPlace> list;
+    std::vector<int> peer;
+    auto check = [&](const char* step) {
+        ASSERT_EQ(list.size(), peer.size()) << step;
+        for (size_t i = 0; i < peer.size(); ++i)
+            ASSERT_EQ(list.Position(Blocks()[peer[i]], TTracked{peer[i]}), static_cast<std::ptrdiff_t>(i))
+                << step << " value " << peer[i];
+    };
+    for (int v = 0; v < 2000; ++v) {
+        size_t at = random() % (peer.size() + 1);
+        list.insert(at, TTracked{v});
+        peer.insert(peer.begin() + static_cast<std::ptrdiff_t>(at), v);
+    }
+    check("inserted with splits");
+    for (int i = 0; i < 300; ++i) {
+        size_t a = random() % peer.size(), b = random() % peer.size();
+        list.swap(a, b);
+        std::swap(peer[a], peer[b]);
+    }
+    check("swapped across blocks");
+    while (peer.size() > 50) {
+        size_t at = random() % peer.size();
+        const int gone = peer[at];
+        list.erase(at);
+        peer.erase(peer.begin() + static_cast<std::ptrdiff_t>(at));
+        if (peer.size() % 150 == 0) check("erasing with merges");
+        // A value no longer in its old block is not found there.
+        EXPECT_EQ(list.Position(list.empty() ? nullptr : Blocks()[peer[0]], TTracked{gone}), -1);
+    }
+    check("erased");
+    EXPECT_EQ(list.Position(nullptr, TTracked{peer[0]}), -1);
+}
+
+} // namespace zf

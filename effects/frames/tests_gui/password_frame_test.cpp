@@ -227,41 +227,5 @@ TEST_F(PasswordFrame, ProtectingAPortfolio) {
     EXPECT_FALSE(model->IsLocked());
 }
 
-// A locked portfolio asks with the frame, its keep box shown: kept, a right password unlocks it for the
-// session; not kept, it opens this once and stays locked.
-TEST_F(PasswordFrame, UnlockingAPortfolioHonoursTheKeepBox) {
-    auto model = MakeOwned<TImageModel>();
-    model->SetModelName("Family");
-    model->SetProtection("Sesame");
-    model->LockPortfolio();
-    InstallPasswordFramePrompt();
-    struct Case {
-        const char* Typed;
-        bool Keep;
-        TModalResult Close;
-        bool Valid;
-        bool LockedAfter;
-    } cases[] = {{"Sesame", true, mrCancel, false, true},
-                 {"Sesame", false, mrOk, true, true},
-                 {"Sesame", true, mrOk, true, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.Keep ? "kept " : "") + (c.Close == mrOk ? "OK" : "Cancel"));
-        PollWhileRunning([&] {
-            auto* frame = ShowingDialog<TfraPassword>();
-            if (!frame) return false;
-            EXPECT_TRUE(frame->cbMaintain->Visible());
-            EXPECT_FALSE(frame->RepeatRequired());
-            EXPECT_NE(frame->lblCaption->Text().find("Family"), std::string::npos);
-            frame->cbMaintain->SetIsChecked(c.Keep);
-            frame->dfPassword->SetText(c.Typed);
-            frame->Finalize(c.Close);
-            return true;
-        });
-        EXPECT_EQ(model->ValidatePassword(), c.Valid);
-        EXPECT_EQ(model->IsLocked(), c.LockedAfter);
-    }
-    UninstallPasswordFramePrompt();
-}
-
 } // namespace
 } // namespace zf

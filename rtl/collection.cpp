@@ -185,9 +185,6 @@ std::string TCollection::GetNamePath() const {
 
 void TCollection::InsertItem(TCollectionItem* item) {
     if (!item->InheritsFrom(FItemClass)) return; // the runtime keeps foreign items out silently
-    // Room for a few at once: lists of a handful of items are the common case (element trees, rows), and
-    // growing one slot at a time costs each of them several allocations and copies.
-    if (FItems.capacity() == 0) FItems.reserve(8);
     FItems.push_back(item);
     item->FCollection = this;
     item->FID = FNextID++;

@@ -20,20 +20,6 @@ struct TatcvDXsceneDispatcher : TatEventDispatcher {
     static constexpr char kName[] = "TatcvDXsceneDispatcher";
 };
 
-template <class A>
-void WriteBackEventArg(std::remove_reference_t<A>& arg, const Variant& value) {
-    if constexpr (script_bind::kIsVarParam<A>) arg = script_bind::FromScript<A>(value);
-}
-
-// Runs the routine with the event's arguments, then takes back what it gave its var parameters.
-template <class... A>
-void MarshalSceneEvent(const TScriptRoutineRef& routine, A... a) {
-    std::vector<Variant> args{script_bind::ToScript(a)...};
-    routine.RunRoutineWithArgs(args);
-    size_t i = 0;
-    (WriteBackEventArg<A>(a, args[i++]), ...);
-}
-
 // Binds the event property `name` of class T, read and written through its accessors.
 template <class T, class... A>
 void SceneEvent(TatClass* cls, const char* name, const std::function<void(A...)>& (T::*get)() const,

@@ -14,11 +14,4 @@ inline void LifecycleHooks(TatClass* cls, bool withTearDown = true) {
     if (withTearDown) cls->BindMethod("BeforeDestruction", 0, false, [](TatVirtualMachine&) {});
 }
 
-// The handler of a work event: the sender, the mode's ordinal and the count.
-template <class Mode>
-void MarshalWork(const TScriptRoutineRef& r, TObject* sender, Mode mode, int32_t count) {
-    std::vector<Variant> args{VarFromObject(sender), Variant(static_cast<int32_t>(mode)), Variant(count)};
-    r.RunRoutineWithArgs(args);
-}
-
 } // namespace zf::net_bind

@@ -10,6 +10,7 @@
 
 #include "effects/processor/item_export_painters.h"
 #include "effects/batch/effect_steps_unit.h"
+#include "effects/frames/password_frame.h"
 #include "effects/raw_edits/raw_edits_unit.h"
 #include "catalog/catalog.h"
 #include "catalog/views/class_registration.h"
@@ -173,6 +174,8 @@ int main(int argc, char** argv) {
     zf::InitEffectCaptions();
     // Pictures another raw converter edited load with those edits.
     zf::InitRawEditsUnit();
+    // Protected portfolios and uploads ask with the password window, whose keep box remembers the password.
+    zf::InstallPasswordFramePrompt();
     // The catalog's tables and its "Sync Lock"; a thread works on a catalog only once one is registered for it.
     zf::InitCatalogUnit();
     // Exported copies of pictures take frames and captions through the effect processor.
@@ -263,6 +266,7 @@ int main(int argc, char** argv) {
     zf::ControlSetDone();
     zf::UninstallItemExportPainters();
     zf::DoneCatalogUnit();
+    zf::UninstallPasswordFramePrompt();
     zf::DoneRawEditsUnit();
     zf::DoneEffectCaptions();
     zf::DoneEffectSteps();

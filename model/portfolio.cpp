@@ -12,6 +12,7 @@
 #include "helpers/files/file_contents.h"
 #include "helpers/guids.h"
 #include "helpers/ui/message_dialogs.h"
+#include "model/unit_routines.h"
 #include "model/model_unit.h"
 #include "model/period.h"
 #include "platform/crypto/crypto_library.h"
@@ -435,14 +436,16 @@ bool TImageModel::ValidatePassword() {
                       "password to gain access."),
         {FModelName});
     std::string typed;
-    if (!InputQueryDlg(TranslateText("Password"), prompt, "", typed, true)) return false;
-    if (!CheckPassword(typed)) {
-        ShowMessageDlg(TranslateText("Incorrect password"));
-        return false;
+    bool keep = false;
+    bool right = false;
+    if (AskPassword(prompt, "", typed, keep)) {
+        right = CheckPassword(typed);
+        if (!right) ShowMessageDlg(TranslateText("Incorrect password"));
+        // Kept, it stays unlocked until the program ends; else the next use asks again.
+        else if (keep && PasswordList) PasswordList->SetValues(FGUID, FPassword);
     }
-    if (PasswordList) PasswordList->SetValues(FGUID, FPassword);
     PublicBroadcastObject(this, "ImageModelUnlocked", this, nullptr, nullptr);
-    return true;
+    return right;
 }
 
 void TImageModel::LockPortfolio() {

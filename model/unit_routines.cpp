@@ -28,17 +28,34 @@
 
 namespace zf {
 
+namespace {
+TPasswordPrompt& InstalledPasswordPrompt() {
+    static TPasswordPrompt prompt;
+    return prompt;
+}
+} // namespace
+
+void SetPasswordPrompt(TPasswordPrompt prompt) { InstalledPasswordPrompt() = std::move(prompt); }
+
+bool AskPassword(const std::string& caption, const std::string& subText, std::string& typed, bool& keep) {
+    keep = false;
+    typed.clear();
+    if (const TPasswordPrompt& prompt = InstalledPasswordPrompt()) return prompt(caption, subText, typed, keep);
+    return InputQueryDlg(caption.empty() ? TranslateText("Password") : caption, TranslateText("Password:"), subText,
+                         typed, true);
+}
+
 bool RequestPassword(const std::string& key, const std::string& password, const std::string& caption,
                      const std::string& subText) {
     if (!key.empty() && PasswordList && AnsiSameText(PasswordList->Values(key), password)) return true;
     std::string typed;
-    if (!InputQueryDlg(caption.empty() ? TranslateText("Password") : caption, TranslateText("Password:"), subText,
-                       typed, true))
-        return false;
+    bool keep = false;
+    if (!AskPassword(caption, subText, typed, keep)) return false;
     if (!AnsiSameText(typed, password)) {
         ShowMessageDlg(TranslateText("Incorrect password"));
         return false;
     }
+    if (keep && !key.empty() && PasswordList) PasswordList->SetValues(key, typed);
     return true;
 }
 

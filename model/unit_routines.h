@@ -4,6 +4,7 @@
 // blank-thumbnail drawing. Volume and UNC routines are in volumes.h, the sync-state codes in model_base.h.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,16 @@ class TvxCanvas;
 class TvxFont;
 
 
+// Asks for a password: true on OK, with the text typed and whether the user chose to keep it while the
+// program runs. The program's password window is installed at start; without it a plain input box asks
+// and nothing is kept.
+using TPasswordPrompt =
+    std::function<bool(const std::string& caption, const std::string& subText, std::string& typed, bool& keep)>;
+void SetPasswordPrompt(TPasswordPrompt prompt);
+bool AskPassword(const std::string& caption, const std::string& subText, std::string& typed, bool& keep);
+
 // True when password is the one remembered for key (letter case ignored), or, asked for it, the user types
-// it (letter case ignored; a wrong one is told). Nothing is remembered.
+// it (letter case ignored; a wrong one is told). A right one is remembered for key when the user keeps it.
 bool RequestPassword(const std::string& key, const std::string& password, const std::string& caption,
                      const std::string& subText);
 

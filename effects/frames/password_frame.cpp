@@ -1,11 +1,13 @@
 #include "effects/frames/password_frame.h"
 
+
 #include "framework/translation.h"
 #include "helpers/guids.h"
 #include "helpers/ui/dialog_pictures.h"
 #include "helpers/ui/message_dialogs.h"
 #include "helpers/ui/scene_helpers.h"
 #include "model/portfolio.h"
+#include "model/unit_routines.h"
 #include "platform/lcl/cursors.h"
 #include "platform/lcl/keys.h"
 #include "platform/lcl/screen.h"
@@ -159,6 +161,21 @@ bool TfraPassword::CanClose(TModalResult AResult) {
     dfPassword->SetFocus();
     return false;
 }
+
+bool AskPasswordWithFrame(const std::string& Caption, const std::string& SubText, std::string& Typed, bool& Keep) {
+    auto frame = MakeOwned<TfraPassword>();
+    if (!Caption.empty()) frame->SetCaptionText(Caption);
+    if (!SubText.empty()) frame->SetSubText(SubText);
+    frame->PrepareModal({mbOK, mbCancel});
+    if (frame->ShowModal() != mrOk) return false;
+    Typed = frame->GetPassword();
+    Keep = frame->GetMaintain();
+    return true;
+}
+
+void InstallPasswordFramePrompt() { SetPasswordPrompt(&AskPasswordWithFrame); }
+
+void UninstallPasswordFramePrompt() { SetPasswordPrompt(nullptr); }
 
 bool ProtectImageModel(TImageModel* model) {
     if (!model) return false;

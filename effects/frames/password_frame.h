@@ -61,4 +61,11 @@ private:
 // portfolio keeps its hash and stays unlocked. Whether OK was chosen.
 bool ProtectImageModel(TImageModel* model);
 
+// The frame (asked once, its keep box shown) becomes the program's password prompt (SetPasswordPrompt), and
+// is taken away again.
+void InstallPasswordFramePrompt();
+void UninstallPasswordFramePrompt();
+// The prompt itself: the caption as the frame's caption text and the sub-text when not empty.
+bool AskPasswordWithFrame(const std::string& Caption, const std::string& SubText, std::string& Typed, bool& Keep);
+
 } // namespace zf

@@ -12,6 +12,7 @@
 #include "model/model_unit.h"
 #include "model/period.h"
 #include "model/portfolio.h"
+#include "model/unit_routines.h"
 #include "model/tests/model_fixture.h"
 #include "rtl/string_list.h"
 #include "testkit/run_tool.h"
@@ -289,6 +290,49 @@ TEST_F(Portfolio, AFileCannotMakeComponentsOfItsChoosing) {
     auto loaded = MakeOwned<TImageModel>();
     loaded->Load(good, true);
     EXPECT_EQ(loaded->Galleries()->Count(), 2);
+}
+
+// The password window's keep box decides whether a right password unlocks the portfolio for the session
+// or only for this once; every answer is broadcast.
+TEST_F(Portfolio, ValidatePasswordKeepsARightPasswordOnlyWhenAskedTo) {
+    auto model = Sample();
+    model->SetProtection("Secret");
+    model->LockPortfolio();
+    struct Case {
+        bool Ok;
+        const char* Typed;
+        bool Keep;
+        bool Valid;
+        bool LockedAfter;
+    } cases[] = {{false, "Secret", true, false, true}, // (a wrong one is told in a window: not here, headless)
+                 {true, "Secret", false, true, true},
+                 {true, "Secret", true, true, false}};
+    std::string caption;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Typed) + (c.Ok ? " ok" : " cancel") + (c.Keep ? " kept" : ""));
+        SetPasswordPrompt([&](const std::string& text, const std::string&, std::string& typed, bool& keep) {
+            caption = text;
+            typed = c.Typed;
+            keep = c.Keep;
+            return c.Ok;
+        });
+        FHeard.clear();
+        EXPECT_EQ(model->ValidatePassword(), c.Valid);
+        EXPECT_EQ(model->IsLocked(), c.LockedAfter);
+        EXPECT_EQ(FHeard, std::vector<std::string>{"ImageModelUnlocked"});
+        EXPECT_NE(caption.find(model->ModelName()), std::string::npos);
+    }
+    // The keyed request remembers the typed password the same way.
+    SetPasswordPrompt([](const std::string&, const std::string&, std::string& typed, bool& keep) {
+        typed = "PIN";
+        keep = true;
+        return true;
+    });
+    EXPECT_TRUE(RequestPassword("upload-key", "pin", "", ""));
+    EXPECT_EQ(PasswordList->Values("upload-key"), "PIN");
+    SetPasswordPrompt(nullptr);
+    EXPECT_TRUE(RequestPassword("upload-key", "pin", "", "")) << "kept: nobody is asked";
+    PasswordList->SetValues("upload-key", "");
 }
 
 TEST_F(Portfolio, PasswordLock) {

@@ -1,5 +1,6 @@
-// Unlocking a protected portfolio through the password prompt: only the right password (letter case counts)
-// unlocks it and is announced; a wrong one is told and announces nothing.
+// Unlocking a protected portfolio through the program's password window: only the right password (letter
+// case counts) opens it, and only a ticked keep box leaves it open for the run; every answer is announced, so
+// that views showing the portfolio look again whatever came of it.
 #include <glib.h>
 #include <gtest/gtest.h>
 
@@ -8,8 +9,9 @@
 #include "controls/unit_services.h"
 #include "framework/element_tree.h"
 #include "framework/notifier_public.h"
+#include "effects/frames/password_frame.h"
 #include "framework/notifier_receiver.h"
-#include "helpers/ui/input_query_frame.h"
+#include "vector/controls/check_boxes.h"
 #include "helpers/ui/task_dialog_frame.h"
 #include "model/model_unit.h"
 #include "model/portfolio.h"
@@ -44,6 +46,7 @@ protected:
         TvxFrameForm::SetTickSource([this] { return FTick; });
         InitXomNotifierGlobals();
         FReceiver = Create<TxomNotifyReceiver>();
+        InstallPasswordFramePrompt();
         FReceiver->SetOnNotification([this](TObject*, const std::string& command, TcvElement*) {
             if (command.starts_with("ImageModel")) FHeard.push_back(command);
         });
@@ -51,20 +54,24 @@ protected:
     void TearDown() override {
         if (FPoll) g_source_remove(FPoll);
         FReceiver->Free();
+        UninstallPasswordFramePrompt();
         DoneXomNotifierGlobals();
         TvxFrameForm::SetTickSource(nullptr);
         Pump(20);
         TModelTest::TearDown();
     }
-    // Types into the prompt and closes it with OK, then answers the message that may follow with Enter.
-    void Answer(const std::string& typed) {
-        FStep = [this, typed, answered = false]() mutable {
+    // Types into the password window, ticks its keep box or not and closes it with OK, then answers the
+    // message that may follow with Enter.
+    void Answer(const std::string& typed, bool keep) {
+        FStep = [this, typed, keep, answered = false]() mutable {
             if (!answered) {
-                auto* query = ShowingModal<TfraInputQuery>();
-                if (!query) return false;
-                FPrompt = query->PromptLabel()->Text();
-                query->ValueBox()->SetText(typed);
-                query->Finalize(mrOk);
+                auto* frame = ShowingModal<TfraPassword>();
+                if (!frame) return false;
+                FPrompt = frame->lblCaption->Text();
+                FKeepShown = frame->cbMaintain->Visible();
+                frame->dfPassword->SetText(typed);
+                frame->cbMaintain->SetIsChecked(keep);
+                frame->Finalize(mrOk);
                 answered = true;
                 return false;
             }
@@ -100,37 +107,45 @@ protected:
     std::vector<std::string> FHeard;
     std::vector<std::string> FMessages;
     std::string FPrompt;
+    bool FKeepShown = false;
 };
 
-TEST_F(PortfolioUnlock, OnlyTheRightPasswordUnlocks) {
+TEST_F(PortfolioUnlock, OnlyTheRightPasswordOpensAndOnlyTheKeepBoxKeepsItOpen) {
     auto model = MakeOwned<TImageModel>();
     model->SetModelName("Family");
     model->SetProtection("Sesame");
     model->LockPortfolio();
-    FHeard.clear();
-
-    for (const char* wrong : {"sesame", "Sesame "}) {
+    struct TCase {
+        const char* Typed;
+        bool Keep;
+        bool Valid;
+        bool Told;
+        bool LockedAfter;
+    } cases[] = {
+        {"sesame", true, false, true, true},  // letter case counts
+        {"Sesame ", true, false, true, true},
+        {"Sesame", false, true, false, true}, // open this once: the next use asks again
+        {"Sesame", true, true, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Typed) + (c.Keep ? " kept" : ""));
         FMessages.clear();
-        Answer(wrong);
-        EXPECT_FALSE(model->ValidatePassword()) << wrong;
+        FHeard.clear();
+        Answer(c.Typed, c.Keep);
+        EXPECT_EQ(model->ValidatePassword(), c.Valid);
         StopAnswering();
-        EXPECT_EQ(FMessages, std::vector<std::string>{"Incorrect password"});
-        EXPECT_TRUE(FHeard.empty()) << "a wrong password announces nothing";
-        EXPECT_TRUE(model->IsLocked());
+        EXPECT_TRUE(FKeepShown);
+        EXPECT_EQ(FMessages, c.Told ? std::vector<std::string>{"Incorrect password"} : std::vector<std::string>{});
+        EXPECT_EQ(FHeard, std::vector<std::string>{"ImageModelUnlocked"}) << "every answer is announced";
+        EXPECT_EQ(model->IsLocked(), c.LockedAfter);
     }
     EXPECT_EQ(FPrompt, "The portfolio <br><b>Family</b> <br>is password protected. <br><br>Please enter the correct "
                        "password to gain access.");
-
-    FMessages.clear();
-    Answer("Sesame");
-    EXPECT_TRUE(model->ValidatePassword());
-    StopAnswering();
-    EXPECT_TRUE(FMessages.empty());
-    EXPECT_EQ(FHeard, std::vector<std::string>{"ImageModelUnlocked"});
-    EXPECT_FALSE(model->IsLocked());
     EXPECT_EQ(PasswordList->Text().find("Sesame"), std::string::npos);
-    // Unlocked: no more questions.
+    // Kept open: no more questions, nothing announced.
+    FHeard.clear();
     EXPECT_TRUE(model->ValidatePassword());
+    EXPECT_TRUE(FHeard.empty());
 }
 
 } // namespace

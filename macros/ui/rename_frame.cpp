@@ -1,6 +1,7 @@
 #include "macros/ui/rename_frame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -22,6 +23,9 @@
 #include "model/model_unit.h"
 #include "model/options.h"
 #include "platform/lcl/controls.h"
+#include "platform/lcl/cursors.h"
+#include "platform/lcl/dragdrop.h"
+#include "platform/lcl/screen.h"
 #include "platform/lcl/dialogs.h"
 #include "platform/lcl/menus.h"
 #include "rtl/exceptions.h"
@@ -35,7 +39,9 @@
 #include "vector/controls/picture_buttons.h"
 #include "vector/controls/text_control.h"
 #include "vector/core/brush.h"
+#include "vector/core/bitmap.h"
 #include "vector/scene/background.h"
+#include "vector/scene/scene_host.h"
 
 namespace zf {
 
@@ -170,6 +176,18 @@ void TfraRename::AfterConstruction() {
     listRenameItems->SetStored(false);
     listRenameItems->SetAlign(vaClient);
     listRenameItems->SetAllowDrag(true);
+    listRenameItems->SetOnMouseDown([this](TObject*, TMouseButton Button, TShiftState, float X, float Y) {
+        if (Button == mbLeft) RowPressed(X, Y);
+    });
+    listRenameItems->SetOnMouseMove(
+        [this](TObject*, TShiftState, float X, float Y, float, float) { RowMoved(X, Y); });
+    listRenameItems->SetOnMouseUp([this](TObject*, TMouseButton, TShiftState, float, float) { EndRowDrag(); });
+    // Only rows of the rule are taken; near the list's top and bottom edges the list scrolls on.
+    listRenameItems->SetOnDragOver([this](TObject*, const TvxDragObject& Data, const TvxPoint&, bool& Accept) {
+        auto* row = dynamic_cast<TvxMacListBoxItem*>(Data.Source);
+        Accept = row && dynamic_cast<TMacroBuilderItem*>(row->TagObject()) != nullptr;
+        if (Accept) listRenameItems->CheckScrollMouseZone();
+    });
     // A row dropped on another: its part takes the target part's place; the list swaps the two rows after
     // this, so it is rebuilt from the rule once the drop is over.
     listRenameItems->SetOnDragChange([this](TvxMacListBoxItem* source, TvxMacListBoxItem* dest, bool) {
@@ -177,6 +195,7 @@ void TfraRename::AfterConstruction() {
         auto* target = dest ? dynamic_cast<TMacroBuilderItem*>(dest->TagObject()) : nullptr;
         if (!part || !target || part == target) return;
         part->SetIndex(target->Index());
+        EndRowDrag();
         ForceQueue([this] { RefreshList(); }, this);
     });
     root->AddObject(listRenameItems);
@@ -279,9 +298,47 @@ void TfraRename::SetMacroText(const std::string& Text) {
 
 std::string TfraRename::GetMacroText() const { return FRuleGroup->GetText() + (FHasExtension ? Extension : ""); }
 
+void TfraRename::RowPressed(float X, float Y) {
+    FPressRow = listRenameItems->ItemByPoint(X, Y);
+    FPressPoint = {X, Y};
+}
+
+void TfraRename::RowMoved(float X, float Y) {
+    if (!FPressRow || FDragRow) return;
+    const float reach = static_cast<float>(DragThreshold());
+    if (std::fabs(X - FPressPoint.X) <= reach && std::fabs(Y - FPressPoint.Y) <= reach) return;
+    TvxMacListBoxItem* row = FPressRow;
+    FPressRow = nullptr;
+    TvxCustomScene* scene = Scene();
+    if (!scene) return;
+    FDragRow = row;
+    // The list refuses a drop on its current row: the dragged row becomes it.
+    listRenameItems->SetItemIndex(row->Index());
+    Owned<TvxBitmap> shot(row->MakeScreenshot());
+    scene->BeginDragWithBitmap(row, shot.get());
+    // The scene's own end of the drag runs first, then the row's drag state is cleared.
+    if (auto* window = scene->WindowControl()) {
+        auto ended = window->OnEndDrag;
+        window->OnEndDrag = [this, ended](TObject* Sender, TObject* Target, int EX, int EY) {
+            if (ended) ended(Sender, Target, EX, EY);
+            EndRowDrag();
+        };
+    }
+    SetScreenCursor(lcl::crDrag);
+}
+
+void TfraRename::EndRowDrag() {
+    const bool dragging = FDragRow != nullptr;
+    FPressRow = FDragRow = nullptr;
+    listRenameItems->EndScrollTimer();
+    if (dragging) SetScreenCursor(lcl::crDefault);
+}
+
 void TfraRename::RefreshList() {
     FRefreshing = true;
     FEditRow = FTargetRow = nullptr;
+    FPressRow = nullptr;
+    if (FDragRow) EndRowDrag();
     listRenameItems->BeginUpdate();
     try {
         listRenameItems->Clear();

@@ -128,6 +128,8 @@ public:
     TMacroValuesPopup* MacroPopup() const { return FMacroPopup; }
     TStringList* PreviewCache() const { return FPreviewCache; }
     bool Refreshing() const { return FRefreshing; }
+    // The row being dragged to another place, nil when none.
+    TvxMacListBoxItem* DragRow() const { return FDragRow; }
 
     TvxLabel* lblSample = nullptr;
     TvxLabel* lblSampleBack = nullptr;
@@ -144,6 +146,11 @@ private:
     TMacroBuilderItem* NewPart(const std::string& Macro, bool IsMacro);
     void ShowNewRow(TMacroBuilderItem* Part);
     void LoadRuleNamed(const std::string& FileName);
+    // Dragging a row: a press marks it, a move past the drag distance starts the drag, a release or the
+    // drag's end clears both and gives the screen its cursor back.
+    void RowPressed(float X, float Y);
+    void RowMoved(float X, float Y);
+    void EndRowDrag();
 
     std::string FBaseCaption;
     std::string FRuleFileName;
@@ -155,6 +162,9 @@ private:
     TStringList* FPreviewCache = nullptr;      // owned
     TvxMacListBoxItem* FEditRow = nullptr;     // the row of the text-operation menu
     TvxMacListBoxItem* FTargetRow = nullptr;   // the row whose date part a chosen macro replaces
+    TvxMacListBoxItem* FPressRow = nullptr;    // pressed, not dragged yet
+    TvxPoint FPressPoint;
+    TvxMacListBoxItem* FDragRow = nullptr;
 };
 
 } // namespace zf

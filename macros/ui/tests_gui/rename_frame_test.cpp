@@ -2,7 +2,9 @@
 // rows and their tools, parts added from the menus, the preview of the sample picture, and rule files.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include <filesystem>
 #include <string>
@@ -19,12 +21,15 @@
 #include "macros/ui/rename_frame.h"
 #include "macros/ui/tests_gui/rule_editor_fixture.h"
 #include "model/image_item.h"
+#include "platform/lcl/cursors.h"
 #include "platform/lcl/menus.h"
+#include "platform/lcl/screen.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/controls/controls_start.h"
 #include "vector/controls/picture_buttons.h"
 #include "vector/scene/background.h"
+#include "vector/controls/tracks.h"
 #include "vector/controls/text_control.h"
 #include "vector/scene/tests_gui/scene_host_gui_support.h"
 
@@ -202,6 +207,83 @@ TEST_F(RenameFrame, ToolsLightUpUnderTheMouse) {
         scene->MouseMove({}, 1, 1);
         EXPECT_FLOAT_EQ(t.Tool->Opacity(), t.Away);
     }
+    Frame->Hide();
+}
+
+// Runs xdotool while the loop turns: a drag needs the program's answers between the pointer's moves.
+void Xdo(const std::string& args) {
+    std::atomic<bool> done{false};
+    int status = 0;
+    std::string output;
+    std::thread runner([&] {
+        output = testkit::RunTool("xdotool " + args + " 2>&1", &status);
+        done = true;
+    });
+    testing_scene::PumpUntil([&] { return done.load(); }, 30000);
+    runner.join();
+    EXPECT_EQ(status, 0) << "xdotool " << args << ": " << output;
+    testing_scene::Pump(30);
+}
+
+// A row pressed and moved by the real pointer: the drag starts with the drag cursor, held near the list's
+// bottom edge the list scrolls on, and released over a row the part lands at that row's place.
+TEST_F(RenameFrame, ARowDraggedToTheEdgeScrollsTheListAndLandsWhereReleased) {
+    Frame->SetMacroText("%FileName_%yyyy_%mm_%dd_%hh_%nn_%ss_%FileNumber");
+    Frame->RefreshList();
+    Frame->Show();
+    TvxCustomScene* scene = Frame->Scene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(testing_scene::PumpUntil([&] { return scene->HandleAllocated(); }));
+    testing_scene::Pump(200);
+    EXPECT_EQ(Frame->Width(), 600);
+    EXPECT_EQ(Frame->Height(), 475);
+    TvxMacListBox* list = Frame->listRenameItems;
+    TvxScrollBar* bar = list->VScrollBar();
+    ASSERT_TRUE(bar && bar->Visible()) << "the rule's rows overflow the list";
+    const float top = bar->Value();
+    const int count = int(Rows().size());
+    auto onScreen = [&](TvxVisualObject* o, float x, float y) {
+        const TvxPoint p = scene->LocalToScreen(o->LocalToAbsolute({x, y}));
+        return std::to_string(int(p.X)) + " " + std::to_string(int(p.Y));
+    };
+    const std::string dragged = Part(0)->GetText();
+    const TvxPoint pressAt = scene->LocalToScreen(Row(0)->LocalToAbsolute({60, 20}));
+
+    Xdo("mousemove " + onScreen(Row(0), 60, 20) + " mousedown 1");
+    for (int i = 1; i <= 4; ++i)
+        Xdo("mousemove " + std::to_string(int(pressAt.X)) + " " + std::to_string(int(pressAt.Y) + 6 * i));
+    EXPECT_EQ(Frame->DragRow(), Row(0));
+    EXPECT_EQ(ScreenCursor(), lcl::crDrag);
+
+    // Held in the list's bottom edge zone: the list scrolls down.
+    for (int i = 0; i < 3; ++i) Xdo("mousemove " + onScreen(list, 60 + i, list->Height() - 8));
+    EXPECT_TRUE(testing_scene::PumpUntil([&] { return bar->Value() > top + 40; }, 5000)) << bar->Value();
+
+    // Back in the middle the scrolling stops; the row under the pointer is where the part goes.
+    Xdo("mousemove " + onScreen(list, 60, list->Height() / 2));
+    Xdo("mousemove " + onScreen(list, 62, list->Height() / 2));
+    testing_scene::Pump(100);
+    const float settled = bar->Value();
+    testing_scene::Pump(100);
+    EXPECT_EQ(bar->Value(), settled);
+    TvxMacListBoxItem* target = list->ItemByPoint(62, list->Height() / 2);
+    ASSERT_NE(target, nullptr);
+    const int to = target->Index();
+    EXPECT_GT(to, 2) << "a row that was below the view at the start";
+    std::vector<std::string> expected;
+    for (int i = 0; i < count; ++i) expected.push_back(Part(i)->GetText());
+    expected.erase(expected.begin());
+    expected.insert(expected.begin() + to, dragged);
+
+    Xdo("mouseup 1");
+    ASSERT_TRUE(testing_scene::PumpUntil([&] { return Frame->DragRow() == nullptr; }, 5000));
+    testing_scene::Pump(100);
+    std::vector<std::string> parts;
+    for (int i = 0; i < count; ++i) parts.push_back(Part(i)->GetText());
+    EXPECT_EQ(parts, expected);
+    EXPECT_EQ(Rows().size(), size_t(count));
+    EXPECT_EQ(Rows()[size_t(to)], Part(to)->DisplayName());
+    EXPECT_EQ(ScreenCursor(), lcl::crDefault);
     Frame->Hide();
 }
 

@@ -19,6 +19,8 @@ class TvxTimer;
 class TvxWideStringList;
 class TvxWideStrings;
 
+// The suggestions a search offers, which the handler may fill.
+using TvxMacSearchEvent = std::function<void(TObject* Sender, TvxWideStringList* Suggestions)>;
 using TvxMacSearchTextEvent =
     std::function<void(TObject* Sender, const std::string& ASearchGroup, const std::string& ASearchText)>;
 using TNotifyAcceptEvent = std::function<void(TObject* Sender, bool& Accept)>;

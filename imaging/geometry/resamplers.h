@@ -31,6 +31,16 @@ enum TvxCombineMode { vxCombineBlend, vxCombineMerge };
 ZF_ENUM_NAMES(TvxCombineMode, "vxCombineBlend", "vxCombineMerge")
 // Source colour, destination colour (changed in place), master alpha.
 using TvxPixelCombineEvent = std::function<void(TvxColor F, TvxColor& B, TvxColor M)>;
+// A colour written into Dst from Src.
+using TvxAssignColor = std::function<void(TvxColor& Dst, TvxColor Src)>;
+// A filter's weight at Value.
+using TvxFilterMethod = std::function<float(float Value)>;
+// The colour sampled at a pixel, or between pixels.
+using TvxGetSampleInt = std::function<TvxColor(int32_t X, int32_t Y)>;
+using TvxGetSampleFloat = std::function<TvxColor(float X, float Y)>;
+// The source point a destination point comes from.
+using TvxReverseTransformInt = std::function<void(int32_t DstX, int32_t DstY, int32_t& SrcX, int32_t& SrcY)>;
+using TvxReverseTransformFloat = std::function<void(float DstX, float DstY, float& SrcX, float& SrcY)>;
 
 // The largest kernel half-width (rounded up) the kernel resampler's weight arrays hold.
 inline constexpr int cMaxKernelWidth = 16;

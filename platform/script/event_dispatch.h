@@ -191,6 +191,15 @@ void BindEventType(TatLibrary& lib, const std::string& typeName) {
     lib.NoteEventType(typeName, D::kName);
 }
 
+// The same for a type whose C++ signature is that of a type some other library may bind (a notification of
+// one object is the notification event): it is listed, and serves the published events of that signature
+// only while no other library serves them.
+template <class E, class D>
+void BindSharedEventType(TatLibrary& lib, const std::string& typeName) {
+    RegisterEventType<E, D>(typeName, false);
+    lib.NoteEventType(typeName, D::kName);
+}
+
 // The event value that runs `routine` through the adapter serving E, made from the event's current value
 // as `mode` says; an unarmed routine (nil, '') gives what the mode keeps. A type no library bound fails
 // the script ("Event adapter not defined for ..."), naming `property`.

@@ -35,6 +35,7 @@ void BindSceneEventTypes(TatLibrary& lib) {
     BindEventType<TOnCompareMacListBoxItemEvent, D>(lib, "TOnCompareMacListBoxItemEvent");
     BindEventType<TOnMacListBoxDragChange, D>(lib, "TOnMacListBoxDragChange");
     BindEventType<TvxMacSuggestionTextBoxTextEvent, D>(lib, "TvxMacSuggestionTextBoxTextEvent");
+    BindEventType<TvxMacSearchEvent, D>(lib, "TvxMacSearchEvent");
     BindEventType<TvxMacSearchTextEvent, D>(lib, "TvxMacSearchTextEvent");
     BindEventType<TvxCanMoveEvent, D>(lib, "TvxCanMoveEvent");
     BindEventType<TvxMacTimelineEvent, D>(lib, "TvxMacTimelineEvent");

@@ -51,6 +51,13 @@ struct TatcvdxGraphicsDispatcher : TatEventDispatcher {
         else
             target = script_bind::FromScript<T>(v);
     }
+    template <class R>
+    static R ResultFromRoutine(const Variant& v) {
+        if constexpr (std::is_same_v<R, TvxColor>)
+            return static_cast<TvxColor>(ValueAsInteger(v));
+        else
+            return static_cast<R>(script_bind::FromScript<R>(v));
+    }
 };
 
 } // namespace zf::cvdx_graphics

@@ -96,10 +96,16 @@ TvxProgressEvent ProgressEventFor(const TScriptRoutineRef& routine) {
 }
 
 void BindUnit(TatLibrary& lib) {
-    // The unit's event types that the program declares, in the library's order; the colour assignment,
-    // filter, sampling and reverse transform types have no event property here, so they bind nothing.
-    BindEventType<TvxProgressEvent, TatcvdxGraphicsDispatcher>(lib, "TvxProgressEvent");
-    BindEventType<TvxPixelCombineEvent, TatcvdxGraphicsDispatcher>(lib, "TvxPixelCombineEvent");
+    // The unit's event types in the library's order.
+    using D = TatcvdxGraphicsDispatcher;
+    BindEventType<TvxProgressEvent, D>(lib, "TvxProgressEvent");
+    BindEventType<TvxAssignColor, D>(lib, "TvxAssignColor");
+    BindEventType<TvxFilterMethod, D>(lib, "TvxFilterMethod");
+    BindEventType<TvxPixelCombineEvent, D>(lib, "TvxPixelCombineEvent");
+    BindEventType<TvxGetSampleInt, D>(lib, "TvxGetSampleInt");
+    BindEventType<TvxGetSampleFloat, D>(lib, "TvxGetSampleFloat");
+    BindEventType<TvxReverseTransformInt, D>(lib, "TvxReverseTransformInt");
+    BindEventType<TvxReverseTransformFloat, D>(lib, "TvxReverseTransformFloat");
     BindRoutines(lib);
     BindVariables(lib);
     BindConstants(lib);

@@ -1,5 +1,4 @@
 // dx_vxcore's event types, each with the kit's dispatcher (dx_vxcore_events.h), in the library's order.
-// The kit has no processing-tick or canvas-only paint event, so those two names bind nothing here.
 
 #include "scripting/libraries/dx_vxcore_events.h"
 
@@ -12,6 +11,7 @@
 #include "vector/controls/tree_view.h"
 #include "vector/scene/object.h"
 #include "vector/scene/scene_host.h"
+#include "vector/scene/tick_paint_events.h"
 
 namespace zf::vx_events {
 
@@ -21,9 +21,11 @@ void RegisterVxEventTypes(TatLibrary& lib) {
     BindEventType<TvxMouseMoveEvent, D>(lib, "TvxMouseMoveEvent");
     BindEventType<TvxKeyEvent, D>(lib, "TvxKeyEvent");
     BindEventType<TvxSceneKeyEvent, D>(lib, "TvxSceneKeyEvent");
+    BindEventType<TvxProcessTickEvent, D>(lib, "TvxProcessTickEvent");
     BindEventType<TvxPaintTextEvent, D>(lib, "TvxPaintTextEvent");
     BindEventType<TvxCanFocusedEvent, D>(lib, "TvxCanFocusedEvent");
     BindEventType<TvxCanSelectEvent, D>(lib, "TvxCanSelectEvent");
+    BindEventType<TvxPaintEvent, D>(lib, "TvxPaintEvent");
     BindEventType<TvxOpenColorDialogEvent, D>(lib, "TvxOpenColorDialogEvent");
     BindEventType<TOnCompareListBoxItemEvent, D>(lib, "TOnCompareListBoxItemEvent");
     BindEventType<TOnListBoxDragChange, D>(lib, "TOnListBoxDragChange");

@@ -5,6 +5,7 @@
 
 #include "controls/popup_menu.h"
 #include "controls/search_box.h"
+#include "framework/public_event_types.h"
 #include "framework/stream_classes.h"
 #include "macros/ui/macro_popup.h"
 #include "platform/script/event_dispatch.h"
@@ -126,12 +127,31 @@ struct TatPublicTypesDispatcher : TatEventDispatcher {
     static constexpr char kName[] = "TatPublicTypesDispatcher";
 };
 
-// The unit's event types that the program declares, in the unit's order; the others are published by no
-// class here.
+// The unit's event types in the unit's order. Those that no class here publishes are shared: one whose
+// signature another library's type has (TClassEvent is the notification event's) leaves that library's
+// dispatcher in charge of the published events.
 void BindEventTypes(TatLibrary& lib) {
-    BindEventType<TNotifyTextEvent, TatPublicTypesDispatcher>(lib, "TNotifyTextEvent");
-    BindEventType<TNotifyEvent2, TatPublicTypesDispatcher>(lib, "TNotifyEvent2");
-    BindEventType<TNotifyAcceptEvent, TatPublicTypesDispatcher>(lib, "TNotifyAcceptEvent");
+    using D = TatPublicTypesDispatcher;
+    BindSharedEventType<TCallback, D>(lib, "TCallback");
+    BindSharedEventType<TParseEvent, D>(lib, "TParseEvent");
+    BindSharedEventType<TNotifyTextEventShort, D>(lib, "TNotifyTextEventShort");
+    BindEventType<TNotifyTextEvent, D>(lib, "TNotifyTextEvent");
+    BindSharedEventType<TNotifyTextEvent2, D>(lib, "TNotifyTextEvent2");
+    BindEventType<TNotifyEvent2, D>(lib, "TNotifyEvent2");
+    BindSharedEventType<TNotifyEvent3, D>(lib, "TNotifyEvent3");
+    BindEventType<TNotifyAcceptEvent, D>(lib, "TNotifyAcceptEvent");
+    BindSharedEventType<TNotifyHandledEvent, D>(lib, "TNotifyHandledEvent");
+    BindSharedEventType<TNotifyHandledEvent2, D>(lib, "TNotifyHandledEvent2");
+    BindSharedEventType<TNotifyDeleteEvent2, D>(lib, "TNotifyDeleteEvent2");
+    BindSharedEventType<TNotifyAcceptEvent2, D>(lib, "TNotifyAcceptEvent2");
+    BindSharedEventType<TNotifySingleEvent, D>(lib, "TNotifySingleEvent");
+    BindSharedEventType<TNotifyCallBack, D>(lib, "TNotifyCallBack");
+    BindSharedEventType<TXOMNotifyEvent, D>(lib, "TXOMNotifyEvent");
+    BindSharedEventType<TRIEvent, D>(lib, "TRIEvent");
+    BindSharedEventType<TPublishedMethod, D>(lib, "TPublishedMethod");
+    BindSharedEventType<TClassEvent, D>(lib, "TClassEvent");
+    BindSharedEventType<TObjectEvent, D>(lib, "TObjectEvent");
+    BindSharedEventType<TSortHandler, D>(lib, "TSortHandler");
 }
 
 void InitPublicTypes(TatLibrary& lib) {

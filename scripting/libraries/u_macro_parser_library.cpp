@@ -211,8 +211,9 @@ void InitUMacroParser(TatLibrary& lib) {
     BindParams(lib);
     BindModel(lib);
     BindMacroTable(lib);
-    // Of the unit's three event types only the macro handler's has a type in the program.
+    BindEventType<TMacroParamEvent, TatuMacroParserDispatcher>(lib, "TMacroParamEvent");
     BindEventType<TMacroValueMethod, TatuMacroParserDispatcher>(lib, "TMacroValueMethod");
+    BindEventType<TMacroValueParamHandler, TatuMacroParserDispatcher>(lib, "TMacroValueParamHandler");
     BindUnit(lib);
 }
 

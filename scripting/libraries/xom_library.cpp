@@ -8,6 +8,7 @@
 #include "framework/xom_class.h"
 #include "framework/xom_model.h"
 #include "framework/xom_object.h"
+#include "platform/script/event_dispatch.h"
 #include "platform/script/exception_classes.h"
 #include "rtl/streams.h"
 #include "rtl/string_list.h"
@@ -284,6 +285,10 @@ void BindXOMModel(TatClass* c) {
     c->BindProperty("RegisteredClasses", [](TObject* o) { return Obj(Self<TXOMModel>(o)->RegisteredClasses()); }, nullptr);
 }
 
+struct TatXOMDispatcher : TatEventDispatcher {
+    static constexpr char kName[] = "TatXOMDispatcher";
+};
+
 void InitXOM(TatLibrary& lib) {
     TatClass* omObject = ClassOfLibrary("OM", "TOMObject");
     TatClass* omClass = ClassOfLibrary("OM", "TOMClass");
@@ -318,6 +323,8 @@ void InitXOM(TatLibrary& lib) {
         gFrameworkServiceSet = true;
         gFrameworkService = ObjectHandle(OMService);
     }
+    // The object's validator, which Validate asks after each definition's own check.
+    BindEventType<TXOMValidateEvent, TatXOMDispatcher>(lib, "TObjectValidator");
     lib.AddVariable("OMService", [] {
         TObject* service = nullptr;
         try {

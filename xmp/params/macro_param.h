@@ -84,6 +84,8 @@ inline constexpr double NoDateTimeZone = -9999.0;
 
 class TMacroParam;
 using TMacroParamNotify = std::function<void(TMacroParam* param)>;
+// A parameter and the parameters' values, which the handler may change.
+using TMacroParamEvent = std::function<void(TMacroParam* AParam, Variant& AParameters)>;
 
 // The editor that suits a data type.
 TMacroParamEditType DefaultEditType(TMacroParamDataType dataType);

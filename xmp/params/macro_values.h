@@ -36,6 +36,9 @@ inline constexpr int64_t MaxModifierWidth = 1000000;   // widths a modifier pads
 // (Sender, Value: the context, MacroName, Parameters, out Text).
 using TMacroValueMethod = std::function<void(TMacroValue* sender, const Variant& value, const std::string& macroName,
                                              const std::string& parameters, std::string& text)>;
+// (Sender, Data: the context, the text, the command, the settings) -> the value.
+using TMacroValueParamHandler = std::function<std::string(TMacroValue* ASender, const Variant& AData, const std::string& AString,
+                                                          const std::string& ACommand, TStrings* ASettings)>;
 // (Sender, Name, var Text).
 using TMacroParseHook = std::function<void(TObject* sender, const std::string& name, std::string& text)>;
 // (Sender, Value, Text, Name: upper-cased, Args) -> the modified text.

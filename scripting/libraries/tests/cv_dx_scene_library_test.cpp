@@ -80,8 +80,8 @@ TEST_F(CvDXScene, TheLibraryRegistersItsCountsInItsOrder) {
     EXPECT_EQ(methods, 248 + 129 + 246 + 98 + 112);
     EXPECT_EQ(properties, 92 + 77 + 68 + 38 + 46 + 3);
     EXPECT_EQ(marks, 11);
-    // The unit's 23 event types but the search list's, which no control publishes.
-    EXPECT_EQ(lib->EventTypes().size(), 23u - 1u);
+    // The unit's 23 event types.
+    EXPECT_EQ(lib->EventTypes().size(), 23u);
     EXPECT_EQ(scope[script::TBindingKind::Routine], 7);
     EXPECT_EQ(scope[script::TBindingKind::Variable], 38);
     EXPECT_EQ(scope[script::TBindingKind::Constant], 333);

@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "composer/layers/svg_reader.h"
+#include "framework/public_event_types.h"
+#include "framework/xom_object.h"
+#include "imaging/geometry/resamplers.h"
 #include "platform/script/event_dispatch.h"
 #include "scripting/libraries/tests/dx_vxcore_script_run.h"
 #include "vector/scene/object.h"
+#include "vector/scene/tick_paint_events.h"
 
 namespace zf {
 namespace {
@@ -51,15 +55,16 @@ TEST_F(LibraryEvents, EachLibraryBindsItsEventTypesWithItsDispatcherInItsOrder) 
     const TCase cases[] = {
         {"dx_vxcore",
          "Tatdx_vxcoreDispatcher",
-         {"TvxMouseEvent", "TvxMouseMoveEvent", "TvxKeyEvent", "TvxSceneKeyEvent", "TvxPaintTextEvent",
-          "TvxCanFocusedEvent", "TvxCanSelectEvent", "TvxOpenColorDialogEvent", "TOnCompareListBoxItemEvent",
+         {"TvxMouseEvent", "TvxMouseMoveEvent", "TvxKeyEvent", "TvxSceneKeyEvent", "TvxProcessTickEvent",
+          "TvxPaintTextEvent", "TvxCanFocusedEvent", "TvxCanSelectEvent", "TvxPaintEvent",
+          "TvxOpenColorDialogEvent", "TOnCompareListBoxItemEvent",
           "TOnListBoxDragChange", "TOnCompareTreeViewItemEvent", "TOnTreeViewDragChange", "TvxOnChangeProperty",
           "TvxOnRealignItemEvent", "TvxOnResizeItemEvent", "TOnGetValue", "TOnSetValue", "TOnEdititingDone"}},
         {"cvDXscene",
          "TatcvDXsceneDispatcher",
          {"TvxOpacityEvent", "TvxClipboardEvent", "TvxMacMenuClickItemEvent", "TvxMacMenuClickSubItemEvent",
           "TOnCompareMacListBoxItemEvent", "TOnMacListBoxDragChange", "TvxMacSuggestionTextBoxTextEvent",
-          "TvxMacSearchTextEvent", "TvxCanMoveEvent", "TvxMacTimelineEvent", "TvxMacTimelineNumberEvent",
+          "TvxMacSearchEvent", "TvxMacSearchTextEvent", "TvxCanMoveEvent", "TvxMacTimelineEvent", "TvxMacTimelineNumberEvent",
           "TvxMacTimelineDateEvent", "TvxMacTimelineMarkerEvent", "TvxMacTimelineTextEvent", "TvxArrayCanEvent",
           "TvxSlideEvent", "TvxMacColorEvent", "TvxLayerTrackEvent", "TvxLayerPaintEvent", "TvxLayerUndoRedoEvent",
           "TvxLayerQueryUndoEvent", "TvxLayeredImageToolEvent"}},
@@ -70,9 +75,18 @@ TEST_F(LibraryEvents, EachLibraryBindsItsEventTypesWithItsDispatcherInItsOrder) 
         {"Classes", "TatClassesDispatcher", {"TNotifyEvent"}},
         {"OMPublic", "TatOMPublicDispatcher", {"TSimpleProgressEvent"}},
         {"DBXOM", "TatDBXOMDispatcher", {"TDBXOMBeforeFilterEvent", "TDBXOMFilterCondition", "TRequeryHandler"}},
-        {"PublicTypes", "TatPublicTypesDispatcher", {"TNotifyTextEvent", "TNotifyEvent2", "TNotifyAcceptEvent"}},
-        {"cvdxGraphics", "TatcvdxGraphicsDispatcher", {"TvxProgressEvent", "TvxPixelCombineEvent"}},
-        {"uMacroParser", "TatuMacroParserDispatcher", {"TMacroValueMethod"}},
+        {"PublicTypes",
+         "TatPublicTypesDispatcher",
+         {"TCallback", "TParseEvent", "TNotifyTextEventShort", "TNotifyTextEvent", "TNotifyTextEvent2",
+          "TNotifyEvent2", "TNotifyEvent3", "TNotifyAcceptEvent", "TNotifyHandledEvent", "TNotifyHandledEvent2",
+          "TNotifyDeleteEvent2", "TNotifyAcceptEvent2", "TNotifySingleEvent", "TNotifyCallBack", "TXOMNotifyEvent",
+          "TRIEvent", "TPublishedMethod", "TClassEvent", "TObjectEvent", "TSortHandler"}},
+        {"cvdxGraphics",
+         "TatcvdxGraphicsDispatcher",
+         {"TvxProgressEvent", "TvxAssignColor", "TvxFilterMethod", "TvxPixelCombineEvent", "TvxGetSampleInt",
+          "TvxGetSampleFloat", "TvxReverseTransformInt", "TvxReverseTransformFloat"}},
+        {"uMacroParser", "TatuMacroParserDispatcher", {"TMacroParamEvent", "TMacroValueMethod", "TMacroValueParamHandler"}},
+        {"XOM", "TatXOMDispatcher", {"TObjectValidator"}},
         {"uXOMNotifier", "TatuXOMNotifierDispatcher", {"TxomNotification", "TxomRequest"}},
         {"xomThreadService",
          "TatxomThreadServiceDispatcher",
@@ -133,6 +147,54 @@ TEST_F(LibraryEvents, APublishedEventTakesARoutineThroughItsTypesAdapter) {
     EXPECT_FALSE(programs) << "the routine takes the program's handler's place";
     Run("Svg.OnChange := nil;");
     EXPECT_FALSE(svg->OnChange());
+}
+
+// Types that no property publishes run a script's routine through their adapters all the same: the
+// arguments in the event's order, var and out answers and a function's result back to the caller.
+TEST_F(LibraryEvents, TypesNothingPublishesRunRoutinesWithTheirArguments) {
+    FScripter->SetSourceCode(R"(uses SysUtils, Classes, dx_vxcore, cvdxGraphics, PublicTypes, XOM;
+procedure Tick(Sender: TObject; time, deltaTime: Single);
+begin WriteLn(Sender.ClassName + ' ' + FloatToStr(time) + ' ' + FloatToStr(deltaTime)); end;
+procedure Parse(Sender: TObject; AOldValue: string; var AValue: string);
+begin WriteLn(AOldValue + ' > ' + AValue); AValue := AValue + '!'; end;
+procedure Reverse(DstX, DstY: Integer; var SrcX, SrcY: Integer);
+begin SrcX := DstX * 2; SrcY := DstY + 1; end;
+function Sort(AItem1, AItem2: TObject): Integer;
+begin if AItem1 = AItem2 then Result := 0 else Result := -1; end;
+function Check(AProp: TOMProp; var ErrorMessage: string): Boolean;
+begin WriteLn(AProp.ClassName + ' [' + ErrorMessage + ']'); ErrorMessage := 'refused'; Result := False; end;
+begin end.)");
+    FScripter->Execute();
+    auto host = MakeOwned<TvxVisualObject>();
+
+    auto tick = EventFor<TvxProcessTickEvent>(FScripter->RoutineRef("Tick"), nullptr, esReplaceEvent, "OnTick");
+    tick(host.get(), 1.5f, 0.25f);
+    auto parse = EventFor<TParseEvent>(FScripter->RoutineRef("Parse"), nullptr, esReplaceEvent, "OnParse");
+    std::string value = "new";
+    parse(host.get(), "old", value);
+    EXPECT_EQ(value, "new!");
+    auto reverse = EventFor<TvxReverseTransformInt>(FScripter->RoutineRef("Reverse"), nullptr, esReplaceEvent, "OnReverse");
+    int32_t x = 0, y = 0;
+    reverse(3, 4, x, y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(6, 5));
+    auto sort = EventFor<TSortHandler>(FScripter->RoutineRef("Sort"), nullptr, esReplaceEvent, "OnSort");
+    EXPECT_EQ(sort(host.get(), host.get()), 0);
+    EXPECT_EQ(sort(host.get(), nullptr), -1);
+
+    // The object's validator: Validate asks it after the first definition's own check and stops at its no.
+    auto record = MakeOwned<TXOMObject>();
+    ASSERT_GT(record->PropCount(), 1);
+    record->SetOnValidate(EventFor<TXOMValidateEvent>(FScripter->RoutineRef("Check"), nullptr, esReplaceEvent, "OnValidate"));
+    std::string message = "before";
+    EXPECT_FALSE(record->Validate(nullptr, message));
+    EXPECT_EQ(message, "refused");
+    // The definition's own check, passed, leaves no message for the validator.
+    EXPECT_EQ(FLines, (std::vector<std::string>{"TvxVisualObject 1.5 0.25", "old > new", "TOMProp []"}));
+
+    // A notification of one object stays with the notification event's own dispatcher.
+    const script::TEventAdapter* notify = script::FindEventAdapter(typeid(TNotifyEvent));
+    ASSERT_NE(notify, nullptr);
+    EXPECT_EQ(notify->DispatcherName, "TatClassesDispatcher");
 }
 
 } // namespace

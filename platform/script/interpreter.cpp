@@ -365,8 +365,8 @@ void TInterpreter::ReleaseUnreachedRecords(size_t firstNew, const std::vector<Va
         } catch (const EInvalidCast&) {
             continue; // freed already: forget it
         }
-        if (dynamic_cast<TatRecordWrapper*>(obj) && !reached.count(*it))
-            obj->Free();
+        if (obj->InheritsFrom(TatRecordWrapper::StaticClass()) && !reached.count(*it))
+            TatRecordWrapper::Recycle(static_cast<TatRecordWrapper*>(obj));
         else
             *kept++ = *it;
     }

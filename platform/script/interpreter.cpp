@@ -1134,30 +1134,41 @@ void TInterpreter::AssignCall(const TStmt& s) {
 }
 
 Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, const TExpr& call, const TatClass* cls) {
-    size_t n = call.Args.size();
-    Variant smallValues[6];
-    Variant* smallPtrs[6];
-    std::vector<Variant> bigValues;
+    const size_t n = call.Args.size();
+    constexpr size_t kInline = 6;
+    // A temporary only for an argument that needs one: a value already stored (a literal, a variable, a
+    // constant) is read in place, as members read their value arguments and write only var ones. With a
+    // var argument in the call, values are copied, so writing one never changes another.
+    std::optional<Variant> smallValues[kInline];
+    Variant* smallPtrs[kInline];
+    std::vector<std::optional<Variant>> bigValues;
     std::vector<Variant*> bigPtrs;
-    Variant* values = smallValues;
+    std::optional<Variant>* values = smallValues;
     Variant** ptrs = smallPtrs;
-    if (n > 6) {
+    if (n > kInline) {
         bigValues.resize(n);
         bigPtrs.resize(n);
         values = bigValues.data();
         ptrs = bigPtrs.data();
     }
+    bool anyByRef = false;
+    for (size_t i = 0; i < n; ++i) anyByRef |= call.ByRef[i];
     bool writeBack = false;
     for (size_t i = 0; i < n; ++i) {
         const TExpr& a = *call.Args[i];
-        Variant* lv = call.ByRef[i] ? LValue(a) : nullptr;
-        if (lv) {
-            ptrs[i] = lv;
-        } else {
-            values[i] = Eval(a);
-            ptrs[i] = &values[i];
-            writeBack |= call.ByRef[i];
+        if (call.ByRef[i]) {
+            if (Variant* lv = LValue(a)) {
+                ptrs[i] = lv;
+                continue;
+            }
+            writeBack = true;
+        } else if (!anyByRef) {
+            if (const Variant* stored = Stored(a)) {
+                ptrs[i] = const_cast<Variant*>(stored);
+                continue;
+            }
         }
+        ptrs[i] = &values[i].emplace(Eval(a));
     }
     Variant result;
     TatVirtualMachine vm(ptrs, static_cast<int>(n), call.ByRef, result, self);
@@ -1175,7 +1186,7 @@ Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, cons
     }
     if (writeBack)
         for (size_t i = 0; i < n; ++i)
-            if (call.ByRef[i] && ptrs[i] == &values[i]) Store(*call.Args[i], std::move(values[i]));
+            if (call.ByRef[i] && values[i] && ptrs[i] == &*values[i]) Store(*call.Args[i], std::move(*values[i]));
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <new>
 #include <optional>
 
 #include "platform/script/bindings.h"
@@ -1133,22 +1134,58 @@ void TInterpreter::AssignCall(const TStmt& s) {
     if (other) Store(*s.Target, std::move(*other));
 }
 
+namespace {
+
+// Temporaries for the arguments of a bound call that are computed, made only for those: a call with few
+// arguments sets up nothing it does not use.
+class TArgTemps {
+public:
+    explicit TArgTemps(size_t n) {
+        if (n > kInline) FBig.resize(n);
+    }
+    ~TArgTemps() {
+        for (size_t i = 0; i < kInline; ++i)
+            if (FMade & (1u << i)) FSmall[i].V.~Variant();
+    }
+    TArgTemps(const TArgTemps&) = delete;
+    TArgTemps& operator=(const TArgTemps&) = delete;
+    Variant* Make(size_t i, Variant&& value) {
+        if (!FBig.empty()) return &FBig[i].emplace(std::move(value));
+        new (&FSmall[i].V) Variant(std::move(value));
+        FMade |= 1u << i;
+        return &FSmall[i].V;
+    }
+    // True when argument i is one of these temporaries.
+    bool Holds(size_t i, const Variant* p) const {
+        if (!FBig.empty()) return FBig[i] && p == &*FBig[i];
+        return (FMade & (1u << i)) && p == &FSmall[i].V;
+    }
+
+private:
+    static constexpr size_t kInline = 6;
+    union TCell {
+        TCell() {}
+        ~TCell() {}
+        Variant V;
+    };
+    TCell FSmall[kInline];
+    uint32_t FMade = 0;
+    std::vector<std::optional<Variant>> FBig;
+};
+
+} // namespace
+
 Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, const TExpr& call, const TatClass* cls) {
     const size_t n = call.Args.size();
-    constexpr size_t kInline = 6;
     // A temporary only for an argument that needs one: a value already stored (a literal, a variable, a
     // constant) is read in place, as members read their value arguments and write only var ones. With a
     // var argument in the call, values are copied, so writing one never changes another.
-    std::optional<Variant> smallValues[kInline];
-    Variant* smallPtrs[kInline];
-    std::vector<std::optional<Variant>> bigValues;
+    TArgTemps temps(n);
+    Variant* smallPtrs[6];
     std::vector<Variant*> bigPtrs;
-    std::optional<Variant>* values = smallValues;
     Variant** ptrs = smallPtrs;
-    if (n > kInline) {
-        bigValues.resize(n);
+    if (n > 6) {
         bigPtrs.resize(n);
-        values = bigValues.data();
         ptrs = bigPtrs.data();
     }
     bool anyByRef = false;
@@ -1168,7 +1205,7 @@ Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, cons
                 continue;
             }
         }
-        ptrs[i] = &values[i].emplace(Eval(a));
+        ptrs[i] = temps.Make(i, Eval(a));
     }
     Variant result;
     TatVirtualMachine vm(ptrs, static_cast<int>(n), call.ByRef, result, self);
@@ -1186,7 +1223,7 @@ Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, cons
     }
     if (writeBack)
         for (size_t i = 0; i < n; ++i)
-            if (call.ByRef[i] && values[i] && ptrs[i] == &*values[i]) Store(*call.Args[i], std::move(*values[i]));
+            if (call.ByRef[i] && temps.Holds(i, ptrs[i])) Store(*call.Args[i], std::move(*ptrs[i]));
     return result;
 }
 

@@ -4,31 +4,88 @@
 #include <atomic>
 #include <mutex>
 #include <strings.h>
-#include <unordered_map>
+#include <vector>
 
 namespace zf {
 
 namespace {
 
-// Objects of many threads take and drop handles at once: the table is split into shards by handle, and a
-// handle is given out under a lock picked by the object's address, so that two threads asking for the same
-// object's handle get the same number.
-constexpr size_t HandleShards = 16;
+// Objects of many threads take and drop handles at once: the table is split into shards. An object's shard
+// is picked by its address and written into the handle's low bits, so giving out a handle takes one lock
+// (two threads asking for the same object's handle meet at it) and a look-up finds the shard from the handle.
+// The number above those bits comes from one counter, so no handle is given out twice.
+constexpr int HandleShardBits = 4;
+constexpr size_t HandleShards = size_t{1} << HandleShardBits;
 
-struct HandleShard {
+// A shard's objects by handle: open addressing with linear probing, so adding and dropping a handle
+// allocate nothing once the table has grown. Handle 0 marks a free slot.
+class HandleShard {
+public:
     std::mutex Lock;
-    std::unordered_map<int64_t, TObject*> Objects;
+
+    TObject* Find(int64_t handle) const {
+        if (FCount == 0) return nullptr;
+        for (size_t i = Home(handle);; i = (i + 1) & FMask) {
+            if (FSlots[i].Handle == handle) return FSlots[i].Object;
+            if (FSlots[i].Handle == 0) return nullptr;
+        }
+    }
+    void Add(int64_t handle, TObject* obj) {
+        if ((FCount + 1) * 2 > FSlots.size()) Grow();
+        size_t i = Home(handle);
+        while (FSlots[i].Handle != 0) i = (i + 1) & FMask;
+        FSlots[i] = {handle, obj};
+        ++FCount;
+    }
+    void Remove(int64_t handle) {
+        if (FCount == 0) return;
+        size_t i = Home(handle);
+        while (FSlots[i].Handle != handle) {
+            if (FSlots[i].Handle == 0) return;
+            i = (i + 1) & FMask;
+        }
+        // Backward shift: move later entries of the run into the hole, so no search stops early.
+        for (size_t j = (i + 1) & FMask; FSlots[j].Handle != 0; j = (j + 1) & FMask) {
+            size_t home = Home(FSlots[j].Handle);
+            if (((j - home) & FMask) >= ((j - i) & FMask)) {
+                FSlots[i] = FSlots[j];
+                i = j;
+            }
+        }
+        FSlots[i] = {};
+        --FCount;
+    }
+
+private:
+    struct Slot {
+        int64_t Handle = 0;
+        TObject* Object = nullptr;
+    };
+    std::vector<Slot> FSlots;
+    size_t FMask = 0;
+    size_t FCount = 0;
+
+    size_t Home(int64_t handle) const {
+        // Handles come from one counter: objects made one after another sit side by side, which keeps
+        // the table's memory warm while a script makes and drops many.
+        return static_cast<size_t>(static_cast<uint64_t>(handle) >> HandleShardBits) & FMask;
+    }
+    void Grow() {
+        std::vector<Slot> old = std::move(FSlots);
+        FSlots.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+        FMask = FSlots.size() - 1;
+        FCount = 0;
+        for (const Slot& s : old)
+            if (s.Handle != 0) Add(s.Handle, s.Object);
+    }
 };
 
 struct HandleTable {
     HandleShard Shards[HandleShards];
-    std::mutex AssignLocks[HandleShards];
     std::atomic<int64_t> Next = 0;
 
-    HandleShard& ShardOf(int64_t handle) { return Shards[static_cast<uint64_t>(handle) % HandleShards]; }
-    std::mutex& AssignLockOf(const TObject* obj) {
-        return AssignLocks[(reinterpret_cast<uintptr_t>(obj) >> 4) % HandleShards];
-    }
+    HandleShard& ShardOf(int64_t handle) { return Shards[static_cast<uint64_t>(handle) & (HandleShards - 1)]; }
+    static size_t ShardIndexOf(const TObject* obj) { return (reinterpret_cast<uintptr_t>(obj) >> 4) & (HandleShards - 1); }
 };
 
 HandleTable& Handles() {
@@ -62,7 +119,7 @@ TObject::~TObject() {
     if (FHandle != 0) {
         HandleShard& shard = Handles().ShardOf(FHandle);
         std::lock_guard lock(shard.Lock);
-        shard.Objects.erase(FHandle);
+        shard.Remove(FHandle);
     }
 }
 
@@ -137,14 +194,12 @@ TClass FindClass(std::string_view name) {
 int64_t ObjectHandle(TObject* obj) {
     if (!obj) return 0;
     HandleTable& t = Handles();
-    std::lock_guard assign(t.AssignLockOf(obj));
+    const size_t index = HandleTable::ShardIndexOf(obj);
+    HandleShard& shard = t.Shards[index];
+    std::lock_guard lock(shard.Lock);
     if (obj->FHandle == 0) {
-        const int64_t handle = ++t.Next;
-        HandleShard& shard = t.ShardOf(handle);
-        {
-            std::lock_guard lock(shard.Lock);
-            shard.Objects.emplace(handle, obj);
-        }
+        const int64_t handle = (++t.Next << HandleShardBits) | static_cast<int64_t>(index);
+        shard.Add(handle, obj);
         obj->FHandle = handle;
     }
     return obj->FHandle;
@@ -153,10 +208,13 @@ int64_t ObjectHandle(TObject* obj) {
 TObject* ObjectFromHandle(int64_t handle) {
     if (handle == 0) return nullptr;
     HandleShard& shard = Handles().ShardOf(handle);
-    std::lock_guard lock(shard.Lock);
-    auto it = shard.Objects.find(handle);
-    if (it == shard.Objects.end()) throw EInvalidCast("Invalid object reference " + std::to_string(handle));
-    return it->second;
+    TObject* obj;
+    {
+        std::lock_guard lock(shard.Lock);
+        obj = shard.Find(handle);
+    }
+    if (!obj) throw EInvalidCast("Invalid object reference " + std::to_string(handle));
+    return obj;
 }
 
 namespace detail {

@@ -11,6 +11,7 @@
 #include "rtl/numbers.h"
 #include "rtl/object.h"
 #include "rtl/prop_value.h"
+#include "rtl/string_utils.h"
 
 namespace zf {
 
@@ -258,14 +259,78 @@ Variant TatRecordWrapper::Make(TatRecordWrapper* w, std::vector<std::pair<std::s
     return VarFromObject(w);
 }
 
+namespace {
+
+using TFieldList = std::vector<std::pair<std::string, Variant>>;
+
+// Field lists of dropped wrappers kept on this thread for reuse, by their names; bounded by the fields
+// they hold, so what a burst of records leaves behind stays small.
+class TFieldListPools {
+public:
+    // The lists kept for these names; nullptr when none are kept yet and `create` is false.
+    std::vector<TFieldList>* Of(const char* const* layout, bool create) {
+        for (TPool& p : FPools)
+            if (p.Layout == layout) return &p.Lists;
+        if (!create) return nullptr;
+        FPools.push_back({layout, {}});
+        return &FPools.back().Lists;
+    }
+    bool Room(size_t fields) const { return FFields + fields <= kMaxFields; }
+    void Added(size_t fields) { FFields += fields; }
+    void Taken(size_t fields) { FFields -= std::min(FFields, fields); }
+
+private:
+    static constexpr size_t kMaxFields = 32768;
+    struct TPool {
+        const char* const* Layout;
+        std::vector<TFieldList> Lists;
+    };
+    std::vector<TPool> FPools; // a few record types: a list is quicker than a map
+    size_t FFields = 0;
+};
+
+thread_local TFieldListPools tFieldLists;
+
+} // namespace
+
+Variant TatRecordWrapper::MakeLaidOut(TatRecordWrapper* w, std::span<const char* const> names,
+                                      std::span<Variant> values) {
+    std::vector<TFieldList>& pool = *tFieldLists.Of(names.data(), true);
+    if (!pool.empty()) {
+        w->FFields = std::move(pool.back());
+        pool.pop_back();
+        tFieldLists.Taken(names.size());
+        for (size_t i = 0; i < names.size(); ++i) w->FFields[i].second = std::move(values[i]);
+    } else {
+        w->FFields.reserve(names.size());
+        for (size_t i = 0; i < names.size(); ++i) w->FFields.emplace_back(names[i], std::move(values[i]));
+    }
+    w->FLayout = names.data();
+    if (!AdoptScriptObject(w)) {
+        w->Free();
+        RaiseScriptError("Record wrappers are made for a running script");
+    }
+    return VarFromObject(w);
+}
+
+void TatRecordWrapper::Recycle(TatRecordWrapper* w) {
+    if (w->FLayout && tFieldLists.Room(w->FFields.size())) {
+        // Values a script stored may be texts or arrays: they go now, not when the list is next used.
+        for (auto& field : w->FFields)
+            if (field.second.VType() != varDouble) field.second.Clear();
+        tFieldLists.Added(w->FFields.size());
+        tFieldLists.Of(w->FLayout, true)->push_back(std::move(w->FFields));
+    }
+    w->Free();
+}
+
 TatRecordWrapper& TatRecordWrapper::Of(const Variant& value) {
     return *static_cast<TatRecordWrapper*>(ValueAsObject(value, TatRecordWrapper::StaticClass()));
 }
 
 Variant* TatRecordWrapper::Field(const std::string& name) {
-    std::string lower = script::LowerName(name);
     for (auto& [n, v] : FFields)
-        if (script::LowerName(n) == lower) return &v;
+        if (SameText(n, name)) return &v;
     return nullptr;
 }
 

@@ -4,8 +4,9 @@
 // its arguments are the script's own values, read and written in place.
 
 #include <functional>
-#include <mutex>
 #include <memory>
+#include <mutex>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -184,7 +185,19 @@ public:
     static Variant MakeAs(std::vector<std::pair<std::string, Variant>> fields) {
         return Make(Create<W>(), std::move(fields));
     }
-    void SetFields(std::vector<std::pair<std::string, Variant>> fields) { FFields = std::move(fields); }
+    // A wrapper of class W with these fields (`names`: an array that lives as long as the program), handed
+    // to the running script. The field list of a wrapper the thread's scripts dropped is used again where
+    // one waits, so a record made per call costs one allocation.
+    template <class W>
+    static Variant Make(std::span<const char* const> names, std::span<Variant> values) {
+        return MakeLaidOut(Create<W>(), names, values);
+    }
+    // Frees a wrapper the script dropped, keeping its field list for the next Make of the same fields.
+    static void Recycle(TatRecordWrapper* w);
+    void SetFields(std::vector<std::pair<std::string, Variant>> fields) {
+        FFields = std::move(fields);
+        FLayout = nullptr;
+    }
     // The wrapper a script value carries; a script error for anything else.
     static TatRecordWrapper& Of(const Variant& value);
 
@@ -193,7 +206,9 @@ public:
     const Variant& operator[](const std::string& name);
 
 private:
+    static Variant MakeLaidOut(TatRecordWrapper* w, std::span<const char* const> names, std::span<Variant> values);
     std::vector<std::pair<std::string, Variant>> FFields;
+    const char* const* FLayout = nullptr; // the names Make was given, while the fields are still those
 };
 
 // Value conventions of bound members.

@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <new>
 #include <optional>
 
 #include "platform/script/bindings.h"
@@ -365,8 +366,8 @@ void TInterpreter::ReleaseUnreachedRecords(size_t firstNew, const std::vector<Va
         } catch (const EInvalidCast&) {
             continue; // freed already: forget it
         }
-        if (dynamic_cast<TatRecordWrapper*>(obj) && !reached.count(*it))
-            obj->Free();
+        if (obj->InheritsFrom(TatRecordWrapper::StaticClass()) && !reached.count(*it))
+            TatRecordWrapper::Recycle(static_cast<TatRecordWrapper*>(obj));
         else
             *kept++ = *it;
     }
@@ -1133,31 +1134,78 @@ void TInterpreter::AssignCall(const TStmt& s) {
     if (other) Store(*s.Target, std::move(*other));
 }
 
+namespace {
+
+// Temporaries for the arguments of a bound call that are computed, made only for those: a call with few
+// arguments sets up nothing it does not use.
+class TArgTemps {
+public:
+    explicit TArgTemps(size_t n) {
+        if (n > kInline) FBig.resize(n);
+    }
+    ~TArgTemps() {
+        for (size_t i = 0; i < kInline; ++i)
+            if (FMade & (1u << i)) FSmall[i].V.~Variant();
+    }
+    TArgTemps(const TArgTemps&) = delete;
+    TArgTemps& operator=(const TArgTemps&) = delete;
+    Variant* Make(size_t i, Variant&& value) {
+        if (!FBig.empty()) return &FBig[i].emplace(std::move(value));
+        new (&FSmall[i].V) Variant(std::move(value));
+        FMade |= 1u << i;
+        return &FSmall[i].V;
+    }
+    // True when argument i is one of these temporaries.
+    bool Holds(size_t i, const Variant* p) const {
+        if (!FBig.empty()) return FBig[i] && p == &*FBig[i];
+        return (FMade & (1u << i)) && p == &FSmall[i].V;
+    }
+
+private:
+    static constexpr size_t kInline = 6;
+    union TCell {
+        TCell() {}
+        ~TCell() {}
+        Variant V;
+    };
+    TCell FSmall[kInline];
+    uint32_t FMade = 0;
+    std::vector<std::optional<Variant>> FBig;
+};
+
+} // namespace
+
 Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, const TExpr& call, const TatClass* cls) {
-    size_t n = call.Args.size();
-    Variant smallValues[6];
+    const size_t n = call.Args.size();
+    // A temporary only for an argument that needs one: a value already stored (a literal, a variable, a
+    // constant) is read in place, as members read their value arguments and write only var ones. With a
+    // var argument in the call, values are copied, so writing one never changes another.
+    TArgTemps temps(n);
     Variant* smallPtrs[6];
-    std::vector<Variant> bigValues;
     std::vector<Variant*> bigPtrs;
-    Variant* values = smallValues;
     Variant** ptrs = smallPtrs;
     if (n > 6) {
-        bigValues.resize(n);
         bigPtrs.resize(n);
-        values = bigValues.data();
         ptrs = bigPtrs.data();
     }
+    bool anyByRef = false;
+    for (size_t i = 0; i < n; ++i) anyByRef |= call.ByRef[i];
     bool writeBack = false;
     for (size_t i = 0; i < n; ++i) {
         const TExpr& a = *call.Args[i];
-        Variant* lv = call.ByRef[i] ? LValue(a) : nullptr;
-        if (lv) {
-            ptrs[i] = lv;
-        } else {
-            values[i] = Eval(a);
-            ptrs[i] = &values[i];
-            writeBack |= call.ByRef[i];
+        if (call.ByRef[i]) {
+            if (Variant* lv = LValue(a)) {
+                ptrs[i] = lv;
+                continue;
+            }
+            writeBack = true;
+        } else if (!anyByRef) {
+            if (const Variant* stored = Stored(a)) {
+                ptrs[i] = const_cast<Variant*>(stored);
+                continue;
+            }
         }
+        ptrs[i] = temps.Make(i, Eval(a));
     }
     Variant result;
     TatVirtualMachine vm(ptrs, static_cast<int>(n), call.ByRef, result, self);
@@ -1175,7 +1223,7 @@ Variant TInterpreter::CallNative(const TScriptMethodInfo& m, TObject* self, cons
     }
     if (writeBack)
         for (size_t i = 0; i < n; ++i)
-            if (call.ByRef[i] && ptrs[i] == &values[i]) Store(*call.Args[i], std::move(values[i]));
+            if (call.ByRef[i] && temps.Holds(i, ptrs[i])) Store(*call.Args[i], std::move(*ptrs[i]));
     return result;
 }
 

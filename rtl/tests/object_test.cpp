@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "rtl/class_cast.h"
 #include "rtl/object.h"
 
@@ -187,6 +190,34 @@ TEST(ObjectModel, HandlesNeverOutliveTheirObject) {
     EXPECT_THROW(ObjectFromHandle(h), EInvalidCast);
     EXPECT_THROW(ObjectFromHandle(h + 1000), EInvalidCast);
     EXPECT_EQ(ObjectFromHandle(0), nullptr);
+}
+
+// Many live handles, freed out of order while others are made: every live one still reaches its object,
+// every freed one fails, and no number is given twice.
+TEST(ObjectModel, HandlesStayRightThroughManyMadeAndFreed) {
+    std::vector<std::pair<TObject*, int64_t>> live;
+    std::vector<int64_t> freed;
+    std::set<int64_t> given;
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int round = 0; round < 20000; ++round) {
+        if (live.empty() || next() % 3 != 0) {
+            TObject* obj = Create<TObject>();
+            int64_t h = ObjectHandle(obj);
+            EXPECT_TRUE(given.insert(h).second) << "handle given twice: " << h;
+            live.emplace_back(obj, h);
+        } else {
+            size_t i = (next() >> 8) % live.size();
+            freed.push_back(live[i].second);
+            live[i].first->Free();
+            live[i] = live.back();
+            live.pop_back();
+        }
+    }
+    for (auto [obj, h] : live) ASSERT_EQ(ObjectFromHandle(h), obj);
+    for (int64_t h : freed) ASSERT_THROW(ObjectFromHandle(h), EInvalidCast);
+    for (auto [obj, h] : live) obj->Free();
+    for (auto [obj, h] : live) ASSERT_THROW(ObjectFromHandle(h), EInvalidCast);
 }
 
 } // namespace zf

@@ -18,19 +18,9 @@ namespace vx_records {
 
 namespace {
 
-using TFields = std::vector<std::pair<std::string, Variant>>;
-
 // A field of single precision, as the record holds it.
 Variant Single(float x) {
     return Variant(static_cast<double>(x));
-}
-
-TFields Singles(std::initializer_list<const char*> names, std::initializer_list<float> values) {
-    TFields fields;
-    auto v = values.begin();
-    for (const char* name : names)
-        fields.emplace_back(name, Single(*v++));
-    return fields;
 }
 
 // A record made by a library whose records have no class of their own (the picture libraries' rectangles)
@@ -46,29 +36,32 @@ float SingleField(TatRecordWrapper& w, const char* name) {
     return static_cast<float>(w[name].AsDouble());
 }
 
+constexpr const char* kPointFields[] = {"X", "Y"};
+constexpr const char* kRectFields[] = {"Left", "Top", "Right", "Bottom"};
+constexpr const char* kVectorFields[] = {"X", "Y", "W"};
 constexpr const char* kMatrixFields[] = {"m11", "m12", "m13", "m21", "m22", "m23", "m31", "m32", "m33"};
 
 } // namespace
 
 Variant PointToScript(const TvxPoint& p) {
-    return TatRecordWrapper::Make(Create<TvxPointWrapper>(), Singles({"X", "Y"}, {p.X, p.Y}));
+    Variant values[] = {Single(p.X), Single(p.Y)};
+    return TatRecordWrapper::Make<TvxPointWrapper>(kPointFields, values);
 }
 
 Variant RectToScript(const TvxRect& r) {
-    return TatRecordWrapper::Make(Create<TvxRectWrapper>(), Singles({"Left", "Top", "Right", "Bottom"},
-                                                                    {r.Left, r.Top, r.Right, r.Bottom}));
+    Variant values[] = {Single(r.Left), Single(r.Top), Single(r.Right), Single(r.Bottom)};
+    return TatRecordWrapper::Make<TvxRectWrapper>(kRectFields, values);
 }
 
 Variant VectorToScript(const TvxVector& v) {
-    return TatRecordWrapper::Make(Create<TvxVectorWrapper>(), Singles({"X", "Y", "W"}, {v.X, v.Y, v.W}));
+    Variant values[] = {Single(v.X), Single(v.Y), Single(v.W)};
+    return TatRecordWrapper::Make<TvxVectorWrapper>(kVectorFields, values);
 }
 
 Variant MatrixToScript(const TvxMatrix& m) {
-    const float values[] = {m.m11, m.m12, m.m13, m.m21, m.m22, m.m23, m.m31, m.m32, m.m33};
-    TFields fields;
-    for (int i = 0; i < 9; ++i)
-        fields.emplace_back(kMatrixFields[i], Single(values[i]));
-    return TatRecordWrapper::Make(Create<TvxMatrixWrapper>(), std::move(fields));
+    Variant values[] = {Single(m.m11), Single(m.m12), Single(m.m13), Single(m.m21), Single(m.m22),
+                        Single(m.m23), Single(m.m31), Single(m.m32), Single(m.m33)};
+    return TatRecordWrapper::Make<TvxMatrixWrapper>(kMatrixFields, values);
 }
 
 Variant ColorRecToScript(uint32_t color) {

@@ -509,5 +509,43 @@ TEST_F(Bindings, RecordsAHostCallDropsAreFreedWhenItEnds) {
     EXPECT_THROW(ObjectFromHandle(made.back()), EInvalidCast);
 }
 
+// Records of a fixed field list, made again and again as a mouse-move routine makes them: each new one
+// holds only its own values (never a text a script stored into a dropped one), the dropped ones' handles
+// are stale, and one a global keeps is left alone.
+TEST_F(Bindings, FixedFieldRecordsMadeAgainHoldOnlyTheirOwnValues) {
+    static constexpr const char* kNames[] = {"X", "Y"};
+    TatPascalScripter s;
+    std::vector<int64_t> made;
+    s.BindMethod("MakeXY", 2, true, [&](TatVirtualMachine& vm) {
+        Variant values[] = {vm.ArgValue(0), vm.ArgValue(1)};
+        Variant v = TatRecordWrapper::Make<TFakePointWrapper>(kNames, values);
+        made.push_back(v.AsInt64());
+        vm.SetResult(v);
+    });
+    s.SetSourceCode("var Kept: Variant;\n"
+                    "procedure Move(N: Integer; Keep: Boolean); var P: Variant; begin\n"
+                    "  P := MakeXY(N, -N); if Keep then Kept := P else P.x := 'dropped'; end;\n"
+                    "function Probe(N: Integer): Variant; var P: Variant; begin\n"
+                    "  P := MakeXY(N, N + 1); Result := [P.ClassName, P.X, P.y, VarType(P.X)]; end;\n"
+                    "function KeptX: Variant; begin Result := Kept.X; end;\n"
+                    "begin end.");
+    s.ExecuteSubroutine("Move", {Variant(5), Variant(true)});
+    for (int i = 0; i < 300; ++i) s.ExecuteSubroutine("Move", {Variant(i), Variant(false)});
+    for (int n : {1, 40, -7}) {
+        Variant r = s.ExecuteSubroutine("Probe", {Variant(n)});
+        EXPECT_EQ(r.GetElement({0}).AsString(), "TFakePointWrapper") << n;
+        EXPECT_EQ(r.GetElement({1}).AsInteger(), n);
+        EXPECT_EQ(r.GetElement({2}).AsInteger(), n + 1);
+        EXPECT_EQ(r.GetElement({3}).AsInteger(), varInteger) << "no text left from a dropped record";
+    }
+    EXPECT_EQ(s.ExecuteSubroutine("KeptX").AsInteger(), 5) << "the kept record was not made again";
+    ASSERT_EQ(made.size(), 304u);
+    EXPECT_NE(ObjectFromHandle(made[0]), nullptr);
+    for (size_t i = 1; i < made.size(); ++i) EXPECT_THROW(ObjectFromHandle(made[i]), EInvalidCast) << i;
+    // Outside a run no script could own it: refused, and nothing leaks.
+    Variant values[] = {Variant(1), Variant(2)};
+    EXPECT_THROW(TatRecordWrapper::Make<TFakePointWrapper>(kNames, values), EatScripterRuntime);
+}
+
 } // namespace
 } // namespace zf

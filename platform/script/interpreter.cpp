@@ -798,9 +798,9 @@ Variant TInterpreter::Eval(const TExpr& e) {
     case TExprKind::OuterLocalRef:
     case TExprKind::BoundConst: return *Stored(e);
     case TExprKind::BoundVar:
-        if (!e.Binding->Getter) RuntimeError("Property '" + e.Binding->Name + "' cannot be readed", e.Pos);
-        return e.Binding->Getter();
-    case TExprKind::BoundObject: return VarFromObject(e.Binding->Object);
+        if (!Own(e).Getter) RuntimeError("Property '" + Own(e).Name + "' cannot be readed", e.Pos);
+        return Own(e).Getter();
+    case TExprKind::BoundObject: return VarFromObject(Own(e).Object);
     case TExprKind::Unary: {
         Variant t;
         return UnaryOp(e.Op, EvalRef(*e.Args[0], t), e.Wraps);
@@ -838,15 +838,15 @@ Variant TInterpreter::Eval(const TExpr& e) {
     }
     case TExprKind::Index: return EvalIndex(e);
     case TExprKind::UserCall: return CallUser(*e.Routine, e);
-    case TExprKind::NativeCall: return CallNative(e.Binding->Routine, nullptr, e);
-    case TExprKind::MethodCall: return CallNative(*e.Method, e.Binding->Object, e);
-    case TExprKind::ClassCall: return CallNative(*e.Method, nullptr, e, e.Binding->Class);
-    case TExprKind::ClassRef: return Variant(e.Binding->Class->Name());
+    case TExprKind::NativeCall: return CallNative(Own(e).Routine, nullptr, e);
+    case TExprKind::MethodCall: return CallNative(*e.Method, Own(e).Object, e);
+    case TExprKind::ClassCall: return CallNative(*e.Method, nullptr, e, Own(e).Class);
+    case TExprKind::ClassRef: return Variant(Own(e).Class->Name());
     case TExprKind::RoutineRef: return e.Value;
     case TExprKind::DynMember: return EvalDynMember(e);
     case TExprKind::PropGet:
         if (!e.Property->Getter) RuntimeError("Property '" + e.Property->Name + "' cannot be readed", e.Pos);
-        return e.Property->Getter(e.Binding->Object);
+        return e.Property->Getter(Own(e).Object);
     case TExprKind::IntrinsicCall: return EvalIntrinsic(e);
     case TExprKind::ExceptionCreate: return MakeException(e.ExceptionClass, Eval(*e.Args[0]).AsString());
     case TExprKind::ExceptionMember: {
@@ -908,7 +908,7 @@ TObject* TInterpreter::ObjectOrNull(const Variant& v) {
 const TScriptPropertyInfo* TInterpreter::IndexedMember(const TExpr& e, TObject*& obj, Variant& base) {
     const TExpr& b = *e.Base;
     if (b.Kind == TExprKind::PropGet && b.Property->IndexCount > 0) {
-        obj = b.Binding->Object;
+        obj = Own(b).Object;
         return b.Property;
     }
     if (b.Kind != TExprKind::DynMember || b.HasArgs) return nullptr;
@@ -921,10 +921,10 @@ const TScriptPropertyInfo* TInterpreter::IndexedMember(const TExpr& e, TObject*&
             return nullptr;
         }
     }
-    ClassOf(o, b);
-    if (b.CachedProperty && b.CachedProperty->IndexCount > 0) {
+    const TScriptPropertyInfo* p = MemberOf(o, b).Property;
+    if (p && p->IndexCount > 0) {
         obj = o;
-        return b.CachedProperty;
+        return p;
     }
     base = EvalDynMemberOf(b, o);
     return nullptr;
@@ -978,10 +978,10 @@ void TInterpreter::Store(const TExpr& t, Variant&& value) {
     case TExprKind::Global: return StoreTyped(FGlobals[t.Slot], TypeOf(t), std::move(value));
     case TExprKind::OuterLocal:
     case TExprKind::OuterLocalRef: return StoreTyped(*LValue(t), TypeOf(t), std::move(value));
-    case TExprKind::BoundVar: return t.Binding->Setter(value);
+    case TExprKind::BoundVar: return Own(t).Setter(value);
     case TExprKind::PropGet:
-        if (t.Property->EventSetter) return SetEvent(*t.Property, t.Binding->Object, value, t);
-        return t.Property->Setter(t.Binding->Object, value);
+        if (t.Property->EventSetter) return SetEvent(*t.Property, Own(t).Object, value, t);
+        return t.Property->Setter(Own(t).Object, value);
     case TExprKind::DynMember: return StoreDynMember(t, std::move(value));
     case TExprKind::Index: return StoreIndexed(t, std::move(value));
     default: RuntimeError("Variable expected", t.Pos);
@@ -1190,15 +1190,15 @@ TObject* TInterpreter::ObjectOf(const Variant& v, const TExpr& at) {
     }
 }
 
-const TatClass* TInterpreter::ClassOf(TObject* obj, const TExpr& e) {
+const TMemberCache::TEntry& TInterpreter::MemberOf(TObject* obj, const TExpr& e) {
     const TatClass* cls = FHost.FindClass ? FHost.FindClass(obj->ClassType()) : nullptr;
-    if (cls != e.CachedClass) {
-        e.CachedClass = cls;
+    return e.Members.Find(cls, [&] {
         std::string member = LowerName(e.Text);
-        e.CachedMethod = cls ? cls->FindMethod(member) : nullptr;
-        e.CachedProperty = cls && !e.CachedMethod ? cls->FindProperty(member) : nullptr;
-    }
-    return cls;
+        TMemberCache::TEntry m{cls, nullptr, nullptr, nullptr};
+        m.Method = cls ? cls->FindMethod(member) : nullptr;
+        m.Property = cls && !m.Method ? cls->FindProperty(member) : nullptr;
+        return m;
+    });
 }
 
 bool TInterpreter::FreeOwned(TObject* obj) {
@@ -1233,9 +1233,10 @@ Variant TInterpreter::EvalDynMemberOf(const TExpr& e, TObject* obj) {
         if (member == "message") return Variant(made->Message);
         if (member == "classname") return Variant(std::string(made->Class->Name));
     }
-    const TatClass* cls = ClassOf(obj, e);
-    if (e.CachedMethod) {
-        const TScriptMethodInfo& m = *e.CachedMethod;
+    const TMemberCache::TEntry& found = MemberOf(obj, e);
+    const TatClass* cls = found.Class;
+    if (found.Method) {
+        const TScriptMethodInfo& m = *found.Method;
         int given = static_cast<int>(e.Args.size());
         if (given > m.ArgCount || given < (m.MinArgCount < 0 ? m.ArgCount : m.MinArgCount))
             RuntimeError("Wrong number of arguments for method '" + m.Name + "'. Expected " + std::to_string(m.ArgCount) +
@@ -1243,10 +1244,10 @@ Variant TInterpreter::EvalDynMemberOf(const TExpr& e, TObject* obj) {
                          e.Pos);
         return CallNative(m, m.IsClassMethod ? nullptr : obj, e, cls);
     }
-    if (e.CachedProperty && !e.HasArgs) {
-        if (e.CachedProperty->IndexCount > 0) RuntimeError("Property '" + e.CachedProperty->Name + "' needs an index", e.Pos);
-        if (!e.CachedProperty->Getter) RuntimeError("Property '" + e.CachedProperty->Name + "' cannot be readed", e.Pos);
-        return e.CachedProperty->Getter(obj);
+    if (const TScriptPropertyInfo* p = found.Property; p && !e.HasArgs) {
+        if (p->IndexCount > 0) RuntimeError("Property '" + p->Name + "' needs an index", e.Pos);
+        if (!p->Getter) RuntimeError("Property '" + p->Name + "' cannot be readed", e.Pos);
+        return p->Getter(obj);
     }
     std::string lower = LowerName(e.Text);
     if (e.Args.empty()) {
@@ -1287,8 +1288,7 @@ void TInterpreter::StoreDynMember(const TExpr& t, Variant&& value) {
         made->Message = VarToStr(value);
         return;
     }
-    ClassOf(obj, t);
-    const TScriptPropertyInfo* p = t.CachedProperty;
+    const TScriptPropertyInfo* p = MemberOf(obj, t).Property;
     if (!p) RuntimeError("Unknown property: '" + t.Text + "' of class " + obj->ClassName(), t.Pos);
     if (p->EventSetter) return SetEvent(*p, obj, value, t);
     if (p->IndexCount > 0) RuntimeError("Property '" + p->Name + "' needs an index", t.Pos);

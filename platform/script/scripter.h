@@ -27,6 +27,7 @@ class TatLibrary;
 class EScriptHalt;
 
 namespace script {
+struct TCompiledScript;
 struct TProgram;
 struct TUsesItem;
 class TInterpreter;
@@ -96,7 +97,9 @@ public:
 
 private:
     std::string FSource;
-    std::unique_ptr<script::TProgram> FProgram;
+    // The compiled form, shared with every scripter that runs the same text in the same scope.
+    std::shared_ptr<const script::TCompiledScript> FCompiled;
+    const script::TProgram* FProgram = nullptr;
     std::vector<Variant> FGlobals;
     std::unique_ptr<script::TInterpreter> FInterpreter;
     std::unordered_map<std::string, std::unique_ptr<script::TBinding>> FBindings;
@@ -108,7 +111,10 @@ private:
     std::vector<const TatLibrary*> FUsedLibraries;     // named in the script's uses clause
     std::vector<const TatLibrary*> FImportedLibraries; // named in imports: reached only qualified
 
-    script::TBinding* FindName(const std::string& lower) const;
+    script::TBinding* FindLibraryName(const std::string& lower) const;
+    // Puts the libraries of a compiled script's uses clause in scope as its compile did; false when they
+    // are not what they were then (the script then compiles anew).
+    bool UseLibrariesOf(const script::TCompiledScript& compiled);
     const TatClass* FindClassOf(TClass cls) const;
 
     script::TBinding& Bind(const std::string& name, script::TBindingKind kind);

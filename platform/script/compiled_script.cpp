@@ -130,13 +130,16 @@ std::shared_ptr<const TCompiledScript> FindCompiledScript(size_t key, const std:
     return nullptr;
 }
 
-void KeepCompiledScript(const std::shared_ptr<const TCompiledScript>& script) {
-    if (script->Source.size() > kMaxCompiledSourceBytes / 4) return; // one huge text would push out the rest
+std::shared_ptr<const TCompiledScript> KeepCompiledScript(const std::shared_ptr<const TCompiledScript>& script) {
+    if (script->Source.size() > kMaxCompiledSourceBytes / 4) return script; // one huge text would push out the rest
+    THostNames names;
+    for (size_t i = 0; i < script->Names.size(); ++i)
+        names.emplace_back(&script->LowerNames[i], const_cast<TBinding*>(&script->Names[i]));
     TCache& c = Cache();
     std::lock_guard lock(c.Lock);
     auto [from, to] = c.Scripts.equal_range(script->Key);
     for (auto it = from; it != to; ++it)
-        if (it->second.Script.get() == script.get()) return;
+        if (it->second.Script->Fits(script->Key, script->Source, script->HostLibraries, names)) return it->second.Script;
     while (!c.Scripts.empty() &&
            (c.Scripts.size() >= kMaxCompiledScripts || c.SourceBytes + script->Source.size() > kMaxCompiledSourceBytes)) {
         auto oldest = std::min_element(c.Scripts.begin(), c.Scripts.end(),
@@ -146,6 +149,7 @@ void KeepCompiledScript(const std::shared_ptr<const TCompiledScript>& script) {
     }
     c.Scripts.emplace(script->Key, TKept{script, ++c.Clock});
     c.SourceBytes += script->Source.size();
+    return script;
 }
 
 size_t CompiledScriptCount() {

@@ -52,7 +52,9 @@ constexpr size_t kMaxCompiledSourceBytes = 8u << 20;
 std::shared_ptr<const TCompiledScript> FindCompiledScript(size_t key, const std::string& source,
                                                           const std::vector<const TatLibrary*>& libraries,
                                                           const THostNames& names);
-void KeepCompiledScript(const std::shared_ptr<const TCompiledScript>& script);
+// Keeps a script just compiled; gives the one kept for the same text and scope (another thread may have
+// compiled it meanwhile).
+std::shared_ptr<const TCompiledScript> KeepCompiledScript(const std::shared_ptr<const TCompiledScript>& script);
 size_t CompiledScriptCount();
 void ForgetCompiledScripts();
 

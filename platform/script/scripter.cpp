@@ -39,6 +39,18 @@ bool TatPascalScripter::AddLibrary(const std::string& name) {
     return true;
 }
 
+void TatPascalScripter::AddLibraries(const std::vector<const TatLibrary*>& libraries) {
+    if (FHostLibraries.empty()) {
+        // A set has each library once.
+        FHostLibraries = libraries;
+    } else {
+        for (const TatLibrary* lib : libraries)
+            if (std::find(FHostLibraries.begin(), FHostLibraries.end(), lib) == FHostLibraries.end())
+                FHostLibraries.push_back(lib);
+    }
+    Invalidate();
+}
+
 TBinding* TatPascalScripter::FindLibraryName(const std::string& lower) const {
     // The latest library in scope wins, as the last unit of a uses clause does.
     for (auto l = FUsedLibraries.rbegin(); l != FUsedLibraries.rend(); ++l)
@@ -150,8 +162,7 @@ void TatPascalScripter::Compile() {
             FImportedLibraries.clear();
             throw;
         }
-        script::KeepCompiledScript(made);
-        compiled = std::move(made);
+        compiled = script::KeepCompiledScript(made);
     }
     std::vector<TBinding*> own;
     own.reserve(names.size());

@@ -83,6 +83,8 @@ public:
     // Puts a registered library in scope for every script of this scripter, as if each named it in `uses`;
     // false when no library has that name.
     bool AddLibrary(const std::string& name);
+    // The same for libraries already loaded (a TLibrarySet's), in order.
+    void AddLibraries(const std::vector<const TatLibrary*>& libraries);
     // One of the script's routines as an event handler (it does nothing once this scripter is freed).
     TScriptRoutineRef RoutineRef(const std::string& name);
 

@@ -181,7 +181,8 @@ public:
     }
 
 private:
-    static constexpr size_t kFirstChunk = 256;
+    // A handler's frames fit in a few dozen slots; a scripter made per file makes and frees all of these.
+    static constexpr size_t kFirstChunk = 32;
     static constexpr size_t kChunk = 4096;
     std::vector<std::unique_ptr<TSlot[]>> FChunks;
     std::vector<size_t> FSizes;
@@ -284,6 +285,12 @@ void TInterpreter::Emit(const std::string& text, bool endLine) {
 }
 
 void TInterpreter::InitGlobals() {
+    // Plain starting values need no run (nor the switch to the script stack, a scripter per file pays it).
+    if (std::none_of(FProgram.Globals.begin(), FProgram.Globals.end(), [](const TVarDecl& d) { return d.Init != nullptr; })) {
+        FGlobals[FProgram.ResultSlot].Clear();
+        for (const TVarDecl& d : FProgram.Globals) FGlobals[d.Slot] = d.Default;
+        return;
+    }
     RunOnScriptStack([this] { InitGlobalsHere(); });
 }
 

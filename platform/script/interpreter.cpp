@@ -15,6 +15,7 @@
 #include "rtl/currency.h"
 #include "rtl/float_text.h"
 #include "rtl/object.h"
+#include "rtl/string_utils.h"
 #include "rtl/utf8.h"
 #include "rtl/variant_access.h"
 
@@ -820,6 +821,10 @@ Variant TInterpreter::Eval(const TExpr& e) {
             if (FastInt(e, v, narrow)) return narrow ? Variant(static_cast<int32_t>(v)) : Variant(v);
         }
         if (e.Op == TTok::kwAnd || e.Op == TTok::kwOr) return EvalAndOr(e);
+        if (e.Args[0]->Kind == TExprKind::Index) {
+            bool b;
+            if (CompareCharAt(e, b)) return Variant(b);
+        }
         Variant ta, tb;
         const Variant& a = EvalRef(*e.Args[0], ta);
         const Variant& b = EvalRef(*e.Args[1], tb);
@@ -899,6 +904,46 @@ Variant TInterpreter::EvalIndex(const TExpr& e) {
     std::vector<Variant> ix;
     for (const PExpr& a : e.Args) ix.push_back(Eval(*a));
     return ArrayGet(base, Indices(ix));
+}
+
+// `s[i] op text` for a stored text and index: the character is compared where it lies, as a one-letter text
+// compares (bytes, and unequal when the lengths differ), without being made into a value of its own.
+bool TInterpreter::CompareCharAt(const TExpr& e, bool& result) {
+    switch (e.Op) {
+    case TTok::Eq: case TTok::NotEq: case TTok::Less: case TTok::LessEq: case TTok::Greater: case TTok::GreaterEq:
+        break;
+    default: return false;
+    }
+    const TExpr& ix = *e.Args[0];
+    if (ix.Args.size() != 1) return false;
+    const Variant* text = Stored(*ix.Base);
+    const Variant* index = Stored(*ix.Args[0]);
+    if (!text || !index || !IsScriptText(text->VType())) return false;
+    // Copied out first: the right side may run code that changes the text.
+    char bytes[4];
+    std::string_view at = TextCharAt(VarTextBytes(*text), index->AsInt64());
+    size_t size = std::min(at.size(), sizeof bytes);
+    std::copy_n(at.data(), size, bytes);
+    const std::string_view c(bytes, size);
+    Variant tb;
+    const Variant& b = EvalRef(*e.Args[1], tb);
+    if (!IsScriptText(b.VType())) {
+        result = BinaryOp(e.Op, Variant(c), b, e.Wraps).AsBoolean();
+        return true;
+    }
+    const std::string& other = VarTextBytes(b);
+    if (e.Op == TTok::Eq || e.Op == TTok::NotEq) {
+        result = (c == std::string_view(other)) == (e.Op == TTok::Eq);
+        return true;
+    }
+    int order = CompareStr(c, other);
+    switch (e.Op) {
+    case TTok::Less: result = order < 0; break;
+    case TTok::LessEq: result = order <= 0; break;
+    case TTok::Greater: result = order > 0; break;
+    default: result = order >= 0; break;
+    }
+    return true;
 }
 
 // --- indexed properties --------------------------------------------------------------------------

@@ -152,6 +152,7 @@ private:
     bool EvalBool(const TExpr& e);
     Variant EvalAndOr(const TExpr& e);
     Variant EvalIndex(const TExpr& e);
+    bool CompareCharAt(const TExpr& e, bool& result);
     Variant EvalIntrinsic(const TExpr& e);
     Variant MakeException(const TExceptionClass* cls, std::string message);
     std::string WriteText(const TExpr& formatted);

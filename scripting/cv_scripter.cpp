@@ -2,6 +2,7 @@
 
 #include "framework/progress.h"
 #include "platform/lcl/dialogs.h"
+#include "platform/script/library_set.h"
 #include "rtl/main_queue.h"
 
 namespace zf {
@@ -46,7 +47,8 @@ void TcvScripter::BeforeDestruction() {
 
 void TcvScripter::RegisterBuiltIns() {
     TxomScripter::RegisterBuiltIns();
-    for (const char* name : kImageLibraries) AddLibrary(name);
+    static TLibrarySet images(std::vector<std::string>(std::begin(kImageLibraries), std::end(kImageLibraries)));
+    AddLibraries(images.Libraries());
 }
 
 void TcvScripter::BeforeCompile() {

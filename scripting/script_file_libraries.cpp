@@ -1,8 +1,8 @@
 #include "scripting/script_file_libraries.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 
 #include "platform/script/ast.h"
@@ -36,9 +36,14 @@ bool PlainFileName(const std::string& name) {
 
 // Whether the text names anything in a uses clause at all, so most scripts are not parsed twice.
 bool MentionsUses(const std::string& source) {
-    static constexpr std::string_view kUses = "uses";
-    auto same = [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a + 32 : a) == b; };
-    return std::search(source.begin(), source.end(), kUses.begin(), kUses.end(), same) != source.end();
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    const char* begin = source.data();
+    const char* end = begin + source.size();
+    for (char u : {'u', 'U'})
+        for (const char* p = begin;
+             end - p >= 4 && (p = static_cast<const char*>(std::memchr(p, u, static_cast<size_t>(end - p - 3)))); ++p)
+            if (lower(p[1]) == 's' && lower(p[2]) == 'e' && lower(p[3]) == 's') return true;
+    return false;
 }
 
 std::string ReadLibraryText(const std::string& path) {

@@ -13,6 +13,7 @@
 #include "platform/lcl/screen.h"
 #include "platform/script/lexer.h"
 #include "platform/script/library.h"
+#include "platform/script/library_set.h"
 #include "platform/script/script_errors.h"
 #include "rtl/file_names.h"
 #include "rtl/file_stream.h"
@@ -63,7 +64,6 @@ TxomScripter::~TxomScripter() = default;
 void TxomScripter::AfterConstruction() {
     TComponent::AfterConstruction();
     RegisterBuiltIns();
-    FLibraryPaths = DefaultScriptLibraryPaths();
     OnUseLibrary = [this](const std::string& name, bool) { return UseFileLibrary(name); };
 }
 
@@ -98,6 +98,12 @@ void TxomScripter::Compile() {
     TatPascalScripter::Compile();
 }
 
+const std::vector<std::string>& TxomScripter::LibraryPaths() const {
+    // Asked of the system only when a script names a library file.
+    if (!FLibraryPaths) FLibraryPaths = DefaultScriptLibraryPaths();
+    return *FLibraryPaths;
+}
+
 bool TxomScripter::UseFileLibrary(const std::string& name) const { return FFileLibraries && FFileLibraries->Has(name); }
 
 void TxomScripter::RunInitialize() {
@@ -124,8 +130,12 @@ void TxomScripter::RegisterBuiltIns() {
     RegisterBuiltInLibrary();
     RegisterProgramLibraries();
     // Libraries the program does not have are left out.
-    for (const std::string& name : DefaultScriptLibraries()) AddLibrary(name);
-    AddLibrary(kBuiltInLibraryName);
+    static TLibrarySet defaults([] {
+        std::vector<std::string> names = DefaultScriptLibraries();
+        names.push_back(kBuiltInLibraryName);
+        return names;
+    }());
+    AddLibraries(defaults.Libraries());
 
     // Made when a script first reaches them: most scripts never do.
     AddVariable("Application", [] { return VarFromObject(Application); }, nullptr);

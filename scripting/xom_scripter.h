@@ -13,6 +13,7 @@
 // Errors of the script and of bound members leave Execute unchanged; the host neither shows nor logs them.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,7 @@ public:
     TxomNotifyService* NotifyService();
 
     // Folders searched for a script file named in `uses`, in order.
-    const std::vector<std::string>& LibraryPaths() const { return FLibraryPaths; }
+    const std::vector<std::string>& LibraryPaths() const;
     void SetLibraryPaths(std::vector<std::string> paths) { FLibraryPaths = std::move(paths); }
 
     bool Initialized() const { return FInitialized; }
@@ -100,7 +101,7 @@ private:
     TCustomScriptMethods* FCustomMethods = nullptr;
     TcvElement* FScriptVariables = nullptr;
     TcvElement* FScriptConstants = nullptr;
-    std::vector<std::string> FLibraryPaths;
+    mutable std::optional<std::vector<std::string>> FLibraryPaths; // the default ones until set
     // Library files named in `uses`, their routines bound on this scripter.
     std::unique_ptr<TScriptFileLibraries> FFileLibraries;
 };

@@ -3,6 +3,7 @@
 // each name stands for (a slot, a routine, a bound name, an intrinsic), so the interpreter never looks a
 // name up.
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,45 @@ struct TIntOperand {
     const Variant* Value = nullptr; // Value: a literal or a bound constant
 };
 
+// The members a DynMember expression found, one entry per class of object seen there. Scripters running
+// one compiled script on several threads share it: entries are only ever added, each whole before it is
+// published. A copy starts empty.
+class TMemberCache {
+public:
+    struct TEntry {
+        const TatClass* Class;
+        const TScriptMethodInfo* Method;
+        const TScriptPropertyInfo* Property;
+        const TEntry* Next;
+    };
+    TMemberCache() = default;
+    TMemberCache(const TMemberCache&) {}
+    TMemberCache& operator=(const TMemberCache&) { return *this; }
+    ~TMemberCache() {
+        for (const TEntry* e = FHead.load(std::memory_order_acquire); e;) {
+            const TEntry* next = e->Next;
+            delete e;
+            e = next;
+        }
+    }
+    // The entry of `cls` (which may be null), made with `make` the first time.
+    template <class F>
+    const TEntry& Find(const TatClass* cls, F&& make) const {
+        const TEntry* head = FHead.load(std::memory_order_acquire);
+        for (const TEntry* e = head; e; e = e->Next)
+            if (e->Class == cls) return *e;
+        auto* made = new TEntry(make());
+        made->Class = cls;
+        made->Next = head;
+        while (!FHead.compare_exchange_weak(made->Next, made, std::memory_order_release, std::memory_order_acquire)) {
+        }
+        return *made;
+    }
+
+private:
+    mutable std::atomic<const TEntry*> FHead{nullptr};
+};
+
 struct TExpr;
 using PExpr = std::unique_ptr<TExpr>;
 
@@ -107,10 +147,8 @@ struct TExpr {
     std::vector<bool> ByRef; // per argument of a call
     std::vector<TIntOperand> ArgPlaces; // a script routine's arguments that are plain values, read in place
     bool AllPlaces = false; // every parameter is given such an argument and none is a var parameter
-    // DynMember: the member found for the class last seen here, so a loop looks it up once.
-    mutable const TatClass* CachedClass = nullptr;
-    mutable const TScriptMethodInfo* CachedMethod = nullptr;
-    mutable const TScriptPropertyInfo* CachedProperty = nullptr;
+    // DynMember: the member found for each class seen here, so a loop looks it up once.
+    TMemberCache Members;
 };
 
 enum class TStmtKind : uint8_t {

@@ -16,6 +16,7 @@
 #include "rtl/currency.h"
 #include "rtl/float_text.h"
 #include "rtl/object.h"
+#include "rtl/string_utils.h"
 #include "rtl/utf8.h"
 #include "rtl/variant_access.h"
 
@@ -182,7 +183,8 @@ public:
     }
 
 private:
-    static constexpr size_t kFirstChunk = 256;
+    // A handler's frames fit in a few dozen slots; a scripter made per file makes and frees all of these.
+    static constexpr size_t kFirstChunk = 32;
     static constexpr size_t kChunk = 4096;
     std::vector<std::unique_ptr<TSlot[]>> FChunks;
     std::vector<size_t> FSizes;
@@ -285,6 +287,12 @@ void TInterpreter::Emit(const std::string& text, bool endLine) {
 }
 
 void TInterpreter::InitGlobals() {
+    // Plain starting values need no run (nor the switch to the script stack, a scripter per file pays it).
+    if (std::none_of(FProgram.Globals.begin(), FProgram.Globals.end(), [](const TVarDecl& d) { return d.Init != nullptr; })) {
+        FGlobals[FProgram.ResultSlot].Clear();
+        for (const TVarDecl& d : FProgram.Globals) FGlobals[d.Slot] = d.Default;
+        return;
+    }
     RunOnScriptStack([this] { InitGlobalsHere(); });
 }
 
@@ -799,9 +807,9 @@ Variant TInterpreter::Eval(const TExpr& e) {
     case TExprKind::OuterLocalRef:
     case TExprKind::BoundConst: return *Stored(e);
     case TExprKind::BoundVar:
-        if (!e.Binding->Getter) RuntimeError("Property '" + e.Binding->Name + "' cannot be readed", e.Pos);
-        return e.Binding->Getter();
-    case TExprKind::BoundObject: return VarFromObject(e.Binding->Object);
+        if (!Own(e).Getter) RuntimeError("Property '" + Own(e).Name + "' cannot be readed", e.Pos);
+        return Own(e).Getter();
+    case TExprKind::BoundObject: return VarFromObject(Own(e).Object);
     case TExprKind::Unary: {
         Variant t;
         return UnaryOp(e.Op, EvalRef(*e.Args[0], t), e.Wraps);
@@ -814,6 +822,10 @@ Variant TInterpreter::Eval(const TExpr& e) {
             if (FastInt(e, v, narrow)) return narrow ? Variant(static_cast<int32_t>(v)) : Variant(v);
         }
         if (e.Op == TTok::kwAnd || e.Op == TTok::kwOr) return EvalAndOr(e);
+        if (e.Args[0]->Kind == TExprKind::Index) {
+            bool b;
+            if (CompareCharAt(e, b)) return Variant(b);
+        }
         Variant ta, tb;
         const Variant& a = EvalRef(*e.Args[0], ta);
         const Variant& b = EvalRef(*e.Args[1], tb);
@@ -839,15 +851,15 @@ Variant TInterpreter::Eval(const TExpr& e) {
     }
     case TExprKind::Index: return EvalIndex(e);
     case TExprKind::UserCall: return CallUser(*e.Routine, e);
-    case TExprKind::NativeCall: return CallNative(e.Binding->Routine, nullptr, e);
-    case TExprKind::MethodCall: return CallNative(*e.Method, e.Binding->Object, e);
-    case TExprKind::ClassCall: return CallNative(*e.Method, nullptr, e, e.Binding->Class);
-    case TExprKind::ClassRef: return Variant(e.Binding->Class->Name());
+    case TExprKind::NativeCall: return CallNative(Own(e).Routine, nullptr, e);
+    case TExprKind::MethodCall: return CallNative(*e.Method, Own(e).Object, e);
+    case TExprKind::ClassCall: return CallNative(*e.Method, nullptr, e, Own(e).Class);
+    case TExprKind::ClassRef: return Variant(Own(e).Class->Name());
     case TExprKind::RoutineRef: return e.Value;
     case TExprKind::DynMember: return EvalDynMember(e);
     case TExprKind::PropGet:
         if (!e.Property->Getter) RuntimeError("Property '" + e.Property->Name + "' cannot be readed", e.Pos);
-        return e.Property->Getter(e.Binding->Object);
+        return e.Property->Getter(Own(e).Object);
     case TExprKind::IntrinsicCall: return EvalIntrinsic(e);
     case TExprKind::ExceptionCreate: return MakeException(e.ExceptionClass, Eval(*e.Args[0]).AsString());
     case TExprKind::ExceptionMember: {
@@ -895,6 +907,46 @@ Variant TInterpreter::EvalIndex(const TExpr& e) {
     return ArrayGet(base, Indices(ix));
 }
 
+// `s[i] op text` for a stored text and index: the character is compared where it lies, as a one-letter text
+// compares (bytes, and unequal when the lengths differ), without being made into a value of its own.
+bool TInterpreter::CompareCharAt(const TExpr& e, bool& result) {
+    switch (e.Op) {
+    case TTok::Eq: case TTok::NotEq: case TTok::Less: case TTok::LessEq: case TTok::Greater: case TTok::GreaterEq:
+        break;
+    default: return false;
+    }
+    const TExpr& ix = *e.Args[0];
+    if (ix.Args.size() != 1) return false;
+    const Variant* text = Stored(*ix.Base);
+    const Variant* index = Stored(*ix.Args[0]);
+    if (!text || !index || !IsScriptText(text->VType())) return false;
+    // Copied out first: the right side may run code that changes the text.
+    char bytes[4];
+    std::string_view at = TextCharAt(VarTextBytes(*text), index->AsInt64());
+    size_t size = std::min(at.size(), sizeof bytes);
+    std::copy_n(at.data(), size, bytes);
+    const std::string_view c(bytes, size);
+    Variant tb;
+    const Variant& b = EvalRef(*e.Args[1], tb);
+    if (!IsScriptText(b.VType())) {
+        result = BinaryOp(e.Op, Variant(c), b, e.Wraps).AsBoolean();
+        return true;
+    }
+    const std::string& other = VarTextBytes(b);
+    if (e.Op == TTok::Eq || e.Op == TTok::NotEq) {
+        result = (c == std::string_view(other)) == (e.Op == TTok::Eq);
+        return true;
+    }
+    int order = CompareStr(c, other);
+    switch (e.Op) {
+    case TTok::Less: result = order < 0; break;
+    case TTok::LessEq: result = order <= 0; break;
+    case TTok::Greater: result = order > 0; break;
+    default: result = order >= 0; break;
+    }
+    return true;
+}
+
 // --- indexed properties --------------------------------------------------------------------------
 
 TObject* TInterpreter::ObjectOrNull(const Variant& v) {
@@ -909,7 +961,7 @@ TObject* TInterpreter::ObjectOrNull(const Variant& v) {
 const TScriptPropertyInfo* TInterpreter::IndexedMember(const TExpr& e, TObject*& obj, Variant& base) {
     const TExpr& b = *e.Base;
     if (b.Kind == TExprKind::PropGet && b.Property->IndexCount > 0) {
-        obj = b.Binding->Object;
+        obj = Own(b).Object;
         return b.Property;
     }
     if (b.Kind != TExprKind::DynMember || b.HasArgs) return nullptr;
@@ -922,10 +974,10 @@ const TScriptPropertyInfo* TInterpreter::IndexedMember(const TExpr& e, TObject*&
             return nullptr;
         }
     }
-    ClassOf(o, b);
-    if (b.CachedProperty && b.CachedProperty->IndexCount > 0) {
+    const TScriptPropertyInfo* p = MemberOf(o, b).Property;
+    if (p && p->IndexCount > 0) {
         obj = o;
-        return b.CachedProperty;
+        return p;
     }
     base = EvalDynMemberOf(b, o);
     return nullptr;
@@ -979,10 +1031,10 @@ void TInterpreter::Store(const TExpr& t, Variant&& value) {
     case TExprKind::Global: return StoreTyped(FGlobals[t.Slot], TypeOf(t), std::move(value));
     case TExprKind::OuterLocal:
     case TExprKind::OuterLocalRef: return StoreTyped(*LValue(t), TypeOf(t), std::move(value));
-    case TExprKind::BoundVar: return t.Binding->Setter(value);
+    case TExprKind::BoundVar: return Own(t).Setter(value);
     case TExprKind::PropGet:
-        if (t.Property->EventSetter) return SetEvent(*t.Property, t.Binding->Object, value, t);
-        return t.Property->Setter(t.Binding->Object, value);
+        if (t.Property->EventSetter) return SetEvent(*t.Property, Own(t).Object, value, t);
+        return t.Property->Setter(Own(t).Object, value);
     case TExprKind::DynMember: return StoreDynMember(t, std::move(value));
     case TExprKind::Index: return StoreIndexed(t, std::move(value));
     default: RuntimeError("Variable expected", t.Pos);
@@ -1238,15 +1290,15 @@ TObject* TInterpreter::ObjectOf(const Variant& v, const TExpr& at) {
     }
 }
 
-const TatClass* TInterpreter::ClassOf(TObject* obj, const TExpr& e) {
+const TMemberCache::TEntry& TInterpreter::MemberOf(TObject* obj, const TExpr& e) {
     const TatClass* cls = FHost.FindClass ? FHost.FindClass(obj->ClassType()) : nullptr;
-    if (cls != e.CachedClass) {
-        e.CachedClass = cls;
+    return e.Members.Find(cls, [&] {
         std::string member = LowerName(e.Text);
-        e.CachedMethod = cls ? cls->FindMethod(member) : nullptr;
-        e.CachedProperty = cls && !e.CachedMethod ? cls->FindProperty(member) : nullptr;
-    }
-    return cls;
+        TMemberCache::TEntry m{cls, nullptr, nullptr, nullptr};
+        m.Method = cls ? cls->FindMethod(member) : nullptr;
+        m.Property = cls && !m.Method ? cls->FindProperty(member) : nullptr;
+        return m;
+    });
 }
 
 bool TInterpreter::FreeOwned(TObject* obj) {
@@ -1281,9 +1333,10 @@ Variant TInterpreter::EvalDynMemberOf(const TExpr& e, TObject* obj) {
         if (member == "message") return Variant(made->Message);
         if (member == "classname") return Variant(std::string(made->Class->Name));
     }
-    const TatClass* cls = ClassOf(obj, e);
-    if (e.CachedMethod) {
-        const TScriptMethodInfo& m = *e.CachedMethod;
+    const TMemberCache::TEntry& found = MemberOf(obj, e);
+    const TatClass* cls = found.Class;
+    if (found.Method) {
+        const TScriptMethodInfo& m = *found.Method;
         int given = static_cast<int>(e.Args.size());
         if (given > m.ArgCount || given < (m.MinArgCount < 0 ? m.ArgCount : m.MinArgCount))
             RuntimeError("Wrong number of arguments for method '" + m.Name + "'. Expected " + std::to_string(m.ArgCount) +
@@ -1291,10 +1344,10 @@ Variant TInterpreter::EvalDynMemberOf(const TExpr& e, TObject* obj) {
                          e.Pos);
         return CallNative(m, m.IsClassMethod ? nullptr : obj, e, cls);
     }
-    if (e.CachedProperty && !e.HasArgs) {
-        if (e.CachedProperty->IndexCount > 0) RuntimeError("Property '" + e.CachedProperty->Name + "' needs an index", e.Pos);
-        if (!e.CachedProperty->Getter) RuntimeError("Property '" + e.CachedProperty->Name + "' cannot be readed", e.Pos);
-        return e.CachedProperty->Getter(obj);
+    if (const TScriptPropertyInfo* p = found.Property; p && !e.HasArgs) {
+        if (p->IndexCount > 0) RuntimeError("Property '" + p->Name + "' needs an index", e.Pos);
+        if (!p->Getter) RuntimeError("Property '" + p->Name + "' cannot be readed", e.Pos);
+        return p->Getter(obj);
     }
     std::string lower = LowerName(e.Text);
     if (e.Args.empty()) {
@@ -1335,8 +1388,7 @@ void TInterpreter::StoreDynMember(const TExpr& t, Variant&& value) {
         made->Message = VarToStr(value);
         return;
     }
-    ClassOf(obj, t);
-    const TScriptPropertyInfo* p = t.CachedProperty;
+    const TScriptPropertyInfo* p = MemberOf(obj, t).Property;
     if (!p) RuntimeError("Unknown property: '" + t.Text + "' of class " + obj->ClassName(), t.Pos);
     if (p->EventSetter) return SetEvent(*p, obj, value, t);
     if (p->IndexCount > 0) RuntimeError("Property '" + p->Name + "' needs an index", t.Pos);

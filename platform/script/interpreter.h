@@ -2,6 +2,7 @@
 // Runs a resolved script tree. Values are Variants; locals live in frames on a slot stack whose slots never
 // move, so a var parameter is a plain pointer to the caller's variable.
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -30,6 +31,11 @@ public:
     ~TInterpreter();
 
     void SetRunHost(TRunHost host) { FHost = std::move(host); }
+    // The scripter's own bindings, in the order of the stand-ins the compiled script refers to instead.
+    void SetOwnBindings(const TBinding* standIns, std::vector<TBinding*> own) {
+        FStandIns = standIns;
+        FOwnBindings = std::move(own);
+    }
 
     struct TSlot {
         Variant V;
@@ -72,6 +78,8 @@ private:
     mutable const char* FLowWater = nullptr; // the deepest script frame of the run
     std::vector<TCaught> FCaught; // exceptions whose handlers run
     TRunHost FHost;
+    const TBinding* FStandIns = nullptr;
+    std::vector<TBinding*> FOwnBindings;
     std::vector<int64_t> FOwned; // handles of objects the script made (constructors, record wrappers)
     // Addresses of objects the script freed, so a list that still holds one reports it instead of reaching it.
     std::unordered_set<const TObject*> FFreed;
@@ -83,8 +91,14 @@ private:
     void ReleaseUnreachedRecords(size_t firstNew, const std::vector<Variant>& args, const Variant& result,
                                  const std::vector<int64_t>& handedIn);
     TObject* ObjectOf(const Variant& v, const TExpr& at);
-    // The member of a DynMember expression for the object's class; false for none.
-    const TatClass* ClassOf(TObject* obj, const TExpr& e);
+    // The class entry of the object and the member of a DynMember expression it has (null when none).
+    const TMemberCache::TEntry& MemberOf(TObject* obj, const TExpr& e);
+    // The binding a resolved name stands for in this run: the scripter's own for a stand-in.
+    TBinding& Own(const TExpr& e) const {
+        auto at = reinterpret_cast<uintptr_t>(e.Binding) - reinterpret_cast<uintptr_t>(FStandIns);
+        size_t i = at / sizeof(TBinding);
+        return i < FOwnBindings.size() ? *FOwnBindings[i] : *e.Binding;
+    }
     Variant EvalDynMember(const TExpr& e);
     Variant EvalDynMemberOf(const TExpr& e, TObject* obj);
     // The object a value holds; nullptr for anything else (an array, a text, a number that is no handle).
@@ -138,6 +152,7 @@ private:
     bool EvalBool(const TExpr& e);
     Variant EvalAndOr(const TExpr& e);
     Variant EvalIndex(const TExpr& e);
+    bool CompareCharAt(const TExpr& e, bool& result);
     Variant EvalIntrinsic(const TExpr& e);
     Variant MakeException(const TExceptionClass* cls, std::string message);
     std::string WriteText(const TExpr& formatted);

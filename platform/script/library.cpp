@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/script/lexer.h"
+#include "platform/script/library_set.h"
 #include "rtl/object.h"
 
 namespace zf {
@@ -87,9 +88,16 @@ TRegistry& Registry() {
 
 } // namespace
 
+namespace {
+std::atomic<uint64_t> gRegistrations{0};
+} // namespace
+
+uint64_t BindingLibraryGeneration() { return gRegistrations.load(std::memory_order_acquire); }
+
 void RegisterBindingLibrary(const std::string& name, std::function<void(TatLibrary&)> init) {
     TRegistry& r = Registry();
     std::lock_guard lock(r.Lock);
+    gRegistrations.fetch_add(1, std::memory_order_acq_rel);
     std::unique_ptr<TEntry>& e = r.Entries[script::LowerName(name)];
     if (e && e->Table) return;
     e = std::make_unique<TEntry>();

@@ -5,6 +5,7 @@
 #include <ucontext.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 
 #include "rtl/exceptions.h"
@@ -13,6 +14,61 @@
 #include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #define ZF_FIBER_ANNOTATIONS 1
+#endif
+
+// A switch of stacks without the signal mask calls of the system's contexts: the registers a call keeps, and
+// the float control words, go on the stack being left. Threads with a shadow stack use the system's.
+#if defined(__x86_64__) && defined(__linux__)
+#define ZF_OWN_SWITCH 1
+extern "C" {
+void zf_script_switch(void** save, void* resume);
+void zf_script_fiber_start();
+void zf_script_fiber_main();
+}
+asm(R"(
+    .pushsection .text
+    .p2align 4
+    .globl zf_script_switch
+    .hidden zf_script_switch
+    .type zf_script_switch, @function
+zf_script_switch:
+    pushq %rbp
+    pushq %rbx
+    pushq %r12
+    pushq %r13
+    pushq %r14
+    pushq %r15
+    subq $8, %rsp
+    stmxcsr (%rsp)
+    fnstcw 4(%rsp)
+    movq %rsp, (%rdi)
+    movq %rsi, %rsp
+    ldmxcsr (%rsp)
+    fldcw 4(%rsp)
+    addq $8, %rsp
+    popq %r15
+    popq %r14
+    popq %r13
+    popq %r12
+    popq %rbx
+    popq %rbp
+    ret
+    .size zf_script_switch, .-zf_script_switch
+
+    .p2align 4
+    .globl zf_script_fiber_start
+    .hidden zf_script_fiber_start
+    .type zf_script_fiber_start, @function
+zf_script_fiber_start:
+    .cfi_startproc
+    .cfi_undefined rip
+    xorl %ebp, %ebp
+    call zf_script_fiber_main@PLT
+    ud2
+    .cfi_endproc
+    .size zf_script_fiber_start, .-zf_script_fiber_start
+    .popsection
+)");
 #endif
 
 namespace zf::script {
@@ -35,6 +91,9 @@ constexpr size_t kKeep = 8 << 20;              // pages kept after a run; deeper
 struct TThreadStack {
     char* Base = nullptr; // lowest address, the guard above it
     ucontext_t Caller{}, Fiber{};
+    bool Own = false;                            // switched by zf_script_switch
+    void* CallerSp = nullptr;
+    void* FiberSp = nullptr;
     const std::function<void()>* Body = nullptr;
     std::exception_ptr Error;
     bool Active = false;
@@ -80,8 +139,32 @@ void FiberEntry() {
 #ifdef ZF_FIBER_ANNOTATIONS
     __sanitizer_start_switch_fiber(nullptr, st.CallerBottom, st.CallerSize);
 #endif
+#ifdef ZF_OWN_SWITCH
+    if (st.Own) zf_script_switch(&st.FiberSp, st.CallerSp);
+#endif
     swapcontext(&st.Fiber, &st.Caller);
 }
+
+#ifdef ZF_OWN_SWITCH
+bool ShadowStackOn() {
+    uint64_t ssp = 0;
+    asm volatile("rdsspq %0" : "+r"(ssp)); // a no-op leaving 0 where shadow stacks are off
+    return ssp != 0;
+}
+
+// The first frame of a fresh run at the top of the stack: zf_script_switch resumes it in zf_script_fiber_start.
+void* FirstFrame(char* top) {
+    auto* sp = reinterpret_cast<uint64_t*>(top);
+    *--sp = reinterpret_cast<uint64_t>(&zf_script_fiber_start);
+    for (int i = 0; i < 6; ++i) *--sp = 0; // rbp, rbx, r12-r15
+    uint32_t mxcsr;
+    uint16_t fpucw;
+    asm volatile("stmxcsr %0" : "=m"(mxcsr));
+    asm volatile("fnstcw %0" : "=m"(fpucw));
+    *--sp = mxcsr | (uint64_t(fpucw) << 32);
+    return sp;
+}
+#endif
 
 } // namespace
 
@@ -128,11 +211,17 @@ void RunOnScriptStack(const std::function<void()>& body) {
         st.Base = static_cast<char*>(p);
         mprotect(st.Base, kGuard, PROT_NONE);
     }
-    getcontext(&st.Fiber);
-    st.Fiber.uc_stack.ss_sp = st.Base;
-    st.Fiber.uc_stack.ss_size = kStackSize;
-    st.Fiber.uc_link = nullptr;
-    makecontext(&st.Fiber, FiberEntry, 0);
+#ifdef ZF_OWN_SWITCH
+    static const bool shadowStack = ShadowStackOn();
+    st.Own = !shadowStack;
+#endif
+    if (!st.Own) {
+        getcontext(&st.Fiber);
+        st.Fiber.uc_stack.ss_sp = st.Base;
+        st.Fiber.uc_stack.ss_size = kStackSize;
+        st.Fiber.uc_link = nullptr;
+        makecontext(&st.Fiber, FiberEntry, 0);
+    }
     st.Body = &body;
     st.Error = nullptr;
     st.Active = true;
@@ -145,7 +234,12 @@ void RunOnScriptStack(const std::function<void()>& body) {
     void* fake = nullptr;
     __sanitizer_start_switch_fiber(&fake, st.Base, kStackSize);
 #endif
-    swapcontext(&st.Caller, &st.Fiber);
+#ifdef ZF_OWN_SWITCH
+    if (st.Own)
+        zf_script_switch(&st.CallerSp, FirstFrame(st.Base + kStackSize));
+    else
+#endif
+        swapcontext(&st.Caller, &st.Fiber);
 #ifdef ZF_FIBER_ANNOTATIONS
     __sanitizer_finish_switch_fiber(fake, nullptr, nullptr);
 #endif
@@ -163,3 +257,9 @@ void RunOnScriptStack(const std::function<void()>& body) {
 }
 
 } // namespace zf::script
+
+#ifdef ZF_OWN_SWITCH
+extern "C" __attribute__((visibility("hidden"))) void zf_script_fiber_main() {
+    zf::script::FiberEntry();
+}
+#endif

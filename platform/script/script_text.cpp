@@ -25,8 +25,9 @@ size_t AsciiPrefix(std::string_view s) {
 // Byte range of the code point at 0-based `cp`; false past the end.
 bool Locate(std::string_view s, int64_t cp, size_t& offset, size_t& size) {
     if (cp < 0) return false;
-    size_t ascii = AsciiPrefix(s);
-    if (static_cast<uint64_t>(cp) < ascii) {
+    // Only the bytes up to the one asked for are scanned, not the whole text.
+    const size_t upTo = static_cast<uint64_t>(cp) < s.size() ? static_cast<size_t>(cp) + 1 : 0;
+    if (upTo && AsciiPrefix(s.substr(0, upTo)) == upTo) {
         offset = static_cast<size_t>(cp);
         size = 1;
         return true;

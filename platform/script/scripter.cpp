@@ -1,7 +1,9 @@
 #include "platform/script/scripter.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "platform/script/compiled_script.h"
 #include "platform/script/interpreter.h"
 #include "platform/script/library.h"
 #include "platform/script/parser.h"
@@ -37,9 +39,19 @@ bool TatPascalScripter::AddLibrary(const std::string& name) {
     return true;
 }
 
-TBinding* TatPascalScripter::FindName(const std::string& lower) const {
-    auto it = FBindings.find(lower);
-    if (it != FBindings.end()) return it->second.get();
+void TatPascalScripter::AddLibraries(const std::vector<const TatLibrary*>& libraries) {
+    if (FHostLibraries.empty()) {
+        // A set has each library once.
+        FHostLibraries = libraries;
+    } else {
+        for (const TatLibrary* lib : libraries)
+            if (std::find(FHostLibraries.begin(), FHostLibraries.end(), lib) == FHostLibraries.end())
+                FHostLibraries.push_back(lib);
+    }
+    Invalidate();
+}
+
+TBinding* TatPascalScripter::FindLibraryName(const std::string& lower) const {
     // The latest library in scope wins, as the last unit of a uses clause does.
     for (auto l = FUsedLibraries.rbegin(); l != FUsedLibraries.rend(); ++l)
         if (TBinding* b = (*l)->Find(lower)) return b;
@@ -92,31 +104,70 @@ void TatPascalScripter::SetSourceLines(const std::vector<std::string>& lines) {
 
 void TatPascalScripter::Invalidate() {
     FInterpreter.reset();
-    FProgram.reset();
+    FProgram = nullptr;
+    FCompiled.reset();
     FGlobals.clear();
     FUsedLibraries.clear();
     FImportedLibraries.clear();
 }
 
+bool TatPascalScripter::UseLibrariesOf(const script::TCompiledScript& compiled) {
+    const std::vector<script::TUsesItem>& uses = compiled.Program->Uses;
+    for (size_t i = 0; i < uses.size(); ++i) {
+        const TatLibrary* lib = LoadScripterLibrary(uses[i].Name);
+        if (lib != compiled.UsesLibraries[i]) return false;
+        if (lib) (uses[i].Imports ? FImportedLibraries : FUsedLibraries).push_back(lib);
+        bool hostHas = OnUseLibrary && OnUseLibrary(uses[i].Name, uses[i].Imports);
+        if (!lib && !hostHas) return false;
+    }
+    return true;
+}
+
 void TatPascalScripter::Compile() {
     Invalidate();
-    std::unique_ptr<script::TProgram> program = script::ParseScript(FSource);
-    script::TResolveHost host;
-    host.FindBinding = [this](const std::string& lower) { return FindName(lower); };
-    host.UseLibrary = [this](const script::TUsesItem& item) {
-        const TatLibrary* lib = LoadScripterLibrary(item.Name);
-        if (lib) (item.Imports ? FImportedLibraries : FUsedLibraries).push_back(lib);
-        bool hostHas = OnUseLibrary && OnUseLibrary(item.Name, item.Imports);
-        return lib || hostHas;
-    };
-    host.FindQualified = [this](const std::string& library, const std::string& lower) -> TBinding* {
-        for (const auto* list : {&FUsedLibraries, &FImportedLibraries, &FHostLibraries})
-            for (const TatLibrary* l : *list)
-                if (script::LowerName(l->Name()) == library) return l->Find(lower);
-        return nullptr;
-    };
-    script::ResolveProgram(*program, host);
-    std::vector<Variant> globals(static_cast<size_t>(program->GlobalCount));
+    script::THostNames names;
+    names.reserve(FBindings.size());
+    for (const auto& [lower, b] : FBindings) names.emplace_back(&lower, b.get());
+    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+    size_t key = script::CompiledScriptKey(FSource, FHostLibraries, names);
+    std::shared_ptr<const script::TCompiledScript> compiled = script::FindCompiledScript(key, FSource, FHostLibraries, names);
+    if (!compiled || !UseLibrariesOf(*compiled)) {
+        FUsedLibraries.clear();
+        FImportedLibraries.clear();
+        std::shared_ptr<script::TCompiledScript> made = script::PrepareCompiledScript(FSource, FHostLibraries, names);
+        made->Program = script::ParseScript(FSource);
+        script::TCompiledScript& m = *made;
+        script::TResolveHost host;
+        host.FindBinding = [this, &m](const std::string& lower) {
+            TBinding* own = m.FindName(lower);
+            return own ? own : FindLibraryName(lower);
+        };
+        host.UseLibrary = [this, &m](const script::TUsesItem& item) {
+            const TatLibrary* lib = LoadScripterLibrary(item.Name);
+            m.UsesLibraries.push_back(lib);
+            if (lib) (item.Imports ? FImportedLibraries : FUsedLibraries).push_back(lib);
+            bool hostHas = OnUseLibrary && OnUseLibrary(item.Name, item.Imports);
+            return lib || hostHas;
+        };
+        host.FindQualified = [this](const std::string& library, const std::string& lower) -> TBinding* {
+            for (const auto* list : {&FUsedLibraries, &FImportedLibraries, &FHostLibraries})
+                for (const TatLibrary* l : *list)
+                    if (script::LowerName(l->Name()) == library) return l->Find(lower);
+            return nullptr;
+        };
+        try {
+            script::ResolveProgram(*made->Program, host);
+        } catch (...) {
+            FUsedLibraries.clear();
+            FImportedLibraries.clear();
+            throw;
+        }
+        compiled = script::KeepCompiledScript(made);
+    }
+    std::vector<TBinding*> own;
+    own.reserve(names.size());
+    for (const auto& n : names) own.push_back(n.second);
+    std::vector<Variant> globals(static_cast<size_t>(compiled->Program->GlobalCount));
     auto output = [this](const std::string& line) {
         if (OnWriteLn) {
             OnWriteLn(line);
@@ -126,8 +177,10 @@ void TatPascalScripter::Compile() {
         }
     };
     FGlobals = std::move(globals);
-    FProgram = std::move(program);
+    FCompiled = std::move(compiled);
+    FProgram = FCompiled->Program.get();
     FInterpreter = std::make_unique<script::TInterpreter>(*FProgram, FGlobals, output);
+    FInterpreter->SetOwnBindings(FCompiled->Names.data(), std::move(own));
     script::TRunHost run;
     run.FindClass = [this](TClass cls) { return FindClassOf(cls); };
     run.RoutineRef = [this](const std::string& name) { return RoutineRef(name); };

@@ -27,6 +27,7 @@ class TatLibrary;
 class EScriptHalt;
 
 namespace script {
+struct TCompiledScript;
 struct TProgram;
 struct TUsesItem;
 class TInterpreter;
@@ -82,6 +83,8 @@ public:
     // Puts a registered library in scope for every script of this scripter, as if each named it in `uses`;
     // false when no library has that name.
     bool AddLibrary(const std::string& name);
+    // The same for libraries already loaded (a TLibrarySet's), in order.
+    void AddLibraries(const std::vector<const TatLibrary*>& libraries);
     // One of the script's routines as an event handler (it does nothing once this scripter is freed).
     TScriptRoutineRef RoutineRef(const std::string& name);
 
@@ -96,7 +99,9 @@ public:
 
 private:
     std::string FSource;
-    std::unique_ptr<script::TProgram> FProgram;
+    // The compiled form, shared with every scripter that runs the same text in the same scope.
+    std::shared_ptr<const script::TCompiledScript> FCompiled;
+    const script::TProgram* FProgram = nullptr;
     std::vector<Variant> FGlobals;
     std::unique_ptr<script::TInterpreter> FInterpreter;
     std::unordered_map<std::string, std::unique_ptr<script::TBinding>> FBindings;
@@ -108,7 +113,10 @@ private:
     std::vector<const TatLibrary*> FUsedLibraries;     // named in the script's uses clause
     std::vector<const TatLibrary*> FImportedLibraries; // named in imports: reached only qualified
 
-    script::TBinding* FindName(const std::string& lower) const;
+    script::TBinding* FindLibraryName(const std::string& lower) const;
+    // Puts the libraries of a compiled script's uses clause in scope as its compile did; false when they
+    // are not what they were then (the script then compiles anew).
+    bool UseLibrariesOf(const script::TCompiledScript& compiled);
     const TatClass* FindClassOf(TClass cls) const;
 
     script::TBinding& Bind(const std::string& name, script::TBindingKind kind);

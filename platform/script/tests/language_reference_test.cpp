@@ -63,6 +63,11 @@ TEST(LanguageReference, Strings) {
          "s := ''; for i := 1 to 10 do s := s + Chr(Ord('a') + i - 1); Show(s); t := s; s := s + s; Show(s); Show(t);"},
         {"ord and chr", "var c: Char;", "c := 'z'; Show(Ord(c)); Show(Chr(Ord(c) - 25)); Show(c + 'y');"},
         {"comparison is by bytes", "", "Show('a' < 'b'); Show('Z' < 'a'); Show('abc' < 'ab'); Show('' = '');"},
+        {"characters compared with texts", "var s, t: string; i, n: Integer; c: Char;",
+         "s := 'IMG_20_b.JPG'; n := 0; for i := 1 to Length(s) do if s[i] = '_' then n := n + 1; Show(n);\n"
+         "i := 2; Show(s[i] = 'M'); Show(s[i] <> 'M'); Show(s[i] = 'MG'); Show(s[i] <> 'MG'); Show(s[i] < 'MG');\n"
+         "Show(s[i] > 'L'); Show(s[i] <= 'M'); Show(s[i] >= 'N'); c := 'M'; Show(s[i] = c); t := 'm'; Show(s[i] = t);\n"
+         "Show(s[i] < t); Show(s[i] = ''); Show(s[i] > '');"},
     });
 }
 

@@ -37,6 +37,11 @@ TEST(Language, StringsCountAndIndexCodePoints) {
         {"var s, t: string; i: Integer;", "s := 'ab'; s := s + s; Show(s); t := s; s := s + 'c'; Show(t); Show(s);\n"
                                           "s := ''; for i := 1 to 1000 do s := s + '\xC3\xA9'; Show(Length(s));",
          "S:abab\nS:abab\nS:ababc\nI:1000\n"},
+        // A character compared in place: past a wide one, wide itself, and read before the right side runs.
+        {"var s: string; i: Integer;\nfunction Swap: string; begin s := 'xyz'; Result := 'a'; end;",
+         "s := 'a\xC3\xA9z'; i := 3; Show(s[i] = 'z'); i := 2; Show(s[i] = '\xC3\xA9'); Show(s[i] > 'z');\n"
+         "i := 1; Show(s[i] = Swap); Show(s); i := 4; try Show(s[i] = 'z'); except on E: ERangeError do Show(E.Message); end;",
+         "B:True\nB:True\nB:True\nB:True\nS:xyz\nS:Range check error\n"},
     });
 }
 

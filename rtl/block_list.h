@@ -4,6 +4,9 @@
 // in O(log n), and walking the list up or down by index stays O(1) through the last block reached. Lists of
 // hundreds of thousands of items (string lists, collections) delete from their middle this way.
 //
+// A list used as a queue (pushed at the back, taken from the front) keeps its emptied front blocks for a
+// while and drops them together: dropping one at a time renumbers every block after it.
+//
 // Place(element, block) is called whenever an element lands in a block (inserted, or moved by a split or a
 // merge), so that an element that remembers its block can be found by Position in O(log n).
 
@@ -96,6 +99,10 @@ public:
         b->FItems.erase(b->FItems.begin() + static_cast<std::ptrdiff_t>(from - start), b->FItems.end());
         FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(b->FItems.empty() ? bi : bi + 1), FBlocks.end());
         FSize = from;
+        if (FSize == 0) {
+            clear();
+            return;
+        }
         Rebuild(0);
     }
 
@@ -103,6 +110,7 @@ public:
         FBlocks.clear();
         FTree.clear();
         FSize = 0;
+        FDead = 0;
         FCache.store(NoCache, std::memory_order_relaxed);
     }
 
@@ -258,13 +266,25 @@ private:
     void Shrink(size_t bi) {
         Block* b = FBlocks[bi].get();
         if (b->FItems.empty()) {
-            FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(bi));
-            Rebuild(bi);
+            if (FSize == 0) {
+                clear();
+            } else if (bi == FDead) {
+                // The first live block, emptied from its front: it stays, empty, until half the blocks are such.
+                std::vector<T>().swap(b->FItems);
+                if (++FDead * 2 > FBlocks.size()) {
+                    FBlocks.erase(FBlocks.begin(), FBlocks.begin() + static_cast<std::ptrdiff_t>(FDead));
+                    FDead = 0;
+                    Rebuild(0);
+                }
+            } else {
+                FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(bi));
+                Rebuild(bi);
+            }
             return;
         }
         size_t left = bi;
         if (bi + 1 < FBlocks.size() && b->FItems.size() + FBlocks[bi + 1]->FItems.size() <= MaxBlock) {
-        } else if (bi > 0 && b->FItems.size() + FBlocks[bi - 1]->FItems.size() <= MaxBlock) {
+        } else if (bi > FDead && b->FItems.size() + FBlocks[bi - 1]->FItems.size() <= MaxBlock) {
             left = bi - 1;
         } else {
             return;
@@ -282,6 +302,8 @@ private:
     std::vector<std::unique_ptr<Block>> FBlocks;
     std::vector<size_t> FTree;
     size_t FSize = 0;
+    // The empty blocks at the front (all others hold elements).
+    size_t FDead = 0;
     mutable std::atomic<uint64_t> FCache{NoCache};
     [[no_unique_address]] Place FPlace;
 };

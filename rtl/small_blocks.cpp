@@ -24,17 +24,27 @@ std::size_t ClassOf(std::size_t size) {
     return (size + TSmallBlocks::kGranule - 1) / TSmallBlocks::kGranule - 1;
 }
 
-struct TFreeBlock {
-    TFreeBlock* Next;
-};
+// A batch: as many blocks as fill this many bytes, at least a few and at most 64.
+constexpr std::size_t kBatchBytes = 8192;
+
+std::size_t BatchOf(std::size_t index) {
+    return std::clamp<std::size_t>(kBatchBytes / ((index + 1) * TSmallBlocks::kGranule), 4, 64);
+}
 
 } // namespace
+
+struct TSmallBlocks::TFreeBlock {
+    TFreeBlock* Next;
+    // On the first block of a whole batch kept by its class: the next such batch.
+    TFreeBlock* NextBatch;
+};
 
 struct TSmallBlocks::TClass {
     // Taken by the thread that makes a block and the one that frees it, often two at once (queued work):
     // the section spins a moment before it sleeps, where a plain mutex sleeps at once.
     TCriticalSection Lock;
     TFreeBlock* Free = nullptr;
+    TFreeBlock* Batches = nullptr;
     char* Next = nullptr;
     char* End = nullptr;
     std::size_t NextSlab = kSlab;
@@ -68,16 +78,11 @@ TSmallBlocks::~TSmallBlocks() {
             DeleteSlab(slab.Memory, slab.Size);
 }
 
-void* TSmallBlocks::Allocate(std::size_t size) {
-    const std::size_t index = ClassOf(size == 0 ? 1 : size);
-    const std::size_t blockSize = (index + 1) * kGranule;
-    TClass& c = FClasses[index];
-    std::lock_guard guard(c.Lock);
-    if (c.Free) {
-        void* memory = c.Free;
-        c.Free = c.Free->Next;
-        return memory;
-    }
+namespace {
+
+// A fresh block from the class's slab, a new slab when it is used up; the class's lock is held.
+template <class TClassOf>
+void* Carve(TClassOf& c, std::size_t blockSize) {
     if (c.Next == nullptr || static_cast<std::size_t>(c.End - c.Next) < blockSize) {
         c.Slabs.push_back({nullptr, c.NextSlab}); // room first, so that a failure leaks no slab
         try {
@@ -95,6 +100,73 @@ void* TSmallBlocks::Allocate(std::size_t size) {
     return memory;
 }
 
+} // namespace
+
+void* TSmallBlocks::Allocate(std::size_t size) {
+    const std::size_t index = ClassOf(size == 0 ? 1 : size);
+    TClass& c = FClasses[index];
+    std::lock_guard guard(c.Lock);
+    if (c.Free) {
+        void* memory = c.Free;
+        c.Free = c.Free->Next;
+        return memory;
+    }
+    if (c.Batches) {
+        // A batch kept whole for the caches: the rest of it become single free blocks.
+        TFreeBlock* first = c.Batches;
+        c.Batches = first->NextBatch;
+        c.Free = first->Next;
+        return first;
+    }
+    return Carve(c, (index + 1) * kGranule);
+}
+
+TSmallBlocks::TFreeBlock* TSmallBlocks::TakeBatch(std::size_t index, std::size_t& count) {
+    TClass& c = FClasses[index];
+    std::lock_guard guard(c.Lock);
+    if (c.Batches) {
+        TFreeBlock* first = c.Batches;
+        c.Batches = first->NextBatch;
+        count = BatchOf(index);
+        return first;
+    }
+    const std::size_t batch = BatchOf(index);
+    TFreeBlock* first = nullptr;
+    count = 0;
+    while (count < batch && c.Free) {
+        TFreeBlock* block = c.Free;
+        c.Free = block->Next;
+        block->Next = first;
+        first = block;
+        ++count;
+    }
+    const std::size_t blockSize = (index + 1) * kGranule;
+    while (count < batch) {
+        auto* block = static_cast<TFreeBlock*>(Carve(c, blockSize));
+        block->Next = first;
+        first = block;
+        ++count;
+    }
+    return first;
+}
+
+void TSmallBlocks::PutBatch(std::size_t index, TFreeBlock* first) {
+    TClass& c = FClasses[index];
+    std::lock_guard guard(c.Lock);
+    first->NextBatch = c.Batches;
+    c.Batches = first;
+}
+
+void TSmallBlocks::PutChain(std::size_t index, TFreeBlock* first) {
+    if (!first) return;
+    TFreeBlock* last = first;
+    while (last->Next) last = last->Next;
+    TClass& c = FClasses[index];
+    std::lock_guard guard(c.Lock);
+    last->Next = c.Free;
+    c.Free = first;
+}
+
 void TSmallBlocks::Free(void* memory, std::size_t size) {
     if (!memory) return;
     TClass& c = FClasses[ClassOf(size == 0 ? 1 : size)];
@@ -102,6 +174,52 @@ void TSmallBlocks::Free(void* memory, std::size_t size) {
     auto* block = static_cast<TFreeBlock*>(memory);
     block->Next = c.Free;
     c.Free = block;
+}
+
+// --- a thread's stock ---------------------------------------------------------------------------
+
+TSmallBlocks::TCache::TCache(TSmallBlocks& blocks) : FBlocks(blocks), FStocks(new TStock[kClassCount]) {}
+
+TSmallBlocks::TCache::~TCache() {
+    for (std::size_t i = 0; i < kClassCount; ++i) {
+        FBlocks.PutChain(i, FStocks[i].Current);
+        if (FStocks[i].Full) FBlocks.PutBatch(i, FStocks[i].Full);
+    }
+}
+
+void* TSmallBlocks::TCache::Allocate(std::size_t size) {
+    const std::size_t index = ClassOf(size == 0 ? 1 : size);
+    TStock& s = FStocks[index];
+    if (!s.Current) {
+        if (s.Full) {
+            s.Current = s.Full;
+            s.Count = BatchOf(index);
+            s.Full = nullptr;
+        } else {
+            s.Current = FBlocks.TakeBatch(index, s.Count);
+        }
+    }
+    TFreeBlock* block = s.Current;
+    s.Current = block->Next;
+    --s.Count;
+    return block;
+}
+
+void TSmallBlocks::TCache::Free(void* memory, std::size_t size) {
+    if (!memory) return;
+    const std::size_t index = ClassOf(size == 0 ? 1 : size);
+    TStock& s = FStocks[index];
+    if (s.Count == BatchOf(index)) {
+        // Two batches in hand: the older one goes back whole, for the thread that makes these blocks.
+        if (s.Full) FBlocks.PutBatch(index, s.Full);
+        s.Full = s.Current;
+        s.Current = nullptr;
+        s.Count = 0;
+    }
+    auto* block = static_cast<TFreeBlock*>(memory);
+    block->Next = s.Current;
+    s.Current = block;
+    ++s.Count;
 }
 
 namespace {
@@ -118,10 +236,32 @@ TSmallBlocks& ProcessBlocks() {
     return *blocks;
 }
 
+// The calling thread's stock; none once the thread's own objects are being torn down, when blocks go to
+// the shared classes directly.
+constinit thread_local TSmallBlocks::TCache* tCache = nullptr;
+constinit thread_local bool tCacheEnded = false;
+
+struct TThreadStock {
+    TSmallBlocks::TCache Cache{ProcessBlocks()};
+    ~TThreadStock() {
+        tCache = nullptr;
+        tCacheEnded = true;
+    }
+};
+
+TSmallBlocks::TCache* ThreadCache() {
+    if (tCache) return tCache;
+    if (tCacheEnded) return nullptr;
+    static thread_local TThreadStock stock;
+    tCache = &stock.Cache;
+    return tCache;
+}
+
 } // namespace
 
 void* AllocateSmallBlock(std::size_t size) {
     if (!kPooled || size > TSmallBlocks::kLargest) return ::operator new(size);
+    if (TSmallBlocks::TCache* cache = ThreadCache()) return cache->Allocate(size);
     return ProcessBlocks().Allocate(size);
 }
 
@@ -130,6 +270,7 @@ void FreeSmallBlock(void* memory, std::size_t size) {
         ::operator delete(memory);
         return;
     }
+    if (TSmallBlocks::TCache* cache = ThreadCache()) return cache->Free(memory, size);
     ProcessBlocks().Free(memory, size);
 }
 

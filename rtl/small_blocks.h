@@ -5,6 +5,9 @@
 // among the holes that freed ones leave. Slabs go back to the system only with the process. A class opts in with an operator new and delete that call
 // AllocateSmallBlock and FreeSmallBlock.
 //
+// Each thread keeps a small stock of blocks per class (TCache) and trades whole batches with the shared
+// classes: work made on one thread and freed on another takes the shared lock once a batch, not twice a block.
+//
 // Under AddressSanitizer the process-wide functions use the heap, so that it still sees every use after
 // free and every leak.
 
@@ -15,6 +18,8 @@
 namespace zf {
 
 class TSmallBlocks {
+    struct TFreeBlock;
+
 public:
     static constexpr std::size_t kLargest = 1024;
     static constexpr std::size_t kGranule = 16;
@@ -29,8 +34,37 @@ public:
     // memory from Allocate with the same size.
     void Free(void* memory, std::size_t size);
 
+    // One thread's stock: blocks it freed, handed out again to it first. Blocks pass between caches and the
+    // shared classes freely (any cache or Free may take back a block from any other). Freeing the cache
+    // hands its blocks back. Not shared between threads.
+    class TCache {
+    public:
+        explicit TCache(TSmallBlocks& blocks);
+        ~TCache();
+        TCache(const TCache&) = delete;
+        TCache& operator=(const TCache&) = delete;
+        void* Allocate(std::size_t size);
+        void Free(void* memory, std::size_t size);
+
+    private:
+        struct TStock {
+            // A chain of Count blocks handed out first; a full batch behind it, traded whole.
+            TFreeBlock* Current = nullptr;
+            std::size_t Count = 0;
+            TFreeBlock* Full = nullptr;
+        };
+        TSmallBlocks& FBlocks;
+        std::unique_ptr<TStock[]> FStocks;
+    };
+
 private:
     struct TClass;
+    // A chain of up to a batch of blocks of the class at index, and its length.
+    TFreeBlock* TakeBatch(std::size_t index, std::size_t& count);
+    // A chain of exactly a batch, kept whole for the next TakeBatch.
+    void PutBatch(std::size_t index, TFreeBlock* first);
+    // A chain of any length, as single free blocks.
+    void PutChain(std::size_t index, TFreeBlock* first);
     std::unique_ptr<TClass[]> FClasses;
 };
 

@@ -190,6 +190,7 @@ void TCatalogStore::Open(const std::string& fileName) {
 }
 
 void TCatalogStore::Close() {
+    FMemo.Release(FConnection.Handle());
     FStatements.clear();
     FConnection.Close();
 }
@@ -495,6 +496,12 @@ int CountItemVersions(TCatalogStore& store, const std::string& mainGUID) {
 }
 
 bool CountVersionFile(TCatalogStore& store, const TCatalogFileRef& file) {
+    // Items are added by the thousand in one transaction, most catalogs without a single version: an empty
+    // table is asked once a transaction, not once a file.
+    if (store.Memo().KnownNoVersions(store.Connection().Handle(), [&] {
+            return store.Scalar("select not exists (select 1 from cvImageVersion)").Int != 0;
+        }))
+        return false;
     return store.Scalar(std::string("select count(*) from cvImageVersion") + cFileWhere, FileParams(file)).Int > 0;
 }
 
@@ -806,6 +813,8 @@ int CountItemProps(TCatalogStore& store, const std::string& itemGUID) {
 }
 
 void TouchPropLastAccess(TCatalogStore& store, const std::string& propGUID) {
+    // Once a label a transaction: a batch that assigns it to every item is one access.
+    if (!store.Memo().FirstStamp(store.Connection().Handle(), propGUID)) return;
     store.Exec("update cvProp set cvLastAccess = :Now where GUID = :GUID",
                {P("Now", TSqlValue::Real(Now())), PText("GUID", propGUID)});
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/store/transaction_memo.h"
 #include "data/sqlite/dbxom_connection.h"
 #include "model/model_base.h"
 
@@ -33,6 +34,8 @@ public:
     void Open(const std::string& fileName);
     void Close();
     TcvSqlite3Connection& Connection() { return FConnection; }
+    // What the open transaction already knows (transaction_memo.h).
+    TTransactionMemo& Memo() { return FMemo; }
 
     // When set the catalog writes "ccs:Portfolios".
     bool PortfolioFlag() const { return FPortfolioFlag; }
@@ -59,6 +62,7 @@ private:
     TcvSqlite3Connection FConnection;
     // Prepared statements by their text: the writers run the same few again and again.
     std::unordered_map<std::string, std::unique_ptr<TSQLite3Cursor>> FStatements;
+    TTransactionMemo FMemo;
     bool FPortfolioFlag = false;
     bool FFaceLabelMode = false;
 };

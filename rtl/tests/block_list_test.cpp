@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <map>
 #include <random>
 #include <string>
@@ -134,6 +135,56 @@ TEST(BlockList, AnElementIsFoundFromTheBlockItWasLastPlacedIn) {
     }
     check("erased");
     EXPECT_EQ(list.Position(nullptr, TTracked{peer[0]}), -1);
+}
+
+// Used as a queue: pushed at the back and taken from the front, past many emptied front blocks, with the
+// list running dry now and then; every element stays in order and is found from its block.
+TEST(BlockList, ServesAsAQueue) {
+    Blocks().clear();
+    TBlockList<TTracked, TTrackPlace> list;
+    std::deque<int> peer;
+    int next = 0;
+    auto check = [&](const char* step) {
+        ASSERT_EQ(list.size(), peer.size()) << step;
+        for (size_t i = 0; i < peer.size(); ++i) {
+            ASSERT_EQ(list[i].Value, peer[i]) << step << " at " << i;
+            ASSERT_EQ(list.Position(Blocks()[peer[i]], TTracked{peer[i]}), static_cast<std::ptrdiff_t>(i))
+                << step << " value " << peer[i];
+        }
+    };
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 3000; ++i) {
+            list.push_back(TTracked{next});
+            peer.push_back(next++);
+            if (i % 3 == 0) {
+                list.erase(0);
+                peer.pop_front();
+            }
+        }
+        check("filled");
+        // Taken from the front while a few are pushed and one goes from the middle now and then.
+        for (int i = 0; !peer.empty(); ++i) {
+            list.erase(0);
+            peer.pop_front();
+            if (i % 5 == 0) {
+                list.push_back(TTracked{next});
+                peer.push_back(next++);
+            }
+            if (i % 97 == 0 && peer.size() > 2) {
+                list.erase(peer.size() / 2);
+                peer.erase(peer.begin() + static_cast<std::ptrdiff_t>(peer.size() / 2));
+            }
+            if (i % 700 == 0) check("draining");
+            if (round == 2 && peer.size() == 500) {
+                list.insert(0, TTracked{next});
+                peer.push_front(next++);
+                list.truncate(300);
+                peer.resize(300);
+                check("cut while draining");
+            }
+        }
+        check("drained");
+    }
 }
 
 } // namespace zf

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <iterator>
+#include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
@@ -96,6 +101,71 @@ TEST(SmallBlocks, ThreadsNeverShareABlock) {
             EXPECT_EQ(*static_cast<int*>(memory), t);
             EXPECT_TRUE(all.insert(memory).second);
         }
+}
+
+// Blocks made through one thread's cache and freed through another's (work handed from a producer to a
+// worker): no block is handed out twice while in use, and once the caches are gone every block is back with
+// the shared classes, so as many blocks as were ever made come again without a single new one.
+TEST(SmallBlocks, CachesTradeBlocksBetweenThreadsAndLoseNone) {
+    TSmallBlocks blocks;
+    constexpr int kBlocks = 20000;
+    const std::size_t sizes[] = {16, 48, 1024};
+    std::mutex lock;
+    std::condition_variable wake;
+    std::deque<std::pair<int*, std::size_t>> handed;
+    bool done = false;
+    std::map<void*, std::size_t> everMade;
+    std::thread worker([&] {
+        TSmallBlocks::TCache cache(blocks);
+        std::unique_lock guard(lock);
+        for (;;) {
+            wake.wait(guard, [&] { return done || !handed.empty(); });
+            if (handed.empty()) return;
+            auto [memory, size] = handed.front();
+            handed.pop_front();
+            guard.unlock();
+            EXPECT_EQ(memory[0], static_cast<int>(size)) << "a block in use was handed out again";
+            memory[0] = -1;
+            cache.Free(memory, size);
+            guard.lock();
+        }
+    });
+    {
+        TSmallBlocks::TCache cache(blocks);
+        for (int i = 0; i < kBlocks; ++i) {
+            const std::size_t size = sizes[static_cast<size_t>(i) % std::size(sizes)];
+            auto* memory = static_cast<int*>(cache.Allocate(size));
+            ASSERT_EQ(reinterpret_cast<uintptr_t>(memory) % TSmallBlocks::kGranule, 0u);
+            memory[0] = static_cast<int>(size);
+            // The producer frees some of its own as well, so its stock both fills and empties.
+            if (i % 7 == 0) {
+                auto* own = static_cast<int*>(cache.Allocate(size));
+                everMade[own] = size;
+                cache.Free(own, size);
+            }
+            everMade[memory] = size;
+            {
+                std::lock_guard guard(lock);
+                handed.emplace_back(memory, size);
+            }
+            wake.notify_one();
+        }
+        std::lock_guard guard(lock);
+        done = true;
+    }
+    wake.notify_one();
+    worker.join();
+
+    // Every block ever made comes back (a few more than that are asked, for blocks carved into a stock and
+    // never handed out).
+    for (std::size_t size : sizes) {
+        std::set<void*> made;
+        for (const auto& [memory, madeSize] : everMade)
+            if (madeSize == size) made.insert(memory);
+        const std::size_t asked = made.size() + 64;
+        for (std::size_t i = 0; i < asked; ++i) made.erase(blocks.Allocate(size));
+        EXPECT_TRUE(made.empty()) << made.size() << " blocks of " << size << " bytes lost";
+    }
 }
 
 // The process-wide functions take any size, small or not.

@@ -60,6 +60,63 @@ TEST_F(CatalogStore, ItemsKeepOneFolderRowPerFolderAndAreFoundByTheirExactFileNa
     EXPECT_EQ(testkit::Sqlite3(FFile, "select GUID from cvCatalogItem;"), "{2}");
 }
 
+// A batch in one transaction asks once whether there are versions at all and stamps a label once; what it
+// learned is dropped when a version row is written, when the transaction ends either way, and never used
+// outside a transaction, where another connection may write between two calls.
+TEST_F(CatalogStore, WhatABatchLearnsHoldsOnlyInsideItsTransaction) {
+    StoreCategoryRow(FStore, {{"GUID", TSqlValue::Text("{C}")}, {"CategoryName", TSqlValue::Text("Keywords")}});
+    StoreProp(FStore, "{C}", {{"GUID", TSqlValue::Text("{P}")}, {"PropName", TSqlValue::Text("sea")}});
+    const TCatalogFileRef first{"/pics/a.jpg", mtFixed, "", 0}, second{"/pics/b.jpg", mtFixed, "", 0};
+    auto addVersion = [&](const std::string& guid, const std::string& file) {
+        UpdateVersion(FStore, {{"GUID", TSqlValue::Text(guid)}, {"MainGUID", TSqlValue::Text("{1}")},
+                               {"FileName", TSqlValue::Text(file)}});
+    };
+    auto stamp = [&] { return testkit::Sqlite3(FFile, "select coalesce(cvLastAccess, 'none') from cvProp;"); };
+    auto clearStamp = [&] { FStore.Exec("update cvProp set cvLastAccess = null"); };
+    {
+        TStoreTransaction batch(FStore);
+        EXPECT_FALSE(CountVersionFile(FStore, first));
+        addVersion("{V1}", "/pics/a.jpg");
+        EXPECT_TRUE(CountVersionFile(FStore, first));
+        EXPECT_FALSE(CountVersionFile(FStore, second));
+        TouchPropLastAccess(FStore, "{P}");
+        clearStamp();
+        TouchPropLastAccess(FStore, "{P}");
+        batch.Commit();
+    }
+    EXPECT_EQ(stamp(), "none");
+    {
+        // A new transaction stamps again; a rolled-back one leaves nothing behind for the next.
+        TStoreTransaction batch(FStore);
+        TouchPropLastAccess(FStore, "{P}");
+        batch.Commit();
+    }
+    EXPECT_NE(stamp(), "none");
+    clearStamp();
+    {
+        TStoreTransaction lost(FStore);
+        TouchPropLastAccess(FStore, "{P}");
+    }
+    {
+        TStoreTransaction batch(FStore);
+        TouchPropLastAccess(FStore, "{P}");
+        batch.Commit();
+    }
+    EXPECT_NE(stamp(), "none");
+    clearStamp();
+    TouchPropLastAccess(FStore, "{P}");
+    clearStamp();
+    TouchPropLastAccess(FStore, "{P}");
+    EXPECT_NE(stamp(), "none");
+    // Outside a transaction a version written by another connection is seen at once.
+    FStore.Exec("delete from cvImageVersion");
+    EXPECT_FALSE(CountVersionFile(FStore, second));
+    const std::string path = FStore.Scalar("select GUID from cvFilePath").Bytes;
+    testkit::Sqlite3(FFile, "insert into cvImageVersion (GUID, MainImageGUID, PathGUID, FileName) values ('{V2}', "
+                            "'{1}', '" + path + "', 'b.jpg');");
+    EXPECT_TRUE(CountVersionFile(FStore, second));
+}
+
 TEST_F(CatalogStore, LabelNamesAndSearchTextWithQuotesAndSqlAreData) {
     const std::string hostile = "O'Brien\"; drop table cvProp; -- 100%";
     StoreCategoryRow(FStore, {{"GUID", TSqlValue::Text("{C}")}, {"CategoryName", TSqlValue::Text("Keywords")}});

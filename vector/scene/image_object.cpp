@@ -259,14 +259,21 @@ void TvxImage::RefreshPrescaled(TvxBitmap* APicture, const TvxRect& R, const Tvx
                         Part.Right <= FPrescaledPart.Right && Part.Bottom <= FPrescaledPart.Bottom;
     if (FPrescaled && key == FCacheKey && inside && !FPrescaled->IsEmpty()) return;
     if (!FPrescaled) FPrescaled = Create<TvxBitmap>(0, 0);
+    // The drawn picture covers the whole copy and replaces its pixels: a fresh block needs no clearing.
     FPrescaled->SetSize(0, 0);
-    FPrescaled->SetSizeFromRect(Part);
+    FPrescaled->SetSizeForOverwrite(int(Trunc(Part.Right - Part.Left)), int(Trunc(Part.Bottom - Part.Top)));
     FPrescaledPart = {Part.Left, Part.Top, Part.Left + float(FPrescaled->Width()),
                       Part.Top + float(FPrescaled->Height())};
     if (!FPrescaled->IsEmpty()) {
         const float w = float(Trunc(R.Right - R.Left)), h = float(Trunc(R.Bottom - R.Top));
-        FPrescaled->DrawBitmap(APicture, APicture->BoundsRect(), {-Part.Left, -Part.Top, w - Part.Left, h - Part.Top},
-                               1, FDisableInterpolation);
+        if (TvxCanvas* canvas = FPrescaled->Canvas()) {
+            canvas->BeginScene();
+            canvas->ReplaceWithBitmap(APicture, APicture->BoundsRect(),
+                                      {-Part.Left, -Part.Top, w - Part.Left, h - Part.Top}, FDisableInterpolation);
+            canvas->EndScene();
+        } else {
+            FPrescaled->Clear(0);
+        }
     }
     FCacheKey = key;
 }

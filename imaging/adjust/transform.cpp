@@ -82,6 +82,9 @@ void TvxTransform::ApplyLUT(TvxBitmap* Dest, TvxBitmap* Source, const TvxLUT& LU
     Dest->SetSizeLike(Source);
     const std::array<uint8_t, 256> levels = Levels(LUT);
     const double factor = double(Saturation) / 100 + 1;
+    // Each level's distance from the middle, stretched by the saturation: rounded once, not per pixel.
+    std::array<int, 511> stretched;
+    for (int d = -255; d <= 255; ++d) stretched[size_t(d + 255)] = int(Round(d * factor));
     const int width = Source->Width(), height = Source->Height();
     const TvxColor* from = Source->Bits();
     TvxColor* to = Dest->Bits();
@@ -95,7 +98,7 @@ void TvxTransform::ApplyLUT(TvxBitmap* Dest, TvxBitmap* Source, const TvxLUT& LU
                     int mx = std::max({c[0], c[1], c[2]}), mn = std::min({c[0], c[1], c[2]});
                     if (mx != mn) {
                         int mid = (mx + mn) / 2;
-                        for (int& v : c) v = ClampByte(mid + int(Round((v - mid) * factor)));
+                        for (int& v : c) v = ClampByte(mid + stretched[size_t(v - mid + 255)]);
                     }
                 }
                 uint8_t alpha = PreserveAlpha ? vxAlphaComponent(s) : 255;

@@ -276,23 +276,65 @@ void RenderRegionMask(cairo_surface_t* a8, const RegionNodePtr& node, int origin
 
 static std::vector<GpRect> RasterBoxes(const RegionNodePtr& node, const GpRect& area);
 
+namespace {
+
+// Device pixel edges of a box; empty when an edge does not lie past its opposite.
+struct TPixelBox {
+    double X0, Y0, X1, Y1;
+    bool Empty() const { return X1 <= X0 || Y1 <= Y0; }
+};
+
+// The pixels of a region that form one box (or none) without rasterising: the infinite region, rectangles on
+// whole pixels and intersections of such, within area. False when the region needs the mask.
+bool SinglePixelBox(const RegionNodePtr& node, const GpRect& area, TPixelBox& box) {
+    switch (node->FKind) {
+    case RegionNode::Empty:
+        box = {0, 0, 0, 0};
+        return true;
+    case RegionNode::Infinite:
+        box = {double(area.X), double(area.Y), double(area.X) + area.Width, double(area.Y) + area.Height};
+        return true;
+    case RegionNode::Rect: {
+        const GpRectF& r = node->FRect;
+        const REAL l = std::round(r.X), t = std::round(r.Y);
+        const REAL rr = std::round(r.X + r.Width), b = std::round(r.Y + r.Height);
+        if (!std::isfinite(l) || !std::isfinite(t) || !std::isfinite(rr) || !std::isfinite(b) || l != r.X ||
+            t != r.Y || rr != r.X + r.Width || b != r.Y + r.Height)
+            return false;
+        box = {std::max<double>(area.X, l), std::max<double>(area.Y, t),
+               std::min<double>(double(area.X) + area.Width, rr), std::min<double>(double(area.Y) + area.Height, b)};
+        return true;
+    }
+    case RegionNode::Combine: {
+        if (node->FMode != CombineModeIntersect && node->FMode != CombineModeReplace) return false;
+        TPixelBox right;
+        if (!SinglePixelBox(node->FRight, area, right)) return false;
+        if (node->FMode == CombineModeReplace) {
+            box = right;
+            return true;
+        }
+        TPixelBox left;
+        if (!SinglePixelBox(node->FLeft, area, left)) return false;
+        box = {std::max(left.X0, right.X0), std::max(left.Y0, right.Y0), std::min(left.X1, right.X1),
+               std::min(left.Y1, right.Y1)};
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 std::vector<GpRect> RegionToBoxes(const RegionNodePtr& node, const GpRect& area) {
     std::vector<GpRect> boxes;
     if (area.Width <= 0 || area.Height <= 0 || node->FKind == RegionNode::Empty) return boxes;
     if (node->FKind == RegionNode::Infinite) return {area};
-    // A rectangle on whole pixels needs no rasterising.
-    if (node->FKind == RegionNode::Rect) {
-        const GpRectF& r = node->FRect;
-        const REAL l = std::round(r.X), t = std::round(r.Y);
-        const REAL rr = std::round(r.X + r.Width), b = std::round(r.Y + r.Height);
-        if (std::isfinite(l) && std::isfinite(t) && std::isfinite(rr) && std::isfinite(b) && l == r.X &&
-            t == r.Y && rr == r.X + r.Width && b == r.Y + r.Height) {
-            const double x0 = std::max<double>(area.X, l), y0 = std::max<double>(area.Y, t);
-            const double x1 = std::min<double>(double(area.X) + area.Width, rr);
-            const double y1 = std::min<double>(double(area.Y) + area.Height, b);
-            if (x1 > x0 && y1 > y0) boxes.push_back({int(x0), int(y0), int(x1 - x0), int(y1 - y0)});
-            return boxes;
-        }
+    // Clips are mostly rectangles on whole pixels and their intersections: these need no rasterising.
+    if (TPixelBox box; SinglePixelBox(node, area, box)) {
+        if (!box.Empty())
+            boxes.push_back({int(box.X0), int(box.Y0), int(box.X1 - box.X0), int(box.Y1 - box.Y0)});
+        return boxes;
     }
     // Rasterise only where the region can be.
     const GpRectF b = RegionBounds(node);

@@ -74,7 +74,7 @@ void TvxBitmap::ReleaseHandle() {
     FHandle = 0;
 }
 
-void TvxBitmap::AllocBits() {
+void TvxBitmap::AllocBits(bool AClear) {
     ReleaseHandle();
     FreeCanvas();
     FBits.reset();
@@ -82,7 +82,7 @@ void TvxBitmap::AllocBits() {
     FHeight = std::max(FHeight, 0);
     if (!IsEmpty()) {
         FBits.reset(new TvxColor[PixelCount()]);
-        Clear(0);
+        if (AClear) Clear(0);
     }
     FNeedUpdate = true;
 }
@@ -108,6 +108,14 @@ void TvxBitmap::SetSize(int AWidth, int AHeight) {
     FWidth = AWidth;
     FHeight = AHeight;
     AllocBits();
+    BitmapChanged();
+}
+
+void TvxBitmap::SetSizeForOverwrite(int AWidth, int AHeight) {
+    CheckBitmapSize(AWidth, AHeight);
+    FWidth = AWidth;
+    FHeight = AHeight;
+    AllocBits(false);
     BitmapChanged();
 }
 

@@ -69,6 +69,8 @@ public:
     void SetHeight(int value);
     // Nothing when the size is the same; else a transparent block of the new size, then BitmapChanged.
     void SetSize(int AWidth, int AHeight);
+    // A new block of the new size whose pixels are left as found: for a caller that writes every one next.
+    void SetSizeForOverwrite(int AWidth, int AHeight);
     void SetSizeLike(const TvxBitmap* ABitmap);
     // Takes over a block of AWidth x AHeight pixels that the caller has filled (a decoded picture), in place of
     // the pixels and size the bitmap had, without making a transparent block first; no notification.
@@ -292,8 +294,9 @@ protected:
     void DefineProperties(TFiler* filer) override;
 
 private:
-    // Releases the back end's image, drops the old block and makes a transparent one of the current size.
-    void AllocBits();
+    // Releases the back end's image, drops the old block and makes a transparent one of the current size
+    // (an uncleared one without AClear).
+    void AllocBits(bool AClear = true);
     void ReleaseHandle();
     int64_t PixelCount() const { return int64_t(FWidth) * FHeight; }
 

@@ -165,6 +165,12 @@ public:
     virtual void DrawPath(TvxPathData* APath, const TvxRect& ARect, float AOpacity) = 0;
     virtual void DrawBitmap(TvxBitmap* ABitmap, const TvxRect& SrcRect, const TvxRect& DstRect, float AOpacity,
                             bool HighSpeed, uint32_t UseOpacity) = 0;
+    // The bitmap drawn into DstRect in place of what was there, as if drawn over cleared pixels.
+    virtual void ReplaceWithBitmap(TvxBitmap* ABitmap, const TvxRect& SrcRect, const TvxRect& DstRect,
+                                   bool HighSpeed) {
+        ClearRect(DstRect, 0);
+        DrawBitmap(ABitmap, SrcRect, DstRect, 1, HighSpeed, 1);
+    }
     virtual void DrawThumbnail(TvxBitmap* ABitmap, float AWidth, float AHeight) = 0;
     // One path point per element: a move after the start or a close, a close for ClosePolygon, else a line.
     // FillPolygon also closes at the last element when it is not the marker (so it is no vertex);

@@ -579,6 +579,15 @@ void TvxCanvasGdiPlus::DrawBitmap(TvxBitmap* ABitmap, const TvxRect& SrcRect, co
     FGraphics->DrawImage(image, MakeGPRect(DstRect), MakeGPRect(SrcRect), UnitPixel, attributes.get());
 }
 
+void TvxCanvasGdiPlus::ReplaceWithBitmap(TvxBitmap* ABitmap, const TvxRect& SrcRect, const TvxRect& DstRect,
+                                          bool HighSpeed) {
+    if (!FGraphics) return;
+    // Copied rather than blended: the same pixels as drawn over transparent ones, without clearing them first.
+    FGraphics->SetCompositingMode(CompositingModeSourceCopy);
+    DrawBitmap(ABitmap, SrcRect, DstRect, 1, HighSpeed, 1);
+    FGraphics->SetCompositingMode(CompositingModeSourceOver);
+}
+
 void TvxCanvasGdiPlus::DrawThumbnail(TvxBitmap* ABitmap, float AWidth, float AHeight) {
     (void)AHeight;
     if (!FGraphics || !ABitmap) return;

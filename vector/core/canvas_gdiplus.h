@@ -100,6 +100,8 @@ public:
     void FillPath(TvxPathData* APath, const TvxRect& ARect, float AOpacity) override;
     // Segment by segment: no joins between segments, and dashes start afresh on each.
     void DrawPath(TvxPathData* APath, const TvxRect& ARect, float AOpacity) override;
+    void ReplaceWithBitmap(TvxBitmap* ABitmap, const TvxRect& SrcRect, const TvxRect& DstRect,
+                           bool HighSpeed) override;
     void DrawBitmap(TvxBitmap* ABitmap, const TvxRect& SrcRect, const TvxRect& DstRect, float AOpacity,
                     bool HighSpeed, uint32_t UseOpacity) override;
     // Only on a bitmap canvas; scales the transform by AWidth / bitmap width (left scaled). AHeight is

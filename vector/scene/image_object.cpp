@@ -252,15 +252,29 @@ void TvxImage::DrawDesignFrame(TvxCanvas* ACanvas) {
     ACanvas->SetStrokeDash(vxDashSolid);
 }
 
-void TvxImage::RefreshPrescaled(TvxBitmap* APicture, const TvxRect& R) {
+void TvxImage::RefreshPrescaled(TvxBitmap* APicture, const TvxRect& R, const TvxRect& Part) {
+    // A zoom step changes the drawn size: only the part on view is resampled.
     const std::string key = std::to_string(static_cast<int>(FWrapMode)) + vxRectSizeToString(R, 3);
-    if (FPrescaled && key == FCacheKey) return;
+    const bool inside = Part.Left >= FPrescaledPart.Left && Part.Top >= FPrescaledPart.Top &&
+                        Part.Right <= FPrescaledPart.Right && Part.Bottom <= FPrescaledPart.Bottom;
+    if (FPrescaled && key == FCacheKey && inside && !FPrescaled->IsEmpty()) return;
     if (!FPrescaled) FPrescaled = Create<TvxBitmap>(0, 0);
+    // The drawn picture covers the whole copy and replaces its pixels: a fresh block needs no clearing.
     FPrescaled->SetSize(0, 0);
-    FPrescaled->SetSizeFromRect(R);
-    if (!FPrescaled->IsEmpty())
-        FPrescaled->DrawBitmap(APicture, APicture->BoundsRect(), FPrescaled->BoundsRect(), 1,
-                               FDisableInterpolation);
+    FPrescaled->SetSizeForOverwrite(int(Trunc(Part.Right - Part.Left)), int(Trunc(Part.Bottom - Part.Top)));
+    FPrescaledPart = {Part.Left, Part.Top, Part.Left + float(FPrescaled->Width()),
+                      Part.Top + float(FPrescaled->Height())};
+    if (!FPrescaled->IsEmpty()) {
+        const float w = float(Trunc(R.Right - R.Left)), h = float(Trunc(R.Bottom - R.Top));
+        if (TvxCanvas* canvas = FPrescaled->Canvas()) {
+            canvas->BeginScene();
+            canvas->ReplaceWithBitmap(APicture, APicture->BoundsRect(),
+                                      {-Part.Left, -Part.Top, w - Part.Left, h - Part.Top}, FDisableInterpolation);
+            canvas->EndScene();
+        } else {
+            FPrescaled->Clear(0);
+        }
+    }
     FCacheKey = key;
 }
 
@@ -306,7 +320,7 @@ void TvxImage::Paint() {
             vxFitRect(r, LocalRect());
             r = vxTruncRect(r, false);
             if (FDoubleBuffered) {
-                RefreshPrescaled(picture, r);
+                RefreshPrescaled(picture, r, {0, 0, vxRectWidth(r), vxRectHeight(r)});
                 draw(FPrescaled, FPrescaled->BoundsRect(), r, true);
             } else {
                 draw(picture, picture->BoundsRect(), r, FDisableInterpolation);
@@ -322,12 +336,15 @@ void TvxImage::Paint() {
             // The viewport is mapped through the rectangle the picture is stretched into now.
             FBitmapRect = r;
             if (BitmapScale() < 0.5f) {
-                RefreshPrescaled(picture, r);
-                // The copy has the drawn size: its pixels are local units.
+                // The copy's pixels are local units of the drawn size; it holds the part on view.
                 FViewportRect = vxRectConstrain(AbsoluteRectToLocal(UpdateRect()), {0, 0, FWidth, FHeight});
-                FViewportSource = vxRectRound(vxRectConstrain(FViewportRect, FPrescaled->BoundsRect()));
+                const float w = float(Trunc(vxRectWidth(r))), h = float(Trunc(vxRectHeight(r)));
+                const TvxRect drawn = w > 0 && h > 0 ? TvxRect{0, 0, w, h} : TvxRect{};
+                FViewportSource = vxRectRound(vxRectConstrain(FViewportRect, drawn));
                 FViewportDestination = FViewportSource;
-                draw(FPrescaled, FViewportSource, FViewportDestination, true);
+                RefreshPrescaled(picture, r, FViewportSource);
+                draw(FPrescaled, vxOffsetedRect(FViewportSource, -FPrescaledPart.Left, -FPrescaledPart.Top),
+                     FViewportDestination, true);
             } else {
                 UpdateViewport();
                 draw(picture, FViewportSource, FViewportDestination, FDisableInterpolation);

@@ -104,8 +104,9 @@ protected:
 private:
     // The bitmap object's bitmap when Bitmap names a resource, else Bitmap.
     TvxBitmap* Picture();
-    // Makes the pre-scaled copy the size of R holding the whole picture, unless it already is for this key.
-    void RefreshPrescaled(TvxBitmap* APicture, const TvxRect& R);
+    // Makes the pre-scaled copy hold Part of the whole picture drawn at the size of R (Part in R's own
+    // coordinates), unless it already holds it for this size.
+    void RefreshPrescaled(TvxBitmap* APicture, const TvxRect& R, const TvxRect& Part);
     void DrawDesignFrame(TvxCanvas* ACanvas);
 
     bool FDoubleBuffered = true;
@@ -126,6 +127,7 @@ private:
     TvxRect FBitmapRect;
     std::string FCacheKey;
     TvxBitmap* FPrescaled = nullptr; // owned
+    TvxRect FPrescaledPart;          // what the pre-scaled copy holds, in the drawn picture's coordinates
 };
 
 } // namespace zf

@@ -56,15 +56,18 @@ TEST(TvxTransformBase, ApplyLUT) {
     EXPECT_EQ(b->Pixels(0, 0), 0xFF102030u);
     EXPECT_EQ(b->Pixels(1, 0), vxStraightColor(PremultiplyExact(0x80204060)) | 0xFF000000);
 
-    // Saturation 100 doubles the distance from (max + min) div 2; greys stay.
+    // Saturation 100 doubles the distance from (max + min) div 2; greys stay. -50 halves it, halves rounded
+    // to even (-16.5 and 16.5 both to 16).
     struct Case {
         TvxColor in, out;
-    } cases[] = {{0xFF406080, 0xFF2060A0}, {0xFF808080, 0xFF808080}, {0xFF00FF80, 0xFF00FF81},
-                 {0xFF10F010, 0xFF00FF00}};
+        float saturation;
+    } cases[] = {{0xFF406080, 0xFF2060A0, 100}, {0xFF808080, 0xFF808080, 100}, {0xFF00FF80, 0xFF00FF81, 100},
+                 {0xFF10F010, 0xFF00FF00, 100}, {0xFF3F6081, 0xFF506070, -50}, {0xFF00FF00, 0xFF3FBF3F, -50},
+                 {0xFF0000FF, 0xFF7F7F7F, -100}};
     for (const Case& c : cases) {
         Owned<TvxBitmap> p = Filled(1, 1, c.in);
-        t->ApplyLUT(p.get(), p.get(), Identity(), 100, true);
-        EXPECT_EQ(p->Pixels(0, 0), c.out) << std::hex << c.in;
+        t->ApplyLUT(p.get(), p.get(), Identity(), c.saturation, true);
+        EXPECT_EQ(p->Pixels(0, 0), c.out) << std::hex << c.in << " at " << std::dec << c.saturation;
     }
     // Dest takes the size of Source; nothing for no bitmap.
     Owned<TvxBitmap> dest = MakeOwned<TvxBitmap>();

@@ -2,7 +2,11 @@
 
 #include "platform/gdiplus/tests/gdiplus_test_canvas.h"
 
+#include <cairo.h>
+
 #include <vector>
+
+#include "platform/gdiplus/gdiplus_objects.h"
 
 namespace zf {
 namespace {
@@ -181,6 +185,48 @@ TEST(GdiplusRegion, CombinationsAndPaths) {
         GdipDeleteRegion(region);
     }
     GdipDeletePath(triangle);
+}
+
+// Clips made of whole-pixel rectangles and their intersections come out as boxes without a mask; each must
+// cover exactly the pixels of the region's rasterised mask.
+TEST(GdiplusRegion, BoxesOfRectangleClipsMatchTheMask) {
+    const GpRect area{0, 0, 64, 48};
+    const auto rect = [](REAL x, REAL y, REAL w, REAL h) { return MakeRectRegion({x, y, w, h}); };
+    const auto both = [](RegionNodePtr a, RegionNodePtr b, CombineMode mode = CombineModeIntersect) {
+        return CombineRegions(a, b, mode);
+    };
+    struct Case {
+        const char* FName;
+        RegionNodePtr FRegion;
+    };
+    const Case cases[] = {
+        {"overlapping", both(rect(4, 6, 30, 20), rect(10, 2, 40, 14))},
+        {"disjoint", both(rect(0, 0, 10, 10), rect(20, 20, 5, 5))},
+        {"touching edges", both(rect(0, 0, 10, 10), rect(10, 0, 10, 10))},
+        {"past the area", both(rect(-20, -20, 200, 200), rect(50, 40, 40, 40))},
+        {"with the infinite region", both(MakeInfiniteRegion(), both(rect(3, 3, 50, 30), rect(8, 1, 7, 60)))},
+        {"replaced", both(rect(0, 0, 64, 48), rect(5, 5, 6, 7), CombineModeReplace)},
+        {"negative size", both(rect(30, 30, -10, -10), rect(0, 0, 64, 48))},
+        {"half pixels (rasterised)", both(rect(2.5f, 3.5f, 20, 10), rect(0, 0, 30, 30))},
+        {"union (rasterised)", both(rect(0, 0, 10, 10), rect(5, 5, 10, 10), CombineModeUnion)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.FName);
+        std::vector<int> covered(size_t(area.Width) * area.Height, 0);
+        for (const GpRect& box : RegionToBoxes(c.FRegion, area))
+            for (int y = box.Y; y < box.Y + box.Height; ++y)
+                for (int x = box.X; x < box.X + box.Width; ++x) ++covered[size_t(y) * area.Width + x];
+        cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, area.Width, area.Height);
+        RenderRegionMask(mask, c.FRegion);
+        const unsigned char* data = cairo_image_surface_get_data(mask);
+        const int stride = cairo_image_surface_get_stride(mask);
+        int wrong = 0;
+        for (int y = 0; y < area.Height; ++y)
+            for (int x = 0; x < area.Width; ++x)
+                wrong += covered[size_t(y) * area.Width + x] != (data[size_t(y) * stride + x] >= 128 ? 1 : 0);
+        cairo_surface_destroy(mask);
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST(GdiplusMatrix, ShearMultiplyAndInvert) {

@@ -5,6 +5,7 @@
 #include <cairo/cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -364,6 +365,45 @@ TEST_F(CanvasGdiPlusTest, BitmapOpacityZeroDrawsNothingUnlessOpacityIsIgnored) {
     EXPECT_EQ(Pixel(2, 2), 0xFFFF0000u);
     FCanvas->DrawBitmap(checker.get(), src, {20, 0, 30, 10}, 0.5f, false, 1);
     EXPECT_NEAR(vxAlphaComponent(Pixel(22, 2)), 128, 2);
+}
+
+// Replacing a part with a bitmap leaves exactly what drawing it over a cleared part leaves, whatever was
+// there: half-transparent pixels, soft resampled edges and a rectangle reaching past the bitmap included.
+TEST_F(CanvasGdiPlusTest, ReplacingWithABitmapEqualsDrawingItOverClearedPixels) {
+    auto translucent = MakeOwned<TvxBitmap>(40, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const uint32_t a = ((x * 13 + y * 7) & 0xFF) | 0x20;
+            translucent->SetPixels(x, y, a << 24 | (a * x / 40) << 16 | (a * y / 20) << 8 | a / 2);
+        }
+    struct Case {
+        TvxRect dst;
+        bool highSpeed;
+    } cases[] = {{{0, 0, 100, 50}, false}, {{5, 3, 17, 9}, false}, {{-7, 10, 33, 60}, false},
+                 {{5, 3, 17, 9}, true},    {{60, -4, 140, 36}, true}};
+    for (const Case& c : cases) {
+        auto reference = MakeOwned<TvxBitmap>(100, 50);
+        Owned<TvxCanvasGdiPlus> referenceCanvas{Create<TvxCanvasGdiPlus>(reference.get())};
+        referenceCanvas->SetMatrix(IdentityMatrix);
+        referenceCanvas->DrawBitmap(translucent.get(), {0, 0, 40, 20}, c.dst, 1, c.highSpeed, 1);
+        FCanvas->Clear(0xFF123456);
+        FCanvas->ReplaceWithBitmap(translucent.get(), {0, 0, 40, 20}, c.dst, c.highSpeed);
+        int differing = 0, kept = 0;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const bool inside = x >= c.dst.Left && x < c.dst.Right && y >= c.dst.Top && y < c.dst.Bottom;
+                if (inside) differing += Pixel(x, y) != reference->Pixels(x, y);
+                else kept += Pixel(x, y) == 0xFF123456u;
+            }
+        const int w = int(std::min(c.dst.Right, 100.f) - std::max(c.dst.Left, 0.f));
+        const int h = int(std::min(c.dst.Bottom, 50.f) - std::max(c.dst.Top, 0.f));
+        EXPECT_EQ(differing, 0) << "inside " << c.dst.Left << ", " << c.dst.Top;
+        EXPECT_EQ(kept, 100 * 50 - w * h) << "outside " << c.dst.Left << ", " << c.dst.Top;
+    }
+    // The canvas blends again afterwards.
+    FCanvas->Clear(0xFF0000FF);
+    FCanvas->DrawBitmap(translucent.get(), {0, 0, 40, 20}, {0, 0, 40, 20}, 1, true, 1);
+    EXPECT_EQ(vxAlphaComponent(Pixel(0, 0)), 0xFF) << "drawn over the blue, not in place of it";
 }
 
 // --- canvas state -----------------------------------------------------------------------------------------

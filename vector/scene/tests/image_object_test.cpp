@@ -116,6 +116,49 @@ TEST_F(ImageObjectTest, StretchDrawsOnlyTheVisiblePartOfThePicture) {
     image->SetParent(nullptr);
 }
 
+// A picture stretched well below half its size and shown only in part resamples just that part, and the part
+// looks exactly as it does in the whole picture drawn at that size.
+TEST_F(ImageObjectTest, ReducedStretchResamplesOnlyThePartOnView) {
+    auto detailed = MakeOwned<TvxBitmap>(480, 240);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 480; ++x)
+            detailed->SetPixels(x, y, 0xFF000000u | uint32_t((x * 37 + y * 11) & 255) << 16 |
+                                          uint32_t((x * y) & 255) << 8 | uint32_t((x ^ (y * 3)) & 255));
+    auto whole = MakeOwned<TvxBitmap>(160, 80);
+    TTestScene wholeScene{whole.get()};
+    auto reference = MakeOwned<TvxImage>();
+    reference->SetWrapMode(vxImageStretch);
+    reference->SetBounds(0, 0, 160, 80);
+    wholeScene.AddObject(reference.get());
+    reference->SetBitmap(detailed.get());
+    testing::PaintScene(wholeScene);
+    ASSERT_EQ(reference->PrescaledBitmap()->Width(), 160);
+
+    auto clip = MakeOwned<TvxVisualObject>();
+    clip->SetBounds(0, 0, 40, 40);
+    clip->SetClipChildren(true);
+    scene.RemoveObject(image.get());
+    scene.AddObject(clip.get());
+    image->SetParent(clip.get());
+    image->SetWrapMode(vxImageStretch);
+    image->SetBitmap(detailed.get());
+    struct Case {
+        float x, y;
+    } offsets[] = {{-37, -21}, {-120, -40}, {-38, -22}};
+    for (const Case& c : offsets) {
+        image->SetBounds(c.x, c.y, 160, 80);
+        PaintAll();
+        ASSERT_EQ(image->PrescaledBitmap()->Width(), 40) << "only the part on view";
+        ASSERT_EQ(image->PrescaledBitmap()->Height(), 40);
+        int differing = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                differing += target->Pixels(x, y) != whole->Pixels(x - int(c.x), y - int(c.y));
+        EXPECT_EQ(differing, 0) << "at " << c.x << ", " << c.y;
+    }
+    image->SetParent(nullptr);
+}
+
 TEST_F(ImageObjectTest, FitLandsCentredWithItsScale) {
     auto wide = MakeOwned<TvxBitmap>(400, 200);
     image->SetBounds(0, 0, 100, 100);

@@ -6,88 +6,8 @@
 
 namespace zf {
 
-ZF_IMPLEMENT_CLASS(THashTable)
 ZF_IMPLEMENT_CLASS(TBaseHashedStringList)
 ZF_IMPLEMENT_CLASS(TMyHashedStringList)
-
-// --- THashTable ---------------------------------------------------------------------------------
-
-THashTable::THashTable(int size) : FBuckets(static_cast<size_t>(std::max(size, 1)), nullptr) {}
-
-THashTable::~THashTable() { Clear(); }
-
-uint32_t THashTable::Hash(const std::string& key) {
-    uint32_t h = 0;
-    for (unsigned char b : key) h = h * 65599u + b;
-    return h;
-}
-
-THashTable::Node* THashTable::Find(const std::string& key, uint32_t hash) const {
-    for (Node* n = FBuckets[hash % FBuckets.size()]; n; n = n->Next)
-        if (n->HashCode == hash && n->Key == key) return n;
-    return nullptr;
-}
-
-void THashTable::Add(const std::string& key, int value) {
-    const uint32_t hash = Hash(key);
-    if (Node* n = Find(key, hash)) {
-        n->Value = value;
-        return;
-    }
-    Node*& head = FBuckets[hash % FBuckets.size()];
-    head = new Node{key, value, hash, head};
-    if (++FCount > 2 * Size()) Grow();
-}
-
-void THashTable::Grow() {
-    std::vector<Node*> buckets(FBuckets.size() * 2, nullptr);
-    for (Node* head : FBuckets) {
-        while (head) {
-            Node* next = head->Next;
-            Node*& to = buckets[head->HashCode % buckets.size()];
-            head->Next = to;
-            to = head;
-            head = next;
-        }
-    }
-    FBuckets.swap(buckets);
-}
-
-bool THashTable::Lookup(const std::string& key, int& value) const {
-    Node* n = Find(key, Hash(key));
-    value = n ? n->Value : 0;
-    return n != nullptr;
-}
-
-int THashTable::ValueOf(const std::string& key) const {
-    int value;
-    Lookup(key, value);
-    return value;
-}
-
-bool THashTable::Remove(const std::string& key) {
-    const uint32_t hash = Hash(key);
-    for (Node** link = &FBuckets[hash % FBuckets.size()]; *link; link = &(*link)->Next) {
-        if ((*link)->HashCode != hash || (*link)->Key != key) continue;
-        Node* dead = *link;
-        *link = dead->Next;
-        delete dead;
-        --FCount;
-        return true;
-    }
-    return false;
-}
-
-void THashTable::Clear() {
-    for (Node*& head : FBuckets) {
-        while (head) {
-            Node* next = head->Next;
-            delete head;
-            head = next;
-        }
-    }
-    FCount = 0;
-}
 
 // --- TBaseHashedStringList ----------------------------------------------------------------------
 
@@ -123,11 +43,7 @@ void TBaseHashedStringList::Unlock() const {
     if (FLocked) FListLock.Leave();
 }
 
-std::string TBaseHashedStringList::Key(const std::string& s) const {
-    return CaseSensitive() ? s : AnsiUpperCase(s);
-}
-
-bool TBaseHashedStringList::NamePart(const std::string& s, std::string& name) {
+bool TBaseHashedStringList::NamePart(std::string_view s, std::string_view& name) {
     size_t eq = s.find('=');
     if (eq == std::string::npos) return false;
     name = s.substr(0, eq);
@@ -142,35 +58,36 @@ void TBaseHashedStringList::Sync() {
     if (FHashed && !IndexCurrent()) Rebuild();
 }
 
-int TBaseHashedStringList::Entered(int index, const std::string& s) {
+int TBaseHashedStringList::Entered(int index, const std::string& s, TObject* obj) {
     const int id = FOrder.InsertAt(index);
-    if (static_cast<size_t>(FOrder.Capacity()) > FRings.size()) FRings.resize(static_cast<size_t>(FOrder.Capacity()));
+    if (static_cast<size_t>(FOrder.Capacity()) > FEntries.size()) FEntries.resize(static_cast<size_t>(FOrder.Capacity()));
+    FEntries[static_cast<size_t>(id)].Object = obj;
     IndexEntry(id, s);
     return id;
 }
 
-void TBaseHashedStringList::IndexKey(THashTable* table, TRingOf ring, const std::string& key, int id) {
+void TBaseHashedStringList::IndexKey(THashTable* table, TRingOf ring, std::string_view key, int id) {
     if (!table) return;
-    TKeyRing& mine = FRings[static_cast<size_t>(id)].*ring;
+    TKeyRing& mine = FEntries[static_cast<size_t>(id)].*ring;
     mine = {id, id};
     int last;
     if (table->Lookup(key, last)) {
-        TKeyRing& before = FRings[static_cast<size_t>(last - 1)].*ring;
+        TKeyRing& before = FEntries[static_cast<size_t>(last - 1)].*ring;
         mine = {before.Next, last - 1};
-        (FRings[static_cast<size_t>(before.Next)].*ring).Prev = id;
+        (FEntries[static_cast<size_t>(before.Next)].*ring).Prev = id;
         before.Next = id;
     }
     table->Add(key, id + 1); // an entry entered later takes the key
 }
 
 // When the key names this entry it passes to the one that stands last of the others sharing it.
-void TBaseHashedStringList::UnindexKey(THashTable* table, TRingOf ring, const std::string& key, int id) {
+void TBaseHashedStringList::UnindexKey(THashTable* table, TRingOf ring, std::string_view key, int id) {
     if (!table) return;
-    TKeyRing& mine = FRings[static_cast<size_t>(id)].*ring;
+    TKeyRing& mine = FEntries[static_cast<size_t>(id)].*ring;
     int named;
     if (table->Lookup(key, named) && named == id + 1) {
         int heir = -1, heirPosition = -1;
-        for (int other = mine.Next; other != id; other = (FRings[static_cast<size_t>(other)].*ring).Next) {
+        for (int other = mine.Next; other != id; other = (FEntries[static_cast<size_t>(other)].*ring).Next) {
             const int position = FOrder.PositionOf(other);
             if (position > heirPosition) {
                 heirPosition = position;
@@ -182,33 +99,38 @@ void TBaseHashedStringList::UnindexKey(THashTable* table, TRingOf ring, const st
         else
             table->Add(key, heir + 1);
     }
-    (FRings[static_cast<size_t>(mine.Prev)].*ring).Next = mine.Next;
-    (FRings[static_cast<size_t>(mine.Next)].*ring).Prev = mine.Prev;
+    (FEntries[static_cast<size_t>(mine.Prev)].*ring).Next = mine.Next;
+    (FEntries[static_cast<size_t>(mine.Next)].*ring).Prev = mine.Prev;
     mine = {id, id};
 }
 
 void TBaseHashedStringList::IndexEntry(int id, const std::string& s) {
-    IndexKey(FTextIndex, &TEntryRings::Text, Key(s), id);
-    std::string name;
-    if (FNameIndex && NamePart(s, name)) IndexKey(FNameIndex, &TEntryRings::Name, Key(name), id);
+    if (FTextIndex) WithKey(s, [&](std::string_view key) { IndexKey(FTextIndex, &TEntry::Text, key, id); });
+    std::string_view name;
+    if (FNameIndex && NamePart(s, name))
+        WithKey(name, [&](std::string_view key) { IndexKey(FNameIndex, &TEntry::Name, key, id); });
 }
 
 void TBaseHashedStringList::UnindexEntry(int id, const std::string& s) {
-    UnindexKey(FTextIndex, &TEntryRings::Text, Key(s), id);
-    std::string name;
-    if (FNameIndex && NamePart(s, name)) UnindexKey(FNameIndex, &TEntryRings::Name, Key(name), id);
+    if (FTextIndex) WithKey(s, [&](std::string_view key) { UnindexKey(FTextIndex, &TEntry::Text, key, id); });
+    std::string_view name;
+    if (FNameIndex && NamePart(s, name))
+        WithKey(name, [&](std::string_view key) { UnindexKey(FNameIndex, &TEntry::Name, key, id); });
 }
 
 void TBaseHashedStringList::Rebuild() {
     if (FTextIndex) FTextIndex->Clear();
     if (FNameIndex) FNameIndex->Clear();
     FOrder.Clear();
-    FRings.clear();
+    FEntries.clear();
     FKeysCaseSensitive = CaseSensitive();
     if (!FHashed) return;
     FOrder.Reset(Count());
-    FRings.resize(static_cast<size_t>(Count()));
-    for (int i = 0; i < Count(); ++i) IndexEntry(i, Strings(i)); // ids follow the positions after a reset
+    FEntries.resize(static_cast<size_t>(Count()));
+    for (int i = 0; i < Count(); ++i) { // ids follow the positions after a reset
+        FEntries[static_cast<size_t>(i)].Object = Objects(i);
+        IndexEntry(i, Strings(i));
+    }
 }
 
 void TBaseHashedStringList::SetHashed(bool value) {
@@ -228,7 +150,7 @@ int TBaseHashedStringList::AddObject(const std::string& s, TObject* obj) {
     Sync();
     const int count = Count();
     const int index = TStringList::AddObject(s, obj); // a sorted list puts it in its place
-    if (FHashed && Count() > count) Entered(index, s);
+    if (FHashed && Count() > count) Entered(index, s, obj);
     return index;
 }
 
@@ -241,7 +163,7 @@ void TBaseHashedStringList::Insert(int index, const std::string& s) {
     }
     Sync();
     TStringList::Insert(index, s);
-    if (FHashed) Entered(index, s);
+    if (FHashed) Entered(index, s, nullptr);
 }
 
 void TBaseHashedStringList::InsertObject(int index, const std::string& s, TObject* obj) {
@@ -262,6 +184,13 @@ void TBaseHashedStringList::SetStrings(int index, const std::string& s) {
     IndexEntry(id, s);
 }
 
+void TBaseHashedStringList::SetObjects(int index, TObject* obj) {
+    TListGuard guard(this);
+    Sync();
+    TStringList::SetObjects(index, obj); // raises on a bad index
+    if (FHashed) FEntries[static_cast<size_t>(FOrder.At(index))].Object = obj;
+}
+
 void TBaseHashedStringList::Delete(int index) {
     TListGuard guard(this);
     Sync();
@@ -278,7 +207,7 @@ void TBaseHashedStringList::Clear() {
     if (FTextIndex) FTextIndex->Clear();
     if (FNameIndex) FNameIndex->Clear();
     FOrder.Clear();
-    FRings.clear();
+    FEntries.clear();
     TStringList::Clear();
 }
 
@@ -294,6 +223,7 @@ void TBaseHashedStringList::Exchange(int index1, int index2) {
     UnindexEntry(id2, s2);
     IndexEntry(id1, s2);
     IndexEntry(id2, s1);
+    std::swap(FEntries[static_cast<size_t>(id1)].Object, FEntries[static_cast<size_t>(id2)].Object);
 }
 
 void TBaseHashedStringList::Sort() {
@@ -308,7 +238,7 @@ void TBaseHashedStringList::CustomSort(const TStringListSortCompare& compare) {
     Rebuild();
 }
 
-int TBaseHashedStringList::PositionOf(const THashTable* table, const std::string& key) const {
+int TBaseHashedStringList::PositionOf(const THashTable* table, std::string_view key) const {
     const int id = table->ValueOf(key) - 1;
     return id < 0 ? -1 : FOrder.PositionOf(id);
 }
@@ -318,14 +248,28 @@ int TBaseHashedStringList::IndexOf(const std::string& s) const {
     TListGuard guard(this);
     if (!FHashed || !FTextIndex) return TStringList::IndexOf(s);
     const_cast<TBaseHashedStringList*>(this)->Sync();
-    return PositionOf(FTextIndex, Key(s));
+    return WithKey(s, [&](std::string_view key) { return PositionOf(FTextIndex, key); });
 }
 
 int TBaseHashedStringList::IndexOfName(const std::string& name) const {
     TListGuard guard(this);
     if (!FHashed || !FNameIndex) return TStringList::IndexOfName(name);
     const_cast<TBaseHashedStringList*>(this)->Sync();
-    return PositionOf(FNameIndex, Key(name));
+    return WithKey(name, [&](std::string_view key) { return PositionOf(FNameIndex, key); });
+}
+
+bool TBaseHashedStringList::FindObject(const std::string& s, TObject*& obj) const {
+    TListGuard guard(this);
+    obj = nullptr;
+    if (!FHashed || !FTextIndex) {
+        const int index = IndexOf(s);
+        if (index >= 0) obj = Objects(index);
+        return index >= 0;
+    }
+    const_cast<TBaseHashedStringList*>(this)->Sync();
+    const int id = WithKey(s, [&](std::string_view key) { return FTextIndex->ValueOf(key); }) - 1;
+    if (id >= 0) obj = FEntries[static_cast<size_t>(id)].Object;
+    return id >= 0;
 }
 
 void TBaseHashedStringList::SetValues(const std::string& name, const std::string& value) {

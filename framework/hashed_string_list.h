@@ -1,57 +1,21 @@
 #pragma once
-// THashTable, a chained hash table from texts to integers, and TBaseHashedStringList, a string list that
-// keeps hash indexes of its whole texts and of the names of its name=value entries, so that IndexOf and
+// TBaseHashedStringList: a string list that keeps hash indexes of its whole texts and of the names of its name=value entries, so that IndexOf and
 // IndexOfName need no linear search. Keys are the full UTF-8 texts, folded to upper case when the list is
 // not case-sensitive, so different texts never share a key. The indexes hold entries rather than positions:
 // an entry's position comes from a position tree, so adding, deleting and re-keying an entry anywhere in a
 // list of millions costs O(log n) besides moving the list's tail.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "framework/hash_table.h"
 #include "framework/named_lock.h"
 #include "framework/position_tree.h"
 #include "rtl/string_list.h"
+#include "rtl/string_utils.h"
 
 namespace zf {
-
-class THashTable : public TObject {
-    ZF_CLASS(THashTable, TObject)
-public:
-    explicit THashTable(int size = 256);
-    ~THashTable() override;
-
-    int Count() const { return FCount; }
-    // Starts at the size asked for and doubles when the keys outnumber the buckets twice.
-    int Size() const { return static_cast<int>(FBuckets.size()); }
-    // Replaces the value of a key that is present.
-    void Add(const std::string& key, int value);
-    bool Lookup(const std::string& key, int& value) const;
-    int ValueOf(const std::string& key) const;
-    bool Remove(const std::string& key);
-    void Clear();
-    // Calls fn on every stored value (by reference, so it may change it).
-    template <class F>
-    void ForEachValue(F fn) {
-        for (Node* head : FBuckets)
-            for (Node* n = head; n; n = n->Next) fn(n->Value);
-    }
-
-    // h := h * 65599 + byte over the key's bytes, 32-bit wrap-around.
-    static uint32_t Hash(const std::string& key);
-
-private:
-    struct Node {
-        std::string Key;
-        int Value;
-        uint32_t HashCode;
-        Node* Next;
-    };
-    Node* Find(const std::string& key, uint32_t hash) const;
-    void Grow();
-    std::vector<Node*> FBuckets;
-    int FCount = 0;
-};
 
 enum : uint8_t { hfTextIndex = 1, hfNameIndex = 2 };
 
@@ -76,11 +40,15 @@ public:
     void SetStrings(int index, const std::string& s) override;
     void Delete(int index) override;
     void Clear() override;
+    void SetObjects(int index, TObject* obj) override;
     void Exchange(int index1, int index2) override;
     void Sort() override;
     void CustomSort(const TStringListSortCompare& compare) override;
     int IndexOf(const std::string& s) const override;
     int IndexOfName(const std::string& name) const override;
+    // The object of the entry IndexOf(s) names, found without its position (an entry's position costs
+    // O(log n) cache misses); false when no entry has that text.
+    bool FindObject(const std::string& s, TObject*& obj) const;
     void SetValues(const std::string& name, const std::string& value);
     // The entries in double quotes joined by "," without escaping.
     std::string QuotedText() const;
@@ -91,27 +59,34 @@ private:
         int Next;
         int Prev;
     };
-    struct TEntryRings {
+    struct TEntry {
         TKeyRing Text;
         TKeyRing Name;
+        TObject* Object; // as the list holds it, for FindObject
     };
-    using TRingOf = TKeyRing TEntryRings::*;
+    using TRingOf = TKeyRing TEntry::*;
 
-    std::string Key(const std::string& s) const;
+    // Calls f with the key of s: s itself in a case-sensitive list, so that a look-up copies nothing.
+    template <class F>
+    auto WithKey(std::string_view s, F f) const {
+        if (CaseSensitive()) return f(s);
+        const std::string key = AnsiUpperCase(s);
+        return f(std::string_view(key));
+    }
     // The name part of an entry, or false when it holds no "=".
-    static bool NamePart(const std::string& s, std::string& name);
+    static bool NamePart(std::string_view s, std::string_view& name);
     // Hashed, and the indexes were made for the list as it stands and under its case rule.
     bool IndexCurrent() const;
     // Rebuilds the indexes when the list changed behind them (a smaller capacity, a new case rule), so that
     // the keys always follow the list's case rule.
     void Sync();
     // The entry's id in the position tree and indexes.
-    int Entered(int index, const std::string& s);
+    int Entered(int index, const std::string& s, TObject* obj);
     void IndexEntry(int id, const std::string& s);
     void UnindexEntry(int id, const std::string& s);
-    void IndexKey(THashTable* table, TRingOf ring, const std::string& key, int id);
-    void UnindexKey(THashTable* table, TRingOf ring, const std::string& key, int id);
-    int PositionOf(const THashTable* table, const std::string& key) const;
+    void IndexKey(THashTable* table, TRingOf ring, std::string_view key, int id);
+    void UnindexKey(THashTable* table, TRingOf ring, std::string_view key, int id);
+    int PositionOf(const THashTable* table, std::string_view key) const;
     void Rebuild();
 
     uint8_t FFlags;
@@ -119,7 +94,7 @@ private:
     THashTable* FTextIndex = nullptr; // key -> entry id + 1
     THashTable* FNameIndex = nullptr;
     TPositionTree FOrder;             // entry ids in list order
-    std::vector<TEntryRings> FRings;  // by entry id
+    std::vector<TEntry> FEntries;     // by entry id
     bool FKeysCaseSensitive = false;
     mutable TxomCriticalSection FListLock{"TBaseHashedStringList"};
     bool FHashed = false;

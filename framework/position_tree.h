@@ -3,6 +3,7 @@
 // and the entry at a position are found in O(log n) while entries come and go anywhere in the list. An
 // entry is a small integer id that stays with it while it lives; the ids of erased entries are reused.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

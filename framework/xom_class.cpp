@@ -316,8 +316,9 @@ void TXOMClass::EndUIDIndex() {
 
 TXOMObject* TXOMClass::FindUID(const std::string& uid) const {
     if (FUIDIndex) {
-        int index = FUIDIndex->IndexOf(uid);
-        return index < 0 ? nullptr : static_cast<TXOMObject*>(FUIDIndex->Objects(index));
+        TObject* item = nullptr;
+        FUIDIndex->FindObject(uid, item);
+        return static_cast<TXOMObject*>(item);
     }
     for (int i = 0; i < Count(); ++i)
         if (Items(i)->UID() == uid) return Items(i);

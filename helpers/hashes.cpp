@@ -1,10 +1,10 @@
 #include "helpers/hashes.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "helpers/bit_routines.h"
-#include "rtl/memory_stream.h"
 #include "rtl/streams.h"
 
 namespace zf {
@@ -29,6 +29,22 @@ void AddToSums(TStream* stream, int64_t maxBytes, std::vector<uint64_t>& sums) {
     }
 }
 
+// Each sum mod 255 as one character (0 written as 255) or two hexadecimal digits.
+std::string SumsText(const uint64_t* sums, size_t n, bool asHex) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string text(asHex ? n * 2 : n, '\0');
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned value = static_cast<unsigned>(sums[i] % 255);
+        if (asHex) {
+            text[2 * i] = Digits[value >> 4];
+            text[2 * i + 1] = Digits[value & 15];
+        } else {
+            text[i] = static_cast<char>(value == 0 ? 255 : value);
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 std::string HashStringForStream(TStream* stream, int n, bool asHex, int64_t startPos, int64_t maxBytes) {
@@ -45,25 +61,26 @@ std::string HashStringForStream(TStream* stream, int n, bool asHex, int64_t star
         }
         stream->SetPosition(saved);
     }
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(asHex ? sums.size() * 2 : sums.size());
-    for (uint64_t sum : sums) {
-        const unsigned value = static_cast<unsigned>(sum % 255);
-        if (asHex) {
-            text += Digits[value >> 4];
-            text += Digits[value & 15];
-        } else {
-            text += static_cast<char>(value == 0 ? 255 : value);
-        }
-    }
-    return text;
+    return SumsText(sums.data(), sums.size(), asHex);
 }
 
+// The stream routine's sums, straight from the text: picture UIDs are made this way for every look-up.
 std::string HashStr(std::string_view text, int n) {
-    TMemoryStream stream;
-    if (!text.empty()) stream.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
-    return HashStringForStream(&stream, n, false, 0, 0);
+    const auto count = static_cast<size_t>(std::clamp(n, 1, 10240));
+    uint64_t few[64];
+    std::vector<uint64_t> many;
+    uint64_t* sums = few;
+    if (count > std::size(few)) {
+        many.resize(count);
+        sums = many.data();
+    }
+    std::fill(sums, sums + count, uint64_t{0});
+    size_t k = 0;
+    for (unsigned char b : text) {
+        sums[k] += b % 255u;
+        if (++k == count) k = 0;
+    }
+    return SumsText(sums, count, false);
 }
 
 std::string HashString(std::string_view text, int n) {

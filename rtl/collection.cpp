@@ -114,6 +114,7 @@ void TCollection::Clear() {
 
 void TCollection::DoClear() {
     while (Count() > 0) FItems[FItems.size() - 1]->Free();
+    FByID.Clear();
 }
 
 void TCollection::Exchange(int index1, int index2) {
@@ -136,11 +137,7 @@ void TCollection::Sort(const TCollectionSortCompare& compare) {
     EndUpdate();
 }
 
-TCollectionItem* TCollection::FindItemID(int id) const {
-    for (size_t i = 0; i < FItems.size(); ++i)
-        if (FItems[i]->FID == id) return FItems[i];
-    return nullptr;
-}
+TCollectionItem* TCollection::FindItemID(int id) const { return FByID.Find(id); }
 
 void TCollection::Assign(TPersistent* source) {
     auto* other = dynamic_cast<TCollection*>(source);
@@ -188,6 +185,7 @@ void TCollection::InsertItem(TCollectionItem* item) {
     FItems.push_back(item);
     item->FCollection = this;
     item->FID = FNextID++;
+    FByID.Put(item->FID, item);
     SetItemName(item);
     Notify(item, cnAdded);
     Changed();
@@ -197,6 +195,7 @@ void TCollection::RemoveItem(TCollectionItem* item) {
     Notify(item, cnExtracting);
     const std::ptrdiff_t at = FItems.Position(item->FBlock, item);
     if (at >= 0) FItems.erase(static_cast<size_t>(at));
+    FByID.Remove(item->FID);
     item->FCollection = nullptr;
     item->FBlock = nullptr;
     Changed();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rtl/block_list.h"
+#include "rtl/id_index.h"
 #include "rtl/persistent.h"
 
 namespace zf {
@@ -113,6 +114,7 @@ private:
     TCollectionItemClass FItemClass;
     // In blocks: taking an item from anywhere (the front, as a queue does, or the middle) moves one block.
     TBlockList<TCollectionItem*, TCollectionItemPlace> FItems;
+    TIdIndex<TCollectionItem> FByID; // every item under its ID, for FindItemID
     int FNextID = 0;
     int FUpdateCount = 0;
 };

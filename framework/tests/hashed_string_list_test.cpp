@@ -19,7 +19,8 @@ Owned<TMyHashedStringList> ListOf(std::initializer_list<const char*> texts, int 
 
 // The hashed list against a plain string list that went through the same operations: the same entries in
 // the same order, and the same answers from IndexOf, IndexOfName and Values for every entry and for texts
-// that are gone. Keys are unique, where both lists agree on which entry a text names.
+// that are gone, and FindObject the object at IndexOf. Keys are unique, where both lists agree on which entry
+// a text names.
 void ExpectSameAs(const TMyHashedStringList& hashed, const TStringList& plain, const std::vector<std::string>& gone) {
     ASSERT_EQ(hashed.Count(), plain.Count());
     for (int i = 0; i < plain.Count(); ++i) {
@@ -27,12 +28,17 @@ void ExpectSameAs(const TMyHashedStringList& hashed, const TStringList& plain, c
         ASSERT_EQ(hashed.Strings(i), s) << "entry " << i;
         ASSERT_EQ(hashed.Objects(i), plain.Objects(i)) << "entry " << i;
         ASSERT_EQ(hashed.IndexOf(s), plain.IndexOf(s)) << s;
+        TObject* found = nullptr;
+        ASSERT_TRUE(hashed.FindObject(s, found)) << s;
+        ASSERT_EQ(found, plain.Objects(plain.IndexOf(s))) << s;
         const std::string name = plain.Names(i);
         ASSERT_EQ(hashed.IndexOfName(name), plain.IndexOfName(name)) << name;
         ASSERT_EQ(hashed.Values(name), plain.Values(name)) << name;
     }
     for (const std::string& s : gone) {
         EXPECT_EQ(hashed.IndexOf(s), plain.IndexOf(s)) << s;
+        TObject* found = nullptr;
+        EXPECT_EQ(hashed.FindObject(s, found), plain.IndexOf(s) >= 0) << s;
         EXPECT_EQ(hashed.IndexOfName(s), plain.IndexOfName(s)) << s;
     }
 }
@@ -118,15 +124,17 @@ TEST(HashedStringList, ALongListFollowsAVectorThroughMiddleDeletesAndReKeys) {
     }
 }
 
-// The same through the other ways of changing a list: inserts in the middle, moves, exchanges, values set by
-// name, sorting, and a sorted list that puts what it is given in its place.
+// The same through the other ways of changing a list: inserts in the middle, moves, exchanges, objects and
+// values set, sorting, and a sorted list that puts what it is given in its place. Entries carry objects, which
+// must travel with their texts.
 TEST(HashedStringList, FollowsPlainListThroughInsertsMovesAndSortedAdds) {
     auto hashed = MakeOwned<TMyHashedStringList>(32, hfTextIndex | hfNameIndex, true);
     TStringList plain;
+    TObject objects[50];
     for (int i = 0; i < 40; ++i) {
         const std::string s = "k" + std::to_string(i * 7 % 40) + "=" + std::to_string(i);
-        hashed->Add(s);
-        plain.Add(s);
+        hashed->AddObject(s, &objects[i]);
+        plain.AddObject(s, &objects[i]);
     }
     auto both = [&](auto change) {
         change(static_cast<TStrings&>(*hashed));
@@ -139,6 +147,7 @@ TEST(HashedStringList, FollowsPlainListThroughInsertsMovesAndSortedAdds) {
         both([i](TStrings& l) { l.Exchange(i, l.Count() / 2 + i); });
         both([i](TStrings& l) { l.SetValues("k" + std::to_string(i * 4), i % 2 ? "" : "set"); });
         both([i](TStrings& l) { l.SetValues("new" + std::to_string(i), "n"); });
+        both([&, i](TStrings& l) { l.SetObjects(i * 5 % l.Count(), &objects[40 + i]); });
     }
     hashed->Sort();
     plain.Sort();

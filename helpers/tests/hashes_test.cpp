@@ -39,6 +39,20 @@ TEST(Hashes, PositionSums) {
     EXPECT_EQ(stream.Position(), 3);
 }
 
+// The text routine sums in memory what the stream routine reads in blocks: the same hash for texts shorter and
+// longer than a block, with every byte value, and for hash lengths either side of the routine's own sums.
+TEST(Hashes, TextAndStreamHashesAgree) {
+    std::string text;
+    for (int i = 0; i < 25000; ++i) text.push_back(static_cast<char>((i * 131 + i / 7) & 0xFF));
+    for (size_t length : {size_t{0}, size_t{1}, size_t{31}, size_t{32}, size_t{10240}, size_t{10241}, text.size()})
+        for (int n : {1, 2, 32, 64, 65, 300, 10240}) {
+            TMemoryStream stream;
+            if (length) stream.WriteBuffer(text.data(), static_cast<int64_t>(length));
+            EXPECT_EQ(HashStr(std::string_view(text).substr(0, length), n), HashStringForStream(&stream, n, false, 0, 0))
+                << length << " bytes, " << n << " sums";
+        }
+}
+
 TEST(Hashes, LengthIsKeptWithinItsRange) {
     EXPECT_EQ(HashStr("abc", 0), Bytes({(97 + 98 + 99) % 255}));
     EXPECT_EQ(HashStr("abc", -5).size(), 1u);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -251,6 +252,71 @@ TEST(Collection, TakingFirstItemsKeepsOrderIndexesAndLookups) {
     add();
     EXPECT_EQ(c->Count(), 1);
     EXPECT_EQ(c->Items(0)->Index(), 0);
+}
+
+// FindItemID answers as a scan of the items would, through adds, inserts, deletes from the middle, frees,
+// moves, exchanges, sorts, items passing to another collection (where they take new IDs) and clears, in
+// collections large enough to grow and thin their index many times.
+TEST(Collection, FindItemIDAgreesWithAScanThroughEveryChange) {
+    auto a = MakeOwned<TLogCollection>();
+    auto b = MakeOwned<TLogCollection>();
+    a->BeginUpdate();
+    b->BeginUpdate();
+    std::mt19937 random(95);
+    auto pick = [&](TCollection* c) { return static_cast<int>(random() % static_cast<unsigned>(c->Count())); };
+    int highest = 0; // above every ID handed out so far
+    auto check = [&](const char* step) {
+        for (TCollection* c : {a.get(), b.get()}) {
+            std::vector<TCollectionItem*> scanned(static_cast<size_t>(highest + 7), nullptr); // by ID + 3
+            for (int i = 0; i < c->Count(); ++i) {
+                TCollectionItem*& slot = scanned[static_cast<size_t>(c->Items(i)->ID() + 3)];
+                ASSERT_EQ(slot, nullptr) << step << ": two items share ID " << c->Items(i)->ID();
+                slot = c->Items(i);
+            }
+            for (int id = -3; id <= highest + 3; ++id)
+                ASSERT_EQ(c->FindItemID(id), scanned[static_cast<size_t>(id + 3)]) << step << " id " << id;
+        }
+    };
+    auto add = [&](TCollection* c) { highest = std::max(highest, c->Add()->ID() + 1); };
+    for (int i = 0; i < 2000; ++i) add(a.get());
+    check("added");
+    for (int round = 0; round < 6; ++round) {
+        for (int k = 0; k < 300; ++k) {
+            switch (random() % 7) {
+            case 0: add(a.get()); break;
+            case 1: highest = std::max(highest, a->Insert(pick(a.get()))->ID() + 1); break;
+            case 2: a->Delete(a->Count() / 2); break;
+            case 3: a->Items(pick(a.get()))->Free(); break;
+            case 4: a->Items(pick(a.get()))->SetIndex(pick(a.get())); break;
+            case 5: a->Exchange(pick(a.get()), pick(a.get())); break;
+            case 6: {
+                TCollectionItem* item = a->Items(pick(a.get()));
+                const int before = item->ID();
+                item->SetCollection(b.get());
+                highest = std::max(highest, item->ID() + 1);
+                ASSERT_EQ(a->FindItemID(before), nullptr);
+                ASSERT_EQ(b->FindItemID(item->ID()), item);
+                break;
+            }
+            }
+        }
+        check("changed");
+        // Half of b goes back to a under new IDs.
+        while (b->Count() > 0 && random() % 2) {
+            b->Items(pick(b.get()))->SetCollection(a.get());
+            highest = std::max(highest, a->Items(a->Count() - 1)->ID() + 1);
+        }
+        check("moved back");
+    }
+    a->Sort([](TCollectionItem* x, TCollectionItem* y) { return y->ID() - x->ID(); });
+    check("sorted");
+    a->Clear();
+    check("cleared");
+    add(a.get());
+    add(a.get());
+    check("added after clearing");
+    a->EndUpdate();
+    b->EndUpdate();
 }
 
 // A collection of thousands: items taken from the middle, moved far and exchanged across the list keep every

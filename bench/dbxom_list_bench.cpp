@@ -24,16 +24,23 @@ class TBenchRow : public TDBXOMObject {
 public:
     using TDBXOMObject::TDBXOMObject;
 
+    // Each field is read in its own type, straight from the row: no variant, no stream between.
     void FillFromDataSet(TDBXOMDataSet* dataSet) override {
-        Id = dataSet->FieldValues("id").AsInt64();
-        Name = dataSet->FieldValues("name").AsString();
-        Value = dataSet->FieldValues("value").AsDouble();
-        Note = dataSet->FieldValues("note").AsString();
-        Count = dataSet->FieldValues("count").AsInt64();
-        // Blobs live in the row dataset's blob store, read through a blob stream.
+        Id = dataSet->FindField("id")->AsLargeInt();
+        Name = dataSet->FindField("name")->AsString();
+        Value = dataSet->FindField("value")->AsFloat();
+        Note = dataSet->FindField("note")->AsString();
+        Count = dataSet->FindField("count")->AsLargeInt();
+        // Blobs live in the row dataset's blob store; one written since is read through a blob stream.
+        TField* data = dataSet->FindField("data");
+        std::string_view bytes;
+        if (dataSet->DataSet()->BlobBytes(data, bytes)) {
+            Data.assign(bytes);
+            return;
+        }
         static thread_local Owned<TMemoryStream> blob = MakeOwned<TMemoryStream>();
         blob->SetSize(0);
-        dataSet->ReadBlobFieldToStream(dataSet->FindField("data"), blob.get());
+        dataSet->ReadBlobFieldToStream(data, blob.get());
         Data.assign(static_cast<const char*>(blob->Memory()), static_cast<size_t>(blob->Size()));
     }
 

@@ -19,11 +19,18 @@
 #include <utility>
 #include <vector>
 
+#include "rtl/small_blocks.h"
+
 namespace zf {
 
+// A list's storage comes from the small blocks: trees and collections make and free hundreds of thousands
+// of short lists, and the heap gives their memory back to the system at each clearing, to fault it in anew.
 template <class T>
 struct TListBlock {
-    std::vector<T> FItems;
+    static void* operator new(std::size_t size) { return AllocateSmallBlock(size); }
+    static void operator delete(void* memory, std::size_t size) { FreeSmallBlock(memory, size); }
+
+    std::vector<T, TSmallBlockAllocator<T>> FItems;
     size_t FIndex = 0; // the block's place among the blocks
 };
 
@@ -240,7 +247,9 @@ private:
 
     void AppendBlock() {
         FBlocks.push_back(std::make_unique<Block>());
-        FBlocks.back()->FItems.reserve(MaxBlock / 2);
+        // Only a list that filled a block is long: the first starts with room for a few items, since trees
+        // hold hundreds of thousands of lists of a few items each.
+        FBlocks.back()->FItems.reserve(FBlocks.size() > 1 ? MaxBlock / 2 : 4);
         FBlocks.back()->FIndex = FBlocks.size() - 1;
         // The new node covers blocks (k - lowbit(k), k]; all but the new, empty one are summed already.
         size_t k = FBlocks.size();
@@ -299,8 +308,8 @@ private:
         Rebuild(left + 1);
     }
 
-    std::vector<std::unique_ptr<Block>> FBlocks;
-    std::vector<size_t> FTree;
+    std::vector<std::unique_ptr<Block>, TSmallBlockAllocator<std::unique_ptr<Block>>> FBlocks;
+    std::vector<size_t, TSmallBlockAllocator<size_t>> FTree;
     size_t FSize = 0;
     // The empty blocks at the front (all others hold elements).
     size_t FDead = 0;

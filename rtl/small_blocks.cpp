@@ -3,11 +3,11 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
-
-#include "rtl/sync_objects.h"
 
 namespace zf {
 
@@ -31,6 +31,38 @@ std::size_t BatchOf(std::size_t index) {
     return std::clamp<std::size_t>(kBatchBytes / ((index + 1) * TSmallBlocks::kGranule), 4, 64);
 }
 
+// Held for a few instructions only, by the thread that makes a block and the one that frees it (queued
+// work): taking it is one atomic exchange and leaving it a plain store, where a section that sleeps needs a
+// second exchange to learn of sleepers. A waiter spins a moment, then gives its core away until it is free.
+class TBlockLock {
+public:
+    void lock() {
+        if (!FTaken.exchange(true, std::memory_order_acquire)) return;
+        Wait();
+    }
+    void unlock() { FTaken.store(false, std::memory_order_release); }
+
+private:
+    void Wait() {
+        for (int spins = 0;;) {
+            while (FTaken.load(std::memory_order_relaxed)) {
+                if (++spins < 128)
+                    Pause();
+                else
+                    std::this_thread::yield();
+            }
+            if (!FTaken.exchange(true, std::memory_order_acquire)) return;
+        }
+    }
+    static void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+
+    std::atomic<bool> FTaken{false};
+};
+
 } // namespace
 
 struct TSmallBlocks::TFreeBlock {
@@ -40,9 +72,7 @@ struct TSmallBlocks::TFreeBlock {
 };
 
 struct TSmallBlocks::TClass {
-    // Taken by the thread that makes a block and the one that frees it, often two at once (queued work):
-    // the section spins a moment before it sleeps, where a plain mutex sleeps at once.
-    TCriticalSection Lock;
+    TBlockLock Lock;
     TFreeBlock* Free = nullptr;
     TFreeBlock* Batches = nullptr;
     char* Next = nullptr;

@@ -1,5 +1,6 @@
 #include "data/sqlite/db_field.h"
 
+#include <bit>
 #include <cstdint>
 
 #include "data/sqlite/buf_dataset.h"
@@ -95,7 +96,18 @@ Variant TField::Converted(const Variant& value) const {
     }
 }
 
+// The current record's values, when this field has one there.
+const TRecordValues* TField::CurrentValues() const {
+    const TBufRecord* record = FDataSet->ActiveRecord();
+    if (!record || Index() < 0 || Index() >= static_cast<int>(record->Values.size())) return nullptr;
+    return &record->Values;
+}
+
+// Rows are read by the million: texts and whole numbers come straight from the record, without a variant.
 std::string TField::AsString() const {
+    if (const TRecordValues* values = CurrentValues())
+        if (values->Type(static_cast<size_t>(Index())) == varString)
+            return std::string(values->Text(static_cast<size_t>(Index())));
     return VarToStr(Value());
 }
 
@@ -105,11 +117,23 @@ int32_t TField::AsInteger() const {
 }
 
 int64_t TField::AsLargeInt() const {
+    if (const TRecordValues* values = CurrentValues()) {
+        const size_t at = static_cast<size_t>(Index());
+        const TVarType type = values->Type(at);
+        uint64_t word = 0;
+        if (type == varInt64 && values->Word(at, word)) return static_cast<int64_t>(word);
+        if (type == varInteger && values->Word(at, word)) return static_cast<int32_t>(static_cast<uint32_t>(word));
+    }
     Variant v = Value();
     return VarIsNull(v) ? 0 : v.AsInt64();
 }
 
 double TField::AsFloat() const {
+    if (const TRecordValues* values = CurrentValues()) {
+        const size_t at = static_cast<size_t>(Index());
+        uint64_t word = 0;
+        if (values->Type(at) == varDouble && values->Word(at, word)) return std::bit_cast<double>(word);
+    }
     Variant v = Value();
     return VarIsNull(v) ? 0 : v.AsDouble();
 }

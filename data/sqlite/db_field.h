@@ -14,6 +14,7 @@
 namespace zf {
 
 class TBufDataSet;
+class TRecordValues;
 
 // pfInUpdate: the column is written by updates; pfInWhere: it identifies the row in update mode "all";
 // pfInKey: it identifies the row; pfHidden: not shown.
@@ -74,6 +75,8 @@ public:
     Variant Converted(const Variant& value) const;
 
 private:
+    const TRecordValues* CurrentValues() const;
+
     TBufDataSet* FDataSet;
     TSQLiteFieldDef FDef;
     TProviderFlags FProviderFlags;

@@ -123,6 +123,30 @@ TEST_F(DBXOMDataSetTest, TheSwapFileCarriesLargeBlobsWhole) {
     EXPECT_TRUE(fs::is_empty(FSwapRoot));
 }
 
+// The typed readers take numbers and texts straight from the row where they can: each must answer what
+// converting the field's variant answers, an error included.
+void ExpectTypedReadsAsValue(TField* field) {
+    SCOPED_TRACE("typed reads of " + field->FieldName());
+    auto attempt = [](auto read) -> std::string {
+        try {
+            return read();
+        } catch (const std::exception&) {
+            return "error";
+        }
+    };
+    auto number = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", value);
+        return std::string(text);
+    };
+    const Variant value = field->Value();
+    EXPECT_EQ(attempt([&] { return field->AsString(); }), attempt([&] { return VarToStr(value); }));
+    EXPECT_EQ(attempt([&] { return std::to_string(field->AsLargeInt()); }),
+              attempt([&] { return std::to_string(VarIsNull(value) ? 0 : value.AsInt64()); }));
+    EXPECT_EQ(attempt([&] { return number(field->AsFloat()); }),
+              attempt([&] { return number(VarIsNull(value) ? 0 : value.AsDouble()); }));
+}
+
 // Every column type reaches the row dataset as the query holds it (field type, variant type, value,
 // NULL, blob bytes), through memory and through the swap file, and edits of the copy are logged and undone.
 TEST_F(DBXOMDataSetTest, EveryColumnTypeArrivesAsTheQueryHoldsIt) {
@@ -162,6 +186,8 @@ TEST_F(DBXOMDataSetTest, EveryColumnTypeArrivesAsTheQueryHoldsIt) {
                 }
                 EXPECT_EQ(VarType(got->Value()), VarType(want->Value()));
                 EXPECT_TRUE(SameFieldValue(got->Value(), want->Value()));
+                ExpectTypedReadsAsValue(got);
+                ExpectTypedReadsAsValue(want);
             }
         }
         // An edit of the copy is logged with the old value and can be undone.
@@ -169,6 +195,9 @@ TEST_F(DBXOMDataSetTest, EveryColumnTypeArrivesAsTheQueryHoldsIt) {
         copy->Edit();
         copy->FieldByName("t")->SetAsString("changed");
         copy->FieldByName("big")->Clear();
+        copy->FieldByName("i")->SetAsLargeInt(-7);
+        for (int i = 0; i < copy->FieldCount(); ++i)
+            if (copy->Fields(i)->DataType() != ftBlob) ExpectTypedReadsAsValue(copy->Fields(i));
         copy->Post();
         EXPECT_EQ(copy->ChangeCount(), 1);
         EXPECT_EQ(copy->FieldByName("t")->AsString(), "changed");

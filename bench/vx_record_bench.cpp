@@ -2,8 +2,8 @@
 //   R1  1 M calls of vxPoint (each a new point record) beside 1 M complex(...) constructions in python3
 //   R2  100 k calls of a script routine from the program, as a mouse-move handler is called, each reading
 //       the point it is given as a record; the counter "rss_growth_kb" is how much the process grew
-// python3 runs as a child process and times the workload itself, so its start-up is not counted; the
-// script's compile is outside the timing too.
+// python3 runs as a child process and times the workload itself by the wall clock, as the script's rows are
+// timed, so its start-up is not counted; the script's compile is outside the timing too.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -37,9 +37,9 @@ void R1_Script(benchmark::State& state) {
 }
 
 void R1_Python(benchmark::State& state) {
-    zf::bench::RunSelfTimedPython(state, "import time\nt0 = time.process_time()\n"
+    zf::bench::RunSelfTimedPython(state, "import time\nt0 = time.perf_counter()\n"
                                          "for i in range(1, 1000001):\n    p = complex(i, 2)\n"
-                                         "print(time.process_time() - t0)\n");
+                                         "print(time.perf_counter() - t0)\n");
 }
 
 void R2_MouseMoves(benchmark::State& state) {

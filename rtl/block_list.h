@@ -279,7 +279,7 @@ private:
                 clear();
             } else if (bi == FDead) {
                 // The first live block, emptied from its front: it stays, empty, until half the blocks are such.
-                std::vector<T>().swap(b->FItems);
+                decltype(b->FItems)().swap(b->FItems);
                 if (++FDead * 2 > FBlocks.size()) {
                     FBlocks.erase(FBlocks.begin(), FBlocks.begin() + static_cast<std::ptrdiff_t>(FDead));
                     FDead = 0;

@@ -59,6 +59,8 @@ void TfraPassword::AfterConstruction() {
         return l;
     };
     lblCaption = label(14, 60, 13, "#FF8BA7E3");
+    // Callers give the caption as markup (a portfolio's name in bold, line breaks).
+    lblCaption->SetPaintType(vxHTML);
     lblCaption->SetText("Caption");
     lblSubtext = label(78, 20, 12, "#DDFFFFFF");
     lblSubtext->SetText(TranslateText("Enter Password..."));

@@ -202,6 +202,8 @@ TEST_F(PasswordFrame, ProtectingAPortfolio) {
             EXPECT_FALSE(frame->cbMaintain->Visible());
             EXPECT_TRUE(frame->RepeatRequired());
             EXPECT_EQ(frame->lblCaption->Text(), model->ProtectCaption());
+            // Shown as markup: the tags format the text instead of standing in it.
+            EXPECT_EQ(frame->lblCaption->PaintType(), vxHTML);
             frame->dfPassword->SetText(first);
             frame->Finalize(mrOk);
             frame->dfPassword->SetText(second);

@@ -10,87 +10,110 @@ namespace zf {
 
 namespace {
 
-// Objects of many threads take and drop handles at once: the table is split into shards. An object's shard
-// is picked by its address and written into the handle's low bits, so giving out a handle takes one lock
-// (two threads asking for the same object's handle meet at it) and a look-up finds the shard from the handle.
-// The number above those bits comes from one counter, so no handle is given out twice.
-constexpr int HandleShardBits = 4;
-constexpr size_t HandleShards = size_t{1} << HandleShardBits;
+// A handle names a slot of one table in its low bits and how many times that slot has been given out above
+// them, so a look-up goes straight to the slot and checks the whole number, taking no lock: a freed object's
+// number stays stale forever though its slot serves others. A slot given out as often as its bits count is
+// never used again, so no number is given twice. Slots free on a thread wait in its own small cache, so
+// giving and dropping handles takes no lock either as long as a thread drops about as many as it takes.
+constexpr int SlotBits = 26; // objects holding a handle at once
+constexpr int64_t SlotMask = (int64_t{1} << SlotBits) - 1;
+constexpr int64_t MaxUses = (int64_t{1} << (63 - SlotBits)) - 1;
+constexpr int ChunkBits = 12;
+constexpr size_t ChunkSlots = size_t{1} << ChunkBits;
+constexpr size_t Chunks = size_t{1} << (SlotBits - ChunkBits);
 
-// A shard's objects by handle: open addressing with linear probing, so adding and dropping a handle
-// allocate nothing once the table has grown. Handle 0 marks a free slot.
-class HandleShard {
-public:
-    std::mutex Lock;
-
-    TObject* Find(int64_t handle) const {
-        if (FCount == 0) return nullptr;
-        for (size_t i = Home(handle);; i = (i + 1) & FMask) {
-            if (FSlots[i].Handle == handle) return FSlots[i].Object;
-            if (FSlots[i].Handle == 0) return nullptr;
-        }
-    }
-    void Add(int64_t handle, TObject* obj) {
-        if ((FCount + 1) * 2 > FSlots.size()) Grow();
-        size_t i = Home(handle);
-        while (FSlots[i].Handle != 0) i = (i + 1) & FMask;
-        FSlots[i] = {handle, obj};
-        ++FCount;
-    }
-    void Remove(int64_t handle) {
-        if (FCount == 0) return;
-        size_t i = Home(handle);
-        while (FSlots[i].Handle != handle) {
-            if (FSlots[i].Handle == 0) return;
-            i = (i + 1) & FMask;
-        }
-        // Backward shift: move later entries of the run into the hole, so no search stops early.
-        for (size_t j = (i + 1) & FMask; FSlots[j].Handle != 0; j = (j + 1) & FMask) {
-            size_t home = Home(FSlots[j].Handle);
-            if (((j - home) & FMask) >= ((j - i) & FMask)) {
-                FSlots[i] = FSlots[j];
-                i = j;
-            }
-        }
-        FSlots[i] = {};
-        --FCount;
-    }
-
-private:
-    struct Slot {
-        int64_t Handle = 0;
-        TObject* Object = nullptr;
-    };
-    std::vector<Slot> FSlots;
-    size_t FMask = 0;
-    size_t FCount = 0;
-
-    size_t Home(int64_t handle) const {
-        // Handles come from one counter: objects made one after another sit side by side, which keeps
-        // the table's memory warm while a script makes and drops many.
-        return static_cast<size_t>(static_cast<uint64_t>(handle) >> HandleShardBits) & FMask;
-    }
-    void Grow() {
-        std::vector<Slot> old = std::move(FSlots);
-        FSlots.assign(std::max<size_t>(64, old.size() * 2), Slot{});
-        FMask = FSlots.size() - 1;
-        FCount = 0;
-        for (const Slot& s : old)
-            if (s.Handle != 0) Add(s.Handle, s.Object);
-    }
+struct HandleSlot {
+    // Written in the order Object, then Handle, and cleared Handle first: a reader that sees the same
+    // Handle before and after reading Object has the object of that handle.
+    std::atomic<int64_t> Handle = 0;
+    std::atomic<TObject*> Object = nullptr;
+    int64_t Uses = 0; // touched only by the thread holding the slot
 };
 
 struct HandleTable {
-    HandleShard Shards[HandleShards];
-    std::atomic<int64_t> Next = 0;
+    std::atomic<HandleSlot*> Chunk[Chunks] = {};
+    std::mutex Lock; // the shared free list and the table's growth
+    std::vector<uint32_t> Free;
+    uint32_t Unused = 0; // slots below this have been handed out at least once
 
-    HandleShard& ShardOf(int64_t handle) { return Shards[static_cast<uint64_t>(handle) & (HandleShards - 1)]; }
-    static size_t ShardIndexOf(const TObject* obj) { return (reinterpret_cast<uintptr_t>(obj) >> 4) & (HandleShards - 1); }
+    HandleSlot* SlotAt(int64_t handle) const {
+        const uint64_t slot = static_cast<uint64_t>(handle & SlotMask);
+        HandleSlot* chunk = Chunk[slot >> ChunkBits].load(std::memory_order_acquire);
+        return chunk ? &chunk[slot & (ChunkSlots - 1)] : nullptr;
+    }
+    // Moves up to `count` free slots into `out` (under Lock), making new ones when none are free.
+    size_t Take(uint32_t* out, size_t count) {
+        std::lock_guard lock(Lock);
+        size_t n = 0;
+        while (n < count && !Free.empty()) {
+            out[n++] = Free.back();
+            Free.pop_back();
+        }
+        while (n < count && Unused <= SlotMask) {
+            const size_t c = Unused >> ChunkBits;
+            if (!Chunk[c].load(std::memory_order_relaxed))
+                Chunk[c].store(new HandleSlot[ChunkSlots], std::memory_order_release); // kept for good
+            out[n++] = Unused++;
+        }
+        return n;
+    }
+    void Give(const uint32_t* slots, size_t count) {
+        std::lock_guard lock(Lock);
+        Free.insert(Free.end(), slots, slots + count);
+    }
 };
 
 HandleTable& Handles() {
     static HandleTable* table = new HandleTable; // outlives objects freed during static destruction
     return *table;
+}
+
+// A thread's free slots; given back to the table when the thread ends.
+struct SlotCache {
+    static constexpr size_t Size = 256;
+    uint32_t Slots[Size];
+    size_t Count = 0;
+    ~SlotCache();
+};
+thread_local SlotCache tSlots;
+thread_local bool tSlotsGone = false; // objects freed late in a thread's end go straight to the table
+
+SlotCache::~SlotCache() {
+    if (Count) Handles().Give(Slots, Count);
+    Count = 0;
+    tSlotsGone = true;
+}
+
+uint32_t TakeSlot() {
+    if (tSlotsGone) {
+        uint32_t slot;
+        if (Handles().Take(&slot, 1) == 1) return slot;
+    } else {
+        SlotCache& cache = tSlots;
+        if (cache.Count == 0) cache.Count = Handles().Take(cache.Slots, SlotCache::Size / 2);
+        if (cache.Count) return cache.Slots[--cache.Count];
+    }
+    throw EOutOfMemory("Too many objects hold a handle");
+}
+
+void DropSlot(uint32_t slot) {
+    if (tSlotsGone) {
+        Handles().Give(&slot, 1);
+        return;
+    }
+    SlotCache& cache = tSlots;
+    if (cache.Count == SlotCache::Size) {
+        cache.Count -= SlotCache::Size / 2;
+        Handles().Give(cache.Slots + cache.Count, SlotCache::Size / 2);
+    }
+    cache.Slots[cache.Count++] = slot;
+}
+
+void DropHandle(int64_t handle) {
+    HandleSlot& s = *Handles().SlotAt(handle);
+    s.Handle.store(0, std::memory_order_release);
+    s.Object.store(nullptr, std::memory_order_release);
+    if (s.Uses < MaxUses) DropSlot(static_cast<uint32_t>(handle & SlotMask));
 }
 
 struct ClassRegistry {
@@ -116,11 +139,7 @@ bool TClassInfo::InheritsFrom(TClass other) const {
 }
 
 TObject::~TObject() {
-    if (FHandle != 0) {
-        HandleShard& shard = Handles().ShardOf(FHandle);
-        std::lock_guard lock(shard.Lock);
-        shard.Remove(FHandle);
-    }
+    if (FHandle != 0) DropHandle(FHandle);
 }
 
 TClass TObject::StaticClass() {
@@ -193,28 +212,27 @@ TClass FindClass(std::string_view name) {
 
 int64_t ObjectHandle(TObject* obj) {
     if (!obj) return 0;
-    HandleTable& t = Handles();
-    const size_t index = HandleTable::ShardIndexOf(obj);
-    HandleShard& shard = t.Shards[index];
-    std::lock_guard lock(shard.Lock);
-    if (obj->FHandle == 0) {
-        const int64_t handle = (++t.Next << HandleShardBits) | static_cast<int64_t>(index);
-        shard.Add(handle, obj);
-        obj->FHandle = handle;
-    }
-    return obj->FHandle;
+    std::atomic_ref<int64_t> given(obj->FHandle);
+    int64_t handle = given.load(std::memory_order_acquire);
+    if (handle != 0) return handle;
+    const uint32_t slot = TakeSlot();
+    HandleSlot& s = *Handles().SlotAt(slot);
+    const int64_t made = (++s.Uses << SlotBits) | slot;
+    s.Object.store(obj, std::memory_order_release);
+    s.Handle.store(made, std::memory_order_release);
+    if (given.compare_exchange_strong(handle, made, std::memory_order_acq_rel)) return made;
+    DropHandle(made); // another thread gave the object its number first; this one was never seen
+    return handle;
 }
 
 TObject* ObjectFromHandle(int64_t handle) {
     if (handle == 0) return nullptr;
-    HandleShard& shard = Handles().ShardOf(handle);
-    TObject* obj;
-    {
-        std::lock_guard lock(shard.Lock);
-        obj = shard.Find(handle);
-    }
-    if (!obj) throw EInvalidCast("Invalid object reference " + std::to_string(handle));
-    return obj;
+    if (handle > 0)
+        if (HandleSlot* s = Handles().SlotAt(handle); s && s->Handle.load(std::memory_order_acquire) == handle) {
+            TObject* obj = s->Object.load(std::memory_order_acquire);
+            if (obj && s->Handle.load(std::memory_order_relaxed) == handle) return obj;
+        }
+    throw EInvalidCast("Invalid object reference " + std::to_string(handle));
 }
 
 namespace detail {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "rtl/class_cast.h"
@@ -218,6 +220,70 @@ TEST(ObjectModel, HandlesStayRightThroughManyMadeAndFreed) {
     for (int64_t h : freed) ASSERT_THROW(ObjectFromHandle(h), EInvalidCast);
     for (auto [obj, h] : live) obj->Free();
     for (auto [obj, h] : live) ASSERT_THROW(ObjectFromHandle(h), EInvalidCast);
+}
+
+TEST(ObjectModel, ForgedHandlesFail) {
+    TObject* obj = Create<TObject>();
+    const int64_t h = ObjectHandle(obj);
+    for (int64_t forged : {int64_t{-1}, -h, INT64_MIN, INT64_MAX, h ^ (int64_t{1} << 40)})
+        EXPECT_THROW(ObjectFromHandle(forged), EInvalidCast) << forged;
+    EXPECT_EQ(ObjectFromHandle(h), obj);
+    obj->Free();
+}
+
+// Threads take, look up and drop handles at once, freeing objects another thread made and asking one
+// object's number together: no number is given twice, each reaches its own object, a dropped one fails.
+TEST(ObjectModel, HandlesStayRightAcrossThreads) {
+    constexpr int Threads = 4, Rounds = 4000;
+    TObject* shared = Create<TObject>();
+    std::vector<std::vector<int64_t>> given(Threads), sharedSeen(Threads);
+    std::vector<std::vector<TObject*>> handedOver(Threads);
+    std::atomic<int> failures = 0, ready = 0;
+    auto work = [&](int t) {
+        ready.fetch_add(1);
+        while (ready.load() < Threads) std::this_thread::yield();
+        sharedSeen[t].push_back(ObjectHandle(shared));
+        std::vector<std::pair<TObject*, int64_t>> live;
+        for (int i = 0; i < Rounds; ++i) {
+            TObject* obj = Create<TObject>();
+            const int64_t h = ObjectHandle(obj);
+            given[t].push_back(h);
+            live.emplace_back(obj, h);
+            if (i % 3 == 2) {
+                auto [old, oldHandle] = live[live.size() / 2];
+                live.erase(live.begin() + static_cast<std::ptrdiff_t>(live.size() / 2));
+                old->Free();
+                try {
+                    ObjectFromHandle(oldHandle);
+                    failures.fetch_add(1);
+                } catch (const EInvalidCast&) {
+                }
+            }
+            if (ObjectFromHandle(h) != obj) failures.fetch_add(1);
+        }
+        for (auto [obj, h] : live)
+            if (ObjectFromHandle(h) != obj) failures.fetch_add(1);
+        // The next thread frees these.
+        for (auto [obj, h] : live) handedOver[t].push_back(obj);
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t) threads.emplace_back(work, t);
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(failures.load(), 0);
+    threads.clear();
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&, t] {
+            for (TObject* obj : handedOver[(t + 1) % Threads]) obj->Free();
+        });
+    for (std::thread& th : threads) th.join();
+
+    std::set<int64_t> all;
+    for (const auto& list : given)
+        for (int64_t h : list) EXPECT_TRUE(all.insert(h).second) << "handle given twice: " << h;
+    for (int64_t h : all) ASSERT_THROW(ObjectFromHandle(h), EInvalidCast);
+    for (const auto& seen : sharedSeen) EXPECT_EQ(seen, sharedSeen[0]) << "one object, one number";
+    EXPECT_EQ(ObjectFromHandle(sharedSeen[0][0]), shared);
+    shared->Free();
 }
 
 } // namespace zf

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "platform/script/library.h"
 #include "platform/script/script_errors.h"
@@ -57,6 +58,10 @@ ZF_IMPLEMENT_CLASS(TFakeGuardedChild)
 class TFakePointWrapper : public TatRecordWrapper {
     ZF_CLASS(TFakePointWrapper, TatRecordWrapper)
 };
+// Another record type with the same field names.
+class TFakeSizeWrapper : public TatRecordWrapper {
+    ZF_CLASS(TFakeSizeWrapper, TatRecordWrapper)
+};
 
 // Bound by a second library that names no ancestor for it.
 class TFakeSquare : public TFakeShape {
@@ -67,6 +72,7 @@ ZF_IMPLEMENT_CLASS(TFakeShape)
 ZF_IMPLEMENT_CLASS(TFakeCircle)
 ZF_IMPLEMENT_CLASS(TFakeOther)
 ZF_IMPLEMENT_CLASS(TFakePointWrapper)
+ZF_IMPLEMENT_CLASS(TFakeSizeWrapper)
 ZF_IMPLEMENT_CLASS(TFakeSquare)
 
 namespace {
@@ -510,38 +516,57 @@ TEST_F(Bindings, RecordsAHostCallDropsAreFreedWhenItEnds) {
 }
 
 // Records of a fixed field list, made again and again as a mouse-move routine makes them: each new one
-// holds only its own values (never a text a script stored into a dropped one), the dropped ones' handles
-// are stale, and one a global keeps is left alone.
+// holds only its own values (never a text a script stored into a dropped one) and its own class, the
+// dropped ones' handles are stale and never given again, and one a global keeps is left alone.
 TEST_F(Bindings, FixedFieldRecordsMadeAgainHoldOnlyTheirOwnValues) {
     static constexpr const char* kNames[] = {"X", "Y"};
     TatPascalScripter s;
     std::vector<int64_t> made;
-    s.BindMethod("MakeXY", 2, true, [&](TatVirtualMachine& vm) {
-        Variant values[] = {vm.ArgValue(0), vm.ArgValue(1)};
-        Variant v = TatRecordWrapper::Make<TFakePointWrapper>(kNames, values);
-        made.push_back(v.AsInt64());
-        vm.SetResult(v);
-    });
+    auto maker = [&]<class W>(W*) {
+        return [&](TatVirtualMachine& vm) {
+            Variant values[] = {vm.ArgValue(0), vm.ArgValue(1)};
+            Variant v = TatRecordWrapper::Make<W>(kNames, values);
+            made.push_back(v.AsInt64());
+            vm.SetResult(v);
+        };
+    };
+    s.BindMethod("MakeXY", 2, true, maker(static_cast<TFakePointWrapper*>(nullptr)));
+    s.BindMethod("MakeWH", 2, true, maker(static_cast<TFakeSizeWrapper*>(nullptr)));
+    s.BindMethod("ReadX", 1, true, [](TatVirtualMachine& vm) { vm.SetResult(TatRecordWrapper::Of(vm.ArgValue(0))["X"]); });
     s.SetSourceCode("var Kept: Variant;\n"
                     "procedure Move(N: Integer; Keep: Boolean); var P: Variant; begin\n"
                     "  P := MakeXY(N, -N); if Keep then Kept := P else P.x := 'dropped'; end;\n"
-                    "function Probe(N: Integer): Variant; var P: Variant; begin\n"
-                    "  P := MakeXY(N, N + 1); Result := [P.ClassName, P.X, P.y, VarType(P.X)]; end;\n"
+                    "procedure Sizes; var i: Integer; P: Variant; begin for i := 1 to 50 do P := MakeWH(i, i); end;\n"
+                    "function Probe(N: Integer): Variant; var P, Q: Variant; begin\n"
+                    "  P := MakeXY(N, N + 1); Q := MakeWH(N, N);\n"
+                    "  Result := [P.ClassName, P.X, P.y, VarType(P.X), Q.ClassName]; end;\n"
                     "function KeptX: Variant; begin Result := Kept.X; end;\n"
+                    "function XOf(P: Variant): Variant; begin Result := ReadX(P); end;\n"
                     "begin end.");
     s.ExecuteSubroutine("Move", {Variant(5), Variant(true)});
     for (int i = 0; i < 300; ++i) s.ExecuteSubroutine("Move", {Variant(i), Variant(false)});
+    s.ExecuteSubroutine("Sizes");
     for (int n : {1, 40, -7}) {
         Variant r = s.ExecuteSubroutine("Probe", {Variant(n)});
         EXPECT_EQ(r.GetElement({0}).AsString(), "TFakePointWrapper") << n;
         EXPECT_EQ(r.GetElement({1}).AsInteger(), n);
         EXPECT_EQ(r.GetElement({2}).AsInteger(), n + 1);
         EXPECT_EQ(r.GetElement({3}).AsInteger(), varInteger) << "no text left from a dropped record";
+        EXPECT_EQ(r.GetElement({4}).AsString(), "TFakeSizeWrapper") << "same fields, its own class";
     }
     EXPECT_EQ(s.ExecuteSubroutine("KeptX").AsInteger(), 5) << "the kept record was not made again";
-    ASSERT_EQ(made.size(), 304u);
+    ASSERT_EQ(made.size(), 357u);
     EXPECT_NE(ObjectFromHandle(made[0]), nullptr);
     for (size_t i = 1; i < made.size(); ++i) EXPECT_THROW(ObjectFromHandle(made[i]), EInvalidCast) << i;
+    EXPECT_EQ(std::set<int64_t>(made.begin(), made.end()).size(), made.size()) << "no number given twice";
+    EXPECT_EQ(s.ExecuteSubroutine("XOf", {Variant(made[0])}).AsInteger(), 5);
+    // A dropped record's number handed back in is a freed object, though its wrapper waits to be used again.
+    try {
+        s.ExecuteSubroutine("XOf", {Variant(made[200])});
+        ADD_FAILURE() << "a dropped record was read";
+    } catch (const EatScripterRuntime& e) {
+        EXPECT_NE(std::string(e.what()).find("freed"), std::string::npos) << e.what();
+    }
     // Outside a run no script could own it: refused, and nothing leaks.
     Variant values[] = {Variant(1), Variant(2)};
     EXPECT_THROW(TatRecordWrapper::Make<TFakePointWrapper>(kNames, values), EatScripterRuntime);

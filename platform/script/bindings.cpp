@@ -263,43 +263,96 @@ namespace {
 
 using TFieldList = std::vector<std::pair<std::string, Variant>>;
 
-// Field lists of dropped wrappers kept on this thread for reuse, by their names; bounded by the fields
-// they hold, so what a burst of records leaves behind stays small.
-class TFieldListPools {
+// What wrappers dropped on this thread leave for the next ones: field lists by their names, and the
+// wrappers' memory by their type. Bounded, so what a burst of records leaves behind stays small.
+class TWrapperLeftovers {
 public:
+    ~TWrapperLeftovers() {
+        gone = true;
+        for (TMemory& m : FMemory)
+            for (void* block : m.Blocks) ::operator delete(block);
+    }
     // The lists kept for these names; nullptr when none are kept yet and `create` is false.
     std::vector<TFieldList>* Of(const char* const* layout, bool create) {
-        for (TPool& p : FPools)
+        for (TFields& p : FFieldLists)
             if (p.Layout == layout) return &p.Lists;
         if (!create) return nullptr;
-        FPools.push_back({layout, {}});
-        return &FPools.back().Lists;
+        FFieldLists.push_back({layout, {}});
+        return &FFieldLists.back().Lists;
     }
     bool Room(size_t fields) const { return FFields + fields <= kMaxFields; }
     void Added(size_t fields) { FFields += fields; }
     void Taken(size_t fields) { FFields -= std::min(FFields, fields); }
 
+    void* TakeMemory(const std::type_info& type) {
+        for (TMemory& m : FMemory)
+            if (*m.Type == type) {
+                if (m.Blocks.empty()) return nullptr;
+                void* block = m.Blocks.back();
+                m.Blocks.pop_back();
+                --FBlocks;
+                return block;
+            }
+        return nullptr;
+    }
+    // False when full: the caller frees the wrapper as usual.
+    bool KeepMemory(TatRecordWrapper* w) {
+        if (FBlocks == kMaxBlocks) return false;
+        const std::type_info& type = typeid(*w);
+        std::vector<void*>* blocks = nullptr;
+        for (TMemory& m : FMemory)
+            if (*m.Type == type) blocks = &m.Blocks;
+        if (!blocks) blocks = &FMemory.emplace_back(TMemory{&type, {}}).Blocks;
+        blocks->reserve(blocks->size() + 1);
+        w->BeforeDestruction();
+        w->~TatRecordWrapper(); // its handle goes: stale from now on, as a freed wrapper's
+        blocks->push_back(w);
+        ++FBlocks;
+        return true;
+    }
+
+    // Set once this thread's leftovers are gone: what its end drops after that is freed.
+    static thread_local bool gone;
+
 private:
     static constexpr size_t kMaxFields = 32768;
-    struct TPool {
+    static constexpr size_t kMaxBlocks = 16384;
+    struct TFields {
         const char* const* Layout;
         std::vector<TFieldList> Lists;
     };
-    std::vector<TPool> FPools; // a few record types: a list is quicker than a map
+    struct TMemory {
+        const std::type_info* Type;
+        std::vector<void*> Blocks;
+    };
+    std::vector<TFields> FFieldLists; // a few record types: a list is quicker than a map
+    std::vector<TMemory> FMemory;
     size_t FFields = 0;
+    size_t FBlocks = 0;
 };
 
-thread_local TFieldListPools tFieldLists;
+thread_local bool TWrapperLeftovers::gone = false;
+thread_local TWrapperLeftovers tLeftovers;
 
 } // namespace
 
+void* TatRecordWrapper::KeptMemory(const std::type_info& type) {
+    return TWrapperLeftovers::gone ? nullptr : tLeftovers.TakeMemory(type);
+}
+
 Variant TatRecordWrapper::MakeLaidOut(TatRecordWrapper* w, std::span<const char* const> names,
                                       std::span<Variant> values) {
-    std::vector<TFieldList>& pool = *tFieldLists.Of(names.data(), true);
-    if (!pool.empty()) {
-        w->FFields = std::move(pool.back());
-        pool.pop_back();
-        tFieldLists.Taken(names.size());
+    try {
+        w->AfterConstruction();
+    } catch (...) {
+        w->Free();
+        throw;
+    }
+    std::vector<TFieldList>* pool = TWrapperLeftovers::gone ? nullptr : tLeftovers.Of(names.data(), true);
+    if (pool && !pool->empty()) {
+        w->FFields = std::move(pool->back());
+        pool->pop_back();
+        tLeftovers.Taken(names.size());
         for (size_t i = 0; i < names.size(); ++i) w->FFields[i].second = std::move(values[i]);
     } else {
         w->FFields.reserve(names.size());
@@ -314,12 +367,14 @@ Variant TatRecordWrapper::MakeLaidOut(TatRecordWrapper* w, std::span<const char*
 }
 
 void TatRecordWrapper::Recycle(TatRecordWrapper* w) {
-    if (w->FLayout && tFieldLists.Room(w->FFields.size())) {
+    // Only Make<W> lays fields out, and it makes the wrapper as exactly W: its memory fits the next W.
+    if (w->FLayout && !TWrapperLeftovers::gone && tLeftovers.Room(w->FFields.size())) {
         // Values a script stored may be texts or arrays: they go now, not when the list is next used.
         for (auto& field : w->FFields)
             if (field.second.VType() != varDouble) field.second.Clear();
-        tFieldLists.Added(w->FFields.size());
-        tFieldLists.Of(w->FLayout, true)->push_back(std::move(w->FFields));
+        tLeftovers.Added(w->FFields.size());
+        tLeftovers.Of(w->FLayout, true)->push_back(std::move(w->FFields));
+        if (tLeftovers.KeepMemory(w)) return;
     }
     w->Free();
 }

@@ -6,8 +6,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <span>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -186,13 +188,15 @@ public:
         return Make(Create<W>(), std::move(fields));
     }
     // A wrapper of class W with these fields (`names`: an array that lives as long as the program), handed
-    // to the running script. The field list of a wrapper the thread's scripts dropped is used again where
-    // one waits, so a record made per call costs one allocation.
+    // to the running script. The memory and field list of a wrapper the thread's scripts dropped are used
+    // again where they wait, so a record made per call allocates nothing.
     template <class W>
     static Variant Make(std::span<const char* const> names, std::span<Variant> values) {
-        return MakeLaidOut(Create<W>(), names, values);
+        void* kept = KeptMemory(typeid(W));
+        return MakeLaidOut(kept ? new (kept) W() : new W(), names, values);
     }
-    // Frees a wrapper the script dropped, keeping its field list for the next Make of the same fields.
+    // Frees a wrapper the script dropped; one made by Make<W> leaves its memory and field list for the
+    // next Make of its class and fields.
     static void Recycle(TatRecordWrapper* w);
     void SetFields(std::vector<std::pair<std::string, Variant>> fields) {
         FFields = std::move(fields);
@@ -206,7 +210,10 @@ public:
     const Variant& operator[](const std::string& name);
 
 private:
+    // Runs AfterConstruction on the new wrapper, then fills it and hands it to the running script.
     static Variant MakeLaidOut(TatRecordWrapper* w, std::span<const char* const> names, std::span<Variant> values);
+    // The memory of a dropped wrapper of this exact type, to be made anew in; nullptr when none waits.
+    static void* KeptMemory(const std::type_info& type);
     std::vector<std::pair<std::string, Variant>> FFields;
     const char* const* FLayout = nullptr; // the names Make was given, while the fields are still those
 };

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <thread>
 
 #include "platform/script/library.h"
 #include "platform/script/script_errors.h"
@@ -570,6 +571,26 @@ TEST_F(Bindings, FixedFieldRecordsMadeAgainHoldOnlyTheirOwnValues) {
     // Outside a run no script could own it: refused, and nothing leaks.
     Variant values[] = {Variant(1), Variant(2)};
     EXPECT_THROW(TatRecordWrapper::Make<TFakePointWrapper>(kNames, values), EatScripterRuntime);
+}
+
+// Records a worker thread's script makes and drops are used again on that thread and go when it ends
+// (LeakSanitizer would report what stayed).
+TEST_F(Bindings, RecordsDroppedOnAWorkerThreadGoWithIt) {
+    static constexpr const char* kNames[] = {"X", "Y"};
+    std::vector<double> sums;
+    std::thread worker([&] {
+        TatPascalScripter s;
+        s.BindMethod("MakeXY", 2, true, [](TatVirtualMachine& vm) {
+            Variant values[] = {vm.ArgValue(0), vm.ArgValue(1)};
+            vm.SetResult(TatRecordWrapper::Make<TFakePointWrapper>(kNames, values));
+        });
+        s.SetSourceCode("function Sum(K: Integer): Double; var i: Integer; P: Variant; begin Result := 0;\n"
+                        "  for i := 1 to 100 do begin P := MakeXY(i * K, 0); Result := Result + P.X; end; end;\n"
+                        "begin end.");
+        for (int k = 1; k <= 3; ++k) sums.push_back(s.ExecuteSubroutine("Sum", {Variant(k)}).AsDouble());
+    });
+    worker.join();
+    EXPECT_EQ(sums, (std::vector<double>{5050, 10100, 15150}));
 }
 
 } // namespace

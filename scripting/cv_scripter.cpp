@@ -25,13 +25,27 @@ TcvScripter::~TcvScripter() = default;
 
 void TcvScripter::AfterConstruction() {
     TxomScripter::AfterConstruction();
-    FProgress = Create<TxomProgress>();
-    // An item that goes away is forgotten.
-    FProgress->SetOnNotify([this](TObject*) { FProgress = nullptr; });
-    if (IsMainThread()) {
-        FSaveDialog = Create<TSaveDialog>();
-        FOpenDialog = Create<TOpenDialog>();
+    FWithDialogs = IsMainThread();
+}
+
+TxomProgress* TcvScripter::Progress() {
+    if (!FProgressMade) {
+        FProgressMade = true;
+        FProgress = Create<TxomProgress>();
+        // An item that goes away is forgotten.
+        FProgress->SetOnNotify([this](TObject*) { FProgress = nullptr; });
     }
+    return FProgress;
+}
+
+TSaveDialog* TcvScripter::SaveDialog() {
+    if (!FSaveDialog && FWithDialogs) FSaveDialog = Create<TSaveDialog>();
+    return FSaveDialog;
+}
+
+TOpenDialog* TcvScripter::OpenDialog() {
+    if (!FOpenDialog && FWithDialogs) FOpenDialog = Create<TOpenDialog>();
+    return FOpenDialog;
 }
 
 void TcvScripter::BeforeDestruction() {
@@ -54,9 +68,14 @@ void TcvScripter::RegisterBuiltIns() {
 void TcvScripter::BeforeCompile() {
     TxomScripter::BeforeCompile();
     if (FProgress) FProgress->SetCancel(false);
-    BindGlobalObject("Progress", FProgress);
-    BindGlobalObject("SaveDialog", FSaveDialog);
-    BindGlobalObject("OpenDialog", FOpenDialog);
+    BindMadeOnUse("Progress", TxomProgress::StaticClass(), [this] { return Progress(); });
+    if (FWithDialogs) {
+        BindMadeOnUse("SaveDialog", TSaveDialog::StaticClass(), [this] { return SaveDialog(); });
+        BindMadeOnUse("OpenDialog", TOpenDialog::StaticClass(), [this] { return OpenDialog(); });
+    } else {
+        BindGlobalObject("SaveDialog", nullptr);
+        BindGlobalObject("OpenDialog", nullptr);
+    }
 }
 
 } // namespace zf

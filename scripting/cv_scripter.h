@@ -2,6 +2,7 @@
 // TcvScripter: the program's full scripter, as the import profiles and the macro expansion use it: the host
 // scripter with a progress item ("Progress") and, when made on the main thread, a save and an open dialog
 // ("SaveDialog", "OpenDialog"; nil on other threads), and the image, imaging and vector libraries in scope.
+// The three are made when first asked for, by a script or by the caller: most scripts never use them.
 
 #include "scripting/xom_scripter.h"
 
@@ -23,11 +24,15 @@ public:
     void BeforeCompile() override;
     void RegisterBuiltIns() override;
 
-    TxomProgress* Progress() const { return FProgress; }
-    TSaveDialog* SaveDialog() const { return FSaveDialog; }
-    TOpenDialog* OpenDialog() const { return FOpenDialog; }
+    // Made on first use; nil once the item was freed elsewhere.
+    TxomProgress* Progress();
+    // Made on first use; nil for a scripter made on another thread than the main one.
+    TSaveDialog* SaveDialog();
+    TOpenDialog* OpenDialog();
 
 private:
+    bool FWithDialogs = false;
+    bool FProgressMade = false;
     TxomProgress* FProgress = nullptr;
     TSaveDialog* FSaveDialog = nullptr;
     TOpenDialog* FOpenDialog = nullptr;

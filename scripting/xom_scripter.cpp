@@ -164,6 +164,15 @@ void TxomScripter::BindGlobalObject(const std::string& name, TObject* obj) {
         AddVariable(name, [obj] { return VarFromObject(obj); }, nullptr);
 }
 
+void TxomScripter::BindMadeOnUse(const std::string& name, TClass cls, std::function<TObject*()> make) {
+    if (const TatClass* scriptClass = FindScripterClass(cls)) {
+        AddObject(name, std::move(make), const_cast<TatClass*>(scriptClass));
+        return;
+    }
+    if (NameBound(name)) RemoveName(name);
+    AddVariable(name, [make = std::move(make)] { return VarFromObject(make()); }, nullptr);
+}
+
 void TxomScripter::SetCustomObjects(TCustomScriptObjects* objects) {
     FCustomObjects = objects;
     if (!objects) return;

@@ -64,6 +64,9 @@ public:
     // Binds obj under name, replacing what the name stood for: with the script class of its runtime class
     // when a library in scope has one, so members resolve as the script compiles; else reached as it runs.
     void BindGlobalObject(const std::string& name, TObject* obj);
+    // The same for an object of class `cls` that `make` gives (making it, the first time) when a script first
+    // reaches the name, and again each time after.
+    void BindMadeOnUse(const std::string& name, TClass cls, std::function<TObject*()> make);
     // Bound at once; the lists and elements are not owned and must outlive the runs.
     void SetCustomObjects(TCustomScriptObjects* objects);
     void SetCustomMethods(TCustomScriptMethods* methods);

@@ -135,6 +135,17 @@ public:
         size_t Chunk, Top;
     };
 
+    TSlotStack() = default;
+    TSlotStack(const TSlotStack&) = delete;
+    TSlotStack& operator=(const TSlotStack&) = delete;
+    ~TSlotStack() {
+        // The first chunk waits for the next interpreter of this thread (a scripter made per file).
+        if (FChunks.empty() || FChunks[0].Size != kFirstChunk || tSpareChunk) return;
+        TSlot* slots = FChunks[0].Slots.get();
+        Release(slots, static_cast<int>(kFirstChunk));
+        tSpareChunk = std::move(FChunks[0].Slots);
+    }
+
     TSlot* Push(int count, TMark& mark) {
         mark = {FChunk, FTop};
         size_t n = static_cast<size_t>(count);
@@ -148,50 +159,61 @@ public:
 
     // Bigger than what is left of the current chunk: the next chunk, made when needed.
     [[gnu::noinline]] TSlot* PushChunk(size_t n) {
-        if (FChunks.empty() || FTop + n > FSizes[FChunk]) {
+        if (FChunks.empty() || FTop + n > FChunks[FChunk].Size) {
             size_t next = FChunks.empty() ? 0 : FChunk + 1;
-            if (next == FChunks.size() || FSizes[next] < n) {
+            if (next == FChunks.size() || FChunks[next].Size < n) {
                 // Small at first: most scripts are short, and a scripter made per file pays for its slots.
                 size_t size = std::max<size_t>(FChunks.empty() ? kFirstChunk : kChunk, n);
-                FChunks.insert(FChunks.begin() + static_cast<std::ptrdiff_t>(next), std::make_unique<TSlot[]>(size));
-                FSizes.insert(FSizes.begin() + static_cast<std::ptrdiff_t>(next), size);
+                std::unique_ptr<TSlot[]> slots = size == kFirstChunk && tSpareChunk ? std::move(tSpareChunk)
+                                                                                     : std::make_unique<TSlot[]>(size);
+                FChunks.insert(FChunks.begin() + static_cast<std::ptrdiff_t>(next), TChunk{std::move(slots), size});
             }
             FChunk = next;
             FTop = 0;
         }
-        FBase = FChunks[FChunk].get();
-        FSize = FSizes[FChunk];
+        FBase = FChunks[FChunk].Slots.get();
+        FSize = FChunks[FChunk].Size;
         TSlot* r = FBase + FTop;
         FTop += n;
         return r;
     }
 
-    // Texts and arrays are released; a plain number may stay, as every slot is written before it is read,
-    // and the next call then stores into it in place.
     void Pop(TSlot* frame, int count, const TMark& mark) {
-        for (int i = 0; i < count; ++i) {
-            TVarType t = frame[i].V.VType();
-            if (t != varInteger && t != varInt64 && t != varBoolean && t != varDouble) frame[i].V.Clear();
-            frame[i].Ref = nullptr;
-        }
+        Release(frame, count);
         if (FChunk != mark.Chunk) {
             FChunk = mark.Chunk;
-            FBase = FChunks[FChunk].get();
-            FSize = FSizes[FChunk];
+            FBase = FChunks[FChunk].Slots.get();
+            FSize = FChunks[FChunk].Size;
         }
         FTop = mark.Top;
     }
 
 private:
+    struct TChunk {
+        std::unique_ptr<TSlot[]> Slots;
+        size_t Size;
+    };
     // A handler's frames fit in a few dozen slots; a scripter made per file makes and frees all of these.
     static constexpr size_t kFirstChunk = 32;
     static constexpr size_t kChunk = 4096;
-    std::vector<std::unique_ptr<TSlot[]>> FChunks;
-    std::vector<size_t> FSizes;
+    static thread_local std::unique_ptr<TSlot[]> tSpareChunk;
+    std::vector<TChunk> FChunks;
     size_t FChunk = 0, FTop = 0;
     TSlot* FBase = nullptr; // the current chunk
     size_t FSize = 0;
+
+    // Texts and arrays are released; a plain number may stay, as every slot is written before it is read,
+    // and the next call then stores into it in place.
+    static void Release(TSlot* frame, int count) {
+        for (int i = 0; i < count; ++i) {
+            TVarType t = frame[i].V.VType();
+            if (t != varEmpty && t != varInteger && t != varInt64 && t != varBoolean && t != varDouble) frame[i].V.Clear();
+            frame[i].Ref = nullptr;
+        }
+    }
 };
+
+thread_local std::unique_ptr<TInterpreter::TSlot[]> TInterpreter::TSlotStack::tSpareChunk;
 
 // Makes a frame current for its lifetime; clears and releases it afterwards, also on exceptions.
 struct TInterpreter::TFrameScope {
@@ -478,6 +500,7 @@ TInterpreter::TFlow TInterpreter::Exec(const TStmt& s) {
 bool TInterpreter::EvalBool(const TExpr& e) {
     bool result;
     if (FastCompare(e, result)) return result;
+    if (e.Kind == TExprKind::Binary && e.Args[0]->Kind == TExprKind::Index && CompareCharAt(e, result)) return result;
     Variant temp;
     return EvalRef(e, temp).AsBoolean();
 }
@@ -809,7 +832,7 @@ Variant TInterpreter::Eval(const TExpr& e) {
     case TExprKind::BoundVar:
         if (!Own(e).Getter) RuntimeError("Property '" + Own(e).Name + "' cannot be readed", e.Pos);
         return Own(e).Getter();
-    case TExprKind::BoundObject: return VarFromObject(Own(e).Object);
+    case TExprKind::BoundObject: return VarFromObject(BoundObject(e));
     case TExprKind::Unary: {
         Variant t;
         return UnaryOp(e.Op, EvalRef(*e.Args[0], t), e.Wraps);
@@ -852,14 +875,14 @@ Variant TInterpreter::Eval(const TExpr& e) {
     case TExprKind::Index: return EvalIndex(e);
     case TExprKind::UserCall: return CallUser(*e.Routine, e);
     case TExprKind::NativeCall: return CallNative(Own(e).Routine, nullptr, e);
-    case TExprKind::MethodCall: return CallNative(*e.Method, Own(e).Object, e);
+    case TExprKind::MethodCall: return CallNative(*e.Method, BoundObject(e), e);
     case TExprKind::ClassCall: return CallNative(*e.Method, nullptr, e, Own(e).Class);
     case TExprKind::ClassRef: return Variant(Own(e).Class->Name());
     case TExprKind::RoutineRef: return e.Value;
     case TExprKind::DynMember: return EvalDynMember(e);
     case TExprKind::PropGet:
         if (!e.Property->Getter) RuntimeError("Property '" + e.Property->Name + "' cannot be readed", e.Pos);
-        return e.Property->Getter(Own(e).Object);
+        return e.Property->Getter(BoundObject(e));
     case TExprKind::IntrinsicCall: return EvalIntrinsic(e);
     case TExprKind::ExceptionCreate: return MakeException(e.ExceptionClass, Eval(*e.Args[0]).AsString());
     case TExprKind::ExceptionMember: {
@@ -926,8 +949,9 @@ bool TInterpreter::CompareCharAt(const TExpr& e, bool& result) {
     size_t size = std::min(at.size(), sizeof bytes);
     std::copy_n(at.data(), size, bytes);
     const std::string_view c(bytes, size);
-    Variant tb;
-    const Variant& b = EvalRef(*e.Args[1], tb);
+    const Variant* stored = Stored(*e.Args[1]);
+    std::optional<Variant> tb; // only a computed right side needs a value of its own
+    const Variant& b = stored ? *stored : tb.emplace(Eval(*e.Args[1]));
     if (!IsScriptText(b.VType())) {
         result = BinaryOp(e.Op, Variant(c), b, e.Wraps).AsBoolean();
         return true;
@@ -961,7 +985,7 @@ TObject* TInterpreter::ObjectOrNull(const Variant& v) {
 const TScriptPropertyInfo* TInterpreter::IndexedMember(const TExpr& e, TObject*& obj, Variant& base) {
     const TExpr& b = *e.Base;
     if (b.Kind == TExprKind::PropGet && b.Property->IndexCount > 0) {
-        obj = Own(b).Object;
+        obj = BoundObject(b);
         return b.Property;
     }
     if (b.Kind != TExprKind::DynMember || b.HasArgs) return nullptr;
@@ -1033,8 +1057,8 @@ void TInterpreter::Store(const TExpr& t, Variant&& value) {
     case TExprKind::OuterLocalRef: return StoreTyped(*LValue(t), TypeOf(t), std::move(value));
     case TExprKind::BoundVar: return Own(t).Setter(value);
     case TExprKind::PropGet:
-        if (t.Property->EventSetter) return SetEvent(*t.Property, Own(t).Object, value, t);
-        return t.Property->Setter(Own(t).Object, value);
+        if (t.Property->EventSetter) return SetEvent(*t.Property, BoundObject(t), value, t);
+        return t.Property->Setter(BoundObject(t), value);
     case TExprKind::DynMember: return StoreDynMember(t, std::move(value));
     case TExprKind::Index: return StoreIndexed(t, std::move(value));
     default: RuntimeError("Variable expected", t.Pos);

@@ -99,6 +99,11 @@ private:
         size_t i = at / sizeof(TBinding);
         return i < FOwnBindings.size() ? *FOwnBindings[i] : *e.Binding;
     }
+    // The object a bound object name stands for in this run; one bound with a getter is asked each time.
+    TObject* BoundObject(const TExpr& e) const {
+        const TBinding& b = Own(e);
+        return b.Getter ? VarToObject(b.Getter()) : b.Object;
+    }
     Variant EvalDynMember(const TExpr& e);
     Variant EvalDynMemberOf(const TExpr& e, TObject* obj);
     // The object a value holds; nullptr for anything else (an array, a text, a number that is no handle).

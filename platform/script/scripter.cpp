@@ -286,6 +286,15 @@ void TatPascalScripter::AddObject(const std::string& name, TObject* object, TatC
     TBinding& b = Bind(name, TBindingKind::Object);
     if (b.Class != cls) Invalidate();
     b.Object = object;
+    b.Getter = nullptr;
+    b.Class = cls;
+}
+
+void TatPascalScripter::AddObject(const std::string& name, std::function<TObject*()> object, TatClass* cls) {
+    TBinding& b = Bind(name, TBindingKind::Object);
+    if (b.Class != cls) Invalidate();
+    b.Object = nullptr;
+    b.Getter = [object = std::move(object)] { return VarFromObject(object()); };
     b.Class = cls;
 }
 

@@ -71,6 +71,8 @@ public:
     // rebinding a name of the same kind keeps it and takes effect at once.
     TScriptMethodInfo& BindMethod(const std::string& name, int argCount, bool hasResult, TScriptMethod method);
     void AddObject(const std::string& name, TObject* object, TatClass* cls);
+    // An object of class `cls` asked of `object` each time a script reaches it, so it can be made on first use.
+    void AddObject(const std::string& name, std::function<TObject*()> object, TatClass* cls);
     void AddVariable(const std::string& name, std::function<Variant()> getter, std::function<void(const Variant&)> setter);
     void AddConstant(const std::string& name, const Variant& value);
     void RemoveName(const std::string& name);

@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "framework/element_tree.h"
+#include "framework/progress.h"
+#include "platform/lcl/dialogs.h"
 #include "platform/script/script_errors.h"
 #include "rtl/main_queue.h"
 #include "scripting/cv_scripter.h"
@@ -131,6 +133,24 @@ TEST(CvScripter, DialogsOnlyOnTheMainThreadAndAProgressItemAlways) {
     worker.join();
     EXPECT_FALSE(dialogs);
     EXPECT_TRUE(result.AsBoolean());
+}
+
+TEST(CvScripter, ScriptAndCallerReachTheSameItemsWhicheverAsksFirst) {
+    // The script asks first: the caller then gets the objects the script saw.
+    Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+    s->SetSourceCode("begin Result := VarArrayOf([Progress, SaveDialog, OpenDialog]); end.");
+    Variant seen = s->Execute();
+    EXPECT_EQ(VarToObject(seen[0]), s->Progress());
+    EXPECT_EQ(VarToObject(seen[1]), s->SaveDialog());
+    EXPECT_EQ(VarToObject(seen[2]), s->OpenDialog());
+    EXPECT_NE(s->Progress(), nullptr);
+
+    // The caller asks first, and the item's members resolve as the script compiles.
+    Owned<TcvScripter> t = MakeOwned<TcvScripter>();
+    TxomProgress* progress = t->Progress();
+    t->SetSourceCode("begin Progress.Max := 7; Result := Progress; end.");
+    EXPECT_EQ(VarToObject(t->Execute()), progress);
+    EXPECT_EQ(progress->Max(), 7);
 }
 
 } // namespace zf

@@ -2,7 +2,8 @@
 // double, text, integer, blob) read once through raw sqlite3 calls and once into database-backed objects
 // (query, row dataset, one object per row filled on read), every field of every row read in both. The
 // stage benchmarks split the list's time into the query's buffer, the copy into the row dataset and the
-// filling of the objects (what remains is the making of the empty objects). Compare DBXOMList with RawSqlite for the cost of the layer.
+// filling of the objects (what remains is the making of the empty objects); the copy once more in memory
+// shows what the swap file adds. Compare DBXOMList with RawSqlite for the cost of the layer.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -187,6 +188,24 @@ void StageCopy(benchmark::State& state) {
     }
 }
 BENCHMARK(StageCopy)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Stage 2 again with the packet kept in memory: the difference to StageCopy is the swap file's own cost.
+void StageCopyInMemory(benchmark::State& state) {
+    TBenchData data;
+    auto query = data.Query();
+    const uint8_t mode = TDBXOMDataSet::DataBufferType();
+    TDBXOMDataSet::SetDataBufferType(1);
+    for (auto _ : state) {
+        auto rows = MakeOwned<TDBXOMDataSet>(nullptr);
+        rows->CopyFrom(query.get());
+        benchmark::DoNotOptimize(rows->RecordCount());
+        state.PauseTiming();
+        rows.reset();
+        state.ResumeTiming();
+    }
+    TDBXOMDataSet::SetDataBufferType(mode);
+}
+BENCHMARK(StageCopyInMemory)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Stage 3: every object filled from its row, the rows and the empty objects already in the list.
 void StageFill(benchmark::State& state) {

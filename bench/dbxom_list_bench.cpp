@@ -174,10 +174,13 @@ void StageQueryOpen(benchmark::State& state) {
 }
 BENCHMARK(StageQueryOpen)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Stage 2: the copy of an open query into a row dataset (through the swap file at this size).
-void StageCopy(benchmark::State& state) {
+// Stage 2: the copy of an open query into a row dataset in the given transfer mode (0: as the row count
+// chooses, through the swap file at this size; 1: in memory).
+void CopyStage(benchmark::State& state, uint8_t mode) {
     TBenchData data;
     auto query = data.Query();
+    const uint8_t was = TDBXOMDataSet::DataBufferType();
+    TDBXOMDataSet::SetDataBufferType(mode);
     for (auto _ : state) {
         auto rows = MakeOwned<TDBXOMDataSet>(nullptr);
         rows->CopyFrom(query.get());
@@ -186,25 +189,13 @@ void StageCopy(benchmark::State& state) {
         rows.reset();
         state.ResumeTiming();
     }
+    TDBXOMDataSet::SetDataBufferType(was);
 }
+void StageCopy(benchmark::State& state) { CopyStage(state, 0); }
 BENCHMARK(StageCopy)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Stage 2 again with the packet kept in memory: the difference to StageCopy is the swap file's own cost.
-void StageCopyInMemory(benchmark::State& state) {
-    TBenchData data;
-    auto query = data.Query();
-    const uint8_t mode = TDBXOMDataSet::DataBufferType();
-    TDBXOMDataSet::SetDataBufferType(1);
-    for (auto _ : state) {
-        auto rows = MakeOwned<TDBXOMDataSet>(nullptr);
-        rows->CopyFrom(query.get());
-        benchmark::DoNotOptimize(rows->RecordCount());
-        state.PauseTiming();
-        rows.reset();
-        state.ResumeTiming();
-    }
-    TDBXOMDataSet::SetDataBufferType(mode);
-}
+// The same copy in memory: the difference to StageCopy is the swap file's own cost.
+void StageCopyInMemory(benchmark::State& state) { CopyStage(state, 1); }
 BENCHMARK(StageCopyInMemory)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Stage 3: every object filled from its row, the rows and the empty objects already in the list.

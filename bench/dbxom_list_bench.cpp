@@ -2,7 +2,8 @@
 // double, text, integer, blob) read once through raw sqlite3 calls and once into database-backed objects
 // (query, row dataset, one object per row filled on read), every field of every row read in both. The
 // stage benchmarks split the list's time into the query's buffer, the copy into the row dataset and the
-// filling of the objects (what remains is the making of the empty objects). Compare DBXOMList with RawSqlite for the cost of the layer.
+// filling of the objects (what remains is the making of the empty objects); the copy once more in memory
+// shows what the swap file adds. Compare DBXOMList with RawSqlite for the cost of the layer.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -173,10 +174,13 @@ void StageQueryOpen(benchmark::State& state) {
 }
 BENCHMARK(StageQueryOpen)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Stage 2: the copy of an open query into a row dataset (through the swap file at this size).
-void StageCopy(benchmark::State& state) {
+// Stage 2: the copy of an open query into a row dataset in the given transfer mode (0: as the row count
+// chooses, through the swap file at this size; 1: in memory).
+void CopyStage(benchmark::State& state, uint8_t mode) {
     TBenchData data;
     auto query = data.Query();
+    const uint8_t was = TDBXOMDataSet::DataBufferType();
+    TDBXOMDataSet::SetDataBufferType(mode);
     for (auto _ : state) {
         auto rows = MakeOwned<TDBXOMDataSet>(nullptr);
         rows->CopyFrom(query.get());
@@ -185,8 +189,14 @@ void StageCopy(benchmark::State& state) {
         rows.reset();
         state.ResumeTiming();
     }
+    TDBXOMDataSet::SetDataBufferType(was);
 }
+void StageCopy(benchmark::State& state) { CopyStage(state, 0); }
 BENCHMARK(StageCopy)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same copy in memory: the difference to StageCopy is the swap file's own cost.
+void StageCopyInMemory(benchmark::State& state) { CopyStage(state, 1); }
+BENCHMARK(StageCopyInMemory)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Stage 3: every object filled from its row, the rows and the empty objects already in the list.
 void StageFill(benchmark::State& state) {

@@ -164,6 +164,12 @@ public:
             for (T& v : b->FItems)
                 f(v);
     }
+    template <class F>
+    void ForEach(F f) const {
+        for (const auto& b : FBlocks)
+            for (const T& v : b->FItems)
+                f(v);
+    }
 
 private:
     // The last block reached, packed as start << 24 | block so that readers on several threads never see

@@ -115,6 +115,7 @@ void TCollection::Clear() {
 void TCollection::DoClear() {
     while (Count() > 0) FItems[FItems.size() - 1]->Free();
     FByID.Clear();
+    FIndexed = false;
 }
 
 void TCollection::Exchange(int index1, int index2) {
@@ -137,7 +138,13 @@ void TCollection::Sort(const TCollectionSortCompare& compare) {
     EndUpdate();
 }
 
-TCollectionItem* TCollection::FindItemID(int id) const { return FByID.Find(id); }
+TCollectionItem* TCollection::FindItemID(int id) const {
+    if (!FIndexed) {
+        FItems.ForEach([this](TCollectionItem* item) { FByID.Put(item->FID, item); });
+        FIndexed = true;
+    }
+    return FByID.Find(id);
+}
 
 void TCollection::Assign(TPersistent* source) {
     auto* other = dynamic_cast<TCollection*>(source);
@@ -185,7 +192,7 @@ void TCollection::InsertItem(TCollectionItem* item) {
     FItems.push_back(item);
     item->FCollection = this;
     item->FID = FNextID++;
-    FByID.Put(item->FID, item);
+    if (FIndexed) FByID.Put(item->FID, item);
     SetItemName(item);
     Notify(item, cnAdded);
     Changed();
@@ -195,7 +202,7 @@ void TCollection::RemoveItem(TCollectionItem* item) {
     Notify(item, cnExtracting);
     const std::ptrdiff_t at = FItems.Position(item->FBlock, item);
     if (at >= 0) FItems.erase(static_cast<size_t>(at));
-    FByID.Remove(item->FID);
+    if (FIndexed) FByID.Remove(item->FID);
     item->FCollection = nullptr;
     item->FBlock = nullptr;
     Changed();

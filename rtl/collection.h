@@ -114,7 +114,10 @@ private:
     TCollectionItemClass FItemClass;
     // In blocks: taking an item from anywhere (the front, as a queue does, or the middle) moves one block.
     TBlockList<TCollectionItem*, TCollectionItemPlace> FItems;
-    TIdIndex<TCollectionItem> FByID; // every item under its ID, for FindItemID
+    // Every item under its ID, made at the first FindItemID and kept from then on: lists of a million
+    // rows that nobody looks up by ID pay nothing for it.
+    mutable TIdIndex<TCollectionItem> FByID;
+    mutable bool FIndexed = false;
     int FNextID = 0;
     int FUpdateCount = 0;
 };

@@ -151,6 +151,10 @@ TRowValues RowValuesFor(TCatalogStore& store, const TRowValues& values, bool ver
     return row;
 }
 
+bool NoVersions(TCatalogStore& store) {
+    return store.Scalar("select not exists (select 1 from cvImageVersion)").Int != 0;
+}
+
 template <size_t N>
 TRowValues OnlyColumns(const TRowValues& values, const char* const (&columns)[N]) {
     TRowValues result;
@@ -335,7 +339,13 @@ std::string UpdateCatalogItem(TCatalogStore& store, const TRowValues& values, bo
     const TRowValues row = RowValuesFor(store, values, false);
     const TRowValues columns = OnlyColumns(row, cItemColumns);
     // A new item is one insert; only an existing row needs its old state read for the notices.
+    sqlite3* db = store.Connection().Handle();
+    const TTransactionMemo::TMark mark = store.Memo().BeforeItemInsert(db);
     if (store.Exec(insertSql, columns) > 0) {
+        // The labels assigned next ask for this row's sync state: the transaction knows it.
+        const TSqlValue* sync = Find(columns, "cvInSync");
+        if (!sync || sync->Kind == TSqlValueKind::Null || sync->Kind == TSqlValueKind::Integer)
+            store.Memo().ItemInserted(db, mark, guid, sync ? sync->Int : 0);
         transaction.Commit();
         if (notify) Notify("ItemCreated", guid);
         return TextOf(row, "PathGUID");
@@ -405,6 +415,13 @@ bool StoreVersion(TCatalogStore& store, const std::string& mainGUID, const TRowV
 
 int32_t UpdateSyncState(TCatalogStore& store, const std::string& guid, int32_t set, int32_t clear,
                         bool allVersions, bool notify) {
+    // A row this transaction inserted, no version row beside it, that would not change: nothing to read or write.
+    sqlite3* db = store.Connection().Handle();
+    int64_t known = 0;
+    if (!allVersions && store.Memo().KnownItemSync(db, guid, known) &&
+        ((known | set) & ~static_cast<int64_t>(clear)) == known &&
+        store.Memo().KnownNoVersions(db, [&] { return NoVersions(store); }))
+        return static_cast<int32_t>(known);
     const TRowValues params = {PText("GUID", guid), PInt("Set", set), PInt("Clear", clear)};
     // The state as it is (the item row's, else the version row's) and whether a row of that GUID would change.
     const std::vector<TSqlValue> state = store.FirstRow(
@@ -498,9 +515,7 @@ int CountItemVersions(TCatalogStore& store, const std::string& mainGUID) {
 bool CountVersionFile(TCatalogStore& store, const TCatalogFileRef& file) {
     // Items are added by the thousand in one transaction, most catalogs without a single version: an empty
     // table is asked once a transaction, not once a file.
-    if (store.Memo().KnownNoVersions(store.Connection().Handle(), [&] {
-            return store.Scalar("select not exists (select 1 from cvImageVersion)").Int != 0;
-        }))
+    if (store.Memo().KnownNoVersions(store.Connection().Handle(), [&] { return NoVersions(store); }))
         return false;
     return store.Scalar(std::string("select count(*) from cvImageVersion") + cFileWhere, FileParams(file)).Int > 0;
 }

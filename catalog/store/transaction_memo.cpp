@@ -31,9 +31,29 @@ bool TTransactionMemo::FirstStamp(sqlite3* db, const std::string& propGUID) {
     return FStamped.insert(propGUID).second;
 }
 
+TTransactionMemo::TMark TTransactionMemo::BeforeItemInsert(sqlite3* db) {
+    if (!Watch(db)) return {};
+    return {FEpoch, FItemChanges, true};
+}
+
+void TTransactionMemo::ItemInserted(sqlite3* db, const TMark& mark, const std::string& guid, int64_t syncState) {
+    if (!mark.Valid || !Watch(db) || mark.Epoch != FEpoch || FItemChanges != mark.Changes + 1) return;
+    FItemGUID = guid;
+    FItemSync = syncState;
+    FItemAt = FItemChanges;
+}
+
+bool TTransactionMemo::KnownItemSync(sqlite3* db, const std::string& guid, int64_t& syncState) {
+    if (!Watch(db) || FItemGUID.empty() || FItemGUID != guid || FItemAt != FItemChanges) return false;
+    syncState = FItemSync;
+    return true;
+}
+
 void TTransactionMemo::Forget() {
     FVersionsEmpty = -1;
     FStamped.clear();
+    FItemGUID.clear();
+    ++FEpoch;
 }
 
 int TTransactionMemo::OnCommit(void* memo) {
@@ -46,8 +66,9 @@ void TTransactionMemo::OnRollback(void* memo) {
 }
 
 void TTransactionMemo::OnRowChange(void* memo, int op, const char*, const char* table, long long) {
-    if (op != SQLITE_DELETE && sqlite3_stricmp(table, "cvImageVersion") == 0)
-        static_cast<TTransactionMemo*>(memo)->FVersionsEmpty = -1;
+    auto* self = static_cast<TTransactionMemo*>(memo);
+    if (op != SQLITE_DELETE && sqlite3_stricmp(table, "cvImageVersion") == 0) self->FVersionsEmpty = -1;
+    if (sqlite3_stricmp(table, "cvCatalogItem") == 0) ++self->FItemChanges;
 }
 
 } // namespace zf

@@ -184,6 +184,51 @@ TEST_F(CatalogStore, SyncStateBitsAreSetAndClearedOnTheRow) {
     EXPECT_EQ(testkit::Sqlite3(FFile, "select count(*) from cvCatalogItem where cvInSync <> 0;"), "1");
 }
 
+// Inside a transaction the sync state of the item row just inserted is known without asking, until anything
+// else writes that table: another statement, a trigger run by the insert itself, a replacing insert. A version
+// row of the same GUID is asked for as well. Each case's answer and rows must be what the rows say.
+TEST_F(CatalogStore, ASyncStateKnownFromTheInsertGivesWayToAnyOtherWrite) {
+    struct TCase {
+        const char* name;
+        const char* before; // run ahead of the insert
+        const char* after;  // run after it
+        int64_t inserted, set, clear;
+    } cases[] = {
+        {"nothing else", "", "", 4, 0, 2},
+        {"nothing else, a bit set", "", "", 4, 1, 2},
+        {"an update", "", "update cvCatalogItem set cvInSync = 2 where GUID = :G", 0, 0, 2},
+        {"a trigger of the insert", "create temp trigger sync2 after insert on cvCatalogItem begin "
+                                    "update cvCatalogItem set cvInSync = 2 where GUID = new.GUID; end", "", 0, 0, 2},
+        {"a replacing insert", "", "insert or replace into cvCatalogItem (GUID, MainGUID, PathGUID, FileName, cvInSync) "
+                                   "select GUID, MainGUID, PathGUID, FileName, 6 from cvCatalogItem where GUID = :G", 4, 0, 2},
+        {"a version row of that GUID", "", "insert into cvImageVersion (GUID, MainImageGUID, PathGUID, FileName, "
+                                           "cvInSync) select GUID, GUID, PathGUID, 'v.jpg', 2 from cvCatalogItem "
+                                           "where GUID = :G", 0, 0, 2},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string guid = "{" + std::to_string(++n) + "}";
+        TStoreTransaction batch(FStore);
+        if (*c.before) FStore.Exec(c.before);
+        UpdateCatalogItem(FStore, {{"GUID", TSqlValue::Text(guid)},
+                                   {"FileName", TSqlValue::Text("/pics/" + std::to_string(n) + ".jpg")},
+                                   {"cvInSync", TSqlValue::Integer(c.inserted)}}, false);
+        if (*c.after) FStore.Exec(c.after, {{"G", TSqlValue::Text(guid)}});
+        const TRowValues of = {{"G", TSqlValue::Text(guid)}};
+        const int64_t item = FStore.Scalar("select cvInSync from cvCatalogItem where GUID = :G", of).Int;
+        const int64_t expected = (item | c.set) & ~c.clear;
+        EXPECT_EQ(UpdateSyncState(FStore, guid, static_cast<int32_t>(c.set), static_cast<int32_t>(c.clear), false,
+                                  false), expected);
+        EXPECT_EQ(FStore.Scalar("select cvInSync from cvCatalogItem where GUID = :G", of).Int, expected);
+        EXPECT_EQ(FStore.Scalar("select count(*) from cvImageVersion where GUID = :G and cvInSync <> :S",
+                                {of[0], {"S", TSqlValue::Integer(expected)}}).Int, 0);
+        FStore.Exec("drop trigger if exists sync2");
+        FStore.Exec("delete from cvImageVersion");
+        batch.Commit();
+    }
+}
+
 TEST_F(CatalogStore, StoringAnItemAgainUpdatesItsRowAndKeepsItsCreationDate) {
     UpdateCatalogItem(FStore, {{"GUID", TSqlValue::Text("{1}")}, {"FileName", TSqlValue::Text("/pics/a.jpg")},
                                {"ImageName", TSqlValue::Text("first")}, {"cvCreated", TSqlValue::Real(100)}}, false);

@@ -86,14 +86,9 @@ size_t Utf8SequenceLength(std::string_view text, size_t pos) {
 bool DecodeString(std::string_view text, size_t& pos, std::string& out, bool& ascii, std::string& error) {
     while (pos < text.size()) {
         // A run of plain characters at once.
-        size_t run = pos;
-        while (run < text.size()) {
-            const auto c = static_cast<unsigned char>(text[run]);
-            if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
-            ++run;
-        }
-        out.append(text.data() + pos, run - pos);
-        pos = run;
+        const size_t run = PlainRun(text, pos);
+        out.append(text.data() + pos, run);
+        pos += run;
         if (pos >= text.size()) break;
         const auto c = static_cast<unsigned char>(text[pos]);
         if (c == '"') {

@@ -13,8 +13,10 @@
 // A UTF-8 byte order mark at the start is skipped; a NUL byte outside a string ends the text, as the end of
 // a C string would.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,36 @@ size_t Utf8SequenceLength(std::string_view text, size_t pos);
 bool ReadNumber(std::string_view text, size_t& pos, double& value, std::string& error);
 // "<what> at byte <pos>".
 std::string At(const char* what, size_t pos);
+
+// The length of the run of plain characters at text[pos]: none a quote, a backslash, a control character
+// or a byte beyond 0x7F. Eight bytes are looked at together.
+inline size_t PlainRun(std::string_view text, size_t pos) {
+    const char* p = text.data() + pos;
+    const char* end = text.data() + text.size();
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        const uint64_t quote = word ^ (kOnes * '"');
+        const uint64_t backslash = word ^ (kOnes * '\\');
+        // A borrow only starts at a byte that matches, so the lowest flagged byte is the first that does.
+        const uint64_t flags = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
+                               (word - kOnes * 0x20) | word;
+        const uint64_t stops = flags & (kOnes * 0x80);
+        if (stops) {
+            if constexpr (std::endian::native == std::endian::little)
+                return static_cast<size_t>(p - text.data()) - pos + (std::countr_zero(stops) >> 3);
+            else
+                break;
+        }
+        p += 8;
+    }
+    for (; p < end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
+    }
+    return static_cast<size_t>(p - text.data()) - pos;
+}
 
 } // namespace jsonreader
 
@@ -106,11 +138,9 @@ private:
         const size_t size = FText.size();
         const char* data = FText.data();
         while (FPos < size) {
+            FPos += jsonreader::PlainRun(FText, FPos);
+            if (FPos >= size) break;
             const auto c = static_cast<unsigned char>(data[FPos]);
-            if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
-                ++FPos;
-                continue;
-            }
             if (c == '"') {
                 text = FText.substr(start, FPos - start);
                 ++FPos;

@@ -115,6 +115,14 @@ TEST(JsonReader, AgreesWithThePeerOnNumbersStringsAndStructure) {
         std::string("{\"a\":1\0}", 8), "{\"a\":1}\x0b", "{\"a\":1}\xc2\xa0",
     };
     for (const std::string& text : cases) ExpectSameAsPeer(text);
+    // Strings are scanned eight bytes at a time: each kind of stop at every place of a long string.
+    for (const std::string stop : {"\"", "\\n", "\\", "\x01", "\x1f", "\x7f", "\xc3\xa9", "\xff", " "}) {
+        for (size_t at = 0; at < 20; ++at) {
+            std::string text = "[\"" + std::string(24, 'x') + "\"]";
+            text.insert(2 + at, stop);
+            ExpectSameAsPeer(text);
+        }
+    }
 }
 
 TEST(JsonReader, AgreesWithThePeerOnDamagedText) {

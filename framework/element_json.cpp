@@ -1,7 +1,5 @@
-// The JSON text form of element trees. Writing is our own, for the exact text; reading takes the events of
-// nlohmann-json's SAX parser, which keeps every key in order, repeated ones included.
-
-#include <nlohmann/json.hpp>
+// The JSON text form of element trees. Reading takes the events of the JSON reader (framework/json_reader.h),
+// which keeps every key in order, repeated ones included.
 
 #include <charconv>
 #include <cmath>
@@ -10,6 +8,7 @@
 
 #include "framework/element_text_common.h"
 #include "framework/element_tree.h"
+#include "framework/json_reader.h"
 #include "framework/wide_file_stream.h"
 #include "helpers/time_zones.h"
 #include "rtl/int_text.h"
@@ -169,21 +168,18 @@ std::string DecodeBytes(const std::string& text) {
 // numbered children.
 class TTreeBuilder {
 public:
-    using json = nlohmann::json;
-
     TTreeBuilder(TcvElement* top, bool decodeUTF8) : FTop(top), FDecode(decodeUTF8) {}
 
     const std::string& Error() const { return FError; }
 
-    bool null() { return Value(Null()); }
-    bool boolean(bool value) { return Value(Variant(value)); }
-    bool number_integer(json::number_integer_t value) { return Value(Variant(static_cast<double>(value))); }
-    bool number_unsigned(json::number_unsigned_t value) { return Value(Variant(static_cast<double>(value))); }
-    bool number_float(json::number_float_t value, const std::string&) { return Value(Variant(value)); }
-    bool string(std::string& value) { return Value(Variant::FromText(Text(value), varOleStr)); }
-    bool binary(json::binary_t&) { return Fail("binary values are not JSON text"); }
+    bool Null() { return Value(zf::Null()); }
+    bool Boolean(bool value) { return Value(Variant(value)); }
+    bool Number(double value) { return Value(Variant(value)); }
+    bool String(std::string_view value, bool ascii) {
+        return Value(Variant::FromText(Text(value, ascii), varOleStr));
+    }
 
-    bool start_object(std::size_t) {
+    bool StartObject() {
         if (FFrames.empty()) {
             FFrames.push_back({FTop, false, 0, false, {}, {}, false});
             return true;
@@ -194,9 +190,9 @@ public:
     }
     // AddProp(name, Unassigned), with the children of the object indexed so that wide objects do not make
     // every key search all the keys before it.
-    bool key(std::string& name) {
+    bool Key(std::string_view name, bool ascii) {
         TFrame& frame = FFrames.back();
-        std::string text = Text(name);
+        std::string text = Text(name, ascii);
         if (frame.Element->AllowDuplicates()) {
             FPending = frame.Element->AddProp(text, Unassigned());
             return true;
@@ -210,23 +206,19 @@ public:
         }
         return true;
     }
-    bool end_object() {
+    bool EndObject() {
         FFrames.pop_back();
         return true;
     }
-    bool start_array(std::size_t) {
+    bool StartArray() {
         if (FFrames.empty()) return Fail("the JSON text is not an object");
         TcvElement* target = Target();
         if (!target) return false;
         return Push({target, true, 0, target->Count() == 0, {}, {}, false});
     }
-    bool end_array() {
+    bool EndArray() {
         FFrames.pop_back();
         return true;
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
-        if (FError.empty()) FError = error.what();
-        return false;
     }
 
 private:
@@ -269,9 +261,9 @@ private:
         }
     };
 
-    // The parser's text is its own to give away; plain ASCII needs no decoding.
-    std::string Text(std::string& value) const {
-        return FDecode && !TFrame::IsAscii(value) ? DecodeBytes(value) : std::move(value);
+    // Plain ASCII needs no decoding.
+    std::string Text(std::string_view value, bool ascii) const {
+        return FDecode && !ascii ? DecodeBytes(std::string(value)) : std::string(value);
     }
 
     bool Fail(const std::string& message) {
@@ -338,8 +330,9 @@ void TcvElement::DoLoadFromJSON(const std::string& text, bool decodeUTF8) {
     bool parsed = false;
     std::string message;
     try {
-        parsed = nlohmann::json::sax_parse(text, &builder);
-        message = builder.Error();
+        TJsonReader reader(text, builder, MaxElementDepth + 1);
+        parsed = reader.Read();
+        message = builder.Error().empty() ? reader.Error() : builder.Error();
     } catch (const std::exception& e) {
         message = e.what();
     }

@@ -82,9 +82,31 @@ TcvElement* TcvElements::Add() {
     return item;
 }
 
+bool TcvElements::Plain() const { return ClassType() == StaticClass() && !UIDIndex() && !OMModel(); }
+
+bool TcvElements::Unwatched() const {
+    return Plain() && EveryItem([](TCollectionItem* item) {
+        auto* e = static_cast<const TcvElement*>(item);
+        return e->FreesQuietly() && !e->OwnedData1() && !e->OwnedData2() &&
+               (!e->FElements || e->FElements->Unwatched()) && (!e->FAttributes || e->FAttributes->Unwatched());
+    });
+}
+
+void TcvElements::ClearUnwatched() {
+    ReleaseItemsQuietly([](TCollectionItem* item) {
+        auto* e = static_cast<TcvElement*>(item);
+        if (e->FElements) e->FElements->ClearUnwatched();
+        if (e->FAttributes) e->FAttributes->ClearUnwatched();
+        e->TearDown();
+        delete e;
+    });
+}
+
 void TcvElements::Clear() {
-    if (ClassType() == StaticClass() && !UIDIndex() && !OMModel()) {
+    if (Plain()) {
         TXOMListLock lock(this);
+        // Nothing in the subtree can see the order in which it goes: one pass frees it all.
+        if (Unwatched()) ClearUnwatched();
         // From the last item, as the list's own clearing goes; it takes over at the first that is watched.
         while (Count() > 0) {
             auto* item = static_cast<TcvElement*>(TCollection::Items(Count() - 1));

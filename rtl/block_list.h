@@ -171,6 +171,15 @@ public:
                 f(v);
     }
 
+    // True when f holds for every element; stops at the first for which it does not.
+    template <class F>
+    bool All(F f) const {
+        for (auto& b : FBlocks)
+            for (const T& v : b->FItems)
+                if (!f(v)) return false;
+        return true;
+    }
+
 private:
     // The last block reached, packed as start << 24 | block so that readers on several threads never see
     // half of an update (relaxed: any value once stored is a correct one until the list changes).

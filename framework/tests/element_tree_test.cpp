@@ -482,6 +482,38 @@ TEST(ElementTree, ClearingATreeStillTellsEveryWatcher) {
     EXPECT_EQ(seen.size(), 2u);
 }
 
+// With nothing watching, a whole tree goes in one pass: every element below, at any depth, in children and
+// attributes, binary or holding a caller's object, is gone; an owned object below still goes with its element.
+TEST(ElementTree, ClearingAnUnwatchedTreeFreesEveryElement) {
+    for (bool owning : {false, true}) {
+        SCOPED_TRACE(owning);
+        int freed = 0;
+        auto kept = NewElement("kept"); // a caller's object in a slot is not the tree's to free
+        auto top = NewElement("top");
+        top->SetAllowDuplicates(true);
+        std::vector<int64_t> handles;
+        for (int i = 0; i < 300; ++i) {
+            TcvElement* item = top->AddProp("item", i);
+            item->SetAllowDuplicates(true);
+            item->SetAttr("id", i);
+            TcvElement* deep = item->AddProp("a", 1)->AddProp("b", 2);
+            deep->SetData(kept.get());
+            SetBytes(item->AddProp("bin", Unassigned()), "bytes");
+            handles.push_back(ObjectHandle(item));
+            handles.push_back(ObjectHandle(deep));
+            handles.push_back(ObjectHandle(item->AttrElem("id")));
+        }
+        if (owning) top->Elements()->Items(150)->Elem("a.b")->SetOwnedData1(Create<TFreeProbe>(&freed));
+        top->Reset();
+        EXPECT_EQ(top->Count(), 0);
+        EXPECT_EQ(freed, owning ? 1 : 0);
+        for (int64_t handle : handles) EXPECT_THROW(ObjectFromHandle(handle), EInvalidCast);
+        EXPECT_EQ(kept->Name(), "kept");
+        top->AddProp("again", 1)->AddProp("inner", 2);
+        EXPECT_EQ(top->GetProp("again.inner"), Variant(2));
+    }
+}
+
 // Where a list or an element has more to do when an item goes, clearing leaves that to it.
 TEST(ElementTree, ClearingKeepsWhatListsAndElementsDoOnFreeing) {
     // An element class of its own tears down through its own code, its plain siblings around it too.

@@ -4,6 +4,7 @@
 
 #include "framework/element_tree.h"
 #include "framework/filer.h"
+#include "framework/flag_scope.h"
 #include "framework/progress.h"
 #include "framework/queue_file_lengths.h"
 #include "framework/trace.h"
@@ -255,14 +256,16 @@ void TxomThreadDataObjects::IncTotal() {
     ++FTotal;
 }
 
-int TxomThreadDataObjects::QueueSize() {
-    TXOMListLock guard(this);
-    return Count() + static_cast<int>(FRunningElements.size());
+void TxomThreadDataObjects::Notify(TCollectionItem* item, TCollectionNotification action) {
+    TXOMClass::Notify(item, action);
+    if (action == cnAdded) FSize.fetch_add(1, std::memory_order_release);
+    if (action == cnExtracting && !FTaking) FSize.fetch_sub(1, std::memory_order_release);
 }
 
 void TxomThreadDataObjects::Clear() {
     TXOMListLock guard(this);
     TXOMClass::Clear();
+    FSize.fetch_sub(static_cast<int>(FRunningElements.size()), std::memory_order_release);
     FRunningElements.clear();
     FTotal = 0;
     FLastProgress = -1.0f;
@@ -292,7 +295,9 @@ TxomThreadDataObject* TxomThreadDataObjects::TakeFirst() {
     if (Count() == 0) return nullptr;
     TxomThreadDataObject* element = Items(0);
     FRunningElements.push_back(element);
-    // Out of this list only, whose lock is held.
+    // Out of this list only, whose lock is held. It leaves the waiting elements for the running ones: the
+    // count stays as it is.
+    TFlagScope taking(FTaking, true);
     element->TCollectionItem::SetCollection(nullptr);
     return element;
 }
@@ -302,6 +307,7 @@ bool TxomThreadDataObjects::RemoveRunning(TxomThreadDataObject* element) {
     for (auto it = FRunningElements.begin(); it != FRunningElements.end(); ++it) {
         if (*it == element) {
             FRunningElements.erase(it);
+            FSize.fetch_sub(1, std::memory_order_release);
             return true;
         }
     }

@@ -8,6 +8,7 @@
 // published properties and the binary property "ValueData": the data block (length, then Data's stream)
 // and the class block (length, then the handler class name as one CR LF line).
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -136,8 +137,8 @@ public:
     void SetTotal(int value);
     void IncTotal();
 
-    // Queued plus running.
-    int QueueSize();
+    // Queued plus running. Read without the list's lock: workers ask after every element.
+    int QueueSize() const { return FSize.load(std::memory_order_acquire); }
     // Frees the queued elements, forgets the running ones (their workers keep them), Total 0.
     void Clear() override;
     // Frees the last queued element, when there is one.
@@ -150,8 +151,16 @@ public:
     // Removes element from the running list; false when it was not there.
     bool RemoveRunning(TxomThreadDataObject* element);
 
+protected:
+    // Keeps the count of QueueSize as elements enter and leave the list.
+    void Notify(TCollectionItem* item, TCollectionNotification action) override;
+
 private:
     std::vector<TxomThreadDataObject*> FRunningElements;
+    // Queued plus running; changed under the list's lock only.
+    std::atomic<int> FSize = 0;
+    // Set while TakeFirst moves an element from the waiting ones to the running ones.
+    bool FTaking = false;
     int FTotal = 0;
     TxomLogItems* FErrorLog;
     bool FShowProgress = true;

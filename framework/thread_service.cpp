@@ -255,7 +255,8 @@ TxomThreadDataObjects* TxomThreadService::GetQueue(const std::string& name, bool
         queue = Create<TxomThreadDataObjects>(TxomThreadDataObject::StaticClass(), nullptr, displayName);
         FQueues.emplace_back(name, queue);
     }
-    queue->SetShowProgress(showProgress);
+    // Written only when it changes: the workers read the queue's fields for every element.
+    if (queue->ShowProgress() != showProgress) queue->SetShowProgress(showProgress);
     return queue;
 }
 

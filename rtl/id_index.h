@@ -54,9 +54,16 @@ private:
         T* Item = nullptr; // none in a free slot
     };
 
-    // Ids come in runs (0, 1, 2, ...): multiplying spreads them over the slots' high bits.
+    // Ids come in runs (0, 1, 2, ...). Eight ids in a row keep eight slots in a row (two cache lines), so that
+    // a list used as a queue, added to at one end and taken from at the other, stays in the lines it touched
+    // instead of missing the cache on every add and removal; multiplying spreads the runs of eight over the
+    // table's blocks of eight. Within a block the ids go downwards: the oldest id of a queue is removed first,
+    // and the slot after it, its predecessor's, is empty by then, which ends the removal's shifting at once.
+    // Tables have at least 16 slots.
     size_t Home(int id) const {
-        return static_cast<size_t>((static_cast<uint64_t>(static_cast<uint32_t>(id)) * 0x9E3779B97F4A7C15ull) >> FShift);
+        const uint64_t value = static_cast<uint32_t>(id);
+        const uint64_t block = ((value >> 3) * 0x9E3779B97F4A7C15ull) >> (FShift + 3);
+        return static_cast<size_t>((block << 3) | (~value & 7));
     }
 
     size_t Probe(int id) const {

@@ -64,9 +64,19 @@ public:
     }
 };
 
+// Records the tag and the size of the element's queue while the element runs.
+class TSizeHandler : public TxomThreadItemHandler {
+    ZF_CLASS(TSizeHandler, TxomThreadItemHandler)
+public:
+    void Execute(TxomThreadDataObject* element) override {
+        gJournal.Add("run " + TagOf(element) + " " + std::to_string(element->Queue()->QueueSize()));
+    }
+};
+
 ZF_IMPLEMENT_CLASS(TRecordHandler)
 ZF_IMPLEMENT_CLASS(TFailHandler)
 ZF_IMPLEMENT_CLASS(TGateHandler)
+ZF_IMPLEMENT_CLASS(TSizeHandler)
 
 TcvElement* Tagged(const std::string& tag) {
     auto* data = Create<TcvElement>(nullptr);
@@ -328,6 +338,49 @@ TEST_F(ThreadService, CancellingLeavesNoRunningElementBehind) {
     EXPECT_EQ(gJournal.Snapshot(), (std::vector<std::string>{"start 1", "cancelled 1"}));
     EXPECT_TRUE(Service->Queues(0)->RunningElements().empty());
     EXPECT_EQ(Service->QueueSize(), 0);
+}
+
+// A queue's size counts its waiting and its running elements: an element counts until it is finished, and
+// the handled event already sees it gone, so that the last one's event sees an empty queue, once.
+TEST_F(ThreadService, QueueSizeCountsAnElementUntilItsHandledEvent) {
+    std::atomic<int> emptied = 0;
+    Service->OnElementHandled = [&](TObject*, TxomThreadDataObject* element) {
+        gJournal.Add("handled " + TagOf(element) + " " + std::to_string(element->Queue()->QueueSize()));
+    };
+    Service->OnQueueHandled = [&](TObject*, TxomThreadDataObjects* queue) {
+        gJournal.Add("queue " + std::to_string(queue->QueueSize()));
+        ++emptied;
+    };
+    for (const char* tag : {"1", "2", "3"})
+        Service->QueueElement(Tagged(tag), TSizeHandler::StaticClass(), "q", false);
+    EXPECT_EQ(Service->QueueSize(), 0); // pending elements are in no queue yet
+    // All three wait in the queue before the worker takes the first.
+    Service->Stall();
+    Service->StartPending();
+    EXPECT_EQ(Service->QueueSize(), 3);
+    Service->Unstall();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(gJournal.Snapshot(), (std::vector<std::string>{"run 1 3", "handled 1 2", "run 2 2", "handled 2 1",
+                                                             "run 3 1", "handled 3 0", "queue 0"}));
+    EXPECT_EQ(emptied.load(), 1);
+}
+
+TEST_F(ThreadService, ClearingForgetsTheRunningElementOnceForAll) {
+    for (const char* tag : {"1", "2"})
+        Service->QueueElement(Tagged(tag), TGateHandler::StaticClass(), "q", false);
+    Service->StartPending();
+    ASSERT_TRUE(Journaled(1));
+    TxomThreadDataObjects* queue = Service->Queues(0);
+    EXPECT_EQ(queue->QueueSize(), 2);
+    Service->Clear();
+    // The worker still holds its element; the queue no longer counts it, nor after the worker lets it go.
+    EXPECT_EQ(queue->QueueSize(), 0);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(queue->QueueSize(), 0);
+    Service->QueueElement(Tagged("3"), TGateHandler::StaticClass(), "q", true);
+    EXPECT_EQ(queue->QueueSize(), 1);
+    gGateOpen = true;
+    ASSERT_TRUE(Idle());
 }
 
 TEST_F(ThreadService, FreeingARunningServiceCancelsAndWaitsForItsWorkers) {

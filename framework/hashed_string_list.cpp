@@ -80,6 +80,7 @@ TBaseHashedStringList::TEntry& TBaseHashedStringList::Entry(int id) const {
 }
 
 void TBaseHashedStringList::ClearEntries() {
+    FFound.store(NoneFound, std::memory_order_relaxed);
     FOrder.clear();
     FChunks.clear();
     FIds = 0;
@@ -103,6 +104,7 @@ int TBaseHashedStringList::Entered(int index, const std::string& s, TObject* obj
     const int id = NewId();
     TEntry& entry = Entry(id);
     entry.Object = obj;
+    FFound.store(NoneFound, std::memory_order_relaxed);
     FOrder.insert(static_cast<size_t>(index), &entry);
     IndexEntry(id, s);
     return id;
@@ -110,7 +112,16 @@ int TBaseHashedStringList::Entered(int index, const std::string& s, TObject* obj
 
 int TBaseHashedStringList::PositionOfEntry(int id) const {
     TEntry& entry = Entry(id);
-    return static_cast<int>(FOrder.Position(entry.Block, &entry));
+    const auto position = static_cast<int>(FOrder.Position(entry.Block, &entry));
+    if (position >= 0)
+        FFound.store(static_cast<uint64_t>(position) << 32 | static_cast<uint32_t>(id), std::memory_order_relaxed);
+    return position;
+}
+
+TBaseHashedStringList::TEntry& TBaseHashedStringList::EntryAt(int index) const {
+    const uint64_t found = FFound.load(std::memory_order_relaxed);
+    if (found != NoneFound && static_cast<int>(found >> 32) == index) return Entry(static_cast<int>(found & UINT32_MAX));
+    return *FOrder[static_cast<size_t>(index)];
 }
 
 void TBaseHashedStringList::IndexKey(THashTable* table, TRingOf ring, std::string_view key, int id) {
@@ -220,7 +231,7 @@ void TBaseHashedStringList::SetStrings(int index, const std::string& s) {
     const std::string old = index >= 0 && index < Count() ? Strings(index) : std::string();
     TStringList::SetStrings(index, s); // raises on a bad index and on a sorted list
     if (!FHashed) return;
-    const int id = FOrder[static_cast<size_t>(index)]->Id;
+    const int id = EntryAt(index).Id;
     UnindexEntry(id, old);
     IndexEntry(id, s);
 }
@@ -229,15 +240,16 @@ void TBaseHashedStringList::SetObjects(int index, TObject* obj) {
     TListGuard guard(this);
     Sync();
     TStringList::SetObjects(index, obj); // raises on a bad index
-    if (FHashed) FOrder[static_cast<size_t>(index)]->Object = obj;
+    if (FHashed) EntryAt(index).Object = obj;
 }
 
 void TBaseHashedStringList::Delete(int index) {
     TListGuard guard(this);
     Sync();
     if (FHashed && index >= 0 && index < Count()) {
-        const int id = FOrder[static_cast<size_t>(index)]->Id;
+        const int id = EntryAt(index).Id;
         UnindexEntry(id, Strings(index));
+        FFound.store(NoneFound, std::memory_order_relaxed);
         FOrder.erase(static_cast<size_t>(index));
         FFreeIds.push_back(id);
     }

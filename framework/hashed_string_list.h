@@ -6,6 +6,8 @@
 // its block's start (a Fenwick sum over the blocks) plus its place in the block, and adding, deleting and
 // re-keying an entry anywhere in a list of millions moves one block.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -101,6 +103,8 @@ private:
     void UnindexKey(THashTable* table, TRingOf ring, std::string_view key, int id);
     int PositionOf(const THashTable* table, std::string_view key) const;
     int PositionOfEntry(int id) const;
+    // The entry at a valid index: the one a look-up just found there, else found through FOrder.
+    TEntry& EntryAt(int index) const;
     int NewId();
     void Rebuild();
 
@@ -112,6 +116,10 @@ private:
     std::vector<std::unique_ptr<TEntry[]>> FChunks; // by entry id
     int FIds = 0;                                   // ids made
     std::vector<int> FFreeIds;                      // of deleted entries, to reuse
+    // The last entry a look-up found, as position << 32 | id, until an entry comes or goes: callers change
+    // the entry they just looked up (re-key, delete) by its position. Atomic for readers on several threads.
+    static constexpr uint64_t NoneFound = ~uint64_t{0};
+    mutable std::atomic<uint64_t> FFound{NoneFound};
     bool FKeysCaseSensitive = false;
     mutable TxomCriticalSection FListLock{"TBaseHashedStringList"};
     bool FHashed = false;

@@ -358,6 +358,29 @@ TEST(HashedStringList, IndexesFollowDeleteInsertPutExchangeAndSort) {
     EXPECT_EQ(three->IndexOf("b"), -1);
 }
 
+// A re-key or delete by the position a look-up just gave meets the entry now at that position, after entries
+// came and went in front of it or were exchanged with it.
+TEST(HashedStringList, AChangeByAFoundPositionMeetsTheEntryNowThere) {
+    auto list = ListOf({"a", "b", "c", "d", "e"});
+    ASSERT_EQ(list->IndexOf("c"), 2);
+    list->Insert(0, "z");
+    list->SetStrings(2, "x"); // b stands there now
+    EXPECT_EQ(list->IndexOf("b"), -1);
+    EXPECT_EQ(list->IndexOf("c"), 3);
+    ASSERT_EQ(list->IndexOf("x"), 2);
+    list->Delete(0);
+    list->Delete(2); // c stands there now
+    EXPECT_EQ(list->IndexOf("c"), -1);
+    EXPECT_EQ(list->IndexOf("x"), 1);
+    EXPECT_EQ(list->IndexOf("d"), 2);
+    ASSERT_EQ(list->IndexOf("a"), 0);
+    list->Exchange(0, 3); // e to the front
+    list->SetStrings(0, "y");
+    EXPECT_EQ(list->IndexOf("e"), -1);
+    EXPECT_EQ(list->IndexOf("a"), 3);
+    EXPECT_EQ(list->QuotedText(), "\"y\",\"x\",\"d\",\"a\"");
+}
+
 TEST(HashedStringList, NamesAndValues) {
     auto list = ListOf({"k=v", "=empty", "plain"}, 64, hfTextIndex);
     EXPECT_EQ(list->IndexOfName("K"), 0) << "a linear search without the name index";

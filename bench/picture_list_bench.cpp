@@ -1,13 +1,14 @@
 // Picture lists as a library grows: 10 000, 100 000 and 1 000 000 picture items with file names in a
-// TImageItems whose UID index is open; 10 % of them renamed and re-keyed in the index, 10 % deleted from the
-// middle, and look-ups by UID. Beside it the same work on a std::vector of items and a std::unordered_map
-// from UID to item. Each run makes one list; the counters are nanoseconds per operation of each stage, which
-// should stay flat across the sizes (the peer's middle delete moves the tail of its vector; ours moves one
-// block of the collection and of the UID index's string list). "walk" reads every item by index.
+// TImageItems whose UID index is open; 10 % of them renamed and re-keyed in the index, 10 % deleted from
+// the middle, and look-ups by UID. Beside it the same work on a std::vector of items and a
+// std::unordered_map from UID to item. Each run makes one list; the counters are processor nanoseconds
+// per operation of each stage, which should stay flat across the sizes (the peer's middle delete moves
+// the tail of its vector; ours moves one block of the collection and of the UID index's lists). "walk"
+// reads every item by index.
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -29,15 +30,23 @@ std::string PictureName(int i, const char* stem = "IMG_") {
     return "/photos/" + std::to_string(i / 100) + "/" + stem + std::to_string(i) + ".jpg";
 }
 
+// The processor time of this thread (user and system, page faults included): the stages run on one thread,
+// and on a shared machine the wall clock also counts the time others hold the processor.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // Times the stages of one run and reports them as nanoseconds per operation.
 class TStages {
 public:
     explicit TStages(benchmark::State& state) : FState(state) {}
     template <class F>
     void Run(const char* name, int operations, F work) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         work();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = ThreadSeconds() - start;
         FState.counters[name] = seconds * 1e9 / operations;
         FTotal += seconds;
     }

@@ -1,6 +1,7 @@
 #include "framework/hashed_string_list.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "rtl/string_utils.h"
 
@@ -51,30 +52,87 @@ bool TBaseHashedStringList::NamePart(std::string_view s, std::string_view& name)
 }
 
 bool TBaseHashedStringList::IndexCurrent() const {
-    return FHashed && FOrder.Count() == Count() && FKeysCaseSensitive == CaseSensitive();
+    return FHashed && FOrder.size() == static_cast<size_t>(Count()) && FKeysCaseSensitive == CaseSensitive();
 }
 
 void TBaseHashedStringList::Sync() {
     if (FHashed && !IndexCurrent()) Rebuild();
 }
 
+namespace {
+
+constexpr int FirstChunkBits = 4;
+
+// The chunk holding an id and the id's place in it: chunk k holds 16 << k entries.
+inline void ChunkOf(int id, size_t& chunk, size_t& place) {
+    const auto n = static_cast<uint32_t>(id) + (1u << FirstChunkBits);
+    const int top = std::bit_width(n) - 1;
+    chunk = static_cast<size_t>(top - FirstChunkBits);
+    place = n - (1u << top);
+}
+
+} // namespace
+
+TBaseHashedStringList::TEntry& TBaseHashedStringList::Entry(int id) const {
+    size_t chunk, place;
+    ChunkOf(id, chunk, place);
+    return FChunks[chunk][place];
+}
+
+void TBaseHashedStringList::ClearEntries() {
+    FFound.store(NoneFound, std::memory_order_relaxed);
+    FOrder.clear();
+    FChunks.clear();
+    FIds = 0;
+    FFreeIds.clear();
+}
+
+int TBaseHashedStringList::NewId() {
+    if (!FFreeIds.empty()) {
+        const int id = FFreeIds.back();
+        FFreeIds.pop_back();
+        return id;
+    }
+    size_t chunk, place;
+    ChunkOf(FIds, chunk, place);
+    if (chunk >= FChunks.size()) FChunks.push_back(std::make_unique<TEntry[]>(size_t{1} << (FirstChunkBits + chunk)));
+    Entry(FIds).Id = FIds;
+    return FIds++;
+}
+
 int TBaseHashedStringList::Entered(int index, const std::string& s, TObject* obj) {
-    const int id = FOrder.InsertAt(index);
-    if (static_cast<size_t>(FOrder.Capacity()) > FEntries.size()) FEntries.resize(static_cast<size_t>(FOrder.Capacity()));
-    FEntries[static_cast<size_t>(id)].Object = obj;
+    const int id = NewId();
+    TEntry& entry = Entry(id);
+    entry.Object = obj;
+    FFound.store(NoneFound, std::memory_order_relaxed);
+    FOrder.insert(static_cast<size_t>(index), &entry);
     IndexEntry(id, s);
     return id;
 }
 
+int TBaseHashedStringList::PositionOfEntry(int id) const {
+    TEntry& entry = Entry(id);
+    const auto position = static_cast<int>(FOrder.Position(entry.Block, &entry));
+    if (position >= 0)
+        FFound.store(static_cast<uint64_t>(position) << 32 | static_cast<uint32_t>(id), std::memory_order_relaxed);
+    return position;
+}
+
+TBaseHashedStringList::TEntry& TBaseHashedStringList::EntryAt(int index) const {
+    const uint64_t found = FFound.load(std::memory_order_relaxed);
+    if (found != NoneFound && static_cast<int>(found >> 32) == index) return Entry(static_cast<int>(found & UINT32_MAX));
+    return *FOrder[static_cast<size_t>(index)];
+}
+
 void TBaseHashedStringList::IndexKey(THashTable* table, TRingOf ring, std::string_view key, int id) {
     if (!table) return;
-    TKeyRing& mine = FEntries[static_cast<size_t>(id)].*ring;
+    TKeyRing& mine = Entry(id).*ring;
     mine = {id, id};
     int last;
     if (table->Lookup(key, last)) {
-        TKeyRing& before = FEntries[static_cast<size_t>(last - 1)].*ring;
+        TKeyRing& before = Entry(last - 1).*ring;
         mine = {before.Next, last - 1};
-        (FEntries[static_cast<size_t>(before.Next)].*ring).Prev = id;
+        (Entry(before.Next).*ring).Prev = id;
         before.Next = id;
     }
     table->Add(key, id + 1); // an entry entered later takes the key
@@ -83,12 +141,12 @@ void TBaseHashedStringList::IndexKey(THashTable* table, TRingOf ring, std::strin
 // When the key names this entry it passes to the one that stands last of the others sharing it.
 void TBaseHashedStringList::UnindexKey(THashTable* table, TRingOf ring, std::string_view key, int id) {
     if (!table) return;
-    TKeyRing& mine = FEntries[static_cast<size_t>(id)].*ring;
+    TKeyRing& mine = Entry(id).*ring;
     int named;
     if (table->Lookup(key, named) && named == id + 1) {
         int heir = -1, heirPosition = -1;
-        for (int other = mine.Next; other != id; other = (FEntries[static_cast<size_t>(other)].*ring).Next) {
-            const int position = FOrder.PositionOf(other);
+        for (int other = mine.Next; other != id; other = (Entry(other).*ring).Next) {
+            const int position = PositionOfEntry(other);
             if (position > heirPosition) {
                 heirPosition = position;
                 heir = other;
@@ -99,8 +157,8 @@ void TBaseHashedStringList::UnindexKey(THashTable* table, TRingOf ring, std::str
         else
             table->Add(key, heir + 1);
     }
-    (FEntries[static_cast<size_t>(mine.Prev)].*ring).Next = mine.Next;
-    (FEntries[static_cast<size_t>(mine.Next)].*ring).Prev = mine.Prev;
+    (Entry(mine.Prev).*ring).Next = mine.Next;
+    (Entry(mine.Next).*ring).Prev = mine.Prev;
     mine = {id, id};
 }
 
@@ -121,16 +179,10 @@ void TBaseHashedStringList::UnindexEntry(int id, const std::string& s) {
 void TBaseHashedStringList::Rebuild() {
     if (FTextIndex) FTextIndex->Clear();
     if (FNameIndex) FNameIndex->Clear();
-    FOrder.Clear();
-    FEntries.clear();
+    ClearEntries();
     FKeysCaseSensitive = CaseSensitive();
     if (!FHashed) return;
-    FOrder.Reset(Count());
-    FEntries.resize(static_cast<size_t>(Count()));
-    for (int i = 0; i < Count(); ++i) { // ids follow the positions after a reset
-        FEntries[static_cast<size_t>(i)].Object = Objects(i);
-        IndexEntry(i, Strings(i));
-    }
+    for (int i = 0; i < Count(); ++i) Entered(i, Strings(i), Objects(i));
 }
 
 void TBaseHashedStringList::SetHashed(bool value) {
@@ -179,7 +231,7 @@ void TBaseHashedStringList::SetStrings(int index, const std::string& s) {
     const std::string old = index >= 0 && index < Count() ? Strings(index) : std::string();
     TStringList::SetStrings(index, s); // raises on a bad index and on a sorted list
     if (!FHashed) return;
-    const int id = FOrder.At(index);
+    const int id = EntryAt(index).Id;
     UnindexEntry(id, old);
     IndexEntry(id, s);
 }
@@ -188,16 +240,18 @@ void TBaseHashedStringList::SetObjects(int index, TObject* obj) {
     TListGuard guard(this);
     Sync();
     TStringList::SetObjects(index, obj); // raises on a bad index
-    if (FHashed) FEntries[static_cast<size_t>(FOrder.At(index))].Object = obj;
+    if (FHashed) EntryAt(index).Object = obj;
 }
 
 void TBaseHashedStringList::Delete(int index) {
     TListGuard guard(this);
     Sync();
     if (FHashed && index >= 0 && index < Count()) {
-        const int id = FOrder.At(index);
+        const int id = EntryAt(index).Id;
         UnindexEntry(id, Strings(index));
-        FOrder.Erase(id);
+        FFound.store(NoneFound, std::memory_order_relaxed);
+        FOrder.erase(static_cast<size_t>(index));
+        FFreeIds.push_back(id);
     }
     TStringList::Delete(index);
 }
@@ -206,8 +260,7 @@ void TBaseHashedStringList::Clear() {
     TListGuard guard(this);
     if (FTextIndex) FTextIndex->Clear();
     if (FNameIndex) FNameIndex->Clear();
-    FOrder.Clear();
-    FEntries.clear();
+    ClearEntries();
     TStringList::Clear();
 }
 
@@ -218,18 +271,17 @@ void TBaseHashedStringList::Exchange(int index1, int index2) {
     if (!FHashed || index1 == index2) return;
     // The ids stay in their places; the texts trade them.
     const std::string s1 = Strings(index2), s2 = Strings(index1);
-    const int id1 = FOrder.At(index1), id2 = FOrder.At(index2);
+    const int id1 = FOrder[static_cast<size_t>(index1)]->Id, id2 = FOrder[static_cast<size_t>(index2)]->Id;
     UnindexEntry(id1, s1);
     UnindexEntry(id2, s2);
     IndexEntry(id1, s2);
     IndexEntry(id2, s1);
-    std::swap(FEntries[static_cast<size_t>(id1)].Object, FEntries[static_cast<size_t>(id2)].Object);
+    std::swap(Entry(id1).Object, Entry(id2).Object);
 }
 
 void TBaseHashedStringList::Sort() {
     TListGuard guard(this);
-    TStringList::Sort();
-    Rebuild();
+    TStringList::Sort(); // rebuilds through CustomSort
 }
 
 void TBaseHashedStringList::CustomSort(const TStringListSortCompare& compare) {
@@ -240,7 +292,7 @@ void TBaseHashedStringList::CustomSort(const TStringListSortCompare& compare) {
 
 int TBaseHashedStringList::PositionOf(const THashTable* table, std::string_view key) const {
     const int id = table->ValueOf(key) - 1;
-    return id < 0 ? -1 : FOrder.PositionOf(id);
+    return id < 0 ? -1 : PositionOfEntry(id);
 }
 
 // A look-up may rebuild the indexes first (the lists are never made const, only handed out so).
@@ -268,7 +320,7 @@ bool TBaseHashedStringList::FindObject(const std::string& s, TObject*& obj) cons
     }
     const_cast<TBaseHashedStringList*>(this)->Sync();
     const int id = WithKey(s, [&](std::string_view key) { return FTextIndex->ValueOf(key); }) - 1;
-    if (id >= 0) obj = FEntries[static_cast<size_t>(id)].Object;
+    if (id >= 0) obj = Entry(id).Object;
     return id >= 0;
 }
 

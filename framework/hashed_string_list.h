@@ -2,16 +2,19 @@
 // TBaseHashedStringList: a string list that keeps hash indexes of its whole texts and of the names of its name=value entries, so that IndexOf and
 // IndexOfName need no linear search. Keys are the full UTF-8 texts, folded to upper case when the list is
 // not case-sensitive, so different texts never share a key. The indexes hold entries rather than positions:
-// an entry's position comes from a position tree, so adding, deleting and re-keying an entry anywhere in a
-// list of millions costs O(log n) besides moving the list's tail.
+// the entries stand in a block list beside the strings and each knows its block, so an entry's position is
+// its block's start (a Fenwick sum over the blocks) plus its place in the block, and adding, deleting and
+// re-keying an entry anywhere in a list of millions moves one block.
 
+#include <atomic>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "framework/hash_table.h"
 #include "framework/named_lock.h"
-#include "framework/position_tree.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
 
@@ -59,11 +62,23 @@ private:
         int Next;
         int Prev;
     };
+    struct TEntry;
+    using TOrderBlock = TListBlock<TEntry*>;
     struct TEntry {
         TKeyRing Text;
         TKeyRing Name;
-        TObject* Object; // as the list holds it, for FindObject
+        TObject* Object;    // as the list holds it, for FindObject
+        TOrderBlock* Block; // the block of FOrder holding the entry
+        int Id;
     };
+    // Tells an entry where FOrder moved it.
+    struct TPlaceEntry {
+        void operator()(TEntry* entry, TOrderBlock* block) const { entry->Block = block; }
+    };
+    // Entry id -> entry: chunks of 16, 32, 64, ... entries, so that entries never move (FOrder points at
+    // them) and a short list stays small.
+    TEntry& Entry(int id) const;
+    void ClearEntries();
     using TRingOf = TKeyRing TEntry::*;
 
     // Calls f with the key of s: s itself in a case-sensitive list, so that a look-up copies nothing.
@@ -87,14 +102,24 @@ private:
     void IndexKey(THashTable* table, TRingOf ring, std::string_view key, int id);
     void UnindexKey(THashTable* table, TRingOf ring, std::string_view key, int id);
     int PositionOf(const THashTable* table, std::string_view key) const;
+    int PositionOfEntry(int id) const;
+    // The entry at a valid index: the one a look-up just found there, else found through FOrder.
+    TEntry& EntryAt(int index) const;
+    int NewId();
     void Rebuild();
 
     uint8_t FFlags;
     int FHashSize;
     THashTable* FTextIndex = nullptr; // key -> entry id + 1
     THashTable* FNameIndex = nullptr;
-    TPositionTree FOrder;             // entry ids in list order
-    std::vector<TEntry> FEntries;     // by entry id
+    TBlockList<TEntry*, TPlaceEntry> FOrder;      // the entries in list order
+    std::vector<std::unique_ptr<TEntry[]>> FChunks; // by entry id
+    int FIds = 0;                                   // ids made
+    std::vector<int> FFreeIds;                      // of deleted entries, to reuse
+    // The last entry a look-up found, as position << 32 | id, until an entry comes or goes: callers change
+    // the entry they just looked up (re-key, delete) by its position. Atomic for readers on several threads.
+    static constexpr uint64_t NoneFound = ~uint64_t{0};
+    mutable std::atomic<uint64_t> FFound{NoneFound};
     bool FKeysCaseSensitive = false;
     mutable TxomCriticalSection FListLock{"TBaseHashedStringList"};
     bool FHashed = false;

@@ -305,8 +305,11 @@ void TXOMClass::BeginUIDIndex() {
     EndUIDIndex();
     FUIDIndex = new TMyHashedStringList(1024, hfTextIndex, false);
     FUIDIndex->SetCaseSensitive(true);
+    // Hashed once, after the sort: the sort would hash every key again.
+    FUIDIndex->SetHashed(false);
     for (int i = 0; i < Count(); ++i) FUIDIndex->AddObject(Items(i)->UID(), Items(i));
     FUIDIndex->Sort();
+    FUIDIndex->SetHashed(true);
 }
 
 void TXOMClass::EndUIDIndex() {

@@ -43,6 +43,27 @@ void ExpectSameAs(const TMyHashedStringList& hashed, const TStringList& plain, c
     }
 }
 
+// As ExpectSameAs for a list whose texts and names are all different, where each entry is the one its text
+// and its name name: linear in the list's length.
+void ExpectSameUniqueTexts(const TMyHashedStringList& hashed, const TStringList& plain,
+                           const std::vector<std::string>& gone) {
+    ASSERT_EQ(hashed.Count(), plain.Count());
+    for (int i = 0; i < plain.Count(); ++i) {
+        const std::string s = plain.Strings(i);
+        ASSERT_EQ(hashed.Strings(i), s) << "entry " << i;
+        ASSERT_EQ(hashed.Objects(i), plain.Objects(i)) << "entry " << i;
+        ASSERT_EQ(hashed.IndexOf(s), i) << s;
+        ASSERT_EQ(hashed.IndexOfName(plain.Names(i)), i) << s;
+        TObject* found = nullptr;
+        ASSERT_TRUE(hashed.FindObject(s, found)) << s;
+        ASSERT_EQ(found, plain.Objects(i)) << s;
+    }
+    for (const std::string& s : gone) {
+        ASSERT_EQ(hashed.IndexOf(s), -1) << s;
+        ASSERT_EQ(hashed.IndexOfName(s.substr(0, s.find('='))), -1) << s;
+    }
+}
+
 } // namespace
 
 // Deletes from the middle with both indexes open, shrinking a list of name=value entries to nothing, and
@@ -122,6 +143,101 @@ TEST(HashedStringList, ALongListFollowsAVectorThroughMiddleDeletesAndReKeys) {
         ASSERT_EQ(hashed->IndexOf(s), -1) << s;
         ASSERT_EQ(hashed->IndexOfName(s.substr(0, s.find('='))), -1) << s;
     }
+}
+
+// A long list changed at random places (its front emptied as a queue's, inserts that split blocks, deletes
+// that merge them, re-keys, exchanges, objects set) and at the end sorted, against a plain list: each entry
+// is found at its place, with its object, and the texts that went are gone.
+TEST(HashedStringList, ALongListFollowsPlainListThroughChangesAnywhere) {
+    auto hashed = MakeOwned<TMyHashedStringList>(32, hfTextIndex | hfNameIndex, false);
+    TStringList plain;
+    TObject objects[7];
+    int made = 0;
+    auto fresh = [&] { return "n" + std::to_string(made) + "=" + std::to_string(made++ % 13); };
+    for (int i = 0; i < 1200; ++i) {
+        const std::string s = fresh();
+        hashed->AddObject(s, &objects[i % 7]);
+        plain.AddObject(s, &objects[i % 7]);
+    }
+    std::mt19937 random(1995);
+    std::vector<std::string> gone;
+    for (int step = 1; step <= 3000; ++step) {
+        const int count = plain.Count();
+        const int at = static_cast<int>(random() % static_cast<unsigned>(count));
+        switch (random() % 8) {
+        case 0:
+        case 1: { // the front, as a queue takes it
+            gone.push_back(plain.Strings(0));
+            hashed->Delete(0);
+            plain.Delete(0);
+            break;
+        }
+        case 2: {
+            gone.push_back(plain.Strings(at));
+            hashed->Delete(at);
+            plain.Delete(at);
+            break;
+        }
+        case 3:
+        case 4: {
+            const std::string s = fresh();
+            hashed->InsertObject(at, s, &objects[step % 7]);
+            plain.InsertObject(at, s, &objects[step % 7]);
+            break;
+        }
+        case 5: {
+            gone.push_back(plain.Strings(at));
+            const std::string s = fresh();
+            hashed->SetStrings(at, s);
+            plain.SetStrings(at, s);
+            break;
+        }
+        case 6: {
+            const int other = static_cast<int>(random() % static_cast<unsigned>(count));
+            hashed->Exchange(at, other);
+            plain.Exchange(at, other);
+            break;
+        }
+        default:
+            hashed->SetObjects(at, &objects[step % 7]);
+            plain.SetObjects(at, &objects[step % 7]);
+        }
+        if (step % 500 == 0) {
+            ExpectSameUniqueTexts(*hashed, plain, gone);
+            if (HasFatalFailure()) return;
+        }
+    }
+    hashed->Sort();
+    plain.Sort();
+    ExpectSameUniqueTexts(*hashed, plain, gone);
+}
+
+// A text held by hundreds of entries spread over many blocks: after each delete the text names the last
+// entry holding it, as a scan from the end finds it.
+TEST(HashedStringList, ADuplicateSpreadOverALongListPassesToTheLastStanding) {
+    auto hashed = MakeOwned<TMyHashedStringList>(32, hfTextIndex, false);
+    TStringList plain;
+    for (int i = 0; i < 1500; ++i) {
+        const std::string s = i % 5 == 0 ? "dup" : "t" + std::to_string(i);
+        hashed->Add(s);
+        plain.Add(s);
+    }
+    auto lastDup = [&] {
+        for (int i = plain.Count() - 1; i >= 0; --i)
+            if (plain.Strings(i) == "dup") return i;
+        return -1;
+    };
+    std::mt19937 random(7);
+    for (int step = 0; lastDup() >= 0; ++step) {
+        const int named = hashed->IndexOf("dup");
+        ASSERT_EQ(named, lastDup()) << "step " << step;
+        // The named entry, or another one anywhere (a duplicate or not).
+        const int at = step % 3 == 0 ? named : static_cast<int>(random() % static_cast<unsigned>(plain.Count()));
+        hashed->Delete(at);
+        plain.Delete(at);
+        ASSERT_EQ(hashed->Count(), plain.Count());
+    }
+    EXPECT_EQ(hashed->IndexOf("dup"), -1);
 }
 
 // The same through the other ways of changing a list: inserts in the middle, moves, exchanges, objects and
@@ -240,6 +356,29 @@ TEST(HashedStringList, IndexesFollowDeleteInsertPutExchangeAndSort) {
     for (int i = 0; i < three->Count(); ++i) EXPECT_EQ(three->IndexOf(three->Strings(i)), i);
     three->Clear();
     EXPECT_EQ(three->IndexOf("b"), -1);
+}
+
+// A re-key or delete by the position a look-up just gave meets the entry now at that position, after entries
+// came and went in front of it or were exchanged with it.
+TEST(HashedStringList, AChangeByAFoundPositionMeetsTheEntryNowThere) {
+    auto list = ListOf({"a", "b", "c", "d", "e"});
+    ASSERT_EQ(list->IndexOf("c"), 2);
+    list->Insert(0, "z");
+    list->SetStrings(2, "x"); // b stands there now
+    EXPECT_EQ(list->IndexOf("b"), -1);
+    EXPECT_EQ(list->IndexOf("c"), 3);
+    ASSERT_EQ(list->IndexOf("x"), 2);
+    list->Delete(0);
+    list->Delete(2); // c stands there now
+    EXPECT_EQ(list->IndexOf("c"), -1);
+    EXPECT_EQ(list->IndexOf("x"), 1);
+    EXPECT_EQ(list->IndexOf("d"), 2);
+    ASSERT_EQ(list->IndexOf("a"), 0);
+    list->Exchange(0, 3); // e to the front
+    list->SetStrings(0, "y");
+    EXPECT_EQ(list->IndexOf("e"), -1);
+    EXPECT_EQ(list->IndexOf("a"), 3);
+    EXPECT_EQ(list->QuotedText(), "\"y\",\"x\",\"d\",\"a\"");
 }
 
 TEST(HashedStringList, NamesAndValues) {

@@ -28,10 +28,17 @@ void StartSceneGui() {
     AddLoopTick([] { TimerTick(); }, [] { return NextTimerDue(); });
 }
 
+// Dispatches what is pending, but not past the deadline: a scene whose repaint takes longer than its
+// animation's tick (a slow, loaded machine) always has work pending, and draining it would never return.
+static void DispatchUntil(gint64 end) {
+    while (g_get_monotonic_time() < end && g_main_context_pending(nullptr))
+        g_main_context_iteration(nullptr, FALSE);
+}
+
 void Pump(int ms) {
     const gint64 end = g_get_monotonic_time() + ms * 1000;
     while (g_get_monotonic_time() < end) {
-        while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+        DispatchUntil(end);
         g_usleep(2000);
     }
 }
@@ -39,7 +46,7 @@ void Pump(int ms) {
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
     const gint64 end = g_get_monotonic_time() + timeoutMs * 1000;
     while (!done() && g_get_monotonic_time() < end) {
-        while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+        DispatchUntil(end);
         if (!done()) g_usleep(2000);
     }
     return done();

@@ -28,17 +28,14 @@ void StartSceneGui() {
     AddLoopTick([] { TimerTick(); }, [] { return NextTimerDue(); });
 }
 
-// Dispatches what is pending, but not past the deadline: a scene whose repaint takes longer than its
-// animation's tick (a slow, loaded machine) always has work pending, and draining it would never return.
-static void DispatchUntil(gint64 end) {
-    while (g_get_monotonic_time() < end && g_main_context_pending(nullptr))
-        g_main_context_iteration(nullptr, FALSE);
-}
-
+// A scene whose repaint takes longer than its animation's tick (a slow, loaded machine) always has an event
+// pending, so neither pump waits for none left without a bound. Pump lets what was queued in its time finish
+// for up to a second more.
 void Pump(int ms) {
-    const gint64 end = g_get_monotonic_time() + ms * 1000;
+    const gint64 end = g_get_monotonic_time() + ms * 1000, overrun = end + 1000000;
     while (g_get_monotonic_time() < end) {
-        DispatchUntil(end);
+        while (g_main_context_pending(nullptr) && g_get_monotonic_time() < overrun)
+            g_main_context_iteration(nullptr, FALSE);
         g_usleep(2000);
     }
 }
@@ -46,8 +43,10 @@ void Pump(int ms) {
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
     const gint64 end = g_get_monotonic_time() + timeoutMs * 1000;
     while (!done() && g_get_monotonic_time() < end) {
-        DispatchUntil(end);
-        if (!done()) g_usleep(2000);
+        if (g_main_context_pending(nullptr))
+            g_main_context_iteration(nullptr, FALSE);
+        else
+            g_usleep(2000);
     }
     return done();
 }

@@ -5,7 +5,8 @@
 # after the last case, e.g. a leak found at exit), to tell a case that fails on its own from one that fails only
 # after its neighbours (state they share).
 #   --display  the suite needs an X display: it gets an Xvfb server of its own, so that suites running side by
-#              side do not share pointer, keyboard focus, grabs or clipboard, and none sees what another left.
+#              side do not share pointer, keyboard focus, grabs or clipboard, and none sees what another left,
+#              and GTK draws with the tests' own theme.
 #              The screen is 1280x1024, or the size a suite's name ends in (MainWindowPanelsReachAt1366x768), for
 #              suites that show what a user of that screen sees.
 #   --shard    runs only every N-th case of the suite, starting with case I (0-based): a long suite runs as N
@@ -42,6 +43,12 @@ if $display; then
   fi
   export DISPLAY=":$number"
   unset WAYLAND_DISPLAY
+  # GTK's stock theme is thousands of rules parsed anew at each program start, and the address sanitizer's
+  # string checks make that parse quadratic: about 1.5 CPU-s a program, more than many suites' cases. The
+  # suites get a small theme of the tree's own with the stock one's look (testkit/display/themes); the system's
+  # data folders stay on the list for icons and schemas.
+  export GTK_THEME=ZfTestPlain
+  export XDG_DATA_DIRS="$(cd "$(dirname "$0")/.." && pwd)/testkit/display:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
 fi
 
 # Only --shard splits the suite: a runner started from a sharded test (the runner's own tests) must not pass its

@@ -28,10 +28,18 @@ void StartSceneGui() {
     AddLoopTick([] { TimerTick(); }, [] { return NextTimerDue(); });
 }
 
+// A scene whose repaint takes longer than its animation's tick (a slow, loaded machine) always has an event
+// pending, so neither pump waits without a bound for none left: Pump lets what was queued in its time finish
+// for up to a second more, PumpUntil stops at its own time.
+static void DispatchUntil(gint64 until) {
+    while (g_main_context_pending(nullptr) && g_get_monotonic_time() < until)
+        g_main_context_iteration(nullptr, FALSE);
+}
+
 void Pump(int ms) {
     const gint64 end = g_get_monotonic_time() + ms * 1000;
     while (g_get_monotonic_time() < end) {
-        while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+        DispatchUntil(end + 1000000);
         g_usleep(2000);
     }
 }
@@ -39,7 +47,7 @@ void Pump(int ms) {
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
     const gint64 end = g_get_monotonic_time() + timeoutMs * 1000;
     while (!done() && g_get_monotonic_time() < end) {
-        while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+        DispatchUntil(end);
         if (!done()) g_usleep(2000);
     }
     return done();

@@ -132,7 +132,7 @@ void BM_PeerLibExiv2AsText(benchmark::State& state) {
     int64_t bytes = 0;
     for (auto _ : state)
         for (const std::string& file : Corpus().Files) {
-            Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file);
+            auto image = Exiv2::ImageFactory::open(file);
             image->readMetadata();
             const Exiv2::ExifData& exif = image->exifData();
             for (const Exiv2::Exifdatum& datum : exif)

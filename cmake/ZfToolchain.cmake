@@ -25,7 +25,13 @@ add_compile_options(-Wall -Wextra)
 # (an EXPECT_* macro under an unbraced "if" is one), overlapping restrict arguments, an aggregate initialised
 # without all its fields. The sanitized build (scripts/test, CI) makes them errors, so new ones cannot land.
 set(ZF_RISK_WARNINGS overloaded-virtual suggest-override dangling-else restrict missing-field-initializers)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # Clang has no check of overlapping restrict arguments. It reports a missing "override" beside one that is
+  # present even without suggest-override, under its own name.
+  list(REMOVE_ITEM ZF_RISK_WARNINGS restrict)
+  list(APPEND ZF_RISK_WARNINGS inconsistent-missing-override)
+endif()
+if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
   add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-Woverloaded-virtual;-Wsuggest-override>")
   if(ZF_SANITIZE)
     foreach(warning ${ZF_RISK_WARNINGS})

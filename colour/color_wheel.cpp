@@ -30,7 +30,7 @@ void TvxMacColorWheel::AfterConstruction() {
     TvxLayout::AfterConstruction();
     SetWidth(215);
     SetHeight(215);
-    auto part = [this]<class T>(T* object, TvxObject* parent) {
+    auto part = []<class T>(T* object, TvxObject* parent) {
         object->SetStored(false);
         object->SetLocked(true);
         parent->AddObject(object);

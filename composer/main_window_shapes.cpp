@@ -86,7 +86,7 @@ void TfrmZuffalo::BuildPickerParts(TvxVisualObject* Panel) {
     auto* box = PutObject<TvxRectangle>(this, balloon, 10, 72, 190, 34);
     box->Fill()->SetColor("#FF333333");
     box->Stroke()->SetColor("#FF202020");
-    box->SetOnMouseEnter([this, box](TObject*) {
+    box->SetOnMouseEnter([box](TObject*) {
         if (box->Enabled()) box->Fill()->SetColor("#FF404040");
     });
     box->SetOnMouseLeave([box](TObject*) { box->Fill()->SetColor("#FF333333"); });

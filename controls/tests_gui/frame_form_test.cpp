@@ -88,7 +88,7 @@ protected:
     // modally; answers its result.
     TModalResult RunModal(std::vector<std::function<void()>> steps) {
         auto next = std::make_shared<std::function<void(size_t)>>();
-        *next = [this, steps, next](size_t i) {
+        *next = [steps, next](size_t i) {
             if (i >= steps.size()) return;
             ForceQueue([steps, next, i] {
                 steps[i]();

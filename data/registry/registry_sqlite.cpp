@@ -27,8 +27,8 @@ constexpr TVarType kVarDecimal = 14; // the runtime has no decimal variant; the 
 constexpr int kNoType = 255;         // what a row without cvValueType reads as
 
 const char* const kCreateStatements[] = {
-    "create table cvValue (GUID varchar(50), ParentGUID varchar(50), cvName varchar(500), cvValueType int, "
-    "cvIntegerValue int, cvDoubleValue double, cvStringValue varchar, cvRawValue BLOB)",
+    ("create table cvValue (GUID varchar(50), ParentGUID varchar(50), cvName varchar(500), cvValueType int, "
+     "cvIntegerValue int, cvDoubleValue double, cvStringValue varchar, cvRawValue BLOB)"),
     "create unique index idxValue_PK on cvValue (GUID)",
     "create index idxValue_FK_ParentGUID on cvValue (ParentGUID, cvName)",
     "create index idxValue_IE_Name on cvValue (cvName)",

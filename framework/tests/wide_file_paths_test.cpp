@@ -36,8 +36,8 @@ const char* const Names[] = {
     "..",
     "/a//b",
     "x/.hidden.jpg",
-    "\xC3\xBCn/\xC3\xA7\xC3\xB6"
-    "d\xC3\xA9.JPG",
+    ("\xC3\xBCn/\xC3\xA7\xC3\xB6"
+     "d\xC3\xA9.JPG"),
 };
 
 } // namespace

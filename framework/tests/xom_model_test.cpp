@@ -314,7 +314,7 @@ TEST_F(XOMModel, TheXMLFormCarriesTheWholeModel) {
     ExpectFilled(fromText.get());
 
     // XML that does not convert leaves the model as it was.
-    for (const std::string bad : {std::string("<TLibraryModel type=\"object\">"), text.substr(0, text.size() / 2)}) {
+    for (const std::string& bad : {std::string("<TLibraryModel type=\"object\">"), text.substr(0, text.size() / 2)}) {
         EXPECT_ANY_THROW(fromText->LoadFromXML(bad));
         ExpectFilled(fromText.get());
     }

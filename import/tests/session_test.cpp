@@ -109,7 +109,7 @@ protected:
         InitAsyncBroadcastQueues();
         gJournal = new TJournal();
         Service.reset(Create<TxomSessionService>(nullptr));
-        Service->OnSessionFinish = [this](TObject*, TxomSession* session) {
+        Service->OnSessionFinish = [](TObject*, TxomSession* session) {
             gJournal->Add(std::string("finish") + (session->Cancelled() ? " cancelled" : ""));
         };
     }

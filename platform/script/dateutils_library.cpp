@@ -648,11 +648,11 @@ void InitDateUtilsLibrary(TatLibrary& lib) {
         TryResult(vm, ok, 1, VarFromDateTime(r));
     }).SetByRefArgs({1});
     // Mac time stamps count seconds from 1904-01-01.
-    constexpr int64_t kMacToUnix = int64_t(24107) * 24 * 3600;
+    static constexpr int64_t kMacToUnix = int64_t(24107) * 24 * 3600;
     Fn(lib, "DateTimeToMac", 1, [seconds](VM& vm) { vm.SetResult(seconds(EncodeDate(1904, 1, 1), Dt(vm, 0))); });
     Fn(lib, "MacToDateTime", 1, [](VM& vm) { SetDate(vm, IncSecond(EncodeDate(1904, 1, 1), I64(vm, 0))); });
-    Fn(lib, "MacTimeStampToUnix", 1, [kMacToUnix](VM& vm) { vm.SetResult(I64(vm, 0) - kMacToUnix); });
-    Fn(lib, "UnixTimeStampToMac", 1, [kMacToUnix](VM& vm) { vm.SetResult(I64(vm, 0) + kMacToUnix); });
+    Fn(lib, "MacTimeStampToUnix", 1, [](VM& vm) { vm.SetResult(I64(vm, 0) - kMacToUnix); });
+    Fn(lib, "UnixTimeStampToMac", 1, [](VM& vm) { vm.SetResult(I64(vm, 0) + kMacToUnix); });
     // DOS date/time words, packed with the runtime's own arithmetic (32-bit, wrapping).
     Fn(lib, "DateTimeToDosDateTime", 1, [](VM& vm) {
         TParts p = Parts(Dt(vm, 0));

@@ -1221,7 +1221,9 @@ private:
             return e;
         case TExprKind::Index:
             if (e->Base->Type && (e->Base->Type->Kind == TTypeKind::Array || e->Base->Type->Kind == TTypeKind::Record)) {
-                e->Base = PinPlace(std::move(e->Base), item, *e->Base->Type);
+                // The type is taken before the base is moved out: argument order is unspecified.
+                const auto baseType = e->Base->Type;
+                e->Base = PinPlace(std::move(e->Base), item, *baseType);
                 for (PExpr& a : e->Args)
                     if (a->Kind != TExprKind::Literal) a = PinnedSlot(std::move(a), item, nullptr);
                 return e;

@@ -152,7 +152,7 @@ TEST(Collection, ItemsMoveBetweenCollectionsAndKnowTheirPath) {
 }
 
 TEST(Collection, ErrorsAndForeignItems) {
-    EXPECT_THROW(TCollection(TPersistent::StaticClass()), EInvalidCast);
+    EXPECT_THROW((void)TCollection(TPersistent::StaticClass()), EInvalidCast);
     auto c = MakeOwned<TLogCollection>();
     EXPECT_THROW(c->Items(0), EListError);
     EXPECT_THROW(c->Delete(-1), EListError);

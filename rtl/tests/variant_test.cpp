@@ -619,7 +619,8 @@ TEST(Variant, CopiesAreIndependentValues) {
     Variant moved = std::move(arrCopy);
     EXPECT_TRUE(VarIsEmpty(arrCopy)); // NOLINT(bugprone-use-after-move): a moved-from Variant is Empty
     EXPECT_EQ(moved[1].AsInteger(), 20);
-    moved = moved; // self-assignment keeps the value
+    Variant& same = moved;
+    moved = same; // self-assignment keeps the value
     EXPECT_EQ(moved[2].AsInteger(), 3);
 
     // Arrays nest, and the inner array is a value too.

@@ -43,7 +43,7 @@ TdxScene::TdxScene(TComponent* AOwner) : TCustomControl(AOwner) {
     SetBounds(0, 0, 100, 100);
     FDesigning = ComponentState().Contains(csDesigning);
     // The design rig: the scene's own objects, locked, not stored, tagged so picking and cameras skip them.
-    const auto rig = [this](TdxVisualObject* o) {
+    const auto rig = [](TdxVisualObject* o) {
         o->SetTag(dxDesignObjectTag);
         o->SetLocked(true);
         o->SetStored(false);

@@ -261,7 +261,12 @@ void TvxControl::UpdateBinding() {
 void TvxControl::Notification(TComponent* AComponent, TOperation Operation) {
     TvxVisualObject::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FBindingSource) SetBindingSource(nullptr);
+    if (AComponent == FBindingSource) {
+        // A source being destroyed is a control no more (its destructor has run): it emptied its bound list
+        // before, and reaching into it now would touch destroyed members.
+        if (AComponent->ComponentState().Contains(csDestroying)) FBindingSource = nullptr;
+        else SetBindingSource(nullptr);
+    }
     if (FActionLink && AComponent == FActionLink->Action()) SetAction(nullptr);
     std::erase(FBound, AComponent);
     if (AComponent == FStyleObject) {

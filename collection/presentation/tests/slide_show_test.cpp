@@ -356,7 +356,7 @@ TEST_F(WaveMerge, ExportsKeepTheWriteContract) {
     testkit::TWriterUnderTest music;
     music.Name = "TSlideShowSoundFiles::Merge";
     music.TargetName = "music.wav";
-    music.MakeOld = [this](const std::string& path) {
+    music.MakeOld = [](const std::string& path) {
         MustRunTool("sox -r 8000 -c 1 -n -b 16 '" + path + "' synth 15000s sine 220 2>&1");
     };
     music.Write = [&list](const std::string& target) { return list->Merge(target); };

@@ -146,7 +146,7 @@ TEST(DBXOMDatasetHelper, BadSortsKeepTheOrderAndRepeatedSortsKeepWorking) {
 class PacketTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testkit::OpenTestConnection(FConn, FDir, FDir.File("data.sqlite"));
+        testkit::OpenTestConnection(FConn, FDir.File("data.sqlite"));
         FConn.ExecSQL("create table pic (id integer, name text, taken datetime, data blob);"
                       "insert into pic values (1, 'one', '2013-06-20 14:05:09', x'0a0b0c');"
                       "insert into pic values (2, 'two', null, x'');"

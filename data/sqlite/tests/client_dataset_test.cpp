@@ -18,7 +18,7 @@ namespace {
 class ClientDataSetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testkit::OpenTestConnection(FConn, FDir, FFile);
+        testkit::OpenTestConnection(FConn, FFile);
         FConn.ExecSQL("create table person (id integer primary key, name varchar(40), note text, "
                       "score double, photo blob);"
                       "insert into person values (1, 'Ada', 'first', 1.5, x'0102');"

@@ -5,11 +5,10 @@
 
 #include "data/sqlite/dbxom_buf_dataset.h"
 #include "data/sqlite/dbxom_connection.h"
-#include "testkit/temp_dir.h"
 
 namespace zf::testkit {
 
-inline void OpenTestConnection(TcvSqlite3Connection& connection, const TempDir& dir, const std::string& file) {
+inline void OpenTestConnection(TcvSqlite3Connection& connection, const std::string& file) {
     InitDBXOMDataLayer();
     connection.SetDatabaseName(file);
     connection.Open();

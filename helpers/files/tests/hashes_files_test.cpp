@@ -59,7 +59,7 @@ TEST(HashesFiles, DigestsAndBase64AgreeWithTheSystemTools) {
 TEST(HashesFiles, Sha256OfTextHashesItsUtf16Units) {
     testkit::TempDir dir;
     // Short and long texts of ASCII alone, and of other characters.
-    for (const std::string text : {std::string(), std::string("abc"),
+    for (const std::string& text : {std::string(), std::string("abc"),
                                    std::string("Gr\xC3\xBC\xC3\x9F"
                                                "e \xE2\x82\xAC \xF0\x9F\x98\x80"),
                                    std::string(256, 'a'), std::string(257, 'b'),

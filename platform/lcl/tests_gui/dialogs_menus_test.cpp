@@ -383,7 +383,10 @@ TEST_F(ZOrderTest, BringToFrontTakesTheClicksWhereSiblingsOverlap) {
 TEST_F(ZOrderTest, MonitorsAnswerTheScreenOfXvfb) {
     ASSERT_GE(MonitorCount(), 1);
     GdkScreen* screen = gdk_screen_get_default();
+    // The X screen's own size, as the server reports it, is the reference (GTK 3 keeps it, deprecated).
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     const int w = gdk_screen_get_width(screen), h = gdk_screen_get_height(screen);
+    G_GNUC_END_IGNORE_DEPRECATIONS
     TMonitor m;
     ASSERT_TRUE(MonitorFromPoint({5, 5}, m));
     EXPECT_EQ(m.BoundsRect.Right - m.BoundsRect.Left, w);

@@ -98,8 +98,8 @@ TEST(Bitmap, SetSizeNotifiesTwiceAndSameSizeNotAtAll) {
 }
 
 TEST(Bitmap, ResizeReleasesBackEndImage) {
+    int released = 0; // outlives the bitmap, whose destructor reports its release too
     BitmapPtr b = MakeBitmap(2, 2);
-    int released = 0;
     b->SetHandle(42);
     b->SetOnReleaseHandle([&](TObject*) { ++released; });
     b->SetNeedUpdate(false);

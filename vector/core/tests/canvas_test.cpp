@@ -261,8 +261,9 @@ TEST(Canvas, StrokeDashPatterns) {
     canvas->SetStrokeDashArray({9});
     canvas->SetStrokeDash(vxDashDot);
     EXPECT_EQ(canvas->StrokeDashArray(), (std::vector<float>{9}));
-    // A value outside the styles is solid.
-    canvas->SetStrokeDash(static_cast<TvxStrokeDash>(17));
+    // A value outside the styles is solid. 7 is the largest the enumeration holds (its values need three
+    // bits): a cast of anything larger is undefined.
+    canvas->SetStrokeDash(static_cast<TvxStrokeDash>(7));
     EXPECT_TRUE(canvas->StrokeDashArray().empty());
 }
 

@@ -171,7 +171,7 @@ TEST_F(XMPFiles, PacketWritersKeepTheWriteContract) {
     testkit::TWriterUnderTest sidecar;
     sidecar.Name = "TXMP::Save into a sidecar";
     sidecar.TargetName = "picture.xmp";
-    sidecar.MakeOld = [this](const std::string& path) {
+    sidecar.MakeOld = [](const std::string& path) {
         auto old = MakeOwned<TXMP>();
         old->QuickSetProperty(DcUri, "dc:title", "Old");
         old->QuickSetProperty(DcUri, "dc:description", std::string(4000, 'd'));

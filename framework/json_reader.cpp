@@ -1,4 +1,5 @@
 #include "framework/json_reader.h"
+#include "rtl/utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -29,24 +30,6 @@ int32_t Hex4(std::string_view text, size_t pos) {
         value = value * 16 + digit;
     }
     return value;
-}
-
-void AppendUtf8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 bool Fail(std::string& error, const char* what, size_t pos) {
@@ -129,7 +112,7 @@ bool DecodeString(std::string_view text, size_t& pos, std::string& out, bool& as
                 code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
             }
             if (code >= 0x80) ascii = false;
-            AppendUtf8(out, static_cast<uint32_t>(code));
+            Utf8Append(out, static_cast<char32_t>(code));
             break;
         }
         default: return Fail(error, "invalid escape", pos - 1);

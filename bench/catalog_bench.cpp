@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -24,7 +25,7 @@
 namespace zf {
 namespace {
 
-// ZF_BENCH_ROWS overrides the item count (for smaller runs).
+// ZF_BENCH_ROWS overrides the item count (for smaller runs); ZF_BENCH_KEEP keeps the files (named on stderr).
 const int ItemCount = [] {
     const char* text = std::getenv("ZF_BENCH_ROWS");
     return text && std::atoi(text) > 0 ? std::atoi(text) : 100000;
@@ -273,6 +274,7 @@ int main(int argc, char** argv) {
          {"CatalogSearch", "RawSearch", "full-text search, 1 000 hits"},
          {"CommitsWalNormal", "CommitsSynchronousOff",
           "2 000 single-row commits: write-ahead log with NORMAL against the former synchronous OFF"}});
-    std::filesystem::remove_all(zf::Folder());
+    if (std::getenv("ZF_BENCH_KEEP")) std::fprintf(stderr, "files kept in %s\n", zf::Folder().c_str());
+    else std::filesystem::remove_all(zf::Folder());
     return result;
 }

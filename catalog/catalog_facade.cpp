@@ -167,7 +167,7 @@ bool StoreItemToDataBase(TCatalog* catalog, TCatalogItem* item, bool storeLabels
             item->SetPathGUID(UpdateVersion(store, item->RowValues()));
             return true;
         }
-        item->SetPathGUID(UpdateCatalogItem(store, item->RowValues(), item->NotifyOnStore()));
+        item->SetPathGUID(UpdateCatalogItem(store, item->ItemRow(), item->NotifyOnStore()));
         if (storeLabels) {
             std::vector<std::string> labels;
             TCatalogItemProps* definition = item->GetDefinition();
@@ -369,7 +369,7 @@ bool ChangeMainVersion(TCatalog* catalog, TCatalogItem* mainItem, TCatalogItem* 
         DeleteItemOfFile(store, versionItem->FileRef());
         takeFile(mainItem, *versionItem);
         takeFile(versionItem, *oldMain);
-        UpdateCatalogItem(store, mainItem->RowValues(), mainItem->NotifyOnStore());
+        UpdateCatalogItem(store, mainItem->ItemRow(), mainItem->NotifyOnStore());
         bool created = false;
         StoreVersion(store, mainItem->GUID(), versionItem->RowValues(), created);
         SwapItemDataRows(store, mainItem->GUID(), versionItem->GUID());

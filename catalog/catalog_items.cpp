@@ -194,22 +194,41 @@ void TCatalogItem::FillFromDataSet(TDBXOMDataSet* dataSet) {
     if (command >= scAuto && command <= scForcedWrite) FSyncCommand = static_cast<TXMPSyncCommand>(command);
 }
 
-TRowValues TCatalogItem::RowValues() const {
-    TRowValues v = {SqlText("GUID", GUID()), SqlText("MainGUID", FMainGUID), SqlReal("cvCreated", FImportDate),
-                    SqlReal("LastUpdate", Now()), SqlText("FileName", FileName()), SqlInt("MediumType", MediumType()),
-                    SqlText("MediumName", MediumName()), SqlInt("MediumSerial", MediumSerial()),
-                    SqlReal("DateTimeStamp", FDateTimeStamp), SqlInt("Rating", FRating), SqlText("cvLabel", FLabel),
-                    SqlText("UserGUID", FUserGUID), SqlInt("FileSize", FFileSize), SqlReal("FileStamp", FFileStamp),
-                    SqlText("ImageName", FImageName), SqlText("ImageDescription", FImageDescription),
-                    SqlInt("cvInSync", SyncStateToInteger(FInSync)), SqlInt("cvBookmark", FBookmark ? 1 : 0),
-                    SqlText("GroupGUID", FGroupGUID), SqlInt("GroupOrder", FGroupOrder), SqlText("cvSignature", FSignature),
-                    SqlText("cvSimilarityCode", FSimilarityCode), SqlReal("cvGPSLat", FLatitude),
-                    SqlReal("cvGPSLon", FLongitude), SqlReal("cvGPSAlt", FAltitude),
-                    SqlInt("cvHasRecipe", FHasRecipe ? 1 : 0), SqlInt("SyncCommand", FSyncCommand)};
-    static const char* const udf[] = {"UDF1", "UDF2", "UDF3", "UDF4", "UDF5"};
-    for (int i = 0; i < 5; ++i) v.push_back(SqlText(udf[i], FUDF[i]));
-    return v;
+TItemRow TCatalogItem::ItemRow() const {
+    using C = TItemColumn;
+    TItemRow row;
+    row[C::GUID] = TSqlValue::Text(GUID());
+    row[C::MainGUID] = TSqlValue::Text(FMainGUID);
+    row[C::cvCreated] = TSqlValue::Real(FImportDate);
+    row[C::LastUpdate] = TSqlValue::Real(Now());
+    row[C::FileName] = TSqlValue::Text(FileName());
+    row[C::DateTimeStamp] = TSqlValue::Real(FDateTimeStamp);
+    row[C::Rating] = TSqlValue::Integer(FRating);
+    row[C::cvLabel] = TSqlValue::Text(FLabel);
+    row[C::UserGUID] = TSqlValue::Text(FUserGUID);
+    row[C::FileSize] = TSqlValue::Integer(FFileSize);
+    row[C::FileStamp] = TSqlValue::Real(FFileStamp);
+    row[C::ImageName] = TSqlValue::Text(FImageName);
+    row[C::ImageDescription] = TSqlValue::Text(FImageDescription);
+    for (int i = 0; i < 5; ++i) row[static_cast<C>(static_cast<int>(C::UDF1) + i)] = TSqlValue::Text(FUDF[i]);
+    row[C::cvInSync] = TSqlValue::Integer(SyncStateToInteger(FInSync));
+    row[C::cvBookmark] = TSqlValue::Integer(FBookmark ? 1 : 0);
+    row[C::GroupGUID] = TSqlValue::Text(FGroupGUID);
+    row[C::GroupOrder] = TSqlValue::Integer(FGroupOrder);
+    row[C::cvSignature] = TSqlValue::Text(FSignature);
+    row[C::cvSimilarityCode] = TSqlValue::Text(FSimilarityCode);
+    row[C::cvGPSLat] = TSqlValue::Real(FLatitude);
+    row[C::cvGPSLon] = TSqlValue::Real(FLongitude);
+    row[C::cvGPSAlt] = TSqlValue::Real(FAltitude);
+    row[C::cvHasRecipe] = TSqlValue::Integer(FHasRecipe ? 1 : 0);
+    row[C::SyncCommand] = TSqlValue::Integer(FSyncCommand);
+    row.MediumType = MediumType();
+    row.MediumName = MediumName();
+    row.MediumSerial = MediumSerial();
+    return row;
 }
+
+TRowValues TCatalogItem::RowValues() const { return ItemRow().Values(); }
 
 void TCatalogItem::AssignFields(const TCatalogItem& source) {
     SetGUID(source.GUID());

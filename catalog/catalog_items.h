@@ -8,6 +8,7 @@
 
 #include "catalog/catalog_base.h"
 #include "catalog/store/catalog_store.h"
+#include "catalog/store/item_row.h"
 #include "model/model_base.h"
 #include "model/options.h"
 #include "rtl/date_time.h"
@@ -135,7 +136,9 @@ public:
 
     // --- rows ---
     void FillFromDataSet(TDBXOMDataSet* dataSet) override;
-    // The columns the store's item and version writers take.
+    // The item row by column, as the store's item writer takes it.
+    TItemRow ItemRow() const;
+    // The same by name (with the medium), as the version writers take it.
     TRowValues RowValues() const;
     // Every field of another item (the label list and thumbnail stream stay).
     void AssignFields(const TCatalogItem& source);

@@ -1,6 +1,7 @@
 #include "catalog/store/catalog_store.h"
 
 #include <algorithm>
+#include <array>
 
 #include "catalog/store/catalog_schema.h"
 #include "catalog/store/store_params.h"
@@ -79,11 +80,6 @@ TRowValues FileParams(const TCatalogFileRef& file) {
 }
 
 
-const char* const cItemColumns[] = {
-    "GUID", "MainGUID", "cvCreated", "LastUpdate", "PathGUID", "FileName", "FileType", "FileNameLength",
-    "DateTimeStamp", "Rating", "cvLabel", "UserGUID", "FileSize", "FileStamp", "ImageName", "ImageDescription",
-    "UDF1", "UDF2", "UDF3", "UDF4", "UDF5", "cvInSync", "cvBookmark", "GroupGUID", "GroupOrder", "cvSignature",
-    "cvSimilarityCode", "cvGPSLat", "cvGPSLon", "cvGPSAlt", "cvHasRecipe", "SyncCommand"};
 const char* const cVersionColumns[] = {
     "GUID", "MainImageGUID", "cvCreated", "LastUpdate", "PathGUID", "FileName", "FileType", "DateCreated",
     "VersionName", "FileSize", "FileStamp", "Rating", "cvLabel", "cvInSync", "cvBookmark", "GroupGUID",
@@ -196,6 +192,7 @@ void TCatalogStore::Open(const std::string& fileName) {
 void TCatalogStore::Close() {
     FMemo.Release(FConnection.Handle());
     FStatements.clear();
+    FFixed.clear();
     FConnection.Close();
 }
 
@@ -204,6 +201,24 @@ int64_t TCatalogStore::Exec(const std::string& sql, const TRowValues& params) {
     cursor.BindAll(params);
     cursor.Execute();
     return cursor.RowsAffected();
+}
+
+int64_t TCatalogStore::Exec(const TFixedSql& sql, const TRowValues& params) {
+    TSQLite3Cursor& cursor = Prepared(sql);
+    cursor.BindAll(params);
+    cursor.Execute();
+    return cursor.RowsAffected();
+}
+
+int64_t TCatalogStore::ExecBound(const TFixedSql& sql, std::span<const TSqlValue* const> values) {
+    TSQLite3Cursor* cursor = &Fixed(sql);
+    // Every parameter is bound below, so none is left from the last run: no clearing first.
+    if (cursor->ParamCount() != static_cast<int>(values.size()))
+        throw EDatabaseError("Statement takes " + std::to_string(cursor->ParamCount()) + " values, not " +
+                             std::to_string(values.size()));
+    for (size_t i = 0; i < values.size(); ++i) cursor->Bind(static_cast<int>(i + 1), *values[i]);
+    cursor->Execute();
+    return cursor->RowsAffected();
 }
 
 TSqlValue TCatalogStore::Scalar(const std::string& sql, const TRowValues& params) {
@@ -235,6 +250,19 @@ TSQLite3Cursor& TCatalogStore::Prepared(const std::string& sql) {
     // A value left from the last run must not stand in for one this run leaves out.
     cursor->ClearBindings();
     return *cursor;
+}
+
+TSQLite3Cursor& TCatalogStore::Fixed(const TFixedSql& sql) {
+    if (FFixed.size() <= sql.Slot()) FFixed.resize(sql.Slot() + 1);
+    auto& cursor = FFixed[sql.Slot()];
+    if (!cursor) cursor = std::make_unique<TSQLite3Cursor>(FConnection, sql.Text());
+    return *cursor;
+}
+
+TSQLite3Cursor& TCatalogStore::Prepared(const TFixedSql& sql) {
+    TSQLite3Cursor& cursor = Fixed(sql);
+    cursor.ClearBindings();
+    return cursor;
 }
 
 namespace {
@@ -308,8 +336,10 @@ std::string StoreFolderRow(TCatalogStore& store, const TCatalogFileRef& file) {
     SplitFileName(file.FileName, path, name);
     const std::string guid = FolderGUID(file.MediumType, file.MediumName, file.MediumSerial, path);
     const std::string root = path.empty() ? std::string("/") : path.substr(0, path.find('/', 1));
-    store.Exec("insert or ignore into cvFilePath (GUID, FilePath, MediumType, MediumName, MediumSerial, RootName) "
-               "values (:GUID, :FilePath, :MediumType, :MediumName, :MediumSerial, :RootName)",
+    static const TFixedSql insert(
+        "insert or ignore into cvFilePath (GUID, FilePath, MediumType, MediumName, MediumSerial, RootName) "
+        "values (:GUID, :FilePath, :MediumType, :MediumName, :MediumSerial, :RootName)");
+    store.Exec(insert,
                {PText("GUID", guid), PText("FilePath", path), PInt("MediumType", file.MediumType),
                 PText("MediumName", file.MediumName), PInt("MediumSerial", file.MediumSerial),
                 PText("RootName", root)});
@@ -332,32 +362,50 @@ bool LoadFolderRow(TCatalogStore& store, const std::string& pathGUID, TDBXOMObje
 // --- items and versions ------------------------------------------------------------------------------------
 
 std::string UpdateCatalogItem(TCatalogStore& store, const TRowValues& values, bool notify) {
-    static const std::string sql = UpsertSql("cvCatalogItem", cItemColumns);
-    static const std::string insertSql = InsertNewSql("cvCatalogItem", cItemColumns);
-    const std::string guid = TextOf(values, "GUID");
+    return UpdateCatalogItem(store, TItemRow::FromValues(values), notify);
+}
+
+std::string UpdateCatalogItem(TCatalogStore& store, const TItemRow& values, bool notify) {
+    using C = TItemColumn;
+    static const std::string upsertText = UpsertSql("cvCatalogItem", cItemColumnNames);
+    static const std::string insertText = InsertNewSql("cvCatalogItem", cItemColumnNames);
+    static const TFixedSql upsert(upsertText.c_str()), insert(insertText.c_str());
+    const std::string& guid = values.Text(C::GUID);
     TStoreTransaction transaction(store);
-    const TRowValues row = RowValuesFor(store, values, false);
-    const TRowValues columns = OnlyColumns(row, cItemColumns);
+    // The row as stored: the folder row made, the file name split.
+    const TCatalogFileRef file{values.Text(C::FileName), values.MediumType, values.MediumName, values.MediumSerial};
+    std::string path, name;
+    SplitFileName(file.FileName, path, name);
+    const TSqlValue pathGUID = TSqlValue::Text(StoreFolderRow(store, file));
+    const TSqlValue fileType = TSqlValue::Text(FileTypeOf(name));
+    const TSqlValue nameLength = TSqlValue::Integer(static_cast<int64_t>(name.size()));
+    const TSqlValue fileName = TSqlValue::Text(std::move(name));
+    std::array<const TSqlValue*, cItemColumnCount> bound;
+    for (size_t c = 0; c < cItemColumnCount; ++c) bound[c] = &values.Columns[c];
+    bound[static_cast<size_t>(C::PathGUID)] = &pathGUID;
+    bound[static_cast<size_t>(C::FileName)] = &fileName;
+    bound[static_cast<size_t>(C::FileType)] = &fileType;
+    bound[static_cast<size_t>(C::FileNameLength)] = &nameLength;
     // A new item is one insert; only an existing row needs its old state read for the notices.
     sqlite3* db = store.Connection().Handle();
     const TTransactionMemo::TMark mark = store.Memo().BeforeItemInsert(db);
-    if (store.Exec(insertSql, columns) > 0) {
+    if (store.ExecBound(insert, bound) > 0) {
         // The labels assigned next ask for this row's sync state: the transaction knows it.
-        const TSqlValue* sync = Find(columns, "cvInSync");
-        if (!sync || sync->Kind == TSqlValueKind::Null || sync->Kind == TSqlValueKind::Integer)
-            store.Memo().ItemInserted(db, mark, guid, sync ? sync->Int : 0);
+        const TSqlValue& sync = values[C::cvInSync];
+        if (sync.Kind == TSqlValueKind::Null || sync.Kind == TSqlValueKind::Integer)
+            store.Memo().ItemInserted(db, mark, guid, sync.Int);
         transaction.Commit();
         if (notify) Notify("ItemCreated", guid);
-        return TextOf(row, "PathGUID");
+        return pathGUID.Bytes;
     }
     const TSqlValue before =
         store.Scalar("select cvInSync || ',' || coalesce(Rating, 0) || ',' || coalesce(cvLabel, '') || ',' || "
                      "cvBookmark || ',' || cvHasRecipe || ',' || coalesce(cvGPSLat, 90) || ',' || "
                      "coalesce(cvGPSLon, 90) || ',' || coalesce(cvSignature, '') from cvCatalogItem where GUID = :GUID",
                      {PText("GUID", guid)});
-    store.Exec(sql, columns);
+    store.ExecBound(upsert, bound);
     transaction.Commit();
-    if (!notify) return TextOf(row, "PathGUID");
+    if (!notify) return pathGUID.Bytes;
     if (before.Kind == TSqlValueKind::Null) {
         Notify("ItemCreated", guid);
     } else {
@@ -371,14 +419,14 @@ std::string UpdateCatalogItem(TCatalogStore& store, const TRowValues& values, bo
             return parts;
         }();
         auto changed = [&](size_t index, const std::string& now) { return index < old.size() && old[index] != now; };
-        if (changed(0, std::to_string(IntOf(values, "cvInSync")))) Notify("ItemsSyncStateChanged", guid);
-        if (changed(1, std::to_string(IntOf(values, "Rating")))) Notify("ItemsRatingChanged", guid);
-        if (changed(2, TextOf(values, "cvLabel"))) Notify("ItemsLabelChanged", guid);
-        if (changed(3, std::to_string(IntOf(values, "cvBookmark")))) Notify("ItemsBookmarkChanged", guid);
-        if (changed(4, std::to_string(IntOf(values, "cvHasRecipe")))) Notify("ItemsRecipeChanged", guid);
-        if (changed(7, TextOf(values, "cvSignature"))) Notify("ItemsSignatureChanged", guid);
+        if (changed(0, std::to_string(values.Int(C::cvInSync)))) Notify("ItemsSyncStateChanged", guid);
+        if (changed(1, std::to_string(values.Int(C::Rating)))) Notify("ItemsRatingChanged", guid);
+        if (changed(2, values.Text(C::cvLabel))) Notify("ItemsLabelChanged", guid);
+        if (changed(3, std::to_string(values.Int(C::cvBookmark)))) Notify("ItemsBookmarkChanged", guid);
+        if (changed(4, std::to_string(values.Int(C::cvHasRecipe)))) Notify("ItemsRecipeChanged", guid);
+        if (changed(7, values.Text(C::cvSignature))) Notify("ItemsSignatureChanged", guid);
     }
-    return TextOf(row, "PathGUID");
+    return pathGUID.Bytes;
 }
 
 std::string UpdateVersion(TCatalogStore& store, const TRowValues& values) {
@@ -780,9 +828,9 @@ std::string StorePropRelation(TCatalogStore& store, const TRowValues& values) {
 
 bool AddPropAssignment(TCatalogStore& store, const std::string& itemGUID, const std::string& propGUID,
                        bool affectsXMP) {
-    const bool added = store.Exec("insert or ignore into cvPropAssignment (ImageGUID, PropGUID, cvAssigned) "
-                                  "values (:Item, :Prop, :Now)",
-                                  {PText("Item", itemGUID), PText("Prop", propGUID), P("Now", TSqlValue::Real(Now()))}) > 0;
+    static const TFixedSql insert("insert or ignore into cvPropAssignment (ImageGUID, PropGUID, cvAssigned) "
+                                  "values (:Item, :Prop, :Now)");
+    const bool added = store.Exec(insert, {PText("Item", itemGUID), PText("Prop", propGUID), P("Now", TSqlValue::Real(Now()))}) > 0;
     if (added && affectsXMP) UpdateSyncState(store, itemGUID, 0, 2 /* cvcsCatLabels */, false, true);
     if (added) Notify("PropAssignmentsAdded", itemGUID);
     return added;
@@ -830,8 +878,8 @@ int CountItemProps(TCatalogStore& store, const std::string& itemGUID) {
 void TouchPropLastAccess(TCatalogStore& store, const std::string& propGUID) {
     // Once a label a transaction: a batch that assigns it to every item is one access.
     if (!store.Memo().FirstStamp(store.Connection().Handle(), propGUID)) return;
-    store.Exec("update cvProp set cvLastAccess = :Now where GUID = :GUID",
-               {P("Now", TSqlValue::Real(Now())), PText("GUID", propGUID)});
+    static const TFixedSql update("update cvProp set cvLastAccess = :Now where GUID = :GUID");
+    store.Exec(update, {P("Now", TSqlValue::Real(Now())), PText("GUID", propGUID)});
 }
 
 void DeleteItemPropAssignments(TCatalogStore& store, const std::string& itemGUID, bool exceptAutomatic) {
@@ -1065,9 +1113,9 @@ void SwapItemDataRows(TCatalogStore& store, const std::string& guid1, const std:
 
 void AddSearchDataRow(TCatalogStore& store, const std::string& relatedGUID, const std::string& contentType,
                       const std::string& contentGroup, const std::string& contentValue) {
-    store.Exec("insert into cvSearchData (GUID, RelatedGUID, ContentType, ContentGroup, ContentValue) "
-               "values (:GUID, :Related, :Type, :Group, :Value)",
-               {PText("GUID", NewGUID(false)), PText("Related", relatedGUID), PText("Type", contentType),
+    static const TFixedSql insert("insert into cvSearchData (GUID, RelatedGUID, ContentType, ContentGroup, ContentValue) "
+                                  "values (:GUID, :Related, :Type, :Group, :Value)");
+    store.Exec(insert, {PText("GUID", NewGUID(false)), PText("Related", relatedGUID), PText("Type", contentType),
                 PText("Group", contentGroup), PText("Value", contentValue)});
 }
 

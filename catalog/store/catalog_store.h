@@ -6,10 +6,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <string>
 #include <vector>
 
+#include "catalog/store/fixed_sql.h"
+#include "catalog/store/item_row.h"
 #include "catalog/store/transaction_memo.h"
 #include "data/sqlite/dbxom_connection.h"
 #include "model/model_base.h"
@@ -46,6 +49,9 @@ public:
 
     // Runs a changing statement.
     int64_t Exec(const std::string& sql, const TRowValues& params = {});
+    int64_t Exec(const TFixedSql& sql, const TRowValues& params = {});
+    // Runs a changing statement with every parameter bound by position, from the first.
+    int64_t ExecBound(const TFixedSql& sql, std::span<const TSqlValue* const> values);
     // The first column of the first row; Null without rows.
     TSqlValue Scalar(const std::string& sql, const TRowValues& params = {});
     // The columns of the first row; empty without rows.
@@ -58,10 +64,15 @@ public:
 private:
     // The statement of that text, prepared once, its parameters reset to NULL.
     TSQLite3Cursor& Prepared(const std::string& sql);
+    TSQLite3Cursor& Prepared(const TFixedSql& sql);
+    // The fixed statement, prepared once, its bindings as the last run left them.
+    TSQLite3Cursor& Fixed(const TFixedSql& sql);
 
     TcvSqlite3Connection FConnection;
     // Prepared statements by their text: the writers run the same few again and again.
     std::unordered_map<std::string, std::unique_ptr<TSQLite3Cursor>> FStatements;
+    // The fixed statements by their slot.
+    std::vector<std::unique_ptr<TSQLite3Cursor>> FFixed;
     TTransactionMemo FMemo;
     bool FPortfolioFlag = false;
     bool FFaceLabelMode = false;
@@ -106,6 +117,8 @@ bool LoadFolderRow(TCatalogStore& store, const std::string& pathGUID, TDBXOMObje
 // ImageDescription, UDF1..UDF5, cvInSync, cvBookmark, GroupGUID, GroupOrder, cvSignature, cvSimilarityCode,
 // cvGPSLat, cvGPSLon, cvGPSAlt, cvHasRecipe, SyncCommand. Answers the row's PathGUID.
 std::string UpdateCatalogItem(TCatalogStore& store, const TRowValues& values, bool notify);
+// The same from the row by column.
+std::string UpdateCatalogItem(TCatalogStore& store, const TItemRow& values, bool notify);
 // The same for the item's version row (VersionName, DateCreated and MainImageGUID taken from ImageName,
 // DateTimeStamp and MainGUID; PlaceHolderType kept).
 std::string UpdateVersion(TCatalogStore& store, const TRowValues& values);

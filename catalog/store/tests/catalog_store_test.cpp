@@ -237,6 +237,44 @@ TEST_F(CatalogStore, StoringAnItemAgainUpdatesItsRowAndKeepsItsCreationDate) {
     EXPECT_EQ(testkit::Sqlite3(FFile, "select ImageName, cvCreated from cvCatalogItem;"), "second|100.0");
 }
 
+// Every value lands in the column of its name, whatever the order the caller gives them in; the first of a
+// doubled name counts, names of other tables are left out, and a column left out of the next write is NULL
+// there (never the last write's value).
+TEST_F(CatalogStore, EachItemValueLandsInItsOwnColumn) {
+    std::vector<std::string> columns;
+    for (const char* name : cItemColumnNames)
+        if (std::string(name) != "GUID" && std::string(name) != "FileName" && std::string(name) != "PathGUID" &&
+            std::string(name) != "FileType" && std::string(name) != "FileNameLength")
+            columns.push_back(name);
+    auto write = [&](int base, const std::string& leftOut) {
+        TRowValues values = {{"VersionName", TSqlValue::Integer(7)}};
+        for (size_t i = columns.size(); i-- > 0;)
+            if (columns[i] != leftOut) values.push_back({columns[i], TSqlValue::Integer(base + static_cast<int>(i))});
+        values.push_back({"Rating", TSqlValue::Integer(-1)});
+        values.push_back({"GUID", TSqlValue::Text("{1}")});
+        values.push_back({"FileName", TSqlValue::Text("/pics/Sub/b.tiff")});
+        UpdateCatalogItem(FStore, values, false);
+    };
+    std::string select = "select GUID || ',' || FileName || ',' || FileType || ',' || FileNameLength";
+    for (const auto& c : columns) select += " || ',' || coalesce(cast(" + c + " as integer), 'null')";
+    select += " from cvCatalogItem;";
+    auto expected = [&](int base, const std::string& leftOut, int created) {
+        std::string text = "{1},b.tiff,TIFF,6";
+        for (size_t i = 0; i < columns.size(); ++i)
+            text += "," + (columns[i] == "cvCreated" ? std::to_string(created)
+                           : columns[i] == leftOut  ? std::string("null")
+                                                    : std::to_string(base + static_cast<int>(i)));
+        return text;
+    };
+    write(100, "");
+    EXPECT_EQ(testkit::Sqlite3(FFile, select), expected(100, "", 100 + 1));
+    // Written again (the update path): cvCreated stays, the column left out is NULL.
+    write(200, "UDF3");
+    EXPECT_EQ(testkit::Sqlite3(FFile, select), expected(200, "UDF3", 100 + 1));
+    EXPECT_EQ(testkit::Sqlite3(FFile, "select PathGUID = (select GUID from cvFilePath where FilePath = '/pics/Sub') "
+                                      "from cvCatalogItem;"), "1");
+}
+
 TEST_F(CatalogStore, ParametersBindByNameInAnyOrderAndNeverCarryOverToTheNextRun) {
     EXPECT_EQ(FStore.Scalar("select :B || '-' || :A || '-' || :B", {{"A", TSqlValue::Text("x")}, {"B", TSqlValue::Text("y")}}).Bytes,
               "y-x-y");

@@ -1,6 +1,6 @@
 #include "helpers/guids.h"
 
-#include <cstdio>
+#include <cstdint>
 
 #include "rtl/exceptions.h"
 #include "rtl/guid.h"
@@ -14,12 +14,25 @@ std::string CreateGUIDString(bool compact) {
     } catch (const Exception&) {
         return {}; // no random source: callers get an empty text, never an exception
     }
-    const char* format = compact ? "%.8x%.4x%.4x%.2x%.2x%.2x%.2x%.2x%.2x%.2x%.2x"
-                                 : "{%.8x-%.4x-%.4x-%.2x%.2x-%.2x%.2x%.2x%.2x%.2x%.2x}";
-    char text[40];
-    std::snprintf(text, sizeof text, format, static_cast<unsigned>(g.D1), static_cast<unsigned>(g.D2),
-                  static_cast<unsigned>(g.D3), g.D4[0], g.D4[1], g.D4[2], g.D4[3], g.D4[4], g.D4[5], g.D4[6],
-                  g.D4[7]);
+    // Lower-case hexadecimal, written by hand: items are added by the thousand, each with a GUID or two.
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(38);
+    auto put = [&](uint64_t value, int count) {
+        for (int shift = (count - 1) * 4; shift >= 0; shift -= 4) text += digits[(value >> shift) & 0xF];
+    };
+    if (!compact) text += '{';
+    put(g.D1, 8);
+    if (!compact) text += '-';
+    put(g.D2, 4);
+    if (!compact) text += '-';
+    put(g.D3, 4);
+    if (!compact) text += '-';
+    for (int i = 0; i < 8; ++i) {
+        if (i == 2 && !compact) text += '-';
+        put(g.D4[i], 2);
+    }
+    if (!compact) text += '}';
     return text;
 }
 

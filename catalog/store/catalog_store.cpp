@@ -212,11 +212,16 @@ int64_t TCatalogStore::Exec(const TFixedSql& sql, const TRowValues& params) {
 
 int64_t TCatalogStore::ExecBound(const TFixedSql& sql, std::span<const TSqlValue* const> values) {
     TSQLite3Cursor* cursor = &Fixed(sql);
-    // Every parameter is bound below, so none is left from the last run: no clearing first.
+    // Every parameter is bound below, so none is left from the last run: no clearing first. The values
+    // outlive the run, so their bytes are not copied; the bindings are cleared before the statement is left.
     if (cursor->ParamCount() != static_cast<int>(values.size()))
         throw EDatabaseError("Statement takes " + std::to_string(cursor->ParamCount()) + " values, not " +
                              std::to_string(values.size()));
-    for (size_t i = 0; i < values.size(); ++i) cursor->Bind(static_cast<int>(i + 1), *values[i]);
+    struct TClearAfter {
+        TSQLite3Cursor* Cursor;
+        ~TClearAfter() { Cursor->ClearBindings(); }
+    } clearAfter{cursor};
+    for (size_t i = 0; i < values.size(); ++i) cursor->BindInPlace(static_cast<int>(i + 1), *values[i]);
     cursor->Execute();
     return cursor->RowsAffected();
 }

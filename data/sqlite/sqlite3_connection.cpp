@@ -59,7 +59,11 @@ int TSQLite3Cursor::ParamCount() const {
     return sqlite3_bind_parameter_count(FStatement);
 }
 
-void TSQLite3Cursor::Bind(int index, const TSqlValue& value) {
+void TSQLite3Cursor::Bind(int index, const TSqlValue& value) { BindValue(index, value, SQLITE_TRANSIENT); }
+
+void TSQLite3Cursor::BindInPlace(int index, const TSqlValue& value) { BindValue(index, value, SQLITE_STATIC); }
+
+void TSQLite3Cursor::BindValue(int index, const TSqlValue& value, void (*keep)(void*)) {
     // SQLite refuses bindings on a statement that has run; a reset keeps the other bindings.
     if (sqlite3_stmt_busy(FStatement) || FState != 0) {
         sqlite3_reset(FStatement);
@@ -71,11 +75,10 @@ void TSQLite3Cursor::Bind(int index, const TSqlValue& value) {
     case TSqlValueKind::Integer: result = sqlite3_bind_int64(FStatement, index, value.Int); break;
     case TSqlValueKind::Float: result = sqlite3_bind_double(FStatement, index, value.Float); break;
     case TSqlValueKind::Text:
-        result = sqlite3_bind_text64(FStatement, index, value.Bytes.data(), value.Bytes.size(), SQLITE_TRANSIENT,
-                                     SQLITE_UTF8);
+        result = sqlite3_bind_text64(FStatement, index, value.Bytes.data(), value.Bytes.size(), keep, SQLITE_UTF8);
         break;
     case TSqlValueKind::Blob:
-        result = sqlite3_bind_blob64(FStatement, index, value.Bytes.data(), value.Bytes.size(), SQLITE_TRANSIENT);
+        result = sqlite3_bind_blob64(FStatement, index, value.Bytes.data(), value.Bytes.size(), keep);
         break;
     }
     Check(result);

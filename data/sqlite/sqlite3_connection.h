@@ -74,6 +74,9 @@ public:
     int ParamCount() const;
     // Positional parameters, from 1.
     void Bind(int index, const TSqlValue& value);
+    // The same without copying text or blob bytes: value must stay as it is until the statement has run and
+    // is bound anew or cleared.
+    void BindInPlace(int index, const TSqlValue& value);
     // Named parameters; an unknown name raises EDatabaseError.
     void Bind(const std::string& name, const TSqlValue& value);
     void BindAll(const std::vector<TSqlParam>& params);
@@ -123,6 +126,7 @@ private:
     void Step();
     void Check(int result) const;
     int NamedIndex(const std::string& name);
+    void BindValue(int index, const TSqlValue& value, void (*keep)(void*));
 
     TSQLite3Connection& FConnection;
     sqlite3_stmt* FStatement = nullptr;

@@ -344,10 +344,8 @@ std::string StoreFolderRow(TCatalogStore& store, const TCatalogFileRef& file) {
     static const TFixedSql insert(
         "insert or ignore into cvFilePath (GUID, FilePath, MediumType, MediumName, MediumSerial, RootName) "
         "values (:GUID, :FilePath, :MediumType, :MediumName, :MediumSerial, :RootName)");
-    store.Exec(insert,
-               {PText("GUID", guid), PText("FilePath", path), PInt("MediumType", file.MediumType),
-                PText("MediumName", file.MediumName), PInt("MediumSerial", file.MediumSerial),
-                PText("RootName", root)});
+    store.ExecValues(insert, TSqlValue::Text(guid), TSqlValue::Text(path), TSqlValue::Integer(file.MediumType),
+                    TSqlValue::Text(file.MediumName), TSqlValue::Integer(file.MediumSerial), TSqlValue::Text(root));
     return guid;
 }
 
@@ -835,7 +833,8 @@ bool AddPropAssignment(TCatalogStore& store, const std::string& itemGUID, const 
                        bool affectsXMP) {
     static const TFixedSql insert("insert or ignore into cvPropAssignment (ImageGUID, PropGUID, cvAssigned) "
                                   "values (:Item, :Prop, :Now)");
-    const bool added = store.Exec(insert, {PText("Item", itemGUID), PText("Prop", propGUID), P("Now", TSqlValue::Real(Now()))}) > 0;
+    const bool added =
+        store.ExecValues(insert, TSqlValue::Text(itemGUID), TSqlValue::Text(propGUID), TSqlValue::Real(Now())) > 0;
     if (added && affectsXMP) UpdateSyncState(store, itemGUID, 0, 2 /* cvcsCatLabels */, false, true);
     if (added) Notify("PropAssignmentsAdded", itemGUID);
     return added;
@@ -1120,8 +1119,8 @@ void AddSearchDataRow(TCatalogStore& store, const std::string& relatedGUID, cons
                       const std::string& contentGroup, const std::string& contentValue) {
     static const TFixedSql insert("insert into cvSearchData (GUID, RelatedGUID, ContentType, ContentGroup, ContentValue) "
                                   "values (:GUID, :Related, :Type, :Group, :Value)");
-    store.Exec(insert, {PText("GUID", NewGUID(false)), PText("Related", relatedGUID), PText("Type", contentType),
-                PText("Group", contentGroup), PText("Value", contentValue)});
+    store.ExecValues(insert, TSqlValue::Text(NewGUID(false)), TSqlValue::Text(relatedGUID), TSqlValue::Text(contentType),
+                    TSqlValue::Text(contentGroup), TSqlValue::Text(contentValue));
 }
 
 void DeleteSearchDataRows(TCatalogStore& store, const std::string& relatedGUID) {

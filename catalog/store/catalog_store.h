@@ -52,6 +52,12 @@ public:
     int64_t Exec(const TFixedSql& sql, const TRowValues& params = {});
     // Runs a changing statement with every parameter bound by position, from the first.
     int64_t ExecBound(const TFixedSql& sql, std::span<const TSqlValue* const> values);
+    // The same for values given one by one.
+    template <class... TValues>
+    int64_t ExecValues(const TFixedSql& sql, const TValues&... values) {
+        const TSqlValue* bound[] = {&values...};
+        return ExecBound(sql, std::span<const TSqlValue* const>(bound));
+    }
     // The first column of the first row; Null without rows.
     TSqlValue Scalar(const std::string& sql, const TRowValues& params = {});
     // The columns of the first row; empty without rows.

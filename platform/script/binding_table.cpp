@@ -20,7 +20,7 @@ TBinding* TBindingTable::Find(std::string_view lower) const {
     return it != FEntries.end() && it->Lower == lower ? it->Binding : nullptr;
 }
 
-TBinding& TBindingTable::Add(std::string_view lower, bool& made) {
+TBinding& TBindingTable::Add(std::string lower, bool& made) {
     auto it = LowerBound(lower);
     if (it != FEntries.end() && it->Lower == lower) {
         made = false;
@@ -41,7 +41,7 @@ TBinding& TBindingTable::Add(std::string_view lower, bool& made) {
     }
     const auto at = it - FEntries.begin();
     if (FEntries.empty()) FEntries.reserve(kBlock);
-    FEntries.insert(FEntries.begin() + at, TEntry{std::string(lower), record});
+    FEntries.insert(FEntries.begin() + at, TEntry{std::move(lower), record});
     made = true;
     return *record;
 }

@@ -24,7 +24,7 @@ public:
     // The record bound to a lower-case name; nullptr for none.
     TBinding* Find(std::string_view lower) const;
     // The record of a lower-case name, an empty one (made true) when the name was not bound.
-    TBinding& Add(std::string_view lower, bool& made);
+    TBinding& Add(std::string lower, bool& made);
     // Empties the name's record for reuse; false when the name was not bound.
     bool Remove(std::string_view lower);
     size_t Size() const { return FEntries.size(); }

@@ -119,6 +119,8 @@ void TatPascalScripter::SetSourceLines(const std::vector<std::string>& lines) {
 }
 
 void TatPascalScripter::Invalidate() {
+    // Most calls come while a new scripter binds its names: nothing is compiled yet.
+    if (!FProgram && !FCompiled && !FInterpreter && FGlobals.empty() && FUsedLibraries.empty() && FImportedLibraries.empty()) return;
     FInterpreter.reset();
     FProgram = nullptr;
     FCompiled.reset();

@@ -59,15 +59,21 @@ void TcvScripter::BeforeDestruction() {
     }
 }
 
-void TcvScripter::RegisterBuiltIns() {
-    TxomScripter::RegisterBuiltIns();
-    static TLibrarySet images(std::vector<std::string>(std::begin(kImageLibraries), std::end(kImageLibraries)));
-    AddLibraries(images.Libraries());
+TLibrarySet& TcvScripter::LibrariesInScope() {
+    // The plain scripter's, then the image libraries, each once.
+    static TLibrarySet libraries([] {
+        std::vector<std::string> names = ScripterLibraryNames();
+        names.insert(names.end(), std::begin(kImageLibraries), std::end(kImageLibraries));
+        return names;
+    }());
+    return libraries;
 }
 
 void TcvScripter::BeforeCompile() {
     TxomScripter::BeforeCompile();
     if (FProgress) FProgress->SetCancel(false);
+    // Their getters ask for the objects each time; only a binding since (perhaps of these names) rebinds them.
+    if (FBoundAt == BindingChanges()) return;
     BindMadeOnUse("Progress", TxomProgress::StaticClass(), [this] { return Progress(); });
     if (FWithDialogs) {
         BindMadeOnUse("SaveDialog", TSaveDialog::StaticClass(), [this] { return SaveDialog(); });
@@ -76,6 +82,7 @@ void TcvScripter::BeforeCompile() {
         BindGlobalObject("SaveDialog", nullptr);
         BindGlobalObject("OpenDialog", nullptr);
     }
+    FBoundAt = BindingChanges();
 }
 
 } // namespace zf

@@ -4,6 +4,9 @@
 // ("SaveDialog", "OpenDialog"; nil on other threads), and the image, imaging and vector libraries in scope.
 // The three are made when first asked for, by a script or by the caller: most scripts never use them.
 
+#include <cstdint>
+#include <optional>
+
 #include "scripting/xom_scripter.h"
 
 namespace zf {
@@ -20,9 +23,8 @@ public:
     void AfterConstruction() override;
     void BeforeDestruction() override;
 
-    // Clears the progress item's cancel flag and binds the three objects anew.
+    // Clears the progress item's cancel flag and binds the three objects, unless they still are.
     void BeforeCompile() override;
-    void RegisterBuiltIns() override;
 
     // Made on first use; nil once the item was freed elsewhere.
     TxomProgress* Progress();
@@ -30,8 +32,12 @@ public:
     TSaveDialog* SaveDialog();
     TOpenDialog* OpenDialog();
 
+protected:
+    TLibrarySet& LibrariesInScope() override;
+
 private:
     bool FWithDialogs = false;
+    std::optional<uint64_t> FBoundAt; // BindingChanges() once the three were bound
     bool FProgressMade = false;
     TxomProgress* FProgress = nullptr;
     TSaveDialog* FSaveDialog = nullptr;

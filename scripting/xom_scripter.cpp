@@ -129,13 +129,7 @@ bool TxomScripter::RoutineExistsIf(const std::string& name, bool flag) { return 
 void TxomScripter::RegisterBuiltIns() {
     RegisterBuiltInLibrary();
     RegisterProgramLibraries();
-    // Libraries the program does not have are left out.
-    static TLibrarySet defaults([] {
-        std::vector<std::string> names = DefaultScriptLibraries();
-        names.push_back(kBuiltInLibraryName);
-        return names;
-    }());
-    AddLibraries(defaults.Libraries());
+    AddLibraries(LibrariesInScope().Libraries());
 
     // Made when a script first reaches them: most scripts never do.
     AddVariable("Application", [] { return VarFromObject(Application); }, nullptr);
@@ -153,6 +147,18 @@ void TxomScripter::RegisterBuiltIns() {
         auto* params = static_cast<TXOMObject*>(ValueAsObject(vm.ArgValue(1), TXOMObject::StaticClass(), true));
         RunScriptFile(VarToStr(vm.ArgValue(0)), params);
     });
+}
+
+std::vector<std::string> ScripterLibraryNames() {
+    std::vector<std::string> names = DefaultScriptLibraries();
+    names.push_back(kBuiltInLibraryName);
+    return names;
+}
+
+TLibrarySet& TxomScripter::LibrariesInScope() {
+    // Libraries the program does not have are left out.
+    static TLibrarySet libraries(ScripterLibraryNames());
+    return libraries;
 }
 
 void TxomScripter::BindGlobalObject(const std::string& name, TObject* obj) {

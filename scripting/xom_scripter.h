@@ -25,6 +25,7 @@ namespace zf {
 class TcvElement;
 class TCustomScriptMethods;
 class TCustomScriptObjects;
+class TLibrarySet;
 class TStrings;
 class TXOMObject;
 class TxomNotifyService;
@@ -92,6 +93,11 @@ public:
     bool Finalized() const { return FFinalized; }
     TNotifyEvent OnDestroy;
 
+protected:
+    // The libraries every script of this class has in scope: one set per class, so a scripter made per
+    // file takes them in one piece.
+    virtual TLibrarySet& LibrariesInScope();
+
 private:
     bool UseFileLibrary(const std::string& name) const;
 
@@ -112,6 +118,9 @@ private:
 // The folders scripts' `uses` searches by default: Resources/Scripts/ScriptLibs beside the program, then
 // Scripts/ScriptLibs in the user's program data folder.
 std::vector<std::string> DefaultScriptLibraryPaths();
+
+// The names of the libraries a plain TxomScripter has in scope, in order.
+std::vector<std::string> ScripterLibraryNames();
 
 // Runs lines in a new scripter of scripterClass (a TxomScripter class) with what is given bound, and gives
 // the script's result; nothing runs (the result is empty) without lines or for another class. The scripter

@@ -64,6 +64,7 @@ struct TKept {
 struct TCache {
     std::mutex Lock;
     std::unordered_multimap<size_t, TKept> Scripts;
+    TKept* Last = nullptr; // of Scripts: the one found or kept last
     size_t SourceBytes = 0;
     uint64_t Clock = 0;
 };
@@ -83,10 +84,15 @@ TBinding* TCompiledScript::FindName(const std::string& lower) const {
 
 bool TCompiledScript::Fits(size_t key, const std::string& source, const std::vector<const TatLibrary*>& libraries,
                            const THostNames& names) const {
-    if (key != Key || HostLibraries != libraries || names.size() != Names.size() || Source != source) return false;
+    return key == Key && Fits(source, libraries, names);
+}
+
+bool TCompiledScript::Fits(const std::string& source, const std::vector<const TatLibrary*>& libraries,
+                           const THostNames& names) const {
+    if (Source.size() != source.size() || HostLibraries != libraries || names.size() != Names.size()) return false;
     for (size_t i = 0; i < names.size(); ++i)
         if (*names[i].first != LowerNames[i] || !SameShape(*names[i].second, Names[i])) return false;
-    return true;
+    return Source == source;
 }
 
 size_t CompiledScriptKey(const std::string& source, const std::vector<const TatLibrary*>& libraries,
@@ -125,9 +131,20 @@ std::shared_ptr<const TCompiledScript> FindCompiledScript(size_t key, const std:
     for (auto it = from; it != to; ++it)
         if (it->second.Script->Fits(key, source, libraries, names)) {
             it->second.LastUse = ++c.Clock;
+            c.Last = &it->second;
             return it->second.Script;
         }
     return nullptr;
+}
+
+std::shared_ptr<const TCompiledScript> FindLastCompiledScript(const std::string& source,
+                                                              const std::vector<const TatLibrary*>& libraries,
+                                                              const THostNames& names) {
+    TCache& c = Cache();
+    std::lock_guard lock(c.Lock);
+    if (!c.Last || !c.Last->Script->Fits(source, libraries, names)) return nullptr;
+    c.Last->LastUse = ++c.Clock;
+    return c.Last->Script;
 }
 
 std::shared_ptr<const TCompiledScript> KeepCompiledScript(const std::shared_ptr<const TCompiledScript>& script) {
@@ -139,15 +156,19 @@ std::shared_ptr<const TCompiledScript> KeepCompiledScript(const std::shared_ptr<
     std::lock_guard lock(c.Lock);
     auto [from, to] = c.Scripts.equal_range(script->Key);
     for (auto it = from; it != to; ++it)
-        if (it->second.Script->Fits(script->Key, script->Source, script->HostLibraries, names)) return it->second.Script;
+        if (it->second.Script->Fits(script->Key, script->Source, script->HostLibraries, names)) {
+            c.Last = &it->second;
+            return it->second.Script;
+        }
     while (!c.Scripts.empty() &&
            (c.Scripts.size() >= kMaxCompiledScripts || c.SourceBytes + script->Source.size() > kMaxCompiledSourceBytes)) {
         auto oldest = std::min_element(c.Scripts.begin(), c.Scripts.end(),
                                        [](const auto& a, const auto& b) { return a.second.LastUse < b.second.LastUse; });
         c.SourceBytes -= oldest->second.Script->Source.size();
+        if (c.Last == &oldest->second) c.Last = nullptr;
         c.Scripts.erase(oldest);
     }
-    c.Scripts.emplace(script->Key, TKept{script, ++c.Clock});
+    c.Last = &c.Scripts.emplace(script->Key, TKept{script, ++c.Clock})->second;
     c.SourceBytes += script->Source.size();
     return script;
 }
@@ -162,6 +183,7 @@ void ForgetCompiledScripts() {
     TCache& c = Cache();
     std::lock_guard lock(c.Lock);
     c.Scripts.clear();
+    c.Last = nullptr;
     c.SourceBytes = 0;
 }
 

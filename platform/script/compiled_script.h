@@ -36,6 +36,8 @@ struct TCompiledScript {
     // True when this program was compiled for exactly this text, scope and shape of host names.
     bool Fits(size_t key, const std::string& source, const std::vector<const TatLibrary*>& libraries,
               const THostNames& names) const;
+    // The same without the key: every part compared.
+    bool Fits(const std::string& source, const std::vector<const TatLibrary*>& libraries, const THostNames& names) const;
 };
 
 // The host's names with a stand-in each, for a compile.
@@ -52,6 +54,11 @@ constexpr size_t kMaxCompiledSourceBytes = 8u << 20;
 std::shared_ptr<const TCompiledScript> FindCompiledScript(size_t key, const std::string& source,
                                                           const std::vector<const TatLibrary*>& libraries,
                                                           const THostNames& names);
+// The script found or kept last, when it fits: a scripter per file compiles the same text as the one before
+// it, and this finds it without hashing the text (nullptr otherwise; then look it up by key).
+std::shared_ptr<const TCompiledScript> FindLastCompiledScript(const std::string& source,
+                                                              const std::vector<const TatLibrary*>& libraries,
+                                                              const THostNames& names);
 // Keeps a script just compiled; gives the one kept for the same text and scope (another thread may have
 // compiled it meanwhile).
 std::shared_ptr<const TCompiledScript> KeepCompiledScript(const std::shared_ptr<const TCompiledScript>& script);

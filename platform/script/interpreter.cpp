@@ -945,9 +945,11 @@ bool TInterpreter::CompareCharAt(const TExpr& e, bool& result) {
     if (!text || !index || !IsScriptText(text->VType())) return false;
     // Copied out first: the right side may run code that changes the text.
     char bytes[4];
-    std::string_view at = TextCharAt(VarTextBytes(*text), index->AsInt64());
+    int64_t i;
+    if (!VarGetInteger(*index, i)) i = index->AsInt64();
+    std::string_view at = TextCharAt(VarTextBytes(*text), i);
     size_t size = std::min(at.size(), sizeof bytes);
-    std::copy_n(at.data(), size, bytes);
+    for (size_t k = 0; k < size; ++k) bytes[k] = at[k];
     const std::string_view c(bytes, size);
     const Variant* stored = Stored(*e.Args[1]);
     std::optional<Variant> tb; // only a computed right side needs a value of its own

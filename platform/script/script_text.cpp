@@ -22,12 +22,28 @@ size_t AsciiPrefix(std::string_view s) {
     return i;
 }
 
+// True when the first n bytes are all ASCII; the last word may overlap the one before it.
+bool AllAscii(const char* p, size_t n) {
+    uint64_t w, any = 0;
+    if (n < 8) {
+        for (size_t i = 0; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
+        return (any & 0x80) == 0;
+    }
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::memcpy(&w, p + i, 8);
+        any |= w;
+    }
+    std::memcpy(&w, p + n - 8, 8);
+    return ((any | w) & 0x8080808080808080ULL) == 0;
+}
+
 // Byte range of the code point at 0-based `cp`; false past the end.
 bool Locate(std::string_view s, int64_t cp, size_t& offset, size_t& size) {
     if (cp < 0) return false;
     // Only the bytes up to the one asked for are scanned, not the whole text.
     const size_t upTo = static_cast<uint64_t>(cp) < s.size() ? static_cast<size_t>(cp) + 1 : 0;
-    if (upTo && AsciiPrefix(s.substr(0, upTo)) == upTo) {
+    if (upTo && AllAscii(s.data(), upTo)) {
         offset = static_cast<size_t>(cp);
         size = 1;
         return true;

@@ -16,6 +16,22 @@ namespace zf {
 using script::TBinding;
 using script::TBindingKind;
 
+namespace {
+
+// Names compare as the lexer lowers them (ASCII letters only), without a lowered copy of each.
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 TatPascalScripter::TatPascalScripter() : FLife(std::make_shared<TatPascalScripter*>(this)) {}
 
 TatPascalScripter::~TatPascalScripter() {
@@ -39,10 +55,10 @@ bool TatPascalScripter::AddLibrary(const std::string& name) {
     return true;
 }
 
-void TatPascalScripter::AddLibraries(const std::vector<const TatLibrary*>& libraries) {
+void TatPascalScripter::AddLibraries(std::vector<const TatLibrary*> libraries) {
     if (FHostLibraries.empty()) {
         // A set has each library once.
-        FHostLibraries = libraries;
+        FHostLibraries = std::move(libraries);
     } else {
         for (const TatLibrary* lib : libraries)
             if (std::find(FHostLibraries.begin(), FHostLibraries.end(), lib) == FHostLibraries.end())
@@ -103,6 +119,8 @@ void TatPascalScripter::SetSourceLines(const std::vector<std::string>& lines) {
 }
 
 void TatPascalScripter::Invalidate() {
+    // Most calls come while a new scripter binds its names: nothing is compiled yet.
+    if (!FProgram && !FCompiled && !FInterpreter && FGlobals.empty() && FUsedLibraries.empty() && FImportedLibraries.empty()) return;
     FInterpreter.reset();
     FProgram = nullptr;
     FCompiled.reset();
@@ -125,12 +143,14 @@ bool TatPascalScripter::UseLibrariesOf(const script::TCompiledScript& compiled) 
 
 void TatPascalScripter::Compile() {
     Invalidate();
+    // Already in the order of their names. Nothing binds while this compiles, so the entries stay put.
     script::THostNames names;
-    names.reserve(FBindings.size());
-    for (const auto& [lower, b] : FBindings) names.emplace_back(&lower, b.get());
-    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
-    size_t key = script::CompiledScriptKey(FSource, FHostLibraries, names);
-    std::shared_ptr<const script::TCompiledScript> compiled = script::FindCompiledScript(key, FSource, FHostLibraries, names);
+    names.reserve(FBindings.Size());
+    for (const auto& e : FBindings.Entries()) names.emplace_back(&e.Lower, e.Binding);
+    std::shared_ptr<const script::TCompiledScript> compiled = script::FindLastCompiledScript(FSource, FHostLibraries, names);
+    if (!compiled)
+        compiled = script::FindCompiledScript(script::CompiledScriptKey(FSource, FHostLibraries, names), FSource,
+                                              FHostLibraries, names);
     if (!compiled || !UseLibrariesOf(*compiled)) {
         FUsedLibraries.clear();
         FImportedLibraries.clear();
@@ -221,25 +241,22 @@ Variant TatPascalScripter::Halted(const EScriptHalt& halt) {
 
 bool TatPascalScripter::RoutineExists(const std::string& name) {
     EnsureCompiled();
-    std::string lower = script::LowerName(name);
     for (const auto& r : FProgram->Routines)
-        if (r->HasBody && script::LowerName(r->Name) == lower) return true;
+        if (r->HasBody && SameName(r->Name, name)) return true;
     return false;
 }
 
 bool TatPascalScripter::GlobalDeclared(const std::string& name) const {
     if (!FProgram) return false;
-    std::string lower = script::LowerName(name);
     for (const auto& g : FProgram->Globals)
-        if (script::LowerName(g.Name) == lower) return true;
+        if (SameName(g.Name, name)) return true;
     return false;
 }
 
 Variant TatPascalScripter::ExecuteSubroutine(const std::string& name, std::vector<Variant>& args) {
     EnsureCompiled();
-    std::string lower = script::LowerName(name);
     for (const auto& r : FProgram->Routines)
-        if (r->HasBody && script::LowerName(r->Name) == lower) {
+        if (r->HasBody && SameName(r->Name, name)) {
             FHaltCode.reset();
             try {
                 return FInterpreter->Call(*r, args);
@@ -256,19 +273,19 @@ Variant TatPascalScripter::ExecuteSubroutine(const std::string& name, std::initi
 }
 
 TBinding& TatPascalScripter::Bind(const std::string& name, TBindingKind kind) {
-    std::string lower = script::LowerName(name);
-    auto it = FBindings.find(lower);
-    if (it != FBindings.end() && it->second->Kind == kind) {
-        it->second->Name = name;
-        return *it->second;
+    ++FBindingChanges;
+    bool made = false;
+    TBinding& b = FBindings.Add(script::LowerName(name), made);
+    if (!made && b.Kind == kind) {
+        b.Name = name;
+        return b;
     }
-    auto binding = std::make_unique<TBinding>();
-    binding->Kind = kind;
-    binding->Name = name;
-    TBinding& ref = *binding;
-    FBindings[lower] = std::move(binding);
+    // Another kind under the same name starts from an empty record.
+    if (!made) b = TBinding();
+    b.Kind = kind;
+    b.Name = name;
     Invalidate();
-    return ref;
+    return b;
 }
 
 TScriptMethodInfo& TatPascalScripter::BindMethod(const std::string& name, int argCount, bool hasResult,
@@ -315,11 +332,14 @@ void TatPascalScripter::AddConstant(const std::string& name, const Variant& valu
 }
 
 void TatPascalScripter::RemoveName(const std::string& name) {
-    if (FBindings.erase(script::LowerName(name))) Invalidate();
+    if (FBindings.Remove(script::LowerName(name))) {
+        ++FBindingChanges;
+        Invalidate();
+    }
 }
 
 bool TatPascalScripter::NameBound(const std::string& name) const {
-    return FBindings.count(script::LowerName(name)) != 0;
+    return FBindings.Find(script::LowerName(name)) != nullptr;
 }
 
 TatClass* TatPascalScripter::BindClass(const std::string& name, TatClass* ancestor, TClass rtlClass) {

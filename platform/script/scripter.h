@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/script/binding_table.h"
 #include "platform/script/bindings.h"
 
 namespace zf {
@@ -77,6 +78,8 @@ public:
     void AddConstant(const std::string& name, const Variant& value);
     void RemoveName(const std::string& name);
     bool NameBound(const std::string& name) const;
+    // Counts the names bound, rebound and removed so far: unchanged, every binding is still as it was.
+    uint64_t BindingChanges() const { return FBindingChanges; }
     // A class for objects bound later, owned by the scripter; scripts see it under its name (for class
     // methods and constructors, and as a variable's type). With the runtime class, objects of it found in
     // script values reach its members.
@@ -86,7 +89,7 @@ public:
     // false when no library has that name.
     bool AddLibrary(const std::string& name);
     // The same for libraries already loaded (a TLibrarySet's), in order.
-    void AddLibraries(const std::vector<const TatLibrary*>& libraries);
+    void AddLibraries(std::vector<const TatLibrary*> libraries);
     // One of the script's routines as an event handler (it does nothing once this scripter is freed).
     TScriptRoutineRef RoutineRef(const std::string& name);
 
@@ -106,7 +109,8 @@ private:
     const script::TProgram* FProgram = nullptr;
     std::vector<Variant> FGlobals;
     std::unique_ptr<script::TInterpreter> FInterpreter;
-    std::unordered_map<std::string, std::unique_ptr<script::TBinding>> FBindings;
+    script::TBindingTable FBindings;
+    uint64_t FBindingChanges = 0;
     std::vector<std::unique_ptr<TatClass>> FClasses;
     Variant FInput;
     std::optional<int> FHaltCode;

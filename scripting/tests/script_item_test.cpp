@@ -153,4 +153,24 @@ TEST(CvScripter, ScriptAndCallerReachTheSameItemsWhicheverAsksFirst) {
     EXPECT_EQ(progress->Max(), 7);
 }
 
+TEST(CvScripter, EachCompileReachesTheScriptersOwnItemsWhateverTheCallerBoundSince) {
+    Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+    s->SetSourceCode("begin Progress.Max := 3; Result := Progress; end.");
+    EXPECT_EQ(VarToObject(s->Execute()), s->Progress());
+    // A new text with nothing bound since, and again after the caller put something else under the name.
+    s->SetSourceCode("begin Progress.Max := Progress.Max + 1; Result := Progress; end.");
+    EXPECT_EQ(VarToObject(s->Execute()), s->Progress());
+    Owned<TxomProgress> other = MakeOwned<TxomProgress>();
+    const int otherMax = other->Max();
+    s->BindGlobalObject("Progress", other.get());
+    s->SetSourceCode("begin Progress.Max := Progress.Max + 10; Result := Progress; end.");
+    EXPECT_EQ(VarToObject(s->Execute()), s->Progress());
+    EXPECT_EQ(s->Progress()->Max(), 14);
+    EXPECT_EQ(other->Max(), otherMax);
+    // A cancelled item is live again for the next compile.
+    s->Progress()->SetCancel(true);
+    s->SetSourceCode("begin Result := Progress.Cancel; end.");
+    EXPECT_FALSE(s->Execute().AsBoolean());
+}
+
 } // namespace zf

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/script/script_errors.h"
 #include "platform/script/scripter.h"
@@ -288,6 +290,40 @@ TEST(Scripter, BoundVariablesAreLValuesAndNamesCanBeRemoved) {
     s.RemoveName("counter");
     EXPECT_FALSE(s.NameBound("Counter"));
     EXPECT_THROW(s.Execute(), EScriptCompileError);
+}
+
+// More names than a scripter's first records hold, some removed and their records bound again under other
+// names and kinds: each name reaches its own value, in whatever order the names were bound.
+TEST(Scripter, ManyNamesBoundRemovedAndBoundAgainReachTheirOwnValues) {
+    TatPascalScripter s;
+    std::vector<int> values(40);
+    std::string sum = "Result := 0";
+    for (int i = 39; i >= 0; --i) {
+        values[static_cast<size_t>(i)] = i * 3;
+        const std::string name = "V" + std::to_string(i);
+        s.AddVariable(name, [&values, i] { return Variant(values[static_cast<size_t>(i)]); }, nullptr);
+    }
+    for (int i = 0; i < 40; ++i) sum += " + V" + std::to_string(i);
+    s.SetSourceCode(sum + ";");
+    EXPECT_EQ(s.Execute().AsInteger(), 3 * (39 * 40 / 2));
+
+    // Every fifth goes; a removed name no longer compiles.
+    for (int i = 0; i < 40; i += 5) s.RemoveName("v" + std::to_string(i));
+    EXPECT_FALSE(s.NameBound("V5"));
+    EXPECT_TRUE(s.NameBound("v6"));
+    EXPECT_THROW(s.Execute(), EScriptCompileError);
+    // Bound again as constants of other values, and new names beside them.
+    for (int i = 0; i < 40; i += 5) s.AddConstant("V" + std::to_string(i), 1000);
+    s.AddConstant("Extra", 1);
+    s.BindMethod("V1", 0, true, [](TatVirtualMachine& vm) { vm.SetResult(-1); }); // another kind, same name
+    s.SetSourceCode(sum + " + Extra;");
+    int expected = 1 - 1;
+    for (int i = 0; i < 40; ++i)
+        if (i % 5 == 0) expected += 1000;
+        else if (i != 1) expected += i * 3;
+    EXPECT_EQ(s.Execute().AsInteger(), expected);
+    values[39] = 0;
+    EXPECT_EQ(s.Execute().AsInteger(), expected - 39 * 3);
 }
 
 TEST(Scripter, WithReachesTheMembersOfABoundObject) {

@@ -175,6 +175,48 @@ TEST_F(SharedScripts, AUsesClauseIsAskedOfEveryScripter) {
     }
 }
 
+// A scripter per file compiles what the one before it did: a text of the same length that differs in one
+// place, or the same text with names of another shape, must compile anew and not run the last one's code.
+TEST_F(SharedScripts, ATextLikeTheLastOneCompilesAnew) {
+    const std::string base = "begin Result := 'abc' + Tag; end.";
+    struct TCase {
+        std::string Text;
+        Variant Tag;
+        std::string Expected;
+    };
+    const std::vector<TCase> cases = {
+        {base, "1", "abc1"},
+        {"begin Result := 'abd' + Tag; end.", "1", "abd1"}, // one byte in the middle
+        {"begin Result := 'abd' + Tag; ond.", "1", ""},     // one byte near the end: not a program
+        {"begin Result := 'abd' + Tag; end.", "2", "abd2"}, // the constant is folded into the code
+        {base, "1", "abc1"},                                // the first again, after others
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        for (int twice = 0; twice < 2; ++twice) {
+            TatPascalScripter s;
+            s.AddConstant("Tag", cases[i].Tag);
+            s.SetSourceCode(cases[i].Text);
+            if (cases[i].Expected.empty()) {
+                EXPECT_THROW(s.Execute(), EScriptCompileError) << i;
+                continue;
+            }
+            EXPECT_EQ(s.Execute().AsString(), cases[i].Expected) << i;
+        }
+    }
+    EXPECT_EQ(script::CompiledScriptCount(), 3u);
+
+    // Another kind under the last one's name: a variable it cannot write is a compile error, not a write into
+    // the last one's constant.
+    TatPascalScripter v;
+    v.AddVariable("Tag", [] { return Variant("v"); }, nullptr);
+    v.SetSourceCode("begin Tag := 'x'; end.");
+    TatPascalScripter c;
+    c.AddVariable("Tag", [] { return Variant("c"); }, [](const Variant&) {});
+    c.SetSourceCode("begin Tag := 'x'; end.");
+    c.Execute();
+    EXPECT_THROW(v.Execute(), EScriptCompileError);
+}
+
 TEST_F(SharedScripts, TheCacheKeepsABoundedNumber) {
     for (size_t i = 0; i < script::kMaxCompiledScripts + 20; ++i) {
         TatPascalScripter s;

@@ -285,6 +285,11 @@ TField* TDBXOMDataSet::FindField(const std::string& name) {
             return FRecentFields[next].second;
         }
     }
+    return FindFieldAmongAll(name);
+}
+
+TField* TDBXOMDataSet::FindFieldAmongAll(const std::string& name) {
+    const size_t recentCount = FRecentFields.size();
     // Names answered before were found in the index, which therefore exists.
     for (size_t i = 0, at = FRecentNext; i < recentCount; ++i, ++at) {
         if (at >= recentCount) at = 0;

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -217,10 +218,73 @@ void StageFill(benchmark::State& state) {
 }
 BENCHMARK(StageFill)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// A digest of every field of every row, in order: the same whether the values come from the objects or
+// straight from sqlite3, and the same before and after a change to the layer.
+struct TRowDigest {
+    uint64_t Hash = 1469598103934665603ull;
+    void Add(const void* bytes, size_t count) {
+        const auto* at = static_cast<const unsigned char*>(bytes);
+        for (size_t i = 0; i < count; ++i) Hash = (Hash ^ at[i]) * 1099511628211ull;
+    }
+    void Add(const std::string& text) {
+        const uint64_t size = text.size();
+        Add(&size, sizeof size);
+        Add(text.data(), text.size());
+    }
+    template <class T>
+    void AddValue(T value) { Add(&value, sizeof value); }
+};
+
+// ZF_BENCH_CHECK=1: the objects' fields against the table's, printed before the runs.
+void CheckFields() {
+    TRowDigest objects, raw;
+    {
+        TBenchData data;
+        auto list = MakeOwned<TDBXOMClass>(TBenchRow::StaticClass());
+        {
+            auto query = data.Query();
+            list->AddDataSet(query.get());
+        }
+        for (int i = 0; i < list->Count(); ++i) {
+            auto* row = static_cast<TBenchRow*>(list->Items(i));
+            objects.AddValue(row->Id);
+            objects.Add(row->Name);
+            objects.AddValue(row->Value);
+            objects.Add(row->Note);
+            objects.AddValue(row->Count);
+            objects.Add(row->Data);
+        }
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(DatabaseFile().c_str(), &db);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, SelectAll, -1, &statement, nullptr);
+    auto text = [&](int column) {
+        const void* bytes = column == 5 ? sqlite3_column_blob(statement, column)
+                                        : static_cast<const void*>(sqlite3_column_text(statement, column));
+        return std::string(static_cast<const char*>(bytes), static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+    };
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        raw.AddValue(static_cast<int64_t>(sqlite3_column_int64(statement, 0)));
+        raw.Add(text(1));
+        raw.AddValue(sqlite3_column_double(statement, 2));
+        raw.Add(text(3));
+        raw.AddValue(static_cast<int64_t>(sqlite3_column_int64(statement, 4)));
+        raw.Add(text(5));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    std::printf("fields of %d rows: objects %016llx, sqlite3 %016llx: %s\n", RowCount,
+                static_cast<unsigned long long>(objects.Hash), static_cast<unsigned long long>(raw.Hash),
+                objects.Hash == raw.Hash ? "identical" : "DIFFERENT");
+    if (objects.Hash != raw.Hash) std::exit(1);
+}
+
 } // namespace
 } // namespace zf
 
 int main(int argc, char** argv) {
+    if (const char* check = std::getenv("ZF_BENCH_CHECK"); check && *check == '1') zf::CheckFields();
     return zf::bench::RunWithPeers(
         argc, argv,
         {{"DBXOMList", "RawSqlite", "rows (6 columns, 16-byte blob) into objects, every field read"}});

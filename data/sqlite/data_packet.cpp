@@ -186,8 +186,10 @@ std::string TDataPacketReader::ReadText(int64_t count) {
 void TDataPacketReader::StoreFieldDefs() {
     WriteBytes(PacketMagic, MagicSize);
     WriteInt32(FDataSet->FieldCount());
+    FStoredBlobs.clear();
     for (int i = 0; i < FDataSet->FieldCount(); ++i) {
         const TSQLiteFieldDef& def = FDataSet->Fields(i)->Def();
+        FStoredBlobs.push_back(def.DataType == ftBlob);
         WriteInt32(static_cast<int32_t>(def.Name.size()));
         WriteBytes(def.Name.data(), static_cast<int64_t>(def.Name.size()));
         WriteInt32(def.DataType);
@@ -299,10 +301,12 @@ void TDataPacketReader::ReadValueInto(TRecordBuilder& values) {
 void TDataPacketReader::StoreRecord(TBufRecord& record) {
     uint8_t marker = 1;
     WriteBytes(&marker, 1);
-    for (int i = 0; i < FDataSet->FieldCount(); ++i) {
-        TField* field = FDataSet->Fields(i);
-        const size_t index = static_cast<size_t>(i);
-        if (field->DataType() == ftBlob) {
+    if (FStoredBlobs.size() != static_cast<size_t>(FDataSet->FieldCount())) {
+        FStoredBlobs.clear();
+        for (int i = 0; i < FDataSet->FieldCount(); ++i) FStoredBlobs.push_back(FDataSet->Fields(i)->DataType() == ftBlob);
+    }
+    for (size_t index = 0; index < FStoredBlobs.size(); ++index) {
+        if (FStoredBlobs[index]) {
             WriteValue(Null());
         } else if (IsText(record.Values.Type(index))) {
             // Text as it lies in the record, without a variant in between.

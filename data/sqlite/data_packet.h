@@ -89,6 +89,8 @@ private:
     TBufDataSet* FDataSet;
     TStream* FStream;
     TRecordBuilder FBuilder;
+    // Per field of the stored definitions: a blob, which a subclass carries after the record.
+    std::vector<bool> FStoredBlobs;
     std::unique_ptr<char[]> FOut;
     char* FOutAt = nullptr;  // next free byte of FOut
     char* FOutEnd = nullptr; // end of FOut

@@ -31,6 +31,14 @@ constexpr size_t RecentFieldCount = 32;
 std::mutex GObserverLock;
 TSwapFileObserver GSwapFileObserver;
 
+// Field names are short and the fill asks for six a row: a plain loop, not a call to memcmp each.
+bool SameFieldName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 void NotifySwapFile(const std::string& path) {
     TSwapFileObserver observer;
     {
@@ -267,11 +275,25 @@ void TDBXOMDataSet::CopyFrom(TBufDataSet* query) {
 
 TField* TDBXOMDataSet::FindField(const std::string& name) {
     if (!FDataSet) return nullptr;
-    // Names answered before were found in the index, which therefore exists.
+    // Objects fill themselves asking for the same names in the same order row after row: the name after
+    // the last one answered is checked first.
     const size_t recentCount = FRecentFields.size();
+    if (recentCount > 0) {
+        const size_t next = FRecentNext < recentCount ? FRecentNext : 0;
+        if (SameFieldName(FRecentFields[next].first, name)) {
+            FRecentNext = next + 1;
+            return FRecentFields[next].second;
+        }
+    }
+    return FindFieldAmongAll(name);
+}
+
+TField* TDBXOMDataSet::FindFieldAmongAll(const std::string& name) {
+    const size_t recentCount = FRecentFields.size();
+    // Names answered before were found in the index, which therefore exists.
     for (size_t i = 0, at = FRecentNext; i < recentCount; ++i, ++at) {
         if (at >= recentCount) at = 0;
-        if (FRecentFields[at].first == name) {
+        if (SameFieldName(FRecentFields[at].first, name)) {
             FRecentNext = at + 1;
             return FRecentFields[at].second;
         }

@@ -78,6 +78,8 @@ public:
 
 private:
     void ClearFieldIndex();
+    // FindField past the name after the last one answered; apart, so that the common case stays small.
+    [[gnu::noinline]] TField* FindFieldAmongAll(const std::string& name);
 
     Owned<TDBXOMBufDataSet> FOwnDataSet;
     TBufDataSet* FDataSet = nullptr;

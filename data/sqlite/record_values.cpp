@@ -1,5 +1,6 @@
 #include "data/sqlite/record_values.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -10,8 +11,6 @@
 namespace zf {
 
 namespace {
-
-enum TSlotKind : uint8_t { skScalar, skText, skKept };
 
 // Texts go into the block while it stays well inside its 32-bit size; larger ones are kept whole.
 constexpr std::size_t InlineTextLimit = std::size_t{1} << 30;
@@ -104,25 +103,10 @@ Variant TRecordValues::at(std::size_t index) const {
     return ValueAt(index);
 }
 
-TVarType TRecordValues::Type(std::size_t index) const {
-    if (index >= size()) throw std::out_of_range("record value index");
-    return FBlock->Slots()[index].Type;
-}
+void TRecordValues::OutOfRange() { throw std::out_of_range("record value index"); }
 
-std::string_view TRecordValues::Text(std::size_t index) const {
-    if (index >= size()) throw std::out_of_range("record value index");
-    const TSlot& slot = FBlock->Slots()[index];
-    if (slot.Kind == skText) return {FBlock->Bytes() + slot.Payload, slot.Length};
-    if (slot.Kind == skKept) return VariantAccess::Str(*reinterpret_cast<const Variant*>(slot.Payload));
-    return {};
-}
-
-bool TRecordValues::Word(std::size_t index, uint64_t& word) const {
-    if (index >= size()) throw std::out_of_range("record value index");
-    const TSlot& slot = FBlock->Slots()[index];
-    if (slot.Kind != skScalar) return false;
-    word = slot.Payload;
-    return true;
+std::string_view TRecordValues::KeptText(const TSlot& slot) {
+    return VariantAccess::Str(*reinterpret_cast<const Variant*>(slot.Payload));
 }
 
 // --- writing ---
@@ -157,18 +141,14 @@ void TRecordValues::resize(std::size_t count) {
 
 // --- the builder ---
 
-void TRecordBuilder::AddNull() { FSlots.push_back({varNull, skScalar, 0, 0, 0}); }
-
-void TRecordBuilder::AddScalar(TVarType type, uint64_t payload) {
-    FSlots.push_back({type, skScalar, 0, 0, payload});
-}
+void TRecordBuilder::Grow() { FSlots.resize(std::max<std::size_t>(8, FSlots.size() * 2)); }
 
 void TRecordBuilder::AddText(std::string_view text) {
     if (FText.size() + text.size() > InlineTextLimit) {
         Add(Variant(std::string(text)));
         return;
     }
-    FSlots.push_back({varString, skText, 0, static_cast<uint32_t>(text.size()), FText.size()});
+    Push({varString, TRecordValues::skText, 0, static_cast<uint32_t>(text.size()), FText.size()});
     FText.append(text);
 }
 
@@ -179,45 +159,45 @@ void TRecordBuilder::Add(const Variant& value) {
         FKept.reserve(FKept.size() + 1);
         auto* kept = new Variant(value);
         FKept.push_back(kept);
-        FSlots.push_back({value.VType(), skKept, 0, 0, reinterpret_cast<uint64_t>(kept)});
+        Push({value.VType(), TRecordValues::skKept, 0, 0, reinterpret_cast<uint64_t>(kept)});
     } else if (!text.empty()) {
-        FSlots.push_back({value.VType(), skText, 0, static_cast<uint32_t>(text.size()), FText.size()});
+        Push({value.VType(), TRecordValues::skText, 0, static_cast<uint32_t>(text.size()), FText.size()});
         FText.append(text);
     } else {
-        FSlots.push_back({value.VType(), skScalar, 0, 0, word});
+        Push({value.VType(), TRecordValues::skScalar, 0, 0, word});
     }
 }
 
 void TRecordBuilder::AddFrom(const TRecordValues& values, std::size_t index) {
     const TRecordValues::TSlot& slot = values.FBlock->Slots()[index];
-    if (slot.Kind == skText && FText.size() + slot.Length <= InlineTextLimit) {
-        FSlots.push_back({slot.Type, skText, 0, slot.Length, FText.size()});
+    if (slot.Kind == TRecordValues::skText && FText.size() + slot.Length <= InlineTextLimit) {
+        Push({slot.Type, TRecordValues::skText, 0, slot.Length, FText.size()});
         FText.append(values.FBlock->Bytes() + slot.Payload, slot.Length);
-    } else if (slot.Kind != skScalar) {
+    } else if (slot.Kind != TRecordValues::skScalar) {
         Add(values.ValueAt(index));
     } else {
-        FSlots.push_back(slot);
+        Push(slot);
     }
 }
 
 TRecordValues TRecordBuilder::Finish() {
     TRecordValues result;
-    if (FSlots.empty()) {
+    if (FCount == 0) {
         Reset();
         return result;
     }
-    std::size_t head = sizeof(TRecordValues::TBlock) + FSlots.size() * sizeof(TRecordValues::TSlot);
+    std::size_t head = sizeof(TRecordValues::TBlock) + FCount * sizeof(TRecordValues::TSlot);
     TRecordValues::TBlock* block = TRecordValues::Allocate(head + FText.size());
-    block->Count = static_cast<uint32_t>(FSlots.size());
+    block->Count = static_cast<uint32_t>(FCount);
     TRecordValues::TSlot* slots = block->Slots();
-    std::memcpy(static_cast<void*>(slots), FSlots.data(), FSlots.size() * sizeof(TRecordValues::TSlot));
-    for (std::size_t i = 0; i < FSlots.size(); ++i)
-        if (slots[i].Kind == skText) slots[i].Payload += head;
+    std::memcpy(static_cast<void*>(slots), FSlots.data(), FCount * sizeof(TRecordValues::TSlot));
+    for (std::size_t i = 0; i < FCount; ++i)
+        if (slots[i].Kind == TRecordValues::skText) slots[i].Payload += head;
     if (!FText.empty()) std::memcpy(reinterpret_cast<char*>(block) + head, FText.data(), FText.size());
     result.FBlock = block;
     // The kept variants belong to the block now.
     FKept.clear();
-    FSlots.clear();
+    FCount = 0;
     FText.clear();
     return result;
 }
@@ -225,7 +205,7 @@ TRecordValues TRecordBuilder::Finish() {
 void TRecordBuilder::Reset() {
     for (Variant* kept : FKept) delete kept;
     FKept.clear();
-    FSlots.clear();
+    FCount = 0;
     FText.clear();
 }
 

@@ -37,11 +37,21 @@ public:
     // Cut to count values or padded with Null.
     void resize(std::size_t count);
 
-    // Without making a variant: the type, and the bytes of a text value (empty for other values).
-    TVarType Type(std::size_t index) const;
-    std::string_view Text(std::size_t index) const;
+    // Without making a variant: the type, and the bytes of a text value (empty for other values). Inline:
+    // packets and fills ask for every value of every row.
+    TVarType Type(std::size_t index) const { return SlotAt(index).Type; }
+    std::string_view Text(std::size_t index) const {
+        const TSlot& slot = SlotAt(index);
+        if (slot.Kind == skText) return {FBlock->Bytes() + slot.Payload, slot.Length};
+        return slot.Kind == skKept ? KeptText(slot) : std::string_view();
+    }
     // The value word of a number, date or boolean (a variant's 64 bits); false for texts and arrays.
-    bool Word(std::size_t index, uint64_t& word) const;
+    bool Word(std::size_t index, uint64_t& word) const {
+        const TSlot& slot = SlotAt(index);
+        if (slot.Kind != skScalar) return false;
+        word = slot.Payload;
+        return true;
+    }
 
 private:
     friend class TRecordBuilder;
@@ -60,6 +70,15 @@ private:
         const char* Bytes() const { return reinterpret_cast<const char*>(this); }
     };
     static_assert(sizeof(TSlot) == 16 && sizeof(TBlock) == 8);
+    enum TSlotKind : uint8_t { skScalar, skText, skKept };
+
+    // Raises std::out_of_range past the end.
+    const TSlot& SlotAt(std::size_t index) const {
+        if (index >= size()) OutOfRange();
+        return FBlock->Slots()[index];
+    }
+    [[noreturn]] static void OutOfRange();
+    static std::string_view KeptText(const TSlot& slot);
 
     static TBlock* Allocate(std::size_t size);
     static void Free(TBlock* block);
@@ -75,16 +94,16 @@ private:
 class TRecordBuilder {
 public:
     void Add(const Variant& value);
-    void AddNull();
+    void AddNull() { Push({varNull, TRecordValues::skScalar, 0, 0, 0}); }
     // varString text.
     void AddText(std::string_view text);
     // A variant that holds no text and no array (numbers, dates, booleans).
-    void AddScalar(TVarType type, uint64_t payload);
+    void AddScalar(TVarType type, uint64_t payload) { Push({type, TRecordValues::skScalar, 0, 0, payload}); }
     // As Add of the variant of that value, without the variant.
     void AddInt32(int32_t value) { AddScalar(varInteger, static_cast<uint64_t>(static_cast<int64_t>(value))); }
     void AddInt64(int64_t value) { AddScalar(varInt64, static_cast<uint64_t>(value)); }
     void AddDouble(double value, TVarType type = varDouble) { AddScalar(type, std::bit_cast<uint64_t>(value)); }
-    std::size_t Count() const { return FSlots.size(); }
+    std::size_t Count() const { return FCount; }
     // The values added so far; the builder starts empty again.
     TRecordValues Finish();
     void Reset();
@@ -94,8 +113,16 @@ private:
     // Value index of values, as it stands.
     void AddFrom(const TRecordValues& values, std::size_t index);
     friend class TRecordValues;
+    // Inline: rows add their values by the million, and the slots are reused from row to row.
+    [[gnu::always_inline]] void Push(const TRecordValues::TSlot& slot) {
+        if (FCount == FSlots.size()) Grow();
+        FSlots[FCount++] = slot;
+    }
+    void Grow();
 
+    // The first FCount are this record's; the vector only grows.
     std::vector<TRecordValues::TSlot> FSlots;
+    std::size_t FCount = 0;
     std::string FText;
     std::vector<Variant*> FKept;
 };

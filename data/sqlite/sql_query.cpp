@@ -185,14 +185,13 @@ void TSQLQuery::CheckDatabase() const {
         FTransaction->StartTransaction();
 }
 
-void TSQLQuery::AddColumnValue(TRecordBuilder& values, const TSQLite3Cursor& cursor, int column,
-                               const TField* field) const {
+void TSQLQuery::AddColumnValue(TRecordBuilder& values, const TSQLite3Cursor& cursor, int column, TFieldType type) {
     const TSQLite3Cursor::TCell cell = cursor.Cell(column);
     if (cell.Kind() == TSqlValueKind::Null) {
         values.AddNull();
         return;
     }
-    switch (field->DataType()) {
+    switch (type) {
     case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: {
         // As IntegerFieldValue: 32 bits when the number fits.
         int64_t value = cell.Int();
@@ -212,7 +211,7 @@ void TSQLQuery::AddColumnValue(TRecordBuilder& values, const TSQLite3Cursor& cur
         values.AddDouble(cell.Float());
         break;
     case ftDate: case ftTime: case ftDateTime: case ftTimeStamp:
-        values.Add(VarFromDateTime(SQLiteColumnDateTime(cursor, column, field->DataType())));
+        values.Add(VarFromDateTime(SQLiteColumnDateTime(cursor, column, type)));
         break;
     case ftBlob: case ftBytes: case ftVarBytes: case ftGraphic: case ftTypedBinary:
         values.AddText(cell.Blob());
@@ -230,11 +229,15 @@ void TSQLQuery::InternalOpen() {
     cursor.Execute();
     bool hasRow = cursor.Fetch();
     DefineFields(SQLiteFieldDefs(cursor));
-    int columns = FieldCount();
+    // Each column's type once, not once a row.
+    std::vector<TFieldType> types;
+    for (int i = 0; i < FieldCount(); ++i)
+        types.push_back(Fields(i)->DataType());
+    const int columns = FieldCount();
     TRecordBuilder values;
     while (hasRow) {
         for (int i = 0; i < columns; ++i)
-            AddColumnValue(values, cursor, i, Fields(i));
+            AddColumnValue(values, cursor, i, types[static_cast<size_t>(i)]);
         AppendRestoredRecord(values.Finish());
         hasRow = cursor.Fetch();
     }

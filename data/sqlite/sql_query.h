@@ -88,9 +88,8 @@ protected:
     void CheckDatabase() const;
 
 private:
-    // The column's value as the field's type keeps it.
-    void AddColumnValue(TRecordBuilder& values, const TSQLite3Cursor& cursor, int column,
-                        const TField* field) const;
+    // The column's value as a field of that type keeps it.
+    static void AddColumnValue(TRecordBuilder& values, const TSQLite3Cursor& cursor, int column, TFieldType type);
     void MarkPrimaryKey();
 
     TSQLite3Connection* FDatabase = nullptr;

@@ -324,6 +324,27 @@ TEST_F(DBXOMDataSetTest, CopyingKeepsTheQueryAsItWas) {
     EXPECT_EQ(rows->RecordCount(), 0);
 }
 
+// Names asked in a steady order, then out of it, in another case, unknown, prefixes of known ones and after
+// the fields were replaced: each answer is the dataset's own field of that name.
+TEST_F(DBXOMDataSetTest, FieldsAreFoundByNameInAnyOrder) {
+    auto query = Query("select id, title, score from photo");
+    auto rows = MakeOwned<TDBXOMDataSet>(nullptr);
+    rows->CopyFrom(query.get());
+    TBufDataSet* buffer = rows->DataSet();
+    const std::vector<std::string> asked = {"id", "title", "score", "id", "title", "score", "score", "id", "ID",
+                                            "Title", "tit", "titlex", "", "scor", "title", "missing", "id", "score"};
+    for (int round = 0; round < 3; ++round)
+        for (const std::string& name : asked)
+            EXPECT_EQ(rows->FindField(name), buffer->FindField(name)) << name;
+    EXPECT_EQ(rows->FindField("tit"), nullptr);
+
+    auto other = Query("select score, id from photo");
+    rows->CopyFrom(other.get());
+    EXPECT_EQ(rows->FindField("title"), nullptr);
+    EXPECT_EQ(rows->FindField("score"), rows->DataSet()->Fields(0));
+    EXPECT_EQ(rows->FindField("id"), rows->DataSet()->Fields(1));
+}
+
 TEST_F(DBXOMDataSetTest, AFailedCopyLeavesNoSwapFileAndClosesTheQuery) {
     fs::create_directories(FSwapRoot);
     testkit::TEnvScope tmp("TMPDIR", FSwapRoot);

@@ -207,6 +207,16 @@ void TImageCollection::ReadFromFolderIn(const std::string& folderIn, bool recurs
 
     std::vector<std::string> subFolders;
     bool stop = false;
+    // A folder holds few extensions: each is looked up in the supported list once per folder.
+    std::vector<std::pair<std::string, bool>> extensions;
+    auto supported = [&extensions](const char* name) {
+        std::string extension = WideExtractFileExt(std::string(name));
+        for (const auto& [known, answer] : extensions)
+            if (known == extension) return answer;
+        const bool answer = IsSupportedImageExtension(extension);
+        if (extensions.size() < 16) extensions.emplace_back(std::move(extension), answer);
+        return answer;
+    };
     auto explorerDirectory = [&](const std::string& name, bool up) {
         std::string path;
         if (up) {
@@ -257,7 +267,7 @@ void TImageCollection::ReadFromFolderIn(const std::string& folderIn, bool recurs
             }
             if (isDirectory) {
                 subFolders.push_back(path);
-            } else if (!supportedOnly || IsSupportedImageFile(std::string(name))) {
+            } else if (!supportedOnly || supported(name)) {
                 auto* item = static_cast<TImageItem*>(FItems->Add());
                 item->_FileName(path);
                 item->SetMediumName(mediumName);

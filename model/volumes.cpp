@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -48,7 +50,24 @@ bool BeginsWithTwoDelimiters(const std::string& name) {
 // The real name of path: links of its existing part resolved, the rest taken as written.
 std::string ExistingPath(const std::string& path) {
     std::error_code error;
-    const std::filesystem::path real = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    if (error) return {};
+    // Most paths asked about name a file, or none yet, in a folder that is there: the folder's real name
+    // and one look at the last part answer without walking the whole path twice.
+    const std::filesystem::path name = full.filename();
+    if (!name.empty() && name != "." && name != "..") {
+        struct stat entry {};
+        const bool plain = lstat(full.c_str(), &entry) == 0 ? !S_ISLNK(entry.st_mode) : errno == ENOENT;
+        if (plain) {
+            if (char* folder = realpath(full.parent_path().c_str(), nullptr)) {
+                std::string result = folder;
+                std::free(folder);
+                if (result.back() != '/') result += '/';
+                return result + name.string();
+            }
+        }
+    }
+    const std::filesystem::path real = std::filesystem::weakly_canonical(full, error);
     return error ? std::string() : real.string();
 }
 

@@ -193,10 +193,13 @@ void TvxBitmap32::SavePixelsToStream(TStream* Stream) {
     Stream->WriteDWord(uint32_t(Height()));
     WriteReservedHeader(Stream);
     const int64_t count = int64_t(Width()) * Height() * 4;
-    // Grown once, so a file stream reserves the pixel block in one step.
-    const int64_t position = Stream->Position();
-    Stream->SetSize(Stream->Size() + count);
-    Stream->SetPosition(position);
+    // Grown once, so a file stream reserves the pixel block in one step; a memory stream grows in one step by
+    // the write itself, and one written over from its start keeps its block.
+    if (!dynamic_cast<TCustomMemoryStream*>(Stream)) {
+        const int64_t position = Stream->Position();
+        Stream->SetSize(Stream->Size() + count);
+        Stream->SetPosition(position);
+    }
     if (count > 0) Stream->WriteBuffer(Bits(), count);
 }
 
@@ -209,8 +212,21 @@ void TvxBitmap32::LoadPixelsFromStream(TStream* Stream) {
         throw EReadError(
             Format("Corvanta pixel stream has an invalid size of %d x %d pixels", {width, height}));
     ReadReservedHeader(Stream);
-    // Read the whole block before touching the bitmap, so a short stream leaves it as it was.
     const int64_t pixels = int64_t(width) * height;
+    if (auto* memory = dynamic_cast<TCustomMemoryStream*>(Stream)) {
+        // A stream in memory that holds every pixel cannot end early: they go straight into the bitmap.
+        const uint64_t count = uint64_t(pixels) * 4;
+        const int64_t left = std::max<int64_t>(0, memory->Size() - memory->Position());
+        if (uint64_t(left) < count) RaisePixelsMissing(left, count);
+        if (width != Width() || height != Height()) {
+            Delete();
+            SetSize(width, height);
+        }
+        if (pixels > 0) memory->ReadBuffer(Bits(), int64_t(count));
+        Changed();
+        return;
+    }
+    // Read the whole block before touching the bitmap, so a short stream leaves it as it was.
     std::unique_ptr<TvxColor[]> block = ReadPixelBlock(Stream, pixels);
 
     if (width != Width() || height != Height()) {

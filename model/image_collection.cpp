@@ -1,9 +1,7 @@
 #include "model/image_collection.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
-
-#include <filesystem>
-#include <system_error>
 
 #include "data/sqlite/db_field.h"
 #include "data/sqlite/dbxom_dataset.h"
@@ -181,7 +179,6 @@ std::string TImageCollection::NameForFolder(const std::string& folder) {
 void TImageCollection::ReadFromFolderIn(const std::string& folderIn, bool recursive, bool flat, int maxImages,
                                         int maxLevel, int level, bool upEntry, bool supportedOnly,
                                         TVisitedFolders& visited) {
-    namespace fs = std::filesystem;
     if (!FromGallery() && !flat) recursive = false;
     if (!recursive && FFromExplorer && maxLevel > 0) recursive = true;
     if (folderIn.empty()) return;
@@ -210,6 +207,16 @@ void TImageCollection::ReadFromFolderIn(const std::string& folderIn, bool recurs
 
     std::vector<std::string> subFolders;
     bool stop = false;
+    // A folder holds few extensions: each is looked up in the supported list once per folder.
+    std::vector<std::pair<std::string, bool>> extensions;
+    auto supported = [&extensions](const char* name) {
+        std::string extension = WideExtractFileExt(std::string(name));
+        for (const auto& [known, answer] : extensions)
+            if (known == extension) return answer;
+        const bool answer = IsSupportedImageExtension(extension);
+        if (extensions.size() < 16) extensions.emplace_back(std::move(extension), answer);
+        return answer;
+    };
     auto explorerDirectory = [&](const std::string& name, bool up) {
         std::string path;
         if (up) {
@@ -238,27 +245,38 @@ void TImageCollection::ReadFromFolderIn(const std::string& folderIn, bool recurs
     };
 
     if (FFromExplorer && upEntry) explorerDirectory("..", true);
-    std::error_code error;
-    fs::directory_iterator it(fs::path(folder), fs::directory_options::skip_permission_denied, error);
-    for (; !stop && !error && it != fs::directory_iterator(); it.increment(error)) {
-        const fs::directory_entry& entry = *it;
-        const std::string name = entry.path().filename().string();
-        std::error_code typeError;
-        const bool isDirectory = entry.is_directory(typeError);
-        if (FFromExplorer && isDirectory) {
-            explorerDirectory(name, false);
-            continue;
+    // One read of the folder's entries; the entry's own type answers "folder?" except for links and file
+    // systems that do not tell it, which take a stat.
+    if (DIR* dir = opendir(folder.c_str())) {
+        std::string path = prefix;
+        while (!stop) {
+            const dirent* entry = readdir(dir);
+            if (!entry) break;
+            const char* name = entry->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+            path.resize(prefix.size());
+            path += name;
+            bool isDirectory = entry->d_type == DT_DIR;
+            if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+                struct stat info {};
+                isDirectory = stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+            }
+            if (FFromExplorer && isDirectory) {
+                explorerDirectory(name, false);
+                continue;
+            }
+            if (isDirectory) {
+                subFolders.push_back(path);
+            } else if (!supportedOnly || supported(name)) {
+                auto* item = static_cast<TImageItem*>(FItems->Add());
+                item->_FileName(path);
+                item->SetMediumName(mediumName);
+                item->SetMediumSerial(mediumSerial);
+                item->SetMediumType(mediumType);
+            }
+            if (limitReached()) stop = true;
         }
-        if (isDirectory) {
-            subFolders.push_back(prefix + name);
-        } else if (!supportedOnly || IsSupportedImageFile(name)) {
-            auto* item = static_cast<TImageItem*>(FItems->Add());
-            item->_FileName(prefix + name);
-            item->SetMediumName(mediumName);
-            item->SetMediumSerial(mediumSerial);
-            item->SetMediumType(mediumType);
-        }
-        if (limitReached()) stop = true;
+        closedir(dir);
     }
     if (limitReached()) return;
 

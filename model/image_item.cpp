@@ -131,7 +131,11 @@ std::string JpegFileDimensions(const std::string& fileName) {
 } // namespace
 
 bool IsSupportedImageFile(const std::string& fileName) {
-    return SupportedExtensions && SupportedExtensions->IndexOf(AnsiUpperCase(WideExtractFileExt(fileName))) >= 0;
+    return IsSupportedImageExtension(WideExtractFileExt(fileName));
+}
+
+bool IsSupportedImageExtension(const std::string& extension) {
+    return SupportedExtensions && SupportedExtensions->IndexOf(AnsiUpperCase(extension)) >= 0;
 }
 
 bool IsSaveableImageFile(const std::string& fileName) {

@@ -65,6 +65,8 @@ void SetCurrentUser(TcvUser* user);
 
 // By the upper-cased extension of the name.
 bool IsSupportedImageFile(const std::string& fileName);
+// The same test by the extension alone (with its dot, as WideExtractFileExt gives it).
+bool IsSupportedImageExtension(const std::string& extension);
 // A supported picture file that can be written.
 bool IsSaveableImageFile(const std::string& fileName);
 bool IsSupportedNonImageFile(const std::string& fileName);

@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -48,7 +50,24 @@ bool BeginsWithTwoDelimiters(const std::string& name) {
 // The real name of path: links of its existing part resolved, the rest taken as written.
 std::string ExistingPath(const std::string& path) {
     std::error_code error;
-    const std::filesystem::path real = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    if (error) return {};
+    // Most paths asked about name a file, or none yet, in a folder that is there: the folder's real name
+    // and one look at the last part answer without walking the whole path twice.
+    const std::filesystem::path name = full.filename();
+    if (!name.empty() && name != "." && name != "..") {
+        struct stat entry {};
+        const bool plain = lstat(full.c_str(), &entry) == 0 ? !S_ISLNK(entry.st_mode) : errno == ENOENT;
+        if (plain) {
+            if (char* folder = realpath(full.parent_path().c_str(), nullptr)) {
+                std::string result = folder;
+                std::free(folder);
+                if (result.back() != '/') result += '/';
+                return result + name.string();
+            }
+        }
+    }
+    const std::filesystem::path real = std::filesystem::weakly_canonical(full, error);
     return error ? std::string() : real.string();
 }
 
@@ -210,9 +229,11 @@ void SetVolumeReader(TVolumeReader* reader) {
     ClearMediaCache();
 }
 
-std::string VolumeDrive(const std::string& path) {
+namespace {
+
+// The drive of path in the given mount table (see VolumeDrive).
+std::string DriveIn(const std::string& path, const std::vector<TMountEntry>& mounts) {
     if (path.empty()) return {};
-    const std::vector<TMountEntry> mounts = gReader->Mounts();
     const std::string local = UNCToLocalFileName(path, mounts);
     if (BeginsWithTwoDelimiters(local)) return StringReplace(WideExtractFileDrive(local), "\\", "/", {rfReplaceAll});
     const std::string real = ExistingPath(local);
@@ -220,10 +241,10 @@ std::string VolumeDrive(const std::string& path) {
     return mount ? mount->MountPoint : std::string();
 }
 
-bool GetVolumeInfo(const std::string& path, TVolumeInfo& info, bool needSizes) {
+// GetVolumeInfo once the drive is known; the caller holds gCacheMutex.
+bool ReadDriveVolume(const std::string& drive, const std::vector<TMountEntry>& mounts, TVolumeInfo& info,
+                     bool needSizes) {
     info = TVolumeInfo();
-    std::lock_guard lock(gCacheMutex);
-    const std::string drive = VolumeDrive(path);
     if (drive.empty()) return false;
     if (BeginsWithTwoDelimiters(drive)) {
         // A share that is not mounted here is a network drive that does not answer.
@@ -232,7 +253,6 @@ bool GetVolumeInfo(const std::string& path, TVolumeInfo& info, bool needSizes) {
         return false;
     }
     const TMountEntry* found = nullptr;
-    const std::vector<TMountEntry> mounts = gReader->Mounts();
     for (const TMountEntry& mount : mounts) {
         if (mount.MountPoint != drive) continue;
         found = &mount;
@@ -252,6 +272,23 @@ bool GetVolumeInfo(const std::string& path, TVolumeInfo& info, bool needSizes) {
         info.Path = drive;
     }
     return false;
+}
+
+} // namespace
+
+std::string VolumeDrive(const std::string& path) {
+    if (path.empty()) return {};
+    return DriveIn(path, gReader->Mounts());
+}
+
+bool GetVolumeInfo(const std::string& path, TVolumeInfo& info, bool needSizes) {
+    std::lock_guard lock(gCacheMutex);
+    if (path.empty()) {
+        info = TVolumeInfo();
+        return false;
+    }
+    const std::vector<TMountEntry> mounts = gReader->Mounts();
+    return ReadDriveVolume(DriveIn(path, mounts), mounts, info, needSizes);
 }
 
 bool xomMediumLoaded(const std::string& path) {
@@ -378,7 +415,10 @@ std::string UNCFileName(const std::string& fileName) {
 }
 
 bool VolumeInformation(const std::string& path, TVolumeInfo& info, bool needSizes) {
-    const std::string drive = VolumeDrive(path);
+    // One mount table and one resolution of the path serve the cache look-up and the reading.
+    if (path.empty()) return false;
+    const std::vector<TMountEntry> mounts = gReader->Mounts();
+    const std::string drive = DriveIn(path, mounts);
     if (drive.empty()) return false;
     if (UseMediaCache()) {
         bool success = false;
@@ -387,7 +427,11 @@ bool VolumeInformation(const std::string& path, TVolumeInfo& info, bool needSize
             if (!needSizes || info.FreeSpace != -1) return true;
         }
     }
-    const bool success = GetVolumeInfo(path, info, needSizes);
+    bool success;
+    {
+        std::lock_guard lock(gCacheMutex);
+        success = ReadDriveVolume(drive, mounts, info, needSizes);
+    }
     if (UseMediaCache()) AddDriveToMediaCache(drive, info, success);
     return success;
 }

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "framework/translation.h"
 #include "model/image_collection.h"
@@ -134,6 +136,48 @@ TEST_F(ImageCollection, LinksBackIntoTheTreeAreNotFollowed) {
     collection->ReadFromFolder(Top.string(), true, true, -1, -1, 1, false, true);
     EXPECT_EQ(collection->TotalImages(), 3);
     EXPECT_EQ(Names(collection->Items()), (std::set<std::string>{"x.jpg", "a.jpg", "b.JPG"}));
+}
+
+// The items come in the order the file system lists the folder (find lists it the same way); hidden files
+// count as any other, links count as what they lead to, a link that leads nowhere as a file.
+TEST_F(ImageCollection, ItemsFollowTheFolderListingWithLinksAndHiddenFiles) {
+    const fs::path folder = Tree.Path() / "listing";
+    for (int i = 0; i < 40; ++i) Touch(folder / ("p" + std::to_string(i) + ".jpg"));
+    Touch(folder / ".hidden.jpg");
+    Touch(folder / "..dots.jpg");
+    Touch(folder / "notes.txt");
+    Touch(folder / "dir.jpg" / "inner.jpg");
+    Touch(Tree.Path() / "elsewhere" / "far.jpg");
+    fs::create_symlink(folder / "p3.jpg", folder / "link.jpg");
+    fs::create_symlink(folder / "missing.jpg", folder / "gone.jpg");
+    fs::create_directory_symlink(Tree.Path() / "elsewhere", folder / "linked.jpg");
+    auto list = [&](const fs::path& where, const char* test) {
+        std::vector<std::string> names;
+        std::istringstream lines(testkit::MustRunTool("find -H " + Q(where.string()) + " -mindepth 1 -maxdepth 1 " +
+                                                      test + " -printf '%f\\n'"));
+        for (std::string line; std::getline(lines, line);) names.push_back(line);
+        return names;
+    };
+    auto itemNames = [](TImageItems* items) {
+        std::vector<std::string> names;
+        for (int i = 0; i < items->Count(); ++i) names.push_back(fs::path(items->Items(i)->FileName()).filename());
+        return names;
+    };
+
+    std::vector<std::string> expected = list(folder, "! -xtype d -name '*.jpg'");
+    ASSERT_EQ(expected.size(), 44u);
+    auto one = MakeOwned<TImageCollection>();
+    one->ReadFromFolder(folder.string(), false, false, -1, -1, 1, false, true);
+    EXPECT_EQ(itemNames(one->Items()), expected);
+
+    // Flat and recursive: each folder's pictures follow, in the order the folders are listed.
+    for (const std::string& sub : list(folder, "-xtype d"))
+        for (const std::string& name : list(folder / sub, "-name '*.jpg'")) expected.push_back(name);
+    ASSERT_EQ(expected.size(), 46u);
+    auto flat = MakeOwned<TImageCollection>();
+    flat->ReadFromFolder(folder.string(), true, true, -1, -1, 1, false, true);
+    EXPECT_EQ(itemNames(flat->Items()), expected);
+    EXPECT_EQ(flat->Items()->Items(0)->FileName().rfind(folder.string() + "/", 0), 0u);
 }
 
 TEST_F(ImageCollection, UnreadableFolderIsPassedOver) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "framework/wide_file.h"
 #include "imaging/bitmap_formats.h"
@@ -16,6 +17,7 @@
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 #include "testkit/run_tool.h"
+#include "testkit/temp_dir.h"
 #include "vector/core/bitmap.h"
 #include "vector/core/brush.h"
 #include "vector/core/canvas_gdiplus.h"
@@ -167,6 +169,44 @@ TEST(Volumes, UNCNames) {
     for (const auto& n : names) EXPECT_EQ(UNCFileName(n.Name), n.Local) << n.Name;
     EXPECT_EQ(VolumeDrive("//nas/share/a.jpg"), "/mnt/nas");
     EXPECT_EQ(VolumeDrive("//other/share/a.jpg"), "//other/share");
+}
+
+// The drive is the mount that holds the path's real location: links anywhere in it are followed, a part that is
+// not there yet is taken as written.
+TEST(Volumes, DriveOfAPathThroughLinks) {
+    namespace fs = std::filesystem;
+    testkit::TempDir tmp;
+    const fs::path root = fs::canonical(tmp.Path());
+    const fs::path card = root / "card";
+    fs::create_directories(card / "DCIM");
+    std::ofstream(card / "DCIM" / "a.jpg") << "x";
+    fs::create_directory_symlink(card / "DCIM", root / "shortcut");
+    fs::create_symlink(card / "DCIM" / "a.jpg", root / "picture.jpg");
+    fs::create_symlink(root / "nowhere", root / "dangling.jpg");
+    fs::create_symlink(root / "card", root / "back");
+    TFakeVolumes volumes;
+    volumes.Mount({"/", "ext4", "/dev/sda1", 0, 0});
+    volumes.Mount({card.string(), "vfat", "/dev/sdb1", 0, 0});
+    const std::string r = root.string(), c = card.string();
+    const struct {
+        std::string Path, Drive;
+    } cases[] = {
+        {c + "/DCIM/a.jpg", c},
+        {c + "/DCIM/test.jpg", c},
+        {r + "/shortcut/test.jpg", c},
+        {r + "/shortcut", c},
+        {r + "/shortcut/", c},
+        {r + "/picture.jpg", c},
+        {r + "/dangling.jpg", "/"},
+        {r + "/back/DCIM/a.jpg", c},
+        {r + "/back/missing/deeper/x.jpg", c},
+        {c + "/DCIM/../DCIM/test.jpg", c},
+        {r + "/shortcut/..", c},
+        {r + "/shortcut/.", c},
+        {r + "/cardboard/x.jpg", "/"},
+        {r + "/test.jpg", "/"},
+    };
+    for (const auto& k : cases) EXPECT_EQ(VolumeDrive(k.Path), k.Drive) << k.Path;
 }
 
 TEST(Volumes, TheSystemsOwnVolume) {

@@ -47,13 +47,15 @@ void TvxImagePresetHandler::Execute(TxomThreadDataObject* element) {
     if (!recipeStream || !previewStream) return;
     recipeStream->SetPosition(0);
     FWorkRecipe->LoadFromStream(recipeStream);
-    FWorkBitmap->SetSize(0, 0);
+    // The work bitmap and the element's stream keep their blocks from one preview to the next: a load that
+    // fails raises before the recipe runs, and the result overwrites the stream in place.
     previewStream->SetPosition(0);
     FWorkBitmap->LoadFromStream(previewStream);
     if (element->Cancelled()) return;
     ApplyToBitmap(FWorkRecipe, FWorkBitmap);
-    previewStream->SetSize(0);
+    previewStream->SetPosition(0);
     FWorkBitmap->SaveToStream(previewStream);
+    previewStream->SetSize(previewStream->Position());
 }
 
 void TvxImagePresetService::ElementDone(TxomThreadDataObject* element) {

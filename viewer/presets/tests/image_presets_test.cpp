@@ -104,9 +104,11 @@ TEST_F(ImagePresetsTest, WorkersRenderTwentyCellsAndTheMainThreadTakesThemIn) {
     presets->SetUseService(true);
     std::vector<TvxImagePreset*> cells;
     std::vector<Owned<TvxBitmap32>> expected;
+    // Sizes change from one cell to the next: a worker's bitmap and an element's stream hold no leftovers.
+    const int sizes[3][2] = {{60, 40}, {24, 70}, {61, 39}};
     for (int i = 0; i < 20; ++i) {
         TvxImagePreset* cell = presets->AddPreset();
-        Fill(cell->Preview(), 60, 40, i * 11);
+        Fill(cell->Preview(), sizes[i % 3][0], sizes[i % 3][1], i * 11);
         Negative(cell->Recipe());
         if (i % 2) cell->Recipe()->Items(0)->SetProp("Negative", Variant(0)); // a step that changes nothing
         auto direct = MakeOwned<TvxBitmap32>();
@@ -125,11 +127,13 @@ TEST_F(ImagePresetsTest, WorkersRenderTwentyCellsAndTheMainThreadTakesThemIn) {
     for (size_t i = 0; i < cells.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(cells[i]->Rendered());
-        ASSERT_EQ(cells[i]->Preview()->Width(), 60);
+        const int w = sizes[i % 3][0], h = sizes[i % 3][1];
+        ASSERT_EQ(cells[i]->Preview()->Width(), w);
+        ASSERT_EQ(cells[i]->Preview()->Height(), h);
         int same = 0;
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 60; ++x) same += cells[i]->Preview()->Pixels(x, y) == expected[i]->Pixels(x, y);
-        EXPECT_EQ(same, 60 * 40);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) same += cells[i]->Preview()->Pixels(x, y) == expected[i]->Pixels(x, y);
+        EXPECT_EQ(same, w * h);
     }
     EXPECT_EQ(ImagePresetService()->Dropped(), 0);
 }

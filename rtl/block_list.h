@@ -5,7 +5,9 @@
 // hundreds of thousands of items (string lists, collections) delete from their middle this way.
 //
 // A list used as a queue (pushed at the back, taken from the front) keeps its emptied front blocks for a
-// while and drops them together: dropping one at a time renumbers every block after it.
+// while and drops them together: dropping one at a time renumbers every block after it. Taking a block's
+// first element moves the block's head instead of the elements after it; the taken slots go when the block
+// next changes otherwise.
 //
 // Place(element, block) is called whenever an element lands in a block (inserted, or moved by a split or a
 // merge), so that an element that remembers its block can be found by Position in O(log n).
@@ -30,8 +32,22 @@ struct TListBlock {
     static void* operator new(std::size_t size) { return AllocateSmallBlock(size); }
     static void operator delete(void* memory, std::size_t size) { FreeSmallBlock(memory, size); }
 
+    // The block's elements are FItems[FHead..]; the slots before the head were taken from the front.
     std::vector<T, TSmallBlockAllocator<T>> FItems;
+    size_t FHead = 0;
     size_t FIndex = 0; // the block's place among the blocks
+
+    size_t Count() const { return FItems.size() - FHead; }
+    T& At(size_t i) { return FItems[FHead + i]; }
+    const T& At(size_t i) const { return FItems[FHead + i]; }
+    auto Begin() { return FItems.begin() + static_cast<std::ptrdiff_t>(FHead); }
+    auto Begin() const { return FItems.begin() + static_cast<std::ptrdiff_t>(FHead); }
+    // Drops the taken slots, before a change that moves elements within the block.
+    void Compact() {
+        if (FHead == 0) return;
+        FItems.erase(FItems.begin(), Begin());
+        FHead = 0;
+    }
 };
 
 struct TNoBlockPlace {
@@ -56,17 +72,21 @@ public:
     T& operator[](size_t index) {
         size_t start;
         size_t block = Locate(index, start);
-        return FBlocks[block]->FItems[index - start];
+        return FBlocks[block]->At(index - start);
     }
     const T& operator[](size_t index) const {
         size_t start;
         size_t block = Locate(index, start);
-        return FBlocks[block]->FItems[index - start];
+        return FBlocks[block]->At(index - start);
     }
 
     void push_back(T value) { insert(FSize, std::move(value)); }
 
     void insert(size_t index, T value) {
+        // A last block full of slots taken from its front keeps its room for the new ones, when they are many.
+        if (index == FSize && !FBlocks.empty() && FBlocks.back()->FItems.size() >= MaxBlock &&
+            FBlocks.back()->FHead * 4 >= MaxBlock)
+            FBlocks.back()->Compact();
         if (FBlocks.empty() || (index == FSize && FBlocks.back()->FItems.size() >= MaxBlock)) {
             AppendBlock();
             Block* b = FBlocks.back().get();
@@ -78,23 +98,29 @@ public:
         }
         size_t start;
         size_t bi = index == FSize ? FBlocks.size() - 1 : Locate(index, start);
-        if (index == FSize) start = FSize - FBlocks[bi]->FItems.size();
+        if (index == FSize) start = FSize - FBlocks[bi]->Count();
         Block* b = FBlocks[bi].get();
-        auto at = b->FItems.insert(b->FItems.begin() + static_cast<std::ptrdiff_t>(index - start), std::move(value));
+        auto at = b->FItems.insert(b->Begin() + static_cast<std::ptrdiff_t>(index - start), std::move(value));
         FPlace(*at, b);
         ++FSize;
         Adjust(bi, 1);
-        if (b->FItems.size() > MaxBlock) Split(bi);
+        if (b->Count() > MaxBlock) Split(bi);
+        else if (b->FItems.size() > MaxBlock) b->Compact();
     }
 
     void erase(size_t index) {
         size_t start;
         size_t bi = Locate(index, start);
         Block* b = FBlocks[bi].get();
-        b->FItems.erase(b->FItems.begin() + static_cast<std::ptrdiff_t>(index - start));
+        if (index == start && b->Count() > 1) {
+            // The first one: the head moves on, and the slot lets go of what it held.
+            b->FItems[b->FHead++] = T();
+        } else {
+            b->FItems.erase(b->Begin() + static_cast<std::ptrdiff_t>(index - start));
+        }
         --FSize;
         Adjust(bi, -1);
-        if (b->FItems.size() < MinBlock) Shrink(bi);
+        if (b->Count() < MinBlock) Shrink(bi);
     }
 
     // Removes the elements from index on.
@@ -103,8 +129,8 @@ public:
         size_t start;
         size_t bi = Locate(from, start);
         Block* b = FBlocks[bi].get();
-        b->FItems.erase(b->FItems.begin() + static_cast<std::ptrdiff_t>(from - start), b->FItems.end());
-        FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(b->FItems.empty() ? bi : bi + 1), FBlocks.end());
+        b->FItems.erase(b->Begin() + static_cast<std::ptrdiff_t>(from - start), b->FItems.end());
+        FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(b->Count() == 0 ? bi : bi + 1), FBlocks.end());
         FSize = from;
         if (FSize == 0) {
             clear();
@@ -125,8 +151,8 @@ public:
         size_t start1, start2;
         Block* b1 = FBlocks[Locate(index1, start1)].get();
         Block* b2 = FBlocks[Locate(index2, start2)].get();
-        T& v1 = b1->FItems[index1 - start1];
-        T& v2 = b2->FItems[index2 - start2];
+        T& v1 = b1->At(index1 - start1);
+        T& v2 = b2->At(index2 - start2);
         std::swap(v1, v2);
         FPlace(v1, b1);
         FPlace(v2, b2);
@@ -135,9 +161,9 @@ public:
     // The position of an element placed in block (as Place was told), or -1 when it is not there.
     std::ptrdiff_t Position(const Block* block, const T& value) const {
         if (!block || block->FIndex >= FBlocks.size() || FBlocks[block->FIndex].get() != block) return -1;
-        auto it = std::find(block->FItems.begin(), block->FItems.end(), value);
+        auto it = std::find(block->Begin(), block->FItems.end(), value);
         if (it == block->FItems.end()) return -1;
-        return static_cast<std::ptrdiff_t>(Prefix(block->FIndex) + static_cast<size_t>(it - block->FItems.begin()));
+        return static_cast<std::ptrdiff_t>(Prefix(block->FIndex) + static_cast<size_t>(it - block->Begin()));
     }
 
     // Moves every element out, in order, leaving the list empty.
@@ -145,8 +171,8 @@ public:
         std::vector<T> all;
         all.reserve(FSize);
         for (auto& b : FBlocks)
-            for (T& v : b->FItems)
-                all.push_back(std::move(v));
+            for (auto it = b->Begin(); it != b->FItems.end(); ++it)
+                all.push_back(std::move(*it));
         clear();
         return all;
     }
@@ -161,22 +187,22 @@ public:
     template <class F>
     void ForEach(F f) {
         for (auto& b : FBlocks)
-            for (T& v : b->FItems)
-                f(v);
+            for (auto it = b->Begin(); it != b->FItems.end(); ++it)
+                f(*it);
     }
     template <class F>
     void ForEach(F f) const {
         for (const auto& b : FBlocks)
-            for (const T& v : b->FItems)
-                f(v);
+            for (auto it = b->Begin(); it != b->FItems.end(); ++it)
+                f(*it);
     }
 
     // True when f holds for every element; stops at the first for which it does not.
     template <class F>
     bool All(F f) const {
         for (auto& b : FBlocks)
-            for (const T& v : b->FItems)
-                if (!f(v)) return false;
+            for (auto it = b->Begin(); it != b->FItems.end(); ++it)
+                if (!f(*it)) return false;
         return true;
     }
 
@@ -196,15 +222,15 @@ private:
             size_t block = static_cast<size_t>(c & ((uint64_t{1} << BlockBits) - 1));
             start = static_cast<size_t>(c >> BlockBits);
             if (index >= start) {
-                size_t end = start + FBlocks[block]->FItems.size();
+                size_t end = start + FBlocks[block]->Count();
                 if (index < end) return block;
-                if (block + 1 < FBlocks.size() && index < end + FBlocks[block + 1]->FItems.size()) {
+                if (block + 1 < FBlocks.size() && index < end + FBlocks[block + 1]->Count()) {
                     start = end;
                     Cache(block + 1, start);
                     return block + 1;
                 }
-            } else if (block > 0 && index >= start - FBlocks[block - 1]->FItems.size()) {
-                start -= FBlocks[block - 1]->FItems.size();
+            } else if (block > 0 && index >= start - FBlocks[block - 1]->Count()) {
+                start -= FBlocks[block - 1]->Count();
                 Cache(block - 1, start);
                 return block - 1;
             }
@@ -253,7 +279,7 @@ private:
             FBlocks[i]->FIndex = i;
         FTree.assign(FBlocks.size(), 0);
         for (size_t i = 0; i < FBlocks.size(); ++i) {
-            FTree[i] += FBlocks[i]->FItems.size();
+            FTree[i] += FBlocks[i]->Count();
             size_t parent = i + 1 + ((i + 1) & (~(i + 1) + 1));
             if (parent <= FTree.size()) FTree[parent - 1] += FTree[i];
         }
@@ -274,6 +300,7 @@ private:
 
     void Split(size_t bi) {
         Block* b = FBlocks[bi].get();
+        b->Compact();
         auto right = std::make_unique<Block>();
         const size_t half = b->FItems.size() / 2;
         right->FItems.reserve(MaxBlock);
@@ -289,12 +316,13 @@ private:
     // Merges a small block with a neighbour when both fit in one; an empty block goes.
     void Shrink(size_t bi) {
         Block* b = FBlocks[bi].get();
-        if (b->FItems.empty()) {
+        if (b->Count() == 0) {
             if (FSize == 0) {
                 clear();
             } else if (bi == FDead) {
                 // The first live block, emptied from its front: it stays, empty, until half the blocks are such.
                 decltype(b->FItems)().swap(b->FItems);
+                b->FHead = 0;
                 if (++FDead * 2 > FBlocks.size()) {
                     FBlocks.erase(FBlocks.begin(), FBlocks.begin() + static_cast<std::ptrdiff_t>(FDead));
                     FDead = 0;
@@ -307,14 +335,16 @@ private:
             return;
         }
         size_t left = bi;
-        if (bi + 1 < FBlocks.size() && b->FItems.size() + FBlocks[bi + 1]->FItems.size() <= MaxBlock) {
-        } else if (bi > FDead && b->FItems.size() + FBlocks[bi - 1]->FItems.size() <= MaxBlock) {
+        if (bi + 1 < FBlocks.size() && b->Count() + FBlocks[bi + 1]->Count() <= MaxBlock) {
+        } else if (bi > FDead && b->Count() + FBlocks[bi - 1]->Count() <= MaxBlock) {
             left = bi - 1;
         } else {
             return;
         }
         Block* into = FBlocks[left].get();
         Block* from = FBlocks[left + 1].get();
+        into->Compact();
+        from->Compact();
         for (T& v : from->FItems) {
             into->FItems.push_back(std::move(v));
             FPlace(into->FItems.back(), into);

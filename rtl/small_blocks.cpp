@@ -232,6 +232,13 @@ void* TSmallBlocks::TCache::Allocate(std::size_t size) {
     TFreeBlock* block = s.Current;
     s.Current = block->Next;
     --s.Count;
+    // Blocks come back from the thread that freed them, so the next one is as a rule in another core's cache:
+    // fetched now for writing, it is at hand by the next call instead of stalling it (and the chain with it).
+    if (TFreeBlock* next = s.Current) {
+        const std::size_t bytes = (index + 1) * kGranule;
+        for (std::size_t at = 0; at < bytes; at += 64)
+            __builtin_prefetch(reinterpret_cast<const char*>(next) + at, 1);
+    }
     return block;
 }
 

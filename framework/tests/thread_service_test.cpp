@@ -73,7 +73,18 @@ public:
     }
 };
 
+// Records the tag; the element tagged "hold" waits for the gate.
+class THoldHandler : public TxomThreadItemHandler {
+    ZF_CLASS(THoldHandler, TxomThreadItemHandler)
+public:
+    void Execute(TxomThreadDataObject* element) override {
+        gJournal.Add(TagOf(element));
+        if (TagOf(element) == "hold") threadtest::SleepUntil([] { return gGateOpen.load(); });
+    }
+};
+
 ZF_IMPLEMENT_CLASS(TRecordHandler)
+ZF_IMPLEMENT_CLASS(THoldHandler)
 ZF_IMPLEMENT_CLASS(TFailHandler)
 ZF_IMPLEMENT_CLASS(TGateHandler)
 ZF_IMPLEMENT_CLASS(TSizeHandler)
@@ -295,6 +306,48 @@ TEST_F(ThreadService, PauseTakesEffectBetweenElements) {
     Service->Resume();
     ASSERT_TRUE(Idle());
     EXPECT_EQ(gJournal.Snapshot(), (std::vector<std::string>{"start 1", "end 1", "start 2", "end 2"}));
+}
+
+// A long queue whose first elements the worker took, then elements placed at its front, in its middle and
+// at its end: the queue lists them in that order and the worker runs them so.
+TEST_F(ThreadService, ElementsPlacedAfterTheWorkerTookTheFirstOnesRunInTheQueuesOrder) {
+    Service->SetCanPause(true);
+    // The worker holds the 300th element until the service is paused: 299 taken from the queue's front.
+    constexpr int kCount = 600, kHeld = 299;
+    for (int i = 0; i < kCount; ++i)
+        Service->QueueElement(Tagged(i == kHeld ? std::string("hold") : "e" + std::to_string(i)),
+                              THoldHandler::StaticClass(), "q", false);
+    Service->StartPending();
+    ASSERT_TRUE(Journaled(kHeld + 1));
+    Service->Pause();
+    gGateOpen = true;
+    TxomThreadDataObjects* queue = Service->Queues(0);
+    // Paused between two elements: none running.
+    ASSERT_TRUE(Pump([&] { return queue->QueueSize() == queue->Count(); }));
+    const std::vector<std::string> ran = gJournal.Snapshot();
+    ASSERT_EQ(ran.size(), static_cast<size_t>(kHeld + 1));
+    std::vector<std::string> expected;
+    for (int i = kHeld + 1; i < kCount; ++i)
+        expected.push_back("e" + std::to_string(i));
+    const struct {
+        const char* Tag;
+        int Position;
+    } placed[] = {{"front", 0}, {"fifth", 5}, {"end", -1}};
+    for (const auto& p : placed) {
+        TxomThreadDataObject* element =
+            Service->QueueElement(Tagged(p.Tag), THoldHandler::StaticClass(), "q", false);
+        Service->StartElement(element, p.Position);
+        expected.insert(p.Position < 0 ? expected.end() : expected.begin() + p.Position, p.Tag);
+    }
+    std::vector<std::string> listed;
+    for (int i = 0; i < queue->Count(); ++i)
+        listed.push_back(TagOf(queue->Items(i)));
+    EXPECT_EQ(listed, expected);
+    Service->Resume();
+    ASSERT_TRUE(Idle());
+    std::vector<std::string> all = ran;
+    all.insert(all.end(), expected.begin(), expected.end());
+    EXPECT_EQ(gJournal.Snapshot(), all);
 }
 
 TEST_F(ThreadService, APausedServiceSavesItsWaitingElements) {

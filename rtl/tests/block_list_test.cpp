@@ -187,4 +187,74 @@ TEST(BlockList, ServesAsAQueue) {
     }
 }
 
+// Blocks whose first elements were taken (their head moved on) then take every other change: inserts
+// before, at and after the head, swaps, cuts, merges and splits, each step against a deque.
+TEST(BlockList, BlocksTakenFromTheFrontTakeEveryOtherChange) {
+    Blocks().clear();
+    std::mt19937 random(94);
+    TBlockList<TTracked, TTrackPlace> list;
+    std::deque<int> peer;
+    int next = 0;
+    auto check = [&](const char* step) {
+        ASSERT_EQ(list.size(), peer.size()) << step;
+        std::vector<int> walked;
+        list.ForEach([&](const TTracked& t) { walked.push_back(t.Value); });
+        ASSERT_EQ(walked, std::vector<int>(peer.begin(), peer.end())) << step;
+        for (size_t i = 0; i < peer.size(); ++i)
+            ASSERT_EQ(list.Position(Blocks()[peer[i]], TTracked{peer[i]}), static_cast<std::ptrdiff_t>(i))
+                << step << " value " << peer[i];
+    };
+    auto push = [&](size_t at) {
+        list.insert(at, TTracked{next});
+        peer.insert(peer.begin() + static_cast<std::ptrdiff_t>(at), next++);
+    };
+    auto take = [&](size_t at) {
+        list.erase(at);
+        peer.erase(peer.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    for (int i = 0; i < 1500; ++i)
+        push(peer.size());
+    for (int round = 0; round < 40; ++round) {
+        // Heads moved on in the first block.
+        for (int i = 0; i < 20; ++i)
+            take(0);
+        const size_t at = random() % (peer.size() + 1);
+        switch (round % 5) {
+        case 0: // into a block with a head, enough to split it
+            for (int i = 0; i < 300; ++i)
+                push(i % 2 == 0 ? 0 : 3);
+            break;
+        case 1: // at the head and beyond it
+            push(0);
+            push(1);
+            push(at);
+            break;
+        case 2: {
+            const size_t other = random() % peer.size();
+            list.swap(0, other);
+            std::swap(peer[0], peer[other]);
+            break;
+        }
+        case 3: // thinned until blocks merge
+            while (peer.size() > 600)
+                take(peer.size() / 3);
+            for (int i = 0; i < 900; ++i)
+                push(peer.size());
+            break;
+        default: // cut inside the first block and refilled from the back
+            list.truncate(peer.size() > 40 ? 40 : peer.size());
+            peer.resize(peer.size() > 40 ? 40 : peer.size());
+            for (int i = 0; i < 700; ++i)
+                push(peer.size());
+            break;
+        }
+        check("changed after taking from the front");
+    }
+    while (!peer.empty())
+        take(0);
+    check("emptied");
+    push(0);
+    check("used again");
+}
+
 } // namespace zf

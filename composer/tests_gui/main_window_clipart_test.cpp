@@ -86,9 +86,9 @@ TEST_F(MainWindowClipArt, EachCalloutOpensUnderItsButtonSizedByItsGroup) {
         ASSERT_NE(button, nullptr);
         EXPECT_FALSE(co->Visible());
         window->ClipArtButtonClick(c.Faces);
-        Pump(400);
-        ASSERT_TRUE(co->Visible());
-        EXPECT_FLOAT_EQ(co->Opacity(), 1);
+        // The callout fades in: on a loaded machine that takes longer than any fixed pump.
+        ASSERT_TRUE(PumpUntil([&] { return co->Visible() && co->Opacity() == 1; }))
+            << co->Visible() << " " << co->Opacity();
         EXPECT_TRUE(button->IsPressed());
         EXPECT_EQ(list->Count(), c.Items);
         EXPECT_FLOAT_EQ(co->Width(), c.Width);
@@ -107,8 +107,7 @@ TEST_F(MainWindowClipArt, EachCalloutOpensUnderItsButtonSizedByItsGroup) {
         }
         // The button hides it again.
         window->ClipArtButtonClick(c.Faces);
-        Pump(100);
-        EXPECT_FALSE(co->Visible());
+        EXPECT_TRUE(PumpUntil([&] { return !co->Visible(); }));
         EXPECT_FALSE(button->IsPressed());
     }
 }

@@ -101,6 +101,17 @@ TEST_F(MainWindowPicker, AChosenCalloutBecomesTheBalloonsOutlineAndMargins) {
     TvxMacListBoxItem* item = window->ShapeList()->RowByIndex(0);
     ASSERT_NE(item, nullptr);
     const TvxPoint centre = item->LocalToScreen({item->Width() / 2, item->Height() / 2});
+    // The list shows at the scene's next paint, which a loaded machine may deliver late: the screen is read
+    // once the row was drawn.
+    int paints = 0;
+    const TOnPaintEvent drawRow = item->OnPaint();
+    item->SetOnPaint([&, drawRow](TObject* sender, TvxCanvas* canvas, const TvxRect& rect) {
+        if (drawRow) drawRow(sender, canvas, rect);
+        ++paints;
+    });
+    const bool drawn = PumpUntil([&] { return paints > 0; });
+    item->SetOnPaint(drawRow);
+    ASSERT_TRUE(drawn);
     Pump(400);
     const std::string shot = dir.File("shapes.png");
     testkit::MustRunTool("import -window root '" + shot + "'");

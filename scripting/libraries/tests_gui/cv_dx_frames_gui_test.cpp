@@ -107,7 +107,7 @@ protected:
     // The bar at the bottom of the form as the screen shows it.
     TvxBitmap* GrabBar(TvxFrameForm* form) {
         form->Show();
-        Pump(1000);
+        EXPECT_TRUE(PumpUntilStill(form->Scene()));
         const TvxPoint corner = form->Scene()->LocalToScreen({0, float(form->Height() - 48)});
         TvxBitmap* shot = GrabScreen(int(corner.X), int(corner.Y), form->Width(), 48);
         form->Hide();

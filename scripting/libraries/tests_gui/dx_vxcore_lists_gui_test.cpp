@@ -122,8 +122,7 @@ TEST(DxVxcoreListsOnScreen, AScriptsFormLooksAndReactsAsTheKitsOwn) {
     Owned<TvxBitmap> expected;
     {
         TTwinForm twin;
-        Pump(600);
-        ASSERT_TRUE(twin.Scene->HandleAllocated());
+        ASSERT_TRUE(PumpUntilStill(twin.Scene));
         twinOrder = Order(twin.List.get());
         expected = SceneOnScreen(twin.Scene);
     }
@@ -141,13 +140,12 @@ TEST(DxVxcoreListsOnScreen, AScriptsFormLooksAndReactsAsTheKitsOwn) {
     s.OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
     s.SetSourceCode(kListsForm);
     s.Execute();
-    Pump(600);
     auto* scene = dynamic_cast<TvxCustomScene*>(VarToObject(s.ExecuteSubroutine("TheScene")));
     auto* button = dynamic_cast<TvxButton*>(VarToObject(s.ExecuteSubroutine("TheButton")));
     auto* box = dynamic_cast<TvxTextBox*>(VarToObject(s.ExecuteSubroutine("TheTextBox")));
     auto* list = dynamic_cast<TvxListBox*>(VarToObject(s.ExecuteSubroutine("TheList")));
     ASSERT_TRUE(scene && button && box && list);
-    ASSERT_TRUE(scene->HandleAllocated()) << "the script's form shows the scene";
+    ASSERT_TRUE(PumpUntilStill(scene)) << "the script's form shows the scene";
 
     // The script's compare routine gave the list its order, and the screen shows the same form.
     EXPECT_EQ(Order(list), twinOrder);

@@ -126,8 +126,8 @@ TEST_F(StyleDesignerTest, ApplyAndOkStoreTheStyles) {
         auto* style = f->DesignRoot()->Children(0);
         f->SelectObject(style);
         f->DeleteObject(style, true);
-        Pump(200);
-        EXPECT_EQ(Styles(f), 1);
+        // The designer lets go of the deleted style from the loop, which a loaded machine reaches late.
+        EXPECT_TRUE(testing_scene::PumpUntil([&] { return Styles(f) == 1; })) << Styles(f);
         f->Button3Click(nullptr);
         EXPECT_EQ(f->Resources()->Resource()->Text().find("buttonstyle"), std::string::npos) << "applied at once";
         f->SetModalResult(mrOk);

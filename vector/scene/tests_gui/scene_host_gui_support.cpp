@@ -8,6 +8,8 @@
 
 #include "vector/core/canvas_gdiplus.h"
 #include "vector/core/kit_start.h"
+#include "vector/scene/animation_clock.h"
+#include "vector/scene/control.h"
 #include "vector/scene/kit_registry.h"
 #include "vector/scene/kit_timers.h"
 #include "vector/scene/resource_objects.h"
@@ -38,8 +40,11 @@ static void DispatchUntil(gint64 until) {
 
 void Pump(int ms) {
     const gint64 end = g_get_monotonic_time() + ms * 1000;
-    while (g_get_monotonic_time() < end) {
+    // What came due while the process slept last is dispatched too: on a loaded machine that sleep may outlast
+    // the pump's time.
+    for (;;) {
         DispatchUntil(end + 1000000);
+        if (g_get_monotonic_time() >= end) return;
         g_usleep(2000);
     }
 }
@@ -51,6 +56,29 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
         if (!done()) g_usleep(2000);
     }
     return done();
+}
+
+// A shown control not yet painted has no style, and the fades its style starts have not begun.
+static bool StylesApplied(TvxObject* o) {
+    if (o->IsVisual() && !o->Visual()->Visible()) return true;
+    if (auto* control = dynamic_cast<TvxControl*>(o); control && control->StylePending()) return false;
+    for (int i = 0; i < o->ChildrenCount(); ++i)
+        if (!StylesApplied(o->Children(i))) return false;
+    return true;
+}
+
+bool PumpUntilStill(TvxCustomScene* scene, int timeoutMs) {
+    const bool still = PumpUntil(
+        [&] {
+            if (!scene->HandleAllocated()) return false;
+            for (int i = 0; i < scene->Count(); ++i)
+                if (!StylesApplied(scene->Children(i))) return false;
+            return !aniThread || aniThread->AnimationCount() == 0;
+        },
+        timeoutMs);
+    // The last step's repaint waits for the window's next frame.
+    Pump(100);
+    return still;
 }
 
 TForm* MakeForm(int left, int top, int width, int height) {

@@ -9,6 +9,10 @@
 #include "platform/lcl/forms.h"
 #include "vector/core/bitmap.h"
 
+namespace zf {
+class TvxCustomScene;
+}
+
 namespace zf::testing_scene {
 
 // Starts the application, the kit with its real canvas and the kit timers' loop tick, once per process.
@@ -18,6 +22,11 @@ void Pump(int ms);
 // Runs the loop until done() or timeoutMs passed; answers done(). The bound is generous: the tests run side by
 // side with many others, and a busy machine may take seconds to deliver an event.
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 20000);
+// Runs the loop until what the scene shows has come to rest, the picture a user looks at: every shown control
+// has its style (applied at its first paint), no animation runs (a style brought into its control's present
+// state fades there over a fraction of a second) and the last frame is on the screen. Answers whether that
+// happened within timeoutMs. On a loaded machine a fixed pump may end before the first paint's fades do.
+bool PumpUntilStill(TvxCustomScene* scene, int timeoutMs = 20000);
 // A form at (left, top) of that client size, shown; the caller frees it.
 TForm* MakeForm(int left, int top, int width, int height);
 // The screen's pixels of that rectangle (screen pixels) as an opaque bitmap; nullptr when they cannot be read.

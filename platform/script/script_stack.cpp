@@ -8,9 +8,10 @@
 #include <cstdint>
 #include <exception>
 
+#include "rtl/address_checker.h"
 #include "rtl/exceptions.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZF_ADDRESS_CHECKED)
 #include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #define ZF_FIBER_ANNOTATIONS 1

@@ -30,6 +30,14 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # present even without suggest-override, under its own name.
   list(REMOVE_ITEM ZF_RISK_WARNINGS restrict)
   list(APPEND ZF_RISK_WARNINGS inconsistent-missing-override)
+  # GCC's flow warnings (maybe-uninitialized, class-memaccess, stringop-*) have no clang namesakes; their nearest
+  # counterparts are errors too: a variable read before it is set on some path, a vtable overwritten by
+  # memset or memcpy, a copy that overflows its known-size buffer, an index past a fixed array's end. Clang has
+  # no check of a memcpy into a class that is not trivially copyable (gcc's class-memaccess) unless the class has
+  # virtual functions, nor of string reads past the end (stringop-overread). Its conditional-uninitialized is not
+  # named: it reports reads that the conditions before them rule out (TBlockList::insert's block start).
+  list(APPEND ZF_RISK_WARNINGS uninitialized sometimes-uninitialized
+       dynamic-class-memaccess nontrivial-memaccess fortify-source array-bounds)
 endif()
 if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
   add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-Woverloaded-virtual;-Wsuggest-override>")

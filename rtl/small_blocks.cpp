@@ -1,5 +1,7 @@
 #include "rtl/small_blocks.h"
 
+#include "rtl/address_checker.h"
+
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -261,7 +263,7 @@ void TSmallBlocks::TCache::Free(void* memory, std::size_t size) {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZF_ADDRESS_CHECKED)
 constexpr bool kPooled = false;
 #else
 constexpr bool kPooled = true;

@@ -153,7 +153,10 @@ TEST(HashedStringList, ALongListFollowsPlainListThroughChangesAnywhere) {
     TStringList plain;
     TObject objects[7];
     int made = 0;
-    auto fresh = [&] { return "n" + std::to_string(made) + "=" + std::to_string(made++ % 13); };
+    auto fresh = [&] {
+        const int n = made++;
+        return "n" + std::to_string(n) + "=" + std::to_string(n % 13);
+    };
     for (int i = 0; i < 1200; ++i) {
         const std::string s = fresh();
         hashed->AddObject(s, &objects[i % 7]);

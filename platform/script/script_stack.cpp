@@ -8,9 +8,10 @@
 #include <cstdint>
 #include <exception>
 
+#include "rtl/address_checker.h"
 #include "rtl/exceptions.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZF_ADDRESS_CHECKED)
 #include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #define ZF_FIBER_ANNOTATIONS 1
@@ -77,10 +78,11 @@ namespace {
 
 // Reserved, not committed: pages come as frames touch them. 512 MB hold deeper recursion than a compiled
 // program reaches on an 8 MB stack. The address checker cleans up after exceptions only on stacks up to
-// 64 MB, and each landing pad then clears the stack below it again (its frames are also several times
-// larger), so checked builds take a smaller one.
+// 64 MB, and each landing pad then clears the stack below it again, so checked builds take a smaller one;
+// their frames are also several times larger (unoptimised clang's about 14 KB a script call), and 48 MB
+// still hold a few thousand calls.
 #ifdef ZF_FIBER_ANNOTATIONS
-constexpr size_t kStackSize = size_t(16) << 20;
+constexpr size_t kStackSize = size_t(48) << 20;
 #else
 constexpr size_t kStackSize = size_t(512) << 20;
 #endif

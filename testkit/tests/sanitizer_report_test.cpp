@@ -8,9 +8,11 @@
 #include <functional>
 #include <string>
 
+#include "rtl/address_checker.h"
+
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZF_ADDRESS_CHECKED)
 
 // What a forked child writes to its standard error while it runs `fault`, and whether it ended with failure.
 struct TChildEnd {

@@ -1,5 +1,6 @@
 #include "viewer/image32.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "imaging/bitmap32.h"
@@ -59,6 +60,7 @@ void TvxImage32::SetBitmap32(TvxBitmap32* Value) {
     // The picture that leaves stops reporting here; it would otherwise call a control that may be gone.
     if (FPicture && FPicture != Value) FPicture->SetOnChange(nullptr);
     FPicture = Value;
+    FOpaqueKnown = TOpaqueKnown::Unknown;
     if (Value) {
         TvxBitmap* previous = ExchangeBitmap(Value);
         if (!FOwnBitmap) FOwnBitmap = previous;
@@ -76,6 +78,7 @@ void TvxImage32::SetBitmap32(TvxBitmap32* Value) {
 }
 
 void TvxImage32::PictureChanged() {
+    FOpaqueKnown = TOpaqueKnown::Unknown;
     BitmapChanged();
     DoChange();
 }
@@ -102,6 +105,53 @@ void TvxImage32::Paint() {
     TRestore<int32_t> quality(CanvasHighSpeedQuality);
     if (KeyIsDown()) CanvasHighSpeedQuality = vxNearestNeighbourQuality;
     if (FPicture) PaintImage();
+}
+
+bool TvxImage32::PictureOpaque() {
+    switch (FOpaqueKnown) {
+    case TOpaqueKnown::Unknown:
+        FOpaqueKnown = TOpaqueKnown::AskedOnce;
+        return false;
+    case TOpaqueKnown::AskedOnce: {
+        const uint32_t* p = FPicture->Bits();
+        const int64_t n = int64_t(FPicture->Width()) * FPicture->Height();
+        uint32_t all = 0xFF000000u;
+        for (int64_t i = 0; i < n && all == 0xFF000000u; i += 4096) {
+            const int64_t end = std::min(n, i + 4096);
+            for (int64_t k = i; k < end; ++k) all &= p[k];
+            all &= 0xFF000000u;
+        }
+        FOpaqueKnown = p && n > 0 && all == 0xFF000000u ? TOpaqueKnown::Opaque : TOpaqueKnown::NotOpaque;
+        break;
+    }
+    default:
+        break;
+    }
+    return FOpaqueKnown == TOpaqueKnown::Opaque;
+}
+
+bool TvxImage32::OpaqueArea(TvxRect& Area) {
+    if (!FPicture || FPicture->IsEmpty() || !Visible() || DisablePaint() || HasEffects() || FShowSharpened ||
+        WrapMode() != vxImageStretch || !BitmapMargins()->MarginEmpty() || BitmapOpacity() != 1 ||
+        AbsoluteOpacity() != 1)
+        return false;
+    // A child that clips its parent leaves a hole in the picture.
+    for (int i = 0; i < ChildrenCount(); ++i)
+        if (Children(i)->IsVisual() && Children(i)->Visual()->ClipParent()) return false;
+    const TvxMatrix m = AbsoluteMatrix();
+    if (m.m11 != 1 || m.m22 != 1 || m.m12 != 0 || m.m21 != 0) return false;
+    if (!PictureOpaque()) return false;
+    // Pixel for pixel the picture covers its rectangle exactly; scaled, a filter may soften its edges (and
+    // those of a reduced copy) by up to two source pixels.
+    const float scale = Width() / float(FPicture->Width());
+    const bool exact = Width() == float(FPicture->Width()) && Height() == float(FPicture->Height()) &&
+                       m.m31 == std::floor(m.m31) && m.m32 == std::floor(m.m32) && scale >= 0.5f;
+    const float inset = exact ? 0 : 2 * std::ceil(std::max(scale, 1.0f)) + 2;
+    TvxRect r;
+    if (!vxIntersectRect(r, LocalRectToAbsolute(LocalRect()), LocalRectToAbsolute(ClipRect()))) return false;
+    Area = {std::ceil(r.Left) + inset, std::ceil(r.Top) + inset, std::floor(r.Right) - inset,
+            std::floor(r.Bottom) - inset};
+    return Area.Right > Area.Left && Area.Bottom > Area.Top;
 }
 
 void TvxImage32::PaintImage() {

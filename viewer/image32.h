@@ -40,6 +40,12 @@ public:
     const TNotifyEvent& OnChange() const { return FOnChange; }
     void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
 
+    // The scene pixels the next paint covers with the picture's opaque pixels whatever lies under them (whole
+    // pixels, clipped to this image); false when it cannot promise any. The picture is checked for
+    // transparency on the second call after it changes, so that a picture being edited is not scanned on
+    // every paint.
+    bool OpaqueArea(TvxRect& Area);
+
     virtual void PaintImage();
     virtual void DoChange();
     // Reserved for drawing something in place of the picture; nothing sets a placeholder, so it stays empty.
@@ -50,7 +56,10 @@ public:
     virtual void PaintGrid(const TvxRect& R);
 
 private:
+    enum class TOpaqueKnown : uint8_t { Unknown, AskedOnce, Opaque, NotOpaque };
+
     void PictureChanged();
+    bool PictureOpaque();
 
     TvxBitmap32* FPicture = nullptr; // not owned
     TvxBitmap* FOwnBitmap = nullptr; // the image's own bitmap while a picture stands in its place
@@ -58,6 +67,7 @@ private:
     int32_t FGridSize = 50;
     bool FShowGrid = false;
     bool FShowSharpened = false;
+    TOpaqueKnown FOpaqueKnown = TOpaqueKnown::Unknown;
     TNotifyEvent FOnChange;
 };
 

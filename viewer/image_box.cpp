@@ -347,6 +347,21 @@ bool TvxImage32Box::ImageCoversBox() {
     return image.Left <= box.Left && image.Top <= box.Top && image.Right >= box.Right && image.Bottom >= box.Bottom;
 }
 
+bool TvxImage32Box::OpaqueChildArea(TvxVisualObject*& Child, TvxRect& Area) {
+    if (!FImage || !FContent || FImage->Parent() != FContent || !FContent->Visible() || FContent->DisablePaint() ||
+        FContent->HasEffects())
+        return false;
+    TvxRect r;
+    if (!FImage->OpaqueArea(r)) return false;
+    // The picture shows only within the content's and the box's clips.
+    if (!vxIntersectRect(r, r, FContent->LocalRectToAbsolute(FContent->ClipRect())) ||
+        !vxIntersectRect(r, r, LocalRectToAbsolute(ClipRect())))
+        return false;
+    Area = {std::ceil(r.Left), std::ceil(r.Top), std::floor(r.Right), std::floor(r.Bottom)};
+    Child = FContent;
+    return Area.Right > Area.Left && Area.Bottom > Area.Top;
+}
+
 void TvxImage32Box::Paint() {
     TvxCanvas* canvas = Canvas();
     if (!canvas) return;

@@ -162,6 +162,7 @@ private:
     bool ImageTakesPresses() const;
     void HookCaptionedImage(bool On);
     bool ImageCoversBox();
+    bool OpaqueChildArea(TvxVisualObject*& Child, TvxRect& Area) override;
 
     TvxImage32* FImage = nullptr;            // owned child
     TvxRectangle* FBackground = nullptr;     // owned child

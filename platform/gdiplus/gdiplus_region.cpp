@@ -284,40 +284,84 @@ struct TPixelBox {
     bool Empty() const { return X1 <= X0 || Y1 <= Y0; }
 };
 
-// The pixels of a region that form one box (or none) without rasterising: the infinite region, rectangles on
-// whole pixels and intersections of such, within area. False when the region needs the mask.
-bool SinglePixelBox(const RegionNodePtr& node, const GpRect& area, TPixelBox& box) {
+// The pixel edge an aliased fill puts at coordinate v: the nearest whole number, as pixel centres inside the
+// rectangle are covered. Coordinates near a half (where the rasteriser's fixed point decides) and far ones
+// are left to the mask.
+bool PixelEdge(REAL v, double& edge) {
+    if (!std::isfinite(v) || std::abs(v) > REAL(1 << 22)) return false;
+    const double d = double(v);
+    if (std::abs(d - std::floor(d) - 0.5) <= 1.0 / 128) return false;
+    edge = std::round(d);
+    return true;
+}
+
+// The pixels of a region as a few disjoint boxes without rasterising: the infinite region, rectangles (edges
+// not near a half pixel), intersections of such and such with rectangles taken out, within area. False when
+// the region needs the mask.
+constexpr size_t kMaxPixelBoxes = 64;
+
+void AddBox(std::vector<TPixelBox>& boxes, const TPixelBox& box) {
+    if (!box.Empty()) boxes.push_back(box);
+}
+
+bool PixelBoxes(const RegionNodePtr& node, const GpRect& area, std::vector<TPixelBox>& boxes) {
+    boxes.clear();
     switch (node->FKind) {
     case RegionNode::Empty:
-        box = {0, 0, 0, 0};
         return true;
     case RegionNode::Infinite:
-        box = {double(area.X), double(area.Y), double(area.X) + area.Width, double(area.Y) + area.Height};
+        AddBox(boxes, {double(area.X), double(area.Y), double(area.X) + area.Width, double(area.Y) + area.Height});
         return true;
     case RegionNode::Rect: {
         const GpRectF& r = node->FRect;
-        const REAL l = std::round(r.X), t = std::round(r.Y);
-        const REAL rr = std::round(r.X + r.Width), b = std::round(r.Y + r.Height);
-        if (!std::isfinite(l) || !std::isfinite(t) || !std::isfinite(rr) || !std::isfinite(b) || l != r.X ||
-            t != r.Y || rr != r.X + r.Width || b != r.Y + r.Height)
+        double l = 0, t = 0, rr = 0, b = 0;
+        if (!PixelEdge(r.X, l) || !PixelEdge(r.Y, t) || !PixelEdge(r.X + r.Width, rr) ||
+            !PixelEdge(r.Y + r.Height, b))
             return false;
-        box = {std::max<double>(area.X, l), std::max<double>(area.Y, t),
-               std::min<double>(double(area.X) + area.Width, rr), std::min<double>(double(area.Y) + area.Height, b)};
+        AddBox(boxes, {std::max<double>(area.X, l), std::max<double>(area.Y, t),
+                       std::min<double>(double(area.X) + area.Width, rr),
+                       std::min<double>(double(area.Y) + area.Height, b)});
         return true;
     }
     case RegionNode::Combine: {
-        if (node->FMode != CombineModeIntersect && node->FMode != CombineModeReplace) return false;
-        TPixelBox right;
-        if (!SinglePixelBox(node->FRight, area, right)) return false;
-        if (node->FMode == CombineModeReplace) {
-            box = right;
+        const CombineMode mode = node->FMode;
+        if (mode != CombineModeIntersect && mode != CombineModeReplace && mode != CombineModeExclude) return false;
+        std::vector<TPixelBox> right;
+        if (!PixelBoxes(node->FRight, area, right)) return false;
+        if (mode == CombineModeReplace) {
+            boxes = std::move(right);
             return true;
         }
-        TPixelBox left;
-        if (!SinglePixelBox(node->FLeft, area, left)) return false;
-        box = {std::max(left.X0, right.X0), std::max(left.Y0, right.Y0), std::min(left.X1, right.X1),
-               std::min(left.Y1, right.Y1)};
-        return true;
+        std::vector<TPixelBox> left;
+        if (!PixelBoxes(node->FLeft, area, left)) return false;
+        if (mode == CombineModeIntersect) {
+            for (const TPixelBox& a : left)
+                for (const TPixelBox& b : right)
+                    AddBox(boxes, {std::max(a.X0, b.X0), std::max(a.Y0, b.Y0), std::min(a.X1, b.X1),
+                                   std::min(a.Y1, b.Y1)});
+        } else {
+            // Each box taken out splits the boxes it overlaps into the bands above and below it and the
+            // pieces beside it.
+            boxes = std::move(left);
+            std::vector<TPixelBox> rest;
+            for (const TPixelBox& b : right) {
+                rest.clear();
+                for (const TPixelBox& a : boxes) {
+                    const double y0 = std::max(a.Y0, b.Y0), y1 = std::min(a.Y1, b.Y1);
+                    if (y1 <= y0 || std::min(a.X1, b.X1) <= std::max(a.X0, b.X0)) {
+                        rest.push_back(a);
+                        continue;
+                    }
+                    AddBox(rest, {a.X0, a.Y0, a.X1, y0});
+                    AddBox(rest, {a.X0, y0, std::min(a.X1, b.X0), y1});
+                    AddBox(rest, {std::max(a.X0, b.X1), y0, a.X1, y1});
+                    AddBox(rest, {a.X0, y1, a.X1, a.Y1});
+                }
+                boxes.swap(rest);
+                if (boxes.size() > kMaxPixelBoxes) return false;
+            }
+        }
+        return boxes.size() <= kMaxPixelBoxes;
     }
     default:
         return false;
@@ -330,9 +374,9 @@ std::vector<GpRect> RegionToBoxes(const RegionNodePtr& node, const GpRect& area)
     std::vector<GpRect> boxes;
     if (area.Width <= 0 || area.Height <= 0 || node->FKind == RegionNode::Empty) return boxes;
     if (node->FKind == RegionNode::Infinite) return {area};
-    // Clips are mostly rectangles on whole pixels and their intersections: these need no rasterising.
-    if (TPixelBox box; SinglePixelBox(node, area, box)) {
-        if (!box.Empty())
+    // Clips are mostly rectangles, their intersections and rectangles taken out: these need no rasterising.
+    if (std::vector<TPixelBox> pixels; PixelBoxes(node, area, pixels)) {
+        for (const TPixelBox& box : pixels)
             boxes.push_back({int(box.X0), int(box.Y0), int(box.X1 - box.X0), int(box.Y1 - box.Y0)});
         return boxes;
     }

@@ -113,9 +113,17 @@ void TvxBitmap::SetSize(int AWidth, int AHeight) {
 
 void TvxBitmap::SetSizeForOverwrite(int AWidth, int AHeight) {
     CheckBitmapSize(AWidth, AHeight);
+    // As many pixels as now: the block stays (a fresh one costs a page fault per 4 KiB on first write).
+    const bool keep = FBits && AWidth > 0 && AHeight > 0 && int64_t(AWidth) * AHeight == PixelCount();
     FWidth = AWidth;
     FHeight = AHeight;
-    AllocBits(false);
+    if (keep) {
+        ReleaseHandle();
+        FreeCanvas();
+        FNeedUpdate = true;
+    } else {
+        AllocBits(false);
+    }
     BitmapChanged();
 }
 

@@ -69,7 +69,8 @@ public:
     void SetHeight(int value);
     // Nothing when the size is the same; else a transparent block of the new size, then BitmapChanged.
     void SetSize(int AWidth, int AHeight);
-    // A new block of the new size whose pixels are left as found: for a caller that writes every one next.
+    // A block of the new size whose pixels are left as found (the same block when the pixel count stays): for
+    // a caller that writes every one next.
     void SetSizeForOverwrite(int AWidth, int AHeight);
     void SetSizeLike(const TvxBitmap* ABitmap);
     // Takes over a block of AWidth x AHeight pixels that the caller has filled (a decoded picture), in place of

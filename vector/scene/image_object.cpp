@@ -259,8 +259,7 @@ void TvxImage::RefreshPrescaled(TvxBitmap* APicture, const TvxRect& R, const Tvx
                         Part.Right <= FPrescaledPart.Right && Part.Bottom <= FPrescaledPart.Bottom;
     if (FPrescaled && key == FCacheKey && inside && !FPrescaled->IsEmpty()) return;
     if (!FPrescaled) FPrescaled = Create<TvxBitmap>(0, 0);
-    // The drawn picture covers the whole copy and replaces its pixels: a fresh block needs no clearing.
-    FPrescaled->SetSize(0, 0);
+    // The drawn picture covers the whole copy and replaces its pixels: the block needs no clearing.
     FPrescaled->SetSizeForOverwrite(int(Trunc(Part.Right - Part.Left)), int(Trunc(Part.Bottom - Part.Top)));
     FPrescaledPart = {Part.Left, Part.Top, Part.Left + float(FPrescaled->Width()),
                       Part.Top + float(FPrescaled->Height())};

@@ -482,6 +482,9 @@ public:
     // R in local coordinates.
     virtual void InvalidateRect(const TvxRect& R);
     virtual bool CanPaintChild(TvxVisualObject* Child);
+    // A child whose painting will cover Area (scene pixels, whole and opaque) whatever lies under it: the
+    // children painted before it leave that area out. False when none does.
+    virtual bool OpaqueChildArea(TvxVisualObject*& Child, TvxRect& Area);
     virtual void BeforePaint();
     virtual void Paint();
     virtual void AfterPaint();

@@ -142,6 +142,7 @@ void TvxVisualObject::SetPaintingElsewhere(bool Value) {
 bool TvxVisualObject::CanPaintChild(TvxVisualObject*) {
     return true;
 }
+bool TvxVisualObject::OpaqueChildArea(TvxVisualObject*&, TvxRect&) { return false; }
 void TvxVisualObject::BeforePaint() {}
 void TvxVisualObject::Paint() {}
 void TvxVisualObject::AfterPaint() {}
@@ -165,10 +166,15 @@ void TvxVisualObject::PaintChildren() {
     TvxCanvas* canvas = Canvas();
     if (!canvas) return;
     const bool design = SceneDesignTime();
+    // What a later child covers with opaque pixels, the earlier ones need not paint.
+    TvxVisualObject* coverer = nullptr;
+    TvxRect cover{};
+    bool underCover = !design && !FPaintingElsewhere && OpaqueChildArea(coverer, cover) && coverer;
     // By index: a child's hooks may change the list (a style applied in BeforePaint).
     for (size_t i = 0; i < FChildren.size(); ++i) {
         if (!FChildren[i]->IsVisual()) continue;
         TvxVisualObject* child = FChildren[i]->Visual();
+        if (child == coverer) underCover = false;
         if (!CanPaintChild(child)) continue;
         if (!child->FVisible && !(design && !child->FLocked)) continue;
         if (design && child->FDesignHide) continue;
@@ -185,6 +191,12 @@ void TvxVisualObject::PaintChildren() {
         }
 
         if (draw && !child->FDisablePaint) {
+            int coverState = -1;
+            if (underCover) {
+                coverState = canvas->SaveCanvas();
+                canvas->SetMatrix(IdentityMatrix);
+                canvas->ExcludeClipRect(cover);
+            }
             int clipState = -1;
             if (FClipChildren && child->FCanClipped) {
                 clipState = canvas->SaveCanvas();
@@ -231,6 +243,7 @@ void TvxVisualObject::PaintChildren() {
                 canvas->RestoreCanvas(state);
             }
             if (clipState >= 0) canvas->RestoreCanvas(clipState);
+            if (coverState >= 0) canvas->RestoreCanvas(coverState);
         }
 
         // Also for a culled child and for one with DisablePaint.

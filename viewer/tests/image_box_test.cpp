@@ -285,5 +285,61 @@ TEST_F(ImageBoxTest, WithoutAPictureTheImageIsHalfTheBox) {
     EXPECT_EQ(picture.Width(), 1);
 }
 
+// A picture that covers the box with opaque pixels spares the fills under it once it is known to be opaque
+// (from its second paint after a change on): each frame must equal the one painted before, scrolled, zoomed,
+// reduced, magnified, fitted, half-transparent and smaller than the box.
+TEST_F(ImageBoxTest, FillsUnderAnOpaquePictureAreSparedWithoutChangingTheFrame) {
+    auto pattern = [](TvxBitmap32& p, int W, int H, bool halfClear) {
+        p.SetSize(W, H);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                p.Bits()[int64_t(y) * W + x] = halfClear && (x + y) % 3 == 0
+                                                   ? 0x80402010u
+                                                   : 0xFF000000u | uint32_t((x * 7) & 0xFF) << 16 |
+                                                         uint32_t((y * 5) & 0xFF) << 8 | uint32_t((x ^ y) & 0xFF);
+    };
+    TvxBitmap32 halfClear;
+    pattern(big, 600, 400, false);
+    pattern(small, 90, 50, false);
+    pattern(halfClear, 600, 400, true);
+    testing::TShotScene shot(240, 160);
+    auto* box = shot.Add<TvxImage32Box>(0, 0, 240, 160);
+    box->SetAnimated(false);
+    box->ApplyResource();
+    struct Case {
+        const char* Name;
+        TvxBitmap32* Picture;
+        float Scale;
+        float Scroll;
+        bool Covers;
+    } cases[] = {
+        {"scrolled at 100 %", &big, 1, 37, true},   {"zoomed in a step", &big, 0.6f, 0, true},
+        {"reduced below half", &big, 0.45f, 11, true}, {"magnified", &big, 3, 120, true},
+        {"fitted", &big, 0, 0, true},                {"half-transparent", &halfClear, 1, 37, false},
+        {"smaller than the box", &small, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        box->SetBitmap(c.Picture);
+        if (c.Scale == 0) box->FitImage();
+        else box->SetBitmapScale(c.Scale);
+        if (std::string(c.Name) == "zoomed in a step") box->ZoomIn();
+        if (c.Scroll != 0 && box->HScrollBar()) box->HScrollBar()->SetValue(c.Scroll);
+        if (c.Scroll != 0 && box->VScrollBar()) box->VScrollBar()->SetValue(c.Scroll / 2);
+        shot.Paint();
+        const std::vector<uint32_t> before(shot.Shot.Bits(), shot.Shot.Bits() + 240 * 160);
+        shot.Paint();
+        TvxRect area;
+        EXPECT_EQ(box->Image()->OpaqueArea(area), c.Covers);
+        int differing = 0, firstX = -1, firstY = -1;
+        for (int64_t i = 0; i < 240 * 160; ++i)
+            if (shot.Shot.Bits()[i] != before[size_t(i)] && differing++ == 0) {
+                firstX = int(i % 240);
+                firstY = int(i / 240);
+            }
+        EXPECT_EQ(differing, 0) << "first at " << firstX << ", " << firstY;
+    }
+}
+
 } // namespace
 } // namespace zf

@@ -187,8 +187,8 @@ TEST(GdiplusRegion, CombinationsAndPaths) {
     GdipDeletePath(triangle);
 }
 
-// Clips made of whole-pixel rectangles and their intersections come out as boxes without a mask; each must
-// cover exactly the pixels of the region's rasterised mask.
+// Clips made of rectangles, their intersections and rectangles taken out come out as boxes without a mask;
+// they must cover exactly the pixels of the region's rasterised mask, each once.
 TEST(GdiplusRegion, BoxesOfRectangleClipsMatchTheMask) {
     const GpRect area{0, 0, 64, 48};
     const auto rect = [](REAL x, REAL y, REAL w, REAL h) { return MakeRectRegion({x, y, w, h}); };
@@ -208,6 +208,16 @@ TEST(GdiplusRegion, BoxesOfRectangleClipsMatchTheMask) {
         {"replaced", both(rect(0, 0, 64, 48), rect(5, 5, 6, 7), CombineModeReplace)},
         {"negative size", both(rect(30, 30, -10, -10), rect(0, 0, 64, 48))},
         {"half pixels (rasterised)", both(rect(2.5f, 3.5f, 20, 10), rect(0, 0, 30, 30))},
+        {"fractions off the half", both(rect(2.3f, 3.7f, 20.0001f, 10.2f), rect(1.49f, 0.51f, 30.4f, 30.62f))},
+        {"a scaled size's rounding", both(rect(0, 0, 64, 48), rect(10, 1, 1800 * 0.3f / 10, 12.0001f))},
+        {"a hole", both(rect(2, 2, 60, 40), rect(10, 12, 20, 9), CombineModeExclude)},
+        {"taken out at an edge", both(rect(2, 2, 60, 40), rect(-5, 30, 100, 30), CombineModeExclude)},
+        {"two taken out, then clipped",
+         both(both(both(rect(0, 0, 64, 48), rect(4.2f, 4, 20, 20), CombineModeExclude), rect(14, 14, 30, 30),
+                   CombineModeExclude),
+              rect(1, 1, 50, 40))},
+        {"a hole in nothing", both(rect(10, 10, 0, 5), rect(0, 0, 20, 20), CombineModeExclude)},
+        {"near a half (rasterised)", both(rect(2.499f, 3.502f, 20.004f, 9.997f), rect(0, 0, 30, 30))},
         {"union (rasterised)", both(rect(0, 0, 10, 10), rect(5, 5, 10, 10), CombineModeUnion)},
     };
     for (const Case& c : cases) {

@@ -78,11 +78,13 @@ namespace {
 
 // Reserved, not committed: pages come as frames touch them. 512 MB hold deeper recursion than a compiled
 // program reaches on an 8 MB stack. The address checker cleans up after exceptions only on stacks up to
-// 64 MB, and each landing pad then clears the stack below it again, so checked builds take a smaller one;
-// their frames are also several times larger (unoptimised clang's about 14 KB a script call), and 48 MB
-// still hold a few thousand calls.
-#ifdef ZF_FIBER_ANNOTATIONS
+// 64 MB, and each landing pad then clears the stack below it again, so checked builds take a smaller one.
+// Their frames are also several times larger: unoptimised clang's take about 14 KB a script call, so its
+// checked builds need 48 MB for a few thousand calls, where gcc's hold them in 16.
+#if defined(ZF_FIBER_ANNOTATIONS) && defined(__clang__)
 constexpr size_t kStackSize = size_t(48) << 20;
+#elif defined(ZF_FIBER_ANNOTATIONS)
+constexpr size_t kStackSize = size_t(16) << 20;
 #else
 constexpr size_t kStackSize = size_t(512) << 20;
 #endif

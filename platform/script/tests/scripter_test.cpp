@@ -213,7 +213,7 @@ TEST(Scripter, DeepRecursionIsAScriptErrorNotACrash) {
             EXPECT_EQ(e.Col(), c.Col) << c.Source;
         }
     }
-    // The scripter stays usable, and deep recursion works: scripts run on a stack of their own (48 MB in
+    // The scripter stays usable, and deep recursion works: scripts run on a stack of their own (16 or 48 MB in
     // checked builds, where frames are several times larger; 512 MB otherwise, past the 260 000 calls a
     // compiled program reaches on an 8 MB stack).
     s.SetSourceCode(

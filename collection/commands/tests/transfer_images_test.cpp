@@ -21,6 +21,7 @@
 #include "effects/resize_settings.h"
 #include "framework/element_tree.h"
 #include "framework/progress.h"
+#include "framework/tests/normal_priority_workers.h"
 #include "helpers/colors.h"
 #include "helpers/files/public_functions.h"
 #include "macros/tests/macro_fixture.h"
@@ -697,6 +698,7 @@ protected:
             WriteToRegistry("Flickr", "AppAPIKey", Variant(flickrtest::kApiKey));
             WriteToRegistry("Flickr", "AppSharedSecret", Variant(flickrtest::kSecret));
             InitFlickrFileService();
+            threadtest::AtNormalPriority(FlickrFileService);
         }
         ~TFlickrOnOneThread() { DoneFlickrFileService(); }
         TFlickrOnOneThread(const TFlickrOnOneThread&) = delete;
@@ -723,6 +725,7 @@ TEST_F(TransferPeers, FacebookUploadsThePreparedJpegDeletesItAndKeepsTheRenewedT
     fbtest::FacebookWorld world;
     WriteToRegistry("MailPrefs", "TransferThreads", Variant(1));
     InitFacebookService();
+    threadtest::AtNormalPriority(FacebookService);
     SetFacebookAlbumChooser([](TFacebook*, bool& failed) -> TcvElement* {
         failed = true;
         return nullptr;
@@ -839,6 +842,7 @@ TEST_F(TransferPeers, ThreeFilesQueuedByFtpArriveInTheRemoteFolder) {
     testing::FtpPeer peer(false);
     WriteToRegistry("FTP", "FTPThreadCount", Variant(1));
     InitFTPFileService();
+    threadtest::AtNormalPriority(FTPFileService);
     struct TDone {
         ~TDone() { DoneFTPFileService(); }
     } done;
@@ -869,6 +873,7 @@ TEST_F(TransferPeers, MailTakesEveryPictureOrOneMessageEachUntilCancelled) {
     testkit::TempDir sinkFolder;
     testing::LoopbackServer sink{sinkFolder.Path().string(), "ok", ZF_SMTP_SINK};
     InitSMTPService();
+    threadtest::AtNormalPriority(SMTPService);
     struct TDone {
         ~TDone() { DoneSMTPService(); }
     } done;

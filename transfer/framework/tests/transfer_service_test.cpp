@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/element_tree.h"
+#include "framework/tests/normal_priority_workers.h"
 #include "framework/thread_data_object.h"
 #include "rtl/main_queue.h"
 #include "rtl/tests/bounded_wait.h"
@@ -99,6 +100,7 @@ protected:
     void MakeService(int threads) {
         WriteToRegistry("MailPrefs", "TransferThreads", Variant(threads));
         Service = Create<TTransferThreadService>(nullptr);
+        threadtest::AtNormalPriority(Service);
     }
     bool Idle() {
         return threadtest::WaitUntil(

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/element_tree.h"
+#include "framework/tests/normal_priority_workers.h"
 #include "helpers/hashes.h"
 #include "rtl/main_queue.h"
 #include "rtl/string_stream.h"
@@ -31,6 +32,7 @@ protected:
             Messages.push_back(text);
         });
         Service = Create<TcvFTPFileService>(nullptr);
+        threadtest::AtNormalPriority(Service);
         Service->SetMaxThreads(1);
     }
     void TearDown() override {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/tests/normal_priority_workers.h"
 #include "rtl/main_queue.h"
 #include "rtl/tests/bounded_wait.h"
 #include "testkit/temp_dir.h"
@@ -14,6 +15,7 @@ class SMTPServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Service = Create<TcvSMTPService>(nullptr);
+        threadtest::AtNormalPriority(Service);
         Service->SetMaxThreads(2);
     }
     void TearDown() override { Service->Free(); }

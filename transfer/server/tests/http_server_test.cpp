@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "framework/element_tree.h"
+#include "framework/tests/normal_priority_workers.h"
 #include "rtl/main_queue.h"
 #include "rtl/tests/bounded_wait.h"
 #include "testkit/run_tool.h"
@@ -87,6 +88,8 @@ std::string Body(const std::string& answer) {
 class HttpServer : public ::testing::Test {
 protected:
     void SetUp() override {
+        threadtest::AtNormalPriority(HTTPServerService());
+        threadtest::AtNormalPriority(HTTPClientService());
         Root = Dir.File("root");
         fs::create_directories(Root + "/img");
         testkit::WriteFileBytes(Dir.File("secret.txt"), "outside the root");
@@ -298,34 +301,45 @@ TEST_F(HttpServer, OversizedRequestsAreRefusedAndTheServerStaysUp) {
 }
 
 TEST_F(HttpServer, SessionsFollowTheCookieAndExpire) {
-    auto server = std::make_unique<TcvHTTPBaseServer>();
-    server->Port = testing::FreePort();
-    server->ClientRequestHandlerClass = TCountingHandler::StaticClass();
-    server->UseSessions = true;
-    server->SessionTimeout = 1500;
+    // Sessions that outlast any load for following the cookie, and a second server's that expire in 300 ms:
+    // a short timeout on one server would end a session between two requests of a busy machine.
+    auto sessionServer = [](uint32_t timeoutMs) {
+        auto server = std::make_unique<TcvHTTPBaseServer>();
+        server->Port = testing::FreePort();
+        server->ClientRequestHandlerClass = TCountingHandler::StaticClass();
+        server->UseSessions = true;
+        server->SessionTimeout = timeoutMs;
+        return server;
+    };
+    auto server = sessionServer(600000), brief = sessionServer(300);
     ASSERT_TRUE(Start(server.get()));
-    const std::string url = "http://127.0.0.1:" + std::to_string(server->Port) + "/page";
-    const std::string jar = Dir.File("jar.txt");
-    auto get = [&](const std::string& options) {
+    ASSERT_TRUE(Start(brief.get()));
+    const std::string jar = Dir.File("jar.txt"), briefJar = Dir.File("brief-jar.txt");
+    auto get = [&](TcvHTTPBaseServer* to, const std::string& options) {
+        const std::string url = "http://127.0.0.1:" + std::to_string(to->Port) + "/page";
         return Pumped([&] { return testkit::RunTool("curl -s -i --max-time 20 " + options + " '" + url + "'"); });
     };
-    const std::string first = get("-c " + jar);
+    const std::string first = get(server.get(), "-c " + jar);
     const std::string cookie = "cvHTTPServer_" + server->AppID + "_SessionID=";
     ASSERT_NE(first.find("Set-Cookie: " + cookie), std::string::npos) << first;
     EXPECT_NE(first.find("; path=/\r\n"), std::string::npos);
     EXPECT_EQ(Body(first).substr(0, 3), "n=1");
-    EXPECT_EQ(Body(get("-b " + jar + " -c " + jar)).substr(0, 3), "n=2");
-    EXPECT_EQ(Body(get("")).substr(0, 3), "n=1");  // no cookie, a new session
+    EXPECT_EQ(Body(get(server.get(), "-b " + jar + " -c " + jar)).substr(0, 3), "n=2");
+    EXPECT_EQ(Body(get(server.get(), "")).substr(0, 3), "n=1");  // no cookie, a new session
 
-    const size_t at = first.find(cookie) + cookie.size();
-    const std::string id = first.substr(at, 32);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-    const std::string late = get("-b " + jar);
+    const std::string briefCookie = "cvHTTPServer_" + brief->AppID + "_SessionID=";
+    const std::string started = get(brief.get(), "-c " + briefJar);
+    const size_t at = started.find(briefCookie);
+    ASSERT_NE(at, std::string::npos) << started;
+    const std::string id = started.substr(at + briefCookie.size(), 32);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const std::string late = get(brief.get(), "-b " + briefJar);
     EXPECT_EQ(Body(late).substr(0, 3), "n=1");
-    EXPECT_EQ(late.find(cookie + id), std::string::npos);
+    EXPECT_EQ(late.find(briefCookie + id), std::string::npos);
+    Stop(brief.get());
     // An id the server never gave out is not taken over: the answer starts a session of its own.
     const std::string madeUp = "0123456789abcdef0123456789abcdef";
-    const std::string forged = get("-b '" + cookie + madeUp + "'");
+    const std::string forged = get(server.get(), "-b '" + cookie + madeUp + "'");
     EXPECT_EQ(Body(forged).substr(0, 3), "n=1");
     EXPECT_NE(forged.find("Set-Cookie: " + cookie), std::string::npos) << forged;
     EXPECT_EQ(forged.find(cookie + madeUp), std::string::npos) << forged;
@@ -338,7 +352,7 @@ TEST_F(HttpServer, SessionsFollowTheCookieAndExpire) {
                                   "Content-Length: 100\r\n\r\na=1&b=2");
         });
     EXPECT_NE(Body(shortPost).find("fields=0 posted=7"), std::string::npos) << shortPost;
-    const std::string fullPost = get("--data 'a=1&b=2'");
+    const std::string fullPost = get(server.get(), "--data 'a=1&b=2'");
     EXPECT_NE(Body(fullPost).find("fields=2 posted=7"), std::string::npos) << fullPost;
     const std::string failed = Pumped([&] { return Exchange(port, "GET /fail HTTP/1.0\r\n\r\n"); });
     EXPECT_EQ(Status(failed), 500);

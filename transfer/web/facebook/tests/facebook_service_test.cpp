@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/element_tree.h"
+#include "framework/tests/normal_priority_workers.h"
 #include "helpers/files/public_functions.h"
 #include "rtl/main_queue.h"
 #include "rtl/string_list.h"
@@ -25,6 +26,7 @@ protected:
         WriteToRegistry("MailPrefs", "TransferThreads", Variant(2));
         InitFacebookService();
         Service = FacebookService;
+        threadtest::AtNormalPriority(Service);
         SetFacebookAlbumChooser([this](TFacebook* facebook, bool& failed) -> TcvElement* {
             ++DialogShown;
             try {
@@ -150,6 +152,7 @@ TEST_F(FacebookTransfer, ASignInStoredInTheProfileFileSurvivesARestart) {
     DoneFacebookService();
     InitFacebookService();
     Service = FacebookService;
+    threadtest::AtNormalPriority(Service);
 
     auto loaded = MakeOwned<TTransferProfile>(nullptr);
     loaded->LoadProfile(file);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "framework/tests/normal_priority_workers.h"
 #include "rtl/main_queue.h"
 #include "rtl/string_list.h"
 #include "testkit/run_tool.h"
@@ -178,6 +179,7 @@ TEST_F(FlickrDownload, ALargeLibraryIsPagedThroughAsAJobOfTheService) {
     WriteToRegistry("Flickr", "AppAPIKey", Variant(kApiKey));
     WriteToRegistry("Flickr", "AppSharedSecret", Variant(kSecret));
     InitFlickrFileService();
+    threadtest::AtNormalPriority(FlickrFileService);
     auto profile = MakeOwned<TcvElement>(nullptr);
     profile->SetProp("Authenticated", Variant(true));
     profile->SetProp("Token", Variant(kToken));

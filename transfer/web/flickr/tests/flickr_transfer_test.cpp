@@ -10,6 +10,7 @@
 #include <string>
 
 #include "framework/element_tree.h"
+#include "framework/tests/normal_priority_workers.h"
 #include "rtl/main_queue.h"
 #include "rtl/string_list.h"
 #include "testkit/temp_dir.h"
@@ -64,6 +65,7 @@ protected:
         WriteToRegistry("Flickr", "AppSharedSecret", Variant(kSecret));
         InitFlickrFileService();
         Service = FlickrFileService;
+        threadtest::AtNormalPriority(Service);
         World.Get("/_seed?photos=3");
     }
     void TearDown() override {

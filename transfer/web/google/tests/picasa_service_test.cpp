@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/element_tree.h"
+#include "framework/tests/normal_priority_workers.h"
 #include "rtl/date_time.h"
 #include "rtl/main_queue.h"
 #include "rtl/string_list.h"
@@ -21,6 +22,7 @@ protected:
         WriteToRegistry("MailPrefs", "TransferThreads", Variant(2));
         InitPicasawebService();
         Service = PicasawebService;
+        threadtest::AtNormalPriority(Service);
         // A token file that is still valid: no browser sign-in.
         auto client = MakeOwned<TPicasaWebAPI>(nullptr);
         World.StoreTokens(client.get(), Now(), "3600");
@@ -141,6 +143,7 @@ TEST_F(PicasaTransfer, AnAlbumMustHaveRoomForTheJobsPhotos) {
     DonePicasawebService();
     InitPicasawebService();
     Service = PicasawebService;
+    threadtest::AtNormalPriority(Service);
 
     // With one photo too many the user is told and asked again; a cancelled choice ends the sign-in.
     World.Set("remaining", "9");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/element_tree.h"
+#include "framework/tests/normal_priority_workers.h"
 #include "rtl/exceptions.h"
 #include "rtl/main_queue.h"
 #include "rtl/string_list.h"
@@ -122,6 +123,7 @@ protected:
         WriteToRegistry("MailPrefs", "TransferThreads", Variant(2));
         InitSkyvessaService();
         Service = SkyvessaService;
+        threadtest::AtNormalPriority(Service);
         Service->AppID = "A";
         SetAccountStep([this](TcvElement*, const std::string& service, std::string& user, std::string& password) {
             Asked.push_back(service);

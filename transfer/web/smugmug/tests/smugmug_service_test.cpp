@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/element_tree.h"
+#include "framework/tests/normal_priority_workers.h"
 #include "rtl/main_queue.h"
 #include "rtl/string_list.h"
 #include "rtl/tests/bounded_wait.h"
@@ -22,6 +23,7 @@ protected:
         WriteToRegistry("MailPrefs", "TransferThreads", Variant(2));
         InitSmugMugFileService();
         Service = SmugMugFileService;
+        threadtest::AtNormalPriority(Service);
         SetAccountStep([this](TcvElement*, const std::string& service, std::string& user, std::string& password) {
             Asked.push_back(service);
             if (Password.empty()) return false;

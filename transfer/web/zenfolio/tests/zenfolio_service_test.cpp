@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/element_tree.h"
+#include "framework/tests/normal_priority_workers.h"
 #include "rtl/main_queue.h"
 #include "rtl/string_list.h"
 #include "rtl/tests/bounded_wait.h"
@@ -24,6 +25,7 @@ protected:
         WriteToRegistry("MailPrefs", "TransferThreads", Variant(2));
         InitZenfolioService();
         Service = ZenfolioService;
+        threadtest::AtNormalPriority(Service);
         SetAccountStep([this](TcvElement*, const std::string& service, std::string& user, std::string& password) {
             Asked.push_back(service);
             user = "anna";
@@ -127,6 +129,7 @@ TEST_F(ZenfolioTransfer, NoPhotoSetChosenAsksWhetherToTryAgain) {
     DoneZenfolioService();
     InitZenfolioService();
     Service = ZenfolioService;
+    threadtest::AtNormalPriority(Service);
     Choose = false;
     RetryAnswer = false;
     EXPECT_FALSE(Service->Authenticate(Settings(nullptr, "")));

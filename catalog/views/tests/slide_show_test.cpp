@@ -221,6 +221,8 @@ TEST_F(TimeTextBoxTest, FieldsMakeTheTimeOfDay) {
     Key(box->MinuteField(), VK_RETURN);
     EXPECT_DOUBLE_EQ(box->Time(), At(23, 6, 2));
     EXPECT_GE(changes, 5) << "each commit reports (leaving a field commits it again)";
+    // The box outlives this body: taking it off the scene later commits the focused field once more.
+    box->SetOnChange(nullptr);
 }
 
 } // namespace

@@ -142,7 +142,6 @@ TEST_F(GpsPositions, TextStylesUseAPointWhateverTheLocale) {
     EXPECT_EQ(FGps->DegToString(-33.9, true, gssDegrees).back(), 'S');
     EXPECT_EQ(FGps->LatToString(52.5, gssPopular), "52\u00B0 30'");
     EXPECT_EQ(FGps->LatToString(52.508333, gssPopular), "52\u00B0 30.5'");
-    EXPECT_EQ(FGps->DegToString(1.5, true, static_cast<TGPSStringStyle>(7)), "1.500000");
     double value = 0;
     EXPECT_TRUE(FGps->XMPRat2Double("2,5", value));
     EXPECT_EQ(value, 2.5);

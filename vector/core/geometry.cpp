@@ -453,4 +453,22 @@ TvxRect vxStringToRect(const std::string& text) {
     }
 }
 
+int vxRectsOutside(const TvxRect& R, const TvxRect& Hole, TvxRect (&Parts)[4]) {
+    // Only pixels wholly inside R: a fractional edge of R leaves its edge pixels to the parts.
+    const TvxRect inner{std::ceil(R.Left), std::ceil(R.Top), std::floor(R.Right), std::floor(R.Bottom)};
+    TvxRect h{std::ceil(Hole.Left), std::ceil(Hole.Top), std::floor(Hole.Right), std::floor(Hole.Bottom)};
+    if (!vxIntersectRect(h, h, inner)) {
+        Parts[0] = R;
+        return 1;
+    }
+    const TvxRect candidates[4] = {{R.Left, R.Top, R.Right, h.Top},
+                                   {R.Left, h.Bottom, R.Right, R.Bottom},
+                                   {R.Left, h.Top, h.Left, h.Bottom},
+                                   {h.Right, h.Top, R.Right, h.Bottom}};
+    int n = 0;
+    for (const TvxRect& c : candidates)
+        if (c.Right > c.Left && c.Bottom > c.Top) Parts[n++] = c;
+    return n;
+}
+
 } // namespace zf

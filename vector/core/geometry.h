@@ -96,6 +96,11 @@ void vxRotatedRectBoundsOverPoint(const TvxRect& r, const TvxPoint& centre, TvxR
 void vxRotateRectOverCenter(const TvxRect& r, TvxPolygon& polygon, TvxRect& bounds, float angle);
 void vxRotatedRectBounds(const TvxRect& r, TvxRect& bounds, float angle);
 
+// --- what is left of a rectangle ---
+// The parts of R (at most four: above, below, left and right of the hole) that leave out every whole pixel of
+// Hole lying inside R; R's own pixels are those a fill of R touches. Returns how many parts were written.
+int vxRectsOutside(const TvxRect& R, const TvxRect& Hole, TvxRect (&Parts)[4]);
+
 // --- ellipse outline ---
 // widths[k] := the half width of the ellipse at row k, for round(radii.Y) + 1 rows; rows beyond widths are
 // left out. A row no whole degree lands on takes the width of the first later row with a positive width;

@@ -485,6 +485,16 @@ public:
     // A child whose painting will cover Area (scene pixels, whole and opaque) whatever lies under it: the
     // children painted before it leave that area out. False when none does.
     virtual bool OpaqueChildArea(TvxVisualObject*& Child, TvxRect& Area);
+    // What the painting of this object's subtree will cover with opaque whole pixels whatever lay under it (a
+    // child area above, found down the painted path, within the clips on the way), in scene pixels: the host
+    // need not clear it first. False when nothing is known to be covered.
+    bool OpaqueCover(TvxRect& Area);
+    // The child whose painting covers Area (as above): the one OpaqueChildArea names, else the last painted
+    // child with a cover of its own; Area within this object's clip of its children.
+    bool CoveringChild(TvxVisualObject*& Child, TvxRect& Area, bool& ByDescendants);
+    // For the object's own painting, which comes before its children's: saves ACanvas and takes what they
+    // will cover out of its clip. The saved state's index, or -1 when nothing is covered (nothing saved).
+    int SaveCanvasWithoutCover(TvxCanvas* ACanvas);
     virtual void BeforePaint();
     virtual void Paint();
     virtual void AfterPaint();

@@ -132,13 +132,25 @@ void TvxCustomScene::PaintBackground() {
         return;
     }
     const TvxColor clear = FTransparency ? 0 : (FFill->SolidColor() & 0x00FFFFFF);
-    for (const TvxRect& r : FUpdateRects) FCanvas->ClearRect(r, clear);
+    // What a root will cover with opaque pixels whatever lies under it needs no clearing first.
+    TvxRect cover{};
+    bool covered = false;
+    for (size_t i = FChildren.size(); !covered && i-- > 0;)
+        if (TvxVisualObject* root = FChildren[i]->Visual()) covered = root->Visible() && root->OpaqueCover(cover);
+    for (const TvxRect& r : FUpdateRects) {
+        TvxRect parts[4];
+        const int n = covered ? vxRectsOutside(r, cover, parts) : 0;
+        if (!covered) FCanvas->ClearRect(r, clear);
+        for (int k = 0; k < n; ++k) FCanvas->ClearRect(parts[k], clear);
+    }
 }
 
 void TvxCustomScene::PaintRoot(TvxVisualObject* ARoot) {
     FCanvas->SetMatrix(ARoot->AbsoluteMatrix());
     ARoot->BeforePaint();
+    const int uncovered = ARoot->SaveCanvasWithoutCover(FCanvas);
     ARoot->Paint();
+    if (uncovered >= 0) FCanvas->RestoreCanvas(uncovered);
     ARoot->AfterPaint();
     ARoot->PostPaint();
     ARoot->PaintChildren();

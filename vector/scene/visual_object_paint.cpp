@@ -143,6 +143,52 @@ bool TvxVisualObject::CanPaintChild(TvxVisualObject*) {
     return true;
 }
 bool TvxVisualObject::OpaqueChildArea(TvxVisualObject*&, TvxRect&) { return false; }
+
+bool TvxVisualObject::OpaqueCover(TvxRect& Area) {
+    if (!FVisible || FDisablePaint || FHasEffects || FPaintingElsewhere || !FScene || SceneDesignTime()) return false;
+    TvxVisualObject* coverer = nullptr;
+    bool byDescendants = false;
+    return CoveringChild(coverer, Area, byDescendants);
+}
+
+int TvxVisualObject::SaveCanvasWithoutCover(TvxCanvas* ACanvas) {
+    TvxRect cover{};
+    if (!ACanvas || !OpaqueCover(cover)) return -1;
+    const int state = ACanvas->SaveCanvas();
+    if (state < 0) return -1;
+    ACanvas->SetMatrix(IdentityMatrix);
+    ACanvas->ExcludeClipRect(cover);
+    ACanvas->SetMatrix(AbsoluteMatrix());
+    return state;
+}
+
+bool TvxVisualObject::CoveringChild(TvxVisualObject*& Child, TvxRect& Area, bool& ByDescendants) {
+    auto painted = [&](TvxVisualObject* child) {
+        return child && child->FVisible && !child->FDisablePaint && !child->FHasEffects && CanPaintChild(child);
+    };
+    TvxVisualObject* coverer = nullptr;
+    TvxRect r{};
+    bool found = OpaqueChildArea(coverer, r) && painted(coverer);
+    ByDescendants = false;
+    // Later children paint over earlier ones: the last one that covers something is taken.
+    for (size_t i = FChildren.size(); !found && i-- > 0;) {
+        if (!FChildren[i]->IsVisual()) continue;
+        coverer = FChildren[i]->Visual();
+        found = ByDescendants = painted(coverer) && coverer->OpaqueCover(r);
+    }
+    if (!found) return false;
+    if (FClipChildren && coverer->FCanClipped) {
+        // An absolute rectangle of the clip is the clip itself only while nothing turns it.
+        const TvxMatrix m = AbsoluteMatrix();
+        if (m.m12 != 0 || m.m21 != 0 || !vxIntersectRect(r, r, LocalRectToAbsolute(ClipRect()))) return false;
+        r = {std::ceil(r.Left), std::ceil(r.Top), std::floor(r.Right), std::floor(r.Bottom)};
+    }
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return false;
+    Child = coverer;
+    Area = r;
+    return true;
+}
+
 void TvxVisualObject::BeforePaint() {}
 void TvxVisualObject::Paint() {}
 void TvxVisualObject::AfterPaint() {}
@@ -169,7 +215,8 @@ void TvxVisualObject::PaintChildren() {
     // What a later child covers with opaque pixels, the earlier ones need not paint.
     TvxVisualObject* coverer = nullptr;
     TvxRect cover{};
-    bool underCover = !design && !FPaintingElsewhere && OpaqueChildArea(coverer, cover) && coverer;
+    bool coverByDescendants = false;
+    bool underCover = !design && !FPaintingElsewhere && CoveringChild(coverer, cover, coverByDescendants);
     // By index: a child's hooks may change the list (a style applied in BeforePaint).
     for (size_t i = 0; i < FChildren.size(); ++i) {
         if (!FChildren[i]->IsVisual()) continue;
@@ -222,9 +269,18 @@ void TvxVisualObject::PaintChildren() {
                     ownClip = canvas->SaveCanvas();
                     canvas->IntersectClipRect(child->ClipRect());
                 }
+                // The covering child's own painting comes before its descendants cover the area.
+                int ownCover = -1;
+                if (child == coverer && coverByDescendants) {
+                    ownCover = canvas->SaveCanvas();
+                    canvas->SetMatrix(IdentityMatrix);
+                    canvas->ExcludeClipRect(cover);
+                    canvas->SetMatrix(child->AbsoluteMatrix());
+                }
                 if (child->FOnBeforePaint) child->FOnBeforePaint(child, canvas, child->LocalRect());
                 canvas->SetMatrix(child->AbsoluteMatrix());
                 child->Paint();
+                if (ownCover >= 0) canvas->RestoreCanvas(ownCover);
                 if (ownClip >= 0) canvas->RestoreCanvas(ownClip);
                 if (holeState >= 0) canvas->RestoreCanvas(holeState);
                 child->PaintChildren();

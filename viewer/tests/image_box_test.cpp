@@ -285,9 +285,10 @@ TEST_F(ImageBoxTest, WithoutAPictureTheImageIsHalfTheBox) {
     EXPECT_EQ(picture.Width(), 1);
 }
 
-// A picture that covers the box with opaque pixels spares the fills under it once it is known to be opaque
-// (from its second paint after a change on): each frame must equal the one painted before, scrolled, zoomed,
-// reduced, magnified, fitted, half-transparent and smaller than the box.
+// A picture that covers the box with opaque pixels spares the fills under it, and the frame's clear, once it
+// is known to be opaque (from its second paint after a change on): each frame, painted over stale pixels of
+// another colour, must equal the one painted before, scrolled, zoomed, reduced, magnified, fitted,
+// half-transparent and smaller than the box; so must the part of a frame a smaller pending rectangle repaints.
 TEST_F(ImageBoxTest, FillsUnderAnOpaquePictureAreSparedWithoutChangingTheFrame) {
     auto pattern = [](TvxBitmap32& p, int W, int H, bool halfClear) {
         p.SetSize(W, H);
@@ -328,16 +329,27 @@ TEST_F(ImageBoxTest, FillsUnderAnOpaquePictureAreSparedWithoutChangingTheFrame) 
         if (c.Scroll != 0 && box->VScrollBar()) box->VScrollBar()->SetValue(c.Scroll / 2);
         shot.Paint();
         const std::vector<uint32_t> before(shot.Shot.Bits(), shot.Shot.Bits() + 240 * 160);
+        auto expectFrame = [&](const TvxRect& part) {
+            int differing = 0, firstX = -1, firstY = -1;
+            for (int y = int(part.Top); y < int(part.Bottom); ++y)
+                for (int x = int(part.Left); x < int(part.Right); ++x)
+                    if (shot.Shot.Bits()[y * 240 + x] != before[size_t(y * 240 + x)] && differing++ == 0) {
+                        firstX = x;
+                        firstY = y;
+                    }
+            EXPECT_EQ(differing, 0) << "first at " << firstX << ", " << firstY;
+        };
+        shot.Shot.Clear(0xFFFF00FF);
         shot.Paint();
         TvxRect area;
         EXPECT_EQ(box->Image()->OpaqueArea(area), c.Covers);
-        int differing = 0, firstX = -1, firstY = -1;
-        for (int64_t i = 0; i < 240 * 160; ++i)
-            if (shot.Shot.Bits()[i] != before[size_t(i)] && differing++ == 0) {
-                firstX = int(i % 240);
-                firstY = int(i / 240);
-            }
-        EXPECT_EQ(differing, 0) << "first at " << firstX << ", " << firstY;
+        TvxRect cover;
+        EXPECT_EQ(shot.Root->OpaqueCover(cover), c.Covers);
+        expectFrame({0, 0, 240, 160});
+        const TvxRect pending{30.5f, 20.25f, 170.75f, 120.5f};
+        shot.Shot.Clear(0xFFFF00FF);
+        testing::PaintScene(shot.Scene, &pending);
+        expectFrame({30, 20, 171, 121});
     }
 }
 

@@ -28,13 +28,24 @@ inline void StartPaintKit() {
 }
 
 // The host's paint of the whole scene over its cleared bitmap, with one pending rectangle (the whole bitmap
-// when none is given).
+// when none is given). As the host does, what a root covers with opaque pixels within the pending rectangle
+// is left uncleared.
 inline void PaintScene(TTestScene& scene, const TvxRect* pending = nullptr) {
     TvxBitmap* bitmap = scene.Bitmap;
-    bitmap->Clear(0);
-    scene.PendingRects = {
-        pending ? *pending
-                : TvxRect{0, 0, static_cast<float>(bitmap->Width()), static_cast<float>(bitmap->Height())}};
+    const TvxRect whole{0, 0, static_cast<float>(bitmap->Width()), static_cast<float>(bitmap->Height())};
+    scene.PendingRects = {pending ? *pending : whole};
+    TvxRect cover{};
+    bool covered = false;
+    for (size_t i = scene.Roots.size(); !covered && i-- > 0;)
+        if (TvxVisualObject* root = scene.Roots[i]->Visual()) covered = root->Visible() && root->OpaqueCover(cover);
+    TvxRect inside{}, parts[4];
+    if (covered && vxIntersectRect(inside, cover, scene.PendingRects.front())) {
+        const int n = vxRectsOutside(whole, inside, parts);
+        for (int k = 0; k < n; ++k) bitmap->ClearRect(parts[k], 0);
+        bitmap->BitmapChanged();
+    } else {
+        bitmap->Clear(0);
+    }
     scene.Canvas()->BeginScene();
     scene.PaintRoots();
     scene.Canvas()->EndScene();

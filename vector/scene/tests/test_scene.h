@@ -231,7 +231,9 @@ public:
             if (!v) continue;
             FCanvas->SetMatrix(v->AbsoluteMatrix());
             v->BeforePaint();
+            const int uncovered = v->SaveCanvasWithoutCover(FCanvas);
             v->Paint();
+            if (uncovered >= 0) FCanvas->RestoreCanvas(uncovered);
             v->AfterPaint();
             v->PostPaint();
             v->PaintChildren();

@@ -286,6 +286,18 @@ private:
         FCache.store(NoCache, std::memory_order_relaxed);
     }
 
+    // The list ran empty: the emptied block stays as the only one, so that a list used as a queue which the
+    // taker keeps empty does not free a block at every take and make one at every push (on the other thread).
+    void KeepOnly(size_t bi) {
+        std::unique_ptr<Block> spare = std::move(FBlocks[bi]);
+        clear();
+        spare->FItems.clear();
+        spare->FHead = 0;
+        spare->FIndex = 0;
+        FBlocks.push_back(std::move(spare));
+        FTree.push_back(0);
+    }
+
     void AppendBlock() {
         FBlocks.push_back(std::make_unique<Block>());
         // Only a list that filled a block is long: the first starts with room for a few items, since trees
@@ -318,7 +330,7 @@ private:
         Block* b = FBlocks[bi].get();
         if (b->Count() == 0) {
             if (FSize == 0) {
-                clear();
+                KeepOnly(bi);
             } else if (bi == FDead) {
                 // The first live block, emptied from its front: it stays, empty, until half the blocks are such.
                 decltype(b->FItems)().swap(b->FItems);

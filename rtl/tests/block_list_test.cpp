@@ -38,6 +38,33 @@ void ExpectSame(const TBlockList<std::string>& list, const std::vector<std::stri
         ASSERT_EQ(list[peer.size() - 1 - i], peer[peer.size() - 1 - i]) << step;
 }
 
+// A tracked list beside a deque that does the same: Check walks both, and finds each element from its block.
+struct TTrackedList {
+    TBlockList<TTracked, TTrackPlace> List;
+    std::deque<int> Peer;
+    int Next = 0;
+
+    TTrackedList() { Blocks().clear(); }
+    void Push(size_t at) {
+        List.insert(at, TTracked{Next});
+        Peer.insert(Peer.begin() + static_cast<std::ptrdiff_t>(at), Next++);
+    }
+    void Take(size_t at) {
+        List.erase(at);
+        Peer.erase(Peer.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    void Check(const char* step) const {
+        ASSERT_EQ(List.size(), Peer.size()) << step;
+        ASSERT_EQ(List.empty(), Peer.empty()) << step;
+        std::vector<int> walked;
+        List.ForEach([&](const TTracked& t) { walked.push_back(t.Value); });
+        ASSERT_EQ(walked, std::vector<int>(Peer.begin(), Peer.end())) << step;
+        for (size_t i = 0; i < Peer.size(); ++i)
+            ASSERT_EQ(List.Position(Blocks()[Peer[i]], TTracked{Peer[i]}), static_cast<std::ptrdiff_t>(i))
+                << step << " value " << Peer[i];
+    }
+};
+
 } // namespace
 
 TEST(BlockList, FollowsAVectorThroughInsertsErasesSwapsAndCuts) {
@@ -187,31 +214,67 @@ TEST(BlockList, ServesAsAQueue) {
     }
 }
 
+// A list that runs dry keeps its last block for the next elements (a queue kept empty by its taker would
+// otherwise free a block at each take and make one at each push); from there every change still works.
+TEST(BlockList, AListRunDryKeepsItsBlockAndTakesEveryChange) {
+    TTrackedList q;
+    // One in, one out: every element lands in the block the first one did.
+    q.Push(0);
+    const TListBlock<TTracked>* first = Blocks()[q.Peer[0]];
+    for (int i = 0; i < 50; ++i) {
+        q.Take(0);
+        ASSERT_NO_FATAL_FAILURE(q.Check("ran dry"));
+        q.Push(0);
+        ASSERT_EQ(Blocks()[q.Peer[0]], first) << "element " << q.Peer[0];
+    }
+    // Run dry from many blocks (from the front, the back, the middle and by a cut), then refilled past
+    // splits at either end and emptied again.
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 700; ++i)
+            q.Push(round % 2 == 0 ? q.Peer.size() : 0);
+        ASSERT_NO_FATAL_FAILURE(q.Check("refilled"));
+        switch (round) {
+        case 0:
+            while (!q.Peer.empty())
+                q.Take(0);
+            break;
+        case 1:
+            while (!q.Peer.empty())
+                q.Take(q.Peer.size() - 1);
+            break;
+        case 2:
+            while (!q.Peer.empty())
+                q.Take(q.Peer.size() / 2);
+            break;
+        default:
+            q.List.truncate(0);
+            q.Peer.clear();
+            break;
+        }
+        ASSERT_NO_FATAL_FAILURE(q.Check("emptied"));
+        q.Push(0);
+        q.Push(0);
+        q.Push(1);
+        q.List.swap(0, 2);
+        std::swap(q.Peer[0], q.Peer[2]);
+        ASSERT_NO_FATAL_FAILURE(q.Check("used again"));
+        q.Take(1);
+        q.Take(0);
+        q.Take(0);
+        ASSERT_NO_FATAL_FAILURE(q.Check("dry again"));
+    }
+}
+
 // Blocks whose first elements were taken (their head moved on) then take every other change: inserts
 // before, at and after the head, swaps, cuts, merges and splits, each step against a deque.
 TEST(BlockList, BlocksTakenFromTheFrontTakeEveryOtherChange) {
-    Blocks().clear();
     std::mt19937 random(94);
-    TBlockList<TTracked, TTrackPlace> list;
-    std::deque<int> peer;
-    int next = 0;
-    auto check = [&](const char* step) {
-        ASSERT_EQ(list.size(), peer.size()) << step;
-        std::vector<int> walked;
-        list.ForEach([&](const TTracked& t) { walked.push_back(t.Value); });
-        ASSERT_EQ(walked, std::vector<int>(peer.begin(), peer.end())) << step;
-        for (size_t i = 0; i < peer.size(); ++i)
-            ASSERT_EQ(list.Position(Blocks()[peer[i]], TTracked{peer[i]}), static_cast<std::ptrdiff_t>(i))
-                << step << " value " << peer[i];
-    };
-    auto push = [&](size_t at) {
-        list.insert(at, TTracked{next});
-        peer.insert(peer.begin() + static_cast<std::ptrdiff_t>(at), next++);
-    };
-    auto take = [&](size_t at) {
-        list.erase(at);
-        peer.erase(peer.begin() + static_cast<std::ptrdiff_t>(at));
-    };
+    TTrackedList q;
+    auto& list = q.List;
+    auto& peer = q.Peer;
+    auto push = [&](size_t at) { q.Push(at); };
+    auto take = [&](size_t at) { q.Take(at); };
+    auto check = [&](const char* step) { ASSERT_NO_FATAL_FAILURE(q.Check(step)); };
     for (int i = 0; i < 1500; ++i)
         push(peer.size());
     for (int round = 0; round < 40; ++round) {

@@ -124,6 +124,17 @@ function(zf_test_pch_target)
   target_compile_options(zf_test_pch PRIVATE -pthread)
 endfunction()
 
+# The test programs' common headers in one header of the build folder, for a compiler that takes them unparsed;
+# its path in <result>.
+function(zf_test_prelude result)
+  set(prelude ${PROJECT_BINARY_DIR}/zf_test_prelude.h)
+  list(TRANSFORM ZF_TEST_PCH_HEADERS PREPEND "#include " OUTPUT_VARIABLE lines)
+  list(JOIN lines "\n" lines)
+  # Written only when its text changes, so calling this for every test target costs nothing.
+  file(CONFIGURE OUTPUT ${prelude} CONTENT "#pragma once\n${lines}\n")
+  set(${result} ${prelude} PARENT_SCOPE)
+endfunction()
+
 # The tests of <target> from every .cpp in the calling folder's <folder>/, compiled against zf_<name>, the test
 # kit and GoogleTest into the object library <target>; nothing when the folder has none. Answers in <result>
 # whether it was made. The objects link into their group's program (zf_test_programs): the folders of one
@@ -143,11 +154,16 @@ function(zf_test_program name target folder deps alone display result)
   target_link_libraries(${target} PRIVATE zf_${name} zf_testkit ${deps} GTest::gtest GTest::gmock)
   # Paths into the source tree go through testkit/source_path.h, so no compile line names the clone.
   file(RELATIVE_PATH data ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data)
-  if(ZF_PCH)
+  if(ZF_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     zf_test_pch_target()
     # CMake adds -Winvalid-pch: a header the compiler cannot use (flags that differ from zf_test_pch's) is said.
     target_precompile_headers(${target} REUSE_FROM zf_test_pch)
     target_compile_options(${target} PRIVATE -pthread)
+  elseif(ZF_PCH)
+    # Clang's precompiled header names the clone's paths inside, so no other clone would find it or its users in
+    # the shared cache, and clang compiles a test batch as fast without it: the same headers, included as they are.
+    zf_test_prelude(prelude)
+    target_compile_options(${target} PRIVATE -include ${prelude})
   else()
     target_compile_options(${target} PRIVATE -include testkit/source_path.h)
   endif()

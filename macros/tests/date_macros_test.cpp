@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "macros/date_macros.h"
 
 #include "macros/tests/macro_fixture.h"

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "macros/image_macros.h"
 
 #include <thread>

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "macros/macro_builder.h"
 
 #include "framework/xom_streamer.h"

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "macros/picture_macro_parser.h"
 
 #include <chrono>

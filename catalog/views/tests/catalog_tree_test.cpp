@@ -7,6 +7,8 @@
 #include "catalog/views/catalog_tree.h"
 #include "controls/unit_services.h"
 #include "framework/component_text.h"
+#include "rtl/memory_stream.h"
+#include "rtl/string_stream.h"
 #include "vector/controls/tests/controls_fixture.h"
 
 namespace zf {

@@ -5,6 +5,8 @@
 #include "collection/layoutbitmap/raster.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
+#include "testkit/run_tool.h"
+#include "testkit/temp_dir.h"
 
 namespace zf {
 namespace {

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtk/gtk.h>
 

@@ -1,5 +1,7 @@
 // The dialog of an editing step's settings: which kinds confirm at once, which open their frame on a copy
 // and take it back only on OK, the relative sizes, the files asked for, and the loading of the picture.
+#include <gtest/gtest.h>
+
 #include "frames_fixture.h"
 
 #include <fstream>

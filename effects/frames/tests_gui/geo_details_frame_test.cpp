@@ -1,6 +1,8 @@
 // The GPS details frame: values and their controls, multi-image marks, the reverse look-up against a loopback
 // server, favourites in their file, a gpsbabel-made GPX track matched by photo times with the clock
 // correction, the two layouts, and the GPS step's settings dialog.
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 
 #include <cstdlib>

@@ -1,5 +1,7 @@
 // The save, resize and canvas-size frames: settings into the controls, the user's choices back into the
 // settings, and real clicks on the canvas anchors.
+#include <gtest/gtest.h>
+
 #include "frames_fixture.h"
 
 #include <algorithm>

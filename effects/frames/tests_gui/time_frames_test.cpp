@@ -1,5 +1,7 @@
 // The redate frame (styles, shift boxes, time zones, the hand-entered date) and the camera-clock
 // correction frame (Validate, editing a part, the running clock).
+#include <gtest/gtest.h>
+
 #include "frames_fixture.h"
 
 #include "controls/date_time_text.h"

@@ -2,6 +2,8 @@
 // a picture made by ImageMagick, black, gray and white points picked by xdotool clicks on that picture in an
 // image box, a curve stored in a recipe file and loaded from it, the reset toggle, and the step dialog taking
 // the edited curve on OK and nothing on Cancel.
+#include <gtest/gtest.h>
+
 #include "frames_fixture.h"
 
 #include "colour/curve_editors.h"

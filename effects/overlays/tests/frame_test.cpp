@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "effects/overlays/frame_design.h"
 #include "effects/overlays/frame_layer.h"
 #include "effects/overlays/watermark.h"

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "effects/overlays/watermark.h"
 
 #include "effects/overlays/tests/overlay_fixture.h"

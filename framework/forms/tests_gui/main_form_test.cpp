@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "framework/forms/main_form.h"
 
 #include <filesystem>

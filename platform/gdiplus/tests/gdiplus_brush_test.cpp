@@ -1,5 +1,7 @@
 // Brushes: solid, texture, linear and path gradients, drawn and compared with reviewed pictures.
 
+#include <gtest/gtest.h>
+
 #include "platform/gdiplus/tests/gdiplus_test_canvas.h"
 
 #include <cmath>

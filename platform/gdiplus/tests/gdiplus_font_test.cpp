@@ -1,6 +1,8 @@
 // Font families (resolution by name against fontconfig, the generic family, styles), fonts, private font
 // collections of memory fonts, and string formats.
 
+#include <gtest/gtest.h>
+
 #include "platform/gdiplus/gdiplus_objects.h"
 #include "platform/gdiplus/tests/gdiplus_test_canvas.h"
 #include "testkit/run_tool.h"

@@ -1,5 +1,7 @@
 // Graphics: pixels, settings, transforms, clipping, saved states and drawing into bitmaps and Cairo contexts.
 
+#include <gtest/gtest.h>
+
 #include "platform/gdiplus/tests/gdiplus_test_canvas.h"
 
 #include <cairo.h>

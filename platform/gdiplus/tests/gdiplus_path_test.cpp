@@ -1,5 +1,7 @@
 // Paths, regions and matrices: point types, figure joining, hit tests, bounds and products.
 
+#include <gtest/gtest.h>
+
 #include "platform/gdiplus/tests/gdiplus_test_canvas.h"
 
 #include <cairo.h>

@@ -1,5 +1,7 @@
 // Pens: widths, caps, joins and dash patterns.
 
+#include <gtest/gtest.h>
+
 #include "platform/gdiplus/tests/gdiplus_test_canvas.h"
 
 namespace zf {

@@ -1,6 +1,8 @@
 // Text: DrawString (alignment, wrapping, trimming, clipping, styles, transform, rendering hint),
 // MeasureCharacterRanges against the drawn ink, and AddPathString's figures.
 
+#include <gtest/gtest.h>
+
 #include "platform/gdiplus/gdiplus_objects.h"
 #include "platform/gdiplus/tests/gdiplus_test_canvas.h"
 

@@ -1,6 +1,8 @@
 // The common controls under real input (xdotool through the X server): a track bar's thumb follows a drag,
 // a page control's tab click shows its page (whose controls then take the clicks), a tree's expand button
 // and rows, a list view's rows and check boxes, an up-down's buttons and a tool bar's check button.
+#include <gtest/gtest.h>
+
 #include "lcl_gui_fixture.h"
 
 #include "platform/lcl/bars.h"

@@ -1,4 +1,6 @@
 // What Paint draws reaches the screen; invalidation asks for paints of the right area.
+#include <gtest/gtest.h>
+
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include "lcl_gui_fixture.h"

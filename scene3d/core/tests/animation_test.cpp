@@ -1,5 +1,7 @@
 // Animations on an injected clock: delays and durations, loops, stops, instant starts, triggers, names, the
 // property paths they reach, and the timer list they leave when done.
+#include <gtest/gtest.h>
+
 #include "scene3d/core/animation.h"
 #include "scene3d/core/material.h"
 #include "scene3d/core/visual_object.h"

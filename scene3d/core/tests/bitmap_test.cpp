@@ -1,5 +1,7 @@
 // 3D bitmaps: sizes, pixel mapping and its change events, texture owners' notices, the 2D bitmap both ways,
 // the picture kind of the streamed "PNG" property; named bitmap lists and their registry.
+#include <gtest/gtest.h>
+
 #include <cstring>
 
 #include "rtl/memory_stream.h"

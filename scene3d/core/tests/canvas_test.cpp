@@ -1,6 +1,8 @@
 // The canvas contract: buffers, the render-state cache and its groups, the screen and camera projections
 // (against the perspective divide and GLM), pick rays, materials with opacity, textures and their bitmaps,
 // and bitmap objects under names.
+#include <gtest/gtest.h>
+
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 

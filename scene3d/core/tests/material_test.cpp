@@ -1,5 +1,7 @@
 // Materials and fonts: defaults in streams, change events, tile clamping, texture look-up by name, and the
 // conversions with the 2D font and the component library font's values.
+#include <gtest/gtest.h>
+
 #include "scene3d/core/bitmap.h"
 #include "scene3d/core/bitmap_list.h"
 #include "scene3d/core/material.h"

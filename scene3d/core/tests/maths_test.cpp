@@ -1,5 +1,7 @@
 // The 3D maths against hand-worked cases and against GLM, whose column-vector matrices are our row-vector
 // matrices transposed: glm m[i][j] is our M[i][j] element for element.
+#include <gtest/gtest.h>
+
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>

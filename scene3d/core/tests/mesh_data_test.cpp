@@ -1,4 +1,6 @@
 // Mesh data: the text forms with their odd but defined parsing, normals, and the bounded binary form.
+#include <gtest/gtest.h>
+
 #include "rtl/memory_stream.h"
 #include "scene3d/core/mesh_data.h"
 #include "stream_host.h"

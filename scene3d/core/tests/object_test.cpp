@@ -1,5 +1,7 @@
 // The object tree: parents and children, the scene of a subtree, ticks, ownership on both sides, and the
 // component text of a tree read back as a clone.
+#include <gtest/gtest.h>
+
 #include "rtl/memory_stream.h"
 #include "scene3d/core/object.h"
 #include "stream_host.h"

@@ -1,5 +1,7 @@
 // Picking by ray through the tree, the mouse and focus operations the scene calls, drag ends, and the
 // camera, light and dummy objects.
+#include <gtest/gtest.h>
+
 #include "platform/lcl/menus.h"
 #include "recording_canvas.h"
 #include "scene3d/core/camera.h"

@@ -1,5 +1,7 @@
 // Positions, bounds and texture rectangles: change events, the value before a change, and their texts in a
 // component stream.
+#include <gtest/gtest.h>
+
 #include "scene3d/core/value_types.h"
 #include "stream_host.h"
 

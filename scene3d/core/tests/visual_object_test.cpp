@@ -1,5 +1,7 @@
 // Visual objects: defaults, the rotation that angles accumulate into, cached absolute matrices and
 // opacities, painting through the canvas, alignment of children, and the rotation in streams.
+#include <gtest/gtest.h>
+
 #include "recording_canvas.h"
 #include "rtl/memory_stream.h"
 #include "scene3d/core/visual_object.h"

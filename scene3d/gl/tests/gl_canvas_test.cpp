@@ -1,5 +1,7 @@
 // The OpenGL canvas on Mesa's software renderer: frames drawn into bitmaps and read back rows from the top,
 // geometry through the rings (cubes, meshes, even-odd polygons, wrapping), and a canvas without a picture.
+#include <gtest/gtest.h>
+
 #include "scene3d/core/camera.h"
 #include "scene3d/core/mesh_data.h"
 #include "scene3d/gl/gl_canvas.h"

@@ -1,5 +1,7 @@
 // Text of the OpenGL canvas: glyph atlases made through Pango (one per family, size and style, rebuilt for
 // characters they lack), measured lines and text drawn inside the measured box.
+#include <gtest/gtest.h>
+
 #include "scene3d/gl/gl_canvas.h"
 #include "scene3d/gl/gl_device.h"
 

@@ -1,5 +1,7 @@
 // 3D bitmaps through the 2D kit's picture codec: the binary picture property (JPEG when opaque, PNG with any
 // alpha, checked by identify and pngcheck), stream round trips, files with sizes and thumbnails.
+#include <gtest/gtest.h>
+
 #include "rtl/memory_stream.h"
 #include "scene3d/gl/gl_canvas.h"
 #include "scene3d/gl/picture_filter.h"

@@ -1,5 +1,7 @@
 // The kit's start and end: streaming finds the kit's classes by name, the designer's list holds the scene,
 // resource and layer classes newest first (also those registered before the start), and the end frees it.
+#include <gtest/gtest.h>
+
 #include "scene3d/core/camera.h"
 #include "scene3d/core/scene_classes.h"
 #include "scene3d/layers/kit_start.h"

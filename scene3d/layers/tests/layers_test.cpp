@@ -1,6 +1,8 @@
 // Layers in a windowless scene: layer coordinates in units and buffer pixels, the capture's enlarged box,
 // buffer sizes following size, resolution and projection, the bitmap registry under the layer's name, and
 // the buffer drawn on the OpenGL canvas.
+#include <gtest/gtest.h>
+
 #include "scene3d/gl/gl_canvas.h"
 #include "scene3d/gl/gl_device.h"
 #include "scene3d/layers/layers.h"

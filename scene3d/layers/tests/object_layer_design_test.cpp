@@ -1,8 +1,10 @@
 // The designer of a vector-scene layer made in design state, driven with the layer's mouse and key entry
 // points in buffer pixels: grid snapping, selecting and moving, snapping to a sibling's centre, sizing with a
 // corner grip, turning with the rotation grip, ALT re-parenting, inserting, deleting, the clipboard, loading
-// from a file and the grid entries of the menu; the designer hook hears what the Part says it hears.
+// from a file and the grid entries of the menu; the designer hook hears each of those changes.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "platform/lcl/menus.h"
 #include "rtl/string_stream.h"

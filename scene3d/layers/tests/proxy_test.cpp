@@ -1,5 +1,7 @@
 // The proxy: draws its source at its own place and size and puts the source back as it was; refuses itself
 // and its ancestors; forgets a freed source of any owner; picks as its box outside design.
+#include <gtest/gtest.h>
+
 #include "scene3d/core/camera.h"
 #include "scene3d/gl/gl_canvas.h"
 #include "scene3d/gl/gl_device.h"

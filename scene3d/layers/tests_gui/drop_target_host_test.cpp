@@ -1,5 +1,7 @@
 // A file drop target on a layer's two-dimensional scene: with the 3D kit started it binds to the 3D scene
 // control that shows the layer, so files dropped on that window reach it; without the kit it stays unbound.
+#include <gtest/gtest.h>
+
 #include "controls/drop_target.h"
 #include "scene3d/core/scene.h"
 #include "scene3d/layers/kit_start.h"

@@ -1,5 +1,7 @@
 // The program's "focused object" questions in a 3D scene: with the 3D kit started, the scene the user clicked
 // into answers the focused object of the object layer it has focused; otherwise, and without the kit, none.
+#include <gtest/gtest.h>
+
 #include <gdk/gdk.h>
 
 #include "controls/unit_services.h"

@@ -1,5 +1,7 @@
 // The tab order editor of the layer designer: it lists the selection's siblings in tab order, Up and Down
 // move the chosen one and keep it chosen, and the editor shows modally for a selection with a parent.
+#include <gtest/gtest.h>
+
 #include "scene3d/layers/tab_order_editor.h"
 #include "vector/controls/buttons.h"
 #include "vector/controls/list_box.h"

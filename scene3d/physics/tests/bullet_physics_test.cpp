@@ -1,6 +1,8 @@
 // The physics engine in a windowless scene: which way bodies fall and turn, that they come to rest on
 // colliders, which contacts reach DoCollision, impulses and explosions, the parking of destroyed bodies, and
 // the engine without its back end. Bullet's numbers are not checked, only directions, rest and contacts.
+#include <gtest/gtest.h>
+
 #include "scene3d/core/visual_object.h"
 #include "scene3d/physics/bullet_physics.h"
 #include "scene3d/shapes/shapes.h"

@@ -1,5 +1,7 @@
 // Extruded shapes: the three materials on the OpenGL canvas (front, back, side), extruded text inside the
 // extent it measures, 2D mouse coordinates, and the values the writers keep.
+#include <gtest/gtest.h>
+
 #include "recording_canvas.h"
 #include "scene3d/gl/gl_canvas.h"
 #include "scene3d/gl/gl_device.h"

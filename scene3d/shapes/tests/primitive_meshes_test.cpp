@@ -1,5 +1,7 @@
 // The primitive tables: triangle counts, the unit box they fill, indices in range, windings against the
 // stored normals, and the plane's exact layout.
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 #include "scene3d/shapes/primitive_meshes.h"

@@ -1,5 +1,7 @@
 // Shapes in a windowless scene: what they ask the canvas to draw (recorded), what they look like on the
 // OpenGL canvas, their box, triangle, sphere and plane hit tests, and the values their writers keep.
+#include <gtest/gtest.h>
+
 #include "recording_canvas.h"
 #include "scene3d/gl/gl_canvas.h"
 #include "scene3d/gl/gl_device.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/script/gui/window_libraries.h"
+#include "rtl/string_utils.h"
 #include "scripting/libraries/tests/dx_vxcore_script_run.h"
 #include "vector/controls/controls_start.h"
 #include "vector/controls/image_list_box.h"

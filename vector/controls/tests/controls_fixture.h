@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "vector/controls/controls_start.h"
+#include "rtl/string_list.h"
 #include "vector/core/bitmap.h"
 #include "vector/scene/image_list.h"
 #include "vector/scene/animation_clock.h"

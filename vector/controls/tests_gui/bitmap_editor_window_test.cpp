@@ -1,5 +1,8 @@
 // The bitmap editor in a real window: the crop frame, clipped to the picture when it passes the edge, the
 // scale (fit, limits, the frame following it), clear, resize, loading and saving picture files.
+#include <gtest/gtest.h>
+
+#include <cmath>
 #include <filesystem>
 
 #include "framework/safe_file.h"

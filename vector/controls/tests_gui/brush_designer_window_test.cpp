@@ -1,6 +1,8 @@
 // The brush editor in real windows: the modal dialog edits a copy (Cancel leaves the brush), the angle dial
 // places a linear gradient, unreadable colour text keeps the colour, the form is freed once whichever way
 // it closes, the brush list of a component, and the colour button's path through the dialog.
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 #include "platform/lcl/application.h"

@@ -1,5 +1,7 @@
 // The image list designer: Cancel leaves the list, OK stores the pictures in order (files whose loading
 // had not begun are read then), unreadable files are left out and reported, and the global is cleared.
+#include <gtest/gtest.h>
+
 #include "platform/lcl/application.h"
 #include "rtl/file_stream.h"
 #include "vector/controls/designers/image_list_designer.h"

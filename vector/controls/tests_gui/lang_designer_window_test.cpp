@@ -1,6 +1,8 @@
 // The language designer: a scan collects the texts the scenes show, languages are added by code or by a
 // text file's name, a template written and loaded back gives empty translations, typed translations land
 // in the table under their own row's text, and the language file round-trips.
+#include <gtest/gtest.h>
+
 #include "platform/lcl/application.h"
 #include "rtl/file_stream.h"
 #include "rtl/string_list.h"

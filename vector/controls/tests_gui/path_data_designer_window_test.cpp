@@ -1,5 +1,7 @@
 // The path designer in a real window: the preview follows the memo (and stops while hidden), "Paste" puts
 // the clipboard's text in place of the memo's, and OK or Cancel end the modal run.
+#include <gtest/gtest.h>
+
 #include "platform/lcl/application.h"
 #include "platform/lcl/clipboard.h"
 #include "vector/controls/designers/path_data_designer.h"

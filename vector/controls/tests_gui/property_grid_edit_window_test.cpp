@@ -1,6 +1,8 @@
 // The inspector's "Edit..." button in a real window: it shows for brushes, gradients, bitmaps and path data
 // and opens the kit's editor of each; a modal editor's OK writes the result back and reports the change,
 // Cancel leaves the value, and moving the selection away opens nothing.
+#include <gtest/gtest.h>
+
 #include "platform/lcl/application.h"
 #include "platform/lcl/screen.h"
 #include "vector/controls/buttons.h"

@@ -3,6 +3,8 @@
 // top-level styles by their row text, a renamed style renames its row, "Clear All" ignores a second press
 // while it works, the window's place and pane widths go to the settings file and come back, and the design
 // root accepts whatever is dragged over it.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 

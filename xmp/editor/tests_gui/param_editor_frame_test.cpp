@@ -1,6 +1,8 @@
 // The parameter editor frame: borderless and without a parameter when new, shown by a refresh when hidden,
 // and created by its class name once registered.
 
+#include <gtest/gtest.h>
+
 #include "platform/lcl/tests_gui/lcl_gui_fixture.h"
 #include "xmp/editor/param_editor_frame.h"
 #include "xmp/params/macro_param.h"

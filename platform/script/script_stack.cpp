@@ -5,6 +5,7 @@
 #include <ucontext.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 
@@ -91,6 +92,7 @@ constexpr size_t kStackSize = size_t(512) << 20;
 constexpr size_t kGuard = 64 << 10;
 constexpr size_t kNativeMargin = 1 << 20;      // below the deepest script frame, for bound routines
 constexpr size_t kKeep = 8 << 20;              // pages kept after a run; deeper ones are given back
+constexpr size_t kFirstFrame = 4 << 10;         // the run's entry frame, at the top
 
 struct TThreadStack {
     char* Base = nullptr; // lowest address, the guard above it
@@ -105,6 +107,9 @@ struct TThreadStack {
 #ifdef ZF_FIBER_ANNOTATIONS
     const void* CallerBottom = nullptr;
     size_t CallerSize = 0;
+    // Marks may remain from here up: the whole stack when it is new (another stack may have held the range),
+    // else the deepest mark the runs since the last clearing left.
+    char* MarkedFrom = nullptr;
 #endif
 
     ~TThreadStack() {
@@ -214,6 +219,9 @@ void RunOnScriptStack(const std::function<void()>& body) {
         if (p == MAP_FAILED) return body(); // no room: the thread's own stack, with its smaller limit
         st.Base = static_cast<char*>(p);
         mprotect(st.Base, kGuard, PROT_NONE);
+#ifdef ZF_FIBER_ANNOTATIONS
+        st.MarkedFrom = st.Base + kGuard;
+#endif
     }
 #ifdef ZF_OWN_SWITCH
     static const bool shadowStack = ShadowStackOn();
@@ -234,7 +242,9 @@ void RunOnScriptStack(const std::function<void()>& body) {
     // Marks left by an earlier run (native code deeper than the script, frames an exception skipped) or by
     // another stack that held the address range would be read as this run's own by library code the
     // checker does not see: each run starts on a clean stack.
-    __asan_unpoison_memory_region(st.Base + kGuard, kStackSize - kGuard);
+    char* top = st.Base + kStackSize;
+    if (st.MarkedFrom < top) __asan_unpoison_memory_region(st.MarkedFrom, static_cast<size_t>(top - st.MarkedFrom));
+    st.MarkedFrom = top;
     void* fake = nullptr;
     __sanitizer_start_switch_fiber(&fake, st.Base, kStackSize);
 #endif
@@ -249,6 +259,19 @@ void RunOnScriptStack(const std::function<void()>& body) {
 #endif
     st.Active = false;
     st.Body = nullptr;
+#ifdef ZF_FIBER_ANNOTATIONS
+    // Where this run left marks, looked for as deep as it went (bound routines get kNativeMargin below the
+    // deepest script frame): clearing the whole stack each run writes megabytes of marks, which made every
+    // handler call of a script cost a millisecond. The first frame, at the top, stays marked: it never returns.
+    char* firstFrame = top - kFirstFrame;
+    char* reached = st.Lowest - (st.Base + kGuard) > static_cast<std::ptrdiff_t>(kNativeMargin)
+                        ? const_cast<char*>(st.Lowest) - kNativeMargin
+                        : st.Base + kGuard;
+    st.MarkedFrom = std::min(st.MarkedFrom, firstFrame);
+    if (reached < firstFrame)
+        if (void* marked = __asan_region_is_poisoned(reached, static_cast<size_t>(firstFrame - reached)))
+            st.MarkedFrom = std::min(st.MarkedFrom, static_cast<char*>(marked));
+#endif
     // A deep run's pages go back; the top ones stay for the next run.
     char* keepFrom = st.Base + kStackSize - kKeep;
     if (st.Lowest < keepFrom) {

@@ -108,7 +108,12 @@ set(ZF_TEST_PCH_HEADERS
   <rtl/object.h> <rtl/file_stream.h> <rtl/main_queue.h>
   <testkit/source_path.h> <testkit/temp_dir.h> <testkit/run_tool.h>)
 
-# The target that makes the test programs' precompiled header (an empty source compiled with it).
+# The target that makes the test programs' precompiled header (an empty source compiled with it), made in the
+# top folder (CMakeLists.txt). GCC's comes from CMake's own precompiled headers. Clang's is made by
+# cmake/ZfClangPch.sh, the target's compiler launcher, from the prelude (zf_test_prelude) in place of the empty
+# source, and is the target's object (ZF_CLANG_PCH, in the build folder): CMake's would name the clone's paths
+# inside, so no other clone would find the header, or any test object made with it, in the shared cache.
+set(ZF_CLANG_PCH CMakeFiles/zf_test_pch.dir/zf_test_pch.cpp.o)
 function(zf_test_pch_target)
   if(TARGET zf_test_pch)
     return()
@@ -118,7 +123,15 @@ function(zf_test_pch_target)
   add_library(zf_test_pch OBJECT ${anchor})
   target_link_libraries(zf_test_pch PRIVATE zf_rtl GTest::gtest GTest::gmock)
   target_include_directories(zf_test_pch PRIVATE ${PROJECT_SOURCE_DIR})
-  target_precompile_headers(zf_test_pch PRIVATE ${ZF_TEST_PCH_HEADERS})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_precompile_headers(zf_test_pch PRIVATE ${ZF_TEST_PCH_HEADERS})
+  else()
+    zf_test_prelude(prelude)
+    set_target_properties(zf_test_pch PROPERTIES
+      CXX_COMPILER_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/ZfClangPch.sh;${PROJECT_SOURCE_DIR};${prelude};${ZF_CCACHE}")
+    set_source_files_properties(${anchor} PROPERTIES OBJECT_DEPENDS
+      "${prelude};${PROJECT_SOURCE_DIR}/cmake/ZfClangPch.sh")
+  endif()
   # Many test programs get -pthread (so _REENTRANT) from the desktop libraries' pkg-config flags; a header made
   # without it would not be used there, so every test program and the header have it.
   target_compile_options(zf_test_pch PRIVATE -pthread)
@@ -155,15 +168,14 @@ function(zf_test_program name target folder deps alone display result)
   # Paths into the source tree go through testkit/source_path.h, so no compile line names the clone.
   file(RELATIVE_PATH data ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data)
   if(ZF_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    zf_test_pch_target()
     # CMake adds -Winvalid-pch: a header the compiler cannot use (flags that differ from zf_test_pch's) is said.
     target_precompile_headers(${target} REUSE_FROM zf_test_pch)
     target_compile_options(${target} PRIVATE -pthread)
   elseif(ZF_PCH)
-    # Clang's precompiled header names the clone's paths inside, so no other clone would find it or its users in
-    # the shared cache, and clang compiles a test batch as fast without it: the same headers, included as they are.
-    zf_test_prelude(prelude)
-    target_compile_options(${target} PRIVATE -include ${prelude})
+    # Clang's header, named through the build folder as it was made (cmake/ZfClangPch.sh). Clang's dependency
+    # files list the headers in it but not the header itself, so its users name it.
+    target_compile_options(${target} PRIVATE -pthread "SHELL:-include-pch /proc/self/cwd/${ZF_CLANG_PCH}")
+    set_source_files_properties(${sources} PROPERTIES OBJECT_DEPENDS ${PROJECT_BINARY_DIR}/${ZF_CLANG_PCH})
   else()
     target_compile_options(${target} PRIVATE -include testkit/source_path.h)
   endif()

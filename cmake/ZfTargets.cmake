@@ -137,8 +137,8 @@ function(zf_test_pch_target)
   target_compile_options(zf_test_pch PRIVATE -pthread)
 endfunction()
 
-# The test programs' common headers in one header of the build folder, for a compiler that takes them unparsed;
-# its path in <result>.
+# The test programs' common headers in one header of the build folder, from which cmake/ZfClangPch.sh makes
+# clang's precompiled header; its path in <result>.
 function(zf_test_prelude result)
   set(prelude ${PROJECT_BINARY_DIR}/zf_test_prelude.h)
   list(TRANSFORM ZF_TEST_PCH_HEADERS PREPEND "#include " OUTPUT_VARIABLE lines)

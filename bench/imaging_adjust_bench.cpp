@@ -15,7 +15,7 @@
 
 #include "bench/peer_ratio.h"
 #include "imaging/adjust/convolution.h"
-#include "vector/core/row_bands.h"
+#include "rtl/row_bands.h"
 #include "imaging/adjust/tone.h"
 #include "imaging/geometry/resamplers.h"
 #include "vector/core/bitmap.h"

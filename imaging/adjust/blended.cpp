@@ -6,7 +6,7 @@
 #include "imaging/adjust/colour.h"
 #include "imaging/adjust/convolution.h"
 #include "imaging/adjust/levels.h"
-#include "vector/core/row_bands.h"
+#include "rtl/row_bands.h"
 #include "imaging/adjust/tone.h"
 #include "rtl/exceptions.h"
 #include "rtl/numbers.h"

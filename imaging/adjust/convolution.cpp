@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/translation.h"
-#include "vector/core/row_bands.h"
+#include "rtl/row_bands.h"
 #include "rtl/exceptions.h"
 #include "rtl/numbers.h"
 #include "vector/core/bitmap.h"

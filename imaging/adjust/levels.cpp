@@ -6,7 +6,7 @@
 
 #include "framework/translation.h"
 #include "helpers/number_ranges.h"
-#include "vector/core/row_bands.h"
+#include "rtl/row_bands.h"
 #include "imaging/adjust/tone.h"
 #include "rtl/numbers.h"
 #include "vector/core/bitmap.h"

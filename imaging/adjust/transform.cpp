@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "helpers/number_ranges.h"
-#include "vector/core/row_bands.h"
+#include "rtl/row_bands.h"
 #include "rtl/numbers.h"
 #include "vector/core/bitmap.h"
 #include "vector/core/color.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "vector/core/row_bands.h"
+#include "rtl/row_bands.h"
 #include "imaging/geometry/resamplers.h"
 #include "rtl/exceptions.h"
 #include "rtl/numbers.h"

@@ -8,7 +8,7 @@
 
 #include "rtl/exceptions.h"
 #include "vector/core/bitmap.h"
-#include "vector/core/row_bands.h"
+#include "rtl/row_bands.h"
 
 namespace zf {
 

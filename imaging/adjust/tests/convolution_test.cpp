@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "adjust_test_util.h"
-#include "vector/core/row_bands.h"
+#include "rtl/row_bands.h"
 #include "rtl/exceptions.h"
 #include "vector/core/color.h"
 #include "vector/core/canvas_gdiplus.h"

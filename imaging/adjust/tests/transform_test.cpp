@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "adjust_test_util.h"
-#include "vector/core/row_bands.h"
+#include "rtl/row_bands.h"
 #include "vector/core/color.h"
 
 namespace zf {

@@ -12,7 +12,7 @@
 #include "vector/core/canvas_gdiplus.h"
 #include "vector/core/kit_start.h"
 #include "vector/core/resampling.h"
-#include "vector/core/row_bands.h"
+#include "rtl/row_bands.h"
 
 namespace zf {
 namespace {

@@ -1,4 +1,4 @@
-#include "vector/core/row_bands.h"
+#include "rtl/row_bands.h"
 
 #include <algorithm>
 #include <atomic>

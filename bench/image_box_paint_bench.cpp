@@ -1,8 +1,10 @@
 // The image box painting a 24-megapixel picture in a 1920 x 1080 scene: fitted, at 100 % after one scroll
 // step, and after one wheel zoom step, each beside Cairo painting the same surface with the same filter and
-// scale into a buffer of the scene's size.
+// scale into a buffer of the scene's size (on one thread; the box's large draws use every core).
 
 #include <cairo.h>
+
+#include <initializer_list>
 
 #include "bench/peer_ratio.h"
 #include "imaging/bitmap32.h"
@@ -82,27 +84,33 @@ void BM_BoxPaintWheelStep(benchmark::State& state) {
     }
 }
 
-// Cairo alone: the picture surface scaled by Scale with Filter into a scene-sized buffer.
-void CairoPaint(benchmark::State& state, double Scale, cairo_filter_t Filter) {
+// Cairo alone: the picture surface scaled by Scales in turn with Filter into a scene-sized buffer.
+void CairoPaint(benchmark::State& state, std::initializer_list<double> Scales, cairo_filter_t Filter) {
     TBench& b = Bench();
     cairo_surface_t* source = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(b.Picture.Bits()), CAIRO_FORMAT_ARGB32, kPicW, kPicH, kPicW * 4);
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSceneW, kSceneH);
+    const double* scale = Scales.begin();
     for (auto _ : state) {
         cairo_t* cr = cairo_create(target);
-        cairo_scale(cr, Scale, Scale);
+        cairo_scale(cr, *scale, *scale);
         cairo_set_source_surface(cr, source, -40, -20);
         cairo_pattern_set_filter(cairo_get_source(cr), Filter);
         cairo_paint(cr);
         cairo_destroy(cr);
+        if (++scale == Scales.end()) scale = Scales.begin();
     }
     cairo_surface_destroy(target);
     cairo_surface_destroy(source);
 }
 
-void BM_CairoFitted(benchmark::State& state) { CairoPaint(state, double(kSceneH - 4) / kPicH, CAIRO_FILTER_BEST); }
-void BM_Cairo100(benchmark::State& state) { CairoPaint(state, 1, CAIRO_FILTER_FAST); }
-void BM_CairoWheelStep(benchmark::State& state) { CairoPaint(state, 0.4, CAIRO_FILTER_FAST); }
+void BM_CairoFitted(benchmark::State& state) { CairoPaint(state, {double(kSceneH - 4) / kPicH}, CAIRO_FILTER_BEST); }
+void BM_Cairo100(benchmark::State& state) { CairoPaint(state, {1}, CAIRO_FILTER_FAST); }
+// The box steps between 40 % and 30 %, and draws a picture shown in part and reduced with the kit's fast
+// mode, which is bilinear.
+void BM_CairoWheelStep(benchmark::State& state) { CairoPaint(state, {0.4, 0.3}, CAIRO_FILTER_BILINEAR); }
+// The same steps with the nearest pixel, the cheapest filter.
+void BM_CairoWheelStepNearest(benchmark::State& state) { CairoPaint(state, {0.4, 0.3}, CAIRO_FILTER_FAST); }
 
 BENCHMARK(BM_BoxPaintFitted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CairoFitted)->Unit(benchmark::kMillisecond);
@@ -110,6 +118,7 @@ BENCHMARK(BM_BoxPaint100Panned)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cairo100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoxPaintWheelStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CairoWheelStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CairoWheelStepNearest)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -117,5 +126,7 @@ int main(int argc, char** argv) {
     return zf::bench::RunWithPeers(argc, argv,
                                    {{"BM_BoxPaintFitted", "BM_CairoFitted", "fitted paint"},
                                     {"BM_BoxPaint100Panned", "BM_Cairo100", "100 % after a scroll step"},
-                                    {"BM_BoxPaintWheelStep", "BM_CairoWheelStep", "after a wheel zoom step"}});
+                                    {"BM_BoxPaintWheelStep", "BM_CairoWheelStep", "after a wheel zoom step"},
+                                    {"BM_BoxPaintWheelStep", "BM_CairoWheelStepNearest",
+                                     "after a wheel zoom step, beside the nearest pixel"}});
 }

@@ -165,9 +165,8 @@ static void RecoverContext(GpGraphics* graphics) {
 }
 
 // Applies the clip in device space to the context (whose matrix is the identity).
-static void ApplyClip(GpGraphics* graphics) {
+static void ApplyClip(GpGraphics* graphics, cairo_t* cr) {
     if (!graphics->FSettings.FClip) return;
-    cairo_t* cr = graphics->FCairo;
     cairo_new_path(cr);
     for (const GpRect& box : ClipBoxes(graphics)) cairo_rectangle(cr, box.X, box.Y, box.Width, box.Height);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
@@ -179,23 +178,29 @@ static bool IsAntialiased(SmoothingMode mode) {
 }
 
 bool BeginDraw(GpGraphics* graphics) {
-    GpMatrix device = DeviceMatrix(graphics);
-    GpMatrix inverse = device;
+    GpMatrix inverse = DeviceMatrix(graphics);
     if (!inverse.Invert()) return false;
     RecoverContext(graphics);
-    cairo_t* cr = graphics->FCairo;
-    cairo_save(cr);
+    cairo_save(graphics->FCairo);
+    PrepareDrawContext(graphics, graphics->FCairo);
+    return true;
+}
+
+void PrepareDrawContext(GpGraphics* graphics, cairo_t* cr) {
     cairo_identity_matrix(cr);
-    ApplyClip(graphics);
+    ApplyClip(graphics, cr);
     cairo_new_path(cr);
-    const cairo_matrix_t m = device.ToCairo();
+    const cairo_matrix_t m = DeviceMatrix(graphics).ToCairo();
     cairo_set_matrix(cr, &m);
     cairo_set_antialias(cr, IsAntialiased(graphics->FSettings.FSmoothingMode) ? CAIRO_ANTIALIAS_GRAY
                                                                                 : CAIRO_ANTIALIAS_NONE);
     cairo_set_operator(cr, graphics->FSettings.FCompositingMode == CompositingModeSourceCopy ? CAIRO_OPERATOR_SOURCE
                                                                                                : CAIRO_OPERATOR_OVER);
     cairo_set_tolerance(cr, 0.1);
-    return true;
+}
+
+void PrepareClipBoxes(GpGraphics* graphics) {
+    if (graphics->FSettings.FClip) ClipBoxes(graphics);
 }
 
 void EndDraw(GpGraphics* graphics) {

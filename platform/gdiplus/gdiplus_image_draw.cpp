@@ -2,6 +2,7 @@
 // under the world transform and clip, with the interpolation and pixel offset modes and image attributes.
 
 #include "platform/gdiplus/gdiplus_objects.h"
+#include "rtl/row_bands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -154,6 +155,110 @@ static bool PixelsPerUnit(GpUnit unit, REAL dpi, double* factor) {
     }
 }
 
+// --- filling with the pixels -----------------------------------------------------------------------------
+
+// One fill of a world rectangle with an image's pixels as the pattern.
+struct PixelsFill {
+    cairo_matrix_t Pattern; // world to the pixels' space
+    cairo_filter_t Filter;
+    cairo_extend_t Extend;
+    bool Aligned; // the world stays axis-aligned on the device: whole pixels, no smoothed edges
+    double X, Y, Width, Height;
+};
+
+static void FillWithPixels(cairo_t* cr, cairo_surface_t* pixels, const PixelsFill& fill) {
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(pixels);
+    cairo_pattern_set_matrix(pattern, &fill.Pattern);
+    cairo_pattern_set_filter(pattern, fill.Filter);
+    cairo_pattern_set_extend(pattern, fill.Extend);
+    cairo_set_source(cr, pattern);
+    cairo_set_antialias(cr, fill.Aligned ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
+    cairo_rectangle(cr, fill.X, fill.Y, fill.Width, fill.Height);
+    cairo_fill(cr);
+    cairo_pattern_destroy(pattern);
+}
+
+// Below this many device pixels a draw is not worth splitting.
+constexpr int64_t kBandedPixels = int64_t(1) << 18;
+// Bands start at whole multiples of this many device rows, however many threads run.
+constexpr int kBandRows = 64;
+
+static bool Overlap(const unsigned char* a, size_t aSize, const unsigned char* b, size_t bSize) {
+    return a < b + bSize && b < a + aSize;
+}
+
+// A large axis-aligned draw onto an image surface runs in bands of device rows on every core. Each band has
+// surfaces of its own over the same memory and is clipped to its rows, so the threads share no Cairo or
+// pixman object and write apart. The bands are the same whatever the number of threads, so the pixels are
+// too (the filters step their sampling positions row by row from a band's first row, so other bands could
+// round a sample differently). Call between BeginDraw and EndDraw; false when the draw is to be made on the
+// graphics' own context.
+static bool FillInBands(GpGraphics* graphics, cairo_surface_t* pixels, const PixelsFill& fill) {
+    cairo_surface_t* target = graphics->FSurface;
+    if (!fill.Aligned || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_surface_get_type(pixels) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    double scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    if (scaleX != 1 || scaleY != 1) return false;
+    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    // The device rows the rectangle reaches, a row more on each side.
+    double top = INFINITY, bottom = -INFINITY;
+    for (const double x : {fill.X, fill.X + fill.Width})
+        for (const double y : {fill.Y, fill.Y + fill.Height}) {
+            double dx = x, dy = y;
+            cairo_user_to_device(graphics->FCairo, &dx, &dy);
+            top = std::min(top, dy + offsetY);
+            bottom = std::max(bottom, dy + offsetY);
+        }
+    if (!std::isfinite(top) || !std::isfinite(bottom)) return false;
+    const int first = int(std::max(0.0, std::floor(top) - 1)),
+              last = int(std::min<double>(height, std::ceil(bottom) + 1));
+    if (last <= first || int64_t(last - first) * width < kBandedPixels) return false;
+
+    cairo_surface_flush(target);
+    cairo_surface_flush(pixels);
+    unsigned char* targetData = cairo_image_surface_get_data(target);
+    unsigned char* pixelData = cairo_image_surface_get_data(pixels);
+    const int stride = cairo_image_surface_get_stride(target),
+              pixelStride = cairo_image_surface_get_stride(pixels);
+    const int pixelWidth = cairo_image_surface_get_width(pixels),
+              pixelHeight = cairo_image_surface_get_height(pixels);
+    // Pixels drawn onto their own surface would be read after another band wrote them.
+    if (!targetData || !pixelData ||
+        Overlap(targetData, size_t(stride) * size_t(height), pixelData,
+                size_t(pixelStride) * size_t(pixelHeight)))
+        return false;
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    const cairo_format_t pixelFormat = cairo_image_surface_get_format(pixels);
+    PrepareClipBoxes(graphics);
+    const int firstBand = first / kBandRows, bands = (last - 1) / kBandRows + 1 - firstBand;
+    ForEachRowBand(bands, int64_t(kBandRows) * width, [&](int from, int to) {
+        for (int b = firstBand + from; b < firstBand + to; ++b) {
+            cairo_surface_t* surface =
+                cairo_image_surface_create_for_data(targetData, format, width, height, stride);
+            cairo_surface_set_device_offset(surface, offsetX, offsetY);
+            cairo_surface_t* source = cairo_image_surface_create_for_data(pixelData, pixelFormat, pixelWidth,
+                                                                          pixelHeight, pixelStride);
+            cairo_t* cr = cairo_create(surface);
+            cairo_rectangle(cr, -offsetX, b * kBandRows - offsetY, width, kBandRows);
+            cairo_clip(cr);
+            PrepareDrawContext(graphics, cr);
+            FillWithPixels(cr, source, fill);
+            cairo_destroy(cr);
+            cairo_surface_destroy(source);
+            cairo_surface_destroy(surface);
+        }
+    });
+    cairo_surface_mark_dirty(target);
+    return true;
+}
+
+static void DrawPixels(GpGraphics* graphics, cairo_surface_t* pixels, const PixelsFill& fill) {
+    if (!FillInBands(graphics, pixels, fill)) FillWithPixels(graphics->FCairo, pixels, fill);
+}
+
 // The image's pixels as a surface; with attributes, a colour-adjusted copy of the pixels x0..x1, y0..y1 only
 // (the whole pixels that hold the source rectangle).
 static cairo_surface_t* SourcePixels(GpImage* image, const GpImageAttributes* attributes, int x0, int y0,
@@ -207,7 +312,6 @@ GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, 
         cairo_surface_destroy(pixels);
         return Ok; // a singular transform draws nothing
     }
-    cairo_t* cr = graphics->FCairo;
     const GpMatrix& world = graphics->FSettings.FWorld;
     const bool aligned = (world.M12 == 0 && world.M21 == 0) || (world.M11 == 0 && world.M22 == 0);
     const InterpolationMode mode = graphics->FSettings.FInterpolationMode;
@@ -224,19 +328,17 @@ GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, 
                 pixels, cropped ? x0 : 0, cropped ? y0 : 0, sx + shift, sy + shift,
                 sw, sh, outWidth, outHeight, mode == InterpolationModeHighQualityBicubic);
             if (resampled) {
-                cairo_pattern_t* pattern = cairo_pattern_create_for_surface(resampled);
-                cairo_matrix_t m;
+                PixelsFill fill{{},
+                                aligned ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR,
+                                CAIRO_EXTEND_PAD,
+                                aligned,
+                                std::min<double>(dstx, dstx + dstwidth),
+                                std::min<double>(dsty, dsty + dstheight),
+                                std::abs(dstwidth),
+                                std::abs(dstheight)};
                 const double kx = outWidth / double(dstwidth), ky = outHeight / double(dstheight);
-                cairo_matrix_init(&m, kx, 0, 0, ky, -dstx * kx, -dsty * ky);
-                cairo_pattern_set_matrix(pattern, &m);
-                cairo_pattern_set_filter(pattern, aligned ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
-                cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-                cairo_set_source(cr, pattern);
-                cairo_set_antialias(cr, aligned ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
-                cairo_rectangle(cr, std::min<double>(dstx, dstx + dstwidth), std::min<double>(dsty, dsty + dstheight),
-                                std::abs(dstwidth), std::abs(dstheight));
-                cairo_fill(cr);
-                cairo_pattern_destroy(pattern);
+                cairo_matrix_init(&fill.Pattern, kx, 0, 0, ky, -dstx * kx, -dsty * ky);
+                DrawPixels(graphics, resampled, fill);
                 cairo_surface_destroy(resampled);
                 EndDraw(graphics);
                 cairo_surface_destroy(pixels);
@@ -244,7 +346,6 @@ GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, 
             }
         }
     }
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(pixels);
     // Pattern space is the surface's pixel space; world (x, y) maps to image position
     // sx + (x - dstx) * sw / dstwidth. Unless the pixel offset mode is Half (or HighQuality), GDI+ puts pixel
     // centres on whole coordinates, for the image's pixels as for the device's: so the image's pixel grid
@@ -255,27 +356,26 @@ GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, 
     // There a device pixel can fall exactly between two image pixels: GDI+ takes the later one.
     if (half != 0 && filter == CAIRO_FILTER_NEAREST) half += 1.0 / 1024;
     const double ax = sw / dstwidth, ay = sh / dstheight;
-    cairo_matrix_t m;
-    cairo_matrix_init(&m, ax, 0, 0, ay, sx - dstx * ax + half - (cropped ? x0 : 0),
-                      sy - dsty * ay + half - (cropped ? y0 : 0));
-    cairo_pattern_set_matrix(pattern, &m);
-    cairo_pattern_set_filter(pattern, filter);
-    // Filtering GDI+ reads transparent pixels outside the image (its default clamp colour), so scaled edges
-    // soften; the nearest neighbour repeats the edge pixel where the half-pixel shift reaches past it.
-    cairo_pattern_set_extend(pattern, filter == CAIRO_FILTER_NEAREST ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
-    cairo_set_source(cr, pattern);
-
     // The destination area: whole device pixels whose centres lie inside it when it stays axis-aligned,
-    // smoothed edges when it turns.
-    cairo_set_antialias(cr, aligned ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
-    // The part of the source rectangle inside the image, in world coordinates.
+    // smoothed edges when it turns. It is the part of the source rectangle inside the image, in world
+    // coordinates.
     const double wx0 = dstx + (std::max<double>(x0, std::min(sx, sx + sw)) - sx) / ax;
     const double wx1 = dstx + (std::min<double>(x1, std::max(sx, sx + sw)) - sx) / ax;
     const double wy0 = dsty + (std::max<double>(y0, std::min(sy, sy + sh)) - sy) / ay;
     const double wy1 = dsty + (std::min<double>(y1, std::max(sy, sy + sh)) - sy) / ay;
-    cairo_rectangle(cr, std::min(wx0, wx1), std::min(wy0, wy1), std::abs(wx1 - wx0), std::abs(wy1 - wy0));
-    cairo_fill(cr);
-    cairo_pattern_destroy(pattern);
+    // Filtering GDI+ reads transparent pixels outside the image (its default clamp colour), so scaled edges
+    // soften; the nearest neighbour repeats the edge pixel where the half-pixel shift reaches past it.
+    PixelsFill fill{{},
+                    filter,
+                    filter == CAIRO_FILTER_NEAREST ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE,
+                    aligned,
+                    std::min(wx0, wx1),
+                    std::min(wy0, wy1),
+                    std::abs(wx1 - wx0),
+                    std::abs(wy1 - wy0)};
+    cairo_matrix_init(&fill.Pattern, ax, 0, 0, ay, sx - dstx * ax + half - (cropped ? x0 : 0),
+                      sy - dsty * ay + half - (cropped ? y0 : 0));
+    DrawPixels(graphics, pixels, fill);
     EndDraw(graphics);
     cairo_surface_destroy(pixels);
     return Ok;

@@ -275,6 +275,10 @@ struct HDC__ {
 // EndDraw. Returns false when nothing can be drawn (a singular world transform): then EndDraw must not be
 // called.
 bool BeginDraw(GpGraphics* graphics);
+// Gives another context on the graphics' target (or on a band of it) the state BeginDraw gives FCairo.
+void PrepareDrawContext(GpGraphics* graphics, cairo_t* cr);
+// Works out the clip's device boxes now, so that contexts on other threads only read them.
+void PrepareClipBoxes(GpGraphics* graphics);
 // Closes it: restores the context, and writes the pixels back to the image when the graphics draws on a
 // copy.
 void EndDraw(GpGraphics* graphics);

@@ -3,9 +3,13 @@
 #include "platform/gdiplus/gdiplus_flat.h"
 #include "platform/gdiplus/tests/gdiplus_image_support.h"
 #include "platform/gdiplus/tests/gdiplus_test_canvas.h"
+#include "rtl/row_bands.h"
+
+#include <cairo.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace zf::gdiplus_test {
@@ -409,6 +413,243 @@ TEST(GdiplusImageDraw, DrawImageUsesThePhysicalSize) {
     EXPECT_EQ(0xff00ff00u, canvas.Pixel(3, 0));
     EXPECT_EQ(0xffffffffu, canvas.Pixel(3, 3));
     EXPECT_EQ(InvalidParameter, GdipDrawImageI(canvas.Graphics(), nullptr, 0, 0));
+}
+
+// A large draw runs in bands of rows on several threads. Each case is drawn on one thread and on eight over
+// the same background and must give the same pixels: scaled each way with every filter, copied or blended,
+// clipped, turned, through colour attributes, onto a copy written back, onto a surface whose origin is
+// moved, and a picture drawn onto itself (which must not be split).
+TEST(GdiplusImageDraw, DrawsSplitInBandsGiveThePixelsOfOneThread) {
+    constexpr int kW = 640, kH = 480, kPicW = 1400, kPicH = 1000;
+    std::vector<ARGB> pixels(size_t(kPicW) * kPicH);
+    for (int y = 0; y < kPicH; ++y)
+        for (int x = 0; x < kPicW; ++x) {
+            const uint32_t a = (x / 90 + y / 70) % 3 == 0 ? 0x80 : 0xff;
+            pixels[size_t(y) * kPicW + x] = a << 24 | uint32_t((x * 7) & 255) << 16 |
+                                            uint32_t((y * 5) & 255) << 8 | uint32_t((x ^ y) & 255);
+        }
+    OwnedBitmap image(MakeArgbBitmap(kPicW, kPicH, pixels));
+    // Neighbours at most a level apart (but at the alpha steps): a sample moved by a rounding stays within a
+    // level.
+    for (int y = 0; y < kPicH; ++y)
+        for (int x = 0; x < kPicW; ++x) {
+            const uint32_t a = (x / 90 + y / 70) % 3 == 0 ? 0x80 : 0xff;
+            pixels[size_t(y) * kPicW + x] = a << 24 | uint32_t(x * 255 / (kPicW - 1)) << 16 |
+                                            uint32_t(y * 255 / (kPicH - 1)) << 8 |
+                                            uint32_t((x + y) * 255 / (kPicW + kPicH));
+        }
+    OwnedBitmap smooth(MakeArgbBitmap(kPicW, kPicH, pixels));
+    ColorMatrix halfAlpha = Identity();
+    halfAlpha.m[3][3] = 0.5f;
+    AttributesPtr fading;
+    {
+        GpImageAttributes* a = nullptr;
+        ASSERT_EQ(Ok, GdipCreateImageAttributes(&a));
+        fading.reset(a);
+        ASSERT_EQ(Ok, GdipSetImageAttributesColorMatrix(a, ColorAdjustTypeBitmap, 1, &halfAlpha, nullptr,
+                                                        ColorMatrixFlagsDefault));
+    }
+    enum class Target { Canvas, WrittenBack, MovedOrigin, Itself };
+    const struct Case {
+        const char* Name;
+        InterpolationMode Mode;
+        REAL Src[4], Dst[4];
+        REAL World[6];
+        CompositingMode Compositing = CompositingModeSourceOver;
+        PixelOffsetMode Offset = PixelOffsetModeDefault;
+        bool Hole = false, Faded = false;
+        Target On = Target::Canvas;
+    } cases[] = {
+        {"shrunk, bilinear",
+         InterpolationModeBilinear,
+         {0, 0, kPicW, kPicH},
+         {3.3f, 2.7f, 602, 430},
+         {1, 0, 0, 1, 0, 0}},
+        {"shrunk, low quality, copied",
+         InterpolationModeLowQuality,
+         {0, 0, kPicW, kPicH},
+         {3.3f, 2.7f, 602, 430},
+         {1, 0, 0, 1, 0, 0},
+         CompositingModeSourceCopy},
+        {"shrunk, high quality",
+         InterpolationModeHighQuality,
+         {0, 0, kPicW, kPicH},
+         {0, 0, 620, 443},
+         {1, 0, 0, 1, 0, 0}},
+        {"enlarged part, nearest",
+         InterpolationModeNearestNeighbor,
+         {100, 80, 300, 220},
+         {-0.5f, 0.25f, 650, 477},
+         {1, 0, 0, 1, 0, 0}},
+        {"enlarged part, bicubic",
+         InterpolationModeBicubic,
+         {100, 80, 300, 220},
+         {0, 0, 640, 480},
+         {1, 0, 0, 1, 0, 0}},
+        {"pixel for pixel, moved a fraction",
+         InterpolationModeBilinear,
+         {0, 0, kPicW, kPicH},
+         {0, 0, kPicW, kPicH},
+         {1, 0, 0, 1, -17.5f, -9.25f},
+         CompositingModeSourceOver,
+         PixelOffsetModeHalf},
+        {"a quarter turn",
+         InterpolationModeNearestNeighbor,
+         {0, 0, kPicW, kPicH},
+         {0, 0, 600, 430},
+         {0, 1, -1, 0, 470, 5}},
+        {"clipped with a hole",
+         InterpolationModeBilinear,
+         {0, 0, kPicW, kPicH},
+         {0, 0, 640, 480},
+         {1, 0, 0, 1, 0, 0},
+         CompositingModeSourceOver,
+         PixelOffsetModeDefault,
+         true},
+        {"faded by a colour matrix",
+         InterpolationModeBilinear,
+         {0, 0, kPicW, kPicH},
+         {1, 1, 630, 450},
+         {1, 0, 0, 1, 0, 0},
+         CompositingModeSourceOver,
+         PixelOffsetModeDefault,
+         false,
+         true},
+        {"onto a copy written back",
+         InterpolationModeBilinear,
+         {0, 0, kPicW, kPicH},
+         {3.3f, 2.7f, 602, 430},
+         {1, 0, 0, 1, 0, 0},
+         CompositingModeSourceOver,
+         PixelOffsetModeDefault,
+         false,
+         false,
+         Target::WrittenBack},
+        {"onto a surface with a moved origin",
+         InterpolationModeBilinear,
+         {0, 0, kPicW, kPicH},
+         {3.3f, 2.7f, 602, 430},
+         {1, 0, 0, 1, 0, 0},
+         CompositingModeSourceOver,
+         PixelOffsetModeDefault,
+         false,
+         false,
+         Target::MovedOrigin},
+        {"onto itself",
+         InterpolationModeBilinear,
+         {0, 0, kW, kH},
+         {-30, -20, 700, 520},
+         {1, 0, 0, 1, 0, 0},
+         CompositingModeSourceOver,
+         PixelOffsetModeDefault,
+         false,
+         false,
+         Target::Itself},
+    };
+    auto draw = [&](const Case& c, GpGraphics* g, GpImage* source) {
+        GdipSetInterpolationMode(g, c.Mode);
+        GdipSetPixelOffsetMode(g, c.Offset);
+        GdipSetCompositingMode(g, c.Compositing);
+        GpMatrix* m = nullptr;
+        GdipCreateMatrix2(c.World[0], c.World[1], c.World[2], c.World[3], c.World[4], c.World[5], &m);
+        GdipSetWorldTransform(g, m);
+        GdipDeleteMatrix(m);
+        if (c.Hole) {
+            GdipSetClipRect(g, 20, 30, 600, 420, CombineModeReplace);
+            GdipSetClipRect(g, 200.5f, 100, 150, 170.25f, CombineModeExclude);
+        }
+        return GdipDrawImageRectRect(g, source, c.Dst[0], c.Dst[1], c.Dst[2], c.Dst[3], c.Src[0], c.Src[1],
+                                     c.Src[2], c.Src[3], UnitPixel, c.Faded ? fading.get() : nullptr, nullptr,
+                                     nullptr);
+    };
+    auto drawn = [&](const Case& c, int threads) {
+        SetAdjustThreadCount(threads);
+        std::vector<uint32_t> result;
+        if (c.On == Target::MovedOrigin) {
+            // Like a window's buffer: the surface's first pixel is (25, 13) of the world.
+            cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
+            cairo_surface_set_device_offset(surface, -25, -13);
+            cairo_t* cr = cairo_create(surface);
+            cairo_set_source_rgba(cr, 0.2, 0.4, 0.6, 1);
+            cairo_paint(cr);
+            HDC hdc = GdipCreateHdcForCairo(cr);
+            GpGraphics* g = nullptr;
+            EXPECT_EQ(Ok, GdipCreateFromHDC(hdc, &g));
+            EXPECT_EQ(Ok, draw(c, g, AsImage(image.get())));
+            GdipDeleteGraphics(g);
+            GdipReleaseHdcForCairo(hdc);
+            cairo_surface_flush(surface);
+            const auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
+            result.assign(data, data + size_t(kW) * kH);
+            cairo_destroy(cr);
+            cairo_surface_destroy(surface);
+        } else {
+            TestCanvas canvas(kW, kH, 0xff336699,
+                              c.On == Target::WrittenBack ? PixelFormat32bppARGB : PixelFormat32bppPARGB);
+            if (c.On == Target::Itself)
+                EXPECT_EQ(Ok, draw({"the picture first",
+                                    InterpolationModeNearestNeighbor,
+                                    {0, 0, kPicW, kPicH},
+                                    {0, 0, kW, kH},
+                                    {1, 0, 0, 1, 0, 0}},
+                                   canvas.Graphics(), AsImage(image.get())));
+            EXPECT_EQ(Ok, draw(c, canvas.Graphics(),
+                               AsImage(c.On == Target::Itself ? canvas.Bitmap() : image.get())));
+            result = canvas.Pixels();
+        }
+        SetAdjustThreadCount(0);
+        return result;
+    };
+    // The same draw unsplit: recorded, then played onto a transparent surface in one piece.
+    auto unsplit = [&](const Case& c, GpImage* source) {
+        const cairo_rectangle_t extents{0, 0, kW, kH};
+        cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+        cairo_t* cr = cairo_create(recording);
+        HDC hdc = GdipCreateHdcForCairo(cr);
+        GpGraphics* g = nullptr;
+        EXPECT_EQ(Ok, GdipCreateFromHDC(hdc, &g));
+        EXPECT_EQ(Ok, draw(c, g, source));
+        GdipDeleteGraphics(g);
+        GdipReleaseHdcForCairo(hdc);
+        cairo_destroy(cr);
+        cairo_surface_t* played = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
+        cr = cairo_create(played);
+        cairo_set_source_surface(cr, recording, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(played);
+        const auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(played));
+        std::vector<uint32_t> result(data, data + size_t(kW) * kH);
+        cairo_surface_destroy(played);
+        cairo_surface_destroy(recording);
+        return result;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Compositing == CompositingModeSourceOver && c.On == Target::Canvas) {
+            // Every band drawn where the whole draw puts it: a sample may round one level apart.
+            TestCanvas banded(kW, kH);
+            EXPECT_EQ(Ok, draw(c, banded.Graphics(), AsImage(smooth.get())));
+            const std::vector<uint32_t> whole = unsplit(c, AsImage(smooth.get()));
+            int off = 0;
+            for (size_t i = 0; i < whole.size(); ++i)
+                if (!Near(banded.Pixels()[i], whole[i], 1) && ++off <= 3)
+                    ADD_FAILURE() << i % kW << "," << i / kW << ": " << ArgbText(banded.Pixels()[i])
+                                  << " in bands, " << ArgbText(whole[i]) << " whole";
+            EXPECT_EQ(off, 0);
+        }
+        const std::vector<uint32_t> one = drawn(c, 1), eight = drawn(c, 8);
+        ASSERT_EQ(one.size(), eight.size());
+        int differing = 0;
+        for (size_t i = 0; i < one.size(); ++i)
+            if (one[i] != eight[i] && ++differing <= 3)
+                ADD_FAILURE() << i % kW << "," << i / kW << ": " << ArgbText(one[i]) << " on one thread, "
+                              << ArgbText(eight[i]) << " on eight";
+        EXPECT_EQ(differing, 0);
+        // The draw changed the picture: the comparison is not of two untouched backgrounds.
+        EXPECT_NE(std::count(one.begin(), one.end(), one[size_t(kW) * (kH / 2) + kW / 2]),
+                  int64_t(one.size()));
+    }
 }
 
 } // namespace

@@ -104,13 +104,21 @@ void CairoPaint(benchmark::State& state, std::initializer_list<double> Scales, c
     cairo_surface_destroy(source);
 }
 
-void BM_CairoFitted(benchmark::State& state) { CairoPaint(state, {double(kSceneH - 4) / kPicH}, CAIRO_FILTER_BEST); }
-void BM_Cairo100(benchmark::State& state) { CairoPaint(state, {1}, CAIRO_FILTER_FAST); }
+void BM_CairoFitted(benchmark::State& state) {
+    CairoPaint(state, {double(kSceneH - 4) / kPicH}, CAIRO_FILTER_BEST);
+}
+void BM_Cairo100(benchmark::State& state) {
+    CairoPaint(state, {1}, CAIRO_FILTER_FAST);
+}
 // The box steps between 40 % and 30 %, and draws a picture shown in part and reduced with the kit's fast
 // mode, which is bilinear.
-void BM_CairoWheelStep(benchmark::State& state) { CairoPaint(state, {0.4, 0.3}, CAIRO_FILTER_BILINEAR); }
+void BM_CairoWheelStep(benchmark::State& state) {
+    CairoPaint(state, {0.4, 0.3}, CAIRO_FILTER_BILINEAR);
+}
 // The same steps with the nearest pixel, the cheapest filter.
-void BM_CairoWheelStepNearest(benchmark::State& state) { CairoPaint(state, {0.4, 0.3}, CAIRO_FILTER_FAST); }
+void BM_CairoWheelStepNearest(benchmark::State& state) {
+    CairoPaint(state, {0.4, 0.3}, CAIRO_FILTER_FAST);
+}
 
 BENCHMARK(BM_BoxPaintFitted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CairoFitted)->Unit(benchmark::kMillisecond);

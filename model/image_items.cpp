@@ -20,8 +20,12 @@ ZF_PUBLISHED(TImageItems) {
 
 std::string ImageItemUID(const std::string& fileName, TMediumType mediumType, const std::string& mediumName,
                          int32_t mediumSerial) {
-    const std::string text =
-        UNCFileName(fileName) + IntToStr(static_cast<int>(mediumType)) + mediumName + IntToStr(mediumSerial);
+    // Built in one string: a look-up by UID makes this text each time.
+    std::string text = UNCFileName(fileName);
+    text.reserve(text.size() + mediumName.size() + 16);
+    text += IntToStr(static_cast<int>(mediumType));
+    text += mediumName;
+    text += IntToStr(mediumSerial);
     return WideHashString(AnsiLowerCase(text), 32);
 }
 

@@ -65,6 +65,14 @@ template <class F>
 std::string MapCodePoints(std::string_view s, F map) {
     std::string r;
     r.reserve(s.size());
+    // Most texts are plain ASCII: their bytes map one for one, without decoding.
+    size_t ascii = 0;
+    while (ascii < s.size() && static_cast<unsigned char>(s[ascii]) < 0x80)
+        ++ascii;
+    for (size_t i = 0; i < ascii; ++i)
+        r.push_back(static_cast<char>(map(static_cast<char32_t>(s[i]))));
+    if (ascii == s.size()) return r;
+    s.remove_prefix(ascii);
     for (auto it = Utf8CodePoints(s).begin(), end = Utf8CodePoints(s).end(); it != end; ++it) {
         char32_t c = *it;
         char32_t m = map(c);

@@ -329,6 +329,11 @@ void TThread::DoTerminate() {
     if (FOnTerminate) zf::Synchronize([this] { FOnTerminate(this); });
 }
 
+void RunPooled(std::function<void()> task) {
+    const std::shared_ptr<TPoolWorker> worker = Pool().Acquire(kNiceOf[tpNormal]);
+    Pool().Give(worker, std::move(task));
+}
+
 // --- priority -----------------------------------------------------------------------------------
 
 TThreadPriority TThread::Priority() const {

@@ -124,4 +124,8 @@ private:
     TNotifyEvent FOnTerminate;
 };
 
+// Runs task on a parked system thread of the process's pool (a new one when none is free) at normal
+// priority, for brief work whose caller waits for it by its own means; no thread object is made.
+void RunPooled(std::function<void()> task);
+
 } // namespace zf

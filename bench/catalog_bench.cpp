@@ -1,8 +1,9 @@
 // The catalog against plain SQLite: 100 000 pictures added through the catalog facade (each with its folder
 // row, one of 100 labels and a search row of its title) in one transaction, then the items of one label
 // (1 000 hits) and a full-text search; beside them the same rows written and read through raw sqlite3
-// calls with prepared statements in one transaction. Compare each Catalog row with its Raw peer. Last, the
-// cost of the catalog's power-cut-safe journal settings on single-row commits.
+// calls with prepared statements in one transaction, on a connection set up as the catalog's. Compare each
+// Catalog row with its Raw peer. Last, the cost of the catalog's power-cut-safe journal settings on
+// single-row commits.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -20,7 +21,10 @@
 #include "catalog/catalog_props.h"
 #include "catalog/catalog_records.h"
 #include "catalog/store/catalog_schema.h"
+#include "catalog/store/catalog_store.h"
 #include "data/sqlite/dbxom_buf_dataset.h"
+#include "helpers/guids.h"
+#include "rtl/date_time.h"
 
 namespace zf {
 namespace {
@@ -42,6 +46,11 @@ std::string Folder() {
 }
 
 std::string FileOf(int i) { return "/pictures/set" + std::to_string(i % 50) + "/IMG_" + std::to_string(i) + ".JPG"; }
+// A label's name, as the facade's "Keywords.w<n>" makes it.
+std::string LabelOf(int l) {
+    std::string name = "w";
+    return name += std::to_string(l);
+}
 std::string TitleOf(int i) { return "Holiday w" + std::to_string(i % LabelCount) + " picture " + std::to_string(i); }
 
 // A catalog filled through the facade; kept for the queries.
@@ -76,7 +85,9 @@ void FillThroughFacade(TFilledCatalog& filled, const std::string& file) {
     for (const auto& label : labels) filled.Labels.push_back(label->GUID());
 }
 
-// The same rows through raw sqlite3 calls: the schema is the catalog's.
+// The same rows through raw sqlite3 calls: the catalog's schema, and every row as the facade writes it (a
+// dump of the two files differs only in the GUIDs and the time). The keys are random GUIDs in the catalog's
+// form: an index takes them at random places, where short numbered keys would come nearly in order.
 void Prepare(sqlite3* db, sqlite3_stmt** statement, const char* sql) { sqlite3_prepare_v2(db, sql, -1, statement, nullptr); }
 void BindText(sqlite3_stmt* s, int i, const std::string& t) { sqlite3_bind_text(s, i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT); }
 
@@ -90,42 +101,79 @@ sqlite3* FillRaw(const std::string& file) {
     }
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db, "pragma synchronous = off; begin", nullptr, nullptr, nullptr);
+    // The catalog connection's settings: a larger page cache holds more of the indexes that random keys
+    // reach all over.
+    sqlite3_exec(db,
+                 "pragma journal_mode = wal; pragma synchronous = normal; pragma cache_size = 4000; "
+                 "pragma temp_store = memory; pragma foreign_keys = on; begin",
+                 nullptr, nullptr, nullptr);
     sqlite3_stmt *folder, *item, *label, *assign, *search;
-    Prepare(db, &folder, "insert or ignore into cvFilePath (GUID, FilePath, MediumType, MediumName, MediumSerial) values (?, ?, 0, '', 0)");
-    Prepare(db, &item, "insert into cvCatalogItem (GUID, MainGUID, PathGUID, FileName, FileType, ImageName, FileSize, cvInSync) values (?, ?, ?, ?, 'JPG', ?, ?, 0)");
-    Prepare(db, &label, "insert into cvProp (GUID, ParentGUID, PropName) values (?, 'cat', ?)");
-    Prepare(db, &assign, "insert into cvPropAssignment (ImageGUID, PropGUID, cvAssigned) values (?, ?, 0)");
-    Prepare(db, &search, "insert into cvSearchData (GUID, RelatedGUID, ContentType, ContentGroup, ContentValue) values (?, ?, 'CATITEM', '', ?)");
+    Prepare(db, &folder,
+            "insert or ignore into cvFilePath (GUID, FilePath, MediumType, MediumName, MediumSerial, "
+            "RootName) values (?1, ?2, 0, '', 0, ?3)");
+    Prepare(db, &item,
+            "insert into cvCatalogItem values (?1, '', ?7, ?7, ?2, ?3, 'JPG', ?4, 0.0, 0, '', '', ?5, 0.0, "
+            "?6, '', '', '', '', '', '', 0, 0, '', 0, '', '', 90.0, 90.0, 0.0, 0, 0)");
+    Prepare(db, &label,
+            "insert into cvProp values (?1, ?2, ?2, ?3, '', '', '', 0, ?4, ?4, 0, 0, 0, '', 0, 0, 90.0, "
+            "90.0, 0.0, 0.0, 0, 0, null, null, null)");
+    Prepare(db, &assign,
+            "insert into cvPropAssignment (ImageGUID, PropGUID, cvAssigned) values (?1, ?2, ?3)");
+    Prepare(db, &search,
+            "insert into cvSearchData (GUID, RelatedGUID, ContentType, ContentGroup, ContentValue) values "
+            "(?, ?, ?, ?, ?)");
+    const double now = Now();
+    sqlite3_bind_double(item, 7, now);
+    sqlite3_bind_double(label, 4, now);
+    sqlite3_bind_double(assign, 3, now);
+    const std::string category = NewGUID(false);
+    const std::string categoryRow = "insert into cvPropCategory values ('" + category +
+                                    "', 'Keywords', 0, 0, -2147483643, -2147483640, -1, null)";
+    sqlite3_exec(db, categoryRow.c_str(), nullptr, nullptr, nullptr);
+    std::vector<std::string> labels;
     for (int l = 0; l < LabelCount; ++l) {
-        BindText(label, 1, "L" + std::to_string(l));
-        BindText(label, 2, "w" + std::to_string(l));
+        labels.push_back(NewGUID(false));
+        BindText(label, 1, labels.back());
+        BindText(label, 2, category);
+        BindText(label, 3, LabelOf(l));
         sqlite3_step(label);
         sqlite3_reset(label);
+        BindText(search, 1, NewGUID(false));
+        BindText(search, 2, labels.back());
+        BindText(search, 3, "PROP");
+        BindText(search, 4, category);
+        BindText(search, 5, LabelOf(l));
+        sqlite3_step(search);
+        sqlite3_reset(search);
     }
     for (int i = 0; i < ItemCount; ++i) {
-        const std::string guid = "G" + std::to_string(i);
+        const std::string guid = NewGUID(false);
         const std::string file = FileOf(i);
         const std::string path = file.substr(0, file.rfind('/'));
-        BindText(folder, 1, "P" + path);
+        const std::string name = file.substr(file.rfind('/') + 1);
+        const std::string pathGUID = FolderGUID(mtFixed, "", 0, path);
+        BindText(folder, 1, pathGUID);
         BindText(folder, 2, path);
+        BindText(folder, 3, path.substr(0, path.find('/', 1)));
         sqlite3_step(folder);
         sqlite3_reset(folder);
         BindText(item, 1, guid);
-        BindText(item, 2, guid);
-        BindText(item, 3, "P" + path);
-        BindText(item, 4, file.substr(file.rfind('/') + 1));
-        BindText(item, 5, TitleOf(i));
-        sqlite3_bind_int64(item, 6, 1000 + i);
+        BindText(item, 2, pathGUID);
+        BindText(item, 3, name);
+        sqlite3_bind_int64(item, 4, static_cast<int64_t>(name.size()));
+        sqlite3_bind_int64(item, 5, 1000 + i);
+        BindText(item, 6, TitleOf(i));
         sqlite3_step(item);
         sqlite3_reset(item);
         BindText(assign, 1, guid);
-        BindText(assign, 2, "L" + std::to_string(i % LabelCount));
+        BindText(assign, 2, labels[static_cast<size_t>(i % LabelCount)]);
         sqlite3_step(assign);
         sqlite3_reset(assign);
-        BindText(search, 1, "S" + guid);
+        BindText(search, 1, NewGUID(false));
         BindText(search, 2, guid);
-        BindText(search, 3, TitleOf(i));
+        BindText(search, 3, "CATITEM");
+        BindText(search, 4, "");
+        BindText(search, 5, TitleOf(i));
         sqlite3_step(search);
         sqlite3_reset(search);
     }
@@ -179,9 +227,14 @@ BENCHMARK(CatalogLabelQuery)->Unit(benchmark::kMillisecond);
 void RawLabelQuery(benchmark::State& state) {
     sqlite3* db = RawFilled();
     sqlite3_stmt* statement;
+    std::string label;
+    Prepare(db, &statement, "select GUID from cvProp where PropName = 'w17'");
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        label = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
     Prepare(db, &statement, "select * from v_CatalogItem where GUID in (select ImageGUID from cvPropAssignment where PropGUID = ?)");
     for (auto _ : state) {
-        BindText(statement, 1, "L17");
+        BindText(statement, 1, label);
         int64_t sum = 0;
         while (sqlite3_step(statement) == SQLITE_ROW) {
             for (int c = 0; c < sqlite3_column_count(statement); ++c) benchmark::DoNotOptimize(sqlite3_column_text(statement, c));

@@ -3,7 +3,8 @@
 // (query, row dataset, one object per row filled on read), every field of every row read in both. The
 // stage benchmarks split the list's time into the query's buffer, the copy into the row dataset and the
 // filling of the objects (what remains is the making of the empty objects); the copy once more in memory
-// shows what the swap file adds. Compare DBXOMList with RawSqlite for the cost of the layer.
+// shows what the swap file adds. Compare DBXOMList with RawSqliteObjects (the rows kept as plain structs) for
+// the cost of the layer; RawSqlite reads the fields and keeps nothing.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "bench/peer_ratio.h"
 #include "data/sqlite/dbxom_class.h"
@@ -21,6 +23,16 @@
 
 namespace zf {
 
+// A row's fields: those of the list's objects, and the plain structs the raw peer keeps.
+struct TRowFields {
+    int64_t Id = 0;
+    std::string Name;
+    double Value = 0;
+    std::string Note;
+    int64_t Count = 0;
+    std::string Data;
+};
+
 class TBenchRow : public TDBXOMObject {
     ZF_CLASS(TBenchRow, TDBXOMObject)
 public:
@@ -28,30 +40,25 @@ public:
 
     // Each field is read in its own type, straight from the row: no variant, no stream between.
     void FillFromDataSet(TDBXOMDataSet* dataSet) override {
-        Id = dataSet->FindField("id")->AsLargeInt();
-        Name = dataSet->FindField("name")->AsString();
-        Value = dataSet->FindField("value")->AsFloat();
-        Note = dataSet->FindField("note")->AsString();
-        Count = dataSet->FindField("count")->AsLargeInt();
+        Fields.Id = dataSet->FindField("id")->AsLargeInt();
+        Fields.Name = dataSet->FindField("name")->AsString();
+        Fields.Value = dataSet->FindField("value")->AsFloat();
+        Fields.Note = dataSet->FindField("note")->AsString();
+        Fields.Count = dataSet->FindField("count")->AsLargeInt();
         // Blobs live in the row dataset's blob store; one written since is read through a blob stream.
         TField* data = dataSet->FindField("data");
         std::string_view bytes;
         if (dataSet->DataSet()->BlobBytes(data, bytes)) {
-            Data.assign(bytes);
+            Fields.Data.assign(bytes);
             return;
         }
         static thread_local Owned<TMemoryStream> blob = MakeOwned<TMemoryStream>();
         blob->SetSize(0);
         dataSet->ReadBlobFieldToStream(data, blob.get());
-        Data.assign(static_cast<const char*>(blob->Memory()), static_cast<size_t>(blob->Size()));
+        Fields.Data.assign(static_cast<const char*>(blob->Memory()), static_cast<size_t>(blob->Size()));
     }
 
-    int64_t Id = 0;
-    std::string Name;
-    double Value = 0;
-    std::string Note;
-    int64_t Count = 0;
-    std::string Data;
+    TRowFields Fields;
 };
 
 ZF_IMPLEMENT_CLASS(TBenchRow)
@@ -136,6 +143,46 @@ void RawSqlite(benchmark::State& state) {
 }
 BENCHMARK(RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Raw sqlite3 into objects: each row into a plain struct kept in a vector, then every field read from the
+// structs, as the list's objects are read below; freed untimed, as the list is.
+
+void RawSqliteObjects(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open(DatabaseFile().c_str(), &db);
+    for (auto _ : state) {
+        std::vector<TRowFields> rows;
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, SelectAll, -1, &statement, nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            TRowFields& row = rows.emplace_back();
+            row.Id = sqlite3_column_int64(statement, 0);
+            row.Name.assign(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)),
+                            static_cast<size_t>(sqlite3_column_bytes(statement, 1)));
+            row.Value = sqlite3_column_double(statement, 2);
+            row.Note.assign(reinterpret_cast<const char*>(sqlite3_column_text(statement, 3)),
+                            static_cast<size_t>(sqlite3_column_bytes(statement, 3)));
+            row.Count = sqlite3_column_int64(statement, 4);
+            row.Data.assign(static_cast<const char*>(sqlite3_column_blob(statement, 5)),
+                            static_cast<size_t>(sqlite3_column_bytes(statement, 5)));
+        }
+        sqlite3_finalize(statement);
+        int64_t sum = 0;
+        size_t bytes = 0;
+        for (const TRowFields& row : rows) {
+            sum += row.Id + row.Count;
+            bytes += row.Name.size() + row.Note.size() + row.Data.size() + static_cast<size_t>(row.Value);
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(bytes);
+        state.PauseTiming();
+        rows = {};
+        state.ResumeTiming();
+    }
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * RowCount);
+}
+BENCHMARK(RawSqliteObjects)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // The whole road: query, row dataset, objects made and every field read.
 void DBXOMList(benchmark::State& state) {
     TBenchData data;
@@ -149,8 +196,9 @@ void DBXOMList(benchmark::State& state) {
         size_t bytes = 0;
         for (int i = 0; i < list->Count(); ++i) {
             auto* row = static_cast<TBenchRow*>(list->Items(i));
-            sum += row->Id + row->Count;
-            bytes += row->Name.size() + row->Note.size() + row->Data.size() + static_cast<size_t>(row->Value);
+            sum += row->Fields.Id + row->Fields.Count;
+            bytes += row->Fields.Name.size() + row->Fields.Note.size() + row->Fields.Data.size() +
+                     static_cast<size_t>(row->Fields.Value);
         }
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(bytes);
@@ -209,7 +257,8 @@ void StageFill(benchmark::State& state) {
         list->AddDataSet(query.get());
         state.ResumeTiming();
         int64_t sum = 0;
-        for (int i = 0; i < list->Count(); ++i) sum += static_cast<TBenchRow*>(list->Items(i))->Id;
+        for (int i = 0; i < list->Count(); ++i)
+            sum += static_cast<TBenchRow*>(list->Items(i))->Fields.Id;
         benchmark::DoNotOptimize(sum);
         state.PauseTiming();
         list.reset();
@@ -247,12 +296,12 @@ void CheckFields() {
         }
         for (int i = 0; i < list->Count(); ++i) {
             auto* row = static_cast<TBenchRow*>(list->Items(i));
-            objects.AddValue(row->Id);
-            objects.Add(row->Name);
-            objects.AddValue(row->Value);
-            objects.Add(row->Note);
-            objects.AddValue(row->Count);
-            objects.Add(row->Data);
+            objects.AddValue(row->Fields.Id);
+            objects.Add(row->Fields.Name);
+            objects.AddValue(row->Fields.Value);
+            objects.Add(row->Fields.Note);
+            objects.AddValue(row->Fields.Count);
+            objects.Add(row->Fields.Data);
         }
     }
     sqlite3* db = nullptr;
@@ -287,5 +336,6 @@ int main(int argc, char** argv) {
     if (const char* check = std::getenv("ZF_BENCH_CHECK"); check && *check == '1') zf::CheckFields();
     return zf::bench::RunWithPeers(
         argc, argv,
-        {{"DBXOMList", "RawSqlite", "rows (6 columns, 16-byte blob) into objects, every field read"}});
+        {{"DBXOMList", "RawSqliteObjects", "rows (6 columns, 16-byte blob) into objects, every field read"},
+         {"DBXOMList", "RawSqlite", "the same, beside sqlite3 reading the fields without keeping them"}});
 }

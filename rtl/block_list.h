@@ -14,10 +14,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -197,6 +198,26 @@ public:
                 f(*it);
     }
 
+    // As ForEach and All, for lists of pointers whose targets f reads: the first lines of the target two
+    // elements ahead are fetched meanwhile, so that walking a large tree waits for several misses at once.
+    template <class F> void ForEachFetching(F f) {
+        static_assert(std::is_pointer_v<T>);
+        for (auto& b : FBlocks)
+            for (auto it = b->Begin(), end = b->FItems.end(); it != end; ++it) {
+                if (end - it > kFetchAhead) Fetch(*(it + kFetchAhead));
+                f(*it);
+            }
+    }
+    template <class F> bool AllFetching(F f) const {
+        static_assert(std::is_pointer_v<T>);
+        for (auto& b : FBlocks)
+            for (auto it = b->Begin(), end = b->FItems.end(); it != end; ++it) {
+                if (end - it > kFetchAhead) Fetch(*(it + kFetchAhead));
+                if (!f(*it)) return false;
+            }
+        return true;
+    }
+
     // True when f holds for every element; stops at the first for which it does not.
     template <class F>
     bool All(F f) const {
@@ -207,6 +228,13 @@ public:
     }
 
 private:
+    static constexpr std::ptrdiff_t kFetchAhead = 2;
+    static void Fetch(const void* target) {
+        const char* at = static_cast<const char*>(target);
+        for (int line = 0; line < 4; ++line)
+            __builtin_prefetch(at + 64 * line);
+    }
+
     // The last block reached, packed as start << 24 | block so that readers on several threads never see
     // half of an update (relaxed: any value once stored is a correct one until the list changes).
     static constexpr uint64_t NoCache = ~uint64_t{0};

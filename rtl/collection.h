@@ -107,13 +107,13 @@ protected:
     // True when f holds for every item, in list order.
     template <class F>
     bool EveryItem(F f) const {
-        return FItems.All([&f](TCollectionItem* item) { return f(item); });
+        return FItems.AllFetching([&f](TCollectionItem* item) { return f(item); });
     }
     // Empties the list at once and hands each item, already outside it, to free, which must free it: no
     // notice per item, for lists whose items leave unwatched. The list tells of the change once.
     template <class F>
     void ReleaseItemsQuietly(F free) {
-        FItems.ForEach([&free](TCollectionItem* item) {
+        FItems.ForEachFetching([&free](TCollectionItem* item) {
             item->FCollection = nullptr;
             item->FBlock = nullptr;
             free(item);

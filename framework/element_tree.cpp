@@ -84,22 +84,38 @@ TcvElement* TcvElements::Add() {
 
 bool TcvElements::Plain() const { return ClassType() == StaticClass() && !UIDIndex() && !OMModel(); }
 
+// Always inlined, into the lambdas handed to the walks: a function that only prefetches counts for gcc as one
+// without effects, and a call to it may be dropped.
+[[gnu::always_inline]] inline void TcvElements::FetchLists(TCollectionItem* item) {
+    auto* e = static_cast<const TcvElement*>(item);
+    for (const TcvElements* list : {e->FElements, e->FAttributes})
+        if (list)
+            for (std::size_t at = 0; at < sizeof(TcvElements); at += 64)
+                __builtin_prefetch(reinterpret_cast<const char*>(list) + at);
+}
+
 bool TcvElements::Unwatched() const {
-    return Plain() && EveryItem([](TCollectionItem* item) {
-        auto* e = static_cast<const TcvElement*>(item);
-        return e->FreesQuietly() && !e->OwnedData1() && !e->OwnedData2() &&
-               (!e->FElements || e->FElements->Unwatched()) && (!e->FAttributes || e->FAttributes->Unwatched());
-    });
+    if (!Plain()) return false;
+    return EveryItem(
+        [](TCollectionItem* item) {
+            auto* e = static_cast<const TcvElement*>(item);
+            return e->FreesQuietly() && !e->OwnedData1() && !e->OwnedData2() &&
+                   (!e->FElements || e->FElements->Unwatched()) &&
+                   (!e->FAttributes || e->FAttributes->Unwatched());
+        },
+        [](TCollectionItem* item) { FetchLists(item); });
 }
 
 void TcvElements::ClearUnwatched() {
-    ReleaseItemsQuietly([](TCollectionItem* item) {
-        auto* e = static_cast<TcvElement*>(item);
-        if (e->FElements) e->FElements->ClearUnwatched();
-        if (e->FAttributes) e->FAttributes->ClearUnwatched();
-        e->TearDown();
-        delete e;
-    });
+    ReleaseItemsQuietly(
+        [](TCollectionItem* item) {
+            auto* e = static_cast<TcvElement*>(item);
+            if (e->FElements) e->FElements->ClearUnwatched();
+            if (e->FAttributes) e->FAttributes->ClearUnwatched();
+            e->TearDown();
+            delete e;
+        },
+        [](TCollectionItem* item) { FetchLists(item); });
 }
 
 void TcvElements::Clear() {

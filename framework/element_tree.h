@@ -303,6 +303,8 @@ private:
     bool Unwatched() const;
     // Frees every element below at once; only for an unwatched list.
     void ClearUnwatched();
+    // Asks for the memory of the lists below an element, a little before the two walks above reach it.
+    static void FetchLists(TCollectionItem* item);
 
     std::vector<std::string> FSortProps; // only while sorting
 };

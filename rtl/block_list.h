@@ -198,21 +198,23 @@ public:
                 f(*it);
     }
 
-    // As ForEach and All, for lists of pointers whose targets f reads: the first lines of the target two
-    // elements ahead are fetched meanwhile, so that walking a large tree waits for several misses at once.
-    template <class F> void ForEachFetching(F f) {
+    // As ForEach and All, for lists of pointers whose targets f reads, walked while little of them is in
+    // the cache: the first lines of the target four elements ahead are fetched, and the target two ahead,
+    // whose lines have arrived by then, goes to fetch, which may ask for what it points to. A walk over a
+    // large tree then waits for several misses at once instead of one after the other.
+    template <class F, class N> void ForEachFetching(F f, N fetch) {
         static_assert(std::is_pointer_v<T>);
         for (auto& b : FBlocks)
             for (auto it = b->Begin(), end = b->FItems.end(); it != end; ++it) {
-                if (end - it > kFetchAhead) Fetch(*(it + kFetchAhead));
+                FetchAhead(it, end, fetch);
                 f(*it);
             }
     }
-    template <class F> bool AllFetching(F f) const {
+    template <class F, class N> bool AllFetching(F f, N fetch) const {
         static_assert(std::is_pointer_v<T>);
         for (auto& b : FBlocks)
             for (auto it = b->Begin(), end = b->FItems.end(); it != end; ++it) {
-                if (end - it > kFetchAhead) Fetch(*(it + kFetchAhead));
+                FetchAhead(it, end, fetch);
                 if (!f(*it)) return false;
             }
         return true;
@@ -228,11 +230,13 @@ public:
     }
 
 private:
-    static constexpr std::ptrdiff_t kFetchAhead = 2;
-    static void Fetch(const void* target) {
-        const char* at = static_cast<const char*>(target);
-        for (int line = 0; line < 4; ++line)
-            __builtin_prefetch(at + 64 * line);
+    template <class It, class N> static void FetchAhead(It it, It end, N& fetch) {
+        if (end - it > 4) {
+            const char* at = reinterpret_cast<const char*>(*(it + 4));
+            for (int line = 0; line < 4; ++line)
+                __builtin_prefetch(at + 64 * line);
+        }
+        if (end - it > 2) fetch(*(it + 2));
     }
 
     // The last block reached, packed as start << 24 | block so that readers on several threads never see

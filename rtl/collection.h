@@ -104,20 +104,22 @@ protected:
     }
     virtual void SetItemName(TCollectionItem* item) { (void)item; }
     void Changed();
-    // True when f holds for every item, in list order.
-    template <class F>
-    bool EveryItem(F f) const {
-        return FItems.AllFetching([&f](TCollectionItem* item) { return f(item); });
+    // True when f holds for every item, in list order. fetch is handed each item a little before f, to
+    // ask for memory f will read through it (TBlockList::AllFetching).
+    template <class F, class N> bool EveryItem(F f, N fetch) const {
+        return FItems.AllFetching([&f](TCollectionItem* item) { return f(item); }, fetch);
     }
     // Empties the list at once and hands each item, already outside it, to free, which must free it: no
-    // notice per item, for lists whose items leave unwatched. The list tells of the change once.
-    template <class F>
-    void ReleaseItemsQuietly(F free) {
-        FItems.ForEachFetching([&free](TCollectionItem* item) {
-            item->FCollection = nullptr;
-            item->FBlock = nullptr;
-            free(item);
-        });
+    // notice per item, for lists whose items leave unwatched. fetch as for EveryItem. The list tells of
+    // the change once.
+    template <class F, class N> void ReleaseItemsQuietly(F free, N fetch) {
+        FItems.ForEachFetching(
+            [&free](TCollectionItem* item) {
+                item->FCollection = nullptr;
+                item->FBlock = nullptr;
+                free(item);
+            },
+            fetch);
         FItems.clear();
         FByID.Clear();
         Changed();

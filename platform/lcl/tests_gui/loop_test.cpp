@@ -73,7 +73,10 @@ TEST_F(LoopTest, ATimerMayFreeOrStopItselfInItsHandler) {
 }
 
 TEST_F(LoopTest, ALoopTickRunsWhenItSaysItIsDue) {
-    int64_t dueAt = NowMs() + 100;
+    // Taken before the due time is set: measured after it, a slow step between the two made the tick look
+    // early.
+    const int64_t start = NowMs();
+    int64_t dueAt = start + 100;
     std::vector<int64_t> ticks;
     int id = AddLoopTick(
         [&] {
@@ -84,7 +87,6 @@ TEST_F(LoopTest, ALoopTickRunsWhenItSaysItIsDue) {
             if (dueAt < 0) return -1;
             return std::max<int64_t>(0, dueAt - NowMs());
         });
-    int64_t start = NowMs();
     ASSERT_TRUE(PumpUntil([&] { return ticks.size() >= 3; }));
     Pump(150);
     RemoveLoopTick(id);

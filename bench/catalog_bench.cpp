@@ -59,7 +59,9 @@ struct TFilledCatalog {
     std::vector<std::string> Labels;
 };
 
+// Also the first use of the data layer by whichever benchmark the interleaved runs start with.
 void FillThroughFacade(TFilledCatalog& filled, const std::string& file) {
+    InitDBXOMDataLayer();
     std::filesystem::remove(file);
     filled.Catalog = MakeOwned<TCatalog>();
     filled.Catalog->Open(file);
@@ -197,7 +199,6 @@ sqlite3* RawFilled() {
 }
 
 void CatalogAdd(benchmark::State& state) {
-    InitDBXOMDataLayer();
     for (auto _ : state) {
         TFilledCatalog filled;
         FillThroughFacade(filled, Folder() + "/add.db");
@@ -211,7 +212,6 @@ void RawAdd(benchmark::State& state) {
 BENCHMARK(RawAdd)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void CatalogLabelQuery(benchmark::State& state) {
-    InitDBXOMDataLayer();
     TFilledCatalog& filled = Filled();
     for (auto _ : state) {
         auto items = MakeOwned<TCatalogItems>();

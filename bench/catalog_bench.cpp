@@ -88,8 +88,9 @@ void FillThroughFacade(TFilledCatalog& filled, const std::string& file) {
 }
 
 // The same rows through raw sqlite3 calls: the catalog's schema, and every row as the facade writes it (a
-// dump of the two files differs only in the GUIDs and the time). The keys are random GUIDs in the catalog's
-// form: an index takes them at random places, where short numbered keys would come nearly in order.
+// dump of the two files differs only in the GUIDs, the times and the pages of the full-text index, whose
+// terms are the same). The keys are random GUIDs in the catalog's form: an index takes them at random
+// places, where short numbered keys would come nearly in order.
 void Prepare(sqlite3* db, sqlite3_stmt** statement, const char* sql) { sqlite3_prepare_v2(db, sql, -1, statement, nullptr); }
 void BindText(sqlite3_stmt* s, int i, const std::string& t) { sqlite3_bind_text(s, i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT); }
 

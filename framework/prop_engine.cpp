@@ -560,6 +560,8 @@ bool TOMProps::HasClass(TClass cls) const {
 
 const TOMPropList* TOMProps::GetPropList(TClass cls) const {
     if (!cls) return nullptr;
+    // A look-up may rebuild the class index (after a class was removed): never beside a registration.
+    TEngineGuard guard;
     int index = FClassIndex->IndexOf(cls->ClassName);
     return index < 0 ? nullptr : &static_cast<TOMPropClassList*>(FClassIndex->Objects(index))->Items;
 }

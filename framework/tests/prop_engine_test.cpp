@@ -626,11 +626,19 @@ class TEngineRace : public TEngineValues {
 public:
     using TEngineValues::TEngineValues;
 };
+class TEngineChurn : public TPersistent {
+    ZF_CLASS(TEngineChurn, TPersistent)
+public:
+    int Width = 0;
+};
 
 } // namespace
 
 ZF_PUBLISHED(TEnginePlain) { c.Property("Width", &TEnginePlain::Width, &TEnginePlain::Width); }
 ZF_IMPLEMENT_CLASS(TEngineRace)
+ZF_PUBLISHED(TEngineChurn) {
+    c.Property("Width", &TEngineChurn::Width, &TEngineChurn::Width);
+}
 
 TEST(PropEngine, AClassDefinedOnDemandIsNeverRegisteredAgain) {
     auto plain = MakeOwned<TEnginePlain>();
@@ -664,6 +672,28 @@ TEST(PropEngine, ConcurrentRegistrationRegistersOnce) {
     EXPECT_EQ(found, 8 * 20);
     EXPECT_EQ(PropEngine()->PropCount(TEngineRace::StaticClass()),
               static_cast<int>(GetPropList(TEngineRace::StaticClass()).size()));
+}
+
+// A removed class leaves the class index to be rebuilt by the next look-up: one made on another thread
+// while a class is registered must not rebuild it under the registration.
+TEST(PropEngine, LookUpsOnOtherThreadsWhileAClassComesAndGoes) {
+    auto churn = MakeOwned<TEngineChurn>();
+    auto race = MakeOwned<TEngineRace>(nullptr);
+    std::atomic<bool> done{false};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 3; ++t)
+        readers.emplace_back([&] {
+            while (!done)
+                EXPECT_NE(PropEngine()->PropList(TEngineRace::StaticClass()), nullptr);
+        });
+    for (int i = 0; i < 3000; ++i) {
+        PropEngine()->RemoveClass(TEngineChurn::StaticClass());
+        ASSERT_TRUE(PropertyRegistry()->RegisterClass(churn.get(), false));
+    }
+    done = true;
+    for (auto& t : readers)
+        t.join();
+    EXPECT_EQ(PropEngine()->PropCount(TEngineChurn::StaticClass()), 1);
 }
 
 TEST(PropEngine, DurationText) {

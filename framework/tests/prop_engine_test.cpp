@@ -686,9 +686,10 @@ TEST(PropEngine, LookUpsOnOtherThreadsWhileAClassComesAndGoes) {
             while (!done)
                 EXPECT_NE(PropEngine()->PropList(TEngineRace::StaticClass()), nullptr);
         });
-    for (int i = 0; i < 3000; ++i) {
+    // No early return before the readers are stopped and joined.
+    for (int i = 0; i < 3000 && !HasFailure(); ++i) {
         PropEngine()->RemoveClass(TEngineChurn::StaticClass());
-        ASSERT_TRUE(PropertyRegistry()->RegisterClass(churn.get(), false));
+        EXPECT_TRUE(PropertyRegistry()->RegisterClass(churn.get(), false));
     }
     done = true;
     for (auto& t : readers)

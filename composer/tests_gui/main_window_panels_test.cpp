@@ -248,8 +248,15 @@ TEST_F(MainWindowPanels, EachControlLoadsWritesAndUndoes) {
         const std::string before = c.Read(layer);
         window->LoadPanels(layer);
         EXPECT_EQ(c.Control(*s), c.Loaded);
-        // The font section shows for balloons and texts, the graphic section for clip-art (once their folds ran).
+        // The font section shows for balloons and texts, the graphic section for clip-art, once their folds
+        // ran: waited for beyond the usual pump, as a busy machine runs them late.
         Pump(300);
+        PumpUntil(
+            [&] {
+                return s->Sections[0]->Visible() == (c.Kind == 2) &&
+                       s->Sections[1]->Visible() == (c.Kind != 2);
+            },
+            5000);
         EXPECT_EQ(s->Sections[0]->Visible(), c.Kind == 2);
         EXPECT_EQ(s->Sections[1]->Visible(), c.Kind != 2);
         // Loading wrote nothing back.

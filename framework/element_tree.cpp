@@ -84,8 +84,8 @@ TcvElement* TcvElements::Add() {
 
 bool TcvElements::Plain() const { return ClassType() == StaticClass() && !UIDIndex() && !OMModel(); }
 
-// Always inlined, into the lambdas handed to the walks: a function that only prefetches counts for gcc as one
-// without effects, and a call to it may be dropped.
+// Always inlined, into the lambda handed to the clearing walk: a function that only prefetches counts for gcc
+// as one without effects, and a call to it may be dropped.
 [[gnu::always_inline]] inline void TcvElements::FetchLists(TCollectionItem* item) {
     auto* e = static_cast<const TcvElement*>(item);
     for (const TcvElements* list : {e->FElements, e->FAttributes})
@@ -94,45 +94,18 @@ bool TcvElements::Plain() const { return ClassType() == StaticClass() && !UIDInd
                 __builtin_prefetch(reinterpret_cast<const char*>(list) + at);
 }
 
-bool TcvElements::Unwatched() const {
-    if (!Plain()) return false;
-    return EveryItem(
-        [](TCollectionItem* item) {
-            auto* e = static_cast<const TcvElement*>(item);
-            return e->FreesQuietly() && !e->OwnedData1() && !e->OwnedData2() &&
-                   (!e->FElements || e->FElements->Unwatched()) &&
-                   (!e->FAttributes || e->FAttributes->Unwatched());
-        },
-        [](TCollectionItem* item) { FetchLists(item); });
-}
-
-void TcvElements::ClearUnwatched() {
-    ReleaseItemsQuietly(
-        [](TCollectionItem* item) {
-            auto* e = static_cast<TcvElement*>(item);
-            if (e->FElements) e->FElements->ClearUnwatched();
-            if (e->FAttributes) e->FAttributes->ClearUnwatched();
-            e->TearDown();
-            delete e;
-        },
-        [](TCollectionItem* item) { FetchLists(item); });
-}
-
 void TcvElements::Clear() {
     if (Plain()) {
         TXOMListLock lock(this);
-        // Nothing in the subtree can see the order in which it goes: one pass frees it all.
-        if (Unwatched()) ClearUnwatched();
-        // From the last item, as the list's own clearing goes; it takes over at the first that is watched.
-        while (Count() > 0) {
-            auto* item = static_cast<TcvElement*>(TCollection::Items(Count() - 1));
-            if (!item->FreesQuietly()) break;
-            item->TearDown();
-            // Leaves the list from its end at once (no lock of its own, no change notice: the list is
-            // cleared), so the destructor finds it outside any list.
-            item->TCollectionItem::SetCollection(nullptr);
-            delete item;
-        }
+        // From the last item, as the list's own clearing goes: each plain element is torn down while still
+        // in the list, then leaves it at once (no lock of its own, no change notice: the list is cleared),
+        // so the destructor finds it outside any list. The list's own clearing takes over at the first
+        // element that has more to do when it goes.
+        ReleaseItemsQuietly(
+            [](TCollectionItem* item) { return static_cast<TcvElement*>(item)->FreesQuietly(); },
+            [](TCollectionItem* item) { static_cast<TcvElement*>(item)->TearDown(); },
+            [](TCollectionItem* item) { delete static_cast<TcvElement*>(item); },
+            [](TCollectionItem* item) { FetchLists(item); });
     }
     TXOMClass::Clear();
 }

@@ -298,12 +298,7 @@ private:
     // Of this class exactly, without a UID index or a model: its items may leave without the list's
     // per-item bookkeeping.
     bool Plain() const;
-    // Plain, and no element below it is of another class, has an OnDestroyed handler or owns objects: so
-    // that no one can tell in what order its elements go.
-    bool Unwatched() const;
-    // Frees every element below at once; only for an unwatched list.
-    void ClearUnwatched();
-    // Asks for the memory of the lists below an element, a little before the two walks above reach it.
+    // Asks for the memory of the lists below an element, a little before the clearing walk reaches it.
     static void FetchLists(TCollectionItem* item);
 
     std::vector<std::string> FSortProps; // only while sorting

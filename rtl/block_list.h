@@ -198,26 +198,44 @@ public:
                 f(*it);
     }
 
-    // As ForEach and All, for lists of pointers whose targets f reads, walked while little of them is in
-    // the cache: the first lines of the target four elements ahead are fetched, and the target two ahead,
-    // whose lines have arrived by then, goes to fetch, which may ask for what it points to. A walk over a
-    // large tree then waits for several misses at once instead of one after the other.
-    template <class F, class N> void ForEachFetching(F f, N fetch) {
-        static_assert(std::is_pointer_v<T>);
-        for (auto& b : FBlocks)
-            for (auto it = b->Begin(), end = b->FItems.end(); it != end; ++it) {
-                FetchAhead(it, end, fetch);
-                f(*it);
-            }
+    T& back() { return FBlocks.back()->At(FBlocks.back()->Count() - 1); }
+
+    // Removes the last element. A block emptied so goes; one made small stays so, where erase would merge
+    // it with its neighbour: a list emptied from its back would move its items at every merge.
+    void pop_back() {
+        const size_t bi = FBlocks.size() - 1;
+        Block* b = FBlocks[bi].get();
+        b->FItems.pop_back();
+        if (--FSize == 0) {
+            KeepOnly(bi);
+        } else if (b->Count() > 0) {
+            Adjust(bi, -1);
+        } else {
+            // No node of the tree but the block's own sums the last block.
+            FBlocks.pop_back();
+            FTree.pop_back();
+            const uint64_t c = FCache.load(std::memory_order_relaxed);
+            if (c != NoCache && (c & ((uint64_t{1} << BlockBits) - 1)) == bi)
+                FCache.store(NoCache, std::memory_order_relaxed);
+        }
     }
-    template <class F, class N> bool AllFetching(F f, N fetch) const {
+
+    // For a list of pointers emptied from its back by a walk that reads through each one while little of
+    // them is in the cache: the last element, after the first lines of the target four before it were
+    // asked for, and the target two before it, whose lines have arrived by then, went to fetch, which may
+    // ask for what it points to. The walk then waits for several misses at once instead of one after the
+    // other.
+    template <class N> T BackFetching(N fetch) {
         static_assert(std::is_pointer_v<T>);
-        for (auto& b : FBlocks)
-            for (auto it = b->Begin(), end = b->FItems.end(); it != end; ++it) {
-                FetchAhead(it, end, fetch);
-                if (!f(*it)) return false;
-            }
-        return true;
+        const Block* b = FBlocks.back().get();
+        const size_t n = b->Count();
+        if (n > 4) {
+            const char* at = reinterpret_cast<const char*>(b->At(n - 5));
+            for (int line = 0; line < 4; ++line)
+                __builtin_prefetch(at + 64 * line);
+        }
+        if (n > 2) fetch(b->At(n - 3));
+        return b->At(n - 1);
     }
 
     // True when f holds for every element; stops at the first for which it does not.
@@ -230,15 +248,6 @@ public:
     }
 
 private:
-    template <class It, class N> static void FetchAhead(It it, It end, N& fetch) {
-        if (end - it > 4) {
-            const char* at = reinterpret_cast<const char*>(*(it + 4));
-            for (int line = 0; line < 4; ++line)
-                __builtin_prefetch(at + 64 * line);
-        }
-        if (end - it > 2) fetch(*(it + 2));
-    }
-
     // The last block reached, packed as start << 24 | block so that readers on several threads never see
     // half of an update (relaxed: any value once stored is a correct one until the list changes).
     static constexpr uint64_t NoCache = ~uint64_t{0};

@@ -104,25 +104,31 @@ protected:
     }
     virtual void SetItemName(TCollectionItem* item) { (void)item; }
     void Changed();
-    // True when f holds for every item, in list order. fetch is handed each item a little before f, to
-    // ask for memory f will read through it (TBlockList::AllFetching).
-    template <class F, class N> bool EveryItem(F f, N fetch) const {
-        return FItems.AllFetching([&f](TCollectionItem* item) { return f(item); }, fetch);
-    }
-    // Empties the list at once and hands each item, already outside it, to free, which must free it: no
-    // notice per item, for lists whose items leave unwatched. fetch as for EveryItem. The list tells of
-    // the change once.
-    template <class F, class N> void ReleaseItemsQuietly(F free, N fetch) {
-        FItems.ForEachFetching(
-            [&free](TCollectionItem* item) {
-                item->FCollection = nullptr;
-                item->FBlock = nullptr;
-                free(item);
-            },
-            fetch);
-        FItems.clear();
-        FByID.Clear();
-        Changed();
+    // Frees items from the last one back, as Clear does, for as long as quiet(item) holds, without the
+    // notices of each item's leaving: only for lists that ignore them. tearDown(item) runs while the item is
+    // still in the list; then it leaves and destroy(item) frees it. fetch is handed each item a little before
+    // it is reached, to ask for memory the walk will read through it (TBlockList::BackFetching). The list
+    // tells of the change once.
+    template <class Q, class F, class D, class N>
+    void ReleaseItemsQuietly(Q quiet, F tearDown, D destroy, N fetch) {
+        bool released = false;
+        while (!FItems.empty()) {
+            TCollectionItem* item = FItems.BackFetching(fetch);
+            if (!quiet(item)) break;
+            tearDown(item);
+            // A tear-down may change the list (a handler below the item): the item is then looked for.
+            if (!FItems.empty() && FItems.back() == item) {
+                FItems.pop_back();
+            } else if (const std::ptrdiff_t at = FItems.Position(item->FBlock, item); at >= 0) {
+                FItems.erase(static_cast<size_t>(at));
+            }
+            if (FIndexed) FByID.Remove(item->FID);
+            item->FCollection = nullptr;
+            item->FBlock = nullptr;
+            destroy(item);
+            released = true;
+        }
+        if (released) Changed();
     }
 
 private:

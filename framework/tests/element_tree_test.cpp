@@ -482,6 +482,34 @@ TEST(ElementTree, ClearingATreeStillTellsEveryWatcher) {
     EXPECT_EQ(seen.size(), 2u);
 }
 
+// A watcher deep in the last item may change the list being cleared (here it frees one sibling of that
+// item and adds another at the end): the item still leaves, and clearing goes on to the end.
+TEST(ElementTree, ClearingCopesWithAWatcherThatChangesTheList) {
+    auto top = NewElement("top");
+    top->SetAllowDuplicates(true);
+    for (int i = 0; i < 5; ++i)
+        top->AddProp("item", i);
+    TcvElement* last = top->AddProp("last", 5);
+    TcvElement* sibling = top->Elements()->Items(2);
+    const int64_t handleOfLast = ObjectHandle(last);
+    int64_t handleOfLate = 0;
+    std::vector<int> countsSeen;
+    last->AddProp("inner", 6)->SetOnDestroyed([&](TcvElement*) {
+        countsSeen.push_back(top->Count());
+        sibling->Free();
+        TcvElement* late = top->AddProp("late", 7);
+        late->AddProp("below", 8);
+        handleOfLate = ObjectHandle(late);
+    });
+    top->Reset();
+    EXPECT_EQ(countsSeen, std::vector<int>{6});
+    EXPECT_EQ(top->Count(), 0);
+    EXPECT_THROW(ObjectFromHandle(handleOfLast), EInvalidCast);
+    EXPECT_THROW(ObjectFromHandle(handleOfLate), EInvalidCast);
+    top->AddProp("again", 1);
+    EXPECT_EQ(top->Count(), 1);
+}
+
 // With nothing watching, a whole tree goes in one pass: every element below, at any depth, in children and
 // attributes, binary or holding a caller's object, is gone; an owned object below still goes with its element.
 TEST(ElementTree, ClearingAnUnwatchedTreeFreesEveryElement) {

@@ -97,6 +97,21 @@ TEST(BlockList, FollowsAVectorThroughInsertsErasesSwapsAndCuts) {
         if (i % 400 == 0) ExpectSame(list, peer, "erasing");
     }
     ExpectSame(list, peer, "erased");
+    // Taken from the back across blocks, reads through the cached block and inserts in between: emptied
+    // blocks go, small ones stay, and indexes still find their block.
+    for (int i = 0; i < 600; ++i) {
+        ASSERT_EQ(list.back(), peer.back());
+        ASSERT_EQ(list[peer.size() / 2], peer[peer.size() / 2]);
+        list.pop_back();
+        peer.pop_back();
+        if (i % 7 == 0) {
+            size_t at = pick(peer.size() + 1);
+            list.insert(at, "back " + std::to_string(i));
+            peer.insert(peer.begin() + static_cast<std::ptrdiff_t>(at), "back " + std::to_string(i));
+        }
+        if (i % 100 == 0) ExpectSame(list, peer, "taken from the back");
+    }
+    ExpectSame(list, peer, "taken from the back");
     // Down to a few items per block and below, which merges and drops blocks.
     while (peer.size() > 10) {
         size_t at = peer.size() / 2;
@@ -151,6 +166,12 @@ TEST(BlockList, AnElementIsFoundFromTheBlockItWasLastPlacedIn) {
         std::swap(peer[a], peer[b]);
     }
     check("swapped across blocks");
+    for (int i = 0; i < 700; ++i) {
+        list.pop_back();
+        peer.pop_back();
+        if (peer.size() % 150 == 0) check("taken from the back");
+    }
+    check("taken from the back");
     while (peer.size() > 50) {
         size_t at = random() % peer.size();
         const int gone = peer[at];

@@ -35,10 +35,26 @@ size_t MatchEnd(const std::vector<TFoldedChar>& pattern, std::string_view s, siz
     return pos;
 }
 
+// ASCII without letters (digits, punctuation, line ends): no other character has a case that maps onto
+// one of these, and each of their bytes starts a code point in any text, well-formed or not.
+bool Caseless(std::string_view s) {
+    for (char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 size_t TextFind(std::string_view sub, std::string_view s, size_t from, size_t* matchSize) {
     if (sub.empty() || from >= s.size()) return std::string_view::npos;
+    // Such a text matches only its own bytes: splits at separators and line ends need no decoding.
+    if (Caseless(sub)) {
+        const size_t found = s.find(sub, from);
+        if (found != std::string_view::npos && matchSize) *matchSize = sub.size();
+        return found;
+    }
     const std::vector<TFoldedChar> pattern = Fold(sub);
     for (size_t pos = from; pos < s.size(); pos += Utf8Decode(s, pos).Size) {
         const size_t end = MatchEnd(pattern, s, pos);

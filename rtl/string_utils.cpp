@@ -150,6 +150,20 @@ bool SameText(std::string_view s1, std::string_view s2) {
 int AnsiCompareStr(std::string_view s1, std::string_view s2) { return CompareStr(s1, s2); }
 
 int AnsiCompareText(std::string_view s1, std::string_view s2) {
+    // Over a start of plain ASCII in both, a byte is its own code point and folds to its lower case: most
+    // names compared this way are such, and decoding them cost more than the comparison.
+    const size_t common = std::min(s1.size(), s2.size());
+    size_t ascii = 0;
+    for (; ascii < common; ++ascii) {
+        const auto a = static_cast<unsigned char>(s1[ascii]), b = static_cast<unsigned char>(s2[ascii]);
+        if ((a | b) >= 0x80) break;
+        if (a == b) continue;
+        const unsigned char la = a >= 'A' && a <= 'Z' ? a + ('a' - 'A') : a;
+        const unsigned char lb = b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b;
+        if (la != lb) return la < lb ? -1 : 1;
+    }
+    s1.remove_prefix(ascii);
+    s2.remove_prefix(ascii);
     auto i1 = Utf8CodePoints(s1).begin(), e1 = Utf8CodePoints(s1).end();
     auto i2 = Utf8CodePoints(s2).begin(), e2 = Utf8CodePoints(s2).end();
     for (; i1 != e1 && i2 != e2; ++i1, ++i2) {

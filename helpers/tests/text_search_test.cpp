@@ -48,5 +48,24 @@ TEST(TextSearch, IllFormedBytesMatchOnlyThemselves) {
     EXPECT_EQ(WideTextPos("\xfd", text), 0u);
 }
 
+// Separators without letters match their own bytes, also right after ill-formed or multi-byte characters.
+TEST(TextSearch, SeparatorsAreFoundBesideAnyCharacters) {
+    struct Case {
+        const char* Sub;
+        std::string Text;
+        size_t From, Expected;
+    };
+    const Case cases[] = {
+        {"--", "\xe2-\xc3\xa4--x", 0, 4},     {"-", "\xe2-x", 0, 1},
+        {"\r\n", "a\n\r\nb", 0, 2},           {":", "\xf0\x9f\x98\x80:1:2", 5, 6},
+        {"12", "\xc4\xb1\x31\x32\x33", 0, 2}, {"/", "a\\b", 0, std::string_view::npos},
+    };
+    for (const Case& c : cases) {
+        size_t size = 0;
+        EXPECT_EQ(TextFind(c.Sub, c.Text, c.From, &size), c.Expected) << c.Sub << " in " << c.Text;
+        if (c.Expected != std::string_view::npos) EXPECT_EQ(size, std::string_view(c.Sub).size());
+    }
+}
+
 } // namespace
 } // namespace zf

@@ -161,10 +161,13 @@ TEST(TextStringUtils, UnicodeCaseAsFreePascalWithTheCLibraryManager) {
         table.Add("AnsiUpperCase(U(" + PascalStr(s) + "))", AnsiUpperCase(s));
         table.Add("AnsiLowerCase(U(" + PascalStr(s) + "))", AnsiLowerCase(s));
     }
+    // clang-format off
     const std::pair<std::string, std::string> pairs[] = {
         {"\xC3\xA4" "b", "\xC3\x84" "B"}, {"\xCF\x83", "\xCE\xA3"}, {"a", "B"}, {"\xC3\xA4", "b"}, {"abc", "ABD"},
-        {"Stra\xC3\x9F" "e", "STRASSE"},
+        {"Stra\xC3\x9F" "e", "STRASSE"}, {"Integer", "iNTEGER"}, {"Item 10", "ITEM 9"}, {"ab", "ABC"},
+        {"x\xC3\xA4", "X\xC3\x84"}, {"x\xC3\xA4", "XB"},
     };
+    // clang-format on
     for (const auto& [a, b] : pairs) {
         std::string args = "(U(" + PascalStr(a) + "), U(" + PascalStr(b) + "))";
         table.Add("Sign3(AnsiCompareText" + args + ")", SignText(AnsiCompareText(a, b)));
@@ -205,6 +208,14 @@ TEST(TextStringUtils, CaseInsensitiveMatchingWorksOnCodePoints) {
     EXPECT_EQ(StringReplace("Stra\xC3\x9F" "e", "SS", "x", {rfReplaceAll, rfIgnoreCase}), "Stra\xC3\x9F" "e")
         << "simple mapping: ß is not SS";
     EXPECT_TRUE(AnsiSameText("\xE2\x84\xAA", "k")) << "Kelvin sign";
+    EXPECT_TRUE(AnsiSameText("ok\xE2\x84\xAA", "OKK")) << "Kelvin sign after plain ASCII";
+    EXPECT_TRUE(AnsiSameText("Stra\xC5\xBF", "STRAS")) << "long s after plain ASCII";
+    // Plain ASCII orders as it does after a character that needs decoding.
+    for (const auto& [a, b] :
+         {std::pair<const char*, const char*>{"a_", "aB"}, {"A[", "a{"}, {"z", "Z0"}, {"@", "`"}})
+        EXPECT_EQ(AnsiCompareText(a, b),
+                  AnsiCompareText(std::string("\xC3\xA4") + a, std::string("\xC3\xA4") + b))
+            << a << " " << b;
     EXPECT_TRUE(StartsText("\xC3\x84", "\xC3\xA4pfel"));
     EXPECT_TRUE(EndsText("\xC3\x9C", "m\xC3\xBC"));
     EXPECT_TRUE(ContainsText("Gr\xC3\x96\xC3\x9F" "E", "\xC3\xB6\xC3\x9F"));

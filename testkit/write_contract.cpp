@@ -135,9 +135,12 @@ bool WriteHere(const TWriterUnderTest& writer, const std::string& target) {
 
 // Runs the write in a forked child whose files cannot grow past limit bytes: past it a write fails
 // (SIGXFSZ ignored) or the child is killed. 1 reported written, 0 reported failure, -signal when killed.
-int WriteInChild(const TWriterUnderTest& writer, const std::string& target, rlim_t limit, bool killAtLimit) {
+// The child's temporary folder ($TMPDIR) is temporaries, made empty.
+int WriteInChild(const TWriterUnderTest& writer, const std::string& target, rlim_t limit, bool killAtLimit,
+                 const TempDir& temporaries) {
     const pid_t child = ::fork();
     if (child == 0) {
+        ::setenv("TMPDIR", temporaries.Path().c_str(), 1);
         const rlimit core{0, 0}, size{limit, limit};
         ::setrlimit(RLIMIT_CORE, &core);
         ::signal(SIGXFSZ, killAtLimit ? SIG_DFL : SIG_IGN);
@@ -239,8 +242,12 @@ public:
             if (limit >= OutputSize) continue;
             TSandbox box(FWriter, FOld);
             const TTree before = Snapshot(box.Root());
-            const int result = WriteInChild(FWriter, box.Target(), limit, kill);
+            // A killed writer cannot remove the temporaries it made there; they go with the folder.
+            TempDir temporaries;
+            const int result = WriteInChild(FWriter, box.Target(), limit, kill, temporaries);
             const std::string at = " (files limited to " + std::to_string(limit) + " bytes)";
+            if (!kill && !fs::is_empty(temporaries.Path()))
+                Breach(name, "a temporary file was left in the temporary folder" + at);
             const std::string now = ReadFileBytes(box.Target());
             if (result == -SIGALRM) Breach(name, "the writer hung" + at);
             if (!FWriter.Reports) {

@@ -3,7 +3,8 @@
 // Each case runs in a fresh sandbox: the folder the writer is given (the target and a neighbour), a folder
 // beside it (a decoy, and the real file when the target is a link) and a file in the sandbox's root. After
 // each case every file the writer was not told to write must be as it was, byte for byte, mode and kind.
-// The cases that stop a write part way run it in a forked child under RLIMIT_FSIZE.
+// The cases that stop a write part way run it in a forked child under RLIMIT_FSIZE, with a temporary folder
+// ($TMPDIR) of its own that is removed afterwards.
 
 #include <functional>
 #include <string>
@@ -31,14 +32,15 @@ struct TWriterUnderTest {
 };
 
 enum class TWriteCase {
-    Whole,              // written, reported written, and read back whole
-    FailsPartWay,       // a write that fails part way leaves the old file and nothing else, reported failed
-    KilledPartWay,      // a writer killed part way leaves the old file (a temporary may stay)
-    ReadOnly,           // a 0444 target is refused and left as it is (its companions may be written)
-    KeepsMode,          // 0600 and 0640 targets keep their mode and owner
-    ThroughLink,        // a link stays a link: its file is written, or the write refused
-    RandomTemporaries,  // temporaries have new names each time: a link planted at a name used before is
-                        // never followed
+    Whole,             // written, reported written, and read back whole
+    FailsPartWay,      // a write that fails part way leaves the old file and nothing else (nor in the
+                       // temporary folder), reported failed
+    KilledPartWay,     // a writer killed part way leaves the old file (a temporary may stay)
+    ReadOnly,          // a 0444 target is refused and left as it is (its companions may be written)
+    KeepsMode,         // 0600 and 0640 targets keep their mode and owner
+    ThroughLink,       // a link stays a link: its file is written, or the write refused
+    RandomTemporaries, // temporaries have new names each time: a link planted at a name used before is
+                       // never followed
 };
 
 struct TWriteCaseRow {

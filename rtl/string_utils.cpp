@@ -155,12 +155,10 @@ int AnsiCompareText(std::string_view s1, std::string_view s2) {
     const size_t common = std::min(s1.size(), s2.size());
     size_t ascii = 0;
     for (; ascii < common; ++ascii) {
-        const auto a = static_cast<unsigned char>(s1[ascii]), b = static_cast<unsigned char>(s2[ascii]);
-        if ((a | b) >= 0x80) break;
-        if (a == b) continue;
-        const unsigned char la = a >= 'A' && a <= 'Z' ? a + ('a' - 'A') : a;
-        const unsigned char lb = b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b;
-        if (la != lb) return la < lb ? -1 : 1;
+        if (((static_cast<unsigned char>(s1[ascii]) | static_cast<unsigned char>(s2[ascii])) & 0x80) != 0)
+            break;
+        const char a = AsciiLower(s1[ascii]), b = AsciiLower(s2[ascii]);
+        if (a != b) return a < b ? -1 : 1;
     }
     s1.remove_prefix(ascii);
     s2.remove_prefix(ascii);

@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "composer/layers/balloon_layer.h"
-#include "composer/layers/balloon_shapes.h"
-#include "composer/layers/effects_layer_fx.h"
-#include "composer/layers/effects_settings.h"
-#include "composer/layers/layer_lists.h"
-#include "composer/layers/layer_paint.h"
-#include "composer/layers/layered_image.h"
-#include "composer/layers/vector_layer.h"
+#include "layers/balloon_layer.h"
+#include "layers/balloon_shapes.h"
+#include "layers/effects_layer_fx.h"
+#include "layers/effects_settings.h"
+#include "layers/layer_lists.h"
+#include "layers/layer_paint.h"
+#include "layers/layered_image.h"
+#include "layers/vector_layer.h"
 #include "rtl/object.h"
 #include "rtl/string_list.h"
 #include "vector/core/bitmap.h"

@@ -11,9 +11,9 @@
 
 #include <set>
 
-#include "composer/layers/bitmap_layer.h"
-#include "composer/layers/layer_lists.h"
-#include "composer/layers/undo_stack.h"
+#include "layers/bitmap_layer.h"
+#include "layers/layer_lists.h"
+#include "layers/undo_stack.h"
 #include "rtl/object.h"
 #include "vector/core/bitmap.h"
 #include "vector/core/canvas_gdiplus.h"

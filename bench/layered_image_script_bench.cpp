@@ -7,10 +7,10 @@
 #include <string>
 
 #include "bench/peer_ratio.h"
-#include "composer/layers/balloon_layer.h"
-#include "composer/layers/layer_lists.h"
-#include "composer/layers/layered_image.h"
-#include "composer/layers/text_layer.h"
+#include "layers/balloon_layer.h"
+#include "layers/layer_lists.h"
+#include "layers/layered_image.h"
+#include "layers/text_layer.h"
 #include "platform/script/scripter.h"
 #include "scripting/libraries/program_libraries.h"
 #include "vector/core/bitmap.h"

@@ -17,8 +17,8 @@
 #include <unistd.h>
 
 #include "bench/peer_ratio.h"
-#include "collection/layoutbitmap/layout_bitmap.h"
-#include "collection/layoutbitmap/transforms.h"
+#include "layout/bitmap/layout_bitmap.h"
+#include "layout/bitmap/transforms.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench/peer_ratio.h"
-#include "collection/viewer/image_viewer.h"
+#include "layout/view/layout_viewer.h"
 
 namespace {
 

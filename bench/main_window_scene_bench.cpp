@@ -12,13 +12,13 @@
 #include <string>
 
 #include "bench/peer_ratio.h"
-#include "composer/layers/balloon_layer.h"
-#include "composer/layers/layered_image.h"
+#include "layers/balloon_layer.h"
 #include "composer/main_window.h"
 #include "composer/tests_gui/main_window_fixture.h"
 #include "helpers/app_identity.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
+#include "layers/layered_image.h"
 #include "model/model_unit.h"
 #include "vector/controls/controls_start.h"
 #include "vector/scene/tests_gui/scene_host_gui_support.h"

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "bench/peer_ratio.h"
-#include "collection/collage/collage_designer.h"
 #include "collection/commands/print_images.h"
 #include "collection/commands/printer_setup.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/formats/format_init.h"
+#include "layout/collage/collage_designer.h"
 #include "model/image_item.h"
 #include "rtl/lists.h"
 #include "rtl/memory_stream.h"

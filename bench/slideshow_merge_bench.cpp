@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "bench/peer_ratio.h"
-#include "collection/presentation/slide_show.h"
+#include "collection/presentation/slide_show_items.h"
 
 namespace {
 

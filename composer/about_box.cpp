@@ -1,9 +1,9 @@
 // The About box: a borderless window with the program's icon, name and version.
-#include "composer/layers/svg_reader.h"
 #include "composer/main_window.h"
 #include "framework/translation.h"
 #include "helpers/app_folders.h"
 #include "helpers/app_identity.h"
+#include "layers/svg_reader.h"
 #include "vector/controls/buttons.h"
 #include "vector/core/brush.h"
 #include "vector/core/font.h"

@@ -5,17 +5,17 @@
 #include <cmath>
 #include <filesystem>
 
-#include "composer/layers/balloon_library.h"
-#include "composer/layers/layer_lists.h"
-#include "composer/layers/layered_image.h"
-#include "composer/layers/svg_reader.h"
-#include "composer/layers/vector_layer.h"
+#include "layers/balloon_library.h"
+#include "layers/layer_lists.h"
+#include "layers/layered_image.h"
+#include "layers/svg_reader.h"
 #include "composer/main_window.h"
 #include "composer/scene_parts.h"
 #include "controls/callout_panel.h"
 #include "controls/mac_list_box.h"
 #include "framework/translation.h"
 #include "helpers/app_folders.h"
+#include "layers/vector_layer.h"
 #include "platform/lcl/application.h"
 #include "platform/lcl/cursors.h"
 #include "platform/lcl/menus.h"

@@ -6,8 +6,7 @@
 #include <filesystem>
 
 #include "composer/desktop_shell.h"
-#include "composer/layers/layer_lists.h"
-#include "composer/layers/layered_image.h"
+#include "layers/layer_lists.h"
 #include "composer/main_window.h"
 #include "framework/safe_file.h"
 #include "framework/translation.h"
@@ -16,6 +15,7 @@
 #include "imaging/bitmap32.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/bitmap_graphic.h"
+#include "layers/layered_image.h"
 #include "model/image_item.h"
 #include "model/model_unit.h"
 #include "platform/lcl/application.h"

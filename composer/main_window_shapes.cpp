@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "composer/layers/balloon_layer.h"
-#include "composer/layers/balloon_library.h"
-#include "composer/layers/brush_tools.h"
-#include "composer/layers/layer_lists.h"
-#include "composer/layers/layered_image.h"
-#include "composer/layers/mask_brush.h"
-#include "composer/layers/vector_layer.h"
+#include "layers/balloon_layer.h"
+#include "layers/balloon_library.h"
+#include "layers/brush_tools.h"
+#include "layers/layer_lists.h"
+#include "layers/layered_image.h"
+#include "layers/mask_brush.h"
 #include "composer/main_window.h"
 #include "framework/translation.h"
+#include "layers/vector_layer.h"
 #include "platform/lcl/application.h"
 #include "platform/lcl/cursors.h"
 #include "platform/lcl/menus.h"

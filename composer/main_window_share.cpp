@@ -2,7 +2,6 @@
 // of its own (mode 0700, an unpredictable name), then handed to the transfer flow or the print job.
 #include <filesystem>
 
-#include "collection/collage/collage_designer.h"
 #include "collection/commands/print_images.h"
 #include "collection/commands/transfer_images.h"
 #include "composer/main_window.h"
@@ -13,6 +12,7 @@
 #include "imaging/bitmap32.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/bitmap_graphic.h"
+#include "layout/collage/collage_designer.h"
 #include "model/image_item.h"
 #include "rtl/lists.h"
 #include "transfer/framework/transfer_profile.h"

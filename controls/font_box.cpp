@@ -4,8 +4,8 @@
 
 #include <set>
 
+#include "controls/mac_string_list_box.h"
 #include "controls/popup_menu.h"
-#include "controls/string_list_box.h"
 #include "platform/lcl/cursors.h"
 #include "platform/lcl/screen.h"
 #include "rtl/variant.h"

@@ -1,6 +1,6 @@
 #include "controls/menu_items.h"
 
-#include "controls/string_list_box.h"
+#include "controls/mac_string_list_box.h"
 #include "rtl/string_utils.h"
 #include "vector/controls/check_boxes.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "controls/delayed_click.h"
-#include "controls/string_list_box.h"
+#include "controls/mac_string_list_box.h"
 #include "controls/unit_services.h"
 #include "framework/translation.h"
 #include "platform/lcl/actions.h"

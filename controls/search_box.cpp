@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "controls/mac_path.h"
+#include "controls/mac_string_list_box.h"
 #include "controls/popup_menu.h"
 #include "controls/screen_area.h"
-#include "controls/string_list_box.h"
 #include "framework/translation.h"
 #include "platform/lcl/keys.h"
 #include "rtl/string_utils.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "controls/delayed_click.h"
+#include "controls/mac_string_list_box.h"
 #include "controls/popup_menu.h"
-#include "controls/string_list_box.h"
 #include "framework/hashed_string_list.h"
 #include "framework/translation.h"
 #include "framework/safe_file.h"

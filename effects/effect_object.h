@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "collection/graphics/drop_shadow.h"
 #include "effects/effect_kinds.h"
+#include "layout/graphics/drop_shadow.h"
 #include "model/model_base.h"
 #include "rtl/point_rect.h"
 #include "vector/core/blend_modes.h"

@@ -1,6 +1,6 @@
 // The layout bitmap's pixel stream, with plain and with compressed rows.
-#include "collection/layoutbitmap/layout_bitmap.h"
 #include "fuzz/fuzz_support.h"
+#include "layout/bitmap/layout_bitmap.h"
 
 using namespace zf;
 

@@ -1,6 +1,6 @@
 // Print templates (.cvprintcol): the designer's model stream, as written and compressed.
-#include "collection/collage/collage_designer.h"
 #include "fuzz/fuzz_support.h"
+#include "layout/collage/collage_designer.h"
 
 using namespace zf;
 

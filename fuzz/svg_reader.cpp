@@ -1,6 +1,6 @@
 // A clip-art document read into drawing objects, then flipped and measured as the vector layer does.
-#include "composer/layers/svg_reader.h"
 #include "fuzz/fuzz_support.h"
+#include "layers/svg_reader.h"
 #include "vector/controls/controls_start.h"
 #include "vector/core/kit_start.h"
 #include "vector/scene/kit_registry.h"

@@ -1,10 +1,10 @@
 #include "import/copy_copy_step.h"
 
-#include "collection/scripting/custom_scripting.h"
 #include "effects/rename_settings.h"
 #include "framework/element_tree.h"
 #include "framework/notifier_public.h"
 #include "framework/safe_file.h"
+#include "framework/script_objects/custom_scripting.h"
 #include "framework/translation.h"
 #include "framework/wide_file.h"
 #include "helpers/files/file_contents.h"

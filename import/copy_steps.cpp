@@ -1,8 +1,8 @@
 #include "import/copy_steps.h"
 
-#include "collection/scripting/custom_scripting.h"
 #include "framework/element_tree.h"
 #include "framework/local_file.h"
+#include "framework/script_objects/custom_scripting.h"
 #include "framework/trace.h"
 #include "framework/translation.h"
 #include "framework/wide_file.h"

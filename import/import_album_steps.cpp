@@ -8,8 +8,8 @@
 #include "catalog/catalog_pictures.h"
 #include "catalog/catalog_portfolios.h"
 #include "catalog/catalog_records.h"
-#include "collection/scripting/custom_scripting.h"
 #include "effects/rename_settings.h"
+#include "framework/script_objects/custom_scripting.h"
 #include "framework/translation.h"
 #include "helpers/guids.h"
 #include "import/download_images.h"
@@ -20,7 +20,7 @@
 #include "model/model_unit.h"
 #include "model/options.h"
 #include "model/portfolio.h"
-#include "rtl/file_names.h"
+#include "rtl/file_name_parts.h"
 #include "rtl/string_utils.h"
 #include "xmp/params/macro_values.h"
 

@@ -14,7 +14,7 @@
 #include "import/import_album_steps.h"
 #include "import/import_final_steps.h"
 #include "import/import_read_steps.h"
-#include "rtl/file_names.h"
+#include "rtl/file_name_parts.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
 

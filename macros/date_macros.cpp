@@ -3,7 +3,7 @@
 #include "framework/wide_file.h"
 #include "helpers/app_folders.h"
 #include "helpers/app_identity.h"
-#include "helpers/calendar.h"
+#include "helpers/calendar_units.h"
 #include "helpers/files/windows_folders.h"
 #include "helpers/string_routines.h"
 #include "rtl/date_format.h"

@@ -1,7 +1,7 @@
 #include "scripting/event_script_model.h"
 
-#include "collection/scripting/custom_scripting.h"
 #include "framework/element_tree.h"
+#include "framework/script_objects/custom_scripting.h"
 #include "helpers/settings_access.h"
 #include "rtl/string_utils.h"
 #include "scripting/event_script_thread.h"

@@ -1,10 +1,10 @@
 #include "scripting/event_script_object.h"
 
-#include "collection/scripting/custom_scripting.h"
 #include "framework/element_tree.h"
+#include "framework/script_objects/custom_scripting.h"
 #include "framework/thread_timer.h"
 #include "framework/xom_thread.h"
-#include "rtl/file_names.h"
+#include "rtl/file_name_parts.h"
 #include "rtl/string_list.h"
 #include "scripting/event_script_model.h"
 #include "scripting/script_trust.h"

@@ -10,7 +10,7 @@
 #include "platform/script/library.h"
 #include "platform/script/parser.h"
 #include "platform/script/script_errors.h"
-#include "rtl/file_names.h"
+#include "rtl/file_name_parts.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
 #include "scripting/xom_scripter.h"

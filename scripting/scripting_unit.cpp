@@ -1,6 +1,6 @@
 #include "scripting/scripting_unit.h"
 
-#include "collection/scripting/custom_scripting.h"
+#include "framework/script_objects/custom_scripting.h"
 #include "macros/ui/rename_frame.h"
 #include "rtl/file_stream.h"
 #include "scripting/builtin_routines.h"

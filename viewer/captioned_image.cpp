@@ -23,9 +23,9 @@
 #include "vector/scene/hotspots.h"
 #include "vector/scene/path_object.h"
 #include "vector/scene/shapes.h"
+#include "viewer/image32_viewer.h"
 #include "viewer/image_areas.h"
 #include "viewer/image_box.h"
-#include "viewer/image_viewer.h"
 
 namespace zf {
 

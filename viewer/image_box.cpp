@@ -19,8 +19,8 @@
 #include "viewer/captioned_image.h"
 #include "viewer/crop_layer.h"
 #include "viewer/image32.h"
+#include "viewer/image32_viewer.h"
 #include "viewer/image_areas.h"
-#include "viewer/image_viewer.h"
 #include "viewer/marker_layer.h"
 #include "viewer/straighten_layer.h"
 

@@ -19,7 +19,7 @@
 #include "vector/core/path_data.h"
 #include "vector/core/scene_interface.h"
 #include "rtl/format_settings.h"
-#include "viewer/image_viewer.h"
+#include "viewer/image32_viewer.h"
 
 namespace zf {
 

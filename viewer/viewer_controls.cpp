@@ -7,8 +7,8 @@
 #include "catalog/views/color_label_item.h"
 #include "catalog/views/rating.h"
 #include "catalog/views/slide_rect.h"
+#include "controls/mac_string_list_box.h"
 #include "controls/popup_menu.h"
-#include "controls/string_list_box.h"
 #include "controls/tool_bar.h"
 #include "framework/notifier_receiver.h"
 #include "framework/translation.h"
@@ -17,8 +17,8 @@
 #include "vector/core/path_data.h"
 #include "vector/scene/markup_text.h"
 #include "viewer/image32.h"
+#include "viewer/image32_viewer.h"
 #include "viewer/image_box.h"
-#include "viewer/image_viewer.h"
 
 namespace zf {
 

@@ -2,11 +2,11 @@
 
 #include <mutex>
 
-#include "collection/collage/slot_effects.h"
 #include "effects/batch/recipe_apply.h"
 #include "effects/overlays/watermark.h"
 #include "effects/recipes/recipe.h"
 #include "imaging/bitmap32.h"
+#include "layout/collage/slot_effects.h"
 #include "rtl/exceptions.h"
 #include "rtl/memory_stream.h"
 

@@ -1,7 +1,7 @@
 #include "collection/commands/item_macro_expander.h"
 
-#include "collection/scripting/custom_scripting.h"
 #include "effects/rename_settings.h"
+#include "framework/script_objects/custom_scripting.h"
 #include "macros/item_parse_mask.h"
 #include "model/image_item.h"
 #include "model/item_macros.h"

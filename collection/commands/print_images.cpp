@@ -10,14 +10,13 @@
 #include <filesystem>
 #include <vector>
 
-#include "collection/collage/collage_designer.h"
-#include "collection/collage/page_rendering.h"
+#include "effects/recipes/recipe.h"
+#include "layout/bitmap/layout_bitmap.h"
+#include "layout/collage/collage_designer.h"
 #include "collection/commands/collage_effects.h"
 #include "collection/commands/print_preview.h"
 #include "collection/commands/printer_setup.h"
-#include "collection/layoutbitmap/kit_copy.h"
-#include "collection/layoutbitmap/layout_bitmap.h"
-#include "effects/recipes/recipe.h"
+#include "layout/bitmap/kit_copy.h"
 #include "framework/element_tree.h"
 #include "framework/translation.h"
 #include "framework/visual_feedback.h"
@@ -31,6 +30,7 @@
 #include "imaging/bitmap_graphic.h"
 #include "imaging/formats/icc_settings.h"
 #include "imaging/bitmap_formats.h"
+#include "layout/collage/page_rendering.h"
 #include "macros/item_xmp_params.h"
 #include "model/image_item.h"
 #include "model/model_unit.h"

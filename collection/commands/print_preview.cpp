@@ -6,11 +6,11 @@
 
 #include "collection/commands/print_images.h"
 #include "collection/commands/printer_setup.h"
-#include "collection/layoutbitmap/layout_bitmap.h"
 #include "framework/element_tree.h"
 #include "framework/translation.h"
 #include "helpers/settings_access.h"
 #include "helpers/ui/text_drawing.h"
+#include "layout/bitmap/layout_bitmap.h"
 #include "platform/lcl/menus.h"
 #include "platform/lcl/stdctrls.h"
 #include "rtl/format.h"

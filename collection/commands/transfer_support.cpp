@@ -6,9 +6,8 @@
 #include <cerrno>
 #include <mutex>
 
-#include "collection/collage/image_caption.h"
-#include "collection/scripting/custom_scripting.h"
 #include "effects/batch/recipe_apply.h"
+#include "framework/script_objects/custom_scripting.h"
 #include "effects/effect_kinds.h"
 #include "effects/effect_object.h"
 #include "effects/processor/effect_apply.h"
@@ -29,6 +28,7 @@
 #include "imaging/adjust/colour.h"
 #include "imaging/formats/icc_profiles.h"
 #include "imaging/formats/icc_settings.h"
+#include "layout/collage/image_caption.h"
 #include "macros/item_xmp_params.h"
 #include "macros/item_parse_mask.h"
 #include "metadata/tif.h"

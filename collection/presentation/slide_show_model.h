@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "collection/presentation/slide_show.h"
+#include "collection/presentation/slide_show_items.h"
 #include "collection/presentation/time_line.h"
 #include "framework/xom_model.h"
 #include "helpers/colors.h"

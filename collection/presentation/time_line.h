@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "collection/presentation/slide_show.h"
+#include "collection/presentation/slide_show_items.h"
 #include "model/model_base.h"
 
 namespace zf {

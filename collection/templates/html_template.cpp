@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <mutex>
 
-#include "collection/collage/collage_slot.h"
-#include "collection/collage/image_caption.h"
-#include "collection/layoutbitmap/layout_graphic.h"
 #include "effects/effect_object.h"
+#include "layout/collage/collage_slot.h"
+#include "layout/bitmap/layout_graphic.h"
 #include "effects/overlays/frame_design.h"
 #include "effects/resize_settings.h"
 #include "framework/filer.h"
 #include "framework/translation.h"
 #include "helpers/files/md5_digest.h"
 #include "helpers/ui/message_dialogs.h"
+#include "layout/collage/image_caption.h"
 #include "model/html_resources.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"

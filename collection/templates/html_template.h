@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "collection/collage/positioned_object.h"
 #include "framework/xom_model.h"
 #include "helpers/colors.h"
+#include "layout/collage/positioned_object.h"
 #include "model/model_base.h"
 #include "vector/core/bitmap.h"
 

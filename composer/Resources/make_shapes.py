@@ -19,7 +19,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 MARGINS = os.path.join(HERE, "..", "layers", "callout_margins.inc")
 
-# The built-in balloon of composer/layers/balloon_shapes.cpp, kept as it stands: index 6.
+# The built-in balloon of layers/balloon_shapes.cpp, kept as it stands: index 6.
 BUILT_IN = ("M 50,0 C 77.6,0 100,17.9 100,40 C 100,62.1 77.6,80 50,80 C 45.5,80 41,79.5 36.8,78.6 "
             "L 14,100 L 23,75 C 9.3,68.1 0,55 0,40 C 0,17.9 22.4,0 50,0 Z")
 

@@ -7,14 +7,14 @@
 #include <cstdio>
 #include <string>
 
-#include "composer/layers/layer_lists.h"
-#include "composer/layers/layered_image.h"
-#include "composer/layers/svg_reader.h"
-#include "composer/layers/vector_layer.h"
+#include "layers/layer_lists.h"
+#include "layers/layered_image.h"
+#include "layers/svg_reader.h"
 #include "composer/main_window.h"
 #include "composer/tests_gui/main_window_fixture.h"
 #include "controls/callout_panel.h"
 #include "controls/mac_list_box.h"
+#include "layers/vector_layer.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 #include "vector/controls/buttons.h"

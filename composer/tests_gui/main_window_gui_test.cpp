@@ -13,15 +13,15 @@
 #include <string>
 #include <thread>
 
-#include "composer/layers/balloon_layer.h"
-#include "composer/layers/layer_lists.h"
-#include "composer/layers/layered_image.h"
-#include "composer/layers/text_layer.h"
-#include "composer/layers/svg_objects.h"
-#include "composer/layers/svg_reader.h"
-#include "composer/layers/vector_layer.h"
+#include "layers/balloon_layer.h"
+#include "layers/layer_lists.h"
+#include "layers/layered_image.h"
+#include "layers/svg_objects.h"
+#include "layers/svg_reader.h"
+#include "layers/text_layer.h"
 #include "composer/main_window.h"
 #include "composer/tests_gui/main_window_fixture.h"
+#include "layers/vector_layer.h"
 #include "vector/core/geometry.h"
 #include "helpers/app_identity.h"
 #include "helpers/ui/task_dialog_frame.h"

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "controls/font_box.h"
+#include "controls/mac_string_list_box.h"
 #include "controls/popup_menu.h"
-#include "controls/string_list_box.h"
 #include "controls/unit_services.h"
 #include "testkit/run_tool.h"
 #include "vector/controls/tests/controls_fixture.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "controls/delayed_click.h"
+#include "controls/mac_string_list_box.h"
 #include "controls/popup_button.h"
-#include "controls/string_list_box.h"
 #include "controls/unit_services.h"
 #include "platform/lcl/menus.h"
 #include "vector/controls/tests/controls_fixture.h"

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "controls/delayed_click.h"
+#include "controls/mac_string_list_box.h"
 #include "controls/popup_menu.h"
-#include "controls/string_list_box.h"
 #include "controls/unit_services.h"
 #include "platform/lcl/menus.h"
 #include "vector/controls/check_boxes.h"

@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
+#include "controls/mac_string_list_box.h"
 #include "controls/popup_menu.h"
-#include "controls/string_list_box.h"
 #include "controls/suggestion_text_box.h"
 #include "controls/unit_services.h"
 #include "framework/hashed_string_list.h"

@@ -3,8 +3,8 @@
 // a menu without entries returns at once instead of waiting for a window that never comes.
 #include <gtest/gtest.h>
 
+#include "controls/mac_string_list_box.h"
 #include "controls/popup_menu.h"
-#include "controls/string_list_box.h"
 #include "controls/unit_services.h"
 #include "platform/lcl/monitors.h"
 #include "testkit/run_tool.h"

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "effects/batch/batch_processor.h"
-#include "collection/collage/image_caption.h"
 #include "effects/effect_object.h"
 #include "effects/overlays/frame_design.h"
 #include "effects/overlays/image_title.h"
@@ -19,6 +18,7 @@
 #include "imaging/adjust/stored_path.h"
 #include "imaging/adjust/tone_curve.h"
 #include "imaging/auto_level_colors.h"
+#include "layout/collage/image_caption.h"
 #include "rtl/memory_stream.h"
 #include "rtl/numbers.h"
 #include "rtl/string_utils.h"

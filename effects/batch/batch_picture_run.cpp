@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "collection/scripting/custom_scripting.h"
 #include "effects/batch/batch_processor.h"
 #include "effects/effect_object.h"
 #include "effects/processor/effect_apply.h"
@@ -13,6 +12,7 @@
 #include "effects/save_settings.h"
 #include "framework/element_tree.h"
 #include "framework/queued_broadcast.h"
+#include "framework/script_objects/custom_scripting.h"
 #include "framework/wide_file.h"
 #include "imaging/bitmap_graphic.h"
 #include "imaging/formats/icc_settings.h"

@@ -5,7 +5,6 @@
 #include <new>
 #include <vector>
 
-#include "collection/scripting/custom_scripting.h"
 #include "effects/effect_object.h"
 #include "effects/processor/effect_apply.h"
 #include "effects/processor/effect_catalog.h"
@@ -16,6 +15,7 @@
 #include "effects/save_settings.h"
 #include "framework/log.h"
 #include "framework/progress.h"
+#include "framework/script_objects/custom_scripting.h"
 #include "framework/trace.h"
 #include "framework/translation.h"
 #include "framework/wide_file.h"

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "collection/graphics/drop_shadow.h"
 #include "controls/frame_form.h"
+#include "layout/graphics/drop_shadow.h"
 
 namespace zf {
 

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "controls/mac_string_list_box.h"
 #include "controls/popup_menu.h"
-#include "controls/string_list_box.h"
 #include "controls/tool_bar.h"
 #include "framework/deferred_free.h"
 #include "framework/translation.h"

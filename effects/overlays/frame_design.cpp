@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "collection/collage/image_caption.h"
 #include "effects/overlays/overlay_captions.h"
 #include "effects/overlays/watermark.h"
 #include "framework/translation.h"
@@ -10,6 +9,7 @@
 #include "imaging/bitmap32.h"
 #include "imaging/bitmap_graphic.h"
 #include "imaging/geometry/geometry_transforms.h"
+#include "layout/collage/image_caption.h"
 #include "model/image_item.h"
 #include "rtl/numbers.h"
 #include "rtl/string_list.h"

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "collection/graphics/drop_shadow.h"
 #include "effects/overlays/title_colors.h"
 #include "imaging/adjust/gradient_direction.h"
+#include "layout/graphics/drop_shadow.h"
 #include "model/model_base.h"
 #include "rtl/point_rect.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "helpers/geometry.h"
+#include "helpers/integer_geometry.h"
 #include "imaging/adjust/blended.h"
 #include "imaging/adjust/convolution.h"
 #include "imaging/adjust/transform.h"

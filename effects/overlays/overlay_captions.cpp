@@ -1,7 +1,7 @@
 #include "effects/overlays/overlay_captions.h"
 
-#include "collection/collage/image_caption.h"
 #include "imaging/bitmap_graphic.h"
+#include "layout/collage/image_caption.h"
 #include "macros/item_parse_mask.h"
 #include "model/image_item.h"
 #include "rtl/string_list.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "collection/collage/positioned_object.h"
 #include "framework/xom_model.h"
+#include "layout/collage/positioned_object.h"
 #include "model/model_base.h"
 
 namespace zf {

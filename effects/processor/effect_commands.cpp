@@ -2,12 +2,12 @@
 // file's pixels, renaming by a rule, and the EXIF clean-ups.
 #include <algorithm>
 
-#include "collection/scripting/custom_scripting.h"
 #include "effects/processor/effect_catalog.h"
 #include "effects/processor/effect_processor.h"
 #include "effects/processor/mask_values.h"
 #include "effects/rename_settings.h"
 #include "effects/save_settings.h"
+#include "framework/script_objects/custom_scripting.h"
 #include "framework/translation.h"
 #include "framework/wide_file.h"
 #include "helpers/files/file_names.h"

@@ -2,7 +2,6 @@
 
 #include <mutex>
 
-#include "collection/collage/image_caption.h"
 #include "effects/effect_object.h"
 #include "effects/overlays/frame_design.h"
 #include "effects/overlays/frame_layer.h"
@@ -18,6 +17,7 @@
 #include "imaging/bitmap32.h"
 #include "imaging/formats/icc_settings.h"
 #include "imaging/bitmap_graphic.h"
+#include "layout/collage/image_caption.h"
 #include "macros/item_parse_mask.h"
 #include "model/image_item.h"
 #include "model/options.h"

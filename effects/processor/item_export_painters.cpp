@@ -1,9 +1,9 @@
 #include "effects/processor/item_export_painters.h"
 
-#include "collection/collage/image_caption.h"
 #include "effects/overlays/frame_design.h"
 #include "effects/processor/effect_processor.h"
 #include "imaging/bitmap_graphic.h"
+#include "layout/collage/image_caption.h"
 #include "model/image_item.h"
 #include "model/item_export_steps.h"
 #include "model/options.h"

@@ -9,7 +9,7 @@
 #include "helpers/ui/window_helpers.h"
 #include "platform/lcl/forms.h"
 #include "platform/lcl/screen.h"
-#include "platform/lcl/shortcuts.h"
+#include "platform/lcl/shortcut_text.h"
 #include "rtl/format.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"

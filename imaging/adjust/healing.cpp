@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "helpers/bit_routines.h"
-#include "helpers/geometry.h"
+#include "helpers/integer_geometry.h"
 #include "imaging/adjust/convolution.h"
 #include "imaging/adjust/stored_path.h"
 #include "rtl/numbers.h"

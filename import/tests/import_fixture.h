@@ -23,7 +23,7 @@
 #include "macros/picture_macro_parser.h"
 #include "model/model_unit.h"
 #include "model/options.h"
-#include "rtl/file_names.h"
+#include "rtl/file_name_parts.h"
 #include "rtl/main_queue.h"
 #include "rtl/string_utils.h"
 #include "testkit/run_tool.h"

@@ -8,7 +8,7 @@
 #include "framework/thread_data_object.h"
 #include "framework/translation.h"
 #include "helpers/app_folders.h"
-#include "helpers/calendar.h"
+#include "helpers/calendar_units.h"
 #include "helpers/html_coding.h"
 #include "helpers/number_texts.h"
 #include "helpers/processes.h"

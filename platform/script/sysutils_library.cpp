@@ -11,7 +11,7 @@
 #include "rtl/date_format.h"
 #include "rtl/date_time.h"
 #include "rtl/exceptions.h"
-#include "rtl/file_names.h"
+#include "rtl/file_name_parts.h"
 #include "rtl/float_text.h"
 #include "rtl/format.h"
 #include "rtl/int_text.h"

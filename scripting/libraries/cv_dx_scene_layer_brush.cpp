@@ -1,8 +1,8 @@
 // cvDXscene: the mask brush of the layered image: its settings and popup, the points and trace of a stroke,
 // and a layer's list of strokes. Collection items a script adds belong to their collection.
 
-#include "composer/layers/brush_popup.h"
-#include "composer/layers/mask_brush.h"
+#include "layers/brush_popup.h"
+#include "layers/mask_brush.h"
 #include "scripting/libraries/cv_dx_scene_kit.h"
 #include "vector/core/bitmap.h"
 #include "vector/core/bounds.h"

@@ -1,9 +1,9 @@
 // cvDXscene: a layer's effect settings. Each setting reports the kind of its latest change (Action), which
 // the layer's undo history records.
 
-#include "composer/layers/effects_layer_fx.h"
-#include "composer/layers/effects_settings.h"
-#include "composer/layers/layer_base.h"
+#include "layers/effects_layer_fx.h"
+#include "layers/effects_settings.h"
+#include "layers/layer_base.h"
 #include "scripting/libraries/cv_dx_scene_kit.h"
 #include "vector/core/bitmap.h"
 

@@ -1,13 +1,13 @@
 // cvDXscene: the kinds of layer and the balloon presets. A preset list's presets belong to the list's
 // owner, which frees them with it.
 
-#include "composer/layers/balloon_layer.h"
-#include "composer/layers/balloon_presets.h"
-#include "composer/layers/bitmap_layer.h"
-#include "composer/layers/group_layer.h"
-#include "composer/layers/layer_lists.h"
-#include "composer/layers/text_layer.h"
-#include "composer/layers/vector_layer.h"
+#include "layers/balloon_layer.h"
+#include "layers/balloon_presets.h"
+#include "layers/bitmap_layer.h"
+#include "layers/group_layer.h"
+#include "layers/layer_lists.h"
+#include "layers/text_layer.h"
+#include "layers/vector_layer.h"
 #include "scripting/libraries/cv_dx_scene_kit.h"
 #include "vector/core/brush.h"
 #include "vector/core/font.h"

@@ -1,16 +1,16 @@
 // cvDXscene: the layered image, its undo stack and its tools. The image owns its layer list: a script
 // cannot put another list in its place, so the image, its history and its selection always share one.
 
-#include "composer/layers/balloon_layer.h"
-#include "composer/layers/brush_popup.h"
-#include "composer/layers/brush_tools.h"
-#include "composer/layers/group_layer.h"
-#include "composer/layers/layer_lists.h"
-#include "composer/layers/layered_image.h"
-#include "composer/layers/mask_brush.h"
-#include "composer/layers/text_layer.h"
-#include "composer/layers/undo_stack.h"
-#include "composer/layers/vector_layer.h"
+#include "layers/balloon_layer.h"
+#include "layers/brush_popup.h"
+#include "layers/brush_tools.h"
+#include "layers/group_layer.h"
+#include "layers/layer_lists.h"
+#include "layers/layered_image.h"
+#include "layers/mask_brush.h"
+#include "layers/text_layer.h"
+#include "layers/undo_stack.h"
+#include "layers/vector_layer.h"
 #include "scripting/libraries/cv_dx_scene_kit.h"
 #include "vector/core/bitmap.h"
 

@@ -1,14 +1,14 @@
 // cvDXscene: the layer base, its transform and the layer lists. A layer's changes go through its own
 // setters, so the image's undo history records a script's edit as it records the window's.
 
-#include "composer/layers/balloon_layer.h"
-#include "composer/layers/bitmap_layer.h"
-#include "composer/layers/group_layer.h"
-#include "composer/layers/layer_lists.h"
-#include "composer/layers/layer_transform.h"
-#include "composer/layers/layered_image.h"
-#include "composer/layers/text_layer.h"
-#include "composer/layers/vector_layer.h"
+#include "layers/balloon_layer.h"
+#include "layers/bitmap_layer.h"
+#include "layers/group_layer.h"
+#include "layers/layer_lists.h"
+#include "layers/layer_transform.h"
+#include "layers/layered_image.h"
+#include "layers/text_layer.h"
+#include "layers/vector_layer.h"
 #include "scripting/libraries/cv_dx_scene_kit.h"
 #include "vector/core/bitmap.h"
 

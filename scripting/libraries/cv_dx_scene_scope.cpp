@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "controls/message_callout.h"
-#include "composer/layers/layer_action.h"
 #include "controls/unit_services.h"
+#include "layers/layer_action.h"
 #include "platform/lcl/clipboard.h"
 #include "rtl/enum_info.h"
 #include "scripting/libraries/cv_dx_scene_kit.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "composer/layers/layer_base.h"
-#include "composer/layers/layer_lists.h"
-#include "composer/layers/layer_text.h"
-#include "composer/layers/svg_objects.h"
-#include "composer/layers/svg_reader.h"
+#include "layers/layer_base.h"
+#include "layers/layer_lists.h"
+#include "layers/layer_text.h"
+#include "layers/svg_objects.h"
+#include "layers/svg_reader.h"
 #include "rtl/streams.h"
 #include "scripting/libraries/cv_dx_scene_kit.h"
 #include "vector/core/brush.h"

@@ -1,5 +1,5 @@
 // OMPublic's date, time and duration routines.
-#include "helpers/calendar.h"
+#include "helpers/calendar_units.h"
 #include "helpers/durations.h"
 #include "helpers/iso_dates.h"
 #include "helpers/number_texts.h"

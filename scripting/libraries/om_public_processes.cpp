@@ -1,6 +1,6 @@
 // OMPublic's process, shell, network and system routines. Programs start with an argument vector, never
 // through a shell.
-#include "helpers/calendar.h"
+#include "helpers/calendar_units.h"
 #include "helpers/processes.h"
 #include "helpers/system_info.h"
 #include "helpers/ui/window_helpers.h"

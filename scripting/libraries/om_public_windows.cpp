@@ -1,10 +1,10 @@
 // OMPublic's window, control, clipboard, resource and colour routines. Whatever touches forms, controls or
 // the clipboard runs on the main thread only. Window handles have no meaning on this desktop: routines that
 // give one answer 0, and forms are passed as the objects they are.
-#include "collection/layoutbitmap/layout_bitmap.h"
 #include "helpers/colors.h"
 #include "helpers/ui/clipboard_routines.h"
 #include "helpers/ui/window_helpers.h"
+#include "layout/bitmap/layout_bitmap.h"
 #include "platform/lcl/controls.h"
 #include "platform/lcl/forms.h"
 #include "platform/lcl/lcl_types.h"

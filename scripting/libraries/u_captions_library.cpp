@@ -1,8 +1,8 @@
 // uCaptions: the captions placed on pictures, their list and their file model, for scripts. A caption's
 // border rectangle crosses as a record of four integers.
 
-#include "collection/collage/image_caption.h"
-#include "collection/collage/positioned_object.h"
+#include "layout/collage/image_caption.h"
+#include "layout/collage/positioned_object.h"
 #include "platform/script/library.h"
 #include "scripting/libraries/model_binding_kit.h"
 #include "scripting/libraries/program_libraries.h"

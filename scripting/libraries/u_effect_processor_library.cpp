@@ -5,7 +5,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "collection/collage/image_caption.h"
 #include "effects/batch/batch_processor.h"
 #include "effects/overlays/frame_design.h"
 #include "effects/overlays/title_colors.h"
@@ -20,6 +19,7 @@
 #include "imaging/auto_level_colors.h"
 #include "imaging/bitmap_graphic.h"
 #include "imaging/formats/icc_settings.h"
+#include "layout/collage/image_caption.h"
 #include "model/image_collection.h"
 #include "model/image_details.h"
 #include "model/image_item.h"

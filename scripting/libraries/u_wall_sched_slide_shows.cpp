@@ -3,7 +3,7 @@
 // writes. A self-running show needs a player program: without one nothing is written and the script is
 // told so.
 
-#include "collection/presentation/slide_show.h"
+#include "collection/presentation/slide_show_items.h"
 #include "collection/presentation/slide_show_model.h"
 #include "collection/presentation/time_line.h"
 #include "imaging/bitmap_graphic.h"

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "collection/scripting/custom_scripting.h"
+#include "framework/script_objects/custom_scripting.h"
 #include "framework/tests/manual_timer_clock.h"
 #include "framework/thread_timer.h"
 #include "framework/xom_thread.h"

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <thread>
 
-#include "collection/scripting/custom_scripting.h"
 #include "framework/element_tree.h"
+#include "framework/script_objects/custom_scripting.h"
 #include "platform/script/compiled_script.h"
 #include "platform/script/script_errors.h"
 #include "scripting/xom_scripter.h"

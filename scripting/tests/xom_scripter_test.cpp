@@ -4,10 +4,10 @@
 #include <fstream>
 #include <thread>
 
-#include "collection/scripting/custom_scripting.h"
 #include "data/registry/registry_service.h"
 #include "data/registry/xom_registry.h"
 #include "framework/element_tree.h"
+#include "framework/script_objects/custom_scripting.h"
 #include "helpers/settings_access.h"
 #include "platform/script/script_errors.h"
 #include "rtl/exceptions.h"

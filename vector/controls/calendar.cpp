@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "helpers/calendar.h"
+#include "helpers/calendar_units.h"
 #include "rtl/date_format.h"
 #include "rtl/int_text.h"
 #include "rtl/numbers.h"

@@ -8,14 +8,14 @@
 #include <algorithm>
 #include <string>
 
-#include "collection/collage/collage_designer.h"
-#include "collection/collage/collage_page.h"
-#include "collection/collage/page_rendering.h"
-#include "collection/collage/slot_composition.h"
-#include "collection/layoutbitmap/color32.h"
 #include "effects/effect_kinds.h"
+#include "layout/collage/collage_designer.h"
+#include "layout/collage/collage_page.h"
+#include "layout/collage/page_rendering.h"
+#include "layout/bitmap/color32.h"
 #include "effects/overlays/watermark.h"
 #include "effects/recipes/recipe.h"
+#include "layout/collage/slot_composition.h"
 #include "macros/tests/macro_fixture.h"
 #include "model/html_resources.h"
 #include "rtl/memory_stream.h"

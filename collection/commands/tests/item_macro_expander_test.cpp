@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "collection/scripting/custom_scripting.h"
+#include "framework/script_objects/custom_scripting.h"
 #include "macros/tests/macro_fixture.h"
 #include "metadata/tif.h"
 #include "model/item_macros.h"

@@ -12,10 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "collection/collage/image_caption.h"
 #include "collection/commands/collection_senders.h"
-#include "collection/scripting/custom_scripting.h"
 #include "collection/commands/transfer_support.h"
+#include "framework/script_objects/custom_scripting.h"
 #include "effects/overlays/watermark.h"
 #include "effects/recipes/recipe.h"
 #include "effects/resize_settings.h"
@@ -24,6 +23,7 @@
 #include "framework/tests/normal_priority_workers.h"
 #include "helpers/colors.h"
 #include "helpers/files/public_functions.h"
+#include "layout/collage/image_caption.h"
 #include "macros/tests/macro_fixture.h"
 #include "model/html_resources.h"
 #include "model/image_item.h"

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "collection/collage/collage_designer.h"
 #include "collection/commands/print_preview.h"
 #include "collection/commands/printer_setup.h"
 #include "collection/commands/tests_gui/print_dialog_driver.h"
-#include "collection/layoutbitmap/layout_bitmap.h"
 #include "imaging/bitmap_formats.h"
+#include "layout/bitmap/layout_bitmap.h"
 #include "imaging/formats/format_init.h"
+#include "layout/collage/collage_designer.h"
 #include "metadata/tif_unit.h"
 #include "model/image_item.h"
 #include "model/model_unit.h"

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "collection/presentation/slide_show.h"
+#include "collection/presentation/slide_show_items.h"
 #include "collection/presentation/time_line.h"
 #include "rtl/exceptions.h"
 

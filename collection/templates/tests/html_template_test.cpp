@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "collection/collage/image_caption.h"
-#include "collection/layoutbitmap/layout_graphic.h"
 #include "collection/templates/html_template.h"
+#include "layout/bitmap/layout_graphic.h"
 #include "effects/effect_object.h"
 #include "effects/overlays/frame_design.h"
 #include "effects/overlays/frame_layer.h"
 #include "effects/overlays/watermark.h"
 #include "effects/resize_settings.h"
+#include "layout/collage/image_caption.h"
 #include "model/html_resources.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"

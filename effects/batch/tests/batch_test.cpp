@@ -14,13 +14,13 @@
 #include <thread>
 #include <vector>
 
-#include "collection/scripting/custom_scripting.h"
 #include "effects/batch/batch_processor.h"
 #include "effects/effect_object.h"
 #include "effects/processor/tests/processor_fixture.h"
 #include "effects/rename_settings.h"
 #include "effects/save_settings.h"
 #include "framework/log.h"
+#include "framework/script_objects/custom_scripting.h"
 #include "model/image_collection.h"
 #include "model/image_details.h"
 #include "model/image_items.h"

@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "collection/collage/image_caption.h"
 #include "effects/batch/batch_processor.h"
 #include "effects/batch/effect_steps_unit.h"
 #include "effects/effect_object.h"
@@ -21,6 +20,7 @@
 #include "effects/recipes/recipe_steps.h"
 #include "effects/recipes/step_recipe.h"
 #include "helpers/base64.h"
+#include "layout/collage/image_caption.h"
 #include "rtl/exceptions.h"
 #include "rtl/memory_stream.h"
 #include "rtl/variant.h"

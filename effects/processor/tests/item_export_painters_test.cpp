@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <initializer_list>
 
-#include "collection/collage/image_caption.h"
 #include "effects/overlays/frame_design.h"
 #include "effects/processor/tests/processor_fixture.h"
+#include "layout/collage/image_caption.h"
 #include "model/item_export_steps.h"
 #include "model/resize_settings.h"
 #include "rtl/exceptions.h"

@@ -2,7 +2,6 @@
 // watermarks and graphics, each one undo step.
 #include <gtest/gtest.h>
 
-#include "collection/collage/image_caption.h"
 #include "effects/effect_object.h"
 #include "effects/overlays/frame_design.h"
 #include "effects/overlays/image_title.h"
@@ -13,6 +12,7 @@
 #include "effects/processor/tests/processor_fixture.h"
 #include "imaging/formats/icc_profiles.h"
 #include "imaging/formats/icc_settings.h"
+#include "layout/collage/image_caption.h"
 #include "model/html_resources.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "composer/layers/layer_action.h"
 #include "controls/unit_services.h"
+#include "layers/layer_action.h"
 #include "platform/lcl/clipboard.h"
 #include "platform/script/library.h"
 #include "scripting/libraries/program_libraries.h"

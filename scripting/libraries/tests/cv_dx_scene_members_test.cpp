@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "composer/layers/balloon_presets.h"
-#include "composer/layers/layer_lists.h"
-#include "composer/layers/layered_image.h"
-#include "composer/layers/tests/image_fixture.h"
-#include "composer/layers/tests/layers_fixture.h"
-#include "composer/layers/undo_stack.h"
+#include "layers/balloon_presets.h"
+#include "layers/layer_lists.h"
+#include "layers/layered_image.h"
+#include "layers/tests/image_fixture.h"
+#include "layers/tests/layers_fixture.h"
+#include "layers/undo_stack.h"
 #include "platform/script/scripter.h"
 #include "scripting/libraries/tests/script_lines.h"
 #include "viewer/brush_layer.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "composer/layers/layer_lists.h"
-#include "composer/layers/layered_image.h"
-#include "composer/layers/svg_objects.h"
-#include "composer/layers/svg_reader.h"
-#include "composer/layers/tests/image_fixture.h"
-#include "composer/layers/tests/layers_fixture.h"
-#include "composer/layers/text_layer.h"
+#include "layers/layer_lists.h"
+#include "layers/layered_image.h"
+#include "layers/svg_objects.h"
+#include "layers/svg_reader.h"
+#include "layers/tests/image_fixture.h"
+#include "layers/tests/layers_fixture.h"
+#include "layers/text_layer.h"
 #include "platform/script/scripter.h"
 #include "scripting/libraries/tests/script_lines.h"
 #include "vector/core/bitmap.h"

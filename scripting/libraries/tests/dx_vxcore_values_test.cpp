@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "layers/effects_settings.h"
 #include "platform/script/scripter.h"
 #include "script_lines.h"
 #include "scripting/libraries/dx_vxcore_records.h"
 #include "scripting/libraries/program_libraries.h"
 #include "testkit/temp_dir.h"
-#include "composer/layers/effects_settings.h"
 #include "imaging/geometry/transformations.h"
 #include "platform/script/library.h"
 #include "vector/core/bounds.h"

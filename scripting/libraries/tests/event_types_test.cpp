@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "composer/layers/svg_reader.h"
 #include "framework/public_event_types.h"
 #include "framework/xom_object.h"
 #include "imaging/geometry/resamplers.h"
+#include "layers/svg_reader.h"
 #include "platform/script/event_dispatch.h"
 #include "scripting/libraries/tests/dx_vxcore_script_run.h"
 #include "vector/scene/object.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/collage/image_caption.h"
+#include "layout/collage/image_caption.h"
 #include "macros/picture_macro_parser.h"
 #include "model/html_resources.h"
 #include "platform/script/scripter.h"

@@ -2,7 +2,7 @@
 """Draws the program's shape libraries and the text margins of its balloons.
 
 Writes "Callouts.cvshapes", "Basic Shapes.cvshapes" and "Drawings.cvshapes" beside this script (one shape a
-line: name=path text) and ../layers/callout_margins.inc (the text margin row of every callout, in file order).
+line: name=path text) and ../../layers/callout_margins.inc (the text margin row of every callout, in file order).
 Run it again after changing a shape: python3 composer/Resources/make_shapes.py
 (--out FOLDER writes all four files into FOLDER instead, to compare them with the ones kept here).
 
@@ -17,7 +17,7 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-MARGINS = os.path.join(HERE, "..", "layers", "callout_margins.inc")
+MARGINS = os.path.join(HERE, "..", "..", "layers", "callout_margins.inc")
 
 # The built-in balloon of layers/balloon_shapes.cpp, kept as it stands: index 6.
 BUILT_IN = ("M 50,0 C 77.6,0 100,17.9 100,40 C 100,62.1 77.6,80 50,80 C 45.5,80 41,79.5 36.8,78.6 "

@@ -140,7 +140,7 @@ TEST(ShapeLibraryFiles, TheScriptDrawsTheKeptFiles) {
     testkit::MustRunTool("python3 '" + source + "/make_shapes.py' --out '" + dir.Path().string() + "' 2>&1");
     for (const std::string& kept :
          {source + "/Callouts.cvshapes", source + "/Basic Shapes.cvshapes", source + "/Drawings.cvshapes",
-          source + "/../layers/callout_margins.inc"}) {
+          source + "/../../layers/callout_margins.inc"}) {
         const std::string name = kept.substr(kept.rfind('/') + 1);
         EXPECT_EQ(testkit::ReadFileBytes(dir.File(name)), testkit::ReadFileBytes(kept)) << name;
     }

@@ -45,7 +45,9 @@
 #include "vector/controls/tab_control.h"
 #include "vector/controls/popup_box.h"
 #include "vector/controls/combo_text_box.h"
+#include "vector/controls/designers/tab_order_editor.h"
 #include "vector/scene/kit_registry.h"
+#include "vector/scene/scene_host.h"
 #include "vector/scene/visual_object_input.h"
 
 namespace zf {
@@ -155,6 +157,7 @@ void VxControlsKitInit() {
             popup->PopupModal();
         }
     };
+    VxSceneHostHooks().EditTabOrder = vxShowTabOrderEditor;
 }
 
 void VxControlsKitDone() {

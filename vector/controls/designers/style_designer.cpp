@@ -7,7 +7,6 @@
 
 #include "framework/safe_file.h"
 #include "helpers/settings_access.h"
-#include "platform/lcl/menus.h"
 #include "platform/lcl/application.h"
 #include "platform/lcl/cursors.h"
 #include "platform/lcl/dialogs.h"
@@ -456,12 +455,8 @@ void TvxStyleDesigner::ObjectsTreeChange(TObject*) {
     if (object->IsVisual()) FDesignScene->SetSelected(object->Visual());
 }
 
-void TvxStyleDesigner::ObjectsTreeMouseUp(TObject*, TMouseButton Button, TShiftState, float X, float Y) {
-    if (Button != mbRight) return;
-    auto* menu = dynamic_cast<TPopupMenu*>(FDesignScene->DesignPopupMenu());
-    if (!menu) return;
-    const TvxPoint at = FLeftScene->LocalToScreen(FTree->LocalToAbsolute({X, Y}));
-    menu->Popup(int(at.X), int(at.Y));
+void TvxStyleDesigner::ObjectsTreeMouseUp(TObject*, TMouseButton Button, TShiftState, float, float) {
+    if (Button == mbRight) FDesignScene->OpenDesignPopup();
 }
 
 void TvxStyleDesigner::ObjectsTreeChangeCheck(TObject*) {

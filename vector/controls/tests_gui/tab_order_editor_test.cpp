@@ -1,8 +1,8 @@
-// The tab order editor of the layer designer: it lists the selection's siblings in tab order, Up and Down
+// The tab order editor of the design menu: it lists the selection's siblings in tab order, Up and Down
 // move the chosen one and keep it chosen, and the editor shows modally for a selection with a parent.
 #include <gtest/gtest.h>
 
-#include "scene3d/layers/tab_order_editor.h"
+#include "vector/controls/designers/tab_order_editor.h"
 #include "vector/controls/buttons.h"
 #include "vector/controls/list_box.h"
 #include "vector/controls/tests_gui/designers_fixture.h"
@@ -14,7 +14,7 @@ namespace {
 
 using namespace designertest;
 
-class DxTabOrderEditor : public DesignersFixture {
+class VxTabOrderEditor : public DesignersFixture {
 protected:
     void SetUp() override {
         parent = Create<TvxLayout>(nullptr);
@@ -29,7 +29,7 @@ protected:
         parent->Free();
         DesignersFixture::TearDown();
     }
-    static std::vector<std::string> Listed(TdxTabOrderEditor* AEditor) {
+    static std::vector<std::string> Listed(TvxTabOrderEditor* AEditor) {
         std::vector<std::string> names;
         for (int i = 0; i < AEditor->List()->Count(); ++i) names.push_back(AEditor->List()->ItemByIndex(i)->Text());
         return names;
@@ -39,8 +39,8 @@ protected:
     std::vector<TvxButton*> buttons;
 };
 
-TEST_F(DxTabOrderEditor, UpAndDownMoveTheChosenObjectInTheTabOrder) {
-    Owned<TdxTabOrderEditor> editor(Create<TdxTabOrderEditor>(nullptr));
+TEST_F(VxTabOrderEditor, UpAndDownMoveTheChosenObjectInTheTabOrder) {
+    Owned<TvxTabOrderEditor> editor(Create<TvxTabOrderEditor>(nullptr));
     EXPECT_EQ(editor->Width(), 400);
     EXPECT_EQ(editor->Height(), 300);
     EXPECT_EQ(editor->Hud()->Text(), "TabOrder Editor");
@@ -63,18 +63,18 @@ TEST_F(DxTabOrderEditor, UpAndDownMoveTheChosenObjectInTheTabOrder) {
     EXPECT_EQ(editor->ListedObject(2), buttons[1]);
 }
 
-TEST_F(DxTabOrderEditor, ShowsModallyForTheSelectionsParent) {
+TEST_F(VxTabOrderEditor, ShowsModallyForTheSelectionsParent) {
     std::vector<std::string> shown;
-    WhenModalForm<TdxTabOrderEditor>([&](TdxTabOrderEditor* f) {
+    WhenModalForm<TvxTabOrderEditor>([&](TvxTabOrderEditor* f) {
         shown = Listed(f);
         f->DownButton()->OnClick()(f->DownButton());
         f->SetModalResult(mrOk);
     });
-    dxShowTabOrderEditor(buttons[0]);
+    vxShowTabOrderEditor(buttons[0]);
     EXPECT_EQ(shown, (std::vector<std::string>{"First", "Second", "TvxButton"}));
     EXPECT_EQ(buttons[0]->TabOrder(), 1);
     // An object without a parent has no siblings to order: nothing shows.
-    dxShowTabOrderEditor(nullptr);
+    vxShowTabOrderEditor(nullptr);
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 #include "vector/controls/list_box.h"
 #include "vector/controls/tests_gui/designers_fixture.h"
 #include "vector/controls/windows.h"
+#include "platform/lcl/menus.h"
 #include "vector/scene/background.h"
+#include "vector/scene/scene_host.h"
+#include "vector/scene/style_resources.h"
 
 namespace zf {
 namespace {
@@ -75,6 +78,45 @@ TEST_F(VxTabOrderEditor, ShowsModallyForTheSelectionsParent) {
     EXPECT_EQ(buttons[0]->TabOrder(), 1);
     // An object without a parent has no siblings to order: nothing shows.
     vxShowTabOrderEditor(nullptr);
+}
+
+// A design-mode scene's menu (a right click through the scene's own mouse handlers) reaches the editor for a
+// focusable control, and copies a button's style into the scene's own container under its default name.
+TEST_F(VxTabOrderEditor, TheScenesDesignMenuOpensItAndCopiesStyles) {
+    Owned<TvxScene> scene(Create<TvxScene>(nullptr));
+    scene->SetBounds(0, 0, 300, 200);
+    scene->SetDesignTime(true);
+    auto* root = Create<TvxBackground>(nullptr);
+    scene->AddObject(root);
+    scene->RealignRoot();
+    parent->SetBounds(0, 0, 300, 200);
+    root->AddObject(parent);
+    for (size_t i = 0; i < buttons.size(); ++i) buttons[i]->SetBounds(10, 10 + 40 * float(i), 80, 24);
+    const auto choose = [&](const std::string& caption) {
+        PopupMenuAnswer() = [caption](TPopupMenu& menu, int, int) {
+            for (int i = 0; i < menu.Items()->Count(); ++i)
+                if (menu.Items()->Items(i)->Caption() == caption) menu.Items()->Items(i)->Click();
+        };
+        scene->MouseDown(lcl::mbRight, {}, 20, 20);
+        scene->MouseUp(lcl::mbRight, {}, 20, 20);
+        PopupMenuAnswer() = nullptr;
+    };
+    std::vector<std::string> shown;
+    WhenModalForm<TvxTabOrderEditor>([&](TvxTabOrderEditor* f) {
+        shown = Listed(f);
+        f->SetModalResult(mrOk);
+    });
+    choose("Tab Order...");
+    EXPECT_EQ(scene->Selected(), buttons[0]);
+    EXPECT_EQ(shown, (std::vector<std::string>{"First", "Second", "TvxButton"}));
+
+    choose("Edit Default Style...");
+    ASSERT_NE(scene->Style(), nullptr);
+    ASSERT_NE(scene->Style()->Root(), nullptr);
+    EXPECT_NE(scene->Style()->Root()->FindResource("ButtonStyle"), nullptr);
+    EXPECT_EQ(buttons[0]->Resource(), "");
+    root->RemoveObject(parent);
+    scene->Style()->Free();
 }
 
 } // namespace

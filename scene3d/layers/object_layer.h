@@ -5,9 +5,10 @@
 // keys and focus the 3D scene gives the layer go on into the 2D tree, in buffer pixels; a 2D title bar or
 // size grip can move or resize the layer itself.
 //
-// A layer made in design state is a small designer of its 2D scene (object_layer_design.cpp): selection,
-// grips that move, size and turn the selection, snapping to a grid or to the siblings' edges, re-parenting
-// with ALT, and a context menu that inserts, deletes, hides, orders, copies and pastes objects.
+// A layer made in design state is a small designer of its 2D scene, the 2D scene window's design mode
+// (TvxDesignHost) answered in buffer pixels (object_layer_design.cpp): selection, grips that move, size and
+// turn the selection, snapping to a grid or to the siblings' edges, re-parenting with ALT, and a context menu
+// that inserts, deletes, hides, orders, copies and pastes objects.
 //
 // TdxObjectLayer lies in the 3D scene (camera projection, 8 x 8 units); TdxGUIObjectLayer faces the viewer
 // in screen pixels (256 x 256, no depth writes). TdxVXLayer and TdxScreenVXLayer are their second names in

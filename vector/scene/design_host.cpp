@@ -55,7 +55,8 @@ std::string WithoutPrefix(const std::string& AName) {
 
 // "ButtonStyle" for a TvxButton without a Resource of its own.
 std::string DefaultStyleName(TvxControl* AControl) {
-    return AControl->Resource().empty() ? WithoutPrefix(AControl->ClassName()) + "Style" : AControl->Resource();
+    return AControl->Resource().empty() ? WithoutPrefix(AControl->ClassName()) + "Style"
+                                        : AControl->Resource();
 }
 
 // A style copy belongs to the container's tree and owner from now on (the control that made it may go).
@@ -87,7 +88,8 @@ bool HasStringProp(PPropInfo AProp) {
 void RenamePasted(TComponent* AOwner, TvxObject* AObject) {
     AObject->SetName(UniqueName(AOwner, AObject->ClassName()));
     if (TvxVisualObject* v = AObject->Visual(); v && v->Locked()) return;
-    for (int i = 0; i < AObject->ChildrenCount(); ++i) RenamePasted(AOwner, AObject->Children(i));
+    for (int i = 0; i < AObject->ChildrenCount(); ++i)
+        RenamePasted(AOwner, AObject->Children(i));
 }
 
 } // namespace
@@ -102,7 +104,8 @@ void vxAddObjectMenu(TMenuItem* AParent, const std::vector<std::pair<std::string
                      std::function<void(const std::string& AClassName)> AInsert) {
     std::vector<std::pair<std::string, TMenuItem*>> categories;
     for (const auto& entry : AClasses)
-        if (std::none_of(categories.begin(), categories.end(), [&](const auto& c) { return c.first == entry.first; }))
+        if (std::none_of(categories.begin(), categories.end(),
+                         [&](const auto& c) { return c.first == entry.first; }))
             categories.emplace_back(entry.first, NewMenuItem(AParent, entry.first));
     // Each name under the category of its first entry.
     std::vector<std::pair<std::string, std::string>> names;
@@ -113,9 +116,11 @@ void vxAddObjectMenu(TMenuItem* AParent, const std::vector<std::pair<std::string
             names.emplace_back(caption, category);
     }
     if (ASorted)
-        std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(names.begin(), names.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [caption, category] : names) {
-        auto sub = std::find_if(categories.begin(), categories.end(), [&](const auto& c) { return c.first == category; });
+        auto sub = std::find_if(categories.begin(), categories.end(),
+                                [&](const auto& c) { return c.first == category; });
         TMenuItem* entry = NewMenuItem(sub->second, caption);
         entry->SetTag(255);
         entry->OnClick = [AInsert, name = APrefix + caption](TObject*) { AInsert(name); };
@@ -242,9 +247,9 @@ void TvxDesignHost::DesignMouseMove(TShiftState Shift) {
             if (FGripHot[size_t(i)] == (i == hit)) continue;
             FGripHot[size_t(i)] = i == hit;
             const TvxRect g = vxGripRect(TvxGrip(i), sel->Width(), sel->Height());
-            const TvxPoint corners[4] = {sel->LocalToAbsolute({g.Left, g.Top}), sel->LocalToAbsolute({g.Right, g.Top}),
-                                         sel->LocalToAbsolute({g.Left, g.Bottom}),
-                                         sel->LocalToAbsolute({g.Right, g.Bottom})};
+            const TvxPoint corners[4] = {
+                sel->LocalToAbsolute({g.Left, g.Top}), sel->LocalToAbsolute({g.Right, g.Top}),
+                sel->LocalToAbsolute({g.Left, g.Bottom}), sel->LocalToAbsolute({g.Right, g.Bottom})};
             TvxRect r;
             vxPointsBounds(corners, r);
             vxInflateRect(r, 2, 2);
@@ -287,22 +292,40 @@ void TvxDesignHost::DesignMouseMove(TShiftState Shift) {
         float angle = 0;
         if ((q.X != 0 || q.Y != 0) && (r.X != 0 || r.Y != 0))
             angle = vxRadToDeg(std::acos(std::clamp(vxVectorAngleCosine(q, r), -1.0f, 1.0f)));
-        sel->SetRotateAngle(vxVectorCrossProductZ(r, q) < 0 ? sel->RotateAngle() + angle : sel->RotateAngle() - angle);
+        sel->SetRotateAngle(vxVectorCrossProductZ(r, q) < 0 ? sel->RotateAngle() + angle
+                                                            : sel->RotateAngle() - angle);
     } else {
         for (int i = vxGripTopLeft; i < vxGripCount; ++i) {
             if (!FGripDragged[size_t(i)]) continue;
             const TvxPoint p = vxSnapPointToGuides(DesignView(), sel->AbsoluteToLocal(snapped));
             TvxRect r = sel->BoundsRect();
             switch (TvxGrip(i)) {
-            case vxGripTopLeft: r.Left = p.X, r.Top = p.Y; break;
-            case vxGripTopRight: r.Right = p.X, r.Top = p.Y; break;
-            case vxGripBottomLeft: r.Left = p.X, r.Bottom = p.Y; break;
-            case vxGripBottomRight: r.Right = p.X, r.Bottom = p.Y; break;
-            case vxGripTopMiddle: r.Top = p.Y; break;
-            case vxGripBottomMiddle: r.Bottom = p.Y; break;
-            case vxGripLeftMiddle: r.Left = p.X; break;
-            case vxGripRightMiddle: r.Right = p.X; break;
-            case vxGripRotate: break;
+            case vxGripTopLeft:
+                r.Left = p.X, r.Top = p.Y;
+                break;
+            case vxGripTopRight:
+                r.Right = p.X, r.Top = p.Y;
+                break;
+            case vxGripBottomLeft:
+                r.Left = p.X, r.Bottom = p.Y;
+                break;
+            case vxGripBottomRight:
+                r.Right = p.X, r.Bottom = p.Y;
+                break;
+            case vxGripTopMiddle:
+                r.Top = p.Y;
+                break;
+            case vxGripBottomMiddle:
+                r.Bottom = p.Y;
+                break;
+            case vxGripLeftMiddle:
+                r.Left = p.X;
+                break;
+            case vxGripRightMiddle:
+                r.Right = p.X;
+                break;
+            case vxGripRotate:
+                break;
             }
             sel->SetBoundsRect(r);
         }
@@ -368,7 +391,8 @@ void TvxDesignHost::InsertObject(const std::string& AClassName) {
         }
         // Placed where the menu was opened, unless it is an item of a list.
         TvxPoint at;
-        if (name.find("Item") == std::string::npos && DesignMenuPoint(at) && vxPtInRect(at, DesignClientRect()))
+        if (name.find("Item") == std::string::npos && DesignMenuPoint(at) &&
+            vxPtInRect(at, DesignClientRect()))
             visual->Position()->SetPoint(parent ? parent->AbsoluteToLocal(at) : at);
         FDesignPopupPoint = {-1, -1};
         DesignSetSelected(visual);
@@ -526,11 +550,20 @@ std::string TvxDesignHost::EditSelectionStyle(bool ACustom) {
 
 void TvxDesignHost::SetSnapMode(int Tag) {
     switch (Tag) {
-    case 1: FDesignSnapGridShow = !FDesignSnapGridShow; break;
-    case 2: FDesignSnapToGrid = true, FDesignSnapToLines = false; break;
-    case 3: FDesignSnapToLines = true, FDesignSnapToGrid = false; break;
-    case 4: FDesignSnapToGrid = FDesignSnapToLines = false; break;
-    default: return;
+    case 1:
+        FDesignSnapGridShow = !FDesignSnapGridShow;
+        break;
+    case 2:
+        FDesignSnapToGrid = true, FDesignSnapToLines = false;
+        break;
+    case 3:
+        FDesignSnapToLines = true, FDesignSnapToGrid = false;
+        break;
+    case 4:
+        FDesignSnapToGrid = FDesignSnapToLines = false;
+        break;
+    default:
+        return;
     }
     DesignUpdateRects().clear();
     DesignScene()->AddUpdateRect(DesignClientRect());
@@ -567,13 +600,17 @@ void TvxDesignHost::BuildDesignPopup() {
         if (dialog->Execute()) LoadObjectFromFile(dialog->FileName());
     });
     if (FSelected) {
-        TMenuItem* hide = item(items, "Hide in Design-time", [this](TObject*) { ToggleSelectionDesignHide(); });
+        TMenuItem* hide =
+            item(items, "Hide in Design-time", [this](TObject*) { ToggleSelectionDesignHide(); });
         hide->SetChecked(FSelected->DesignHide());
     }
-    if (auto* control = dynamic_cast<TvxControl*>(FSelected); control && control->GetStyleObject() != nullptr) {
-        item(items, "Edit Default Style...", [this](TObject*) { EditSelectionStyle(false); });
-        item(items, "Edit Custom Style...", [this](TObject*) { EditSelectionStyle(true); });
-    }
+    if (auto* control = dynamic_cast<TvxControl*>(FSelected))
+        // The look-up makes a copy of the style: it only tells whether there is one.
+        if (TvxObject* style = control->GetStyleObject()) {
+            style->Free();
+            item(items, "Edit Default Style...", [this](TObject*) { EditSelectionStyle(false); });
+            item(items, "Edit Custom Style...", [this](TObject*) { EditSelectionStyle(true); });
+        }
     if (FSelected && FSelected->CanFocused())
         item(items, "Tab Order...", [this](TObject*) {
             if (FSelected) DesignEditTabOrder(FSelected);

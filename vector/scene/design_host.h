@@ -3,9 +3,10 @@
 // 3D kit's vector-scene layers. It keeps the design state (selection, multi-selection, the dragged and hot
 // grips, the snap guides, the snap settings, the design menu) and does what the mouse, the Delete key and the
 // design menu do to the object tree: select (Ctrl adds to the multi-selection), move with grid and guide
-// snapping, re-parent with Alt ("place into"), size and turn by the grips, insert objects by class name, delete,
-// hide, order, copy and paste, load from a file, copy styles for the style editor, and switch the snap modes.
-// A host derives from it beside IvxScene and answers the few questions below that differ between hosts.
+// snapping, re-parent with Alt ("place into"), size and turn by the grips, insert objects by class name,
+// delete, hide, order, copy and paste, load from a file, copy styles for the style editor, and switch the
+// snap modes. A host derives from it beside IvxScene and answers the few questions below that differ between
+// hosts.
 //
 // Everything runs on the main thread.
 
@@ -31,8 +32,9 @@ class TvxResources;
 // The kit-wide text of the last "Copy to clipboard" of any design host (the system clipboard is not used).
 std::string& DesignClipboard();
 
-// The "Add object" submenu of a design menu: one submenu per category of AClasses in order of first appearance,
-// each with its classes' names without APrefix (tag 255), in list order or sorted by name; a click hands APrefix
+// The "Add object" submenu of a design menu: one submenu per category of AClasses in order of first
+// appearance, each with its classes' names without APrefix (tag 255), in list order or sorted by name; a
+// click hands APrefix
 // + the caption to AInsert. The 2D designers and the 3D scene build their menus with it.
 void vxAddObjectMenu(TMenuItem* AParent, const std::vector<std::pair<std::string, TClass>>& AClasses,
                      const std::string& APrefix, bool ASorted,
@@ -47,7 +49,8 @@ public:
     // The design state as the overlay and snapping routines take it.
     TvxDesignView DesignView();
 
-    // The design paths of the host's mouse and keys (after the host's common steps: its mouse points are set).
+    // The design paths of the host's mouse and keys (after the host's common steps: its mouse points are
+    // set).
     void DesignMouseDown(TMouseButton Button, TShiftState Shift);
     void DesignMouseMove(TShiftState Shift);
     // Every release, in any mode: the place-into target and the guides go, a move or a corner drag realigns.

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/filer.h"
 #include "rtl/numbers.h"
 #include "vector/core/brush.h"
 #include "vector/core/font.h"
 #include "vector/core/geometry.h"
-#include "framework/filer.h"
 #include "vector/scene/background.h"
 #include "vector/scene/design_editing.h"
 #include "vector/scene/scene_host.h"

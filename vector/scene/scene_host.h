@@ -18,7 +18,8 @@
 //                             the window handle and the window seam
 //   scene_host_paint.cpp      AddUpdateRect, deferred paint, WMPaint, PaintScene, UpdateLayered
 //   scene_interface_impl.cpp  the IvxScene operations
-//   scene_design_overlay.cpp  the design overlay, grid and guide snapping, selection, CMDesignHitTest
+//   scene_design_overlay.cpp  the design overlay, guide snapping, selection, CMDesignHitTest, the design
+//                             settings and the scene's answers to its design mode (design_host.h)
 //   scene_host_window.cpp     the platform window (platform/lcl) that shows a scene
 //   scene_input.cpp           mouse, wheel and key dispatch, tab navigation
 //   scene_gesture.cpp         touch and gesture decoding

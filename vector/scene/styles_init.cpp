@@ -42,8 +42,9 @@ void VxSceneStylesInit() {
                                      TvxDesignFrame::StaticClass()});
     RegisterVXObjectsOnce("Windows", {TvxBackground::StaticClass()});
     RegisterVXObjectsOnce("Layout", {TvxFrame::StaticClass(), TvxLayout::StaticClass()});
-    RegisterClasses({TvxContent::StaticClass(), TvxControl::StaticClass(), TvxShape::StaticClass(), TvxResources::StaticClass(),
-                     TvxImageList::StaticClass(), TvxHistogram::StaticClass(), TvxLang::StaticClass()});
+    RegisterClasses({TvxContent::StaticClass(), TvxControl::StaticClass(), TvxShape::StaticClass(),
+                     TvxResources::StaticClass(), TvxImageList::StaticClass(), TvxHistogram::StaticClass(),
+                     TvxLang::StaticClass()});
     TvxKitClasses& classes = VxKitClasses();
     classes.Control = TvxControl::StaticClass();
     classes.Content = TvxContent::StaticClass();

@@ -309,8 +309,9 @@ void TvxVisualObject::PaintChildren() {
             }
             child->AfterPaint();
             child->PostPaint();
-            if (TvxDesigner* designer = VxDesigner(); designer && Owner() && child != FScene->GetSelected() &&
-                                                        designer->IsSelected(FScene->GetOwnerComponent(), child))
+            if (TvxDesigner* designer = VxDesigner();
+                designer && Owner() && child != FScene->GetSelected() &&
+                designer->IsSelected(FScene->GetOwnerComponent(), child))
                 PaintDesignerFrame(canvas, child);
             if (child->FIsDragOver && !child->FDragDisableHighlight) {
                 const int state = canvas->SaveCanvas();

@@ -2,12 +2,12 @@
 // move the chosen one and keep it chosen, and the editor shows modally for a selection with a parent.
 #include <gtest/gtest.h>
 
-#include "vector/controls/designers/tab_order_editor.h"
+#include "platform/lcl/menus.h"
 #include "vector/controls/buttons.h"
+#include "vector/controls/designers/tab_order_editor.h"
 #include "vector/controls/list_box.h"
 #include "vector/controls/tests_gui/designers_fixture.h"
 #include "vector/controls/windows.h"
-#include "platform/lcl/menus.h"
 #include "vector/scene/background.h"
 #include "vector/scene/scene_host.h"
 #include "vector/scene/style_resources.h"
@@ -91,7 +91,8 @@ TEST_F(VxTabOrderEditor, TheScenesDesignMenuOpensItAndCopiesStyles) {
     scene->RealignRoot();
     parent->SetBounds(0, 0, 300, 200);
     root->AddObject(parent);
-    for (size_t i = 0; i < buttons.size(); ++i) buttons[i]->SetBounds(10, 10 + 40 * float(i), 80, 24);
+    for (size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->SetBounds(10, 10 + 40 * float(i), 80, 24);
     const auto choose = [&](const std::string& caption) {
         PopupMenuAnswer() = [caption](TPopupMenu& menu, int, int) {
             for (int i = 0; i < menu.Items()->Count(); ++i)

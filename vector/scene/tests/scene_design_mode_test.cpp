@@ -12,10 +12,13 @@
 #include "framework/component_text.h"
 #include "framework/filer.h"
 #include "platform/lcl/controls.h"
+#include "platform/lcl/dialogs.h"
 #include "platform/lcl/keys.h"
 #include "platform/lcl/menus.h"
+#include "rtl/file_stream.h"
 #include "rtl/main_queue.h"
 #include "rtl/memory_stream.h"
+#include "testkit/temp_dir.h"
 #include "vector/core/brush.h"
 #include "vector/scene/background.h"
 #include "vector/scene/designer.h"
@@ -106,7 +109,8 @@ protected:
     }
     static std::vector<std::string> Captions(TMenuItem* parent) {
         std::vector<std::string> out;
-        for (int i = 0; i < parent->Count(); ++i) out.push_back(parent->Items(i)->Caption());
+        for (int i = 0; i < parent->Count(); ++i)
+            out.push_back(parent->Items(i)->Caption());
         return out;
     }
     // Clicks the entry at the path of captions in the menu a right click at (x, y) opens.
@@ -193,7 +197,8 @@ TEST_F(SceneDesignMode, WhichGripAPressAboveTheTopEdgeTakes) {
         SCOPED_TRACE(k.above);
         Click(60, 60);
         Press(100, 50 - k.above);
-        for (int g = 0; g < vxGripCount; ++g) EXPECT_EQ(scene->GripDragged()[size_t(g)], g == k.grip) << g;
+        for (int g = 0; g < vxGripCount; ++g)
+            EXPECT_EQ(scene->GripDragged()[size_t(g)], g == k.grip) << g;
         if (k.grip < 0) EXPECT_EQ(scene->Selected(), root);
         Release(100, 50 - k.above);
     }
@@ -201,7 +206,8 @@ TEST_F(SceneDesignMode, WhichGripAPressAboveTheTopEdgeTakes) {
 
 TEST_F(SceneDesignMode, TheRotationGripTurnsTheSelectionAroundItsCentre) {
     Click(260, 70);
-    // From the grip 10 pixels above B's top edge, a quarter turn clockwise around its centre (280, 90), in steps.
+    // From the grip 10 pixels above B's top edge, a quarter turn clockwise around its centre (280, 90), in
+    // steps.
     Press(280, 50);
     ASSERT_TRUE(scene->GripDragged()[vxGripRotate]);
     for (float deg = 15; deg <= 90; deg += 15) {
@@ -221,8 +227,8 @@ TEST_F(SceneDesignMode, AMovedPositionSnapsToTheGridOrToTheSiblingsLines) {
     Release(83, 77);
     EXPECT_EQ(a->Position()->Point(), (TvxPoint{70, 60}));
 
-    // To lines: A's right edge one pixel before B's left edge snaps onto it; B guides the move, and so does C,
-    // whose right edge A's now meets.
+    // To lines: A's right edge one pixel before B's left edge snaps onto it; B guides the move, and so does
+    // C, whose right edge A's now meets.
     scene->SetDesignSnapToGrid(false);
     scene->SetDesignSnapToLines(true);
     a->Position()->SetPoint({50, 50});
@@ -289,12 +295,13 @@ TEST_F(SceneDesignMode, TheGripUnderThePointerIsHot) {
 
 TEST_F(SceneDesignMode, TheDesignMenuOffersTheEntriesOfTheSelection) {
     EXPECT_EQ(Captions(RightClick(60, 60)->Items()),
-              (std::vector<std::string>{"Add object", "Delete object", "Load From File...", "Hide in Design-time",
-                                        "Order", "Edit", "Grid"}));
+              (std::vector<std::string>{"Add object", "Delete object", "Load From File...",
+                                        "Hide in Design-time", "Order", "Edit", "Grid"}));
     EXPECT_EQ(scene->Selected(), a);
     TMenuItem* add = Entry(scene->DesignPopupMenu()->Items(), "Add object");
     // The categories of the registry; each class without "Tvx" under its category.
-    for (const char* category : {"Design", "Layout", "Shapes", "Windows"}) EXPECT_NE(Entry(add, category), nullptr);
+    for (const char* category : {"Design", "Layout", "Shapes", "Windows"})
+        EXPECT_NE(Entry(add, category), nullptr);
     EXPECT_EQ(Entry(add, "Selection"), nullptr);
     EXPECT_NE(Entry(Entry(add, "Windows"), "Background"), nullptr);
     EXPECT_NE(Entry(Entry(add, "Design"), "SelectionPoint"), nullptr);
@@ -313,7 +320,8 @@ TEST_F(SceneDesignMode, AddObjectInsertsIntoTheSelectionAtTheMenuPoint) {
     owner->InsertComponent(scene);
     TPopupMenu* menu = RightClick(60, 160);
     ASSERT_NE(menu, nullptr);
-    // As if the pointer had stood at (100, 200) of the scene (without a window screen and scene points agree).
+    // As if the pointer had stood at (100, 200) of the scene (without a window screen and scene points
+    // agree).
     scene->SetDesignPopupPoint({100, 200});
     Entry(Entry(Entry(menu->Items(), "Add object"), "Shapes"), "Ellipse")->Click();
     ASSERT_EQ(c->ChildrenCount(), 1);
@@ -370,6 +378,28 @@ TEST_F(SceneDesignMode, CopyAndPasteGoThroughTheKitsDesignClipboard) {
     designer->Free();
 }
 
+TEST_F(SceneDesignMode, LoadFromFileReadsAStoredObjectIntoTheSelection) {
+    testkit::TempDir dir;
+    const std::string file = dir.File("box.vx");
+    {
+        auto text = MakeOwned<TFileStream>(file, fmCreate);
+        b->SaveToStream(text.get());
+    }
+    const std::string garbage = dir.File("garbage.vx");
+    testkit::WriteFileBytes(garbage, "not an object");
+    for (const std::string& picked : {garbage, file}) {
+        CommonDialogAnswer() = [picked](TCommonDialog& d) {
+            static_cast<TOpenDialog&>(d).SetFiles({picked});
+            return true;
+        };
+        Choose(60, 160, {"Load From File..."});
+    }
+    CommonDialogAnswer() = nullptr;
+    ASSERT_EQ(c->ChildrenCount(), 1);
+    EXPECT_NE(dynamic_cast<TvxRectangle*>(c->Children(0)), nullptr);
+    EXPECT_EQ(c->Children(0)->Visual()->BoundsRect(), (TvxRect{0, 0, 60, 60}));
+}
+
 TEST_F(SceneDesignMode, TheGridEntriesSwitchTheSnapModes) {
     Choose(60, 60, {"Grid", "Snap to grid"});
     EXPECT_TRUE(scene->DesignSnapToGrid());
@@ -397,7 +427,8 @@ TEST_F(SceneDesignMode, TheDesignSettingsTravelWithTheSceneAndTheGridShowsOnlyIn
     auto text = MakeOwned<TMemoryStream>();
     ComponentBinaryToText(binary.get(), text.get());
     const std::string written(static_cast<const char*>(text->Memory()), size_t(text->Size()));
-    for (const char* line : {"DesignSnapGridShow = True", "DesignSnapToGrid = True", "DesignSnapToLines = False"})
+    for (const char* line :
+         {"DesignSnapGridShow = True", "DesignSnapToGrid = True", "DesignSnapToLines = False"})
         EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;
 
     for (bool design : {false, true}) {

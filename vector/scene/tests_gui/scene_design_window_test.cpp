@@ -76,7 +76,8 @@ protected:
             for (int i = 0; i < 7; ++i) {
                 const TvxColor c = shot->Pixels(i, j);
                 const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
-                if (std::abs(r - 0x10) < 40 && std::abs(g - 0x72) < 40 && std::abs(b - 0xC5) < 40) return true;
+                if (std::abs(r - 0x10) < 40 && std::abs(g - 0x72) < 40 && std::abs(b - 0xC5) < 40)
+                    return true;
             }
         return false;
     }

@@ -17,6 +17,7 @@
 #include "scene3d/core/camera.h"
 #include "scene3d/core/scene.h"
 #include "scene3d/core/scene_classes.h"
+#include "vector/scene/design_host.h"
 
 namespace zf {
 
@@ -333,18 +334,8 @@ void TdxScene::OpenDesignPopup() {
         FDesignPopup = Create<TPopupMenu>(this);
         TMenuItem* items = FDesignPopup->Items();
         const auto item = NewMenuItem;
-        TMenuItem* add = item(items, "Add object", nullptr);
-        std::vector<std::pair<std::string, TMenuItem*>> categories;
-        for (const auto& [category, cls] : *SceneClassRegistry) {
-            auto found = std::find_if(categories.begin(), categories.end(), [&](const auto& c) { return c.first == category; });
-            TMenuItem* sub = found != categories.end() ? found->second : item(add, category, nullptr);
-            if (found == categories.end()) categories.emplace_back(category, sub);
-            std::string caption = cls->ClassName;
-            if (caption.rfind("Tdx", 0) == 0) caption = caption.substr(3);
-            TMenuItem* entry = item(sub, caption, nullptr);
-            entry->SetTag(255);
-            entry->OnClick = [this, caption](TObject*) { InsertObject("Tdx" + caption); };
-        }
+        vxAddObjectMenu(item(items, "Add object", nullptr), *SceneClassRegistry, "Tdx", false,
+                        [this](const std::string& AClassName) { InsertObject(AClassName); });
         if (FSelected) {
             TMenuItem* hide = item(items, "Hide in Design-time", nullptr);
             hide->SetChecked(FSelected->DesignHide());

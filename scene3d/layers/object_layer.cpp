@@ -113,8 +113,8 @@ void TdxCustomObjectLayer::BeforeDestruction() {
     if (FRepaintTimer) FreeAndNil(FRepaintTimer);
     DeleteRootObjects();
     FCaptured = FSelected = FDesignPlaceTarget = nullptr;
-    FSnapLines.clear();
-    FSelectionList.clear();
+    FDesignSnapGuides.clear();
+    FDesignMultiSelection.clear();
     FActiveControl = FDesignDblClicked = nullptr;
     FreeAndNil(FFill);
     if (FSceneCanvas) FreeAndNil(FSceneCanvas);
@@ -165,14 +165,11 @@ void TdxCustomObjectLayer::DefineProperties(TFiler* Filer) {
 void TdxCustomObjectLayer::Notification(TComponent* AComponent, TOperation Operation) {
     TdxCustomBufferLayer::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    for (TvxVisualObject** ref : {&FCaptured, &FSelected, &FHovered, &FFocused})
+    DesignForget(AComponent);
+    for (TvxVisualObject** ref : {&FCaptured, &FHovered, &FFocused})
         if (*ref && static_cast<TComponent*>(*ref) == AComponent) *ref = nullptr;
     if (FActiveControl == AComponent) FActiveControl = nullptr;
     if (FDesignDblClicked == AComponent) FDesignDblClicked = nullptr;
-    if (FDesignPlaceTarget && static_cast<TComponent*>(FDesignPlaceTarget) == AComponent) FDesignPlaceTarget = nullptr;
-    if (FDesignPopup && static_cast<TComponent*>(FDesignPopup) == AComponent) FDesignPopup = nullptr;
-    std::erase_if(FSnapLines, [AComponent](TvxVisualObject* o) { return static_cast<TComponent*>(o) == AComponent; });
-    std::erase_if(FSelectionList, [AComponent](TvxObject* o) { return static_cast<TComponent*>(o) == AComponent; });
     if (FStyle && static_cast<TComponent*>(FStyle) == AComponent) SetStyle(nullptr);
 }
 
@@ -261,11 +258,6 @@ void TdxCustomObjectLayer::SetActiveControl(TvxObject* Value) {
     if (Value && !IsLoading() && Value->Visual()) Value->Visual()->SetFocus();
 }
 
-float TdxCustomObjectLayer::SnapToGrid(float V) const {
-    if (!FDesignSnapToGrid || FDesignSnapGridSize <= 0) return V;
-    return FDesignSnapGridSize * std::trunc(V / FDesignSnapGridSize);
-}
-
 void TdxCustomObjectLayer::SetVisible(bool Value) {
     TdxCustomBufferLayer::SetVisible(Value);
     if (Visible()) AddUpdateRect(Whole(BufferWidth(), BufferHeight()));
@@ -274,7 +266,7 @@ void TdxCustomObjectLayer::SetVisible(bool Value) {
 void TdxCustomObjectLayer::DesignSelect(TvxObject* AObject) {
     TvxVisualObject* visual = AObject ? AObject->Visual() : nullptr;
     if (!visual || !visual->Scene() || visual->Scene()->GetComponent() != this) return;
-    SetSelected(visual);
+    DesignSetSelected(visual);
     visual->DesignSelect();
     visual->Repaint();
 }
@@ -506,8 +498,9 @@ void TdxCustomObjectLayer::LayerMouseDown(TMouseButton Button, TShiftState Shift
     FMousePos = {X, Y};
     FSnappedMousePos = {SnapToGrid(X), SnapToGrid(Y)};
     FDownPos = FSnappedMousePos;
-    FSnapLines.clear();
+    FDesignSnapGuides.clear();
     if (FDesignTime) {
+        if (Button == mbRight) FDesignPopupPoint = FSnappedMousePos;
         DesignMouseDown(Button, Shift);
         return;
     }
@@ -568,11 +561,7 @@ void TdxCustomObjectLayer::LayerMouseMove(TShiftState Shift, float X, float Y) {
 
 void TdxCustomObjectLayer::LayerMouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
     TdxCustomBufferLayer::LayerMouseUp(Button, Shift, X, Y);
-    if (FDesignTime) DesignMouseUp();
-    FDesignPlaceTarget = nullptr;
-    FSnapLines.clear();
-    FMovingSelection = false;
-    FGripPressed.fill(false);
+    DesignMouseUp();
     FLayerDragging = FLayerResizing = false;
     if (IsDesigning() || FDesignTime) return;
     TvxVisualObject* o = FCaptured ? FCaptured : ObjectAtPoint(FSnappedMousePos.X, FSnappedMousePos.Y);
@@ -599,11 +588,7 @@ void TdxCustomObjectLayer::KeyDown(uint16_t& Key, char32_t& KeyChar, TShiftState
 }
 
 void TdxCustomObjectLayer::KeyUp(uint16_t& Key, char32_t& KeyChar, TShiftState Shift) {
-    if (FDesignTime && Key == 0x2E && FSelected) {
-        TvxVisualObject* gone = FSelected;
-        SetSelected(nullptr);
-        gone->Free();
-    }
+    if (FDesignTime) DesignKeyUp(Key);
     if (FFocused) FFocused->KeyUp(Key, KeyChar, Shift);
 }
 

@@ -5,9 +5,10 @@
 // keys and focus the 3D scene gives the layer go on into the 2D tree, in buffer pixels; a 2D title bar or
 // size grip can move or resize the layer itself.
 //
-// A layer made in design state is a small designer of its 2D scene (object_layer_design.cpp): selection,
-// grips that move, size and turn the selection, snapping to a grid or to the siblings' edges, re-parenting
-// with ALT, and a context menu that inserts, deletes, hides, orders, copies and pastes objects.
+// A layer made in design state is a small designer of its 2D scene, the 2D scene window's design mode
+// (TvxDesignHost) answered in buffer pixels (object_layer_design.cpp): selection, grips that move, size and
+// turn the selection, snapping to a grid or to the siblings' edges, re-parenting with ALT, and a context menu
+// that inserts, deletes, hides, orders, copies and pastes objects.
 //
 // TdxObjectLayer lies in the 3D scene (camera projection, 8 x 8 units); TdxGUIObjectLayer faces the viewer
 // in screen pixels (256 x 256, no depth writes). TdxVXLayer and TdxScreenVXLayer are their second names in
@@ -18,8 +19,8 @@
 #include <vector>
 
 #include "scene3d/layers/layers.h"
-#include "vector/scene/design_editing.h"
 #include "vector/core/scene_interface.h"
+#include "vector/scene/design_host.h"
 #include "vector/scene/object.h"
 
 namespace zf {
@@ -30,7 +31,7 @@ class TvxCanvas;
 class TvxResources;
 class TvxTimer;
 
-class TdxCustomObjectLayer : public TdxCustomBufferLayer, public IvxScene {
+class TdxCustomObjectLayer : public TdxCustomBufferLayer, public IvxScene, public TvxDesignHost {
     ZF_CLASS(TdxCustomObjectLayer, TdxCustomBufferLayer)
 public:
     explicit TdxCustomObjectLayer(TComponent* AOwner = nullptr);
@@ -80,8 +81,6 @@ public:
     void SetDesignSnapGridShow(bool Value) { FDesignSnapGridShow = Value; }
     float DesignSnapGridSize() const { return FDesignSnapGridSize; }
     void SetDesignSnapGridSize(float Value) { FDesignSnapGridSize = Value; }
-    // V truncated to the grid while snapping to it.
-    float SnapToGrid(float V) const;
     TvxVisualObject* Hovered() const { return FHovered; }
     bool LayerDragging() const { return FLayerDragging; }
     bool LayerResizing() const { return FLayerResizing; }
@@ -89,22 +88,23 @@ public:
     const TvxPoint& SnappedMousePos() const { return FSnappedMousePos; }
     const TvxPoint& DownPos() const { return FDownPos; }
 
-    // --- design (object_layer_design.cpp), in buffer pixels ---
+    // --- design (TvxDesignHost; object_layer_design.cpp), in buffer pixels ---
     TvxVisualObject* Selected() const { return FSelected; }
     // The objects added to the selection with Ctrl.
-    const std::vector<TvxObject*>& SelectionList() const { return FSelectionList; }
+    const std::vector<TvxObject*>& SelectionList() const { return FDesignMultiSelection; }
     // The object a dragged selection would move into with ALT.
     TvxVisualObject* DesignPlaceTarget() const { return FDesignPlaceTarget; }
     // The siblings the selection lines up with while it is dragged.
-    const std::vector<TvxVisualObject*>& SnapLines() const { return FSnapLines; }
-    bool MovingSelection() const { return FMovingSelection; }
-    const std::array<bool, vxGripCount>& GripPressed() const { return FGripPressed; }
-    const std::array<bool, vxGripCount>& GripHover() const { return FGripHover; }
+    const std::vector<TvxVisualObject*>& SnapLines() const { return FDesignSnapGuides; }
+    bool MovingSelection() const { return FDesignMoving; }
+    const std::array<bool, vxGripCount>& GripPressed() const { return FGripDragged; }
+    const std::array<bool, vxGripCount>& GripHover() const { return FGripHot; }
     // Where the design menu was opened (buffer pixels); (-1, -1) when not from the menu.
     const TvxPoint& DesignPopupPoint() const { return FDesignPopupPoint; }
     void SetDesignPopupPoint(const TvxPoint& Value) { FDesignPopupPoint = Value; }
-    TPopupMenu* DesignPopup() const { return FDesignPopup; }
+    TPopupMenu* DesignPopup() const { return FDesignPopupMenu; }
     TNotifyEvent OnSelectionChanged;
+    using TvxDesignHost::InsertObject;
 
     // With snapping to lines: the siblings within 2 pixels of the selection join SnapLines; with Apply the
     // selection moves onto them (and SnappedMousePos with it).
@@ -112,27 +112,6 @@ public:
     // A point of the selection's coordinates pulled onto the snap lines' edges.
     TvxPoint SnapResizePoint(const TvxPoint& P);
     void InvalidateSnapLines();
-    // A new object of a registered 2D class inside the selection (or as the first root).
-    void InsertObject(const std::string& ClassName);
-    // Builds the design menu (BuildDesignPopup) and shows it at the mouse pointer.
-    void OpenDesignPopup();
-    void BuildDesignPopup();
-    // The menu's actions.
-    void DeleteSelection();
-    void ToggleSelectionDesignHide();
-    void CopySelection();
-    bool PasteClipboard();
-    // Reads one stored 2D object and places it inside the selection (or the first root); false when the file
-    // holds none.
-    bool LoadObjectFromFile(const std::string& FileName);
-    // Makes sure the layer has a style container (a new TvxResources with a background root otherwise).
-    TvxResources* DesignStyleContainer();
-    // "Edit Default Style..." and "Edit Custom Style...": the selected control's style is copied into the
-    // container (under its class's default name, or under its own Resource name, given one when it has
-    // none) and handed to the designer; answers the resource name, empty when the selection is no control.
-    std::string EditSelectionStyle(bool ACustom);
-    // The "Grid" entries: 1 shows the grid, 2 snaps to the grid, 3 to lines, 4 disables snapping.
-    void SetSnapMode(int Tag, bool Checked);
 
     // --- input from the 3D scene, in buffer pixels ---
     void LayerMouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) override;
@@ -211,14 +190,24 @@ private:
     void Hover(TvxVisualObject* O);
     void RepaintTimerTick();
     // The design paths of the mouse (object_layer_design.cpp).
-    void DesignMouseDown(TMouseButton Button, TShiftState Shift);
-    void DesignMouseMove(TShiftState Shift);
-    void DesignMouseUp();
-    void SetSelected(TvxVisualObject* Value);
-    // A pasted or loaded object goes into the selection, else under the first root (or becomes it).
-    void PlaceDesignObject(TvxObject* AObject);
     void PaintDesignOverlay();
-    TvxDesignView DesignView();
+
+    // --- TvxDesignHost ---
+    IvxScene* DesignScene() override { return this; }
+    TvxObject* DesignFirstRoot() override { return Root(); }
+    bool DesignHasRoots() override { return !FRoots.empty(); }
+    void DesignRealignRoot() override { RealignRoot(); }
+    TvxVisualObject* DesignObjectAt(const TvxPoint& P) override { return ObjectAtPoint(P.X, P.Y); }
+    std::vector<TvxRect>& DesignUpdateRects() override { return FUpdateRects; }
+    TvxRect DesignClientRect() override;
+    void DesignSelectionChanged() override;
+    TClass DesignRootClass() override;
+    TvxPoint DesignRawPos() override { return FMousePos; }
+    TvxPoint& DesignSnappedPos() override { return FSnappedMousePos; }
+    TvxPoint& DesignDragStart() override { return FDownPos; }
+    bool DesignMenuPoint(TvxPoint& P) override;
+    void DesignMenuOpening(const TvxPoint&) override {}
+    void DesignEditTabOrder(TvxVisualObject* ASelected) override;
 
     std::vector<TvxObject*> FRoots;
     TvxCanvas* FSceneCanvas = nullptr;
@@ -227,25 +216,15 @@ private:
     TvxTimer* FRepaintTimer = nullptr;
     TvxObject* FActiveControl = nullptr;
     TvxObject* FDesignDblClicked = nullptr;
-    TvxVisualObject* FSelected = nullptr;
     TvxVisualObject* FCaptured = nullptr;
     TvxVisualObject* FHovered = nullptr;
     TvxVisualObject* FFocused = nullptr;
     std::vector<TvxRect> FUpdateRects, FDeferredRects;
-    std::vector<TvxObject*> FSelectionList;
-    std::vector<TvxVisualObject*> FSnapLines;
-    TvxVisualObject* FDesignPlaceTarget = nullptr;
-    TPopupMenu* FDesignPopup = nullptr;
-    TvxPoint FDesignPopupPoint{-1, -1};
-    std::array<bool, vxGripCount> FGripPressed{}, FGripHover{};
-    bool FMovingSelection = false;
     TvxPoint FMousePos{}, FSnappedMousePos{}, FDownPos{};
     TvxPoint FResizeSize{}, FResizeOrigin{};
     TCursor FSavedCursor = 0;
-    float FDesignSnapGridSize = 1;
     bool FAllowClosePopupsClick = true, FFlushingDeferred = false, FDisableUpdate = false, FPainting = false;
-    bool FLayerDragging = false, FLayerResizing = false, FDesignTime = false, FAllowDrag = false;
-    bool FDesignSnapToGrid = false, FDesignSnapToLines = true, FDesignSnapGridShow = false;
+    bool FLayerDragging = false, FLayerResizing = false, FAllowDrag = false;
     bool FAnimatedCaret = true;
 };
 

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/filer.h"
 #include "rtl/numbers.h"
 #include "vector/core/brush.h"
 #include "vector/core/font.h"
 #include "vector/core/geometry.h"
+#include "vector/scene/background.h"
 #include "vector/scene/design_editing.h"
 #include "vector/scene/scene_host.h"
 
@@ -20,29 +22,58 @@ constexpr const char* UpdateRectColor = "#9000FF00";
 
 } // namespace
 
-TvxDesignView TvxCustomScene::DesignView() {
-    TvxDesignView v;
-    v.Selected = FSelected;
-    v.PlaceTarget = FDesignPlaceTarget;
-    v.DesignTime = FDesignTime;
-    v.Moving = FDesignMoving;
-    v.SnapToLines = FDesignSnapToLines;
-    v.GripDragged = &FGripDragged;
-    v.GripHot = &FGripHot;
-    v.Guides = &FDesignSnapGuides;
-    v.MousePos = &FMousePos;
-    v.UpdateRects = &FUpdateRects;
-    v.AddUpdateRect = [this](const TvxRect& R) { AddUpdateRect(R); };
-    return v;
+// --- the design host ------------------------------------------------------------------------------------
+
+TvxRect TvxCustomScene::DesignClientRect() {
+    return {0, 0, static_cast<float>(FWidth), static_cast<float>(FHeight)};
+}
+
+void TvxCustomScene::DesignSelectionChanged() {
+    if (FOnSelectionChange) FOnSelectionChange(this);
+}
+
+TClass TvxCustomScene::DesignRootClass() {
+    return TvxBackground::StaticClass();
+}
+
+bool TvxCustomScene::DesignMenuPoint(TvxPoint& P) {
+    if (!dynamic_cast<TWinControl*>(Owner()) || FDesignPopupPoint.X < 1) return false;
+    P = ScreenToLocal(FDesignPopupPoint);
+    return true;
+}
+
+void TvxCustomScene::DesignEditTabOrder(TvxVisualObject* ASelected) {
+    if (auto& edit = VxSceneHostHooks().EditTabOrder) edit(ASelected);
+}
+
+void TvxCustomScene::DefineProperties(TFiler* Filer) {
+    TComponent::DefineProperties(Filer);
+    // Outside design mode the grid is never shown, whatever was stored.
+    Filer->DefineProperty(
+        "DesignSnapGridShow", [this](TReader* r) { FDesignSnapGridShow = r->ReadBoolean() && FDesignTime; },
+        [this](TWriter* w) { w->WriteBoolean(FDesignSnapGridShow); }, true);
+    Filer->DefineProperty(
+        "DesignSnapToGrid", [this](TReader* r) { FDesignSnapToGrid = r->ReadBoolean(); },
+        [this](TWriter* w) { w->WriteBoolean(FDesignSnapToGrid); }, true);
+    Filer->DefineProperty(
+        "DesignSnapToLines", [this](TReader* r) { FDesignSnapToLines = r->ReadBoolean(); },
+        [this](TWriter* w) { w->WriteBoolean(FDesignSnapToLines); }, true);
+}
+
+void TvxCustomScene::SetDesignSnapGridShow(bool Value) {
+    if (Value == FDesignSnapGridShow) return;
+    FDesignSnapGridShow = Value;
+    FUpdateRects.clear();
+    AddUpdateRect(DesignClientRect());
+}
+
+void TvxCustomScene::SetDesignSnapGridSize(float Value) {
+    if (Value == FDesignSnapGridSize) return;
+    FDesignSnapGridSize = std::max(Value, 0.01f);
+    if (FDesignSnapGridShow) Invalidate();
 }
 
 // --- snapping --------------------------------------------------------------------------------------------
-
-float TvxCustomScene::SnapToGrid(float Value) {
-    if (FDesignSnapToGrid && FDesignSnapGridSize != 0)
-        return FDesignSnapGridSize * static_cast<float>(Trunc(Value / FDesignSnapGridSize));
-    return Value;
-}
 
 void TvxCustomScene::FindSnapGuides(bool Apply) {
     vxFindSnapGuides(DesignView(), Apply);

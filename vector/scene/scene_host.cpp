@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/lcl/menus.h"
 #include "rtl/main_queue.h"
 #include "rtl/numbers.h"
 #include "vector/core/brush.h"
@@ -117,10 +118,7 @@ void TvxCustomScene::BeforeDestruction() {
         if (auto& leave = VxSceneHostHooks().StyleRemoveScene) leave(FStyle, this);
         FStyle = nullptr;
     }
-    if (FDesignPopupMenu) {
-        FDesignPopupMenu->Free();
-        FDesignPopupMenu = nullptr;
-    }
+    if (FDesignPopupMenu) FreeAndNil(FDesignPopupMenu);
     if (auto& remove = VxSceneHostHooks().DesignerRemoveScene) remove(this);
     if (--LiveSceneCount == 0) FreeAniThread();
     if (FContentFrame) {
@@ -436,7 +434,7 @@ void TvxCustomScene::Notification(TComponent* AComponent, TOperation Operation) 
     if (Operation != opRemove || !AComponent) return;
     if (AComponent == FActiveControl) FActiveControl = nullptr;
     if (AComponent == FCaptured) FCaptured = nullptr;
-    if (AComponent == FSelected) FSelected = nullptr;
+    DesignForget(AComponent);
     // The object may only be moving to another scene (a popup's own window and back): it must not keep
     // this scene as a client to notify once the scene is gone.
     if (AComponent == FHovered) {
@@ -447,15 +445,12 @@ void TvxCustomScene::Notification(TComponent* AComponent, TOperation Operation) 
         FFocused->RemoveFreeNotify(this);
         FFocused = nullptr;
     }
-    if (AComponent == FDesignPlaceTarget) FDesignPlaceTarget = nullptr;
     if (AComponent == FContentFrame) FContentFrame = nullptr;
     if (AComponent == FGestureObject) FGestureObject = nullptr;
     if (AComponent == FDesignDblClicked) FDesignDblClicked = nullptr;
     if (AComponent == FHintCallout) FHintCallout = nullptr;
     if (AComponent == FParent) FParent = nullptr;
     if (AComponent == FWindowControl) FWindowControl = nullptr;
-    std::erase(FDesignSnapGuides, AComponent);
-    std::erase(FDesignMultiSelection, AComponent);
     if (CurrentDropTarget() == AComponent) SetCurrentDropTarget(nullptr);
 }
 

@@ -18,7 +18,8 @@
 //                             the window handle and the window seam
 //   scene_host_paint.cpp      AddUpdateRect, deferred paint, WMPaint, PaintScene, UpdateLayered
 //   scene_interface_impl.cpp  the IvxScene operations
-//   scene_design_overlay.cpp  the design overlay, grid and guide snapping, selection, CMDesignHitTest
+//   scene_design_overlay.cpp  the design overlay, guide snapping, selection, CMDesignHitTest, the design
+//                             settings and the scene's answers to its design mode (design_host.h)
 //   scene_host_window.cpp     the platform window (platform/lcl) that shows a scene
 //   scene_input.cpp           mouse, wheel and key dispatch, tab navigation
 //   scene_gesture.cpp         touch and gesture decoding
@@ -39,7 +40,7 @@
 #include "vector/core/canvas.h"
 #include "vector/core/scene_interface.h"
 #include "vector/core/types.h"
-#include "vector/scene/design_editing.h"
+#include "vector/scene/design_host.h"
 #include "vector/scene/object.h"
 #include "vector/scene/scene_gesture.h"
 
@@ -104,6 +105,8 @@ struct TvxSceneHostHooks {
     // Whether the object is a grip of its own (a selection point): the design overlay gives it no frame,
     // grips or guides. Without the hook no object is one.
     std::function<bool(TvxVisualObject* AObject)> IsSelectionPoint;
+    // The design menu's "Tab Order...": the modal editor of the tab order of the selection's siblings.
+    std::function<void(TvxVisualObject* ASelected)> EditTabOrder;
 };
 TvxSceneHostHooks& VxSceneHostHooks();
 // Connects MakeHintCallout: every scene made afterwards has its hint balloon.
@@ -137,7 +140,7 @@ inline constexpr size_t vxMaxSeparateUpdateRects = 20;
 // TvxCustomScene
 // =====================================================================================================
 
-class TvxCustomScene : public TComponent, public IvxScene {
+class TvxCustomScene : public TComponent, public IvxScene, public TvxDesignHost {
     ZF_CLASS(TvxCustomScene, TComponent)
 public:
     explicit TvxCustomScene(TComponent* AOwner = nullptr);
@@ -268,7 +271,8 @@ public:
     // Takes the keyboard focus for the window, then activates the top-level form.
     virtual void SetFocus();
 
-    // --- design state (design overlay and snapping: scene_design_overlay.cpp) ---
+    // --- design state (design overlay and snapping: scene_design_overlay.cpp; the design mode itself is
+    // TvxDesignHost's) ---
     bool DesignTime() const { return FDesignTime; }
     void SetDesignTime(bool Value) { FDesignTime = Value; }
     TvxVisualObject* Selected() const { return FSelected; }
@@ -284,12 +288,18 @@ public:
     bool DesignSnapToLines() const { return FDesignSnapToLines; }
     void SetDesignSnapToLines(bool Value) { FDesignSnapToLines = Value; }
     bool DesignSnapGridShow() const { return FDesignSnapGridShow; }
-    void SetDesignSnapGridShow(bool Value) { FDesignSnapGridShow = Value; }
+    // On a change the whole client area is painted again.
+    void SetDesignSnapGridShow(bool Value);
     float DesignSnapGridSize() const { return FDesignSnapGridSize; }
-    void SetDesignSnapGridSize(float Value) { FDesignSnapGridSize = Value; }
+    // At least 0.01; a shown grid is painted again.
+    void SetDesignSnapGridSize(float Value);
     bool DesignPopupEnabled() const { return FDesignPopupEnabled; }
     void SetDesignPopupEnabled(bool Value) { FDesignPopupEnabled = Value; }
-    TComponent* DesignPopupMenu() const { return FDesignPopupMenu; }
+    // The design menu of the last opening (OpenDesignPopup), owned by the scene.
+    TPopupMenu* DesignPopupMenu() const { return FDesignPopupMenu; }
+    // Where the design menu was last opened, screen pixels; (-1, -1) once InsertObject has used it.
+    const TvxPoint& DesignPopupPoint() const { return FDesignPopupPoint; }
+    void SetDesignPopupPoint(const TvxPoint& Value) { FDesignPopupPoint = Value; }
     bool DesignMoving() const { return FDesignMoving; }
     void SetDesignMoving(bool Value) { FDesignMoving = Value; }
     std::array<bool, vxGripCount>& GripDragged() { return FGripDragged; }
@@ -298,8 +308,8 @@ public:
     std::vector<TvxObject*>& DesignMultiSelection() { return FDesignMultiSelection; }
     const TNotifyEvent& OnSelectionChange() const { return FOnSelectionChange; }
     void SetOnSelectionChange(TNotifyEvent Value) { FOnSelectionChange = std::move(Value); }
+    using TvxDesignHost::InsertObject;
 
-    float SnapToGrid(float Value);
     void FindSnapGuides(bool Apply);
     // P and the result in the selected object's local coordinates.
     TvxPoint SnapPointToGuides(const TvxPoint& P);
@@ -308,8 +318,6 @@ public:
     void PaintDesignOverlay();
     // The form designer's hit test at a client point: 1 when the scene wants the mouse there.
     int CMDesignHitTest(int X, int Y);
-    // The design state as the shared design routines take it.
-    TvxDesignView DesignView();
 
     // --- events ---
     const TNotifyEvent& OnFlush() const { return FOnFlush; }
@@ -464,6 +472,25 @@ protected:
     void FocusedDestroyed(TObject* Sender);
     // Tab navigation (scene_input.cpp).
     void MoveFocus(bool Forward);
+    // The streamed design settings.
+    void DefineProperties(TFiler* Filer) override;
+
+    // --- TvxDesignHost (scene_design_overlay.cpp) ---
+    IvxScene* DesignScene() override { return this; }
+    TvxObject* DesignFirstRoot() override { return Root(); }
+    bool DesignHasRoots() override { return !FChildren.empty(); }
+    void DesignRealignRoot() override { RealignRoot(); }
+    TvxVisualObject* DesignObjectAt(const TvxPoint& P) override { return ObjectByPoint(P.X, P.Y); }
+    std::vector<TvxRect>& DesignUpdateRects() override { return FUpdateRects; }
+    TvxRect DesignClientRect() override;
+    void DesignSelectionChanged() override;
+    TClass DesignRootClass() override;
+    TvxPoint DesignRawPos() override { return FRawMousePos; }
+    TvxPoint& DesignSnappedPos() override { return FMousePos; }
+    TvxPoint& DesignDragStart() override { return FDragStartPos; }
+    bool DesignMenuPoint(TvxPoint& P) override;
+    void DesignMenuOpening(const TvxPoint& Cursor) override { FDesignPopupPoint = Cursor; }
+    void DesignEditTabOrder(TvxVisualObject* ASelected) override;
 
     // --- painting ---
     TvxCanvas* FCanvas = nullptr;            // owned
@@ -516,25 +543,10 @@ protected:
     bool FEnableTouchInterface = false;
     bool FTouchRegistered = false;
 
-    // --- design ---
-    bool FDesignTime = false;
-    TvxVisualObject* FSelected = nullptr;
-    TvxVisualObject* FDesignPlaceTarget = nullptr;
+    // --- design (the rest is TvxDesignHost's) ---
     TvxObject* FDesignDblClicked = nullptr;
-    bool FDesignSnapToGrid = false;
-    bool FDesignSnapToLines = true;
-    bool FDesignSnapGridShow = false;
-    float FDesignSnapGridSize = 1;
-    bool FDesignPopupEnabled = true;
     bool FShowUpdateRects = false;
-    TComponent* FDesignPopupMenu = nullptr;  // owned
     TNotifyEvent FOnSelectionChange;
-    std::vector<TvxObject*> FDesignMultiSelection;
-    bool FDesignMoving = false;
-    std::array<bool, vxGripCount> FGripDragged{};
-    std::array<bool, vxGripCount> FGripHot{};
-    lcl::TPoint FDesignPopupPoint{-1, -1}; // screen pixels
-    std::vector<TvxVisualObject*> FDesignSnapGuides; // not owned
 
     // --- input (scene_input.cpp) ---
     TvxPoint FMousePos;

@@ -114,7 +114,11 @@ void TvxCustomScene::MouseDown(lcl::TMouseButton Button, lcl::TShiftState Shift,
     FMousePos = {SnapToGrid(FRawMousePos.X), SnapToGrid(FRawMousePos.Y)};
     FDragStartPos = FMousePos;
     FDesignSnapGuides.clear();
-    if (FDesignTime) return;
+    if (FDesignTime) {
+        TMouseButton button;
+        if (ObjectButton(Button, button)) DesignMouseDown(button, ObjectShift(Shift));
+        return;
+    }
     TvxVisualObject* obj = ObjectByPoint(FMousePos.X, FMousePos.Y);
     if (!obj) {
         BeginDrag();
@@ -153,7 +157,11 @@ void TvxCustomScene::MouseMove(lcl::TShiftState Shift, int X, int Y) {
     }
     FMousePos = {SnapToGrid(x), SnapToGrid(y)};
     FRawMousePos = {x, y};
-    if (FDesignTime) return;
+    if (FDesignTime) {
+        // The window cursor stays as it is while designing.
+        DesignMouseMove(ObjectShift(Shift));
+        return;
+    }
     const TShiftState shift = ObjectShift(Shift);
     if (TvxVisualObject* captured = FCaptured) {
         const TvxPoint p = captured->AbsoluteToLocal(FMousePos);
@@ -198,7 +206,7 @@ void TvxCustomScene::MouseMove(lcl::TShiftState Shift, int X, int Y) {
 
 void TvxCustomScene::MouseUp(lcl::TMouseButton Button, lcl::TShiftState Shift, int X, int Y) {
     if (FOnMouseUp) FOnMouseUp(this, Button, Shift, X, Y);
-    FDesignSnapGuides.clear();
+    DesignMouseUp();
     FIsDragging = false;
     FIsResizing = false;
     if (FDesignTime) return;
@@ -331,6 +339,7 @@ void TvxCustomScene::KeyUp(uint16_t& Key, lcl::TShiftState Shift) {
     if (FOnKeyUp) FOnKeyUp(this, Key, Shift);
     FLastKeyShift = {};
     if (!FDesignTime && DoSceneKeyUp(Key, Shift)) return;
+    if (FDesignTime) DesignKeyUp(Key);
     if (FFocused) {
         char32_t keyChar = 0;
         TFocusGuard guard(FFocused, FSavedFocusDestroyHook, [this](TObject* s) { FocusedDestroyed(s); });

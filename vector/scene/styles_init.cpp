@@ -38,12 +38,13 @@ void VxSceneStylesInit() {
     RegisterVXObjectsOnce("Effects", {TvxShadowEffect::StaticClass(), TvxBlurEffect::StaticClass(),
                                       TvxGlowEffect::StaticClass(), TvxInnerGlowEffect::StaticClass(),
                                       TvxBevelEffect::StaticClass(), TvxReflectionEffect::StaticClass()});
-    RegisterVXObjectsOnce("Selection", {TvxSelection::StaticClass(), TvxSelectionPoint::StaticClass(),
-                                        TvxDesignFrame::StaticClass()});
-    RegisterVXObjectsOnce("Layout", {TvxLayout::StaticClass(), TvxContent::StaticClass(), TvxBackground::StaticClass(),
-                                     TvxFrame::StaticClass()});
-    RegisterClasses({TvxControl::StaticClass(), TvxShape::StaticClass(), TvxResources::StaticClass(),
-                     TvxImageList::StaticClass(), TvxHistogram::StaticClass(), TvxLang::StaticClass()});
+    RegisterVXObjectsOnce("Design", {TvxSelection::StaticClass(), TvxSelectionPoint::StaticClass(),
+                                     TvxDesignFrame::StaticClass()});
+    RegisterVXObjectsOnce("Windows", {TvxBackground::StaticClass()});
+    RegisterVXObjectsOnce("Layout", {TvxFrame::StaticClass(), TvxLayout::StaticClass()});
+    RegisterClasses({TvxContent::StaticClass(), TvxControl::StaticClass(), TvxShape::StaticClass(),
+                     TvxResources::StaticClass(), TvxImageList::StaticClass(), TvxHistogram::StaticClass(),
+                     TvxLang::StaticClass()});
     TvxKitClasses& classes = VxKitClasses();
     classes.Control = TvxControl::StaticClass();
     classes.Content = TvxContent::StaticClass();
@@ -53,6 +54,10 @@ void VxSceneStylesInit() {
     InstallFrameHooks();
     InstallControlHooks();
     InstallHintCalloutHook();
+    // A selected grip of a path editor gets no frame, grips or guides of its own.
+    VxSceneHostHooks().IsSelectionPoint = [](TvxVisualObject* AObject) {
+        return dynamic_cast<TvxSelectionPoint*>(AObject) != nullptr;
+    };
     RegisterResource("DEFAULTVXSTYLE", "RCDATA",
                      std::string_view(reinterpret_cast<const char*>(DefaultVxStyleData), DefaultVxStyleSize));
 }

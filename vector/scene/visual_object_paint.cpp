@@ -6,6 +6,7 @@
 #include "vector/core/canvas.h"
 #include "vector/core/geometry.h"
 #include "vector/core/scene_interface.h"
+#include "vector/scene/designer.h"
 #include "vector/scene/object.h"
 
 namespace zf {
@@ -207,6 +208,23 @@ void TvxVisualObject::PaintDragOverHighlight() {
 
 // --- the children ------------------------------------------------------------------------------------------
 
+namespace {
+
+// The frame of an object the designer reports as selected beside the scene's own selection.
+void PaintDesignerFrame(TvxCanvas* ACanvas, TvxVisualObject* AChild) {
+    const int state = ACanvas->SaveCanvas();
+    ACanvas->SetMatrix(AChild->AbsoluteMatrix());
+    ACanvas->Stroke()->SetStyle(vxBrushSolid);
+    ACanvas->Stroke()->SetSolidColor(0xB200CC5A);
+    ACanvas->SetStrokeThickness(1);
+    ACanvas->SetStrokeDash(vxDashDash);
+    ACanvas->DrawRect({1, 1, AChild->Width() - 1, AChild->Height() - 1}, 0, 0, AllCorners, 1, vxCornerRound);
+    ACanvas->SetStrokeDash(vxDashSolid);
+    ACanvas->RestoreCanvas(state);
+}
+
+} // namespace
+
 void TvxVisualObject::PaintChildren() {
     if (!FScene || FChildren.empty()) return;
     TvxCanvas* canvas = Canvas();
@@ -291,7 +309,10 @@ void TvxVisualObject::PaintChildren() {
             }
             child->AfterPaint();
             child->PostPaint();
-            // The designer's selection frames belong to the designer layer, which has none here.
+            if (TvxDesigner* designer = VxDesigner();
+                designer && Owner() && child != FScene->GetSelected() &&
+                designer->IsSelected(FScene->GetOwnerComponent(), child))
+                PaintDesignerFrame(canvas, child);
             if (child->FIsDragOver && !child->FDragDisableHighlight) {
                 const int state = canvas->SaveCanvas();
                 canvas->SetMatrix(child->AbsoluteMatrix());

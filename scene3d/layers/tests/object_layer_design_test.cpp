@@ -341,15 +341,16 @@ TEST_F(DxObjectLayerDesign, EditingAControlsStyleCopiesItIntoANewContainer) {
     EXPECT_EQ(layer->Style(), nullptr);
     EXPECT_EQ(layer->EditSelectionStyle(false), "BackgroundStyle");
     ASSERT_NE(layer->Style(), nullptr);
-    EXPECT_EQ(layer->Style()->Name(), "Resources1");
+    EXPECT_EQ(layer->Style()->Name(), "TvxResources1");
     TvxObject* styles = layer->Style()->Root();
     ASSERT_NE(styles, nullptr);
     EXPECT_NE(styles->FindResource("BackgroundStyle"), nullptr);
     EXPECT_NE(layer->Style()->Resource()->Text().find("BackgroundStyle"), std::string::npos);
-    // The custom variant names the control's own style first (the designer numbers its names).
-    EXPECT_EQ(layer->EditSelectionStyle(true), "PanelStyle2");
-    EXPECT_EQ(control->Resource(), "PanelStyle2");
-    EXPECT_NE(styles->FindResource("PanelStyle2"), nullptr);
+    // The custom variant names the control's own style first (the designer numbers its names: the container
+    // and its background root took 1 and 2).
+    EXPECT_EQ(layer->EditSelectionStyle(true), "PanelStyle3");
+    EXPECT_EQ(control->Resource(), "PanelStyle3");
+    EXPECT_NE(styles->FindResource("PanelStyle3"), nullptr);
     // The copies live on when the control goes.
     control->Free();
     EXPECT_NE(styles->FindResource("BackgroundStyle"), nullptr);

@@ -7,7 +7,6 @@
 
 #include "framework/safe_file.h"
 #include "helpers/settings_access.h"
-#include "platform/lcl/menus.h"
 #include "platform/lcl/application.h"
 #include "platform/lcl/cursors.h"
 #include "platform/lcl/dialogs.h"
@@ -19,12 +18,12 @@
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
 #include "vector/controls/buttons.h"
-#include "vector/controls/designers/design_parts.h"
 #include "vector/controls/check_boxes.h"
 #include "vector/controls/combo_track.h"
 #include "vector/controls/designers/brush_designer.h"
-#include "vector/controls/property_grid.h"
+#include "vector/controls/designers/design_parts.h"
 #include "vector/controls/panels.h"
+#include "vector/controls/property_grid.h"
 #include "vector/controls/text_control.h"
 #include "vector/controls/tree_view.h"
 #include "vector/core/brush.h"
@@ -456,12 +455,8 @@ void TvxStyleDesigner::ObjectsTreeChange(TObject*) {
     if (object->IsVisual()) FDesignScene->SetSelected(object->Visual());
 }
 
-void TvxStyleDesigner::ObjectsTreeMouseUp(TObject*, TMouseButton Button, TShiftState, float X, float Y) {
-    if (Button != mbRight) return;
-    auto* menu = dynamic_cast<TPopupMenu*>(FDesignScene->DesignPopupMenu());
-    if (!menu) return;
-    const TvxPoint at = FLeftScene->LocalToScreen(FTree->LocalToAbsolute({X, Y}));
-    menu->Popup(int(at.X), int(at.Y));
+void TvxStyleDesigner::ObjectsTreeMouseUp(TObject*, TMouseButton Button, TShiftState, float, float) {
+    if (Button == mbRight) FDesignScene->OpenDesignPopup();
 }
 
 void TvxStyleDesigner::ObjectsTreeChangeCheck(TObject*) {

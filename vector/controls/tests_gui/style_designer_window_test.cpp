@@ -12,6 +12,7 @@
 #include "data/registry/xom_registry.h"
 #include "helpers/settings_access.h"
 #include "platform/lcl/application.h"
+#include "platform/lcl/menus.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 #include "testkit/sqlite3_tool.h"
@@ -98,6 +99,57 @@ TEST_F(StyleDesignerTest, TheDesignRootAcceptsEveryDrag) {
         bool accept = false;
         f->DesignRoot()->Visual()->DragOver(TvxDragObject{}, TvxPoint{5, 5}, accept);
         EXPECT_TRUE(accept);
+        f->Close();
+    }));
+}
+
+// The design menu, played by the user: the entry at the path of captions is clicked.
+void AnswerMenu(std::vector<std::string> path, bool& shown) {
+    PopupMenuAnswer() = [path, &shown](TPopupMenu& menu, int, int) {
+        shown = true;
+        TMenuItem* item = menu.Items();
+        for (const std::string& caption : path) {
+            TMenuItem* next = nullptr;
+            for (int i = 0; i < item->Count() && !next; ++i)
+                if (item->Items(i)->Caption() == caption) next = item->Items(i);
+            if (!next) return;
+            item = next;
+        }
+        item->Click();
+    };
+}
+
+TEST_F(StyleDesignerTest, ARightClickAddsAnObjectToTheStyleShown) {
+    EXPECT_FALSE(Run([&](TvxStyleDesigner* f) {
+        TvxVisualObject* style = f->DesignRoot()->Children(1)->Visual();
+        ASSERT_EQ(style->ResourceName(), "panelstyle");
+        const int before = style->ChildrenCount();
+        // A right click on the style in the design scene, as its window delivers it.
+        const TvxPoint at = style->LocalToAbsolute({70, 12});
+        bool shown = false;
+        AnswerMenu({"Add object", "Shapes", "Ellipse"}, shown);
+        f->DesignScene()->MouseDown(lcl::mbRight, {}, int(at.X), int(at.Y));
+        f->DesignScene()->MouseUp(lcl::mbRight, {}, int(at.X), int(at.Y));
+        EXPECT_TRUE(shown);
+        ASSERT_EQ(style->ChildrenCount(), before + 1);
+        auto* made = dynamic_cast<TvxEllipse*>(style->Children(before));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(f->DesignScene()->Selected(), made);
+        // The designer listed it in the tree.
+        EXPECT_NE(made->TagObject(), nullptr);
+
+        // A right-button release on the tree opens the same menu for the selection.
+        auto* tree = f->ObjectsTree();
+        auto* treeScene = dynamic_cast<TvxCustomScene*>(tree->Scene()->GetComponent());
+        ASSERT_NE(treeScene, nullptr);
+        const TvxPoint row = tree->LocalToAbsolute({40, 10});
+        shown = false;
+        AnswerMenu({"Add object", "Shapes", "Rectangle"}, shown);
+        treeScene->MouseDown(lcl::mbRight, {}, int(row.X), int(row.Y));
+        treeScene->MouseUp(lcl::mbRight, {}, int(row.X), int(row.Y));
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(made->ChildrenCount(), 1);
+        PopupMenuAnswer() = nullptr;
         f->Close();
     }));
 }

@@ -1,4 +1,4 @@
-#include "scene3d/layers/tab_order_editor.h"
+#include "vector/controls/designers/tab_order_editor.h"
 
 #include "platform/lcl/application.h"
 #include "vector/controls/buttons.h"
@@ -10,11 +10,11 @@
 
 namespace zf {
 
-ZF_IMPLEMENT_CLASS(TdxTabOrderEditor)
+ZF_IMPLEMENT_CLASS(TvxTabOrderEditor)
 
-TdxTabOrderEditor::TdxTabOrderEditor(TComponent* AOwner) : TForm(AOwner) {}
+TvxTabOrderEditor::TvxTabOrderEditor(TComponent* AOwner) : TForm(AOwner) {}
 
-void TdxTabOrderEditor::AfterConstruction() {
+void TvxTabOrderEditor::AfterConstruction() {
     TForm::AfterConstruction();
     SetBorderStyle(bsNone);
     SetBounds(0, 0, 400, 300);
@@ -38,7 +38,7 @@ void TdxTabOrderEditor::AfterConstruction() {
     FList->SetItemHeight(20);
 }
 
-void TdxTabOrderEditor::Notification(TComponent* AComponent, TOperation Operation) {
+void TvxTabOrderEditor::Notification(TComponent* AComponent, TOperation Operation) {
     TForm::Notification(AComponent, Operation);
     if (Operation == opRemove && FParentObject && static_cast<TComponent*>(FParentObject) == AComponent) {
         FParentObject = nullptr;
@@ -46,14 +46,14 @@ void TdxTabOrderEditor::Notification(TComponent* AComponent, TOperation Operatio
     }
 }
 
-void TdxTabOrderEditor::SetObjects(TvxVisualObject* AParent, TvxVisualObject* ASelected) {
+void TvxTabOrderEditor::SetObjects(TvxVisualObject* AParent, TvxVisualObject* ASelected) {
     if (FParentObject) FParentObject->RemoveFreeNotification(this);
     FParentObject = AParent;
     if (FParentObject) FParentObject->FreeNotification(this);
     Fill(ASelected);
 }
 
-void TdxTabOrderEditor::Fill(TvxVisualObject* AChosen) {
+void TvxTabOrderEditor::Fill(TvxVisualObject* AChosen) {
     FList->Clear();
     if (!FParentObject) return;
     std::vector<TvxVisualObject*> order;
@@ -70,12 +70,12 @@ void TdxTabOrderEditor::Fill(TvxVisualObject* AChosen) {
     FList->SetItemIndex(chosen);
 }
 
-TvxVisualObject* TdxTabOrderEditor::ListedObject(int Index) const {
+TvxVisualObject* TvxTabOrderEditor::ListedObject(int Index) const {
     if (Index < 0 || Index >= FList->Count()) return nullptr;
     return dynamic_cast<TvxVisualObject*>(FList->ItemByIndex(Index)->TagObject());
 }
 
-void TdxTabOrderEditor::MoveChosen(int ADelta) {
+void TvxTabOrderEditor::MoveChosen(int ADelta) {
     TvxVisualObject* chosen = ListedObject(FList->ItemIndex());
     if (!chosen) return;
     const int order = chosen->TabOrder() + ADelta;
@@ -84,10 +84,10 @@ void TdxTabOrderEditor::MoveChosen(int ADelta) {
     Fill(chosen);
 }
 
-void dxShowTabOrderEditor(TvxVisualObject* ASelected) {
+void vxShowTabOrderEditor(TvxVisualObject* ASelected) {
     TvxVisualObject* parent = ASelected && ASelected->Parent() ? ASelected->Parent()->Visual() : nullptr;
     if (!parent) return;
-    Owned<TdxTabOrderEditor> form(Create<TdxTabOrderEditor>(Application));
+    Owned<TvxTabOrderEditor> form(Create<TvxTabOrderEditor>(Application));
     form->SetObjects(parent, ASelected);
     form->ShowModal();
 }

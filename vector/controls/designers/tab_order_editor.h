@@ -1,5 +1,5 @@
 #pragma once
-// TdxTabOrderEditor: the layer designer's "Tab Order..." window. A borderless 400 x 300 form holds a
+// TvxTabOrderEditor: the design menu's "Tab Order..." window. A borderless 400 x 300 form holds a
 // transparent 2D scene with a HUD window "TabOrder Editor" (with its size grip) that lists the direct
 // children of the selection's parent in their tab order, by name (the class name when unnamed), with "Up"
 // and "Down" buttons that move the chosen object one place earlier or later.
@@ -15,10 +15,10 @@ class TvxHudWindow;
 class TvxScene;
 class TvxVisualObject;
 
-class TdxTabOrderEditor : public TForm {
-    ZF_CLASS(TdxTabOrderEditor, TForm)
+class TvxTabOrderEditor : public TForm {
+    ZF_CLASS(TvxTabOrderEditor, TForm)
 public:
-    explicit TdxTabOrderEditor(TComponent* AOwner = nullptr);
+    explicit TvxTabOrderEditor(TComponent* AOwner = nullptr);
     void AfterConstruction() override;
 
     // Lists AParent's children in tab order (AParent and ASelected are not owned); ASelected's item is chosen.
@@ -50,6 +50,6 @@ private:
 };
 
 // The editor for the selection's parent, shown modally and freed afterwards; nothing without a parent.
-void dxShowTabOrderEditor(TvxVisualObject* ASelected);
+void vxShowTabOrderEditor(TvxVisualObject* ASelected);
 
 } // namespace zf

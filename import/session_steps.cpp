@@ -37,6 +37,8 @@ void TxomSessionStepHandler::Queue(TcvElement* element) {
     FService->QueueElement(element, FHandlerClass, Name(), true, false, false);
 }
 
+void TxomSessionStepHandler::StopWorkers() { FService->Stall(); }
+
 void TxomSessionStepHandler::SetThreads(int count) { FService->SetMaxThreads(std::max(1, count)); }
 
 void TxomSessionStepHandler::ServiceError(TObject* sender, const std::string& text, bool& cancel) {

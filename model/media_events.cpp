@@ -110,7 +110,7 @@ void StartListening(TComponent* owner) {
         auto* watch = Create<TDirectoryWatch>(owner);
         gGuard->Watch = watch;
         watch->FreeNotification(gGuard);
-        watch->AddAllDrives(DefaultWatchedDriveTypes);
+        watch->AddAllDrives(LocalWatchedDriveTypes);
         watch->SetNotifyFilters(TNotifyFilters{nfLastWrite});
         watch->SetOnUpdateItem(std::bind(&TxomSHNotifierHandler::HandleUpdateItem, h, std::placeholders::_1,
                                          std::placeholders::_2, std::placeholders::_3));
@@ -145,7 +145,7 @@ void TxomSHNotifierHandler::HandleDelete(TObject*, uint32_t, const std::string& 
 void TxomSHNotifierHandler::HandleDriveAdd(TObject*, uint32_t, const std::string& Path1) {
     Trace("DriveAdd: ", Path1);
     VolumeCommand("OSVolumeMounted", Path1);
-    if (gGuard && gGuard->Watch && !Path1.empty()) gGuard->Watch->AddDrive(Path1, DefaultWatchedDriveTypes);
+    if (gGuard && gGuard->Watch && !Path1.empty()) gGuard->Watch->AddDrive(Path1, LocalWatchedDriveTypes);
 }
 
 void TxomSHNotifierHandler::HandleDriveAddGUI(TObject*, uint32_t, const std::string& Path1) {
@@ -161,7 +161,7 @@ void TxomSHNotifierHandler::HandleDriveRemoved(TObject*, uint32_t, const std::st
 void TxomSHNotifierHandler::HandleMediaInserted(TObject*, uint32_t, const std::string& Path1) {
     Trace("MediaInserted: ", Path1);
     VolumeCommand("OSVolumeMounted", Path1);
-    if (gGuard && gGuard->Watch && !Path1.empty()) gGuard->Watch->AddDrive(Path1, DefaultWatchedDriveTypes);
+    if (gGuard && gGuard->Watch && !Path1.empty()) gGuard->Watch->AddDrive(Path1, LocalWatchedDriveTypes);
 }
 
 void TxomSHNotifierHandler::HandleMediaRemoved(TObject*, uint32_t, const std::string& Path1) {

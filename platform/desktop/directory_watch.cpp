@@ -184,10 +184,18 @@ void TDirectoryWatch::DispatchChange(int kind, const std::string& path1, const s
     if (FDestroying) return;
     switch (kind) {
     case 0:
-        if (FOnCreate) FOnCreate(this, 0, path1);
+    case 4:
+        if (kind == 4 && FOnMkDir)
+            FOnMkDir(this, 0, path1);
+        else if (FOnCreate)
+            FOnCreate(this, 0, path1);
         break;
     case 1:
-        if (FOnDelete) FOnDelete(this, 1, path1);
+    case 5:
+        if (kind == 5 && FOnRmDir)
+            FOnRmDir(this, 1, path1);
+        else if (FOnDelete)
+            FOnDelete(this, 1, path1);
         break;
     case 2:
         if (FOnUpdateItem) FOnUpdateItem(this, 2, path1);

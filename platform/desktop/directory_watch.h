@@ -71,6 +71,11 @@ public:
     void SetOnRenameFolder(TTwoParmEvent value) { FOnRenameFolder = std::move(value); }
     const TTwoParmEvent& OnRenameItem() const { return FOnRenameItem; }
     void SetOnRenameItem(TTwoParmEvent value) { FOnRenameItem = std::move(value); }
+    // A folder made or removed, flags 0 and 1; without these handlers OnCreate and OnDelete tell of folders too.
+    const TOneParmEvent& OnMkDir() const { return FOnMkDir; }
+    void SetOnMkDir(TOneParmEvent value) { FOnMkDir = std::move(value); }
+    const TOneParmEvent& OnRmDir() const { return FOnRmDir; }
+    void SetOnRmDir(TOneParmEvent value) { FOnRmDir = std::move(value); }
 
     // Stops and starts every thread while active.
     void Restart();
@@ -86,7 +91,7 @@ public:
     void RemoveDrive(const std::string& path);
 
     // Called on the main thread for each change a thread saw: kind 0 created, 1 deleted, 2 updated, 3 new
-    // name (path2 the new path).
+    // name (path2 the new path), 4 folder created, 5 folder deleted.
     void DispatchChange(int kind, const std::string& path1, const std::string& path2);
 
 private:
@@ -105,7 +110,7 @@ private:
     bool FDestroying = false;
     TWatchBudget FBudget = TWatchThread::NewBudget();
     TNotifyEvent FOnActiveChange;
-    TOneParmEvent FOnCreate, FOnDelete, FOnUpdateItem;
+    TOneParmEvent FOnCreate, FOnDelete, FOnUpdateItem, FOnMkDir, FOnRmDir;
     TTwoParmEvent FOnRenameFolder, FOnRenameItem;
 };
 

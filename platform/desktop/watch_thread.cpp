@@ -152,7 +152,7 @@ void TWatchThread::FlushMove() {
     if (!FMovePending) return;
     FMovePending = false;
     if (FMove.IsFolder) ForgetTree(FMove.Path);
-    if (FMove.IsFolder ? FKinds.FolderNames : FKinds.FileNames) Post(1, FMove.Path);
+    if (FMove.IsFolder ? FKinds.FolderNames : FKinds.FileNames) Post(FMove.IsFolder ? 5 : 1, FMove.Path);
 }
 
 void TWatchThread::HandleEvent(int wd, uint32_t mask, uint32_t cookie, const std::string& name) {
@@ -185,7 +185,7 @@ void TWatchThread::HandleEvent(int wd, uint32_t mask, uint32_t cookie, const std
         FlushMove();
         // Moved in from outside the watched tree.
         if (isFolder && FRecursive) WatchTree(relative);
-        if (names) Post(0, relative);
+        if (names) Post(isFolder ? 4 : 0, relative);
         return;
     }
     FlushMove();
@@ -194,9 +194,9 @@ void TWatchThread::HandleEvent(int wd, uint32_t mask, uint32_t cookie, const std
         FMovePending = true;
     } else if (mask & IN_CREATE) {
         if (isFolder && FRecursive) WatchTree(relative);
-        if (names) Post(0, relative);
+        if (names) Post(isFolder ? 4 : 0, relative);
     } else if (mask & IN_DELETE) {
-        if (names) Post(1, relative);
+        if (names) Post(isFolder ? 5 : 1, relative);
     } else if (mask & (IN_MODIFY | IN_ATTRIB | IN_ACCESS)) {
         Post(2, relative);
     }

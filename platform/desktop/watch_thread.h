@@ -24,7 +24,8 @@ struct TWatchKinds {
     bool Access = false;
 };
 
-// Called on the watching thread for each change (kind 0 created, 1 deleted, 2 updated, 3 new name).
+// Called on the watching thread for each change (kind 0 created, 1 deleted, 2 updated, 3 new name, 4 folder
+// created, 5 folder deleted).
 using TWatchPost = std::function<void(int kind, const std::string& path1, const std::string& path2)>;
 
 // The folders the threads of one watch may still watch, shared by them all: the kernel's watches are a

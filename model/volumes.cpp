@@ -23,6 +23,7 @@
 #include "framework/local_file_paths.h"
 #include "framework/wide_file.h"
 #include "helpers/files/file_names.h"
+#include "model/volume_pictures.h"
 #include "platform/desktop/drive_facts.h"
 #include "rtl/string_utils.h"
 
@@ -333,14 +334,8 @@ const TMountEntry* RemoteMountOf(const std::string& path, const std::vector<TMou
     return mount && MountDriveType(*mount) == DRIVE_REMOTE ? mount : nullptr;
 }
 
-} // namespace
-
-std::string VolumeDrive(const std::string& path) {
-    if (path.empty()) return {};
-    return DriveIn(path, gReader->Mounts());
-}
-
-bool GetVolumeInfo(const std::string& path, TVolumeInfo& info, bool needSizes) {
+// GetVolumeInfo without the picture.
+bool ReadPathVolume(const std::string& path, TVolumeInfo& info, bool needSizes) {
     info = TVolumeInfo();
     if (path.empty()) return false;
     const std::vector<TMountEntry> mounts = gReader->Mounts();
@@ -355,6 +350,19 @@ bool GetVolumeInfo(const std::string& path, TVolumeInfo& info, bool needSizes) {
     info.Kind = mtSwapable;
     info.Path = remote->MountPoint;
     return false;
+}
+
+} // namespace
+
+std::string VolumeDrive(const std::string& path) {
+    if (path.empty()) return {};
+    return DriveIn(path, gReader->Mounts());
+}
+
+bool GetVolumeInfo(const std::string& path, TVolumeInfo& info, bool needSizes) {
+    const bool read = ReadPathVolume(path, info, needSizes);
+    info.VolumeIcon = VolumeIconOf(info.VolumeType);
+    return read;
 }
 
 bool xomMediumLoaded(const std::string& path) {

@@ -20,6 +20,7 @@
 namespace zf {
 
 class TcvElement;
+class TvxBitmap32;
 
 enum TVolumeType { volUnknown, volDiskImage, volHardDisk, volFireWire, volRemovable, volUSB, volOptical };
 ZF_ENUM_NAMES(TVolumeType, "volUnknown", "volDiskImage", "volHardDisk", "volFireWire", "volRemovable", "volUSB",
@@ -38,6 +39,8 @@ struct TVolumeInfo {
     bool ReadOnly = false;
     bool Ejectable = false;
     std::string Path; // the mount point
+    // The picture of VolumeType (model/volume_pictures.h); not owned, not part of the element form.
+    const TvxBitmap32* VolumeIcon = nullptr;
 };
 
 // Where the mount table and the readings of a volume come from. The program reads the system's; a test

@@ -5,11 +5,14 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
-#include <thread>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "framework/element_tree.h"
+#include "imaging/bitmap32.h"
 #include "model/tests/fake_volumes.h"
+#include "model/volume_pictures.h"
 #include "model/volumes.h"
 #include "rtl/tests/bounded_wait.h"
 #include "testkit/run_tool.h"
@@ -182,6 +185,39 @@ TEST(Volumes, AShareThatHangsKeepsNobodyWaiting) {
     EXPECT_FALSE(stuckAnswer);
     // The reading given up on ends before the fake goes.
     ASSERT_TRUE(threadtest::SleepUntil([&] { return volumes.Left.load() == 1; }));
+}
+
+TEST(Volumes, EachVolumeTypeHasAPictureOfItsOwn) {
+    const struct {
+        TVolumeType Type;
+        const char* Name;
+    } pictures[] = {{volDiskImage, "volDiskImage"}, {volHardDisk, "volHD"},   {volFireWire, "volFireWire"},
+                    {volRemovable, "volRemovable"}, {volUSB, "volUSB"},       {volOptical, "volOptical"},
+                    {volUnknown, "volUnknown"}};
+    std::vector<std::string> drawn;
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.Name);
+        const TvxBitmap32* picture = VolumePicture(p.Name);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(VolumeIconOf(p.Type), picture);
+        EXPECT_EQ(picture->Width(), 32);
+        EXPECT_EQ(picture->Height(), 32);
+        std::string pixels;
+        for (int y = 0; y < picture->Height(); ++y)
+            for (int x = 0; x < picture->Width(); ++x) pixels += std::to_string(picture->Pixels(x, y)) + ",";
+        for (const std::string& other : drawn) EXPECT_NE(pixels, other) << "two types look alike";
+        drawn.push_back(pixels);
+    }
+    EXPECT_EQ(VolumePicture("volHardDisk"), nullptr);
+    // A reading points at the picture of its type, also when the volume does not answer.
+    TFakeVolumes volumes;
+    volumes.Mount({"/", "ext4", "/dev/sdy1", 0, 0}, Volume("SYSTEM", 0x11112222, "ext4", mtFixed));
+    TVolumeInfo info;
+    ASSERT_TRUE(GetVolumeInfo("/x.jpg", info, false));
+    EXPECT_EQ(info.VolumeIcon, VolumeIconOf(info.VolumeType));
+    volumes.Unreadable = true;
+    EXPECT_FALSE(GetVolumeInfo("/x.jpg", info, false));
+    EXPECT_EQ(info.VolumeIcon, VolumeIconOf(info.VolumeType));
 }
 
 TEST(Volumes, TheSystemsOwnVolumeInFull) {

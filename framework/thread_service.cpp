@@ -759,7 +759,8 @@ void TxomThreadService::SendPauseState(bool paused) {
 }
 
 void TxomThreadService::Stall() {
-    if (FStalled || ApplicationTerminating()) return;
+    // Also while the program ends: an owner stalls its workers before it frees what they use.
+    if (FStalled) return;
     FStalling = true;
     // A paused worker waits between elements with none in hand: it does not keep the stall from ending.
     while (WorkerHasElement())

@@ -3,12 +3,10 @@
 #include "effects/rename_settings.h"
 #include "framework/element_tree.h"
 #include "framework/notifier_public.h"
-#include "framework/safe_file.h"
 #include "framework/script_objects/custom_scripting.h"
 #include "framework/translation.h"
 #include "framework/wide_file.h"
 #include "helpers/files/file_contents.h"
-#include "helpers/files/file_names.h"
 #include "import/copy_names.h"
 #include "import/copy_session.h"
 #include "import/download_images.h"
@@ -23,21 +21,6 @@
 namespace zf {
 
 ZF_IMPLEMENT_CLASS(TCopyCopyHandler)
-
-namespace {
-
-// An existing target moved to a new hidden name beside it; empty when it could not be moved.
-std::string SetAside(const std::string& target) {
-    std::string aside;
-    CreateTemporaryBeside(target, aside);
-    if (!WideRenameFile(target, aside)) {
-        WideDeleteFile(aside);
-        return "";
-    }
-    return aside;
-}
-
-} // namespace
 
 TCopyCopyHandler::TCopyCopyHandler()
     : FImageItem(Create<TImageItem>(nullptr)), FCopiedFiles(new TStringList()) {}
@@ -57,14 +40,23 @@ void TCopyCopyHandler::DoStep() {
 }
 
 std::string TCopyCopyHandler::BuildTargetFileName() {
+    // The folder must be named, and absolute once expanded: a relative one would land wherever the
+    // program happens to run.
+    const std::string base = CleanPath(ExpandMask(Trim(Profile()->TargetFolderName()), FileName(), true));
+    if (base.empty() || base[0] != '/') {
+        CopySession()->AddFailed(FileName(),
+                                 Format(TranslateText("The target folder \"%s\" is not an absolute path"), {base}));
+        return "";
+    }
     std::string target =
         WideIncludeTrailingPathDelimiter(Profile()->TargetFolder()) + Profile()->TargetNamingRule()->Mask();
     target = CleanPath(ExpandMask(target, FileName(), true));
     const std::string folder = WideExtractFileDir(target);
     WideForceDirectories(folder);
-    if (!WideDirectoryExists(folder)) return "";
-    // An existing target under ddSkip is reported by DoCopy as "Already exists".
-    if (WideFileExists(target) && Profile()->DuplicateHandling() == ddMakeUnique) target = UniqueFileName(target);
+    if (!WideDirectoryExists(folder)) {
+        CopySession()->AddFailed(FileName(), Format(TranslateText("Cannot create folder %s"), {folder}));
+        return "";
+    }
     return target;
 }
 
@@ -72,7 +64,9 @@ bool TCopyCopyHandler::DoCopy() {
     try {
         const std::string target = BuildTargetFileName();
         if (target.empty()) return false;
-        if (WideFileExists(target) && Profile()->DuplicateHandling() == ddSkip) {
+        // Only an old file is a duplicate: a name another copy of this run took gives way to a new one.
+        if (Profile()->DuplicateHandling() == ddSkip && WideFileExists(target) &&
+            !CopySession()->ClaimedInRun(target)) {
             CopySession()->AddSkipped(FileName(), TranslateText("Already exists"), true);
             return false;
         }
@@ -117,15 +111,18 @@ bool TCopyCopyHandler::Copy(const std::string& targetName) {
         target = FTargetFile;
     }
     bool copied = FHandlerResult == hrHandled;
-    std::string aside;
+    TCopySession::TTargetClaim claim;
     if (FHandlerResult == hrDoDefault) {
-        if (profile->DuplicateHandling() == ddOverwrite && target != FileName() && WideFileExists(target)) {
-            aside = SetAside(target);
-            if (aside.empty()) {
-                CopySession()->AddFailed(FileName(), TranslateText("Failed on copy") + " " + target);
-                return false;
-            }
+        claim = CopySession()->ClaimTarget(target, profile->DuplicateHandling());
+        if (claim.Exists) {
+            CopySession()->AddSkipped(FileName(), TranslateText("Already exists"), true);
+            return false;
         }
+        if (claim.Name.empty()) {
+            CopySession()->AddFailed(FileName(), TranslateText("Failed on copy") + " " + claim.Error);
+            return false;
+        }
+        target = claim.Name;
         try {
             std::string error;
             copied = CopyPicture(target, error);
@@ -135,24 +132,28 @@ bool TCopyCopyHandler::Copy(const std::string& targetName) {
             copied = false;
         }
     }
-    if (copied && profile->VerifyDownloadedImages() &&
-        AnsiSameText(WideExtractFileExt(target), WideExtractFileExt(FileName())) &&
-        !CompareFiles(FileName(), target, nullptr, "", 0)) {
+    // The original may go only when this very copy is the same file, byte for byte.
+    const bool checked = copied && (profile->VerifyDownloadedImages() || profile->DeleteFromSource()) &&
+                         AnsiSameText(WideExtractFileExt(target), WideExtractFileExt(FileName()));
+    const bool equal = checked && CompareFiles(FileName(), target, nullptr, "", 0);
+    if (checked && !equal) {
         CopySession()->AddFailed(FileName(),
                                  Format(TranslateText("Binary compare for %s with %s failed"), {FileName(), target}));
-        copied = false;
+        if (profile->VerifyDownloadedImages()) copied = false;
     }
-    if (!aside.empty()) {
+    if (FHandlerResult == hrDoDefault) {
+        if (!copied) CopySession()->ReleaseClaim(target);
         // The old target comes back unless the new copy took its place.
-        if (copied) {
-            WideDeleteFile(aside);
-        } else {
-            if (WideFileExists(target)) WideDeleteFile(target);
-            WideRenameFile(aside, target);
+        if (!claim.Aside.empty()) {
+            if (copied)
+                WideDeleteFile(claim.Aside);
+            else
+                WideRenameFile(claim.Aside, target);
         }
     }
     if (!copied) return false;
     if (WideFileIsReadOnly(target)) WideFileSetReadOnly(target, false);
+    if (equal) SetCopyIdentity(FileIdentity(target));
     FCopiedFiles->Add(target);
     SetOutputFileName(target);
     return true;

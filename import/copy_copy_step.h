@@ -4,8 +4,10 @@
 // rename the target, skip the file or cancel it), copies the picture with its sidecars, compares the copy
 // with the original when asked, and lists the copies in the session's FileList.
 //
-// An existing target under ddOverwrite is set aside first and put back when the copy fails, so that a
-// failed copy never costs the old file.
+// The copy workers claim their target names through the session (TCopySession::ClaimTarget), so that no two
+// copies end under one name. An existing target under ddOverwrite is set aside first and put back when the
+// copy fails, so that a failed copy never costs the old file. A copy that compares equal with its original
+// is recorded by identity: only then may a later step delete the original.
 
 #include <string>
 
@@ -24,9 +26,8 @@ public:
     ~TCopyCopyHandler() override;
 
     void DoStep() override;
-    // The target folder and naming rule expanded for the file; empty when the file is to be left alone
-    // (the folder cannot be made, or the target exists under ddSkip). Under ddMakeUnique an existing name
-    // becomes a new one.
+    // The target folder and naming rule expanded for the file; empty, with the failure recorded, when the
+    // target folder is empty or not absolute or cannot be made.
     virtual std::string BuildTargetFileName();
     // The copy with its failures recorded; false when the file was not copied.
     virtual bool DoCopy();

@@ -37,6 +37,12 @@ std::string CleanPath(const std::string& path) {
     return StringReplace(s, kStandIn, kMacroSlash, {rfReplaceAll});
 }
 
+bool IsFolderMacro(const std::string& macroName) {
+    for (const char* folder : {"%ProgramDir", "%WinDirMyDocuments", "%WinDirMyPictures", "%WinDirDesktop"})
+        if (SameText(macroName, folder)) return true;
+    return false;
+}
+
 std::string SafePathValue(const std::string& value) {
     std::string s;
     for (char c : value) {

@@ -10,8 +10,13 @@ namespace zf {
 // separators made single, except the leading "//" of a network path. The block-end macro text "%/" is kept.
 std::string CleanPath(const std::string& path);
 
+// Whether the macro names a folder of the user or of the program (%WinDirMyPictures, %ProgramDir and the
+// like): its value is a whole path and keeps its separators.
+bool IsFolderMacro(const std::string& macroName);
+
 // A macro value without separators, ".." or control characters, so that a value read from a card or
-// typed as an event name can never name another folder: folders come from the mask alone.
+// typed as an event name can never name another folder: folders come from the mask and the folder macros
+// alone.
 std::string SafePathValue(const std::string& value);
 
 } // namespace zf

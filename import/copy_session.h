@@ -6,8 +6,11 @@
 // source; failures and files a rule left alone collect in FailedFiles and SkippedFiles, each entry a
 // download image whose file name is the source file and whose Name gives the reason.
 
+#include <mutex>
+#include <set>
 #include <string>
 
+#include "import/download_profile.h"
 #include "import/download_session.h"
 
 namespace zf {
@@ -43,6 +46,23 @@ public:
     // Under the session lock: the copies join FileList with the marks of the selected image sourceLink.
     void AddCopies(const std::string& sourceLink, TStrings* copies);
 
+    // A target name claimed for one copy: created empty and exclusively, so that no other copy of this run
+    // and no file another program makes meanwhile can take it. A name claimed earlier in this run is never
+    // an old file: the next unique name is taken instead, whatever the rule. An old file is left under
+    // ddSkip (Exists), gives way to the next unique name under ddMakeUnique and is set aside under
+    // ddOverwrite (Aside, to be put back when the copy fails). Name is empty when nothing was claimed.
+    struct TTargetClaim {
+        std::string Name;
+        std::string Aside;
+        bool Exists = false;
+        std::string Error;
+    };
+    TTargetClaim ClaimTarget(const std::string& wanted, TDownloadDuplicate rule);
+    // Whether name was claimed in this run.
+    bool ClaimedInRun(const std::string& name);
+    // A claimed name whose copy failed: the file under it is removed and the name is free again.
+    void ReleaseClaim(const std::string& name);
+
     // The workers of the copy step for a setting value and a processor count.
     static int CopyWorkers(int setting, int sessionWorkers);
     static int SessionWorkers(int processors);
@@ -53,6 +73,8 @@ private:
 
     TDownloadImages* FFailedFiles = nullptr;
     TDownloadImages* FSkippedFiles = nullptr;
+    std::mutex FClaimLock;
+    std::set<std::string> FClaimed;
 };
 
 } // namespace zf

@@ -1,17 +1,19 @@
 #include "import/copy_steps.h"
 
+#include <sys/stat.h>
+
 #include "framework/element_tree.h"
 #include "framework/local_file.h"
 #include "framework/script_objects/custom_scripting.h"
 #include "framework/trace.h"
 #include "framework/translation.h"
 #include "framework/wide_file.h"
+#include "helpers/files/file_contents.h"
 #include "helpers/files/file_times.h"
 #include "import/copy_names.h"
 #include "import/copy_session.h"
 #include "import/download_profile.h"
 #include "import/session_data.h"
-#include "macros/fileops/file_operation.h"
 #include "macros/item_parse_mask.h"
 #include "model/image_item.h"
 #include "model/model_unit.h"
@@ -59,10 +61,18 @@ void TCopyBaseStepHandler::DoExecute() {
     FMediumRef = TextOf(data, "MediumRef");
     FOutputFileName = TextOf(data, "OutputFileName");
     if (FOutputFileName.empty()) FOutputFileName = FFileName;
+    FCopyIdentity = TextOf(data, "CopyIdentity");
     if (IsDebugging()) DebugLog(kTraceChannel, Format("Start %s for %s", {ClassName(), FOutputFileName}), 0);
     DoStep();
     if (IsDebugging()) DebugLog(kTraceChannel, Format("End %s for %s", {ClassName(), FOutputFileName}), 0);
     data->SetProp("OutputFileName", Variant(FOutputFileName));
+    data->SetProp("CopyIdentity", Variant(FCopyIdentity));
+}
+
+std::string TCopyBaseStepHandler::FileIdentity(const std::string& name) {
+    struct stat info {};
+    if (::stat(name.c_str(), &info) != 0) return "";
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
 }
 
 Owned<TImageItem> TCopyBaseStepHandler::PictureFor(const std::string& fileName) const {
@@ -84,7 +94,9 @@ std::string TCopyBaseStepHandler::ExpandMask(const std::string& mask, const std:
         Owned<TCustomScriptObjects> objects(Create<TCustomScriptObjects>(nullptr, ""));
         ExecuteCustomScriptObjects(objects.get(), nullptr);
         objects->AddCustomObject("Profile", FProfile);
-        const TMacroParseHook safe = [](TObject*, const std::string&, std::string& text) { text = SafePathValue(text); };
+        const TMacroParseHook safe = [](TObject*, const std::string& macro, std::string& text) {
+            if (!IsFolderMacro(macro)) text = SafePathValue(text);
+        };
         if (withCache) {
             std::lock_guard<std::mutex> guard(FCopySession->MacroLock());
             ParseMask(item.get(), mask, PublicOptions, result, safe, nullptr, objects.get(),
@@ -104,6 +116,8 @@ void TCopyRotateHandler::DoStep() {
     Owned<TImageItem> item = PictureFor(OutputFileName());
     item->UpdateFileInfoBase();
     item->AutoRotateOnExif(true, 100, true, true, true);
+    // Turned by this step, the copy may be a new file: it is still the one that compared equal.
+    if (!CopyIdentity().empty()) SetCopyIdentity(FileIdentity(OutputFileName()));
 }
 
 // --- step 3: mirror copy ------------------------------------------------------------------------
@@ -130,17 +144,44 @@ void TCopyMirrorHandler::DoStep() {
     std::string error;
     try {
         const std::string folder = WideExtractFileDir(mirror);
-        WideForceDirectories(folder);
-        if (!WideDirectoryExists(folder))
-            error = Format(TranslateText("Cannot create folder %s"), {folder});
-        else if (!cvCopyFile(source, mirror, true))
-            error = Format(TranslateText("Cannot copy to mirror file %s"), {mirror});
+        if (mirror[0] != '/') {
+            error = Format(TranslateText("The mirror folder \"%s\" is not an absolute path"), {folder});
+        } else {
+            WideForceDirectories(folder);
+            if (!WideDirectoryExists(folder))
+                error = Format(TranslateText("Cannot create folder %s"), {folder});
+            else
+                error = CopyToMirror(source, mirror);
+        }
     } catch (Exception& e) {
         error = e.Message();
     }
     if (!error.empty())
         CopySession()->AddFailed(
             FileName(), Format(TranslateText("Mirror copy for %s to %s failed with error %s)"), {source, mirror, error}));
+}
+
+std::string TCopyMirrorHandler::CopyToMirror(const std::string& source, const std::string& mirror) {
+    // Mirrored by an earlier run already.
+    if (WideFileExists(mirror) && !CopySession()->ClaimedInRun(mirror) && CompareFiles(source, mirror, nullptr, "", 0))
+        return "";
+    const TCopySession::TTargetClaim claim = CopySession()->ClaimTarget(mirror, ddMakeUnique);
+    if (claim.Name.empty()) return Format(TranslateText("Cannot copy to mirror file %s"), {claim.Error});
+    bool copied = false;
+    try {
+        copied = WideCopyFile(source, claim.Name, false);
+    } catch (Exception&) {
+        copied = false;
+    }
+    if (!copied) {
+        CopySession()->ReleaseClaim(claim.Name);
+        return Format(TranslateText("Cannot copy to mirror file %s"), {claim.Name});
+    }
+    if (WideFileIsReadOnly(claim.Name)) WideFileSetReadOnly(claim.Name, false);
+    if (claim.Name != mirror)
+        CopySession()->AddLog(SessionData(), Format(TranslateText("Mirror copy of %s saved as %s: %s is another file"),
+                                                    {source, claim.Name, mirror}));
+    return "";
 }
 
 // --- step 4: file date --------------------------------------------------------------------------
@@ -163,6 +204,7 @@ void TCopyMarkReadOnlyHandler::DoStep() {
 
 void TCopyDeleteOriginalHandler::DoStep() {
     if (!Profile() || !Profile()->DeleteFromSource()) return;
+    if (CopyIdentity().empty() || FileIdentity(OutputFileName()) != CopyIdentity()) return;
     TxomSessionLockScope lock(CopySession());
     if (CopySession()->HasFailed(FileName()) || !CopySession()->HasCopyOf(SourceLink())) return;
     PictureFor(FileName())->DeleteFile(false, false, true);

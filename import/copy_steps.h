@@ -30,6 +30,11 @@ public:
     const std::string& MediumRef() const { return FMediumRef; }
     const std::string& OutputFileName() const { return FOutputFileName; }
     void SetOutputFileName(const std::string& value) { FOutputFileName = value; }
+    // The identity of the copy ("CopyIdentity") once it compared equal with its original; empty before.
+    const std::string& CopyIdentity() const { return FCopyIdentity; }
+    void SetCopyIdentity(const std::string& value) { FCopyIdentity = value; }
+    // The device and inode of the file under name; empty when there is none.
+    static std::string FileIdentity(const std::string& name);
 
 protected:
     // A picture object for fileName on the item's medium.
@@ -49,6 +54,7 @@ private:
     int32_t FMediumSerial = 0;
     std::string FMediumRef;
     std::string FOutputFileName;
+    std::string FCopyIdentity;
 };
 
 // Rotates the copy by its EXIF orientation (AutoRotate).
@@ -58,13 +64,19 @@ public:
     void DoStep() override;
 };
 
-// Copies the original or the copy into the mirror folder (MirrorFile).
+// Copies the original or the copy into the mirror folder (MirrorFile). A mirror copy never replaces a file
+// it did not write: an old file equal to the source is kept as the mirror, any other one keeps its name and
+// the copy takes the next unique name, which the session's log tells.
 class TCopyMirrorHandler : public TCopyBaseStepHandler {
     ZF_CLASS(TCopyMirrorHandler, TCopyBaseStepHandler)
 public:
     void DoStep() override;
     // The mirror's name for source; empty without a mirror folder.
     std::string BuildMirrorFileName(const std::string& source);
+
+private:
+    // The failure text; empty when source is mirrored.
+    std::string CopyToMirror(const std::string& source, const std::string& mirror);
 };
 
 // Gives the copy the photo date as its file time (ExifDateTime).
@@ -81,8 +93,8 @@ public:
     void DoStep() override;
 };
 
-// Deletes the original with its sidecars (DeleteFromSource), only when its copy is listed in FileList and
-// still on the disk, and nothing failed for it.
+// Deletes the original with its sidecars (DeleteFromSource), only when its own copy compared equal with it
+// and is still the same file (by identity), is listed in FileList, and nothing failed for it.
 class TCopyDeleteOriginalHandler : public TCopyBaseStepHandler {
     ZF_CLASS(TCopyDeleteOriginalHandler, TCopyBaseStepHandler)
 public:

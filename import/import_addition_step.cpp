@@ -97,7 +97,7 @@ void TImportAdditionHandler::DoExecute() {
     for (int i = 0; i < records->Count(); ++i) recordByName.emplace(records->Items(i)->FileName(), records->Items(i));
     std::multimap<std::string, std::string> namesBySource;
     for (int i = 0; i < selected->Count(); ++i)
-        namesBySource.emplace(selected->Items(i)->SourceGUID(), selected->Items(i)->FileName());
+        namesBySource.emplace(selected->Items(i)->MadeFrom(), selected->Items(i)->FileName());
     auto tracks = MakeOwned<TGPXs>();
     bool tracksLoaded = false;
     auto made = MakeOwned<TCatalogItemProps>();
@@ -111,11 +111,13 @@ void TImportAdditionHandler::DoExecute() {
         }
         StepProgress(double(i + 1) / count * 0.9);
         TDownloadImage* image = selected->Items(i);
+        // The user left it out of the run: its file is neither written nor catalogued.
+        if (!image->Marked()) continue;
         if (!image->HasDetails() && profile->AssignGEOLabels() == dglNone && !withGPX && !profile->GEOReverseLookup())
             continue;
         // The files made from one source (a RAW and its JPEG) are one image; it needs a catalog record.
         bool catalogued = false;
-        auto range = namesBySource.equal_range(image->SourceGUID());
+        auto range = namesBySource.equal_range(image->MadeFrom());
         for (auto it = range.first; it != range.second && !catalogued; ++it)
             catalogued = recordByName.count(it->second) > 0;
         if (!catalogued) continue;

@@ -48,6 +48,14 @@ void TxomSession::AfterConstruction() {
 }
 
 void TxomSession::BeforeDestruction() {
+    // No worker may meet a half-freed session: cancelled, with every step's workers stopped and waited for,
+    // before any list goes. Its notifications are no longer handled: the session is past them.
+    FClosing = true;
+    SetCancelled(true);
+    if (FNotifier) CancelAsyncBroadcastsFor(FNotifier);
+    for (TxomSessionStepHandlers* steps : {FStepHandlers, FFinalizeHandlers})
+        if (steps)
+            for (int i = 0; i < steps->Count(); ++i) steps->Items(i)->StopWorkers();
     FreeAndNil(FStepHandlers);
     FreeAndNil(FFinalizeHandlers);
     FreeAndNil(FStepItems);
@@ -225,6 +233,7 @@ void TxomSession::Notify(const std::string& command, const std::string& text) {
 }
 
 void TxomSession::HandleNotification(TObject* /*sender*/, const std::string& command, TcvElement* data) {
+    if (FClosing) return;
     if (command == "start")
         DoStart();
     else if (command == "progress") {

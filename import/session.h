@@ -36,8 +36,9 @@ public:
     // The locks (named after the GUID), the notifier and its receiver; a session kind adds its steps in
     // its own AfterConstruction, after this one.
     void AfterConstruction() override;
-    // Frees the steps (waiting for their workers), the items, the locks, the progress item, the receiver,
-    // the notifier and the log, in this order.
+    // Cancels the session and stops every step's workers, waiting for those that hold an item; then frees
+    // the steps, the items, the locks, the progress item, the receiver, the notifier and the log, in this
+    // order.
     void BeforeDestruction() override;
 
     // --- the pipeline ---
@@ -124,6 +125,8 @@ private:
     bool FCanCancel = true;
     TxomSessionService* FService = nullptr;
     std::atomic<bool> FCancelled = false;
+    // Being freed: notifications are no longer handled.
+    std::atomic<bool> FClosing = false;
     TDateTime FStartTime = 0.0;
     std::atomic<TDateTime> FFinishTime = 0.0;
     int FThreads;

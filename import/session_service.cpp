@@ -17,6 +17,8 @@ TxomSessionService::~TxomSessionService() = default;
 
 void TxomSessionService::AfterConstruction() {
     inherited::AfterConstruction();
+    // Its workers feed sessions someone waits for (see the steps' services).
+    SetThreadPriority(tpNormal);
     FSessions = Create<TxomSessions>(nullptr, "Sessions");
     FSessionNotifier = Create<TxomNotifier>(nullptr);
     FSessionReceiver = FSessionNotifier->CreateReceiver();

@@ -21,6 +21,8 @@ TxomSessionStepHandler::TxomSessionStepHandler(TCollection* collection)
     : TXOMObject(collection), FService(Create<TxomThreadService>(nullptr)) {
     FService->SetSynchronized(false);
     FService->SetMaxThreads(1);
+    // Someone waits for a session's items: at the services' idle priority a busy machine starves them.
+    FService->SetThreadPriority(tpNormal);
     FService->OnElementError = [this](TObject* sender, const std::string& text, bool& cancel) {
         ServiceError(sender, text, cancel);
     };
@@ -36,6 +38,8 @@ void TxomSessionStepHandler::BeforeDestruction() {
 void TxomSessionStepHandler::Queue(TcvElement* element) {
     FService->QueueElement(element, FHandlerClass, Name(), true, false, false);
 }
+
+void TxomSessionStepHandler::StopWorkers() { FService->Stall(); }
 
 void TxomSessionStepHandler::SetThreads(int count) { FService->SetMaxThreads(std::max(1, count)); }
 

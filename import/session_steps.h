@@ -27,6 +27,8 @@ public:
     virtual void Queue(TcvElement* element);
     // At least 1.
     void SetThreads(int count);
+    // No item is handed to a worker any more; returns once no worker holds one.
+    void StopWorkers();
 
     // The class, derived from TxomSessionItemHandler, that does the step's work on one item.
     TClass HandlerClass() const { return FHandlerClass; }

@@ -100,6 +100,7 @@ void StartListening(TComponent* owner) {
         shell->SetOnRmDir(std::bind(&TxomSHNotifierHandler::HandleRmDir, h, _1, _2, _3));
         shell->SetOnUpdateDir(std::bind(&TxomSHNotifierHandler::HandleUpdateDir, h, _1, _2, _3));
         shell->SetOnUpdateImage(std::bind(&TxomSHNotifierHandler::HandleUpdateImage, h, _1, _2, _3));
+        shell->SetOnUpdateItem(std::bind(&TxomSHNotifierHandler::HandleUpdateItem, h, _1, _2, _3));
         // A notifier that cannot register is logged by it; the program goes on without its events.
         if (shell->Register()) {
             shell->Deregister();
@@ -110,10 +111,26 @@ void StartListening(TComponent* owner) {
         auto* watch = Create<TDirectoryWatch>(owner);
         gGuard->Watch = watch;
         watch->FreeNotification(gGuard);
-        watch->AddAllDrives(DefaultWatchedDriveTypes);
-        watch->SetNotifyFilters(TNotifyFilters{nfLastWrite});
-        watch->SetOnUpdateItem(std::bind(&TxomSHNotifierHandler::HandleUpdateItem, h, std::placeholders::_1,
-                                         std::placeholders::_2, std::placeholders::_3));
+        watch->AddAllDrives(LocalWatchedDriveTypes);
+        // The file and folder changes the watch sees reach the shell notifier, as those of a source would.
+        watch->SetNotifyFilters(TNotifyFilters{nfFilename, nfDirname, nfLastWrite});
+        const auto one = [](uint32_t code) {
+            return [code](TObject*, uint32_t, const std::string& path) {
+                if (gGuard && gGuard->Shell) gGuard->Shell->Notify(code, path, "");
+            };
+        };
+        const auto two = [](uint32_t code) {
+            return [code](TObject*, uint32_t, const std::string& path1, const std::string& path2) {
+                if (gGuard && gGuard->Shell) gGuard->Shell->Notify(code, path1, path2);
+            };
+        };
+        watch->SetOnCreate(one(SHCNE_CREATE));
+        watch->SetOnDelete(one(SHCNE_DELETE));
+        watch->SetOnMkDir(one(SHCNE_MKDIR));
+        watch->SetOnRmDir(one(SHCNE_RMDIR));
+        watch->SetOnUpdateItem(one(SHCNE_UPDATEITEM));
+        watch->SetOnRenameItem(two(SHCNE_RENAMEITEM));
+        watch->SetOnRenameFolder(two(SHCNE_RENAMEFOLDER));
         watch->SetActive(true);
     }
 }
@@ -145,7 +162,7 @@ void TxomSHNotifierHandler::HandleDelete(TObject*, uint32_t, const std::string& 
 void TxomSHNotifierHandler::HandleDriveAdd(TObject*, uint32_t, const std::string& Path1) {
     Trace("DriveAdd: ", Path1);
     VolumeCommand("OSVolumeMounted", Path1);
-    if (gGuard && gGuard->Watch && !Path1.empty()) gGuard->Watch->AddDrive(Path1, DefaultWatchedDriveTypes);
+    if (gGuard && gGuard->Watch && !Path1.empty()) gGuard->Watch->AddDrive(Path1, LocalWatchedDriveTypes);
 }
 
 void TxomSHNotifierHandler::HandleDriveAddGUI(TObject*, uint32_t, const std::string& Path1) {
@@ -161,7 +178,7 @@ void TxomSHNotifierHandler::HandleDriveRemoved(TObject*, uint32_t, const std::st
 void TxomSHNotifierHandler::HandleMediaInserted(TObject*, uint32_t, const std::string& Path1) {
     Trace("MediaInserted: ", Path1);
     VolumeCommand("OSVolumeMounted", Path1);
-    if (gGuard && gGuard->Watch && !Path1.empty()) gGuard->Watch->AddDrive(Path1, DefaultWatchedDriveTypes);
+    if (gGuard && gGuard->Watch && !Path1.empty()) gGuard->Watch->AddDrive(Path1, LocalWatchedDriveTypes);
 }
 
 void TxomSHNotifierHandler::HandleMediaRemoved(TObject*, uint32_t, const std::string& Path1) {

@@ -10,16 +10,20 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "framework/element_tree.h"
 #include "framework/local_file_paths.h"
 #include "framework/wide_file.h"
 #include "helpers/files/file_names.h"
+#include "model/volume_pictures.h"
 #include "platform/desktop/drive_facts.h"
 #include "rtl/string_utils.h"
 
@@ -274,6 +278,80 @@ bool ReadDriveVolume(const std::string& drive, const std::vector<TMountEntry>& m
     return false;
 }
 
+// A network file system that does not answer holds whoever reads it in the kernel, for minutes. Its
+// readings run on a thread of their own and are waited for a short while; once one was given up, the volume
+// answers "unreadable" at once until that reading comes back.
+constexpr auto kRemoteAnswerWait = std::chrono::milliseconds(1500);
+
+struct TBoundedRead {
+    std::mutex Lock;
+    std::condition_variable Done;
+    bool Finished = false;
+    bool Result = false;
+    TVolumeInfo Info;
+};
+// The readings given up on, by mount point, until they come back.
+std::mutex gHungLock;
+std::map<std::string, std::shared_ptr<TBoundedRead>> gHungReads;
+
+bool ReadBounded(const std::string& mountPoint, const std::function<bool(TVolumeInfo&)>& read, TVolumeInfo& info) {
+    {
+        std::lock_guard guard(gHungLock);
+        auto it = gHungReads.find(mountPoint);
+        if (it != gHungReads.end()) {
+            std::lock_guard state(it->second->Lock);
+            if (!it->second->Finished) return false;
+            gHungReads.erase(it);
+        }
+    }
+    auto pending = std::make_shared<TBoundedRead>();
+    std::thread([pending, read] {
+        TVolumeInfo out;
+        const bool result = read(out);
+        std::lock_guard state(pending->Lock);
+        pending->Info = out;
+        pending->Result = result;
+        pending->Finished = true;
+        pending->Done.notify_all();
+    }).detach();
+    std::unique_lock state(pending->Lock);
+    if (!pending->Done.wait_for(state, kRemoteAnswerWait, [&] { return pending->Finished; })) {
+        state.unlock();
+        std::lock_guard guard(gHungLock);
+        gHungReads[mountPoint] = pending;
+        return false;
+    }
+    info = pending->Info;
+    return pending->Result;
+}
+
+// The network mount that path lies in, by its name alone: resolving its links could already hang.
+const TMountEntry* RemoteMountOf(const std::string& path, const std::vector<TMountEntry>& mounts) {
+    std::error_code error;
+    const std::string full = std::filesystem::absolute(path, error).lexically_normal().string();
+    if (error) return nullptr;
+    const TMountEntry* mount = MountOfPath(mounts, full);
+    return mount && MountDriveType(*mount) == DRIVE_REMOTE ? mount : nullptr;
+}
+
+// GetVolumeInfo without the picture.
+bool ReadPathVolume(const std::string& path, TVolumeInfo& info, bool needSizes) {
+    info = TVolumeInfo();
+    if (path.empty()) return false;
+    const std::vector<TMountEntry> mounts = gReader->Mounts();
+    const auto read = [path, mounts, needSizes](TVolumeInfo& out) {
+        return ReadDriveVolume(DriveIn(path, mounts), mounts, out, needSizes);
+    };
+    const TMountEntry* remote = RemoteMountOf(path, mounts);
+    if (!remote) return read(info);
+    if (ReadBounded(remote->MountPoint, read, info)) return true;
+    info = TVolumeInfo();
+    info.VolumeType = volDiskImage;
+    info.Kind = mtSwapable;
+    info.Path = remote->MountPoint;
+    return false;
+}
+
 } // namespace
 
 std::string VolumeDrive(const std::string& path) {
@@ -282,13 +360,9 @@ std::string VolumeDrive(const std::string& path) {
 }
 
 bool GetVolumeInfo(const std::string& path, TVolumeInfo& info, bool needSizes) {
-    std::lock_guard lock(gCacheMutex);
-    if (path.empty()) {
-        info = TVolumeInfo();
-        return false;
-    }
-    const std::vector<TMountEntry> mounts = gReader->Mounts();
-    return ReadDriveVolume(DriveIn(path, mounts), mounts, info, needSizes);
+    const bool read = ReadPathVolume(path, info, needSizes);
+    info.VolumeIcon = VolumeIconOf(info.VolumeType);
+    return read;
 }
 
 bool xomMediumLoaded(const std::string& path) {
@@ -296,10 +370,7 @@ bool xomMediumLoaded(const std::string& path) {
     return GetVolumeInfo(path, info, false);
 }
 
-bool IsSwapableMedium(const std::string& path) {
-    std::lock_guard lock(gCacheMutex);
-    return IsSwappableDrive(path);
-}
+bool IsSwapableMedium(const std::string& path) { return IsSwappableDrive(path); }
 
 bool UseMediaCache() { return gUseMediaCache; }
 void SetUseMediaCache(bool value) { gUseMediaCache = value; }

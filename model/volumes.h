@@ -20,6 +20,7 @@
 namespace zf {
 
 class TcvElement;
+class TvxBitmap32;
 
 enum TVolumeType { volUnknown, volDiskImage, volHardDisk, volFireWire, volRemovable, volUSB, volOptical };
 ZF_ENUM_NAMES(TVolumeType, "volUnknown", "volDiskImage", "volHardDisk", "volFireWire", "volRemovable", "volUSB",
@@ -38,6 +39,8 @@ struct TVolumeInfo {
     bool ReadOnly = false;
     bool Ejectable = false;
     std::string Path; // the mount point
+    // The picture of VolumeType (model/volume_pictures.h); not owned, not part of the element form.
+    const TvxBitmap32* VolumeIcon = nullptr;
 };
 
 // Where the mount table and the readings of a volume come from. The program reads the system's; a test
@@ -61,7 +64,9 @@ void SetVolumeReader(TVolumeReader* reader);
 // mounted; empty when none can be found.
 std::string VolumeDrive(const std::string& path);
 // Reads the volume that holds path; true on success. A volume that does not answer gives false and a
-// record with the kind of its drive alone.
+// record with the kind of its drive alone. No lock of the media cache is held meanwhile, and a network
+// volume is waited for a short while only: once a reading of it was given up, it answers false at once
+// until that reading comes back.
 bool GetVolumeInfo(const std::string& path, TVolumeInfo& info, bool needSizes);
 // GetVolumeInfo without sizes: whether the medium of path is there.
 bool xomMediumLoaded(const std::string& path);

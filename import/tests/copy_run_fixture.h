@@ -17,6 +17,7 @@
 #include "import/profile_service.h"
 #include "macros/tests/macro_fixture.h"
 #include "rtl/main_queue.h"
+#include "rtl/string_list.h"
 #include "rtl/tests/bounded_wait.h"
 
 namespace zf {
@@ -26,6 +27,8 @@ struct TCopyOutcome {
     std::map<std::string, std::string> Failed, Skipped;
     std::map<std::string, bool> SkippedMarked;
     std::vector<std::string> Copies;
+    // The session's log as it stood at the end.
+    std::vector<std::string> Log;
 };
 
 class TCopyRunTest : public TMacroTest {
@@ -49,6 +52,7 @@ protected:
                 Outcome.SkippedMarked[skipped->FileName()] = skipped->Marked();
             }
             for (int i = 0; i < copy->FileList()->Count(); ++i) Outcome.Copies.push_back(copy->FileList()->Items(i)->FileName());
+            for (int i = 0; i < copy->Log()->Count(); ++i) Outcome.Log.push_back(copy->Log()->Strings(i));
             Finished = true;
         };
         std::filesystem::create_directories(FFiles.File("card/DCIM/100CANON"));

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "rtl/main_queue.h"
 #include "rtl/string_list.h"
 #include "rtl/tests/bounded_wait.h"
+#include "testkit/env_scope.h"
 
 namespace zf {
 namespace {
@@ -194,6 +196,68 @@ TEST_F(CopySessionTest, AFailedMirrorCopyKeepsTheOriginal) {
     ASSERT_EQ(Outcome.Failed.count(card), 1u);
     EXPECT_NE(Outcome.Failed[card].find("Mirror copy for"), std::string::npos) << Outcome.Failed[card];
     EXPECT_TRUE(fs::exists(card));
+}
+
+TEST_F(CopySessionTest, AFolderMacroNamesAWholeFolderAndATargetThatIsNoAbsoluteFolderIsRefused) {
+    const std::string config = FFiles.File("config");
+    fs::create_directories(config);
+    Write(config + "/user-dirs.dirs", "XDG_PICTURES_DIR=\"" + FFiles.File("My Pictures") + "\"\n");
+    testkit::TEnvScope configHome("XDG_CONFIG_HOME", config);
+    const struct {
+        const char* Folder;
+        const char* Copy;  // relative to the private folder; none when refused
+    } cases[] = {
+        {"%WinDirMyPictures/Import", "My Pictures/Import/IMG_0001.JPG"},
+        {"", nullptr},
+        {"relative/folder", nullptr},
+        {"%Blank", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Folder);
+        const std::string card = Card("IMG_0001.JPG");
+        Owned<TDownloadProfile> profile = Profile(ddSkip);
+        profile->SetTargetFolderName(c.Folder);
+        profile->SetDeleteFromSource(true);
+        Run(profile.get(), {card});
+        if (c.Copy) {
+            ASSERT_EQ(Outcome.Copies.size(), 1u) << (Outcome.Failed.empty() ? "" : Outcome.Failed.begin()->second);
+            EXPECT_EQ(Outcome.Copies[0], FFiles.File(c.Copy));
+            EXPECT_FALSE(fs::exists(card));
+        } else {
+            EXPECT_TRUE(Outcome.Copies.empty());
+            ASSERT_EQ(Outcome.Failed.count(card), 1u);
+            EXPECT_NE(Outcome.Failed[card].find("is not an absolute path"), std::string::npos) << Outcome.Failed[card];
+            EXPECT_TRUE(fs::exists(card));
+        }
+    }
+    // Nothing landed beside the program.
+    EXPECT_FALSE(fs::exists("relative"));
+    EXPECT_FALSE(fs::exists("Import"));
+}
+
+TEST_F(CopySessionTest, AMirrorNeverReplacesAFileItDidNotWriteAndTheLogSaysWhereTheCopyWent) {
+    const std::string first = Card("IMG_0001.JPG", "-ImageUniqueID=first");
+    const std::string second = CameraPicture("card/DCIM/101CANON/IMG_0001.JPG", "-ImageUniqueID=second");
+    const std::string same = Card("IMG_0002.JPG");
+    fs::create_directories(FFiles.File("mirror"));
+    Write(FFiles.File("mirror/IMG_0001.JPG"), "a backup of another day");
+    fs::copy_file(same, FFiles.File("mirror/IMG_0002.JPG"));
+    Owned<TDownloadProfile> profile = Profile(ddMakeUnique);
+    profile->SetMirrorFile(mfOriginal);
+    profile->SetMirrorToFolder(FFiles.File("mirror"));
+    Run(profile.get(), {first, second, same});
+    EXPECT_TRUE(Outcome.Failed.empty()) << Outcome.Failed.begin()->second;
+    // The old file stays; both pictures are mirrored beside it; the one mirrored before is not again.
+    EXPECT_EQ(Read(FFiles.File("mirror/IMG_0001.JPG")), "a backup of another day");
+    std::multiset<std::string> mirrored;
+    for (const auto& entry : fs::directory_iterator(FFiles.File("mirror"))) mirrored.insert(Read(entry.path().string()));
+    EXPECT_EQ(mirrored.count(Read(first)), 1u);
+    EXPECT_EQ(mirrored.count(Read(second)), 1u);
+    EXPECT_EQ(mirrored.count(Read(same)), 1u);
+    EXPECT_EQ(mirrored.size(), 4u);
+    int told = 0;
+    for (const std::string& line : Outcome.Log) told += line.find("is another file") != std::string::npos;
+    EXPECT_EQ(told, 2);
 }
 
 TEST(CopySessionWorkers, TheCopyStepTakesItsSettingOrTheSessionWorkers) {

@@ -5,6 +5,8 @@
 
 #include "catalog/catalog.h"
 #include "catalog/catalog_labels.h"
+#include "catalog/catalog_facade.h"
+#include "catalog/catalog_items.h"
 #include "catalog/catalog_props.h"
 #include "helpers/processes.h"
 #include "import/tests/import_fixture.h"
@@ -80,6 +82,24 @@ TEST_F(ImportAdditions, AnEventLabelIsMadeOnceForTheWholeRun) {
     EXPECT_EQ(second->GUID(), first->GUID());
     EXPECT_EQ(Sql("select count(*) from cvProp where PropName = 'Paris';"), "1");
     EXPECT_EQ(Sql("select ParentGUID from cvProp where PropName = 'Paris';"), events->GUID());
+}
+
+TEST_F(ImportAdditions, AnUnmarkedPictureIsNeitherPlacedNorCatalogued) {
+    testkit::TEnvScope zone("TZ", "UTC");
+    const std::string gpx = MakeTrack();
+    const std::string marked = MakeFile("card/IMG_1.JPG"), unmarked = MakeFile("card/IMG_2.JPG", "blue");
+    for (const std::string& file : {marked, unmarked})
+        testkit::MustRunTool("exiftool -q -overwrite_original '-DateTimeOriginal=2021:06:01 10:30:00' " + Quoted(file));
+    const std::string untouched = testkit::ReadFileBytes(unmarked);
+    Select({marked, unmarked});
+    FSession->Selected()->Items(1)->SetMarked(false);
+    FSession->Profile()->GEOGPXFiles()->Add(gpx);
+    RunImport();
+    EXPECT_EQ(testkit::MustRunTool("exiftool -s -s -s -n -XMP-exif:GPSLatitude " + Quoted(marked)), "48.5\n");
+    EXPECT_EQ(testkit::ReadFileBytes(unmarked), untouched);
+    auto record = MakeOwned<TCatalogItem>(nullptr);
+    EXPECT_FALSE(FindCatalogItemByFile(FCatalog.get(), unmarked, FMediumType, FMediumName, FMediumSerial, record.get(),
+                                       false));
 }
 
 class ImportReverseLookup : public TImportTest {

@@ -64,6 +64,16 @@ protected:
         testkit::MustRunTool("convert -size 16x12 xc:" + colour + " " + format + Quoted(file));
         return file;
     }
+    // A GPX track of two points an hour apart, 48 N 11 E at 10:00 UTC and 49 N 12 E at 11:00 UTC on
+    // 2021-06-01, at 500 and 700 metres.
+    std::string MakeTrack() {
+        const std::string csv = FPics.File("track.csv"), gpx = FPics.File("track.gpx");
+        testkit::MustRunTool("printf 'lat,lon,alt,date,time\\n48.0,11.0,500,2021/06/01,10:00:00\\n"
+                             "49.0,12.0,700,2021/06/01,11:00:00\\n' > " + Quoted(csv));
+        testkit::MustRunTool("gpsbabel -t -i unicsv,utc=0 -f " + Quoted(csv) +
+                             " -x transform,trk=wpt,del -o gpx -F " + Quoted(gpx));
+        return gpx;
+    }
     // The files become the session's selection, in order.
     void Select(const std::vector<std::string>& files) {
         for (const std::string& file : files) FSession->Selected()->AddFileName(file);

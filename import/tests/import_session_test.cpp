@@ -159,12 +159,8 @@ TEST_F(ImportSession, VersionsAreFiledUnderTheProfilesPlaceHolder) {
 
 TEST_F(ImportSession, AGpxTrackPlacesAPictureAndStampsTheMatchedUtcTime) {
     testkit::TEnvScope zone("TZ", "UTC");
-    // Two track points an hour apart; the camera's clock runs an hour ahead of UTC.
-    const std::string csv = FPics.File("track.csv"), gpx = FPics.File("track.gpx");
-    testkit::MustRunTool("printf 'lat,lon,alt,date,time\\n48.0,11.0,500,2021/06/01,10:00:00\\n"
-                         "49.0,12.0,700,2021/06/01,11:00:00\\n' > " + Quoted(csv));
-    testkit::MustRunTool("gpsbabel -t -i unicsv,utc=0 -f " + Quoted(csv) + " -x transform,trk=wpt,del -o gpx -F " +
-                         Quoted(gpx));
+    // The camera's clock runs an hour ahead of UTC.
+    const std::string gpx = MakeTrack();
     const std::string photo = MakeFile("card/IMG_1.JPG");
     testkit::MustRunTool("exiftool -q -overwrite_original '-DateTimeOriginal=2021:06:01 11:30:00' " + Quoted(photo));
     const std::string outside = MakeFile("card/IMG_2.JPG", "blue");

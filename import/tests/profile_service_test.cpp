@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,60 @@ TEST_F(ProfileServiceTest, ADeviceRunCopiesInPlaceAndDeletesOnlyCopiedOriginals)
     EXPECT_TRUE(fs::exists(card + "/DCIM/100CANON/IMG_0003.JPG"));
     EXPECT_FALSE(VarIsEmpty(ReadFromRegistry("MTP\\devCamera:Card", "LastRun", Variant())));
     ClearPortableDevices();
+}
+
+TEST_F(ProfileServiceTest, FreeingTheServiceDuringAnyStepCancelsTheRunAndLosesNoPicture) {
+    std::map<std::string, std::string> pictures;
+    for (int i = 0; i < 24; ++i) {
+        const std::string card = Card("IMG_1" + std::to_string(100 + i) + ".JPG", "-Orientation#=1 -ImageUniqueID=" + std::to_string(i));
+        pictures[card] = Read(card);
+    }
+    // Every step has work to do: the copy, its turn, a mirror, its date, its mark, the deletion.
+    Owned<TDownloadProfile> profile = Profile(ddMakeUnique);
+    profile->SetAutoRotate(true);
+    profile->SetMirrorFile(mfOriginal);
+    profile->SetMirrorToFolder(FFiles.File("mirror"));
+    profile->SetExifDateTime(true);
+    profile->SetMarkReadOnly(true);
+    profile->SetDeleteFromSource(true);
+    profile->SetVerifyDownloadedImages(true);
+    for (int step = 0; step < 7; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        std::vector<std::string> files;
+        for (const auto& [card, bytes] : pictures)
+            if (fs::exists(card)) files.push_back(card);
+        auto* selected = Create<TDownloadImages>(nullptr, "Selected");
+        for (const std::string& file : files) selected->AddFileName(file);
+        TDownloadSession* session = Service->RunProfile(selected, profile.get());
+        ASSERT_NE(session, nullptr);
+        // Freed as soon as an item is seen in the step, or once the last item is: the later steps are quick.
+        const bool reached = threadtest::WaitUntil(
+            [&] {
+                TXOMListLock lock(session->StepItems());
+                for (int i = 0; i < session->StepItems()->Count(); ++i) {
+                    TxomSessionStepHandler* at = session->StepItems()->Items(i)->Handler();
+                    if (at && at->Collection() == session->StepHandlers() && at->Index() >= step) return true;
+                }
+                return false;
+            },
+            [] { CheckSynchronize(1); });
+        Service.reset();
+        EXPECT_TRUE(reached);
+        // Each picture is still on the card or has a whole copy in the target; nothing else is there.
+        std::set<std::string> copied;
+        for (const auto& entry : fs::recursive_directory_iterator(FFiles.File("pics"))) {
+            if (!entry.is_regular_file()) continue;
+            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+            copied.insert(Read(entry.path().string()));
+        }
+        for (const std::string& bytes : copied) {
+            bool known = false;
+            for (const auto& [card, original] : pictures) known = known || original == bytes;
+            EXPECT_TRUE(known) << "a cut or stray file in the target";
+        }
+        for (const auto& [card, bytes] : pictures) EXPECT_TRUE(fs::exists(card) || copied.count(bytes)) << card;
+        Service.reset(Create<TDownloadProfileService>(nullptr));
+    }
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -235,6 +238,20 @@ TEST_F(SessionEngineTest, ProgressIsClampedAndMovesOnlyByATenthOrANewText) {
     // An empty text keeps the current one.
     EXPECT_EQ(seen[3], std::make_pair(50.0f, std::string("half")));
     EXPECT_GT(progressEvents, 0);
+}
+
+TEST_F(SessionEngineTest, StepsRunAtTheProgramsOwnPrioritySoThatABusyMachineDoesNotStarveThem) {
+    std::atomic<int> nice = -100;
+    gProbe = [&](TxomSessionItemHandler*) {
+        errno = 0;
+        const int value = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+        nice = errno == 0 ? value : -99;
+    };
+    errno = 0;
+    const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    AddItems(NewSession(TProbeSession::StaticClass()), {{"a", false}});
+    ASSERT_TRUE(Pump([&] { return gJournal->CountOf("finalize") == 1; }));
+    EXPECT_EQ(nice.load(), own);
 }
 
 TEST_F(SessionEngineTest, ACancelledSessionDropsItsWaitingItemsAndStillFinalizes) {

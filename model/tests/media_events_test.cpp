@@ -174,14 +174,19 @@ TEST_F(MediaEvents, ADriveThatComesIsWatchedForUpdates) {
     const int before = watch->Directories()->Count();
     Send(SHCNE_DRIVEADD, stick.Path().string());
     EXPECT_EQ(watch->Directories()->Count(), before + 1);
+    ASSERT_TRUE(watch->WaitUntilWatching(60000));
     // A network share is told but not watched.
     Send(SHCNE_NETSHARE, share.Path().string());
     EXPECT_EQ(watch->Directories()->Count(), before + 1);
     PumpUntil([&] { return FPublic.size() == 2; });
     EXPECT_EQ(Commands(FPublic), (std::vector<std::string>{"OSVolumeMounted SYSTEM", "OSVolumeMounted SYSTEM"}));
     testkit::WriteFileBytes(stick.File("new.jpg"), "x");
-    PumpUntil([&] { return FMedia.size() == 3; });
-    EXPECT_EQ(Commands(FMedia).back(), "OSFileUpdated " + stick.File("new.jpg"));
+    const std::vector<std::string> written{"OSFileCreated " + stick.File("new.jpg"),
+                                           "OSFileUpdated " + stick.File("new.jpg")};
+    PumpUntil([&] { return FMedia.size() >= 4; });
+    const std::vector<std::string> commands = Commands(FMedia);
+    ASSERT_GE(commands.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(commands.end() - 2, commands.end()), written);
     Send(SHCNE_DRIVEREMOVED, stick.Path().string());
     EXPECT_EQ(watch->Directories()->IndexOf(stick.Path().string() + "/"), -1);
     EXPECT_EQ(watch->Directories()->Count(), before);
@@ -222,18 +227,32 @@ TEST_F(MediaEvents, WithoutNotificationsTheProgramGoesOn) {
     DonePublicLog();
 }
 
-TEST_F(MediaEvents, FileUpdatesFromTheDirectoryWatch) {
+TEST_F(MediaEvents, FileAndFolderChangesFromTheDirectoryWatchReachTheShellNotifier) {
     Register();
     testkit::TempDir dir;
     TDirectoryWatch* watch = MediaDirectoryWatch();
     ASSERT_NE(watch, nullptr);
     // The watch of the drives, given a folder of the test's.
     watch->Directories()->Add(dir.Path().string() + "/");
-    std::filesystem::create_directory(dir.File("sub"));
-    testkit::WriteFileBytes(dir.File("a.jpg"), "x");
-    PumpUntil([&] { return !FMedia.empty(); });
-    ASSERT_FALSE(FMedia.empty());
-    EXPECT_EQ(Commands(FMedia).front(), "OSFileUpdated " + dir.File("a.jpg"));
+    ASSERT_TRUE(watch->WaitUntilWatching(60000));
+    const std::string sub = dir.File("sub"), a = dir.File("a.jpg"), b = dir.File("b.jpg");
+    std::filesystem::create_directory(sub);
+    testkit::WriteFileBytes(a, "x");
+    std::filesystem::rename(a, b);
+    std::filesystem::remove(b);
+    std::filesystem::remove(sub);
+    const std::vector<std::string> expected{"OSFolderCreated " + sub, "OSFileCreated " + a, "OSFileRenamed " + b,
+                                            "OSFileDeleted " + b, "OSFolderDeleted " + sub};
+    // Updates of the written file come between; the rest in the order of the changes.
+    const auto changes = [&] {
+        std::vector<std::string> seen;
+        for (const std::string& command : Commands(FMedia))
+            if (command.rfind("OSFileUpdated ", 0) != 0) seen.push_back(command);
+        return seen;
+    };
+    PumpUntil([&] { return changes().size() >= expected.size(); });
+    EXPECT_EQ(changes(), expected);
+    EXPECT_TRUE(FPublic.empty());
 }
 
 } // namespace

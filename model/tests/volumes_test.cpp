@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "framework/element_tree.h"
+#include "imaging/bitmap32.h"
 #include "model/tests/fake_volumes.h"
+#include "model/volume_pictures.h"
 #include "model/volumes.h"
+#include "rtl/tests/bounded_wait.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 
@@ -119,6 +127,97 @@ TEST(Volumes, AVolumeThatDoesNotAnswer) {
     volumes.Unreadable = false;
     EXPECT_TRUE(xomDirectoryExists("/"));
     EXPECT_FALSE(xomDirectoryExists("/surely/not/there"));
+}
+
+// A network share whose readings hang until the test lets them go, as one whose server went away.
+class THangingShare : public TFakeVolumes {
+public:
+    bool ReadVolume(const TMountEntry& mount, TVolumeInfo& info, bool needSizes) override {
+        if (mount.MountPoint != "/media/share") return TFakeVolumes::ReadVolume(mount, info, needSizes);
+        std::unique_lock lock(FLock);
+        ++Hung;
+        FGone.wait(lock, [this] { return FReleased; });
+        ++Left;
+        return false;
+    }
+    void Release() {
+        std::lock_guard lock(FLock);
+        FReleased = true;
+        FGone.notify_all();
+    }
+    std::atomic<int> Hung = 0, Left = 0;
+
+private:
+    std::mutex FLock;
+    std::condition_variable FGone;
+    bool FReleased = false;
+};
+
+TEST(Volumes, AShareThatHangsKeepsNobodyWaiting) {
+    THangingShare volumes;
+    volumes.Mount({"/", "ext4", "/dev/sdy1", 0, 0}, Volume("SYSTEM", 0x11112222, "ext4", mtFixed));
+    volumes.Mount({"/media/share", "nfs4", "server:/export", 0, 0}, Volume("SHARE", 9, "nfs4", mtSwapable));
+    std::atomic<bool> stuckAnswered = false, localAnswered = false;
+    bool stuckAnswer = true, localAnswer = false;
+    std::thread stuck([&] {
+        TVolumeInfo info;
+        stuckAnswer = GetVolumeInfo("/media/share/a.jpg", info, false);
+        stuckAnswered = true;
+    });
+    ASSERT_TRUE(threadtest::SleepUntil([&] { return volumes.Hung.load() == 1; }));
+    // Another medium test answers while the share hangs, and so does the one asking the share.
+    std::thread local([&] {
+        localAnswer = xomMediumLoaded(testing::TempDir());
+        localAnswered = true;
+    });
+    EXPECT_TRUE(threadtest::SleepUntil([&] { return localAnswered.load(); }));
+    EXPECT_TRUE(threadtest::SleepUntil([&] { return stuckAnswered.load(); }));
+    // Given up on, the share answers at once, without a second reading that would hang as well.
+    TVolumeInfo info;
+    EXPECT_FALSE(GetVolumeInfo("/media/share/b.jpg", info, true));
+    EXPECT_FALSE(xomMediumLoaded("/media/share/c.jpg"));
+    EXPECT_EQ(info.Kind, mtSwapable);
+    EXPECT_EQ(volumes.Hung.load(), 1);
+    volumes.Release();
+    local.join();
+    stuck.join();
+    EXPECT_TRUE(localAnswer);
+    EXPECT_FALSE(stuckAnswer);
+    // The reading given up on ends before the fake goes.
+    ASSERT_TRUE(threadtest::SleepUntil([&] { return volumes.Left.load() == 1; }));
+}
+
+TEST(Volumes, EachVolumeTypeHasAPictureOfItsOwn) {
+    const struct {
+        TVolumeType Type;
+        const char* Name;
+    } pictures[] = {{volDiskImage, "volDiskImage"}, {volHardDisk, "volHD"},   {volFireWire, "volFireWire"},
+                    {volRemovable, "volRemovable"}, {volUSB, "volUSB"},       {volOptical, "volOptical"},
+                    {volUnknown, "volUnknown"}};
+    std::vector<std::string> drawn;
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.Name);
+        const TvxBitmap32* picture = VolumePicture(p.Name);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(VolumeIconOf(p.Type), picture);
+        EXPECT_EQ(picture->Width(), 32);
+        EXPECT_EQ(picture->Height(), 32);
+        std::string pixels;
+        for (int y = 0; y < picture->Height(); ++y)
+            for (int x = 0; x < picture->Width(); ++x) pixels += std::to_string(picture->Pixels(x, y)) + ",";
+        for (const std::string& other : drawn) EXPECT_NE(pixels, other) << "two types look alike";
+        drawn.push_back(pixels);
+    }
+    EXPECT_EQ(VolumePicture("volHardDisk"), nullptr);
+    // A reading points at the picture of its type, also when the volume does not answer.
+    TFakeVolumes volumes;
+    volumes.Mount({"/", "ext4", "/dev/sdy1", 0, 0}, Volume("SYSTEM", 0x11112222, "ext4", mtFixed));
+    TVolumeInfo info;
+    ASSERT_TRUE(GetVolumeInfo("/x.jpg", info, false));
+    EXPECT_EQ(info.VolumeIcon, VolumeIconOf(info.VolumeType));
+    volumes.Unreadable = true;
+    EXPECT_FALSE(GetVolumeInfo("/x.jpg", info, false));
+    EXPECT_EQ(info.VolumeIcon, VolumeIconOf(info.VolumeType));
 }
 
 TEST(Volumes, TheSystemsOwnVolumeInFull) {

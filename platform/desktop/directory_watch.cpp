@@ -23,8 +23,6 @@ std::string WithTrailingDelimiter(std::string path) {
     return path;
 }
 
-constexpr int StartWaitMs = 2000;
-
 // Mounts of the system itself, never a place of the user's files.
 bool IsSystemMount(const std::string& mountPoint) {
     if (mountPoint == "/") return true;
@@ -128,15 +126,20 @@ void TDirectoryWatch::StartThreads() {
                                             [this](int kind, const std::string& path1, const std::string& path2) {
                                                 ForceQueue([this, kind, path1, path2] { DispatchChange(kind, path1, path2); },
                                                            this);
-                                            });
+                                            },
+                                            FBudget);
         thread->SetPriority(tpLowest);
         FDirectories->SetObjects(i, thread);
         thread->Start();
     }
-    // Changes made once the watch is active are seen: each thread has its folders in hand first (a very
-    // large tree goes on being walked past the wait).
+}
+
+bool TDirectoryWatch::WaitUntilWatching(int timeoutMs) {
+    bool all = true;
     for (int i = 0; i < FDirectories->Count(); ++i)
-        if (auto* thread = dynamic_cast<TWatchThread*>(FDirectories->Objects(i))) thread->WaitUntilWatching(StartWaitMs);
+        if (auto* thread = dynamic_cast<TWatchThread*>(FDirectories->Objects(i)))
+            all = thread->WaitUntilWatching(timeoutMs) && all;
+    return all;
 }
 
 void TDirectoryWatch::StopThreads() {
@@ -153,6 +156,9 @@ void TDirectoryWatch::StopThreads() {
 
 void TDirectoryWatch::AddDrive(const std::string& path, TDriveTypes driveTypes) {
     const std::string folder = WithTrailingDelimiter(path);
+    if (!(driveTypes & (1u << DRIVE_REMOTE)))
+        for (const TMountEntry& mount : ReadMountTable())
+            if (WithTrailingDelimiter(mount.MountPoint) == folder && IsNetworkFileSystem(mount.FileSystemType)) return;
     const int type = DriveTypeOfPath(folder);
     if (type < 0 || type > 31 || !(driveTypes & (1u << type))) return;
     if (FDirectories->IndexOf(folder) >= 0 || !FolderExists(folder)) return;
@@ -164,6 +170,7 @@ void TDirectoryWatch::AddAllDrives(TDriveTypes driveTypes) {
         if (IsSystemMount(mount.MountPoint)) continue;
         // Only file systems that hold files: a block device or a network share.
         if (mount.Major == 0 && !IsNetworkFileSystem(mount.FileSystemType)) continue;
+        if (!(driveTypes & (1u << DRIVE_REMOTE)) && IsNetworkFileSystem(mount.FileSystemType)) continue;
         AddDrive(mount.MountPoint, driveTypes);
     }
 }
@@ -177,10 +184,18 @@ void TDirectoryWatch::DispatchChange(int kind, const std::string& path1, const s
     if (FDestroying) return;
     switch (kind) {
     case 0:
-        if (FOnCreate) FOnCreate(this, 0, path1);
+    case 4:
+        if (kind == 4 && FOnMkDir)
+            FOnMkDir(this, 0, path1);
+        else if (FOnCreate)
+            FOnCreate(this, 0, path1);
         break;
     case 1:
-        if (FOnDelete) FOnDelete(this, 1, path1);
+    case 5:
+        if (kind == 5 && FOnRmDir)
+            FOnRmDir(this, 1, path1);
+        else if (FOnDelete)
+            FOnDelete(this, 1, path1);
         break;
     case 2:
         if (FOnUpdateItem) FOnUpdateItem(this, 2, path1);

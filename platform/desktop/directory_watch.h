@@ -6,13 +6,16 @@
 // update event for the folder itself.
 //
 // Folders are compared exactly (file names are case-sensitive here). Changing the list, the filters or
-// WatchSubDirs while active restarts every thread. Stopping a thread waits for it; the events it queued
-// before still arrive.
+// WatchSubDirs while active restarts every thread. Starting never waits for the threads to have their
+// folders in hand (WaitUntilWatching does, off the main thread or in tests); stopping a thread asks it and
+// waits for its end, which comes as soon as it is woken; the events it queued before still arrive. The
+// threads share one budget of watched folders (TWatchThread::MaxWatchedFolders).
 
 #include <cstdint>
 #include <string>
 
 #include "platform/desktop/change_events.h"
+#include "platform/desktop/watch_thread.h"
 #include "rtl/component.h"
 #include "rtl/enum_info.h"
 #include "rtl/set.h"
@@ -20,7 +23,6 @@
 namespace zf {
 
 class TStringList;
-class TWatchThread;
 
 enum TNotifyFilter { nfFilename, nfDirname, nfAttrib, nfSize, nfLastWrite, nfAccess, nfCreate, nfSecurity };
 ZF_ENUM_NAMES(TNotifyFilter, "nfFilename", "nfDirname", "nfAttrib", "nfSize", "nfLastWrite", "nfAccess", "nfCreate",
@@ -31,6 +33,8 @@ using TNotifyFilters = Set<TNotifyFilter>;
 using TDriveTypes = uint32_t;
 // Removable, fixed, remote and RAM disks: 2, 3, 4 and 6.
 inline constexpr TDriveTypes DefaultWatchedDriveTypes = 92;
+// The same without network drives (type 4): a share is a tree of someone else's, possibly huge or gone.
+inline constexpr TDriveTypes LocalWatchedDriveTypes = DefaultWatchedDriveTypes & ~(1u << 4);
 
 class TDirectoryWatch : public TComponent {
     ZF_CLASS(TDirectoryWatch, TComponent)
@@ -67,10 +71,19 @@ public:
     void SetOnRenameFolder(TTwoParmEvent value) { FOnRenameFolder = std::move(value); }
     const TTwoParmEvent& OnRenameItem() const { return FOnRenameItem; }
     void SetOnRenameItem(TTwoParmEvent value) { FOnRenameItem = std::move(value); }
+    // A folder made or removed, flags 0 and 1; without these handlers OnCreate and OnDelete tell of folders too.
+    const TOneParmEvent& OnMkDir() const { return FOnMkDir; }
+    void SetOnMkDir(TOneParmEvent value) { FOnMkDir = std::move(value); }
+    const TOneParmEvent& OnRmDir() const { return FOnRmDir; }
+    void SetOnRmDir(TOneParmEvent value) { FOnRmDir = std::move(value); }
 
     // Stops and starts every thread while active.
     void Restart();
-    // Adds the mount point path when its drive type is in driveTypes, it is not listed yet and it exists.
+    // Waits until every running thread has its folders in hand, at most timeoutMs each; false when one has
+    // not.
+    bool WaitUntilWatching(int timeoutMs);
+    // Adds the mount point path when its drive type is in driveTypes, it is not listed yet and it exists. A
+    // network mount left out by driveTypes is known by the mount table alone: its folder is not touched.
     void AddDrive(const std::string& path, TDriveTypes driveTypes = DefaultWatchedDriveTypes);
     // AddDrive for every mounted file system that holds the user's files: the system's own mounts (the
     // root, /proc, /sys, /usr ...) are left out, since watching them whole would walk the system.
@@ -78,7 +91,7 @@ public:
     void RemoveDrive(const std::string& path);
 
     // Called on the main thread for each change a thread saw: kind 0 created, 1 deleted, 2 updated, 3 new
-    // name (path2 the new path).
+    // name (path2 the new path), 4 folder created, 5 folder deleted.
     void DispatchChange(int kind, const std::string& path1, const std::string& path2);
 
 private:
@@ -95,8 +108,9 @@ private:
     bool FBusy = false;
     bool FRestartPending = false;
     bool FDestroying = false;
+    TWatchBudget FBudget = TWatchThread::NewBudget();
     TNotifyEvent FOnActiveChange;
-    TOneParmEvent FOnCreate, FOnDelete, FOnUpdateItem;
+    TOneParmEvent FOnCreate, FOnDelete, FOnUpdateItem, FOnMkDir, FOnRmDir;
     TTwoParmEvent FOnRenameFolder, FOnRenameItem;
 };
 

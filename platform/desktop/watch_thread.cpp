@@ -38,8 +38,10 @@ bool Within(const std::string& path, const std::string& folder) {
 
 } // namespace
 
-TWatchThread::TWatchThread(const std::string& folder, bool recursive, TWatchKinds kinds, uint32_t delay, TWatchPost post)
-    : TThread(true), FFolder(folder), FRecursive(recursive), FKinds(kinds), FDelay(delay), FPost(std::move(post)) {
+TWatchThread::TWatchThread(const std::string& folder, bool recursive, TWatchKinds kinds, uint32_t delay, TWatchPost post,
+                           TWatchBudget budget)
+    : TThread(true), FFolder(folder), FRecursive(recursive), FKinds(kinds), FDelay(delay), FPost(std::move(post)),
+      FBudget(budget ? std::move(budget) : NewBudget()) {
     if (FFolder.empty() || FFolder.back() != '/') FFolder += '/';
     FStop = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     FNotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -47,6 +49,7 @@ TWatchThread::TWatchThread(const std::string& folder, bool recursive, TWatchKind
 
 TWatchThread::~TWatchThread() {
     // The inherited destruction has stopped the thread (BeforeDestruction); the descriptors go last.
+    GiveBack(static_cast<int>(FFolders.size()));
     if (FNotify >= 0) ::close(FNotify);
     if (FStop >= 0) ::close(FStop);
 }
@@ -56,6 +59,15 @@ void TWatchThread::TerminatedSet() {
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = ::write(FStop, &one, sizeof one);
 }
+
+bool TWatchThread::TakeWatch() {
+    int left = FBudget->load();
+    while (left > 0)
+        if (FBudget->compare_exchange_weak(left, left - 1)) return true;
+    return false;
+}
+
+void TWatchThread::GiveBack(int watches) { FBudget->fetch_add(watches); }
 
 std::string TWatchThread::Full(const std::string& relative) const {
     return relative.empty() ? FFolder : FFolder + relative;
@@ -78,9 +90,12 @@ void TWatchThread::WatchTree(const std::string& relative) {
     if (FKinds.Attributes) mask |= IN_ATTRIB;
     if (FKinds.Access) mask |= IN_ACCESS;
     for (size_t next = 0; next < queue.size(); ++next) {
-        if (FFolders.size() >= MaxWatchedFolders) return;
+        // A thread asked to stop does not walk on through a large tree.
+        if (Terminated() || !TakeWatch()) return;
         const std::string folder = queue[next];
         const int wd = ::inotify_add_watch(FNotify, Full(folder).c_str(), mask | IN_ONLYDIR);
+        // A folder watched already (a rescan) keeps the watch it took.
+        if (wd < 0 || FFolders.count(wd)) GiveBack(1);
         if (wd < 0) continue;
         FFolders[wd] = folder;
         if (!FRecursive) return;
@@ -105,6 +120,7 @@ void TWatchThread::ForgetTree(const std::string& relative) {
         if (!relative.empty() && Within(it->second, relative)) {
             ::inotify_rm_watch(FNotify, it->first);
             it = FFolders.erase(it);
+            GiveBack(1);
         } else {
             ++it;
         }
@@ -136,7 +152,7 @@ void TWatchThread::FlushMove() {
     if (!FMovePending) return;
     FMovePending = false;
     if (FMove.IsFolder) ForgetTree(FMove.Path);
-    if (FMove.IsFolder ? FKinds.FolderNames : FKinds.FileNames) Post(1, FMove.Path);
+    if (FMove.IsFolder ? FKinds.FolderNames : FKinds.FileNames) Post(FMove.IsFolder ? 5 : 1, FMove.Path);
 }
 
 void TWatchThread::HandleEvent(int wd, uint32_t mask, uint32_t cookie, const std::string& name) {
@@ -149,7 +165,10 @@ void TWatchThread::HandleEvent(int wd, uint32_t mask, uint32_t cookie, const std
     }
     auto folder = FFolders.find(wd);
     if (mask & IN_IGNORED) {
-        if (folder != FFolders.end()) FFolders.erase(folder);
+        if (folder != FFolders.end()) {
+            FFolders.erase(folder);
+            GiveBack(1);
+        }
         return;
     }
     if (folder == FFolders.end()) return;
@@ -166,7 +185,7 @@ void TWatchThread::HandleEvent(int wd, uint32_t mask, uint32_t cookie, const std
         FlushMove();
         // Moved in from outside the watched tree.
         if (isFolder && FRecursive) WatchTree(relative);
-        if (names) Post(0, relative);
+        if (names) Post(isFolder ? 4 : 0, relative);
         return;
     }
     FlushMove();
@@ -175,9 +194,9 @@ void TWatchThread::HandleEvent(int wd, uint32_t mask, uint32_t cookie, const std
         FMovePending = true;
     } else if (mask & IN_CREATE) {
         if (isFolder && FRecursive) WatchTree(relative);
-        if (names) Post(0, relative);
+        if (names) Post(isFolder ? 4 : 0, relative);
     } else if (mask & IN_DELETE) {
-        if (names) Post(1, relative);
+        if (names) Post(isFolder ? 5 : 1, relative);
     } else if (mask & (IN_MODIFY | IN_ATTRIB | IN_ACCESS)) {
         Post(2, relative);
     }

@@ -2,10 +2,12 @@
 // TWatchThread: the thread that watches one folder of a TDirectoryWatch through inotify and queues each
 // change for the main thread.
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -22,17 +24,25 @@ struct TWatchKinds {
     bool Access = false;
 };
 
-// Called on the watching thread for each change (kind 0 created, 1 deleted, 2 updated, 3 new name).
+// Called on the watching thread for each change (kind 0 created, 1 deleted, 2 updated, 3 new name, 4 folder
+// created, 5 folder deleted).
 using TWatchPost = std::function<void(int kind, const std::string& path1, const std::string& path2)>;
+
+// The folders the threads of one watch may still watch, shared by them all: the kernel's watches are a
+// small supply shared by every program of the user.
+using TWatchBudget = std::shared_ptr<std::atomic<int>>;
 
 class TWatchThread : public TThread {
     ZF_CLASS(TWatchThread, TThread)
 public:
-    // No more folders than this are watched below one folder: the kernel's watches are a shared, small supply.
-    static constexpr size_t MaxWatchedFolders = 8192;
+    // No more folders than this are watched by the threads of one watch together.
+    static constexpr int MaxWatchedFolders = 8192;
+    static TWatchBudget NewBudget() { return std::make_shared<std::atomic<int>>(MaxWatchedFolders); }
 
-    // Created suspended; folder gets a trailing "/".
-    TWatchThread(const std::string& folder, bool recursive, TWatchKinds kinds, uint32_t delay, TWatchPost post);
+    // Created suspended; folder gets a trailing "/". Each folder watched takes one from budget (none: a
+    // budget of its own) until it is no longer watched.
+    TWatchThread(const std::string& folder, bool recursive, TWatchKinds kinds, uint32_t delay, TWatchPost post,
+                 TWatchBudget budget = nullptr);
     ~TWatchThread() override;
 
     const std::string& Folder() const { return FFolder; }
@@ -67,6 +77,9 @@ private:
     std::string Full(const std::string& relative) const;
 
     void SetWatching();
+    // One watch taken from the budget; false when none is left.
+    bool TakeWatch();
+    void GiveBack(int watches);
 
     std::string FFolder;
     bool FRecursive;
@@ -76,6 +89,7 @@ private:
     TWatchKinds FKinds;
     uint32_t FDelay;
     TWatchPost FPost;
+    TWatchBudget FBudget;
     int FNotify = -1;
     int FStop = -1;
     std::map<int, std::string> FFolders; // watch descriptor -> folder relative to FFolder

@@ -18,6 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A safety net only: a watch has its folders in hand long before.
+constexpr int kWatchingMs = 60000;
+
 struct TSeen {
     std::string Event;
     uint32_t Flags;
@@ -81,6 +84,7 @@ protected:
 
 TEST_F(DirectoryWatch, FileAndFolderChangesArriveOnTheMainThread) {
     FWatch->SetActive(true);
+    ASSERT_TRUE(FWatch->WaitUntilWatching(kWatchingMs));
     const std::string a = At("a.jpg"), b = At("b.jpg");
     Write(a, "");
     WaitFor(1);
@@ -115,6 +119,7 @@ TEST_F(DirectoryWatch, MovesAcrossTheEdgeOfTheWatchedTree) {
     Write(outside.File("in.jpg"), "x");
     Write(At("out.jpg"), "x");
     FWatch->SetActive(true);
+    ASSERT_TRUE(FWatch->WaitUntilWatching(kWatchingMs));
     fs::rename(outside.File("in.jpg"), At("in.jpg"));
     WaitFor(1);
     fs::rename(At("out.jpg"), outside.File("out.jpg"));
@@ -138,6 +143,7 @@ TEST_F(DirectoryWatch, FiltersAndSubFolders) {
     Write(At("kept.jpg"), "");
     Write(At("sub/deep.jpg"), "");
     FWatch->SetActive(true);
+    ASSERT_TRUE(FWatch->WaitUntilWatching(kWatchingMs));
     Write(At("new.jpg"), "");   // a name change: filtered out
     Write(At("sub/deep.jpg"), "more"); // below the folder: not watched
     Write(At("kept.jpg"), "more");
@@ -154,11 +160,13 @@ TEST_F(DirectoryWatch, ActivationAndTheFolderList) {
     testkit::TempDir other;
     FWatch->Directories()->Add(other.Path().string() + "/");
     EXPECT_EQ(FActiveChanges, 3);
+    ASSERT_TRUE(FWatch->WaitUntilWatching(kWatchingMs));
     Write(other.File("x.jpg"), "");
     WaitFor(1);
     EXPECT_EQ(Take(), (std::vector<TSeen>{{"OnCreate", 0, other.File("x.jpg"), "", true}}));
     // A folder taken off the list is no longer watched.
     FWatch->RemoveDrive(other.Path().string());
+    ASSERT_TRUE(FWatch->WaitUntilWatching(kWatchingMs));
     Write(other.File("y.jpg"), "");
     Write(At("z.jpg"), "");
     WaitFor(1);
@@ -220,6 +228,28 @@ TEST(WatchThread, ALostQueueOfChangesLeadsToARescan) {
     EXPECT_EQ(thread->WatchedFolderCount(), 4u);
     EXPECT_EQ(posted, (std::vector<std::string>{"2 " + dir.Path().string() + "/"}));
     thread->Free();
+}
+
+TEST(WatchThread, TheThreadsOfOneWatchShareTheirBudgetOfFolders) {
+    testkit::TempDir dir;
+    for (const char* folder : {"one/a", "one/b", "two/c"}) fs::create_directories(dir.Path() / folder);
+    const TWatchBudget budget = std::make_shared<std::atomic<int>>(4);
+    const auto post = [](int, const std::string&, const std::string&) {};
+    auto* one = Create<TDrivenWatchThread>((dir.Path() / "one").string(), true, TWatchKinds{}, 1000, post, budget);
+    auto* two = Create<TDrivenWatchThread>((dir.Path() / "two").string(), true, TWatchKinds{}, 1000, post, budget);
+    ASSERT_TRUE(one->WatchRoot());
+    ASSERT_TRUE(two->WatchRoot());
+    // The first takes three of the four, the second is left one: its root, without the folder below.
+    EXPECT_EQ(one->WatchedFolderCount(), 3u);
+    EXPECT_EQ(two->WatchedFolderCount(), 1u);
+    EXPECT_EQ(budget->load(), 0);
+    // A rescan takes nothing more for the folders it watches already; a thread that goes gives its share back.
+    one->HandleEvent(-1, IN_Q_OVERFLOW, 0, "");
+    EXPECT_EQ(budget->load(), 0);
+    one->Free();
+    EXPECT_EQ(budget->load(), 3);
+    two->Free();
+    EXPECT_EQ(budget->load(), 4);
 }
 
 } // namespace

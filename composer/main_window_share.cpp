@@ -101,7 +101,7 @@ void TfrmZuffalo::PrintImage() {
         list->Add(item.get());
         try {
             auto designer = MakeOwned<TCollageDesigner>();
-            designer->Load(DefaultResourceDir() + "FullPage.cvprintcol", false);
+            designer->Load(DefaultResourceDir() + "PrintTemplates/FullPage.cvprintcol", false);
             PrintImages(list.get(), designer.get(), "", true);
         } catch (...) {
             std::error_code ec;

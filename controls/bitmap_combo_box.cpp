@@ -11,6 +11,7 @@
 #include "vector/core/canvas.h"
 #include "vector/core/font.h"
 #include "vector/scene/background.h"
+#include "vector/scene/kit_registry.h"
 
 namespace zf {
 
@@ -87,7 +88,9 @@ void TvxComboBitmapBox::BeforeDestruction() {
 
 Variant TvxComboBitmapBox::GetData() { return Null(); }
 
-void TvxComboBitmapBox::SetData(const Variant&) {}
+void TvxComboBitmapBox::SetData(const Variant& Value) {
+    if (VarIsEvent(Value)) SetOnChange(VariantToEvent(Value));
+}
 
 void TvxComboBitmapBox::SetFont(TvxFont* Value) { FFont->Assign(Value); }
 

@@ -12,6 +12,7 @@
 #include "vector/controls/wide_strings.h"
 #include "vector/core/bounds.h"
 #include "vector/core/font.h"
+#include "vector/scene/kit_registry.h"
 #include "vector/scene/markup_text.h"
 
 namespace zf {
@@ -122,6 +123,8 @@ Variant TvxFontBox::GetData() {
 
 void TvxFontBox::SetData(const Variant& Value) {
     if (VarIsNull(Value)) SetItemIndex(-1);
+    else if (VarIsEvent(Value))
+        SetOnChange(VariantToEvent(Value));
     else if (VarIsNumeric(Value) || VarIsBool(Value)) SetItemIndex(Value.AsInteger());
     else if (const std::string text = Value.AsString(); FItems->IndexOf(text) >= 0) SetItemIndex(FItems->IndexOf(text));
     else SetText(text);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
-#include "layers/brush_popup.h"
-#include "layers/layer_lists.h"
 #include "controls/mac_path.h"
 #include "controls/mac_text_box.h"
 #include "framework/flag_scope.h"
+#include "framework/translation.h"
+#include "layers/brush_popup.h"
+#include "layers/layer_lists.h"
 #include "layers/layer_paint.h"
+#include "rtl/format.h"
 #include "vector/core/bounds.h"
 #include "vector/core/brush.h"
 #include "vector/core/canvas.h"
@@ -272,13 +274,19 @@ std::string TvxLayeredImage::RedoAction() const {
 
 void TvxLayeredImage::Undo() {
     TFlagScope undoing(FIsUndoing, true);
+    if (!FHistory->CanUndo()) return;
+    // The step is named over the picture as it goes.
+    Feedback(Format(TranslateText("Undo %s"), {FHistory->UndoAction()}));
     FHistory->Undo();
     Repaint();
 }
 
 void TvxLayeredImage::Redo() {
     TFlagScope undoing(FIsUndoing, true);
+    if (!FHistory->CanRedo()) return;
+    const std::string action = FHistory->RedoAction();
     FHistory->Redo();
+    Feedback(Format(TranslateText("Redo %s"), {action}));
     Repaint();
 }
 

@@ -52,7 +52,7 @@ std::string MaskCounter(TImageItem* Item, const TRenameSettings& RenameSets) {
 
 void ParseMask(TImageItem* Item, const std::string& Mask, TObject* Options, std::string& Result,
                const TMacroParseHook& OnValue, const TMacroParseHook& Hook, TObject* CustomScriptObjects,
-               TStrings* Cache, TRenameSettings* RenameSets) {
+               TStrings* Cache, TRenameSettings* RenameSets, TcvElement* ExtraValues) {
     Result = Mask;
     if ((Application && Application->Terminated()) || !MustParseString(Result)) return;
     try {
@@ -74,7 +74,7 @@ void ParseMask(TImageItem* Item, const std::string& Mask, TObject* Options, std:
                 if (close == std::string::npos) break;
                 std::string body;
                 ParseMask(Item, text.substr(open + 5, close - open - 5), Options, body, DoubleQuotes, Hook,
-                          CustomScriptObjects, Cache, sets.get());
+                          CustomScriptObjects, Cache, sets.get(), ExtraValues);
                 rest += text.substr(at, open - at) + BlockOpen + std::to_string(blocks.size()) + BlockClose;
                 blocks.push_back("%code" + body + "%/code");
                 at = close + 6;
@@ -88,6 +88,11 @@ void ParseMask(TImageItem* Item, const std::string& Mask, TObject* Options, std:
         params->AddProp("RenameSets", Variant())->SetData(sets.get());
         params->AddProp("Cache", Variant())->SetData(Cache);
         params->AddProp("CustomScriptObjects", Variant())->SetData(CustomScriptObjects);
+        if (ExtraValues)
+            for (int i = 0; i < ExtraValues->Count(); ++i) {
+                TcvElement* value = ExtraValues->Elements()->Items(i);
+                params->AddProp(value->Name(), value->Value());
+            }
         parser->SetOnAfterValue(OnValue);
         parser->SetOnBeforeParse(Hook);
         text = parser->ExpandMask(Item, text, Options, Cache, MaskCounter(Item, *sets), 0);

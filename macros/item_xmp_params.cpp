@@ -150,11 +150,11 @@ void ParseMacros(TImageItem* Item, const std::string& Text, TObject* Ignored, st
     ParseMask(Item, Text, PublicOptions, Result, nullptr, nullptr, nullptr, cache.get(), sets.get());
 }
 
-void SaveDetailToXMP(TImageDetail* Detail, TXMP* Xmp, TImageItem* Item, TObject* Options,
-                     TRenameSettings* RenameSets, TStrings* Cache, TObject* CustomScriptObjects) {
-    if (!Detail || !Xmp) return;
-    Detail->SaveToXMP(Xmp, Item);
-    if (!Item || Item->FileName().empty()) return;
+namespace {
+
+void ExpandXMPTemplate(TXMP* Xmp, TImageItem* Item, TObject* Options, TObject* Sets, TStrings* Cache,
+                       TObject* CustomScriptObjects) {
+    auto* RenameSets = dynamic_cast<TRenameSettings*>(Sets);
     std::vector<TMacroParam*> found;
     VisitList(Xmp->XMPDesign()->Params(), found, CollectTemplateTexts);
     if (found.empty()) return;
@@ -174,6 +174,12 @@ void SaveDetailToXMP(TImageDetail* Detail, TXMP* Xmp, TImageItem* Item, TObject*
                   RenameSets);
         param->SetContent(Variant(value));
     }
+}
+
+} // namespace
+
+void InstallXMPTemplateExpander() {
+    SetXMPTemplateExpander(ExpandXMPTemplate);
 }
 
 } // namespace zf

@@ -27,10 +27,8 @@ void ParseXMPParams(TImageItem* Item, TXMP* Xmp, TObject* Options, std::string& 
 // settings; a text without macros comes back as it is.
 void ParseMacros(TImageItem* Item, const std::string& Text, TObject* Ignored, std::string& Result);
 
-// Fills Xmp from Detail's template (TImageDetail::SaveToXMP) and, when Item has a file name, expands the
-// macros of every non-group value against it in one pass with the given context.
-void SaveDetailToXMP(TImageDetail* Detail, TXMP* Xmp, TImageItem* Item, TObject* Options = nullptr,
-                     TRenameSettings* RenameSets = nullptr, TStrings* Cache = nullptr,
-                     TObject* CustomScriptObjects = nullptr);
+// Gives TImageDetail::SaveToXMP its expansion: the macros of every non-group value of the packet, expanded
+// against the picture in one pass with the given context. Installed by the macro unit's start.
+void InstallXMPTemplateExpander();
 
 } // namespace zf

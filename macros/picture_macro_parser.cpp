@@ -18,9 +18,11 @@
 #include "macros/date_macros.h"
 #include "macros/exiftool_lookup.h"
 #include "macros/image_macros.h"
+#include "macros/item_xmp_params.h"
 #include "macros/rename_stack.h"
 #include "metadata/tif.h"
 #include "metadata/tif_tags.h"
+#include "model/image_details.h"
 #include "model/image_item.h"
 #include "model/model_unit.h"
 #include "model/options.h"
@@ -205,17 +207,22 @@ std::string TcvMacroParser::TextToHTML(const std::string& text) {
         }
         return out;
     };
-    // Tags pass unchanged; the text around them is escaped.
+    // Tags, as the word parser finds them (nested brackets inside one tag), pass unchanged; the text around
+    // them is escaped. A "<" never closed is text: the parser hands it back as an open word.
+    auto tags = MakeOwned<TStringList>();
+    TWordParser parser;
+    parser.ParseTags(joined, tags.get());
     std::string out;
     size_t from = 0;
-    while (from < joined.size()) {
-        const size_t open = joined.find('<', from);
-        const size_t close = open == std::string::npos ? std::string::npos : joined.find('>', open + 1);
-        if (close == std::string::npos) break;
-        out += escape(joined.substr(from, open - from)) + joined.substr(open, close - open + 1);
-        from = close + 1;
+    for (int i = 0; i < tags->Count(); ++i) {
+        const std::string& tag = tags->Strings(i);
+        if (!EndsStr(">", tag)) continue;
+        const size_t at = joined.find(tag, from);
+        if (at == std::string::npos) continue;
+        out += escape(joined.substr(from, at - from)) + tag;
+        from = at + tag.size();
     }
-    out += escape(joined.substr(std::min(from, joined.size())));
+    out += escape(joined.substr(from));
     return out;
 }
 
@@ -576,6 +583,8 @@ void InitMacroUnit() {
     CustomMacroHandler = Create<TMacroHandler>();
     CustomMacroHandler->Initialize(CustomValues);
     ExifToolPath = VarToStr(ReadFromRegistry("Defaults", "ExifToolFileName", Variant(std::string())));
+    // Image details fill packets for pictures with their macros expanded.
+    InstallXMPTemplateExpander();
     if (ExifToolPath.empty()) ExifToolPath = FindInPath("exiftool");
     ExifToolTimeoutSeconds = ReadFromRegistry("Defaults", "ExifToolTimeout", Variant(10.0)).AsDouble();
     if (!(ExifToolTimeoutSeconds > 0)) ExifToolTimeoutSeconds = 10.0;
@@ -583,6 +592,7 @@ void InitMacroUnit() {
 }
 
 void DoneMacroUnit() {
+    SetXMPTemplateExpander(nullptr);
     ClearExifToolCache();
     FreeAndNil(ImageValues);
     FreeAndNil(ImageMacroHandler);

@@ -1,6 +1,7 @@
 #include "metadata/tif_unit.h"
 
 #include "framework/cache.h"
+#include "framework/file_system.h"
 #include "framework/named_lock.h"
 #include "helpers/settings_access.h"
 #include "metadata/tif.h"
@@ -48,6 +49,21 @@ TRotation RotationOf(int orientation) {
     return IsValidExifOrientation(orientation) ? table[orientation - 1] : table[0];
 }
 
+// The file system's two metadata operations: a file's container carried in its object stream.
+void LoadMetadataToStream(const std::string& fileName, TStream* stream) {
+    auto tif = MakeOwned<TTif>();
+    tif->SetFileName(fileName);
+    tif->Load(true, false);
+    tif->SaveToStream(stream);
+}
+
+void SaveMetadataFromStream(const std::string& fileName, TStream* stream) {
+    auto tif = MakeOwned<TTif>();
+    tif->LoadFromStream(stream);
+    tif->SetFileName(fileName);
+    tif->UpdateTags();
+}
+
 } // namespace
 
 void ReadTifSettings() {
@@ -65,9 +81,11 @@ void InitTifUnit() {
     gTifCritical = Create<TxomCriticalSection>("ucvTif.TifCritical");
     ReadTifSettings();
     gTifCache = Create<TCache>(TCacheItem::StaticClass(), 5000);
+    RegisterFileMetadataService({LoadMetadataToStream, SaveMetadataFromStream});
 }
 
 void DoneTifUnit() {
+    RegisterFileMetadataService({});
     FreeAndNil(gTifCache);
     FreeAndNil(gTifCritical);
 }

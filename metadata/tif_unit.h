@@ -16,7 +16,8 @@ class TCache;
 class TTif;
 class TxomCriticalSection;
 
-// Reads the settings, creates the lock and the cache; DoneTifUnit frees them.
+// Reads the settings, creates the lock and the cache and gives the file system its metadata operations;
+// DoneTifUnit takes them back and frees the rest.
 void InitTifUnit();
 void DoneTifUnit();
 // "ucvTif.TifCritical"; nullptr before InitTifUnit.

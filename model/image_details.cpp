@@ -110,14 +110,33 @@ void TImageDetail::LoadFromXMP(TXMP* xmp, bool clearEditState) {
     copy->XMPDesign()->ToStream(FXMPStream);
 }
 
-void TImageDetail::SaveToXMP(TXMP* xmp, TImageItem* item) {
-    (void)item;
+namespace {
+
+TXMPTemplateExpander& TemplateExpander() {
+    static TXMPTemplateExpander expander;
+    return expander;
+}
+
+} // namespace
+
+void SetXMPTemplateExpander(TXMPTemplateExpander expander) {
+    TemplateExpander() = std::move(expander);
+}
+
+const TXMPTemplateExpander& XMPTemplateExpander() {
+    return TemplateExpander();
+}
+
+void TImageDetail::SaveToXMP(TXMP* xmp, TImageItem* item, TObject* options, TObject* renameSets,
+                             TStrings* cache, TObject* customScriptObjects) {
     if (!xmp) return;
     xmp->XMPDesign()->Clear();
     if (FXMPStream->Size() > 0) {
         FXMPStream->SetPosition(0);
         xmp->XMPDesign()->FromStream(FXMPStream);
     }
+    if (item && !item->FileName().empty() && TemplateExpander())
+        TemplateExpander()(xmp, item, options, renameSets, cache, customScriptObjects);
     if (TMacroParam* ccs = xmp->XMPDesign()->FindID("ccs", false)) ccs->Free();
 }
 

@@ -3,6 +3,7 @@
 // parameter tree as stored bytes, is written to files and streams in a binary or an XML form, and turns
 // into a concrete packet for a picture.
 
+#include <functional>
 #include <string>
 
 #include "framework/xom_model.h"
@@ -49,9 +50,11 @@ public:
     // Takes over a copy of xmp's parameter tree (with clearEditState, filled top-level properties that
     // carry no edit state are marked to replace).
     void LoadFromXMP(TXMP* xmp, bool clearEditState);
-    // Fills xmp from the template, never with a "ccs" group. Macros in the values stay as written: they are
-    // expanded for a picture by SaveDetailToXMP (macros/item_xmp_params.h), which calls this first.
-    void SaveToXMP(TXMP* xmp, TImageItem* item);
+    // Fills xmp from the template, never with a "ccs" group. For an item with a file name the values' macros
+    // are expanded against it through the template expander with the given context (rename settings,
+    // answer cache, custom script objects); without an item they stay as written.
+    void SaveToXMP(TXMP* xmp, TImageItem* item, TObject* options = nullptr, TObject* renameSets = nullptr,
+                   TStrings* cache = nullptr, TObject* customScriptObjects = nullptr);
 
     void SaveToStream(TStream* stream) override;
     void LoadFromStream(TStream* stream) override;
@@ -97,5 +100,13 @@ public:
 private:
     TImageDetails* FDetails;
 };
+
+// Expands the macros of every value of a packet filled from a template, for a picture with a file name: the
+// macro unit's, installed at its start (empty before and after).
+using TXMPTemplateExpander =
+    std::function<void(TXMP* xmp, TImageItem* item, TObject* options, TObject* renameSets, TStrings* cache,
+                       TObject* customScriptObjects)>;
+void SetXMPTemplateExpander(TXMPTemplateExpander expander);
+const TXMPTemplateExpander& XMPTemplateExpander();
 
 } // namespace zf

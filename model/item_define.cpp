@@ -7,6 +7,7 @@
 #include "imaging/adjust/healing.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/bitmap_graphic.h"
+#include "imaging/formats/icc_settings.h"
 #include "imaging/formats/jpeg_bitmap.h"
 #include "imaging/formats/png_bitmap.h"
 #include "metadata/tif.h"
@@ -15,6 +16,7 @@
 #include "model/model_unit.h"
 #include "model/options.h"
 #include "model/resize_settings.h"
+#include "model/thumb_colours.h"
 #include "model/unit_routines.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_utils.h"
@@ -55,7 +57,7 @@ void TImageItem::__ReaderDefineImage(const std::string& fileName, bool define, i
                                      bool scaled, bool fast, bool autoRotate, bool reserved, bool keepLoaded,
                                      TStream* smallTarget, TStream* smallRecipeTarget, bool useColorManagement,
                                      std::string& errorText) {
-    (void)reserved, (void)smallRecipeTarget, (void)useColorManagement;
+    (void)reserved, (void)smallRecipeTarget;
     errorText.clear();
     FSimilarityCode.clear();
     if (!fileName.empty() && fileName != FFileName) _FileName(fileName);
@@ -72,6 +74,9 @@ void TImageItem::__ReaderDefineImage(const std::string& fileName, bool define, i
     bool embedded = false;
     TDefineReader reader;
     const int wanted = std::max(thumbSize, smallSize);
+    // The thumbnail and the preview in the monitor's colours when the caller and the options ask for them.
+    TICSSettings* colours = useColorManagement ? ThumbColourSettings() : nullptr;
+    Owned<TICSSettings> dngColours;
 
     // The item's own picture is never shrunk here: a picture it already held is worked on as a copy.
     auto copyPicture = [&]() { target->Bitmap()->Assign(FGraphic->Bitmap()); };
@@ -116,6 +121,11 @@ void TImageItem::__ReaderDefineImage(const std::string& fileName, bool define, i
             if (FGraphic->IsEmpty()) {
                 std::string loadError;
                 _Load(scaled, fast, autoRotate, keepLoaded || scaled ? wanted : -1, false, loadError);
+                // A fast DNG shows in its own input profile.
+                if (colours && fast && IsDng()) {
+                    dngColours = DngColourSettings(colours, ExifFileName());
+                    colours = dngColours.get();
+                }
                 errorText = loadError;
             }
             work->FPixelsUpright = FPixelsUpright;
@@ -152,10 +162,13 @@ void TImageItem::__ReaderDefineImage(const std::string& fileName, bool define, i
                     auto smallSettings = MakeOwned<TResizeSettings>(nullptr);
                     ThumbnailSettings(smallSettings.get(), smallSize);
                     ResizePicture(work.get(), smallSettings.get());
+                    if (colours) ApplyColourSettings(target->Bitmap(), colours);
+                    colours = nullptr;
                     WriteJpeg(target->Bitmap(), PublicOptions ? PublicOptions->MediumQuality() : 85, smallTarget);
                 }
                 ResizePicture(work.get(), thumbSettings.get());
             }
+            if (colours) ApplyColourSettings(target->Bitmap(), colours);
             Owned<TvxSimularityCalculator> similarity(Create<TvxSimularityCalculator>());
             similarity->Calculate(target->Bitmap(), FSimilarityCode);
             const bool readerTurned = IsRaw() ? RawAutoRotate() : ::zf::AutoRotate();

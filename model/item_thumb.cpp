@@ -3,19 +3,20 @@
 #include <algorithm>
 
 #include "framework/wide_file.h"
-#include "imaging/bitmap_formats.h"
 #include "imaging/adjust/colour.h"
+#include "imaging/bitmap_formats.h"
 #include "imaging/bitmap_graphic.h"
 #include "imaging/formats/icc_settings.h"
 #include "imaging/formats/jpeg_bitmap.h"
 #include "metadata/tif.h"
+#include "metadata/tif_tags.h"
 #include "model/image_collection.h"
 #include "model/image_item.h"
 #include "model/image_items.h"
 #include "model/model_unit.h"
 #include "model/options.h"
-#include "metadata/tif_tags.h"
 #include "model/resize_settings.h"
+#include "model/thumb_colours.h"
 #include "rtl/int_text.h"
 #include "rtl/memory_stream.h"
 #include "rtl/string_utils.h"
@@ -143,10 +144,7 @@ bool TImageItem::CreateThumb(TResizeSettings* thumbSettings, TResizeSettings* sm
     } restore{this, kept, wasLoaded};
 
     // Thumbnails and previews of pictures read here show in the monitor's colours when the options ask.
-    TICSSettings* colours = !wasLoaded && PublicOptions && PublicOptions->UseMonitorICS() &&
-                                    PublicOptions->UseThumbICS()
-                                ? PublicOptions->ICSMonitorSettings()
-                                : nullptr;
+    TICSSettings* colours = wasLoaded ? nullptr : ThumbColourSettings();
     bool previewMade = false;
     if (smallSettings && smallSettings->Enabled() && smallSettings->Width() > 0 && smallTarget) {
         if (!wasLoaded) {
@@ -169,14 +167,7 @@ bool TImageItem::CreateThumb(TResizeSettings* thumbSettings, TResizeSettings* sm
         ResizePicture(this, smallSettings);
         // A DNG's picture is in the colours its own profile says.
         Owned<TICSSettings> dngColours;
-        if (colours && IsDng()) {
-            dngColours = MakeOwned<TICSSettings>();
-            dngColours->Assign(colours);
-            std::string profile = dngColours->SourceICSFile();
-            dngColours->InputProfileFor(ExifFileName(), true, profile);
-            dngColours->SetSourceICSFile(profile);
-            dngColours->SetAutoInputProfile(false);
-        }
+        if (colours && IsDng()) dngColours = DngColourSettings(colours, ExifFileName());
         previewMade = CreateSmall(smallTarget, smallSettings, smallQuality, flag1, flag2, flag3, false,
                                   dngColours ? dngColours.get() : colours) ||
                       smallTarget->Size() > 0;
@@ -221,11 +212,7 @@ void TImageItem::StoreResizedJpeg(TvxBitmap32Gr* graphic, TResizeSettings* setti
         picture->Assign(square.get());
     }
     ResizePicture(work.get(), settings);
-    if (colorSettings) {
-        Owned<TvxICSTransform> colours(Create<TvxICSTransform>());
-        colours->Settings()->Assign(colorSettings);
-        colours->Apply(work->Graphic()->Bitmap());
-    }
+    if (colorSettings) ApplyColourSettings(work->Graphic()->Bitmap(), colorSettings);
     if (autoRotate && !IsNef()) work->AutoRotateOnExif(false, -1, false, true, false);
     // Only the pixels and the resolution are written: a JPEG bitmap of the work's own is written with the
     // writer's default settings, anything else through a copy into one.

@@ -18,6 +18,7 @@
 #include "vector/scene/markup_text.h"
 #include "viewer/image32.h"
 #include "viewer/image32_viewer.h"
+#include "viewer/image_areas.h"
 #include "viewer/image_box.h"
 
 namespace zf {
@@ -143,6 +144,8 @@ void TvxImage32Controls::AfterConstruction() {
         Command(FPin, 0);
     });
 
+    // The marks and the areas button follow the catalog user's write right, as the area overlay does.
+    FAllowWrite = CatalogUserMayWrite();
     UpdateEnabled();
     SetItems(ItemBit(iciEverything));
 }

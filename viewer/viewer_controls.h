@@ -66,7 +66,8 @@ public:
     void SetIsBookmarked(bool Value);
     TvxColorLabelColor ColorLabel() const;
     void SetColorLabel(TvxColorLabelColor Value);
-    // Whether the shown picture's marks may be changed (the catalog user's write right); the host sets it.
+    // Whether the shown picture's marks may be changed and areas added: the catalog user's write right when
+    // the bar is made (CatalogUserMayWrite); the host may narrow it.
     bool AllowWrite() const { return FAllowWrite; }
     void SetAllowWrite(bool Value);
 

@@ -14,6 +14,7 @@
 #include "vector/controls/wide_strings.h"
 #include "vector/core/bitmap.h"
 #include "vector/core/bounds.h"
+#include "vector/scene/kit_registry.h"
 
 namespace zf {
 namespace {
@@ -67,6 +68,14 @@ TEST_F(BitmapComboTest, ItemIndexReadsNegativesAsMinusOneAndReportsEachChangeOnc
     combo->SetItemIndex(2);
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(VarIsNull(combo->GetData()));
+    // An event value becomes the change handler; other values are ignored.
+    combo->SetData(Variant(0));
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    std::vector<TObject*> senders;
+    combo->SetData(EventToVariant([&](TObject* sender) { senders.push_back(sender); }));
+    combo->SetItemIndex(0);
+    EXPECT_EQ(senders, (std::vector<TObject*>{combo}));
+    EXPECT_EQ(changes, 1) << "the handler set before is replaced";
 }
 
 TEST_F(BitmapComboTest, RowsLeaveRoomForThePictureAndAClickChoosesAndCloses) {

@@ -2,6 +2,8 @@
 // drop-down; chosen families come first, once each, behind a separator; the text, ItemIndex and keys.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <set>
 #include <sstream>
 
@@ -13,6 +15,7 @@
 #include "vector/controls/tests/controls_fixture.h"
 #include "vector/controls/wide_strings.h"
 #include "vector/core/font.h"
+#include "vector/scene/kit_registry.h"
 
 namespace zf {
 namespace {
@@ -125,6 +128,13 @@ TEST_F(FontBoxTest, TextItemIndexAndKeys) {
     box->SetData(Null());
     EXPECT_EQ(box->ItemIndex(), -1);
     EXPECT_EQ(box->Text(), "");
+    // An event value becomes the change handler and chooses nothing.
+    std::vector<TObject*> senders;
+    box->SetData(EventToVariant([&](TObject* sender) { senders.push_back(sender); }));
+    EXPECT_EQ(box->ItemIndex(), -1);
+    EXPECT_EQ(box->Text(), "");
+    box->SetData(Variant(2));
+    EXPECT_EQ(senders, (std::vector<TObject*>{box}));
 }
 
 } // namespace

@@ -67,7 +67,7 @@ void TEffectProcessor::CommandProperties(TImageItem* image, TImageDetail* detail
     if (!xmp) own = MakeOwned<TXMP>();
     TXMP* packet = xmp ? xmp : own.get();
     auto details = MakeOwned<TXMP>();
-    SaveDetailToXMP(detail, details.get(), image, Options(), nullptr, values, scriptObjects);
+    detail->SaveToXMP(details.get(), image, Options(), nullptr, values, scriptObjects);
     if (multiple) details->XMPDesign()->RemoveNonEdited();
     if (!keepTechnical) details->RemoveTechnical(true, true);
     if (!details->HasXMP()) return;

@@ -1,8 +1,14 @@
 #include "helpers/ui/ui_unit.h"
 
+#include <gtk/gtk.h>
+
+#include <mutex>
+
 #include "controls/unit_services.h"
 #include "framework/thread_service.h"
 #include "helpers/processes.h"
+#include "helpers/system_info.h"
+#include "rtl/main_queue.h"
 
 #include "helpers/ui/clipboard_routines.h"
 #include "helpers/ui/dialog_pictures.h"
@@ -14,6 +20,34 @@
 
 namespace zf {
 
+namespace {
+
+// The primary monitor's size and the monitor count. GDK answers only on the main thread; other threads get
+// what it answered last.
+TScreenInfo DisplayScreenInfo() {
+    static std::mutex lock;
+    static TScreenInfo last;
+    std::lock_guard guard(lock);
+    if (!IsMainThread()) return last;
+    GdkDisplay* display = gdk_display_get_default();
+    TScreenInfo info;
+    if (display) {
+        info.MonitorCount = gdk_display_get_n_monitors(display);
+        GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+        if (!primary && info.MonitorCount > 0) primary = gdk_display_get_monitor(display, 0);
+        if (primary) {
+            GdkRectangle r;
+            gdk_monitor_get_geometry(primary, &r);
+            info.Width = r.width;
+            info.Height = r.height;
+        }
+    }
+    last = info;
+    return info;
+}
+
+} // namespace
+
 void InitHelperUi() {
     VistaDialogsEnabled = false;
     WindowsPixelsPerInch = 0;
@@ -23,6 +57,7 @@ void InitHelperUi() {
     InitNotifyBalloon();
     InitControlSetMessages();
     InitServiceMessages();
+    SetScreenInfoProvider(DisplayScreenInfo);
 }
 
 void InitControlSetMessages() {
@@ -45,6 +80,7 @@ void DoneServiceMessages() {
 }
 
 void DoneHelperUi() {
+    SetScreenInfoProvider(nullptr);
     DoneServiceMessages();
     DoneNotifyBalloon();
     DoneDragFileSource();

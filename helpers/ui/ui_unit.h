@@ -1,6 +1,6 @@
 #pragma once
-// Start and end of the helper library's window services: the dialogs' switches and pictures, the shared
-// drag source and the desktop notices.
+// Start and end of the helper library's window services: the dialogs' switches and pictures, the clipboard
+// formats, the shared drag source, the desktop notices and the display's screen size for SystemInfoString.
 
 namespace zf {
 

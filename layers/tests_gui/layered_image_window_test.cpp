@@ -95,8 +95,15 @@ TEST_F(LayeredImageWindow, CopyAndPasteOfTwoLayersMakesTwoNewSelectedLayersInOne
     for (int i = 3; i < 5; ++i) pasted.push_back(layers->Items(i)->AsString());
     image->Undo();
     EXPECT_EQ(layers->Count(), 3);
+    // Each step is named over the middle of the picture as it is undone and redone.
+    EXPECT_EQ(image->FeedbackLabel()->Text(), "Undo Paste");
+    EXPECT_TRUE(image->FeedbackLabel()->Visible());
+    const TvxRect shown = image->FeedbackLabel()->ParentedRect();
+    EXPECT_NEAR((shown.Left + shown.Right) / 2, image->Width() / 2, 1);
+    EXPECT_NEAR((shown.Top + shown.Bottom) / 2, image->Height() / 2, 1);
     image->Redo();
     ASSERT_EQ(layers->Count(), 5);
+    EXPECT_EQ(image->FeedbackLabel()->Text(), "Redo Paste");
     for (int i = 3; i < 5; ++i) EXPECT_EQ(layers->Items(i)->AsString(), pasted[size_t(i - 3)]) << i;
 
     // Cut of three selected layers deletes all three; one undo brings them back whole at their places.

@@ -4,16 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "effects/rename_settings.h"
+#include "framework/element_tree.h"
 #include "macros/item_parse_mask.h"
 #include "macros/tests/macro_fixture.h"
 #include "model/image_item.h"
 #include "model/image_items.h"
 #include "model/item_macros.h"
+#include "model/model_base.h"
 #include "model/model_unit.h"
 #include "model/options.h"
-#include "model/model_base.h"
+#include "rtl/variant.h"
+#include "xmp/params/macro_values.h"
 
 namespace zf {
 namespace {
@@ -62,6 +67,31 @@ TEST_F(ItemParseMask, CaseLineBreaksAndPlainText) {
     EXPECT_EQ(Parse(item.get(), "%FileFolderName-%FileName", sets.get()), "2012-MY HOLIDAY PHOTO");
     // Without "%" or "#system:" nothing is expanded, case included.
     EXPECT_EQ(Parse(item.get(), "as it is\r\n", sets.get()), "as it is\r\n");
+}
+
+// The caller's extra values (the rename preview's "PreviewParsing") stand beside the parser's own values, in
+// code blocks too.
+TEST_F(ItemParseMask, ExtraValuesJoinTheParsersValues) {
+    auto item = Item(FFiles.File("shot.jpg"));
+    auto extra = MakeOwned<TcvElement>();
+    extra->AddProp("PreviewParsing", Variant(true));
+    std::vector<std::string> seen;
+    const TMacroParseHook hook = [&](TObject* sender, const std::string&, std::string&) {
+        auto* parser = dynamic_cast<TMacroParser*>(sender);
+        ASSERT_NE(parser, nullptr);
+        seen.push_back(VarToStr(parser->Stack()->GetProp("PreviewParsing")));
+    };
+    std::string result;
+    ParseMask(item.get(), "%FileName %code x := '%FileName'; %/code", nullptr, result, nullptr, hook, nullptr,
+              nullptr, nullptr, extra.get());
+    EXPECT_EQ(result, "shot %code x := 'shot'; %/code");
+    ASSERT_EQ(seen.size(), 2u) << "the block and the rest";
+    for (const std::string& value : seen)
+        EXPECT_EQ(value, "True");
+    seen.clear();
+    ParseMask(item.get(), "%FileName", nullptr, result, nullptr, hook);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], "");
 }
 
 TEST_F(ItemParseMask, CodeBlockValuesAreQuotedForTheScriptAndStayData) {

@@ -87,13 +87,13 @@ TEST_F(ItemXMPParams, ATemplateExpandsForThePictureInOnePass) {
     detail->LoadFromXMP(source.get(), true);
 
     auto xmp = MakeOwned<TXMP>();
-    SaveDetailToXMP(detail.get(), xmp.get(), nullptr);
+    detail->SaveToXMP(xmp.get(), nullptr);
     EXPECT_EQ(Content(xmp.get(), "dc:source"), "%FileName") << "no picture: the template as written";
 
     // A name of several lines keeps them all, joined by CR LF.
     std::filesystem::create_directories(FFiles.File("trip"));
     auto item = Item(FFiles.File("trip/first\r\nsecond.jpg"));
-    SaveDetailToXMP(detail.get(), xmp.get(), item.get());
+    detail->SaveToXMP(xmp.get(), item.get());
     EXPECT_EQ(Content(xmp.get(), "dc:source"), "first\r\nsecond");
     EXPECT_EQ(Content(xmp.get(), "dc:rights"), "(c) trip");
     EXPECT_EQ(Content(xmp.get(), "dc:description"), "Holiday");
@@ -101,9 +101,15 @@ TEST_F(ItemXMPParams, ATemplateExpandsForThePictureInOnePass) {
 
     // A name that carries the line the values are told apart by writes into no other value.
     auto forged = Item(FFiles.File("trip/a\r\nDB73040D382544CCB2A5ADC5716EB929\r\n1\r\nforged.jpg"));
-    SaveDetailToXMP(detail.get(), xmp.get(), forged.get());
+    detail->SaveToXMP(xmp.get(), forged.get());
     EXPECT_EQ(Content(xmp.get(), "dc:source"), "a\r\nDB73040D382544CCB2A5ADC5716EB929\r\n1\r\nforged");
     EXPECT_EQ(Content(xmp.get(), "dc:rights"), "(c) trip");
+
+    // The macro unit's end takes the expansion away again: the template as written.
+    DoneMacroUnit();
+    detail->SaveToXMP(xmp.get(), item.get());
+    EXPECT_EQ(Content(xmp.get(), "dc:source"), "%FileName");
+    InitMacroUnit();
 }
 
 } // namespace

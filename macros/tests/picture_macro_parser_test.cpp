@@ -48,6 +48,10 @@ TEST_F(PictureMacroParser, TextToHTML) {
     EXPECT_EQ(parser->TextToHTML("it's <b>new</b>"), "it&rsquo;s <b>new</b>");
     EXPECT_EQ(parser->TextToHTML("1 < 2 & \"q\""), "1 &lt; 2 & &quot;q&quot;");
     EXPECT_EQ(parser->TextToHTML(""), "");
+    // A tag holding a pair of brackets is one tag, as the word parser finds it: nothing of it is escaped.
+    EXPECT_EQ(parser->TextToHTML("x <a title=\"<b>\">y</a> 'z'"), "x <a title=\"<b>\">y</a> &rsquo;z&rsquo;");
+    EXPECT_EQ(parser->TextToHTML("<i <b>> and >"), "<i <b>> and &gt;");
+    EXPECT_EQ(parser->TextToHTML("<b>1</b> < 2"), "<b>1</b> &lt; 2");
 }
 
 TEST_F(PictureMacroParser, AskAndUserPrompts) {

@@ -7,7 +7,9 @@
 
 #include "controls/mac_list_box.h"
 #include "effects/rename_settings.h"
+#include "framework/element_tree.h"
 #include "framework/safe_file.h"
+#include "framework/script_objects/custom_scripting.h"
 #include "framework/translation.h"
 #include "framework/wide_file.h"
 #include "helpers/app_folders.h"
@@ -15,8 +17,8 @@
 #include "helpers/ui/message_dialogs.h"
 #include "macros/item_parse_mask.h"
 #include "macros/macro_builder.h"
-#include "macros/rename_stack.h"
 #include "macros/picture_macro_parser.h"
+#include "macros/rename_stack.h"
 #include "macros/ui/macro_popup.h"
 #include "macros/ui/text_frame.h"
 #include "model/image_item.h"
@@ -24,10 +26,10 @@
 #include "model/options.h"
 #include "platform/lcl/controls.h"
 #include "platform/lcl/cursors.h"
-#include "platform/lcl/dragdrop.h"
-#include "platform/lcl/screen.h"
 #include "platform/lcl/dialogs.h"
+#include "platform/lcl/dragdrop.h"
 #include "platform/lcl/menus.h"
+#include "platform/lcl/screen.h"
 #include "rtl/exceptions.h"
 #include "rtl/format.h"
 #include "rtl/main_queue.h"
@@ -38,8 +40,8 @@
 #include "vector/controls/memo.h"
 #include "vector/controls/picture_buttons.h"
 #include "vector/controls/text_control.h"
-#include "vector/core/brush.h"
 #include "vector/core/bitmap.h"
+#include "vector/core/brush.h"
 #include "vector/scene/background.h"
 #include "vector/scene/scene_host.h"
 
@@ -361,9 +363,16 @@ void TfraRename::UpdateSample() {
 
 std::string TfraRename::PreviewName() {
     if (_RenameStack) _RenameStack->Reset();
+    // The preview expands as the real rename does: with the script host's custom objects, told that it is a
+    // preview.
+    auto objects = MakeOwned<TCustomScriptObjects>();
+    ExecuteCustomScriptObjects(objects.get(), nullptr);
+    auto extra = MakeOwned<TcvElement>();
+    extra->AddProp("PreviewParsing", Variant(true));
     FSampleItem->SetName("preview");
     std::string result;
-    ParseMask(FSampleItem, GetMacroText(), PublicOptions, result, nullptr, nullptr, nullptr, FPreviewCache, nullptr);
+    ParseMask(FSampleItem, GetMacroText(), PublicOptions, result, nullptr, nullptr, objects.get(),
+              FPreviewCache, nullptr, extra.get());
     auto lines = MakeOwned<TStringList>();
     lines->SetText(result);
     return Trim(lines->Text());

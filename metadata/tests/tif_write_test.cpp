@@ -19,6 +19,7 @@
 
 #include "data/registry/registry_service.h"
 #include "data/registry/xom_registry.h"
+#include "framework/file_system.h"
 #include "framework/stream_classes.h"
 #include "helpers/settings_access.h"
 #include "metadata/tests/metadata_fixtures.h"
@@ -27,6 +28,7 @@
 #include "metadata/tif_ifd.h"
 #include "metadata/tif_unit.h"
 #include "rtl/file_stream.h"
+#include "rtl/memory_stream.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
 #include "testkit/run_tool.h"
@@ -144,6 +146,33 @@ TEST_F(TifWriting, AJpegKeepsItsPictureDataAndPassesExiftoolsValidation) {
     tif->UpdateTags();
     const std::string segments = testkit::RunTool("exiftool -v3 " + InQuotes(path) + " | grep -c 'JPEG APP1\\|JPEG APP13\\|JPEG COM'");
     EXPECT_EQ(Trim(segments), "4") << "Exif, XMP, Photoshop and comment";
+}
+
+// Other subsystems reach a file's metadata through the file system, which the unit's start equips.
+TEST_F(TifWriting, TheFileSystemCarriesAFilesMetadataInAStreamWhileTheUnitRuns) {
+    const std::string path = Made("carried.jpg", std::string("convert -size 64x48 xc:gray %s && ") + kTags);
+    ASSERT_TRUE(FileMetadataAvailable());
+    TMemoryStream loaded;
+    ActiveFileSystem()->WideLoadMetadataToStream(path, &loaded);
+    loaded.SetPosition(0);
+    auto tif = MakeOwned<TTif>();
+    tif->LoadFromStream(&loaded);
+    ASSERT_NE(tif->FindTag(315, 1), nullptr);
+    EXPECT_EQ(tif->FindTag(315, 1)->Value().AsString(), "Old");
+
+    SetArtist(tif.get(), "Carried");
+    TMemoryStream changed;
+    tif->SaveToStream(&changed);
+    ActiveFileSystem()->WideSaveMetadataFromStream(path, &changed);
+    EXPECT_EQ(Exiftool("-s3 -Artist", path), "Carried");
+    EXPECT_EQ(Exiftool("-s3 -Keywords", path), "red, blue");
+    EXPECT_EQ(Exiftool("-s3 -n -Orientation -ISO", path), "6\n400");
+
+    DoneTifUnit();
+    EXPECT_FALSE(FileMetadataAvailable());
+    TMemoryStream none;
+    EXPECT_THROW(ActiveFileSystem()->WideLoadMetadataToStream(path, &none), Exception);
+    InitTifUnit();
 }
 
 TEST_F(TifWriting, ALargeColourProfileSurvivesByteForByteInChunkOrder) {

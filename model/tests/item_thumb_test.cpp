@@ -246,6 +246,21 @@ TEST_F(ItemThumbTest, ThumbnailsShowInTheMonitorColoursWhenTheOptionsAsk) {
             << c.Monitor << c.Thumbs << ": " << r << " " << g << " " << b << " against " << c.R << " " << c.G << " "
             << c.B;
     }
+    // The catalog's one read of a picture shows it so when its caller asks for colour management.
+    options->SetUseMonitorICS(true);
+    options->SetUseThumbICS(true);
+    for (const bool managed : {true, false}) {
+        auto defined = MakeOwned<TImageItem>();
+        std::string error;
+        defined->__ReaderDefineImage(file, true, 32, 0, false, true, false, false, false, nullptr, nullptr,
+                                     managed, error);
+        EXPECT_EQ(error, "");
+        const TvxColor pixel = PixelOf(defined->ThumbStream(), 16, 16);
+        const int r = int((pixel >> 16) & 255), g = int((pixel >> 8) & 255), b = int(pixel & 255);
+        const int R = managed ? er : 100, G = managed ? eg : 150, B = managed ? eb : 200;
+        EXPECT_LE(std::abs(r - R) + std::abs(g - G) + std::abs(b - B), 9)
+            << managed << ": " << r << " " << g << " " << b << " against " << R << " " << G << " " << B;
+    }
     // A processed copy takes the colour settings it is given.
     auto item = MakeOwned<TImageItem>();
     item->SetFileName(file);

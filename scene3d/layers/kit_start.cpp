@@ -9,6 +9,7 @@
 #include "scene3d/core/canvas.h"
 #include "scene3d/core/material.h"
 #include "scene3d/core/mesh_data.h"
+#include "scene3d/core/physics.h"
 #include "scene3d/core/scene.h"
 #include "scene3d/core/scene_classes.h"
 #include "scene3d/core/value_types.h"
@@ -28,6 +29,7 @@ void dxKitStart() {
                                    TdxProxyObject::StaticClass()});
     RegisterSceneClasses("Resources", {TdxBitmapObject::StaticClass()});
     RegisterSceneClasses("Shapes", {TdxBufferLayer::StaticClass()});
+    RegisterSceneClasses("Animations", {TdxFloatAnimation::StaticClass(), TdxColorAnimation::StaticClass()});
     // A file drop target on a layer's two-dimensional scene binds to the 3D scene control showing the layer.
     MacDropTargetHostWindow() = [](TComponent* sceneComponent) -> TWinControl* {
         auto* object = dynamic_cast<TdxObject*>(sceneComponent);
@@ -53,6 +55,11 @@ void dxKitDone() {
     MacDropTargetHostWindow() = nullptr;
     FocusedLayerObjectOf() = nullptr;
     FeedbackHostSize() = nullptr;
+    // What the back ends' starts chose (canvas, picture filter, physics, design grid) goes with the kit.
+    dxDefaultCanvasClass = nullptr;
+    dxDefaultFilterClass = nullptr;
+    DefaultPhysicsClass = nullptr;
+    dxDesignGridFactory = nullptr;
     dxFreeAniThread();
     dxFreeSceneClassRegistry();
     dxFreeBitmapRegistry();

@@ -3,9 +3,9 @@
 // only. Streams and lists a gallery or portfolio owns are read, never replaced.
 
 #include "data/sqlite/dbxom_dataset.h"
+#include "effects/frames/password_frame.h"
 #include "effects/redate_settings.h"
 #include "effects/rename_settings.h"
-#include "helpers/ui/message_dialogs.h"
 #include "model/image_collection.h"
 #include "model/period.h"
 #include "model/portfolio.h"
@@ -115,13 +115,11 @@ void ImportPortfolio(P* self, const std::string& folder, P* source, const std::s
     self->ImportFromFolder(folder, source);
 }
 
-// Asks the user for a new password (an empty one takes the protection away); false when cancelled.
+// Asks the user for a new password, typed twice (an empty one takes the protection away); false when
+// cancelled.
 bool ProtectPortfolio(P* self) {
     script_gui::CheckThread();
-    std::string password;
-    if (!InputQueryDlg(self->ModelName(), self->ProtectCaption(), "", password, true)) return false;
-    self->SetProtection(password);
-    return true;
+    return ProtectImageModel(self);
 }
 
 void BindPortfolio(TatLibrary& lib) {

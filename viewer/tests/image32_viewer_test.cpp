@@ -77,9 +77,12 @@ protected:
         ReleaseSettingsStore();
         picture.SetSize(800, 600);
         picture.Clear(0xFF446688);
+        // A catalog user who may write: the bar's marks follow the user's right.
+        SetCurrentUser(Create<TcvUser>());
     }
     void TearDown() override {
         ControlsTest::TearDown();
+        SetCurrentUser(nullptr);
         DonePublicGarbage(); // frees the loupes handed over
         ReleaseSettingsStore();
         SetSettingsStoreFactory(nullptr);
@@ -268,7 +271,25 @@ TEST_F(ImageViewerTest, ZoomMenuChecksTheCurrentPercentageAndChoosesAScale) {
 }
 
 TEST_F(ImageViewerTest, AreasButtonNeedsTheWriteRightAndAddsAtOnceWithTheCommandKey) {
+    // A bar made for a reader, or with no catalog user at all, leaves the marks and the areas alone.
+    for (const int level : {-1, 100}) {
+        SetCurrentUser(level > 0 ? Create<TcvUser>() : nullptr);
+        if (level > 0) CurrentUser()->Authorization()->Catalog()->SetLevel(level);
+        TTestViewer* reader = MakeViewer();
+        TvxImage32Controls* bar = reader->ImageControls();
+        EXPECT_FALSE(bar->AllowWrite()) << level;
+        EXPECT_FALSE(bar->RatingControl()->Enabled()) << level;
+        EXPECT_FALSE(bar->ColorLabelChip()->Enabled()) << level;
+        int commands = 0;
+        bar->SetOnCommand([&](TObject*, int) { ++commands; });
+        bar->Button(TvxImage32Controls::btAreas)->MouseDown(mbLeft, {ssCtrl}, 1, 1);
+        bar->ButtonClick(TvxImage32Controls::btAreas);
+        EXPECT_EQ(commands, 0) << level;
+        reader->Free();
+    }
+    CurrentUser()->Authorization()->Catalog()->SetLevel(1000);
     TTestViewer* viewer = MakeViewer();
+    EXPECT_TRUE(viewer->ImageControls()->AllowWrite());
     TvxImage32Controls* bar = viewer->ImageControls();
     std::vector<int> commands;
     bar->SetOnCommand([&](TObject*, int Command) { commands.push_back(Command); });

@@ -66,6 +66,8 @@ protected:
         std::filesystem::remove(file);
         picture.Assign(loaded.get());
         testkit::RunTool("xdotool mousemove 0 0");
+        // A catalog user who may write, before the bar is made: its marks and areas follow the user's right.
+        SetCurrentUser(Create<TcvUser>());
         form = MakeForm(40, 40, 840, 640);
         scene = Create<TvxScene>(form);
         scene->SetBounds(0, 0, 840, 640);
@@ -85,6 +87,7 @@ protected:
         if (form) form->Free();
         DonePublicGarbage();
         Pump(20);
+        SetCurrentUser(nullptr);
     }
     std::string At(TvxVisualObject* o, float X, float Y) {
         const TvxPoint p = scene->LocalToScreen(o->LocalToAbsolute({X, Y}));

@@ -12,12 +12,13 @@
 #include "controls/frame_form.h"
 #include "controls/mac_list_box.h"
 #include "controls/unit_services.h"
+#include "framework/script_objects/custom_scripting.h"
 #include "helpers/app_folders.h"
 #include "helpers/tests/settings_test_store.h"
+#include "helpers/ui/task_dialog_frame.h"
 #include "macros/macro_builder.h"
 #include "macros/picture_macro_parser.h"
 #include "macros/ui/macro_popup.h"
-#include "helpers/ui/task_dialog_frame.h"
 #include "macros/ui/rename_frame.h"
 #include "macros/ui/tests_gui/rule_editor_fixture.h"
 #include "model/image_item.h"
@@ -28,9 +29,9 @@
 #include "testkit/temp_dir.h"
 #include "vector/controls/controls_start.h"
 #include "vector/controls/picture_buttons.h"
-#include "vector/scene/background.h"
-#include "vector/controls/tracks.h"
 #include "vector/controls/text_control.h"
+#include "vector/controls/tracks.h"
+#include "vector/scene/background.h"
 #include "vector/scene/tests_gui/scene_host_gui_support.h"
 
 namespace zf {
@@ -147,6 +148,19 @@ TEST_F(RenameFrame, ThePreviewShowsTheSampleAndItsNewName) {
     EXPECT_EQ(Frame->SampleItem()->Name(), "preview");
     Frame->RefreshList();
     EXPECT_EQ(Frame->lblSample->Text(), "IMG_0042.JPG\n0042-IMG_0042.JPG");
+
+    // Each preview asks the script host for its custom objects, as the real rename does.
+    int asked = 0;
+    const TCustomScriptHandler saved = CustomScriptHandler;
+    CustomScriptHandler = [&](TCustomScriptObjects* objects, TCustomScriptMethods* methods) {
+        ++asked;
+        EXPECT_NE(objects, nullptr);
+        EXPECT_EQ(methods, nullptr);
+    };
+    Frame->SetMacroText("%FileName");
+    EXPECT_EQ(Frame->BuildSample(), "<font size=\"6\" color=\"#80CCCCCC\">IMG_0042.JPG</font><br/>IMG_0042");
+    CustomScriptHandler = saved;
+    EXPECT_GE(asked, 1);
 }
 
 // OK on a rule whose sample name no file system takes asks first; the answer decides whether the frame

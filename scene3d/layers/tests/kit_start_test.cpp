@@ -1,8 +1,11 @@
 // The kit's start and end: streaming finds the kit's classes by name, the designer's list holds the scene,
-// resource and layer classes newest first (also those registered before the start), and the end frees it.
+// resource, layer and animation classes newest first (also those registered before the start), and the end
+// frees it and forgets the back ends chosen beside the start.
 #include <gtest/gtest.h>
 
 #include "scene3d/core/camera.h"
+#include "scene3d/core/canvas.h"
+#include "scene3d/core/physics.h"
 #include "scene3d/core/scene_classes.h"
 #include "scene3d/layers/kit_start.h"
 #include "scene3d/layers/layers.h"
@@ -17,13 +20,19 @@ TEST(DxKitStart, RegistersForStreamingAndTheDesigner) {
     ASSERT_NE(SceneClassRegistry, nullptr);
     std::vector<std::string> order;
     for (const auto& [category, cls] : *SceneClassRegistry) order.push_back(category + ":" + cls->ClassName);
-    EXPECT_EQ(order, (std::vector<std::string>{"Shapes:TdxBufferLayer", "Resources:TdxBitmapObject",
+    EXPECT_EQ(order, (std::vector<std::string>{"Animations:TdxColorAnimation", "Animations:TdxFloatAnimation",
+                                               "Shapes:TdxBufferLayer", "Resources:TdxBitmapObject",
                                                "Scene:TdxProxyObject", "Scene:TdxDummy", "Scene:TdxLight",
                                                "Scene:TdxCamera", "GUI:TdxCustomLayer"}));
-    for (const char* name : {"TdxMaterial", "TdxMeshData", "TdxCustomBufferLayer", "TdxBitmapList", "TdxProxyObject"})
+    for (const char* name : {"TdxMaterial", "TdxMeshData", "TdxCustomBufferLayer", "TdxBitmapList",
+                             "TdxProxyObject", "TdxFloatAnimation", "TdxColorAnimation"})
         EXPECT_NE(GetClass(name), nullptr) << name;
+    dxDefaultCanvasClass = TdxCanvas::StaticClass();
+    DefaultPhysicsClass = TdxPhysics::StaticClass();
     dxKitDone();
     EXPECT_EQ(SceneClassRegistry, nullptr);
+    EXPECT_EQ(dxDefaultCanvasClass, nullptr);
+    EXPECT_EQ(DefaultPhysicsClass, nullptr);
 }
 
 } // namespace

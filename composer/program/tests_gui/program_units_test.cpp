@@ -1,0 +1,117 @@
+// The program's start and end, run once in this process as main runs them around the window: what the start
+// installs is there while the program runs (the metadata operations of the file system, the display's size
+// in the system information, the clipboard's stream format, the image details' template expansion, the layout
+// formats, the print templates, the 3D kit's back ends and classes), and what the end takes back is gone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "collection/commands/print_images.h"
+#include "composer/program/program_units.h"
+#include "framework/file_system.h"
+#include "helpers/system_info.h"
+#include "helpers/ui/clipboard_routines.h"
+#include "layout/bitmap/layout_formats.h"
+#include "model/image_details.h"
+#include "platform/lcl/application.h"
+#include "rtl/exceptions.h"
+#include "rtl/memory_stream.h"
+#include "rtl/string_list.h"
+#include "rtl/string_utils.h"
+#include "scene3d/core/animation.h"
+#include "scene3d/core/bitmap.h"
+#include "scene3d/core/canvas.h"
+#include "scene3d/core/physics.h"
+#include "scene3d/core/scene_classes.h"
+#include "scene3d/gl/gl_canvas.h"
+#include "scene3d/layers/gui_objects.h"
+#include "scene3d/layers/object_layer.h"
+#include "scene3d/physics/bullet_physics.h"
+#include "scene3d/shapes/shapes.h"
+#include "scene3d/shapes/text_box.h"
+#include "testkit/env_scope.h"
+#include "testkit/run_tool.h"
+#include "testkit/temp_dir.h"
+
+namespace zf {
+namespace {
+
+bool Offered(const std::string& category, TClass cls) {
+    if (!SceneClassRegistry) return false;
+    return std::find(SceneClassRegistry->begin(), SceneClassRegistry->end(), std::make_pair(category, cls)) !=
+           SceneClassRegistry->end();
+}
+
+std::string DisplayLine() {
+    const std::string info = SystemInfoString();
+    const size_t at = info.find("Display Setting : ");
+    return at == std::string::npos ? std::string() : info.substr(at, info.find('\r', at) - at);
+}
+
+TEST(ProgramUnits, TheStartInstallsWhatTheProgramReachesAndTheEndTakesItBack) {
+    testkit::TempDir dir;
+    // Settings and data of its own: the user's stay untouched.
+    testkit::TEnvScope config("XDG_CONFIG_HOME", dir.File("config"));
+    testkit::TEnvScope data("XDG_DATA_HOME", dir.File("data"));
+    StartProgramUnits();
+    InitApplication();
+
+    EXPECT_TRUE(FileMetadataAvailable());
+    EXPECT_TRUE(XMPTemplateExpander());
+    // The primary screen as the X server tells it (one monitor under Xvfb).
+    const std::string size =
+        Trim(testkit::RunTool("xdpyinfo | sed -n 's/^ *dimensions: *\\([0-9]*x[0-9]*\\) .*/\\1/p'"));
+    ASSERT_FALSE(size.empty());
+    EXPECT_EQ(DisplayLine(), "Display Setting : " + size + " (1 monitors)");
+
+    TMemoryStream out;
+    out.Write("layers", 6);
+    EXPECT_TRUE(CopyStreamToClipboard(&out));
+    EXPECT_TRUE(ClipBoardHasStream());
+    TMemoryStream back;
+    CopyStreamFromClipboard(&back);
+    EXPECT_EQ(back.Size(), 6);
+
+    EXPECT_NE(CvFormatForFileName("page.jpg"), nullptr);
+    EXPECT_NE(CvFormatForFileName("thumb.THM"), nullptr);
+
+    // The templates the print preview lists after the built-in ones, its default among them.
+    TPrintAssistant assistant;
+    auto templates = MakeOwned<TStringList>();
+    assistant.FillTemplateList(templates.get());
+    EXPECT_NE(templates->IndexOf("FullPage=" + PrintTemplatesFolder + "FullPage.cvprintcol"), -1)
+        << templates->Text();
+    EXPECT_NE(templates->IndexOf("5x3.75in (4)=" + PrintTemplatesFolder + "5x3.75in (4).cvprintcol"), -1)
+        << templates->Text();
+
+    EXPECT_EQ(dxDefaultCanvasClass, TdxGLCanvas::StaticClass());
+    EXPECT_NE(dxDefaultFilterClass, nullptr);
+    EXPECT_EQ(DefaultPhysicsClass, TdxBulletPhysics::StaticClass());
+    EXPECT_TRUE(Offered("Shapes", TdxCube::StaticClass()));
+    EXPECT_TRUE(Offered("Controls", TdxTextBox3D::StaticClass()));
+    EXPECT_TRUE(Offered("GUI", TdxGUILayout::StaticClass()));
+    EXPECT_TRUE(Offered("Shapes", TdxObjectLayer::StaticClass()));
+    EXPECT_TRUE(Offered("Animations", TdxFloatAnimation::StaticClass()));
+    EXPECT_TRUE(Offered("Animations", TdxColorAnimation::StaticClass()));
+    for (const char* name : {"TdxSphere", "TdxGUIText", "TdxVXLayer", "TdxTextBox3D", "TdxFloatAnimation"})
+        EXPECT_NE(GetClass(name), nullptr) << name;
+
+    DoneApplication();
+    EndProgramUnits();
+
+    EXPECT_FALSE(FileMetadataAvailable());
+    EXPECT_FALSE(XMPTemplateExpander());
+    EXPECT_EQ(DisplayLine(), "Display Setting : 0x0 (0 monitors)");
+    EXPECT_THROW(CvFormatForFileName("page.jpg"), Exception);
+    EXPECT_TRUE(PrintTemplatesFolder.empty());
+    EXPECT_EQ(dxDefaultCanvasClass, nullptr);
+    EXPECT_EQ(dxDefaultFilterClass, nullptr);
+    EXPECT_EQ(DefaultPhysicsClass, nullptr);
+    EXPECT_EQ(SceneClassRegistry, nullptr);
+}
+
+} // namespace
+} // namespace zf

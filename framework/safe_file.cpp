@@ -256,6 +256,19 @@ bool SafeReplaceFile(const std::string& name, const TSafeSaveWriter& write, bool
     return true;
 }
 
+bool ReplaceWithCopy(const std::string& source, const std::string& target) {
+    std::error_code error;
+    const fs::path real = fs::canonical(local_file::LocalFileName(target), error);
+    if (!error && WideFileIsReadOnly(real.string())) return false;
+    return SafeReplaceFile(
+        target,
+        [&](TStream* out) {
+            auto in = MakeOwned<TTntFileStream>(source, fmOpenRead | fmShareDenyWrite);
+            out->CopyFrom(in.get(), 0);
+        },
+        false);
+}
+
 void SaveOwnerOnly(const std::string& fileName, const std::function<void()>& save) {
     const std::string local = local_file::LocalFileName(fileName);
     const int made = ::open(local.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

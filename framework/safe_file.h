@@ -58,6 +58,11 @@ using TSafeSaveWriter = std::function<void(TStream* stream)>;
 // active file system (wide_file.h); only the flushes and the permission bits use the system directly.
 bool SafeReplaceFile(const std::string& fileName, const TSafeSaveWriter& write, bool checkSize = true);
 
+// Copies the file source over target (a link's file: links stay links) whole or not at all, through
+// SafeReplaceFile: target keeps its mode, owner and group. False, copying nothing, when target is read-only:
+// agreeing to replace a file never makes a read-only one writable. Raises as SafeReplaceFile does.
+bool ReplaceWithCopy(const std::string& source, const std::string& target);
+
 // Runs save, which writes fileName through SafeReplaceFile, so that a file holding secrets (tokens, passwords)
 // is readable by its owner only: a missing file is first made empty with mode 0600, an existing one loses its
 // group and other bits, and SafeReplaceFile keeps them so. The empty file is removed again when save wrote nothing.

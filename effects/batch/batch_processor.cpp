@@ -15,6 +15,7 @@
 #include "effects/save_settings.h"
 #include "framework/log.h"
 #include "framework/progress.h"
+#include "framework/safe_file.h"
 #include "framework/script_objects/custom_scripting.h"
 #include "framework/trace.h"
 #include "framework/translation.h"
@@ -515,22 +516,7 @@ std::string TBatchEffectProcessor::FreeResultName(const std::string& target, TIm
 
 bool TBatchEffectProcessor::CopyResult(TImageItem* source, const std::string& target) {
     if (!WideFileExists(target)) return source->CopyFile(target, true, false, true, false);
-    // The copy is whole beside the file it replaces before it takes its name in one rename.
-    const std::string replaced = SaveTargetOf(target);
-    // Agreeing to replace a file never makes a read-only one writable: its folder would let the rename through.
-    if (WideFileIsReadOnly(replaced)) return false;
-    const std::string temporary = SaveTemporaryName(replaced);
-    try {
-        if (!WideCopyFile(source->FileName(), temporary, false)) {
-            if (WideFileExists(temporary)) WideDeleteFile(temporary);
-            return false;
-        }
-        CommitSavedFile(temporary, replaced);
-    } catch (...) {
-        if (WideFileExists(temporary)) WideDeleteFile(temporary);
-        throw;
-    }
-    return true;
+    return ReplaceWithCopy(source->FileName(), target);
 }
 
 bool TBatchEffectProcessor::RenameResult(TImageItem* source, const std::string& target) {
@@ -538,7 +524,10 @@ bool TBatchEffectProcessor::RenameResult(TImageItem* source, const std::string& 
     // The file the user agreed to replace steps aside under a hidden name until the rename has succeeded,
     // and comes back when it fails.
     const std::string aside = SaveTemporaryName(target);
-    if (!WideRenameFile(target, aside)) return false;
+    if (!WideRenameFile(target, aside)) {
+        WideDeleteFile(aside);
+        return false;
+    }
     if (source->RenameFile(target, true)) {
         WideDeleteFile(aside);
         return true;

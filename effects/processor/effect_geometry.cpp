@@ -84,7 +84,7 @@ bool TurnJpegFile(const std::string& fileName, int angle) {
             Owned<TFileStream> file = CreateTemporaryBeside(target, part);
             file->WriteBuffer(out, int64_t(outSize));
         }
-        CommitSavedFile(part, target);
+        CommitTemporary(part, target);
     } catch (...) {
         if (!part.empty() && WideFileExists(part)) WideDeleteFile(part);
         throw;

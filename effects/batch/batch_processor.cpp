@@ -84,13 +84,6 @@ bool LiesIn(const std::string& path, const std::string& folder) {
     return true;
 }
 
-// Whether a mask names a place from the root before it is expanded: it starts with "/", or with the
-// picture's own location (the "%File..." values keep their "/"). A value that comes out empty, "/" or ".."
-// at its start never makes a name absolute.
-bool MaskIsAbsolute(const std::string& mask, const std::string& expanded) {
-    return StartsStr("/", mask) || (StartsText("%file", mask) && StartsStr("/", expanded));
-}
-
 // What went wrong with one picture, whatever was raised.
 std::string CurrentFailureText() {
     try {
@@ -482,9 +475,7 @@ std::string TBatchEffectProcessor::OutputName(TImageItem* item, const std::strin
     if (MustParseString(folder)) {
         std::string expanded;
         ParseMask(item, folder, Options(), expanded, KeepValueInFolder, nullptr, nullptr, FRunValues);
-        if (StartsStr("/", expanded) && !MaskIsAbsolute(folder, expanded))
-            throw Exception("The output folder " + FOutputFolder + " comes out as " + expanded +
-                            ": a value at its start is empty");
+        CheckMaskedName(folder, expanded);
         folder = expanded;
     }
     result = WithDelimiter(folder) + (subFolder.empty() ? std::string() : WithDelimiter(subFolder)) +
@@ -494,8 +485,9 @@ std::string TBatchEffectProcessor::OutputName(TImageItem* item, const std::strin
     return result;
 }
 
-bool TBatchEffectProcessor::InPlace(TImageItem* item) const {
-    return FOutputFolder.empty() || LiesIn(item->FileName(), FOutputFolder);
+bool TBatchEffectProcessor::InPlace(const std::string& sourceName, const std::string& outputName) {
+    namespace fs = std::filesystem;
+    return fs::path(sourceName).lexically_normal().parent_path() == fs::path(outputName).lexically_normal().parent_path();
 }
 
 std::string TBatchEffectProcessor::UniqueName(const std::string& fileName) {

@@ -138,7 +138,8 @@ int64_t DaysFromCivil(int year, int month, int day) {
 }
 
 // A date-time as 1899-12-30-based days, as ISO 8601 text with milliseconds when they are not 0; a value
-// that this text would not bring back exactly gets its exact number after a "#".
+// that this text would not bring back exactly gets its exact number after a "#". A value that is no date of
+// the years 1 to 9999 (no number, or days beyond them) is its number alone after the "#".
 double IsoToDate(int year, int month, int day, int64_t milliseconds) {
     const double days = static_cast<double>(DaysFromCivil(year, month, day)) - DateDelta;
     const double time = static_cast<double>(milliseconds) / MillisecondsPerDay;
@@ -147,6 +148,8 @@ double IsoToDate(int year, int month, int day, int64_t milliseconds) {
 }
 
 std::string DateText(double value) {
+    constexpr double FirstDay = -693593, LastDay = 2958465; // 0001-01-01 and 9999-12-31
+    if (!(value > FirstDay - 1 && value < LastDay + 1)) return "#" + FloatText(value, 17, 17);
     const double whole = std::trunc(value);
     const int64_t ms = std::llround(std::fabs(value - whole) * MillisecondsPerDay);
     int year = 0, month = 0, day = 0;

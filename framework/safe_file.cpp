@@ -90,15 +90,53 @@ mode_t CreationMask() {
 }
 
 // Temporary files are made readable by their owner only, as they may hold a private model; the finished
-// file gets its mode at the end: a replaced file keeps its permission bits, a new one gets the usual ones.
+// file gets its mode at the end: a replaced file keeps its permission bits, owner and group, a new one gets
+// the usual ones. False when the owner or group could not be given (only root gives a file away, and a user
+// only to groups of their own): the replacement then belongs to someone else than the file it replaces.
 constexpr uint32_t TemporaryMode = 0600;
 
-void KeepMode(TTntFileStream* file, const std::string& fileName) {
-    struct stat info;
-    if (::stat(local_file::LocalFileName(fileName).c_str(), &info) == 0 && S_ISREG(info.st_mode))
-        ::fchmod(file->Handle(), info.st_mode & 07777);
-    else
-        ::fchmod(file->Handle(), 0666 & ~CreationMask());
+bool KeepOwnership(int handle, const std::string& fileName) {
+    struct stat info, made;
+    if (::stat(local_file::LocalFileName(fileName).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::fchmod(handle, 0666 & ~CreationMask());
+        return true;
+    }
+    const bool foreign = ::fstat(handle, &made) != 0 || made.st_uid != info.st_uid || made.st_gid != info.st_gid;
+    if (foreign && ::fchown(handle, info.st_uid, info.st_gid) != 0) return false;
+    ::fchmod(handle, info.st_mode & 07777); // after the owner: a change of owner clears the set-id bits
+    return true;
+}
+
+// Overwrites target's content with source's where it stands, so that it keeps its owner and group; flushed.
+void OverwriteInPlace(const std::string& source, const std::string& target) {
+    const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0) RaiseCannotReplace(target, errno);
+    const int to = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int openError = errno;
+    struct TClose {
+        int A, B;
+        ~TClose() {
+            ::close(A);
+            if (B >= 0) ::close(B);
+        }
+    } closer{from, to};
+    if (to < 0) RaiseCannotReplace(target, openError);
+    char buffer[65536];
+    off_t size = 0;
+    for (;;) {
+        const ssize_t n = ::read(from, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) RaiseCannotReplace(target, errno);
+        if (n == 0) break;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(to, buffer + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) RaiseCannotReplace(target, w < 0 ? errno : EIO);
+            done += w;
+        }
+        size += n;
+    }
+    if (::ftruncate(to, size) != 0 || (::fsync(to) != 0 && errno != EINVAL)) RaiseCannotReplace(target, errno);
 }
 
 // Makes a rename durable; a folder that cannot be opened or synced leaves it to the system.
@@ -140,11 +178,27 @@ void CopyBeside(const std::string& source, const std::string& dest, const std::s
     auto output = MakeOwned<TTntFileStream>(dest, fmCreate | fmCreateNew | fmShareExclusive, TemporaryMode);
     made = dest;
     output->CopyFrom(input.get(), 0);
-    KeepMode(output.get(), fileName);
+    KeepOwnership(output->Handle(), fileName); // the first file's owner was given already
     FlushFile(output.get());
 }
 
 } // namespace
+
+void CommitTemporary(const std::string& temporary, const std::string& target) {
+    const int handle = ::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (handle < 0) RaiseCannotReplace(target, errno);
+    const bool owned = KeepOwnership(handle, target);
+    const int flushed = ::fsync(handle) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(handle);
+    if (flushed) RaiseCannotReplace(target, flushed);
+    if (!owned) {
+        OverwriteInPlace(temporary, target);
+        ::unlink(temporary.c_str());
+        return;
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) RaiseCannotReplace(target, errno);
+    FlushFolder(FolderOf(target));
+}
 
 bool SafeReplaceFile(const std::string& name, const TSafeSaveWriter& write, bool checkSize) {
     // A link stays a link: the file it names is replaced. A read-only file is not replaced at all.
@@ -159,13 +213,18 @@ bool SafeReplaceFile(const std::string& name, const TSafeSaveWriter& write, bool
     TTemporaryFiles temporaries;
     // Created new (never over a file or link already there), so what is removed later is ours.
     const std::string first = WindowsTempDir() + NewGUID(true) + SafeSaveExt;
+    bool owned = true;
     {
         auto file = MakeOwned<TTntFileStream>(first, fmCreate | fmCreateNew | fmShareDenyWrite, TemporaryMode);
         temporaries.First = first;
         write(file.get());
         if (checkSize && file->Size() <= SafeSaveMinSize) return false;
-        KeepMode(file.get(), fileName);
+        owned = KeepOwnership(file->Handle(), fileName);
         FlushFile(file.get());
+    }
+    if (!owned) {
+        OverwriteInPlace(local_file::LocalFileName(first), local_file::LocalFileName(fileName));
+        return true;
     }
 
     // The rename replaces fileName in one step. Onto another file system it cannot: there the file system
@@ -195,6 +254,19 @@ bool SafeReplaceFile(const std::string& name, const TSafeSaveWriter& write, bool
     temporaries.Second.clear();
     FlushFolder(folder);
     return true;
+}
+
+bool ReplaceWithCopy(const std::string& source, const std::string& target) {
+    std::error_code error;
+    const fs::path real = fs::canonical(local_file::LocalFileName(target), error);
+    if (!error && WideFileIsReadOnly(real.string())) return false;
+    return SafeReplaceFile(
+        target,
+        [&](TStream* out) {
+            auto in = MakeOwned<TTntFileStream>(source, fmOpenRead | fmShareDenyWrite);
+            out->CopyFrom(in.get(), 0);
+        },
+        false);
 }
 
 void SaveOwnerOnly(const std::string& fileName, const std::function<void()>& save) {

@@ -24,6 +24,13 @@ std::string MakePrivateTempFolder(const std::string& prefix);
 // temporaryName receives its name. Raises EFCreateError.
 Owned<TFileStream> CreateTemporaryBeside(const std::string& target, std::string& temporaryName);
 
+// Puts temporary, a finished file on target's file system, in target's place: it takes target's permission
+// bits, owner and group (a new target gets the usual bits and this process's owner), is flushed and renamed
+// over target in one step, and the folder's entry is flushed. Where this process may not give it target's
+// owner or group, target's content is overwritten in place instead, which keeps them, and temporary is
+// removed. Raises EFCreateError when target cannot be replaced (temporary is left for the caller to remove).
+void CommitTemporary(const std::string& temporary, const std::string& target);
+
 // The extensions of the two temporary files of a safe save; their names are new compact GUIDs.
 inline constexpr char SafeSaveExt[] = ".~cvabu~";
 inline constexpr char SafeSaveExt2[] = ".~cvabu2~";
@@ -44,11 +51,17 @@ using TSafeSaveWriter = std::function<void(TStream* stream)>;
 //    system, that rename copies into a new fileName; over an existing one it refuses, and the content is
 //    copied into <guid>.~cvabu2~ beside fileName, which is renamed over it instead.
 // Readers of an existing fileName see either the old or the whole new content, never a part; its
-// permission bits carry over to the new file. An error of write or of
+// permission bits, owner and group carry over to the new file (where they cannot, fileName is overwritten
+// in place, as CommitTemporary does). An error of write or of
 // the replacement raises (EFCreateError when fileName cannot be replaced) and leaves fileName as it was.
 // No temporary file remains, whatever happens. Files are created, renamed and deleted through the
 // active file system (wide_file.h); only the flushes and the permission bits use the system directly.
 bool SafeReplaceFile(const std::string& fileName, const TSafeSaveWriter& write, bool checkSize = true);
+
+// Copies the file source over target (a link's file: links stay links) whole or not at all, through
+// SafeReplaceFile: target keeps its mode, owner and group. False, copying nothing, when target is read-only:
+// agreeing to replace a file never makes a read-only one writable. Raises as SafeReplaceFile does.
+bool ReplaceWithCopy(const std::string& source, const std::string& target);
 
 // Runs save, which writes fileName through SafeReplaceFile, so that a file holding secrets (tokens, passwords)
 // is readable by its owner only: a missing file is first made empty with mode 0600, an existing one loses its

@@ -515,27 +515,6 @@ void TTif::RewriteJpeg(TStream* source, TStream* target) {
 
 namespace {
 
-// Replaces the file by the finished temporary one in a single rename (the old file stays until then),
-// keeping the file's permissions; the folder entry is made lasting too. Tried five times, 200 ms apart.
-// The target is the file itself, a link already followed (WrittenFile).
-bool ReplaceFile(const std::string& target, const std::string& tempName) {
-    struct stat info {};
-    if (::stat(target.c_str(), &info) == 0) ::chmod(tempName.c_str(), info.st_mode & 07777);
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        if (std::rename(tempName.c_str(), target.c_str()) == 0) {
-            const std::string folder = std::filesystem::path(target).parent_path().string();
-            const int handle = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-            if (handle >= 0) {
-                ::fsync(handle);
-                ::close(handle);
-            }
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return false;
-}
-
 void SyncToDisk(THandleStream* stream) {
     if (stream && ::fsync(stream->Handle()) != 0) throw Exception("The metadata could not be written to disk.");
 }
@@ -797,7 +776,9 @@ bool TTif::WriteInto(TStream* aStream) {
     }
     target.reset();
     file.reset();
-    if (!ReplaceFile(fileName, tempName)) {
+    try {
+        CommitTemporary(tempName, fileName); // the target is the file itself, a link already followed
+    } catch (const Exception&) {
         WideDeleteFile(tempName);
         throw Exception(Format("Cannot replace %s.", {FFileName}));
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/notifier_public.h"
+#include "framework/safe_file.h"
 #include "framework/translation.h"
 #include "framework/wide_file.h"
 #include "helpers/files/drives.h"
@@ -205,8 +206,11 @@ bool TImageItem::_CopyFile(const std::string& target, bool silent, bool useShell
     bool copied = false;
     if (useShell) {
         copied = cvCopyFile(FFileName, target, silent);
+    } else if (WideFileExists(target)) {
+        // As the file operations do: the file replaced keeps its mode and owner, a read-only one is kept.
+        copied = Attempt([&] { return ReplaceWithCopy(FFileName, target); });
     } else {
-        copied = Attempt([&] { return WideCopyFile(FFileName, target, false); });
+        copied = Attempt([&] { return WideCopyFile(FFileName, target, true); });
     }
     MarkDone(doneList, FFileName);
     if (verify && (!copied || FileSignature(target, false) != signature))

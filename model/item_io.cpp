@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/notifier_public.h"
+#include "framework/safe_file.h"
 #include "framework/stream_classes.h"
 #include "framework/translation.h"
 #include "framework/wide_file.h"
@@ -161,7 +162,7 @@ void SaveGraphicToFile(TvxBitmap32Gr* graphic, const std::string& fileName) {
     const std::string temporary = SaveTemporaryName(target);
     try {
         graphic->SaveToFile(temporary);
-        CommitSavedFile(temporary, target);
+        CommitTemporary(temporary, target);
     } catch (...) {
         if (WideFileExists(temporary)) WideDeleteFile(temporary);
         throw;
@@ -305,15 +306,16 @@ bool TImageItem::SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFi
     bool saved = false;
     const std::string target = SaveTargetOf(fileName);
     for (;;) {
-        const std::string temporary = SaveTemporaryName(target);
+        std::string temporary;
         const bool existed = WideFileExists(fileName);
         try {
+            temporary = SaveTemporaryName(target);
             std::string sidecar;
             const bool withMetadata =
                 (copyExif && tif->HasExif()) || (copyIPTCXMP && (tif->HasIPTC() || xmp->HasXMP()));
             if (!withMetadata || !writeWithMetadata(temporary, sidecar))
                 WritePlainPicture(toWrite, temporary, maxFileSize);
-            CommitSavedFile(temporary, target);
+            CommitTemporary(temporary, target);
             if (!sidecar.empty()) {
                 const TXMPWriteOutcome outcome = xmp->Save(sidecar, fileName, false);
                 if (outcome != TXMPWriteOutcome::Written && outcome != TXMPWriteOutcome::WritingOff)
@@ -330,7 +332,7 @@ bool TImageItem::SaveGraphic(TvxBitmap32Gr* graphic, const std::string& sourceFi
             errorText = e.Message();
             ++failures;
         }
-        if (WideFileExists(temporary)) WideDeleteFile(temporary);
+        if (!temporary.empty() && WideFileExists(temporary)) WideDeleteFile(temporary);
         if (saved || SavingStopped() || failures > retries) break;
     }
     if (!saved) throw Exception(TranslateText("Error saving image to file ") + fileName + "\n" + errorText);

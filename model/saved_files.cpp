@@ -1,15 +1,9 @@
 #include "model/saved_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
+#include "framework/safe_file.h"
 #include "framework/wide_file.h"
-#include "helpers/guids.h"
 #include "metadata/tif.h"
 #include "metadata/tif_ifd.h"
 #include "metadata/tif_tags.h"
@@ -19,18 +13,6 @@
 
 namespace zf {
 
-namespace {
-
-// Flushes a finished file (or a folder's entries) to the disk.
-void FlushToDisk(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-} // namespace
-
 std::string SaveTargetOf(const std::string& fileName) {
     std::error_code error;
     const std::filesystem::path real = std::filesystem::canonical(fileName, error);
@@ -39,20 +21,8 @@ std::string SaveTargetOf(const std::string& fileName) {
 
 std::string SaveTemporaryName(const std::string& target) {
     std::string name;
-    do {
-        name = WideExtractFilePath(target) + ".~" + NewGUID(true) + WideExtractFileExt(target);
-    } while (WideFileExists(name));
+    CreateTemporaryBeside(target, name);
     return name;
-}
-
-void CommitSavedFile(const std::string& temporary, const std::string& target) {
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) ::chmod(temporary.c_str(), old.st_mode & 07777);
-    FlushToDisk(temporary);
-    if (::rename(temporary.c_str(), target.c_str()) != 0)
-        throw Exception("Cannot replace " + target + ": " + std::strerror(errno));
-    const std::string folder = WideExtractFilePath(target);
-    FlushToDisk(folder.empty() ? "." : folder);
 }
 
 // Raises unless what tif holds arrived in fileName; an XMP packet the tag writer passed over (it writes

@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 
+#include "testkit/env_scope.h"
 #include "testkit/run_tool.h"
 #include "testkit/temp_dir.h"
 
@@ -65,7 +66,8 @@ std::string Describe(const TEntry& entry) {
     return "a file of " + std::to_string(entry.Content.size()) + " bytes, mode " + mode;
 }
 
-// One case's sandbox: given/ holds the target and a neighbour, beside/ a decoy, the root a file of its own.
+// One case's sandbox: given/ holds the target and a neighbour, beside/ a decoy, tmp/ is the writer's temporary
+// folder ($TMPDIR), the root a file of its own.
 class TSandbox {
 public:
     // old: the bytes of the file MakeOld made.
@@ -73,6 +75,7 @@ public:
         : Old(old), FWriter(writer), FLink(targetIsLink) {
         fs::create_directories(Given());
         fs::create_directories(Beside());
+        fs::create_directories(Temporaries());
         WriteFileBytes(Decoy(), "a file no writer was told to write\n");
         WriteFileBytes((FDir.Path() / "top.txt").string(), "another one\n");
         const std::string ext = fs::path(writer.TargetName).extension().string();
@@ -82,6 +85,7 @@ public:
     }
     std::string Given() const { return FDir.File("given"); }
     std::string Beside() const { return FDir.File("beside"); }
+    std::string Temporaries() const { return FDir.File("tmp"); }
     std::string Decoy() const { return Beside() + "/decoy.txt"; }
     std::string Target() const { return Given() + "/" + FWriter.TargetName; }
     // The file the target names: the target itself, or the link's file.
@@ -105,10 +109,10 @@ private:
     TempDir FDir;
 };
 
-// What changed in the sandbox besides the allowed paths; new files in given/ are passed over when
+// What changed in the sandbox besides the allowed paths; new files in given/ and tmp/ are passed over when
 // leftoversAllowed (a killed writer cannot clean up).
 std::vector<std::string> Changes(const TTree& before, const TTree& after, const std::set<std::string>& allowed,
-                                 const std::string& given, bool leftoversAllowed) {
+                                 const TSandbox& box, bool leftoversAllowed) {
     std::vector<std::string> changes;
     for (const auto& [path, entry] : before) {
         if (allowed.count(path)) continue;
@@ -118,14 +122,16 @@ std::vector<std::string> Changes(const TTree& before, const TTree& after, const 
     }
     for (const auto& [path, entry] : after) {
         if (allowed.count(path) || before.count(path)) continue;
-        if (leftoversAllowed && fs::path(path).parent_path() == given && entry.Kind == 'f') continue;
+        const fs::path folder = fs::path(path).parent_path();
+        if (leftoversAllowed && entry.Kind == 'f' && (folder == box.Given() || folder == box.Temporaries())) continue;
         changes.push_back("made " + path + " (" + Describe(entry) + ")");
     }
     return changes;
 }
 
-// Runs the write in-process: true when reported written.
-bool WriteHere(const TWriterUnderTest& writer, const std::string& target) {
+// Runs the write in-process with temporaries as its temporary folder: true when reported written.
+bool WriteHere(const TWriterUnderTest& writer, const std::string& target, const std::string& temporaries) {
+    const TEnvScope tmpdir("TMPDIR", temporaries);
     try {
         return writer.Write(target);
     } catch (...) {
@@ -135,18 +141,16 @@ bool WriteHere(const TWriterUnderTest& writer, const std::string& target) {
 
 // Runs the write in a forked child whose files cannot grow past limit bytes: past it a write fails
 // (SIGXFSZ ignored) or the child is killed. 1 reported written, 0 reported failure, -signal when killed.
-// The child's temporary folder ($TMPDIR) is temporaries, made empty.
 int WriteInChild(const TWriterUnderTest& writer, const std::string& target, rlim_t limit, bool killAtLimit,
-                 const TempDir& temporaries) {
+                 const std::string& temporaries) {
     const pid_t child = ::fork();
     if (child == 0) {
-        ::setenv("TMPDIR", temporaries.Path().c_str(), 1);
         const rlimit core{0, 0}, size{limit, limit};
         ::setrlimit(RLIMIT_CORE, &core);
         ::signal(SIGXFSZ, killAtLimit ? SIG_DFL : SIG_IGN);
         ::alarm(120); // a writer that hangs is killed, and reported so
         ::setrlimit(RLIMIT_FSIZE, &size);
-        _exit(WriteHere(writer, target) ? 1 : 0);
+        _exit(WriteHere(writer, target, temporaries) ? 1 : 0);
     }
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child) return -SIGABRT;
@@ -154,32 +158,38 @@ int WriteInChild(const TWriterUnderTest& writer, const std::string& target, rlim
     return WEXITSTATUS(status) == 1 ? 1 : 0;
 }
 
-// Names made in folder while action runs.
+// The paths made in the sandbox's folders (given/, beside/, tmp/) while it is alive, as "folder/name".
 class TMadeNames {
 public:
-    explicit TMadeNames(const std::string& folder) {
+    explicit TMadeNames(const TSandbox& box) {
         FHandle = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (FHandle >= 0) ::inotify_add_watch(FHandle, folder.c_str(), IN_CREATE | IN_MOVED_TO);
+        for (const std::string& folder : {box.Given(), box.Beside(), box.Temporaries()})
+            if (FHandle >= 0) FFolders[::inotify_add_watch(FHandle, folder.c_str(), IN_CREATE | IN_MOVED_TO)] = folder;
     }
     ~TMadeNames() {
         if (FHandle >= 0) ::close(FHandle);
     }
     std::set<std::string> Read() {
-        std::set<std::string> names;
+        std::set<std::string> paths;
         alignas(inotify_event) char buffer[65536];
         ssize_t length = 0;
         while (FHandle >= 0 && (length = ::read(FHandle, buffer, sizeof buffer)) > 0)
             for (char* at = buffer; at < buffer + length;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(at);
-                if (event->len) names.insert(event->name);
+                if (event->len && FFolders.count(event->wd)) paths.insert(FFolders[event->wd] + "/" + event->name);
                 at += sizeof(inotify_event) + event->len;
             }
-        return names;
+        return paths;
     }
 
 private:
     int FHandle = -1;
+    std::map<int, std::string> FFolders;
 };
+
+// The user and group that own the target in the case that gives it away: no one of this machine's.
+constexpr uid_t ForeignOwner = 4321;
+constexpr gid_t ForeignGroup = 4322;
 
 std::string ModeAndOwner(const std::string& path) {
     std::string text = MustRunTool("stat -c '%a %u %g' '" + path + "'");
@@ -203,7 +213,7 @@ public:
     }
     void ExpectNoChanges(const char* caseName, const TSandbox& box, const TTree& before, bool leftovers = false) {
         for (const std::string& change :
-             Changes(before, Snapshot(box.Root()), box.Allowed(), box.Given(), leftovers))
+             Changes(before, Snapshot(box.Root()), box.Allowed(), box, leftovers))
             Breach(caseName, change);
     }
     std::string ReadBack(const std::string& file) {
@@ -214,17 +224,19 @@ public:
         }
     }
 
-    // Whole: the names of the files made in given/ besides the target and its companions (temporaries).
+    // Whole: the paths, relative to the sandbox, of the files made besides the target and its companions
+    // (temporaries, in any folder of the sandbox). Links to the decoy are planted at the planted ones first.
     std::set<std::string> Whole(const char* name, const std::set<std::string>& planted = {}) {
         TSandbox box(FWriter, FOld);
-        for (const std::string& temporary : planted) fs::create_symlink("../beside/decoy.txt", box.Given() + "/" + temporary);
+        for (const std::string& temporary : planted) fs::create_symlink(box.Decoy(), box.Root() / temporary);
         const TTree before = Snapshot(box.Root());
-        TMadeNames made(box.Given());
-        if (!WriteHere(FWriter, box.Target()) && FWriter.Reports) Breach(name, "the write reported failure");
+        TMadeNames made(box);
+        if (!WriteHere(FWriter, box.Target(), box.Temporaries()) && FWriter.Reports)
+            Breach(name, "the write reported failure");
         std::set<std::string> temporaries;
         const std::set<std::string> allowed = box.Allowed();
-        for (const std::string& madeName : made.Read())
-            if (!allowed.count(box.Given() + "/" + madeName)) temporaries.insert(madeName);
+        for (const std::string& path : made.Read())
+            if (!allowed.count(path)) temporaries.insert(fs::relative(path, box.Root()).string());
         ExpectNoChanges(name, box, before);
         if (fs::is_symlink(box.Target()))
             Breach(name, "the target became a link");
@@ -242,12 +254,8 @@ public:
             if (limit >= OutputSize) continue;
             TSandbox box(FWriter, FOld);
             const TTree before = Snapshot(box.Root());
-            // A killed writer cannot remove the temporaries it made there; they go with the folder.
-            TempDir temporaries;
-            const int result = WriteInChild(FWriter, box.Target(), limit, kill, temporaries);
+            const int result = WriteInChild(FWriter, box.Target(), limit, kill, box.Temporaries());
             const std::string at = " (files limited to " + std::to_string(limit) + " bytes)";
-            if (!kill && !fs::is_empty(temporaries.Path()))
-                Breach(name, "a temporary file was left in the temporary folder" + at);
             const std::string now = ReadFileBytes(box.Target());
             if (result == -SIGALRM) Breach(name, "the writer hung" + at);
             if (!FWriter.Reports) {
@@ -269,20 +277,31 @@ public:
         TSandbox box(FWriter, FOld);
         fs::permissions(box.Target(), fs::perms(0444));
         const TTree before = Snapshot(box.Root());
-        if (WriteHere(FWriter, box.Target()) && FWriter.Reports) Breach(name, "a read-only file was reported written");
+        if (WriteHere(FWriter, box.Target(), box.Temporaries()) && FWriter.Reports)
+            Breach(name, "a read-only file was reported written");
         // Its companions may still be written (a sidecar beside a read-only picture).
         std::set<std::string> companions = box.Allowed();
         companions.erase(box.Target());
-        for (const std::string& change : Changes(before, Snapshot(box.Root()), companions, box.Given(), false))
+        for (const std::string& change : Changes(before, Snapshot(box.Root()), companions, box, false))
             Breach(name, change);
     }
 
     void KeepsMode(const char* name) {
-        for (unsigned mode : {0600u, 0640u}) {
+        struct TOwnership {
+            unsigned Mode;
+            bool Foreign; // owned by another user and group
+        };
+        std::vector<TOwnership> rows{{0600, false}, {0640, false}};
+        // Only root gives a file away (a user namespace maps no second user to give it to).
+        if (::geteuid() == 0) rows.push_back({0664, true});
+        for (const TOwnership& row : rows) {
             TSandbox box(FWriter, FOld);
-            fs::permissions(box.Target(), fs::perms(mode));
+            fs::permissions(box.Target(), fs::perms(row.Mode));
+            if (row.Foreign && ::chown(box.Target().c_str(), ForeignOwner, ForeignGroup) != 0)
+                throw std::runtime_error("cannot give the target to another user");
             const std::string was = ModeAndOwner(box.Target());
-            if (!WriteHere(FWriter, box.Target()) && FWriter.Reports) Breach(name, "the write reported failure");
+            if (!WriteHere(FWriter, box.Target(), box.Temporaries()) && FWriter.Reports)
+                Breach(name, "the write reported failure");
             if (const std::string is = ModeAndOwner(box.Target()); is != was)
                 Breach(name, "mode and owner were " + was + ", are " + is);
         }
@@ -291,7 +310,7 @@ public:
     void ThroughLink(const char* name) {
         TSandbox box(FWriter, FOld, true);
         const TTree before = Snapshot(box.Root());
-        const bool reported = WriteHere(FWriter, box.Target());
+        const bool reported = WriteHere(FWriter, box.Target(), box.Temporaries());
         const bool written = FWriter.Reports ? reported : ReadFileBytes(box.Real()) != box.Old;
         const TTree after = Snapshot(box.Root());
         if (!(after.count(box.Target()) && after.at(box.Target()) == before.at(box.Target())))

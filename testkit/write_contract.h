@@ -1,10 +1,10 @@
 #pragma once
 // The promises every writer of a user's file keeps, checked case by case against a writer under test.
 // Each case runs in a fresh sandbox: the folder the writer is given (the target and a neighbour), a folder
-// beside it (a decoy, and the real file when the target is a link) and a file in the sandbox's root. After
-// each case every file the writer was not told to write must be as it was, byte for byte, mode and kind.
-// The cases that stop a write part way run it in a forked child under RLIMIT_FSIZE, with a temporary folder
-// ($TMPDIR) of its own that is removed afterwards.
+// beside it (a decoy, and the real file when the target is a link), the writer's temporary folder ($TMPDIR
+// while it writes) and a file in the sandbox's root. After each case every file the writer was not told to
+// write must be as it was, byte for byte, mode, owner and kind, and nothing new is left in any of them.
+// The cases that stop a write part way run it in a forked child under RLIMIT_FSIZE.
 
 #include <functional>
 #include <string>
@@ -37,10 +37,11 @@ enum class TWriteCase {
                        // temporary folder), reported failed
     KilledPartWay,     // a writer killed part way leaves the old file (a temporary may stay)
     ReadOnly,          // a 0444 target is refused and left as it is (its companions may be written)
-    KeepsMode,         // 0600 and 0640 targets keep their mode and owner
+    KeepsMode,         // 0600 and 0640 targets keep their mode and owner, and (run as root) so does one of
+                       // another user and group
     ThroughLink,       // a link stays a link: its file is written, or the write refused
-    RandomTemporaries, // temporaries have new names each time: a link planted at a name used before is
-                       // never followed
+    RandomTemporaries, // temporaries, beside the target or in $TMPDIR, have new names each time: a link
+                       // planted at a name used before is never followed
 };
 
 struct TWriteCaseRow {

@@ -19,6 +19,7 @@
 #include "model/image_item.h"
 #include "model/model_unit.h"
 #include "model/options.h"
+#include "model/saved_files.h"
 #include "model/volumes.h"
 #include "platform/lcl/application.h"
 #include "rtl/exceptions.h"
@@ -51,6 +52,9 @@ TTransferQuestions DefaultQuestions() {
     q.Tell = [](const std::string& text) { ShowMessageDlg(text, {mbOK}, mtInformation); };
     q.AskRetry = [](const std::string& text) {
         return AskMessageDlg(text, {mbCancel, mbRetry, mbIgnore}, mtConfirmation);
+    };
+    q.AskReplace = [](const std::string& text) {
+        return AskMessageDlg(text, {mbYes, mbNo, mbCancel}, mtConfirmation);
     };
     q.SelectFolder = [](const std::string& caption, std::string& folder) {
         auto dialog = MakeOwned<TxomSelectDirectoryDialog>();
@@ -217,22 +221,39 @@ bool SendImagesToFolder(TTransferItems* items, const std::string& folder, TRenam
         TransferProcessMessages();
         if (((renameSettings && renameSettings->Unique()) || written.count(target)) && WideFileExists(target))
             target = ProgramUniqueFileName(target);
+        bool agreed = false; // to replace the file there
         for (;;) {
-            const bool travel = TravelMode;
-            TravelMode = false;
             std::string failure;
-            try {
-                if (scratch->CopyFile(target, true, false, sidecars, useVerify)) {
-                    TravelMode = travel;
-                    WideFileSetReadOnly(target, false);
-                    written.insert(target);
-                    break;
+            const bool replaces = WideFileExists(target);
+            if (replaces && WideFileIsReadOnly(SaveTargetOf(target))) {
+                failure = Format(TranslateText("%s is read-only."), {target});
+            } else {
+                if (replaces && !agreed) {
+                    const int answer = TransferQuestions().AskReplace(Format(
+                        TranslateText("The file %s already exists. Would you like to replace it?"), {target}));
+                    if (answer == mrCancel) return false;
+                    if (answer != mrYes) {
+                        all = false;
+                        break;
+                    }
+                    agreed = true;
                 }
-                failure = Format(TranslateText("%s could not be copied to %s"), {item->FileName(), target});
-            } catch (const Exception& e) {
-                failure = e.Message();
+                const bool travel = TravelMode;
+                TravelMode = false;
+                try {
+                    if (scratch->CopyFile(target, true, false, sidecars, useVerify)) {
+                        TravelMode = travel;
+                        // A copy of a read-only picture is the receiver's to change; a replaced file kept its mode.
+                        if (!replaces) WideFileSetReadOnly(target, false);
+                        written.insert(target);
+                        break;
+                    }
+                    failure = Format(TranslateText("%s could not be copied to %s"), {item->FileName(), target});
+                } catch (const Exception& e) {
+                    failure = e.Message();
+                }
+                TravelMode = travel;
             }
-            TravelMode = travel;
             const int answer = TransferQuestions().AskRetry(failure);
             if (answer == mrRetry) continue;
             if (answer == mrCancel) return false;

@@ -20,6 +20,8 @@ struct TTransferQuestions {
     std::function<void(const std::string& text)> Tell;
     // A failed copy: mrRetry, mrIgnore or mrCancel.
     std::function<int(const std::string& text)> AskRetry;
+    // A file the copy would replace: mrYes replaces it, mrNo passes the picture over, mrCancel stops.
+    std::function<int(const std::string& text)> AskReplace;
     // The folder chooser starting at folder; true and folder set on OK.
     std::function<bool(const std::string& caption, std::string& folder)> SelectFolder;
     std::function<bool(TcvSMTPProfile* account)> EditSMTPAccount;
@@ -38,7 +40,8 @@ void TransferProcessMessages();
 std::string TransferMethodCaption(int method);
 
 // Copies every item's file into folder (and the sub-folder the rename mask's folder part gives for its
-// picture, which never leads out of folder). False when the user cancelled.
+// picture, which never leads out of folder). Without unique names a file of the same name is replaced only
+// when the user agrees, keeping its mode and owner; a read-only one never is. False when the user cancelled.
 bool SendImagesToFolder(TTransferItems* items, const std::string& folder, TRenameSettings* renameSettings,
                         bool storeAsVersion, bool useVerify, bool sidecars);
 // Queues every item's file (and its picture's sidecars, which are never deleted) on the FTP service.

@@ -104,11 +104,13 @@ void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& su
         MovePicture(work.get(), source);
         if (loadedHere) source->Unload();
     };
+    bool inPlace = false;
     try {
         bool pictureChanged = false;
         work->Assign(source);
         MovePicture(source, work.get());
         const std::string outputName = OutputName(source, subFolder);
+        inPlace = InPlace(sourceName, outputName);
         work->_FileName(outputName);
         if (outputName != sourceName) {
             work->SetMediumType(mtFixed);
@@ -123,7 +125,7 @@ void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& su
         bool renamed = false;
         // Turns of the file itself (lossless, quick) wait for the copy in the output folder and turn it: the
         // source stays as it is.
-        const bool turnCopy = !needsPicture && outputName != sourceName && !InPlace(source);
+        const bool turnCopy = !needsPicture && outputName != sourceName && !inPlace;
         std::vector<TEffectObject*> turnsPending;
         const int count = FEffects->Count();
         for (int i = 0; i < count && !FCanceled; ++i) {
@@ -210,7 +212,6 @@ void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& su
             if (FOnAfterEffect) FOnAfterEffect(this, source, step);
         }
         (void)renamed;
-        const bool inPlace = InPlace(source);
         auto followRename = [&](const std::string& newName) {
             if (!inPlace || newName == sourceName) return;
             if (AnsiSameText(source->GetImageName(), WideExtractFileName(sourceName)))
@@ -301,7 +302,7 @@ void TBatchEffectProcessor::RunPicture(TImageItem* source, const std::string& su
         data->SetProp("MediumSerial", Variant(source->MediumSerial()));
         const bool turned = HasKind(FEffects, efRotateRight) || HasKind(FEffects, efRotateLeft) ||
                             HasKind(FEffects, efQuickRotateLeft) || HasKind(FEffects, efQuickRotateRight);
-        if ((needsPicture && InPlace(source)) || turned) PublicBroadcastAsync(this, "BuildThumbnail", data.get(), 0);
+        if ((needsPicture && inPlace) || turned) PublicBroadcastAsync(this, "BuildThumbnail", data.get(), 0);
         PublicBroadcastAsync(this, "RefreshItems", data.get(), 0);
     }
 }

@@ -15,6 +15,7 @@
 #include "effects/save_settings.h"
 #include "framework/log.h"
 #include "framework/progress.h"
+#include "framework/safe_file.h"
 #include "framework/script_objects/custom_scripting.h"
 #include "framework/trace.h"
 #include "framework/translation.h"
@@ -81,13 +82,6 @@ bool LiesIn(const std::string& path, const std::string& folder) {
         ++at;
     }
     return true;
-}
-
-// Whether a mask names a place from the root before it is expanded: it starts with "/", or with the
-// picture's own location (the "%File..." values keep their "/"). A value that comes out empty, "/" or ".."
-// at its start never makes a name absolute.
-bool MaskIsAbsolute(const std::string& mask, const std::string& expanded) {
-    return StartsStr("/", mask) || (StartsText("%file", mask) && StartsStr("/", expanded));
 }
 
 // What went wrong with one picture, whatever was raised.
@@ -481,9 +475,7 @@ std::string TBatchEffectProcessor::OutputName(TImageItem* item, const std::strin
     if (MustParseString(folder)) {
         std::string expanded;
         ParseMask(item, folder, Options(), expanded, KeepValueInFolder, nullptr, nullptr, FRunValues);
-        if (StartsStr("/", expanded) && !MaskIsAbsolute(folder, expanded))
-            throw Exception("The output folder " + FOutputFolder + " comes out as " + expanded +
-                            ": a value at its start is empty");
+        CheckMaskedName(folder, expanded);
         folder = expanded;
     }
     result = WithDelimiter(folder) + (subFolder.empty() ? std::string() : WithDelimiter(subFolder)) +
@@ -493,8 +485,9 @@ std::string TBatchEffectProcessor::OutputName(TImageItem* item, const std::strin
     return result;
 }
 
-bool TBatchEffectProcessor::InPlace(TImageItem* item) const {
-    return FOutputFolder.empty() || LiesIn(item->FileName(), FOutputFolder);
+bool TBatchEffectProcessor::InPlace(const std::string& sourceName, const std::string& outputName) {
+    namespace fs = std::filesystem;
+    return fs::path(sourceName).lexically_normal().parent_path() == fs::path(outputName).lexically_normal().parent_path();
 }
 
 std::string TBatchEffectProcessor::UniqueName(const std::string& fileName) {
@@ -515,22 +508,7 @@ std::string TBatchEffectProcessor::FreeResultName(const std::string& target, TIm
 
 bool TBatchEffectProcessor::CopyResult(TImageItem* source, const std::string& target) {
     if (!WideFileExists(target)) return source->CopyFile(target, true, false, true, false);
-    // The copy is whole beside the file it replaces before it takes its name in one rename.
-    const std::string replaced = SaveTargetOf(target);
-    // Agreeing to replace a file never makes a read-only one writable: its folder would let the rename through.
-    if (WideFileIsReadOnly(replaced)) return false;
-    const std::string temporary = SaveTemporaryName(replaced);
-    try {
-        if (!WideCopyFile(source->FileName(), temporary, false)) {
-            if (WideFileExists(temporary)) WideDeleteFile(temporary);
-            return false;
-        }
-        CommitSavedFile(temporary, replaced);
-    } catch (...) {
-        if (WideFileExists(temporary)) WideDeleteFile(temporary);
-        throw;
-    }
-    return true;
+    return ReplaceWithCopy(source->FileName(), target);
 }
 
 bool TBatchEffectProcessor::RenameResult(TImageItem* source, const std::string& target) {
@@ -538,7 +516,10 @@ bool TBatchEffectProcessor::RenameResult(TImageItem* source, const std::string& 
     // The file the user agreed to replace steps aside under a hidden name until the rename has succeeded,
     // and comes back when it fails.
     const std::string aside = SaveTemporaryName(target);
-    if (!WideRenameFile(target, aside)) return false;
+    if (!WideRenameFile(target, aside)) {
+        WideDeleteFile(aside);
+        return false;
+    }
     if (source->RenameFile(target, true)) {
         WideDeleteFile(aside);
         return true;

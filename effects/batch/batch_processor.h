@@ -148,8 +148,10 @@ public:
     // Where a picture's result goes before any rename step; makes its folder ("Can not create output folder
     // ..." when it cannot). Names made from the picture's metadata cannot leave the output folder.
     std::string OutputName(TImageItem* item, const std::string& subFolder);
-    // Whether the picture's result stays in its own place.
-    bool InPlace(TImageItem* item) const;
+    // Whether a picture's result, first named outputName (OutputName), stays in the picture's own folder: the
+    // same folder name by name with its letter case, not one above or below it (a flat run over a sub-folder
+    // of the output folder copies the picture out of it, never moves it).
+    static bool InPlace(const std::string& sourceName, const std::string& outputName);
 
 private:
     // The catalog's side of the run; nullptr without a catalog.

@@ -4,6 +4,7 @@
 
 #include "framework/translation.h"
 #include "framework/visual_feedback.h"
+#include "helpers/html_coding.h"
 #include "helpers/settings_access.h"
 #include "helpers/ui/message_dialogs.h"
 #include "metadata/gps/gps_read_write.h"
@@ -85,7 +86,7 @@ void TfraGEODetails::CreateMap() {
     };
     Map->OnHTMLInfoForMarker = [this](TObject*, TcvGPSMarker* marker, std::string& text) {
         if (!marker || (marker->MarkerType() != imtWaypoint && marker->MarkerType() != imtLocation)) return;
-        text = "<span style=\"font-family: arial,verdana; font-size: 8pt;\"><b>" + marker->Description() +
+        text = "<span style=\"font-family: arial,verdana; font-size: 8pt;\"><b>" + HTMLEncode(marker->Description()) +
                "</b><br/><small><i>" + GPS->LatToString(marker->Latitude(), gssPopular) + "," +
                GPS->LonToString(marker->Longitude(), gssPopular) + "</i></small><br/></span>";
     };

@@ -42,6 +42,21 @@ void KeepValueInFolder(TObject*, const std::string& name, std::string& text) {
 
 namespace {
 
+bool StartsAtRoot(const std::string& name) { return !name.empty() && (name[0] == '/' || name[0] == '\\'); }
+
+} // namespace
+
+bool MaskIsAbsolute(const std::string& mask, const std::string& expanded) {
+    return StartsAtRoot(mask) || (StartsText("%file", mask) && StartsAtRoot(expanded));
+}
+
+void CheckMaskedName(const std::string& mask, const std::string& expanded) {
+    if (StartsAtRoot(expanded) && !MaskIsAbsolute(mask, expanded))
+        throw Exception("The mask " + mask + " comes out as " + expanded + ": a value at its start is empty");
+}
+
+namespace {
+
 std::string Unique(const std::string& name) {
     const TUniqueFileNameSettings& u = UniqueFileNameSettings;
     return UniqueFileName(name, u.NumberLength, u.PreSeparator, u.PostSeparator,
@@ -126,6 +141,7 @@ void TEffectProcessor::CommandSave(TImageItem* image, TSaveSettings* settings) {
         auto rule = MakeOwned<TRenameSettings>(nullptr);
         std::string expanded;
         ParseMask(origin, name, Options(), expanded, KeepValueInFolder, nullptr, nullptr, nullptr, rule.get());
+        CheckMaskedName(name, expanded);
         name = expanded;
     }
     if (!settings->OutputFormat().empty() && !AnsiSameText(WideExtractFileExt(name), settings->OutputFormat()))

@@ -84,7 +84,7 @@ bool TurnJpegFile(const std::string& fileName, int angle) {
             Owned<TFileStream> file = CreateTemporaryBeside(target, part);
             file->WriteBuffer(out, int64_t(outSize));
         }
-        CommitSavedFile(part, target);
+        CommitTemporary(part, target);
     } catch (...) {
         if (!part.empty() && WideFileExists(part)) WideDeleteFile(part);
         throw;
@@ -321,7 +321,11 @@ void TEffectProcessor::EffectResizeRelative(TImageItem* image, TResizeSettings* 
 
 TRect TEffectProcessor::EffectCanvasSize(TImageItem* image, int width, int height, uint32_t color, uint8_t anchor,
                                          bool proportional, bool forceResize, bool landscape) {
-    // Before the fitting resize: a canvas the bitmap would refuse leaves the picture as it is.
+    // Before the fitting resize: a canvas the bitmap would refuse, or one without pixels (a side below one,
+    // which left an empty picture that a later save wrote as the old one), leaves the picture as it is.
+    if (width < 1 || height < 1)
+        throw Exception("The canvas size " + std::to_string(width) + " x " + std::to_string(height) +
+                        " holds no picture");
     CheckBitmapSize(width, height);
     TRect r;
     AddUndoGraphic(image->Graphic(), zf::EffectCaptions[efCanvasSize]);

@@ -238,6 +238,7 @@ void TEffectProcessor::CommandImportXMP(TImageItem* image, const std::string& fi
     if (!image) return;
     std::string fileName;
     ParseMask(image, fileNameMask, Options(), fileName, nullptr, nullptr, scriptObjects, values, nullptr);
+    CheckMaskedName(fileNameMask, fileName);
     if (fileName.empty() || !WideFileExists(fileName)) return;
     auto xmp = MakeOwned<TXMP>();
     TEffectCatalog* catalog = CatalogSteps();
@@ -281,6 +282,7 @@ void TEffectProcessor::CommandExportXMP(TImageItem* image, TRenameSettings* sett
     ParseMask(image, settings->Mask(), Options(), target, KeepValueInFolder, nullptr, scriptObjects, values,
               settings);
     if (target.empty()) return;
+    CheckMaskedName(settings->Mask(), target);
     xmp->SaveToFile(target, image->ExifFileName());
 }
 

@@ -180,6 +180,35 @@ TEST(ComponentXML, WiderKindsAndOrderedItemsAreCarriedToo) {
     EXPECT_EQ(ToBinary(xml), binary);
 }
 
+// A date value of a stream from outside need not be a date: no number, an infinity, days past the year 9999
+// or before the year 1 are written as their number after the "#" and read back.
+TEST(ComponentXML, ADateThatIsNoDateIsWrittenAsItsNumber) {
+    const struct {
+        const char* Bytes; // the value's eight bytes, little-endian
+        const char* Text;
+    } cases[] = {
+        {"FFFFFFFFFFFFFFFF", "#NaN"},
+        {"000000000000F07F", "#INF"},
+        {"000000000000F0FF", "#-INF"},
+        {"0000000000003043", "#4503599627370496"},
+        {"0000000041924641", "#2958466"},  // 10000-01-01
+        {"00000000B42A25C1", "#-693594"}, // the day before 0001-01-01
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const std::string binary = "TPF0" + FromHex("06") + "TThing" + FromHex("00") + FromHex("04") + "When" +
+                                   FromHex("11") + FromHex(c.Bytes) + FromHex("0000");
+        const std::string xml = ToXML(binary);
+        testkit::TempDir dir;
+        testkit::WriteFileBytes(dir.File("date.xml"), xml);
+        EXPECT_EQ(testkit::MustRunTool("xmllint --xpath 'string(/TThing/When)' '" + dir.File("date.xml") + "' 2>&1"),
+                  c.Text + std::string("\n"));
+        // Back to the same value (any no-number is the one no-number).
+        EXPECT_EQ(ToXML(ToBinary(xml)), xml);
+        if (std::string(c.Text) != "#NaN") EXPECT_EQ(ToBinary(xml), binary);
+    }
+}
+
 TEST(ComponentXML, TheReadingSideTakesHandWrittenTextAndRefusesBrokenText) {
     // Properties after child objects, blanks and comments between them, the locale's date text.
     const std::string xml = "<?xml version=\"1.0\"?>\n<TThing name=\"A\" type=\"object\">\n"

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -119,6 +121,57 @@ TEST_F(SafeFile, KeepsTheWriteContract) {
         return ReadFileBytes(file) == content ? "" : "not the content written";
     };
     testkit::ExpectWriteContract(writer);
+}
+
+// A file of another user and group keeps them. Root gives the replacement their owner; a user of the group,
+// who may write the file but not give a file away, has it overwritten in place. Only root can set this up.
+TEST_F(SafeFile, AFileOfAnotherUserKeepsItsOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root gives files to others and becomes another user";
+    constexpr uid_t Owner = 4321, Writer = 4323;
+    constexpr gid_t Group = 4322;
+    fs::permissions(FWork.Path(), fs::perms(0755));
+    const std::string folder = FWork.File("shared");
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms(0777));
+    const std::string target = folder + "/x.cfg";
+    const struct {
+        const char* Writer;
+        std::function<void()> Write;
+    } writers[] = {
+        {"SafeReplaceFile", [&] { SafeReplaceFile(target, Writes(NewContent)); }},
+        {"CommitTemporary", [&] {
+             std::string temporary;
+             CreateTemporaryBeside(target, temporary)->WriteBuffer(NewContent.data(), int64_t(NewContent.size()));
+             CommitTemporary(temporary, target);
+         }},
+    };
+    for (const auto& w : writers) {
+        for (const bool asRoot : {true, false}) {
+            SCOPED_TRACE(std::string(w.Writer) + (asRoot ? " as root" : " as a user of the group"));
+            WriteFileBytes(target, OldContent);
+            ASSERT_EQ(::chown(target.c_str(), Owner, Group), 0);
+            ASSERT_EQ(::chmod(target.c_str(), 0664), 0);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                const gid_t groups[] = {Group};
+                if (!asRoot && (::setgroups(1, groups) != 0 || ::setgid(Group) != 0 || ::setuid(Writer) != 0))
+                    _exit(2);
+                ::setenv("TMPDIR", folder.c_str(), 1);
+                try {
+                    w.Write();
+                } catch (...) {
+                    _exit(1);
+                }
+                _exit(0);
+            }
+            int status = -1;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            EXPECT_EQ(testkit::MustRunTool("stat -c '%a %u %g' " + target), "664 4321 4322\n");
+            EXPECT_EQ(ReadFileBytes(target), NewContent);
+            EXPECT_EQ(PrivateTempFolder::FilesIn(folder), std::vector<std::string>{"x.cfg"});
+        }
+    }
 }
 
 TEST_F(SafeFile, ALinkStaysALinkAndAReadOnlyFileIsRefused) {

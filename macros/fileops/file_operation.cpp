@@ -122,39 +122,29 @@ bool ReplacesPlainFile(const std::string& source, const std::string& dest, bool 
     return got == 0 && S_ISREG(from.st_mode) && ::stat(dest.c_str(), &to) == 0 && S_ISREG(to.st_mode);
 }
 
-// Copies source over dest whole or not at all: a new file takes dest's (a link's file's) name in one rename,
-// with its mode. False, dest as it was, when it cannot.
-bool ReplaceWithCopy(const std::string& source, const std::string& dest) {
+// Copies source over dest whole or not at all (ReplaceWithCopy); false, dest as it was, when it cannot.
+bool CopiedOver(const std::string& source, const std::string& dest) {
     try {
-        SafeReplaceFile(
-            dest,
-            [&](TStream* out) {
-                auto in = MakeOwned<TFileStream>(source, fmOpenRead | fmShareDenyWrite);
-                out->CopyFrom(in.get(), 0);
-            },
-            false);
-        return true;
+        return ReplaceWithCopy(source, dest);
     } catch (...) {
         return false;
     }
 }
 
-// Moves source over dest: one rename on the same file system (the moved file takes dest's mode), else a
-// whole copy and then the source deleted.
+// Moves source over dest: one rename on the same file system (the moved file takes dest's mode, owner and
+// group, CommitTemporary), else a whole copy and then the source deleted.
 bool ReplaceWithMove(const std::string& source, const std::string& dest) {
     std::error_code error;
     const std::string real = std::filesystem::canonical(dest, error).string();
     struct stat from {}, to {};
     if (error || ::stat(source.c_str(), &from) != 0 || ::stat(real.c_str(), &to) != 0) return false;
-    if (from.st_dev != to.st_dev) return ReplaceWithCopy(source, real) && ::unlink(source.c_str()) == 0;
-    if (::chmod(source.c_str(), to.st_mode & 07777) != 0) return false;
-    if (::rename(source.c_str(), real.c_str()) != 0) {
-        ::chmod(source.c_str(), from.st_mode & 07777); // the file stays where and as it was
+    if (from.st_dev != to.st_dev) return CopiedOver(source, real) && ::unlink(source.c_str()) == 0;
+    try {
+        CommitTemporary(source, real);
+    } catch (const Exception&) {
+        // The file stays where and as it was (its own owner may always be given back).
+        if (::chown(source.c_str(), from.st_uid, from.st_gid) == 0) ::chmod(source.c_str(), from.st_mode & 07777);
         return false;
-    }
-    if (const int folder = ::open(std::filesystem::path(real).parent_path().c_str(), O_RDONLY | O_CLOEXEC); folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
     }
     return true;
 }
@@ -332,7 +322,7 @@ bool TOperationRun::CopyTree(GFile* source, GFile* dest, bool top) {
             const std::string sourceName = from ? from : "";
             g_free(from);
             if (!sourceName.empty() && ReplacesPlainFile(sourceName, destName, top))
-                return ReplaceWithCopy(sourceName, destName) ||
+                return CopiedOver(sourceName, destName) ||
                        Fail(Format(TranslateText("%s cannot be replaced."), {destName}));
         }
         if (!g_file_copy(source, dest, flags, FCancel, OnProgress, this, &error)) return Fail(destName, error);
@@ -607,7 +597,7 @@ bool cvRenameFile(const std::string& OldName, const std::string& NewName, bool S
 bool cvRenameFolder(const std::string& OldFolder, const std::string& NewFolder) {
     const std::string oldName = WideExcludeTrailingPathDelimiter(OldFolder);
     const std::string newName = WideExcludeTrailingPathDelimiter(NewFolder);
-    if (SameText(oldName, newName)) return true;
+    if (oldName == newName) return true;
     if (!WideDirectoryExists(oldName)) return false;
     return RunOperation(Single(foRename, oldName, newName, 0));
 }

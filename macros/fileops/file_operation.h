@@ -34,8 +34,8 @@ bool cvCopyFiles(TStrings* Files, const std::string& TargetFolder, bool Silent);
 // folder on another file system the file is copied and the old one deleted for good (never into the Trash);
 // a name that differs only in case is a real rename.
 bool cvRenameFile(const std::string& OldName, const std::string& NewName, bool Silent);
-// Names are taken without a trailing delimiter; true at once when they are equal ignoring case, false when
-// OldFolder does not exist.
+// Names are taken without a trailing delimiter; true at once when they are equal, false when OldFolder does
+// not exist. A name that differs only in case is a real rename.
 bool cvRenameFolder(const std::string& OldFolder, const std::string& NewFolder);
 bool cvCopyFolder(const std::string& SourceFolder, const std::string& TargetFolder);
 bool cvMoveFolder(const std::string& SourceFolder, const std::string& TargetFolder);

@@ -1,6 +1,7 @@
 #include "metadata/maps/gps_web_browser.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "framework/element_tree.h"
 #include "framework/file_system.h"
@@ -499,6 +500,20 @@ void TcvGPSWebBrowser::ReshowMarkers() {
 
 namespace {
 
+// The template's macros expanded for picture one at a time, each value escaped: what the picture says (its
+// title, its place) is text in the page, never markup.
+std::string ExpandedAsText(TImageItem* picture, const std::string& html) {
+    std::string out;
+    size_t at = 0;
+    for (size_t mark = html.find('%'); mark != std::string::npos; mark = html.find('%', at)) {
+        size_t end = mark + 1;
+        while (end < html.size() && (std::isalnum(static_cast<unsigned char>(html[end])) || html[end] == ':')) ++end;
+        out += html.substr(at, mark - at) + HTMLEncode(ItemMacroExpander()(picture, html.substr(mark, end - mark), false));
+        at = end;
+    }
+    return out + html.substr(at);
+}
+
 // The info template as the user is to read it: a picture's pin has the template's macros expanded for the
 // picture; any other marker (or a program without the macro expansion) shows its own title and position, as
 // the macro names themselves mean nothing to the user.
@@ -506,8 +521,7 @@ std::string FilledInfoTemplate(TcvGPSMarker* m) {
     TImageItem* picture = ClassCast<TImageItem>(m->DataObject());
     if (picture && ItemMacroExpander()) {
         // The pin's thumbnail has no address the page could load.
-        const std::string text = StringReplace(cInfoTemplate, "%thumbnail", "", {rfReplaceAll});
-        return ItemMacroExpander()(picture, text, false);
+        return ExpandedAsText(picture, StringReplace(cInfoTemplate, "%thumbnail", "", {rfReplaceAll}));
     }
     const std::string title = m->Title().empty() ? m->Description() : m->Title();
     return "<span style=\"font-family: arial,verdana; font-size: 8pt;\"><b>" + HTMLEncode(title) +

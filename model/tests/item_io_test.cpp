@@ -17,6 +17,7 @@
 #include "model/image_item.h"
 #include "model/options.h"
 #include "model/resize_settings.h"
+#include "model/saved_files.h"
 #include "model/tests/model_fixture.h"
 #include "testkit/run_tool.h"
 #include "testkit/write_contract.h"
@@ -131,6 +132,21 @@ TEST_F(ItemSaveTest, NamesThatCannotBeWritten) {
                                    true, nullptr, true, false),
                  Exception);
     EXPECT_FALSE(std::filesystem::exists(FDir.File("out.thm")));
+}
+
+// The save's first temporary is made by its namer, new (O_EXCL, O_NOFOLLOW) and private: what the save
+// then writes under the name goes into a file of its own, never through a link planted at the name.
+TEST_F(ItemSaveTest, TheSavesTemporaryIsMadeNewAndPrivateBesideTheTarget) {
+    const std::string target = FDir.File("picture.jpg");
+    const std::string first = SaveTemporaryName(target), second = SaveTemporaryName(target);
+    EXPECT_NE(first, second);
+    for (const std::string& name : {first, second}) {
+        EXPECT_EQ(std::filesystem::path(name).parent_path(), std::filesystem::path(target).parent_path());
+        EXPECT_EQ(std::filesystem::path(name).filename().string().substr(0, 2), ".~") << name;
+        EXPECT_EQ(testkit::MustRunTool("stat -c '%F %s %a' " + Quoted(name)), "regular empty file 0 600\n");
+    }
+    std::filesystem::remove(first);
+    std::filesystem::remove(second);
 }
 
 TEST_F(ItemSaveTest, AKilledSaveOverTheSourceLeavesTheOldFile) {

@@ -19,6 +19,13 @@ bool Unreserved(unsigned char c) {
            c == '_' || c == '~';
 }
 
+// A control character in a command's text would end the command early: CR LF starts another one.
+bool HasControlCharacters(const std::string& text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+    return false;
+}
+
 } // namespace
 
 std::string FTPUrlPath(const std::string& path) {
@@ -172,6 +179,7 @@ bool TFTPSession::SendsSecret() const {
 
 bool TFTPSession::Login() {
     Logout();
+    if (Refused(UserName) || Refused(Password)) return false; // they go out as USER and PASS
     FCurl->share = curl_share_init();
     if (!FCurl->share) throw std::runtime_error("libcurl cannot make a request handle");
     curl_share_setopt(FCurl->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
@@ -188,8 +196,18 @@ void TFTPSession::Logout() {
     FConnected = false;
 }
 
+bool TFTPSession::Refused(const std::string& text) {
+    if (!HasControlCharacters(text) && !HasControlCharacters(Folder)) return false;
+    ResultCode = 0;
+    ResultText.clear();
+    ErrorCode = CURLE_BAD_FUNCTION_ARGUMENT;
+    ErrorText = "An FTP command cannot hold control characters";
+    if (OnError) OnError(ErrorText);
+    return true;
+}
+
 bool TFTPSession::Command(const std::string& command) {
-    if (!FCurl->share) return false;
+    if (!FCurl->share || Refused(command)) return false;
     CURL* h = FCurl->Open("");
     curl_slist* list = Folder.empty() ? nullptr : curl_slist_append(nullptr, ("CWD " + Folder).c_str());
     list = curl_slist_append(list, command.c_str());
@@ -202,7 +220,7 @@ bool TFTPSession::Command(const std::string& command) {
 
 bool TFTPSession::List(const std::string& path, bool full, std::string& listing) {
     listing.clear();
-    if (!FCurl->share) return false;
+    if (!FCurl->share || Refused(path)) return false;
     // No path in the URL: the command alone carries the name, relative to the server's folder.
     CURL* h = FCurl->Open("");
     std::string command = std::string(full ? "LIST" : "NLST") + (path.empty() ? "" : " " + path);
@@ -220,7 +238,7 @@ bool TFTPSession::List(const std::string& path, bool full, std::string& listing)
 }
 
 bool TFTPSession::Store(const std::string& path, TStream* stream, bool append, const std::string& before) {
-    if (!FCurl->share) return false;
+    if (!FCurl->share || Refused(before)) return false;
     CURL* h = FCurl->Open(FTPUrlPath(path));
     curl_slist* list = before.empty() ? nullptr : curl_slist_append(nullptr, ("*" + before).c_str());
     if (list) curl_easy_setopt(h, CURLOPT_PREQUOTE, list);

@@ -48,7 +48,8 @@ public:
     bool Connected() const { return FConnected; }
     // Whether the login sends a password worth keeping secret.
     bool SendsSecret() const;
-    // One raw command; True when the reply is below 400.
+    // One raw command; True when the reply is below 400. A command, path or folder with a control character
+    // (CR LF would start a second command) is refused before anything is sent: false, with ErrorText.
     bool Command(const std::string& command);
     // LIST (full) or NLST of a path into Listing.
     bool List(const std::string& path, bool full, std::string& listing);
@@ -62,6 +63,9 @@ public:
     std::function<void(const std::string& text)> OnError;
 
 private:
+    // Whether text, or the folder the commands run in, holds a control character; says so when it does.
+    bool Refused(const std::string& text);
+
     struct Curl;
     std::unique_ptr<Curl> FCurl;
     bool FConnected = false;

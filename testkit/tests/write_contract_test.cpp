@@ -31,8 +31,9 @@ void WriteAll(int fd, const std::string& bytes) {
 }
 
 // What every writer should do: refuse read-only files, write the link's file through a random, exclusive
-// temporary beside it with the old mode, flush, rename.
-bool CarefulWrite(const std::string& target) {
+// temporary beside it with the old mode and owner, flush, rename. keepOwner false: the habit of leaving the
+// replacement to whoever wrote it.
+bool Replace(const std::string& target, bool keepOwner) {
     const std::string real = fs::canonical(target).string();
     struct stat old {};
     if (::stat(real.c_str(), &old) != 0 || (old.st_mode & 0222) == 0) return false;
@@ -46,19 +47,28 @@ bool CarefulWrite(const std::string& target) {
         ::unlink(temporary.c_str());
         return false;
     }
+    if (keepOwner) (void)::fchown(fd, old.st_uid, old.st_gid);
     ::fchmod(fd, old.st_mode & 07777);
     ::fsync(fd);
     ::close(fd);
     return ::rename(temporary.c_str(), real.c_str()) == 0;
 }
 
+bool CarefulWrite(const std::string& target) { return Replace(target, true); }
+
 // The habits the contract is there to catch, one each.
+bool LosesTheOwner(const std::string& target) { return Replace(target, false); }
 bool TruncatesInPlace(const std::string& target) {
     std::ofstream(target, std::ios::binary | std::ios::trunc) << Content;
     return true;
 }
 bool FixedTemporary(const std::string& target) {
     const std::string temporary = target + ".tmp";
+    { std::ofstream(temporary, std::ios::binary | std::ios::trunc) << Content; }
+    return std::rename(temporary.c_str(), target.c_str()) == 0;
+}
+bool FixedTemporaryInTmpdir(const std::string& target) {
+    const std::string temporary = std::string(std::getenv("TMPDIR")) + "/notes.tmp";
     { std::ofstream(temporary, std::ios::binary | std::ios::trunc) << Content; }
     return std::rename(temporary.c_str(), target.c_str()) == 0;
 }
@@ -91,14 +101,20 @@ TEST(WriteContractTest, EachCarelessHabitIsCaughtByItsCase) {
         const char* Writer;
         bool (*Write)(const std::string&);
         std::vector<const char*> Caught;
+        bool AsRootOnly = false;
     } cases[] = {
         {"truncates in place", TruncatesInPlace,
          {"fails part way", "killed part way", "read-only target"}},
         {"fixed temporary", FixedTemporary,
          {"fails part way", "read-only target", "keeps mode and owner", "target is a link",
           "temporaries random and exclusive"}},
+        {"fixed temporary in $TMPDIR", FixedTemporaryInTmpdir,
+         {"fails part way", "read-only target", "target is a link", "temporaries random and exclusive"}},
+        // Only root can give the target to another user, whose ownership the habit then drops.
+        {"loses the owner", LosesTheOwner, {"keeps mode and owner"}, true},
     };
     for (const auto& c : cases) {
+        if (c.AsRootOnly && ::geteuid() != 0) continue;
         const std::vector<std::string> breaches = WriteContractBreaches(Writer(c.Writer, c.Write));
         for (const char* caseName : c.Caught) EXPECT_TRUE(Has(breaches, caseName)) << c.Writer << " / " << caseName;
         EXPECT_FALSE(Has(breaches, "written whole")) << c.Writer;

@@ -22,6 +22,19 @@ void ReplaceAll(std::string& s, const std::string& what, const std::string& with
         s.replace(at, what.size(), with);
 }
 
+// Text in a part's header as browsers send it: '"', CR and LF, which would end the quotes or start header
+// lines of their own, are percent-encoded.
+std::string HeaderText(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '"') out += "%22";
+        else if (c == '\r') out += "%0D";
+        else if (c == '\n') out += "%0A";
+        else out += c;
+    }
+    return out;
+}
+
 } // namespace
 
 TMsMultiPartFormDataStream::TMsMultiPartFormDataStream() { InitBody(); }
@@ -77,7 +90,7 @@ void TMsMultiPartFormDataStream::AddStreamPart(const std::string& partHeader, TS
 void TMsMultiPartFormDataStream::AddFormField(const std::string& fieldName, const std::string& fieldValue) {
     if (!UrlEncodedMode()) {
         TStringStream value(fieldValue);
-        AddStreamPart("Content-Disposition: form-data; name=\"" + fieldName + "\"", &value);
+        AddStreamPart("Content-Disposition: form-data; name=\"" + HeaderText(fieldName) + "\"", &value);
         return;
     }
     if (!FFirstField) AddRawText("&");
@@ -87,8 +100,8 @@ void TMsMultiPartFormDataStream::AddFormField(const std::string& fieldName, cons
 
 void TMsMultiPartFormDataStream::AddFilePart(const std::string& fieldName, const std::string& fileName,
                                              const std::string& contentType, TStream* data) {
-    std::string header = "Content-Disposition: form-data; name=\"" + fieldName + "\"; filename=\"" + fileName +
-                         "\"" + kCrLf + "Content-Type: " + contentType;
+    std::string header = "Content-Disposition: form-data; name=\"" + HeaderText(fieldName) + "\"; filename=\"" +
+                         HeaderText(fileName) + "\"" + kCrLf + "Content-Type: " + HeaderText(contentType);
     if (fieldName.empty()) ReplaceAll(header, "name=\"\"; ", "");
     if (fileName.empty()) ReplaceAll(header, "; filename=\"\"", "");
     AddStreamPart(header, data);

@@ -18,7 +18,8 @@ public:
     void SetSize(int64_t newSize) override;
 
     // Multipart mode: one part with the form-field header; url-encoded mode: name=value with the value
-    // percent-encoded and "&" before every pair but the first.
+    // percent-encoded and "&" before every pair but the first. In a part's header the name, file name and
+    // content type have '"', CR and LF percent-encoded: they add no header line and end no quotes.
     void AddFormField(const std::string& fieldName, const std::string& fieldValue);
     // One file part, in multipart framing whatever the mode. An empty name or file name drops its
     // attribute from the header.

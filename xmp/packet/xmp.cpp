@@ -173,6 +173,7 @@ bool TXMP::IsValidXMP(TStrings* lines) {
 }
 
 void TXMP::ParseStrings(TStrings* strings, const std::string& namespaceFilter) {
+    FParseFailed = false;
     if (!IsValidXMP(strings)) return;
     std::string text;
     try {
@@ -202,6 +203,7 @@ void TXMP::ParseStrings(TStrings* strings, const std::string& namespaceFilter) {
         if (!FXMLDocument.Parse(joined, error)) throw Exception(error);
         ParseDocument(namespaceFilter);
     } catch (const std::exception& e) {
+        FParseFailed = true;
         if (IsDebugging()) {
             std::string message = "XMP Load Error: ";
             if (!FileName.empty()) message += FileName + ": ";
@@ -214,6 +216,7 @@ void TXMP::ParseStrings(TStrings* strings, const std::string& namespaceFilter) {
 
 void TXMP::ParseFile(const std::string& fileName) {
     // Reading never changes the file's attributes: a read-only sidecar stays read-only.
+    FParseFailed = true; // until its text was parsed
     try {
         std::ifstream in(fileName, std::ios::binary);
         if (!in) return;

@@ -22,7 +22,8 @@ class TTifTags;
 
 // What a packet write did: written, or skipped and why.
 // NotSupported: the picture is of a kind the tag writer does not write into (a PNG, a raw kind it refuses).
-enum class TXMPWriteOutcome { Written, NoFile, NoAccess, ReadOnly, WritingOff, NotSupported };
+// NotRead: the file holds a packet the last load could not read; written over, what it holds would be lost.
+enum class TXMPWriteOutcome { Written, NoFile, NoAccess, ReadOnly, WritingOff, NotSupported, NotRead };
 std::string XMPWriteOutcomeText(TXMPWriteOutcome outcome);
 
 class TXMP : public TObject {
@@ -47,6 +48,10 @@ public:
     bool CleanRead = false;
     bool _MapFromIPTCOnlyWhenNoTechnical = false;
     std::string Text;
+
+    // The picture or sidecar whose packet the last load could not read (a bound passed, malformed XML, a file
+    // too large): that load answered false, and nothing is saved over the file. Empty after a load that read.
+    const std::string& UnreadFile() const { return FUnreadFile; }
 
     TXMPXmlDocument& XMLDocument() { return FXMLDocument; }
     TMacroParamModel* XMPDesign() const { return FXMPDesign.get(); }
@@ -218,6 +223,11 @@ private:
     TXMPXmlDocument FXMLDocument;
     Owned<TMacroParamModel> FXMPDesign;
     bool FMapped = false;
+    // Whether the last ParseStrings or ParseFile failed (ParseStrings reports nothing itself).
+    bool FParseFailed = false;
+    std::string FUnreadFile;
+    // NotRead when fileName is the file the last load could not read.
+    bool SavesOverUnread(const std::string& fileName) const;
 };
 
 } // namespace zf

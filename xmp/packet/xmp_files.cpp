@@ -2,6 +2,7 @@
 // follow the packet into the picture: orientation, GPS and camera values.
 
 #include <cmath>
+#include <filesystem>
 
 #include "framework/element_tree.h"
 #include "framework/stream_classes.h"
@@ -68,6 +69,7 @@ std::string XMPWriteOutcomeText(TXMPWriteOutcome outcome) {
     case TXMPWriteOutcome::ReadOnly: return "not written: the file is read-only";
     case TXMPWriteOutcome::WritingOff: return "not written: metadata writing is switched off";
     case TXMPWriteOutcome::NotSupported: return "not written: metadata cannot be written into this kind of file";
+    case TXMPWriteOutcome::NotRead: return "not written: the metadata there could not be read and would be lost";
     }
     return {};
 }
@@ -77,8 +79,15 @@ void TXMP::PadPacketLines(TStrings* lines, bool even) {
     if ((length % 2 == 0) != even) lines->Add(" ");
 }
 
+bool TXMP::SavesOverUnread(const std::string& fileName) const {
+    if (FUnreadFile.empty()) return false;
+    std::error_code error;
+    return fileName == FUnreadFile || std::filesystem::equivalent(fileName, FUnreadFile, error);
+}
+
 TXMPWriteOutcome TXMP::SaveToImage(const std::string& fileName, bool pushTags) {
     if (!WideFileExists(fileName)) return TXMPWriteOutcome::NoFile;
+    if (SavesOverUnread(fileName)) return TXMPWriteOutcome::NotRead;
     if (!WideHasWriteAccess(fileName)) return TXMPWriteOutcome::NoAccess;
     if (WideFileIsReadOnly(fileName)) return TXMPWriteOutcome::ReadOnly;
     if (!AllowXMPWriting || !TifSettings().AllowTIFWriting) return TXMPWriteOutcome::WritingOff;
@@ -250,6 +259,7 @@ void TXMP::AddCameraTags(TTif* tif) {
 
 bool TXMP::LoadFromImage(const std::string& fileName, bool mapIPTC) {
     FXMPDesign->Clear();
+    FUnreadFile.clear();
     if (!WideFileExists(fileName) || !WideHasReadAccess(fileName)) return false;
     FileName = fileName;
     Owned<TTifTags> filter(Create<TTifTags>());
@@ -267,6 +277,12 @@ bool TXMP::LoadFromImage(const std::string& fileName, bool mapIPTC) {
         bool result = false;
     if (tif->HasXMP() && tif->XMPData()->Count() > 0) {
         ParseStrings(tif->XMPData(), "");
+        if (FParseFailed) {
+            // Nothing is built from the tags in place of the packet: saved, it would replace the packet.
+            FUnreadFile = fileName;
+            tif->SetReadSpecificTags(nullptr);
+            return false;
+        }
         if (AutoCheckIPTC && !mapIPTC) {
             // The IPTC tags are merged only when they say something the packet does not.
             Owned<TXMP> fromIPTC(Create<TXMP>());
@@ -289,6 +305,7 @@ TXMPWriteOutcome TXMP::SaveToFile(const std::string& fileName, const std::string
     std::string folder = WideExtractFileDir(fileName);
     if (folder.empty()) folder = ".";
     if (!WideDirectoryExists(folder)) return TXMPWriteOutcome::NoFile;
+    if (SavesOverUnread(fileName)) return TXMPWriteOutcome::NotRead;
     if (!WideCanWriteToFolder(folder)) return TXMPWriteOutcome::NoAccess;
     if (!imageFileName.empty()) {
         std::string ext = local_file::WideExtractFileExt(imageFileName);
@@ -328,8 +345,14 @@ TXMPWriteOutcome TXMP::SaveToFile(const std::string& fileName, const std::string
 bool TXMP::LoadFromFile(const std::string& fileName) {
     FileName = fileName;
     FXMPDesign->Clear();
+    FUnreadFile.clear();
     if (!WideFileExists(fileName) || !WideHasReadAccess(fileName)) return false;
     ParseFile(fileName);
+    if (FParseFailed) {
+        FXMPDesign->Clear(); // what was read before the failure is not the file's packet
+        FUnreadFile = fileName;
+        return false;
+    }
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@
 #include "rtl/tests/bounded_wait.h"
 #include "testkit/env_scope.h"
 #include "testkit/run_tool.h"
+#include "testkit/write_contract.h"
 #include "transfer/framework/transfer_item.h"
 #include "transfer/framework/transfer_profile.h"
 #include "transfer/ftp/ftp_profile.h"
@@ -292,6 +294,71 @@ TEST_F(TransferFlow, TwoPicturesOfOneNameAreBothSent) {
     EXPECT_FALSE(TransferImages(Items.get(), Profile.get(), 0));
     EXPECT_EQ(FilesBelow(target).size(), 1u);
     EXPECT_EQ(Told.size(), 1u);
+}
+
+// Without unique names a file of the same name in the folder is the user's: replaced only when they agree,
+// with its mode and owner, and a read-only one never.
+TEST_F(TransferFlow, AFolderTransferAsksBeforeItReplacesAndNeverReplacesAReadOnlyFile) {
+    const std::string source = CameraPicture("in/picture.jpg", "-Model=New");
+    const std::string target = FFiles.File("out/picture.jpg");
+    const std::string old = CameraPicture("old/picture.jpg", "-Model=Old");
+    fs::create_directories(FFiles.File("out"));
+    std::vector<int> answers;
+    TransferQuestions().AskReplace = [&](const std::string& text) {
+        Asked.push_back(text);
+        const int answer = answers.empty() ? mrNo : answers.front();
+        if (!answers.empty()) answers.erase(answers.begin());
+        return answer;
+    };
+    auto send = [&] {
+        auto items = MakeOwned<TTransferItems>();
+        items->AddFile(source, false);
+        return SendImagesToFolder(items.get(), FFiles.File("out"), nullptr, false, false, false);
+    };
+    const struct {
+        const char* Case;
+        unsigned Mode;
+        int Answer;
+        bool Replaced;
+        size_t Questions; // replace questions and refusals
+    } cases[] = {
+        {"the user says no", 0644, mrNo, false, 1},
+        {"the user cancels", 0644, mrCancel, false, 1},
+        {"read-only", 0444, mrYes, false, 1},
+        {"the user agrees", 0640, mrYes, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        fs::copy_file(old, target, fs::copy_options::overwrite_existing);
+        fs::permissions(target, fs::perms(c.Mode));
+        Asked.clear();
+        answers = {c.Answer};
+        EXPECT_EQ(send(), c.Replaced);
+        EXPECT_EQ(Asked.size(), c.Questions) << ::testing::PrintToString(Asked);
+        EXPECT_EQ(Run("exiftool -s3 -Model '" + target + "'"), c.Replaced ? "New" : "Old");
+        EXPECT_EQ(Run("stat -c %a '" + target + "'"), (std::stringstream() << std::oct << c.Mode).str());
+        EXPECT_EQ(FilesBelow(FFiles.File("out")), (std::vector<std::string>{"picture.jpg"}));
+    }
+    fs::permissions(target, fs::perms(0644));
+
+    // The folder writer keeps the promises of every writer of a user's file.
+    testkit::TWriterUnderTest writer;
+    writer.Name = "SendImagesToFolder";
+    writer.TargetName = "picture.jpg";
+    writer.MakeOld = [&](const std::string& path) { fs::copy_file(old, path); };
+    writer.Write = [&](const std::string& file) {
+        auto items = MakeOwned<TTransferItems>();
+        items->AddFile(source, false);
+        TransferQuestions().AskReplace = [](const std::string&) { return mrYes; };
+        TransferQuestions().AskRetry = [](const std::string&) { return mrIgnore; };
+        return SendImagesToFolder(items.get(), fs::path(file).parent_path().string(), nullptr, false, false, false);
+    };
+    writer.ReadBack = [&](const std::string& file) {
+        int status = 0;
+        testkit::RunTool("cmp '" + source + "' '" + file + "' 2>&1", &status);
+        return status == 0 ? "" : "not the picture sent";
+    };
+    testkit::ExpectWriteContract(writer);
 }
 
 TEST_F(TransferFlow, ThePicturesOwnFileIsSentAsItIsAndNeverDeleted) {

@@ -24,6 +24,7 @@
 #include "model/image_collection.h"
 #include "model/image_details.h"
 #include "model/image_items.h"
+#include "model/resize_settings.h"
 #include "platform/lcl/cursors.h"
 #include "platform/lcl/screen.h"
 #include "rtl/string_list.h"
@@ -254,21 +255,86 @@ TEST_F(BatchTest, AMaskWhoseFirstValueIsEmptyNeverLeavesTheOutputFolder) {
     }
 }
 
+TEST_F(BatchTest, EveryMaskThatNamesAFileRefusesAnEmptyFirstValue) {
+    // A scan has no camera model: "%exif:Model/..." would name a file in "/". A name of this test's own, so
+    // that a file written there is found (and taken away) for sure.
+    const std::string name = "scan-" + FDir.Path().filename().string();
+    const struct {
+        const char* Step;
+        TEffect Kind;
+        const char* Mask;
+        const char* Extension;
+    } steps[] = {
+        {"save", efSave, "%exif:Model/%FileName.JPG", ".JPG"},
+        {"save, with backslashes", efSave, "%exif:Model\\%FileName.JPG", ".JPG"},
+        {"export XMP", efExportXMP, "%exif:Model/%FileName.xmp", ".xmp"},
+    };
+    for (const auto& c : steps) {
+        SCOPED_TRACE(c.Step);
+        auto batch = MakeOwned<TBatchEffectProcessor>();
+        batch->Effects()->AddEffect(efFlipHorizontal);
+        TEffectObject* step = batch->Effects()->AddEffect(c.Kind);
+        if (c.Kind == efSave)
+            step->SaveSettings()->SetFileName(c.Mask);
+        else
+            step->RenameSettings()->SetMask(c.Mask);
+        const std::string picture = Jpeg(name + ".jpg");
+        batch->ApplyToFile(picture, nullptr, true);
+        EXPECT_FALSE(fs::remove("/" + name + c.Extension)) << "written into /";
+        ASSERT_EQ(batch->Log()->Count(), 1);
+        EXPECT_NE(batch->Log()->Items(0)->LogText().find("a value at its start is empty"), std::string::npos)
+            << batch->Log()->Items(0)->LogText();
+    }
+}
+
+TEST_F(BatchTest, ACanvasWithoutPixelsFailsAndNothingIsSaved) {
+    for (const auto& [width, height] : {std::pair{-10, 20}, std::pair{20, -1}, std::pair{0, 20}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        fs::remove_all(FDir.File("out"));
+        const std::string picture = Jpeg("c.jpg");
+        const std::string before = Text(picture);
+        auto batch = MakeOwned<TBatchEffectProcessor>();
+        TEffectObject* canvas = batch->Effects()->AddEffect(efCanvasSize);
+        canvas->ResizeSettings()->SetWidth(width);
+        canvas->ResizeSettings()->SetHeight(height);
+        batch->Effects()->AddEffect(efSave)->SaveSettings()->SetFileName(FDir.File("out/saved.jpg"));
+        batch->ApplyToFile(picture, nullptr, true);
+        ASSERT_EQ(batch->Log()->Count(), 1);
+        EXPECT_NE(batch->Log()->Items(0)->LogText().find("holds no picture"), std::string::npos)
+            << batch->Log()->Items(0)->LogText();
+        EXPECT_EQ(batch->Files()->Count(), 0);
+        EXPECT_FALSE(fs::exists(FDir.File("out/saved.jpg")));
+        EXPECT_EQ(Text(picture), before);
+    }
+}
+
 TEST_F(BatchTest, InPlaceComparesWholeFolderNamesWithTheirCase) {
     struct Case {
         const char* File;
-        const char* Folder;
+        const char* Output; // the result's first name
         bool InPlace;
     };
-    for (const Case& c : {Case{"/p/outtakes/a.jpg", "/p/out", false}, Case{"/p/out/a.jpg", "/p/out", true},
-                          Case{"/p/out/sub/a.jpg", "/p/out/", true}, Case{"/p/Out/a.jpg", "/p/out", false},
-                          Case{"/p/out2/a.jpg", "/p/out/", false}, Case{"/p/a.jpg", "/p/out", false}}) {
-        SCOPED_TRACE(std::string(c.File) + " in " + c.Folder);
-        auto item = MakeOwned<TImageItem>();
-        item->_FileName(c.File);
-        Batch->SetOutputFolder(c.Folder);
-        EXPECT_EQ(Batch->InPlace(item.get()), c.InPlace);
+    for (const Case& c : {Case{"/p/outtakes/a.jpg", "/p/out/a.jpg", false}, Case{"/p/out/a.jpg", "/p/out/a.jpg", true},
+                          Case{"/p/out/sub/a.jpg", "/p/out/sub/a.jpg", true},
+                          Case{"/p/out/sub/a.jpg", "/p/out/a.jpg", false}, // a flat run over a sub-folder
+                          Case{"/p/Out/a.jpg", "/p/out/a.jpg", false}, Case{"/p/out2/a.jpg", "/p/out/a.jpg", false},
+                          Case{"/p/a.jpg", "/p/out/a.jpg", false}, Case{"/p/out/./a.jpg", "/p/out/b.jpg", true}}) {
+        SCOPED_TRACE(std::string(c.File) + " to " + c.Output);
+        EXPECT_EQ(TBatchEffectProcessor::InPlace(c.File, c.Output), c.InPlace);
     }
+    // A flat run whose output folder holds the picture's folder: the original stays in its sub-folder.
+    const std::string nested = Folder("out/sub") + "a.jpg";
+    testkit::MustRunTool("convert -size 8x4 xc:green " + Quoted(nested));
+    const std::string nestedBefore = Text(nested);
+    auto flat = MakeOwned<TBatchEffectProcessor>();
+    flat->Effects()->AddEffect(efRename)->RenameSettings()->SetMask("renamed.jpg");
+    flat->SetOutputFolder(FDir.File("out"));
+    flat->ApplyToFile(nested, nullptr, true);
+    EXPECT_EQ(flat->Log()->Count(), 0);
+    EXPECT_EQ(Text(nested), nestedBefore);
+    EXPECT_EQ(Text(FDir.File("out/renamed.jpg")), nestedBefore);
+    EXPECT_FALSE(fs::exists(FDir.File("out/sub/renamed.jpg")));
+    fs::remove_all(FDir.File("out"));
     // A picture in "outtakes" is copied under its new name into "out"; the original stays where it was.
     const std::string original = Folder("outtakes") + "a.jpg";
     testkit::MustRunTool("convert -size 8x4 xc:green " + Quoted(original));

@@ -347,10 +347,12 @@ TEST(FileOperationFolders, CopyMoveRenameAndDeleteTrees) {
     EXPECT_FALSE(fs::exists(dir.File("copy")));
     EXPECT_EQ(ReadFileBytes(dir.File("moved/inner/x.txt")), "x");
 
+    // Names differ in their letter case: a rename of the case alone renames.
     EXPECT_TRUE(cvRenameFolder(dir.File("moved/"), dir.File("MOVED")));
-    EXPECT_TRUE(fs::exists(dir.File("moved")));
+    EXPECT_EQ(testkit::MustRunTool("ls '" + dir.Path().string() + "'"), "MOVED\nsrc\n");
+    EXPECT_TRUE(cvRenameFolder(dir.File("MOVED/"), dir.File("MOVED")));
     EXPECT_FALSE(cvRenameFolder(dir.File("none"), dir.File("other")));
-    EXPECT_TRUE(cvRenameFolder(dir.File("moved"), dir.File("renamed/")));
+    EXPECT_TRUE(cvRenameFolder(dir.File("MOVED"), dir.File("renamed/")));
     EXPECT_EQ(ReadFileBytes(dir.File("renamed/y.txt")), "y");
 
     // Links inside the tree are copied as links: one to the folder above would loop, one to a file outside

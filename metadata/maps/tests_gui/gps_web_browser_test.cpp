@@ -401,6 +401,27 @@ TEST_F(MapPanelGui, TheInfoWindowShowsValuesNeverMacroNames) {
     EXPECT_EQ(panel->Sent.back().find('%'), std::string::npos);
 }
 
+// A picture's title is the user's text, or anyone's who sent the picture: in the info window it is text.
+TEST_F(MapPanelGui, APicturesTitleIsTextInTheInfoWindow) {
+    TRecordingPanel* panel = StartedPanel(false);
+    auto picture = MakeOwned<TImageItem>();
+    picture->SetFileName("/pictures/harbour.jpg");
+    const std::string title = "<img src=x onerror=\"document.title=1\">Harbour & <b>quay</b>";
+    SetItemMacroExpander([&](TImageItem*, const std::string& mask, bool) {
+        return mask == "%xmp:dc:title" ? title : mask.rfind('%', 0) == 0 ? std::string() : mask;
+    });
+    TcvGPSMarker* pin = panel->ShowNewImageMarker(true, false, 10, 20, "");
+    pin->SetDataObject(picture.get());
+    PageEvent(panel, "{name: \"markerSelected\", value: \"" + pin->GUID() + "\"}");
+    const std::string ask = "var c = document.querySelector('.leaflet-popup-content b'); "
+                            "answer(c ? c.childElementCount + '|' + c.textContent : '')";
+    std::string seen;
+    EXPECT_TRUE(PumpUntil([&] { return !(seen = panel->Ask(ask)).empty(); }));
+    EXPECT_EQ(seen, "0|" + title);
+    EXPECT_NE(panel->Ask("answer(document.title)"), "1");
+    SetItemMacroExpander(nullptr);
+}
+
 class MapLookupGui : public MapPanelGui {
 protected:
     static void SetUpTestSuite() {

@@ -218,5 +218,29 @@ TEST(FtpClient, FoldersAndListings) {
     EXPECT_EQ(none.Count(), 0);
 }
 
+// A name with CR LF in it would carry a second command to the server: a command, path or name with a control
+// character is refused before it is sent.
+TEST(FtpClient, ControlCharactersInCommandsAreRefused) {
+    FtpPeer peer;
+    WriteFileBytes(peer.Root.File("victim.txt"), "keep me");
+    auto c = peer.Client();
+    ASSERT_TRUE(c->Connect());
+    for (const char* name : {"x\r\nDELE /victim.txt", "x\nDELE /victim.txt", "x\rDELE /victim.txt", "x\tDELE"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(name)));
+        c->MakeDir(name);
+        EXPECT_FALSE(c->ChangeDir(name));
+        TStringList names;
+        EXPECT_FALSE(c->ListDir(&names, name, false));
+    }
+    EXPECT_EQ(ReadFileBytes(peer.Root.File("victim.txt")), "keep me");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(peer.Root.Path()), {}), 1) << "no folder made";
+    const std::vector<std::string> commands = peer.Commands();
+    for (const char* verb : {"DELE", "MKD", "CWD", "NLST"})
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), verb), 0) << verb;
+    // The connection is still good for names without them.
+    c->MakeDir("plain");
+    EXPECT_TRUE(std::filesystem::is_directory(peer.Root.Path() / "plain"));
+}
+
 } // namespace
 } // namespace zf

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "rtl/string_stream.h"
+#include "testkit/run_tool.h"
+#include "testkit/temp_dir.h"
 
 namespace zf {
 namespace {
@@ -63,6 +65,28 @@ TEST(MultipartBody, FilePartHeadersDropEmptyAttributes) {
         EXPECT_EQ(Body(body), "--" + body.Boundary() + "\r\n" + header + "\r\n\r\nD\r\n")
             << c.name << "|" << c.fileName << "|" << c.type;
     }
+}
+
+// Names come from scripts and profiles: a '"' or a CR LF in them adds no header line and ends no quotes, as
+// a MIME parser (Python's) reads the body back.
+TEST(MultipartBody, NamesAddNoHeaderLines) {
+    TMsMultiPartFormDataStream body;
+    const std::string name = "a\"; x=\"1\r\nX-Injected: yes\r\n", fileName = "b\".jpg\r\nX-Too: 1";
+    body.AddFormField(name, "v");
+    TStringStream data("D");
+    body.AddFilePart(name, fileName, "image/jpeg\r\nX-Type: 1", &data);
+    body.PrepareStreamForDispatch();
+    testkit::TempDir dir;
+    const std::string file = dir.File("body");
+    testkit::WriteFileBytes(file, "Content-Type: " + body.RequestContentType() + "\r\n\r\n" + Body(body));
+    const std::string parsed = testkit::MustRunTool(
+        "python3 -c 'import email, sys\n"
+        "for p in email.message_from_binary_file(open(sys.argv[1], \"rb\")).get_payload():\n"
+        "    print(sorted(p.keys()), p.get_param(\"name\", header=\"content-disposition\"), p.get_filename())' " +
+        file);
+    EXPECT_EQ(parsed, "['Content-Disposition'] a%22; x=%221%0D%0AX-Injected: yes%0D%0A None\n"
+                      "['Content-Disposition', 'Content-Type'] a%22; x=%221%0D%0AX-Injected: yes%0D%0A "
+                      "b%22.jpg%0D%0AX-Too: 1\n");
 }
 
 TEST(MultipartBody, StreamPartHeaderEndsWithExactlyOneEmptyLine) {

@@ -256,16 +256,11 @@ bool TFlickrDownloader::DownloadFile(const std::string& url, std::string& fileNa
         if (Flickr && Flickr->ErrorLog) Flickr->ErrorLog->Add("Error: " + fileName + " is read-only");
         return false;
     }
-    if (replaces) ::chmod(temporary.c_str(), old.st_mode & 07777);
-    std::filesystem::rename(temporary, target, failed);
-    if (failed) {
+    try {
+        CommitTemporary(temporary, target); // with the mode, owner and group of a file it replaces
+    } catch (const Exception&) {
         std::filesystem::remove(temporary, failed);
         return false;
-    }
-    if (const int folder = ::open(std::filesystem::path(target).parent_path().c_str(), O_RDONLY | O_CLOEXEC);
-        folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include "data/registry/registry_service.h"
 #include "data/registry/xom_registry.h"
 #include "framework/notifier_public.h"
+#include "framework/xml_attribute_bound.h"
 #include "framework/notifier_receiver.h"
 #include "helpers/settings_access.h"
 #include "rtl/utf8.h"
@@ -278,6 +279,31 @@ TEST_F(XMPFiles, Sidecars) {
     EXPECT_EQ(x->SaveToFile(FDir.File("c.xmp"), ""), TXMPWriteOutcome::WritingOff);
     EXPECT_FALSE(std::filesystem::exists(FDir.File("c.xmp")));
     EXPECT_EQ(x->SaveToFile(FDir.File("no/such/d.xmp"), ""), TXMPWriteOutcome::NoFile);
+}
+
+// A packet past a bound (more attributes on one element than are read) is a load failure, in a sidecar and
+// in a picture: it is not taken for an empty packet, and nothing is saved over it.
+TEST_F(XMPFiles, APacketThatCannotBeReadIsALoadFailureAndNeverSavedOver) {
+    std::string description = "<rdf:Description rdf:about=\"\" xmlns:my=\"urn:my\" xmlns:dc=\"" + std::string(DcUri) + "\"";
+    for (size_t i = 0; i < MaxXMLAttributesPerElement; ++i) description += " my:p" + std::to_string(i) + "=\"\"";
+    const std::string sidecar = FDir.File("s.xmp");
+    testkit::WriteFileBytes(sidecar, Packet(description + "><dc:subject><rdf:Bag><rdf:li>sun</rdf:li></rdf:Bag>"
+                                                          "</dc:subject></rdf:Description>"));
+    const std::string picture = Jpeg("p.jpg");
+    testkit::MustRunTool("exiftool -q -overwrite_original '-xmp<=" + sidecar + "' '" + picture + "' 2>&1");
+    for (const std::string& file : {sidecar, picture}) {
+        SCOPED_TRACE(file);
+        ASSERT_EQ(testkit::MustRunTool("exiftool -s3 -XMP-dc:Subject '" + file + "'"), "sun\n");
+        const std::string before = testkit::ReadFileBytes(file);
+        auto x = MakeOwned<TXMP>();
+        EXPECT_FALSE(x->Load(file, picture, false));
+        EXPECT_EQ(x->UnreadFile(), file);
+        x->QuickSetProperty(XapUri, "xap:Rating", 3);
+        EXPECT_EQ(x->Save(file, picture, false), TXMPWriteOutcome::NotRead);
+        EXPECT_EQ(testkit::ReadFileBytes(file), before);
+        // Another file is written as before.
+        EXPECT_EQ(x->Save(FDir.File("other.xmp"), picture, false), TXMPWriteOutcome::Written);
+    }
 }
 
 // Text from outside (pasted, taken from IPTC) may hold what XML 1.0 cannot: the sidecar still parses, and the

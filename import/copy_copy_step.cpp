@@ -169,13 +169,15 @@ bool TCopyCopyHandler::CopyPicture(const std::string& target, std::string& error
 
 void TCopyCopyHandler::RunHandlerScript() {
     if (!FCurrentScript) return;
-    std::string source;
+    std::string source, origin;
     if (!FCurrentScript->FileName().empty() && WideFileExists(FCurrentScript->FileName())) {
         TStringList lines;
         lines.LoadFromFile(FCurrentScript->FileName());
         source = lines.Text();
+        origin = FCurrentScript->FileName();
     } else if (!FCurrentScript->Name().empty()) {
         source = FCurrentScript->Script()->Text();
+        origin = Profile()->FileName();
     } else {
         return;
     }
@@ -202,7 +204,7 @@ void TCopyCopyHandler::RunHandlerScript() {
         // Handler scripts run one at a time per session.
         TxomSessionLockScope lock(CopySession());
         try {
-            RunProfileScript(source, objects.get(), variables.get(), params.get());
+            RunProfileScript(origin, source, objects.get(), variables.get(), params.get());
         } catch (Exception& e) {
             failure = e.Message();
         }

@@ -11,9 +11,11 @@ class TcvElement;
 class TCustomScriptObjects;
 
 // Runs source with objects, variables (each child a script variable, its value updated from the script) and
-// constants (each child a script constant); each may be none. False only when the script's result is the
-// Boolean False. Errors of the script go to the caller.
-bool RunProfileScript(const std::string& source, TCustomScriptObjects* objects, TcvElement* variables,
-                      TcvElement* constants);
+// constants (each child a script constant); each may be none. fileName is the file source came from (the
+// profile's, or a handler's script file): it runs only once the user allowed it, as a script file run on its
+// own (EScriptNotTrusted). False only when the script's result is the Boolean False. Errors of the script
+// go to the caller.
+bool RunProfileScript(const std::string& fileName, const std::string& source, TCustomScriptObjects* objects,
+                      TcvElement* variables, TcvElement* constants);
 
 } // namespace zf

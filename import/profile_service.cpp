@@ -94,7 +94,7 @@ bool RunRunScript(TDownloadSession* session, TStringList* script, const std::str
     Owned<TCustomScriptObjects> objects = ScriptObjects(session, params.get());
     PassScriptParams(parameters, params.get(), nullptr);
     try {
-        return RunProfileScript(script->Text(), objects.get(), nullptr, params.get());
+        return RunProfileScript(session->Profile()->FileName(), script->Text(), objects.get(), nullptr, params.get());
     } catch (Exception& e) {
         PublicBroadcastText(session, "SafeSay", "Script error: " + e.Message());
         return false;

@@ -13,6 +13,7 @@
 #include "rtl/file_name_parts.h"
 #include "rtl/string_list.h"
 #include "rtl/string_utils.h"
+#include "scripting/script_trust.h"
 #include "scripting/xom_scripter.h"
 
 namespace zf {
@@ -98,6 +99,8 @@ void TScriptFileLibraries::Load(TxomScripter& host, const std::string& source) {
                                       item.Pos.Col);
         TDepthGuard depth;
         std::string text = ReadLibraryText(path);
+        // A library file runs with the script's rights: the user allows it as a script file run on its own.
+        CheckScriptFileTrusted(path, text);
         Owned<TxomScripter> library = MakeOwned<TxomScripter>();
         library->SetLibraryPaths(host.LibraryPaths());
         library->SetSourceCode(text);

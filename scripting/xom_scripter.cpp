@@ -3,6 +3,7 @@
 #include "data/registry/registry_service.h"
 #include "data/registry/xom_registry.h"
 #include "framework/element_tree.h"
+#include "framework/log.h"
 #include "framework/notifier.h"
 #include "framework/notifier_service.h"
 #include "framework/script_objects/custom_scripting.h"
@@ -260,7 +261,28 @@ void TxomScripter::RunScriptFile(const std::string& fileName, TXOMObject* params
     request->AddProp("ScripterClassName", ClassName());
     request->AddProp("Params", params ? params->AsString() : std::string());
     NotifyService()->Notifier()->Broadcast(this, "RunScriptFile", request.get());
+    // The notifier keeps a receiver's failure from the others; the run's own failure comes back here.
+    const std::string failure = VarToStr(request->GetProp("Error"));
+    if (!failure.empty()) throw Exception(failure);
 }
+
+namespace {
+
+// The failure of a script file as the log and its caller tell it: the file, the line where known, the error.
+std::string ScriptFileFailure(const std::string& fileName, const Exception& error) {
+    int line = 0;
+    std::string text = error.Message();
+    if (const auto* compile = dynamic_cast<const EScriptCompileError*>(&error)) {
+        line = compile->Line();
+        text = compile->ErrorText();
+    } else if (const auto* runtime = dynamic_cast<const EatScripterRuntime*>(&error)) {
+        line = runtime->Line();
+        text = runtime->ErrorText();
+    }
+    return "Script \"" + fileName + "\"" + (line > 0 ? ", line " + std::to_string(line) : std::string()) + ": " + text;
+}
+
+} // namespace
 
 void TxomScripter::HandleNotification(TObject*, const std::string& command, TcvElement* data) {
     if (!SameText(command, "RunScriptFile") || !data) return;
@@ -279,7 +301,13 @@ void TxomScripter::HandleNotification(TObject*, const std::string& command, TcvE
         if (TClass named = GetClass(className)) cls = named;
     }
     Variant result;
-    RunScriptFileWith(fileName, cls, objects.get(), result);
+    try {
+        RunScriptFileWith(fileName, cls, objects.get(), result);
+    } catch (const Exception& e) {
+        const std::string failure = ScriptFileFailure(fileName, e);
+        data->SetProp("Error", Variant(failure));
+        PublicLog()->LogText("Script error", failure);
+    }
 }
 
 std::vector<std::string> DefaultScriptLibraryPaths() {

@@ -60,6 +60,8 @@ public:
     // Has the file run on the main thread in a plain TxomScripter, with "ScriptData" (the request) and
     // "ScriptParams" (a copy of params) bound. A file that does not exist or cannot be read raises
     // EFOpenError here, before anything is asked.
+    // A file that does not compile, raises or is not allowed to run is logged (file and line) and raises
+    // here, on the caller's thread.
     virtual void RunScriptFile(const std::string& fileName, TXOMObject* params);
 
     // Binds obj under name, replacing what the name stood for: with the script class of its runtime class

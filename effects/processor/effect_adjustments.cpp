@@ -14,6 +14,7 @@
 #include "imaging/adjust/tone.h"
 #include "imaging/adjust/tone_curve.h"
 #include "imaging/auto_level_colors.h"
+#include "rtl/exceptions.h"
 #include "rtl/variant.h"
 
 namespace zf {
@@ -366,6 +367,8 @@ void TEffectProcessor::EffectGlamour(TImageItem* image, uint8_t glamour, uint8_t
 
 void TEffectProcessor::EffectDynamicRange(TImageItem* image, TImageItem* darkImage, TImageItem* lightImage,
                                           uint8_t maskValue, double blur, bool reversed) {
+    if (!darkImage || !lightImage)
+        throw EArgumentException("The dynamic range needs a dark and a light picture besides the picture");
     RunTransform<TvxDynamicRangeTransform>(image, efDynamicRange, [&](auto* t) {
         t->SetDarkBitmap(darkImage->Graphic()->Bitmap());
         t->SetLightBitmap(lightImage->Graphic()->Bitmap());

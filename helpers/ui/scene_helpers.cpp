@@ -363,8 +363,10 @@ TvxPoint vxControlToScreen(TvxVisualObject* Control, const TvxPoint& P) {
 
 uint32_t GetPixelValue(TvxBitmap* Bitmap, const TvxPoint& P) {
     if (!Bitmap) return 0;
-    int x = static_cast<int>(std::trunc(P.X)), y = static_cast<int>(std::trunc(P.Y));
-    if (x < 0 || y < 0 || x >= Bitmap->Width() || y >= Bitmap->Height()) return 0;
+    const float fx = std::trunc(P.X), fy = std::trunc(P.Y);
+    // Outside (or no number) before the position becomes whole pixels, which it may not fit.
+    if (!(fx >= 0 && fy >= 0 && fx < float(Bitmap->Width()) && fy < float(Bitmap->Height()))) return 0;
+    const int x = int(fx), y = int(fy);
     return Bitmap->Scanline(y)[x];
 }
 

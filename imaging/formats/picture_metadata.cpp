@@ -1,7 +1,10 @@
 #include "imaging/formats/picture_metadata.h"
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
+#include "framework/safe_file.h"
 #include "framework/wide_file.h"
 #include "imaging/bitmap_graphic.h"
 #include "imaging/formats/jpeg_bitmap.h"
@@ -41,7 +44,39 @@ TTifTag* FindOrAdd(TTif* tif, int number, TTifTagDataFormat format, TTifIFD* hom
     return tag;
 }
 
+// The resolution tags (dots per inch, when resolution > 0) and the size tags (updateDimensions) of the picture.
+void AddPictureTags(TTif* tif, TvxBitmap32Gr* graphic, int resolution, bool updateDimensions) {
+    if (resolution <= 0 && !updateDimensions) return;
+    if (!tif->HasExif()) tif->CreateExif();
+    TTifIFD* first = tif->IFDs()->Items(0);
+    if (resolution > 0) {
+        FindOrAdd(tif, 296, tdfUnsignedShort, first)->SetValue(Variant(2));
+        for (int number : {282, 283}) FindOrAdd(tif, number, tdfUnsignedRational, first)->SetValue(Variant(resolution));
+    }
+    if (updateDimensions) {
+        FindOrAdd(tif, 256, tdfUnsignedLong, first)->SetValue(Variant(graphic->Width()));
+        FindOrAdd(tif, 257, tdfUnsignedLong, first)->SetValue(Variant(graphic->Height()));
+        FindOrAdd(tif, 40962, tdfUnsignedLong, tif->ExifIFD())->SetValue(Variant(graphic->Width()));
+        FindOrAdd(tif, 40963, tdfUnsignedLong, tif->ExifIFD())->SetValue(Variant(graphic->Height()));
+    }
+}
+
 } // namespace
+
+bool SavePictureFileSafely(const std::string& fileName, const std::function<void(const std::string& file)>& write) {
+    const std::string folder = MakePrivateTempFolder("zf-save-");
+    struct TRemoveFolder {
+        std::string Path;
+        ~TRemoveFolder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(Path, ignored);
+        }
+    } removeFolder{folder};
+    const std::string made = folder + "picture" + WideExtractFileExt(fileName);
+    write(made);
+    TFileStream content(made, fmOpenRead | fmShareDenyWrite);
+    return SafeReplaceFile(fileName, [&content](TStream* stream) { stream->CopyFrom(&content, 0); });
+}
 
 bool JPGSaveMaxSize(TvxBitmap32Gr* graphic, std::string fileName, uint32_t maxSize, TTif* tif) {
     const std::string ext = WideExtractFileExt(fileName);
@@ -80,33 +115,19 @@ bool JPGSaveMaxSize(TvxBitmap32Gr* graphic, std::string fileName, uint32_t maxSi
         const int64_t p = std::llround(static_cast<double>(encoded.Size()) * 100 / static_cast<double>(budget));
         step = p > 500 ? 10 : p > 400 ? 5 : p > 300 ? 4 : p > 250 ? 3 : p > 150 ? 2 : 1;
     }
-    encoded.SaveToFile(fileName);
-    return true;
+    return SavePictureFileSafely(fileName, [&encoded](const std::string& file) { encoded.SaveToFile(file); });
 }
 
 bool WriteGraphicFile(TTif* tif, TvxBitmap32Gr* graphic, const std::string& fileName, uint32_t maxSize,
                       int resolution, bool updateDimensions) {
-    bool saved = false;
-    if (maxSize > 1 && graphic->HasBitmap() && dynamic_cast<TvxJPGBitmap*>(graphic->Bitmap()))
-        saved = JPGSaveMaxSize(graphic, fileName, maxSize, tif);
-    if (!saved) graphic->SaveToFile(fileName);
-    const bool result = WideFileExists(fileName);
-    if (resolution > 0 || updateDimensions) {
-        if (!tif->HasExif()) tif->CreateExif();
-        TTifIFD* first = tif->IFDs()->Items(0);
-        if (resolution > 0) {
-            FindOrAdd(tif, 296, tdfUnsignedShort, first)->SetValue(Variant(2));
-            for (int number : {282, 283}) FindOrAdd(tif, number, tdfUnsignedRational, first)->SetValue(Variant(resolution));
-        }
-        if (updateDimensions) {
-            FindOrAdd(tif, 256, tdfUnsignedLong, first)->SetValue(Variant(graphic->Width()));
-            FindOrAdd(tif, 257, tdfUnsignedLong, first)->SetValue(Variant(graphic->Height()));
-            FindOrAdd(tif, 40962, tdfUnsignedLong, tif->ExifIFD())->SetValue(Variant(graphic->Width()));
-            FindOrAdd(tif, 40963, tdfUnsignedLong, tif->ExifIFD())->SetValue(Variant(graphic->Height()));
-        }
-    }
-    tif->WriteToFile(fileName);
-    return result;
+    // The picture and its metadata are one replacement of the file.
+    return SavePictureFileSafely(fileName, [&](const std::string& file) {
+        const bool budgeted = maxSize > 1 && graphic->HasBitmap() && dynamic_cast<TvxJPGBitmap*>(graphic->Bitmap()) &&
+                              JPGSaveMaxSize(graphic, file, maxSize, tif) && WideFileExists(file);
+        if (!budgeted) graphic->SaveToFile(file);
+        AddPictureTags(tif, graphic, resolution, updateDimensions);
+        tif->WriteToFile(file);
+    });
 }
 
 } // namespace zf

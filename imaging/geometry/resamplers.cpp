@@ -335,11 +335,37 @@ void TvxIntegerMap::Clear(int32_t FillValue) {
 
 ZF_IMPLEMENT_CLASS(TvxCustomSampler)
 
+namespace {
+
+// The sampler whose default reading goes through its other default on this thread.
+thread_local const TvxCustomSampler* gInDefault = nullptr;
+
+// One default reading through the other; reaching a default again for the same sampler means it overrides
+// neither, which would recurse until the stack ends.
+class TDefaultRead {
+public:
+    explicit TDefaultRead(const TvxCustomSampler* sampler) : FOuter(gInDefault) {
+        if (gInDefault == sampler)
+            throw ESamplerException("The sampler " + sampler->ClassName() + " reads no samples of its own");
+        gInDefault = sampler;
+    }
+    ~TDefaultRead() { gInDefault = FOuter; }
+    TDefaultRead(const TDefaultRead&) = delete;
+    TDefaultRead& operator=(const TDefaultRead&) = delete;
+
+private:
+    const TvxCustomSampler* FOuter;
+};
+
+} // namespace
+
 TvxColor TvxCustomSampler::GetSampleInt(int32_t X, int32_t Y) {
+    TDefaultRead guard(this);
     return GetSampleFloat(float(X), float(Y));
 }
 
 TvxColor TvxCustomSampler::GetSampleFloat(float X, float Y) {
+    TDefaultRead guard(this);
     return GetSampleInt(RoundEven(X), RoundEven(Y));
 }
 
@@ -598,6 +624,10 @@ TvxColor TvxKernelResampler::GetSampleFloat(float X, float Y) {
     const TvxRect& clip = FClipRect;
     const float fx = std::ceil(X), fy = std::ceil(Y);
     if (!(fx >= clip.Left && fx <= clip.Right && fy >= clip.Top && fy <= clip.Bottom)) return 0;
+    // The table of the last PrepareSampling may be gone, or made for another kernel width or table size.
+    if (FKernelMode != vxKernelDynamic &&
+        (!FWeightTable || FWeightTable->Width() != 2 * kw + 1 || FWeightTable->Height() != FTableSize + 1))
+        throw ESamplerException("The kernel resampler has no weights for its kernel: call PrepareSampling first");
     const int32_t cx = int32_t(fx), cy = int32_t(fy);
     if (float(cx - kw) < clip.Left) loX = RoundEven(clip.Left - float(cx));
     if (float(cx + kw) >= clip.Right) hiX = RoundEven(clip.Right - float(cx) - 1);

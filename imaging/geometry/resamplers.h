@@ -240,10 +240,14 @@ private:
 
 // --- samplers and resamplers -------------------------------------------------------------------------
 
+// A sampler used in a way it cannot answer.
+ZF_DECLARE_EXCEPTION(ESamplerException, Exception)
+
 class TvxCustomSampler : public TvxNotifyPersistent {
     ZF_CLASS(TvxCustomSampler, TvxNotifyPersistent)
 public:
-    // Each default reads through the other (floats, or positions rounded to nearest).
+    // Each default reads through the other (floats, or positions rounded to nearest); a sampler that
+    // overrides neither raises ESamplerException.
     virtual TvxColor GetSampleInt(int32_t X, int32_t Y);
     virtual TvxColor GetSampleFloat(float X, float Y);
     virtual void PrepareSampling() {}
@@ -356,7 +360,8 @@ public:
     void SetTableSize(int32_t value);
     // The names SetKernelClassName knows, in order.
     static const std::vector<TClass>& KernelClasses();
-    // The weight table, present between PrepareSampling and FinalizeSampling in the table modes.
+    // The weight table, present between PrepareSampling and FinalizeSampling in the table modes. Sampling
+    // in those modes without a table made for the current kernel and TableSize raises ESamplerException.
     TvxIntegerMap* WeightTable() const { return FWeightTable; }
 
     float GetWidth() const override;

@@ -12,7 +12,6 @@
 namespace zf {
 
 ZF_DECLARE_EXCEPTION(ETransformationNotImplemented, Exception)
-ZF_DECLARE_EXCEPTION(ESamplerException, Exception)
 
 class TvxTransformation : public TvxCustomTransformation {
     ZF_CLASS(TvxTransformation, TvxCustomTransformation)

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "rtl/main_queue.h"
 #include "rtl/string_list.h"
 #include "rtl/tests/bounded_wait.h"
+#include "scripting/script_trust.h"
 
 namespace zf {
 
@@ -57,13 +59,25 @@ protected:
         };
         std::filesystem::create_directories(FFiles.File("card/DCIM/100CANON"));
         std::filesystem::create_directories(FFiles.File("pics"));
+        // Handler scripts ask from the session's threads.
+        SetScriptTrustQuestion([this](const std::string& fileName) {
+            std::lock_guard<std::mutex> lock(TrustLock);
+            AskedToTrust.push_back(fileName);
+            return TrustScripts;
+        });
     }
     void TearDown() override {
+        SetScriptTrustQuestion(nullptr);
         Service.reset();
         DoneAsyncBroadcastQueues();
         DoneXomNotifierGlobals();
         TMacroTest::TearDown();
     }
+    // The profile scripts the user was asked about, and the answer.
+    std::mutex TrustLock;
+    std::vector<std::string> AskedToTrust;
+    bool TrustScripts = true;
+
     std::string Card(const std::string& name, const std::string& exiftoolArgs = "") {
         return CameraPicture("card/DCIM/100CANON/" + name, exiftoolArgs);
     }

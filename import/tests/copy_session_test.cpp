@@ -122,6 +122,24 @@ TEST_F(CopySessionTest, AHandlerScriptCanNameAnotherTarget) {
     EXPECT_EQ(Read(Outcome.Copies[0]), Read(card));
 }
 
+// A profile's handler script runs only once the user allowed it, as a script file does.
+TEST_F(CopySessionTest, AHandlerScriptTheUserRefusedDoesNotRun) {
+    const std::string card = Card("IMG_0004.JPG");
+    Owned<TDownloadProfile> profile = Profile(ddSkip);
+    profile->SetFileName(FFiles.File("fetched.profile"));
+    profile->SetApplyScripting(true);
+    profile->SetRunHandlerScripts(true);
+    auto* script = static_cast<THandlerScript*>(profile->HandlerScripts()->Add());
+    script->SetName("rename");
+    script->Script()->SetText("TargetFile := TargetFile + '.renamed.jpg';");
+    TrustScripts = false;
+    Run(profile.get(), {card});
+    ASSERT_EQ(Outcome.Copies.size(), 1u);
+    EXPECT_EQ(Outcome.Copies[0], Target("IMG_0004.JPG"));
+    std::lock_guard<std::mutex> lock(TrustLock);
+    EXPECT_EQ(AskedToTrust, std::vector<std::string>{FFiles.File("fetched.profile")});
+}
+
 TEST_F(CopySessionTest, AHandlerScriptReadsItsParametersExpandedForThePicture) {
     const std::string card = Card("IMG_0008.JPG");
     Owned<TDownloadProfile> profile = Profile(ddSkip);

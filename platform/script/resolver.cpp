@@ -816,6 +816,14 @@ private:
     }
 
     // A user routine, a bound routine, an intrinsic or a type cast called with the expression's Args.
+    void ResolveNativeCall(TExpr& e, TBinding& b, TSourcePos pos) {
+        CheckArgCount(b.Name, static_cast<int>(e.Args.size()), MinArgs(b.Routine), b.Routine.ArgCount, pos);
+        ResolveArgs(e, b.Name, b.Routine.ByRef, true);
+        e.Kind = TExprKind::NativeCall;
+        e.Binding = &b;
+        CheckHasResult(e, b.Routine.HasResult, b.Name);
+    }
+
     bool ResolveCallable(TExpr& e, const std::string& name, TSourcePos pos) {
         std::string lower = LowerName(name);
         int given = static_cast<int>(e.Args.size());
@@ -842,11 +850,7 @@ private:
             if (g == FGlobals.end()) {
                 TBinding* b = FHost.FindBinding ? FHost.FindBinding(lower) : nullptr;
                 if (b && b->Kind == TBindingKind::Routine) {
-                    CheckArgCount(b->Name, given, MinArgs(b->Routine), b->Routine.ArgCount, pos);
-                    ResolveArgs(e, b->Name, b->Routine.ByRef, true);
-                    e.Kind = TExprKind::NativeCall;
-                    e.Binding = b;
-                    CheckHasResult(e, b->Routine.HasResult, b->Name);
+                    ResolveNativeCall(e, *b, pos);
                     return true;
                 }
                 if (b) return false;
@@ -1057,11 +1061,8 @@ private:
             if (!FindLocal(lower) && FGlobals.find(lower) == FGlobals.end()) {
                 if (TBinding* b = FHost.FindQualified(lower, member)) {
                     e.Base.reset();
-                    if (b->Kind == TBindingKind::Routine) {
-                        e.Kind = TExprKind::Call;
-                        if (!ResolveCallable(e, e.Text, e.Pos)) Fail("Unknown identifier: '" + e.Text + "'", e.Pos);
-                        return;
-                    }
+                    // The library's own routine, whatever a plain name of the script would find.
+                    if (b->Kind == TBindingKind::Routine) return ResolveNativeCall(e, *b, e.Pos);
                     if (e.HasArgs) Fail("'" + e.Text + "' is not a routine", e.Pos);
                     e.Binding = b;
                     switch (b->Kind) {

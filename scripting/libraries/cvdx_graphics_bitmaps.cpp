@@ -2,10 +2,14 @@
 // undo list of a bitmap. Objects the program holds in fields are never replaced by a script's own: a
 // written bitmap is copied into the one already held.
 
+#include <functional>
+#include <string>
+
 #include "imaging/bitmap32.h"
 #include "imaging/bitmap_formats.h"
 #include "imaging/bitmap_graphic.h"
 #include "imaging/bitmap_undo.h"
+#include "imaging/formats/picture_metadata.h"
 #include "platform/gdiplus/picture_size_limit.h"
 #include "platform/script/gui/binding_kit.h"
 #include "rtl/string_list.h"
@@ -46,12 +50,21 @@ void LoadBitmapFile(TvxBitmap32* self, const std::string& fileName) {
     self->Assign(reader.get());
 }
 
-void SaveBitmapFile(TvxBitmap32* self, const std::string& fileName) {
+void WriteBitmapFile(TvxBitmap32* self, const std::string& fileName) {
     if (self->ClassType() != TvxBitmap32::StaticClass()) return self->SaveToFile(fileName);
     Owned<TvxBitmap32> writer(NewVxBitmap(fileName));
     if (writer->ClassType() == TvxBitmap32::StaticClass()) return self->SaveToFile(fileName);
     writer->Assign(self);
     writer->SaveToFile(fileName);
+}
+
+// A script's save replaces the file only with a whole new one, and says so when it wrote nothing.
+void SaveSafely(const std::string& fileName, const std::function<void(const std::string& file)>& write) {
+    if (!SavePictureFileSafely(fileName, write)) RaiseScriptError("Nothing was written to " + fileName);
+}
+
+void SaveBitmapFile(TvxBitmap32* self, const std::string& fileName) {
+    SaveSafely(fileName, [self](const std::string& file) { WriteBitmapFile(self, file); });
 }
 
 void BindBitmap32(TatClass* c) {
@@ -134,7 +147,9 @@ void BindBitmapGraphic(TatClass* c) {
     Method(c, "Clear", [](T* self) { self->Clear(); });
     Method(c, "Delete", [](T* self) { self->Delete(); });
     Method<&T::LoadFromFile>(c, "LoadFromFile");
-    Method<&T::SaveToFile>(c, "SaveToFile");
+    Method(c, "SaveToFile", [](T* self, const std::string& fileName) {
+        SaveSafely(fileName, [self](const std::string& file) { self->SaveToFile(file); });
+    });
     Method(c, "LoadFromStream", NotNil<&T::LoadFromStream>());
     Method(c, "SaveToStream", NotNil<&T::SaveToStream>());
     PropOf<T>(c, "Bitmap", [](T* o) { return VarFromObject(o->Bitmap()); },

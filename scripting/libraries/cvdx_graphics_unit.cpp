@@ -16,6 +16,7 @@
 #include "scripting/libraries/binding_args.h"
 #include "scripting/libraries/cvdx_graphics_parts.h"
 #include "scripting/libraries/model_binding_kit.h"
+#include "scripting/libraries/signed_in_rights.h"
 
 namespace zf::cvdx_graphics {
 
@@ -53,7 +54,8 @@ void BindRoutines(TatLibrary& lib) {
         if (kinds == 0) return;
         RefuseNil(source);
         RefuseNil(dest);
-        SmartAssign(source, dest, TTypeKinds::FromBits(static_cast<uint32_t>(kinds)));
+        const TTypeKinds types = TTypeKinds::FromBits(static_cast<uint32_t>(kinds));
+        WriteGuardingRights(dest, [source, types](TObject* o) { SmartAssign(source, o, types); });
     });
 }
 

@@ -13,6 +13,7 @@
 #include "platform/script/typed_adapters.h"
 #include "scripting/libraries/binding_args.h"
 #include "scripting/libraries/program_libraries.h"
+#include "scripting/libraries/signed_in_rights.h"
 
 namespace zf {
 namespace dbxom_library {
@@ -116,8 +117,15 @@ void BindRowObject(TatClass* c) {
     Method<&TDBXOMObject::Mark>(c, "Mark");
     Method<&TDBXOMObject::UnMark>(c, "UnMark");
     Proc(c, "StoreToDataSet", 1, [](VM& vm) { RowSelf(vm)->StoreToDataSet(Arg<TDBXOMDataSet>(vm, 0)); });
-    Proc(c, "FillFromDataSet", 1, [](VM& vm) { RowSelf(vm)->FillFromDataSet(Arg<TDBXOMDataSet>(vm, 0)); });
-    Proc(c, "FillFromDataQuick", 1, [](VM& vm) { RowSelf(vm)->FillFromDataQuick(Arg<TComponent>(vm, 0)); });
+    // Rows fill the signed-in user only through the check of its rights.
+    Proc(c, "FillFromDataSet", 1, [](VM& vm) {
+        auto* dataSet = Arg<TDBXOMDataSet>(vm, 0);
+        WriteGuardingRights(RowSelf(vm), [dataSet](TObject* o) { static_cast<TDBXOMObject*>(o)->FillFromDataSet(dataSet); });
+    });
+    Proc(c, "FillFromDataQuick", 1, [](VM& vm) {
+        auto* data = Arg<TComponent>(vm, 0);
+        WriteGuardingRights(RowSelf(vm), [data](TObject* o) { static_cast<TDBXOMObject*>(o)->FillFromDataQuick(data); });
+    });
     c->BindProperty("Enumerated", [](TObject* o) { return Variant(Self<TDBXOMObject>(o)->Enumerated()); }, nullptr);
     c->BindProperty("__Enumerated", [](TObject* o) { return Variant(Self<TDBXOMObject>(o)->Enumerated()); },
                     [](TObject* o, const Variant& v) { Self<TDBXOMObject>(o)->SetEnumerated(v.AsBoolean()); });

@@ -113,7 +113,8 @@ void BindHistory(TatClass* c) {
     Method(c, "EnumRedoSteps", NotNil<&P::EnumRedoSteps>());
     Method(c, "EffectSave", [](P* self, TImageItem* image, TSaveSettings* settings, bool updateCatalog) {
         NeedImage(image);
-        self->EffectSave(image, settings, updateCatalog);
+        if (!self->EffectSave(image, settings, updateCatalog))
+            RaiseScriptError("The picture was not saved: " + image->FileName());
     });
     Method(c, "EffectUndo", OnImage<&P::EffectUndo>());
     Method(c, "EffectRedo", OnImage<&P::EffectRedo>());

@@ -6,6 +6,7 @@
 
 #include "data/sqlite/dbxom_dataset.h"
 #include "effects/save_settings.h"
+#include "framework/om_class.h"
 #include "macros/item_parse_mask.h"
 #include "model/model_unit.h"
 #include "model/options.h"
@@ -15,6 +16,7 @@
 #include "rtl/memory_stream.h"
 #include "scripting/libraries/binding_args.h"
 #include "scripting/libraries/model_binding_kit.h"
+#include "scripting/libraries/signed_in_rights.h"
 #include "scripting/libraries/u_wall_sched_parts.h"
 
 namespace zf::wall_sched {
@@ -23,47 +25,9 @@ using namespace model_binding;
 
 namespace {
 
-constexpr uint32_t kRightFlags = TAuthorizationItem::afOwner | TAuthorizationItem::afRead | TAuthorizationItem::afWrite |
-                                 TAuthorizationItem::afDelete;
-
-// The signed-in user when its rights are held to the catalog's grant.
-TcvUser* HeldUser() {
-    TcvUser* user = CurrentUser();
-    return user && !user->IsAdmin() ? user : nullptr;
-}
-
-bool IsHeldRight(const TAuthorizationItem* item) {
-    const TcvUser* user = HeldUser();
-    if (!user) return false;
-    const TUserAuthorization* a = user->Authorization();
-    return item == a->Catalog() || item == a->User() || item == a->Image();
-}
-
-[[noreturn]] void RefuseRaise() {
-    RaiseScriptError("A script cannot raise the rights of the signed-in user");
-}
-
-// Runs `change` on the item; for a right of the held user it is tried on a copy first and refused when
-// it would add a right.
 template <class F>
 void ChangeRight(TAuthorizationItem* item, F change) {
-    if (IsHeldRight(item)) {
-        auto trial = MakeOwned<TAuthorizationItem>();
-        trial->SetAuthorizations(item->Authorizations());
-        change(trial.get());
-        if (trial->Authorizations() & ~item->Authorizations() & kRightFlags) RefuseRaise();
-    }
-    change(item);
-}
-
-bool RaisesRights(const TcvUser* from, const TcvUser* to) {
-    auto raised = [](const TAuthorizationItem* a, const TAuthorizationItem* b) {
-        return (b->Authorizations() & ~a->Authorizations() & kRightFlags) != 0;
-    };
-    const TUserAuthorization* a = from->Authorization();
-    const TUserAuthorization* b = to->Authorization();
-    return to->IsAdmin() || to->GUID() != from->GUID() || (to->UserType() == utAdmin && from->UserType() != utAdmin) ||
-           raised(a->Catalog(), b->Catalog()) || raised(a->User(), b->User()) || raised(a->Image(), b->Image());
+    WriteGuardingRights(item, [&](TObject* o) { change(static_cast<TAuthorizationItem*>(o)); });
 }
 
 void SetUserGUID(TcvUser* user, const Variant& v) {
@@ -78,17 +42,11 @@ void SetUserGUID(TcvUser* user, const Variant& v) {
 
 void SetUserType(TcvUser* user, const Variant& v) {
     const auto type = FromScript<TcvUserType>(v);
-    if (type == utAdmin && user->UserType() != utAdmin && user == HeldUser()) RefuseRaise();
-    user->SetUserType(type);
+    WriteGuardingRights(user, [type](TObject* o) { static_cast<TcvUser*>(o)->SetUserType(type); });
 }
 
 void FillUserFromDataSet(TcvUser* user, TDBXOMDataSet* dataSet) {
-    if (user == HeldUser()) {
-        auto trial = MakeOwned<TcvUser>();
-        trial->FillFromDataSet(dataSet);
-        if (RaisesRights(user, trial.get())) RefuseRaise();
-    }
-    user->FillFromDataSet(dataSet);
+    WriteGuardingRights(user, [dataSet](TObject* o) { static_cast<TcvUser*>(o)->FillFromDataSet(dataSet); });
 }
 
 void BindRights(TatLibrary& lib, TatClass* object) {
@@ -139,6 +97,14 @@ void BindRights(TatLibrary& lib, TatClass* object) {
 
 void BindUsers(TatLibrary& lib, TatClass* object) {
     TatClass* user = lib.BindClass("TcvUser", object, TcvUser::StaticClass());
+    // A user a script makes starts without rights: the model's new user may do everything.
+    bindlib::ClassMethod(user, "Create", 1, [](VM& vm) {
+        auto* list = ObjectArg<TOMClass>(vm, 0);
+        auto* made = static_cast<TcvUser*>(CreateInstance(bindlib::RtlClassOf(vm.MachineClass()), list));
+        TUserAuthorization* rights = made->Authorization();
+        for (TAuthorizationItem* area : {rights->Catalog(), rights->User(), rights->Image()}) area->SetLevel(0);
+        vm.SetResult(list ? bindlib::Obj(made) : bindlib::ScriptOwned(made));
+    });
     bindlib::BindSetUpTearDown(user);
     Method(user, "FillFromDataSet", NotNil<&FillUserFromDataSet>());
     Method<&TcvUser::IsMainAdmin>(user, "IsMainAdmin");

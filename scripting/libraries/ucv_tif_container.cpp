@@ -41,7 +41,11 @@ void BindLoadSave(TatClass* c) {
         LiveFilter(o);
         o->Load(ignoreErrors, quickLoad);
     });
-    Method<&T::Save>(c, "Save");
+    // Writing switched off in the settings is no failure; a file the tags could not go into is.
+    Method(c, "Save", [](T* o) {
+        if (TifSettings().AllowTIFWriting && !o->UpdateTags())
+            RaiseScriptError("The metadata were not written into " + o->FileName());
+    });
     Method(c, "SaveTifToStream", [](T* o, TStream* s, TTifByteOrder order, bool withXmpIptc, int64_t base) {
         o->SaveTifToStream(StreamArg(s), order, withXmpIptc, base);
     });

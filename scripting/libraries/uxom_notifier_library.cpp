@@ -30,12 +30,9 @@ TObject* SenderArg(VM& vm, int i) {
 }
 
 // The script routine of a receiver's events: sender, command and element (and, for a request, the handled
-// flag as it stands, which the routine cannot change).
-// The receivers' events: Handled goes over as its value, and comes back unchanged.
+// flag, which a routine taking it as a var parameter sets to claim the request).
 struct TatuXOMNotifierDispatcher : TatEventDispatcher {
     static constexpr char kName[] = "TatuXOMNotifierDispatcher";
-    template <class T>
-    static void FromRoutine(T&, const Variant&) {}
 };
 
 // The notify structure of the receiver control's two members: a record wrapper with Sender, Command and

@@ -1,6 +1,9 @@
 // The "XOM" library: the framework's data objects, their lists and models with registered lists, marks,
 // validation, copies and persistence. Members the "OM" library binds on the parent classes are reached
 // here too.
+#include <functional>
+#include <string>
+
 #include "framework/hashed_string_list.h"
 #include "framework/om_service.h"
 #include "framework/om_unit.h"
@@ -15,6 +18,7 @@
 #include "platform/script/typed_adapters.h"
 #include "scripting/libraries/binding_args.h"
 #include "scripting/libraries/program_libraries.h"
+#include "scripting/libraries/signed_in_rights.h"
 
 namespace zf {
 namespace xom_library {
@@ -44,6 +48,12 @@ TStream* StreamArg(VM& vm, int i) {
     return Need<TStream>(vm, i);
 }
 
+// Every member that writes the object itself: on the signed-in user or its rights it goes through the
+// check of their rights.
+void WriteSelf(VM& vm, const std::function<void(TXOMObject*)>& write) {
+    WriteGuardingRights(XSelf(vm), [&](TObject* o) { write(static_cast<TXOMObject*>(o)); });
+}
+
 TPropDataTypes KindsArg(VM& vm, int i) {
     TPropDataTypes kinds;
     uint32_t mask = SetFromValue(vm.ArgValue(i));
@@ -66,14 +76,36 @@ void BindXOMObject(TatClass* c) {
     Fn(c, "MoveTo", 2, [](VM& vm) { vm.SetResult(Obj(XSelf(vm)->MoveTo(Arg<TOMClass>(vm, 0), Bool(vm, 1)))); });
     Fn(c, "CopyTo", 2, [](VM& vm) { vm.SetResult(Obj(XSelf(vm)->CopyTo(Need<TOMClass>(vm, 0), Bool(vm, 1)))); });
     Fn(c, "HideTo", 2, [](VM& vm) { vm.SetResult(Obj(XSelf(vm)->HideTo(Need<TOMClass>(vm, 0), Bool(vm, 1)))); });
-    Proc(c, "CleanAssign", 1, [](VM& vm) { XSelf(vm)->CleanAssign(AnyObject(vm, 0)); });
-    Proc(c, "QuickAssign", 1, [](VM& vm) { XSelf(vm)->QuickAssign(Need<TXOMObject>(vm, 0)); });
-    Proc(c, "BaseAssign", 2, [](VM& vm) { XSelf(vm)->BaseAssign(AnyObject(vm, 0), Bool(vm, 1)); });
-    Proc(c, "AssignButObjects", 1, [](VM& vm) { XSelf(vm)->AssignButObjects(AnyObject(vm, 0)); });
-    Proc(c, "Assign", 1, [](VM& vm) { XSelf(vm)->Assign(AnyObject(vm, 0)); });
-    Proc(c, "AssignButGUID", 1, [](VM& vm) { XSelf(vm)->AssignButGUID(AnyObject(vm, 0)); });
+    Proc(c, "CleanAssign", 1, [](VM& vm) {
+        TOMObject* source = AnyObject(vm, 0);
+        WriteSelf(vm, [source](TXOMObject* o) { o->CleanAssign(source); });
+    });
+    Proc(c, "QuickAssign", 1, [](VM& vm) {
+        auto* source = Need<TXOMObject>(vm, 0);
+        WriteSelf(vm, [source](TXOMObject* o) { o->QuickAssign(source); });
+    });
+    Proc(c, "BaseAssign", 2, [](VM& vm) {
+        TOMObject* source = AnyObject(vm, 0);
+        const bool withObjects = Bool(vm, 1);
+        WriteSelf(vm, [source, withObjects](TXOMObject* o) { o->BaseAssign(source, withObjects); });
+    });
+    Proc(c, "AssignButObjects", 1, [](VM& vm) {
+        TOMObject* source = AnyObject(vm, 0);
+        WriteSelf(vm, [source](TXOMObject* o) { o->AssignButObjects(source); });
+    });
+    Proc(c, "Assign", 1, [](VM& vm) {
+        TOMObject* source = AnyObject(vm, 0);
+        WriteSelf(vm, [source](TXOMObject* o) { o->Assign(source); });
+    });
+    Proc(c, "AssignButGUID", 1, [](VM& vm) {
+        TOMObject* source = AnyObject(vm, 0);
+        WriteSelf(vm, [source](TXOMObject* o) { o->AssignButGUID(source); });
+    });
     Method<&TXOMObject::AsString>(c, "AsString");
-    Method<&TXOMObject::FromString>(c, "FromString");
+    Proc(c, "FromString", 1, [](VM& vm) {
+        const std::string text = Str(vm, 0);
+        WriteSelf(vm, [&text](TXOMObject* o) { o->FromString(text); });
+    });
     Method<&TXOMObject::Mark>(c, "Mark");
     Method<&TXOMObject::UnMark>(c, "UnMark");
     // Validate(Sender, var Msg, Prop): the message the checks leave goes back into the script's variable.
@@ -90,9 +122,20 @@ void BindXOMObject(TatClass* c) {
     Method<&TXOMObject::GetProperty>(c, "GetProperty");
     Method<&TXOMObject::CountClasses>(c, "CountClasses");
     Proc(c, "SaveToStream", 1, [](VM& vm) { XSelf(vm)->SaveToStream(StreamArg(vm, 0)); });
-    Proc(c, "LoadFromStream", 1, [](VM& vm) { XSelf(vm)->LoadFromStream(StreamArg(vm, 0)); });
+    Proc(c, "LoadFromStream", 1, [](VM& vm) {
+        TStream* stream = StreamArg(vm, 0);
+        const int64_t start = stream->Position();
+        // A check reads the stream first; the write reads it again from where the script left it.
+        WriteSelf(vm, [stream, start](TXOMObject* o) {
+            stream->SetPosition(start);
+            o->LoadFromStream(stream);
+        });
+    });
     Method<&TXOMObject::SaveToFile>(c, "SaveToFile");
-    Method<&TXOMObject::LoadFromFile>(c, "LoadFromFile");
+    Proc(c, "LoadFromFile", 1, [](VM& vm) {
+        const std::string fileName = Str(vm, 0);
+        WriteSelf(vm, [&fileName](TXOMObject* o) { o->LoadFromFile(fileName); });
+    });
 
     c->BindProperty("InAssign", [](TObject* o) { return Variant(Self<TXOMObject>(o)->InAssign()); },
                     [](TObject* o, const Variant& v) { Self<TXOMObject>(o)->SetInAssign(v.AsBoolean()); });

@@ -25,12 +25,9 @@ TxomThreadService* ServiceOf(VM& vm) {
     return Self<TxomThreadService>(vm);
 }
 
-// The script routines of a service's events; the cancel flag goes over as its value, and comes back
-// unchanged.
+// The script routines of a service's events; a routine taking the cancel flag as a var parameter may set it.
 struct TatxomThreadServiceDispatcher : TatEventDispatcher {
     static constexpr char kName[] = "TatxomThreadServiceDispatcher";
-    template <class T>
-    static void FromRoutine(T&, const Variant&) {}
 };
 
 template <class... A>

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "framework/element_tree.h"
 #include "framework/progress.h"
@@ -151,6 +153,27 @@ TEST(CvScripter, ScriptAndCallerReachTheSameItemsWhicheverAsksFirst) {
     t->SetSourceCode("begin Progress.Max := 7; Result := Progress; end.");
     EXPECT_EQ(VarToObject(t->Execute()), progress);
     EXPECT_EQ(progress->Max(), 7);
+}
+
+// A routine written with its library's name is that library's, whatever another library in scope has of
+// that name; a plain name is the later library's of the default set.
+TEST(CvScripter, ALibrarysNameChoosesItsOwnRoutine) {
+    Owned<TcvScripter> s = MakeOwned<TcvScripter>();
+    std::vector<std::string> lines;
+    s->OnWriteLn = [&](const std::string& line) { lines.push_back(line); };
+    s->SetSourceCode(R"(var T: string;
+begin
+  WriteLn(OMPublic.ExtractWord('alpha beta gamma', 2, ' '));
+  WriteLn(OMPublic.RemoveLeadingChars('xxab', 'x'));
+  WriteLn(StrUtils.ExtractWord(3, 'alpha beta gamma', [' ']));
+  T := 'xxab';
+  StrUtils.RemoveLeadingChars(T, ['x']);
+  WriteLn(T);
+  WriteLn(ExtractWord('alpha beta gamma', 2, ' '));
+  WriteLn(RemoveLeadingChars('yyab', 'y'));
+end.)");
+    s->Execute();
+    EXPECT_EQ(lines, (std::vector<std::string>{"beta", "ab", "gamma", "ab", "beta", "ab"}));
 }
 
 TEST(CvScripter, EachCompileReachesTheScriptersOwnItemsWhateverTheCallerBoundSince) {

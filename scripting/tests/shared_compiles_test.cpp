@@ -11,6 +11,8 @@
 #include "framework/script_objects/custom_scripting.h"
 #include "platform/script/compiled_script.h"
 #include "platform/script/script_errors.h"
+#include "scripting/script_trust.h"
+#include "scripting/tests/test_settings.h"
 #include "scripting/xom_scripter.h"
 #include "testkit/temp_dir.h"
 
@@ -67,6 +69,8 @@ end.)";
 
 TEST_F(SharedCompiles, LibraryFilesAreFoundInEachScriptersOwnFolders) {
     testkit::TempDir one, two;
+    testing_scripting::TTestSettings settings;
+    SetScriptTrustQuestion([](const std::string&) { return true; });
     std::ofstream(one.Path() / "Greeting.pas") << "function Greet: string; begin Result := 'one'; end; begin end.";
     std::ofstream(two.Path() / "Greeting.pas") << "function Greet: string; begin Result := 'two'; end; begin end.";
     const std::string text = "uses Greeting;\nbegin Result := Greet; end.";
@@ -84,6 +88,7 @@ TEST_F(SharedCompiles, LibraryFilesAreFoundInEachScriptersOwnFolders) {
     none->SetLibraryPaths({});
     none->SetSourceCode(text);
     EXPECT_EQ(CompileErrorOf(*none), "1: Library 'Greeting' not found");
+    SetScriptTrustQuestion(nullptr);
 }
 
 // The copy session's pattern on several threads at once: a scripter per file, its variables an element of

@@ -7,6 +7,7 @@
 #include "data/registry/registry_service.h"
 #include "data/registry/xom_registry.h"
 #include "framework/element_tree.h"
+#include "framework/log.h"
 #include "framework/script_objects/custom_scripting.h"
 #include "helpers/settings_access.h"
 #include "platform/script/script_errors.h"
@@ -177,6 +178,45 @@ TEST_F(XomScripter, RunScriptFileRunsOnTheMainThreadFromAnyThread) {
     SetScriptTrustQuestion(nullptr);
 }
 
+// A file that fails in any way fails its caller, from C++ and from a script, and the log says where.
+TEST_F(XomScripter, RunScriptFileTellsTheCallerAndTheLogWhyTheFileDidNotRun) {
+    testkit::TempDir dir, logs;
+    testing_scripting::TTestSettings settings;
+    DonePublicLog();
+    SetPublicLogFolder(logs.Path().string() + "/");
+    SetScriptTrustQuestion([](const std::string& name) { return name.find("refused") == std::string::npos; });
+    const struct {
+        const char* Name;
+        const char* Text;
+        const char* Failure;
+    } files[] = {
+        {"broken.pas", "begin\n  WriteLn(1;\nend.\n", "\", line 2: "},
+        {"raising.pas", "begin\n  PushToStack('x', 1);\n  raise Exception.Create('stopped here');\nend.\n",
+         "\": stopped here"},
+        {"failing.pas", "var L: TStringList;\nbegin\n  L := nil;\n  L.Add('x');\nend.\n", "\", line 4: "},
+        {"refused.pas", "begin PushToStack('refused', 1); end.\n", "was not allowed"},
+    };
+    for (const auto& f : files) {
+        const std::string file = (dir.Path() / f.Name).string();
+        WriteFile(file, f.Text);
+        try {
+            S->RunScriptFile(file, nullptr);
+            ADD_FAILURE() << f.Name << " ran without an error";
+        } catch (const Exception& e) {
+            EXPECT_NE(e.Message().find(file), std::string::npos) << e.Message();
+            EXPECT_NE(e.Message().find(f.Failure), std::string::npos) << e.Message();
+        }
+        S->SetSourceCode("begin RunScriptFile('" + file + "', nil); end.");
+        EXPECT_THROW(S->Execute(), Exception) << f.Name;
+    }
+    EXPECT_EQ(ScriptStack()->Peek("refused").AsInteger(), 0);
+    const std::string log = testkit::ReadFileBytes(PublicLog()->FileName());
+    for (const auto& f : files) EXPECT_NE(log.find((dir.Path() / f.Name).string()), std::string::npos) << log;
+    EXPECT_NE(log.find("broken.pas\", line 2: "), std::string::npos) << log;
+    SetScriptTrustQuestion(nullptr);
+    DonePublicLog();
+}
+
 TEST_F(XomScripter, AScriptFileRunsOnlyOnceTheUserAllowedItsContent) {
     testkit::TempDir dir;
     auto file = dir.Path() / "fetched.pas";
@@ -207,14 +247,27 @@ TEST_F(XomScripter, AScriptFileRunsOnlyOnceTheUserAllowedItsContent) {
 
 TEST_F(XomScripter, UsesFindsScriptLibraryFilesByNameAndKeepsTheirVarParameters) {
     testkit::TempDir dir;
+    testing_scripting::TTestSettings settings;
+    std::vector<std::string> asked;
+    bool answer = false;
+    SetScriptTrustQuestion([&](const std::string& name) {
+        asked.push_back(name);
+        return answer;
+    });
     WriteFile(dir.Path() / "Helpers.pas", R"(
 function Greet(const Who: string): string; begin Result := 'Hello ' + Who; end;
 procedure Bump(var N: Integer); begin N := N + 1; end;
 begin end.)");
     S->SetLibraryPaths({dir.Path().string()});
     S->SetSourceCode("uses Helpers; var N: Integer; begin N := 1; Bump(N); WriteLn(Greet('you') + IntToStr(N)); end.");
+    // A library file from the user's folder runs only once the user allowed it.
+    EXPECT_THROW(S->Execute(), EScriptNotTrusted);
+    EXPECT_EQ(asked, std::vector<std::string>{(dir.Path() / "Helpers.pas").string()});
+    EXPECT_TRUE(Lines.empty());
+    answer = true;
     S->Execute();
     EXPECT_EQ(Lines, (std::vector<std::string>{"Hello you2"}));
+    SetScriptTrustQuestion(nullptr);
 
     // The file name keeps its letter case: "helpers" is another file.
     Owned<TxomScripter> other = MakeOwned<TxomScripter>();
@@ -230,11 +283,14 @@ begin end.)");
 
 TEST_F(XomScripter, LibraryFilesThatUseEachOtherStopAtTheDepthLimit) {
     testkit::TempDir dir;
+    testing_scripting::TTestSettings settings;
+    SetScriptTrustQuestion([](const std::string&) { return true; });
     WriteFile(dir.Path() / "LoopA.pas", "uses LoopB; procedure A; begin end; begin end.");
     WriteFile(dir.Path() / "LoopB.pas", "uses LoopA; procedure B; begin end; begin end.");
     S->SetLibraryPaths({dir.Path().string()});
     S->SetSourceCode("uses LoopA; begin end.");
     EXPECT_THROW(S->Execute(), EScriptCompileError);
+    SetScriptTrustQuestion(nullptr);
 }
 
 TEST(ScriptLibraryFile, NamesAreLookedUpAsWrittenNeverFolded) {

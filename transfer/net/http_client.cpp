@@ -162,7 +162,7 @@ bool TcvHTTPSend::Get(const std::string& firstUrl, TStream* response) {
         if (!answered) return false;
         if (!HandleRedirects || ResultCode != 302) return true;
         ++redirects;
-        if (MaxRedirectLevels > 0 && redirects > MaxRedirectLevels) return false;
+        if ((MaxRedirectLevels > 0 && redirects > MaxRedirectLevels) || redirects > RedirectCeiling) return false;
         const std::string oldUrl = url;
         url = GetHeaderValue("Location");
         if (Trim(url).empty()) return false;
@@ -284,8 +284,7 @@ bool TcvHTTPSend::PostMultiFields(const std::string& url, TStrings* fields, TStr
     if (dataStream) body.AddFilePart(dataName.empty() ? "StreamData0" : dataName, "", dataContentType, dataStream);
     body.PrepareStreamForDispatch();
     body.SetPosition(0);
-    Post(url, &body, response);
-    return true;
+    return Post(url, &body, response);
 }
 
 } // namespace zf

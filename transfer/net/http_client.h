@@ -76,7 +76,8 @@ public:
 
     // Answer texts stay empty when nothing was received.
     virtual void Get(const std::string& url, std::string& answer);
-    // Follows 302 answers (HandleRedirects) up to MaxRedirectLevels; only the final answer's body is written.
+    // Follows 302 answers (HandleRedirects) up to MaxRedirectLevels, and never more than RedirectCeiling
+    // (MaxRedirectLevels 0 among them); only the final answer's body is written.
     virtual bool Get(const std::string& url, TStream* response);
     virtual bool Post(const std::string& url, TStream* data, TStream* response);
     virtual void Post(const std::string& url, TStrings* fields, std::string& answer);
@@ -87,7 +88,7 @@ public:
 
     std::string GetHeaderValue(const std::string& name);
     // Fields (name=value lines) as a url-encoded post, or with a data stream as a multipart post. True when
-    // the request was made; ResultCode tells the outcome.
+    // the server answered (ResultCode tells how), False when no request was made.
     bool PostMultiFields(const std::string& url, TStrings* fields, TStream* dataStream, const std::string& dataName,
                          const std::string& dataContentType, TStream* responseStream);
 
@@ -98,6 +99,8 @@ public:
     bool CustomHeadersApplied = false;
     bool HandleRedirects = true;
     uint16_t MaxRedirectLevels = 10;
+    // A server that keeps redirecting holds no caller longer than this many redirects.
+    static constexpr int RedirectCeiling = 50;
     THookSocketStatus OnStatus;
     THTTPWorkEvent OnWork;
     THTTPWorkEvent OnWorkBegin;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "framework/hashed_string_list.h"
 #include "platform/lcl/screen.h"
+#include "rtl/exceptions.h"
 #include "vector/controls/grid_header.h"
 #include "vector/controls/panels.h"
 #include "vector/controls/published.h"
@@ -229,6 +231,8 @@ void TvxCustomGrid::AddSelectedRow(int Row) {
 
 void TvxCustomGrid::SetRowCount(int Value) {
     if (FRowCount == Value) return;
+    if (Value > MaxGridRows)
+        throw ERangeError("A grid holds at most " + std::to_string(MaxGridRows) + " rows, not " + std::to_string(Value));
     FSelection->Clear();
     FRowCount = Value;
     if (FRowCount <= 0) FSelected = -1;

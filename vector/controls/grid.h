@@ -12,6 +12,8 @@
 
 namespace zf {
 
+inline constexpr int MaxGridRows = 1 << 20;
+
 class TMyHashedStringList;
 class TvxHeader;
 
@@ -81,6 +83,8 @@ public:
     // Limited to the columns there are (0 without any).
     void SetColumnIndex(int Value);
     int RowCount() const { return FRowCount; }
+    // More than MaxGridRows rows raise ERangeError before any row is made: a string grid keeps a cell per
+    // row and column, and selecting all keeps every row's number.
     void SetRowCount(int Value);
     float RowHeight() const { return FRowHeight; }
     void SetRowHeight(float Value);

@@ -24,6 +24,9 @@ typedef struct _cairo_region cairo_region_t;
 
 namespace zf {
 
+// The widest stack blur: its first window costs a step per pixel of radius on every line.
+inline constexpr int MaxBlurRadius = 1 << 16;
+
 class TvxBitmap;
 class TvxCanvas;
 class TvxPathData;
@@ -194,7 +197,8 @@ public:
 
     // --- transforms and tonal operations (bitmap_transform.cpp, bitmap_tonal.cpp) ---
     // Degrees, clockwise for positive angles; whole quarter turns move every pixel exactly, other angles
-    // draw through the canvas over AColor. Fires OnChange (nothing for 0).
+    // draw through the canvas over AColor. Fires OnChange (nothing for 0). An angle that is no number or
+    // infinite raises EInvalidOp.
     void Rotate(float AAngle, TvxColor AColor);
     void Rotate90() { Rotate(90, 0); }
     void Rotate180() { Rotate(180, 0); }
@@ -212,7 +216,7 @@ public:
     // The picture unscaled and centred on AColor; a smaller size crops around the centre.
     void ResizeCanvas(int AWidth, int AHeight, TvxColor AColor);
     // Without AKernel a stack blur of ARadius (constant cost per pixel); with it a convolution whose weights
-    // are the red bytes of AKernel.
+    // are the red bytes of AKernel. A radius beyond MaxBlurRadius raises ERangeError.
     void Blur(int ARadius, TvxBitmap* AKernel = nullptr);
     // The stack blur's two passes over a band, for callers that spread them over threads: every row of
     // [AFirst, ALast) first, then every column of [AFirst, ALast); each line depends only on itself, so any

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "rtl/exceptions.h"
 #include "rtl/numbers.h"
 #include "rtl/object.h"
 #include "vector/core/bitmap.h"
@@ -54,8 +56,11 @@ void RotateQuarter(const TvxBitmap& src, TvxBitmap& dst, int quarter) {
 
 void TvxBitmap::Rotate(float AAngle, TvxColor AColor) {
     if (AAngle == 0) return;
-    if (AAngle == std::trunc(AAngle) && int64_t(AAngle) % 90 == 0) {
-        int quarter = int((int64_t(AAngle) % 360 + 360) % 360 / 90);
+    if (!std::isfinite(AAngle)) throw EInvalidOp("The angle of a rotation must be a finite number");
+    // Whole turns drop out, so that what remains fits an integer whatever the angle was.
+    AAngle = std::fmod(AAngle, 360.0f);
+    if (AAngle == std::trunc(AAngle) && int(AAngle) % 90 == 0) {
+        int quarter = (int(AAngle) + 360) % 360 / 90;
         const bool swap = quarter % 2 == 1;
         auto turned = MakeOwned<TvxBitmap>(swap ? FHeight : FWidth, swap ? FWidth : FHeight);
         RotateQuarter(*this, *turned, quarter);
@@ -360,7 +365,17 @@ void KernelBlur(TvxBitmap& bmp, TvxBitmap& kernel) {
 
 } // namespace
 
+namespace {
+
+void CheckBlurRadius(int ARadius) {
+    if (ARadius > MaxBlurRadius)
+        throw ERangeError("A blur radius is at most " + std::to_string(MaxBlurRadius) + ", not " + std::to_string(ARadius));
+}
+
+} // namespace
+
 void TvxBitmap::Blur(int ARadius, TvxBitmap* AKernel) {
+    if (!AKernel) CheckBlurRadius(ARadius);
     BeginMap();
     if (AKernel) {
         if (!IsEmpty() && !AKernel->IsEmpty()) KernelBlur(*this, *AKernel);
@@ -373,6 +388,7 @@ void TvxBitmap::Blur(int ARadius, TvxBitmap* AKernel) {
 
 // Sums fit 32 bits up to a radius of 2000 (255 x 2001^2 < 2^31).
 void TvxBitmap::StackBlurRows(int ARadius, int AFirst, int ALast) {
+    CheckBlurRadius(ARadius);
     AFirst = std::max(AFirst, 0);
     ALast = std::min(ALast, FHeight);
     if (ARadius <= 0 || IsEmpty() || AFirst >= ALast) return;
@@ -383,6 +399,7 @@ void TvxBitmap::StackBlurRows(int ARadius, int AFirst, int ALast) {
 }
 
 void TvxBitmap::StackBlurColumns(int ARadius, int AFirst, int ALast) {
+    CheckBlurRadius(ARadius);
     AFirst = std::max(AFirst, 0);
     ALast = std::min(ALast, FWidth);
     if (ARadius <= 0 || IsEmpty() || AFirst >= ALast) return;

@@ -1,6 +1,9 @@
 // The scene helper routines that need no display: rectangles, texts, colours, shortcuts and lists.
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <limits>
+
 #include "helpers/ui/scene_helpers.h"
 #include "rtl/string_list.h"
 #include "vector/core/bitmap.h"
@@ -132,6 +135,10 @@ TEST(SceneHelpersTest, PixelValues) {
     EXPECT_EQ(GetPixelValue(bitmap.get(), {-0.5f, 0.5f}), 0xFF000001u); // truncated toward zero: inside
     EXPECT_EQ(GetPixelValue(bitmap.get(), {-1, 0}), 0u);
     EXPECT_EQ(GetPixelValue(nullptr, {0, 0}), 0u);
+    // Positions no integer holds are outside too.
+    for (TvxPoint far : {TvxPoint{1e30f, 0}, TvxPoint{0, -1e30f}, TvxPoint{std::nanf(""), 0},
+                         TvxPoint{0, std::numeric_limits<float>::infinity()}})
+        EXPECT_EQ(GetPixelValue(bitmap.get(), far), 0u) << far.X << " " << far.Y;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "model/tests/model_fixture.h"
 #include "scripting/libraries/tests/model_script_run.h"
 #include "testkit/run_tool.h"
+#include "testkit/write_contract.h"
 #include "vector/core/canvas_gdiplus.h"
 #include "vector/core/kit_start.h"
 
@@ -306,6 +307,48 @@ TEST_F(CvdxGraphicsBitmaps, WhatAScriptMayNotDo) {
             EXPECT_EQ(error, c.error) << c.script;
         else
             EXPECT_NE(error, "no error") << c.script;
+    }
+}
+
+// A script's picture saves replace the file only with a whole new picture, as the picture item's save does.
+TEST_F(CvdxGraphicsBitmaps, AScriptsPictureSavesKeepTheWriteContract) {
+    const std::string source = Picture("source.png");
+    auto saveBy = [source](const std::string& statement) {
+        return [source, statement](const std::string& target) {
+            const std::string error = ScriptError(
+                "uses SysUtils, cvdxGraphics, ucvTif;\nvar B: TvxBitmap32; G: TvxBitmap32Gr; T: TTif;\nbegin\n"
+                "B := TvxBitmap32.Create; B.LoadFromFile('" + source + "');\n"
+                "G := TvxBitmap32Gr.Create; G.LoadFromFile('" + source + "'); T := TTif.Create(nil);\n" + statement + "\n"
+                "T.Free; G.Free; B.Free;\nend.",
+                nullptr, [target](TatPascalScripter& s) { s.AddConstant("Target", Variant(target)); });
+            return error == "no error";
+        };
+    };
+    auto readBack = [](const std::string& file) -> std::string {
+        const std::string read = testkit::RunTool("identify -format %wx%h '" + file + "' 2>&1");
+        return read == "11x7" ? "" : "identify reads " + read;
+    };
+    struct Save {
+        const char* Name;
+        const char* Target;
+        const char* Statement;
+    };
+    const Save saves[] = {
+        {"TvxBitmap32.SaveToFile", "picture.png", "B.SaveToFile(Target);"},
+        {"TvxBitmap32Gr.SaveToFile", "picture.png", "G.SaveToFile(Target);"},
+        {"TTif.WriteGraphicFile", "picture.png", "T.WriteGraphicFile(G, Target, True, 0, 0);"},
+        {"JPGSaveMaxSize", "picture.jpg", "JPGSaveMaxSize(G, Target, 100000, nil);"},
+    };
+    for (const Save& save : saves) {
+        testkit::TWriterUnderTest writer;
+        writer.Name = std::string("a script's ") + save.Name;
+        writer.TargetName = save.Target;
+        writer.MakeOld = [](const std::string& path) {
+            testkit::MustRunTool("convert -size 5x4 xc:red '" + path + "'");
+        };
+        writer.Write = saveBy(save.Statement);
+        writer.ReadBack = readBack;
+        testkit::ExpectWriteContract(writer);
     }
 }
 

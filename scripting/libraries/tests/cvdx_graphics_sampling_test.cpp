@@ -99,6 +99,41 @@ end.)",
     EXPECT_EQ(lines, expected);
 }
 
+// Samplers used in ways they cannot answer end the script: no endless recursion, no read beyond the weights.
+TEST_F(CvdxGraphicsSampling, SamplersWithoutSamplesOrWeightsAreScriptErrors) {
+    auto source = Source();
+    const std::string noSamples = "The sampler TvxCustomSampler reads no samples of its own";
+    const std::string noWeights = "The kernel resampler has no weights for its kernel: call PrepareSampling first";
+    const struct {
+        const char* Body;
+        const std::string& Error;
+    } cases[] = {
+        {"S := TvxCustomSampler.Create; S.GetSampleInt(1, 1);", noSamples},
+        {"S := TvxCustomSampler.Create; S.GetSampleFloat(1.5, 1);", noSamples},
+        {"R.PrepareSampling; R.FinalizeSampling; R.GetSampleFloat(2, 2);", noWeights},
+        {"R.KernelMode := vxKernelLinear; R.PrepareSampling; R.FinalizeSampling; R.GetSampleFloat(2.5, 2);", noWeights},
+        {"R.PrepareSampling; R.TableSize := 64; R.GetSampleFloat(2.5, 2);", noWeights},
+        {"R.PrepareSampling; R.KernelClassName := 'TvxLanczosKernel'; R.GetSampleFloat(2.5, 2);", noWeights},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScriptError(std::string("uses cvdxGraphics;\nvar S: TvxCustomSampler; R: TvxKernelResampler;\n"
+                                          "begin R := TvxKernelResampler.Create; R.Bitmap := Source;\n") +
+                                  c.Body + "\nend.",
+                              nullptr, WithSource(source.get())),
+                  c.Error)
+            << c.Body;
+    // Prepared again after the change, the resampler samples.
+    auto lines = RunScript(R"(uses SysUtils, cvdxGraphics;
+var R: TvxKernelResampler;
+begin
+  R := TvxKernelResampler.Create; R.Bitmap := Source;
+  R.PrepareSampling; R.KernelClassName := 'TvxLanczosKernel'; R.PrepareSampling;
+  WriteLn(IntToStr(R.GetSampleFloat(0, 0))); R.FinalizeSampling; R.Destroy;
+end.)",
+                           WithSource(source.get()));
+    EXPECT_EQ(lines, (std::vector<std::string>{std::to_string(int32_t(source->Pixels(0, 0)))}));
+}
+
 TEST_F(CvdxGraphicsSampling, ATransformationSamplerAndARedrawnBitmapMatchCpp) {
     auto source = Source();
     auto redrawn = MakeOwned<TvxBitmap32>();

@@ -225,6 +225,9 @@ TEST_F(DxVxcoreDrawing, BadObjectsRecordsPixelsAndHandlesAreScriptErrors) {
         {"X := TvxCanvas.Create(100, 100);", "Abstract method called"},
         {"X := TvxBitmap.Create(100000, 100000, False);", "too large"},
         {"B1.Canvas.ResizeBuffer(100000, 100000);", "too large"},
+        // Numbers beyond what a picture takes: no endless sums, no angle cast to an integer it does not fit.
+        {"B1.Blur(1000000000, nil);", "A blur radius is at most 65536"},
+        {"B1.Rotate(1e300, 0);", "finite number"},
     };
     auto bitmap = MakeOwned<TvxBitmap>(10, 10);
     for (const Case& c : cases) {

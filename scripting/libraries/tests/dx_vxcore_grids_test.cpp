@@ -73,11 +73,14 @@ TEST_F(DxVxcoreGrids, StringGridCellsAreColumnThenRow) {
         {"G.Cells[-1, 0] := 'x'", "Column index out of bounds (-1)"},
         {"G.Cells[1, -1] := 'x'", "Row index out of bounds (-1)"},
         {"O := G.Columns[3]", "Column index out of bounds (3)"},
+        // A row count no picture would take is refused before a cell is made for it.
+        {"G.RowCount := 2147483647; S := G.Cells[0, 5]", "A grid holds at most 1048576 rows, not 2147483647"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScriptError(kUses + "var S: string; O: TObject; begin " + c.access + "; end.", nullptr, setUp), c.error)
             << c.access;
     EXPECT_EQ(grid->Cells(0, 0), "Größe");
+    EXPECT_EQ(grid->RowCount(), 6);
 }
 
 TEST_F(DxVxcoreGrids, PlainGridValuesComeFromTheScriptsEvents) {

@@ -67,6 +67,32 @@ end.)");
     EXPECT_NE(Difference(Rgb(item.get()), Expected(source->FileName(), "-rotate 90")), "");
 }
 
+TEST_F(UEffectProcessorLibrary, ADynamicRangeWithoutItsDarkOrLightPictureIsAScriptError) {
+    auto source = Picture("source.png", "-size 9x6 gradient:'#405060-#A09080' -depth 8", false);
+    for (const char* arguments : {"Item, nil, Item", "Item, Item, nil"}) {
+        std::vector<std::string> lines;
+        EXPECT_EQ(ScriptError(R"(uses SysUtils, uWallSched, uEffectProcessor;
+var P: TEffectProcessor; Item: TImageItem;
+begin
+  Item := TImageItem.Create(nil);
+  Item.FileName := )" + Quote(source->FileName()) + R"(;
+  Item.Load(False, False, False);
+  P := TEffectProcessor.Create(nil, True);
+  try
+    P.EffectDynamicRange()" + arguments + R"(, 200, 5, False);
+  finally
+    WriteLn(IntToStr(P.UndoLevel));
+    P.Free;
+    Item.Free;
+  end;
+end.)",
+                              &lines),
+                  "The dynamic range needs a dark and a light picture besides the picture")
+            << arguments;
+        EXPECT_EQ(lines, std::vector<std::string>{"-1"}) << "nothing was recorded for undo";
+    }
+}
+
 TEST_F(UEffectProcessorLibrary, FixedArgumentsReachTheMembers) {
     // The script passes temperature and tint; the white point is the processor's 5504.
     auto scriptedItem = Picture("w.png", Corners(8, 8));

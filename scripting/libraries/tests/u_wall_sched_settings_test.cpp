@@ -117,8 +117,66 @@ TEST_F(UWallSchedSettings, AnOrdinaryUsersScriptCannotRaiseItsOwnRights) {
   U.Free; A.Free;)",
                   user, &lines),
               "no error");
-    EXPECT_EQ(lines, (std::vector<std::string>{"100", "TRUE", "400", "FALSE"}));
+    // A user the script makes starts without rights.
+    EXPECT_EQ(lines, (std::vector<std::string>{"100", "FALSE", "400", "FALSE"}));
     EXPECT_EQ(user->Authorization()->Catalog()->Level(), 100);
+}
+
+// Every member that writes a whole object reaches the signed-in user through the one check of its rights:
+// refused for an ordinary user, done for an administrator.
+TEST_F(UWallSchedSettings, EveryMemberThatWritesTheSignedInUserIsHeldToItsRights) {
+    auto admin = MakeOwned<TcvUser>();
+    admin->SetGUID(MainAdminGUID);
+    admin->SetUserType(utAdmin);
+    admin->Authorization()->AllowAll();
+    const std::string adminFile = FFiles.File("admin.user");
+    admin->SaveToFile(adminFile);
+    const char* routes[] = {
+        "Me.AssignButGUID(Admin);",
+        "Me.Assign(Admin);",
+        "Me.CleanAssign(Admin);",
+        "Me.BaseAssign(Admin, True);",
+        "Me.AssignButObjects(Admin);",
+        "Me.FromString(Admin.AsString);",
+        "S := TMemoryStream.Create; Admin.SaveToStream(S); S.Position := 0; Me.LoadFromStream(S); S.Free;",
+        "Me.LoadFromFile(AdminFile);",
+        // Texts and enumerations: every kind would reach the read-only OriginalIndex as well.
+        "SmartAssign(Admin, Me, $1000788);",
+        "MyCatalog.Assign(AdminCatalog);",
+        "MyRights.Assign(AdminRights);",
+    };
+    auto run = [&](const std::string& route, TcvUser* user) {
+        return ScriptError("uses Classes, uWallSched, cvdxGraphics;\nvar S: TMemoryStream;\nbegin\n" + route + "\nend.",
+                           nullptr, [&](TatPascalScripter& s) {
+                               s.AddObject("Me", user, BoundClass("uWallSched", "tcvuser"));
+                               s.AddObject("MyCatalog", user->Authorization()->Catalog(),
+                                           BoundClass("uWallSched", "tauthorizationitem"));
+                               s.AddObject("MyRights", user->Authorization(), BoundClass("uWallSched", "tuserauthorization"));
+                               s.AddObject("Admin", admin.get(), BoundClass("uWallSched", "tcvuser"));
+                               s.AddObject("AdminCatalog", admin->Authorization()->Catalog(),
+                                           BoundClass("uWallSched", "tauthorizationitem"));
+                               s.AddObject("AdminRights", admin->Authorization(),
+                                           BoundClass("uWallSched", "tuserauthorization"));
+                               s.AddConstant("AdminFile", Variant(adminFile));
+                           });
+    };
+    for (const char* route : routes) {
+        TcvUser* user = SignIn(200);
+        const std::string guid = user->GUID();
+        EXPECT_EQ(run(route, user), "A script cannot raise the rights of the signed-in user") << route;
+        for (TAuthorizationItem* area : Areas(user)) EXPECT_EQ(area->Level(), 200) << route;
+        EXPECT_EQ(user->GUID(), guid) << route;
+        EXPECT_EQ(user->UserType(), utUser) << route;
+        EXPECT_FALSE(user->IsAdmin()) << route;
+        // Nor does the door the raise opened: a user of its own choice in its place.
+        EXPECT_EQ(Run("U := TcvUser.Create(nil); CurrentUser := U;", user), "Only an administrator may change the current user")
+            << route;
+        EXPECT_EQ(CurrentUser(), user) << route;
+
+        TcvUser* administrator = SignIn(400);
+        ASSERT_TRUE(administrator->IsAdmin());
+        EXPECT_EQ(run(route, administrator), "no error") << route;
+    }
 }
 
 TEST_F(UWallSchedSettings, ACatalogRowFillsTheSignedInUserOnlyWithoutRaisingIt) {

@@ -1,6 +1,6 @@
 // The uXOMNotifier library: a receiver a script makes hears the public notifier's broadcasts with their
-// element payloads, answers a C++ request in the request's element, and the program's handler keeps
-// running before the script's.
+// element payloads, answers a C++ request in the request's element and claims it, and the program's handler
+// keeps running before the script's.
 #include <gtest/gtest.h>
 
 #include "framework/element_tree.h"
@@ -26,9 +26,10 @@ begin
     WriteLn('quick ' + IntToStr(AData.Count) + ' ' + VarToStr(AData.Prop['A']) + ' ' + VarToStr(AData.Prop['B']))
   else WriteLn(ACommand);
 end;
-procedure Asked(Sender: TObject; ACommand: string; AData: TcvElement; Handled: Boolean);
+procedure Asked(Sender: TObject; ACommand: string; AData: TcvElement; var Handled: Boolean);
 begin
-  AData.Prop['result'] := 'yes ' + ACommand;
+  if ACommand = 'quick ask' then AData.Prop['result'] := True
+  else AData.Prop['result'] := 'yes ' + ACommand;
   Handled := True;
 end;
 begin
@@ -46,14 +47,14 @@ TEST(UXOMNotifierLibrary, ScriptReceiverHearsBroadcastsAndAnswersInTheElement) {
     std::vector<std::string> expected{"text abc", "quick 2 1 2"};
     EXPECT_EQ(lines, expected);
 
-    // A C++ sender reads the answer the script's handler left in the element; the handler cannot claim
-    // the request through its Handled copy.
+    // A C++ sender reads the answer the script's handler left in the element, and the handler claimed the
+    // request through its var parameter, so the quick request reads its answer.
     Owned<TcvElement> question(Create<TcvElement>());
-    EXPECT_FALSE(PublicBroadcastRequest(nullptr, "ask", question.get()));
+    EXPECT_TRUE(PublicBroadcastRequest(nullptr, "ask", question.get()));
     EXPECT_EQ(VarToStr(question->GetProp("result")), "yes ask");
-    bool answer = true;
-    EXPECT_FALSE(PublicBroadcastRequestQuick(nullptr, "quick ask", answer));
-    EXPECT_FALSE(answer);
+    bool answer = false;
+    EXPECT_TRUE(PublicBroadcastRequestQuick(nullptr, "quick ask", answer));
+    EXPECT_TRUE(answer);
 }
 
 // The program's handler of a receiver keeps running, before the script's routine.

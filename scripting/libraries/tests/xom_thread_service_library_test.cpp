@@ -95,6 +95,28 @@ end.)");
     EXPECT_EQ(lines, expected);
 }
 
+// A script's error routine decides through its var parameter whether the queue goes on.
+TEST(XomThreadServiceLibrary, AnErrorRoutineSetsTheCancelFlagItIsGiven) {
+    RegisterProgramLibraries();
+    Owned<TEchoService> service(Create<TEchoService>(nullptr));
+    Owned<TxomThreadDataObject> element(Create<TxomThreadDataObject>(nullptr));
+    TatPascalScripter s;
+    s.AddObject("Svc", service.get(),
+                const_cast<TatClass*>(LoadScripterLibrary("xomThreadService")->FindClass("txomthreadservice")));
+    s.SetSourceCode(R"(
+uses xomThreadService;
+procedure Failed(Sender: TObject; AText: string; var ACancel: Boolean);
+begin
+  ACancel := AText = 'fatal';
+end;
+begin
+  Svc.OnElementError := Failed;
+end.)");
+    s.Execute();
+    EXPECT_FALSE(service->DoError(element.get(), "passing"));
+    EXPECT_TRUE(service->DoError(element.get(), "fatal"));
+}
+
 TEST(XomThreadServiceLibrary, ConstantsAndThePublicPoolCannotBeReplaced) {
     EXPECT_EQ(ScriptLinesError("uses SysUtils, xomThreadService; begin if (sehPublicLoggingAndContinue <> 7) or (tihcGlobal <> 2) "
                           "then raise Exception.Create('wrong'); end."),

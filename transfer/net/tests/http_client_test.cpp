@@ -84,6 +84,15 @@ TEST_F(HttpClient, RedirectLimits) {
     TcvHTTPSend unlimited;
     unlimited.MaxRedirectLevels = 0;
     EXPECT_EQ(unlimited.GetURL(Url("/redirect/15")), "final");
+    // Without a limit of its own (or with one above it) a server that keeps redirecting meets the ceiling.
+    for (uint16_t levels : {0, 65535}) {
+        const std::string tag = "ceiling" + std::to_string(levels);
+        TcvHTTPSend endless;
+        endless.MaxRedirectLevels = levels;
+        TStringStream response;
+        EXPECT_FALSE(endless.Get(Url("/loop/" + tag + "/0"), &response)) << levels;
+        EXPECT_EQ(endless.GetURL(Url("/count/" + tag)), std::to_string(TcvHTTPSend::RedirectCeiling + 1)) << levels;
+    }
 }
 
 TEST_F(HttpClient, AnswersThatEndTheLoop) {
@@ -274,10 +283,16 @@ TEST_F(HttpClient, PostMultiFieldsPicksTheBodyKind) {
             << sent;
         EXPECT_NE(sent.find("name=\"Field1\"\r\n\r\nx y\r\n"), std::string::npos) << sent;
     }
-    // The answer of a refused request still counts as a request made.
+    // The answer of a refused request still counts as a request made; a connection refused is none.
     TcvHTTPSend http;
     EXPECT_TRUE(http.PostMultiFields(Url("/status/500"), &fields, nullptr, "", "", nullptr));
     EXPECT_EQ(http.ResultCode, 500);
+    std::string closed;
+    {
+        LoopbackServer gone;
+        closed = gone.Url("/form");
+    }
+    EXPECT_FALSE(http.PostMultiFields(closed, &fields, nullptr, "", "", nullptr));
 }
 
 TEST_F(HttpClient, PutSendsTheCurrentContentType) {

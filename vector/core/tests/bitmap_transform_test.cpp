@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "vector/core/bitmap.h"
@@ -12,6 +13,7 @@
 #include "vector/core/canvas_gdiplus.h"
 #include "vector/core/kit_start.h"
 #include "vector/core/resampling.h"
+#include "rtl/exceptions.h"
 #include "rtl/row_bands.h"
 
 namespace zf {
@@ -56,6 +58,12 @@ TEST_F(BitmapTransformTest, QuarterTurnsMoveEveryPixelExactly) {
             for (int x = 0; x < c.width; ++x) got.push_back(int(b->Pixels(x, y) & 0xFFFFFF));
         EXPECT_EQ(got, c.rows) << c.angle;
     }
+    // An angle of many turns is its rest; one that is no number is refused before it becomes an integer.
+    auto b = Numbered();
+    b->Rotate(1e30f, 0);
+    EXPECT_GT(b->Width(), 0);
+    EXPECT_THROW(b->Rotate(std::numeric_limits<float>::infinity(), 0), EInvalidOp);
+    EXPECT_THROW(b->Rotate(std::nanf(""), 0), EInvalidOp);
 }
 
 TEST_F(BitmapTransformTest, RotateNinetyIsTheQuarterTurnOnTransparentBlack) {

@@ -147,10 +147,16 @@ int main(int argc, char** argv) {
     zf::dxKitStart();
     zf::InitBitmapFormats();
     zf::InitImageFormats();
-    zf::InitRegistryService();
-    zf::InstallSettingsStore();
-    zf::SetDefaultAppIdentity();
-    zf::EnsureSettingsStore();
+    // A damaged settings file is set aside by the service; settings that cannot be kept at all end here.
+    try {
+        zf::InitRegistryService();
+        zf::InstallSettingsStore();
+        zf::SetDefaultAppIdentity();
+        zf::EnsureSettingsStore();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zuffalo: %s\n", e.what());
+        return 1;
+    }
     zf::SetProductIdentity();
     // How the database-backed lists copy query results, read once (0: by size, 1: memory, 2: swap file).
     zf::TDBXOMDataSet::SetDataBufferType(
@@ -223,6 +229,10 @@ int main(int argc, char** argv) {
         const int timers = zf::AddLoopTick([] { zf::TimerTick(); }, [] { return zf::NextTimerDue(); });
         zf::TfrmZuffalo* window = nullptr;
         app->CreateForm(window);
+        if (const std::string notice = zf::TakeSettingsNotice(); !notice.empty())
+            zf::ForceQueue([notice] {
+                zf::ShowTaskMessage(zf::TranslateText("Settings"), notice, "", "", {zf::mbOK}, zf::mtWarning);
+            });
         const std::string picture = PictureArgument(argc, argv);
         if (!picture.empty()) {
             // A relative name is the shell's: taken against the folder the program was started in.

@@ -47,7 +47,8 @@ std::string gNotice;
 // SQLite journal beside it; the new name, or "" when it could not be renamed.
 std::string SetAside(const std::string& File) {
     for (int n = 1; n < 100; ++n) {
-        const std::string aside = File + ".damaged" + (n > 1 ? "-" + std::to_string(n) : "");
+        std::string aside = File + ".damaged";
+        if (n > 1) aside += '-' + std::to_string(n);
         if (::renameat2(AT_FDCWD, File.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
             ::renameat2(AT_FDCWD, (File + "-wal").c_str(), AT_FDCWD, (aside + "-wal").c_str(),
                         RENAME_NOREPLACE);
